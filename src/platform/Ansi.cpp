@@ -1,0 +1,100 @@
+#include "platform/Ansi.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace platform::ansi {
+
+namespace {
+
+std::mutex g_lock;
+std::string g_codePage = "WINDOWS-1252";
+
+// Converts with iconv; bytes it cannot convert become '?' (one per input
+// character: a whole UTF-8 sequence is skipped at once).
+std::string Convert(std::string_view in, const char* to, const char* from, bool inputIsUtf8) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  std::string out;
+  out.reserve(in.size() * (inputIsUtf8 ? 1 : 2) + 4);
+  const char* src = in.data();
+  size_t srcLeft = in.size();
+  char buf[256];
+  while (srcLeft > 0) {
+    char* dst = buf;
+    size_t dstLeft = sizeof(buf);
+    size_t r = iconv(cd, const_cast<char**>(&src), &srcLeft, &dst, &dstLeft);
+    out.append(buf, static_cast<size_t>(dst - buf));
+    if (r == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL: replace one character and go on.
+      size_t skip = 1;
+      if (inputIsUtf8) {
+        unsigned char c = static_cast<unsigned char>(*src);
+        if (c >= 0xF0) skip = 4; else if (c >= 0xE0) skip = 3; else if (c >= 0xC0) skip = 2;
+        if (skip > srcLeft) skip = srcLeft;
+      }
+      src += skip;
+      srcLeft -= skip;
+      out.push_back('?');
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+bool SetCodePage(const std::string& name) {
+  iconv_t cd = iconv_open(name.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  std::lock_guard<std::mutex> g(g_lock);
+  g_codePage = name;
+  return true;
+}
+
+std::string CodePage() {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_codePage;
+}
+
+static bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+std::string FromUtf8(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return Convert(utf8, CodePage().c_str(), "UTF-8", true);
+}
+
+std::string ToUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  return Convert(bytes, "UTF-8", CodePage().c_str(), false);
+}
+
+void FillField(void* field, size_t width, std::string_view utf8, bool nulTerminated) {
+  if (width == 0) return;
+  std::string bytes = FromUtf8(utf8);
+  size_t room = nulTerminated ? width - 1 : width;
+  size_t n = bytes.size() < room ? bytes.size() : room;
+  auto* dst = static_cast<char*>(field);
+  std::memcpy(dst, bytes.data(), n);
+  std::memset(dst + n, 0, width - n);
+}
+
+std::string ReadField(const void* field, size_t width) {
+  auto* p = static_cast<const char*>(field);
+  size_t n = 0;
+  while (n < width && p[n] != '\0') ++n;
+  return ToUtf8(std::string_view(p, n));
+}
+
+}  // namespace platform::ansi

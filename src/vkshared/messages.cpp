@@ -1,0 +1,3 @@
+// Message numbers are constants in messages.h; this unit gives the shared
+// library its home.
+#include "vkshared/messages.h"

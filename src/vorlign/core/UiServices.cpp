@@ -1,0 +1,52 @@
+#include "vorlign/core/UiServices.h"
+
+#include <atomic>
+
+#include "vorlign/core/LogFile.h"
+
+namespace {
+
+HeadlessUiServices g_headless;
+std::atomic<IUiServices*> g_services{nullptr};
+
+class NullProgress : public IProgress {
+ public:
+  void SetRange(int, int) override {}
+  void SetPos(int) override {}
+  void SetText(const std::string&) override {}
+  bool IsCancelled() const override { return false; }
+};
+
+}  // namespace
+
+IUiServices& UiServices() {
+  IUiServices* s = g_services.load();
+  return s ? *s : g_headless;
+}
+
+void SetUiServices(IUiServices* services) { g_services = services; }
+
+int HeadlessUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Message box [%s]: %s", caption.c_str(), text.c_str());
+  switch (type & 0xF) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return (type & MB_DEFBUTTON2) ? IDNO : IDYES;
+    case MB_OKCANCEL:
+      return (type & MB_DEFBUTTON2) ? IDCANCEL : IDOK;
+    default:
+      return IDOK;
+  }
+}
+
+bool HeadlessUiServices::OpenFileDialog(const std::string&, const std::string&, const std::string&, std::string&) {
+  return false;
+}
+
+bool HeadlessUiServices::SaveFileDialog(const std::string&, const std::string&, const std::string&, std::string&) {
+  return false;
+}
+
+std::unique_ptr<IProgress> HeadlessUiServices::BeginProgress(const std::string&) {
+  return std::make_unique<NullProgress>();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What device, registry and core code asks of the user interface: message
+// boxes, file dialogs, progress of long work and the main frame's operations.
+// The shell implements it on the GUI thread; without a shell a headless
+// default logs and answers with the default; tests install a scripted one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Message-box buttons and icons, and the answers, with their usual values.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_YESNOCANCEL = 0x3;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONWARNING = 0x30;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+// Progress of one long operation, observed by a dialog.
+class IProgress {
+ public:
+  virtual ~IProgress() = default;
+  virtual void SetRange(int lower, int upper) = 0;
+  virtual void SetPos(int pos) = 0;
+  virtual void SetText(const std::string& text) = 0;
+  // True when the user asked to stop.
+  virtual bool IsCancelled() const = 0;
+};
+
+class IUiServices {
+ public:
+  virtual ~IUiServices() = default;
+
+  // Shows a box; returns IDOK, IDCANCEL, IDYES or IDNO.
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type) = 0;
+
+  // File dialogs: filter in the "Text (*.txt)|*.txt||" form. True with a path
+  // when the user chose one.
+  virtual bool OpenFileDialog(const std::string& title, const std::string& filter,
+                              const std::string& initialPath, std::string& chosen) = 0;
+  virtual bool SaveFileDialog(const std::string& title, const std::string& filter,
+                              const std::string& initialPath, std::string& chosen) = 0;
+
+  // Starts the progress display of a long operation; it ends when the
+  // returned object is destroyed.
+  virtual std::unique_ptr<IProgress> BeginProgress(const std::string& title) = 0;
+};
+
+// The services in force (the headless default until one is installed).
+IUiServices& UiServices();
+// Installs services (null restores the headless default). Not owned.
+void SetUiServices(IUiServices* services);
+
+// Logs every request and answers with the default button.
+class HeadlessUiServices : public IUiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+  bool OpenFileDialog(const std::string& title, const std::string& filter,
+                      const std::string& initialPath, std::string& chosen) override;
+  bool SaveFileDialog(const std::string& title, const std::string& filter,
+                      const std::string& initialPath, std::string& chosen) override;
+  std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
+};

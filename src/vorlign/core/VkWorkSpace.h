@@ -1,0 +1,182 @@
+#pragma once
+// Where the program's files live and what the user has chosen: folders and
+// data files worked out at first use, user settings in WorkSpace.xml.
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "platform/Result.h"
+
+class CVkWorkSpace {
+ public:
+  static CVkWorkSpace* GetInstance();
+
+  virtual ~CVkWorkSpace();
+
+  HRESULT LoadWorkSpace();
+  HRESULT SaveWorkSpace();
+
+  // True when one of the arguments is exactly "/n".
+  static bool HasNoDeviceLoadArgument(const std::vector<std::string>& args);
+  // The process's own command line (from /proc/self/cmdline).
+  bool HasNoDeviceLoadArgument() const;
+
+  void SetSortTreeType(int key);
+  void GetVersionInfo();
+  std::filesystem::path GetModulePath();
+  std::filesystem::path GetDataFolderPath();
+  std::string GetActiveUser();
+  static bool CheckPath(const std::filesystem::path& path, bool isFolder);
+
+  // Paths.
+  const std::filesystem::path& GetWorkSpacePath() const { return workspaceFile_; }
+  const std::filesystem::path& GetWorkSpaceFolder() const { return workspaceFolder_; }
+  const std::filesystem::path& GetDevicesXMLPath() const { return devicesFile_; }
+  const std::filesystem::path& GetWorkspaceLayoutPath() const { return layoutFile_; }
+  const std::filesystem::path& GetSnapshotPath() const { return snapshotFile_; }
+  const std::filesystem::path& GetAlarmDefinePath() const { return alarmDefineFile_; }
+  const std::filesystem::path& GetSystemAlarmPath() const { return systemAlarmFile_; }
+  const std::filesystem::path& GetAlarmLogPath() const { return alarmLogFile_; }
+  const std::filesystem::path& GetSavePath() const { return saveFolder_; }
+  const std::filesystem::path& GetSavedConfigsPath() const { return savedConfigsFolder_; }
+  const std::filesystem::path& GetRouterConfigsPath() const { return routerConfigsFolder_; }
+  const std::filesystem::path& GetCurRouterConfigPath() const { return curRouterConfigFolder_; }
+  const std::filesystem::path& GetFrameFilePath() const { return frameFile_; }
+  const std::filesystem::path& GetSerialPortFilePath() const { return serialPortFile_; }
+  const std::filesystem::path& GetHelpPath() const { return helpFolder_; }
+  const std::filesystem::path& GetHelpFilePath() const { return helpFile_; }
+  const std::filesystem::path& GetCardHelpFile() const { return cardHelpFile_; }
+  const std::filesystem::path& GetTemplatePath() const { return templateFolder_; }
+  const std::filesystem::path& GetLogPath() const { return logFolder_; }
+  const std::filesystem::path& GetSubnetPath() const { return subnetFile_; }
+  const std::filesystem::path& GetSFPVenderPath() const { return sfpVenderFile_; }
+  const std::filesystem::path& GetDownloadRecordFile() const { return downloadRecordFile_; }
+  const std::filesystem::path& GetBDXFilesPath() const { return bdxFolder_; }
+  const std::filesystem::path& GetBDXZipPath() const { return bdxZip_; }
+  const std::filesystem::path& GetTempPath() const { return tempFolder_; }
+  const std::string& GetFileVersion() const { return fileVersion_; }
+  const std::string& GetBuildNumber() const { return buildNumber_; }
+  const std::string& GetProgramName() const { return programName_; }
+  const std::string& GetStyleINI() const { return styleIni_; }
+  const std::string& GetHelpFileName() const { return helpFileName_; }
+  const std::string& GetCardHelpFileName() const { return cardHelpFileName_; }
+
+  // Settings.
+  int GetWorkMode() const { return workMode_; }
+  void SetWorkMode(int v) { workMode_ = v; }
+  int GetIgnoreDeviceXML() const { return ignoreDeviceXml_; }
+  void SetIgnoreDeviceXML(int v) { ignoreDeviceXml_ = v; }
+  int GetMessageMode() const { return messageMode_; }
+  void SetMessageMode(int v) { messageMode_ = v; }
+  int GetTreeDisplay() const { return treeDisplay_; }
+  void SetTreeDisplay(int v) { treeDisplay_ = v; }
+  int GetTreeLevel() const { return treeLevel_; }
+  void SetTreeLevel(int v) { treeLevel_ = v; }
+  int GetTreeSortType() const { return treeSortType_; }
+  int GetTreeSortOrder() const { return treeSortOrder_; }
+  void SetTreeSortOrder(int v) { treeSortOrder_ = v; }
+  int GetAlarmFilter() const { return alarmFilter_; }
+  void SetAlarmFilter(int v) { alarmFilter_ = v; }
+  int GetShowAlarmInRed() const { return showAlarmInRed_; }
+  void SetShowAlarmInRed(int v) { showAlarmInRed_ = v; }
+  int GetShowAlarmedDeviceInRed() const { return showAlarmedDeviceInRed_; }
+  void SetShowAlarmedDeviceInRed(int v) { showAlarmedDeviceInRed_ = v; }
+  int GetShowAlarmedBlinkingLight() const { return showAlarmedBlinkingLight_; }
+  void SetShowAlarmedBlinkingLight(int v) { showAlarmedBlinkingLight_ = v; }
+  int GetInterfaceUseOldStyle() const { return interfaceUseOldStyle_; }
+  void SetInterfaceUseOldStyle(int v) { interfaceUseOldStyle_ = v; }
+  int GetTiledViews() const { return tiledViews_; }
+  void SetTiledViews(int v) { tiledViews_ = v; }
+  int GetParameterPackageSize() const { return parameterPackageSize_; }
+  void SetParameterPackageSize(int v) { parameterPackageSize_ = v; }
+  int GetDownloadAutoContinue() const { return downloadAutoContinue_; }
+  void SetDownloadAutoContinue(int v) { downloadAutoContinue_ = v; }
+  int GetMaxDiffBoards() const { return maxDiffBoards_ < 1 ? 1 : maxDiffBoards_; }
+  void SetMaxDiffBoards(int v) { maxDiffBoards_ = v; }
+  int GetLogLevel() const { return logLevel_; }
+  void SetLogLevel(int v) { logLevel_ = v; }
+  std::string GetPasswordMode() const { return passwordMode_; }
+  void SetPasswordMode(const std::string& v) { passwordMode_ = v; }
+  std::string GetEngineering() const { return engineering_; }
+  void SetEngineering(const std::string& v) { engineering_ = v; }
+  std::string GetFactory() const { return factory_; }
+  void SetFactory(const std::string& v) { factory_ = v; }
+  int GetTimeOut() const { return timeOut_; }
+  void SetTimeOut(int v) { timeOut_ = v; }
+  int GetAutoLogout() const { return autoLogout_; }
+  void SetAutoLogout(int v) { autoLogout_ = v; }
+  void SetStyleINI(const std::string& v) { styleIni_ = v; }
+  int GetRightToLeft() const { return rightToLeft_; }
+  void SetRightToLeft(int v) { rightToLeft_ = v != 0 ? 1 : 0; }
+  int IsAppClosing() const { return appClosing_.load(); }
+  void SetAppClosing(int v) { appClosing_ = v; }
+
+  // The main frame's window, registered by the main frame; 0 before.
+  platform::HWND GetMainFrame() const { return mainFrame_.load(); }
+  void SetMainFrame(platform::HWND h) { mainFrame_ = h; }
+
+ protected:
+  CVkWorkSpace();
+
+ private:
+  void BuildPaths();
+
+  int workMode_ = 0;
+  int messageMode_ = 0;
+  int ignoreDeviceXml_ = 0;
+  std::filesystem::path workspaceFolder_;
+  std::filesystem::path workspaceFile_;
+  std::filesystem::path layoutFile_;
+  std::filesystem::path devicesFile_;
+  std::filesystem::path snapshotFile_;
+  std::filesystem::path alarmDefineFile_;
+  std::filesystem::path systemAlarmFile_;
+  std::filesystem::path alarmLogFile_;
+  std::filesystem::path saveFolder_;
+  std::filesystem::path savedConfigsFolder_;
+  std::filesystem::path frameFile_;
+  std::filesystem::path serialPortFile_;
+  std::filesystem::path helpFolder_;
+  std::filesystem::path helpFile_;
+  std::string helpFileName_;
+  std::filesystem::path cardHelpFile_;
+  std::string cardHelpFileName_;
+  std::filesystem::path templateFolder_;
+  std::filesystem::path logFolder_;
+  std::filesystem::path subnetFile_;
+  std::filesystem::path sfpVenderFile_;
+  std::filesystem::path downloadRecordFile_;
+  std::filesystem::path routerConfigsFolder_;
+  std::filesystem::path curRouterConfigFolder_;
+  int treeDisplay_ = 0;
+  int treeLevel_ = 0;
+  int treeSortType_ = 1;
+  int treeSortOrder_ = 0;
+  int alarmFilter_ = 0;
+  int showAlarmInRed_ = 0;
+  int showAlarmedDeviceInRed_ = 0;
+  int showAlarmedBlinkingLight_ = 0;
+  int interfaceUseOldStyle_ = 0;
+  int tiledViews_ = 0;
+  int parameterPackageSize_ = 0;
+  std::atomic<platform::HWND> mainFrame_{0};
+  int downloadAutoContinue_ = 1;
+  int maxDiffBoards_ = 0;
+  int logLevel_ = 0;
+  std::string passwordMode_;
+  std::string engineering_;
+  std::string factory_;
+  int timeOut_ = 0;
+  int autoLogout_ = 0;
+  std::filesystem::path bdxFolder_;
+  std::filesystem::path tempFolder_;
+  std::string fileVersion_;
+  std::string buildNumber_;
+  std::string programName_;
+  std::string styleIni_ = "OFFICE2007AQUA.INI";
+  int rightToLeft_ = 0;
+  std::filesystem::path bdxZip_;
+  std::atomic<int> appClosing_{0};
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the tests: a temporary folder removed at the end, and
+// environment variables set for one test.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vktest {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Sets (or with nullopt unsets) a variable; restores the old value on exit.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, std::optional<std::string> value);
+  ~ScopedEnv();
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a temporary
+// folder, so a test never touches the user's folders.
+class IsolatedHome {
+ public:
+  IsolatedHome();
+  const std::filesystem::path& Root() const { return dir_.Path(); }
+  std::filesystem::path DataFolder() const { return dir_.Path() / "data" / "Kova" / "Vorlign"; }
+
+ private:
+  TempDir dir_;
+  ScopedEnv data_;
+  ScopedEnv config_;
+  ScopedEnv runtime_;
+};
+
+std::string ReadAll(const std::filesystem::path& path);
+void WriteAll(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace vktest
