@@ -1,0 +1,53 @@
+#pragma once
+// The PC's own network interfaces, name resolution and a bounded TCP
+// connection attempt. Addresses are IPv4 in network byte order.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::net {
+
+// One IPv4 address of a local interface (an interface with several addresses
+// gives one entry per address).
+struct LocalInterface {
+  std::string name;                 // "eth0"
+  unsigned index = 0;               // kernel interface index
+  uint32_t address = 0;             // network byte order
+  uint32_t mask = 0;                // network byte order
+  uint32_t gateway = 0;             // default gateway of the interface, 0 when none
+  std::array<uint8_t, 6> mac{};     // zero when the interface has none
+  bool up = false;                  // administratively up and running
+  bool loopback = false;
+};
+
+// The IPv4 addresses of the local interfaces (getifaddrs), with their
+// gateways from /proc/net/route. Empty when they cannot be listed.
+std::vector<LocalInterface> LocalInterfaces();
+
+// "Connected": some non-loopback interface is up and running.
+bool IsConnected();
+
+// Default gateways by interface name from the text of /proc/net/route.
+struct RouteGateway {
+  std::string interfaceName;
+  uint32_t gateway = 0;  // network byte order
+};
+std::vector<RouteGateway> ParseDefaultGateways(std::string_view routeText);
+
+// Resolves a dotted address or a host name (getaddrinfo, IPv4) to its first
+// address. Empty when it cannot be resolved.
+std::optional<uint32_t> ResolveIPv4(const std::string& host);
+
+// Dotted text of an address in network byte order.
+std::string AddressText(uint32_t address);
+
+// Connects a TCP socket to address:port and closes it again. The attempt is
+// given up after timeout. Result 0 on success, else the errno of the failure
+// (ETIMEDOUT when no answer came in time).
+int TcpConnect(uint32_t address, uint16_t port, std::chrono::milliseconds timeout);
+
+}  // namespace platform::net

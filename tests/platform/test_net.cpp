@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/Net.h"
+
+namespace {
+
+namespace net = platform::net;
+using namespace std::chrono_literals;
+
+uint32_t Ip(const char* dotted) { return ::inet_addr(dotted); }
+
+// A TCP socket on 127.0.0.1 with an ephemeral port, closed at the end.
+struct LocalSocket {
+  int fd = -1;
+  uint16_t port = 0;
+  explicit LocalSocket(int backlog) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = Ip("127.0.0.1");
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+    socklen_t len = sizeof(a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    if (backlog >= 0) {
+      EXPECT_EQ(::listen(fd, backlog), 0);
+    }
+  }
+  ~LocalSocket() { ::close(fd); }
+};
+
+TEST(LocalInterfaces, ListLoopbackWithAddressAndMask) {
+  bool found = false;
+  for (const net::LocalInterface& i : net::LocalInterfaces()) {
+    EXPECT_FALSE(i.name.empty());
+    if (i.address == Ip("127.0.0.1")) {
+      found = true;
+      EXPECT_TRUE(i.loopback);
+      EXPECT_EQ(i.mask, Ip("255.0.0.0"));
+      EXPECT_NE(i.index, 0u);
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(LocalInterfaces, DefaultGatewaysFromRouteTable) {
+  const char* route =
+      "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+      "eth0\t0000A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+      "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"
+      "eth1\t00000000\t0101A8C0\t0001\t0\t0\t0\t00000000\t0\t0\t0\n"  // not a gateway route
+      "wlan0\t00000000\t FE0A0A0A\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+      "eth0\t00000000\t0200A8C0\t0003\t0\t0\t200\t00000000\t0\t0\t0\n";  // second default: first wins
+  std::vector<net::RouteGateway> g = net::ParseDefaultGateways(route);
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[0].interfaceName, "eth0");
+  // The kernel prints the raw word: on this little-endian host 0100A8C0 is 192.168.0.1.
+  uint32_t expected = 0x0100A8C0u;
+  EXPECT_EQ(g[0].gateway, expected);
+  EXPECT_EQ(net::AddressText(g[0].gateway), "192.168.0.1");
+  EXPECT_EQ(g[1].interfaceName, "wlan0");
+  EXPECT_EQ(net::AddressText(g[1].gateway), "10.10.10.254");
+}
+
+TEST(Resolve, DottedAndLocalNames) {
+  EXPECT_EQ(net::ResolveIPv4("127.0.0.1"), Ip("127.0.0.1"));
+  EXPECT_EQ(net::ResolveIPv4("localhost"), Ip("127.0.0.1"));
+  EXPECT_FALSE(net::ResolveIPv4("").has_value());
+  EXPECT_EQ(net::AddressText(Ip("10.1.2.3")), "10.1.2.3");
+}
+
+TEST(TcpConnect, ListenerAcceptsAndClosedPortRefuses) {
+  LocalSocket listener(4);
+  EXPECT_EQ(net::TcpConnect(Ip("127.0.0.1"), listener.port, 2s), 0);
+
+  uint16_t closedPort;
+  {
+    LocalSocket bound(-1);  // bound but never listening: nobody answers on it
+    closedPort = bound.port;
+    EXPECT_EQ(net::TcpConnect(Ip("127.0.0.1"), closedPort, 2s), ECONNREFUSED);
+  }
+}
+
+TEST(TcpConnect, NoAnswerGivesUpAtTheTimeOut) {
+  // A listener whose accept queue is full drops further SYNs: the connection
+  // attempt never hears back.
+  LocalSocket listener(0);
+  int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(listener.port);
+  a.sin_addr.s_addr = Ip("127.0.0.1");
+  ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(net::TcpConnect(Ip("127.0.0.1"), listener.port, 300ms), ETIMEDOUT);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, 250ms);
+  EXPECT_LT(elapsed, 3s);
+  ::close(filler);
+}
+
+}  // namespace
