@@ -1,0 +1,44 @@
+#include "vorlign/devices/DeviceServices.h"
+
+#include <atomic>
+
+#include "vorlign/core/LogFile.h"
+
+namespace {
+
+HeadlessDeviceServices g_headless;
+std::atomic<IDeviceServices*> g_services{nullptr};
+
+}  // namespace
+
+IDeviceServices& DeviceServices() {
+  IDeviceServices* s = g_services.load();
+  return s ? *s : g_headless;
+}
+
+void SetDeviceServices(IDeviceServices* services) { g_services = services; }
+
+std::shared_ptr<VkBDXData::CVkBDXPane> HeadlessDeviceServices::CreateBDXPane(const std::string&) { return nullptr; }
+
+bool HeadlessDeviceServices::LoadBDXControl(const std::filesystem::path&, VkBDXData::CVkBDXPane&) { return false; }
+
+uint32_t HeadlessDeviceServices::GetMenuPaneFlag(const VkBDXData::CVkBDXPane&) { return 1; }
+
+void HeadlessDeviceServices::SetMenuPaneFlag(VkBDXData::CVkBDXPane&, uint32_t) {}
+
+platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
+
+std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t) { return "Unknown"; }
+
+bool HeadlessDeviceServices::RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
+                                                 const FLASH_IMAGE_INFO&, bool) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "No firmware download dialog for [%s]", file.string().c_str());
+  return false;
+}
+
+void HeadlessDeviceServices::ShowRevertDownload(const DownloadStatusArray&, const std::shared_ptr<CVkDevice>&,
+                                                const std::shared_ptr<CVkDevice>&, bool) {}
+
+void HeadlessDeviceServices::ShowRevertToLastUpdate(const LastUpdateStatusArray&, const LastUpdateStatusArray&,
+                                                    const std::shared_ptr<CVkDevice>&,
+                                                    const std::shared_ptr<CVkDevice>&, bool) {}

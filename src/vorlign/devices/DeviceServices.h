@@ -1,0 +1,71 @@
+#pragma once
+// What the device base asks of the subsystems around it: description panes,
+// the alarm pane's window, the registry's type descriptions and the firmware
+// dialogs. Each owner installs its implementation at start-up; until then a
+// headless default answers (no pane, no window, "Unknown", dialogs cancelled).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Messages.h"
+#include "vorlign/devices/DownloadRecords.h"
+
+namespace VkBDXData {
+class CVkBDXPane;
+}
+class CVkDevice;
+class CVkP2Device;
+
+class IDeviceServices {
+ public:
+  virtual ~IDeviceServices() = default;
+
+  // Description panes: a new, empty pane of the BDX type.
+  virtual std::shared_ptr<VkBDXData::CVkBDXPane> CreateBDXPane(const std::string& bdxType) = 0;
+  // Fills the pane from the file (cached by file); false when it cannot be loaded.
+  virtual bool LoadBDXControl(const std::filesystem::path& file, VkBDXData::CVkBDXPane& pane) = 0;
+  // The pane's menu-pane flag, kept for the device's child frame.
+  virtual uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) = 0;
+  virtual void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) = 0;
+
+  // The alarm pane's window; 0 while there is none.
+  virtual platform::HWND GetAlarmPaneWindow() = 0;
+
+  // The registry's description of a device type code ("Unknown" outside 1..42).
+  virtual std::string GetEntityTypeDescription(int32_t deviceType) = 0;
+
+  // Runs the firmware download dialog of one device modally; true when it
+  // ended with OK (the image was written).
+  virtual bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,
+                                   const FLASH_IMAGE_INFO& header, bool lastInBatch) = 0;
+  // The revert dialogs, given copies of the records.
+  virtual void ShowRevertDownload(const DownloadStatusArray& records, const std::shared_ptr<CVkDevice>& active,
+                                  const std::shared_ptr<CVkDevice>& standby, bool hasOwnChildren) = 0;
+  virtual void ShowRevertToLastUpdate(const LastUpdateStatusArray& activeRecords,
+                                      const LastUpdateStatusArray& standbyRecords,
+                                      const std::shared_ptr<CVkDevice>& active,
+                                      const std::shared_ptr<CVkDevice>& standby, bool hasOwnChildren) = 0;
+};
+
+// The services in force (the headless default until one is installed).
+IDeviceServices& DeviceServices();
+// Installs services (null restores the headless default). Not owned.
+void SetDeviceServices(IDeviceServices* services);
+
+class HeadlessDeviceServices : public IDeviceServices {
+ public:
+  std::shared_ptr<VkBDXData::CVkBDXPane> CreateBDXPane(const std::string& bdxType) override;
+  bool LoadBDXControl(const std::filesystem::path& file, VkBDXData::CVkBDXPane& pane) override;
+  uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) override;
+  void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) override;
+  platform::HWND GetAlarmPaneWindow() override;
+  std::string GetEntityTypeDescription(int32_t deviceType) override;
+  bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,
+                           const FLASH_IMAGE_INFO& header, bool lastInBatch) override;
+  void ShowRevertDownload(const DownloadStatusArray& records, const std::shared_ptr<CVkDevice>& active,
+                          const std::shared_ptr<CVkDevice>& standby, bool hasOwnChildren) override;
+  void ShowRevertToLastUpdate(const LastUpdateStatusArray& activeRecords, const LastUpdateStatusArray& standbyRecords,
+                              const std::shared_ptr<CVkDevice>& active, const std::shared_ptr<CVkDevice>& standby,
+                              bool hasOwnChildren) override;
+};

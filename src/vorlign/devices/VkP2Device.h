@@ -1,0 +1,62 @@
+#pragma once
+// Base of every device spoken to with P2: the road of a received message
+// (the protocol's callback into HandleRecvMsg), the send operation, the hooks
+// around a firmware transfer and a small table of per-condition flags.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "vkshared/P2Records.h"
+#include "vorlign/communication/VkProtocolUser.h"
+#include "vorlign/devices/VkDevice.h"
+
+// The 18-byte payload of "Flash transfer req" (206) as the download dialog fills it.
+using P2FlashTransferRequest = std::array<uint8_t, 18>;
+
+class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
+ public:
+  CVkP2Device();
+  ~CVkP2Device() override;
+
+  // The message callback of every P2 protocol of a device, with the device as
+  // user: hands the message to HandleRecvMsg. 0, or -1 after a reported
+  // exception; the protocol goes on reading either way.
+  static int32_t MsgReceiveCallback(VkProtocol::IVkProtocolUser* user, const void* message);
+
+  // Makes the protocol deliver to this device (weak user, MsgReceiveCallback).
+  void WireProtocol(VkProtocol::CVkProtocol& protocol);
+
+  uint8_t GetConditionFlag(uint32_t key) const;
+  void SetConditionFlag(uint32_t key, uint8_t flag);
+
+  // --- virtual operations added ------------------------------------------
+  // One whole message (header and payload, wire byte order), valid only
+  // during the call; runs on a protocol worker thread.
+  virtual void HandleRecvMsg(const P2MessageHeader* message);
+  // Hands the message over. Non-negative when it was written; negative when
+  // it was not (this base sends nothing and frees it).
+  virtual int SendP2TCPMessage(std::unique_ptr<P2Message> message);
+  virtual void SendFlashTransferRequest(const P2FlashTransferRequest& request);
+  virtual void BeginDownload();
+  virtual void EndDownload();
+  virtual void AfterDownload();
+
+  // --- overrides ------------------------------------------------------------
+  bool IsDownloadable() override;
+  // The firmware download dialog on this device: 1 when it ended with OK.
+  int DoDownload(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& header, bool lastInBatch) override;
+
+ protected:
+  // The P2 protocol calls. A call that cannot be made (no protocol) or that
+  // throws gives a negative result (E_FAIL) or, for the tests, 0.
+  int P2Connect(const std::string& id, const std::string& host, int port);
+  int P2Disconnect();
+  int P2IsConnected();
+  int P2ConnectionCheck(const std::string& host, int port, int mode);
+  int P2Send(std::unique_ptr<P2Message> message);
+
+ private:
+  std::map<uint32_t, uint8_t> conditionFlags_;  // guarded by the state lock
+};
