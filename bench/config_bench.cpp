@@ -1,0 +1,115 @@
+// Speed of the configuration model's heavy paths on a full configuration:
+// building the 4,825,670-byte flat image and its MD5 signature, and saving and
+// loading the configuration file (in memory and through a file).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "../tests/corvane/model/ConfigFixtures.h"
+#include "corvane/model/MD5Digest.h"
+
+namespace {
+
+TestCfg& FullModel() {
+  static TestCfg* cfg = [] {
+    auto* c = new TestCfg;
+    cfgtest::FillModel(*c, 1);
+    return c;
+  }();
+  return *cfg;
+}
+
+std::filesystem::path BenchFile() {
+  return std::filesystem::temp_directory_path() / ("config_bench_" + std::to_string(::getpid()) + ".cfg");
+}
+
+void BM_BuildImage(benchmark::State& state) {
+  TestCfg& cfg = FullModel();
+  for (auto _ : state) {
+    auto image = cfg.GetCfg();
+    benchmark::DoNotOptimize(image.get());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sizeof(p2_com_configuration_1_0)));
+}
+BENCHMARK(BM_BuildImage)->Unit(benchmark::kMillisecond);
+
+void BM_ImageMD5(benchmark::State& state) {
+  auto image = FullModel().GetCfg();
+  uint8_t digest[16];
+  for (auto _ : state) {
+    MD5Digest(image.get(), sizeof *image, digest);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sizeof *image));
+}
+BENCHMARK(BM_ImageMD5)->Unit(benchmark::kMillisecond);
+
+// What a signature check costs: the image, its digest, the comparison.
+void BM_SignatureCheck(benchmark::State& state) {
+  TestCfg& cfg = FullModel();
+  p2_present_signature_data sig{};
+  for (auto _ : state) benchmark::DoNotOptimize(cfg.IsSignatureMatch(&sig));
+}
+BENCHMARK(BM_SignatureCheck)->Unit(benchmark::kMillisecond);
+
+void BM_SaveToMemory(benchmark::State& state) {
+  TestCfg& cfg = FullModel();
+  std::vector<uint8_t> bytes;
+  bytes.reserve(5 << 20);
+  for (auto _ : state) {
+    bytes.clear();  // keeps its memory: the measure is the model's, not the allocator's
+    corvane::Archive ar(bytes);
+    cfg.Serialize(ar);
+    ar.Close();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * 4766930);
+}
+BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFromMemory(benchmark::State& state) {
+  const auto bytes = cfgtest::SaveToBytes(FullModel());
+  TestCfg cfg;
+  for (auto _ : state) {
+    cfg.ClearData();
+    cfgtest::LoadFromBytes(cfg, bytes);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFile(benchmark::State& state) {
+  TestCfg& cfg = FullModel();
+  const auto path = BenchFile();
+  for (auto _ : state) {
+    corvane::Archive ar(path, corvane::Archive::store);
+    cfg.Serialize(ar);
+    ar.Close();
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 4766930);
+}
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFile(benchmark::State& state) {
+  const auto path = BenchFile();
+  {
+    corvane::Archive ar(path, corvane::Archive::store);
+    FullModel().Serialize(ar);
+    ar.Close();
+  }
+  TestCfg cfg;
+  for (auto _ : state) {
+    cfg.ClearData();
+    corvane::Archive ar(path, corvane::Archive::load);
+    cfg.Serialize(ar);
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(int64_t(state.iterations()) * 4766930);
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,171 @@
+#pragma once
+// The byte stream of configuration files and bulk transfers, in place of the
+// archive of the Windows class library: one direction per archive (storing or
+// loading), over a file or over memory, every integer big-endian.
+//
+// Loading past the end of the stream throws ArchiveException (endOfFile),
+// except Read(), which returns a short count. A storing file archive writes a
+// temporary file beside the target and renames it over the target only in
+// Close(), so a failed or abandoned store never leaves half a file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class ArchiveException : public std::runtime_error {
+ public:
+  enum Cause { endOfFile, readFault, writeFault, wrongDirection };
+  ArchiveException(Cause cause, const std::string& what) : std::runtime_error(what), cause_(cause) {}
+  Cause cause() const { return cause_; }
+
+ private:
+  Cause cause_;
+};
+
+class Archive {
+ public:
+  enum Mode { store, load };
+  static constexpr size_t kDefaultBufferSize = 4096;
+
+  // Storing into memory: the bytes are appended to out (complete after Flush
+  // or Close, or when the archive is destroyed).
+  explicit Archive(std::vector<uint8_t>& out, size_t bufferSize = kDefaultBufferSize);
+  // Loading from memory; the bytes must outlive the archive.
+  explicit Archive(std::span<const uint8_t> in);
+  Archive(const uint8_t* data, size_t size) : Archive(std::span<const uint8_t>(data, size)) {}
+  // Over a file. IsOpen() tells whether it could be opened (created).
+  Archive(const std::filesystem::path& path, Mode mode, size_t bufferSize = kDefaultBufferSize);
+  ~Archive();
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  bool IsOpen() const { return open_; }
+  bool IsStoring() const { return mode_ == store; }
+  bool IsLoading() const { return mode_ == load; }
+  // Bytes written or read so far.
+  uint64_t Position() const;
+
+  // Writes out what is buffered. Throws writeFault.
+  void Flush();
+  // Flushes and, for a storing file, puts the file in place. Throws writeFault;
+  // the target is then untouched.
+  void Close();
+
+  // --- storing ---
+  void Write(const void* data, size_t size) {
+    if (mode_ == store && size <= size_t(wend_ - wcur_)) {
+      std::memcpy(wcur_, data, size);
+      wcur_ += size;
+    } else {
+      WriteSlow(static_cast<const uint8_t*>(data), size);
+    }
+  }
+  void WriteZeros(size_t size);
+  void WriteU8(uint8_t v) { Write(&v, 1); }
+  void WriteU16(uint16_t v) {
+    uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
+    Write(b, 2);
+  }
+  void WriteU32(uint32_t v) {
+    uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    Write(b, 4);
+  }
+
+  // --- loading ---
+  // Reads up to size bytes and returns how many arrived (short at the end).
+  size_t Read(void* data, size_t size);
+  // Reads exactly size bytes; throws endOfFile when the stream ends first.
+  void ReadExact(void* data, size_t size) {
+    if (mode_ == load && size != 0 && size <= size_t(rend_ - rcur_)) {
+      std::memcpy(data, rcur_, size);
+      rcur_ += size;
+    } else {
+      ReadExactSlow(static_cast<uint8_t*>(data), size);
+    }
+  }
+  void Skip(size_t size);
+  uint8_t ReadU8() {
+    uint8_t v;
+    ReadExact(&v, 1);
+    return v;
+  }
+  uint16_t ReadU16() {
+    uint8_t b[2];
+    ReadExact(b, 2);
+    return uint16_t((b[0] << 8) | b[1]);
+  }
+  uint32_t ReadU32() {
+    uint8_t b[4];
+    ReadExact(b, 4);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+  }
+
+  // --- either direction: a host-order field and its big-endian stream form ---
+  void XferBytes(void* field, size_t size) {
+    if (mode_ == store) Write(field, size); else ReadExact(field, size);
+  }
+  void Xfer8(void* field) { XferBytes(field, 1); }
+  void Xfer16(void* field) {
+    uint16_t v;
+    if (mode_ == store) {
+      std::memcpy(&v, field, 2);
+      WriteU16(v);
+    } else {
+      v = ReadU16();
+      std::memcpy(field, &v, 2);
+    }
+  }
+  void Xfer32(void* field) {
+    uint32_t v;
+    if (mode_ == store) {
+      std::memcpy(&v, field, 4);
+      WriteU32(v);
+    } else {
+      v = ReadU32();
+      std::memcpy(field, &v, 4);
+    }
+  }
+  void Xfer16Array(void* first, size_t count) {
+    auto* p = static_cast<uint8_t*>(first);
+    for (size_t i = 0; i < count; ++i) Xfer16(p + 2 * i);
+  }
+  void Xfer32Array(void* first, size_t count) {
+    auto* p = static_cast<uint8_t*>(first);
+    for (size_t i = 0; i < count; ++i) Xfer32(p + 4 * i);
+  }
+
+ private:
+  void WriteSlow(const uint8_t* data, size_t size);
+  void ReadExactSlow(uint8_t* data, size_t size);
+  bool Refill();
+  void Discard() noexcept;
+
+  Mode mode_;
+  bool open_ = true;
+  bool closed_ = false;
+  // Storing fills [buffer, wcur); loading consumes [rcur, rend) of a window
+  // that starts at rbase.
+  uint8_t* wcur_ = nullptr;
+  uint8_t* wend_ = nullptr;
+  const uint8_t* rbase_ = nullptr;
+  const uint8_t* rcur_ = nullptr;
+  const uint8_t* rend_ = nullptr;
+  std::vector<uint8_t> buffer_;
+  uint64_t before_ = 0;  // bytes moved before the current window
+  // Backends.
+  std::vector<uint8_t>* memOut_ = nullptr;
+  const uint8_t* memIn_ = nullptr;
+  size_t memInSize_ = 0;
+  std::FILE* file_ = nullptr;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,553 @@
+#pragma once
+// The router database of one system controller, held on the PC: system
+// parameters, SNMP settings and the id-keyed records of every section, with
+// its configuration file, its flat image and signature. Never created on its
+// own: each configuration variant derives from it, sets its own limits in its
+// constructor and replaces section serializers and message handlers slot by
+// slot. The operations on the records (the Config_* families) live in further
+// source files of this class.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/model/Archive.h"
+#include "corvane/model/ConfigImage.h"
+#include "corvane/model/P2ConfigRecords.h"
+#include "platform/Messages.h"
+
+// Objects of Vorlign and of the P2 protocol that the model is handed by pointer.
+class CVkHASystemcontroller;
+class CVkSystemController;
+class COnlineUpdateItem;
+struct protocol2_announce_message;
+struct protocol2_com_data;
+struct protocol2_message;
+struct protocol2_com_level_collection;
+struct protocol2_com_source_collection;
+struct protocol2_com_destination_collection;
+struct protocol2_com_reentry_collection;
+struct protocol2_com_panel_status_collection;
+struct protocol2_com_salvo_entry_collection;
+struct p2_com_all_dest_status_data;
+struct p2_com_present_dst_src_status;
+struct p2_com_present_dest_status_data;
+
+// Records of a section held in insertion order, each owned by the model.
+template <class T>
+using CfgRecordArray = std::vector<std::unique_ptr<T>>;
+// Records of a section held by their 16-bit id, each owned by the model.
+template <class T>
+using CfgRecordMap = std::map<uint16_t, std::unique_ptr<T>>;
+// Button pictures by key.
+using CfgImageMap = std::map<_p2_data_key_com, p2_button_image>;
+
+class CSCCommonCfg {
+ public:
+  // The database proper: what ClearData empties, CopyFrom copies and a load
+  // replaces as a whole.
+  struct Database {
+    Database();
+    Database(Database&&) noexcept = default;
+    Database& operator=(Database&&) noexcept = default;
+
+    // Empties every section; system parameters back to chop rate 10 and KRL
+    // delay 50, SNMP settings zero.
+    void Clear();
+    // A deep copy (records and pictures).
+    Database Clone() const;
+
+    p2_com_system_parms_data sysParams;
+    p2_com_snmp_data snmp;
+    CfgRecordMap<p2_com_level_data> levels;
+    CfgRecordMap<p2_com_component_data> components;
+    CfgRecordArray<p2_category_data> categories;
+    CfgRecordArray<p2_com_source_data> sources;
+    CfgRecordArray<p2_com_destination_data> destinations;
+    CfgRecordArray<p2_com_reentry_data> reentries;
+    CfgRecordArray<p2_tieline_data> tielines;
+    CfgRecordArray<p2_tieline_source_data> tielineSources;
+    CfgRecordArray<p2_com_sync_reference_def_data> syncRefs;
+    CfgRecordArray<p2_blocking_data> blocks;
+    CfgRecordArray<p2_salvo_group_data> salvoGroups;
+    CfgRecordArray<p2_com_salvo_entry_data> salvoEntries;
+    CfgRecordArray<p2_com_level_list_data> levelLists;
+    CfgRecordArray<p2_com_data_key_list_data> dataKeyLists;
+    CfgRecordArray<p2_salvo_key_list_data> salvoKeyLists;
+    CfgRecordArray<p2_feature_key_list_data> featureKeyLists;
+    CfgRecordArray<p2_salvo_inc_list_data> salvoIncLists;
+    CfgRecordArray<p2_com_source_inc_list_data> srcIncLists;
+    CfgRecordArray<p2_com_dest_inc_list_data> destIncLists;
+    CfgRecordArray<p2_com_softsource_data> softSources;
+    CfgRecordArray<p2_softdest_data> softDests;
+    CfgRecordArray<p2_softfeature_data> softFeatures;
+    CfgRecordArray<p2_com_panel_data> panels;
+    CfgRecordArray<p2_touch_panel_data_key_list_complete_data> touchDataKeyLists;
+    CfgImageMap images;
+  };
+
+  using VariantFactory = std::unique_ptr<CSCCommonCfg> (*)();
+
+  virtual ~CSCCommonCfg();
+  CSCCommonCfg(const CSCCommonCfg&) = delete;
+  CSCCommonCfg& operator=(const CSCCommonCfg&) = delete;
+
+  // --- creation and binding ---
+  // Keeps the device context when none is kept yet, then creates the variant
+  // the version names; null for any other version.
+  static std::unique_ptr<CSCCommonCfg> CreateConfiguration(SC_CONFIGURE_VERSION version, void* dc);
+  // Each variant registers its constructor under its version once.
+  static bool RegisterVariant(SC_CONFIGURE_VERSION version, VariantFactory factory);
+  static void SetDC(void* dc);
+  static void* GetDC();
+
+  virtual void Initial(platform::HWND notifyWnd, CVkHASystemcontroller* controller, int useOldInterface);
+  CVkHASystemcontroller* GetHAController() const { return controller_; }
+
+  // Stores the flag; with a notify window, posts UM_CONFIG_MODIFIED to it
+  // (wParam the controller), for 0 as for 1.
+  void SetModified(int modified);
+  int IsModified() const { return modified_; }
+
+  // --- button pictures ---
+  virtual void RecreateImageListWithDefaultName();
+  virtual bool GetImage(p2_button_image& image);
+  virtual void UpdateImage(p2_button_image& image);
+  virtual void DeleteImage(_p2_data_key_com& key);
+  const CfgImageMap& GetImageList() const { return db_.images; }
+
+  // --- configuration file ---
+  // Storing writes the stream and clears the modified flag (posting the
+  // notice); loading reads it and sets the initialized flag. Returns 0. A load
+  // that fails (short or unreadable stream) leaves the model exactly as it was
+  // and lets the archive's exception through to the caller.
+  virtual int Serialize(corvane::Archive& ar);
+
+  // --- flat image and signature ---
+  // 0 when the two images have equal MD5 digests, -1 when they differ or an
+  // image could not be built.
+  virtual int Compare(CSCCommonCfg& other);
+  // 1 when the MD5 digest of this model's image equals the signature, else 0.
+  virtual int IsSignatureMatch(const p2_present_signature_data* signature);
+
+  // --- section serializers, in stream order after SerializeSerialPort ---
+  virtual void SerializeSerialPort(corvane::Archive& ar, p2_com_serial_port_info* port);
+  virtual void SerializeSysParms(corvane::Archive& ar);
+  virtual void SerializeSNMPData(corvane::Archive& ar);
+  virtual void SerializeLevels(corvane::Archive& ar);
+  virtual void SerializeComponents(corvane::Archive& ar);
+  virtual void SerializeCategories(corvane::Archive& ar);
+  virtual void SerializeSources(corvane::Archive& ar);
+  virtual void SerializeDestinations(corvane::Archive& ar);
+  virtual void SerializeReentries(corvane::Archive& ar);
+  virtual void SerializeTielines(corvane::Archive& ar);
+  virtual void SerializeTielineSources(corvane::Archive& ar);
+  virtual void SerializeSyncRefDefs(corvane::Archive& ar);
+  virtual void SerializeBlockingData(corvane::Archive& ar);
+  virtual void SerializeSalvoGroups(corvane::Archive& ar);
+  virtual void SerializeSalvoEntries(corvane::Archive& ar);
+  virtual void SerializeLevelLists(corvane::Archive& ar);
+  virtual void SerializeDataKeyLists(corvane::Archive& ar);
+  virtual void SerializeSalvoKeyLists(corvane::Archive& ar);
+  virtual void SerializeFeatureKeyLists(corvane::Archive& ar);
+  virtual void SerializeSalvoIncLists(corvane::Archive& ar);
+  virtual void SerializeSourceIncLists(corvane::Archive& ar);
+  virtual void SerializeDestIncLists(corvane::Archive& ar);
+  virtual void SerializeSoftSources(corvane::Archive& ar);
+  virtual void SerializeSoftDests(corvane::Archive& ar);
+  virtual void SerializeSoftFeatures(corvane::Archive& ar);
+  virtual void SerializePanels(corvane::Archive& ar);
+  virtual void SerializeVersion(corvane::Archive& ar);
+
+  // --- collection and status messages of the controller ---
+  virtual void HandleRequestAnnounce(protocol2_announce_message* message);
+  virtual void HandlePresentLevelCollection(protocol2_com_level_collection* body);
+  virtual void HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count, int& lastId);
+  virtual void HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count, int& lastId);
+  virtual void HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count);
+  virtual void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
+                                                  int& lastId);
+  virtual void HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count, int& lastId,
+                                         int& groupId);
+  virtual void HandleAllDstSrcStatusPresent(protocol2_com_data* body) = 0;
+  virtual void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) = 0;
+  virtual void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) = 0;
+  virtual void HandleDestStatusPresent(p2_com_present_dest_status_data* body) = 0;
+  virtual void AssemblePanelMsg(COnlineUpdateItem* item, protocol2_message* message);
+
+  // --- whole-model operations ---
+  // Empties the database; limits, flags and status words stay, nothing is posted.
+  void ClearData();
+  // A deep copy of the other model's database, pictures included; with
+  // copyLimits also its limits, enable flags and component type range.
+  void CopyFrom(const CSCCommonCfg* other, int copyLimits);
+  std::string GetConfigName() const;
+  bool ContainsVersionInConfiguration() const;
+  int CfgGetLevelCount() const { return static_cast<int>(db_.levels.size()); }
+  uint16_t GetTouchPanelDKListCount() const;
+
+  // The file form of an address block (57 bytes).
+  void SerializeNetInfo(corvane::Archive& ar, p2_network_info* info);
+  // Normalises a text field read from a file (see the source).
+  static void TranslateString(char* field, int width);
+  // Writes this model's stream as a debug copy "Config_Sent|Rcvd_<name>_<n>.cfg"
+  // directly after the folder text. False when nothing could be written.
+  bool SavetoFile(const uint8_t* data, int count, const std::string& name, const std::string& folder,
+                  int received);
+  // The debug copy's file name for one number, as SavetoFile forms it.
+  static std::string DebugCopyName(const std::string& name, const std::string& folder, int received, int number);
+
+  // A new flat image (one zeroed block), or null when it cannot be allocated.
+  std::unique_ptr<p2_com_configuration_1_0> GetCfg() const;
+
+  // --- panel tables ---
+  // Copies the row of the argument's panel type over it: 1, or 0 when none.
+  static int GetPanelTypeFieldData(SysConfig_PanelTypeFieldData* row);
+
+  // --- paths, identity and status words ---
+  void SetPathName(const std::string& path) { pathName_ = path; }
+  const std::string& GetPathName() const { return pathName_; }
+  void SetP2Type(uint32_t type) { p2Type_ = type; }
+  uint32_t GetP2Type() const { return p2Type_; }
+  SC_CONFIGURE_VERSION GetConfigureVersion() const { return configureVersion_; }
+  void SetConfigureVersion(SC_CONFIGURE_VERSION version) { configureVersion_ = version; }
+  int GetUseOldInterface() const { return useOldInterface_; }
+  void SetUseOldInterface(int use) { useOldInterface_ = use; }
+
+  p2_com_system_parms_data* GetSystemParamData() { return &db_.sysParams; }
+  p2_com_snmp_data* GetSnmpParamData() { return &db_.snmp; }
+
+  CfgRecordArray<p2_category_data>& GetCatsInfo() { return db_.categories; }
+  CfgRecordArray<p2_com_source_data>& GetSourcesInfo() { return db_.sources; }
+  CfgRecordArray<p2_com_destination_data>& GetDestinationsInfo() { return db_.destinations; }
+  CfgRecordArray<p2_com_reentry_data>& GetReentriesInfo() { return db_.reentries; }
+  CfgRecordArray<p2_tieline_data>& GetTielinesInfo() { return db_.tielines; }
+  CfgRecordArray<p2_tieline_source_data>& GetTielineSrcsInfo() { return db_.tielineSources; }
+  CfgRecordArray<p2_com_sync_reference_def_data>& GetSyncRefsInfo() { return db_.syncRefs; }
+  CfgRecordArray<p2_blocking_data>& GetBlocksInfo() { return db_.blocks; }
+  CfgRecordArray<p2_salvo_group_data>& GetSvgInfo() { return db_.salvoGroups; }
+  CfgRecordArray<p2_com_salvo_entry_data>& GetSalvoEntriesInfo() { return db_.salvoEntries; }
+  CfgRecordArray<p2_com_level_list_data>& GetLevListsInfo() { return db_.levelLists; }
+  CfgRecordArray<p2_com_data_key_list_data>& GetDataKeyListsInfo() { return db_.dataKeyLists; }
+  CfgRecordArray<p2_salvo_key_list_data>& GetSalvoKeyListsInfo() { return db_.salvoKeyLists; }
+  CfgRecordArray<p2_feature_key_list_data>& GetFeatKeyListsInfo() { return db_.featureKeyLists; }
+  CfgRecordArray<p2_salvo_inc_list_data>& GetSalvoIncListsInfo() { return db_.salvoIncLists; }
+  CfgRecordArray<p2_com_source_inc_list_data>& GetSrcIncListsInfo() { return db_.srcIncLists; }
+  CfgRecordArray<p2_com_dest_inc_list_data>& GetDestIncListsInfo() { return db_.destIncLists; }
+  CfgRecordArray<p2_com_softsource_data>& GetSoftSourcesInfo() { return db_.softSources; }
+  CfgRecordArray<p2_softdest_data>& GetSoftDestsInfo() { return db_.softDests; }
+  CfgRecordArray<p2_softfeature_data>& GetSoftFeatsInfo() { return db_.softFeatures; }
+  CfgRecordArray<p2_com_panel_data>& GetPanelsInfo() { return db_.panels; }
+  CfgRecordArray<p2_touch_panel_data_key_list_complete_data>& GetTouchPanelDatakeyListInfo() {
+    return db_.touchDataKeyLists;
+  }
+
+  // --- limits (maximum record counts) ---
+  void SetMaxLevelCount(int n) { maxLevelCount_ = n; }
+  int GetMaxLevelCount() const { return maxLevelCount_; }
+  void SetMaxCompCount(int n) { maxCompCount_ = n; }
+  int GetMaxCompCount() const { return maxCompCount_; }
+  void SetMaxCatCount(int n) { maxCatCount_ = n; }
+  int GetMaxCatCount() const { return maxCatCount_; }
+  void SetMaxSrcCount(int n) { maxSrcCount_ = n; }
+  int GetMaxSrcCount() const { return maxSrcCount_; }
+  void SetMaxDestCount(int n) { maxDestCount_ = n; }
+  int GetMaxDestCount() const { return maxDestCount_; }
+  void SetMaxReentryCount(int n) { maxReentryCount_ = n; }
+  int GetMaxReentryCount() const { return maxReentryCount_; }
+  void SetMaxTielineCount(int n) { maxTielineCount_ = n; }
+  int GetMaxTielineCount() const { return maxTielineCount_; }
+  void SetMaxTielineSrcCount(int n) { maxTielineSrcCount_ = n; }
+  int GetMaxTielineSrcCount() const { return maxTielineSrcCount_; }
+  void SetMaxSyncRefCount(int n) { maxSyncRefCount_ = n; }
+  int GetMaxSyncRefCount() const { return maxSyncRefCount_; }
+  void SetMaxBlockCount(int n) { maxBlockCount_ = n; }
+  int GetMaxBlockCount() const { return maxBlockCount_; }
+  void SetMaxSalvoGrpCount(int n) { maxSalvoGrpCount_ = n; }
+  int GetMaxSalvoGrpCount() const { return maxSalvoGrpCount_; }
+  void SetMaxSalvoEntryCount(int n) { maxSalvoEntryCount_ = n; }
+  int GetMaxSalvoEntryCount() const { return maxSalvoEntryCount_; }
+  void SetMaxLevelListCount(int n) { maxLevelListCount_ = n; }
+  int GetMaxLevelListCount() const { return maxLevelListCount_; }
+  void SetMaxDatakeyListCount(int n) { maxDatakeyListCount_ = n; }
+  int GetMaxDatakeyListCount() const { return maxDatakeyListCount_; }
+  void SetMaxSalvoKeyListCount(int n) { maxSalvoKeyListCount_ = n; }
+  int GetMaxSalvoKeyListCount() const { return maxSalvoKeyListCount_; }
+  void SetMaxFeatKeyListCount(int n) { maxFeatKeyListCount_ = n; }
+  int GetMaxFeatKeyListCount() const { return maxFeatKeyListCount_; }
+  void SetMaxSalvoIncludeListCount(int n) { maxSalvoIncludeListCount_ = n; }
+  int GetMaxSalvoIncludeListCount() const { return maxSalvoIncludeListCount_; }
+  void SetMaxSrcIncludeListCount(int n) { maxSrcIncludeListCount_ = n; }
+  int GetMaxSrcIncludeListCount() const { return maxSrcIncludeListCount_; }
+  void SetMaxDestIncludeListCount(int n) { maxDestIncludeListCount_ = n; }
+  int GetMaxDestIncludeListCount() const { return maxDestIncludeListCount_; }
+  void SetMaxSoftSourceCount(int n) { maxSoftSourceCount_ = n; }
+  int GetMaxSoftSourceCount() const { return maxSoftSourceCount_; }
+  void SetMaxSoftDestCount(int n) { maxSoftDestCount_ = n; }
+  int GetMaxSoftDestCount() const { return maxSoftDestCount_; }
+  void SetMaxSoftFeatCount(int n) { maxSoftFeatCount_ = n; }
+  int GetMaxSoftFeatCount() const { return maxSoftFeatCount_; }
+  void SetMaxPanelCount(int n) { maxPanelCount_ = n; }
+  int GetMaxPanelCount() const { return maxPanelCount_; }
+  void SetMaxPanelKeysCount(int n) { maxPanelKeysCount_ = n; }
+  int GetMaxPanelKeysCount() const { return maxPanelKeysCount_; }
+  void SetMaxPanelAddressCount(int n) { maxPanelAddressCount_ = n; }
+  int GetMaxPanelAddressCount() const { return maxPanelAddressCount_; }
+
+  // --- enable flags (which parts of the database this controller model has) ---
+  void EnableSysParam(int on) { enableSysParam_ = on; }
+  int IsEnableSysParam() const { return enableSysParam_; }
+  void EnableKrlSysParam(int on) { enableKrlSysParam_ = on; }
+  int IsEnableKrlSysParam() const { return enableKrlSysParam_; }
+  void EnableSyncSysParam(int on) { enableSyncSysParam_ = on; }
+  int IsEnableSyncSysParam() const { return enableSyncSysParam_; }
+  void EnableNetSysParam(int on) { enableNetSysParam_ = on; }
+  int IsEnableNetSysParam() const { return enableNetSysParam_; }
+  void EnableSnmpParam(int on) { enableSnmpParam_ = on; }
+  int IsEnableSnmpParam() const { return enableSnmpParam_; }
+  void EnableLevels(int on) { enableLevels_ = on; }
+  int IsEnableLevels() const { return enableLevels_; }
+  void EnableComponents(int on) { enableComponents_ = on; }
+  int IsEnableComponents() const { return enableComponents_; }
+  void EnableCategories(int on) { enableCategories_ = on; }
+  int IsEnableCategories() const { return enableCategories_; }
+  void EnableSources(int on) { enableSources_ = on; }
+  int IsEnableSources() const { return enableSources_; }
+  void EnableDestinations(int on) { enableDestinations_ = on; }
+  int IsEnableDestinations() const { return enableDestinations_; }
+  void EnableReentries(int on) { enableReentries_ = on; }
+  int IsEnableReentries() const { return enableReentries_; }
+  void EnableTielines(int on) { enableTielines_ = on; }
+  int IsEnableTielines() const { return enableTielines_; }
+  void EnableTielineSrcs(int on) { enableTielineSrcs_ = on; }
+  int IsEnableTielineSrcs() const { return enableTielineSrcs_; }
+  void EnableSyncrefDefs(int on) { enableSyncrefDefs_ = on; }
+  int IsEnableSyncrefDefs() const { return enableSyncrefDefs_; }
+  void EnableBlocks(int on) { enableBlocks_ = on; }
+  int IsEnableBlocks() const { return enableBlocks_; }
+  void EnableSalvoGroups(int on) { enableSalvoGroups_ = on; }
+  int IsEnableSalvoGroups() const { return enableSalvoGroups_; }
+  void EnableSalvoEntries(int on) { enableSalvoEntries_ = on; }
+  int IsEnableSalvoEntries() const { return enableSalvoEntries_; }
+  void EnableLevLists(int on) { enableLevLists_ = on; }
+  int IsEnableLevLists() const { return enableLevLists_; }
+  void EnableDataKeyLists(int on) { enableDataKeyLists_ = on; }
+  int IsEnableDataKeyLists() const { return enableDataKeyLists_; }
+  void EnableSalvoKeyLists(int on) { enableSalvoKeyLists_ = on; }
+  int IsEnableSalvoKeyLists() const { return enableSalvoKeyLists_; }
+  void EnableFeatKeyLists(int on) { enableFeatKeyLists_ = on; }
+  int IsEnableFeatKeyLists() const { return enableFeatKeyLists_; }
+  void EnableSalvoIncLists(int on) { enableSalvoIncLists_ = on; }
+  int IsEnableSalvoIncLists() const { return enableSalvoIncLists_; }
+  void EnableSrcIncLists(int on) { enableSrcIncLists_ = on; }
+  int IsEnableSrcIncLists() const { return enableSrcIncLists_; }
+  void EnableDestIncLists(int on) { enableDestIncLists_ = on; }
+  int IsEnableDestIncLists() const { return enableDestIncLists_; }
+  void EnableSoftSrcs(int on) { enableSoftSrcs_ = on; }
+  int IsEnableSoftSrcs() const { return enableSoftSrcs_; }
+  void EnableSoftDests(int on) { enableSoftDests_ = on; }
+  int IsEnableSoftDests() const { return enableSoftDests_; }
+  void EnableSoftFeats(int on) { enableSoftFeats_ = on; }
+  int IsEnableSoftFeats() const { return enableSoftFeats_; }
+  void EnablePanels(int on) { enablePanels_ = on; }
+  int IsEnablePanels() const { return enablePanels_; }
+
+  void SetStartCompType(int type) { startCompType_ = type; }
+  int GetStartCompType() const { return startCompType_; }
+  void SetEndCompType(int type) { endCompType_ = type; }
+  int GetEndCompType() const { return endCompType_; }
+
+  int IsInitialized() const { return initialized_; }
+  void SetInitialized(int initialized) { initialized_ = initialized; }
+  void SetZippedSize(uint32_t size) { zippedSize_ = size; }
+  uint32_t GetZippedSize() const { return zippedSize_; }
+  void SetUnZippedSize(uint32_t size) { unzippedSize_ = size; }
+  uint32_t GetUnZippedSize() const { return unzippedSize_; }
+  void SetUnZippedCRC(uint32_t crc) { unzippedCrc_ = crc; }
+  uint32_t GetUnZippedCRC() const { return unzippedCrc_; }
+  void SetOnlineUpdating(int on) { onlineUpdating_ = on; }
+  int IsOnlineUpdating() const { return onlineUpdating_; }
+  void SetDownloading(int on) { downloading_ = on; }
+  int IsDownloading() const { return downloading_; }
+  void SetAlarmed(int on) { alarmed_ = on; }
+  int IsAlarmed() const { return alarmed_; }
+  void SetLoadedFromFile(int on) { loadedFromFile_ = on; }
+  int IsLoadedfromFile() const { return loadedFromFile_; }
+  void SetMatrixSort(int column, int order) {
+    matrixSortColumn_ = column;
+    matrixSortOrder_ = order;
+  }
+  void GetMatrixSort(int& column, int& order) const {
+    column = matrixSortColumn_;
+    order = matrixSortOrder_;
+  }
+  void SetPanelSort(int column, int order) {
+    panelSortColumn_ = column;
+    panelSortOrder_ = order;
+  }
+  void GetPanelSort(int& column, int& order) const {
+    column = panelSortColumn_;
+    order = panelSortOrder_;
+  }
+
+ protected:
+  CSCCommonCfg();
+
+  // The row of the key-limit table for the argument's panel type, copied
+  // over it: 1, or 0 when the type has no row.
+  static int GetKeyLimitRow(SysConfig_PanelKeyLimitData* row);
+
+  // Runs a load so that the model is either fully loaded or untouched: the
+  // body reads into a working copy of the database, which replaces the
+  // original only when the body returns. Any exception restores the original
+  // and is rethrown. Variants that replace Serialize load through it too.
+  void LoadAtomically(const std::function<void()>& body);
+  // Every enabled section, version word first, in stream order.
+  void SerializeSections(corvane::Archive& ar);
+
+  // --- building blocks of section serializers, for the variants too ---
+  // A text field: loading normalises it with TranslateString.
+  static void XferText(corvane::Archive& ar, char* field, size_t width);
+  // Record slots a limit stands for (ids are 16-bit).
+  static size_t SlotCount(int limit) { return static_cast<size_t>(std::clamp(limit, 0, 0xFFFF)); }
+  // Used widths inside records, never more than the records have room for.
+  size_t LevelWidth() const { return std::min(SlotCount(maxLevelCount_), P2_MAX_LEVELS); }
+  size_t KeyWidth(size_t room) const { return std::min(SlotCount(maxPanelKeysCount_), room); }
+
+  // A section held in an array: `limit` slots, slot i holding the first
+  // record with id i + 1 (zeros when none); reading appends every record whose
+  // id is not 0. io moves one record's file form in the archive's direction.
+  template <class T, class Io>
+  void SerializeRecordArray(corvane::Archive& ar, CfgRecordArray<T>& records, int limit, Io&& io) {
+    const size_t slots = SlotCount(limit);
+    if (ar.IsStoring()) {
+      std::vector<T*> byId(slots + 1, nullptr);
+      for (auto& r : records) {
+        if (!r) continue;
+        uint16_t id = RecordKey(*r);
+        if (id != 0 && id <= slots && !byId[id]) byId[id] = r.get();
+      }
+      auto zero = std::make_unique<T>();
+      for (size_t i = 1; i <= slots; ++i) io(ar, byId[i] ? *byId[i] : *zero);
+    } else {
+      auto rec = std::make_unique<T>();
+      for (size_t i = 0; i < slots; ++i) {
+        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+        io(ar, *rec);
+        if (RecordKey(*rec) != 0) records.push_back(std::make_unique<T>(*rec));
+      }
+    }
+  }
+
+  // A section held in a map: as above; reading keeps the first record of an id.
+  template <class T, class Io>
+  void SerializeRecordMap(corvane::Archive& ar, CfgRecordMap<T>& records, int limit, Io&& io) {
+    const size_t slots = SlotCount(limit);
+    auto rec = std::make_unique<T>();
+    if (ar.IsStoring()) {
+      for (size_t i = 1; i <= slots; ++i) {
+        auto it = records.find(static_cast<uint16_t>(i));
+        if (it != records.end() && it->second)
+          *rec = *it->second;
+        else
+          std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+        io(ar, *rec);
+      }
+    } else {
+      for (size_t i = 0; i < slots; ++i) {
+        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+        io(ar, *rec);
+        uint16_t id = RecordKey(*rec);
+        if (id != 0 && records.find(id) == records.end()) records.emplace(id, std::make_unique<T>(*rec));
+      }
+    }
+  }
+
+  // Member order follows the model's description of the database.
+  platform::HWND notifyWnd_ = 0;
+  CVkHASystemcontroller* controller_ = nullptr;
+  std::string pathName_;
+  CVkSystemController* device_ = nullptr;  // the device that delivered the last status message
+  uint32_t p2Type_ = 0;                    // p2_entity_type of the owning controller
+  SC_CONFIGURE_VERSION configureVersion_ = SC_CONFIGURE_NONE;
+  int useOldInterface_ = 0;
+  uint32_t fileVersion_ = 0;  // written at the head of the file when the variant has one
+
+  Database db_;
+
+  int maxLevelCount_ = 17;
+  int maxCompCount_ = 64;
+  int maxCatCount_ = 1024;
+  int maxSrcCount_ = 4800;
+  int maxDestCount_ = 4800;
+  int maxReentryCount_ = 256;
+  int maxTielineCount_ = 256;
+  int maxTielineSrcCount_ = 1024;
+  int maxSyncRefCount_ = 4800;
+  int maxBlockCount_ = 4800;
+  int maxSalvoGrpCount_ = 256;
+  int maxSalvoEntryCount_ = 4800;
+  int maxLevelListCount_ = 256;
+  int maxDatakeyListCount_ = 256;
+  int maxSalvoKeyListCount_ = 256;
+  int maxFeatKeyListCount_ = 256;
+  int maxSalvoIncludeListCount_ = 256;
+  int maxSrcIncludeListCount_ = 256;
+  int maxDestIncludeListCount_ = 256;
+  int maxSoftSourceCount_ = 192;
+  int maxSoftDestCount_ = 192;
+  int maxSoftFeatCount_ = 32;
+  int maxPanelCount_ = 256;
+  int maxPanelKeysCount_ = 192;
+  int maxPanelAddressCount_ = 1023;
+
+  int enableSysParam_ = 1;
+  int enableKrlSysParam_ = 1;
+  int enableSyncSysParam_ = 1;
+  int enableNetSysParam_ = 1;
+  int enableSnmpParam_ = 1;
+  int enableLevels_ = 1;
+  int enableComponents_ = 1;
+  int enableCategories_ = 1;
+  int enableSources_ = 1;
+  int enableDestinations_ = 1;
+  int enableReentries_ = 1;
+  int enableTielines_ = 1;
+  int enableTielineSrcs_ = 1;
+  int enableSyncrefDefs_ = 1;
+  int enableBlocks_ = 1;
+  int enableSalvoGroups_ = 1;
+  int enableSalvoEntries_ = 1;
+  int enableLevLists_ = 1;
+  int enableDataKeyLists_ = 1;
+  int enableSalvoKeyLists_ = 1;
+  int enableFeatKeyLists_ = 1;
+  int enableSalvoIncLists_ = 1;
+  int enableSrcIncLists_ = 1;
+  int enableDestIncLists_ = 1;
+  int enableSoftSrcs_ = 1;
+  int enableSoftDests_ = 1;
+  int enableSoftFeats_ = 1;
+  int enablePanels_ = 1;
+
+  int startCompType_ = 1;
+  int endCompType_ = 6;
+  int initialized_ = 0;
+  uint32_t zippedSize_ = 0;
+  uint32_t unzippedSize_ = 0;
+  uint32_t unzippedCrc_ = 0;
+  int modified_ = 0;
+  int onlineUpdating_ = 0;
+  int downloading_ = 0;
+  int alarmed_ = 0;
+  int loadedFromFile_ = 0;
+  int matrixSortColumn_ = -1;
+  int matrixSortOrder_ = 1;
+  int panelSortColumn_ = 0;
+  int panelSortOrder_ = 1;
+};
