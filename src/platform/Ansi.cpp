@@ -32,11 +32,13 @@ std::string Convert(std::string_view in, const char* to, const char* from, bool 
     if (r == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: replace one character and go on.
+      // One '?' per character: a lead byte and its continuation bytes, but
+      // never the next character when the sequence is broken.
       size_t skip = 1;
       if (inputIsUtf8) {
         unsigned char c = static_cast<unsigned char>(*src);
-        if (c >= 0xF0) skip = 4; else if (c >= 0xE0) skip = 3; else if (c >= 0xC0) skip = 2;
-        if (skip > srcLeft) skip = srcLeft;
+        size_t want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        while (skip < want && skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
       }
       src += skip;
       srcLeft -= skip;

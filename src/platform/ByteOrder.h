@@ -38,6 +38,7 @@ class BEWriter {
   void U16(uint16_t v) { uint8_t b[2]; PutBE16(b, v); out_.insert(out_.end(), b, b + 2); }
   void U32(uint32_t v) { uint8_t b[4]; PutBE32(b, v); out_.insert(out_.end(), b, b + 4); }
   void Bytes(const void* p, size_t n) {
+    if (n == 0) return;
     auto* c = static_cast<const uint8_t*>(p);
     out_.insert(out_.end(), c, c + n);
   }
@@ -55,7 +56,11 @@ class BEReader {
   uint8_t U8() { Need(1); return p_[pos_++]; }
   uint16_t U16() { Need(2); auto v = GetBE16(p_ + pos_); pos_ += 2; return v; }
   uint32_t U32() { Need(4); auto v = GetBE32(p_ + pos_); pos_ += 4; return v; }
-  void Bytes(void* dst, size_t n) { Need(n); std::memcpy(dst, p_ + pos_, n); pos_ += n; }
+  void Bytes(void* dst, size_t n) {
+    Need(n);
+    if (n > 0) std::memcpy(dst, p_ + pos_, n);
+    pos_ += n;
+  }
   void Skip(size_t n) { Need(n); pos_ += n; }
   size_t Pos() const { return pos_; }
   size_t Remaining() const { return size_ - pos_; }

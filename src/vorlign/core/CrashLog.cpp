@@ -23,7 +23,7 @@ namespace {
 struct CrashState {
   uint16_t nesting = 0;
   bool firstWrite = true;
-  char path[128] = {};
+  char path[4096] = {};  // kept whole: a cut path would name another file
   char product[261] = {};
   char version[261] = {};
   char build[261] = {};
@@ -117,7 +117,8 @@ size_t ReadableLength(const std::vector<Region>& maps, uintptr_t addr) {
   return len;
 }
 
-void DumpMemory(uintptr_t addr, size_t len) {
+// Raw reads of the stack: sanitizer red zones are part of what is dumped.
+__attribute__((no_sanitize("address", "undefined"))) void DumpMemory(uintptr_t addr, size_t len) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(addr);
   for (size_t i = 0; i + 16 <= len; i += 16) {
     const uint8_t* b = p + i;
@@ -125,6 +126,18 @@ void DumpMemory(uintptr_t addr, size_t len) {
                       static_cast<unsigned long>(addr + i), b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8],
                       b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
   }
+}
+
+// The first module that a word of the readable stack points into, or null.
+__attribute__((no_sanitize("address", "undefined"))) const Module* ModuleFromStack(
+    const std::vector<Module>& mods, uintptr_t sp, size_t len) {
+  const uintptr_t* words = reinterpret_cast<const uintptr_t*>(sp);
+  for (size_t i = 0; i < len / sizeof(uintptr_t); ++i) {
+    uintptr_t w = words[i];
+    for (const auto& m : mods)
+      if (m.base < w && w < m.base + m.size) return &m;
+  }
+  return nullptr;
 }
 
 const char* const kStars = "*****************************************************************";
@@ -183,31 +196,15 @@ int WriteExceptionLog(const char* format, ...) {
 
 std::string ExceptionCauseText(const VK_EXCEPTION_POINTERS* p) {
   uint32_t code = p ? p->code : 0;
-  switch (code) {
-    case 0x80000002: return "EXCEPTION_DATATYPE_MISALIGNMENT";
-    case 0x80000003: return "EXCEPTION_BREAKPOINT";
-    case 0x80000004: return "EXCEPTION_SINGLE_STEP";
-    case 0xC0000005:
-      if (p->numberParameters == 0) return "EXCEPTION_ACCESS_VIOLATION (unknown access mode)";
-      return p->parameters[0] == 0 ? "EXCEPTION_ACCESS_VIOLATION (attempting to read)"
-                                   : "EXCEPTION_ACCESS_VIOLATION (attempting to write)";
-    case 0xC000008C: return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
-    case 0xC000008D: return "EXCEPTION_FLT_DENORMAL_OPERAND";
-    case 0xC000008E: return "EXCEPTION_FLT_DEVIDE_BY_ZERO";
-    case 0xC000008F: return "EXCEPTION_FLT_INEXACT_RESULT";
-    case 0xC0000090: return "EXCEPTION_FLT_INVALID_OPERATION";
-    case 0xC0000091: return "EXCEPTION_FLT_OVERFLOW";
-    case 0xC0000092: return "EXCEPTION_FLT_STACK_CHECK";
-    case 0xC0000093: return "EXCEPTION_FLT_UNDERFLOW";
-    case 0xC0000094: return "EXCEPTION_INT_DEVIDE_BY_ZERO";
-    case 0xC0000095: return "EXCEPTION_INT_OVERFLOW";
-    case 0xC0000096: return "EXCEPTION_PREV_INSTRUCTION";
-    default: {
-      char buf[64];
-      std::snprintf(buf, sizeof(buf), "UnKnown Exception Code %08X", code);
-      return buf;
-    }
+  if (code == 0xC0000005) {
+    if (p->numberParameters == 0) return "EXCEPTION_ACCESS_VIOLATION (unknown access mode)";
+    return p->parameters[0] == 0 ? "EXCEPTION_ACCESS_VIOLATION (attempting to read)"
+                                 : "EXCEPTION_ACCESS_VIOLATION (attempting to write)";
   }
+  if (const char* cause = ExceptionCodeCause(code)) return cause;
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "UnKnown Exception Code %08X", code);
+  return buf;
 }
 
 int WriteMiniDump(const VK_EXCEPTION_POINTERS* pointers) {
@@ -216,10 +213,13 @@ int WriteMiniDump(const VK_EXCEPTION_POINTERS* pointers) {
   std::string name = NextNumberedFile(folder, "VorlignDump%.2d.dmp");
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return 0;
-  char head[256];
-  int n = std::snprintf(head, sizeof(head), "Vorlign dump\npid %d thread %d\ncode %08X address %016lX\nbacktrace:\n",
-                        static_cast<int>(::getpid()), static_cast<int>(::gettid()), pointers ? pointers->code : 0,
-                        static_cast<unsigned long>(pointers ? pointers->address : 0));
+  char head[320];
+  int n = std::snprintf(head, sizeof(head),
+                        "Vorlign dump\npid %d thread %d\nsignal %d\ncode %08X address %016lX fault address %016lX\n"
+                        "backtrace:\n",
+                        static_cast<int>(::getpid()), static_cast<int>(::gettid()), pointers ? pointers->signal : 0,
+                        pointers ? pointers->code : 0, static_cast<unsigned long>(pointers ? pointers->address : 0),
+                        static_cast<unsigned long>(pointers ? pointers->parameters[1] : 0));
   int result = 0;
   if (::write(fd, head, static_cast<size_t>(n)) != n) result = errno;
   void* frames[64];
@@ -273,17 +273,9 @@ int TopLevelExceptionFilter(const VK_EXCEPTION_POINTERS* p) {
       if (len == 0) {
         WriteExceptionLog("STACK not accessible, So cannot locate the DLL causing GP..");
         found = true;
-      } else {
-        const uintptr_t* words = reinterpret_cast<const uintptr_t*>(sp);
-        for (size_t i = 0; !found && i < len / sizeof(uintptr_t); ++i) {
-          for (const auto& m : mods) {
-            if (m.base < words[i] && words[i] < m.base + m.size) {
-              WriteExceptionLog("DLL/Exe that caused GP: %s (From STACK Trace)", m.path.c_str());
-              found = true;
-              break;
-            }
-          }
-        }
+      } else if (const Module* m = ModuleFromStack(mods, sp, len)) {
+        WriteExceptionLog("DLL/Exe that caused GP: %s (From STACK Trace)", m->path.c_str());
+        found = true;
       }
     }
     if (!found) WriteExceptionLog("Cannot trace the Stack to locate the DLL/EXE caused the GP.");
@@ -334,8 +326,27 @@ int TopLevelExceptionFilter(const VK_EXCEPTION_POINTERS* p) {
 
 namespace {
 
+volatile sig_atomic_t g_fatalSignal = 0;
+
+// Should writing the crash files hang (a lock held by the faulting thread),
+// the process still ends with the signal that brought it down.
+void WatchdogHandler(int) {
+  int sig = g_fatalSignal ? static_cast<int>(g_fatalSignal) : SIGABRT;
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
 void FatalSignalHandler(int sig, siginfo_t* info, void* ctx) {
+  g_fatalSignal = sig;
+  ::signal(SIGALRM, WatchdogHandler);
+  ::alarm(10);
   VK_EXCEPTION_POINTERS p;
+  p.signal = sig;
   p.flags = 1;  // a fault is never continued here
   p.address = reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr);
   const ucontext_t* uc = static_cast<const ucontext_t*>(ctx);
@@ -374,12 +385,14 @@ void FatalSignalHandler(int sig, siginfo_t* info, void* ctx) {
   // Let the process die with the same signal, so the system's core dump happens.
   ::signal(sig, SIG_DFL);
   ::raise(sig);
+  ::alarm(0);
 }
 
 }  // namespace
 
 void InstallExceptionFilter() {
   ResetExceptionLog();
+  InstallThreadExceptionReporter();
   void* warm[2];
   ::backtrace(warm, 2);  // loads the unwinder now, not inside the handler
   CVkWorkSpace::GetInstance();

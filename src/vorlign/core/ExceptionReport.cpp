@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/Messages.h"
+#include "platform/Sync.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
@@ -87,4 +88,10 @@ void ReportInformation(const std::string& sourceFile, unsigned line, const std::
   if (UiServices().MessageBox(text, "Vorlign", MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL) {
     g_reportOnce = false;
   }
+}
+
+void InstallThreadExceptionReporter() {
+  platform::SetThreadExceptionReporter([](const std::string& threadName, const std::string& what) {
+    ReportException(VkSourceFileText(__FILE__), __LINE__, threadName, what.c_str());
+  });
 }

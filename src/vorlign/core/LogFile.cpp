@@ -52,16 +52,20 @@ void CutCharacters(std::string& s, size_t n) {
   }
 }
 
-char g_line[CLogFile::kLineBufferSize];  // used only under the log's lock
-
 }  // namespace
 
 CLogFile* CLogFile::GetInstance() {
-  static CLogFile instance;
-  return &instance;
+  // Never destroyed, so threads and static destructors that log late still
+  // find a working object; at exit the file is closed with the stop banner.
+  static CLogFile* instance = new CLogFile;
+  struct CloseAtExit {
+    ~CloseAtExit() { instance->Close(); }
+  };
+  static CloseAtExit closeAtExit;
+  return instance;
 }
 
-CLogFile::CLogFile() = default;
+CLogFile::CLogFile() { line_[0] = '\0'; }
 
 CLogFile::~CLogFile() { Close(); }
 
@@ -80,7 +84,7 @@ int CLogFile::WriteLog(int type, const char* format, ...) {
 }
 
 int CLogFile::WriteLogV(int type, const char* format, va_list args) {
-  if (type < minimumType_.load()) return 0;
+  if (type < minimumType_.load() || format == nullptr) return 0;
   char buffer[kMaxWideChars * 4 + 1];
   int n = std::vsnprintf(buffer, sizeof(buffer), format, args);
   if (n < 0) return 0;
@@ -91,7 +95,7 @@ int CLogFile::WriteLogV(int type, const char* format, va_list args) {
 }
 
 int CLogFile::WriteLogA(int type, const char* format, ...) {
-  if (type < minimumType_.load()) return 0;
+  if (type < minimumType_.load() || format == nullptr) return 0;
   char buffer[kMaxMessageBytes + 1];
   va_list args;
   va_start(args, format);
@@ -108,17 +112,20 @@ int CLogFile::WriteMessage(int type, const std::string& message) {
   if (fd_ < 0) return -1;
   char stamp[31];
   GetTimeStamp(stamp);
-  // Long messages are cut so the line always fits the line buffer.
-  int len = std::snprintf(g_line, sizeof(g_line), "[%s] [%s] [0x%04x] ", stamp, TypeText(type),
-                          platform::CurrentThreadId());
-  size_t room = sizeof(g_line) - 1 - static_cast<size_t>(len) - 2;
+  // A long message is cut so that the whole line, with its "\r\n" and the
+  // terminator, always fits the line buffer.
+  int head = std::snprintf(line_, sizeof(line_), "[%s] [%s] [0x%04x] ", stamp, TypeText(type),
+                           platform::CurrentThreadId());
+  size_t len = std::min(static_cast<size_t>(head < 0 ? 0 : head), sizeof(line_) - 3);
+  size_t room = sizeof(line_) - 3 - len;
   size_t take = std::min(room, message.size());
-  std::memcpy(g_line + len, message.data(), take);
-  len += static_cast<int>(take);
-  g_line[len++] = '\r';
-  g_line[len++] = '\n';
-  const char* p = g_line;
-  size_t left = static_cast<size_t>(len);
+  std::memcpy(line_ + len, message.data(), take);
+  len += take;
+  line_[len++] = '\r';
+  line_[len++] = '\n';
+  line_[len] = '\0';
+  const char* p = line_;
+  size_t left = len;
   while (left > 0) {
     ssize_t w = ::write(fd_, p, left);
     if (w < 0) {
@@ -169,26 +176,41 @@ std::string CLogFile::FormatHexDump(const uint8_t* data, int length) {
   return out;
 }
 
+fs::path CLogFile::Folder() const {
+  if (!folder_.empty()) return folder_;
+  return CVkWorkSpace::GetInstance()->GetLogPath();
+}
+
+std::string CLogFile::BaseName() const { return baseName_.empty() ? std::string("VlgLog") : baseName_; }
+
+void CLogFile::SetTimeSource(TimeSource source) {
+  std::lock_guard<platform::CriticalSection> g(lock_);
+  timeSource_ = source;
+}
+
 fs::path CLogFile::NewFileName() const {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = timeSource_ ? timeSource_() : std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
   char stamp[32];
   std::strftime(stamp, sizeof(stamp), "-%Y%m%d_%H%M%S", &t);
-  fs::path name = folder_ / (baseName_ + stamp + ".txt");
+  const fs::path folder = Folder();
+  const std::string base = BaseName();
+  fs::path name = folder / (base + stamp + ".txt");
   // A second file within the same second gets a suffix that still sorts after
-  // the first ("_" sorts after ".").
-  for (int i = 1; i < 1000 && fs::exists(name); ++i) {
+  // the first ("_" sorts after "."), so a full file is never reopened.
+  std::error_code ec;
+  for (int i = 1; i < 1000 && fs::exists(name, ec); ++i) {
     char suffix[16];
     std::snprintf(suffix, sizeof(suffix), "_%03d", i);
-    name = folder_ / (baseName_ + stamp + suffix + ".txt");
+    name = folder / (base + stamp + suffix + ".txt");
   }
   return name;
 }
 
 bool CLogFile::CreateNewFile() {
   fs::path name = NewFileName();
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) return false;
   current_ = name;
   return true;
@@ -196,14 +218,23 @@ bool CLogFile::CreateNewFile() {
 
 int CLogFile::Open() {
   std::lock_guard<platform::CriticalSection> g(lock_);
+  // Already open, or a line written while opening (the workspace reporting
+  // while it is built): nothing to do.
+  if (fd_ >= 0 || opening_) return 0;
+  struct OpeningFlag {
+    bool& flag;
+    explicit OpeningFlag(bool& f) : flag(f) { flag = true; }
+    ~OpeningFlag() { flag = false; }
+  } opening(opening_);
   if (GetLogLevel() == 1) SetLogLevel(2);
-  std::vector<std::string> names = LogFileNames(folder_, baseName_);
+  const fs::path folder = Folder();
+  std::vector<std::string> names = LogFileNames(folder, BaseName());
   if (names.empty()) {
     if (CreateNewFile()) fileCount_ = 1;
   } else {
     fileCount_ = static_cast<int>(names.size());
-    fs::path last = folder_ / names.back();
-    fd_ = ::open(last.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fs::path last = folder / names.back();
+    fd_ = ::open(last.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ >= 0) {
       current_ = last;
       CheckRollOver();
@@ -229,13 +260,19 @@ int CLogFile::CheckRollOver() {
     current_.clear();
     if (CreateNewFile()) ++fileCount_;
   }
-  while (fileCount_ > kMaxFiles) {
-    std::vector<std::string> names = LogFileNames(folder_, baseName_);
-    if (!names.empty()) {
-      std::error_code ec;
-      fs::remove(folder_ / names.front(), ec);
+  if (fileCount_ > kMaxFiles) {
+    const fs::path folder = Folder();
+    while (fileCount_ > kMaxFiles) {
+      // The oldest by name; never the file in use.
+      std::vector<std::string> names = LogFileNames(folder, BaseName());
+      auto oldest = std::find_if(names.begin(), names.end(),
+                                 [&](const std::string& n) { return current_.empty() || folder / n != current_; });
+      if (oldest != names.end()) {
+        std::error_code ec;
+        fs::remove(folder / *oldest, ec);
+      }
+      --fileCount_;  // also when the deletion failed, so pruning always ends
     }
-    --fileCount_;
   }
   return 0;
 }
@@ -249,6 +286,11 @@ int CLogFile::Close() {
     current_.clear();
   }
   return 0;
+}
+
+int CLogFile::FileCount() const {
+  std::lock_guard<platform::CriticalSection> g(lock_);
+  return fileCount_;
 }
 
 fs::path CLogFile::CurrentFile() const {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,8 @@ class CLogFile {
   static constexpr size_t kMaxMessageBytes = 16384;
   static constexpr size_t kMaxWideChars = 2047;
 
+  // The process's one log. It stays usable until the very end of the process:
+  // at exit it is closed (stop banner), and a line written later opens it again.
   static CLogFile* GetInstance();
 
   CLogFile();
@@ -30,6 +33,7 @@ class CLogFile {
   CLogFile(const CLogFile&) = delete;
   CLogFile& operator=(const CLogFile&) = delete;
 
+  // Until it is called the log goes to the workspace log folder as "VlgLog".
   void SetLogFile(const std::filesystem::path& folder, const std::string& baseName);
 
   // The text is UTF-8; it is cut to 2047 characters and written in the
@@ -51,14 +55,21 @@ class CLogFile {
   int CheckRollOver();
   int Close();
 
+  // The clock that names new files (the system clock unless replaced; null
+  // restores it). Tests use it to roll over within one second.
+  using TimeSource = std::time_t (*)();
+  void SetTimeSource(TimeSource source);
+
   // The open file's path (empty when none is open); for tools and tests.
   std::filesystem::path CurrentFile() const;
-  int FileCount() const { return fileCount_; }
+  int FileCount() const;
 
  private:
   int WriteMessage(int type, const std::string& message);
   bool CreateNewFile();
   std::filesystem::path NewFileName() const;
+  std::filesystem::path Folder() const;
+  std::string BaseName() const;
 
   int fd_ = -1;
   std::filesystem::path folder_;
@@ -67,4 +78,8 @@ class CLogFile {
   mutable platform::CriticalSection lock_;
   int fileCount_ = 0;
   std::filesystem::path current_;
+  bool opening_ = false;
+  TimeSource timeSource_ = nullptr;
+  // Each line is assembled here, under the lock.
+  char line_[kLineBufferSize];
 };

@@ -2,11 +2,21 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cctype>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include "VorlignVersion.h"
 #include "platform/Paths.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkAuthorityInterface.h"
+#include "vorlign/core/VkDataLoader.h"
 #include "vorlign/core/VkException.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +27,44 @@ void CreateFolder(const fs::path& p) {
   std::error_code ec;
   fs::create_directory(p, ec);  // one level; a failure shows at first use
 }
+
+// Decimal conversion as the settings were always read: leading blanks, a
+// sign, digits up to the first other character; no number gives 0.
+int ToNumber(const std::string& text) {
+  errno = 0;
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int ToFlag(const std::string& text) { return ::strcasecmp(text.c_str(), "True") == 0 ? 1 : 0; }
+
+const char* FlagText(int v) { return v != 0 ? "True" : "False"; }
+
+// A numeric attribute that is missing (a file written by hand) leaves the
+// setting as it is.
+bool ReadNumber(const pugi::xml_node& e, const char* name, int& out) {
+  pugi::xml_attribute a = e.attribute(name);
+  if (!a) return false;
+  out = ToNumber(a.value());
+  return true;
+}
+
+// Attribute names must be XML names, or the file could not be read back.
+bool IsXmlName(const std::string& name) {
+  if (name.empty()) return false;
+  auto nameStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; };
+  if (!nameStart(static_cast<unsigned char>(name[0]))) return false;
+  for (unsigned char c : name)
+    if (!(nameStart(c) || std::isdigit(c) || c == '-' || c == '.')) return false;
+  return true;
+}
+
+constexpr const char* kNoAccessText =
+    "Vorlign cannot start because it cannot access the Vorlign Workspace directory.  Possible causes are \r\nthat "
+    "the Worksapce directory does not exisit or that you do not have sufficient priviilges to access it.\r\nEnsure "
+    "that the directory exsits and run Vorlign as an administrator.";
 
 }  // namespace
 
@@ -73,8 +121,10 @@ void CVkWorkSpace::BuildPaths() {
 void CVkWorkSpace::GetVersionInfo() {
   VK_TRY
     programName_ = platform::ProgramFileName();
-    fileVersion_ = VORLIGN_FILE_VERSION;
-    buildNumber_ = VORLIGN_BUILD_NUMBER;
+    // Built from whole strings: assigning the short literals directly trips a
+    // false -Wrestrict of GCC 12 at -O3.
+    fileVersion_ = std::string(VORLIGN_FILE_VERSION);
+    buildNumber_ = std::string(VORLIGN_BUILD_NUMBER);
   VK_CATCH_VOID("CVkWorkSpace::GetVersionInfo()")
 }
 
@@ -124,4 +174,167 @@ bool CVkWorkSpace::HasNoDeviceLoadArgument() const {
   std::string arg;
   while (std::getline(in, arg, '\0')) args.push_back(arg);
   return HasNoDeviceLoadArgument(args);
+}
+
+void CVkWorkSpace::ChooseWorkModeFiles() {
+  if (workMode_ == 1) {
+    devicesFile_ = workspaceFolder_ / "VirtualDevices.xml";
+    alarmLogFile_ = workspaceFolder_ / "VirtualAlarmLog.log";
+  } else {
+    devicesFile_ = workspaceFolder_ / "Devices.xml";
+    alarmLogFile_ = workspaceFolder_ / "AlarmLog.log";
+  }
+}
+
+HRESULT CVkWorkSpace::LoadWorkSpace() {
+  HRESULT hr = ReadWorkSpaceFile();
+  // Without a Configure element the run still gets the device database and
+  // alarm log of its work mode, so what it finds is saved.
+  if (devicesFile_.empty()) ChooseWorkModeFiles();
+  return hr;
+}
+
+HRESULT CVkWorkSpace::ReadWorkSpaceFile() {
+  VK_TRY
+    if (::access(workspaceFolder_.c_str(), R_OK | W_OK) != 0) {
+      UiServices().MessageBox(kNoAccessText, "Vorlign", MB_OK | MB_ICONERROR);
+      return E_ABORT;
+    }
+    CVkDataLoader doc;
+    if (!doc.HasDocument()) return E_FAIL;
+    if (!doc.Load(workspaceFile_)) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkWorkSpace::LoadWorkSpace: Failed to load xml file: [%s]",
+                                        workspaceFile_.c_str());
+      return E_FAIL;
+    }
+    pugi::xml_node workspace = doc.SelectSingleNode("workspace");
+    if (!workspace) return E_FAIL;
+    for (pugi::xml_node child = workspace.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) throw std::runtime_error("a child of workspace is no element");
+      ReadElement(child);
+    }
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::LoadWorkSpace()");
+    return S_OK;
+  VK_CATCH_RETURN("CVkWorkSpace::LoadWorkSpace()", E_FAIL)
+}
+
+void CVkWorkSpace::ReadElement(const pugi::xml_node& e) {
+  const std::string tag = e.name();
+  auto text = [&](const char* name) { return CVkDataLoader::GetAttribute(e, name); };
+  if (tag == "DeviceTree") {
+    ReadNumber(e, "display", treeDisplay_);
+    ReadNumber(e, "Level", treeLevel_);
+    int sort = treeSortType_;
+    if (ReadNumber(e, "sort", sort)) treeSortType_ = (sort >= 0 && sort <= 3) ? sort : 1;
+    ReadNumber(e, "sortorder", treeSortOrder_);
+    showAlarmedDeviceInRed_ = ToFlag(text("ShowAlarmedDeviceInRed"));
+    std::string blinking = text("ShowAlarmedBlinkingLight");
+    showAlarmedBlinkingLight_ = blinking.empty() ? showAlarmedDeviceInRed_ : ToFlag(blinking);
+    interfaceUseOldStyle_ = ToFlag(text("InterfaceUseOldStyle"));
+  } else if (tag == "AlarmPane") {
+    ReadNumber(e, "filter", alarmFilter_);
+    showAlarmInRed_ = ToFlag(text("ShowAlarmInRed"));
+  } else if (tag == "Options") {
+    styleIni_ = text("StyleINI");
+    ReadNumber(e, "RightToLeft", rightToLeft_);
+  } else if (tag == "Configure") {
+    ReadNumber(e, "WorkMode", workMode_);
+    ChooseWorkModeFiles();
+    helpFileName_ = text("HelpFile");
+    helpFile_ = helpFolder_ / helpFileName_;
+    cardHelpFileName_ = text("CardHelp");
+    if (!cardHelpFileName_.empty()) cardHelpFile_ = helpFolder_ / cardHelpFileName_;
+    ReadNumber(e, "MaxDiffBoards", maxDiffBoards_);
+    int level = logLevel_.load();
+    if (ReadNumber(e, "LogLevel", level)) logLevel_ = level;
+    if (ReadNumber(e, "ParameterPackageSize", parameterPackageSize_) && parameterPackageSize_ <= 0)
+      parameterPackageSize_ = 20;
+    ReadNumber(e, "MessageMode", messageMode_);
+    ReadNumber(e, "IgnoreDeviceXML", ignoreDeviceXml_);
+  } else if (tag == "Authority") {
+    passwordMode_ = text("PasswordMode");
+    engineering_ = text("Engineering");
+    factory_ = text("Factory");
+    IVkAuthority* authority = VkAuthority();
+    if (authority && authority->GetPasswordMode() != 0) {
+      ReadNumber(e, "TimeOut", timeOut_);
+      if (timeOut_ != 0) ReadNumber(e, "AutoLogout", autoLogout_);
+    }
+  }
+}
+
+HRESULT CVkWorkSpace::SaveWorkSpace() {
+  VK_TRY
+    CVkDataLoader doc;
+    if (!doc.HasDocument()) return E_FAIL;
+    pugi::xml_document& d = doc.Document();
+    pugi::xml_node pi = d.append_child(pugi::node_pi);
+    pi.set_name("xml");
+    pi.set_value("version='1.0' encoding='utf-8'");
+    d.append_child(pugi::node_pcdata).set_value("\n");
+    pugi::xml_node workspace = d.append_child("workspace");
+    auto element = [&](const char* name) {
+      pugi::xml_node e = workspace.append_child(name);
+      workspace.append_child(pugi::node_pcdata).set_value("\n");
+      return e;
+    };
+    auto number = [](pugi::xml_node& e, const char* name, int v) {
+      e.append_attribute(name) = std::to_string(v).c_str();
+    };
+    auto flag = [](pugi::xml_node& e, const char* name, int v) { e.append_attribute(name) = FlagText(v); };
+    auto text = [](pugi::xml_node& e, const char* name, const std::string& v) {
+      e.append_attribute(name) = v.c_str();
+    };
+
+    pugi::xml_node tree = element("DeviceTree");
+    number(tree, "display", treeDisplay_);
+    number(tree, "Level", treeLevel_);
+    number(tree, "sort", treeSortType_);
+    number(tree, "sortorder", treeSortOrder_);
+    flag(tree, "ShowAlarmedDeviceInRed", showAlarmedDeviceInRed_);
+    flag(tree, "ShowAlarmedBlinkingLight", showAlarmedBlinkingLight_);
+    flag(tree, "InterfaceUseOldStyle", interfaceUseOldStyle_);
+
+    pugi::xml_node alarm = element("AlarmPane");
+    number(alarm, "filter", alarmFilter_);
+    flag(alarm, "ShowAlarmInRed", showAlarmInRed_);
+
+    pugi::xml_node options = element("Options");
+    text(options, "StyleINI", styleIni_);
+    number(options, "RightToLeft", rightToLeft_);
+
+    pugi::xml_node configure = element("Configure");
+    number(configure, "WorkMode", workMode_);
+    text(configure, "HelpFile", helpFileName_);
+    text(configure, "CardHelp", cardHelpFileName_);
+    number(configure, "MaxDiffBoards", maxDiffBoards_);
+    number(configure, "LogLevel", logLevel_.load());
+    number(configure, "ParameterPackageSize", parameterPackageSize_);
+    number(configure, "MessageMode", messageMode_);
+    number(configure, "IgnoreDeviceXML", ignoreDeviceXml_);
+
+    pugi::xml_node authority = element("Authority");
+    text(authority, "PasswordMode", passwordMode_);
+    text(authority, "Engineering", engineering_);
+    text(authority, "Factory", factory_);
+    IVkAuthority* auth = VkAuthority();
+    if (auth && auth->GetPasswordMode() != 0) {
+      number(authority, "TimeOut", timeOut_);
+      if (timeOut_ != 0) {
+        number(authority, "AutoLogout", autoLogout_);
+        for (const auto& [key, value] : auth->GetUserTable()) {
+          if (!IsXmlName(key)) throw std::invalid_argument("user key is no attribute name");
+          pugi::xml_attribute a = authority.attribute(key.c_str());
+          if (!a) a = authority.append_attribute(key.c_str());
+          a = value.c_str();
+        }
+      }
+    }
+
+    std::ostringstream out;
+    d.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!platform::WriteFileAtomic(workspaceFile_, out.str())) throw std::runtime_error("cannot write WorkSpace.xml");
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::SaveWorkSpace()");
+    return S_OK;
+  VK_CATCH_RETURN("CVkWorkSpace::SaveWorkSpace()", E_FAIL)
 }

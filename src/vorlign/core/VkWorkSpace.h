@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "platform/Messages.h"
 #include "platform/Result.h"
 
@@ -15,7 +17,11 @@ class CVkWorkSpace {
 
   virtual ~CVkWorkSpace();
 
+  // Reads WorkSpace.xml: S_OK; E_ABORT (after its message box) when the
+  // workspace folder cannot be read and written; E_FAIL when the file or its
+  // workspace element is missing or malformed (the defaults stay).
   HRESULT LoadWorkSpace();
+  // Writes WorkSpace.xml whole: S_OK or E_FAIL.
   HRESULT SaveWorkSpace();
 
   // True when one of the arguments is exactly "/n".
@@ -95,7 +101,7 @@ class CVkWorkSpace {
   void SetDownloadAutoContinue(int v) { downloadAutoContinue_ = v; }
   int GetMaxDiffBoards() const { return maxDiffBoards_ < 1 ? 1 : maxDiffBoards_; }
   void SetMaxDiffBoards(int v) { maxDiffBoards_ = v; }
-  int GetLogLevel() const { return logLevel_; }
+  int GetLogLevel() const { return logLevel_.load(); }
   void SetLogLevel(int v) { logLevel_ = v; }
   std::string GetPasswordMode() const { return passwordMode_; }
   void SetPasswordMode(const std::string& v) { passwordMode_ = v; }
@@ -122,6 +128,9 @@ class CVkWorkSpace {
 
  private:
   void BuildPaths();
+  void ChooseWorkModeFiles();
+  HRESULT ReadWorkSpaceFile();
+  void ReadElement(const pugi::xml_node& element);
 
   int workMode_ = 0;
   int messageMode_ = 0;
@@ -164,7 +173,7 @@ class CVkWorkSpace {
   std::atomic<platform::HWND> mainFrame_{0};
   int downloadAutoContinue_ = 1;
   int maxDiffBoards_ = 0;
-  int logLevel_ = 0;
+  std::atomic<int> logLevel_{0};  // also set by the log's opening, on any thread
   std::string passwordMode_;
   std::string engineering_;
   std::string factory_;

@@ -1,0 +1,21 @@
+#pragma once
+// What the workspace needs of the authority (password mode): its mode flag
+// and its user table. The authority object of the shell implements it and
+// registers itself when it is built; without one, password mode is off.
+#include <map>
+#include <string>
+
+class IVkAuthority {
+ public:
+  virtual ~IVkAuthority() = default;
+  // 1 when logins are required, 0 when off. The authority decides it from the
+  // workspace's PasswordMode text, so it is asked after that text is read.
+  virtual int GetPasswordMode() = 0;
+  // User key -> stored password text; SaveWorkSpace writes each entry as an
+  // attribute of the Authority element.
+  virtual std::map<std::string, std::string> GetUserTable() = 0;
+};
+
+// The registered authority, or null. Not owned.
+IVkAuthority* VkAuthority();
+void SetVkAuthority(IVkAuthority* authority);

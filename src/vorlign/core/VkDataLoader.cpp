@@ -1,0 +1,127 @@
+#include "vorlign/core/VkDataLoader.h"
+
+#include <sstream>
+
+#include "platform/Paths.h"
+#include "vorlign/core/VkException.h"
+
+namespace {
+
+// Loads keep the text of elements exactly; whitespace-only text between
+// elements is dropped, as the writers indent.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
+
+}  // namespace
+
+CVkDataLoader::CVkDataLoader() {
+  VK_TRY
+    Init();
+  VK_CATCH_VOID("CVkDataLoader::CVkDataLoader()")
+}
+
+CVkDataLoader::~CVkDataLoader() {
+  VK_TRY
+    m_pXMLDoc.reset();
+  VK_CATCH_VOID("CVkDataLoader::~CVkDataLoader()")
+}
+
+bool CVkDataLoader::Init() {
+  VK_TRY
+    if (!m_pXMLDoc) m_pXMLDoc = std::make_unique<pugi::xml_document>();
+    return m_pXMLDoc != nullptr;
+  VK_CATCH_RETURN("CVkDataLoader::Init()", false)
+}
+
+std::string CVkDataLoader::GetAttribute(const pugi::xml_node& node, const char* name) {
+  VK_TRY
+    if (!node || name == nullptr) return std::string();
+    // Elements answer from their attributes; other nodes from their attribute
+    // map, which only the XML declaration has.
+    pugi::xml_attribute attr = node.attribute(name);
+    return attr ? std::string(attr.value()) : std::string();
+  VK_CATCH_RETURN("CVkDataLoader::GetAttribute()", std::string())
+}
+
+std::string CVkDataLoader::GetAttribute(const pugi::xpath_node& node, const char* name) {
+  // An attribute selected by XPath is not an element and has no attributes.
+  if (node.attribute()) return std::string();
+  return GetAttribute(node.node(), name);
+}
+
+bool CVkDataLoader::Load(const std::filesystem::path& path) {
+  VK_TRY
+    if (!m_pXMLDoc) return false;
+    pugi::xml_parse_result result = m_pXMLDoc->load_file(path.c_str(), kParseOptions);
+    if (!result) {
+      parseError_ = result.description();
+      m_pXMLDoc->reset();
+      return false;
+    }
+    parseError_.clear();
+    return true;
+  VK_CATCH_RETURN("CVkDataLoader::Load()", false)
+}
+
+bool CVkDataLoader::LoadXml(std::string_view text) {
+  VK_TRY
+    if (!m_pXMLDoc) return false;
+    pugi::xml_parse_result result = m_pXMLDoc->load_buffer(text.data(), text.size(), kParseOptions);
+    if (!result) {
+      parseError_ = result.description();
+      m_pXMLDoc->reset();
+      return false;
+    }
+    parseError_.clear();
+    return true;
+  VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
+}
+
+std::string CVkDataLoader::SaveToString() const {
+  VK_TRY
+    if (!m_pXMLDoc) return std::string();
+    std::ostringstream out;
+    m_pXMLDoc->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+  VK_CATCH_RETURN("CVkDataLoader::SaveToString()", std::string())
+}
+
+bool CVkDataLoader::Save(const std::filesystem::path& path) const {
+  VK_TRY
+    if (!m_pXMLDoc) return false;
+    return platform::WriteFileAtomic(path, SaveToString());
+  VK_CATCH_RETURN("CVkDataLoader::Save()", false)
+}
+
+pugi::xml_node CVkDataLoader::SelectSingleNode(const pugi::xml_node& from, const char* xpath) {
+  VK_TRY
+    if (!from || xpath == nullptr) return pugi::xml_node();
+    return from.select_node(xpath).node();
+  VK_CATCH_RETURN("CVkDataLoader::SelectSingleNode()", pugi::xml_node())
+}
+
+pugi::xpath_node_set CVkDataLoader::SelectNodes(const pugi::xml_node& from, const char* xpath) {
+  VK_TRY
+    if (!from || xpath == nullptr) return pugi::xpath_node_set();
+    return from.select_nodes(xpath);
+  VK_CATCH_RETURN("CVkDataLoader::SelectNodes()", pugi::xpath_node_set())
+}
+
+pugi::xml_node CVkDataLoader::SelectSingleNode(const char* xpath) const {
+  if (!m_pXMLDoc) return pugi::xml_node();
+  return SelectSingleNode(*m_pXMLDoc, xpath);
+}
+
+pugi::xpath_node_set CVkDataLoader::SelectNodes(const char* xpath) const {
+  if (!m_pXMLDoc) return pugi::xpath_node_set();
+  return SelectNodes(*m_pXMLDoc, xpath);
+}
+
+void CVkDataLoader::AddDeclaration() {
+  VK_TRY
+    if (!m_pXMLDoc) return;
+    if (m_pXMLDoc->first_child().type() == pugi::node_declaration) return;
+    pugi::xml_node decl = m_pXMLDoc->prepend_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+  VK_CATCH_VOID("CVkDataLoader::AddDeclaration()")
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/Ansi.h"
+
+namespace ansi = platform::ansi;
+
+TEST(Ansi, DefaultCodePageIsWindows1252) {
+  EXPECT_EQ(ansi::CodePage(), "WINDOWS-1252");
+  EXPECT_FALSE(ansi::SetCodePage("NO-SUCH-CODE-PAGE"));
+  EXPECT_EQ(ansi::CodePage(), "WINDOWS-1252");
+}
+
+TEST(Ansi, ConvertsBothWaysAndMarksWhatDoesNotFit) {
+  struct Case {
+    const char* utf8;
+    const char* ansi;
+  };
+  const Case cases[] = {
+      {"plain ascii", "plain ascii"},
+      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5", "Gr\xFC\xDF" "e \x80 5"},  // umlaut, sharp s, euro sign
+      {"a\xE4\xB8\xAD" "b", "a?b"},                                       // CJK: not in the code page
+      {"a\xF0\x9F\x98\x80" "b", "a?b"},                                   // four-byte character
+      {"a\xC3(b", "a?(b"},                                                // broken sequence: one '?'
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ansi::FromUtf8(c.utf8), c.ansi) << c.utf8;
+  EXPECT_EQ(ansi::ToUtf8("\xE4\xF6\xFC \x80"), "\xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC");
+  EXPECT_EQ(ansi::ToUtf8("abc"), "abc");
+}
+
+TEST(Ansi, FillFieldCutsAndZeroFills) {
+  struct Case {
+    const char* text;
+    size_t width;
+    bool nul;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJ", 8, true, std::string("ABCDEFG\0", 8)},
+      {"ABCDEFGHIJ", 8, false, "ABCDEFGH"},
+      {"AB", 6, true, std::string("AB\0\0\0\0", 6)},
+      {"AB", 6, false, std::string("AB\0\0\0\0", 6)},
+      {"ABCDEFGH", 8, false, "ABCDEFGH"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC", 2, false, "\xE4\xF6"},  // cut by bytes after conversion
+      {"", 3, true, std::string(3, '\0')},
+      {"X", 1, true, std::string(1, '\0')},
+  };
+  for (const Case& c : cases) {
+    char field[16];
+    std::memset(field, 'z', sizeof(field));
+    ansi::FillField(field, c.width, c.text, c.nul);
+    EXPECT_EQ(std::string(field, c.width), c.expected) << c.text << " " << c.width << " " << c.nul;
+    EXPECT_EQ(field[c.width], 'z') << "wrote past the field";
+  }
+  char untouched = 'z';
+  ansi::FillField(&untouched, 0, "abc", false);
+  EXPECT_EQ(untouched, 'z');
+}
+
+TEST(Ansi, ReadFieldStopsAtNulOrWidth) {
+  const char withNul[] = {'A', 'B', '\0', 'C', 'D'};
+  EXPECT_EQ(ansi::ReadField(withNul, sizeof(withNul)), "AB");
+  const char full[] = {'\xE4', 'b', 'c'};
+  EXPECT_EQ(ansi::ReadField(full, sizeof(full)), "\xC3\xA4" "bc");
+  EXPECT_EQ(ansi::ReadField(full, 0), "");
+}
