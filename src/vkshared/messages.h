@@ -18,8 +18,25 @@ inline constexpr uint32_t WM_MYCUG_ENABLE = 0x155C;
 
 // --- alarm pane --------------------------------------------------------------
 inline constexpr uint32_t UM_BDX_FILE_FAILED = 0x80C;  // payload DeviceRef: the main device
+inline constexpr uint32_t UM_INSERT_ALARM = 0x80D;     // payload ALARM_NOTIFY_INFO: one event
+
+// --- parent of a check-box list control (CVkListCtrlEx) ----------------------
+// Posted when a click has just checked a cell: wParam the row, lParam the
+// column. The firmware download dialog knows it as UM_LIST_CELL_CHECKED.
+inline constexpr uint32_t UM_DEVICE_ITEM_REFRESH = WM_USER + 2010;  // 0xBDA
+inline constexpr uint32_t UM_LIST_CELL_CHECKED = UM_DEVICE_ITEM_REFRESH;
 
 // --- main frame ---------------------------------------------------------------
-inline constexpr uint32_t UM_DEVICE_DISCONNECT = 0x465;  // from a protocol: payload weak_ptr<VkProtocol::IVkProtocolUser>
+inline constexpr uint32_t UM_NEW_DEVICE_FOUND = 0x464;  // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_DISCONNECT = 0x465;  // from a device: payload DeviceRef; from a protocol: payload weak_ptr<VkProtocol::IVkProtocolUser>
+inline constexpr uint32_t UM_DEVICE_RECONNECT = 0x466;          // payload DeviceRef
+inline constexpr uint32_t UM_BOARD_OFFLINE = 0x469;             // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_REPLACE = 0x46A;            // sent; payload DeviceRef: the new slot
+inline constexpr uint32_t UM_DEVICE_INSERT = 0x46B;             // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_IP_CHANGED = 0x46C;         // sent; names the device and its old IP text
+inline constexpr uint32_t UM_DEVICE_FROM_OTHER_SUBNET = 0x46E;  // payload DeviceRef
+inline constexpr uint32_t UM_IP_CONFLICT_FOUND = 0x46F;         // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_DELETED = 0x470;            // payload DeviceRef; the device is not destroyed
+inline constexpr uint32_t UM_DEVICE_NAME_CHANGED = 0x471;       // payload DeviceRef
 
 }  // namespace vkmsg

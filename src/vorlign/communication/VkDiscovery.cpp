@@ -1,0 +1,7 @@
+#include "vorlign/communication/VkDiscovery.h"
+
+namespace VkDiscovery {
+
+CVkDiscovery::~CVkDiscovery() = default;
+
+}  // namespace VkDiscovery

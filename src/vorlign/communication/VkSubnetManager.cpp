@@ -1,0 +1,244 @@
+#include "vorlign/communication/VkSubnetManager.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include "vorlign/communication/VkSubnetLoader.h"
+#include "vorlign/core/VkException.h"
+
+namespace NetworkCfg {
+
+namespace {
+
+constexpr const char* kAnyAddress = "0.0.0.0";
+constexpr const char* kLocalInterfaceText = "Local Network Interface";
+
+// Dotted text to a network-order word, as inet_addr reads it; INADDR_NONE
+// when the text is no address.
+uint32_t ToAddress(const std::string& text) {
+  in_addr a{};
+  if (::inet_aton(text.c_str(), &a) == 0) return INADDR_NONE;
+  return a.s_addr;
+}
+
+}  // namespace
+
+CVkSubnetManager* CVkSubnetManager::GetInstance() {
+  static CVkSubnetManager instance;
+  return &instance;
+}
+
+CVkSubnetManager::CVkSubnetManager() : source_(&platform::net::LocalInterfaces) {}
+
+CVkSubnetManager::~CVkSubnetManager() = default;
+
+void CVkSubnetManager::SetInterfaceSource(InterfaceSource source) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  source_ = source ? std::move(source) : InterfaceSource(&platform::net::LocalInterfaces);
+}
+
+void CVkSubnetManager::SetFilePath(const std::filesystem::path& path) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  m_strFilePath = path;
+}
+
+std::filesystem::path CVkSubnetManager::GetFilePath() const {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return m_strFilePath;
+}
+
+bool CVkSubnetManager::Init() {
+  VK_TRY
+    std::set<std::string> hosts = GetHostAddresses();
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    std::error_code ec;
+    if (std::filesystem::exists(m_strFilePath, ec)) {
+      CVkSubnetLoader loader;
+      if (loader.LoadSubnet(m_strFilePath, m_strLocalAddr, m_mapSubnets, m_bMulticast) &&
+          (hosts.count(m_strLocalAddr) != 0 || m_strLocalAddr == kAnyAddress)) {
+        return true;
+      }
+    }
+    bool first = true;
+    for (const std::string& host : hosts) {  // ascending text order
+      if (first) m_strLocalAddr = host;
+      first = false;
+      std::string entry = BuildSubnetEntry(host);
+      bool covered = false;
+      for (const auto& [existing, selected] : m_mapSubnets) {
+        if (existing.find('[') == std::string::npos) continue;
+        if (entry.find(AddressPart(existing)) != std::string::npos) {
+          covered = true;
+          break;
+        }
+      }
+      if (!covered) m_mapSubnets[entry] = true;
+    }
+    return SaveSubnets();
+  VK_CATCH_RETURN("CVkSubnetManager::Init()", false)
+}
+
+bool CVkSubnetManager::SaveSubnets() {
+  VK_TRY
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    CVkSubnetLoader loader;
+    return loader.SaveSubnet(m_strFilePath, m_strLocalAddr, m_mapSubnets, m_bMulticast);
+  VK_CATCH_RETURN("CVkSubnetManager::SaveSubnets()", false)
+}
+
+std::string CVkSubnetManager::AddressPart(const std::string& entry) {
+  return entry.substr(0, entry.find('['));
+}
+
+bool CVkSubnetManager::AddSubnetLocked(const std::string& entry, bool selected) {
+  if (entry.empty() || entry.find('[') == std::string::npos) return false;
+  const std::string address = AddressPart(entry);
+  for (const auto& [existing, existingSelected] : m_mapSubnets) {
+    if (existing.find('[') == std::string::npos) continue;
+    if (address.empty() || address == AddressPart(existing)) return false;
+  }
+  m_mapSubnets[entry] = selected;
+  return true;
+}
+
+bool CVkSubnetManager::AddSubnet(const std::string& entry, bool selected) {
+  VK_TRY
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    return AddSubnetLocked(entry, selected);
+  VK_CATCH_RETURN("CVkSubnetManager::AddSubnet()", false)
+}
+
+bool CVkSubnetManager::HasSubnet(const std::string& entry) const {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return m_mapSubnets.count(entry) != 0;
+}
+
+std::string CVkSubnetManager::GetLocalAddr() const {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return m_strLocalAddr;
+}
+
+void CVkSubnetManager::SetLocalAddr(const std::string& address) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  m_strLocalAddr = address;
+}
+
+SubnetMap CVkSubnetManager::GetSubnets() const {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return m_mapSubnets;
+}
+
+void CVkSubnetManager::SetSubnets(const SubnetMap& subnets) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  m_mapSubnets = subnets;
+}
+
+bool CVkSubnetManager::GetMulticast() const {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  return m_bMulticast;
+}
+
+void CVkSubnetManager::SetMulticast(bool multicast) {
+  std::lock_guard<std::recursive_mutex> g(lock_);
+  m_bMulticast = multicast;
+}
+
+std::vector<CVkSubnetManager::Adapter> CVkSubnetManager::Adapters() const {
+  InterfaceSource source;
+  {
+    std::lock_guard<std::recursive_mutex> g(lock_);
+    source = source_;
+  }
+  std::vector<Adapter> adapters;
+  if (!source) return adapters;
+  for (const platform::net::LocalInterface& item : source()) {
+    if (item.loopback) continue;
+    Adapter* adapter = nullptr;
+    for (Adapter& a : adapters) {
+      if (a.name == item.name) adapter = &a;
+    }
+    if (adapter == nullptr) {
+      adapters.push_back({item.name, {}});
+      adapter = &adapters.back();
+    }
+    adapter->addresses.push_back(item);
+  }
+  return adapters;
+}
+
+std::set<std::string> CVkSubnetManager::GetHostAddresses() const {
+  std::set<std::string> out;
+  VK_TRY
+    for (const Adapter& adapter : Adapters()) {
+      for (const platform::net::LocalInterface& item : adapter.addresses) {
+        if (item.up) out.insert(platform::net::AddressText(item.address));
+      }
+    }
+  VK_CATCH_VOID("CVkSubnetManager::GetHostAddresses()")
+  return out;
+}
+
+std::map<std::string, std::string> CVkSubnetManager::GetLocalAdapters() const {
+  std::map<std::string, std::string> out;
+  VK_TRY
+    for (const Adapter& adapter : Adapters()) {
+      if (adapter.addresses.empty()) continue;
+      std::string description = adapter.name.substr(0, adapter.name.find(" - "));
+      out.emplace(platform::net::AddressText(adapter.addresses.front().address), description);
+    }
+  VK_CATCH_VOID("CVkSubnetManager::GetLocalAdapters()")
+  return out;
+}
+
+bool CVkSubnetManager::IsLocalAddress(const std::string& address, bool& changed) {
+  VK_TRY
+    std::vector<Adapter> adapters = Adapters();
+    const int32_t count = static_cast<int32_t>(adapters.size());
+    {
+      std::lock_guard<std::recursive_mutex> g(lock_);
+      changed = count != m_nLastAdapterCount;
+      m_nLastAdapterCount = count;
+    }
+    std::map<std::string, std::string> local = GetLocalAdapters();
+    return local.count(address) != 0;
+  VK_CATCH_RETURN("CVkSubnetManager::IsLocalAddress()", false)
+}
+
+std::string CVkSubnetManager::GetAdapterSubnetMask(const std::string& address) const {
+  VK_TRY
+    for (const Adapter& adapter : Adapters()) {
+      if (adapter.addresses.empty()) continue;
+      if (platform::net::AddressText(adapter.addresses.front().address) == address)
+        return platform::net::AddressText(adapter.addresses.front().mask);
+    }
+    return std::string();
+  VK_CATCH_RETURN("CVkSubnetManager::GetAdapterSubnetMask()", std::string())
+}
+
+std::string CVkSubnetManager::GetAdapterGateway(const std::string& address) const {
+  VK_TRY
+    for (const Adapter& adapter : Adapters()) {
+      if (adapter.addresses.empty()) continue;
+      if (platform::net::AddressText(adapter.addresses.front().address) != address) continue;
+      for (const platform::net::LocalInterface& item : adapter.addresses) {
+        if (item.gateway != 0) return platform::net::AddressText(item.gateway);
+      }
+      return std::string();
+    }
+    return std::string();
+  VK_CATCH_RETURN("CVkSubnetManager::GetAdapterGateway()", std::string())
+}
+
+std::string CVkSubnetManager::BuildSubnetEntry(const std::string& localAddress) const {
+  VK_TRY
+    std::string mask = GetAdapterSubnetMask(localAddress);
+    if (mask.empty()) {
+      size_t dot = localAddress.rfind('.');
+      return (dot == std::string::npos ? std::string() : localAddress.substr(0, dot + 1)) + "255";
+    }
+    const uint32_t broadcast = ToAddress(localAddress) | ~ToAddress(mask);
+    return platform::net::AddressText(broadcast) + "[" + localAddress + "/" + mask + "][" + kLocalInterfaceText + "]";
+  VK_CATCH_RETURN("CVkSubnetManager::BuildSubnetEntry()", std::string())
+}
+
+}  // namespace NetworkCfg

@@ -1,0 +1,223 @@
+// The subnet manager: Subnet.xml as written and read, the first start and
+// stale local addresses, adding entries, and the adapter questions, on a
+// PC whose interfaces the test makes up.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "vorlign/communication/VkSubnetLoader.h"
+#include "vorlign/communication/VkSubnetManager.h"
+#include "vorlign/core/LogFile.h"
+
+namespace {
+
+using NetworkCfg::CVkSubnetLoader;
+using NetworkCfg::CVkSubnetManager;
+using NetworkCfg::SubnetMap;
+using platform::net::LocalInterface;
+
+uint32_t Ip(const char* text) { return ::inet_addr(text); }
+
+LocalInterface Iface(const char* name, const char* address, const char* mask, const char* gateway = "0.0.0.0",
+                     bool loopback = false) {
+  LocalInterface i;
+  i.name = name;
+  i.address = Ip(address);
+  i.mask = Ip(mask);
+  i.gateway = Ip(gateway);
+  i.up = true;
+  i.loopback = loopback;
+  return i;
+}
+
+// Every log file of this run, oldest first: a roll-over between two reads
+// must not hide a line.
+std::string LogText() {
+  auto current = CLogFile::GetInstance()->CurrentFile();
+  if (current.empty()) return std::string();
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(current.parent_path()))
+    if (entry.path().filename().string().rfind("VlgLog", 0) == 0) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::string text;
+  for (const auto& f : files) text += vktest::ReadAll(f);
+  return text;
+}
+
+class SubnetManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager.SetFilePath(dir / "Subnet.xml");
+    UseInterfaces({Iface("lo", "127.0.0.1", "255.0.0.0", "0.0.0.0", true),
+                   Iface("eth0", "192.168.1.5", "255.255.255.0", "192.168.1.1")});
+  }
+  void UseInterfaces(std::vector<LocalInterface> interfaces) {
+    manager.SetInterfaceSource([interfaces] { return interfaces; });
+  }
+  std::string File() const { return vktest::ReadAll(dir / "Subnet.xml"); }
+
+  vktest::TempDir dir;
+  CVkSubnetManager manager;
+};
+
+TEST_F(SubnetManagerTest, FirstStartWritesTheOwnSubnetInTheFileFormat) {
+  ASSERT_TRUE(manager.Init());
+  EXPECT_EQ(File(),
+            "<NetWorkCfg>\n"
+            "\t\t<LocalAddr>192.168.1.5</LocalAddr>\n"
+            "\t\t<SubnetList>\n"
+            "\t\t\t\t<Subnet subnet=\"192.168.1.255[192.168.1.5/255.255.255.0][Local Network Interface]\" "
+            "select=\"true\"/>\n"
+            "\t\t</SubnetList>\n"
+            "\t\t<Multicast>true</Multicast>\n"
+            "</NetWorkCfg>");
+  EXPECT_EQ(manager.GetLocalAddr(), "192.168.1.5");
+  EXPECT_TRUE(manager.GetMulticast());
+}
+
+TEST_F(SubnetManagerTest, WrittenFileReadsBackEqual) {
+  const SubnetMap subnets{{"10.0.0.255[10.0.0.7/255.255.255.0][Local Network Interface]", true},
+                          {"172.16.255.255[Lab <north> & \"south\"]", false},
+                          {"192.168.7.255", true}};
+  CVkSubnetLoader writer;
+  ASSERT_TRUE(writer.SaveSubnet(dir / "Subnet.xml", "10.0.0.7", subnets, false));
+
+  std::string local = "unchanged";
+  SubnetMap read;
+  bool multicast = true;
+  CVkSubnetLoader reader;
+  ASSERT_TRUE(reader.LoadSubnet(dir / "Subnet.xml", local, read, multicast));
+  EXPECT_EQ(local, "10.0.0.7");
+  EXPECT_EQ(read, subnets);
+  EXPECT_FALSE(multicast);
+
+  // An empty list still gives the list element its own lines.
+  EXPECT_NE(writer.FormatSubnet("", {}, true).find("<SubnetList>\n\t\t</SubnetList>"), std::string::npos);
+}
+
+TEST_F(SubnetManagerTest, SelectAndMulticastAreFalseOnlyForExactlyFalse) {
+  vktest::WriteAll(dir / "Subnet.xml",
+                   "<NetWorkCfg><LocalAddr>0.0.0.0</LocalAddr><SubnetList>"
+                   "<Subnet subnet=\"1.1.1.255[a]\"/>"
+                   "<Subnet subnet=\"2.2.2.255[b]\" select=\"False\"/>"
+                   "<Subnet subnet=\"3.3.3.255[c]\" select=\"false\"/>"
+                   "<Subnet subnet=\"3.3.3.255[c]\" select=\"true\"/>"
+                   "</SubnetList><Multicast>FALSE</Multicast></NetWorkCfg>");
+  std::string local;
+  SubnetMap read;
+  bool multicast = false;
+  CVkSubnetLoader reader;
+  ASSERT_TRUE(reader.LoadSubnet(dir / "Subnet.xml", local, read, multicast));
+  EXPECT_EQ(read, (SubnetMap{{"1.1.1.255[a]", true}, {"2.2.2.255[b]", true}, {"3.3.3.255[c]", false}}));
+  EXPECT_TRUE(multicast);
+}
+
+TEST_F(SubnetManagerTest, AnyAddressIsKeptAndTheFileNotRewritten) {
+  const std::string original =
+      "<NetWorkCfg><LocalAddr>0.0.0.0</LocalAddr><SubnetList>"
+      "<Subnet subnet=\"10.9.9.255[remote]\" select=\"false\"/></SubnetList>"
+      "<Multicast>false</Multicast></NetWorkCfg>";
+  vktest::WriteAll(dir / "Subnet.xml", original);
+  ASSERT_TRUE(manager.Init());
+  EXPECT_EQ(File(), original);
+  EXPECT_EQ(manager.GetLocalAddr(), "0.0.0.0");
+  EXPECT_EQ(manager.GetSubnets(), (SubnetMap{{"10.9.9.255[remote]", false}}));
+  EXPECT_FALSE(manager.GetMulticast());
+}
+
+TEST_F(SubnetManagerTest, StaleLocalAddressTakesTheFirstHostAddressAndKeepsUserSubnets) {
+  UseInterfaces({Iface("eth0", "192.168.1.5", "255.255.255.0"), Iface("eth1", "172.16.0.9", "255.255.0.0")});
+  vktest::WriteAll(dir / "Subnet.xml",
+                   "<NetWorkCfg><LocalAddr>10.9.9.9</LocalAddr><SubnetList>"
+                   "<Subnet subnet=\"10.0.0.255[custom]\" select=\"true\"/>"
+                   "<Subnet subnet=\"192.168.1.255[mine]\" select=\"false\"/>"
+                   "</SubnetList><Multicast>false</Multicast></NetWorkCfg>");
+  ASSERT_TRUE(manager.Init());
+  EXPECT_EQ(manager.GetLocalAddr(), "172.16.0.9");
+  // 192.168.1.255 of the user's entry occurs in the PC's own entry: not added.
+  EXPECT_EQ(manager.GetSubnets(), (SubnetMap{{"10.0.0.255[custom]", true},
+                                             {"172.16.255.255[172.16.0.9/255.255.0.0][Local Network Interface]", true},
+                                             {"192.168.1.255[mine]", false}}));
+
+  CVkSubnetManager reread;
+  reread.SetFilePath(dir / "Subnet.xml");
+  reread.SetInterfaceSource([] { return std::vector<LocalInterface>{Iface("eth1", "172.16.0.9", "255.255.0.0")}; });
+  ASSERT_TRUE(reread.Init());
+  EXPECT_EQ(reread.GetSubnets(), manager.GetSubnets());
+  EXPECT_FALSE(reread.GetMulticast());
+}
+
+TEST_F(SubnetManagerTest, UnreadableOrRootlessFileIsRebuilt) {
+  for (const char* content : {"<NetWorkCfg><LocalAddr>", "<Other><LocalAddr>192.168.1.5</LocalAddr></Other>"}) {
+    SCOPED_TRACE(content);
+    vktest::WriteAll(dir / "Subnet.xml", content);
+    CVkSubnetManager fresh;
+    fresh.SetFilePath(dir / "Subnet.xml");
+    fresh.SetInterfaceSource([] { return std::vector<LocalInterface>{Iface("eth0", "192.168.1.5", "255.255.255.0")}; });
+    ASSERT_TRUE(fresh.Init());
+    EXPECT_EQ(fresh.GetLocalAddr(), "192.168.1.5");
+    EXPECT_NE(File().find("<LocalAddr>192.168.1.5</LocalAddr>"), std::string::npos);
+  }
+  EXPECT_NE(LogText().find("CVkSubnetLoader::LoadSubnet: Failed to load xml file: [" + (dir / "Subnet.xml").string() +
+                           "]"),
+            std::string::npos);
+}
+
+TEST_F(SubnetManagerTest, AddSubnetRefusesEntriesWithoutBracketOrWithAKnownAddressPart) {
+  ASSERT_TRUE(manager.AddSubnet("10.0.0.255[10.0.0.7/255.255.255.0][Local Network Interface]", true));
+  struct Case {
+    const char* entry;
+    bool added;
+  };
+  const Case cases[] = {
+      {"10.0.0.255[custom]", false}, {"10.0.0.255", false}, {"", false},
+      {"[no address]", false},       {"10.0.1.255[other]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(manager.AddSubnet(c.entry, false), c.added);
+    EXPECT_EQ(manager.HasSubnet(c.entry), c.added);
+  }
+}
+
+TEST_F(SubnetManagerTest, AdapterQuestions) {
+  UseInterfaces({Iface("lo", "127.0.0.1", "255.0.0.0", "0.0.0.0", true),
+                 Iface("eth0", "192.168.1.5", "255.255.255.0", "192.168.1.1"),
+                 Iface("eth0", "192.168.1.6", "255.255.255.0", "192.168.1.1"), Iface("eth1", "10.0.0.7", "255.0.0.0")});
+  EXPECT_EQ(manager.GetAdapterSubnetMask("192.168.1.5"), "255.255.255.0");
+  EXPECT_EQ(manager.GetAdapterGateway("192.168.1.5"), "192.168.1.1");
+  EXPECT_EQ(manager.GetAdapterGateway("10.0.0.7"), "");
+  for (const char* unknown : {"192.168.1.6", "10.1.1.1", "127.0.0.1"}) {
+    EXPECT_EQ(manager.GetAdapterGateway(unknown), "") << unknown;
+    EXPECT_EQ(manager.GetAdapterSubnetMask(unknown), "") << unknown;
+  }
+  EXPECT_EQ(manager.GetLocalAdapters(), (std::map<std::string, std::string>{{"10.0.0.7", "eth1"},
+                                                                            {"192.168.1.5", "eth0"}}));
+  EXPECT_EQ(manager.GetHostAddresses(), (std::set<std::string>{"10.0.0.7", "192.168.1.5", "192.168.1.6"}));
+
+  bool changed = false;
+  EXPECT_TRUE(manager.IsLocalAddress("10.0.0.7", changed));
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(manager.IsLocalAddress("127.0.0.1", changed));
+  EXPECT_FALSE(changed);
+  UseInterfaces({Iface("eth1", "10.0.0.7", "255.0.0.0")});
+  EXPECT_TRUE(manager.IsLocalAddress("10.0.0.7", changed));
+  EXPECT_TRUE(changed);
+
+  EXPECT_EQ(manager.BuildSubnetEntry("10.0.0.7"), "10.255.255.255[10.0.0.7/255.0.0.0][Local Network Interface]");
+  EXPECT_EQ(manager.BuildSubnetEntry("10.1.2.3"), "10.1.2.255");
+}
+
+TEST_F(SubnetManagerTest, ThisPcsInterfacesLeaveLoopbackOut) {
+  CVkSubnetManager real;
+  EXPECT_EQ(real.GetLocalAdapters().count("127.0.0.1"), 0u);
+  EXPECT_EQ(real.GetHostAddresses().count("127.0.0.1"), 0u);
+}
+
+}  // namespace
