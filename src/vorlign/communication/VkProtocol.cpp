@@ -1,0 +1,50 @@
+#include "vorlign/communication/VkProtocol.h"
+
+#include "platform/Messages.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkIOCP.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+
+namespace VkProtocol {
+
+CVkProtocol::CVkProtocol() = default;
+
+CVkProtocol::~CVkProtocol() { m_pCommunication.reset(); }
+
+int32_t CVkProtocol::ReceiveCallback(void* owner, void* event) {
+  VK_TRY
+  if (owner == nullptr) return 0;
+  auto* protocol = static_cast<CVkProtocol*>(owner);
+  // Should the last holder let go meanwhile, the protocol is destroyed after
+  // this completion, not under its own feet.
+  std::shared_ptr<CVkProtocol> pin = protocol->weak_from_this().lock();
+  int32_t result = protocol->ReceiveBuff(event);
+  VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(pin));
+  return result;
+  VK_CATCH_RETURN("CVkProtocol::ReceiveCallback()", 0)
+}
+
+
+void CVkProtocol::PostDisconnect() {
+  platform::HWND frame = CVkWorkSpace::GetInstance()->GetMainFrame();
+  if (frame == 0 || m_user.expired()) return;
+  platform::PostMessage(frame, vkmsg::UM_DEVICE_DISCONNECT, 0, 0, platform::MakePayload(m_user));
+}
+
+void CVkProtocol::AttachCommunication(std::unique_ptr<VkCommunication::CVkCommunication> transport) {
+  m_pCommunication = std::move(transport);
+  if (m_pCommunication) {
+    m_pCommunication->m_pOwner = static_cast<CVkProtocol*>(this);
+    m_pCommunication->m_pfnReceiveCallback = &CVkProtocol::ReceiveCallback;
+  }
+}
+
+void CVkProtocol::DeliverMessage(const void* message) {
+  if (m_pfnMsgCallback == nullptr) return;
+  std::shared_ptr<IVkProtocolUser> user = m_user.lock();
+  m_pfnMsgCallback(user.get(), message);
+  VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(user));
+}
+
+}  // namespace VkProtocol

@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "CommTestSupport.h"
+#include "vorlign/communication/VkProtocolFactory.h"
+#include "vorlign/core/VkWorkSpace.h"
+
+using namespace vktest;
+using VkProtocol::CVkProtocolP2;
+
+namespace {
+
+// A connected protocol with its device and the peer's side of the connection.
+struct Connection {
+  P2TestPeer peer;
+  std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+  ObservedEthernet* transport = nullptr;
+  std::shared_ptr<CVkProtocolP2> protocol;
+
+  Connection() {
+    protocol = MakeP2(device, peer.Port(), &transport);
+    device->protocol = protocol;
+  }
+  ~Connection() {
+    if (device) device->protocol.reset();
+  }
+  // Connects, and sends one message so that receiving starts.
+  void Open() {
+    ASSERT_EQ(ConnectP2(*protocol), S_OK);
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_EQ(SendMessage(*protocol, 224, {}), S_OK);
+    auto first = peer.ReadFrame();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, P2Frame(224, {}));
+  }
+};
+
+Bytes Counting(size_t n) {
+  Bytes b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 7 + 1);
+  return b;
+}
+
+class ScopedLogLevel {
+ public:
+  explicit ScopedLogLevel(int level) : old_(CVkWorkSpace::GetInstance()->GetLogLevel()) {
+    CVkWorkSpace::GetInstance()->SetLogLevel(level);
+  }
+  ~ScopedLogLevel() { CVkWorkSpace::GetInstance()->SetLogLevel(old_); }
+
+ private:
+  int old_;
+};
+
+// Counts receive completions, then hands them to the protocol.
+struct ReceiveCounter {
+  static inline std::mutex m;
+  static inline std::condition_variable cv;
+  static inline int completions = 0;
+  static int32_t Callback(void* owner, void* event) {
+    if (static_cast<VkCommunication::IO_REQUEST*>(event)->kind == VkCommunication::IO_KIND_RECEIVE) {
+      std::lock_guard<std::mutex> g(m);
+      ++completions;
+      cv.notify_all();
+    }
+    return VkProtocol::CVkProtocol::ReceiveCallback(owner, event);
+  }
+  static bool WaitFor(int n) {
+    std::unique_lock<std::mutex> g(m);
+    return cv.wait_for(g, std::chrono::milliseconds(kPeerWaitMs), [&] { return completions >= n; });
+  }
+  static int Count() {
+    std::lock_guard<std::mutex> g(m);
+    return completions;
+  }
+};
+
+// "<%3i %-20s>" of a type and its name.
+std::string Tag(int type, const char* name) {
+  char text[64];
+  std::snprintf(text, sizeof(text), "<%3i %-20s>", type, name);
+  return text;
+}
+
+}  // namespace
+
+TEST(CVkProtocolP2, AFrameSplitByteByByteArrivesOnceAndWhole) {
+  Connection c;
+  c.transport->m_pfnReceiveCallback = &ReceiveCounter::Callback;
+  c.Open();
+  const Bytes frame = P2Frame(24, Counting(300));
+  // One byte at a time, each written only after the transport has taken the
+  // previous one, so every read sees exactly one byte.
+  const int before = ReceiveCounter::Count();
+  bool early = false;
+  ASSERT_TRUE(c.peer.WritePieces(frame, 1, [&](size_t written) {
+    if (!ReceiveCounter::WaitFor(before + static_cast<int>(written))) return false;
+    if (written < frame.size() && !c.device->Messages().empty()) early = true;
+    return true;
+  }));
+  ASSERT_TRUE(c.device->WaitForMessages(1));
+  EXPECT_FALSE(early);
+  auto messages = c.device->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], frame);
+  EXPECT_EQ(ReceiveCounter::Count() - before, static_cast<int>(frame.size()));
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+}
+
+TEST(CVkProtocolP2, SeveralFramesInOneWriteArriveInOrder) {
+  Connection c;
+  c.Open();
+  std::vector<Bytes> frames;
+  Bytes stream;
+  for (uint32_t i = 0; i < 50; ++i) {
+    frames.push_back(P2Frame(100 + i, Counting(i * 13 % 97)));  // includes empty payloads
+    stream.insert(stream.end(), frames.back().begin(), frames.back().end());
+  }
+  ASSERT_TRUE(c.peer.Write(stream));
+  ASSERT_TRUE(c.device->WaitForMessages(frames.size()));
+  EXPECT_EQ(c.device->Messages(), frames);
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+}
+
+TEST(CVkProtocolP2, BuffersOfAnySplitReassemble) {
+  Connection c;
+  c.Open();
+  std::vector<Bytes> frames;
+  Bytes stream;
+  for (uint32_t i = 0; i < 30; ++i) {
+    frames.push_back(P2Frame(i, Counting(i * 211 % 5000)));
+    stream.insert(stream.end(), frames.back().begin(), frames.back().end());
+  }
+  for (size_t piece : {3u, 7u, 1000u, 4099u}) {
+    SCOPED_TRACE(piece);
+    size_t before = c.device->Messages().size();
+    ASSERT_TRUE(c.peer.WritePieces(stream, piece));
+    ASSERT_TRUE(c.device->WaitForMessages(before + frames.size()));
+    auto got = c.device->Messages();
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), got.begin() + static_cast<long>(before)));
+  }
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+}
+
+TEST(CVkProtocolP2, ALargeTransferLeavesZerosBehindForTheNextMessage) {
+  Connection c;
+  c.Open();
+  const Bytes big = P2Frame(123, Bytes(P2_MAX_PAYLOAD, 0xEE));  // the largest frame there is
+  const Bytes small = P2Frame(27, {1});
+  ASSERT_TRUE(c.peer.Write(big));
+  ASSERT_TRUE(c.peer.Write(small));
+  ASSERT_TRUE(c.device->WaitForMessages(2));
+  auto got = c.device->Messages();
+  EXPECT_EQ(got[0], big);
+  EXPECT_EQ(got[1], small);
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+  EXPECT_TRUE(IsConnected(*c.protocol));
+}
+
+TEST(CVkProtocolP2, AnOverlongLengthClosesTheConnection) {
+  Connection c;
+  c.Open();
+  Bytes header(8);
+  platform::PutBE32(header.data(), 27);
+  platform::PutBE32(header.data() + 4, P2_MAX_PAYLOAD + 1);
+  ASSERT_TRUE(c.peer.Write(header));
+  ASSERT_TRUE(c.transport->closed.Wait(kPeerWaitMs));
+  EXPECT_FALSE(IsConnected(*c.protocol));
+  EXPECT_TRUE(c.peer.WaitForClientClose());
+  EXPECT_EQ(c.device->Messages().size(), 0u);
+  EXPECT_NE(LogText().find("P2 message of type 27 from device [127.0.0.1] announces 4194297 payload bytes"),
+            std::string::npos);
+}
+
+TEST(CVkProtocolP2, APeerThatClosesMidFrameClosesTheTransport) {
+  for (bool abrupt : {false, true}) {
+    SCOPED_TRACE(abrupt ? "reset" : "end of stream");
+    Connection c;
+    c.Open();
+    Bytes frame = P2Frame(31, Counting(100));
+    frame.resize(60);
+    ASSERT_TRUE(c.peer.Write(frame));
+    if (abrupt) {
+      c.peer.Reset();
+    } else {
+      c.peer.ShutdownWrite();
+    }
+    ASSERT_TRUE(c.transport->closed.Wait(kPeerWaitMs));
+    EXPECT_FALSE(IsConnected(*c.protocol));
+    EXPECT_EQ(c.device->Messages().size(), 0u);
+    EXPECT_NE(LogText().find("Disconnected from device [127.0.0.1]."), std::string::npos);
+    // The device reconnects and the cycle starts again from a header.
+    c.transport->closed.Reset();
+    ASSERT_EQ(ConnectP2(*c.protocol), S_OK);
+    ASSERT_TRUE(c.peer.Accept());
+    ASSERT_EQ(SendMessage(*c.protocol, 224, {}), S_OK);
+    ASSERT_TRUE(c.peer.ReadFrame().has_value());
+    const Bytes next = P2Frame(225, {9, 9});
+    ASSERT_TRUE(c.peer.Write(next));
+    ASSERT_TRUE(c.device->WaitForMessages(1));
+    EXPECT_EQ(c.device->Messages()[0], next);
+  }
+}
+
+TEST(CVkProtocolP2, ReceivingStartsWithTheFirstFinishedSend) {
+  Connection c;
+  ASSERT_EQ(ConnectP2(*c.protocol), S_OK);
+  ASSERT_TRUE(c.peer.Accept());
+  const Bytes early = P2Frame(4, {1, 2, 3});
+  ASSERT_TRUE(c.peer.Write(early));  // waits in the socket until a send has finished
+  EXPECT_EQ(c.device->Messages().size(), 0u);
+  ASSERT_EQ(SendMessage(*c.protocol, 3, {0, 0, 0, 1}), S_OK);
+  ASSERT_TRUE(c.device->WaitForMessages(1));
+  EXPECT_EQ(c.device->Messages()[0], early);
+}
+
+TEST(CVkProtocolP2, AnEmptyMessageIsDeliveredAsTheBareHeaderWithoutADumpLine) {
+  ScopedLogLevel level(2);
+  Connection c;
+  c.Open();
+  ASSERT_TRUE(c.peer.Write(P2Frame(1, {})));
+  ASSERT_TRUE(c.peer.Write(P2Frame(2, {0x42})));
+  ASSERT_TRUE(c.device->WaitForMessages(2));
+  EXPECT_EQ(c.device->Messages()[0], P2Frame(1, {}));
+  std::string log = LogText();
+  EXPECT_NE(log.find("LOCAL <= 127.0.0.1 " + Tag(2, "Nak") + " 42\n"), std::string::npos);
+  EXPECT_EQ(log.find("LOCAL <= 127.0.0.1 " + Tag(1, "Ack")), std::string::npos);
+}
+
+TEST(CVkProtocolP2, DumpLinesForASentAndAReceivedMessageAtLogLevel2) {
+  ScopedLogLevel level(2);
+  Connection c;
+  c.Open();
+  ASSERT_EQ(SendMessage(*c.protocol, 23, {0x00, 0x01}), S_OK);
+  ASSERT_TRUE(c.peer.ReadFrame().has_value());
+  ASSERT_TRUE(c.peer.Write(P2Frame(24, Counting(12))));
+  ASSERT_TRUE(c.device->WaitForMessages(1));
+  std::string log = LogText();
+  EXPECT_NE(log.find("LOCAL => 127.0.0.1 < 23 Request sys parms   > 00 01\n"), std::string::npos);
+  EXPECT_NE(log.find("LOCAL <= 127.0.0.1 < 24 Present sys parms   > 01 08 0F 16 1D 24 2B 32\n"), std::string::npos);
+  // A type without a name travels but is not dumped.
+  ASSERT_TRUE(c.peer.Write(P2Frame(400, {5})));
+  ASSERT_TRUE(c.device->WaitForMessages(2));
+  EXPECT_EQ(c.device->Messages()[1], P2Frame(400, {5}));
+  EXPECT_EQ(LogText().find("<400"), std::string::npos);
+}
+
+TEST(CVkProtocolP2, NoDumpLineAtOtherLogLevels) {
+  ScopedLogLevel level(3);
+  Connection c;
+  c.Open();
+  ASSERT_EQ(SendMessage(*c.protocol, 26, {0x00, 0x07}), S_OK);
+  ASSERT_TRUE(c.peer.ReadFrame().has_value());
+  EXPECT_EQ(LogText().find("< 26 Request level"), std::string::npos);
+}
+
+TEST(CVkProtocolP2, RequestReplyRoundTrips) {
+  Connection c;
+  c.Open();
+  c.peer.StartServing([](const Bytes& request) {
+    Bytes reply = request;
+    platform::PutBE32(reply.data(), platform::GetBE32(request.data()) + 1);
+    return std::vector<Bytes>{reply};
+  });
+  for (uint32_t i = 0; i < 200; ++i) {
+    ASSERT_EQ(SendMessage(*c.protocol, 224, Counting(i % 50)), S_OK);
+    ASSERT_TRUE(c.device->WaitForMessages(i + 1));
+  }
+  auto got = c.device->Messages();
+  for (uint32_t i = 0; i < 200; ++i) EXPECT_EQ(got[i], P2Frame(225, Counting(i % 50)));
+  c.peer.StopServing();
+}
+
+TEST(CVkProtocolP2, DevIoctrlCodes) {
+  Connection c;
+  EXPECT_FALSE(IsConnected(*c.protocol));
+  EXPECT_EQ(c.protocol->DevIoctrl(0x10005, nullptr), E_FAIL);
+  EXPECT_EQ(c.protocol->DevIoctrl(VkProtocol::P2_IOCTRL_DISCONNECT, nullptr), S_OK);  // not connected
+  // A send on a closed connection fails; the message is freed all the same.
+  EXPECT_EQ(SendMessage(*c.protocol, 23, {0, 1}), E_ABORT);
+  EXPECT_EQ(c.protocol->DevIoctrl(VkProtocol::P2_IOCTRL_SEND, nullptr), E_FAIL);
+  c.Open();
+  EXPECT_TRUE(IsConnected(*c.protocol));
+  VkProtocol::P2_CONNECTION_CHECK_PARAM check;
+  check.host = "127.0.0.1";
+  check.port = c.peer.Port();
+  check.mode = 0;
+  EXPECT_EQ(c.protocol->DevIoctrl(VkProtocol::P2_IOCTRL_CONNECTION_CHECK, &check), S_OK);
+  EXPECT_EQ(check.result, 1);
+  EXPECT_EQ(c.protocol->DevIoctrl(VkProtocol::P2_IOCTRL_DISCONNECT, nullptr), S_OK);
+  EXPECT_FALSE(IsConnected(*c.protocol));
+  EXPECT_TRUE(c.peer.WaitForClientClose());
+  // A length that reaches past the message is not sent.
+  auto m = P2Message::Create(23, 2);
+  platform::PutBE32(m->Data() + 4, 100);
+  EXPECT_EQ(c.protocol->DevIoctrl(VkProtocol::P2_IOCTRL_SEND, m.release()), E_FAIL);
+}
+
+namespace {
+
+class ThrowingTransport : public VkCommunication::CVkCommunication {
+ public:
+  HRESULT CreateHandle() override { return S_OK; }
+  HRESULT CloseHandle() override { return S_OK; }
+  bool IsOpen() override { return true; }
+  bool IsSendPending() override { return false; }
+  bool IsReceivePending() override { return false; }
+  bool IsReady() override { return true; }
+  HRESULT Write(const char*, int) override { throw std::runtime_error("write failed"); }
+  int Read(char*, int) override { return 0; }
+};
+
+}  // namespace
+
+TEST(CVkProtocolP2, DevIoctrlFailsAfterAnExceptionAndStillFreesTheMessage) {
+  CVkProtocolP2 protocol;
+  protocol.AttachCommunication(std::make_unique<ThrowingTransport>());
+  auto m = P2Message::Create(23, 2);
+  EXPECT_EQ(protocol.DevIoctrl(VkProtocol::P2_IOCTRL_SEND, m.release()), E_FAIL);
+  EXPECT_NE(LogText().find("CVkProtocolP2::DevIoctrl()"), std::string::npos);
+}
+
+TEST(CVkProtocolP2, ADeviceLetGoDuringItsCallbackIsDestroyedAfterIt) {
+  Connection c;
+  c.Open();
+  std::weak_ptr<FakeDevice> watch = c.device;
+  platform::Event inside(true, false), release(true, false), destroyed(true, false);
+  std::atomic<bool> aliveInCallback{false};
+  c.device->onMessage = [&](const uint8_t*) {
+    inside.Set();
+    release.Wait(kPeerWaitMs);
+    aliveInCallback = !watch.expired();
+  };
+  ASSERT_TRUE(c.peer.Write(P2Frame(19, Counting(16))));
+  ASSERT_TRUE(inside.Wait(kPeerWaitMs));
+  // The registry drops the device (and so its protocol and transport) while
+  // the callback runs on a worker.
+  c.protocol.reset();
+  c.device.reset();
+  release.Set();
+  // The peer sees the connection go when the device is destroyed.
+  EXPECT_TRUE(c.peer.WaitForClientClose());
+  EXPECT_TRUE(aliveInCallback.load());
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(CVkProtocolP2, DestroyingTheProtocolWaitsForACallbackRunningElsewhere) {
+  // A protocol not held by a shared_ptr: its destructor, on another thread,
+  // has to wait until the callback is done with it.
+  P2TestPeer peer;
+  auto device = std::make_shared<FakeDevice>();
+  ObservedEthernet* transport = nullptr;
+  auto protocol = std::make_unique<CVkProtocolP2>();
+  {
+    auto t = std::make_unique<ObservedEthernet>();
+    t->SetHostAndPort("127.0.0.1", peer.Port());
+    transport = t.get();
+    protocol->AttachCommunication(std::move(t));
+  }
+  protocol->SetUser(device);
+  protocol->m_pfnMsgCallback = &FakeDevice::MsgReceiveCallback;
+  ASSERT_EQ(ConnectP2(*protocol), S_OK);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(SendMessage(*protocol, 224, {}), S_OK);
+  ASSERT_TRUE(peer.ReadFrame().has_value());
+
+  platform::Event inside(true, false), release(true, false);
+  CVkProtocolP2* raw = protocol.get();
+  std::atomic<int> seen{-1};
+  device->onMessage = [&](const uint8_t*) {
+    inside.Set();
+    release.Wait(kPeerWaitMs);
+    int32_t connected = 7;
+    raw->DevIoctrl(VkProtocol::P2_IOCTRL_IS_CONNECTED, &connected);
+    seen = connected;
+  };
+  ASSERT_TRUE(peer.Write(P2Frame(19, Counting(16))));
+  ASSERT_TRUE(inside.Wait(kPeerWaitMs));
+  std::thread destroyer([&] { protocol.reset(); });
+  ASSERT_TRUE(peer.WaitForClientClose());  // the destructor has closed the socket and now waits
+  release.Set();
+  destroyer.join();
+  EXPECT_EQ(seen.load(), 0);
+  (void)transport;
+}
+
+TEST(CVkProtocolP2, FormatMessage) {
+  auto payload205 = [](uint32_t f, uint32_t b) {
+    Bytes p(90);
+    platform::PutBE32(p.data() + 0, 0x11112222);
+    platform::PutBE32(p.data() + 4, b);
+    platform::PutBE32(p.data() + 8, f);
+    platform::PutBE16(p.data() + 12, 0x0003);
+    platform::PutBE32(p.data() + 14, 0x00070008);
+    platform::PutBE32(p.data() + 18, 0x0009000A);
+    platform::PutBE16(p.data() + 86, 0x0010);
+    return p;
+  };
+  const std::string stat = Tag(205, "Stat change notify") + " ";
+  const std::string tail = " [0003 0007 - 1111 2222 ";
+  struct Case {
+    Bytes frame;
+    std::string text;
+  };
+  const Case cases[] = {
+      {P2Frame(7, {0x00, 0x05, 0x00, 0x00, 0x00, 0x03}), Tag(7, "Request sub info") + " Key    5  Sel    3\n"},
+      {P2Frame(188, {0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}), Tag(188, "Request dest stat") + " Key  256  Sel   -1\n"},
+      {P2Frame(238, {0x00, 0x0A, 0x00, 0x0B}), Tag(238, "Request dest coll") + " Key   10  Sel   11\n"},
+      {P2Frame(240, {}), Tag(240, "Request src coll") + " Key    0  Sel    0\n"},  // zeros past a short payload
+      {P2Frame(23, {}), Tag(23, "Request sys parms")},                                // no line feed
+      {P2Frame(23, {0x00, 0x01}), Tag(23, "Request sys parms") + " 00 01\n"},
+      {P2Frame(27, Counting(20)), Tag(27, "Present level") + " 01 08 0F 16 1D 24 2B 32\n"},
+      {P2Frame(316, {0xAA}), Tag(316, "") + " AA\n"},
+      {P2Frame(400, {0xAA}), ""},
+      {P2Frame(205, payload205(0x4000, 0x00030005)),
+       stat + std::string(32, '.') + "    16 ->   3  TAKE SWITCH     5" + tail + "0003 0005  - 0007 0008 0009 000A]\n"},
+      {P2Frame(205, payload205(0x4008000, 0x30020005)),
+       stat + "*" + std::string(10, '.') + "C" + std::string(20, '.') + "     5 ->   2  PHYS SWITCH     3" + tail +
+           "3002 0005  - 0007 0008 0009 000A]\n"},
+      {P2Frame(205, payload205(0x8000000, 0)),
+       stat + std::string(12, '.') + "F" + std::string(19, '.') + "   ... -> ...  LOCK CHANGE   ..." + tail +
+           "0000 0000  - 0007 0008 0009 000A]\n"},
+      {P2Frame(205, payload205(0x80000000u, 0)),
+       stat + std::string(16, '.') + "r" + std::string(15, '.') + "   ... -> ...  -----------   ..." + tail +
+           "0000 0000  - 0007 0008 0009 000A]\n"},
+  };
+  for (const Case& c : cases) {
+    uint32_t type = platform::GetBE32(c.frame.data());
+    SCOPED_TRACE(type);
+    EXPECT_EQ(CVkProtocolP2::FormatMessage(c.frame.data(), c.frame.size(), P2DefaultMessageName(type)), c.text);
+  }
+}
+
+TEST(CVkProtocolFactory, ClonesEthernetTransportsAndNoP2Protocol) {
+  VkCommunication::CVkComEthernet prototype;
+  prototype.SetHostAndPort("10.1.2.3", 18002);
+  auto copy = VkProtocol::CVkProtocolFactory::GetInstance()->CreateCommunication(&prototype);
+  auto* ethernet = dynamic_cast<VkCommunication::CVkComEthernet*>(copy.get());
+  ASSERT_NE(ethernet, nullptr);
+  EXPECT_EQ(ethernet->GetHost(), "10.1.2.3");
+  EXPECT_EQ(ethernet->m_nPort, 18002);
+  EXPECT_FALSE(ethernet->IsOpen());
+  EXPECT_EQ(VkProtocol::CVkProtocolFactory::GetInstance()->CreateCommunication(nullptr), nullptr);
+  CVkProtocolP2 p2;
+  EXPECT_EQ(VkProtocol::CVkProtocolFactory::GetInstance()->CreateProtocol({}, &p2, nullptr), nullptr);
+}
+
+TEST(CVkProtocol, PostDisconnectTellsTheMainFrameWhichDevice) {
+  auto device = std::make_shared<FakeDevice>();
+  CVkProtocolP2 protocol;
+  protocol.PostDisconnect();  // no main frame, no user: nothing
+  std::weak_ptr<VkProtocol::IVkProtocolUser> named;
+  uint32_t number = 0;
+  platform::QueueTarget frame([&](platform::Message& m) {
+    number = m.msg;
+    if (auto* p = m.PayloadAs<std::weak_ptr<VkProtocol::IVkProtocolUser>>()) named = *p;
+    return platform::LRESULT(0);
+  });
+  frame.TakeOwnership();
+  CVkWorkSpace::GetInstance()->SetMainFrame(frame.GetSafeHwnd());
+  protocol.PostDisconnect();  // no user yet
+  protocol.SetUser(device);
+  protocol.PostDisconnect();
+  EXPECT_EQ(frame.PumpAll(), 1u);
+  CVkWorkSpace::GetInstance()->SetMainFrame(0);
+  EXPECT_EQ(number, 0x465u);
+  EXPECT_EQ(named.lock(), device);
+}
