@@ -1,0 +1,134 @@
+#include "vorlign/registry/VkDBHarnwell.h"
+
+#include <algorithm>
+
+#include "vkshared/messages.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+
+CVkDBHarnwell* CVkDBHarnwell::GetInstance() {
+  static CVkDBHarnwell registry;
+  return &registry;
+}
+
+CVkDBHarnwell::CVkDBHarnwell() = default;
+
+CVkDBHarnwell::~CVkDBHarnwell() { Release(); }
+
+CVkDeviceList CVkDBHarnwell::GetDeviceList() const {
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  return devices_;
+}
+
+CVkDeviceList CVkDBHarnwell::GetLiveDeviceList() const {
+  CVkDeviceList live;
+  std::lock_guard<std::recursive_mutex> guard(lock_);
+  live.reserve(devices_.size());
+  for (const auto& device : devices_)
+    if (device && !device->IsDeleted()) live.push_back(device);
+  return live;
+}
+
+int CVkDBHarnwell::AddDevice(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+  VK_TRY
+    return CVkDeviceUIInterfaceManager::GetInstance()->AddDeviceIntoList(device, std::move(protocol));
+  VK_CATCH_RETURN("CVkDBHarnwell::AddDevice()", 0)
+}
+
+int CVkDBHarnwell::AppendDevice(const CVkDevicePtr& device) {
+  try {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    devices_.push_back(device);
+    return 0;
+  } catch (CVkException& e) {
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::AppendDevice()");
+    e.Report();
+    return static_cast<int>(e.GetExceptionCode());
+  } catch (const std::exception& e) {
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::AppendDevice()", e.what());
+  } catch (...) {
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::AppendDevice()");
+  }
+  return VK_REGISTRY_UNKNOWN_ERROR;
+}
+
+bool CVkDBHarnwell::DeleteDevice(const CVkDevicePtr& device) {
+  VK_TRY
+    if (!device) return false;
+    device->SetDeleted(true);
+    PostDeviceMessage(GetMainWnd(), vkmsg::UM_DEVICE_DELETED, device, 0);
+    return true;
+  VK_CATCH_RETURN("CVkDBHarnwell::DeleteDevice()", false)
+}
+
+bool CVkDBHarnwell::RemoveDevice(const CVkDevicePtr& device) {
+  VK_TRY
+    if (!device) return false;
+    if (CVkDevicePtr parent = device->GetParent()) {
+      parent->RemoveChildDevice(device.get());
+      device->SetParent(nullptr);
+    } else {
+      std::lock_guard<std::recursive_mutex> guard(lock_);
+      auto it = std::find(devices_.begin(), devices_.end(), device);
+      if (it != devices_.end()) devices_.erase(it);
+    }
+    // Whoever still holds it (a walk's copy, a queued message) skips it now;
+    // it is destroyed with its last holder.
+    device->SetDeleted(true);
+    device->Disconnect();
+    return true;
+  VK_CATCH_RETURN("CVkDBHarnwell::RemoveDevice()", false)
+}
+
+CVkDevicePtr CVkDBHarnwell::GetDirectDevID(const std::string& id) {
+  VK_TRY
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    for (const auto& device : devices_) {
+      if (!device || device->GetGUID() != id) continue;
+      // The first equal identifier decides, even when it is deleted.
+      return device->IsDeleted() ? nullptr : device;
+    }
+    return nullptr;
+  VK_CATCH_RETURN("CVkDBHarnwell::GetDirectDevID()", nullptr)
+}
+
+CVkDevicePtr CVkDBHarnwell::GetDevice(const std::string& id) {
+  VK_TRY
+    size_t split = id.find('_');
+    if (split == std::string::npos) return GetDirectDevID(id);
+    CVkDevicePtr top = GetDirectDevID(id.substr(0, split));
+    if (!top) return nullptr;
+    CVkDevicePtr found = top->FindChildByGUID(id);
+    if (!found || found == top || found->IsDeleted()) return nullptr;
+    return found;
+  VK_CATCH_RETURN("CVkDBHarnwell::GetDevice()", nullptr)
+}
+
+void CVkDBHarnwell::ClearDeviceAlarmCount() {
+  VK_TRY
+    for (const auto& device : GetDeviceList())
+      if (device) device->ClearAlarmCount();
+  VK_CATCH_VOID("CVkDBHarnwell::ClearDeviceAlarmCount()")
+}
+
+void CVkDBHarnwell::DisconnectAllDevices() {
+  VK_TRY
+    // Disconnecting may wait for the network: not under the registry lock.
+    for (const auto& device : GetDeviceList())
+      if (device && device->IsActive()) device->Disconnect();
+  VK_CATCH_VOID("CVkDBHarnwell::DisconnectAllDevices()")
+}
+
+void CVkDBHarnwell::Release() {
+  VK_TRY
+    CVkDeviceList released;
+    {
+      std::lock_guard<std::recursive_mutex> guard(lock_);
+      released.swap(devices_);
+    }
+    for (auto& device : released) {
+      if (device) device->Disconnect();
+      device.reset();
+    }
+  VK_CATCH_VOID("CVkDBHarnwell::Release()")
+}

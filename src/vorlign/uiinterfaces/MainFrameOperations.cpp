@@ -1,0 +1,17 @@
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+
+#include <atomic>
+
+namespace {
+
+HeadlessMainFrameOperations g_headless;
+std::atomic<IMainFrameOperations*> g_operations{nullptr};
+
+}  // namespace
+
+IMainFrameOperations& MainFrameOperations() {
+  IMainFrameOperations* o = g_operations.load();
+  return o ? *o : g_headless;
+}
+
+void SetMainFrameOperations(IMainFrameOperations* operations) { g_operations = operations; }

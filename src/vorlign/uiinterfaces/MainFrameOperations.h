@@ -1,0 +1,63 @@
+#pragma once
+// The main frame's operations that device UI interfaces call directly: its
+// device tree, properties pane, child frames, tabs and the alarm pane's
+// name-conflict report. The shell installs its implementation (which runs
+// each call on the GUI thread); until then a headless default does nothing
+// and answers "no window". Tests install a recorder.
+//
+// Never call these while holding the registry lock or a device lock.
+#include <string>
+
+#include "platform/Messages.h"
+#include "vorlign/devices/VkDevice.h"
+#include "vorlign/uiinterfaces/DeviceUITypes.h"
+
+class IMainFrameOperations {
+ public:
+  virtual ~IMainFrameOperations() = default;
+
+  // Closes the device's open views.
+  virtual void CloseDeviceViews(const CVkDevicePtr& device) = 0;
+  // Refreshes the title, tooltip and menu-tree title of every device tab.
+  virtual void FreshDeviceTitle() = 0;
+  // Sets a device-tree item's text.
+  virtual void SetDeviceTreeItemText(DeviceTreeItem item, const std::string& text) = 0;
+
+  // The child frame that shows the device; 0 when none.
+  virtual platform::HWND GetDeviceChildFrame(const CVkDevicePtr& device) = 0;
+  // Rebuilds the menu tree of that child frame.
+  virtual void RefreshMenuTree(platform::HWND childFrame) = 0;
+  // Marks the device's child frame connected or disconnected, or destroys it.
+  virtual void SetDeviceFrameConnect(const CVkDevicePtr& device) = 0;
+  virtual void SetDeviceFrameDisconnect(const CVkDevicePtr& device) = 0;
+  virtual void DestroyDeviceFrame(const CVkDevicePtr& device) = 0;
+
+  // The device view pane: the device's tree item text and the name the
+  // properties pane shows.
+  virtual void SetDeviceItemText(const CVkDevicePtr& device, const std::string& text) = 0;
+  virtual void SetPropertyDeviceName(const CVkDevicePtr& device, const std::string& name) = 0;
+
+  // The alarm pane's name-conflict report: logs the name-conflict event for
+  // the device when its UI interface asks for that event.
+  virtual void ReportNameConflict(const CVkDevicePtr& device, const std::string& name) = 0;
+};
+
+// The operations in force (the headless default until one is installed).
+IMainFrameOperations& MainFrameOperations();
+// Installs operations (null restores the headless default). Not owned.
+void SetMainFrameOperations(IMainFrameOperations* operations);
+
+class HeadlessMainFrameOperations : public IMainFrameOperations {
+ public:
+  void CloseDeviceViews(const CVkDevicePtr&) override {}
+  void FreshDeviceTitle() override {}
+  void SetDeviceTreeItemText(DeviceTreeItem, const std::string&) override {}
+  platform::HWND GetDeviceChildFrame(const CVkDevicePtr&) override { return 0; }
+  void RefreshMenuTree(platform::HWND) override {}
+  void SetDeviceFrameConnect(const CVkDevicePtr&) override {}
+  void SetDeviceFrameDisconnect(const CVkDevicePtr&) override {}
+  void DestroyDeviceFrame(const CVkDevicePtr&) override {}
+  void SetDeviceItemText(const CVkDevicePtr&, const std::string&) override {}
+  void SetPropertyDeviceName(const CVkDevicePtr&, const std::string&) override {}
+  void ReportNameConflict(const CVkDevicePtr&, const std::string&) override {}
+};
