@@ -395,6 +395,387 @@ class CSCCommonCfg {
     order = panelSortOrder_;
   }
 
+  // --- levels, components, categories, sources, destinations, system parameters
+  // Texts taken as std::string are UTF-8 and converted to the ANSI code page
+  // before they are compared with a field; const char* texts are compared as
+  // they are. Record lookups that copy leave the caller's record as it was
+  // when they find nothing, unless said otherwise.
+
+  // Levels, held by id.
+  p2_com_level_data* Config_Get_Level(uint16_t id);
+  int Config_Get_Level_ByID(uint16_t id, p2_com_level_data* out);
+  // Clear the output first; 1 when a level has the name (nickname).
+  int Config_Get_Level_ByName(const char* name, p2_com_level_data* out);
+  int Config_Get_Level_ByName(const std::string& name, p2_com_level_data* out);
+  int Config_Get_Level_ByNickName(const char* nickName, p2_com_level_data* out);
+  uint16_t Config_Get_LevelID_ByName(const char* name);
+  uint16_t Config_Get_LevelID_ByNickName(const char* nickName);
+  int Config_Get_LevelNickName_ByID(uint16_t id, std::string& nickName);
+  // The level's nickname, or "NONE".
+  std::string GetLevelName(int id);
+  uint16_t Config_Get_FirstValidLevelId();
+  int Config_Get_New_LevelID(uint16_t& id);
+  int Config_IsValidLevelName(const std::string& name, uint16_t id);
+  int Config_IsValidLevelNickName(const std::string& nickName, uint16_t id);
+  // 0, or -1 null, -2 id, -3 nickname, -4 name, -7 chop mode with port level,
+  // -8 level number (configure versions 2 and 3).
+  int Config_IsLevelValid(p2_com_level_data* level);
+  // 0 when stored, else -1 or the validator's code.
+  virtual int Config_Set_LevelData(p2_com_level_data* level);
+  // Deletes the level and everything that refers to it; 0 when absent.
+  virtual int Config_Delete_Level(uint16_t id);
+  // Makes room for a level moving from oldNumber to newNumber; the moving
+  // level itself is left to the caller.
+  void Config_Set_Level_Number(const int& oldNumber, const int& newNumber);
+  void Clear_Level_Data();
+  int Get_First_Level_Data(p2_com_level_data* level);
+  int Get_Next_Level_Data(p2_com_level_data* level);
+  int Get_Prev_Level_Data(p2_com_level_data* level);
+  int Get_Last_Level_Data(p2_com_level_data* level);
+  int Get_First_Level_Data_ByLevelNum(p2_com_level_data* level);
+  int Get_Next_Level_Data_ByLevelNum(p2_com_level_data* level);
+
+  // Components, held by id.
+  p2_com_component_data* Config_Get_Component(uint16_t id);
+  int Config_Get_Component_ByID(uint16_t id, p2_com_component_data* out);
+  int Config_Get_Component_ByName(const char* name, p2_com_component_data* out);
+  int Config_Get_Component_ByName(const std::string& name, p2_com_component_data* out);
+  int Config_Get_Component_ByNickName(const std::string& nickName, p2_com_component_data* out);
+  int Config_IsValidCompName(const std::string& name, uint16_t id);
+  int Config_IsValidCompNickName(const std::string& nickName, uint16_t id);
+  int Config_Get_New_CompID(uint16_t& id);
+  // 0, or -1 null, -2 id, -3 nickname, -4 name, -5 level, -6 input offset,
+  // -7 output offset (-5 to -7 in configure version 1 only), -8 type, -9 strobe.
+  int Config_IsCompValid(p2_com_component_data* comp);
+  // 0 when stored, else -1 or the validator's code.
+  int Config_Set_ComponentData(p2_com_component_data* comp);
+  int Config_Delete_Component(uint16_t id);
+  int Config_Delete_Component_ByLevID(uint16_t levelId);
+  void Clear_Component_Data();
+  int Get_First_Comp_Data(p2_com_component_data* comp);
+  int Get_Next_Comp_Data(p2_com_component_data* comp);
+  int Get_Prev_Comp_Data(p2_com_component_data* comp);
+  int Get_Last_Comp_Data(p2_com_component_data* comp);
+  int IsDuplciatedComponent(p2_com_component_data& first, p2_com_component_data& second);
+
+  // Categories, in insertion order.
+  p2_category_data* Config_Get_Category(uint16_t id);
+  int Config_Get_CategoryData_ByID(int id, p2_category_data* out);
+  int Config_Get_CategoryData_ByIndex(int index, p2_category_data* out);
+  uint16_t Config_Get_CategoryID_ByName(const char* name);
+  uint16_t Config_Get_CategoryID_ByName(const std::string& name);
+  std::string Config_Get_CategoryName_ByID(uint16_t id);
+  int Config_Get_NewCatID(uint16_t& id);
+  int Config_IsValidCategoryName(const std::string& name, uint16_t id);
+  int Config_IsCategoryValid(p2_category_data* cat);
+  int Config_Set_CategoryData(p2_category_data* cat);
+  // Neither deletion marks the configuration modified.
+  int Config_Delete_Category_ByID(uint16_t id);
+  int Config_Delete_Category_ByName(const std::string& name);
+
+  // Sources, in insertion order; they share names and ids with the reentries.
+  p2_com_source_data* Config_Get_Source(uint16_t id);
+  int Config_GetSrcData_ById(uint16_t id, p2_com_source_data* out);  // clears the output first
+  int Config_GetSrcData_ByName(const std::string& name, p2_com_source_data* out);
+  int Config_GetSrcData_ByEngName(const std::string& engName, p2_com_source_data* out);
+  uint16_t Config_GetSrcID_ByName(const char* name);
+  int Config_Get_SourceEngname_ByID(uint16_t id, std::string& engName);
+  uint16_t Config_Get_SrcReentryID_ByName(const std::string& name);
+  uint16_t Config_Get_SrcReentryId_ByEngName(const std::string& engName);
+  std::string Config_Get_SrcReentryName_ById(uint16_t id);
+  int Config_Get_Current_Source_Count();
+  int Config_Get_NewSrcID(uint16_t& id);
+  int Config_Get_NewSrcNumber(uint16_t& number);
+  int Config_IsValidSourceName(const std::string& name, uint16_t id);
+  int Config_IsValidSourceNickName(const std::string& nickName, uint16_t id);
+  int Config_IsValidSourceEngName(const std::string& engName, uint16_t id);
+  virtual int Config_IsValidSourceNumber(int number, uint16_t id, std::string& message);
+  int Config_IsSourceValid(p2_com_source_data* src);
+  virtual int Config_Set_SrcData(p2_com_source_data* src);
+  // Deletes the source and every reference to it; 0 when absent.
+  virtual int Config_Delete_Source(uint16_t id);
+  int Config_Clear_Source_ByLevID(uint16_t levelId);
+
+  // Destinations, in insertion order; they share names and ids with the reentries.
+  p2_com_destination_data* Config_Get_Destination(uint16_t id);
+  int Config_GetDestData_ById(uint16_t id, p2_com_destination_data* out);  // clears the output first
+  int Config_GetDestData_ByName(const std::string& name, p2_com_destination_data* out);
+  int Config_GetDestData_ByEngName(const std::string& engName, p2_com_destination_data* out);
+  uint16_t Config_GetDestID_ByName(const char* name);
+  int Config_Get_DestEngname_ByID(uint16_t id, std::string& engName);
+  uint16_t Config_Get_DestReentryId_ByName(const std::string& name);
+  uint16_t Config_Get_DestReentryId_ByEngName(const std::string& engName);
+  std::string Config_Get_DestReentryName_ById(uint16_t id);
+  int Config_Get_Current_Destination_Count();
+  int Config_Get_NewDestID(uint16_t& id);
+  int Config_Get_NewDestNumber(uint16_t& number);
+  int Config_IsValidDestName(const std::string& name, uint16_t id);
+  int Config_IsValidDestNickName(const std::string& nickName, uint16_t id);
+  int Config_IsValidDestEngName(const std::string& engName, uint16_t id);
+  virtual int Config_IsValidDestNumber(int number, uint16_t id, std::string& message);
+  int Config_IsDestValid(p2_com_destination_data* dest);
+  virtual int Config_Set_DestData(p2_com_destination_data* dest);
+  // Deletes the destination and every reference to it; 0 when absent.
+  virtual int Config_Delete_Destination(uint16_t id);
+  int Config_Clear_Destination_ByLevID(uint16_t levelId);
+
+  // Clearing steps of the deletion cascades in lists, soft keys and panels.
+  int Config_Clear_LevelList_ByLevID(uint16_t levelId);
+  int Config_Clear_Source_IncList_SourceFlags(uint16_t srcId);
+  int Config_Clear_Dest_IncList_DestFlags(uint16_t destId);
+  int Config_Clear_DKList_Values(p2_key_type keyType, uint16_t value);
+  int Config_IsEmptyDKList(p2_com_data_key_list_data* list);
+  int Config_Clear_SoftSrc_SourceIDs(uint16_t srcId);
+  int Config_Clear_SoftDest_DestIDs(uint16_t destId);
+  int Config_Clear_PanelDefDest(uint16_t destId);
+  int Config_Clear_PanelData_ByLevID(uint16_t levelId);
+
+  // System parameters.
+  int Config_IsValidSerialPortInfo(p2_com_serial_port_info* port);
+  // 1 when the record passed every range test and was copied over the held one.
+  int Config_Set_SysParamData(p2_com_system_parms_data* params);
+
+  // --- reentries, tielines, sync references, blocking, salvos
+  // Texts as above: std::string is UTF-8, const char* is compared as it is.
+
+  // Reentries: one id in the source id space and one in the destination id
+  // space, sharing both name spaces.
+  p2_com_reentry_data* Config_Get_Reentry(uint16_t id);
+  int Config_GetReentryData_ByID(uint16_t id, p2_com_reentry_data* out);
+  int Config_GetReentryData_BySrcID(uint16_t srcId, p2_com_reentry_data* out);
+  int Config_GetReentryData_ByDestID(uint16_t destId, p2_com_reentry_data* out);
+  int Config_GetReentryData_ByEngName(const std::string& engName, p2_com_reentry_data* out);
+  int Config_Get_NewReentryID(uint16_t& id);
+  // 1 when a reentry other than exceptId (0: none excepted) uses the id.
+  int Config_IsExisting_ReentrySrc(uint16_t srcId, uint16_t exceptId);
+  int Config_IsExisting_ReentryDest(uint16_t destId, uint16_t exceptId);
+  // 1 when the id is in range, no source (destination) has it and no other
+  // reentry uses it.
+  int Config_IsValid_ReentrySrcID(uint16_t srcId, uint16_t reentryId);
+  int Config_IsValid_ReentryDestID(uint16_t destId, uint16_t reentryId);
+  virtual int Config_IsValidRentrySourceNumber(int number, uint16_t reentryId, std::string& message);
+  virtual int Config_IsValidRentryDestNumber(int number, uint16_t reentryId, std::string& message);
+  int Config_IsReentryValid(p2_com_reentry_data* reentry);
+  virtual int Config_Set_ReentryData(p2_com_reentry_data* reentry);
+  // Deletes the reentry and the references to its source and destination
+  // ids; 0 when absent.
+  int Config_Delete_Reentry(uint16_t id);
+
+  // Tielines: a matrix output of one level feeding an input of another.
+  p2_tieline_data* Config_Get_Tieline(uint16_t id);
+  int Config_Get_TielineData_ByID(uint16_t id, p2_tieline_data* out);
+  int Config_GetTielineData_ByEngName(const std::string& engName, p2_tieline_data* out);
+  int Config_Get_NewTielineID(uint16_t& id);
+  int Config_IsValidTielineName(const std::string& name, uint16_t id);
+  int Config_IsValidTielineNickName(const std::string& nickName, uint16_t id);
+  int Config_IsValidTielineEngName(const std::string& engName, uint16_t id);
+  int Config_IsExistingTieline(uint16_t srcSideLevel, uint16_t destSideLevel);
+  // 0, or -1 null, -2 id, -3 English name, -4 nickname, -5 name, -6 output
+  // level, -7 output number, -8 output used by a destination, -9 input level,
+  // -10 input number, -11 input used by a source, -12 output used by another
+  // tieline, -13 input used by another tieline.
+  int Config_IsTielineValid(p2_tieline_data* tieline);
+  // 0 when stored, else -1 or the validator's code.
+  int Config_Set_TielineData(p2_tieline_data* tieline);
+  int Config_Delete_Tieline(uint16_t id);
+  int Config_Delete_Tieline_ByLevID(uint16_t levelId);
+
+  // Tieline sources: a source reaching a level through a tieline.
+  p2_tieline_source_data* Config_Get_TielineSource(uint16_t id);
+  int Config_Get_New_TielineSrcID(uint16_t& id);
+  int Config_IsTielineSrcValid(p2_tieline_source_data* tielineSrc);
+  int Config_Set_TielineSrcData(p2_tieline_source_data* tielineSrc);
+  int Config_Delete_TielineSrc(uint16_t id);
+  int Config_Delete_TielineSrc_ByLevID(uint16_t levelId);
+  int Config_Delete_TielineSrc_BySrcID(uint16_t srcId);
+  // One element per level (the level limit), the source's tieline sources
+  // at their reached level - 1; returns how many were stored. Throws
+  // std::invalid_argument for a stored reached level out of range.
+  int Config_Get_TielineSourceData(uint16_t srcId, std::vector<p2_tieline_source_data>& out);
+
+  // Sync-reference definitions, keyed by destination id.
+  p2_com_sync_reference_def_data* Config_Get_SyncRefDef(uint16_t destId);
+  int Config_Get_SyncRefDef_ByDestId(uint16_t destId, p2_com_sync_reference_def_data* out);  // clears first
+  int Config_IsSyncRefValid(p2_com_sync_reference_def_data* syncRef);
+  int Config_Set_SyncRefData(p2_com_sync_reference_def_data* syncRef);
+  int Config_Delete_SyncRefDef_ByDestId(uint16_t destId);
+
+  // Blocking entries: a source that may not be routed to a destination.
+  p2_blocking_data* Config_Get_Blocking(uint16_t id);
+  int Config_Get_BlockingData_ByID(uint16_t id, p2_blocking_data* out);
+  int Config_Get_New_BlockingID(uint16_t& id);
+  // Id of the first entry of the pair; 0 when either id is 0 or none matches.
+  uint16_t Config_Get_BlockingId(uint16_t destId, uint16_t srcId);
+  int Config_IsBlockingValid(p2_blocking_data* blocking);
+  int Config_Set_BlockingData(p2_blocking_data* blocking);
+  int Config_Delete_BlockingData(uint16_t id);
+  // Each removes only the first entry naming the id; 1.
+  int Config_Delete_Blocking_Source(uint16_t srcId);
+  int Config_Delete_Blocking_Destination(uint16_t destId);
+
+  // Salvo groups. 0xFFFF is the undo salvo, never a group's id.
+  static constexpr uint16_t UNDO_SALVO_ID = 0xFFFF;
+  p2_salvo_group_data* Config_Get_SalvoGrp(uint16_t id);
+  int Config_Get_SalvoGrpData_ByID(uint16_t id, p2_salvo_group_data* out);
+  int Config_GetSVGrpData_ByName(const std::string& name, p2_salvo_group_data* out);
+  int Config_GetSVGrpData_ByNickName(const std::string& nickName, p2_salvo_group_data* out);
+  int Config_GetSVGrpData_ByEngName(const std::string& engName, p2_salvo_group_data* out);
+  uint16_t Config_Get_SalvoGrpID_ByName(const char* name);
+  // 0xFFFF for "UNDO" in any case, else the first group's id, else 0.
+  uint16_t Config_Get_SalvoGrpID_ByEngName(const std::string& engName);
+  int Config_Get_SalvoGrpEngName_ByID(uint16_t id, std::string& engName);
+  int Config_GetSVGrpCount();
+  int Config_Get_NewSalvoGrpID(uint16_t& id);
+  int Config_IsValidSvgName(const std::string& name, uint16_t id);
+  int Config_IsValidSvgNickName(const std::string& nickName, uint16_t id);
+  int Config_IsValidSvgEngName(const std::string& engName, uint16_t id);
+  int Config_IsSalvoGrpValid(p2_salvo_group_data* group);
+  // Stores a valid group; 1. Leaves the modified flag as it was.
+  virtual int Config_Set_SalvoGrpData(p2_salvo_group_data* group);
+  // Deletes the group with its entries, salvo keys and include flags; 0 when absent.
+  virtual int Config_Delete_SalvoGrp(uint16_t id);
+  // Clearing steps of the group deletion in the salvo-key and salvo include lists.
+  int Config_Clear_SalvoKeyList_BySvgID(uint16_t groupId);
+  int Config_Clear_SalvoIncludeList_BySvgID(uint16_t groupId);
+
+  // Salvo entries: one per group and destination, a source per level.
+  p2_com_salvo_entry_data* Config_Get_SalvoEntry(uint16_t id);
+  int Config_Get_SalvoEntryData_ByID(uint16_t id, p2_com_salvo_entry_data* out);
+  // Writes the group's entries from position 0 (growing the array as needed;
+  // later positions stay); returns how many.
+  int Config_Get_SalvoEntryData_ByGrpID(uint16_t groupId, std::vector<p2_com_salvo_entry_data>& out);
+  int Config_Get_NewSalvoEntryID(uint16_t& id);
+  int Config_IsEmptySalvoEntry(p2_com_salvo_entry_data* entry);
+  int Config_IsSalvoEntryValid(p2_com_salvo_entry_data* entry);
+  // Stores a valid entry; 1. Leaves the modified flag as it was.
+  int Config_Set_SalvoEntryData(p2_com_salvo_entry_data* entry);
+  int Config_Delete_SalvoEntry_ByID(uint16_t id);
+  int Config_Delete_SalvoEntry_ByGrpID(uint16_t groupId);
+  int Config_Delete_SalvoEntry_ByDestID(uint16_t destId);
+  int Config_Delete_SalvoEntry_BySrcID(uint16_t srcId);
+  int Config_Delete_SalvoEntry_ByLevID(uint16_t levelId);
+
+  // --- lists, soft keys, panels and keys
+  // Texts as above: std::string is UTF-8, const char* is compared as it is.
+  // Each list kind: pointer lookup, copy by id (0 also for a null output),
+  // copy by name (the first list with that name), id by name, name by id
+  // (empty when absent), new id, validator, setter (marks modified), deletion.
+
+  // Level lists: a named subset of the levels.
+  p2_com_level_list_data* Config_Get_LevelList(uint16_t id);
+  int Config_Get_LevelListData_ByID(uint16_t id, p2_com_level_list_data* out);
+  int Config_Get_LevelList_ByName(const std::string& name, p2_com_level_list_data* out);
+  uint16_t Config_Get_LevelListID_ByName(const char* name);
+  std::string Config_Get_LevelListName_ByID(uint16_t id);
+  int Config_Get_NewLevelListID(uint16_t& id);
+  int Config_IsLevelListValid(p2_com_level_list_data* list);
+  int Config_Set_LevelListData(p2_com_level_list_data* list);
+  int Config_Delete_LevelList(uint16_t id);
+
+  // Source include lists: sources and reentry source ids.
+  p2_com_source_inc_list_data* Config_Get_SrcIncList(uint16_t id);
+  int Config_Get_SrcIncListData_ByID(uint16_t id, p2_com_source_inc_list_data* out);
+  int Config_Get_SrcIncList_ByName(const std::string& name, p2_com_source_inc_list_data* out);
+  uint16_t Config_Get_SrcIncListID_ByName(const char* name);
+  std::string Config_Get_SrcIncListName_ByID(uint16_t id);
+  int Config_Get_NewSrcIncListID(uint16_t& id);
+  int Config_IsSrcIncListValid(p2_com_source_inc_list_data* list);
+  int Config_Set_SrcIncListData(p2_com_source_inc_list_data* list);
+  int Config_Delete_SrcIncList(uint16_t id);
+
+  // Destination include lists: destinations and reentry destination ids.
+  p2_com_dest_inc_list_data* Config_Get_DestIncList(uint16_t id);
+  int Config_Get_DestIncListData_ByID(uint16_t id, p2_com_dest_inc_list_data* out);
+  int Config_Get_DestIncList_ByName(const std::string& name, p2_com_dest_inc_list_data* out);
+  uint16_t Config_Get_DestIncListID_ByName(const char* name);
+  std::string Config_Get_DestIncListName_ByID(uint16_t id);
+  int Config_Get_NewDestIncListID(uint16_t& id);
+  int Config_IsDestIncListValid(p2_com_dest_inc_list_data* list);
+  int Config_Set_DestIncListData(p2_com_dest_inc_list_data* list);
+  int Config_Delete_DestIncList(uint16_t id);
+
+  // Salvo include lists: a named subset of the salvo groups.
+  p2_salvo_inc_list_data* Config_Get_SvIncList(uint16_t id);
+  int Config_Get_SvIncListData_ByID(uint16_t id, p2_salvo_inc_list_data* out);
+  int Config_Get_SvIncList_ByName(const std::string& name, p2_salvo_inc_list_data* out);
+  uint16_t Config_Get_SvIncListID_ByName(const char* name);
+  std::string Config_Get_SvIncListName_ByID(uint16_t id);
+  int Config_Get_NewSvIncListID(uint16_t& id);
+  int Config_IsSvIncListValid(p2_salvo_inc_list_data* list);
+  int Config_Set_SvIncListData(p2_salvo_inc_list_data* list);
+  int Config_Delete_SvIncList(uint16_t id);
+
+  // Data-key lists: the key assignment of a panel type. The name "ALL" is allowed.
+  p2_com_data_key_list_data* Config_Get_DataKeyList(uint16_t id);
+  int Config_GetDKListData_ByID(uint16_t id, p2_com_data_key_list_data* out);
+  int Config_Get_DataKeyList_ByName(const std::string& name, p2_com_data_key_list_data* out);
+  uint16_t Config_Get_DataKeyListID_ByName(const char* name);
+  std::string Config_Get_DataKeyListName_ByID(uint16_t id);
+  int Config_GetNewDataKeyListID(uint16_t& id);
+  int Config_IsDataKeyListValid(p2_com_data_key_list_data* list);
+  int Config_Set_DataKeyListData(p2_com_data_key_list_data* list);
+  int Config_Delete_DataKeyList(uint16_t id);
+
+  // Salvo-key lists: the salvo group of each key of a panel type.
+  p2_salvo_key_list_data* Config_Get_SalvoKeyList(uint16_t id);
+  int Config_GetSKListData_ByID(uint16_t id, p2_salvo_key_list_data* out);
+  int Config_Get_SalvoKeyList_ByName(const std::string& name, p2_salvo_key_list_data* out);
+  uint16_t Config_Get_SalvoKeyListID_ByName(const char* name);
+  std::string Config_Get_SalvoKeyListName_ByID(uint16_t id);
+  int Config_GetNewSalvoKeyListID(uint16_t& id);
+  int Config_IsSalvoKeyListValid(p2_salvo_key_list_data* list);
+  int Config_Set_SalvoKeyListData(p2_salvo_key_list_data* list);
+  int Config_Delete_SalvoKeyList(uint16_t id);
+
+  // Feature-key lists: looked up only.
+  p2_feature_key_list_data* Config_Get_FeatKeyList(uint16_t id);
+  int Config_Get_FeatKeyList_ByName(const std::string& name, p2_feature_key_list_data* out);
+
+  // Soft sources, destinations and features: one key (counted from 0) of one panel.
+  p2_com_softsource_data* Config_Get_SoftSource(uint16_t id);
+  p2_softdest_data* Config_Get_SoftDest(uint16_t id);
+  p2_softfeature_data* Config_Get_SoftFeat(uint16_t id);
+  int Config_Get_SoftSource_ByPanelID_and_Key(uint16_t panelId, uint16_t key, p2_com_softsource_data* out);
+  int Config_Get_SoftDest_ByPanelID_and_Key(uint16_t panelId, uint16_t key, p2_softdest_data* out);
+  int Config_GetNewSoftSourceID(uint16_t& id);
+  int Config_GetNewSoftDestID(uint16_t& id);
+  int Config_IsSoftSourceValid(p2_com_softsource_data* soft);
+  int Config_IsSoftDestValid(p2_softdest_data* soft);
+  // Stores a valid soft source; 1. Leaves the modified flag as it was.
+  int Config_Set_SoftSourceData(p2_com_softsource_data* soft);
+  int Config_Set_SoftDestData(p2_softdest_data* soft);
+  int Config_Delete_SoftSource(uint16_t id);
+  int Config_Delete_SoftDest(uint16_t id);
+
+  // Panels, keyed by their address on the panel bus.
+  p2_com_panel_data* Config_Get_Panel(uint16_t address);
+  // Clears the output first.
+  int Config_Get_PanelData_ByPhysicalId(uint16_t address, p2_com_panel_data* out);
+  // ip as the panel editors keep it (network byte order, record bytes 15 to 18);
+  // the first such panel goes to *panel when panel is not null.
+  bool IsIPAddressAssignedToAPanel(uint32_t ip, p2_com_panel_data** panel);
+  int Config_IsValid_PanelAddress(uint16_t address);
+  // The first free address from 1 up to the panel maximum (a count of panels).
+  int Config_Get_New_PanelID(uint16_t& address);
+  int Config_IsPanelValid(p2_com_panel_data* panel);
+  // Refuses address 0 as well, which the file cannot carry. A replaced panel
+  // takes its data-key list id into its last word.
+  int Config_Set_PanelData(p2_com_panel_data* panel);
+  int Config_Delete_Panel(uint16_t address);
+
+  // Key numbers (counted from 1) that each key type may use on a panel model.
+  static int IsKeyTypeValidForKey(uint16_t key, p2_key_type keyType, p2_panel_subtype subtype);
+  static int IsSalvoTypeValidForKey(uint16_t key, p2_panel_subtype subtype);
+  static int IsPanelSupportKeyType(p2_panel_subtype subtype, p2_key_type keyType);
+  static int GetMaxPanelKeys(p2_panel_subtype subtype);
+
+ protected:
+  // 1 for exactly "ALL" or "all".
+  static int Is_Name_ALL(const char* name);
+  // 0 (outputs unchanged) when the model has no row; else the key type's
+  // lowest and highest key number (0 and 0 outside key types 1 to 9) and 1.
+  static int GetKeyLimits(p2_panel_subtype subtype, p2_key_type keyType, uint16_t& low, uint16_t& high);
+
  protected:
   CSCCommonCfg();
 

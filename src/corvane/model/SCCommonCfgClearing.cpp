@@ -1,0 +1,122 @@
+// The clearing steps that the deletion cascades of levels, sources,
+// destinations and reentries run over level lists, include lists, data-key
+// lists, soft keys and panels.
+#include <algorithm>
+
+#include "corvane/model/SCCommonCfg.h"
+
+int CSCCommonCfg::Config_Clear_LevelList_ByLevID(uint16_t levelId) {
+  // Flags are indexed by the level id; ids outside the record's room are not
+  // written (they would overrun the record).
+  const bool inRange = levelId >= 1 && levelId <= P2_MAX_LEVELS;
+  for (auto& list : db_.levelLists) {
+    if (!list) continue;
+    if (inRange) list->flags[levelId - 1] = 0;
+    SetModified(1);
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_Source_IncList_SourceFlags(uint16_t srcId) {
+  if (srcId == 0 || srcId > P2_MAX_SOURCES) return 1;
+  for (auto& list : db_.srcIncLists) {
+    if (!list || !list->flags[srcId - 1]) continue;
+    list->flags[srcId - 1] = 0;
+    SetModified(1);
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_Dest_IncList_DestFlags(uint16_t destId) {
+  if (destId == 0 || destId > P2_MAX_DESTINATIONS) return 1;
+  for (auto& list : db_.destIncLists) {
+    if (!list || !list->flags[destId - 1]) continue;
+    list->flags[destId - 1] = 0;
+    SetModified(1);
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_IsEmptyDKList(p2_com_data_key_list_data* list) {
+  if (!list) return 0;
+  const size_t keys = KeyWidth(P2_MAX_DATA_KEYS);
+  for (size_t k = 0; k < keys; ++k)
+    if (list->keyType[k] != 0 && (list->value1[k] != 0 || list->value2[k] != 0)) return 0;
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_DKList_Values(p2_key_type keyType, uint16_t value) {
+  const size_t keys = KeyWidth(P2_MAX_DATA_KEYS);
+  const uint32_t type = static_cast<uint32_t>(keyType);
+  for (size_t i = db_.dataKeyLists.size(); i-- > 0;) {
+    p2_com_data_key_list_data* list = db_.dataKeyLists[i].get();
+    if (!list) continue;
+    bool cleared = false;
+    for (size_t k = 0; k < keys; ++k) {
+      if (list->keyType[k] != type) continue;
+      if (list->value1[k] == value) {
+        list->value1[k] = 0;
+        list->keyType[k] = 0;
+        cleared = true;
+      }
+      if (list->value2[k] == value) {
+        list->value2[k] = 0;
+        list->keyType[k] = 0;
+        cleared = true;
+      }
+    }
+    if (cleared && Config_IsEmptyDKList(list)) db_.dataKeyLists.erase(db_.dataKeyLists.begin() + static_cast<ptrdiff_t>(i));
+  }
+  SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_SoftSrc_SourceIDs(uint16_t srcId) {
+  for (auto& soft : db_.softSources) {
+    if (!soft) continue;
+    for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
+      if (soft->source[l] != srcId) continue;
+      soft->source[l] = 0;
+      SetModified(1);
+    }
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_SoftDest_DestIDs(uint16_t destId) {
+  for (size_t i = db_.softDests.size(); i-- > 0;) {
+    if (!db_.softDests[i] || db_.softDests[i]->destId != destId) continue;
+    db_.softDests.erase(db_.softDests.begin() + static_cast<ptrdiff_t>(i));
+    SetModified(1);
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_PanelDefDest(uint16_t destId) {
+  for (auto& panel : db_.panels) {
+    if (!panel || panel->defaultDest != destId) continue;
+    panel->defaultDest = 0;
+    SetModified(1);
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Clear_PanelData_ByLevID(uint16_t levelId) {
+  for (size_t i = db_.panels.size(); i-- > 0;) {
+    p2_com_panel_data* panel = db_.panels[i].get();
+    if (!panel) continue;
+    if (panel->statusLevel == levelId) {
+      db_.panels.erase(db_.panels.begin() + static_cast<ptrdiff_t>(i));
+      continue;
+    }
+    if (panel->level1 == levelId) {
+      panel->level1 = 0;
+      panel->dest1 = 0;
+    }
+    if (panel->level2 == levelId) {
+      panel->level2 = 0;
+      panel->dest2 = 0;
+    }
+  }
+  return 1;
+}

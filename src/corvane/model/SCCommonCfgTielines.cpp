@@ -1,0 +1,514 @@
+// Reentries, tielines, tieline sources, sync-reference definitions and
+// blocking entries of the router database.
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "corvane/model/CfgFieldText.h"
+#include "corvane/model/SCCommonCfg.h"
+
+using corvane::cfgtext::Field;
+using corvane::cfgtext::LengthOk;
+using corvane::cfgtext::Text;
+using corvane::cfgtext::ToAnsi;
+
+namespace {
+
+template <class T>
+T* FindById(CfgRecordArray<T>& records, uint16_t id) {
+  for (auto& r : records)
+    if (r && RecordKey(*r) == id) return r.get();
+  return nullptr;
+}
+
+// Overwrites the record with the same key in place (pointers handed out stay
+// valid) or appends a copy.
+template <class T>
+void StoreRecord(CfgRecordArray<T>& records, const T& record) {
+  if (T* held = FindById(records, RecordKey(record))) {
+    *held = record;
+    return;
+  }
+  records.push_back(std::make_unique<T>(record));
+}
+
+// The lowest unused id; 1 when it is within the limit (else it is limit + 1).
+template <class T>
+int NewId(const CfgRecordArray<T>& records, int limit, uint16_t& id) {
+  const int top = limit < 0 ? 0 : (limit > 0xFFFF ? 0xFFFF : limit);
+  std::vector<bool> used(static_cast<size_t>(top) + 2, false);
+  for (const auto& r : records)
+    if (r && RecordKey(*r) <= top) used[RecordKey(*r)] = true;
+  int candidate = 1;
+  while (candidate <= top && used[static_cast<size_t>(candidate)]) ++candidate;
+  id = static_cast<uint16_t>(candidate);
+  return candidate <= limit ? 1 : 0;
+}
+
+// Removes the first record with the id; true when one was removed.
+template <class T>
+bool RemoveFirst(CfgRecordArray<T>& records, uint16_t id) {
+  for (auto it = records.begin(); it != records.end(); ++it)
+    if (*it && RecordKey(**it) == id) {
+      records.erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool InRange(uint16_t id, int limit) { return id >= 1 && id <= limit; }
+
+// A reentry's name field handed whole to a name check of one side (sources
+// or destinations with the reentries): the length rule sees the full width,
+// so only the comparison counts, with the text up to the first NUL. Records
+// whose own id is the reentry's id are skipped.
+template <class Rec, size_t N>
+bool SideAcceptsField(const CfgRecordArray<Rec>& records, char (Rec::*field)[N],
+                      const CfgRecordArray<p2_com_reentry_data>& reentries,
+                      char (p2_com_reentry_data::*reentryField)[N], std::string_view text, uint16_t id) {
+  for (const auto& r : records)
+    if (r && (id == 0 || r->id != id) && Field((*r).*field) == text) return false;
+  for (const auto& r : reentries)
+    if (r && (id == 0 || r->id != id) && Field((*r).*reentryField) == text) return false;
+  return true;
+}
+
+}  // namespace
+
+// --- reentries -------------------------------------------------------------------
+
+p2_com_reentry_data* CSCCommonCfg::Config_Get_Reentry(uint16_t id) { return FindById(db_.reentries, id); }
+
+int CSCCommonCfg::Config_GetReentryData_ByID(uint16_t id, p2_com_reentry_data* out) {
+  const p2_com_reentry_data* r = Config_Get_Reentry(id);
+  if (!r || !out) return 0;
+  *out = *r;
+  return 1;
+}
+
+int CSCCommonCfg::Config_GetReentryData_BySrcID(uint16_t srcId, p2_com_reentry_data* out) {
+  if (!out) return 0;
+  for (const auto& r : db_.reentries)
+    if (r && r->srcId == srcId) {
+      *out = *r;
+      return 1;
+    }
+  return 0;
+}
+
+int CSCCommonCfg::Config_GetReentryData_ByDestID(uint16_t destId, p2_com_reentry_data* out) {
+  if (!out) return 0;
+  for (const auto& r : db_.reentries)
+    if (r && r->destId == destId) {
+      *out = *r;
+      return 1;
+    }
+  return 0;
+}
+
+int CSCCommonCfg::Config_GetReentryData_ByEngName(const std::string& engName, p2_com_reentry_data* out) {
+  if (!out) return 0;
+  const std::string text = ToAnsi(engName);
+  for (const auto& r : db_.reentries)
+    if (r && Field(r->engName) == text) {
+      *out = *r;
+      return 1;
+    }
+  return 0;
+}
+
+int CSCCommonCfg::Config_Get_NewReentryID(uint16_t& id) { return NewId(db_.reentries, maxReentryCount_, id); }
+
+int CSCCommonCfg::Config_IsExisting_ReentrySrc(uint16_t srcId, uint16_t exceptId) {
+  for (const auto& r : db_.reentries)
+    if (r && r->srcId == srcId && (exceptId == 0 || r->id != exceptId)) return 1;
+  return 0;
+}
+
+int CSCCommonCfg::Config_IsExisting_ReentryDest(uint16_t destId, uint16_t exceptId) {
+  for (const auto& r : db_.reentries)
+    if (r && r->destId == destId && (exceptId == 0 || r->id != exceptId)) return 1;
+  return 0;
+}
+
+int CSCCommonCfg::Config_IsValid_ReentrySrcID(uint16_t srcId, uint16_t reentryId) {
+  if (srcId < 1 || srcId > maxSrcCount_) return 0;
+  if (Config_Get_Source(srcId)) return 0;
+  return Config_IsExisting_ReentrySrc(srcId, reentryId) ? 0 : 1;
+}
+
+int CSCCommonCfg::Config_IsValid_ReentryDestID(uint16_t destId, uint16_t reentryId) {
+  if (destId < 1 || destId > maxDestCount_) return 0;
+  if (Config_Get_Destination(destId)) return 0;
+  return Config_IsExisting_ReentryDest(destId, reentryId) ? 0 : 1;
+}
+
+int CSCCommonCfg::Config_IsValidRentrySourceNumber(int, uint16_t, std::string&) { return 1; }
+
+int CSCCommonCfg::Config_IsValidRentryDestNumber(int, uint16_t, std::string&) { return 1; }
+
+int CSCCommonCfg::Config_IsReentryValid(p2_com_reentry_data* reentry) {
+  if (!reentry) return 0;
+  const uint16_t id = reentry->id;
+  // A name passes when either name space accepts it: one used only by a
+  // source, or only by a destination, is fine; another reentry's fails both.
+  const auto& src = db_.sources;
+  const auto& dst = db_.destinations;
+  const auto& re = db_.reentries;
+  using R = p2_com_reentry_data;
+  const std::string_view engName = Field(reentry->engName);
+  if (!SideAcceptsField(src, &p2_com_source_data::engName, re, &R::engName, engName, id) &&
+      !SideAcceptsField(dst, &p2_com_destination_data::engName, re, &R::engName, engName, id))
+    return 0;
+  const std::string_view nickName = Field(reentry->nickName);
+  if (!SideAcceptsField(src, &p2_com_source_data::nickName, re, &R::nickName, nickName, id) &&
+      !SideAcceptsField(dst, &p2_com_destination_data::nickName, re, &R::nickName, nickName, id))
+    return 0;
+  const std::string_view name = Field(reentry->name);
+  if (!SideAcceptsField(src, &p2_com_source_data::name, re, &R::name, name, id) &&
+      !SideAcceptsField(dst, &p2_com_destination_data::name, re, &R::name, name, id))
+    return 0;
+  if (!InRange(id, maxReentryCount_)) return 0;
+  if (!Config_IsValid_ReentrySrcID(reentry->srcId, id)) return 0;
+  if (!Config_IsValid_ReentryDestID(reentry->destId, id)) return 0;
+  std::string message;
+  if (!Config_IsValidRentrySourceNumber(reentry->srcNumber, id, message)) return 0;
+  if (!Config_IsValidRentryDestNumber(reentry->destNumber, id, message)) return 0;
+  return 1;
+}
+
+int CSCCommonCfg::Config_Set_ReentryData(p2_com_reentry_data* reentry) {
+  if (!Config_IsReentryValid(reentry)) return 0;
+  StoreRecord(db_.reentries, *reentry);
+  SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_Reentry(uint16_t id) {
+  const p2_com_reentry_data* reentry = Config_Get_Reentry(id);
+  if (!reentry) return 0;
+  SetModified(1);
+  const uint16_t srcId = reentry->srcId;
+  const uint16_t destId = reentry->destId;
+  Config_Delete_SalvoEntry_BySrcID(srcId);
+  Config_Delete_SalvoEntry_ByDestID(destId);
+  Config_Clear_Source_IncList_SourceFlags(srcId);
+  Config_Clear_Dest_IncList_DestFlags(destId);
+  Config_Clear_DKList_Values(P2_KEY_SOURCE, srcId);
+  Config_Clear_DKList_Values(P2_KEY_DESTINATION, destId);
+  // Unlike a destination's deletion, the panels' two level destinations go too.
+  for (auto& p : db_.panels) {
+    if (!p) continue;
+    if (p->defaultDest == destId) p->defaultDest = 0;
+    if (p->dest1 == destId) p->dest1 = 0;
+    if (p->dest2 == destId) p->dest2 = 0;
+  }
+  RemoveFirst(db_.reentries, id);
+  return 1;
+}
+
+// --- tielines -----------------------------------------------------------------------
+
+namespace {
+
+// Another tieline (id differs; id 0: any) whose field equals the text.
+template <size_t N>
+bool TielineTextUsed(const CfgRecordArray<p2_tieline_data>& tielines, char (p2_tieline_data::*field)[N],
+                     std::string_view text, uint16_t id) {
+  for (const auto& t : tielines)
+    if (t && (id == 0 || t->id != id) && Field((*t).*field) == text) return true;
+  return false;
+}
+
+}  // namespace
+
+p2_tieline_data* CSCCommonCfg::Config_Get_Tieline(uint16_t id) { return FindById(db_.tielines, id); }
+
+int CSCCommonCfg::Config_Get_TielineData_ByID(uint16_t id, p2_tieline_data* out) {
+  const p2_tieline_data* t = Config_Get_Tieline(id);
+  if (!t || !out) return 0;
+  *out = *t;
+  return 1;
+}
+
+int CSCCommonCfg::Config_GetTielineData_ByEngName(const std::string& engName, p2_tieline_data* out) {
+  if (!out) return 0;
+  const std::string text = ToAnsi(engName);
+  for (const auto& t : db_.tielines)
+    if (t && Field(t->engName) == text) {
+      *out = *t;
+      return 1;
+    }
+  return 0;
+}
+
+int CSCCommonCfg::Config_Get_NewTielineID(uint16_t& id) { return NewId(db_.tielines, maxTielineCount_, id); }
+
+int CSCCommonCfg::Config_IsValidTielineName(const std::string& name, uint16_t id) {
+  if (!LengthOk(name, sizeof(p2_tieline_data::name))) return 0;
+  return TielineTextUsed(db_.tielines, &p2_tieline_data::name, ToAnsi(name), id) ? 0 : 1;
+}
+
+int CSCCommonCfg::Config_IsValidTielineNickName(const std::string& nickName, uint16_t id) {
+  if (!LengthOk(nickName, sizeof(p2_tieline_data::nickName))) return 0;
+  return TielineTextUsed(db_.tielines, &p2_tieline_data::nickName, ToAnsi(nickName), id) ? 0 : 1;
+}
+
+int CSCCommonCfg::Config_IsValidTielineEngName(const std::string& engName, uint16_t id) {
+  if (!LengthOk(engName, sizeof(p2_tieline_data::engName))) return 0;
+  // Only the first tieline with the name decides.
+  p2_tieline_data found;
+  if (!Config_GetTielineData_ByEngName(engName, &found)) return 1;
+  return (found.id == id && id != 0) ? 1 : 0;
+}
+
+int CSCCommonCfg::Config_IsExistingTieline(uint16_t srcSideLevel, uint16_t destSideLevel) {
+  for (const auto& t : db_.tielines)
+    if (t && t->srcLevel == srcSideLevel && t->destLevel == destSideLevel) return 1;
+  return 0;
+}
+
+int CSCCommonCfg::Config_IsTielineValid(p2_tieline_data* tieline) {
+  if (!tieline) return -1;
+  const uint16_t id = tieline->id;
+  if (!InRange(id, maxTielineCount_)) return -2;
+  // This validator, unlike the others, rejects empty names.
+  const std::string engName = Text(tieline->engName);
+  if (!Config_IsValidTielineEngName(engName, id)) return -3;
+  const std::string nickName = Text(tieline->nickName);
+  if (!Config_IsValidTielineNickName(nickName, id)) return -4;
+  const std::string name = Text(tieline->name);
+  if (!Config_IsValidTielineName(name, id)) return -5;
+
+  const p2_com_level_data* outLevel = Config_Get_Level(tieline->destLevel);
+  if (!outLevel) return -6;
+  if (tieline->outputNumber == 0 || tieline->outputNumber > outLevel->numOutputs) return -7;
+  // Per-level arrays have room for P2_MAX_LEVELS levels only.
+  const size_t outIndex = static_cast<size_t>(tieline->destLevel) - 1;
+  if (outIndex < P2_MAX_LEVELS)
+    for (const auto& d : db_.destinations)
+      if (d && d->output[outIndex] == tieline->outputNumber) return -8;
+
+  const p2_com_level_data* inLevel = Config_Get_Level(tieline->srcLevel);
+  if (!inLevel) return -9;
+  if (tieline->inputNumber == 0 || tieline->inputNumber > inLevel->numInputs) return -10;
+  const size_t inIndex = static_cast<size_t>(tieline->srcLevel) - 1;
+  if (inIndex < P2_MAX_LEVELS)
+    for (const auto& s : db_.sources)
+      if (s && s->input[inIndex] == tieline->inputNumber) return -11;
+
+  for (const auto& t : db_.tielines) {
+    if (!t || t->id == id) continue;
+    if (t->destLevel == tieline->destLevel && t->outputNumber == tieline->outputNumber) return -12;
+    if (t->srcLevel == tieline->srcLevel && t->inputNumber == tieline->inputNumber) return -13;
+  }
+  return 0;
+}
+
+int CSCCommonCfg::Config_Set_TielineData(p2_tieline_data* tieline) {
+  if (!tieline) return -1;
+  const int code = Config_IsTielineValid(tieline);
+  if (code != 0) return code;
+  StoreRecord(db_.tielines, *tieline);
+  SetModified(1);
+  return 0;
+}
+
+int CSCCommonCfg::Config_Delete_Tieline(uint16_t id) {
+  if (RemoveFirst(db_.tielines, id)) SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_Tieline_ByLevID(uint16_t levelId) {
+  auto& tielines = db_.tielines;
+  for (size_t i = tielines.size(); i-- > 0;) {
+    const auto& t = tielines[i];
+    if (t && (t->destLevel == levelId || t->srcLevel == levelId)) {
+      tielines.erase(tielines.begin() + static_cast<std::ptrdiff_t>(i));
+      SetModified(1);
+    }
+  }
+  return 1;
+}
+
+// --- tieline sources -------------------------------------------------------------------
+
+p2_tieline_source_data* CSCCommonCfg::Config_Get_TielineSource(uint16_t id) { return FindById(db_.tielineSources, id); }
+
+int CSCCommonCfg::Config_Get_New_TielineSrcID(uint16_t& id) {
+  return NewId(db_.tielineSources, maxTielineSrcCount_, id);
+}
+
+int CSCCommonCfg::Config_IsTielineSrcValid(p2_tieline_source_data* tielineSrc) {
+  if (!tielineSrc) return 0;
+  if (!InRange(tielineSrc->id, maxTielineSrcCount_)) return 0;
+  if (!InRange(tielineSrc->srcId, maxSrcCount_)) return 0;
+  if (!InRange(tielineSrc->level, maxLevelCount_)) return 0;
+  if (!InRange(tielineSrc->otherLevel, maxLevelCount_)) return 0;
+  const p2_com_source_data* src = Config_Get_Source(tielineSrc->srcId);
+  if (!src) return 0;
+  const size_t reached = static_cast<size_t>(tielineSrc->level) - 1;
+  if (reached >= P2_MAX_LEVELS || src->input[reached] != 0) return 0;
+  if (!Config_IsExistingTieline(tielineSrc->level, tielineSrc->otherLevel)) return 0;
+  const p2_com_level_data* origin = Config_Get_Level(tielineSrc->otherLevel);
+  if (!origin) return 0;
+  if (tielineSrc->inputNumber == 0 || tielineSrc->inputNumber > origin->numInputs) return 0;
+  return 1;
+}
+
+int CSCCommonCfg::Config_Set_TielineSrcData(p2_tieline_source_data* tielineSrc) {
+  if (!Config_IsTielineSrcValid(tielineSrc)) return 0;
+  StoreRecord(db_.tielineSources, *tielineSrc);
+  SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_TielineSrc(uint16_t id) {
+  if (RemoveFirst(db_.tielineSources, id)) SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_TielineSrc_ByLevID(uint16_t levelId) {
+  auto& list = db_.tielineSources;
+  for (size_t i = list.size(); i-- > 0;) {
+    const auto& t = list[i];
+    if (t && (t->level == levelId || t->otherLevel == levelId)) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      SetModified(1);
+    }
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_TielineSrc_BySrcID(uint16_t srcId) {
+  auto& list = db_.tielineSources;
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i] && list[i]->srcId == srcId) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      SetModified(1);
+    }
+  }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Get_TielineSourceData(uint16_t srcId, std::vector<p2_tieline_source_data>& out) {
+  const size_t levels = SlotCount(maxLevelCount_);
+  out.clear();
+  out.resize(levels, p2_tieline_source_data{});
+  int stored = 0;
+  for (const auto& t : db_.tielineSources) {
+    if (!t || t->srcId != srcId) continue;
+    if (t->level == 0 || t->level > levels)
+      throw std::invalid_argument("tieline source with a reached level out of range");
+    out[t->level - 1] = *t;
+    ++stored;
+  }
+  return stored;
+}
+
+// --- sync-reference definitions ------------------------------------------------------
+
+p2_com_sync_reference_def_data* CSCCommonCfg::Config_Get_SyncRefDef(uint16_t destId) {
+  return FindById(db_.syncRefs, destId);
+}
+
+int CSCCommonCfg::Config_Get_SyncRefDef_ByDestId(uint16_t destId, p2_com_sync_reference_def_data* out) {
+  if (!out) return 0;
+  std::memset(out, 0, sizeof *out);
+  const p2_com_sync_reference_def_data* def = Config_Get_SyncRefDef(destId);
+  if (!def) return 0;
+  *out = *def;
+  return 1;
+}
+
+int CSCCommonCfg::Config_IsSyncRefValid(p2_com_sync_reference_def_data* syncRef) {
+  if (!syncRef) return 0;
+  if (!InRange(syncRef->destId, maxDestCount_)) return 0;
+  if (!Config_Get_Destination(syncRef->destId)) return 0;
+  // Levels beyond the level limit are not looked at.
+  for (size_t l = 0; l < LevelWidth(); ++l)
+    if (syncRef->reference[l] > 2) return 0;
+  return 1;
+}
+
+int CSCCommonCfg::Config_Set_SyncRefData(p2_com_sync_reference_def_data* syncRef) {
+  if (!Config_IsSyncRefValid(syncRef)) return 0;
+  StoreRecord(db_.syncRefs, *syncRef);
+  SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_SyncRefDef_ByDestId(uint16_t destId) {
+  auto& defs = db_.syncRefs;
+  for (size_t i = defs.size(); i-- > 0;) {
+    if (defs[i] && defs[i]->destId == destId) {
+      defs.erase(defs.begin() + static_cast<std::ptrdiff_t>(i));
+      SetModified(1);
+    }
+  }
+  return 1;
+}
+
+// --- blocking entries ---------------------------------------------------------------
+
+p2_blocking_data* CSCCommonCfg::Config_Get_Blocking(uint16_t id) { return FindById(db_.blocks, id); }
+
+int CSCCommonCfg::Config_Get_BlockingData_ByID(uint16_t id, p2_blocking_data* out) {
+  const p2_blocking_data* b = Config_Get_Blocking(id);
+  if (!b || !out) return 0;
+  *out = *b;
+  return 1;
+}
+
+int CSCCommonCfg::Config_Get_New_BlockingID(uint16_t& id) { return NewId(db_.blocks, maxBlockCount_, id); }
+
+uint16_t CSCCommonCfg::Config_Get_BlockingId(uint16_t destId, uint16_t srcId) {
+  if (destId == 0 || srcId == 0) return 0;
+  for (const auto& b : db_.blocks)
+    if (b && b->destId == destId && b->srcId == srcId) return b->id;
+  return 0;
+}
+
+int CSCCommonCfg::Config_IsBlockingValid(p2_blocking_data* blocking) {
+  if (!blocking) return 0;
+  if (!InRange(blocking->id, maxBlockCount_)) return 0;
+  if (!Config_Get_Source(blocking->srcId)) return 0;
+  if (!Config_Get_Destination(blocking->destId)) return 0;
+  if (Config_IsExisting_ReentrySrc(blocking->srcId, 0)) return 0;
+  if (Config_IsExisting_ReentryDest(blocking->destId, 0)) return 0;
+  return 1;
+}
+
+int CSCCommonCfg::Config_Set_BlockingData(p2_blocking_data* blocking) {
+  if (!Config_IsBlockingValid(blocking)) return 0;
+  StoreRecord(db_.blocks, *blocking);
+  SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_BlockingData(uint16_t id) {
+  if (RemoveFirst(db_.blocks, id)) SetModified(1);
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_Blocking_Source(uint16_t srcId) {
+  auto& blocks = db_.blocks;
+  for (auto it = blocks.begin(); it != blocks.end(); ++it)
+    if (*it && (*it)->srcId == srcId) {
+      blocks.erase(it);
+      SetModified(1);
+      break;
+    }
+  return 1;
+}
+
+int CSCCommonCfg::Config_Delete_Blocking_Destination(uint16_t destId) {
+  auto& blocks = db_.blocks;
+  for (auto it = blocks.begin(); it != blocks.end(); ++it)
+    if (*it && (*it)->destId == destId) {
+      blocks.erase(it);
+      SetModified(1);
+      break;
+    }
+  return 1;
+}
