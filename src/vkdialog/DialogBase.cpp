@@ -1,0 +1,222 @@
+#include "vkdialog/DialogBase.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace vkui {
+
+namespace {
+const char* const kCtrlId = "ctrlId";
+const char* const kWired = "vkCommandWired";
+}  // namespace
+
+void SetCtrlId(QWidget* control, int id) {
+  if (control) control->setProperty(kCtrlId, id);
+}
+
+int CtrlId(const QWidget* control) {
+  if (!control) return -1;
+  const QVariant v = control->property(kCtrlId);
+  bool ok = false;
+  const int id = v.toInt(&ok);
+  return v.isValid() && ok ? id : -1;
+}
+
+QWidget* FindControl(const QWidget* root, int id) {
+  if (!root || id < 0) return nullptr;
+  const auto children = root->findChildren<QWidget*>();
+  for (QWidget* w : children)
+    if (CtrlId(w) == id) return w;
+  return nullptr;
+}
+
+QString WindowClassName(const QWidget* w) {
+  if (!w) return QString();
+  // Grids are attached to static placeholders and keep their class.
+  if (w->inherits("vkgrid::GridCtrl")) return QStringLiteral("Static");
+  if (qobject_cast<const QLabel*>(w)) return QStringLiteral("Static");
+  if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+      qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+    return QStringLiteral("Edit");
+  if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w)) return QStringLiteral("Button");
+  if (qobject_cast<const QComboBox*>(w)) return QStringLiteral("ComboBox");
+  if (qobject_cast<const QTableView*>(w) || qobject_cast<const QTreeView*>(w)) return QStringLiteral("SysListView32");
+  if (qobject_cast<const QListView*>(w)) return QStringLiteral("ListBox");
+  if (qobject_cast<const QTabWidget*>(w) || qobject_cast<const QTabBar*>(w)) return QStringLiteral("SysTabControl32");
+  if (qobject_cast<const QScrollBar*>(w)) return QStringLiteral("ScrollBar");
+  if (qobject_cast<const QSlider*>(w)) return QStringLiteral("msctls_trackbar32");
+  if (qobject_cast<const QProgressBar*>(w)) return QStringLiteral("msctls_progress32");
+  if (qobject_cast<const QDialog*>(w)) return QStringLiteral("#32770");
+  return QString::fromLatin1(w->metaObject()->className());
+}
+
+DialogBase::DialogBase(unsigned templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
+  // The templates' font: dialog units and control texts follow it.
+  setFont(QFont(QStringLiteral("Tahoma"), 8));
+  InstallPreTranslateFilter();
+}
+
+DialogBase::~DialogBase() {
+  // No message may reach the half-destroyed dialog.
+  DetachHandle();
+}
+
+int DialogBase::DluToPixelsX(int dlu) const {
+  const QFontMetrics fm(font());
+  static const QString kSample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int baseX = (fm.horizontalAdvance(kSample) / 26 + 1) / 2;
+  return (dlu * baseX + (dlu >= 0 ? 2 : -2)) / 4;
+}
+
+int DialogBase::DluToPixelsY(int dlu) const {
+  const int baseY = QFontMetrics(font()).height();
+  return (dlu * baseY + (dlu >= 0 ? 4 : -4)) / 8;
+}
+
+QRect DialogBase::MapDialogRect(const QRect& dlu) const {
+  const int left = DluToPixelsX(dlu.left());
+  const int top = DluToPixelsY(dlu.top());
+  return QRect(left, top, DluToPixelsX(dlu.width()), DluToPixelsY(dlu.height()));
+}
+
+QSize DialogBase::MapDialogSize(const QSize& dlu) const {
+  return QSize(DluToPixelsX(dlu.width()), DluToPixelsY(dlu.height()));
+}
+
+int DialogBase::DoModal() {
+  WireCommandButtons();
+  return Modal().RunModal(*this);
+}
+
+void DialogBase::EndDialog(int result) { QDialog::done(result); }
+
+int DialogBase::MessageBox(const QString& text, const QString& caption, unsigned type) {
+  return Modal().MessageBox(this, text, caption, type);
+}
+
+void DialogBase::SetTimer(int id, int intervalMs) {
+  QTimer*& timer = timers_[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+  }
+  timer->start(intervalMs);
+}
+
+void DialogBase::KillTimer(int id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second->stop();
+  it->second->deleteLater();
+  timers_.erase(it);
+}
+
+void DialogBase::OnTimer(int) {}
+
+void DialogBase::WireCommandButtons() {
+  const auto buttons = findChildren<QAbstractButton*>();
+  for (QAbstractButton* b : buttons) {
+    const int id = CtrlId(b);
+    if (id < 0 || b->property(kWired).toBool()) continue;
+    // A button of an embedded dialog belongs to that dialog's dispatch.
+    QWidget* owner = b->parentWidget();
+    while (owner && !qobject_cast<DialogBase*>(owner)) owner = owner->parentWidget();
+    if (owner != this) continue;
+    b->setProperty(kWired, true);
+    connect(b, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+  }
+}
+
+platform::LRESULT DialogBase::HandleMessage(platform::Message& m) {
+  if (m.msg == WM_NOTIFY) {
+    if (auto* notify = m.PayloadAs<MyCugNotify>()) return OnGridNotify(*notify);
+  }
+  if (m.msg == WM_COMMAND) {
+    OnCommand(static_cast<int>(m.wParam & 0xFFFF));
+    return 0;
+  }
+  return OnMessage(m);
+}
+
+platform::LRESULT DialogBase::OnGridNotify(MyCugNotify&) { return 0; }
+
+bool DialogBase::PreTranslateMessage(QKeyEvent*) { return false; }
+
+bool DialogBase::OnCommand(int id) {
+  if (id == IDOK) {
+    OnOK();
+    return true;
+  }
+  if (id == IDCANCEL) {
+    OnCancel();
+    return true;
+  }
+  return false;
+}
+
+void DialogBase::OnOK() { EndDialog(IDOK); }
+
+void DialogBase::OnCancel() { EndDialog(IDCANCEL); }
+
+platform::LRESULT DialogBase::OnMessage(platform::Message&) { return 0; }
+
+void DialogBase::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && !(e->modifiers() & ~Qt::KeypadModifier)) {
+    // Enter presses the focused push button, else the default button, else
+    // it is the command IDOK.
+    if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        focused && isAncestorOf(focused) && focused->isEnabled()) {
+      focused->click();
+    } else {
+      QPushButton* def = nullptr;
+      for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible() && b->isEnabled()) def = b;
+      if (def) {
+        def->click();
+      } else {
+        OnCommand(IDOK);
+      }
+    }
+    e->accept();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape && !e->modifiers()) {
+    OnCommand(IDCANCEL);
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void DialogBase::showEvent(QShowEvent* e) {
+  WireCommandButtons();
+  QDialog::showEvent(e);
+}
+
+void DialogBase::accept() { OnCommand(IDOK); }
+
+void DialogBase::reject() { OnCommand(IDCANCEL); }
+
+}  // namespace vkui

@@ -1,0 +1,107 @@
+#pragma once
+// What every dialog needs of the Windows dialog machinery, once for all:
+// controls found by id, sizes in dialog units, the command dispatch (IDOK,
+// IDCANCEL and the controls' ids), Enter and Escape as the standard dialog
+// translates them, modal runs and message boxes through the seam, timers by
+// id, and the message layer's target with the grid notifications.
+#include <QDialog>
+#include <map>
+
+#include "vkdialog/ModalSeam.h"
+#include "vkdialog/MyCugNotify.h"
+#include "vkdialog/PreTranslate.h"
+#include "vkdialog/QtMessageTarget.h"
+
+class QTimer;
+
+namespace vkui {
+
+// Control ids of the dialog templates, kept on the widgets.
+void SetCtrlId(QWidget* control, int id);
+// The control's id, -1 when it has none.
+int CtrlId(const QWidget* control);
+// The first widget below root (in creation order) carrying the id, or null.
+QWidget* FindControl(const QWidget* root, int id);
+
+// The Windows window class a control stands for ("Edit", "Button", "Static",
+// "ComboBox", "ListBox", "SysListView32", ...); grids count as "Static".
+QString WindowClassName(const QWidget* control);
+
+// Message number of notifications from controls to their parent.
+inline constexpr uint32_t WM_NOTIFY = 0x004E;
+inline constexpr uint32_t WM_COMMAND = 0x0111;
+
+class DialogBase : public QDialog,
+                   public QtMessageTarget,
+                   public PreTranslateHandler,
+                   public MyCugNotifyReceiver {
+  Q_OBJECT
+
+ public:
+  DialogBase(unsigned templateId, QWidget* parent = nullptr);
+  ~DialogBase() override;
+
+  unsigned TemplateId() const { return templateId_; }
+
+  QWidget* findControl(int id) const { return FindControl(this, id); }
+  template <class T>
+  T* findControl(int id) const {
+    return qobject_cast<T*>(FindControl(this, id));
+  }
+
+  // Dialog units of the dialog's font (8 points) to pixels.
+  int DluToPixelsX(int dlu) const;
+  int DluToPixelsY(int dlu) const;
+  QRect MapDialogRect(const QRect& dlu) const;
+  QSize MapDialogSize(const QSize& dlu) const;
+
+  // Runs the dialog modally through the seam; returns IDOK, IDCANCEL or the
+  // code given to EndDialog.
+  int DoModal();
+  void EndDialog(int result);
+
+  // Fires a command as its control would (WM_COMMAND); hosts and tests use it.
+  void FireCommand(int id) { OnCommand(id); }
+
+  // Shows a box through the seam; caption empty = the application's name.
+  int MessageBox(const QString& text, const QString& caption = QString(), unsigned type = MB_OK);
+
+  // One QTimer per id; OnTimer(id) on each expiry.
+  void SetTimer(int id, int intervalMs);
+  void KillTimer(int id);
+
+  // Connects every button carrying a control id to OnCommand; runs on the
+  // first show, and again for buttons added later.
+  void WireCommandButtons();
+
+  // The message layer's target: grid notifications go to OnGridNotify,
+  // everything else to OnMessage.
+  platform::LRESULT HandleMessage(platform::Message& m) override;
+
+  platform::LRESULT OnGridNotify(MyCugNotify& notify) override;
+  bool PreTranslateMessage(QKeyEvent* key) override;
+
+ protected:
+  // Command dispatch by id; the bases map IDOK and IDCANCEL. True when handled.
+  virtual bool OnCommand(int id);
+  virtual void OnOK();
+  virtual void OnCancel();
+  // The window's own messages (registered and numbered); 0 by default.
+  virtual platform::LRESULT OnMessage(platform::Message& m);
+  virtual void OnTimer(int id);
+
+  // Enter and Escape as the standard dialog translation handles them.
+  void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ public slots:
+  // QDialog's closing paths become the commands IDOK and IDCANCEL.
+  void accept() override;
+  void reject() override;
+
+ private:
+  unsigned templateId_;
+  std::map<int, QTimer*> timers_;
+};
+
+}  // namespace vkui

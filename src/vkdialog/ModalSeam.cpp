@@ -1,0 +1,108 @@
+#include "vkdialog/ModalSeam.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <map>
+
+namespace vkui {
+
+namespace {
+
+QtModalSeam& QtSeam() {
+  static QtModalSeam seam;
+  return seam;
+}
+
+ModalSeam*& Installed() {
+  static ModalSeam* seam = nullptr;
+  return seam;
+}
+
+constexpr unsigned kButtonMask = 0xF;
+constexpr unsigned kIconMask = 0xF0;
+
+}  // namespace
+
+ModalSeam& Modal() { return Installed() ? *Installed() : QtSeam(); }
+
+void SetModalSeam(ModalSeam* seam) { Installed() = seam; }
+
+int DefaultAnswer(unsigned type) {
+  const bool second = (type & MB_DEFBUTTON2) != 0;
+  switch (type & kButtonMask) {
+    case MB_OKCANCEL:
+      return second ? IDCANCEL : IDOK;
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return second ? IDNO : IDYES;
+    default:
+      return IDOK;
+  }
+}
+
+int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
+  QMessageBox box(parent);
+  box.setText(text);
+  box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+  switch (type & kIconMask) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  std::map<QAbstractButton*, int> answers;
+  std::map<QPushButton*, int> pushes;
+  auto add = [&](QMessageBox::StandardButton b, int answer) {
+    QPushButton* button = box.addButton(b);
+    answers[button] = answer;
+    pushes[button] = answer;
+  };
+  switch (type & kButtonMask) {
+    case MB_OKCANCEL: add(QMessageBox::Ok, IDOK); add(QMessageBox::Cancel, IDCANCEL); break;
+    case MB_YESNO: add(QMessageBox::Yes, IDYES); add(QMessageBox::No, IDNO); break;
+    case MB_YESNOCANCEL:
+      add(QMessageBox::Yes, IDYES); add(QMessageBox::No, IDNO); add(QMessageBox::Cancel, IDCANCEL); break;
+    default: add(QMessageBox::Ok, IDOK); break;
+  }
+  const int def = DefaultAnswer(type);
+  for (auto& [button, answer] : pushes)
+    if (answer == def) box.setDefaultButton(button);
+  box.exec();
+  auto it = answers.find(box.clickedButton());
+  if (it != answers.end()) return it->second;
+  // Closed without a button: the box's escape answer.
+  return (type & kButtonMask) == MB_YESNO ? IDNO : ((type & kButtonMask) == MB_OK ? IDOK : IDCANCEL);
+}
+
+int QtModalSeam::RunModal(QDialog& dialog) {
+  const int result = dialog.exec();
+  // A dialog closed by other means than its own end code counts as cancelled.
+  return result == QDialog::Rejected ? IDCANCEL : result;
+}
+
+int QtModalSeam::TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& items, const QPoint& globalPos) {
+  QMenu menu(parent);
+  std::map<QAction*, int> ids;
+  for (const MenuItem& item : items) {
+    if (item.IsSeparator()) {
+      menu.addSeparator();
+    } else {
+      ids[menu.addAction(item.text)] = item.id;
+    }
+  }
+  QAction* chosen = menu.exec(globalPos);
+  auto it = ids.find(chosen);
+  return it == ids.end() ? 0 : it->second;
+}
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {
+  return Modal().MessageBox(parent, text, caption, type);
+}
+
+int AfxMessageBox(const QString& text, unsigned type) { return Modal().MessageBox(nullptr, text, QString(), type); }
+
+}  // namespace vkui

@@ -1,0 +1,55 @@
+#pragma once
+// Every message box, modal dialog and pop-up menu a dialog opens goes through
+// one seam: the program shows them with Qt, tests install a recorder that
+// answers them (ModalRecorder.h).
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+// Message-box buttons, icons and answers (the values every dialog uses).
+#include "platform/DialogResults.h"
+
+class QDialog;
+class QWidget;
+
+namespace vkui {
+
+// One item of a pop-up menu; id -1 or an empty text is a separator.
+struct MenuItem {
+  int id = -1;
+  QString text;
+  bool IsSeparator() const { return id == -1 || text.isEmpty(); }
+};
+
+class ModalSeam {
+ public:
+  virtual ~ModalSeam() = default;
+  // Shows a box with the MB_* type; returns IDOK, IDCANCEL, IDYES or IDNO.
+  virtual int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) = 0;
+  // Runs the dialog modally; returns the code it ended with (IDOK, IDCANCEL...).
+  virtual int RunModal(QDialog& dialog) = 0;
+  // Shows a pop-up menu; returns the chosen item's id, 0 when none was chosen.
+  virtual int TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& items, const QPoint& globalPos) = 0;
+};
+
+// The real thing: QMessageBox, QDialog::exec and QMenu.
+class QtModalSeam : public ModalSeam {
+ public:
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) override;
+  int RunModal(QDialog& dialog) override;
+  int TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& items, const QPoint& globalPos) override;
+};
+
+// The seam in force (Qt until another is installed).
+ModalSeam& Modal();
+// Installs a seam (not owned); null restores the Qt one.
+void SetModalSeam(ModalSeam* seam);
+
+// The answer a box gives when the user just confirms its default button.
+int DefaultAnswer(unsigned type);
+
+// Shortcuts through the seam for code that is not a dialog.
+int MessageBox(QWidget* parent, const QString& text, const QString& caption = QString(), unsigned type = MB_OK);
+int AfxMessageBox(const QString& text, unsigned type = MB_OK);
+
+}  // namespace vkui

@@ -1,0 +1,65 @@
+#include "vkdialog/PreTranslate.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace vkui {
+
+namespace {
+
+class PreTranslateFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) {
+      // Anything else ends the propagation of the key press last offered.
+      lastEvent_ = nullptr;
+      return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    // Qt offers an unconsumed key press to the parents in turn; the walk
+    // below already asked them, so they are not asked twice.
+    if (key == lastEvent_ && key->timestamp() == lastTimestamp_ && lastWidget_ &&
+        widget->isAncestorOf(lastWidget_))
+      return false;
+    lastEvent_ = key;
+    lastTimestamp_ = key->timestamp();
+    lastWidget_ = widget;
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+      if (auto* handler = dynamic_cast<PreTranslateHandler*>(w)) {
+        if (handler->PreTranslateMessage(key)) {
+          lastEvent_ = nullptr;
+          return true;
+        }
+      }
+      if (w->isWindow()) break;
+    }
+    return false;
+  }
+
+ private:
+  const QEvent* lastEvent_ = nullptr;
+  quint64 lastTimestamp_ = 0;
+  QPointer<QWidget> lastWidget_;
+};
+
+QPointer<PreTranslateFilter>& Filter() {
+  static QPointer<PreTranslateFilter> filter;
+  return filter;
+}
+
+}  // namespace
+
+void InstallPreTranslateFilter() {
+  auto* app = QCoreApplication::instance();
+  if (!app || Filter()) return;
+  Filter() = new PreTranslateFilter(app);  // lives as long as the application
+  app->installEventFilter(Filter());
+}
+
+}  // namespace vkui
