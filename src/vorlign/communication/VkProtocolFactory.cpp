@@ -1,6 +1,9 @@
 #include "vorlign/communication/VkProtocolFactory.h"
 
 #include "vorlign/communication/VkComEthernet.h"
+#include "vorlign/communication/VkComSimulate.h"
+#include "vorlign/communication/VkComSimulateSerialPort.h"
+#include "vorlign/communication/VkProtocolWen.h"
 
 namespace VkProtocol {
 
@@ -18,18 +21,30 @@ std::unique_ptr<VkCommunication::CVkCommunication> CVkProtocolFactory::CreateCom
     copy->SetHostAndPort(ethernet->GetHost(), ethernet->m_nPort);
     return copy;
   }
-  // The simulator transports join here with their classes.
+  // The serial simulator derives from the TCP one: test it first.
+  if (auto* serial = dynamic_cast<VkCommunication::CVkComSimulateSerialPort*>(prototype)) {
+    auto copy = std::make_unique<VkCommunication::CVkComSimulateSerialPort>();
+    copy->m_strDeviceKey = serial->m_strDeviceKey;
+    return copy;
+  }
+  if (auto* simulate = dynamic_cast<VkCommunication::CVkComSimulate*>(prototype)) {
+    auto copy = std::make_unique<VkCommunication::CVkComSimulate>();
+    copy->m_strDeviceKey = simulate->m_strDeviceKey;
+    return copy;
+  }
   return nullptr;
 }
 
 std::unique_ptr<CVkProtocol> CVkProtocolFactory::CreateProtocol(std::weak_ptr<IVkProtocolUser> user,
                                                                 CVkProtocol* prototype,
                                                                 MSG_RECEIVE_CALLBACK callback) const {
-  // Only the Wen protocols are cloned; they join here with their classes.
-  (void)user;
-  (void)prototype;
-  (void)callback;
-  return nullptr;
+  // Only the Wen protocols are cloned (the USB one joins here with its class).
+  if (dynamic_cast<CVkProtocolWen*>(prototype) == nullptr) return nullptr;
+  auto protocol = std::make_unique<CVkProtocolWen>();
+  protocol->AttachCommunication(CreateCommunication(prototype->GetCommunication()));
+  protocol->SetUser(std::move(user));
+  protocol->m_pfnMsgCallback = callback;
+  return protocol;
 }
 
 }  // namespace VkProtocol
