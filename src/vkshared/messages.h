@@ -38,5 +38,8 @@ inline constexpr uint32_t UM_DEVICE_FROM_OTHER_SUBNET = 0x46E;  // payload Devic
 inline constexpr uint32_t UM_IP_CONFLICT_FOUND = 0x46F;         // payload DeviceRef
 inline constexpr uint32_t UM_DEVICE_DELETED = 0x470;            // payload DeviceRef; the device is not destroyed
 inline constexpr uint32_t UM_DEVICE_NAME_CHANGED = 0x471;       // payload DeviceRef
+inline constexpr uint32_t UM_P2_REQUEST_PING_FAILED = 0x824;  // payload DeviceRef: the controller that stopped answering
+inline constexpr uint32_t UM_P2_DISCOVER_STANDBY = 0x825;     // payload DeviceRef: the standby member that came online
+inline constexpr uint32_t UM_P2_REFRESH = 0xFB9;              // payload P2RefreshNotice {device, code, argument 1, argument 2}
 
 }  // namespace vkmsg

@@ -1,0 +1,127 @@
+#include "vkdialog/ReportRecordItem.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+#include <string>
+
+#include "vkdialog/ReportColumn.h"
+#include "vkdialog/ReportRecord.h"
+
+namespace vkreport {
+
+const ReportConstraint* ReportEditOptions::FindConstraint(intptr_t data) const {
+  for (const auto& c : constraints_)
+    if (c.data == data) return &c;
+  return nullptr;
+}
+
+int ReportEditOptions::IndexOfCaption(const QString& caption) const {
+  for (size_t i = 0; i < constraints_.size(); ++i)
+    if (constraints_[i].caption == caption) return static_cast<int>(i);
+  return -1;
+}
+
+ReportRecordItem::ReportRecordItem() = default;
+
+ReportRecordItem::ReportRecordItem(const QString& caption) : caption_(caption) {}
+
+ReportRecordItem::~ReportRecordItem() = default;
+
+int ReportRecordItem::GetIndex() const {
+  if (!record_) return -1;
+  for (int i = 0; i < record_->GetItemCount(); ++i)
+    if (record_->GetItem(i) == this) return i;
+  return -1;
+}
+
+QString ReportRecordItem::GetCaption(const ReportColumn*) const { return caption_; }
+
+int ReportRecordItem::Compare(const ReportColumn* column, const ReportRecordItem* other) const {
+  if (!other) return 1;
+  return QString::compare(GetCaption(column), other->GetCaption(column), Qt::CaseInsensitive);
+}
+
+ReportEditOptions* ReportRecordItem::GetEditOptions(const ReportColumn* column) const {
+  if (editOptions_) return editOptions_.get();
+  return column && column->HasEditOptions() ? &const_cast<ReportColumn*>(column)->GetEditOptions() : nullptr;
+}
+
+ReportEditOptions& ReportRecordItem::EditOptions() {
+  if (!editOptions_) editOptions_ = std::make_unique<ReportEditOptions>();
+  return *editOptions_;
+}
+
+void ReportRecordItem::OnEditChanged(const QString& text) { caption_ = text; }
+
+void ReportRecordItem::OnConstraintChanged(const ReportConstraint& constraint) { caption_ = constraint.caption; }
+
+int ReportRecordItem::AddButton(const QString& caption, int width) {
+  buttons_.push_back({caption, width});
+  return static_cast<int>(buttons_.size()) - 1;
+}
+
+ReportRecordItemNumber::ReportRecordItemNumber(double value, const QString& format) : value_(value), format_(format) {}
+
+QString ReportRecordItemNumber::GetCaption(const ReportColumn*) const { return FormatNumber(format_, value_); }
+
+int ReportRecordItemNumber::Compare(const ReportColumn* column, const ReportRecordItem* other) const {
+  const auto* number = dynamic_cast<const ReportRecordItemNumber*>(other);
+  if (!number) return ReportRecordItem::Compare(column, other);
+  return value_ < number->value_ ? -1 : (number->value_ < value_ ? 1 : 0);
+}
+
+void ReportRecordItemNumber::OnEditChanged(const QString& text) { value_ = LeadingNumber(text); }
+
+namespace {
+bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Literal text with exactly one %[flags][width][.precision][l](e|E|f|F|g|G);
+// width and precision of at most two digits.
+bool IsSafeDoubleFormat(const std::string& f) {
+  int conversions = 0;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%') continue;
+    ++i;
+    if (i < f.size() && f[i] == '%') continue;
+    while (i < f.size() && IsFlag(f[i])) ++i;
+    int digits = 0;
+    while (i < f.size() && IsDigit(f[i])) ++i, ++digits;
+    if (digits > 2) return false;
+    if (i < f.size() && f[i] == '.') {
+      ++i;
+      digits = 0;
+      while (i < f.size() && IsDigit(f[i])) ++i, ++digits;
+      if (digits > 2) return false;
+    }
+    if (i < f.size() && f[i] == 'l') ++i;
+    if (i >= f.size()) return false;
+    const char c = f[i];
+    if (c != 'e' && c != 'E' && c != 'f' && c != 'F' && c != 'g' && c != 'G') return false;
+    ++conversions;
+  }
+  return conversions == 1;
+}
+}  // namespace
+
+QString FormatNumber(const QString& format, double value) {
+  std::string f = format.toStdString();
+  if (!IsSafeDoubleFormat(f)) f = "%g";
+  const int size = std::snprintf(nullptr, 0, f.c_str(), value);
+  if (size < 0) return QString();
+  std::string out(static_cast<size_t>(size) + 1, '\0');
+  std::snprintf(out.data(), out.size(), f.c_str(), value);
+  out.resize(static_cast<size_t>(size));
+  return QString::fromStdString(out);
+}
+
+double LeadingNumber(const QString& text) {
+  static const QRegularExpression kNumber(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+  const QRegularExpressionMatch m = kNumber.match(text);
+  if (!m.hasMatch()) return 0.0;
+  bool ok = false;
+  const double v = m.captured(0).trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+}  // namespace vkreport

@@ -1,0 +1,26 @@
+#pragma once
+// A modeless "Prompt" box with one line of text and an OK button; it frees
+// itself when closed (OK, Escape or the close box). Any number can be open.
+#include <QString>
+
+#include "vkdialog/DialogBase.h"
+
+class CVkModelessMsg : public vkui::DialogBase {
+  Q_OBJECT
+
+ public:
+  static constexpr unsigned kTemplateId = 274;
+  static constexpr int kTextId = 1113;
+
+  // Shows a new box without owner; a null text opens nothing, a null caption
+  // keeps "Prompt". The caller does not keep the box (returned for tests).
+  static CVkModelessMsg* ShowModelessMessage(const QString& text, const QString& caption = QString());
+
+ protected:
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  CVkModelessMsg();
+  ~CVkModelessMsg() override;
+};

@@ -1,0 +1,78 @@
+// The modeless prompt: shown without blocking, with its text and caption,
+// and gone for good however it is closed.
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+#include "vkdialog/VkModelessMsg.h"
+
+namespace {
+void SavePng(QWidget& w, const char* name) {
+  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
+  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+int OpenBoxes() {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<CVkModelessMsg*>(w)) ++count;
+  return count;
+}
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+}  // namespace
+
+class TestModelessMsg : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void NullTextOpensNothing() {
+    QVERIFY(CVkModelessMsg::ShowModelessMessage(QString()) == nullptr);
+    QCOMPARE(OpenBoxes(), 0);
+  }
+
+  void ShowsTextAndCaption() {
+    QPointer<CVkModelessMsg> box = CVkModelessMsg::ShowModelessMessage(QStringLiteral("Downloading EDID..."));
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    QCOMPARE(box->windowTitle(), QStringLiteral("Prompt"));
+    auto* text = box->findControl<QLabel>(CVkModelessMsg::kTextId);
+    QVERIFY(text);
+    QCOMPARE(text->text(), QStringLiteral("Downloading EDID..."));
+    QCOMPARE(box->TemplateId(), 274u);
+    SavePng(*box, "modeless_msg");
+
+    QPointer<CVkModelessMsg> other =
+        CVkModelessMsg::ShowModelessMessage(QStringLiteral("Done."), QStringLiteral("Bremt download"));
+    QCOMPARE(other->windowTitle(), QStringLiteral("Bremt download"));
+    QCOMPARE(OpenBoxes(), 2);
+
+    // OK closes and frees it.
+    auto* ok = box->findControl<QPushButton>(IDOK);
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    FlushDeletes();
+    QVERIFY(box.isNull());
+    QCOMPARE(OpenBoxes(), 1);
+
+    // The close box as well: nothing hidden stays behind.
+    other->close();
+    FlushDeletes();
+    QVERIFY(other.isNull());
+    QCOMPARE(OpenBoxes(), 0);
+  }
+
+  void EscapeClosesAndFrees() {
+    QPointer<CVkModelessMsg> box = CVkModelessMsg::ShowModelessMessage(QStringLiteral("Wait"));
+    QVERIFY(QTest::qWaitForWindowExposed(box.data()));
+    QTest::keyClick(box.data(), Qt::Key_Escape);
+    FlushDeletes();
+    QVERIFY(box.isNull());
+    QCOMPARE(OpenBoxes(), 0);
+  }
+};
+
+QTEST_MAIN(TestModelessMsg)
+#include "test_controls_modelessmsg.moc"
