@@ -1,0 +1,116 @@
+#pragma once
+// The router database of a system controller of the first configuration
+// version: the base model with smaller limits and a file without a version
+// word, whose flat image is the file stream itself. It also reads old
+// configuration files, which the second variant then converts.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "corvane/model/MD5Digest.h"
+#include "corvane/model/SCCommonCfg.h"
+
+#pragma pack(push, 1)
+// The flat image of a first-version configuration: the file stream, cut or
+// zero-padded to this size (the size of a file with every section).
+struct p2_configuration_1_1 {
+  uint8_t bytes[2917985];
+};
+#pragma pack(pop)
+static_assert(sizeof(p2_configuration_1_1) == 2917985);
+
+class CSystemCtrlConfig_V1 : public CSCCommonCfg {
+ public:
+  CSystemCtrlConfig_V1();
+  ~CSystemCtrlConfig_V1() override;
+
+  using CSCCommonCfg::Initial;
+  // Binds the notify window and the controller; the use-old-interface flag
+  // keeps its value.
+  virtual void Initial(platform::HWND notifyWnd, CVkHASystemcontroller* controller);
+
+  // A new image of this variant (not virtual: through a CSCCommonCfg the base
+  // image is built). Null when it cannot be built.
+  std::unique_ptr<p2_configuration_1_1> GetCfg();
+  // 1 when the MD5 digest of this variant's image equals the signature.
+  int IsSignatureMatch(const p2_present_signature_data* signature) override;
+  using CSCCommonCfg::Compare;
+  // 0 when both images of this variant have equal digests, else -1.
+  virtual int Compare(CSystemCtrlConfig_V1& other);
+
+  // Sections whose file form differs from the base's.
+  void SerializeLevels(corvane::Archive& ar) override;
+  void SerializeSources(corvane::Archive& ar) override;
+  void SerializeDestinations(corvane::Archive& ar) override;
+  void SerializeReentries(corvane::Archive& ar) override;
+  void SerializePanels(corvane::Archive& ar) override;
+
+  // Routing status messages in this variant's entry sizes: ignored for now.
+  void HandleAllDstSrcStatusPresent(protocol2_com_data* body) override;
+  void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) override;
+  void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) override;
+  void HandleDestStatusPresent(p2_com_present_dest_status_data* body) override;
+
+  // --- what the later variants share with this one ---
+
+  // Record forms of the base layout whose reading gives the record the number
+  // of its id (the file carries no numbers).
+  static void LevelFileForm(corvane::Archive& ar, p2_com_level_data& level);
+  static void SourceFileForm(corvane::Archive& ar, p2_com_source_data& source, size_t levels);
+  static void DestinationFileForm(corvane::Archive& ar, p2_com_destination_data& dest, size_t levels);
+
+  // A section of `limit` records written in the given order rather than by
+  // id: at most `limit` of them, then zero records up to the limit, so that
+  // the section keeps its size whatever the model holds.
+  template <class T, class Io>
+  static void WritePadded(corvane::Archive& ar, const std::vector<const T*>& ordered, int limit, Io&& io) {
+    const size_t slots = SlotCount(limit);
+    auto rec = std::make_unique<T>();
+    for (size_t i = 0; i < slots; ++i) {
+      if (i < ordered.size() && ordered[i])
+        *rec = *ordered[i];
+      else
+        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+      io(ar, *rec);
+    }
+  }
+
+  // The image of a variant whose image is its own file stream: the stream
+  // written through the virtual Serialize, cut or zero-padded to the image's
+  // size. Null when it cannot be built.
+  template <class Image>
+  static std::unique_ptr<Image> StreamImage(CSCCommonCfg& cfg) {
+    std::unique_ptr<Image> image(new (std::nothrow) Image());
+    if (!image) return nullptr;
+    // Storing marks the model saved; building an image is not a save, so an
+    // unsaved edit keeps its modified mark.
+    const int modified = cfg.IsModified();
+    bool built = true;
+    try {
+      std::vector<uint8_t> stream;
+      stream.reserve(sizeof(Image));
+      corvane::Archive ar(stream, 4096);
+      cfg.Serialize(ar);
+      ar.Close();
+      std::memcpy(image.get(), stream.data(), std::min(stream.size(), sizeof(Image)));
+    } catch (const std::exception&) {
+      built = false;
+    }
+    if (cfg.IsModified() != modified) cfg.SetModified(modified);
+    if (!built) return nullptr;
+    return image;
+  }
+
+  // The MD5 digest of such an image; false when the image cannot be built.
+  template <class Image>
+  static bool StreamDigest(CSCCommonCfg& cfg, uint8_t digest[16]) {
+    auto image = StreamImage<Image>(cfg);
+    if (!image) return false;
+    MD5Digest(image.get(), sizeof(Image), digest);
+    return true;
+  }
+};
