@@ -805,19 +805,19 @@ class CSCCommonCfg {
   // id is not 0. io moves one record's file form in the archive's direction.
   template <class T, class Io>
   void SerializeRecordArray(corvane::Archive& ar, CfgRecordArray<T>& records, int limit, Io&& io) {
-    const size_t slots = SlotCount(limit);
+    const size_t slotCount = SlotCount(limit);
     if (ar.IsStoring()) {
-      std::vector<T*> byId(slots + 1, nullptr);
+      std::vector<T*> byId(slotCount + 1, nullptr);
       for (auto& r : records) {
         if (!r) continue;
         uint16_t id = RecordKey(*r);
-        if (id != 0 && id <= slots && !byId[id]) byId[id] = r.get();
+        if (id != 0 && id <= slotCount && !byId[id]) byId[id] = r.get();
       }
       auto zero = std::make_unique<T>();
-      for (size_t i = 1; i <= slots; ++i) io(ar, byId[i] ? *byId[i] : *zero);
+      for (size_t i = 1; i <= slotCount; ++i) io(ar, byId[i] ? *byId[i] : *zero);
     } else {
       auto rec = std::make_unique<T>();
-      for (size_t i = 0; i < slots; ++i) {
+      for (size_t i = 0; i < slotCount; ++i) {
         std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         io(ar, *rec);
         if (RecordKey(*rec) != 0) records.push_back(std::make_unique<T>(*rec));
@@ -828,10 +828,10 @@ class CSCCommonCfg {
   // A section held in a map: as above; reading keeps the first record of an id.
   template <class T, class Io>
   void SerializeRecordMap(corvane::Archive& ar, CfgRecordMap<T>& records, int limit, Io&& io) {
-    const size_t slots = SlotCount(limit);
+    const size_t slotCount = SlotCount(limit);
     auto rec = std::make_unique<T>();
     if (ar.IsStoring()) {
-      for (size_t i = 1; i <= slots; ++i) {
+      for (size_t i = 1; i <= slotCount; ++i) {
         auto it = records.find(static_cast<uint16_t>(i));
         if (it != records.end() && it->second)
           *rec = *it->second;
@@ -840,7 +840,7 @@ class CSCCommonCfg {
         io(ar, *rec);
       }
     } else {
-      for (size_t i = 0; i < slots; ++i) {
+      for (size_t i = 0; i < slotCount; ++i) {
         std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         io(ar, *rec);
         uint16_t id = RecordKey(*rec);

@@ -3,7 +3,26 @@
 // lists, soft keys and panels.
 #include <algorithm>
 
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
+
+using namespace corvane::cfgrecords;
+
+namespace {
+
+// Clears one id's flag in every include list of a kind; an id beyond the
+// flags' room is in none. onCleared runs for each flag that was set.
+template <class T, class OnCleared>
+void ClearIncludeFlag(CfgRecordArray<T>& lists, uint16_t id, size_t room, OnCleared&& onCleared) {
+  if (id == 0 || id > room) return;
+  for (auto& list : lists) {
+    if (!list || !list->flags[id - 1]) continue;
+    list->flags[id - 1] = 0;
+    onCleared();
+  }
+}
+
+}  // namespace
 
 int CSCCommonCfg::Config_Clear_LevelList_ByLevID(uint16_t levelId) {
   // Flags are indexed by the level id; ids outside the record's room are not
@@ -18,22 +37,12 @@ int CSCCommonCfg::Config_Clear_LevelList_ByLevID(uint16_t levelId) {
 }
 
 int CSCCommonCfg::Config_Clear_Source_IncList_SourceFlags(uint16_t srcId) {
-  if (srcId == 0 || srcId > P2_MAX_SOURCES) return 1;
-  for (auto& list : db_.srcIncLists) {
-    if (!list || !list->flags[srcId - 1]) continue;
-    list->flags[srcId - 1] = 0;
-    SetModified(1);
-  }
+  ClearIncludeFlag(db_.srcIncLists, srcId, P2_MAX_SOURCES, [this] { SetModified(1); });
   return 1;
 }
 
 int CSCCommonCfg::Config_Clear_Dest_IncList_DestFlags(uint16_t destId) {
-  if (destId == 0 || destId > P2_MAX_DESTINATIONS) return 1;
-  for (auto& list : db_.destIncLists) {
-    if (!list || !list->flags[destId - 1]) continue;
-    list->flags[destId - 1] = 0;
-    SetModified(1);
-  }
+  ClearIncludeFlag(db_.destIncLists, destId, P2_MAX_DESTINATIONS, [this] { SetModified(1); });
   return 1;
 }
 
@@ -84,11 +93,8 @@ int CSCCommonCfg::Config_Clear_SoftSrc_SourceIDs(uint16_t srcId) {
 }
 
 int CSCCommonCfg::Config_Clear_SoftDest_DestIDs(uint16_t destId) {
-  for (size_t i = db_.softDests.size(); i-- > 0;) {
-    if (!db_.softDests[i] || db_.softDests[i]->destId != destId) continue;
-    db_.softDests.erase(db_.softDests.begin() + static_cast<ptrdiff_t>(i));
-    SetModified(1);
-  }
+  RemoveEvery(
+      db_.softDests, [&](const p2_softdest_data& soft) { return soft.destId == destId; }, [this] { SetModified(1); });
   return 1;
 }
 

@@ -3,17 +3,16 @@
 #include <limits>
 
 #include "corvane/model/CfgFieldText.h"
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
 
-using corvane::cfgtext::Equals;
-using corvane::cfgtext::Field;
-using corvane::cfgtext::LengthOk;
-using corvane::cfgtext::ToAnsi;
+using namespace corvane::cfgrecords;
+using namespace corvane::cfgtext;
 
 namespace {
 
 template <class T>
-T* Find(CfgRecordMap<T>& map, uint16_t id) {
+T* FindById(CfgRecordMap<T>& map, uint16_t id) {
   auto it = map.find(id);
   return it != map.end() ? it->second.get() : nullptr;
 }
@@ -35,20 +34,13 @@ int LowestFreeId(const CfgRecordMap<T>& map, int limit, uint16_t& id) {
 // Overwrites the stored record in place (pointers handed out stay valid) or
 // inserts a copy.
 template <class T>
-void Store(CfgRecordMap<T>& map, const T& rec) {
+void StoreRecord(CfgRecordMap<T>& map, const T& rec) {
   auto it = map.find(rec.id);
   if (it != map.end() && it->second) {
     if (it->second.get() != &rec) *it->second = rec;
   } else {
     map[rec.id] = std::make_unique<T>(rec);
   }
-}
-
-template <class T>
-int CopyOut(const T* rec, T* out) {
-  if (!rec || !out) return 0;
-  if (out != rec) *out = *rec;
-  return 1;
 }
 
 // First record of the map whose field (selected by the member pointer) holds the text.
@@ -59,19 +51,46 @@ T* FindByField(CfgRecordMap<T>& map, char (T::*field)[N], Match&& match) {
   return nullptr;
 }
 
+// The iterators of a map section: each copies a record over the argument,
+// the first, the last, or the one after or before the argument's id. 0 when
+// there is none (or the argument's id is not held).
 template <class T>
-void Clear(T* out) {
-  std::memset(static_cast<void*>(out), 0, sizeof(T));
+int CopyFirst(CfgRecordMap<T>& map, T* out) {
+  if (!out || map.empty()) return 0;
+  return CopyOut(map.begin()->second.get(), out);
+}
+
+template <class T>
+int CopyLast(CfgRecordMap<T>& map, T* out) {
+  if (!out || map.empty()) return 0;
+  return CopyOut(map.rbegin()->second.get(), out);
+}
+
+template <class T>
+int CopyNext(CfgRecordMap<T>& map, T* rec) {
+  if (!rec) return 0;
+  auto it = map.find(rec->id);
+  if (it == map.end() || ++it == map.end()) return 0;
+  return CopyOut(it->second.get(), rec);
+}
+
+template <class T>
+int CopyPrev(CfgRecordMap<T>& map, T* rec) {
+  if (!rec) return 0;
+  auto it = map.find(rec->id);
+  if (it == map.end() || it == map.begin()) return 0;
+  --it;
+  return CopyOut(it->second.get(), rec);
 }
 
 }  // namespace
 
 // --- levels ---------------------------------------------------------------------
 
-p2_com_level_data* CSCCommonCfg::Config_Get_Level(uint16_t id) { return Find(db_.levels, id); }
+p2_com_level_data* CSCCommonCfg::Config_Get_Level(uint16_t id) { return FindById(db_.levels, id); }
 
 int CSCCommonCfg::Config_Get_Level_ByID(uint16_t id, p2_com_level_data* out) {
-  return CopyOut(Find(db_.levels, id), out);
+  return CopyOut(FindById(db_.levels, id), out);
 }
 
 int CSCCommonCfg::Config_Get_Level_ByName(const char* name, p2_com_level_data* out) {
@@ -106,7 +125,7 @@ uint16_t CSCCommonCfg::Config_Get_LevelID_ByNickName(const char* nickName) {
 }
 
 int CSCCommonCfg::Config_Get_LevelNickName_ByID(uint16_t id, std::string& nickName) {
-  auto* rec = Find(db_.levels, id);
+  auto* rec = FindById(db_.levels, id);
   if (!rec) return 0;
   nickName = corvane::cfgtext::Text(rec->nickName);
   return 1;
@@ -114,7 +133,7 @@ int CSCCommonCfg::Config_Get_LevelNickName_ByID(uint16_t id, std::string& nickNa
 
 std::string CSCCommonCfg::GetLevelName(int id) {
   if (id < 0 || id > std::numeric_limits<uint16_t>::max()) return "NONE";
-  auto* rec = Find(db_.levels, static_cast<uint16_t>(id));
+  auto* rec = FindById(db_.levels, static_cast<uint16_t>(id));
   return rec ? corvane::cfgtext::Text(rec->nickName) : std::string("NONE");
 }
 
@@ -146,7 +165,7 @@ int CSCCommonCfg::Config_IsValidLevelNickName(const std::string& nickName, uint1
 
 int CSCCommonCfg::Config_IsLevelValid(p2_com_level_data* level) {
   if (!level) return -1;
-  if (level->id == 0 || static_cast<int>(level->id) > maxLevelCount_) return -2;
+  if (!InRange(level->id, maxLevelCount_)) return -2;
   const bool numbered = configureVersion_ == SC_CONFIGURE_V2 || configureVersion_ == SC_CONFIGURE_V3;
   if (numbered && level->levelNumber == 0) return -8;
   for (auto& [id, rec] : db_.levels) {
@@ -163,7 +182,7 @@ int CSCCommonCfg::Config_Set_LevelData(p2_com_level_data* level) {
   if (!level) return -1;
   int code = Config_IsLevelValid(level);
   if (code != 0) return code;
-  Store(db_.levels, *level);
+  StoreRecord(db_.levels, *level);
   SetModified(1);
   return 0;
 }
@@ -205,30 +224,13 @@ void CSCCommonCfg::Config_Set_Level_Number(const int& oldNumber, const int& newN
 
 void CSCCommonCfg::Clear_Level_Data() { db_.levels.clear(); }
 
-int CSCCommonCfg::Get_First_Level_Data(p2_com_level_data* level) {
-  if (!level || db_.levels.empty()) return 0;
-  return CopyOut(db_.levels.begin()->second.get(), level);
-}
+int CSCCommonCfg::Get_First_Level_Data(p2_com_level_data* level) { return CopyFirst(db_.levels, level); }
 
-int CSCCommonCfg::Get_Last_Level_Data(p2_com_level_data* level) {
-  if (!level || db_.levels.empty()) return 0;
-  return CopyOut(db_.levels.rbegin()->second.get(), level);
-}
+int CSCCommonCfg::Get_Last_Level_Data(p2_com_level_data* level) { return CopyLast(db_.levels, level); }
 
-int CSCCommonCfg::Get_Next_Level_Data(p2_com_level_data* level) {
-  if (!level) return 0;
-  auto it = db_.levels.find(level->id);
-  if (it == db_.levels.end() || ++it == db_.levels.end()) return 0;
-  return CopyOut(it->second.get(), level);
-}
+int CSCCommonCfg::Get_Next_Level_Data(p2_com_level_data* level) { return CopyNext(db_.levels, level); }
 
-int CSCCommonCfg::Get_Prev_Level_Data(p2_com_level_data* level) {
-  if (!level) return 0;
-  auto it = db_.levels.find(level->id);
-  if (it == db_.levels.end() || it == db_.levels.begin()) return 0;
-  --it;
-  return CopyOut(it->second.get(), level);
-}
+int CSCCommonCfg::Get_Prev_Level_Data(p2_com_level_data* level) { return CopyPrev(db_.levels, level); }
 
 int CSCCommonCfg::Get_First_Level_Data_ByLevelNum(p2_com_level_data* level) {
   if (!level) return 0;
@@ -249,10 +251,10 @@ int CSCCommonCfg::Get_Next_Level_Data_ByLevelNum(p2_com_level_data* level) {
 
 // --- components -------------------------------------------------------------------
 
-p2_com_component_data* CSCCommonCfg::Config_Get_Component(uint16_t id) { return Find(db_.components, id); }
+p2_com_component_data* CSCCommonCfg::Config_Get_Component(uint16_t id) { return FindById(db_.components, id); }
 
 int CSCCommonCfg::Config_Get_Component_ByID(uint16_t id, p2_com_component_data* out) {
-  return CopyOut(Find(db_.components, id), out);
+  return CopyOut(FindById(db_.components, id), out);
 }
 
 int CSCCommonCfg::Config_Get_Component_ByName(const char* name, p2_com_component_data* out) {
@@ -295,14 +297,14 @@ int CSCCommonCfg::Config_Get_New_CompID(uint16_t& id) { return LowestFreeId(db_.
 
 int CSCCommonCfg::Config_IsCompValid(p2_com_component_data* comp) {
   if (!comp) return -1;
-  if (comp->id == 0 || static_cast<int>(comp->id) > maxCompCount_) return -2;
+  if (!InRange(comp->id, maxCompCount_)) return -2;
   for (auto& [id, rec] : db_.components) {
     if (!rec || id == comp->id) continue;
     if (Field(rec->nickName) == Field(comp->nickName)) return -3;
     if (Field(rec->name) == Field(comp->name)) return -4;
   }
   if (configureVersion_ == SC_CONFIGURE_V1) {
-    const p2_com_level_data* level = Find(db_.levels, comp->levelId);
+    const p2_com_level_data* level = FindById(db_.levels, comp->levelId);
     if (!level) return -5;
     if (comp->inputOffset > level->numInputs) return -6;
     if (comp->outputOffset > level->numOutputs) return -7;
@@ -316,7 +318,7 @@ int CSCCommonCfg::Config_Set_ComponentData(p2_com_component_data* comp) {
   if (!comp) return -1;
   int code = Config_IsCompValid(comp);
   if (code != 0) return code;
-  Store(db_.components, *comp);
+  StoreRecord(db_.components, *comp);
   SetModified(1);
   return 0;
 }
@@ -341,30 +343,13 @@ int CSCCommonCfg::Config_Delete_Component_ByLevID(uint16_t levelId) {
 
 void CSCCommonCfg::Clear_Component_Data() { db_.components.clear(); }
 
-int CSCCommonCfg::Get_First_Comp_Data(p2_com_component_data* comp) {
-  if (!comp || db_.components.empty()) return 0;
-  return CopyOut(db_.components.begin()->second.get(), comp);
-}
+int CSCCommonCfg::Get_First_Comp_Data(p2_com_component_data* comp) { return CopyFirst(db_.components, comp); }
 
-int CSCCommonCfg::Get_Last_Comp_Data(p2_com_component_data* comp) {
-  if (!comp || db_.components.empty()) return 0;
-  return CopyOut(db_.components.rbegin()->second.get(), comp);
-}
+int CSCCommonCfg::Get_Last_Comp_Data(p2_com_component_data* comp) { return CopyLast(db_.components, comp); }
 
-int CSCCommonCfg::Get_Next_Comp_Data(p2_com_component_data* comp) {
-  if (!comp) return 0;
-  auto it = db_.components.find(comp->id);
-  if (it == db_.components.end() || ++it == db_.components.end()) return 0;
-  return CopyOut(it->second.get(), comp);
-}
+int CSCCommonCfg::Get_Next_Comp_Data(p2_com_component_data* comp) { return CopyNext(db_.components, comp); }
 
-int CSCCommonCfg::Get_Prev_Comp_Data(p2_com_component_data* comp) {
-  if (!comp) return 0;
-  auto it = db_.components.find(comp->id);
-  if (it == db_.components.end() || it == db_.components.begin()) return 0;
-  --it;
-  return CopyOut(it->second.get(), comp);
-}
+int CSCCommonCfg::Get_Prev_Comp_Data(p2_com_component_data* comp) { return CopyPrev(db_.components, comp); }
 
 int CSCCommonCfg::IsDuplciatedComponent(p2_com_component_data& first, p2_com_component_data& second) {
   if (first.compType != second.compType || first.id == second.id) return 0;

@@ -9,68 +9,13 @@
 #include <vector>
 
 #include "corvane/model/CfgFieldText.h"
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
 
-using corvane::cfgtext::Field;
-using corvane::cfgtext::Text;
-using corvane::cfgtext::ToAnsi;
+using namespace corvane::cfgrecords;
+using namespace corvane::cfgtext;
 
 namespace {
-
-bool InRange(uint32_t id, int limit) { return id >= 1 && static_cast<int64_t>(id) <= limit; }
-
-template <class T>
-T* FindById(CfgRecordArray<T>& records, uint16_t id) {
-  for (auto& r : records)
-    if (r && r->id == id) return r.get();
-  return nullptr;
-}
-
-template <class T>
-T* FindByName(CfgRecordArray<T>& records, std::string_view ansi) {
-  for (auto& r : records)
-    if (r && Field(r->name) == ansi) return r.get();
-  return nullptr;
-}
-
-template <class T>
-int CopyOut(const T* record, T* out) {
-  if (!record || !out) return 0;
-  if (out != record) *out = *record;
-  return 1;
-}
-
-// Overwrites the first record with the same id in place (pointers handed out
-// stay valid) or appends a copy.
-template <class T>
-void Store(CfgRecordArray<T>& records, const T& record) {
-  if (T* held = FindById(records, record.id)) {
-    if (held != &record) *held = record;
-    return;
-  }
-  records.push_back(std::make_unique<T>(record));
-}
-
-template <class T>
-bool RemoveFirst(CfgRecordArray<T>& records, uint16_t id) {
-  auto it = std::find_if(records.begin(), records.end(), [id](const auto& r) { return r && r->id == id; });
-  if (it == records.end()) return false;
-  records.erase(it);
-  return true;
-}
-
-// The lowest unused id; 1 when it lies within the limit (else it is the limit + 1).
-template <class T>
-int NewId(const CfgRecordArray<T>& records, int limit, uint16_t& id) {
-  const int top = std::clamp(limit, 0, 0xFFFF);
-  std::vector<bool> used(static_cast<size_t>(top) + 2, false);
-  for (const auto& r : records)
-    if (r && r->id <= top) used[r->id] = true;
-  int candidate = 1;
-  while (candidate <= top && used[static_cast<size_t>(candidate)]) ++candidate;
-  id = static_cast<uint16_t>(candidate);
-  return candidate <= limit ? 1 : 0;
-}
 
 // Another list of the kind (other id) with the same name field text. An empty
 // name is never a clash.
@@ -109,14 +54,11 @@ int CSCCommonCfg::Config_Get_LevelList_ByName(const std::string& name, p2_com_le
 }
 
 uint16_t CSCCommonCfg::Config_Get_LevelListID_ByName(const char* name) {
-  if (!name) return 0;
-  const auto* list = FindByName(db_.levelLists, name);
-  return list ? list->id : 0;
+  return IdByName(db_.levelLists, name);
 }
 
 std::string CSCCommonCfg::Config_Get_LevelListName_ByID(uint16_t id) {
-  const auto* list = Config_Get_LevelList(id);
-  return list ? Text(list->name) : std::string();
+  return NameOf(Config_Get_LevelList(id));
 }
 
 int CSCCommonCfg::Config_Get_NewLevelListID(uint16_t& id) { return NewId(db_.levelLists, maxLevelListCount_, id); }
@@ -134,7 +76,7 @@ int CSCCommonCfg::Config_IsLevelListValid(p2_com_level_list_data* list) {
 
 int CSCCommonCfg::Config_Set_LevelListData(p2_com_level_list_data* list) {
   if (!Config_IsLevelListValid(list)) return 0;
-  Store(db_.levelLists, *list);
+  StoreRecord(db_.levelLists, *list);
   SetModified(1);
   return 1;
 }
@@ -159,14 +101,11 @@ int CSCCommonCfg::Config_Get_SrcIncList_ByName(const std::string& name, p2_com_s
 }
 
 uint16_t CSCCommonCfg::Config_Get_SrcIncListID_ByName(const char* name) {
-  if (!name) return 0;
-  const auto* list = FindByName(db_.srcIncLists, name);
-  return list ? list->id : 0;
+  return IdByName(db_.srcIncLists, name);
 }
 
 std::string CSCCommonCfg::Config_Get_SrcIncListName_ByID(uint16_t id) {
-  const auto* list = Config_Get_SrcIncList(id);
-  return list ? Text(list->name) : std::string();
+  return NameOf(Config_Get_SrcIncList(id));
 }
 
 int CSCCommonCfg::Config_Get_NewSrcIncListID(uint16_t& id) {
@@ -188,7 +127,7 @@ int CSCCommonCfg::Config_IsSrcIncListValid(p2_com_source_inc_list_data* list) {
 
 int CSCCommonCfg::Config_Set_SrcIncListData(p2_com_source_inc_list_data* list) {
   if (!Config_IsSrcIncListValid(list)) return 0;
-  Store(db_.srcIncLists, *list);
+  StoreRecord(db_.srcIncLists, *list);
   SetModified(1);
   return 1;
 }
@@ -213,14 +152,11 @@ int CSCCommonCfg::Config_Get_DestIncList_ByName(const std::string& name, p2_com_
 }
 
 uint16_t CSCCommonCfg::Config_Get_DestIncListID_ByName(const char* name) {
-  if (!name) return 0;
-  const auto* list = FindByName(db_.destIncLists, name);
-  return list ? list->id : 0;
+  return IdByName(db_.destIncLists, name);
 }
 
 std::string CSCCommonCfg::Config_Get_DestIncListName_ByID(uint16_t id) {
-  const auto* list = Config_Get_DestIncList(id);
-  return list ? Text(list->name) : std::string();
+  return NameOf(Config_Get_DestIncList(id));
 }
 
 int CSCCommonCfg::Config_Get_NewDestIncListID(uint16_t& id) {
@@ -242,7 +178,7 @@ int CSCCommonCfg::Config_IsDestIncListValid(p2_com_dest_inc_list_data* list) {
 
 int CSCCommonCfg::Config_Set_DestIncListData(p2_com_dest_inc_list_data* list) {
   if (!Config_IsDestIncListValid(list)) return 0;
-  Store(db_.destIncLists, *list);
+  StoreRecord(db_.destIncLists, *list);
   SetModified(1);
   return 1;
 }
@@ -265,14 +201,11 @@ int CSCCommonCfg::Config_Get_SvIncList_ByName(const std::string& name, p2_salvo_
 }
 
 uint16_t CSCCommonCfg::Config_Get_SvIncListID_ByName(const char* name) {
-  if (!name) return 0;
-  const auto* list = FindByName(db_.salvoIncLists, name);
-  return list ? list->id : 0;
+  return IdByName(db_.salvoIncLists, name);
 }
 
 std::string CSCCommonCfg::Config_Get_SvIncListName_ByID(uint16_t id) {
-  const auto* list = Config_Get_SvIncList(id);
-  return list ? Text(list->name) : std::string();
+  return NameOf(Config_Get_SvIncList(id));
 }
 
 int CSCCommonCfg::Config_Get_NewSvIncListID(uint16_t& id) {
@@ -291,7 +224,7 @@ int CSCCommonCfg::Config_IsSvIncListValid(p2_salvo_inc_list_data* list) {
 
 int CSCCommonCfg::Config_Set_SvIncListData(p2_salvo_inc_list_data* list) {
   if (!Config_IsSvIncListValid(list)) return 0;
-  Store(db_.salvoIncLists, *list);
+  StoreRecord(db_.salvoIncLists, *list);
   SetModified(1);
   return 1;
 }
@@ -316,14 +249,11 @@ int CSCCommonCfg::Config_Get_DataKeyList_ByName(const std::string& name, p2_com_
 }
 
 uint16_t CSCCommonCfg::Config_Get_DataKeyListID_ByName(const char* name) {
-  if (!name) return 0;
-  const auto* list = FindByName(db_.dataKeyLists, name);
-  return list ? list->id : 0;
+  return IdByName(db_.dataKeyLists, name);
 }
 
 std::string CSCCommonCfg::Config_Get_DataKeyListName_ByID(uint16_t id) {
-  const auto* list = Config_Get_DataKeyList(id);
-  return list ? Text(list->name) : std::string();
+  return NameOf(Config_Get_DataKeyList(id));
 }
 
 int CSCCommonCfg::Config_GetNewDataKeyListID(uint16_t& id) {
@@ -391,7 +321,7 @@ int CSCCommonCfg::Config_IsDataKeyListValid(p2_com_data_key_list_data* list) {
 
 int CSCCommonCfg::Config_Set_DataKeyListData(p2_com_data_key_list_data* list) {
   if (!Config_IsDataKeyListValid(list)) return 0;
-  Store(db_.dataKeyLists, *list);
+  StoreRecord(db_.dataKeyLists, *list);
   SetModified(1);
   return 1;
 }
@@ -416,14 +346,11 @@ int CSCCommonCfg::Config_Get_SalvoKeyList_ByName(const std::string& name, p2_sal
 }
 
 uint16_t CSCCommonCfg::Config_Get_SalvoKeyListID_ByName(const char* name) {
-  if (!name) return 0;
-  const auto* list = FindByName(db_.salvoKeyLists, name);
-  return list ? list->id : 0;
+  return IdByName(db_.salvoKeyLists, name);
 }
 
 std::string CSCCommonCfg::Config_Get_SalvoKeyListName_ByID(uint16_t id) {
-  const auto* list = Config_Get_SalvoKeyList(id);
-  return list ? Text(list->name) : std::string();
+  return NameOf(Config_Get_SalvoKeyList(id));
 }
 
 int CSCCommonCfg::Config_GetNewSalvoKeyListID(uint16_t& id) {
@@ -445,7 +372,7 @@ int CSCCommonCfg::Config_IsSalvoKeyListValid(p2_salvo_key_list_data* list) {
 
 int CSCCommonCfg::Config_Set_SalvoKeyListData(p2_salvo_key_list_data* list) {
   if (!Config_IsSalvoKeyListValid(list)) return 0;
-  Store(db_.salvoKeyLists, *list);
+  StoreRecord(db_.salvoKeyLists, *list);
   SetModified(1);
   return 1;
 }
@@ -507,13 +434,13 @@ int CSCCommonCfg::Config_IsSoftDestValid(p2_softdest_data* soft) {
 
 int CSCCommonCfg::Config_Set_SoftSourceData(p2_com_softsource_data* soft) {
   if (!Config_IsSoftSourceValid(soft)) return 0;
-  Store(db_.softSources, *soft);
+  StoreRecord(db_.softSources, *soft);
   return 1;
 }
 
 int CSCCommonCfg::Config_Set_SoftDestData(p2_softdest_data* soft) {
   if (!Config_IsSoftDestValid(soft)) return 0;
-  Store(db_.softDests, *soft);
+  StoreRecord(db_.softDests, *soft);
   SetModified(1);
   return 1;
 }

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
+
+using namespace corvane::cfgrecords;
 
 namespace {
 
@@ -19,26 +22,14 @@ uint32_t PanelIp(const p2_com_panel_data& panel) {
   return ip;
 }
 
-p2_com_panel_data* FindPanel(CfgRecordArray<p2_com_panel_data>& panels, uint16_t address) {
-  for (auto& p : panels)
-    if (p && p->id == address) return p.get();
-  return nullptr;
-}
-
 }  // namespace
 
 // --- panels ------------------------------------------------------------------------------------
 
-p2_com_panel_data* CSCCommonCfg::Config_Get_Panel(uint16_t address) { return FindPanel(db_.panels, address); }
+p2_com_panel_data* CSCCommonCfg::Config_Get_Panel(uint16_t address) { return FindById(db_.panels, address); }
 
 int CSCCommonCfg::Config_Get_PanelData_ByPhysicalId(uint16_t address, p2_com_panel_data* out) {
-  if (!out) return 0;
-  const p2_com_panel_data* panel = Config_Get_Panel(address);
-  if (panel == out) return 1;
-  std::memset(static_cast<void*>(out), 0, sizeof *out);
-  if (!panel) return 0;
-  *out = *panel;
-  return 1;
+  return ClearAndCopyOut(Config_Get_Panel(address), out);
 }
 
 bool CSCCommonCfg::IsIPAddressAssignedToAPanel(uint32_t ip, p2_com_panel_data** panel) {
@@ -98,12 +89,7 @@ int CSCCommonCfg::Config_Set_PanelData(p2_com_panel_data* panel) {
 }
 
 int CSCCommonCfg::Config_Delete_Panel(uint16_t address) {
-  auto& panels = db_.panels;
-  auto it = std::find_if(panels.begin(), panels.end(), [address](const auto& p) { return p && p->id == address; });
-  if (it != panels.end()) {
-    panels.erase(it);
-    SetModified(1);
-  }
+  if (RemoveFirst(db_.panels, address)) SetModified(1);
   return 1;
 }
 

@@ -1,95 +1,15 @@
 // Salvo groups and salvo entries of the router database, with the clearing of
 // salvo keys and salvo include flags that a group's deletion needs.
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include "corvane/model/CfgFieldText.h"
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
 
-using corvane::cfgtext::Field;
-using corvane::cfgtext::LengthOk;
-using corvane::cfgtext::Text;
-using corvane::cfgtext::ToAnsi;
+using namespace corvane::cfgrecords;
+using namespace corvane::cfgtext;
 
 namespace {
-
-bool InRange(uint16_t id, int limit) { return id >= 1 && id <= limit; }
-
-template <class T>
-T* FindById(CfgRecordArray<T>& records, uint16_t id) {
-  for (auto& r : records)
-    if (r && RecordKey(*r) == id) return r.get();
-  return nullptr;
-}
-
-// Overwrites in place (pointers handed out stay valid) or appends a copy.
-template <class T>
-void StoreRecord(CfgRecordArray<T>& records, const T& record) {
-  if (T* held = FindById(records, RecordKey(record))) {
-    *held = record;
-    return;
-  }
-  records.push_back(std::make_unique<T>(record));
-}
-
-template <class T>
-int NewId(const CfgRecordArray<T>& records, int limit, uint16_t& id) {
-  const int top = std::clamp(limit, 0, 0xFFFF);
-  std::vector<bool> used(static_cast<size_t>(top) + 2, false);
-  for (const auto& r : records)
-    if (r && RecordKey(*r) <= top) used[RecordKey(*r)] = true;
-  int candidate = 1;
-  while (candidate <= top && used[static_cast<size_t>(candidate)]) ++candidate;
-  id = static_cast<uint16_t>(candidate);
-  return candidate <= limit ? 1 : 0;
-}
-
-template <class T>
-bool RemoveFirst(CfgRecordArray<T>& records, uint16_t id) {
-  for (auto it = records.begin(); it != records.end(); ++it)
-    if (*it && RecordKey(**it) == id) {
-      records.erase(it);
-      return true;
-    }
-  return false;
-}
-
-// The first group whose field equals the ANSI text.
-template <size_t N>
-const p2_salvo_group_data* FindGroupByText(const CfgRecordArray<p2_salvo_group_data>& groups,
-                                           char (p2_salvo_group_data::*field)[N], std::string_view text) {
-  for (const auto& g : groups)
-    if (g && Field((*g).*field) == text) return g.get();
-  return nullptr;
-}
-
-// Another group (id differs; id 0: any) whose field equals the ANSI text.
-template <size_t N>
-bool GroupTextUsed(const CfgRecordArray<p2_salvo_group_data>& groups, char (p2_salvo_group_data::*field)[N],
-                   std::string_view text, uint16_t id) {
-  for (const auto& g : groups)
-    if (g && (id == 0 || g->id != id) && Field((*g).*field) == text) return true;
-  return false;
-}
-
-// A name check: 1 to N characters, not used by another group.
-template <size_t N>
-int IsValidGroupText(const CfgRecordArray<p2_salvo_group_data>& groups, char (p2_salvo_group_data::*field)[N],
-                     const std::string& text, uint16_t id) {
-  if (!LengthOk(text, N)) return 0;
-  return GroupTextUsed(groups, field, ToAnsi(text), id) ? 0 : 1;
-}
-
-template <size_t N>
-int CopyGroupByText(const CfgRecordArray<p2_salvo_group_data>& groups, char (p2_salvo_group_data::*field)[N],
-                    const std::string& text, p2_salvo_group_data* out) {
-  if (!out) return 0;
-  const p2_salvo_group_data* g = FindGroupByText(groups, field, ToAnsi(text));
-  if (!g) return 0;
-  *out = *g;
-  return 1;
-}
 
 bool IsUndoText(const std::string& text) {
   static constexpr char kUndo[] = "UNDO";
@@ -109,34 +29,27 @@ bool IsUndoText(const std::string& text) {
 p2_salvo_group_data* CSCCommonCfg::Config_Get_SalvoGrp(uint16_t id) { return FindById(db_.salvoGroups, id); }
 
 int CSCCommonCfg::Config_Get_SalvoGrpData_ByID(uint16_t id, p2_salvo_group_data* out) {
-  const p2_salvo_group_data* g = Config_Get_SalvoGrp(id);
-  if (!g || !out) return 0;
-  *out = *g;
-  return 1;
+  return CopyOut(Config_Get_SalvoGrp(id), out);
 }
 
 int CSCCommonCfg::Config_GetSVGrpData_ByName(const std::string& name, p2_salvo_group_data* out) {
-  return CopyGroupByText(db_.salvoGroups, &p2_salvo_group_data::name, name, out);
+  return CopyOut(FindByField(db_.salvoGroups, &p2_salvo_group_data::name, ToAnsi(name)), out);
 }
 
 int CSCCommonCfg::Config_GetSVGrpData_ByNickName(const std::string& nickName, p2_salvo_group_data* out) {
-  return CopyGroupByText(db_.salvoGroups, &p2_salvo_group_data::nickName, nickName, out);
+  return CopyOut(FindByField(db_.salvoGroups, &p2_salvo_group_data::nickName, ToAnsi(nickName)), out);
 }
 
 int CSCCommonCfg::Config_GetSVGrpData_ByEngName(const std::string& engName, p2_salvo_group_data* out) {
-  return CopyGroupByText(db_.salvoGroups, &p2_salvo_group_data::engName, engName, out);
+  return CopyOut(FindByField(db_.salvoGroups, &p2_salvo_group_data::engName, ToAnsi(engName)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_SalvoGrpID_ByName(const char* name) {
-  if (!name) return 0;
-  const p2_salvo_group_data* g = FindGroupByText(db_.salvoGroups, &p2_salvo_group_data::name, name);
-  return g ? g->id : 0;
-}
+uint16_t CSCCommonCfg::Config_Get_SalvoGrpID_ByName(const char* name) { return IdByName(db_.salvoGroups, name); }
 
 uint16_t CSCCommonCfg::Config_Get_SalvoGrpID_ByEngName(const std::string& engName) {
   // The undo salvo wins over a group that happens to carry the same name.
   if (IsUndoText(engName)) return UNDO_SALVO_ID;
-  const p2_salvo_group_data* g = FindGroupByText(db_.salvoGroups, &p2_salvo_group_data::engName, ToAnsi(engName));
+  const p2_salvo_group_data* g = FindByField(db_.salvoGroups, &p2_salvo_group_data::engName, ToAnsi(engName));
   return g ? g->id : 0;
 }
 
@@ -152,15 +65,15 @@ int CSCCommonCfg::Config_GetSVGrpCount() { return static_cast<int>(db_.salvoGrou
 int CSCCommonCfg::Config_Get_NewSalvoGrpID(uint16_t& id) { return NewId(db_.salvoGroups, maxSalvoGrpCount_, id); }
 
 int CSCCommonCfg::Config_IsValidSvgName(const std::string& name, uint16_t id) {
-  return IsValidGroupText(db_.salvoGroups, &p2_salvo_group_data::name, name, id);
+  return IsValidFieldText(db_.salvoGroups, &p2_salvo_group_data::name, name, id);
 }
 
 int CSCCommonCfg::Config_IsValidSvgNickName(const std::string& nickName, uint16_t id) {
-  return IsValidGroupText(db_.salvoGroups, &p2_salvo_group_data::nickName, nickName, id);
+  return IsValidFieldText(db_.salvoGroups, &p2_salvo_group_data::nickName, nickName, id);
 }
 
 int CSCCommonCfg::Config_IsValidSvgEngName(const std::string& engName, uint16_t id) {
-  return IsValidGroupText(db_.salvoGroups, &p2_salvo_group_data::engName, engName, id);
+  return IsValidFieldText(db_.salvoGroups, &p2_salvo_group_data::engName, engName, id);
 }
 
 int CSCCommonCfg::Config_IsSalvoGrpValid(p2_salvo_group_data* group) {
@@ -169,9 +82,9 @@ int CSCCommonCfg::Config_IsSalvoGrpValid(p2_salvo_group_data* group) {
   // fails only against another group's empty field of the same kind.
   const uint16_t id = group->id;
   const auto& groups = db_.salvoGroups;
-  if (GroupTextUsed(groups, &p2_salvo_group_data::engName, Field(group->engName), id)) return 0;
-  if (GroupTextUsed(groups, &p2_salvo_group_data::nickName, Field(group->nickName), id)) return 0;
-  if (GroupTextUsed(groups, &p2_salvo_group_data::name, Field(group->name), id)) return 0;
+  if (FieldUsed(groups, &p2_salvo_group_data::engName, Field(group->engName), id)) return 0;
+  if (FieldUsed(groups, &p2_salvo_group_data::nickName, Field(group->nickName), id)) return 0;
+  if (FieldUsed(groups, &p2_salvo_group_data::name, Field(group->name), id)) return 0;
   return 1;
 }
 
@@ -220,10 +133,7 @@ int CSCCommonCfg::Config_Clear_SalvoIncludeList_BySvgID(uint16_t groupId) {
 p2_com_salvo_entry_data* CSCCommonCfg::Config_Get_SalvoEntry(uint16_t id) { return FindById(db_.salvoEntries, id); }
 
 int CSCCommonCfg::Config_Get_SalvoEntryData_ByID(uint16_t id, p2_com_salvo_entry_data* out) {
-  const p2_com_salvo_entry_data* e = Config_Get_SalvoEntry(id);
-  if (!e || !out) return 0;
-  *out = *e;
-  return 1;
+  return CopyOut(Config_Get_SalvoEntry(id), out);
 }
 
 int CSCCommonCfg::Config_Get_SalvoEntryData_ByGrpID(uint16_t groupId, std::vector<p2_com_salvo_entry_data>& out) {
@@ -281,18 +191,13 @@ int CSCCommonCfg::Config_Delete_SalvoEntry_ByID(uint16_t id) {
 }
 
 int CSCCommonCfg::Config_Delete_SalvoEntry_ByGrpID(uint16_t groupId) {
-  auto& entries = db_.salvoEntries;
-  for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i] && entries[i]->salvoGroupId == groupId)
-      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+  RemoveEvery(db_.salvoEntries, [&](const p2_com_salvo_entry_data& e) { return e.salvoGroupId == groupId; });
   SetModified(1);
   return 1;
 }
 
 int CSCCommonCfg::Config_Delete_SalvoEntry_ByDestID(uint16_t destId) {
-  auto& entries = db_.salvoEntries;
-  for (size_t i = entries.size(); i-- > 0;)
-    if (entries[i] && entries[i]->destId == destId) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+  RemoveEvery(db_.salvoEntries, [&](const p2_com_salvo_entry_data& e) { return e.destId == destId; });
   SetModified(1);
   return 1;
 }

@@ -2,63 +2,16 @@
 // Sources and destinations share their name spaces and id spaces with the
 // reentries (a reentry is a source and a destination at once).
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "corvane/model/CfgFieldText.h"
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
 
-using corvane::cfgtext::Equals;
-using corvane::cfgtext::Field;
-using corvane::cfgtext::LengthOk;
-using corvane::cfgtext::Text;
-using corvane::cfgtext::ToAnsi;
+using namespace corvane::cfgrecords;
+using namespace corvane::cfgtext;
 
 namespace {
-
-template <class T>
-T* FindById(CfgRecordArray<T>& array, uint16_t id) {
-  for (auto& r : array)
-    if (r && r->id == id) return r.get();
-  return nullptr;
-}
-
-template <class T, size_t N>
-T* FindByField(CfgRecordArray<T>& array, char (T::*field)[N], std::string_view text) {
-  for (auto& r : array)
-    if (r && Field(r.get()->*field) == text) return r.get();
-  return nullptr;
-}
-
-template <class T>
-int CopyOut(const T* rec, T* out) {
-  if (!rec || !out) return 0;
-  if (out != rec) *out = *rec;
-  return 1;
-}
-
-template <class T>
-void Clear(T* out) {
-  std::memset(static_cast<void*>(out), 0, sizeof(T));
-}
-
-// Overwrites the first record with the same id in place or appends a copy.
-template <class T>
-void Store(CfgRecordArray<T>& array, const T& rec) {
-  if (T* stored = FindById(array, rec.id)) {
-    if (stored != &rec) *stored = rec;
-  } else {
-    array.push_back(std::make_unique<T>(rec));
-  }
-}
-
-template <class T>
-bool EraseFirst(CfgRecordArray<T>& array, uint16_t id) {
-  auto it = std::find_if(array.begin(), array.end(), [&](const auto& r) { return r && r->id == id; });
-  if (it == array.end()) return false;
-  array.erase(it);
-  return true;
-}
 
 // The two sides of the router: what differs between sources and destinations.
 struct SourceSide {
@@ -84,17 +37,13 @@ int IsValidSideName(CfgRecordArray<typename Side::Record>& records, CfgRecordArr
   static_assert(N == M);
   if (!LengthOk(text, N)) return 0;
   const std::string ansi = ToAnsi(text);
-  for (auto& r : records)
-    if (r && (id == 0 || r->id != id) && Field(r.get()->*field) == ansi) return 0;
-  for (auto& r : reentries)
-    if (r && (id == 0 || r->id != id) && Field(r.get()->*reentryField) == ansi) return 0;
-  return 1;
+  return FieldUsed(records, field, ansi, id) || FieldUsed(reentries, reentryField, ansi, id) ? 0 : 1;
 }
 
 template <class Side>
 int IsSideRecordValid(CfgRecordArray<typename Side::Record>& records, CfgRecordArray<p2_com_reentry_data>& reentries,
                       const typename Side::Record* rec, int limit) {
-  if (!rec || rec->id == 0 || static_cast<int>(rec->id) > limit) return 0;
+  if (!rec || !InRange(rec->id, limit)) return 0;
   const std::string_view name = Field(rec->name);
   for (auto& r : records) {
     if (!r || Field(r->name) != name) continue;
@@ -170,21 +119,14 @@ int CSCCommonCfg::Config_Get_CategoryData_ByIndex(int index, p2_category_data* o
   return CopyOut(db_.categories[static_cast<size_t>(index)].get(), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_CategoryID_ByName(const char* name) {
-  for (auto& r : db_.categories)
-    if (r && Equals(Field(r->name), name)) return r->id;
-  return 0;
-}
+uint16_t CSCCommonCfg::Config_Get_CategoryID_ByName(const char* name) { return IdByName(db_.categories, name); }
 
 uint16_t CSCCommonCfg::Config_Get_CategoryID_ByName(const std::string& name) {
   std::string ansi = ToAnsi(name);
   return Config_Get_CategoryID_ByName(ansi.c_str());
 }
 
-std::string CSCCommonCfg::Config_Get_CategoryName_ByID(uint16_t id) {
-  p2_category_data* rec = FindById(db_.categories, id);
-  return rec ? Text(rec->name) : std::string();
-}
+std::string CSCCommonCfg::Config_Get_CategoryName_ByID(uint16_t id) { return NameOf(FindById(db_.categories, id)); }
 
 int CSCCommonCfg::Config_Get_NewCatID(uint16_t& id) {
   std::vector<bool> used(0x10000, false);
@@ -197,15 +139,11 @@ int CSCCommonCfg::Config_Get_NewCatID(uint16_t& id) {
 }
 
 int CSCCommonCfg::Config_IsValidCategoryName(const std::string& name, uint16_t id) {
-  if (!LengthOk(name, sizeof(p2_category_data::name))) return 0;
-  const std::string ansi = ToAnsi(name);
-  for (auto& r : db_.categories)
-    if (r && (id == 0 || r->id != id) && Field(r->name) == ansi) return 0;
-  return 1;
+  return IsValidFieldText(db_.categories, &p2_category_data::name, name, id);
 }
 
 int CSCCommonCfg::Config_IsCategoryValid(p2_category_data* cat) {
-  if (!cat || cat->id == 0 || static_cast<int>(cat->id) > maxCatCount_) return 0;
+  if (!cat || !InRange(cat->id, maxCatCount_)) return 0;
   for (auto& r : db_.categories)
     if (r && r->id != cat->id && Field(r->name) == Field(cat->name)) return 0;
   return 1;
@@ -213,20 +151,16 @@ int CSCCommonCfg::Config_IsCategoryValid(p2_category_data* cat) {
 
 int CSCCommonCfg::Config_Set_CategoryData(p2_category_data* cat) {
   if (!Config_IsCategoryValid(cat)) return 0;
-  Store(db_.categories, *cat);
+  StoreRecord(db_.categories, *cat);
   SetModified(1);
   return 1;
 }
 
-int CSCCommonCfg::Config_Delete_Category_ByID(uint16_t id) { return EraseFirst(db_.categories, id) ? 1 : 0; }
+int CSCCommonCfg::Config_Delete_Category_ByID(uint16_t id) { return RemoveFirst(db_.categories, id) ? 1 : 0; }
 
 int CSCCommonCfg::Config_Delete_Category_ByName(const std::string& name) {
   const std::string ansi = ToAnsi(name);
-  auto it = std::find_if(db_.categories.begin(), db_.categories.end(),
-                         [&](const auto& r) { return r && Field(r->name) == ansi; });
-  if (it == db_.categories.end()) return 0;
-  db_.categories.erase(it);
-  return 1;
+  return RemoveFirstWhere(db_.categories, [&](const p2_category_data& r) { return Field(r.name) == ansi; }) ? 1 : 0;
 }
 
 // --- sources ----------------------------------------------------------------------
@@ -234,11 +168,7 @@ int CSCCommonCfg::Config_Delete_Category_ByName(const std::string& name) {
 p2_com_source_data* CSCCommonCfg::Config_Get_Source(uint16_t id) { return FindById(db_.sources, id); }
 
 int CSCCommonCfg::Config_GetSrcData_ById(uint16_t id, p2_com_source_data* out) {
-  if (!out) return 0;
-  p2_com_source_data* rec = FindById(db_.sources, id);
-  if (rec == out) return 1;
-  Clear(out);
-  return CopyOut(rec, out);
+  return ClearAndCopyOut(FindById(db_.sources, id), out);
 }
 
 int CSCCommonCfg::Config_GetSrcData_ByName(const std::string& name, p2_com_source_data* out) {
@@ -249,11 +179,7 @@ int CSCCommonCfg::Config_GetSrcData_ByEngName(const std::string& engName, p2_com
   return CopyOut(FindByField(db_.sources, &p2_com_source_data::engName, ToAnsi(engName)), out);
 }
 
-uint16_t CSCCommonCfg::Config_GetSrcID_ByName(const char* name) {
-  for (auto& r : db_.sources)
-    if (r && Equals(Field(r->name), name)) return r->id;
-  return 0;
-}
+uint16_t CSCCommonCfg::Config_GetSrcID_ByName(const char* name) { return IdByName(db_.sources, name); }
 
 int CSCCommonCfg::Config_Get_SourceEngname_ByID(uint16_t id, std::string& engName) {
   p2_com_source_data* rec = FindById(db_.sources, id);
@@ -316,7 +242,7 @@ int CSCCommonCfg::Config_IsSourceValid(p2_com_source_data* src) {
 
 int CSCCommonCfg::Config_Set_SrcData(p2_com_source_data* src) {
   if (!Config_IsSourceValid(src)) return 0;
-  Store(db_.sources, *src);
+  StoreRecord(db_.sources, *src);
   SetModified(1);
   return 1;
 }
@@ -329,7 +255,7 @@ int CSCCommonCfg::Config_Delete_Source(uint16_t id) {
   CSCCommonCfg::Config_Clear_Source_IncList_SourceFlags(id);
   CSCCommonCfg::Config_Clear_SoftSrc_SourceIDs(id);
   CSCCommonCfg::Config_Clear_DKList_Values(P2_KEY_SOURCE, id);
-  EraseFirst(db_.sources, id);
+  RemoveFirst(db_.sources, id);
   SetModified(1);
   return 1;
 }
@@ -345,11 +271,7 @@ int CSCCommonCfg::Config_Clear_Source_ByLevID(uint16_t levelId) {
 p2_com_destination_data* CSCCommonCfg::Config_Get_Destination(uint16_t id) { return FindById(db_.destinations, id); }
 
 int CSCCommonCfg::Config_GetDestData_ById(uint16_t id, p2_com_destination_data* out) {
-  if (!out) return 0;
-  p2_com_destination_data* rec = FindById(db_.destinations, id);
-  if (rec == out) return 1;
-  Clear(out);
-  return CopyOut(rec, out);
+  return ClearAndCopyOut(FindById(db_.destinations, id), out);
 }
 
 int CSCCommonCfg::Config_GetDestData_ByName(const std::string& name, p2_com_destination_data* out) {
@@ -360,11 +282,7 @@ int CSCCommonCfg::Config_GetDestData_ByEngName(const std::string& engName, p2_co
   return CopyOut(FindByField(db_.destinations, &p2_com_destination_data::engName, ToAnsi(engName)), out);
 }
 
-uint16_t CSCCommonCfg::Config_GetDestID_ByName(const char* name) {
-  for (auto& r : db_.destinations)
-    if (r && Equals(Field(r->name), name)) return r->id;
-  return 0;
-}
+uint16_t CSCCommonCfg::Config_GetDestID_ByName(const char* name) { return IdByName(db_.destinations, name); }
 
 int CSCCommonCfg::Config_Get_DestEngname_ByID(uint16_t id, std::string& engName) {
   p2_com_destination_data* rec = FindById(db_.destinations, id);
@@ -427,7 +345,7 @@ int CSCCommonCfg::Config_IsDestValid(p2_com_destination_data* dest) {
 
 int CSCCommonCfg::Config_Set_DestData(p2_com_destination_data* dest) {
   if (!Config_IsDestValid(dest)) return 0;
-  Store(db_.destinations, *dest);
+  StoreRecord(db_.destinations, *dest);
   SetModified(1);
   return 1;
 }
@@ -441,7 +359,7 @@ int CSCCommonCfg::Config_Delete_Destination(uint16_t id) {
   CSCCommonCfg::Config_Clear_PanelDefDest(id);
   CSCCommonCfg::Config_Clear_DKList_Values(P2_KEY_DESTINATION, id);
   CSCCommonCfg::Config_Delete_SyncRefDef_ByDestId(id);
-  EraseFirst(db_.destinations, id);
+  RemoveFirst(db_.destinations, id);
   SetModified(1);
   return 1;
 }

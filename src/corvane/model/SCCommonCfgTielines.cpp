@@ -1,62 +1,16 @@
 // Reentries, tielines, tieline sources, sync-reference definitions and
 // blocking entries of the router database.
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
 #include "corvane/model/CfgFieldText.h"
+#include "corvane/model/CfgRecordOps.h"
 #include "corvane/model/SCCommonCfg.h"
 
-using corvane::cfgtext::Field;
-using corvane::cfgtext::LengthOk;
-using corvane::cfgtext::Text;
-using corvane::cfgtext::ToAnsi;
+using namespace corvane::cfgrecords;
+using namespace corvane::cfgtext;
 
 namespace {
-
-template <class T>
-T* FindById(CfgRecordArray<T>& records, uint16_t id) {
-  for (auto& r : records)
-    if (r && RecordKey(*r) == id) return r.get();
-  return nullptr;
-}
-
-// Overwrites the record with the same key in place (pointers handed out stay
-// valid) or appends a copy.
-template <class T>
-void StoreRecord(CfgRecordArray<T>& records, const T& record) {
-  if (T* held = FindById(records, RecordKey(record))) {
-    *held = record;
-    return;
-  }
-  records.push_back(std::make_unique<T>(record));
-}
-
-// The lowest unused id; 1 when it is within the limit (else it is limit + 1).
-template <class T>
-int NewId(const CfgRecordArray<T>& records, int limit, uint16_t& id) {
-  const int top = limit < 0 ? 0 : (limit > 0xFFFF ? 0xFFFF : limit);
-  std::vector<bool> used(static_cast<size_t>(top) + 2, false);
-  for (const auto& r : records)
-    if (r && RecordKey(*r) <= top) used[RecordKey(*r)] = true;
-  int candidate = 1;
-  while (candidate <= top && used[static_cast<size_t>(candidate)]) ++candidate;
-  id = static_cast<uint16_t>(candidate);
-  return candidate <= limit ? 1 : 0;
-}
-
-// Removes the first record with the id; true when one was removed.
-template <class T>
-bool RemoveFirst(CfgRecordArray<T>& records, uint16_t id) {
-  for (auto it = records.begin(); it != records.end(); ++it)
-    if (*it && RecordKey(**it) == id) {
-      records.erase(it);
-      return true;
-    }
-  return false;
-}
-
-bool InRange(uint16_t id, int limit) { return id >= 1 && id <= limit; }
 
 // A reentry's name field handed whole to a name check of one side (sources
 // or destinations with the reentries): the length rule sees the full width,
@@ -66,11 +20,7 @@ template <class Rec, size_t N>
 bool SideAcceptsField(const CfgRecordArray<Rec>& records, char (Rec::*field)[N],
                       const CfgRecordArray<p2_com_reentry_data>& reentries,
                       char (p2_com_reentry_data::*reentryField)[N], std::string_view text, uint16_t id) {
-  for (const auto& r : records)
-    if (r && (id == 0 || r->id != id) && Field((*r).*field) == text) return false;
-  for (const auto& r : reentries)
-    if (r && (id == 0 || r->id != id) && Field((*r).*reentryField) == text) return false;
-  return true;
+  return !FieldUsed(records, field, text, id) && !FieldUsed(reentries, reentryField, text, id);
 }
 
 }  // namespace
@@ -80,10 +30,7 @@ bool SideAcceptsField(const CfgRecordArray<Rec>& records, char (Rec::*field)[N],
 p2_com_reentry_data* CSCCommonCfg::Config_Get_Reentry(uint16_t id) { return FindById(db_.reentries, id); }
 
 int CSCCommonCfg::Config_GetReentryData_ByID(uint16_t id, p2_com_reentry_data* out) {
-  const p2_com_reentry_data* r = Config_Get_Reentry(id);
-  if (!r || !out) return 0;
-  *out = *r;
-  return 1;
+  return CopyOut(Config_Get_Reentry(id), out);
 }
 
 int CSCCommonCfg::Config_GetReentryData_BySrcID(uint16_t srcId, p2_com_reentry_data* out) {
@@ -107,14 +54,7 @@ int CSCCommonCfg::Config_GetReentryData_ByDestID(uint16_t destId, p2_com_reentry
 }
 
 int CSCCommonCfg::Config_GetReentryData_ByEngName(const std::string& engName, p2_com_reentry_data* out) {
-  if (!out) return 0;
-  const std::string text = ToAnsi(engName);
-  for (const auto& r : db_.reentries)
-    if (r && Field(r->engName) == text) {
-      *out = *r;
-      return 1;
-    }
-  return 0;
+  return CopyOut(FindByField(db_.reentries, &p2_com_reentry_data::engName, ToAnsi(engName)), out);
 }
 
 int CSCCommonCfg::Config_Get_NewReentryID(uint16_t& id) { return NewId(db_.reentries, maxReentryCount_, id); }
@@ -209,49 +149,24 @@ int CSCCommonCfg::Config_Delete_Reentry(uint16_t id) {
 
 // --- tielines -----------------------------------------------------------------------
 
-namespace {
-
-// Another tieline (id differs; id 0: any) whose field equals the text.
-template <size_t N>
-bool TielineTextUsed(const CfgRecordArray<p2_tieline_data>& tielines, char (p2_tieline_data::*field)[N],
-                     std::string_view text, uint16_t id) {
-  for (const auto& t : tielines)
-    if (t && (id == 0 || t->id != id) && Field((*t).*field) == text) return true;
-  return false;
-}
-
-}  // namespace
-
 p2_tieline_data* CSCCommonCfg::Config_Get_Tieline(uint16_t id) { return FindById(db_.tielines, id); }
 
 int CSCCommonCfg::Config_Get_TielineData_ByID(uint16_t id, p2_tieline_data* out) {
-  const p2_tieline_data* t = Config_Get_Tieline(id);
-  if (!t || !out) return 0;
-  *out = *t;
-  return 1;
+  return CopyOut(Config_Get_Tieline(id), out);
 }
 
 int CSCCommonCfg::Config_GetTielineData_ByEngName(const std::string& engName, p2_tieline_data* out) {
-  if (!out) return 0;
-  const std::string text = ToAnsi(engName);
-  for (const auto& t : db_.tielines)
-    if (t && Field(t->engName) == text) {
-      *out = *t;
-      return 1;
-    }
-  return 0;
+  return CopyOut(FindByField(db_.tielines, &p2_tieline_data::engName, ToAnsi(engName)), out);
 }
 
 int CSCCommonCfg::Config_Get_NewTielineID(uint16_t& id) { return NewId(db_.tielines, maxTielineCount_, id); }
 
 int CSCCommonCfg::Config_IsValidTielineName(const std::string& name, uint16_t id) {
-  if (!LengthOk(name, sizeof(p2_tieline_data::name))) return 0;
-  return TielineTextUsed(db_.tielines, &p2_tieline_data::name, ToAnsi(name), id) ? 0 : 1;
+  return IsValidFieldText(db_.tielines, &p2_tieline_data::name, name, id);
 }
 
 int CSCCommonCfg::Config_IsValidTielineNickName(const std::string& nickName, uint16_t id) {
-  if (!LengthOk(nickName, sizeof(p2_tieline_data::nickName))) return 0;
-  return TielineTextUsed(db_.tielines, &p2_tieline_data::nickName, ToAnsi(nickName), id) ? 0 : 1;
+  return IsValidFieldText(db_.tielines, &p2_tieline_data::nickName, nickName, id);
 }
 
 int CSCCommonCfg::Config_IsValidTielineEngName(const std::string& engName, uint16_t id) {
@@ -320,14 +235,9 @@ int CSCCommonCfg::Config_Delete_Tieline(uint16_t id) {
 }
 
 int CSCCommonCfg::Config_Delete_Tieline_ByLevID(uint16_t levelId) {
-  auto& tielines = db_.tielines;
-  for (size_t i = tielines.size(); i-- > 0;) {
-    const auto& t = tielines[i];
-    if (t && (t->destLevel == levelId || t->srcLevel == levelId)) {
-      tielines.erase(tielines.begin() + static_cast<std::ptrdiff_t>(i));
-      SetModified(1);
-    }
-  }
+  RemoveEvery(
+      db_.tielines, [&](const p2_tieline_data& t) { return t.destLevel == levelId || t.srcLevel == levelId; },
+      [this] { SetModified(1); });
   return 1;
 }
 
@@ -369,25 +279,17 @@ int CSCCommonCfg::Config_Delete_TielineSrc(uint16_t id) {
 }
 
 int CSCCommonCfg::Config_Delete_TielineSrc_ByLevID(uint16_t levelId) {
-  auto& list = db_.tielineSources;
-  for (size_t i = list.size(); i-- > 0;) {
-    const auto& t = list[i];
-    if (t && (t->level == levelId || t->otherLevel == levelId)) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-      SetModified(1);
-    }
-  }
+  RemoveEvery(
+      db_.tielineSources,
+      [&](const p2_tieline_source_data& t) { return t.level == levelId || t.otherLevel == levelId; },
+      [this] { SetModified(1); });
   return 1;
 }
 
 int CSCCommonCfg::Config_Delete_TielineSrc_BySrcID(uint16_t srcId) {
-  auto& list = db_.tielineSources;
-  for (size_t i = list.size(); i-- > 0;) {
-    if (list[i] && list[i]->srcId == srcId) {
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-      SetModified(1);
-    }
-  }
+  RemoveEvery(
+      db_.tielineSources, [&](const p2_tieline_source_data& t) { return t.srcId == srcId; },
+      [this] { SetModified(1); });
   return 1;
 }
 
@@ -414,7 +316,7 @@ p2_com_sync_reference_def_data* CSCCommonCfg::Config_Get_SyncRefDef(uint16_t des
 
 int CSCCommonCfg::Config_Get_SyncRefDef_ByDestId(uint16_t destId, p2_com_sync_reference_def_data* out) {
   if (!out) return 0;
-  std::memset(out, 0, sizeof *out);
+  Clear(out);
   const p2_com_sync_reference_def_data* def = Config_Get_SyncRefDef(destId);
   if (!def) return 0;
   *out = *def;
@@ -439,13 +341,9 @@ int CSCCommonCfg::Config_Set_SyncRefData(p2_com_sync_reference_def_data* syncRef
 }
 
 int CSCCommonCfg::Config_Delete_SyncRefDef_ByDestId(uint16_t destId) {
-  auto& defs = db_.syncRefs;
-  for (size_t i = defs.size(); i-- > 0;) {
-    if (defs[i] && defs[i]->destId == destId) {
-      defs.erase(defs.begin() + static_cast<std::ptrdiff_t>(i));
-      SetModified(1);
-    }
-  }
+  RemoveEvery(
+      db_.syncRefs, [&](const p2_com_sync_reference_def_data& d) { return d.destId == destId; },
+      [this] { SetModified(1); });
   return 1;
 }
 
@@ -454,10 +352,7 @@ int CSCCommonCfg::Config_Delete_SyncRefDef_ByDestId(uint16_t destId) {
 p2_blocking_data* CSCCommonCfg::Config_Get_Blocking(uint16_t id) { return FindById(db_.blocks, id); }
 
 int CSCCommonCfg::Config_Get_BlockingData_ByID(uint16_t id, p2_blocking_data* out) {
-  const p2_blocking_data* b = Config_Get_Blocking(id);
-  if (!b || !out) return 0;
-  *out = *b;
-  return 1;
+  return CopyOut(Config_Get_Blocking(id), out);
 }
 
 int CSCCommonCfg::Config_Get_New_BlockingID(uint16_t& id) { return NewId(db_.blocks, maxBlockCount_, id); }
@@ -492,23 +387,12 @@ int CSCCommonCfg::Config_Delete_BlockingData(uint16_t id) {
 }
 
 int CSCCommonCfg::Config_Delete_Blocking_Source(uint16_t srcId) {
-  auto& blocks = db_.blocks;
-  for (auto it = blocks.begin(); it != blocks.end(); ++it)
-    if (*it && (*it)->srcId == srcId) {
-      blocks.erase(it);
-      SetModified(1);
-      break;
-    }
+  if (RemoveFirstWhere(db_.blocks, [srcId](const p2_blocking_data& b) { return b.srcId == srcId; })) SetModified(1);
   return 1;
 }
 
 int CSCCommonCfg::Config_Delete_Blocking_Destination(uint16_t destId) {
-  auto& blocks = db_.blocks;
-  for (auto it = blocks.begin(); it != blocks.end(); ++it)
-    if (*it && (*it)->destId == destId) {
-      blocks.erase(it);
-      SetModified(1);
-      break;
-    }
+  if (RemoveFirstWhere(db_.blocks, [destId](const p2_blocking_data& b) { return b.destId == destId; }))
+    SetModified(1);
   return 1;
 }

@@ -35,6 +35,33 @@ T& Add(CfgRecordArray<T>& array) {
   return *array.back();
 }
 
+// A zeroed record with the id, appended.
+template <class T>
+T& Add(CfgRecordArray<T>& array, uint16_t id) {
+  T& r = Add(array);
+  r.id = id;
+  return r;
+}
+
+// A zeroed record with the id, held under it (replacing one held there).
+template <class T>
+T& Add(CfgRecordMap<T>& map, uint16_t id) {
+  auto r = std::make_unique<T>();
+  std::memset(static_cast<void*>(r.get()), 0, sizeof(T));
+  r->id = id;
+  T& held = *r;
+  map[id] = std::move(r);
+  return held;
+}
+
+// The keys of the records in the order they are held.
+template <class T>
+std::vector<uint16_t> Ids(CfgRecordArray<T>& array) {
+  std::vector<uint16_t> ids;
+  for (auto& r : array) ids.push_back(RecordKey(*r));
+  return ids;
+}
+
 template <size_t N>
 void Text(char (&field)[N], const char* format, unsigned n) {
   char buf[N + 16];
@@ -122,29 +149,25 @@ inline void FillModel(TestCfg& cfg, unsigned step) {
     cfg.Components().emplace(r->id, std::move(r));
   });
   ForIds(cfg.GetMaxCatCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetCatsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetCatsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "CAT%u", id);
   });
   ForIds(cfg.GetMaxSrcCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSourcesInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSourcesInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Camera source %u", id);
     Text(r.nickName, "CAM%u", id);
     Text(r.engName, "C%u", id);
     for (size_t l = 0; l < L; ++l) r.input[l] = U16(id, static_cast<unsigned>(l));
   });
   ForIds(cfg.GetMaxDestCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetDestinationsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetDestinationsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Monitor %u", id);
     Text(r.nickName, "MON%u", id);
     Text(r.engName, "M%u", id);
     for (size_t l = 0; l < L; ++l) r.output[l] = U16(id, static_cast<unsigned>(l) + 3);
   });
   ForIds(cfg.GetMaxReentryCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetReentriesInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetReentriesInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Reentry %u", id);
     Text(r.nickName, "RE%u", id);
     Text(r.engName, "R%u", id);
@@ -152,8 +175,7 @@ inline void FillModel(TestCfg& cfg, unsigned step) {
     r.destId = static_cast<uint16_t>(4700 - id);
   });
   ForIds(cfg.GetMaxTielineCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetTielinesInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetTielinesInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Tieline %u", id);
     Text(r.nickName, "TL%u", id);
     Text(r.engName, "T%u", id);
@@ -176,28 +198,24 @@ inline void FillModel(TestCfg& cfg, unsigned step) {
     r = {static_cast<uint16_t>(id), U16(id, 11), U16(id, 13)};
   });
   ForIds(cfg.GetMaxSalvoGrpCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSvgInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSvgInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Salvo %u", id);
     Text(r.nickName, "SV%u", id);
     Text(r.engName, "S%u", id);
   });
   ForIds(cfg.GetMaxSalvoEntryCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSalvoEntriesInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSalvoEntriesInfo(), static_cast<uint16_t>(id));
     r.salvoGroupId = static_cast<uint16_t>(1 + id % 256);
     r.destId = U16(id, 17);
     for (size_t l = 0; l < L; ++l) r.source[l] = U16(id, static_cast<unsigned>(l) * 2);
   });
   ForIds(cfg.GetMaxLevelListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetLevListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetLevListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Level list %u", id);
     for (size_t l = 0; l < L; ++l) r.flags[l] = (id + l) & 1;
   });
   ForIds(cfg.GetMaxDatakeyListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetDataKeyListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetDataKeyListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Keys %u", id);
     r.panelType = static_cast<int32_t>(id % 39);
     for (size_t k = 0; k < K; ++k) {
@@ -207,15 +225,13 @@ inline void FillModel(TestCfg& cfg, unsigned step) {
     }
   });
   ForIds(cfg.GetMaxSalvoKeyListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSalvoKeyListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSalvoKeyListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Salvo keys %u", id);
     for (size_t k = 0; k < K; ++k) r.salvoGroupId[k] = static_cast<uint16_t>((id + k) % 256);
     r.panelType = 7;
   });
   ForIds(cfg.GetMaxFeatKeyListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetFeatKeyListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetFeatKeyListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Features %u", id);
     for (size_t k = 0; k < K; ++k) {
       r.value16[k] = static_cast<uint16_t>(k + id);
@@ -224,27 +240,23 @@ inline void FillModel(TestCfg& cfg, unsigned step) {
     r.final32 = 0xCAFEF00Du;
   });
   ForIds(cfg.GetMaxSalvoIncludeListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSalvoIncListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSalvoIncListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Salvo include %u", id);
     r.value16 = U16(id, 99);
     for (size_t g = 0; g < 256; ++g) r.flags[g] = ((g + id) % 3) == 0;
   });
   ForIds(cfg.GetMaxSrcIncludeListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSrcIncListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSrcIncListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Source include %u", id);
     for (size_t i = 0; i < 4800; ++i) r.flags[i] = ((i + id) % 5) == 0;
   });
   ForIds(cfg.GetMaxDestIncludeListCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetDestIncListsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetDestIncListsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "Dest include %u", id);
     for (size_t i = 0; i < 4800; ++i) r.flags[i] = ((i + id) % 7) == 0;
   });
   ForIds(cfg.GetMaxSoftSourceCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetSoftSourcesInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetSoftSourcesInfo(), static_cast<uint16_t>(id));
     r.panelId = U16(id, 1);
     r.key = static_cast<uint16_t>(id % 192);
     for (size_t l = 0; l < L; ++l) r.source[l] = U16(id, static_cast<unsigned>(l) + 40);
@@ -258,8 +270,7 @@ inline void FillModel(TestCfg& cfg, unsigned step) {
     r = {static_cast<uint16_t>(id), U16(id, 4), U16(id, 5), 0x01000000u + id};
   });
   ForIds(cfg.GetMaxPanelCount(), step, [&](unsigned id) {
-    auto& r = Add(cfg.GetPanelsInfo());
-    r.id = static_cast<uint16_t>(id);
+    auto& r = Add(cfg.GetPanelsInfo(), static_cast<uint16_t>(id));
     Text(r.name, "PNL%u", id);
     r.panelType = static_cast<int32_t>(id % 39);
     Text(r.net.address, "10.1.1.%u", id);

@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ConfigFixtures.h"
-#include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "RouterTestFixture.h"
+
+using routertest::ModWatch;
+using routertest::Put;
 
 namespace {
-
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
 
 p2_com_level_data Level(uint16_t id, const std::string& name, const std::string& nick, uint16_t number = 0) {
   p2_com_level_data r;
@@ -49,25 +44,6 @@ void AddLevel(TestCfg& cfg, const p2_com_level_data& r) {
 void AddComp(TestCfg& cfg, const p2_com_component_data& r) {
   cfg.Components()[r.id] = std::make_unique<p2_com_component_data>(r);
 }
-
-// Counts the modified notices the model posts to its notify window.
-class ModWatch {
- public:
-  explicit ModWatch(CSCCommonCfg& cfg) { cfg.Initial(target_.GetSafeHwnd(), nullptr, 0); }
-  size_t Posts() {
-    target_.PumpAll();
-    size_t n = count_;
-    count_ = 0;
-    return n;
-  }
-
- private:
-  size_t count_ = 0;
-  platform::QueueTarget target_{[this](platform::Message& m) {
-    if (m.msg == vkmsg::UM_CONFIG_MODIFIED) ++count_;
-    return platform::LRESULT(0);
-  }};
-};
 
 std::vector<uint16_t> Numbers(TestCfg& cfg) {
   std::vector<uint16_t> out;

@@ -7,31 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ConfigFixtures.h"
-#include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "RouterTestFixture.h"
 
 using cfgtest::Add;
+using cfgtest::Ids;
+using routertest::ModWatch;
 
 namespace {
-
-class ModWatch {
- public:
-  explicit ModWatch(CSCCommonCfg& cfg) { cfg.Initial(target_.GetSafeHwnd(), nullptr, 0); }
-  size_t Posts() {
-    target_.PumpAll();
-    size_t n = count_;
-    count_ = 0;
-    return n;
-  }
-
- private:
-  size_t count_ = 0;
-  platform::QueueTarget target_{[this](platform::Message& m) {
-    if (m.msg == vkmsg::UM_CONFIG_MODIFIED) ++count_;
-    return platform::LRESULT(0);
-  }};
-};
 
 // Records the pictures dropped through the virtual table.
 class PictureCfg : public TestCfg {
@@ -44,24 +26,18 @@ class PictureCfg : public TestCfg {
 };
 
 void AddLevel(TestCfg& cfg, uint16_t id) {
-  auto r = std::make_unique<p2_com_level_data>();
-  std::memset(r.get(), 0, sizeof *r);
-  r->id = id;
-  r->levelNumber = id;
-  std::snprintf(r->name, sizeof r->name, "Level %u", id);
-  std::snprintf(r->nickName, sizeof r->nickName, "L%u", id);
-  r->numInputs = 64;
-  r->numOutputs = 64;
-  cfg.Levels()[id] = std::move(r);
+  auto& r = Add(cfg.Levels(), id);
+  r.levelNumber = id;
+  std::snprintf(r.name, sizeof r.name, "Level %u", id);
+  std::snprintf(r.nickName, sizeof r.nickName, "L%u", id);
+  r.numInputs = 64;
+  r.numOutputs = 64;
 }
 
 void AddComp(TestCfg& cfg, uint16_t id, uint16_t level) {
-  auto r = std::make_unique<p2_com_component_data>();
-  std::memset(r.get(), 0, sizeof *r);
-  r->id = id;
-  r->levelId = level;
-  r->strobe = 1;
-  cfg.Components()[id] = std::move(r);
+  auto& r = Add(cfg.Components(), id);
+  r.levelId = level;
+  r.strobe = 1;
 }
 
 p2_button_image Picture(int32_t type, uint16_t v1) {
@@ -84,10 +60,8 @@ void Populate(PictureCfg& cfg) {
   AddComp(cfg, 3, 2);
 
   for (uint16_t id = 1; id <= 2; ++id) {
-    auto& s = Add(cfg.GetSourcesInfo());
-    s.id = id;
-    auto& d = Add(cfg.GetDestinationsInfo());
-    d.id = id;
+    auto& s = Add(cfg.GetSourcesInfo(), id);
+    auto& d = Add(cfg.GetDestinationsInfo(), id);
     for (size_t l = 0; l < 3; ++l) {
       s.input[l] = static_cast<uint16_t>(10 * (l + 1) + id);
       d.output[l] = static_cast<uint16_t>(100 * (l + 1) + id);
@@ -95,8 +69,7 @@ void Populate(PictureCfg& cfg) {
   }
 
   auto tieline = [&](uint16_t id, uint16_t destLevel, uint16_t srcLevel) {
-    auto& t = Add(cfg.GetTielinesInfo());
-    t.id = id;
+    auto& t = Add(cfg.GetTielinesInfo(), id);
     t.destLevel = destLevel;
     t.srcLevel = srcLevel;
     t.outputNumber = id;
@@ -114,8 +87,7 @@ void Populate(PictureCfg& cfg) {
   tielineSrc(3, 1, 2);
 
   auto entry = [&](uint16_t id, std::vector<std::pair<size_t, uint16_t>> sources) {
-    auto& e = Add(cfg.GetSalvoEntriesInfo());
-    e.id = id;
+    auto& e = Add(cfg.GetSalvoEntriesInfo(), id);
     e.salvoGroupId = 1;
     e.destId = id;
     for (auto [level, src] : sources) e.source[level - 1] = src;
@@ -125,16 +97,14 @@ void Populate(PictureCfg& cfg) {
   entry(3, {{3, 2}});          // not on level 2
 
   for (uint16_t id = 1; id <= 3; ++id) {
-    auto& list = Add(cfg.GetLevListsInfo());
-    list.id = id;
+    auto& list = Add(cfg.GetLevListsInfo(), id);
     list.flags[0] = id == 1;
     list.flags[1] = id != 3;
     list.flags[2] = 1;
   }
 
   auto dk = [&](uint16_t id) -> p2_com_data_key_list_data& {
-    auto& list = Add(cfg.GetDataKeyListsInfo());
-    list.id = id;
+    auto& list = Add(cfg.GetDataKeyListsInfo(), id);
     list.panelType = 9;
     return list;
   };
@@ -165,8 +135,7 @@ void Populate(PictureCfg& cfg) {
   }
 
   auto panel = [&](uint16_t id, uint16_t status, uint16_t level1, uint16_t dest1, uint16_t level2, uint16_t dest2) {
-    auto& p = Add(cfg.GetPanelsInfo());
-    p.id = id;
+    auto& p = Add(cfg.GetPanelsInfo(), id);
     p.statusLevel = status;
     p.level1 = level1;
     p.dest1 = dest1;
@@ -183,13 +152,6 @@ void Populate(PictureCfg& cfg) {
     auto image = Picture(type, v);
     cfg.UpdateImage(image);
   }
-}
-
-template <class T>
-std::vector<uint16_t> Ids(CfgRecordArray<T>& array) {
-  std::vector<uint16_t> ids;
-  for (auto& r : array) ids.push_back(r->id);
-  return ids;
 }
 
 }  // namespace
@@ -299,8 +261,7 @@ TEST(LevelClearing, LevelListsMarkOncePerListSetOrNot) {
   TestCfg cfg;
   ModWatch watch(cfg);
   for (uint16_t id = 1; id <= 4; ++id) {
-    auto& list = Add(cfg.GetLevListsInfo());
-    list.id = id;
+    auto& list = Add(cfg.GetLevListsInfo(), id);
     list.flags[4] = id % 2;
   }
   EXPECT_EQ(cfg.Config_Clear_LevelList_ByLevID(5), 1);
@@ -325,12 +286,10 @@ TEST(LevelClearing, SourcesAndDestinationsMarkOnceEvenWhenEmpty) {
 
 TEST(LevelClearing, PerLevelEntriesOutsideTheRecordAreNotWritten) {
   TestCfg cfg;
-  auto& s = Add(cfg.GetSourcesInfo());
-  s.id = 1;
+  auto& s = Add(cfg.GetSourcesInfo(), 1);
   std::memcpy(s.engName, "ENGLISH!", 8);
   for (auto& v : s.input) v = 9;
-  auto& d = Add(cfg.GetDestinationsInfo());
-  d.id = 1;
+  auto& d = Add(cfg.GetDestinationsInfo(), 1);
   std::memcpy(d.engName, "ENGLISH!", 8);
   for (auto& v : d.output) v = 9;
   d.reentryMark = 0x01010101;
@@ -351,11 +310,9 @@ TEST(LevelClearing, PerLevelEntriesOutsideTheRecordAreNotWritten) {
 TEST(LevelClearing, PanelsByLevelMarkNothing) {
   TestCfg cfg;
   ModWatch watch(cfg);
-  auto& p = Add(cfg.GetPanelsInfo());
-  p.id = 1;
+  auto& p = Add(cfg.GetPanelsInfo(), 1);
   p.statusLevel = 4;
-  auto& q = Add(cfg.GetPanelsInfo());
-  q.id = 2;
+  auto& q = Add(cfg.GetPanelsInfo(), 2);
   q.level1 = 4;
   q.dest1 = 9;
   EXPECT_EQ(cfg.Config_Clear_PanelData_ByLevID(4), 1);

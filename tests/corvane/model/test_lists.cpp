@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ConfigFixtures.h"
-#include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "RouterTestFixture.h"
 
 using cfgtest::Add;
+using cfgtest::Ids;
+using routertest::ModWatch;
+using routertest::Put;
 
 namespace {
 
@@ -20,37 +21,12 @@ class ListCfg : public TestCfg {
   using CSCCommonCfg::Is_Name_ALL;
 };
 
-// Counts the modified notices the model posts.
-class ModWatch {
- public:
-  explicit ModWatch(CSCCommonCfg& cfg) { cfg.Initial(target_.GetSafeHwnd(), nullptr, 0); }
-  size_t Posts() {
-    target_.PumpAll();
-    size_t n = count_;
-    count_ = 0;
-    return n;
-  }
-
- private:
-  size_t count_ = 0;
-  platform::QueueTarget target_{[this](platform::Message& m) {
-    if (m.msg == vkmsg::UM_CONFIG_MODIFIED) ++count_;
-    return platform::LRESULT(0);
-  }};
-};
-
-template <size_t N>
-void SetName(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, std::min(std::strlen(text), N));
-}
-
 template <class T>
 T Make(uint16_t id, const char* name) {
   T r;
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   r.id = id;
-  SetName(r.name, name);
+  Put(r.name, name);
   return r;
 }
 
@@ -104,14 +80,6 @@ LIST_KIND(SalvoKeyKind, p2_salvo_key_list_data, GetSalvoKeyListsInfo, GetMaxSalv
           Config_GetNewSalvoKeyListID, Config_IsSalvoKeyListValid, Config_Set_SalvoKeyListData,
           Config_Delete_SalvoKeyList, false)
 #undef LIST_KIND
-
-// The records of a kind in the order they are held.
-template <class T>
-std::vector<uint16_t> Ids(CfgRecordArray<T>& array) {
-  std::vector<uint16_t> ids;
-  for (auto& r : array) ids.push_back(r->id);
-  return ids;
-}
 
 template <class Kind>
 class ListFamily : public ::testing::Test {
@@ -268,20 +236,14 @@ TYPED_TEST(ListFamily, DeletionRemovesTheFirstListWithTheId) {
 // Records the validators look for: levels 1 and 2, source 5 and a reentry with
 // source id 9 and destination id 12, destination 6, category 3, salvo group 4.
 void AddReferencedRecords(TestCfg& cfg) {
-  for (uint16_t id : {1, 2}) {
-    auto level = std::make_unique<p2_com_level_data>();
-    std::memset(level.get(), 0, sizeof *level);
-    level->id = id;
-    cfg.Levels()[id] = std::move(level);
-  }
-  Add(cfg.GetSourcesInfo()).id = 5;
-  Add(cfg.GetDestinationsInfo()).id = 6;
-  auto& reentry = Add(cfg.GetReentriesInfo());
-  reentry.id = 1;
+  for (uint16_t id : {1, 2}) Add(cfg.Levels(), id);
+  Add(cfg.GetSourcesInfo(), 5);
+  Add(cfg.GetDestinationsInfo(), 6);
+  auto& reentry = Add(cfg.GetReentriesInfo(), 1);
   reentry.srcId = 9;
   reentry.destId = 12;
-  Add(cfg.GetCatsInfo()).id = 3;
-  Add(cfg.GetSvgInfo()).id = 4;
+  Add(cfg.GetCatsInfo(), 3);
+  Add(cfg.GetSvgInfo(), 4);
 }
 
 TEST(ListValidation, IncludeFlagsMustNameExistingRecords) {
@@ -311,7 +273,7 @@ TEST(ListValidation, IncludeFlagsMustNameExistingRecords) {
   EXPECT_EQ(cfg.Config_IsDestIncListValid(&dest), 1);
   cfg.GetReentriesInfo().clear();
   EXPECT_EQ(cfg.Config_IsDestIncListValid(&dest), 0);
-  Add(cfg.GetDestinationsInfo()).id = 12;
+  Add(cfg.GetDestinationsInfo(), 12);
   EXPECT_EQ(cfg.Config_IsDestIncListValid(&dest), 1);
   dest.flags[4800 - 1] = 1;
   EXPECT_EQ(cfg.Config_IsDestIncListValid(&dest), 0);
@@ -401,7 +363,7 @@ const DataKeyCase kDataKeyCases[] = {
 TEST(ListValidation, DataKeyListKeysFollowTheirPanelType) {
   ListCfg cfg;
   AddReferencedRecords(cfg);
-  Add(cfg.GetSourcesInfo()).id = 4801;  // exists, but above the source maximum
+  Add(cfg.GetSourcesInfo(), 4801);  // exists, but above the source maximum
 
   for (const DataKeyCase& c : kDataKeyCases) {
     auto list = std::make_unique<p2_com_data_key_list_data>(Make<p2_com_data_key_list_data>(1, "ALL"));
@@ -422,11 +384,11 @@ TEST(ListValidation, DataKeyListKeysFollowTheirPanelType) {
   list->id = 257;
   EXPECT_EQ(cfg.Config_IsDataKeyListValid(list.get()), 0);
   list->id = 2;
-  SetName(list->name, "ALL");  // taken by list 1
+  Put(list->name, "ALL");  // taken by list 1
   EXPECT_EQ(cfg.Config_IsDataKeyListValid(list.get()), 0);
 
   // Only keys below the panel-key maximum count.
-  SetName(list->name, "Other");
+  Put(list->name, "Other");
   list->keyType[49] = 15;
   EXPECT_EQ(cfg.Config_IsDataKeyListValid(list.get()), 0);
   cfg.SetMaxPanelKeysCount(49);
@@ -492,9 +454,9 @@ TEST(FeatureKeyLists, AreLookedUpOnly) {
 TEST(ListClearing, DeletedSourceEmptiesAndDropsDataKeyLists) {
   ListCfg cfg;
   ModWatch watch(cfg);
-  for (uint16_t id : {5, 6}) Add(cfg.GetSourcesInfo()).id = id;
-  Add(cfg.GetCatsInfo()).id = 3;
-  Add(cfg.GetCatsInfo()).id = 9;
+  for (uint16_t id : {5, 6}) Add(cfg.GetSourcesInfo(), id);
+  Add(cfg.GetCatsInfo(), 3);
+  Add(cfg.GetCatsInfo(), 9);
 
   auto& only = Add(cfg.GetDataKeyListsInfo()) = Make<p2_com_data_key_list_data>(1, "only source 5");
   only.keyType[0] = P2_KEY_SOURCE;

@@ -18,32 +18,21 @@ namespace {
 // Levels, sources, destinations, a reentry, categories and salvo groups for
 // the lists to name.
 void AddReferencedRecords(TestCfg& cfg) {
-  for (uint16_t id = 1; id <= 4; ++id) {
-    auto level = std::make_unique<p2_com_level_data>();
-    std::memset(level.get(), 0, sizeof *level);
-    level->id = id;
-    Text(level->name, "Level %u", id);
-    cfg.Levels()[id] = std::move(level);
-  }
+  for (uint16_t id = 1; id <= 4; ++id) Text(Add(cfg.Levels(), id).name, "Level %u", id);
   for (uint16_t id = 1; id <= 30; ++id) {
-    auto& s = Add(cfg.GetSourcesInfo());
-    s.id = id;
+    auto& s = Add(cfg.GetSourcesInfo(), id);
     Text(s.name, "Source %u", id);
-    auto& d = Add(cfg.GetDestinationsInfo());
-    d.id = id;
+    auto& d = Add(cfg.GetDestinationsInfo(), id);
     Text(d.name, "Dest %u", id);
   }
-  auto& reentry = Add(cfg.GetReentriesInfo());
-  reentry.id = 1;
+  auto& reentry = Add(cfg.GetReentriesInfo(), 1);
   Text(reentry.name, "Reentry %u", 1);
   reentry.srcId = 4000;
   reentry.destId = 4001;
   for (uint16_t id = 1; id <= 5; ++id) {
-    auto& c = Add(cfg.GetCatsInfo());
-    c.id = id;
+    auto& c = Add(cfg.GetCatsInfo(), id);
     Text(c.name, "CAT%u", id);
-    auto& g = Add(cfg.GetSvgInfo());
-    g.id = id;
+    auto& g = Add(cfg.GetSvgInfo(), id);
     Text(g.name, "Salvo %u", id);
   }
 }
@@ -107,8 +96,7 @@ void AddListsSoftKeysAndPanels(TestCfg& cfg) {
     sk.salvoGroupId[43] = 3;
     ASSERT_EQ(cfg.Config_Set_SalvoKeyListData(&sk), 1);
   }
-  auto& f = Add(cfg.GetFeatKeyListsInfo());
-  f.id = 3;
+  auto& f = Add(cfg.GetFeatKeyListsInfo(), 3);
   Text(f.name, "Features %u", 3);
   f.value16[191] = 17;
   f.value32[0] = 0x12345678u;
@@ -197,8 +185,7 @@ TEST(ListsFile, ListsSoftKeysAndPanelsRoundTrip) {
 
 TEST(ListsFile, PanelAtAddressZeroWouldBeLostOnReload) {
   TestCfg cfg;
-  auto& p = Add(cfg.GetPanelsInfo());
-  p.id = 0;
+  auto& p = Add(cfg.GetPanelsInfo(), 0);
   p.requesterCode = 1;
   Text(p.name, "PNL%u", 0);
   TestCfg loaded;

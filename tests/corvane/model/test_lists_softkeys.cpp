@@ -9,6 +9,7 @@
 #include "ConfigFixtures.h"
 
 using cfgtest::Add;
+using cfgtest::Ids;
 
 namespace {
 
@@ -19,13 +20,6 @@ p2_com_softsource_data SoftSource(uint16_t id, uint16_t panel, uint16_t key) {
   s.panelId = panel;
   s.key = key;
   return s;
-}
-
-template <class T>
-std::vector<uint16_t> Ids(CfgRecordArray<T>& array) {
-  std::vector<uint16_t> ids;
-  for (auto& r : array) ids.push_back(r->id);
-  return ids;
 }
 
 TEST(SoftKeys, SoftSourceValidationTable) {
@@ -173,8 +167,8 @@ TEST(SoftKeys, LookupsByIdAndByPanelAndKey) {
 TEST(SoftKeys, DeletedSourceIsClearedDeletedDestinationTakesItsSoftDestinations) {
   TestCfg cfg;
   for (uint16_t id : {7, 8}) {
-    Add(cfg.GetSourcesInfo()).id = id;
-    Add(cfg.GetDestinationsInfo()).id = id;
+    Add(cfg.GetSourcesInfo(), id);
+    Add(cfg.GetDestinationsInfo(), id);
   }
   auto a = SoftSource(1, 10, 0);
   a.source[0] = 7;

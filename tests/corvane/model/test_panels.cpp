@@ -37,13 +37,9 @@ uint32_t Ip(std::initializer_list<uint8_t> bytes) {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto level = std::make_unique<p2_com_level_data>();
-    std::memset(level.get(), 0, sizeof *level);
-    level->id = 2;
-    cfg.Levels()[2] = std::move(level);
-    Add(cfg.GetDestinationsInfo()).id = 6;
-    auto& reentry = Add(cfg.GetReentriesInfo());
-    reentry.id = 1;
+    Add(cfg.Levels(), 2);
+    Add(cfg.GetDestinationsInfo(), 6);
+    auto& reentry = Add(cfg.GetReentriesInfo(), 1);
     reentry.srcId = 20;
     reentry.destId = 10;
   }

@@ -11,6 +11,7 @@
 #include "platform/Ansi.h"
 
 using cfgtest::Add;
+using routertest::NameCheck;
 using routertest::Put;
 using routertest::RouterTest;
 
@@ -147,13 +148,7 @@ TEST_F(SalvoGroups, NewIdIsTheLowestFreeOne) {
 }
 
 TEST_F(SalvoGroups, NameChecks) {
-  struct Case {
-    int (CSCCommonCfg::*check)(const std::string&, uint16_t);
-    std::string text;
-    uint16_t id;
-    int expected;
-  };
-  const Case cases[] = {
+  const NameCheck cases[] = {
       {&CSCCommonCfg::Config_IsValidSvgName, "Morning news", 1, 1},
       {&CSCCommonCfg::Config_IsValidSvgName, "Morning news", 2, 0},
       {&CSCCommonCfg::Config_IsValidSvgName, "Morning news", 0, 0},
@@ -169,7 +164,7 @@ TEST_F(SalvoGroups, NameChecks) {
       {&CSCCommonCfg::Config_IsValidSvgEngName, "", 1, 0},
       {&CSCCommonCfg::Config_IsValidSvgEngName, "123456789", 3, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ((cfg.*c.check)(c.text, c.id), c.expected) << c.text << " / " << c.id;
+  for (const NameCheck& c : cases) EXPECT_EQ((cfg.*c.check)(c.text, c.id), c.expected) << c.text << " / " << c.id;
 }
 
 TEST_F(SalvoGroups, AFullWidthStoredNameIsADuplicateOfTheSameText) {
@@ -248,23 +243,19 @@ TEST_F(SalvoGroups, DeletionCascade) {
   Add(entries) = MakeEntry(2, 2, 7, 1, 1);
   Add(entries) = MakeEntry(3, 1, 8, 1, 1);
   // Salvo keys naming group 1 on keys 0 and 4, and on key 12, beyond the key limit.
-  auto& keys = Add(cfg.GetSalvoKeyListsInfo());
-  keys.id = 1;
+  auto& keys = Add(cfg.GetSalvoKeyListsInfo(), 1);
   keys.salvoGroupId[0] = 1;
   keys.salvoGroupId[1] = 2;
   keys.salvoGroupId[4] = 1;
   keys.salvoGroupId[12] = 1;
   // Two include lists; only the first has group 1's flag set.
-  auto& inc1 = Add(cfg.GetSalvoIncListsInfo());
-  inc1.id = 1;
+  auto& inc1 = Add(cfg.GetSalvoIncListsInfo(), 1);
   inc1.flags[0] = 1;
   inc1.flags[1] = 1;
-  auto& inc2 = Add(cfg.GetSalvoIncListsInfo());
-  inc2.id = 2;
+  auto& inc2 = Add(cfg.GetSalvoIncListsInfo(), 2);
   inc2.flags[1] = 1;
   // Data-key lists keep salvo keys naming the group.
-  auto& dk = Add(cfg.GetDataKeyListsInfo());
-  dk.id = 1;
+  auto& dk = Add(cfg.GetDataKeyListsInfo(), 1);
   dk.keyType[0] = P2_KEY_SALVO;
   dk.value1[0] = 1;
   Notices();
@@ -292,7 +283,7 @@ TEST_F(SalvoGroups, DeletionCascade) {
 }
 
 TEST_F(SalvoGroups, ClearingIncludeListsMarksOncePerListEvenWithoutAFlag) {
-  for (uint16_t id = 1; id <= 3; ++id) Add(cfg.GetSalvoIncListsInfo()).id = id;
+  for (uint16_t id = 1; id <= 3; ++id) Add(cfg.GetSalvoIncListsInfo(), id);
   Notices();
   EXPECT_EQ(cfg.Config_Clear_SalvoIncludeList_BySvgID(5), 1);
   EXPECT_EQ(Notices(), 3u);

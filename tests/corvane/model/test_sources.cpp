@@ -6,37 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ConfigFixtures.h"
-#include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "RouterTestFixture.h"
 
 using cfgtest::Add;
+using routertest::ModWatch;
+using routertest::Put;
 
 namespace {
-
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-class ModWatch {
- public:
-  explicit ModWatch(CSCCommonCfg& cfg) { cfg.Initial(target_.GetSafeHwnd(), nullptr, 0); }
-  size_t Posts() {
-    target_.PumpAll();
-    size_t n = count_;
-    count_ = 0;
-    return n;
-  }
-
- private:
-  size_t count_ = 0;
-  platform::QueueTarget target_{[this](platform::Message& m) {
-    if (m.msg == vkmsg::UM_CONFIG_MODIFIED) ++count_;
-    return platform::LRESULT(0);
-  }};
-};
 
 p2_category_data Cat(uint16_t id, const std::string& name) {
   p2_category_data c;
@@ -75,8 +51,7 @@ void AddRec(CfgRecordArray<T>& array, const T& rec) {
 
 p2_com_reentry_data& AddReentry(TestCfg& cfg, uint16_t id, const std::string& name, const std::string& nick,
                                 const std::string& eng, uint16_t srcId, uint16_t destId) {
-  auto& r = Add(cfg.GetReentriesInfo());
-  r.id = id;
+  auto& r = Add(cfg.GetReentriesInfo(), id);
   Put(r.name, name);
   Put(r.nickName, nick);
   Put(r.engName, eng);
@@ -199,8 +174,7 @@ TEST(Categories, SetterMarksModifiedButDeletionsDoNot) {
 TEST(Categories, DeletionLeavesDataKeyValuesThatNameIt) {
   TestCfg cfg;
   AddRec(cfg.GetCatsInfo(), Cat(3, "CAT"));
-  auto& dk = Add(cfg.GetDataKeyListsInfo());
-  dk.id = 1;
+  auto& dk = Add(cfg.GetDataKeyListsInfo(), 1);
   dk.keyType[0] = P2_KEY_CATEGORY;
   dk.value1[0] = 3;
   dk.value2[0] = 9;

@@ -8,55 +8,27 @@
 #include <tuple>
 #include <vector>
 
-#include "ConfigFixtures.h"
-#include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "RouterTestFixture.h"
 
 using cfgtest::Add;
+using cfgtest::Ids;
+using routertest::ModWatch;
 
 namespace {
 
-class ModWatch {
- public:
-  explicit ModWatch(CSCCommonCfg& cfg) { cfg.Initial(target_.GetSafeHwnd(), nullptr, 0); }
-  size_t Posts() {
-    target_.PumpAll();
-    size_t n = count_;
-    count_ = 0;
-    return n;
-  }
-
- private:
-  size_t count_ = 0;
-  platform::QueueTarget target_{[this](platform::Message& m) {
-    if (m.msg == vkmsg::UM_CONFIG_MODIFIED) ++count_;
-    return platform::LRESULT(0);
-  }};
-};
-
-template <class T>
-std::vector<uint16_t> Ids(CfgRecordArray<T>& array) {
-  std::vector<uint16_t> ids;
-  for (auto& r : array) ids.push_back(RecordKey(*r));
-  return ids;
-}
-
 void AddSource(TestCfg& cfg, uint16_t id) {
-  auto& s = Add(cfg.GetSourcesInfo());
-  s.id = id;
+  auto& s = Add(cfg.GetSourcesInfo(), id);
   std::snprintf(s.name, sizeof s.name, "Source %u", id);
 }
 
 void AddDest(TestCfg& cfg, uint16_t id) {
-  auto& d = Add(cfg.GetDestinationsInfo());
-  d.id = id;
+  auto& d = Add(cfg.GetDestinationsInfo(), id);
   std::snprintf(d.name, sizeof d.name, "Dest %u", id);
 }
 
 p2_com_salvo_entry_data& AddEntry(TestCfg& cfg, uint16_t id, uint16_t dest,
                                   std::vector<std::pair<size_t, uint16_t>> sources) {
-  auto& e = Add(cfg.GetSalvoEntriesInfo());
-  e.id = id;
+  auto& e = Add(cfg.GetSalvoEntriesInfo(), id);
   e.salvoGroupId = 1;
   e.destId = dest;
   for (auto [level, src] : sources) e.source[level - 1] = src;
@@ -65,8 +37,7 @@ p2_com_salvo_entry_data& AddEntry(TestCfg& cfg, uint16_t id, uint16_t dest,
 
 p2_com_data_key_list_data& AddKeys(TestCfg& cfg, uint16_t id,
                                    std::vector<std::tuple<size_t, p2_key_type, uint16_t, uint16_t>> keys) {
-  auto& l = Add(cfg.GetDataKeyListsInfo());
-  l.id = id;
+  auto& l = Add(cfg.GetDataKeyListsInfo(), id);
   l.panelType = 9;
   for (auto [k, type, v1, v2] : keys) {
     l.keyType[k] = static_cast<uint32_t>(type);
@@ -89,8 +60,7 @@ void PopulateForSource(TestCfg& cfg) {
   Add(cfg.GetTielineSrcsInfo()) = {1, 7, 2, 1, 4};
   Add(cfg.GetTielineSrcsInfo()) = {2, 3, 2, 1, 5};
   Add(cfg.GetTielineSrcsInfo()) = {3, 7, 3, 1, 6};
-  auto& t = Add(cfg.GetTielinesInfo());
-  t.id = 1;
+  auto& t = Add(cfg.GetTielinesInfo(), 1);
   t.destLevel = 1;
   t.srcLevel = 2;
   t.inputNumber = 7;
@@ -100,13 +70,11 @@ void PopulateForSource(TestCfg& cfg) {
   AddEntry(cfg, 3, 7, {{3, 7}, {4, 7}});  // both levels cleared: deleted
   AddEntry(cfg, 4, 1, {{2, 3}});          // visited, unchanged
   for (uint16_t id = 1; id <= 2; ++id) {
-    auto& l = Add(cfg.GetSrcIncListsInfo());
-    l.id = id;
+    auto& l = Add(cfg.GetSrcIncListsInfo(), id);
     l.flags[6] = id == 1;  // source 7
     l.flags[2] = 1;        // source 3
   }
-  auto& soft = Add(cfg.GetSoftSourcesInfo());
-  soft.id = 1;
+  auto& soft = Add(cfg.GetSoftSourcesInfo(), 1);
   soft.source[0] = 7;
   soft.source[1] = 3;
   soft.source[4] = 7;
@@ -127,23 +95,20 @@ void PopulateForDest(TestCfg& cfg) {
   AddEntry(cfg, 2, 3, {{1, 7}});  // source 7 on destination 3: stays
   AddEntry(cfg, 3, 7, {{2, 2}});
   for (uint16_t id = 1; id <= 3; ++id) {
-    auto& l = Add(cfg.GetDestIncListsInfo());
-    l.id = id;
+    auto& l = Add(cfg.GetDestIncListsInfo(), id);
     l.flags[6] = id != 2;  // destination 7
     l.flags[2] = 1;
   }
   Add(cfg.GetSoftDestsInfo()) = {1, 10, 0, 7};
   Add(cfg.GetSoftDestsInfo()) = {2, 10, 1, 3};
   Add(cfg.GetSoftDestsInfo()) = {3, 11, 0, 7};
-  auto& p = Add(cfg.GetPanelsInfo());
-  p.id = 10;
+  auto& p = Add(cfg.GetPanelsInfo(), 10);
   p.defaultDest = 7;
   p.dest1 = 7;
   p.dest2 = 7;
   p.level1 = 1;
   p.level2 = 2;
-  auto& q = Add(cfg.GetPanelsInfo());
-  q.id = 11;
+  auto& q = Add(cfg.GetPanelsInfo(), 11);
   q.defaultDest = 3;
   AddKeys(cfg, 1, {{0, P2_KEY_DESTINATION, 7, 0}});
   AddKeys(cfg, 2, {{0, P2_KEY_DESTINATION, 3, 7}, {1, P2_KEY_SOURCE, 7, 0}});
@@ -277,11 +242,9 @@ TEST(SourceClearing, IncludeListsMarkOncePerClearedFlag) {
   TestCfg cfg;
   ModWatch watch(cfg);
   for (uint16_t id = 1; id <= 3; ++id) {
-    auto& s = Add(cfg.GetSrcIncListsInfo());
-    s.id = id;
+    auto& s = Add(cfg.GetSrcIncListsInfo(), id);
     s.flags[4799] = id != 2;
-    auto& d = Add(cfg.GetDestIncListsInfo());
-    d.id = id;
+    auto& d = Add(cfg.GetDestIncListsInfo(), id);
     d.flags[0] = 1;
   }
   EXPECT_EQ(cfg.Config_Clear_Source_IncList_SourceFlags(4800), 1);
@@ -355,12 +318,10 @@ TEST(SourceClearing, EmptyDataKeyList) {
 TEST(SourceClearing, SoftKeysAndPanelDefaults) {
   TestCfg cfg;
   ModWatch watch(cfg);
-  auto& a = Add(cfg.GetSoftSourcesInfo());
-  a.id = 1;
+  auto& a = Add(cfg.GetSoftSourcesInfo(), 1);
   a.source[0] = 5;
   a.source[16] = 5;
-  auto& b = Add(cfg.GetSoftSourcesInfo());
-  b.id = 2;
+  auto& b = Add(cfg.GetSoftSourcesInfo(), 2);
   b.source[3] = 5;
   EXPECT_EQ(cfg.Config_Clear_SoftSrc_SourceIDs(5), 1);
   EXPECT_EQ(watch.Posts(), 3u) << "once per cleared entry";
@@ -375,8 +336,7 @@ TEST(SourceClearing, SoftKeysAndPanelDefaults) {
   EXPECT_EQ(Ids(cfg.GetSoftDestsInfo()), std::vector<uint16_t>{2});
 
   for (uint16_t id = 1; id <= 3; ++id) {
-    auto& p = Add(cfg.GetPanelsInfo());
-    p.id = id;
+    auto& p = Add(cfg.GetPanelsInfo(), id);
     p.defaultDest = id == 2 ? 9 : 5;
   }
   EXPECT_EQ(cfg.Config_Clear_PanelDefDest(5), 1);

@@ -6,29 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ConfigFixtures.h"
-#include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "RouterTestFixture.h"
+
+using routertest::ModWatch;
 
 namespace {
-
-class ModWatch {
- public:
-  explicit ModWatch(CSCCommonCfg& cfg) { cfg.Initial(target_.GetSafeHwnd(), nullptr, 0); }
-  size_t Posts() {
-    target_.PumpAll();
-    size_t n = count_;
-    count_ = 0;
-    return n;
-  }
-
- private:
-  size_t count_ = 0;
-  platform::QueueTarget target_{[this](platform::Message& m) {
-    if (m.msg == vkmsg::UM_CONFIG_MODIFIED) ++count_;
-    return platform::LRESULT(0);
-  }};
-};
 
 // A valid record with every byte that is not tested set to something.
 p2_com_system_parms_data Valid() {

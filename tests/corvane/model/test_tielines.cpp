@@ -11,6 +11,7 @@
 #include "RouterTestFixture.h"
 
 using cfgtest::Add;
+using routertest::NameCheck;
 using routertest::Put;
 using routertest::RouterTest;
 
@@ -108,13 +109,7 @@ TEST_F(Tielines, EachOtherTielineIsTestedForOutputThenInput) {
 }
 
 TEST_F(Tielines, NameChecks) {
-  struct Case {
-    int (CSCCommonCfg::*check)(const std::string&, uint16_t);
-    std::string text;
-    uint16_t id;
-    int expected;
-  };
-  const Case cases[] = {
+  const NameCheck cases[] = {
       {&CSCCommonCfg::Config_IsValidTielineName, "Tieline 1", 1, 1},
       {&CSCCommonCfg::Config_IsValidTielineName, "Tieline 1", 2, 0},
       {&CSCCommonCfg::Config_IsValidTielineName, "Tieline 1", 0, 0},
@@ -136,7 +131,7 @@ TEST_F(Tielines, NameChecks) {
       {&CSCCommonCfg::Config_IsValidTielineEngName, "", 1, 0},
       {&CSCCommonCfg::Config_IsValidTielineEngName, "123456789", 2, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ((cfg.*c.check)(c.text, c.id), c.expected) << c.text << " / " << c.id;
+  for (const NameCheck& c : cases) EXPECT_EQ((cfg.*c.check)(c.text, c.id), c.expected) << c.text << " / " << c.id;
 }
 
 TEST_F(Tielines, EnglishNameCheckTakesOnlyTheFirstTielineWithTheName) {

@@ -215,8 +215,7 @@ TEST_F(Reentries, LookupsAndNewId) {
   EXPECT_EQ(out.id, 5);
 
   // The text is converted to the code page before it is compared.
-  auto& r = Add(cfg.GetReentriesInfo());
-  r.id = 1;
+  auto& r = Add(cfg.GetReentriesInfo(), 1);
   platform::ansi::FillField(r.engName, sizeof r.engName, "R\xC3\xBC", false);  // "Rü"
   EXPECT_EQ(static_cast<unsigned char>(r.engName[1]), 0xFC);
   EXPECT_EQ(cfg.Config_GetReentryData_ByEngName("R\xC3\xBC", &out), 1);
@@ -258,8 +257,7 @@ TEST_F(Reentries, DeletionClearsReferencesToItsSourceAndDestinationIds) {
   Level(2);
   // Salvo entries: S alone (deleted), S with another source (kept), of D (deleted).
   auto entry = [&](uint16_t id, uint16_t destId, uint16_t l1, uint16_t l2) {
-    auto& e = Add(cfg.GetSalvoEntriesInfo());
-    e.id = id;
+    auto& e = Add(cfg.GetSalvoEntriesInfo(), id);
     e.salvoGroupId = 1;
     e.destId = destId;
     e.source[0] = l1;
@@ -270,17 +268,14 @@ TEST_F(Reentries, DeletionClearsReferencesToItsSourceAndDestinationIds) {
   entry(3, D, 1, 0);
   entry(4, 2, 1, 1);
   // Include lists.
-  auto& srcInc = Add(cfg.GetSrcIncListsInfo());
-  srcInc.id = 1;
+  auto& srcInc = Add(cfg.GetSrcIncListsInfo(), 1);
   srcInc.flags[S - 1] = 1;
   srcInc.flags[0] = 1;
-  auto& destInc = Add(cfg.GetDestIncListsInfo());
-  destInc.id = 1;
+  auto& destInc = Add(cfg.GetDestIncListsInfo(), 1);
   destInc.flags[D - 1] = 1;
   destInc.flags[0] = 1;
   // A data-key list with a source key S, a destination key D and a level key.
-  auto& keys = Add(cfg.GetDataKeyListsInfo());
-  keys.id = 1;
+  auto& keys = Add(cfg.GetDataKeyListsInfo(), 1);
   keys.keyType[0] = P2_KEY_SOURCE;
   keys.value1[0] = S;
   keys.keyType[1] = P2_KEY_DESTINATION;
@@ -288,15 +283,13 @@ TEST_F(Reentries, DeletionClearsReferencesToItsSourceAndDestinationIds) {
   keys.keyType[2] = P2_KEY_LEVEL;
   keys.value1[2] = 1;
   // Panels naming D as default destination, destination 1 and destination 2.
-  auto& p1 = Add(cfg.GetPanelsInfo());
-  p1.id = 1;
+  auto& p1 = Add(cfg.GetPanelsInfo(), 1);
   p1.defaultDest = D;
   p1.level1 = 1;
   p1.dest1 = D;
   p1.level2 = 2;
   p1.dest2 = D;
-  auto& p2 = Add(cfg.GetPanelsInfo());
-  p2.id = 2;
+  auto& p2 = Add(cfg.GetPanelsInfo(), 2);
   p2.defaultDest = 1;
   p2.dest1 = 1;
   p2.dest2 = 2;
@@ -304,8 +297,7 @@ TEST_F(Reentries, DeletionClearsReferencesToItsSourceAndDestinationIds) {
   Add(cfg.GetBlocksInfo()) = {1, S, D};
   auto& sync = Add(cfg.GetSyncRefsInfo());
   sync.destId = D;
-  auto& soft = Add(cfg.GetSoftSourcesInfo());
-  soft.id = 1;
+  auto& soft = Add(cfg.GetSoftSourcesInfo(), 1);
   soft.source[0] = S;
   Add(cfg.GetSoftDestsInfo()) = {1, 1, 0, D};
   Add(cfg.GetTielineSrcsInfo()) = {1, S, 2, 1, 3};

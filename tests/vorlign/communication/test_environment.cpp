@@ -1,17 +1,12 @@
 // Every communication test process gets its own data folder, so the log and
 // the workspace land in a temporary folder, never in the user's.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 #include <filesystem>
+#include <vector>
 
 #include "CommTestSupport.h"
 #include "TestSupport.h"
-#include "vorlign/core/VkWorkSpace.h"
+#include "VkTestEnvironment.h"
 
 namespace vktest {
 
@@ -32,31 +27,16 @@ std::string LogText() {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class CommunicationEnvironment : public ::testing::Environment {
+class CommunicationEnvironment : public vktest::VkTestEnvironment {
  public:
-  CommunicationEnvironment() {
-    std::string tmpl = (fs::temp_directory_path() / "vkcomm-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    root_ = tmpl;
-    for (const char* sub : {"data", "config", "run"}) fs::create_directories(root_ / sub);
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-  }
-  void SetUp() override {
-    fs::create_directories(root_ / "log");
-    CLogFile::GetInstance()->SetLogFile(root_ / "log", "VlgLog");
-  }
-  void TearDown() override {
-    CLogFile::GetInstance()->Close();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  CommunicationEnvironment() : VkTestEnvironment("vkcomm") {}
 
- private:
-  fs::path root_;
+ protected:
+  // The log in a folder of its own, which LogText reads whole.
+  void Prepare() override {
+    std::filesystem::create_directories(Root() / "log");
+    CLogFile::GetInstance()->SetLogFile(Root() / "log", "VlgLog");
+  }
 };
 
 [[maybe_unused]] ::testing::Environment* const g_environment =

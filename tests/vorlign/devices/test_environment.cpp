@@ -1,46 +1,20 @@
 // Every device test process gets its own data folder: the workspace, the log
 // and the download records land in a temporary folder, never in the user's.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <string>
 
-#include <unistd.h>
-
-#include "vorlign/core/LogFile.h"
-#include "vorlign/core/VkWorkSpace.h"
+#include "VkTestEnvironment.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class DevicesEnvironment : public ::testing::Environment {
+class DevicesEnvironment : public vktest::VkTestEnvironment {
  public:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vkdevices-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    root_ = tmpl;
-    fs::create_directories(root_ / "data");
-    fs::create_directories(root_ / "config");
-    fs::create_directories(root_ / "run");
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+  DevicesEnvironment() : VkTestEnvironment("vkdevices") {}
 
-    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
-    fs::create_directories(ws->GetDownloadRecordFile().parent_path());
-    fs::create_directories(ws->GetLogPath());
-    CLogFile::GetInstance()->SetLogFile(ws->GetLogPath(), "VlgLog");
+ protected:
+  void Prepare() override {
+    std::filesystem::create_directories(CVkWorkSpace::GetInstance()->GetDownloadRecordFile().parent_path());
+    VkTestEnvironment::Prepare();
   }
-  void TearDown() override {
-    CLogFile::GetInstance()->Close();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
- private:
-  fs::path root_;
 };
 
 [[maybe_unused]] ::testing::Environment* const g_devicesEnvironment =
