@@ -316,8 +316,9 @@ p2_com_sync_reference_def_data* CSCCommonCfg::Config_Get_SyncRefDef(uint16_t des
 
 int CSCCommonCfg::Config_Get_SyncRefDef_ByDestId(uint16_t destId, p2_com_sync_reference_def_data* out) {
   if (!out) return 0;
-  Clear(out);
   const p2_com_sync_reference_def_data* def = Config_Get_SyncRefDef(destId);
+  if (def == out) return 1;  // the stored record itself: clearing it would wipe it
+  Clear(out);
   if (!def) return 0;
   *out = *def;
   return 1;

@@ -418,6 +418,11 @@ TEST_F(SyncRefs, SetOverwritesTheDefinitionOfTheDestination) {
   EXPECT_EQ(cfg.Config_Get_SyncRefDef_ByDestId(7, &out), 1);
   EXPECT_EQ(out.reference[1], 2);
   EXPECT_EQ(cfg.Config_Get_SyncRefDef(9), nullptr);
+
+  // Copying the stored record into itself leaves it whole.
+  EXPECT_EQ(cfg.Config_Get_SyncRefDef_ByDestId(7, held), 1);
+  EXPECT_EQ(held->destId, 7);
+  EXPECT_EQ(held->reference[1], 2);
 }
 
 TEST_F(SyncRefs, DeletionRemovesEveryDefinitionOfTheDestination) {
