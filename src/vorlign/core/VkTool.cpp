@@ -313,13 +313,9 @@ bool WriteDownloadRecord(const std::filesystem::path& file, int id, int number, 
                          const std::string& second, const std::string& key) {
   VK_TRY
   std::string time = LocalDateTimeText();
-  int needed = std::snprintf(nullptr, 0, "[%s] %d @#@ %d @!@ %s #$# %s $#$ %s\r\n", time.c_str(), id, number,
-                             first.c_str(), second.c_str(), key.c_str());
-  if (needed < 0) return false;
-  std::string line(static_cast<size_t>(needed) + 1, '\0');
-  std::snprintf(line.data(), line.size(), "[%s] %d @#@ %d @!@ %s #$# %s $#$ %s\r\n", time.c_str(), id, number,
-                first.c_str(), second.c_str(), key.c_str());
-  line.resize(static_cast<size_t>(needed));
+  // Texts are joined, never used as a format.
+  std::string line = "[" + time + "] " + std::to_string(id) + " @#@ " + std::to_string(number) + " @!@ " + first +
+                     " #$# " + second + " $#$ " + key + "\r\n";
   line = platform::ansi::FromUtf8(line);
 
   // One write in append mode: concurrent records never interleave.
