@@ -19,6 +19,7 @@ inline constexpr uint32_t WM_MYCUG_ENABLE = 0x155C;
 // --- alarm pane --------------------------------------------------------------
 inline constexpr uint32_t UM_BDX_FILE_FAILED = 0x80C;  // payload DeviceRef: the main device
 inline constexpr uint32_t UM_INSERT_ALARM = 0x80D;     // payload ALARM_NOTIFY_INFO: one event
+inline constexpr uint32_t UM_P2_FETCH_TIMEOUT = 0x815;  // payload DeviceRef: the device whose controller fell silent
 
 // --- parent of a check-box list control (CVkListCtrlEx) ----------------------
 // Posted when a click has just checked a cell: wParam the row, lParam the
@@ -40,6 +41,11 @@ inline constexpr uint32_t UM_DEVICE_DELETED = 0x470;            // payload Devic
 inline constexpr uint32_t UM_DEVICE_NAME_CHANGED = 0x471;       // payload DeviceRef
 inline constexpr uint32_t UM_P2_REQUEST_PING_FAILED = 0x824;  // payload DeviceRef: the controller that stopped answering
 inline constexpr uint32_t UM_P2_DISCOVER_STANDBY = 0x825;     // payload DeviceRef: the standby member that came online
+inline constexpr uint32_t UM_P2_DUAL_CHANGE = 0x826;          // payload DeviceRef: the controller whose redundancy state changed
+inline constexpr uint32_t UM_STANDBY_CONFIG_INVALID = 0xBDB;  // no parameters
 inline constexpr uint32_t UM_P2_REFRESH = 0xFB9;              // payload P2RefreshNotice {device, code, argument 1, argument 2}
+
+// --- a system controller's open child frame ---------------------------------
+inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's
 
 }  // namespace vkmsg

@@ -15,6 +15,8 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkP2HADevice.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
 namespace VkDiscovery {
@@ -73,6 +75,13 @@ std::map<int32_t, P2DeviceKind>& RegisteredKinds() {
     std::map<int32_t, P2DeviceKind> k;
     for (int32_t type : kControllerTypes) k[type] = BaseKind<CVkP2Controller>(type);
     for (int32_t type : kPairTypes) k[type] = BaseKind<CVkP2HADevice>(type);
+    // System controllers and their pairs, the pair knowing its entity class.
+    k[DeviceType::SystemController] = BaseKind<CVkSystemController>(DeviceType::SystemController);
+    k[DeviceType::HASystemController] = BaseKind<CVkHASystemcontroller>(DeviceType::HASystemController);
+    k[DeviceType::HASystemController].apply = [](const CVkDevicePtr& device, const p2_announce_data& record) {
+      if (auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device))
+        pair->SetEntityClass(static_cast<int32_t>(record.EntityClass()));
+    };
     return k;
   }();
   return kinds;

@@ -1,0 +1,610 @@
+#include "vorlign/devices/VkHASystemcontroller.h"
+
+#include <arpa/inet.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+#include "platform/DialogResults.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/ProcessGlobals.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkTool.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkCapabilityFile.h"
+
+namespace {
+
+using VkBDXData::SC_CFG_OPTION;
+using VkBDXData::SSSC_CFG_OPTION;
+using Setter = void (CSCCommonCfg::*)(int);
+
+// The model setting each value of the full capability record feeds, by index.
+constexpr Setter kFullSetters[SC_CFG_OPTION::Count] = {
+    &CSCCommonCfg::SetMaxLevelCount,        &CSCCommonCfg::SetMaxCompCount,
+    &CSCCommonCfg::SetMaxCatCount,          &CSCCommonCfg::SetMaxSrcCount,
+    &CSCCommonCfg::SetMaxDestCount,         &CSCCommonCfg::SetMaxReentryCount,
+    &CSCCommonCfg::SetMaxTielineCount,      &CSCCommonCfg::SetMaxTielineSrcCount,
+    &CSCCommonCfg::SetMaxSyncRefCount,      &CSCCommonCfg::SetMaxBlockCount,
+    &CSCCommonCfg::SetMaxSalvoGrpCount,     &CSCCommonCfg::SetMaxSalvoEntryCount,
+    &CSCCommonCfg::SetMaxLevelListCount,    &CSCCommonCfg::SetMaxDatakeyListCount,
+    &CSCCommonCfg::SetMaxSalvoKeyListCount, &CSCCommonCfg::SetMaxFeatKeyListCount,
+    &CSCCommonCfg::SetMaxSalvoIncludeListCount, &CSCCommonCfg::SetMaxSrcIncludeListCount,
+    &CSCCommonCfg::SetMaxDestIncludeListCount,  &CSCCommonCfg::SetMaxSoftSourceCount,
+    &CSCCommonCfg::SetMaxSoftDestCount,     &CSCCommonCfg::SetMaxSoftFeatCount,
+    &CSCCommonCfg::SetMaxPanelCount,        &CSCCommonCfg::SetMaxPanelKeysCount,
+    &CSCCommonCfg::SetMaxPanelAddressCount, &CSCCommonCfg::EnableSysParam,
+    &CSCCommonCfg::EnableKrlSysParam,       &CSCCommonCfg::EnableSyncSysParam,
+    &CSCCommonCfg::EnableNetSysParam,       &CSCCommonCfg::EnableSnmpParam,
+    &CSCCommonCfg::EnableLevels,            &CSCCommonCfg::EnableComponents,
+    &CSCCommonCfg::EnableCategories,        &CSCCommonCfg::EnableSources,
+    &CSCCommonCfg::EnableDestinations,      &CSCCommonCfg::EnableReentries,
+    &CSCCommonCfg::EnableTielines,          &CSCCommonCfg::EnableTielineSrcs,
+    &CSCCommonCfg::EnableSyncrefDefs,       &CSCCommonCfg::EnableBlocks,
+    &CSCCommonCfg::EnableSalvoGroups,       &CSCCommonCfg::EnableSalvoEntries,
+    &CSCCommonCfg::EnableLevLists,          &CSCCommonCfg::EnableDataKeyLists,
+    &CSCCommonCfg::EnableSalvoKeyLists,     &CSCCommonCfg::EnableFeatKeyLists,
+    &CSCCommonCfg::EnableSalvoIncLists,     &CSCCommonCfg::EnableSrcIncLists,
+    &CSCCommonCfg::EnableDestIncLists,      &CSCCommonCfg::EnableSoftSrcs,
+    &CSCCommonCfg::EnableSoftDests,         &CSCCommonCfg::EnableSoftFeats,
+    &CSCCommonCfg::EnablePanels,            &CSCCommonCfg::SetStartCompType,
+    &CSCCommonCfg::SetEndCompType,
+};
+
+// The same for the compact record.
+constexpr Setter kCompactSetters[SSSC_CFG_OPTION::Count] = {
+    &CSCCommonCfg::SetMaxLevelCount,        &CSCCommonCfg::SetMaxCompCount,
+    &CSCCommonCfg::SetMaxCatCount,          &CSCCommonCfg::SetMaxSrcCount,
+    &CSCCommonCfg::SetMaxDestCount,         &CSCCommonCfg::SetMaxSyncRefCount,
+    &CSCCommonCfg::SetMaxBlockCount,        &CSCCommonCfg::SetMaxSalvoGrpCount,
+    &CSCCommonCfg::SetMaxSalvoEntryCount,   &CSCCommonCfg::SetMaxDatakeyListCount,
+    &CSCCommonCfg::SetMaxSalvoKeyListCount, &CSCCommonCfg::SetMaxSalvoIncludeListCount,
+    &CSCCommonCfg::SetMaxSrcIncludeListCount, &CSCCommonCfg::SetMaxDestIncludeListCount,
+    &CSCCommonCfg::SetMaxPanelCount,        &CSCCommonCfg::SetMaxPanelKeysCount,
+    &CSCCommonCfg::SetMaxPanelAddressCount, &CSCCommonCfg::SetMaxLevelListCount,
+    &CSCCommonCfg::EnableSysParam,          &CSCCommonCfg::EnableKrlSysParam,
+    &CSCCommonCfg::EnableSyncSysParam,      &CSCCommonCfg::EnableLevels,
+    &CSCCommonCfg::EnableComponents,        &CSCCommonCfg::EnableCategories,
+    &CSCCommonCfg::EnableSources,           &CSCCommonCfg::EnableDestinations,
+    &CSCCommonCfg::EnableSyncrefDefs,       &CSCCommonCfg::EnableBlocks,
+    &CSCCommonCfg::EnableSalvoGroups,       &CSCCommonCfg::EnableSalvoEntries,
+    &CSCCommonCfg::EnableDataKeyLists,      &CSCCommonCfg::EnableSalvoKeyLists,
+    &CSCCommonCfg::EnablePanels,            &CSCCommonCfg::EnableSalvoIncLists,
+    &CSCCommonCfg::EnableSrcIncLists,       &CSCCommonCfg::EnableDestIncLists,
+    &CSCCommonCfg::EnableLevLists,          &CSCCommonCfg::SetStartCompType,
+    &CSCCommonCfg::SetEndCompType,
+};
+
+// Capability file and model key of each configuration version.
+struct CapabilitySource {
+  const char* file;
+  const char* key;
+};
+constexpr CapabilitySource kCapabilities[] = {
+    {"systemcontroller_1.0.0.xml", "Saltor2000_V1"}, {"systemcontroller_1.0.1.xml", "Saltor2000_V2"},
+    {"systemcontroller_1.1.0.xml", "Saltor3000"},    {"SCinSSSC_1.0.0.xml", "Tarvo-Lunet"},
+    {"SCMelko_1.0.0.xml", "Melko"},
+};
+
+constexpr const char* kBoxCaption = "Vorlign";
+constexpr const char* kNoOptionText = "Failed to get the configuration option of this device from BDX file.";
+
+std::mutex& ExecutorLock() {
+  static std::mutex lock;
+  return lock;
+}
+CVkHASystemcontroller::UiThreadExecutor& Executor() {
+  static CVkHASystemcontroller::UiThreadExecutor executor;
+  return executor;
+}
+
+bool IsPairClass(int entityClass) { return entityClass == 4 || entityClass == 9 || entityClass == 13; }
+
+// The record's value, capped by the controller's own limit when that is set
+// and smaller.
+int Capped(int recordValue, int controllerLimit) {
+  return controllerLimit > 0 && controllerLimit < recordValue ? controllerLimit : recordValue;
+}
+
+uint32_t HostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  size_t first = 0;
+  while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  return text.substr(first);
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+// What the set-up of a new model leaves to show once it is in place.
+struct CVkHASystemcontroller::ModelSetup {
+  bool fileFailed = false;
+  std::string filePath;
+  bool optionMissing = false;
+};
+
+CVkHASystemcontroller::CVkHASystemcontroller() {
+  SetDeviceType(DeviceType::HASystemController);
+  CVkP2HADevice::SetAlias(kDefaultAlias);
+}
+
+CVkHASystemcontroller::~CVkHASystemcontroller() {
+  {
+    std::lock_guard<std::recursive_mutex> g(StateLock());
+    model_.reset();
+  }
+  ClearRecordMaps();
+  while (!savedUndo_.empty()) savedUndo_.pop_back();
+  while (!savedRedo_.empty()) savedRedo_.pop_back();
+}
+
+void CVkHASystemcontroller::SetUiThreadExecutor(UiThreadExecutor executor) {
+  std::lock_guard<std::mutex> g(ExecutorLock());
+  Executor() = std::move(executor);
+}
+
+void CVkHASystemcontroller::RunOnUiThread(std::function<void()> work) {
+  UiThreadExecutor executor;
+  {
+    std::lock_guard<std::mutex> g(ExecutorLock());
+    executor = Executor();
+  }
+  if (executor)
+    executor(std::move(work));
+  else
+    work();
+}
+
+// --- identity ---------------------------------------------------------------------------
+
+bool CVkHASystemcontroller::IsLunetOrSaltor1500() const {
+  const int32_t c = entityClass_.load();
+  return c == 9 || c == 13;
+}
+
+bool CVkHASystemcontroller::IsActiveModel62Flagged() const {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active || active->GetP2EntityType() != 4) return false;
+    P2SubInfoRecord record{};
+    active->GetSubInfo(&record);
+    return platform::GetBE32(record.data() + 2) == 62 && (active->GetStatusWord() & 0x10) != 0;
+  VK_CATCH_RETURN("CVkHASystemcontroller::IsActiveModel62Flagged()", false)
+}
+
+void CVkHASystemcontroller::ClearRecordMaps() {
+  levelMap_.RemoveAll();
+  sourceMap_.RemoveAll();
+  destinationMap_.RemoveAll();
+  destStatusMap_.RemoveAll();
+  panelStatusMap_.RemoveAll();
+  salvoGroupMap_.RemoveAll();
+  salvoEntryMap_.RemoveAll();
+}
+
+// --- members ---------------------------------------------------------------------------
+
+CVkHASystemcontroller::SystemControllerPtr CVkHASystemcontroller::GetPrimarySystemController() const {
+  return std::dynamic_pointer_cast<CVkSystemController>(GetPrimaryController());
+}
+CVkHASystemcontroller::SystemControllerPtr CVkHASystemcontroller::GetRedundantSystemController() const {
+  return std::dynamic_pointer_cast<CVkSystemController>(GetRedundantController());
+}
+CVkHASystemcontroller::SystemControllerPtr CVkHASystemcontroller::GetActiveSystemController() const {
+  return std::dynamic_pointer_cast<CVkSystemController>(GetActiveController());
+}
+CVkHASystemcontroller::SystemControllerPtr CVkHASystemcontroller::GetStandbySystemController() const {
+  return std::dynamic_pointer_cast<CVkSystemController>(GetStandbyController());
+}
+
+int CVkHASystemcontroller::GetMaxLevelNumber() const {
+  auto active = GetActiveSystemController();
+  return active ? active->GetMaxLevelNumber() : 0;
+}
+int CVkHASystemcontroller::GetMaxSourceNumber() const {
+  auto active = GetActiveSystemController();
+  return active ? active->GetMaxSourceNumber() : 0;
+}
+int CVkHASystemcontroller::GetMaxDestinationNumber() const {
+  auto active = GetActiveSystemController();
+  return active ? active->GetMaxDestinationNumber() : 0;
+}
+int CVkHASystemcontroller::GetMaxPanelNumber() const {
+  auto active = GetActiveSystemController();
+  return active ? active->GetMaxPanelNumber() : 0;
+}
+
+// --- configuration model ---------------------------------------------------------------
+
+CVkHASystemcontroller::ModelPtr CVkHASystemcontroller::GetConfiguration() const {
+  std::lock_guard<std::recursive_mutex> g(StateLock());
+  return model_;
+}
+
+void CVkHASystemcontroller::SetCapabilityFolder(const std::filesystem::path& folder) {
+  std::lock_guard<std::recursive_mutex> g(StateLock());
+  capabilityFolder_ = folder;
+}
+
+std::filesystem::path CVkHASystemcontroller::GetCapabilityFolder() const {
+  {
+    std::lock_guard<std::recursive_mutex> g(StateLock());
+    if (!capabilityFolder_.empty()) return capabilityFolder_;
+  }
+  return CVkWorkSpace::GetInstance()->GetBDXFilesPath();
+}
+
+void CVkHASystemcontroller::BuildChassisBoards(const SystemControllerPtr&) {}
+
+CVkDevicePtr CVkHASystemcontroller::FindChassisSubBoard(uint16_t) const { return nullptr; }
+
+// Builds the new model on the calling thread (a protocol worker when a
+// controller presents its sub information): nobody else sees it yet. It is
+// put in place on the user-interface thread, where the boxes are shown too.
+void CVkHASystemcontroller::CreateConfiguration(int version) {
+  VK_TRY
+    auto setup = std::make_shared<ModelSetup>();
+    ModelPtr model(CSCCommonCfg::CreateConfiguration(static_cast<SC_CONFIGURE_VERSION>(version), nullptr));
+    if (model) {
+      CVkWorkSpace* workspace = CVkWorkSpace::GetInstance();
+      model->Initial(workspace->GetMainFrame(), this, workspace->GetInterfaceUseOldStyle());
+      const CapabilitySource& source = kCapabilities[version - 1];
+      const std::filesystem::path path = VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), source.file);
+      VkBDXData::SysCtrlCfgMap capabilities;
+      if (!VkBDXData::LoadSysCtrlCfgBDF(path, capabilities)) {
+        setup->fileFailed = true;
+        setup->filePath = path.string();
+      } else {
+        auto it = IsPairClass(entityClass_.load()) ? capabilities.find(source.key) : capabilities.end();
+        if (it == capabilities.end() || !it->second) {
+          setup->optionMissing = true;
+        } else {
+          const auto& v = it->second->values;
+          for (size_t i = 0; i < SC_CFG_OPTION::Count; ++i) std::invoke(kFullSetters[i], *model, v[i]);
+          model->SetMaxLevelCount(Capped(v[SC_CFG_OPTION::Level], GetMaxLevelNumber()));
+          model->SetMaxSrcCount(Capped(v[SC_CFG_OPTION::Source], GetMaxSourceNumber()));
+          model->SetMaxDestCount(Capped(v[SC_CFG_OPTION::Destination], GetMaxDestinationNumber()));
+          model->SetMaxPanelCount(Capped(v[SC_CFG_OPTION::Panel], GetMaxPanelNumber()));
+        }
+      }
+    }
+    std::weak_ptr<CVkDevice> weak = weak_from_this();
+    if (weak.expired()) {
+      InstallConfiguration(version, std::move(model), setup);
+      return;
+    }
+    RunOnUiThread([weak, version, model = std::move(model), setup]() mutable {
+      if (auto self = std::static_pointer_cast<CVkHASystemcontroller>(weak.lock()))
+        self->InstallConfiguration(version, std::move(model), setup);
+    });
+  VK_CATCH_VOID("CVkHASystemcontroller::CreateConfiguration()")
+}
+
+void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup) {
+  VK_TRY
+    ModelPtr old;
+    {
+      std::lock_guard<std::recursive_mutex> g(StateLock());
+      configureVersion_ = version;
+      old = std::move(model_);
+      model_ = std::move(model);
+    }
+    // The old model goes when its last holder lets go; here, outside the lock.
+    old.reset();
+    if (setup->fileFailed) {
+      // Once per version for the whole run.
+      if (ConfiguredControllerMap().AddIfAbsent(version, 1)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "Failed to load BDX file %s of system controller", setup->filePath.c_str());
+        UiServices().MessageBox(text, kBoxCaption, MB_OK | MB_ICONWARNING);
+      }
+    } else if (setup->optionMissing) {
+      UiServices().MessageBox(kNoOptionText, kBoxCaption, MB_OK);
+    }
+  VK_CATCH_VOID("CVkHASystemcontroller::InstallConfiguration()")
+}
+
+void CVkHASystemcontroller::InitSmallScaleConfiguration() {
+  VK_TRY
+    ModelPtr model = GetConfiguration();
+    if (!model) return;
+    const int32_t entityClass = entityClass_.load();
+    const char* file = entityClass == 9    ? "SCinSSSC_1.0.0.xml"
+                       : entityClass == 13 ? "SCMelko_1.0.0.xml"
+                                           : "Systemcontroller_1.0.0.xml";
+    const char* key = entityClass == 9 ? "Tarvo-Lunet" : entityClass == 13 ? "Melko" : "Saltor2000_V1";
+    VkBDXData::SSSCCtrlCfgMap capabilities;
+    if (!VkBDXData::LoadSSSCCtrlCfgBDF(VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), file), capabilities)) {
+      UiServices().MessageBox("Failed to load BDX file of Lunet", kBoxCaption, MB_OK | MB_ICONWARNING);
+      SetUploadingConfigure(0);
+      return;
+    }
+    auto it = IsPairClass(entityClass) ? capabilities.find(key) : capabilities.end();
+    if (it == capabilities.end() || !it->second) {
+      UiServices().MessageBox(kNoOptionText, kBoxCaption, MB_OK);
+      SetUploadingConfigure(0);
+      return;
+    }
+    const auto& v = it->second->values;
+    for (size_t i = 0; i < SSSC_CFG_OPTION::Count; ++i) std::invoke(kCompactSetters[i], *model, v[i]);
+    model->SetMaxLevelCount(Capped(v[SSSC_CFG_OPTION::Level], GetMaxLevelNumber()));
+    model->SetMaxSrcCount(Capped(v[SSSC_CFG_OPTION::Source], GetMaxSourceNumber()));
+    model->SetMaxDestCount(Capped(v[SSSC_CFG_OPTION::Destination], GetMaxDestinationNumber()));
+    model->SetMaxPanelCount(Capped(v[SSSC_CFG_OPTION::Panel], GetMaxPanelNumber()));
+    model->SetConfigureVersion(entityClass == 13 ? SC_CONFIGURE_MELKO : SC_CONFIGURE_TARVO);
+  VK_CATCH_VOID("CVkHASystemcontroller::InitSmallScaleConfiguration()")
+}
+
+int CVkHASystemcontroller::InitializeConfiguration() {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    ModelPtr model = GetConfiguration();
+    if (!active || !model) return 0;
+    if (model->IsInitialized()) return 1;
+    VkBDXData::SysCtrlCfgMap capabilities;
+    if (!VkBDXData::LoadSysCtrlCfgBDF(
+            VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), "systemcontroller_1.0.0.xml"), capabilities))
+      return 0;
+    auto it = capabilities.find("Saltor2000_V1");
+    if (it == capabilities.end() || !it->second) return 0;
+    using S = SC_CFG_OPTION;
+    const auto& v = it->second->values;
+    static constexpr size_t kApplied[] = {
+        S::Component,  S::Category,     S::SyncReference, S::Block,    S::SalvoGroup,       S::SalvoEntry,
+        S::DataKeyList, S::SalvoKeyList, S::PanelKeys,    S::PanelAddress, S::SysParam,     S::SyncSysParam,
+        S::EnableFirst + 0, S::EnableFirst + 1, S::EnableFirst + 2, S::EnableFirst + 3, S::EnableFirst + 4,
+        S::EnableFirst + 8, S::EnableFirst + 9, S::EnableFirst + 10, S::EnableFirst + 11, S::EnableFirst + 13,
+        S::EnableFirst + 14, S::EnableFirst + 22, S::CompTypeBegin, S::CompTypeEnd};
+    for (size_t i : kApplied) std::invoke(kFullSetters[i], *model, v[i]);
+    model->SetMaxLevelCount(Capped(v[S::Level], GetMaxLevelNumber()));
+    model->SetMaxSrcCount(Capped(v[S::Source], GetMaxSourceNumber()));
+    model->SetMaxDestCount(Capped(v[S::Destination], GetMaxDestinationNumber()));
+    model->SetMaxPanelCount(Capped(v[S::Panel], GetMaxPanelNumber()));
+
+    active->UploadDoneEvent().Reset();
+    active->RequestConfigNoDlg();
+    if (!active->UploadDoneEvent().Wait(static_cast<int>(initializeTimeoutMs_.load()))) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when initialize configuration information from [%s]",
+                                        active->GetIPAddress().c_str());
+      return 0;
+    }
+    active->UploadDoneEvent().Reset();
+    return active->GetTransferResult();
+  VK_CATCH_RETURN("CVkHASystemcontroller::InitializeConfiguration()", 0)
+}
+
+// --- configuration transfer --------------------------------------------------------------
+
+int CVkHASystemcontroller::RequestConfiguration(int mode) {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active) return 0;
+    if (ModelPtr model = GetConfiguration()) model->ClearData();
+    return active->RequestConfiguration(mode);
+  VK_CATCH_RETURN("CVkHASystemcontroller::RequestConfiguration()", 0)
+}
+
+int CVkHASystemcontroller::RequestConfigNoDlg() {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active) return 0;
+    if (ModelPtr model = GetConfiguration()) model->ClearData();
+    return active->RequestConfigNoDlg();
+  VK_CATCH_RETURN("CVkHASystemcontroller::RequestConfigNoDlg()", 0)
+}
+
+int CVkHASystemcontroller::DownloadConfiguration() {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    ModelPtr model = GetConfiguration();
+    if (!active || !model || model->IsDownloading()) return 0;
+    model->SetDownloading(1);
+    const int result = active->DownloadConfiguration();
+    model->SetDownloading(0);
+    return result == 1 ? 1 : 0;
+  VK_CATCH_RETURN("CVkHASystemcontroller::DownloadConfiguration()", 0)
+}
+
+int CVkHASystemcontroller::DownloadConfigurationNoDlg() {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    return active ? active->DownloadConfigurationNoDlg() : 0;
+  VK_CATCH_RETURN("CVkHASystemcontroller::DownloadConfigurationNoDlg()", 0)
+}
+
+int CVkHASystemcontroller::LoadConfiguration() {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    return active ? active->LoadConfiguration() : 0;
+  VK_CATCH_RETURN("CVkHASystemcontroller::LoadConfiguration()", 0)
+}
+
+intptr_t CVkHASystemcontroller::IsUploadingConfigure() const {
+  SystemControllerPtr active = GetActiveSystemController();
+  return active ? active->IsUploadingConfigure() : 0;
+}
+
+void CVkHASystemcontroller::SetUploadingConfigure(intptr_t marker) {
+  if (SystemControllerPtr active = GetActiveSystemController()) active->SetUploadingConfigure(marker);
+}
+
+void CVkHASystemcontroller::PromptLoadConfiguration() {
+  VK_TRY
+    ModelPtr model = GetConfiguration();
+    if (!model) return;
+    model->SetUseOldInterface(CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle());
+    if (IsUploadingConfigure() != 0 || model->IsInitialized()) return;
+    {
+      std::lock_guard<std::recursive_mutex> g(StateLock());
+      if (declined_.lock() == model) return;
+    }
+    SetUploadingConfigure(1);
+    const int32_t entityClass = entityClass_.load();
+    const char* question = entityClass == 13  ? "Load configuration from Saltor 1500?"
+                           : entityClass == 9 ? "Load configuration from Lunet?"
+                                              : "Load configuration from System Controller?";
+    if (UiServices().MessageBox(question, "Confirm Load Configuration", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      SetUploadingConfigure(1);
+      RequestConfiguration(1);
+      return;
+    }
+    SetUploadingConfigure(0);
+    std::lock_guard<std::recursive_mutex> g(StateLock());
+    declined_ = model;
+  VK_CATCH_VOID("CVkHASystemcontroller::PromptLoadConfiguration()")
+}
+
+void CVkHASystemcontroller::CopyConfigurationFrom(const CSCCommonCfg* other) {
+  VK_TRY
+    ModelPtr model = GetConfiguration();
+    if (!other || !model) return;
+    model->ClearData();
+    model->CopyFrom(other, 1);
+  VK_CATCH_VOID("CVkHASystemcontroller::CopyConfigurationFrom()")
+}
+
+// --- sub-entity status and chassis boards -------------------------------------------------------
+
+void CVkHASystemcontroller::RequestAllSubStatusData(uint16_t id, uint32_t value) {
+  VK_TRY
+    for (const SystemControllerPtr& member : {GetPrimarySystemController(), GetRedundantSystemController()})
+      if (member && member->IsActive()) member->RequestSubStatusData(id, value);
+  VK_CATCH_VOID("CVkHASystemcontroller::RequestAllSubStatusData()")
+}
+
+bool CVkHASystemcontroller::GetSubStatusData(uint16_t id, p2_present_subentity_status_data* out) const {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    return active && active->GetSubStatusData(id, out) == 0;
+  VK_CATCH_RETURN("CVkHASystemcontroller::GetSubStatusData()", false)
+}
+
+bool CVkHASystemcontroller::GetBoardData(uint16_t key, p2_present_board_data* out) {
+  return out != nullptr && boardDataMap_.GetData(key, out) == 0;
+}
+
+bool CVkHASystemcontroller::GetBoardParameterData(uint16_t key, p2_present_board_parameter_data* out) {
+  return out != nullptr && boardParameterMap_.GetData(key, out) == 0;
+}
+
+uint16_t CVkHASystemcontroller::BoardKey(const uint8_t* record) {
+  const uint16_t board = platform::GetBE16(record);
+  const uint16_t subtype = static_cast<uint16_t>(platform::GetBE32(record + 2) & 0xFFFF);
+  return (subtype == 56 || subtype == 57) ? static_cast<uint16_t>(board + subtype * 256) : board;
+}
+
+void CVkHASystemcontroller::SendBoardData(const p2_present_board_data& record) {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active) return;
+    active->SendP2TCPMessage(P2Message::Create(SCMsg::PresentBoardData, record.bytes, sizeof record.bytes));
+    boardDataMap_.SetData(platform::GetBE16(record.bytes), &record);
+  VK_CATCH_VOID("CVkHASystemcontroller::SendBoardData()")
+}
+
+void CVkHASystemcontroller::SendBoardParameterData(const p2_present_board_parameter_data& record) {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active) return;
+    active->SendP2TCPMessage(P2Message::Create(SCMsg::PresentBoardParamData, record.bytes, sizeof record.bytes));
+    const uint32_t type = platform::GetBE32(record.bytes + 2);
+    uint16_t key = platform::GetBE16(record.bytes);
+    if (type == 56 || type == 57) key = static_cast<uint16_t>(key + type * 256);
+    boardParameterMap_.SetData(key, &record);
+  VK_CATCH_VOID("CVkHASystemcontroller::SendBoardParameterData()")
+}
+
+int CVkHASystemcontroller::GetBoardCount() const {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active || entityClass_.load() == 9) return 0;
+    P2EntityRecord record{};
+    active->GetEntityRecord(record);
+    return platform::GetBE16(record.data() + 86);
+  VK_CATCH_RETURN("CVkHASystemcontroller::GetBoardCount()", 0)
+}
+
+// --- overrides ---------------------------------------------------------------------------------
+
+int CVkHASystemcontroller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
+                                           const std::string&, int) {
+  VK_TRY
+    const uint32_t address = HostOrderAddress(ip);
+    const uint32_t mask = HostOrderAddress(subnet);
+    const uint32_t gate = HostOrderAddress(gateway);
+    if (SystemControllerPtr active = GetActiveSystemController()) active->SetNetParams(address, mask, gate);
+    if (SystemControllerPtr standby = GetStandbySystemController()) standby->SetNetParams(address, mask, gate);
+    return 0;
+  VK_CATCH_RETURN("CVkHASystemcontroller::ChangeIPAddress()", 0)
+}
+
+bool CVkHASystemcontroller::IsChildOrvikComponent(const CVkDevicePtr& device) {
+  VK_TRY
+    if (!device || device->GetDeviceType() != DeviceType::OrvikMatrix) return false;
+    ModelPtr model = GetConfiguration();
+    if (!model || !model->IsInitialized()) return false;
+    const std::string ip = device->GetIPAddress();
+    p2_com_component_data component{};
+    for (int more = model->Get_First_Comp_Data(&component); more; more = model->Get_Next_Comp_Data(&component)) {
+      if (component.compType != 5) continue;
+      // The component's address as the model holds it: its network block's text.
+      const std::string address = Trimmed(platform::ansi::ReadField(component.net.address, sizeof component.net.address));
+      if (EqualsIgnoringCase(address, ip)) return true;
+    }
+    return false;
+  VK_CATCH_RETURN("CVkHASystemcontroller::IsChildOrvikComponent()", false)
+}
+
+void CVkHASystemcontroller::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  VK_TRY
+    if (ModelPtr model = GetConfiguration()) model->ClearData();
+    if (SystemControllerPtr active = GetActiveSystemController()) active->SendFlashTransferRequest(request);
+  VK_CATCH_VOID("CVkHASystemcontroller::SendFlashTransferRequest()")
+}
+
+void CVkHASystemcontroller::FetchParamData() {
+  VK_TRY
+    for (const SystemControllerPtr& member : {GetPrimarySystemController(), GetRedundantSystemController()})
+      if (member && member->IsActive()) member->FetchParamData();
+  VK_CATCH_VOID("CVkHASystemcontroller::FetchParamData()")
+}
+
+// --- panels ------------------------------------------------------------------------------------
+
+void CVkHASystemcontroller::ResetAllPanels() {
+  VK_TRY
+    if (SystemControllerPtr active = GetActiveSystemController())
+      active->SendP2TCPMessage(P2Message::Create(SCMsg::ResetAllPanels, 0));
+  VK_CATCH_VOID("CVkHASystemcontroller::ResetAllPanels()")
+}
+
+void CVkHASystemcontroller::RequestPanelStatusData() {
+  VK_TRY
+    if (SystemControllerPtr active = GetActiveSystemController())
+      active->RequestCollection(SCMsg::RequestPanelStatColl, 1, 1024, 1);
+  VK_CATCH_VOID("CVkHASystemcontroller::RequestPanelStatusData()")
+}
+
+void CVkHASystemcontroller::ResetPanel(uint16_t panel, uint32_t value) {
+  VK_TRY
+    if (SystemControllerPtr active = GetActiveSystemController()) active->ResetPanel(panel, value);
+  VK_CATCH_VOID("CVkHASystemcontroller::ResetPanel()")
+}
+
+CfgRecordArray<p2_com_panel_data>* CVkHASystemcontroller::GetPanels() {
+  ModelPtr model = GetConfiguration();
+  return model ? &model->GetPanelsInfo() : nullptr;
+}

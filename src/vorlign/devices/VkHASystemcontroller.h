@@ -1,0 +1,181 @@
+#pragma once
+// The redundant system-controller pair. Its members are the two system
+// controllers; the pair, not a member, owns the installation's router
+// database: the configuration model and the id-keyed record maps that the
+// members' status rounds and the model fill and the dialogs read. Almost
+// every operation goes to the active member.
+//
+// This declaration is shared with Corvane's model, which reaches the router
+// maps through the inline accessors below: keep the order of the bases and of
+// the maps.
+//
+// The model is held in a shared_ptr: whoever works on it (an editor, a
+// change item, a transfer) holds it, so a model replaced meanwhile lives on
+// until its last holder lets go. A new model may be built on any thread, but
+// it is put in place on the user-interface thread (the UI thread executor).
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "vorlign/devices/VkP2HADevice.h"
+#include "vorlign/devices/VkSystemController.h"
+
+#include "corvane/model/P2ConfigRecords.h"
+#include "corvane/model/SCCommonCfg.h"
+
+// Devices that carry control panels.
+class IPanelDevice {
+ public:
+  virtual ~IPanelDevice() = default;
+  virtual void ResetAllPanels() = 0;
+  virtual void RequestPanelStatusData() = 0;
+  virtual void ResetPanel(uint16_t panel, uint32_t value) = 0;
+  // The model's panel records (owned by the model); null without a model.
+  virtual CfgRecordArray<p2_com_panel_data>* GetPanels() = 0;
+  virtual CMapIdToPtr<p2_com_present_panel_status_data>& GetPanelStatusMap() = 0;
+};
+
+class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice {
+ public:
+  using SystemControllerPtr = std::shared_ptr<CVkSystemController>;
+  using ModelPtr = std::shared_ptr<CSCCommonCfg>;
+  // Runs work on the user-interface thread: inline when called there, else
+  // queued to it. Without one installed, work runs inline.
+  using UiThreadExecutor = std::function<void(std::function<void()> work)>;
+  using UpdateItemStack = std::deque<std::shared_ptr<COnlineUpdateItem>>;
+
+  static constexpr const char* kDefaultAlias = "System Controller";
+
+  CVkHASystemcontroller();
+  ~CVkHASystemcontroller() override;
+
+  // Installs the executor for every pair (the shell, at start-up); null
+  // restores inline running.
+  static void SetUiThreadExecutor(UiThreadExecutor executor);
+  static void RunOnUiThread(std::function<void()> work);
+
+  // --- identity --------------------------------------------------------------------
+  int32_t GetEntityClass() const { return entityClass_.load(); }
+  void SetEntityClass(int32_t entityClass) { entityClass_ = entityClass; }
+  int32_t GetSortNamesState() const { return sortNamesState_.load(); }
+  void SetSortNamesState(int32_t value) { sortNamesState_ = value; }
+  bool IsLunetOrSaltor1500() const;
+  bool IsActiveModel62Flagged() const;
+
+  // --- router maps (Corvane reads them) ----------------------------------------------
+  CMapIdToPtr<p2_com_level_data>& GetLevelMap() { return levelMap_; }
+  CMapIdToPtr<p2_com_destination_data>& GetDestinationMap() { return destinationMap_; }
+  CMapIdToPtr<p2_com_source_data>& GetSourceMap() { return sourceMap_; }
+  CMapIdToPtr<ComDstStatus>& GetDestStatusMap() { return destStatusMap_; }
+  CMapIdToPtr<p2_salvo_group_data>& GetSalvoGroupMap() { return salvoGroupMap_; }
+  CMapIdToPtr<p2_com_salvo_entry_data>& GetSalvoEntryMap() { return salvoEntryMap_; }
+  CMapIdToPtr<p2_present_board_data>& GetBoardDataMap() { return boardDataMap_; }
+  CMapIdToPtr<p2_present_board_parameter_data>& GetBoardParameterMap() { return boardParameterMap_; }
+  // Empties the seven router maps.
+  void ClearRecordMaps();
+
+  // --- members -----------------------------------------------------------------------
+  SystemControllerPtr GetPrimarySystemController() const;
+  SystemControllerPtr GetRedundantSystemController() const;
+  SystemControllerPtr GetActiveSystemController() const;
+  SystemControllerPtr GetStandbySystemController() const;
+  int GetMaxLevelNumber() const;
+  int GetMaxSourceNumber() const;
+  int GetMaxDestinationNumber() const;
+  int GetMaxPanelNumber() const;
+
+  // --- configuration model -------------------------------------------------------------
+  int32_t GetConfigureVersion() const { return configureVersion_.load(); }
+  ModelPtr GetConfiguration() const;
+  // Replaces the model by a new one of the version, sized from the capability
+  // file and capped by the active member's limits; see the source.
+  void CreateConfiguration(int version);
+  // Re-reads the limits of a small-scale model from the compact record.
+  void InitSmallScaleConfiguration();
+  // Class 4: sets the model up and fetches the configuration without a
+  // dialog; 0 on failure, else the transfer result.
+  int InitializeConfiguration();
+  // The folder of the capability files: the workspace's BDX folder unless set.
+  void SetCapabilityFolder(const std::filesystem::path& folder);
+  std::filesystem::path GetCapabilityFolder() const;
+  // The small-scale chassis builds its I/O boards from the member's records
+  // (its own class does that; nothing here).
+  virtual void BuildChassisBoards(const SystemControllerPtr& member);
+  // The chassis I/O board of a board key (the chassis's own class finds it);
+  // null here.
+  virtual CVkDevicePtr FindChassisSubBoard(uint16_t key) const;
+  // Wait of InitializeConfiguration for the upload (600,000 ms).
+  void SetInitializeTimeout(std::chrono::milliseconds timeout) { initializeTimeoutMs_ = timeout.count(); }
+
+  // --- configuration transfer (to the active member) ------------------------------
+  int RequestConfiguration(int mode);
+  int RequestConfigNoDlg();
+  int DownloadConfiguration();
+  int DownloadConfigurationNoDlg();
+  int LoadConfiguration();
+  intptr_t IsUploadingConfigure() const;
+  void SetUploadingConfigure(intptr_t marker);
+  void PromptLoadConfiguration();
+  void CopyConfigurationFrom(const CSCCommonCfg* model);
+
+  // --- sub-entity status and chassis boards ---------------------------------------------
+  void RequestAllSubStatusData(uint16_t id, uint32_t value);
+  bool GetSubStatusData(uint16_t id, p2_present_subentity_status_data* out) const;
+  bool GetBoardData(uint16_t key, p2_present_board_data* out);
+  bool GetBoardParameterData(uint16_t key, p2_present_board_parameter_data* out);
+  void SendBoardData(const p2_present_board_data& record);
+  void SendBoardParameterData(const p2_present_board_parameter_data& record);
+  int GetBoardCount() const;
+  // The board key of a record: the board number, plus the subtype times 256
+  // for subtypes 56 and 57.
+  static uint16_t BoardKey(const uint8_t* record);
+
+  // --- online-update stacks kept while another controller is shown ---------------------
+  UpdateItemStack& GetSavedUndoStack() { return savedUndo_; }
+  UpdateItemStack& GetSavedRedoStack() { return savedRedo_; }
+
+  // --- overrides ---------------------------------------------------------------------------
+  int ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
+                      const std::string& dhcp, int option) override;
+  bool IsMatchedRootItemName(const std::string&) override { return true; }
+  bool IsSystemControllerPair() override { return true; }
+  bool IsChildOrvikComponent(const CVkDevicePtr& device) override;
+  void SendFlashTransferRequest(const P2FlashTransferRequest& request) override;
+  int GetRedundancyKind() const override { return 6; }
+  virtual void FetchParamData();
+
+  // --- IPanelDevice ----------------------------------------------------------------------
+  void ResetAllPanels() override;
+  void RequestPanelStatusData() override;
+  void ResetPanel(uint16_t panel, uint32_t value) override;
+  CfgRecordArray<p2_com_panel_data>* GetPanels() override;
+  CMapIdToPtr<p2_com_present_panel_status_data>& GetPanelStatusMap() override { return panelStatusMap_; }
+
+ private:
+  // Puts the model in place (on the UI thread) and shows what its set-up
+  // asked to show.
+  struct ModelSetup;
+  void InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup);
+
+  std::atomic<int32_t> entityClass_{0};
+  std::atomic<int32_t> sortNamesState_{0};
+  CMapIdToPtr<p2_com_level_data> levelMap_;
+  CMapIdToPtr<p2_com_destination_data> destinationMap_;
+  CMapIdToPtr<p2_com_source_data> sourceMap_;
+  CMapIdToPtr<ComDstStatus> destStatusMap_;
+  CMapIdToPtr<p2_com_present_panel_status_data> panelStatusMap_;
+  CMapIdToPtr<p2_salvo_group_data> salvoGroupMap_;
+  CMapIdToPtr<p2_com_salvo_entry_data> salvoEntryMap_;
+  CMapIdToPtr<p2_present_board_data> boardDataMap_;
+  CMapIdToPtr<p2_present_board_parameter_data> boardParameterMap_;
+  std::atomic<int32_t> configureVersion_{1};
+  ModelPtr model_;                         // guarded by the state lock
+  std::weak_ptr<CSCCommonCfg> declined_;  // the model whose load prompt was declined
+  UpdateItemStack savedUndo_;
+  UpdateItemStack savedRedo_;
+  std::filesystem::path capabilityFolder_;  // guarded by the state lock
+  std::atomic<int64_t> initializeTimeoutMs_{600000};
+};

@@ -1,0 +1,1466 @@
+#include "vorlign/devices/VkSystemController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <random>
+#include <thread>
+
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "corvane/model/SCCommonCfg.h"
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/communication/VkIOCP.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+
+namespace {
+
+// Model names of the controller model codes.
+constexpr const char* kControllerModelNames[] = {"Unknown", "Any", "Saltor 2000", "Frame", "Master"};
+
+std::mutex& FlashSinkLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::function<void(const P2MessageHeader&)>& FlashSink() {
+  static std::function<void(const P2MessageHeader&)> sink;
+  return sink;
+}
+std::function<void()>& RediscoveryStarter() {
+  static std::function<void()> starter;
+  return starter;
+}
+
+// Payload readers: what lies beyond the received bytes reads as zero.
+uint32_t Word32(const uint8_t* p, uint32_t n, uint32_t offset) {
+  return offset + 4 <= n ? platform::GetBE32(p + offset) : 0;
+}
+uint16_t Word16(const uint8_t* p, uint32_t n, uint32_t offset) {
+  return offset + 2 <= n ? platform::GetBE16(p + offset) : 0;
+}
+// A zeroed record of the size with as much of the payload as it holds.
+std::vector<uint8_t> Padded(const uint8_t* p, uint32_t n, size_t size) {
+  std::vector<uint8_t> record(size, 0);
+  if (p != nullptr) std::memcpy(record.data(), p, std::min<size_t>(n, size));
+  return record;
+}
+
+bool IsSmallClass(int entityClass) { return entityClass == 9 || entityClass == 13; }
+
+// The first small-scale I/O board below the device.
+CVkDevicePtr FirstChassisBoard(const CVkDevicePtr& device) {
+  if (!device) return nullptr;
+  CVkDeviceList children;
+  device->GetChildren(children);
+  for (const auto& child : children)
+    if (child && child->GetDeviceType() == DeviceType::SSSCSubBoard) return child;
+  return nullptr;
+}
+
+bool PostToWindow(platform::HWND window, uint32_t msg) {
+  if (window == 0 || !platform::IsWindow(window)) return false;
+  return platform::PostMessage(window, msg, 0, 0);
+}
+
+}  // namespace
+
+// --- construction ------------------------------------------------------------------------
+
+CVkSystemController::CVkSystemController() { SetDeviceType(DeviceType::SystemController); }
+
+CVkSystemController::~CVkSystemController() = default;
+
+void CVkSystemController::SetFlashReplySink(std::function<void(const P2MessageHeader&)> sink) {
+  std::lock_guard<std::mutex> g(FlashSinkLock());
+  FlashSink() = std::move(sink);
+}
+
+void CVkSystemController::SetRediscoveryStarter(std::function<void()> starter) {
+  std::lock_guard<std::mutex> g(FlashSinkLock());
+  RediscoveryStarter() = std::move(starter);
+}
+
+void CVkSystemController::StartRediscovery() {
+  std::function<void()> starter;
+  {
+    std::lock_guard<std::mutex> g(FlashSinkLock());
+    starter = RediscoveryStarter();
+  }
+  if (starter) {
+    starter();
+    return;
+  }
+  if (auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery()) {
+    discovery->SetFullDiscovery(1);
+    discovery->StartDiscovery();
+  }
+}
+
+void CVkSystemController::SetTickSource(TickSource ticks) {
+  std::lock_guard<std::mutex> g(injectLock_);
+  ticks_ = std::move(ticks);
+}
+
+void CVkSystemController::SetDelayRunner(DelayRunner runner) {
+  std::lock_guard<std::mutex> g(injectLock_);
+  delayRunner_ = std::move(runner);
+}
+
+uint32_t CVkSystemController::Ticks() const {
+  TickSource ticks;
+  {
+    std::lock_guard<std::mutex> g(injectLock_);
+    ticks = ticks_;
+  }
+  return ticks ? ticks() : platform::TickCount();
+}
+
+void CVkSystemController::RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work) {
+  DelayRunner runner;
+  {
+    std::lock_guard<std::mutex> g(injectLock_);
+    runner = delayRunner_;
+  }
+  if (runner) {
+    runner(delay, std::move(work));
+    return;
+  }
+  // A timer of the completion pool: no worker waits through the delay.
+  auto context = VkCommunication::CVkIOCP::GetInstance()->Context();
+  if (!context) return;
+  auto timer = std::make_shared<asio::steady_timer>(*context, delay);
+  timer->async_wait([timer, work = std::move(work)](const std::error_code& ec) {
+    if (!ec) platform::RunGuarded("System controller sweep", work);
+  });
+}
+
+// --- dispatch ---------------------------------------------------------------------------
+
+const std::vector<CVkSystemController::DispatchEntry>& CVkSystemController::DispatchTable() {
+  using C = CVkSystemController;
+  static const std::vector<DispatchEntry> table = {
+      {SCMsg::Ack, &C::HandleAck, "HandleAck"},
+      {SCMsg::Nak, &C::HandleNak, "HandleNak"},
+      {SCMsg::PresentSubInfo, &C::HandlePresentSubInfo, "HandlePresentSubInfo"},
+      {SCMsg::PresentSig, &C::HandlePresentSignature, "HandlePresentSignature"},
+      {SCMsg::InitBulkConfig, &C::HandleInitBulkConfig, "HandleInitBulkConfig"},
+      {SCMsg::TransmitBulkConfig, &C::HandleTransmitBulkConfig, "HandleTransmitBulkConfig"},
+      {SCMsg::PresentAllDestStat, &C::HandlePresentAllDestStatus, "HandlePresentAllDestStatus"},
+      {SCMsg::PresentDestStat, &C::HandlePresentDestStatus, "HandlePresentDestStatus"},
+      {SCMsg::PresentSubentityStat, &C::HandleSubStatusDataPresent, "HandleSubStatusDataPresent"},
+      {SCMsg::StatChangeNotify, &C::HandleStatChangeNotify, "HandleStatChangeNotify"},
+      {207, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {208, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {209, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {210, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {213, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {214, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {SCMsg::RequestPing, &C::HandleRequestPing, "HandleRequestPing"},
+      {SCMsg::PresentDstSrcStat, &C::HandlePresentDstSrcStatus, "HandlePresentDstSrcStatus"},
+      {SCMsg::PresentAllDstSrcStat, &C::HandlePresentAllDstSrcStatus, "HandlePresentAllDstSrcStatus"},
+      {SCMsg::PresentDestColl, &C::HandlePresentDestCollection, "HandlePresentDestCollection"},
+      {SCMsg::PresentSrcColl, &C::HandlePresentSrcCollection, "HandlePresentSrcCollection"},
+      {SCMsg::PresentLevelColl, &C::HandlePresentLevelCollection, "HandlePresentLevelCollection"},
+      {SCMsg::PresentReentryColl, &C::HandlePresentReentryCollection, "HandlePresentReentryCollection"},
+      {SCMsg::PresentPanelStatColl, &C::HandlePresentPanelStatusCollection, "HandlePresentPanelStatusCollection"},
+      {SCMsg::PresentNetParams, &C::HandlePresentNetParamsReply, "HandlePresentNetParamsReply"},
+      {SCMsg::PresentSalvoGroupColl, &C::HandlePresentSalvoGroupCollection, "HandlePresentSalvoGroupCollection"},
+      {SCMsg::PresentSalvoEntriesByGroup, &C::HandlePresentSalvoEntries, "HandlePresentSalvoEntries"},
+      {SCMsg::PresentSfpStat, &C::HandleBoardSfpDataPresent, "HandleBoardSfpDataPresent"},
+      {SCMsg::PresentBoardData, &C::HandleBoardDataPresent, "HandleBoardDataPresent"},
+      {SCMsg::PresentBoardParamData, &C::HandleBoardParamDataPresent, "HandleBoardParamDataPresent"},
+      {SCMsg::RequestAnnounce, &C::HandleRequestAnnounce, "HandleRequestAnnounce"},
+      {SCMsg::PresentAlias, &C::HandlePresentAlias, "HandlePresentAlias"},
+      {SCMsg::PresentSortNamesState, &C::HandlePresentSortNamesState, "HandlePresentSortNamesState"},
+      {SCMsg::PresentPairControllerStatus, &C::HandlePresentPairControllerStatus,
+       "HandlePresentPairControllerStatus"},
+      {SCMsg::PresentAutoSwitchOver, &C::HandlePresentAutoSwitchOver, "HandlePresentAutoSwitchOver"},
+      {SCMsg::ControllerEventReport, &C::HandleControllerEventReport, "HandleControllerEventReport"},
+  };
+  return table;
+}
+
+void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
+  if (message == nullptr) return;
+  CVkP2Controller::HandleRecvMsg(message);
+  VK_TRY
+    if (initializing_.load()) {
+      SignalInit(messageSeen_);
+      if (CVkWorkSpace::GetInstance()->IsAppClosing()) return;
+    }
+    const uint32_t type = message->Type();
+    const auto& table = DispatchTable();
+    auto it = std::lower_bound(table.begin(), table.end(), type,
+                               [](const DispatchEntry& e, uint32_t t) { return e.type < t; });
+    if (it == table.end() || it->type != type) return;
+    const auto* payload = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
+    (this->*(it->handler))(*message, payload, message->Length());
+  VK_CATCH_VOID("CVkSystemController::HandleRecvMsg()")
+}
+
+// --- Ack and Nak ----------------------------------------------------------------------------
+
+void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  switch (Word32(p, n, 0)) {
+    case SCMsg::InitBulkConfig:
+      TransmitConfiguration();
+      break;
+    case SCMsg::TransmitBulkConfig:
+      OnConfigurationDownloaded();
+      break;
+    case SCMsg::UnpairControllers: {
+      if (!IsRedundantController()) break;
+      CVkDevicePtr pair = GetParent();
+      if (!pair) break;
+      // Disconnecting the pair closes this very connection and stops the
+      // pair's worker: not inside this receive callback.
+      std::thread worker = platform::StartThread("System controller unpair", [pair] {
+        pair->Disconnect();
+        PostToMainFrame(vkmsg::UM_DEVICE_DISCONNECT, pair);
+      });
+      worker.detach();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, uint32_t n) {
+  const uint32_t refused = Word32(p, n, 0);
+  const uint32_t cause = Word32(p, n, 4);
+  switch (refused) {
+    case SCMsg::RequestSubInfo:
+      if (!SupportsExtendedFetch())
+        FinishInitialization(true);
+      else
+        RunNextRequest();
+      break;
+    case SCMsg::RequestAllDestStat:
+    case SCMsg::RequestAllDstSrcStat:
+    case SCMsg::RequestDestColl:
+    case SCMsg::RequestSrcColl:
+    case SCMsg::RequestLevelColl:
+    case SCMsg::RequestReentryColl:
+    case SCMsg::RequestPanelStatColl:
+    case SCMsg::RequestSfpStat:
+    case SCMsg::RequestBoardData:
+    case SCMsg::RequestBoardParamData:
+    case SCMsg::PresentSortNamesState:
+    case SCMsg::RequestPairControllerStatus:
+      RunNextRequest();
+      break;
+    case SCMsg::RequestBulkConfig:
+    case 282:
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to upload configuration from device. Erro cause: %d",
+                                        static_cast<int>(cause));
+      FailUpload();
+      break;
+    case SCMsg::InitBulkConfig:
+    case SCMsg::TransmitBulkConfig:
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to download configuration. Erro cause: %d",
+                                        static_cast<int>(cause));
+      FailDownload();
+      break;
+    case SCMsg::RequestSubentityStat:
+      if (initializing_.load()) {
+        FinishInitialization(true);
+      } else {
+        CVkDevicePtr pair = GetParent();
+        CVkDevicePtr chassis = pair ? pair->GetParent() : nullptr;
+        if (pair) PostStatChangeNotify(pair, SC_REFRESH_GENERAL, 0, 0);
+        if (chassis) PostStatChangeNotify(chassis, SC_REFRESH_GENERAL, 0, 0);
+        if (CVkDevicePtr board = FirstChassisBoard(chassis)) PostStatChangeNotify(board, SC_REFRESH_GENERAL, 0, 0);
+      }
+      break;
+    case SCMsg::FlashTransferReq:
+      ForwardFlashReply(m, p, n);
+      break;
+    case SCMsg::SetCtlRedundancy:
+      if (cause == 35) {
+        PostToWindow(CVkWorkSpace::GetInstance()->GetMainFrame(), vkmsg::UM_STANDBY_CONFIG_INVALID);
+        PostStatChangeNotifyToPair(P2_REFRESH_ROLE_CHANGE, 0, 0);
+      }
+      break;
+    case SCMsg::RequestSalvoGroupColl:
+      PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
+      RunNextRequest();
+      break;
+    case SCMsg::RequestAlias:
+      if (IsActiveController()) FinishInitialization(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void CVkSystemController::FailUpload() {
+  transferResult_ = 0;
+  SetUploadingConfigure(0);
+  uploadDoneEvent_.Set();
+}
+
+void CVkSystemController::FailDownload() {
+  transferResult_ = 0;
+  downloadDoneEvent_.Set();
+}
+
+void CVkSystemController::ForwardFlashReply(const P2MessageHeader& m, const uint8_t*, uint32_t) {
+  std::function<void(const P2MessageHeader&)> sink;
+  {
+    std::lock_guard<std::mutex> g(FlashSinkLock());
+    sink = FlashSink();
+  }
+  if (sink) sink(m);
+}
+
+// --- identity, sub information, alias, signature --------------------------------------------
+
+void CVkSystemController::HandlePresentSubInfo(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  SetSubInfo(p, n);
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (allDestStatusReceived_.load()) {
+    PostStatChangeNotify(GetParent(), SC_REFRESH_GENERAL, 0, 0);
+    return;
+  }
+  if (pair && IsActiveController()) {
+    auto self = std::static_pointer_cast<CVkSystemController>(shared_from_this());
+    pair->BuildChassisBoards(self);
+    if (int version = GetConfigureVersionForModel()) pair->CreateConfiguration(version);
+  }
+  if (GetP2EntityType() == 4 && !SupportsExtendedFetch())
+    FinishInitialization(true);
+  else
+    RunNextRequest();
+}
+
+int CVkSystemController::GetConfigureVersionForModel() const {
+  switch (GetP2EntityType()) {
+    case 9:
+      return 4;
+    case 13:
+      return 5;
+    case 4: {
+      std::string text;
+      if (!GetVersionInfo(text, 45)) return 1;
+      if (text == "2.0") return 2;
+      if (text == "3.0") return 3;
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CVkSystemController::HandlePresentAlias(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  const std::string alias = platform::ansi::ReadField(p, n);
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (pair) {
+    const int entityClass = GetP2EntityType();
+    if (IsActiveController()) {
+      CVkDevicePtr chassis = pair->GetParent();
+      if (entityClass == 13) {
+        if (chassis) chassis->SetAlias(alias);
+        pair->SetAlias("Melko 3");
+      } else if (entityClass == 9) {
+        if (chassis) chassis->SetAlias(alias);
+        pair->SetAlias("Tarvo 3 System Controller");
+      } else {
+        pair->SetAlias(alias);
+      }
+    } else {
+      SetAlias(alias);
+    }
+  }
+  if (GetP2EntityType() == 4)
+    FinishInitialization(true);
+  else
+    RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentSignature(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model || !model->IsOnlineUpdating()) return;
+  if (pair->IsUploadingConfigure() != 0) return;
+  p2_present_signature_data signature{};
+  std::memcpy(signature.digest, Padded(p, n, sizeof signature.digest).data(), sizeof signature.digest);
+  if (model->IsSignatureMatch(&signature)) return;
+  PostToWindow(MainFrameOperations().GetDeviceChildFrame(pair), vkmsg::UM_SC_CONFIG_CHANGED);
+}
+
+void CVkSystemController::HandleRequestAnnounce(const P2MessageHeader&, const uint8_t*, uint32_t) {
+  PresentAnnounce();
+}
+
+void CVkSystemController::PresentAnnounce() {
+  uint8_t payload[p2_announce_data::kSize] = {};
+  platform::PutBE32(payload, 8);  // entity class Configuration GUI
+  SendPayload(SCMsg::PresentAnnounce, payload, sizeof payload);
+}
+
+void CVkSystemController::HandleRequestPing(const P2MessageHeader&, const uint8_t*, uint32_t) {
+  SendPayload(SCMsg::PresentPing, nullptr, 0);
+}
+
+void CVkSystemController::HandlePresentSortNamesState(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  // The word travels in the controller's own byte order.
+  if (auto pair = GetPair()) pair->SetSortNamesState(n >= 4 ? static_cast<int32_t>(platform::GetLE32(p)) : 0);
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentPairControllerStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  {
+    std::lock_guard<std::mutex> g(recordLock_);
+    std::vector<uint8_t> status = Padded(p, n, kPairStatusSize);
+    std::copy(status.begin(), status.end(), pairStatus_.begin());
+  }
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentAutoSwitchOver(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::lock_guard<std::mutex> g(recordLock_);
+  pairStatus_[126] = n >= 1 ? p[0] : 0;
+}
+
+void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  const uint32_t code = Word32(p, n, 0);
+  const std::string text = n > 4 ? platform::ansi::ReadField(p + 4, std::min<uint32_t>(n - 4, 512)) : std::string();
+  int32_t type = 0;
+  switch (code) {
+    case 1:
+      type = 3;
+      break;
+    case 2:
+      type = 1;
+      break;
+    case 4:
+      type = 2;
+      break;
+    default:
+      break;
+  }
+  platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
+  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
+  CVkDevicePtr self = shared_from_this();
+  auto* ui = CVkDeviceUIInterfaceManager::GetInstance();
+  ALARM_NOTIFY_INFO info;
+  info.device = self;
+  info.type = type;
+  info.code = 0;
+  info.message = text;
+  info.texts = {ui->GetAlarmLogDevID(self), ui->GetAlarmLogIPAddr(self), ui->GetAlarmLogName(self)};
+  platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
+}
+
+void CVkSystemController::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text) {
+  VK_TRY
+    platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
+    auto* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    ALARM_NOTIFY_INFO info;
+    info.device = device;
+    info.type = VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId);
+    info.code = eventId;
+    info.message = text;
+    info.texts = {ui->GetAlarmLogDevID(device), ui->GetAlarmLogIPAddr(device), ui->GetAlarmLogName(device)};
+    platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
+  VK_CATCH_VOID("CVkSystemController::PostSystemEvent()")
+}
+
+// --- status of destinations and panels ---------------------------------------------------------
+
+bool CVkSystemController::ApplyConfigParams(uint32_t type, const uint8_t* payload, uint32_t length) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return false;
+  // The variant's handlers read the body in their own entry sizes; a body
+  // shorter than the fixed part reads as zero.
+  std::vector<uint8_t> body = Padded(payload, length, std::max<size_t>(length, 8));
+  void* b = body.data();
+  switch (type) {
+    case SCMsg::PresentAllDestStat:
+      model->HandleAllDestStatusPresent(static_cast<p2_com_all_dest_status_data*>(b));
+      break;
+    case SCMsg::PresentDestStat:
+      model->HandleDestStatusPresent(static_cast<p2_com_present_dest_status_data*>(b));
+      break;
+    case SCMsg::PresentDstSrcStat:
+      model->HandleDstSrcStatusPresent(static_cast<p2_com_present_dst_src_status*>(b));
+      break;
+    case SCMsg::PresentAllDstSrcStat:
+      model->HandleAllDstSrcStatusPresent(static_cast<protocol2_com_data*>(b));
+      break;
+    case SCMsg::PresentLevelColl:
+      model->HandlePresentLevelCollection(static_cast<protocol2_com_level_collection*>(b));
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void CVkSystemController::HandlePresentAllDestStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  if (!ApplyConfigParams(SCMsg::PresentAllDestStat, p, n)) return;
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentDestStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  if (!ApplyConfigParams(SCMsg::PresentDestStat, p, n)) return;
+  PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, Word16(p, n, 0));
+}
+
+void CVkSystemController::HandlePresentDstSrcStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  if (!ApplyConfigParams(SCMsg::PresentDstSrcStat, p, n)) return;
+  PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, Word16(p, n, 0));
+}
+
+void CVkSystemController::HandlePresentAllDstSrcStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  if (!ApplyConfigParams(SCMsg::PresentAllDstSrcStat, p, n)) return;
+  fetchState_ = 15;
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentLevelCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  if (!ApplyConfigParams(SCMsg::PresentLevelColl, p, n)) return;
+  fetchState_ = 0;
+  RunNextRequest();
+}
+
+void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t destination) {
+  if (platform::GetBE16(record) == 0) {
+    RequestDstSrcStatus(destination);
+    RequestDestStatus(destination, 0);
+    return;
+  }
+  // Bytes 0 to 73 are a destination status, bytes 0, 1 and 74 to 107 a
+  // destination-source status.
+  if (ApplyConfigParams(SCMsg::PresentDestStat, record, 74))
+    PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, platform::GetBE16(record));
+  uint8_t dstSrc[36];
+  std::memcpy(dstSrc, record, 2);
+  std::memcpy(dstSrc + 2, record + 74, 34);
+  if (ApplyConfigParams(SCMsg::PresentDstSrcStat, dstSrc, sizeof dstSrc))
+    PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::GetBE16(dstSrc));
+}
+
+void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (!pair) return;
+  // A known panel takes the value byte and its address.
+  const uint16_t panel = static_cast<uint16_t>(word0 & 0x7FFF);
+  p2_com_present_panel_status_data status;
+  if (pair->GetPanelStatusMap().GetData(panel, &status) != 0) return;
+  status.bytes[6] = static_cast<uint8_t>((word0 >> 16) & 0xFF);
+  platform::PutBE32(status.bytes + 7, word1);
+  pair->GetPanelStatusMap().SetData(panel, &status);
+}
+
+void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  const uint32_t word0 = Word32(p, n, 0);
+  const uint32_t word1 = Word32(p, n, 4);
+  const uint32_t flags = Word32(p, n, 8);
+  const uint16_t w0 = static_cast<uint16_t>(word0 & 0xFFFF);
+  const uint16_t w1 = static_cast<uint16_t>(word1 & 0xFFFF);
+  const std::vector<uint8_t> embedded = Padded(n > 12 ? p + 12 : nullptr, n > 12 ? n - 12 : 0, 108);
+  const int entityClass = GetP2EntityType();
+
+  if (flags & 0x4000) {
+    if (entityClass == 4) {
+      ApplyEmbeddedStatus(embedded.data(), w1);
+    } else if (ApplyConfigParams(SCMsg::PresentDstSrcStat, embedded.data(), 108)) {
+      PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::GetBE16(embedded.data()));
+    }
+  } else if (flags & (0x8000000 | 0x10000000)) {
+    if (entityClass == 4) {
+      ApplyEmbeddedStatus(embedded.data(), w1);
+    } else {
+      RequestDstSrcStatus(w1);
+      RequestDestStatus(w1, 0);
+    }
+  } else if (flags & 0x1000000) {
+    ApplyEmbeddedStatus(embedded.data(), w1);
+  } else if (flags & 0x20) {
+    std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+    if ((word0 & 0x7FFF) != 0 && pair && pair->GetConfiguration()) {
+      RecordPanelStatus(word0, word1);
+      PostStatChangeNotifyToPair(SC_REFRESH_PANEL_STATUS, word0, word1);
+    }
+  } else if (flags & 0x100000) {
+    std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+    std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+    if (!model) return;
+    if (model->GetConfigureVersion() == SC_CONFIGURE_MELKO) {
+      const uint16_t subtype = w0;
+      const uint16_t board = static_cast<uint16_t>(word0 >> 16);
+      if (subtype != 56 && subtype != 57) return;
+      if (word1 & 0x40000000) {
+        for (uint16_t b : {board, static_cast<uint16_t>(board + 1)}) {
+          RequestBoardData(b, subtype, 0);
+          RequestBoardParameterData(b, subtype, 0);
+        }
+      } else if (CVkDevicePtr subBoard = pair->FindChassisSubBoard(static_cast<uint16_t>(subtype * 256 + board))) {
+        if (subBoard->IsActive()) {
+          subBoard->SetActive(false);
+          subBoard->SetDiscovered(false);
+          PostToMainFrame(vkmsg::UM_DEVICE_DISCONNECT, subBoard);
+        }
+      }
+    } else {
+      RequestSubInfo(1, w0 == 1 ? 0 : 1);
+    }
+  } else if (flags & (0x80000 | 0x40000 | 0x20000)) {
+    if (w0 == 1) RequestSubStatusData(1, 0);
+  } else if (flags & 0x100) {
+    if (w0 == 1) RequestSubInfo(1, 0);
+  } else if (flags & 0x20000000) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "P2_BITS_FT_DUAL_CHG.");
+    StartRediscovery();
+    if (IsSmallClass(entityClass)) {
+      StartBoardDataRequest(1);
+      StartBoardDataRequest(2);
+      StartBoardParamDataRequest(1);
+      StartBoardParamDataRequest(2);
+    }
+    const bool wasActive = IsActiveController();
+    if (word0 != 0) {
+      SetRedundancyStatus(word0);
+      PostStatChangeNotifyToPair(P2_REFRESH_ROLE_CHANGE, 0, 0);
+      PostToMainFrame(vkmsg::UM_P2_DUAL_CHANGE, shared_from_this());
+    }
+    if (IsActiveController()) {
+      if (!wasActive) {
+        RequestAllDstSrcStatus();
+        RequestAllDestStatus();
+      }
+      if (IsModel62Controller()) RequestPairControllerStatus();
+    }
+    RegisterNotifications();
+  } else if (flags & 0x40000000) {
+    if (!IsActiveController()) return;
+    SendPayload(SCMsg::RequestSig, nullptr, 0);
+    // 1 to 10 seconds, so that the controllers of an installation do not all
+    // fetch at once; spent on a timer, not on this worker.
+    std::mt19937 random(static_cast<uint32_t>(std::time(nullptr)));
+    const auto delay = std::chrono::milliseconds(1000 * (1 + static_cast<int>(random() % 10)));
+    std::weak_ptr<CVkDevice> weak = weak_from_this();
+    RunAfterDelay(delay, [weak] {
+      auto self = std::dynamic_pointer_cast<CVkSystemController>(weak.lock());
+      if (!self) return;
+      self->QueueCollectionRequests();
+      self->RunRequestCode(10);
+    });
+  } else if (flags & 0x400) {
+    if (entityClass == 9) {
+      RequestBoardData(w0, 0, 0);
+    } else if (entityClass == 13) {
+      RequestBoardData(static_cast<uint16_t>(word0 >> 16), w0, 0);
+      RequestBoardParameterData(static_cast<uint16_t>(word0 >> 16), w0, 0);
+    }
+  } else if (flags & 0x10) {
+    RequestSubStatusData(w0, 0);
+  } else if (flags & 0x80) {
+    if (entityClass == 9)
+      RequestBoardData(w0, 0, 0);
+    else if (entityClass == 13)
+      RequestBoardData(static_cast<uint16_t>(word0 >> 16), w0, 0);
+  }
+}
+
+// --- collections and board records ------------------------------------------------------------
+
+void CVkSystemController::HandlePresentDestCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  int count = 0, lastId = 0;
+  model->HandlePresentDestCollection(reinterpret_cast<protocol2_com_destination_collection*>(body.data()), count,
+                                     lastId);
+  if (count >= 1024) {
+    RequestCollection(SCMsg::RequestDestColl, static_cast<uint16_t>(lastId), 1024, 2);
+    return;
+  }
+  fetchState_ = 0;
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentSrcCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  int count = 0, lastId = 0;
+  model->HandlePresentSourceCollection(reinterpret_cast<protocol2_com_source_collection*>(body.data()), count,
+                                       lastId);
+  if (count >= 1024) {
+    RequestCollection(SCMsg::RequestSrcColl, static_cast<uint16_t>(lastId), 1024, 2);
+    return;
+  }
+  fetchState_ = 0;
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentReentryCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  int count = 0;
+  model->HandlePresentReentryCollection(reinterpret_cast<protocol2_com_reentry_collection*>(body.data()), count);
+  RunNextRequest();
+}
+
+void CVkSystemController::HandlePresentPanelStatusCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  int count = 0, lastId = 0;
+  model->HandlePresentPanelStatusCollection(reinterpret_cast<protocol2_com_panel_status_collection*>(body.data()),
+                                            count, lastId);
+  if (count >= 1024) {
+    RequestCollection(SCMsg::RequestPanelStatColl, static_cast<uint16_t>(lastId), 1024, 2);
+    fetchState_ = 16;
+    return;
+  }
+  RunNextRequest();
+  if (GetRequestQueue().empty()) PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
+}
+
+void CVkSystemController::HandlePresentSalvoGroupCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (!pair) return;
+  constexpr uint32_t kRecord = sizeof(p2_salvo_group_data);
+  const uint32_t count = Word16(p, n, 2);
+  // Only the records the payload holds.
+  const uint32_t held = std::min<uint32_t>(count, n > 6 ? (n - 6) / kRecord : 0);
+  uint16_t lastId = 0;
+  for (uint32_t i = 0; i < held; ++i) {
+    const uint8_t* record = p + 6 + i * kRecord;
+    const uint16_t id = platform::GetBE16(record);
+    lastId = id;
+    if (id == 0) continue;
+    p2_salvo_group_data group;
+    std::memcpy(&group, record, kRecord);
+    pair->GetSalvoGroupMap().SetData(id, &group);
+  }
+  if (count > 1023) {
+    RequestCollection(SCMsg::RequestSalvoGroupColl, lastId, 1024, 2);
+    return;
+  }
+  RunNextRequest();
+  PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
+}
+
+void CVkSystemController::HandlePresentSalvoEntries(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  int count = 0, lastId = 0, group = 0;
+  model->HandlePresentSalvoEntries(reinterpret_cast<protocol2_com_salvo_entry_collection*>(body.data()), count,
+                                   lastId, group);
+  if (count < 1024) {
+    PostStatChangeNotifyToPair(SC_REFRESH_SALVO_ENTRIES, 0, 0);
+    return;
+  }
+  RequestCollection(SCMsg::RequestSalvoEntriesByGroup, static_cast<uint16_t>(group), Word16(p, n, 4), 2);
+}
+
+void CVkSystemController::HandleBoardSfpDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  {
+    std::lock_guard<std::mutex> g(recordLock_);
+    std::vector<uint8_t> status = Padded(p, n, kSfpStatusSize);
+    std::copy(status.begin(), status.end(), sfpStatus_.begin());
+  }
+  PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
+  if (fetchState_.load() == 8) {
+    fetchState_ = 0;
+    RunNextRequest();
+  }
+}
+
+void CVkSystemController::HandleSubStatusDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  if (Word16(p, n, 0) == 1) {
+    p2_present_subentity_status_data record;
+    std::vector<uint8_t> bytes = Padded(p, n, sizeof record);
+    std::memcpy(&record, bytes.data(), sizeof record);
+    subStatusMap_.SetData(1, &record);
+    PostStatChangeNotify(shared_from_this(), SC_REFRESH_SUB_ENTITY, 0, 0);
+  }
+  if (fetchState_.load() != 9) return;
+  fetchState_ = 0;
+  if (initializing_.load()) {
+    FinishInitialization(true);
+    return;
+  }
+  CVkDevicePtr pair = GetParent();
+  CVkDevicePtr chassis = pair ? pair->GetParent() : nullptr;
+  if (pair) PostStatChangeNotify(pair, SC_REFRESH_GENERAL, 0, 0);
+  if (chassis) PostStatChangeNotify(chassis, SC_REFRESH_GENERAL, 0, 0);
+  if (CVkDevicePtr board = FirstChassisBoard(chassis)) PostStatChangeNotify(board, SC_REFRESH_GENERAL, 0, 0);
+}
+
+void CVkSystemController::StoreBoardRecord(bool parameters, const uint8_t* record) {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (!pair) return;
+  const uint16_t key = CVkHASystemcontroller::BoardKey(record);
+  if (parameters)
+    pair->GetBoardParameterMap().SetData(key, reinterpret_cast<const p2_present_board_parameter_data*>(record));
+  else
+    pair->GetBoardDataMap().SetData(key, reinterpret_cast<const p2_present_board_data*>(record));
+}
+
+void CVkSystemController::HandleBoardDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  const std::vector<uint8_t> record = Padded(p, n, sizeof(p2_present_board_data));
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (!pair) return;
+  StoreBoardRecord(false, record.data());
+  const uint16_t board = platform::GetBE16(record.data());
+  const uint16_t subtype = static_cast<uint16_t>(platform::GetBE32(record.data() + 2) & 0xFFFF);
+  const uint16_t key = CVkHASystemcontroller::BoardKey(record.data());
+  if ((platform::GetBE32(record.data() + 14) & 0x40000000) && pair->GetParent()) {
+    if (board == 2) {
+      if (CVkDevicePtr subBoard = pair->FindChassisSubBoard(static_cast<uint16_t>(key - 1))) {
+        if (subBoard->IsActive()) {
+          PostStatChangeNotify(subBoard, SC_REFRESH_GENERAL, 0, 0);
+        } else {
+          subBoard->SetActive(true);
+          if (IsActive()) PostToMainFrame(vkmsg::UM_DEVICE_RECONNECT, subBoard);
+        }
+      }
+    } else if (board == 1) {
+      CVkDevicePtr subBoard = pair->FindChassisSubBoard(key);
+      PostStatChangeNotify(pair, SC_REFRESH_GENERAL, 0, 0);
+      if (subBoard) PostStatChangeNotify(subBoard, SC_REFRESH_GENERAL, 0, 0);
+    }
+  }
+  if (fetchState_.load() != 4) return;
+  if (!IsSaltor1500()) {
+    if (board == 1)
+      RequestBoardData(2, 0, 0);
+    else
+      RequestBoardData(board, 0, 2);
+    return;
+  }
+  if (subtype == 56 && board == 1)
+    RequestBoardData(2, 56, 0);
+  else if (subtype == 56 && board == 2)
+    RunNextRequest();
+  else if (subtype == 57 && board == 1)
+    RequestBoardData(2, 57, 0);
+  else if (subtype == 57 && board == 2)
+    RequestBoardData(2, 57, 2);
+}
+
+void CVkSystemController::HandleBoardParamDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  // At most 2,057 bytes, into a zeroed record.
+  const std::vector<uint8_t> record = Padded(p, n, sizeof(p2_present_board_parameter_data));
+  if (!GetPair()) return;
+  StoreBoardRecord(true, record.data());
+  if (fetchState_.load() != 6) return;
+  const uint16_t board = platform::GetBE16(record.data());
+  const uint16_t subtype = static_cast<uint16_t>(platform::GetBE32(record.data() + 2) & 0xFFFF);
+  if (!IsSaltor1500()) {
+    RequestBoardParameterData(board, 0, 2);
+    return;
+  }
+  if (subtype == 56 && board == 1)
+    RequestBoardParameterData(1, 56, 2);
+  else if (subtype == 56 && board == 2)
+    RunNextRequest();
+  else if (subtype == 57 && board == 1)
+    RequestBoardParameterData(1, 57, 2);
+  else if (subtype == 57 && board == 2)
+    RequestBoardParameterData(2, 57, 2);
+}
+
+void CVkSystemController::HandlePresentNetParamsReply(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  HandlePresentNetParams(p, n);
+  RunNextRequest();
+}
+
+// --- configuration transfer (the transfer itself is built with the bulk
+// configuration messages; what is here ends a transfer cleanly) -------------------------------
+
+void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uint8_t*, uint32_t) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Upload Configuration Error: no configuration transfer.");
+  FailUpload();
+}
+
+void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const uint8_t*, uint32_t) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Upload Configuration Error: no configuration transfer.");
+  FailUpload();
+}
+
+void CVkSystemController::TransmitConfiguration() { FailDownload(); }
+
+void CVkSystemController::OnConfigurationDownloaded() {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  model->SetModified(0);
+  transferProgress_ = 95;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished downloading configuration to controller [%s/%s]",
+                                    GetAlias().c_str(), GetIPAddress().c_str());
+  PostSystemEvent(401002, pair, "Finished downloading configuration.");
+  transferResult_ = 1;
+  downloadDoneEvent_.Set();
+}
+
+int CVkSystemController::RunTransferDialog(bool, int) { return 0; }
+
+int CVkSystemController::StartConfigurationDownload() { return 0; }
+
+int CVkSystemController::DownloadConfiguration() {
+  transferProgress_ = 0;
+  downloadDoneEvent_.Reset();
+  return RunTransferDialog(false, 0) == 1 ? 1 : 0;
+}
+
+int CVkSystemController::DownloadConfigurationNoDlg() { return StartConfigurationDownload() != 0 ? 1 : 0; }
+
+int CVkSystemController::LoadConfiguration() {
+  FailUpload();
+  return 0;
+}
+
+int CVkSystemController::RequestConfiguration(int mode) {
+  VK_TRY
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || RequestConfigNoDlg() < 0) {
+      SetUploadingConfigure(0);
+      return 0;
+    }
+    uploadDoneEvent_.Reset();
+    return RunTransferDialog(true, mode) == 1 ? 1 : 0;
+  VK_CATCH_RETURN("CVkSystemController::RequestConfiguration()", 0)
+}
+
+int CVkSystemController::RequestConfigNoDlg() {
+  VK_TRY
+    const uint8_t payload[2] = {0x01, 0x00};
+    const int sent = SendPayload(SCMsg::RequestBulkConfig, payload, sizeof payload);
+    transferProgress_ = 5;
+    return sent < 0 ? sent : 1;
+  VK_CATCH_RETURN("CVkSystemController::RequestConfigNoDlg()", 0)
+}
+
+intptr_t CVkSystemController::IsUploadingConfigure() const {
+  std::lock_guard<std::mutex> g(transferLock_);
+  return uploadingMarker_;
+}
+
+void CVkSystemController::SetUploadingConfigure(intptr_t marker) {
+  std::lock_guard<std::mutex> g(transferLock_);
+  uploadingMarker_ = marker;
+}
+
+// --- handshake ---------------------------------------------------------------------------------
+
+void CVkSystemController::SignalInit(bool& flag) {
+  {
+    std::lock_guard<std::mutex> g(initLock_);
+    flag = true;
+  }
+  Signal(initAny_);
+}
+
+bool CVkSystemController::InitializeController() {
+  VK_TRY
+    notificationsRegistered_ = 0;
+    initializing_ = 1;
+    subInfoRetryCount_ = 0;
+    allDestStatusReceived_ = 0;
+    ResetRequestQueue();
+    RegisterRediscoveryNotify();
+    {
+      std::lock_guard<std::mutex> g(initLock_);
+      initSucceeded_ = initFailed_ = messageSeen_ = false;
+    }
+    RequestNetParams();
+    for (;;) {
+      ResetSignal(initAny_);
+      {
+        std::lock_guard<std::mutex> g(initLock_);
+        if (messageSeen_) {
+          // Every message starts the silence anew.
+          messageSeen_ = false;
+          if (CVkWorkSpace::GetInstance()->IsAppClosing()) {
+            initializing_ = 0;
+            return false;
+          }
+          continue;
+        }
+        if (initSucceeded_) return true;
+        if (initFailed_) return false;
+      }
+      if (WaitForSignal(initAny_, initTimeoutMs_.load())) continue;
+      if (IsWaitStopRequested()) {
+        initializing_ = 0;
+        return false;
+      }
+      {
+        std::lock_guard<std::mutex> g(initLock_);
+        if (messageSeen_ || initSucceeded_ || initFailed_) continue;
+      }
+      PostDeviceMessage(DeviceServices().GetAlarmPaneWindow(), vkmsg::UM_P2_FETCH_TIMEOUT, GetParent());
+      initializing_ = 0;
+      return false;
+    }
+  VK_CATCH_RETURN("CVkSystemController::InitializeController()", false)
+}
+
+void CVkSystemController::FinishInitialization(bool succeeded) {
+  initEnded_ = 1;
+  initializing_ = 0;
+  SignalInit(succeeded ? initSucceeded_ : initFailed_);
+  if (succeeded && IsActiveController()) RunNextRequest();
+}
+
+// --- heartbeat ----------------------------------------------------------------------------------
+
+int CVkSystemController::CheckActive() {
+  const int result = CVkP2Controller::CheckActive();
+  VK_TRY
+    if (!IsActiveController() || !allDestStatusReceived_.load() || subInfoRetryCount_.load() >= kSubInfoRetryLimit)
+      return result;
+    bool missing = false;
+    for (uint16_t id = 7; id <= 10 && !missing; ++id) {
+      uint16_t value = 0;
+      missing = FindVersionEntry(id, value) && value == 0;
+    }
+    if (!missing) return result;
+    const uint32_t now = Ticks();
+    if (subInfoRetryTick_.load() == 0) {
+      subInfoRetryTick_ = now;
+    } else if (now - subInfoRetryTick_.load() > kSubInfoRetryMs) {
+      RequestSubInfo(1, 1);
+      ++subInfoRetryCount_;
+      subInfoRetryTick_ = now;
+    }
+    return result;
+  VK_CATCH_RETURN("CVkSystemController::CheckActive()", result)
+}
+
+// --- identity ------------------------------------------------------------------------------------
+
+std::string CVkSystemController::GetBDXType() const {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  const int version = pair ? pair->GetConfigureVersion() : 0;
+  const bool oldStyle = CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle() != 0;
+  switch (version) {
+    case 1:
+      return oldStyle ? "SystemController_1.0.0" : "SystemController_1.0.0.1";
+    case 2:
+      return oldStyle ? "SystemController_1.0.1" : "SystemController_1.0.1.1";
+    case 3:
+      return oldStyle ? "SystemController_1.1.0" : "SystemController_1.1.0.1";
+    case 4:
+      return "SCinSSSC_1.0.0";
+    case 5:
+      return "SCMelko_1.0.0";
+    default:
+      return "Unknown_BDX";
+  }
+}
+
+std::string CVkSystemController::GetModelName() const {
+  P2SubInfoRecord record{};
+  GetSubInfo(&record);
+  return platform::ansi::ReadField(record.data() + 6, 32);
+}
+
+bool CVkSystemController::FindVersionEntry(uint16_t id, uint16_t& value) const {
+  P2SubInfoRecord record{};
+  GetSubInfo(&record);
+  const size_t count = std::min<size_t>(platform::GetBE16(record.data() + kVersionCount), kMaxVersionEntries);
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* entry = record.data() + kVersionEntries + 4 * i;
+    if (platform::GetBE16(entry) != id) continue;
+    value = platform::GetBE16(entry + 2);
+    return true;
+  }
+  return false;
+}
+
+bool CVkSystemController::GetVersionInfo(std::string& text, int versionId) const {
+  VK_TRY
+    uint16_t value = 0;
+    if (!FindVersionEntry(static_cast<uint16_t>(versionId), value)) return false;
+    char buffer[32];
+    if (versionId == 26)
+      std::snprintf(buffer, sizeof buffer, "%d.0", value & 0xFF);
+    else
+      std::snprintf(buffer, sizeof buffer, "%d.%d", value >> 8, value & 0xFF);
+    text = buffer;
+    return true;
+  VK_CATCH_RETURN("CVkSystemController::GetVersionInfo()", false)
+}
+
+std::string CVkSystemController::GetCPLDVersionString() const {
+  uint16_t value = 0;
+  if (!FindVersionEntry(26, value) || value == 0) return std::string();
+  return std::to_string(value & 0xFF);
+}
+
+bool CVkSystemController::IsSingle() const {
+  if (IsSmallClass(GetP2EntityType())) {
+    auto partner = const_cast<CVkSystemController*>(this)->GetPartnerController();
+    return !(partner && partner->IsActive());
+  }
+  return (GetStatusWord() & P2_STATUS_PAIRED) == 0;
+}
+
+void CVkSystemController::RegisterNotifications() {
+  if (!IsActiveController()) return;
+  RegisterStatusNotify(IsSmallClass(GetP2EntityType()) ? kNotifyMaskSmall : kNotifyMask);
+}
+
+void CVkSystemController::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  P2FlashTransferRequest copy = request;
+  platform::PutBE16(copy.data(), platform::GetBE16(copy.data()) == 57 ? 2 : 1);
+  SendPayload(SCMsg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
+}
+
+std::shared_ptr<CVkHASystemcontroller> CVkSystemController::GetPair() const {
+  return std::dynamic_pointer_cast<CVkHASystemcontroller>(GetParent());
+}
+
+std::shared_ptr<CSCCommonCfg> CVkSystemController::GetConfiguration() const {
+  auto pair = GetPair();
+  return pair ? pair->GetConfiguration() : nullptr;
+}
+
+int CVkSystemController::IsConfigurationModified() const {
+  auto model = GetConfiguration();
+  return model ? model->IsModified() : 0;
+}
+
+bool CVkSystemController::IsLunetOrSaltor1500() const { return IsSmallClass(GetP2EntityType()); }
+
+bool CVkSystemController::IsModel62Controller() const {
+  return GetP2EntityType() == 4 && GetSubInfoEntityType() == 62;
+}
+
+bool CVkSystemController::SupportsExtendedFetch() const {
+  if (IsModel62Controller()) return true;
+  uint16_t value = 0;
+  return GetP2EntityType() == 4 && FindVersionEntry(5, value) && value > 1025;
+}
+
+std::string CVkSystemController::GetPartnerMACText() const {
+  std::array<uint8_t, kPairStatusSize> status = GetPairStatus();
+  const uint8_t* mac = status.data() + (IsPrimaryController() ? 120 : 57);
+  char text[24];
+  std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+  return text;
+}
+
+int CVkSystemController::GetAutoSwitchOver() const {
+  std::lock_guard<std::mutex> g(recordLock_);
+  return pairStatus_[126];
+}
+
+std::array<uint8_t, CVkSystemController::kPairStatusSize> CVkSystemController::GetPairStatus() const {
+  std::lock_guard<std::mutex> g(recordLock_);
+  return pairStatus_;
+}
+
+bool CVkSystemController::GetBoardData(uint16_t key, p2_present_board_data* out) const {
+  auto pair = GetPair();
+  return pair && out && pair->GetBoardDataMap().GetData(key, out) == 0;
+}
+
+bool CVkSystemController::GetBoardParameterData(uint16_t key, p2_present_board_parameter_data* out) const {
+  auto pair = GetPair();
+  return pair && out && pair->GetBoardParameterMap().GetData(key, out) == 0;
+}
+
+int CVkSystemController::GetBoardSfpData(uint8_t* out) const {
+  if (out == nullptr) return 0;
+  std::lock_guard<std::mutex> g(recordLock_);
+  std::memcpy(out, sfpStatus_.data(), sfpStatus_.size());
+  return 1;
+}
+
+int CVkSystemController::GetSubStatusData(uint16_t subEntity, p2_present_subentity_status_data* out) const {
+  return subStatusMap_.GetData(subEntity, out) == 0 ? 0 : -1;
+}
+
+std::string CVkSystemController::CStringFromFixedText(const uint8_t* text, size_t maxLength) {
+  std::string result;
+  if (text == nullptr) return result;
+  for (size_t i = 0; i < maxLength && text[i] != 0; ++i)
+    result.push_back(text[i] >= 32 && text[i] <= 127 ? static_cast<char>(text[i]) : '?');
+  return result;
+}
+
+std::string CVkSystemController::GetSystemControllerModelName(int code, bool isModel3000) {
+  if (code < 0 || code > 4) code = 0;
+  if (code == 2 && isModel3000) return "Saltor 3000";
+  return kControllerModelNames[code];
+}
+
+// --- request queue ----------------------------------------------------------------------------
+
+void CVkSystemController::ResetRequestQueue() {
+  std::lock_guard<std::mutex> g(queueLock_);
+  requestQueue_.clear();
+  if (IsSmallClass(GetP2EntityType())) {
+    for (uint32_t code = 1; code <= 18; ++code)
+      if (code != 17) requestQueue_.push_back(code);
+  } else {
+    for (uint32_t code : {1u, 2u, 3u}) requestQueue_.push_back(code);
+    for (uint32_t code = 10; code <= 18; ++code) requestQueue_.push_back(code);
+  }
+}
+
+void CVkSystemController::QueueCollectionRequests() {
+  const bool small = IsSmallClass(GetP2EntityType());
+  std::lock_guard<std::mutex> g(queueLock_);
+  for (uint32_t code = 10; code <= 18; ++code)
+    if (!(small && code == 17)) requestQueue_.push_back(code);
+}
+
+void CVkSystemController::FetchParamData() {
+  VK_TRY
+    if (IsSmallClass(GetP2EntityType())) {
+      std::lock_guard<std::mutex> g(queueLock_);
+      for (uint32_t code = 3; code <= 9; ++code) requestQueue_.push_back(code);
+    }
+    if (IsActive()) {
+      RequestSubInfo(1, 1);
+      fetchState_ = 1;
+    }
+  VK_CATCH_VOID("CVkSystemController::FetchParamData()")
+}
+
+std::deque<uint32_t> CVkSystemController::GetRequestQueue() const {
+  std::lock_guard<std::mutex> g(queueLock_);
+  return requestQueue_;
+}
+
+void CVkSystemController::RunNextRequest() {
+  VK_TRY
+    uint32_t code = 0;
+    {
+      std::lock_guard<std::mutex> g(queueLock_);
+      if (!requestQueue_.empty()) {
+        code = requestQueue_.front();
+        requestQueue_.pop_front();
+      }
+    }
+    if (code != 0) {
+      RunRequestCode(code);
+      return;
+    }
+    int expected = 0;
+    if (notificationsRegistered_.compare_exchange_strong(expected, 1)) RegisterNotifications();
+  VK_CATCH_VOID("CVkSystemController::RunNextRequest()")
+}
+
+void CVkSystemController::RunRequestCode(uint32_t code) {
+  switch (code) {
+    case 1:
+      RequestSubInfo(1, 1);
+      fetchState_ = 1;
+      break;
+    case 2:
+      RequestPairControllerStatus();
+      break;
+    case 3:
+      RequestAlias();
+      break;
+    case 4:
+      StartBoardDataRequest(1);
+      break;
+    case 5:
+      StartBoardDataRequest(2);
+      break;
+    case 6:
+      StartBoardParamDataRequest(1);
+      break;
+    case 7:
+      StartBoardParamDataRequest(2);
+      break;
+    case 8:
+      StartBoardSfpDataRequest();
+      break;
+    case 9:
+      StartSubStatusDataRequest();
+      break;
+    case 10:
+      if (auto pair = GetPair()) pair->ClearRecordMaps();
+      RequestCollection(SCMsg::RequestLevelColl, 1, 0, 1);
+      fetchState_ = 10;
+      break;
+    case 11:
+      RequestCollection(SCMsg::RequestDestColl, 1, 1024, 1);
+      fetchState_ = 11;
+      break;
+    case 12:
+      RequestCollection(SCMsg::RequestSrcColl, 1, 1024, 1);
+      fetchState_ = 12;
+      break;
+    case 13:
+      RequestCollection(SCMsg::RequestReentryColl, 1, 0, 1);
+      fetchState_ = 13;
+      break;
+    case 14:
+      RequestAllDstSrcStatus();
+      break;
+    case 15:
+      RequestAllDestStatus();
+      break;
+    case 16:
+      RequestCollection(SCMsg::RequestPanelStatColl, 1, 1024, 1);
+      break;
+    case 17:
+      RequestSortNamesState();
+      break;
+    case 18:
+      RequestCollection(SCMsg::RequestSalvoGroupColl, 1, 1024, 1);
+      break;
+    default:
+      break;
+  }
+}
+
+void CVkSystemController::StartBoardDataRequest(int n) {
+  if (n == 1)
+    RequestBoardData(1, 0, 1);
+  else
+    RequestBoardData(1, 57, 0);
+  fetchState_ = 4;
+}
+
+void CVkSystemController::StartBoardParamDataRequest(int n) {
+  if (n == 1)
+    RequestBoardParameterData(1, 0, 1);
+  else
+    RequestBoardParameterData(1, 57, 0);
+  fetchState_ = 6;
+}
+
+void CVkSystemController::StartBoardSfpDataRequest() {
+  RequestBoardSfpData(1, 0);
+  fetchState_ = 8;
+}
+
+void CVkSystemController::StartSubStatusDataRequest() {
+  RequestSubStatusData(1, 0);
+  fetchState_ = 9;
+}
+
+// --- requests ---------------------------------------------------------------------------------------
+
+int CVkSystemController::SendPayload(uint32_t type, const uint8_t* payload, uint32_t length) {
+  return SendRequest(type, payload, length);
+}
+
+int CVkSystemController::RequestSubInfo(uint16_t entity, uint32_t flag) {
+  uint8_t p[6];
+  platform::PutBE16(p, entity);
+  platform::PutBE32(p + 2, flag);
+  return SendPayload(SCMsg::RequestSubInfo, p, sizeof p);
+}
+
+int CVkSystemController::RequestBoardData(uint16_t board, uint16_t subtype, uint32_t mode) {
+  if (subtype == 0 && IsSaltor1500()) subtype = 56;
+  uint8_t p[8];
+  platform::PutBE16(p, board);
+  platform::PutBE16(p + 2, subtype);
+  platform::PutBE32(p + 4, mode);
+  return SendPayload(SCMsg::RequestBoardData, p, sizeof p);
+}
+
+int CVkSystemController::RequestBoardParameterData(uint16_t board, uint16_t subtype, uint32_t mode) {
+  if (subtype == 0 && IsSaltor1500()) subtype = 56;
+  uint8_t p[8];
+  platform::PutBE16(p, board);
+  platform::PutBE16(p + 2, subtype);
+  platform::PutBE32(p + 4, mode);
+  return SendPayload(SCMsg::RequestBoardParamData, p, sizeof p);
+}
+
+int CVkSystemController::RequestBoardSfpData(uint16_t board, uint32_t value) {
+  uint8_t p[6];
+  platform::PutBE16(p, board);
+  platform::PutBE32(p + 2, value);
+  return SendPayload(SCMsg::RequestSfpStat, p, sizeof p);
+}
+
+int CVkSystemController::RequestSubStatusData(uint16_t subEntity, uint32_t value) {
+  uint8_t p[6];
+  platform::PutBE16(p, subEntity);
+  platform::PutBE32(p + 2, value);
+  return SendPayload(SCMsg::RequestSubentityStat, p, sizeof p);
+}
+
+int CVkSystemController::RequestCollection(uint32_t type, uint16_t start, uint16_t count, uint32_t mode) {
+  uint8_t p[8];
+  platform::PutBE16(p, start);
+  platform::PutBE16(p + 2, count);
+  platform::PutBE32(p + 4, mode);
+  return SendPayload(type, p, sizeof p);
+}
+
+int CVkSystemController::RequestAllDstSrcStatus() { return SendPayload(SCMsg::RequestAllDstSrcStat, nullptr, 0); }
+
+int CVkSystemController::RequestAllDestStatus() { return SendPayload(SCMsg::RequestAllDestStat, nullptr, 0); }
+
+int CVkSystemController::RequestDstSrcStatus(uint16_t destination) {
+  uint8_t p[2];
+  platform::PutBE16(p, destination);
+  return SendPayload(SCMsg::RequestDstSrcStat, p, sizeof p);
+}
+
+int CVkSystemController::RequestDestStatus(uint16_t destination, uint32_t value) {
+  uint8_t p[6];
+  platform::PutBE16(p, destination);
+  platform::PutBE32(p + 2, value);
+  return SendPayload(SCMsg::RequestDestStat, p, sizeof p);
+}
+
+int CVkSystemController::RequestSortNamesState() {
+  uint8_t p[4] = {};
+  return SendPayload(SCMsg::RequestSortNamesState, p, sizeof p);
+}
+
+int CVkSystemController::SetSortNamesState(uint32_t value) {
+  uint8_t p[4];
+  platform::PutBE32(p, value);
+  return SendPayload(SCMsg::SetSortNamesState, p, sizeof p);
+}
+
+int CVkSystemController::RequestPairControllerStatus() {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Request pair controller status [%s]\n", GetIPAddress().c_str());
+  return SendPayload(SCMsg::RequestPairControllerStatus, nullptr, 0);
+}
+
+int CVkSystemController::RequestSalvoEntries(uint16_t group) {
+  if (auto pair = GetPair()) pair->GetSalvoEntryMap().RemoveAll();
+  return RequestCollection(SCMsg::RequestSalvoEntriesByGroup, group, 0, 1);
+}
+
+int CVkSystemController::ResetPanel(uint16_t panel, uint32_t value) {
+  uint8_t p[6];
+  platform::PutBE16(p, panel);
+  platform::PutBE32(p + 2, value);
+  return SendPayload(SCMsg::ResetPanel, p, sizeof p);
+}

@@ -1,0 +1,401 @@
+#pragma once
+// One controller module of a router's system-controller pair. Its parent is
+// always the pair (CVkHASystemcontroller), which owns the router database
+// model and the record maps; the controller reaches them only through its
+// parent and does nothing where it needs them and has none.
+//
+// On top of the P2 controller: the initialisation handshake with its silence
+// time-out, the queue of status requests run one reply at a time, the
+// handling of every message a system controller sends (one dispatch table),
+// and the transfer state that the configuration transfer uses.
+//
+// Threads: HandleRecvMsg runs on protocol workers; InitializeController on
+// the pair's worker, where it only waits; commands on the user interface.
+// The request queue, the pending status queues, the transfer marker and the
+// status records each have a lock of their own; flags are atomics.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Sync.h"
+#include "vkshared/MapIdToPtr.h"
+#include "vorlign/devices/VkP2Controller.h"
+
+class CSCCommonCfg;
+class CVkHASystemcontroller;
+
+#pragma pack(push, 1)
+// Status and board records kept as received (big-endian inside); the first
+// 16-bit word is the id.
+struct p2_present_subentity_status_data {
+  uint8_t bytes[259];
+};
+struct p2_present_board_data {
+  uint8_t bytes[2068];
+};
+struct p2_present_board_parameter_data {
+  uint8_t bytes[2057];
+};
+// A panel's status as the collection and the panel notifications leave it:
+// panel id u16 at 0, panel type u32 at 2, a value byte at 6, IPv4 address
+// u32 at 7, state byte at 63 (bit 0: on line).
+struct p2_com_present_panel_status_data {
+  uint8_t bytes[64];
+};
+// One destination's status in the PC's byte order: the destination, its lock
+// flag and, per level, the source and two flags.
+struct ComDstStatusLevel {
+  uint16_t source;
+  uint32_t flag1;
+  uint32_t flag2;
+};
+struct ComDstStatus {
+  uint16_t destId;
+  uint32_t locked;
+  ComDstStatusLevel levels[17];
+};
+#pragma pack(pop)
+static_assert(sizeof(p2_present_subentity_status_data) == 259);
+static_assert(sizeof(p2_present_board_data) == 2068);
+static_assert(sizeof(p2_present_board_parameter_data) == 2057);
+static_assert(sizeof(p2_com_present_panel_status_data) == 64);
+static_assert(sizeof(ComDstStatus) == 176);
+
+// P2 message types of the system controller.
+namespace SCMsg {
+inline constexpr uint32_t Ack = 1;
+inline constexpr uint32_t Nak = 2;
+inline constexpr uint32_t RequestSubInfo = 7;
+inline constexpr uint32_t PresentSubInfo = 8;
+inline constexpr uint32_t RequestSig = 18;
+inline constexpr uint32_t PresentSig = 19;
+inline constexpr uint32_t RequestBulkConfig = 121;
+inline constexpr uint32_t InitBulkConfig = 122;
+inline constexpr uint32_t TransmitBulkConfig = 123;
+inline constexpr uint32_t ResetPanel = 136;
+inline constexpr uint32_t ResetAllPanels = 137;
+inline constexpr uint32_t RegStatNotify = 140;
+inline constexpr uint32_t RequestAllDestStat = 186;
+inline constexpr uint32_t PresentAllDestStat = 187;
+inline constexpr uint32_t RequestDestStat = 188;
+inline constexpr uint32_t PresentDestStat = 189;
+inline constexpr uint32_t RequestSubentityStat = 202;
+inline constexpr uint32_t PresentSubentityStat = 203;
+inline constexpr uint32_t StatChangeNotify = 205;
+inline constexpr uint32_t FlashTransferReq = 206;
+inline constexpr uint32_t RequestPing = 224;
+inline constexpr uint32_t PresentPing = 225;
+inline constexpr uint32_t RequestDstSrcStat = 228;
+inline constexpr uint32_t PresentDstSrcStat = 229;
+inline constexpr uint32_t RequestAllDstSrcStat = 236;
+inline constexpr uint32_t PresentAllDstSrcStat = 237;
+inline constexpr uint32_t RequestDestColl = 238;
+inline constexpr uint32_t PresentDestColl = 239;
+inline constexpr uint32_t RequestSrcColl = 240;
+inline constexpr uint32_t PresentSrcColl = 241;
+inline constexpr uint32_t RequestLevelColl = 242;
+inline constexpr uint32_t PresentLevelColl = 243;
+inline constexpr uint32_t RequestReentryColl = 244;
+inline constexpr uint32_t PresentReentryColl = 245;
+inline constexpr uint32_t RequestPanelStatColl = 246;
+inline constexpr uint32_t PresentPanelStatColl = 247;
+inline constexpr uint32_t SetCtlRedundancy = 250;
+inline constexpr uint32_t RequestNetParams = 254;
+inline constexpr uint32_t PresentNetParams = 255;
+inline constexpr uint32_t RequestSalvoGroupColl = 257;
+inline constexpr uint32_t PresentSalvoGroupColl = 258;
+inline constexpr uint32_t RequestSalvoEntriesByGroup = 259;
+inline constexpr uint32_t PresentSalvoEntriesByGroup = 260;
+inline constexpr uint32_t RequestSfpStat = 261;
+inline constexpr uint32_t PresentSfpStat = 262;
+inline constexpr uint32_t RequestBoardData = 276;
+inline constexpr uint32_t PresentBoardData = 277;
+inline constexpr uint32_t RequestBoardParamData = 278;
+inline constexpr uint32_t PresentBoardParamData = 279;
+inline constexpr uint32_t RequestAnnounce = 295;
+inline constexpr uint32_t PresentAnnounce = 296;
+inline constexpr uint32_t RequestAlias = 306;
+inline constexpr uint32_t PresentAlias = 307;
+inline constexpr uint32_t RequestSortNamesState = 312;
+inline constexpr uint32_t PresentSortNamesState = 313;
+inline constexpr uint32_t SetSortNamesState = 314;
+inline constexpr uint32_t UnpairControllers = 342;
+inline constexpr uint32_t RequestPairControllerStatus = 343;
+inline constexpr uint32_t PresentPairControllerStatus = 344;
+inline constexpr uint32_t PresentAutoSwitchOver = 347;
+inline constexpr uint32_t ControllerEventReport = 348;
+}  // namespace SCMsg
+
+// UM_P2_REFRESH codes the system controller posts.
+inline constexpr uint32_t SC_REFRESH_GENERAL = 0x11111112;
+inline constexpr uint32_t SC_REFRESH_SUB_ENTITY = 0x1111111B;
+inline constexpr uint32_t SC_REFRESH_DEST_STATUS = 0x8000000;
+inline constexpr uint32_t SC_REFRESH_DST_SRC_STATUS = 0x4000;
+inline constexpr uint32_t SC_REFRESH_SALVO_ENTRIES = 0x2000;
+inline constexpr uint32_t SC_REFRESH_PANEL_STATUS = 32;
+
+class CVkSystemController : public CVkP2Controller {
+ public:
+  using TickSource = std::function<uint32_t()>;
+  // Runs the work after the delay, off the calling thread.
+  using DelayRunner = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
+  // One entry of the dispatch table: the message type and its handler.
+  using Handler = void (CVkSystemController::*)(const P2MessageHeader& message, const uint8_t* payload,
+                                                uint32_t length);
+  struct DispatchEntry {
+    uint32_t type;
+    Handler handler;
+    const char* name;
+  };
+
+  static constexpr int64_t kInitSilenceMs = 30000;
+  static constexpr uint32_t kSubInfoRetryMs = 59999;
+  static constexpr int kSubInfoRetryLimit = 5;
+  static constexpr size_t kPairStatusSize = 127;
+  static constexpr size_t kSfpStatusSize = 516;
+  static constexpr uint32_t kNotifyMaskSmall = 0x791E45B0;
+  static constexpr uint32_t kNotifyMask = 0x79004020;
+
+  CVkSystemController();
+  ~CVkSystemController() override;
+
+  // The message types handled and their handlers, in type order.
+  static const std::vector<DispatchEntry>& DispatchTable();
+
+  // --- overrides ----------------------------------------------------------------
+  int CheckActive() override;
+  std::string GetBDXType() const override;
+  std::string GetModelName() const override;
+  bool IsSubEntity() const override { return true; }
+  bool GetVersionInfo(std::string& text, int versionId) const override;
+  void HandleRecvMsg(const P2MessageHeader* message) override;
+  void SendFlashTransferRequest(const P2FlashTransferRequest& request) override;
+  bool IsSingle() const override;
+  void RegisterNotifications() override;
+  bool InitializeController() override;
+
+  // --- added ----------------------------------------------------------------------
+  void PresentAnnounce();
+  void FinishInitialization(bool succeeded);
+
+  // --- queries --------------------------------------------------------------------
+  std::shared_ptr<CVkHASystemcontroller> GetPair() const;
+  std::shared_ptr<CSCCommonCfg> GetConfiguration() const;
+  int IsConfigurationModified() const;
+  bool IsLunet() const { return GetP2EntityType() == 9; }
+  bool IsLunetOrSaltor1500() const;
+  bool IsSaltor1500() const { return GetP2EntityType() == 13; }
+  bool IsModel62Controller() const;
+  bool SupportsExtendedFetch() const;
+  int GetMaxLevelNumber() const { return EntityBE16(70); }
+  int GetMaxSourceNumber() const { return EntityBE16(72); }
+  int GetMaxDestinationNumber() const { return EntityBE16(74); }
+  int GetMaxPanelNumber() const { return EntityBE16(76); }
+  std::string GetPartnerMACText() const;
+  int GetAutoSwitchOver() const;
+  std::string GetCPLDVersionString() const;
+  // The configuration version Present sub info asks the pair for: 4 for
+  // class 9, 5 for class 13, for class 4 by version entry 45; 0 otherwise.
+  int GetConfigureVersionForModel() const;
+
+  // --- records --------------------------------------------------------------------
+  bool GetBoardData(uint16_t key, p2_present_board_data* out) const;
+  bool GetBoardParameterData(uint16_t key, p2_present_board_parameter_data* out) const;
+  int GetBoardSfpData(uint8_t* out) const;  // 516 bytes; 1, or 0 for null
+  int GetSubStatusData(uint16_t subEntity, p2_present_subentity_status_data* out) const;
+  std::array<uint8_t, kPairStatusSize> GetPairStatus() const;
+
+  // --- request queue ----------------------------------------------------------------
+  void ResetRequestQueue();
+  void QueueCollectionRequests();
+  void RunNextRequest();
+  void FetchParamData();
+  std::deque<uint32_t> GetRequestQueue() const;
+  int GetFetchState() const { return fetchState_.load(); }
+  bool AreNotificationsRegistered() const { return notificationsRegistered_.load() != 0; }
+
+  // --- requests ---------------------------------------------------------------------
+  int RequestSubInfo(uint16_t entity, uint32_t flag);
+  int RequestBoardData(uint16_t board, uint16_t subtype, uint32_t mode);
+  int RequestBoardParameterData(uint16_t board, uint16_t subtype, uint32_t mode);
+  int RequestBoardSfpData(uint16_t board, uint32_t value);
+  int RequestSubStatusData(uint16_t subEntity, uint32_t value);
+  int RequestCollection(uint32_t type, uint16_t start, uint16_t count, uint32_t mode);
+  int RequestAllDstSrcStatus();
+  int RequestAllDestStatus();
+  int RequestDstSrcStatus(uint16_t destination);
+  int RequestDestStatus(uint16_t destination, uint32_t value);
+  int RequestSortNamesState();
+  int SetSortNamesState(uint32_t value);
+  int RequestPairControllerStatus();
+  int RequestSalvoEntries(uint16_t group);
+  int ResetPanel(uint16_t panel, uint32_t value);
+  void StartBoardDataRequest(int n);
+  void StartBoardParamDataRequest(int n);
+  void StartBoardSfpDataRequest();
+  void StartSubStatusDataRequest();
+
+  // --- configuration transfer ------------------------------------------------------
+  // Upload with the progress dialog; 1 when it ended with OK.
+  virtual int RequestConfiguration(int mode);
+  // Sends Request bulk config; 1 when sent.
+  virtual int RequestConfigNoDlg();
+  // Download with the progress dialog; 1 when it ended with OK.
+  virtual int DownloadConfiguration();
+  // 1 when StartConfigurationDownload succeeded.
+  virtual int DownloadConfigurationNoDlg();
+  // Serialises the model and sends Init bulk config; 1 when sent.
+  virtual int StartConfigurationDownload();
+  // Loads a configuration file into the model; 1 when loaded.
+  virtual int LoadConfiguration();
+  intptr_t IsUploadingConfigure() const;
+  void SetUploadingConfigure(intptr_t marker);
+  int GetTransferProgress() const { return transferProgress_.load(); }
+  void SetTransferProgress(int value) { transferProgress_ = value; }
+  int GetTransferResult() const { return transferResult_.load(); }
+  void SetTransferResult(int value) { transferResult_ = value; }
+  platform::Event& UploadDoneEvent() { return uploadDoneEvent_; }
+  platform::Event& DownloadDoneEvent() { return downloadDoneEvent_; }
+
+  // --- status queues of the configuration model ----------------------------------
+  // Status records that arrive before the all-destination snapshot; the model
+  // appends and drains them under the lock.
+  std::mutex& PendingStatusLock() { return pendingLock_; }
+  std::deque<std::vector<uint8_t>>& PendingDstSrcStatus() { return pendingDstSrcStatus_; }
+  std::deque<std::vector<uint8_t>>& PendingDestStatus() { return pendingDestStatus_; }
+  int GetAllDestStatusReceived() const { return allDestStatusReceived_.load(); }
+  void SetAllDestStatusReceived(int value) { allDestStatusReceived_ = value; }
+
+  // --- state of the handshake -------------------------------------------------------
+  bool IsInitializing() const { return initializing_.load() != 0; }
+  bool IsInitEnded() const { return initEnded_.load() != 0; }
+
+  // --- what tests and the shell inject --------------------------------------------------
+  // Silence that ends the initialisation (30,000 ms).
+  void SetInitTimeout(std::chrono::milliseconds timeout) { initTimeoutMs_ = timeout.count(); }
+  // Milliseconds of the sub-info re-request rule (the tick count unless set).
+  void SetTickSource(TickSource ticks);
+  // The delayed start of a status sweep after a configuration change (an
+  // asio timer of the completion pool unless set).
+  void SetDelayRunner(DelayRunner runner);
+  // Where flash-transfer replies go: the open firmware-download dialog.
+  // Without one they are dropped. Process-wide.
+  static void SetFlashReplySink(std::function<void(const P2MessageHeader&)> sink);
+  // Makes the P2 discovery's next inquiry a full one and starts it (the
+  // program's P2 discovery unless set). Process-wide.
+  static void SetRediscoveryStarter(std::function<void()> starter);
+
+  // Text of a fixed narrow field: up to the first zero byte, at most
+  // maxLength bytes; bytes outside 32 to 127 become '?'.
+  static std::string CStringFromFixedText(const uint8_t* text, size_t maxLength);
+  // The controller model name of a code.
+  static std::string GetSystemControllerModelName(int code, bool isModel3000);
+  // Posts an event of the catalogue for the device to the alarm pane.
+  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
+
+ protected:
+  // --- handlers of the dispatch table -------------------------------------------------
+  virtual void HandleAck(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleNak(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentSubInfo(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentSignature(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleInitBulkConfig(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleTransmitBulkConfig(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentAllDestStatus(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentDestStatus(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleSubStatusDataPresent(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleStatChangeNotify(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void ForwardFlashReply(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleRequestPing(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentDstSrcStatus(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentAllDstSrcStatus(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentDestCollection(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentSrcCollection(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentLevelCollection(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentReentryCollection(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentPanelStatusCollection(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentNetParamsReply(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentSalvoGroupCollection(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentSalvoEntries(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleBoardSfpDataPresent(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleBoardDataPresent(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleBoardParamDataPresent(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleRequestAnnounce(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentAlias(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentSortNamesState(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentPairControllerStatus(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandlePresentAutoSwitchOver(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+  virtual void HandleControllerEventReport(const P2MessageHeader& m, const uint8_t* p, uint32_t n);
+
+  // --- steps of the transfer that the Ack and Nak rules start -----------------------
+  // Ack of Init bulk config: sends the prepared block.
+  virtual void TransmitConfiguration();
+  // Ack of Transmit bulk config: the download ended.
+  virtual void OnConfigurationDownloaded();
+  // Shows the modal transfer dialog (the maintenance tools'); 1 when OK.
+  virtual int RunTransferDialog(bool upload, int mode);
+  // Ends an upload or a download as failed.
+  void FailUpload();
+  void FailDownload();
+
+ private:
+  // The embedded destination status of a status-change notification.
+  void ApplyEmbeddedStatus(const uint8_t* record, uint16_t destination);
+  // Hands a status body to the model's handlers; false without a model.
+  bool ApplyConfigParams(uint32_t type, const uint8_t* payload, uint32_t length);
+  // Records a panel notification in the pair's panel status table.
+  void RecordPanelStatus(uint32_t word0, uint32_t word1);
+  void StoreBoardRecord(bool parameters, const uint8_t* record);
+  void RunRequestCode(uint32_t code);
+  // Searches the sub-information record's version table; false when absent.
+  bool FindVersionEntry(uint16_t id, uint16_t& value) const;
+  void SignalInit(bool& flag);
+  void RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work);
+  static void StartRediscovery();
+  uint32_t Ticks() const;
+  int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
+
+  // Status queues of the model (see above).
+  mutable std::mutex pendingLock_;
+  std::deque<std::vector<uint8_t>> pendingDstSrcStatus_;
+  std::deque<std::vector<uint8_t>> pendingDestStatus_;
+  std::atomic<int32_t> allDestStatusReceived_{0};
+  std::atomic<int32_t> fetchState_{0};
+  mutable std::mutex queueLock_;
+  std::deque<uint32_t> requestQueue_;
+  // Handshake: three manual-reset flags, waited for through the base's wait
+  // (which also ends when the pair's worker is told to stop).
+  std::mutex initLock_;
+  bool initSucceeded_ = false;
+  bool initFailed_ = false;
+  bool messageSeen_ = false;
+  bool initAny_ = false;
+  mutable std::mutex recordLock_;  // pairStatus and sfpStatus
+  std::array<uint8_t, kPairStatusSize> pairStatus_{};
+  std::atomic<int32_t> initEnded_{0};
+  std::atomic<int32_t> transferProgress_{0};
+  platform::Event uploadDoneEvent_{true, false};
+  platform::Event downloadDoneEvent_{true, false};
+  std::atomic<int32_t> transferResult_{1};
+  std::string transferFilePath_;  // guarded by the transfer lock
+  std::atomic<int32_t> initializing_{0};
+  std::array<uint8_t, kSfpStatusSize> sfpStatus_{};
+  CMapIdToPtr<p2_present_subentity_status_data> subStatusMap_;
+  intptr_t uploadingMarker_ = 0;  // guarded by the transfer lock
+  mutable std::mutex transferLock_;
+  std::atomic<int32_t> notificationsRegistered_{0};
+  std::atomic<int32_t> subInfoRetryCount_{0};
+  std::atomic<uint32_t> subInfoRetryTick_{0};
+
+  std::atomic<int64_t> initTimeoutMs_{kInitSilenceMs};
+  mutable std::mutex injectLock_;
+  TickSource ticks_;
+  DelayRunner delayRunner_;
+};
