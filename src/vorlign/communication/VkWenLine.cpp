@@ -1,5 +1,7 @@
 #include "vorlign/communication/VkWenLine.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,13 +13,8 @@ bool StartsWith(std::string_view text, std::string_view head) {
   return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
-  return text;
-}
+using platform::Trim;
 
 // [get prefix.name = value] and [set ...]; text starts behind "get ".
 void ParseValueReply(std::string_view text, WenReply& reply) {

@@ -1,5 +1,7 @@
 #include "vorlign/core/VkSFPVenderManager.h"
 
+#include "platform/Text.h"
+
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -24,17 +26,7 @@ constexpr NamedColor kRangeColors[] = {
     {"Green", RGB(0, 255, 0)},
 };
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using platform::EqualsNoCase;
 
 // The leading decimal number of the text (leading blanks and a sign
 // allowed); 0 when there is none. Values beyond int are clamped.

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
 #include "platform/Ansi.h"
 #include "platform/Guid.h"
 #include "platform/Net.h"
@@ -56,12 +57,7 @@ std::vector<platform::net::LocalInterface> AdapterAddresses() {
   return all;
 }
 
-std::string_view Trim(std::string_view s) {
-  const char* ws = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(ws);
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
+using platform::Trim;
 
 // The text between two positions; empty when they are out of order.
 std::string_view Between(std::string_view s, size_t from, size_t to) {
@@ -89,12 +85,6 @@ int SaturatedDifference(int a, int b) {
   return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) - b, INT_MIN, INT_MAX));
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
 
 // The current local date and time in the user's format.
 std::string LocalDateTimeText() {
@@ -351,7 +341,7 @@ bool ParseDownloadRecord(const std::string& lineText, int id, const std::string&
   if (ReadInt(Trim(Between(line, stamp + 2, idEnd))) != id) return false;
   size_t keyStart = line.find("$#$");
   if (keyStart == npos) return false;
-  if (!EqualNoCase(Trim(line.substr(keyStart + 3)), key)) return false;
+  if (!platform::EqualsNoCase(Trim(line.substr(keyStart + 3)), key)) return false;
 
   size_t numberEnd = line.find("@!@");
   if (numberEnd != npos) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Text.h"
 #include "platform/Settings.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkProtocol.h"
@@ -26,13 +27,7 @@ constexpr int32_t kRepeatedAlarmLimit = 20;
 constexpr size_t kHelpValueMax = 260;
 constexpr const char* kNoDownloadRecord = "No download record for this device.";
 
-std::string Trim(const std::string& s) {
-  const char* blanks = " \t\r\n";
-  size_t b = s.find_first_not_of(blanks);
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
-}
+std::string Trim(const std::string& s) { return std::string(platform::Trim(s)); }
 
 // A decimal piece of a version text; text that is no number gives 0.
 uint32_t VersionPiece(const std::string& piece) {
