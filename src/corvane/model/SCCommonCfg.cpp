@@ -148,7 +148,7 @@ void CSCCommonCfg::SetDC(void* dc) { g_dc.store(dc); }
 
 void* CSCCommonCfg::GetDC() { return g_dc.load(); }
 
-void CSCCommonCfg::Initial(platform::HWND notifyWnd, CVkHASystemcontroller* controller, int useOldInterface) {
+void CSCCommonCfg::Initial(platform::HWND notifyWnd, IConfigControllerHost* controller, int useOldInterface) {
   notifyWnd_ = notifyWnd;
   controller_ = controller;
   useOldInterface_ = useOldInterface;
@@ -157,7 +157,9 @@ void CSCCommonCfg::Initial(platform::HWND notifyWnd, CVkHASystemcontroller* cont
 void CSCCommonCfg::SetModified(int modified) {
   modified_ = modified;
   if (notifyWnd_ != 0)
-    platform::PostMessage(notifyWnd_, vkmsg::UM_CONFIG_MODIFIED, reinterpret_cast<platform::WPARAM>(controller_), 0);
+    platform::PostMessage(notifyWnd_, vkmsg::UM_CONFIG_MODIFIED,
+                          reinterpret_cast<platform::WPARAM>(controller_ ? dynamic_cast<void*>(controller_) : nullptr),
+                          0);
 }
 
 // --- whole-model operations ----------------------------------------------------
@@ -256,4 +258,4 @@ void CSCCommonCfg::HandlePresentDestCollection(protocol2_com_destination_collect
 void CSCCommonCfg::HandlePresentReentryCollection(protocol2_com_reentry_collection*, int&) {}
 void CSCCommonCfg::HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection*, int&, int&) {}
 void CSCCommonCfg::HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection*, int&, int&, int&) {}
-void CSCCommonCfg::AssemblePanelMsg(COnlineUpdateItem*, protocol2_message*) {}
+void CSCCommonCfg::AssemblePanelMsg(OnlineUpdatePanelItemFields*, protocol2_message*) {}

@@ -17,26 +17,18 @@
 #include <vector>
 
 #include "corvane/model/Archive.h"
+#include "corvane/model/ConfigHost.h"
 #include "corvane/model/ConfigImage.h"
 #include "corvane/model/P2ConfigRecords.h"
+#include "corvane/model/P2StatusRecords.h"
 #include "platform/Messages.h"
+#include "vkshared/OnlineUpdateItemLayouts.h"
 
 // Objects of Vorlign and of the P2 protocol that the model is handed by pointer.
 class CVkHASystemcontroller;
 class CVkSystemController;
 class COnlineUpdateItem;
 struct protocol2_announce_message;
-struct protocol2_com_data;
-struct protocol2_message;
-struct protocol2_com_level_collection;
-struct protocol2_com_source_collection;
-struct protocol2_com_destination_collection;
-struct protocol2_com_reentry_collection;
-struct protocol2_com_panel_status_collection;
-struct protocol2_com_salvo_entry_collection;
-struct p2_com_all_dest_status_data;
-struct p2_com_present_dst_src_status;
-struct p2_com_present_dest_status_data;
 
 // Records of a section held in insertion order, each owned by the model.
 template <class T>
@@ -46,6 +38,19 @@ template <class T>
 using CfgRecordMap = std::map<uint16_t, std::unique_ptr<T>>;
 // Button pictures by key.
 using CfgImageMap = std::map<_p2_data_key_com, p2_button_image>;
+
+// What a variant's collection and status messages look like.
+struct CfgStatusLayout {
+  size_t levels;               // per-level values in an entry (N)
+  bool levelRecordForm;        // levels arrive as the 325-byte record, else the 305-byte form
+  bool srcNumbered;            // sources arrive with their number (52 + 2N bytes, else 50 + 2N)
+  bool destNumbered;           // destinations likewise
+  bool destNumberTaken;        // ... and keep that number
+  int reentryForm;             // 0: no reentries, 1: 54-byte, 2: 58-byte entries
+  bool panelStatusFull;        // 64-byte panel entries, else the 24-byte form
+  bool salvoGroupTaken;        // salvo entries carry their group id into record and result
+  bool allDestSetsFetchState;  // a full destination status sets the fetch state 19
+};
 
 class CSCCommonCfg {
  public:
@@ -106,8 +111,8 @@ class CSCCommonCfg {
   static void SetDC(void* dc);
   static void* GetDC();
 
-  virtual void Initial(platform::HWND notifyWnd, CVkHASystemcontroller* controller, int useOldInterface);
-  CVkHASystemcontroller* GetHAController() const { return controller_; }
+  virtual void Initial(platform::HWND notifyWnd, IConfigControllerHost* controller, int useOldInterface);
+  IConfigControllerHost* GetHAController() const { return controller_; }
 
   // Stores the flag; with a notify window, posts UM_CONFIG_MODIFIED to it
   // (wParam the controller), for 0 as for 1.
@@ -178,7 +183,33 @@ class CSCCommonCfg {
   virtual void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) = 0;
   virtual void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) = 0;
   virtual void HandleDestStatusPresent(p2_com_present_dest_status_data* body) = 0;
-  virtual void AssemblePanelMsg(COnlineUpdateItem* item, protocol2_message* message);
+  // Fills the length word and payload of "Set panel" from a panel change
+  // item; the base has no panel message.
+  virtual void AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message);
+
+  // --- status of the controller (the pair's maps) ---
+  // Keeps the device and hands the body to the handler of its type (187, 189,
+  // 229, 237, 243); any other type and a null device are ignored.
+  void HandleConfigParams(IConfigStatusDevice* device, int type, protocol2_com_data* body);
+  // Merge one destination's status or sources into the destination-status map.
+  void AddDestStatusToTable(const p2_com_present_dest_status_data* body);
+  void AddDstSrcStatusToTable(const p2_com_present_dst_src_status* body);
+  // Value byte (bits 16 to 23 of word0) and address (PC order) of a known
+  // panel (bits 0 to 14 of word0); unknown panels are not added.
+  void AddPanelStatusToTable(unsigned int word0, unsigned int address);
+  // Fills the length word and the 386-byte payload of a component message
+  // from a component change item (an Updated item takes the model's values
+  // for what it does not change); the caller sets the type.
+  void AssembleComponentMsg(OnlineUpdateCompItemFields* item, protocol2_com_message* message);
+  // The pair's maps; null without a controller.
+  CMapIdToPtr<p2_com_level_data>* GetLevelData() const;
+  CMapIdToPtr<p2_com_destination_data>* GetDstData() const;
+  CMapIdToPtr<p2_com_source_data>* GetSrcData() const;
+  CMapIdToPtr<ComDstStatus>* GetStatusData() const;
+  CMapIdToPtr<p2_salvo_group_data>* GetSalvoGroupData() const;
+  CMapIdToPtr<p2_com_salvo_entry_data>* GetSalvoEntryData() const;
+  CMapIdToPtr<p2_com_present_panel_status_data>* GetPanelStatusData() const;
+  IConfigStatusDevice* GetStatusDevice() const { return statusDevice_; }
 
   // --- whole-model operations ---
   // Empties the database; limits, flags and status words stay, nothing is posted.
@@ -849,11 +880,29 @@ class CSCCommonCfg {
     }
   }
 
+  // --- entry readers of the variants' collection and status messages ---
+  using StatusLayout = CfgStatusLayout;
+  void CollectLevels(const protocol2_com_data* body, const StatusLayout& layout);
+  void CollectSources(const protocol2_com_data* body, const StatusLayout& layout, int& count, int& lastId);
+  void CollectDestinations(const protocol2_com_data* body, const StatusLayout& layout, int& count, int& lastId);
+  void CollectReentries(const protocol2_com_data* body, const StatusLayout& layout, int& count);
+  void CollectPanelStatus(const protocol2_com_data* body, const StatusLayout& layout, int& count, int& lastId);
+  void CollectSalvoEntries(const protocol2_com_data* body, const StatusLayout& layout, int& count, int& lastId,
+                           int& groupId);
+  void ApplyAllDstSrcStatus(const protocol2_com_data* body, const StatusLayout& layout);
+  void ApplyAllDestStatus(const protocol2_com_data* body, const StatusLayout& layout);
+  void ApplyDstSrcStatus(const p2_com_present_dst_src_status* body, const StatusLayout& layout);
+  void ApplyDestStatus(const p2_com_present_dest_status_data* body, const StatusLayout& layout);
+  // The panel payload: the address text in a block of networkWidth bytes
+  // (17, or the 57-byte network block).
+  void AssemblePanelPayload(OnlineUpdatePanelItemFields* item, protocol2_message* message, size_t networkWidth);
+
   // Member order follows the model's description of the database.
   platform::HWND notifyWnd_ = 0;
-  CVkHASystemcontroller* controller_ = nullptr;
+  IConfigControllerHost* controller_ = nullptr;
   std::string pathName_;
   CVkSystemController* device_ = nullptr;  // the device that delivered the last status message
+  IConfigStatusDevice* statusDevice_ = nullptr;  // the same device, as the status handlers use it
   uint32_t p2Type_ = 0;                    // p2_entity_type of the owning controller
   SC_CONFIGURE_VERSION configureVersion_ = SC_CONFIGURE_NONE;
   int useOldInterface_ = 0;

@@ -17,4 +17,12 @@ class CSystemCtrlConfig_Melko : public CSystemCtrlConfig_Tarvo {
   void SerializeSources(corvane::Archive& ar) override;
   void SerializeDestinations(corvane::Archive& ar) override;
   void SerializePanels(corvane::Archive& ar) override;
+
+  // Collections whose entries take the second version's forms; the status
+  // messages and salvo entries are the small-scale ones.
+  void HandlePresentLevelCollection(protocol2_com_level_collection* body) override;
+  void HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count, int& lastId) override;
+  void HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count, int& lastId) override;
+  void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
+                                          int& lastId) override;
 };

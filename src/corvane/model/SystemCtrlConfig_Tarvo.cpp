@@ -106,10 +106,3 @@ void CSystemCtrlConfig_Tarvo::SerializePanels(Archive& ar) {
     XferText(a, r.description, sizeof r.description);
   });
 }
-
-// --- routing status ---------------------------------------------------------------------
-
-void CSystemCtrlConfig_Tarvo::HandleAllDstSrcStatusPresent(protocol2_com_data*) {}
-void CSystemCtrlConfig_Tarvo::HandleAllDestStatusPresent(p2_com_all_dest_status_data*) {}
-void CSystemCtrlConfig_Tarvo::HandleDstSrcStatusPresent(p2_com_present_dst_src_status*) {}
-void CSystemCtrlConfig_Tarvo::HandleDestStatusPresent(p2_com_present_dest_status_data*) {}

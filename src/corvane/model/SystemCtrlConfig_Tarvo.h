@@ -23,11 +23,18 @@ class CSystemCtrlConfig_Tarvo : public CSCCommonCfg {
   void SerializeDestinations(corvane::Archive& ar) override;
   void SerializePanels(corvane::Archive& ar) override;
 
-  // Routing status messages in this variant's entry sizes: ignored for now.
+  // Collection and routing status messages in this variant's entry sizes.
   void HandleAllDstSrcStatusPresent(protocol2_com_data* body) override;
   void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) override;
   void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) override;
   void HandleDestStatusPresent(p2_com_present_dest_status_data* body) override;
+  void HandlePresentLevelCollection(protocol2_com_level_collection* body) override;
+  void HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count, int& lastId) override;
+  void HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count, int& lastId) override;
+  void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
+                                          int& lastId) override;
+  void HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count, int& lastId,
+                                 int& groupId) override;
 
  protected:
   // The panel section of the small-scale variants: the panels in ascending

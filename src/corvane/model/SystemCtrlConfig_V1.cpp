@@ -23,7 +23,7 @@ CSystemCtrlConfig_V1::CSystemCtrlConfig_V1() {
 
 CSystemCtrlConfig_V1::~CSystemCtrlConfig_V1() = default;
 
-void CSystemCtrlConfig_V1::Initial(platform::HWND notifyWnd, CVkHASystemcontroller* controller) {
+void CSystemCtrlConfig_V1::Initial(platform::HWND notifyWnd, IConfigControllerHost* controller) {
   notifyWnd_ = notifyWnd;
   controller_ = controller;
 }
@@ -144,10 +144,3 @@ void CSystemCtrlConfig_V1::SerializePanels(Archive& ar) {
     SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
   }
 }
-
-// --- routing status ---------------------------------------------------------------------
-
-void CSystemCtrlConfig_V1::HandleAllDstSrcStatusPresent(protocol2_com_data*) {}
-void CSystemCtrlConfig_V1::HandleAllDestStatusPresent(p2_com_all_dest_status_data*) {}
-void CSystemCtrlConfig_V1::HandleDstSrcStatusPresent(p2_com_present_dst_src_status*) {}
-void CSystemCtrlConfig_V1::HandleDestStatusPresent(p2_com_present_dest_status_data*) {}

@@ -31,7 +31,7 @@ class CSystemCtrlConfig_V1 : public CSCCommonCfg {
   using CSCCommonCfg::Initial;
   // Binds the notify window and the controller; the use-old-interface flag
   // keeps its value.
-  virtual void Initial(platform::HWND notifyWnd, CVkHASystemcontroller* controller);
+  virtual void Initial(platform::HWND notifyWnd, IConfigControllerHost* controller);
 
   // A new image of this variant (not virtual: through a CSCCommonCfg the base
   // image is built). Null when it cannot be built.
@@ -49,11 +49,20 @@ class CSystemCtrlConfig_V1 : public CSCCommonCfg {
   void SerializeReentries(corvane::Archive& ar) override;
   void SerializePanels(corvane::Archive& ar) override;
 
-  // Routing status messages in this variant's entry sizes: ignored for now.
+  // Collection and routing status messages in this variant's entry sizes.
   void HandleAllDstSrcStatusPresent(protocol2_com_data* body) override;
   void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) override;
   void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) override;
   void HandleDestStatusPresent(p2_com_present_dest_status_data* body) override;
+  void HandlePresentLevelCollection(protocol2_com_level_collection* body) override;
+  void HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count, int& lastId) override;
+  void HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count, int& lastId) override;
+  void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
+                                          int& lastId) override;
+  void HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count, int& lastId,
+                                 int& groupId) override;
+  void HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count) override;
+  void AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message) override;
 
   // --- what the later variants share with this one ---
 

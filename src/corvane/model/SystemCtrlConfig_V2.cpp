@@ -264,10 +264,3 @@ void CSystemCtrlConfig_V2::SerializePanels(Archive& ar) {
     SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
   }
 }
-
-// --- routing status ---------------------------------------------------------------------
-
-void CSystemCtrlConfig_V2::HandleAllDstSrcStatusPresent(protocol2_com_data*) {}
-void CSystemCtrlConfig_V2::HandleAllDestStatusPresent(p2_com_all_dest_status_data*) {}
-void CSystemCtrlConfig_V2::HandleDstSrcStatusPresent(p2_com_present_dst_src_status*) {}
-void CSystemCtrlConfig_V2::HandleDestStatusPresent(p2_com_present_dest_status_data*) {}

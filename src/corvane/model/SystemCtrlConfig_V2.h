@@ -62,11 +62,20 @@ class CSystemCtrlConfig_V2 : public CSCCommonCfg {
   int _Config_IsValidRentrySourceNumber(int number, uint16_t id, std::string& message);
   int _Config_IsValidRentryDestNumber(int number, uint16_t id, std::string& message);
 
-  // Routing status messages in this variant's entry sizes: ignored for now.
+  // Collection and routing status messages in this variant's entry sizes.
   void HandleAllDstSrcStatusPresent(protocol2_com_data* body) override;
   void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) override;
   void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) override;
   void HandleDestStatusPresent(p2_com_present_dest_status_data* body) override;
+  void HandlePresentLevelCollection(protocol2_com_level_collection* body) override;
+  void HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count, int& lastId) override;
+  void HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count, int& lastId) override;
+  void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
+                                          int& lastId) override;
+  void HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count, int& lastId,
+                                 int& groupId) override;
+  void HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count) override;
+  void AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message) override;
 
   // Record forms of this file that the Melko variant shares. Reading keeps a
   // level's component count to the eight ids the record has room for.

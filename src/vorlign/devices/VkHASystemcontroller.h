@@ -38,7 +38,7 @@ class IPanelDevice {
   virtual CMapIdToPtr<p2_com_present_panel_status_data>& GetPanelStatusMap() = 0;
 };
 
-class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice {
+class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public IConfigControllerHost {
  public:
   using SystemControllerPtr = std::shared_ptr<CVkSystemController>;
   using ModelPtr = std::shared_ptr<CSCCommonCfg>;
@@ -153,6 +153,15 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice {
   void ResetPanel(uint16_t panel, uint32_t value) override;
   CfgRecordArray<p2_com_panel_data>* GetPanels() override;
   CMapIdToPtr<p2_com_present_panel_status_data>& GetPanelStatusMap() override { return panelStatusMap_; }
+
+  // --- IConfigControllerHost (VkSystemControllerModelHost.cpp) ---------------------------
+  CMapIdToPtr<p2_com_level_data>& ConfigLevelMap() override;
+  CMapIdToPtr<p2_com_destination_data>& ConfigDestinationMap() override;
+  CMapIdToPtr<p2_com_source_data>& ConfigSourceMap() override;
+  CMapIdToPtr<ComDstStatus>& ConfigDestStatusMap() override;
+  CMapIdToPtr<p2_salvo_group_data>& ConfigSalvoGroupMap() override;
+  CMapIdToPtr<p2_com_salvo_entry_data>& ConfigSalvoEntryMap() override;
+  CMapIdToPtr<p2_com_present_panel_status_data>& ConfigPanelStatusMap() override;
 
  private:
   // Puts the model in place (on the UI thread) and shows what its set-up

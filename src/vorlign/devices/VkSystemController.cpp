@@ -262,6 +262,10 @@ void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, 
     case SCMsg::RequestBoardParamData:
     case SCMsg::PresentSortNamesState:
     case SCMsg::RequestPairControllerStatus:
+    // A controller that does not know the sort-names or network-parameter
+    // request refuses it; the queue moves on as for every other code.
+    case SCMsg::RequestSortNamesState:
+    case SCMsg::RequestNetParams:
       RunNextRequest();
       break;
     case SCMsg::RequestBulkConfig:
@@ -285,6 +289,10 @@ void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, 
         if (pair) PostStatChangeNotify(pair, SC_REFRESH_GENERAL, 0, 0);
         if (chassis) PostStatChangeNotify(chassis, SC_REFRESH_GENERAL, 0, 0);
         if (CVkDevicePtr board = FirstChassisBoard(chassis)) PostStatChangeNotify(board, SC_REFRESH_GENERAL, 0, 0);
+        // The queue's own request (state 9) was refused: go on with the
+        // next code rather than wait for a reply that never comes.
+        int awaited = 9;
+        if (fetchState_.compare_exchange_strong(awaited, 0)) RunNextRequest();
       }
       break;
     case SCMsg::FlashTransferReq:
@@ -301,7 +309,12 @@ void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, 
       RunNextRequest();
       break;
     case SCMsg::RequestAlias:
-      if (IsActiveController()) FinishInitialization(true);
+      if (IsActiveController())
+        FinishInitialization(true);
+      else if (GetP2EntityType() == 4)
+        FinishInitialization(true);  // as the alias reply would on a standby
+      else
+        RunNextRequest();
       break;
     default:
       break;
@@ -488,29 +501,10 @@ bool CVkSystemController::ApplyConfigParams(uint32_t type, const uint8_t* payloa
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return false;
-  // The variant's handlers read the body in their own entry sizes; a body
-  // shorter than the fixed part reads as zero.
-  std::vector<uint8_t> body = Padded(payload, length, std::max<size_t>(length, 8));
-  void* b = body.data();
-  switch (type) {
-    case SCMsg::PresentAllDestStat:
-      model->HandleAllDestStatusPresent(static_cast<p2_com_all_dest_status_data*>(b));
-      break;
-    case SCMsg::PresentDestStat:
-      model->HandleDestStatusPresent(static_cast<p2_com_present_dest_status_data*>(b));
-      break;
-    case SCMsg::PresentDstSrcStat:
-      model->HandleDstSrcStatusPresent(static_cast<p2_com_present_dst_src_status*>(b));
-      break;
-    case SCMsg::PresentAllDstSrcStat:
-      model->HandleAllDstSrcStatusPresent(static_cast<protocol2_com_data*>(b));
-      break;
-    case SCMsg::PresentLevelColl:
-      model->HandlePresentLevelCollection(static_cast<protocol2_com_level_collection*>(b));
-      break;
-    default:
-      break;
-  }
+  // The variant's handlers read the body in their own entry sizes, within
+  // the bytes that arrived.
+  protocol2_com_data body{payload, payload ? length : 0};
+  model->HandleConfigParams(this, static_cast<int>(type), &body);
   return true;
 }
 
@@ -560,14 +554,9 @@ void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t de
 
 void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  if (!pair) return;
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   // A known panel takes the value byte and its address.
-  const uint16_t panel = static_cast<uint16_t>(word0 & 0x7FFF);
-  p2_com_present_panel_status_data status;
-  if (pair->GetPanelStatusMap().GetData(panel, &status) != 0) return;
-  status.bytes[6] = static_cast<uint8_t>((word0 >> 16) & 0xFF);
-  platform::PutBE32(status.bytes + 7, word1);
-  pair->GetPanelStatusMap().SetData(panel, &status);
+  if (model) model->AddPanelStatusToTable(word0, word1);
 }
 
 void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
@@ -687,10 +676,9 @@ void CVkSystemController::HandlePresentDestCollection(const P2MessageHeader&, co
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return;
-  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0;
-  model->HandlePresentDestCollection(reinterpret_cast<protocol2_com_destination_collection*>(body.data()), count,
-                                     lastId);
+  model->HandlePresentDestCollection(&body, count, lastId);
   if (count >= 1024) {
     RequestCollection(SCMsg::RequestDestColl, static_cast<uint16_t>(lastId), 1024, 2);
     return;
@@ -703,10 +691,9 @@ void CVkSystemController::HandlePresentSrcCollection(const P2MessageHeader&, con
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return;
-  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0;
-  model->HandlePresentSourceCollection(reinterpret_cast<protocol2_com_source_collection*>(body.data()), count,
-                                       lastId);
+  model->HandlePresentSourceCollection(&body, count, lastId);
   if (count >= 1024) {
     RequestCollection(SCMsg::RequestSrcColl, static_cast<uint16_t>(lastId), 1024, 2);
     return;
@@ -719,9 +706,9 @@ void CVkSystemController::HandlePresentReentryCollection(const P2MessageHeader&,
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return;
-  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  protocol2_com_data body{p, p ? n : 0};
   int count = 0;
-  model->HandlePresentReentryCollection(reinterpret_cast<protocol2_com_reentry_collection*>(body.data()), count);
+  model->HandlePresentReentryCollection(&body, count);
   RunNextRequest();
 }
 
@@ -729,10 +716,9 @@ void CVkSystemController::HandlePresentPanelStatusCollection(const P2MessageHead
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return;
-  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0;
-  model->HandlePresentPanelStatusCollection(reinterpret_cast<protocol2_com_panel_status_collection*>(body.data()),
-                                            count, lastId);
+  model->HandlePresentPanelStatusCollection(&body, count, lastId);
   if (count >= 1024) {
     RequestCollection(SCMsg::RequestPanelStatColl, static_cast<uint16_t>(lastId), 1024, 2);
     fetchState_ = 16;
@@ -771,10 +757,9 @@ void CVkSystemController::HandlePresentSalvoEntries(const P2MessageHeader&, cons
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return;
-  std::vector<uint8_t> body = Padded(p, n, std::max<size_t>(n, 8));
+  protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0, group = 0;
-  model->HandlePresentSalvoEntries(reinterpret_cast<protocol2_com_salvo_entry_collection*>(body.data()), count,
-                                   lastId, group);
+  model->HandlePresentSalvoEntries(&body, count, lastId, group);
   if (count < 1024) {
     PostStatChangeNotifyToPair(SC_REFRESH_SALVO_ENTRIES, 0, 0);
     return;
@@ -895,80 +880,8 @@ void CVkSystemController::HandlePresentNetParamsReply(const P2MessageHeader&, co
   RunNextRequest();
 }
 
-// --- configuration transfer (the transfer itself is built with the bulk
-// configuration messages; what is here ends a transfer cleanly) -------------------------------
-
-void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uint8_t*, uint32_t) {
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Upload Configuration Error: no configuration transfer.");
-  FailUpload();
-}
-
-void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const uint8_t*, uint32_t) {
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Upload Configuration Error: no configuration transfer.");
-  FailUpload();
-}
-
-void CVkSystemController::TransmitConfiguration() { FailDownload(); }
-
-void CVkSystemController::OnConfigurationDownloaded() {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
-  if (!model) return;
-  model->SetModified(0);
-  transferProgress_ = 95;
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished downloading configuration to controller [%s/%s]",
-                                    GetAlias().c_str(), GetIPAddress().c_str());
-  PostSystemEvent(401002, pair, "Finished downloading configuration.");
-  transferResult_ = 1;
-  downloadDoneEvent_.Set();
-}
-
-int CVkSystemController::RunTransferDialog(bool, int) { return 0; }
-
-int CVkSystemController::StartConfigurationDownload() { return 0; }
-
-int CVkSystemController::DownloadConfiguration() {
-  transferProgress_ = 0;
-  downloadDoneEvent_.Reset();
-  return RunTransferDialog(false, 0) == 1 ? 1 : 0;
-}
-
-int CVkSystemController::DownloadConfigurationNoDlg() { return StartConfigurationDownload() != 0 ? 1 : 0; }
-
-int CVkSystemController::LoadConfiguration() {
-  FailUpload();
-  return 0;
-}
-
-int CVkSystemController::RequestConfiguration(int mode) {
-  VK_TRY
-    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || RequestConfigNoDlg() < 0) {
-      SetUploadingConfigure(0);
-      return 0;
-    }
-    uploadDoneEvent_.Reset();
-    return RunTransferDialog(true, mode) == 1 ? 1 : 0;
-  VK_CATCH_RETURN("CVkSystemController::RequestConfiguration()", 0)
-}
-
-int CVkSystemController::RequestConfigNoDlg() {
-  VK_TRY
-    const uint8_t payload[2] = {0x01, 0x00};
-    const int sent = SendPayload(SCMsg::RequestBulkConfig, payload, sizeof payload);
-    transferProgress_ = 5;
-    return sent < 0 ? sent : 1;
-  VK_CATCH_RETURN("CVkSystemController::RequestConfigNoDlg()", 0)
-}
-
-intptr_t CVkSystemController::IsUploadingConfigure() const {
-  std::lock_guard<std::mutex> g(transferLock_);
-  return uploadingMarker_;
-}
-
-void CVkSystemController::SetUploadingConfigure(intptr_t marker) {
-  std::lock_guard<std::mutex> g(transferLock_);
-  uploadingMarker_ = marker;
-}
+// The configuration transfer is in VkSystemControllerTransfer.cpp, the file
+// loading in VkSystemControllerLoad.cpp.
 
 // --- handshake ---------------------------------------------------------------------------------
 
@@ -1200,6 +1113,40 @@ int CVkSystemController::GetBoardSfpData(uint8_t* out) const {
 
 int CVkSystemController::GetSubStatusData(uint16_t subEntity, p2_present_subentity_status_data* out) const {
   return subStatusMap_.GetData(subEntity, out) == 0 ? 0 : -1;
+}
+
+namespace {
+// The nickname (8 bytes at byte 36, not always terminated) of a map's record.
+template <class Record>
+std::string NickName(const CMapIdToPtr<Record>& map, uint16_t id) {
+  static_assert(sizeof(Record) >= 44);
+  Record record;
+  if (map.GetData(id, &record) != 0) return std::string();
+  return platform::ansi::ReadField(reinterpret_cast<const uint8_t*>(&record) + 36, 8);
+}
+}  // namespace
+
+std::string CVkSystemController::GetLevelName(uint16_t id) const {
+  auto pair = GetPair();
+  return pair ? NickName(pair->GetLevelMap(), id) : std::string();
+}
+
+std::string CVkSystemController::GetSourceName(uint16_t id) const {
+  auto pair = GetPair();
+  return pair ? NickName(pair->GetSourceMap(), id) : std::string();
+}
+
+std::string CVkSystemController::GetDestinationName(uint16_t id) const {
+  auto pair = GetPair();
+  return pair ? NickName(pair->GetDestinationMap(), id) : std::string();
+}
+
+int CVkSystemController::SendBoardParamData(const p2_present_board_parameter_data& record) {
+  VK_TRY
+    const int sent = SendPayload(SCMsg::PresentBoardParamData, record.bytes, sizeof record.bytes);
+    if (auto pair = GetPair()) pair->GetBoardParameterMap().SetData(CVkHASystemcontroller::BoardKey(record.bytes), &record);
+    return sent;
+  VK_CATCH_RETURN("CVkSystemController::SendBoardParamData()", E_FAIL)
 }
 
 std::string CVkSystemController::CStringFromFixedText(const uint8_t* text, size_t maxLength) {

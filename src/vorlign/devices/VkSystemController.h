@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "corvane/model/ConfigHost.h"
+#include "corvane/model/P2StatusRecords.h"
 #include "platform/Sync.h"
 #include "vkshared/MapIdToPtr.h"
 #include "vorlign/devices/VkP2Controller.h"
@@ -43,30 +45,10 @@ struct p2_present_board_data {
 struct p2_present_board_parameter_data {
   uint8_t bytes[2057];
 };
-// A panel's status as the collection and the panel notifications leave it:
-// panel id u16 at 0, panel type u32 at 2, a value byte at 6, IPv4 address
-// u32 at 7, state byte at 63 (bit 0: on line).
-struct p2_com_present_panel_status_data {
-  uint8_t bytes[64];
-};
-// One destination's status in the PC's byte order: the destination, its lock
-// flag and, per level, the source and two flags.
-struct ComDstStatusLevel {
-  uint16_t source;
-  uint32_t flag1;
-  uint32_t flag2;
-};
-struct ComDstStatus {
-  uint16_t destId;
-  uint32_t locked;
-  ComDstStatusLevel levels[17];
-};
 #pragma pack(pop)
 static_assert(sizeof(p2_present_subentity_status_data) == 259);
 static_assert(sizeof(p2_present_board_data) == 2068);
 static_assert(sizeof(p2_present_board_parameter_data) == 2057);
-static_assert(sizeof(p2_com_present_panel_status_data) == 64);
-static_assert(sizeof(ComDstStatus) == 176);
 
 // P2 message types of the system controller.
 namespace SCMsg {
@@ -141,7 +123,7 @@ inline constexpr uint32_t SC_REFRESH_DST_SRC_STATUS = 0x4000;
 inline constexpr uint32_t SC_REFRESH_SALVO_ENTRIES = 0x2000;
 inline constexpr uint32_t SC_REFRESH_PANEL_STATUS = 32;
 
-class CVkSystemController : public CVkP2Controller {
+class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
  public:
   using TickSource = std::function<uint32_t()>;
   // Runs the work after the delay, off the calling thread.
@@ -211,6 +193,13 @@ class CVkSystemController : public CVkP2Controller {
   int GetBoardSfpData(uint8_t* out) const;  // 516 bytes; 1, or 0 for null
   int GetSubStatusData(uint16_t subEntity, p2_present_subentity_status_data* out) const;
   std::array<uint8_t, kPairStatusSize> GetPairStatus() const;
+  // The 8-character nickname of a level, source or destination of the
+  // pair's maps; empty when there is none.
+  std::string GetLevelName(uint16_t id) const;
+  std::string GetSourceName(uint16_t id) const;
+  std::string GetDestinationName(uint16_t id) const;
+  // Sends the record as Present board param data and keeps it in the pair's map.
+  int SendBoardParamData(const p2_present_board_parameter_data& record);
 
   // --- request queue ----------------------------------------------------------------
   void ResetRequestQueue();
@@ -263,15 +252,30 @@ class CVkSystemController : public CVkP2Controller {
   void SetTransferResult(int value) { transferResult_ = value; }
   platform::Event& UploadDoneEvent() { return uploadDoneEvent_; }
   platform::Event& DownloadDoneEvent() { return downloadDoneEvent_; }
+  // Waits of the transfer dialog (300,000 ms upload, 600,000 ms download).
+  void SetTransferTimeouts(std::chrono::milliseconds upload, std::chrono::milliseconds download) {
+    uploadTimeoutMs_ = upload.count();
+    downloadTimeoutMs_ = download.count();
+  }
+  // Reads a configuration text file into a model (the maintenance tools'
+  // reader, installed by the shell); false when it failed. Process-wide.
+  using ConfigTextReader = std::function<bool(CSCCommonCfg& model, const std::string& path)>;
+  static void SetConfigTextReader(ConfigTextReader reader);
+  static ConfigTextReader GetConfigTextReader();
 
   // --- status queues of the configuration model ----------------------------------
-  // Status records that arrive before the all-destination snapshot; the model
-  // appends and drains them under the lock.
-  std::mutex& PendingStatusLock() { return pendingLock_; }
-  std::deque<std::vector<uint8_t>>& PendingDstSrcStatus() { return pendingDstSrcStatus_; }
-  std::deque<std::vector<uint8_t>>& PendingDestStatus() { return pendingDestStatus_; }
+  // Status records that arrive before the all-destination snapshot: the
+  // latest of each destination, applied by the model after the snapshot.
   int GetAllDestStatusReceived() const { return allDestStatusReceived_.load(); }
   void SetAllDestStatusReceived(int value) { allDestStatusReceived_ = value; }
+
+  // --- IConfigStatusDevice (VkSystemControllerModelHost.cpp) -----------------------
+  CPendingStatusQueue<p2_com_present_dst_src_status>& PendingDstSrcStatus() override;
+  CPendingStatusQueue<p2_com_present_dest_status_data>& PendingDestStatus() override;
+  int GetInitialStatusFlag() const override;
+  void SetInitialStatusFlag(int value) override;
+  void SetFetchState(int state) override;
+  CVkSystemController* GetStatusDeviceObject() override;
 
   // --- state of the handshake -------------------------------------------------------
   bool IsInitializing() const { return initializing_.load() != 0; }
@@ -363,9 +367,8 @@ class CVkSystemController : public CVkP2Controller {
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
 
   // Status queues of the model (see above).
-  mutable std::mutex pendingLock_;
-  std::deque<std::vector<uint8_t>> pendingDstSrcStatus_;
-  std::deque<std::vector<uint8_t>> pendingDestStatus_;
+  CPendingStatusQueue<p2_com_present_dst_src_status> pendingDstSrcStatus_;
+  CPendingStatusQueue<p2_com_present_dest_status_data> pendingDestStatus_;
   std::atomic<int32_t> allDestStatusReceived_{0};
   std::atomic<int32_t> fetchState_{0};
   mutable std::mutex queueLock_;
@@ -384,7 +387,11 @@ class CVkSystemController : public CVkP2Controller {
   platform::Event uploadDoneEvent_{true, false};
   platform::Event downloadDoneEvent_{true, false};
   std::atomic<int32_t> transferResult_{1};
-  std::string transferFilePath_;  // guarded by the transfer lock
+  // The block of the running download, this controller's own (guarded by
+  // the transfer lock).
+  std::vector<uint8_t> downloadBlock_;
+  std::atomic<int64_t> uploadTimeoutMs_{300000};
+  std::atomic<int64_t> downloadTimeoutMs_{600000};
   std::atomic<int32_t> initializing_{0};
   std::array<uint8_t, kSfpStatusSize> sfpStatus_{};
   CMapIdToPtr<p2_present_subentity_status_data> subStatusMap_;

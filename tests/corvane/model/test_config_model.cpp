@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ConfigFixtures.h"
+#include "StatusFakes.h"
 #include "platform/Messages.h"
 #include "vkshared/OnlineUpdateItemLayouts.h"  // the change items the model reads must compile here
 #include "vkshared/messages.h"
@@ -13,9 +14,9 @@ using namespace cfgtest;
 
 namespace {
 
-CVkHASystemcontroller* FakeController() {
-  static int dummy;
-  return reinterpret_cast<CVkHASystemcontroller*>(&dummy);
+IConfigControllerHost* FakeController() {
+  static statustest::FakeHost host;
+  return &host;
 }
 
 struct Posted {

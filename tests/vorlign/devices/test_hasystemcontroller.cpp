@@ -234,6 +234,8 @@ TEST(VkHASystemcontroller, LoadPromptIsNotAskedAgainAfterNoUntilANewModel) {
   for (const auto& c : cases) {
     ui.Clear();
     UnitPair u(c.entityClass);
+    // Nobody answers the upload the Yes starts: its dialog gives up at once.
+    u.primary.controller->SetTransferTimeouts(std::chrono::milliseconds(20), std::chrono::milliseconds(20));
     u.pair->CreateConfiguration(c.entityClass == 4 ? 2 : c.entityClass == 9 ? 4 : 5);
     ui.Clear();
     ui.QueueAnswer(IDNO);

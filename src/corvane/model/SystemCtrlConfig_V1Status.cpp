@@ -1,0 +1,55 @@
+// Collection and routing status messages of the first version: 16 levels,
+// entries without numbers, short panel status, 353-byte panel messages.
+#include "corvane/model/SystemCtrlConfig_V1.h"
+
+namespace {
+constexpr CfgStatusLayout kLayout{
+    .levels = 16,
+    .levelRecordForm = false,
+    .srcNumbered = false,
+    .destNumbered = false,
+    .destNumberTaken = false,
+    .reentryForm = 1,
+    .panelStatusFull = false,
+    .salvoGroupTaken = true,
+    .allDestSetsFetchState = false,
+};
+}  // namespace
+
+void CSystemCtrlConfig_V1::HandlePresentLevelCollection(protocol2_com_level_collection* body) {
+  CollectLevels(body, kLayout);
+}
+void CSystemCtrlConfig_V1::HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count,
+                                                         int& lastId) {
+  CollectSources(body, kLayout, count, lastId);
+}
+void CSystemCtrlConfig_V1::HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count,
+                                                       int& lastId) {
+  CollectDestinations(body, kLayout, count, lastId);
+}
+void CSystemCtrlConfig_V1::HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count) {
+  CollectReentries(body, kLayout, count);
+}
+void CSystemCtrlConfig_V1::HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body,
+                                                              int& count, int& lastId) {
+  CollectPanelStatus(body, kLayout, count, lastId);
+}
+void CSystemCtrlConfig_V1::HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count,
+                                                     int& lastId, int& groupId) {
+  CollectSalvoEntries(body, kLayout, count, lastId, groupId);
+}
+void CSystemCtrlConfig_V1::HandleAllDstSrcStatusPresent(protocol2_com_data* body) {
+  ApplyAllDstSrcStatus(body, kLayout);
+}
+void CSystemCtrlConfig_V1::HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) {
+  ApplyAllDestStatus(body, kLayout);
+}
+void CSystemCtrlConfig_V1::HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) {
+  ApplyDstSrcStatus(body, kLayout);
+}
+void CSystemCtrlConfig_V1::HandleDestStatusPresent(p2_com_present_dest_status_data* body) {
+  ApplyDestStatus(body, kLayout);
+}
+void CSystemCtrlConfig_V1::AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message) {
+  AssemblePanelPayload(item, message, 17);
+}

@@ -1,0 +1,187 @@
+// Loading a configuration file from disk into the pair's model: a .cfg file
+// whose length tells which variant wrote it (older variants are converted
+// after the user agreed), or a configuration text file read by the
+// maintenance tools' text reader.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "corvane/model/Archive.h"
+#include "corvane/model/SCCommonCfg.h"
+#include "corvane/model/SystemCtrlConfig_V1.h"
+#include "corvane/model/SystemCtrlConfig_V2.h"
+#include "platform/DialogResults.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
+
+namespace {
+
+// What a .cfg file of a given length does to a model of a given variant.
+enum class LoadAction { Read, ConvertFromFirst, ConvertFromSecond, Refuse };
+
+struct LengthRule {
+  int variant;
+  uint64_t length;  // 0: any length not named for the variant
+  LoadAction action;
+};
+
+constexpr uint64_t kFirstA = 2917985, kFirstB = 2988007;
+constexpr uint64_t kSecondA = 4800250, kSecondB = 4905376;
+
+constexpr LengthRule kLengthRules[] = {
+    {1, kFirstA, LoadAction::Read},
+    {1, kFirstB, LoadAction::Read},
+    {1, 0, LoadAction::Refuse},
+    {2, kFirstA, LoadAction::ConvertFromFirst},
+    {2, kFirstB, LoadAction::ConvertFromFirst},
+    {2, kSecondA, LoadAction::Read},
+    {2, kSecondB, LoadAction::Read},
+    {2, 0, LoadAction::Refuse},
+    {3, kFirstA, LoadAction::ConvertFromFirst},
+    {3, kFirstB, LoadAction::ConvertFromFirst},
+    {3, kSecondA, LoadAction::ConvertFromSecond},
+    {3, kSecondB, LoadAction::ConvertFromSecond},
+    {3, 0, LoadAction::Read},
+    {4, 247728, LoadAction::Read},
+    {4, 0, LoadAction::Refuse},
+    {5, 309050, LoadAction::Read},
+    {5, 0, LoadAction::Refuse},
+};
+
+LoadAction ActionFor(int variant, uint64_t length) {
+  const LengthRule* fallback = nullptr;
+  for (const auto& rule : kLengthRules) {
+    if (rule.variant != variant) continue;
+    if (rule.length == length) return rule.action;
+    if (rule.length == 0) fallback = &rule;
+  }
+  return fallback ? fallback->action : LoadAction::Refuse;
+}
+
+struct VariantTexts {
+  int variant;
+  const char* filterName;  // the first filter entry
+  const char* mismatch;    // the refusal of a file of another length
+};
+
+constexpr VariantTexts kVariantTexts[] = {
+    {1, "Saltor 2000 Config Files (*.cfg)", "The configuration file doesn't match with Tovik type."},
+    {2, "Saltor 2000 Config Files (*.cfg)", "The configuration file doesn't match with Tovik type."},
+    {3, "Saltor 3000 Config Files (*.cfg)", ""},
+    {4, "Lunet Config Files (*.cfg)", "The configuration file doesn't match with Tarvo-Lunet type."},
+    {5, "Saltor 1500 Config Files (*.cfg)", "The configuration file doesn't match with Melko type."},
+};
+
+const VariantTexts* TextsFor(int variant) {
+  for (const auto& t : kVariantTexts)
+    if (t.variant == variant) return &t;
+  return nullptr;
+}
+
+constexpr const char* kTextFilterName = "Kalder Config Text Files (*.txt;*.dat)";
+constexpr const char* kTextFilterPattern = "*.txt;*.dat";
+
+constexpr const char* kConvertQuestion =
+    "Old configuration found. Do you want to convert the configuration to the new format?\n"
+    "                                          Note: The conversion will not change the file content before it is "
+    "saved.";
+
+// The text filter's files: .txt and .dat, in any case.
+bool IsTextFile(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".txt" || ext == ".dat";
+}
+
+std::string BoxCaption() { return CVkWorkSpace::GetInstance()->GetProgramName(); }
+
+}  // namespace
+
+int CVkSystemController::LoadConfiguration() {
+  VK_TRY
+    std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+    std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+    if (!model) {
+      FailUpload();
+      return 0;
+    }
+    const int variant = static_cast<int>(model->GetConfigureVersion());
+    const VariantTexts* texts = TextsFor(variant);
+    if (texts == nullptr) {
+      FailUpload();
+      return 0;
+    }
+    const std::string filter = std::string(texts->filterName) + "|*.cfg|" + kTextFilterName + "|" +
+                               kTextFilterPattern + "||";
+    std::string chosen;
+    if (!UiServices().OpenFileDialog("Open Configuration File...", filter,
+                                     CVkWorkSpace::GetInstance()->GetCurRouterConfigPath().string(), chosen))
+      return 0;
+    const std::filesystem::path path(chosen);
+
+    if (IsTextFile(path)) {
+      ConfigTextReader reader = GetConfigTextReader();
+      if (!reader || !reader(*model, chosen)) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: Failed open the configuration file.");
+        FailUpload();
+        return 0;
+      }
+      model->SetModified(1);
+    } else {
+      model->ClearData();
+      std::error_code ec;
+      const uint64_t length = std::filesystem::file_size(path, ec);
+      corvane::Archive ar(path, corvane::Archive::load, corvane::Archive::kDefaultBufferSize);
+      if (ec || !ar.IsOpen()) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: Failed open the configuration file.");
+        FailUpload();
+        return 0;
+      }
+      switch (ActionFor(variant, length)) {
+        case LoadAction::Refuse:
+          UiServices().MessageBox(texts->mismatch, BoxCaption(), MB_OK);
+          return 0;
+        case LoadAction::Read:
+          model->SetPathName(chosen);
+          model->Serialize(ar);
+          model->SetPathName(chosen);
+          break;
+        case LoadAction::ConvertFromFirst: {
+          if (UiServices().MessageBox(kConvertQuestion, BoxCaption(), MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+          auto* target = dynamic_cast<CSystemCtrlConfig_V2*>(model.get());
+          if (target == nullptr) return 0;
+          model->SetPathName(chosen);
+          auto old = std::make_unique<CSystemCtrlConfig_V1>();
+          old->Serialize(ar);
+          target->ConvertFromOldVersion(old.get());
+          model->SetPathName(chosen);
+          model->SetModified(1);
+          break;
+        }
+        case LoadAction::ConvertFromSecond: {
+          if (UiServices().MessageBox(kConvertQuestion, BoxCaption(), MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+          model->SetPathName(chosen);
+          auto old = std::make_unique<CSystemCtrlConfig_V2>();
+          old->Serialize(ar);
+          model->CopyFrom(old.get(), 0);
+          model->SetPathName(chosen);
+          model->SetModified(1);
+          break;
+        }
+      }
+    }
+    model->SetLoadedFromFile(1);
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished loading configuration from a local file");
+    transferResult_ = 1;
+    SetUploadingConfigure(0);
+    uploadDoneEvent_.Set();
+    return 1;
+  VK_CATCH_RETURN("CVkSystemController::LoadConfiguration()", 0)
+}

@@ -1,0 +1,360 @@
+// Configuration transfer of a system controller: upload (Request, Init and
+// Transmit bulk config from the controller), download (the model's image,
+// zlib-compressed for class-4 pairs, sent as Init and Transmit bulk config)
+// and the progress display both run under.
+//
+// Each controller keeps the block of its own download in memory, so that two
+// downloads at once (two pairs) never hand one controller the other's block.
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <span>
+
+#include "corvane/model/Archive.h"
+#include "corvane/model/SCCommonCfg.h"
+#include "platform/ByteOrder.h"
+#include "platform/DialogResults.h"
+#include "vorlign/core/KovaCrc32.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
+
+namespace {
+
+// The largest configuration image of any variant: an announced size above it
+// is refused before anything is allocated.
+constexpr uint32_t kLargestImage = 4905376;
+
+bool IsCompressedClass(int entityClass) { return entityClass == 4; }
+bool IsTransferClass(int entityClass) { return entityClass == 4 || entityClass == 9 || entityClass == 13; }
+
+// The SavedConfigs folder as the copy's name prefix (the name follows the
+// folder text directly).
+std::string SavedConfigsPrefix() {
+  std::string folder = CVkWorkSpace::GetInstance()->GetSavedConfigsPath().string();
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+void EventLog(const char* text) { CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", text); }
+
+std::mutex& TextReaderLock() {
+  static std::mutex lock;
+  return lock;
+}
+CVkSystemController::ConfigTextReader& TextReader() {
+  static CVkSystemController::ConfigTextReader reader;
+  return reader;
+}
+
+}  // namespace
+
+void CVkSystemController::SetConfigTextReader(ConfigTextReader reader) {
+  std::lock_guard<std::mutex> g(TextReaderLock());
+  TextReader() = std::move(reader);
+}
+
+CVkSystemController::ConfigTextReader CVkSystemController::GetConfigTextReader() {
+  std::lock_guard<std::mutex> g(TextReaderLock());
+  return TextReader();
+}
+
+// --- upload ----------------------------------------------------------------------------------
+
+int CVkSystemController::RequestConfiguration(int mode) {
+  VK_TRY
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || RequestConfigNoDlg() < 0) {
+      SetUploadingConfigure(0);
+      return 0;
+    }
+    uploadDoneEvent_.Reset();
+    return RunTransferDialog(mode != 0, mode) == 1 ? 1 : 0;
+  VK_CATCH_RETURN("CVkSystemController::RequestConfiguration()", 0)
+}
+
+int CVkSystemController::RequestConfigNoDlg() {
+  VK_TRY
+    const uint8_t payload[2] = {0x01, 0x00};
+    const int sent = SendPayload(SCMsg::RequestBulkConfig, payload, sizeof payload);
+    transferProgress_ = 5;
+    return sent < 0 ? sent : 1;
+  VK_CATCH_RETURN("CVkSystemController::RequestConfigNoDlg()", 0)
+}
+
+void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  VK_TRY
+    if (p == nullptr || n < 12 || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) {
+      FailUpload();
+      return;
+    }
+    transferProgress_ = 15;
+    std::shared_ptr<CSCCommonCfg> model = GetConfiguration();
+    if (!model) return;
+    model->SetZippedSize(platform::GetBE32(p));
+    model->SetUnZippedSize(platform::GetBE32(p + 4));
+    model->SetUnZippedCRC(platform::GetBE32(p + 8));
+    uint8_t ack[4];
+    platform::PutBE32(ack, SCMsg::InitBulkConfig);
+    if (SendPayload(SCMsg::Ack, ack, sizeof ack) < 0) {
+      FailUpload();
+      return;
+    }
+    transferProgress_ = 35;
+    return;
+  VK_CATCH_VOID("CVkSystemController::HandleInitBulkConfig()")
+  FailUpload();
+}
+
+void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  VK_TRY
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+    transferProgress_ = 45;
+    std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+    std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+    if (!pair || !model || (p == nullptr && n != 0)) {
+      FailUpload();
+      return;
+    }
+    const int entityClass = pair->GetEntityClass();
+    if (!IsTransferClass(entityClass)) return;
+
+    std::vector<uint8_t> unzipped;
+    std::span<const uint8_t> image(p, n);
+    if (IsCompressedClass(entityClass)) {
+      if (n != model->GetZippedSize()) {
+        EventLog("Upload Configuration Error: Size of data received != reported size.");
+        FailUpload();
+        return;
+      }
+      const uint32_t size = model->GetUnZippedSize();
+      if (size > kLargestImage) {
+        EventLog("Upload Configuration Error: Errors during memory allocation.");
+        FailUpload();
+        return;
+      }
+      try {
+        unzipped.resize(size);
+      } catch (const std::bad_alloc&) {
+        EventLog("Upload Configuration Error: Errors during memory allocation.");
+        FailUpload();
+        return;
+      }
+      transferProgress_ = 70;
+      uLongf length = size;
+      if (uncompress(unzipped.data(), &length, p, n) != Z_OK) {
+        EventLog("Upload Configuration Error: Errors during de-compression of configuration.");
+        FailUpload();
+        return;
+      }
+      unzipped.resize(length);
+      transferProgress_ = 75;
+      if (ClsCrc32().Calculate(unzipped.data(), unzipped.size()) != model->GetUnZippedCRC()) {
+        EventLog("Upload Configuration Error: CRC does not match reported CRC.");
+        FailUpload();
+        return;
+      }
+      image = std::span<const uint8_t>(unzipped);
+    }
+    transferProgress_ = 80;
+    // The reader is bounded by the image: a short image ends the load with an
+    // error and leaves the model as it was.
+    try {
+      corvane::Archive ar(image);
+      model->Serialize(ar);
+    } catch (const corvane::ArchiveException&) {
+      EventLog("Upload Configuration Error: The configuration received is incomplete.");
+      FailUpload();
+      return;
+    }
+    transferProgress_ = 90;
+    transferProgress_ = 95;
+    model->SetModified(0);
+    model->SavetoFile(image.data(), static_cast<int>(image.size()), GetIPAddress(), SavedConfigsPrefix(), 1);
+    model->SetModified(0);
+    unzipped.clear();
+    unzipped.shrink_to_fit();
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished uploading configuration from controller [%s/%s]",
+                                      GetAlias().c_str(), GetIPAddress().c_str());
+    PostSystemEvent(401003, pair, "Finished uploading configuration.");
+    transferResult_ = 1;
+    SetUploadingConfigure(0);
+    uploadDoneEvent_.Set();
+    return;
+  VK_CATCH_VOID("CVkSystemController::HandleTransmitBulkConfig()")
+  FailUpload();
+}
+
+// --- download ---------------------------------------------------------------------------------
+
+int CVkSystemController::StartConfigurationDownload() {
+  VK_TRY
+    std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+    std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+    if (!model) return 0;
+    {
+      std::lock_guard<std::mutex> g(transferLock_);
+      downloadBlock_.clear();
+    }
+    // Writing the image is no save: the model stays modified until the
+    // controller acknowledged the block.
+    const int modified = model->IsModified();
+    transferProgress_ = 5;
+    std::vector<uint8_t> image;
+    {
+      corvane::Archive ar(image, corvane::Archive::kDefaultBufferSize);
+      model->Serialize(ar);
+      ar.Close();
+    }
+    transferProgress_ = 10;
+    transferProgress_ = 15;
+    const uint32_t crc = ClsCrc32().Calculate(image.data(), image.size());
+    model->SavetoFile(image.data(), static_cast<int>(image.size()), GetIPAddress(), SavedConfigsPrefix(), 0);
+    if (model->IsModified() != modified) model->SetModified(modified);
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Vorlign saved a configuration copy sent to controller with IP [%s].",
+                                      GetIPAddress().c_str());
+
+    std::vector<uint8_t> block;
+    if (IsCompressedClass(pair->GetEntityClass())) {
+      uLongf length = compressBound(static_cast<uLong>(image.size()));
+      block.resize(length);
+      transferProgress_ = 20;
+      if (compress(block.data(), &length, image.data(), static_cast<uLong>(image.size())) != Z_OK) return 0;
+      block.resize(length);
+      transferProgress_ = 30;
+    } else {
+      block = image;
+    }
+    const uint32_t blockLength = static_cast<uint32_t>(block.size());
+    {
+      std::lock_guard<std::mutex> g(transferLock_);
+      downloadBlock_ = std::move(block);
+    }
+    transferProgress_ = 40;
+
+    uint8_t init[14];
+    platform::PutBE32(init, blockLength);
+    platform::PutBE32(init + 4, static_cast<uint32_t>(image.size()));
+    platform::PutBE32(init + 8, crc);
+    platform::PutBE16(init + 12, 256);
+    if (SendPayload(SCMsg::InitBulkConfig, init, sizeof init) < 0) {
+      std::lock_guard<std::mutex> g(transferLock_);
+      downloadBlock_.clear();
+      return 0;
+    }
+    transferProgress_ = 50;
+    return 1;
+  VK_CATCH_RETURN("CVkSystemController::StartConfigurationDownload()", 0)
+}
+
+void CVkSystemController::TransmitConfiguration() {
+  VK_TRY
+    std::vector<uint8_t> block;
+    {
+      std::lock_guard<std::mutex> g(transferLock_);
+      block.swap(downloadBlock_);
+    }
+    if (block.empty()) {
+      // No download of this controller prepared a block.
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Can't open file %s, error = %u\n", "dnload.gz", 2u);
+      FailDownload();
+      return;
+    }
+    transferProgress_ = 55;
+    if (SendPayload(SCMsg::TransmitBulkConfig, block.data(), static_cast<uint32_t>(block.size())) < 0) {
+      FailDownload();
+      return;
+    }
+    transferProgress_ = 60;
+    return;
+  VK_CATCH_VOID("CVkSystemController::TransmitConfiguration()")
+  FailDownload();
+}
+
+void CVkSystemController::OnConfigurationDownloaded() {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+  if (!model) return;
+  model->SetModified(0);
+  transferProgress_ = 95;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished downloading configuration to controller [%s/%s]",
+                                    GetAlias().c_str(), GetIPAddress().c_str());
+  PostSystemEvent(401002, pair, "Finished downloading configuration.");
+  transferResult_ = 1;
+  downloadDoneEvent_.Set();
+}
+
+int CVkSystemController::DownloadConfiguration() {
+  VK_TRY
+    transferProgress_ = 0;
+    downloadDoneEvent_.Reset();
+    return RunTransferDialog(false, 0) == 1 ? 1 : 0;
+  VK_CATCH_RETURN("CVkSystemController::DownloadConfiguration()", 0)
+}
+
+int CVkSystemController::DownloadConfigurationNoDlg() { return StartConfigurationDownload() != 0 ? 1 : 0; }
+
+intptr_t CVkSystemController::IsUploadingConfigure() const {
+  std::lock_guard<std::mutex> g(transferLock_);
+  return uploadingMarker_;
+}
+
+void CVkSystemController::SetUploadingConfigure(intptr_t marker) {
+  std::lock_guard<std::mutex> g(transferLock_);
+  uploadingMarker_ = marker;
+}
+
+// --- the progress display ----------------------------------------------------------------------
+
+// Runs one transfer under a progress display: the download is started here,
+// then the controller's event is awaited while the progress value is shown
+// every 10 ms. A dialog needs the main frame; without one nothing starts.
+int CVkSystemController::RunTransferDialog(bool upload, int) {
+  VK_TRY
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 0;
+    std::unique_ptr<IProgress> progress =
+        UiServices().BeginProgress(upload ? "Upload Configuration" : "Download Configuration");
+    if (!progress) return 0;
+    progress->SetRange(0, 100);
+    progress->SetPos(transferProgress_.load());
+    platform::Event& done = upload ? uploadDoneEvent_ : downloadDoneEvent_;
+    const char* failed = upload ? "The upload failed." : "The download failed.";
+    if (!upload && StartConfigurationDownload() == 0) {
+      transferResult_ = 0;
+      progress->SetText(failed);
+      return IDCANCEL;
+    }
+    const int64_t timeout = upload ? uploadTimeoutMs_.load() : downloadTimeoutMs_.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    bool ended = false;
+    for (;;) {
+      if (done.Wait(10)) {
+        ended = true;
+        break;
+      }
+      progress->SetPos(transferProgress_.load());
+      if (progress->IsCancelled()) break;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                          upload ? "Time out when initializing configuration information from [%s]"
+                                                 : "Time out during downloading configuration information to [%s]",
+                                          GetIPAddress().c_str());
+        break;
+      }
+    }
+    if (!ended) {
+      transferResult_ = 0;
+      if (upload) SetUploadingConfigure(0);
+    }
+    progress->SetPos(100);
+    const bool ok = transferResult_.load() == 1;
+    progress->SetText(ok ? (upload ? "The configuration has been uploaded." : "The configuration has been downloaded.")
+                         : failed);
+    return ok ? IDOK : IDCANCEL;
+  VK_CATCH_RETURN("CVkSystemController::RunTransferDialog()", 0)
+}

@@ -1,0 +1,167 @@
+// Loading a configuration file into the pair's model: the file's length
+// decides, per variant, whether it is read, converted after the user agreed,
+// or refused; text files go to the text reader.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ScTransferTestSupport.h"
+#include "TestSupport.h"
+
+using namespace sctest;
+
+namespace {
+
+constexpr const char* kQuestion =
+    "Old configuration found. Do you want to convert the configuration to the new format?\n"
+    "                                          Note: The conversion will not change the file content before it is "
+    "saved.";
+
+void WriteFile(const std::filesystem::path& path, std::vector<uint8_t> bytes, size_t length) {
+  bytes.resize(length, 0);
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string NameOf(CSCCommonCfg& model) { return model.GetSystemParamData()->name; }
+
+// The version of the pair's model and the entity class that goes with it.
+uint32_t ClassOf(int version) { return version == 4 ? 9 : version == 5 ? 13 : 4; }
+
+}  // namespace
+
+TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
+  vktest::TempDir dir;
+  // Files written by each variant, named after their content.
+  CSystemCtrlConfig_V1 first;
+  sctx::Rename(first, "FIRST");
+  const auto firstImage = sctx::ImageOf(first);
+  ASSERT_EQ(firstImage.size(), 2917985u);
+  CSystemCtrlConfig_V2 second;
+  sctx::Rename(second, "SECOND");
+  const auto secondImage = sctx::ImageOf(second);
+  ASSERT_EQ(secondImage.size(), 4800250u);
+  WriteFile(dir / "first.cfg", firstImage, 2917985);
+  WriteFile(dir / "first_long.cfg", firstImage, 2988007);
+  WriteFile(dir / "second.cfg", secondImage, 4800250);
+  WriteFile(dir / "second_long.cfg", secondImage, 4905376);
+  WriteFile(dir / "other.cfg", {}, 1000);
+
+  struct Case {
+    int version;
+    const char* file;  // "own": the variant's own file
+    int answer;        // to the conversion question (0: none asked)
+    int result;
+    const char* box;   // the refusal, or null
+    const char* name;  // the model's content afterwards
+    int modified;
+  } cases[] = {
+      {1, "first.cfg", 0, 1, nullptr, "FIRST", 0},
+      {1, "first_long.cfg", 0, 1, nullptr, "FIRST", 0},
+      {1, "second.cfg", 0, 0, "The configuration file doesn't match with Tovik type.", "", 0},
+      {2, "first.cfg", IDYES, 1, nullptr, "FIRST", 1},
+      {2, "first_long.cfg", IDNO, 0, nullptr, "", 0},
+      {2, "second.cfg", 0, 1, nullptr, "SECOND", 0},
+      {2, "second_long.cfg", 0, 1, nullptr, "SECOND", 0},
+      {2, "other.cfg", 0, 0, "The configuration file doesn't match with Tovik type.", "", 0},
+      {3, "first_long.cfg", IDYES, 1, nullptr, "FIRST", 1},
+      {3, "second.cfg", IDYES, 1, nullptr, "SECOND", 1},
+      {3, "second_long.cfg", IDNO, 0, nullptr, "", 0},
+      {3, "own", 0, 1, nullptr, "OWN", 0},
+      {4, "own", 0, 1, nullptr, "OWN", 0},
+      {4, "other.cfg", 0, 0, "The configuration file doesn't match with Tarvo-Lunet type.", "", 0},
+      {5, "own", 0, 1, nullptr, "OWN", 0},
+      {5, "second.cfg", 0, 0, "The configuration file doesn't match with Melko type.", "", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::to_string(k.version) + " " + k.file);
+    UnitPair u(ClassOf(k.version));
+    u.pair->CreateConfiguration(k.version);
+    auto model = u.pair->GetConfiguration();
+    ASSERT_NE(model, nullptr);
+    std::filesystem::path path = dir / k.file;
+    if (std::string(k.file) == "own") {
+      path = dir / ("own" + std::to_string(k.version) + ".cfg");
+      sctx::Rename(*model, "OWN");
+      const auto image = sctx::ImageOf(*model);
+      WriteFile(path, image, image.size());
+    }
+    sctx::Rename(*model, "BEFORE");
+    model->SetModified(0);
+
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    ui.QueueFile(path.string());
+    if (k.answer) ui.QueueAnswer(k.answer);
+    EXPECT_EQ(u.pair->LoadConfiguration(), k.result);
+
+    std::vector<std::string> boxes = ui.BoxTexts();
+    std::vector<std::string> expected;
+    if (k.answer) expected.push_back(kQuestion);
+    if (k.box) expected.push_back(k.box);
+    EXPECT_EQ(boxes, expected);
+    if (k.answer) {
+      EXPECT_EQ(ui.Boxes()[0].type, MB_YESNO | MB_ICONWARNING);
+    }
+    EXPECT_EQ(NameOf(*model), k.name) << "a refused file leaves the model cleared";
+    EXPECT_EQ(model->IsModified(), k.modified);
+    EXPECT_EQ(model->IsLoadedfromFile(), k.result);
+    if (k.result == 1) {
+      EXPECT_EQ(model->GetPathName(), path.string());
+      EXPECT_EQ(u.primary.controller->GetTransferResult(), 1);
+      EXPECT_TRUE(u.primary.controller->UploadDoneEvent().IsSet());
+    }
+  }
+}
+
+TEST(ScLoadFile, DialogFilterFollowsTheVariantAndCancelLoadsNothing) {
+  const std::pair<int, const char*> filters[] = {
+      {1, "Saltor 2000 Config Files (*.cfg)|*.cfg|"}, {2, "Saltor 2000 Config Files (*.cfg)|*.cfg|"},
+      {3, "Saltor 3000 Config Files (*.cfg)|*.cfg|"}, {4, "Lunet Config Files (*.cfg)|*.cfg|"},
+      {5, "Saltor 1500 Config Files (*.cfg)|*.cfg|"}};
+  for (const auto& [version, first] : filters) {
+    SCOPED_TRACE(version);
+    UnitPair u(ClassOf(version));
+    u.pair->CreateConfiguration(version);
+    sctx::Rename(*u.pair->GetConfiguration(), "KEPT");
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    EXPECT_EQ(u.pair->LoadConfiguration(), 0);
+    ASSERT_EQ(ui.FileDialogs().size(), 1u);
+    EXPECT_EQ(ui.FileDialogs()[0].title, "Open Configuration File...");
+    EXPECT_EQ(ui.FileDialogs()[0].filter,
+              std::string(first) + "Kalder Config Text Files (*.txt;*.dat)|*.txt;*.dat||");
+    EXPECT_EQ(NameOf(*u.pair->GetConfiguration()), "KEPT");
+  }
+}
+
+TEST(ScLoadFile, TextFileGoesToTheTextReaderAndMarksTheModelModified) {
+  vktest::TempDir dir;
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  auto model = u.pair->GetConfiguration();
+  model->SetModified(0);
+  std::string readPath;
+  CVkSystemController::SetConfigTextReader([&](CSCCommonCfg& m, const std::string& path) {
+    readPath = path;
+    sctx::Rename(m, "FROM TEXT");
+    return true;
+  });
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  const std::string path = (dir / "router.TXT").string();
+  ui.QueueFile(path);
+  EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+  CVkSystemController::SetConfigTextReader(nullptr);
+  EXPECT_EQ(readPath, path);
+  EXPECT_EQ(NameOf(*model), "FROM TEXT");
+  EXPECT_EQ(model->IsModified(), 1);
+  EXPECT_EQ(model->IsLoadedfromFile(), 1);
+
+  // Without a reader, or a file that cannot be opened, nothing is loaded.
+  ui.QueueFile(path);
+  EXPECT_EQ(u.pair->LoadConfiguration(), 0);
+  ui.QueueFile((dir / "missing.cfg").string());
+  EXPECT_EQ(u.pair->LoadConfiguration(), 0);
+  EXPECT_EQ(u.primary.controller->GetTransferResult(), 0);
+}

@@ -1,0 +1,329 @@
+// Configuration upload and download: against a scripted system controller on
+// 127.0.0.1 an uploaded second-version configuration lands in the model with
+// the controller's signature, a download sends the compressed block with its
+// size and CRC, and two downloads at once each send their own block; corrupt
+// uploads are refused; small controllers move the plain image.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "ScTransferTestSupport.h"
+#include "TestSupport.h"
+
+using namespace sctest;
+using sctx::NetworkPair;
+using vktest::ScriptedP2Peer;
+
+namespace {
+
+PeerBytes SecondVersionSubInfo(const std::string& serial = "SC-1") { return SubInfo(serial, {{45, 0x0200}}); }
+
+// The start-up answers, and the transfer messages handled by `transfer`
+// (which returns false for what it does not handle).
+using TransferScript = std::function<bool(const ScriptedP2Peer::Frame&, std::vector<PeerBytes>&)>;
+ScriptedP2Peer::Script WithTransfer(TransferScript transfer, const std::string& serial = "SC-1") {
+  auto base = SystemControllerScript(SecondVersionSubInfo(serial));
+  return [base, transfer](const ScriptedP2Peer::Frame& f) {
+    std::vector<PeerBytes> replies;
+    if (transfer(f, replies)) return replies;
+    return base(f);
+  };
+}
+
+// A controller that acknowledges both download messages, after `beforeAck`.
+ScriptedP2Peer::Script AcknowledgingDownloads(std::function<void()> beforeAck = {},
+                                              const std::string& serial = "SC-1") {
+  return WithTransfer([beforeAck](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
+    if (f.type != SCMsg::InitBulkConfig && f.type != SCMsg::TransmitBulkConfig) return false;
+    if (f.type == SCMsg::InitBulkConfig && beforeAck) beforeAck();
+    out.push_back(PeerFrame(SCMsg::Ack, Words({f.type})));
+    return true;
+  }, serial);
+}
+
+// Brings the pair up against the device and returns its model.
+std::shared_ptr<CSCCommonCfg> StartUp(NetworkPair& n, vktest::MainFrameRecorder& frame) {
+  n.pair->QueuePairCheck(nullptr);
+  if (!frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return nullptr;
+  return n.pair->GetConfiguration();
+}
+
+std::string NameOf(CSCCommonCfg& model) { return model.GetSystemParamData()->name; }
+
+}  // namespace
+
+TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControllersSignature) {
+  sctx::RecordingUi ui;
+  vktest::ScopedUiServices uiScope(ui);
+  vktest::MainFrameRecorder frame;
+  ScriptedP2Peer device(SystemControllerScript(SecondVersionSubInfo()));
+  NetworkPair n(device, 4, "SC-1", "10.0.0.21");
+  auto model = StartUp(n, frame);
+  ASSERT_TRUE(dynamic_cast<CSystemCtrlConfig_V2*>(model.get()));
+
+  // The controller's configuration: the same variant and limits, its own name.
+  CSystemCtrlConfig_V2 source;
+  source.CopyFrom(model.get(), 1);
+  sctx::Rename(source, "ON THE CONTROLLER");
+  const std::vector<uint8_t> image = sctx::ImageOf(source);
+  ASSERT_EQ(image.size(), 4800250u);
+  const std::vector<uint8_t> block = sctx::Compress(image);
+  p2_present_signature_data signature{};
+  ASSERT_TRUE(CSystemCtrlConfig_V1::StreamDigest<p2_configuration_2_0>(source, signature.digest));
+  EXPECT_EQ(model->IsSignatureMatch(&signature), 0);
+
+  device.SetScript(WithTransfer([&](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
+    if (f.type == SCMsg::RequestBulkConfig) {
+      out.push_back(PeerFrame(SCMsg::InitBulkConfig, sctx::InitPayload(static_cast<uint32_t>(block.size()),
+                                                                        static_cast<uint32_t>(image.size()),
+                                                                        sctx::Crc(image))));
+      return true;
+    }
+    if (f.type == SCMsg::Ack && platform::GetBE32(f.payload.data()) == SCMsg::InitBulkConfig) {
+      out.push_back(PeerFrame(SCMsg::TransmitBulkConfig, block));
+      return true;
+    }
+    return false;
+  }));
+  model->SetModified(1);
+  EXPECT_EQ(n.pair->RequestConfiguration(1), 1);
+
+  EXPECT_EQ(NameOf(*model), "ON THE CONTROLLER");
+  EXPECT_EQ(model->IsSignatureMatch(&signature), 1);
+  EXPECT_EQ(model->IsModified(), 0);
+  EXPECT_EQ(n.member->GetTransferResult(), 1);
+  EXPECT_EQ(n.member->IsUploadingConfigure(), 0);
+  auto frames = device.Frames();
+  auto request = std::find_if(frames.begin(), frames.end(),
+                              [](const auto& f) { return f.type == SCMsg::RequestBulkConfig; });
+  ASSERT_NE(request, frames.end());
+  EXPECT_EQ(request->payload, (PeerBytes{0x01, 0x00}));
+  ASSERT_FALSE(ui.Positions().empty());
+  EXPECT_EQ(ui.Positions().back(), 100);
+  EXPECT_EQ(ui.Texts().back(), "The configuration has been uploaded.");
+}
+
+TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
+  sctx::RecordingUi ui;
+  vktest::ScopedUiServices uiScope(ui);
+  vktest::MainFrameRecorder frame;
+  ScriptedP2Peer device(AcknowledgingDownloads());
+  NetworkPair n(device, 4, "SC-1", "10.0.0.21");
+  auto model = StartUp(n, frame);
+  ASSERT_NE(model, nullptr);
+  sctx::Rename(*model, "EDITED HERE");
+  model->SetModified(1);
+  const std::vector<uint8_t> image = sctx::ImageOf(*model);
+
+  EXPECT_EQ(n.pair->DownloadConfiguration(), 1);
+  EXPECT_EQ(model->IsModified(), 0) << "the controller holds the configuration now";
+
+  PeerBytes init, block;
+  for (const auto& f : device.Frames()) {
+    if (f.type == SCMsg::InitBulkConfig) init = f.payload;
+    if (f.type == SCMsg::TransmitBulkConfig) block = f.payload;
+  }
+  ASSERT_EQ(init.size(), 14u);
+  EXPECT_EQ(platform::GetBE32(init.data()), block.size());
+  EXPECT_EQ(platform::GetBE32(init.data() + 4), image.size());
+  EXPECT_EQ(platform::GetBE32(init.data() + 8), sctx::Crc(image));
+  EXPECT_EQ(platform::GetBE16(init.data() + 12), 256);
+  EXPECT_LT(block.size(), image.size());
+  EXPECT_EQ(sctx::Uncompress(block, image.size()), image);
+  EXPECT_EQ(ui.Positions().back(), 100);
+  EXPECT_EQ(ui.Texts().back(), "The configuration has been downloaded.");
+  auto positions = ui.Positions();
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+}
+
+// Both downloads have prepared their blocks before either controller asks
+// for one: each controller still receives its own configuration.
+TEST(ScTransfer, TwoDownloadsAtOnceEachSendTheirOwnConfiguration) {
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  vktest::MainFrameRecorder frame;
+  std::mutex m;
+  std::condition_variable cv;
+  int inits = 0;
+  auto bothPrepared = [&] {
+    std::unique_lock<std::mutex> lk(m);
+    ++inits;
+    cv.notify_all();
+    cv.wait_for(lk, std::chrono::seconds(10), [&] { return inits >= 2; });
+  };
+  ScriptedP2Peer deviceA(AcknowledgingDownloads(bothPrepared, "SC-A"));
+  ScriptedP2Peer deviceB(AcknowledgingDownloads(bothPrepared, "SC-B"));
+  NetworkPair a(deviceA, 4, "SC-A", "10.0.0.21");
+  NetworkPair b(deviceB, 4, "SC-B", "10.0.0.22");
+  auto modelA = StartUp(a, frame);
+  frame.Clear();
+  auto modelB = StartUp(b, frame);
+  ASSERT_TRUE(modelA && modelB);
+  sctx::Rename(*modelA, "CONFIGURATION A");
+  sctx::Rename(*modelB, "CONFIGURATION B");
+  const auto imageA = sctx::ImageOf(*modelA);
+  const auto imageB = sctx::ImageOf(*modelB);
+  ASSERT_NE(imageA, imageB);
+
+  int resultA = 0;
+  std::thread other([&] { resultA = a.pair->DownloadConfiguration(); });
+  const int resultB = b.pair->DownloadConfiguration();
+  other.join();
+  EXPECT_EQ(resultA, 1);
+  EXPECT_EQ(resultB, 1);
+  EXPECT_EQ(inits, 2);
+
+  auto blockOf = [](ScriptedP2Peer& d) {
+    for (const auto& f : d.Frames())
+      if (f.type == SCMsg::TransmitBulkConfig) return f.payload;
+    return PeerBytes{};
+  };
+  EXPECT_EQ(sctx::Uncompress(blockOf(deviceA), imageA.size()), imageA);
+  EXPECT_EQ(sctx::Uncompress(blockOf(deviceB), imageB.size()), imageB);
+}
+
+// --- refused uploads -------------------------------------------------------------------
+
+TEST(ScTransfer, CorruptUploadsAreRefusedAndLeaveTheModelAlone) {
+  vktest::MainFrameRecorder frame;
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  auto model = u.pair->GetConfiguration();
+  ASSERT_NE(model, nullptr);
+  CSystemCtrlConfig_V2 source;
+  source.CopyFrom(model.get(), 1);
+  sctx::Rename(source, "UPLOADED");
+  const auto image = sctx::ImageOf(source);
+  const auto block = sctx::Compress(image);
+  const uint32_t crc = sctx::Crc(image);
+  const auto size = static_cast<uint32_t>(block.size());
+  const auto length = static_cast<uint32_t>(image.size());
+  PeerBytes truncated(block.begin(), block.end() - 16);
+
+  struct Case {
+    const char* name;
+    PeerBytes init;
+    PeerBytes block;
+    int result;
+  } cases[] = {
+      {"intact", sctx::InitPayload(size, length, crc), block, 1},
+      {"one byte more announced", sctx::InitPayload(size + 1, length, crc), block, 0},
+      {"truncated block", sctx::InitPayload(size - 16, length, crc), truncated, 0},
+      {"wrong CRC", sctx::InitPayload(size, length, crc ^ 1), block, 0},
+      {"image larger than any variant's", sctx::InitPayload(size, 4905377, crc), block, 0},
+      {"init without its words", PeerBytes(8, 0), block, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    sctx::Rename(*model, "BEFORE");
+    auto& c = *u.primary.controller;
+    c.UploadDoneEvent().Reset();
+    c.SetUploadingConfigure(1);
+    c.SetTransferResult(-1);
+    u.primary.protocol->sent.clear();
+    u.Deliver(SCMsg::InitBulkConfig, k.init);
+    if (k.init.size() >= 12) {
+      ASSERT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::Ack}));
+      EXPECT_EQ(platform::GetBE32(u.primary.protocol->sent[0].second.data()), SCMsg::InitBulkConfig);
+      EXPECT_EQ(c.GetTransferProgress(), 35);
+      u.Deliver(SCMsg::TransmitBulkConfig, k.block);
+    }
+    EXPECT_EQ(c.GetTransferResult(), k.result);
+    EXPECT_TRUE(c.UploadDoneEvent().IsSet());
+    EXPECT_EQ(c.IsUploadingConfigure(), 0);
+    EXPECT_EQ(NameOf(*model), k.result == 1 ? "UPLOADED" : "BEFORE");
+    if (k.result == 1) {
+      EXPECT_EQ(c.GetTransferProgress(), 95);
+    }
+  }
+}
+
+// --- small controllers -------------------------------------------------------------------
+
+TEST(ScTransfer, SmallControllerMovesThePlainImageAndAShortImageFails) {
+  vktest::MainFrameRecorder frame;
+  UnitPair u(9);
+  u.pair->CreateConfiguration(4);
+  auto model = u.pair->GetConfiguration();
+  ASSERT_NE(model, nullptr);
+  auto& c = *u.primary.controller;
+  sctx::Rename(*model, "TARVO");
+  model->SetModified(1);
+  const auto image = sctx::ImageOf(*model);
+  ASSERT_EQ(image.size(), 247728u);
+
+  // Download: the block is the image itself.
+  ASSERT_EQ(u.pair->DownloadConfigurationNoDlg(), 1);
+  ASSERT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::InitBulkConfig}));
+  const auto& init = u.primary.protocol->sent[0].second;
+  EXPECT_EQ(platform::GetBE32(init.data()), image.size());
+  EXPECT_EQ(platform::GetBE32(init.data() + 4), image.size());
+  EXPECT_EQ(platform::GetBE32(init.data() + 8), sctx::Crc(image));
+  EXPECT_EQ(model->IsModified(), 1) << "not saved before the controller has it";
+  u.Deliver(SCMsg::Ack, Words({SCMsg::InitBulkConfig}));
+  ASSERT_EQ(u.Sent().back(), SCMsg::TransmitBulkConfig);
+  EXPECT_EQ(u.primary.protocol->sent.back().second, image);
+  EXPECT_EQ(c.GetTransferProgress(), 60);
+  u.Deliver(SCMsg::Ack, Words({SCMsg::TransmitBulkConfig}));
+  EXPECT_EQ(c.GetTransferResult(), 1);
+  EXPECT_TRUE(c.DownloadDoneEvent().IsSet());
+  EXPECT_EQ(model->IsModified(), 0);
+
+  // Upload: no size or CRC words are checked, but the image must be whole.
+  for (size_t cut : {size_t{0}, size_t{1}}) {
+    SCOPED_TRACE(cut);
+    sctx::Rename(*model, "BEFORE");
+    c.UploadDoneEvent().Reset();
+    u.Deliver(SCMsg::InitBulkConfig, sctx::InitPayload(1, 2, 3));
+    u.Deliver(SCMsg::TransmitBulkConfig, PeerBytes(image.begin(), image.end() - static_cast<long>(cut)));
+    EXPECT_TRUE(c.UploadDoneEvent().IsSet());
+    EXPECT_EQ(c.GetTransferResult(), cut == 0 ? 1 : 0);
+    EXPECT_EQ(NameOf(*model), cut == 0 ? "TARVO" : "BEFORE");
+  }
+}
+
+TEST(ScTransfer, RefusedOrUnpreparedDownloadEndsAsFailed) {
+  vktest::MainFrameRecorder frame;
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  auto& c = *u.primary.controller;
+
+  // An acknowledgement without a prepared block sends nothing.
+  c.DownloadDoneEvent().Reset();
+  u.Deliver(SCMsg::Ack, Words({SCMsg::InitBulkConfig}));
+  EXPECT_TRUE(u.Sent().empty());
+  EXPECT_EQ(c.GetTransferResult(), 0);
+  EXPECT_TRUE(c.DownloadDoneEvent().IsSet());
+
+  for (uint32_t refused : {SCMsg::InitBulkConfig, SCMsg::TransmitBulkConfig}) {
+    SCOPED_TRACE(refused);
+    c.DownloadDoneEvent().Reset();
+    ASSERT_EQ(c.StartConfigurationDownload(), 1);
+    EXPECT_EQ(c.GetTransferProgress(), 50);
+    u.Deliver(SCMsg::Nak, Words({refused, 4}));
+    EXPECT_EQ(c.GetTransferResult(), 0);
+    EXPECT_TRUE(c.DownloadDoneEvent().IsSet());
+  }
+}
+
+TEST(ScTransfer, UploadDialogThatTimesOutFails) {
+  sctx::RecordingUi ui;
+  vktest::ScopedUiServices uiScope(ui);
+  vktest::MainFrameRecorder frame;
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  auto& c = *u.primary.controller;
+  c.SetTransferTimeouts(std::chrono::milliseconds(30), std::chrono::milliseconds(30));
+  c.SetUploadingConfigure(1);
+  EXPECT_EQ(u.pair->RequestConfiguration(1), 0);
+  EXPECT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::RequestBulkConfig}));
+  EXPECT_EQ(c.GetTransferResult(), 0);
+  EXPECT_EQ(c.IsUploadingConfigure(), 0);
+  EXPECT_EQ(ui.Texts().back(), "The upload failed.");
+
+  // A download the controller never acknowledges ends the same way.
+  EXPECT_EQ(u.pair->DownloadConfiguration(), 0);
+  EXPECT_EQ(ui.Texts().back(), "The download failed.");
+}
