@@ -19,6 +19,7 @@
 #include "corvane/model/Archive.h"
 #include "corvane/model/ConfigHost.h"
 #include "corvane/model/ConfigImage.h"
+#include "corvane/model/MD5Digest.h"
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Messages.h"
@@ -830,6 +831,74 @@ class CSCCommonCfg {
   // Used widths inside records, never more than the records have room for.
   size_t LevelWidth() const { return std::min(SlotCount(maxLevelCount_), P2_MAX_LEVELS); }
   size_t KeyWidth(size_t room) const { return std::min(SlotCount(maxPanelKeysCount_), room); }
+
+  // Record forms of the base file that the variants extend.
+  static void LevelBaseForm(corvane::Archive& ar, p2_com_level_data& level);
+  static void SourceBaseForm(corvane::Archive& ar, p2_com_source_data& source, size_t levels);
+  static void DestinationBaseForm(corvane::Archive& ar, p2_com_destination_data& dest, size_t levels);
+  static void ReentryBaseForm(corvane::Archive& ar, p2_com_reentry_data& reentry);
+  // The panel record after its address part: the words, dwords and texts.
+  static void PanelTailForm(corvane::Archive& ar, p2_com_panel_data& panel);
+  // Pieces of the system parameters and SNMP data filed alike by the variants:
+  // the sync flags and names, the network part, and the SNMP values and texts.
+  void SerializeSyncRefParms(corvane::Archive& ar);
+  void SerializeNetParms(corvane::Archive& ar);
+  void SerializeSNMPTexts(corvane::Archive& ar);
+  // A KRL delay word; reading raises a delay below the least one the
+  // controller takes.
+  static void XferKrlDelay(corvane::Archive& ar, uint16_t* delay);
+
+  // The source (destination) section in the given record form.
+  template <class Form>
+  void SerializeSourcesAs(corvane::Archive& ar, Form form) {
+    const size_t levels = LevelWidth();
+    SerializeRecordArray(ar, db_.sources, maxSrcCount_,
+                         [levels, form](corvane::Archive& a, p2_com_source_data& r) { form(a, r, levels); });
+  }
+  template <class Form>
+  void SerializeDestinationsAs(corvane::Archive& ar, Form form) {
+    const size_t levels = LevelWidth();
+    SerializeRecordArray(ar, db_.destinations, maxDestCount_,
+                         [levels, form](corvane::Archive& a, p2_com_destination_data& r) { form(a, r, levels); });
+  }
+
+  // A section of `limit` records written in the given order rather than by
+  // id: at most `limit` of them, then zero records up to the limit, so that
+  // the section keeps its size whatever the model holds.
+  template <class T, class Io>
+  static void WritePadded(corvane::Archive& ar, const std::vector<const T*>& ordered, int limit, Io&& io) {
+    const size_t slots = SlotCount(limit);
+    auto rec = std::make_unique<T>();
+    for (size_t i = 0; i < slots; ++i) {
+      if (i < ordered.size() && ordered[i])
+        *rec = *ordered[i];
+      else
+        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+      io(ar, *rec);
+    }
+  }
+  // Panels written in the order the model holds them (so addresses above the
+  // panel count are kept), read back as an ordinary section.
+  template <class Io>
+  void SerializePanelsInListOrder(corvane::Archive& ar, Io&& io) {
+    if (ar.IsStoring()) {
+      std::vector<const p2_com_panel_data*> ordered;
+      for (const auto& p : db_.panels)
+        if (p) ordered.push_back(p.get());
+      WritePadded(ar, ordered, maxPanelCount_, io);
+    } else {
+      SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
+    }
+  }
+
+  // The MD5 digest of an image; false when there is no image.
+  template <class Image>
+  static bool ImageDigest(const std::unique_ptr<Image>& image, uint8_t digest[16]) {
+    if (!image) return false;
+    MD5Digest(image.get(), sizeof *image, digest);
+    return true;
+  }
+  static bool SameDigest(const uint8_t a[16], const uint8_t b[16]) { return std::memcmp(a, b, 16) == 0; }
 
   // A section held in an array: `limit` slots, slot i holding the first
   // record with id i + 1 (zeros when none); reading appends every record whose

@@ -133,30 +133,40 @@ void CSCCommonCfg::SerializeSysParms(Archive& ar) {
   XferText(ar, p.name, sizeof p.name);
   ar.Xfer16(&p.chopRate);
   if (enableKrlSysParam_) {
-    ar.Xfer16(&p.krlDelay);
-    if (ar.IsLoading() && p.krlDelay < kMinKrlDelay) p.krlDelay = kMinKrlDelay;
+    XferKrlDelay(ar, &p.krlDelay);
   }
-  if (enableSyncSysParam_) {
-    ar.Xfer8(&p.syncRef1Valid);
-    ar.Xfer8(&p.syncRef2Valid);
-    XferText(ar, p.syncRef1Name, sizeof p.syncRef1Name);
-    XferText(ar, p.syncRef2Name, sizeof p.syncRef2Name);
-  }
+  if (enableSyncSysParam_) SerializeSyncRefParms(ar);
   if (enableKrlSysParam_) {
     for (int i = 0; i < 4; ++i) SerializeSerialPort(ar, &p.serialPorts[i]);
   }
-  if (enableNetSysParam_) {
-    ar.XferBytes(p.ctrlAddress, sizeof p.ctrlAddress);
-    ar.XferBytes(p.subnetMask, sizeof p.subnetMask);
-    ar.XferBytes(p.defaultGateway, sizeof p.defaultGateway);
-    ar.Xfer32(&p.netFlags);
-    ar.Xfer16(&p.telnetPort);
-    ar.Xfer32(&p.netFilters);
-  }
+  if (enableNetSysParam_) SerializeNetParms(ar);
   ar.Xfer32(&p.behavior);
 }
 
-void CSCCommonCfg::SerializeSNMPData(Archive& ar) {
+void CSCCommonCfg::XferKrlDelay(Archive& ar, uint16_t* delay) {
+  ar.Xfer16(delay);
+  if (ar.IsLoading() && *delay < kMinKrlDelay) *delay = kMinKrlDelay;
+}
+
+void CSCCommonCfg::SerializeSyncRefParms(Archive& ar) {
+  p2_com_system_parms_data& p = db_.sysParams;
+  ar.Xfer8(&p.syncRef1Valid);
+  ar.Xfer8(&p.syncRef2Valid);
+  XferText(ar, p.syncRef1Name, sizeof p.syncRef1Name);
+  XferText(ar, p.syncRef2Name, sizeof p.syncRef2Name);
+}
+
+void CSCCommonCfg::SerializeNetParms(Archive& ar) {
+  p2_com_system_parms_data& p = db_.sysParams;
+  ar.XferBytes(p.ctrlAddress, sizeof p.ctrlAddress);
+  ar.XferBytes(p.subnetMask, sizeof p.subnetMask);
+  ar.XferBytes(p.defaultGateway, sizeof p.defaultGateway);
+  ar.Xfer32(&p.netFlags);
+  ar.Xfer16(&p.telnetPort);
+  ar.Xfer32(&p.netFilters);
+}
+
+void CSCCommonCfg::SerializeSNMPTexts(Archive& ar) {
   p2_com_snmp_data& s = db_.snmp;
   ar.Xfer32(&s.value0);
   ar.Xfer32(&s.value1);
@@ -167,6 +177,11 @@ void CSCCommonCfg::SerializeSNMPData(Archive& ar) {
     else
       ar.XferBytes(s.texts[i], sizeof s.texts[i]);
   }
+}
+
+void CSCCommonCfg::SerializeSNMPData(Archive& ar) {
+  SerializeSNMPTexts(ar);
+  p2_com_snmp_data& s = db_.snmp;
   ar.XferBytes(s.address1, sizeof s.address1);
   ar.XferBytes(s.address2, sizeof s.address2);
   if (ar.IsLoading()) {
@@ -177,18 +192,53 @@ void CSCCommonCfg::SerializeSNMPData(Archive& ar) {
 
 // --- record sections -------------------------------------------------------------------
 
+void CSCCommonCfg::LevelBaseForm(Archive& a, p2_com_level_data& r) {
+  a.Xfer16(&r.id);
+  XferText(a, r.name, sizeof r.name);
+  XferText(a, r.nickName, sizeof r.nickName);
+  a.Xfer16(&r.numInputs);
+  a.Xfer16(&r.numOutputs);
+  a.Xfer8(&r.chopMode);
+  a.Xfer8(&r.portLevel);
+  a.Xfer8(&r.extra50);
+  XferText(a, r.description, sizeof r.description);
+}
+
+void CSCCommonCfg::SourceBaseForm(Archive& a, p2_com_source_data& r, size_t levels) {
+  a.Xfer16(&r.id);
+  XferText(a, r.name, sizeof r.name);
+  XferText(a, r.nickName, sizeof r.nickName);
+  XferText(a, r.engName, sizeof r.engName);
+  a.Xfer16Array(r.input, levels);
+}
+
+void CSCCommonCfg::DestinationBaseForm(Archive& a, p2_com_destination_data& r, size_t levels) {
+  a.Xfer16(&r.id);
+  XferText(a, r.name, sizeof r.name);
+  XferText(a, r.nickName, sizeof r.nickName);
+  XferText(a, r.engName, sizeof r.engName);
+  a.Xfer16Array(r.output, levels);
+}
+
+void CSCCommonCfg::ReentryBaseForm(Archive& a, p2_com_reentry_data& r) {
+  a.Xfer16(&r.id);
+  XferText(a, r.name, sizeof r.name);
+  XferText(a, r.nickName, sizeof r.nickName);
+  XferText(a, r.engName, sizeof r.engName);
+  a.Xfer16(&r.srcId);
+  a.Xfer16(&r.destId);
+}
+
+void CSCCommonCfg::PanelTailForm(Archive& a, p2_com_panel_data& r) {
+  a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
+  a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
+  XferText(a, r.customMsg1, sizeof r.customMsg1);
+  XferText(a, r.customMsg2, sizeof r.customMsg2);
+  XferText(a, r.description, sizeof r.description);
+}
+
 void CSCCommonCfg::SerializeLevels(Archive& ar) {
-  SerializeRecordMap(ar, db_.levels, maxLevelCount_, [](Archive& a, p2_com_level_data& r) {
-    a.Xfer16(&r.id);
-    XferText(a, r.name, sizeof r.name);
-    XferText(a, r.nickName, sizeof r.nickName);
-    a.Xfer16(&r.numInputs);
-    a.Xfer16(&r.numOutputs);
-    a.Xfer8(&r.chopMode);
-    a.Xfer8(&r.portLevel);
-    a.Xfer8(&r.extra50);
-    XferText(a, r.description, sizeof r.description);
-  });
+  SerializeRecordMap(ar, db_.levels, maxLevelCount_, LevelBaseForm);
 }
 
 void CSCCommonCfg::SerializeComponents(Archive& ar) {
@@ -213,37 +263,12 @@ void CSCCommonCfg::SerializeCategories(Archive& ar) {
   });
 }
 
-void CSCCommonCfg::SerializeSources(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.sources, maxSrcCount_, [levels](Archive& a, p2_com_source_data& r) {
-    a.Xfer16(&r.id);
-    XferText(a, r.name, sizeof r.name);
-    XferText(a, r.nickName, sizeof r.nickName);
-    XferText(a, r.engName, sizeof r.engName);
-    a.Xfer16Array(r.input, levels);
-  });
-}
+void CSCCommonCfg::SerializeSources(Archive& ar) { SerializeSourcesAs(ar, SourceBaseForm); }
 
-void CSCCommonCfg::SerializeDestinations(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.destinations, maxDestCount_, [levels](Archive& a, p2_com_destination_data& r) {
-    a.Xfer16(&r.id);
-    XferText(a, r.name, sizeof r.name);
-    XferText(a, r.nickName, sizeof r.nickName);
-    XferText(a, r.engName, sizeof r.engName);
-    a.Xfer16Array(r.output, levels);
-  });
-}
+void CSCCommonCfg::SerializeDestinations(Archive& ar) { SerializeDestinationsAs(ar, DestinationBaseForm); }
 
 void CSCCommonCfg::SerializeReentries(Archive& ar) {
-  SerializeRecordArray(ar, db_.reentries, maxReentryCount_, [](Archive& a, p2_com_reentry_data& r) {
-    a.Xfer16(&r.id);
-    XferText(a, r.name, sizeof r.name);
-    XferText(a, r.nickName, sizeof r.nickName);
-    XferText(a, r.engName, sizeof r.engName);
-    a.Xfer16(&r.srcId);
-    a.Xfer16(&r.destId);
-  });
+  SerializeRecordArray(ar, db_.reentries, maxReentryCount_, ReentryBaseForm);
 }
 
 void CSCCommonCfg::SerializeTielines(Archive& ar) {
@@ -407,11 +432,7 @@ void CSCCommonCfg::SerializePanels(Archive& ar) {
     XferText(a, r.name, sizeof r.name);
     a.Xfer32(&r.panelType);
     a.XferBytes(r.net.address, sizeof r.net.address);
-    a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
-    a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
-    XferText(a, r.customMsg1, sizeof r.customMsg1);
-    XferText(a, r.customMsg2, sizeof r.customMsg2);
-    XferText(a, r.description, sizeof r.description);
+    PanelTailForm(a, r);
   });
 }
 

@@ -236,26 +236,16 @@ std::unique_ptr<p2_com_configuration_1_0> CSCCommonCfg::GetCfg() const {
 }
 
 int CSCCommonCfg::IsSignatureMatch(const p2_present_signature_data* signature) {
-  if (!signature) return 0;
-  auto image = GetCfg();
-  if (!image) return 0;
   uint8_t digest[16];
-  MD5Digest(image.get(), sizeof *image, digest);
-  return std::memcmp(digest, signature->digest, sizeof digest) == 0 ? 1 : 0;
+  if (!signature || !ImageDigest(GetCfg(), digest)) return 0;
+  return SameDigest(digest, signature->digest) ? 1 : 0;
 }
 
 int CSCCommonCfg::Compare(CSCCommonCfg& other) {
+  // One image at a time: each is freed before the next is built.
   uint8_t mine[16];
   uint8_t theirs[16];
-  {
-    auto image = GetCfg();
-    if (!image) return -1;
-    MD5Digest(image.get(), sizeof *image, mine);
-  }
-  {
-    auto image = other.GetCfg();
-    if (!image) return -1;
-    MD5Digest(image.get(), sizeof *image, theirs);
-  }
-  return std::memcmp(mine, theirs, sizeof mine) == 0 ? 0 : -1;
+  if (!ImageDigest(GetCfg(), mine)) return -1;
+  if (!ImageDigest(other.GetCfg(), theirs)) return -1;
+  return SameDigest(mine, theirs) ? 0 : -1;
 }

@@ -11,8 +11,6 @@ namespace {
 [[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_MELKO, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_Melko>(); });
 
-constexpr uint16_t kMinKrlDelay = 50;
-
 }  // namespace
 
 CSystemCtrlConfig_Melko::CSystemCtrlConfig_Melko() {
@@ -34,12 +32,8 @@ void CSystemCtrlConfig_Melko::SerializeSysParms(Archive& ar) {
   XferText(ar, p.name, sizeof p.name);
   ar.Xfer16(&p.chopRate);
   if (enableSyncSysParam_) {
-    ar.Xfer16(&p.krlDelay);
-    if (ar.IsLoading() && p.krlDelay < kMinKrlDelay) p.krlDelay = kMinKrlDelay;
-    ar.Xfer8(&p.syncRef1Valid);
-    ar.Xfer8(&p.syncRef2Valid);
-    XferText(ar, p.syncRef1Name, sizeof p.syncRef1Name);
-    XferText(ar, p.syncRef2Name, sizeof p.syncRef2Name);
+    XferKrlDelay(ar, &p.krlDelay);
+    SerializeSyncRefParms(ar);
   }
   if (enableKrlSysParam_) SerializeSerialPort(ar, &p.serialPorts[0]);
   ar.Xfer32(&p.behavior);
@@ -56,17 +50,11 @@ void CSystemCtrlConfig_Melko::SerializeComponents(Archive& ar) {
 }
 
 void CSystemCtrlConfig_Melko::SerializeSources(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.sources, maxSrcCount_, [levels](Archive& a, p2_com_source_data& r) {
-    CSystemCtrlConfig_V2::SourceFileForm(a, r, levels);
-  });
+  SerializeSourcesAs(ar, CSystemCtrlConfig_V2::SourceFileForm);
 }
 
 void CSystemCtrlConfig_Melko::SerializeDestinations(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.destinations, maxDestCount_, [levels](Archive& a, p2_com_destination_data& r) {
-    CSystemCtrlConfig_V2::DestinationFileForm(a, r, levels);
-  });
+  SerializeDestinationsAs(ar, CSystemCtrlConfig_V2::DestinationFileForm);
 }
 
 // 391 bytes: the network block, and every list id but the feature-key list's.

@@ -54,12 +54,7 @@ void CSystemCtrlConfig_Tarvo::SerializeSysParms(Archive& ar) {
   XferText(ar, p.name, sizeof p.name);
   ar.Xfer16(&p.chopRate);
   ar.Xfer32(&p.behavior);
-  if (enableSyncSysParam_) {
-    ar.Xfer8(&p.syncRef1Valid);
-    ar.Xfer8(&p.syncRef2Valid);
-    XferText(ar, p.syncRef1Name, sizeof p.syncRef1Name);
-    XferText(ar, p.syncRef2Name, sizeof p.syncRef2Name);
-  }
+  if (enableSyncSysParam_) SerializeSyncRefParms(ar);
 }
 
 void CSystemCtrlConfig_Tarvo::SerializeLevels(Archive& ar) {
@@ -67,17 +62,11 @@ void CSystemCtrlConfig_Tarvo::SerializeLevels(Archive& ar) {
 }
 
 void CSystemCtrlConfig_Tarvo::SerializeSources(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.sources, maxSrcCount_, [levels](Archive& a, p2_com_source_data& r) {
-    CSystemCtrlConfig_V1::SourceFileForm(a, r, levels);
-  });
+  SerializeSourcesAs(ar, CSystemCtrlConfig_V1::SourceFileForm);
 }
 
 void CSystemCtrlConfig_Tarvo::SerializeDestinations(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.destinations, maxDestCount_, [levels](Archive& a, p2_com_destination_data& r) {
-    CSystemCtrlConfig_V1::DestinationFileForm(a, r, levels);
-  });
+  SerializeDestinationsAs(ar, CSystemCtrlConfig_V1::DestinationFileForm);
 }
 
 // 345 bytes: the plain address text instead of a network block, and no level

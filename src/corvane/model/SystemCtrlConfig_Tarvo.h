@@ -48,7 +48,7 @@ class CSystemCtrlConfig_Tarvo : public CSCCommonCfg {
       const int last = std::clamp(maxPanelAddressCount_, 0, 0xFFFF);
       for (int address = 1; address <= last && ordered.size() < slots; ++address)
         if (const p2_com_panel_data* p = Config_Get_Panel(static_cast<uint16_t>(address))) ordered.push_back(p);
-      CSystemCtrlConfig_V1::WritePadded(ar, ordered, maxPanelCount_, io);
+      WritePadded(ar, ordered, maxPanelCount_, io);
       return;
     }
     auto rec = std::make_unique<p2_com_panel_data>();

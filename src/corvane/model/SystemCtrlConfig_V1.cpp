@@ -51,33 +51,17 @@ int CSystemCtrlConfig_V1::Compare(CSystemCtrlConfig_V1& other) {
 // --- record forms ---------------------------------------------------------------------
 
 void CSystemCtrlConfig_V1::LevelFileForm(Archive& a, p2_com_level_data& r) {
-  a.Xfer16(&r.id);
-  XferText(a, r.name, sizeof r.name);
-  XferText(a, r.nickName, sizeof r.nickName);
-  a.Xfer16(&r.numInputs);
-  a.Xfer16(&r.numOutputs);
-  a.Xfer8(&r.chopMode);
-  a.Xfer8(&r.portLevel);
-  a.Xfer8(&r.extra50);
-  XferText(a, r.description, sizeof r.description);
+  LevelBaseForm(a, r);
   if (a.IsLoading()) r.levelNumber = r.id;
 }
 
 void CSystemCtrlConfig_V1::SourceFileForm(Archive& a, p2_com_source_data& r, size_t levels) {
-  a.Xfer16(&r.id);
-  XferText(a, r.name, sizeof r.name);
-  XferText(a, r.nickName, sizeof r.nickName);
-  XferText(a, r.engName, sizeof r.engName);
-  a.Xfer16Array(r.input, levels);
+  SourceBaseForm(a, r, levels);
   if (a.IsLoading()) r.number = r.id;
 }
 
 void CSystemCtrlConfig_V1::DestinationFileForm(Archive& a, p2_com_destination_data& r, size_t levels) {
-  a.Xfer16(&r.id);
-  XferText(a, r.name, sizeof r.name);
-  XferText(a, r.nickName, sizeof r.nickName);
-  XferText(a, r.engName, sizeof r.engName);
-  a.Xfer16Array(r.output, levels);
+  DestinationBaseForm(a, r, levels);
   if (a.IsLoading()) r.number = r.id;
 }
 
@@ -87,26 +71,13 @@ void CSystemCtrlConfig_V1::SerializeLevels(Archive& ar) {
   SerializeRecordMap(ar, db_.levels, maxLevelCount_, LevelFileForm);
 }
 
-void CSystemCtrlConfig_V1::SerializeSources(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.sources, maxSrcCount_,
-                       [levels](Archive& a, p2_com_source_data& r) { SourceFileForm(a, r, levels); });
-}
+void CSystemCtrlConfig_V1::SerializeSources(Archive& ar) { SerializeSourcesAs(ar, SourceFileForm); }
 
-void CSystemCtrlConfig_V1::SerializeDestinations(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.destinations, maxDestCount_,
-                       [levels](Archive& a, p2_com_destination_data& r) { DestinationFileForm(a, r, levels); });
-}
+void CSystemCtrlConfig_V1::SerializeDestinations(Archive& ar) { SerializeDestinationsAs(ar, DestinationFileForm); }
 
 void CSystemCtrlConfig_V1::SerializeReentries(Archive& ar) {
   SerializeRecordArray(ar, db_.reentries, maxReentryCount_, [](Archive& a, p2_com_reentry_data& r) {
-    a.Xfer16(&r.id);
-    XferText(a, r.name, sizeof r.name);
-    XferText(a, r.nickName, sizeof r.nickName);
-    XferText(a, r.engName, sizeof r.engName);
-    a.Xfer16(&r.srcId);
-    a.Xfer16(&r.destId);
+    ReentryBaseForm(a, r);
     if (a.IsLoading()) {
       r.srcNumber = r.srcId;
       r.destNumber = r.destId;
@@ -129,18 +100,7 @@ void CSystemCtrlConfig_V1::SerializePanels(Archive& ar) {
       a.XferBytes(r.address, sizeof r.address);
       std::memcpy(r.net.address, r.address, sizeof r.net.address);
     }
-    a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
-    a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
-    XferText(a, r.customMsg1, sizeof r.customMsg1);
-    XferText(a, r.customMsg2, sizeof r.customMsg2);
-    XferText(a, r.description, sizeof r.description);
+    PanelTailForm(a, r);
   };
-  if (ar.IsStoring()) {
-    std::vector<const p2_com_panel_data*> ordered;
-    for (const auto& p : db_.panels)
-      if (p) ordered.push_back(p.get());
-    WritePadded(ar, ordered, maxPanelCount_, io);
-  } else {
-    SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
-  }
+  SerializePanelsInListOrder(ar, io);
 }

@@ -72,21 +72,8 @@ class CSystemCtrlConfig_V1 : public CSCCommonCfg {
   static void SourceFileForm(corvane::Archive& ar, p2_com_source_data& source, size_t levels);
   static void DestinationFileForm(corvane::Archive& ar, p2_com_destination_data& dest, size_t levels);
 
-  // A section of `limit` records written in the given order rather than by
-  // id: at most `limit` of them, then zero records up to the limit, so that
-  // the section keeps its size whatever the model holds.
-  template <class T, class Io>
-  static void WritePadded(corvane::Archive& ar, const std::vector<const T*>& ordered, int limit, Io&& io) {
-    const size_t slots = SlotCount(limit);
-    auto rec = std::make_unique<T>();
-    for (size_t i = 0; i < slots; ++i) {
-      if (i < ordered.size() && ordered[i])
-        *rec = *ordered[i];
-      else
-        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
-      io(ar, *rec);
-    }
-  }
+  // Zero-padded sections written in a given order (the base's helper).
+  using CSCCommonCfg::WritePadded;
 
   // The image of a variant whose image is its own file stream: the stream
   // written through the virtual Serialize, cut or zero-padded to the image's

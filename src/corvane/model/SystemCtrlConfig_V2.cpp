@@ -194,15 +194,7 @@ void CSystemCtrlConfig_V2::DestinationFileForm(Archive& a, p2_com_destination_da
 
 void CSystemCtrlConfig_V2::SerializeSNMPData(Archive& ar) {
   p2_com_snmp_data& s = db_.snmp;
-  ar.Xfer32(&s.value0);
-  ar.Xfer32(&s.value1);
-  for (int i = 0; i < 7; ++i) {
-    // The sixth and seventh texts are taken as they stand.
-    if (i < 5)
-      XferText(ar, s.texts[i], sizeof s.texts[i]);
-    else
-      ar.XferBytes(s.texts[i], sizeof s.texts[i]);
-  }
+  SerializeSNMPTexts(ar);
   SerializeNetInfo(ar, &s.net[0]);
   SerializeNetInfo(ar, &s.net[1]);
 }
@@ -216,17 +208,9 @@ void CSystemCtrlConfig_V2::SerializeComponents(Archive& ar) {
                      [this](Archive& a, p2_com_component_data& r) { ComponentFileForm(*this, a, r); });
 }
 
-void CSystemCtrlConfig_V2::SerializeSources(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.sources, maxSrcCount_,
-                       [levels](Archive& a, p2_com_source_data& r) { SourceFileForm(a, r, levels); });
-}
+void CSystemCtrlConfig_V2::SerializeSources(Archive& ar) { SerializeSourcesAs(ar, SourceFileForm); }
 
-void CSystemCtrlConfig_V2::SerializeDestinations(Archive& ar) {
-  const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.destinations, maxDestCount_,
-                       [levels](Archive& a, p2_com_destination_data& r) { DestinationFileForm(a, r, levels); });
-}
+void CSystemCtrlConfig_V2::SerializeDestinations(Archive& ar) { SerializeDestinationsAs(ar, DestinationFileForm); }
 
 void CSystemCtrlConfig_V2::SerializeReentries(Archive& ar) {
   SerializeRecordArray(ar, db_.reentries, maxReentryCount_, [](Archive& a, p2_com_reentry_data& r) {
@@ -249,18 +233,7 @@ void CSystemCtrlConfig_V2::SerializePanels(Archive& ar) {
     a.Xfer32(&r.panelType);
     SerializeNetInfo(a, &r.net);
     if (a.IsLoading()) std::memcpy(r.address, r.net.address, sizeof r.address);
-    a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
-    a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
-    XferText(a, r.customMsg1, sizeof r.customMsg1);
-    XferText(a, r.customMsg2, sizeof r.customMsg2);
-    XferText(a, r.description, sizeof r.description);
+    PanelTailForm(a, r);
   };
-  if (ar.IsStoring()) {
-    std::vector<const p2_com_panel_data*> ordered;
-    for (const auto& p : db_.panels)
-      if (p) ordered.push_back(p.get());
-    CSystemCtrlConfig_V1::WritePadded(ar, ordered, maxPanelCount_, io);
-  } else {
-    SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
-  }
+  SerializePanelsInListOrder(ar, io);
 }

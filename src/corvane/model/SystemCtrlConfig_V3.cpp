@@ -30,7 +30,6 @@ namespace {
 
 std::atomic<CSystemCtrlConfig_V3::ControllerNetworkReader> g_networkReader{nullptr};
 
-constexpr uint16_t kMinKrlDelay = 50;
 constexpr size_t kSerialPortCount = 8;
 constexpr size_t kTouchFormSize = sizeof(p2_touch_panel_data_key_list_complete_data);
 constexpr size_t kPictureSize = sizeof(p2_button_image);
@@ -309,19 +308,10 @@ uint32_t CSystemCtrlConfig_V3::SerializeMainCfg(Archive& ar) {
 }
 
 void CSystemCtrlConfig_V3::SerializeSerialPortEx(Archive& ar, p2_com_serial_port_info* port) {
+  // The base port form between the head words and the port's KRL delay.
   ar.Xfer16Array(port->head, 2);
-  ar.Xfer32(&port->protocol);
-  ar.Xfer32(&port->checksum);
-  ar.Xfer32(&port->terminator);
-  ar.Xfer32(&port->filter);
-  ar.Xfer16(&port->requestorCode);
-  ar.Xfer16(&port->lockPriority);
-  ar.Xfer32(&port->portType);
-  ar.Xfer32(&port->baudRate);
-  ar.Xfer32(&port->stopBits);
-  ar.Xfer32(&port->flowControl);
-  ar.Xfer16(&port->krlDelay);
-  if (ar.IsLoading() && port->krlDelay < kMinKrlDelay) port->krlDelay = kMinKrlDelay;
+  CSCCommonCfg::SerializeSerialPort(ar, port);
+  XferKrlDelay(ar, &port->krlDelay);
 }
 
 void CSystemCtrlConfig_V3::RebuildNetworkFields() {
@@ -339,20 +329,10 @@ void CSystemCtrlConfig_V3::SerializeSysParms(Archive& ar) {
   p2_com_system_parms_data& p = db_.sysParams;
   XferText(ar, p.name, sizeof p.name);
   ar.Xfer16(&p.chopRate);
-  if (enableSyncSysParam_) {
-    ar.Xfer8(&p.syncRef1Valid);
-    ar.Xfer8(&p.syncRef2Valid);
-    XferText(ar, p.syncRef1Name, sizeof p.syncRef1Name);
-    XferText(ar, p.syncRef2Name, sizeof p.syncRef2Name);
-  }
+  if (enableSyncSysParam_) SerializeSyncRefParms(ar);
   if (enableNetSysParam_) {
     if (ar.IsStoring()) RebuildNetworkFields();
-    ar.XferBytes(p.ctrlAddress, sizeof p.ctrlAddress);
-    ar.XferBytes(p.subnetMask, sizeof p.subnetMask);
-    ar.XferBytes(p.defaultGateway, sizeof p.defaultGateway);
-    ar.Xfer32(&p.netFlags);
-    ar.Xfer16(&p.telnetPort);
-    ar.Xfer32(&p.netFilters);
+    SerializeNetParms(ar);
   }
   ar.Xfer32(&p.behavior);
 }
@@ -401,20 +381,9 @@ void CSystemCtrlConfig_V3::SerializePanels(Archive& ar) {
     a.Xfer32(&r.panelType);
     SerializePanelNetInfo(a, &r.net);
     if (a.IsLoading()) std::memcpy(r.address, r.net.address, sizeof r.address);
-    a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
-    a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
-    XferText(a, r.customMsg1, sizeof r.customMsg1);
-    XferText(a, r.customMsg2, sizeof r.customMsg2);
-    XferText(a, r.description, sizeof r.description);
+    PanelTailForm(a, r);
   };
-  if (ar.IsStoring()) {
-    std::vector<const p2_com_panel_data*> ordered;
-    for (const auto& p : db_.panels)
-      if (p) ordered.push_back(p.get());
-    CSystemCtrlConfig_V1::WritePadded(ar, ordered, maxPanelCount_, io);
-  } else {
-    SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
-  }
+  SerializePanelsInListOrder(ar, io);
 }
 
 // --- options and total -------------------------------------------------------------------------
@@ -738,26 +707,16 @@ std::unique_ptr<p2_configuration_3_0> CSystemCtrlConfig_V3::GetCfg() {
 }
 
 int CSystemCtrlConfig_V3::IsSignatureMatch(const p2_present_signature_data* signature) {
-  if (!signature) return 0;
-  auto image = GetCfg();
-  if (!image) return 0;
   uint8_t digest[16];
-  MD5Digest(image.get(), sizeof *image, digest);
-  return std::memcmp(digest, signature->digest, sizeof digest) == 0 ? 1 : 0;
+  if (!signature || !ImageDigest(GetCfg(), digest)) return 0;
+  return SameDigest(digest, signature->digest) ? 1 : 0;
 }
 
 int CSystemCtrlConfig_V3::Compare(CSystemCtrlConfig_V3& other) {
+  // One image at a time: each is freed before the next is built.
   uint8_t mine[16];
   uint8_t theirs[16];
-  {
-    auto image = GetCfg();
-    if (!image) return -1;
-    MD5Digest(image.get(), sizeof *image, mine);
-  }
-  {
-    auto image = other.GetCfg();
-    if (!image) return -1;
-    MD5Digest(image.get(), sizeof *image, theirs);
-  }
-  return std::memcmp(mine, theirs, sizeof mine) == 0 ? 0 : -1;
+  if (!ImageDigest(GetCfg(), mine)) return -1;
+  if (!ImageDigest(other.GetCfg(), theirs)) return -1;
+  return SameDigest(mine, theirs) ? 0 : -1;
 }
