@@ -92,6 +92,26 @@ T NamedRecord(const uint8_t* entry, size_t levels, bool numbered, bool keepNumbe
   return r;
 }
 
+// A source or destination collection: every entry with its id into the map;
+// the count and the last id (also of an empty entry) drive the paging.
+template <class T>
+void CollectNamed(const protocol2_com_data* body, size_t levels, bool numbered, bool keepNumber, CMapIdToPtr<T>* map,
+                  int& count, int& lastId) {
+  count = 0;
+  lastId = 0;
+  const size_t size = NamedSize(levels, numbered);
+  const Entries e = ReadEntries(body, kCollectionCount, kCollectionEntries, size);
+  count = static_cast<int>(e.count);
+  for (size_t i = 0; i < e.count; ++i) {
+    const uint8_t* entry = e.first + i * size;
+    const uint16_t id = IdOf(entry);
+    lastId = id;
+    if (id == 0 || !map) continue;
+    auto r = NamedRecord<T>(entry, levels, numbered, keepNumber);
+    map->SetData(id, &r);
+  }
+}
+
 }  // namespace
 
 // --- dispatcher and table operations --------------------------------------------------
@@ -222,39 +242,12 @@ void CSCCommonCfg::CollectLevels(const protocol2_com_data* body, const StatusLay
 
 void CSCCommonCfg::CollectSources(const protocol2_com_data* body, const StatusLayout& layout, int& count,
                                   int& lastId) {
-  count = 0;
-  lastId = 0;
-  const size_t size = NamedSize(layout.levels, layout.srcNumbered);
-  const Entries e = ReadEntries(body, kCollectionCount, kCollectionEntries, size);
-  count = static_cast<int>(e.count);
-  CMapIdToPtr<p2_com_source_data>* map = GetSrcData();
-  for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
-    const uint16_t id = IdOf(entry);
-    lastId = id;
-    if (id == 0 || !map) continue;
-    auto r = NamedRecord<p2_com_source_data>(entry, layout.levels, layout.srcNumbered, layout.srcNumbered);
-    map->SetData(id, &r);
-  }
+  CollectNamed(body, layout.levels, layout.srcNumbered, layout.srcNumbered, GetSrcData(), count, lastId);
 }
 
 void CSCCommonCfg::CollectDestinations(const protocol2_com_data* body, const StatusLayout& layout, int& count,
                                        int& lastId) {
-  count = 0;
-  lastId = 0;
-  const size_t size = NamedSize(layout.levels, layout.destNumbered);
-  const Entries e = ReadEntries(body, kCollectionCount, kCollectionEntries, size);
-  count = static_cast<int>(e.count);
-  CMapIdToPtr<p2_com_destination_data>* map = GetDstData();
-  for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
-    const uint16_t id = IdOf(entry);
-    lastId = id;
-    if (id == 0 || !map) continue;
-    auto r = NamedRecord<p2_com_destination_data>(entry, layout.levels, layout.destNumbered,
-                                                  layout.destNumberTaken);
-    map->SetData(id, &r);
-  }
+  CollectNamed(body, layout.levels, layout.destNumbered, layout.destNumberTaken, GetDstData(), count, lastId);
 }
 
 void CSCCommonCfg::CollectReentries(const protocol2_com_data* body, const StatusLayout& layout, int& count) {
