@@ -300,4 +300,22 @@ inline void LoadFromBytes(CSCCommonCfg& cfg, const std::vector<uint8_t>& bytes) 
   cfg.Serialize(ar);
 }
 
+// Every section's enable setter, in the order of the file.
+using SectionEnable = void (CSCCommonCfg::*)(int);
+inline constexpr SectionEnable kAllSections[] = {
+    &CSCCommonCfg::EnableSysParam,      &CSCCommonCfg::EnableSnmpParam,     &CSCCommonCfg::EnableLevels,
+    &CSCCommonCfg::EnableComponents,    &CSCCommonCfg::EnableCategories,    &CSCCommonCfg::EnableSources,
+    &CSCCommonCfg::EnableDestinations,  &CSCCommonCfg::EnableReentries,     &CSCCommonCfg::EnableTielines,
+    &CSCCommonCfg::EnableTielineSrcs,   &CSCCommonCfg::EnableSyncrefDefs,   &CSCCommonCfg::EnableBlocks,
+    &CSCCommonCfg::EnableSalvoGroups,   &CSCCommonCfg::EnableSalvoEntries,  &CSCCommonCfg::EnableLevLists,
+    &CSCCommonCfg::EnableDataKeyLists,  &CSCCommonCfg::EnableSalvoKeyLists, &CSCCommonCfg::EnableFeatKeyLists,
+    &CSCCommonCfg::EnableSalvoIncLists, &CSCCommonCfg::EnableSrcIncLists,   &CSCCommonCfg::EnableDestIncLists,
+    &CSCCommonCfg::EnableSoftSrcs,      &CSCCommonCfg::EnableSoftDests,     &CSCCommonCfg::EnableSoftFeats,
+    &CSCCommonCfg::EnablePanels};
+
+// Clears every enable flag.
+inline void DisableAllSections(CSCCommonCfg& cfg) {
+  for (SectionEnable e : kAllSections) (cfg.*e)(0);
+}
+
 }  // namespace cfgtest

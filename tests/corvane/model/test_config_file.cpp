@@ -19,22 +19,6 @@ namespace {
 
 constexpr size_t kEmptyStream = 4766930;
 
-// Clears every enable flag.
-void DisableAll(TestCfg& c) {
-  using Setter = void (CSCCommonCfg::*)(int);
-  const Setter all[] = {
-      &CSCCommonCfg::EnableSysParam,     &CSCCommonCfg::EnableSnmpParam,     &CSCCommonCfg::EnableLevels,
-      &CSCCommonCfg::EnableComponents,   &CSCCommonCfg::EnableCategories,    &CSCCommonCfg::EnableSources,
-      &CSCCommonCfg::EnableDestinations, &CSCCommonCfg::EnableReentries,     &CSCCommonCfg::EnableTielines,
-      &CSCCommonCfg::EnableTielineSrcs,  &CSCCommonCfg::EnableSyncrefDefs,   &CSCCommonCfg::EnableBlocks,
-      &CSCCommonCfg::EnableSalvoGroups,  &CSCCommonCfg::EnableSalvoEntries,  &CSCCommonCfg::EnableLevLists,
-      &CSCCommonCfg::EnableDataKeyLists, &CSCCommonCfg::EnableSalvoKeyLists, &CSCCommonCfg::EnableFeatKeyLists,
-      &CSCCommonCfg::EnableSalvoIncLists, &CSCCommonCfg::EnableSrcIncLists,  &CSCCommonCfg::EnableDestIncLists,
-      &CSCCommonCfg::EnableSoftSrcs,     &CSCCommonCfg::EnableSoftDests,     &CSCCommonCfg::EnableSoftFeats,
-      &CSCCommonCfg::EnablePanels};
-  for (Setter s : all) (c.*s)(0);
-}
-
 // A digest of everything a model holds that the image and the file show.
 std::vector<uint8_t> ImageOf(const CSCCommonCfg& cfg) {
   auto image = cfg.GetCfg();
@@ -106,7 +90,7 @@ TEST(ConfigFile, EverySectionHasItsRecordSize) {
 
 TEST(ConfigFile, CategoriesAloneAreTenBytesEach) {
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableCategories(1);
   EXPECT_EQ(SaveToBytes(cfg).size(), 10240u);
   cfg.SetConfigureVersion(SC_CONFIGURE_MELKO);
@@ -115,7 +99,7 @@ TEST(ConfigFile, CategoriesAloneAreTenBytesEach) {
 
 TEST(ConfigFile, WithoutSourcesTheDestinationsFollowTheCategories) {
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableCategories(1);
   cfg.EnableDestinations(1);
   auto& d = Add(cfg.GetDestinationsInfo());
@@ -243,14 +227,14 @@ TEST(ConfigFile, UnreadableStreamFailsWithTheModelUnchanged) {
 
 TEST(ConfigFile, ReadingAddsToWhatTheModelHolds) {
   TestCfg small;
-  DisableAll(small);
+  DisableAllSections(small);
   small.EnableCategories(1);
   auto& c = Add(small.GetCatsInfo());
   c.id = 5;
   const auto bytes = SaveToBytes(small);
 
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableCategories(1);
   Add(cfg.GetCatsInfo()).id = 9;
   LoadFromBytes(cfg, bytes);
@@ -261,7 +245,7 @@ TEST(ConfigFile, ReadingAddsToWhatTheModelHolds) {
 
 TEST(ConfigFile, SlotsLoadWhateverIdTheyHold) {
   TestCfg writer;
-  DisableAll(writer);
+  DisableAllSections(writer);
   writer.EnableCategories(1);
   auto bytes = SaveToBytes(writer);
   platform::PutBE16(&bytes[0], 7);  // slot 0 holds id 7
@@ -269,7 +253,7 @@ TEST(ConfigFile, SlotsLoadWhateverIdTheyHold) {
   platform::PutBE16(&bytes[30], 0);  // slot 3 holds id 0: no record
 
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableCategories(1);
   LoadFromBytes(cfg, bytes);
   ASSERT_EQ(cfg.GetCatsInfo().size(), 1u);
@@ -289,7 +273,7 @@ TEST(ConfigFile, RecordsAboveTheLimitAreNotWritten) {
 
 TEST(ConfigFile, RepeatedLevelIdKeepsTheFirst) {
   TestCfg writer;
-  DisableAll(writer);
+  DisableAllSections(writer);
   writer.EnableLevels(1);
   auto bytes = SaveToBytes(writer);
   ASSERT_EQ(bytes.size(), 17u * 305u);
@@ -298,7 +282,7 @@ TEST(ConfigFile, RepeatedLevelIdKeepsTheFirst) {
     bytes[slot * 305 + 2] = static_cast<uint8_t>('A' + slot);
   }
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableLevels(1);
   LoadFromBytes(cfg, bytes);
   ASSERT_EQ(cfg.Levels().size(), 1u);
@@ -340,7 +324,7 @@ TEST(ConfigFile, ClearedSystemParameterPartsAreNeitherWrittenNorRead) {
 
 TEST(ConfigFile, TextsAreCutAtTheirFirstZeroOnReading) {
   TestCfg writer;
-  DisableAll(writer);
+  DisableAllSections(writer);
   writer.EnableLevels(1);
   auto& levels = writer.Levels();
   auto level = std::make_unique<p2_com_level_data>();
@@ -352,7 +336,7 @@ TEST(ConfigFile, TextsAreCutAtTheirFirstZeroOnReading) {
   levels.emplace(1, std::move(level));
 
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableLevels(1);
   LoadFromBytes(cfg, SaveToBytes(writer));
   const p2_com_level_data& r = *cfg.Levels().at(1);
@@ -410,7 +394,7 @@ TEST(ConfigFile, DebugCopiesRotateOverTenNumbers) {
   vktest::TempDir dir;
   const std::string folder = dir.Path().string() + "/";
   TestCfg cfg;
-  DisableAll(cfg);
+  DisableAllSections(cfg);
   cfg.EnableCategories(1);
 
   // With copy 3 missing, copy 3 is written.

@@ -25,21 +25,9 @@ using platform::GetBE32;
 
 namespace {
 
-using Enable = void (CSCCommonCfg::*)(int);
-const Enable kAllSections[] = {
-    &CSCCommonCfg::EnableSysParam,      &CSCCommonCfg::EnableSnmpParam,     &CSCCommonCfg::EnableLevels,
-    &CSCCommonCfg::EnableComponents,    &CSCCommonCfg::EnableCategories,    &CSCCommonCfg::EnableSources,
-    &CSCCommonCfg::EnableDestinations,  &CSCCommonCfg::EnableReentries,     &CSCCommonCfg::EnableTielines,
-    &CSCCommonCfg::EnableTielineSrcs,   &CSCCommonCfg::EnableSyncrefDefs,   &CSCCommonCfg::EnableBlocks,
-    &CSCCommonCfg::EnableSalvoGroups,   &CSCCommonCfg::EnableSalvoEntries,  &CSCCommonCfg::EnableLevLists,
-    &CSCCommonCfg::EnableDataKeyLists,  &CSCCommonCfg::EnableSalvoKeyLists, &CSCCommonCfg::EnableFeatKeyLists,
-    &CSCCommonCfg::EnableSalvoIncLists, &CSCCommonCfg::EnableSrcIncLists,   &CSCCommonCfg::EnableDestIncLists,
-    &CSCCommonCfg::EnableSoftSrcs,      &CSCCommonCfg::EnableSoftDests,     &CSCCommonCfg::EnableSoftFeats,
-    &CSCCommonCfg::EnablePanels};
-
-void KeepOnly(CSCCommonCfg& cfg, std::initializer_list<Enable> keep) {
-  for (Enable e : kAllSections) (cfg.*e)(0);
-  for (Enable e : keep) (cfg.*e)(1);
+void KeepOnly(CSCCommonCfg& cfg, std::initializer_list<SectionEnable> keep) {
+  DisableAllSections(cfg);
+  for (SectionEnable e : keep) (cfg.*e)(1);
 }
 
 // The sections the small-scale controller has, as its model description sets them.
