@@ -1,5 +1,11 @@
 #include "platform/Settings.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -37,6 +43,102 @@ std::string GetString(std::string_view section, std::string_view name, std::stri
   std::string text;
   if (file.empty() || !ReadFile(file, text)) return std::string(defaultValue);
   return GetStringFromText(text, section, name, defaultValue);
+}
+
+namespace {
+
+// Serialises read-change-write of the file within the process.
+std::mutex& FileLock() {
+  static std::mutex m;
+  return m;
+}
+
+struct IniLine {
+  std::string_view raw;   // without the line end
+  std::string_view text;  // trimmed
+};
+
+std::vector<IniLine> SplitLines(std::string_view text) {
+  std::vector<IniLine> lines;
+  while (!text.empty()) {
+    size_t eol = text.find('\n');
+    std::string_view raw = text.substr(0, eol);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    lines.push_back({raw, Trim(raw)});
+    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+  }
+  return lines;
+}
+
+// The section a header line opens; false for any other line.
+bool SectionOf(std::string_view line, std::string_view& section) {
+  if (line.empty() || line.front() != '[') return false;
+  size_t close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  section = Trim(line.substr(1, close - 1));
+  return true;
+}
+
+}  // namespace
+
+int GetInt(std::string_view section, std::string_view name, int defaultValue) {
+  std::string text = GetString(section, name, "");
+  if (text.empty()) return defaultValue;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return defaultValue;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+std::string SetStringInText(std::string_view iniText, std::string_view section, std::string_view name,
+                            std::string_view value) {
+  std::vector<IniLine> lines = SplitLines(iniText);
+  std::string entry = std::string(name) + "=" + std::string(value);
+  size_t replace = lines.size();  // the line that holds the value
+  size_t insertAfter = lines.size();  // last non-empty line of the section
+  bool inSection = false;
+  for (size_t i = 0; i < lines.size() && replace == lines.size(); ++i) {
+    std::string_view header;
+    if (SectionOf(lines[i].text, header)) {
+      inSection = EqualsNoCase(header, section);
+      if (inSection) insertAfter = i;
+      continue;
+    }
+    if (!inSection || lines[i].text.empty()) continue;
+    insertAfter = i;
+    if (lines[i].text.front() == ';' || lines[i].text.front() == '#') continue;
+    size_t eq = lines[i].text.find('=');
+    if (eq != std::string_view::npos && EqualsNoCase(Trim(lines[i].text.substr(0, eq)), name)) replace = i;
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    out += i == replace ? std::string_view(entry) : lines[i].raw;
+    out += '\n';
+    if (replace == lines.size() && i == insertAfter) out += entry + "\n";
+  }
+  if (replace == lines.size() && insertAfter == lines.size()) {
+    if (!out.empty() && !lines.back().text.empty()) out += '\n';
+    out += "[" + std::string(section) + "]\n" + entry + "\n";
+  }
+  return out;
+}
+
+bool SetString(std::string_view section, std::string_view name, std::string_view value) {
+  std::filesystem::path file = SettingsFile();
+  if (file.empty()) return false;
+  std::lock_guard<std::mutex> guard(FileLock());
+  std::string text;
+  ReadFile(file, text);  // a missing file is a first run
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  return WriteFileAtomic(file, SetStringInText(text, section, name, value));
+}
+
+bool SetInt(std::string_view section, std::string_view name, int value) {
+  return SetString(section, name, std::to_string(value));
 }
 
 }  // namespace platform::settings

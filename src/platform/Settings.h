@@ -1,5 +1,5 @@
 #pragma once
-// Read access to the program's settings file, the stand-in of its registry
+// Access to the program's settings file, the stand-in of its registry
 // key: $XDG_CONFIG_HOME/Kova Applications/Vorlign.ini, one [section] per key
 // and "name=value" lines. Section and value names compare without case.
 #include <filesystem>
@@ -18,5 +18,20 @@ std::string GetString(std::string_view section, std::string_view name, std::stri
 // The same lookup over the text of an INI file.
 std::string GetStringFromText(std::string_view iniText, std::string_view section, std::string_view name,
                               std::string_view defaultValue);
+
+// The value as a decimal integer (leading blanks and a sign allowed, digits
+// up to the first other character); defaultValue when missing or no number.
+int GetInt(std::string_view section, std::string_view name, int defaultValue);
+
+// Writes one value: the file is read, the line changed (or added at the end
+// of its section, or a new section appended) and written whole through a
+// temporary file, so every other line stays as it was. False when the file
+// cannot be written.
+bool SetString(std::string_view section, std::string_view name, std::string_view value);
+bool SetInt(std::string_view section, std::string_view name, int value);
+
+// The same change over the text of an INI file.
+std::string SetStringInText(std::string_view iniText, std::string_view section, std::string_view name,
+                            std::string_view value);
 
 }  // namespace platform::settings

@@ -45,6 +45,66 @@ inline constexpr uint32_t UM_P2_DUAL_CHANGE = 0x826;          // payload DeviceR
 inline constexpr uint32_t UM_STANDBY_CONFIG_INVALID = 0xBDB;  // no parameters
 inline constexpr uint32_t UM_P2_REFRESH = 0xFB9;              // payload P2RefreshNotice {device, code, argument 1, argument 2}
 
+// --- shell: main frame (simple and device-event messages) ---------------------
+// Device payloads are DeviceRef; wParam carries the device's address for
+// matching only. Record payloads are owned and freed with the message.
+inline constexpr uint32_t UM_SET_STATUS_TEXT = 0x409;       // payload std::string: the text for pane 201
+inline constexpr uint32_t UM_SET_PROGRESS_POS = 0x40A;      // wParam position
+inline constexpr uint32_t UM_SET_PROGRESS_VISIBLE = 0x40B;  // wParam 1 show, 0 hide
+inline constexpr uint32_t UM_ALARM_NOTIFIED = 0x472;        // payload DeviceRef
+inline constexpr uint32_t UM_REMOVE_DEVICE = 0x473;         // payload DeviceRef; no sender in the program
+inline constexpr uint32_t UM_REFRESH = 0x7E8;               // payload ParameterPairNotice (also to the alarm pane)
+inline constexpr uint32_t UM_DEVICE_VIEW_OPENED = 0x7EA;    // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_VIEW_CLOSED = 0x7EB;    // payload DeviceRef
+inline constexpr uint32_t UM_SET_ALARM_STATUS = 0x807;      // payload DeviceRef (also to the device view pane)
+inline constexpr uint32_t UM_FC_CARD_CHANGED = 0x818;       // payload DeviceRef: the frame controller
+inline constexpr uint32_t UM_ORVIK_CARD_CHANGED = 0x827;    // payload DeviceRef; no sender in the program
+inline constexpr uint32_t UM_COMM_RECV_CHAR = 0xBD8;        // payload: received console bytes and their transport
+inline constexpr uint32_t UM_FRESH_DEVICE_TITLE = UM_CONFIG_MODIFIED;  // 0x2349, payload DeviceRef: the controller
+// In place of the system's device-change message: posted to the main frame
+// by the USB hot-plug watcher when a bridge arrives or leaves.
+inline constexpr uint32_t WM_DEVICECHANGE = 0x0219;
+inline constexpr uint32_t WM_COMMAND = 0x0111;
+
+// --- shell: device view pane ---------------------------------------------------
+inline constexpr uint32_t UM_RECEIVE_PARA = 0x7E9;     // payload ParameterPairNotice
+inline constexpr uint32_t UM_DEVICE_CHANGED = 0x7EC;   // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_SET_PARA = 0x7ED;  // payload ParameterPairNotice
+
+// --- alarm pane (continued) -----------------------------------------------------
+inline constexpr uint32_t UM_DEVICE_BLOCKED = 0x7EF;              // sent; payload DeviceRef (event 200003)
+inline constexpr uint32_t UM_DEVICE_UNBLOCKED = 0x7F0;            // payload DeviceRef (event 200004)
+inline constexpr uint32_t UM_ALARM_PANE_NOP = 0x808;              // answers a constant
+inline constexpr uint32_t UM_DISCOVERY_DEVICE = 0x809;            // sent; payload DeviceRef
+inline constexpr uint32_t UM_CONNECT_DEVICE = 0x80A;              // payload DeviceRef (event 200008)
+inline constexpr uint32_t UM_TEMPERATURE_CHANGE = 0x80E;          // payload DeviceRef, lParam value (400004)
+inline constexpr uint32_t UM_POWER_TEMPERATURE_CHANGE = 0x80F;    // payload DeviceRef, lParam value (402034)
+inline constexpr uint32_t UM_POWER_RAIL_CHANGE = 0x810;           // payload DeviceRef, lParam value (402036)
+inline constexpr uint32_t UM_POWER_SUPPLY_CHANGE = 0x811;         // payload DeviceRef, lParam value (402005)
+inline constexpr uint32_t UM_FPGA_DOWNLOAD_NOTIFICATION = 0x816;  // payload DeviceRef, lParam value (402040)
+inline constexpr uint32_t UM_ORVIK_PORT_CONFIG_ERROR = 0x828;     // sent; payload DeviceRef (403027)
+inline constexpr uint32_t UM_AUTO_RESTORE_FILE_FAILED = 0xFB8;    // payload DeviceRef: the slot (301008)
+// 0xFB9 to the alarm pane: auto-restore failed (301009), sent; payload the
+// slot and the settings file's description type.
+inline constexpr uint32_t UM_AUTO_RESTORE_FAILED = UM_P2_REFRESH;
+inline constexpr uint32_t UM_AUTO_RESTORE_STARTED = 0xFBA;   // payload DeviceRef: the slot (301005)
+inline constexpr uint32_t UM_AUTO_RESTORE_FINISHED = 0xFBB;  // payload DeviceRef: the slot (301006)
+
+// --- console dialogs ------------------------------------------------------------
+inline constexpr uint32_t UM_CONSOLE_INPUT_CHAR = 0xBD1;   // the typed character
+inline constexpr uint32_t UM_CONSOLE_RECV_CHAR = 0xBD2;    // sent; the received bytes
+inline constexpr uint32_t UM_CONSOLE_PORT_CLOSE = 0xBD3;   // no parameters
+inline constexpr uint32_t UM_CONSOLE_CONNECT_DEV = 0xBD4;  // payload DeviceRef: the box
+inline constexpr uint32_t UM_CONSOLE_RECONNECT = 0xBD5;    // payload DeviceRef: the box
+
+// --- WenP menu views ------------------------------------------------------------
+inline constexpr uint32_t UM_LOAD_PARA_FAILED = 0x2F69;
+inline constexpr uint32_t UM_MENU_RELOAD = 0x2F6A;
+inline constexpr uint32_t UM_MENU_REFRESH_PARA = 0x2F6B;  // payload std::string: the parameter
+inline constexpr uint32_t UM_MENU_REQUEST_NOTIFY = 0x2F6C;
+inline constexpr uint32_t UM_MENU_VIEW_TICK = 0x2F6D;  // also to the P2 menu views
+inline constexpr uint32_t UM_MENU_CANCEL_AND_NOTIFY = 0x2F6E;
+
 // --- a system controller's open child frame ---------------------------------
 inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's
 

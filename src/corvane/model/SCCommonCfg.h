@@ -867,9 +867,9 @@ class CSCCommonCfg {
   // the section keeps its size whatever the model holds.
   template <class T, class Io>
   static void WritePadded(corvane::Archive& ar, const std::vector<const T*>& ordered, int limit, Io&& io) {
-    const size_t slots = SlotCount(limit);
+    const size_t slotCount = SlotCount(limit);
     auto rec = std::make_unique<T>();
-    for (size_t i = 0; i < slots; ++i) {
+    for (size_t i = 0; i < slotCount; ++i) {
       if (i < ordered.size() && ordered[i])
         *rec = *ordered[i];
       else

@@ -42,17 +42,17 @@ class CSystemCtrlConfig_Tarvo : public CSCCommonCfg {
   // the limit. Reading drops a record with id 0 or with an id already held.
   template <class Io>
   void SerializePanelsByAddress(corvane::Archive& ar, Io&& io) {
-    const size_t slots = SlotCount(maxPanelCount_);
+    const size_t slotCount = SlotCount(maxPanelCount_);
     if (ar.IsStoring()) {
       std::vector<const p2_com_panel_data*> ordered;
       const int last = std::clamp(maxPanelAddressCount_, 0, 0xFFFF);
-      for (int address = 1; address <= last && ordered.size() < slots; ++address)
+      for (int address = 1; address <= last && ordered.size() < slotCount; ++address)
         if (const p2_com_panel_data* p = Config_Get_Panel(static_cast<uint16_t>(address))) ordered.push_back(p);
       WritePadded(ar, ordered, maxPanelCount_, io);
       return;
     }
     auto rec = std::make_unique<p2_com_panel_data>();
-    for (size_t i = 0; i < slots; ++i) {
+    for (size_t i = 0; i < slotCount; ++i) {
       std::memset(rec.get(), 0, sizeof *rec);
       io(ar, *rec);
       if (rec->id != 0 && !Config_Get_Panel(rec->id)) db_.panels.push_back(std::make_unique<p2_com_panel_data>(*rec));

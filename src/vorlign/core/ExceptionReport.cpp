@@ -4,6 +4,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Sync.h"
+#include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
@@ -16,7 +17,6 @@ std::mutex g_reportBoxMutex;
 std::atomic<bool> g_reportOnce{true};
 
 constexpr const char* kSupportAddress = "support@kova-applications.com";
-constexpr uint32_t WM_COMMAND = 0x0111;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void ReportException(const std::string& sourceFile, unsigned line, const std::st
   text += ".";
   if (UiServices().MessageBox(text, "Vorlign", MB_OKCANCEL | MB_ICONERROR) == IDOK) {
     platform::HWND frame = CVkWorkSpace::GetInstance()->GetMainFrame();
-    if (frame != 0) platform::SendMessage(frame, WM_COMMAND, ID_FILE_ZIP, 0);
+    if (frame != 0) platform::SendMessage(frame, vkmsg::WM_COMMAND, ID_FILE_ZIP, 0);
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // What the workspace needs of the authority (password mode): its mode flag
-// and its user table. The authority object of the shell implements it and
-// registers itself when it is built; without one, password mode is off.
+// and its user table. The authority object of the shell implements it; the
+// shell installs a factory at start-up, so the authority is built when the
+// workspace first asks for the password mode. Without one, password mode is
+// off.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -16,6 +19,9 @@ class IVkAuthority {
   virtual std::map<std::string, std::string> GetUserTable() = 0;
 };
 
-// The registered authority, or null. Not owned.
+// The registered authority; when none is registered yet, the one the
+// installed factory builds (then registered). Null without either. Not owned.
 IVkAuthority* VkAuthority();
 void SetVkAuthority(IVkAuthority* authority);
+// Builds the authority on first use (null removes the factory).
+void SetVkAuthorityFactory(std::function<IVkAuthority*()> factory);

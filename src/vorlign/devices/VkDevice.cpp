@@ -558,6 +558,8 @@ bool CVkDevice::HasOwnChildren() const { return true; }
 void CVkDevice::LoadLocalBDXFile() {}
 std::string CVkDevice::GetKeyValue() const { return {}; }
 
+void CVkDevice::OnUSBMemberRemoved() {}
+
 std::string CVkDevice::GetDescriptionInfo() const {
   VK_TRY
     return DeviceServices().GetEntityTypeDescription(GetDeviceType());

@@ -64,6 +64,14 @@ struct DeviceRef {
   CVkDevicePtr device;
 };
 
+// Payload of UM_REFRESH, UM_RECEIVE_PARA and UM_DEVICE_SET_PARA: a device and
+// one parameter's name and value.
+struct ParameterPairNotice {
+  CVkDevicePtr device;
+  std::string name;
+  std::string value;
+};
+
 // Posts msg to target with the device in the payload; wParam carries the
 // device's address for matching only. False when the target does not exist.
 bool PostDeviceMessage(platform::HWND target, uint32_t msg, const CVkDevicePtr& device, platform::LPARAM lParam = 0);
@@ -220,6 +228,9 @@ class CVkDevice : public std::enable_shared_from_this<CVkDevice> {
   virtual std::string GetSerialNumber() const;
   virtual void LoadLocalBDXFile();
   virtual std::string GetKeyValue() const;
+  // The USB bridge of the port named by GetKeyValue was unplugged (redundant
+  // Bremt pairs act; every other device ignores it). On the UI thread.
+  virtual void OnUSBMemberRemoved();
 
  protected:
   // Guards the device's texts, lists and links; subclasses guard their own

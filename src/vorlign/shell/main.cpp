@@ -1,23 +1,59 @@
-// Vorlign's entry point. For now the program starts its core services (crash
-// reporting, log, workspace) and reports what it found; the main window comes
-// with the application shell.
+// Vorlign's entry point: the Qt application, the application object and its
+// main window. SIGINT and SIGTERM close the main window as the Exit command
+// does, so the workspace and the device database are saved.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 
-#include "vorlign/core/CrashLog.h"
-#include "vorlign/core/LogFile.h"
-#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/HarnwellApp.h"
 
-int main(int, char**) {
-  InstallExceptionFilter();
-  CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
-  CLogFile::GetInstance()->SetLogFile(ws->GetLogPath(), "VlgLog");
-  HRESULT hr = ws->LoadWorkSpace();
-  if (hr == E_ABORT) return 1;
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Vorlign core services started.");
-  std::printf("Vorlign %s (build %s)\n", ws->GetFileVersion().c_str(), ws->GetBuildNumber().c_str());
-  std::printf("Work mode:        %s\n", ws->GetWorkMode() == 1 ? "demonstration" : "normal");
-  std::printf("Workspace folder: %s\n", ws->GetWorkSpaceFolder().c_str());
-  std::printf("Log folder:       %s\n", ws->GetLogPath().c_str());
-  std::printf("The main window is not built yet; core services only.\n");
-  return 0;
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  char byte = 1;
+  ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+  (void)n;
+}
+
+void CloseOnSignals(CMainFrame* frame) {
+  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, frame);
+  QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
+    char buffer[16];
+    while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    frame->close();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("Vorlign");
+  QApplication::setOrganizationName("Kova Applications");
+  qapp.setQuitOnLastWindowClosed(false);
+  if (QGuiApplication::platformName() == "offscreen")
+    std::fprintf(stderr, "Vorlign runs on Qt's offscreen platform: its window is not shown.\n");
+
+  CHarnwellApp app;
+  if (!app.InitInstance()) return 1;
+  CMainFrame* frame = app.GetMainFrame();
+  QObject::connect(frame, &CMainFrame::frameClosed, &qapp, &QCoreApplication::quit, Qt::QueuedConnection);
+  CloseOnSignals(frame);
+  int rc = qapp.exec();
+  app.ExitInstance();
+  return rc;
 }

@@ -1,0 +1,72 @@
+#include "vorlign/shell/HarnwellApp.h"
+
+#include <QApplication>
+
+#include "platform/Settings.h"
+#include "vkdialog/ModalSeam.h"
+#include "vorlign/core/CrashLog.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/DocTemplateTable.h"
+
+namespace {
+CHarnwellApp* g_app = nullptr;
+}
+
+int& OnlineUpdateRemind() {
+  static int value = 1;
+  return value;
+}
+
+CHarnwellApp::CHarnwellApp() { g_app = this; }
+
+CHarnwellApp::~CHarnwellApp() {
+  frame_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+CHarnwellApp* CHarnwellApp::Instance() { return g_app; }
+
+void CHarnwellApp::BuildFonts() {
+  // Tahoma, normal weight, 13 pixels high; Qt substitutes a font the system
+  // has when Tahoma is missing.
+  QFont font("Tahoma");
+  font.setPixelSize(13);
+  font.setWeight(QFont::Normal);
+  controlFont_ = font;
+  gridFont_ = font;
+}
+
+bool CHarnwellApp::InitInstance() { return InitInstance(CMainFrame::Options()); }
+
+bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
+  VK_TRY
+    InstallExceptionFilter();
+    if (!instance_.Acquire(kInstanceName)) {
+      vkui::MessageBox(nullptr, "Vorlign is Already Running.", "Vorlign", MB_OK);
+      return false;
+    }
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    CLogFile::GetInstance()->SetLogFile(ws->GetLogPath(), "VlgLog");
+    OnlineUpdateRemind() = platform::settings::GetInt("State", "Online-Update-Remind", 1);
+    BuildFonts();
+    QApplication::setFont(controlFont_, "QDockWidget");
+    QApplication::setFont(controlFont_, "QTabBar");
+    CDocTemplateTable::Instance().AddStandardTemplates();
+
+    frame_ = std::make_unique<CMainFrame>(std::move(options));
+    if (frame_->OnCreate() != 0) {
+      frame_.reset();
+      return false;
+    }
+    frame_->ShowWithSavedPlacement();
+    return true;
+  VK_CATCH_RETURN("CHarnwellApp::InitInstance()", false)
+}
+
+int CHarnwellApp::ExitInstance() {
+  platform::settings::SetInt("State", "Online-Update-Remind", OnlineUpdateRemind());
+  instance_.Release();
+  return 0;
+}

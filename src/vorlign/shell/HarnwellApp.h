@@ -1,0 +1,43 @@
+#pragma once
+// The application object: single instance per user, log, settings, fonts,
+// the device-view templates and the main frame.
+#include <QFont>
+#include <memory>
+
+#include "platform/InstanceLock.h"
+#include "vorlign/shell/MainFrame.h"
+
+class CHarnwellApp {
+ public:
+  static constexpr const char* kInstanceName = "KOVA-VORLIGN-SINGLEINSTANCE";
+
+  CHarnwellApp();
+  ~CHarnwellApp();
+  CHarnwellApp(const CHarnwellApp&) = delete;
+  CHarnwellApp& operator=(const CHarnwellApp&) = delete;
+
+  // The running application object (null outside its lifetime).
+  static CHarnwellApp* Instance();
+
+  // True when the main window is up; false ends the program.
+  bool InitInstance();
+  bool InitInstance(CMainFrame::Options options);
+  // Writes the settings back and lets the single-instance guard go.
+  int ExitInstance();
+
+  CMainFrame* GetMainFrame() const { return frame_.get(); }
+  const QFont& GetControlFont() const { return controlFont_; }
+  const QFont& GetGridFont() const { return gridFont_; }
+
+ private:
+  void BuildFonts();
+
+  platform::InstanceLock instance_;
+  QFont controlFont_;
+  QFont gridFont_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+// The settings value [State] Online-Update-Remind, read at start (default 1)
+// and written back at exit.
+int& OnlineUpdateRemind();

@@ -1,0 +1,723 @@
+#include "vorlign/shell/MainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <exception>
+#include <pugixml.hpp>
+#include <thread>
+
+#include "platform/Paths.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+#include "platform/usb/UsbHotPlug.h"
+#include "vkdialog/ModalSeam.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkSubnetManager.h"
+#include "vorlign/communication/VkUsbPortDiscovery.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkP2Controller.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/shell/InputIdleWatcher.h"
+#include "vorlign/shell/ShellStartup.h"
+#include "vorlign/shell/VkAuthority.h"
+#include "vorlign/shell/VkSplashScreen.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+
+namespace {
+
+constexpr const char* kAppTitle = "Vorlign";
+constexpr const char* kDemoSuffix = " [Demonstration Mode]";
+constexpr uint16_t kBridgeVendorId = 0x13A2;
+constexpr uint16_t kBridgeProductId = 0x1000;
+
+// The docking panes: id, title, first size.
+struct PaneRow {
+  int id;
+  const char* title;
+  int width;
+  int height;
+};
+constexpr PaneRow kPanes[] = {
+    {CMainFrame::kPaneDeviceView, "Devices View", 280, 500},
+    {CMainFrame::kPaneAlarm, "Alarms & Events ", 200, 220},
+    {CMainFrame::kPaneProperties, "Device Properties", 280, 200},
+    {CMainFrame::kPaneConsole, "Consoles", 200, 220},
+    {CMainFrame::kPaneOnlineUpdate, "Online Update", 200, 220},
+    {CMainFrame::kPaneSSSCOnlineUpdate, "Online Update", 200, 220},
+};
+
+void Log(int type, const char* text) { CLogFile::GetInstance()->WriteLog(type, "%s", text); }
+
+std::string PortName(uint32_t port) { return "USBXPress " + std::to_string(port); }
+
+bool IsBremtPair(const CVkDevicePtr& device) {
+  int32_t type = device->GetDeviceType();
+  return type == DeviceType::HADorrin || type == DeviceType::HAPalvey;
+}
+
+}  // namespace
+
+// --- docking pane -------------------------------------------------------------------
+
+CDockingPane::CDockingPane(int id, const QString& title, QWidget* parent) : QDockWidget(title, parent), id_(id) {
+  setObjectName(QString::number(id));
+  // Panes whose contents come later are empty windows with their title.
+  auto* content = new QWidget(this);
+  content->setObjectName(QString("PaneWindow%1").arg(id));
+  setWidget(content);
+}
+
+void CDockingPane::closeEvent(QCloseEvent* e) {
+  auto* frame = qobject_cast<CMainFrame*>(parentWidget());
+  if (frame && frame->OnDockingPaneNotify(3, this) == -1) {
+    e->ignore();
+    return;
+  }
+  QDockWidget::closeEvent(e);
+}
+
+// --- creation -----------------------------------------------------------------------
+
+CMainFrame::CMainFrame() : CMainFrame(Options()) {}
+
+CMainFrame::CMainFrame(Options options) : options_(std::move(options)), title_(kAppTitle) {
+  if (!options_.clock) options_.clock = [] { return std::chrono::steady_clock::now(); };
+  setObjectName("MainFrame");
+  setWindowTitle(title_);
+}
+
+CMainFrame::~CMainFrame() {
+  DetachHandle();
+  KillTimers();
+  if (hotPlugStarted_ && options_.hotPlug) options_.hotPlug->Stop();
+  UninstallShellServices(*this);
+}
+
+std::chrono::steady_clock::time_point CMainFrame::Now() const { return options_.clock(); }
+
+VkDiscovery::CVkDiscoveryManager* CMainFrame::Discovery() const {
+  return options_.discovery ? options_.discovery : VkDiscovery::CVkDiscoveryManager::GetInstance();
+}
+
+int CMainFrame::OnCreate() {
+  VK_TRY
+    // Every interface non-UI code reaches the window through, before the
+    // workspace builds the authority.
+    InstallShellServices(*this);
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    if (ws->LoadWorkSpace() == E_ABORT) return -1;
+    // The workspace read the auto-logout values after it built the authority.
+    CVkAuthority::GetInstance()->ApplyStoredAutoLogout();
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName("MdiArea");
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    mdi_->setTabsClosable(true);
+    mdi_->setTabsMovable(true);
+    mdi_->setDocumentMode(true);
+    setCentralWidget(mdi_);
+    if (!CreateStatusBar()) return -1;
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+
+    Initial();
+    Log(LOG_TYPE_INFO, "End: CMainFrame::OnCreate()");
+    return 0;
+  VK_CATCH_RETURN("CMainFrame::OnCreate()", -1)
+}
+
+bool CMainFrame::CreateStatusBar() {
+  VK_TRY
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    statusPane_ = new QLabel(bar);
+    statusPane_->setObjectName(QString::number(kStatusText));
+    statusPane_->setProperty("ctrlId", kStatusText);
+    QFont bold = statusPane_->font();
+    bold.setBold(true);
+    statusPane_->setFont(bold);
+    statusPane_->setStyleSheet("color: rgb(54, 95, 145);");
+    bar->addWidget(statusPane_, 1);
+    progress_ = new QProgressBar(bar);
+    progress_->setObjectName(QString::number(kStatusProgress));
+    progress_->setProperty("ctrlId", kStatusProgress);
+    progress_->setFixedWidth(150);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    progress_->setVisible(false);
+    bar->addPermanentWidget(progress_);
+    return true;
+  VK_CATCH_RETURN("CMainFrame::CreateStatusBar()", false)
+}
+
+void CMainFrame::LoadData() {
+  VK_TRY
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    bool noDeviceLoad = options_.noDeviceLoad ? options_.noDeviceLoad() : ws->HasNoDeviceLoadArgument();
+    (void)noDeviceLoad;  // the device database is loaded unless "/n" or IgnoreDeviceXML 1
+    NetworkCfg::CVkSubnetManager* subnets = NetworkCfg::CVkSubnetManager::GetInstance();
+    subnets->SetFilePath(ws->GetSubnetPath());
+    subnets->Init();
+    VkDiscovery::CVkDiscoveryManager* discovery = Discovery();
+    if (ws->GetWorkMode() == 1) {
+      title_ += kDemoSuffix;
+      setWindowTitle(title_);
+      discovery->EnableDiscovery(VkDiscovery::DISCOVERY_WENP_SIMULATE);
+    } else {
+      discovery->EnableDiscovery(VkDiscovery::DISCOVERY_WENP_ETHERNET);
+      discovery->EnableDiscovery(VkDiscovery::DISCOVERY_P2_ETHERNET);
+      discovery->EnableDiscovery(VkDiscovery::DISCOVERY_WENP_BROADCAST);
+      discovery->EnableDiscovery(VkDiscovery::DISCOVERY_WENP_SERIALPORT);
+    }
+  VK_CATCH_VOID("CMainFrame::LoadData()")
+}
+
+CDockingPane* CMainFrame::FindOrCreatePane(int id, const QString& title) {
+  auto it = panes_.find(id);
+  if (it != panes_.end()) return it->second;
+  auto* pane = new CDockingPane(id, title, this);
+  pane->setFont(QApplication::font("QDockWidget"));
+  panes_[id] = pane;
+  return pane;
+}
+
+void CMainFrame::ApplyFirstDocking() {
+  CDockingPane* view = panes_[kPaneDeviceView];
+  CDockingPane* props = panes_[kPaneProperties];
+  CDockingPane* alarm = panes_[kPaneAlarm];
+  CDockingPane* console = panes_[kPaneConsole];
+  CDockingPane* online = panes_[kPaneOnlineUpdate];
+  CDockingPane* sssc = panes_[kPaneSSSCOnlineUpdate];
+  addDockWidget(Qt::LeftDockWidgetArea, props);
+  addDockWidget(Qt::LeftDockWidgetArea, view);
+  splitDockWidget(view, props, Qt::Vertical);  // 50 above 52
+  addDockWidget(Qt::BottomDockWidgetArea, alarm);
+  addDockWidget(Qt::BottomDockWidgetArea, console);
+  addDockWidget(Qt::BottomDockWidgetArea, online);
+  splitDockWidget(online, alarm, Qt::Horizontal);  // 54 left of 51
+  addDockWidget(Qt::BottomDockWidgetArea, sssc);
+  splitDockWidget(sssc, online, Qt::Horizontal);  // 55 left of 54
+  QList<QDockWidget*> docks;
+  QList<int> widths, heights;
+  for (const PaneRow& row : kPanes) {
+    docks << panes_[row.id];
+    widths << row.width;
+    heights << row.height;
+  }
+  resizeDocks(docks, widths, Qt::Horizontal);
+  resizeDocks(docks, heights, Qt::Vertical);
+}
+
+HRESULT CMainFrame::Initial() {
+  VK_TRY
+    Log(LOG_TYPE_INFO, "Start: CMainFrame::Initial()");
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    ws->SetMainFrame(GetSafeHwnd());
+    LoadData();
+
+    for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
+    ApplyFirstDocking();
+    LoadLayout();  // a saved layout overrides the first docking
+
+    // The console pane floats at its default rectangle and starts closed,
+    // whatever the layout said; so do both online-update panes.
+    CDockingPane* console = panes_[kPaneConsole];
+    console->setFloating(true);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect r = screen->geometry();
+      console->setGeometry(r.center().x() - 400, r.center().y() - 300, 800, 600);
+    }
+    setFocus();
+    console->hide();
+    panes_[kPaneOnlineUpdate]->hide();
+    panes_[kPaneSSSCOnlineUpdate]->hide();
+    CDockingPane* view = panes_[kPaneDeviceView];
+    if (!view->isHidden()) view->raise();
+
+    if (ws->GetRightToLeft() != 0) {
+      setLayoutDirection(Qt::RightToLeft);
+      mdi_->setLayoutDirection(Qt::RightToLeft);
+    }
+
+    if (!idle_) idle_ = std::make_unique<CInputIdleWatcher>(options_.clock);
+    StartTimers();
+    Discovery()->StartAllDiscovery();
+    if (!options_.hotPlug) options_.hotPlug = platform::usb::MakeLibusbHotPlugSource(kBridgeVendorId, kBridgeProductId);
+    platform::HWND self = GetSafeHwnd();
+    hotPlugStarted_ = options_.hotPlug->Start([self] { platform::PostMessage(self, vkmsg::WM_DEVICECHANGE); });
+    if (!hotPlugStarted_)
+      Log(LOG_TYPE_WARNING, "USB hot-plug is not available: USB bridges plugged in later are not noticed.");
+    Log(LOG_TYPE_INFO, "End: CMainFrame::Initial()");
+    return S_OK;
+  VK_CATCH_RETURN("CMainFrame::Initial()", E_FAIL)
+}
+
+void CMainFrame::StartTimers() {
+  auto start = [this](int id, int periodMs) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString("Timer%1").arg(id));
+    connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    timer->start(periodMs);
+    timers_[id] = timer;
+  };
+  using VkDiscovery::CVkDiscoveryManager;
+  start(kTimerLogout, options_.logoutTimerMs);
+  start(kTimerDiscovery, options_.discoveryTimerMs >= 0
+                             ? options_.discoveryTimerMs
+                             : CVkDiscoveryManager::GetDiscoveryInterval(VkDiscovery::DISCOVERY_WENP_ETHERNET));
+  if (CVkWorkSpace::GetInstance()->GetWorkMode() != 1) {
+    start(kTimerP2Discovery, options_.p2DiscoveryTimerMs >= 0
+                                 ? options_.p2DiscoveryTimerMs
+                                 : CVkDiscoveryManager::GetDiscoveryInterval(VkDiscovery::DISCOVERY_P2_ETHERNET));
+  }
+}
+
+void CMainFrame::KillTimers() {
+  for (auto& [id, timer] : timers_) delete timer;
+  timers_.clear();
+}
+
+bool CMainFrame::HasTimer(int id) const { return timers_.count(id) != 0; }
+
+void CMainFrame::OnTimer(int id) {
+  VK_TRY
+    switch (id) {
+      case kTimerLogout: {
+        CVkAuthority* authority = CVkAuthority::GetInstance();
+        if (authority->GetPasswordMode() == 0 || authority->m_bAutoLogout == 0 || authority->IsLoggedOut()) break;
+        auto limit = std::chrono::milliseconds(static_cast<int64_t>(authority->GetAutoLogoutTime()) * 60000);
+        if (idle_ && idle_->IdleTime() > limit) authority->Logout();
+        break;
+      }
+      case kTimerDiscovery:
+        Discovery()->StartAllDiscovery();
+        break;
+      case kTimerP2Discovery:
+        Discovery()->EnableAndStartDiscovery(VkDiscovery::DISCOVERY_P2_ETHERNET);
+        Discovery()->EnableAndStartDiscovery(VkDiscovery::DISCOVERY_WENP_BROADCAST);
+        break;
+      default:
+        break;
+    }
+  VK_CATCH_VOID("CMainFrame::OnTimer()")
+}
+
+// --- layout and placement -------------------------------------------------------------
+
+bool CMainFrame::LoadLayout() {
+  std::string text;
+  if (!platform::ReadFile(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath(), text)) return false;
+  pugi::xml_document doc;
+  if (!doc.load_string(text.c_str())) return false;
+  pugi::xml_node layout = doc.child("WorkspaceLayout");
+  if (!layout) return false;
+  QByteArray state = QByteArray::fromBase64(QByteArray(layout.child_value()));
+  return !state.isEmpty() && restoreState(state);
+}
+
+bool CMainFrame::SaveLayout() {
+  QByteArray state = saveState().toBase64();
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<WorkspaceLayout>";
+  text.append(state.constData(), static_cast<size_t>(state.size()));
+  text += "</WorkspaceLayout>\n";
+  return platform::WriteFileAtomic(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath(), text);
+}
+
+void CMainFrame::ShowWithSavedPlacement(int) {
+  VK_TRY
+    std::string geometry = platform::settings::GetString("Settings", "WindowPos", "");
+    if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+    int show = platform::settings::GetInt("Settings", "ShowCmd", 1);
+    if (show == 3) {
+      showMaximized();
+    } else {
+      showNormal();
+    }
+  VK_CATCH_VOID("CMainFrame::ShowWithSavedPlacement()")
+}
+
+void CMainFrame::SavePlacement() {
+  platform::settings::SetString("Settings", "WindowPos", saveGeometry().toBase64().toStdString());
+  platform::settings::SetInt("Settings", "ShowCmd", isMaximized() ? 3 : 1);
+}
+
+// --- panes ------------------------------------------------------------------------------
+
+CDockingPane* CMainFrame::GetSpecificPane(int id) {
+  VK_TRY
+    auto it = panes_.find(id);
+    return it == panes_.end() ? nullptr : it->second;
+  VK_CATCH_RETURN("CMainFrame::GetSpecificPane()", nullptr)
+}
+
+void CMainFrame::ShowHidePane(int id) {
+  VK_TRY
+    CDockingPane* pane = GetSpecificPane(id);
+    if (!pane) return;
+    if (!pane->isHidden()) {
+      pane->close();
+      return;
+    }
+    if (id == kPaneConsole && !CVkDeviceUIInterfaceManager::GetInstance()->OpenNewConsole(nullptr)) return;
+    pane->show();
+    pane->raise();
+  VK_CATCH_VOID("CMainFrame::ShowHidePane()")
+}
+
+void CMainFrame::SHowAlarmPane() {
+  CDockingPane* pane = GetSpecificPane(kPaneAlarm);
+  if (pane && pane->isHidden()) pane->show();
+}
+
+void CMainFrame::RefreshPanes() {
+  // The device properties pane follows the device view pane's selection; both
+  // panes bring their own refresh.
+  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+}
+
+int CMainFrame::OnDockingPaneNotify(int code, CDockingPane* pane) {
+  VK_TRY
+    if (code == 1) return 1;
+    if (code == 3 && pane && (pane->GetId() == kPaneOnlineUpdate || pane->GetId() == kPaneSSSCOnlineUpdate))
+      return pane->QueryClose() ? 0 : -1;
+    return 0;
+  VK_CATCH_RETURN("CMainFrame::OnDockingPaneNotify()", 0)
+}
+
+void CMainFrame::OnWindowDefaultLayout() {
+  VK_TRY
+    CDockingPane* view = GetSpecificPane(kPaneDeviceView);
+    CDockingPane* alarm = GetSpecificPane(kPaneAlarm);
+    CDockingPane* props = GetSpecificPane(kPaneProperties);
+    if (!view || !alarm || !props) return;
+    for (CDockingPane* pane : {alarm, view, props}) pane->setFloating(false);
+    addDockWidget(Qt::BottomDockWidgetArea, alarm);
+    addDockWidget(Qt::LeftDockWidgetArea, view);
+    splitDockWidget(view, props, Qt::Vertical);
+    for (CDockingPane* pane : {alarm, view, props}) pane->show();
+    // Each child frame restores its own default layout; the last is maximised.
+    QList<QMdiSubWindow*> tabs = mdi_->subWindowList();
+    if (!tabs.isEmpty()) tabs.last()->showMaximized();
+  VK_CATCH_VOID("CMainFrame::OnWindowDefaultLayout()")
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  int cx = width();
+  if (statusPane_ && cx > 180) statusPane_->setMinimumWidth(cx - 180 - 40);
+}
+
+// --- status ------------------------------------------------------------------------------
+
+void CMainFrame::SetStatusText(const std::string& text) {
+  platform::PostMessage(GetSafeHwnd(), vkmsg::UM_SET_STATUS_TEXT, 0, 0, platform::MakePayload(text));
+}
+
+QString CMainFrame::GetStatusPaneText() const { return statusPane_ ? statusPane_->text() : QString(); }
+
+// --- tabs --------------------------------------------------------------------------------
+
+void CMainFrame::SetTabDevice(QMdiSubWindow* tab, const CVkDevicePtr& device) {
+  if (!tab) return;
+  if (tabDevices_.find(tab) == tabDevices_.end())
+    connect(tab, &QObject::destroyed, this, [this, tab] { tabDevices_.erase(tab); });
+  tabDevices_[tab] = device;
+}
+
+CVkDevicePtr CMainFrame::GetTabDevice(QMdiSubWindow* tab) const {
+  auto it = tabDevices_.find(tab);
+  return it == tabDevices_.end() ? nullptr : it->second;
+}
+
+// --- messages ----------------------------------------------------------------------------
+
+const std::vector<CMainFrame::HandlerRow>& CMainFrame::Handlers() {
+  static const std::vector<HandlerRow> rows = {
+      {vkmsg::UM_SET_STATUS_TEXT, &CMainFrame::OnSetStatusText},
+      {vkmsg::UM_SET_PROGRESS_POS, &CMainFrame::OnSetProgressPos},
+      {vkmsg::UM_SET_PROGRESS_VISIBLE, &CMainFrame::OnSetProgressVisible},
+      {vkmsg::UM_REMOVE_DEVICE, &CMainFrame::OnRemoveDevice},
+      {vkmsg::UM_REFRESH, &CMainFrame::OnRefresh},
+      {vkmsg::UM_DEVICE_VIEW_OPENED, &CMainFrame::OnDeviceViewOpened},
+      {vkmsg::UM_DEVICE_VIEW_CLOSED, &CMainFrame::OnDeviceViewClosed},
+      {vkmsg::UM_SET_ALARM_STATUS, &CMainFrame::OnSetAlarmStatus},
+      {vkmsg::UM_DEVICE_ITEM_REFRESH, &CMainFrame::OnDeviceItemRefresh},
+      {vkmsg::UM_STANDBY_CONFIG_INVALID, &CMainFrame::OnStandbyConfigInvalid},
+      {vkmsg::UM_P2_REFRESH, &CMainFrame::OnP2Refresh},
+      {vkmsg::UM_FRESH_DEVICE_TITLE, &CMainFrame::OnFreshDeviceTitle},
+      {vkmsg::WM_DEVICECHANGE, &CMainFrame::OnDeviceChangeMessage},
+      {vkmsg::WM_COMMAND, &CMainFrame::OnCommandMessage},
+  };
+  return rows;
+}
+
+platform::LRESULT CMainFrame::HandleMessage(platform::Message& m) {
+  for (const HandlerRow& row : Handlers())
+    if (row.msg == m.msg) return (this->*row.handler)(m);
+  return 0;  // not ours: the payload goes with the message
+}
+
+namespace {
+CVkDevicePtr DeviceOf(const platform::Message& m) {
+  if (auto* ref = m.PayloadAs<DeviceRef>()) return ref->device;
+  return nullptr;
+}
+}  // namespace
+
+platform::LRESULT CMainFrame::OnSetStatusText(platform::Message& m) {
+  if (const std::string* text = m.PayloadAs<std::string>()) statusText_ = *text;
+  if (statusPane_) statusPane_->setText(QString::fromStdString(statusText_));
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnSetProgressPos(platform::Message& m) {
+  if (progress_) progress_->setValue(static_cast<int>(m.wParam));
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnSetProgressVisible(platform::Message& m) {
+  VK_TRY
+    if (progress_) progress_->setVisible(m.wParam != 0);
+    return 0;
+  VK_CATCH_RETURN("CMainFrame::OnSetProgressVisible()", E_FAIL)
+}
+
+platform::LRESULT CMainFrame::OnDeviceViewOpened(platform::Message&) {
+  // The device view pane marks the device's tree item opened.
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnDeviceViewClosed(platform::Message&) {
+  // The device view pane marks the tree item closed; the closing tab is the
+  // last one: the frame shows its plain title again.
+  if (mdi_ && mdi_->subWindowList().size() == 1) setWindowTitle(title_);
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnRemoveDevice(platform::Message&) {
+  // The device view pane removes the device with its views and items.
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnSetAlarmStatus(platform::Message& m) {
+  // The device's tab and those of its ancestors are recoloured by the tabs.
+  return DeviceOf(m) ? 0 : E_FAIL;
+}
+
+platform::LRESULT CMainFrame::OnDeviceItemRefresh(platform::Message&) {
+  // The tree item is inserted or updated, and the panes refreshed when the
+  // device is selected, by the device view pane.
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnFreshDeviceTitle(platform::Message&) {
+  // The tab titles show the configuration's modified state.
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnStandbyConfigInvalid(platform::Message&) {
+  vkui::MessageBox(this, "An invalid configuration prevents the standby controller from becoming active. ");
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
+  // Without a device the parameter pair is freed with the message.
+  const ParameterPairNotice* pair = m.PayloadAs<ParameterPairNotice>();
+  if (!pair || !pair->device) return E_FAIL;
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
+  const P2RefreshNotice* notice = m.PayloadAs<P2RefreshNotice>();
+  if (!notice || !notice->device) return E_FAIL;
+  return 0;
+}
+
+platform::LRESULT CMainFrame::OnDeviceChangeMessage(platform::Message&) { return OnCurDeviceChange(); }
+
+platform::LRESULT CMainFrame::OnCommandMessage(platform::Message& m) {
+  return OnCommand(static_cast<int>(m.wParam & 0xFFFF)) ? 0 : E_FAIL;
+}
+
+bool CMainFrame::OnCommand(int id) {
+  if (id == ID_WINDOW_DEFAULT_LAYOUT) {
+    OnWindowDefaultLayout();
+    return true;
+  }
+  return false;
+}
+
+platform::LRESULT CMainFrame::OnCurDeviceChange() {
+  VK_TRY
+    std::vector<uint32_t> added;
+    std::vector<uint32_t> removed;
+    (void)added;
+    (void)removed;
+    auto* usb = dynamic_cast<VkDiscovery::IVkUsbPortDiscovery*>(Discovery()->GetWenPSerialPortDiscovery());
+    CVkDeviceList devices = CVkDBHarnwell::GetInstance()->GetLiveDeviceList();
+    for (uint32_t n : added) {
+      auto port = static_cast<uint16_t>(n);
+      if (usb) {
+        VkCommunication::CVkCommunication* open = usb->GetWenPSerialPortCommunication(port);
+        if (open) continue;
+      }
+      const std::string name = PortName(n);
+      bool inUse = false;
+      for (const auto& device : devices)
+        if (device->IsActive() && !IsBremtPair(device) && platform::EqualsNoCase(device->GetKeyValue(), name))
+          inUse = true;
+      if (inUse || !usb) continue;
+      usb->DoStartDiscovery(port);
+    }
+    for (uint32_t n : removed) {
+      auto port = static_cast<uint16_t>(n);
+      if (usb) {
+        std::vector<uint16_t> probing;
+        usb->GetAllDiscoveryingPort(probing);
+        if (std::find(probing.begin(), probing.end(), port) != probing.end()) usb->StopOneDiscoveryComThread(port);
+      }
+      const std::string name = PortName(n);
+      for (const auto& device : devices)
+        if (IsBremtPair(device) && platform::EqualsNoCase(device->GetKeyValue(), name)) device->OnUSBMemberRemoved();
+    }
+    return 0;
+  VK_CATCH_RETURN("CMainFrame::OnCurDeviceChange()", E_FAIL)
+}
+
+// --- close --------------------------------------------------------------------------------
+
+void CMainFrame::RunServingMessages(const std::function<void()>& work) {
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread helper([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  if (closed_) {
+    e->accept();
+    return;
+  }
+  if (closing_ || !OnClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+}
+
+bool CMainFrame::OnClose() {
+  CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+  std::unique_ptr<CVkSplashScreen> splash;
+  closing_ = true;
+  try {
+    Log(LOG_TYPE_INFO, "Start: CMainFrame::OnClose()");
+    // Every tab's device may refuse (its UI interface asks its own question).
+    for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
+      CVkDevicePtr device = GetTabDevice(tab);
+      if (device && !CVkDeviceUIInterfaceManager::GetInstance()->CheckForChangedConfiguration(device)) {
+        closing_ = false;
+        return false;
+      }
+    }
+    ws->SetAppClosing(1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (isHidden()) show();
+
+    splash = std::make_unique<CVkSplashScreen>(nullptr, options_.clock);
+    std::string picture = options_.closingPicture.empty() ? (platform::ProgramFolder() / "quit.jpg").string()
+                                                          : options_.closingPicture;
+    QImage image(QString::fromStdString(picture));
+    if (!image.isNull()) {
+      splash->SetImage(&image);
+      splash->SetTitle("Closing Vorlign. Please wait...");
+    }
+    splash->Show();
+    splash->SetText(0, "Preparing to exit...");
+    splash->SetAutoProgress(0, 50, 5);
+
+    Log(LOG_TYPE_INFO, "Kill Timer");
+    KillTimers();
+    if (hotPlugStarted_) options_.hotPlug->Stop();
+    hotPlugStarted_ = false;
+    Log(LOG_TYPE_INFO, "Ready to close all console dialog");
+
+    splash->SetText(10, "Stopping discovery thread...");
+    Log(LOG_TYPE_INFO, "Ready to stop discovery thread");
+    VkDiscovery::CVkDiscoveryManager* discovery = Discovery();
+    RunServingMessages([discovery] { discovery->StopAllDiscovery(); });
+
+    splash->SetText(30, "Saving layout....");
+    Log(LOG_TYPE_INFO, "Ready to save layout");
+    if (!SaveLayout()) Log(LOG_TYPE_EVENT, "Failed to save the workspace layout.");
+
+    splash->SetText(40, "Saving device tree....");
+    Log(LOG_TYPE_INFO, "Ready to save device tree");
+
+    splash->SetText(50, "Saving authority...");
+    Log(LOG_TYPE_INFO, "Ready to save authority");
+    CVkAuthority::GetInstance()->WriteINI();
+
+    splash->SetText(60, "Saving workspace...");
+    Log(LOG_TYPE_INFO, "Ready to save workspace");
+    ws->SaveWorkSpace();
+
+    Log(LOG_TYPE_INFO, "Ready to save position");
+    SavePlacement();
+
+    splash->SetText(70, "Closing alarm pane...");
+    Log(LOG_TYPE_INFO, "Ready to close alarm pane");
+
+    splash->SetText(80, "Stopping ping thread...");
+    Log(LOG_TYPE_INFO, "Ready to stop ping thread");
+
+    splash->SetText(90, "Disconnecting devices...");
+    Log(LOG_TYPE_INFO, "Ready to disconnect all devices.");
+    RunServingMessages([] { CVkDBHarnwell::GetInstance()->DisconnectAllDevices(); });
+
+    hide();
+    Log(LOG_TYPE_INFO, "Ready to close MDIFrameWnd");
+    closed_ = true;
+    emit frameClosed();
+
+    splash->SetText(100, "Vorlign exited successfully.");
+    QApplication::restoreOverrideCursor();
+    splash.reset();
+    Log(LOG_TYPE_INFO, "End: CMainFrame::OnClose()");
+    return true;
+  } catch (CVkException& e) {
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CMainFrame::OnClose()");
+    e.Report();
+  } catch (const std::exception& e) {
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CMainFrame::OnClose()", e.what());
+  } catch (...) {
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CMainFrame::OnClose()");
+  }
+  // The frame stays open; the user may close it again.
+  if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  closing_ = false;
+  return false;
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The program's one top-level window: status bar (text pane 201, progress
+// pane 202), the six docking panes 50 to 55, the device child frames as tabs
+// of an MDI area, the three timers, the window messages of threads and
+// devices, and the orderly close.
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/usb/UsbHotPlug.h"
+#include "vkdialog/QtMessageTarget.h"
+#include "vorlign/devices/VkDevice.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QProgressBar;
+class QTimer;
+
+namespace VkDiscovery {
+class CVkDiscoveryManager;
+}
+class CInputIdleWatcher;
+
+// A docking pane: its id is its object name; its close can be refused.
+class CDockingPane : public QDockWidget {
+  Q_OBJECT
+ public:
+  CDockingPane(int id, const QString& title, QWidget* parent);
+  int GetId() const { return id_; }
+  // Asked before the user's close goes on; false keeps the pane open.
+  void SetCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
+  bool QueryClose() const { return !closeQuery_ || closeQuery_(); }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  int id_;
+  std::function<bool()> closeQuery_;
+};
+
+// What the program gives the main frame by default and tests replace.
+struct CMainFrameOptions {
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  Clock clock;                       // steady clock unless set
+  int logoutTimerMs = 10000;         // timer 1
+  int discoveryTimerMs = -1;         // timer 2; -1: the period of discovery kind 1
+  int p2DiscoveryTimerMs = -1;       // timer 3; -1: the period of discovery kind 3
+  std::function<bool()> noDeviceLoad;  // "/n" on the command line
+  VkDiscovery::CVkDiscoveryManager* discovery = nullptr;  // the program's unless set
+  std::unique_ptr<platform::usb::IHotPlugSource> hotPlug;  // libusb unless set
+  std::string closingPicture;        // "quit.jpg" beside the program unless set
+};
+
+class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
+  Q_OBJECT
+
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  static constexpr int kPaneDeviceView = 50;
+  static constexpr int kPaneAlarm = 51;
+  static constexpr int kPaneProperties = 52;
+  static constexpr int kPaneConsole = 53;
+  static constexpr int kPaneOnlineUpdate = 54;
+  static constexpr int kPaneSSSCOnlineUpdate = 55;
+  static constexpr int kStatusText = 201;
+  static constexpr int kStatusProgress = 202;
+  static constexpr int ID_WINDOW_DEFAULT_LAYOUT = 99;
+  static constexpr int kTimerLogout = 1;
+  static constexpr int kTimerDiscovery = 2;
+  static constexpr int kTimerP2Discovery = 3;
+
+  using Options = CMainFrameOptions;
+
+  CMainFrame();
+  explicit CMainFrame(Options options);
+  ~CMainFrame() override;
+
+  // --- creation (in the program: OnCreate, then ShowWithSavedPlacement) --------
+  // 0, or -1 when the window cannot be used (the workspace folder is unusable).
+  int OnCreate();
+  HRESULT Initial();
+  void LoadData();
+  void ShowWithSavedPlacement(int showCommand = 0);
+
+  // --- panes --------------------------------------------------------------------
+  void ShowHidePane(int id);
+  void SHowAlarmPane();
+  CDockingPane* GetSpecificPane(int id);
+  void RefreshPanes();
+  void OnWindowDefaultLayout();
+  // The docking framework's notification: code 1 shown, 3 close asked; -1
+  // refuses the close.
+  int OnDockingPaneNotify(int code, CDockingPane* pane);
+
+  // --- timers, status -------------------------------------------------------------
+  void OnTimer(int id);
+  bool HasTimer(int id) const;
+  // From any thread: the text travels with UM_SET_STATUS_TEXT.
+  void SetStatusText(const std::string& text);
+  QString GetStatusPaneText() const;
+  QProgressBar* GetProgressControl() const { return progress_; }
+  const QString& GetFrameTitle() const { return title_; }
+
+  // --- device tabs ----------------------------------------------------------------
+  QMdiArea* GetMdiArea() const { return mdi_; }
+  // The device a tab shows (its data word); set by whoever opens the tab.
+  void SetTabDevice(QMdiSubWindow* tab, const CVkDevicePtr& device);
+  CVkDevicePtr GetTabDevice(QMdiSubWindow* tab) const;
+
+  // --- messages -------------------------------------------------------------------
+  platform::LRESULT HandleMessage(platform::Message& m) override;
+  platform::LRESULT OnCurDeviceChange();
+  // Runs a command by id (WM_COMMAND).
+  bool OnCommand(int id);
+
+  // --- close ----------------------------------------------------------------------
+  // The orderly close; false when it was refused or failed (the frame stays).
+  bool OnClose();
+  bool IsClosed() const { return closed_; }
+
+ signals:
+  // The close went through; the program's loop ends.
+  void frameClosed();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  using Handler = platform::LRESULT (CMainFrame::*)(platform::Message&);
+  struct HandlerRow {
+    uint32_t msg;
+    Handler handler;
+  };
+  static const std::vector<HandlerRow>& Handlers();
+
+  platform::LRESULT OnSetStatusText(platform::Message& m);
+  platform::LRESULT OnSetProgressPos(platform::Message& m);
+  platform::LRESULT OnSetProgressVisible(platform::Message& m);
+  platform::LRESULT OnDeviceViewOpened(platform::Message& m);
+  platform::LRESULT OnDeviceViewClosed(platform::Message& m);
+  platform::LRESULT OnRemoveDevice(platform::Message& m);
+  platform::LRESULT OnSetAlarmStatus(platform::Message& m);
+  platform::LRESULT OnDeviceItemRefresh(platform::Message& m);
+  platform::LRESULT OnFreshDeviceTitle(platform::Message& m);
+  platform::LRESULT OnStandbyConfigInvalid(platform::Message& m);
+  platform::LRESULT OnRefresh(platform::Message& m);
+  platform::LRESULT OnP2Refresh(platform::Message& m);
+  platform::LRESULT OnDeviceChangeMessage(platform::Message& m);
+  platform::LRESULT OnCommandMessage(platform::Message& m);
+
+  bool CreateStatusBar();
+  CDockingPane* FindOrCreatePane(int id, const QString& title);
+  void ApplyFirstDocking();
+  bool LoadLayout();
+  bool SaveLayout();
+  void SavePlacement();
+  void StartTimers();
+  void KillTimers();
+  std::chrono::steady_clock::time_point Now() const;
+  VkDiscovery::CVkDiscoveryManager* Discovery() const;
+  // Runs blocking work on a helper thread while this thread keeps handling
+  // messages, so a worker that sends to the frame never waits for ever.
+  void RunServingMessages(const std::function<void()>& work);
+
+  Options options_;
+  QString title_;
+  QMdiArea* mdi_ = nullptr;
+  QLabel* statusPane_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  std::map<int, CDockingPane*> panes_;
+  std::map<int, QTimer*> timers_;
+  std::map<QMdiSubWindow*, CVkDevicePtr> tabDevices_;
+  std::unique_ptr<CInputIdleWatcher> idle_;
+  std::string statusText_;
+  bool hotPlugStarted_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+};

@@ -1,0 +1,133 @@
+#include "vorlign/shell/ShellUiServices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+
+#include "vkdialog/ModalSeam.h"
+
+namespace {
+
+// Progress shown in a dialog; updates from other threads are queued to the
+// GUI thread. On the GUI thread, a loop that polls it keeps the dialog alive:
+// each update and each question for cancellation handles pending events.
+class ShellProgress : public IProgress {
+ public:
+  explicit ShellProgress(const std::string& title) {
+    CShellUiServices::RunOnGuiThread([this, title] {
+      dialog_ = new QProgressDialog(QString::fromStdString(title), "Cancel", 0, 100, QApplication::activeWindow());
+      dialog_->setObjectName("ProgressDialog");
+      dialog_->setWindowTitle(QString::fromStdString(title));
+      dialog_->setMinimumDuration(0);
+      dialog_->setAutoClose(false);
+      dialog_->setAutoReset(false);
+      QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
+      dialog_->show();
+    });
+  }
+  ~ShellProgress() override {
+    QPointer<QProgressDialog> dialog = dialog_;
+    CShellUiServices::RunOnGuiThread([dialog] { delete dialog.data(); });
+  }
+  void SetRange(int lower, int upper) override {
+    Update([lower, upper](QProgressDialog& d) { d.setRange(lower, upper); });
+  }
+  void SetPos(int pos) override {
+    Update([pos](QProgressDialog& d) { d.setValue(pos); });
+  }
+  void SetText(const std::string& text) override {
+    Update([text](QProgressDialog& d) { d.setLabelText(QString::fromStdString(text)); });
+  }
+  bool IsCancelled() const override {
+    if (CShellUiServices::IsGuiThread()) QCoreApplication::processEvents();
+    return cancelled_.load();
+  }
+
+ private:
+  void Update(std::function<void(QProgressDialog&)> change) {
+    QPointer<QProgressDialog> dialog = dialog_;
+    auto apply = [dialog, change] {
+      if (dialog) change(*dialog);
+    };
+    if (CShellUiServices::IsGuiThread()) {
+      apply();
+      QCoreApplication::processEvents();
+    } else {
+      QMetaObject::invokeMethod(qApp, apply, Qt::QueuedConnection);
+    }
+  }
+
+  QPointer<QProgressDialog> dialog_;
+  std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace
+
+CShellUiServices::CShellUiServices() = default;
+CShellUiServices::~CShellUiServices() = default;
+
+bool CShellUiServices::IsGuiThread() {
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+void CShellUiServices::RunOnGuiThread(const std::function<void()>& work) {
+  if (IsGuiThread() || !QCoreApplication::instance()) {
+    work();
+    return;
+  }
+  QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
+}
+
+QString CShellUiServices::ToQtFilter(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    QString patterns = parts[i + 1];
+    if (description.isEmpty()) continue;
+    if (!description.contains('(')) description += " (" + QString(patterns).replace(';', ' ') + ")";
+    out << description;
+  }
+  return out.join(";;");
+}
+
+int CShellUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
+  int answer = IDCANCEL;
+  RunOnGuiThread([&] {
+    answer = vkui::Modal().MessageBox(QApplication::activeWindow(), QString::fromStdString(text),
+                                      QString::fromStdString(caption), type);
+  });
+  return answer;
+}
+
+bool CShellUiServices::OpenFileDialog(const std::string& title, const std::string& filter,
+                                      const std::string& initialPath, std::string& chosen) {
+  QString path;
+  RunOnGuiThread([&] {
+    path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                        QString::fromStdString(initialPath), ToQtFilter(filter));
+  });
+  if (path.isEmpty()) return false;
+  chosen = path.toStdString();
+  return true;
+}
+
+bool CShellUiServices::SaveFileDialog(const std::string& title, const std::string& filter,
+                                      const std::string& initialPath, std::string& chosen) {
+  QString path;
+  RunOnGuiThread([&] {
+    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                        QString::fromStdString(initialPath), ToQtFilter(filter));
+  });
+  if (path.isEmpty()) return false;
+  chosen = path.toStdString();
+  return true;
+}
+
+std::unique_ptr<IProgress> CShellUiServices::BeginProgress(const std::string& title) {
+  return std::make_unique<ShellProgress>(title);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The user-interface services non-UI code calls, served on the GUI thread:
+// boxes through the kit's modal seam, file dialogs and progress. A call from
+// another thread is handed to the GUI thread and waited for.
+#include <QObject>
+
+#include "vorlign/core/UiServices.h"
+
+class CShellUiServices : public QObject, public IUiServices {
+  Q_OBJECT
+ public:
+  CShellUiServices();
+  ~CShellUiServices() override;
+
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+  bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                      std::string& chosen) override;
+  bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                      std::string& chosen) override;
+  std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
+
+  // "Text (*.txt)|*.txt|All (*.*)|*.*||" as a Qt filter.
+  static QString ToQtFilter(const std::string& filter);
+
+  // Runs work on the GUI thread: inline there, else queued and waited for.
+  static void RunOnGuiThread(const std::function<void()>& work);
+  static bool IsGuiThread();
+};

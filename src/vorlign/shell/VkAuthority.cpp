@@ -1,0 +1,280 @@
+#include "vorlign/shell/VkAuthority.h"
+
+#include <sodium.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "corvane/model/MD5Digest.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+
+namespace {
+
+constexpr const char* kEngineering = "Engineering";
+constexpr const char* kFactory = "Factory";
+
+std::atomic<unsigned long long> g_opsLimit{crypto_pwhash_OPSLIMIT_INTERACTIVE};
+std::atomic<size_t> g_memLimit{crypto_pwhash_MEMLIMIT_INTERACTIVE};
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+// The UTF-16LE bytes of a UTF-8 text; a malformed byte counts as U+FFFD.
+std::vector<uint8_t> Utf16le(const std::string& text, size_t& units) {
+  std::vector<uint8_t> out;
+  units = 0;
+  auto unit = [&](uint32_t u) {
+    out.push_back(static_cast<uint8_t>(u & 0xFF));
+    out.push_back(static_cast<uint8_t>(u >> 8));
+    ++units;
+  };
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    uint32_t cp = 0xFFFD;
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > text.size()) {
+      ++i;
+    } else {
+      cp = len == 1 ? c : c & (0x7F >> len);
+      bool ok = true;
+      for (size_t k = 1; k < len; ++k) {
+        unsigned char n = static_cast<unsigned char>(text[i + k]);
+        if ((n & 0xC0) != 0x80) ok = false;
+        cp = (cp << 6) | (n & 0x3F);
+      }
+      if (!ok) cp = 0xFFFD;
+      i += ok ? len : 1;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      unit(0xD800 + (cp >> 10));
+      unit(0xDC00 + (cp & 0x3FF));
+    } else {
+      unit(cp);
+    }
+  }
+  return out;
+}
+
+bool IsHexText(const std::string& text) {
+  if (text.size() != 32) return false;
+  for (char c : text)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+CVkAuthority* CVkAuthority::GetInstance() {
+  static CVkAuthority authority;
+  return &authority;
+}
+
+CVkAuthority::CVkAuthority(CVkWorkSpace* workspace) : workspace_(workspace) {
+  VK_TRY
+    ReadINI();
+    if (passwordMode_ != 0) {
+      current_.Set("", "", AUTHORITY_LEVEL_NOBODY);
+    } else {
+      LoginAsEngineering();
+    }
+  VK_CATCH_VOID("CVkAuthority::CVkAuthority()")
+}
+
+CVkAuthority::~CVkAuthority() {
+  VK_TRY
+    users_.clear();
+  VK_CATCH_VOID("CVkAuthority::~CVkAuthority()")
+}
+
+CVkWorkSpace* CVkAuthority::Workspace() const { return workspace_ ? workspace_ : CVkWorkSpace::GetInstance(); }
+
+std::string CVkAuthority::GetMD5(const std::string& text) {
+  VK_TRY
+    size_t units = 0;
+    std::vector<uint8_t> wide = Utf16le(text, units);
+    // n bytes of the 2n the wide text has: the form stored files hold.
+    uint8_t digest[16];
+    MD5Context context;
+    MD5Init(&context);
+    MD5Update(&context, wide.data(), units);
+    MD5Final(digest, &context);
+    char hex[33];
+    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return std::string(hex, 32);
+  VK_CATCH_RETURN("CVkAuthority::GetMD5()", std::string())
+}
+
+void CVkAuthority::SetHashCost(unsigned long long opsLimit, size_t memLimit) {
+  g_opsLimit = opsLimit;
+  g_memLimit = memLimit;
+}
+
+std::string CVkAuthority::HashPassword(const std::string& password) {
+  if (!SodiumReady()) return {};
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, password.data(), password.size(), g_opsLimit.load(), g_memLimit.load()) != 0) return {};
+  return out;
+}
+
+CVkAuthority::StoredText CVkAuthority::ClassifyStoredText(const std::string& text) {
+  if (text.empty()) return StoredText::Empty;
+  if (text.rfind(crypto_pwhash_STRPREFIX, 0) == 0) return StoredText::Salted;
+  if (IsHexText(text)) return StoredText::Legacy;
+  return StoredText::Other;
+}
+
+std::string CVkAuthority::GetDefaultPassword(const std::string& name) {
+  if (name == kEngineering) return platform::settings::GetString("Authority", "EngineeringPassword", "752");
+  if (name == kFactory) return platform::settings::GetString("Authority", "FactoryPassword", "5148670");
+  return {};
+}
+
+bool CVkAuthority::Matches(const std::string& stored, const std::string& password) const {
+  if (ClassifyStoredText(stored) == StoredText::Salted)
+    return SodiumReady() && crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+  return platform::EqualsNoCase(stored, GetMD5(password));
+}
+
+int32_t CVkAuthority::LevelOf(const std::string& name) const {
+  if (platform::EqualsNoCase(name, kEngineering)) return AUTHORITY_LEVEL_ENGINEERING;
+  if (platform::EqualsNoCase(name, kFactory)) return AUTHORITY_LEVEL_FACTORY;
+  return AUTHORITY_LEVEL_NOBODY;
+}
+
+int32_t CVkAuthority::IsValidUser(const std::string& name, const std::string& password) {
+  VK_TRY
+    auto it = users_.find(name);
+    if (it == users_.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
+    return LevelOf(name);
+  VK_CATCH_RETURN("CVkAuthority::IsValidUser()", AUTHORITY_LEVEL_NOBODY)
+}
+
+int32_t CVkAuthority::Login(const std::string& name, const std::string& password) {
+  VK_TRY
+    auto it = users_.find(name);
+    if (it == users_.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
+    if (ClassifyStoredText(it->second) != StoredText::Salted) {
+      // An old MD5 text is replaced by the salted hash of the password just
+      // proven, here and in the workspace's text, so the next save keeps it.
+      std::string salted = HashPassword(password);
+      if (salted.empty()) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed; kept.",
+                                          name.c_str());
+      } else {
+        it->second = salted;
+        if (name == kEngineering) Workspace()->SetEngineering(salted);
+        if (name == kFactory) Workspace()->SetFactory(salted);
+      }
+    }
+    int32_t level = LevelOf(name);
+    current_.Set(name, it->second, level);
+    return level;
+  VK_CATCH_RETURN("CVkAuthority::Login()", AUTHORITY_LEVEL_NOBODY)
+}
+
+void CVkAuthority::LoginAsEngineering() {
+  auto it = users_.find(kEngineering);
+  current_.Set(kEngineering, it == users_.end() ? std::string() : it->second, AUTHORITY_LEVEL_ENGINEERING);
+}
+
+void CVkAuthority::Logout() { current_.Set("", "", AUTHORITY_LEVEL_NOBODY); }
+
+void CVkAuthority::GetCurrentUser(CVkUser& user) const {
+  user.Set(current_.GetName(), current_.GetPassword(), current_.GetLevel());
+}
+
+int32_t CVkAuthority::SetAutoLogoutTime(int32_t minutes) {
+  int32_t previous = autoLogoutMinutes_;
+  autoLogoutMinutes_ = minutes;
+  return previous;
+}
+
+HRESULT CVkAuthority::AddUser(const std::string& name, const std::string& hashText) {
+  VK_TRY
+    if (name.empty() || hashText.empty()) return E_FAIL;
+    users_[name] = hashText;
+    return S_OK;
+  VK_CATCH_RETURN("CVkAuthority::AddUser()", E_FAIL)
+}
+
+HRESULT CVkAuthority::ModifyUser(const std::string& name, const std::string& newPassword) {
+  VK_TRY
+    auto it = users_.find(name);
+    if (it == users_.end()) return E_FAIL;
+    std::string salted = HashPassword(newPassword);
+    if (salted.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed; not changed.",
+                                        name.c_str());
+      return E_FAIL;
+    }
+    it->second = salted;
+    return S_OK;
+  VK_CATCH_RETURN("CVkAuthority::ModifyUser()", E_FAIL)
+}
+
+HRESULT CVkAuthority::ReadINI() {
+  VK_TRY
+    CVkWorkSpace* ws = Workspace();
+    std::string mode = ws->GetPasswordMode();
+    if (!mode.empty() && platform::EqualsNoCase(mode, GetMD5("0"))) passwordMode_ = 0;
+    if (passwordMode_ != 0) {
+      m_bAutoLogout = ws->GetTimeOut();
+      if (m_bAutoLogout != 0) autoLogoutMinutes_ = ws->GetAutoLogout();
+    }
+    for (const char* name : {kEngineering, kFactory}) {
+      std::string stored = name == kEngineering ? ws->GetEngineering() : ws->GetFactory();
+      switch (ClassifyStoredText(stored)) {
+        case StoredText::Empty:
+          break;  // that user cannot log in
+        case StoredText::Salted:
+        case StoredText::Legacy:
+          users_[name] = stored;
+          break;
+        case StoredText::Other: {
+          // Unknown text: the user starts with the default password.
+          std::string salted = HashPassword(GetDefaultPassword(name));
+          if (salted.empty()) {
+            CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
+          } else {
+            users_[name] = salted;
+          }
+          break;
+        }
+      }
+    }
+    return S_OK;
+  VK_CATCH_RETURN("CVkAuthority::ReadINI()", E_FAIL)
+}
+
+void CVkAuthority::WriteINI() {
+  VK_TRY
+    CVkWorkSpace* ws = Workspace();
+    ws->SetPasswordMode(GetMD5(std::to_string(passwordMode_)));
+    if (passwordMode_ != 0) {
+      if (m_bAutoLogout != 0) {
+        ws->SetTimeOut(m_bAutoLogout);
+        ws->SetAutoLogout(autoLogoutMinutes_);
+      } else {
+        ws->SetTimeOut(0);
+      }
+    }
+  VK_CATCH_VOID("CVkAuthority::WriteINI()")
+}
+
+void CVkAuthority::ApplyStoredAutoLogout() {
+  VK_TRY
+    if (passwordMode_ == 0) return;
+    CVkWorkSpace* ws = Workspace();
+    m_bAutoLogout = ws->GetTimeOut();
+    if (m_bAutoLogout != 0) autoLogoutMinutes_ = ws->GetAutoLogout();
+  VK_CATCH_VOID("CVkAuthority::ApplyStoredAutoLogout()")
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Who may use the program. In password mode nobody is logged in until a user
+// gives a name and password; with it off "Engineering" is current from the
+// start. Two users are built in, "Engineering" (level 1) and "Factory"
+// (level 0); 999 means nobody.
+//
+// Passwords are held as salted slow hashes (Argon2id strings). A stored text
+// of 32 hex digits is an old MD5 text: it is still accepted and replaced by
+// the salted form at its first successful login. The built-in users' default
+// passwords are the settings [Authority] EngineeringPassword and
+// FactoryPassword of Vorlign.ini, which the program never writes.
+//
+// Only the user-interface thread uses the authority.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/Result.h"
+#include "vorlign/core/VkAuthorityInterface.h"
+#include "vorlign/shell/VkUser.h"
+
+class CVkWorkSpace;
+
+inline constexpr int32_t AUTHORITY_LEVEL_FACTORY = 0;
+inline constexpr int32_t AUTHORITY_LEVEL_ENGINEERING = 1;
+inline constexpr int32_t AUTHORITY_LEVEL_NOBODY = 999;
+
+class CVkAuthority : public IVkAuthority {
+ public:
+  // What a stored password text is.
+  enum class StoredText { Empty, Salted, Legacy, Other };
+
+  // The program's authority, built on first use from the workspace's texts.
+  static CVkAuthority* GetInstance();
+
+  // An authority over that workspace (the program's when null); reads its
+  // texts at once.
+  explicit CVkAuthority(CVkWorkSpace* workspace = nullptr);
+  ~CVkAuthority() override;
+  CVkAuthority(const CVkAuthority&) = delete;
+  CVkAuthority& operator=(const CVkAuthority&) = delete;
+
+  // 32 lowercase hex digits: MD5 of the first n bytes of the text's UTF-16LE
+  // form, n its length in characters (the form old workspace files hold).
+  static std::string GetMD5(const std::string& text);
+  // A salted hash string of the password; empty when hashing failed.
+  static std::string HashPassword(const std::string& password);
+  // The cost of new hashes (interactive limits unless changed; tests lower it).
+  static void SetHashCost(unsigned long long opsLimit, size_t memLimit);
+  static StoredText ClassifyStoredText(const std::string& text);
+  // The default password of a built-in user from the settings; empty for
+  // any other name.
+  static std::string GetDefaultPassword(const std::string& name);
+
+  int32_t IsValidUser(const std::string& name, const std::string& password);
+  int32_t Login(const std::string& name, const std::string& password);
+  void LoginAsEngineering();
+  void Logout();
+  void GetCurrentUser(CVkUser& user) const;
+  int32_t GetCurrentUserLevel() const { return current_.GetLevel(); }
+  bool IsLoggedOut() const { return current_.GetLevel() == AUTHORITY_LEVEL_NOBODY; }
+
+  int GetPasswordMode() override { return passwordMode_; }
+  void SetPasswordMode(int mode) { passwordMode_ = mode; }
+  int32_t GetAutoLogoutTime() const { return autoLogoutMinutes_; }
+  int32_t SetAutoLogoutTime(int32_t minutes);
+  bool IsCommandAllowed() const { return true; }
+
+  HRESULT AddUser(const std::string& name, const std::string& hashText);
+  HRESULT ModifyUser(const std::string& name, const std::string& newPassword);
+  std::map<std::string, std::string> GetUserTable() override { return users_; }
+
+  HRESULT ReadINI();
+  void WriteINI();
+  // The stored auto-logout flag and minutes, once the workspace has read
+  // them (it reads them after it built the authority).
+  void ApplyStoredAutoLogout();
+
+  // Auto-logout enabled; read by the main frame's idle check, written by the
+  // options dialog.
+  int m_bAutoLogout = 0;
+
+ private:
+  bool Matches(const std::string& stored, const std::string& password) const;
+  int32_t LevelOf(const std::string& name) const;
+  CVkWorkSpace* Workspace() const;
+
+  std::map<std::string, std::string> users_;
+  int passwordMode_ = 1;
+  CVkUser current_{"", "", AUTHORITY_LEVEL_NOBODY};
+  int32_t autoLogoutMinutes_ = 5;
+  CVkWorkSpace* workspace_;
+};
