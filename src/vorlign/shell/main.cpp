@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "vorlign/shell/ConsoleModalSeam.h"
 #include "vorlign/shell/HarnwellApp.h"
 
 namespace {
@@ -45,8 +46,11 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Vorlign");
   QApplication::setOrganizationName("Kova Applications");
   qapp.setQuitOnLastWindowClosed(false);
-  if (QGuiApplication::platformName() == "offscreen")
+  CConsoleModalSeam console;
+  if (QGuiApplication::platformName() == "offscreen") {
     std::fprintf(stderr, "Vorlign runs on Qt's offscreen platform: its window is not shown.\n");
+    vkui::SetModalSeam(&console);
+  }
 
   CHarnwellApp app;
   if (!app.InitInstance()) return 1;
@@ -55,5 +59,6 @@ int main(int argc, char** argv) {
   CloseOnSignals(frame);
   int rc = qapp.exec();
   app.ExitInstance();
+  vkui::SetModalSeam(nullptr);
   return rc;
 }

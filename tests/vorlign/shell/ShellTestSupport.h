@@ -1,0 +1,153 @@
+#pragma once
+// What the shell's window tests share: the process's own data, configuration
+// and runtime folders (set before anything reads them), quick password
+// hashes, the log's text, PNGs of windows, and scripted stand-ins for the
+// USB hot-plug source and the USB discovery.
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/usb/UsbHotPlug.h"
+#include "vorlign/communication/VkDiscovery.h"
+#include "vorlign/communication/VkUsbPortDiscovery.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/VkAuthority.h"
+
+namespace shelltest {
+
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR into a new
+// temporary folder; call before the workspace is first used.
+inline QString IsolateFolders() {
+  static QTemporaryDir root(QDir::tempPath() + "/vorlign-shell-XXXXXX");
+  const QString base = root.path();
+  QDir().mkpath(base + "/data/Kova/Vorlign/WorkSpace");
+  QDir().mkpath(base + "/config");
+  QDir().mkpath(base + "/run");
+  ::chmod((base + "/run").toUtf8().constData(), 0700);
+  qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
+  qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
+  qputenv("XDG_RUNTIME_DIR", (base + "/run").toUtf8());
+  CVkAuthority::SetHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
+  return base;
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::filesystem::path WorkspaceFile() { return CVkWorkSpace::GetInstance()->GetWorkSpacePath(); }
+
+// A WorkSpace.xml holding these elements (inside "workspace").
+inline void WriteWorkspace(const std::string& elements) {
+  WriteFile(WorkspaceFile(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n" + elements + "\n</workspace>\n");
+}
+
+inline std::string LogText() { return ReadFile(CLogFile::GetInstance()->CurrentFile()); }
+
+// The log lines after the first line that contains `from`.
+inline std::vector<std::string> LogLinesFrom(const std::string& from) {
+  std::istringstream in(LogText());
+  std::vector<std::string> lines;
+  std::string line;
+  bool on = false;
+  while (std::getline(in, line)) {
+    if (!on && line.find(from) != std::string::npos) {
+      on = true;
+      lines.clear();
+    }
+    if (on) lines.push_back(line);
+  }
+  return lines;
+}
+
+inline void SavePng(QWidget* w, const QString& name) {
+  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
+  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
+}
+
+// A hot-plug source fired by the test.
+class ScriptedHotPlug : public platform::usb::IHotPlugSource {
+ public:
+  explicit ScriptedHotPlug(bool available = true) : available_(available) {}
+  bool Start(std::function<void()> onChange) override {
+    if (!available_) return false;
+    onChange_ = std::move(onChange);
+    ++starts;
+    return true;
+  }
+  void Stop() override {
+    onChange_ = nullptr;
+    ++stops;
+  }
+  void Fire() {
+    if (onChange_) onChange_();
+  }
+  int starts = 0;
+  int stops = 0;
+
+ private:
+  bool available_;
+  std::function<void()> onChange_;
+};
+
+// A discovery kind that records its starts and stops; as the USB discovery it
+// also records the port operations.
+class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkUsbPortDiscovery {
+ public:
+  HRESULT StartDiscovery() override {
+    ++starts;
+    return S_OK;
+  }
+  HRESULT StopDiscoveryThread() override {
+    ++stops;
+    return S_OK;
+  }
+  HRESULT ResetDiscovery(const std::shared_ptr<CVkDevice>&) override { return S_OK; }
+  VkCommunication::CVkCommunication* GetWenPSerialPortCommunication(uint16_t) override { return nullptr; }
+  void GetAllDiscoveryingPort(std::vector<uint16_t>& ports) override { ports.assign(probing.begin(), probing.end()); }
+  void StopOneDiscoveryComThread(uint16_t port) override {
+    stoppedPorts.push_back(port);
+    probing.erase(port);
+  }
+  void DoStartDiscovery(uint16_t port) override {
+    startedPorts.push_back(port);
+    probing.insert(port);
+  }
+  int starts = 0;
+  int stops = 0;
+  std::set<uint16_t> probing;
+  std::vector<uint16_t> startedPorts;
+  std::vector<uint16_t> stoppedPorts;
+};
+
+}  // namespace shelltest
+
+// A Qt Test main whose folders are the test's own before anything runs.
+#define VK_SHELL_TEST_MAIN(TestObject)      \
+  int main(int argc, char** argv) {         \
+    shelltest::IsolateFolders();            \
+    QApplication app(argc, argv);           \
+    TestObject tc;                          \
+    return QTest::qExec(&tc, argc, argv);   \
+  }

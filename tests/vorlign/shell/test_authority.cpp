@@ -1,0 +1,246 @@
+// Password mode: the users' stored texts, the hash forms and the workspace
+// exchange.
+#include <QApplication>
+#include <QtTest>
+
+#include "ShellTestSupport.h"
+#include "platform/Settings.h"
+#include "vorlign/core/VkAuthorityInterface.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/VkAuthority.h"
+
+namespace {
+
+const char* kMd5Zero = "cfcd208495d565ef66e7dff9f98764da";
+const char* kMd5One = "c4ca4238a0b923820dcc509a6f75849b";
+const char* kMd5Eng = "2d52c22124aa5b0ac12f7db8a127e6dd";
+const char* kMd5Fac = "a4bac0ea97d08ac04bd4589c9e88e02c";
+
+// The workspace's authority texts for one case.
+void SetTexts(const std::string& mode, const std::string& engineering, const std::string& factory, int timeOut = 0,
+              int minutes = 0) {
+  CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+  ws->SetPasswordMode(mode);
+  ws->SetEngineering(engineering);
+  ws->SetFactory(factory);
+  ws->SetTimeOut(timeOut);
+  ws->SetAutoLogout(minutes);
+}
+
+}  // namespace
+
+class TestAuthority : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    SetTexts("", "", "");
+    QFile::remove(QString::fromStdString(platform::settings::SettingsFile().string()));
+  }
+
+  void md5Texts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hash");
+    QTest::newRow("digit 0") << "0" << kMd5Zero;
+    QTest::newRow("digit 1") << "1" << kMd5One;
+    QTest::newRow("Engineering default") << "752" << kMd5Eng;
+    QTest::newRow("Factory default") << "5148670" << kMd5Fac;
+    QTest::newRow("empty: zero bytes") << "" << "d41d8cd98f00b204e9800998ecf8427e";
+    QTest::newRow("abc: the bytes 61 00 62") << "abc" << "70350f6027bce3713f6b76473084309b";
+    QTest::newRow("half-equal 1") << "123456" << "5fa285e1bebe0a6623e33afc04a1fbd5";
+    QTest::newRow("half-equal 2") << "123xyz" << "5fa285e1bebe0a6623e33afc04a1fbd5";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xa9") << "3406877694691ddd1dfb0aca54681407";
+  }
+  void md5Texts() {
+    QFETCH(QString, text);
+    QFETCH(QString, hash);
+    QCOMPARE(QString::fromStdString(CVkAuthority::GetMD5(text.toStdString())), hash);
+  }
+
+  void passwordModeTexts_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("level");
+    QTest::newRow("empty") << "" << 1 << 999;
+    QTest::newRow("hash of 1") << kMd5One << 1 << 999;
+    QTest::newRow("other text") << "off" << 1 << 999;
+    QTest::newRow("hash of 0") << kMd5Zero << 0 << 1;
+    QTest::newRow("hash of 0, upper case") << QString(kMd5Zero).toUpper() << 0 << 1;
+  }
+  void passwordModeTexts() {
+    QFETCH(QString, stored);
+    QFETCH(int, mode);
+    QFETCH(int, level);
+    SetTexts(stored.toStdString(), kMd5Eng, kMd5Fac);
+    CVkAuthority authority;
+    QCOMPARE(authority.GetPasswordMode(), mode);
+    QCOMPARE(authority.GetCurrentUserLevel(), level);
+    CVkUser user;
+    authority.GetCurrentUser(user);
+    QCOMPARE(QString::fromStdString(user.GetName()), QString(level == 1 ? "Engineering" : ""));
+  }
+
+  void storedTextKinds_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("accepted");  // empty: nobody logs in
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("empty: no entry") << "" << int(CVkAuthority::StoredText::Empty) << "" << "752";
+    QTest::newRow("legacy MD5") << kMd5Eng << int(CVkAuthority::StoredText::Legacy) << "752" << "742";
+    QTest::newRow("legacy MD5, upper case") << QString(kMd5Eng).toUpper() << int(CVkAuthority::StoredText::Legacy)
+                                            << "752" << "7520";
+    QTest::newRow("salted") << QString::fromStdString(CVkAuthority::HashPassword("s3cret"))
+                            << int(CVkAuthority::StoredText::Salted) << "s3cret" << "752";
+    QTest::newRow("other text: the default") << "Error acquiring context" << int(CVkAuthority::StoredText::Other)
+                                             << "752" << "Error acquiring context";
+    QTest::newRow("31 hex digits: the default") << QString(kMd5Eng).left(31) << int(CVkAuthority::StoredText::Other)
+                                                << "752" << "742";
+  }
+  void storedTextKinds() {
+    QFETCH(QString, stored);
+    QFETCH(int, kind);
+    QFETCH(QString, accepted);
+    QFETCH(QString, refused);
+    QCOMPARE(int(CVkAuthority::ClassifyStoredText(stored.toStdString())), kind);
+    SetTexts(kMd5One, stored.toStdString(), "");
+    CVkAuthority authority;
+    QCOMPARE(authority.IsValidUser("Engineering", refused.toStdString()), 999);
+    if (accepted.isEmpty()) {
+      QVERIFY(authority.GetUserTable().count("Engineering") == 0);
+      authority.LoginAsEngineering();  // still possible, with no hash text
+      CVkUser user;
+      authority.GetCurrentUser(user);
+      QCOMPARE(user.GetLevel(), 1);
+      QVERIFY(user.GetPassword().empty());
+      return;
+    }
+    QCOMPARE(authority.Login("Engineering", accepted.toStdString()), 1);
+    // The user keeps the hash text, never the password typed; it is salted
+    // now and the workspace's text follows for a legacy entry.
+    CVkUser user;
+    authority.GetCurrentUser(user);
+    QCOMPARE(int(CVkAuthority::ClassifyStoredText(user.GetPassword())), int(CVkAuthority::StoredText::Salted));
+    QCOMPARE(user.GetPassword(), authority.GetUserTable()["Engineering"]);
+    if (kind == int(CVkAuthority::StoredText::Legacy))
+      QCOMPARE(CVkWorkSpace::GetInstance()->GetEngineering(), user.GetPassword());
+    else
+      QCOMPARE(CVkWorkSpace::GetInstance()->GetEngineering(), stored.toStdString());
+    QCOMPARE(authority.IsValidUser("Engineering", accepted.toStdString()), 1);
+  }
+
+  void halfEqualPasswordsHoldOnlyUntilTheUpgrade() {
+    SetTexts(kMd5One, "", CVkAuthority::GetMD5("123456"));
+    CVkAuthority authority;
+    QCOMPARE(authority.IsValidUser("Factory", "123xyz"), 0);
+    QCOMPARE(authority.IsValidUser("Factory", "123456"), 0);
+    QCOMPARE(authority.Login("Factory", "123456"), 0);
+    QCOMPARE(authority.IsValidUser("Factory", "123xyz"), 999);
+    QCOMPARE(authority.IsValidUser("Factory", "123456"), 0);
+  }
+
+  void defaultsComeFromTheSettings() {
+    platform::settings::SetString("Authority", "EngineeringPassword", "9999");
+    platform::settings::SetString("Authority", "FactoryPassword", "42");
+    const std::string before = shelltest::ReadFile(platform::settings::SettingsFile());
+    SetTexts(kMd5One, "reset", "reset");
+    CVkAuthority authority;
+    QCOMPARE(authority.IsValidUser("Engineering", "9999"), 1);
+    QCOMPARE(authority.IsValidUser("Engineering", "752"), 999);
+    QCOMPARE(authority.IsValidUser("Factory", "42"), 0);
+    QCOMPARE(authority.IsValidUser("Factory", "5148670"), 999);
+    authority.WriteINI();
+    QCOMPARE(CVkWorkSpace::GetInstance()->SaveWorkSpace(), S_OK);
+    QCOMPARE(shelltest::ReadFile(platform::settings::SettingsFile()), before);  // never written by the program
+  }
+
+  void operationsOfThePart() {
+    SetTexts(kMd5One, kMd5Eng, kMd5Fac);
+    CVkAuthority authority;
+    QCOMPARE(authority.GetPasswordMode(), 1);
+    QVERIFY(authority.IsLoggedOut());
+    QCOMPARE(authority.IsValidUser("engineering", "752"), 999);  // names are exact keys
+    QCOMPARE(authority.IsValidUser("Nobody", "752"), 999);
+    QCOMPARE(authority.Login("Engineering", "wrong"), 999);
+    QVERIFY(authority.IsLoggedOut());
+    QCOMPARE(authority.Login("Factory", "5148670"), 0);
+    QCOMPARE(authority.GetCurrentUserLevel(), 0);
+    authority.Logout();
+    QVERIFY(authority.IsLoggedOut());
+    QCOMPARE(authority.ModifyUser("Nobody", "x"), E_FAIL);
+    QVERIFY(authority.GetUserTable().count("Nobody") == 0);
+    QCOMPARE(authority.ModifyUser("Engineering", ""), S_OK);  // an empty password is accepted
+    QCOMPARE(authority.IsValidUser("Engineering", ""), 1);
+    QCOMPARE(authority.IsValidUser("Engineering", "752"), 999);
+    QCOMPARE(int(CVkAuthority::ClassifyStoredText(authority.GetUserTable()["Engineering"])),
+             int(CVkAuthority::StoredText::Salted));
+    QCOMPARE(authority.AddUser("", "x"), E_FAIL);
+    QCOMPARE(authority.AddUser("Extra", ""), E_FAIL);
+    QCOMPARE(authority.AddUser("Extra", kMd5Zero), S_OK);
+    QCOMPARE(authority.GetUserTable()["Extra"], std::string(kMd5Zero));  // as passed
+    QCOMPARE(authority.IsValidUser("Extra", "0"), 999);                 // a valid pair of no level
+    QCOMPARE(authority.SetAutoLogoutTime(10), 5);
+    QCOMPARE(authority.GetAutoLogoutTime(), 10);
+    QVERIFY(authority.IsCommandAllowed());
+  }
+
+  void writeIniFollowsTheMode() {
+    SetTexts(kMd5Zero, kMd5Eng, kMd5Fac, 1, 9);
+    CVkAuthority off;
+    QCOMPARE(off.GetPasswordMode(), 0);
+    QCOMPARE(off.m_bAutoLogout, 0);  // not read with the mode off
+    off.m_bAutoLogout = 1;
+    off.WriteINI();
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    QCOMPARE(ws->GetPasswordMode(), std::string(kMd5Zero));
+    QCOMPARE(ws->GetTimeOut(), 1);
+    QCOMPARE(ws->GetAutoLogout(), 9);
+
+    off.SetPasswordMode(1);
+    off.m_bAutoLogout = 0;
+    off.WriteINI();
+    QCOMPARE(ws->GetPasswordMode(), std::string(kMd5One));
+    QCOMPARE(ws->GetTimeOut(), 0);
+    QCOMPARE(ws->GetAutoLogout(), 9);  // left
+    off.m_bAutoLogout = 1;
+    off.SetAutoLogoutTime(3);
+    off.WriteINI();
+    QCOMPARE(ws->GetTimeOut(), 1);
+    QCOMPARE(ws->GetAutoLogout(), 3);
+  }
+
+  // A workspace with old MD5 texts: the password works, and after a save the
+  // file holds the salted form, which works again after a reload.
+  void legacyWorkspaceIsUpgradedOnSave() {
+    SetVkAuthorityFactory([] { return static_cast<IVkAuthority*>(CVkAuthority::GetInstance()); });
+    shelltest::WriteWorkspace(std::string("<Authority PasswordMode=\"") + kMd5One + "\" Engineering=\"" + kMd5Eng +
+                              "\" Factory=\"" + kMd5Fac + "\" TimeOut=\"1\" AutoLogout=\"7\"/>");
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    CVkAuthority* authority = CVkAuthority::GetInstance();
+    QCOMPARE(VkAuthority(), static_cast<IVkAuthority*>(authority));
+    QCOMPARE(authority->m_bAutoLogout, 0);  // built before the workspace read the values
+    authority->ApplyStoredAutoLogout();
+    QCOMPARE(authority->m_bAutoLogout, 1);
+    QCOMPARE(authority->GetAutoLogoutTime(), 7);
+
+    QCOMPARE(authority->Login("Engineering", "752"), 1);
+    authority->WriteINI();
+    QCOMPARE(ws->SaveWorkSpace(), S_OK);
+    const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
+    QVERIFY(saved.find(kMd5Eng) == std::string::npos);
+    QVERIFY(saved.find("Engineering=\"$argon2id$") != std::string::npos);
+    QVERIFY(saved.find(std::string("Factory=\"") + kMd5Fac) != std::string::npos);  // not logged in yet
+    QVERIFY(saved.find("TimeOut=\"1\"") != std::string::npos);
+    QVERIFY(saved.find("AutoLogout=\"7\"") != std::string::npos);
+
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    CVkAuthority reloaded;
+    QCOMPARE(int(CVkAuthority::ClassifyStoredText(ws->GetEngineering())), int(CVkAuthority::StoredText::Salted));
+    QCOMPARE(reloaded.Login("Engineering", "752"), 1);
+    QCOMPARE(reloaded.Login("Engineering", "753"), 999);  // salted now: no half-equal match
+    SetVkAuthorityFactory(nullptr);
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestAuthority)
+#include "test_authority.moc"
