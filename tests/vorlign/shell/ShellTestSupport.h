@@ -151,3 +151,50 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
     TestObject tc;                          \
     return QTest::qExec(&tc, argc, argv);   \
   }
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/shell/MainFrame.h"
+
+namespace shelltest {
+
+// A main frame over fake discovery kinds 0 to 4, a scripted hot-plug source
+// and a clock the test moves.
+struct FrameRig {
+  std::map<int, FakeDiscovery*> kinds;
+  std::unique_ptr<VkDiscovery::CVkDiscoveryManager> discovery;
+  ScriptedHotPlug* hotPlug = nullptr;
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+  std::unique_ptr<CMainFrame> frame;
+
+  explicit FrameRig(bool hotPlugAvailable = true) {
+    VkDiscovery::CVkDiscoveryManager::FactoryMap factories;
+    for (int kind = 0; kind <= 4; ++kind) {
+      factories[kind] = [this, kind] {
+        auto d = std::make_unique<FakeDiscovery>();
+        kinds[kind] = d.get();
+        return std::unique_ptr<VkDiscovery::CVkDiscovery>(std::move(d));
+      };
+    }
+    discovery = std::make_unique<VkDiscovery::CVkDiscoveryManager>(factories);
+    options.clock = [this] { return now; };
+    options.discovery = discovery.get();
+    auto plug = std::make_unique<ScriptedHotPlug>(hotPlugAvailable);
+    hotPlug = plug.get();
+    options.hotPlug = std::move(plug);
+    options.noDeviceLoad = [] { return false; };
+  }
+  ~FrameRig() { frame.reset(); }
+  // Builds the frame and its window content; 0 on success.
+  int Create() {
+    frame = std::make_unique<CMainFrame>(std::move(options));
+    return frame->OnCreate();
+  }
+  CMainFrame::Options options;
+  void Advance(std::chrono::milliseconds ms) { now += ms; }
+};
+
+}  // namespace shelltest

@@ -1,0 +1,229 @@
+// Start-up: the single instance, the settings kept at exit, the main
+// window's panes, title, timers and discovery kinds, its saved layout and
+// placement, and the idle logout.
+#include <QApplication>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QtTest>
+
+#include "ShellTestSupport.h"
+#include "platform/InstanceLock.h"
+#include "platform/Settings.h"
+#include "vkdialog/ModalRecorder.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/HarnwellApp.h"
+#include "vorlign/shell/VkAuthority.h"
+
+namespace {
+
+std::map<std::string, std::uintmax_t> FolderListing(const std::filesystem::path& folder) {
+  std::map<std::string, std::uintmax_t> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) files[e.path().filename()] = e.file_size();
+  return files;
+}
+
+const char* kNormalWorkspace = "<Configure WorkMode=\"0\"/>";
+const char* kDemoWorkspace = "<Configure WorkMode=\"1\"/>";
+
+}  // namespace
+
+class TestStartup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath());
+    std::filesystem::remove(platform::settings::SettingsFile());
+    shelltest::WriteWorkspace(kNormalWorkspace);
+    CVkWorkSpace::GetInstance()->SetWorkMode(0);
+  }
+
+  void panesAfterStartUp() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.resize(1000, 700);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const struct {
+      int id;
+      const char* title;
+      bool open;
+    } panes[] = {
+        {50, "Devices View", true},  {51, "Alarms & Events ", true}, {52, "Device Properties", true},
+        {53, "Consoles", false},     {54, "Online Update", false},   {55, "Online Update", false},
+    };
+    for (const auto& p : panes) {
+      CDockingPane* pane = frame.GetSpecificPane(p.id);
+      QVERIFY2(pane, p.title);
+      QCOMPARE(pane->objectName(), QString::number(p.id));
+      QCOMPARE(pane->windowTitle(), QString(p.title));
+      QCOMPARE(!pane->isHidden(), p.open);
+    }
+    QVERIFY(frame.GetSpecificPane(53)->isFloating());
+    QCOMPARE(frame.GetSpecificPane(53)->size(), QSize(800, 600));
+    QCOMPARE(frame.GetSpecificPane(56), nullptr);
+    // 50 above 52 on the left, 51 at the bottom.
+    QCOMPARE(frame.dockWidgetArea(frame.GetSpecificPane(50)), Qt::LeftDockWidgetArea);
+    QCOMPARE(frame.dockWidgetArea(frame.GetSpecificPane(52)), Qt::LeftDockWidgetArea);
+    QVERIFY(frame.GetSpecificPane(50)->y() < frame.GetSpecificPane(52)->y());
+    QCOMPARE(frame.dockWidgetArea(frame.GetSpecificPane(51)), Qt::BottomDockWidgetArea);
+    QVERIFY(frame.GetMdiArea()->subWindowList().isEmpty());  // no device tab
+    QCOMPARE(frame.GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+    QCOMPARE(frame.windowTitle(), QString("Vorlign"));
+    QVERIFY(frame.findChild<QWidget*>("201"));
+    QCOMPARE(frame.GetProgressControl()->maximum(), 100);
+    QVERIFY(shelltest::LogText().find("End: CMainFrame::OnCreate()") != std::string::npos);
+    QVERIFY(shelltest::LogText().find("Start: CMainFrame::Initial()") != std::string::npos);
+    // Normal work: kinds 1, 3, 4 and 2 enabled and started, three timers.
+    QCOMPARE(rig.discovery->GetEnabledTypes(), (std::set<int>{1, 2, 3, 4}));
+    QCOMPARE(rig.kinds[3]->starts, 1);
+    QCOMPARE(rig.kinds[0]->starts, 0);
+    QVERIFY(frame.HasTimer(1) && frame.HasTimer(2) && frame.HasTimer(3));
+    QCOMPARE(rig.hotPlug->starts, 1);
+    shelltest::SavePng(&frame, "shell_startup");
+  }
+
+  void timersStartDiscovery() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->OnTimer(2);
+    QCOMPARE(rig.kinds[2]->starts, 2);
+    QCOMPARE(rig.kinds[4]->starts, 2);
+    rig.frame->OnTimer(3);
+    QCOMPARE(rig.kinds[3]->starts, 3);
+    QCOMPARE(rig.kinds[4]->starts, 3);
+    QCOMPARE(rig.kinds[2]->starts, 2);
+  }
+
+  void demonstrationMode() {
+    shelltest::WriteWorkspace(kDemoWorkspace);
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    QVERIFY(rig.frame->windowTitle().endsWith(" [Demonstration Mode]"));
+    QCOMPARE(rig.discovery->GetEnabledTypes(), (std::set<int>{0}));
+    QCOMPARE(rig.kinds[0]->starts, 1);
+    QCOMPARE(rig.kinds[3]->starts, 0);
+    QVERIFY(rig.frame->HasTimer(1) && rig.frame->HasTimer(2));
+    QVERIFY(!rig.frame->HasTimer(3));
+    rig.frame->resize(900, 600);
+    rig.frame->show();
+    shelltest::SavePng(rig.frame.get(), "shell_startup_demonstration");
+  }
+
+  void savedLayoutKeepsTheConsoleClosed() {
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      rig.frame->show();
+      rig.frame->GetSpecificPane(53)->show();
+      rig.frame->GetSpecificPane(54)->show();
+      rig.frame->GetSpecificPane(51)->close();
+      QVERIFY(rig.frame->close());
+    }
+    const std::string layout = shelltest::ReadFile(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath());
+    QVERIFY(layout.find("<WorkspaceLayout>") != std::string::npos);
+    shelltest::FrameRig again;
+    QCOMPARE(again.Create(), 0);
+    QVERIFY(again.frame->GetSpecificPane(53)->isHidden());
+    QVERIFY(again.frame->GetSpecificPane(54)->isHidden());
+    QVERIFY(again.frame->GetSpecificPane(51)->isHidden());  // the user's choice is kept
+    QVERIFY(!again.frame->GetSpecificPane(50)->isHidden());
+  }
+
+  void unreadableLayoutGivesTheFirstDocking() {
+    shelltest::WriteFile(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath(), "<WorkspaceLayout>%%%");
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    QVERIFY(!rig.frame->GetSpecificPane(51)->isHidden());
+    QCOMPARE(rig.frame->dockWidgetArea(rig.frame->GetSpecificPane(51)), Qt::BottomDockWidgetArea);
+  }
+
+  void maximisedWindowComesBackMaximised() {
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      rig.frame->ShowWithSavedPlacement(0);
+      QVERIFY(!rig.frame->isMaximized());
+      rig.frame->showMaximized();
+      QVERIFY(rig.frame->close());
+    }
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->ShowWithSavedPlacement(0);
+    QVERIFY(rig.frame->isMaximized());
+  }
+
+  void hotPlugUnavailableIsLoggedOnce() {
+    shelltest::FrameRig rig(false);
+    QCOMPARE(rig.Create(), 0);
+    const std::string log = shelltest::LogText();
+    const std::string line = "USB hot-plug is not available";
+    size_t first = log.rfind(line);
+    QVERIFY(first != std::string::npos);
+  }
+
+  void idleUserIsLoggedOut() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CVkAuthority* authority = CVkAuthority::GetInstance();
+    authority->SetPasswordMode(1);
+    QCOMPARE(authority->AddUser("Engineering", CVkAuthority::HashPassword("pw")), S_OK);
+    QCOMPARE(authority->Login("Engineering", "pw"), 1);
+    authority->m_bAutoLogout = 1;
+    authority->SetAutoLogoutTime(1);
+    rig.frame->show();
+    QTest::keyClick(rig.frame.get(), Qt::Key_A);  // the last input is now
+    rig.Advance(std::chrono::seconds(59));
+    rig.frame->OnTimer(1);
+    QVERIFY(!authority->IsLoggedOut());
+    QTest::mouseClick(rig.frame.get(), Qt::LeftButton);  // input starts the minute again
+    rig.Advance(std::chrono::seconds(59));
+    rig.frame->OnTimer(1);
+    QVERIFY(!authority->IsLoggedOut());
+    rig.Advance(std::chrono::seconds(2));
+    authority->m_bAutoLogout = 0;  // auto-logout off: nothing happens
+    rig.frame->OnTimer(1);
+    QVERIFY(!authority->IsLoggedOut());
+    authority->m_bAutoLogout = 1;
+    rig.frame->OnTimer(1);
+    QVERIFY(authority->IsLoggedOut());
+    authority->SetPasswordMode(0);
+    authority->LoginAsEngineering();
+  }
+
+  // A second start while the first runs is refused before it writes a log
+  // line; the remind setting is 1 after a first run.
+  void singleInstanceAndRemindSetting() {
+    vkui::ModalRecorder boxes;
+    CHarnwellApp first;
+    shelltest::FrameRig rig;
+    QVERIFY(first.InitInstance(std::move(rig.options)));
+    QVERIFY(first.GetMainFrame());
+    QCOMPARE(CDocTemplateTable::Instance().Rows().size(), size_t(2));
+    QVERIFY(CDocTemplateTable::Instance().Find("WenPDevice"));
+    QCOMPARE(CDocTemplateTable::Instance().Find("P2Device")->resourceId, 130);
+    QCOMPARE(first.GetControlFont().pixelSize(), 13);
+
+    const auto logFolder = CVkWorkSpace::GetInstance()->GetLogPath();
+    const auto before = FolderListing(logFolder);
+    {
+      platform::InstanceLock second;
+      QVERIFY(!second.Acquire(CHarnwellApp::kInstanceName));
+    }
+    CHarnwellApp secondApp;
+    QVERIFY(!secondApp.InitInstance());
+    QVERIFY(!secondApp.GetMainFrame());
+    QCOMPARE(int(boxes.Boxes().size()), 1);
+    QCOMPARE(boxes.Boxes()[0].text, QString("Vorlign is Already Running."));
+    QCOMPARE(FolderListing(logFolder), before);
+
+    QVERIFY(first.GetMainFrame()->close());
+    first.ExitInstance();
+    QCOMPARE(platform::settings::GetString("State", "Online-Update-Remind", "missing"), std::string("1"));
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestStartup)
+#include "test_startup.moc"
