@@ -103,6 +103,9 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)), title_(k
 
 CMainFrame::~CMainFrame() {
   DetachHandle();
+  // The tabs go with the window, after this object's members.
+  for (auto& entry : tabDevices_) disconnect(entry.first, &QObject::destroyed, this, nullptr);
+  tabDevices_.clear();
   KillTimers();
   if (hotPlugStarted_ && options_.hotPlug) options_.hotPlug->Stop();
   UninstallShellServices(*this);

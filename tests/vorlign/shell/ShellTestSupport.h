@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,14 +66,15 @@ inline void WriteWorkspace(const std::string& elements) {
 
 inline std::string LogText() { return ReadFile(CLogFile::GetInstance()->CurrentFile()); }
 
-// The log lines after the first line that contains `from`.
+// The log lines from the last line that contains `from`.
 inline std::vector<std::string> LogLinesFrom(const std::string& from) {
   std::istringstream in(LogText());
   std::vector<std::string> lines;
   std::string line;
   bool on = false;
   while (std::getline(in, line)) {
-    if (!on && line.find(from) != std::string::npos) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find(from) != std::string::npos) {
       on = true;
       lines.clear();
     }
@@ -121,6 +123,7 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
   }
   HRESULT StopDiscoveryThread() override {
     ++stops;
+    if (onStop) onStop();
     return S_OK;
   }
   HRESULT ResetDiscovery(const std::shared_ptr<CVkDevice>&) override { return S_OK; }
@@ -134,8 +137,9 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
     startedPorts.push_back(port);
     probing.insert(port);
   }
-  int starts = 0;
-  int stops = 0;
+  std::atomic<int> starts{0};
+  std::atomic<int> stops{0};
+  std::function<void()> onStop;  // runs on the stopping thread
   std::set<uint16_t> probing;
   std::vector<uint16_t> startedPorts;
   std::vector<uint16_t> stoppedPorts;

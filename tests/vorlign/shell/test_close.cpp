@@ -1,0 +1,167 @@
+// The orderly close: its order, texts and files; a refusal that leaves the
+// program running; workers that talk to the frame while it waits for them.
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+#include "../uiinterfaces/FakeUIInterface.h"
+#include "ShellTestSupport.h"
+#include "platform/Settings.h"
+#include "vkshared/messages.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/VkAuthority.h"
+
+namespace {
+
+const char* kInfoLines[] = {
+    "Start: CMainFrame::OnClose()",
+    "Kill Timer",
+    "Ready to close all console dialog",
+    "Ready to stop discovery thread",
+    "Ready to save layout",
+    "Ready to save device tree",
+    "Ready to save authority",
+    "Ready to save workspace",
+    "Ready to save position",
+    "Ready to close alarm pane",
+    "Ready to stop ping thread",
+    "Ready to disconnect all devices.",
+    "Ready to close MDIFrameWnd",
+    "End: CMainFrame::OnClose()",
+};
+
+// The lines of the close that carry one of the texts, in log order.
+std::vector<std::string> CloseLines() {
+  std::vector<std::string> seen;
+  for (const std::string& line : shelltest::LogLinesFrom("Start: CMainFrame::OnClose()")) {
+    for (const char* text : kInfoLines)
+      if (line.size() >= std::strlen(text) && line.compare(line.size() - std::strlen(text), std::string::npos, text) == 0)
+        seen.push_back(text);
+  }
+  return seen;
+}
+
+// A UI interface whose answer to the close is set by the test.
+class ClosingUI : public vktest::FakeUIInterface {
+ public:
+  bool CheckForChangedConfiguration(const CVkDevicePtr& device) override {
+    asked.push_back(device);
+    return answer;
+  }
+  std::vector<CVkDevicePtr> asked;
+};
+
+}  // namespace
+
+class TestClose : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath());
+    CVkWorkSpace::GetInstance()->SetAppClosing(0);
+  }
+
+  void closeSavesTheStateInOrder_data() {
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("with quit.jpg") << true;
+    QTest::newRow("without quit.jpg") << false;
+  }
+  void closeSavesTheStateInOrder() {
+    QFETCH(bool, picture);
+    shelltest::FrameRig rig;
+    if (!picture) rig.options.closingPicture = "/nonexistent/quit.jpg";
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    // State changed while the program ran.
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    ws->SetTreeLevel(1);
+    CVkAuthority* authority = CVkAuthority::GetInstance();
+    authority->SetPasswordMode(1);
+    authority->m_bAutoLogout = 1;
+    authority->SetAutoLogoutTime(12);
+    frame.GetSpecificPane(51)->close();
+    QSignalSpy closed(&frame, &CMainFrame::frameClosed);
+
+    QVERIFY(frame.close());
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(frame.isHidden());
+    QCOMPARE(ws->IsAppClosing(), 1);
+    QVERIFY(!frame.HasTimer(1) && !frame.HasTimer(2) && !frame.HasTimer(3));
+    for (int kind : {1, 2, 3, 4}) QCOMPARE(rig.kinds[kind]->stops, 1);
+    QCOMPARE(rig.hotPlug->stops, 1);
+
+    const std::string layout = shelltest::ReadFile(ws->GetWorkspaceLayoutPath());
+    QVERIFY(layout.rfind("<?xml", 0) == 0);
+    QVERIFY(layout.find("<WorkspaceLayout>") != std::string::npos);
+    const std::string saved = shelltest::ReadFile(shelltest::WorkspaceFile());
+    QVERIFY(saved.find("Level=\"1\"") != std::string::npos);
+    QVERIFY(saved.find(std::string("PasswordMode=\"") + CVkAuthority::GetMD5("1") + "\"") != std::string::npos);
+    QVERIFY(saved.find("TimeOut=\"1\"") != std::string::npos);
+    QVERIFY(saved.find("AutoLogout=\"12\"") != std::string::npos);
+    QVERIFY(!platform::settings::GetString("Settings", "WindowPos", "").empty());
+
+    std::vector<std::string> expected(std::begin(kInfoLines), std::end(kInfoLines));
+    QCOMPARE(CloseLines(), expected);
+    const auto tail = shelltest::LogLinesFrom("Start: CMainFrame::OnClose()");
+    QVERIFY(tail.back().find("End: CMainFrame::OnClose()") != std::string::npos);
+
+    // The layout comes back: pane 51 stays closed.
+    shelltest::FrameRig again;
+    QCOMPARE(again.Create(), 0);
+    QVERIFY(again.frame->GetSpecificPane(51)->isHidden());
+    authority->SetPasswordMode(0);
+    authority->m_bAutoLogout = 0;
+    ws->SetAppClosing(0);
+  }
+
+  void aRefusingDeviceKeepsTheProgramRunning() {
+    auto fake = new ClosingUI;
+    fake->answer = false;
+    CVkDeviceUIInterfaceManager manager(
+        {{7, [fake] { return std::unique_ptr<CVkDeviceUIInterface>(fake); }}});
+    CVkDeviceUIInterfaceManager::Install(&manager);
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    QMdiSubWindow* tab = frame.GetMdiArea()->addSubWindow(new QWidget);
+    auto device = vktest::MakeDevice("{SC}", 7);
+    frame.SetTabDevice(tab, device);
+    QVERIFY(!frame.close());
+    QVERIFY(!frame.isHidden());
+    QVERIFY(frame.HasTimer(1) && frame.HasTimer(2) && frame.HasTimer(3));
+    for (int kind : {1, 2, 3, 4}) QCOMPARE(rig.kinds[kind]->stops, 0);
+    QCOMPARE(CVkWorkSpace::GetInstance()->IsAppClosing(), 0);
+    QCOMPARE(fake->asked, std::vector<CVkDevicePtr>{device});
+    QVERIFY(shelltest::LogText().find("Kill Timer", shelltest::LogText().rfind("Start: CMainFrame::OnClose()")) ==
+            std::string::npos);
+    // Asked again, the device agrees: the close goes through.
+    fake->answer = true;
+    QVERIFY(frame.close());
+    CVkDeviceUIInterfaceManager::Install(nullptr);
+  }
+
+  // A discovery thread that sends to the frame while the close waits for it
+  // to stop is answered; the close does not hang.
+  void workersSendingToTheFrameDuringTheCloseAreServed() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    const platform::HWND hwnd = frame.GetSafeHwnd();
+    platform::LRESULT answer = -1;
+    rig.kinds[3]->onStop = [&] {
+      answer = platform::SendMessage(hwnd, vkmsg::UM_SET_STATUS_TEXT, 0, 0,
+                                     platform::MakePayload(std::string("Stopping P2 discovery")));
+    };
+    QVERIFY(frame.close());
+    QCOMPARE(answer, platform::LRESULT(0));
+    QCOMPARE(frame.GetStatusPaneText(), QString("Stopping P2 discovery"));
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestClose)
+#include "test_close.moc"
