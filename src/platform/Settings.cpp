@@ -70,12 +70,12 @@ std::vector<IniLine> SplitLines(std::string_view text) {
   return lines;
 }
 
-// The section a header line opens; false for any other line.
-bool SectionOf(std::string_view line, std::string_view& section) {
+// Whether a line is a section header, and then whether it opens `section`
+// (a header without its closing bracket opens no section, as the reader has it).
+bool IsHeader(std::string_view line, std::string_view section, bool& opens) {
   if (line.empty() || line.front() != '[') return false;
   size_t close = line.find(']');
-  if (close == std::string_view::npos) return false;
-  section = Trim(line.substr(1, close - 1));
+  opens = close != std::string_view::npos && EqualsNoCase(Trim(line.substr(1, close - 1)), section);
   return true;
 }
 
@@ -101,9 +101,9 @@ std::string SetStringInText(std::string_view iniText, std::string_view section, 
   size_t insertAfter = lines.size();  // last non-empty line of the section
   bool inSection = false;
   for (size_t i = 0; i < lines.size() && replace == lines.size(); ++i) {
-    std::string_view header;
-    if (SectionOf(lines[i].text, header)) {
-      inSection = EqualsNoCase(header, section);
+    bool opens = false;
+    if (IsHeader(lines[i].text, section, opens)) {
+      inSection = opens;
       if (inSection) insertAfter = i;
       continue;
     }

@@ -344,7 +344,15 @@ bool CMainFrame::SaveLayout() {
 void CMainFrame::ShowWithSavedPlacement(int) {
   VK_TRY
     std::string geometry = platform::settings::GetString("Settings", "WindowPos", "");
-    if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+    if (geometry.empty() || !restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)))) {
+      // First run: most of the screen.
+      if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+        setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                                  (area.height() - size.height()) / 2), size));
+      }
+    }
     int show = platform::settings::GetInt("Settings", "ShowCmd", 1);
     if (show == 3) {
       showMaximized();
