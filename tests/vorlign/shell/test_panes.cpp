@@ -1,0 +1,122 @@
+// The pane operations of the main frame: show and hide by id, the alarm
+// pane's show, the online-update panes whose close can be refused, the
+// default layout command, and the status pane's width.
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
+
+#include "../uiinterfaces/FakeUIInterface.h"
+#include "ShellTestSupport.h"
+#include "vorlign/devices/VkDeviceType.h"
+
+namespace {
+
+// The USB box UI's answer to opening a console without a device.
+class ConsoleUI : public vktest::FakeUIInterface {
+ public:
+  bool OpenNewConsole(const CVkDevicePtr&) override { return opens; }
+  bool opens = false;
+};
+
+}  // namespace
+
+class TestPanes : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetWorkspaceLayoutPath());
+  }
+
+  void showHideByIdAndTheConsoleRule() {
+    auto ui = new ConsoleUI;
+    CVkDeviceUIInterfaceManager manager(
+        {{static_cast<uint16_t>(DeviceType::Dorrin), [ui] { return std::unique_ptr<CVkDeviceUIInterface>(ui); }}});
+    CVkDeviceUIInterfaceManager::Install(&manager);
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    frame.ShowHidePane(52);
+    QVERIFY(frame.GetSpecificPane(52)->isHidden());
+    frame.ShowHidePane(52);
+    QVERIFY(!frame.GetSpecificPane(52)->isHidden());
+    frame.ShowHidePane(53);  // no console may open
+    QVERIFY(frame.GetSpecificPane(53)->isHidden());
+    ui->opens = true;
+    frame.ShowHidePane(53);
+    QVERIFY(!frame.GetSpecificPane(53)->isHidden());
+    frame.ShowHidePane(53);
+    QVERIFY(frame.GetSpecificPane(53)->isHidden());
+    frame.ShowHidePane(77);  // no such pane: nothing
+    frame.GetSpecificPane(51)->close();
+    frame.SHowAlarmPane();
+    QVERIFY(!frame.GetSpecificPane(51)->isHidden());
+    CVkDeviceUIInterfaceManager::Install(nullptr);
+  }
+
+  void onlineUpdatePaneCloseCanBeRefused() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    for (int id : {54, 55}) {
+      CDockingPane* pane = frame.GetSpecificPane(id);
+      bool allowed = false;
+      pane->SetCloseQuery([&allowed] { return allowed; });
+      pane->show();
+      QVERIFY(!pane->close());
+      QVERIFY(!pane->isHidden());
+      QCOMPARE(frame.OnDockingPaneNotify(3, pane), -1);
+      allowed = true;
+      QCOMPARE(frame.OnDockingPaneNotify(3, pane), 0);
+      QVERIFY(pane->close());
+      QVERIFY(pane->isHidden());
+    }
+    // Other panes are never refused; the show notification answers 1.
+    CDockingPane* alarm = frame.GetSpecificPane(51);
+    alarm->SetCloseQuery([] { return false; });
+    QCOMPARE(frame.OnDockingPaneNotify(3, alarm), 0);
+    QCOMPARE(frame.OnDockingPaneNotify(1, alarm), 1);
+    QCOMPARE(frame.OnDockingPaneNotify(2, alarm), 0);
+  }
+
+  void defaultLayoutDocksTheThreePanes() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.resize(1000, 700);
+    frame.show();
+    frame.GetSpecificPane(50)->setFloating(true);
+    frame.GetSpecificPane(51)->close();
+    frame.addDockWidget(Qt::RightDockWidgetArea, frame.GetSpecificPane(52));
+    QVERIFY(frame.OnCommand(CMainFrame::ID_WINDOW_DEFAULT_LAYOUT));
+    QCOMPARE(frame.dockWidgetArea(frame.GetSpecificPane(51)), Qt::BottomDockWidgetArea);
+    QCOMPARE(frame.dockWidgetArea(frame.GetSpecificPane(50)), Qt::LeftDockWidgetArea);
+    QCOMPARE(frame.dockWidgetArea(frame.GetSpecificPane(52)), Qt::LeftDockWidgetArea);
+    QVERIFY(!frame.GetSpecificPane(50)->isFloating());
+    QVERIFY(!frame.GetSpecificPane(51)->isHidden());
+    QVERIFY(!frame.OnCommand(12345));
+    shelltest::SavePng(&frame, "shell_default_layout");
+  }
+
+  void narrowWindowKeepsTheTextPaneWidth() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.resize(800, 600);
+    frame.show();
+    auto* pane = frame.findChild<QLabel*>("201");
+    QVERIFY(pane);
+    const int wide = pane->maximumWidth();
+    QCOMPARE(wide, frame.width() - 180);
+    frame.setMinimumSize(0, 0);
+    frame.resize(150, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(pane->maximumWidth(), wide);
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestPanes)
+#include "test_panes.moc"

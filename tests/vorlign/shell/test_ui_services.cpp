@@ -1,0 +1,103 @@
+// What the shell installs for non-UI code: boxes, file filters and progress
+// on the GUI thread (also when asked from a worker), the UI-thread executor,
+// the controller-network reader and the authority factory.
+#include <QApplication>
+#include <QProgressDialog>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+#include "ShellTestSupport.h"
+#include "corvane/model/SystemCtrlConfig_V3.h"
+#include "vkdialog/ModalRecorder.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkAuthorityInterface.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/shell/ShellUiServices.h"
+#include "vorlign/shell/VkAuthority.h"
+
+class TestUiServices : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void filters_data() {
+    QTest::addColumn<QString>("mfc");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("with pattern in text") << "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
+                                          << "Text (*.txt);;All Files (*.*)";
+    QTest::newRow("pattern added") << "Firmware|*.kbn;*.bin||" << "Firmware (*.kbn *.bin)";
+    QTest::newRow("empty") << "" << "";
+  }
+  void filters() {
+    QFETCH(QString, mfc);
+    QFETCH(QString, qt);
+    QCOMPARE(CShellUiServices::ToQtFilter(mfc.toStdString()), qt);
+  }
+
+  void servicesAreInstalledWithTheFrame() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      QVERIFY(dynamic_cast<CShellUiServices*>(&UiServices()));
+      QCOMPARE(CVkDBHarnwell::GetInstance()->GetMainWnd(), rig.frame->GetSafeHwnd());
+      QCOMPARE(CVkWorkSpace::GetInstance()->GetMainFrame(), rig.frame->GetSafeHwnd());
+      QCOMPARE(VkAuthority(), static_cast<IVkAuthority*>(CVkAuthority::GetInstance()));
+
+      // A box asked from a worker is shown on the GUI thread and answered.
+      vkui::ModalRecorder boxes;
+      boxes.AnswerBoxes({IDNO});
+      std::atomic<int> answer{0};
+      std::thread worker([&] { answer = UiServices().MessageBox("Proceed?", "Vorlign", MB_YESNO); });
+      QTRY_COMPARE(answer.load(), IDNO);
+      worker.join();
+      QCOMPARE(boxes.Boxes().size(), size_t(1));
+      QCOMPARE(boxes.Boxes()[0].text, QString("Proceed?"));
+
+      // Work handed to the UI thread by the device model runs there.
+      std::atomic<bool> onGui{false};
+      std::thread device([&] {
+        CVkHASystemcontroller::RunOnUiThread([&] { onGui = QThread::currentThread() == qApp->thread(); });
+      });
+      device.join();
+      QTRY_VERIFY(onGui.load());
+    }
+    // The frame gone, the headless defaults answer again.
+    QVERIFY(!dynamic_cast<CShellUiServices*>(&UiServices()));
+    QCOMPARE(CVkDBHarnwell::GetInstance()->GetMainWnd(), platform::HWND(0));
+  }
+
+  // A loop on the GUI thread that polls the progress keeps the dialog alive:
+  // its Cancel works.
+  void progressPolledOnTheGuiThread() {
+    CShellUiServices services;
+    std::unique_ptr<IProgress> progress = services.BeginProgress("Uploading configuration");
+    auto* dialog = qApp->findChild<QProgressDialog*>("ProgressDialog");
+    if (!dialog) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w)) dialog = d;
+    }
+    QVERIFY(dialog);
+    progress->SetRange(0, 10);
+    progress->SetText("Block 1");
+    progress->SetPos(3);
+    QCOMPARE(dialog->value(), 3);
+    QCOMPARE(dialog->labelText(), QString("Block 1"));
+    QVERIFY(!progress->IsCancelled());
+    QMetaObject::invokeMethod(dialog, "cancel", Qt::QueuedConnection);  // the user's click, queued
+    bool cancelled = false;
+    for (int i = 0; i < 100 && !cancelled; ++i) cancelled = progress->IsCancelled();
+    QVERIFY(cancelled);
+    // From a worker the updates are queued to the dialog.
+    std::thread worker([&] { progress->SetPos(7); });
+    worker.join();
+    QTRY_COMPARE(dialog->value(), 7);
+    progress.reset();
+    QCoreApplication::processEvents();
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestUiServices)
+#include "test_ui_services.moc"
