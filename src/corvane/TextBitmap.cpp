@@ -160,9 +160,11 @@ class QtTextBitmapRenderer : public ITextBitmapRenderer {
 
 }  // namespace
 
-void InstallQtTextBitmapRenderer() {
-  InstallTextBitmapRenderer(std::make_shared<QtTextBitmapRenderer>());
+std::shared_ptr<ITextBitmapRenderer> MakeQtTextBitmapRenderer() {
   if (!CSCCommonCfg::GetDC()) CSCCommonCfg::SetDC(&MonoDevice());
+  return std::make_shared<QtTextBitmapRenderer>();
 }
+
+void InstallQtTextBitmapRenderer() { InstallTextBitmapRenderer(MakeQtTextBitmapRenderer()); }
 
 }  // namespace corvane

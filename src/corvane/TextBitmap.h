@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "corvane/model/ITextBitmapRenderer.h"
 #include "vkdialog/ColorRef.h"
 
 class QPainter;
@@ -49,5 +52,8 @@ namespace corvane {
 // black-and-white one). The program calls it once at start, after its
 // application object exists.
 void InstallQtTextBitmapRenderer();
+// The same renderer, for the program's start-up hooks; sets the shared
+// device context the same way.
+std::shared_ptr<ITextBitmapRenderer> MakeQtTextBitmapRenderer();
 
 }  // namespace corvane

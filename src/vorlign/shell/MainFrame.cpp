@@ -429,7 +429,7 @@ void CMainFrame::OnWindowDefaultLayout() {
 
 void CMainFrame::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  int cx = width();
+  int cx = e->size().width();
   // The text pane takes the width less 180 pixels (a bound, so the window can
   // still shrink); a narrower window keeps the last width.
   if (statusPane_ && cx > 180) statusPane_->setMaximumWidth(cx - 180);

@@ -43,7 +43,10 @@ class ShellProgress : public IProgress {
     Update([text](QProgressDialog& d) { d.setLabelText(QString::fromStdString(text)); });
   }
   bool IsCancelled() const override {
-    if (CShellUiServices::IsGuiThread()) QCoreApplication::processEvents();
+    if (CShellUiServices::IsGuiThread()) {
+      QCoreApplication::processEvents();
+      if (dialog_ && dialog_->wasCanceled()) cancelled_ = true;
+    }
     return cancelled_.load();
   }
 
@@ -62,7 +65,7 @@ class ShellProgress : public IProgress {
   }
 
   QPointer<QProgressDialog> dialog_;
-  std::atomic<bool> cancelled_{false};
+  mutable std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
                                                                                        : &g_controllerNetwork);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
   if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
+  SetVkAuthorityFactory(hooks.authority);
 }
 
 void RemoveProgramHooks() {
@@ -37,4 +38,6 @@ void RemoveProgramHooks() {
   SetDeviceUiCalls(nullptr);
   CSystemCtrlConfig_V3::SetControllerNetworkReader(nullptr);
   corvane::InstallTextBitmapRenderer(nullptr);
+  SetVkAuthorityFactory(nullptr);
+  SetVkAuthority(nullptr);
 }

@@ -4,12 +4,14 @@
 // before discovery starts: InstallProgramHooks. A member left null keeps the
 // default noted beside it, which is what runs headless (tests, tools).
 // Each hook is also installable alone (its own Set... function) for tests.
+#include <functional>
 #include <memory>
 
 #include "corvane/model/ITextBitmapRenderer.h"
 #include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/UiExecutor.h"
+#include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/DeviceUiCalls.h"
@@ -43,6 +45,9 @@ struct ProgramHooks {
   // Whether the P2 discovery hands its announcements to the device builder
   // (CVkP2AnnounceProcessor). Default: yes.
   bool announceSink = true;
+  // Builds the authority (password mode) when the workspace first asks for
+  // it. Default: none, so the password mode is off.
+  std::function<IVkAuthority*()> authority;
 };
 
 // Installs every hook; call once at start-up on the UI thread.

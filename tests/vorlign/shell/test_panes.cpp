@@ -3,6 +3,7 @@
 // default layout command, and the status pane's width.
 #include <QApplication>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QtTest>
 
 #include "../uiinterfaces/FakeUIInterface.h"
@@ -111,9 +112,8 @@ class TestPanes : public QObject {
     QVERIFY(pane);
     const int wide = pane->maximumWidth();
     QCOMPARE(wide, frame.width() - 180);
-    frame.setMinimumSize(0, 0);
-    frame.resize(150, 600);
-    QCoreApplication::processEvents();
+    QResizeEvent narrow(QSize(150, 600), frame.size());  // below the docks' own minimum
+    QApplication::sendEvent(&frame, &narrow);
     QCOMPARE(pane->maximumWidth(), wide);
   }
 };

@@ -3,17 +3,17 @@
 // the controller-network reader and the authority factory.
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
 #include <thread>
 
 #include "ShellTestSupport.h"
-#include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkAuthorityInterface.h"
-#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/core/UiExecutor.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/ShellUiServices.h"
 #include "vorlign/shell/VkAuthority.h"
@@ -59,7 +59,7 @@ class TestUiServices : public QObject {
       // Work handed to the UI thread by the device model runs there.
       std::atomic<bool> onGui{false};
       std::thread device([&] {
-        CVkHASystemcontroller::RunOnUiThread([&] { onGui = QThread::currentThread() == qApp->thread(); });
+        UiExecutor().Post([&] { onGui = QThread::currentThread() == qApp->thread(); });
       });
       device.join();
       QTRY_VERIFY(onGui.load());
@@ -86,7 +86,9 @@ class TestUiServices : public QObject {
     QCOMPARE(dialog->value(), 3);
     QCOMPARE(dialog->labelText(), QString("Block 1"));
     QVERIFY(!progress->IsCancelled());
-    QMetaObject::invokeMethod(dialog, "cancel", Qt::QueuedConnection);  // the user's click, queued
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);  // the user's click, queued
     bool cancelled = false;
     for (int i = 0; i < 100 && !cancelled; ++i) cancelled = progress->IsCancelled();
     QVERIFY(cancelled);
