@@ -13,6 +13,10 @@ CVkAlarmDataManager* CVkAlarmDataManager::GetInstance() {
   return &instance;
 }
 
+std::unique_lock<platform::CriticalSection> LockAlarmDefinitions() {
+  return std::unique_lock<platform::CriticalSection>(CVkAlarmDataManager::GetInstance()->GetLock());
+}
+
 CVkAlarmDataManager::CVkAlarmDataManager() = default;
 
 CVkAlarmDataManager::~CVkAlarmDataManager() { ClearData(); }

@@ -5,6 +5,7 @@
 // user-interface thread hold it (GetLock) for as long as they use records.
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,8 @@ class CVkAlarmDataManager {
   platform::CriticalSection lock_;
   std::filesystem::path filePath_;
 };
+
+// Holds the process's definition lock until the guard goes.
+std::unique_lock<platform::CriticalSection> LockAlarmDefinitions();
 
 }  // namespace VkAlarm

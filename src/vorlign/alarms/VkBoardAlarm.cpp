@@ -1,20 +1,11 @@
 #include "vorlign/alarms/VkBoardAlarm.h"
 
-#include <mutex>
 #include <utility>
 
 #include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkAlarm {
-
-namespace {
-
-std::unique_lock<platform::CriticalSection> Guard() {
-  return std::unique_lock<platform::CriticalSection>(CVkAlarmDataManager::GetInstance()->GetLock());
-}
-
-}  // namespace
 
 CVkBoardAlarm::CVkBoardAlarm(std::string boardId) : boardId_(std::move(boardId)) {}
 
@@ -38,7 +29,7 @@ CVkAlarmData* CVkBoardAlarm::GetAlarmData(const std::string& wenName) const {
 
 CVkAlarmData* CVkBoardAlarm::AddAlarmData(const std::string& wenName) {
   VK_TRY
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     if (CVkAlarmData* found = GetAlarmData(wenName)) return found;
     definitions_.push_back(std::make_unique<CVkAlarmData>(wenName));
     return definitions_.back().get();
@@ -48,14 +39,14 @@ CVkAlarmData* CVkBoardAlarm::AddAlarmData(const std::string& wenName) {
 void CVkBoardAlarm::AppendAlarmData(std::unique_ptr<CVkAlarmData> data) {
   VK_TRY
     if (!data) return;
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     definitions_.push_back(std::move(data));
   VK_CATCH_VOID("CVkBoardAlarm::AppendAlarmData()")
 }
 
 void CVkBoardAlarm::ClearAlarmData() {
   VK_TRY
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     definitions_.clear();
   VK_CATCH_VOID("CVkBoardAlarm::ClearAlarmData()")
 }

@@ -1,20 +1,11 @@
 #include "vorlign/alarms/VkFrameAlarm.h"
 
-#include <mutex>
 #include <utility>
 
 #include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkAlarm {
-
-namespace {
-
-std::unique_lock<platform::CriticalSection> Guard() {
-  return std::unique_lock<platform::CriticalSection>(CVkAlarmDataManager::GetInstance()->GetLock());
-}
-
-}  // namespace
 
 CVkFrameAlarm::CVkFrameAlarm(std::string frameId) : frameId_(std::move(frameId)) {}
 
@@ -38,7 +29,7 @@ CVkBoardAlarm* CVkFrameAlarm::GetBoardAlarm(const std::string& boardId) const {
 
 CVkBoardAlarm* CVkFrameAlarm::AddBoardAlarm(const std::string& boardId) {
   VK_TRY
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     if (CVkBoardAlarm* found = GetBoardAlarm(boardId)) return found;
     boards_.push_back(std::make_unique<CVkBoardAlarm>(boardId));
     return boards_.back().get();
@@ -48,14 +39,14 @@ CVkBoardAlarm* CVkFrameAlarm::AddBoardAlarm(const std::string& boardId) {
 void CVkFrameAlarm::AppendBoardAlarm(std::unique_ptr<CVkBoardAlarm> board) {
   VK_TRY
     if (!board) return;
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     boards_.push_back(std::move(board));
   VK_CATCH_VOID("CVkFrameAlarm::AppendBoardAlarm()")
 }
 
 void CVkFrameAlarm::DeleteBoardAlarm(const std::string& boardId) {
   VK_TRY
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     for (auto it = boards_.begin(); it != boards_.end(); ++it) {
       if ((*it)->GetBoardID() == boardId) {
         boards_.erase(it);
@@ -67,7 +58,7 @@ void CVkFrameAlarm::DeleteBoardAlarm(const std::string& boardId) {
 
 void CVkFrameAlarm::ClearBoardAlarm() {
   VK_TRY
-    auto lock = Guard();
+    auto lock = LockAlarmDefinitions();
     boards_.clear();
   VK_CATCH_VOID("CVkFrameAlarm::ClearBoardAlarm()")
 }
