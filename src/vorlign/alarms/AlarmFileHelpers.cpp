@@ -1,26 +1,8 @@
 #include "vorlign/alarms/AlarmFileHelpers.h"
 
-#include <limits>
-
 #include "vorlign/core/VkDataLoader.h"
 
 namespace VkAlarm {
-
-int32_t ReadAlarmNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > kLimit) value = kLimit;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
 
 pugi::xml_node StartAlarmDocument(CVkDataLoader& loader, const char* rootName) {
   pugi::xml_document& doc = loader.Document();

@@ -1,20 +1,13 @@
 #pragma once
-// What the alarm files share: numbers read as the files store them, and the
-// layout of the XML documents the alarm writers produce (declaration with
-// encoding "utf-8", then only the text nodes the writer adds itself).
-#include <cstdint>
+// The layout the alarm XML writers share: a declaration with encoding
+// "utf-8", then only the text nodes the writer adds itself.
 #include <filesystem>
-#include <string_view>
 
 #include <pugixml.hpp>
 
 class CVkDataLoader;
 
 namespace VkAlarm {
-
-// The leading decimal integer of a text (blanks, then an optional sign and
-// digits); 0 when there is none; clamped to 32 bits.
-int32_t ReadAlarmNumber(std::string_view text);
 
 // Empties the loader's document, adds the declaration and the root element
 // and returns the root.

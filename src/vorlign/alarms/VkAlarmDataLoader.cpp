@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Text.h"
 #include "vorlign/alarms/AlarmFileHelpers.h"
 #include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/core/LogFile.h"
@@ -50,7 +51,7 @@ void CVkAlarmDataLoader::LoadBoard(const pugi::xml_node& boardNode, CVkBoardAlar
       const std::string wenName = GetAttribute(define, "WenName");
       if (wenName.empty()) continue;
       auto data = std::make_unique<CVkAlarmData>(wenName);
-      data->SetType(ReadAlarmNumber(GetAttribute(define, "Type")));
+      data->SetType(platform::ReadInt(GetAttribute(define, "Type")));
       data->SetOperator(GetAttribute(define, "Operator"));
       data->SetValue(GetAttribute(define, "Value"));
       data->SetMessage(GetAttribute(define, "Message"));

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/Paths.h"
-#include "vorlign/alarms/AlarmFileHelpers.h"
+#include "platform/Text.h"
 #include "vorlign/core/SharedConstants.h"
 #include "vorlign/core/VkException.h"
 
@@ -195,7 +195,7 @@ CVkAlarmLogDataLoader::~CVkAlarmLogDataLoader() = default;
 int32_t CVkAlarmLogDataLoader::GetAlarmLogIndex(std::string_view line) {
   const size_t at = line.find(kSeparator);
   if (at == std::string_view::npos) return 0;
-  return ReadAlarmNumber(line.substr(0, at));
+  return platform::ReadInt(line.substr(0, at));
 }
 
 std::string CVkAlarmLogDataLoader::CleanAlarmLogText(std::string_view text) {
@@ -242,9 +242,9 @@ void CVkAlarmLogDataLoader::ReadAlarmLogData(std::string_view line, CVkAlarmLogD
     }
     if (complete) fields[10] = line.substr(from);
 
-    record.SetIndex(ReadAlarmNumber(fields[0]));
-    record.SetAlarmCode(ReadAlarmNumber(fields[1]));
-    record.SetAlarmType(ReadAlarmNumber(fields[2]));
+    record.SetIndex(platform::ReadInt(fields[0]));
+    record.SetAlarmCode(platform::ReadInt(fields[1]));
+    record.SetAlarmType(platform::ReadInt(fields[2]));
     CVkDateTime raised;
     ReadAlarmLogTime(fields[3], raised);
     record.SetRaisedTime(raised);
@@ -257,8 +257,8 @@ void CVkAlarmLogDataLoader::ReadAlarmLogData(std::string_view line, CVkAlarmLogD
       ReadAlarmLogTime(fields[8], fixedTime);
       record.SetFixedTime(fixedTime);
     }
-    record.SetAcknowledged(ReadAlarmNumber(fields[9]) == 1 ? 1 : 0);
-    record.SetFixed(ReadAlarmNumber(fields[10]) == 1 ? 1 : 0);
+    record.SetAcknowledged(platform::ReadInt(fields[9]) == 1 ? 1 : 0);
+    record.SetFixed(platform::ReadInt(fields[10]) == 1 ? 1 : 0);
   VK_CATCH_VOID("CVkAlarmLogDataLoader::ReadAlarmLogData()")
 }
 
@@ -266,7 +266,7 @@ bool CVkAlarmLogDataLoader::ReadAlarmLogTime(std::string_view text, CVkDateTime&
   // Each piece counts only when it starts with a digit.
   auto piece = [&](size_t at, size_t length) {
     if (at >= text.size() || text[at] < '0' || text[at] > '9') return 0;
-    return static_cast<int>(ReadAlarmNumber(text.substr(at, length)));
+    return static_cast<int>(platform::ReadInt(text.substr(at, length)));
   };
   return time.SetDateTime(piece(0, 4), piece(4, 2), piece(6, 2), piece(8, 2), piece(10, 2), piece(12, 2));
 }

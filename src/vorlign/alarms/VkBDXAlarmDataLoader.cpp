@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Text.h"
 #include "vorlign/alarms/AlarmFileHelpers.h"
 #include "vorlign/alarms/VkBoardBDXAlarm.h"
 #include "vorlign/core/LogFile.h"
@@ -30,7 +31,7 @@ bool CVkBDXAlarmDataLoader::LoadBDF(const std::filesystem::path& path, CVkBoardB
       if (wenName.empty()) continue;
       auto data = std::make_unique<CVkBDXAlarmData>(wenName);
       data->SetParameter(GetAttribute(detail, "Parameter"));
-      data->SetType(ReadAlarmNumber(GetAttribute(detail, "Type")));
+      data->SetType(platform::ReadInt(GetAttribute(detail, "Type")));
       data->SetOperator(GetAttribute(detail, "Operator"));
       data->SetValue(GetAttribute(detail, "Value"));
       data->SetMessage(GetAttribute(detail, "Message"));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Text.h"
 #include "vorlign/alarms/AlarmFileHelpers.h"
 #include "vorlign/alarms/VkSystemAlarmContainer.h"
 #include "vorlign/core/LogFile.h"
@@ -37,9 +38,9 @@ bool CVkSystemAlarmDataLoader::LoadAlarm(const std::filesystem::path& path, CVkS
 
 void CVkSystemAlarmDataLoader::LoadAlarm(const pugi::xml_node& alarmNode, CVkSystemAlarmData& data) {
   VK_TRY
-    data.SetAlarmNumber(ReadAlarmNumber(GetAttribute(alarmNode, "ID")));
+    data.SetAlarmNumber(platform::ReadInt(GetAttribute(alarmNode, "ID")));
     data.SetAlarmName(GetAttribute(alarmNode, "Name"));
-    data.SetAlarmType(ReadAlarmNumber(GetAttribute(alarmNode, "Type")));
+    data.SetAlarmType(platform::ReadInt(GetAttribute(alarmNode, "Type")));
     data.SetScope(GetAttribute(alarmNode, "Scope"));
   VK_CATCH_VOID("CVkSystemAlarmDataLoader::LoadAlarm()")
 }
