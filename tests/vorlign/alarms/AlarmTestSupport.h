@@ -16,6 +16,13 @@ inline std::string LogText() {
 
 inline bool LogHas(const std::string& text) { return LogText().find(text) != std::string::npos; }
 
+// A file a reader cannot use, and whether the reader logs it.
+struct UnreadableFile {
+  const char* name;
+  const char* content;  // null: no file
+  bool logged;
+};
+
 // Holds the time the alarm code reads as "now" until destroyed.
 class FixedClock {
  public:

@@ -113,17 +113,12 @@ TEST_F(BDXAlarms, ATypeWithoutAlarmsIsReadAgainAtEveryRequest) {
 }
 
 TEST_F(BDXAlarms, UnreadableFilesFailWithALogLineAndLeaveThePointer) {
-  struct Case {
-    const char* name;
-    const char* content;  // null: no file
-    bool logged;
-  };
-  const Case cases[] = {
+  const alarmtest::UnreadableFile cases[] = {
       {"missing", nullptr, true},
       {"not well-formed", "<Card><Alarms>", true},
       {"other root", "<Board><Alarms><Alarm><AlarmDetail WenName=\"T\"/></Alarm></Alarms></Board>", false},
   };
-  for (const Case& c : cases) {
+  for (const alarmtest::UnreadableFile& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string type = std::string("T_") + std::to_string(&c - cases);
     if (c.content) vktest::WriteAll(File(type), c.content);

@@ -119,17 +119,12 @@ TEST_F(SystemAlarms, ACodeOutsideTheTableKeepsThePreviousPosition) {
 }
 
 TEST_F(SystemAlarms, FilesThatCannotBeReadLeaveEveryTypeAtZero) {
-  struct Case {
-    const char* name;
-    const char* content;  // null: no file
-    bool logged;
-  };
-  const Case cases[] = {
+  const alarmtest::UnreadableFile cases[] = {
       {"missing", nullptr, true},
       {"not well-formed", "<SystemAlarms><Alarm ID=\"100009\" Type=\"3\">", true},
       {"other root", "<Alarms><Alarm ID=\"100009\" Type=\"3\"/></Alarms>", false},
   };
-  for (const Case& c : cases) {
+  for (const alarmtest::UnreadableFile& c : cases) {
     SCOPED_TRACE(c.name);
     CVkSystemAlarmDataManager catalogue;
     const std::filesystem::path file = dir_ / (std::string("s") + std::to_string(&c - cases) + ".xml");
