@@ -23,6 +23,8 @@
 #include "platform/usb/UsbHotPlug.h"
 #include "vkdialog/ModalSeam.h"
 #include "vkshared/messages.h"
+#include "vorlign/alarms/VkAlarmDataManager.h"
+#include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
@@ -173,6 +175,12 @@ void CMainFrame::LoadData() {
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     bool noDeviceLoad = options_.noDeviceLoad ? options_.noDeviceLoad() : ws->HasNoDeviceLoadArgument();
     (void)noDeviceLoad;  // the device database is loaded unless "/n" or IgnoreDeviceXML 1
+    VkAlarm::CVkAlarmDataManager* alarms = VkAlarm::CVkAlarmDataManager::GetInstance();
+    alarms->SetFilePath(ws->GetAlarmDefinePath());
+    alarms->LoadAlarmDefine();
+    VkAlarm::CVkSystemAlarmDataManager* events = VkAlarm::CVkSystemAlarmDataManager::GetInstance();
+    events->SetFilePath(ws->GetSystemAlarmPath());
+    events->LoadSysAlarmDefine();
     NetworkCfg::CVkSubnetManager* subnets = NetworkCfg::CVkSubnetManager::GetInstance();
     subnets->SetFilePath(ws->GetSubnetPath());
     subnets->Init();

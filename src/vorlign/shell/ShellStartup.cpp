@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "corvane/TextBitmap.h"
+#include "vorlign/alarms/VkSystemAlarmEventHook.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/registry/VkDBHarnwell.h"
@@ -21,6 +22,7 @@ struct Installed {
   std::unique_ptr<CShellUiServices> ui;
   std::unique_ptr<CShellUiExecutor> executor;
   std::unique_ptr<CShellMainFrameOperations> operations;
+  std::unique_ptr<VkAlarm::CVkSystemAlarmEventHook> events;
 };
 
 Installed& State() {
@@ -55,8 +57,12 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.ui = s.ui.get();
   hooks.uiExecutor = s.executor.get();
   hooks.mainFrame = s.operations.get();
-  // Description panes, the alarm pane and their dialogs install theirs with
-  // their windows; until then the headless defaults answer.
+  // Event types and texts from the system-alarm catalogue; the alarm pane
+  // gives its window when it exists.
+  s.events = std::make_unique<VkAlarm::CVkSystemAlarmEventHook>();
+  hooks.discoveryAlarms = s.events.get();
+  // Description panes and the device dialogs install theirs with their
+  // windows; until then the headless defaults answer.
   hooks.textBitmaps = corvane::MakeQtTextBitmapRenderer();
   hooks.announceSink = true;  // before the P2 discovery first sends
   hooks.authority = [] { return static_cast<IVkAuthority*>(CVkAuthority::GetInstance()); };
@@ -71,6 +77,7 @@ void UninstallShellServices(CMainFrame& frame) {
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == frame.GetSafeHwnd()) CVkWorkSpace::GetInstance()->SetMainFrame(0);
   RemoveProgramHooks();
   s.operations.reset();
+  s.events.reset();
   s.executor.reset();
   s.ui.reset();
   s.frame = nullptr;
