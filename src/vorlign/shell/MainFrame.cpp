@@ -173,8 +173,6 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::LoadData() {
   VK_TRY
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
-    bool noDeviceLoad = options_.noDeviceLoad ? options_.noDeviceLoad() : ws->HasNoDeviceLoadArgument();
-    (void)noDeviceLoad;  // the device database is loaded unless "/n" or IgnoreDeviceXML 1
     VkAlarm::CVkAlarmDataManager* alarms = VkAlarm::CVkAlarmDataManager::GetInstance();
     alarms->SetFilePath(ws->GetAlarmDefinePath());
     alarms->LoadAlarmDefine();
@@ -587,8 +585,6 @@ platform::LRESULT CMainFrame::OnCurDeviceChange() {
   VK_TRY
     std::vector<uint32_t> added;
     std::vector<uint32_t> removed;
-    (void)added;
-    (void)removed;
     auto* usb = dynamic_cast<VkDiscovery::IVkUsbPortDiscovery*>(Discovery()->GetWenPSerialPortDiscovery());
     CVkDeviceList devices = CVkDBHarnwell::GetInstance()->GetLiveDeviceList();
     for (uint32_t n : added) {

@@ -53,7 +53,6 @@ struct CMainFrameOptions {
   int logoutTimerMs = 10000;         // timer 1
   int discoveryTimerMs = -1;         // timer 2; -1: the period of discovery kind 1
   int p2DiscoveryTimerMs = -1;       // timer 3; -1: the period of discovery kind 3
-  std::function<bool()> noDeviceLoad;  // "/n" on the command line
   VkDiscovery::CVkDiscoveryManager* discovery = nullptr;  // the program's unless set
   std::unique_ptr<platform::usb::IHotPlugSource> hotPlug;  // libusb unless set
   std::string closingPicture;        // "quit.jpg" beside the program unless set

@@ -189,7 +189,6 @@ struct FrameRig {
     auto plug = std::make_unique<ScriptedHotPlug>(hotPlugAvailable);
     hotPlug = plug.get();
     options.hotPlug = std::move(plug);
-    options.noDeviceLoad = [] { return false; };
   }
   ~FrameRig() { frame.reset(); }
   // Builds the frame and its window content; 0 on success.
