@@ -58,7 +58,6 @@ inline constexpr uint32_t UM_SET_PROGRESS_POS = 0x40A;      // wParam position
 inline constexpr uint32_t UM_SET_PROGRESS_VISIBLE = 0x40B;  // wParam 1 show, 0 hide
 inline constexpr uint32_t UM_ALARM_NOTIFIED = 0x472;        // payload DeviceRef
 inline constexpr uint32_t UM_REMOVE_DEVICE = 0x473;         // payload DeviceRef; no sender in the program
-inline constexpr uint32_t UM_REFRESH = 0x7E8;               // payload ParameterPairNotice (also to the alarm pane)
 inline constexpr uint32_t UM_DEVICE_VIEW_OPENED = 0x7EA;    // payload DeviceRef
 inline constexpr uint32_t UM_DEVICE_VIEW_CLOSED = 0x7EB;    // payload DeviceRef
 inline constexpr uint32_t UM_SET_ALARM_STATUS = 0x807;      // payload DeviceRef (also to the device view pane)
@@ -72,9 +71,8 @@ inline constexpr uint32_t WM_DEVICECHANGE = 0x0219;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 
 // --- shell: device view pane ---------------------------------------------------
-inline constexpr uint32_t UM_RECEIVE_PARA = 0x7E9;     // payload ParameterPairNotice
 inline constexpr uint32_t UM_DEVICE_CHANGED = 0x7EC;   // payload DeviceRef
-inline constexpr uint32_t UM_DEVICE_SET_PARA = 0x7ED;  // payload ParameterPairNotice
+inline constexpr uint32_t UM_DEVICE_SET_PARA = 0x7ED;  // payload WenParaNotice
 
 // --- alarm pane (continued) -----------------------------------------------------
 inline constexpr uint32_t UM_DEVICE_BLOCKED = 0x7EF;              // sent; payload DeviceRef (event 200003)

@@ -64,14 +64,6 @@ struct DeviceRef {
   CVkDevicePtr device;
 };
 
-// Payload of UM_REFRESH, UM_RECEIVE_PARA and UM_DEVICE_SET_PARA: a device and
-// one parameter's name and value.
-struct ParameterPairNotice {
-  CVkDevicePtr device;
-  std::string name;
-  std::string value;
-};
-
 // Posts msg to target with the device in the payload; wParam carries the
 // device's address for matching only. False when the target does not exist.
 bool PostDeviceMessage(platform::HWND target, uint32_t msg, const CVkDevicePtr& device, platform::LPARAM lParam = 0);

@@ -33,6 +33,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
+#include "vorlign/devices/VkWenPDevice.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/InputIdleWatcher.h"
 #include "vorlign/shell/ShellStartup.h"
@@ -556,7 +557,7 @@ platform::LRESULT CMainFrame::OnStandbyConfigInvalid(platform::Message&) {
 
 platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
   // Without a device the parameter pair is freed with the message.
-  const ParameterPairNotice* pair = m.PayloadAs<ParameterPairNotice>();
+  const WenParaNotice* pair = m.PayloadAs<WenParaNotice>();
   if (!pair || !pair->device) return E_FAIL;
   return 0;
 }

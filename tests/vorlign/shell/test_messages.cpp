@@ -13,6 +13,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkshared/messages.h"
 #include "vorlign/devices/VkP2Controller.h"
+#include "vorlign/devices/VkWenPDevice.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
 namespace {
@@ -69,7 +70,7 @@ class TestMessages : public QObject {
                       "An invalid configuration prevents the standby controller from becoming active. ";
          }},
         {"refresh without device", vkmsg::UM_REFRESH, 0,
-         [] { return platform::MakePayload(ParameterPairNotice{nullptr, "0x1001", "5"}); }, kFail, nullptr},
+         [] { return platform::MakePayload(WenParaNotice{nullptr, "0x1001", "5"}); }, kFail, nullptr},
         {"P2 refresh without device", vkmsg::UM_P2_REFRESH, 0,
          [] { return platform::MakePayload(P2RefreshNotice{nullptr, 3, 1, 2}); }, kFail, nullptr},
         {"P2 refresh without record", vkmsg::UM_P2_REFRESH, 0, nullptr, kFail, nullptr},
@@ -94,14 +95,14 @@ class TestMessages : public QObject {
     const platform::HWND hwnd = rig.frame->GetSafeHwnd();
     for (int i = 0; i < 3; ++i) {
       QVERIFY(platform::PostMessage(hwnd, vkmsg::UM_REFRESH, 0, 0,
-                                    platform::MakePayload(ParameterPairNotice{nullptr, "Alias", std::string(64, 'x')})));
+                                    platform::MakePayload(WenParaNotice{nullptr, "Alias", std::string(64, 'x')})));
       QVERIFY(platform::PostMessage(hwnd, vkmsg::UM_P2_REFRESH, 0, 0,
                                     platform::MakePayload(P2RefreshNotice{nullptr, 1, 2, 3})));
     }
     QCoreApplication::processEvents();
     // And those still queued when the frame goes are freed with it.
     QVERIFY(platform::PostMessage(hwnd, vkmsg::UM_REFRESH, 0, 0,
-                                  platform::MakePayload(ParameterPairNotice{nullptr, "a", "b"})));
+                                  platform::MakePayload(WenParaNotice{nullptr, "a", "b"})));
     rig.frame.reset();
     QVERIFY(!platform::PostMessage(hwnd, vkmsg::UM_REFRESH, 0, 0, nullptr));
     QCoreApplication::processEvents();
