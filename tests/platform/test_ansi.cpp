@@ -67,3 +67,30 @@ TEST(Ansi, ReadFieldStopsAtNulOrWidth) {
   EXPECT_EQ(ansi::ReadField(full, sizeof(full)), "\xC3\xA4" "bc");
   EXPECT_EQ(ansi::ReadField(full, 0), "");
 }
+
+// In a double-byte code page a field never ends in half a character.
+TEST(Ansi, FillFieldKeepsWholeCharactersOfAMultiByteCodePage) {
+  ASSERT_TRUE(ansi::SetCodePage("GBK"));
+  struct Case {
+    const char* text;
+    size_t width;
+    bool nul;
+    std::string expected;
+  };
+  // U+4E2D U+6587 are D6D0 and CEC4 in GBK.
+  const Case cases[] = {
+      {"\xE4\xB8\xAD\xE6\x96\x87", 3, false, std::string("\xD6\xD0\0", 3)},
+      {"\xE4\xB8\xAD\xE6\x96\x87", 4, false, "\xD6\xD0\xCE\xC4"},
+      {"A\xE4\xB8\xAD\xE6\x96\x87", 4, true, std::string("A\xD6\xD0\0", 4)},
+      {"\xE4\xB8\xAD" "AB", 3, false, "\xD6\xD0" "A"},
+      {"\xE4\xB8\xAD", 1, false, std::string(1, '\0')},
+  };
+  for (const Case& c : cases) {
+    char field[16];
+    std::memset(field, 'z', sizeof(field));
+    ansi::FillField(field, c.width, c.text, c.nul);
+    EXPECT_EQ(std::string(field, c.width), c.expected) << c.width;
+    EXPECT_EQ(field[c.width], 'z');
+  }
+  ASSERT_TRUE(ansi::SetCodePage("WINDOWS-1252"));
+}
