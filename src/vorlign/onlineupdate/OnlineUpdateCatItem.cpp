@@ -8,24 +8,25 @@ using namespace onlineupdate;
 using V = OnlineUpdateCatValues;
 using R = p2_category_data;
 
-const std::array<Attribute<V>, 1>& OnlineUpdateCatTraits::Attributes() {
-  static const std::array<Attribute<V>, 1> attrs = {
+const EntityKind<V, R, 1>& OnlineUpdateCatTraits::Kind() {
+  static const EntityKind<V, R, 1> kind = {
+      "COnlineUpdateCatItem",
+      "Category",
+      "category",
+      36 /* "Set cat" */,
+      37 /* "Del cat" */,
+      false /* its only attribute was taken from the record when the item was made */,
+      0,
+      {{{"Name", 0}, {nullptr, 0}}},
+      {0},
+      {{
       TextAttr<V>("Name", &V::name, offsetof(R, name), 8, kTakenByAll),
+      }},
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_CategoryData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Category_ByID(id) == 1; },
   };
-  return attrs;
-}
-
-const uint32_t OnlineUpdateCatTraits::kSetType = 36;  // "Set cat"
-const uint32_t OnlineUpdateCatTraits::kDelType = 37;  // "Del cat"
-
-bool OnlineUpdateCatTraits::Get(CSCCommonCfg& model, uint16_t id, Record* record) {
-  return model.Config_Get_CategoryData_ByID(id, record) == 1;
-}
-bool OnlineUpdateCatTraits::Store(CSCCommonCfg& model, Record* record) {
-  return model.Config_Set_CategoryData(record) == 1;
-}
-bool OnlineUpdateCatTraits::Delete(CSCCommonCfg& model, uint16_t id) {
-  return model.Config_Delete_Category_ByID(id) == 1;
+  return kind;
 }
 
 template class onlineupdate::EntityItem<COnlineUpdateCatItem, OnlineUpdateCatTraits>;

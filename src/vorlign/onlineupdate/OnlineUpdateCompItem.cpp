@@ -8,8 +8,18 @@ using namespace onlineupdate;
 using V = OnlineUpdateCompValues;
 using R = p2_com_component_data;
 
-const std::array<Attribute<V>, COMP_ATTR_COUNT>& OnlineUpdateCompTraits::Attributes() {
-  static const std::array<Attribute<V>, COMP_ATTR_COUNT> attrs = {
+const EntityKind<V, R, COMP_ATTR_COUNT>& OnlineUpdateCompTraits::Kind() {
+  static const EntityKind<V, R, COMP_ATTR_COUNT> kind = {
+      "COnlineUpdateCompItem",
+      "Component",
+      "component",
+      32 /* "Set component" */,
+      33 /* "Del component" */,
+      true,
+      COMP_ATTR_NICKNAME,
+      {{{"NickName", COMP_ATTR_NICKNAME}, {"Name", COMP_ATTR_NAME}}},
+      {0, 1, 2, 3, 4, 5, 6, 7, 8},
+      {{
       TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
       TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
       AddressAttr<V>("IP Address", offsetof(R, net), kTakenByAdd),
@@ -19,21 +29,12 @@ const std::array<Attribute<V>, COMP_ATTR_COUNT>& OnlineUpdateCompTraits::Attribu
       NamedIdAttr<V>("Component Type", &V::compType, &V::compTypeName, offsetof(R, compType), 4, kTakenByAdd),
       NumberAttr<V>("Strobe", &V::strobe, offsetof(R, strobe), 2, kTakenByAdd),
       TextAttr<V>("Description", &V::description, offsetof(R, description), 256, kTakenByAdd),
+      }},
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_Component_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_ComponentData(record) == 0; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Component(id) == 1; },
   };
-  return attrs;
-}
-
-const uint32_t OnlineUpdateCompTraits::kSetType = 32;  // "Set component"
-const uint32_t OnlineUpdateCompTraits::kDelType = 33;  // "Del component"
-
-bool OnlineUpdateCompTraits::Get(CSCCommonCfg& model, uint16_t id, Record* record) {
-  return model.Config_Get_Component_ByID(id, record) == 1;
-}
-bool OnlineUpdateCompTraits::Store(CSCCommonCfg& model, Record* record) {
-  return model.Config_Set_ComponentData(record) == 0;
-}
-bool OnlineUpdateCompTraits::Delete(CSCCommonCfg& model, uint16_t id) {
-  return model.Config_Delete_Component(id) == 1;
+  return kind;
 }
 
 template class onlineupdate::EntityItem<COnlineUpdateCompItem, OnlineUpdateCompTraits>;

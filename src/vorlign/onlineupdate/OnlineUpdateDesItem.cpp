@@ -3,18 +3,15 @@
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
+using R = p2_com_destination_data;
 
-const std::array<Attribute<OnlineUpdateSrcDesValues>, kSrcDesAttributes>& OnlineUpdateDesTraits::Attributes() {
-  return SrcDesAttributes<p2_com_destination_data>();
+const EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes>& OnlineUpdateDesTraits::Kind() {
+  static const auto kind = SrcDesKind<R>(
+      "COnlineUpdateDesItem", "Destination", "destination", 44 /* "Set dest" */, 45 /* "Del dest" */,
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_GetDestData_ById(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_DestData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Destination(id) == 1; });
+  return kind;
 }
-
-const uint32_t OnlineUpdateDesTraits::kSetType = 44;  // "Set dest"
-const uint32_t OnlineUpdateDesTraits::kDelType = 45;  // "Del dest"
-
-bool OnlineUpdateDesTraits::Get(CSCCommonCfg& model, uint16_t id, Record* record) {
-  return model.Config_GetDestData_ById(id, record) == 1;
-}
-bool OnlineUpdateDesTraits::Store(CSCCommonCfg& model, Record* record) { return model.Config_Set_DestData(record) == 1; }
-bool OnlineUpdateDesTraits::Delete(CSCCommonCfg& model, uint16_t id) { return model.Config_Delete_Destination(id) == 1; }
 
 template class onlineupdate::EntityItem<COnlineUpdateDesItem, OnlineUpdateDesTraits>;

@@ -1,19 +1,17 @@
 #pragma once
 // What every entity change item (levels, components, categories, sources,
-// destinations, reentries, tielines) does, driven by its class's traits:
-// the attribute table, the texts, the message types and the model's read,
-// store and delete operations with their own success conventions.
+// destinations, reentries, tielines) does, driven by the one record of facts
+// of its class (EntityKind): the attribute table, the texts, the message
+// types and the model's read, store and delete operations, each with its own
+// success convention folded into a truth value.
 //
-// Traits give: Values, Record, kAttributes, Attributes(), kDescriptionOrder,
-// kListed (the names of the Added and Deleted description), kIdentity (the
-// identifying attribute), kClassName, kObjectType, kEntityWord, kSetType,
-// kDelType, kReadsModelOnUpdate, Get (true when found), Store (true when
-// stored) and Delete (true when deleted).
+// Traits give Values, Record, kAttributes and Kind().
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "vkshared/OnlineUpdateItemLayouts.h"
 #include "vorlign/onlineupdate/OnlineUpdateAttribute.h"
@@ -24,6 +22,25 @@ class CSCCommonCfg;
 namespace onlineupdate {
 
 inline constexpr size_t kNotCarried = static_cast<size_t>(-1);
+
+template <class Values, class Record, size_t N>
+struct EntityKind {
+  const char* className;
+  const char* objectType;  // the "Object Type" column
+  const char* entityWord;  // the operation text's entity
+  uint32_t setType;        // P2 message of Added and Updated items
+  uint32_t delType;        // P2 message of Deleted items
+  bool readsModelOnUpdate;
+  size_t identity;  // the identifying attribute
+  // The names after the id in the Added and Deleted description; a null
+  // label ends the list.
+  std::array<std::pair<const char*, size_t>, 2> listed;
+  std::array<size_t, N> descriptionOrder;
+  std::array<Attribute<Values>, N> attributes;
+  bool (*get)(CSCCommonCfg& model, uint16_t id, Record* out);  // found
+  bool (*store)(CSCCommonCfg& model, Record* record);          // stored
+  bool (*remove)(CSCCommonCfg& model, uint16_t id);            // deleted
+};
 
 template <class Final, class Traits>
 class EntityItem : public COnlineUpdateItem,
@@ -64,6 +81,12 @@ class EntityItem : public COnlineUpdateItem,
 
  private:
   void Init(int32_t operation, const Record* record, uint8_t taken);
+  // Undo (revert) or redo (apply) in the pair's model.
+  bool Revise(CVkHASystemcontroller* controller, bool undo, const char* method);
+  // The record from the id and the new values an Added item was made with.
+  bool Rebuild(CSCCommonCfg& model) const;
+  // The stored record with the changed attributes set to the values.
+  bool Rewrite(CSCCommonCfg& model, const Values& values) const;
   std::string Shown(const Attr& a, const Values& v) const;
 };
 

@@ -123,10 +123,6 @@ void WritePayload(uint8_t* field, const Attribute<V>& a, V& v) {
   }
 }
 
-inline std::shared_ptr<CSCCommonCfg> ModelOf(CVkHASystemcontroller* controller) {
-  return controller ? controller->GetConfiguration() : nullptr;
-}
-
 }  // namespace detail
 
 template <class Final, class Traits>
@@ -143,12 +139,12 @@ COnlineUpdateItem* EntityItem<Final, Traits>::CopyFrom(const COnlineUpdateItem* 
 
 template <class Final, class Traits>
 std::string EntityItem<Final, Traits>::GetObjectType() const {
-  return Traits::kObjectType;
+  return Traits::Kind().objectType;
 }
 
 template <class Final, class Traits>
 std::string EntityItem<Final, Traits>::AttributeLabel(size_t attribute) const {
-  return Traits::Attributes()[attribute].label;
+  return Traits::Kind().attributes[attribute].label;
 }
 
 template <class Final, class Traits>
@@ -172,16 +168,16 @@ std::string EntityItem<Final, Traits>::Shown(const Attr& a, const Values& v) con
 
 template <class Final, class Traits>
 std::string EntityItem<Final, Traits>::GetDescription() const {
-  const auto& attrs = Traits::Attributes();
+  const auto& attrs = Traits::Kind().attributes;
   if (operation_ == ONLINE_UPDATE_ADDED || operation_ == ONLINE_UPDATE_DELETED) {
     std::string text = "ID: " + std::to_string(this->id);
-    for (const auto& [label, attribute] : Traits::kListed)
-      text += std::string(", ") + label + ": " + Shown(attrs[attribute], this->newValues);
+    for (const auto& [label, attribute] : Traits::Kind().listed)
+      if (label) text += std::string(", ") + label + ": " + Shown(attrs[attribute], this->newValues);
     return text + ".";
   }
   if (operation_ != ONLINE_UPDATE_UPDATED) return {};
   std::string text = "Updated the following attributes:";
-  for (size_t i : Traits::kDescriptionOrder) {
+  for (size_t i : Traits::Kind().descriptionOrder) {
     if (!this->changed[i]) continue;
     text += "   " + AttributeLabel(i) + "( " + Shown(attrs[i], this->oldValues) + " --> " +
             Shown(attrs[i], this->newValues) + " )";
@@ -194,10 +190,10 @@ std::string EntityItem<Final, Traits>::GetOperationText() const {
   static constexpr const char* kWords[] = {"Added ", "Deleted ", "Updated "};
   if (operation_ < ONLINE_UPDATE_ADDED || operation_ > ONLINE_UPDATE_UPDATED) return {};
   // An Updated item that renamed its entity is shown by the old name.
-  const bool renamed = operation_ == ONLINE_UPDATE_UPDATED && this->changed[Traits::kIdentity];
+  const bool renamed = operation_ == ONLINE_UPDATE_UPDATED && this->changed[Traits::Kind().identity];
   const Values& v = renamed ? this->oldValues : this->newValues;
-  return std::string(kWords[operation_]) + Traits::kEntityWord + " \"" +
-         Shown(Traits::Attributes()[Traits::kIdentity], v) + "\"";
+  return std::string(kWords[operation_]) + Traits::Kind().entityWord + " \"" +
+         Shown(Traits::Kind().attributes[Traits::Kind().identity], v) + "\"";
 }
 
 template <class Final, class Traits>
@@ -217,17 +213,17 @@ int EntityItem<Final, Traits>::CompareWith(const COnlineUpdateItem* item) const 
 
 template <class Final, class Traits>
 size_t EntityItem<Final, Traits>::PayloadOffset(size_t attribute, int32_t) const {
-  return Traits::Attributes()[attribute].offset;
+  return Traits::Kind().attributes[attribute].offset;
 }
 
 template <class Final, class Traits>
 void EntityItem<Final, Traits>::BuildPayload(CSCCommonCfg& model, int32_t version, P2Message& message) {
   platform::PutBE16(message.Payload(), static_cast<uint16_t>(this->id));
   if (operation_ == ONLINE_UPDATE_DELETED) return;  // the id alone
-  const auto& attrs = Traits::Attributes();
-  if (operation_ == ONLINE_UPDATE_UPDATED && Traits::kReadsModelOnUpdate) {
+  const auto& attrs = Traits::Kind().attributes;
+  if (operation_ == ONLINE_UPDATE_UPDATED && Traits::Kind().readsModelOnUpdate) {
     Record record{};
-    if (Traits::Get(model, static_cast<uint16_t>(this->id), &record)) {
+    if (Traits::Kind().get(model, static_cast<uint16_t>(this->id), &record)) {
       for (size_t i = 0; i < Traits::kAttributes; ++i)
         if (!this->changed[i]) detail::ReadRecord(this->newValues, attrs[i], reinterpret_cast<const uint8_t*>(&record));
     }
@@ -247,79 +243,62 @@ bool EntityItem<Final, Traits>::SendUpdate(CVkHASystemcontroller* controller) {
     const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
     if (!model) return false;
     const bool deleted = operation_ == ONLINE_UPDATE_DELETED;
-    auto message = P2Message::Create(deleted ? Traits::kDelType : Traits::kSetType, sizeof(Record));
+    auto message = P2Message::Create(deleted ? Traits::Kind().delType : Traits::Kind().setType, sizeof(Record));
     if (!message) return false;
     BuildPayload(*model, controller->GetConfigureVersion(), *message);
     return Send(*controller, std::move(message));
-  VK_CATCH_RETURN(std::string(Traits::kClassName) + "::SendUpdate()", false)
+  VK_CATCH_RETURN(std::string(Traits::Kind().className) + "::SendUpdate()", false)
+}
+
+template <class Final, class Traits>
+bool EntityItem<Final, Traits>::Rebuild(CSCCommonCfg& model) const {
+  const auto& attrs = Traits::Kind().attributes;
+  Record record{};
+  record.id = static_cast<uint16_t>(this->id);
+  for (size_t i = 0; i < Traits::kAttributes; ++i)
+    if (attrs[i].taken & kTakenByAdd) detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
+  return Traits::Kind().store(model, &record);
+}
+
+template <class Final, class Traits>
+bool EntityItem<Final, Traits>::Rewrite(CSCCommonCfg& model, const Values& values) const {
+  const auto& attrs = Traits::Kind().attributes;
+  Record record{};
+  if (!Traits::Kind().get(model, static_cast<uint16_t>(this->id), &record)) return false;
+  for (size_t i = 0; i < Traits::kAttributes; ++i)
+    if (this->changed[i]) detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], values);
+  return Traits::Kind().store(model, &record);
+}
+
+template <class Final, class Traits>
+bool EntityItem<Final, Traits>::Revise(CVkHASystemcontroller* controller, bool undo, const char* method) {
+  VK_TRY
+    if (!controller) return false;
+    const bool known = operation_ >= ONLINE_UPDATE_ADDED && operation_ <= ONLINE_UPDATE_UPDATED;
+    if (!known) return true;
+    // Held for the call: a model replaced meanwhile lives until it ends.
+    const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
+    if (!model) return false;
+    const uint16_t key = static_cast<uint16_t>(this->id);
+    switch (operation_) {
+      case ONLINE_UPDATE_ADDED:
+        return undo ? Traits::Kind().remove(*model, key) : Rebuild(*model);
+      case ONLINE_UPDATE_DELETED:
+        return undo ? Rebuild(*model) : Traits::Kind().remove(*model, key);
+      default:
+        return Rewrite(*model, undo ? this->oldValues : this->newValues);
+    }
+  VK_CATCH_RETURN(std::string(Traits::Kind().className) + method, false)
 }
 
 template <class Final, class Traits>
 bool EntityItem<Final, Traits>::UndoUpdate(CVkHASystemcontroller* controller) {
-  VK_TRY
-    if (!controller) return false;
-    const auto& attrs = Traits::Attributes();
-    const uint16_t key = static_cast<uint16_t>(this->id);
-    switch (operation_) {
-      case ONLINE_UPDATE_ADDED: {
-        const auto model = detail::ModelOf(controller);
-        return model && Traits::Delete(*model, key);
-      }
-      case ONLINE_UPDATE_UPDATED: {
-        const auto model = detail::ModelOf(controller);
-        Record record{};
-        if (!model || !Traits::Get(*model, key, &record)) return false;
-        for (size_t i = 0; i < Traits::kAttributes; ++i)
-          if (this->changed[i]) detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->oldValues);
-        return Traits::Store(*model, &record);
-      }
-      case ONLINE_UPDATE_DELETED: {
-        const auto model = detail::ModelOf(controller);
-        Record record{};
-        record.id = key;
-        for (size_t i = 0; i < Traits::kAttributes; ++i)
-          if (attrs[i].taken & kTakenByAdd)
-            detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
-        return model && Traits::Store(*model, &record);
-      }
-      default:
-        return true;
-    }
-  VK_CATCH_RETURN(std::string(Traits::kClassName) + "::UndoUpdate()", false)
+  return Revise(controller, true, "::UndoUpdate()");
 }
 
 template <class Final, class Traits>
 bool EntityItem<Final, Traits>::RedoUpdate(CVkHASystemcontroller* controller) {
-  VK_TRY
-    if (!controller) return false;
-    const auto& attrs = Traits::Attributes();
-    const uint16_t key = static_cast<uint16_t>(this->id);
-    switch (operation_) {
-      case ONLINE_UPDATE_ADDED: {
-        const auto model = detail::ModelOf(controller);
-        Record record{};
-        record.id = key;
-        for (size_t i = 0; i < Traits::kAttributes; ++i)
-          if (attrs[i].taken & kTakenByAdd)
-            detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
-        return model && Traits::Store(*model, &record);
-      }
-      case ONLINE_UPDATE_UPDATED: {
-        const auto model = detail::ModelOf(controller);
-        Record record{};
-        if (!model || !Traits::Get(*model, key, &record)) return false;
-        for (size_t i = 0; i < Traits::kAttributes; ++i)
-          if (this->changed[i]) detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
-        return Traits::Store(*model, &record);
-      }
-      case ONLINE_UPDATE_DELETED: {
-        const auto model = detail::ModelOf(controller);
-        return model && Traits::Delete(*model, key);
-      }
-      default:
-        return true;
-    }
-  VK_CATCH_RETURN(std::string(Traits::kClassName) + "::RedoUpdate()", false)
+  return Revise(controller, false, "::RedoUpdate()");
 }
 
 template <class Final, class Traits>
@@ -327,7 +306,7 @@ void EntityItem<Final, Traits>::MergeFrom(const COnlineUpdateItem* item) {
   if (!IsSameClass(item)) return;
   const auto& other = static_cast<const Final&>(*item);
   if (operation_ != ONLINE_UPDATE_UPDATED || other.GetOperation() != ONLINE_UPDATE_UPDATED) return;
-  const auto& attrs = Traits::Attributes();
+  const auto& attrs = Traits::Kind().attributes;
   for (size_t i = 0; i < Traits::kAttributes; ++i) {
     Values& kept = this->changed[i] ? this->oldValues : this->newValues;
     const Values& theirs = other.changed[i] ? other.oldValues : other.newValues;
@@ -340,7 +319,7 @@ void EntityItem<Final, Traits>::Init(int32_t operation, const Record* record, ui
   if (!record) return;
   operation_ = operation;
   this->id = record->id;
-  const auto& attrs = Traits::Attributes();
+  const auto& attrs = Traits::Kind().attributes;
   for (size_t i = 0; i < Traits::kAttributes; ++i)
     if (attrs[i].taken & taken)
       detail::ReadRecord(this->newValues, attrs[i], reinterpret_cast<const uint8_t*>(record));

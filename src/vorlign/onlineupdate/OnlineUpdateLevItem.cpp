@@ -9,8 +9,18 @@ using namespace onlineupdate;
 using V = OnlineUpdateLevValues;
 using R = p2_com_level_data;
 
-const std::array<Attribute<V>, 7>& OnlineUpdateLevTraits::Attributes() {
-  static const std::array<Attribute<V>, 7> attrs = {
+const EntityKind<V, R, 7>& OnlineUpdateLevTraits::Kind() {
+  static const EntityKind<V, R, 7> kind = {
+      "COnlineUpdateLevItem",
+      "Level",
+      "level",
+      28 /* "Set level" */,
+      29 /* "Del level" */,
+      true,
+      0,
+      {{{"NickName", 0}, {"Name", 1}}},
+      {0, 1, 2, 3, 4, 5, 6},
+      {{
       TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
       TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
       NumberAttr<V>("Inputs Number", &V::numInputs, offsetof(R, numInputs), 2, kTakenByAdd),
@@ -18,20 +28,13 @@ const std::array<Attribute<V>, 7>& OnlineUpdateLevTraits::Attributes() {
       NumberAttr<V>("Chop Mode", &V::chopMode, offsetof(R, chopMode), 1, kTakenByAdd, AttrKind::Flag),
       NumberAttr<V>("Port Level", &V::portLevel, offsetof(R, portLevel), 1, kTakenByAdd, AttrKind::Flag),
       TextAttr<V>("Description", &V::description, offsetof(R, description), 256, kTakenByAdd),
+      }},
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_Level_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_LevelData(record) == 0; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Level(id) == 1; },
   };
-  return attrs;
+  return kind;
 }
-
-const uint32_t OnlineUpdateLevTraits::kSetType = 28;  // "Set level"
-const uint32_t OnlineUpdateLevTraits::kDelType = 29;  // "Del level"
-
-bool OnlineUpdateLevTraits::Get(CSCCommonCfg& model, uint16_t id, Record* record) {
-  return model.Config_Get_Level_ByID(id, record) == 1;
-}
-bool OnlineUpdateLevTraits::Store(CSCCommonCfg& model, Record* record) {
-  return model.Config_Set_LevelData(record) == 0;
-}
-bool OnlineUpdateLevTraits::Delete(CSCCommonCfg& model, uint16_t id) { return model.Config_Delete_Level(id) == 1; }
 
 template class onlineupdate::EntityItem<COnlineUpdateLevItem, OnlineUpdateLevTraits>;
 

@@ -31,21 +31,32 @@ inline constexpr size_t kSrcDesNumber = 3;
 inline constexpr std::array<size_t, kSrcDesAttributes> kSrcDesDescriptionOrder = {
     2, 1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 
-// The number is taken by no initialiser and so is not in a rebuilt record.
+// What the source and destination classes share of their traits.
 template <class R>
-const std::array<Attribute<OnlineUpdateSrcDesValues>, kSrcDesAttributes>& SrcDesAttributes() {
+struct SrcDesTraits {
+  using Values = OnlineUpdateSrcDesValues;
+  using Record = R;
+  static constexpr size_t kAttributes = kSrcDesAttributes;
+};
+
+// The facts of a source or destination class. The number is taken by no
+// initialiser and so is not in a rebuilt record.
+template <class R>
+EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes> SrcDesKind(
+    const char* className, const char* objectType, const char* entityWord, uint32_t setType, uint32_t delType,
+    bool (*get)(CSCCommonCfg&, uint16_t, R*), bool (*store)(CSCCommonCfg&, R*),
+    bool (*remove)(CSCCommonCfg&, uint16_t)) {
   using V = OnlineUpdateSrcDesValues;
-  static const std::array<Attribute<V>, kSrcDesAttributes> attrs = [] {
-    std::array<Attribute<V>, kSrcDesAttributes> a{};
-    a[0] = TextAttr<V>("Long Name", &V::longName, offsetof(R, name), 32, kTakenByAll);
-    a[1] = TextAttr<V>("Panel Name", &V::panelName, offsetof(R, nickName), 8, kTakenByAll);
-    a[2] = TextAttr<V>("Name", &V::name, offsetof(R, engName), 8, kTakenByAll);
-    a[kSrcDesNumber] = NumberAttr<V>("Number", &V::number, offsetof(R, number), 2, 0);
-    for (size_t l = 0; l < P2_MAX_LEVELS; ++l)
-      a[4 + l] = LevelAttr<V>(static_cast<int>(l), 52 + 2 * l, kTakenByAll);
-    return a;
-  }();
-  return attrs;
+  EntityKind<V, R, kSrcDesAttributes> kind{className, objectType, entityWord, setType, delType, true, 2,
+                                           {{{"Name", 2}, {nullptr, 0}}}, kSrcDesDescriptionOrder, {},
+                                           get, store, remove};
+  auto& a = kind.attributes;
+  a[0] = TextAttr<V>("Long Name", &V::longName, offsetof(R, name), 32, kTakenByAll);
+  a[1] = TextAttr<V>("Panel Name", &V::panelName, offsetof(R, nickName), 8, kTakenByAll);
+  a[2] = TextAttr<V>("Name", &V::name, offsetof(R, engName), 8, kTakenByAll);
+  a[kSrcDesNumber] = NumberAttr<V>("Number", &V::number, offsetof(R, number), 2, 0);
+  for (size_t l = 0; l < P2_MAX_LEVELS; ++l) a[4 + l] = LevelAttr<V>(static_cast<int>(l), 52 + 2 * l, kTakenByAll);
+  return kind;
 }
 
 template <class Final, class Traits>
@@ -56,14 +67,14 @@ class LevelValuesItem : public EntityItem<Final, Traits> {
 
  protected:
   std::string AttributeLabel(size_t attribute) const override {
-    const auto& a = Traits::Attributes()[attribute];
+    const auto& a = Traits::Kind().attributes[attribute];
     if (a.kind != AttrKind::LevelValue) return a.label;
     const auto it = levelNames.find(static_cast<uint16_t>(a.level));
     return std::string(Traits::kLevelWord) + " on Level \"" + (it == levelNames.end() ? "" : it->second) + "\"";
   }
   // Version 1: names two bytes earlier, no number, levels 0 to 15 only.
   size_t PayloadOffset(size_t attribute, int32_t version) const override {
-    const auto& a = Traits::Attributes()[attribute];
+    const auto& a = Traits::Kind().attributes[attribute];
     if (version != SC_CONFIGURE_V1) return a.offset;
     if (attribute == kSrcDesNumber || a.level == static_cast<int>(P2_MAX_LEVELS) - 1) return kNotCarried;
     return a.offset - 2;

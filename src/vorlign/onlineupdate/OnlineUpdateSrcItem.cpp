@@ -3,18 +3,15 @@
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
+using R = p2_com_source_data;
 
-const std::array<Attribute<OnlineUpdateSrcDesValues>, kSrcDesAttributes>& OnlineUpdateSrcTraits::Attributes() {
-  return SrcDesAttributes<p2_com_source_data>();
+const EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes>& OnlineUpdateSrcTraits::Kind() {
+  static const auto kind = SrcDesKind<R>(
+      "COnlineUpdateSrcItem", "Source", "source", 40 /* "Set src" */, 41 /* "Del src" */,
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_GetSrcData_ById(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_SrcData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Source(id) == 1; });
+  return kind;
 }
-
-const uint32_t OnlineUpdateSrcTraits::kSetType = 40;  // "Set src"
-const uint32_t OnlineUpdateSrcTraits::kDelType = 41;  // "Del src"
-
-bool OnlineUpdateSrcTraits::Get(CSCCommonCfg& model, uint16_t id, Record* record) {
-  return model.Config_GetSrcData_ById(id, record) == 1;
-}
-bool OnlineUpdateSrcTraits::Store(CSCCommonCfg& model, Record* record) { return model.Config_Set_SrcData(record) == 1; }
-bool OnlineUpdateSrcTraits::Delete(CSCCommonCfg& model, uint16_t id) { return model.Config_Delete_Source(id) == 1; }
 
 template class onlineupdate::EntityItem<COnlineUpdateSrcItem, OnlineUpdateSrcTraits>;
