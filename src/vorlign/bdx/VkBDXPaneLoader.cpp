@@ -1,5 +1,7 @@
 #include "vorlign/bdx/VkBDXPaneLoader.h"
 
+#include <type_traits>
+
 #include "platform/Text.h"
 #include "vorlign/bdx/BDXControlType.h"
 #include "vorlign/bdx/VkBDXMenu.h"
@@ -65,6 +67,114 @@ void ReadLayout(const pugi::xml_node& node, T& target) {
   target.SetHeight(height);
   target.SetVisible(!IsTrue(node, "Visible", "False"));
   target.SetHorizontal(IsTrue(node, "Align", "Horizontal") ? 1 : 0);
+}
+
+// --- controller capability files ---------------------------------------------
+int32_t ReadFlag(const pugi::xml_node& node, const char* attribute) {
+  return IsTrue(node, attribute, "TRUE") ? 1 : 0;
+}
+
+int32_t ReadNumber(const pugi::xml_node& node, const char* attribute) {
+  return platform::ReadInt(CVkDataLoader::GetAttribute(node, attribute));
+}
+
+// One counted section: its "Name", and its indices in the full and the
+// compact record (npos: not in that record).
+struct SectionRow {
+  const char* name;
+  size_t fullCount;
+  size_t fullEnabled;
+  size_t compactCount;
+  size_t compactEnabled;
+};
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+using S = SC_CFG_OPTION;
+using C = SSSC_CFG_OPTION;
+
+constexpr SectionRow kSections[] = {
+    {"Level", S::Level, S::EnableFirst + 0, C::Level, C::EnableFirst + 0},
+    {"Component", S::Component, S::EnableFirst + 1, C::Component, C::EnableFirst + 1},
+    {"Category", S::Category, S::EnableFirst + 2, C::Category, C::EnableFirst + 2},
+    {"Source", S::Source, S::EnableFirst + 3, C::Source, C::EnableFirst + 3},
+    {"Destination", S::Destination, S::EnableFirst + 4, C::Destination, C::EnableFirst + 4},
+    {"Reentry", S::Reentry, S::EnableFirst + 5, kNone, kNone},
+    {"Tieline", S::Tieline, S::EnableFirst + 6, kNone, kNone},
+    {"TielineSource", S::TielineSource, S::EnableFirst + 7, kNone, kNone},
+    {"SyncReference", S::SyncReference, S::EnableFirst + 8, C::SyncReference, C::EnableFirst + 5},
+    {"Block", S::Block, S::EnableFirst + 9, C::Block, C::EnableFirst + 6},
+    {"SalvoGroup", S::SalvoGroup, S::EnableFirst + 10, C::SalvoGroup, C::EnableFirst + 7},
+    {"SalvoEntry", S::SalvoEntry, S::EnableFirst + 11, C::SalvoEntry, C::EnableFirst + 8},
+    {"LevelList", S::LevelList, S::EnableFirst + 12, C::LevelList, C::EnableIncludeFirst + 3},
+    {"DataKeyList", S::DataKeyList, S::EnableFirst + 13, C::DataKeyList, C::EnableFirst + 9},
+    {"SalvoKeyList", S::SalvoKeyList, S::EnableFirst + 14, C::SalvoKeyList, C::EnableFirst + 10},
+    {"FeatureKeyList", S::FeatureKeyList, S::EnableFirst + 15, kNone, kNone},
+    {"SalvoIncludeList", S::SalvoIncludeList, S::EnableFirst + 16, C::SalvoIncludeList, C::EnableIncludeFirst + 0},
+    {"SourceIncludeList", S::SourceIncludeList, S::EnableFirst + 17, C::SourceIncludeList,
+     C::EnableIncludeFirst + 1},
+    {"DestinationIncludeList", S::DestinationIncludeList, S::EnableFirst + 18, C::DestinationIncludeList,
+     C::EnableIncludeFirst + 2},
+    {"SoftSource", S::SoftSource, S::EnableFirst + 19, kNone, kNone},
+    {"SoftDestination", S::SoftDestination, S::EnableFirst + 20, kNone, kNone},
+    {"SoftFeature", S::SoftFeature, S::EnableFirst + 21, kNone, kNone},
+    {"Panel", S::Panel, S::EnableFirst + 22, C::Panel, C::EnableFirst + 11},
+};
+
+// Reads one child of a "Protocol" element into a record of either layout.
+template <class Record>
+void ReadChild(const pugi::xml_node& child, Record& record, bool compact) {
+  const std::string name = CVkDataLoader::GetAttribute(child, "Name");
+  auto& v = record.values;
+  if (platform::EqualsNoCase(name, "SysParameter")) {
+    v[Record::SysParam] = ReadFlag(child, "Enabled");
+    v[Record::KrlSysParam] = ReadFlag(child, "KRLEnabled");
+    v[Record::SyncSysParam] = ReadFlag(child, "SyncEnabled");
+    if constexpr (std::is_same_v<Record, SC_CFG_OPTION>) {
+      v[S::NetSysParam] = ReadFlag(child, "NetEnabled");
+      v[S::SnmpParam] = ReadFlag(child, "SNMPEnabled");
+    }
+    return;
+  }
+  if (platform::EqualsNoCase(name, "CompType")) {
+    v[Record::CompTypeBegin] = ReadNumber(child, "Begin");
+    v[Record::CompTypeEnd] = ReadNumber(child, "End");
+    return;
+  }
+  for (const SectionRow& row : kSections) {
+    if (!platform::EqualsNoCase(name, row.name)) continue;
+    const size_t count = compact ? row.compactCount : row.fullCount;
+    const size_t enabled = compact ? row.compactEnabled : row.fullEnabled;
+    if (count == kNone) return;
+    v[enabled] = ReadFlag(child, "Enabled");
+    v[count] = ReadNumber(child, "MaxCount");
+    if (platform::EqualsNoCase(row.name, "Panel")) {
+      v[Record::PanelKeys] = ReadNumber(child, "MaxKeyCount");
+      v[Record::PanelAddress] = ReadNumber(child, "MaxAddress");
+    }
+    return;
+  }
+}
+
+template <class Record>
+bool LoadCapabilities(CVkDataLoader& loader, const std::filesystem::path& path,
+                      std::map<std::string, std::unique_ptr<Record>>& map, const char* reader) {
+  if (!loader.Init() || !loader.Load(path)) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s: Failed to load xml file: [%s]", reader,
+                                      path.string().c_str());
+    return false;
+  }
+  pugi::xml_node card = loader.SelectSingleNode("/Card");
+  if (!card) return false;
+  const bool compact = std::is_same_v<Record, SSSC_CFG_OPTION>;
+  for (pugi::xml_node protocol : card.children()) {
+    if (!IsElement(protocol, "Protocol")) continue;
+    auto record = std::make_unique<Record>();
+    Record* filled = record.get();
+    map[CVkDataLoader::GetAttribute(protocol, "Type")] = std::move(record);
+    for (pugi::xml_node child : protocol.children())
+      if (child.type() == pugi::node_element) ReadChild(child, *filled, compact);
+  }
+  return true;
 }
 
 // Leaves the nesting level it entered.
@@ -386,6 +496,18 @@ bool CVkBDXPaneLoader::LoadControl(const pugi::xml_node& node, std::unique_ptr<C
   control = std::move(made);
   return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadControl()", false)
+}
+
+bool CVkBDXPaneLoader::LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map) {
+  VK_TRY
+  return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF");
+  VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF()", false)
+}
+
+bool CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map) {
+  VK_TRY
+  return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF");
+  VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF()", false)
 }
 
 }  // namespace VkBDXData

@@ -3,7 +3,8 @@
 // table, the alias code, the menu tree with its conditions, and every menu's
 // page of zones, conditions, tab controls and controls. Element names below
 // "Card" match ignoring case, except those found by path, which match
-// exactly. Made on the stack for each file.
+// exactly. Made on the stack for each file. The same reader reads the
+// controller capability files.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "vorlign/bdx/ControllerCapability.h"
 #include "vorlign/core/VkDataLoader.h"
 
 namespace VkBDXData {
@@ -33,6 +35,12 @@ class CVkBDXPaneLoader : public CVkDataLoader {
   // end. False for a missing or malformed file (logged) or one without a
   // "Card" root.
   bool LoadBDF(const std::filesystem::path& path, CVkBDXPane* pane);
+
+  // Controller capability files into records by model key. False, with an
+  // Event log line, when the file cannot be read; false without a message
+  // when it has no "Card" root.
+  bool LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map);
+  bool LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map);
 
   // Text of "Type", "Border" and "Alignment" as codes. An empty alignment
   // keeps the current one.

@@ -18,14 +18,6 @@ IDeviceServices& DeviceServices() {
 
 void SetDeviceServices(IDeviceServices* services) { g_services = services; }
 
-std::shared_ptr<VkBDXData::CVkBDXPane> HeadlessDeviceServices::CreateBDXPane(const std::string&) { return nullptr; }
-
-bool HeadlessDeviceServices::LoadBDXControl(const std::filesystem::path&, VkBDXData::CVkBDXPane&) { return false; }
-
-uint32_t HeadlessDeviceServices::GetMenuPaneFlag(const VkBDXData::CVkBDXPane&) { return 1; }
-
-void HeadlessDeviceServices::SetMenuPaneFlag(VkBDXData::CVkBDXPane&, uint32_t) {}
-
 platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
 
 std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t) { return "Unknown"; }

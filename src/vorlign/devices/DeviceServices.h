@@ -1,8 +1,9 @@
 #pragma once
-// What the device base asks of the subsystems around it: description panes,
-// the alarm pane's window, the registry's type descriptions and the firmware
-// dialogs. Each owner installs its implementation at start-up; until then a
-// headless default answers (no pane, no window, "Unknown", dialogs cancelled).
+// What the device base asks of the subsystems around it: the alarm pane's
+// window, the registry's type descriptions and the firmware dialogs. Each
+// owner installs its implementation at start-up; until then a headless
+// default answers (no window, "Unknown", dialogs cancelled). Description
+// panes come from the pane manager directly.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,23 +12,12 @@
 #include "platform/Messages.h"
 #include "vorlign/devices/DownloadRecords.h"
 
-namespace VkBDXData {
-class CVkBDXPane;
-}
 class CVkDevice;
 class CVkP2Device;
 
 class IDeviceServices {
  public:
   virtual ~IDeviceServices() = default;
-
-  // Description panes: a new, empty pane of the BDX type.
-  virtual std::shared_ptr<VkBDXData::CVkBDXPane> CreateBDXPane(const std::string& bdxType) = 0;
-  // Fills the pane from the file (cached by file); false when it cannot be loaded.
-  virtual bool LoadBDXControl(const std::filesystem::path& file, VkBDXData::CVkBDXPane& pane) = 0;
-  // The pane's menu-pane flag, kept for the device's child frame.
-  virtual uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) = 0;
-  virtual void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) = 0;
 
   // The alarm pane's window; 0 while there is none.
   virtual platform::HWND GetAlarmPaneWindow() = 0;
@@ -55,10 +45,6 @@ void SetDeviceServices(IDeviceServices* services);
 
 class HeadlessDeviceServices : public IDeviceServices {
  public:
-  std::shared_ptr<VkBDXData::CVkBDXPane> CreateBDXPane(const std::string& bdxType) override;
-  bool LoadBDXControl(const std::filesystem::path& file, VkBDXData::CVkBDXPane& pane) override;
-  uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) override;
-  void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) override;
   platform::HWND GetAlarmPaneWindow() override;
   std::string GetEntityTypeDescription(int32_t deviceType) override;
   bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,

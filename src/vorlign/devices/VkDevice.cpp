@@ -17,6 +17,8 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/bdx/VkBDXPane.h"
+#include "vorlign/bdx/VkBDXPaneManager.h"
 #include "vorlign/devices/DeviceServices.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +26,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kRepeatedAlarmLimit = 20;
+
+// A BDX type names a file of the BDX folder only: no folder separators, no
+// control characters, and not "." or "..".
+bool IsSafeBDXType(const std::string& type) {
+  if (type == "." || type == "..") return false;
+  for (const char c : type) {
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
 constexpr size_t kHelpValueMax = 260;
 constexpr const char* kNoDownloadRecord = "No download record for this device.";
 
@@ -449,7 +462,11 @@ int CVkDevice::ChangeIPAddress(const std::string&, const std::string&, const std
 std::string CVkDevice::GetBDXType() const { return {}; }
 
 std::string CVkDevice::GetBDXPath() {
-  std::string path = (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (GetBDXType() + ".xml")).string();
+  // The type may come from device text: one that could leave the folder names
+  // no file, so its description fails like a missing one.
+  const std::string type = GetBDXType();
+  std::string path;
+  if (IsSafeBDXType(type)) path = (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (type + ".xml")).string();
   std::lock_guard<std::recursive_mutex> guard(stateLock_);
   bdxPath_ = path;
   return path;
@@ -484,8 +501,8 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::LoadPane(const fs::path& file,
     {
       std::lock_guard<std::mutex> guard(paneLock_);
       if (pane_) return pane_;  // another thread loaded it meanwhile
-      auto pane = services.CreateBDXPane(type);
-      if (pane && services.LoadBDXControl(file, *pane)) {
+      auto pane = std::make_shared<VkBDXData::CVkBDXPane>(type);
+      if (VkBDXData::CVkBDXPaneManager::GetInstance()->LoadBDXControl(file, pane.get())) {
         pane_ = pane;
         return pane_;
       }
@@ -504,7 +521,8 @@ bool CVkDevice::IsMenuPaneVisible() const {
     std::lock_guard<std::mutex> guard(paneLock_);
     pane = pane_;
   }
-  return !pane || DeviceServices().GetMenuPaneFlag(*pane) != 0;
+  // A pane without a menu tree element (-1) shows it too.
+  return !pane || pane->GetMenuTreeVisible() != 0;
 }
 
 void CVkDevice::SetMenuPaneVisible(bool visible) {
@@ -513,7 +531,7 @@ void CVkDevice::SetMenuPaneVisible(bool visible) {
     std::lock_guard<std::mutex> guard(paneLock_);
     pane = pane_;
   }
-  if (pane) DeviceServices().SetMenuPaneFlag(*pane, visible ? 1 : 0);
+  if (pane) pane->SetMenuTreeVisible(visible ? 1 : 0);
 }
 
 std::string CVkDevice::GetHelpFilePath() {

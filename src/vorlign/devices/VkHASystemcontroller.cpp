@@ -16,7 +16,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/devices/VkCapabilityFile.h"
+#include "vorlign/bdx/VkBDXPaneLoader.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ void CVkHASystemcontroller::CreateConfiguration(int version) {
       const CapabilitySource& source = kCapabilities[version - 1];
       const std::filesystem::path path = VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), source.file);
       VkBDXData::SysCtrlCfgMap capabilities;
-      if (!VkBDXData::LoadSysCtrlCfgBDF(path, capabilities)) {
+      if (!VkBDXData::CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, capabilities)) {
         setup->fileFailed = true;
         setup->filePath = path.string();
       } else {
@@ -327,7 +327,7 @@ void CVkHASystemcontroller::InitSmallScaleConfiguration() {
                                            : "Systemcontroller_1.0.0.xml";
     const char* key = entityClass == 9 ? "Tarvo-Lunet" : entityClass == 13 ? "Melko" : "Saltor2000_V1";
     VkBDXData::SSSCCtrlCfgMap capabilities;
-    if (!VkBDXData::LoadSSSCCtrlCfgBDF(VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), file), capabilities)) {
+    if (!VkBDXData::CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), file), capabilities)) {
       UiServices().MessageBox("Failed to load BDX file of Lunet", kBoxCaption, MB_OK | MB_ICONWARNING);
       SetUploadingConfigure(0);
       return;
@@ -355,7 +355,7 @@ int CVkHASystemcontroller::InitializeConfiguration() {
     if (!active || !model) return 0;
     if (model->IsInitialized()) return 1;
     VkBDXData::SysCtrlCfgMap capabilities;
-    if (!VkBDXData::LoadSysCtrlCfgBDF(
+    if (!VkBDXData::CVkBDXPaneLoader().LoadSysCtrlCfgBDF(
             VkBDXData::FindFileIgnoringCase(GetCapabilityFolder(), "systemcontroller_1.0.0.xml"), capabilities))
       return 0;
     auto it = capabilities.find("Saltor2000_V1");

@@ -1,6 +1,5 @@
 #pragma once
-// Device services for tests: panes are stand-in objects the device only
-// passes back, loads succeed or fail on request, dialogs answer and record.
+// Device services for tests: dialogs answer and record.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -11,11 +10,6 @@
 
 namespace vktest {
 
-struct FakePane {
-  std::string type;
-  uint32_t menuFlag = 1;
-};
-
 class FakeDeviceServices : public IDeviceServices {
  public:
   struct RevertCall {
@@ -25,35 +19,11 @@ class FakeDeviceServices : public IDeviceServices {
     bool hasOwnChildren = false;
   };
 
-  std::atomic<bool> loadSucceeds{true};
-  std::atomic<int> created{0};
-  std::atomic<int> loads{0};
   std::atomic<platform::HWND> alarmPane{0};
   std::atomic<bool> downloadSucceeds{false};
-  std::vector<std::string> loadedFiles;
   std::vector<RevertCall> revertCalls;
   std::vector<std::string> downloads;
 
-  static FakePane& Pane(VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<FakePane*>(&pane); }
-  static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) {
-    return *reinterpret_cast<const FakePane*>(&pane);
-  }
-
-  std::shared_ptr<VkBDXData::CVkBDXPane> CreateBDXPane(const std::string& bdxType) override {
-    ++created;
-    auto holder = std::make_shared<FakePane>();
-    holder->type = bdxType;
-    // The device only hands the pointer back to these services.
-    return std::shared_ptr<VkBDXData::CVkBDXPane>(holder, reinterpret_cast<VkBDXData::CVkBDXPane*>(holder.get()));
-  }
-  bool LoadBDXControl(const std::filesystem::path& file, VkBDXData::CVkBDXPane&) override {
-    ++loads;
-    std::lock_guard<std::mutex> g(mutex_);
-    loadedFiles.push_back(file.filename().string());
-    return loadSucceeds.load();
-  }
-  uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) override { return Pane(pane).menuFlag; }
-  void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) override { Pane(pane).menuFlag = flag; }
   platform::HWND GetAlarmPaneWindow() override { return alarmPane.load(); }
   std::string GetEntityTypeDescription(int32_t type) override { return "Type " + std::to_string(type); }
   bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
