@@ -510,4 +510,12 @@ bool CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSS
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF()", false)
 }
 
+bool LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map) {
+  return CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, map);
+}
+
+bool LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map) {
+  return CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(path, map);
+}
+
 }  // namespace VkBDXData

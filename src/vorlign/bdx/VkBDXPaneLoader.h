@@ -12,7 +12,7 @@
 
 #include <pugixml.hpp>
 
-#include "vorlign/bdx/ControllerCapability.h"
+#include "vorlign/devices/VkCapabilityFile.h"
 #include "vorlign/core/VkDataLoader.h"
 
 namespace VkBDXData {

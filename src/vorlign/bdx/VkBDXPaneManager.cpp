@@ -1,6 +1,6 @@
 #include "vorlign/bdx/VkBDXPaneManager.h"
 
-#include "vorlign/bdx/ControllerCapability.h"
+#include "vorlign/devices/VkCapabilityFile.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/bdx/VkBDXPaneLoader.h"
 #include "vorlign/core/VkException.h"

@@ -17,8 +17,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/bdx/VkBDXPane.h"
-#include "vorlign/bdx/VkBDXPaneManager.h"
+#include "vorlign/devices/DescriptionPanes.h"
 #include "vorlign/devices/DeviceServices.h"
 
 namespace fs = std::filesystem;
@@ -501,8 +500,8 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::LoadPane(const fs::path& file,
     {
       std::lock_guard<std::mutex> guard(paneLock_);
       if (pane_) return pane_;  // another thread loaded it meanwhile
-      auto pane = std::make_shared<VkBDXData::CVkBDXPane>(type);
-      if (VkBDXData::CVkBDXPaneManager::GetInstance()->LoadBDXControl(file, pane.get())) {
+      auto pane = DescriptionPanes::CreateBDXPane(type);
+      if (pane && DescriptionPanes::LoadBDXControl(file, *pane)) {
         pane_ = pane;
         return pane_;
       }
@@ -522,7 +521,7 @@ bool CVkDevice::IsMenuPaneVisible() const {
     pane = pane_;
   }
   // A pane without a menu tree element (-1) shows it too.
-  return !pane || pane->GetMenuTreeVisible() != 0;
+  return !pane || DescriptionPanes::GetMenuPaneFlag(*pane) != 0;
 }
 
 void CVkDevice::SetMenuPaneVisible(bool visible) {
@@ -531,7 +530,7 @@ void CVkDevice::SetMenuPaneVisible(bool visible) {
     std::lock_guard<std::mutex> guard(paneLock_);
     pane = pane_;
   }
-  if (pane) pane->SetMenuTreeVisible(visible ? 1 : 0);
+  if (pane) DescriptionPanes::SetMenuPaneFlag(*pane, visible ? 1 : 0);
 }
 
 std::string CVkDevice::GetHelpFilePath() {

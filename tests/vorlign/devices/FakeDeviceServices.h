@@ -1,6 +1,7 @@
 #pragma once
 // Device services for tests: dialogs answer and record.
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 
 namespace vktest {
 
-class FakeDeviceServices : public IDeviceServices {
+class FakeDeviceServices : public HeadlessDeviceServices {
  public:
   struct RevertCall {
     DownloadStatusArray records;
@@ -23,6 +24,10 @@ class FakeDeviceServices : public IDeviceServices {
   std::atomic<bool> downloadSucceeds{false};
   std::vector<RevertCall> revertCalls;
   std::vector<std::string> downloads;
+  // Set: flash replies, rediscovery and text files go here; else headless.
+  std::function<void(const P2MessageHeader&)> flashReplies;
+  std::function<void()> rediscovery;
+  std::function<bool(CSCCommonCfg&, const std::string&)> configText;
 
   platform::HWND GetAlarmPaneWindow() override { return alarmPane.load(); }
   std::string GetEntityTypeDescription(int32_t type) override { return "Type " + std::to_string(type); }
@@ -42,6 +47,18 @@ class FakeDeviceServices : public IDeviceServices {
                               bool hasOwnChildren) override {
     std::lock_guard<std::mutex> g(mutex_);
     revertCalls.push_back({{}, activeRecords, standbyRecords, active, standby, hasOwnChildren});
+  }
+  void ForwardFlashReply(const P2MessageHeader& message) override {
+    if (flashReplies) flashReplies(message);
+  }
+  void StartRediscovery() override {
+    if (rediscovery)
+      rediscovery();
+    else
+      HeadlessDeviceServices::StartRediscovery();
+  }
+  bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override {
+    return configText ? configText(model, path) : false;
   }
 
  private:

@@ -1,4 +1,4 @@
-#include "vorlign/bdx/ControllerCapability.h"
+#include "vorlign/devices/VkCapabilityFile.h"
 
 #include <algorithm>
 #include <system_error>

@@ -103,8 +103,12 @@ static_assert(SSSC_CFG_OPTION::Count == 39);
 using SysCtrlCfgMap = std::map<std::string, std::unique_ptr<SC_CFG_OPTION>>;
 using SSSCCtrlCfgMap = std::map<std::string, std::unique_ptr<SSSC_CFG_OPTION>>;
 
-// The files are read by CVkBDXPaneLoader::LoadSysCtrlCfgBDF and
-// LoadSSSCCtrlCfgBDF.
+// Reads the file into the map through the description loader
+// (CVkBDXPaneLoader::LoadSysCtrlCfgBDF and LoadSSSCCtrlCfgBDF, which define
+// these). False, with an Event log line, when the file cannot be read; false
+// without a message when it has no "Card" root.
+bool LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map);
+bool LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map);
 
 // The file of the name in the folder: the exact name when it exists, else the
 // entry whose name matches ignoring ASCII case (the smallest name of several) (the program names one
