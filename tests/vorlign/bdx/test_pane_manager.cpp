@@ -132,4 +132,18 @@ TEST(BDXShippedFiles, EveryFileLoads) {
             "    control 0 type=118 id=guid pName= label= w=0 h=0 border=1 align=0 editable=1 vertical=0 bound=-\n");
 }
 
+// The offline configuration reads its capabilities from the offline
+// controllers' descriptions.
+TEST(BDXShippedFiles, OfflineCapabilitiesLoad) {
+  const fs::path folder = CVkWorkSpace::GetInstance()->GetBDXFilesPath();
+  SysCtrlCfgMap full;
+  SSSCCtrlCfgMap compact;
+  for (const char* name : {"SystemcontrollerVT_1.0.0.xml", "SystemcontrollerVT_1.0.1.xml"})
+    EXPECT_TRUE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(folder / name, full)) << name;
+  for (const char* name : {"SCinSSSCVT_1.0.0.xml", "SCMelkoVT_1.0.0.xml"})
+    EXPECT_TRUE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(folder / name, compact)) << name;
+  EXPECT_FALSE(full.empty());
+  EXPECT_FALSE(compact.empty());
+}
+
 }  // namespace
