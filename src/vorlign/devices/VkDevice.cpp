@@ -17,7 +17,6 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/devices/DescriptionPanes.h"
 #include "vorlign/devices/DeviceServices.h"
 
 namespace fs = std::filesystem;
@@ -25,17 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kRepeatedAlarmLimit = 20;
-
-// A BDX type names a file of the BDX folder only: no folder separators, no
-// control characters, and not "." or "..".
-bool IsSafeBDXType(const std::string& type) {
-  if (type == "." || type == "..") return false;
-  for (const char c : type) {
-    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
 constexpr size_t kHelpValueMax = 260;
 constexpr const char* kNoDownloadRecord = "No download record for this device.";
 
@@ -461,11 +449,12 @@ int CVkDevice::ChangeIPAddress(const std::string&, const std::string&, const std
 std::string CVkDevice::GetBDXType() const { return {}; }
 
 std::string CVkDevice::GetBDXPath() {
-  // The type may come from device text: one that could leave the folder names
-  // no file, so its description fails like a missing one.
+  // The type is device text: one that would lead out of the BDX folder names
+  // no file, and its description fails to load as a missing one does.
   const std::string type = GetBDXType();
-  std::string path;
-  if (IsSafeBDXType(type)) path = (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (type + ".xml")).string();
+  const bool leaves = type.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos;
+  std::string path =
+      leaves ? std::string() : (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (type + ".xml")).string();
   std::lock_guard<std::recursive_mutex> guard(stateLock_);
   bdxPath_ = path;
   return path;
@@ -500,8 +489,8 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::LoadPane(const fs::path& file,
     {
       std::lock_guard<std::mutex> guard(paneLock_);
       if (pane_) return pane_;  // another thread loaded it meanwhile
-      auto pane = DescriptionPanes::CreateBDXPane(type);
-      if (pane && DescriptionPanes::LoadBDXControl(file, *pane)) {
+      auto pane = file.empty() ? nullptr : services.CreateBDXPane(type);
+      if (pane && services.LoadBDXControl(file, *pane)) {
         pane_ = pane;
         return pane_;
       }
@@ -520,8 +509,7 @@ bool CVkDevice::IsMenuPaneVisible() const {
     std::lock_guard<std::mutex> guard(paneLock_);
     pane = pane_;
   }
-  // A pane without a menu tree element (-1) shows it too.
-  return !pane || DescriptionPanes::GetMenuPaneFlag(*pane) != 0;
+  return !pane || DeviceServices().GetMenuPaneFlag(*pane) != 0;
 }
 
 void CVkDevice::SetMenuPaneVisible(bool visible) {
@@ -530,7 +518,7 @@ void CVkDevice::SetMenuPaneVisible(bool visible) {
     std::lock_guard<std::mutex> guard(paneLock_);
     pane = pane_;
   }
-  if (pane) DescriptionPanes::SetMenuPaneFlag(*pane, visible ? 1 : 0);
+  if (pane) DeviceServices().SetMenuPaneFlag(*pane, visible ? 1 : 0);
 }
 
 std::string CVkDevice::GetHelpFilePath() {

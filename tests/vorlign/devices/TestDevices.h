@@ -32,9 +32,6 @@ class TestDevice : public CVkDevice {
   std::recursive_mutex& Lock() const { return StateLock(); }
 
   std::string GetBDXType() const override { return bdxType_; }
-  // A test may point the description at a file of its own.
-  std::string GetBDXPath() override { return bdxPath.empty() ? CVkDevice::GetBDXPath() : bdxPath; }
-  std::string bdxPath;
   int Disconnect() override {
     ++disconnects;
     return 0;

@@ -12,7 +12,6 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "FakeDeviceServices.h"
 #include "P2PairTestSupport.h"
-#include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2HADevice.h"
 
@@ -181,18 +180,17 @@ TEST(VkP2HADevice, DescriptionComesFromTheActiveMember) {
   FakeDeviceServices services;
   ScopedDeviceServices scope(services);
   auto pair = std::make_shared<CVkP2HADevice>();
-  auto primary = std::make_shared<DescribedController>("SystemController_1.0.0");
-  auto redundant = std::make_shared<DescribedController>("SystemController_1.1.0");
+  auto primary = std::make_shared<DescribedController>("SysCtrl_1.0");
+  auto redundant = std::make_shared<DescribedController>("SysCtrl_2.0");
   primary->SetStatusWord(kPrimary | 0x2000);
   redundant->SetStatusWord(kRedundant | 0x1000);
   pair->AddChildDevice(primary);
   pair->AddChildDevice(redundant);
-  EXPECT_EQ(pair->GetBDXType(), "SystemController_1.1.0");
+  EXPECT_EQ(pair->GetBDXType(), "SysCtrl_2.0");
   auto pane = pair->GetBDXPane();
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane, redundant->GetBDXPane());
-  EXPECT_EQ(pane->GetBDXType(), "SystemController_1.1.0");
-  EXPECT_GT(pane->GetMenuCount(), 0) << "the menus of its file";
+  EXPECT_EQ(FakeDeviceServices::Pane(*pane).type, "SysCtrl_2.0");
 }
 
 TEST(VkP2HADevice, MissingMembersGiveNeutralAnswers) {

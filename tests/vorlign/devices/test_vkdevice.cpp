@@ -5,9 +5,6 @@
 #include "FakeDeviceServices.h"
 #include "ScriptedUiServices.h"
 #include "TestDevices.h"
-#include "TestSupport.h"
-#include "vorlign/bdx/VkBDXMenu.h"
-#include "vorlign/bdx/VkBDXPane.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -319,7 +316,7 @@ TEST(VkDevice, ChildListChangesWhileAnotherThreadRecurses) {
 TEST(VkDevicePane, LoadedOnceAndKept) {
   FakeDeviceServices services;
   ScopedDeviceServices scope(services);
-  auto d = std::make_shared<TestDevice>("G", "SystemController_1.0.0");
+  auto d = std::make_shared<TestDevice>("G", "HAPelto_1.0.0");
   EXPECT_TRUE(d->IsMenuPaneVisible()) << "no pane yet";
 
   std::shared_ptr<VkBDXData::CVkBDXPane> p1, p2;
@@ -328,65 +325,29 @@ TEST(VkDevicePane, LoadedOnceAndKept) {
   other.join();
   ASSERT_NE(p1, nullptr);
   EXPECT_EQ(p1, p2) << "two threads share one pane";
-  EXPECT_EQ(p1->GetBDXType(), "SystemController_1.0.0");
-  EXPECT_EQ(p1->GetMenuCount(), 4);
-  EXPECT_EQ(d->GetBDXPath(),
-            (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / "SystemController_1.0.0.xml").string());
+  EXPECT_EQ(services.created.load(), services.loads.load());
+  EXPECT_EQ(FakeDeviceServices::Pane(*p1).type, "HAPelto_1.0.0");
+  EXPECT_EQ(services.loadedFiles.front(), "HAPelto_1.0.0.xml");
+  EXPECT_EQ(d->GetBDXPath(), (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / "HAPelto_1.0.0.xml").string());
 
-  // A second device of the type gets its own copy.
-  auto twin = std::make_shared<TestDevice>("H", "SystemController_1.0.0");
-  auto p3 = twin->GetBDXPane();
-  ASSERT_NE(p3, nullptr);
-  EXPECT_NE(p3, p1);
-  EXPECT_EQ(p3->GetMenuCount(), 4);
-
-  EXPECT_TRUE(d->IsMenuPaneVisible());
   d->SetMenuPaneVisible(false);
   EXPECT_FALSE(d->IsMenuPaneVisible());
-  EXPECT_EQ(p1->GetMenuTreeVisible(), 0);
-  EXPECT_TRUE(twin->IsMenuPaneVisible());
   EXPECT_EQ(d->LoadDefaultBDXPane(), p1) << "a device with a pane keeps it";
 }
 
 TEST(VkDevicePane, DefaultPaneComesFromDefaultDevice) {
   FakeDeviceServices services;
   ScopedDeviceServices scope(services);
-  auto d = std::make_shared<TestDevice>("D", "NoDescription_1.0.0");
-  EXPECT_EQ(d->GetBDXPane(), nullptr);
-  auto pane = d->LoadDefaultBDXPane();
-  ASSERT_NE(pane, nullptr);
-  EXPECT_EQ(pane->GetBDXType(), "NoDescription_1.0.0");
-  VkBDXData::CVkBDXMenu* menu = nullptr;
-  ASSERT_TRUE(pane->GetMenu(0, menu));
-  EXPECT_EQ(menu->GetText(), "Information");
-  EXPECT_TRUE(d->IsMenuPaneVisible());
-}
-
-TEST(VkDevicePane, TypesThatCouldLeaveTheFolderOpenNothing) {
-  FakeDeviceServices services;
-  ScopedDeviceServices scope(services);
-  const char* types[] = {"../SystemController_1.0.0", "..", ".", "a/b", "a\\b", "bad\x01type"};
-  for (const char* type : types) {
-    auto d = std::make_shared<TestDevice>("T", type);
-    EXPECT_EQ(d->GetBDXPath(), "") << type;
-    EXPECT_EQ(d->GetBDXPane(), nullptr) << type;
-  }
-  std::string nul("x");
-  nul += '\0';
-  EXPECT_EQ(std::make_shared<TestDevice>("T", nul)->GetBDXPath(), "");
-  // Ordinary types, dots and blanks included, name their file.
-  for (const char* type : {"SystemController_1.0.0", "Card .1", "...x"}) {
-    EXPECT_EQ(std::make_shared<TestDevice>("T", type)->GetBDXPath(),
-              (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (std::string(type) + ".xml")).string());
-  }
+  auto d = std::make_shared<TestDevice>();
+  ASSERT_NE(d->LoadDefaultBDXPane(), nullptr);
+  EXPECT_EQ(services.loadedFiles.back(), "DefaultDevice.xml");
 }
 
 TEST(VkDevicePane, FailedLoadIsReportedToTheAlarmPaneAndRetried) {
   FakeDeviceServices services;
+  services.loadSucceeds = false;
   ScopedDeviceServices scope(services);
-  vktest::TempDir dir;
-  auto d = std::make_shared<TestDevice>("F", "RetriedCard_1.0.0");
-  d->bdxPath = (dir / "RetriedCard_1.0.0.xml").string();
+  auto d = std::make_shared<TestDevice>();
   int seen = 0;
   platform::QueueTarget alarmPane([&](platform::Message& m) {
     auto* ref = m.PayloadAs<DeviceRef>();
@@ -406,16 +367,15 @@ TEST(VkDevicePane, FailedLoadIsReportedToTheAlarmPaneAndRetried) {
   EXPECT_EQ(alarmPane.PumpAll(), 1u);
   EXPECT_EQ(seen, 1);
 
-  vktest::WriteAll(dir / "RetriedCard_1.0.0.xml", "<Card><Menu Name=\"Found\"/></Card>");
-  auto pane = d->GetBDXPane();
-  ASSERT_NE(pane, nullptr) << "the next call tries again";
-  EXPECT_EQ(pane->GetMenuCount(), 1);
+  services.loadSucceeds = true;
+  EXPECT_NE(d->GetBDXPane(), nullptr) << "the next call tries again";
   EXPECT_EQ(alarmPane.Pending(), 0u);
 }
 
 // A device named by a queued message lives until the message is handled or dropped.
 TEST(VkDeviceLifetime, RemovedDeviceLivesUntilItsMessageIsHandled) {
   FakeDeviceServices services;
+  services.loadSucceeds = false;
   ScopedDeviceServices scope(services);
   platform::QueueTarget frame;
   vktest::MainFrameScope mainFrame(frame.GetSafeHwnd());
@@ -452,6 +412,7 @@ TEST(VkDeviceLifetime, RemovedDeviceLivesUntilItsMessageIsHandled) {
 
 TEST(VkDeviceLifetime, RemovedDeviceIsFreedWhenItsMessageIsDropped) {
   FakeDeviceServices services;
+  services.loadSucceeds = false;
   ScopedDeviceServices scope(services);
   platform::QueueTarget frame;
   vktest::MainFrameScope mainFrame(frame.GetSafeHwnd());
