@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 class QPainter;
 class QPaintDevice;

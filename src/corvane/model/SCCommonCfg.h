@@ -6,6 +6,19 @@
 // constructor and replaces section serializers and message handlers slot by
 // slot. The operations on the records (the Config_* families) live in further
 // source files of this class.
+//
+// Threads. The user-interface thread owns the model: editors, change items,
+// dialogs and the record getters (whose pointers stay valid only there, until
+// the next change) run on it. Other threads never change a model that is in
+// use, with one exception:
+// - A worker that builds a whole model (a configuration read from a device
+//   or a file) builds a new one off to the side and hands it over to the UI
+//   thread through the program's UI executor (UiExecutor in Vorlign).
+// - The writes that must happen on the controllers' completion threads (the
+//   status and collection handlers, both members of a pair at once, and the
+//   transfer's load and store) hold WorkerLock() for the whole call; the
+//   model serialises them there. UI-thread code that reads what those writes
+//   change while a transfer or a status sweep may run takes the same lock.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -211,6 +225,8 @@ class CSCCommonCfg {
   CMapIdToPtr<p2_com_salvo_entry_data>* GetSalvoEntryData() const;
   CMapIdToPtr<p2_com_present_panel_status_data>* GetPanelStatusData() const;
   IConfigStatusDevice* GetStatusDevice() const { return statusDevice_; }
+  // Held by every write a completion thread makes (see the thread rule above).
+  std::unique_lock<std::recursive_mutex> WorkerLock() const { return std::unique_lock<std::recursive_mutex>(workerLock_); }
 
   // --- whole-model operations ---
   // Empties the database; limits, flags and status words stay, nothing is posted.
@@ -221,6 +237,8 @@ class CSCCommonCfg {
   std::string GetConfigName() const;
   bool ContainsVersionInConfiguration() const;
   int CfgGetLevelCount() const { return static_cast<int>(db_.levels.size()); }
+  // Level records in the pair's level map, counted under its lock; 0 without one.
+  int GetLevelCount() const;
   uint16_t GetTouchPanelDKListCount() const;
 
   // The file form of an address block (57 bytes).
@@ -972,6 +990,7 @@ class CSCCommonCfg {
   std::string pathName_;
   CVkSystemController* device_ = nullptr;  // the device that delivered the last status message
   IConfigStatusDevice* statusDevice_ = nullptr;  // the same device, as the status handlers use it
+  mutable std::recursive_mutex workerLock_;
   uint32_t p2Type_ = 0;                    // p2_entity_type of the owning controller
   SC_CONFIGURE_VERSION configureVersion_ = SC_CONFIGURE_NONE;
   int useOldInterface_ = 0;

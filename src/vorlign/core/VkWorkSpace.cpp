@@ -13,6 +13,7 @@
 
 #include "VorlignVersion.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkAuthorityInterface.h"
@@ -38,7 +39,7 @@ int ToNumber(const std::string& text) {
   return static_cast<int>(v);
 }
 
-int ToFlag(const std::string& text) { return ::strcasecmp(text.c_str(), "True") == 0 ? 1 : 0; }
+int ToFlag(const std::string& text) { return platform::EqualsNoCase(text, "True") ? 1 : 0; }
 
 const char* FlagText(int v) { return v != 0 ? "True" : "False"; }
 

@@ -16,14 +16,8 @@ namespace VkBDXData {
 
 namespace {
 
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
-  return *a == *b;
-}
-
 int32_t ReadFlag(const pugi::xml_node& node, const char* attribute) {
-  return EqualsIgnoringCase(CVkDataLoader::GetAttribute(node, attribute).c_str(), "TRUE") ? 1 : 0;
+  return platform::EqualsNoCase(CVkDataLoader::GetAttribute(node, attribute).c_str(), "TRUE") ? 1 : 0;
 }
 
 int32_t ReadNumber(const pugi::xml_node& node, const char* attribute) {
@@ -77,7 +71,7 @@ template <class Record>
 void ReadChild(const pugi::xml_node& child, Record& record, bool compact) {
   const std::string name = CVkDataLoader::GetAttribute(child, "Name");
   auto& v = record.values;
-  if (EqualsIgnoringCase(name.c_str(), "SysParameter")) {
+  if (platform::EqualsNoCase(name.c_str(), "SysParameter")) {
     v[Record::SysParam] = ReadFlag(child, "Enabled");
     v[Record::KrlSysParam] = ReadFlag(child, "KRLEnabled");
     v[Record::SyncSysParam] = ReadFlag(child, "SyncEnabled");
@@ -87,19 +81,19 @@ void ReadChild(const pugi::xml_node& child, Record& record, bool compact) {
     }
     return;
   }
-  if (EqualsIgnoringCase(name.c_str(), "CompType")) {
+  if (platform::EqualsNoCase(name.c_str(), "CompType")) {
     v[Record::CompTypeBegin] = ReadNumber(child, "Begin");
     v[Record::CompTypeEnd] = ReadNumber(child, "End");
     return;
   }
   for (const SectionRow& row : kSections) {
-    if (!EqualsIgnoringCase(name.c_str(), row.name)) continue;
+    if (!platform::EqualsNoCase(name.c_str(), row.name)) continue;
     const size_t count = compact ? row.compactCount : row.fullCount;
     const size_t enabled = compact ? row.compactEnabled : row.fullEnabled;
     if (count == kNone) return;
     v[enabled] = ReadFlag(child, "Enabled");
     v[count] = ReadNumber(child, "MaxCount");
-    if (EqualsIgnoringCase(row.name, "Panel")) {
+    if (platform::EqualsNoCase(row.name, "Panel")) {
       v[Record::PanelKeys] = ReadNumber(child, "MaxKeyCount");
       v[Record::PanelAddress] = ReadNumber(child, "MaxAddress");
     }
@@ -120,7 +114,7 @@ bool LoadCapabilities(const std::filesystem::path& path, std::map<std::string, s
   if (!card) return false;
   const bool compact = std::is_same_v<Record, SSSC_CFG_OPTION>;
   for (pugi::xml_node protocol : card.children()) {
-    if (protocol.type() != pugi::node_element || !EqualsIgnoringCase(protocol.name(), "Protocol")) continue;
+    if (protocol.type() != pugi::node_element || !platform::EqualsNoCase(protocol.name(), "Protocol")) continue;
     auto record = std::make_unique<Record>();
     Record* filled = record.get();
     map[CVkDataLoader::GetAttribute(protocol, "Type")] = std::move(record);
@@ -172,7 +166,7 @@ std::filesystem::path FindFileIgnoringCase(const std::filesystem::path& folder, 
   std::filesystem::path found;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::filesystem::path entry = it->path();
-    if (!EqualsIgnoringCase(entry.filename().string().c_str(), name.c_str())) continue;
+    if (!platform::EqualsNoCase(entry.filename().string().c_str(), name.c_str())) continue;
     if (found.empty() || entry.filename() < found.filename()) found = entry;
   }
   return found.empty() ? exact : found;

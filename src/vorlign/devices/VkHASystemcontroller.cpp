@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
 #include "vorlign/core/UiExecutor.h"
@@ -110,13 +111,6 @@ std::string Trimmed(std::string text) {
   size_t first = 0;
   while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
   return text.substr(first);
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 }  // namespace
@@ -485,7 +479,7 @@ void CVkHASystemcontroller::SendBoardData(const p2_present_board_data& record) {
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
-    active->SendP2TCPMessage(P2Message::Create(SCMsg::PresentBoardData, record.bytes, sizeof record.bytes));
+    active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardData, record.bytes, sizeof record.bytes));
     boardDataMap_.SetData(platform::GetBE16(record.bytes), &record);
   VK_CATCH_VOID("CVkHASystemcontroller::SendBoardData()")
 }
@@ -494,7 +488,7 @@ void CVkHASystemcontroller::SendBoardParameterData(const p2_present_board_parame
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
-    active->SendP2TCPMessage(P2Message::Create(SCMsg::PresentBoardParamData, record.bytes, sizeof record.bytes));
+    active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardParamData, record.bytes, sizeof record.bytes));
     const uint32_t type = platform::GetBE32(record.bytes + 2);
     uint16_t key = platform::GetBE16(record.bytes);
     if (type == 56 || type == 57) key = static_cast<uint16_t>(key + type * 256);
@@ -537,7 +531,7 @@ bool CVkHASystemcontroller::IsChildOrvikComponent(const CVkDevicePtr& device) {
       if (component.compType != 5) continue;
       // The component's address as the model holds it: its network block's text.
       const std::string address = Trimmed(platform::ansi::ReadField(component.net.address, sizeof component.net.address));
-      if (EqualsIgnoringCase(address, ip)) return true;
+      if (platform::EqualsNoCase(address, ip)) return true;
     }
     return false;
   VK_CATCH_RETURN("CVkHASystemcontroller::IsChildOrvikComponent()", false)
@@ -562,14 +556,14 @@ void CVkHASystemcontroller::FetchParamData() {
 void CVkHASystemcontroller::ResetAllPanels() {
   VK_TRY
     if (SystemControllerPtr active = GetActiveSystemController())
-      active->SendP2TCPMessage(P2Message::Create(SCMsg::ResetAllPanels, 0));
+      active->SendP2TCPMessage(P2Message::Create(P2Msg::ResetAllPanels, 0));
   VK_CATCH_VOID("CVkHASystemcontroller::ResetAllPanels()")
 }
 
 void CVkHASystemcontroller::RequestPanelStatusData() {
   VK_TRY
     if (SystemControllerPtr active = GetActiveSystemController())
-      active->RequestCollection(SCMsg::RequestPanelStatColl, 1, 1024, 1);
+      active->RequestCollection(P2Msg::RequestPanelStatColl, 1, 1024, 1);
   VK_CATCH_VOID("CVkHASystemcontroller::RequestPanelStatusData()")
 }
 
