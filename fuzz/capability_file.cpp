@@ -2,14 +2,14 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "vorlign/devices/VkCapabilityFile.h"
+#include "vorlign/bdx/VkBDXPaneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
   const auto path = vkfuzz::WriteScratch("SysCtrlCfg.xml", data, size);
   VkBDXData::SysCtrlCfgMap full;
-  VkBDXData::LoadSysCtrlCfgBDF(path, full);
+  VkBDXData::CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, full);
   VkBDXData::SSSCCtrlCfgMap compact;
-  VkBDXData::LoadSSSCCtrlCfgBDF(path, compact);
+  VkBDXData::CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(path, compact);
   return 0;
 }

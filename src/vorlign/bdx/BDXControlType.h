@@ -3,6 +3,7 @@
 // 15 to 120 whole-page controls of the P2 device views, 0 for a name the
 // table lacks.
 #include <cstdint>
+#include <string_view>
 
 namespace VkBDXData {
 
@@ -23,5 +24,9 @@ enum BDX_CONTROL_TYPE : uint32_t {
   BDX_CONTROL_FIRST_PAGE = 15,
   BDX_CONTROL_LAST_PAGE = 120,
 };
+
+// The code of a control type name, compared ignoring case; 0 for a name the
+// table lacks.
+uint32_t BDXControlTypeFromName(std::string_view name);
 
 }  // namespace VkBDXData

@@ -103,8 +103,10 @@ static_assert(SSSC_CFG_OPTION::Count == 39);
 using SysCtrlCfgMap = std::map<std::string, std::unique_ptr<SC_CFG_OPTION>>;
 using SSSCCtrlCfgMap = std::map<std::string, std::unique_ptr<SSSC_CFG_OPTION>>;
 
-// Reads the file into the map. False, with an Event log line, when the file
-// cannot be read; false without a message when it has no "Card" root.
+// Reads the file into the map through the description loader
+// (CVkBDXPaneLoader::LoadSysCtrlCfgBDF and LoadSSSCCtrlCfgBDF, which define
+// these). False, with an Event log line, when the file cannot be read; false
+// without a message when it has no "Card" root.
 bool LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map);
 bool LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map);
 

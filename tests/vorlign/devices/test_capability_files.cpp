@@ -15,7 +15,7 @@
 #include "corvane/model/SystemCtrlConfig_V2.h"
 #include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/devices/VkCapabilityFile.h"
+#include "vorlign/bdx/VkBDXPaneLoader.h"
 
 using namespace VkBDXData;
 
@@ -47,7 +47,7 @@ TEST(CapabilityFile, ProtocolWithoutChildrenHasTheDefaults) {
   vktest::TempDir dir;
   auto path = WriteXml(dir, "a.xml", R"(<Card><Protocol Type="M"/></Card>)");
   SysCtrlCfgMap full;
-  ASSERT_TRUE(LoadSysCtrlCfgBDF(path, full));
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, full));
   ASSERT_EQ(full.count("M"), 1u);
   const SC_CFG_OPTION defaults;
   EXPECT_EQ(full["M"]->values, defaults.values);
@@ -57,7 +57,7 @@ TEST(CapabilityFile, ProtocolWithoutChildrenHasTheDefaults) {
   EXPECT_EQ(defaults.values[SC_CFG_OPTION::CompTypeEnd], 6);
 
   SSSCCtrlCfgMap compact;
-  ASSERT_TRUE(LoadSSSCCtrlCfgBDF(path, compact));
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(path, compact));
   const auto& c = compact["M"]->values;
   EXPECT_EQ(c[SSSC_CFG_OPTION::Level], 8);
   EXPECT_EQ(c[SSSC_CFG_OPTION::PanelAddress], 999);
@@ -83,7 +83,7 @@ TEST(CapabilityFile, ChildrenAreReadByTheirNameAttribute) {
       </protocol>
     </Card>)");
   SysCtrlCfgMap full;
-  ASSERT_TRUE(LoadSysCtrlCfgBDF(path, full));
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, full));
   const auto& v = full.at("M")->values;
   EXPECT_EQ(v[SC_CFG_OPTION::Level], 12);
   EXPECT_EQ(v[SC_CFG_OPTION::EnableFirst + 0], 1) << "TRUE in lower case enables";
@@ -104,7 +104,7 @@ TEST(CapabilityFile, ChildrenAreReadByTheirNameAttribute) {
   EXPECT_EQ(v[SC_CFG_OPTION::Component], 64) << "untouched section keeps its default";
 
   SSSCCtrlCfgMap compact;
-  ASSERT_TRUE(LoadSSSCCtrlCfgBDF(path, compact));
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(path, compact));
   const auto& c = compact.at("M")->values;
   EXPECT_EQ(c[SSSC_CFG_OPTION::Level], 12);
   EXPECT_EQ(c[SSSC_CFG_OPTION::KrlSysParam], 0);
@@ -122,7 +122,7 @@ TEST(CapabilityFile, LaterProtocolOfTheSameTypeWins) {
       <Protocol Type="m"><Item Name="Level" MaxCount="7"/></Protocol>
     </Card>)");
   SysCtrlCfgMap map;
-  ASSERT_TRUE(LoadSysCtrlCfgBDF(path, map));
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, map));
   EXPECT_EQ(map.size(), 2u) << "keys compare exactly";
   EXPECT_EQ(map.at("M")->values[SC_CFG_OPTION::Level], 5);
   EXPECT_EQ(map.at("m")->values[SC_CFG_OPTION::Level], 7);
@@ -131,11 +131,11 @@ TEST(CapabilityFile, LaterProtocolOfTheSameTypeWins) {
 TEST(CapabilityFile, UnreadableFilesAndMissingCard) {
   vktest::TempDir dir;
   SysCtrlCfgMap map;
-  EXPECT_FALSE(LoadSysCtrlCfgBDF(dir / "missing.xml", map));
-  EXPECT_FALSE(LoadSysCtrlCfgBDF(WriteXml(dir, "bad.xml", "<Card><Protocol"), map));
-  EXPECT_FALSE(LoadSysCtrlCfgBDF(WriteXml(dir, "lower.xml", R"(<card><Protocol Type="M"/></card>)"), map));
+  EXPECT_FALSE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(dir / "missing.xml", map));
+  EXPECT_FALSE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(WriteXml(dir, "bad.xml", "<Card><Protocol"), map));
+  EXPECT_FALSE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(WriteXml(dir, "lower.xml", R"(<card><Protocol Type="M"/></card>)"), map));
   SSSCCtrlCfgMap compact;
-  EXPECT_FALSE(LoadSSSCCtrlCfgBDF(dir / "missing.xml", compact));
+  EXPECT_FALSE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(dir / "missing.xml", compact));
   EXPECT_TRUE(map.empty());
 }
 
@@ -186,7 +186,7 @@ TEST(CapabilityFile, ShippedFilesKeepEveryConfigurationFileAtTheLoadersSize) {
     const auto path = Shipped(c.file);
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     SysCtrlCfgMap map;
-    ASSERT_TRUE(LoadSysCtrlCfgBDF(path, map));
+    ASSERT_TRUE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(path, map));
     ASSERT_EQ(map.count(c.key), 1u);
 
     const int entityClass = c.version == SC_CONFIGURE_TARVO ? 9 : c.version == SC_CONFIGURE_MELKO ? 13 : 4;
@@ -229,14 +229,14 @@ TEST(CapabilityFile, SmallScaleFilesThroughTheCompactReader) {
   } cases[] = {{"SCinSSSC_1.0.0.xml", "Tarvo-Lunet", 0}, {"SCMelko_1.0.0.xml", "Melko", 1}};
   for (const auto& c : cases) {
     SSSCCtrlCfgMap map;
-    ASSERT_TRUE(LoadSSSCCtrlCfgBDF(Shipped(c.file), map)) << c.file;
+    ASSERT_TRUE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(Shipped(c.file), map)) << c.file;
     const auto& v = map.at(c.key)->values;
     EXPECT_EQ(v[SSSC_CFG_OPTION::Level], 8);
     EXPECT_EQ(v[SSSC_CFG_OPTION::Panel], 80);
     EXPECT_EQ(v[SSSC_CFG_OPTION::EnableIncludeFirst + 3], c.levelLists) << c.file;
   }
   SSSCCtrlCfgMap v1;
-  ASSERT_TRUE(LoadSSSCCtrlCfgBDF(Shipped("Systemcontroller_1.0.0.xml"), v1));
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(Shipped("Systemcontroller_1.0.0.xml"), v1));
   EXPECT_EQ(v1.at("Saltor2000_V1")->values[SSSC_CFG_OPTION::Source], 2400);
 }
 

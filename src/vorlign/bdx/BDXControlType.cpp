@@ -1,0 +1,151 @@
+#include "vorlign/bdx/BDXControlType.h"
+
+#include <array>
+
+#include "platform/Text.h"
+
+namespace VkBDXData {
+
+namespace {
+
+struct CONTROL_TYPE_NAME {
+  std::string_view name;
+  uint32_t code;
+};
+
+// Codes 9 and 13 have no name; 72, 73, 83 and 84 have two.
+constexpr std::array<CONTROL_TYPE_NAME, 122> kControlTypeNames = {{
+    {"ComboBox", 1},
+    {"Slider", 2},
+    {"Button", 3},
+    {"EditBox", 4},
+    {"PasswordBox", 5},
+    {"IPAddress", 6},
+    {"Static", 7},
+    {"RadioButtonGroup", 8},
+    {"VkMeter", 10},
+    {"VkBarMeter", 11},
+    {"CheckBox", 12},
+    {"Picture", 14},
+    {"HADeviceDuleChg", 15},
+    {"SCInformation", 16},
+    {"SCMatrixStatus", 17},
+    {"SCMatrixPreset", 18},
+    {"SCPanelStatus", 19},
+    {"SCSalvoStatus", 20},
+    {"SCLevelEditor", 21},
+    {"SCCompEditor", 22},
+    {"SCCatEditor", 23},
+    {"SCSourceEditor", 24},
+    {"SCDestEditor", 25},
+    {"SCReentryEditor", 26},
+    {"SCTielineEditor", 27},
+    {"SCBlockEditor", 28},
+    {"SCSalvoEditor", 29},
+    {"SCLevListEditor", 30},
+    {"SCSrcListEditor", 31},
+    {"SCDestListEditor", 32},
+    {"SCSlvListEditor", 33},
+    {"SCDKListEditor", 34},
+    {"SCSKListEditor", 35},
+    {"SCPanelEditor", 36},
+    {"SCSysParamEditor", 37},
+    {"SCConfiguration", 38},
+    {"FCFrameCtrlInfo", 39},
+    {"FCFrameCtrlCtrls", 40},
+    {"FCFrameCtrlStatus", 41},
+    {"FCFrameCtrlSummary", 42},
+    {"FCFrameCtrlSwitch", 43},
+    {"FCFrameCtrlOutputReclock", 44},
+    {"FCFrameCtrlHDToSDConverter", 45},
+    {"FCFrameCtrlSNMPCfg", 46},
+    {"FCMatrixCtrlInfo", 47},
+    {"FCMatrixCtrlCtrls", 48},
+    {"FCMatrixCtrlStatus", 49},
+    {"FCInputCtrlInfo", 50},
+    {"FCInputCtrlStatus", 51},
+    {"FCInputCtrlStatusSFP", 52},
+    {"FCOutputCtrlInfo", 53},
+    {"FCOutputCtrlStatus", 54},
+    {"FCOutputCtrlStatusSFP", 55},
+    {"FCPowerCtrlStatus", 56},
+    {"FCBoardReportCtrl", 57},
+    {"FCPowerSupplyReportCtrl", 58},
+    {"OrvikSystemInfo", 59},
+    {"OrvikPeltoSummary", 60},
+    {"OrvikPeltoInfo", 61},
+    {"OrvikPeltoStatus", 62},
+    {"OrvikPeltoPortCfg", 63},
+    {"OrvikZarnInfo", 64},
+    {"OrvikZarnSwitch", 65},
+    {"OrvikZarnStatus", 66},
+    {"OrvikIOBoardSummary", 67},
+    {"OrvikIOBoardInfo", 68},
+    {"OrvikIOBoardDelay", 69},
+    {"OrvikInputSettings", 70},
+    {"OrvikOutputSettings", 71},
+    {"OrvikAESInputSettings", 72},
+    {"OrvikAESOutputSettings", 72},
+    {"OrvikAnalogInputSettings", 73},
+    {"OrvikAnalogOutputSettings", 73},
+    {"OrvikSAMatrixStatus", 74},
+    {"OrvikSAZarnInformation", 75},
+    {"OrvikSAZarnSwitch", 76},
+    {"OrvikSAZarnStatus", 77},
+    {"OrvikSAIOBoardInfo", 78},
+    {"OrvikSAIOBoardStatus", 79},
+    {"OrvikSAIOBoardDelay", 80},
+    {"OrvikSAInputSettings", 81},
+    {"OrvikSAOutputSettings", 82},
+    {"OrvikSAAESInputSettings", 83},
+    {"OrvikSAAESOutputSettings", 83},
+    {"OrvikSAAnalogInputSettings", 84},
+    {"OrvikSAAnalogOutputSettings", 84},
+    {"OrvikMUXDEMUX", 85},
+    {"OrvikMUXDEMUXTimecode", 86},
+    {"SSSCInfo", 87},
+    {"SSSCStatus", 88},
+    {"SCinSSSCMatrixStatus", 89},
+    {"SCinSSSCMatrixPreset", 90},
+    {"SCinSSSCPanelStatus", 91},
+    {"SCinSSSCSalvoStatus", 92},
+    {"SCinSSSCLevelEditor", 93},
+    {"SCinSSSCCompEditor", 94},
+    {"SCinSSSCCatEditor", 95},
+    {"SCinSSSCSourceEditor", 96},
+    {"SCinSSSCDestEditor", 97},
+    {"SCinSSSCBlockEditor", 98},
+    {"SCinSSSCSalvoEditor", 99},
+    {"SCinSSSCDKListEditor", 100},
+    {"SCinSSSCSKListEditor", 101},
+    {"SCinSSSCLevListEditor", 102},
+    {"SCInSSSCSrcListEditor", 103},
+    {"SCInSSSCDestListEditor", 104},
+    {"SCInSSSCSlvListEditor", 105},
+    {"SCinSSSCPanelEditor", 106},
+    {"SCinSSSCSysParamEditor", 107},
+    {"SCinSSSCConfiguration", 108},
+    {"SCinSSSCInformation", 109},
+    {"SCinSSSCPortConfiguration", 110},
+    {"SSSCIOBoardInfo", 111},
+    {"SSSCIOBoardConfig", 112},
+    {"SSSCIOBoardStatus", 113},
+    {"DrelmInfo", 114},
+    {"DrelmPanelStatus", 115},
+    {"SCSysParamEditorSaltor3000", 116},
+    {"SCInformationActiveStandby", 117},
+    {"DefaultInfo", 118},
+    {"TouchConfiguration", 119},
+    {"ButtonColorConfiguration", 120},
+}};
+
+}  // namespace
+
+uint32_t BDXControlTypeFromName(std::string_view name) {
+  for (const auto& entry : kControlTypeNames) {
+    if (platform::EqualsNoCase(entry.name, name)) return entry.code;
+  }
+  return BDX_CONTROL_UNKNOWN;
+}
+
+}  // namespace VkBDXData
