@@ -86,6 +86,22 @@ void FillField(void* field, size_t width, std::string_view utf8, bool nulTermina
   if (width == 0) return;
   std::string bytes = FromUtf8(utf8);
   size_t room = nulTerminated ? width - 1 : width;
+  if (bytes.size() > room) {
+    // Whole characters only: a multi-byte code page must not leave half of
+    // one at the end. Every character takes at least one byte, so at most
+    // `room` of them fit; drop more from the end until the rest fits.
+    size_t chars = 0, end = 0;
+    for (; end < utf8.size(); ++end)
+      if ((static_cast<unsigned char>(utf8[end]) & 0xC0) != 0x80 && chars++ == room) break;
+    utf8 = utf8.substr(0, end);
+    bytes = FromUtf8(utf8);
+    while (bytes.size() > room && !utf8.empty()) {
+      size_t cut = utf8.size() - 1;
+      while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+      utf8 = utf8.substr(0, cut);
+      bytes = FromUtf8(utf8);
+    }
+  }
   size_t n = bytes.size() < room ? bytes.size() : room;
   auto* dst = static_cast<char*>(field);
   std::memcpy(dst, bytes.data(), n);

@@ -11,6 +11,7 @@
 
 // What a change item does to its record.
 enum ONLINE_UPDATE_OPERATION : int32_t {
+  ONLINE_UPDATE_NONE = -1,
   ONLINE_UPDATE_ADDED = 0,
   ONLINE_UPDATE_DELETED = 1,
   ONLINE_UPDATE_UPDATED = 2,
@@ -23,20 +24,53 @@ struct OnlineUpdateValue {
   bool changed = false;
 };
 
-// Fields of a component change item (COnlineUpdateCompItem).
-struct OnlineUpdateCompItemFields {
-  int32_t operation = ONLINE_UPDATE_ADDED;
-  uint16_t compId = 0;
-  OnlineUpdateValue<std::string> nickName;              // 8 characters used
-  OnlineUpdateValue<std::string> name;                  // 32 characters used
-  OnlineUpdateValue<std::array<char, 17>> address;      // address text, code-page bytes
-  OnlineUpdateValue<uint32_t> levelId;
-  OnlineUpdateValue<uint32_t> inputOffset;
-  OnlineUpdateValue<uint32_t> outputOffset;
-  OnlineUpdateValue<uint32_t> compType;
-  OnlineUpdateValue<uint32_t> strobe;
-  OnlineUpdateValue<std::string> description;           // 256 characters used
+// What every entity change item holds after its base fields: the id, the
+// old and the new value of each attribute and one changed flag per
+// attribute, in the attribute order.
+template <class Values, size_t Attributes>
+struct OnlineUpdateItemData {
+  static constexpr size_t kAttributes = Attributes;
+  int32_t id = 0;  // the record's 16-bit id
+  Values oldValues;
+  Values newValues;
+  std::array<int32_t, Attributes> changed{};
 };
+
+// The component's 17-byte address block: bytes 1 to 4 are its IPv4 address
+// in network order; the rest is carried as it is.
+using OnlineUpdateAddressBlock = std::array<uint8_t, 17>;
+
+// One set of values of a component change item (COnlineUpdateCompItem).
+struct OnlineUpdateCompValues {
+  std::string nickName;            // 8 characters used
+  std::string name;                // 32 characters used
+  OnlineUpdateAddressBlock address{};
+  int32_t levelId = 0;
+  std::string levelName;           // shown only
+  int32_t inputOffset = 0;
+  int32_t outputOffset = 0;
+  int32_t compType = 0;
+  std::string compTypeName;        // shown only
+  int32_t strobe = 0;
+  std::string description;         // 256 characters used
+};
+
+// The component's attributes, in the order of its changed flags.
+enum OnlineUpdateCompAttribute : size_t {
+  COMP_ATTR_NICKNAME,
+  COMP_ATTR_NAME,
+  COMP_ATTR_ADDRESS,
+  COMP_ATTR_LEVEL,
+  COMP_ATTR_INPUT_OFFSET,
+  COMP_ATTR_OUTPUT_OFFSET,
+  COMP_ATTR_TYPE,
+  COMP_ATTR_STROBE,
+  COMP_ATTR_DESCRIPTION,
+  COMP_ATTR_COUNT
+};
+
+// The fields of a component change item after its base fields.
+using OnlineUpdateCompItemData = OnlineUpdateItemData<OnlineUpdateCompValues, COMP_ATTR_COUNT>;
 
 // The fifteen 16-bit values of a panel, in the order of the panel record.
 enum OnlineUpdatePanelWord : size_t {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "platform/Ansi.h"
@@ -31,14 +32,29 @@ TEST(Ansi, ConvertsBothWaysAndMarksWhatDoesNotFit) {
   EXPECT_EQ(ansi::ToUtf8("abc"), "abc");
 }
 
+namespace {
+
+struct FillCase {
+  const char* text;
+  size_t width;
+  bool nul;
+  std::string expected;
+};
+
+void ExpectFilled(std::initializer_list<FillCase> cases) {
+  for (const FillCase& c : cases) {
+    char field[16];
+    std::memset(field, 'z', sizeof(field));
+    ansi::FillField(field, c.width, c.text, c.nul);
+    EXPECT_EQ(std::string(field, c.width), c.expected) << c.text << " " << c.width << " " << c.nul;
+    EXPECT_EQ(field[c.width], 'z') << "wrote past the field";
+  }
+}
+
+}  // namespace
+
 TEST(Ansi, FillFieldCutsAndZeroFills) {
-  struct Case {
-    const char* text;
-    size_t width;
-    bool nul;
-    std::string expected;
-  };
-  const Case cases[] = {
+  ExpectFilled({
       {"ABCDEFGHIJ", 8, true, std::string("ABCDEFG\0", 8)},
       {"ABCDEFGHIJ", 8, false, "ABCDEFGH"},
       {"AB", 6, true, std::string("AB\0\0\0\0", 6)},
@@ -47,14 +63,7 @@ TEST(Ansi, FillFieldCutsAndZeroFills) {
       {"\xC3\xA4\xC3\xB6\xC3\xBC", 2, false, "\xE4\xF6"},  // cut by bytes after conversion
       {"", 3, true, std::string(3, '\0')},
       {"X", 1, true, std::string(1, '\0')},
-  };
-  for (const Case& c : cases) {
-    char field[16];
-    std::memset(field, 'z', sizeof(field));
-    ansi::FillField(field, c.width, c.text, c.nul);
-    EXPECT_EQ(std::string(field, c.width), c.expected) << c.text << " " << c.width << " " << c.nul;
-    EXPECT_EQ(field[c.width], 'z') << "wrote past the field";
-  }
+  });
   char untouched = 'z';
   ansi::FillField(&untouched, 0, "abc", false);
   EXPECT_EQ(untouched, 'z');
@@ -66,4 +75,18 @@ TEST(Ansi, ReadFieldStopsAtNulOrWidth) {
   const char full[] = {'\xE4', 'b', 'c'};
   EXPECT_EQ(ansi::ReadField(full, sizeof(full)), "\xC3\xA4" "bc");
   EXPECT_EQ(ansi::ReadField(full, 0), "");
+}
+
+// In a double-byte code page a field never ends in half a character.
+TEST(Ansi, FillFieldKeepsWholeCharactersOfAMultiByteCodePage) {
+  ASSERT_TRUE(ansi::SetCodePage("GBK"));
+  // U+4E2D U+6587 are D6D0 and CEC4 in GBK.
+  ExpectFilled({
+      {"\xE4\xB8\xAD\xE6\x96\x87", 3, false, std::string("\xD6\xD0\0", 3)},
+      {"\xE4\xB8\xAD\xE6\x96\x87", 4, false, "\xD6\xD0\xCE\xC4"},
+      {"A\xE4\xB8\xAD\xE6\x96\x87", 4, true, std::string("A\xD6\xD0\0", 4)},
+      {"\xE4\xB8\xAD" "AB", 3, false, "\xD6\xD0" "A"},
+      {"\xE4\xB8\xAD", 1, false, std::string(1, '\0')},
+  });
+  ASSERT_TRUE(ansi::SetCodePage("WINDOWS-1252"));
 }

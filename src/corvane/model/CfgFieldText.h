@@ -46,6 +46,33 @@ inline size_t WideLength(std::string_view utf8) {
   return n;
 }
 
+// The text cut to at most `chars` characters (UTF-16 code units, as a wide
+// text counts them), never inside a character.
+inline std::string CutWide(std::string_view utf8, size_t chars) {
+  size_t units = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    const size_t width = c >= 0xF0 ? 2 : 1;
+    if (units + width > chars) return std::string(utf8.substr(0, i));
+    units += width;
+  }
+  return std::string(utf8);
+}
+
+// Writes a text into a fixed field of `width` bytes that keeps as many
+// characters: cut to that many characters, converted to the code page,
+// copied without terminator (whole characters only) and zero-padded.
+inline void PutField(void* field, size_t width, std::string_view utf8) {
+  platform::ansi::FillField(field, width, CutWide(utf8, width), false);
+}
+
+// As PutField, and the text itself keeps the cut form.
+inline void PutFieldCut(void* field, size_t width, std::string& utf8) {
+  utf8 = CutWide(utf8, width);
+  platform::ansi::FillField(field, width, utf8, false);
+}
+
 // The length rule of the name checks: 1 to maxChars characters.
 inline bool LengthOk(const std::string& utf8, size_t maxChars) {
   size_t n = WideLength(utf8);

@@ -213,9 +213,10 @@ class CSCCommonCfg {
   // panel (bits 0 to 14 of word0); unknown panels are not added.
   void AddPanelStatusToTable(unsigned int word0, unsigned int address);
   // Fills the length word and the 386-byte payload of a component message
-  // from a component change item (an Updated item takes the model's values
-  // for what it does not change); the caller sets the type.
-  void AssembleComponentMsg(OnlineUpdateCompItemFields* item, protocol2_com_message* message);
+  // from the fields of a component change item and its operation: an Updated
+  // item first takes the model's values for what it does not change, and its
+  // texts are cut to their fields, in the item too. The caller sets the type.
+  void AssembleComponentMsg(int32_t operation, OnlineUpdateCompItemData* item, protocol2_com_message* message);
   // The pair's maps; null without a controller.
   CMapIdToPtr<p2_com_level_data>* GetLevelData() const;
   CMapIdToPtr<p2_com_destination_data>* GetDstData() const;

@@ -12,25 +12,8 @@ namespace {
 
 constexpr uint32_t kComponentPayload = 386;
 
-// The text cut to at most `chars` characters (UTF-16 units, as a wide text
-// counts them), never inside a character.
-std::string CutChars(const std::string& utf8, size_t chars) {
-  size_t units = 0;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    const size_t width = c >= 0xF0 ? 2 : 1;
-    if (units + width > chars) return utf8.substr(0, i);
-    units += width;
-  }
-  return utf8;
-}
-
-// Cuts the item's text and copies it, in the code page, into its field.
-void PutText(uint8_t* field, size_t width, std::string& text, size_t chars) {
-  text = CutChars(text, chars);
-  platform::ansi::FillField(field, width, text, false);
-}
+// Cuts the item's text to the field and copies it, in the code page, into it.
+void PutText(uint8_t* field, size_t width, std::string& text) { corvane::cfgtext::PutFieldCut(field, width, text); }
 
 template <class T>
 void TakeIfUnchanged(OnlineUpdateValue<T>& value, const T& current) {
@@ -59,35 +42,38 @@ uint8_t* ResetPayload(P2Message& message, uint32_t size) {
 
 }  // namespace
 
-void CSCCommonCfg::AssembleComponentMsg(OnlineUpdateCompItemFields* item, protocol2_com_message* message) {
+void CSCCommonCfg::AssembleComponentMsg(int32_t operation, OnlineUpdateCompItemData* item,
+                                       protocol2_com_message* message) {
   if (!item || !message) return;
   uint8_t* p = ResetPayload(*message, kComponentPayload);
-  platform::PutBE16(p, item->compId);
-  if (item->operation != ONLINE_UPDATE_ADDED && item->operation != ONLINE_UPDATE_UPDATED) return;
+  platform::PutBE16(p, static_cast<uint16_t>(item->id));
+  if (operation != ONLINE_UPDATE_ADDED && operation != ONLINE_UPDATE_UPDATED) return;
 
-  if (item->operation == ONLINE_UPDATE_UPDATED) {
-    if (const p2_com_component_data* c = Config_Get_Component(item->compId)) {
-      TakeIfUnchanged(item->nickName, c->nickName);
-      TakeIfUnchanged(item->name, c->name);
-      TakeIfUnchanged(item->address, AddressOf(c->net.address));
-      TakeIfUnchanged(item->levelId, static_cast<uint32_t>(c->levelId));
-      TakeIfUnchanged(item->inputOffset, static_cast<uint32_t>(c->inputOffset));
-      TakeIfUnchanged(item->outputOffset, static_cast<uint32_t>(c->outputOffset));
-      TakeIfUnchanged(item->compType, static_cast<uint32_t>(c->compType));
-      TakeIfUnchanged(item->strobe, static_cast<uint32_t>(c->strobe));
-      TakeIfUnchanged(item->description, c->description);
+  OnlineUpdateCompValues& v = item->newValues;
+  if (operation == ONLINE_UPDATE_UPDATED) {
+    if (const p2_com_component_data* c = Config_Get_Component(static_cast<uint16_t>(item->id))) {
+      const auto& changed = item->changed;
+      if (!changed[COMP_ATTR_NICKNAME]) v.nickName = corvane::cfgtext::Text(c->nickName);
+      if (!changed[COMP_ATTR_NAME]) v.name = corvane::cfgtext::Text(c->name);
+      if (!changed[COMP_ATTR_ADDRESS]) std::memcpy(v.address.data(), c->net.address, v.address.size());
+      if (!changed[COMP_ATTR_LEVEL]) v.levelId = c->levelId;
+      if (!changed[COMP_ATTR_INPUT_OFFSET]) v.inputOffset = c->inputOffset;
+      if (!changed[COMP_ATTR_OUTPUT_OFFSET]) v.outputOffset = c->outputOffset;
+      if (!changed[COMP_ATTR_TYPE]) v.compType = c->compType;
+      if (!changed[COMP_ATTR_STROBE]) v.strobe = c->strobe;
+      if (!changed[COMP_ATTR_DESCRIPTION]) v.description = corvane::cfgtext::Text(c->description);
     }
   }
 
-  PutText(p + 112, 8, item->nickName.value, 8);
-  PutText(p + 80, 32, item->name.value, 32);
-  PutText(p + 128, 256, item->description.value, 256);
-  std::memcpy(p + 6, item->address.value.data(), item->address.value.size());
-  platform::PutBE16(p + 120, static_cast<uint16_t>(item->levelId.value));
-  platform::PutBE16(p + 122, static_cast<uint16_t>(item->inputOffset.value));
-  platform::PutBE16(p + 124, static_cast<uint16_t>(item->outputOffset.value));
-  platform::PutBE16(p + 126, static_cast<uint16_t>(item->strobe.value));
-  platform::PutBE32(p + 2, item->compType.value);
+  PutText(p + 112, 8, v.nickName);
+  PutText(p + 80, 32, v.name);
+  PutText(p + 128, 256, v.description);
+  std::memcpy(p + 6, v.address.data(), v.address.size());
+  platform::PutBE16(p + 120, static_cast<uint16_t>(v.levelId));
+  platform::PutBE16(p + 122, static_cast<uint16_t>(v.inputOffset));
+  platform::PutBE16(p + 124, static_cast<uint16_t>(v.outputOffset));
+  platform::PutBE16(p + 126, static_cast<uint16_t>(v.strobe));
+  platform::PutBE32(p + 2, static_cast<uint32_t>(v.compType));
 }
 
 void CSCCommonCfg::AssemblePanelPayload(OnlineUpdatePanelItemFields* item, protocol2_message* message,
@@ -125,13 +111,13 @@ void CSCCommonCfg::AssemblePanelPayload(OnlineUpdatePanelItemFields* item, proto
     }
   }
 
-  PutText(p + 2, 8, item->name.value, 8);
+  PutText(p + 2, 8, item->name.value);
   platform::PutBE32(p + 10, static_cast<uint32_t>(item->panelType.value));
   std::memcpy(p + 14, item->address.value.data(), item->address.value.size());
   for (size_t i = 0; i < PANEL_WORD_COUNT; ++i) platform::PutBE16(p + words + 2 * i, item->words[i].value);
   for (size_t i = 0; i < PANEL_DWORD_COUNT; ++i)
     platform::PutBE32(p + dwords + 4 * i, static_cast<uint32_t>(item->dwords[i].value));
-  PutText(p + texts, 8, item->customMsg1.value, 8);
-  PutText(p + texts + 8, 8, item->customMsg2.value, 8);
-  PutText(p + texts + 16, 256, item->description.value, 256);
+  PutText(p + texts, 8, item->customMsg1.value);
+  PutText(p + texts + 8, 8, item->customMsg2.value);
+  PutText(p + texts + 16, 256, item->description.value);
 }

@@ -1,0 +1,32 @@
+#include "vorlign/onlineupdate/OnlineUpdateCatItem.h"
+
+#include <cstddef>
+
+#include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+
+using namespace onlineupdate;
+using V = OnlineUpdateCatValues;
+using R = p2_category_data;
+
+const EntityKind<V, R, 1>& OnlineUpdateCatTraits::Kind() {
+  static const EntityKind<V, R, 1> kind = {
+      "COnlineUpdateCatItem",
+      "Category",
+      "category",
+      36 /* "Set cat" */,
+      37 /* "Del cat" */,
+      false /* its only attribute was taken from the record when the item was made */,
+      0,
+      {{{"Name", 0}, {nullptr, 0}}},
+      {0},
+      {{
+      TextAttr<V>("Name", &V::name, offsetof(R, name), 8, kTakenByAll),
+      }},
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_CategoryData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Category_ByID(id) == 1; },
+  };
+  return kind;
+}
+
+template class onlineupdate::EntityItem<COnlineUpdateCatItem, OnlineUpdateCatTraits>;

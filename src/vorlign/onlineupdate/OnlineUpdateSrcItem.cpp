@@ -1,0 +1,17 @@
+#include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
+
+#include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+
+using namespace onlineupdate;
+using R = p2_com_source_data;
+
+const EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes>& OnlineUpdateSrcTraits::Kind() {
+  static const auto kind = SrcDesKind<R>(
+      "COnlineUpdateSrcItem", "Source", "source", 40 /* "Set src" */, 41 /* "Del src" */,
+      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_GetSrcData_ById(id, out) == 1; },
+      [](CSCCommonCfg& m, R* record) { return m.Config_Set_SrcData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Source(id) == 1; });
+  return kind;
+}
+
+template class onlineupdate::EntityItem<COnlineUpdateSrcItem, OnlineUpdateSrcTraits>;

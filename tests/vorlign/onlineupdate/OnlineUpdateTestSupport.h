@@ -1,0 +1,61 @@
+#pragma once
+// Helpers of the change-item tests: a pair with a model of a configuration
+// version whose member records what it sends, and payload fixtures written
+// as byte pieces at the offsets of the message tables.
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../devices/SystemControllerTestSupport.h"
+#include "corvane/model/SCCommonCfg.h"
+
+namespace outest {
+
+using Bytes = std::vector<uint8_t>;
+
+// Bytes at an offset of a payload.
+struct Piece {
+  size_t offset;
+  Bytes bytes;
+};
+
+inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A payload of `size` zero bytes with the pieces written over it.
+inline Bytes Payload(size_t size, std::initializer_list<Piece> pieces) {
+  Bytes p(size, 0);
+  for (const Piece& piece : pieces) std::memcpy(p.data() + piece.offset, piece.bytes.data(), piece.bytes.size());
+  return p;
+}
+
+// A pair whose active member records what it is handed, with a model of the
+// configuration version.
+struct ModelPair {
+  sctest::UnitPair unit;
+  explicit ModelPair(int version) { unit.pair->CreateConfiguration(version); }
+  CVkHASystemcontroller* Pair() { return unit.pair.get(); }
+  CSCCommonCfg& Model() { return *unit.pair->GetConfiguration(); }
+  std::vector<std::pair<uint32_t, Bytes>> Sent() {
+    std::lock_guard<std::mutex> g(unit.primary.protocol->m);
+    return unit.primary.protocol->sent;
+  }
+};
+
+// A zeroed record of the model's kind with the id.
+template <class R>
+R Record(uint16_t id) {
+  R r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  r.id = id;
+  return r;
+}
+
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
+}  // namespace outest
