@@ -94,6 +94,18 @@ bool Load(CSCCommonCfg& cfg, const uint8_t* data, size_t size) {
   }
 }
 
+// How many records each section holds.
+std::vector<size_t> Counts(CSCCommonCfg& c) {
+  return {static_cast<size_t>(c.CfgGetLevelCount()), c.GetCatsInfo().size(), c.GetSourcesInfo().size(),
+          c.GetDestinationsInfo().size(), c.GetReentriesInfo().size(), c.GetTielinesInfo().size(),
+          c.GetTielineSrcsInfo().size(), c.GetSyncRefsInfo().size(), c.GetBlocksInfo().size(),
+          c.GetSvgInfo().size(), c.GetSalvoEntriesInfo().size(), c.GetLevListsInfo().size(),
+          c.GetDataKeyListsInfo().size(), c.GetSalvoKeyListsInfo().size(), c.GetFeatKeyListsInfo().size(),
+          c.GetSalvoIncListsInfo().size(), c.GetSrcIncListsInfo().size(), c.GetDestIncListsInfo().size(),
+          c.GetSoftSourcesInfo().size(), c.GetSoftDestsInfo().size(), c.GetSoftFeatsInfo().size(),
+          c.GetPanelsInfo().size(), c.GetImageList().size()};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -128,6 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Load(*again, first.data(), first.size())) __builtin_trap();
   const std::vector<uint8_t> second = Store(*again);
   if (second != first) __builtin_trap();
+  // What a load holds is what its store wrote: nothing was held that the
+  // store left out.
+  if (Counts(*again) != Counts(*cfg)) __builtin_trap();
 
   // A cut copy that fails leaves the loaded model as it was.
   if (!first.empty()) Load(*again, first.data(), first.size() - 1);
