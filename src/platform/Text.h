@@ -1,5 +1,7 @@
 #pragma once
 // Small text helpers shared by every layer.
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -23,5 +25,21 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// Lenient number readers, the same whatever the process locale (a decimal
+// comma locale must not read "2.5" as 2). Each skips leading white space and
+// reads the longest leading number; a text without one gives 0. `used`, when
+// given, receives the count of characters read (0 when no number was found).
+
+// Like _wtoi: an optional sign and decimal digits; clamped to 32 bits.
+int32_t ReadInt(std::string_view s, size_t* used = nullptr);
+// Like atof, decimal forms only ("1.5", ".5", "2.", "1e-3"): no hexadecimal
+// or "inf"/"nan" spellings, so the result is always finite; a value beyond
+// the range of a double reads as the largest one of its sign.
+double ReadReal(std::string_view s, size_t* used = nullptr);
+// Like wcstoul with base 16 and a 32-bit unsigned long: an optional sign
+// (a minus negates modulo 2^32), an optional "0x", hexadecimal digits;
+// 0xFFFFFFFF when the digits do not fit.
+uint32_t ReadHex(std::string_view s, size_t* used = nullptr);
 
 }  // namespace platform

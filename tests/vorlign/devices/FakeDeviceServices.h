@@ -2,6 +2,7 @@
 // Device services for tests: panes are stand-in objects the device only
 // passes back, loads succeed or fail on request, dialogs answer and record.
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ struct FakePane {
   uint32_t menuFlag = 1;
 };
 
-class FakeDeviceServices : public IDeviceServices {
+class FakeDeviceServices : public HeadlessDeviceServices {
  public:
   struct RevertCall {
     DownloadStatusArray records;
@@ -33,6 +34,10 @@ class FakeDeviceServices : public IDeviceServices {
   std::vector<std::string> loadedFiles;
   std::vector<RevertCall> revertCalls;
   std::vector<std::string> downloads;
+  // Set: flash replies, rediscovery and text files go here; else headless.
+  std::function<void(const P2MessageHeader&)> flashReplies;
+  std::function<void()> rediscovery;
+  std::function<bool(CSCCommonCfg&, const std::string&)> configText;
 
   static FakePane& Pane(VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<FakePane*>(&pane); }
   static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) {
@@ -72,6 +77,18 @@ class FakeDeviceServices : public IDeviceServices {
                               bool hasOwnChildren) override {
     std::lock_guard<std::mutex> g(mutex_);
     revertCalls.push_back({{}, activeRecords, standbyRecords, active, standby, hasOwnChildren});
+  }
+  void ForwardFlashReply(const P2MessageHeader& message) override {
+    if (flashReplies) flashReplies(message);
+  }
+  void StartRediscovery() override {
+    if (rediscovery)
+      rediscovery();
+    else
+      HeadlessDeviceServices::StartRediscovery();
+  }
+  bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override {
+    return configText ? configText(model, path) : false;
   }
 
  private:
