@@ -133,12 +133,6 @@ void CapToVariantLimits(CSCCommonCfg& model) {
   }
 }
 
-// The models' log lines go into the program's log.
-class ModelLog : public IConfigLog {
- public:
-  void ConfigLog(const char* line) override { CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", line); }
-};
-
 // Capability file and model key of each configuration version.
 struct CapabilitySource {
   const char* file;
@@ -289,8 +283,6 @@ CVkDevicePtr CVkHASystemcontroller::FindChassisSubBoard(uint16_t) const { return
 // put in place on the user-interface thread, where the boxes are shown too.
 void CVkHASystemcontroller::CreateConfiguration(int version) {
   VK_TRY
-    static ModelLog modelLog;
-    CSCCommonCfg::SetLog(&modelLog);
     auto setup = std::make_shared<ModelSetup>();
     ModelPtr model(CSCCommonCfg::CreateConfiguration(static_cast<SC_CONFIGURE_VERSION>(version), nullptr));
     if (model) {
