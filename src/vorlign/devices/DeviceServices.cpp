@@ -28,7 +28,25 @@ uint32_t HeadlessDeviceServices::GetMenuPaneFlag(const VkBDXData::CVkBDXPane&) {
 
 void HeadlessDeviceServices::SetMenuPaneFlag(VkBDXData::CVkBDXPane&, uint32_t) {}
 
+bool HeadlessDeviceServices::FindContent(VkBDXData::CVkBDXPane&, const std::string&, BDXContentInfo&) { return false; }
+
+std::vector<BDXContentInfo> HeadlessDeviceServices::GetContents(VkBDXData::CVkBDXPane&) { return {}; }
+
+std::string HeadlessDeviceServices::GetPaneWenName(VkBDXData::CVkBDXPane&) { return {}; }
+
+void HeadlessDeviceServices::SetContentValue(VkBDXData::CVkBDXPane&, int32_t, const std::string&) {}
+
+void HeadlessDeviceServices::SetContentDefault(VkBDXData::CVkBDXPane&, int32_t, const std::string&) {}
+
+void HeadlessDeviceServices::SetParaDefault(VkBDXData::CVkBDXPane&, const std::string&, const std::string&) {}
+
+VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::string&, const std::string&) {
+  return nullptr;
+}
+
 platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
+
+platform::HWND HeadlessDeviceServices::GetDeviceViewPaneWindow() { return 0; }
 
 std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t) { return "Unknown"; }
 
