@@ -82,6 +82,58 @@ constexpr Setter kCompactSetters[SSSC_CFG_OPTION::Count] = {
     &CSCCommonCfg::SetEndCompType,
 };
 
+// The limits a capability record may set, with the element names that set them.
+using Getter = int (CSCCommonCfg::*)() const;
+struct LimitField {
+  Setter set;
+  Getter get;
+  const char* name;
+};
+constexpr LimitField kLimitFields[] = {
+    {&CSCCommonCfg::SetMaxLevelCount, &CSCCommonCfg::GetMaxLevelCount, "Level"},
+    {&CSCCommonCfg::SetMaxCompCount, &CSCCommonCfg::GetMaxCompCount, "Component"},
+    {&CSCCommonCfg::SetMaxCatCount, &CSCCommonCfg::GetMaxCatCount, "Category"},
+    {&CSCCommonCfg::SetMaxSrcCount, &CSCCommonCfg::GetMaxSrcCount, "Source"},
+    {&CSCCommonCfg::SetMaxDestCount, &CSCCommonCfg::GetMaxDestCount, "Destination"},
+    {&CSCCommonCfg::SetMaxReentryCount, &CSCCommonCfg::GetMaxReentryCount, "Reentry"},
+    {&CSCCommonCfg::SetMaxTielineCount, &CSCCommonCfg::GetMaxTielineCount, "Tieline"},
+    {&CSCCommonCfg::SetMaxTielineSrcCount, &CSCCommonCfg::GetMaxTielineSrcCount, "TielineSource"},
+    {&CSCCommonCfg::SetMaxSyncRefCount, &CSCCommonCfg::GetMaxSyncRefCount, "SyncReference"},
+    {&CSCCommonCfg::SetMaxBlockCount, &CSCCommonCfg::GetMaxBlockCount, "Block"},
+    {&CSCCommonCfg::SetMaxSalvoGrpCount, &CSCCommonCfg::GetMaxSalvoGrpCount, "SalvoGroup"},
+    {&CSCCommonCfg::SetMaxSalvoEntryCount, &CSCCommonCfg::GetMaxSalvoEntryCount, "SalvoEntry"},
+    {&CSCCommonCfg::SetMaxLevelListCount, &CSCCommonCfg::GetMaxLevelListCount, "LevelList"},
+    {&CSCCommonCfg::SetMaxDatakeyListCount, &CSCCommonCfg::GetMaxDatakeyListCount, "DataKeyList"},
+    {&CSCCommonCfg::SetMaxSalvoKeyListCount, &CSCCommonCfg::GetMaxSalvoKeyListCount, "SalvoKeyList"},
+    {&CSCCommonCfg::SetMaxFeatKeyListCount, &CSCCommonCfg::GetMaxFeatKeyListCount, "FeatureKeyList"},
+    {&CSCCommonCfg::SetMaxSalvoIncludeListCount, &CSCCommonCfg::GetMaxSalvoIncludeListCount, "SalvoIncludeList"},
+    {&CSCCommonCfg::SetMaxSrcIncludeListCount, &CSCCommonCfg::GetMaxSrcIncludeListCount, "SourceIncludeList"},
+    {&CSCCommonCfg::SetMaxDestIncludeListCount, &CSCCommonCfg::GetMaxDestIncludeListCount,
+     "DestinationIncludeList"},
+    {&CSCCommonCfg::SetMaxSoftSourceCount, &CSCCommonCfg::GetMaxSoftSourceCount, "SoftSource"},
+    {&CSCCommonCfg::SetMaxSoftDestCount, &CSCCommonCfg::GetMaxSoftDestCount, "SoftDestination"},
+    {&CSCCommonCfg::SetMaxSoftFeatCount, &CSCCommonCfg::GetMaxSoftFeatCount, "SoftFeature"},
+    {&CSCCommonCfg::SetMaxPanelCount, &CSCCommonCfg::GetMaxPanelCount, "Panel"},
+    {&CSCCommonCfg::SetMaxPanelKeysCount, &CSCCommonCfg::GetMaxPanelKeysCount, "Panel MaxKeyCount"},
+    {&CSCCommonCfg::SetMaxPanelAddressCount, &CSCCommonCfg::GetMaxPanelAddressCount, "Panel MaxAddress"},
+};
+
+// A capability file cannot make a model larger than its variant's files:
+// every limit above the one the variant starts with is capped to it.
+void CapToVariantLimits(CSCCommonCfg& model) {
+  const std::unique_ptr<CSCCommonCfg> own = CSCCommonCfg::CreateConfiguration(model.GetConfigureVersion(), nullptr);
+  if (!own) return;
+  for (const LimitField& field : kLimitFields) {
+    const int value = std::invoke(field.get, model);
+    const int limit = std::invoke(field.get, *own);
+    if (value <= limit) continue;
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                      "Capability file: %s limit %d is above the configuration's own %d; %d is used",
+                                      field.name, value, limit, limit);
+    std::invoke(field.set, model, limit);
+  }
+}
+
 // Capability file and model key of each configuration version.
 struct CapabilitySource {
   const char* file;
@@ -247,6 +299,7 @@ void CVkHASystemcontroller::CreateConfiguration(int version) {
           model->SetMaxSrcCount(Capped(v[SC_CFG_OPTION::Source], GetMaxSourceNumber()));
           model->SetMaxDestCount(Capped(v[SC_CFG_OPTION::Destination], GetMaxDestinationNumber()));
           model->SetMaxPanelCount(Capped(v[SC_CFG_OPTION::Panel], GetMaxPanelNumber()));
+          CapToVariantLimits(*model);
         }
       }
     }
@@ -313,6 +366,7 @@ void CVkHASystemcontroller::InitSmallScaleConfiguration() {
     model->SetMaxSrcCount(Capped(v[SSSC_CFG_OPTION::Source], GetMaxSourceNumber()));
     model->SetMaxDestCount(Capped(v[SSSC_CFG_OPTION::Destination], GetMaxDestinationNumber()));
     model->SetMaxPanelCount(Capped(v[SSSC_CFG_OPTION::Panel], GetMaxPanelNumber()));
+    CapToVariantLimits(*model);
     model->SetConfigureVersion(entityClass == 13 ? SC_CONFIGURE_MELKO : SC_CONFIGURE_TARVO);
   VK_CATCH_VOID("CVkHASystemcontroller::InitSmallScaleConfiguration()")
 }
@@ -342,6 +396,7 @@ int CVkHASystemcontroller::InitializeConfiguration() {
     model->SetMaxSrcCount(Capped(v[S::Source], GetMaxSourceNumber()));
     model->SetMaxDestCount(Capped(v[S::Destination], GetMaxDestinationNumber()));
     model->SetMaxPanelCount(Capped(v[S::Panel], GetMaxPanelNumber()));
+    CapToVariantLimits(*model);
 
     active->UploadDoneEvent().Reset();
     active->RequestConfigNoDlg();

@@ -38,6 +38,9 @@ struct ProgramHooks {
   // The controller device's address for the configuration model. Default:
   // the system controller's own address texts.
   CSystemCtrlConfig_V3::IControllerNetworkReader* controllerNetwork = nullptr;
+  // Where the configuration model's log lines go. Default: the program's
+  // log (CConfigModelLog); removed, standard error.
+  IConfigLog* configLog = nullptr;
   // The key-picture renderer of the model. Default: none (no pictures drawn).
   std::shared_ptr<corvane::ITextBitmapRenderer> textBitmaps;
   // Whether the P2 discovery hands its announcements to the device builder
