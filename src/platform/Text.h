@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers shared by every layer.
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -22,6 +23,24 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+}
+
+// Like _wtoi: leading white space, an optional sign, then decimal digits up
+// to the first other character; no digits give 0. Values beyond 32 bits
+// saturate at INT32_MIN or INT32_MAX.
+inline int32_t ToIntLenient(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  constexpr int64_t limit = int64_t{INT32_MAX} + 1;
+  int64_t value = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    value = value * 10 + (s[i] - '0');
+    if (value > limit) value = limit;
+  }
+  if (negative) return static_cast<int32_t>(-value);
+  return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value);
 }
 
 }  // namespace platform

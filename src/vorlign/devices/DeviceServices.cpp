@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/LogFile.h"
 
 namespace {
@@ -28,7 +29,13 @@ void HeadlessDeviceServices::SetMenuPaneFlag(VkBDXData::CVkBDXPane&, uint32_t) {
 
 platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
 
-std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t) { return "Unknown"; }
+std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t deviceType) {
+  return std::string(EntityTypeDescription(deviceType));
+}
+
+void HeadlessDeviceServices::StopPingThread() {}
+
+void HeadlessDeviceServices::StartPingThread() {}
 
 bool HeadlessDeviceServices::RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
                                                  const FLASH_IMAGE_INFO&, bool) {

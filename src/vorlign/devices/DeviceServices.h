@@ -1,8 +1,9 @@
 #pragma once
 // What the device base asks of the subsystems around it: description panes,
-// the alarm pane's window, the registry's type descriptions and the firmware
-// dialogs. Each owner installs its implementation at start-up; until then a
-// headless default answers (no pane, no window, "Unknown", dialogs cancelled).
+// the alarm pane's window, the registry's type descriptions and ping thread,
+// and the firmware dialogs. Each owner installs its implementation at
+// start-up; until then a headless default answers (no pane, no window, the type texts, no ping
+// thread to stop, dialogs cancelled).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,11 @@ class IDeviceServices {
   // The registry's description of a device type code ("Unknown" outside 1..42).
   virtual std::string GetEntityTypeDescription(int32_t deviceType) = 0;
 
+  // The registry's ping thread, which long transfers stop first and start
+  // again afterwards (the program forwards to CVkDBHarnwell).
+  virtual void StopPingThread() = 0;
+  virtual void StartPingThread() = 0;
+
   // Runs the firmware download dialog of one device modally; true when it
   // ended with OK (the image was written).
   virtual bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,
@@ -61,6 +67,8 @@ class HeadlessDeviceServices : public IDeviceServices {
   void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) override;
   platform::HWND GetAlarmPaneWindow() override;
   std::string GetEntityTypeDescription(int32_t deviceType) override;
+  void StopPingThread() override;
+  void StartPingThread() override;
   bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,
                            const FLASH_IMAGE_INFO& header, bool lastInBatch) override;
   void ShowRevertDownload(const DownloadStatusArray& records, const std::shared_ptr<CVkDevice>& active,

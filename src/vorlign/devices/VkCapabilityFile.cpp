@@ -7,6 +7,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkDataLoader.h"
 #include "vorlign/core/VkException.h"
@@ -21,26 +22,12 @@ bool EqualsIgnoringCase(const char* a, const char* b) {
   return *a == *b;
 }
 
-// Like _wtoi: white space, an optional sign, then digits up to the first other
-// character; no digits give 0. Values beyond 32 bits are clamped.
-int32_t ReadInteger(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-    value = std::min<long long>(value * 10 + (text[i] - '0'), static_cast<long long>(INT32_MAX) + 1);
-  if (negative) value = -value;
-  return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
-
 int32_t ReadFlag(const pugi::xml_node& node, const char* attribute) {
   return EqualsIgnoringCase(CVkDataLoader::GetAttribute(node, attribute).c_str(), "TRUE") ? 1 : 0;
 }
 
 int32_t ReadNumber(const pugi::xml_node& node, const char* attribute) {
-  return ReadInteger(CVkDataLoader::GetAttribute(node, attribute));
+  return platform::ToIntLenient(CVkDataLoader::GetAttribute(node, attribute));
 }
 
 // One counted section: its "Name", and its indices in the full and the

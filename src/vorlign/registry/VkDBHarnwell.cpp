@@ -11,7 +11,7 @@ CVkDBHarnwell* CVkDBHarnwell::GetInstance() {
   return &registry;
 }
 
-CVkDBHarnwell::CVkDBHarnwell() = default;
+CVkDBHarnwell::CVkDBHarnwell() { StartPingThread(); }
 
 CVkDBHarnwell::~CVkDBHarnwell() { Release(); }
 
@@ -121,10 +121,12 @@ void CVkDBHarnwell::DisconnectAllDevices() {
 
 void CVkDBHarnwell::Release() {
   VK_TRY
+    StopPingThread();
     CVkDeviceList released;
     {
       std::lock_guard<std::recursive_mutex> guard(lock_);
       released.swap(devices_);
+      systemControllers_.clear();
     }
     for (auto& device : released) {
       if (device) device->Disconnect();

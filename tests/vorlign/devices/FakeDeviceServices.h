@@ -33,6 +33,7 @@ class FakeDeviceServices : public IDeviceServices {
   std::vector<std::string> loadedFiles;
   std::vector<RevertCall> revertCalls;
   std::vector<std::string> downloads;
+  std::vector<std::string> pingCalls;  // "stop" and "start", in order
 
   static FakePane& Pane(VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<FakePane*>(&pane); }
   static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) {
@@ -56,6 +57,18 @@ class FakeDeviceServices : public IDeviceServices {
   void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) override { Pane(pane).menuFlag = flag; }
   platform::HWND GetAlarmPaneWindow() override { return alarmPane.load(); }
   std::string GetEntityTypeDescription(int32_t type) override { return "Type " + std::to_string(type); }
+  void StopPingThread() override {
+    std::lock_guard<std::mutex> g(mutex_);
+    pingCalls.push_back("stop");
+  }
+  void StartPingThread() override {
+    std::lock_guard<std::mutex> g(mutex_);
+    pingCalls.push_back("start");
+  }
+  std::vector<std::string> PingCalls() {
+    std::lock_guard<std::mutex> g(mutex_);
+    return pingCalls;
+  }
   bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
                            const FLASH_IMAGE_INFO&, bool) override {
     std::lock_guard<std::mutex> g(mutex_);
