@@ -460,3 +460,66 @@ TEST(DeviceLoaderNames, EntityNamesAndIndices) {
   EXPECT_EQ(CVkDBDeviceLoader::GetEntitySubTypeIndex(9, "Pelto"), 1);
   EXPECT_EQ(CVkDBDeviceLoader::GetEntitySubTypeIndex(3, "Any"), 0);
 }
+
+namespace {
+
+// A pair with one controller: its entity class, status bytes (offset 46) and
+// sub-information entity type (offset 2 of the sub-information record).
+std::shared_ptr<CVkHASystemcontroller> ListedPair(uint8_t entityClass, std::initializer_list<uint8_t> status,
+                                                  uint8_t subInfoType) {
+  Record r{};
+  Put(r, 0, {0, 0, 0, entityClass});
+  Put(r, 46, status);
+  auto controller = std::make_shared<CVkSystemController>();
+  controller->SetEntityRecord(r.data(), r.size());
+  P2SubInfoRecord subInfo{};
+  subInfo[5] = subInfoType;
+  controller->SetSubInfo(subInfo);
+  auto pair = std::make_shared<CVkHASystemcontroller>();
+  pair->AddChildDevice(controller);
+  return pair;
+}
+
+}  // namespace
+
+TEST(SystemControllerList, EligiblePairsAndTheirIdentifiers) {
+  vktest::RegistryScope scope;
+  CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
+  struct Case {
+    const char* name;
+    CVkDevicePtr device;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"active class 4, type 62", ListedPair(4, {0x00, 0x00, 0x10, 0x00}, 62), true},
+      {"a controller at the top", std::make_shared<CVkSystemController>(), false},
+      {"another kind with code 6", vktest::MakeDevice("X", DeviceType::HASystemController), false},
+      {"no active member", ListedPair(4, {0x00, 0x00, 0x20, 0x00}, 62), false},
+      {"class 2", ListedPair(2, {0x00, 0x00, 0x10, 0x00}, 62), false},
+      {"sub-info type 61", ListedPair(4, {0x00, 0x00, 0x10, 0x00}, 61), false},
+      {"bit 0x10 set", ListedPair(4, {0x00, 0x00, 0x10, 0x10}, 62), false},
+      {"second eligible", ListedPair(4, {0x00, 0x00, 0x90, 0x00}, 62), true},
+  };
+  CVkDeviceList expected{vktest::MakeDevice("GIVEN")};  // the caller's own entry stays first
+  CVkDeviceList controllers = expected;
+  for (const Case& c : cases) {
+    registry->AppendDevice(c.device);
+    if (c.listed) expected.push_back(c.device);
+  }
+  const CVkDeviceList list = registry->GetSystemControllerList(controllers);
+  EXPECT_EQ(controllers, expected);
+  EXPECT_EQ(list, expected);
+
+  struct Id {
+    int id;
+    CVkDevicePtr device;
+  };
+  for (const Id& i : {Id{20000, expected[0]}, Id{20001, expected[1]}, Id{20002, expected[2]}, Id{19999, nullptr},
+                      Id{20003, nullptr}, Id{0, nullptr}, Id{-2147483647 - 1, nullptr}}) {
+    EXPECT_EQ(registry->GetSystemControllerByID(i.id), i.device) << i.id;
+  }
+  CVkDeviceList none;
+  registry->Release();
+  EXPECT_TRUE(registry->GetSystemControllerList(none).empty());
+  EXPECT_EQ(registry->GetSystemControllerByID(20000), nullptr);
+}
