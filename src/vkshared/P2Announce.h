@@ -49,6 +49,11 @@ struct p2_announce_data {
 
   uint8_t bytes[kSize];
 
+  // The status word of a record, big-endian like the other fields; every
+  // reader and writer of offset 46 goes through these two.
+  static uint32_t ReadStatusWord(const uint8_t* record) { return platform::GetBE32(record + kStatus); }
+  static void WriteStatusWord(uint8_t* record, uint32_t word) { platform::PutBE32(record + kStatus, word); }
+
   // A record from received bytes: copies at most kSize of them; whatever the
   // datagram did not carry reads as zero.
   static p2_announce_data FromBytes(const uint8_t* data, size_t length) {
@@ -61,7 +66,7 @@ struct p2_announce_data {
   uint32_t EntitySubtype() const { return platform::GetBE32(bytes + kEntitySubtype); }
   std::string Serial() const { return platform::ansi::ReadField(bytes + kSerial, 32); }
   const uint8_t* Mac() const { return bytes + kMac; }
-  uint32_t Status() const { return platform::GetBE32(bytes + kStatus); }
+  uint32_t Status() const { return ReadStatusWord(bytes); }
   std::string Alias() const { return platform::ansi::ReadField(bytes + kAlias, 32); }
   uint16_t MatrixInputs() const { return platform::GetBE16(bytes + kMatrixInputs); }
   uint16_t MatrixOutputs() const { return platform::GetBE16(bytes + kMatrixOutputs); }

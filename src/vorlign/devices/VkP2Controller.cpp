@@ -149,12 +149,11 @@ void CVkP2Controller::GetSubInfo(P2SubInfoRecord* record) const {
 }
 
 // --- status word -------------------------------------------------------------------
-// The word travels in the announce record in the byte order devices fill it:
-// little-endian (host order of the controllers), unlike the other fields.
+// Kept in the record as the device sent it (big-endian), read in host order.
 
-uint32_t CVkP2Controller::ReadStatusWordLocked() const { return platform::GetLE32(entity_.data() + kStatus); }
+uint32_t CVkP2Controller::ReadStatusWordLocked() const { return p2_announce_data::ReadStatusWord(entity_.data()); }
 
-void CVkP2Controller::WriteStatusWordLocked(uint32_t word) { platform::PutLE32(entity_.data() + kStatus, word); }
+void CVkP2Controller::WriteStatusWordLocked(uint32_t word) { p2_announce_data::WriteStatusWord(entity_.data(), word); }
 
 uint32_t CVkP2Controller::GetStatusWord() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());

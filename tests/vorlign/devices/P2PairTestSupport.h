@@ -150,8 +150,8 @@ inline ScriptedP2Peer::Script AnswerPingWith(const std::string& identity) {
   };
 }
 
-// An announce record: entity class and subtype, serial, status word (in the
-// byte order devices fill it), matrix size.
+// An announce record: entity class and subtype, serial, status word, matrix
+// size. Offset 46 holds the word's bytes most significant first.
 inline p2_announce_data AnnounceRecord(uint32_t entityClass, uint32_t subtype, const std::string& serial,
                                        uint32_t status, uint16_t inputs = 0, uint16_t outputs = 0) {
   p2_announce_data r{};
@@ -160,7 +160,9 @@ inline p2_announce_data AnnounceRecord(uint32_t entityClass, uint32_t subtype, c
   platform::ansi::FillField(r.bytes + 8, 32, serial, true);
   const uint8_t mac[6] = {0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
   std::memcpy(r.bytes + 40, mac, 6);
-  platform::PutLE32(r.bytes + 46, status);
+  const uint8_t word[4] = {static_cast<uint8_t>(status >> 24), static_cast<uint8_t>(status >> 16),
+                           static_cast<uint8_t>(status >> 8), static_cast<uint8_t>(status)};
+  std::memcpy(r.bytes + 46, word, 4);
   platform::PutBE16(r.bytes + 66, inputs);
   platform::PutBE16(r.bytes + 68, outputs);
   return r;

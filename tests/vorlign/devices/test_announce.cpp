@@ -533,3 +533,84 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   EXPECT_TRUE(primaryDevice.WaitForClientClose());
   EXPECT_TRUE(redundantDevice.WaitForClientClose());
 }
+
+namespace {
+
+// A system controller's Announce datagram as it comes off the wire: P2
+// header (type 4, length 191), then the entity record with class 4,
+// subtype 1, the serial, the MAC and the status word's four bytes.
+PeerBytes SystemControllerAnnounce(const std::string& serial, const uint8_t (&status)[4]) {
+  PeerBytes d = {0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0xBF};
+  PeerBytes record(191, 0x00);
+  const uint8_t head[8] = {0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01};
+  std::memcpy(record.data(), head, 8);
+  std::memcpy(record.data() + 8, serial.data(), serial.size());
+  const uint8_t mac[6] = {0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
+  std::memcpy(record.data() + 40, mac, 6);
+  std::memcpy(record.data() + 46, status, 4);
+  d.insert(d.end(), record.begin(), record.end());
+  return d;
+}
+
+}  // namespace
+
+// A pair announcing as devices do (primary active 00 00 91 00, its partner
+// standby 00 00 61 00) reaches the registry with its active member connected.
+TEST(P2Announce, RealPairReachesTheRegistryActiveMemberConnected) {
+  MainFrameRecorder frame;
+  RegistryScope registry;
+  std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
+  rows.push_back({DeviceType::HASystemController, [] { return std::make_unique<PairUIInterface>(); }});
+  rows.push_back({DeviceType::SystemController, [] { return std::make_unique<FakeUIInterface>(); }});
+  CVkDeviceUIInterfaceManager manager(rows);
+  ScopedManager uiScope(manager);
+
+  ScriptedP2Peer primaryDevice(AnswerPingWith("SC-P"));
+  ScriptedP2Peer standbyDevice(AnswerPingWith("SC-R"));
+  auto processor = std::make_shared<CVkP2AnnounceProcessor>([&](const std::string& host, int32_t) {
+    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+    tcp->SetHostAndPort("127.0.0.1", host == "10.0.0.21" ? primaryDevice.Port() : standbyDevice.Port());
+    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+  });
+  P2DeviceKind controllerKind;
+  controllerKind.create = []() -> CVkDevicePtr {
+    auto c = std::make_shared<ScriptedController>();
+    c->SetDeviceType(DeviceType::SystemController);
+    return c;
+  };
+  processor->SetDeviceKind(DeviceType::SystemController, controllerKind);
+  VkDiscovery::CVkDiscoveryP2Ethernet discovery;
+  discovery.SetAnnounceSink(processor);
+
+  const uint8_t standbyStatus[4] = {0x00, 0x00, 0x61, 0x00};
+  const uint8_t primaryStatus[4] = {0x00, 0x00, 0x91, 0x00};
+  struct Datagram {
+    const char* ip;
+    PeerBytes bytes;
+  } datagrams[] = {{"10.0.0.22", SystemControllerAnnounce("SC-R", standbyStatus)},
+                   {"10.0.0.21", SystemControllerAnnounce("SC-P", primaryStatus)}};
+  for (auto& d : datagrams) {
+    sockaddr_in from{};
+    from.sin_addr.s_addr = ::inet_addr(d.ip);
+    EXPECT_EQ(discovery.ProcessDiscoveryMessage(d.bytes.data(), static_cast<int>(d.bytes.size()), from), 0) << d.ip;
+  }
+  discovery.SetAnnounceSink(nullptr);
+  EXPECT_EQ(processor->GetPendingPairCount(), 0u) << "the standby joined its active partner";
+
+  ASSERT_TRUE(frame.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY));
+  frame.PumpAll();
+  auto devices = CVkDBHarnwell::GetInstance()->GetDeviceList();
+  ASSERT_EQ(devices.size(), 1u);
+  auto pair = std::dynamic_pointer_cast<CVkP2HADevice>(devices[0]);
+  ASSERT_NE(pair, nullptr);
+  auto primary = pair->GetPrimaryController();
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(primary->GetSerialNumber(), "SC-P");
+  EXPECT_TRUE(primary->IsActiveController());
+  EXPECT_EQ(pair->GetActiveController(), primary);
+  EXPECT_TRUE(primary->IsActive());
+  EXPECT_EQ(primaryDevice.Accepted(), 1);
+  EXPECT_TRUE(pair->GetRedundantController()->IsStandbyController());
+  EXPECT_EQ(pair->GetStandbyIPAddress(), "10.0.0.22");
+  CVkDBHarnwell::GetInstance()->Release();
+}

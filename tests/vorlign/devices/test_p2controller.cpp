@@ -92,6 +92,37 @@ TEST(VkP2Controller, EntityRecordFieldsAndMacText) {
   EXPECT_EQ(c->GetRedundancyStateText(), "Single");
 }
 
+// Offset 46 of the record as devices send it, most significant byte first;
+// written back the same way.
+TEST(VkP2Controller, StatusWordLiesBigEndianInTheRecord) {
+  struct Case {
+    uint8_t bytes[4];
+    uint32_t word;
+    const char* state;
+    const char* position;
+  } cases[] = {
+      {{0x00, 0x00, 0x91, 0x00}, 0x9100, "Active", "Primary"},
+      {{0x00, 0x00, 0x61, 0x00}, 0x6100, "Standby", "Redundant"},
+      {{0x00, 0x00, 0x90, 0x00}, 0x9000, "Single", "Primary"},
+      {{0x00, 0x91, 0x00, 0x00}, 0x910000, "Single", "Redundant"},
+  };
+  for (const auto& k : cases) {
+    p2_announce_data r = AnnounceRecord(4, 1, "SC", 0);
+    std::memcpy(r.bytes + 46, k.bytes, 4);
+    auto c = std::make_shared<CVkP2Controller>();
+    c->SetEntityRecord(r);
+    EXPECT_EQ(c->GetStatusWord(), k.word) << k.state;
+    EXPECT_EQ(c->GetRedundancyStateText(), k.state) << k.word;
+    EXPECT_EQ(c->GetPositionText(), k.position) << k.word;
+
+    auto fresh = std::make_shared<CVkP2Controller>();
+    fresh->SetStatusWord(k.word);
+    P2EntityRecord copy{};
+    fresh->GetEntityRecord(copy);
+    EXPECT_EQ(0, std::memcmp(copy.data() + 46, k.bytes, 4)) << k.word;
+  }
+}
+
 TEST(VkP2Controller, StatusBitsAndRedundancyStatus) {
   auto pair = std::make_shared<CVkP2HADevice>();
   auto primary = std::make_shared<CVkP2Controller>();
