@@ -180,6 +180,9 @@ class CVkDBHarnwell {
 
  private:
   CVkDBHarnwell();
+  // Runs the body and returns its result; after an exception, reported under
+  // the operation's name, its code (VK_REGISTRY_UNKNOWN_ERROR without one).
+  static int ResultOrExceptionCode(const char* operation, const std::function<int()>& body);
   bool WaitPing(const PingThreadTiming& timing, std::chrono::milliseconds time);
 
   std::atomic<platform::HWND> mainWnd_{0};

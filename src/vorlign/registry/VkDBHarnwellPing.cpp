@@ -43,7 +43,7 @@ bool CVkDBHarnwell::WaitPing(const PingThreadTiming& timing, std::chrono::millis
 }
 
 int CVkDBHarnwell::StartPingThread() {
-  try {
+  return ResultOrExceptionCode("CVkDBHarnwell::StartPingThread()", [this] {
     std::lock_guard<std::mutex> guard(pingLock_);
     if (pingRunning_.load()) return 0;
     // A thread that ended on its own is finished: collect it.
@@ -61,16 +61,7 @@ int CVkDBHarnwell::StartPingThread() {
     pingRunning_ = true;
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Ping thread started, thread ID: 0x%04x", id.get());
     return 0;
-  } catch (CVkException& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::StartPingThread()");
-    e.Report();
-    return static_cast<int>(e.GetExceptionCode());
-  } catch (const std::exception& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::StartPingThread()", e.what());
-  } catch (...) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::StartPingThread()");
-  }
-  return VK_REGISTRY_UNKNOWN_ERROR;
+  });
 }
 
 void CVkDBHarnwell::StopPingThread() {
@@ -96,8 +87,7 @@ void CVkDBHarnwell::StopPingThread() {
 }
 
 int CVkDBHarnwell::PingThread(CVkDBHarnwell* registry) {
-  int exitCode = 0;
-  try {
+  const int exitCode = ResultOrExceptionCode("CVkDBHarnwell::PingThread()", [registry] {
     PingThreadTiming timing = registry->GetPingTiming();
     bool connected = timing.isNetworkConnected ? timing.isNetworkConnected() : IsNetworkConnected();
     for (;;) {
@@ -106,21 +96,12 @@ int CVkDBHarnwell::PingThread(CVkDBHarnwell* registry) {
       if (registry->WaitPing(timing, timing.passInterval)) break;
     }
     registry->pingRunning_ = false;
-    g_pingThreadId = 0;
     return 0;
-  } catch (CVkException& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::PingThread()");
-    e.Report();
-    exitCode = static_cast<int>(e.GetExceptionCode());
-  } catch (const std::exception& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::PingThread()", e.what());
-    exitCode = VK_REGISTRY_UNKNOWN_ERROR;
-  } catch (...) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::PingThread()");
-    exitCode = VK_REGISTRY_UNKNOWN_ERROR;
-  }
-  // The recorded handle stays until StopPingThread, whose wait returns at once.
-  g_pingThreadId = 0;
+  });
+  // After an exception the recorded handle stays until StopPingThread, whose
+  // wait returns at once.
+  uint32_t self = platform::CurrentThreadId();
+  g_pingThreadId.compare_exchange_strong(self, 0);
   return exitCode;
 }
 
@@ -169,22 +150,13 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
 }
 
 int CVkDBHarnwell::OnDeviceOffline(const std::string& id) {
-  try {
+  return ResultOrExceptionCode("CVkDBHarnwell::OnDeviceOffline()", [&] {
     if (CVkDevicePtr device = GetDevice(id)) {
       device->SetActive(false);
       PostDeviceMessage(GetMainWnd(), vkmsg::UM_DEVICE_DISCONNECT, device, 0);
     }
     return 0;
-  } catch (CVkException& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::OnDeviceOffline()");
-    e.Report();
-    return static_cast<int>(e.GetExceptionCode());
-  } catch (const std::exception& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::OnDeviceOffline()", e.what());
-  } catch (...) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::OnDeviceOffline()");
-  }
-  return VK_REGISTRY_UNKNOWN_ERROR;
+  });
 }
 
 CVkDevicePtr CVkDBHarnwell::ChangeIPAddress(const std::string& mac, const std::string& ip, const std::string& mask,
@@ -225,19 +197,10 @@ CVkDevicePtr CVkDBHarnwell::ChangeIPAddress(const std::string& mac, const std::s
 
 int CVkDBHarnwell::OnDeviceIPChanged(const std::string& mac, const std::string& ip, const std::string& mask,
                                      const std::string& gateway) {
-  try {
+  return ResultOrExceptionCode("CVkDBHarnwell::OnDeviceIPChanged()", [&] {
     ChangeIPAddress(mac, ip, mask, gateway, nullptr);
     return 0;
-  } catch (CVkException& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::OnDeviceIPChanged()");
-    e.Report();
-    return static_cast<int>(e.GetExceptionCode());
-  } catch (const std::exception& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::OnDeviceIPChanged()", e.what());
-  } catch (...) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::OnDeviceIPChanged()");
-  }
-  return VK_REGISTRY_UNKNOWN_ERROR;
+  });
 }
 
 void CVkDBHarnwell::ChangeIPConflictStatus(const std::string& ip) {

@@ -3,6 +3,7 @@
 // into the entity record's bytes, the snapshot's destination status, the
 // dispatch by "devicetype", damaged and unwritable files, and the list of
 // redundant system controllers.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -16,6 +17,8 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "TestSupport.h"
 #include "platform/Ansi.h"
+#include "vorlign/communication/VkComEthernet.h"
+#include "vorlign/communication/VkP2AnnounceProcessor.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -522,4 +525,57 @@ TEST(SystemControllerList, EligiblePairsAndTheirIdentifiers) {
   registry->Release();
   EXPECT_TRUE(registry->GetSystemControllerList(none).empty());
   EXPECT_EQ(registry->GetSystemControllerByID(20000), nullptr);
+}
+
+// A pair announced by its two controllers on loopback addresses reaches the
+// registry, is saved, and comes back in a fresh registry with what the
+// announcements told.
+TEST_F(DeviceDatabaseTest, ADiscoveredPairIsSavedAndLoadedBack) {
+  vktest::FakeManager ui({DeviceType::HASystemController, DeviceType::SystemController});
+  vktest::ScopedManager uiScope(*ui.manager);
+  ui.Ui(DeviceType::HASystemController)->appendToRegistry = true;
+  VkDiscovery::CVkP2AnnounceProcessor processor([](const std::string& host, int32_t port) {
+    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+    tcp->SetHostAndPort(host, port);
+    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+  });
+  // Paired, active, primary position; paired, standby, redundant position.
+  const Record primary = ControllerRecord("SC-P", {0x00, 0xA0, 0xB1, 0x00, 0x00, 0x21}, {0x00, 0x00, 0x91, 0x00},
+                                          {0x00, 0xA0, 0xB1, 0x00, 0x00, 0x22});
+  const Record redundant = ControllerRecord("SC-R", {0x00, 0xA0, 0xB1, 0x00, 0x00, 0x22}, {0x00, 0x00, 0x61, 0x00},
+                                            {0x00, 0xA0, 0xB1, 0x00, 0x00, 0x21});
+  processor.AddEntityToMap("127.0.0.22", ::inet_addr("127.0.0.22"), p2_announce_data::FromBytes(redundant.data(), 191));
+  processor.AddEntityToMap("127.0.0.21", ::inet_addr("127.0.0.21"), p2_announce_data::FromBytes(primary.data(), 191));
+  ASSERT_EQ(registry_->GetDeviceList().size(), 1u);
+  ASSERT_TRUE(registry_->SaveDevicesToXML(devicesPath_));
+
+  registry_->Release();
+  ASSERT_TRUE(registry_->LoadDevicesFromXML(devicesPath_));
+  const CVkDeviceList loaded = registry_->GetDeviceList();
+  ASSERT_EQ(loaded.size(), 1u);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(loaded[0]);
+  ASSERT_NE(pair, nullptr);
+  EXPECT_EQ(pair->GetAlias(), "System Controller");
+  EXPECT_EQ(pair->GetIPAddress(), "127.0.0.21");
+  const CVkDeviceList controllers = Children(pair);
+  ASSERT_EQ(controllers.size(), 2u);
+  struct Expected {
+    const char* ip;
+    const char* serial;
+    const char* mac;
+    Record record;
+  };
+  const Expected expected[] = {{"127.0.0.21", "SC-P", "00-A0-B1-00-00-21", primary},
+                               {"127.0.0.22", "SC-R", "00-A0-B1-00-00-22", redundant}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i].ip);
+    EXPECT_EQ(controllers[i]->GetIPAddress(), expected[i].ip);
+    EXPECT_EQ(controllers[i]->GetSerialNumber(), expected[i].serial);
+    EXPECT_EQ(controllers[i]->GetMACAddress(), expected[i].mac);
+    EXPECT_FALSE(controllers[i]->IsActive());
+    EXPECT_EQ(controllers[i]->GetProtocol(), nullptr);
+    Record r = expected[i].record;
+    std::fill(r.begin() + 40, r.begin() + 46, 0);
+    EXPECT_EQ(EntityRecord(controllers[i]), r) << "entity fields as announced";
+  }
 }
