@@ -1,5 +1,6 @@
 #pragma once
 // Small text helpers shared by every layer.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -25,22 +26,20 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Like _wtoi: leading white space, an optional sign, then decimal digits up
-// to the first other character; no digits give 0. Values beyond 32 bits
-// saturate at INT32_MIN or INT32_MAX.
-inline int32_t ToIntLenient(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  constexpr int64_t limit = int64_t{INT32_MAX} + 1;
-  int64_t value = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    value = value * 10 + (s[i] - '0');
-    if (value > limit) value = limit;
-  }
-  if (negative) return static_cast<int32_t>(-value);
-  return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value);
-}
+// Lenient number readers, the same whatever the process locale (a decimal
+// comma locale must not read "2.5" as 2). Each skips leading white space and
+// reads the longest leading number; a text without one gives 0. `used`, when
+// given, receives the count of characters read (0 when no number was found).
+
+// Like _wtoi: an optional sign and decimal digits; clamped to 32 bits.
+int32_t ReadInt(std::string_view s, size_t* used = nullptr);
+// Like atof, decimal forms only ("1.5", ".5", "2.", "1e-3"): no hexadecimal
+// or "inf"/"nan" spellings, so the result is always finite; a value beyond
+// the range of a double reads as the largest one of its sign.
+double ReadReal(std::string_view s, size_t* used = nullptr);
+// Like wcstoul with base 16 and a 32-bit unsigned long: an optional sign
+// (a minus negates modulo 2^32), an optional "0x", hexadecimal digits;
+// 0xFFFFFFFF when the digits do not fit.
+uint32_t ReadHex(std::string_view s, size_t* used = nullptr);
 
 }  // namespace platform

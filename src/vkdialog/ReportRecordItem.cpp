@@ -1,9 +1,9 @@
 #include "vkdialog/ReportRecordItem.h"
 
-#include <QRegularExpression>
 #include <cstdio>
 #include <string>
 
+#include "platform/Text.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportRecord.h"
 
@@ -115,13 +115,6 @@ QString FormatNumber(const QString& format, double value) {
   return QString::fromStdString(out);
 }
 
-double LeadingNumber(const QString& text) {
-  static const QRegularExpression kNumber(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-  const QRegularExpressionMatch m = kNumber.match(text);
-  if (!m.hasMatch()) return 0.0;
-  bool ok = false;
-  const double v = m.captured(0).trimmed().toDouble(&ok);
-  return ok ? v : 0.0;
-}
+double LeadingNumber(const QString& text) { return platform::ReadReal(text.toStdString()); }
 
 }  // namespace vkreport

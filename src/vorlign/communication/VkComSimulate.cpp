@@ -1,7 +1,5 @@
 #include "vorlign/communication/VkComSimulate.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -10,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Sync.h"
+#include "platform/Text.h"
 #include "vorlign/communication/VkIOCP.h"
 #include "vorlign/communication/VkSimulatorStore.h"
 #include "vorlign/core/LogFile.h"
@@ -33,23 +32,11 @@ void CopyField(char (&field)[N], const char* begin, const char* end) {
   field[n] = '\0';
 }
 
-// Numbers are read and written the same way whatever the process locale.
-locale_t CLocale() {
-  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
-
-double ReadReal(const char* text, const char** end) {
+// strtol with base 0 and a 32-bit long ("0x" and leading-zero octal forms
+// are read): out-of-range values saturate.
+int32_t ReadAnyBaseInteger(const char* text, const char** end) {
   char* stop = nullptr;
-  const double v = ::strtod_l(text, &stop, CLocale());
-  if (end != nullptr) *end = stop;
-  return v;
-}
-
-// strtol with a 32-bit long: out-of-range values saturate.
-int32_t ReadInteger(const char* text, const char** end, int base) {
-  char* stop = nullptr;
-  const long long v = std::strtoll(text, &stop, base);
+  const long long v = std::strtoll(text, &stop, 0);
   if (end != nullptr) *end = stop;
   return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
@@ -209,10 +196,11 @@ void CVkComSimulate::wenpGetValue(const char* text, const char* end, SIM_COMMAND
   // into the next line.
   char number[64];
   CopyField(number, text, end);
-  const char* realEnd = number;
   const char* integerEnd = number;
-  const double real = ReadReal(number, &realEnd);
-  const int32_t integer = ReadInteger(number, &integerEnd, 0);
+  size_t realLength = 0;
+  const double real = platform::ReadReal(number, &realLength);
+  const char* realEnd = number + realLength;
+  const int32_t integer = ReadAnyBaseInteger(number, &integerEnd);
   if (realEnd > integerEnd) {
     command->valueKind = SIM_VALUE_REAL;
     command->value.real = real;
@@ -404,12 +392,12 @@ HRESULT CVkComSimulate::ProcessCommands(const char* text, bool answerSets, bool 
         // The box flags whether the value set stays below the one of "3004".
         SimulatorParam limit;
         const int32_t l = store.GetParam(m_strDeviceKey, slot, "3004", limit)
-                              ? ReadInteger(limit.value.c_str(), nullptr, 10)
+                              ? platform::ReadInt(limit.value)
                               : 0;
         double set = 0;
         if (command.valueKind == SIM_VALUE_INTEGER) set = command.value.integer;
         if (command.valueKind == SIM_VALUE_REAL) set = command.value.real;
-        if (command.valueKind == SIM_VALUE_TEXT) set = ReadReal(command.value.text, nullptr);
+        if (command.valueKind == SIM_VALUE_TEXT) set = platform::ReadReal(command.value.text);
         const char* below = set < l ? "1" : "0";
         store.SetParam(m_strDeviceKey, slot, "3111", SimulatorParam{SIM_STORE_INTEGER, below});
         if (answerSets) {
@@ -434,10 +422,10 @@ HRESULT CVkComSimulate::ProcessCommands(const char* text, bool answerSets, bool 
           std::memcpy(command.value.text, param.value.data(), std::min(param.value.size(), kReadTextMax));
         } else if (param.kind == SIM_STORE_REAL) {
           command.valueKind = SIM_VALUE_REAL;
-          command.value.real = ReadReal(param.value.c_str(), nullptr);
+          command.value.real = platform::ReadReal(param.value);
         } else {
           command.valueKind = SIM_VALUE_INTEGER;
-          command.value.integer = ReadInteger(param.value.c_str(), nullptr, 10);
+          command.value.integer = platform::ReadInt(param.value);
         }
       } else {
         // Never set: an empty text, or the text the get itself carried.

@@ -81,24 +81,29 @@ inline constexpr unsigned ID_FILE_ZIP = 109;
 // a fault is logged with its location, reported, and the failure value returned.
 // A standard exception's own text goes into the log line as the extra text.
 #define VK_TRY try {
-#define VK_CATCH_REPORT_(method, extra)                                                   \
+#define VK_CATCH_REPORT_(method, extra) VK_CATCH_REPORT_AT_(::VkSourceFileText(__FILE__), method, extra)
+#define VK_CATCH_REPORT_AT_(source, method, extra)                                       \
   }                                                                                       \
   catch (CVkException & vkException) {                                                    \
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, method, (extra));           \
+    ::ReportException(source, __LINE__, method, (extra));                                 \
     vkException.Report();                                                                 \
   }                                                                                       \
   catch (const std::exception& vkStdException) {                                         \
     const char* vkExtra = (extra);                                                        \
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, method,                    \
-                      vkExtra ? vkExtra : vkStdException.what());                         \
+    ::ReportException(source, __LINE__, method, vkExtra ? vkExtra : vkStdException.what()); \
   }                                                                                       \
   catch (...) {                                                                           \
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, method, (extra));           \
+    ::ReportException(source, __LINE__, method, (extra));                                 \
   }
 // Returns failValue after a caught exception.
 #define VK_CATCH_RETURN(method, failValue) VK_CATCH_REPORT_(method, nullptr) return failValue;
 // For operations without a result.
 #define VK_CATCH_VOID(method) VK_CATCH_REPORT_(method, nullptr)
+// The same for classes whose reports name the module they belong to rather
+// than their own source file ("VkBDXPane" for every class of the pane tree).
+#define VK_CATCH_RETURN_IN(module, method, failValue) \
+  VK_CATCH_REPORT_AT_(::VkSourceFileText(module), method, nullptr) return failValue;
+#define VK_CATCH_VOID_IN(module, method) VK_CATCH_REPORT_AT_(::VkSourceFileText(module), method, nullptr)
 // The same for an operation that keeps a checkpoint trace: the trace's text
 // (a CCheckpointTrace declared before VK_TRY) goes with the report.
 #define VK_CATCH_RETURN_TRACE(method, trace, failValue) \

@@ -27,7 +27,7 @@ int32_t ReadFlag(const pugi::xml_node& node, const char* attribute) {
 }
 
 int32_t ReadNumber(const pugi::xml_node& node, const char* attribute) {
-  return platform::ToIntLenient(CVkDataLoader::GetAttribute(node, attribute));
+  return platform::ReadInt(CVkDataLoader::GetAttribute(node, attribute));
 }
 
 // One counted section: its "Name", and its indices in the full and the

@@ -51,7 +51,7 @@ std::string RawFieldText(const P2EntityRecord& record, const RawField& field) {
 }
 
 void ReadRawField(P2EntityRecord& record, const RawField& field, const std::string& text) {
-  const int32_t value = platform::ToIntLenient(text);
+  const int32_t value = platform::ReadInt(text);
   if (field.width == 4)
     platform::PutLE32(record.data() + field.offset, static_cast<uint32_t>(value));
   else
@@ -89,7 +89,7 @@ std::string CtrlMacText(const P2EntityRecord& record) {
 
 void ReadCtrlMac(P2EntityRecord& record, const std::string& text) {
   for (size_t i = 0; i < kCtrlMacBytes && (i + 1) * 3 <= text.size(); ++i)
-    record[kCtrlMac + i] = static_cast<uint8_t>(platform::ToIntLenient(std::string_view(text).substr(i * 3, 3)));
+    record[kCtrlMac + i] = static_cast<uint8_t>(platform::ReadInt(std::string_view(text).substr(i * 3, 3)));
 }
 
 // An 8-byte name up to its first zero byte, each byte one character; bytes
@@ -124,7 +124,7 @@ int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
     pair->SetIPAddress(GetNodeText(node, "IPAddress"));
     pair->SetSubNet(GetNodeText(node, "Subnet"));
     pair->SetGateway(GetNodeText(node, "Gateway"));
-    const int model = platform::ToIntLenient(GetNodeText(node, "SysCtrlType"));
+    const int model = platform::ReadInt(GetNodeText(node, "SysCtrlType"));
     if (model >= 1 && model <= 3) pair->SetEntityClass(4);
     else if (model == 4) pair->SetEntityClass(9);
     else if (model == 5) pair->SetEntityClass(13);

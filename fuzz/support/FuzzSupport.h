@@ -1,0 +1,97 @@
+#pragma once
+// Helpers for the fuzz targets: a private data home for the process (so the
+// log and the workspace never reach the user's folders) and scratch files for
+// readers that take a path. Header-only; used by libFuzzer and replay builds.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkWorkSpace.h"
+
+namespace vkfuzz {
+
+// The process's temporary root; XDG_DATA_HOME, XDG_CONFIG_HOME and
+// XDG_RUNTIME_DIR point into it and the log is written there. Made on first
+// use, removed at exit.
+class Home {
+ public:
+  static const std::filesystem::path& Root() {
+    static Home home;
+    return home.root_;
+  }
+
+ private:
+  Home() {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "vkfuzz-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    root_ = tmpl;
+    for (const char* sub : {"data", "config", "run"}) fs::create_directories(root_ / sub);
+    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+    const fs::path log = CVkWorkSpace::GetInstance()->GetLogPath();
+    fs::create_directories(log);
+    CLogFile::GetInstance()->SetLogFile(log, "VlgLog");
+  }
+  ~Home() {
+    CLogFile::GetInstance()->Close();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  std::filesystem::path root_;
+};
+
+// Call first in every target that reaches the log, the workspace or files.
+inline void Init() { (void)Home::Root(); }
+
+// A path below the process's root holding the given bytes.
+inline std::filesystem::path WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
+  const std::filesystem::path path = Home::Root() / "scratch" / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+// Reads bytes off the front of the input: a fuzz input steers choices and
+// sizes this way before the rest is handed to the reader under test.
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+
+  uint8_t Byte() {
+    if (size_ == 0) return 0;
+    --size_;
+    return *data_++;
+  }
+  uint16_t Word() {
+    const uint16_t high = Byte();
+    return static_cast<uint16_t>((high << 8) | Byte());
+  }
+  bool Bool() { return (Byte() & 1) != 0; }
+  // Up to max bytes (fewer near the end).
+  std::string_view Take(size_t max) {
+    const size_t n = max < size_ ? max : size_;
+    std::string_view out(reinterpret_cast<const char*>(data_), n);
+    data_ += n;
+    size_ -= n;
+    return out;
+  }
+  const uint8_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+}  // namespace vkfuzz

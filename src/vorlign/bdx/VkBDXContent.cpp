@@ -1,0 +1,60 @@
+#include "vorlign/bdx/VkBDXContent.h"
+
+#include "platform/Text.h"
+
+namespace VkBDXData {
+
+namespace {
+constexpr std::string_view kLocalPrefix = "LOCAL";
+}
+
+CVkBDXContent::CVkBDXContent() : CVkBDXContent(BDX_CONTENT_TEXT) {}
+
+CVkBDXContent::CVkBDXContent(int32_t type) : m_nType(type) {}
+
+CVkBDXContent::~CVkBDXContent() = default;
+
+void CVkBDXContent::SetDefault(const std::string& text) {
+  m_strDefault = text;
+  SetValue(text);
+}
+
+void CVkBDXContent::SetText2(const std::string& text) { m_strUnit = text; }
+
+void CVkBDXContent::SetValue(const std::string& text) { m_strValue = text; }
+
+std::string CVkBDXContent::GetValue() const { return m_strValue; }
+
+double CVkBDXContent::ToDisplayValue(double x) const { return x; }
+
+std::string CVkBDXContent::GetDisplayText(const std::string& text) const { return text; }
+
+void CVkBDXContent::SetWenName(const std::string& code) {
+  m_strWenName = code;
+  m_bIsLocal = IsLocalPara(code);
+}
+
+bool IsLocalPara(std::string_view code) {
+  if (code.size() < kLocalPrefix.size()) return false;
+  return platform::EqualsNoCase(code.substr(0, kLocalPrefix.size()), kLocalPrefix);
+}
+
+bool FindContentByParameter(const BDXContentList& contents, std::string_view name, CVkBDXContent*& content) {
+  for (const auto& c : contents) {
+    if (c && platform::EqualsNoCase(c->GetParameter(), name)) {
+      content = c.get();
+      return true;
+    }
+  }
+  return false;
+}
+
+int32_t CountDecimals(std::string_view text) {
+  while (!text.empty() && text.back() == '0') text.remove_suffix(1);
+  while (!text.empty() && text.back() == '.') text.remove_suffix(1);
+  const size_t dot = text.find('.');
+  if (dot == std::string_view::npos) return 0;
+  return static_cast<int32_t>(text.size() - dot - 1);
+}
+
+}  // namespace VkBDXData

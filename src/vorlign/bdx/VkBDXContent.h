@@ -1,0 +1,92 @@
+#pragma once
+// One parameter of a device description: its name in the description, its
+// code on the Wen protocol, caption, default, unit and current value. Text
+// parameters and the program's own local parameters use this class; numeric
+// and switch parameters derive from it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VkBDXData {
+
+// The kind of a content, used to copy it and to choose how a condition
+// compares its value.
+enum BDX_CONTENT_TYPE : int32_t {
+  BDX_CONTENT_TEXT = 0,
+  BDX_CONTENT_CONTROL = 1,
+  BDX_CONTENT_SWITCH = 2,
+};
+
+class CVkBDXContent;
+// The contents of one pane, owned by the pane, in the order they were added.
+using BDXContentList = std::vector<std::unique_ptr<CVkBDXContent>>;
+
+class CVkBDXContent {
+ public:
+  CVkBDXContent();
+  CVkBDXContent(const CVkBDXContent& other) = default;
+  CVkBDXContent& operator=(const CVkBDXContent& other) = default;
+  virtual ~CVkBDXContent();
+
+  // A text content's value starts at its default.
+  virtual void SetDefault(const std::string& text);
+  // Stores the unit.
+  virtual void SetText2(const std::string& text);
+  virtual void SetValue(const std::string& text);
+  virtual std::string GetValue() const;
+  virtual double ToDisplayValue(double x) const;
+  virtual std::string GetDisplayText(const std::string& text) const;
+
+  int32_t GetType() const { return m_nType; }
+  const std::string& GetParameter() const { return m_strParameter; }
+  void SetParameter(const std::string& name) { m_strParameter = name; }
+  const std::string& GetWenName() const { return m_strWenName; }
+  // Also decides whether the content is local.
+  void SetWenName(const std::string& code);
+  bool IsSpecial() const { return m_bSpecial; }
+  void SetSpecial(bool special) { m_bSpecial = special; }
+  const std::string& GetLabel() const { return m_strLabel; }
+  void SetLabel(const std::string& label) { m_strLabel = label; }
+  const std::string& GetDefault() const { return m_strDefault; }
+  const std::string& GetUnit() const { return m_strUnit; }
+  bool IsSettable() const { return m_bSettable; }
+  void SetSettable(bool settable) { m_bSettable = settable; }
+  bool IsLocal() const { return m_bIsLocal; }
+  bool IsReceived() const { return m_bReceived; }
+  void SetReceived(bool received) { m_bReceived = received; }
+  // The current value as the user reads it.
+  std::string GetDisplayValue() const { return GetDisplayText(GetValue()); }
+
+ protected:
+  explicit CVkBDXContent(int32_t type);
+
+  // Written by the subclasses' own SetDefault.
+  void StoreDefault(const std::string& text) { m_strDefault = text; }
+
+ private:
+  int32_t m_nType;
+  std::string m_strParameter;
+  std::string m_strWenName;
+  bool m_bSpecial = false;
+  std::string m_strLabel;
+  std::string m_strDefault;
+  std::string m_strUnit;
+  bool m_bSettable = false;
+  bool m_bIsLocal = true;
+  bool m_bReceived = true;
+  std::string m_strValue;
+};
+
+// Codes beginning with "LOCAL" (any case) are values the program supplies.
+bool IsLocalPara(std::string_view code);
+
+// The first content whose parameter name equals the name, ignoring case.
+bool FindContentByParameter(const BDXContentList& contents, std::string_view name, CVkBDXContent*& content);
+
+// Decimals written in a number text, ignoring trailing zeros: "2.50" has 1,
+// "1.000" none.
+int32_t CountDecimals(std::string_view text);
+
+}  // namespace VkBDXData

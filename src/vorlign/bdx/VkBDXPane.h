@@ -1,0 +1,86 @@
+#pragma once
+// A loaded device description: its parameter contents, menu tree and menu
+// conditions. Each device owns its own deep copy, so the values stored here
+// belong to one device. The model has no lock: whoever shares a pane between
+// threads guards it.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "vorlign/bdx/BDXList.h"
+#include "vorlign/bdx/VkBDXContent.h"
+
+namespace VkBDXData {
+
+class CVkBDXMenu;
+class CVkMenuCondition;
+
+class CVkBDXPane {
+ public:
+  explicit CVkBDXPane(const std::string& bdxType = std::string());
+  // A copy's definitions and conditions are bound to the copy's contents.
+  CVkBDXPane(const CVkBDXPane& other);
+  CVkBDXPane& operator=(const CVkBDXPane& other);
+  CVkBDXPane(CVkBDXPane&& other) noexcept;
+  CVkBDXPane& operator=(CVkBDXPane&& other) noexcept;
+  virtual ~CVkBDXPane();
+
+  const std::string& GetBDXType() const { return m_strBDXType; }
+  const std::string& GetWenName() const { return m_strWenName; }
+  void SetWenName(const std::string& code) { m_strWenName = code; }
+  // -1 without a menu tree element, 0 hidden, 1 shown.
+  int32_t GetMenuTreeVisible() const { return m_nMenuTreeVisible; }
+  void SetMenuTreeVisible(int32_t visible) { m_nMenuTreeVisible = visible; }
+  const std::set<std::string>& GetConditionParas() const { return m_ConditionParas; }
+  const BDXContentList& GetContents() const { return m_Contents; }
+
+  int GetContentCount() const;
+  bool GetContent(int index, CVkBDXContent*& content) const;
+  int GetMenuCount() const;
+  bool GetMenu(int index, CVkBDXMenu*& menu) const;
+  int GetMenuConditionCount() const;
+  bool GetMenuCondition(int index, CVkMenuCondition*& condition) const;
+  void AddContent(std::unique_ptr<CVkBDXContent> content);
+  void AddMenu(std::unique_ptr<CVkBDXMenu> menu);
+  void AddMenuCondition(std::unique_ptr<CVkMenuCondition> condition);
+
+  // The first content with this code (case-sensitive).
+  bool FindContent(const std::string& code, CVkBDXContent*& content) const;
+  // The label of the first content with this code; empty when none.
+  std::string GetControlName(const std::string& code) const;
+  // The labels of every content with this code, joined by commas.
+  std::string GetControlNames(const std::string& code) const;
+  // Marks every content with this code received or not.
+  void SuccessGetValue(const std::string& code, bool received);
+  // True when the default of a content with this code changed.
+  bool SetParaDefault(const std::string& code, const std::string& value);
+  // Stores a value from the device; true when a value changed or a content
+  // became received, so callers repaint only then.
+  bool SetParaValue(const std::string& code, const std::string& value);
+
+  // Binds every definition and condition to this pane's contents.
+  void AdjustControl();
+  // Collects the codes that menu conditions test, local ones left out.
+  void BuildConditionMap();
+  // The menu an alarm belongs to, whether or not its conditions hold; null
+  // when none.
+  CVkBDXMenu* FindMenuByAlarm(const std::string& alarmId) const;
+
+  void ClearContent();
+  void ClearMenu();
+  void ClearMenuCondition();
+  void Clear();
+
+ private:
+  void CopyFrom(const CVkBDXPane& other);
+
+  std::string m_strBDXType;
+  std::string m_strWenName;
+  BDXContentList m_Contents;
+  BDXList<CVkBDXMenu> m_Menus;
+  BDXList<CVkMenuCondition> m_MenuConditions;
+  std::set<std::string> m_ConditionParas;
+  int32_t m_nMenuTreeVisible = -1;
+};
+
+}  // namespace VkBDXData
