@@ -28,7 +28,7 @@ namespace {
 [[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V3, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V3>(); });
 
-std::atomic<CSystemCtrlConfig_V3::ControllerNetworkReader> g_networkReader{nullptr};
+std::atomic<CSystemCtrlConfig_V3::IControllerNetworkReader*> g_networkReader{nullptr};
 
 constexpr size_t kSerialPortCount = 8;
 constexpr size_t kTouchFormSize = sizeof(p2_touch_panel_data_key_list_complete_data);
@@ -217,7 +217,7 @@ CSystemCtrlConfig_V3::CSystemCtrlConfig_V3() {
 
 CSystemCtrlConfig_V3::~CSystemCtrlConfig_V3() = default;
 
-void CSystemCtrlConfig_V3::SetControllerNetworkReader(ControllerNetworkReader reader) {
+void CSystemCtrlConfig_V3::SetControllerNetworkReader(IControllerNetworkReader* reader) {
   g_networkReader.store(reader);
 }
 
@@ -315,10 +315,10 @@ void CSystemCtrlConfig_V3::SerializeSerialPortEx(Archive& ar, p2_com_serial_port
 }
 
 void CSystemCtrlConfig_V3::RebuildNetworkFields() {
-  ControllerNetworkReader reader = g_networkReader.load();
+  IControllerNetworkReader* reader = g_networkReader.load();
   if (!device_ || !reader) return;
   ControllerNetwork net;
-  if (!reader(device_, net)) return;
+  if (!reader->ReadControllerNetwork(device_, net)) return;
   p2_com_system_parms_data& p = db_.sysParams;
   PutAddressField(p.ctrlAddress, net.address);
   PutAddressField(p.subnetMask, net.subnetMask);

@@ -131,15 +131,22 @@ class CSystemCtrlConfig_V3 : public CSystemCtrlConfig_V2 {
   int Config_Delete_SalvoGrp(uint16_t id) override;
 
   // --- the controller device's current address ---
-  // The device classes live in the program, which installs the reader; the
-  // texts are dotted IPv4 addresses.
+  // The device classes live in the program, which installs the reader at
+  // start-up (InstallProgramHooks); without one the fields stay as they are.
+  // The texts are dotted IPv4 addresses.
   struct ControllerNetwork {
     std::string address;
     std::string subnetMask;
     std::string gateway;
   };
-  using ControllerNetworkReader = bool (*)(CVkSystemController* device, ControllerNetwork& out);
-  static void SetControllerNetworkReader(ControllerNetworkReader reader);
+  class IControllerNetworkReader {
+   public:
+    virtual ~IControllerNetworkReader() = default;
+    // False when the device's address is not known.
+    virtual bool ReadControllerNetwork(CVkSystemController* device, ControllerNetwork& out) = 0;
+  };
+  // Installs the reader (null: none). Not owned.
+  static void SetControllerNetworkReader(IControllerNetworkReader* reader);
 
  protected:
   // The 22,500-byte file form of a touch data-key list, in the model's byte order.

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "vorlign/bdx/ConditionOperator.h"
+#include "vorlign/core/OperatorNameItem.h"
 #include "vorlign/core/ColorRef.h"
 
 // The two built-in users of the password mode and the settings keys of the

@@ -1,7 +1,8 @@
 #pragma once
 // What device, registry and core code asks of the user interface: message
-// boxes, file dialogs, progress of long work and the main frame's operations.
-// The shell implements it on the GUI thread; without a shell a headless
+// boxes, file dialogs and progress of long work (the main frame's operations
+// and the other hooks sit beside it; uiinterfaces/ProgramHooks.h lists them
+// all). The shell implements it on the GUI thread; without a shell a headless
 // default logs and answers with the default; tests install a scripted one.
 #include <cstdint>
 #include <memory>

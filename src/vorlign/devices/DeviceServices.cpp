@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/LogFile.h"
 
@@ -49,3 +51,14 @@ void HeadlessDeviceServices::ShowRevertDownload(const DownloadStatusArray&, cons
 void HeadlessDeviceServices::ShowRevertToLastUpdate(const LastUpdateStatusArray&, const LastUpdateStatusArray&,
                                                     const std::shared_ptr<CVkDevice>&,
                                                     const std::shared_ptr<CVkDevice>&, bool) {}
+
+void HeadlessDeviceServices::ForwardFlashReply(const P2MessageHeader&) {}
+
+void HeadlessDeviceServices::StartRediscovery() {
+  if (auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery()) {
+    discovery->SetFullDiscovery(1);
+    discovery->StartDiscovery();
+  }
+}
+
+bool HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg&, const std::string&) { return false; }

@@ -1,9 +1,11 @@
 #pragma once
 // What the device base asks of the subsystems around it: description panes,
 // the alarm pane's window, the registry's type descriptions and ping thread,
-// and the firmware dialogs. Each owner installs its implementation at
-// start-up; until then a headless default answers (no pane, no window, the type texts, no ping
-// thread to stop, dialogs cancelled).
+// the firmware dialogs, flash replies, rediscovery and configuration text
+// files. The program installs its implementation at start-up
+// (InstallProgramHooks); until then a headless default answers (no pane, no
+// window, the type texts, no ping thread to stop, dialogs cancelled, replies
+// dropped, the program's P2 discovery, text files refused).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +19,8 @@ class CVkBDXPane;
 }
 class CVkDevice;
 class CVkP2Device;
+class CSCCommonCfg;
+struct P2MessageHeader;
 
 class IDeviceServices {
  public:
@@ -52,6 +56,13 @@ class IDeviceServices {
                                       const LastUpdateStatusArray& standbyRecords,
                                       const std::shared_ptr<CVkDevice>& active,
                                       const std::shared_ptr<CVkDevice>& standby, bool hasOwnChildren) = 0;
+  // A flash-transfer reply for the open firmware-download dialog.
+  virtual void ForwardFlashReply(const P2MessageHeader& message) = 0;
+  // Makes the P2 discovery's next inquiry a full one and starts it.
+  virtual void StartRediscovery() = 0;
+  // Reads a configuration text file into a model (the maintenance tools'
+  // reader); false when it failed.
+  virtual bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) = 0;
 };
 
 // The services in force (the headless default until one is installed).
@@ -76,4 +87,7 @@ class HeadlessDeviceServices : public IDeviceServices {
   void ShowRevertToLastUpdate(const LastUpdateStatusArray& activeRecords, const LastUpdateStatusArray& standbyRecords,
                               const std::shared_ptr<CVkDevice>& active, const std::shared_ptr<CVkDevice>& standby,
                               bool hasOwnChildren) override;
+  void ForwardFlashReply(const P2MessageHeader& message) override;
+  void StartRediscovery() override;
+  bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
 };

@@ -12,6 +12,7 @@
 #include "platform/DialogResults.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
+#include "vorlign/core/UiExecutor.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -94,15 +95,6 @@ constexpr CapabilitySource kCapabilities[] = {
 constexpr const char* kBoxCaption = "Vorlign";
 constexpr const char* kNoOptionText = "Failed to get the configuration option of this device from BDX file.";
 
-std::mutex& ExecutorLock() {
-  static std::mutex lock;
-  return lock;
-}
-CVkHASystemcontroller::UiThreadExecutor& Executor() {
-  static CVkHASystemcontroller::UiThreadExecutor executor;
-  return executor;
-}
-
 bool IsPairClass(int entityClass) { return entityClass == 4 || entityClass == 9 || entityClass == 13; }
 
 // The record's value, capped by the controller's own limit when that is set
@@ -149,23 +141,6 @@ CVkHASystemcontroller::~CVkHASystemcontroller() {
   ClearRecordMaps();
   while (!savedUndo_.empty()) savedUndo_.pop_back();
   while (!savedRedo_.empty()) savedRedo_.pop_back();
-}
-
-void CVkHASystemcontroller::SetUiThreadExecutor(UiThreadExecutor executor) {
-  std::lock_guard<std::mutex> g(ExecutorLock());
-  Executor() = std::move(executor);
-}
-
-void CVkHASystemcontroller::RunOnUiThread(std::function<void()> work) {
-  UiThreadExecutor executor;
-  {
-    std::lock_guard<std::mutex> g(ExecutorLock());
-    executor = Executor();
-  }
-  if (executor)
-    executor(std::move(work));
-  else
-    work();
 }
 
 // --- identity ---------------------------------------------------------------------------
@@ -286,7 +261,7 @@ void CVkHASystemcontroller::CreateConfiguration(int version) {
       InstallConfiguration(version, std::move(model), setup);
       return;
     }
-    RunOnUiThread([weak, version, model = std::move(model), setup]() mutable {
+    UiExecutor().Post([weak, version, model = std::move(model), setup]() mutable {
       if (auto self = std::static_pointer_cast<CVkHASystemcontroller>(weak.lock()))
         self->InstallConfiguration(version, std::move(model), setup);
     });

@@ -42,20 +42,12 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
  public:
   using SystemControllerPtr = std::shared_ptr<CVkSystemController>;
   using ModelPtr = std::shared_ptr<CSCCommonCfg>;
-  // Runs work on the user-interface thread: inline when called there, else
-  // queued to it. Without one installed, work runs inline.
-  using UiThreadExecutor = std::function<void(std::function<void()> work)>;
   using UpdateItemStack = std::deque<std::shared_ptr<COnlineUpdateItem>>;
 
   static constexpr const char* kDefaultAlias = "System Controller";
 
   CVkHASystemcontroller();
   ~CVkHASystemcontroller() override;
-
-  // Installs the executor for every pair (the shell, at start-up); null
-  // restores inline running.
-  static void SetUiThreadExecutor(UiThreadExecutor executor);
-  static void RunOnUiThread(std::function<void()> work);
 
   // --- identity --------------------------------------------------------------------
   int32_t GetEntityClass() const { return entityClass_.load(); }

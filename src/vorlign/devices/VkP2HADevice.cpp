@@ -14,7 +14,7 @@
 #include "vorlign/communication/VkIOCP.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 
 // The queue and the wake event outlive the pair while a worker still runs.
 struct CVkP2HADevice::WorkerQueue {
@@ -348,7 +348,7 @@ int CVkP2HADevice::CheckActive() {
       }
     } else if (standby && standby->IsDisconnected() && !standby->IsIPConflict()) {
       if (Now() - standby->GetDisconnectTime() <= kRediscoveryWindow)
-        CVkDeviceUIInterfaceManager::GetInstance()->SendDiscoveryPackge(standby);
+        DeviceUiCalls().SendDiscoveryPackge(standby);
     }
     ControllerPtr active = GetActiveController();
     return active ? active->CheckActive() : 0;

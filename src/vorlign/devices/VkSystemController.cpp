@@ -23,27 +23,13 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
-#include "vorlign/uiinterfaces/MainFrameOperations.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
 
 // Model names of the controller model codes.
 constexpr const char* kControllerModelNames[] = {"Unknown", "Any", "Saltor 2000", "Frame", "Master"};
-
-std::mutex& FlashSinkLock() {
-  static std::mutex lock;
-  return lock;
-}
-std::function<void(const P2MessageHeader&)>& FlashSink() {
-  static std::function<void(const P2MessageHeader&)> sink;
-  return sink;
-}
-std::function<void()>& RediscoveryStarter() {
-  static std::function<void()> starter;
-  return starter;
-}
 
 // Payload readers: what lies beyond the received bytes reads as zero.
 uint32_t Word32(const uint8_t* p, uint32_t n, uint32_t offset) {
@@ -84,31 +70,7 @@ CVkSystemController::CVkSystemController() { SetDeviceType(DeviceType::SystemCon
 
 CVkSystemController::~CVkSystemController() = default;
 
-void CVkSystemController::SetFlashReplySink(std::function<void(const P2MessageHeader&)> sink) {
-  std::lock_guard<std::mutex> g(FlashSinkLock());
-  FlashSink() = std::move(sink);
-}
-
-void CVkSystemController::SetRediscoveryStarter(std::function<void()> starter) {
-  std::lock_guard<std::mutex> g(FlashSinkLock());
-  RediscoveryStarter() = std::move(starter);
-}
-
-void CVkSystemController::StartRediscovery() {
-  std::function<void()> starter;
-  {
-    std::lock_guard<std::mutex> g(FlashSinkLock());
-    starter = RediscoveryStarter();
-  }
-  if (starter) {
-    starter();
-    return;
-  }
-  if (auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery()) {
-    discovery->SetFullDiscovery(1);
-    discovery->StartDiscovery();
-  }
-}
+void CVkSystemController::StartRediscovery() { DeviceServices().StartRediscovery(); }
 
 void CVkSystemController::SetTickSource(TickSource ticks) {
   std::lock_guard<std::mutex> g(injectLock_);
@@ -333,12 +295,7 @@ void CVkSystemController::FailDownload() {
 }
 
 void CVkSystemController::ForwardFlashReply(const P2MessageHeader& m, const uint8_t*, uint32_t) {
-  std::function<void(const P2MessageHeader&)> sink;
-  {
-    std::lock_guard<std::mutex> g(FlashSinkLock());
-    sink = FlashSink();
-  }
-  if (sink) sink(m);
+  DeviceServices().ForwardFlashReply(m);
 }
 
 // --- identity, sub information, alias, signature --------------------------------------------
@@ -413,7 +370,7 @@ void CVkSystemController::HandlePresentSignature(const P2MessageHeader&, const u
   p2_present_signature_data signature{};
   std::memcpy(signature.digest, Padded(p, n, sizeof signature.digest).data(), sizeof signature.digest);
   if (model->IsSignatureMatch(&signature)) return;
-  PostToWindow(MainFrameOperations().GetDeviceChildFrame(pair), vkmsg::UM_SC_CONFIG_CHANGED);
+  PostToWindow(DeviceUiCalls().GetDeviceChildFrame(pair), vkmsg::UM_SC_CONFIG_CHANGED);
 }
 
 void CVkSystemController::HandleRequestAnnounce(const P2MessageHeader&, const uint8_t*, uint32_t) {
@@ -470,13 +427,13 @@ void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, co
   platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
   CVkDevicePtr self = shared_from_this();
-  auto* ui = CVkDeviceUIInterfaceManager::GetInstance();
+  auto& ui = DeviceUiCalls();
   ALARM_NOTIFY_INFO info;
   info.device = self;
   info.type = type;
   info.code = 0;
   info.message = text;
-  info.texts = {ui->GetAlarmLogDevID(self), ui->GetAlarmLogIPAddr(self), ui->GetAlarmLogName(self)};
+  info.texts = {ui.GetAlarmLogDevID(self), ui.GetAlarmLogIPAddr(self), ui.GetAlarmLogName(self)};
   platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
 }
 
@@ -484,13 +441,13 @@ void CVkSystemController::PostSystemEvent(int32_t eventId, const CVkDevicePtr& d
   VK_TRY
     platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
     if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
-    auto* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    auto& ui = DeviceUiCalls();
     ALARM_NOTIFY_INFO info;
     info.device = device;
     info.type = VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId);
     info.code = eventId;
     info.message = text;
-    info.texts = {ui->GetAlarmLogDevID(device), ui->GetAlarmLogIPAddr(device), ui->GetAlarmLogName(device)};
+    info.texts = {ui.GetAlarmLogDevID(device), ui.GetAlarmLogIPAddr(device), ui.GetAlarmLogName(device)};
     platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
   VK_CATCH_VOID("CVkSystemController::PostSystemEvent()")
 }

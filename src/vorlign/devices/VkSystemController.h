@@ -257,12 +257,6 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
     uploadTimeoutMs_ = upload.count();
     downloadTimeoutMs_ = download.count();
   }
-  // Reads a configuration text file into a model (the maintenance tools'
-  // reader, installed by the shell); false when it failed. Process-wide.
-  using ConfigTextReader = std::function<bool(CSCCommonCfg& model, const std::string& path)>;
-  static void SetConfigTextReader(ConfigTextReader reader);
-  static ConfigTextReader GetConfigTextReader();
-
   // --- status queues of the configuration model ----------------------------------
   // Status records that arrive before the all-destination snapshot: the
   // latest of each destination, applied by the model after the snapshot.
@@ -289,12 +283,6 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // The delayed start of a status sweep after a configuration change (an
   // asio timer of the completion pool unless set).
   void SetDelayRunner(DelayRunner runner);
-  // Where flash-transfer replies go: the open firmware-download dialog.
-  // Without one they are dropped. Process-wide.
-  static void SetFlashReplySink(std::function<void(const P2MessageHeader&)> sink);
-  // Makes the P2 discovery's next inquiry a full one and starts it (the
-  // program's P2 discovery unless set). Process-wide.
-  static void SetRediscoveryStarter(std::function<void()> starter);
 
   // Text of a fixed narrow field: up to the first zero byte, at most
   // maxLength bytes; bytes outside 32 to 127 become '?'.

@@ -18,6 +18,7 @@
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
 
@@ -127,8 +128,7 @@ int CVkSystemController::LoadConfiguration() {
     const std::filesystem::path path(chosen);
 
     if (IsTextFile(path)) {
-      ConfigTextReader reader = GetConfigTextReader();
-      if (!reader || !reader(*model, chosen)) {
+      if (!DeviceServices().ReadConfigurationText(*model, chosen)) {
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: Failed open the configuration file.");
         FailUpload();
         return 0;

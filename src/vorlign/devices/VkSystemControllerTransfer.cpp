@@ -45,26 +45,7 @@ std::string SavedConfigsPrefix() {
 
 void EventLog(const char* text) { CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", text); }
 
-std::mutex& TextReaderLock() {
-  static std::mutex lock;
-  return lock;
-}
-CVkSystemController::ConfigTextReader& TextReader() {
-  static CVkSystemController::ConfigTextReader reader;
-  return reader;
-}
-
 }  // namespace
-
-void CVkSystemController::SetConfigTextReader(ConfigTextReader reader) {
-  std::lock_guard<std::mutex> g(TextReaderLock());
-  TextReader() = std::move(reader);
-}
-
-CVkSystemController::ConfigTextReader CVkSystemController::GetConfigTextReader() {
-  std::lock_guard<std::mutex> g(TextReaderLock());
-  return TextReader();
-}
 
 // --- upload ----------------------------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 
 #include "vkshared/messages.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 
 CVkDBHarnwell* CVkDBHarnwell::GetInstance() {
   static CVkDBHarnwell registry;
@@ -31,7 +31,7 @@ CVkDeviceList CVkDBHarnwell::GetLiveDeviceList() const {
 
 int CVkDBHarnwell::AddDevice(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   VK_TRY
-    return CVkDeviceUIInterfaceManager::GetInstance()->AddDeviceIntoList(device, std::move(protocol));
+    return DeviceUiCalls().AddDeviceIntoList(device, std::move(protocol));
   VK_CATCH_RETURN("CVkDBHarnwell::AddDevice()", 0)
 }
 

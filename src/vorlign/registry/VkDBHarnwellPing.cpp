@@ -8,9 +8,8 @@
 #include "vorlign/core/ProcessGlobals.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/registry/VkDBHarnwell.h"
-#include "vorlign/uiinterfaces/MainFrameOperations.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
   wasConnected = connected;
 
   CLogFile* log = CLogFile::GetInstance();
-  CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
+  IDeviceUiCalls& ui = DeviceUiCalls();
   const auto now = [&timing] { return timing.now ? timing.now() : CVkDevice::Clock::now(); };
   std::atomic<int>& stop = PingStopFlag();
   // Only the copy is taken under the lock: checks and UI calls run without it.
@@ -132,11 +131,11 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
           break;
         }
         log->WriteLog(LOG_TYPE_INFO, "Sending Ping - IP: %s", IPOf(device).c_str());
-        ui->DoPing(device);
+        ui.DoPing(device);
       } else {
         log->WriteLog(LOG_TYPE_EVENT, "Trying to ping but device inactive - IP: %s", IPOf(device).c_str());
         if (stop.load() == 1) break;
-        ui->DoPingFail(device);
+        ui.DoPingFail(device);
         device->SetDisconnected(true);
         device->SetDisconnectTime(now());
       }
@@ -144,7 +143,7 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
     if (!device->IsActive() && device->IsDisconnected() && !device->IsIPConflict()) {
       const std::chrono::duration<double> silent = now() - device->GetDisconnectTime();
       const double seconds = std::floor(silent.count() + 0.5);
-      if (seconds <= static_cast<double>(timing.rediscoveryWindow.count())) ui->SendDiscoveryPackge(device);
+      if (seconds <= static_cast<double>(timing.rediscoveryWindow.count())) ui.SendDiscoveryPackge(device);
     }
   }
 }
@@ -174,7 +173,7 @@ CVkDevicePtr CVkDBHarnwell::ChangeIPAddress(const std::string& mac, const std::s
     if (!device) return nullptr;
 
     device->Disconnect();
-    MainFrameOperations().CloseDeviceViews(device);
+    DeviceUiCalls().CloseDeviceViews(device);
     device->SetIPConflict(false);
     device->SetActive(false);
     const std::string previous = oldIP ? *oldIP : device->GetIPAddress();

@@ -617,13 +617,15 @@ TEST_F(VariantV3File, AShortFileLeavesTheModelAsItWas) {
 }
 
 TEST_F(VariantV3File, TheControllersAddressIsRebuiltFromItsDevice) {
-  static auto reader = [](CVkSystemController*, CSystemCtrlConfig_V3::ControllerNetwork& out) {
-    out.address = "192.168.4.10";
-    out.subnetMask = "255.255.255.0";
-    out.gateway = "192.168.4.1";
-    return true;
-  };
-  CSystemCtrlConfig_V3::SetControllerNetworkReader(reader);
+  struct Reader : CSystemCtrlConfig_V3::IControllerNetworkReader {
+    bool ReadControllerNetwork(CVkSystemController*, CSystemCtrlConfig_V3::ControllerNetwork& out) override {
+      out.address = "192.168.4.10";
+      out.subnetMask = "255.255.255.0";
+      out.gateway = "192.168.4.1";
+      return true;
+    }
+  } reader;
+  CSystemCtrlConfig_V3::SetControllerNetworkReader(&reader);
   TestV3 cfg;
   p2_com_system_parms_data& p = *cfg.GetSystemParamData();
   Put(p.ctrlAddress, "x.x.x.x.x.x.x.x");

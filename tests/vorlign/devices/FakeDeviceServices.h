@@ -2,6 +2,7 @@
 // Device services for tests: panes are stand-in objects the device only
 // passes back, loads succeed or fail on request, dialogs answer and record.
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ struct FakePane {
   uint32_t menuFlag = 1;
 };
 
-class FakeDeviceServices : public IDeviceServices {
+class FakeDeviceServices : public HeadlessDeviceServices {
  public:
   struct RevertCall {
     DownloadStatusArray records;
@@ -34,6 +35,10 @@ class FakeDeviceServices : public IDeviceServices {
   std::vector<RevertCall> revertCalls;
   std::vector<std::string> downloads;
   std::vector<std::string> pingCalls;  // "stop" and "start", in order
+  // Set: flash replies, rediscovery and text files go here; else headless.
+  std::function<void(const P2MessageHeader&)> flashReplies;
+  std::function<void()> rediscovery;
+  std::function<bool(CSCCommonCfg&, const std::string&)> configText;
 
   static FakePane& Pane(VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<FakePane*>(&pane); }
   static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) {
@@ -85,6 +90,18 @@ class FakeDeviceServices : public IDeviceServices {
                               bool hasOwnChildren) override {
     std::lock_guard<std::mutex> g(mutex_);
     revertCalls.push_back({{}, activeRecords, standbyRecords, active, standby, hasOwnChildren});
+  }
+  void ForwardFlashReply(const P2MessageHeader& message) override {
+    if (flashReplies) flashReplies(message);
+  }
+  void StartRediscovery() override {
+    if (rediscovery)
+      rediscovery();
+    else
+      HeadlessDeviceServices::StartRediscovery();
+  }
+  bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override {
+    return configText ? configText(model, path) : false;
   }
 
  private:

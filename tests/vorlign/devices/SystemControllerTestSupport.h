@@ -19,6 +19,7 @@
 #include "ScriptedUiServices.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/ByteOrder.h"
+#include "vorlign/core/UiExecutor.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
@@ -198,17 +199,16 @@ struct AlarmPane {
 
 // A user-interface thread the test pumps: work handed to the pair's UI
 // thread executor waits here until Pump.
-class PumpedUiThread {
+class PumpedUiThread : public IUiExecutor {
  public:
-  PumpedUiThread() {
-    CVkHASystemcontroller::SetUiThreadExecutor([this](std::function<void()> work) {
-      std::lock_guard<std::mutex> g(m_);
-      queued_.push_back(std::move(work));
-    });
-  }
-  ~PumpedUiThread() {
-    CVkHASystemcontroller::SetUiThreadExecutor(nullptr);
+  PumpedUiThread() { SetUiExecutor(this); }
+  ~PumpedUiThread() override {
+    SetUiExecutor(nullptr);
     Pump();
+  }
+  void Post(std::function<void()> work) override {
+    std::lock_guard<std::mutex> g(m_);
+    queued_.push_back(std::move(work));
   }
   size_t Pending() {
     std::lock_guard<std::mutex> g(m_);

@@ -13,7 +13,7 @@
 #include "corvane/model/SystemCtrlConfig_V2.h"
 #include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vkshared/messages.h"
-#include "vorlign/communication/VkP2AnnounceProcessor.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/core/ProcessGlobals.h"
 
 using namespace sctest;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ScTransferTestSupport.h"
+#include "FakeDeviceServices.h"
 #include "TestSupport.h"
 
 using namespace sctest;
@@ -142,17 +143,19 @@ TEST(ScLoadFile, TextFileGoesToTheTextReaderAndMarksTheModelModified) {
   auto model = u.pair->GetConfiguration();
   model->SetModified(0);
   std::string readPath;
-  CVkSystemController::SetConfigTextReader([&](CSCCommonCfg& m, const std::string& path) {
+  vktest::FakeDeviceServices services;
+  services.configText = [&](CSCCommonCfg& m, const std::string& path) {
     readPath = path;
     sctx::Rename(m, "FROM TEXT");
     return true;
-  });
+  };
+  auto servicesScope = std::make_unique<vktest::ScopedDeviceServices>(services);
   vktest::ScriptedUiServices ui;
   vktest::ScopedUiServices uiScope(ui);
   const std::string path = (dir / "router.TXT").string();
   ui.QueueFile(path);
   EXPECT_EQ(u.pair->LoadConfiguration(), 1);
-  CVkSystemController::SetConfigTextReader(nullptr);
+  servicesScope.reset();
   EXPECT_EQ(readPath, path);
   EXPECT_EQ(NameOf(*model), "FROM TEXT");
   EXPECT_EQ(model->IsModified(), 1);

@@ -254,7 +254,9 @@ TEST(VkSystemController, RequestQueueRunsToItsEndAndRegistersOnce) {
 TEST(VkSystemController, StatusChangeNotifications) {
   vktest::MainFrameRecorder frame;
   std::atomic<int> rediscoveries{0};
-  CVkSystemController::SetRediscoveryStarter([&] { ++rediscoveries; });
+  vktest::FakeDeviceServices services;
+  services.rediscovery = [&] { ++rediscoveries; };
+  vktest::ScopedDeviceServices servicesScope(services);
   {
     // Active/standby change: this controller becomes active.
     UnitPair u(4, {}, kStandby);
@@ -299,7 +301,6 @@ TEST(VkSystemController, StatusChangeNotifications) {
     u.Deliver(SCMsg::StatChangeNotify, Payload({1, 0, 0x100}, 120));
     EXPECT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::RequestSubentityStat, SCMsg::RequestSubInfo}));
   }
-  CVkSystemController::SetRediscoveryStarter(nullptr);
 }
 
 TEST(VkSystemController, PanelStatusNotificationUpdatesAKnownPanel) {
@@ -404,11 +405,13 @@ TEST(VkSystemController, UnpairAckDisconnectsThePairOffTheReceivingThread) {
 
 TEST(VkSystemController, FlashRepliesGoToTheDownloadDialog) {
   std::vector<uint32_t> forwarded;
-  CVkSystemController::SetFlashReplySink([&](const P2MessageHeader& m) { forwarded.push_back(m.Type()); });
+  vktest::FakeDeviceServices services;
+  services.flashReplies = [&](const P2MessageHeader& m) { forwarded.push_back(m.Type()); };
+  auto servicesScope = std::make_unique<vktest::ScopedDeviceServices>(services);
   UnitPair u;
   for (uint32_t type : {207u, 208u, 209u, 210u, 213u, 214u}) u.Deliver(type);
   u.Deliver(SCMsg::Nak, Words({SCMsg::FlashTransferReq, 1}));
-  CVkSystemController::SetFlashReplySink(nullptr);
+  servicesScope.reset();
   u.Deliver(207);
   EXPECT_EQ(forwarded, (std::vector<uint32_t>{207, 208, 209, 210, 213, 214, SCMsg::Nak}));
 

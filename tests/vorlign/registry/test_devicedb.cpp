@@ -18,13 +18,13 @@
 #include "TestSupport.h"
 #include "platform/Ansi.h"
 #include "vorlign/communication/VkComEthernet.h"
-#include "vorlign/communication/VkP2AnnounceProcessor.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
 
 namespace fs = std::filesystem;
 using Record = std::array<uint8_t, 191>;

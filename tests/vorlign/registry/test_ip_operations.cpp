@@ -11,6 +11,7 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "vkshared/messages.h"
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 using vktest::FakeDevice;
 
@@ -84,7 +85,9 @@ class IPOperationsTest : public ::testing::Test {
           return platform::LRESULT(0);
         }) {
     registry_->SetMainWnd(mainWnd_.GetSafeHwnd());
+    SetDeviceUiCalls(&calls_);
   }
+  ~IPOperationsTest() override { SetDeviceUiCalls(nullptr); }
 
   vktest::RegistryScope scope_;
   CVkDBHarnwell* registry_ = CVkDBHarnwell::GetInstance();
@@ -92,6 +95,7 @@ class IPOperationsTest : public ::testing::Test {
   ClosingMainFrame frame_;
   vktest::ScopedMainFrameOperations frameScope_;
   platform::QueueTarget mainWnd_;
+  CUiInterfaceCalls calls_;  // the main frame is reached through the UI interfaces' calls
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace vktest {
@@ -483,12 +484,22 @@ struct FakeManager {
 };
 
 // Makes the manager the one GetInstance answers with, for one scope.
+// Also routes the device and registry code's calls to it.
 class ScopedManager {
  public:
-  explicit ScopedManager(CVkDeviceUIInterfaceManager& manager) { CVkDeviceUIInterfaceManager::Install(&manager); }
-  ~ScopedManager() { CVkDeviceUIInterfaceManager::Install(nullptr); }
+  explicit ScopedManager(CVkDeviceUIInterfaceManager& manager) {
+    CVkDeviceUIInterfaceManager::Install(&manager);
+    SetDeviceUiCalls(&calls_);
+  }
+  ~ScopedManager() {
+    SetDeviceUiCalls(nullptr);
+    CVkDeviceUIInterfaceManager::Install(nullptr);
+  }
   ScopedManager(const ScopedManager&) = delete;
   ScopedManager& operator=(const ScopedManager&) = delete;
+
+ private:
+  CUiInterfaceCalls calls_;
 };
 
 class RecordingMainFrame : public HeadlessMainFrameOperations {

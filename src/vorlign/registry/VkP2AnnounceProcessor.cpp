@@ -1,4 +1,4 @@
-#include "vorlign/communication/VkP2AnnounceProcessor.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
 
 #include <arpa/inet.h>
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../uiinterfaces/FakeUIInterface.h"
-#include "P2PairTestSupport.h"
+#include "../devices/P2PairTestSupport.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
-#include "vorlign/communication/VkP2AnnounceProcessor.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 

@@ -1,0 +1,17 @@
+#include "vorlign/devices/DeviceUiCalls.h"
+
+#include <atomic>
+
+namespace {
+
+HeadlessDeviceUiCalls g_headless;
+std::atomic<IDeviceUiCalls*> g_calls{nullptr};
+
+}  // namespace
+
+IDeviceUiCalls& DeviceUiCalls() {
+  IDeviceUiCalls* c = g_calls.load();
+  return c ? *c : g_headless;
+}
+
+void SetDeviceUiCalls(IDeviceUiCalls* calls) { g_calls = calls; }

@@ -1,0 +1,40 @@
+#include "vorlign/uiinterfaces/ProgramHooks.h"
+
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
+
+namespace {
+
+CUiInterfaceCalls g_uiInterfaceCalls;
+CControllerNetworkReader g_controllerNetwork;
+
+}  // namespace
+
+void InstallProgramHooks(const ProgramHooks& hooks) {
+  SetUiServices(hooks.ui);
+  SetUiExecutor(hooks.uiExecutor);
+  SetMainFrameOperations(hooks.mainFrame);
+  SetDeviceServices(hooks.devices);
+  VkDiscovery::SetDiscoveryAlarms(hooks.discoveryAlarms);
+  SetDeviceUiCalls(hooks.deviceUi != nullptr ? hooks.deviceUi : &g_uiInterfaceCalls);
+  CSystemCtrlConfig_V3::SetControllerNetworkReader(hooks.controllerNetwork != nullptr ? hooks.controllerNetwork
+                                                                                       : &g_controllerNetwork);
+  corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
+  if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
+}
+
+void RemoveProgramHooks() {
+  if (auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery())
+    discovery->SetAnnounceSink(nullptr);
+  SetUiServices(nullptr);
+  SetUiExecutor(nullptr);
+  SetMainFrameOperations(nullptr);
+  SetDeviceServices(nullptr);
+  VkDiscovery::SetDiscoveryAlarms(nullptr);
+  SetDeviceUiCalls(nullptr);
+  CSystemCtrlConfig_V3::SetControllerNetworkReader(nullptr);
+  corvane::InstallTextBitmapRenderer(nullptr);
+}

@@ -1,0 +1,1 @@
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
