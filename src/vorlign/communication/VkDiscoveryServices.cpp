@@ -4,6 +4,7 @@
 
 #include "vkshared/messages.h"
 #include "vorlign/core/EventMessageTable.h"
+#include "vorlign/core/EventText.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkDiscovery {
@@ -28,13 +29,6 @@ IDiscoveryAlarms& DiscoveryAlarms() {
 
 void SetDiscoveryAlarms(IDiscoveryAlarms* alarms) { g_alarms = alarms; }
 
-std::string FormatEventText(const std::string& format, const std::string& argument) {
-  std::string text = format;
-  size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, argument);
-  return text;
-}
-
 bool PostDiscoveryEvent(int32_t code, const std::string& argument) {
   VK_TRY
     IDiscoveryAlarms& alarms = DiscoveryAlarms();
@@ -43,7 +37,7 @@ bool PostDiscoveryEvent(int32_t code, const std::string& argument) {
     ALARM_NOTIFY_INFO info;
     info.type = alarms.GetAlarmType(code);
     info.code = code;
-    info.message = FormatEventText(alarms.GetAlarmText(code), argument);
+    info.message = FormatEventText(alarms.GetAlarmText(code), {argument});
     return platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
   VK_CATCH_RETURN("VkDiscovery::PostDiscoveryEvent()", false)
 }

@@ -51,10 +51,6 @@ IDiscoveryAlarms& DiscoveryAlarms();
 // Installs an implementation (null restores the default). Not owned.
 void SetDiscoveryAlarms(IDiscoveryAlarms* alarms);
 
-// The event text: the format with its "%s" filled with the argument (the
-// argument is never read as a format).
-std::string FormatEventText(const std::string& format, const std::string& argument);
-
 // Posts the event with its text filled with the argument to the alarm pane;
 // nothing when there is no pane. True when posted.
 bool PostDiscoveryEvent(int32_t code, const std::string& argument);

@@ -76,19 +76,23 @@ bool CVkDataLoader::LoadXml(std::string_view text) {
   VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
 }
 
-std::string CVkDataLoader::SaveToString() const {
+std::string CVkDataLoader::SaveToString() const { return SaveToString(pugi::format_default); }
+
+std::string CVkDataLoader::SaveToString(unsigned format) const {
   VK_TRY
     if (!m_pXMLDoc) return std::string();
     std::ostringstream out;
-    m_pXMLDoc->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    m_pXMLDoc->save(out, "\t", format, pugi::encoding_utf8);
     return out.str();
   VK_CATCH_RETURN("CVkDataLoader::SaveToString()", std::string())
 }
 
-bool CVkDataLoader::Save(const std::filesystem::path& path) const {
+bool CVkDataLoader::Save(const std::filesystem::path& path) const { return Save(path, pugi::format_default); }
+
+bool CVkDataLoader::Save(const std::filesystem::path& path, unsigned format) const {
   VK_TRY
     if (!m_pXMLDoc) return false;
-    return platform::WriteFileAtomic(path, SaveToString());
+    return platform::WriteFileAtomic(path, SaveToString(format));
   VK_CATCH_RETURN("CVkDataLoader::Save()", false)
 }
 

@@ -42,6 +42,10 @@ class CVkDataLoader {
   // temporary file renamed over the target.
   bool Save(const std::filesystem::path& path) const;
   std::string SaveToString() const;
+  // The same with pugixml's format flags (pugi::format_raw: the document's
+  // own text nodes only, no indentation added).
+  bool Save(const std::filesystem::path& path, unsigned format) const;
+  std::string SaveToString(unsigned format) const;
 
   // XPath selection from the document or from a node; an invalid expression
   // gives an empty result.

@@ -94,6 +94,7 @@ void CVkWorkSpace::BuildPaths() {
   workspaceFile_ = workspaceFolder_ / "WorkSpace.xml";
   layoutFile_ = workspaceFolder_ / "WorkspaceLayout.xml";
   systemAlarmFile_ = workspaceFolder_ / "SystemAlarm.xml";
+  alarmDefineFile_ = workspaceFolder_ / "AlarmDefine.xml";
   subnetFile_ = workspaceFolder_ / "Subnet.xml";
   sfpVenderFile_ = workspaceFolder_ / "SFPVender.xml";
   downloadRecordFile_ = workspaceFolder_ / "DownloadStatusRecord.ini";

@@ -79,7 +79,7 @@ TEST_F(WorkSpaceTest, PathsFollowTheDataAndProgramFolders) {
   EXPECT_EQ(ws_.GetBDXFilesPath(), program / "BDXFiles");
   EXPECT_EQ(ws_.GetBDXZipPath(), program / "BDXFiles" / "BDXFiles.z__");
   EXPECT_EQ(ws_.GetHelpPath(), program / "Help");
-  EXPECT_TRUE(ws_.GetAlarmDefinePath().empty());
+  EXPECT_EQ(ws_.GetAlarmDefinePath(), ws_.GetWorkSpaceFolder() / "AlarmDefine.xml");
   // The working folders are created; the router-configurations folder is not.
   for (const fs::path& p : {ws_.GetLogPath(), ws_.GetSavePath(), ws_.GetSavedConfigsPath(), ws_.GetTemplatePath(),
                             ws_.GetTempPath()})

@@ -1,0 +1,30 @@
+#pragma once
+// Reads and writes SystemAlarm.xml: root "SystemAlarms" with one "Alarm"
+// element ("ID", "Name", "Type", "Scope") per event code.
+#include <filesystem>
+
+#include <pugixml.hpp>
+
+#include "vorlign/core/VkDataLoader.h"
+
+namespace VkAlarm {
+
+class CVkSystemAlarmContainer;
+class CVkSystemAlarmData;
+
+class CVkSystemAlarmDataLoader : public CVkDataLoader {
+ public:
+  ~CVkSystemAlarmDataLoader() override;
+
+  // Appends the file's definitions. False when the file cannot be read (with
+  // a log line) or has no "SystemAlarms" root (without one).
+  bool LoadAlarm(const std::filesystem::path& path, CVkSystemAlarmContainer& container);
+  void LoadAlarm(const pugi::xml_node& alarmNode, CVkSystemAlarmData& data);
+
+  // Replaces the file with the container's definitions. False when it cannot
+  // be written.
+  bool WriteAlarm(const std::filesystem::path& path, const CVkSystemAlarmContainer& container);
+  void WriteAlarm(pugi::xml_node alarmElement, const CVkSystemAlarmData& data);
+};
+
+}  // namespace VkAlarm

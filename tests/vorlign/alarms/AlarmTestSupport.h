@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the alarms tests: the application log's text so far, and a
+// clock set by the test.
+#include <string>
+
+#include "TestSupport.h"
+#include "vorlign/alarms/VkDateTime.h"
+#include "vorlign/core/LogFile.h"
+
+namespace alarmtest {
+
+inline std::string LogText() {
+  const std::filesystem::path file = CLogFile::GetInstance()->CurrentFile();
+  return file.empty() ? std::string() : vktest::ReadAll(file);
+}
+
+inline bool LogHas(const std::string& text) { return LogText().find(text) != std::string::npos; }
+
+// A file a reader cannot use, and whether the reader logs it.
+struct UnreadableFile {
+  const char* name;
+  const char* content;  // null: no file
+  bool logged;
+};
+
+// Holds the time the alarm code reads as "now" until destroyed.
+class FixedClock {
+ public:
+  explicit FixedClock(const VkAlarm::CVkDateTime& now) : now_(now) {
+    VkAlarm::CVkDateTime::SetClock([this] { return now_; });
+  }
+  ~FixedClock() { VkAlarm::CVkDateTime::SetClock({}); }
+  FixedClock(const FixedClock&) = delete;
+  FixedClock& operator=(const FixedClock&) = delete;
+  void Set(const VkAlarm::CVkDateTime& now) { now_ = now; }
+
+ private:
+  VkAlarm::CVkDateTime now_;
+};
+
+}  // namespace alarmtest
