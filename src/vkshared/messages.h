@@ -20,6 +20,7 @@ inline constexpr uint32_t WM_MYCUG_ENABLE = 0x155C;
 inline constexpr uint32_t UM_BDX_FILE_FAILED = 0x80C;  // payload DeviceRef: the main device
 inline constexpr uint32_t UM_INSERT_ALARM = 0x80D;     // payload ALARM_NOTIFY_INFO: one event
 inline constexpr uint32_t UM_P2_FETCH_TIMEOUT = 0x815;  // payload DeviceRef: the device whose controller fell silent
+// UM_REFRESH (0x7E8, under the main frame) reaches this pane too, with its own payload.
 
 // --- parent of a check-box list control (CVkListCtrlEx) ----------------------
 // Posted when a click has just checked a cell: wParam the row, lParam the
@@ -44,6 +45,10 @@ inline constexpr uint32_t UM_P2_DISCOVER_STANDBY = 0x825;     // payload DeviceR
 inline constexpr uint32_t UM_P2_DUAL_CHANGE = 0x826;          // payload DeviceRef: the controller whose redundancy state changed
 inline constexpr uint32_t UM_STANDBY_CONFIG_INVALID = 0xBDB;  // no parameters
 inline constexpr uint32_t UM_P2_REFRESH = 0xFB9;              // payload P2RefreshNotice {device, code, argument 1, argument 2}
+inline constexpr uint32_t UM_REFRESH = 0x7E8;  // payload WenParaNotice {device, name, value}: a Wen parameter report
+
+// --- device view pane -----------------------------------------------------------
+inline constexpr uint32_t UM_RECEIVE_PARA = 0x7E9;  // payload WenParaNotice {device, name, value}
 
 // --- a system controller's open child frame ---------------------------------
 inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's

@@ -1,11 +1,22 @@
 #include "vorlign/alarms/VkAlarmLogDataManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "vorlign/core/VkException.h"
 
 namespace VkAlarm {
+
+namespace {
+
+// The number after `index`; a file may hold the largest number there is,
+// which then stays the last one.
+int32_t NumberAfter(int32_t index) {
+  return index < std::numeric_limits<int32_t>::max() ? index + 1 : index;
+}
+
+}  // namespace
 
 CVkAlarmLogDataManager* CVkAlarmLogDataManager::GetInstance() {
   static CVkAlarmLogDataManager instance;
@@ -28,7 +39,7 @@ bool CVkAlarmLogDataManager::LoadLog() {
   VK_TRY
     if (path_.empty()) return false;
     if (!loader_.LoadAlarmLog(path_, records_)) return false;
-    if (!records_.empty()) nextIndex_ = records_.back()->GetIndex() + 1;
+    if (!records_.empty()) nextIndex_ = NumberAfter(records_.back()->GetIndex());
     return true;
   VK_CATCH_RETURN("CVkAlarmLogDataManager::LoadLog()", false)
 }
@@ -48,7 +59,7 @@ bool CVkAlarmLogDataManager::InsertLog(std::unique_ptr<CVkAlarmLogData>& record)
     }
     record->SetIndex(nextIndex_);
     if (!loader_.InsertAlarmLog(path_, *record)) return false;
-    ++nextIndex_;
+    nextIndex_ = NumberAfter(nextIndex_);
     records_.push_back(std::move(record));
     return true;
   VK_CATCH_RETURN("CVkAlarmLogDataManager::InsertLog()", false)

@@ -29,6 +29,22 @@ uint32_t HeadlessDeviceServices::GetMenuPaneFlag(const VkBDXData::CVkBDXPane&) {
 
 void HeadlessDeviceServices::SetMenuPaneFlag(VkBDXData::CVkBDXPane&, uint32_t) {}
 
+bool HeadlessDeviceServices::FindContent(VkBDXData::CVkBDXPane&, const std::string&, BDXContentInfo&) { return false; }
+
+std::vector<BDXContentInfo> HeadlessDeviceServices::GetContents(VkBDXData::CVkBDXPane&) { return {}; }
+
+std::string HeadlessDeviceServices::GetPaneWenName(VkBDXData::CVkBDXPane&) { return {}; }
+
+void HeadlessDeviceServices::SetContentValue(VkBDXData::CVkBDXPane&, int32_t, const std::string&) {}
+
+void HeadlessDeviceServices::SetContentDefault(VkBDXData::CVkBDXPane&, int32_t, const std::string&) {}
+
+void HeadlessDeviceServices::SetParaDefault(VkBDXData::CVkBDXPane&, const std::string&, const std::string&) {}
+
+VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::string&, const std::string&) {
+  return nullptr;
+}
+
 platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
 
 std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t deviceType) {
@@ -38,6 +54,8 @@ std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t deviceType)
 void HeadlessDeviceServices::StopPingThread() {}
 
 void HeadlessDeviceServices::StartPingThread() {}
+
+platform::HWND HeadlessDeviceServices::GetDeviceViewPaneWindow() { return 0; }
 
 bool HeadlessDeviceServices::RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
                                                  const FLASH_IMAGE_INFO&, bool) {

@@ -1,15 +1,18 @@
 #pragma once
 // What the device base asks of the subsystems around it: description panes,
 // the alarm pane's window, the registry's type descriptions and ping thread,
-// the firmware dialogs, flash replies, rediscovery and configuration text
-// files. The program installs its implementation at start-up
+// the firmware dialogs, flash replies, rediscovery, configuration text files,
+// and the parameter contents, alarm definitions and device view pane of the
+// Wen devices. The program installs its implementation at start-up
 // (InstallProgramHooks); until then a headless default answers (no pane, no
-// window, the type texts, no ping thread to stop, dialogs cancelled, replies
-// dropped, the program's P2 discovery, text files refused).
+// content, no alarm definitions, no window, the type texts, no ping thread to
+// stop, dialogs cancelled, replies dropped, the program's P2 discovery, text
+// files refused).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Messages.h"
 #include "vorlign/devices/DownloadRecords.h"
@@ -17,10 +20,23 @@
 namespace VkBDXData {
 class CVkBDXPane;
 }
+namespace VkAlarm {
+class CVkBoardBDXAlarm;
+}
 class CVkDevice;
 class CVkP2Device;
 class CSCCommonCfg;
 struct P2MessageHeader;
+
+// One parameter content of a description pane, as the Wen devices read it.
+struct BDXContentInfo {
+  int32_t index = -1;  // position in the pane's content list
+  int32_t kind = 0;    // 1 numeric control parameter (sent bare), 2 switch
+  std::string wenName;
+  std::string label;
+  std::string defaultValue;
+  bool local = false;  // a LOCAL parameter, never sent to the device
+};
 
 class IDeviceServices {
  public:
@@ -34,8 +50,27 @@ class IDeviceServices {
   virtual uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) = 0;
   virtual void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) = 0;
 
+  // Parameter contents of a pane (the Wen devices).
+  // False when the pane holds no content of that parameter code.
+  virtual bool FindContent(VkBDXData::CVkBDXPane& pane, const std::string& wenName, BDXContentInfo& content) = 0;
+  // The contents in order.
+  virtual std::vector<BDXContentInfo> GetContents(VkBDXData::CVkBDXPane& pane) = 0;
+  // The parameter code of the device's alias; empty when the pane has none.
+  virtual std::string GetPaneWenName(VkBDXData::CVkBDXPane& pane) = 0;
+  // Current and default value of the content at the index.
+  virtual void SetContentValue(VkBDXData::CVkBDXPane& pane, int32_t index, const std::string& value) = 0;
+  virtual void SetContentDefault(VkBDXData::CVkBDXPane& pane, int32_t index, const std::string& value) = 0;
+  // Sets the default of a named parameter when it differs.
+  virtual void SetParaDefault(VkBDXData::CVkBDXPane& pane, const std::string& wenName, const std::string& value) = 0;
+
+  // The alarm definitions of a board type, cached by the alarm manager for
+  // the life of the process; null when they cannot be loaded.
+  virtual VkAlarm::CVkBoardBDXAlarm* LoadBDXAlarm(const std::string& bdxPath, const std::string& bdxType) = 0;
+
   // The alarm pane's window; 0 while there is none.
   virtual platform::HWND GetAlarmPaneWindow() = 0;
+  // The device view pane's window; 0 while there is none.
+  virtual platform::HWND GetDeviceViewPaneWindow() = 0;
 
   // The registry's description of a device type code ("Unknown" outside 1..42).
   virtual std::string GetEntityTypeDescription(int32_t deviceType) = 0;
@@ -76,7 +111,15 @@ class HeadlessDeviceServices : public IDeviceServices {
   bool LoadBDXControl(const std::filesystem::path& file, VkBDXData::CVkBDXPane& pane) override;
   uint32_t GetMenuPaneFlag(const VkBDXData::CVkBDXPane& pane) override;
   void SetMenuPaneFlag(VkBDXData::CVkBDXPane& pane, uint32_t flag) override;
+  bool FindContent(VkBDXData::CVkBDXPane& pane, const std::string& wenName, BDXContentInfo& content) override;
+  std::vector<BDXContentInfo> GetContents(VkBDXData::CVkBDXPane& pane) override;
+  std::string GetPaneWenName(VkBDXData::CVkBDXPane& pane) override;
+  void SetContentValue(VkBDXData::CVkBDXPane& pane, int32_t index, const std::string& value) override;
+  void SetContentDefault(VkBDXData::CVkBDXPane& pane, int32_t index, const std::string& value) override;
+  void SetParaDefault(VkBDXData::CVkBDXPane& pane, const std::string& wenName, const std::string& value) override;
+  VkAlarm::CVkBoardBDXAlarm* LoadBDXAlarm(const std::string& bdxPath, const std::string& bdxType) override;
   platform::HWND GetAlarmPaneWindow() override;
+  platform::HWND GetDeviceViewPaneWindow() override;
   std::string GetEntityTypeDescription(int32_t deviceType) override;
   void StopPingThread() override;
   void StartPingThread() override;

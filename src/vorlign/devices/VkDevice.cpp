@@ -449,7 +449,12 @@ int CVkDevice::ChangeIPAddress(const std::string&, const std::string&, const std
 std::string CVkDevice::GetBDXType() const { return {}; }
 
 std::string CVkDevice::GetBDXPath() {
-  std::string path = (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (GetBDXType() + ".xml")).string();
+  // The type is device text: one that would lead out of the BDX folder names
+  // no file, and its description fails to load as a missing one does.
+  const std::string type = GetBDXType();
+  const bool leaves = type.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos;
+  std::string path =
+      leaves ? std::string() : (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (type + ".xml")).string();
   std::lock_guard<std::recursive_mutex> guard(stateLock_);
   bdxPath_ = path;
   return path;
@@ -484,7 +489,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::LoadPane(const fs::path& file,
     {
       std::lock_guard<std::mutex> guard(paneLock_);
       if (pane_) return pane_;  // another thread loaded it meanwhile
-      auto pane = services.CreateBDXPane(type);
+      auto pane = file.empty() ? nullptr : services.CreateBDXPane(type);
       if (pane && services.LoadBDXControl(file, *pane)) {
         pane_ = pane;
         return pane_;

@@ -377,6 +377,14 @@ TEST_F(AlarmLog, LoadingTakesTheNextNumberFromTheLastLine) {
                               Line(41, 1, 2, "20260301100000", "b", "##############", 0, 0));
   ASSERT_TRUE(manager_.SetLogFile(Log()));
   EXPECT_EQ(manager_.GetNextIndex(), 42);
+  // The largest number a line can hold stays the next one (no overflow).
+  vktest::WriteAll(dir_ / "Largest.log", "99999999999|1|2|20260301100000|a|||||##############|0|0\r\n");
+  CVkAlarmLogDataManager largest;
+  ASSERT_TRUE(largest.SetLogFile(dir_ / "Largest.log"));
+  EXPECT_EQ(largest.GetNextIndex(), 2147483647);
+  auto record = Record(1, 2, CVkDateTime(2026, 3, 1, 10, 0, 0), "b");
+  ASSERT_TRUE(largest.InsertLog(record));
+  EXPECT_EQ(largest.GetNextIndex(), 2147483647);
   vktest::WriteAll(dir_ / "Empty.log", "");
   CVkAlarmLogDataManager empty;
   EXPECT_TRUE(empty.SetLogFile(dir_ / "Empty.log"));

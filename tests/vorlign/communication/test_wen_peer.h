@@ -1,8 +1,5 @@
 #pragma once
-// A scripted Wen device on 127.0.0.1 for the tests: it accepts one
-// connection at a time, reads exact bytes or whole command lines, writes
-// reply text whole or in pieces, and can answer each command line from a
-// script on a thread of its own. Every wait is bounded.
+// A Wen device as the protocol sees it, and the protocol wired to it.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,54 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "WenTestPeer.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
 
 namespace vktest {
-
-inline constexpr int kWenWaitMs = 10000;
-
-class WenTestPeer {
- public:
-  WenTestPeer();
-  ~WenTestPeer();
-  WenTestPeer(const WenTestPeer&) = delete;
-  WenTestPeer& operator=(const WenTestPeer&) = delete;
-
-  uint16_t Port() const { return port_; }
-  bool Accept(int timeoutMs = kWenWaitMs);
-
-  bool Write(const std::string& text);
-  // Exactly n bytes; nothing on time-out or when the client closed.
-  std::optional<std::string> ReadExactly(size_t n, int timeoutMs = kWenWaitMs);
-  // One command line, through its LF.
-  std::optional<std::string> ReadLine(int timeoutMs = kWenWaitMs);
-  // True when the client closed the connection within the time.
-  bool WaitForClientClose(int timeoutMs = kWenWaitMs);
-  void Close();
-
-  // Answers every command line read with the texts the script returns (each
-  // written whole, one write each), until the client closes or StopServing.
-  using Script = std::function<std::vector<std::string>(const std::string& line)>;
-  void StartServing(Script script);
-  void StopServing();
-  // The lines served so far, in order.
-  std::vector<std::string> ServedLines();
-
- private:
-  bool WaitReadable(int timeoutMs);
-  bool Fill(int timeoutMs);  // reads what is there into the buffer
-
-  int listen_ = -1;
-  int conn_ = -1;
-  uint16_t port_ = 0;
-  std::string buffer_;
-  std::thread server_;
-  std::atomic<bool> stop_{false};
-  std::mutex servedLock_;
-  std::vector<std::string> served_;
-};
 
 // A Wen device as the protocol sees it: keeps every WEN_PARA_REPLY handed
 // to its callback.
