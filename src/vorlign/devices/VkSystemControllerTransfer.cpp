@@ -22,6 +22,7 @@
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
 
@@ -284,7 +285,11 @@ int CVkSystemController::DownloadConfiguration() {
   VK_TRY
     transferProgress_ = 0;
     downloadDoneEvent_.Reset();
-    return RunTransferDialog(false, 0) == 1 ? 1 : 0;
+    // The ping thread's checks would compete with the transfer.
+    DeviceServices().StopPingThread();
+    const int result = RunTransferDialog(false, 0);
+    DeviceServices().StartPingThread();
+    return result == 1 ? 1 : 0;
   VK_CATCH_RETURN("CVkSystemController::DownloadConfiguration()", 0)
 }
 

@@ -24,9 +24,10 @@ struct ProgramHooks {
   IUiExecutor* uiExecutor = nullptr;
   // The main frame's tree, panes and child frames. Default: no windows.
   IMainFrameOperations* mainFrame = nullptr;
-  // Description panes, the alarm pane's window, type descriptions, firmware
-  // and revert dialogs, flash replies, rediscovery, configuration text
-  // files. Default: no panes or dialogs, "Unknown", replies dropped,
+  // Description panes, the alarm pane's window, type descriptions, the
+  // registry's ping thread, firmware and revert dialogs, flash replies,
+  // rediscovery, configuration text files. Default: no panes or dialogs, the
+  // registry's type texts, the ping thread left running, replies dropped,
   // rediscovery through the program's P2 discovery, text files refused.
   IDeviceServices* devices = nullptr;
   // The alarm pane and alarm catalogue of discovery. Default: no pane,
