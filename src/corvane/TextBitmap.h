@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "corvane/model/ITextBitmapRenderer.h"
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 class QPainter;
 class QPaintDevice;

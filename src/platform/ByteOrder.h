@@ -49,6 +49,20 @@ class BEWriter {
   std::vector<uint8_t>& out_;
 };
 
+// Reads big-endian values of a received payload at fixed offsets, as if the
+// payload were padded with zeros: bytes past those held read as zero.
+class PayloadReader {
+ public:
+  PayloadReader(const uint8_t* data, size_t held) : p_(data), held_(data != nullptr ? held : 0) {}
+  uint8_t U8(size_t offset) const { return offset < held_ ? p_[offset] : 0; }
+  uint16_t BE16(size_t offset) const { return static_cast<uint16_t>((U8(offset) << 8) | U8(offset + 1)); }
+  uint32_t BE32(size_t offset) const { return (uint32_t(BE16(offset)) << 16) | BE16(offset + 2); }
+
+ private:
+  const uint8_t* p_;
+  size_t held_;
+};
+
 // Reads big-endian values from a bounded buffer; reading past the end throws.
 class BEReader {
  public:

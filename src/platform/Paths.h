@@ -21,8 +21,8 @@ std::filesystem::path ConfigHome();
 // $XDG_RUNTIME_DIR, else the temporary folder.
 std::filesystem::path RuntimeFolder();
 
-// Writes the whole file to a temporary file in the same folder and renames it
-// over the target, so a crash never leaves half a file. False on failure.
+// Writes the whole file through an AtomicFile, so a crash never leaves half a
+// file and a failure keeps the old one. False on failure.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // Reads a whole file. False when it cannot be read.

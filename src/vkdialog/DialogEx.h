@@ -3,7 +3,7 @@
 // like panes: Escape is swallowed before any control sees it and Enter never
 // closes them; they are white with light grey read-only fields, and the host
 // enables or locks all their controls at once.
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 #include "vkdialog/DialogBase.h"
 
 namespace VkControl {

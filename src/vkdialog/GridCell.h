@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 namespace vkgrid {
 

@@ -194,10 +194,10 @@ QString ListCtrl::GetItemText(int row, int col) const {
   return item && col >= 0 && col < columnCount() ? item->text(col) : QString();
 }
 
-bool ListCtrl::SetItemData(int row, intptr_t data) {
+bool ListCtrl::SetItemData(int row, intptr_t value) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (!item) return false;
-  item->setData(0, kItemDataRole, QVariant::fromValue<qlonglong>(data));
+  item->setData(0, kItemDataRole, QVariant::fromValue<qlonglong>(value));
   return true;
 }
 

@@ -92,7 +92,7 @@ class ListCtrl : public QTreeWidget {
 
   bool SetItemText(int row, int col, const QString& text);
   QString GetItemText(int row, int col) const;
-  bool SetItemData(int row, intptr_t data);
+  bool SetItemData(int row, intptr_t value);
   intptr_t GetItemData(int row) const;
   unsigned GetItemState(int row, unsigned mask) const;
   bool SetItemState(int row, unsigned state, unsigned mask);

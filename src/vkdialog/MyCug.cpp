@@ -316,7 +316,7 @@ int MyCug::SelectDropListItem(int col, long row, int index) {
   if (GetCellIndirect(col, row, &cell) != vkgrid::kSuccess) return vkgrid::kError;
   if (cell.GetCellType() != vkgrid::kCellTypeDropList) return 0;
   const QStringList options = vkgrid::LabelOptions(cell.GetLabelText());
-  if (index < 0 || index >= options.size() || options[index].isEmpty()) return 1;
+  if (index < 0 || index >= options.size()) return 1;
   GridCell own;
   GetCell(col, row, &own);
   own.SetText(options[index]);

@@ -4,7 +4,7 @@
 // button, slider, spin-button and radio cell types, posts the registered
 // button message when a button cell is clicked, and offers the cell,
 // clearing, sorting and sizing helpers the dialogs use.
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/MyCugNotify.h"
 #include "vkdialog/QtMessageTarget.h"

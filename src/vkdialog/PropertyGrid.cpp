@@ -85,10 +85,10 @@ PropertyGrid::PropertyGrid(QWidget* parent) : QTreeWidget(parent) {
   setItemDelegate(new Delegate(this));
   auto onExpand = [this](QTreeWidgetItem* item) {
     // Opening or closing decides again what is shown below.
-    std::function<void(QTreeWidgetItem*)> unforce = [&](QTreeWidgetItem* parent) {
-      for (int i = 0; parent && i < parent->childCount(); ++i) {
-        if (auto* child = dynamic_cast<PropertyGridItem*>(parent->child(i))) child->visibleForced_ = false;
-        unforce(parent->child(i));
+    std::function<void(QTreeWidgetItem*)> unforce = [&](QTreeWidgetItem* node) {
+      for (int i = 0; node && i < node->childCount(); ++i) {
+        if (auto* child = dynamic_cast<PropertyGridItem*>(node->child(i))) child->visibleForced_ = false;
+        unforce(node->child(i));
       }
     };
     unforce(item);

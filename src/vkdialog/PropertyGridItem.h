@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 namespace vkprop {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 namespace vkreport {
 

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QLabel>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 namespace VkControl {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 class CTreeCtrlEx : public QTreeWidget {
   Q_OBJECT

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Messages.h"
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 #include "vkdialog/ListCtrl.h"
 
 // The record each row carries as its item data; owned by the control.

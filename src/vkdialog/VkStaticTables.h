@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 namespace VkControl {
 

@@ -72,7 +72,10 @@ void CXTabCtrl::SetMouseOverColor(COLORREF color) {
   update();
 }
 
-QRect CXTabCtrl::PageRect() const { return QRect(kPageLeft, kPageTop, width() - 8, height() - 28); }
+// The corners (4, 24) and (W - 8, H - 28), the far corner outside the area.
+QRect CXTabCtrl::PageRect() const {
+  return QRect(QPoint(kPageLeft, kPageTop), QPoint(width() - 8 - 1, height() - 28 - 1));
+}
 
 void CXTabCtrl::LayoutPages() {
   if (currentIndex() < 0) return;

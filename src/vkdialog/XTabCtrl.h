@@ -5,7 +5,7 @@
 #include <QTabBar>
 #include <vector>
 
-#include "vkdialog/ColorRef.h"
+#include "vkdialog/ColorConvert.h"
 
 class QTimer;
 

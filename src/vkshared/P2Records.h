@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
 
 inline constexpr uint32_t P2_HEADER_SIZE = 8;
 // One message as the protocol holds it: header and payload.

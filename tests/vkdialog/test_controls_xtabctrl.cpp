@@ -74,10 +74,11 @@ class TestXTabCtrl : public QObject {
     Tabs t;
     t.tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
-    const QRect expected(4, 24, 320 - 8, 200 - 28);
+    // Corners (4, 24) and (W - 8, H - 28): 308 by 148 in a 320 by 200 control.
+    const QRect expected(4, 24, 308, 148);
     for (QLabel* page : t.pages) QCOMPARE(page->geometry(), expected);
     t.tabs.resize(400, 300);
-    QCOMPARE(t.pages[1]->geometry(), QRect(4, 24, 400 - 8, 300 - 28));
+    QCOMPARE(t.pages[1]->geometry(), QRect(4, 24, 388, 248));
   }
 
   void TabsTakeTheirColours() {

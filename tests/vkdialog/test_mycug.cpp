@@ -506,6 +506,12 @@ class TestMyCug : public QObject {
     QCOMPARE(f.grid->SelectDropListItem(kText, 3, 0), 0);  // not a drop list: left alone
     QCOMPARE(f.grid->QuickGetText(kText, 3), QStringLiteral("row 3"));
     QCOMPARE(f.grid->SelectDropListItem(kDrop, 9, 0), vkgrid::kError);
+    // An existing but empty line is a line: taken, not refused.
+    f.grid->QuickSetLabelText(kDrop, 3, QStringLiteral("One\n\nThree\n"));
+    QCOMPARE(f.grid->SelectDropListItem(kDrop, 3, 1), 0);
+    QCOMPARE(f.grid->QuickGetText(kDrop, 3), QString());
+    QCOMPARE(f.grid->GetCellParam(kDrop, 3), 1L);
+    QCOMPARE(f.grid->SelectDropListItem(kDrop, 3, 3), 1);
   }
 
   void sizesAddTheHeadingsAndFourPixels() {

@@ -1,12 +1,8 @@
 #include "corvane/model/Archive.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <random>
-#include <system_error>
 
 namespace corvane {
 
@@ -27,22 +23,14 @@ Archive::Archive(const std::filesystem::path& path, Mode mode, size_t bufferSize
     file_ = std::fopen(path.c_str(), "rb");
     rbase_ = rcur_ = rend_ = buffer_.data();
   } else {
-    // The store goes to a temporary file beside the target; Close() renames it.
-    std::random_device rd;
-    for (int attempt = 0; attempt < 8 && !file_; ++attempt) {
-      std::string name = path.string() + ".tmp" + std::to_string(rd() % 1000000);
-      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        break;
-      }
-      file_ = ::fdopen(fd, "wb");
+    // The store goes to a temporary file beside the target; Close() puts it in place.
+    if (atomic_.Open(path)) {
+      const int fd = ::dup(atomic_.Descriptor());
+      file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
       if (!file_) {
-        ::close(fd);
-        ::unlink(name.c_str());
-        break;
+        if (fd >= 0) ::close(fd);
+        atomic_.Discard();
       }
-      temp_ = name;
     }
     wcur_ = buffer_.data();
     wend_ = wcur_ + buffer_.size();
@@ -68,11 +56,7 @@ void Archive::Discard() noexcept {
     std::fclose(file_);
     file_ = nullptr;
   }
-  if (!temp_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-    temp_.clear();
-  }
+  atomic_.Discard();
   closed_ = true;
 }
 
@@ -105,16 +89,13 @@ void Archive::Close() {
       throw;
     }
     if (file_) {
-      bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+      bool ok = std::fflush(file_) == 0;
       ok = (std::fclose(file_) == 0) && ok;
       file_ = nullptr;
-      std::error_code ec;
-      if (ok) std::filesystem::rename(temp_, target_, ec);
-      if (!ok || ec) {
+      if (!ok || !atomic_.Commit()) {
         Discard();
         throw ArchiveException(ArchiveException::writeFault, "cannot write " + target_.string());
       }
-      temp_.clear();
     }
   } else if (file_) {
     std::fclose(file_);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+
 namespace corvane {
 
 class ArchiveException : public std::runtime_error {
@@ -165,7 +167,7 @@ class Archive {
   size_t memInSize_ = 0;
   std::FILE* file_ = nullptr;
   std::filesystem::path target_;
-  std::filesystem::path temp_;
+  platform::AtomicFile atomic_;  // the store to a file goes here first
 };
 
 }  // namespace corvane

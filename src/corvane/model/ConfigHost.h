@@ -46,3 +46,13 @@ class IConfigStatusDevice {
  protected:
   ~IConfigStatusDevice() = default;
 };
+
+// Where the model's log lines go. The program installs its log once
+// (CSCCommonCfg::SetLog); without one they go to standard error.
+class IConfigLog {
+ public:
+  virtual void ConfigLog(const char* line) = 0;
+
+ protected:
+  ~IConfigLog() = default;
+};

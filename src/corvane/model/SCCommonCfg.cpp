@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -11,6 +13,7 @@
 namespace {
 
 std::atomic<void*> g_dc{nullptr};
+std::atomic<IConfigLog*> g_log{nullptr};
 
 struct VariantRegistry {
   std::mutex lock;
@@ -147,6 +150,20 @@ std::unique_ptr<CSCCommonCfg> CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_VER
 void CSCCommonCfg::SetDC(void* dc) { g_dc.store(dc); }
 
 void* CSCCommonCfg::GetDC() { return g_dc.load(); }
+
+void CSCCommonCfg::SetLog(IConfigLog* log) { g_log.store(log); }
+
+void CSCCommonCfg::LogLine(const char* format, ...) {
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (IConfigLog* log = g_log.load())
+    log->ConfigLog(line);
+  else
+    std::fprintf(stderr, "%s\n", line);
+}
 
 void CSCCommonCfg::Initial(platform::HWND notifyWnd, IConfigControllerHost* controller, int useOldInterface) {
   notifyWnd_ = notifyWnd;

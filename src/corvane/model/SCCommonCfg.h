@@ -6,6 +6,19 @@
 // constructor and replaces section serializers and message handlers slot by
 // slot. The operations on the records (the Config_* families) live in further
 // source files of this class.
+//
+// Threads. The user-interface thread owns the model: editors, change items,
+// dialogs and the record getters (whose pointers stay valid only there, until
+// the next change) run on it. Other threads never change a model that is in
+// use, with one exception:
+// - A worker that builds a whole model (a configuration read from a device
+//   or a file) builds a new one off to the side and hands it over to the UI
+//   thread through the program's UI executor (UiExecutor in Vorlign).
+// - The writes that must happen on the controllers' completion threads (the
+//   status and collection handlers, both members of a pair at once, and the
+//   transfer's load and store) hold WorkerLock() for the whole call; the
+//   model serialises them there. UI-thread code that reads what those writes
+//   change while a transfer or a status sweep may run takes the same lock.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +26,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "corvane/model/Archive.h"
@@ -111,6 +126,9 @@ class CSCCommonCfg {
   static bool RegisterVariant(SC_CONFIGURE_VERSION version, VariantFactory factory);
   static void SetDC(void* dc);
   static void* GetDC();
+  // The log of every model (null: standard error).
+  static void SetLog(IConfigLog* log);
+  static void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
   virtual void Initial(platform::HWND notifyWnd, IConfigControllerHost* controller, int useOldInterface);
   IConfigControllerHost* GetHAController() const { return controller_; }
@@ -212,6 +230,8 @@ class CSCCommonCfg {
   CMapIdToPtr<p2_com_salvo_entry_data>* GetSalvoEntryData() const;
   CMapIdToPtr<p2_com_present_panel_status_data>* GetPanelStatusData() const;
   IConfigStatusDevice* GetStatusDevice() const { return statusDevice_; }
+  // Held by every write a completion thread makes (see the thread rule above).
+  std::unique_lock<std::recursive_mutex> WorkerLock() const { return std::unique_lock<std::recursive_mutex>(workerLock_); }
 
   // --- whole-model operations ---
   // Empties the database; limits, flags and status words stay, nothing is posted.
@@ -222,6 +242,8 @@ class CSCCommonCfg {
   std::string GetConfigName() const;
   bool ContainsVersionInConfiguration() const;
   int CfgGetLevelCount() const { return static_cast<int>(db_.levels.size()); }
+  // Level records in the pair's level map, counted under its lock; 0 without one.
+  int GetLevelCount() const;
   uint16_t GetTouchPanelDKListCount() const;
 
   // The file form of an address block (57 bytes).
@@ -879,7 +901,7 @@ class CSCCommonCfg {
     }
   }
   // Panels written in the order the model holds them (so addresses above the
-  // panel count are kept), read back as an ordinary section.
+  // panel count are kept), read back by ReadPanelSlots.
   template <class Io>
   void SerializePanelsInListOrder(corvane::Archive& ar, Io&& io) {
     if (ar.IsStoring()) {
@@ -888,7 +910,7 @@ class CSCCommonCfg {
         if (p) ordered.push_back(p.get());
       WritePadded(ar, ordered, maxPanelCount_, io);
     } else {
-      SerializeRecordArray(ar, db_.panels, maxPanelCount_, io);
+      ReadPanelSlots(ar, io);
     }
   }
 
@@ -901,9 +923,66 @@ class CSCCommonCfg {
   }
   static bool SameDigest(const uint8_t a[16], const uint8_t b[16]) { return std::memcmp(a, b, 16) == 0; }
 
+  // The section a record type belongs to, as log lines name it.
+  template <class T>
+  static constexpr const char* SectionName() {
+    if constexpr (std::is_same_v<T, p2_com_level_data>) return "levels";
+    else if constexpr (std::is_same_v<T, p2_com_component_data>) return "components";
+    else if constexpr (std::is_same_v<T, p2_category_data>) return "categories";
+    else if constexpr (std::is_same_v<T, p2_com_source_data>) return "sources";
+    else if constexpr (std::is_same_v<T, p2_com_destination_data>) return "destinations";
+    else if constexpr (std::is_same_v<T, p2_com_reentry_data>) return "reentries";
+    else if constexpr (std::is_same_v<T, p2_tieline_data>) return "tielines";
+    else if constexpr (std::is_same_v<T, p2_tieline_source_data>) return "tieline sources";
+    else if constexpr (std::is_same_v<T, p2_com_sync_reference_def_data>) return "sync-reference definitions";
+    else if constexpr (std::is_same_v<T, p2_blocking_data>) return "blocks";
+    else if constexpr (std::is_same_v<T, p2_salvo_group_data>) return "salvo groups";
+    else if constexpr (std::is_same_v<T, p2_com_salvo_entry_data>) return "salvo entries";
+    else if constexpr (std::is_same_v<T, p2_com_level_list_data>) return "level lists";
+    else if constexpr (std::is_same_v<T, p2_com_data_key_list_data>) return "data-key lists";
+    else if constexpr (std::is_same_v<T, p2_salvo_key_list_data>) return "salvo-key lists";
+    else if constexpr (std::is_same_v<T, p2_feature_key_list_data>) return "feature-key lists";
+    else if constexpr (std::is_same_v<T, p2_salvo_inc_list_data>) return "salvo include lists";
+    else if constexpr (std::is_same_v<T, p2_com_source_inc_list_data>) return "source include lists";
+    else if constexpr (std::is_same_v<T, p2_com_dest_inc_list_data>) return "destination include lists";
+    else if constexpr (std::is_same_v<T, p2_com_softsource_data>) return "soft sources";
+    else if constexpr (std::is_same_v<T, p2_softdest_data>) return "soft destinations";
+    else if constexpr (std::is_same_v<T, p2_softfeature_data>) return "soft features";
+    else if constexpr (std::is_same_v<T, p2_com_panel_data>) return "panels";
+    else return "records";
+  }
+
+  // Whether a record read from a file is kept. A store writes only ids from 1
+  // to `top`, each once, so a record above it or with an id already held is
+  // dropped here (with a log line) rather than lost silently by the next store.
+  template <class T>
+  static bool KeepLoadedRecord(uint16_t id, size_t top, std::vector<bool>& held) {
+    if (id == 0) return false;
+    if (id > top) {
+      LogLine("Configuration load: %s record with id %u dropped: above the highest id %zu", SectionName<T>(),
+              unsigned{id}, top);
+      return false;
+    }
+    if (held[id]) {
+      LogLine("Configuration load: %s record with id %u dropped: id already read", SectionName<T>(), unsigned{id});
+      return false;
+    }
+    held[id] = true;
+    return true;
+  }
+  // Marks the ids up to `top` the records hold already.
+  template <class T>
+  static std::vector<bool> HeldIds(const CfgRecordArray<T>& records, size_t top) {
+    std::vector<bool> held(top + 1, false);
+    for (const auto& r : records)
+      if (r && RecordKey(*r) <= top) held[RecordKey(*r)] = true;
+    return held;
+  }
+
   // A section held in an array: `limit` slots, slot i holding the first
-  // record with id i + 1 (zeros when none); reading appends every record whose
-  // id is not 0. io moves one record's file form in the archive's direction.
+  // record with id i + 1 (zeros when none); reading appends every record
+  // whose id is from 1 to the limit and not read before (a slot may hold any
+  // such id). io moves one record's file form in the archive's direction.
   template <class T, class Io>
   void SerializeRecordArray(corvane::Archive& ar, CfgRecordArray<T>& records, int limit, Io&& io) {
     const size_t slotCount = SlotCount(limit);
@@ -917,12 +996,31 @@ class CSCCommonCfg {
       auto zero = std::make_unique<T>();
       for (size_t i = 1; i <= slotCount; ++i) io(ar, byId[i] ? *byId[i] : *zero);
     } else {
+      std::vector<bool> held = HeldIds(records, slotCount);
       auto rec = std::make_unique<T>();
       for (size_t i = 0; i < slotCount; ++i) {
         std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         io(ar, *rec);
-        if (RecordKey(*rec) != 0) records.push_back(std::make_unique<T>(*rec));
+        if (KeepLoadedRecord<T>(RecordKey(*rec), slotCount, held)) records.push_back(std::make_unique<T>(*rec));
       }
+    }
+  }
+
+  // Panels are keyed by address, which may exceed the panel limit: reading
+  // the panel limit's slots keeps every panel whose address is from 1 to the
+  // highest panel address and not read before. The variants store panels by
+  // address or in list order, never dropping one held this way.
+  template <class Io>
+  void ReadPanelSlots(corvane::Archive& ar, Io&& io) {
+    const size_t slots = SlotCount(maxPanelCount_);
+    const size_t top = SlotCount(maxPanelAddressCount_);
+    std::vector<bool> held = HeldIds(db_.panels, top);
+    auto rec = std::make_unique<p2_com_panel_data>();
+    for (size_t i = 0; i < slots; ++i) {
+      std::memset(static_cast<void*>(rec.get()), 0, sizeof *rec);
+      io(ar, *rec);
+      if (KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held))
+        db_.panels.push_back(std::make_unique<p2_com_panel_data>(*rec));
     }
   }
 
@@ -941,11 +1039,14 @@ class CSCCommonCfg {
         io(ar, *rec);
       }
     } else {
+      std::vector<bool> held(slotCount + 1, false);
+      for (const auto& [id, r] : records)
+        if (id <= slotCount) held[id] = true;
       for (size_t i = 0; i < slotCount; ++i) {
         std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         io(ar, *rec);
         uint16_t id = RecordKey(*rec);
-        if (id != 0 && records.find(id) == records.end()) records.emplace(id, std::make_unique<T>(*rec));
+        if (KeepLoadedRecord<T>(id, slotCount, held)) records.emplace(id, std::make_unique<T>(*rec));
       }
     }
   }
@@ -973,6 +1074,7 @@ class CSCCommonCfg {
   std::string pathName_;
   CVkSystemController* device_ = nullptr;  // the device that delivered the last status message
   IConfigStatusDevice* statusDevice_ = nullptr;  // the same device, as the status handlers use it
+  mutable std::recursive_mutex workerLock_;
   uint32_t p2Type_ = 0;                    // p2_entity_type of the owning controller
   SC_CONFIGURE_VERSION configureVersion_ = SC_CONFIGURE_NONE;
   int useOldInterface_ = 0;

@@ -6,6 +6,7 @@
 
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
 
 namespace {
 
@@ -121,25 +122,25 @@ void CSCCommonCfg::HandleConfigParams(IConfigStatusDevice* device, int type, pro
   statusDevice_ = device;
   device_ = device->GetStatusDeviceObject();
   switch (type) {
-    case 187:  // Present all dest stat
+    case P2Msg::PresentAllDestStat:
       HandleAllDestStatusPresent(body);
       break;
-    case 189: {  // Present dest stat: one entry, what did not arrive reads as zero
+    case P2Msg::PresentDestStat: {  // one entry, what did not arrive reads as zero
       auto entry = Zeroed<p2_com_present_dest_status_data>();
       if (body && body->bytes) std::memcpy(entry.bytes, body->bytes, std::min(body->length, sizeof entry.bytes));
       HandleDestStatusPresent(&entry);
       break;
     }
-    case 229: {  // Present dst src stat
+    case P2Msg::PresentDstSrcStat: {
       auto entry = Zeroed<p2_com_present_dst_src_status>();
       if (body && body->bytes) std::memcpy(entry.bytes, body->bytes, std::min(body->length, sizeof entry.bytes));
       HandleDstSrcStatusPresent(&entry);
       break;
     }
-    case 237:  // Present all dst src stat
+    case P2Msg::PresentAllDstSrcStat:
       HandleAllDstSrcStatusPresent(body);
       break;
-    case 243:  // Present level coll
+    case P2Msg::PresentLevelColl:
       HandlePresentLevelCollection(body);
       break;
     default:
@@ -194,6 +195,10 @@ void CSCCommonCfg::AddPanelStatusToTable(unsigned int word0, unsigned int addres
 
 CMapIdToPtr<p2_com_level_data>* CSCCommonCfg::GetLevelData() const {
   return controller_ ? &controller_->ConfigLevelMap() : nullptr;
+}
+int CSCCommonCfg::GetLevelCount() const {
+  const CMapIdToPtr<p2_com_level_data>* map = GetLevelData();
+  return map ? map->GetCount() : 0;
 }
 CMapIdToPtr<p2_com_destination_data>* CSCCommonCfg::GetDstData() const {
   return controller_ ? &controller_->ConfigDestinationMap() : nullptr;

@@ -39,7 +39,7 @@ class CSystemCtrlConfig_Tarvo : public CSCCommonCfg {
  protected:
   // The panel section of the small-scale variants: the panels in ascending
   // address order (at most the panel limit of them), then zero records up to
-  // the limit. Reading drops a record with id 0 or with an id already held.
+  // the limit. Reading keeps what ReadPanelSlots keeps.
   template <class Io>
   void SerializePanelsByAddress(corvane::Archive& ar, Io&& io) {
     const size_t slotCount = SlotCount(maxPanelCount_);
@@ -51,11 +51,6 @@ class CSystemCtrlConfig_Tarvo : public CSCCommonCfg {
       WritePadded(ar, ordered, maxPanelCount_, io);
       return;
     }
-    auto rec = std::make_unique<p2_com_panel_data>();
-    for (size_t i = 0; i < slotCount; ++i) {
-      std::memset(rec.get(), 0, sizeof *rec);
-      io(ar, *rec);
-      if (rec->id != 0 && !Config_Get_Panel(rec->id)) db_.panels.push_back(std::make_unique<p2_com_panel_data>(*rec));
-    }
+    ReadPanelSlots(ar, io);
   }
 };

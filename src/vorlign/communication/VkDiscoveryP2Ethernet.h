@@ -17,6 +17,7 @@
 
 #include "platform/Sync.h"
 #include "vkshared/P2Announce.h"
+#include "vkshared/P2MessageType.h"
 #include "vorlign/communication/VkDiscovery.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 
@@ -28,9 +29,9 @@ namespace VkDiscovery {
 
 inline constexpr uint16_t P2_DISCOVERY_PORT = 18001;
 // Message types of discovery datagrams.
-inline constexpr uint32_t P2_DISCOVERY_NAK = 2;
-inline constexpr uint32_t P2_DISCOVERY_INQUIRE = 3;
-inline constexpr uint32_t P2_DISCOVERY_ANNOUNCE = 4;
+inline constexpr uint32_t P2_DISCOVERY_NAK = P2Msg::Nak;
+inline constexpr uint32_t P2_DISCOVERY_INQUIRE = P2Msg::Inquire;
+inline constexpr uint32_t P2_DISCOVERY_ANNOUNCE = P2Msg::Announce;
 // The Nak's code at datagram offset 12 (read little-endian) of a busy device.
 inline constexpr uint32_t P2_DISCOVERY_BUSY = 21;
 inline constexpr size_t P2_DISCOVERY_INQUIRY_SIZE = 20;

@@ -28,10 +28,15 @@ namespace {
 constexpr size_t kKeepResident = 64 * 1024;
 
 // Message types whose dump shows Key (16-bit) and Sel (32-bit).
-constexpr uint32_t kKeySel32Types[] = {7, 131, 132, 136, 159, 174, 188, 202, 261};
+constexpr uint32_t kKeySel32Types[] = {P2Msg::RequestSubInfo,      P2Msg::LockDest,          P2Msg::UnlockDest,
+                                       P2Msg::ResetPanel,          P2Msg::RequestAudioData,  P2Msg::RequestAudioConvData,
+                                       P2Msg::RequestDestStat,     P2Msg::RequestSubentityStat, P2Msg::RequestSfpStat};
 // Message types whose dump shows Key and Sel, both 16-bit.
-constexpr uint32_t kKeySel16Types[] = {238, 240, 242, 244, 246, 257, 259, 276, 278, 293};
-constexpr uint32_t kStatChangeNotify = 205;
+constexpr uint32_t kKeySel16Types[] = {
+    P2Msg::RequestDestColl,       P2Msg::RequestSrcColl,           P2Msg::RequestLevelColl,
+    P2Msg::RequestReentryColl,    P2Msg::RequestPanelStatColl,     P2Msg::RequestSalvoGroupColl,
+    P2Msg::RequestSalvoEntriesByGroup, P2Msg::RequestBoardData,   P2Msg::RequestBoardParamData,
+    P2Msg::RequestVideoData};
 // One letter per flag bit of a Stat change notify, from bit 15 upwards.
 constexpr char kStatFlagLetters[] = "*C&CLP?RI!YCF$^prSV12#@T~CpcfS%/";
 
@@ -40,18 +45,6 @@ bool Contains(const uint32_t (&table)[N], uint32_t v) {
   return std::find(std::begin(table), std::end(table), v) != std::end(table);
 }
 
-// Reads a payload; bytes past those held read as zero, as in the buffer.
-class PayloadReader {
- public:
-  PayloadReader(const uint8_t* p, size_t held) : p_(p), held_(held) {}
-  uint8_t U8(size_t off) const { return off < held_ ? p_[off] : 0; }
-  uint16_t BE16(size_t off) const { return static_cast<uint16_t>((U8(off) << 8) | U8(off + 1)); }
-  uint32_t BE32(size_t off) const { return (uint32_t(BE16(off)) << 16) | BE16(off + 2); }
-
- private:
-  const uint8_t* p_;
-  size_t held_;
-};
 
 // Appends printf-style text; the dump text stops at 255 characters.
 void Append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -279,7 +272,7 @@ std::string CVkProtocolP2::FormatMessage(const uint8_t* message, size_t size, co
   const uint32_t length = platform::GetBE32(message + 4);
   if (name == nullptr) name = "";
   const size_t held = size - P2_HEADER_SIZE;
-  const PayloadReader p(message + P2_HEADER_SIZE, held);
+  const platform::PayloadReader p(message + P2_HEADER_SIZE, held);
   const int t = static_cast<int>(type);
 
   std::string text;
@@ -287,7 +280,7 @@ std::string CVkProtocolP2::FormatMessage(const uint8_t* message, size_t size, co
     Append(text, "<%3i %-20s> Key%5i  Sel%5i\n", t, name, p.BE16(0), static_cast<int32_t>(p.BE32(2)));
   } else if (Contains(kKeySel16Types, type)) {
     Append(text, "<%3i %-20s> Key%5i  Sel%5i\n", t, name, p.BE16(0), p.BE16(2));
-  } else if (type == kStatChangeNotify) {
+  } else if (type == P2Msg::StatChangeNotify) {
     const uint32_t a = p.BE32(0), b = p.BE32(4), f = p.BE32(8), w14 = p.BE32(14), w18 = p.BE32(18);
     const uint16_t h12 = p.BE16(12), h14 = p.BE16(14), h86 = p.BE16(86);
     // Letter i shows bit 15 + i; bits past 31 do not exist, so the last
@@ -299,12 +292,12 @@ std::string CVkProtocolP2::FormatMessage(const uint8_t* message, size_t size, co
     }
     flags[32] = 0;
     Append(text, "<%3i %-20s> %s", t, name, flags);
-    if (f & 0x4000000u) {
+    if (f & P2StatChange::PhysicalSwitch) {
       Append(text, "  %4i ->%4i  PHYS SWITCH  %4i", static_cast<int>(b & 0xFFFF), static_cast<int>((b >> 16) & 0xFFF),
              static_cast<int>(b >> 28));
-    } else if (f & 0x4000u) {
+    } else if (f & P2StatChange::DstSrcChange) {
       Append(text, "  %4i ->%4i  TAKE SWITCH  %4i", h86, h12, static_cast<int>(b & 0xFFFF));
-    } else if (f & 0x8000000u) {
+    } else if (f & P2StatChange::DestLockChange) {
       Append(text, "   ... -> ...  LOCK CHANGE   ...");
     } else {
       Append(text, "   ... -> ...  -----------   ...");

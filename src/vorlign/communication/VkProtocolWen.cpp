@@ -617,7 +617,6 @@ void CVkProtocolWen::InterpretLine(const char* line, LineSource source) {
       return;
     case WenReplyKind::NoTrailingBracket:
       log->WriteLog(LOG_TYPE_EVENT, "%s: No trailing ']'", who);
-      std::fprintf(stderr, "pvp=%s, p=%s\n", reply.name.c_str(), reply.value.c_str());
       return;
     case WenReplyKind::EndFrame:
       log->WriteLog(LOG_TYPE_EVENT, "%s: 'end frame' received, it is an error", who);

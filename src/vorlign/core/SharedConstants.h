@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "vorlign/core/OperatorNameItem.h"
-#include "vorlign/core/ColorRef.h"
+#include "vkshared/ColorRef.h"
 
 // The two built-in users of the password mode and the settings keys of the
 // auto-logout. The passwords are only the defaults used when the stored

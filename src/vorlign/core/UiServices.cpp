@@ -1,6 +1,7 @@
 #include "vorlign/core/UiServices.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "vorlign/core/LogFile.h"
 
@@ -27,7 +28,10 @@ IUiServices& UiServices() {
 void SetUiServices(IUiServices* services) { g_services = services; }
 
 int HeadlessUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Message box [%s]: %s", caption.c_str(), text.c_str());
+  CLogFile* log = CLogFile::GetInstance();
+  log->WriteLog(LOG_TYPE_INFO, "Message box [%s]: %s", caption.c_str(), text.c_str());
+  // Without a log (its folder missing or unwritable) nobody would see the text.
+  if (log->CurrentFile().empty()) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
   switch (type & 0xF) {
     case MB_YESNO:
     case MB_YESNOCANCEL:

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace VkZIP {
@@ -62,13 +61,10 @@ CVkLocalFileZip::~CVkLocalFileZip() {
 
 bool CVkLocalFileZip::Create(const fs::path& file) {
   if (handle_ != nullptr) Close();
-  target_ = file;
-  std::random_device rd;
-  partial_ = file;
-  partial_ += ".tmp" + std::to_string(rd() % 1000000);
-  handle_ = zipOpen64(partial_.c_str(), APPEND_STATUS_CREATE);
+  if (!partial_.Open(file)) return false;
+  handle_ = zipOpen64(partial_.TempPath().c_str(), APPEND_STATUS_CREATE);
   if (handle_ == nullptr) {
-    partial_.clear();
+    partial_.Discard();
     return false;
   }
   return true;
@@ -155,14 +151,9 @@ bool CVkLocalFileZip::Close() {
   if (handle_ == nullptr) return false;
   bool ok = zipClose(handle_, nullptr) == ZIP_OK;
   handle_ = nullptr;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(partial_, target_, ec);
-    ok = !ec;
-  }
-  if (!ok) fs::remove(partial_, ec);
-  partial_.clear();
-  return ok;
+  if (ok) return partial_.Commit();
+  partial_.Discard();
+  return false;
 }
 
 }  // namespace VkZIP

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/AtomicFile.h"
+
 namespace VkZIP {
 
 class CVkLocalFileZip {
@@ -36,8 +38,7 @@ class CVkLocalFileZip {
   bool AddFolderEntry(const std::string& name);
 
   void* handle_ = nullptr;        // the minizip writer
-  std::filesystem::path target_;  // where Close puts the archive
-  std::filesystem::path partial_; // the file being written
+  platform::AtomicFile partial_;  // the file being written
 };
 
 }  // namespace VkZIP

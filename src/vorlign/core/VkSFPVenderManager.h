@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "vorlign/core/ColorRef.h"
+#include "vkshared/ColorRef.h"
 #include "vorlign/core/VkDataLoader.h"
 
 struct SFPVenderRecord {

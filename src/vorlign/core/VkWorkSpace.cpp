@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cctype>
@@ -13,6 +14,7 @@
 
 #include "VorlignVersion.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkAuthorityInterface.h"
@@ -23,9 +25,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Made with its parents (the data folder may not exist yet). A folder that
+// cannot be made or written is said on standard error: the log may live in it.
 void CreateFolder(const fs::path& p) {
   std::error_code ec;
-  fs::create_directory(p, ec);  // one level; a failure shows at first use
+  fs::create_directories(p, ec);
+  if (ec) {
+    std::fprintf(stderr, "Vorlign: cannot create the folder %s: %s\n", p.c_str(), ec.message().c_str());
+  } else if (::access(p.c_str(), W_OK) != 0) {
+    std::fprintf(stderr, "Vorlign: cannot write to the folder %s: %s\n", p.c_str(), std::strerror(errno));
+  }
 }
 
 // Decimal conversion as the settings were always read: leading blanks, a
@@ -38,7 +47,7 @@ int ToNumber(const std::string& text) {
   return static_cast<int>(v);
 }
 
-int ToFlag(const std::string& text) { return ::strcasecmp(text.c_str(), "True") == 0 ? 1 : 0; }
+int ToFlag(const std::string& text) { return platform::EqualsNoCase(text, "True") ? 1 : 0; }
 
 const char* FlagText(int v) { return v != 0 ? "True" : "False"; }
 

@@ -4,6 +4,7 @@
 
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/LogFile.h"
 
 namespace {
@@ -46,9 +47,15 @@ VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::strin
 
 platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
 
-platform::HWND HeadlessDeviceServices::GetDeviceViewPaneWindow() { return 0; }
+std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t deviceType) {
+  return std::string(EntityTypeDescription(deviceType));
+}
 
-std::string HeadlessDeviceServices::GetEntityTypeDescription(int32_t) { return "Unknown"; }
+void HeadlessDeviceServices::StopPingThread() {}
+
+void HeadlessDeviceServices::StartPingThread() {}
+
+platform::HWND HeadlessDeviceServices::GetDeviceViewPaneWindow() { return 0; }
 
 bool HeadlessDeviceServices::RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
                                                  const FLASH_IMAGE_INFO&, bool) {

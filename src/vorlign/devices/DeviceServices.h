@@ -1,12 +1,13 @@
 #pragma once
 // What the device base asks of the subsystems around it: description panes,
-// the alarm pane's window, the registry's type descriptions, the firmware
-// dialogs, flash replies, rediscovery, configuration text files, and the
-// parameter contents, alarm definitions and device view pane of the Wen
-// devices. The program installs its implementation at start-up
+// the alarm pane's window, the registry's type descriptions and ping thread,
+// the firmware dialogs, flash replies, rediscovery, configuration text files,
+// and the parameter contents, alarm definitions and device view pane of the
+// Wen devices. The program installs its implementation at start-up
 // (InstallProgramHooks); until then a headless default answers (no pane, no
-// content, no alarm definitions, no window, "Unknown", dialogs cancelled,
-// replies dropped, the program's P2 discovery, text files refused).
+// content, no alarm definitions, no window, the type texts, no ping thread to
+// stop, dialogs cancelled, replies dropped, the program's P2 discovery, text
+// files refused).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,6 +75,11 @@ class IDeviceServices {
   // The registry's description of a device type code ("Unknown" outside 1..42).
   virtual std::string GetEntityTypeDescription(int32_t deviceType) = 0;
 
+  // The registry's ping thread, which long transfers stop first and start
+  // again afterwards (the program forwards to CVkDBHarnwell).
+  virtual void StopPingThread() = 0;
+  virtual void StartPingThread() = 0;
+
   // Runs the firmware download dialog of one device modally; true when it
   // ended with OK (the image was written).
   virtual bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,
@@ -115,6 +121,8 @@ class HeadlessDeviceServices : public IDeviceServices {
   platform::HWND GetAlarmPaneWindow() override;
   platform::HWND GetDeviceViewPaneWindow() override;
   std::string GetEntityTypeDescription(int32_t deviceType) override;
+  void StopPingThread() override;
+  void StartPingThread() override;
   bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>& device, const std::filesystem::path& imageFile,
                            const FLASH_IMAGE_INFO& header, bool lastInBatch) override;
   void ShowRevertDownload(const DownloadStatusArray& records, const std::shared_ptr<CVkDevice>& active,

@@ -23,6 +23,11 @@ class IDeviceUiCalls {
   virtual int AddDeviceIntoList(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) = 0;
   // Sends one discovery inquiry to the device's address.
   virtual void SendDiscoveryPackge(const CVkDevicePtr& device) = 0;
+  // The ping thread's verdicts: the device answered its check, or did not.
+  virtual void DoPing(const CVkDevicePtr& device) = 0;
+  virtual void DoPingFail(const CVkDevicePtr& device) = 0;
+  // Closes the device's open views (the main frame).
+  virtual void CloseDeviceViews(const CVkDevicePtr& device) = 0;
   // Texts of the alarm pane's columns for the device.
   virtual std::string GetAlarmLogDevID(const CVkDevicePtr& device) = 0;
   virtual std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) = 0;
@@ -40,6 +45,9 @@ class HeadlessDeviceUiCalls : public IDeviceUiCalls {
  public:
   int AddDeviceIntoList(const CVkDevicePtr&, std::shared_ptr<VkProtocol::CVkProtocol>) override { return 0; }
   void SendDiscoveryPackge(const CVkDevicePtr&) override {}
+  void DoPing(const CVkDevicePtr&) override {}
+  void DoPingFail(const CVkDevicePtr&) override {}
+  void CloseDeviceViews(const CVkDevicePtr&) override {}
   std::string GetAlarmLogDevID(const CVkDevicePtr&) override { return {}; }
   std::string GetAlarmLogIPAddr(const CVkDevicePtr&) override { return {}; }
   std::string GetAlarmLogName(const CVkDevicePtr&) override { return {}; }

@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
 #include "vorlign/core/UiExecutor.h"
@@ -81,6 +82,58 @@ constexpr Setter kCompactSetters[SSSC_CFG_OPTION::Count] = {
     &CSCCommonCfg::SetEndCompType,
 };
 
+// The limits a capability record may set, with the element names that set them.
+using Getter = int (CSCCommonCfg::*)() const;
+struct LimitField {
+  Setter set;
+  Getter get;
+  const char* name;
+};
+constexpr LimitField kLimitFields[] = {
+    {&CSCCommonCfg::SetMaxLevelCount, &CSCCommonCfg::GetMaxLevelCount, "Level"},
+    {&CSCCommonCfg::SetMaxCompCount, &CSCCommonCfg::GetMaxCompCount, "Component"},
+    {&CSCCommonCfg::SetMaxCatCount, &CSCCommonCfg::GetMaxCatCount, "Category"},
+    {&CSCCommonCfg::SetMaxSrcCount, &CSCCommonCfg::GetMaxSrcCount, "Source"},
+    {&CSCCommonCfg::SetMaxDestCount, &CSCCommonCfg::GetMaxDestCount, "Destination"},
+    {&CSCCommonCfg::SetMaxReentryCount, &CSCCommonCfg::GetMaxReentryCount, "Reentry"},
+    {&CSCCommonCfg::SetMaxTielineCount, &CSCCommonCfg::GetMaxTielineCount, "Tieline"},
+    {&CSCCommonCfg::SetMaxTielineSrcCount, &CSCCommonCfg::GetMaxTielineSrcCount, "TielineSource"},
+    {&CSCCommonCfg::SetMaxSyncRefCount, &CSCCommonCfg::GetMaxSyncRefCount, "SyncReference"},
+    {&CSCCommonCfg::SetMaxBlockCount, &CSCCommonCfg::GetMaxBlockCount, "Block"},
+    {&CSCCommonCfg::SetMaxSalvoGrpCount, &CSCCommonCfg::GetMaxSalvoGrpCount, "SalvoGroup"},
+    {&CSCCommonCfg::SetMaxSalvoEntryCount, &CSCCommonCfg::GetMaxSalvoEntryCount, "SalvoEntry"},
+    {&CSCCommonCfg::SetMaxLevelListCount, &CSCCommonCfg::GetMaxLevelListCount, "LevelList"},
+    {&CSCCommonCfg::SetMaxDatakeyListCount, &CSCCommonCfg::GetMaxDatakeyListCount, "DataKeyList"},
+    {&CSCCommonCfg::SetMaxSalvoKeyListCount, &CSCCommonCfg::GetMaxSalvoKeyListCount, "SalvoKeyList"},
+    {&CSCCommonCfg::SetMaxFeatKeyListCount, &CSCCommonCfg::GetMaxFeatKeyListCount, "FeatureKeyList"},
+    {&CSCCommonCfg::SetMaxSalvoIncludeListCount, &CSCCommonCfg::GetMaxSalvoIncludeListCount, "SalvoIncludeList"},
+    {&CSCCommonCfg::SetMaxSrcIncludeListCount, &CSCCommonCfg::GetMaxSrcIncludeListCount, "SourceIncludeList"},
+    {&CSCCommonCfg::SetMaxDestIncludeListCount, &CSCCommonCfg::GetMaxDestIncludeListCount,
+     "DestinationIncludeList"},
+    {&CSCCommonCfg::SetMaxSoftSourceCount, &CSCCommonCfg::GetMaxSoftSourceCount, "SoftSource"},
+    {&CSCCommonCfg::SetMaxSoftDestCount, &CSCCommonCfg::GetMaxSoftDestCount, "SoftDestination"},
+    {&CSCCommonCfg::SetMaxSoftFeatCount, &CSCCommonCfg::GetMaxSoftFeatCount, "SoftFeature"},
+    {&CSCCommonCfg::SetMaxPanelCount, &CSCCommonCfg::GetMaxPanelCount, "Panel"},
+    {&CSCCommonCfg::SetMaxPanelKeysCount, &CSCCommonCfg::GetMaxPanelKeysCount, "Panel MaxKeyCount"},
+    {&CSCCommonCfg::SetMaxPanelAddressCount, &CSCCommonCfg::GetMaxPanelAddressCount, "Panel MaxAddress"},
+};
+
+// A capability file cannot make a model larger than its variant's files:
+// every limit above the one the variant starts with is capped to it.
+void CapToVariantLimits(CSCCommonCfg& model) {
+  const std::unique_ptr<CSCCommonCfg> own = CSCCommonCfg::CreateConfiguration(model.GetConfigureVersion(), nullptr);
+  if (!own) return;
+  for (const LimitField& field : kLimitFields) {
+    const int value = std::invoke(field.get, model);
+    const int limit = std::invoke(field.get, *own);
+    if (value <= limit) continue;
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                      "Capability file: %s limit %d is above the configuration's own %d; %d is used",
+                                      field.name, value, limit, limit);
+    std::invoke(field.set, model, limit);
+  }
+}
+
 // Capability file and model key of each configuration version.
 struct CapabilitySource {
   const char* file;
@@ -110,13 +163,6 @@ std::string Trimmed(std::string text) {
   size_t first = 0;
   while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
   return text.substr(first);
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
 }
 
 }  // namespace
@@ -253,6 +299,7 @@ void CVkHASystemcontroller::CreateConfiguration(int version) {
           model->SetMaxSrcCount(Capped(v[SC_CFG_OPTION::Source], GetMaxSourceNumber()));
           model->SetMaxDestCount(Capped(v[SC_CFG_OPTION::Destination], GetMaxDestinationNumber()));
           model->SetMaxPanelCount(Capped(v[SC_CFG_OPTION::Panel], GetMaxPanelNumber()));
+          CapToVariantLimits(*model);
         }
       }
     }
@@ -319,6 +366,7 @@ void CVkHASystemcontroller::InitSmallScaleConfiguration() {
     model->SetMaxSrcCount(Capped(v[SSSC_CFG_OPTION::Source], GetMaxSourceNumber()));
     model->SetMaxDestCount(Capped(v[SSSC_CFG_OPTION::Destination], GetMaxDestinationNumber()));
     model->SetMaxPanelCount(Capped(v[SSSC_CFG_OPTION::Panel], GetMaxPanelNumber()));
+    CapToVariantLimits(*model);
     model->SetConfigureVersion(entityClass == 13 ? SC_CONFIGURE_MELKO : SC_CONFIGURE_TARVO);
   VK_CATCH_VOID("CVkHASystemcontroller::InitSmallScaleConfiguration()")
 }
@@ -348,6 +396,7 @@ int CVkHASystemcontroller::InitializeConfiguration() {
     model->SetMaxSrcCount(Capped(v[S::Source], GetMaxSourceNumber()));
     model->SetMaxDestCount(Capped(v[S::Destination], GetMaxDestinationNumber()));
     model->SetMaxPanelCount(Capped(v[S::Panel], GetMaxPanelNumber()));
+    CapToVariantLimits(*model);
 
     active->UploadDoneEvent().Reset();
     active->RequestConfigNoDlg();
@@ -485,7 +534,7 @@ void CVkHASystemcontroller::SendBoardData(const p2_present_board_data& record) {
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
-    active->SendP2TCPMessage(P2Message::Create(SCMsg::PresentBoardData, record.bytes, sizeof record.bytes));
+    active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardData, record.bytes, sizeof record.bytes));
     boardDataMap_.SetData(platform::GetBE16(record.bytes), &record);
   VK_CATCH_VOID("CVkHASystemcontroller::SendBoardData()")
 }
@@ -494,7 +543,7 @@ void CVkHASystemcontroller::SendBoardParameterData(const p2_present_board_parame
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
-    active->SendP2TCPMessage(P2Message::Create(SCMsg::PresentBoardParamData, record.bytes, sizeof record.bytes));
+    active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardParamData, record.bytes, sizeof record.bytes));
     const uint32_t type = platform::GetBE32(record.bytes + 2);
     uint16_t key = platform::GetBE16(record.bytes);
     if (type == 56 || type == 57) key = static_cast<uint16_t>(key + type * 256);
@@ -537,7 +586,7 @@ bool CVkHASystemcontroller::IsChildOrvikComponent(const CVkDevicePtr& device) {
       if (component.compType != 5) continue;
       // The component's address as the model holds it: its network block's text.
       const std::string address = Trimmed(platform::ansi::ReadField(component.net.address, sizeof component.net.address));
-      if (EqualsIgnoringCase(address, ip)) return true;
+      if (platform::EqualsNoCase(address, ip)) return true;
     }
     return false;
   VK_CATCH_RETURN("CVkHASystemcontroller::IsChildOrvikComponent()", false)
@@ -562,14 +611,14 @@ void CVkHASystemcontroller::FetchParamData() {
 void CVkHASystemcontroller::ResetAllPanels() {
   VK_TRY
     if (SystemControllerPtr active = GetActiveSystemController())
-      active->SendP2TCPMessage(P2Message::Create(SCMsg::ResetAllPanels, 0));
+      active->SendP2TCPMessage(P2Message::Create(P2Msg::ResetAllPanels, 0));
   VK_CATCH_VOID("CVkHASystemcontroller::ResetAllPanels()")
 }
 
 void CVkHASystemcontroller::RequestPanelStatusData() {
   VK_TRY
     if (SystemControllerPtr active = GetActiveSystemController())
-      active->RequestCollection(SCMsg::RequestPanelStatColl, 1, 1024, 1);
+      active->RequestCollection(P2Msg::RequestPanelStatColl, 1, 1024, 1);
   VK_CATCH_VOID("CVkHASystemcontroller::RequestPanelStatusData()")
 }
 

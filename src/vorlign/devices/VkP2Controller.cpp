@@ -407,7 +407,7 @@ void CVkP2Controller::RegisterStatusNotify(uint32_t mask) {
 
 void CVkP2Controller::RegisterNotifications() {}
 
-void CVkP2Controller::RegisterRediscoveryNotify() { RegisterStatusNotify(P2_REFRESH_ROLE_CHANGE); }
+void CVkP2Controller::RegisterRediscoveryNotify() { RegisterStatusNotify(P2StatChange::DualChange); }
 
 bool CVkP2Controller::InitializeController() { return true; }
 

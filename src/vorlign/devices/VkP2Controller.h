@@ -21,6 +21,7 @@
 #include <string>
 
 #include "vkshared/P2Announce.h"
+#include "vkshared/P2MessageType.h"
 #include "vorlign/devices/VkP2Device.h"
 
 // Payload of UM_P2_REFRESH: the device the change is meant for and the
@@ -37,20 +38,6 @@ bool PostP2Refresh(const CVkDevicePtr& device, uint32_t code, uint32_t value, ui
 // Posts a device message to the main frame; nothing when there is none.
 bool PostToMainFrame(uint32_t msg, const CVkDevicePtr& device);
 
-// P2 message types used by the controller classes.
-namespace P2Msg {
-inline constexpr uint32_t RequestSubInfo = 7;
-inline constexpr uint32_t PresentSubInfo = 8;
-inline constexpr uint32_t RegStatNotify = 140;
-inline constexpr uint32_t StatChangeNotify = 205;
-inline constexpr uint32_t RequestPing = 224;
-inline constexpr uint32_t SetCtlRedundancy = 250;
-inline constexpr uint32_t RequestNetParams = 254;
-inline constexpr uint32_t PresentNetParams = 255;
-inline constexpr uint32_t SetNetParams = 256;
-inline constexpr uint32_t SetAlias = 305;
-inline constexpr uint32_t RequestAlias = 306;
-}  // namespace P2Msg
 
 // Status word bits (entity record offset 46).
 inline constexpr uint32_t P2_STATUS_PAIRED = 0x0100;

@@ -31,13 +31,6 @@ namespace {
 // Model names of the controller model codes.
 constexpr const char* kControllerModelNames[] = {"Unknown", "Any", "Saltor 2000", "Frame", "Master"};
 
-// Payload readers: what lies beyond the received bytes reads as zero.
-uint32_t Word32(const uint8_t* p, uint32_t n, uint32_t offset) {
-  return offset + 4 <= n ? platform::GetBE32(p + offset) : 0;
-}
-uint16_t Word16(const uint8_t* p, uint32_t n, uint32_t offset) {
-  return offset + 2 <= n ? platform::GetBE16(p + offset) : 0;
-}
 // A zeroed record of the size with as much of the payload as it holds.
 std::vector<uint8_t> Padded(const uint8_t* p, uint32_t n, size_t size) {
   std::vector<uint8_t> record(size, 0);
@@ -115,43 +108,43 @@ void CVkSystemController::RunAfterDelay(std::chrono::milliseconds delay, std::fu
 const std::vector<CVkSystemController::DispatchEntry>& CVkSystemController::DispatchTable() {
   using C = CVkSystemController;
   static const std::vector<DispatchEntry> table = {
-      {SCMsg::Ack, &C::HandleAck, "HandleAck"},
-      {SCMsg::Nak, &C::HandleNak, "HandleNak"},
-      {SCMsg::PresentSubInfo, &C::HandlePresentSubInfo, "HandlePresentSubInfo"},
-      {SCMsg::PresentSig, &C::HandlePresentSignature, "HandlePresentSignature"},
-      {SCMsg::InitBulkConfig, &C::HandleInitBulkConfig, "HandleInitBulkConfig"},
-      {SCMsg::TransmitBulkConfig, &C::HandleTransmitBulkConfig, "HandleTransmitBulkConfig"},
-      {SCMsg::PresentAllDestStat, &C::HandlePresentAllDestStatus, "HandlePresentAllDestStatus"},
-      {SCMsg::PresentDestStat, &C::HandlePresentDestStatus, "HandlePresentDestStatus"},
-      {SCMsg::PresentSubentityStat, &C::HandleSubStatusDataPresent, "HandleSubStatusDataPresent"},
-      {SCMsg::StatChangeNotify, &C::HandleStatChangeNotify, "HandleStatChangeNotify"},
-      {207, &C::ForwardFlashReply, "ForwardFlashReply"},
-      {208, &C::ForwardFlashReply, "ForwardFlashReply"},
-      {209, &C::ForwardFlashReply, "ForwardFlashReply"},
-      {210, &C::ForwardFlashReply, "ForwardFlashReply"},
-      {213, &C::ForwardFlashReply, "ForwardFlashReply"},
-      {214, &C::ForwardFlashReply, "ForwardFlashReply"},
-      {SCMsg::RequestPing, &C::HandleRequestPing, "HandleRequestPing"},
-      {SCMsg::PresentDstSrcStat, &C::HandlePresentDstSrcStatus, "HandlePresentDstSrcStatus"},
-      {SCMsg::PresentAllDstSrcStat, &C::HandlePresentAllDstSrcStatus, "HandlePresentAllDstSrcStatus"},
-      {SCMsg::PresentDestColl, &C::HandlePresentDestCollection, "HandlePresentDestCollection"},
-      {SCMsg::PresentSrcColl, &C::HandlePresentSrcCollection, "HandlePresentSrcCollection"},
-      {SCMsg::PresentLevelColl, &C::HandlePresentLevelCollection, "HandlePresentLevelCollection"},
-      {SCMsg::PresentReentryColl, &C::HandlePresentReentryCollection, "HandlePresentReentryCollection"},
-      {SCMsg::PresentPanelStatColl, &C::HandlePresentPanelStatusCollection, "HandlePresentPanelStatusCollection"},
-      {SCMsg::PresentNetParams, &C::HandlePresentNetParamsReply, "HandlePresentNetParamsReply"},
-      {SCMsg::PresentSalvoGroupColl, &C::HandlePresentSalvoGroupCollection, "HandlePresentSalvoGroupCollection"},
-      {SCMsg::PresentSalvoEntriesByGroup, &C::HandlePresentSalvoEntries, "HandlePresentSalvoEntries"},
-      {SCMsg::PresentSfpStat, &C::HandleBoardSfpDataPresent, "HandleBoardSfpDataPresent"},
-      {SCMsg::PresentBoardData, &C::HandleBoardDataPresent, "HandleBoardDataPresent"},
-      {SCMsg::PresentBoardParamData, &C::HandleBoardParamDataPresent, "HandleBoardParamDataPresent"},
-      {SCMsg::RequestAnnounce, &C::HandleRequestAnnounce, "HandleRequestAnnounce"},
-      {SCMsg::PresentAlias, &C::HandlePresentAlias, "HandlePresentAlias"},
-      {SCMsg::PresentSortNamesState, &C::HandlePresentSortNamesState, "HandlePresentSortNamesState"},
-      {SCMsg::PresentPairControllerStatus, &C::HandlePresentPairControllerStatus,
+      {P2Msg::Ack, &C::HandleAck, "HandleAck"},
+      {P2Msg::Nak, &C::HandleNak, "HandleNak"},
+      {P2Msg::PresentSubInfo, &C::HandlePresentSubInfo, "HandlePresentSubInfo"},
+      {P2Msg::PresentSig, &C::HandlePresentSignature, "HandlePresentSignature"},
+      {P2Msg::InitBulkConfig, &C::HandleInitBulkConfig, "HandleInitBulkConfig"},
+      {P2Msg::TransmitBulkConfig, &C::HandleTransmitBulkConfig, "HandleTransmitBulkConfig"},
+      {P2Msg::PresentAllDestStat, &C::HandlePresentAllDestStatus, "HandlePresentAllDestStatus"},
+      {P2Msg::PresentDestStat, &C::HandlePresentDestStatus, "HandlePresentDestStatus"},
+      {P2Msg::PresentSubentityStat, &C::HandleSubStatusDataPresent, "HandleSubStatusDataPresent"},
+      {P2Msg::StatChangeNotify, &C::HandleStatChangeNotify, "HandleStatChangeNotify"},
+      {P2Msg::FlashTransferAccept, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {P2Msg::FlashImageReceived, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {P2Msg::FlashBurnCmpld, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {P2Msg::FlashBurnFailed, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {P2Msg::FlashChunkAck, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {P2Msg::FlashChunkNak, &C::ForwardFlashReply, "ForwardFlashReply"},
+      {P2Msg::RequestPing, &C::HandleRequestPing, "HandleRequestPing"},
+      {P2Msg::PresentDstSrcStat, &C::HandlePresentDstSrcStatus, "HandlePresentDstSrcStatus"},
+      {P2Msg::PresentAllDstSrcStat, &C::HandlePresentAllDstSrcStatus, "HandlePresentAllDstSrcStatus"},
+      {P2Msg::PresentDestColl, &C::HandlePresentDestCollection, "HandlePresentDestCollection"},
+      {P2Msg::PresentSrcColl, &C::HandlePresentSrcCollection, "HandlePresentSrcCollection"},
+      {P2Msg::PresentLevelColl, &C::HandlePresentLevelCollection, "HandlePresentLevelCollection"},
+      {P2Msg::PresentReentryColl, &C::HandlePresentReentryCollection, "HandlePresentReentryCollection"},
+      {P2Msg::PresentPanelStatColl, &C::HandlePresentPanelStatusCollection, "HandlePresentPanelStatusCollection"},
+      {P2Msg::PresentNetParams, &C::HandlePresentNetParamsReply, "HandlePresentNetParamsReply"},
+      {P2Msg::PresentSalvoGroupColl, &C::HandlePresentSalvoGroupCollection, "HandlePresentSalvoGroupCollection"},
+      {P2Msg::PresentSalvoEntriesByGroup, &C::HandlePresentSalvoEntries, "HandlePresentSalvoEntries"},
+      {P2Msg::PresentSfpStat, &C::HandleBoardSfpDataPresent, "HandleBoardSfpDataPresent"},
+      {P2Msg::PresentBoardData, &C::HandleBoardDataPresent, "HandleBoardDataPresent"},
+      {P2Msg::PresentBoardParamData, &C::HandleBoardParamDataPresent, "HandleBoardParamDataPresent"},
+      {P2Msg::RequestAnnounce, &C::HandleRequestAnnounce, "HandleRequestAnnounce"},
+      {P2Msg::PresentAlias, &C::HandlePresentAlias, "HandlePresentAlias"},
+      {P2Msg::PresentSortNamesState, &C::HandlePresentSortNamesState, "HandlePresentSortNamesState"},
+      {P2Msg::PresentPairControllerStatus, &C::HandlePresentPairControllerStatus,
        "HandlePresentPairControllerStatus"},
-      {SCMsg::PresentAutoSwitchOver, &C::HandlePresentAutoSwitchOver, "HandlePresentAutoSwitchOver"},
-      {SCMsg::ControllerEventReport, &C::HandleControllerEventReport, "HandleControllerEventReport"},
+      {P2Msg::PresentAutoSwitchOver, &C::HandlePresentAutoSwitchOver, "HandlePresentAutoSwitchOver"},
+      {P2Msg::ControllerEventReport, &C::HandleControllerEventReport, "HandleControllerEventReport"},
   };
   return table;
 }
@@ -177,14 +170,14 @@ void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
 // --- Ack and Nak ----------------------------------------------------------------------------
 
 void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  switch (Word32(p, n, 0)) {
-    case SCMsg::InitBulkConfig:
+  switch (platform::PayloadReader(p, n).BE32(0)) {
+    case P2Msg::InitBulkConfig:
       TransmitConfiguration();
       break;
-    case SCMsg::TransmitBulkConfig:
+    case P2Msg::TransmitBulkConfig:
       OnConfigurationDownloaded();
       break;
-    case SCMsg::UnpairControllers: {
+    case P2Msg::UnpairControllers: {
       if (!IsRedundantController()) break;
       CVkDevicePtr pair = GetParent();
       if (!pair) break;
@@ -203,46 +196,46 @@ void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, ui
 }
 
 void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, uint32_t n) {
-  const uint32_t refused = Word32(p, n, 0);
-  const uint32_t cause = Word32(p, n, 4);
+  const uint32_t refused = platform::PayloadReader(p, n).BE32(0);
+  const uint32_t cause = platform::PayloadReader(p, n).BE32(4);
   switch (refused) {
-    case SCMsg::RequestSubInfo:
+    case P2Msg::RequestSubInfo:
       if (!SupportsExtendedFetch())
         FinishInitialization(true);
       else
         RunNextRequest();
       break;
-    case SCMsg::RequestAllDestStat:
-    case SCMsg::RequestAllDstSrcStat:
-    case SCMsg::RequestDestColl:
-    case SCMsg::RequestSrcColl:
-    case SCMsg::RequestLevelColl:
-    case SCMsg::RequestReentryColl:
-    case SCMsg::RequestPanelStatColl:
-    case SCMsg::RequestSfpStat:
-    case SCMsg::RequestBoardData:
-    case SCMsg::RequestBoardParamData:
-    case SCMsg::PresentSortNamesState:
-    case SCMsg::RequestPairControllerStatus:
+    case P2Msg::RequestAllDestStat:
+    case P2Msg::RequestAllDstSrcStat:
+    case P2Msg::RequestDestColl:
+    case P2Msg::RequestSrcColl:
+    case P2Msg::RequestLevelColl:
+    case P2Msg::RequestReentryColl:
+    case P2Msg::RequestPanelStatColl:
+    case P2Msg::RequestSfpStat:
+    case P2Msg::RequestBoardData:
+    case P2Msg::RequestBoardParamData:
+    case P2Msg::PresentSortNamesState:
+    case P2Msg::RequestPairControllerStatus:
     // A controller that does not know the sort-names or network-parameter
     // request refuses it; the queue moves on as for every other code.
-    case SCMsg::RequestSortNamesState:
-    case SCMsg::RequestNetParams:
+    case P2Msg::RequestSortNamesState:
+    case P2Msg::RequestNetParams:
       RunNextRequest();
       break;
-    case SCMsg::RequestBulkConfig:
+    case P2Msg::RequestBulkConfig:
     case 282:
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to upload configuration from device. Erro cause: %d",
                                         static_cast<int>(cause));
       FailUpload();
       break;
-    case SCMsg::InitBulkConfig:
-    case SCMsg::TransmitBulkConfig:
+    case P2Msg::InitBulkConfig:
+    case P2Msg::TransmitBulkConfig:
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to download configuration. Erro cause: %d",
                                         static_cast<int>(cause));
       FailDownload();
       break;
-    case SCMsg::RequestSubentityStat:
+    case P2Msg::RequestSubentityStat:
       if (initializing_.load()) {
         FinishInitialization(true);
       } else {
@@ -257,20 +250,20 @@ void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, 
         if (fetchState_.compare_exchange_strong(awaited, 0)) RunNextRequest();
       }
       break;
-    case SCMsg::FlashTransferReq:
+    case P2Msg::FlashTransferReq:
       ForwardFlashReply(m, p, n);
       break;
-    case SCMsg::SetCtlRedundancy:
+    case P2Msg::SetCtlRedundancy:
       if (cause == 35) {
         PostToWindow(CVkWorkSpace::GetInstance()->GetMainFrame(), vkmsg::UM_STANDBY_CONFIG_INVALID);
         PostStatChangeNotifyToPair(P2_REFRESH_ROLE_CHANGE, 0, 0);
       }
       break;
-    case SCMsg::RequestSalvoGroupColl:
+    case P2Msg::RequestSalvoGroupColl:
       PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
       RunNextRequest();
       break;
-    case SCMsg::RequestAlias:
+    case P2Msg::RequestAlias:
       if (IsActiveController())
         FinishInitialization(true);
       else if (GetP2EntityType() == 4)
@@ -380,11 +373,11 @@ void CVkSystemController::HandleRequestAnnounce(const P2MessageHeader&, const ui
 void CVkSystemController::PresentAnnounce() {
   uint8_t payload[p2_announce_data::kSize] = {};
   platform::PutBE32(payload, 8);  // entity class Configuration GUI
-  SendPayload(SCMsg::PresentAnnounce, payload, sizeof payload);
+  SendPayload(P2Msg::PresentAnnounce, payload, sizeof payload);
 }
 
 void CVkSystemController::HandleRequestPing(const P2MessageHeader&, const uint8_t*, uint32_t) {
-  SendPayload(SCMsg::PresentPing, nullptr, 0);
+  SendPayload(P2Msg::PresentPing, nullptr, 0);
 }
 
 void CVkSystemController::HandlePresentSortNamesState(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
@@ -408,7 +401,7 @@ void CVkSystemController::HandlePresentAutoSwitchOver(const P2MessageHeader&, co
 }
 
 void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  const uint32_t code = Word32(p, n, 0);
+  const uint32_t code = platform::PayloadReader(p, n).BE32(0);
   const std::string text = n > 4 ? platform::ansi::ReadField(p + 4, std::min<uint32_t>(n - 4, 512)) : std::string();
   int32_t type = 0;
   switch (code) {
@@ -461,33 +454,34 @@ bool CVkSystemController::ApplyConfigParams(uint32_t type, const uint8_t* payloa
   // The variant's handlers read the body in their own entry sizes, within
   // the bytes that arrived.
   protocol2_com_data body{payload, payload ? length : 0};
+  auto lock = model->WorkerLock();
   model->HandleConfigParams(this, static_cast<int>(type), &body);
   return true;
 }
 
 void CVkSystemController::HandlePresentAllDestStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (!ApplyConfigParams(SCMsg::PresentAllDestStat, p, n)) return;
+  if (!ApplyConfigParams(P2Msg::PresentAllDestStat, p, n)) return;
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentDestStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (!ApplyConfigParams(SCMsg::PresentDestStat, p, n)) return;
-  PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, Word16(p, n, 0));
+  if (!ApplyConfigParams(P2Msg::PresentDestStat, p, n)) return;
+  PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, platform::PayloadReader(p, n).BE16(0));
 }
 
 void CVkSystemController::HandlePresentDstSrcStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (!ApplyConfigParams(SCMsg::PresentDstSrcStat, p, n)) return;
-  PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, Word16(p, n, 0));
+  if (!ApplyConfigParams(P2Msg::PresentDstSrcStat, p, n)) return;
+  PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::PayloadReader(p, n).BE16(0));
 }
 
 void CVkSystemController::HandlePresentAllDstSrcStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (!ApplyConfigParams(SCMsg::PresentAllDstSrcStat, p, n)) return;
+  if (!ApplyConfigParams(P2Msg::PresentAllDstSrcStat, p, n)) return;
   fetchState_ = 15;
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentLevelCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (!ApplyConfigParams(SCMsg::PresentLevelColl, p, n)) return;
+  if (!ApplyConfigParams(P2Msg::PresentLevelColl, p, n)) return;
   fetchState_ = 0;
   RunNextRequest();
 }
@@ -500,12 +494,12 @@ void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t de
   }
   // Bytes 0 to 73 are a destination status, bytes 0, 1 and 74 to 107 a
   // destination-source status.
-  if (ApplyConfigParams(SCMsg::PresentDestStat, record, 74))
+  if (ApplyConfigParams(P2Msg::PresentDestStat, record, 74))
     PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, platform::GetBE16(record));
   uint8_t dstSrc[36];
   std::memcpy(dstSrc, record, 2);
   std::memcpy(dstSrc + 2, record + 74, 34);
-  if (ApplyConfigParams(SCMsg::PresentDstSrcStat, dstSrc, sizeof dstSrc))
+  if (ApplyConfigParams(P2Msg::PresentDstSrcStat, dstSrc, sizeof dstSrc))
     PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::GetBE16(dstSrc));
 }
 
@@ -513,40 +507,42 @@ void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   // A known panel takes the value byte and its address.
-  if (model) model->AddPanelStatusToTable(word0, word1);
+  if (!model) return;
+  auto lock = model->WorkerLock();
+  model->AddPanelStatusToTable(word0, word1);
 }
 
 void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  const uint32_t word0 = Word32(p, n, 0);
-  const uint32_t word1 = Word32(p, n, 4);
-  const uint32_t flags = Word32(p, n, 8);
+  const uint32_t word0 = platform::PayloadReader(p, n).BE32(0);
+  const uint32_t word1 = platform::PayloadReader(p, n).BE32(4);
+  const uint32_t flags = platform::PayloadReader(p, n).BE32(8);
   const uint16_t w0 = static_cast<uint16_t>(word0 & 0xFFFF);
   const uint16_t w1 = static_cast<uint16_t>(word1 & 0xFFFF);
   const std::vector<uint8_t> embedded = Padded(n > 12 ? p + 12 : nullptr, n > 12 ? n - 12 : 0, 108);
   const int entityClass = GetP2EntityType();
 
-  if (flags & 0x4000) {
+  if (flags & P2StatChange::DstSrcChange) {
     if (entityClass == 4) {
       ApplyEmbeddedStatus(embedded.data(), w1);
-    } else if (ApplyConfigParams(SCMsg::PresentDstSrcStat, embedded.data(), 108)) {
+    } else if (ApplyConfigParams(P2Msg::PresentDstSrcStat, embedded.data(), 108)) {
       PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::GetBE16(embedded.data()));
     }
-  } else if (flags & (0x8000000 | 0x10000000)) {
+  } else if (flags & (P2StatChange::DestLockChange | P2StatChange::DestChange)) {
     if (entityClass == 4) {
       ApplyEmbeddedStatus(embedded.data(), w1);
     } else {
       RequestDstSrcStatus(w1);
       RequestDestStatus(w1, 0);
     }
-  } else if (flags & 0x1000000) {
+  } else if (flags & P2StatChange::EmbeddedStatus) {
     ApplyEmbeddedStatus(embedded.data(), w1);
-  } else if (flags & 0x20) {
+  } else if (flags & P2StatChange::PanelStatus) {
     std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
     if ((word0 & 0x7FFF) != 0 && pair && pair->GetConfiguration()) {
       RecordPanelStatus(word0, word1);
       PostStatChangeNotifyToPair(SC_REFRESH_PANEL_STATUS, word0, word1);
     }
-  } else if (flags & 0x100000) {
+  } else if (flags & P2StatChange::CardChange) {
     std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
     std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
     if (!model) return;
@@ -569,11 +565,11 @@ void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const u
     } else {
       RequestSubInfo(1, w0 == 1 ? 0 : 1);
     }
-  } else if (flags & (0x80000 | 0x40000 | 0x20000)) {
+  } else if (flags & P2StatChange::SubentityChanges) {
     if (w0 == 1) RequestSubStatusData(1, 0);
-  } else if (flags & 0x100) {
+  } else if (flags & P2StatChange::SubInfo) {
     if (w0 == 1) RequestSubInfo(1, 0);
-  } else if (flags & 0x20000000) {
+  } else if (flags & P2StatChange::DualChange) {
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "P2_BITS_FT_DUAL_CHG.");
     StartRediscovery();
     if (IsSmallClass(entityClass)) {
@@ -596,9 +592,9 @@ void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const u
       if (IsModel62Controller()) RequestPairControllerStatus();
     }
     RegisterNotifications();
-  } else if (flags & 0x40000000) {
+  } else if (flags & P2StatChange::ConfigChange) {
     if (!IsActiveController()) return;
-    SendPayload(SCMsg::RequestSig, nullptr, 0);
+    SendPayload(P2Msg::RequestSig, nullptr, 0);
     // 1 to 10 seconds, so that the controllers of an installation do not all
     // fetch at once; spent on a timer, not on this worker.
     std::mt19937 random(static_cast<uint32_t>(std::time(nullptr)));
@@ -610,16 +606,16 @@ void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const u
       self->QueueCollectionRequests();
       self->RunRequestCode(10);
     });
-  } else if (flags & 0x400) {
+  } else if (flags & P2StatChange::BoardDataAndParams) {
     if (entityClass == 9) {
       RequestBoardData(w0, 0, 0);
     } else if (entityClass == 13) {
       RequestBoardData(static_cast<uint16_t>(word0 >> 16), w0, 0);
       RequestBoardParameterData(static_cast<uint16_t>(word0 >> 16), w0, 0);
     }
-  } else if (flags & 0x10) {
+  } else if (flags & P2StatChange::SubentityStatus) {
     RequestSubStatusData(w0, 0);
-  } else if (flags & 0x80) {
+  } else if (flags & P2StatChange::BoardData) {
     if (entityClass == 9)
       RequestBoardData(w0, 0, 0);
     else if (entityClass == 13)
@@ -635,9 +631,12 @@ void CVkSystemController::HandlePresentDestCollection(const P2MessageHeader&, co
   if (!model) return;
   protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0;
-  model->HandlePresentDestCollection(&body, count, lastId);
+  {
+    auto lock = model->WorkerLock();
+    model->HandlePresentDestCollection(&body, count, lastId);
+  }
   if (count >= 1024) {
-    RequestCollection(SCMsg::RequestDestColl, static_cast<uint16_t>(lastId), 1024, 2);
+    RequestCollection(P2Msg::RequestDestColl, static_cast<uint16_t>(lastId), 1024, 2);
     return;
   }
   fetchState_ = 0;
@@ -650,9 +649,12 @@ void CVkSystemController::HandlePresentSrcCollection(const P2MessageHeader&, con
   if (!model) return;
   protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0;
-  model->HandlePresentSourceCollection(&body, count, lastId);
+  {
+    auto lock = model->WorkerLock();
+    model->HandlePresentSourceCollection(&body, count, lastId);
+  }
   if (count >= 1024) {
-    RequestCollection(SCMsg::RequestSrcColl, static_cast<uint16_t>(lastId), 1024, 2);
+    RequestCollection(P2Msg::RequestSrcColl, static_cast<uint16_t>(lastId), 1024, 2);
     return;
   }
   fetchState_ = 0;
@@ -665,7 +667,10 @@ void CVkSystemController::HandlePresentReentryCollection(const P2MessageHeader&,
   if (!model) return;
   protocol2_com_data body{p, p ? n : 0};
   int count = 0;
-  model->HandlePresentReentryCollection(&body, count);
+  {
+    auto lock = model->WorkerLock();
+    model->HandlePresentReentryCollection(&body, count);
+  }
   RunNextRequest();
 }
 
@@ -675,9 +680,12 @@ void CVkSystemController::HandlePresentPanelStatusCollection(const P2MessageHead
   if (!model) return;
   protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0;
-  model->HandlePresentPanelStatusCollection(&body, count, lastId);
+  {
+    auto lock = model->WorkerLock();
+    model->HandlePresentPanelStatusCollection(&body, count, lastId);
+  }
   if (count >= 1024) {
-    RequestCollection(SCMsg::RequestPanelStatColl, static_cast<uint16_t>(lastId), 1024, 2);
+    RequestCollection(P2Msg::RequestPanelStatColl, static_cast<uint16_t>(lastId), 1024, 2);
     fetchState_ = 16;
     return;
   }
@@ -689,7 +697,7 @@ void CVkSystemController::HandlePresentSalvoGroupCollection(const P2MessageHeade
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   if (!pair) return;
   constexpr uint32_t kRecord = sizeof(p2_salvo_group_data);
-  const uint32_t count = Word16(p, n, 2);
+  const uint32_t count = platform::PayloadReader(p, n).BE16(2);
   // Only the records the payload holds.
   const uint32_t held = std::min<uint32_t>(count, n > 6 ? (n - 6) / kRecord : 0);
   uint16_t lastId = 0;
@@ -703,7 +711,7 @@ void CVkSystemController::HandlePresentSalvoGroupCollection(const P2MessageHeade
     pair->GetSalvoGroupMap().SetData(id, &group);
   }
   if (count > 1023) {
-    RequestCollection(SCMsg::RequestSalvoGroupColl, lastId, 1024, 2);
+    RequestCollection(P2Msg::RequestSalvoGroupColl, lastId, 1024, 2);
     return;
   }
   RunNextRequest();
@@ -716,12 +724,16 @@ void CVkSystemController::HandlePresentSalvoEntries(const P2MessageHeader&, cons
   if (!model) return;
   protocol2_com_data body{p, p ? n : 0};
   int count = 0, lastId = 0, group = 0;
-  model->HandlePresentSalvoEntries(&body, count, lastId, group);
+  {
+    auto lock = model->WorkerLock();
+    model->HandlePresentSalvoEntries(&body, count, lastId, group);
+  }
   if (count < 1024) {
     PostStatChangeNotifyToPair(SC_REFRESH_SALVO_ENTRIES, 0, 0);
     return;
   }
-  RequestCollection(SCMsg::RequestSalvoEntriesByGroup, static_cast<uint16_t>(group), Word16(p, n, 4), 2);
+  RequestCollection(P2Msg::RequestSalvoEntriesByGroup, static_cast<uint16_t>(group),
+                    platform::PayloadReader(p, n).BE16(4), 2);
 }
 
 void CVkSystemController::HandleBoardSfpDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
@@ -738,7 +750,7 @@ void CVkSystemController::HandleBoardSfpDataPresent(const P2MessageHeader&, cons
 }
 
 void CVkSystemController::HandleSubStatusDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (Word16(p, n, 0) == 1) {
+  if (platform::PayloadReader(p, n).BE16(0) == 1) {
     p2_present_subentity_status_data record;
     std::vector<uint8_t> bytes = Padded(p, n, sizeof record);
     std::memcpy(&record, bytes.data(), sizeof record);
@@ -1004,7 +1016,7 @@ void CVkSystemController::RegisterNotifications() {
 void CVkSystemController::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   P2FlashTransferRequest copy = request;
   platform::PutBE16(copy.data(), platform::GetBE16(copy.data()) == 57 ? 2 : 1);
-  SendPayload(SCMsg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
+  SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 
 std::shared_ptr<CVkHASystemcontroller> CVkSystemController::GetPair() const {
@@ -1100,7 +1112,7 @@ std::string CVkSystemController::GetDestinationName(uint16_t id) const {
 
 int CVkSystemController::SendBoardParamData(const p2_present_board_parameter_data& record) {
   VK_TRY
-    const int sent = SendPayload(SCMsg::PresentBoardParamData, record.bytes, sizeof record.bytes);
+    const int sent = SendPayload(P2Msg::PresentBoardParamData, record.bytes, sizeof record.bytes);
     if (auto pair = GetPair()) pair->GetBoardParameterMap().SetData(CVkHASystemcontroller::BoardKey(record.bytes), &record);
     return sent;
   VK_CATCH_RETURN("CVkSystemController::SendBoardParamData()", E_FAIL)
@@ -1210,19 +1222,19 @@ void CVkSystemController::RunRequestCode(uint32_t code) {
       break;
     case 10:
       if (auto pair = GetPair()) pair->ClearRecordMaps();
-      RequestCollection(SCMsg::RequestLevelColl, 1, 0, 1);
+      RequestCollection(P2Msg::RequestLevelColl, 1, 0, 1);
       fetchState_ = 10;
       break;
     case 11:
-      RequestCollection(SCMsg::RequestDestColl, 1, 1024, 1);
+      RequestCollection(P2Msg::RequestDestColl, 1, 1024, 1);
       fetchState_ = 11;
       break;
     case 12:
-      RequestCollection(SCMsg::RequestSrcColl, 1, 1024, 1);
+      RequestCollection(P2Msg::RequestSrcColl, 1, 1024, 1);
       fetchState_ = 12;
       break;
     case 13:
-      RequestCollection(SCMsg::RequestReentryColl, 1, 0, 1);
+      RequestCollection(P2Msg::RequestReentryColl, 1, 0, 1);
       fetchState_ = 13;
       break;
     case 14:
@@ -1232,13 +1244,13 @@ void CVkSystemController::RunRequestCode(uint32_t code) {
       RequestAllDestStatus();
       break;
     case 16:
-      RequestCollection(SCMsg::RequestPanelStatColl, 1, 1024, 1);
+      RequestCollection(P2Msg::RequestPanelStatColl, 1, 1024, 1);
       break;
     case 17:
       RequestSortNamesState();
       break;
     case 18:
-      RequestCollection(SCMsg::RequestSalvoGroupColl, 1, 1024, 1);
+      RequestCollection(P2Msg::RequestSalvoGroupColl, 1, 1024, 1);
       break;
     default:
       break;
@@ -1281,7 +1293,7 @@ int CVkSystemController::RequestSubInfo(uint16_t entity, uint32_t flag) {
   uint8_t p[6];
   platform::PutBE16(p, entity);
   platform::PutBE32(p + 2, flag);
-  return SendPayload(SCMsg::RequestSubInfo, p, sizeof p);
+  return SendPayload(P2Msg::RequestSubInfo, p, sizeof p);
 }
 
 int CVkSystemController::RequestBoardData(uint16_t board, uint16_t subtype, uint32_t mode) {
@@ -1290,7 +1302,7 @@ int CVkSystemController::RequestBoardData(uint16_t board, uint16_t subtype, uint
   platform::PutBE16(p, board);
   platform::PutBE16(p + 2, subtype);
   platform::PutBE32(p + 4, mode);
-  return SendPayload(SCMsg::RequestBoardData, p, sizeof p);
+  return SendPayload(P2Msg::RequestBoardData, p, sizeof p);
 }
 
 int CVkSystemController::RequestBoardParameterData(uint16_t board, uint16_t subtype, uint32_t mode) {
@@ -1299,21 +1311,21 @@ int CVkSystemController::RequestBoardParameterData(uint16_t board, uint16_t subt
   platform::PutBE16(p, board);
   platform::PutBE16(p + 2, subtype);
   platform::PutBE32(p + 4, mode);
-  return SendPayload(SCMsg::RequestBoardParamData, p, sizeof p);
+  return SendPayload(P2Msg::RequestBoardParamData, p, sizeof p);
 }
 
 int CVkSystemController::RequestBoardSfpData(uint16_t board, uint32_t value) {
   uint8_t p[6];
   platform::PutBE16(p, board);
   platform::PutBE32(p + 2, value);
-  return SendPayload(SCMsg::RequestSfpStat, p, sizeof p);
+  return SendPayload(P2Msg::RequestSfpStat, p, sizeof p);
 }
 
 int CVkSystemController::RequestSubStatusData(uint16_t subEntity, uint32_t value) {
   uint8_t p[6];
   platform::PutBE16(p, subEntity);
   platform::PutBE32(p + 2, value);
-  return SendPayload(SCMsg::RequestSubentityStat, p, sizeof p);
+  return SendPayload(P2Msg::RequestSubentityStat, p, sizeof p);
 }
 
 int CVkSystemController::RequestCollection(uint32_t type, uint16_t start, uint16_t count, uint32_t mode) {
@@ -1324,47 +1336,47 @@ int CVkSystemController::RequestCollection(uint32_t type, uint16_t start, uint16
   return SendPayload(type, p, sizeof p);
 }
 
-int CVkSystemController::RequestAllDstSrcStatus() { return SendPayload(SCMsg::RequestAllDstSrcStat, nullptr, 0); }
+int CVkSystemController::RequestAllDstSrcStatus() { return SendPayload(P2Msg::RequestAllDstSrcStat, nullptr, 0); }
 
-int CVkSystemController::RequestAllDestStatus() { return SendPayload(SCMsg::RequestAllDestStat, nullptr, 0); }
+int CVkSystemController::RequestAllDestStatus() { return SendPayload(P2Msg::RequestAllDestStat, nullptr, 0); }
 
 int CVkSystemController::RequestDstSrcStatus(uint16_t destination) {
   uint8_t p[2];
   platform::PutBE16(p, destination);
-  return SendPayload(SCMsg::RequestDstSrcStat, p, sizeof p);
+  return SendPayload(P2Msg::RequestDstSrcStat, p, sizeof p);
 }
 
 int CVkSystemController::RequestDestStatus(uint16_t destination, uint32_t value) {
   uint8_t p[6];
   platform::PutBE16(p, destination);
   platform::PutBE32(p + 2, value);
-  return SendPayload(SCMsg::RequestDestStat, p, sizeof p);
+  return SendPayload(P2Msg::RequestDestStat, p, sizeof p);
 }
 
 int CVkSystemController::RequestSortNamesState() {
   uint8_t p[4] = {};
-  return SendPayload(SCMsg::RequestSortNamesState, p, sizeof p);
+  return SendPayload(P2Msg::RequestSortNamesState, p, sizeof p);
 }
 
 int CVkSystemController::SetSortNamesState(uint32_t value) {
   uint8_t p[4];
   platform::PutBE32(p, value);
-  return SendPayload(SCMsg::SetSortNamesState, p, sizeof p);
+  return SendPayload(P2Msg::SetSortNamesState, p, sizeof p);
 }
 
 int CVkSystemController::RequestPairControllerStatus() {
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Request pair controller status [%s]\n", GetIPAddress().c_str());
-  return SendPayload(SCMsg::RequestPairControllerStatus, nullptr, 0);
+  return SendPayload(P2Msg::RequestPairControllerStatus, nullptr, 0);
 }
 
 int CVkSystemController::RequestSalvoEntries(uint16_t group) {
   if (auto pair = GetPair()) pair->GetSalvoEntryMap().RemoveAll();
-  return RequestCollection(SCMsg::RequestSalvoEntriesByGroup, group, 0, 1);
+  return RequestCollection(P2Msg::RequestSalvoEntriesByGroup, group, 0, 1);
 }
 
 int CVkSystemController::ResetPanel(uint16_t panel, uint32_t value) {
   uint8_t p[6];
   platform::PutBE16(p, panel);
   platform::PutBE32(p + 2, value);
-  return SendPayload(SCMsg::ResetPanel, p, sizeof p);
+  return SendPayload(P2Msg::ResetPanel, p, sizeof p);
 }

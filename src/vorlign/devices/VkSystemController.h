@@ -50,70 +50,8 @@ static_assert(sizeof(p2_present_subentity_status_data) == 259);
 static_assert(sizeof(p2_present_board_data) == 2068);
 static_assert(sizeof(p2_present_board_parameter_data) == 2057);
 
-// P2 message types of the system controller.
-namespace SCMsg {
-inline constexpr uint32_t Ack = 1;
-inline constexpr uint32_t Nak = 2;
-inline constexpr uint32_t RequestSubInfo = 7;
-inline constexpr uint32_t PresentSubInfo = 8;
-inline constexpr uint32_t RequestSig = 18;
-inline constexpr uint32_t PresentSig = 19;
-inline constexpr uint32_t RequestBulkConfig = 121;
-inline constexpr uint32_t InitBulkConfig = 122;
-inline constexpr uint32_t TransmitBulkConfig = 123;
-inline constexpr uint32_t ResetPanel = 136;
-inline constexpr uint32_t ResetAllPanels = 137;
-inline constexpr uint32_t RegStatNotify = 140;
-inline constexpr uint32_t RequestAllDestStat = 186;
-inline constexpr uint32_t PresentAllDestStat = 187;
-inline constexpr uint32_t RequestDestStat = 188;
-inline constexpr uint32_t PresentDestStat = 189;
-inline constexpr uint32_t RequestSubentityStat = 202;
-inline constexpr uint32_t PresentSubentityStat = 203;
-inline constexpr uint32_t StatChangeNotify = 205;
-inline constexpr uint32_t FlashTransferReq = 206;
-inline constexpr uint32_t RequestPing = 224;
-inline constexpr uint32_t PresentPing = 225;
-inline constexpr uint32_t RequestDstSrcStat = 228;
-inline constexpr uint32_t PresentDstSrcStat = 229;
-inline constexpr uint32_t RequestAllDstSrcStat = 236;
-inline constexpr uint32_t PresentAllDstSrcStat = 237;
-inline constexpr uint32_t RequestDestColl = 238;
-inline constexpr uint32_t PresentDestColl = 239;
-inline constexpr uint32_t RequestSrcColl = 240;
-inline constexpr uint32_t PresentSrcColl = 241;
-inline constexpr uint32_t RequestLevelColl = 242;
-inline constexpr uint32_t PresentLevelColl = 243;
-inline constexpr uint32_t RequestReentryColl = 244;
-inline constexpr uint32_t PresentReentryColl = 245;
-inline constexpr uint32_t RequestPanelStatColl = 246;
-inline constexpr uint32_t PresentPanelStatColl = 247;
-inline constexpr uint32_t SetCtlRedundancy = 250;
-inline constexpr uint32_t RequestNetParams = 254;
-inline constexpr uint32_t PresentNetParams = 255;
-inline constexpr uint32_t RequestSalvoGroupColl = 257;
-inline constexpr uint32_t PresentSalvoGroupColl = 258;
-inline constexpr uint32_t RequestSalvoEntriesByGroup = 259;
-inline constexpr uint32_t PresentSalvoEntriesByGroup = 260;
-inline constexpr uint32_t RequestSfpStat = 261;
-inline constexpr uint32_t PresentSfpStat = 262;
-inline constexpr uint32_t RequestBoardData = 276;
-inline constexpr uint32_t PresentBoardData = 277;
-inline constexpr uint32_t RequestBoardParamData = 278;
-inline constexpr uint32_t PresentBoardParamData = 279;
-inline constexpr uint32_t RequestAnnounce = 295;
-inline constexpr uint32_t PresentAnnounce = 296;
-inline constexpr uint32_t RequestAlias = 306;
-inline constexpr uint32_t PresentAlias = 307;
-inline constexpr uint32_t RequestSortNamesState = 312;
-inline constexpr uint32_t PresentSortNamesState = 313;
-inline constexpr uint32_t SetSortNamesState = 314;
-inline constexpr uint32_t UnpairControllers = 342;
-inline constexpr uint32_t RequestPairControllerStatus = 343;
-inline constexpr uint32_t PresentPairControllerStatus = 344;
-inline constexpr uint32_t PresentAutoSwitchOver = 347;
-inline constexpr uint32_t ControllerEventReport = 348;
-}  // namespace SCMsg
+// The message types under the name the system-controller tests know them by.
+namespace SCMsg = P2Msg;
 
 // UM_P2_REFRESH codes the system controller posts.
 inline constexpr uint32_t SC_REFRESH_GENERAL = 0x11111112;
@@ -142,8 +80,15 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   static constexpr int kSubInfoRetryLimit = 5;
   static constexpr size_t kPairStatusSize = 127;
   static constexpr size_t kSfpStatusSize = 516;
-  static constexpr uint32_t kNotifyMaskSmall = 0x791E45B0;
-  static constexpr uint32_t kNotifyMask = 0x79004020;
+  static constexpr uint32_t kNotifyMask = P2StatChange::ConfigChange | P2StatChange::DualChange |
+                                          P2StatChange::DestChange | P2StatChange::DestLockChange |
+                                          P2StatChange::EmbeddedStatus | P2StatChange::DstSrcChange |
+                                          P2StatChange::PanelStatus;
+  static constexpr uint32_t kNotifyMaskSmall = kNotifyMask | P2StatChange::CardChange |
+                                               P2StatChange::SubentityChanges | P2StatChange::BoardDataAndParams |
+                                               P2StatChange::SubInfo | P2StatChange::BoardData |
+                                               P2StatChange::SubentityStatus;
+  static_assert(kNotifyMask == 0x79004020 && kNotifyMaskSmall == 0x791E45B0);
 
   CVkSystemController();
   ~CVkSystemController() override;

@@ -14,6 +14,7 @@
 #include "corvane/model/SystemCtrlConfig_V1.h"
 #include "corvane/model/SystemCtrlConfig_V2.h"
 #include "platform/DialogResults.h"
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
@@ -96,9 +97,8 @@ constexpr const char* kConvertQuestion =
 
 // The text filter's files: .txt and .dat, in any case.
 bool IsTextFile(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".txt" || ext == ".dat";
+  const std::string ext = path.extension().string();
+  return platform::EqualsNoCase(ext, ".txt") || platform::EqualsNoCase(ext, ".dat");
 }
 
 std::string BoxCaption() { return CVkWorkSpace::GetInstance()->GetProgramName(); }

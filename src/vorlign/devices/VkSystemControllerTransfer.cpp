@@ -22,6 +22,7 @@
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
 
@@ -62,7 +63,7 @@ int CVkSystemController::RequestConfiguration(int mode) {
 int CVkSystemController::RequestConfigNoDlg() {
   VK_TRY
     const uint8_t payload[2] = {0x01, 0x00};
-    const int sent = SendPayload(SCMsg::RequestBulkConfig, payload, sizeof payload);
+    const int sent = SendPayload(P2Msg::RequestBulkConfig, payload, sizeof payload);
     transferProgress_ = 5;
     return sent < 0 ? sent : 1;
   VK_CATCH_RETURN("CVkSystemController::RequestConfigNoDlg()", 0)
@@ -77,12 +78,15 @@ void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uin
     transferProgress_ = 15;
     std::shared_ptr<CSCCommonCfg> model = GetConfiguration();
     if (!model) return;
-    model->SetZippedSize(platform::GetBE32(p));
-    model->SetUnZippedSize(platform::GetBE32(p + 4));
-    model->SetUnZippedCRC(platform::GetBE32(p + 8));
+    {
+      auto lock = model->WorkerLock();
+      model->SetZippedSize(platform::GetBE32(p));
+      model->SetUnZippedSize(platform::GetBE32(p + 4));
+      model->SetUnZippedCRC(platform::GetBE32(p + 8));
+    }
     uint8_t ack[4];
-    platform::PutBE32(ack, SCMsg::InitBulkConfig);
-    if (SendPayload(SCMsg::Ack, ack, sizeof ack) < 0) {
+    platform::PutBE32(ack, P2Msg::InitBulkConfig);
+    if (SendPayload(P2Msg::Ack, ack, sizeof ack) < 0) {
       FailUpload();
       return;
     }
@@ -143,6 +147,7 @@ void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const
       image = std::span<const uint8_t>(unzipped);
     }
     transferProgress_ = 80;
+    auto lock = model->WorkerLock();
     // The reader is bounded by the image: a short image ends the load with an
     // error and leaves the model as it was.
     try {
@@ -158,6 +163,7 @@ void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const
     model->SetModified(0);
     model->SavetoFile(image.data(), static_cast<int>(image.size()), GetIPAddress(), SavedConfigsPrefix(), 1);
     model->SetModified(0);
+    lock.unlock();
     unzipped.clear();
     unzipped.shrink_to_fit();
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished uploading configuration from controller [%s/%s]",
@@ -184,6 +190,7 @@ int CVkSystemController::StartConfigurationDownload() {
     }
     // Writing the image is no save: the model stays modified until the
     // controller acknowledged the block.
+    auto lock = model->WorkerLock();
     const int modified = model->IsModified();
     transferProgress_ = 5;
     std::vector<uint8_t> image;
@@ -197,6 +204,7 @@ int CVkSystemController::StartConfigurationDownload() {
     const uint32_t crc = ClsCrc32().Calculate(image.data(), image.size());
     model->SavetoFile(image.data(), static_cast<int>(image.size()), GetIPAddress(), SavedConfigsPrefix(), 0);
     if (model->IsModified() != modified) model->SetModified(modified);
+    lock.unlock();
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Vorlign saved a configuration copy sent to controller with IP [%s].",
                                       GetIPAddress().c_str());
 
@@ -223,7 +231,7 @@ int CVkSystemController::StartConfigurationDownload() {
     platform::PutBE32(init + 4, static_cast<uint32_t>(image.size()));
     platform::PutBE32(init + 8, crc);
     platform::PutBE16(init + 12, 256);
-    if (SendPayload(SCMsg::InitBulkConfig, init, sizeof init) < 0) {
+    if (SendPayload(P2Msg::InitBulkConfig, init, sizeof init) < 0) {
       std::lock_guard<std::mutex> g(transferLock_);
       downloadBlock_.clear();
       return 0;
@@ -247,7 +255,7 @@ void CVkSystemController::TransmitConfiguration() {
       return;
     }
     transferProgress_ = 55;
-    if (SendPayload(SCMsg::TransmitBulkConfig, block.data(), static_cast<uint32_t>(block.size())) < 0) {
+    if (SendPayload(P2Msg::TransmitBulkConfig, block.data(), static_cast<uint32_t>(block.size())) < 0) {
       FailDownload();
       return;
     }
@@ -261,7 +269,10 @@ void CVkSystemController::OnConfigurationDownloaded() {
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return;
-  model->SetModified(0);
+  {
+    auto lock = model->WorkerLock();
+    model->SetModified(0);
+  }
   transferProgress_ = 95;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished downloading configuration to controller [%s/%s]",
                                     GetAlias().c_str(), GetIPAddress().c_str());
@@ -274,7 +285,11 @@ int CVkSystemController::DownloadConfiguration() {
   VK_TRY
     transferProgress_ = 0;
     downloadDoneEvent_.Reset();
-    return RunTransferDialog(false, 0) == 1 ? 1 : 0;
+    // The ping thread's checks would compete with the transfer.
+    DeviceServices().StopPingThread();
+    const int result = RunTransferDialog(false, 0);
+    DeviceServices().StartPingThread();
+    return result == 1 ? 1 : 0;
   VK_CATCH_RETURN("CVkSystemController::DownloadConfiguration()", 0)
 }
 

@@ -11,7 +11,7 @@ CVkDBHarnwell* CVkDBHarnwell::GetInstance() {
   return &registry;
 }
 
-CVkDBHarnwell::CVkDBHarnwell() = default;
+CVkDBHarnwell::CVkDBHarnwell() { StartPingThread(); }
 
 CVkDBHarnwell::~CVkDBHarnwell() { Release(); }
 
@@ -35,21 +35,27 @@ int CVkDBHarnwell::AddDevice(const CVkDevicePtr& device, std::shared_ptr<VkProto
   VK_CATCH_RETURN("CVkDBHarnwell::AddDevice()", 0)
 }
 
-int CVkDBHarnwell::AppendDevice(const CVkDevicePtr& device) {
+int CVkDBHarnwell::ResultOrExceptionCode(const char* operation, const std::function<int()>& body) {
   try {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    devices_.push_back(device);
-    return 0;
+    return body();
   } catch (CVkException& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::AppendDevice()");
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, operation);
     e.Report();
     return static_cast<int>(e.GetExceptionCode());
   } catch (const std::exception& e) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::AppendDevice()", e.what());
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, operation, e.what());
   } catch (...) {
-    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkDBHarnwell::AppendDevice()");
+    ::ReportException(::VkSourceFileText(__FILE__), __LINE__, operation);
   }
   return VK_REGISTRY_UNKNOWN_ERROR;
+}
+
+int CVkDBHarnwell::AppendDevice(const CVkDevicePtr& device) {
+  return ResultOrExceptionCode("CVkDBHarnwell::AppendDevice()", [&] {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    devices_.push_back(device);
+    return 0;
+  });
 }
 
 bool CVkDBHarnwell::DeleteDevice(const CVkDevicePtr& device) {
@@ -121,10 +127,12 @@ void CVkDBHarnwell::DisconnectAllDevices() {
 
 void CVkDBHarnwell::Release() {
   VK_TRY
+    StopPingThread();
     CVkDeviceList released;
     {
       std::lock_guard<std::recursive_mutex> guard(lock_);
       released.swap(devices_);
+      systemControllers_.clear();
     }
     for (auto& device : released) {
       if (device) device->Disconnect();

@@ -15,9 +15,15 @@
 // across several calls; never wait for the network, a window or a Send while
 // holding it. Lock order: registry, then device.
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/Messages.h"
 #include "vorlign/devices/VkDevice.h"
@@ -28,6 +34,29 @@ class CVkProtocol;
 
 // AppendDevice's result after an exception that carries no code.
 inline constexpr int VK_REGISTRY_UNKNOWN_ERROR = 0x10000100;
+
+// Payload of UM_DEVICE_IP_CHANGED (sent): the device and its old IP text,
+// which the receiver must not keep.
+struct DeviceIPChangedNotice {
+  CVkDevicePtr device;
+  std::string oldIP;
+};
+
+// Timing of the ping thread. Tests replace it so that passes run without
+// waiting; null functions mean the program's own.
+struct PingThreadTiming {
+  std::chrono::milliseconds passInterval{20000};
+  // The pause before the first pass after the network came up.
+  std::chrono::milliseconds networkUpDelay{1000};
+  // How long a device that stopped answering gets discovery requests.
+  std::chrono::seconds rediscoveryWindow{600};
+  // The local date-time of disconnect times (the system clock).
+  std::function<CVkDevice::TimePoint()> now;
+  // The network state (IsNetworkConnected).
+  std::function<bool()> isNetworkConnected;
+  // Waits up to the time for PingStopEvent; true when it was signalled.
+  std::function<bool(std::chrono::milliseconds)> wait;
+};
 
 class CVkDBHarnwell {
  public:
@@ -81,14 +110,91 @@ class CVkDBHarnwell {
   void ClearDeviceAlarmCount();
   // Disconnects every listed device that is active.
   void DisconnectAllDevices();
-  // At exit: disconnects every listed device (deleted or not, active or not)
-  // and empties the list; the devices go when their last holder lets go.
+  // At exit: stops the ping thread, disconnects every listed device (deleted
+  // or not, active or not) and empties the list; the devices go when their
+  // last holder lets go.
   void Release();
+
+  // --- device database (VkDBHarnwellDatabase.cpp) ---------------------------
+  // Loads the devices of the file and appends them, offline, in file order;
+  // also those read before a failure. False for an empty path, a file that
+  // cannot be read or an error while reading. A file that exists but cannot
+  // be read is first copied aside ("<name>.damaged-YYYYmmdd_HHMMSS").
+  bool LoadDevicesFromXML(const std::filesystem::path& path);
+  // Writes every listed device that is not deleted (a copy of the list taken
+  // under the lock). False when nothing was written; the old file stays.
+  bool SaveDevicesToXML(const std::filesystem::path& path);
+  // Appends the eligible redundant system controllers (type 6, an active
+  // member of class 4 and sub-info type 62, bit 0x10 clear) to the vector and
+  // keeps a copy of the whole vector as the system-controller list.
+  CVkDeviceList GetSystemControllerList(CVkDeviceList& controllers);
+  // Entry id - 20000 of the system-controller list; null when none.
+  CVkDevicePtr GetSystemControllerByID(int id);
+
+  // --- ping thread and IP conflicts (VkDBHarnwellPing.cpp) -----------------
+  // 0; nothing when the thread runs already.
+  int StartPingThread();
+  // Stops the thread and waits for it; nothing when none runs.
+  void StopPingThread();
+  // The thread procedure: passes every 20 s until PingStopEvent. Exit code 0,
+  // or the exception's code after a reported exception.
+  static int PingThread(CVkDBHarnwell* registry);
+  // One pass: the network check, then every listed device once.
+  // wasConnected carries the network state from pass to pass.
+  void RunPingPass(bool& wasConnected);
+  bool IsPingThreadRunning() const { return pingRunning_.load(); }
+  // The stop flag: 1 asks the thread to stop at the next device.
+  static std::atomic<int>& PingStopFlag();
+  void SetPingTiming(PingThreadTiming timing);
+  PingThreadTiming GetPingTiming() const;
+
+  // Makes the device of the identifier inactive and posts UM_DEVICE_DISCONNECT. 0.
+  int OnDeviceOffline(const std::string& id);
+  // Moves the live device with the MAC (case-blind) to the new addresses;
+  // oldIP null means its current address. The device, or null when none
+  // matched or the MAC is empty.
+  CVkDevicePtr ChangeIPAddress(const std::string& mac, const std::string& ip, const std::string& mask,
+                               const std::string& gateway, const std::string* oldIP);
+  // ChangeIPAddress without an old IP. 0.
+  int OnDeviceIPChanged(const std::string& mac, const std::string& ip, const std::string& mask,
+                        const std::string& gateway);
+  // Clears the conflict mark of the one device left marked on the address.
+  void ChangeIPConflictStatus(const std::string& ip);
+  // A discovered or conflicting device of another type sharing an address.
+  CVkDevicePtr IsIPConflictWithOtherTypeDevice(const CVkDevicePtr& device, int32_t type);
+  void ResetAllIPConflictStatus();
+  // Another live device (not the device, its parent or a direct child) with
+  // exactly this address.
+  CVkDevicePtr FindDeviceByIPAddress(const std::string& ip, const CVkDevicePtr& device);
+
+  // --- USB bridges and description texts (VkDBHarnwellStatic.cpp) ----------
+  // The indices of the attached bridges, in increasing order; also kept as
+  // the known ports.
+  static void GetAllUSBXPressPorts(std::vector<uint32_t>& ports);
+  // What came and went since the known ports; the present ones become known.
+  static void GetChangedUSBXPressPorts(std::vector<uint32_t>& added, std::vector<uint32_t>& removed);
+  static std::string GetEntityTypeDescription(int32_t deviceType);
+  static std::string GetEntityClassDescription(int32_t entityClass);
+  static std::string GetEntitySubTypeDescription(int32_t entityClass, int32_t subType);
+  static std::string GetBoardEntityTypeDescription(int32_t boardType);
 
  private:
   CVkDBHarnwell();
+  // Runs the body and returns its result; after an exception, reported under
+  // the operation's name, its code (VK_REGISTRY_UNKNOWN_ERROR without one).
+  static int ResultOrExceptionCode(const char* operation, const std::function<int()>& body);
+  bool WaitPing(const PingThreadTiming& timing, std::chrono::milliseconds time);
 
   std::atomic<platform::HWND> mainWnd_{0};
   mutable std::recursive_mutex lock_;
-  CVkDeviceList devices_;  // top-level devices in order of arrival
+  CVkDeviceList devices_;            // top-level devices in order of arrival
+  CVkDeviceList systemControllers_;  // copy of the last GetSystemControllerList
+
+  // The ping thread: started and stopped under pingLock_; pingRunning_ is
+  // the recorded handle (cleared by the thread when it ends normally).
+  std::mutex pingLock_;
+  std::thread pingThread_;
+  std::atomic<bool> pingRunning_{false};
+  mutable std::mutex timingLock_;
+  PingThreadTiming timing_;
 };

@@ -2,6 +2,7 @@
 
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
@@ -10,6 +11,7 @@ namespace {
 
 CUiInterfaceCalls g_uiInterfaceCalls;
 CControllerNetworkReader g_controllerNetwork;
+CConfigModelLog g_configLog;
 
 }  // namespace
 
@@ -22,6 +24,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   SetDeviceUiCalls(hooks.deviceUi != nullptr ? hooks.deviceUi : &g_uiInterfaceCalls);
   CSystemCtrlConfig_V3::SetControllerNetworkReader(hooks.controllerNetwork != nullptr ? hooks.controllerNetwork
                                                                                        : &g_controllerNetwork);
+  CSCCommonCfg::SetLog(hooks.configLog != nullptr ? hooks.configLog : &g_configLog);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
   if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   SetVkAuthorityFactory(hooks.authority);
@@ -37,6 +40,7 @@ void RemoveProgramHooks() {
   VkDiscovery::SetDiscoveryAlarms(nullptr);
   SetDeviceUiCalls(nullptr);
   CSystemCtrlConfig_V3::SetControllerNetworkReader(nullptr);
+  CSCCommonCfg::SetLog(nullptr);
   corvane::InstallTextBitmapRenderer(nullptr);
   SetVkAuthorityFactory(nullptr);
   SetVkAuthority(nullptr);

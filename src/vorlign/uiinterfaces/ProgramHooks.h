@@ -26,9 +26,10 @@ struct ProgramHooks {
   IUiExecutor* uiExecutor = nullptr;
   // The main frame's tree, panes and child frames. Default: no windows.
   IMainFrameOperations* mainFrame = nullptr;
-  // Description panes, the alarm pane's window, type descriptions, firmware
-  // and revert dialogs, flash replies, rediscovery, configuration text
-  // files. Default: no panes or dialogs, "Unknown", replies dropped,
+  // Description panes, the alarm pane's window, type descriptions, the
+  // registry's ping thread, firmware and revert dialogs, flash replies,
+  // rediscovery, configuration text files. Default: no panes or dialogs, the
+  // registry's type texts, the ping thread left running, replies dropped,
   // rediscovery through the program's P2 discovery, text files refused.
   IDeviceServices* devices = nullptr;
   // The alarm pane and alarm catalogue of discovery. Default: no pane,
@@ -40,6 +41,9 @@ struct ProgramHooks {
   // The controller device's address for the configuration model. Default:
   // the system controller's own address texts.
   CSystemCtrlConfig_V3::IControllerNetworkReader* controllerNetwork = nullptr;
+  // Where the configuration model's log lines go. Default: the program's
+  // log (CConfigModelLog); removed, standard error.
+  IConfigLog* configLog = nullptr;
   // The key-picture renderer of the model. Default: none (no pictures drawn).
   std::shared_ptr<corvane::ITextBitmapRenderer> textBitmaps;
   // Whether the P2 discovery hands its announcements to the device builder

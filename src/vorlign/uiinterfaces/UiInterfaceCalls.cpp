@@ -12,6 +12,14 @@ void CUiInterfaceCalls::SendDiscoveryPackge(const CVkDevicePtr& device) {
   CVkDeviceUIInterfaceManager::GetInstance()->SendDiscoveryPackge(device);
 }
 
+void CUiInterfaceCalls::DoPing(const CVkDevicePtr& device) { CVkDeviceUIInterfaceManager::GetInstance()->DoPing(device); }
+
+void CUiInterfaceCalls::DoPingFail(const CVkDevicePtr& device) {
+  CVkDeviceUIInterfaceManager::GetInstance()->DoPingFail(device);
+}
+
+void CUiInterfaceCalls::CloseDeviceViews(const CVkDevicePtr& device) { MainFrameOperations().CloseDeviceViews(device); }
+
 std::string CUiInterfaceCalls::GetAlarmLogDevID(const CVkDevicePtr& device) {
   return CVkDeviceUIInterfaceManager::GetInstance()->GetAlarmLogDevID(device);
 }

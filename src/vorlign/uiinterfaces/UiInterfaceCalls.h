@@ -8,6 +8,9 @@ class CUiInterfaceCalls : public IDeviceUiCalls {
  public:
   int AddDeviceIntoList(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) override;
   void SendDiscoveryPackge(const CVkDevicePtr& device) override;
+  void DoPing(const CVkDevicePtr& device) override;
+  void DoPingFail(const CVkDevicePtr& device) override;
+  void CloseDeviceViews(const CVkDevicePtr& device) override;
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmLogName(const CVkDevicePtr& device) override;

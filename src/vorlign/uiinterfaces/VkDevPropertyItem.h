@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "vorlign/core/ColorRef.h"
+#include "vkshared/ColorRef.h"
 #include "vorlign/devices/VkDevice.h"
 
 // Item kinds: the dynamic type of an item held by a group.

@@ -484,3 +484,15 @@ TEST(StatusQueues, QueueKeepsArrivalOrderOfDestinations) {
   EXPECT_EQ(out.DestId(), 3);
   EXPECT_FALSE(q.Take(out));
 }
+
+// The model's own level records and the pair's level map are counted apart.
+TEST(StatusTable, LevelCountIsThePairsLevelMap) {
+  FakeHost host;
+  auto cfg = Bound<CSystemCtrlConfig_V2>(host);
+  EXPECT_EQ(cfg->GetLevelCount(), 0);
+  p2_com_level_data level{};
+  for (uint16_t id : {3, 7, 9}) host.levels.SetData(id, &level);
+  EXPECT_EQ(cfg->GetLevelCount(), 3);
+  CSystemCtrlConfig_V2 unbound;
+  EXPECT_EQ(unbound.GetLevelCount(), 0) << "no controller, no map";
+}

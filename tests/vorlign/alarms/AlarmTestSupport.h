@@ -3,16 +3,14 @@
 // clock set by the test.
 #include <string>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "vorlign/alarms/VkDateTime.h"
 #include "vorlign/core/LogFile.h"
 
 namespace alarmtest {
 
-inline std::string LogText() {
-  const std::filesystem::path file = CLogFile::GetInstance()->CurrentFile();
-  return file.empty() ? std::string() : vktest::ReadAll(file);
-}
+using vktest::LogText;
 
 inline bool LogHas(const std::string& text) { return LogText().find(text) != std::string::npos; }
 

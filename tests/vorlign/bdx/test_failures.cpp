@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "vorlign/bdx/VkBDXMenu.h"
@@ -22,10 +23,8 @@ class BrokenContent : public CVkBDXContent {
   std::string GetValue() const override { throw std::runtime_error("value lost"); }
 };
 
-std::string LogText() {
-  const auto f = CLogFile::GetInstance()->CurrentFile();
-  return f.empty() ? std::string() : vktest::ReadAll(f);
-}
+using vktest::LogText;
+
 
 TEST(BDXFailures, ReportedWithModuleAndMethod) {
   vktest::ScriptedUiServices ui;

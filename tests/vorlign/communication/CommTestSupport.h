@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LogText.h"
 #include "P2TestPeer.h"
 #include "platform/ByteOrder.h"
 #include "platform/Sync.h"
@@ -112,8 +113,5 @@ inline bool IsConnected(VkProtocol::CVkProtocolP2& protocol) {
   protocol.DevIoctrl(VkProtocol::P2_IOCTRL_IS_CONNECTED, &connected);
   return connected == 1;
 }
-
-// The text of the current log file.
-std::string LogText();
 
 }  // namespace vktest

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
@@ -54,17 +55,7 @@ class RecordingDiscovery : public CVkDiscovery {
   std::string Line() const { return "_stopDiscovery type=" + std::to_string(type_); }
 
   // Every log file of this run, oldest first.
-  static std::string LogText() {
-    auto current = CLogFile::GetInstance()->CurrentFile();
-    if (current.empty()) return std::string();
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(current.parent_path()))
-      if (entry.path().filename().string().rfind("VlgLog", 0) == 0) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::string text;
-    for (const auto& f : files) text += vktest::ReadAll(f);
-    return text;
-  }
+  static std::string LogText() { return vktest::LogText(); }
 
  private:
   std::string Name() const { return std::to_string(type_); }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
@@ -39,17 +40,8 @@ constexpr int kWaitMs = 5000;
 
 // Every log file of this run, oldest first: a roll-over between two reads
 // must not hide a line.
-std::string LogText() {
-  auto current = CLogFile::GetInstance()->CurrentFile();
-  if (current.empty()) return std::string();
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(current.parent_path()))
-    if (entry.path().filename().string().rfind("VlgLog", 0) == 0) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::string text;
-  for (const auto& f : files) text += vktest::ReadAll(f);
-  return text;
-}
+using vktest::LogText;
+
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;

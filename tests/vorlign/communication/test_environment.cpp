@@ -8,23 +8,6 @@
 #include "TestSupport.h"
 #include "VkTestEnvironment.h"
 
-namespace vktest {
-
-std::string LogText() {
-  // Every file of the log, oldest first: a line may sit before a roll-over.
-  auto current = CLogFile::GetInstance()->CurrentFile();
-  if (current.empty()) return std::string();
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(current.parent_path()))
-    if (entry.path().filename().string().rfind("VlgLog", 0) == 0) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::string text;
-  for (const auto& f : files) text += ReadAll(f);
-  return text;
-}
-
-}  // namespace vktest
-
 namespace {
 
 class CommunicationEnvironment : public vktest::VkTestEnvironment {

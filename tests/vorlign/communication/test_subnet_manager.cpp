@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "vorlign/communication/VkSubnetLoader.h"
 #include "vorlign/communication/VkSubnetManager.h"
@@ -38,17 +39,8 @@ LocalInterface Iface(const char* name, const char* address, const char* mask, co
 
 // Every log file of this run, oldest first: a roll-over between two reads
 // must not hide a line.
-std::string LogText() {
-  auto current = CLogFile::GetInstance()->CurrentFile();
-  if (current.empty()) return std::string();
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(current.parent_path()))
-    if (entry.path().filename().string().rfind("VlgLog", 0) == 0) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::string text;
-  for (const auto& f : files) text += vktest::ReadAll(f);
-  return text;
-}
+using vktest::LogText;
+
 
 class SubnetManagerTest : public ::testing::Test {
  protected:

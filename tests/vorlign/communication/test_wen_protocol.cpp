@@ -520,7 +520,10 @@ TEST_F(HandleLineTest, BadLinesAreLoggedAndIgnored) {
   Pending("3", "Gain");
   for (const auto& [line, text] : cases) {
     LogMark mark;
+    // Device text goes to the log only, never to standard error.
+    ::testing::internal::CaptureStderr();
     Handle(line);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << line;
     EXPECT_TRUE(mark.Has(text)) << line;
   }
   EXPECT_TRUE(device->Replies().empty());

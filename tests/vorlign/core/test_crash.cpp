@@ -171,10 +171,14 @@ TEST(CrashFiles, UnwritableCrashLogSaysSo) {
 // --- a real fault in a child process ------------------------------------
 
 __attribute__((noinline, no_sanitize("undefined", "address"))) int ReadThrough(volatile int* p) { return *p; }
+// The quotient goes to a volatile store, so an optimiser that sees the
+// result unused cannot drop the faulting division.
+volatile int g_quotient = 0;
 __attribute__((noinline, no_sanitize("undefined"))) int Divide(int a, int b) {
   volatile int x = a;
   volatile int y = b;
-  return x / y;
+  g_quotient = x / y;
+  return g_quotient;
 }
 
 class Faulting {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "platform/Messages.h"
@@ -37,10 +38,8 @@ void RemoveCrashFiles() {
   }
 }
 
-std::string LogText() {
-  fs::path f = CLogFile::GetInstance()->CurrentFile();
-  return f.empty() ? std::string() : vktest::ReadAll(f);
-}
+using vktest::LogText;
+
 
 VK_EXCEPTION_POINTERS Fault(uint32_t code, uintptr_t address, uint32_t nParams = 0, uintptr_t p0 = 0,
                             uintptr_t p1 = 0) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkSFPVenderManager.h"
@@ -31,10 +32,7 @@ SFPVenderRecords LoadText(const std::string& xml, bool* result = nullptr) {
   return records;
 }
 
-std::string LogText() {
-  fs::path file = CLogFile::GetInstance()->CurrentFile();
-  return file.empty() ? std::string() : vktest::ReadAll(file);
-}
+using vktest::LogText;
 
 TEST(SFPVender, ReadsEveryVendorOfTheFileInOrder) {
   CVkSFPVenderManager manager(Fixture());

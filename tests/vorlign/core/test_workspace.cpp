@@ -8,6 +8,7 @@
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkWorkSpace.h"
 
@@ -150,6 +151,47 @@ TEST_F(WorkSpaceTest, InaccessibleFolderAborts) {
             "\r\nthat the Worksapce directory does not exisit or that you do not have sufficient priviilges to access "
             "it.\r\nEnsure that the directory exsits and run Vorlign as an administrator.");
   EXPECT_EQ(ui_.Boxes()[0].type & 0xF0, MB_ICONERROR);
+}
+
+TEST(WorkSpaceFolders, WorkingFoldersAreMadeWithTheirParents) {
+  vktest::TempDir home;
+  vktest::ScopedEnv data("XDG_DATA_HOME", (home.Path() / "fresh" / "share").string());
+  ::testing::internal::CaptureStderr();
+  TestWorkSpace ws;  // nothing of the data folder exists yet
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  for (const fs::path& folder : {ws.GetSavePath(), ws.GetSavedConfigsPath(), ws.GetTemplatePath(), ws.GetLogPath(),
+                                 ws.GetTempPath()})
+    EXPECT_TRUE(fs::is_directory(folder)) << folder;
+}
+
+TEST(WorkSpaceFolders, FolderThatCannotBeMadeIsSaidOnStandardError) {
+  vktest::TempDir home;
+  vktest::WriteAll(home / "file", "not a folder");
+  vktest::ScopedEnv data("XDG_DATA_HOME", (home.Path() / "file").string());
+  ::testing::internal::CaptureStderr();
+  TestWorkSpace ws;
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string log = (home.Path() / "file" / "Kova" / "Vorlign" / "VlgLog").string();
+  EXPECT_NE(said.find("Vorlign: cannot create the folder " + log + ": Not a directory"), std::string::npos) << said;
+}
+
+// The box's text reaches standard error when there is no log to hold it.
+TEST(WorkSpaceFolders, HeadlessMessageBoxWithoutALogWritesToStandardError) {
+  vktest::TempDir home;
+  CLogFile* log = CLogFile::GetInstance();
+  log->Close();
+  log->SetLogFile(home / "missing", "VlgLog");
+  HeadlessUiServices headless;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(headless.MessageBox("the text", "Vorlign", MB_OK | MB_ICONERROR), IDOK);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  log->SetLogFile(CVkWorkSpace::GetInstance()->GetLogPath(), "VlgLog");
+  EXPECT_EQ(said, "Vorlign: the text\n");
+
+  // With a log the box goes there only.
+  ::testing::internal::CaptureStderr();
+  headless.MessageBox("logged", "Vorlign", MB_OK);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(WorkSpaceTest, LoadRules) {

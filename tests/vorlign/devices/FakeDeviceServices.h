@@ -61,6 +61,7 @@ class FakeDeviceServices : public HeadlessDeviceServices {
   std::vector<std::string> loadedFiles;
   std::vector<RevertCall> revertCalls;
   std::vector<std::string> downloads;
+  std::vector<std::string> pingCalls;  // "stop" and "start", in order
   // Set: flash replies, rediscovery and text files go here; else headless.
   std::function<void(const P2MessageHeader&)> flashReplies;
   std::function<void()> rediscovery;
@@ -119,6 +120,18 @@ class FakeDeviceServices : public HeadlessDeviceServices {
   platform::HWND GetAlarmPaneWindow() override { return alarmPane.load(); }
   platform::HWND GetDeviceViewPaneWindow() override { return deviceViewPane.load(); }
   std::string GetEntityTypeDescription(int32_t type) override { return "Type " + std::to_string(type); }
+  void StopPingThread() override {
+    std::lock_guard<std::mutex> g(mutex_);
+    pingCalls.push_back("stop");
+  }
+  void StartPingThread() override {
+    std::lock_guard<std::mutex> g(mutex_);
+    pingCalls.push_back("start");
+  }
+  std::vector<std::string> PingCalls() {
+    std::lock_guard<std::mutex> g(mutex_);
+    return pingCalls;
+  }
   bool RunFirmwareDownload(const std::shared_ptr<CVkP2Device>&, const std::filesystem::path& file,
                            const FLASH_IMAGE_INFO&, bool) override {
     std::lock_guard<std::mutex> g(mutex_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ScriptedP2Peer.h"
+#include "WindowRecorder.h"
 #include "platform/Ansi.h"
 #include "platform/Messages.h"
 #include "platform/Sync.h"
@@ -176,59 +177,5 @@ inline void RedirectTransport(CVkDevice& device, uint16_t port) {
   auto* tcp = dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication());
   tcp->SetHostAndPort("127.0.0.1", port);
 }
-
-// The main frame for one test: collects what devices post, pumped by the test.
-class MainFrameRecorder {
- public:
-  struct Posted {
-    uint32_t msg;
-    CVkDevicePtr device;
-    uint32_t code = 0;  // UM_P2_REFRESH record
-  };
-
-  MainFrameRecorder()
-      : target_([this](platform::Message& m) -> platform::LRESULT {
-          Posted p{m.msg, nullptr};
-          if (auto* ref = m.PayloadAs<DeviceRef>()) p.device = ref->device;
-          if (auto* refresh = m.PayloadAs<P2RefreshNotice>()) {
-            p.device = refresh->device;
-            p.code = refresh->code;
-          }
-          posted_.push_back(p);
-          return 0;
-        }) {
-    target_.TakeOwnership();
-    CVkWorkSpace::GetInstance()->SetMainFrame(target_.GetSafeHwnd());
-  }
-  ~MainFrameRecorder() { CVkWorkSpace::GetInstance()->SetMainFrame(0); }
-
-  // Pumps until a message of the number arrived (true) or the time is up.
-  bool WaitFor(uint32_t msg, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Count(msg) == 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      target_.PumpOne(left.count());
-    }
-    return true;
-  }
-  void PumpAll() { target_.PumpAll(); }
-  size_t Count(uint32_t msg) const {
-    size_t n = 0;
-    for (const auto& p : posted_) n += p.msg == msg;
-    return n;
-  }
-  const std::vector<Posted>& Posted_() const { return posted_; }
-  std::vector<uint32_t> Numbers() const {
-    std::vector<uint32_t> n;
-    for (const auto& p : posted_) n.push_back(p.msg);
-    return n;
-  }
-  void Clear() { posted_.clear(); }
-
- private:
-  std::vector<Posted> posted_;
-  platform::QueueTarget target_;
-};
 
 }  // namespace vktest

@@ -142,56 +142,9 @@ struct UnitPair {
   void Deliver(uint32_t type, const PeerBytes& payload = {}) { primary.protocol->Deliver(Frame(type, payload)); }
 };
 
-// A window that records what is posted to it, pumped by the test.
-class WindowRecorder {
- public:
-  struct Posted {
-    uint32_t msg = 0;
-    CVkDevicePtr device;
-    int32_t alarmType = -1;
-    std::string text;
-  };
-  WindowRecorder()
-      : target_([this](platform::Message& m) -> platform::LRESULT {
-          Posted p;
-          p.msg = m.msg;
-          if (auto* ref = m.PayloadAs<DeviceRef>()) p.device = ref->device;
-          if (auto* alarm = m.PayloadAs<ALARM_NOTIFY_INFO>()) {
-            p.device = alarm->device;
-            p.alarmType = alarm->type;
-            p.text = alarm->message;
-          }
-          posted_.push_back(p);
-          return 0;
-        }) {
-    target_.TakeOwnership();
-  }
-  platform::HWND Hwnd() const { return target_.GetSafeHwnd(); }
-  bool WaitFor(uint32_t msg, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Count(msg) == 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      target_.PumpOne(left.count());
-    }
-    return true;
-  }
-  void PumpAll() { target_.PumpAll(); }
-  size_t Count(uint32_t msg) const {
-    size_t n = 0;
-    for (const auto& p : posted_) n += p.msg == msg;
-    return n;
-  }
-  const std::vector<Posted>& Posted_() const { return posted_; }
-
- private:
-  std::vector<Posted> posted_;
-  platform::QueueTarget target_;
-};
-
 // The alarm pane of a test: device services whose alarm pane is a recorder.
 struct AlarmPane {
-  WindowRecorder window;
+  vktest::WindowRecorder window;
   vktest::FakeDeviceServices services;
   vktest::ScopedDeviceServices scope{services};
   AlarmPane() { services.alarmPane = window.Hwnd(); }

@@ -13,6 +13,7 @@
 #include "corvane/model/SystemCtrlConfig_V2.h"
 #include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vkshared/messages.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/core/ProcessGlobals.h"
 
@@ -150,6 +151,37 @@ TEST(VkHASystemcontroller, ModelLimitsAreCappedByTheControllersOwn) {
   u.pair->CreateConfiguration(6);
   EXPECT_EQ(u.pair->GetConfiguration(), nullptr) << "no variant for version 6";
   EXPECT_EQ(u.pair->GetConfigureVersion(), 6);
+}
+
+// A capability file cannot make a model larger than its variant's files: a
+// limit above the variant's own is capped to it, with a log line.
+TEST(VkHASystemcontroller, CapabilityLimitsAboveTheVariantsOwnAreCapped) {
+  vktest::TempDir folder;
+  std::string items;
+  for (const char* name : {"Level", "Component", "Category", "Source", "Destination", "Reentry", "Tieline",
+                           "TielineSource", "SyncReference", "Block", "SalvoGroup", "SalvoEntry", "LevelList",
+                           "DataKeyList", "SalvoKeyList", "FeatureKeyList", "SalvoIncludeList", "SourceIncludeList",
+                           "DestinationIncludeList", "SoftSource", "SoftDestination", "SoftFeature"})
+    items += std::string("<Item Name=\"") + name + "\" Enabled=\"True\" MaxCount=\"65535\"/>";
+  items += "<Item Name=\"Panel\" Enabled=\"True\" MaxCount=\"65535\" MaxKeyCount=\"65535\" MaxAddress=\"65535\"/>";
+  vktest::WriteAll(folder / "systemcontroller_1.0.1.xml",
+                   "<Card><Protocol Type=\"Saltor2000_V2\">" + items + "</Protocol></Card>");
+  UnitPair u;
+  u.pair->SetCapabilityFolder(folder.Path());
+  u.pair->CreateConfiguration(2);
+  auto model = u.pair->GetConfiguration();
+  ASSERT_NE(model, nullptr);
+  auto own = CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_V2, nullptr);
+  EXPECT_EQ(model->GetMaxSrcCount(), own->GetMaxSrcCount());
+  EXPECT_EQ(model->GetMaxDestCount(), own->GetMaxDestCount());
+  EXPECT_EQ(model->GetMaxSoftFeatCount(), own->GetMaxSoftFeatCount());
+  EXPECT_EQ(model->GetMaxPanelKeysCount(), own->GetMaxPanelKeysCount());
+  EXPECT_EQ(model->GetMaxPanelAddressCount(), own->GetMaxPanelAddressCount());
+  EXPECT_LT(model->GetMaxSrcCount(), 65535);
+  const std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
+  EXPECT_NE(log.find("Capability file: Source limit 65535 is above the configuration's own " +
+                     std::to_string(own->GetMaxSrcCount())),
+            std::string::npos);
 }
 
 TEST(VkHASystemcontroller, UnreadableCapabilityFileIsReportedOncePerVersion) {

@@ -11,6 +11,7 @@
 
 #include "ScTransferTestSupport.h"
 #include "TestSupport.h"
+#include "vorlign/devices/DeviceServices.h"
 
 using namespace sctest;
 using sctx::NetworkPair;
@@ -105,9 +106,19 @@ TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControl
   EXPECT_EQ(ui.Texts().back(), "The configuration has been uploaded.");
 }
 
+// Records the ping thread's stops and starts; answers the rest as the headless default.
+class PingRecordingServices : public HeadlessDeviceServices {
+ public:
+  void StopPingThread() override { calls.push_back("stop"); }
+  void StartPingThread() override { calls.push_back("start"); }
+  std::vector<std::string> calls;
+};
+
 TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
   sctx::RecordingUi ui;
   vktest::ScopedUiServices uiScope(ui);
+  PingRecordingServices services;
+  SetDeviceServices(&services);
   vktest::MainFrameRecorder frame;
   ScriptedP2Peer device(AcknowledgingDownloads());
   NetworkPair n(device, 4, "SC-1", "10.0.0.21");
@@ -118,7 +129,9 @@ TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
   const std::vector<uint8_t> image = sctx::ImageOf(*model);
 
   EXPECT_EQ(n.pair->DownloadConfiguration(), 1);
+  SetDeviceServices(nullptr);
   EXPECT_EQ(model->IsModified(), 0) << "the controller holds the configuration now";
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"stop", "start"})) << "the ping thread waits for the transfer";
 
   PeerBytes init, block;
   for (const auto& f : device.Frames()) {

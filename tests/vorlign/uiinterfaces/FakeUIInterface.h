@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/core/LogFile.h"
@@ -536,19 +537,6 @@ class MainFrameScope {
   explicit MainFrameScope(platform::HWND frame) { CVkWorkSpace::GetInstance()->SetMainFrame(frame); }
   ~MainFrameScope() { CVkWorkSpace::GetInstance()->SetMainFrame(0); }
 };
-
-// Every file of the application log, oldest first.
-inline std::string LogText() {
-  auto current = CLogFile::GetInstance()->CurrentFile();
-  if (current.empty()) return std::string();
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(current.parent_path()))
-    if (entry.path().filename().string().rfind("VlgLog", 0) == 0) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  std::string text;
-  for (const auto& f : files) text += ReadAll(f);
-  return text;
-}
 
 // Empties the registry before and after a test and clears its main window.
 class RegistryScope {

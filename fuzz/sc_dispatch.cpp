@@ -1,0 +1,106 @@
+// The system controller's message dispatch: a pair with one active member
+// and a configuration model of the variant the input names receives the
+// input's messages as its protocol would deliver them; with the first byte's
+// high bit a configuration upload is requested first, so the transfer
+// messages find one running.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+#include "platform/Messages.h"
+#include "vkshared/P2Records.h"
+#include "vorlign/communication/VkProtocol.h"
+#include "vorlign/communication/VkProtocolP2.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkSystemController.h"
+
+namespace {
+
+// Sends go nowhere; received frames are handed to the device.
+class SilentProtocol : public VkProtocol::CVkProtocol {
+ public:
+  int32_t DevIoctrl(uint32_t code, void* argument) override {
+    switch (code) {
+      case VkProtocol::P2_IOCTRL_SEND:
+        delete static_cast<P2Message*>(argument);
+        return 0;
+      case VkProtocol::P2_IOCTRL_IS_CONNECTED:
+        *static_cast<int32_t*>(argument) = 1;
+        return 0;
+      case VkProtocol::P2_IOCTRL_CONNECT:
+      case VkProtocol::P2_IOCTRL_DISCONNECT:
+        return 0;
+      default:
+        return E_FAIL;
+    }
+  }
+  int32_t ReceiveBuff(void*) override { return 0; }
+  void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
+};
+
+// The entity record of an active primary controller of the class.
+p2_announce_data Record(uint32_t entityClass) {
+  p2_announce_data r{};
+  platform::PutBE32(r.bytes + 0, entityClass);
+  platform::PutBE32(r.bytes + 4, 1);
+  platform::ansi::FillField(r.bytes + 8, 32, "SC-FUZZ", true);
+  platform::PutBE32(r.bytes + 46, 0x0100 | 0x1000 | 0x8000);
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vkfuzz::Init();
+  // The main frame: transfers run only with one; what is posted to it is
+  // dropped after each input.
+  static platform::QueueTarget* mainFrame = [] {
+    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
+    target->TakeOwnership();
+    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
+    return target;
+  }();
+  vkfuzz::Input in(data, size);
+  const uint8_t head = in.Byte();
+  const int version = 1 + head % 5;
+  static constexpr uint32_t kClasses[] = {4, 4, 4, 9, 13};
+
+  auto pair = std::make_shared<CVkHASystemcontroller>();
+  pair->SetEntityClass(static_cast<int32_t>(kClasses[version - 1]));
+  auto member = std::make_shared<CVkSystemController>();
+  member->SetEntityRecord(Record(kClasses[version - 1]));
+  member->SetIPAddress("10.0.0.21");
+  member->SetDiscovered(true);
+  // Retries and time-outs are not run: each input starts afresh.
+  member->SetDelayRunner([](std::chrono::milliseconds, std::function<void()>) {});
+  auto protocol = std::make_shared<SilentProtocol>();
+  member->WireProtocol(*protocol);
+  member->SetProtocol(protocol);
+  pair->AddChildDevice(member);
+  member->SetActive(true);
+  pair->SetActive(true);
+  pair->CreateConfiguration(version);
+  if (head & 0x80) member->RequestConfigNoDlg();
+
+  // Messages: type u16, payload length u16, payload.
+  std::vector<uint8_t> frame;
+  while (in.Size() >= 4) {
+    const uint16_t type = in.Word();
+    const std::string_view payload = in.Take(in.Word());
+    frame.assign(P2_HEADER_SIZE, 0);
+    platform::PutBE32(frame.data(), type);
+    platform::PutBE32(frame.data() + 4, static_cast<uint32_t>(payload.size()));
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    protocol->Deliver(frame);
+  }
+  pair->Disconnect();
+  mainFrame->PumpAll();
+  return 0;
+}

@@ -1,0 +1,203 @@
+#include "vorlign/registry/VkDBDeviceLoader.h"
+
+#include <sstream>
+#include <system_error>
+
+#include "platform/Paths.h"
+#include "vorlign/core/DeviceVocabulary.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+
+namespace {
+
+// Field texts keep a value made only of blanks; text nodes between elements
+// are dropped (a reader ignores them).
+constexpr unsigned kLoadOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// The file carries no declaration and no formatting of its own: its only
+// whitespace is the layout text nodes the writers put in.
+constexpr unsigned kSaveFormat =
+    pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags;
+
+CVkDevicePtr ReadHASysCtrl(CVkDBDeviceLoader& loader, const pugi::xml_node& record) {
+  auto pair = std::make_shared<CVkHASystemcontroller>();
+  loader.LoadHASysCtrl(pair, record);
+  return pair;
+}
+
+bool WriteHASysCtrl(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& record) {
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
+  return pair && loader.SaveHASysCtrl(pair, record) != 0;
+}
+
+// In the order the "devicetype" texts are compared. Kinds whose device
+// classes are not built yet have neither reader nor writer.
+constexpr CVkDBDeviceLoader::RecordKind kRecordKinds[] = {
+    {"dorrin", DeviceType::Dorrin, nullptr, nullptr},
+    {"frame", DeviceType::Frame, nullptr, nullptr},
+    {nullptr, DeviceType::EthernetDorrin, nullptr, nullptr},  // "Enetdorrin": written, never read
+    {"panel", DeviceType::Panel, nullptr, nullptr},
+    {"HADorrin", DeviceType::HADorrin, nullptr, nullptr},
+    {"HAPalvey", DeviceType::HAPalvey, nullptr, nullptr},
+    {"HASystemController", DeviceType::HASystemController, ReadHASysCtrl, WriteHASysCtrl},
+    {"MatrixFrame", DeviceType::MatrixFrame, nullptr, nullptr},
+    {"OrvikMatrix", DeviceType::OrvikMatrix, nullptr, nullptr},
+    {"OrvikSAMatrix", DeviceType::OrvikSAMatrix, nullptr, nullptr},
+    {"SSSC", DeviceType::SSSC, nullptr, nullptr},
+    {"Drelm", DeviceType::Drelm, nullptr, nullptr},
+};
+
+const CVkDBDeviceLoader::RecordKind* FindWriter(int32_t typeCode) {
+  for (const auto& kind : kRecordKinds)
+    if (kind.typeCode == typeCode) return kind.write ? &kind : nullptr;
+  return nullptr;
+}
+
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec1, ec2;
+  const auto ca = std::filesystem::weakly_canonical(a, ec1);
+  const auto cb = std::filesystem::weakly_canonical(b, ec2);
+  if (ec1 || ec2) return a.lexically_normal() == b.lexically_normal();
+  return ca == cb;
+}
+
+const char* BoolText(bool value) { return value ? "true" : "false"; }
+
+}  // namespace
+
+std::span<const CVkDBDeviceLoader::RecordKind> CVkDBDeviceLoader::RecordKinds() { return kRecordKinds; }
+
+CVkDBDeviceLoader::CVkDBDeviceLoader() = default;
+CVkDBDeviceLoader::~CVkDBDeviceLoader() = default;
+
+std::string CVkDBDeviceLoader::GetNodeText(const pugi::xml_node& node, const char* name) {
+  pugi::xml_node field = node.child(name);
+  return field ? std::string(field.child_value()) : std::string();
+}
+
+void CVkDBDeviceLoader::AppendText(pugi::xml_node& element, const char* text) {
+  element.append_child(pugi::node_pcdata).set_value(text);
+}
+
+pugi::xml_node CVkDBDeviceLoader::AppendField(pugi::xml_node& element, const char* name, const std::string& value) {
+  pugi::xml_node field = element.append_child(name);
+  if (!value.empty()) field.append_child(pugi::node_pcdata).set_value(value.c_str());
+  return field;
+}
+
+void CVkDBDeviceLoader::LoadCommonFields(const CVkDevicePtr& device, const pugi::xml_node& node) {
+  device->SetAutoRestore(GetNodeText(node, "AutoRestore") == "true");
+  device->SetOpened(GetNodeText(node, "opened") == "true");
+  device->SetBlocked(GetNodeText(node, "blocked") == "true");
+}
+
+void CVkDBDeviceLoader::SaveCommonFields(const CVkDevicePtr& device, pugi::xml_node& element, const char* indent) {
+  const std::pair<const char*, bool> fields[] = {
+      {"AutoRestore", device->IsAutoRestore()}, {"opened", device->IsOpened()}, {"blocked", device->IsBlocked()}};
+  for (const auto& [name, value] : fields) {
+    AppendField(element, name, BoolText(value));
+    AppendText(element, "\n");
+    AppendText(element, indent);
+  }
+}
+
+std::string CVkDBDeviceLoader::GetEntityClassName(int64_t index) {
+  return std::string(GetDeviceCategoryName(index < 0 || index >= 14 ? 0 : static_cast<int>(index)));
+}
+
+std::string CVkDBDeviceLoader::GetEntitySubTypeName(int64_t entityClass, int64_t subType) {
+  if (entityClass < 0 || entityClass > 13 || subType < 0 || subType > 0xFFFF) return std::string(UnknownName);
+  return std::string(GetDeviceSubtypeName(static_cast<int>(entityClass), static_cast<int>(subType)));
+}
+
+int CVkDBDeviceLoader::GetEntityClassIndex(const std::string& name) {
+  for (size_t i = 0; i < DeviceCategoryNames.size(); ++i)
+    if (DeviceCategoryNames[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+int CVkDBDeviceLoader::GetEntitySubTypeIndex(int entityClass, const std::string& name) {
+  std::span<const std::string_view> table;
+  switch (entityClass) {
+    case 2: table = RouterFamilyNames; break;
+    case 4: table = ControllerScopeNames; break;
+    case 9: table = ControllerModelNames; break;
+    case 13: table = SystemControllerModelNames; break;
+    default: return 0;
+  }
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+bool CVkDBDeviceLoader::LoadDevices(const std::filesystem::path& path, CVkDeviceList& devices) {
+  if (!Init()) return false;
+  pugi::xml_parse_result parsed = m_pXMLDoc->load_file(path.c_str(), kLoadOptions);
+  if (!parsed) {
+    m_pXMLDoc->reset();
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkDBDeviceLoader::LoadDevices: Failed to load xml file: [%s]",
+                                      path.string().c_str());
+    return false;
+  }
+  VK_TRY
+    pugi::xml_node root = m_pXMLDoc->document_element();
+    if (std::string_view(root.name()) != "devicelist") throw std::runtime_error("no devicelist element");
+    for (pugi::xml_node record = root.child("device"); record; record = record.next_sibling("device")) {
+      const std::string type = GetNodeText(record, "devicetype");
+      for (const RecordKind& kind : kRecordKinds) {
+        if (kind.deviceType == nullptr || type != kind.deviceType) continue;
+        if (kind.read) {
+          if (CVkDevicePtr device = kind.read(*this, record)) devices.push_back(std::move(device));
+        }
+        break;
+      }
+    }
+    m_pXMLDoc->reset();
+    return true;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::LoadDevices()", false)
+}
+
+bool CVkDBDeviceLoader::BuildDocument(const CVkDeviceList& devices) {
+  VK_TRY
+    m_pXMLDoc->reset();
+    pugi::xml_node root = m_pXMLDoc->append_child("devicelist");
+    AppendText(root, "\n");
+    for (const CVkDevicePtr& device : devices) {
+      if (!device || device->IsDeleted()) continue;
+      AppendText(root, "\t");
+      if (const RecordKind* kind = FindWriter(device->GetDeviceType())) {
+        pugi::xml_node record = root.append_child("device");
+        AppendText(record, "\n");
+        // A record whose writer failed is left out, and its line is not ended.
+        if (!kind->write(*this, device, record)) {
+          root.remove_child(record);
+          continue;
+        }
+      }
+      AppendText(root, "\n");
+    }
+    return true;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)
+}
+
+std::string CVkDBDeviceLoader::SaveDevicesToString(const CVkDeviceList& devices) {
+  if (!Init() || !BuildDocument(devices)) return std::string();
+  std::ostringstream out;
+  m_pXMLDoc->save(out, "", kSaveFormat, pugi::encoding_utf8);
+  return out.str();
+}
+
+bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices) {
+  otherFile_ = SamePath(path, CVkWorkSpace::GetInstance()->GetDevicesXMLPath()) ? 0 : 1;
+  if (!Init()) return false;
+  if (!BuildDocument(devices)) return false;
+  VK_TRY
+    std::ostringstream out;
+    m_pXMLDoc->save(out, "", kSaveFormat, pugi::encoding_utf8);
+    if (!platform::WriteFileAtomic(path, out.str()))
+      throw std::runtime_error("cannot write " + path.string());
+    return true;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)
+}

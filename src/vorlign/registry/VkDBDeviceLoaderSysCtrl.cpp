@@ -1,0 +1,257 @@
+// Device database records of the redundant system-controller pair, its
+// controllers and, in the diagnostic snapshot only, its destination status.
+#include <cstdio>
+
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+#include "platform/Text.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
+#include "vorlign/registry/VkDBDeviceLoader.h"
+
+namespace {
+
+// Entity record offsets of the stored controller fields.
+constexpr size_t kType = 0;
+constexpr size_t kSubType = 4;
+constexpr size_t kSerial = 8;
+constexpr size_t kSerialWidth = 32;
+constexpr size_t kStatus = 46;
+constexpr size_t kProtocols = 50;
+constexpr size_t kMaxMsgLen = 54;
+constexpr size_t kSubEntityCount = 58;
+constexpr size_t kCtrlMac = 60;
+constexpr size_t kCtrlMacBytes = 6;
+constexpr size_t kMaxConfigMem = 66;
+constexpr size_t kMaxLevCount = 70;
+constexpr size_t kMaxSrcCount = 72;
+constexpr size_t kMaxDesCount = 74;
+constexpr size_t kMaxPanelCount = 76;
+
+// Counts and words copied from the device are stored raw: the record's
+// network-order bytes read as a little-endian number, and back.
+struct RawField {
+  const char* name;
+  size_t offset;
+  size_t width;  // 4 or 2
+};
+constexpr RawField kRawFieldsBeforeMac[] = {
+    {"Status", kStatus, 4}, {"Protocols", kProtocols, 4}, {"MaxMsgLen", kMaxMsgLen, 4},
+    {"SubEntityCount", kSubEntityCount, 2}};
+constexpr RawField kRawFieldsAfterMac[] = {{"MaxConfigMem", kMaxConfigMem, 4},
+                                           {"MaxLevCount", kMaxLevCount, 2},
+                                           {"MaxSrcCount", kMaxSrcCount, 2},
+                                           {"MaxDesCount", kMaxDesCount, 2},
+                                           {"MaxPanelCount", kMaxPanelCount, 2}};
+
+std::string RawFieldText(const P2EntityRecord& record, const RawField& field) {
+  if (field.width == 4) return std::to_string(static_cast<int32_t>(platform::GetLE32(record.data() + field.offset)));
+  return std::to_string(platform::GetLE16(record.data() + field.offset));
+}
+
+void ReadRawField(P2EntityRecord& record, const RawField& field, const std::string& text) {
+  const int32_t value = platform::ReadInt(text);
+  if (field.width == 4)
+    platform::PutLE32(record.data() + field.offset, static_cast<uint32_t>(value));
+  else
+    platform::PutLE16(record.data() + field.offset, static_cast<uint16_t>(value));
+}
+
+// The serial in the code page, at most 31 bytes, never cut inside a character.
+void FillSerial(P2EntityRecord& record, const std::string& utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0) n = 4;
+    else if (lead >= 0xE0) n = 3;
+    else if (lead >= 0xC0) n = 2;
+    if (i + n > utf8.size()) n = utf8.size() - i;
+    const std::string one = platform::ansi::FromUtf8(std::string_view(utf8).substr(i, n));
+    if (bytes.size() + one.size() > kSerialWidth - 1) break;
+    bytes += one;
+    i += n;
+  }
+  std::copy(bytes.begin(), bytes.end(), record.begin() + kSerial);
+}
+
+// "%03d" per byte; read back three characters at a time, at most six groups.
+std::string CtrlMacText(const P2EntityRecord& record) {
+  std::string text;
+  char group[8];
+  for (size_t i = 0; i < kCtrlMacBytes; ++i) {
+    std::snprintf(group, sizeof group, "%03d", record[kCtrlMac + i]);
+    text += group;
+  }
+  return text;
+}
+
+void ReadCtrlMac(P2EntityRecord& record, const std::string& text) {
+  for (size_t i = 0; i < kCtrlMacBytes && (i + 1) * 3 <= text.size(); ++i)
+    record[kCtrlMac + i] = static_cast<uint8_t>(platform::ReadInt(std::string_view(text).substr(i * 3, 3)));
+}
+
+// An 8-byte name up to its first zero byte, each byte one character; bytes
+// above 127 widen with their sign as the snapshot has always shown them.
+std::string ShortName(const char* field) {
+  std::string text;
+  for (size_t i = 0; i < 8 && field[i] != '\0'; ++i) {
+    const auto b = static_cast<unsigned char>(field[i]);
+    if (b < 0x80) {
+      text += static_cast<char>(b);
+    } else {
+      const char32_t c = 0xFF00u | b;  // sign-extended to 16 bits
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
+void Layout(pugi::xml_node& element, const char* indent) {
+  CVkDBDeviceLoader::AppendText(element, "\n");
+  CVkDBDeviceLoader::AppendText(element, indent);
+}
+
+}  // namespace
+
+int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, const pugi::xml_node& node) {
+  VK_TRY
+    LoadCommonFields(pair, node);
+    pair->SetAlias(GetNodeText(node, "Alias"));
+    pair->SetIPAddress(GetNodeText(node, "IPAddress"));
+    pair->SetSubNet(GetNodeText(node, "Subnet"));
+    pair->SetGateway(GetNodeText(node, "Gateway"));
+    const int model = platform::ReadInt(GetNodeText(node, "SysCtrlType"));
+    if (model >= 1 && model <= 3) pair->SetEntityClass(4);
+    else if (model == 4) pair->SetEntityClass(9);
+    else if (model == 5) pair->SetEntityClass(13);
+    pair->CreateConfiguration(model);
+    for (pugi::xml_node child = node.child("device"); child; child = child.next_sibling("device")) {
+      auto controller = std::make_shared<CVkSystemController>();
+      LoadSysCtrl(controller, child);
+      pair->AddChildDevice(controller);
+    }
+    return 1;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::LoadHASysCtrl()", 0)
+}
+
+int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, pugi::xml_node& element) {
+  VK_TRY
+    AppendText(element, "\t\t");
+    SaveCommonFields(pair, element, "\t\t");
+    AppendField(element, "devicetype", "HASystemController");
+    const std::pair<const char*, std::string> fields[] = {
+        {"Alias", pair->GetAlias()},
+        {"IPAddress", pair->GetIPAddress()},
+        {"Subnet", pair->GetSubNet()},
+        {"Gateway", pair->GetGateway()},
+        {"SysCtrlType", std::to_string(pair->GetConfigureVersion())}};
+    for (const auto& [name, value] : fields) {
+      Layout(element, "\t\t");
+      AppendField(element, name, value);
+    }
+    Layout(element, "\t\t");
+    // At most two controllers, the primary position first: roles travel in "Status".
+    if (auto primary = pair->GetPrimarySystemController()) SaveSysCtrl(primary, element);
+    if (auto redundant = pair->GetRedundantSystemController()) SaveSysCtrl(redundant, element);
+    SaveSysCtrlDestStatus(pair, element);
+    Layout(element, "\t\t");
+    return 1;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::SaveHASysCtrl()", 0)
+}
+
+int CVkDBDeviceLoader::LoadSysCtrl(const std::shared_ptr<CVkSystemController>& controller, const pugi::xml_node& node) {
+  VK_TRY
+    const std::string mac = GetNodeText(node, "MacAddress");
+    controller->SetIPAddress(GetNodeText(node, "IPAddress"));
+    controller->SetSubNet(GetNodeText(node, "Subnet"));
+    controller->SetGateway(GetNodeText(node, "Gateway"));
+
+    P2EntityRecord record{};
+    FillSerial(record, GetNodeText(node, "SerialNum"));
+    const int entityClass = GetEntityClassIndex(GetNodeText(node, "Type"));
+    platform::PutBE32(record.data() + kType, static_cast<uint32_t>(entityClass));
+    platform::PutBE32(record.data() + kSubType,
+                      static_cast<uint32_t>(GetEntitySubTypeIndex(entityClass, GetNodeText(node, "SubType"))));
+    for (const RawField& field : kRawFieldsBeforeMac) ReadRawField(record, field, GetNodeText(node, field.name));
+    ReadCtrlMac(record, GetNodeText(node, "CtrlMacAddr"));
+    for (const RawField& field : kRawFieldsAfterMac) ReadRawField(record, field, GetNodeText(node, field.name));
+    controller->SetEntityRecord(record.data(), record.size());
+    // The record's MAC bytes are zero: the stored text is the MAC.
+    controller->SetMACAddress(mac);
+    return 1;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::LoadSysCtrl()", 0)
+}
+
+int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& controller, pugi::xml_node& pairElement) {
+  VK_TRY
+    P2EntityRecord record{};
+    controller->GetEntityRecord(record);
+    Layout(pairElement, "\t\t");
+    pugi::xml_node element = pairElement.append_child("device");
+    auto field = [&element](const char* name, const std::string& value) {
+      Layout(element, "\t\t\t");
+      AppendField(element, name, value);
+    };
+    field("IPAddress", controller->GetIPAddress());
+    field("Subnet", controller->GetSubNet());
+    field("Gateway", controller->GetGateway());
+    field("SerialNum", controller->GetSerialNumber());
+    field("MacAddress", controller->GetMACAddress());
+    const uint32_t entityClass = platform::GetBE32(record.data() + kType);
+    field("Type", GetEntityClassName(entityClass));
+    field("SubType", GetEntitySubTypeName(entityClass, platform::GetBE32(record.data() + kSubType)));
+    for (const RawField& raw : kRawFieldsBeforeMac) field(raw.name, RawFieldText(record, raw));
+    field("CtrlMacAddr", CtrlMacText(record));
+    for (const RawField& raw : kRawFieldsAfterMac) field(raw.name, RawFieldText(record, raw));
+    Layout(element, "\t\t");
+    return 1;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::SaveSysCtrl()", 0)
+}
+
+int CVkDBDeviceLoader::SaveSysCtrlDestStatus(const std::shared_ptr<CVkHASystemcontroller>& pair,
+                                             pugi::xml_node& pairElement) {
+  VK_TRY
+    if (!IsOtherFile()) return 0;
+    Layout(pairElement, "\t\t");
+    pugi::xml_node status = pairElement.append_child("MatrixStatus");
+    const size_t slots = (pair->GetEntityClass() == 9 || pair->GetEntityClass() == 13) ? 8 : 17;
+    ComDstStatus entry{};
+    for (int found = pair->GetDestStatusMap().GetFirst(&entry); found == 0;
+         found = pair->GetDestStatusMap().GetNext(entry.destId, &entry)) {
+      Layout(status, "\t\t\t");
+      pugi::xml_node item = status.append_child("MatrixStatusItem");
+      Layout(item, "\t\t\t\t");
+      AppendField(item, "DestID", std::to_string(entry.destId));
+      Layout(item, "\t\t\t\t");
+      p2_com_destination_data destination{};
+      if (pair->GetDestinationMap().GetData(entry.destId, &destination) == 0) {
+        AppendField(item, "DestName", ShortName(destination.engName));
+        Layout(item, "\t\t\t\t");
+      }
+      AppendField(item, "Lock", entry.locked != 0 ? "TRUE" : "FALSE");
+      Layout(item, "\t\t\t\t");
+      for (size_t i = 0; i < slots; ++i) {
+        const ComDstStatusLevel& slot = entry.levels[i];
+        p2_com_level_data level{};
+        p2_com_source_data source{};
+        if (pair->GetLevelMap().GetData(static_cast<uint16_t>(i + 1), &level) != 0) continue;
+        if (slot.source == 0 || pair->GetSourceMap().GetData(slot.source, &source) != 0) continue;
+        pugi::xml_node dest = item.append_child("DestLevel");
+        Layout(dest, "\t\t\t\t");
+        AppendField(dest, "LevelName", ShortName(level.nickName));
+        Layout(dest, "\t\t\t\t");
+        AppendField(dest, "SourceName", ShortName(source.engName));
+        Layout(dest, "\t\t\t\t");
+        AppendField(dest, "Readback", slot.flag1 != 0 ? "TRUE" : "FALSE");
+        Layout(dest, "\t\t\t\t");
+        AppendField(dest, "Confidence", slot.flag2 != 0 ? "TRUE" : "FALSE");
+        Layout(dest, "\t\t\t\t");
+      }
+    }
+    return 1;
+  VK_CATCH_RETURN("CVkDBDeviceLoader::SaveSysCtrlDestStatus()", 0)
+}

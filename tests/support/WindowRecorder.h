@@ -1,0 +1,86 @@
+#pragma once
+// Windows of one test that record what devices post to them, pumped by the
+// test: any window (an alarm pane), or the main frame.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkDevice.h"
+#include "vorlign/devices/VkP2Controller.h"
+
+namespace vktest {
+
+class WindowRecorder {
+ public:
+  struct Posted {
+    uint32_t msg = 0;
+    CVkDevicePtr device;
+    uint32_t code = 0;  // UM_P2_REFRESH record
+    int32_t alarmType = -1;
+    std::string text;
+  };
+
+  WindowRecorder()
+      : target_([this](platform::Message& m) -> platform::LRESULT {
+          Posted p;
+          p.msg = m.msg;
+          if (auto* ref = m.PayloadAs<DeviceRef>()) p.device = ref->device;
+          if (auto* refresh = m.PayloadAs<P2RefreshNotice>()) {
+            p.device = refresh->device;
+            p.code = refresh->code;
+          }
+          if (auto* alarm = m.PayloadAs<ALARM_NOTIFY_INFO>()) {
+            p.device = alarm->device;
+            p.alarmType = alarm->type;
+            p.text = alarm->message;
+          }
+          posted_.push_back(p);
+          return 0;
+        }) {
+    target_.TakeOwnership();
+  }
+  WindowRecorder(const WindowRecorder&) = delete;
+  WindowRecorder& operator=(const WindowRecorder&) = delete;
+
+  platform::HWND Hwnd() const { return target_.GetSafeHwnd(); }
+  // Pumps until a message of the number arrived (true) or the time is up.
+  bool WaitFor(uint32_t msg, int timeoutMs = 10000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Count(msg) == 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      target_.PumpOne(left.count());
+    }
+    return true;
+  }
+  void PumpAll() { target_.PumpAll(); }
+  size_t Count(uint32_t msg) const {
+    size_t n = 0;
+    for (const auto& p : posted_) n += p.msg == msg;
+    return n;
+  }
+  const std::vector<Posted>& Posted_() const { return posted_; }
+  std::vector<uint32_t> Numbers() const {
+    std::vector<uint32_t> n;
+    for (const auto& p : posted_) n.push_back(p.msg);
+    return n;
+  }
+  void Clear() { posted_.clear(); }
+
+ private:
+  std::vector<Posted> posted_;
+  platform::QueueTarget target_;
+};
+
+// The main frame for one test.
+class MainFrameRecorder : public WindowRecorder {
+ public:
+  MainFrameRecorder() { CVkWorkSpace::GetInstance()->SetMainFrame(Hwnd()); }
+  ~MainFrameRecorder() { CVkWorkSpace::GetInstance()->SetMainFrame(0); }
+};
+
+}  // namespace vktest
