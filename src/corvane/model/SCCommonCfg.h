@@ -1012,11 +1012,11 @@ class CSCCommonCfg {
   // address or in list order, never dropping one held this way.
   template <class Io>
   void ReadPanelSlots(corvane::Archive& ar, Io&& io) {
-    const size_t slots = SlotCount(maxPanelCount_);
+    const size_t slotCount = SlotCount(maxPanelCount_);
     const size_t top = SlotCount(maxPanelAddressCount_);
     std::vector<bool> held = HeldIds(db_.panels, top);
     auto rec = std::make_unique<p2_com_panel_data>();
-    for (size_t i = 0; i < slots; ++i) {
+    for (size_t i = 0; i < slotCount; ++i) {
       std::memset(static_cast<void*>(rec.get()), 0, sizeof *rec);
       io(ar, *rec);
       if (KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held))
