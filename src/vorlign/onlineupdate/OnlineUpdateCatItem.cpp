@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using V = OnlineUpdateCatValues;
@@ -13,8 +14,8 @@ const EntityKind<V, R, 1>& OnlineUpdateCatTraits::Kind() {
       "COnlineUpdateCatItem",
       "Category",
       "category",
-      36 /* "Set cat" */,
-      37 /* "Del cat" */,
+      P2Msg::SetCat,
+      P2Msg::DelCat,
       false /* its only attribute was taken from the record when the item was made */,
       0,
       {{{"Name", 0}, {nullptr, 0}}},

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using V = OnlineUpdateCompValues;
@@ -13,8 +14,8 @@ const EntityKind<V, R, COMP_ATTR_COUNT>& OnlineUpdateCompTraits::Kind() {
       "COnlineUpdateCompItem",
       "Component",
       "component",
-      32 /* "Set component" */,
-      33 /* "Del component" */,
+      P2Msg::SetComponent,
+      P2Msg::DelComponent,
       true,
       COMP_ATTR_NICKNAME,
       {{{"NickName", COMP_ATTR_NICKNAME}, {"Name", COMP_ATTR_NAME}}},

@@ -1,13 +1,14 @@
 #include "vorlign/onlineupdate/OnlineUpdateDesItem.h"
 
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using R = p2_com_destination_data;
 
 const EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes>& OnlineUpdateDesTraits::Kind() {
   static const auto kind = SrcDesKind<R>(
-      "COnlineUpdateDesItem", "Destination", "destination", 44 /* "Set dest" */, 45 /* "Del dest" */,
+      "COnlineUpdateDesItem", "Destination", "destination", P2Msg::SetDest, P2Msg::DelDest,
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_GetDestData_ById(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_DestData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Destination(id) == 1; });

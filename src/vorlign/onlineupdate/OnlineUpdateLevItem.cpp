@@ -4,6 +4,7 @@
 
 #include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using V = OnlineUpdateLevValues;
@@ -14,8 +15,8 @@ const EntityKind<V, R, 7>& OnlineUpdateLevTraits::Kind() {
       "COnlineUpdateLevItem",
       "Level",
       "level",
-      28 /* "Set level" */,
-      29 /* "Del level" */,
+      P2Msg::SetLevel,
+      P2Msg::DelLevel,
       true,
       0,
       {{{"NickName", 0}, {"Name", 1}}},

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using V = OnlineUpdateReentryValues;
@@ -15,8 +16,8 @@ const EntityKind<V, R, 5>& OnlineUpdateReentryTraits::Kind() {
       "COnlineUpdateReentryItem",
       "Reentry",
       "reentry",
-      48 /* "Set reentry" */,
-      49 /* "Del reentry" */,
+      P2Msg::SetReentry,
+      P2Msg::DelReentry,
       true,
       2,
       {{{"Name", 2}, {nullptr, 0}}},

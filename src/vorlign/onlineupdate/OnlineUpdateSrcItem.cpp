@@ -1,13 +1,14 @@
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
 
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using R = p2_com_source_data;
 
 const EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes>& OnlineUpdateSrcTraits::Kind() {
   static const auto kind = SrcDesKind<R>(
-      "COnlineUpdateSrcItem", "Source", "source", 40 /* "Set src" */, 41 /* "Del src" */,
+      "COnlineUpdateSrcItem", "Source", "source", P2Msg::SetSrc, P2Msg::DelSrc,
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_GetSrcData_ById(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_SrcData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Source(id) == 1; });

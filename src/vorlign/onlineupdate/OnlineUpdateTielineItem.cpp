@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
 using V = OnlineUpdateTielineValues;
@@ -13,8 +14,8 @@ const EntityKind<V, R, 7>& OnlineUpdateTielineTraits::Kind() {
       "COnlineUpdateTielineItem",
       "Tieline",
       "tieline",
-      52 /* "Set tieline" */,
-      53 /* "Del tieline" */,
+      P2Msg::SetTieline,
+      P2Msg::DelTieline,
       true,
       2,
       {{{"Name", 2}, {nullptr, 0}}},
