@@ -237,12 +237,12 @@ inline std::shared_ptr<CVkFrame> MakeFrame(const std::vector<SlotSpec>& slots, i
   frame->SetIPAddress(ip);
   frame->SetTotalSlots(static_cast<int32_t>(slots.size()));
   frame->SetIncludedSlots(included);
-  for (const auto& spec : slots) {
+  for (const auto& slotDef : slots) {
     auto slot = std::make_shared<CVkSlot>();
-    slot->SetSlotNumber(spec.number);
-    slot->SetModel(spec.model);
-    slot->SetVersion(spec.version);
-    slot->SetActive(spec.online);
+    slot->SetSlotNumber(slotDef.number);
+    slot->SetModel(slotDef.model);
+    slot->SetVersion(slotDef.version);
+    slot->SetActive(slotDef.online);
     frame->AddChildDevice(slot);
   }
   frame->CheckLastSlotEmpty();
