@@ -5,6 +5,7 @@
 
 #include "vorlign/alarms/VkBDXAlarmDataLoader.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/devices/DeviceServices.h"
 
 namespace VkAlarm {
 
@@ -43,3 +44,9 @@ void CVkBDXAlarmManager::ClearMap() {
 }
 
 }  // namespace VkAlarm
+
+// The device services' alarm definitions, whichever services are installed.
+VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::string& bdxPath, const std::string& bdxType) {
+  VkAlarm::CVkBoardBDXAlarm* record = nullptr;
+  return VkAlarm::CVkBDXAlarmManager::GetInstance()->LoadBDXAlarm(bdxPath, bdxType, record) ? record : nullptr;
+}

@@ -49,6 +49,26 @@ bool FindContentByParameter(const BDXContentList& contents, std::string_view nam
   return false;
 }
 
+namespace {
+std::string FoldCase(std::string_view text) {
+  std::string folded(text);
+  for (char& ch : folded)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return folded;
+}
+}  // namespace
+
+CVkBDXContentIndex::CVkBDXContentIndex(const BDXContentList& contents) {
+  byName_.reserve(contents.size());
+  for (const auto& c : contents)
+    if (c) byName_.emplace(FoldCase(c->GetParameter()), c.get());
+}
+
+CVkBDXContent* CVkBDXContentIndex::Find(std::string_view name) const {
+  const auto it = byName_.find(FoldCase(name));
+  return it != byName_.end() ? it->second : nullptr;
+}
+
 int32_t CountDecimals(std::string_view text) {
   while (!text.empty() && text.back() == '0') text.remove_suffix(1);
   while (!text.empty() && text.back() == '.') text.remove_suffix(1);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace VkBDXData {
@@ -84,6 +85,20 @@ bool IsLocalPara(std::string_view code);
 
 // The first content whose parameter name equals the name, ignoring case.
 bool FindContentByParameter(const BDXContentList& contents, std::string_view name, CVkBDXContent*& content);
+
+// The contents of a pane by parameter name, ignoring ASCII case, the first of
+// equal names winning as FindContentByParameter does. Binding a pane's
+// controls looks up every control's parameter: one index per binding instead
+// of a scan per control.
+class CVkBDXContentIndex {
+ public:
+  // Implicit: a list can be passed where an index is taken.
+  CVkBDXContentIndex(const BDXContentList& contents);  // NOLINT(google-explicit-constructor)
+  CVkBDXContent* Find(std::string_view name) const;
+
+ private:
+  std::unordered_map<std::string, CVkBDXContent*> byName_;
+};
 
 // Decimals written in a number text, ignoring trailing zeros: "2.50" has 1,
 // "1.000" none.

@@ -107,7 +107,7 @@ bool CVkBDXMenu::HasContent() const {
   VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::HasContent()", false)
 }
 
-void CVkBDXMenu::AdjustControl(const BDXContentList& contents) {
+void CVkBDXMenu::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
   if (m_pText) m_pText->AdjustControl(contents);
   for (auto& zone : m_Zones) zone->AdjustControl(contents);

@@ -55,7 +55,7 @@ class CVkBDXMenu {
   // menu condition.
   bool HasContent() const;
   // Binds the caption, zones, sub-menus and menu conditions to the contents.
-  void AdjustControl(const BDXContentList& contents);
+  void AdjustControl(const CVkBDXContentIndex& contents);
 
   void ClearZone();
   void ClearMenu();

@@ -201,8 +201,9 @@ bool CVkBDXPane::SetParaValue(const std::string& code, const std::string& value)
 
 void CVkBDXPane::AdjustControl() {
   VK_TRY
-  for (auto& menu : m_Menus) menu->AdjustControl(m_Contents);
-  for (auto& condition : m_MenuConditions) condition->AdjustControl(m_Contents);
+  const CVkBDXContentIndex index(m_Contents);
+  for (auto& menu : m_Menus) menu->AdjustControl(index);
+  for (auto& condition : m_MenuConditions) condition->AdjustControl(index);
   VK_CATCH_VOID("CVkBDXPane::AdjustControl()")
 }
 

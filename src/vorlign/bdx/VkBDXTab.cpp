@@ -61,7 +61,7 @@ bool CVkBDXTab::GetPage(int index, CVkBDXTabPage*& page) const {
 
 void CVkBDXTab::AddPage(std::unique_ptr<CVkBDXTabPage> page) { AppendItem(m_Pages, std::move(page)); }
 
-void CVkBDXTab::AdjustControl(const BDXContentList& contents) {
+void CVkBDXTab::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
   for (auto& page : m_Pages) page->AdjustControl(contents);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTab::AdjustControl()")

@@ -50,7 +50,7 @@ class CVkBDXTab {
   int GetPageCount() const;
   bool GetPage(int index, CVkBDXTabPage*& page) const;
   void AddPage(std::unique_ptr<CVkBDXTabPage> page);
-  void AdjustControl(const BDXContentList& contents);
+  void AdjustControl(const CVkBDXContentIndex& contents);
   void ClearPage();
   void Clear();
 

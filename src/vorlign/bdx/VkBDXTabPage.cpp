@@ -48,7 +48,7 @@ bool CVkBDXTabPage::GetZone(int index, CVkBDXZone*& zone) const {
 
 void CVkBDXTabPage::AddZone(std::unique_ptr<CVkBDXZone> zone) { AppendItem(m_Zones, std::move(zone)); }
 
-void CVkBDXTabPage::AdjustControl(const BDXContentList& contents) {
+void CVkBDXTabPage::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
   for (auto& zone : m_Zones) zone->AdjustControl(contents);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTabPage::AdjustControl()")

@@ -23,7 +23,7 @@ class CVkBDXTabPage {
   int GetZoneCount() const;
   bool GetZone(int index, CVkBDXZone*& zone) const;
   void AddZone(std::unique_ptr<CVkBDXZone> zone);
-  void AdjustControl(const BDXContentList& contents);
+  void AdjustControl(const CVkBDXContentIndex& contents);
   void ClearZone();
   void Clear();
 

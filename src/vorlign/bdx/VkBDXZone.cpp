@@ -102,7 +102,7 @@ CVkControlDefine* CVkBDXZone::FindControl(const std::string& controlId) const {
   VK_CATCH_RETURN_IN(kModule, "CVkBDXZone::FindControl()", nullptr)
 }
 
-void CVkBDXZone::AdjustControl(const BDXContentList& contents) {
+void CVkBDXZone::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
   for (auto& control : m_Controls) control->AdjustControl(contents);
   for (auto& condition : m_Conditions) condition->AdjustControl(contents);

@@ -59,7 +59,7 @@ class CVkBDXZone {
   // A control of this zone itself (sub-zones are not searched), or null.
   CVkControlDefine* FindControl(const std::string& controlId) const;
   // Binds controls, conditions, sub-zones and tab controls to the contents.
-  void AdjustControl(const BDXContentList& contents);
+  void AdjustControl(const CVkBDXContentIndex& contents);
 
   void ClearControl();
   void ClearCondition();

@@ -48,9 +48,8 @@ std::string CVkConditionDefine::GetWenName() const {
   return m_pContent != nullptr ? m_pContent->GetWenName() : std::string();
 }
 
-void CVkConditionDefine::AdjustControl(const BDXContentList& contents) {
-  CVkBDXContent* found = nullptr;
-  if (FindContentByParameter(contents, m_strPName, found)) m_pContent = found;
+void CVkConditionDefine::AdjustControl(const CVkBDXContentIndex& contents) {
+  if (CVkBDXContent* found = contents.Find(m_strPName)) m_pContent = found;
   if (m_pIfZone) m_pIfZone->AdjustControl(contents);
   if (m_pElseZone) m_pElseZone->AdjustControl(contents);
 }

@@ -41,7 +41,7 @@ class CVkConditionDefine {
   std::string GetWenName() const;
   // Binds to the content named PName (an unknown name keeps the binding),
   // then the two zones.
-  void AdjustControl(const BDXContentList& contents);
+  void AdjustControl(const CVkBDXContentIndex& contents);
   // True without a content or for a numeric content of no numeric class.
   bool Evaluate() const;
 

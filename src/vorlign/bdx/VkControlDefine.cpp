@@ -18,9 +18,9 @@ std::string CVkControlDefine::GetDefault() const {
   return m_pContent != nullptr ? m_pContent->GetDefault() : std::string();
 }
 
-void CVkControlDefine::AdjustControl(const BDXContentList& contents) {
-  CVkBDXContent* found = nullptr;
-  if (!FindContentByParameter(contents, m_strPName, found)) return;
+void CVkControlDefine::AdjustControl(const CVkBDXContentIndex& contents) {
+  CVkBDXContent* found = contents.Find(m_strPName);
+  if (found == nullptr) return;
   m_pContent = found;
   if (m_nEditable == 1 && m_nType != BDX_CONTROL_BUTTON && m_nType != BDX_CONTROL_STATIC) found->SetSettable(true);
 }

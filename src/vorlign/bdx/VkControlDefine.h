@@ -24,7 +24,7 @@ class CVkControlDefine {
   // Binds to the content named PName (an unknown name keeps the binding);
   // an editable control other than a button or a static text makes its
   // content settable.
-  virtual void AdjustControl(const BDXContentList& contents);
+  virtual void AdjustControl(const CVkBDXContentIndex& contents);
 
   const std::string& GetControlID() const { return m_strId; }
   void SetControlID(const std::string& id) { m_strId = id; }

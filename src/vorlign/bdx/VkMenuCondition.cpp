@@ -82,9 +82,8 @@ std::string CVkMenuCondition::GetWenName() const {
   return m_pContent != nullptr ? m_pContent->GetWenName() : std::string();
 }
 
-void CVkMenuCondition::AdjustControl(const BDXContentList& contents) {
-  CVkBDXContent* found = nullptr;
-  if (FindContentByParameter(contents, m_strPName, found)) m_pContent = found;
+void CVkMenuCondition::AdjustControl(const CVkBDXContentIndex& contents) {
+  if (CVkBDXContent* found = contents.Find(m_strPName)) m_pContent = found;
   for (auto& menu : m_IfMenus) menu->AdjustControl(contents);
   for (auto& menu : m_ElseMenus) menu->AdjustControl(contents);
   for (auto& condition : m_IfConditions) condition->AdjustControl(contents);

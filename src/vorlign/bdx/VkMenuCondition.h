@@ -50,7 +50,7 @@ class CVkMenuCondition {
 
   std::string GetWenName() const;
   // Binds by PName (an unknown name keeps the binding), then both branches.
-  void AdjustControl(const BDXContentList& contents);
+  void AdjustControl(const CVkBDXContentIndex& contents);
   // False without a content or for a numeric content of no numeric class.
   bool Evaluate() const;
 

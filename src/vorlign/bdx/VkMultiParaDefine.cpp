@@ -9,13 +9,10 @@ CVkMultiParaDefine::CVkMultiParaDefine() = default;
 
 CVkMultiParaDefine::~CVkMultiParaDefine() = default;
 
-void CVkMultiParaDefine::AdjustControl(const BDXContentList& contents) {
+void CVkMultiParaDefine::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
   CVkControlDefine::AdjustControl(contents);
-  for (auto& item : m_Parameters) {
-    CVkBDXContent* found = nullptr;
-    item.content = FindContentByParameter(contents, item.name, found) ? found : nullptr;
-  }
+  for (auto& item : m_Parameters) item.content = contents.Find(item.name);
   VK_CATCH_VOID_IN("VkControlDefine", "CVkMultiParaDefine::AdjustControl()")
 }
 

@@ -17,7 +17,7 @@ class CVkMultiParaDefine : public CVkControlDefine {
 
   // Binds the control's own content, then every parameter (null when its
   // name is unknown).
-  void AdjustControl(const BDXContentList& contents) override;
+  void AdjustControl(const CVkBDXContentIndex& contents) override;
 
   void AddParameter(const std::string& name);
   int GetParameterCount() const { return static_cast<int>(m_Parameters.size()); }

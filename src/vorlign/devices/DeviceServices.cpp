@@ -21,29 +21,9 @@ IDeviceServices& DeviceServices() {
 
 void SetDeviceServices(IDeviceServices* services) { g_services = services; }
 
-std::shared_ptr<VkBDXData::CVkBDXPane> HeadlessDeviceServices::CreateBDXPane(const std::string&) { return nullptr; }
-
-bool HeadlessDeviceServices::LoadBDXControl(const std::filesystem::path&, VkBDXData::CVkBDXPane&) { return false; }
-
-uint32_t HeadlessDeviceServices::GetMenuPaneFlag(const VkBDXData::CVkBDXPane&) { return 1; }
-
-void HeadlessDeviceServices::SetMenuPaneFlag(VkBDXData::CVkBDXPane&, uint32_t) {}
-
-bool HeadlessDeviceServices::FindContent(VkBDXData::CVkBDXPane&, const std::string&, BDXContentInfo&) { return false; }
-
-std::vector<BDXContentInfo> HeadlessDeviceServices::GetContents(VkBDXData::CVkBDXPane&) { return {}; }
-
-std::string HeadlessDeviceServices::GetPaneWenName(VkBDXData::CVkBDXPane&) { return {}; }
-
-void HeadlessDeviceServices::SetContentValue(VkBDXData::CVkBDXPane&, int32_t, const std::string&) {}
-
-void HeadlessDeviceServices::SetContentDefault(VkBDXData::CVkBDXPane&, int32_t, const std::string&) {}
-
-void HeadlessDeviceServices::SetParaDefault(VkBDXData::CVkBDXPane&, const std::string&, const std::string&) {}
-
-VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::string&, const std::string&) {
-  return nullptr;
-}
+// The pane operations are answered by the descriptions (bdx/VkBDXPaneAccess.cpp)
+// and the alarm definitions by the alarm manager (alarms/VkBDXAlarmManager.cpp):
+// both sit above the devices in the build order.
 
 platform::HWND HeadlessDeviceServices::GetAlarmPaneWindow() { return 0; }
 

@@ -4,10 +4,11 @@
 // the firmware dialogs, flash replies, rediscovery, configuration text files,
 // and the parameter contents, alarm definitions and device view pane of the
 // Wen devices. The program installs its implementation at start-up
-// (InstallProgramHooks); until then a headless default answers (no pane, no
-// content, no alarm definitions, no window, the type texts, no ping thread to
+// (InstallProgramHooks); until then a headless default answers (panes from
+// the description files and alarm definitions from the alarm manager, as
+// every implementation should, no window, the type texts, no ping thread to
 // stop, dialogs cancelled, replies dropped, the program's P2 discovery, text
-// files refused).
+// files refused). Implementations derive from the headless default.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -449,10 +449,13 @@ int CVkDevice::ChangeIPAddress(const std::string&, const std::string&, const std
 std::string CVkDevice::GetBDXType() const { return {}; }
 
 std::string CVkDevice::GetBDXPath() {
-  // The type is device text: one that would lead out of the BDX folder names
-  // no file, and its description fails to load as a missing one does.
+  // The type is device text: one that could lead out of the BDX folder, or
+  // holds control characters, names no file, and its description fails to
+  // load as a missing one does.
   const std::string type = GetBDXType();
-  const bool leaves = type.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos;
+  bool leaves = type == "." || type == "..";
+  for (const char c : type)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) leaves = true;
   std::string path =
       leaves ? std::string() : (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (type + ".xml")).string();
   std::lock_guard<std::recursive_mutex> guard(stateLock_);

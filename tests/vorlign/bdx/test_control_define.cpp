@@ -230,3 +230,20 @@ TEST(BDXControlDefine, MeterParameters) {
 }
 
 }  // namespace
+
+// Binding goes through one index per pane: names match ignoring ASCII case
+// and the first of two equal names wins, as the linear search did.
+TEST(BDXControlDefine, ContentIndexMatchesTheLinearSearch) {
+  BDXContentList contents = GainAndUnit();
+  auto twin = std::make_unique<CVkBDXContent>();
+  twin->SetParameter("gain");
+  contents.push_back(std::move(twin));
+  const CVkBDXContentIndex index(contents);
+  for (const char* name : {"GAIN", "gain", "Gain", "UNIT", "unit", "LEVEL", "", "GAIN "}) {
+    SCOPED_TRACE(name);
+    CVkBDXContent* linear = nullptr;
+    if (!FindContentByParameter(contents, name, linear)) linear = nullptr;
+    EXPECT_EQ(index.Find(name), linear);
+  }
+  EXPECT_EQ(index.Find("gain"), contents[0].get());
+}

@@ -313,6 +313,22 @@ TEST(VkDevice, ChildListChangesWhileAnotherThreadRecurses) {
 
 // --- description pane ----------------------------------------------------------
 
+TEST(VkDevicePane, TypesThatCouldLeaveTheFolderNameNoFile) {
+  FakeDeviceServices services;
+  ScopedDeviceServices scope(services);
+  const std::string refused[] = {".", "..", "../x", "a/b", "a\\b", std::string("a\0b", 3), "a\nb", "tab\t", "\x7f"};
+  for (const std::string& type : refused) {
+    auto d = std::make_shared<TestDevice>("G", type);
+    EXPECT_EQ(d->GetBDXPath(), "") << type;
+    EXPECT_EQ(d->GetBDXPane(), nullptr) << type;
+  }
+  EXPECT_EQ(services.loads.load(), 0);
+  for (const std::string type : {"...", ".hidden", "Card_1.0", "x..y"}) {
+    auto d = std::make_shared<TestDevice>("G", type);
+    EXPECT_EQ(d->GetBDXPath(), (CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (type + ".xml")).string()) << type;
+  }
+}
+
 TEST(VkDevicePane, LoadedOnceAndKept) {
   FakeDeviceServices services;
   ScopedDeviceServices scope(services);
