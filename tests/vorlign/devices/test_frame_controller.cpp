@@ -540,3 +540,50 @@ TEST(FrameController, FrameReadWhileRecordsArrive) {
   reader.join();
   EXPECT_EQ(f.frame->GetVideoDataMap().GetCount(), 1);
 }
+
+// What an announcement becomes: a frame holding the pair with the announced
+// controller and its placeholder, handed on without a protocol; the standby
+// of a frame the registry holds is wrapped and handed on at once.
+TEST(FrameController, AnnouncementsBecomeFrames) {
+  vktest::RegistryScope registry;
+  std::vector<uint16_t> types;
+  for (int32_t t = DeviceType::First; t <= DeviceType::Last; ++t) types.push_back(static_cast<uint16_t>(t));
+  vktest::FakeManager ui{types};
+  vktest::ScopedManager uiScope{*ui.manager};
+  RegisterFrameControllerKinds();
+  CVkP2AnnounceProcessor processor([](const std::string& host, int32_t port) {
+    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+    tcp->SetHostAndPort(host, port);
+    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+  });
+  processor.AddEntityToMap("10.0.0.21", vktest::NetworkAddress("10.0.0.21"),
+                           FrameAnnounce("FC-P", kActivePrimary, kRedundantMatrices));
+  auto* frameUi = ui.Ui(DeviceType::MatrixFrame);
+  ASSERT_EQ(frameUi->CallNames(), std::vector<std::string>{"AddDeviceIntoList"});
+  EXPECT_EQ(frameUi->lastProtocol, nullptr);
+  auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(frameUi->Calls()[0].device);
+  ASSERT_NE(frame, nullptr);
+  auto pair = frame->GetHAFrameController();
+  ASSERT_NE(pair, nullptr);
+  auto primary = pair->GetPrimaryFrameController();
+  auto placeholder = pair->GetRedundantFrameController();
+  ASSERT_NE(primary, nullptr);
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(primary->GetSerialNumber(), "FC-P");
+  EXPECT_NE(primary->GetProtocol(), nullptr);
+  EXPECT_EQ(placeholder->GetProtocol(), nullptr);
+  EXPECT_FALSE(placeholder->IsDiscovered());
+  EXPECT_EQ(frame->GetGUID(), "10.0.0.21");
+
+  frame->SetDiscovered(true);
+  CVkDBHarnwell::GetInstance()->AppendDevice(frame);
+  frameUi->ClearCalls();
+  processor.AddEntityToMap("10.0.0.22", vktest::NetworkAddress("10.0.0.22"),
+                           FrameAnnounce("FC-R", kStandbyRedundant, kRedundantMatrices));
+  EXPECT_EQ(processor.GetPendingPairCount(), 0u);
+  ASSERT_EQ(frameUi->Calls().size(), 1u);
+  auto wrapped = std::dynamic_pointer_cast<CVkMatrixFrame>(frameUi->Calls()[0].device);
+  ASSERT_NE(wrapped, nullptr);
+  ASSERT_NE(wrapped->GetHAFrameController()->GetRedundantFrameController(), nullptr);
+  EXPECT_EQ(wrapped->GetHAFrameController()->GetRedundantFrameController()->GetSerialNumber(), "FC-R");
+}
