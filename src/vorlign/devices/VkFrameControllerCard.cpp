@@ -307,11 +307,7 @@ bool CVkFrameControllerSubBoard::HasBoardData() const {
   return boardData_ != nullptr;
 }
 
-uint16_t CVkFrameControllerSubBoard::GetModelCode() const {
-  uint16_t model = 0;
-  ReadWord(FCBoardRecord::kModelCode, model);
-  return model;
-}
+uint16_t CVkFrameControllerSubBoard::GetModelCode() const { return WordOrZero(FCBoardRecord::kModelCode); }
 
 bool CVkFrameControllerSubBoard::ReadWord(size_t offset, uint16_t& word) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
@@ -339,6 +335,12 @@ bool CVkFrameControllerSubBoard::WriteLong(size_t offset, uint32_t word) {
   if (!boardData_ || offset + 4 > sizeof(boardData_->bytes)) return false;
   platform::PutBE32(boardData_->bytes + offset, word);
   return true;
+}
+
+uint16_t CVkFrameControllerSubBoard::WordOrZero(size_t offset) const {
+  uint16_t word = 0;
+  ReadWord(offset, word);
+  return word;
 }
 
 void CVkFrameControllerSubBoard::FetchOwnRecord(uint16_t kind) {
@@ -472,11 +474,7 @@ bool CVkFrameControllerMatrix::IsPortA() const {
   return GetBoardStatus(status) && (status & 0x8000) == 0;
 }
 
-uint16_t CVkFrameControllerMatrix::GetErrorCount() const {
-  uint16_t errors = 0;
-  ReadWord(kMatrixErrors, errors);
-  return errors;
-}
+uint16_t CVkFrameControllerMatrix::GetErrorCount() const { return WordOrZero(kMatrixErrors); }
 
 std::string CVkFrameControllerMatrix::RailOrAlarm(uint16_t mask, const char* name) const {
   return StatusBit(mask) ? name : FC_TEXT_ALARM;
@@ -557,29 +555,13 @@ void CVkFrameControllerMatrix::RaiseRailAlarmsSince(uint16_t oldWord) {
   RaiseRailEvents(oldWord, stored, kMatrixRails, std::size(kMatrixRails), false);
 }
 
-uint16_t CVkFrameControllerMatrix::GetInputOffset() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kInputOffset, v);
-  return v;
-}
+uint16_t CVkFrameControllerMatrix::GetInputOffset() const { return WordOrZero(FCBoardRecord::kInputOffset); }
 
-uint16_t CVkFrameControllerMatrix::GetOutputOffset() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kOutputOffset, v);
-  return v;
-}
+uint16_t CVkFrameControllerMatrix::GetOutputOffset() const { return WordOrZero(FCBoardRecord::kOutputOffset); }
 
-uint16_t CVkFrameControllerMatrix::GetInputCount() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kInputCount, v);
-  return v;
-}
+uint16_t CVkFrameControllerMatrix::GetInputCount() const { return WordOrZero(FCBoardRecord::kInputCount); }
 
-uint16_t CVkFrameControllerMatrix::GetOutputCount() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kOutputCount, v);
-  return v;
-}
+uint16_t CVkFrameControllerMatrix::GetOutputCount() const { return WordOrZero(FCBoardRecord::kOutputCount); }
 
 // --- power supply ---------------------------------------------------------------------------------
 
@@ -620,11 +602,7 @@ bool CVkFrameControllerPower::IsPortA() const {
   return GetBoardStatus(status) && (status & 0x8000) == 0;
 }
 
-uint16_t CVkFrameControllerPower::GetErrorCount() const {
-  uint16_t errors = 0;
-  ReadWord(kPowerErrors, errors);
-  return errors;
-}
+uint16_t CVkFrameControllerPower::GetErrorCount() const { return WordOrZero(kPowerErrors); }
 
 bool CVkFrameControllerPower::AreRailsNormal() const {
   uint16_t status = 0;
@@ -688,16 +666,12 @@ double CVkFrameControllerPower::GetFeed2Auxiliary() const {
 
 // --- output option and monitor ----------------------------------------------------------------------
 
-namespace {
-
-bool CopyCardData(const CVkFrameControllerSubBoard& card, std::array<uint8_t, 2048>& data) {
-  auto record = card.GetBoardData();
+bool CVkFrameControllerOptionalCard::GetCardData(std::array<uint8_t, 2048>& data) const {
+  auto record = GetBoardData();
   if (!record) return false;
   std::memcpy(data.data(), record->bytes + FCBoardRecord::kData, data.size());
   return true;
 }
-
-}  // namespace
 
 CVkFrameControllerOutputOption::CVkFrameControllerOutputOption() {
   SetDeviceType(DeviceType::FrameControllerOutputOption);
@@ -705,19 +679,11 @@ CVkFrameControllerOutputOption::CVkFrameControllerOutputOption() {
 
 std::string CVkFrameControllerOutputOption::GetBDXType() const { return "Framecontroller_OutputOption_1.0.0"; }
 
-bool CVkFrameControllerOutputOption::GetCardData(std::array<uint8_t, 2048>& data) const {
-  return CopyCardData(*this, data);
-}
-
 CVkFrameControllerOutputMonitor::CVkFrameControllerOutputMonitor() {
   SetDeviceType(DeviceType::FrameControllerOutputMonitor);
 }
 
 std::string CVkFrameControllerOutputMonitor::GetBDXType() const { return "Framecontroller_OutputMonitor_1.0.0"; }
-
-bool CVkFrameControllerOutputMonitor::GetCardData(std::array<uint8_t, 2048>& data) const {
-  return CopyCardData(*this, data);
-}
 
 // --- input and output cards ---------------------------------------------------------------------------
 // Without a parser every reader answers its fallback.
@@ -800,17 +766,9 @@ std::string CVkFrameControllerInput::GetBoardName() const {
   return NameWithRange("Input", "Inputs", GetFirstInput(), GetLastInput());
 }
 
-uint16_t CVkFrameControllerInput::GetInputOffset() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kInputOffset, v);
-  return v;
-}
+uint16_t CVkFrameControllerInput::GetInputOffset() const { return WordOrZero(FCBoardRecord::kInputOffset); }
 
-uint16_t CVkFrameControllerInput::GetInputCount() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kInputCount, v);
-  return v;
-}
+uint16_t CVkFrameControllerInput::GetInputCount() const { return WordOrZero(FCBoardRecord::kInputCount); }
 
 int CVkFrameControllerInput::GetFirstInput() const { return FirstPort(FCBoardRecord::kInputOffset); }
 
@@ -835,17 +793,9 @@ std::string CVkFrameControllerOutput::GetBoardName() const {
   return NameWithRange("Output", "Outputs", GetFirstOutput(), GetLastOutput());
 }
 
-uint16_t CVkFrameControllerOutput::GetOutputOffset() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kOutputOffset, v);
-  return v;
-}
+uint16_t CVkFrameControllerOutput::GetOutputOffset() const { return WordOrZero(FCBoardRecord::kOutputOffset); }
 
-uint16_t CVkFrameControllerOutput::GetOutputCount() const {
-  uint16_t v = 0;
-  ReadWord(FCBoardRecord::kOutputCount, v);
-  return v;
-}
+uint16_t CVkFrameControllerOutput::GetOutputCount() const { return WordOrZero(FCBoardRecord::kOutputCount); }
 
 int CVkFrameControllerOutput::GetFirstOutput() const { return FirstPort(FCBoardRecord::kOutputOffset); }
 

@@ -171,6 +171,8 @@ class CVkFrameControllerSubBoard : public CVkP2Controller {
   // Writes the u16 or u32 into the stored record; false without a record.
   bool WriteWord(size_t offset, uint16_t word);
   bool WriteLong(size_t offset, uint32_t word);
+  // The u16 of the stored record at the offset; 0 without a record.
+  uint16_t WordOrZero(size_t offset) const;
   // Asks the active frame controller for this card's record of the kind.
   void FetchOwnRecord(uint16_t kind);
   // Compares oldWord and newWord over the table and raises each change.
@@ -282,10 +284,8 @@ class CVkFrameControllerPower : public CVkFrameControllerSubBoard {
 };
 
 // Optional output cards the frame keeps for its views; they decode nothing.
-class CVkFrameControllerOutputOption : public CVkFrameControllerSubBoard {
+class CVkFrameControllerOptionalCard : public CVkFrameControllerSubBoard {
  public:
-  CVkFrameControllerOutputOption();
-  std::string GetBDXType() const override;
   void RequestBoardData() override {}
   std::string GetBoardTypeName() const override { return {}; }
   std::string GetBoardName() const override { return {}; }
@@ -293,14 +293,16 @@ class CVkFrameControllerOutputOption : public CVkFrameControllerSubBoard {
   bool GetCardData(std::array<uint8_t, 2048>& data) const;
 };
 
-class CVkFrameControllerOutputMonitor : public CVkFrameControllerSubBoard {
+class CVkFrameControllerOutputOption : public CVkFrameControllerOptionalCard {
+ public:
+  CVkFrameControllerOutputOption();
+  std::string GetBDXType() const override;
+};
+
+class CVkFrameControllerOutputMonitor : public CVkFrameControllerOptionalCard {
  public:
   CVkFrameControllerOutputMonitor();
   std::string GetBDXType() const override;
-  void RequestBoardData() override {}
-  std::string GetBoardTypeName() const override { return {}; }
-  std::string GetBoardName() const override { return {}; }
-  bool GetCardData(std::array<uint8_t, 2048>& data) const;
 };
 
 // What input and output cards share: the port range kept for offline cards
