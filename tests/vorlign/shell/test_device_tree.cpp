@@ -11,7 +11,11 @@
 #include "ShellTestSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkshared/messages.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "vorlign/shell/MainFrame.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include <thread>
 #include "vorlign/shell/PictureEx.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 
@@ -608,6 +612,47 @@ class TestDeviceTree : public QObject {
     CVkWorkSpace::GetInstance()->SetShowAlarmedBlinkingLight(0);
     rig.pane->ShowAlarmPicture(true);
     QVERIFY(!rig.pane->GetAlarmLight()->isVisible() && rig.pane->GetSteadyLight()->isVisible());
+  }
+
+  // The main frame puts the pane into dock 50 with the registry's devices
+  // and reaches it through its messages and operations.
+  void inTheMainFrame() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\" IgnoreDeviceXML=\"1\"/>");
+    treetest::Interfaces ui;
+    vktest::RegistryScope registry;
+    auto a = Make("A", "10.0.0.1", 7);
+    auto b = Make("B", "10.0.0.2", 9);
+    for (auto& d : {a, b}) CVkDBHarnwell::GetInstance()->AppendDevice(d);
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    CVkDeviceViewPane* pane = frame.GetDeviceViewPane();
+    QVERIFY(pane);
+    QCOMPARE(frame.GetSpecificPane(50)->widget(), pane);
+    QCOMPARE(DeviceServices().GetDeviceViewPaneWindow(), pane->GetSafeHwnd());
+    CVkDeviceTreeCtrl& tree = *pane->GetTree();
+    QCOMPARE(Texts(nullptr, tree), QStringList({"Frames", "Routers"}));
+    QCOMPARE(tree.GetCaretItem(), tree.GetRootItem());  // SelectRootItem
+    // Opened and closed views mark the items.
+    const platform::HWND hwnd = frame.GetSafeHwnd();
+    platform::SendMessage(hwnd, vkmsg::UM_DEVICE_VIEW_OPENED, 0, 0, platform::MakePayload(DeviceRef{a}));
+    QCOMPARE(tree.IsOpened(pane->FindItem(a)), 1);
+    platform::SendMessage(hwnd, vkmsg::UM_DEVICE_VIEW_CLOSED, 0, 0, platform::MakePayload(DeviceRef{a}));
+    QCOMPARE(tree.IsOpened(pane->FindItem(a)), 0);
+    // The UI interfaces' texts, from another thread too; a stale handle does nothing.
+    std::thread worker([&] { MainFrameOperations().SetDeviceItemText(b, "Router B"); });
+    while (pane->FindItem(b)->text(0) != "Router B") QCoreApplication::processEvents();
+    worker.join();
+    MainFrameOperations().SetDeviceTreeItemText(CVkDeviceTreeCtrl::HandleOf(pane->FindItem(a)), "Item A");
+    QCOMPARE(pane->FindItem(a)->text(0), QString("Item A"));
+    MainFrameOperations().SetDeviceTreeItemText(0xDEAD0, "nothing");
+    // UM_REMOVE_DEVICE removes the device with its item.
+    platform::SendMessage(hwnd, vkmsg::UM_REMOVE_DEVICE, 0, 0, platform::MakePayload(DeviceRef{b}));
+    QCOMPARE(pane->FindItem(b), nullptr);
+    QVERIFY(b->IsDeleted());
+    frame.resize(900, 600);
+    frame.show();
+    shelltest::SavePng(&frame, "device_tree_main_frame");
   }
 };
 
