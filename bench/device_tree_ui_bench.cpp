@@ -57,27 +57,37 @@ class BenchUI : public vktest::FakeUIInterface {
   int type_;
 };
 
+// range(0): tree level; range(1): 7 all three steps, 1 rebuild, 2 sort, 4 paint.
 void RunTree(benchmark::State& state) {
   CVkWorkSpace::GetInstance()->SetTreeLevel(static_cast<int>(state.range(0)));
   CVkWorkSpace::GetInstance()->SetSortTreeType(1);
+  const int64_t steps = state.range(1);
   CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
   registry->Release();
   for (int n = 0; n < 1000; ++n) registry->AppendDevice(std::make_shared<BenchDevice>(n, 1 + n % 10));
   CVkDeviceViewPane pane;
   pane.resize(300, 20000);
   QPixmap canvas(300, 20000);
+  pane.ReloadDeviceTree();
+  pane.GetTree()->expandAll();
   for (auto _ : state) {
-    pane.ReloadDeviceTree();
-    pane.SortAllTreeItem();
-    pane.GetTree()->expandAll();
-    pane.GetTree()->render(&canvas);
+    if (steps & 1) pane.ReloadDeviceTree();
+    if (steps & 2) pane.SortAllTreeItem();
+    if (steps & 4) {
+      pane.GetTree()->expandAll();
+      pane.GetTree()->render(&canvas);
+    }
   }
   registry->Release();
 }
 
 }  // namespace
 
-BENCHMARK(RunTree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(RunTree)
+    ->ArgsProduct({{0, 1}, {7, 1, 2, 4}})
+    ->ArgNames({"level", "steps"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

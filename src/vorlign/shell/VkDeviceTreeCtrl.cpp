@@ -61,7 +61,9 @@ void CVkDeviceTreeCtrl::SetVkItemData(HTREEITEM item, const CVkDeviceTreeData& d
     }
     record.data->opened = data.opened;
     record.data->key = data.key;
+    if (record.attached) UnindexDevice(item);
     record.data->device = data.device;
+    IndexDevice(item, data.device);
     record.data->text = data.text;
     record.attached = true;
     item->setData(0, kRecordRole, QVariant::fromValue(reinterpret_cast<quintptr>(record.data.get())));
@@ -98,8 +100,24 @@ int CVkDeviceTreeCtrl::OpenItem(HTREEITEM item, int opened) {
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::OpenItem()", 0)
 }
 
+void CVkDeviceTreeCtrl::IndexDevice(HTREEITEM item, const CVkDevicePtr& device) {
+  if (device) byDevice_.emplace(device.get(), item);
+}
+
+void CVkDeviceTreeCtrl::UnindexDevice(HTREEITEM item) {
+  auto it = records_.find(item);
+  if (it == records_.end() || !it->second.data->device) return;
+  auto [from, to] = byDevice_.equal_range(it->second.data->device.get());
+  for (auto i = from; i != to; ++i)
+    if (i->second == item) {
+      byDevice_.erase(i);
+      return;
+    }
+}
+
 void CVkDeviceTreeCtrl::ForgetTree(HTREEITEM item) {
   for (int i = 0; i < item->childCount(); ++i) ForgetTree(item->child(i));
+  UnindexDevice(item);
   records_.erase(item);
   ForgetItem(item);
   if (anchor_ == item) anchor_ = nullptr;
@@ -114,6 +132,7 @@ void CVkDeviceTreeCtrl::DeleteItem(HTREEITEM item) {
 HRESULT CVkDeviceTreeCtrl::RemoveItem(HTREEITEM item, int recursive) {
   VK_TRY
     if (!item) return E_FAIL;
+    UnindexDevice(item);
     records_.erase(item);
     if (recursive) {
       for (HTREEITEM child = item->childCount() ? item->child(0) : nullptr; child;) {
@@ -132,6 +151,7 @@ void CVkDeviceTreeCtrl::DeleteDataMap() {
     for (auto& entry : records_)
       if (entry.second.attached) entry.first->setData(0, kRecordRole, QVariant());
     records_.clear();
+    byDevice_.clear();
   VK_CATCH_VOID("CVkDeviceTreeCtrl::DeleteDataMap()")
 }
 
@@ -383,6 +403,14 @@ CVkDeviceTreeCtrl::HTREEITEM CVkDeviceTreeCtrl::FindItem(const CVkDevicePtr& dev
   VK_TRY
     if (!device || !start || topLevelItemCount() == 0) return nullptr;
     if (start == TVI_ROOT) {
+      // One item of the device: its group decides, as the walk would.
+      if (byDevice_.count(device.get()) == 1) {
+        HTREEITEM item = byDevice_.find(device.get())->second;
+        HTREEITEM top = item;
+        while (top->parent()) top = top->parent();
+        return IsDeviceBelongToItem(device, top) ? item : nullptr;
+      }
+      if (byDevice_.count(device.get()) == 0) return nullptr;
       for (int i = 0; i < topLevelItemCount(); ++i) {
         HTREEITEM top = topLevelItem(i);
         if (!IsDeviceBelongToItem(device, top)) continue;

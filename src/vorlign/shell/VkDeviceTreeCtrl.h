@@ -113,8 +113,13 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   void ForgetTree(HTREEITEM item);
   bool OnExpandButton(const QPoint& pos, HTREEITEM item) const;
 
+  void IndexDevice(HTREEITEM item, const CVkDevicePtr& device);
+  void UnindexDevice(HTREEITEM item);
+
   IVkDeviceTreeOwner* owner_ = nullptr;
   std::map<HTREEITEM, Record> records_;
+  // The items of each device, so that finding a device's item is no walk.
+  std::multimap<const CVkDevice*, HTREEITEM> byDevice_;
   HTREEITEM anchor_ = nullptr;
   bool selecting_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "vkshared/ColorRef.h"
 #include "vorlign/shell/VkDeviceTreeData.h"
+#include "vorlign/uiinterfaces/DeviceUITypes.h"
 
 namespace VkDeviceTree {
 
@@ -19,9 +20,9 @@ inline constexpr COLORREF kColorLost = 0x004080;     // inactive, discovered, no
 inline constexpr COLORREF kColorAlarmed = 0x000099;  // alarms, when shown in red
 
 // A first-level group key (0x10000 to 0x1FFFF).
-constexpr bool IsGroupKey(int64_t key) { return key >= 0x10000 && key <= 0x1FFFF; }
+constexpr bool IsGroupKey(int32_t key) { return IsGroupItemKey(static_cast<uint32_t>(key)); }
 // A key with the group bit set (how RemoveDeviceFromTree climbs).
-constexpr bool HasGroupBit(int64_t key) { return (key & 0x10000) != 0; }
+constexpr bool HasGroupBit(int32_t key) { return (static_cast<uint32_t>(key) & TREE_GROUP_KEY_FLAG) != 0; }
 
 // Display 1 shows active devices only, 2 inactive only, 3 none, else all.
 bool IsShownByDisplay(int display, bool active);

@@ -478,12 +478,22 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindParentDeviceItem(const CVkDe
 CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindTypeItem(HTREEITEM start, const std::string& text) {
   VK_TRY
     if (!start || text.empty() || !tree_) return nullptr;
-    for (HTREEITEM item = start; item; item = tree_->GetNextSiblingItem(item)) {
-      if (platform::EqualsNoCase(CVkDeviceTreeCtrl::GetItemText(item), text)) return item;
-      if (item->childCount())
-        if (HTREEITEM hit = FindTypeItem(item->child(0), text)) return hit;
-    }
-    return nullptr;
+    const QString wanted = QString::fromStdString(text);
+    // Case folding keeps the length: most items are passed over without a copy.
+    // The item, its subtree, then its later siblings and theirs.
+    std::function<HTREEITEM(HTREEITEM, int)> search = [&](HTREEITEM parent, int from) -> HTREEITEM {
+      const int count = parent ? parent->childCount() : tree_->topLevelItemCount();
+      for (int i = from; i < count; ++i) {
+        HTREEITEM item = parent ? parent->child(i) : tree_->topLevelItem(i);
+        const QString shown = item->text(0);
+        if (shown.size() == wanted.size() && platform::EqualsNoCase(shown.toStdString(), text)) return item;
+        if (item->childCount())
+          if (HTREEITEM hit = search(item, 0)) return hit;
+      }
+      return nullptr;
+    };
+    HTREEITEM parent = start->parent();
+    return search(parent, parent ? parent->indexOfChild(start) : tree_->indexOfTopLevelItem(start));
   VK_CATCH_RETURN("CVkDeviceViewPane::FindTypeItem()", nullptr)
 }
 
