@@ -4,8 +4,10 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/VkChassisAnnounceKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
 
@@ -26,7 +28,12 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
                                                                                        : &g_controllerNetwork);
   CSCCommonCfg::SetLog(hooks.configLog != nullptr ? hooks.configLog : &g_configLog);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
-  if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
+  if (hooks.announceSink) {
+    VkDiscovery::RegisterChassisAndPanelKinds([](int32_t type) {
+      return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;
+    });
+    VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
+  }
   SetVkAuthorityFactory(hooks.authority);
 }
 
