@@ -95,9 +95,13 @@ CVkDevicePtr CVkSSSC::FindChildByGUID(const std::string& guid) const {
   VK_CATCH_RETURN("CVkSSSC::FindChildByGUID()", nullptr)
 }
 
+// The pair's own GUID (its base address): the pair names itself after its
+// parent, so asking it here would come back to the chassis.
 std::string CVkSSSC::GetGUID() const {
-  auto pair = GetHASystemController();
-  return pair ? pair->GetGUID() : std::string();
+  VK_TRY
+    auto pair = GetHASystemController();
+    return pair ? pair->GetBaseIP() : std::string();
+  VK_CATCH_RETURN("CVkSSSC::GetGUID()", std::string())
 }
 
 bool CVkSSSC::GetVersionInfo(std::string& text, int versionId) const {

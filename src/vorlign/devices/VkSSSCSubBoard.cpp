@@ -10,10 +10,10 @@
 namespace {
 
 // Fields of the board data record.
-constexpr size_t kInputOffset = 6;
-constexpr size_t kOutputOffset = 8;
-constexpr size_t kInputCount = 10;
-constexpr size_t kOutputCount = 12;
+constexpr size_t kBoardInputOffset = 6;
+constexpr size_t kBoardOutputOffset = 8;
+constexpr size_t kBoardInputCount = 10;
+constexpr size_t kBoardOutputCount = 12;
 constexpr size_t kFpgaHigh = 278;
 constexpr size_t kFpgaLow = 279;
 
@@ -26,10 +26,10 @@ std::string Range(int first, int last) {
 }
 
 std::string InputsAndOutputs(const p2_present_board_data& record) {
-  const int in0 = platform::GetBE16(record.bytes + kInputOffset);
-  const int out0 = platform::GetBE16(record.bytes + kOutputOffset);
-  const int inN = platform::GetBE16(record.bytes + kInputCount);
-  const int outN = platform::GetBE16(record.bytes + kOutputCount);
+  const int in0 = platform::GetBE16(record.bytes + kBoardInputOffset);
+  const int out0 = platform::GetBE16(record.bytes + kBoardOutputOffset);
+  const int inN = platform::GetBE16(record.bytes + kBoardInputCount);
+  const int outN = platform::GetBE16(record.bytes + kBoardOutputCount);
   return Range(in0 + 1, in0 + inN) + " / " + Range(out0 + 1, out0 + outN);
 }
 
@@ -75,10 +75,10 @@ std::string CVkSSSCSubBoard::GetOffsetInfo() const {
     const int key = GetBoardKey();
     p2_present_board_data record{};
     if (!chassis->GetBoardData(&record, static_cast<uint16_t>(key))) return kNotAvailable;
-    const int in0 = platform::GetBE16(record.bytes + kInputOffset);
-    const int out0 = platform::GetBE16(record.bytes + kOutputOffset);
-    const int inN = platform::GetBE16(record.bytes + kInputCount);
-    const int outN = platform::GetBE16(record.bytes + kOutputCount);
+    const int in0 = platform::GetBE16(record.bytes + kBoardInputOffset);
+    const int out0 = platform::GetBE16(record.bytes + kBoardOutputOffset);
+    const int inN = platform::GetBE16(record.bytes + kBoardInputCount);
+    const int outN = platform::GetBE16(record.bytes + kBoardOutputCount);
     switch (GetBoardType()) {
       case 28: case 30: case 37: case 44:
         return Range(in0 + 1, in0 + inN);
