@@ -4,43 +4,16 @@
 // its protocol would deliver them.
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "SilentP2Protocol.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "vkshared/P2Records.h"
-#include "vorlign/communication/VkProtocol.h"
-#include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDrelm.h"
-
-namespace {
-
-// Sends go nowhere; received frames are handed to the device.
-class SilentProtocol : public VkProtocol::CVkProtocol {
- public:
-  int32_t DevIoctrl(uint32_t code, void* argument) override {
-    switch (code) {
-      case VkProtocol::P2_IOCTRL_SEND:
-        delete static_cast<P2Message*>(argument);
-        return 0;
-      case VkProtocol::P2_IOCTRL_IS_CONNECTED:
-        *static_cast<int32_t*>(argument) = 1;
-        return 0;
-      case VkProtocol::P2_IOCTRL_CONNECT:
-      case VkProtocol::P2_IOCTRL_DISCONNECT:
-        return 0;
-      default:
-        return E_FAIL;
-    }
-  }
-  int32_t ReceiveBuff(void*) override { return 0; }
-  void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
@@ -60,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::PutBE32(record.bytes, 3);
   platform::PutBE32(record.bytes + 4, (head & 1) ? CVkDrelm::kPanelServerSubtype : 5);
   drelm->SetEntityRecord(record);
-  auto protocol = std::make_shared<SilentProtocol>();
+  auto protocol = std::make_shared<vkfuzz::SilentP2Protocol>();
   drelm->WireProtocol(*protocol);
   drelm->SetProtocol(protocol);
   drelm->SetActive(true);

@@ -82,10 +82,7 @@ void CVkDrelm::SetEntityRecord(const p2_announce_data& record) {
       std::lock_guard<std::recursive_mutex> g(StateLock());
       std::memcpy(entity_.data(), record.bytes, entity_.size());
     }
-    const uint8_t* mac = record.bytes + CVkP2Controller::kMac;
-    char text[24];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    SetMACAddress(text);
+    SetMACAddress(CVkP2Controller::MacText(record.bytes + CVkP2Controller::kMac));
     SetGUID(platform::ansi::ReadField(record.bytes + CVkP2Controller::kSerial, 32));
     SetPortText(std::to_string(platform::GetBE16(record.bytes + 60)));
     SetModelText(std::string(EntitySubTypeDescription(record.EntityClass(), record.EntitySubtype())));

@@ -1,7 +1,5 @@
 #include "vorlign/devices/VkSSP2Controller.h"
 
-#include <cstdio>
-
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "vorlign/core/VkException.h"
@@ -47,10 +45,7 @@ void CVkSSP2Controller::SetEntityRecord(const P2EntityRecord& record) {
       std::lock_guard<std::recursive_mutex> g(StateLock());
       own_ = record;
     }
-    char mac[24];
-    std::snprintf(mac, sizeof(mac), "%02X-%02X-%02X-%02X-%02X-%02X", record[kMac], record[kMac + 1],
-                  record[kMac + 2], record[kMac + 3], record[kMac + 4], record[kMac + 5]);
-    SetMACAddress(mac);
+    SetMACAddress(MacText(record.data() + kMac));
     SetGUID(GetSerialNumber());
   VK_CATCH_VOID("CVkSSP2Controller::SetEntityRecord()")
 }

@@ -135,21 +135,16 @@ int CVkSSSC::GetSCEntitySubtype() const {
   return pair ? pair->GetP2EntitySubtype() : 0;
 }
 
-int CVkSSSC::GetMaxInputs() const {
+int CVkSSSC::ActiveEntityBE16(size_t offset) const {
   auto active = ActiveController();
   if (!active) return 0;
   P2EntityRecord record{};
   active->GetEntityRecord(record);
-  return platform::GetBE16(record.data() + kMaxInputs);
+  return platform::GetBE16(record.data() + offset);
 }
 
-int CVkSSSC::GetMaxOutputs() const {
-  auto active = ActiveController();
-  if (!active) return 0;
-  P2EntityRecord record{};
-  active->GetEntityRecord(record);
-  return platform::GetBE16(record.data() + kMaxOutputs);
-}
+int CVkSSSC::GetMaxInputs() const { return ActiveEntityBE16(kMaxInputs); }
+int CVkSSSC::GetMaxOutputs() const { return ActiveEntityBE16(kMaxOutputs); }
 
 int CVkSSSC::GetBoardCount() const {
   auto pair = GetHASystemController();

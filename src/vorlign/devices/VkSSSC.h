@@ -59,5 +59,7 @@ class CVkSSSC : public CVkP2Device {
 
  private:
   std::shared_ptr<CVkSystemController> ActiveController() const;
+  // A 16-bit field of the active controller's entity record; 0 without one.
+  int ActiveEntityBE16(size_t offset) const;
   std::vector<std::shared_ptr<CVkSSSCSubBoard>> SubBoards() const;
 };

@@ -23,6 +23,14 @@ std::string RecordAddress(const P2PairControllerRecord& record) {
   return text;
 }
 
+// Payload of the lock commands: 16-bit destination, 32-bit owner.
+std::array<uint8_t, 6> DestinationOwner(uint16_t destination, uint32_t owner) {
+  std::array<uint8_t, 6> p{};
+  platform::PutBE16(p.data(), destination);
+  platform::PutBE32(p.data() + 2, owner);
+  return p;
+}
+
 }  // namespace
 
 int CVkSystemController::TakeSwitch(const P2TakeRequest& request) {
@@ -57,17 +65,13 @@ int CVkSystemController::TakeSalvo(const P2SalvoRequest& request, const std::str
 }
 
 int CVkSystemController::LockDestination(uint16_t destination, uint32_t owner) {
-  uint8_t p[6];
-  platform::PutBE16(p, destination);
-  platform::PutBE32(p + 2, owner);
-  return SendPayload(P2Msg::LockDest, p, sizeof p);
+  const auto p = DestinationOwner(destination, owner);
+  return SendPayload(P2Msg::LockDest, p.data(), static_cast<uint32_t>(p.size()));
 }
 
 int CVkSystemController::UnlockDestination(uint16_t destination, uint32_t owner) {
-  uint8_t p[6];
-  platform::PutBE16(p, destination);
-  platform::PutBE32(p + 2, owner);
-  return SendPayload(P2Msg::UnlockDest, p, sizeof p);
+  const auto p = DestinationOwner(destination, owner);
+  return SendPayload(P2Msg::UnlockDest, p.data(), static_cast<uint32_t>(p.size()));
 }
 
 int CVkSystemController::PairControllers(const P2PairControllerRecord* first, const P2MacAddress* firstMac,

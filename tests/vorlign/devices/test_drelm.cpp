@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-#include "P2PairTestSupport.h"
+#include "SystemControllerTestSupport.h"
 #include "TestSupport.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -19,20 +19,10 @@
 using vktest::PeerBytes;
 using vktest::PeerFrame;
 using vktest::ScriptedP2Peer;
+using sctest::Nak;
+using sctest::Words;
 
 namespace {
-
-PeerBytes Words(std::initializer_list<uint32_t> words) {
-  PeerBytes p;
-  for (uint32_t w : words) {
-    uint8_t b[4];
-    platform::PutBE32(b, w);
-    p.insert(p.end(), b, b + 4);
-  }
-  return p;
-}
-
-PeerBytes Nak(uint32_t type) { return PeerFrame(P2Msg::Nak, Words({type, 0})); }
 
 p2_announce_data DrelmRecord(uint32_t subtype, uint16_t panelId = 0x1234) {
   p2_announce_data r = vktest::AnnounceRecord(3, subtype, "DRELM-9", 0);
