@@ -9,7 +9,6 @@
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/devices/DeviceServices.h"
 
 namespace {
 
@@ -418,7 +417,7 @@ void CVkDrelm::HandleRecvMsg(const P2MessageHeader* message) {
     if (type == P2Msg::Nak) {
       const uint32_t refused = WordAt(payload, length, 0);
       if (refused == P2Msg::FlashTransferReq)
-        DeviceServices().ForwardFlashReply(*message);
+        OfferFlashReply(*message);
       else
         HandleNak(refused);
     } else if (type == P2Msg::PresentPanelStatColl) {
@@ -426,7 +425,7 @@ void CVkDrelm::HandleRecvMsg(const P2MessageHeader* message) {
     } else if (type == P2Msg::StatChangeNotifEx) {
       HandleStatChange(payload, length);
     } else if (IsFlashReply(type)) {
-      DeviceServices().ForwardFlashReply(*message);
+      OfferFlashReply(*message);
     } else if (const FetchStep* row = FindStep(type, false)) {
       HandleReply(*row, payload, length);
     }
