@@ -342,6 +342,11 @@ enum Type : uint32_t {
   PresentPairControllerStatus = 344,
   PresentAutoSwitchOver = 347,
   ControllerEventReport = 348,
+  // Redundancy commands of the system controller.
+  PairControllers = 341,
+  SetAutoSwitchOver = 345,
+  RequestAutoSwitchOver = 346,
+  PowerOffController = 349,
 };
 
 }  // namespace P2Msg

@@ -28,6 +28,8 @@ class IDeviceUiCalls {
   virtual void DoPingFail(const CVkDevicePtr& device) = 0;
   // Closes the device's open views (the main frame).
   virtual void CloseDeviceViews(const CVkDevicePtr& device) = 0;
+  // Removes the device's item from the device tree (the main frame).
+  virtual void RemoveDeviceItem(const CVkDevicePtr& device) = 0;
   // Texts of the alarm pane's columns for the device.
   virtual std::string GetAlarmLogDevID(const CVkDevicePtr& device) = 0;
   virtual std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) = 0;
@@ -48,6 +50,7 @@ class HeadlessDeviceUiCalls : public IDeviceUiCalls {
   void DoPing(const CVkDevicePtr&) override {}
   void DoPingFail(const CVkDevicePtr&) override {}
   void CloseDeviceViews(const CVkDevicePtr&) override {}
+  void RemoveDeviceItem(const CVkDevicePtr&) override {}
   std::string GetAlarmLogDevID(const CVkDevicePtr&) override { return {}; }
   std::string GetAlarmLogIPAddr(const CVkDevicePtr&) override { return {}; }
   std::string GetAlarmLogName(const CVkDevicePtr&) override { return {}; }

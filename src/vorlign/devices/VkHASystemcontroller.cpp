@@ -268,10 +268,6 @@ std::filesystem::path CVkHASystemcontroller::GetCapabilityFolder() const {
   return CVkWorkSpace::GetInstance()->GetBDXFilesPath();
 }
 
-void CVkHASystemcontroller::BuildChassisBoards(const SystemControllerPtr&) {}
-
-CVkDevicePtr CVkHASystemcontroller::FindChassisSubBoard(uint16_t) const { return nullptr; }
-
 // Builds the new model on the calling thread (a protocol worker when a
 // controller presents its sub information): nobody else sees it yet. It is
 // put in place on the user-interface thread, where the boxes are shown too.

@@ -20,23 +20,12 @@
 #include <memory>
 #include <string>
 
+#include "vorlign/devices/IPanelDevice.h"
 #include "vorlign/devices/VkP2HADevice.h"
 #include "vorlign/devices/VkSystemController.h"
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/SCCommonCfg.h"
-
-// Devices that carry control panels.
-class IPanelDevice {
- public:
-  virtual ~IPanelDevice() = default;
-  virtual void ResetAllPanels() = 0;
-  virtual void RequestPanelStatusData() = 0;
-  virtual void ResetPanel(uint16_t panel, uint32_t value) = 0;
-  // The model's panel records (owned by the model); null without a model.
-  virtual CfgRecordArray<p2_com_panel_data>* GetPanels() = 0;
-  virtual CMapIdToPtr<p2_com_present_panel_status_data>& GetPanelStatusMap() = 0;
-};
 
 class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public IConfigControllerHost {
  public:
@@ -93,11 +82,10 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // The folder of the capability files: the workspace's BDX folder unless set.
   void SetCapabilityFolder(const std::filesystem::path& folder);
   std::filesystem::path GetCapabilityFolder() const;
-  // The small-scale chassis builds its I/O boards from the member's records
-  // (its own class does that; nothing here).
+  // Builds the I/O boards of the small-scale chassis above the pair from the
+  // member's sub information and entity record (VkHASystemcontrollerChassis.cpp).
   virtual void BuildChassisBoards(const SystemControllerPtr& member);
-  // The chassis I/O board of a board key (the chassis's own class finds it);
-  // null here.
+  // The chassis's I/O board of a board key; null without a chassis.
   virtual CVkDevicePtr FindChassisSubBoard(uint16_t key) const;
   // Wait of InitializeConfiguration for the upload (600,000 ms).
   void SetInitializeTimeout(std::chrono::milliseconds timeout) { initializeTimeoutMs_ = timeout.count(); }

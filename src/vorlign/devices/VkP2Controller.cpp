@@ -111,6 +111,12 @@ uint16_t CVkP2Controller::EntityBE16(size_t offset) const {
   return platform::GetBE16(entity_.data() + offset);
 }
 
+std::string CVkP2Controller::MacText(const uint8_t* mac) {
+  char text[24];
+  std::snprintf(text, sizeof(text), "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+  return text;
+}
+
 void CVkP2Controller::SetEntityRecord(const p2_announce_data& record) {
   SetEntityRecord(record.bytes, p2_announce_data::kSize);
 }
@@ -119,14 +125,11 @@ void CVkP2Controller::SetEntityRecord(const uint8_t* data, size_t length) {
   VK_TRY
     P2EntityRecord copy{};
     if (data != nullptr) std::memcpy(copy.data(), data, std::min(length, copy.size()));
-    char mac[24];
-    std::snprintf(mac, sizeof(mac), "%02X-%02X-%02X-%02X-%02X-%02X", copy[kMac], copy[kMac + 1], copy[kMac + 2],
-                  copy[kMac + 3], copy[kMac + 4], copy[kMac + 5]);
     {
       std::lock_guard<std::recursive_mutex> g(StateLock());
       entity_ = copy;
     }
-    SetMACAddress(mac);
+    SetMACAddress(MacText(copy.data() + kMac));
   VK_CATCH_VOID("CVkP2Controller::SetEntityRecord()")
 }
 

@@ -122,6 +122,8 @@ class CVkP2Controller : public CVkP2Device {
   virtual void SetCtlRedundancy(const P2CtlRedundancyRecord& record);
 
   // --- records ----------------------------------------------------------------
+  // "%02X-%02X-%02X-%02X-%02X-%02X" of six MAC bytes.
+  static std::string MacText(const uint8_t* mac);
   // Copies the record and sets the MAC text from bytes 40-45.
   void SetEntityRecord(const p2_announce_data& record);
   // From received bytes: what the bytes do not cover reads as zero.

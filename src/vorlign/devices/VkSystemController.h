@@ -54,6 +54,23 @@ inline constexpr uint32_t SC_REFRESH_DST_SRC_STATUS = 0x4000;
 inline constexpr uint32_t SC_REFRESH_SALVO_ENTRIES = 0x2000;
 inline constexpr uint32_t SC_REFRESH_PANEL_STATUS = 32;
 
+// Take request of the router commands: 4 bytes passed through, the
+// destination and one source per level 1 to 17 (host order).
+struct P2TakeRequest {
+  std::array<uint8_t, 4> head{};
+  uint16_t destination = 0;
+  std::array<uint16_t, 17> sources{};
+};
+// Salvo request: the same 4 bytes and the salvo number (host order).
+struct P2SalvoRequest {
+  std::array<uint8_t, 4> head{};
+  uint16_t salvo = 0;
+};
+// A controller's network-parameter record as the pairing commands carry it;
+// bytes 1 to 4 hold its IPv4 address in network order.
+using P2PairControllerRecord = std::array<uint8_t, 57>;
+using P2MacAddress = std::array<uint8_t, 6>;
+
 class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
  public:
   using TickSource = std::function<uint32_t()>;
@@ -164,6 +181,23 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   int RequestPairControllerStatus();
   int RequestSalvoEntries(uint16_t group);
   int ResetPanel(uint16_t panel, uint32_t value);
+
+  // --- router commands and redundancy (VkSystemControllerCommands.cpp) ---------------
+  // Each sends one message; the result is the send's (negative: not sent).
+  int TakeSwitch(const P2TakeRequest& request);
+  int TakeSalvo(const P2SalvoRequest& request, const std::string& salvoName);
+  int LockDestination(uint16_t destination, uint32_t owner);
+  int UnlockDestination(uint16_t destination, uint32_t owner);
+  // Nothing is sent when a record or address is missing (-1). Pairing this
+  // controller as the second one takes it out of its present pair.
+  int PairControllers(const P2PairControllerRecord* first, const P2MacAddress* firstMac,
+                      const P2PairControllerRecord* second, const P2MacAddress* secondMac, bool autoSwitch);
+  int UnpairControllers(const P2PairControllerRecord& primary, const P2PairControllerRecord& redundant);
+  int SetAutoSwitchOver(uint8_t enable);
+  // The inverse of the last pair status's auto switch-over byte.
+  int ToggleAutoSwitchOver();
+  int RequestAutoSwitchOver();
+  int PowerOffController();
   void StartBoardDataRequest(int n);
   void StartBoardParamDataRequest(int n);
   void StartBoardSfpDataRequest();

@@ -9,7 +9,10 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkDrelm.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkPanel.h"
+#include "vorlign/devices/VkSSSC.h"
 
 namespace {
 
@@ -21,15 +24,25 @@ constexpr unsigned kLoadOptions = pugi::parse_default | pugi::parse_ws_pcdata_si
 constexpr unsigned kSaveFormat =
     pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags;
 
-CVkDevicePtr ReadHASysCtrl(CVkDBDeviceLoader& loader, const pugi::xml_node& record) {
-  auto pair = std::make_shared<CVkHASystemcontroller>();
-  loader.LoadHASysCtrl(pair, record);
-  return pair;
+// A flat record of one device class, read by its loader operation.
+template <class T, int (CVkDBDeviceLoader::*Load)(const std::shared_ptr<T>&, const pugi::xml_node&)>
+CVkDevicePtr ReadRecord(CVkDBDeviceLoader& loader, const pugi::xml_node& record) {
+  auto device = std::make_shared<T>();
+  (loader.*Load)(device, record);
+  return device;
 }
 
-bool WriteHASysCtrl(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& record) {
-  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
-  return pair && loader.SaveHASysCtrl(pair, record) != 0;
+template <class T, int (CVkDBDeviceLoader::*Save)(const std::shared_ptr<T>&, pugi::xml_node&)>
+bool WriteRecord(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& record) {
+  auto typed = std::dynamic_pointer_cast<T>(device);
+  return typed && (loader.*Save)(typed, record) != 0;
+}
+
+CVkDevicePtr ReadSSSC(CVkDBDeviceLoader& loader, const pugi::xml_node& record) { return loader.ReadSSSCRecord(record); }
+
+bool WriteSSSC(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& record) {
+  auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
+  return chassis && loader.WriteSSSCRecord(chassis, record);
 }
 
 // In the order the "devicetype" texts are compared. Kinds whose device
@@ -38,15 +51,19 @@ constexpr CVkDBDeviceLoader::RecordKind kRecordKinds[] = {
     {"dorrin", DeviceType::Dorrin, nullptr, nullptr},
     {"frame", DeviceType::Frame, nullptr, nullptr},
     {nullptr, DeviceType::EthernetDorrin, nullptr, nullptr},  // "Enetdorrin": written, never read
-    {"panel", DeviceType::Panel, nullptr, nullptr},
+    {"panel", DeviceType::Panel, ReadRecord<CVkPanel, &CVkDBDeviceLoader::LoadPanel>,
+     WriteRecord<CVkPanel, &CVkDBDeviceLoader::SavePanel>},
     {"HADorrin", DeviceType::HADorrin, nullptr, nullptr},
     {"HAPalvey", DeviceType::HAPalvey, nullptr, nullptr},
-    {"HASystemController", DeviceType::HASystemController, ReadHASysCtrl, WriteHASysCtrl},
+    {"HASystemController", DeviceType::HASystemController,
+     ReadRecord<CVkHASystemcontroller, &CVkDBDeviceLoader::LoadHASysCtrl>,
+     WriteRecord<CVkHASystemcontroller, &CVkDBDeviceLoader::SaveHASysCtrl>},
     {"MatrixFrame", DeviceType::MatrixFrame, nullptr, nullptr},
     {"OrvikMatrix", DeviceType::OrvikMatrix, nullptr, nullptr},
     {"OrvikSAMatrix", DeviceType::OrvikSAMatrix, nullptr, nullptr},
-    {"SSSC", DeviceType::SSSC, nullptr, nullptr},
-    {"Drelm", DeviceType::Drelm, nullptr, nullptr},
+    {"SSSC", DeviceType::SSSC, ReadSSSC, WriteSSSC},
+    {"Drelm", DeviceType::Drelm, ReadRecord<CVkDrelm, &CVkDBDeviceLoader::LoadDrelm>,
+     WriteRecord<CVkDrelm, &CVkDBDeviceLoader::SaveDrelm>},
 };
 
 const CVkDBDeviceLoader::RecordKind* FindWriter(int32_t typeCode) {

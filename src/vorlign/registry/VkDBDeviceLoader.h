@@ -21,6 +21,10 @@
 
 class CVkHASystemcontroller;
 class CVkSystemController;
+class CVkPanel;
+class CVkDrelm;
+class CVkSSSC;
+class CVkSSSCSubBoard;
 
 class CVkDBDeviceLoader : public CVkDataLoader {
  public:
@@ -79,6 +83,22 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   int SaveSysCtrl(const std::shared_ptr<CVkSystemController>& controller, pugi::xml_node& pairElement);
   // Only while writing another file; 0 otherwise.
   int SaveSysCtrlDestStatus(const std::shared_ptr<CVkHASystemcontroller>& pair, pugi::xml_node& pairElement);
+
+  // --- panels and panel networks (VkDBDeviceLoaderPanel.cpp) ----------------------
+  int LoadPanel(const std::shared_ptr<CVkPanel>& panel, const pugi::xml_node& node);
+  int SavePanel(const std::shared_ptr<CVkPanel>& panel, pugi::xml_node& element);
+  int LoadDrelm(const std::shared_ptr<CVkDrelm>& drelm, const pugi::xml_node& node);
+  int SaveDrelm(const std::shared_ptr<CVkDrelm>& drelm, pugi::xml_node& element);
+
+  // --- the small-scale chassis and its boards (VkDBDeviceLoaderSSSC.cpp) -----------
+  int LoadSSSC(const std::shared_ptr<CVkSSSC>& chassis, const pugi::xml_node& node);
+  int SaveSSSC(const std::shared_ptr<CVkSSSC>& chassis, pugi::xml_node& element);
+  int LoadHAFCinSSSC(const std::shared_ptr<CVkSSSCSubBoard>& board, const pugi::xml_node& node);
+  // Makes its own "device" element in the chassis's element.
+  int SaveHAFCinSSSC(const std::shared_ptr<CVkSSSCSubBoard>& board, pugi::xml_node& chassisElement);
+  // The chassis with its pair and boards; false leaves the chassis out.
+  CVkDevicePtr ReadSSSCRecord(const pugi::xml_node& node);
+  bool WriteSSSCRecord(const std::shared_ptr<CVkSSSC>& chassis, pugi::xml_node& element);
 
  private:
   // Builds the whole document; false after a reported error.

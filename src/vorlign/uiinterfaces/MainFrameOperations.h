@@ -18,6 +18,8 @@ class IMainFrameOperations {
 
   // Closes the device's open views.
   virtual void CloseDeviceViews(const CVkDevicePtr& device) = 0;
+  // Removes the device's item from the device view pane's tree.
+  virtual void RemoveDeviceItem(const CVkDevicePtr& device) = 0;
   // Refreshes the title, tooltip and menu-tree title of every device tab.
   virtual void FreshDeviceTitle() = 0;
   // Sets a device-tree item's text.
@@ -50,6 +52,7 @@ void SetMainFrameOperations(IMainFrameOperations* operations);
 class HeadlessMainFrameOperations : public IMainFrameOperations {
  public:
   void CloseDeviceViews(const CVkDevicePtr&) override {}
+  void RemoveDeviceItem(const CVkDevicePtr&) override {}
   void FreshDeviceTitle() override {}
   void SetDeviceTreeItemText(DeviceTreeItem, const std::string&) override {}
   platform::HWND GetDeviceChildFrame(const CVkDevicePtr&) override { return 0; }

@@ -4,9 +4,11 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/VkChassisAnnounceKinds.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
 
@@ -29,7 +31,12 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
   // Device kinds first: a processor takes the kinds registered when it is made.
   RegisterFrameControllerKinds();
-  if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
+  if (hooks.announceSink) {
+    VkDiscovery::RegisterChassisAndPanelKinds([](int32_t type) {
+      return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;
+    });
+    VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
+  }
   SetVkAuthorityFactory(hooks.authority);
 }
 

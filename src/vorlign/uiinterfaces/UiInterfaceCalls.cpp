@@ -20,6 +20,8 @@ void CUiInterfaceCalls::DoPingFail(const CVkDevicePtr& device) {
 
 void CUiInterfaceCalls::CloseDeviceViews(const CVkDevicePtr& device) { MainFrameOperations().CloseDeviceViews(device); }
 
+void CUiInterfaceCalls::RemoveDeviceItem(const CVkDevicePtr& device) { MainFrameOperations().RemoveDeviceItem(device); }
+
 std::string CUiInterfaceCalls::GetAlarmLogDevID(const CVkDevicePtr& device) {
   return CVkDeviceUIInterfaceManager::GetInstance()->GetAlarmLogDevID(device);
 }

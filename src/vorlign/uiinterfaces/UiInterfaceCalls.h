@@ -11,6 +11,7 @@ class CUiInterfaceCalls : public IDeviceUiCalls {
   void DoPing(const CVkDevicePtr& device) override;
   void DoPingFail(const CVkDevicePtr& device) override;
   void CloseDeviceViews(const CVkDevicePtr& device) override;
+  void RemoveDeviceItem(const CVkDevicePtr& device) override;
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmLogName(const CVkDevicePtr& device) override;

@@ -1,0 +1,374 @@
+// Small-scale chassis, panel networks, panels and offline controllers in the
+// registry: what their announcements become, the registration of their
+// kinds, their Devices.xml records, and the offline configuration's new
+// controller or the listed one of the same kind.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../devices/P2PairTestSupport.h"
+#include "../uiinterfaces/FakeUIInterface.h"
+#include "TestSupport.h"
+#include "corvane/model/SCCommonCfg.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkCapabilityFile.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkDrelm.h"
+#include "vorlign/devices/VkHASystemControllerVT.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkPanel.h"
+#include "vorlign/devices/VkSSSC.h"
+#include "vorlign/devices/VkSSSCSubBoard.h"
+#include "vorlign/devices/VkSystemController.h"
+#include "vorlign/registry/VkChassisAnnounceKinds.h"
+#include "vorlign/registry/VkDBDeviceLoader.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/registry/VkOfflineController.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
+
+using namespace vktest;
+using VkDiscovery::CVkP2AnnounceProcessor;
+
+namespace {
+
+constexpr uint32_t kActivePrimary = 0x0100 | 0x1000 | 0x8000;
+
+std::vector<uint16_t> AllTypes() {
+  std::vector<uint16_t> t;
+  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) t.push_back(static_cast<uint16_t>(i));
+  return t;
+}
+
+struct Handed {
+  CVkDevicePtr device;
+  std::shared_ptr<VkProtocol::CVkProtocol> protocol;
+};
+
+struct SmallScaleRegistry : ::testing::Test {
+  RegistryScope registry;
+  FakeManager ui{AllTypes()};
+  ScopedManager uiScope{*ui.manager};
+  std::vector<std::pair<std::string, int32_t>> transports;
+  CVkP2AnnounceProcessor processor{[this](const std::string& host, int32_t port) {
+    transports.emplace_back(host, port);
+    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+    tcp->SetHostAndPort(host, port);
+    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+  }};
+
+  void Announce(const std::string& ip, const p2_announce_data& record) {
+    processor.AddEntityToMap(ip, NetworkAddress(ip), record);
+  }
+  std::vector<CVkDevicePtr> Handed(int32_t type) {
+    std::vector<CVkDevicePtr> all;
+    for (const auto& c : ui.Ui(static_cast<uint16_t>(type))->Calls())
+      if (c.op == "AddDeviceIntoList") all.push_back(c.device);
+    return all;
+  }
+};
+
+p2_announce_data PanelNetworkRecord(uint16_t port, bool reducedView) {
+  p2_announce_data r = AnnounceRecord(3, 37, "NET-1", 0);
+  platform::PutBE16(r.bytes + 143, port);
+  platform::PutBE32(r.bytes + 84, reducedView ? (1u << 22) | 1u : 1u);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(SmallScaleRegistry, PanelNetworksAreConnectedOnTheirPort) {
+  processor.SetDeviceKind(DeviceType::Drelm, VkDiscovery::DrelmKind());
+  struct Case {
+    uint16_t port;
+    bool reduced;
+    int32_t expectedPort;
+  };
+  const Case cases[] = {{0, true, 18002}, {5000, false, 5000}};
+  for (const Case& c : cases) {
+    transports.clear();
+    const size_t before = Handed(DeviceType::Drelm).size();
+    Announce("10.0.3.1", PanelNetworkRecord(c.port, c.reduced));
+    ASSERT_EQ(Handed(DeviceType::Drelm).size(), before + 1) << c.port;
+    auto drelm = std::dynamic_pointer_cast<CVkDrelm>(Handed(DeviceType::Drelm).back());
+    ASSERT_NE(drelm, nullptr);
+    EXPECT_EQ(transports, (std::vector<std::pair<std::string, int32_t>>{{"10.0.3.1", c.expectedPort}}));
+    EXPECT_EQ(drelm->GetPort(), c.expectedPort);
+    EXPECT_TRUE(drelm->IsActive());
+    EXPECT_NE(drelm->GetProtocol(), nullptr);
+    EXPECT_EQ(ui.Ui(DeviceType::Drelm)->lastProtocol, drelm->GetProtocol());
+    EXPECT_EQ(drelm->IsReducedView(), c.reduced);
+    EXPECT_EQ(drelm->GetGUID(), "NET-1");
+    EXPECT_EQ(drelm->GetBDXType(), "Drelm_1.0.1");
+    P2EntityRecord record{};
+    drelm->GetEntityRecord(record);
+    EXPECT_EQ(platform::GetBE16(record.data() + 143), c.port);
+  }
+}
+
+TEST_F(SmallScaleRegistry, SmallScaleControllersComeInAChassis) {
+  processor.SetDeviceKind(DeviceType::SSSC, VkDiscovery::SSSCKind());
+  for (uint32_t entityClass : {9u, 13u}) {
+    const size_t before = Handed(DeviceType::SSSC).size();
+    Announce("10.0.9.21", AnnounceRecord(entityClass, 1, "SSSC-" + std::to_string(entityClass), kActivePrimary));
+    ASSERT_EQ(Handed(DeviceType::SSSC).size(), before + 1) << entityClass;
+    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(Handed(DeviceType::SSSC).back());
+    ASSERT_NE(chassis, nullptr);
+    auto pair = chassis->GetHASystemController();
+    ASSERT_NE(pair, nullptr) << entityClass;
+    EXPECT_EQ(pair->GetEntityClass(), static_cast<int32_t>(entityClass));
+    EXPECT_EQ(chassis->GetSerialNumber(), "SSSC-" + std::to_string(entityClass));
+    EXPECT_TRUE(Handed(DeviceType::HASystemController).empty());
+  }
+}
+
+TEST(SmallScaleKinds, RegisteredOnlyWithTheirUiObjects) {
+  RegistryScope registry;
+  FakeManager ui{AllTypes()};
+  ScopedManager uiScope{*ui.manager};
+  auto announce = [&] {
+    CVkP2AnnounceProcessor processor([](const std::string& host, int32_t port) {
+      auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+      tcp->SetHostAndPort(host, port);
+      return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+    });
+    processor.AddEntityToMap("10.0.3.2", NetworkAddress("10.0.3.2"), PanelNetworkRecord(0, false));
+    processor.AddEntityToMap("10.0.9.31", NetworkAddress("10.0.9.31"), AnnounceRecord(9, 1, "S", kActivePrimary));
+  };
+  std::vector<int32_t> asked;
+  VkDiscovery::RegisterChassisAndPanelKinds([&](int32_t type) {
+    asked.push_back(type);
+    return false;
+  });
+  EXPECT_EQ(asked, (std::vector<int32_t>{DeviceType::SSSC, DeviceType::Drelm}));
+  announce();
+  EXPECT_TRUE(ui.Ui(DeviceType::Drelm)->Calls().empty());
+  EXPECT_TRUE(ui.Ui(DeviceType::SSSC)->Calls().empty());
+  EXPECT_EQ(ui.Ui(DeviceType::HASystemController)->Calls().size(), 1u) << "a plain pair";
+
+  VkDiscovery::RegisterChassisAndPanelKinds([](int32_t) { return true; });
+  announce();
+  EXPECT_EQ(ui.Ui(DeviceType::Drelm)->Calls().size(), 1u);
+  EXPECT_EQ(ui.Ui(DeviceType::SSSC)->Calls().size(), 1u);
+  // Back to the start for the other tests of the process.
+  CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::SSSC, {});
+  CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::Drelm, {});
+}
+
+// --- the offline configuration -------------------------------------------------------
+
+TEST(OfflineController, NewControllerOfTheClassAndVersion) {
+  RegistryScope registry;
+  FakeManager ui{AllTypes()};
+  ScopedManager uiScope{*ui.manager};
+  ui.Ui(DeviceType::HASystemControllerVT)->appendToRegistry = true;
+  auto vt = CreateOfflineController(4, 2, false);
+  ASSERT_NE(vt, nullptr);
+  EXPECT_EQ(vt->GetDeviceType(), DeviceType::HASystemControllerVT);
+  EXPECT_EQ(vt->GetEntityClass(), 4);
+  EXPECT_EQ(vt->GetConfigType(), 2);
+  EXPECT_EQ(vt->GetAlias(), "SC V2 Offline Configuration");
+  auto member = vt->GetActiveSystemController();
+  ASSERT_NE(member, nullptr);
+  EXPECT_TRUE(member->IsActive());
+  EXPECT_EQ(member->GetP2EntityType(), 4);
+  auto model = vt->GetConfiguration();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->IsInitialized(), 1);
+  EXPECT_EQ(model->IsModified(), 0);
+  EXPECT_EQ(CVkDBHarnwell::GetInstance()->GetDeviceList().size(), 1u);
+
+  // The registry answers 2 for an equal one: the listed controller is used.
+  ui.Ui(DeviceType::HASystemControllerVT)->appendToRegistry = false;
+  ui.Ui(DeviceType::HASystemControllerVT)->addResult = 2;
+  EXPECT_EQ(CreateOfflineController(4, 2, false), vt);
+  // Another version is another controller.
+  auto other = CreateOfflineController(4, 1, false);
+  EXPECT_NE(other, vt);
+  EXPECT_EQ(other->GetAlias(), "SC V1 Offline Configuration");
+}
+
+TEST(OfflineController, SmallScaleVersionsReadTheirLimitsAgain) {
+  RegistryScope registry;
+  FakeManager ui{AllTypes()};
+  ScopedManager uiScope{*ui.manager};
+  struct Case {
+    int32_t entityClass;
+    int version;
+    const char* file;
+    const char* key;
+    const char* alias;
+  };
+  const Case cases[] = {{9, 4, "SCinSSSC_1.0.0.xml", "Tarvo-Lunet", "Tarvo Offline Configuration"},
+                        {13, 5, "SCMelko_1.0.0.xml", "Melko", "Melko Offline Configuration"}};
+  for (const Case& c : cases) {
+    VkBDXData::SSSCCtrlCfgMap limits;
+    ASSERT_TRUE(VkBDXData::LoadSSSCCtrlCfgBDF(
+        VkBDXData::FindFileIgnoringCase(CVkWorkSpace::GetInstance()->GetBDXFilesPath(), c.file), limits));
+    ASSERT_EQ(limits.count(c.key), 1u);
+    auto vt = CreateOfflineController(c.entityClass, c.version, false);
+    ASSERT_NE(vt, nullptr);
+    EXPECT_EQ(vt->GetAlias(), c.alias);
+    auto model = vt->GetConfiguration();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetMaxLevelCount(), limits[c.key]->values[VkBDXData::SSSC_CFG_OPTION::Level]) << c.version;
+    EXPECT_EQ(model->GetMaxSrcCount(), limits[c.key]->values[VkBDXData::SSSC_CFG_OPTION::Source]) << c.version;
+  }
+}
+
+// --- Devices.xml ------------------------------------------------------------------------
+
+namespace {
+
+std::string SaveToString(const CVkDeviceList& devices) { return CVkDBDeviceLoader().SaveDevicesToString(devices); }
+
+CVkDeviceList LoadText(const std::string& text) {
+  TempDir dir;
+  WriteAll(dir / "in.xml", text);
+  CVkDeviceList devices;
+  EXPECT_TRUE(CVkDBDeviceLoader().LoadDevices(dir / "in.xml", devices));
+  return devices;
+}
+
+}  // namespace
+
+TEST(PanelRecords, PanelFieldsLayoutAndStatus) {
+  auto panel = std::make_shared<CVkPanel>();
+  panel->SetAlias("Desk");
+  panel->SetMACAddress("00-11-22-33-44-55");
+  panel->SetGUID("G-1");
+  panel->SetIPAddress("10.0.0.5");
+  panel->SetSubNet("255.255.255.0");
+  panel->SetGateway("10.0.0.1");
+  panel->SetPanelType("KP-1600");
+  panel->SetPort(6000);
+  const std::string text = SaveToString({panel});
+  EXPECT_EQ(text,
+            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t"
+            "<blocked>false</blocked>\n\t\t<devicetype>panel</devicetype>\n\t\t<Alias>Desk</Alias>\n\t\t"
+            "<MACAddress>00-11-22-33-44-55</MACAddress>\n\t\t<GUID>G-1</GUID>\n\t\t<IPAddress>10.0.0.5</IPAddress>"
+            "\n\t\t<NetMask>255.255.255.0</NetMask>\n\t\t<Gateway>10.0.0.1</Gateway>\n\t\t<PanelType>KP-1600"
+            "</PanelType>\n\t\t<Port>6000</Port>\n\t\t<status>192</status>\n\t</device>\n</devicelist>");
+  auto back = LoadText(text);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(SaveToString(back), text);
+
+  struct Case {
+    const char* status;  // null: no element
+    bool properties, addresses;
+  };
+  const Case cases[] = {{"193", true, true}, {"64", true, false}, {"128", false, true}, {"0", false, false},
+                        {nullptr, false, false}};
+  for (const Case& c : cases) {
+    std::string record = "<devicelist><device><devicetype>panel</devicetype><Alias></Alias>";
+    if (c.status) record += std::string("<status>") + c.status + "</status>";
+    record += "</device></devicelist>";
+    auto loaded = LoadText(record);
+    ASSERT_EQ(loaded.size(), 1u);
+    auto p = std::dynamic_pointer_cast<CVkPanel>(loaded[0]);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->IsPropertiesExpanded(), c.properties) << (c.status ? c.status : "none");
+    EXPECT_EQ(p->IsIPAddressExpanded(), c.addresses) << (c.status ? c.status : "none");
+    EXPECT_FALSE(p->IsActive());
+    EXPECT_EQ(p->GetPort(), 0) << "no Port";
+    EXPECT_EQ(p->GetAlias(), "");
+  }
+}
+
+TEST(PanelRecords, PanelNetworkFieldsAndLayout) {
+  auto drelm = std::make_shared<CVkDrelm>();
+  p2_announce_data record = AnnounceRecord(3, 37, "NET-7", 0);
+  platform::PutBE16(record.bytes + 60, 12);
+  drelm->SetEntityRecord(record);
+  drelm->SetIPAddress("10.0.3.7");
+  const std::string text = SaveToString({drelm});
+  const std::string model = drelm->GetModelText();
+  EXPECT_EQ(text, "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t"
+                  "<blocked>false</blocked>\n\t\t<devicetype>Drelm</devicetype>\n\t\t<Alias>Drelm</Alias>\n\t\t"
+                  "<MACAddress>00-1B-2C-3D-4E-5F</MACAddress>\n\t\t<SerialNumber>NET-7</SerialNumber>\n\t\t<Model>" +
+                      model +
+                      "</Model>\n\t\t<PanelID>12</PanelID>\n\t\t<IPAddress>10.0.3.7</IPAddress>\n\t\t<Subnet></Subnet>"
+                      "\n\t\t<Gateway></Gateway>\n\t\t</device>\n</devicelist>");
+  auto back = LoadText(text);
+  ASSERT_EQ(back.size(), 1u);
+  auto loaded = std::dynamic_pointer_cast<CVkDrelm>(back[0]);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetGUID(), "NET-7");
+  EXPECT_EQ(loaded->GetPortText(), "12");
+  EXPECT_EQ(loaded->GetModelText(), model);
+  EXPECT_EQ(SaveToString(back), text);
+
+  auto bare = LoadText("<devicelist><device><devicetype>Drelm</devicetype></device></devicelist>");
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0]->GetAlias(), "") << "not the constructor's Drelm";
+}
+
+TEST(ChassisRecords, ChassisWithItsPairAndBoardsRoundTrips) {
+  auto chassis = std::make_shared<CVkSSSC>();
+  chassis->SetAlias("Studio");
+  chassis->SetIPAddress("10.0.9.20");
+  auto pair = std::make_shared<CVkHASystemcontroller>();
+  pair->SetEntityClass(13);
+  pair->CreateConfiguration(5);  // "SysCtrlType" 5: class 13 again on reading
+  auto member = std::make_shared<CVkSystemController>();
+  member->SetEntityRecord(AnnounceRecord(13, 1, "SC-13", 0x9000));
+  member->SetIPAddress("10.0.9.21");
+  pair->AddChildDevice(member);
+  chassis->AddChildDevice(pair);
+  for (int type : {56, 57}) {
+    auto board = std::make_shared<CVkSSSCSubBoard>();
+    board->SetAlias("Board " + std::to_string(type));
+    board->SetBoardKey((type << 8) | 1);
+    board->SetBoardType(type);
+    chassis->AddChildDevice(board);
+  }
+  const std::string text = SaveToString({chassis});
+  const std::string head =
+      "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t"
+      "<blocked>false</blocked>\n\t\t<devicetype>SSSC</devicetype>\n\t\t<Alias>Studio</Alias>\n\t\t"
+      "<IPAddress>10.0.9.20</IPAddress>\n\t\t<Subnet></Subnet>\n\t\t<Gateway></Gateway>\n\t\t"
+      "<SerialNum>SC-13</SerialNum>\n\t\t\n\t\t<device>\n\t\t\t\t\t<AutoRestore>false</AutoRestore>";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  const std::string board =
+      "\n\t\t<device>\n\t\t\t<AutoRestore>false</AutoRestore>\n\t\t\t<opened>false</opened>\n\t\t\t"
+      "<blocked>false</blocked>\n\t\t\t<devicetype>SSSC_SubBoard</devicetype>\n\t\t\t<Alias>Board 57</Alias>"
+      "\n\t\t\t<IPAddress></IPAddress>\n\t\t\t<Subnet></Subnet>\n\t\t\t<Gateway></Gateway>\n\t\t\t"
+      "<BoardID>14593</BoardID>\n\t\t\t<BoardType>57</BoardType>\n\t\t</device>\n\t</device>\n</devicelist>";
+  ASSERT_GE(text.size(), board.size());
+  EXPECT_EQ(text.substr(text.size() - board.size()), board);
+
+  auto back = LoadText(text);
+  ASSERT_EQ(back.size(), 1u);
+  auto loaded = std::dynamic_pointer_cast<CVkSSSC>(back[0]);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->GetHASystemController(), nullptr);
+  EXPECT_EQ(loaded->GetHASystemController()->GetEntityClass(), 13);
+  ASSERT_EQ(loaded->GetSubBoardCount(), 2);
+  EXPECT_EQ(loaded->GetSubBoard(1)->GetBoardKey(), 0x3901);
+  EXPECT_EQ(loaded->GetSubBoard(1)->GetBoardType(), 57);
+  EXPECT_EQ(SaveToString(back), text);
+}
+
+TEST(ChassisRecords, EdgeCases) {
+  // A child of another kind is skipped; a board without BoardID reads as 0.
+  auto loaded = LoadText(
+      "<devicelist><device><devicetype>SSSC</devicetype><Alias></Alias><SerialNum>ignored</SerialNum>"
+      "<device><devicetype>panel</devicetype></device>"
+      "<device><devicetype>SSSC_SubBoard</devicetype><BoardType>30</BoardType></device>"
+      "</device></devicelist>");
+  ASSERT_EQ(loaded.size(), 1u);
+  auto chassis = std::dynamic_pointer_cast<CVkSSSC>(loaded[0]);
+  ASSERT_NE(chassis, nullptr);
+  EXPECT_EQ(chassis->GetChildCount(), 1);
+  EXPECT_EQ(chassis->GetHASystemController(), nullptr);
+  ASSERT_EQ(chassis->GetSubBoardCount(), 1);
+  EXPECT_EQ(chassis->GetSubBoard(0)->GetBoardKey(), 0);
+  EXPECT_EQ(chassis->GetSubBoard(0)->GetBoardType(), 30);
+  EXPECT_EQ(std::make_shared<CVkSSSCSubBoard>()->GetBoardKey(), -1);
+  // Without a pair only the boards are written.
+  const std::string text = SaveToString({chassis});
+  EXPECT_EQ(text.find("HASystemController"), std::string::npos);
+  EXPECT_NE(text.find("<BoardID>0</BoardID>"), std::string::npos);
+  EXPECT_EQ(SaveToString(LoadText(text)), text);
+}
