@@ -114,6 +114,13 @@ class TestSourceEditor : public QObject {
     }
   }
 
+  void aTielineFromALevelWithoutRecordNamesItsIdPlusOne() {
+    auto cfg = MakeModel(SC_CONFIGURE_V2);
+    cfg->GetTielineSrcsInfo().push_back(std::make_unique<p2_tieline_source_data>(p2_tieline_source_data{5, 2, kTc, 9, 2}));
+    Page p(std::move(cfg));
+    QCOMPARE(p.Text(kColTc, 1), QStringLiteral("2 On L10"));
+  }
+
   void theGridGrowsByTwentyRowsPastTheLastRow() {
     Page p(SC_CONFIGURE_V2);
     p.grid->GotoCell(kColName, p.grid->RowCount() - 1);

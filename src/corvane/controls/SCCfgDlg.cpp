@@ -76,13 +76,8 @@ bool CSCCfgDlg::IsCanOnlineUpdateReentry(uint32_t) { return false; }
 bool CSCCfgDlg::IsCanOnlineUpdateTieline(uint32_t) { return false; }
 
 void CSCCfgDlg::EnableAllSubCtrls(bool enable) {
-  const auto children = findChildren<QWidget*>();
-  for (QWidget* w : children) {
-    if (vkui::CtrlId(w) < 0) continue;
-    // Controls of a dialog embedded in this one are that dialog's to switch.
-    QWidget* owner = w->parentWidget();
-    while (owner && !qobject_cast<vkui::DialogBase*>(owner)) owner = owner->parentWidget();
-    if (owner != this) continue;
+  // Controls of a dialog embedded in this one are that dialog's to switch.
+  for (QWidget* w : OwnControls()) {
     const QString windowClass = vkui::WindowClassName(w);
     if (windowClass == QLatin1String("Edit")) {
       SetReadOnly(w, !enable);
