@@ -28,27 +28,11 @@
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Sync.h"
 #include "vkshared/MapIdToPtr.h"
+#include "vkshared/P2BoardRecords.h"
 #include "vorlign/devices/VkP2Controller.h"
 
 class CSCCommonCfg;
 class CVkHASystemcontroller;
-
-#pragma pack(push, 1)
-// Status and board records kept as received (big-endian inside); the first
-// 16-bit word is the id.
-struct p2_present_subentity_status_data {
-  uint8_t bytes[259];
-};
-struct p2_present_board_data {
-  uint8_t bytes[2068];
-};
-struct p2_present_board_parameter_data {
-  uint8_t bytes[2057];
-};
-#pragma pack(pop)
-static_assert(sizeof(p2_present_subentity_status_data) == 259);
-static_assert(sizeof(p2_present_board_data) == 2068);
-static_assert(sizeof(p2_present_board_parameter_data) == 2057);
 
 // The message types under the name the system-controller tests know them by.
 namespace SCMsg = P2Msg;
