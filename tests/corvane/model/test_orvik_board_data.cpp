@@ -95,7 +95,7 @@ TEST(OrvikBoardData, EveryHeaderGetterReadsItsLayoutsBase) {
       {"Get1pt2VStatus", [](auto& v) { return v.Get1pt2VStatus(); }, 2, 1},
       {"GetVIO1Status", [](auto& v) { return v.GetVIO1Status(); }, 1, 1},
       {"GetVIO2Status", [](auto& v) { return v.GetVIO2Status(); }, 2, 1},
-      {"GetMAC0ErrorCount", [](auto& v) { return v.GetMAC0ErrorCount(); }, 0x0150, 0x0102}  // 0x509 is the link byte,
+      {"GetMAC0ErrorCount", [](auto& v) { return v.GetMAC0ErrorCount(); }, 0x0150, 0x0102},  // 0x509 is the link byte
       {"GetFanCtlr1PSStatus", [](auto& v) { return v.GetFanCtlr1PSStatus(); }, 0x08, 0},
       {"GetFanCtlr1FanStatus", [](auto& v) { return v.GetFanCtlr1FanStatus(); }, 0, 0},
       {"GetFanCtlr2PSStatus", [](auto& v) { return v.GetFanCtlr2PSStatus(); }, 0x02, 0x02},
