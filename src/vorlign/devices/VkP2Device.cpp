@@ -1,7 +1,17 @@
 #include "vorlign/devices/VkP2Device.h"
 
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/communication/VkIOCP.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceUiCalls.h"
+
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/VkException.h"
+#include "platform/Sync.h"
 #include "vorlign/devices/DeviceServices.h"
 
 CVkP2Device::CVkP2Device() = default;
@@ -116,4 +126,44 @@ int CVkP2Device::P2Send(std::unique_ptr<P2Message> message) {
     // Ownership passes with the call; the protocol frees the message.
     return protocol->DevIoctrl(VkProtocol::P2_IOCTRL_SEND, message.release());
   VK_CATCH_RETURN("CVkP2Device::P2Send()", E_FAIL)
+}
+
+// --- delayed work and events ---------------------------------------------------------------
+
+void CVkP2Device::SetDelayRunner(DelayRunner runner) {
+  std::lock_guard<std::mutex> g(delayLock_);
+  delayRunner_ = std::move(runner);
+}
+
+void CVkP2Device::RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work) {
+  DelayRunner runner;
+  {
+    std::lock_guard<std::mutex> g(delayLock_);
+    runner = delayRunner_;
+  }
+  if (runner) {
+    runner(delay, std::move(work));
+    return;
+  }
+  auto context = VkCommunication::CVkIOCP::GetInstance()->Context();
+  if (!context) return;
+  auto timer = std::make_shared<asio::steady_timer>(*context, delay);
+  timer->async_wait([timer, work = std::move(work)](const std::error_code& ec) {
+    if (!ec) platform::RunGuarded("Device timer", work);
+  });
+}
+
+void CVkP2Device::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text) {
+  VK_TRY
+    platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
+    auto& ui = DeviceUiCalls();
+    ALARM_NOTIFY_INFO info;
+    info.device = device;
+    info.type = VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId);
+    info.code = eventId;
+    info.message = text;
+    info.texts = {ui.GetAlarmLogDevID(device), ui.GetAlarmLogIPAddr(device), ui.GetAlarmLogName(device)};
+    platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
+  VK_CATCH_VOID("CVkP2Device::PostSystemEvent()")
 }

@@ -48,8 +48,6 @@ inline constexpr uint32_t SC_REFRESH_PANEL_STATUS = 32;
 class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
  public:
   using TickSource = std::function<uint32_t()>;
-  // Runs the work after the delay, off the calling thread.
-  using DelayRunner = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
   // One entry of the dispatch table: the message type and its handler.
   using Handler = void (CVkSystemController::*)(const P2MessageHeader& message, const uint8_t* payload,
                                                 uint32_t length);
@@ -209,17 +207,14 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void SetInitTimeout(std::chrono::milliseconds timeout) { initTimeoutMs_ = timeout.count(); }
   // Milliseconds of the sub-info re-request rule (the tick count unless set).
   void SetTickSource(TickSource ticks);
-  // The delayed start of a status sweep after a configuration change (an
-  // asio timer of the completion pool unless set).
-  void SetDelayRunner(DelayRunner runner);
+  // The delayed start of a status sweep after a configuration change goes
+  // through the base's SetDelayRunner.
 
   // Text of a fixed narrow field: up to the first zero byte, at most
   // maxLength bytes; bytes outside 32 to 127 become '?'.
   static std::string CStringFromFixedText(const uint8_t* text, size_t maxLength);
   // The controller model name of a code.
   static std::string GetSystemControllerModelName(int code, bool isModel3000);
-  // Posts an event of the catalogue for the device to the alarm pane.
-  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
 
  protected:
   // --- handlers of the dispatch table -------------------------------------------------
@@ -278,7 +273,6 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // Searches the sub-information record's version table; false when absent.
   bool FindVersionEntry(uint16_t id, uint16_t& value) const;
   void SignalInit(bool& flag);
-  void RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work);
   static void StartRediscovery();
   uint32_t Ticks() const;
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
@@ -321,5 +315,4 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   std::atomic<int64_t> initTimeoutMs_{kInitSilenceMs};
   mutable std::mutex injectLock_;
   TickSource ticks_;
-  DelayRunner delayRunner_;
 };
