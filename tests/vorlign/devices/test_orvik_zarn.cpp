@@ -230,6 +230,24 @@ TEST(OrvikZarnSingle, NotificationsInTheirOrder) {
   protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({1, 0, 0x40000})));
   protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({0, 0, 0x40000000})));
   EXPECT_EQ(protocol.SentTypes(), (std::vector<uint32_t>{P2Msg::RequestSubentityStat, P2Msg::RequestOrvikMatrixConfig}));
+  // Flash replies reach the download dialog only while a download runs.
+  std::vector<uint32_t> flash;
+  panes.services.flashReplies = [&flash](const P2MessageHeader& m) { flash.push_back(m.Type()); };
+  protocol.Deliver(PeerFrame(P2Msg::FlashTransferAccept));
+  b.primary.active->BeginDownload();
+  protocol.Deliver(PeerFrame(P2Msg::FlashTransferAccept));
+  protocol.Deliver(PeerFrame(P2Msg::Nak, Words32({P2Msg::FlashTransferReq})));
+  protocol.Deliver(PeerFrame(P2Msg::Nak, Words32({P2Msg::RequestAlias})));
+  b.primary.active->EndDownload();
+  EXPECT_EQ(flash, (std::vector<uint32_t>{P2Msg::FlashTransferAccept, P2Msg::Nak}));
+  // A redundancy change: the state, the posts and a full rediscovery.
+  int rediscoveries = 0;
+  panes.services.rediscovery = [&rediscoveries] { ++rediscoveries; };
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({0x2000, 0, 0x20000000})));
+  EXPECT_EQ(rediscoveries, 1);
+  panes.frame.PumpAll();
+  EXPECT_EQ(panes.frame.Count(vkmsg::UM_P2_DUAL_CHANGE), 1u);
+  EXPECT_EQ(panes.Refresh(b.peltoPair), std::vector<uint32_t>{P2_REFRESH_ROLE_CHANGE});
 }
 
 TEST(OrvikZarnSingle, CardChangeWaitsOnATimerNotOnTheReceiver) {
@@ -362,6 +380,7 @@ TEST(OrvikZarn, AliasOfTheLowerPairWins) {
 
 TEST(OrvikZarn, ShortRecordsOfEveryKindAreReadInsideThePayload) {
   Panes panes;
+  panes.services.rediscovery = [] {};
   OrvikBranch b;
   b.AllOnline();
   auto& protocol = *b.primary.activeProtocol;
