@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
@@ -22,27 +23,6 @@
 #include "vorlign/devices/VkOrvikZarn.h"
 
 namespace {
-
-class SilentProtocol : public VkProtocol::CVkProtocol {
- public:
-  int32_t DevIoctrl(uint32_t code, void* argument) override {
-    switch (code) {
-      case VkProtocol::P2_IOCTRL_SEND:
-        delete static_cast<P2Message*>(argument);
-        return 0;
-      case VkProtocol::P2_IOCTRL_IS_CONNECTED:
-        *static_cast<int32_t*>(argument) = 1;
-        return 0;
-      case VkProtocol::P2_IOCTRL_CONNECT:
-      case VkProtocol::P2_IOCTRL_DISCONNECT:
-        return 0;
-      default:
-        return E_FAIL;
-    }
-  }
-  int32_t ReceiveBuff(void*) override { return 0; }
-  void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
-};
 
 p2_announce_data Record(uint32_t subtype, uint32_t status) {
   p2_announce_data r{};
@@ -82,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pelto->AddChildDevice(zarnPair);
   peltoPair->InitSubBoards();
   std::shared_ptr<CVkOrvikZarn> members[2];
-  std::shared_ptr<SilentProtocol> protocols[2];
+  std::shared_ptr<vkfuzz::SilentProtocol> protocols[2];
   const uint32_t status[2] = {0x8000 | 0x1000 | 0x0100, 0x4000 | 0x2000 | 0x0100};
   for (int i = 0; i < 2; ++i) {
     members[i] = saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
     members[i]->SetEntityRecord(Record(saltor ? 9 : 7, status[i]));
     members[i]->SetIPAddress(i == 0 ? "10.1.1.10" : "10.1.1.11");
     members[i]->SetDelayRunner([](std::chrono::milliseconds, std::function<void()> work) { work(); });
-    protocols[i] = std::make_shared<SilentProtocol>();
+    protocols[i] = std::make_shared<vkfuzz::SilentProtocol>();
     members[i]->WireProtocol(*protocols[i]);
     members[i]->SetProtocol(protocols[i]);
     zarnPair->AddChildDevice(members[i]);
@@ -100,16 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d->SetActive(true);
   auto& protocol = protocols[(head >> 1) & 1];
 
-  std::vector<uint8_t> frame;
-  while (in.Size() >= 4) {
-    const uint16_t type = in.Word();
-    const std::string_view payload = in.Take(in.Word());
-    frame.assign(P2_HEADER_SIZE, 0);
-    platform::PutBE32(frame.data(), type);
-    platform::PutBE32(frame.data() + 4, static_cast<uint32_t>(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    protocol->Deliver(frame);
-  }
+  vkfuzz::DeliverMessages(in, *protocol);
   matrix->Disconnect();
   mainFrame->PumpAll();
   return 0;

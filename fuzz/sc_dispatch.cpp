@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
@@ -22,28 +23,6 @@
 #include "vorlign/devices/VkSystemController.h"
 
 namespace {
-
-// Sends go nowhere; received frames are handed to the device.
-class SilentProtocol : public VkProtocol::CVkProtocol {
- public:
-  int32_t DevIoctrl(uint32_t code, void* argument) override {
-    switch (code) {
-      case VkProtocol::P2_IOCTRL_SEND:
-        delete static_cast<P2Message*>(argument);
-        return 0;
-      case VkProtocol::P2_IOCTRL_IS_CONNECTED:
-        *static_cast<int32_t*>(argument) = 1;
-        return 0;
-      case VkProtocol::P2_IOCTRL_CONNECT:
-      case VkProtocol::P2_IOCTRL_DISCONNECT:
-        return 0;
-      default:
-        return E_FAIL;
-    }
-  }
-  int32_t ReceiveBuff(void*) override { return 0; }
-  void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
-};
 
 // The entity record of an active primary controller of the class.
 p2_announce_data Record(uint32_t entityClass) {
@@ -80,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   member->SetDiscovered(true);
   // Retries and time-outs are not run: each input starts afresh.
   member->SetDelayRunner([](std::chrono::milliseconds, std::function<void()>) {});
-  auto protocol = std::make_shared<SilentProtocol>();
+  auto protocol = std::make_shared<vkfuzz::SilentProtocol>();
   member->WireProtocol(*protocol);
   member->SetProtocol(protocol);
   pair->AddChildDevice(member);
@@ -89,17 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pair->CreateConfiguration(version);
   if (head & 0x80) member->RequestConfigNoDlg();
 
-  // Messages: type u16, payload length u16, payload.
-  std::vector<uint8_t> frame;
-  while (in.Size() >= 4) {
-    const uint16_t type = in.Word();
-    const std::string_view payload = in.Take(in.Word());
-    frame.assign(P2_HEADER_SIZE, 0);
-    platform::PutBE32(frame.data(), type);
-    platform::PutBE32(frame.data() + 4, static_cast<uint32_t>(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    protocol->Deliver(frame);
-  }
+  vkfuzz::DeliverMessages(in, *protocol);
   pair->Disconnect();
   mainFrame->PumpAll();
   return 0;

@@ -356,90 +356,76 @@ int CVkOrvikZarn::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* message)
   return 0;
 }
 
-void CVkOrvikZarn::HandleScanRecvMsg(uint32_t type, Bytes p, size_t n) {
-  Signal(fetchSignal_);
-  if (CVkWorkSpace::GetInstance()->IsAppClosing()) return;
-  const platform::PayloadReader r(p, n);
-  switch (type) {
-    case P2Msg::Nak:
-      HandleNak(r.BE32(0), true);
-      break;
-    case P2Msg::PresentSubInfo:
-      HandlePresentSubInfo(p, n);
-      break;
-    case P2Msg::PresentSubentityStat:
-      StoreSubentityStatus(p, n);
-      RequestAlias();
-      break;
-    case P2Msg::StatChangeNotify:
-      HandleStatChange(p, n);
-      break;
-    case P2Msg::PresentMultiPhysicalRouterStat:
-      HandleScanRouterStatus(p, n);
-      break;
-    case P2Msg::PresentNetParams:
-      HandlePresentNetParams(p, n);
-      break;
-    case P2Msg::PresentSfpStat:
-      StoreSfpStatus(p, n);
-      SendMatrixConfigRequest();
-      break;
-    case P2Msg::PresentBoardData:
-      HandleBoardDataScan(p, n);
-      SendBoardDataRequest(r.BE16(0), 2);
-      break;
-    case P2Msg::PresentBoardParamData:
-      StoreBoardParams(p, n);
-      SendBoardParamDataRequest(r.BE16(0), 2);
-      break;
-    case P2Msg::PresentOrvikMatrixConfig:
-      HandleMatrixConfiguration(p, n);
-      EndFetchChain();
-      break;
-    case P2Msg::PresentAlias:
-      HandlePresentAlias(p, n);
-      break;
-    default:
-      break;
+// What each reply does, by fetch mode: single (replies are stored) and scan
+// (each reply is stored and the next request of the chain goes out).
+const std::vector<CVkOrvikZarn::ReplyRow>& CVkOrvikZarn::Replies() {
+  using C = CVkOrvikZarn;
+  static const std::vector<ReplyRow> table = {
+      {P2Msg::Ack, &C::OnAckSingle, nullptr},
+      {P2Msg::Nak, &C::OnNakSingle, &C::OnNakScan},
+      {P2Msg::PresentSubInfo, nullptr, &C::HandlePresentSubInfo},
+      {P2Msg::PresentSubentityStat, &C::StoreSubentityStatus, &C::ScanSubentityStatus},
+      {P2Msg::StatChangeNotify, &C::HandleStatChange, &C::HandleStatChange},
+      {P2Msg::PresentMultiPhysicalRouterStat, &C::StoreCrosspoints, &C::HandleScanRouterStatus},
+      {P2Msg::PresentNetParams, nullptr, &C::HandlePresentNetParams},
+      {P2Msg::PresentSfpStat, &C::StoreSfpStatus, &C::ScanSfpStatus},
+      {P2Msg::PresentBoardData, &C::HandleBoardDataSingle, &C::ScanBoardData},
+      {P2Msg::PresentBoardParamData, &C::StoreBoardParams, &C::ScanBoardParams},
+      {P2Msg::PresentOrvikMatrixConfig, &C::OnMatrixConfigurationSingle, &C::ScanMatrixConfiguration},
+      {P2Msg::PresentAlias, &C::HandlePresentAlias, &C::HandlePresentAlias},
+  };
+  return table;
+}
+
+void CVkOrvikZarn::Dispatch(uint32_t type, Bytes p, size_t n, bool scan) {
+  for (const auto& row : Replies()) {
+    if (row.type != type) continue;
+    const Step step = scan ? row.scan : row.single;
+    if (step) (this->*step)(p, n);
+    return;
   }
 }
 
-void CVkOrvikZarn::HandleFetchBoardDataRecvMsg(uint32_t type, Bytes p, size_t n) {
-  const platform::PayloadReader r(p, n);
-  switch (type) {
-    case P2Msg::Ack:
-      if (r.BE32(0) == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
-      break;
-    case P2Msg::Nak:
-      HandleNak(r.BE32(0), false);
-      break;
-    case P2Msg::PresentSubentityStat:
-      StoreSubentityStatus(p, n);
-      break;
-    case P2Msg::StatChangeNotify:
-      HandleStatChange(p, n);
-      break;
-    case P2Msg::PresentMultiPhysicalRouterStat:
-      StoreCrosspoints(p, n);
-      break;
-    case P2Msg::PresentSfpStat:
-      StoreSfpStatus(p, n);
-      break;
-    case P2Msg::PresentBoardData:
-      HandleBoardDataSingle(p, n);
-      break;
-    case P2Msg::PresentBoardParamData:
-      StoreBoardParams(p, n);
-      break;
-    case P2Msg::PresentOrvikMatrixConfig:
-      HandleMatrixConfiguration(p, n);
-      break;
-    case P2Msg::PresentAlias:
-      HandlePresentAlias(p, n);
-      break;
-    default:
-      break;
-  }
+void CVkOrvikZarn::HandleScanRecvMsg(uint32_t type, Bytes p, size_t n) {
+  Signal(fetchSignal_);
+  if (CVkWorkSpace::GetInstance()->IsAppClosing()) return;
+  Dispatch(type, p, n, true);
+}
+
+void CVkOrvikZarn::HandleFetchBoardDataRecvMsg(uint32_t type, Bytes p, size_t n) { Dispatch(type, p, n, false); }
+
+void CVkOrvikZarn::OnAckSingle(Bytes p, size_t n) {
+  if (platform::PayloadReader(p, n).BE32(0) == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
+}
+
+void CVkOrvikZarn::OnNakSingle(Bytes p, size_t n) { HandleNak(platform::PayloadReader(p, n).BE32(0), false); }
+void CVkOrvikZarn::OnNakScan(Bytes p, size_t n) { HandleNak(platform::PayloadReader(p, n).BE32(0), true); }
+
+void CVkOrvikZarn::ScanSubentityStatus(Bytes p, size_t n) {
+  StoreSubentityStatus(p, n);
+  RequestAlias();
+}
+
+void CVkOrvikZarn::ScanSfpStatus(Bytes p, size_t n) {
+  StoreSfpStatus(p, n);
+  SendMatrixConfigRequest();
+}
+
+void CVkOrvikZarn::ScanBoardData(Bytes p, size_t n) {
+  HandleBoardDataScan(p, n);
+  SendBoardDataRequest(platform::PayloadReader(p, n).BE16(0), 2);
+}
+
+void CVkOrvikZarn::ScanBoardParams(Bytes p, size_t n) {
+  StoreBoardParams(p, n);
+  SendBoardParamDataRequest(platform::PayloadReader(p, n).BE16(0), 2);
+}
+
+void CVkOrvikZarn::OnMatrixConfigurationSingle(Bytes p, size_t n) { HandleMatrixConfiguration(p, n); }
+
+void CVkOrvikZarn::ScanMatrixConfiguration(Bytes p, size_t n) {
+  HandleMatrixConfiguration(p, n);
+  EndFetchChain();
 }
 
 void CVkOrvikZarn::HandleNak(uint32_t refused, bool scan) {

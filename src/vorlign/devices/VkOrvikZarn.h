@@ -152,8 +152,25 @@ class CVkOrvikZarn : public CVkP2Controller {
 
  private:
   using Bytes = const uint8_t*;
+  using Step = void (CVkOrvikZarn::*)(Bytes p, size_t n);
+  struct ReplyRow {
+    uint32_t type;
+    Step single;  // fetch mode 1
+    Step scan;    // fetch mode 2
+  };
+  static const std::vector<ReplyRow>& Replies();
+  void Dispatch(uint32_t type, Bytes p, size_t n, bool scan);
   void HandleScanRecvMsg(uint32_t type, Bytes p, size_t n);
   void HandleFetchBoardDataRecvMsg(uint32_t type, Bytes p, size_t n);
+  void OnAckSingle(Bytes p, size_t n);
+  void OnNakSingle(Bytes p, size_t n);
+  void OnNakScan(Bytes p, size_t n);
+  void ScanSubentityStatus(Bytes p, size_t n);
+  void ScanSfpStatus(Bytes p, size_t n);
+  void ScanBoardData(Bytes p, size_t n);
+  void ScanBoardParams(Bytes p, size_t n);
+  void OnMatrixConfigurationSingle(Bytes p, size_t n);
+  void ScanMatrixConfiguration(Bytes p, size_t n);
   int HandleFetchDownloadDataRecvMsg(const P2MessageHeader* message);
   void HandleNak(uint32_t refused, bool scan);
   void StoreSubentityStatus(Bytes p, size_t n);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeDeviceServices.h"
 #include "P2PairTestSupport.h"
 #include "platform/ByteOrder.h"
 #include "vorlign/devices/DeviceUiCalls.h"
@@ -175,6 +176,43 @@ struct OrvikBranch {
   }
 
   std::shared_ptr<CVkOrvikSubBoard> Board(uint16_t n) const { return peltoPair->GetSubBoards()->GetBoard(n); }
+};
+
+// An alarm pane and a main frame that record what arrives.
+struct Panes {
+  MainFrameRecorder frame;
+  WindowRecorder pane;
+  FakeDeviceServices services;
+  std::unique_ptr<ScopedDeviceServices> scope;
+  Panes() {
+    services.alarmPane = pane.Hwnd();
+    scope = std::make_unique<ScopedDeviceServices>(services);
+  }
+  std::vector<std::string> Alarms() {
+    pane.PumpAll();
+    std::vector<std::string> texts;
+    for (const auto& p : pane.Posted_())
+      if (p.msg == vkmsg::UM_INSERT_ALARM) texts.push_back(p.text);
+    pane.Clear();
+    return texts;
+  }
+  // Waits until the main frame got the message for the device.
+  bool WaitForDevice(uint32_t msg, const CVkDevicePtr& device, int timeoutMs = 20000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      frame.WaitFor(msg, 100);
+      for (const auto& p : frame.Posted_())
+        if (p.msg == msg && p.device == device) return true;
+    }
+    return false;
+  }
+  std::vector<uint32_t> Refresh(const CVkDevicePtr& device) {
+    frame.PumpAll();
+    std::vector<uint32_t> codes;
+    for (const auto& p : frame.Posted_())
+      if (p.msg == vkmsg::UM_P2_REFRESH && p.device == device) codes.push_back(p.code);
+    return codes;
+  }
 };
 
 }  // namespace vktest

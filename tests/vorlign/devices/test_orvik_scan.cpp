@@ -123,27 +123,6 @@ struct ScannedFrame {
   ~ScannedFrame() { matrix->Disconnect(); }
 };
 
-// Main frame and alarm pane that record.
-struct Panes {
-  MainFrameRecorder frame;
-  WindowRecorder pane;
-  FakeDeviceServices services;
-  std::unique_ptr<ScopedDeviceServices> scope;
-  Panes() {
-    services.alarmPane = pane.Hwnd();
-    scope = std::make_unique<ScopedDeviceServices>(services);
-  }
-  bool WaitFor(uint32_t msg, const CVkDevicePtr& device, int timeoutMs = 20000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-      frame.WaitFor(msg, 100);
-      for (const auto& p : frame.Posted_())
-        if (p.msg == msg && p.device == device) return true;
-    }
-    return false;
-  }
-};
-
 std::vector<uint32_t> Types(const ScriptedP2Peer& peer) {
   std::vector<uint32_t> t;
   for (const auto& f : peer.Frames()) t.push_back(f.type);
@@ -159,8 +138,8 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   Panes panes;
   ScannedFrame f(false, ZarnDevice(), ZarnDevice());
   f.zarnPair->QueuePairCheck(nullptr);
-  ASSERT_TRUE(panes.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
-  ASSERT_TRUE(panes.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY, f.standby.zarn));
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, f.standby.zarn));
 
   const auto frames = f.active.peer->Frames();
   ASSERT_GE(frames.size(), 3u);
@@ -204,9 +183,9 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   EXPECT_FALSE(boards->GetBoard(4)->IsActive());
   for (CVkDevicePtr d : {CVkDevicePtr(f.matrix), CVkDevicePtr(f.peltoPair), CVkDevicePtr(f.pelto), CVkDevicePtr(f.zarnPair)})
     EXPECT_TRUE(d->IsActive()) << d->GetDeviceType();
-  EXPECT_TRUE(panes.WaitFor(vkmsg::UM_DEVICE_RECONNECT, f.matrix));
-  EXPECT_TRUE(panes.WaitFor(vkmsg::UM_DEVICE_RECONNECT, f.peltoPair));
-  EXPECT_TRUE(panes.WaitFor(vkmsg::UM_DEVICE_RECONNECT, f.pelto));
+  EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.matrix));
+  EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.peltoPair));
+  EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.pelto));
 
   // The standby stops after the alias.
   auto standbyTypes = Types(*f.standby.peer);
@@ -219,7 +198,7 @@ TEST(OrvikScan, Saltor1500ScansInItsOwnOrder) {
   Panes panes;
   ScannedFrame f(true, ZarnDevice(), ZarnDevice());
   f.zarnPair->QueuePairCheck(nullptr);
-  ASSERT_TRUE(panes.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
   using namespace P2Msg;
   const auto frames = f.active.peer->Frames();
   auto types = Types(*f.active.peer);

@@ -17,33 +17,6 @@ PeerBytes Words32(std::initializer_list<uint32_t> words) {
   return p;
 }
 
-// An alarm pane and a main frame that record what arrives.
-struct Panes {
-  MainFrameRecorder frame;
-  WindowRecorder pane;
-  FakeDeviceServices services;
-  std::unique_ptr<ScopedDeviceServices> scope;
-  Panes() {
-    services.alarmPane = pane.Hwnd();
-    scope = std::make_unique<ScopedDeviceServices>(services);
-  }
-  std::vector<std::string> Alarms() {
-    pane.PumpAll();
-    std::vector<std::string> texts;
-    for (const auto& p : pane.Posted_())
-      if (p.msg == vkmsg::UM_INSERT_ALARM) texts.push_back(p.text);
-    pane.Clear();
-    return texts;
-  }
-  std::vector<uint32_t> Refresh(const CVkDevicePtr& device) {
-    frame.PumpAll();
-    std::vector<uint32_t> codes;
-    for (const auto& p : frame.Posted_())
-      if (p.msg == vkmsg::UM_P2_REFRESH && p.device == device) codes.push_back(p.code);
-    return codes;
-  }
-};
-
 std::vector<uint8_t> OwnRecord(uint8_t railsLow, uint8_t temperature, bool enhanced = false, uint8_t railsHigh = 0) {
   auto r = BoardRecord(1, 27, 0, 0, 0, 0);
   const size_t b = 20 + (enhanced ? 0x100 : 0x500);
