@@ -37,12 +37,7 @@ p2_announce_data Record(uint32_t subtype, uint32_t status) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
-  static platform::QueueTarget* mainFrame = [] {
-    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
-    target->TakeOwnership();
-    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
-    return target;
-  }();
+  platform::QueueTarget& mainFrame = vkfuzz::DroppingMainFrame();
   vkfuzz::Input in(data, size);
   const uint8_t head = in.Byte();
   const bool saltor = head & 1;
@@ -82,6 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vkfuzz::DeliverMessages(in, *protocol);
   matrix->Disconnect();
-  mainFrame->PumpAll();
+  mainFrame.PumpAll();
   return 0;
 }

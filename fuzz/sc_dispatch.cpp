@@ -40,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
   // The main frame: transfers run only with one; what is posted to it is
   // dropped after each input.
-  static platform::QueueTarget* mainFrame = [] {
-    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
-    target->TakeOwnership();
-    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
-    return target;
-  }();
+  platform::QueueTarget& mainFrame = vkfuzz::DroppingMainFrame();
   vkfuzz::Input in(data, size);
   const uint8_t head = in.Byte();
   const int version = 1 + head % 5;
@@ -70,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vkfuzz::DeliverMessages(in, *protocol);
   pair->Disconnect();
-  mainFrame->PumpAll();
+  mainFrame.PumpAll();
   return 0;
 }

@@ -7,6 +7,8 @@
 
 #include "FuzzSupport.h"
 #include "platform/ByteOrder.h"
+#include "platform/Messages.h"
+#include "vorlign/core/VkWorkSpace.h"
 
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkProtocol.h"
@@ -34,6 +36,17 @@ class SilentProtocol : public VkProtocol::CVkProtocol {
   int32_t ReceiveBuff(void*) override { return 0; }
   void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
 };
+
+// The main frame, made once: what is posted to it is dropped when pumped.
+inline platform::QueueTarget& DroppingMainFrame() {
+  static platform::QueueTarget* mainFrame = [] {
+    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
+    target->TakeOwnership();
+    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
+    return target;
+  }();
+  return *mainFrame;
+}
 
 // Delivers the rest of the input as messages {type u16, payload length u16, payload}.
 inline void DeliverMessages(Input& in, SilentProtocol& protocol) {
