@@ -1,38 +1,75 @@
 #pragma once
-// Status and board records of the P2 controllers, kept as received
-// (big-endian inside unless a field says otherwise); the first 16-bit word is
-// the id (entity or board number).
+// Board and video records of the P2 routers, kept as received (big-endian
+// inside) and read through byte accessors at their field offsets: the board
+// data of a card or controller board, its parameter block, the video data of
+// one output card, a frame controller's own board record and the SNMP block
+// it keeps.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #pragma pack(push, 1)
-struct p2_present_subentity_status_data {
-  uint8_t bytes[259];
-};
-// {board number, board type, four header words, flags, 2 bytes, data block}.
+// "Present board data" (277): header {board, kind, offsets, counts, flags,
+// model code} and the 2,048-byte data block from byte 20.
 struct p2_present_board_data {
   uint8_t bytes[2068];
 };
-// {board number, board type, 1 byte, block length, parameter block}.
+// "Present board param data" (279): the parameter block from byte 9.
 struct p2_present_board_parameter_data {
   uint8_t bytes[2057];
 };
-// {identifier, entry count, 64 x {rx power, tx power, temperature, wavelength}}.
+// "Present video data" (294) of one output card: {card, class, 0, port
+// count, 1} and two words per port from byte 12.
+struct p2_video_data {
+  uint8_t bytes[2060];
+};
+// "Present subentity stat" (203) of a controller: the first 259 bytes.
+struct p2_present_subentity_status_data {
+  uint8_t bytes[259];
+};
+// "Present sfp stat" (262) of an audio frame: {identifier, entry count,
+// 64 x {rx power, tx power, temperature, wavelength}}.
 struct p2_present_sfp_data {
   uint8_t bytes[516];
 };
-// {entry count, 24 x {port, board type, inputs, outputs, 8-bit, marker}}.
+// "Present Orvik matrix config" (281): {entry count, 24 x {port, board type,
+// inputs, outputs, 8-bit, marker}}.
 struct p2_present_orvik_matrix_configuration {
   uint8_t bytes[362];
 };
+// A frame controller's own board record: payload bytes 20 to 551 of its
+// "Present board data" and the byte after them.
+struct p2_frame_controller_board_data {
+  uint8_t bytes[532 + 1];
+};
 #pragma pack(pop)
-static_assert(sizeof(p2_present_subentity_status_data) == 259);
 static_assert(sizeof(p2_present_board_data) == 2068);
 static_assert(sizeof(p2_present_board_parameter_data) == 2057);
+static_assert(sizeof(p2_video_data) == 2060);
+static_assert(sizeof(p2_present_subentity_status_data) == 259);
 static_assert(sizeof(p2_present_sfp_data) == 516);
 static_assert(sizeof(p2_present_orvik_matrix_configuration) == 362);
+static_assert(sizeof(p2_frame_controller_board_data) == 533);
 
-// Record layout of the board records.
+// The first 266 bytes of the SNMP settings record (two words, seven texts of
+// 32 and two addresses of 17 characters), which frame controllers keep and
+// send unchanged.
+inline constexpr size_t P2_FRAME_SNMP_BLOCK_SIZE = 266;
+using P2FrameSnmpBlock = std::array<uint8_t, P2_FRAME_SNMP_BLOCK_SIZE>;
+
+// Fills a fixed-size record from a payload of any length: reads stay inside
+// the payload, and what a short one does not cover is zero.
+template <class Record>
+Record P2RecordFromPayload(const uint8_t* payload, size_t length, size_t offset = 0) {
+  Record record{};
+  if (payload != nullptr && length > offset)
+    std::memcpy(&record, payload + offset, std::min(length - offset, sizeof(Record)));
+  return record;
+}
+
+// Field offsets of the audio boards' records.
 namespace P2BoardRecord {
 inline constexpr size_t kBoardNumber = 0;
 inline constexpr size_t kBoardType = 2;

@@ -57,14 +57,6 @@ bool AnyGood(const p2_present_subentity_status_data& block, size_t countAt, size
   return false;
 }
 
-// A fixed-size record from a payload of any length: what it holds, the rest zero.
-template <class Record>
-Record CopyRecord(const uint8_t* p, size_t n) {
-  Record r{};
-  std::memcpy(r.bytes, p, std::min(n, sizeof(r.bytes)));
-  return r;
-}
-
 }  // namespace
 
 // --- construction -------------------------------------------------------------------------------
@@ -352,7 +344,7 @@ int CVkOrvikZarn::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* message)
   const uint8_t* p = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
   bool forward = type == P2Msg::Nak && platform::PayloadReader(p, message->Length()).BE32(0) == P2Msg::FlashTransferReq;
   for (uint32_t t : kFlashReplies) forward = forward || t == type;
-  if (forward) DeviceServices().ForwardFlashReply(*message);
+  if (forward) OfferFlashReply(*message);
   return 0;
 }
 
@@ -507,7 +499,7 @@ void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
   const bool old = statusValid_.load() ? IsPowerSupplyOK() : true;
   {
     std::lock_guard<std::mutex> g(statusLock_);
-    status_ = CopyRecord<p2_present_subentity_status_data>(p, n);
+    status_ = P2RecordFromPayload<p2_present_subentity_status_data>(p, n);
   }
   statusValid_ = 1;
   const bool now = IsPowerSupplyOK();
@@ -528,12 +520,12 @@ void CVkOrvikZarn::StoreCrosspoints(Bytes p, size_t n) {
 }
 
 void CVkOrvikZarn::StoreSfpStatus(Bytes p, size_t n) {
-  if (auto pelto = GetPelto()) pelto->SetStatusBlock(CopyRecord<p2_present_sfp_data>(p, n));
+  if (auto pelto = GetPelto()) pelto->SetStatusBlock(P2RecordFromPayload<p2_present_sfp_data>(p, n));
   PostStatChangeNotify(GetHAPelto(), P2_REFRESH_SFP_STATUS, 0, 0);
 }
 
 void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
-  const auto record = CopyRecord<p2_present_board_parameter_data>(p, n);
+  const auto record = P2RecordFromPayload<p2_present_board_parameter_data>(p, n);
   const uint16_t board = platform::GetBE16(record.bytes);
   if (auto pelto = GetPelto()) pelto->SetBoardParamData(board, record);
   if (board == 1) {
@@ -565,7 +557,7 @@ bool IsPresent(const p2_present_board_data& r) {
 }  // namespace
 
 void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
-  const auto record = CopyRecord<p2_present_board_data>(p, n);
+  const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
   const uint16_t board = platform::GetBE16(record.bytes);
   auto pelto = GetPelto();
   if (board == 1) {
@@ -607,7 +599,7 @@ void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
 }
 
 void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
-  const auto record = CopyRecord<p2_present_board_data>(p, n);
+  const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
   const uint16_t board = platform::GetBE16(record.bytes);
   auto boards = GetSubBoards();
   auto device = boards && board != 1 ? boards->GetBoard(board) : nullptr;
@@ -623,7 +615,7 @@ void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
 }
 
 bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
-  const auto configuration = CopyRecord<p2_present_orvik_matrix_configuration>(p, n);
+  const auto configuration = P2RecordFromPayload<p2_present_orvik_matrix_configuration>(p, n);
   auto pelto = GetPelto();
   if (!pelto || !pelto->ReplaceMatrixConfiguration(configuration)) return false;
   StartBoardScan();

@@ -30,6 +30,11 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // Makes the protocol deliver to this device (weak user, MsgReceiveCallback).
   void WireProtocol(VkProtocol::CVkProtocol& protocol);
 
+  // Posts an event of the catalogue for the device to the alarm pane, with
+  // the alarm-log texts of its user-interface object; nothing without a
+  // main frame or an alarm pane.
+  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
+
   uint8_t GetConditionFlag(uint32_t key) const;
   void SetConditionFlag(uint32_t key, uint8_t flag);
 
@@ -37,9 +42,6 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   using DelayRunner = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
   // How delayed work runs (an asio timer of the completion pool unless set).
   void SetDelayRunner(DelayRunner runner);
-  // Posts an event of the catalogue for the device to the alarm pane; nothing
-  // without a main frame or pane.
-  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
 
   // --- virtual operations added ------------------------------------------
   // One whole message (header and payload, wire byte order), valid only
@@ -68,6 +70,8 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   int P2Send(std::unique_ptr<P2Message> message);
   // A timer of the completion pool, never a wait on the calling thread.
   void RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work);
+  // Hands a flash-transfer reply to the open firmware-download dialog.
+  static void OfferFlashReply(const P2MessageHeader& message);
 
  private:
   std::map<uint32_t, uint8_t> conditionFlags_;  // guarded by the state lock

@@ -264,7 +264,7 @@ void CVkSystemController::FailDownload() {
 }
 
 void CVkSystemController::ForwardFlashReply(const P2MessageHeader& m, const uint8_t*, uint32_t) {
-  DeviceServices().ForwardFlashReply(m);
+  OfferFlashReply(m);
 }
 
 // --- identity, sub information, alias, signature --------------------------------------------
@@ -405,7 +405,6 @@ void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, co
   info.texts = {ui.GetAlarmLogDevID(self), ui.GetAlarmLogIPAddr(self), ui.GetAlarmLogName(self)};
   platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
 }
-
 
 // --- status of destinations and panels ---------------------------------------------------------
 
