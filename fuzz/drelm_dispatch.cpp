@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
-#include "SilentP2Protocol.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "vkshared/P2Records.h"
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::PutBE32(record.bytes, 3);
   platform::PutBE32(record.bytes + 4, (head & 1) ? CVkDrelm::kPanelServerSubtype : 5);
   drelm->SetEntityRecord(record);
-  auto protocol = std::make_shared<vkfuzz::SilentP2Protocol>();
+  auto protocol = std::make_shared<vkfuzz::SilentProtocol>();
   drelm->WireProtocol(*protocol);
   drelm->SetProtocol(protocol);
   drelm->SetActive(true);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
-#include "SilentP2Protocol.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
@@ -40,12 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
   // The main frame: transfers run only with one; what is posted to it is
   // dropped after each input.
-  static platform::QueueTarget* mainFrame = [] {
-    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
-    target->TakeOwnership();
-    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
-    return target;
-  }();
+  platform::QueueTarget& mainFrame = vkfuzz::DroppingMainFrame();
   vkfuzz::Input in(data, size);
   const uint8_t head = in.Byte();
   const int version = 1 + head % 5;
@@ -59,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   member->SetDiscovered(true);
   // Retries and time-outs are not run: each input starts afresh.
   member->SetDelayRunner([](std::chrono::milliseconds, std::function<void()>) {});
-  auto protocol = std::make_shared<vkfuzz::SilentP2Protocol>();
+  auto protocol = std::make_shared<vkfuzz::SilentProtocol>();
   member->WireProtocol(*protocol);
   member->SetProtocol(protocol);
   pair->AddChildDevice(member);
@@ -68,18 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pair->CreateConfiguration(version);
   if (head & 0x80) member->RequestConfigNoDlg();
 
-  // Messages: type u16, payload length u16, payload.
-  std::vector<uint8_t> frame;
-  while (in.Size() >= 4) {
-    const uint16_t type = in.Word();
-    const std::string_view payload = in.Take(in.Word());
-    frame.assign(P2_HEADER_SIZE, 0);
-    platform::PutBE32(frame.data(), type);
-    platform::PutBE32(frame.data() + 4, static_cast<uint32_t>(payload.size()));
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    protocol->Deliver(frame);
-  }
+  vkfuzz::DeliverMessages(in, *protocol);
   pair->Disconnect();
-  mainFrame->PumpAll();
+  mainFrame.PumpAll();
   return 0;
 }

@@ -25,6 +25,20 @@ struct p2_present_board_parameter_data {
 struct p2_video_data {
   uint8_t bytes[2060];
 };
+// "Present subentity stat" (203) of a controller: the first 259 bytes.
+struct p2_present_subentity_status_data {
+  uint8_t bytes[259];
+};
+// "Present sfp stat" (262) of an audio frame: {identifier, entry count,
+// 64 x {rx power, tx power, temperature, wavelength}}.
+struct p2_present_sfp_data {
+  uint8_t bytes[516];
+};
+// "Present Orvik matrix config" (281): {entry count, 24 x {port, board type,
+// inputs, outputs, 8-bit, marker}}.
+struct p2_present_orvik_matrix_configuration {
+  uint8_t bytes[362];
+};
 // A frame controller's own board record: payload bytes 20 to 551 of its
 // "Present board data" and the byte after them.
 struct p2_frame_controller_board_data {
@@ -34,6 +48,9 @@ struct p2_frame_controller_board_data {
 static_assert(sizeof(p2_present_board_data) == 2068);
 static_assert(sizeof(p2_present_board_parameter_data) == 2057);
 static_assert(sizeof(p2_video_data) == 2060);
+static_assert(sizeof(p2_present_subentity_status_data) == 259);
+static_assert(sizeof(p2_present_sfp_data) == 516);
+static_assert(sizeof(p2_present_orvik_matrix_configuration) == 362);
 static_assert(sizeof(p2_frame_controller_board_data) == 533);
 
 // The first 266 bytes of the SNMP settings record (two words, seven texts of
@@ -51,3 +68,25 @@ Record P2RecordFromPayload(const uint8_t* payload, size_t length, size_t offset 
     std::memcpy(&record, payload + offset, std::min(length - offset, sizeof(Record)));
   return record;
 }
+
+// Field offsets of the audio boards' records.
+namespace P2BoardRecord {
+inline constexpr size_t kBoardNumber = 0;
+inline constexpr size_t kBoardType = 2;
+inline constexpr size_t kInputStart = 6;
+inline constexpr size_t kOutputStart = 8;
+inline constexpr size_t kInputCount = 10;
+inline constexpr size_t kOutputCount = 12;
+inline constexpr size_t kFlags = 14;
+inline constexpr size_t kData = 20;
+inline constexpr size_t kDataSize = 2048;
+inline constexpr uint32_t kFlagPresent = 0x40000000;
+// Parameter record.
+inline constexpr size_t kParamLength = 7;
+inline constexpr size_t kParamBlock = 9;
+// Matrix configuration entries.
+inline constexpr size_t kMatrixEntries = 24;
+inline constexpr size_t kMatrixEntrySize = 15;
+inline constexpr size_t kMatrixEntryType = 2 + 2;     // after count and port number
+inline constexpr size_t kMatrixEntryMarker = 2 + 11;  // 32-bit marker
+}  // namespace P2BoardRecord

@@ -658,3 +658,8 @@ void CVkDevice::ReadLastUpdateRecord() {
       UiServices().MessageBox(kNoDownloadRecord, "Vorlign", MB_OK);
   VK_CATCH_VOID("CVkDevice::ReadLastUpdateRecord()")
 }
+
+void CVkDevice::ReleaseBDXPane() {
+  std::lock_guard<std::mutex> g(paneLock_);
+  pane_.reset();
+}

@@ -236,6 +236,8 @@ class CVkDevice : public std::enable_shared_from_this<CVkDevice> {
 
   // Sets or clears bits; returns the new word.
   uint32_t UpdateFlags(uint32_t bits, bool set);
+  // Drops the cached description pane; the next GetBDXPane builds it anew.
+  void ReleaseBDXPane();
 
  private:
   bool HasFlag(uint32_t bit) const { return (statusFlags_.load() & bit) != 0; }

@@ -51,6 +51,17 @@ inline constexpr uint32_t P2_STATUS_POSITION_BITS = P2_STATUS_PRIMARY | P2_STATU
 // Program's own UM_P2_REFRESH codes used by the controller bases.
 inline constexpr uint32_t P2_REFRESH_ROLE_CHANGE = 0x20000000;
 inline constexpr uint32_t P2_REFRESH_MEMBER_STATE = 0x11111113;
+// The audio system's UM_P2_REFRESH codes.
+inline constexpr uint32_t P2_REFRESH_RECORDS = 0x11111112;
+inline constexpr uint32_t P2_REFRESH_CROSSPOINTS = 0x11111116;
+inline constexpr uint32_t P2_REFRESH_SFP_STATUS = 0x11111117;
+inline constexpr uint32_t P2_REFRESH_BOARD_PARAMETERS = 0x11111118;
+inline constexpr uint32_t P2_REFRESH_AUDIO_SUBENTITY = 0x11111119;
+inline constexpr uint32_t P2_REFRESH_ALIAS = 0x1111111C;
+inline constexpr uint32_t P2_REFRESH_BOARD_IDENTITY = 0x11111120;
+inline constexpr uint32_t P2_REFRESH_BOARD_MARKER = 0x11111121;
+inline constexpr uint32_t P2_REFRESH_MATRIX_CONFIGURATION = 0x40000000;
+inline constexpr uint32_t P2_REFRESH_ONE_CROSSPOINT = 0x4000000;
 
 using P2EntityRecord = std::array<uint8_t, p2_announce_data::kSize>;
 using P2SubInfoRecord = std::array<uint8_t, 128>;

@@ -1,7 +1,12 @@
 #include "vorlign/devices/VkP2Device.h"
 
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "platform/Sync.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/communication/VkIOCP.h"
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -138,3 +143,29 @@ int CVkP2Device::P2Send(std::unique_ptr<P2Message> message) {
     return protocol->DevIoctrl(VkProtocol::P2_IOCTRL_SEND, message.release());
   VK_CATCH_RETURN("CVkP2Device::P2Send()", E_FAIL)
 }
+
+// --- delayed work and events ---------------------------------------------------------------
+
+void CVkP2Device::SetDelayRunner(DelayRunner runner) {
+  std::lock_guard<std::mutex> g(delayLock_);
+  delayRunner_ = std::move(runner);
+}
+
+void CVkP2Device::RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work) {
+  DelayRunner runner;
+  {
+    std::lock_guard<std::mutex> g(delayLock_);
+    runner = delayRunner_;
+  }
+  if (runner) {
+    runner(delay, std::move(work));
+    return;
+  }
+  auto context = VkCommunication::CVkIOCP::GetInstance()->Context();
+  if (!context) return;
+  auto timer = std::make_shared<asio::steady_timer>(*context, delay);
+  timer->async_wait([timer, work = std::move(work)](const std::error_code& ec) {
+    if (!ec) platform::RunGuarded("Device timer", work);
+  });
+}
+

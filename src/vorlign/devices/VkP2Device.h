@@ -3,7 +3,9 @@
 // (the protocol's callback into HandleRecvMsg), the send operation, the hooks
 // around a firmware transfer and a small table of per-condition flags.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +38,11 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   uint8_t GetConditionFlag(uint32_t key) const;
   void SetConditionFlag(uint32_t key, uint8_t flag);
 
+  // Runs the work after the delay, off the calling thread.
+  using DelayRunner = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
+  // How delayed work runs (an asio timer of the completion pool unless set).
+  void SetDelayRunner(DelayRunner runner);
+
   // --- virtual operations added ------------------------------------------
   // One whole message (header and payload, wire byte order), valid only
   // during the call; runs on a protocol worker thread.
@@ -61,9 +68,13 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   int P2IsConnected();
   int P2ConnectionCheck(const std::string& host, int port, int mode);
   int P2Send(std::unique_ptr<P2Message> message);
+  // A timer of the completion pool, never a wait on the calling thread.
+  void RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work);
   // Hands a flash-transfer reply to the open firmware-download dialog.
   static void OfferFlashReply(const P2MessageHeader& message);
 
  private:
   std::map<uint32_t, uint8_t> conditionFlags_;  // guarded by the state lock
+  std::mutex delayLock_;
+  DelayRunner delayRunner_;
 };

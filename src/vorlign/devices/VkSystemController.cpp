@@ -70,11 +70,6 @@ void CVkSystemController::SetTickSource(TickSource ticks) {
   ticks_ = std::move(ticks);
 }
 
-void CVkSystemController::SetDelayRunner(DelayRunner runner) {
-  std::lock_guard<std::mutex> g(injectLock_);
-  delayRunner_ = std::move(runner);
-}
-
 uint32_t CVkSystemController::Ticks() const {
   TickSource ticks;
   {
@@ -82,25 +77,6 @@ uint32_t CVkSystemController::Ticks() const {
     ticks = ticks_;
   }
   return ticks ? ticks() : platform::TickCount();
-}
-
-void CVkSystemController::RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work) {
-  DelayRunner runner;
-  {
-    std::lock_guard<std::mutex> g(injectLock_);
-    runner = delayRunner_;
-  }
-  if (runner) {
-    runner(delay, std::move(work));
-    return;
-  }
-  // A timer of the completion pool: no worker waits through the delay.
-  auto context = VkCommunication::CVkIOCP::GetInstance()->Context();
-  if (!context) return;
-  auto timer = std::make_shared<asio::steady_timer>(*context, delay);
-  timer->async_wait([timer, work = std::move(work)](const std::error_code& ec) {
-    if (!ec) platform::RunGuarded("System controller sweep", work);
-  });
 }
 
 // --- dispatch ---------------------------------------------------------------------------

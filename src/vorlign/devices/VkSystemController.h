@@ -34,15 +34,6 @@
 class CSCCommonCfg;
 class CVkHASystemcontroller;
 
-#pragma pack(push, 1)
-// Status and board records kept as received (big-endian inside); the first
-// 16-bit word is the id.
-struct p2_present_subentity_status_data {
-  uint8_t bytes[259];
-};
-#pragma pack(pop)
-static_assert(sizeof(p2_present_subentity_status_data) == 259);
-
 // The message types under the name the system-controller tests know them by.
 namespace SCMsg = P2Msg;
 
@@ -74,8 +65,6 @@ using P2MacAddress = std::array<uint8_t, 6>;
 class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
  public:
   using TickSource = std::function<uint32_t()>;
-  // Runs the work after the delay, off the calling thread.
-  using DelayRunner = std::function<void(std::chrono::milliseconds delay, std::function<void()> work)>;
   // One entry of the dispatch table: the message type and its handler.
   using Handler = void (CVkSystemController::*)(const P2MessageHeader& message, const uint8_t* payload,
                                                 uint32_t length);
@@ -252,9 +241,8 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void SetInitTimeout(std::chrono::milliseconds timeout) { initTimeoutMs_ = timeout.count(); }
   // Milliseconds of the sub-info re-request rule (the tick count unless set).
   void SetTickSource(TickSource ticks);
-  // The delayed start of a status sweep after a configuration change (an
-  // asio timer of the completion pool unless set).
-  void SetDelayRunner(DelayRunner runner);
+  // The delayed start of a status sweep after a configuration change goes
+  // through the base's SetDelayRunner.
 
   // Text of a fixed narrow field: up to the first zero byte, at most
   // maxLength bytes; bytes outside 32 to 127 become '?'.
@@ -319,7 +307,6 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // Searches the sub-information record's version table; false when absent.
   bool FindVersionEntry(uint16_t id, uint16_t& value) const;
   void SignalInit(bool& flag);
-  void RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work);
   static void StartRediscovery();
   uint32_t Ticks() const;
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
@@ -362,5 +349,4 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   std::atomic<int64_t> initTimeoutMs_{kInitSilenceMs};
   mutable std::mutex injectLock_;
   TickSource ticks_;
-  DelayRunner delayRunner_;
 };

@@ -4,6 +4,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/OrvikDeviceKinds.h"
 #include "vorlign/registry/VkChassisAnnounceKinds.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
@@ -31,6 +32,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
   // Device kinds first: a processor takes the kinds registered when it is made.
   RegisterFrameControllerKinds();
+  RegisterOrvikDeviceKinds();
   if (hooks.announceSink) {
     VkDiscovery::RegisterChassisAndPanelKinds([](int32_t type) {
       return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;

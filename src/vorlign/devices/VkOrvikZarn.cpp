@@ -1,0 +1,761 @@
+#include "vorlign/devices/VkOrvikZarn.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/OrvikAddress.h"
+#include "vorlign/devices/VkOrvikHAPelto.h"
+#include "vorlign/devices/VkOrvikHAZarn.h"
+#include "vorlign/devices/VkOrvikMatrix.h"
+#include "vorlign/devices/VkOrvikSubBoard.h"
+#include "vorlign/devices/VkOrvikSubBoards.h"
+
+// {boot, app, CPLD, redboot version ids, scan mode, SFP step, board update with parameters,
+//  take type, take entry stride, outputs per frame, controller positions}
+const CVkOrvikZarn::Profile CVkOrvikZarn::kZarnProfile = {
+    11, 12, 13, 0, 1, true, false, P2Msg::TakePhysicalSwitch, 5, 512, 16};
+const CVkOrvikZarn::Profile CVkOrvikZarn::kSaltor1500Profile = {
+    46, 43, 44, 37, 0, false, true, P2Msg::TakePhysicalSyncSwitch, 6, 1536, 20};
+
+namespace {
+
+constexpr uint32_t kFlagRedundancy = 0x20000000;
+constexpr uint32_t kFlagCardChange = 0x100000;
+constexpr uint32_t kFlagCrosspoint = 0x4000000;
+constexpr uint32_t kFlagBoard = 0x400;
+constexpr uint32_t kFlagStatus = 0x80000 | 0x40000 | 0x20000;
+constexpr uint32_t kFlagCard = 0x100;
+constexpr uint32_t kFlagMatrixConfiguration = 0x40000000;
+constexpr uint32_t kBoardRemoved = 0x1000000;
+
+// Flash-transfer replies that go to the download dialog.
+constexpr uint32_t kFlashReplies[] = {P2Msg::FlashTransferAccept, P2Msg::FlashImageReceived, P2Msg::FlashBurnCmpld,
+                                      P2Msg::FlashBurnFailed, P2Msg::FlashChunkAck, P2Msg::FlashChunkNak};
+
+// Status block lists: count byte, first status word, entry size.
+constexpr size_t kPowerCount = 3, kPowerFirst = 5, kPowerStride = 5;
+constexpr size_t kFanCount = 148, kFanFirst = 151, kFanStride = 6;
+
+// True when an entry of the list that lies inside the block has bit 31 set.
+bool AnyGood(const p2_present_subentity_status_data& block, size_t countAt, size_t first, size_t stride) {
+  const size_t count = block.bytes[countAt];
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = first + stride * i;
+    if (at + 4 > sizeof(block.bytes)) break;
+    if (platform::GetBE32(block.bytes + at) & 0x80000000u) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// --- construction -------------------------------------------------------------------------------
+
+CVkOrvikZarn::CVkOrvikZarn() : CVkOrvikZarn(kZarnProfile) {
+  SetDeviceType(DeviceType::OrvikZarn);
+  SetAlias("Saltor1000");
+}
+
+CVkOrvikZarn::CVkOrvikZarn(const Profile& profile) : profile_(&profile) {}
+
+CVkOrvikZarn::~CVkOrvikZarn() = default;
+
+// --- tree -----------------------------------------------------------------------------------------
+
+std::shared_ptr<CVkOrvikHAZarn> CVkOrvikZarn::GetHAZarn() const {
+  return std::dynamic_pointer_cast<CVkOrvikHAZarn>(GetParent());
+}
+
+std::shared_ptr<CVkOrvikPelto> CVkOrvikZarn::GetPelto() const {
+  auto pair = GetHAZarn();
+  CLogFile::GetInstance()->WriteLog(2, "CVkOrvikZarn::GetPelto GetHAZarn is 0x%08x",
+                                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(pair.get())));
+  if (!pair) return nullptr;
+  CVkDevicePtr parent = pair->GetParent();
+  CLogFile::GetInstance()->WriteLog(2, "CVkOrvikZarn::GetPelto pHAZarn->GetParentDevice() is 0x%08x",
+                                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(parent.get())));
+  return std::dynamic_pointer_cast<CVkOrvikPelto>(parent);
+}
+
+std::shared_ptr<CVkOrvikHAPelto> CVkOrvikZarn::GetHAPelto() const {
+  auto pelto = GetPelto();
+  return pelto ? pelto->GetHAPelto() : nullptr;
+}
+
+std::shared_ptr<CVkOrvikSubBoards> CVkOrvikZarn::GetSubBoards() const {
+  auto pair = GetHAPelto();
+  return pair ? pair->GetSubBoards() : nullptr;
+}
+
+std::shared_ptr<CVkOrvikMatrix> CVkOrvikZarn::GetOrvikMatrix() const {
+  auto pair = GetHAPelto();
+  return pair ? pair->GetOrvikMatrix() : nullptr;
+}
+
+CVkOrvikPelto::SwitchMap CVkOrvikZarn::GetPhysicalRouterStatus() const {
+  auto pelto = GetPelto();
+  return pelto ? pelto->GetSwitchMap() : CVkOrvikPelto::SwitchMap{};
+}
+
+// --- identity ------------------------------------------------------------------------------------------
+
+std::string CVkOrvikZarn::GetModelName() const {
+  P2EntityRecord record{};
+  GetEntityRecord(record);
+  return platform::ansi::ReadField(record.data() + kSerial, 32);
+}
+
+bool CVkOrvikZarn::IsSingle() const {
+  auto partner = const_cast<CVkOrvikZarn*>(this)->GetPartnerController();
+  return !(partner && partner->IsActive());
+}
+
+std::string CVkOrvikZarn::GetBootVersionText() const { return FormatVersion(GetVersionValue(GetProfile().bootVersionId)); }
+std::string CVkOrvikZarn::GetAppVersionText() const { return FormatVersion(GetVersionValue(GetProfile().appVersionId)); }
+std::string CVkOrvikZarn::GetCPLDVersionText() const { return FormatVersion(GetVersionValue(GetProfile().cpldVersionId)); }
+std::string CVkOrvikZarn::GetRedbootVersionText() const {
+  const int id = GetProfile().redbootVersionId;
+  return id == 0 ? std::string() : FormatVersion(GetVersionValue(id));
+}
+
+int CVkOrvikZarn::GetControllerOffset() const {
+  const int block = GetIOBlockSize();
+  const int frame = block == 0 ? 0 : GetOutputOffset() / block;
+  return 2 * frame + (IsRedundantController() ? 1 : 0) + (IsRedundantPelto() ? GetMAXControllerCount() / 2 : 0);
+}
+
+std::string CVkOrvikZarn::GetOrvikBaseIP() const { return orvik::ShiftLastNumber(GetIPAddress(), -GetControllerOffset()); }
+
+std::string CVkOrvikZarn::GetPeltoBaseIP() const {
+  const int shift = (IsRedundantController() ? 1 : 0) + (IsRedundantPelto() ? GetMAXControllerCount() / 2 : 0);
+  return orvik::ShiftLastNumber(GetIPAddress(), -shift);
+}
+
+p2_present_subentity_status_data CVkOrvikZarn::GetSubEntityStatus() const {
+  std::lock_guard<std::mutex> g(statusLock_);
+  return status_;
+}
+
+bool CVkOrvikZarn::IsPowerSupplyOK() const { return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride); }
+bool CVkOrvikZarn::IsFanOK() const { return AnyGood(GetSubEntityStatus(), kFanCount, kFanFirst, kFanStride); }
+
+int CVkOrvikZarn::FindDiscoverdZarn() const {
+  VK_TRY
+    const std::string base = GetOrvikBaseIP();
+    const std::string pairBase = CVkP2Controller::GetBaseIP();
+    for (const auto& device : CVkOrvikMatrix::GetRegistryDevices()) {
+      if (!device || device->GetDeviceType() != DeviceType::OrvikMatrix) continue;
+      if (!device->IsDiscovered() && !device->IsIPConflict()) continue;
+      if (!platform::EqualsNoCase(device->GetIPAddress(), base)) continue;
+      auto matrix = std::dynamic_pointer_cast<CVkOrvikMatrix>(device);
+      auto pelto = matrix ? matrix->GetPeltoDevByIP(GetControllerOffset()) : nullptr;
+      if (!pelto) return 0;
+      CVkDeviceList children;
+      pelto->GetChildren(children);
+      for (const auto& child : children)
+        if (auto pair = std::dynamic_pointer_cast<CVkP2HADevice>(child))
+          if (platform::EqualsNoCase(pair->GetBaseIP(), pairBase)) return 1;
+      return 0;
+    }
+    return 0;
+  VK_CATCH_RETURN("CVkOrvikZarn::FindDiscoverdZarn()", 0)
+}
+
+// --- requests ---------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::SendModeRequest(uint32_t type, uint16_t id, uint32_t mode, bool withFiller) {
+  uint8_t payload[8] = {};
+  platform::PutBE16(payload, id);
+  platform::PutBE32(payload + (withFiller ? 4 : 2), mode);
+  SendRequest(type, payload, withFiller ? 8 : 6);
+}
+
+void CVkOrvikZarn::SendSubInfoRequest(uint16_t entity, uint32_t mode) { SendModeRequest(P2Msg::RequestSubInfo, entity, mode, false); }
+void CVkOrvikZarn::SendSubentityStatusRequest(uint16_t entity, uint32_t mode) {
+  SendModeRequest(P2Msg::RequestSubentityStat, entity, mode, false);
+}
+void CVkOrvikZarn::SendBoardDataRequest(uint16_t board, uint32_t mode) { SendModeRequest(P2Msg::RequestBoardData, board, mode, true); }
+void CVkOrvikZarn::SendBoardParamDataRequest(uint16_t board, uint32_t mode) {
+  SendModeRequest(P2Msg::RequestBoardParamData, board, mode, true);
+}
+void CVkOrvikZarn::SendSfpStatusRequest(uint16_t entity, uint32_t mode) { SendModeRequest(P2Msg::RequestSfpStat, entity, mode, false); }
+void CVkOrvikZarn::RequestAudioData(uint16_t entity, uint32_t mode) { SendModeRequest(P2Msg::RequestAudioData, entity, mode, false); }
+void CVkOrvikZarn::RequestAudioConvData(uint16_t entity, uint32_t mode) {
+  SendModeRequest(P2Msg::RequestAudioConvData, entity, mode, false);
+}
+
+void CVkOrvikZarn::SendMultiRouterStatusRequest(uint8_t strobe, uint16_t first, uint16_t count) {
+  uint8_t payload[5];
+  payload[0] = strobe;
+  platform::PutBE16(payload + 1, count);
+  platform::PutBE16(payload + 3, first);
+  SendRequest(P2Msg::RequestMultiPhysicalRouterStat, payload, sizeof(payload));
+}
+
+void CVkOrvikZarn::SendMatrixConfigRequest() { SendRequest(P2Msg::RequestOrvikMatrixConfig, nullptr, 0); }
+
+void CVkOrvikZarn::SendSetOrvikMatrixConfiguration(const p2_present_orvik_matrix_configuration& configuration) {
+  SendRequest(P2Msg::PresentOrvikMatrixConfig, configuration.bytes, sizeof(configuration.bytes));
+}
+
+void CVkOrvikZarn::SendSetBoardParameterData(const p2_present_board_parameter_data& record) {
+  SendRequest(P2Msg::PresentBoardParamData, record.bytes, sizeof(record.bytes));
+}
+
+void CVkOrvikZarn::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  P2FlashTransferRequest copy = request;
+  copy[16] = copy[0];
+  copy[17] = copy[1];
+  SendRequest(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
+}
+
+void CVkOrvikZarn::RegisterNotifications() { RegisterStatusNotify(kNotificationMask); }
+void CVkOrvikZarn::RegisterRediscoveryNotify() { RegisterStatusNotify(kRediscoveryMask); }
+
+void CVkOrvikZarn::RequestBoardData(uint16_t board) {
+  fetchMode_ = 1;
+  SendBoardDataRequest(board, 0);
+}
+
+void CVkOrvikZarn::RequestBoardParamData(uint16_t board) {
+  fetchMode_ = 1;
+  SendBoardParamDataRequest(board, 0);
+}
+
+void CVkOrvikZarn::RequestOwnStatus() {
+  fetchMode_ = 1;
+  SendSubentityStatusRequest(1, 0);
+}
+
+void CVkOrvikZarn::StartBoardScan() {
+  fetchMode_ = 2;
+  SendBoardDataRequest(1, 1);
+}
+
+void CVkOrvikZarn::RequestAllPhysicalRouterStatus() {
+  SendMultiRouterStatusRequest(GetLevelStrobe(), static_cast<uint16_t>(GetOutputOffset() + 1), GetOutputCount());
+}
+
+void CVkOrvikZarn::RequestBoardUpdate(uint16_t board) {
+  RequestBoardData(board);
+  if (GetProfile().boardUpdateParams) RequestBoardParamData(board);
+}
+
+// --- takes ------------------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::SendTake(const std::vector<FcTakeSwitchData>& list, const uint8_t* strobe, int logType,
+                            const char* format) {
+  const size_t n = list.size();
+  const size_t stride = GetProfile().takeEntryStride;
+  // The length field counts six bytes per entry whatever the entry size.
+  auto message = P2Message::Create(GetProfile().takeType, static_cast<uint32_t>(6 + 6 * n));
+  if (!message) return;
+  uint8_t* p = message->Payload();
+  std::memset(p, 0xFF, 4);
+  platform::PutBE16(p + 4, static_cast<uint16_t>(n));
+  std::string lines;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* e = p + 6 + stride * i;
+    e[0] = strobe ? *strobe : GetLevelStrobe();
+    platform::PutBE16(e + stride - 4, list[i].output);
+    platform::PutBE16(e + stride - 2, list[i].input);
+    char line[64];
+    std::snprintf(line, sizeof(line), "Input: %d, Output: %d\r\n", list[i].input, list[i].output);
+    lines += line;
+  }
+  const std::string ip = GetIPAddress();
+  CLogFile::GetInstance()->WriteLog(logType, format, ip.c_str(), static_cast<int>(n), lines.c_str());
+  SendP2TCPMessage(std::move(message));
+}
+
+void CVkOrvikZarn::TakeSwitch(uint16_t output, uint16_t input, uint8_t strobe) {
+  VK_TRY
+    SendTake({FcTakeSwitchData{output, input, 0}}, &strobe, 3,
+             "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d,\r\n%s \n");
+  VK_CATCH_VOID("CVkOrvikZarn::TakeSwitch()")
+}
+
+void CVkOrvikZarn::TakeSwitches(const std::vector<FcTakeSwitchData>& list) {
+  VK_TRY
+    SendTake(list, nullptr, 5, "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d\r\n%s \n");
+  VK_CATCH_VOID("CVkOrvikZarn::TakeSwitches()")
+}
+
+// --- fetch cycle ----------------------------------------------------------------------------------------------------
+
+bool CVkOrvikZarn::FetchBaseData() {
+  std::lock_guard<std::mutex> cycle(fetchLock_);
+  VK_TRY
+    levelStrobe_ = GetStrobe();
+    RegisterRediscoveryNotify();
+    ResetSignal(fetchSignal_);
+    fetchDone_ = 0;
+    fetchMode_ = 2;
+    RequestNetParams();
+    for (;;) {
+      const bool signalled = WaitForSignal(fetchSignal_, fetchGapMs_.load());
+      if (fetchDone_.load()) break;
+      if (IsWaitStopRequested() || CVkWorkSpace::GetInstance()->IsAppClosing()) return false;
+      if (!signalled) {
+        PostDeviceMessage(DeviceServices().GetAlarmPaneWindow(), vkmsg::UM_P2_FETCH_TIMEOUT, GetParent());
+        return false;
+      }
+      ResetSignal(fetchSignal_);
+    }
+    RegisterNotifications();
+    fetchMode_ = 1;
+    return true;
+  VK_CATCH_RETURN("CVkOrvikZarn::FetchBaseData()", true)
+}
+
+void CVkOrvikZarn::EndFetchChain() {
+  fetchDone_ = 1;
+  Signal(fetchSignal_);
+}
+
+// --- receiving -------------------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::HandleRecvMsg(const P2MessageHeader* message) {
+  VK_TRY
+    if (message == nullptr) return;
+    CVkP2Controller::HandleRecvMsg(message);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
+    const size_t n = message->Length();
+    if (fetchMode_.load() == 1)
+      HandleFetchBoardDataRecvMsg(message->Type(), p, n);
+    else
+      HandleScanRecvMsg(message->Type(), p, n);
+    if (download_.load()) HandleFetchDownloadDataRecvMsg(message);
+  VK_CATCH_VOID("CVkOrvikZarn::HandleRecvMsg()")
+}
+
+int CVkOrvikZarn::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* message) {
+  const uint32_t type = message->Type();
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
+  bool forward = type == P2Msg::Nak && platform::PayloadReader(p, message->Length()).BE32(0) == P2Msg::FlashTransferReq;
+  for (uint32_t t : kFlashReplies) forward = forward || t == type;
+  if (forward) OfferFlashReply(*message);
+  return 0;
+}
+
+// What each reply does, by fetch mode: single (replies are stored) and scan
+// (each reply is stored and the next request of the chain goes out).
+const std::vector<CVkOrvikZarn::ReplyRow>& CVkOrvikZarn::Replies() {
+  using C = CVkOrvikZarn;
+  static const std::vector<ReplyRow> table = {
+      {P2Msg::Ack, &C::OnAckSingle, nullptr},
+      {P2Msg::Nak, &C::OnNakSingle, &C::OnNakScan},
+      {P2Msg::PresentSubInfo, nullptr, &C::HandlePresentSubInfo},
+      {P2Msg::PresentSubentityStat, &C::StoreSubentityStatus, &C::ScanSubentityStatus},
+      {P2Msg::StatChangeNotify, &C::HandleStatChange, &C::HandleStatChange},
+      {P2Msg::PresentMultiPhysicalRouterStat, &C::StoreCrosspoints, &C::HandleScanRouterStatus},
+      {P2Msg::PresentNetParams, nullptr, &C::HandlePresentNetParams},
+      {P2Msg::PresentSfpStat, &C::StoreSfpStatus, &C::ScanSfpStatus},
+      {P2Msg::PresentBoardData, &C::HandleBoardDataSingle, &C::ScanBoardData},
+      {P2Msg::PresentBoardParamData, &C::StoreBoardParams, &C::ScanBoardParams},
+      {P2Msg::PresentOrvikMatrixConfig, &C::OnMatrixConfigurationSingle, &C::ScanMatrixConfiguration},
+      {P2Msg::PresentAlias, &C::HandlePresentAlias, &C::HandlePresentAlias},
+  };
+  return table;
+}
+
+void CVkOrvikZarn::Dispatch(uint32_t type, Bytes p, size_t n, bool scan) {
+  for (const auto& row : Replies()) {
+    if (row.type != type) continue;
+    const Step step = scan ? row.scan : row.single;
+    if (step) (this->*step)(p, n);
+    return;
+  }
+}
+
+void CVkOrvikZarn::HandleScanRecvMsg(uint32_t type, Bytes p, size_t n) {
+  Signal(fetchSignal_);
+  if (CVkWorkSpace::GetInstance()->IsAppClosing()) return;
+  Dispatch(type, p, n, true);
+}
+
+void CVkOrvikZarn::HandleFetchBoardDataRecvMsg(uint32_t type, Bytes p, size_t n) { Dispatch(type, p, n, false); }
+
+void CVkOrvikZarn::OnAckSingle(Bytes p, size_t n) {
+  if (platform::PayloadReader(p, n).BE32(0) == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
+}
+
+void CVkOrvikZarn::OnNakSingle(Bytes p, size_t n) { HandleNak(platform::PayloadReader(p, n).BE32(0), false); }
+void CVkOrvikZarn::OnNakScan(Bytes p, size_t n) { HandleNak(platform::PayloadReader(p, n).BE32(0), true); }
+
+void CVkOrvikZarn::ScanSubentityStatus(Bytes p, size_t n) {
+  StoreSubentityStatus(p, n);
+  RequestAlias();
+}
+
+void CVkOrvikZarn::ScanSfpStatus(Bytes p, size_t n) {
+  StoreSfpStatus(p, n);
+  SendMatrixConfigRequest();
+}
+
+void CVkOrvikZarn::ScanBoardData(Bytes p, size_t n) {
+  HandleBoardDataScan(p, n);
+  SendBoardDataRequest(platform::PayloadReader(p, n).BE16(0), 2);
+}
+
+void CVkOrvikZarn::ScanBoardParams(Bytes p, size_t n) {
+  StoreBoardParams(p, n);
+  SendBoardParamDataRequest(platform::PayloadReader(p, n).BE16(0), 2);
+}
+
+void CVkOrvikZarn::OnMatrixConfigurationSingle(Bytes p, size_t n) { HandleMatrixConfiguration(p, n); }
+
+void CVkOrvikZarn::ScanMatrixConfiguration(Bytes p, size_t n) {
+  HandleMatrixConfiguration(p, n);
+  EndFetchChain();
+}
+
+void CVkOrvikZarn::HandleNak(uint32_t refused, bool scan) {
+  if (!scan) {
+    if (refused == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
+    return;
+  }
+  switch (refused) {
+    case P2Msg::RequestSubInfo:
+      HandleSubInfoNak();
+      break;
+    case P2Msg::RequestSfpStat:
+      SendMatrixConfigRequest();
+      break;
+    case P2Msg::RequestBoardData:
+      SendBoardParamDataRequest(1, 1);
+      break;
+    case P2Msg::RequestBoardParamData:
+      RequestAllPhysicalRouterStatus();
+      break;
+    case P2Msg::RequestOrvikMatrixConfig:
+      EndFetchChain();
+      break;
+    case P2Msg::RequestAlias:
+      HandleAliasNak();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- scan steps -------------------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::HandlePresentNetParams(const uint8_t* payload, size_t length) {
+  CVkP2Controller::HandlePresentNetParams(payload, length);
+  if (auto matrix = GetOrvikMatrix()) {
+    matrix->SetSubNet(GetSubNet());
+    matrix->SetGateway(GetGateway());
+  }
+  SendSubInfoRequest(1, GetProfile().scanMode);
+}
+
+void CVkOrvikZarn::HandlePresentSubInfo(const uint8_t* payload, size_t length) {
+  if (platform::PayloadReader(payload, length).BE16(0) == 1) SetSubInfo(payload, length);
+  SendSubentityStatusRequest(1, GetProfile().scanMode);
+}
+
+void CVkOrvikZarn::HandleSubInfoNak() { SendSubentityStatusRequest(1, GetProfile().scanMode); }
+
+void CVkOrvikZarn::HandlePresentAlias(const uint8_t* payload, size_t length) {
+  // The alias ends at its NUL or at the payload's end.
+  ApplyAlias(platform::ansi::ReadField(payload, length));
+  AfterAlias();
+}
+
+void CVkOrvikZarn::HandleAliasNak() { AfterAlias(); }
+
+void CVkOrvikZarn::AfterAlias() {
+  if (IsActiveController()) {
+    if (auto boards = GetSubBoards()) boards->SetActive(true);
+    SendBoardDataRequest(1, GetProfile().scanMode);
+  } else {
+    EndFetchChain();
+  }
+}
+
+void CVkOrvikZarn::HandleScanRouterStatus(const uint8_t* payload, size_t length) {
+  StoreCrosspoints(payload, length);
+  if (GetProfile().sfpStep)
+    SendSfpStatusRequest(1, 0);
+  else
+    SendMatrixConfigRequest();
+}
+
+// --- storing ------------------------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
+  if (platform::PayloadReader(p, n).BE16(0) != 1) return;
+  const bool old = statusValid_.load() ? IsPowerSupplyOK() : true;
+  {
+    std::lock_guard<std::mutex> g(statusLock_);
+    status_ = P2RecordFromPayload<p2_present_subentity_status_data>(p, n);
+  }
+  statusValid_ = 1;
+  const bool now = IsPowerSupplyOK();
+  PostStatChangeNotifyToPair(P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
+  PostStatChangeNotify(GetHAPelto(), P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
+  if (now && !old) RaiseEvent(402006);
+  if (old && !now) RaiseEvent(402005);
+}
+
+void CVkOrvikZarn::StoreCrosspoints(Bytes p, size_t n) {
+  const platform::PayloadReader r(p, n);
+  const uint16_t count = r.BE16(1);
+  const uint16_t first = r.BE16(3);
+  if (auto pelto = GetPelto())
+    for (size_t i = 0; i < count && 5 + 2 * i + 2 <= n; ++i)
+      pelto->SetSwitch(static_cast<uint16_t>(first + i), r.BE16(5 + 2 * i));
+  PostStatChangeNotifyToPair(P2_REFRESH_CROSSPOINTS, 0, 0);
+}
+
+void CVkOrvikZarn::StoreSfpStatus(Bytes p, size_t n) {
+  if (auto pelto = GetPelto()) pelto->SetStatusBlock(P2RecordFromPayload<p2_present_sfp_data>(p, n));
+  PostStatChangeNotify(GetHAPelto(), P2_REFRESH_SFP_STATUS, 0, 0);
+}
+
+void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
+  const auto record = P2RecordFromPayload<p2_present_board_parameter_data>(p, n);
+  const uint16_t board = platform::GetBE16(record.bytes);
+  if (auto pelto = GetPelto()) pelto->SetBoardParamData(board, record);
+  if (board == 1) {
+    PostStatChangeNotify(GetHAPelto(), P2_REFRESH_BOARD_PARAMETERS, 0, 0);
+    PostStatChangeNotifyToPair(P2_REFRESH_BOARD_PARAMETERS, 0, 1);
+    return;
+  }
+  auto boards = GetSubBoards();
+  if (auto device = boards ? boards->GetBoard(board) : nullptr)
+    PostStatChangeNotify(device, P2_REFRESH_BOARD_PARAMETERS, 0, board);
+}
+
+namespace {
+
+CVkOrvikSubBoard::Fields FieldsOf(const p2_present_board_data& r) {
+  CVkOrvikSubBoard::Fields f;
+  f.type = platform::GetBE32(r.bytes + P2BoardRecord::kBoardType);
+  f.inputStart = platform::GetBE16(r.bytes + P2BoardRecord::kInputStart);
+  f.outputStart = platform::GetBE16(r.bytes + P2BoardRecord::kOutputStart);
+  f.inputCount = platform::GetBE16(r.bytes + P2BoardRecord::kInputCount);
+  f.outputCount = platform::GetBE16(r.bytes + P2BoardRecord::kOutputCount);
+  return f;
+}
+
+bool IsPresent(const p2_present_board_data& r) {
+  return (platform::GetBE32(r.bytes + P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+}
+
+}  // namespace
+
+void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
+  const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
+  const uint16_t board = platform::GetBE16(record.bytes);
+  auto pelto = GetPelto();
+  if (board == 1) {
+    if (pelto) pelto->SetBoardData(1, record);
+    PostStatChangeNotify(GetOrvikMatrix(), P2_REFRESH_RECORDS, 0, static_cast<uint32_t>(GetControllerOffset()));
+    PostStatChangeNotify(GetHAPelto(), P2_REFRESH_RECORDS, 0, 1);
+    PostStatChangeNotifyToPair(P2_REFRESH_RECORDS, 0, 1);
+    PostStatChangeNotifyToPair(P2_REFRESH_AUDIO_SUBENTITY, 0, 1);
+    return;
+  }
+  p2_present_board_data stored{};
+  const bool known = pelto && pelto->GetBoardData(board, &stored) == 0;
+  if (pelto) pelto->SetBoardData(board, record);
+  PostStatChangeNotify(GetHAPelto(), P2_REFRESH_RECORDS, 0, 0);
+  if (!IsPresent(record)) return;
+  auto boards = GetSubBoards();
+  auto device = boards ? boards->GetBoard(board) : nullptr;
+  if (!device) return;
+  const CVkOrvikSubBoard::Fields now = FieldsOf(record);
+  const CVkOrvikSubBoard::Fields was = device->GetFields();
+  const bool changed = now.type != was.type || now.inputStart != was.inputStart || now.inputCount != was.inputCount ||
+                       now.outputStart != was.outputStart || now.outputCount != was.outputCount;
+  if (device->IsActive() && now.type != was.type) {
+    device->SetActive(false);
+    // Sent, so the main frame has taken the board down before it comes back.
+    platform::HWND frame = CVkWorkSpace::GetInstance()->GetMainFrame();
+    if (frame != 0)
+      platform::SendMessage(frame, vkmsg::UM_DEVICE_DISCONNECT, reinterpret_cast<platform::WPARAM>(device.get()), 0,
+                            platform::MakePayload(DeviceRef{device}));
+  }
+  device->SetFields(now);
+  PostStatChangeNotify(device, P2_REFRESH_RECORDS, 0, board);
+  if (changed) PostStatChangeNotify(device, P2_REFRESH_BOARD_IDENTITY, 0, board);
+  PostStatChangeNotify(boards, P2_REFRESH_RECORDS, 0, board);
+  if (!device->IsActive()) {
+    device->SetActive(true);
+    PostToMainFrame(known ? vkmsg::UM_DEVICE_RECONNECT : vkmsg::UM_NEW_DEVICE_FOUND, device);
+  }
+}
+
+void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
+  const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
+  const uint16_t board = platform::GetBE16(record.bytes);
+  auto boards = GetSubBoards();
+  auto device = boards && board != 1 ? boards->GetBoard(board) : nullptr;
+  if (device && IsPresent(record)) {
+    device->SetFields(FieldsOf(record));
+    if (!device->IsActive()) {
+      device->SetActive(true);
+      auto peltoPair = GetHAPelto();
+      if (peltoPair && peltoPair->IsActive()) PostToMainFrame(vkmsg::UM_DEVICE_RECONNECT, device);
+    }
+  }
+  if (auto pelto = GetPelto()) pelto->SetBoardData(board, record);
+}
+
+bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
+  const auto configuration = P2RecordFromPayload<p2_present_orvik_matrix_configuration>(p, n);
+  auto pelto = GetPelto();
+  if (!pelto || !pelto->ReplaceMatrixConfiguration(configuration)) return false;
+  StartBoardScan();
+  PostStatChangeNotify(GetHAPelto(), P2_REFRESH_MATRIX_CONFIGURATION, 0, 0);
+  auto boards = GetSubBoards();
+  const int count = boards ? boards->GetBoardCount() : 0;
+  for (int i = 0; i < count; ++i) {
+    auto device = boards->GetBoard(static_cast<uint16_t>(i + 2));
+    if (!device) continue;
+    if (!device->IsActive() && static_cast<size_t>(i) < P2BoardRecord::kMatrixEntries) {
+      const uint8_t* entry = configuration.bytes + P2BoardRecord::kMatrixEntrySize * i;
+      device->SetBoardType(platform::GetBE32(entry + P2BoardRecord::kMatrixEntryType));
+      if (platform::GetBE32(entry + P2BoardRecord::kMatrixEntryMarker) != 0)
+        PostStatChangeNotify(device, P2_REFRESH_BOARD_MARKER, 0, 0);
+    }
+    PostStatChangeNotify(device, P2_REFRESH_BOARD_IDENTITY, 0, 0);
+  }
+  return true;
+}
+
+// --- notifications ----------------------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::HandleStatChange(Bytes p, size_t n) {
+  const platform::PayloadReader r(p, n);
+  const uint32_t first = r.BE32(0);
+  const uint32_t second = r.BE32(4);
+  const uint32_t flags = r.BE32(8);
+  if (flags & kFlagRedundancy) {
+    HandleRedundancyChange(first);
+  } else if (flags & kFlagCardChange) {
+    if (IsActiveController()) HandleCardChange(first, second);
+  } else if (flags & kFlagCrosspoint) {
+    if (IsActiveController()) HandlePhysicalSwitch(first, second);
+  } else if (flags & kFlagBoard) {
+    RequestBoardUpdate(static_cast<uint16_t>(first));
+  } else if (flags & kFlagStatus) {
+    if (static_cast<uint16_t>(first) == 1)
+      RequestOwnStatus();
+    else
+      RequestBoardData(static_cast<uint16_t>(first));
+  } else if (flags & kFlagCard) {
+    if (IsActiveController()) HandleCardChange(first, second);
+  } else if (flags & kFlagMatrixConfiguration) {
+    SendMatrixConfigRequest();
+  }
+}
+
+void CVkOrvikZarn::HandleRedundancyChange(uint32_t first) {
+  if (first != 0) {
+    SetRedundancyStatus(first);
+    PostStatChangeNotifyToPair(P2_REFRESH_ROLE_CHANGE, 0, 0);
+    PostStatChangeNotify(GetHAPelto(), P2_REFRESH_ROLE_CHANGE, 0, 0);
+    PostToMainFrame(vkmsg::UM_P2_DUAL_CHANGE, shared_from_this());
+  }
+  DeviceServices().StartRediscovery();
+}
+
+void CVkOrvikZarn::HandlePhysicalSwitch(uint32_t input, uint32_t output) {
+  auto pelto = GetPelto();
+  CLogFile::GetInstance()->WriteLog(2, "CVkOrvikHAZarn::HandlePhysicalSwitch GetPhysicalRouterStatus is 0x%08x",
+                                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(pelto.get())));
+  if (pelto) pelto->SetSwitch(static_cast<uint16_t>(output), static_cast<uint16_t>(input));
+  PostStatChangeNotifyToPair(P2_REFRESH_ONE_CROSSPOINT, output, input);
+}
+
+void CVkOrvikZarn::HandleCardChange(uint32_t board, uint32_t code) {
+  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+  // The board settles for 3 s; a timer, so the receiving worker goes on.
+  std::weak_ptr<CVkDevice> weak = weak_from_this();
+  RunAfterDelay(kCardChangeDelay, [weak, board, code] {
+    if (auto self = std::dynamic_pointer_cast<CVkOrvikZarn>(weak.lock()))
+      self->FinishCardChange(static_cast<uint16_t>(board), code);
+  });
+}
+
+void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
+  VK_TRY
+    if (board == 1) {
+      RequestBoardData(1);
+      RequestOwnStatus();
+      return;
+    }
+    auto boards = GetSubBoards();
+    auto device = boards ? boards->GetBoard(board) : nullptr;
+    if (!device) return;
+    if (code == kBoardRemoved) {
+      if (!device->IsActive()) return;
+      auto pelto = GetPelto();
+      p2_present_board_data record{};
+      if (pelto && pelto->GetBoardData(board, &record) == 0) {
+        platform::PutBE32(record.bytes + P2BoardRecord::kFlags,
+                          platform::GetBE32(record.bytes + P2BoardRecord::kFlags) & ~P2BoardRecord::kFlagPresent);
+        pelto->SetBoardData(board, record);
+        PostStatChangeNotify(GetHAPelto(), P2_REFRESH_RECORDS, 0, 0);
+      }
+      device->SetActive(false);
+      PostToMainFrame(vkmsg::UM_DEVICE_DISCONNECT, device);
+    }
+    RequestBoardData(board);
+    RequestBoardParamData(board);
+    SendMatrixConfigRequest();
+  VK_CATCH_VOID("CVkOrvikZarn::HandleCardChange()")
+}
+
+// --- alias ------------------------------------------------------------------------------------------------------------------
+
+void CVkOrvikZarn::ApplyAlias(const std::string& alias) {
+  if (alias.empty()) return;
+  if (!IsActiveController()) {
+    auto partner = GetPartnerController();
+    if (partner && partner->GetAlias() != alias) {
+      const std::string theirs = partner->GetAlias();
+      SetAlias(theirs);
+      SendSetAlias(theirs);
+    }
+    return;
+  }
+  auto pair = GetHAZarn();
+  if (!pair) return;
+  pair->SetAlias(alias);
+  auto matrix = GetOrvikMatrix();
+  if (!matrix || matrix->GetAlias() == alias) return;
+  auto lead = matrix->GetLeadZarnPair();
+  if (lead && static_cast<unsigned>(lead->GetControllerOffset()) < static_cast<unsigned>(pair->GetControllerOffset())) {
+    // The system's alias wins: take it and tell both controllers.
+    const std::string systemAlias = matrix->GetAlias();
+    pair->CVkP2Device::SetAlias(systemAlias);
+    SetAlias(systemAlias);
+    SendSetAlias(systemAlias);
+    auto partner = GetPartnerController();
+    if (partner && partner->IsActive()) {
+      partner->SetAlias(systemAlias);
+      partner->SendSetAlias(systemAlias);
+    }
+    return;
+  }
+  matrix->SetAlias(alias);
+  PostStatChangeNotify(matrix, P2_REFRESH_ALIAS, 0, 0);
+}
+
+void CVkOrvikZarn::RaiseEvent(int32_t code) {
+  PostSystemEvent(code, shared_from_this(), VkDiscovery::DiscoveryAlarms().GetAlarmText(code));
+}

@@ -1,0 +1,218 @@
+#pragma once
+// Helpers of the audio system tests: entity records and board records
+// written byte by byte from the record tables, and the branch of one frame
+// as the Zarn pair's UI object builds it (matrix, Pelto pair, Pelto, Zarn
+// pair, two Zarn controllers, board container and boards).
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeDeviceServices.h"
+#include "P2PairTestSupport.h"
+#include "platform/ByteOrder.h"
+#include "vorlign/devices/DeviceUiCalls.h"
+#include "vorlign/devices/VkOrvikHAPelto.h"
+#include "vorlign/devices/VkOrvikHAZarn.h"
+#include "vorlign/devices/VkOrvikMatrix.h"
+#include "vorlign/devices/VkOrvikPelto.h"
+#include "vorlign/devices/VkOrvikSaltor1500.h"
+#include "vorlign/devices/VkOrvikSubBoard.h"
+#include "vorlign/devices/VkOrvikSubBoards.h"
+#include "vorlign/devices/VkOrvikZarn.h"
+
+namespace vktest {
+
+inline constexpr uint32_t kZarnPrimaryActive = 0x8000 | 0x1000 | 0x0100;
+inline constexpr uint32_t kZarnRedundantStandby = 0x4000 | 0x2000 | 0x0100;
+
+// Entity record of a Zarn: class 2, subtype 7 (9 for a Saltor1500), status
+// word, outputs (68), strobe (70), output offset (74), capability (76; 0x20:
+// below the redundant Pelto).
+inline p2_announce_data ZarnRecord(uint32_t status, uint16_t outputOffset, bool redundantPelto,
+                                   uint32_t subtype = 7, const std::string& serial = "ZARN",
+                                   uint16_t outputs = 512, uint16_t strobe = 0x0103) {
+  p2_announce_data r = AnnounceRecord(2, subtype, serial, status, 0, outputs);
+  r.bytes[70] = static_cast<uint8_t>(strobe >> 8);
+  r.bytes[71] = static_cast<uint8_t>(strobe);
+  r.bytes[74] = static_cast<uint8_t>(outputOffset >> 8);
+  r.bytes[75] = static_cast<uint8_t>(outputOffset);
+  r.bytes[76] = r.bytes[77] = r.bytes[78] = 0;
+  r.bytes[79] = redundantPelto ? 0x20 : 0x00;
+  return r;
+}
+
+// A "Present board data" payload: board, type, input start (6), output start
+// (8), input count (10), output count (12), flags (14); data block from 20.
+inline std::vector<uint8_t> BoardRecord(uint16_t board, uint32_t type, uint16_t inStart, uint16_t outStart,
+                                        uint16_t inCount, uint16_t outCount, uint32_t flags = 0x40000000) {
+  std::vector<uint8_t> r(2068, 0);
+  r[0] = static_cast<uint8_t>(board >> 8);
+  r[1] = static_cast<uint8_t>(board);
+  for (int i = 0; i < 4; ++i) r[2 + i] = static_cast<uint8_t>(type >> (24 - 8 * i));
+  auto put16 = [&r](size_t at, uint16_t v) {
+    r[at] = static_cast<uint8_t>(v >> 8);
+    r[at + 1] = static_cast<uint8_t>(v);
+  };
+  put16(6, inStart);
+  put16(8, outStart);
+  put16(10, inCount);
+  put16(12, outCount);
+  for (int i = 0; i < 4; ++i) r[14 + i] = static_cast<uint8_t>(flags >> (24 - 8 * i));
+  return r;
+}
+
+template <class Record>
+Record AsRecord(const std::vector<uint8_t>& bytes) {
+  Record r{};
+  std::memcpy(r.bytes, bytes.data(), std::min(bytes.size(), sizeof(r.bytes)));
+  return r;
+}
+
+// Device UI calls that note the discovery packets asked for.
+class RecordingUiCalls : public HeadlessDeviceUiCalls {
+ public:
+  RecordingUiCalls() { SetDeviceUiCalls(this); }
+  ~RecordingUiCalls() override { SetDeviceUiCalls(nullptr); }
+  void SendDiscoveryPackge(const CVkDevicePtr& device) override {
+    std::lock_guard<std::mutex> g(m);
+    discovery.push_back(device);
+  }
+  std::vector<CVkDevicePtr> Discovery() {
+    std::lock_guard<std::mutex> g(m);
+    return discovery;
+  }
+  std::mutex m;
+  std::vector<CVkDevicePtr> discovery;
+};
+
+// One side (primary or redundant Pelto) of a frame.
+struct OrvikSide {
+  std::shared_ptr<CVkOrvikPelto> pelto;
+  std::shared_ptr<CVkOrvikHAZarn> zarnPair;
+  std::shared_ptr<CVkOrvikZarn> active, standby;
+  std::shared_ptr<RecordingP2Protocol> activeProtocol, standbyProtocol;
+};
+
+// The branch of one frame; Zarn controllers at base + position.
+struct OrvikBranch {
+  std::shared_ptr<CVkOrvikMatrix> matrix;
+  std::shared_ptr<CVkOrvikHAPelto> peltoPair;
+  OrvikSide primary, redundant;
+  bool saltor = false;
+
+  std::shared_ptr<CVkOrvikZarn> MakeZarn() const {
+    return saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
+  }
+
+  // Builds the matrix, the pair and the primary side, as the pair's UI object does.
+  OrvikBranch(const std::string& baseIp = "10.1.1.10", uint16_t outputOffset = 0, bool saltor1500 = false)
+      : saltor(saltor1500) {
+    matrix = std::make_shared<CVkOrvikMatrix>();
+    matrix->SetEnhanced(saltor ? 1 : 0);
+    matrix->SetIPAddress(baseIp);
+    peltoPair = std::make_shared<CVkOrvikHAPelto>();
+    peltoPair->SetBoardCount(saltor ? 24 : 8);
+    matrix->AddChildDevice(peltoPair);
+    peltoPair->SetParent(matrix);
+    const int block = saltor ? 1536 : 512;
+    const int frame = outputOffset / block;
+    peltoPair->SetIPAddress(orvikShift(baseIp, 2 * frame));
+    primary = AddSide(baseIp, outputOffset, false);
+    peltoPair->InitSubBoards();
+  }
+
+  static std::string orvikShift(const std::string& ip, int d) {
+    const size_t dot = ip.rfind('.');
+    return ip.substr(0, dot) + "." + std::to_string(std::stoi(ip.substr(dot + 1)) + d);
+  }
+
+  OrvikSide AddSide(const std::string& baseIp, uint16_t outputOffset, bool redundantPelto) {
+    OrvikSide side;
+    const int block = saltor ? 1536 : 512;
+    const int max = saltor ? 20 : 16;
+    const int position = 2 * (outputOffset / block) + (redundantPelto ? max / 2 : 0);
+    const uint32_t subtype = saltor ? 9 : 7;
+    side.pelto = saltor ? std::make_shared<CVkOrvikEPelto>() : std::make_shared<CVkOrvikPelto>();
+    side.pelto->SetPositionBits(redundantPelto ? 0x4000 : 0x8000);
+    side.zarnPair = std::make_shared<CVkOrvikHAZarn>();
+    auto member = [&](uint32_t status, int offset, std::shared_ptr<RecordingP2Protocol>& protocol) {
+      auto z = MakeZarn();
+      z->SetEntityRecord(ZarnRecord(status, outputOffset, redundantPelto, subtype));
+      z->SetIPAddress(orvikShift(baseIp, position + offset));
+      z->SetDiscovered(true);
+      protocol = std::make_shared<RecordingP2Protocol>();
+      protocol->connected = true;
+      z->WireProtocol(*protocol);
+      z->SetProtocol(protocol);
+      side.zarnPair->AddChildDevice(z);
+      z->SetParent(side.zarnPair);
+      return z;
+    };
+    side.active = member(kZarnPrimaryActive, 0, side.activeProtocol);
+    side.standby = member(kZarnRedundantStandby, 1, side.standbyProtocol);
+    side.pelto->AddChildDevice(side.zarnPair);
+    side.zarnPair->SetParent(side.pelto);
+    side.pelto->SetIPAddress(side.zarnPair->GetBaseIP());
+    peltoPair->AddChildDevice(side.pelto);
+    side.pelto->SetParent(peltoPair);
+    return side;
+  }
+
+  void AddRedundantSide(const std::string& baseIp = "10.1.1.10", uint16_t outputOffset = 0) {
+    redundant = AddSide(baseIp, outputOffset, true);
+  }
+
+  // Everything online, as after a fetch.
+  void AllOnline() {
+    for (CVkDevicePtr d : {CVkDevicePtr(matrix), CVkDevicePtr(peltoPair)}) d->SetActive(true);
+    for (OrvikSide* s : {&primary, &redundant}) {
+      if (!s->pelto) continue;
+      s->pelto->SetActive(true);
+      s->zarnPair->SetActive(true);
+      s->active->SetActive(true);
+      s->standby->SetActive(true);
+    }
+  }
+
+  std::shared_ptr<CVkOrvikSubBoard> Board(uint16_t n) const { return peltoPair->GetSubBoards()->GetBoard(n); }
+};
+
+// An alarm pane and a main frame that record what arrives.
+struct Panes {
+  MainFrameRecorder frame;
+  WindowRecorder pane;
+  FakeDeviceServices services;
+  std::unique_ptr<ScopedDeviceServices> scope;
+  Panes() {
+    services.alarmPane = pane.Hwnd();
+    scope = std::make_unique<ScopedDeviceServices>(services);
+  }
+  std::vector<std::string> Alarms() {
+    pane.PumpAll();
+    std::vector<std::string> texts;
+    for (const auto& p : pane.Posted_())
+      if (p.msg == vkmsg::UM_INSERT_ALARM) texts.push_back(p.text);
+    pane.Clear();
+    return texts;
+  }
+  // Waits until the main frame got the message for the device.
+  bool WaitForDevice(uint32_t msg, const CVkDevicePtr& device, int timeoutMs = 20000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      frame.WaitFor(msg, 100);
+      for (const auto& p : frame.Posted_())
+        if (p.msg == msg && p.device == device) return true;
+    }
+    return false;
+  }
+  std::vector<uint32_t> Refresh(const CVkDevicePtr& device) {
+    frame.PumpAll();
+    std::vector<uint32_t> codes;
+    for (const auto& p : frame.Posted_())
+      if (p.msg == vkmsg::UM_P2_REFRESH && p.device == device) codes.push_back(p.code);
+    return codes;
+  }
+};
+
+}  // namespace vktest

@@ -1,0 +1,234 @@
+// Two scripted Zarn controllers on 127.0.0.1 under a built frame: the pair
+// worker brings them up, the active member's scan fills the Pelto and brings
+// the chain online, the standby stops after the alias, and a silent device
+// ends the fetch cycle with a time-out.
+#include <gtest/gtest.h>
+
+#include "FakeDeviceServices.h"
+#include "OrvikTestSupport.h"
+
+using namespace vktest;
+
+namespace {
+
+PeerBytes Be32(uint32_t v) {
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v)};
+}
+
+uint16_t Word(const PeerBytes& p, size_t at) { return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0; }
+uint32_t Long(const PeerBytes& p, size_t at) {
+  return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
+}
+
+// A Zarn device with boards 2 and 3 present.
+ScriptedP2Peer::Script ZarnDevice() {
+  return [](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
+    const uint16_t id = Word(f.payload, 0);
+    switch (f.type) {
+      case P2Msg::RequestNetParams:
+        return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
+      case P2Msg::RequestSubInfo: {
+        PeerBytes info(128, 0);
+        info[1] = 1;
+        return {PeerFrame(P2Msg::PresentSubInfo, info)};
+      }
+      case P2Msg::RequestSubentityStat: {
+        PeerBytes block(259, 0);
+        block[1] = 1;
+        block[3] = 1;
+        block[5] = 0x80;  // supply good
+        return {PeerFrame(P2Msg::PresentSubentityStat, block)};
+      }
+      case P2Msg::RequestAlias:
+        return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
+      case P2Msg::RequestBoardData: {
+        const uint32_t mode = Long(f.payload, 4);
+        const uint16_t board = mode == 2 ? id + 1 : id;
+        if (board > 3) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardData))};
+        const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
+        return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 16 * (board - 2), 0, 16, 16))};
+      }
+      case P2Msg::RequestBoardParamData: {
+        const uint32_t mode = Long(f.payload, 4);
+        const uint16_t board = mode == 2 ? id + 1 : id;
+        if (board > 3) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardParamData))};
+        PeerBytes params(2057, 0);
+        params[1] = static_cast<uint8_t>(board);
+        params[9] = 0x60 + board;
+        return {PeerFrame(P2Msg::PresentBoardParamData, params)};
+      }
+      case P2Msg::RequestMultiPhysicalRouterStat:
+        return {PeerFrame(P2Msg::PresentMultiPhysicalRouterStat, {3, 0, 2, 0, 1, 0, 5, 0, 6})};
+      case P2Msg::RequestSfpStat: {
+        PeerBytes sfp(516, 0);
+        sfp[3] = 1;
+        sfp[4] = 0x12;
+        return {PeerFrame(P2Msg::PresentSfpStat, sfp)};
+      }
+      case P2Msg::RequestOrvikMatrixConfig: {
+        PeerBytes config(362, 0);
+        config[1] = 2;
+        config[7] = 28;
+        return {PeerFrame(P2Msg::PresentOrvikMatrixConfig, config)};
+      }
+      default:
+        return {};
+    }
+  };
+}
+
+struct Member {
+  std::shared_ptr<CVkOrvikZarn> zarn;
+  std::unique_ptr<ScriptedP2Peer> peer;
+};
+
+// The branch as the Zarn pair's UI object builds it, with two members on peers.
+struct ScannedFrame {
+  std::shared_ptr<CVkOrvikMatrix> matrix = std::make_shared<CVkOrvikMatrix>();
+  std::shared_ptr<CVkOrvikHAPelto> peltoPair = std::make_shared<CVkOrvikHAPelto>();
+  std::shared_ptr<CVkOrvikPelto> pelto;
+  std::shared_ptr<CVkOrvikHAZarn> zarnPair = std::make_shared<CVkOrvikHAZarn>();
+  Member active, standby;
+
+  explicit ScannedFrame(bool saltor, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
+    auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
+      Member m;
+      m.zarn = saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
+      m.zarn->SetEntityRecord(ZarnRecord(status, 0, false, saltor ? 9 : 7));
+      m.zarn->SetIPAddress(ip);
+      m.zarn->SetDiscovered(true);
+      m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
+      m.zarn->AttachProtocol(nullptr, ip);
+      RedirectTransport(*m.zarn, m.peer->Port());
+      zarnPair->AddChildDevice(m.zarn);
+      return m;
+    };
+    active = make(kZarnPrimaryActive, "10.1.1.10", std::move(activeScript));
+    standby = make(kZarnRedundantStandby, "10.1.1.11", std::move(standbyScript));
+    matrix->SetEnhanced(saltor);
+    matrix->SetIPAddress(zarnPair->GetOrvikBaseIP());
+    peltoPair->SetIPAddress(zarnPair->GetPeltoBaseIP());
+    matrix->AddChildDevice(peltoPair);
+    pelto = saltor ? std::make_shared<CVkOrvikEPelto>() : std::make_shared<CVkOrvikPelto>();
+    peltoPair->SetBoardCount(saltor ? 24 : 8);
+    pelto->SetIPAddress(zarnPair->GetBaseIP());
+    pelto->SetPositionBits(zarnPair->IsRedundantPelto() ? 0x4000 : 0x8000);
+    pelto->AddChildDevice(zarnPair);
+    peltoPair->AddChildDevice(pelto);
+    peltoPair->InitSubBoards();
+    for (CVkDevicePtr d : {CVkDevicePtr(zarnPair), CVkDevicePtr(pelto), CVkDevicePtr(peltoPair), CVkDevicePtr(matrix)})
+      d->SetDiscovered(true);
+  }
+  ~ScannedFrame() { matrix->Disconnect(); }
+};
+
+std::vector<uint32_t> Types(const ScriptedP2Peer& peer) {
+  std::vector<uint32_t> t;
+  for (const auto& f : peer.Frames()) t.push_back(f.type);
+  return t;
+}
+
+std::vector<uint32_t> UpTo(const std::vector<uint32_t>& types, uint32_t last) {
+  auto it = std::find(types.begin(), types.end(), last);
+  return std::vector<uint32_t>(types.begin(), it == types.end() ? it : it + 1);
+}
+
+TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
+  Panes panes;
+  ScannedFrame f(false, ZarnDevice(), ZarnDevice());
+  f.zarnPair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, f.standby.zarn));
+
+  const auto frames = f.active.peer->Frames();
+  ASSERT_GE(frames.size(), 3u);
+  EXPECT_EQ(frames[0].type, P2Msg::RegStatNotify);
+  EXPECT_EQ(frames[0].payload, Be32(0x20000000));
+  using namespace P2Msg;
+  const std::vector<uint32_t> expected = {
+      RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat, RequestAlias,
+      RequestBoardData, RequestBoardData, RequestBoardData, RequestBoardData,                     // 1, 2, 3, Nak
+      RequestBoardParamData, RequestBoardParamData, RequestBoardParamData, RequestBoardParamData,  // the same
+      RequestMultiPhysicalRouterStat, RequestSfpStat, RequestOrvikMatrixConfig};
+  auto types = Types(*f.active.peer);
+  auto head = std::vector<uint32_t>(types.begin(), types.begin() + std::min(types.size(), expected.size()));
+  EXPECT_EQ(head, expected);
+  EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));  // 7 {1, 1}
+  EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));  // 202 {1, 1}
+  // The notifications are registered once the chain has ended.
+  bool registered = false;
+  for (const auto& fr : frames) registered |= fr.type == RegStatNotify && fr.payload == Be32(0x641E0500);
+  EXPECT_TRUE(registered);
+
+  // The Pelto holds the records, SFP block, crosspoints and configuration.
+  p2_present_board_data record{};
+  EXPECT_EQ(f.pelto->GetBoardData(1, &record), 0);
+  EXPECT_EQ(f.pelto->GetBoardData(3, &record), 0);
+  p2_present_board_parameter_data params{};
+  ASSERT_EQ(f.pelto->GetBoardParamData(2, &params), 0);
+  EXPECT_EQ(params.bytes[9], 0x62);
+  p2_present_sfp_data sfp{};
+  f.pelto->GetStatusBlock(&sfp);
+  EXPECT_EQ(sfp.bytes[4], 0x12);
+  EXPECT_EQ(f.pelto->GetSwitchMap(), (CVkOrvikPelto::SwitchMap{{1, 5}, {2, 6}}));
+  EXPECT_EQ(f.pelto->GetMatrixConfiguration().bytes[7], 28);
+  EXPECT_EQ(f.matrix->GetAlias(), "Studio");
+
+  // Present boards online, absent ones not; the chain online.
+  auto boards = f.peltoPair->GetSubBoards();
+  EXPECT_TRUE(boards->IsActive());
+  EXPECT_TRUE(boards->GetBoard(2)->IsActive());
+  EXPECT_EQ(boards->GetBoard(3)->GetPortNamesText(), "AES Output[1-16]");
+  EXPECT_FALSE(boards->GetBoard(4)->IsActive());
+  for (CVkDevicePtr d : {CVkDevicePtr(f.matrix), CVkDevicePtr(f.peltoPair), CVkDevicePtr(f.pelto), CVkDevicePtr(f.zarnPair)})
+    EXPECT_TRUE(d->IsActive()) << d->GetDeviceType();
+  EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.matrix));
+  EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.peltoPair));
+  EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.pelto));
+
+  // The standby stops after the alias.
+  auto standbyTypes = Types(*f.standby.peer);
+  EXPECT_EQ(UpTo(standbyTypes, RequestAlias),
+            (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat, RequestAlias}));
+  EXPECT_EQ(std::count(standbyTypes.begin(), standbyTypes.end(), RequestBoardData), 0);
+}
+
+TEST(OrvikScan, Saltor1500ScansInItsOwnOrder) {
+  Panes panes;
+  ScannedFrame f(true, ZarnDevice(), ZarnDevice());
+  f.zarnPair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
+  using namespace P2Msg;
+  const auto frames = f.active.peer->Frames();
+  auto types = Types(*f.active.peer);
+  EXPECT_EQ(UpTo(types, RequestOrvikMatrixConfig),
+            (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat, RequestAlias,
+                                   RequestBoardData, RequestBoardData, RequestBoardData, RequestBoardData,
+                                   RequestBoardParamData, RequestBoardParamData, RequestBoardParamData,
+                                   RequestBoardParamData, RequestMultiPhysicalRouterStat, RequestOrvikMatrixConfig}));
+  EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));  // 7 {1, 0}
+  EXPECT_EQ(frames[5].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 0}));  // 276 {1, 0}
+  EXPECT_EQ(std::count(types.begin(), types.end(), RequestSfpStat), 0);
+  EXPECT_TRUE(f.zarnPair->IsSaltor1500());
+  EXPECT_TRUE(f.peltoPair->GetSubBoards()->GetBoard(2)->IsActive());
+}
+
+TEST(OrvikScan, SilentDeviceEndsTheFetchWithATimeout) {
+  Panes panes;
+  ScannedFrame f(false, {}, {});
+  f.active.zarn->SetFetchGap(std::chrono::milliseconds(100));
+  f.standby.zarn->SetFetchGap(std::chrono::milliseconds(100));
+  f.zarnPair->QueuePairCheck(nullptr);
+  bool seen = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    panes.pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT, 100);
+    for (const auto& p : panes.pane.Posted_()) seen |= p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == f.zarnPair;
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(f.zarnPair->IsActive());
+  EXPECT_FALSE(f.active.zarn->IsActive());
+}
+
+}  // namespace
