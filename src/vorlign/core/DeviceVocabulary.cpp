@@ -108,6 +108,10 @@ constexpr std::array<std::string_view, 10> Output3GBoardTypeNames = {
     "3G BNC", "3GEx*BNC", "3G Fiber", "3GEx*Fiber", "Bri144NE", "3G Mux", "3G+ BNC", "3G+ Fiber", "3G+ Mux",
     "3G+ 96KX"};
 
+constexpr std::array<std::string_view, 10> Output36FiberBoardTypeNames = {
+    "Unknown", "Unknown", "Unknown", "Unknown", "3G Fiber 96KX",
+    "Unknown", "Unknown", "Unknown", "Unknown", "3G+ Fiber 96KX"};
+
 constexpr std::array<std::string_view, 68> BoardTypeNameTable = {
     "Unknown Matrix",                        // 0
     "Input Board",                           // 1

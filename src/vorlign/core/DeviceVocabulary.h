@@ -33,6 +33,7 @@ extern const std::array<std::string_view, 10> Input3GBoardTypeNames;
 extern const std::array<std::string_view, 10> InputFiber144BoardTypeNames;
 extern const std::array<std::string_view, 14> OutputBoardTypeNames;
 extern const std::array<std::string_view, 10> Output3GBoardTypeNames;
+extern const std::array<std::string_view, 10> Output36FiberBoardTypeNames;
 // Indexed by the board type code 0 to 67.
 extern const std::array<std::string_view, 68> BoardTypeNameTable;
 

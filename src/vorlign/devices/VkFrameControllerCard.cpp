@@ -8,6 +8,8 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkFrameController.h"
+#include "vorlign/devices/VkFrameControllerInputParser.h"
+#include "vorlign/devices/VkFrameControllerOutputParser.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
 #include "vorlign/devices/VkMatrixFrame.h"
 
@@ -204,11 +206,11 @@ void CVkFrameControllerSubBoard::EndDownload() {
 const p2_present_board_data* CVkFrameControllerSubBoard::SetBoardData(const p2_present_board_data& record) {
   std::lock_guard<std::recursive_mutex> g(StateLock());
   if (boardData_) {
-    *boardData_ = record;
+    boardData_->Assign(record);
     return nullptr;
   }
-  boardData_ = std::make_unique<p2_present_board_data>(record);
-  return boardData_.get();
+  boardData_ = std::make_shared<CVkBoardRecordBuffer>(record);
+  return boardData_->Address();
 }
 
 bool CVkFrameControllerSubBoard::SetBoardStatus(uint16_t) { return true; }
@@ -299,7 +301,7 @@ std::shared_ptr<CVkFrameController> CVkFrameControllerSubBoard::GetActiveFrameCo
 
 std::unique_ptr<p2_present_board_data> CVkFrameControllerSubBoard::GetBoardData() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return boardData_ ? std::make_unique<p2_present_board_data>(*boardData_) : nullptr;
+  return boardData_ ? std::make_unique<p2_present_board_data>(boardData_->Copy()) : nullptr;
 }
 
 bool CVkFrameControllerSubBoard::HasBoardData() const {
@@ -307,34 +309,35 @@ bool CVkFrameControllerSubBoard::HasBoardData() const {
   return boardData_ != nullptr;
 }
 
+std::shared_ptr<CVkBoardRecordBuffer> CVkFrameControllerSubBoard::RecordBuffer() const {
+  std::lock_guard<std::recursive_mutex> g(StateLock());
+  return boardData_;
+}
+
 uint16_t CVkFrameControllerSubBoard::GetModelCode() const { return WordOrZero(FCBoardRecord::kModelCode); }
 
 bool CVkFrameControllerSubBoard::ReadWord(size_t offset, uint16_t& word) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
   if (!boardData_) return false;
-  word = FCRecordWord(*boardData_, offset);
+  word = boardData_->Word(offset);
   return true;
 }
 
 bool CVkFrameControllerSubBoard::ReadLong(size_t offset, uint32_t& word) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
   if (!boardData_) return false;
-  word = FCRecordLong(*boardData_, offset);
+  word = boardData_->Long(offset);
   return true;
 }
 
 bool CVkFrameControllerSubBoard::WriteWord(size_t offset, uint16_t word) {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  if (!boardData_ || offset + 2 > sizeof(boardData_->bytes)) return false;
-  platform::PutBE16(boardData_->bytes + offset, word);
-  return true;
+  return boardData_ && boardData_->PutWord(offset, word);
 }
 
 bool CVkFrameControllerSubBoard::WriteLong(size_t offset, uint32_t word) {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  if (!boardData_ || offset + 4 > sizeof(boardData_->bytes)) return false;
-  platform::PutBE32(boardData_->bytes + offset, word);
-  return true;
+  return boardData_ && boardData_->PutLong(offset, word);
 }
 
 uint16_t CVkFrameControllerSubBoard::WordOrZero(size_t offset) const {
@@ -688,26 +691,153 @@ std::string CVkFrameControllerOutputMonitor::GetBDXType() const { return "Framec
 // --- input and output cards ---------------------------------------------------------------------------
 // Without a parser every reader answers its fallback.
 
-bool CVkFrameControllerIOCard::GetVersionInfo(std::string&, int) const { return false; }
-bool CVkFrameControllerIOCard::SetBoardStatus(uint16_t) { return false; }
-bool CVkFrameControllerIOCard::GetBoardStatus(uint16_t&) const { return false; }
-bool CVkFrameControllerIOCard::GetBoardInfo(uint16_t&) const { return false; }
-int CVkFrameControllerIOCard::GetImageType() const { return 0; }
-std::string CVkFrameControllerIOCard::GetBoardTypeName() const { return GetTypeText(); }
-bool CVkFrameControllerIOCard::IsPortA() const { return false; }
-uint16_t CVkFrameControllerIOCard::GetErrorCount() const { return 0; }
-std::string CVkFrameControllerIOCard::GetRail1Text() const { return FC_TEXT_NA; }
-std::string CVkFrameControllerIOCard::GetRail2Text() const { return FC_TEXT_NA; }
-std::string CVkFrameControllerIOCard::GetRail3Text() const { return FC_TEXT_NA; }
-std::string CVkFrameControllerIOCard::GetRail4Text() const { return FC_TEXT_NA; }
-bool CVkFrameControllerIOCard::IsRail1Normal() const { return false; }
-bool CVkFrameControllerIOCard::IsRail2Normal() const { return false; }
-bool CVkFrameControllerIOCard::IsRail3Normal() const { return false; }
-bool CVkFrameControllerIOCard::IsRail4Normal() const { return false; }
-bool CVkFrameControllerIOCard::AreRailsNormal() const { return false; }
-int CVkFrameControllerIOCard::GetTemperature() const { return 0; }
-int CVkFrameControllerIOCard::GetParserKind() const { return 0; }
-bool CVkFrameControllerIOCard::GetPortFlag(int) const { return false; }
+template <class Parser>
+const p2_present_board_data* CVkFrameControllerIOCard::StoreRecord(const p2_present_board_data& record,
+                                                                   std::shared_ptr<Parser> fresh,
+                                                                   std::shared_ptr<Parser>& slot) {
+  bool kindChanged = false;
+  const p2_present_board_data* stored = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(StateLock());
+    if (!slot) {
+      slot = std::move(fresh);
+    } else if (fresh && fresh->GetParserKind() != slot->GetParserKind()) {
+      // Another model in this slot: readers still holding the old parser keep it.
+      slot = std::move(fresh);
+      kindChanged = true;
+    }
+    stored = CVkFrameControllerSubBoard::SetBoardData(record);
+    if (slot) slot->SetRecord(RecordBuffer());
+    // The pane describes the old model.
+    if (kindChanged) pane_.reset();
+  }
+  return stored;
+}
+
+std::shared_ptr<VkBDXData::CVkBDXPane> CVkFrameControllerIOCard::GetBDXPane() {
+  VK_TRY
+    {
+      std::lock_guard<std::recursive_mutex> g(StateLock());
+      if (pane_) return pane_;
+    }
+    const std::string type = GetBDXType();
+    const std::string path = GetBDXPath();
+    IDeviceServices& services = DeviceServices();
+    auto pane = path.empty() ? nullptr : services.CreateBDXPane(type);
+    // A failed load is reported by the device's own loader.
+    if (!pane || !services.LoadBDXControl(path, *pane)) return CVkDevice::GetBDXPane();
+    std::lock_guard<std::recursive_mutex> g(StateLock());
+    if (!pane_) pane_ = pane;
+    return pane_;
+  VK_CATCH_RETURN_IN("VkFrameControllerCard", "CVkFrameControllerIOCard::GetBDXPane()", nullptr)
+}
+
+bool CVkFrameControllerIOCard::GetVersionInfo(std::string& text, int) const {
+  auto parser = IOParser();
+  if (!parser) return false;
+  text = std::to_string(parser->GetRevision()) + ".0";
+  return true;
+}
+
+bool CVkFrameControllerIOCard::SetBoardStatus(uint16_t word) {
+  auto parser = IOParser();
+  return parser && parser->SetStatusWord(word);
+}
+
+bool CVkFrameControllerIOCard::GetBoardStatus(uint16_t& word) const {
+  auto parser = IOParser();
+  return parser && parser->GetStatusWord(word);
+}
+
+bool CVkFrameControllerIOCard::GetBoardInfo(uint16_t& word) const {
+  auto parser = IOParser();
+  return parser && parser->GetInfoWord(word);
+}
+
+int CVkFrameControllerIOCard::GetImageType() const {
+  auto parser = IOParser();
+  return parser ? parser->GetImageType() : 0;
+}
+
+std::string CVkFrameControllerIOCard::GetBoardTypeName() const {
+  auto parser = IOParser();
+  return parser ? parser->GetBoardTypeName() : GetTypeText();
+}
+
+bool CVkFrameControllerIOCard::IsPortA() const {
+  auto parser = IOParser();
+  return parser && parser->IsPortA();
+}
+
+uint16_t CVkFrameControllerIOCard::GetErrorCount() const {
+  auto parser = IOParser();
+  return parser ? parser->GetErrorCount() : 0;
+}
+
+std::string CVkFrameControllerIOCard::GetRail1Text() const {
+  auto parser = IOParser();
+  return parser ? parser->GetRail1Text() : FC_TEXT_NA;
+}
+
+std::string CVkFrameControllerIOCard::GetRail2Text() const {
+  auto parser = IOParser();
+  return parser ? parser->GetRail2Text() : FC_TEXT_NA;
+}
+
+std::string CVkFrameControllerIOCard::GetRail3Text() const {
+  auto parser = IOParser();
+  return parser ? parser->GetRail3Text() : FC_TEXT_NA;
+}
+
+std::string CVkFrameControllerIOCard::GetRail4Text() const {
+  auto parser = IOParser();
+  return parser ? parser->GetRail4Text() : FC_TEXT_NA;
+}
+
+bool CVkFrameControllerIOCard::IsRail1Normal() const {
+  auto parser = IOParser();
+  return parser && parser->IsRail1Normal();
+}
+
+bool CVkFrameControllerIOCard::IsRail2Normal() const {
+  auto parser = IOParser();
+  return parser && parser->IsRail2Normal();
+}
+
+bool CVkFrameControllerIOCard::IsRail3Normal() const {
+  auto parser = IOParser();
+  return parser && parser->IsRail3Normal();
+}
+
+bool CVkFrameControllerIOCard::IsRail4Normal() const {
+  auto parser = IOParser();
+  return parser && parser->IsRail4Normal();
+}
+
+bool CVkFrameControllerIOCard::AreRailsNormal() const {
+  auto parser = IOParser();
+  return parser && parser->AreRailsNormal();
+}
+
+int CVkFrameControllerIOCard::GetTemperature() const {
+  auto parser = IOParser();
+  return parser ? parser->GetTemperature() : 0;
+}
+
+int CVkFrameControllerIOCard::GetParserKind() const {
+  auto parser = IOParser();
+  return parser ? parser->GetParserKind() : 0;
+}
+
+bool CVkFrameControllerIOCard::GetPortFlag(int port) const {
+  auto parser = IOParser();
+  return parser && parser->GetPortFlag(port);
+}
+
+std::string CVkFrameControllerIOCard::GetBDXType() const {
+  auto parser = IOParser();
+  return parser ? parser->GetBDXType() : std::string();
+}
 
 bool CVkFrameControllerIOCard::IsIgnorePower(uint16_t channel) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
@@ -758,7 +888,10 @@ int CVkFrameControllerIOCard::LastPort(size_t offsetField, size_t countField) co
 
 CVkFrameControllerInput::CVkFrameControllerInput() { SetDeviceType(DeviceType::FrameControllerInput); }
 
-std::string CVkFrameControllerInput::GetBDXType() const { return {}; }
+const p2_present_board_data* CVkFrameControllerInput::SetBoardData(const p2_present_board_data& record) {
+  std::shared_ptr<IVkFrameControllerInputParser> fresh = CreateInputParser(&record);
+  return StoreRecord(record, std::move(fresh), parser_);
+}
 
 void CVkFrameControllerInput::RequestBoardData() { FetchOwnRecord(FCBoardKind::Input); }
 
@@ -776,7 +909,11 @@ int CVkFrameControllerInput::GetLastInput() const {
   return LastPort(FCBoardRecord::kInputOffset, FCBoardRecord::kInputCount);
 }
 
-void CVkFrameControllerInput::SetPortSignal(int, uint16_t) {}
+void CVkFrameControllerInput::SetPortSignal(int port, uint16_t value) {
+  if (auto parser = GetParser()) parser->SetPortSignal(port, value);
+}
+
+std::shared_ptr<IVkFrameControllerIOParser> CVkFrameControllerInput::IOParser() const { return GetParser(); }
 
 std::shared_ptr<IVkFrameControllerInputParser> CVkFrameControllerInput::GetParser() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
@@ -785,7 +922,12 @@ std::shared_ptr<IVkFrameControllerInputParser> CVkFrameControllerInput::GetParse
 
 CVkFrameControllerOutput::CVkFrameControllerOutput() { SetDeviceType(DeviceType::FrameControllerOutput); }
 
-std::string CVkFrameControllerOutput::GetBDXType() const { return {}; }
+const p2_present_board_data* CVkFrameControllerOutput::SetBoardData(const p2_present_board_data& record) {
+  std::shared_ptr<IVkFrameControllerOutputParser> fresh = CreateOutputParser(&record);
+  return StoreRecord(record, std::move(fresh), parser_);
+}
+
+std::shared_ptr<IVkFrameControllerIOParser> CVkFrameControllerOutput::IOParser() const { return GetParser(); }
 
 void CVkFrameControllerOutput::RequestBoardData() { FetchOwnRecord(FCBoardKind::Output); }
 
@@ -803,9 +945,15 @@ int CVkFrameControllerOutput::GetLastOutput() const {
   return LastPort(FCBoardRecord::kOutputOffset, FCBoardRecord::kOutputCount);
 }
 
-std::string CVkFrameControllerOutput::GetPortStatusText(int) const { return {}; }
+std::string CVkFrameControllerOutput::GetPortStatusText(int port) const {
+  auto parser = GetParser();
+  return parser ? parser->GetPortStatusText(port) : std::string();
+}
 
-bool CVkFrameControllerOutput::IsAspectChangeSupported() const { return false; }
+bool CVkFrameControllerOutput::IsAspectChangeSupported() const {
+  auto parser = GetParser();
+  return parser && parser->IsAspectChangeSupported();
+}
 
 bool CVkFrameControllerOutput::Is3GCard() const {
   uint16_t info = 0;

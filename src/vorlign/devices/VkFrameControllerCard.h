@@ -15,11 +15,13 @@
 #include <string>
 
 #include "vkshared/P2BoardRecords.h"
+#include "vorlign/devices/VkBoardRecordBuffer.h"
 #include "vorlign/devices/VkP2Controller.h"
 
 class CVkMatrixFrame;
 class CVkHAFrameController;
 class CVkFrameController;
+class IVkFrameControllerIOParser;
 class IVkFrameControllerInputParser;
 class IVkFrameControllerOutputParser;
 
@@ -173,6 +175,8 @@ class CVkFrameControllerSubBoard : public CVkP2Controller {
   bool WriteLong(size_t offset, uint32_t word);
   // The u16 of the stored record at the offset; 0 without a record.
   uint16_t WordOrZero(size_t offset) const;
+  // The stored record shared with a parser; null before the first one.
+  std::shared_ptr<CVkBoardRecordBuffer> RecordBuffer() const;
   // Asks the active frame controller for this card's record of the kind.
   void FetchOwnRecord(uint16_t kind);
   // Compares oldWord and newWord over the table and raises each change.
@@ -182,7 +186,7 @@ class CVkFrameControllerSubBoard : public CVkP2Controller {
 
  private:
   std::atomic<uint16_t> boardNumber_{0};
-  std::unique_ptr<p2_present_board_data> boardData_;  // guarded by the state lock
+  std::shared_ptr<CVkBoardRecordBuffer> boardData_;  // the pointer guarded by the state lock
   std::string typeText_ = FC_TEXT_UNKNOWN;            // guarded by the state lock
 };
 
@@ -305,10 +309,11 @@ class CVkFrameControllerOutputMonitor : public CVkFrameControllerOptionalCard {
   std::string GetBDXType() const override;
 };
 
-// What input and output cards share: the port range kept for offline cards
-// and the channels whose SFP power alarms the user switched off. Their
-// record readers (parsers) come with the card variants; until a card has
-// one, every reader answers its fallback.
+// What input and output cards share: the port range kept for offline cards,
+// the channels whose SFP power alarms the user switched off, and the
+// parser that reads the record. Until the first record every reader
+// answers its fallback. A reader holds its own reference to the parser, so
+// a parser replaced on the receive thread lives on until it is done.
 class CVkFrameControllerIOCard : public CVkFrameControllerSubBoard {
  public:
   uint16_t GetStartPort() const { return startPort_.load(); }
@@ -316,6 +321,9 @@ class CVkFrameControllerIOCard : public CVkFrameControllerSubBoard {
   uint16_t GetEndPort() const { return endPort_.load(); }
   void SetEndPort(uint16_t port) { endPort_ = port; }
 
+  std::string GetBDXType() const override;
+  // The description of the card's current model: a new model loads anew.
+  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override;
   bool GetVersionInfo(std::string& text, int versionId) const override;
   bool SetBoardStatus(uint16_t word) override;
   bool GetBoardStatus(uint16_t& word) const override;
@@ -337,6 +345,7 @@ class CVkFrameControllerIOCard : public CVkFrameControllerSubBoard {
 
   // The parser's kind; 0 without one.
   int GetParserKind() const;
+  int GetParserVariant() const { return GetParserKind(); }
   bool GetPortFlag(int port) const;
 
   bool IsIgnorePower(uint16_t channel) const;
@@ -349,6 +358,12 @@ class CVkFrameControllerIOCard : public CVkFrameControllerSubBoard {
   uint16_t GetIgnorePowerPort(int index) const { return GetIgnorePowerAt(index); }
 
  protected:
+  virtual std::shared_ptr<IVkFrameControllerIOParser> IOParser() const = 0;
+  // Stores the record; a fresh parser replaces the slot's only when its kind
+  // differs, and then the cached description pane goes.
+  template <class Parser>
+  const p2_present_board_data* StoreRecord(const p2_present_board_data& record, std::shared_ptr<Parser> fresh,
+                                           std::shared_ptr<Parser>& slot);
   // "%s %d" or "%s %d[%s][%s:%d-%d]" of the card's name, type and range.
   std::string NameWithRange(const char* kind, const char* rangeName, int first, int last) const;
   // First port from the record's offset at offsetField (+1), or StartPort;
@@ -359,14 +374,15 @@ class CVkFrameControllerIOCard : public CVkFrameControllerSubBoard {
  private:
   std::atomic<uint16_t> startPort_{0};
   std::atomic<uint16_t> endPort_{0};
-  std::set<uint16_t> ignorePower_;  // guarded by the state lock
+  std::set<uint16_t> ignorePower_;                // guarded by the state lock
+  std::shared_ptr<VkBDXData::CVkBDXPane> pane_;  // guarded by the state lock
 };
 
 class CVkFrameControllerInput : public CVkFrameControllerIOCard {
  public:
   CVkFrameControllerInput();
 
-  std::string GetBDXType() const override;
+  const p2_present_board_data* SetBoardData(const p2_present_board_data& record) override;
   void RequestBoardData() override;
   std::string GetBoardName() const override;
 
@@ -377,15 +393,18 @@ class CVkFrameControllerInput : public CVkFrameControllerIOCard {
   void SetPortSignal(int port, uint16_t value);
   std::shared_ptr<IVkFrameControllerInputParser> GetParser() const;
 
+ protected:
+  std::shared_ptr<IVkFrameControllerIOParser> IOParser() const override;
+
  private:
-  std::shared_ptr<IVkFrameControllerInputParser> parser_;  // none until the variants come
+  std::shared_ptr<IVkFrameControllerInputParser> parser_;  // guarded by the state lock
 };
 
 class CVkFrameControllerOutput : public CVkFrameControllerIOCard {
  public:
   CVkFrameControllerOutput();
 
-  std::string GetBDXType() const override;
+  const p2_present_board_data* SetBoardData(const p2_present_board_data& record) override;
   void RequestBoardData() override;
   std::string GetBoardName() const override;
 
@@ -404,6 +423,9 @@ class CVkFrameControllerOutput : public CVkFrameControllerIOCard {
   uint16_t GetRoutedInput(uint16_t output) const { return GetSwitchedInput(output); }
   std::shared_ptr<IVkFrameControllerOutputParser> GetParser() const;
 
+ protected:
+  std::shared_ptr<IVkFrameControllerIOParser> IOParser() const override;
+
  private:
-  std::shared_ptr<IVkFrameControllerOutputParser> parser_;  // none until the variants come
+  std::shared_ptr<IVkFrameControllerOutputParser> parser_;  // guarded by the state lock
 };

@@ -281,6 +281,20 @@ TEST(FrameCards, InputAndOutputCardsWithoutTheirVariants) {
   EXPECT_EQ(input->GetBoardName(), "Input 4");
   input->SetTypeText("HD input");
   EXPECT_EQ(input->GetBoardName(), "Input 4[HD input][Inputs:49-64]");
+  EXPECT_EQ(input->GetParserKind(), 0);
+  EXPECT_EQ(input->GetParser(), nullptr);
+  EXPECT_EQ(input->GetBDXType(), "");
+  EXPECT_FALSE(input->IsRail1Normal());
+  EXPECT_EQ(input->GetRail3Text(), "N/A");
+  EXPECT_FALSE(input->IsPortA());
+  EXPECT_FALSE(input->GetPortFlag(0));
+  uint16_t word = 5;
+  EXPECT_FALSE(input->GetBoardStatus(word));
+  EXPECT_FALSE(input->SetBoardStatus(1));
+  std::string version = "kept";
+  EXPECT_FALSE(input->GetVersionInfo(version, 0));
+  EXPECT_EQ(version, "kept");
+  input->SetPortSignal(0, 1);
   Card c;
   c.kind = 1;
   c.inputOffset = 32;
@@ -288,17 +302,7 @@ TEST(FrameCards, InputAndOutputCardsWithoutTheirVariants) {
   input->SetBoardData(AsRecord(CardRecord(c)));
   EXPECT_EQ(input->GetFirstInput(), 33);
   EXPECT_EQ(input->GetLastInput(), 48);
-  EXPECT_EQ(input->GetParserKind(), 0);
-  EXPECT_EQ(input->GetParser(), nullptr);
-  EXPECT_EQ(input->GetBDXType(), "");
-  EXPECT_FALSE(input->IsRail1Normal());
-  EXPECT_EQ(input->GetRail3Text(), "N/A");
-  EXPECT_FALSE(input->IsPortA());
-  uint16_t word = 5;
-  EXPECT_FALSE(input->GetBoardStatus(word));
-  std::string version = "kept";
-  EXPECT_FALSE(input->GetVersionInfo(version, 0));
-  EXPECT_EQ(version, "kept");
+  EXPECT_EQ(input->GetParserKind(), 1) << "the first record brings the parser";
 
   for (uint16_t ch : {9, 2, 5}) input->SetIgnorePower(ch);
   input->SetIgnorePower(5);
@@ -314,6 +318,8 @@ TEST(FrameCards, InputAndOutputCardsWithoutTheirVariants) {
   output->SetBoardNumber(2);
   EXPECT_EQ(output->GetBoardName(), "Output 2");
   EXPECT_FALSE(output->Is3GCard());
+  EXPECT_EQ(output->GetPortStatusText(0), "") << "no parser";
+  EXPECT_FALSE(output->IsAspectChangeSupported());
   Card o;
   o.kind = 2;
   o.outputOffset = 16;
@@ -323,8 +329,7 @@ TEST(FrameCards, InputAndOutputCardsWithoutTheirVariants) {
   output->SetTypeText("3G BNC");
   EXPECT_EQ(output->GetBoardName(), "Output 2[3G BNC][Outputs:17-32]");
   EXPECT_TRUE(output->Is3GCard());
-  EXPECT_EQ(output->GetPortStatusText(0), "");
-  EXPECT_FALSE(output->IsAspectChangeSupported());
+  EXPECT_EQ(output->GetPortStatusText(0), "N/A");
   EXPECT_EQ(output->GetSwitchedInput(17), 0) << "no frame above it";
 }
 
