@@ -18,12 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
   // Refreshes go to a main frame that drops them after each input.
-  static platform::QueueTarget* mainFrame = [] {
-    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
-    target->TakeOwnership();
-    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
-    return target;
-  }();
+  platform::QueueTarget* mainFrame = &vkfuzz::DroppingMainFrame();
   vkfuzz::Input in(data, size);
   const uint8_t head = in.Byte();
   const uint8_t step = in.Byte();
