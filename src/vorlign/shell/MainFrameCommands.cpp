@@ -239,11 +239,11 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
        [](const F&, CmdUI& ui) {
          ui.enabled = CVkAuthority::GetInstance()->GetCurrentUserLevel() != AUTHORITY_LEVEL_FACTORY;
        }},
-      {84, nullptr, nullptr},  // tools: save and restore system, firmware, offline configuration, diagnostics
+      {84, nullptr, nullptr},  // tools: save and restore system, firmware, offline configuration
       {85, nullptr, nullptr},
       {107, nullptr, nullptr},
       {108, nullptr, nullptr},
-      {109, nullptr, nullptr},
+      {ID_FILE_ZIP, [](F& f, int) { f.OnFileZip(); }, nullptr},
       {90, [](F& f, int) { f.OnHelp(); }, nullptr},
       {91, nullptr, nullptr},  // about dialog
       {32798, [](F& f, int id) { f.OnOptionsStyle(id); },

@@ -15,6 +15,7 @@
 
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "CommandTestSupport.h"
+#include "ScriptedUiServices.h"
 #include "ShellTestSupport.h"
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
@@ -156,7 +157,7 @@ class TestRibbon : public QObject {
       QVERIFY(!MenuItem(frame, 32802)->isChecked());
       QVERIFY(MenuItem(frame, 32803)->isEnabled());
       // Commands of later work stand disabled with their captions.
-      for (int id : {84, 85, 107, 108, 109, 91, 57651, 57652, 87}) {
+      for (int id : {84, 85, 107, 108, 91, 57651, 57652, 87}) {
         QVERIFY2(shelltest::Control(frame, id), qPrintable(QString::number(id)));
         QVERIFY2(!shelltest::Control(frame, id)->isEnabled(), qPrintable(QString::number(id)));
       }
@@ -347,10 +348,14 @@ class TestRibbon : public QObject {
         {59393, [&] { return frame.statusBar()->isHidden(); }},
         {32844, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {79, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
+        {109, [&] { return files.FileDialogs().size() == 1 && files.FileDialogs()[0].save; }},
         {57665, [&] { return frame.IsClosed(); }},
     };
+    vktest::ScriptedUiServices files;
+    files.QueueFile("");  // the diagnostic zip: cancelled
     std::set<int> covered;
     for (const auto& [id, ran] : cases) {
+      if (id == 109) SetUiServices(&files);
       covered.insert(id);
       if (id == 99) frame.GetSpecificPane(51)->close();
       if (id == 79 || id == 32844 || id == 81) {
@@ -365,6 +370,7 @@ class TestRibbon : public QObject {
       if (id == 113) CVkAuthority::GetInstance()->LoginAsEngineering();
       QVERIFY2(frame.OnCommand(id), qPrintable(QString::number(id)));
       QVERIFY2(ran(), qPrintable(QString::number(id)));
+      if (id == 109) SetUiServices(nullptr);
     }
     // Every command with a handler is in the list above.
     std::set<int> handled;
