@@ -317,6 +317,8 @@ class TestRibbon : public QObject {
     shelltest::WriteWorkspace("<Configure WorkMode=\"0\" HelpFile=\"" + helpName + "\"/>");
     ws->LoadWorkSpace();
 
+    vktest::ScriptedUiServices files;
+    files.QueueFile("");  // the diagnostic zip: cancelled
     auto lastModal = [&modal] { return modal.Modals().empty() ? QString() : modal.Modals().back().className; };
     auto paneToggles = [&frame](int pane) {
       return [&frame, pane] { return frame.GetSpecificPane(pane)->isHidden(); };
@@ -351,8 +353,6 @@ class TestRibbon : public QObject {
         {109, [&] { return files.FileDialogs().size() == 1 && files.FileDialogs()[0].save; }},
         {57665, [&] { return frame.IsClosed(); }},
     };
-    vktest::ScriptedUiServices files;
-    files.QueueFile("");  // the diagnostic zip: cancelled
     std::set<int> covered;
     for (const auto& [id, ran] : cases) {
       if (id == 109) SetUiServices(&files);
