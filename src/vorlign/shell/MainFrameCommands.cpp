@@ -418,19 +418,18 @@ bool CMainFrame::CreateRibbonBar() {
     connect(ribbon_, &CRibbonBar::commandFired, this, [this](int id) { OnCommand(id); });
     connect(ribbon_, &CRibbonBar::minimizedChanged, this, [this] { UpdateCommandUI(); });
     BuildSystemMenu();
-    const Mode mode = WorkMode() == 1 ? Mode::Demonstration : Mode::Normal;
-    const bool normal = WorkMode() == 0;
+    const int workMode = WorkMode();
     for (const RibbonRow& row : kRibbon) {
-      if (row.mode == Mode::Normal && !normal) continue;
-      if (row.mode == Mode::Demonstration && mode != Mode::Demonstration) continue;
+      if (row.mode == Mode::Normal && workMode != 0) continue;
+      if (row.mode == Mode::Demonstration && workMode != 1) continue;
       QWidget* tab = ribbon_->AddTab(row.tab, row.tabCaption);
       QWidget* group = ribbon_->AddGroup(tab, row.group, row.groupCaption);
       const CommandText* t = TextOf(row.id);
       const QIcon icon = row.kind == K::CheckBox ? CheckMarkIcon(this) : PictureOf(this, row.id);
       QMenu* menu = row.kind == K::Popup ? BuildSwitchWindowsMenu() : nullptr;
       ribbon_->AddControl(group, row.id, row.kind, t->caption, t->tooltip, icon, menu);
-      if (row.id == 91 && CVkAuthority::GetInstance()->GetPasswordMode() != 0) AddLoginMenu();
     }
+    if (CVkAuthority::GetInstance()->GetPasswordMode() != 0) AddLoginMenu();
     BuildAppearanceMenu();
     const std::string& styleIni = CVkWorkSpace::GetInstance()->GetStyleINI();
     currentStyle_ = 0;
@@ -581,17 +580,13 @@ void CMainFrame::OnChangePwd() {
 void CMainFrame::OnSettings() {
   VK_TRY
     CVkAuthority* authority = CVkAuthority::GetInstance();
-    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     const int32_t level = authority->GetCurrentUserLevel();
     const int mode = authority->GetPasswordMode();
-    const int oldInterface = ws->GetInterfaceUseOldStyle();
     CVkDlgInit dialog(nullptr);
     dialog.SetDeviceTreeReload([this] { ReloadDeviceTree(); });
-    const bool ok = dialog.DoModal() == IDOK;
-    // With the other panel interface the device views reopen (UpdateBDXPane,
-    // which comes with the device child frames).
-    if (ok && ws->GetInterfaceUseOldStyle() != oldInterface)
-      Log(LOG_TYPE_INFO, "The panel interface changes when the device views are opened again.");
+    // Open device views take a changed panel interface when they next open;
+    // reopening them at once (UpdateBDXPane) comes with the device child frames.
+    dialog.DoModal();
     // The password mode changes at once, also when the dialog is cancelled:
     // the popup follows it either way.
     if (authority->GetCurrentUserLevel() != level || authority->GetPasswordMode() != mode) {

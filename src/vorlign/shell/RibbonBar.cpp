@@ -163,10 +163,7 @@ void CRibbonBar::RelayoutCorner() {
 void CRibbonBar::RemoveControl(QToolButton* control) {
   if (!control) return;
   const bool right = control->parentWidget() == rightCorner_;
-  if (QWidget* parent = control->parentWidget(); parent && parent->layout()) parent->layout()->removeWidget(control);
-  if (QLayout* grid = control->parentWidget() ? control->parentWidget()->findChild<QGridLayout*>() : nullptr)
-    grid->removeWidget(control);
-  delete control;
+  delete control;  // its layout lets go of it
   if (right) RelayoutCorner();
   updateGeometry();
 }
