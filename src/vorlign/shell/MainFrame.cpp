@@ -145,10 +145,12 @@ int CMainFrame::OnCreate() {
     mdi_->setTabsMovable(true);
     mdi_->setDocumentMode(true);
     setCentralWidget(mdi_);
-    if (!CreateStatusBar()) return -1;
+    if (!CreateRibbonBar() || !CreateStatusBar()) return -1;
+    LoadCommandBarsState();
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
 
     Initial();
+    ConnectCommandRules();
     Log(LOG_TYPE_INFO, "End: CMainFrame::OnCreate()");
     return 0;
   VK_CATCH_RETURN("CMainFrame::OnCreate()", -1)
@@ -324,7 +326,13 @@ void CMainFrame::OnTimer(int id) {
         CVkAuthority* authority = CVkAuthority::GetInstance();
         if (authority->GetPasswordMode() == 0 || authority->m_bAutoLogout == 0 || authority->IsLoggedOut()) break;
         auto limit = std::chrono::milliseconds(static_cast<int64_t>(authority->GetAutoLogoutTime()) * 60000);
-        if (idle_ && idle_->IdleTime() > limit) authority->Logout();
+        if (idle_ && idle_->IdleTime() > limit) {
+          authority->Logout();
+          UpdateLoginMenu();
+          RefreshFramesForAuthority();
+          RefreshPropertyViewPane();
+          UpdateCommandUI();
+        }
         break;
       }
       case kTimerDiscovery:
@@ -589,14 +597,6 @@ platform::LRESULT CMainFrame::OnCommandMessage(platform::Message& m) {
   return OnCommand(static_cast<int>(m.wParam & 0xFFFF)) ? 0 : E_FAIL;
 }
 
-bool CMainFrame::OnCommand(int id) {
-  if (id == ID_WINDOW_DEFAULT_LAYOUT) {
-    OnWindowDefaultLayout();
-    return true;
-  }
-  return false;
-}
-
 platform::LRESULT CMainFrame::OnCurDeviceChange() {
   VK_TRY
     std::vector<uint32_t> added;
@@ -748,6 +748,7 @@ bool CMainFrame::OnClose() {
   closing_ = true;
   try {
     Log(LOG_TYPE_INFO, "Start: CMainFrame::OnClose()");
+    SaveCommandBarsState();
     // Every tab's device may refuse (its UI interface asks its own question).
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr device = GetTabDevice(tab);

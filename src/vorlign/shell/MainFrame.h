@@ -19,8 +19,12 @@
 #include "vkdialog/QtMessageTarget.h"
 #include "vorlign/devices/VkDevice.h"
 
+class CRibbonBar;
 class QLabel;
 class QMdiArea;
+class QMenu;
+class QToolButton;
+class QUrl;
 class QMdiSubWindow;
 class QProgressBar;
 class QTimer;
@@ -59,6 +63,7 @@ struct CMainFrameOptions {
   VkDiscovery::CVkDiscoveryManager* discovery = nullptr;  // the program's unless set
   std::unique_ptr<platform::usb::IHotPlugSource> hotPlug;  // libusb unless set
   std::string closingPicture;        // "quit.jpg" beside the program unless set
+  std::function<bool(const QUrl&)> openUrl;  // the desktop's handler unless set (help)
   // The command line "/n" is looked for in; the program's own unless set.
   std::optional<std::vector<std::string>> commandLine;
 };
@@ -123,8 +128,47 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // --- messages -------------------------------------------------------------------
   platform::LRESULT HandleMessage(platform::Message& m) override;
   platform::LRESULT OnCurDeviceChange();
-  // Runs a command by id (WM_COMMAND).
+  // Runs a command by id (WM_COMMAND): false when the id has no handler or
+  // its update rule disables it.
   bool OnCommand(int id);
+
+  // --- commands, ribbon and login popup --------------------------------------------
+  // What a command's update rule says: enabled, check mark (-1: none), text
+  // (empty: unchanged).
+  struct CmdUI {
+    bool enabled = true;
+    int checked = -1;
+    QString text;
+  };
+  // The ids of the command table, in its order.
+  static std::vector<int> GetCommandIds();
+  // Whether the id has a handler yet (commands of later work stand disabled).
+  static bool HasCommandHandler(int id);
+  CmdUI GetCommandUI(int id) const;
+  // Applies every update rule to the ribbon's controls and the menus' items.
+  void UpdateCommandUI();
+  CRibbonBar* GetRibbonBar() const { return ribbon_; }
+  // The command items of the frame's menus (system button, Appearance, login).
+  QList<QAction*> FindCommandActions(int id) const;
+  QToolButton* GetLoginPopup() const { return loginPopup_; }
+  int GetCurrentStyleCommand() const { return currentStyle_; }
+
+  void AddLoginMenu();
+  void UpdateLoginMenu();
+  void RemoveLoginMenu();
+  void AddChangePwdMenu();
+  void RemoveChangePwdMenu();
+  void RefreshFramesForAuthority();
+
+  void OnSettings();
+  void OnLogin();
+  void OnChangePwd();
+  void OnOptionsStyle(int id);
+  void OnRightToLeft();
+  void OnToggleRibbon();
+  void OnHelp();
+  void OnConsole();
+  void OnFileCloseAll();
 
   // --- device registry and tree ------------------------------------------------------
   // The "Devices View" pane in dock 50; null before Initial.
@@ -148,6 +192,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void frameClosed();
 
  protected:
+  // Builds the ribbon; false (after a report) fails the frame's creation.
+  virtual bool CreateRibbonBar();
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -191,6 +237,34 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // Runs blocking work on a helper thread while this thread keeps handling
   // messages, so a worker that sends to the frame never waits for ever.
   void RunServingMessages(const std::function<void()>& work);
+
+  // One row per command: handler (null: wired by later work, disabled) and
+  // update rule (null: always enabled).
+  struct CommandRow {
+    int id;
+    void (*handler)(CMainFrame&, int id);
+    void (*update)(const CMainFrame&, CmdUI&);
+  };
+  static const std::vector<CommandRow>& Commands();
+  static const CommandRow* FindCommand(int id);
+  QObject* RulesContext();
+  QMenu* NewCommandMenu(const QString& title);
+  void BuildSystemMenu();
+  void BuildAppearanceMenu();
+  QMenu* BuildSwitchWindowsMenu();
+  void ConnectCommandRules();
+  void LoadCommandBarsState();
+  void SaveCommandBarsState();
+  void RefreshPropertyViewPane();
+  void ReloadDeviceTree();
+
+  CRibbonBar* ribbon_ = nullptr;
+  QToolButton* loginPopup_ = nullptr;
+  QList<QMenu*> commandMenus_;
+  int currentStyle_ = 0;
+  // The context of the connections that re-run the rules; it goes before the
+  // panes and tabs, whose destruction would otherwise call the dying frame.
+  std::unique_ptr<QObject> commandRules_;
 
   Options options_;
   QString title_;

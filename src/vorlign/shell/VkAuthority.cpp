@@ -217,6 +217,9 @@ HRESULT CVkAuthority::ModifyUser(const std::string& name, const std::string& new
       return E_FAIL;
     }
     it->second = salted;
+    // The workspace keeps the stored texts: the new password outlives the run.
+    if (name == kEngineering) Workspace()->SetEngineering(salted);
+    if (name == kFactory) Workspace()->SetFactory(salted);
     return S_OK;
   VK_CATCH_RETURN("CVkAuthority::ModifyUser()", E_FAIL)
 }

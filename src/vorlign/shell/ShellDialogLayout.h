@@ -1,0 +1,26 @@
+#pragma once
+// Controls of the shell's dialogs placed by dialog units.
+#include <QRect>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vkui {
+class DialogBase;
+}
+
+namespace shellui {
+
+// The message boxes' caption.
+inline constexpr const char* kAppTitle = "Vorlign";
+
+QLabel* AddStatic(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
+QLineEdit* AddEdit(vkui::DialogBase& dialog, int id, const QRect& dlu, bool password);
+// OK (default) and Cancel.
+void AddOkCancel(vkui::DialogBase& dialog, const QRect& okDlu, const QRect& cancelDlu);
+// Sizes the dialog to its template.
+void SetTemplateSize(vkui::DialogBase& dialog, int widthDlu, int heightDlu);
+
+}  // namespace shellui
