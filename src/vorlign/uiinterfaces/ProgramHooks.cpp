@@ -4,6 +4,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/BremtAnnounceKind.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
@@ -26,6 +27,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
                                                                                        : &g_controllerNetwork);
   CSCCommonCfg::SetLog(hooks.configLog != nullptr ? hooks.configLog : &g_configLog);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
+  VkDiscovery::RegisterBremtAnnounceKind();
   if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   SetVkAuthorityFactory(hooks.authority);
 }
