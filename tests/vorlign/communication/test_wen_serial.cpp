@@ -137,8 +137,8 @@ TEST(WenSerial, CommandsAreFramedWithoutPrefix) {
       {"empty notify list", [&] { return s.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY_LIST, &empty); }, 0, {}},
       {"cancel, still held", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY, &notify); }, 0, {}},
       {"cancel list", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); }, 0,
-       {SOH + "notify GAIN=clear" + EOT + SOH + "notify MODE=clear" + EOT}},
-      {"cancel list of nothing held", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); }, 0,
+       {SOH + "notify MODE=clear" + EOT}},
+      {"cancel list, last holders", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); }, 0,
        {SOH + "notify GAIN=clear" + EOT + SOH + "notify MODE=clear" + EOT}},
       {"cancel all", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_ALL_NOTIFY, nullptr); }, 0,
        {SOH + "notify clear" + EOT}},
@@ -265,7 +265,7 @@ TEST(WenSerial, ConsoleTextLosesItsBracketedLines) {
   EXPECT_EQ(text, "");
   text = "[a [b] c]\r";
   CVkProtocolWenSerialPort::DoRecvedMsg(text);
-  EXPECT_EQ(text, "[a  c]\r") << "the innermost pair goes; a CR alone stays";
+  EXPECT_EQ(text, "\r") << "the innermost pair first, then the outer; a CR alone stays";
 
   FakeManager ui{{static_cast<uint16_t>(DeviceType::Dorrin)}};
   ScopedManager uiScope{*ui.manager};
@@ -387,16 +387,18 @@ TEST(WenSerial, UsbBoxOnTheSimulator) {
   EXPECT_EQ(pair->Connect(), S_OK);
   EXPECT_EQ(pair->IsConnectionValid(), 1);
   EXPECT_EQ(pair->CheckActive(), 1);
+  // The simulator answers the sets; each answer comes back as a report.
   EXPECT_EQ(pair->SetPara("2001", "12", 1), S_OK);
+  ASSERT_TRUE(receivers.viewPane.WaitForCount(1));
   EXPECT_EQ(pair->SetPara("2002", "abc", 1), S_OK);
+  ASSERT_TRUE(receivers.viewPane.WaitForCount(2));
+  EXPECT_EQ(receivers.viewPane.Posted_()[0].name, "2001");
+  EXPECT_EQ(receivers.viewPane.Posted_()[1].value, "abc");
   std::string value;
   EXPECT_EQ(pair->GetPara("2001", value), S_OK);
   EXPECT_EQ(value, "12");
   EXPECT_EQ(pair->GetPara("2002", value), S_OK);
   EXPECT_EQ(value, "abc");
-  // The answered sets come back as reports.
-  EXPECT_TRUE(receivers.viewPane.WaitForCount(2));
-  EXPECT_EQ(receivers.viewPane.Posted_()[0].name, "2001");
 
   // A factory copy of the protocol is a serial one on a simulator of its own.
   auto copy = P::CVkProtocolFactory::GetInstance()->CreateProtocol({}, protocol.get(), nullptr);

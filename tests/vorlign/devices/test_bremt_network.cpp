@@ -152,6 +152,7 @@ TEST(BremtNet, SetParaSendsNumbersBareAndTextQuotedWithOneLogLine) {
   ASSERT_TRUE(view);
   EXPECT_EQ(n.box->ConnectViewProtocol(), 0);
   const size_t before = CountInLog("Bremt Set Command:(CVkEthernetBremtDevice::SetPara)");
+  const size_t quotedBefore = CountInLog("Set Name to \"abc\"");
   EXPECT_EQ(n.pair->SetPara("2001", "12", 0), S_OK);
   EXPECT_EQ(n.pair->SetPara("2002", "abc", 0), S_OK);
   EXPECT_EQ(n.pair->SetPara("2003", "x", 0), E_FAIL);
@@ -160,7 +161,7 @@ TEST(BremtNet, SetParaSendsNumbersBareAndTextQuotedWithOneLogLine) {
   EXPECT_EQ(view->ReadLine(), "set 2002 = \"abc\"\r\n");
   EXPECT_EQ(view->ReadLine(), "notify 2001\r\n");
   EXPECT_EQ(CountInLog("Bremt Set Command:(CVkEthernetBremtDevice::SetPara)"), before + 1);
-  EXPECT_EQ(CountInLog("Set Name to \"abc\""), 1u);
+  EXPECT_EQ(CountInLog("Set Name to \"abc\""), quotedBefore + 1);
   EXPECT_EQ(n.box->DisconnectViewProtocol(), S_OK);
   EXPECT_TRUE(view->WaitForClientClose());
 }
