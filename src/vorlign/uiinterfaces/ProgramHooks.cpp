@@ -5,6 +5,7 @@
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
 #include "vorlign/registry/BremtAnnounceKind.h"
+#include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
@@ -27,6 +28,8 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
                                                                                        : &g_controllerNetwork);
   CSCCommonCfg::SetLog(hooks.configLog != nullptr ? hooks.configLog : &g_configLog);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
+  // Device kinds first: a processor takes the kinds registered when it is made.
+  RegisterFrameControllerKinds();
   VkDiscovery::RegisterBremtAnnounceKind();
   if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   SetVkAuthorityFactory(hooks.authority);
