@@ -108,6 +108,11 @@ inline constexpr uint32_t UM_MENU_REQUEST_NOTIFY = 0x2F6C;
 inline constexpr uint32_t UM_MENU_VIEW_TICK = 0x2F6D;  // also to the P2 menu views
 inline constexpr uint32_t UM_MENU_CANCEL_AND_NOTIFY = 0x2F6E;
 
+// --- Bremt download dialog ------------------------------------------------------
+// Sent by the serial Wen protocol: wParam the length, lParam the received
+// bytes (valid during the call only).
+inline constexpr uint32_t UM_DOWNLOAD_RECV_DATA = 0xBD6;
+
 // --- a system controller's open child frame ---------------------------------
 inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's
 

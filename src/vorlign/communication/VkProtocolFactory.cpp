@@ -4,6 +4,7 @@
 #include "vorlign/communication/VkComSimulate.h"
 #include "vorlign/communication/VkComSimulateSerialPort.h"
 #include "vorlign/communication/VkProtocolWen.h"
+#include "vorlign/communication/VkProtocolWenSerialPort.h"
 
 namespace VkProtocol {
 
@@ -38,9 +39,13 @@ std::unique_ptr<VkCommunication::CVkCommunication> CVkProtocolFactory::CreateCom
 std::unique_ptr<CVkProtocol> CVkProtocolFactory::CreateProtocol(std::weak_ptr<IVkProtocolUser> user,
                                                                 CVkProtocol* prototype,
                                                                 MSG_RECEIVE_CALLBACK callback) const {
-  // Only the Wen protocols are cloned (the USB one joins here with its class).
+  // Only the Wen protocols are cloned; the serial one derives from the TCP one.
   if (dynamic_cast<CVkProtocolWen*>(prototype) == nullptr) return nullptr;
-  auto protocol = std::make_unique<CVkProtocolWen>();
+  std::unique_ptr<CVkProtocolWen> protocol;
+  if (dynamic_cast<CVkProtocolWenSerialPort*>(prototype) != nullptr)
+    protocol = std::make_unique<CVkProtocolWenSerialPort>();
+  else
+    protocol = std::make_unique<CVkProtocolWen>();
   protocol->AttachCommunication(CreateCommunication(prototype->GetCommunication()));
   protocol->SetUser(std::move(user));
   protocol->m_pfnMsgCallback = callback;

@@ -54,6 +54,9 @@ class CVkWorkSpace {
   const std::filesystem::path& GetHelpPath() const { return helpFolder_; }
   const std::filesystem::path& GetHelpFilePath() const { return helpFile_; }
   const std::filesystem::path& GetCardHelpFile() const { return cardHelpFile_; }
+  // Tools and tests point the help lookups elsewhere.
+  void SetHelpPath(const std::filesystem::path& folder) { helpFolder_ = folder; }
+  void SetCardHelpFile(const std::filesystem::path& file) { cardHelpFile_ = file; }
   const std::filesystem::path& GetTemplatePath() const { return templateFolder_; }
   const std::filesystem::path& GetLogPath() const { return logFolder_; }
   const std::filesystem::path& GetSubnetPath() const { return subnetFile_; }

@@ -473,6 +473,11 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::GetBDXPane() {
   VK_CATCH_RETURN("CVkDevice::GetBDXPane()", nullptr)
 }
 
+bool CVkDevice::HasBDXPane() const {
+  std::lock_guard<std::mutex> guard(paneLock_);
+  return pane_ != nullptr;
+}
+
 std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::LoadDefaultBDXPane() {
   VK_TRY
     {

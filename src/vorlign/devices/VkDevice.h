@@ -156,6 +156,8 @@ class CVkDevice : public std::enable_shared_from_this<CVkDevice> {
   bool IsMenuPaneVisible() const;
   void SetMenuPaneVisible(bool visible);
   std::shared_ptr<VkBDXData::CVkBDXPane> LoadDefaultBDXPane();
+  // Whether the description pane was made already (without making it).
+  bool HasBDXPane() const;
 
   // --- virtual operations ---------------------------------------------------
   virtual ~CVkDevice();

@@ -4,6 +4,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/BremtAnnounceKind.h"
 #include "vorlign/registry/OrvikDeviceKinds.h"
 #include "vorlign/registry/VkChassisAnnounceKinds.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
@@ -33,6 +34,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   // Device kinds first: a processor takes the kinds registered when it is made.
   RegisterFrameControllerKinds();
   RegisterOrvikDeviceKinds();
+  VkDiscovery::RegisterBremtAnnounceKind();
   if (hooks.announceSink) {
     VkDiscovery::RegisterChassisAndPanelKinds([](int32_t type) {
       return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;

@@ -168,6 +168,8 @@ class CVkDeviceUIInterface {
   virtual bool RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& record,
                                              const CVkDevicePtr& device) = 0;
   virtual bool IsDeviceDownloading(int port, const CVkDevicePtr& device) = 0;
+  // The Bremt download dialog serving the USB port; 0 when none.
+  virtual platform::HWND GetBremtDownloadDlgByPort(int /*port*/, const CVkDevicePtr& /*device*/) { return 0; }
   virtual bool UploadConfiguration(const CVkDevicePtr& device) = 0;
   virtual bool SaveConfigurationToFile(const CVkDevicePtr& device) = 0;
   virtual bool LoadConfigurationFromFile(const CVkDevicePtr& device) = 0;

@@ -90,15 +90,26 @@ bool CVkDeviceUIInterfaceManager::OpenNewConsole(const CVkDevicePtr& device) {
   return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OpenNewConsole(d); });
 }
 
+CVkDeviceUIInterface* CVkDeviceUIInterfaceManager::GetUIInterfaceOrDorrin(CVkDevicePtr& device) {
+  const CVkDevicePtr asked = device;
+  CVkDeviceUIInterface* ui = GetUIInterface(device);
+  if (ui != nullptr) return ui;
+  // The serial protocol asks with its port and no device, or a box without
+  // an object of its own.
+  device = asked;
+  return GetUIInterfaceByType(DeviceType::Dorrin);
+}
+
 bool CVkDeviceUIInterfaceManager::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
   CVkDevicePtr served = device;
-  CVkDeviceUIInterface* ui = GetUIInterface(served);
-  if (ui == nullptr) {
-    // The serial transport asks with its port and no device.
-    ui = GetUIInterfaceByType(DeviceType::Dorrin);
-    served = device;
-  }
+  CVkDeviceUIInterface* ui = GetUIInterfaceOrDorrin(served);
   return ui != nullptr && ui->IsDeviceDownloading(port, served);
+}
+
+platform::HWND CVkDeviceUIInterfaceManager::GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) {
+  CVkDevicePtr served = device;
+  CVkDeviceUIInterface* ui = GetUIInterfaceOrDorrin(served);
+  return ui != nullptr ? ui->GetBremtDownloadDlgByPort(port, served) : 0;
 }
 
 // --- plain forwarders ----------------------------------------------------------------

@@ -159,6 +159,8 @@ class CVkDeviceUIInterfaceManager {
                                      const CVkDevicePtr& device);
   // When the device has no object, the USB Dorrin object answers.
   bool IsDeviceDownloading(int port, const CVkDevicePtr& device);
+  // When the device has no object, the USB Dorrin object answers; 0 without either.
+  platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device);
   bool UploadConfiguration(const CVkDevicePtr& device);
   bool SaveConfigurationToFile(const CVkDevicePtr& device);
   bool LoadConfigurationFromFile(const CVkDevicePtr& device);
@@ -171,6 +173,8 @@ class CVkDeviceUIInterfaceManager {
 
  private:
   void CreateUIInterfaces(const std::vector<UIInterfaceRow>& rows);
+  // The object for the device, else the USB Dorrin object (device then as asked).
+  CVkDeviceUIInterface* GetUIInterfaceOrDorrin(CVkDevicePtr& device);
 
   // Finds the object (the device may become a pair's member) and calls it
   // with the device, or returns the fallback.
