@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include "vkshared/messages.h"
+#include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkTool.h"
@@ -102,4 +103,8 @@ bool CVkDeviceUIInterface::CheckNameConflict(const std::string& newName, const C
   if (answer != IDYES) return false;
   MainFrameOperations().ReportNameConflict(eventDevice, newName);
   return true;
+}
+
+std::string CVkDeviceUIInterface::EventMessage(int32_t code, std::initializer_list<EventTextArgument> arguments) {
+  return FormatEventText(VkAlarm::CVkSystemAlarmDataManager::GetInstance()->GetAlarmText(code), arguments);
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/Messages.h"
+#include "vorlign/core/EventText.h"
 #include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
@@ -208,6 +209,9 @@ class CVkDeviceUIInterface {
   using TreeTypeTest = std::function<CVkDevicePtr(const CVkDevicePtr& newDevice)>;
   static int CompareTreeByAddressOrName(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int byIP,
                                         int sortType, int descending, const TreeTypeTest& otherType);
+  // The event's text from the system-alarm catalogue with its placeholders
+  // filled; device text only ever as an argument.
+  static std::string EventMessage(int32_t code, std::initializer_list<EventTextArgument> arguments);
   // The context menu of those devices: online greys "Delete", offline greys
   // "Restore", "Save" and "Save for Auto Restore"; the last is also greyed
   // without the auto-restore flag. Nothing for a null argument.

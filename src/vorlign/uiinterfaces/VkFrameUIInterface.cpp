@@ -5,10 +5,8 @@
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmDataManager.h"
-#include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocol.h"
-#include "vorlign/core/EventText.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkException.h"
@@ -34,10 +32,6 @@ std::shared_ptr<CVkFrame> AsFrame(const CVkDevicePtr& device) { return std::dyna
 std::shared_ptr<CVkSlot> AsSlot(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSlot>(device); }
 
 bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
-
-std::string EventText(int32_t code, std::initializer_list<EventTextArgument> arguments) {
-  return FormatEventText(VkAlarm::CVkSystemAlarmDataManager::GetInstance()->GetAlarmText(code), arguments);
-}
 
 std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
@@ -185,7 +179,7 @@ std::string CVkFrameUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 std::string CVkFrameUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
   constexpr int32_t kNewFrame = 301007;
   if (eventCode != nullptr) *eventCode = kNewFrame;
-  return EventText(kNewFrame, {});
+  return EventMessage(kNewFrame, {});
 }
 
 std::string CVkFrameUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device,
@@ -193,13 +187,13 @@ std::string CVkFrameUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr
   auto frame = AsFrame(device);
   auto card = frame ? frame->GetFrameSlot() : nullptr;
   if (!card) return {};
-  return EventText(301009, {savedCardType ? *savedCardType : std::string(), card->GetModel(), card->GetVersion()});
+  return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), card->GetModel(), card->GetVersion()});
 }
 
-std::string CVkFrameUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventText(200008, {"Frame"}); }
+std::string CVkFrameUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200008, {"Frame"}); }
 
 std::string CVkFrameUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventText(200007, {"Frame"});
+  return EventMessage(200007, {"Frame"});
 }
 
 // --- device tree ---------------------------------------------------------------------------------

@@ -5,9 +5,7 @@
 #include "vorlign/alarms/VkAlarmData.h"
 #include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/alarms/VkBoardBDXAlarm.h"
-#include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
-#include "vorlign/core/EventText.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -28,10 +26,6 @@ std::shared_ptr<CVkSlot> AsSlot(const CVkDevicePtr& device) { return std::dynami
 
 bool IsFrameSlot(const std::shared_ptr<CVkFrame>& frame, const CVkSlot* slot) {
   return frame && slot != nullptr && frame->GetFrameSlot().get() == slot;
-}
-
-std::string EventText(int32_t code, std::initializer_list<EventTextArgument> arguments) {
-  return FormatEventText(VkAlarm::CVkSystemAlarmDataManager::GetInstance()->GetAlarmText(code), arguments);
 }
 
 // The slot's model and version as the tree groups slots.
@@ -153,7 +147,7 @@ std::string CVkSlotUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&
                                                              const std::string* savedCardType) {
   auto slot = AsSlot(device);
   if (!slot) return {};
-  return EventText(301009, {savedCardType ? *savedCardType : std::string(), slot->GetModel(), slot->GetVersion()});
+  return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), slot->GetModel(), slot->GetVersion()});
 }
 
 std::string CVkSlotUIInterface::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice,
@@ -161,24 +155,24 @@ std::string CVkSlotUIInterface::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& new
   auto newSlot = AsSlot(newDevice);
   auto oldSlot = AsSlot(replacedDevice);
   if (!newSlot || !oldSlot) return {};
-  return EventText(301004, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(),
+  return EventMessage(301004, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(),
                             newSlot->GetSlotNumber()});
 }
 
 std::string CVkSlotUIInterface::GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device) {
   auto slot = AsSlot(device);
-  return slot ? EventText(301008, {slot->GetModel(), slot->GetVersion()}) : std::string();
+  return slot ? EventMessage(301008, {slot->GetModel(), slot->GetVersion()}) : std::string();
 }
 
 std::string CVkSlotUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   auto slot = AsSlot(device);
-  return slot ? EventText(200006, {ModelAndVersion(*slot)}) : std::string();
+  return slot ? EventMessage(200006, {ModelAndVersion(*slot)}) : std::string();
 }
 
-std::string CVkSlotUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventText(200008, {"Slot"}); }
+std::string CVkSlotUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200008, {"Slot"}); }
 
 std::string CVkSlotUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventText(200007, {"Slot"});
+  return EventMessage(200007, {"Slot"});
 }
 
 // --- device tree ---------------------------------------------------------------------------------
