@@ -11,8 +11,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QDir>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
+#include <ctime>
 #include <exception>
 #include <pugixml.hpp>
 #include <thread>
@@ -29,6 +32,8 @@
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkLocalFileZip.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -174,6 +179,10 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::LoadData() {
   VK_TRY
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    const bool noLoad = options_.commandLine ? CVkWorkSpace::HasNoDeviceLoadArgument(*options_.commandLine)
+                                             : ws->HasNoDeviceLoadArgument();
+    if (!noLoad && ws->GetIgnoreDeviceXML() != 1)
+      CVkDBHarnwell::GetInstance()->LoadDevicesFromXML(ws->GetDevicesXMLPath());
     VkAlarm::CVkAlarmDataManager* alarms = VkAlarm::CVkAlarmDataManager::GetInstance();
     alarms->SetFilePath(ws->GetAlarmDefinePath());
     alarms->LoadAlarmDefine();
@@ -482,6 +491,8 @@ const std::vector<CMainFrame::HandlerRow>& CMainFrame::Handlers() {
       {vkmsg::UM_FRESH_DEVICE_TITLE, &CMainFrame::OnFreshDeviceTitle},
       {vkmsg::WM_DEVICECHANGE, &CMainFrame::OnDeviceChangeMessage},
       {vkmsg::WM_COMMAND, &CMainFrame::OnCommandMessage},
+      // Device registry and tree.
+      {vkmsg::UM_DEVICE_IP_CHANGED, &CMainFrame::OnDeviceIPChanged},
   };
   return rows;
 }
@@ -586,6 +597,7 @@ platform::LRESULT CMainFrame::OnCurDeviceChange() {
   VK_TRY
     std::vector<uint32_t> added;
     std::vector<uint32_t> removed;
+    CVkDBHarnwell::GetChangedUSBXPressPorts(added, removed);
     auto* usb = dynamic_cast<VkDiscovery::IVkUsbPortDiscovery*>(Discovery()->GetWenPSerialPortDiscovery());
     CVkDeviceList devices = CVkDBHarnwell::GetInstance()->GetLiveDeviceList();
     for (uint32_t n : added) {
@@ -615,6 +627,47 @@ platform::LRESULT CMainFrame::OnCurDeviceChange() {
     }
     return 0;
   VK_CATCH_RETURN("CMainFrame::OnCurDeviceChange()", E_FAIL)
+}
+
+// --- device registry and tree --------------------------------------------------------------
+
+platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
+  // Sent by the registry, which waits: the notice lives until this returns.
+  const DeviceIPChangedNotice* notice = m.PayloadAs<DeviceIPChangedNotice>();
+  if (!notice || !notice->device) return E_FAIL;
+  return 0;
+}
+
+bool CMainFrame::OnFileZip() {
+  VK_TRY
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M", &local);
+    const std::string name = std::string("Vorlign_") + stamp + ".zip";
+    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (desktop.isEmpty()) desktop = QDir::homePath();
+    std::string chosen;
+    if (!UiServices().SaveFileDialog("", "Zip Files(*.zip)|*.zip||", desktop.toStdString() + "/" + name, chosen))
+      return false;
+    std::filesystem::path target(chosen);
+    // A name typed without extension still becomes a zip file.
+    if (!target.has_extension()) target += ".zip";
+
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    CVkDBHarnwell::GetInstance()->SaveDevicesToXML(ws->GetSnapshotPath());
+    VkZIP::CVkLocalFileZip zip;
+    bool ok = zip.Create(target);
+    for (const std::filesystem::path& folder : {ws->GetLogPath(), ws->GetWorkSpaceFolder(), ws->GetTemplatePath()})
+      ok = ok && zip.AddFolder(folder.string());
+    ok = zip.Close() && ok;
+    if (!ok) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to write the zip file [%s].", target.string().c_str());
+      UiServices().MessageBox("Failed to write the zip file " + target.string() + ".", "Vorlign", MB_ICONERROR);
+    }
+    return ok;
+  VK_CATCH_RETURN("CMainFrame::OnFileZip()", false)
 }
 
 // --- close --------------------------------------------------------------------------------
@@ -694,6 +747,8 @@ bool CMainFrame::OnClose() {
 
     splash->SetText(40, "Saving device tree....");
     Log(LOG_TYPE_INFO, "Ready to save device tree");
+    if (!CVkDBHarnwell::GetInstance()->SaveDevicesToXML(ws->GetDevicesXMLPath()))
+      Log(LOG_TYPE_EVENT, "Failed to save the device tree.");
 
     splash->SetText(50, "Saving authority...");
     Log(LOG_TYPE_INFO, "Ready to save authority");
@@ -711,6 +766,8 @@ bool CMainFrame::OnClose() {
 
     splash->SetText(80, "Stopping ping thread...");
     Log(LOG_TYPE_INFO, "Ready to stop ping thread");
+    // A ping pass may send UM_DEVICE_IP_CHANGED to this window.
+    RunServingMessages([] { CVkDBHarnwell::GetInstance()->StopPingThread(); });
 
     splash->SetText(90, "Disconnecting devices...");
     Log(LOG_TYPE_INFO, "Ready to disconnect all devices.");

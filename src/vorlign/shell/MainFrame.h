@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct CMainFrameOptions {
   VkDiscovery::CVkDiscoveryManager* discovery = nullptr;  // the program's unless set
   std::unique_ptr<platform::usb::IHotPlugSource> hotPlug;  // libusb unless set
   std::string closingPicture;        // "quit.jpg" beside the program unless set
+  // The command line "/n" is looked for in; the program's own unless set.
+  std::optional<std::vector<std::string>> commandLine;
 };
 
 class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
@@ -121,6 +124,12 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // Runs a command by id (WM_COMMAND).
   bool OnCommand(int id);
 
+  // --- device registry and tree ------------------------------------------------------
+  // Diagnostic Information (command 109): the device list into snapshot.xml,
+  // then the log, workspace and template folders into a zip file the user
+  // chooses. False when cancelled or failed.
+  bool OnFileZip();
+
   // --- close ----------------------------------------------------------------------
   // The orderly close; false when it was refused or failed (the frame stays).
   bool OnClose();
@@ -156,6 +165,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   platform::LRESULT OnP2Refresh(platform::Message& m);
   platform::LRESULT OnDeviceChangeMessage(platform::Message& m);
   platform::LRESULT OnCommandMessage(platform::Message& m);
+  // Device registry and tree.
+  platform::LRESULT OnDeviceIPChanged(platform::Message& m);
 
   bool CreateStatusBar();
   CDockingPane* FindOrCreatePane(int id, const QString& title);

@@ -9,6 +9,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/ShellDeviceServices.h"
 #include "vorlign/shell/ShellMainFrameOperations.h"
 #include "vorlign/shell/ShellUiExecutor.h"
 #include "vorlign/shell/ShellUiServices.h"
@@ -23,6 +24,7 @@ struct Installed {
   std::unique_ptr<CShellUiExecutor> executor;
   std::unique_ptr<CShellMainFrameOperations> operations;
   std::unique_ptr<VkAlarm::CVkSystemAlarmEventHook> events;
+  std::unique_ptr<CShellDeviceServices> devices;
 };
 
 Installed& State() {
@@ -57,6 +59,8 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.ui = s.ui.get();
   hooks.uiExecutor = s.executor.get();
   hooks.mainFrame = s.operations.get();
+  s.devices = std::make_unique<CShellDeviceServices>();
+  hooks.devices = s.devices.get();
   // Event types and texts from the system-alarm catalogue; the alarm pane
   // gives its window when it exists.
   s.events = std::make_unique<VkAlarm::CVkSystemAlarmEventHook>();
@@ -77,6 +81,7 @@ void UninstallShellServices(CMainFrame& frame) {
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == frame.GetSafeHwnd()) CVkWorkSpace::GetInstance()->SetMainFrame(0);
   RemoveProgramHooks();
   s.operations.reset();
+  s.devices.reset();
   s.events.reset();
   s.executor.reset();
   s.ui.reset();

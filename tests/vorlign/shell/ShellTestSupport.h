@@ -25,6 +25,9 @@
 #include "vorlign/communication/VkUsbPortDiscovery.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
+#include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/VkAuthority.h"
 
 namespace shelltest {
@@ -86,6 +89,26 @@ inline std::vector<std::string> LogLinesFrom(const std::string& from) {
 inline void SavePng(QWidget* w, const QString& name) {
   QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
   QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
+}
+
+// A redundant system-controller pair with one controller, the kind of device
+// the device database stores.
+inline CVkDevicePtr StoredPair(const std::string& alias) {
+  auto controller = std::make_shared<CVkSystemController>();
+  uint8_t record[191] = {0, 0, 0, 4, 0, 0, 0, 2};  // entity class 4, sub type 2
+  controller->SetEntityRecord(record, sizeof record);
+  controller->SetIPAddress("10.0.0.10");
+  auto pair = std::make_shared<CVkHASystemcontroller>();
+  pair->AddChildDevice(controller);
+  pair->SetAlias(alias);
+  return pair;
+}
+
+// The aliases of the registry's top-level devices.
+inline std::vector<std::string> RegistryAliases() {
+  std::vector<std::string> aliases;
+  for (const auto& d : CVkDBHarnwell::GetInstance()->GetDeviceList()) aliases.push_back(d->GetAlias());
+  return aliases;
 }
 
 // A hot-plug source fired by the test.

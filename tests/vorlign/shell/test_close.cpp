@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "../uiinterfaces/FakeUIInterface.h"
+#include "ScriptedUiServices.h"
 #include "ShellTestSupport.h"
 #include "platform/Settings.h"
 #include "vkshared/messages.h"
@@ -84,6 +88,9 @@ class TestClose : public QObject {
     authority->m_bAutoLogout = 1;
     authority->SetAutoLogoutTime(12);
     frame.GetSpecificPane(51)->close();
+    CVkDBHarnwell::GetInstance()->Release();
+    CVkDBHarnwell::GetInstance()->AppendDevice(shelltest::StoredPair("Found while running"));
+    std::filesystem::remove(ws->GetDevicesXMLPath());
     QSignalSpy closed(&frame, &CMainFrame::frameClosed);
 
     QVERIFY(frame.close());
@@ -103,6 +110,9 @@ class TestClose : public QObject {
     QVERIFY(saved.find("TimeOut=\"1\"") != std::string::npos);
     QVERIFY(saved.find("AutoLogout=\"12\"") != std::string::npos);
     QVERIFY(!platform::settings::GetString("Settings", "WindowPos", "").empty());
+    QVERIFY(shelltest::ReadFile(ws->GetDevicesXMLPath()).find("<Alias>Found while running</Alias>") !=
+            std::string::npos);
+    CVkDBHarnwell::GetInstance()->Release();
 
     std::vector<std::string> expected(std::begin(kInfoLines), std::end(kInfoLines));
     QCOMPARE(CloseLines(), expected);
@@ -116,6 +126,48 @@ class TestClose : public QObject {
     authority->SetPasswordMode(0);
     authority->m_bAutoLogout = 0;
     ws->SetAppClosing(0);
+  }
+
+  // Diagnostic Information: snapshot.xml holds the device list as it was when
+  // the command ran, packed with the log, workspace and template folders.
+  void diagnosticArchiveHoldsTheSnapshot() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    vktest::ScriptedUiServices ui;
+    SetUiServices(&ui);
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    CVkDBHarnwell::GetInstance()->Release();
+    CVkDBHarnwell::GetInstance()->AppendDevice(shelltest::StoredPair("In the snapshot"));
+    QTemporaryDir out;
+    const std::string typed = (out.path() + "/report").toStdString();
+    ui.QueueFile("");  // cancelled: nothing written
+    QVERIFY(!rig.frame->OnFileZip());
+    ui.QueueFile(typed);
+    QVERIFY(rig.frame->OnFileZip());
+    CVkDBHarnwell::GetInstance()->Release();
+    SetUiServices(nullptr);
+
+    const auto dialogs = ui.FileDialogs();
+    QCOMPARE(dialogs.size(), size_t(2));
+    QVERIFY(dialogs[0].save);
+    QCOMPARE(dialogs[0].filter, std::string("Zip Files(*.zip)|*.zip||"));
+    const std::string initial = std::filesystem::path(dialogs[0].initialPath).filename().string();
+    QVERIFY2(QRegularExpression("^Vorlign_\\d{8}_\\d{4}\\.zip$").match(QString::fromStdString(initial)).hasMatch(),
+             initial.c_str());
+    QVERIFY(shelltest::ReadFile(ws->GetSnapshotPath()).find("<Alias>In the snapshot</Alias>") != std::string::npos);
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", QString::fromStdString(typed + ".zip")});
+    QVERIFY(unzip.waitForFinished(10000));
+    const QStringList entries = QString(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(entries.contains("WorkSpace/snapshot.xml"), qPrintable(entries.join(' ')));
+    QVERIFY(entries.contains("WorkSpace/WorkSpace.xml"));
+
+    // A folder that cannot be written: the user is told.
+    ui.QueueFile("/nonexistent-folder/report.zip");
+    SetUiServices(&ui);
+    QVERIFY(!rig.frame->OnFileZip());
+    SetUiServices(nullptr);
+    QVERIFY(ui.BoxTexts().back().rfind("Failed to write the zip file", 0) == 0);
   }
 
   void aRefusingDeviceKeepsTheProgramRunning() {

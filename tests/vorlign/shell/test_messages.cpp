@@ -10,6 +10,7 @@
 
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ShellTestSupport.h"
+#include "platform/usb/UsbDevices.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkshared/messages.h"
 #include "vorlign/devices/VkP2Controller.h"
@@ -23,6 +24,23 @@ constexpr platform::LRESULT kFail = static_cast<platform::LRESULT>(E_FAIL);
 std::unique_ptr<platform::Payload> DevicePayload(const CVkDevicePtr& device) {
   return platform::MakePayload(DeviceRef{device});
 }
+
+// A device named after a USB port that records the unplug of its bridge.
+class PortDevice : public vktest::FakeDevice {
+ public:
+  PortDevice(std::string guid, int32_t type, std::string key, bool active)
+      : FakeDevice(std::move(guid), type), key_(std::move(key)) {
+    SetActive(active);
+  }
+  std::string GetKeyValue() const override { return key_; }
+  void OnUSBMemberRemoved() override { ++unplugged; }
+  int unplugged = 0;
+
+ private:
+  std::string key_;
+};
+
+platform::usb::ScriptedUsbBackend::Device Bridge() { return {"13A2", "1000"}; }
 
 }  // namespace
 
@@ -121,6 +139,51 @@ class TestMessages : public QObject {
     platform::SendMessage(frame.GetSafeHwnd(), vkmsg::UM_DEVICE_VIEW_CLOSED);
     QCOMPARE(frame.windowTitle(), QString("Vorlign"));
     delete one;
+  }
+
+  // Bridges plugged and unplugged: ports an active device already uses start
+  // no discovery (the Bremt pairs excepted); an unplugged port stops its
+  // discovery and reaches the pair that used it.
+  void usbBridgesComingAndGoing() {
+    platform::usb::ScriptedUsbBackend usb;
+    platform::usb::ScopedBackend scope(usb);
+    vktest::RegistryScope registry;
+    usb.SetDevices({{"1234", "5678"}});
+    std::vector<uint32_t> known;
+    CVkDBHarnwell::GetAllUSBXPressPorts(known);
+    QVERIFY(known.empty());
+
+    auto inUse = std::make_shared<PortDevice>("{BOX}", 7, "usbxpress 1", true);  // any letter case
+    auto idle = std::make_shared<PortDevice>("{OLD}", 7, "USBXPress 3", false);
+    auto pairOne = std::make_shared<PortDevice>("{PAIR1}", 21, "USBXPress 2", true);
+    auto pairTwo = std::make_shared<PortDevice>("{PAIR2}", 22, "USBXPRESS 4", true);
+    for (const auto& d : {inUse, idle, pairOne, pairTwo}) CVkDBHarnwell::GetInstance()->AppendDevice(d);
+
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    shelltest::FakeDiscovery* serial = rig.kinds[VkDiscovery::DISCOVERY_WENP_SERIALPORT];
+    QVERIFY(serial);
+
+    // Ports 1 to 4 appear (0 is no bridge).
+    usb.SetDevices({{"1234", "5678"}, Bridge(), Bridge(), Bridge(), Bridge()});
+    rig.hotPlug->Fire();
+    QCoreApplication::processEvents();
+    QCOMPARE(serial->startedPorts, (std::vector<uint16_t>{2, 3, 4}));
+
+    // Nothing changed: nothing happens.
+    rig.hotPlug->Fire();
+    QCoreApplication::processEvents();
+    QCOMPARE(serial->startedPorts.size(), size_t(3));
+
+    // Ports 2 and 4 go; 2 is still being discovered, 4 is not.
+    serial->probing.erase(4);
+    usb.SetDevices({{"1234", "5678"}, Bridge(), {"13a2", "1001"}, Bridge(), {"13A2", "1000", true}});
+    rig.hotPlug->Fire();
+    QCoreApplication::processEvents();
+    QCOMPARE(serial->stoppedPorts, std::vector<uint16_t>{2});
+    QCOMPARE(pairOne->unplugged, 1);
+    QCOMPARE(pairTwo->unplugged, 1);
+    QCOMPARE(inUse->unplugged + idle->unplugged, 0);
   }
 
   void statusTextFromAWorkerThread() {

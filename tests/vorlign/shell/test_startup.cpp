@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/HarnwellApp.h"
 #include "vorlign/shell/VkAuthority.h"
@@ -83,6 +84,43 @@ class TestStartup : public QObject {
     QVERIFY(frame.HasTimer(1) && frame.HasTimer(2) && frame.HasTimer(3));
     QCOMPARE(rig.hotPlug->starts, 1);
     shelltest::SavePng(&frame, "shell_startup");
+  }
+
+  // The device database is read at start-up unless "/n" is on the command
+  // line or the workspace says IgnoreDeviceXML 1.
+  void deviceDatabaseLoadUnlessSkipped_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("configure");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("loaded") << "" << kNormalWorkspace << true;
+    QTest::newRow("/n") << "/n" << kNormalWorkspace << false;
+    QTest::newRow("other argument") << "/nx" << kNormalWorkspace << true;
+    QTest::newRow("IgnoreDeviceXML 1") << "" << "<Configure WorkMode=\"0\" IgnoreDeviceXML=\"1\"/>" << false;
+    QTest::newRow("IgnoreDeviceXML 2") << "" << "<Configure WorkMode=\"0\" IgnoreDeviceXML=\"2\"/>" << true;
+  }
+  void deviceDatabaseLoadUnlessSkipped() {
+    QFETCH(QString, argument);
+    QFETCH(QString, configure);
+    QFETCH(bool, loaded);
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
+    registry->Release();
+    registry->AppendDevice(shelltest::StoredPair("Studio A"));
+    ws->LoadWorkSpace();
+    QVERIFY(registry->SaveDevicesToXML(ws->GetDevicesXMLPath()));
+    registry->Release();
+
+    shelltest::WriteWorkspace(configure.toStdString());
+    ws->SetIgnoreDeviceXML(0);
+    shelltest::FrameRig rig;
+    rig.options.commandLine = std::vector<std::string>{"vorlign"};
+    if (!argument.isEmpty()) rig.options.commandLine->push_back(argument.toStdString());
+    QCOMPARE(rig.Create(), 0);
+    QCOMPARE(shelltest::RegistryAliases(), loaded ? std::vector<std::string>{"Studio A"} : std::vector<std::string>{});
+    // The program's device services answer the description panes.
+    QVERIFY(DeviceServices().CreateBDXPane("Studio") != nullptr);
+    registry->Release();
+    ws->SetIgnoreDeviceXML(0);
   }
 
   void timersStartDiscovery() {
