@@ -1,8 +1,12 @@
 #include "vorlign/devices/VkP2Device.h"
 
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 
 CVkP2Device::CVkP2Device() = default;
 
@@ -33,6 +37,23 @@ void CVkP2Device::SetConditionFlag(uint32_t key, uint8_t flag) {
   std::lock_guard<std::recursive_mutex> guard(StateLock());
   conditionFlags_[key] = flag;
 }
+
+void CVkP2Device::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text) {
+  VK_TRY
+    platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
+    auto& ui = DeviceUiCalls();
+    ALARM_NOTIFY_INFO info;
+    info.device = device;
+    info.type = VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId);
+    info.code = eventId;
+    info.message = text;
+    info.texts = {ui.GetAlarmLogDevID(device), ui.GetAlarmLogIPAddr(device), ui.GetAlarmLogName(device)};
+    platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
+  VK_CATCH_VOID("CVkP2Device::PostSystemEvent()")
+}
+
+void CVkP2Device::OfferFlashReply(const P2MessageHeader& message) { DeviceServices().ForwardFlashReply(message); }
 
 void CVkP2Device::HandleRecvMsg(const P2MessageHeader*) {}
 

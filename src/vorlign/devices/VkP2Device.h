@@ -28,6 +28,11 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // Makes the protocol deliver to this device (weak user, MsgReceiveCallback).
   void WireProtocol(VkProtocol::CVkProtocol& protocol);
 
+  // Posts an event of the catalogue for the device to the alarm pane, with
+  // the alarm-log texts of its user-interface object; nothing without a
+  // main frame or an alarm pane.
+  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
+
   uint8_t GetConditionFlag(uint32_t key) const;
   void SetConditionFlag(uint32_t key, uint8_t flag);
 
@@ -56,6 +61,8 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   int P2IsConnected();
   int P2ConnectionCheck(const std::string& host, int port, int mode);
   int P2Send(std::unique_ptr<P2Message> message);
+  // Hands a flash-transfer reply to the open firmware-download dialog.
+  static void OfferFlashReply(const P2MessageHeader& message);
 
  private:
   std::map<uint32_t, uint8_t> conditionFlags_;  // guarded by the state lock

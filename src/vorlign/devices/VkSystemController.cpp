@@ -288,7 +288,7 @@ void CVkSystemController::FailDownload() {
 }
 
 void CVkSystemController::ForwardFlashReply(const P2MessageHeader& m, const uint8_t*, uint32_t) {
-  DeviceServices().ForwardFlashReply(m);
+  OfferFlashReply(m);
 }
 
 // --- identity, sub information, alias, signature --------------------------------------------
@@ -428,21 +428,6 @@ void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, co
   info.message = text;
   info.texts = {ui.GetAlarmLogDevID(self), ui.GetAlarmLogIPAddr(self), ui.GetAlarmLogName(self)};
   platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
-}
-
-void CVkSystemController::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text) {
-  VK_TRY
-    platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
-    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
-    auto& ui = DeviceUiCalls();
-    ALARM_NOTIFY_INFO info;
-    info.device = device;
-    info.type = VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId);
-    info.code = eventId;
-    info.message = text;
-    info.texts = {ui.GetAlarmLogDevID(device), ui.GetAlarmLogIPAddr(device), ui.GetAlarmLogName(device)};
-    platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
-  VK_CATCH_VOID("CVkSystemController::PostSystemEvent()")
 }
 
 // --- status of destinations and panels ---------------------------------------------------------

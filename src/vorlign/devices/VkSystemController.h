@@ -28,6 +28,7 @@
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Sync.h"
 #include "vkshared/MapIdToPtr.h"
+#include "vkshared/P2BoardRecords.h"
 #include "vorlign/devices/VkP2Controller.h"
 
 class CSCCommonCfg;
@@ -39,16 +40,8 @@ class CVkHASystemcontroller;
 struct p2_present_subentity_status_data {
   uint8_t bytes[259];
 };
-struct p2_present_board_data {
-  uint8_t bytes[2068];
-};
-struct p2_present_board_parameter_data {
-  uint8_t bytes[2057];
-};
 #pragma pack(pop)
 static_assert(sizeof(p2_present_subentity_status_data) == 259);
-static_assert(sizeof(p2_present_board_data) == 2068);
-static_assert(sizeof(p2_present_board_parameter_data) == 2057);
 
 // The message types under the name the system-controller tests know them by.
 namespace SCMsg = P2Msg;
@@ -234,8 +227,6 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   static std::string CStringFromFixedText(const uint8_t* text, size_t maxLength);
   // The controller model name of a code.
   static std::string GetSystemControllerModelName(int code, bool isModel3000);
-  // Posts an event of the catalogue for the device to the alarm pane.
-  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
 
  protected:
   // --- handlers of the dispatch table -------------------------------------------------

@@ -4,6 +4,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/ConfigModelLog.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
+#include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
@@ -26,6 +27,8 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
                                                                                        : &g_controllerNetwork);
   CSCCommonCfg::SetLog(hooks.configLog != nullptr ? hooks.configLog : &g_configLog);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
+  // Device kinds first: a processor takes the kinds registered when it is made.
+  RegisterFrameControllerKinds();
   if (hooks.announceSink) VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   SetVkAuthorityFactory(hooks.authority);
 }

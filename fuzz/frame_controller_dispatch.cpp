@@ -1,0 +1,110 @@
+// The frame controller's replies: a frame with its pair and an active
+// member whose card tree is built receives the input's messages as its
+// protocol would deliver them, in the start-up fetch or, by the first
+// byte, in a single fetch of its own record or of a card.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+#include "platform/Messages.h"
+#include "vkshared/P2Records.h"
+#include "vorlign/communication/VkProtocol.h"
+#include "vorlign/communication/VkProtocolP2.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkFrameController.h"
+#include "vorlign/devices/VkHAFramecontroller.h"
+#include "vorlign/devices/VkMatrixFrame.h"
+
+namespace {
+
+// Sends go nowhere; received frames are handed to the device.
+class SilentProtocol : public VkProtocol::CVkProtocol {
+ public:
+  int32_t DevIoctrl(uint32_t code, void* argument) override {
+    switch (code) {
+      case VkProtocol::P2_IOCTRL_SEND:
+        delete static_cast<P2Message*>(argument);
+        return 0;
+      case VkProtocol::P2_IOCTRL_IS_CONNECTED:
+        *static_cast<int32_t*>(argument) = 1;
+        return 0;
+      default:
+        return 0;
+    }
+  }
+  int32_t ReceiveBuff(void*) override { return 0; }
+  void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
+};
+
+// An active primary frame controller with redundant matrices.
+p2_announce_data Record() {
+  p2_announce_data r{};
+  platform::PutBE32(r.bytes + 0, 2);
+  platform::PutBE32(r.bytes + 4, 2);
+  platform::ansi::FillField(r.bytes + 8, 32, "FC-FUZZ", true);
+  platform::PutBE32(r.bytes + 46, 0x0100 | 0x1000 | 0x8000);
+  platform::PutBE16(r.bytes + 68, 8);
+  platform::PutBE32(r.bytes + 76, 0x40000);
+  return r;
+}
+
+// Two cards of each kind, eight matrices, one power supply.
+p2_frame_controller_board_data OwnRecord() {
+  p2_frame_controller_board_data r{};
+  r.bytes[131] = 1;
+  platform::PutBE16(r.bytes + 453, 2);
+  platform::PutBE16(r.bytes + 455, 2);
+  platform::PutBE16(r.bytes + 461, 8);
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vkfuzz::Init();
+  static platform::QueueTarget* mainFrame = [] {
+    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
+    target->TakeOwnership();
+    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
+    return target;
+  }();
+  vkfuzz::Input in(data, size);
+  const uint8_t head = in.Byte();
+
+  auto frame = std::make_shared<CVkMatrixFrame>();
+  auto pair = std::make_shared<CVkHAFrameController>();
+  auto member = std::make_shared<CVkFrameController>();
+  member->SetEntityRecord(Record());
+  member->SetIPAddress("10.0.0.21");
+  auto protocol = std::make_shared<SilentProtocol>();
+  member->WireProtocol(*protocol);
+  member->SetProtocol(protocol);
+  pair->AddChildDevice(member);
+  frame->AddChildDevice(pair);
+  frame->BuildCardTree(OwnRecord());
+  if (head & 0x01) member->FetchOwnBoardData();
+  if (head & 0x02) member->FetchOtherBoardData(1, 1);
+  if (head & 0x04) member->BeginDownload();
+
+  // Messages: type u16, payload length u16, payload.
+  std::vector<uint8_t> message;
+  while (in.Size() >= 4) {
+    const uint16_t type = in.Word();
+    const std::string_view payload = in.Take(in.Word());
+    message.assign(P2_HEADER_SIZE, 0);
+    platform::PutBE32(message.data(), type);
+    platform::PutBE32(message.data() + 4, static_cast<uint32_t>(payload.size()));
+    message.insert(message.end(), payload.begin(), payload.end());
+    protocol->Deliver(message);
+  }
+  (void)frame->GetSwitchMap();
+  (void)pair->GetForceLockText(1, 0);
+  (void)pair->GetLastOutputNumber();
+  mainFrame->PumpAll();
+  return 0;
+}
