@@ -3,13 +3,13 @@
 #include <arpa/inet.h>
 
 #include "vkshared/messages.h"
-#include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/UiAlarmAccess.h"
 
 namespace {
 
@@ -106,5 +106,5 @@ bool CVkDeviceUIInterface::CheckNameConflict(const std::string& newName, const C
 }
 
 std::string CVkDeviceUIInterface::EventMessage(int32_t code, std::initializer_list<EventTextArgument> arguments) {
-  return FormatEventText(VkAlarm::CVkSystemAlarmDataManager::GetInstance()->GetAlarmText(code), arguments);
+  return FormatEventText(UiAlarmAccess::EventFormat(code), arguments);
 }

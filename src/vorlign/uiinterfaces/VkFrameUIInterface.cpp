@@ -4,7 +4,6 @@
 
 #include "platform/Text.h"
 #include "vkshared/messages.h"
-#include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/core/LogFile.h"
@@ -17,6 +16,7 @@
 #include "vorlign/devices/VkSlot.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
 
@@ -634,7 +634,7 @@ void CVkFrameUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int) {
   VK_TRY
     auto frame = AsFrame(device);
     if (!frame || !frame->IsActive()) return;
-    if (VkAlarm::CVkAlarmDataManager::GetInstance()->AddFrameAlarm(frame->GetGUID()) == nullptr) return;
+    if (!UiAlarmAccess::HasFrameAlarm(frame->GetGUID())) return;
     if (frame->IsSlotsReady()) {
       if (auto card = frame->GetFrameSlot()) SetSlotAlarmNotify(frame, card, true);
       return;

@@ -2,9 +2,6 @@
 
 #include "platform/Text.h"
 #include "vkshared/messages.h"
-#include "vorlign/alarms/VkAlarmData.h"
-#include "vorlign/alarms/VkAlarmDataManager.h"
-#include "vorlign/alarms/VkBoardBDXAlarm.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -12,6 +9,7 @@
 #include "vorlign/devices/VkFrame.h"
 #include "vorlign/devices/VkSlot.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
 
@@ -403,7 +401,8 @@ void CVkSlotUIInterface::JudgeSlotParaValue(const CVkDevicePtr& device, const Vk
 void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition) {
   auto slot = AsSlot(device);
   if (!slot) return;
-  const std::string key = definition.GetWenName() + definition.GetOperator() + definition.GetValue();
+  const std::string key =
+      UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) + UiAlarmAccess::Threshold(definition);
   alarms_.Raise(slot->GetGUID(), key, [&] {
     platform::HWND alarmPane = DeviceServices().GetAlarmPaneWindow();
     if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || alarmPane == 0) return false;
@@ -412,9 +411,9 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
     CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
     ALARM_NOTIFY_INFO info;
     info.device = alarmDevice;
-    info.type = definition.GetType();
+    info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
-    info.message = definition.GetMessage();
+    info.message = UiAlarmAccess::Message(definition);
     info.texts = {ui->GetAlarmLogDevID(alarmDevice), ui->GetAlarmLogIPAddr(alarmDevice),
                   ui->GetAlarmLogName(alarmDevice)};
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
@@ -426,22 +425,15 @@ int CVkSlotUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const V
   VK_TRY
     auto slot = AsSlot(device);
     if (!slot || record == nullptr) return 1;
-    if (VkAlarm::CVkBoardBDXAlarm* bdx = slot->GetBaordBDXAlarm()) {
-      std::vector<VkAlarm::CVkBDXAlarmData*> definitions;
-      bdx->GetAlarmData(record->name, definitions);
-      for (const VkAlarm::CVkBDXAlarmData* d : definitions)
-        if (d != nullptr && d->GetType() != kNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
-    }
+    for (const VkAlarm::CVkAlarmData* d : UiAlarmAccess::BoardDefinitions(slot->GetBaordBDXAlarm(), &record->name))
+      if (UiAlarmAccess::Type(*d) != kNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
     auto frame = slot->GetFrame();
     if (!frame) return 1;
-    // The user's definitions may change on the user-interface thread.
-    auto guard = VkAlarm::LockAlarmDefinitions();
-    VkAlarm::CVkFrameAlarm* frameAlarm = VkAlarm::CVkAlarmDataManager::GetInstance()->AddFrameAlarm(frame->GetGUID());
-    VkAlarm::CVkBoardAlarm* board = frameAlarm ? frameAlarm->GetBoardAlarm(slot->GetGUID()) : nullptr;
-    const VkAlarm::CVkAlarmData* user = board ? board->GetAlarmData(record->name) : nullptr;
-    if (user == nullptr) return 1;
-    JudgeSlotParaValue(slot, *user, record->value);
-    return 0;
+    // The user's definitions may change on the user-interface thread: judged under their lock.
+    const bool judged = UiAlarmAccess::UseUserDefinition(
+        frame->GetGUID(), slot->GetGUID(), record->name,
+        [&](const VkAlarm::CVkAlarmData& user) { JudgeSlotParaValue(slot, user, record->value); });
+    return judged ? 0 : 1;
   VK_CATCH_RETURN("CVkSlotUIInterface::AlarmRefreshUIHandle()", 1)
 }
 
@@ -456,16 +448,10 @@ void CVkSlotUIInterface::UnSameDevReplaceUIHandle(const CVkDevicePtr& device) {
   VK_TRY
     auto slot = AsSlot(device);
     auto frame = slot ? slot->GetFrame() : nullptr;
-    if (!frame) return;
-    auto* manager = VkAlarm::CVkAlarmDataManager::GetInstance();
-    if (manager->AddFrameAlarm(frame->GetGUID()) == nullptr) return;
+    if (!frame || !UiAlarmAccess::HasFrameAlarm(frame->GetGUID())) return;
     SetSlotAlarmNotify(slot, frame, false);
-    {
-      auto guard = VkAlarm::LockAlarmDefinitions();
-      if (VkAlarm::CVkFrameAlarm* frameAlarm = manager->AddFrameAlarm(frame->GetGUID()))
-        frameAlarm->DeleteBoardAlarm(slot->GetGUID());
-    }
-    manager->WriteAlarmDefine();
+    UiAlarmAccess::DeleteUserDefinitions(frame->GetGUID(), slot->GetGUID());
+    UiAlarmAccess::SaveDefinitions();
   VK_CATCH_VOID("CVkSlotUIInterface::UnSameDevReplaceUIHandle()")
 }
 
