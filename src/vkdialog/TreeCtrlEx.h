@@ -36,11 +36,14 @@ class CTreeCtrlEx : public QTreeWidget {
   bool GetItemBold(HTREEITEM item) const;
 
   bool HasEntry(HTREEITEM item) const { return map_.count(item) != 0; }
+  // Drops the item's colour and font entry; call before the item is deleted,
+  // as a new item may get the same address.
+  void ForgetItem(HTREEITEM item) { map_.erase(item); }
 
  private:
   class Delegate;
   friend class Delegate;
 
-  // Entries stay until the control is destroyed, also for deleted items.
+  // Entries stay until the control is destroyed or ForgetItem drops them.
   std::unordered_map<HTREEITEM, Color_Font> map_;
 };

@@ -43,7 +43,9 @@
 #include "vorlign/shell/InputIdleWatcher.h"
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkAuthority.h"
+#include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkSplashScreen.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
@@ -111,6 +113,7 @@ CMainFrame::CMainFrame(Options options) : options_(std::move(options)), title_(k
 
 CMainFrame::~CMainFrame() {
   DetachHandle();
+  deviceViewWindow_ = 0;
   // The tabs go with the window, after this object's members.
   for (auto& entry : tabDevices_) disconnect(entry.first, &QObject::destroyed, this, nullptr);
   tabDevices_.clear();
@@ -250,6 +253,7 @@ HRESULT CMainFrame::Initial() {
     LoadData();
 
     for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
+    AttachDeviceViewPane();
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -528,20 +532,20 @@ platform::LRESULT CMainFrame::OnSetProgressVisible(platform::Message& m) {
   VK_CATCH_RETURN("CMainFrame::OnSetProgressVisible()", E_FAIL)
 }
 
-platform::LRESULT CMainFrame::OnDeviceViewOpened(platform::Message&) {
-  // The device view pane marks the device's tree item opened.
+platform::LRESULT CMainFrame::OnDeviceViewOpened(platform::Message& m) {
+  if (deviceView_) deviceView_->OpenDevice(DeviceOf(m));
   return 0;
 }
 
-platform::LRESULT CMainFrame::OnDeviceViewClosed(platform::Message&) {
-  // The device view pane marks the tree item closed; the closing tab is the
-  // last one: the frame shows its plain title again.
+platform::LRESULT CMainFrame::OnDeviceViewClosed(platform::Message& m) {
+  if (deviceView_) deviceView_->CloseDevice(DeviceOf(m));
+  // The closing tab is the last one: the frame shows its plain title again.
   if (mdi_ && mdi_->subWindowList().size() == 1) setWindowTitle(title_);
   return 0;
 }
 
-platform::LRESULT CMainFrame::OnRemoveDevice(platform::Message&) {
-  // The device view pane removes the device with its views and items.
+platform::LRESULT CMainFrame::OnRemoveDevice(platform::Message& m) {
+  if (deviceView_) deviceView_->RemoveDeviceFromTree(DeviceOf(m));
   return 0;
 }
 
@@ -636,6 +640,44 @@ platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
   const DeviceIPChangedNotice* notice = m.PayloadAs<DeviceIPChangedNotice>();
   if (!notice || !notice->device) return E_FAIL;
   return 0;
+}
+
+void CMainFrame::AttachDeviceViewPane() {
+  CDockingPane* dock = GetSpecificPane(kPaneDeviceView);
+  if (!dock) return;
+  if (!deviceView_) {
+    CVkDeviceViewPane::Hooks hooks;
+    hooks.mainWindow = GetSafeHwnd();
+    hooks.freshDeviceTitle = [] { MainFrameOperations().FreshDeviceTitle(); };
+    hooks.locateDevice = [this] { LocateDevice(); };
+    hooks.closeDeviceView = [this](const CVkDevicePtr& device) {
+      device->Disconnect();
+      CloseDeviceTabs(device);
+    };
+    // The device child frames set loadDevice and the properties pane its
+    // refresh when they come.
+    deviceView_ = new CVkDeviceViewPane(dock, std::move(hooks));
+    dock->setWidget(deviceView_);
+    deviceViewWindow_ = deviceView_->GetSafeHwnd();
+  }
+  deviceView_->ReloadDeviceTree();
+  deviceView_->SelectRootItem();
+}
+
+void CMainFrame::CloseDeviceTabs(const CVkDevicePtr& device) {
+  if (!mdi_ || !device) return;
+  for (QMdiSubWindow* tab : mdi_->subWindowList())
+    if (GetTabDevice(tab) == device) delete tab;
+}
+
+void CMainFrame::LocateDevice() {
+  VK_TRY
+    QMdiSubWindow* tab = mdi_ ? mdi_->activeSubWindow() : nullptr;
+    CVkDevicePtr device = tab ? GetTabDevice(tab) : nullptr;
+    if (device && deviceView_)
+      platform::PostMessage(deviceView_->GetSafeHwnd(), vkmsg::UM_DEVICE_CHANGED, 0, 0,
+                            platform::MakePayload(DeviceRef{device}));
+  VK_CATCH_VOID("CMainFrame::LocateDevice()")
 }
 
 bool CMainFrame::OnFileZip() {

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@ namespace VkDiscovery {
 class CVkDiscoveryManager;
 }
 class CInputIdleWatcher;
+class CVkDeviceViewPane;
 
 // A docking pane: its id is its object name; its close can be refused.
 class CDockingPane : public QDockWidget {
@@ -125,6 +127,12 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool OnCommand(int id);
 
   // --- device registry and tree ------------------------------------------------------
+  // The "Devices View" pane in dock 50; null before Initial.
+  CVkDeviceViewPane* GetDeviceViewPane() const { return deviceView_; }
+  // Its window, for devices that post to it from any thread; 0 while none.
+  platform::HWND GetDeviceViewPaneWindow() const { return deviceViewWindow_.load(); }
+  // The selected tab's device is selected in the tree (UM_DEVICE_CHANGED).
+  void LocateDevice();
   // Diagnostic Information (command 109): the device list into snapshot.xml,
   // then the log, workspace and template folders into a zip file the user
   // chooses. False when cancelled or failed.
@@ -167,6 +175,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   platform::LRESULT OnCommandMessage(platform::Message& m);
   // Device registry and tree.
   platform::LRESULT OnDeviceIPChanged(platform::Message& m);
+  void AttachDeviceViewPane();
+  void CloseDeviceTabs(const CVkDevicePtr& device);
 
   bool CreateStatusBar();
   CDockingPane* FindOrCreatePane(int id, const QString& title);
@@ -195,4 +205,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool hotPlugStarted_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  // Device registry and tree.
+  CVkDeviceViewPane* deviceView_ = nullptr;
+  std::atomic<platform::HWND> deviceViewWindow_{0};
 };

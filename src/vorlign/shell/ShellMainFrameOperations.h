@@ -11,6 +11,10 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   explicit CShellMainFrameOperations(CMainFrame& frame) : frame_(frame) {}
   CMainFrame& Frame() const { return frame_; }
 
+  // The device view pane.
+  void SetDeviceTreeItemText(DeviceTreeItem item, const std::string& text) override;
+  void SetDeviceItemText(const CVkDevicePtr& device, const std::string& text) override;
+
  private:
   CMainFrame& frame_;
 };

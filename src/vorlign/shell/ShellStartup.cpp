@@ -60,6 +60,7 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.uiExecutor = s.executor.get();
   hooks.mainFrame = s.operations.get();
   s.devices = std::make_unique<CShellDeviceServices>();
+  s.devices->SetDeviceViewPaneWindow([&frame] { return frame.GetDeviceViewPaneWindow(); });
   hooks.devices = s.devices.get();
   // Event types and texts from the system-alarm catalogue; the alarm pane
   // gives its window when it exists.
