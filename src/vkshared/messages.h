@@ -33,7 +33,11 @@ inline constexpr uint32_t UM_NEW_DEVICE_FOUND = 0x464;  // payload DeviceRef
 inline constexpr uint32_t UM_DEVICE_DISCONNECT = 0x465;  // from a device: payload DeviceRef; from a protocol: payload weak_ptr<VkProtocol::IVkProtocolUser>
 inline constexpr uint32_t UM_DEVICE_RECONNECT = 0x466;          // payload DeviceRef
 inline constexpr uint32_t UM_BOARD_OFFLINE = 0x469;             // payload DeviceRef
-inline constexpr uint32_t UM_DEVICE_REPLACE = 0x46A;            // sent; payload DeviceRef: the new slot
+// UM_DEVICE_REPLACE: payload DeviceReplaceNotice {old slot, new slot}
+// (uiinterfaces/VkFrameUIInterface.h). A new card is sent, and a non-zero
+// answer means the main frame did not keep the new slot; the same card coming
+// back is posted with {slot, slot}.
+inline constexpr uint32_t UM_DEVICE_REPLACE = 0x46A;
 inline constexpr uint32_t UM_DEVICE_INSERT = 0x46B;             // payload DeviceRef
 inline constexpr uint32_t UM_DEVICE_IP_CHANGED = 0x46C;         // sent; names the device and its old IP text
 inline constexpr uint32_t UM_DEVICE_FROM_OTHER_SUBNET = 0x46E;  // payload DeviceRef

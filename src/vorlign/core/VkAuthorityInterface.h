@@ -17,6 +17,8 @@ class IVkAuthority {
   // User key -> stored password text; SaveWorkSpace writes each entry as an
   // attribute of the Authority element.
   virtual std::map<std::string, std::string> GetUserTable() = 0;
+  // Whether the user may change device settings; the authority allows every command.
+  virtual bool IsCommandAllowed() const { return true; }
 };
 
 // The registered authority; when none is registered yet, the one the

@@ -1,5 +1,6 @@
 #include "vorlign/devices/VkFrame.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -16,10 +17,15 @@ namespace {
 
 // Model codes of the frame-controller cards. No outside table gives them:
 // these are the codes our frames and templates use.
-constexpr std::array<std::string_view, 11> kFrameControllerCardModels = {
-    "HFC-600",  "HFC-600R", "HFC-600E", "HFC-600ER", "HFC-500",  "HFC-500R",
-    "HFC-500E", "HFC-500ER", "HFC-300", "HFC-300R",  "HFC-MINI",
+// Two models keep their address settings in some versions (ipLock 1 and 2).
+struct ControllerCardModel {
+  std::string_view code;
+  int ipLock = 0;
 };
+constexpr std::array<ControllerCardModel, 11> kFrameControllerCardModels = {{
+    {"HFC-600"}, {"HFC-600R"}, {"HFC-600E"}, {"HFC-600ER"}, {"HFC-500", 1}, {"HFC-500R"},
+    {"HFC-500E"}, {"HFC-500ER"}, {"HFC-300", 2}, {"HFC-300R"}, {"HFC-MINI"},
+}};
 
 // The slot number of a report prefix: leading blanks, an optional sign and
 // decimal digits, as _wtoi reads it; 0 when there are none.
@@ -133,9 +139,24 @@ std::string CVkFrame::GetModel() const {
 
 bool CVkFrame::IsFrameControllerCardModel(std::string_view model) {
   model = platform::Trim(model);
-  for (std::string_view code : kFrameControllerCardModels)
-    if (code == model) return true;
+  for (const ControllerCardModel& row : kFrameControllerCardModels)
+    if (row.code == model) return true;
   return false;
+}
+
+int CVkFrame::GetIPLockedModel(std::string_view model) {
+  model = platform::Trim(model);
+  for (const ControllerCardModel& row : kFrameControllerCardModels) {
+    if (row.ipLock == 0) continue;
+    if (row.code == model) return row.ipLock;
+    // The second model is also written without its hyphen.
+    if (row.ipLock == 2) {
+      std::string bare(row.code);
+      bare.erase(std::remove(bare.begin(), bare.end(), '-'), bare.end());
+      if (bare == model) return row.ipLock;
+    }
+  }
+  return 0;
 }
 
 // --- per-slot requests -----------------------------------------------------------------

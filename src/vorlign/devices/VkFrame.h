@@ -59,6 +59,9 @@ class CVkFrame : public CVkWenPDevice {
   std::string GetModel() const;
   static bool IsFrameControllerCardModel(std::string_view model);
   static bool IsKnownCardModel(std::string_view model) { return IsFrameControllerCardModel(model); }
+  // 1 or 2 for the two controller-card models whose address settings some
+  // versions keep; 0 for any other model.
+  static int GetIPLockedModel(std::string_view model);
 
   // --- per-slot requests on the main connection ----------------------------------
   int RequestNotify(CVkSlot* slot, const std::string& name);

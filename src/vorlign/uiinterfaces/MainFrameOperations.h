@@ -42,6 +42,13 @@ class IMainFrameOperations {
   // The alarm pane's name-conflict report: logs the name-conflict event for
   // the device when its UI interface asks for that event.
   virtual void ReportNameConflict(const CVkDevicePtr& device, const std::string& name) = 0;
+
+  // Whether the main frame has its device view pane.
+  virtual bool HasDeviceViewPane() = 0;
+  // The device view pane: the text of the tree item above the device's item.
+  virtual void SetParentItemText(const CVkDevicePtr& device, const std::string& text) = 0;
+  // The alarm pane's card-offline event (301002) for the device.
+  virtual void SetDeviceOffline(const CVkDevicePtr& device) = 0;
 };
 
 // The operations in force (the headless default until one is installed).
@@ -63,4 +70,7 @@ class HeadlessMainFrameOperations : public IMainFrameOperations {
   void SetDeviceItemText(const CVkDevicePtr&, const std::string&) override {}
   void SetPropertyDeviceName(const CVkDevicePtr&, const std::string&) override {}
   void ReportNameConflict(const CVkDevicePtr&, const std::string&) override {}
+  bool HasDeviceViewPane() override { return false; }
+  void SetParentItemText(const CVkDevicePtr&, const std::string&) override {}
+  void SetDeviceOffline(const CVkDevicePtr&) override {}
 };

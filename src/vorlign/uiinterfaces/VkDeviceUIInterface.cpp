@@ -9,6 +9,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/UiAlarmAccess.h"
 
 namespace {
 
@@ -102,4 +103,8 @@ bool CVkDeviceUIInterface::CheckNameConflict(const std::string& newName, const C
   if (answer != IDYES) return false;
   MainFrameOperations().ReportNameConflict(eventDevice, newName);
   return true;
+}
+
+std::string CVkDeviceUIInterface::EventMessage(int32_t code, std::initializer_list<EventTextArgument> arguments) {
+  return FormatEventText(UiAlarmAccess::EventFormat(code), arguments);
 }

@@ -14,10 +14,12 @@
 // operation's neutral result and no action.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Messages.h"
+#include "vorlign/core/EventText.h"
 #include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
@@ -199,4 +201,21 @@ class CVkDeviceUIInterface {
   // without a main frame or on No. Does not change the alias.
   static bool CheckNameConflict(const std::string& newName, const CVkDevicePtr& editedDevice,
                                 const CVkDevicePtr& eventDevice);
+
+  // The tree order the Ethernet boxes and the card frames share. When the
+  // type codes differ, otherType names the device to compare the existing
+  // one with (null: 255, negated too). Then by address when byIP is 1, else by sort type:
+  // 1 aliases, 2 "alias(address)" (both without regard to case), 0 and 3
+  // addresses, others 255. Descending negates the result, 255 too. 255 when
+  // either device is null. Exceptions pass to the caller.
+  using TreeTypeTest = std::function<CVkDevicePtr(const CVkDevicePtr& newDevice)>;
+  static int CompareTreeByAddressOrName(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int byIP,
+                                        int sortType, int descending, const TreeTypeTest& otherType);
+  // The event's text from the system-alarm catalogue with its placeholders
+  // filled; device text only ever as an argument.
+  static std::string EventMessage(int32_t code, std::initializer_list<EventTextArgument> arguments);
+  // The context menu of those devices: online greys "Delete", offline greys
+  // "Restore", "Save" and "Save for Auto Restore"; the last is also greyed
+  // without the auto-restore flag. Nothing for a null argument.
+  static void GreyTreeMenuByState(const CVkDevicePtr& device, IVkTreeMenu* menu);
 };

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/uiinterfaces/VkFrameUIInterface.h"
+#include "vorlign/uiinterfaces/VkSlotUIInterface.h"
 
 namespace {
 
@@ -11,7 +13,10 @@ std::atomic<CVkDeviceUIInterfaceManager*> g_installed{nullptr};
 // The program's UI objects, one per type code, in order of creation. Each
 // device kind adds its row here with its UI class.
 const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfaces() {
-  static const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
+  static const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows = {
+      {DeviceType::Frame, [] { return std::make_unique<CVkFrameUIInterface>(); }},
+      {DeviceType::Slot, [] { return std::make_unique<CVkSlotUIInterface>(); }},
+  };
   return rows;
 }
 
@@ -69,6 +74,13 @@ void CVkDeviceUIInterfaceManager::ClearAllAlarmParaMaps() {
 }
 
 // --- operations with their own rule ----------------------------------------------
+
+void CVkDeviceUIInterfaceManager::UpdateSlotParaAlarm(const CVkDevicePtr& device,
+                                                      const VkAlarm::CVkAlarmData& definition) {
+  if (!device || device->GetDeviceType() != DeviceType::Slot) return;
+  if (auto* slots = dynamic_cast<CVkSlotUIInterface*>(GetUIInterfaceByType(DeviceType::Slot)))
+    slots->UpdateSlotParaAlarm(device, definition);
+}
 
 bool CVkDeviceUIInterfaceManager::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
   if (!device || !other) return false;

@@ -20,6 +20,10 @@
 
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
 
+namespace VkAlarm {
+class CVkAlarmData;
+}
+
 // Fallback answers when no object serves a device.
 inline constexpr uint32_t UI_DEFAULT_CHILD_FRAME_ICON = 129;
 
@@ -53,6 +57,8 @@ class CVkDeviceUIInterfaceManager {
   CVkDeviceUIInterface* GetUIInterface(CVkDevicePtr& device);
   // ClearAlarmParaMap of every object, under the lock.
   void ClearAllAlarmParaMaps();
+  // Raises a slot's parameter alarm through the slots' object (type 2 only).
+  void UpdateSlotParaAlarm(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition);
 
   // --- forwarders ------------------------------------------------------------
   std::string GetMenuTreeTitle(const CVkDevicePtr& device);

@@ -1,0 +1,34 @@
+#include "vorlign/uiinterfaces/AlarmRepeatFilter.h"
+
+#include <chrono>
+
+namespace {
+
+int64_t SystemSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+CAlarmRepeatFilter::CAlarmRepeatFilter() : clock_(SystemSeconds) {}
+
+bool CAlarmRepeatFilter::Raise(const std::string& guid, const std::string& key, const std::function<bool()>& raise) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const int64_t now = clock_();
+  auto it = records_.find(guid);
+  if (it != records_.end() && it->second.key == key && now - it->second.time < kRepeatSeconds) return false;
+  if (!raise()) return false;
+  records_[guid] = Record{key, now};
+  return true;
+}
+
+void CAlarmRepeatFilter::Clear() {
+  std::lock_guard<std::mutex> guard(lock_);
+  records_.clear();
+}
+
+void CAlarmRepeatFilter::SetClock(Clock clock) {
+  std::lock_guard<std::mutex> guard(lock_);
+  clock_ = clock ? std::move(clock) : Clock(SystemSeconds);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Keeps the last alarm raised for each device (by GUID text) and when, so
+// that the same alarm is not raised again within 5 seconds. Only the last
+// alarm of a device is kept: two alternating alarms both pass every time.
+// Time is counted in whole seconds of a clock that tests can replace.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+class CAlarmRepeatFilter {
+ public:
+  using Clock = std::function<int64_t()>;  // whole seconds
+  static constexpr int64_t kRepeatSeconds = 5;
+
+  CAlarmRepeatFilter();
+
+  // Under the filter's lock: when the key is not a repeat for the GUID, calls
+  // raise and, when it answers true, keeps the key with the current time.
+  // True when raised. An exception from raise passes through; the lock is
+  // let go on the way.
+  bool Raise(const std::string& guid, const std::string& key, const std::function<bool()>& raise);
+  // Forgets every alarm.
+  void Clear();
+  // Null restores the system clock.
+  void SetClock(Clock clock);
+
+ private:
+  struct Record {
+    std::string key;
+    int64_t time = 0;
+  };
+
+  std::mutex lock_;
+  Clock clock_;
+  std::map<std::string, Record> records_;
+};
