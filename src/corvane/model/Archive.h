@@ -34,8 +34,7 @@ class ArchiveException : public std::runtime_error {
 class Archive {
  public:
   enum Mode { store, load };
-  // Large, so a configuration file goes in a handful of system calls.
-  static constexpr size_t kDefaultBufferSize = size_t(1) << 20;
+  static constexpr size_t kDefaultBufferSize = 4096;
 
   // Storing into memory: the bytes are appended to out (complete after Flush
   // or Close, or when the archive is destroyed).

@@ -469,7 +469,7 @@ bool CSCCommonCfg::SavetoFile(const uint8_t* /*data*/, int /*count*/, const std:
   }
   if (chosen.empty()) return false;
   try {
-    Archive ar(chosen, Archive::store);
+    Archive ar(chosen, Archive::store, 4096);
     if (!ar.IsOpen()) return false;
     Serialize(ar);
     ar.Close();

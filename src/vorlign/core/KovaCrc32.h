@@ -1,7 +1,6 @@
 #pragma once
-// CRC-32 for the standard reflected polynomial 0xEDB88320 (the CRC-32 of
-// ISO-HDLC and zlib, computed by zlib) or, table-driven, any other reflected
-// polynomial.
+// CRC-32, table-driven, for the standard reflected polynomial 0xEDB88320
+// (the CRC-32 of ISO-HDLC and zlib) or any other reflected polynomial.
 // ClsCrc32 serves the firmware image reader and the configuration transfer,
 // CKovaCrc32 the firmware download dialog; both compute the same way.
 #include <array>

@@ -134,7 +134,6 @@ int CLogFile::WriteMessage(int type, const std::string& message) {
     }
     p += w;
     left -= static_cast<size_t>(w);
-    size_ += static_cast<uint64_t>(w);
   }
   CheckRollOver();
   return 0;
@@ -214,13 +213,7 @@ bool CLogFile::CreateNewFile() {
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) return false;
   current_ = name;
-  TakeSizeOfOpenFile();
   return true;
-}
-
-void CLogFile::TakeSizeOfOpenFile() {
-  struct stat st {};
-  size_ = ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
 int CLogFile::Open() {
@@ -244,7 +237,6 @@ int CLogFile::Open() {
     fd_ = ::open(last.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ >= 0) {
       current_ = last;
-      TakeSizeOfOpenFile();
       CheckRollOver();
     }
   }
@@ -261,7 +253,8 @@ int CLogFile::Open() {
 int CLogFile::CheckRollOver() {
   std::lock_guard<platform::CriticalSection> g(lock_);
   if (fd_ < 0) return 0;
-  if (size_ > 0x1FFFF) {
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && st.st_size > 0x1FFFF) {
     ::close(fd_);
     fd_ = -1;
     current_.clear();

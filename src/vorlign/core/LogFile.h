@@ -67,7 +67,6 @@ class CLogFile {
  private:
   int WriteMessage(int type, const std::string& message);
   bool CreateNewFile();
-  void TakeSizeOfOpenFile();
   std::filesystem::path NewFileName() const;
   std::filesystem::path Folder() const;
   std::string BaseName() const;
@@ -79,8 +78,6 @@ class CLogFile {
   mutable platform::CriticalSection lock_;
   int fileCount_ = 0;
   std::filesystem::path current_;
-  // Size of the open file, kept from the bytes written (read once on opening).
-  uint64_t size_ = 0;
   bool opening_ = false;
   TimeSource timeSource_ = nullptr;
   // Each line is assembled here, under the lock.

@@ -169,11 +169,11 @@ TEST(ConfigFile, FileArchiveRoundTripLeavesNoTemporaryFile) {
   EXPECT_FALSE(nowhere.IsOpen());
 }
 
-// Values that straddle the buffer's end, with the default buffer and with
-// small ones: the file holds exactly the big-endian bytes and reads back.
+// Values that straddle the file buffer's end (1 MB), whatever buffer size is
+// asked: the file holds exactly the big-endian bytes and reads back.
 TEST(ConfigFile, FileArchiveCarriesValuesAcrossBufferEnds) {
   vktest::TempDir dir;
-  const size_t kCount = (Archive::kDefaultBufferSize + 4096) / 7 + 3;  // past the default buffer
+  const size_t kCount = ((size_t(1) << 20) + 4096) / 7 + 3;  // past the file buffer
   std::vector<uint8_t> expected;
   for (size_t i = 0; i < kCount; ++i) {
     const uint32_t v = uint32_t(i) * 2654435761u;
