@@ -134,6 +134,18 @@ void DialogBase::KillTimer(int id) {
 
 void DialogBase::OnTimer(int) {}
 
+QList<QWidget*> DialogBase::OwnControls() const {
+  QList<QWidget*> own;
+  const auto children = findChildren<QWidget*>();
+  for (QWidget* w : children) {
+    if (CtrlId(w) < 0) continue;
+    QWidget* owner = w->parentWidget();
+    while (owner && !qobject_cast<DialogBase*>(owner)) owner = owner->parentWidget();
+    if (owner == this) own << w;
+  }
+  return own;
+}
+
 void DialogBase::WireCommandButtons() {
   const auto buttons = findChildren<QAbstractButton*>();
   for (QAbstractButton* b : buttons) {

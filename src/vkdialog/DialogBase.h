@@ -70,6 +70,10 @@ class DialogBase : public QDialog,
   void SetTimer(int id, int intervalMs);
   void KillTimer(int id);
 
+  // The controls carrying an id that belong to this dialog, not to a dialog
+  // embedded in it, in creation order.
+  QList<QWidget*> OwnControls() const;
+
   // Connects every button carrying a control id to OnCommand; runs on the
   // first show, and again for buttons added later.
   void WireCommandButtons();

@@ -28,13 +28,8 @@ bool CDialogEx::PreTranslateMessage(QKeyEvent* key) {
 void CDialogEx::OnOK() {}
 
 void CDialogEx::EnableChildControl(bool enable) {
-  const auto children = findChildren<QWidget*>();
-  for (QWidget* w : children) {
-    if (vkui::CtrlId(w) < 0) continue;
-    // Controls of a dialog embedded in this one are that dialog's to switch.
-    QWidget* owner = w->parentWidget();
-    while (owner && !qobject_cast<vkui::DialogBase*>(owner)) owner = owner->parentWidget();
-    if (owner != this) continue;
+  // Controls of a dialog embedded in this one are that dialog's to switch.
+  for (QWidget* w : OwnControls()) {
     if (vkui::WindowClassName(w).compare(QLatin1String("Static"), Qt::CaseInsensitive) != 0) {
       w->setEnabled(enable);
       continue;

@@ -1,0 +1,209 @@
+#pragma once
+// Small router databases for the source editor's tests: three levels of 16
+// inputs (their numbers order them AUD, VID, TC), three sources (one with an
+// input above its level's count, one with a tieline source on VID from AUD),
+// a reentry, and an editor subclass that records its hooks and commands.
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corvane/editors/DlgSourceEditor.h"
+#include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/ModalRecorder.h"
+#include "vkdialog/MySourceCug.h"
+
+namespace srctest {
+
+constexpr uint16_t kVid = 1, kAud = 2, kTc = 3;
+// Grid columns of the levels (level-number order) and of the names.
+constexpr int kColNumber = 0, kColName = 1, kColPanel = 2, kColLong = 3, kColAud = 4, kColVid = 5, kColTc = 6;
+
+template <size_t N>
+void Put(char (&field)[N], const char* text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text, std::min(std::strlen(text), N));
+}
+
+inline std::unique_ptr<CSCCommonCfg> MakeModel(SC_CONFIGURE_VERSION version) {
+  auto cfg = CSCCommonCfg::CreateConfiguration(version, nullptr);
+  const struct {
+    uint16_t id, number;
+    const char* nick;
+  } levels[] = {{kVid, 2, "VID"}, {kAud, 1, "AUD"}, {kTc, 3, "TC"}};
+  for (const auto& l : levels) {
+    p2_com_level_data level{};
+    level.id = l.id;
+    level.levelNumber = l.number;
+    Put(level.nickName, l.nick);
+    Put(level.name, (std::string(l.nick) + " level").c_str());
+    level.numInputs = 16;
+    level.numOutputs = 16;
+    if (cfg->Config_Set_LevelData(&level) != 0) qFatal("level fixture refused");
+  }
+  // V2, V3 and Melko number their sources apart from the ids.
+  const bool numbered = version == SC_CONFIGURE_V2 || version == SC_CONFIGURE_V3 || version == SC_CONFIGURE_MELKO;
+  const struct {
+    uint16_t id;
+    const char *eng, *nick, *name;
+    uint16_t vid, aud;
+  } sources[] = {{1, "CAM1", "CAM1", "CAMERA 1", 1, 1}, {2, "CAM2", "CAM2", "CAMERA 2", 20, 2},
+                 {3, "VTR1", "VTR1", "VTR 1", 0, 3}};
+  for (const auto& s : sources) {
+    p2_com_source_data src{};
+    src.id = s.id;
+    src.number = numbered ? static_cast<uint16_t>(100 + s.id) : s.id;
+    Put(src.engName, s.eng);
+    Put(src.nickName, s.nick);
+    Put(src.name, s.name);
+    src.input[kVid - 1] = s.vid;
+    src.input[kAud - 1] = s.aud;
+    if (!cfg->Config_Set_SrcData(&src)) qFatal("source fixture refused");
+  }
+  // Tielines into VID from AUD and from TC; VTR1 takes VID from AUD input 5.
+  for (uint16_t from : {kAud, kTc}) {
+    auto t = std::make_unique<p2_tieline_data>();
+    std::memset(static_cast<void*>(t.get()), 0, sizeof *t);
+    t->id = from;
+    Put(t->engName, from == kAud ? "TIE1" : "TIE2");
+    t->srcLevel = kVid;
+    t->destLevel = from;
+    t->inputNumber = 16;
+    t->outputNumber = 16;
+    cfg->GetTielinesInfo().push_back(std::move(t));
+  }
+  p2_tieline_source_data tie{1, 3, kVid, kAud, 5};
+  if (version != SC_CONFIGURE_TARVO && version != SC_CONFIGURE_MELKO && !cfg->Config_Set_TielineSrcData(&tie))
+    qFatal("tieline source fixture refused");
+  if (version == SC_CONFIGURE_TARVO) {
+    // Held but never shown by the small-scale variants.
+    cfg->GetTielineSrcsInfo().push_back(std::make_unique<p2_tieline_source_data>(tie));
+  }
+  auto r = std::make_unique<p2_com_reentry_data>();
+  std::memset(static_cast<void*>(r.get()), 0, sizeof *r);
+  r->id = 9;
+  Put(r->engName, "RENT1");
+  Put(r->nickName, "RENT1");
+  Put(r->name, "REENTRY 1");
+  r->srcId = 50;
+  r->srcNumber = 150;
+  r->destId = 50;
+  r->destNumber = 150;
+  cfg->GetReentriesInfo().push_back(std::move(r));
+  cfg->SetModified(0);
+  return cfg;
+}
+
+struct HookCall {
+  QString hook;
+  uint16_t id = 0;
+  QString oldText, newText;
+  int oldValue = 0, newValue = 0;
+  VkControl::LevelInputChanges changes;
+};
+
+class RecordingSourceEditor : public VkControl::CDlgSourceEditor {
+ public:
+  using CDlgSourceEditor::CDlgSourceEditor;
+  using CDlgSourceEditor::IsOnlineUpdate;
+  using CDlgSourceEditor::SelectDefaultCell;
+
+  std::vector<HookCall> calls;
+  QStringList commands;
+
+ protected:
+  void Add(const char* hook, const p2_com_source_data* s, const QString& o = QString(), const QString& n = QString(),
+           int ov = 0, int nv = 0, const VkControl::LevelInputChanges& c = {}) {
+    HookCall call;
+    call.hook = QString::fromLatin1(hook);
+    call.id = s->id;
+    call.oldText = o;
+    call.newText = n;
+    call.oldValue = ov;
+    call.newValue = nv;
+    call.changes = c;
+    calls.push_back(call);
+  }
+  void DoUpdateEngName(p2_com_source_data* s, const QString& o, const QString& n) override { Add("EngName", s, o, n); }
+  void DoUpdateNickName(p2_com_source_data* s, const QString& o, const QString& n) override {
+    Add("NickName", s, o, n);
+  }
+  void DoUpdateName(p2_com_source_data* s, const QString& o, const QString& n) override { Add("Name", s, o, n); }
+  void DoUpdateOrder(p2_com_source_data* s, const int& o, const int& n) override { Add("Order", s, {}, {}, o, n); }
+  void DoUpdateLevInput(p2_com_source_data* s, VkControl::LevelInputChanges& c) override {
+    Add("LevInput", s, {}, {}, 0, 0, c);
+  }
+  void DoAddSrc(p2_com_source_data* s) override { Add("AddSrc", s); }
+  void OnCopySelected() override { commands << QStringLiteral("Copy"); }
+  void OnCutSelected() override { commands << QStringLiteral("Cut"); }
+  void OnDeleteSelected() override { commands << QStringLiteral("Delete"); }
+  void OnSelectedAll() override { commands << QStringLiteral("SelectAll"); }
+  void OnPasteSelected(int col, long row) override { commands << QStringLiteral("Paste %1 %2").arg(col).arg(row); }
+};
+
+// An editor shown on a model, driven like a user.
+struct Page {
+  std::unique_ptr<CSCCommonCfg> cfg;
+  std::unique_ptr<RecordingSourceEditor> editor;
+  MySourceCug* grid = nullptr;
+  bool active = false;
+
+  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString())
+      : Page(MakeModel(version), prefix) {}
+  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : cfg(std::move(model)) {
+    editor = std::make_unique<RecordingSourceEditor>();
+    editor->SetProfileKey(prefix);
+    editor->resize(900, 420);
+    editor->InitData(cfg.get());
+    grid = editor->GetGrid();
+    editor->show();
+    editor->activateWindow();
+    active = QTest::qWaitForWindowActive(editor.get());
+  }
+  ~Page() { editor.reset(); }  // the editor saves its cell while the model lives
+
+  QPoint CellPoint(int col, long row) const { return grid->CellRect(col, row).center(); }
+  void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseClick(grid->viewport(), b, Qt::NoModifier, CellPoint(col, row));
+  }
+  // Types the text into the cell and ends the edit with Enter; the posted
+  // edit-finish is handled before it returns.
+  void Type(int col, long row, const QString& text) {
+    grid->GotoCell(col, row);
+    grid->setFocus();
+    QTest::keyClicks(grid, text.left(1));
+    if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
+      QTest::keyClicks(edit, text.mid(1));
+      QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+  QString Text(int col, long row) const { return grid->QuickGetText(col, row); }
+  p2_com_source_data Stored(uint16_t id) const {
+    p2_com_source_data s{};
+    cfg->Config_GetSrcData_ById(id, &s);
+    return s;
+  }
+  vkgrid::GridCell Cell(int col, long row) const {
+    vkgrid::GridCell c;
+    grid->GetCell(col, row, &c);
+    return c;
+  }
+};
+
+inline QString FieldOf(const char* field, size_t n) {
+  return QString::fromLatin1(field, static_cast<int>(strnlen(field, n)));
+}
+
+inline void SaveShot(QWidget* w, const QString& name) {
+  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
+  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
+}
+
+}  // namespace srctest
