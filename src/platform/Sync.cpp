@@ -47,7 +47,11 @@ void SleepMs(int64_t ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-uint32_t CurrentThreadId() { return static_cast<uint32_t>(::gettid()); }
+uint32_t CurrentThreadId() {
+  // Asked per log line: one system call per thread, not per call.
+  thread_local const uint32_t id = static_cast<uint32_t>(::gettid());
+  return id;
+}
 
 namespace {
 std::mutex g_reporterLock;

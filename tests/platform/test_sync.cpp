@@ -9,6 +9,8 @@
 
 #include "platform/Sync.h"
 
+#include <unistd.h>
+
 using namespace platform;
 
 TEST(Event, ManualResetStaysSetUntilReset) {
@@ -108,4 +110,19 @@ TEST(Clock, TickCountDoesNotGoBack) {
   EXPECT_LE(a, b);
   EXPECT_EQ(static_cast<uint32_t>(TickCount64()) - TickCount(), 0u);
   EXPECT_NE(CurrentThreadId(), 0u);
+}
+
+TEST(Thread, IdIsTheKernelIdOfTheCallingThread) {
+  const uint32_t main = CurrentThreadId();
+  EXPECT_EQ(main, static_cast<uint32_t>(::gettid()));
+  EXPECT_EQ(CurrentThreadId(), main);
+  uint32_t other = 0, kernel = 0;
+  std::thread t([&] {
+    other = CurrentThreadId();
+    kernel = static_cast<uint32_t>(::gettid());
+  });
+  t.join();
+  EXPECT_EQ(other, kernel);
+  EXPECT_NE(other, main);
+  EXPECT_EQ(CurrentThreadId(), main);
 }

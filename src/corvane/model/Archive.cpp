@@ -6,6 +6,12 @@
 
 namespace corvane {
 
+namespace {
+// A file goes through a large buffer whatever was asked, so a configuration
+// file is read or written in a handful of system calls, not 4 KB at a time.
+constexpr size_t kFileBufferSize = size_t(1) << 20;
+}  // namespace
+
 Archive::Archive(std::vector<uint8_t>& out, size_t bufferSize) : mode_(store), memOut_(&out) {
   buffer_.resize(std::max<size_t>(bufferSize, 64));
   wcur_ = buffer_.data();
@@ -18,7 +24,7 @@ Archive::Archive(std::span<const uint8_t> in) : mode_(load), memIn_(in.data()), 
 }
 
 Archive::Archive(const std::filesystem::path& path, Mode mode, size_t bufferSize) : mode_(mode), target_(path) {
-  buffer_.resize(std::max<size_t>(bufferSize, 64));
+  buffer_.resize(std::max(bufferSize, kFileBufferSize));
   if (mode == load) {
     file_ = std::fopen(path.c_str(), "rb");
     rbase_ = rcur_ = rend_ = buffer_.data();

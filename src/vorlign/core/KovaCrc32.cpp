@@ -1,5 +1,7 @@
 #include "vorlign/core/KovaCrc32.h"
 
+#include <zlib.h>
+
 namespace {
 
 constexpr ClsCrc32::Table MakeTable(uint32_t polynomial) {
@@ -37,6 +39,12 @@ void ClsCrc32::BuildTable(uint32_t polynomial) {
 }
 
 void ClsCrc32::Run(const uint8_t* p, size_t length) {
+  if (table_ == &kStandardTable) {
+    // zlib computes the same CRC many times faster; its running form takes the
+    // finished value, which is the inverted register.
+    register_ = ~static_cast<uint32_t>(crc32_z(~register_, p, length));
+    return;
+  }
   const Table& t = *table_;
   uint32_t r = register_;
   for (size_t i = 0; i < length; ++i) r = t[(r ^ p[i]) & 0xFFu] ^ (r >> 8);

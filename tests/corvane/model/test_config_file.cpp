@@ -169,6 +169,43 @@ TEST(ConfigFile, FileArchiveRoundTripLeavesNoTemporaryFile) {
   EXPECT_FALSE(nowhere.IsOpen());
 }
 
+// Values that straddle the file buffer's end (1 MB), whatever buffer size is
+// asked: the file holds exactly the big-endian bytes and reads back.
+TEST(ConfigFile, FileArchiveCarriesValuesAcrossBufferEnds) {
+  vktest::TempDir dir;
+  const size_t kCount = ((size_t(1) << 20) + 4096) / 7 + 3;  // past the file buffer
+  std::vector<uint8_t> expected;
+  for (size_t i = 0; i < kCount; ++i) {
+    const uint32_t v = uint32_t(i) * 2654435761u;
+    const uint8_t rec[7] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(i >> 8), uint8_t(i),
+                            uint8_t(i * 3)};
+    expected.insert(expected.end(), rec, rec + 7);
+  }
+  for (size_t bufferSize : {Archive::kDefaultBufferSize, size_t(64), size_t(4093)}) {
+    const auto path = dir / ("values" + std::to_string(bufferSize) + ".cfg");
+    {
+      Archive ar(path, Archive::store, bufferSize);
+      ASSERT_TRUE(ar.IsOpen());
+      for (size_t i = 0; i < kCount; ++i) {
+        ar.WriteU32(uint32_t(i) * 2654435761u);
+        ar.WriteU16(uint16_t(i));
+        ar.WriteU8(uint8_t(i * 3));
+      }
+      EXPECT_EQ(ar.Position(), expected.size());
+      ar.Close();
+    }
+    EXPECT_EQ(vktest::ReadAll(path), std::string(expected.begin(), expected.end())) << bufferSize;
+    Archive in(path, Archive::load, bufferSize);
+    ASSERT_TRUE(in.IsOpen());
+    for (size_t i = 0; i < kCount; ++i) {
+      ASSERT_EQ(in.ReadU32(), uint32_t(i) * 2654435761u) << bufferSize << " record " << i;
+      ASSERT_EQ(in.ReadU16(), uint16_t(i));
+      ASSERT_EQ(in.ReadU8(), uint8_t(i * 3));
+    }
+    EXPECT_THROW(in.ReadU8(), ArchiveException);
+  }
+}
+
 TEST(ConfigFile, AbandonedStoreLeavesTheTargetAsItWas) {
   vktest::TempDir dir;
   const auto path = dir / "keep.cfg";

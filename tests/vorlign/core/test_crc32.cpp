@@ -89,4 +89,35 @@ TEST(Crc32, PolynomialSelectsOrBuildsItsTable) {
   EXPECT_EQ(castagnoli.Calculate("123456789", 9), 0xCBF43926u);
 }
 
+// Known check values, the input split at several points: the running register
+// carries across pieces for the zlib path and for a table of its own alike.
+TEST(Crc32, KnownValuesSplitAtSeveralPoints) {
+  struct Case {
+    uint32_t polynomial;
+    const char* input;
+    uint32_t crc;
+  };
+  const Case cases[] = {
+      {0xEDB88320u, "123456789", 0xCBF43926u},
+      {0xEDB88320u, "The quick brown fox jumps over the lazy dog", 0x414FA339u},
+      {0xEDB88320u, "a", 0xE8B7BE43u},
+      {0x82F63B78u, "123456789", 0xE3069283u},
+      {0x82F63B78u, "a", 0xC1D04330u},
+  };
+  for (const Case& c : cases) {
+    const size_t n = std::strlen(c.input);
+    for (size_t first = 0; first <= n; ++first) {
+      for (size_t second = first; second <= n; ++second) {
+        CKovaCrc32 crc(c.polynomial);
+        crc.Calculate(c.input, first);
+        crc.Update(c.input + first, second - first);
+        EXPECT_EQ(crc.Update(c.input + second, n - second), c.crc)
+            << c.input << " split at " << first << "," << second;
+      }
+    }
+    ClsCrc32 whole(c.polynomial);
+    EXPECT_EQ(whole.Calculate(c.input, n), c.crc) << c.input;
+  }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "VorlignVersion.h"
 #include "vorlign/core/LogFile.h"
@@ -370,6 +372,35 @@ TEST_F(LogFileTest, LinesFromManyThreadsStayWhole) {
         ++count;
       }
   EXPECT_EQ(count, kThreads * kLines);
+}
+
+TEST_F(LogFileTest, EachLineShowsTheIdOfItsThread) {
+  auto log = NewLog();
+  auto idText = [](long id) {
+    char b[32];
+    std::snprintf(b, sizeof(b), "[0x%04lx]", id);
+    return std::string(b);
+  };
+  log->WriteLog(LOG_TYPE_INFO, "from main");
+  long worker = 0;
+  std::thread t([&] {
+    worker = static_cast<long>(::gettid());
+    log->WriteLog(LOG_TYPE_INFO, "from worker");
+    log->WriteLog(LOG_TYPE_INFO, "from worker again");
+  });
+  t.join();
+  log->WriteLog(LOG_TYPE_INFO, "from main again");
+  int seen = 0;
+  for (const auto& l : Lines(dir_ / LogNames(dir_.Path()).back())) {
+    if (l.find("from main") != std::string::npos) {
+      EXPECT_NE(l.find(idText(static_cast<long>(::gettid()))), std::string::npos) << l;
+      ++seen;
+    } else if (l.find("from worker") != std::string::npos) {
+      EXPECT_NE(l.find(idText(worker)), std::string::npos) << l;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 4);
 }
 
 TEST(LogFormat, HexDumpBreaksAfterEverySixteenthByte) {
