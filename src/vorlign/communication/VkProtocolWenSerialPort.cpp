@@ -16,8 +16,6 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/devices/VkDevice.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 #define VK_SERIAL_SOURCE ".\\VkProtocolWenSerialPort"
 
@@ -140,7 +138,11 @@ bool CVkProtocolWenSerialPort::ConnectionCheck(const char* host, int32_t port, i
   }
   if (mode != WEN_CHECK_USB_PING) return CVkProtocolWen::ConnectionCheck(host, port, mode, 0, nullptr);
   if (!m_pCommunication || !m_pCommunication->IsOpen()) return false;
-  if (CVkDeviceUIInterfaceManager::GetInstance()->IsDeviceDownloading(port, nullptr)) return false;
+  {
+    auto user = m_user.lock();
+    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+    if (owner != nullptr && owner->IsSerialPortDownloading(port)) return false;
+  }
   m_evtUsbPing.Reset();
   if (WriteFrames(Frame("Ping")) != S_OK) return false;
   if (m_evtUsbPing.Wait(m_nUsbPingTimeoutMs.load())) {
@@ -507,21 +509,22 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
   log->WriteLogA(LOG_TYPE_INFO, "Recv: %s\n", message);
   const char* p = std::strchr(message, '[');
   if (p == nullptr) {
+    using Field = IWenSerialOwner::AddressField;
     struct AddressReport {
       const char* start;
-      void (CVkDevice::*set)(const std::string&);
+      Field field;
     };
-    static const AddressReport kReports[] = {{"IP Gateway set to : ", &CVkDevice::SetGateway},
-                                             {"IP Subnet set to : ", &CVkDevice::SetSubNet},
-                                             {"IP set to : ", &CVkDevice::SetIPAddress}};
+    static const AddressReport kReports[] = {{"IP Gateway set to : ", Field::Gateway},
+                                             {"IP Subnet set to : ", Field::SubNet},
+                                             {"IP set to : ", Field::IPAddress}};
     auto user = m_user.lock();
-    auto* device = dynamic_cast<CVkDevice*>(user.get());
+    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
     for (const AddressReport& report : kReports) {
       if (!StartsWith(message, report.start)) continue;
-      if (device != nullptr) (device->*report.set)(CutEnd(message + std::strlen(report.start)));
+      if (owner != nullptr) owner->OnSerialAddressReport(report.field, CutEnd(message + std::strlen(report.start)));
       return 0;
     }
-    if (StartsWith(message, "setDHCP ") && device != nullptr) device->SetDHCP(message + 8);
+    if (StartsWith(message, "setDHCP ") && owner != nullptr) owner->OnSerialAddressReport(Field::DHCP, message + 8);
     return 0;
   }
 
@@ -600,10 +603,8 @@ int32_t CVkProtocolWenSerialPort::DoMsgNotifyToUI(const char* bytes, int32_t len
   const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (mainFrame == 0 || bytes == nullptr || length <= 0) return 1;
   auto user = m_user.lock();
-  CVkDevicePtr device;
-  if (auto* owner = dynamic_cast<CVkDevice*>(user.get())) device = owner->shared_from_this();
-  const platform::HWND download =
-      CVkDeviceUIInterfaceManager::GetInstance()->GetBremtDownloadDlgByPort(m_nPortIndex.load(), device);
+  auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+  const platform::HWND download = owner != nullptr ? owner->GetSerialDownloadWindow(m_nPortIndex.load()) : 0;
   if (download != 0)
     platform::SendMessage(download, vkmsg::UM_DOWNLOAD_RECV_DATA, static_cast<platform::WPARAM>(length),
                           reinterpret_cast<platform::LPARAM>(bytes));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkProtocolWen.h"
 
@@ -37,6 +38,20 @@ inline constexpr char WEN_EOT = 0x04;
 struct WEN_COM_PARAM {
   std::string text;        // not used
   uint16_t portIndex = 0;  // the bridge's USB device index
+};
+
+// What the serial protocol asks of the box that uses it (the device classes
+// sit above the protocols): the box implements this beside IVkProtocolUser.
+class IWenSerialOwner {
+ public:
+  enum class AddressField { Gateway, SubNet, IPAddress, DHCP };
+  virtual ~IWenSerialOwner() = default;
+  // The box reported a changed address setting on its console.
+  virtual void OnSerialAddressReport(AddressField field, const std::string& value) = 0;
+  // Whether a download runs on the USB port.
+  virtual bool IsSerialPortDownloading(int32_t port) = 0;
+  // The download dialog of the USB port (for this box); 0 when none.
+  virtual platform::HWND GetSerialDownloadWindow(int32_t port) = 0;
 };
 
 // Payload of UM_COMM_RECV_CHAR: console text of one chunk, owned by the

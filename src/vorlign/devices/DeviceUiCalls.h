@@ -4,6 +4,7 @@
 // The program installs the UI interfaces' implementation at start-up
 // (InstallProgramHooks); until then a headless default answers as if no
 // device kind had a UI interface (nothing added, no texts, no child frame).
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,14 @@ class IDeviceUiCalls {
   virtual std::string GetAlarmLogName(const CVkDevicePtr& device) = 0;
   // The child frame that shows the device; 0 when none.
   virtual platform::HWND GetDeviceChildFrame(const CVkDevicePtr& device) = 0;
+  // Firmware for a box straight from an image (its UI interface's download);
+  // false when it did not start.
+  virtual bool RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& record,
+                                             const CVkDevicePtr& device) = 0;
+  // Whether a download runs on the USB port (for the device, or any when null).
+  virtual bool IsDeviceDownloading(int port, const CVkDevicePtr& device) = 0;
+  // The download dialog of a USB port; 0 when none.
+  virtual platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) = 0;
 };
 
 // The calls in force (the headless default until one is installed).
@@ -55,4 +64,10 @@ class HeadlessDeviceUiCalls : public IDeviceUiCalls {
   std::string GetAlarmLogIPAddr(const CVkDevicePtr&) override { return {}; }
   std::string GetAlarmLogName(const CVkDevicePtr&) override { return {}; }
   platform::HWND GetDeviceChildFrame(const CVkDevicePtr&) override { return 0; }
+  bool RequestDownloadSoftwareDirect(const std::filesystem::path&, const FLASH_IMAGE_INFO&,
+                                     const CVkDevicePtr&) override {
+    return false;
+  }
+  bool IsDeviceDownloading(int, const CVkDevicePtr&) override { return false; }
+  platform::HWND GetBremtDownloadDlgByPort(int, const CVkDevicePtr&) override { return 0; }
 };

@@ -12,7 +12,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHABremtDevice.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 
 namespace {
 
@@ -172,10 +172,7 @@ int32_t CVkBremtBox::GetSubInfoEntityType() const { return 0; }
 
 int CVkBremtBox::DoDownload(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& header, bool) {
   VK_TRY
-    return CVkDeviceUIInterfaceManager::GetInstance()->RequestDownloadSoftwareDirect(imageFile, header,
-                                                                                     shared_from_this())
-               ? 1
-               : 0;
+    return DeviceUiCalls().RequestDownloadSoftwareDirect(imageFile, header, shared_from_this()) ? 1 : 0;
   VK_CATCH_RETURN("CVkBremtBox::DoDownload()", 0)
 }
 
@@ -236,4 +233,28 @@ void CVkBremtBox::PostParaReport(const std::string& name, const std::string& val
   PostWenPara(mainFrame, vkmsg::UM_REFRESH, self, name, value);
   PostWenPara(alarmPane, vkmsg::UM_REFRESH, self, name, value);
   PostWenPara(viewPane, vkmsg::UM_RECEIVE_PARA, self, name, value);
+}
+
+void CVkBremtBox::OnSerialAddressReport(AddressField field, const std::string& value) {
+  switch (field) {
+    case AddressField::Gateway:
+      SetGateway(value);
+      break;
+    case AddressField::SubNet:
+      SetSubNet(value);
+      break;
+    case AddressField::IPAddress:
+      SetIPAddress(value);
+      break;
+    case AddressField::DHCP:
+      SetDHCP(value);
+      break;
+  }
+}
+
+// Any download on the port counts, as the port is one bridge.
+bool CVkBremtBox::IsSerialPortDownloading(int32_t port) { return DeviceUiCalls().IsDeviceDownloading(port, nullptr); }
+
+platform::HWND CVkBremtBox::GetSerialDownloadWindow(int32_t port) {
+  return DeviceUiCalls().GetBremtDownloadDlgByPort(port, shared_from_this());
 }

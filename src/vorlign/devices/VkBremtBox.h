@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/devices/BremtIdentity.h"
 #include "vorlign/devices/VkWenPDevice.h"
 
 class CVkHABremtDevice;
 
-class CVkBremtBox : public CVkWenPDevice {
+class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
  public:
   ~CVkBremtBox() override;
 
@@ -73,6 +74,11 @@ class CVkBremtBox : public CVkWenPDevice {
   int GetPara(VkProtocol::WenValueMap& values) override;
   int GetPara(const std::string& name, std::string& value) override;
   std::string GetExtraText() override;
+
+  // --- the serial protocol's questions --------------------------------------------
+  void OnSerialAddressReport(AddressField field, const std::string& value) override;
+  bool IsSerialPortDownloading(int32_t port) override;
+  platform::HWND GetSerialDownloadWindow(int32_t port) override;
 
  protected:
   // namer: whose type names; className: the class named in the set log line.

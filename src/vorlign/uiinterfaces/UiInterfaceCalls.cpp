@@ -37,3 +37,16 @@ std::string CUiInterfaceCalls::GetAlarmLogName(const CVkDevicePtr& device) {
 platform::HWND CUiInterfaceCalls::GetDeviceChildFrame(const CVkDevicePtr& device) {
   return MainFrameOperations().GetDeviceChildFrame(device);
 }
+
+bool CUiInterfaceCalls::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
+                                                      const FLASH_IMAGE_INFO& record, const CVkDevicePtr& device) {
+  return CVkDeviceUIInterfaceManager::GetInstance()->RequestDownloadSoftwareDirect(imageFile, record, device);
+}
+
+bool CUiInterfaceCalls::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
+  return CVkDeviceUIInterfaceManager::GetInstance()->IsDeviceDownloading(port, device);
+}
+
+platform::HWND CUiInterfaceCalls::GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) {
+  return CVkDeviceUIInterfaceManager::GetInstance()->GetBremtDownloadDlgByPort(port, device);
+}

@@ -16,4 +16,8 @@ class CUiInterfaceCalls : public IDeviceUiCalls {
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmLogName(const CVkDevicePtr& device) override;
   platform::HWND GetDeviceChildFrame(const CVkDevicePtr& device) override;
+  bool RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& record,
+                                     const CVkDevicePtr& device) override;
+  bool IsDeviceDownloading(int port, const CVkDevicePtr& device) override;
+  platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) override;
 };
