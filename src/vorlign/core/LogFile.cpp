@@ -39,6 +39,11 @@ std::vector<std::string> LogFileNames(const fs::path& folder, const std::string&
 }
 
 // Cuts UTF-8 text to at most n characters without splitting one.
+uint64_t OpenFileSize(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
 void CutCharacters(std::string& s, size_t n) {
   size_t chars = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -134,6 +139,7 @@ int CLogFile::WriteMessage(int type, const std::string& message) {
     }
     p += w;
     left -= static_cast<size_t>(w);
+    size_ += static_cast<uint64_t>(w);
   }
   CheckRollOver();
   return 0;
@@ -213,6 +219,7 @@ bool CLogFile::CreateNewFile() {
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) return false;
   current_ = name;
+  size_ = OpenFileSize(fd_);
   return true;
 }
 
@@ -237,6 +244,7 @@ int CLogFile::Open() {
     fd_ = ::open(last.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ >= 0) {
       current_ = last;
+      size_ = OpenFileSize(fd_);
       CheckRollOver();
     }
   }
@@ -253,8 +261,7 @@ int CLogFile::Open() {
 int CLogFile::CheckRollOver() {
   std::lock_guard<platform::CriticalSection> g(lock_);
   if (fd_ < 0) return 0;
-  struct stat st {};
-  if (::fstat(fd_, &st) == 0 && st.st_size > 0x1FFFF) {
+  if (size_ > 0x1FFFF) {
     ::close(fd_);
     fd_ = -1;
     current_.clear();

@@ -72,6 +72,9 @@ class CLogFile {
   std::string BaseName() const;
 
   int fd_ = -1;
+  // Bytes in the open file: read once when it is opened, then counted as
+  // lines are written, so a line costs no size query.
+  uint64_t size_ = 0;
   std::filesystem::path folder_;
   std::string baseName_;
   std::atomic<int> minimumType_{LOG_TYPE_INFO};
