@@ -51,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     deliver(P2Msg::Nak, nak, sizeof nak);
   }
 
-  // Messages: type u16, payload length u16, payload.
-  while (in.Size() >= 4) {
-    const uint16_t type = in.Word();
-    const std::string_view payload = in.Take(in.Word());
-    deliver(type, payload.data(), payload.size());
-  }
+  vkfuzz::DeliverMessages(in, *protocol);
   drelm->CheckActive();
   mainFrame->PumpAll();
   return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
@@ -21,25 +22,6 @@
 #include "vorlign/devices/VkMatrixFrame.h"
 
 namespace {
-
-// Sends go nowhere; received frames are handed to the device.
-class SilentProtocol : public VkProtocol::CVkProtocol {
- public:
-  int32_t DevIoctrl(uint32_t code, void* argument) override {
-    switch (code) {
-      case VkProtocol::P2_IOCTRL_SEND:
-        delete static_cast<P2Message*>(argument);
-        return 0;
-      case VkProtocol::P2_IOCTRL_IS_CONNECTED:
-        *static_cast<int32_t*>(argument) = 1;
-        return 0;
-      default:
-        return 0;
-    }
-  }
-  int32_t ReceiveBuff(void*) override { return 0; }
-  void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
-};
 
 // An active primary frame controller with redundant matrices.
 p2_announce_data Record() {
@@ -67,12 +49,7 @@ p2_frame_controller_board_data OwnRecord() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
-  static platform::QueueTarget* mainFrame = [] {
-    auto* target = new platform::QueueTarget([](platform::Message&) -> platform::LRESULT { return 0; });
-    target->TakeOwnership();
-    CVkWorkSpace::GetInstance()->SetMainFrame(target->GetSafeHwnd());
-    return target;
-  }();
+  platform::QueueTarget& mainFrame = vkfuzz::DroppingMainFrame();
   vkfuzz::Input in(data, size);
   const uint8_t head = in.Byte();
 
@@ -81,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto member = std::make_shared<CVkFrameController>();
   member->SetEntityRecord(Record());
   member->SetIPAddress("10.0.0.21");
-  auto protocol = std::make_shared<SilentProtocol>();
+  auto protocol = std::make_shared<vkfuzz::SilentProtocol>();
   member->WireProtocol(*protocol);
   member->SetProtocol(protocol);
   pair->AddChildDevice(member);
@@ -91,20 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (head & 0x02) member->FetchOtherBoardData(1, 1);
   if (head & 0x04) member->BeginDownload();
 
-  // Messages: type u16, payload length u16, payload.
-  std::vector<uint8_t> message;
-  while (in.Size() >= 4) {
-    const uint16_t type = in.Word();
-    const std::string_view payload = in.Take(in.Word());
-    message.assign(P2_HEADER_SIZE, 0);
-    platform::PutBE32(message.data(), type);
-    platform::PutBE32(message.data() + 4, static_cast<uint32_t>(payload.size()));
-    message.insert(message.end(), payload.begin(), payload.end());
-    protocol->Deliver(message);
-  }
+  vkfuzz::DeliverMessages(in, *protocol);
   (void)frame->GetSwitchMap();
   (void)pair->GetForceLockText(1, 0);
   (void)pair->GetLastOutputNumber();
-  mainFrame->PumpAll();
+  mainFrame.PumpAll();
   return 0;
 }
