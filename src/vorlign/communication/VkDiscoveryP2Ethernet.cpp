@@ -395,23 +395,22 @@ std::vector<uint8_t> CVkDiscoveryP2Ethernet::BuildInquiry(int flag) {
 
 void CVkDiscoveryP2Ethernet::SendDiscoveryPacket(const std::string& address, int flag) {
   VK_TRY
-    int error = 0;
-    {
-      std::lock_guard<std::mutex> g(socket_->lock);
-      if (!socket_->IsOpen()) return;
-      const std::vector<uint8_t> inquiry = BuildInquiry(flag);
-      in_addr a{};
-      if (!ParseAddress(address, a)) {
-        error = EINVAL;
-      } else {
-        asio::error_code ec;
-        asio::ip::udp::endpoint to(asio::ip::address_v4(ntohl(a.s_addr)), m_nPort.load());
-        socket_->socket->send_to(asio::buffer(inquiry), to, 0, ec);
-        if (ec) error = ec.value() != 0 ? ec.value() : -1;
-      }
-    }
-    if (error != 0) PostDiscoveryEvent(SendErrorCode(error), address);
+    const std::vector<uint8_t> inquiry = BuildInquiry(flag);
+    const int error = SendDatagram(address, m_nPort.load(), inquiry.data(), inquiry.size());
+    if (error > 0) PostDiscoveryEvent(SendErrorCode(error), address);
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::SendDiscoveryPacket()")
+}
+
+int CVkDiscoveryP2Ethernet::SendDatagram(const std::string& address, uint16_t port, const void* data, size_t size) {
+  std::lock_guard<std::mutex> g(socket_->lock);
+  if (!socket_->IsOpen()) return -1;
+  in_addr a{};
+  if (!ParseAddress(address, a)) return EINVAL;
+  asio::error_code ec;
+  asio::ip::udp::endpoint to(asio::ip::address_v4(ntohl(a.s_addr)), port);
+  socket_->socket->send_to(asio::buffer(data, size), to, 0, ec);
+  if (ec) return ec.value() > 0 ? ec.value() : EIO;
+  return 0;
 }
 
 }  // namespace VkDiscovery

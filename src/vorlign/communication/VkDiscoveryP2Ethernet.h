@@ -96,6 +96,9 @@ class CVkDiscoveryP2Ethernet : public CVkDiscovery {
   // Empties the queue into a list, in key order.
   std::vector<std::unique_ptr<P2_DISCOVERY_DATAGRAM>> TakeQueuedDatagrams();
   bool IsStopping() const { return m_bStop.load(); }
+  // Sends bytes from the discovery socket to (address, port): 0 when sent,
+  // -1 without an open socket, else the socket error.
+  int SendDatagram(const std::string& address, uint16_t port, const void* data, size_t size);
 
  private:
   struct SocketState;

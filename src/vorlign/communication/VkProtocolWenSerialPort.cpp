@@ -12,6 +12,7 @@
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComSimulate.h"
 #include "vorlign/communication/VkSerialReceiveData.h"
+#include "vorlign/communication/VkWenPReplyReader.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -558,8 +559,18 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
   }
   if (StartsWith(p + 1, "Palvey Type")) return 0;
   if (StartsWith(p + 1, "Palvey")) {
-    // The box's discovery text is read by the Wen discovery's reply parser.
     log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort: RECEIVED DISCOVERY MSG %s\n", message);
+    VkDiscovery::CVkWenPReplyReader parser;
+    parser.ReadReply(message);
+    // Only a box section gives addresses; any other text changes nothing.
+    std::unique_ptr<VkDiscovery::WEN_BOX_RECORD> box = parser.TakeBoxRecord();
+    auto user = m_user.lock();
+    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+    if (box && owner != nullptr) {
+      using VkDiscovery::WenBoxKey;
+      owner->OnSerialDiscoveryReport(box->Text(WenBoxKey::IPAddr), box->Text(WenBoxKey::Subnet),
+                                     box->Text(WenBoxKey::Gateway), box->Text(WenBoxKey::DHCP));
+    }
     return 0;
   }
   if (StartsWith(p + 1, "error ")) {

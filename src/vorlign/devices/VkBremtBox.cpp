@@ -252,6 +252,20 @@ void CVkBremtBox::OnSerialAddressReport(AddressField field, const std::string& v
   }
 }
 
+void CVkBremtBox::OnSerialDiscoveryReport(const std::string& ip, const std::string& subnet,
+                                          const std::string& gateway, const std::string& dhcp) {
+  VK_TRY
+    const CVkDevicePtr parent = GetParent();
+    if (!parent) return;
+    SetDHCP(dhcp);
+    SetIPAddress(ip);
+    SetSubNet(subnet);
+    SetGateway(gateway);
+    const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+    if (mainFrame != 0) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_ITEM_REFRESH, parent);
+  VK_CATCH_VOID("CVkProtocolWenSerialPort::VkInterfaceComRX()")
+}
+
 // Any download on the port counts, as the port is one bridge.
 bool CVkBremtBox::IsSerialPortDownloading(int32_t port) { return DeviceUiCalls().IsDeviceDownloading(port, nullptr); }
 

@@ -77,6 +77,10 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
 
   // --- the serial protocol's questions --------------------------------------------
   void OnSerialAddressReport(AddressField field, const std::string& value) override;
+  // Only a box with a parent takes the addresses; the parent's tree item is
+  // then refreshed (posted: this runs on the receive thread).
+  void OnSerialDiscoveryReport(const std::string& ip, const std::string& subnet, const std::string& gateway,
+                               const std::string& dhcp) override;
   bool IsSerialPortDownloading(int32_t port) override;
   platform::HWND GetSerialDownloadWindow(int32_t port) override;
 

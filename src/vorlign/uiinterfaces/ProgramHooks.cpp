@@ -9,6 +9,7 @@
 #include "vorlign/registry/VkChassisAnnounceKinds.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
+#include "vorlign/registry/WenDiscoveryKinds.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
@@ -35,6 +36,8 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   RegisterFrameControllerKinds();
   RegisterOrvikDeviceKinds();
   VkDiscovery::RegisterBremtAnnounceKind();
+  // Wen discovery: before the discovery manager builds its objects.
+  VkDiscovery::RegisterWenDiscoveryKinds();
   if (hooks.announceSink) {
     VkDiscovery::RegisterChassisAndPanelKinds([](int32_t type) {
       return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;

@@ -5,8 +5,11 @@
 
 #include "../devices/FakeDeviceServices.h"
 #include "ScriptedUiServices.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/devices/ControllerNetworkReader.h"
 #include "vorlign/devices/VkSystemController.h"
+#include "vorlign/registry/VkDiscoveryWenPBroadcast.h"
+#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
 #include "vorlign/uiinterfaces/ProgramHooks.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
@@ -80,4 +83,16 @@ TEST(ProgramHooks, ControllerNetworkComesFromTheDevice) {
   EXPECT_FALSE(reader.ReadControllerNetwork(nullptr, net));
   CVkSystemController unknown;
   EXPECT_FALSE(reader.ReadControllerNetwork(&unknown, net)) << "no address yet";
+}
+
+TEST(ProgramHooks, StartUpRegistersTheWenDiscoveries) {
+  ProgramHooks hooks;
+  hooks.announceSink = false;
+  InstallProgramHooks(hooks);
+  // The manager builds its objects from the factories registered so far.
+  VkDiscovery::CVkDiscoveryManager manager(VkDiscovery::CVkDiscoveryManager::RegisteredFactories());
+  EXPECT_NE(dynamic_cast<VkDiscovery::CVkDiscoveryWenPEthernet*>(manager.GetWenPEthernetDiscovery()), nullptr);
+  EXPECT_NE(manager.GetP2EthernetDiscovery(), nullptr);
+  EXPECT_NE(dynamic_cast<VkDiscovery::CVkDiscoveryWenPBroadcast*>(manager.GetWenPBroadcastDiscovery()), nullptr);
+  RemoveProgramHooks();
 }

@@ -1,0 +1,20 @@
+// Wen discovery replies: any text goes through the reply parser, which may
+// build a frame, a panel or a box with its Wen connection (nothing is
+// connected), or read the answer of a change of address.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "vorlign/communication/VkProtocol.h"
+#include "vorlign/registry/VkWenPCmdParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vkfuzz::Init();
+  static VkDiscovery::CVkWenPCmdParser parser;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CVkDevicePtr device;
+  std::shared_ptr<VkProtocol::CVkProtocol> protocol;
+  parser.DiscoveryParseMessage(text, device, protocol);
+  return 0;
+}
