@@ -68,6 +68,23 @@ void BM_ParseFrameReplies(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseFrameReplies)->Unit(benchmark::kMillisecond);
 
+// The reading alone (temporary file and INI rules into the records), without
+// building devices and connections.
+void BM_ReadFrameReplies(benchmark::State& state) {
+  static Setup setup;
+  std::vector<std::string> replies;
+  for (int n = 0; n < 1000; ++n) replies.push_back(FrameReply(n));
+  VkDiscovery::CVkWenPReplyReader reader;
+  for (auto _ : state) {
+    for (const std::string& reply : replies) {
+      reader.ReadReply(reply);
+      benchmark::DoNotOptimize(reader.TakeFrameRecord().get());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(replies.size()));
+}
+BENCHMARK(BM_ReadFrameReplies)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

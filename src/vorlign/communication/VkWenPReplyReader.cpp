@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <span>
+#include <sstream>
 
 #include "platform/Ansi.h"
 #include "vorlign/core/LogFile.h"
@@ -32,6 +32,14 @@ std::string TrimBlanks(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const size_t last = s.find_last_not_of(kBlanks);
   return std::string(s.substr(first, last - first + 1));
+}
+
+// Code-page text as UTF-8; plain ASCII, nearly every reply, needs no converter.
+std::string FromCodePage(const char* text) {
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return platform::ansi::ToUtf8(text);
+  }
+  return text;
 }
 
 int32_t Number(const std::string& value) { return static_cast<int32_t>(std::atoi(value.c_str())); }
@@ -160,8 +168,9 @@ int32_t CVkWenPReplyReader::ReadReply(std::string_view text) {
 HRESULT CVkWenPReplyReader::parse(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return E_FAIL;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ParseText(text);
+  std::ostringstream text;
+  text << in.rdbuf();
+  ParseText(text.str());
   return S_OK;
 }
 
@@ -260,7 +269,7 @@ void CVkWenPReplyReader::CompleteSection() {
 int CVkWenPReplyReader::DiscoveryParameterHandler(const char* key, const char* value) {
   VK_TRY
     const std::string keyText = key != nullptr ? key : "";
-    const std::string valueText = value != nullptr ? platform::ansi::ToUtf8(value) : std::string();
+    const std::string valueText = value != nullptr ? FromCodePage(value) : std::string();
     switch (m_nSectionKind) {
       case WEN_REPLY_FRAME:
         CompleteSection();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vorlign/communication/VkChangeIPParam.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
@@ -41,6 +42,9 @@ class CVkDiscoveryWenPBroadcast : public CVkDiscoveryP2Ethernet, public IVkChang
   static std::string DirectedBroadcast(const std::string& currentIP, const std::string& newSubnet);
 
  protected:
+  // The received bytes as text.
+  static std::string_view ReplyText(const uint8_t* data, int length);
+
   CVkWenPCmdParser m_parser;  // used on the processing thread only
 
  private:

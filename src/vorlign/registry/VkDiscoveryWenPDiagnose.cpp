@@ -44,8 +44,7 @@ int CVkDiscoveryWenPDiagnose::ProcessDiscoveryMessage(const uint8_t* data, int l
     if (data == nullptr || length <= 0) return 0;
     CVkDevicePtr device;
     std::shared_ptr<VkProtocol::CVkProtocol> protocol;
-    const std::string_view text(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-    const int32_t kind = m_parser.DiscoveryParseMessage(text, device, protocol);
+    const int32_t kind = m_parser.DiscoveryParseMessage(ReplyText(data, length), device, protocol);
     if (kind == WEN_REPLY_CHANGE_IP || !device) return 0;
     {
       std::lock_guard<std::mutex> g(m_lock);

@@ -11,11 +11,9 @@
 #include "platform/Ansi.h"
 #include "platform/Net.h"
 #include "platform/Sync.h"
-#include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/registry/VkDBHarnwell.h"
 
 namespace VkDiscovery {
 
@@ -198,7 +196,10 @@ int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddres
   const timeval timeout = Timeval(m_nReceiveTimeoutMs.load());
   sockaddr_in bound{};
   socklen_t boundLength = sizeof(bound);
-  const bool ok = ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) == 0 &&
+  // The fixed port is shared; an ephemeral one (tests) is not, or another
+  // socket that asks for any port could be given it too.
+  const bool reuse = m_nReceivePort.load() != 0;
+  const bool ok = (!reuse || ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) == 0) &&
                   ::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof(at)) == 0 &&
                   ::setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, &join, sizeof(join)) == 0 &&
                   ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout)) == 0 &&
@@ -253,36 +254,17 @@ void CVkDiscoveryWenPEthernet::ProcessMessage(const char* data, size_t length) {
   VK_TRY
     const std::string_view text(data, strnlen(data, length));
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Received from: %s\n", platform::ansi::ToUtf8(text).c_str());
-    CVkDevicePtr device;
-    std::shared_ptr<VkProtocol::CVkProtocol> protocol;
-    const int32_t kind = m_parser.DiscoveryParseMessage(text, device, protocol);
-    if (kind == WEN_REPLY_CHANGE_IP) {
-      m_change.OnAnswer(m_parser.GetChangeIPRecord());
-    } else if (device) {
-      device->SetDeviceIndex(DISCOVERY_WENP_ETHERNET);
-      CVkDBHarnwell::GetInstance()->AddDevice(device, std::move(protocol));
-    }
+    m_change.HandReply(m_parser, text, DISCOVERY_WENP_ETHERNET);
   VK_CATCH_VOID("CVkDiscoveryWenPEthernet::DiscoveryThread()")
 }
 
 int32_t CVkDiscoveryWenPEthernet::ChangeDeviceIP(CHANGE_IP_PARAM* param) {
   VK_TRY
-    if (param == nullptr) return WEN_CHANGE_IP_BAD_DATA;
-    const std::vector<uint8_t> request = CVkWenPChangeIP::BuildRequest(*param);
-    if (request.empty()) return WEN_CHANGE_IP_BAD_DATA;
-    std::unique_lock<std::mutex> change = m_change.Begin(param->serial);
-    struct Ending {
-      CVkWenPChangeIP& change;
-      ~Ending() { change.End(); }
-    } ending{m_change};
-    SendMulticastPackage(std::string(reinterpret_cast<const char*>(request.data()), request.size() - 1));
-    SetResetFlag();
-    CHANGE_IP_PARAM answer;
-    if (!m_change.WaitAnswer(m_nChangeWaitMs.load(), answer)) {
-      CVkWenPChangeIP::LogTimeout(*param);
-      return WEN_CHANGE_IP_TIMEOUT;
-    }
-    return CVkWenPChangeIP::TakeAnswer(answer, *param);
+    return m_change.Run(param, m_nChangeWaitMs.load(), [&](const std::vector<uint8_t>& request) {
+      SendMulticastPackage(std::string(reinterpret_cast<const char*>(request.data()), request.size() - 1));
+      // The receive thread makes its socket anew before its next receive.
+      SetResetFlag();
+    });
   VK_CATCH_RETURN("CVkDiscoveryWenPEthernet::ChangeDeviceIP()", WEN_CHANGE_IP_OTHER)
 }
 

@@ -6,7 +6,9 @@
 #include "platform/Ansi.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/communication/VkProtocol.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/registry/VkWenPCmdParser.h"
 
 namespace VkDiscovery {
 
@@ -58,6 +60,35 @@ std::vector<uint8_t> CVkWenPChangeIP::BuildRequest(const CHANGE_IP_PARAM& reques
   std::vector<uint8_t> out(narrow.begin(), narrow.end());
   out.push_back(0);
   return out;
+}
+
+int32_t CVkWenPChangeIP::Run(CHANGE_IP_PARAM* request, int64_t waitMilliseconds, const Sender& send) {
+  if (request == nullptr) return WEN_CHANGE_IP_BAD_DATA;
+  const std::vector<uint8_t> bytes = BuildRequest(*request);
+  if (bytes.empty()) return WEN_CHANGE_IP_BAD_DATA;
+  std::unique_lock<std::mutex> change = Begin(request->serial);
+  struct Ending {
+    CVkWenPChangeIP& change;
+    ~Ending() { change.End(); }
+  } ending{*this};
+  send(bytes);
+  CHANGE_IP_PARAM answer;
+  if (!WaitAnswer(waitMilliseconds, answer)) {
+    LogTimeout(*request);
+    return WEN_CHANGE_IP_TIMEOUT;
+  }
+  return TakeAnswer(answer, *request);
+}
+
+void CVkWenPChangeIP::HandReply(CVkWenPCmdParser& parser, std::string_view text, int32_t discoveryType) {
+  CVkDevicePtr device;
+  std::shared_ptr<VkProtocol::CVkProtocol> protocol;
+  if (parser.DiscoveryParseMessage(text, device, protocol) == WEN_REPLY_CHANGE_IP) {
+    OnAnswer(parser.GetChangeIPRecord());
+  } else if (device) {
+    device->SetDeviceIndex(discoveryType);
+    CVkDBHarnwell::GetInstance()->AddDevice(device, std::move(protocol));
+  }
 }
 
 std::unique_lock<std::mutex> CVkWenPChangeIP::Begin(const std::string& serial) {

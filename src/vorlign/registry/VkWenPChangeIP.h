@@ -1,17 +1,21 @@
 #pragma once
-// The change of a Wen device's IP address as both Wen discoveries carry it:
-// the request text, the meeting of the caller's wait with the answer that
-// arrives on a discovery thread, and what an answer means. One change runs
-// at a time per discovery.
+// What both Wen discoveries share: the change of a device's IP address (the
+// request text, the meeting of the caller's wait with the answer that
+// arrives on a discovery thread, what an answer means; one change at a time
+// per discovery) and what becomes of each reply they receive.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Sync.h"
 #include "vorlign/communication/VkChangeIPParam.h"
 
 namespace VkDiscovery {
+
+class CVkWenPCmdParser;
 
 inline constexpr int32_t WEN_CHANGE_IP_DONE = 0;
 inline constexpr int32_t WEN_CHANGE_IP_NOT_SUPPORTED = 1;
@@ -28,6 +32,15 @@ class CVkWenPChangeIP {
   // text). Empty, with one Event line, when a field holds CR, LF or NUL: such
   // a line would add keys that every device on the subnet reads.
   static std::vector<uint8_t> BuildRequest(const CHANGE_IP_PARAM& request);
+
+  // One change: builds the request, hands it to send, waits for the answer
+  // up to the time and maps it. 4 for a request that is not sent.
+  using Sender = std::function<void(const std::vector<uint8_t>& request)>;
+  int32_t Run(CHANGE_IP_PARAM* request, int64_t waitMilliseconds, const Sender& send);
+
+  // One reply a discovery received: a device goes to the registry with the
+  // discovery type; a change-of-address answer to OnAnswer.
+  void HandReply(CVkWenPCmdParser& parser, std::string_view text, int32_t discoveryType);
 
   // Holds the change lock for the whole change; the pending serial is set
   // and a stale answer forgotten.

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../devices/WenDeviceTestSupport.h"
 #include "LogText.h"
 #include "WenDiscoveryTestSupport.h"
 #include "WenTestPeer.h"
@@ -86,6 +87,17 @@ CVkDevicePtr KnownDevice(const std::string& mac, const std::string& ip) {
   device->SetIPAddress(ip);
   CVkDBHarnwell::GetInstance()->AppendDevice(device);
   return device;
+}
+
+// The registry moves a device on a discovery thread, after it closed its
+// views; true once the device has the address (bounded).
+bool WaitForAddress(const CVkDevicePtr& device, const std::string& ip) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (device->GetIPAddress() != ip) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
 }
 
 // --- broadcast ---------------------------------------------------------------------------
@@ -273,7 +285,7 @@ TEST(WenBroadcastChangeIP, SilenceTimesOutAndLateOrOtherAnswersReachTheRegistry)
   CHANGE_IP_PARAM request = Request("AA-BB-CC");
   EXPECT_EQ(rig.Change(request, {Answer("OT-HE-R1", "Done"), Answer("AA-BB-CC", "Error")}), 2);
   ASSERT_TRUE(rig.ui.WaitForMoved(1));
-  EXPECT_EQ(other->GetIPAddress(), "127.0.0.9");
+  EXPECT_TRUE(WaitForAddress(other, "127.0.0.9"));
 
   // Silence: 3 after the wait, with the Event line.
   rig.discovery.SetChangeWait(100);
@@ -287,7 +299,7 @@ TEST(WenBroadcastChangeIP, SilenceTimesOutAndLateOrOtherAnswersReachTheRegistry)
   // Its answer after the time-out counts as unsolicited.
   ASSERT_TRUE(rig.device.SendTo(rig.requestSender, Answer("LA-TE-01", "Done")));
   ASSERT_TRUE(rig.ui.WaitForMoved(2));
-  EXPECT_EQ(late->GetIPAddress(), "127.0.0.9");
+  EXPECT_TRUE(WaitForAddress(late, "127.0.0.9"));
   other->SetDeleted(true);
   late->SetDeleted(true);
 }
@@ -332,25 +344,13 @@ TEST(WenBroadcastChangeIP, ALineBreakInAFieldIsNotSent) {
   EXPECT_EQ(received.rfind("[Change IP]\nCurrent IP = 127.0.0.5\n", 0), 0u);
 }
 
-// Work mode for one test.
-class ScopedWorkMode {
- public:
-  explicit ScopedWorkMode(int mode) : old_(CVkWorkSpace::GetInstance()->GetWorkMode()) {
-    CVkWorkSpace::GetInstance()->SetWorkMode(mode);
-  }
-  ~ScopedWorkMode() { CVkWorkSpace::GetInstance()->SetWorkMode(old_); }
-
- private:
-  int old_;
-};
-
 TEST(WenProtocolChangeIP, TheDiscoveryTypeChoosesTheDiscovery) {
   VkDiscovery::RegisterWenDiscoveryKinds();
   auto* manager = VkDiscovery::CVkDiscoveryManager::GetInstance();
   auto* broadcast = dynamic_cast<CVkDiscoveryWenPBroadcast*>(manager->GetWenPBroadcastDiscovery());
   auto* multicast = dynamic_cast<CVkDiscoveryWenPEthernet*>(manager->GetWenPEthernetDiscovery());
   if (broadcast == nullptr || multicast == nullptr) GTEST_SKIP() << "the manager was built before this test";
-  ScopedWorkMode normal(0);
+  WorkModeScope normal(0);
   RecordingDeviceUi ui;
   UdpPeer broadcastPeer("127.255.255.255");
   UdpPeer multicastPeer("0.0.0.0");
@@ -484,7 +484,7 @@ TEST(WenMulticastDiscovery, AChangeTimesOutAndItsLateAnswerMovesTheDevice) {
   EXPECT_EQ(known->GetIPAddress(), "127.0.0.5");
   ASSERT_TRUE(rig.Reply(Answer("MC-00-01", "Done")));
   ASSERT_TRUE(rig.ui.WaitForMoved(1));
-  EXPECT_EQ(known->GetIPAddress(), "127.0.0.9");
+  EXPECT_TRUE(WaitForAddress(known, "127.0.0.9"));
   known->SetDeleted(true);
 }
 
