@@ -120,8 +120,8 @@ void CVkWenPReplyReader::Reset() {
   m_pFrame.reset();
   m_pPanel.reset();
   m_pBox.reset();
-  m_frame = FrameValues();
-  m_slot = SlotValues();
+  m_frame = WEN_FRAME_RECORD();
+  m_slot = WEN_SLOT_RECORD();
   m_changeIP = CHANGE_IP_PARAM();
 }
 
@@ -240,28 +240,16 @@ int CVkWenPReplyReader::DiscoverySectionHandler(const std::string& name) {
 void CVkWenPReplyReader::CompleteSection() {
   if (m_nSlotNumber == g_nLastSlot) return;
   if (g_nLastSlot != 0) {
-    WEN_SLOT_RECORD slot;
+    WEN_SLOT_RECORD slot = std::move(m_slot);
+    m_slot = WEN_SLOT_RECORD();
     slot.slotNumber = g_nLastSlot;
-    slot.hasData = !m_slot.model.empty() || !m_slot.serial.empty() || !m_slot.version.empty() ||
-                   !m_slot.alias.empty();
-    slot.model = std::move(m_slot.model);
-    slot.serial = std::move(m_slot.serial);
-    slot.version = std::move(m_slot.version);
-    slot.alias = std::move(m_slot.alias);
-    m_slot = SlotValues();
+    slot.hasData = !slot.model.empty() || !slot.serial.empty() || !slot.version.empty() || !slot.alias.empty();
     // A slot without its frame's record (no frame section came first) has
     // nothing to join.
     if (m_pFrame) m_pFrame->slots.push_back(std::move(slot));
   } else {
-    auto frame = std::make_unique<WEN_FRAME_RECORD>();
-    frame->name = std::move(m_frame.name);
-    frame->ip = std::move(m_frame.ip);
-    frame->port = m_frame.port;
-    frame->serial = std::move(m_frame.serial);
-    frame->totalSlots = m_frame.totalSlots;
-    frame->includedSlots = m_frame.includedSlots;
-    m_frame = FrameValues();
-    m_pFrame = std::move(frame);
+    m_pFrame = std::make_unique<WEN_FRAME_RECORD>(std::move(m_frame));
+    m_frame = WEN_FRAME_RECORD();
   }
   g_nLastSlot = m_nSlotNumber;
 }
@@ -292,22 +280,20 @@ int CVkWenPReplyReader::DiscoveryParameterHandler(const char* key, const char* v
 }
 
 int CVkWenPReplyReader::FrameParameter(const std::string& key, const std::string& value) {
-  static constexpr TextKey<FrameValues> kTexts[] = {
-      {"Name", &FrameValues::name}, {"IP", &FrameValues::ip}, {"Serial", &FrameValues::serial}};
-  static constexpr NumberKey<FrameValues> kNumbers[] = {{"Port", &FrameValues::port},
-                                                        {"TotalSlots", &FrameValues::totalSlots},
-                                                        {"IncludedSlots", &FrameValues::includedSlots}};
-  if (StoreKey<FrameValues>(m_frame, kTexts, kNumbers, key, value)) return 1;
+  using R = WEN_FRAME_RECORD;
+  static constexpr TextKey<R> kTexts[] = {{"Name", &R::name}, {"IP", &R::ip}, {"Serial", &R::serial}};
+  static constexpr NumberKey<R> kNumbers[] = {
+      {"Port", &R::port}, {"TotalSlots", &R::totalSlots}, {"IncludedSlots", &R::includedSlots}};
+  if (StoreKey<R>(m_frame, kTexts, kNumbers, key, value)) return 1;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Unknown Parameter");
   return 0;
 }
 
 int CVkWenPReplyReader::SlotParameter(const std::string& key, const std::string& value) {
-  static constexpr TextKey<SlotValues> kTexts[] = {{"Model", &SlotValues::model},
-                                                   {"Serial", &SlotValues::serial},
-                                                   {"Version", &SlotValues::version},
-                                                   {"Alias", &SlotValues::alias}};
-  if (StoreKey<SlotValues>(m_slot, kTexts, {}, key, value)) return 1;
+  using R = WEN_SLOT_RECORD;
+  static constexpr TextKey<R> kTexts[] = {
+      {"Model", &R::model}, {"Serial", &R::serial}, {"Version", &R::version}, {"Alias", &R::alias}};
+  if (StoreKey<R>(m_slot, kTexts, {}, key, value)) return 1;
   CLogFile::GetInstance()->WriteLogA(LOG_TYPE_EVENT, "Unknown Parameter %s", key.c_str());
   return 0;
 }

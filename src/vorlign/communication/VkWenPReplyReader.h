@@ -130,21 +130,6 @@ class CVkWenPReplyReader {
   static int32_t LastSlotNumber();
 
  private:
-  struct FrameValues {
-    std::string name;
-    std::string ip;
-    int32_t port = -1;
-    std::string serial;
-    int32_t totalSlots = -1;
-    int32_t includedSlots = -1;
-  };
-  struct SlotValues {
-    std::string model;
-    std::string serial;
-    std::string version;
-    std::string alias;
-  };
-
   void Reset();
   void CompleteSection();
   int FrameParameter(const std::string& key, const std::string& value);
@@ -158,8 +143,8 @@ class CVkWenPReplyReader {
   std::unique_ptr<WEN_FRAME_RECORD> m_pFrame;
   std::unique_ptr<WEN_PANEL_RECORD> m_pPanel;
   std::unique_ptr<WEN_BOX_RECORD> m_pBox;
-  FrameValues m_frame;
-  SlotValues m_slot;
+  WEN_FRAME_RECORD m_frame;  // the frame values gathered so far
+  WEN_SLOT_RECORD m_slot;    // the current slot's values
   CHANGE_IP_PARAM m_changeIP;
 };
 
