@@ -10,7 +10,9 @@
 // Threads: InitializeController runs on the pair's worker and waits there;
 // replies arrive on protocol workers and never take the fetch lock, so the
 // only hand-over is the fetch event and the done flag. The own record and
-// the SNMP block are guarded by the state lock and read as copies.
+// the SNMP block are guarded by the state lock and read as copies. Status
+// notifications run their handler on the protocol worker that received them;
+// a card change waits on a completion-pool timer, never on that worker.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -196,7 +198,6 @@ class CVkFrameController : public CVkP2Controller {
   void InsertAspectAlarm(const CVkFrameControllerOutput& card);
   // "Power Supply 1,3" of the set bits of a 16-bit mask; empty without one.
   static std::string GetPowerFanAlamrString(uint16_t bits);
-  static std::string GetPowerFanAlarmString(uint16_t bits) { return GetPowerFanAlamrString(bits); }
   // The power-supply text of fan entry `fan` (0-based) of the own record.
   std::string GetPowerFanAlarmText(int fan) const;
   // "[1 - 3], [5]" of ascending numbers.
@@ -262,6 +263,8 @@ class CVkFrameController : public CVkP2Controller {
   std::string SyncFormatText(size_t statusOffset, size_t formatOffset) const;
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
   void CardChangeAfterWait(uint32_t type, uint32_t value);
+  // The "FC[ip]:<handler> type=%d, nId=%d" line.
+  void LogBoardNotice(const char* handler, uint16_t boardClass, uint16_t board) const;
   void HandleSyncStatus(uint32_t type, uint32_t value, size_t offset, uint32_t code, const char* input);
   void WriteRecordLong(size_t offset, uint32_t value);
   void SetFanWord(int fan, uint32_t word);

@@ -160,6 +160,11 @@ std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameController::FindCard(uint32_
   }
 }
 
+void CVkFrameController::LogBoardNotice(const char* handler, uint16_t boardClass, uint16_t board) const {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "FC[%s]:%s type=%d, nId=%d", GetIPAddress().c_str(), handler,
+                                    boardClass, board);
+}
+
 // --- the handlers -----------------------------------------------------------------------------------------
 
 void CVkFrameController::HandleDualChgStatusChange(uint32_t type, uint32_t) {
@@ -177,8 +182,7 @@ void CVkFrameController::HandleTemperatureChange(uint32_t type, uint32_t value) 
   VK_TRY
     const uint16_t boardClass = LowHalf(type);
     const uint16_t board = HighHalf(type);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "FC[%s]:HandleTemperatureChange type=%d, nId=%d",
-                                      GetIPAddress().c_str(), boardClass, board);
+    LogBoardNotice("HandleTemperatureChange", boardClass, board);
     FetchOtherBoardData(boardClass, board);
     const platform::LPARAM hot = value != 0x80000000u ? 1 : 0;
     const platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
@@ -321,8 +325,7 @@ void CVkFrameController::HandleSFPChange(uint32_t type, uint32_t) {
   VK_TRY
     const uint16_t boardClass = LowHalf(type);
     const uint16_t board = HighHalf(type);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "FC[%s]:HandleSFPChange type=%d, nId=%d", GetIPAddress().c_str(),
-                                      boardClass, board);
+    LogBoardNotice("HandleSFPChange", boardClass, board);
     if (boardClass == FCBoardKind::Input || boardClass == FCBoardKind::Output) FetchOtherBoardData(boardClass, board);
   VK_CATCH_VOID("CVkFrameController::HandleSFPChange()")
 }
@@ -362,8 +365,7 @@ void CVkFrameController::HandleParameterChange(uint32_t type, uint32_t value) {
   VK_TRY
     if (LowHalf(type) != FCBoardKind::Output) return;
     const uint16_t board = HighHalf(value);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "FC[%s]:HandleParameterChange type=%d, nId=%d",
-                                      GetIPAddress().c_str(), FCBoardKind::Output, board);
+    LogBoardNotice("HandleParameterChange", FCBoardKind::Output, board);
     RequestVideoData(FCBoardKind::Output, board, 0);
   VK_CATCH_VOID("CVkFrameController::HandleParameterChange()")
 }
@@ -392,8 +394,7 @@ void CVkFrameController::HandleLockChange(uint32_t type, uint32_t) {
   VK_TRY
     const uint16_t boardClass = LowHalf(type);
     const uint16_t board = HighHalf(type);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "FC[%s]:HandleLockChange type=%d, nId=%d", GetIPAddress().c_str(),
-                                      boardClass, board);
+    LogBoardNotice("HandleLockChange", boardClass, board);
     if (boardClass == FCBoardKind::Output) FetchOtherBoardData(boardClass, board);
   VK_CATCH_VOID("CVkFrameController::HandleLockChange()")
 }
