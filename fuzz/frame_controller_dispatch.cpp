@@ -1,9 +1,13 @@
 // The frame controller's replies: a frame with its pair and an active
 // member whose card tree is built receives the input's messages as its
 // protocol would deliver them, in the start-up fetch or, by the first
-// byte, in a single fetch of its own record or of a card.
+// byte, in a single fetch of its own record or of a card. Status
+// notifications run their handlers (a card change without its wait) and
+// the start-up check of syncs and fans can follow.
 #include <cstdint>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolP2.h"
+#include "vorlign/core/VkSFPVenderManager.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkFrameController.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
@@ -67,8 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (head & 0x01) member->FetchOwnBoardData();
   if (head & 0x02) member->FetchOtherBoardData(1, 1);
   if (head & 0x04) member->BeginDownload();
+  static const CVkSFPVenderManager noVenders(vkfuzz::Home::Root() / "no-SFPVender.xml");
+  member->SetSFPVenderManager(&noVenders);
+  member->SetDelayRunner([](std::chrono::milliseconds, std::function<void()> work) { work(); });
 
   vkfuzz::DeliverMessages(in, *protocol);
+  if (head & 0x08) member->CheckInitialSyncAndFans();
   (void)frame->GetSwitchMap();
   (void)pair->GetForceLockText(1, 0);
   (void)pair->GetLastOutputNumber();

@@ -22,12 +22,15 @@ class WindowRecorder {
     uint32_t code = 0;  // UM_P2_REFRESH record
     int32_t alarmType = -1;
     std::string text;
+    platform::LPARAM lParam = 0;
+    int32_t eventId = 0;  // UM_INSERT_ALARM
   };
 
   WindowRecorder()
       : target_([this](platform::Message& m) -> platform::LRESULT {
           Posted p;
           p.msg = m.msg;
+          p.lParam = m.lParam;
           if (auto* ref = m.PayloadAs<DeviceRef>()) p.device = ref->device;
           if (auto* refresh = m.PayloadAs<P2RefreshNotice>()) {
             p.device = refresh->device;
@@ -36,6 +39,7 @@ class WindowRecorder {
           if (auto* alarm = m.PayloadAs<ALARM_NOTIFY_INFO>()) {
             p.device = alarm->device;
             p.alarmType = alarm->type;
+            p.eventId = alarm->code;
             p.text = alarm->message;
           }
           posted_.push_back(p);

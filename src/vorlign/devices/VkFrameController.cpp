@@ -280,13 +280,6 @@ void CVkFrameController::SendFlashTransferRequest(const P2FlashTransferRequest& 
 
 void CVkFrameController::RegisterNotifications() { RegisterStatusNotify(kNotifyMask); }
 
-// --- status handling: its checks come with the status notifications -------------------------------------
-
-void CVkFrameController::HandleStatusChangeNotify(const uint8_t*, uint32_t) {}
-void CVkFrameController::CheckInitialSyncAndFans() {}
-void CVkFrameController::CheckSFPBoardStatus(uint16_t, uint16_t, const p2_present_board_data*) {}
-void CVkFrameController::CheckLockRateBoardStatus(uint16_t, uint16_t, const p2_present_board_data*) {}
-
 // --- the start-up fetch ------------------------------------------------------------------------------------
 
 bool CVkFrameController::InitializeController() {

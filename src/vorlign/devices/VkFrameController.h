@@ -10,20 +10,25 @@
 // Threads: InitializeController runs on the pair's worker and waits there;
 // replies arrive on protocol workers and never take the fetch lock, so the
 // only hand-over is the fetch event and the done flag. The own record and
-// the SNMP block are guarded by the state lock and read as copies.
+// the SNMP block are guarded by the state lock and read as copies. Status
+// notifications run their handler on the protocol worker that received them;
+// a card change waits on a completion-pool timer, never on that worker.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "vkshared/MapIdToPtr.h"
 #include "vkshared/P2BoardRecords.h"
+#include "vorlign/devices/FcTakeSwitchData.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 #include "vorlign/devices/VkP2Controller.h"
 
 class CVkHAFrameController;
+class CVkSFPVenderManager;
 class CVkMatrixFrame;
 
 // Offsets of the frame controller's own record (payload byte 20 onwards).
@@ -156,12 +161,81 @@ class CVkFrameController : public CVkP2Controller {
   int RequestChangeoverMode();
   int RequestSNMPData();
 
-  // --- status handling (filled in with the status notifications) ---------------------------
+  // --- status handling ------------------------------------------------------------------------
+  // "Stat change notify": {type word, value word, status bits}, big-endian;
+  // the first set bit in priority order selects one handler.
   virtual void HandleStatusChangeNotify(const uint8_t* payload, uint32_t length);
+  // The end of the active controller's start-up fetch: bad syncs and fans.
   virtual void CheckInitialSyncAndFans();
+  // After a card record was stored: its SFP modules against the old record.
   virtual void CheckSFPBoardStatus(uint16_t boardClass, uint16_t board, const p2_present_board_data* oldRecord);
+  // After an output card record was stored: the ports whose lock rate changed.
   virtual void CheckLockRateBoardStatus(uint16_t boardClass, uint16_t board,
                                         const p2_present_board_data* oldRecord);
+  // One handler per status bit: (type word, value word).
+  void HandleDualChgStatusChange(uint32_t type, uint32_t value);
+  void HandleTemperatureChange(uint32_t type, uint32_t value);
+  void HandlePowerRailChange(uint32_t type, uint32_t value);
+  // Runs CardChangeAfterWait 3,000 ms later on the completion pool.
+  void HandleCardChange(uint32_t type, uint32_t value);
+  void HandleSignalChange(uint32_t type, uint32_t value);
+  void HandleFanStatus(uint32_t type, uint32_t value);
+  void HandleSFPChange(uint32_t type, uint32_t value);
+  void HandleSync1Status(uint32_t type, uint32_t value);
+  void HandleSync2Status(uint32_t type, uint32_t value);
+  void HandlePhysicalSwitch(uint32_t type, uint32_t value);
+  void HandleParameterChange(uint32_t type, uint32_t value);
+  void HandleMatrixDualChange(uint32_t type, uint32_t value);
+  void HandleChangeoverModeChange(uint32_t type, uint32_t value);
+  // No status bit selects it.
+  void HandleLockChange(uint32_t type, uint32_t value);
+  static constexpr std::chrono::milliseconds kCardChangeWait{3000};
+
+  // One alarm record each, to the alarm pane.
+  void InsertFanAlarm(uint32_t bits, int fan, bool flag);
+  void InsertSyncAlarm(const std::string& input, int state);
+  void InsertAlarm(const CVkDevicePtr& device, const std::string& message, int32_t eventId, int32_t severity);
+  void InsertAspectAlarm(const CVkFrameControllerOutput& card);
+  // "Power Supply 1,3" of the set bits of a 16-bit mask; empty without one.
+  static std::string GetPowerFanAlamrString(uint16_t bits);
+  // The power-supply text of fan entry `fan` (0-based) of the own record.
+  std::string GetPowerFanAlarmText(int fan) const;
+  // "[1 - 3], [5]" of ascending numbers.
+  static std::string FormatNumberRanges(const std::vector<int>& numbers);
+  // The SFP vendor table the checks read (the workspace's unless set).
+  void SetSFPVenderManager(const CVkSFPVenderManager* manager) { venders_ = manager; }
+
+  // --- commands -------------------------------------------------------------------------------------
+  // Output video writes of frame outputs first..last (1-based): one "Present
+  // video data" per active output card; the other port word is sent as
+  // 0xFFFFFFFF (left unchanged).
+  void SetOutputForceLock(uint16_t boardClass, uint16_t first, uint16_t last, uint32_t word);
+  void SetOutputVideoFlags(uint16_t boardClass, uint16_t first, uint16_t last, uint32_t word);
+  void SetOutputReclock(uint16_t boardClass, uint16_t first, uint16_t last, uint32_t word) {
+    SetOutputForceLock(boardClass, first, last, word);
+  }
+  void SetOutputVideoMode(uint16_t boardClass, uint16_t first, uint16_t last, uint32_t word) {
+    SetOutputVideoFlags(boardClass, first, last, word);
+  }
+  // portWord 1 or 2: the word that changes.
+  void SetOutputPortData(uint16_t boardClass, uint16_t first, uint16_t last, uint32_t word, int portWord);
+  static constexpr uint16_t kMaxPortsPerOutputCard = 256;
+  void TakePhysicalSyncSwitch(const std::vector<FcTakeSwitchData>& switches);
+  // Copies the block into the one last sent, then sends it.
+  void SetSNMPData(const P2FrameSnmpBlock& block);
+  void EnableChangeoverMode();
+  void DisableChangeoverMode();
+  void SetAutoChangeOver() { EnableChangeoverMode(); }
+  void SetManualChangeOver() { DisableChangeoverMode(); }
+  void RequestBecomeActive();
+  void RequestActive() { RequestBecomeActive(); }
+  void SetMatrixCardActive(uint16_t card);
+  void SetMatrixCardStandby(uint16_t card);
+  void ForceMatrixChipPort1();
+  void ForceMatrixChipPort2();
+  void ListenToPortA() { ForceMatrixChipPort1(); }
+  void ListenToPortB() { ForceMatrixChipPort2(); }
+  void ClearBoardErrors(uint16_t boardClass, uint16_t first, uint16_t last);
 
  protected:
   void HandleStartUpMessage(uint32_t type, const uint8_t* p, uint32_t n);
@@ -188,6 +262,16 @@ class CVkFrameController : public CVkP2Controller {
   bool FindVersion(uint16_t id, uint16_t& value) const;
   std::string SyncFormatText(size_t statusOffset, size_t formatOffset) const;
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
+  void CardChangeAfterWait(uint32_t type, uint32_t value);
+  // The "FC[ip]:<handler> type=%d, nId=%d" line.
+  void LogBoardNotice(const char* handler, uint16_t boardClass, uint16_t board) const;
+  void HandleSyncStatus(uint32_t type, uint32_t value, size_t offset, uint32_t code, const char* input);
+  void WriteRecordLong(size_t offset, uint32_t value);
+  void SetFanWord(int fan, uint32_t word);
+  // The card of the class and board from the pair; null when none.
+  std::shared_ptr<CVkFrameControllerSubBoard> FindCard(uint32_t boardClass, uint16_t board) const;
+  const CVkSFPVenderManager* Venders() const;
+  void SendSubentityRedundancy(uint16_t card, uint32_t state);
 
   std::atomic<int> fetchKind_{kFetchStartUp};
   std::atomic<int> fetchStep_{0};
@@ -199,4 +283,5 @@ class CVkFrameController : public CVkP2Controller {
   p2_frame_controller_board_data record_{};  // guarded by the state lock
   P2FrameSnmpBlock snmp_{};                  // guarded by the state lock
   std::atomic<int64_t> fetchGapMs_{kFetchGapMs};
+  std::atomic<const CVkSFPVenderManager*> venders_{nullptr};
 };

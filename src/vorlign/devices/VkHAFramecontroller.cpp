@@ -316,6 +316,28 @@ void CVkHAFrameController::FetchOtherBoardData(uint16_t boardClass, uint16_t boa
   if (auto a = GetActiveFrameController()) a->FetchOtherBoardData(boardClass, board);
 }
 
+void CVkHAFrameController::MakePrimaryActive() {
+  VK_TRY
+    auto member = GetPrimaryFrameController();
+    if (member && member->IsActive()) member->RequestBecomeActive();
+  VK_CATCH_VOID("CVkHAFrameController::MakePrimaryActive()")
+}
+
+void CVkHAFrameController::MakeRedundantActive() {
+  VK_TRY
+    auto member = GetRedundantFrameController();
+    if (member && member->IsActive()) member->RequestBecomeActive();
+  VK_CATCH_VOID("CVkHAFrameController::MakeRedundantActive()")
+}
+
+void CVkHAFrameController::SetMatrixCardActive(uint16_t card) {
+  if (auto a = GetActiveFrameController()) a->SetMatrixCardActive(card);
+}
+
+void CVkHAFrameController::SetMatrixCardStandby(uint16_t card) {
+  if (auto a = GetActiveFrameController()) a->SetMatrixCardStandby(card);
+}
+
 P2FrameSnmpBlock CVkHAFrameController::GetSNMPConfig() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
   return snmp_;

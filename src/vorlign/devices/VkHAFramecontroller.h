@@ -105,6 +105,13 @@ class CVkHAFrameController : public CVkP2HADevice {
   void FetchFrameBoardData();
   void FetchOtherBoardData(uint16_t boardClass, uint16_t board);
 
+  // "Set ctl redundancy" to the member that is to become active, when online.
+  void MakePrimaryActive();
+  void MakeRedundantActive();
+  // Forwarded to the active frame controller.
+  void SetMatrixCardActive(uint16_t card);
+  void SetMatrixCardStandby(uint16_t card);
+
   P2FrameSnmpBlock GetSNMPConfig() const;
   void SetSNMPConfig(const P2FrameSnmpBlock& block);
   bool IsChangeoverModeEnabled() const { return (changeoverWord_.load() & 0x80000000u) != 0; }

@@ -670,7 +670,7 @@ void CVkOrvikZarn::HandleRedundancyChange(uint32_t first) {
     PostStatChangeNotify(GetHAPelto(), P2_REFRESH_ROLE_CHANGE, 0, 0);
     PostToMainFrame(vkmsg::UM_P2_DUAL_CHANGE, shared_from_this());
   }
-  DeviceServices().StartRediscovery();
+  StartRediscovery();
 }
 
 void CVkOrvikZarn::HandlePhysicalSwitch(uint32_t input, uint32_t output) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "vkshared/P2BoardRecords.h"
+#include "vorlign/devices/FcTakeSwitchData.h"
 #include "vorlign/devices/VkOrvikPelto.h"
 #include "vorlign/devices/VkP2Controller.h"
 
@@ -25,13 +26,6 @@ class CVkOrvikHAZarn;
 class CVkOrvikHAPelto;
 class CVkOrvikMatrix;
 class CVkOrvikSubBoards;
-
-// One crosspoint of a take, as the switch views fill it.
-struct FcTakeSwitchData {
-  uint16_t output = 0;
-  uint16_t input = 0;
-  uint8_t sync = 0;
-};
 
 class CVkOrvikZarn : public CVkP2Controller {
  public:

@@ -16,6 +16,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkP2HADevice.h"
 
 namespace {
@@ -411,6 +412,8 @@ void CVkP2Controller::RegisterStatusNotify(uint32_t mask) {
 void CVkP2Controller::RegisterNotifications() {}
 
 void CVkP2Controller::RegisterRediscoveryNotify() { RegisterStatusNotify(P2StatChange::DualChange); }
+
+void CVkP2Controller::StartRediscovery() { DeviceServices().StartRediscovery(); }
 
 bool CVkP2Controller::InitializeController() { return true; }
 

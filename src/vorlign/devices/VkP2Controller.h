@@ -226,6 +226,8 @@ class CVkP2Controller : public CVkP2Device {
   uint16_t EntityBE16(size_t offset) const;
   // Sends a request of the type with the payload (may be empty).
   int SendRequest(uint32_t type, const uint8_t* payload, uint32_t length);
+  // A switch-over in a pair: the P2 discovery runs a full discovery.
+  static void StartRediscovery();
 
  private:
   uint32_t ReadStatusWordLocked() const;

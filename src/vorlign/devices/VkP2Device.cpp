@@ -44,13 +44,18 @@ void CVkP2Device::SetConditionFlag(uint32_t key, uint8_t flag) {
 }
 
 void CVkP2Device::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text) {
+  PostSystemEvent(eventId, device, text, VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId));
+}
+
+void CVkP2Device::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text,
+                                  int32_t severity) {
   VK_TRY
     platform::HWND pane = DeviceServices().GetAlarmPaneWindow();
     if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || pane == 0) return;
     auto& ui = DeviceUiCalls();
     ALARM_NOTIFY_INFO info;
     info.device = device;
-    info.type = VkDiscovery::DiscoveryAlarms().GetAlarmType(eventId);
+    info.type = severity;
     info.code = eventId;
     info.message = text;
     info.texts = {ui.GetAlarmLogDevID(device), ui.GetAlarmLogIPAddr(device), ui.GetAlarmLogName(device)};

@@ -34,6 +34,8 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // the alarm-log texts of its user-interface object; nothing without a
   // main frame or an alarm pane.
   static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text);
+  // The same with a fixed severity instead of the catalogue's type.
+  static void PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, const std::string& text, int32_t severity);
 
   uint8_t GetConditionFlag(uint32_t key) const;
   void SetConditionFlag(uint32_t key, uint8_t flag);

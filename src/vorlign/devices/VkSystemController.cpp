@@ -63,8 +63,6 @@ CVkSystemController::CVkSystemController() { SetDeviceType(DeviceType::SystemCon
 
 CVkSystemController::~CVkSystemController() = default;
 
-void CVkSystemController::StartRediscovery() { DeviceServices().StartRediscovery(); }
-
 void CVkSystemController::SetTickSource(TickSource ticks) {
   std::lock_guard<std::mutex> g(injectLock_);
   ticks_ = std::move(ticks);

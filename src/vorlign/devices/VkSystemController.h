@@ -307,7 +307,6 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // Searches the sub-information record's version table; false when absent.
   bool FindVersionEntry(uint16_t id, uint16_t& value) const;
   void SignalInit(bool& flag);
-  static void StartRediscovery();
   uint32_t Ticks() const;
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
 

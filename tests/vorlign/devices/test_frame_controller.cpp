@@ -256,33 +256,6 @@ TEST(FrameController, RefusedChangeoverModeStallsUntilTheTimeout) {
 
 // --- handlers fed frame by frame ----------------------------------------------------------------
 
-namespace {
-
-struct Fed : FrameTree {
-  std::shared_ptr<vktest::RecordingP2Protocol> protocol = std::make_shared<vktest::RecordingP2Protocol>();
-  explicit Fed(uint32_t capability = kRedundantMatrices) : FrameTree(capability) { member->SetProtocol(protocol); }
-  void Deliver(uint32_t type, const PeerBytes& payload) {
-    const PeerBytes f = PeerFrame(type, payload);
-    member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(f.data()));
-  }
-  void Deliver(const PeerBytes& frame) { member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(frame.data())); }
-  std::vector<std::string> Sent() {
-    std::vector<std::string> out;
-    std::lock_guard<std::mutex> g(protocol->m);
-    for (const auto& [type, p] : protocol->sent) {
-      std::string s = std::to_string(type);
-      if ((type == P2Msg::RequestBoardData || type == P2Msg::RequestVideoData) && p.size() >= 8)
-        s += " " + std::to_string(platform::GetBE16(p.data() + 2)) + "/" + std::to_string(platform::GetBE16(p.data())) +
-             "/" + std::to_string(platform::GetBE32(p.data() + 4));
-      out.push_back(s);
-    }
-    protocol->sent.clear();
-    return out;
-  }
-};
-
-}  // namespace
-
 TEST(FrameController, StartUpStepsOfRefusalsAndReplies) {
   Fed f;
   f.Deliver(P2Msg::PresentNetParams, PeerBytes(59, 0));
