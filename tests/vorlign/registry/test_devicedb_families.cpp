@@ -5,6 +5,8 @@
 // the edge cases of each record, and failing getters and setters.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -82,10 +84,256 @@ class DeviceFamilyRecords : public ::testing::Test {
 
 }  // namespace
 
+namespace {
+
+// The golden text with each (from, to) replaced once; a missing "from" fails.
+std::string Edited(const std::string& text, std::initializer_list<std::pair<std::string, std::string>> edits) {
+  std::string out = text;
+  for (const auto& [from, to] : edits) {
+    const size_t at = out.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) out.replace(at, from.size(), to);
+  }
+  return out;
+}
+
+struct Row {
+  const char* what;
+  std::string actual;
+  std::string expected;
+};
+
+void CheckRows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) EXPECT_EQ(row.actual, row.expected) << row.what;
+}
+
+std::string Flag(bool value) { return value ? "1" : "0"; }
+
+std::string RecordBytes(const CVkDevicePtr& device, size_t offset, size_t count) {
+  P2EntityRecord record{};
+  if (auto controller = As<CVkP2Controller>(device)) controller->GetEntityRecord(record);
+  std::string hex;
+  char byte[4];
+  for (size_t i = 0; i < count; ++i) {
+    std::snprintf(byte, sizeof byte, "%02X", record[offset + i]);
+    hex += byte;
+  }
+  return hex;
+}
+
+// A count of the occurrences of a text.
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
 TEST_F(DeviceFamilyRecords, GoldenFilesLoadAndSaveBackByteForByte) {
   for (const char* name : {"frames.xml", "bremt.xml", "matrixframe.xml", "orvik.xml"}) {
     SCOPED_TRACE(name);
     const std::string golden = Golden(name);
     EXPECT_EQ(RoundTrip(golden), golden);
   }
+}
+
+TEST_F(DeviceFamilyRecords, TheFramesFileRestoresItsFields) {
+  const CVkDeviceList devices = Load(Golden("frames.xml"));
+  ASSERT_EQ(devices.size(), 2u);
+  auto frame = As<CVkFrame>(devices[0]);
+  auto bare = As<CVkFrame>(devices[1]);
+  ASSERT_TRUE(frame && bare);
+  const CVkDeviceList slots = Children(frame);
+  ASSERT_EQ(slots.size(), 3u);
+  auto feed = As<CVkSlot>(slots[1]);
+  ASSERT_TRUE(feed);
+  CheckRows({
+      {"frame IP", frame->GetIPAddress(), "10.1.0.20"},
+      {"controller slot", std::to_string(frame->GetIncludedSlots()), "21"},
+      {"total slots", std::to_string(frame->GetTotalSlots()), "21"},
+      {"port", std::to_string(frame->GetPort()), "5000"},
+      {"MAC", frame->GetMACAddress(), "00-11-22-33-44-55"},
+      {"GUID", frame->GetGUID(), "HF600-0001"},
+      {"subnet", frame->GetSubNet(), "255.255.255.0"},
+      {"gateway", frame->GetGateway(), "10.1.0.1"},
+      {"alias", frame->GetAlias(), "Rack A frame"},
+      {"rack", frame->GetRack(), "A"},
+      {"elevation", frame->GetElevation(), "12"},
+      {"auto restore", Flag(frame->IsAutoRestore()), "1"},
+      {"opened", Flag(frame->IsOpened()), "1"},
+      {"expanded flags", Flag(frame->IsPropertiesExpanded()) + Flag(frame->IsIPAddressExpanded()), "11"},
+      {"slot model", feed->GetModel(), "DA-12"},
+      {"slot version", feed->GetVersion(), "1.4"},
+      {"slot number", std::to_string(feed->GetSlotNumber()), "1"},
+      {"slot alias", feed->GetAlias(), "Feed 1"},
+      {"slot serial", feed->GetCardSerialNumber(), "DA12-01"},
+      {"slot GUID", feed->GetGUID(), "HF600-0001_1"},
+      {"slot opened", Flag(feed->IsOpened()), "1"},
+      {"slot status 130", Flag(feed->IsPropertiesExpanded()) + Flag(feed->IsIPAddressExpanded()), "01"},
+      {"slot parent", Flag(feed->GetFrame() == frame), "1"},
+      {"bare frame slots", std::to_string(Children(bare).size()), "0"},
+      {"bare frame alias", bare->GetAlias(), ""},
+      {"bare frame status 64", Flag(bare->IsPropertiesExpanded()) + Flag(bare->IsIPAddressExpanded()), "10"},
+  });
+}
+
+TEST_F(DeviceFamilyRecords, TheBremtFileRestoresItsFields) {
+  const CVkDeviceList devices = Load(Golden("bremt.xml"));
+  ASSERT_EQ(devices.size(), 3u);
+  auto desk = As<CVkDorrin>(devices[0]);
+  auto dorrins = As<CVkHADorrin>(devices[1]);
+  auto palveys = As<CVkHAPalvey>(devices[2]);
+  ASSERT_TRUE(desk && dorrins && palveys);
+  const CVkDeviceList dm = Children(dorrins), pm = Children(palveys);
+  ASSERT_EQ(dm.size(), 2u);
+  ASSERT_EQ(pm.size(), 2u);
+  auto usb = As<CVkDorrin>(dm[0]);
+  auto enet = As<CVkEthernetDorrin>(dm[1]);
+  auto usbPalvey = As<CVkUSBPalvey>(pm[0]);
+  auto enetPalvey = As<CVkEthernetPalvey>(pm[1]);
+  ASSERT_TRUE(usb && enet && usbPalvey && enetPalvey);
+  CheckRows({
+      {"alias", desk->GetAlias(), "Desk Dorrin"},
+      {"type code", desk->GetTypeCode(), "00"},
+      {"versions", desk->GetSWVersion() + "/" + desk->GetBootVersion() + "/" + desk->GetHWVersion(), "2.1/1.0/C"},
+      {"USB port", std::to_string(desk->GetPortNumber()), "2"},
+      {"serial", desk->GetSerialNumberText(), "DR-1001"},
+      {"auto restore", Flag(desk->IsAutoRestore()), "1"},
+      {"active member flag", std::to_string(desk->GetMemberActive()), "1"},
+      {"pair alias", dorrins->GetAlias(), "Link 1"},
+      {"pair type code", dorrins->GetTypeCode(), "01"},
+      {"pair serial", dorrins->GetSerialNumberText(), "DR-2001"},
+      {"pair MAC", dorrins->GetMACAddress(), "00-0A-0B-0C-0D-01"},
+      {"pair IP", dorrins->GetIPAddress(), "10.2.0.5"},
+      {"pair gateway", dorrins->GetGateway(), "10.2.0.1"},
+      {"active member", Flag(dorrins->FindActiveMember() == usb), "1"},
+      {"Ethernet member IP", enet->GetIPAddress(), "10.2.0.6"},
+      {"Ethernet member TCP port", std::to_string(enet->GetPort()), "10001"},
+      {"Ethernet member flag", std::to_string(enet->GetMemberActive()), "0"},
+      {"Ethernet member status 0", Flag(enet->IsPropertiesExpanded()) + Flag(enet->IsIPAddressExpanded()), "00"},
+      {"member common fields", Flag(usb->IsAutoRestore()) + Flag(usb->IsOpened()) + Flag(usb->IsBlocked()), "000"},
+      {"USB Palvey model", Flag(usbPalvey->IsPalveyDL()), "1"},
+      {"USB Palvey sub type", usbPalvey->GetSType(), "DL2"},
+      {"USB Palvey port", std::to_string(usbPalvey->GetPortNumber()), "3"},
+      {"Ethernet Palvey model", Flag(enetPalvey->IsPalveyDL()), "1"},
+      {"Ethernet Palvey MAC", enetPalvey->GetMACAddress(), "00-0A-0B-0C-0E-02"},
+      {"Palvey pair type code", palveys->GetTypeCode(), "00"},
+  });
+}
+
+TEST_F(DeviceFamilyRecords, TheMatrixFrameFileRestoresItsFields) {
+  const CVkDeviceList devices = Load(Golden("matrixframe.xml"));
+  ASSERT_EQ(devices.size(), 1u);
+  auto frame = As<CVkMatrixFrame>(devices[0]);
+  ASSERT_TRUE(frame);
+  auto pair = frame->GetHAFrameController();
+  ASSERT_TRUE(pair);
+  const CVkDeviceList controllers = Children(pair);
+  ASSERT_EQ(controllers.size(), 2u);
+  auto primary = As<CVkFrameController>(controllers[0]);
+  auto redundant = As<CVkFrameController>(controllers[1]);
+  ASSERT_TRUE(primary && redundant);
+  auto firstInput = frame->GetInputCard(1);
+  auto secondInput = frame->GetInputCard(2);
+  auto output = frame->GetOutputCard(1);
+  auto matrix = frame->GetMatrixCard(1);
+  auto power = frame->GetPowerCard(1);
+  ASSERT_TRUE(firstInput && secondInput && output && matrix && power);
+  const auto stored = matrix->GetStoredFields();
+  CheckRows({
+      {"frame children", std::to_string(Children(frame).size()), "5"},
+      {"pair opened", Flag(pair->IsOpened()), "1"},
+      {"stored sizes",
+       std::to_string(pair->GetStoredInputCardSize()) + std::to_string(pair->GetStoredOutputCardSize()) +
+           std::to_string(pair->GetStoredMatrixCardSize()) + std::to_string(pair->GetStoredPowerCardSize()),
+       "2111"},
+      {"roles", Flag(pair->GetPrimaryFrameController() == primary) + Flag(pair->GetRedundantFrameController() == redundant) +
+                    Flag(pair->GetActiveFrameController() == primary),
+       "111"},
+      {"strobe 256 is 1", std::to_string(primary->GetStrobe()), "1"},
+      {"inputs 16384 are 64", std::to_string(primary->GetInputCount()), "64"},
+      {"outputs", std::to_string(primary->GetOutputCount()), "64"},
+      {"class and sub type", RecordBytes(primary, 0, 8), "0000000400000003"},
+      {"status word", RecordBytes(primary, 46, 4), "00009000"},
+      {"capabilities 1024", RecordBytes(primary, 76, 4), "00040000"},
+      {"redundant support", Flag(primary->IsSupportRedundantMatrix()), "1"},
+      {"MAC bytes zero, text kept", RecordBytes(primary, 40, 6) + " " + primary->GetMACAddress(),
+       "000000000000 00-A0-B1-10-20-30"},
+      {"serial", primary->GetSerialNumber(), "FC-5001"},
+      {"address", redundant->GetIPAddress() + " " + redundant->GetSubNet() + " " + redundant->GetGateway(),
+       "10.4.0.11 255.255.255.0 10.4.0.1"},
+      {"container aliases",
+       frame->GetInputContainer()->GetAlias() + "/" + frame->GetOutputContainer()->GetAlias() + "/" +
+           frame->GetMatrixContainer()->GetAlias() + "/" + frame->GetPowerContainer()->GetAlias(),
+       "Inputs/Outputs/Matrices/Power Supplies"},
+      {"input ports", std::to_string(firstInput->GetFirstInput()) + "-" + std::to_string(firstInput->GetLastInput()),
+       "1-16"},
+      {"input type", firstInput->GetBoardTypeText(), "HD Input"},
+      {"ignored ports", Flag(firstInput->IsIgnorePower(1)) + Flag(firstInput->IsIgnorePower(2)) +
+                            Flag(firstInput->IsIgnorePower(3)),
+       "101"},
+      {"empty ignore set", std::to_string(secondInput->GetIgnorePowerCount()), "0"},
+      {"output ignored port", std::to_string(output->GetIgnorePowerPort(0)), "16"},
+      {"output ports", std::to_string(output->GetFirstOutput()) + "-" + std::to_string(output->GetLastOutput()),
+       "1-16"},
+      {"matrix stored fields",
+       std::to_string(stored.inputOffset + stored.outputOffset + stored.inputCount + stored.outputCount), "0"},
+      {"power type", power->GetBoardTypeText(), "PSU 600W"},
+      {"no protocol", Flag(primary->GetProtocol() == nullptr), "1"},
+  });
+}
+
+TEST_F(DeviceFamilyRecords, TheAudioFileRestoresItsFields) {
+  const CVkDeviceList devices = Load(Golden("orvik.xml"));
+  ASSERT_EQ(devices.size(), 1u);
+  auto matrix = As<CVkOrvikMatrix>(devices[0]);
+  ASSERT_TRUE(matrix);
+  std::vector<std::shared_ptr<CVkOrvikHAPelto>> pairs;
+  for (const CVkDevicePtr& child : Children(matrix)) pairs.push_back(As<CVkOrvikHAPelto>(child));
+  ASSERT_EQ(pairs.size(), 2u);
+  auto pelto = As<CVkOrvikPelto>(Children(pairs[0])[0]);
+  auto epelto = As<CVkOrvikPelto>(Children(pairs[1])[0]);
+  ASSERT_TRUE(pelto && epelto);
+  auto zarns = pelto->GetHAZarn();
+  auto saltors = epelto->GetHAZarn();
+  ASSERT_TRUE(zarns && saltors);
+  auto groupA = pairs[0]->GetSubBoards();
+  auto groupB = pairs[1]->GetSubBoards();
+  ASSERT_TRUE(groupA && groupB);
+  const CVkDeviceList boardsA = Children(groupA), boardsB = Children(groupB);
+  ASSERT_EQ(boardsA.size(), 2u);
+  ASSERT_EQ(boardsB.size(), 1u);
+  auto board = As<CVkOrvikSubBoard>(boardsA[1]);
+  ASSERT_TRUE(board);
+  const auto fields = board->GetFields();
+  CheckRows({
+      {"matrix alias", matrix->GetAlias(), "Audio Core"},
+      {"matrix IP", matrix->GetIPAddress(), "10.5.0.0"},
+      {"enhanced", std::to_string(matrix->IsEnhanced()), "1"},
+      {"matrix opened", Flag(matrix->IsOpened()), "1"},
+      {"pair IP", pairs[0]->GetIPAddress(), "10.5.1.0"},
+      {"kinds", std::to_string(pelto->GetDeviceType()) + "/" + std::to_string(epelto->GetDeviceType()), "25/41"},
+      {"Pelto position", Flag(pelto->IsPrimaryController()) + Flag(pelto->IsRedundantController()), "10"},
+      {"Pelto address", pelto->GetIPAddress(), "10.5.1.1"},
+      {"Zarn roles",
+       zarns->GetPrimaryZarn()->GetAlias() + "/" + zarns->GetRedundantZarn()->GetAlias() + "/" +
+           zarns->GetActiveZarn()->GetAlias(),
+       "Zarn A/Zarn B/Zarn A"},
+      {"Saltor kind", std::to_string(Children(saltors)[0]->GetDeviceType()), "42"},
+      {"Zarn outputs 16384 are 64", RecordBytes(zarns->GetPrimaryZarn(), 68, 2), "0040"},
+      {"Zarn strobe", RecordBytes(zarns->GetPrimaryZarn(), 70, 2), "0001"},
+      {"Zarn class and sub type", RecordBytes(zarns->GetPrimaryZarn(), 0, 8), "0000000200000008"},
+      {"Saltor sub type", RecordBytes(Children(saltors)[0], 4, 4), "00000009"},
+      {"Zarn MAC text", zarns->GetPrimaryZarn()->GetMACAddress(), "00-A0-B1-20-00-01"},
+      {"Zarn serial", zarns->GetPrimaryZarn()->GetSerialNumber(), "ZN-0001"},
+      {"group alias", groupA->GetAlias(), "I/O Boards"},
+      {"board", std::to_string(board->GetBoardNumber()) + " " + std::to_string(fields.type) + " " +
+                    std::to_string(fields.inputStart) + " " + std::to_string(fields.inputCount) + " " +
+                    std::to_string(fields.outputStart) + " " + std::to_string(fields.outputCount),
+       "2 4 16 8 16 8"},
+      {"board alias", board->CVkDevice::GetAlias(), ""},
+      {"layouts", Flag(As<CVkOrvikSubBoard>(boardsA[0])->IsEnhanced()) + Flag(As<CVkOrvikSubBoard>(boardsB[0])->IsEnhanced()),
+       "01"},
+  });
 }
