@@ -337,3 +337,161 @@ TEST_F(DeviceFamilyRecords, TheAudioFileRestoresItsFields) {
        "01"},
   });
 }
+
+TEST_F(DeviceFamilyRecords, WhatIsWrittenButNeverReadSettlesAfterOneRound) {
+  const std::string frames = Golden("frames.xml"), bremt = Golden("bremt.xml");
+  const std::string matrix = Golden("matrixframe.xml"), orvik = Golden("orvik.xml");
+  const std::string loneEnetDorrin =
+      "\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t<blocked>false</blocked>"
+      "\n\t\t<devicetype>Enetdorrin</devicetype>\n\t\t<Alias>Lone</Alias>\n\t\t<Type>RX</Type>"
+      "\n\t\t<SWVersion>1</SWVersion>\n\t\t<BootVersion>1</BootVersion>\n\t\t<HWVersion>A</HWVersion>"
+      "\n\t\t<Port>10001</Port>\n\t\t<SerialNumber>DR-9</SerialNumber>\n\t\t<MACAddress></MACAddress>"
+      "\n\t\t<GUID>DR-9</GUID>\n\t\t<IPAddress>10.2.0.9</IPAddress>\n\t\t<Subnet>255.0.0.0</Subnet>"
+      "\n\t\t<Gateway>10.0.0.1</Gateway>\n\t\t<status>192</status>\n\t\t<IsActive>1</IsActive>\n\t</device>\n";
+  struct Case {
+    const char* what;
+    std::string in;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"box type TX-RX becomes Unknown", Edited(bremt, {{"<Type>RX</Type>", "<Type>TX-RX</Type>"}}),
+       Edited(bremt, {{"<Type>RX</Type>", "<Type>Unknown</Type>"}})},
+      {"a blank box alias becomes the model name", Edited(bremt, {{"<Alias>Desk Dorrin</Alias>", "<Alias>  </Alias>"}}),
+       Edited(bremt, {{"<Alias>Desk Dorrin</Alias>", "<Alias>Dorrin</Alias>"}})},
+      {"the GUID is the serial number again", Edited(bremt, {{"<GUID>DR-1001</GUID>", "<GUID>Other</GUID>"}}), bremt},
+      {"a top-level Enetdorrin is gone, USB members lose their addresses",
+       Edited(bremt, {{"<IPAddress></IPAddress>\n\t\t\t<Subnet></Subnet>\n\t\t\t<Gateway></Gateway>",
+                       "<IPAddress>10.2.0.9</IPAddress>\n\t\t\t<Subnet>255.0.0.0</Subnet>\n\t\t\t<Gateway>10.0.0.1</Gateway>"},
+                      {"</devicelist>", loneEnetDorrin + "</devicelist>"}}),
+       bremt},
+      {"status keeps the expanded bits and the opened flag",
+       Edited(frames, {{"<status>194</status>", "<status>255</status>"}, {"<status>0</status>", "<status>63</status>"}}),
+       frames},
+      {"a nested record of another devicetype is a slot",
+       Edited(frames, {{"<devicetype>slot</devicetype>", "<devicetype>card</devicetype>"}}), frames},
+      {"a loaded Pelto pair reports its primary Pelto's alias and addresses",
+       Edited(orvik, {{"<Alias>Pelto</Alias>\n\t\t\t<IPAddress>10.5.1.0</IPAddress>\n\t\t\t<Subnet>255.255.0.0</Subnet>"
+                       "\n\t\t\t<Gateway>10.5.0.1</Gateway>",
+                       "<Alias>Frame 1</Alias>\n\t\t\t<IPAddress>10.5.1.0</IPAddress>\n\t\t\t<Subnet></Subnet>"
+                       "\n\t\t\t<Gateway></Gateway>"}}),
+       orvik},
+      {"a board's alias and a group's count are not written back",
+       Edited(orvik, {{"<devicetype>Orvik_SubBoard</devicetype>",
+                       "<devicetype>Orvik_SubBoard</devicetype>\n\t\t\t\t\t<Alias>Board</Alias>"},
+                      {"<SlotNum>2</SlotNum>", "<SlotNum>7</SlotNum>"}}),
+       orvik},
+      {"versions come back empty and SFP modules are gone",
+       Edited(matrix, {{"<RootVersion></RootVersion>", "<RootVersion>1.2</RootVersion>"},
+                       {"<ApplicationVersion></ApplicationVersion>", "<ApplicationVersion>5.3</ApplicationVersion>"},
+                       {"<Version></Version>\n\t\t\t\t<IgnorePower>",
+                        "<Version>2.0</Version>\n\t\t\t\t<SFPModule>\n\t\t\t\t\t<SFPOrder>1</SFPOrder>"
+                        "\n\t\t\t\t\t<SFPVendor>Acme</SFPVendor>\n\t\t\t\t\t<SFPPartNo>X1</SFPPartNo>\n\t\t\t\t</SFPModule>"
+                        "\n\t\t\t\t\n\t\t\t\t<IgnorePower>"}}),
+       matrix},
+      {"matrix-card numbers are written as 0",
+       Edited(matrix, {{"<InputOffset>0</InputOffset>\n\t\t\t\t<Outputoffset>0</Outputoffset>\n\t\t\t\t<NumInputs>0</NumInputs>"
+                        "\n\t\t\t\t<NumOutputs>0</NumOutputs>",
+                        "<InputOffset>16</InputOffset>\n\t\t\t\t<Outputoffset>32</Outputoffset>\n\t\t\t\t<NumInputs>8"
+                        "</NumInputs>\n\t\t\t\t<NumOutputs>8</NumOutputs>"}}),
+       matrix},
+      {"the matrix frame's own flags are not read",
+       Edited(matrix, {{"<opened>false</opened>", "<opened>true</opened>"}}), matrix},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RoundTrip(c.in), c.after);
+    EXPECT_EQ(RoundTrip(c.after), c.after);
+  }
+}
+
+TEST_F(DeviceFamilyRecords, FrameAndSlotEdgeCases) {
+  const std::string frames = Golden("frames.xml");
+  auto slots = [this](const std::string& text) { return Children(Load(text).at(0)); };
+  EXPECT_EQ(As<CVkSlot>(slots(Edited(frames, {{"\n\t\t\t<SlotNum>1</SlotNum>", ""}})).at(1))->GetSlotNumber(), 0);
+  const CVkDeviceList none = Load(Edited(frames, {{"<status>194</status>", ""}}));
+  EXPECT_FALSE(none.at(0)->IsPropertiesExpanded());
+  EXPECT_FALSE(none.at(0)->IsIPAddressExpanded());
+  // A deleted slot is written all the same.
+  CVkDeviceList devices = Load(frames);
+  Children(devices[0])[2]->SetDeleted(true);
+  EXPECT_NE(Save(devices).find("<SlotNum>2</SlotNum>"), std::string::npos);
+}
+
+TEST_F(DeviceFamilyRecords, BoxAndPairEdgeCases) {
+  const std::string bremt = Golden("bremt.xml");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<std::string(const CVkDeviceList&)> read;
+    std::string expected;
+  };
+  auto desk = [](const CVkDeviceList& d) { return As<CVkDorrin>(d.at(0)); };
+  auto members = [](const CVkDeviceList& d, size_t pair) { return Children(d.at(pair)); };
+  const Case cases[] = {
+      {"lower-case rx is not mapped", Edited(bremt, {{"<Type>RX</Type>", "<Type>rx</Type>"}}),
+       [&](const CVkDeviceList& d) { return "[" + desk(d)->GetTypeCode() + "]"; }, "[]"},
+      {"no status clears both expanded flags", Edited(bremt, {{"\n\t\t<status>192</status>", ""}}),
+       [&](const CVkDeviceList& d) {
+         return Flag(desk(d)->IsPropertiesExpanded()) + Flag(desk(d)->IsIPAddressExpanded());
+       },
+       "00"},
+      {"no IsActive is not an active member", Edited(bremt, {{"\n\t\t<IsActive>1</IsActive>", ""}}),
+       [&](const CVkDeviceList& d) { return std::to_string(desk(d)->GetMemberActive()); }, "0"},
+      {"port 70000 keeps its low 16 bits", Edited(bremt, {{"<Port>2</Port>", "<Port>70000</Port>"}}),
+       [&](const CVkDeviceList& d) { return std::to_string(desk(d)->GetPortNumber()); }, "4464"},
+      {"port -1 is 65535", Edited(bremt, {{"<Port>2</Port>", "<Port>-1</Port>"}}),
+       [&](const CVkDeviceList& d) { return std::to_string(desk(d)->GetPortNumber()); }, "65535"},
+      {"USB member addresses are not read",
+       Edited(bremt, {{"<IPAddress></IPAddress>", "<IPAddress>10.9.9.9</IPAddress>"}}),
+       [&](const CVkDeviceList& d) { return "[" + CVkDevicePtr(members(d, 1).at(0))->CVkDevice::GetIPAddress() + "]"; },
+       "[]"},
+      {"a Palvey record in a Dorrin pair, a capital Dorrin and a nested device are skipped",
+       Edited(bremt, {{"<devicetype>Enetdorrin</devicetype>", "<devicetype>Palvey</devicetype>"},
+                      {"<devicetype>dorrin</devicetype>\n\t\t\t<Alias>Link 1</Alias>",
+                       "<devicetype>Dorrin</devicetype>\n\t\t\t<Alias>Link 1</Alias>"},
+                      {"<devicetype>PalveyDL</devicetype>",
+                       "<devicetype>PalveyDL</devicetype><device><devicetype>EnetPalvey</devicetype></device>"}}),
+       [&](const CVkDeviceList& d) {
+         return std::to_string(members(d, 1).size()) + " " + std::to_string(members(d, 2).size());
+       },
+       "0 2"},
+      {"a blocked pair's members are not blocked",
+       Edited(bremt, {{"<blocked>false</blocked>\n\t\t<devicetype>HADorrin</devicetype>",
+                       "<blocked>true</blocked>\n\t\t<devicetype>HADorrin</devicetype>"}}),
+       [&](const CVkDeviceList& d) { return Flag(d.at(1)->IsBlocked()) + Flag(members(d, 1).at(0)->IsBlocked()); },
+       "10"},
+      {"of two active members the first is the active one",
+       Edited(bremt, {{"<status>0</status>\n\t\t\t<IsActive>0</IsActive>", "<status>0</status>\n\t\t\t<IsActive>1</IsActive>"}}),
+       [&](const CVkDeviceList& d) { return Flag(As<CVkHADorrin>(d.at(1))->FindActiveMember() == members(d, 1).at(0)); },
+       "1"},
+      {"without an active member the pair reports its own alias",
+       Edited(bremt, {{"<status>192</status>\n\t\t\t<IsActive>1</IsActive>\n\t\t</device>\n\t\t<device>\n\t\t\t<devicetype>Enetdorrin",
+                       "<status>192</status>\n\t\t\t<IsActive>0</IsActive>\n\t\t</device>\n\t\t<device>\n\t\t\t<devicetype>Enetdorrin"},
+                      {"<Alias>Link 1</Alias>", "<Alias>Pair own</Alias>"}}),
+       [&](const CVkDeviceList& d) { return d.at(1)->GetAlias(); }, "Pair own"},
+      {"a blank pair alias keeps it empty",
+       Edited(bremt, {{"<Alias>Link 1</Alias>", "<Alias> </Alias>"}}),
+       [&](const CVkDeviceList& d) { return "[" + d.at(1)->CVkDevice::GetAlias() + "]"; }, "[]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CVkDeviceList devices = Load(c.text);
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(c.read(devices), c.expected);
+  }
+}
+
+TEST_F(DeviceFamilyRecords, APairWithoutMembersAndAForeignChild) {
+  auto pair = std::make_shared<CVkHADorrin>();
+  pair->SetSerialNumber("DR-7");
+  const std::string fields =
+      "<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t<blocked>false</blocked>\n\t\t"
+      "<devicetype>HADorrin</devicetype>\n\t\t<Alias></Alias>\n\t\t<Type>Unknown</Type>\n\t\t<SWVersion></SWVersion>"
+      "\n\t\t<BootVersion></BootVersion>\n\t\t<HWVersion></HWVersion>\n\t\t<SerialNumber>DR-7</SerialNumber>"
+      "\n\t\t<MACAddress></MACAddress>\n\t\t<GUID>DR-7</GUID>\n\t\t<IPAddress></IPAddress>\n\t\t<Subnet></Subnet>"
+      "\n\t\t<Gateway></Gateway>\n\t\t";
+  EXPECT_EQ(Save({pair}), "<devicelist>\n\t<device>\n\t\t" + fields + "\n\t</device>\n</devicelist>");
+  // A child the pair does not write is a line holding two tabs.
+  pair->AddChildDevice(std::make_shared<CVkSlot>());
+  EXPECT_EQ(Save({pair}), "<devicelist>\n\t<device>\n\t\t" + fields + "\n\t\t\n\t</device>\n</devicelist>");
+}
