@@ -495,3 +495,211 @@ TEST_F(DeviceFamilyRecords, APairWithoutMembersAndAForeignChild) {
   pair->AddChildDevice(std::make_shared<CVkSlot>());
   EXPECT_EQ(Save({pair}), "<devicelist>\n\t<device>\n\t\t" + fields + "\n\t\t\n\t</device>\n</devicelist>");
 }
+
+namespace {
+
+// The body of a golden file: its records without the root element.
+std::string Body(const std::string& file) {
+  const std::string open = "<devicelist>\n", close = "</devicelist>";
+  return file.substr(open.size(), file.size() - open.size() - close.size());
+}
+
+// A frame controller's entity record, written byte by byte from its table.
+P2EntityRecord ControllerRecord() {
+  P2EntityRecord r{};
+  const std::pair<size_t, std::vector<uint8_t>> fields[] = {
+      {0, {0x00, 0x00, 0x00, 0x04}},              // class 4 "Controller"
+      {4, {0x00, 0x00, 0x00, 0x03}},              // sub type 3 "Frame"
+      {8, {'F', 'C', '-', '9'}},                  // serial
+      {40, {0x00, 0xA0, 0xB1, 0x10, 0x20, 0x30}},  // MAC
+      {46, {0x00, 0x00, 0x90, 0x80}},             // primary, active, bit 7
+      {66, {0x00, 0x10}},                         // 16 inputs
+      {68, {0x00, 0x40}},                         // 64 outputs
+      {70, {0x00, 0x01}},                         // strobe 1
+      {74, {0x00, 0x20}},                         // output offset 32
+      {76, {0x00, 0x04, 0x00, 0x00}},             // capabilities
+  };
+  for (const auto& [offset, bytes] : fields) std::copy(bytes.begin(), bytes.end(), r.begin() + offset);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(DeviceFamilyRecords, BuiltDevicesSaveToTheirExpectedFiles) {
+  auto frame = std::make_shared<CVkMatrixFrame>();
+  auto pair = std::make_shared<CVkHAFrameController>();
+  auto controller = std::make_shared<CVkFrameController>();
+  const P2EntityRecord record = ControllerRecord();
+  controller->SetEntityRecord(record.data(), record.size());
+  controller->SetAlias("FC A");
+  controller->SetIPAddress("10.4.0.10");
+  frame->AddChildDevice(pair);
+  pair->AddChildDevice(controller);
+  EXPECT_EQ(Save({frame}),
+            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+            "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>MatrixFrame</devicetype>\n\t\t<device>"
+            "\n\t\t\t<devicetype>HAFrameController</devicetype>\n\t\t\t<AutoRestore>false</AutoRestore>"
+            "\n\t\t\t<opened>false</opened>\n\t\t\t<blocked>false</blocked>\n\t\t\t<Alias>FC A</Alias>"
+            "\n\t\t\t<InputCardSize>0</InputCardSize>\n\t\t\t<OutputCardSize>0</OutputCardSize>"
+            "\n\t\t\t<MatrixCardSize>0</MatrixCardSize>\n\t\t\t<PowerCardSize>0</PowerCardSize>"
+            "\n\t\t\t<device>\n\t\t\t\t<devicetype>FrameController</devicetype>\n\t\t\t\t<IPAddress>10.4.0.10</IPAddress>"
+            "\n\t\t\t\t<Subnet></Subnet>\n\t\t\t\t<Gateway></Gateway>\n\t\t\t\t<SerialNum>FC-9</SerialNum>"
+            "\n\t\t\t\t<MacAddress>00-A0-B1-10-20-30</MacAddress>\n\t\t\t\t<Type>Controller</Type>"
+            "\n\t\t\t\t<SubType>Frame</SubType>\n\t\t\t\t<Status>-2138046464</Status>\n\t\t\t\t<NumInputs>4096</NumInputs>"
+            "\n\t\t\t\t<NumOutputs>16384</NumOutputs>\n\t\t\t\t<Strobe>256</Strobe>\n\t\t\t\t<InputOffset>0</InputOffset>"
+            "\n\t\t\t\t<Outputoffset>8192</Outputoffset>\n\t\t\t\t<Capabilities>1024</Capabilities>"
+            "\n\t\t\t\t<RootVersion></RootVersion>\n\t\t\t\t<InstallerVersion></InstallerVersion>"
+            "\n\t\t\t\t<ApplicationVersion></ApplicationVersion>\n\t\t\t</device>\n\t\t\t</device></device>"
+            "\n</devicelist>");
+
+  // A pair without members: its fields, then "\n", "\t" and "\t\t".
+  auto lonely = std::make_shared<CVkMatrixFrame>();
+  lonely->AddChildDevice(std::make_shared<CVkHAFrameController>());
+  const std::string text = Save({lonely});
+  EXPECT_NE(text.find("<PowerCardSize>0</PowerCardSize>\n\t\t\t</device></device>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Alias>Frame Controller</Alias>"), std::string::npos) << text;
+
+  // A Zarn controller of 64 outputs with bit 7 of its status word.
+  auto matrix = std::make_shared<CVkOrvikMatrix>();
+  matrix->SetAlias("Audio");
+  EXPECT_EQ(Save({matrix}),
+            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+            "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>OrvikMatrix</devicetype>\n\t\t<Alias>Audio</Alias>"
+            "\n\t\t<IPAddress></IPAddress>\n\t\t<Subnet></Subnet>\n\t\t<Gateway></Gateway>\n\t\t<IsEPelto>false</IsEPelto>"
+            "\n\t\n\t</device>\n</devicelist>");
+  auto peltos = std::make_shared<CVkOrvikHAPelto>();
+  auto pelto = std::make_shared<CVkOrvikPelto>();
+  auto zarns = std::make_shared<CVkOrvikHAZarn>();
+  auto zarn = std::make_shared<CVkOrvikZarn>();
+  P2EntityRecord zarnRecord{};
+  zarnRecord[48] = 0x90;
+  zarnRecord[49] = 0x80;
+  zarnRecord[69] = 0x40;
+  zarn->SetEntityRecord(zarnRecord.data(), zarnRecord.size());
+  matrix->AddChildDevice(peltos);
+  peltos->AddChildDevice(pelto);
+  pelto->AddChildDevice(zarns);
+  zarns->AddChildDevice(zarn);
+  const std::string audio = Save({matrix});
+  EXPECT_NE(audio.find("\n\t\t\t\t\t\t<Status>-2138046464</Status>\n\t\t\t\t\t\t<Strobe>0</Strobe>"
+                       "\n\t\t\t\t\t\t<InputOffset>0</InputOffset>\n\t\t\t\t\t\t<Outputoffset>0</Outputoffset>"
+                       "\n\t\t\t\t\t\t<NumInputs>0</NumInputs>\n\t\t\t\t\t\t<NumOutputs>16384</NumOutputs>"
+                       "\n\t\t\t\t\t\t<Capabilities>0</Capabilities>\n\t\t\t\t\t\t\n\t\t\t\t\t</device>"),
+            std::string::npos)
+      << audio;
+  const CVkDeviceList loaded = Load(audio);
+  auto back = As<CVkOrvikHAZarn>(Children(Children(Children(loaded.at(0)).at(0)).at(0)).at(0));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(RecordBytes(back->GetPrimaryZarn(), 46, 4), "00009080");
+  EXPECT_EQ(RecordBytes(back->GetPrimaryZarn(), 68, 2), "0040");
+}
+
+TEST_F(DeviceFamilyRecords, TheCardCountCheckDropsTheWholeMatrixFrameQuietly) {
+  const std::string frames = Golden("frames.xml"), matrix = Golden("matrixframe.xml");
+  auto file = [&](const std::string& edited) { return "<devicelist>\n" + Body(frames) + Body(edited) + "</devicelist>"; };
+  const std::string secondPair =
+      "\n\t\t<device><devicetype>HAFrameController</devicetype><InputCardSize>2</InputCardSize>"
+      "<OutputCardSize>1</OutputCardSize><MatrixCardSize>1</MatrixCardSize><PowerCardSize>1</PowerCardSize></device>";
+  struct Case {
+    const char* what;
+    std::string matrix;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"counts that match", matrix, true},
+      {"one input card too few", Edited(matrix, {{"<InputCardSize>2<", "<InputCardSize>3<"}}), false},
+      {"one input card too many", Edited(matrix, {{"<InputCardSize>2<", "<InputCardSize>1<"}}), false},
+      {"one power card too many", Edited(matrix, {{"<PowerCardSize>1<", "<PowerCardSize>0<"}}), false},
+      {"a missing count", Edited(matrix, {{"\n\t\t\t<MatrixCardSize>1</MatrixCardSize>", ""}}), false},
+      {"the later of two pairs counts",
+       Edited(matrix, {{"<InputCardSize>2<", "<InputCardSize>0<"}, {"\n\t\t<device>\n\t\t\t<devicetype>Frame", secondPair + "\n\t\t<device>\n\t\t\t<devicetype>Frame"}}),
+       true},
+      {"a card record with a devicetype is a card",
+       Edited(matrix, {{"<SlotNum>1</SlotNum>\n\t\t\t\t<Type>PSU", "<devicetype>x</devicetype><SlotNum>1</SlotNum>\n\t\t\t\t<Type>PSU"}}),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = vktest::LogText();
+    const CVkDeviceList devices = Load(file(c.matrix));
+    EXPECT_EQ(vktest::LogText(), before) << "nothing is reported";
+    ASSERT_EQ(devices.size(), c.stays ? 3u : 2u);
+    EXPECT_EQ(Save({devices[0], devices[1]}), frames) << "nothing else is lost";
+    if (c.stays) EXPECT_EQ(As<CVkMatrixFrame>(devices[2])->GetPowerCardCount(), 1);
+  }
+  // Without a pair the frame stays only while its containers are empty.
+  const char* noPair =
+      "<devicelist><device><devicetype>MatrixFrame</devicetype><device><devicetype>FrameController_Inputs"
+      "</devicetype></device>%s</device></devicelist>";
+  char text[400];
+  std::snprintf(text, sizeof text, noPair, "");
+  EXPECT_EQ(Load(text).size(), 1u);
+  std::snprintf(text, sizeof text, noPair, "<device><devicetype>FrameController_Powers</devicetype><device/></device>");
+  EXPECT_EQ(Load(text).size(), 0u);
+}
+
+TEST_F(DeviceFamilyRecords, MatrixFrameEdgeCases) {
+  const std::string matrix = Golden("matrixframe.xml");
+  const CVkDeviceList noAlias = Load(Edited(matrix, {{"<Alias>Frame Controller</Alias>", "<Alias></Alias>"}}));
+  EXPECT_EQ(As<CVkMatrixFrame>(noAlias.at(0))->GetHAFrameController()->CVkDevice::GetAlias(), "Frame Controller");
+  // Ports 3, 1 and 3 are written back as 1 and 3.
+  EXPECT_EQ(RoundTrip(Edited(matrix, {{"<Port>1</Port>\n\t\t\t\t\t<Port>3</Port>",
+                                      "<Port>3</Port>\n\t\t\t\t\t<Port>1</Port>\n\t\t\t\t\t<Port>3</Port>"}})),
+            matrix);
+  // A port that is not a number is port 0.
+  const CVkDeviceList odd = Load(Edited(matrix, {{"<Port>16</Port>", "<Port>x</Port>"}}));
+  EXPECT_TRUE(As<CVkMatrixFrame>(odd.at(0))->GetOutputCard(1)->IsIgnorePower(0));
+  // A loaded frame saved again before its controllers answer still loads.
+  const CVkDeviceList loaded = Load(matrix);
+  EXPECT_EQ(Load(Save(loaded)).size(), 1u);
+}
+
+TEST_F(DeviceFamilyRecords, AudioEdgeCases) {
+  const std::string orvik = Golden("orvik.xml");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<std::string(const CVkDevicePtr&)> read;
+    std::string expected;
+  };
+  auto pair = [](const CVkDevicePtr& m, size_t i) { return As<CVkOrvikHAPelto>(Children(m).at(i)); };
+  auto firstPelto = [&](const CVkDevicePtr& m) { return As<CVkOrvikPelto>(Children(pair(m, 0)).at(0)); };
+  auto firstZarn = [&](const CVkDevicePtr& m) { return firstPelto(m)->GetHAZarn()->GetPrimaryZarn(); };
+  const Case cases[] = {
+      {"other child kinds of a pair are skipped", Edited(orvik, {{"<devicetype>Pelto<", "<devicetype>pelto<"}}),
+       [&](const CVkDevicePtr& m) { return std::to_string(Children(pair(m, 0)).size()); }, "1"},
+      {"an EPelto before the group sets the layout", Edited(orvik, {{"<devicetype>Pelto<", "<devicetype>EPelto<"}}),
+       [&](const CVkDevicePtr& m) { return Flag(As<CVkOrvikSubBoard>(Children(pair(m, 0)->GetSubBoards()).at(0))->IsEnhanced()); },
+       "1"},
+      {"IsRedundant 1 is the redundant position", Edited(orvik, {{"<IsRedundant>0<", "<IsRedundant>1<"}}),
+       [&](const CVkDevicePtr& m) { return Flag(firstPelto(m)->IsRedundantController()) + Flag(firstPelto(m)->IsPrimaryController()); },
+       "10"},
+      {"a board type keeps its low 16 bits", Edited(orvik, {{"<Boardtype>3<", "<Boardtype>70000<"}}),
+       [&](const CVkDevicePtr& m) { return std::to_string(As<CVkOrvikSubBoard>(Children(pair(m, 0)->GetSubBoards()).at(0))->GetBoardType()); },
+       "4464"},
+      {"an unknown class name is class 0", Edited(orvik, {{"<Type>Matrix<", "<Type>Router<"}}),
+       [&](const CVkDevicePtr& m) { return RecordBytes(firstZarn(m), 0, 8); }, "0000000000000000"},
+      {"a sub type of another class is 0", Edited(orvik, {{"<SubType>Standard Orvik<", "<SubType>Frame<"}}),
+       [&](const CVkDevicePtr& m) { return RecordBytes(firstZarn(m), 4, 4); }, "00000000"},
+      {"a board without alias has none", orvik,
+       [&](const CVkDevicePtr& m) { return "[" + Children(pair(m, 0)->GetSubBoards()).at(0)->GetAlias() + "]"; }, "[]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CVkDeviceList devices = Load(c.text);
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(c.read(devices[0]), c.expected);
+  }
+  // The group before an EPelto keeps the plain layout; one after it does not.
+  const CVkDeviceList order = Load(
+      "<devicelist><device><devicetype>OrvikMatrix</devicetype><device>"
+      "<device><devicetype>Orvik_SubBoards</devicetype><device/></device><device><devicetype>EPelto</devicetype></device>"
+      "<device><devicetype>Orvik_SubBoards</devicetype><device/></device></device></device></devicelist>");
+  const CVkDeviceList groups = Children(Children(order.at(0)).at(0));
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_FALSE(As<CVkOrvikSubBoard>(Children(groups[0]).at(0))->IsEnhanced());
+  EXPECT_TRUE(As<CVkOrvikSubBoard>(Children(groups[2]).at(0))->IsEnhanced());
+  // The next save writes an unknown class as "Unknown".
+  const std::string again = RoundTrip(Edited(orvik, {{"<Type>Matrix<", "<Type>Router<"}}));
+  EXPECT_NE(again.find("<Type>Unknown</Type>\n\t\t\t\t\t\t<SubType>Unknown</SubType>"), std::string::npos);
+}
