@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -702,4 +704,116 @@ TEST_F(DeviceFamilyRecords, AudioEdgeCases) {
   // The next save writes an unknown class as "Unknown".
   const std::string again = RoundTrip(Edited(orvik, {{"<Type>Matrix<", "<Type>Router<"}}));
   EXPECT_NE(again.find("<Type>Unknown</Type>\n\t\t\t\t\t\t<SubType>Unknown</SubType>"), std::string::npos);
+}
+
+namespace {
+
+struct Failure : std::runtime_error {
+  Failure() : std::runtime_error("test failure") {}
+};
+
+struct FailingEnetDorrin : CVkEthernetDorrin {
+  void SetIPAddress(const std::string&) override { throw Failure(); }
+};
+struct FailingFrameController : CVkFrameController {
+  void SetGateway(const std::string&) override { throw Failure(); }
+};
+struct FailingZarnReader : CVkOrvikZarn {
+  void SetSubNet(const std::string&) override { throw Failure(); }
+};
+struct FailingDorrinMember : CVkDorrin {
+  std::string GetAlias() const override { throw Failure(); }
+};
+struct FailingFrameControllerWriter : CVkFrameController {
+  std::string GetSubNet() const override { throw Failure(); }
+};
+struct FailingZarnWriter : CVkOrvikZarn {
+  std::string GetGateway() const override { throw Failure(); }
+};
+
+// The record of the n-th "device" element below the root, depth first, whose
+// "devicetype" is the text.
+pugi::xml_node FindRecord(const pugi::xml_document& doc, const char* type) {
+  return doc.find_node([type](const pugi::xml_node& n) {
+    return std::string_view(n.name()) == "device" && std::string_view(n.child_value("devicetype")) == type;
+  });
+}
+
+}  // namespace
+
+TEST_F(DeviceFamilyRecords, AFailingReaderKeepsWhatItReadAndReportsOnce) {
+  pugi::xml_document bremt, matrix, orvik;
+  ASSERT_TRUE(bremt.load_string(Golden("bremt.xml").c_str()));
+  ASSERT_TRUE(matrix.load_string(Golden("matrixframe.xml").c_str()));
+  ASSERT_TRUE(orvik.load_string(Golden("orvik.xml").c_str()));
+  CVkDBDeviceLoader loader;
+
+  const std::string before = vktest::LogText();
+  auto box = std::make_shared<FailingEnetDorrin>();
+  EXPECT_EQ(loader.LoadEnetDorrin(box, FindRecord(bremt, "Enetdorrin")), 0);
+  auto controller = std::make_shared<FailingFrameController>();
+  EXPECT_EQ(loader.LoadFrmCtrl(controller, FindRecord(matrix, "FrameController")), 0);
+  auto zarn = std::make_shared<FailingZarnReader>();
+  EXPECT_EQ(loader.LoadOrvikZarn(zarn, FindRecord(orvik, "Zarn")), 0);
+  const std::string log = vktest::LogText().substr(before.size());
+
+  CheckRows({
+      {"box: read before the failure", box->GetAlias() + " " + std::to_string(box->GetPort()) + " " + box->GetSerialNumberText(),
+       "Link 1 spare 10001 DR-2002"},
+      {"box: not read after it", std::to_string(box->GetMemberActive()), "1"},
+      {"controller: read before", controller->GetIPAddress() + " " + controller->GetSubNet(), "10.4.0.10 255.255.255.0"},
+      {"controller: no record", RecordBytes(controller, 70, 2), "0000"},
+      {"Zarn: read before", zarn->GetAlias() + " " + zarn->GetIPAddress(), "Zarn A 10.5.1.10"},
+      {"Zarn: no record", RecordBytes(zarn, 68, 2), "0000"},
+  });
+  for (const char* trace : {"CVkDBDeviceLoader::LoadEnetDorrin()", "CVkDBDeviceLoader::LoadFrmCtrl()",
+                            "CVkDBDeviceLoader::LoadOrvikZarn()"})
+    EXPECT_EQ(Occurrences(log, trace), 1u) << trace << "\n" << log;
+}
+
+TEST_F(DeviceFamilyRecords, AFailingTopWriterLeavesOutItsDeviceOnly) {
+  const CVkDeviceList frames = Load(Golden("frames.xml"));
+  // A Dorrin pair whose standby member cannot give its alias.
+  auto pair = std::make_shared<CVkHADorrin>();
+  auto member = std::make_shared<FailingDorrinMember>();
+  member->SetMemberActive(0);
+  pair->AddChildDevice(member);
+  // A matrix frame whose controller cannot give its subnet.
+  auto frame = std::make_shared<CVkMatrixFrame>();
+  auto controllers = std::make_shared<CVkHAFrameController>();
+  frame->AddChildDevice(controllers);
+  controllers->AddChildDevice(std::make_shared<FailingFrameControllerWriter>());
+
+  const std::string before = vktest::LogText();
+  const std::string text = Save({frames[0], pair, frame, frames[1]});
+  const std::string log = vktest::LogText().substr(before.size());
+  const std::string expected = Golden("frames.xml");
+  // Each failed record leaves only its "\t" in the root.
+  const std::string second = "\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+                             "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>frame</devicetype>\n\t\t<IP>10.1.0.21";
+  EXPECT_EQ(text, Edited(expected, {{second, "\t\t" + second}}));
+  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveDorrin()"), 1u) << log;
+  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveFrmCtrl()"), 1u) << log;
+}
+
+TEST_F(DeviceFamilyRecords, AFailingNestedAudioWriterLeavesItsHalfWrittenElement) {
+  auto matrix = std::make_shared<CVkOrvikMatrix>();
+  auto peltos = std::make_shared<CVkOrvikHAPelto>();
+  auto pelto = std::make_shared<CVkOrvikPelto>();
+  auto zarns = std::make_shared<CVkOrvikHAZarn>();
+  auto zarn = std::make_shared<FailingZarnWriter>();
+  matrix->AddChildDevice(peltos);
+  peltos->AddChildDevice(pelto);
+  pelto->AddChildDevice(zarns);
+  zarns->AddChildDevice(zarn);
+  zarn->SetPositionBits(P2_STATUS_PRIMARY);
+  const std::string before = vktest::LogText();
+  const std::string text = Save({matrix});
+  const std::string log = vktest::LogText().substr(before.size());
+  const std::string half =
+      "\n\t\t\t\t\t<device>\n\t\t\t\t\t\t<AutoRestore>false</AutoRestore>\n\t\t\t\t\t\t<opened>false</opened>"
+      "\n\t\t\t\t\t\t<blocked>false</blocked>\n\t\t\t\t\t\t<devicetype>Zarn</devicetype></device>\n\t\t\t\t</device>";
+  EXPECT_NE(text.find(half), std::string::npos) << text;
+  EXPECT_NE(text.find("<devicetype>OrvikMatrix</devicetype>"), std::string::npos);
+  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveOrvikZarn()"), 1u) << log;
 }
