@@ -17,6 +17,8 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "LogText.h"
 #include "TestSupport.h"
+#include "vorlign/core/VkSFPVenderManager.h"
+#include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkDorrin.h"
 #include "vorlign/devices/VkEthernetDorrin.h"
@@ -386,9 +388,9 @@ TEST_F(DeviceFamilyRecords, WhatIsWrittenButNeverReadSettlesAfterOneRound) {
        Edited(matrix, {{"<RootVersion></RootVersion>", "<RootVersion>1.2</RootVersion>"},
                        {"<ApplicationVersion></ApplicationVersion>", "<ApplicationVersion>5.3</ApplicationVersion>"},
                        {"<Version></Version>\n\t\t\t\t<IgnorePower>",
-                        "<Version>2.0</Version>\n\t\t\t\t<SFPModule>\n\t\t\t\t\t<SFPOrder>1</SFPOrder>"
+                        "<Version>2.0</Version>\n\t\t\t\t\n\t\t\t\t<SFPModule>\n\t\t\t\t\t<SFPOrder>1</SFPOrder>"
                         "\n\t\t\t\t\t<SFPVendor>Acme</SFPVendor>\n\t\t\t\t\t<SFPPartNo>X1</SFPPartNo>\n\t\t\t\t</SFPModule>"
-                        "\n\t\t\t\t\n\t\t\t\t<IgnorePower>"}}),
+                        "\n\t\t\t\t<IgnorePower>"}}),
        matrix},
       {"matrix-card numbers are written as 0",
        Edited(matrix, {{"<InputOffset>0</InputOffset>\n\t\t\t\t<Outputoffset>0</Outputoffset>\n\t\t\t\t<NumInputs>0</NumInputs>"
@@ -816,4 +818,78 @@ TEST_F(DeviceFamilyRecords, AFailingNestedAudioWriterLeavesItsHalfWrittenElement
   EXPECT_NE(text.find(half), std::string::npos) << text;
   EXPECT_NE(text.find("<devicetype>OrvikMatrix</devicetype>"), std::string::npos);
   EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveOrvikZarn()"), 1u) << log;
+}
+
+namespace {
+
+// An input card's board record: model code, flags and 16-bit words
+// {offset, value}, big-endian as the controller sends them.
+p2_present_board_data InputCardRecord(uint16_t model, uint32_t flags,
+                                      std::initializer_list<std::pair<size_t, uint16_t>> words) {
+  p2_present_board_data r{};
+  auto put16 = [&r](size_t at, uint16_t v) {
+    r.bytes[at] = static_cast<uint8_t>(v >> 8);
+    r.bytes[at + 1] = static_cast<uint8_t>(v);
+  };
+  put16(0, 1);  // board 1
+  put16(4, 1);  // kind 1: input
+  put16(14, static_cast<uint16_t>(flags >> 16));
+  put16(16, static_cast<uint16_t>(flags));
+  put16(18, model);
+  for (const auto& [at, v] : words) put16(at, v);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(DeviceFamilyRecords, FiberCardsWriteTheirKnownWarmSFPModules) {
+  // The shipped vendor table in the workspace folder, read on first use.
+  CVkWorkSpace* workspace = CVkWorkSpace::GetInstance();
+  if (workspace->GetSFPVenderPath().empty() || !fs::exists(workspace->GetWorkSpaceFolder())) {
+    fs::create_directories(workspace->GetWorkSpaceFolder());
+    workspace->LoadWorkSpace();
+  }
+  fs::copy_file(fs::path(VK_TEST_DATA_DIR) / "sfp" / "SFPVender.xml", workspace->GetSFPVenderPath(),
+                fs::copy_options::overwrite_existing);
+  ASSERT_NE(CVkSFPVenderManager::GetInstance()->FindVender(0x1A2B), nullptr);
+
+  // Modules of 7 words from offset 40: vendor key, then temperature.
+  const std::initializer_list<std::pair<size_t, uint16_t>> modules = {
+      {40, 0x1A2B}, {42, 0x1A80},   // module 0: Optica, 26 degrees
+      {54, 0xD256}, {56, 0x1A80},   // no module fitted
+      {68, 0x00C4}, {70, 0x0080},   // Lumen at 0.5 degrees: no reading
+      {82, 0x7F3E}, {84, 0x2000},   // module 3: Brightwave, 32 degrees
+      {96, 0x9999}, {98, 0x2000},   // a key not in the table
+      {110, 0xFFFF}, {112, 0x2000}  // no module
+  };
+  struct Case {
+    const char* what;
+    p2_present_board_data record;
+    std::string between;  // from "</Version>" to "<IgnorePower>"
+  };
+  const Case cases[] = {
+      {"a powered fiber card", InputCardRecord(140, 0x40000000, modules),
+       "\n\t\t\t\t\n\t\t\t\t<SFPModule>\n\t\t\t\t\t<SFPOrder>1</SFPOrder>\n\t\t\t\t\t<SFPVendor>Optica</SFPVendor>"
+       "\n\t\t\t\t\t<SFPPartNo>OP-1310-LC</SFPPartNo>\n\t\t\t\t</SFPModule>\n\t\t\t\t<SFPModule>"
+       "\n\t\t\t\t\t<SFPOrder>4</SFPOrder>\n\t\t\t\t\t<SFPVendor>Brightwave</SFPVendor>\n\t\t\t\t\t<SFPPartNo>BW 3G"
+       "</SFPPartNo>\n\t\t\t\t</SFPModule>\n\t\t\t\t"},
+      {"an unpowered fiber card", InputCardRecord(140, 0x40000020, modules), "\n\t\t\t\t"},
+      {"a card without a fiber parser", InputCardRecord(30, 0x40000000, modules), "\n\t\t\t\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto frame = std::make_shared<CVkMatrixFrame>();
+    frame->AddChildDevice(std::make_shared<CVkHAFrameController>());
+    auto inputs = std::make_shared<CVkFrameControllerSubBoards>(1);
+    frame->AddChildDevice(inputs);
+    auto card = std::make_shared<CVkFrameControllerInput>();
+    inputs->AddChildDevice(card);
+    card->SetBoardNumber(1);
+    card->SetBoardData(c.record);
+    const std::string text = Save({frame});
+    const size_t from = text.find("</Version>"), to = text.find("<IgnorePower>");
+    ASSERT_NE(from, std::string::npos) << text;
+    ASSERT_NE(to, std::string::npos) << text;
+    EXPECT_EQ(text.substr(from + 10, to - from - 10), c.between);
+  }
 }
