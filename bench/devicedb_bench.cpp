@@ -251,56 +251,39 @@ Setup& TheSetup() {
   return setup;
 }
 
-void BM_LoadDevices(benchmark::State& state) {
+// The file of the system-controller pairs, or that of the other families.
+const fs::path& InputOf(bool families) {
   Setup& s = TheSetup();
+  return families ? s.families : s.input;
+}
+
+void BM_LoadDevices(benchmark::State& state, bool families) {
+  const fs::path& input = InputOf(families);
   CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
   for (auto _ : state) {
     state.PauseTiming();
     registry->Release();
     state.ResumeTiming();
-    if (!registry->LoadDevicesFromXML(s.input)) state.SkipWithError("load failed");
+    if (!registry->LoadDevicesFromXML(input)) state.SkipWithError("load failed");
   }
   state.counters["devices"] = static_cast<double>(registry->GetDeviceList().size());
 }
-BENCHMARK(BM_LoadDevices)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadDevices, ControllerPairs, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadDevices, OtherFamilies, true)->Unit(benchmark::kMillisecond);
 
-void BM_SaveDevices(benchmark::State& state) {
-  Setup& s = TheSetup();
+void BM_SaveDevices(benchmark::State& state, bool families) {
+  const fs::path& input = InputOf(families);
   CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
   registry->Release();
-  registry->LoadDevicesFromXML(s.input);
-  const fs::path output = s.root / "Saved.xml";
-  for (auto _ : state)
-    if (!registry->SaveDevicesToXML(output)) state.SkipWithError("save failed");
-  state.counters["bytes"] = static_cast<double>(fs::file_size(output));
-}
-BENCHMARK(BM_SaveDevices)->Unit(benchmark::kMillisecond);
-
-void BM_LoadFamilies(benchmark::State& state) {
-  Setup& s = TheSetup();
-  CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
-  for (auto _ : state) {
-    state.PauseTiming();
-    registry->Release();
-    state.ResumeTiming();
-    if (!registry->LoadDevicesFromXML(s.families)) state.SkipWithError("load failed");
-  }
-  state.counters["devices"] = static_cast<double>(registry->GetDeviceList().size());
-}
-BENCHMARK(BM_LoadFamilies)->Unit(benchmark::kMillisecond);
-
-void BM_SaveFamilies(benchmark::State& state) {
-  Setup& s = TheSetup();
-  CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
-  registry->Release();
-  registry->LoadDevicesFromXML(s.families);
-  const fs::path output = s.root / "SavedFamilies.xml";
+  registry->LoadDevicesFromXML(input);
+  const fs::path output = TheSetup().root / "Saved.xml";
   for (auto _ : state)
     if (!registry->SaveDevicesToXML(output)) state.SkipWithError("save failed");
   state.counters["devices"] = static_cast<double>(registry->GetDeviceList().size());
   state.counters["bytes"] = static_cast<double>(fs::file_size(output));
 }
-BENCHMARK(BM_SaveFamilies)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveDevices, ControllerPairs, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveDevices, OtherFamilies, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
