@@ -246,7 +246,24 @@ class CVkFrameControllerMatrix : public CVkFrameControllerSubBoard {
   uint16_t GetInputCount() const;
   uint16_t GetOutputCount() const;
 
+  // --- fields read from the device database; the getters above do not use them
+  struct StoredFields {
+    uint16_t inputOffset = 0;
+    uint16_t outputOffset = 0;
+    uint16_t inputCount = 0;
+    uint16_t outputCount = 0;
+  };
+  StoredFields GetStoredFields() const {
+    std::lock_guard<std::recursive_mutex> guard(StateLock());
+    return stored_;
+  }
+  void SetStoredFields(const StoredFields& fields) {
+    std::lock_guard<std::recursive_mutex> guard(StateLock());
+    stored_ = fields;
+  }
+
  private:
+  StoredFields stored_;  // guarded by the state lock
   // Board type of the status word; 9 without a record.
   int BoardType() const;
   bool StatusBit(uint16_t mask) const;

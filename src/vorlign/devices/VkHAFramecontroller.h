@@ -56,6 +56,11 @@ class CVkHAFrameController : public CVkP2HADevice {
   void SetOutputCardSize(uint16_t n) { outputCardSize_ = n; }
   void SetMatrixCardSize(uint16_t n) { matrixCardSize_ = n; }
   void SetPowerCardSize(uint16_t n) { powerCardSize_ = n; }
+  // The counts the device database stored, whatever the active member reports.
+  uint16_t GetStoredInputCardSize() const { return inputCardSize_.load(); }
+  uint16_t GetStoredOutputCardSize() const { return outputCardSize_.load(); }
+  uint16_t GetStoredMatrixCardSize() const { return matrixCardSize_.load(); }
+  uint16_t GetStoredPowerCardSize() const { return powerCardSize_.load(); }
   // Output offset + output count of the last output card with a record.
   uint16_t GetLastOutputNumber() const;
 

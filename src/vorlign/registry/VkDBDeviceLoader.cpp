@@ -3,13 +3,23 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 #include "vorlign/core/DeviceVocabulary.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkDorrin.h"
 #include "vorlign/devices/VkDrelm.h"
+#include "vorlign/devices/VkEthernetDorrin.h"
+#include "vorlign/devices/VkFrame.h"
+#include "vorlign/devices/VkHADorrin.h"
+#include "vorlign/devices/VkHAPalvey.h"
+#include "vorlign/devices/VkMatrixFrame.h"
+#include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkPanel.h"
 #include "vorlign/devices/VkSSSC.h"
@@ -38,30 +48,43 @@ bool WriteRecord(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xm
   return typed && (loader.*Save)(typed, record) != 0;
 }
 
-CVkDevicePtr ReadSSSC(CVkDBDeviceLoader& loader, const pugi::xml_node& record) { return loader.ReadSSSCRecord(record); }
-
-bool WriteSSSC(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& record) {
-  auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
-  return chassis && loader.WriteSSSCRecord(chassis, record);
+// A record the loader reads, with its children, through one of its members.
+template <CVkDevicePtr (CVkDBDeviceLoader::*Read)(const pugi::xml_node&)>
+CVkDevicePtr ReadTree(CVkDBDeviceLoader& loader, const pugi::xml_node& record) {
+  return (loader.*Read)(record);
 }
 
-// In the order the "devicetype" texts are compared. Kinds whose device
-// classes are not built yet have neither reader nor writer.
+template <class T, bool (CVkDBDeviceLoader::*Write)(const std::shared_ptr<T>&, pugi::xml_node&)>
+bool WriteTree(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& record) {
+  auto typed = std::dynamic_pointer_cast<T>(device);
+  return typed && (loader.*Write)(typed, record);
+}
+
+// In the order the "devicetype" texts are compared.
 constexpr CVkDBDeviceLoader::RecordKind kRecordKinds[] = {
-    {"dorrin", DeviceType::Dorrin, nullptr, nullptr},
-    {"frame", DeviceType::Frame, nullptr, nullptr},
-    {nullptr, DeviceType::EthernetDorrin, nullptr, nullptr},  // "Enetdorrin": written, never read
+    {"dorrin", DeviceType::Dorrin, ReadRecord<CVkDorrin, &CVkDBDeviceLoader::LoadDorrin>,
+     WriteRecord<CVkDorrin, &CVkDBDeviceLoader::SaveDorrin>},
+    {"frame", DeviceType::Frame, ReadTree<&CVkDBDeviceLoader::ReadFrameRecord>,
+     WriteTree<CVkFrame, &CVkDBDeviceLoader::WriteFrameRecord>},
+    // "Enetdorrin": written, never read.
+    {nullptr, DeviceType::EthernetDorrin, nullptr, WriteRecord<CVkEthernetDorrin, &CVkDBDeviceLoader::SaveEnetDorrin>},
     {"panel", DeviceType::Panel, ReadRecord<CVkPanel, &CVkDBDeviceLoader::LoadPanel>,
      WriteRecord<CVkPanel, &CVkDBDeviceLoader::SavePanel>},
-    {"HADorrin", DeviceType::HADorrin, nullptr, nullptr},
-    {"HAPalvey", DeviceType::HAPalvey, nullptr, nullptr},
+    {"HADorrin", DeviceType::HADorrin, ReadRecord<CVkHADorrin, &CVkDBDeviceLoader::LoadHADorrin>,
+     WriteTree<CVkHADorrin, &CVkDBDeviceLoader::WriteHADorrinRecord>},
+    {"HAPalvey", DeviceType::HAPalvey, ReadRecord<CVkHAPalvey, &CVkDBDeviceLoader::LoadHAPalvey>,
+     WriteTree<CVkHAPalvey, &CVkDBDeviceLoader::WriteHAPalveyRecord>},
     {"HASystemController", DeviceType::HASystemController,
      ReadRecord<CVkHASystemcontroller, &CVkDBDeviceLoader::LoadHASysCtrl>,
      WriteRecord<CVkHASystemcontroller, &CVkDBDeviceLoader::SaveHASysCtrl>},
-    {"MatrixFrame", DeviceType::MatrixFrame, nullptr, nullptr},
-    {"OrvikMatrix", DeviceType::OrvikMatrix, nullptr, nullptr},
+    {"MatrixFrame", DeviceType::MatrixFrame, ReadTree<&CVkDBDeviceLoader::ReadMatrixFrameRecord>,
+     WriteTree<CVkMatrixFrame, &CVkDBDeviceLoader::WriteMatrixFrameRecord>},
+    {"OrvikMatrix", DeviceType::OrvikMatrix, ReadTree<&CVkDBDeviceLoader::ReadOrvikMatrixRecord>,
+     WriteTree<CVkOrvikMatrix, &CVkDBDeviceLoader::WriteOrvikMatrixRecord>},
+    // The standalone router's classes are not built yet.
     {"OrvikSAMatrix", DeviceType::OrvikSAMatrix, nullptr, nullptr},
-    {"SSSC", DeviceType::SSSC, ReadSSSC, WriteSSSC},
+    {"SSSC", DeviceType::SSSC, ReadTree<&CVkDBDeviceLoader::ReadSSSCRecord>,
+     WriteTree<CVkSSSC, &CVkDBDeviceLoader::WriteSSSCRecord>},
     {"Drelm", DeviceType::Drelm, ReadRecord<CVkDrelm, &CVkDBDeviceLoader::LoadDrelm>,
      WriteRecord<CVkDrelm, &CVkDBDeviceLoader::SaveDrelm>},
 };
@@ -102,6 +125,71 @@ pugi::xml_node CVkDBDeviceLoader::AppendField(pugi::xml_node& element, const cha
   pugi::xml_node field = element.append_child(name);
   if (!value.empty()) field.append_child(pugi::node_pcdata).set_value(value.c_str());
   return field;
+}
+
+void CVkDBDeviceLoader::AppendBreak(pugi::xml_node& element, const char* indent) {
+  AppendText(element, "\n");
+  AppendText(element, indent);
+}
+
+void CVkDBDeviceLoader::LoadExpandedFlags(const CVkDevicePtr& device, const pugi::xml_node& node) {
+  const int32_t status = platform::ReadInt(GetNodeText(node, "status"));
+  device->SetPropertiesExpanded((status & DEVICE_STATUS_PROPERTIES_EXPANDED) != 0);
+  device->SetIPAddressExpanded((status & DEVICE_STATUS_IP_ADDRESS_EXPANDED) != 0);
+}
+
+namespace {
+constexpr size_t kEntityClass = 0;
+constexpr size_t kEntitySubType = 4;
+constexpr size_t kEntitySerial = 8;
+constexpr size_t kEntitySerialWidth = 32;
+}  // namespace
+
+std::string CVkDBDeviceLoader::RawEntityText(const P2EntityRecord& record, const RawEntityField& field) {
+  if (field.width == 4) return std::to_string(static_cast<int32_t>(platform::GetLE32(record.data() + field.offset)));
+  return std::to_string(platform::GetLE16(record.data() + field.offset));
+}
+
+void CVkDBDeviceLoader::ReadRawEntityField(P2EntityRecord& record, const RawEntityField& field,
+                                           const std::string& text) {
+  const int32_t value = platform::ReadInt(text);
+  if (field.width == 4)
+    platform::PutLE32(record.data() + field.offset, static_cast<uint32_t>(value));
+  else
+    platform::PutLE16(record.data() + field.offset, static_cast<uint16_t>(value));
+}
+
+void CVkDBDeviceLoader::FillEntitySerial(P2EntityRecord& record, const std::string& utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0) n = 4;
+    else if (lead >= 0xE0) n = 3;
+    else if (lead >= 0xC0) n = 2;
+    if (i + n > utf8.size()) n = utf8.size() - i;
+    const std::string one = platform::ansi::FromUtf8(std::string_view(utf8).substr(i, n));
+    if (bytes.size() + one.size() > kEntitySerialWidth - 1) break;
+    bytes += one;
+    i += n;
+  }
+  std::copy(bytes.begin(), bytes.end(), record.begin() + kEntitySerial);
+}
+
+void CVkDBDeviceLoader::ReadEntityNames(P2EntityRecord& record, const pugi::xml_node& node) {
+  const int entityClass = GetEntityClassIndex(GetNodeText(node, "Type"));
+  platform::PutBE32(record.data() + kEntityClass, static_cast<uint32_t>(entityClass));
+  platform::PutBE32(record.data() + kEntitySubType,
+                    static_cast<uint32_t>(GetEntitySubTypeIndex(entityClass, GetNodeText(node, "SubType"))));
+}
+
+std::string CVkDBDeviceLoader::EntityClassText(const P2EntityRecord& record) {
+  return GetEntityClassName(platform::GetBE32(record.data() + kEntityClass));
+}
+
+std::string CVkDBDeviceLoader::EntitySubTypeText(const P2EntityRecord& record) {
+  return GetEntitySubTypeName(platform::GetBE32(record.data() + kEntityClass),
+                              platform::GetBE32(record.data() + kEntitySubType));
 }
 
 void CVkDBDeviceLoader::LoadCommonFields(const CVkDevicePtr& device, const pugi::xml_node& node) {

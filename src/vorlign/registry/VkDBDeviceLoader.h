@@ -18,6 +18,7 @@
 
 #include "vorlign/core/VkDataLoader.h"
 #include "vorlign/devices/VkDevice.h"
+#include "vorlign/devices/VkP2Controller.h"
 
 class CVkHASystemcontroller;
 class CVkSystemController;
@@ -25,6 +26,27 @@ class CVkPanel;
 class CVkDrelm;
 class CVkSSSC;
 class CVkSSSCSubBoard;
+class CVkFrame;
+class CVkDorrin;
+class CVkEthernetDorrin;
+class CVkUSBPalvey;
+class CVkEthernetPalvey;
+class CVkBremtBox;
+class CVkHABremtDevice;
+class CVkHADorrin;
+class CVkHAPalvey;
+class CVkMatrixFrame;
+class CVkHAFrameController;
+class CVkFrameController;
+class CVkFrameControllerSubBoards;
+class CVkFrameControllerIOCard;
+class CVkOrvikMatrix;
+class CVkOrvikHAPelto;
+class CVkOrvikPelto;
+class CVkOrvikHAZarn;
+class CVkOrvikSubBoards;
+class CVkOrvikSubBoard;
+class CVkSlot;
 
 class CVkDBDeviceLoader : public CVkDataLoader {
  public:
@@ -75,6 +97,27 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   // Layout helpers: a text node, and a field element with its text.
   static void AppendText(pugi::xml_node& element, const char* text);
   static pugi::xml_node AppendField(pugi::xml_node& element, const char* name, const std::string& value);
+  // "\n" and the indentation.
+  static void AppendBreak(pugi::xml_node& element, const char* indent);
+  // "status": only the two expanded flags (0x40, 0x80) come back.
+  static void LoadExpandedFlags(const CVkDevicePtr& device, const pugi::xml_node& node);
+
+  // Entity-record fields of the controller records. Counts and words are
+  // stored raw: the field's network-order bytes read as a little-endian
+  // number, and back, so a value survives a round unchanged.
+  struct RawEntityField {
+    const char* name;
+    size_t offset;
+    size_t width;  // 4 or 2
+  };
+  static std::string RawEntityText(const P2EntityRecord& record, const RawEntityField& field);
+  static void ReadRawEntityField(P2EntityRecord& record, const RawEntityField& field, const std::string& text);
+  // The serial in the code page, at most 31 bytes, never cut inside a character.
+  static void FillEntitySerial(P2EntityRecord& record, const std::string& utf8);
+  // "Type" and "SubType" into the record's class and sub type (network order).
+  static void ReadEntityNames(P2EntityRecord& record, const pugi::xml_node& node);
+  static std::string EntityClassText(const P2EntityRecord& record);
+  static std::string EntitySubTypeText(const P2EntityRecord& record);
 
   // --- the system-controller pair and its controllers (VkDBDeviceLoaderSysCtrl.cpp)
   int LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, const pugi::xml_node& node);
@@ -99,6 +142,92 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   // The chassis with its pair and boards; false leaves the chassis out.
   CVkDevicePtr ReadSSSCRecord(const pugi::xml_node& node);
   bool WriteSSSCRecord(const std::shared_ptr<CVkSSSC>& chassis, pugi::xml_node& element);
+
+  // --- card frames and their slots (VkDBDeviceLoaderFrame.cpp) --------------------
+  int LoadFrame(const std::shared_ptr<CVkFrame>& frame, const pugi::xml_node& node);
+  int LoadSlot(const std::shared_ptr<CVkSlot>& slot, const pugi::xml_node& node);
+  int SaveFrame(const std::shared_ptr<CVkFrame>& frame, pugi::xml_node& element);
+  int SaveSlot(const CVkDeviceList& children, pugi::xml_node& frameElement);
+  CVkDevicePtr ReadFrameRecord(const pugi::xml_node& node);
+  bool WriteFrameRecord(const std::shared_ptr<CVkFrame>& frame, pugi::xml_node& element);
+
+  // --- Bremt boxes and their pairs (VkDBDeviceLoaderBremt.cpp, VkDBDeviceLoaderBremtPair.cpp)
+  int LoadDorrin(const std::shared_ptr<CVkDorrin>& box, const pugi::xml_node& node);
+  int LoadEnetDorrin(const std::shared_ptr<CVkEthernetDorrin>& box, const pugi::xml_node& node);
+  int LoadUSBPalvey(const std::shared_ptr<CVkUSBPalvey>& box, const pugi::xml_node& node);
+  int LoadEnetPalvey(const std::shared_ptr<CVkEthernetPalvey>& box, const pugi::xml_node& node);
+  // Top-level forms.
+  int SaveDorrin(const std::shared_ptr<CVkDorrin>& box, pugi::xml_node& element);
+  int SaveEnetDorrin(const std::shared_ptr<CVkEthernetDorrin>& box, pugi::xml_node& element);
+  // Member forms, over a pair's children.
+  int SaveDorrin(const CVkDeviceList& children, pugi::xml_node& pairElement);
+  int SavePalvey(const CVkDeviceList& children, pugi::xml_node& pairElement);
+  int LoadHADorrin(const std::shared_ptr<CVkHADorrin>& pair, const pugi::xml_node& node);
+  int LoadHAPalvey(const std::shared_ptr<CVkHAPalvey>& pair, const pugi::xml_node& node);
+  int SaveHADorrin(const std::shared_ptr<CVkHADorrin>& pair, pugi::xml_node& element);
+  int SaveHAPalvey(const std::shared_ptr<CVkHAPalvey>& pair, pugi::xml_node& element);
+  bool WriteHADorrinRecord(const std::shared_ptr<CVkHADorrin>& pair, pugi::xml_node& element);
+  bool WriteHAPalveyRecord(const std::shared_ptr<CVkHAPalvey>& pair, pugi::xml_node& element);
+
+  // --- video matrix frames (VkDBDeviceLoaderMatrixFrame.cpp, VkDBDeviceLoaderFrameCards.cpp)
+  int LoadHAFrmCtrl(const std::shared_ptr<CVkHAFrameController>& pair, const pugi::xml_node& node, uint16_t& inputs,
+                    uint16_t& outputs, uint16_t& matrices, uint16_t& powers);
+  int LoadFrmCtrl(const std::shared_ptr<CVkFrameController>& controller, const pugi::xml_node& node);
+  int SaveHAFrmCtrl(const std::shared_ptr<CVkHAFrameController>& pair, pugi::xml_node& frameElement);
+  int SaveFrmCtrl(const CVkDeviceList& children, pugi::xml_node& pairElement);
+  // Null when the card counts differ from the pair's: the frame is dropped.
+  CVkDevicePtr ReadMatrixFrameRecord(const pugi::xml_node& node);
+  bool WriteMatrixFrameRecord(const std::shared_ptr<CVkMatrixFrame>& frame, pugi::xml_node& element);
+  int LoadFrmCtrlInputs(const std::shared_ptr<CVkFrameControllerSubBoards>& container, const pugi::xml_node& node);
+  int LoadFrmCtrlOutputs(const std::shared_ptr<CVkFrameControllerSubBoards>& container, const pugi::xml_node& node);
+  int LoadFrmCtrlMatrices(const std::shared_ptr<CVkFrameControllerSubBoards>& container, const pugi::xml_node& node);
+  int LoadFrmCtrlPowers(const std::shared_ptr<CVkFrameControllerSubBoards>& container, const pugi::xml_node& node);
+  int SaveFrmCtrlInputs(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
+  int SaveFrmCtrlOutputs(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
+  int SaveFrmCtrlMatrices(const std::shared_ptr<CVkFrameControllerSubBoards>& container,
+                          pugi::xml_node& frameElement);
+  int SaveFrmCtrlPowers(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
+  // Input and output cards share these bodies.
+  int LoadFrmCtrlInputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card, const pugi::xml_node& node);
+  int LoadFrmCtrlOutputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card, const pugi::xml_node& node) {
+    return LoadFrmCtrlInputIgnorePower(card, node);
+  }
+  // 0 also for an unpowered card.
+  int SaveFrmCtrlInputSFPs(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement);
+  int SaveFrmCtrlOutputSFPs(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement);
+  int SaveFrmCtrlInputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement);
+  int SaveFrmCtrlOutputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card,
+                                   pugi::xml_node& cardElement) {
+    return SaveFrmCtrlInputIgnorePower(card, cardElement);
+  }
+
+  // --- the framed audio routing system (VkDBDeviceLoaderOrvik.cpp) ----------------
+  int LoadOrvikMatrix(const std::shared_ptr<CVkOrvikMatrix>& matrix, const pugi::xml_node& node);
+  int LoadOrvikHAPelto(const std::shared_ptr<CVkOrvikHAPelto>& pair, const pugi::xml_node& node);
+  int LoadOrvikPelto(const std::shared_ptr<CVkOrvikPelto>& pelto, const pugi::xml_node& node);
+  int LoadOrvikHAZarn(const std::shared_ptr<CVkOrvikHAZarn>& pair, const pugi::xml_node& node);
+  // Zarn and Saltor1500 controllers.
+  int LoadOrvikZarn(const std::shared_ptr<CVkP2Controller>& controller, const pugi::xml_node& node);
+  int LoadOrvikSubBoards(const std::shared_ptr<CVkOrvikSubBoards>& group, const pugi::xml_node& node, int enhanced);
+  int LoadOrvikSubBoard(const std::shared_ptr<CVkOrvikSubBoard>& board, const pugi::xml_node& node);
+  int SaveOrvikMatrix(const std::shared_ptr<CVkOrvikMatrix>& matrix, pugi::xml_node& element);
+  int SaveOrvikHAPelto(const CVkDeviceList& children, pugi::xml_node& matrixElement);
+  int SaveOrvikPelto(const std::shared_ptr<CVkOrvikPelto>& pelto, pugi::xml_node& pairElement);
+  int SaveOrvikHAZarn(const std::shared_ptr<CVkOrvikHAZarn>& pair, pugi::xml_node& peltoElement);
+  int SaveOrvikZarn(const std::shared_ptr<CVkP2Controller>& controller, pugi::xml_node& pairElement);
+  int SaveOrvikSubBoards(const std::shared_ptr<CVkOrvikSubBoards>& group, pugi::xml_node& pairElement);
+  int SaveOrvikSubBoard(const CVkDeviceList& children, pugi::xml_node& groupElement);
+  CVkDevicePtr ReadOrvikMatrixRecord(const pugi::xml_node& node);
+  bool WriteOrvikMatrixRecord(const std::shared_ptr<CVkOrvikMatrix>& matrix, pugi::xml_node& element);
+  // Addresses, serial, entity names and raw numbers of a controller record,
+  // installed as its entity record; the stored text is the MAC.
+  void ReadControllerFields(const std::shared_ptr<CVkP2Controller>& controller, const pugi::xml_node& node,
+                            std::span<const RawEntityField> raw);
+  // The Zarn record's raw numbers, "Capabilities" last.
+  static std::span<const RawEntityField> ZarnRawFields(bool capabilities);
+  // The Zarn record from "Alias" on, each field after the indentation line.
+  void WriteZarnFields(const std::shared_ptr<CVkP2Controller>& controller, pugi::xml_node& element,
+                       const char* indent, bool capabilities);
 
  private:
   // Builds the whole document; false after a reported error.

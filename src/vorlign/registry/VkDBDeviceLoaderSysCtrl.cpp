@@ -13,10 +13,6 @@
 namespace {
 
 // Entity record offsets of the stored controller fields.
-constexpr size_t kType = 0;
-constexpr size_t kSubType = 4;
-constexpr size_t kSerial = 8;
-constexpr size_t kSerialWidth = 32;
 constexpr size_t kStatus = 46;
 constexpr size_t kProtocols = 50;
 constexpr size_t kMaxMsgLen = 54;
@@ -29,13 +25,8 @@ constexpr size_t kMaxSrcCount = 72;
 constexpr size_t kMaxDesCount = 74;
 constexpr size_t kMaxPanelCount = 76;
 
-// Counts and words copied from the device are stored raw: the record's
-// network-order bytes read as a little-endian number, and back.
-struct RawField {
-  const char* name;
-  size_t offset;
-  size_t width;  // 4 or 2
-};
+// Counts and words copied from the device are stored raw.
+using RawField = CVkDBDeviceLoader::RawEntityField;
 constexpr RawField kRawFieldsBeforeMac[] = {
     {"Status", kStatus, 4}, {"Protocols", kProtocols, 4}, {"MaxMsgLen", kMaxMsgLen, 4},
     {"SubEntityCount", kSubEntityCount, 2}};
@@ -44,37 +35,6 @@ constexpr RawField kRawFieldsAfterMac[] = {{"MaxConfigMem", kMaxConfigMem, 4},
                                            {"MaxSrcCount", kMaxSrcCount, 2},
                                            {"MaxDesCount", kMaxDesCount, 2},
                                            {"MaxPanelCount", kMaxPanelCount, 2}};
-
-std::string RawFieldText(const P2EntityRecord& record, const RawField& field) {
-  if (field.width == 4) return std::to_string(static_cast<int32_t>(platform::GetLE32(record.data() + field.offset)));
-  return std::to_string(platform::GetLE16(record.data() + field.offset));
-}
-
-void ReadRawField(P2EntityRecord& record, const RawField& field, const std::string& text) {
-  const int32_t value = platform::ReadInt(text);
-  if (field.width == 4)
-    platform::PutLE32(record.data() + field.offset, static_cast<uint32_t>(value));
-  else
-    platform::PutLE16(record.data() + field.offset, static_cast<uint16_t>(value));
-}
-
-// The serial in the code page, at most 31 bytes, never cut inside a character.
-void FillSerial(P2EntityRecord& record, const std::string& utf8) {
-  std::string bytes;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t n = 1;
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead >= 0xF0) n = 4;
-    else if (lead >= 0xE0) n = 3;
-    else if (lead >= 0xC0) n = 2;
-    if (i + n > utf8.size()) n = utf8.size() - i;
-    const std::string one = platform::ansi::FromUtf8(std::string_view(utf8).substr(i, n));
-    if (bytes.size() + one.size() > kSerialWidth - 1) break;
-    bytes += one;
-    i += n;
-  }
-  std::copy(bytes.begin(), bytes.end(), record.begin() + kSerial);
-}
 
 // "%03d" per byte; read back three characters at a time, at most six groups.
 std::string CtrlMacText(const P2EntityRecord& record) {
@@ -110,10 +70,7 @@ std::string ShortName(const char* field) {
   return text;
 }
 
-void Layout(pugi::xml_node& element, const char* indent) {
-  CVkDBDeviceLoader::AppendText(element, "\n");
-  CVkDBDeviceLoader::AppendText(element, indent);
-}
+void Layout(pugi::xml_node& element, const char* indent) { CVkDBDeviceLoader::AppendBreak(element, indent); }
 
 }  // namespace
 
@@ -171,14 +128,11 @@ int CVkDBDeviceLoader::LoadSysCtrl(const std::shared_ptr<CVkSystemController>& c
     controller->SetGateway(GetNodeText(node, "Gateway"));
 
     P2EntityRecord record{};
-    FillSerial(record, GetNodeText(node, "SerialNum"));
-    const int entityClass = GetEntityClassIndex(GetNodeText(node, "Type"));
-    platform::PutBE32(record.data() + kType, static_cast<uint32_t>(entityClass));
-    platform::PutBE32(record.data() + kSubType,
-                      static_cast<uint32_t>(GetEntitySubTypeIndex(entityClass, GetNodeText(node, "SubType"))));
-    for (const RawField& field : kRawFieldsBeforeMac) ReadRawField(record, field, GetNodeText(node, field.name));
+    FillEntitySerial(record, GetNodeText(node, "SerialNum"));
+    ReadEntityNames(record, node);
+    for (const RawField& field : kRawFieldsBeforeMac) ReadRawEntityField(record, field, GetNodeText(node, field.name));
     ReadCtrlMac(record, GetNodeText(node, "CtrlMacAddr"));
-    for (const RawField& field : kRawFieldsAfterMac) ReadRawField(record, field, GetNodeText(node, field.name));
+    for (const RawField& field : kRawFieldsAfterMac) ReadRawEntityField(record, field, GetNodeText(node, field.name));
     controller->SetEntityRecord(record.data(), record.size());
     // The record's MAC bytes are zero: the stored text is the MAC.
     controller->SetMACAddress(mac);
@@ -201,12 +155,11 @@ int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& c
     field("Gateway", controller->GetGateway());
     field("SerialNum", controller->GetSerialNumber());
     field("MacAddress", controller->GetMACAddress());
-    const uint32_t entityClass = platform::GetBE32(record.data() + kType);
-    field("Type", GetEntityClassName(entityClass));
-    field("SubType", GetEntitySubTypeName(entityClass, platform::GetBE32(record.data() + kSubType)));
-    for (const RawField& raw : kRawFieldsBeforeMac) field(raw.name, RawFieldText(record, raw));
+    field("Type", EntityClassText(record));
+    field("SubType", EntitySubTypeText(record));
+    for (const RawField& raw : kRawFieldsBeforeMac) field(raw.name, RawEntityText(record, raw));
     field("CtrlMacAddr", CtrlMacText(record));
-    for (const RawField& raw : kRawFieldsAfterMac) field(raw.name, RawFieldText(record, raw));
+    for (const RawField& raw : kRawFieldsAfterMac) field(raw.name, RawEntityText(record, raw));
     Layout(element, "\t\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveSysCtrl()", 0)

@@ -7,6 +7,7 @@
 
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "FrameControllerTestSupport.h"
+#include "TestSupport.h"
 #include "WindowRecorder.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
@@ -559,4 +560,73 @@ TEST(FrameController, AnnouncementsBecomeFrames) {
   ASSERT_NE(wrapped, nullptr);
   ASSERT_NE(wrapped->GetHAFrameController()->GetRedundantFrameController(), nullptr);
   EXPECT_EQ(wrapped->GetHAFrameController()->GetRedundantFrameController()->GetSerialNumber(), "FC-R");
+}
+
+// --- Devices.xml of a fetched frame -------------------------------------------------------
+
+TEST(FrameController, FetchedFrameIsSavedAndComesBackOffline) {
+  vktest::MainFrameRecorder mainFrame;
+  vktest::RegistryScope registry;
+  std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
+  rows.push_back({DeviceType::MatrixFrame, [] { return std::make_unique<FrameUIInterface>(); }});
+  for (int32_t type : {DeviceType::HAFrameController, DeviceType::FrameController})
+    rows.push_back({static_cast<uint16_t>(type), [] { return std::make_unique<vktest::FakeUIInterface>(); }});
+  CVkDeviceUIInterfaceManager manager(rows);
+  vktest::ScopedManager uiScope(manager);
+  FrameScript primaryScript = ScriptedFrame("FC-P");
+  FrameScript standbyScript = ScriptedFrame("FC-R");
+  ScriptedP2Peer primary(primaryScript.Script());
+  ScriptedP2Peer standby(standbyScript.Script());
+  RegisterFrameControllerKinds();
+  CVkP2AnnounceProcessor processor([&](const std::string& host, int32_t) {
+    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+    tcp->SetHostAndPort("127.0.0.1", host == "10.0.0.21" ? primary.Port() : standby.Port());
+    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+  });
+  processor.AddEntityToMap("10.0.0.22", vktest::NetworkAddress("10.0.0.22"),
+                           FrameAnnounce("FC-R", kStandbyRedundant, kRedundantMatrices));
+  processor.AddEntityToMap("10.0.0.21", vktest::NetworkAddress("10.0.0.21"),
+                           FrameAnnounce("FC-P", kActivePrimary, kRedundantMatrices));
+  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY, 20000));
+  mainFrame.PumpAll();
+
+  vktest::TempDir dir;
+  CVkDBHarnwell* db = CVkDBHarnwell::GetInstance();
+  ASSERT_TRUE(db->SaveDevicesToXML(dir / "fetched.xml"));
+  const std::string fetched = vktest::ReadAll(dir / "fetched.xml");
+  EXPECT_NE(fetched.find("<InputCardSize>2</InputCardSize>"), std::string::npos);
+  EXPECT_NE(fetched.find("<RootVersion>1.2</RootVersion>"), std::string::npos) << fetched;
+  db->Release();
+  EXPECT_TRUE(primary.WaitForClientClose());
+
+  // A fresh registry holds the same tree, offline and without protocols.
+  ASSERT_TRUE(db->LoadDevicesFromXML(dir / "fetched.xml"));
+  auto devices = db->GetDeviceList();
+  ASSERT_EQ(devices.size(), 1u);
+  auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(devices[0]);
+  ASSERT_NE(frame, nullptr);
+  auto pair = frame->GetHAFrameController();
+  ASSERT_NE(pair, nullptr);
+  ASSERT_NE(pair->GetActiveFrameController(), nullptr);
+  EXPECT_EQ(pair->GetActiveFrameController()->GetSerialNumber(), "FC-P");
+  EXPECT_EQ(pair->GetPrimaryFrameController(), pair->GetActiveFrameController());
+  ASSERT_NE(pair->GetRedundantFrameController(), nullptr);
+  EXPECT_EQ(pair->GetRedundantFrameController()->GetSerialNumber(), "FC-R");
+  EXPECT_EQ(frame->GetInputCardCount(), 2);
+  EXPECT_EQ(frame->GetMatrixCardCount(), 8);
+  EXPECT_EQ(frame->GetInputCard(2)->GetFirstInput(), 17);
+  for (CVkDevicePtr d : {CVkDevicePtr(frame), CVkDevicePtr(pair), CVkDevicePtr(pair->GetActiveFrameController())}) {
+    EXPECT_FALSE(d->IsActive());
+    EXPECT_EQ(d->GetProtocol(), nullptr);
+  }
+
+  // Saved again before its controllers answer, it loads and saves byte for byte.
+  ASSERT_TRUE(db->SaveDevicesToXML(dir / "again.xml"));
+  const std::string again = vktest::ReadAll(dir / "again.xml");
+  db->Release();
+  ASSERT_TRUE(db->LoadDevicesFromXML(dir / "again.xml"));
+  ASSERT_EQ(db->GetDeviceList().size(), 1u);
+  ASSERT_TRUE(db->SaveDevicesToXML(dir / "third.xml"));
+  EXPECT_EQ(vktest::ReadAll(dir / "third.xml"), again);
+  db->Release();
 }

@@ -6,6 +6,8 @@
 
 #include "FakeDeviceServices.h"
 #include "OrvikTestSupport.h"
+#include "TestSupport.h"
+#include "vorlign/registry/VkDBHarnwell.h"
 
 using namespace vktest;
 
@@ -232,3 +234,52 @@ TEST(OrvikScan, SilentDeviceEndsTheFetchWithATimeout) {
 }
 
 }  // namespace
+
+// --- Devices.xml of a scanned audio system ---------------------------------------------
+
+TEST(OrvikScan, ScannedSystemIsSavedAndComesBackOffline) {
+  Panes panes;
+  vktest::TempDir dir;
+  CVkDBHarnwell* db = CVkDBHarnwell::GetInstance();
+  db->Release();
+  {
+    ScannedFrame f(false, ZarnDevice(), ZarnDevice());
+    f.zarnPair->QueuePairCheck(nullptr);
+    ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
+    ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, f.standby.zarn));
+    db->AppendDevice(f.matrix);
+    ASSERT_TRUE(db->SaveDevicesToXML(dir / "scanned.xml"));
+    db->Release();
+  }
+  const std::string scanned = ReadAll(dir / "scanned.xml");
+  EXPECT_NE(scanned.find("<devicetype>Zarn</devicetype>"), std::string::npos) << scanned;
+
+  // A fresh registry: the same tree, offline, the members in their stored roles.
+  ASSERT_TRUE(db->LoadDevicesFromXML(dir / "scanned.xml"));
+  auto devices = db->GetDeviceList();
+  ASSERT_EQ(devices.size(), 1u);
+  auto matrix = std::dynamic_pointer_cast<CVkOrvikMatrix>(devices[0]);
+  ASSERT_NE(matrix, nullptr);
+  CVkDeviceList pairs;
+  matrix->GetChildren(pairs);
+  ASSERT_EQ(pairs.size(), 1u);
+  auto peltoPair = std::dynamic_pointer_cast<CVkOrvikHAPelto>(pairs[0]);
+  ASSERT_NE(peltoPair, nullptr);
+  auto pelto = peltoPair->GetPrimaryPelto();
+  ASSERT_NE(pelto, nullptr);
+  auto zarnPair = pelto->GetHAZarn();
+  ASSERT_NE(zarnPair, nullptr);
+  ASSERT_NE(zarnPair->GetActiveZarn(), nullptr);
+  EXPECT_EQ(zarnPair->GetActiveZarn()->GetIPAddress(), "10.1.1.10");
+  ASSERT_NE(zarnPair->GetRedundantZarn(), nullptr);
+  EXPECT_EQ(zarnPair->GetRedundantZarn()->GetIPAddress(), "10.1.1.11");
+  ASSERT_NE(peltoPair->GetSubBoards(), nullptr);
+  EXPECT_EQ(peltoPair->GetSubBoards()->GetChildCount(), 8);
+  for (CVkDevicePtr d : {CVkDevicePtr(matrix), CVkDevicePtr(pelto), CVkDevicePtr(zarnPair->GetActiveZarn())}) {
+    EXPECT_FALSE(d->IsActive());
+    EXPECT_EQ(d->GetProtocol(), nullptr);
+  }
+  ASSERT_TRUE(db->SaveDevicesToXML(dir / "again.xml"));
+  EXPECT_EQ(ReadAll(dir / "again.xml"), scanned);
+  db->Release();
+}

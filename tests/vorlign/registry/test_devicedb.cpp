@@ -279,7 +279,7 @@ TEST_F(DeviceDatabaseTest, AnUnknownClassIsWrittenAsUnknownAndASerialIsNotCutIns
 }
 
 TEST_F(DeviceDatabaseTest, OnlyDirectRecordsOfKnownKindsAreReadAndBooleansAreTrueOnlyForTrue) {
-  const CVkDeviceList loaded = Load(
+  const CVkDeviceList all = Load(
       "<devicelist>"
       "<device><devicetype>Dorrin</devicetype></device>"
       "<device><devicetype>dorrin</devicetype></device>"
@@ -293,7 +293,13 @@ TEST_F(DeviceDatabaseTest, OnlyDirectRecordsOfKnownKindsAreReadAndBooleansAreTru
       "<device><devicetype>HASystemController</devicetype><SysCtrlType>2</SysCtrlType></device>"
       "<device><devicetype>HASystemController</devicetype><SysCtrlType>7</SysCtrlType></device>"
       "</devicelist>");
-  ASSERT_EQ(loaded.size(), 5u);
+  // "dorrin" and "frame" are read; a record nested in the frame is its slot.
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[0]->GetDeviceType(), DeviceType::Dorrin);
+  EXPECT_EQ(all[1]->GetDeviceType(), DeviceType::Frame);
+  ASSERT_EQ(Children(all[1]).size(), 1u);
+  EXPECT_EQ(Children(all[1])[0]->GetDeviceType(), DeviceType::Slot);
+  const CVkDeviceList loaded(all.begin() + 2, all.end());
   auto first = std::dynamic_pointer_cast<CVkHASystemcontroller>(loaded[0]);
   EXPECT_EQ(first->GetAlias(), "Second");
   EXPECT_FALSE(first->IsAutoRestore());
