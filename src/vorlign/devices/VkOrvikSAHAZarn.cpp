@@ -63,12 +63,7 @@ void CVkOrvikSAHAZarn::SendFlashTransferRequest(const P2FlashTransferRequest& re
 int CVkOrvikSAHAZarn::UpdateMemberState(const ControllerPtr& member, bool newDevice) {
   VK_TRY
     if (!member || !member->IsDiscovered()) return 1;
-    if (CVkP2Controller::IsWaitStopRequested()) return 0;
-    if (member->Connect() < 0) return 0;
-    if (!member->InitializeController() || CVkP2Controller::IsWaitStopRequested()) {
-      member->Disconnect();
-      return 0;
-    }
+    if (!ConnectMember(member)) return 0;
     member->SetActive(true);
     auto matrix = GetSAMatrix();
     if (member->IsActiveController()) {

@@ -255,11 +255,6 @@ void CVkOrvikSAZarn::HandleBoardDataSingle(Bytes p, size_t n) {
 
 void CVkOrvikSAZarn::FinishCardChange(uint16_t board, uint32_t code) {
   VK_TRY
-    if (board == 1) {
-      RequestBoardData(1);
-      RequestOwnStatus();
-      return;
-    }
     auto matrix = GetSAMatrix();
     auto device = matrix ? matrix->FindSubBoard(board) : nullptr;
     if (!device) return;

@@ -481,11 +481,6 @@ void CVkOrvikZarn::HandlePhysicalSwitch(uint32_t input, uint32_t output) {
 
 void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
   VK_TRY
-    if (board == 1) {
-      RequestBoardData(1);
-      RequestOwnStatus();
-      return;
-    }
     auto boards = GetSubBoards();
     auto device = boards ? boards->GetBoard(board) : nullptr;
     if (!device) return;

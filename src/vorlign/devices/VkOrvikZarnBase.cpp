@@ -263,10 +263,14 @@ void CVkOrvikZarnBase::HandleCardChange(uint32_t board, uint32_t code) {
   // The board settles for 3 s; a timer, so the receiving worker goes on.
   std::weak_ptr<CVkDevice> weak = weak_from_this();
   RunAfterDelay(kCardChangeDelay, [weak, board, code] {
-    if (auto self = std::dynamic_pointer_cast<CVkOrvikZarnBase>(weak.lock())) {
-      VK_TRY
-        self->FinishCardChange(static_cast<uint16_t>(board), code);
-      VK_CATCH_VOID("CVkOrvikZarnBase::HandleCardChange()")
+    auto self = std::dynamic_pointer_cast<CVkOrvikZarnBase>(weak.lock());
+    if (!self) return;
+    if (board == 1) {
+      // The controller's own board: its record and status.
+      self->RequestBoardData(1);
+      self->RequestOwnStatus();
+      return;
     }
+    self->FinishCardChange(static_cast<uint16_t>(board), code);
   });
 }

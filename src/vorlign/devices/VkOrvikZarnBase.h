@@ -91,7 +91,7 @@ class CVkOrvikZarnBase : public CVkP2Controller {
   virtual CVkDevicePtr GetSystemDevice() const = 0;
   // Where a crosspoint goes (Pelto or matrix map).
   virtual void StoreSwitch(uint16_t output, uint16_t input) = 0;
-  // After the 3 s a card change waits.
+  // After the 3 s a card change waits, for an I/O board (2 and up).
   virtual void FinishCardChange(uint16_t board, uint32_t code) = 0;
   // Notification 0x400.
   virtual void RequestBoardUpdate(uint16_t board) { RequestBoardData(board); }
