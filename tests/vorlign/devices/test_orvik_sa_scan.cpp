@@ -134,6 +134,8 @@ TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
     for (int i = 0; i <= c.lastBoard; ++i) expected.push_back(RequestBoardData);  // 1 .. last, then the Nak
     for (int i = 0; i <= c.lastBoard; ++i) expected.push_back(RequestBoardParamData);
     for (uint32_t t : {RequestMultiPhysicalRouterStat, RequestSfpStat, RequestAlias, RegStatNotify}) expected.push_back(t);
+    // The last request may still be on its way when the main frame hears of the box.
+    EXPECT_TRUE(box.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
     const auto frames = box.active.peer->Frames();
     EXPECT_EQ(Types(*box.active.peer), expected);
     ASSERT_EQ(frames.size(), expected.size());
@@ -171,6 +173,7 @@ TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
     for (CVkDevicePtr d : {CVkDevicePtr(box.matrix), CVkDevicePtr(box.pair)}) EXPECT_TRUE(d->IsActive());
 
     // The standby stops after the subentity status.
+    EXPECT_TRUE(box.standby.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
     EXPECT_EQ(Types(*box.standby.peer), (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo,
                                                                RequestSubentityStat, RegStatNotify}));
     EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, box.standby.zarn));
