@@ -107,12 +107,7 @@ void CVkOrvikHAZarn::SendFlashTransferRequest(const P2FlashTransferRequest& requ
 int CVkOrvikHAZarn::UpdateMemberState(const ControllerPtr& member, bool newDevice) {
   VK_TRY
     if (!member || !member->IsDiscovered()) return 1;
-    if (CVkP2Controller::IsWaitStopRequested()) return 0;
-    if (member->Connect() < 0) return 0;
-    if (!member->InitializeController() || CVkP2Controller::IsWaitStopRequested()) {
-      member->Disconnect();
-      return 0;
-    }
+    if (!ConnectMember(member)) return 0;
     member->SetActive(true);
     if (member->IsActiveController()) {
       auto bringUp = [](const CVkDevicePtr& device) {

@@ -23,6 +23,8 @@ enum PortShape {
   kOutHalves = 5,  // the same over the outputs
   kTimeCodeIn = 6,   // 64 inputs from the first
   kTimeCodeOut = 7,  // 64 outputs from the first
+  kInTwice = 8,      // name1[in] / name2[in]
+  kOutTwice = 9,     // name1[out]/name2[out]
 };
 
 constexpr OrvikBoardKind kBoardKinds[] = {
@@ -49,6 +51,19 @@ constexpr OrvikBoardKind kBoardKinds[] = {
     {64, "128 Ch. Embedder II", "Orvik_Mux_Output_1.0.0", "128 Ch. Embedder II", nullptr, kOut, 0},
     {65, "256 Ch. Deembedder II", "Orvik_Demux_Input_1.0.0", "256 Ch. Deembedder II", nullptr, kIn, 0},
     {66, "256 Ch. Embedder II", "Orvik_Mux_Output_1.0.0", "256 Ch. Embedder II", nullptr, kOut, 0},
+};
+
+constexpr OrvikBoardKind kStandaloneBoardKinds[] = {
+    {28, "AES Input", "OrvikSA_Normal_Input_1.0.0", "AES Input", nullptr, kIn, 0},
+    {29, "AES Output", "OrvikSA_Normal_Output_1.0.0", "AES Output", nullptr, kOut, 0},
+    {30, "Analog Input", "OrvikSA_Normal_Input_1.0.0", "Analog Input", nullptr, kIn, 0},
+    {31, "Analog Output", "OrvikSA_Normal_Output_1.0.0", "Analog Output", nullptr, kOut, 0},
+    {40, "AES I/O", "OrvikSA_Normal_IOBoard_1.0.0", "AES In", "AES Out", kInOut, 0},
+    {41, "Analog I/O", "OrvikSA_Normal_IOBoard_1.0.0", "Analog In", "Analog Out", kInOut, 0},
+    {42, "Analog Input / AES Output", "OrvikSA_Normal_IOBoard_1.0.0", "Analog In", "AES Out", kInOut, 0},
+    {43, "AES Input / Analog Output", "OrvikSA_Normal_IOBoard_1.0.0", "AES In", "Analog Out", kInOut, 0},
+    {44, "Analog Input / AES Input", "OrvikSA_DoubleInput_IOBoard_1.0.0", "Analog In", "AES In", kInTwice, 0},
+    {45, "Analog Output / AES Output", "OrvikSA_DoubleOutput_IOBoard_1.0.0", "Analog Out", "AES Out", kOutTwice, 0},
 };
 
 // Boards whose Altera version is one byte.
@@ -86,6 +101,12 @@ CVkOrvikSubBoard::~CVkOrvikSubBoard() = default;
 
 const OrvikBoardKind* CVkOrvikSubBoard::FindBoardKind(uint32_t type) {
   for (const auto& kind : kBoardKinds)
+    if (kind.type == type) return &kind;
+  return nullptr;
+}
+
+const OrvikBoardKind* CVkOrvikSubBoard::FindStandaloneBoardKind(uint32_t type) {
+  for (const auto& kind : kStandaloneBoardKinds)
     if (kind.type == type) return &kind;
   return nullptr;
 }
@@ -152,47 +173,46 @@ std::string CVkOrvikSubBoard::GetBoardTypeName() const {
   return kind ? kind->typeName : "Unknown";
 }
 
-std::string CVkOrvikSubBoard::GetPortNamesText() const {
-  const Fields f = GetFields();
-  const OrvikBoardKind* kind = FindBoardKind(f.type);
-  if (!kind) return "Unknown";
-  const int m = GetMtxOffset();
-  const Range in{m + GetFirstInput(), m + GetLastInput()};
-  const Range out{m + GetFirstOutput(), m + GetLastOutput()};
-  switch (kind->ranges) {
+std::string CVkOrvikSubBoard::FormatPortNames(const OrvikBoardKind& kind, const Fields& f, int m) {
+  const Range in{m + f.inputStart + 1, m + f.inputStart + f.inputCount};
+  const Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
+  switch (kind.ranges) {
     case kIn:
-      return Named(kind->inName, in);
+      return Named(kind.inName, in);
     case kOut:
-      return Named(kind->inName, out);
+      return Named(kind.inName, out);
     case kInOut:
-      return Named(kind->inName, in) + "/" + Named(kind->outName, out);
+      return Named(kind.inName, in) + "/" + Named(kind.outName, out);
     case kInHalves:
-      return Named(kind->inName, {in.first, in.first + f.inputCount / 2 - 1}) + "/" +
-             Named(kind->outName, {in.first + f.inputCount / 2, in.last});
+      return Named(kind.inName, {in.first, in.first + f.inputCount / 2 - 1}) + "/" +
+             Named(kind.outName, {in.first + f.inputCount / 2, in.last});
     case kOutHalves:
-      return Named(kind->inName, {out.first, out.first + f.outputCount / 2 - 1}) + "/" +
-             Named(kind->outName, {out.first + f.outputCount / 2, out.last});
+      return Named(kind.inName, {out.first, out.first + f.outputCount / 2 - 1}) + "/" +
+             Named(kind.outName, {out.first + f.outputCount / 2, out.last});
     case kTimeCodeIn:
-      return Named(kind->inName, {in.first, in.first + 63});
+      return Named(kind.inName, {in.first, in.first + 63});
     case kTimeCodeOut:
-      return Named(kind->inName, {out.first, out.first + 63});
+      return Named(kind.inName, {out.first, out.first + 63});
+    case kInTwice:
+      return Named(kind.inName, in) + " / " + Named(kind.outName, in);
+    case kOutTwice:
+      return Named(kind.inName, out) + "/" + Named(kind.outName, out);
     default:
       return "Unknown";
   }
 }
 
-std::string CVkOrvikSubBoard::GetPortRangeText() const {
-  const OrvikBoardKind* kind = FindBoardKind(GetBoardType());
-  if (!kind) return "N/A";
-  const int m = GetMtxOffset();
-  const Range in{m + GetFirstInput(), m + GetLastInput()};
-  const Range out{m + GetFirstOutput(), m + GetLastOutput()};
-  switch (kind->ranges) {
+std::string CVkOrvikSubBoard::FormatPortRange(const OrvikBoardKind& kind, const Fields& f, int m) {
+  const Range in{m + f.inputStart + 1, m + f.inputStart + f.inputCount};
+  const Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
+  switch (kind.ranges) {
     case kIn:
     case kInHalves:
+    case kInTwice:
       return RangeText(in);
     case kOut:
     case kOutHalves:
+    case kOutTwice:
       return RangeText(out);
     case kInOut:
       return RangeText(in) + " / " + RangeText(out);
@@ -203,6 +223,18 @@ std::string CVkOrvikSubBoard::GetPortRangeText() const {
     default:
       return "N/A";
   }
+}
+
+std::string CVkOrvikSubBoard::GetPortNamesText() const {
+  const Fields f = GetFields();
+  const OrvikBoardKind* kind = FindBoardKind(f.type);
+  return kind ? FormatPortNames(*kind, f, GetMtxOffset()) : "Unknown";
+}
+
+std::string CVkOrvikSubBoard::GetPortRangeText() const {
+  const Fields f = GetFields();
+  const OrvikBoardKind* kind = FindBoardKind(f.type);
+  return kind ? FormatPortRange(*kind, f, GetMtxOffset()) : "N/A";
 }
 
 std::string CVkOrvikSubBoard::GetDisplayName() const {
@@ -263,17 +295,20 @@ bool CVkOrvikSubBoard::GetVersionInfo(std::string& text, int versionId) const {
   return true;
 }
 
+std::string CVkOrvikSubBoard::FormatAlteraVersion(uint32_t type, const p2_present_board_data& record, int enhanced) {
+  const uint8_t* data = record.bytes + P2BoardRecord::kData;
+  for (uint32_t t : kOneByteAlteraTypes)
+    if (t == type) return std::to_string(data[1301]);
+  if (data[1280] >= 15 && data[1280] <= 17) return "N/A";
+  p2_present_board_data copy = record;
+  const COrvikBoardData view(static_cast<int>(type), copy.bytes + P2BoardRecord::kData, enhanced, 0);
+  return std::to_string(view.GetCyclone0Rev()) + "." + std::to_string(view.GetCyclone1Rev()) + "." +
+         std::to_string(view.GetCyclone2Rev()) + "." + std::to_string(view.GetCyclone3Rev());
+}
+
 std::string CVkOrvikSubBoard::GetAlteraVersionString() const {
   VK_TRY
-    p2_present_board_data record = RecordOrZeros(*this);
-    const uint8_t* data = record.bytes + P2BoardRecord::kData;
-    const uint32_t type = GetBoardType();
-    for (uint32_t t : kOneByteAlteraTypes)
-      if (t == type) return std::to_string(data[1301]);
-    if (data[1280] >= 15 && data[1280] <= 17) return "N/A";
-    const COrvikBoardData view(static_cast<int>(type), record.bytes + P2BoardRecord::kData, IsEnhanced() ? 1 : 0, 0);
-    return std::to_string(view.GetCyclone0Rev()) + "." + std::to_string(view.GetCyclone1Rev()) + "." +
-           std::to_string(view.GetCyclone2Rev()) + "." + std::to_string(view.GetCyclone3Rev());
+    return FormatAlteraVersion(GetBoardType(), RecordOrZeros(*this), IsEnhanced() ? 1 : 0);
   VK_CATCH_RETURN("CVkOrvikSubBoard::GetAlteraVersionString()", std::string())
 }
 

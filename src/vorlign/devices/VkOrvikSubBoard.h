@@ -40,6 +40,13 @@ class CVkOrvikSubBoard : public CVkP2Device {
 
   // The kind of a board type; null for a type the table does not hold.
   static const OrvikBoardKind* FindBoardKind(uint32_t type);
+  // The same in the standalone box's table (no matrix offset there).
+  static const OrvikBoardKind* FindStandaloneBoardKind(uint32_t type);
+  // Port names and range texts of a kind over the fields, numbers shifted by the offset.
+  static std::string FormatPortNames(const OrvikBoardKind& kind, const Fields& fields, int offset);
+  static std::string FormatPortRange(const OrvikBoardKind& kind, const Fields& fields, int offset);
+  // The Altera text of a board-data record (decoded with the layout given).
+  static std::string FormatAlteraVersion(uint32_t type, const p2_present_board_data& record, int enhanced);
 
   // --- overrides -------------------------------------------------------------------
   std::string GetBDXType() const override;

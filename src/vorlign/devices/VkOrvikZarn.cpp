@@ -29,18 +29,9 @@ const CVkOrvikZarn::Profile CVkOrvikZarn::kSaltor1500Profile = {
 
 namespace {
 
-constexpr uint32_t kFlagRedundancy = 0x20000000;
-constexpr uint32_t kFlagCardChange = 0x100000;
-constexpr uint32_t kFlagCrosspoint = 0x4000000;
-constexpr uint32_t kFlagBoard = 0x400;
-constexpr uint32_t kFlagStatus = 0x80000 | 0x40000 | 0x20000;
 constexpr uint32_t kFlagCard = 0x100;
 constexpr uint32_t kFlagMatrixConfiguration = 0x40000000;
 constexpr uint32_t kBoardRemoved = 0x1000000;
-
-// Flash-transfer replies that go to the download dialog.
-constexpr uint32_t kFlashReplies[] = {P2Msg::FlashTransferAccept, P2Msg::FlashImageReceived, P2Msg::FlashBurnCmpld,
-                                      P2Msg::FlashBurnFailed, P2Msg::FlashChunkAck, P2Msg::FlashChunkNak};
 
 // Status block lists: count byte, first status word, entry size.
 constexpr size_t kPowerCount = 3, kPowerFirst = 5, kPowerStride = 5;
@@ -67,6 +58,8 @@ CVkOrvikZarn::CVkOrvikZarn() : CVkOrvikZarn(kZarnProfile) {
 }
 
 CVkOrvikZarn::CVkOrvikZarn(const Profile& profile) : profile_(&profile) {}
+
+CVkDevicePtr CVkOrvikZarn::GetSystemDevice() const { return GetHAPelto(); }
 
 CVkOrvikZarn::~CVkOrvikZarn() = default;
 
@@ -109,17 +102,6 @@ CVkOrvikPelto::SwitchMap CVkOrvikZarn::GetPhysicalRouterStatus() const {
 
 // --- identity ------------------------------------------------------------------------------------------
 
-std::string CVkOrvikZarn::GetModelName() const {
-  P2EntityRecord record{};
-  GetEntityRecord(record);
-  return platform::ansi::ReadField(record.data() + kSerial, 32);
-}
-
-bool CVkOrvikZarn::IsSingle() const {
-  auto partner = const_cast<CVkOrvikZarn*>(this)->GetPartnerController();
-  return !(partner && partner->IsActive());
-}
-
 std::string CVkOrvikZarn::GetBootVersionText() const { return FormatVersion(GetVersionValue(GetProfile().bootVersionId)); }
 std::string CVkOrvikZarn::GetAppVersionText() const { return FormatVersion(GetVersionValue(GetProfile().appVersionId)); }
 std::string CVkOrvikZarn::GetCPLDVersionText() const { return FormatVersion(GetVersionValue(GetProfile().cpldVersionId)); }
@@ -139,11 +121,6 @@ std::string CVkOrvikZarn::GetOrvikBaseIP() const { return orvik::ShiftLastNumber
 std::string CVkOrvikZarn::GetPeltoBaseIP() const {
   const int shift = (IsRedundantController() ? 1 : 0) + (IsRedundantPelto() ? GetMAXControllerCount() / 2 : 0);
   return orvik::ShiftLastNumber(GetIPAddress(), -shift);
-}
-
-p2_present_subentity_status_data CVkOrvikZarn::GetSubEntityStatus() const {
-  std::lock_guard<std::mutex> g(statusLock_);
-  return status_;
 }
 
 bool CVkOrvikZarn::IsPowerSupplyOK() const { return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride); }
@@ -173,72 +150,16 @@ int CVkOrvikZarn::FindDiscoverdZarn() const {
 
 // --- requests ---------------------------------------------------------------------------------------------
 
-void CVkOrvikZarn::SendModeRequest(uint32_t type, uint16_t id, uint32_t mode, bool withFiller) {
-  uint8_t payload[8] = {};
-  platform::PutBE16(payload, id);
-  platform::PutBE32(payload + (withFiller ? 4 : 2), mode);
-  SendRequest(type, payload, withFiller ? 8 : 6);
-}
-
-void CVkOrvikZarn::SendSubInfoRequest(uint16_t entity, uint32_t mode) { SendModeRequest(P2Msg::RequestSubInfo, entity, mode, false); }
-void CVkOrvikZarn::SendSubentityStatusRequest(uint16_t entity, uint32_t mode) {
-  SendModeRequest(P2Msg::RequestSubentityStat, entity, mode, false);
-}
-void CVkOrvikZarn::SendBoardDataRequest(uint16_t board, uint32_t mode) { SendModeRequest(P2Msg::RequestBoardData, board, mode, true); }
-void CVkOrvikZarn::SendBoardParamDataRequest(uint16_t board, uint32_t mode) {
-  SendModeRequest(P2Msg::RequestBoardParamData, board, mode, true);
-}
-void CVkOrvikZarn::SendSfpStatusRequest(uint16_t entity, uint32_t mode) { SendModeRequest(P2Msg::RequestSfpStat, entity, mode, false); }
-void CVkOrvikZarn::RequestAudioData(uint16_t entity, uint32_t mode) { SendModeRequest(P2Msg::RequestAudioData, entity, mode, false); }
-void CVkOrvikZarn::RequestAudioConvData(uint16_t entity, uint32_t mode) {
-  SendModeRequest(P2Msg::RequestAudioConvData, entity, mode, false);
-}
-
-void CVkOrvikZarn::SendMultiRouterStatusRequest(uint8_t strobe, uint16_t first, uint16_t count) {
-  uint8_t payload[5];
-  payload[0] = strobe;
-  platform::PutBE16(payload + 1, count);
-  platform::PutBE16(payload + 3, first);
-  SendRequest(P2Msg::RequestMultiPhysicalRouterStat, payload, sizeof(payload));
-}
-
 void CVkOrvikZarn::SendMatrixConfigRequest() { SendRequest(P2Msg::RequestOrvikMatrixConfig, nullptr, 0); }
 
 void CVkOrvikZarn::SendSetOrvikMatrixConfiguration(const p2_present_orvik_matrix_configuration& configuration) {
   SendRequest(P2Msg::PresentOrvikMatrixConfig, configuration.bytes, sizeof(configuration.bytes));
 }
 
-void CVkOrvikZarn::SendSetBoardParameterData(const p2_present_board_parameter_data& record) {
-  SendRequest(P2Msg::PresentBoardParamData, record.bytes, sizeof(record.bytes));
-}
-
-void CVkOrvikZarn::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
-  P2FlashTransferRequest copy = request;
-  copy[16] = copy[0];
-  copy[17] = copy[1];
-  SendRequest(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
-}
-
 void CVkOrvikZarn::RegisterNotifications() { RegisterStatusNotify(kNotificationMask); }
-void CVkOrvikZarn::RegisterRediscoveryNotify() { RegisterStatusNotify(kRediscoveryMask); }
-
-void CVkOrvikZarn::RequestBoardData(uint16_t board) {
-  fetchMode_ = 1;
-  SendBoardDataRequest(board, 0);
-}
-
-void CVkOrvikZarn::RequestBoardParamData(uint16_t board) {
-  fetchMode_ = 1;
-  SendBoardParamDataRequest(board, 0);
-}
-
-void CVkOrvikZarn::RequestOwnStatus() {
-  fetchMode_ = 1;
-  SendSubentityStatusRequest(1, 0);
-}
 
 void CVkOrvikZarn::StartBoardScan() {
-  fetchMode_ = 2;
+  SetFetchMode(2);
   SendBoardDataRequest(1, 1);
 }
 
@@ -253,99 +174,17 @@ void CVkOrvikZarn::RequestBoardUpdate(uint16_t board) {
 
 // --- takes ------------------------------------------------------------------------------------------------------
 
-void CVkOrvikZarn::SendTake(const std::vector<FcTakeSwitchData>& list, const uint8_t* strobe, int logType,
-                            const char* format) {
-  const size_t n = list.size();
-  const size_t stride = GetProfile().takeEntryStride;
-  // The length field counts six bytes per entry whatever the entry size.
-  auto message = P2Message::Create(GetProfile().takeType, static_cast<uint32_t>(6 + 6 * n));
-  if (!message) return;
-  uint8_t* p = message->Payload();
-  std::memset(p, 0xFF, 4);
-  platform::PutBE16(p + 4, static_cast<uint16_t>(n));
-  std::string lines;
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t* e = p + 6 + stride * i;
-    e[0] = strobe ? *strobe : GetLevelStrobe();
-    platform::PutBE16(e + stride - 4, list[i].output);
-    platform::PutBE16(e + stride - 2, list[i].input);
-    char line[64];
-    std::snprintf(line, sizeof(line), "Input: %d, Output: %d\r\n", list[i].input, list[i].output);
-    lines += line;
-  }
-  const std::string ip = GetIPAddress();
-  CLogFile::GetInstance()->WriteLog(logType, format, ip.c_str(), static_cast<int>(n), lines.c_str());
-  SendP2TCPMessage(std::move(message));
-}
-
 void CVkOrvikZarn::TakeSwitch(uint16_t output, uint16_t input, uint8_t strobe) {
   VK_TRY
-    SendTake({FcTakeSwitchData{output, input, 0}}, &strobe, 3,
+    SendTake({FcTakeSwitchData{output, input, 0}}, &strobe, GetProfile().takeType, GetProfile().takeEntryStride, 3,
              "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d,\r\n%s \n");
   VK_CATCH_VOID("CVkOrvikZarn::TakeSwitch()")
 }
 
 void CVkOrvikZarn::TakeSwitches(const std::vector<FcTakeSwitchData>& list) {
   VK_TRY
-    SendTake(list, nullptr, 5, "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d\r\n%s \n");
+    SendTake(list, nullptr, GetProfile().takeType, GetProfile().takeEntryStride, 5, "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d\r\n%s \n");
   VK_CATCH_VOID("CVkOrvikZarn::TakeSwitches()")
-}
-
-// --- fetch cycle ----------------------------------------------------------------------------------------------------
-
-bool CVkOrvikZarn::FetchBaseData() {
-  std::lock_guard<std::mutex> cycle(fetchLock_);
-  VK_TRY
-    levelStrobe_ = GetStrobe();
-    RegisterRediscoveryNotify();
-    ResetSignal(fetchSignal_);
-    fetchDone_ = 0;
-    fetchMode_ = 2;
-    RequestNetParams();
-    for (;;) {
-      const bool signalled = WaitForSignal(fetchSignal_, fetchGapMs_.load());
-      if (fetchDone_.load()) break;
-      if (IsWaitStopRequested() || CVkWorkSpace::GetInstance()->IsAppClosing()) return false;
-      if (!signalled) {
-        PostDeviceMessage(DeviceServices().GetAlarmPaneWindow(), vkmsg::UM_P2_FETCH_TIMEOUT, GetParent());
-        return false;
-      }
-      ResetSignal(fetchSignal_);
-    }
-    RegisterNotifications();
-    fetchMode_ = 1;
-    return true;
-  VK_CATCH_RETURN("CVkOrvikZarn::FetchBaseData()", true)
-}
-
-void CVkOrvikZarn::EndFetchChain() {
-  fetchDone_ = 1;
-  Signal(fetchSignal_);
-}
-
-// --- receiving -------------------------------------------------------------------------------------------------------
-
-void CVkOrvikZarn::HandleRecvMsg(const P2MessageHeader* message) {
-  VK_TRY
-    if (message == nullptr) return;
-    CVkP2Controller::HandleRecvMsg(message);
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
-    const size_t n = message->Length();
-    if (fetchMode_.load() == 1)
-      HandleFetchBoardDataRecvMsg(message->Type(), p, n);
-    else
-      HandleScanRecvMsg(message->Type(), p, n);
-    if (download_.load()) HandleFetchDownloadDataRecvMsg(message);
-  VK_CATCH_VOID("CVkOrvikZarn::HandleRecvMsg()")
-}
-
-int CVkOrvikZarn::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* message) {
-  const uint32_t type = message->Type();
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
-  bool forward = type == P2Msg::Nak && platform::PayloadReader(p, message->Length()).BE32(0) == P2Msg::FlashTransferReq;
-  for (uint32_t t : kFlashReplies) forward = forward || t == type;
-  if (forward) OfferFlashReply(*message);
-  return 0;
 }
 
 // What each reply does, by fetch mode: single (replies are stored) and scan
@@ -369,7 +208,7 @@ const std::vector<CVkOrvikZarn::ReplyRow>& CVkOrvikZarn::Replies() {
   return table;
 }
 
-void CVkOrvikZarn::Dispatch(uint32_t type, Bytes p, size_t n, bool scan) {
+void CVkOrvikZarn::DispatchReply(uint32_t type, Bytes p, size_t n, bool scan) {
   for (const auto& row : Replies()) {
     if (row.type != type) continue;
     const Step step = scan ? row.scan : row.single;
@@ -377,14 +216,6 @@ void CVkOrvikZarn::Dispatch(uint32_t type, Bytes p, size_t n, bool scan) {
     return;
   }
 }
-
-void CVkOrvikZarn::HandleScanRecvMsg(uint32_t type, Bytes p, size_t n) {
-  Signal(fetchSignal_);
-  if (CVkWorkSpace::GetInstance()->IsAppClosing()) return;
-  Dispatch(type, p, n, true);
-}
-
-void CVkOrvikZarn::HandleFetchBoardDataRecvMsg(uint32_t type, Bytes p, size_t n) { Dispatch(type, p, n, false); }
 
 void CVkOrvikZarn::OnAckSingle(Bytes p, size_t n) {
   if (platform::PayloadReader(p, n).BE32(0) == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
@@ -497,10 +328,7 @@ void CVkOrvikZarn::HandleScanRouterStatus(const uint8_t* payload, size_t length)
 void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
   if (platform::PayloadReader(p, n).BE16(0) != 1) return;
   const bool old = statusValid_.load() ? IsPowerSupplyOK() : true;
-  {
-    std::lock_guard<std::mutex> g(statusLock_);
-    status_ = P2RecordFromPayload<p2_present_subentity_status_data>(p, n);
-  }
+  StoreStatusBlock(p, n);
   statusValid_ = 1;
   const bool now = IsPowerSupplyOK();
   PostStatChangeNotifyToPair(P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
@@ -509,14 +337,8 @@ void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
   if (old && !now) RaiseEvent(402005);
 }
 
-void CVkOrvikZarn::StoreCrosspoints(Bytes p, size_t n) {
-  const platform::PayloadReader r(p, n);
-  const uint16_t count = r.BE16(1);
-  const uint16_t first = r.BE16(3);
-  if (auto pelto = GetPelto())
-    for (size_t i = 0; i < count && 5 + 2 * i + 2 <= n; ++i)
-      pelto->SetSwitch(static_cast<uint16_t>(first + i), r.BE16(5 + 2 * i));
-  PostStatChangeNotifyToPair(P2_REFRESH_CROSSPOINTS, 0, 0);
+void CVkOrvikZarn::StoreSwitch(uint16_t output, uint16_t input) {
+  if (auto pelto = GetPelto()) pelto->SetSwitch(output, input);
 }
 
 void CVkOrvikZarn::StoreSfpStatus(Bytes p, size_t n) {
@@ -638,66 +460,27 @@ bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
 
 // --- notifications ----------------------------------------------------------------------------------------------------------
 
-void CVkOrvikZarn::HandleStatChange(Bytes p, size_t n) {
-  const platform::PayloadReader r(p, n);
-  const uint32_t first = r.BE32(0);
-  const uint32_t second = r.BE32(4);
-  const uint32_t flags = r.BE32(8);
-  if (flags & kFlagRedundancy) {
-    HandleRedundancyChange(first);
-  } else if (flags & kFlagCardChange) {
+bool CVkOrvikZarn::HandleOtherNotification(uint32_t flags, uint32_t first, uint32_t second) {
+  if (flags & kFlagCard) {
     if (IsActiveController()) HandleCardChange(first, second);
-  } else if (flags & kFlagCrosspoint) {
-    if (IsActiveController()) HandlePhysicalSwitch(first, second);
-  } else if (flags & kFlagBoard) {
-    RequestBoardUpdate(static_cast<uint16_t>(first));
-  } else if (flags & kFlagStatus) {
-    if (static_cast<uint16_t>(first) == 1)
-      RequestOwnStatus();
-    else
-      RequestBoardData(static_cast<uint16_t>(first));
-  } else if (flags & kFlagCard) {
-    if (IsActiveController()) HandleCardChange(first, second);
-  } else if (flags & kFlagMatrixConfiguration) {
+    return true;
+  }
+  if (flags & kFlagMatrixConfiguration) {
     SendMatrixConfigRequest();
+    return true;
   }
-}
-
-void CVkOrvikZarn::HandleRedundancyChange(uint32_t first) {
-  if (first != 0) {
-    SetRedundancyStatus(first);
-    PostStatChangeNotifyToPair(P2_REFRESH_ROLE_CHANGE, 0, 0);
-    PostStatChangeNotify(GetHAPelto(), P2_REFRESH_ROLE_CHANGE, 0, 0);
-    PostToMainFrame(vkmsg::UM_P2_DUAL_CHANGE, shared_from_this());
-  }
-  StartRediscovery();
+  return false;
 }
 
 void CVkOrvikZarn::HandlePhysicalSwitch(uint32_t input, uint32_t output) {
   auto pelto = GetPelto();
   CLogFile::GetInstance()->WriteLog(2, "CVkOrvikHAZarn::HandlePhysicalSwitch GetPhysicalRouterStatus is 0x%08x",
                                     static_cast<unsigned>(reinterpret_cast<uintptr_t>(pelto.get())));
-  if (pelto) pelto->SetSwitch(static_cast<uint16_t>(output), static_cast<uint16_t>(input));
-  PostStatChangeNotifyToPair(P2_REFRESH_ONE_CROSSPOINT, output, input);
-}
-
-void CVkOrvikZarn::HandleCardChange(uint32_t board, uint32_t code) {
-  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
-  // The board settles for 3 s; a timer, so the receiving worker goes on.
-  std::weak_ptr<CVkDevice> weak = weak_from_this();
-  RunAfterDelay(kCardChangeDelay, [weak, board, code] {
-    if (auto self = std::dynamic_pointer_cast<CVkOrvikZarn>(weak.lock()))
-      self->FinishCardChange(static_cast<uint16_t>(board), code);
-  });
+  CVkOrvikZarnBase::HandlePhysicalSwitch(input, output);
 }
 
 void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
   VK_TRY
-    if (board == 1) {
-      RequestBoardData(1);
-      RequestOwnStatus();
-      return;
-    }
     auto boards = GetSubBoards();
     auto device = boards ? boards->GetBoard(board) : nullptr;
     if (!device) return;

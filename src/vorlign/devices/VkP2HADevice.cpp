@@ -283,6 +283,16 @@ int CVkP2HADevice::ReconcilePair(const std::shared_ptr<CVkP2HADevice>& announced
   VK_CATCH_RETURN("CVkP2HADevice::ReconcilePair()", 1)
 }
 
+bool CVkP2HADevice::ConnectMember(const ControllerPtr& member) {
+  if (CVkP2Controller::IsWaitStopRequested()) return false;
+  if (member->Connect() < 0) return false;
+  if (!member->InitializeController() || CVkP2Controller::IsWaitStopRequested()) {
+    member->Disconnect();
+    return false;
+  }
+  return true;
+}
+
 int CVkP2HADevice::UpdateMemberState(const ControllerPtr& member, bool newDevice) {
   VK_TRY
     if (!member || !member->IsDiscovered() || member->IsActive()) return 1;

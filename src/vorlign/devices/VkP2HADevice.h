@@ -100,6 +100,11 @@ class CVkP2HADevice : public CVkP2Device {
   void SetClock(Clock clock);
   TimePoint Now() const;
 
+ protected:
+  // Connects and initialises a member for a family's UpdateMemberState; false
+  // (disconnected again) on a failure or a stop.
+  static bool ConnectMember(const ControllerPtr& member);
+
  private:
   struct WorkerQueue;
   struct WorkerToken;

@@ -629,7 +629,9 @@ TEST_F(DeviceFamilyRecords, TheCardCountCheckDropsTheWholeMatrixFrameQuietly) {
     EXPECT_EQ(vktest::LogText(), before) << "nothing is reported";
     ASSERT_EQ(devices.size(), c.stays ? 3u : 2u);
     EXPECT_EQ(Save({devices[0], devices[1]}), frames) << "nothing else is lost";
-    if (c.stays) EXPECT_EQ(As<CVkMatrixFrame>(devices[2])->GetPowerCardCount(), 1);
+    if (c.stays) {
+      EXPECT_EQ(As<CVkMatrixFrame>(devices[2])->GetPowerCardCount(), 1);
+    }
   }
   // Without a pair the frame stays only while its containers are empty.
   const char* noPair =

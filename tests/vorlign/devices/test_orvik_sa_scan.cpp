@@ -1,0 +1,219 @@
+// Two scripted standalone controllers on 127.0.0.1 under a built box: the
+// pair worker brings them up, the active member's scan makes and fills the
+// boards and the matrix and brings the box online, the standby stops after
+// the subentity status, and Naks move the scan on or leave it to the watchdog.
+#include <gtest/gtest.h>
+
+#include "FakeDeviceServices.h"
+#include "OrvikSATestSupport.h"
+
+using namespace vktest;
+
+namespace {
+
+PeerBytes Be32(uint32_t v) {
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v)};
+}
+
+uint16_t Word(const PeerBytes& p, size_t at) { return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0; }
+uint32_t Long(const PeerBytes& p, size_t at) {
+  return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
+}
+
+// A standalone controller with boards 1 .. lastBoard; requests of the types
+// in `refused` get a Nak.
+ScriptedP2Peer::Script SADevice(uint16_t lastBoard, std::vector<uint32_t> refused = {}) {
+  return [lastBoard, refused](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
+    for (uint32_t t : refused)
+      if (t == f.type) return {PeerFrame(P2Msg::Nak, Be32(t))};
+    const uint16_t id = Word(f.payload, 0);
+    switch (f.type) {
+      case P2Msg::RequestNetParams:
+        return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
+      case P2Msg::RequestSubInfo: {
+        PeerBytes info(128, 0);
+        info[1] = 1;
+        return {PeerFrame(P2Msg::PresentSubInfo, info)};
+      }
+      case P2Msg::RequestSubentityStat: {
+        PeerBytes block(259, 0);
+        block[1] = 1;
+        block[7] = 0x33;
+        return {PeerFrame(P2Msg::PresentSubentityStat, block)};
+      }
+      case P2Msg::RequestAlias:
+        return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
+      case P2Msg::RequestBoardData: {
+        const uint16_t board = Long(f.payload, 4) == 2 ? id + 1 : id;
+        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardData))};
+        const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
+        return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 0, 0, 16, 16))};
+      }
+      case P2Msg::RequestBoardParamData: {
+        const uint16_t board = Long(f.payload, 4) == 2 ? id + 1 : id;
+        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardParamData))};
+        PeerBytes params(2057, 0);
+        params[1] = static_cast<uint8_t>(board);
+        params[9] = static_cast<uint8_t>(0x60 + board);
+        return {PeerFrame(P2Msg::PresentBoardParamData, params)};
+      }
+      case P2Msg::RequestMultiPhysicalRouterStat:
+        return {PeerFrame(P2Msg::PresentMultiPhysicalRouterStat, {3, 0, 2, 0, 1, 0, 5, 0, 6})};
+      case P2Msg::RequestSfpStat: {
+        PeerBytes sfp(516, 0);
+        sfp[4] = 0x12;
+        return {PeerFrame(P2Msg::PresentSfpStat, sfp)};
+      }
+      default:
+        return {};
+    }
+  };
+}
+
+struct Member {
+  std::shared_ptr<CVkOrvikSAZarn> zarn;
+  std::unique_ptr<ScriptedP2Peer> peer;
+};
+
+// The box as discovery and the matrix's UI object leave it: matrix, pair and
+// two discovered controllers, no boards yet.
+struct ScannedBox {
+  std::shared_ptr<CVkOrvikSAMatrix> matrix = std::make_shared<CVkOrvikSAMatrix>();
+  std::shared_ptr<CVkOrvikSAHAZarn> pair = std::make_shared<CVkOrvikSAHAZarn>();
+  Member active, standby;
+
+  ScannedBox(bool large, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
+    matrix->SetMatrixType(large ? 1 : 0);
+    matrix->AddChildDevice(pair);
+    auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
+      Member m;
+      m.zarn = std::make_shared<CVkOrvikSAZarn>();
+      m.zarn->SetEntityRecord(SARecord(status, large ? 128 : 64));
+      m.zarn->SetIPAddress(ip);
+      m.zarn->SetDiscovered(true);
+      m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
+      m.zarn->AttachProtocol(nullptr, ip);
+      RedirectTransport(*m.zarn, m.peer->Port());
+      pair->AddChildDevice(m.zarn);
+      return m;
+    };
+    active = make(kZarnPrimaryActive, "10.2.1.20", std::move(activeScript));
+    standby = make(kZarnRedundantStandby, "10.2.1.21", std::move(standbyScript));
+    for (CVkDevicePtr d : {CVkDevicePtr(pair), CVkDevicePtr(matrix)}) d->SetDiscovered(true);
+  }
+  ~ScannedBox() { matrix->Disconnect(); }
+};
+
+std::vector<uint32_t> Types(const ScriptedP2Peer& peer) {
+  std::vector<uint32_t> t;
+  for (const auto& f : peer.Frames()) t.push_back(f.type);
+  return t;
+}
+
+const ScriptedP2Peer::Frame* FindFrame(const std::vector<ScriptedP2Peer::Frame>& frames, uint32_t type) {
+  for (const auto& f : frames)
+    if (f.type == type) return &f;
+  return nullptr;
+}
+
+TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
+  struct Case {
+    bool large;
+    uint16_t lastBoard;
+  };
+  for (const Case c : {Case{false, 2}, Case{true, 3}}) {
+    Panes panes;
+    ScannedBox box(c.large, SADevice(c.lastBoard), SADevice(c.lastBoard));
+    box.pair->QueuePairCheck(nullptr);
+    ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, box.matrix)) << c.large;
+    ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, box.standby.zarn));
+
+    using namespace P2Msg;
+    std::vector<uint32_t> expected = {RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat};
+    for (int i = 0; i <= c.lastBoard; ++i) expected.push_back(RequestBoardData);  // 1 .. last, then the Nak
+    for (int i = 0; i <= c.lastBoard; ++i) expected.push_back(RequestBoardParamData);
+    for (uint32_t t : {RequestMultiPhysicalRouterStat, RequestSfpStat, RequestAlias, RegStatNotify}) expected.push_back(t);
+    // The last request may still be on its way when the main frame hears of the box.
+    EXPECT_TRUE(box.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
+    const auto frames = box.active.peer->Frames();
+    EXPECT_EQ(Types(*box.active.peer), expected);
+    ASSERT_EQ(frames.size(), expected.size());
+    EXPECT_EQ(frames[0].payload, Be32(0x20000000));
+    EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));           // 7 {1, 1}
+    EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));           // 202 {1, 0}
+    EXPECT_EQ(frames[4].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 1}));     // 276 {1, 1}
+    EXPECT_EQ(frames[5].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 2}));     // 276 {1, 2}
+    const auto* crosspoints = FindFrame(frames, RequestMultiPhysicalRouterStat);
+    ASSERT_NE(crosspoints, nullptr);
+    const uint8_t size = c.large ? 128 : 64;
+    EXPECT_EQ(crosspoints->payload, (PeerBytes{3, 0, size, 0, 1}));  // outputs 1 .. count
+    EXPECT_EQ(FindFrame(frames, RequestSfpStat)->payload, (PeerBytes{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(frames.back().payload, Be32(0x241E0400));
+    EXPECT_EQ(FindFrame(frames, SetAlias), nullptr);
+
+    // The boards made and filled, the matrix's records, map and SFP block.
+    EXPECT_EQ(box.matrix->GetChildCount(), 1 + (c.large ? 2 : 1));
+    for (uint16_t n = 2; n <= c.lastBoard; ++n) {
+      auto board = box.matrix->FindSubBoard(n);
+      ASSERT_NE(board, nullptr) << n;
+      EXPECT_TRUE(board->IsActive());
+      EXPECT_EQ(board->GetBoardType(), 26u + n);
+      EXPECT_EQ(board->GetBoardParamData().bytes[9], 0x60 + n);
+    }
+    EXPECT_EQ(box.matrix->GetBoardData().bytes[5], 27);
+    EXPECT_EQ(box.matrix->GetBoardParamData().bytes[9], 0x61);
+    EXPECT_EQ(box.matrix->GetSfpStatus().bytes[4], 0x12);
+    EXPECT_EQ(box.matrix->GetSwitchMap(), (CVkOrvikSAMatrix::SwitchMap{{1, 5}, {2, 6}}));
+    EXPECT_EQ(box.active.zarn->GetSubEntityStatus().bytes[7], 0x33);
+    // The controller's alias replaced the size's in the pair and both controllers.
+    EXPECT_EQ(box.matrix->GetAlias(), "Studio");
+    EXPECT_EQ(box.active.zarn->GetAlias(), "Studio");
+    EXPECT_EQ(box.standby.zarn->GetAlias(), "Studio");
+    for (CVkDevicePtr d : {CVkDevicePtr(box.matrix), CVkDevicePtr(box.pair)}) EXPECT_TRUE(d->IsActive());
+
+    // The standby stops after the subentity status.
+    EXPECT_TRUE(box.standby.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
+    EXPECT_EQ(Types(*box.standby.peer), (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo,
+                                                               RequestSubentityStat, RegStatNotify}));
+    EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, box.standby.zarn));
+    const auto pairCodes = panes.Refresh(box.pair);
+    EXPECT_NE(std::find(pairCodes.begin(), pairCodes.end(), P2_REFRESH_MEMBER_STATE), pairCodes.end());
+    const auto matrixCodes = panes.Refresh(box.matrix);
+    EXPECT_NE(std::find(matrixCodes.begin(), matrixCodes.end(), P2_REFRESH_MEMBER_STATE), matrixCodes.end());
+  }
+}
+
+TEST(OrvikSAScan, NakOfTheSfpRequestMovesOnToTheAlias) {
+  Panes panes;
+  ScannedBox box(false, SADevice(2, {P2Msg::RequestSfpStat}), SADevice(2));
+  box.pair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, box.matrix));
+  auto types = Types(*box.active.peer);
+  auto sfp = std::find(types.begin(), types.end(), P2Msg::RequestSfpStat);
+  ASSERT_NE(sfp, types.end());
+  ASSERT_NE(sfp + 1, types.end());
+  EXPECT_EQ(*(sfp + 1), P2Msg::RequestAlias);
+  EXPECT_EQ(box.matrix->GetAlias(), "Studio");
+}
+
+TEST(OrvikSAScan, NakOfTheSubInfoRequestWaitsForTheWatchdog) {
+  Panes panes;
+  ScannedBox box(false, SADevice(2, {P2Msg::RequestSubInfo}), SADevice(2, {P2Msg::RequestSubInfo}));
+  box.active.zarn->SetFetchGap(std::chrono::milliseconds(100));
+  box.standby.zarn->SetFetchGap(std::chrono::milliseconds(100));
+  box.pair->QueuePairCheck(nullptr);
+  bool seen = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    panes.pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT, 100);
+    for (const auto& p : panes.pane.Posted_()) seen |= p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == box.pair;
+  }
+  EXPECT_TRUE(seen);
+  auto types = Types(*box.active.peer);
+  EXPECT_EQ(std::count(types.begin(), types.end(), P2Msg::RequestSubentityStat), 0);
+  EXPECT_FALSE(box.matrix->IsActive());
+  EXPECT_FALSE(box.active.zarn->IsActive());
+}
+
+}  // namespace

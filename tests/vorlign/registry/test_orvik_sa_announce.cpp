@@ -1,0 +1,102 @@
+// Announcements of standalone audio routers: a class 2, subtype 7 controller
+// announcing 64 x 64 or 128 x 128 becomes a standalone controller in its pair
+// inside a new standalone matrix with the size flag, handed to the registry
+// without a protocol; the standby of a box the registry holds is handed on.
+#include <gtest/gtest.h>
+
+#include "../devices/OrvikSATestSupport.h"
+#include "../uiinterfaces/FakeUIInterface.h"
+#include "vorlign/registry/OrvikDeviceKinds.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
+
+using namespace vktest;
+using VkDiscovery::CVkP2AnnounceProcessor;
+
+namespace {
+
+std::vector<uint16_t> AllTypes() {
+  std::vector<uint16_t> t;
+  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) t.push_back(static_cast<uint16_t>(i));
+  return t;
+}
+
+struct OrvikSAAnnounce : ::testing::Test {
+  RegistryScope registry;
+  FakeManager ui{AllTypes()};
+  ScopedManager uiScope{*ui.manager};
+  std::unique_ptr<CVkP2AnnounceProcessor> processor;
+
+  OrvikSAAnnounce() {
+    RegisterOrvikDeviceKinds();
+    processor = std::make_unique<CVkP2AnnounceProcessor>([](const std::string& host, int32_t port) {
+      auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+      tcp->SetHostAndPort(host, port);
+      return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+    });
+  }
+  ~OrvikSAAnnounce() override { CVkOrvikMatrix::SetDeviceListSource(nullptr); }
+
+  void Announce(const std::string& ip, const p2_announce_data& record) {
+    processor->AddEntityToMap(ip, NetworkAddress(ip), record);
+  }
+  // The devices of the type handed to the registry's AddDevice, and whether with a protocol.
+  std::vector<std::pair<CVkDevicePtr, bool>> Handed(int32_t type) {
+    std::vector<std::pair<CVkDevicePtr, bool>> all;
+    FakeUIInterface* u = ui.Ui(static_cast<uint16_t>(type));
+    for (const auto& c : u->Calls())
+      if (c.op == "AddDeviceIntoList") all.emplace_back(c.device, u->lastProtocol != nullptr);
+    return all;
+  }
+};
+
+TEST_F(OrvikSAAnnounce, SizesGiveAStandaloneMatrixOrAFramedPair) {
+  struct Case {
+    uint16_t size;
+    std::string ip;
+    bool standalone;
+    int matrixType;
+  };
+  const Case cases[] = {{64, "10.2.1.20", true, 0}, {128, "10.2.2.20", true, 1}, {96, "10.2.3.20", false, 0}};
+  size_t matrices = 0, framed = 0;
+  for (const auto& c : cases) {
+    Announce(c.ip, SARecord(kZarnPrimaryActive, c.size));
+    if (!c.standalone) {
+      auto handed = Handed(DeviceType::OrvikHAZarn);
+      ASSERT_EQ(handed.size(), ++framed);
+      EXPECT_EQ(handed.back().first->GetDeviceType(), DeviceType::OrvikHAZarn);
+      continue;
+    }
+    auto handed = Handed(DeviceType::OrvikSAMatrix);
+    ASSERT_EQ(handed.size(), ++matrices) << c.size;
+    EXPECT_FALSE(handed.back().second);
+    auto matrix = std::dynamic_pointer_cast<CVkOrvikSAMatrix>(handed.back().first);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(matrix->GetMatrixType(), c.matrixType) << c.size;
+    auto pair = matrix->GetSAHAZarn();
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(pair->GetChildCount(), 2);
+    auto active = pair->GetActiveZarn();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetDeviceType(), DeviceType::OrvikSAZarn);
+    EXPECT_NE(active->GetProtocol(), nullptr);
+    auto placeholder = pair->GetRedundantZarn();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetProtocol(), nullptr);
+    EXPECT_EQ(matrix->GetGUID(), c.ip);
+  }
+}
+
+TEST_F(OrvikSAAnnounce, StandbyOfABoxInPlaceIsHandedOnAndAnotherIsParked) {
+  SABox box(false, "10.2.1.20");
+  box.matrix->SetDiscovered(true);
+  CVkDBHarnwell::GetInstance()->AppendDevice(box.matrix);
+  Announce("10.2.1.21", SARecord(kZarnRedundantStandby, 64));
+  EXPECT_EQ(processor->GetPendingPairCount(), 0u);
+  EXPECT_EQ(Handed(DeviceType::OrvikSAMatrix).size(), 1u);
+  Announce("10.2.5.21", SARecord(kZarnRedundantStandby, 64));
+  EXPECT_EQ(processor->GetPendingPairCount(), 1u);
+  EXPECT_EQ(Handed(DeviceType::OrvikSAMatrix).size(), 1u);
+}
+
+}  // namespace
