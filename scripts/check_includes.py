@@ -17,6 +17,8 @@ ORDER = {
     "alarms": 10,
     "onlineupdate": 11,
     "maintenance": 19,
+    # The user-accounts module sits on the core services only.
+    "UserAccounts": 8,
 }
 # Folders without Qt: the libraries under the program and the non-UI halves.
 QT_FREE = ["platform", "vkshared", "corvane/model"] + ["vorlign/" + f for f in ORDER]

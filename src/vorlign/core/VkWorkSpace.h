@@ -122,6 +122,27 @@ class CVkWorkSpace {
   int IsAppClosing() const { return appClosing_.load(); }
   void SetAppClosing(int v) { appClosing_ = v; }
 
+  // Security settings of the user-accounts module: fixed answers, and the
+  // setters keep nothing.
+  int GetMaxDaysBetweenLogins() const { return -1; }
+  void SetMaxDaysBetweenLogins(int) {}
+  int GetFailedLogins() const { return -1; }
+  void SetFailedLogins(int) {}
+  int GetFailedLoginMinutes() const { return -1; }
+  void SetFailedLoginMinutes(int) {}
+  int GetPasswordExpiryDays() const { return -1; }
+  void SetPasswordExpiryDays(int) {}
+  int GetMinPasswordLength() const { return -1; }
+  void SetMinPasswordLength(int) {}
+  int GetPasswordReminderDays() const { return -1; }
+  void SetPasswordReminderDays(int) {}
+  int GetScreenLockMinutes() const { return -1; }
+  void SetScreenLockMinutes(int) {}
+  std::string GetComplianceWarning() const { return std::string(); }
+  void SetComplianceWarning(const std::string&) {}
+  std::string GetDictionaryPath() const { return std::string(); }
+  void SetDictionaryPath(const std::string&) {}
+
   // The main frame's window, registered by the main frame; 0 before.
   platform::HWND GetMainFrame() const { return mainFrame_.load(); }
   void SetMainFrame(platform::HWND h) { mainFrame_ = h; }
