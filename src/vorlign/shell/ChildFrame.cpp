@@ -1,7 +1,8 @@
 #include "vorlign/shell/ChildFrame.h"
 
+#include <QCloseEvent>
 #include <QDockWidget>
-#include <QLabel>
+#include <QMdiSubWindow>
 
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
@@ -18,6 +19,13 @@ CChildFrame::CChildFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CChildFrame::~CChildFrame() = default;
+
+void CChildFrame::closeEvent(QCloseEvent* e) {
+  QMainWindow::closeEvent(e);
+  if (!e->isAccepted()) return;
+  // Not closed again: the frame's own close has run.
+  if (auto* tab = qobject_cast<QMdiSubWindow*>(parentWidget())) tab->deleteLater();
+}
 
 void CChildFrame::LoadView(const CVkDevicePtr&, int, int) {}
 void CChildFrame::SelectMenuItem(int, int) {}

@@ -61,6 +61,8 @@ class CChildFrame : public QMainWindow {
 
  protected:
   void SetDevice(const CVkDevicePtr& device) { device_ = device; }
+  // A frame that closes takes its tab with it.
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   QDockWidget* menuPane_ = nullptr;
