@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +110,21 @@ class TabUI : public treetest::TreeUI {
     return true;
   }
   std::map<const CVkDevice*, CVkDevicePtr> connection;
+
+  // The property records the test gives; the edits it hears of.
+  std::function<void(VK_DEV_PROPERTY_GROUP_ARRAY&, VK_DEV_PROPERTY_ITEM*&)> properties;
+  bool GetDevPropertyItems(const CVkDevicePtr&, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
+                           VK_DEV_PROPERTY_ITEM*& ipItem) override {
+    if (properties) properties(groups, ipItem);
+    return true;
+  }
+  bool DevPropChangeUIHandle(const CVkDevicePtr&, const std::string& caption, DeviceTreeItem,
+                             const CVkDevicePtr&, const std::string& value) override {
+    edits.push_back(caption + "=" + value);
+    return acceptEdits;
+  }
+  std::vector<std::string> edits;
+  bool acceptEdits = true;
 };
 
 // The alarm pane's steps.
@@ -150,7 +166,7 @@ struct TabRig {
 
   TabRig() {
     std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
-    for (int type : {2, 3, 7, 34}) {
+    for (int type : {2, 3, 4, 7, 34}) {
       rows.push_back({static_cast<uint16_t>(type), [this, type] {
                         auto object = std::make_unique<TabUI>();
                         ui[type] = object.get();
