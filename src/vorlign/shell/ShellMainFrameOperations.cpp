@@ -133,3 +133,7 @@ bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& co
   });
   return bound;
 }
+
+platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {
+  return frame_.GetConsoleDlgByKey(key);
+}

@@ -61,6 +61,10 @@ class IMainFrameOperations {
   virtual void ShowOnlineUpdatePane(bool show, bool smallScale) = 0;
   virtual void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) = 0;
   virtual bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) = 0;
+
+  // Any thread: the message handle of the open console with that key
+  // (case ignored); 0 when none. Posting to a console closed since is a no-op.
+  virtual platform::HWND GetConsoleDlgByKey(const std::string& key) = 0;
 };
 
 // The operations in force (the headless default until one is installed).
@@ -89,4 +93,5 @@ class HeadlessMainFrameOperations : public IMainFrameOperations {
   void ShowOnlineUpdatePane(bool, bool) override {}
   void AddOnlineUpdateItem(const COnlineUpdateItem&, int, bool) override {}
   bool SetOnlineUpdateController(const CVkDevicePtr&, bool) override { return false; }
+  platform::HWND GetConsoleDlgByKey(const std::string&) override { return 0; }
 };
