@@ -58,6 +58,7 @@ class ScriptedUiServices : public IUiServices {
   void Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     boxes_.clear();
+    prompts_.clear();
     dialogs_.clear();
     progress_.clear();
     answers_.clear();
@@ -81,6 +82,18 @@ class ScriptedUiServices : public IUiServices {
   bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
                       std::string& chosen) override {
     return File(true, title, filter, initialPath, chosen);
+  }
+  // Recorded as a Yes/No box with No as default (and among Prompts()).
+  int YesNoPrompt(const std::string& question, const std::string& caption) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      prompts_.push_back({question, caption, MB_YESNO | MB_DEFBUTTON2});
+    }
+    return MessageBox(question, caption, MB_YESNO | MB_DEFBUTTON2);
+  }
+  std::vector<Box> Prompts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return prompts_;
   }
   std::unique_ptr<IProgress> BeginProgress(const std::string& title) override {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -126,6 +139,7 @@ class ScriptedUiServices : public IUiServices {
   std::deque<int> answers_;
   std::deque<std::string> files_;
   std::vector<Box> boxes_;
+  std::vector<Box> prompts_;
   std::vector<FileDialog> dialogs_;
   std::vector<std::string> progress_;
 };

@@ -51,6 +51,14 @@ bool HeadlessUiServices::SaveFileDialog(const std::string&, const std::string&, 
   return false;
 }
 
+int IUiServices::YesNoPrompt(const std::string&, const std::string&) { return IDNO; }
+
+int HeadlessUiServices::YesNoPrompt(const std::string& question, const std::string& caption) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Yes/No prompt [%s]: %s (answered No)", caption.c_str(),
+                                    question.c_str());
+  return IDNO;
+}
+
 std::unique_ptr<IProgress> HeadlessUiServices::BeginProgress(const std::string&) {
   return std::make_unique<NullProgress>();
 }

@@ -39,6 +39,10 @@ class IUiServices {
   // Starts the progress display of a long operation; it ends when the
   // returned object is destroyed.
   virtual std::unique_ptr<IProgress> BeginProgress(const std::string& title) = 0;
+
+  // A question with Yes and No (the default) under the caller's caption;
+  // IDYES or IDNO. Without a window the answer is No.
+  virtual int YesNoPrompt(const std::string& question, const std::string& caption);
 };
 
 // The services in force (the headless default until one is installed).
@@ -55,4 +59,5 @@ class HeadlessUiServices : public IUiServices {
   bool SaveFileDialog(const std::string& title, const std::string& filter,
                       const std::string& initialPath, std::string& chosen) override;
   std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
+  int YesNoPrompt(const std::string& question, const std::string& caption) override;
 };

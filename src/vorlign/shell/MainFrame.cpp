@@ -43,6 +43,8 @@
 #include "vorlign/shell/InputIdleWatcher.h"
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkAuthority.h"
+#include "vorlign/shell/VkConsoleList.h"
+#include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkSplashScreen.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
@@ -105,7 +107,8 @@ void CDockingPane::closeEvent(QCloseEvent* e) {
 
 CMainFrame::CMainFrame() : CMainFrame(Options()) {}
 
-CMainFrame::CMainFrame(Options options) : options_(std::move(options)), title_(kAppTitle) {
+CMainFrame::CMainFrame(Options options)
+    : options_(std::move(options)), title_(kAppTitle), consoles_(std::make_unique<CVkConsoleList>()) {
   if (!options_.clock) options_.clock = [] { return std::chrono::steady_clock::now(); };
   setObjectName("MainFrame");
   setWindowTitle(title_);
@@ -117,6 +120,7 @@ CMainFrame::~CMainFrame() {
   // The tabs go with the window, after this object's members.
   for (auto& entry : tabDevices_) disconnect(entry.first, &QObject::destroyed, this, nullptr);
   tabDevices_.clear();
+  if (watchedTabBar_) watchedTabBar_->removeEventFilter(this);
   KillTimers();
   if (hotPlugStarted_ && options_.hotPlug) options_.hotPlug->Stop();
   UninstallShellServices(*this);
@@ -256,6 +260,7 @@ HRESULT CMainFrame::Initial() {
 
     for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
     AttachDeviceViewPane();
+    AttachPropertiesPane();
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -427,6 +432,7 @@ void CMainFrame::RefreshPanes() {
   // The device properties pane follows the device view pane's selection; both
   // panes bring their own refresh.
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+  if (propertiesPane_) propertiesPane_->Refresh(deviceView_);
 }
 
 int CMainFrame::OnDockingPaneNotify(int code, CDockingPane* pane) {
@@ -505,6 +511,24 @@ const std::vector<CMainFrame::HandlerRow>& CMainFrame::Handlers() {
       {vkmsg::WM_COMMAND, &CMainFrame::OnCommandMessage},
       // Device registry and tree.
       {vkmsg::UM_DEVICE_IP_CHANGED, &CMainFrame::OnDeviceIPChanged},
+      // Device events, consoles.
+      {vkmsg::UM_NEW_DEVICE_FOUND, &CMainFrame::OnNewDeviceFound},
+      {vkmsg::UM_DEVICE_RECONNECT, &CMainFrame::OnDeviceReconnect},
+      {vkmsg::UM_DEVICE_DISCONNECT, &CMainFrame::OnDeviceDisconnect},
+      {vkmsg::UM_BOARD_OFFLINE, &CMainFrame::OnBoardOffLine},
+      {vkmsg::UM_DEVICE_NAME_CHANGED, &CMainFrame::OnDeviceNameChanged},
+      {vkmsg::UM_DEVICE_INSERT, &CMainFrame::OnDeviceInsert},
+      {vkmsg::UM_DEVICE_FROM_OTHER_SUBNET, &CMainFrame::OnDeviceDiscoveredFromOtherSubnet},
+      {vkmsg::UM_IP_CONFLICT_FOUND, &CMainFrame::OnIPConflictFound},
+      {vkmsg::UM_DEVICE_DELETED, &CMainFrame::OnDeviceDeleted},
+      {vkmsg::UM_DEVICE_REPLACE, &CMainFrame::OnDeviceReplace},
+      {vkmsg::UM_ALARM_NOTIFIED, &CMainFrame::OnAlarmNotified},
+      {vkmsg::UM_FC_CARD_CHANGED, &CMainFrame::OnFCCardChanged},
+      {vkmsg::UM_P2_DUAL_CHANGE, &CMainFrame::OnP2DualChange},
+      {vkmsg::UM_ORVIK_CARD_CHANGED, &CMainFrame::OnOrvikCardChanged},
+      {vkmsg::UM_P2_REQUEST_PING_FAILED, &CMainFrame::OnP2RequestPingFaild},
+      {vkmsg::UM_P2_DISCOVER_STANDBY, &CMainFrame::OnP2DiscoverStandby},
+      {vkmsg::UM_COMM_RECV_CHAR, &CMainFrame::OnCommRecvChar},
   };
   return rows;
 }
@@ -557,37 +581,8 @@ platform::LRESULT CMainFrame::OnRemoveDevice(platform::Message& m) {
   return 0;
 }
 
-platform::LRESULT CMainFrame::OnSetAlarmStatus(platform::Message& m) {
-  // The device's tab and those of its ancestors are recoloured by the tabs.
-  return DeviceOf(m) ? 0 : E_FAIL;
-}
-
-platform::LRESULT CMainFrame::OnDeviceItemRefresh(platform::Message&) {
-  // The tree item is inserted or updated, and the panes refreshed when the
-  // device is selected, by the device view pane.
-  return 0;
-}
-
-platform::LRESULT CMainFrame::OnFreshDeviceTitle(platform::Message&) {
-  // The tab titles show the configuration's modified state.
-  return 0;
-}
-
 platform::LRESULT CMainFrame::OnStandbyConfigInvalid(platform::Message&) {
   vkui::MessageBox(this, "An invalid configuration prevents the standby controller from becoming active. ");
-  return 0;
-}
-
-platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
-  // Without a device the parameter pair is freed with the message.
-  const WenParaNotice* pair = m.PayloadAs<WenParaNotice>();
-  if (!pair || !pair->device) return E_FAIL;
-  return 0;
-}
-
-platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
-  const P2RefreshNotice* notice = m.PayloadAs<P2RefreshNotice>();
-  if (!notice || !notice->device) return E_FAIL;
   return 0;
 }
 
@@ -635,27 +630,17 @@ platform::LRESULT CMainFrame::OnCurDeviceChange() {
 
 // --- device registry and tree --------------------------------------------------------------
 
-platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
-  // Sent by the registry, which waits: the notice lives until this returns.
-  const DeviceIPChangedNotice* notice = m.PayloadAs<DeviceIPChangedNotice>();
-  if (!notice || !notice->device) return E_FAIL;
-  return 0;
-}
-
 void CMainFrame::AttachDeviceViewPane() {
   CDockingPane* dock = GetSpecificPane(kPaneDeviceView);
   if (!dock) return;
   if (!deviceView_) {
     CVkDeviceViewPane::Hooks hooks;
     hooks.mainWindow = GetSafeHwnd();
-    hooks.freshDeviceTitle = [] { MainFrameOperations().FreshDeviceTitle(); };
+    hooks.freshDeviceTitle = [this] { FreshDeviceTitle(); };
     hooks.locateDevice = [this] { LocateDevice(); };
-    hooks.closeDeviceView = [this](const CVkDevicePtr& device) {
-      device->Disconnect();
-      CloseDeviceTabs(device);
-    };
-    // The device child frames set loadDevice and the properties pane its
-    // refresh when they come.
+    hooks.closeDeviceView = [this](const CVkDevicePtr& device) { DestroyDeviceFrames(device); };
+    hooks.loadDevice = [this](const CVkDevicePtr& device, int flag) { return LoadDevice(device, flag != 0, -1); };
+    hooks.refreshPropertyPane = [this] { RefreshPanes(); };
     deviceView_ = new CVkDeviceViewPane(dock, std::move(hooks));
     dock->setWidget(deviceView_);
     deviceViewWindow_ = deviceView_->GetSafeHwnd();
@@ -664,10 +649,11 @@ void CMainFrame::AttachDeviceViewPane() {
   deviceView_->SelectRootItem();
 }
 
-void CMainFrame::CloseDeviceTabs(const CVkDevicePtr& device) {
-  if (!mdi_ || !device) return;
-  for (QMdiSubWindow* tab : mdi_->subWindowList())
-    if (GetTabDevice(tab) == device) delete tab;
+void CMainFrame::AttachPropertiesPane() {
+  CDockingPane* dock = GetSpecificPane(kPaneProperties);
+  if (!dock || propertiesPane_) return;
+  propertiesPane_ = new CVkDevicePropertiesPane(dock);
+  dock->setWidget(propertiesPane_);
 }
 
 void CMainFrame::LocateDevice() {
@@ -778,6 +764,7 @@ bool CMainFrame::OnClose() {
     if (hotPlugStarted_) options_.hotPlug->Stop();
     hotPlugStarted_ = false;
     Log(LOG_TYPE_INFO, "Ready to close all console dialog");
+    RemoveAllConsoleWnds();
 
     splash->SetText(10, "Stopping discovery thread...");
     Log(LOG_TYPE_INFO, "Ready to stop discovery thread");

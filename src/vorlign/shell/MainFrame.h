@@ -3,6 +3,7 @@
 // pane 202), the six docking panes 50 to 55, the device child frames as tabs
 // of an MDI area, the three timers, the window messages of threads and
 // devices, and the orderly close.
+#include <QColor>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -34,6 +35,15 @@ class CVkDiscoveryManager;
 }
 class CInputIdleWatcher;
 class CVkDeviceViewPane;
+class CChildFrame;
+class CVkDevicePropertiesPane;
+class CVkConsoleList;
+class IVkConsole;
+class IVkAlarmPaneOperations;
+class IVkOnlineUpdatePaneOperations;
+class COnlineUpdateItem;
+class QTabBar;
+struct P2_STATUS_NOTIFY;
 
 // A docking pane: its id is its object name; its close can be refused.
 class CDockingPane : public QDockWidget {
@@ -125,6 +135,85 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetTabDevice(QMdiSubWindow* tab, const CVkDevicePtr& device);
   CVkDevicePtr GetTabDevice(QMdiSubWindow* tab) const;
 
+  // --- device child frames and tabs --------------------------------------------------
+  static constexpr int kTabMenu = 308;
+  static constexpr int ID_CLOSE_TAB = 32843;
+  static constexpr int ID_CLOSE_ALL_TABS = 32844;
+  static constexpr int ID_CLOSE_OTHER_TABS = 32845;
+  static constexpr int ID_SELECT_TAB_DEVICE = 32846;
+  // Opens the device's view as a tab or activates its tab.
+  bool LoadDevice(const CVkDevicePtr& device, bool activate, int menuIndex);
+  CChildFrame* GetDeviceChildFrame(const CVkDevicePtr& device) const;
+  bool IsActiveDeviceChildFrame(const CVkDevicePtr& device) const;
+  void SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device);
+  std::string GetDeviceViewTitle(const CVkDevicePtr& device) const;
+  void FreshDeviceTitle();
+  void SetTableViewColor(const CVkDevicePtr& device, int mode);
+  // The colour the device's tab is drawn in; invalid when it has no tab.
+  QColor GetTabColor(const CVkDevicePtr& device) const;
+  void ShowAllTabView();
+  void SetDeviceFrameConnect(const CVkDevicePtr& device);
+  void SetDeviceFrameDirectConnect(const CVkDevicePtr& device);
+  void SetDeviceFrameDisconnect(const CVkDevicePtr& device);
+  void DestroyDeviceFrame(const CVkDevicePtr& device);
+  void DestroyDeviceFrames(const CVkDevicePtr& device);
+  void DisconnectCloseView(const CVkDevicePtr& device);
+  void DisconnectTiledWnd();
+  bool TileView();
+  void OnTileHorizontal();
+  void OnTileVertical();
+  void OnCloseTab();
+  void OnCloseOtherTabs();
+  void OnSelectDevice();
+  void SelectTabDevice();
+  // The tab whose header holds the point (tab-bar coordinates); -1 when none.
+  int SelectTabAtPoint(const QPoint& point);
+  // Menu 308 at a tab header (tab-bar coordinates).
+  void OnTabContextMenu(const QPoint& point);
+  void UpdateBDXPane();
+  void OnSetMenuPane();
+  void UpdateChildFrameStyle();
+  QTabBar* GetTabBar() const;
+  // The tab of the device's view; null when none.
+  QMdiSubWindow* FindDeviceTab(const CVkDevicePtr& device) const;
+  QMdiSubWindow* GetSelectedTab() const;
+
+  // --- device events ---------------------------------------------------------------
+  HRESULT InsertOrUpdateDeviceItem(const CVkDevicePtr& device);
+  void CloseDeviceView(const CVkDevicePtr& device);
+  void ConnectChildFrames(const CVkDevicePtr& device);
+  void DisconnectChildFrames(const CVkDevicePtr& device);
+  void ShowAlarmFloat(int show);
+  void StopFlashing();
+  int GetFlashState() const { return flashState_; }
+  // The alarm pane's operations (the empty default until a pane is set). Not owned.
+  void SetAlarmPane(IVkAlarmPaneOperations* pane);
+  IVkAlarmPaneOperations& AlarmPane() const;
+  // Starts the card auto-restore for a replaced board (empty: nothing runs).
+  void SetAutoRestoreStarter(std::function<void(const CVkDevicePtr&)> starter) {
+    autoRestoreStarter_ = std::move(starter);
+  }
+
+  // --- consoles and online-update hand-offs ----------------------------------------
+  // Any thread: the message handle of the console with that key; 0 when none.
+  platform::HWND GetConsoleDlgByKey(const std::string& key) const;
+  void AddConsoleDlg(std::unique_ptr<IVkConsole> console);
+  void ActivateConsoleDlg(IVkConsole* console);
+  void RemoveConsoleWnd(IVkConsole* console);
+  void RemoveAllConsoleWnds();
+  CVkConsoleList& GetConsoleList() const { return *consoles_; }
+  void ShowOnlineUpdatePane(bool show);
+  void ShowSSSCOnlineUpdatePane(bool show);
+  void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag);
+  void AddSSSCOnlineUpdateItem(const COnlineUpdateItem& item, int flag);
+  IVkOnlineUpdatePaneOperations* SetOnlineUpdateController(const CVkDevicePtr& controller);
+  void SetSSSCOnlineUpdateController(const CVkDevicePtr& controller);
+  // The panes' operations once they exist (not owned; null: none yet).
+  void SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane);
+
+  // The "Device Properties" pane in dock 52; null before Initial.
+  CVkDevicePropertiesPane* GetDevicePropertiesPane() const { return propertiesPane_; }
+
   // --- messages -------------------------------------------------------------------
   platform::LRESULT HandleMessage(platform::Message& m) override;
   platform::LRESULT OnCurDeviceChange();
@@ -169,6 +258,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void OnHelp();
   void OnConsole();
   void OnFileCloseAll();
+  void OnAbout();
 
   // --- device registry and tree ------------------------------------------------------
   // The "Devices View" pane in dock 50; null before Initial.
@@ -196,6 +286,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   virtual bool CreateRibbonBar();
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   using Handler = platform::LRESULT (CMainFrame::*)(platform::Message&);
@@ -222,7 +313,31 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // Device registry and tree.
   platform::LRESULT OnDeviceIPChanged(platform::Message& m);
   void AttachDeviceViewPane();
-  void CloseDeviceTabs(const CVkDevicePtr& device);
+  // Device events.
+  platform::LRESULT OnNewDeviceFound(platform::Message& m);
+  platform::LRESULT OnDeviceReconnect(platform::Message& m);
+  platform::LRESULT OnDeviceDisconnect(platform::Message& m);
+  platform::LRESULT OnBoardOffLine(platform::Message& m);
+  platform::LRESULT OnDeviceNameChanged(platform::Message& m);
+  platform::LRESULT OnDeviceInsert(platform::Message& m);
+  platform::LRESULT OnDeviceDiscoveredFromOtherSubnet(platform::Message& m);
+  platform::LRESULT OnIPConflictFound(platform::Message& m);
+  platform::LRESULT OnDeviceDeleted(platform::Message& m);
+  platform::LRESULT OnDeviceReplace(platform::Message& m);
+  platform::LRESULT OnAlarmNotified(platform::Message& m);
+  platform::LRESULT OnFCCardChanged(platform::Message& m);
+  platform::LRESULT OnP2DualChange(platform::Message& m);
+  platform::LRESULT OnOrvikCardChanged(platform::Message& m);
+  platform::LRESULT OnP2RequestPingFaild(platform::Message& m);
+  platform::LRESULT OnP2DiscoverStandby(platform::Message& m);
+  platform::LRESULT OnCommRecvChar(platform::Message& m);
+  void PostControllerEvent(const CVkDevicePtr& controller, int32_t primaryCode, int32_t redundantCode);
+  void InsertOrUpdatePairItems(const CVkDevicePtr& controller);
+  void AttachPropertiesPane();
+  void PaintTabs(QTabBar* bar);
+  void WatchTabBar();
+  void LeaveTiledMode();
+  void TileSubWindows(bool horizontal);
 
   bool CreateStatusBar();
   CDockingPane* FindOrCreatePane(int id, const QString& title);
@@ -282,4 +397,14 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // Device registry and tree.
   CVkDeviceViewPane* deviceView_ = nullptr;
   std::atomic<platform::HWND> deviceViewWindow_{0};
+  // Device child frames, tabs and device events.
+  CVkDevicePropertiesPane* propertiesPane_ = nullptr;
+  std::map<QMdiSubWindow*, QColor> tabColors_;
+  QPointer<QTabBar> watchedTabBar_;
+  IVkAlarmPaneOperations* alarmPane_ = nullptr;
+  IVkOnlineUpdatePaneOperations* onlineUpdatePane_ = nullptr;
+  IVkOnlineUpdatePaneOperations* ssscOnlineUpdatePane_ = nullptr;
+  std::function<void(const CVkDevicePtr&)> autoRestoreStarter_;
+  std::unique_ptr<CVkConsoleList> consoles_;
+  int flashState_ = 0;
 };

@@ -21,9 +21,12 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/RibbonBar.h"
 #include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/VkAuthority.h"
+#include "vorlign/shell/VkDeviceViewPane.h"
+#include "vorlign/shell/VkDlgAbout.h"
 #include "vorlign/shell/VkDlgChangePwd.h"
 #include "vorlign/shell/VkDlgInit.h"
 #include "vorlign/shell/VkDlgLogin.h"
@@ -224,13 +227,20 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
          ui.enabled = CVkAuthority::GetInstance()->IsCommandAllowed();
          ui.checked = paneShown(f, kPaneConsole);
        }},
-      {87, nullptr, nullptr},  // menu-tree pane of the active device view
+      {87, [](F& f, int) { f.OnSetMenuPane(); },
+       [](const F& f, CmdUI& ui) {
+         auto* frame = f.mdi_ && f.mdi_->currentSubWindow()
+                           ? qobject_cast<CChildFrame*>(f.mdi_->currentSubWindow()->widget())
+                           : nullptr;
+         ui.enabled = frame != nullptr;
+         ui.checked = frame && frame->IsMenuPaneClose();
+       }},
       {72, [](F& f, int) { f.OnToggleRibbon(); },
        [](const F& f, CmdUI& ui) { ui.checked = f.ribbon_ && !f.ribbon_->IsMinimized(); }},
       {79, [](F& f, int) { f.OnFileCloseAll(); }, [](const F& f, CmdUI& ui) { ui.enabled = tabActive(f); }},
       {32844, [](F& f, int) { f.OnFileCloseAll(); }, nullptr},
-      {57651, nullptr, nullptr},  // tiling of the device views
-      {57652, nullptr, nullptr},
+      {57651, [](F& f, int) { f.OnTileHorizontal(); }, nullptr},
+      {57652, [](F& f, int) { f.OnTileVertical(); }, nullptr},
       {ID_WINDOW_DEFAULT_LAYOUT, [](F& f, int) { f.OnWindowDefaultLayout(); }, nullptr},
       {81, [](F&, int) {}, [](const F& f, CmdUI& ui) { ui.enabled = tabActive(f); }},  // the popup opens itself
       {35001, [](F&, int) {}, nullptr},                                                // Customize...
@@ -245,7 +255,7 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
       {108, nullptr, nullptr},
       {ID_FILE_ZIP, [](F& f, int) { f.OnFileZip(); }, nullptr},
       {90, [](F& f, int) { f.OnHelp(); }, nullptr},
-      {91, nullptr, nullptr},  // about dialog
+      {91, [](F& f, int) { f.OnAbout(); }, nullptr},
       {32798, [](F& f, int id) { f.OnOptionsStyle(id); },
        [](const F& f, CmdUI& ui) {
          ui.enabled = WorkMode() != 1;
@@ -271,9 +281,9 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
        [](const F& f, CmdUI& ui) { ui.checked = f.layoutDirection() == Qt::RightToLeft; }},
       {32820, nullptr, nullptr},  // revert download, revert to last update: the device tree's
       {32821, nullptr, nullptr},
-      {32843, nullptr, nullptr},  // tab menu: close, close all but this, select device
-      {32845, nullptr, nullptr},
-      {32846, nullptr, nullptr},
+      {32843, [](F& f, int) { f.OnCloseTab(); }, nullptr},  // tab menu 308
+      {32845, [](F& f, int) { f.OnCloseOtherTabs(); }, nullptr},
+      {32846, [](F& f, int) { f.OnSelectDevice(); }, nullptr},
       {59393, [](F& f, int) { f.statusBar()->setVisible(f.statusBar()->isHidden()); },
        [](const F& f, CmdUI& ui) { ui.checked = !f.statusBar()->isHidden(); }},
       {kExit, [](F& f, int) { f.close(); }, nullptr},
@@ -514,15 +524,8 @@ void CMainFrame::RemoveChangePwdMenu() {
 void CMainFrame::RefreshFramesForAuthority() {
   if (!mdi_) return;
   const int level = CVkAuthority::GetInstance()->GetCurrentUserLevel();
-  // A device view that follows the user level offers RefreshWndForAuth(int).
   auto refresh = [level](QMdiSubWindow* tab) {
-    if (!tab) return;
-    for (QObject* frame : {static_cast<QObject*>(tab), static_cast<QObject*>(tab->widget())}) {
-      if (frame && frame->metaObject()->indexOfMethod("RefreshWndForAuth(int)") >= 0) {
-        QMetaObject::invokeMethod(frame, "RefreshWndForAuth", Qt::DirectConnection, Q_ARG(int, level));
-        return;
-      }
-    }
+    if (auto* frame = tab ? qobject_cast<CChildFrame*>(tab->widget()) : nullptr) frame->RefreshWndForAuth(level);
   };
   if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
     for (QMdiSubWindow* tab : mdi_->subWindowList()) refresh(tab);
@@ -537,7 +540,7 @@ void CMainFrame::RefreshPropertyViewPane() {
 }
 
 void CMainFrame::ReloadDeviceTree() {
-  // The device view pane rebuilds its tree from the registry.
+  if (deviceView_) deviceView_->ReloadDeviceTree();
 }
 
 // --- handlers -------------------------------------------------------------------------------
@@ -582,11 +585,12 @@ void CMainFrame::OnSettings() {
     CVkAuthority* authority = CVkAuthority::GetInstance();
     const int32_t level = authority->GetCurrentUserLevel();
     const int mode = authority->GetPasswordMode();
+    const int oldStyle = CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle();
     CVkDlgInit dialog(nullptr);
     dialog.SetDeviceTreeReload([this] { ReloadDeviceTree(); });
-    // Open device views take a changed panel interface when they next open;
-    // reopening them at once (UpdateBDXPane) comes with the device child frames.
-    dialog.DoModal();
+    // Open device views take a changed panel interface at once.
+    if (dialog.DoModal() == IDOK && CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle() != oldStyle)
+      UpdateBDXPane();
     // The password mode changes at once, also when the dialog is cancelled:
     // the popup follows it either way.
     if (authority->GetCurrentUserLevel() != level || authority->GetPasswordMode() != mode) {
@@ -641,6 +645,11 @@ void CMainFrame::OnHelp() {
 
 void CMainFrame::OnConsole() {
   if (GetSpecificPane(kPaneConsole)) CVkDeviceUIInterfaceManager::GetInstance()->OpenNewConsole(nullptr);
+}
+
+void CMainFrame::OnAbout() {
+  CVkDlgAbout dialog(this);
+  dialog.DoModal();
 }
 
 void CMainFrame::OnFileCloseAll() {

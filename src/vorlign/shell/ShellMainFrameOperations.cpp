@@ -1,8 +1,19 @@
 #include "vorlign/shell/ShellMainFrameOperations.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "vorlign/alarms/VkAlarmPaneOperations.h"
+#include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellUiServices.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+
+namespace {
+// A child frame's handle is the address of its tab; it is used only while
+// such a tab exists.
+platform::HWND HandleOf(QMdiSubWindow* tab) { return static_cast<platform::HWND>(reinterpret_cast<uintptr_t>(tab)); }
+}  // namespace
 
 void CShellMainFrameOperations::SetDeviceTreeItemText(DeviceTreeItem item, const std::string& text) {
   CShellUiServices::RunOnGuiThread([&] {
@@ -16,4 +27,113 @@ void CShellMainFrameOperations::SetDeviceItemText(const CVkDevicePtr& device, co
   CShellUiServices::RunOnGuiThread([&] {
     if (CVkDeviceViewPane* pane = frame_.GetDeviceViewPane()) pane->SetDeviceItemText(device, text);
   });
+}
+
+void CShellMainFrameOperations::RemoveDeviceItem(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (CVkDeviceViewPane* pane = frame_.GetDeviceViewPane()) pane->RemoveDeviceItem(device);
+  });
+}
+
+bool CShellMainFrameOperations::HasDeviceViewPane() {
+  bool has = false;
+  CShellUiServices::RunOnGuiThread([&] { has = frame_.GetDeviceViewPane() != nullptr; });
+  return has;
+}
+
+void CShellMainFrameOperations::SetParentItemText(const CVkDevicePtr& device, const std::string& text) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (CVkDeviceViewPane* pane = frame_.GetDeviceViewPane()) pane->SetParentItemText(device, text);
+  });
+}
+
+void CShellMainFrameOperations::SetPropertyDeviceName(const CVkDevicePtr& device, const std::string& name) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (CVkDeviceViewPane* pane = frame_.GetDeviceViewPane()) pane->SetPropertyDeviceName(device, name);
+  });
+}
+
+void CShellMainFrameOperations::CloseDeviceViews(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] { frame_.DestroyDeviceFrames(device); });
+}
+
+void CShellMainFrameOperations::FreshDeviceTitle() {
+  CShellUiServices::RunOnGuiThread([&] { frame_.FreshDeviceTitle(); });
+}
+
+platform::HWND CShellMainFrameOperations::GetDeviceChildFrame(const CVkDevicePtr& device) {
+  platform::HWND handle = 0;
+  CShellUiServices::RunOnGuiThread([&] {
+    if (frame_.GetDeviceChildFrame(device)) handle = HandleOf(frame_.FindDeviceTab(device));
+  });
+  return handle;
+}
+
+void CShellMainFrameOperations::RefreshMenuTree(platform::HWND childFrame) {
+  CShellUiServices::RunOnGuiThread([&] {
+    QMdiArea* mdi = frame_.GetMdiArea();
+    if (!mdi || childFrame == 0) return;
+    for (QMdiSubWindow* tab : mdi->subWindowList()) {
+      if (HandleOf(tab) != childFrame) continue;
+      if (auto* frame = qobject_cast<CChildFrame*>(tab->widget())) frame->RefreshMenuTree();
+    }
+  });
+}
+
+void CShellMainFrameOperations::SetDeviceFrameConnect(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] { frame_.SetDeviceFrameConnect(device); });
+}
+
+void CShellMainFrameOperations::SetDeviceFrameDisconnect(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] { frame_.SetDeviceFrameDisconnect(device); });
+}
+
+void CShellMainFrameOperations::DestroyDeviceFrame(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] { frame_.DestroyDeviceFrame(device); });
+}
+
+bool CShellMainFrameOperations::IsActiveDeviceChildFrame(const CVkDevicePtr& device) {
+  bool active = false;
+  CShellUiServices::RunOnGuiThread([&] { active = frame_.IsActiveDeviceChildFrame(device); });
+  return active;
+}
+
+void CShellMainFrameOperations::SetDeviceOffline(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] { frame_.AlarmPane().SetDeviceOffline(device); });
+}
+
+void CShellMainFrameOperations::ShowOnlineUpdatePane(bool show, bool smallScale) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (smallScale) {
+      frame_.ShowSSSCOnlineUpdatePane(show);
+    } else {
+      frame_.ShowOnlineUpdatePane(show);
+    }
+  });
+}
+
+void CShellMainFrameOperations::AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (smallScale) {
+      frame_.AddSSSCOnlineUpdateItem(item, flag);
+    } else {
+      frame_.AddOnlineUpdateItem(item, flag);
+    }
+  });
+}
+
+bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) {
+  bool bound = false;
+  CShellUiServices::RunOnGuiThread([&] {
+    if (smallScale) {
+      frame_.SetSSSCOnlineUpdateController(controller);  // answers nothing
+    } else {
+      bound = frame_.SetOnlineUpdateController(controller) != nullptr;
+    }
+  });
+  return bound;
+}
+
+platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {
+  return frame_.GetConsoleDlgByKey(key);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The main frame's operations as device UI interfaces call them. Each call
-// runs on the GUI thread; operations whose panes and tabs are not built yet
-// answer as the headless default.
+// runs on the GUI thread.
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 
 class CMainFrame;
@@ -14,6 +13,27 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   // The device view pane.
   void SetDeviceTreeItemText(DeviceTreeItem item, const std::string& text) override;
   void SetDeviceItemText(const CVkDevicePtr& device, const std::string& text) override;
+  void RemoveDeviceItem(const CVkDevicePtr& device) override;
+  bool HasDeviceViewPane() override;
+  void SetParentItemText(const CVkDevicePtr& device, const std::string& text) override;
+  void SetPropertyDeviceName(const CVkDevicePtr& device, const std::string& name) override;
+  // Child frames and tabs.
+  void CloseDeviceViews(const CVkDevicePtr& device) override;
+  void FreshDeviceTitle() override;
+  platform::HWND GetDeviceChildFrame(const CVkDevicePtr& device) override;
+  void RefreshMenuTree(platform::HWND childFrame) override;
+  void SetDeviceFrameConnect(const CVkDevicePtr& device) override;
+  void SetDeviceFrameDisconnect(const CVkDevicePtr& device) override;
+  void DestroyDeviceFrame(const CVkDevicePtr& device) override;
+  bool IsActiveDeviceChildFrame(const CVkDevicePtr& device) override;
+  // The alarm pane.
+  void SetDeviceOffline(const CVkDevicePtr& device) override;
+  // The online-update panes.
+  void ShowOnlineUpdatePane(bool show, bool smallScale) override;
+  void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) override;
+  bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) override;
+  // The console list: any thread, under the list's own lock.
+  platform::HWND GetConsoleDlgByKey(const std::string& key) override;
 
  private:
   CMainFrame& frame_;

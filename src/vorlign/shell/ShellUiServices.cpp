@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "vkdialog/ModalSeam.h"
+#include "vorlign/shell/DlgYesNoPrompt.h"
 
 namespace {
 
@@ -103,6 +104,17 @@ int CShellUiServices::MessageBox(const std::string& text, const std::string& cap
   RunOnGuiThread([&] {
     answer = vkui::Modal().MessageBox(QApplication::activeWindow(), QString::fromStdString(text),
                                       QString::fromStdString(caption), type);
+  });
+  return answer;
+}
+
+int CShellUiServices::YesNoPrompt(const std::string& question, const std::string& caption) {
+  int answer = IDNO;
+  RunOnGuiThread([&] {
+    CDlgYesNoPrompt dialog(QApplication::activeWindow());
+    dialog.m_strQuestion = question;
+    dialog.m_strCaption = caption;
+    answer = dialog.DoModal() == IDYES ? IDYES : IDNO;
   });
   return answer;
 }

@@ -18,6 +18,8 @@ class CShellUiServices : public QObject, public IUiServices {
   bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
                       std::string& chosen) override;
   std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
+  // Shown with CDlgYesNoPrompt.
+  int YesNoPrompt(const std::string& question, const std::string& caption) override;
 
   // "Text (*.txt)|*.txt|All (*.*)|*.*||" as a Qt filter.
   static QString ToQtFilter(const std::string& filter);

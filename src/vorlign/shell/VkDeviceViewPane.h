@@ -3,14 +3,19 @@
 // batch configuration, locate, offline configuration, the alarm lights) over
 // the device tree. It decides what the tree shows: group items, the place of
 // each device among its siblings, texts, colours, images and bold items.
+#include <QPointer>
 #include <QToolBar>
 #include <chrono>
 #include <functional>
 
 #include "vkdialog/QtMessageTarget.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
+#include "vkdialog/PropertyGrid.h"
 #include "vorlign/shell/VkPaneHolder.h"
 
+namespace vkprop {
+class PropertyGridItemButton;
+}
 class CPictureEx;
 class QAction;
 class QLabel;
@@ -134,6 +139,23 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
   void SetTreeItemText(HTREEITEM item, const std::string& text);
   void SetParentItemText(const CVkDevicePtr& device, const std::string& text);
   void ShowAlarmPicture(bool show);
+
+  // --- the "Device Properties" grid ---------------------------------------------------
+  Context RefreshPropertyGrid(vkprop::PropertyGrid* grid) override;
+  int SetPropertyGridValueChanged(Context context, vkprop::PropertyGridItem* item) override;
+  // Validates and sends the address settings the grid shows ("Apply").
+  bool ChangeIP();
+  bool ChangeIPProperties(const CVkDevicePtr& device);
+  void SetPropertyDeviceName(const CVkDevicePtr& device, const std::string& name);
+  void OnDHCPChanged(const std::string& value);
+  // The address (network order), or 0xFFFFFFFF after telling the user why.
+  uint32_t ValidateIPText(const std::string& text, int kind, const std::string& fieldName);
+  static std::string GetNetworkAddressText(const std::string& address, const std::string& mask);
+  static void SetPropertyItemReadOnly(vkprop::PropertyGridItem* item, bool readOnly);
+  int SetPropertyExpandState(vkprop::PropertyGrid* grid, vkprop::PropertyGridItem* category);
+  // The remembered items of the last fill (null when absent).
+  vkprop::PropertyGridItem* GetIPItem() const { return ipItem_; }
+  vkprop::PropertyGridItemButton* GetApplyItem() const { return applyItem_; }
   HRESULT DbClickTreeItem(HTREEITEM item);
   int RemoveDeviceFromTree(const CVkDevicePtr& device);
 
@@ -179,4 +201,14 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
   bool batchConfig_ = false;
   int rebuilding_ = 0;
   CVkDevicePtr shownDevice_;
+  // The grid last filled and the items the edits need.
+  QPointer<vkprop::PropertyGrid> grid_;
+  vkprop::PropertyGridItem* nameItem_ = nullptr;
+  vkprop::PropertyGridItem* ipItem_ = nullptr;
+  vkprop::PropertyGridItem* maskItem_ = nullptr;
+  vkprop::PropertyGridItem* gatewayItem_ = nullptr;
+  vkprop::PropertyGridItem* dhcpItem_ = nullptr;
+  vkprop::PropertyGridItemButton* applyItem_ = nullptr;
+  void ForgetPropertyItems();
+  CVkDevicePtr CaretDevice() const;
 };

@@ -5,8 +5,10 @@
 #include <QWidget>
 #include <cstdint>
 
+namespace vkprop {
 class PropertyGrid;
 class PropertyGridItem;
+}  // namespace vkprop
 
 class CVkPaneHolder : public QWidget {
   Q_OBJECT
@@ -17,7 +19,7 @@ class CVkPaneHolder : public QWidget {
   explicit CVkPaneHolder(QWidget* parent = nullptr) : QWidget(parent) {}
   ~CVkPaneHolder() override = default;
 
-  virtual Context RefreshPropertyGrid(PropertyGrid*) { return 0; }
-  virtual int SetPropertyGridValueChanged(Context, PropertyGridItem*) { return 0; }
-  virtual int SetPropertyGridItemExpanded(Context, PropertyGridItem*) { return 0; }
+  virtual Context RefreshPropertyGrid(vkprop::PropertyGrid*) { return 0; }
+  virtual int SetPropertyGridValueChanged(Context, vkprop::PropertyGridItem*) { return 0; }
+  virtual int SetPropertyGridItemExpanded(Context, vkprop::PropertyGridItem*) { return 0; }
 };

@@ -12,6 +12,8 @@
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
 
+class COnlineUpdateItem;
+
 class IMainFrameOperations {
  public:
   virtual ~IMainFrameOperations() = default;
@@ -49,6 +51,20 @@ class IMainFrameOperations {
   virtual void SetParentItemText(const CVkDevicePtr& device, const std::string& text) = 0;
   // The alarm pane's card-offline event (301002) for the device.
   virtual void SetDeviceOffline(const CVkDevicePtr& device) = 0;
+
+  // Whether the device's tab is the selected one.
+  virtual bool IsActiveDeviceChildFrame(const CVkDevicePtr& device) = 0;
+  // The online-update panes (54 for system controllers, 55 for small-scale
+  // ones): shown or closed, fed with change items (the caller keeps its
+  // item; dropped while a pane does not exist), bound to a controller
+  // (true when pane 54 took it; the small-scale pane answers false).
+  virtual void ShowOnlineUpdatePane(bool show, bool smallScale) = 0;
+  virtual void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) = 0;
+  virtual bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) = 0;
+
+  // Any thread: the message handle of the open console with that key
+  // (case ignored); 0 when none. Posting to a console closed since is a no-op.
+  virtual platform::HWND GetConsoleDlgByKey(const std::string& key) = 0;
 };
 
 // The operations in force (the headless default until one is installed).
@@ -73,4 +89,9 @@ class HeadlessMainFrameOperations : public IMainFrameOperations {
   bool HasDeviceViewPane() override { return false; }
   void SetParentItemText(const CVkDevicePtr&, const std::string&) override {}
   void SetDeviceOffline(const CVkDevicePtr&) override {}
+  bool IsActiveDeviceChildFrame(const CVkDevicePtr&) override { return false; }
+  void ShowOnlineUpdatePane(bool, bool) override {}
+  void AddOnlineUpdateItem(const COnlineUpdateItem&, int, bool) override {}
+  bool SetOnlineUpdateController(const CVkDevicePtr&, bool) override { return false; }
+  platform::HWND GetConsoleDlgByKey(const std::string&) override { return 0; }
 };

@@ -98,8 +98,7 @@ bool CVkDeviceUIInterface::CheckNameConflict(const std::string& newName, const C
     }
   }
   if (!conflict) return true;
-  int answer = UiServices().MessageBox("Name conflict detected. Proceed?", "Vorlign",
-                                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  int answer = UiServices().YesNoPrompt("Name conflict detected. Proceed?", "Vorlign");
   if (answer != IDYES) return false;
   MainFrameOperations().ReportNameConflict(eventDevice, newName);
   return true;

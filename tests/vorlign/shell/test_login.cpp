@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QtTest>
 
+#include "vorlign/shell/ChildFrame.h"
 #include "CommandTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/Settings.h"
@@ -18,10 +19,10 @@
 namespace {
 
 // A device view that follows the user level.
-class LevelAwareFrame : public QWidget {
+class LevelAwareFrame : public CChildFrame {
   Q_OBJECT
  public:
-  Q_INVOKABLE void RefreshWndForAuth(int level) { levels.push_back(level); }
+  void RefreshWndForAuth(int level) override { levels.push_back(level); }
   std::vector<int> levels;
 };
 

@@ -89,8 +89,9 @@ class TestMessages : public QObject {
          }},
         {"refresh without device", vkmsg::UM_REFRESH, 0,
          [] { return platform::MakePayload(WenParaNotice{nullptr, "0x1001", "5"}); }, kFail, nullptr},
+        // A record without a device ends the handler with 0 (the record freed).
         {"P2 refresh without device", vkmsg::UM_P2_REFRESH, 0,
-         [] { return platform::MakePayload(P2RefreshNotice{nullptr, 3, 1, 2}); }, kFail, nullptr},
+         [] { return platform::MakePayload(P2RefreshNotice{nullptr, 3, 1, 2}); }, 0, nullptr},
         {"P2 refresh without record", vkmsg::UM_P2_REFRESH, 0, nullptr, kFail, nullptr},
         {"default layout command", vkmsg::WM_COMMAND, CMainFrame::ID_WINDOW_DEFAULT_LAYOUT, nullptr, 0,
          [&] { return !frame.GetSpecificPane(51)->isHidden(); }},

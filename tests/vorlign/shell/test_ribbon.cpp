@@ -3,6 +3,7 @@
 // its handler, the styles, right-to-left, help, and the ribbon's minimised
 // state kept in the settings.
 #include <QApplication>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/shell/ChildFrame.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ class TestRibbon : public QObject {
       QVERIFY(!MenuItem(frame, 32802)->isChecked());
       QVERIFY(MenuItem(frame, 32803)->isEnabled());
       // Commands of later work stand disabled with their captions.
-      for (int id : {84, 85, 107, 108, 91, 57651, 57652, 87}) {
+      for (int id : {84, 85, 107, 108}) {
         QVERIFY2(shelltest::Control(frame, id), qPrintable(QString::number(id)));
         QVERIFY2(!shelltest::Control(frame, id)->isEnabled(), qPrintable(QString::number(id)));
       }
@@ -351,6 +353,13 @@ class TestRibbon : public QObject {
         {32844, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {79, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {109, [&] { return files.FileDialogs().size() == 1 && files.FileDialogs()[0].save; }},
+        {91, [&] { return lastModal() == "CVkDlgAbout"; }},
+        {87, [&] { return frame.GetMdiArea()->currentSubWindow()->widget()->findChild<QDockWidget*>()->isHidden(); }},
+        {57651, [&] { return ws->GetTiledViews() == 1; }},
+        {57652, [&] { return ws->GetTiledViews() == 1; }},
+        {32846, [] { return true; }},
+        {32845, [] { return true; }},
+        {32843, [] { return true; }},
         {57665, [&] { return frame.IsClosed(); }},
     };
     std::set<int> covered;
@@ -358,6 +367,12 @@ class TestRibbon : public QObject {
       if (id == 109) SetUiServices(&files);
       covered.insert(id);
       if (id == 99) frame.GetSpecificPane(51)->close();
+      if (id == 87) {
+        // The menu-tree command needs an active device view.
+        QMdiSubWindow* tab = frame.GetMdiArea()->addSubWindow(new CChildFrame);
+        tab->show();
+        frame.GetMdiArea()->setActiveSubWindow(tab);
+      }
       if (id == 79 || id == 32844 || id == 81) {
         QMdiSubWindow* tab = frame.GetMdiArea()->addSubWindow(new QWidget);
         tab->show();

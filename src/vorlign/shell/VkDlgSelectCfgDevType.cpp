@@ -1,0 +1,66 @@
+#include "vorlign/shell/VkDlgSelectCfgDevType.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "vorlign/shell/ShellDialogLayout.h"
+
+namespace {
+constexpr const char* kSaltor3000 = "Saltor3000";
+}
+
+CVkDlgSelectCfgDevType::CVkDlgSelectCfgDevType(QWidget* parent) : vkui::DialogBase(IDD, parent) {
+  setObjectName("VkDlgSelectCfgDevType");
+  setWindowTitle("Select Type of Device");
+  shellui::SetTemplateSize(*this, 180, 79);
+  shellui::AddStatic(*this, -1, "Please select one device type:", QRect(14, 10, 150, 9));
+  auto* combo = new QComboBox(this);
+  vkui::SetCtrlId(combo, IDC_TYPE);
+  combo->setGeometry(MapDialogRect(QRect(14, 24, 152, 14)));
+  auto* ok = new QPushButton("OK", this);
+  vkui::SetCtrlId(ok, IDC_OK);
+  ok->setDefault(true);
+  ok->setGeometry(MapDialogRect(QRect(38, 56, 50, 14)));
+  auto* cancel = new QPushButton("Cancel", this);
+  vkui::SetCtrlId(cancel, IDC_CANCEL);
+  cancel->setGeometry(MapDialogRect(QRect(96, 56, 50, 14)));
+}
+
+void CVkDlgSelectCfgDevType::FillModels() {
+  auto* combo = findControl<QComboBox>(IDC_TYPE);
+  if (!combo || filled_) return;
+  filled_ = true;
+  QStringList names;
+  if (m_pModelMap)
+    for (const auto& entry : *m_pModelMap) names << QString::fromStdString(entry.first);
+  names << kSaltor3000;
+  // A sorted box.
+  names.sort(Qt::CaseInsensitive);
+  combo->addItems(names);
+  if (combo->count() > 0) combo->setCurrentIndex(0);
+}
+
+void CVkDlgSelectCfgDevType::showEvent(QShowEvent* e) {
+  FillModels();
+  vkui::DialogBase::showEvent(e);
+}
+
+bool CVkDlgSelectCfgDevType::OnCommand(int id) {
+  if (id == IDC_OK || id == IDOK) {
+    FillModels();
+    auto* combo = findControl<QComboBox>(IDC_TYPE);
+    if (!combo || combo->currentIndex() < 0) {
+      MessageBox("A device type has not been selected.", QString(), MB_OK);
+      return true;
+    }
+    m_strModel = combo->currentText().toStdString();
+    if (m_strModel == kSaltor3000) m_bSaltor3000 = 1;
+    EndDialog(IDOK);
+    return true;
+  }
+  if (id == IDC_CANCEL || id == IDCANCEL) {
+    EndDialog(IDCANCEL);
+    return true;
+  }
+  return vkui::DialogBase::OnCommand(id);
+}

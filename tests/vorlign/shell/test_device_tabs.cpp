@@ -1,0 +1,225 @@
+// Devices opened as tabs of child frames: one tab per view device, the
+// template by device type, titles, the five tab colours, tiling and its
+// connection rules, closing views that share a connection, and the tab
+// commands.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QtTest>
+
+#include "FrameTestSupport.h"
+#include "vkdialog/ModalRecorder.h"
+#include "vorlign/shell/VkDeviceViewPane.h"
+
+using frametest::Log;
+using frametest::MakeDevice;
+
+class TestDeviceTabs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+    frametest::Log().Clear();
+  }
+
+  void openingAnOpenDeviceSelectsItsTab() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    frame.resize(900, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto slot = MakeDevice("Slot 1", 2);
+    auto controller = MakeDevice("Controller", 7);
+    QVERIFY(frame.LoadDevice(slot, true, -1));
+    QVERIFY(frame.LoadDevice(controller, true, 3));
+    QCOMPARE(t.TabCount(), 2);
+    QVERIFY(Log().Has("frame:LoadView:3"));
+    QVERIFY(Log().InOrder({"ui:ViewConnect:Controller", "frame:LoadView:3"}));
+    QCOMPARE(frame.FindDeviceTab(slot)->windowTitle(), QString("Slot 1"));
+    QCOMPARE(frame.FindDeviceTab(controller)->toolTip(), QString("Controller"));
+    QVERIFY(frame.IsActiveDeviceChildFrame(controller));
+    QVERIFY(!frame.IsActiveDeviceChildFrame(slot));
+
+    Log().Clear();
+    QVERIFY(frame.LoadDevice(slot, true, 5));
+    QCOMPARE(t.TabCount(), 2);
+    QVERIFY(frame.IsActiveDeviceChildFrame(slot));
+    QVERIFY(Log().Has("frame:SelectMenuItem:5"));
+    QVERIFY(!Log().Has("ui:ViewConnect:Slot 1"));
+    QCOMPARE(frame.GetDeviceChildFrame(slot), qobject_cast<CChildFrame*>(frame.FindDeviceTab(slot)->widget()));
+    shelltest::SavePng(&frame, "shell_device_tabs");
+  }
+
+  void aFrameThatCannotBeMadeIsReported() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    vkui::ModalRecorder modal;
+    QVERIFY(!t.Frame().LoadDevice(MakeDevice("Controller", 7), true, -1));
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text, QString("Failed to create empty document."));
+    QCOMPARE(t.TabCount(), 0);
+  }
+
+  void tilingFiveTabsIsRefusedAndFourConnectEachActiveDevice() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    std::vector<std::shared_ptr<treetest::Device>> devices;
+    for (int i = 0; i < 5; ++i) devices.push_back(MakeDevice("Slot " + std::to_string(i), 2, i != 2));
+    for (int i = 0; i < 5; ++i) QVERIFY(frame.LoadDevice(devices[i], true, -1));
+    vkui::ModalRecorder modal;
+    Log().Clear();
+    QVERIFY(!frame.TileView());
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text,
+             QString("Maximum 4 devices allowed for tiling. \nPlease close the tabs not required for tiling."));
+    QCOMPARE(CVkWorkSpace::GetInstance()->GetTiledViews(), 0);
+    QVERIFY(Log().calls.empty());
+
+    frame.DestroyDeviceFrame(devices[4]);
+    QCOMPARE(t.TabCount(), 4);
+    Log().Clear();
+    frame.OnTileVertical();
+    QCOMPARE(CVkWorkSpace::GetInstance()->GetTiledViews(), 1);
+    for (int i = 0; i < 4; ++i) {
+      const std::string alias = "Slot " + std::to_string(i);
+      QVERIFY(Log().Has("ui:ViewDisconnect:" + alias));
+      QCOMPARE(Log().Has("ui:ConnectDevice:" + alias), i != 2);
+      QCOMPARE(Log().Has("frame:ReconnectAndNotify:" + alias), i != 2);
+    }
+    QVERIFY(Log().InOrder({"ui:ViewDisconnect:Slot 3", "ui:ConnectDevice:Slot 0"}));
+
+    // Opening another device returns every tab to shared connections first.
+    Log().Clear();
+    QVERIFY(frame.LoadDevice(MakeDevice("Panel", 3), true, -1));
+    QCOMPARE(CVkWorkSpace::GetInstance()->GetTiledViews(), 0);
+    QVERIFY(Log().InOrder({"ui:DisconnectDevice:Slot 0", "ui:DisconnectDevice:Slot 3", "ui:ViewConnect:Slot 0",
+                           "ui:ViewConnect:Slot 3", "ui:ViewConnect:Panel"}));
+    QCOMPARE(frame.GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+  }
+
+  void closingOneOfTwoTabsSharingAConnectionKeepsIt() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    auto matrix = MakeDevice("Frame", 34);
+    auto a = MakeDevice("Card A", 2);
+    auto b = MakeDevice("Card B", 2);
+    QVERIFY(frame.LoadDevice(a, true, -1));
+    QVERIFY(frame.LoadDevice(b, true, -1));
+    t.ui[2]->connection[a.get()] = matrix;
+    t.ui[2]->connection[b.get()] = matrix;
+    Log().Clear();
+    frame.GetDeviceChildFrame(a)->close();
+    QTRY_COMPARE(t.TabCount(), 1);
+    QVERIFY(!Log().Has("ui:ViewClose:Frame"));
+    frame.GetDeviceChildFrame(b)->close();
+    QTRY_COMPARE(t.TabCount(), 0);
+    QCOMPARE(Log().Count("ui:ViewClose:Frame"), 1);
+  }
+
+  void anAlarmedTabKeepsTheAlarmColourWhenSelected() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    frame.resize(900, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    CVkWorkSpace::GetInstance()->SetShowAlarmedDeviceInRed(1);
+    auto quiet = MakeDevice("Quiet", 7);
+    auto alarmed = MakeDevice("Alarmed", 7);
+    QVERIFY(frame.LoadDevice(quiet, true, -1));
+    QVERIFY(frame.LoadDevice(alarmed, true, -1));
+    alarmed->AddAlarmCount(1);
+    frame.ShowAllTabView();
+    QVERIFY(frame.IsActiveDeviceChildFrame(alarmed));
+    QCOMPARE(frame.GetTabColor(alarmed), QColor(255, 51, 0));
+    QCOMPARE(frame.GetTabColor(quiet), QColor(192, 192, 192));
+    // Drawn so: a pixel inside each tab's header.
+    QTabBar* bar = frame.GetTabBar();
+    QVERIFY(bar);
+    const QImage image = bar->grab().toImage();
+    const QPoint inAlarmed = bar->tabRect(1).topLeft() + QPoint(3, 3);
+    const QPoint inQuiet = bar->tabRect(0).topLeft() + QPoint(3, 3);
+    QCOMPARE(QColor(image.pixel(inAlarmed * image.devicePixelRatio())), QColor(255, 51, 0));
+    QCOMPARE(QColor(image.pixel(inQuiet * image.devicePixelRatio())), QColor(192, 192, 192));
+    // Selecting the quiet one: selected colour; the alarmed one stays red.
+    QVERIFY(frame.LoadDevice(quiet, true, -1));
+    QCOMPARE(frame.GetTabColor(quiet), QColor(255, 200, 135));
+    QCOMPARE(frame.GetTabColor(alarmed), QColor(255, 51, 0));
+    // Without the setting the alarm shows no colour.
+    CVkWorkSpace::GetInstance()->SetShowAlarmedDeviceInRed(0);
+    frame.ShowAllTabView();
+    QCOMPARE(frame.GetTabColor(alarmed), QColor(192, 192, 192));
+    shelltest::SavePng(&frame, "shell_device_tabs_alarmed");
+  }
+
+  void closeAllButThisWithOneTabDoesNothing() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    auto only = MakeDevice("Only", 7);
+    QVERIFY(frame.LoadDevice(only, true, -1));
+    QVERIFY(frame.OnCommand(CMainFrame::ID_CLOSE_OTHER_TABS));
+    for (int i = 0; i < 3; ++i) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(t.TabCount(), 1);
+    QVERIFY(!Log().Has("frame:destroyed:Only"));
+    // Close (32843) closes the selected tab.
+    QVERIFY(frame.OnCommand(CMainFrame::ID_CLOSE_TAB));
+    QTRY_COMPARE(t.TabCount(), 0);
+  }
+
+  void tabMenuAndDoubleClickSelectTheDeviceInTheTree() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    frame.resize(900, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto first = MakeDevice("First", 7);
+    auto second = MakeDevice("Second", 7);
+    CVkDeviceViewPane* pane = frame.GetDeviceViewPane();
+    pane->InsertDeviceItem(first);
+    pane->InsertDeviceItem(second);
+    QVERIFY(frame.LoadDevice(first, true, -1));
+    QVERIFY(frame.LoadDevice(second, true, -1));
+    QTabBar* bar = frame.GetTabBar();
+    vkui::ModalRecorder modal;
+    modal.AnswerMenus({CMainFrame::ID_SELECT_TAB_DEVICE});
+    frame.OnTabContextMenu(bar->tabRect(0).center());
+    QCOMPARE(modal.Menus().size(), size_t(1));
+    QCOMPARE(modal.Menus()[0].items.size(), size_t(4));
+    QCOMPARE(modal.Menus()[0].items[2].text, QString("Close All But This"));
+    QVERIFY(frame.IsActiveDeviceChildFrame(first));
+    QCOMPARE(pane->GetTree()->GetVkItemData(pane->GetTree()->GetFirstSelectedItem())->device, CVkDevicePtr(first));
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QVERIFY(frame.IsActiveDeviceChildFrame(second));
+    QCOMPARE(pane->GetTree()->GetVkItemData(pane->GetTree()->GetFirstSelectedItem())->device, CVkDevicePtr(second));
+  }
+
+  void destroyingADeviceFramesWalksItsChildrenFirst() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    auto chassis = MakeDevice("Chassis", 34);
+    auto card = MakeDevice("Card", 2);
+    chassis->AddChildDevice(card);
+    QVERIFY(frame.LoadDevice(chassis, true, -1));
+    QVERIFY(frame.LoadDevice(card, true, -1));
+    Log().Clear();
+    frame.DestroyDeviceFrames(chassis);
+    QCOMPARE(t.TabCount(), 0);
+    QVERIFY(Log().InOrder({"frame:destroyed:Card", "frame:destroyed:Chassis"}));
+    QCOMPARE(card->disconnects.load(), 1);
+    QCOMPARE(chassis->disconnects.load(), 1);
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestDeviceTabs)
+#include "test_device_tabs.moc"
