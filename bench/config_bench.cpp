@@ -1,12 +1,18 @@
 // Speed of the configuration model's heavy paths on a full configuration:
 // building the 4,825,670-byte flat image and its MD5 signature, and saving and
-// loading the configuration file (in memory and through a file).
+// loading the configuration file (in memory and through a file), the file
+// paths beside a plain write with fsync and rename / a plain read.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
 #include "../tests/corvane/model/ConfigFixtures.h"
+#include "Baseline.h"
 #include "corvane/model/MD5Digest.h"
 
 namespace {
@@ -34,6 +40,7 @@ void BM_BuildImage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildImage)->Unit(benchmark::kMillisecond);
 
+// The figure alone: OpenSSL is not linked, and is not added for a baseline.
 void BM_ImageMD5(benchmark::State& state) {
   auto image = FullModel().GetCfg();
   uint8_t digest[16];
@@ -79,6 +86,27 @@ void BM_LoadFromMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond);
 
+// The baselines: the same bytes written at once, synced and renamed into
+// place; read back at once.
+bool PlainSave(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  const std::string temp = path.string() + ".plain";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  return ok && std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool PlainLoad(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ::close(fd);
+  return ok;
+}
+
+// "vs_plain": time ratio to PlainSave of the same bytes, in the same run.
 void BM_SaveFile(benchmark::State& state) {
   TestCfg& cfg = FullModel();
   const auto path = BenchFile();
@@ -87,7 +115,18 @@ void BM_SaveFile(benchmark::State& state) {
     cfg.Serialize(ar);
     ar.Close();
   }
+  const auto bytes = cfgtest::SaveToBytes(cfg);
+  const auto plainPath = path.string() + ".baseline";
+  state.counters["vs_plain"] = vkbench::TimeRatio(
+      state.iterations(),
+      [&] {
+        corvane::Archive ar(path, corvane::Archive::store);
+        cfg.Serialize(ar);
+        ar.Close();
+      },
+      [&] { benchmark::DoNotOptimize(PlainSave(plainPath, bytes)); });
   std::filesystem::remove(path);
+  std::filesystem::remove(plainPath);
   state.SetBytesProcessed(int64_t(state.iterations()) * 4766930);
 }
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
@@ -105,6 +144,16 @@ void BM_LoadFile(benchmark::State& state) {
     corvane::Archive ar(path, corvane::Archive::load);
     cfg.Serialize(ar);
   }
+  // "vs_plain": time ratio to one read of the same file, in the same run.
+  std::vector<uint8_t> bytes(std::filesystem::file_size(path));
+  state.counters["vs_plain"] = vkbench::TimeRatio(
+      state.iterations(),
+      [&] {
+        cfg.ClearData();
+        corvane::Archive ar(path, corvane::Archive::load);
+        cfg.Serialize(ar);
+      },
+      [&] { benchmark::DoNotOptimize(PlainLoad(path, bytes)); });
   std::filesystem::remove(path);
   state.SetBytesProcessed(int64_t(state.iterations()) * 4766930);
 }

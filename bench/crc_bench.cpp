@@ -3,11 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <random>
 #include <vector>
 
+#include "Baseline.h"
 #include "vorlign/core/KovaCrc32.h"
 
 namespace {
@@ -25,19 +24,10 @@ void BM_ClsCrc32(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(crc.Calculate(data.data(), data.size()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 
-  // The baseline, timed here over as many runs, so the ratio is read directly.
-  state.PauseTiming();
-  const auto runs = std::max<benchmark::IterationCount>(state.iterations(), 1);
-  using Clock = std::chrono::steady_clock;
-  auto t0 = Clock::now();
-  for (benchmark::IterationCount i = 0; i < runs; ++i)
-    benchmark::DoNotOptimize(crc32(0L, data.data(), static_cast<uInt>(data.size())));
-  const double zlibNs = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-  t0 = Clock::now();
-  for (benchmark::IterationCount i = 0; i < runs; ++i) benchmark::DoNotOptimize(crc.Calculate(data.data(), data.size()));
-  const double oursNs = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-  state.ResumeTiming();
-  state.counters["vs_zlib"] = zlibNs > 0 ? oursNs / zlibNs : 0;
+  // The baseline, timed after the loop over as many runs, so the ratio is read directly.
+  state.counters["vs_zlib"] = vkbench::TimeRatio(
+      state.iterations(), [&] { benchmark::DoNotOptimize(crc.Calculate(data.data(), data.size())); },
+      [&] { benchmark::DoNotOptimize(crc32(0L, data.data(), static_cast<uInt>(data.size()))); });
 }
 BENCHMARK(BM_ClsCrc32)->Arg(64)->Arg(4 << 10)->Arg(1 << 20);
 

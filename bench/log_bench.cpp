@@ -2,13 +2,17 @@
 // no user-space buffer) as the log writes it, with roll-over and pruning.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "Baseline.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 
@@ -51,6 +55,8 @@ CLogFile& Log() {
 }
 
 // A typical line: a formatted UTF-8 text converted to the code page.
+// "vs_plain" (one thread): time ratio to a plain formatted write of the same
+// line, with its time stamp, through write(2) to a file, in the same run.
 void BM_WriteLog(benchmark::State& state) {
   CLogFile& log = Log();
   int i = 0;
@@ -59,6 +65,30 @@ void BM_WriteLog(benchmark::State& state) {
                  "192.168.100.21");
   }
   state.SetItemsProcessed(state.iterations());
+  if (state.threads() != 1) return;
+  const fs::path plainPath = Folder().root / "plain.log";
+  const int fd = ::open(plainPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  int j = 0;
+  state.counters["vs_plain"] = vkbench::TimeRatio(
+      state.iterations(),
+      [&] {
+        log.WriteLog(LOG_TYPE_INFO, "CVkProtocolP2::DevIoctrl: send message type 0x%08X length %d to %s", 0x10004,
+                     ++i, "192.168.100.21");
+      },
+      [&] {
+        char line[256];
+        const time_t now = ::time(nullptr);
+        tm local{};
+        ::localtime_r(&now, &local);
+        const int n = std::snprintf(line, sizeof line,
+                                    "%04d-%02d-%02d %02d:%02d:%02d [INFO] [%d] CVkProtocolP2::DevIoctrl: send message "
+                                    "type 0x%08X length %d to %s\n",
+                                    local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                    local.tm_sec, 1, 0x10004, ++j, "192.168.100.21");
+        benchmark::DoNotOptimize(::write(fd, line, static_cast<size_t>(n)));
+      });
+  ::close(fd);
 }
 BENCHMARK(BM_WriteLog);
 BENCHMARK(BM_WriteLog)->Threads(4)->UseRealTime();

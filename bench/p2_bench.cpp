@@ -11,7 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "Baseline.h"
 #include "platform/ByteOrder.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -197,7 +200,32 @@ size_t ResidentBytes() {
   return 0;
 }
 
-// A stream of back-to-back frames from the peer, parsed and delivered.
+// The baseline: one plain reader that receives what the socket has and splits
+// it into frames; count frames.
+bool PlainReceiveAndSplit(int fd, size_t frames, std::vector<uint8_t>& buffer) {
+  size_t have = 0, seen = 0;
+  while (seen < frames) {
+    ssize_t r = ::recv(fd, buffer.data() + have, buffer.size() - have, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    have += static_cast<size_t>(r);
+    size_t at = 0;
+    while (have - at >= 8) {
+      const size_t size = 8 + platform::GetBE32(buffer.data() + at + 4);
+      if (have - at < size) break;
+      benchmark::DoNotOptimize(buffer[at]);
+      at += size;
+      ++seen;
+    }
+    if (at != 0) std::memmove(buffer.data(), buffer.data() + at, have - at);
+    have -= at;
+  }
+  return true;
+}
+
+// A stream of back-to-back frames from the peer, parsed and delivered;
+// "vs_plain" is the time ratio to a plain receive-and-split loop over the same
+// stream on another loopback connection, measured in the same run.
 void BM_P2ParseStream(benchmark::State& state) {
   const size_t payload = static_cast<size_t>(state.range(0));
   uint16_t port = 0;
@@ -246,6 +274,40 @@ void BM_P2ParseStream(benchmark::State& state) {
       break;
     }
   }
+
+  // The same rounds again for ours and for the plain reader.
+  int plain = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  int plainPeer = -1;
+  if (::connect(plain, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0)
+    plainPeer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (plainPeer >= 0 && !state.error_occurred()) {
+    std::vector<uint8_t> buffer(P2_MESSAGE_BUFFER_SIZE + 64 * 1024);
+    bool ok = true;
+    const auto runs = std::min<benchmark::IterationCount>(state.iterations(), 10);
+    state.counters["vs_plain"] = vkbench::TimeRatio(
+        runs,
+        [&] {
+          target += frames;
+          {
+            std::lock_guard<std::mutex> g(m);
+            ++rounds;
+          }
+          cv.notify_one();
+          ok = client.device->WaitFor(target) && ok;
+        },
+        [&] {
+          std::thread writer([&] { WriteAll(plainPeer, stream.data(), stream.size()); });
+          ok = PlainReceiveAndSplit(plain, frames, buffer) && ok;
+          writer.join();
+        });
+    if (!ok) state.SkipWithError("baseline frames did not arrive");
+  }
+  if (plainPeer >= 0) ::close(plainPeer);
+  ::close(plain);
   {
     std::lock_guard<std::mutex> g(m);
     stop = true;
@@ -316,6 +378,10 @@ void BM_P2IdleConnections(benchmark::State& state) {
     for (int i = 0; i < std::min(connections, 100); ++i) clients[static_cast<size_t>(i)]->Send(123, 1 << 20);
     for (int i = 0; i < std::min(connections, 100); ++i) clients[static_cast<size_t>(i)]->device->WaitFor(2);
     const size_t afterLarge = ResidentBytes();
+    // Idle: the trim runs every quarter second.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const size_t afterIdle = ResidentBytes();
+    state.counters["after_1MB_then_idle_total_MB"] = static_cast<double>(afterIdle - before) / (1024.0 * 1024.0);
     state.counters["idle_total_MB"] = static_cast<double>(idle - before) / (1024.0 * 1024.0);
     state.counters["idle_KB_per_connection"] = static_cast<double>(idle - before) / 1024.0 / connections;
     state.counters["after_1MB_transfers_total_MB"] = static_cast<double>(afterLarge - before) / (1024.0 * 1024.0);
@@ -323,6 +389,39 @@ void BM_P2IdleConnections(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_P2IdleConnections)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Resident memory one connection adds: idle after a small message, while a
+// 1 MB frame has just arrived, and idle again after it.
+void BM_P2LargeFrameThenIdle(benchmark::State& state) {
+  for (auto _ : state) {
+    EchoServer server;
+    {
+      Client warm;
+      warm.Connect(server.Port());
+      warm.Send(224, 0);
+      warm.device->WaitFor(1);
+    }
+    const size_t before = ResidentBytes();
+    Client client;
+    if (!client.Connect(server.Port())) {
+      state.SkipWithError("connect failed");
+      return;
+    }
+    client.Send(224, 4);
+    client.device->WaitFor(1);
+    const size_t idle = ResidentBytes();
+    client.Send(123, 1 << 20);
+    client.device->WaitFor(2);
+    const size_t busy = ResidentBytes();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const size_t after = ResidentBytes();
+    auto kb = [&](size_t v) { return v > before ? static_cast<double>(v - before) / 1024.0 : 0.0; };
+    state.counters["idle_KB"] = kb(idle);
+    state.counters["after_1MB_frame_KB"] = kb(busy);
+    state.counters["idle_again_KB"] = kb(after);
+  }
+}
+BENCHMARK(BM_P2LargeFrameThenIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

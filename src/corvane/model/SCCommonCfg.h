@@ -923,6 +923,27 @@ class CSCCommonCfg {
   }
   static bool SameDigest(const uint8_t a[16], const uint8_t b[16]) { return std::memcmp(a, b, 16) == 0; }
 
+  // The digest of this model's image, kept with a fingerprint of everything
+  // the image is built from: build (the image and its digest) runs again only
+  // when the fingerprint changed since, so no change can leave it stale,
+  // whichever path made it. False when build failed.
+  bool KeptDigest(const std::function<bool(uint8_t*)>& build, uint8_t digest[16]);
+  // Adds what the image is built from; a variant with more adds it too.
+  class ContentHash {
+   public:
+    void Add(const void* data, size_t size);
+    template <class T>
+    void Add(const T& value) {
+      static_assert(std::is_trivially_copyable_v<T>);
+      Add(&value, sizeof value);
+    }
+    uint64_t Value() const { return h_ ^ (h_ >> 29); }
+
+   private:
+    uint64_t h_ = 0x9E3779B97F4A7C15ull;
+  };
+  virtual void AddContent(ContentHash& hash) const;
+
   // The section a record type belongs to, as log lines name it.
   template <class T>
   static constexpr const char* SectionName() {
@@ -1152,4 +1173,10 @@ class CSCCommonCfg {
   int matrixSortOrder_ = 1;
   int panelSortColumn_ = 0;
   int panelSortOrder_ = 1;
+
+  // The kept image digest (KeptDigest).
+  std::mutex digestLock_;
+  bool digestKept_ = false;
+  uint64_t digestContent_ = 0;
+  uint8_t digest_[16] = {};
 };

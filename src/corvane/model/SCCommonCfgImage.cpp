@@ -237,7 +237,7 @@ std::unique_ptr<p2_com_configuration_1_0> CSCCommonCfg::GetCfg() const {
 
 int CSCCommonCfg::IsSignatureMatch(const p2_present_signature_data* signature) {
   uint8_t digest[16];
-  if (!signature || !ImageDigest(GetCfg(), digest)) return 0;
+  if (!signature || !KeptDigest([&](uint8_t* d) { return ImageDigest(GetCfg(), d); }, digest)) return 0;
   return SameDigest(digest, signature->digest) ? 1 : 0;
 }
 

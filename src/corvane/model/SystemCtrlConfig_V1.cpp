@@ -36,7 +36,8 @@ std::unique_ptr<p2_configuration_1_1> CSystemCtrlConfig_V1::GetCfg() {
 
 int CSystemCtrlConfig_V1::IsSignatureMatch(const p2_present_signature_data* signature) {
   uint8_t digest[16];
-  if (!signature || !StreamDigest<p2_configuration_1_1>(*this, digest)) return 0;
+  if (!signature || !KeptDigest([&](uint8_t* d) { return StreamDigest<p2_configuration_1_1>(*this, d); }, digest))
+    return 0;
   return std::memcmp(digest, signature->digest, sizeof digest) == 0 ? 1 : 0;
 }
 

@@ -49,7 +49,8 @@ std::unique_ptr<p2_configuration_2_0> CSystemCtrlConfig_V2::GetCfg() {
 
 int CSystemCtrlConfig_V2::IsSignatureMatch(const p2_present_signature_data* signature) {
   uint8_t digest[16];
-  if (!signature || !CSystemCtrlConfig_V1::StreamDigest<p2_configuration_2_0>(*this, digest)) return 0;
+  auto build = [&](uint8_t* d) { return CSystemCtrlConfig_V1::StreamDigest<p2_configuration_2_0>(*this, d); };
+  if (!signature || !KeptDigest(build, digest)) return 0;
   return std::memcmp(digest, signature->digest, sizeof digest) == 0 ? 1 : 0;
 }
 

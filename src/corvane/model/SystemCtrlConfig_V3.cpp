@@ -708,8 +708,15 @@ std::unique_ptr<p2_configuration_3_0> CSystemCtrlConfig_V3::GetCfg() {
 
 int CSystemCtrlConfig_V3::IsSignatureMatch(const p2_present_signature_data* signature) {
   uint8_t digest[16];
-  if (!signature || !ImageDigest(GetCfg(), digest)) return 0;
+  if (!signature || !KeptDigest([&](uint8_t* d) { return ImageDigest(GetCfg(), d); }, digest)) return 0;
   return SameDigest(digest, signature->digest) ? 1 : 0;
+}
+
+void CSystemCtrlConfig_V3::AddContent(ContentHash& hash) const {
+  CSCCommonCfg::AddContent(hash);
+  hash.Add(options_);
+  hash.Add(defaultOptions_);
+  hash.Add(touchDataTotal_);
 }
 
 int CSystemCtrlConfig_V3::Compare(CSystemCtrlConfig_V3& other) {

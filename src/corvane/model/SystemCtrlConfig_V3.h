@@ -167,6 +167,8 @@ class CSystemCtrlConfig_V3 : public CSystemCtrlConfig_V2 {
   // already shows that name.
   void KeepPictureInStep(const _p2_data_key_com& key, const char* nickName);
 
+  void AddContent(ContentHash& hash) const override;
+
   p2_global_options options_{};         // the current block: written to the file
   p2_global_options defaultOptions_{};  // the colours set at construction
   uint32_t touchDataTotal_ = 0;

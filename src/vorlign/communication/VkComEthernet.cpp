@@ -77,6 +77,9 @@ struct CVkComEthernet::Impl {
   std::shared_ptr<asio::io_context> context;
   std::optional<asio::ip::tcp::socket> socket;
   CVkIOCP* iocp = nullptr;
+  // The pool's completion function for this transport, looked up once per
+  // connection.
+  IOCP_COMPLETION completion = nullptr;
   // Guards socket, requests and the send-in-flight flag; re-entrant, so a post
   // that fails inside it can close the transport on the same thread.
   std::recursive_mutex lock;
@@ -84,6 +87,8 @@ struct CVkComEthernet::Impl {
   std::list<std::shared_ptr<IO_REQUEST>> requests;
   // The one send posted and not yet retired.
   std::shared_ptr<IO_REQUEST> inFlight;
+  // The receive last made with Read (also in requests), found without a search.
+  std::shared_ptr<IO_REQUEST> receive;
   bool sendInFlight = false;
   std::atomic<bool> open{false};
   // Raised before every close: completions of an earlier connection are
@@ -112,10 +117,11 @@ struct CVkComEthernet::Completion {
       CallbackGate& gate;
       ~Leave() { gate.Leave(); }
     } leave{impl->gate};
-    if (connection != impl->connection.load()) return;  // closed since it was posted
+    // Closed (and unregistered) since it was posted: dropped.
+    if (connection != impl->connection.load()) return;
     int32_t error = 0;
     if (ec && ec != asio::error::eof) error = ec.value() != 0 ? ec.value() : -1;
-    impl->iocp->Dispatch(self, static_cast<uint32_t>(transferred), request.get(), error);
+    if (impl->completion != nullptr) impl->completion(self, static_cast<uint32_t>(transferred), request.get(), error);
   }
 };
 
@@ -200,6 +206,7 @@ HRESULT CVkComEthernet::CreateHandle() {
   impl_->socket.reset();
   impl_->context = context;
   impl_->iocp = iocp;
+  impl_->completion = iocp->Registered(this);
   impl_->socket.emplace(std::move(socket));
   impl_->open = true;
   return S_OK;
@@ -219,6 +226,7 @@ HRESULT CVkComEthernet::CloseHandle() {
   }
   // Posted requests stay alive with their completions; the list lets go.
   impl_->requests.clear();
+  impl_->receive.reset();
   impl_->inFlight.reset();
   impl_->sendInFlight = false;
   return S_OK;
@@ -258,6 +266,7 @@ int CVkComEthernet::Read(char* buffer, int length) {
     std::lock_guard<std::recursive_mutex> g(impl_->lock);
     request->connection = impl_->connection.load();
     impl_->requests.push_back(request);
+    impl_->receive = request;
   }
   return PostReceive(request.get());
 }
@@ -277,6 +286,8 @@ HRESULT CVkComEthernet::PostTransfer(IO_REQUEST* request, int32_t kind) {
   std::shared_ptr<IO_REQUEST> held;
   if (kind == IO_KIND_SEND) {
     if (impl_->inFlight.get() == request) held = impl_->inFlight;
+  } else if (impl_->receive.get() == request) {
+    held = impl_->receive;
   } else {
     for (const auto& r : impl_->requests)
       if (r.get() == request) held = r;
@@ -316,6 +327,7 @@ void CVkComEthernet::OnTransferFailed(IO_REQUEST* request, int32_t error) {
       impl_->sendInFlight = false;
     } else {
       impl_->requests.remove_if([request](const auto& r) { return r.get() == request; });
+      if (impl_->receive.get() == request) impl_->receive.reset();
     }
   }
   std::error_code ec(error, std::system_category());

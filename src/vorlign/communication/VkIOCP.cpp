@@ -114,6 +114,12 @@ bool CVkIOCP::Dispatch(CVkCommunication* transport, uint32_t bytes, IO_REQUEST* 
   return true;
 }
 
+IOCP_COMPLETION CVkIOCP::Registered(CVkCommunication* transport) const {
+  std::lock_guard<std::mutex> g(lock_);
+  auto it = registrations_.find(transport);
+  return it != registrations_.end() ? it->second : nullptr;
+}
+
 CVkIOCP::CompletionScope::CompletionScope() { ++t_completionDepth; }
 
 CVkIOCP::CompletionScope::~CompletionScope() {

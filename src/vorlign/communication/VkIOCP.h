@@ -50,6 +50,11 @@ class CVkIOCP {
   // lock; a transfer of a transport that is no longer registered is dropped.
   // True when a function ran.
   bool Dispatch(CVkCommunication* transport, uint32_t bytes, IO_REQUEST* request, int32_t error);
+  // The completion function registered for the transport; null when none. A
+  // transport keeps it for its connection and calls it itself, which takes
+  // no lock per transfer; it drops the transfers of a connection it closed
+  // (and unregistered) since.
+  IOCP_COMPLETION Registered(CVkCommunication* transport) const;
 
   // The io_context on which transports create their sockets; it lives as long
   // as any socket made on it.

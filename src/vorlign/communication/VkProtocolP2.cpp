@@ -4,12 +4,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/ByteOrder.h"
+#include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
@@ -26,6 +32,23 @@ namespace {
 // beyond are handed back to the system, so a large transfer does not stay
 // resident.
 constexpr size_t kKeepResident = 64 * 1024;
+// A read between frames asks for up to this much: many small frames come in
+// one completion; the frames past the first wait in the read-ahead area.
+constexpr size_t kReadAhead = 64 * 1024;
+constexpr size_t kMappedSize = P2_MESSAGE_BUFFER_SIZE + kReadAhead;
+
+size_t PageSize() {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+// Hands whole pages of the region back to the system (they read as zero
+// afterwards). False when that failed; the caller zeroes instead.
+bool GiveBack(uint8_t* start, size_t length) {
+  const size_t page = PageSize();
+  const size_t span = (length + page - 1) / page * page;
+  return ::madvise(start, span, MADV_DONTNEED) == 0;
+}
 
 // Message types whose dump shows Key (16-bit) and Sel (32-bit).
 constexpr uint32_t kKeySel32Types[] = {P2Msg::RequestSubInfo,      P2Msg::LockDest,          P2Msg::UnlockDest,
@@ -66,6 +89,66 @@ struct CVkProtocolP2::NameSlots {
   char slot[P2_LAST_NAMED_TYPE + 1][P2_MESSAGE_NAME_MAX + 1];
 };
 
+// Watches the buffers that hold pages past the keep-resident limit and trims
+// those whose connection received nothing for a whole pass.
+class CVkProtocolP2::IdleTrim {
+ public:
+  static IdleTrim& Get() {
+    // Never destroyed: protocols that outlive static destruction still
+    // find it.
+    static IdleTrim* trim = new IdleTrim;
+    return *trim;
+  }
+  void Watch(CVkProtocolP2* protocol) {
+    std::lock_guard<std::mutex> g(lock_);
+    watched_.emplace_back(protocol, protocol->m_nActivity.load());
+    if (!thread_.joinable()) thread_ = platform::StartThread("P2 idle trim", [this] { Run(); });
+    wake_.notify_one();
+  }
+  void Forget(CVkProtocolP2* protocol) {
+    std::lock_guard<std::mutex> g(lock_);
+    watched_.erase(std::remove_if(watched_.begin(), watched_.end(), [&](const auto& w) { return w.first == protocol; }),
+                   watched_.end());
+  }
+  void Pass() {
+    std::lock_guard<std::mutex> g(lock_);
+    PassLocked();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kInterval{250};
+  void Run() {
+    std::unique_lock<std::mutex> g(lock_);
+    for (;;) {
+      wake_.wait(g, [&] { return !watched_.empty(); });
+      wake_.wait_for(g, kInterval);
+      PassLocked();
+    }
+  }
+  void PassLocked() {
+    for (auto it = watched_.begin(); it != watched_.end();) {
+      CVkProtocolP2* p = it->first;
+      const uint64_t activity = p->m_nActivity.load();
+      // Busy since the last pass, or in a completion right now: next pass.
+      std::unique_lock<std::mutex> receive(p->m_receiveLock, std::try_to_lock);
+      if (activity != it->second || !receive.owns_lock()) {
+        it->second = activity;
+        ++it;
+        continue;
+      }
+      p->TrimBuffer();
+      p->m_bTrimWatched = false;
+      it = watched_.erase(it);
+    }
+  }
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<std::pair<CVkProtocolP2*, uint64_t>> watched_;
+  std::thread thread_;
+};
+
+void CVkProtocolP2::TrimIdleBuffers() { IdleTrim::Get().Pass(); }
+
 CVkProtocolP2::CVkProtocolP2() { InitMessageNames(); }
 
 CVkProtocolP2::~CVkProtocolP2() {
@@ -73,7 +156,8 @@ CVkProtocolP2::~CVkProtocolP2() {
   // Waits for completions still running on other threads before the buffer
   // and the receive state go.
   ResetCommunication();
-  if (m_pBuffer != nullptr) ::munmap(m_pBuffer, P2_MESSAGE_BUFFER_SIZE);
+  IdleTrim::Get().Forget(this);
+  if (m_pBuffer != nullptr) ::munmap(m_pBuffer, kMappedSize);
 }
 
 void CVkProtocolP2::InitMessageNames() { m_names.reset(); }
@@ -99,37 +183,57 @@ std::string CVkProtocolP2::DeviceAddress() const {
   return m_strDeviceAddress;
 }
 
+
 bool CVkProtocolP2::EnsureBuffer() {
   if (m_pBuffer != nullptr) return true;
-  // Address space only: untouched pages cost nothing and read as zero.
-  void* p = ::mmap(nullptr, P2_MESSAGE_BUFFER_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+  // Address space only: untouched pages cost nothing and read as zero. The
+  // read-ahead area follows the message buffer.
+  void* p = ::mmap(nullptr, kMappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
   m_pBuffer = static_cast<uint8_t*>(p);
   m_nDirty = 0;
+  m_nArmedEnd = 0;
+  m_nTouched = 0;
+  m_nAheadDirty = 0;
+  m_nFilled = 0;
   return true;
 }
 
 void CVkProtocolP2::ClearBuffer() {
-  if (m_pBuffer == nullptr || m_nDirty == 0) return;
-  const size_t dirty = std::min<size_t>(m_nDirty, P2_MESSAGE_BUFFER_SIZE);
+  // A read of the last connection may have written up to its armed end.
+  const size_t dirty = std::min<size_t>(std::max({m_nDirty, m_nArmedEnd, m_nTouched}), P2_MESSAGE_BUFFER_SIZE);
+  m_nArmedEnd = 0;
+  m_nTouched = 0;
+  if (m_pBuffer == nullptr || dirty == 0) return;
   if (dirty <= kKeepResident) {
     std::memset(m_pBuffer, 0, dirty);
   } else {
     std::memset(m_pBuffer, 0, kKeepResident);
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const size_t end = std::min<size_t>((dirty + page - 1) / page * page, P2_MESSAGE_BUFFER_SIZE);
-    if (::madvise(m_pBuffer + kKeepResident, end - kKeepResident, MADV_DONTNEED) != 0)
+    if (!GiveBack(m_pBuffer + kKeepResident, dirty - kKeepResident))
       std::memset(m_pBuffer + kKeepResident, 0, dirty - kKeepResident);
   }
   m_nDirty = 0;
+}
+
+void CVkProtocolP2::TrimBuffer() {
+  if (m_pBuffer == nullptr) return;
+  const size_t page = PageSize();
+  // Never where the posted read may be writing right now.
+  const size_t keep = (std::max(kKeepResident, m_nArmedEnd) + page - 1) / page * page;
+  const size_t touched = std::max(m_nTouched, m_nDirty);
+  if (touched > keep && keep < P2_MESSAGE_BUFFER_SIZE && GiveBack(m_pBuffer + keep, touched - keep)) {
+    m_nDirty = std::min(m_nDirty, keep);
+    m_nTouched = keep;
+  }
+  // The read-ahead area holds nothing between completions.
+  if (m_nAheadDirty != 0 && GiveBack(m_pBuffer + P2_MESSAGE_BUFFER_SIZE, m_nAheadDirty)) m_nAheadDirty = 0;
 }
 
 void CVkProtocolP2::Arm(IO_REQUEST* request, size_t offset, uint32_t length) {
   request->wsaBuf.buf = reinterpret_cast<char*>(m_pBuffer + offset);
   request->wsaBuf.len = length;
   request->bytesWanted = static_cast<int32_t>(length);
-  m_nDirty = std::max(m_nDirty, offset + length);
+  m_nArmedEnd = offset + length;
 }
 
 int32_t CVkProtocolP2::DevIoctrl(uint32_t code, void* argument) {
@@ -173,7 +277,6 @@ HRESULT CVkProtocolP2::Connect(const P2_CONNECT_PARAM* param) {
   VK_TRY
   if (!m_pCommunication) return E_FAIL;
   if (!EnsureBuffer()) return E_FAIL;
-  m_bExpectingHeader = true;
   m_bReceiveNotStarted = true;
   {
     std::lock_guard<std::mutex> g(m_addressLock);
@@ -205,15 +308,15 @@ int32_t CVkProtocolP2::ReceiveBuff(void* event) {
   if (request == nullptr || transport == nullptr || !transport->IsOpen()) return E_FAIL;
 
   if (request->kind == VkCommunication::IO_KIND_SEND) {
-    // The first finished send starts the receive cycle with a header read.
+    // The first finished send starts the receive cycle.
     if (m_bReceiveNotStarted.exchange(false)) {
       std::lock_guard<std::mutex> g(m_receiveLock);
       if (!EnsureBuffer()) return E_ABORT;
       ClearBuffer();
-      m_bExpectingHeader = true;
+      m_nFilled = 0;
       m_nReceiveConnection = request->connection;
-      m_nDirty = P2_HEADER_SIZE;
-      transport->Read(reinterpret_cast<char*>(m_pBuffer), static_cast<int>(P2_HEADER_SIZE));
+      m_nArmedEnd = kReadAhead;
+      transport->Read(reinterpret_cast<char*>(m_pBuffer), static_cast<int>(kReadAhead));
     }
     if (request->wsaBuf.len != 0) return transport->PostSend(request);
     transport->CompleteSend(request);
@@ -222,37 +325,91 @@ int32_t CVkProtocolP2::ReceiveBuff(void* event) {
 
   std::lock_guard<std::mutex> g(m_receiveLock);
   if (request->connection != m_nReceiveConnection) return E_FAIL;
-  // Receive: go on until the asked bytes are all there.
-  if (request->wsaBuf.len != 0) return transport->PostReceive(request) == E_ABORT ? E_ABORT : S_OK;
+  m_nActivity.fetch_add(1, std::memory_order_relaxed);
+  // The bytes of this read follow those already at the buffer's start.
+  m_nFilled += static_cast<size_t>(request->bytesWanted) - request->wsaBuf.len;
+  m_nDirty = std::max(m_nDirty, m_nFilled);
+  if (!DeliverFrames(request->connection)) return E_ABORT;
+  if (!transport->IsOpen() || request->connection != m_nReceiveConnection) return E_FAIL;
 
-  uint32_t length = platform::GetBE32(m_pBuffer + 4);
-  if (m_bExpectingHeader) {
-    m_nCurType = platform::GetBE32(m_pBuffer);
-    // The length comes from the peer: a frame larger than the buffer ends the
-    // connection instead of overrunning it.
-    if (length > P2_MAX_PAYLOAD) {
-      CLogFile::GetInstance()->WriteLog(
-          LOG_TYPE_EVENT, "P2 message of type %u from device [%s] announces %u payload bytes, more than %u; connection closed.",
-          m_nCurType.load(), DeviceAddress().c_str(), length, P2_MAX_PAYLOAD);
-      return E_ABORT;
-    }
-    if (length != 0) m_bExpectingHeader = false;
-  } else {
-    DumpMessage(m_pBuffer, P2_HEADER_SIZE + static_cast<size_t>(length), true);
-    m_bExpectingHeader = true;
-  }
-
-  if (m_bExpectingHeader) {
-    // The callback must copy what it keeps: the buffer is cleared next.
-    DeliverMessage(m_pBuffer);
-    ClearBuffer();
-    Arm(request, 0, P2_HEADER_SIZE);
-  } else {
-    Arm(request, P2_HEADER_SIZE, length);
+  // Between frames read ahead; inside a frame read only its rest, so that a
+  // large payload lands in place.
+  size_t want = kReadAhead - m_nFilled;
+  if (m_nFilled >= P2_HEADER_SIZE) want = P2_HEADER_SIZE + platform::GetBE32(m_pBuffer + 4) - m_nFilled;
+  Arm(request, m_nFilled, static_cast<uint32_t>(want));
+  if ((m_nDirty > kKeepResident || m_nTouched > kKeepResident || m_nAheadDirty != 0) && !m_bTrimWatched) {
+    m_bTrimWatched = true;
+    IdleTrim::Get().Watch(this);
   }
   transport->PostReceive(request);
   return E_FAIL;
   VK_CATCH_RETURN("CVkProtocolP2::ReceiveBuff()", E_FAIL)
+}
+
+bool CVkProtocolP2::DeliverFrames(uint64_t connection) {
+  // ahead/aheadSize: whole bytes waiting in the read-ahead area.
+  uint8_t* const ahead = m_pBuffer + P2_MESSAGE_BUFFER_SIZE;
+  size_t aheadAt = 0, aheadSize = 0;
+  for (;;) {
+    if (m_nFilled < P2_HEADER_SIZE) break;
+    const uint32_t type = platform::GetBE32(m_pBuffer);
+    const uint32_t length = platform::GetBE32(m_pBuffer + 4);
+    // The length comes from the peer: a frame larger than the buffer ends the
+    // connection instead of overrunning it.
+    if (length > P2_MAX_PAYLOAD) {
+      m_nCurType = type;
+      CLogFile::GetInstance()->WriteLog(
+          LOG_TYPE_EVENT, "P2 message of type %u from device [%s] announces %u payload bytes, more than %u; connection closed.",
+          type, DeviceAddress().c_str(), length, P2_MAX_PAYLOAD);
+      return false;
+    }
+    const size_t size = P2_HEADER_SIZE + static_cast<size_t>(length);
+    if (m_nFilled < size) break;
+    if (m_nFilled > size) {
+      // Only the first frame of a read is at the start: the rest waits.
+      aheadAt = 0;
+      aheadSize = m_nFilled - size;
+      std::memcpy(ahead, m_pBuffer + size, aheadSize);
+      m_nAheadDirty = std::max(m_nAheadDirty, aheadSize);
+    }
+    m_nCurType = type;
+    DeliverAtStart(size);
+    m_nFilled = 0;
+    // The callback may have closed the connection: nothing more for it.
+    if (!m_pCommunication || !m_pCommunication->IsOpen() || connection != m_nReceiveConnection) return true;
+    // Each waiting frame in turn is moved to the start; a partial one stays
+    // there as the start of the next read.
+    while (aheadSize - aheadAt >= P2_HEADER_SIZE) {
+      const uint32_t next = platform::GetBE32(ahead + aheadAt + 4);
+      if (next > P2_MAX_PAYLOAD || aheadSize - aheadAt < P2_HEADER_SIZE + static_cast<size_t>(next)) break;
+      const size_t nextSize = P2_HEADER_SIZE + static_cast<size_t>(next);
+      std::memcpy(m_pBuffer, ahead + aheadAt, nextSize);
+      aheadAt += nextSize;
+      m_nCurType = platform::GetBE32(m_pBuffer);
+      DeliverAtStart(nextSize);
+      if (!m_pCommunication || !m_pCommunication->IsOpen() || connection != m_nReceiveConnection) return true;
+    }
+    if (aheadSize == aheadAt) break;
+    // A partial or overlong frame: its bytes become the start of the buffer,
+    // and the loop checks its header.
+    m_nFilled = aheadSize - aheadAt;
+    std::memmove(m_pBuffer, ahead + aheadAt, m_nFilled);
+    m_nDirty = std::max(m_nDirty, m_nFilled);
+    aheadAt = aheadSize = 0;
+  }
+  return true;
+}
+
+void CVkProtocolP2::DeliverAtStart(size_t size) {
+  // The device reads zeros past the payload.
+  if (m_nDirty > size) {
+    std::memset(m_pBuffer + size, 0, m_nDirty - size);
+    m_nTouched = std::max(m_nTouched, m_nDirty);
+  }
+  m_nDirty = size;
+  if (size > P2_HEADER_SIZE) DumpMessage(m_pBuffer, size, true);
+  // The callback must copy what it keeps: the buffer is reused next.
+  DeliverMessage(m_pBuffer);
 }
 
 void CVkProtocolP2::DumpMessage(const uint8_t* message, size_t size, bool received) {

@@ -62,12 +62,29 @@ class CVkProtocolP2 : public CVkProtocol {
   // past them read as zero), name = the type's slot. Empty above 331.
   static std::string FormatMessage(const uint8_t* message, size_t size, const char* name);
 
+  // One pass of the idle trim, which otherwise runs on its own thread every
+  // quarter second: a connection that received nothing since the previous
+  // pass hands its message buffer's pages past the keep-resident limit back
+  // to the system.
+  static void TrimIdleBuffers();
+
  private:
+  class IdleTrim;
   bool EnsureBuffer();
   // Zeroes what the reads since the last clear may have written; a large
   // region is handed back to the system, which reads back as zeros.
   void ClearBuffer();
   void Arm(VkCommunication::IO_REQUEST* request, size_t offset, uint32_t length);
+  // Delivers every whole frame of the m_nFilled bytes at the buffer's start;
+  // a partial one is left at the start. False when a frame announces more
+  // than the buffer holds.
+  bool DeliverFrames(uint64_t connection);
+  // Zeroes the message buffer past size and hands the message at its start
+  // to the device.
+  void DeliverAtStart(size_t size);
+  // Under m_receiveLock: gives back the pages past the keep-resident limit
+  // and the read-ahead area's.
+  void TrimBuffer();
   std::string DeviceAddress() const;
 
   std::atomic<uint32_t> m_nCurType{0};
@@ -75,12 +92,20 @@ class CVkProtocolP2 : public CVkProtocol {
   // current message up to P2_MESSAGE_BUFFER_SIZE. Reserved address space;
   // pages are backed only where messages have been.
   uint8_t* m_pBuffer = nullptr;
-  size_t m_nDirty = 0;  // bytes from the start that reads may have written
+  size_t m_nDirty = 0;      // bytes from the start written since the last clear
+  size_t m_nArmedEnd = 0;   // end of the region the posted read may write
+  size_t m_nTouched = 0;    // bytes from the start made resident since the last trim
+  size_t m_nFilled = 0;  // bytes of the next frame(s) at the buffer's start
+  // Frames past the first of a read wait in a read-ahead area after the
+  // message buffer; bytes of it written since the last trim.
+  size_t m_nAheadDirty = 0;
+  // Receive completions, and whether the idle trim watches this buffer.
+  std::atomic<uint64_t> m_nActivity{0};
+  bool m_bTrimWatched = false;  // under m_receiveLock
   // Receive state is touched by one completion at a time; a completion of a
   // connection closed since is ignored, so a reconnect never shares it.
   std::mutex m_receiveLock;
   uint64_t m_nReceiveConnection = 0;
-  std::atomic<bool> m_bExpectingHeader{true};
   std::atomic<bool> m_bReceiveNotStarted{true};
   mutable std::mutex m_addressLock;
   std::string m_strDeviceAddress;

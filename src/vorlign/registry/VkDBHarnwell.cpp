@@ -54,6 +54,8 @@ int CVkDBHarnwell::AppendDevice(const CVkDevicePtr& device) {
   return ResultOrExceptionCode("CVkDBHarnwell::AppendDevice()", [&] {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     devices_.push_back(device);
+    // A later device never shadows an earlier one with the same identifier.
+    if (idIndexValid_ && device) idIndex_.try_emplace(device->GetGUID(), device);
     return 0;
   });
 }
@@ -76,7 +78,10 @@ bool CVkDBHarnwell::RemoveDevice(const CVkDevicePtr& device) {
     } else {
       std::lock_guard<std::recursive_mutex> guard(lock_);
       auto it = std::find(devices_.begin(), devices_.end(), device);
-      if (it != devices_.end()) devices_.erase(it);
+      if (it != devices_.end()) {
+        devices_.erase(it);
+        idIndexValid_ = false;
+      }
     }
     // Whoever still holds it (a walk's copy, a queued message) skips it now;
     // it is destroyed with its last holder.
@@ -89,13 +94,32 @@ bool CVkDBHarnwell::RemoveDevice(const CVkDevicePtr& device) {
 CVkDevicePtr CVkDBHarnwell::GetDirectDevID(const std::string& id) {
   VK_TRY
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    for (const auto& device : devices_) {
-      if (!device || device->GetGUID() != id) continue;
-      // The first equal identifier decides, even when it is deleted.
-      return device->IsDeleted() ? nullptr : device;
-    }
-    return nullptr;
+    // The first equal identifier decides, even when it is deleted.
+    CVkDevicePtr device = FindFirstById(id);
+    return device && !device->IsDeleted() ? device : nullptr;
   VK_CATCH_RETURN("CVkDBHarnwell::GetDirectDevID()", nullptr)
+}
+
+CVkDevicePtr CVkDBHarnwell::FindFirstById(const std::string& id) {
+  if (!idIndexValid_) RebuildIdIndex();
+  auto hit = idIndex_.find(id);
+  if (hit != idIndex_.end() && hit->second->GetGUID() == id) return hit->second;
+  // Not indexed, or its device has another identifier now: walk the list,
+  // and index it again when the walk finds what the index did not.
+  for (const auto& device : devices_) {
+    if (!device || device->GetGUID() != id) continue;
+    RebuildIdIndex();
+    return device;
+  }
+  return nullptr;
+}
+
+void CVkDBHarnwell::RebuildIdIndex() {
+  idIndex_.clear();
+  idIndex_.reserve(devices_.size());
+  for (const auto& device : devices_)
+    if (device) idIndex_.try_emplace(device->GetGUID(), device);
+  idIndexValid_ = true;
 }
 
 CVkDevicePtr CVkDBHarnwell::GetDevice(const std::string& id) {
@@ -133,6 +157,8 @@ void CVkDBHarnwell::Release() {
       std::lock_guard<std::recursive_mutex> guard(lock_);
       released.swap(devices_);
       systemControllers_.clear();
+      idIndex_.clear();
+      idIndexValid_ = false;
     }
     for (auto& device : released) {
       if (device) device->Disconnect();

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -184,11 +185,21 @@ class CVkDBHarnwell {
   // the operation's name, its code (VK_REGISTRY_UNKNOWN_ERROR without one).
   static int ResultOrExceptionCode(const char* operation, const std::function<int()>& body);
   bool WaitPing(const PingThreadTiming& timing, std::chrono::milliseconds time);
+  // Under lock_: the first listed device with the identifier, deleted or not
+  // (null when none), through idIndex_.
+  CVkDevicePtr FindFirstById(const std::string& id);
+  // Under lock_: idIndex_ from the identifiers the devices have now.
+  void RebuildIdIndex();
 
   std::atomic<platform::HWND> mainWnd_{0};
   mutable std::recursive_mutex lock_;
   CVkDeviceList devices_;            // top-level devices in order of arrival
   CVkDeviceList systemControllers_;  // copy of the last GetSystemControllerList
+  // Identifier -> first listed device with it, as the identifiers were when
+  // it was built. Identifiers can change (some follow an IP address), so a
+  // hit is checked and a miss is confirmed by a walk. Under lock_.
+  std::unordered_map<std::string, CVkDevicePtr> idIndex_;
+  bool idIndexValid_ = false;
 
   // The ping thread: started and stopped under pingLock_; pingRunning_ is
   // the recorded handle (cleared by the thread when it ends normally).

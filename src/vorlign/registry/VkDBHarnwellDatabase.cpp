@@ -49,6 +49,7 @@ bool CVkDBHarnwell::LoadDevicesFromXML(const std::filesystem::path& path) {
     // Also after a failure: the devices read before it are kept.
     std::lock_guard<std::recursive_mutex> guard(lock_);
     devices_.insert(devices_.end(), loaded.begin(), loaded.end());
+    idIndexValid_ = false;
     return result;
   VK_CATCH_RETURN("CVkDBHarnwell::LoadDevicesFromXML()", false)
 }

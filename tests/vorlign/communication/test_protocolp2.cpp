@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -161,6 +164,65 @@ TEST(CVkProtocolP2, ALargeTransferLeavesZerosBehindForTheNextMessage) {
   EXPECT_EQ(got[1], small);
   EXPECT_EQ(c.device->DirtyTails(), 0);
   EXPECT_TRUE(IsConnected(*c.protocol));
+}
+
+TEST(CVkProtocolP2, AnIdleConnectionGivesBackTheLargeMessagesPages) {
+  Connection c;
+  c.Open();
+  const uint8_t* buffer = nullptr;
+  c.device->onMessage = [&](const uint8_t* m) { buffer = m; };
+  const Bytes big = P2Frame(123, Counting(1 << 20));
+  ASSERT_TRUE(c.peer.Write(big));
+  ASSERT_TRUE(c.device->WaitForMessages(1));
+  ASSERT_NE(buffer, nullptr);
+  // Pages resident in [64 KB, 1 MB) of the message buffer.
+  auto residentPages = [&] {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> pages((1u << 20) / page - (64u << 10) / page);
+    auto* start = const_cast<uint8_t*>(buffer) + (64u << 10);
+    if (::mincore(start, pages.size() * page, pages.data()) != 0) return -1;
+    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](unsigned char v) { return (v & 1) != 0; }));
+  };
+  EXPECT_GT(residentPages(), 0);
+  // Trimmed by the first pass after one that saw the completion ended; the
+  // completion may still be finishing after the callback, so passes repeat
+  // until then.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
+  while (residentPages() != 0 && std::chrono::steady_clock::now() < deadline) {
+    CVkProtocolP2::TrimIdleBuffers();
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(residentPages(), 0);
+  // The buffer still reads as zeros past each next message.
+  const Bytes small = P2Frame(27, {1, 2});
+  const Bytes medium = P2Frame(28, Counting(200000));
+  ASSERT_TRUE(c.peer.Write(small));
+  ASSERT_TRUE(c.peer.Write(medium));
+  ASSERT_TRUE(c.peer.Write(small));
+  ASSERT_TRUE(c.device->WaitForMessages(4));
+  auto got = c.device->Messages();
+  EXPECT_EQ(got[1], small);
+  EXPECT_EQ(got[2], medium);
+  EXPECT_EQ(got[3], small);
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+}
+
+TEST(CVkProtocolP2, SmallFramesOfOneWriteShareReceives) {
+  Connection c;
+  c.transport->m_pfnReceiveCallback = &ReceiveCounter::Callback;
+  c.Open();
+  Bytes stream;
+  std::vector<Bytes> frames;
+  for (uint32_t i = 0; i < 100; ++i) {
+    frames.push_back(P2Frame(50 + i, Counting(i % 3 == 0 ? 0 : 40)));
+    stream.insert(stream.end(), frames.back().begin(), frames.back().end());
+  }
+  const int before = ReceiveCounter::Count();
+  ASSERT_TRUE(c.peer.Write(stream));
+  ASSERT_TRUE(c.device->WaitForMessages(frames.size()));
+  EXPECT_EQ(c.device->Messages(), frames);
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+  EXPECT_LT(ReceiveCounter::Count() - before, 10) << "one receive per frame";
 }
 
 TEST(CVkProtocolP2, AnOverlongLengthClosesTheConnection) {
