@@ -12,6 +12,10 @@
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
 
+namespace VkCommunication {
+class CVkCommunication;
+}
+
 class IMainFrameOperations {
  public:
   virtual ~IMainFrameOperations() = default;
@@ -49,6 +53,17 @@ class IMainFrameOperations {
   virtual void SetParentItemText(const CVkDevicePtr& device, const std::string& text) = 0;
   // The alarm pane's card-offline event (301002) for the device.
   virtual void SetDeviceOffline(const CVkDevicePtr& device) = 0;
+
+  // --- consoles of the Bremt boxes (headless: no console pane) -------------------
+  virtual bool HasConsolePane() { return false; }
+  // The open console of the key ("USBXPress <port>"); 0 when none.
+  virtual platform::HWND GetConsoleDlgByKey(const std::string& /*key*/) { return 0; }
+  virtual void ActivateConsoleDlg(platform::HWND /*console*/) {}
+  // Opens a serial console on the transport, for the box when one is given;
+  // true when it is shown. The transport is not owned.
+  virtual bool OpenSerialConsole(const CVkDevicePtr& /*box*/, VkCommunication::CVkCommunication* /*transport*/) {
+    return false;
+  }
 };
 
 // The operations in force (the headless default until one is installed).
