@@ -261,7 +261,7 @@ int CVkEthernetBremtUIInterface::RefreshTreeName(const CVkDevicePtr& device) {
 
 bool CVkEthernetBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
   auto box = AsBox(device);
-  if (!box || record == nullptr || !box->HasBDXPane()) return true;
+  if (!box || record == nullptr) return true;
   const std::string aliasName = AliasWenName(*box);
   if (aliasName.empty() || record->name != aliasName) return true;
   box->SetAlias(record->value);
@@ -314,7 +314,7 @@ bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
     const bool dhcpOn = box->GetDHCP() == "On";
     std::string version;
     box->GetVersionInfo(version, 29);
-    const bool versionRule = (palvey && palvey->IsPalveyDL()) || box->CompareVersion(version, "2.1.0:0") > 0;
+    const bool versionRule = (palvey && palvey->IsPalveyDL()) || ::CompareVersion(version, "2.1.0:0") > 0;
     VK_DEV_PROPERTY_ITEM_BOOLEN dhcp;
     dhcp.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
     dhcp.name = "DHCP";
@@ -353,7 +353,7 @@ bool CVkEthernetBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devi
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (!CheckNameConflict(newValue, box->GetParent(), groupDevice)) return false;
   box->SetAlias(newValue);
-  if (box->HasBDXPane()) box->SetPara(AliasWenName(*box), newValue, 1);
+  if (box->GetBDXPane()) box->SetPara(AliasWenName(*box), newValue, 1);
   MainFrameOperations().FreshDeviceTitle();
   const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
   if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));

@@ -243,7 +243,7 @@ int CVkUSBBremtUIInterface::RefreshBremtTreeName(const CVkDevicePtr& pair) {
 
 bool CVkUSBBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
   if (!device || record == nullptr) return true;
-  auto pane = device->HasBDXPane() ? device->GetBDXPane() : nullptr;
+  auto pane = device->GetBDXPane();
   if (pane) {
     const std::string aliasName = DeviceServices().GetPaneWenName(*pane);
     if (!aliasName.empty() && aliasName == record->name) {
@@ -262,9 +262,7 @@ bool CVkUSBBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, c
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (!RenameDevice(newValue, box->GetParent(), groupDevice)) return false;
   box->SetAlias(newValue);
-  if (box->HasBDXPane()) {
-    if (auto pane = box->GetBDXPane()) box->SetPara(DeviceServices().GetPaneWenName(*pane), newValue, 1);
-  }
+  if (auto pane = box->GetBDXPane()) box->SetPara(DeviceServices().GetPaneWenName(*pane), newValue, 1);
   MainFrameOperations().FreshDeviceTitle();
   const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
   if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));
@@ -430,7 +428,7 @@ bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_
   if (model_.palvey) {
     std::string version;
     box->GetVersionInfo(version, 29);
-    const bool versionNew = box->CompareVersion(version, "2.1.0:0") > 0;
+    const bool versionNew = ::CompareVersion(version, "2.1.0:0") > 0;
     const bool online = box->IsActive();
     const std::string dhcpState = box->GetDHCP();
     VK_DEV_PROPERTY_ITEM_BOOLEN dhcp;
