@@ -302,6 +302,8 @@ TEST(EthernetBremtUI, PingFailurePostsOnlyWhileThePairIsOnline) {
     BremtUiEnv env;
     auto box = Dorrin();
     auto pair = PairWith<CVkHADorrin>(box).first;
+    // With an online standby the pair fails over and stays online.
+    if (pairOnline) AddMember<CVkEthernetDorrin>(pair, Dorrin("S", "10.0.0.6"), false, true);
     pair->SetActive(pairOnline);
     env.EthernetDorrins().DoPingFail(box);
     env.mainFrame.PumpAll();
