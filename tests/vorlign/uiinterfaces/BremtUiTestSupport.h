@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../devices/BremtTestSupport.h"
+#include "vorlign/communication/VkCommunication.h"
 #include "WenUiTestSupport.h"
 #include "vorlign/devices/VkDorrin.h"
 #include "vorlign/devices/VkEthernetDorrin.h"
@@ -21,6 +22,19 @@
 #include "vorlign/uiinterfaces/VkUSBPalveyUIInterface.h"
 
 namespace vktest {
+
+// A transport that is open and takes every write.
+class IdleTransport : public VkCommunication::CVkCommunication {
+ public:
+  HRESULT CreateHandle() override { return 0; }
+  HRESULT CloseHandle() override { return 0; }
+  bool IsOpen() override { return true; }
+  bool IsSendPending() override { return false; }
+  bool IsReceivePending() override { return false; }
+  bool IsReady() override { return true; }
+  HRESULT Write(const char*, int) override { return 0; }
+  int Read(char*, int) override { return 0; }
+};
 
 // What a fake download dialog was given, and what it did.
 struct DownloadRecord {
