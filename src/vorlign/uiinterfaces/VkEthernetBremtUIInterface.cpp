@@ -152,8 +152,8 @@ void CVkEthernetBremtUIInterface::OnOpenDevice(const CVkDevicePtr& device) {
 void CVkEthernetBremtUIInterface::OnMenuViewDestroy(const CVkDevicePtr& device) {
   auto box = AsBox(device);
   if (!box || !box->GetProtocol()) return;
+  // The second connection goes; the monitoring connection stays for ping and alarms.
   box->DisconnectViewProtocol();
-  box->ClearViewProtocol();
   box->SetProtocol(nullptr);
 }
 

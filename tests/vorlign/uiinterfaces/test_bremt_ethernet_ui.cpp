@@ -292,7 +292,7 @@ TEST(EthernetBremtUI, OpeningAViewAddsASecondConnectionAndClosingDropsIt) {
   EXPECT_TRUE(peer.Accept());
   env.EthernetDorrins().OnMenuViewDestroy(box);
   EXPECT_EQ(box->GetProtocol(), nullptr);
-  EXPECT_EQ(box->GetViewProtocol(), nullptr);
+  EXPECT_EQ(box->GetMonitorProtocol(), monitor);
   EXPECT_TRUE(peer.WaitForClientClose());
 }
 
