@@ -12,9 +12,13 @@
 #include "vorlign/devices/VkEthernetPalvey.h"
 #include "vorlign/devices/VkHADorrin.h"
 #include "vorlign/devices/VkHAPalvey.h"
+#include "vorlign/devices/VkUSBBremtDevice.h"
 #include "vorlign/devices/VkUSBPalvey.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/AlarmRepeatFilter.h"
+#include "vorlign/uiinterfaces/BremtDownloadSlot.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
@@ -187,6 +191,24 @@ bool CBremtUiTools::Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, 
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });
+}
+
+int CBremtUiTools::RefreshTree(const CVkDevicePtr& device) {
+  if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
+  MainFrameOperations().FreshDeviceTitle();
+  MainFrameOperations().SetDeviceItemText(device, CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device));
+  MainFrameOperations().SetPropertyDeviceName(device, device->GetAlias());
+  return 0;
+}
+
+bool CBremtUiTools::IsPairPortBusy(const CBremtDownloadSlot& download, const CVkDevicePtr& device) {
+  auto parent = device ? device->GetParent() : nullptr;
+  if (!parent) return false;
+  if (auto active = std::dynamic_pointer_cast<CVkUSBBremtDevice>(parent->GetActiveMember()))
+    return download.Serves(active->GetPortNumber());
+  if (auto standby = std::dynamic_pointer_cast<CVkUSBBremtDevice>(parent->GetStandbyMember()))
+    return download.Serves(standby->GetPortNumber());
+  return false;
 }
 
 std::shared_ptr<CVkHABremtDevice> CBremtUiTools::MakePair(int32_t pairType, CVkBremtBox& box) {

@@ -15,6 +15,7 @@ namespace VkAlarm {
 class CVkAlarmData;
 }
 class CAlarmRepeatFilter;
+class CBremtDownloadSlot;
 class CVkBremtBox;
 class CVkDeviceUIInterface;
 class CVkHABremtDevice;
@@ -65,6 +66,13 @@ class CBremtUiTools {
   // record names the box's pair and the texts the UI object gives for the box.
   static bool Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, const CVkDevicePtr& box,
                     const VkAlarm::CVkAlarmData& definition, const std::string& key);
+
+  // The tab titles, the device's tree item and the properties pane's name:
+  // 0 done, 1 without a device or main frame.
+  static int RefreshTree(const CVkDevicePtr& device);
+  // Whether the running download serves the port of the USB member of the
+  // device's pair (the active one first).
+  static bool IsPairPortBusy(const CBremtDownloadSlot& download, const CVkDevicePtr& device);
 
   // --- pairs -----------------------------------------------------------------------------
   // A new pair of the type with the box's identity and addresses (a Palvey

@@ -250,12 +250,7 @@ int CVkEthernetBremtUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing
 
 int CVkEthernetBremtUIInterface::RefreshTreeName(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
-    MainFrameOperations().FreshDeviceTitle();
-    MainFrameOperations().SetDeviceItemText(device,
-                                            CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device));
-    MainFrameOperations().SetPropertyDeviceName(device, device->GetAlias());
-    return 0;
+    return CBremtUiTools::RefreshTree(device);
   VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RefreshTreeName()", E_FAIL)
 }
 
@@ -419,11 +414,7 @@ bool CVkEthernetBremtUIInterface::IsMatchedFileType(const CVkDevicePtr& device, 
 bool CVkEthernetBremtUIInterface::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
   if (!download_.IsRunning()) return false;
   if (!device) return download_.Serves(port);
-  auto parent = device->GetParent();
-  if (!parent) return false;
-  if (auto active = AsUsbBox(parent->GetActiveMember())) return download_.Serves(active->GetPortNumber());
-  if (auto standby = AsUsbBox(parent->GetStandbyMember())) return download_.Serves(standby->GetPortNumber());
-  return false;
+  return CBremtUiTools::IsPairPortBusy(download_, device);
 }
 
 bool CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,

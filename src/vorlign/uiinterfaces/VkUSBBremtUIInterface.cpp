@@ -233,11 +233,7 @@ bool CVkUSBBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& device, 
 
 int CVkUSBBremtUIInterface::RefreshBremtTreeName(const CVkDevicePtr& pair) {
   VK_TRY
-    if (!pair || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
-    MainFrameOperations().FreshDeviceTitle();
-    MainFrameOperations().SetDeviceItemText(pair, CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(pair));
-    MainFrameOperations().SetPropertyDeviceName(pair, pair->GetAlias());
-    return 0;
+    return CBremtUiTools::RefreshTree(pair);
   VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RefreshBremtTreeName()", E_FAIL)
 }
 
@@ -574,11 +570,7 @@ void CVkUSBBremtUIInterface::SetDownloadDlg(IDownloadDialog* dialog, uint16_t po
 bool CVkUSBBremtUIInterface::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
   if (!download_.IsRunning()) return false;
   if (!device) return download_.Serves(port);
-  auto parent = device->GetParent();
-  if (!parent) return false;
-  if (auto active = AsUsbBox(parent->GetActiveMember())) return download_.Serves(active->GetPortNumber());
-  if (auto standby = AsUsbBox(parent->GetStandbyMember())) return download_.Serves(standby->GetPortNumber());
-  return false;
+  return CBremtUiTools::IsPairPortBusy(download_, device);
 }
 
 int CVkUSBBremtUIInterface::RunDialog(DownloadDialogInputs inputs) {
