@@ -127,6 +127,17 @@ std::string Format(const char* format, auto... values) {
   return buffer;
 }
 
+// The bridge the user works on; false, after telling the user, when there is none.
+bool ChooseUsbPort(CVkUSBBremtUIInterface& ui, uint16_t& port) {
+  const std::string text = ui.SelectUSBPort();
+  if (text.empty()) {
+    UiServices().MessageBox("No available USB devices were found.", "Warning", MB_OK);
+    return false;
+  }
+  port = static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+  return true;
+}
+
 }  // namespace
 
 CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model) : model_(model) {
@@ -521,12 +532,8 @@ bool CVkUSBBremtUIInterface::OpenNewConsole(const CVkDevicePtr& device) {
 bool CVkUSBBremtUIInterface::OpenEmptyNewConsole() {
   VK_TRY
     if (!HasConsolePane()) return false;
-    const std::string text = SelectUSBPort();
-    if (text.empty()) {
-      UiServices().MessageBox("No available USB devices were found.", "Warning", MB_OK);
-      return false;
-    }
-    const auto port = static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+    uint16_t port = 0;
+    if (!ChooseUsbPort(*this, port)) return false;
     const std::string key = "USBXPress " + std::to_string(port);
     if (platform::HWND open = MainFrameOperations().GetConsoleDlgByKey(key)) {
       MainFrameOperations().ActivateConsoleDlg(open);
@@ -607,12 +614,8 @@ VkCommunication::CVkCommunication* CVkUSBBremtUIInterface::FindPortTransport(
 void CVkUSBBremtUIInterface::RequestDownloadSoftware() {
   VK_TRY
     if (!HasConsolePane()) return;
-    const std::string text = SelectUSBPort();
-    if (text.empty()) {
-      UiServices().MessageBox("No available USB devices were found.", "Warning", MB_OK);
-      return;
-    }
-    const auto port = static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+    uint16_t port = 0;
+    if (!ChooseUsbPort(*this, port)) return;
     std::shared_ptr<VkCommunication::CVkCommunication> keep;
     if (auto* transport = FindPortTransport(port, false, keep)) {
       DoDownloadSoftware(transport, port);
@@ -744,12 +747,8 @@ bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem
 void CVkUSBBremtUIInterface::RequestDownloadEDID(const uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
   VK_TRY
     if (!HasConsolePane()) return;
-    const std::string text = SelectUSBPort();
-    if (text.empty()) {
-      UiServices().MessageBox("No available USB devices were found.", "Warning", MB_OK);
-      return;
-    }
-    const auto port = static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+    uint16_t port = 0;
+    if (!ChooseUsbPort(*this, port)) return;
     std::shared_ptr<VkCommunication::CVkCommunication> keep;
     if (auto* transport = FindPortTransport(port, true, keep)) {
       DoDownloadEDID(transport, port, edidData, record);
