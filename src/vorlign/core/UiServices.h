@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DialogResults.h"
+#include "vorlign/core/DownloadDialog.h"
 
 
 // Progress of one long operation, observed by a dialog.
@@ -43,6 +45,12 @@ class IUiServices {
   // A question with Yes and No (the default) under the caller's caption;
   // IDYES or IDNO. Without a window the answer is No.
   virtual int YesNoPrompt(const std::string& question, const std::string& caption);
+
+  // --- Bremt box downloads and consoles (headless: none made, cancelled) -----
+  // A new download dialog; null when there is no window to show it in.
+  virtual std::unique_ptr<IDownloadDialog> CreateDownloadDialog() { return nullptr; }
+  // The port the user picks among several USB bridges: true with its text.
+  virtual bool SelectSerialPort(const std::vector<uint32_t>& /*ports*/, std::string& /*chosen*/) { return false; }
 };
 
 // The services in force (the headless default until one is installed).

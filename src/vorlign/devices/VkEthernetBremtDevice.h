@@ -4,6 +4,7 @@
 // connection (the device's protocol) for the device panes, and the
 // monitoring connection for the liveness ping, the alarm path and the
 // identity check.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ class CVkEthernetBremtDevice : public CVkBremtBox {
   int RequestAlarmNotify(const std::string& name);
   int RequestAlarmNotify(const VkProtocol::StringVec& names);
 
+  // Gates the vendor alarms of cages 2 and 3, which apply only when it is 4.
+  // Starts at 0.
+  int32_t GetFourCageMarker() const { return fourCage_.load(); }
+  void SetFourCageMarker(int32_t marker) { fourCage_ = marker; }
+
   // Tells an RX ("00") or TX ("01") box its direction ("3100").
   void SendDirectionParameter();
   void SendActiveMemberIndicator() { SendDirectionParameter(); }
@@ -83,4 +89,5 @@ class CVkEthernetBremtDevice : public CVkBremtBox {
   int ConnectTo(const ProtocolPtr& protocol);
 
   std::shared_ptr<VkProtocol::CVkProtocol> monitor_;  // guarded by the state lock
+  std::atomic<int32_t> fourCage_{0};
 };

@@ -13,6 +13,9 @@
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
 
 class COnlineUpdateItem;
+namespace VkCommunication {
+class CVkCommunication;
+}
 
 class IMainFrameOperations {
  public:
@@ -62,9 +65,18 @@ class IMainFrameOperations {
   virtual void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) = 0;
   virtual bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) = 0;
 
+  // --- consoles (headless: no console pane) ----------------------------------------
+  virtual bool HasConsolePane() { return false; }
   // Any thread: the message handle of the open console with that key
-  // (case ignored); 0 when none. Posting to a console closed since is a no-op.
-  virtual platform::HWND GetConsoleDlgByKey(const std::string& key) = 0;
+  // (case ignored, e.g. "USBXPress <port>"); 0 when none. Posting to a console
+  // closed since is a no-op.
+  virtual platform::HWND GetConsoleDlgByKey(const std::string& /*key*/) { return 0; }
+  virtual void ActivateConsoleDlg(platform::HWND /*console*/) {}
+  // Opens a serial console on the transport, for the box when one is given;
+  // true when it is shown. The transport is not owned.
+  virtual bool OpenSerialConsole(const CVkDevicePtr& /*box*/, VkCommunication::CVkCommunication* /*transport*/) {
+    return false;
+  }
 };
 
 // The operations in force (the headless default until one is installed).

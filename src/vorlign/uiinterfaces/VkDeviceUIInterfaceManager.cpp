@@ -5,6 +5,11 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/uiinterfaces/VkFrameUIInterface.h"
 #include "vorlign/uiinterfaces/VkSlotUIInterface.h"
+// Bremt converter boxes
+#include "vorlign/uiinterfaces/VkDorrinUIInterface.h"
+#include "vorlign/uiinterfaces/VkEthernetDorrinUIInterface.h"
+#include "vorlign/uiinterfaces/VkEthernetPalveyUIInterface.h"
+#include "vorlign/uiinterfaces/VkUSBPalveyUIInterface.h"
 
 namespace {
 
@@ -16,6 +21,11 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
   static const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows = {
       {DeviceType::Frame, [] { return std::make_unique<CVkFrameUIInterface>(); }},
       {DeviceType::Slot, [] { return std::make_unique<CVkSlotUIInterface>(); }},
+      // Bremt converter boxes; their pairs are served by the active member
+      {DeviceType::Dorrin, [] { return std::make_unique<CVkDorrinUIInterface>(); }},
+      {DeviceType::EthernetDorrin, [] { return std::make_unique<CVkEthernetDorrinUIInterface>(); }},
+      {DeviceType::USBPalvey, [] { return std::make_unique<CVkUSBPalveyUIInterface>(); }},
+      {DeviceType::EthernetPalvey, [] { return std::make_unique<CVkEthernetPalveyUIInterface>(); }},
   };
   return rows;
 }
@@ -122,6 +132,12 @@ platform::HWND CVkDeviceUIInterfaceManager::GetBremtDownloadDlgByPort(int port, 
   CVkDevicePtr served = device;
   CVkDeviceUIInterface* ui = GetUIInterfaceOrDorrin(served);
   return ui != nullptr ? ui->GetBremtDownloadDlgByPort(port, served) : 0;
+}
+
+void CVkDeviceUIInterfaceManager::SetBremtDownloadDlg(IDownloadDialog* dialog, const CVkDevicePtr& device) {
+  CVkDevicePtr served = device;
+  if (auto* usb = dynamic_cast<CVkUSBBremtUIInterface*>(GetUIInterfaceOrDorrin(served)))
+    usb->SetDownloadDlg(dialog, dialog != nullptr ? dialog->GetPort() : DOWNLOAD_NO_USB_PORT);
 }
 
 // --- plain forwarders ----------------------------------------------------------------

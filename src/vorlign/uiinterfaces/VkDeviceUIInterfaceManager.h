@@ -20,6 +20,8 @@
 
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
 
+class IDownloadDialog;
+
 namespace VkAlarm {
 class CVkAlarmData;
 }
@@ -167,6 +169,10 @@ class CVkDeviceUIInterfaceManager {
   bool IsDeviceDownloading(int port, const CVkDevicePtr& device);
   // When the device has no object, the USB Dorrin object answers; 0 without either.
   platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device);
+  // Makes the dialog the running download dialog of the device's USB box
+  // object (the USB Dorrin's without a device); null: none runs. The dialog
+  // calls it with null when it ends.
+  void SetBremtDownloadDlg(IDownloadDialog* dialog, const CVkDevicePtr& device);
   bool UploadConfiguration(const CVkDevicePtr& device);
   bool SaveConfigurationToFile(const CVkDevicePtr& device);
   bool LoadConfigurationFromFile(const CVkDevicePtr& device);

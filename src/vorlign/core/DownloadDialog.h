@@ -1,0 +1,47 @@
+#pragma once
+// The modal dialog that moves a firmware image or an EDID block to or from a
+// Bremt box over a console transport. The shell makes it through
+// IUiServices::CreateDownloadDialog; without a shell none is made.
+//
+// Other threads never touch the dialog object: they ask its owner for its
+// port and its window, to which the serial protocol sends the bytes that
+// arrive on that port (UM_DOWNLOAD_RECV_DATA).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Messages.h"
+
+class CVkDevice;
+namespace VkCommunication {
+class CVkCommunication;
+}
+
+inline constexpr uint16_t DOWNLOAD_NO_USB_PORT = 0xFFFF;
+
+struct DownloadDialogInputs {
+  // Not owned: the caller keeps it open while the dialog runs.
+  VkCommunication::CVkCommunication* transport = nullptr;
+  uint16_t port = DOWNLOAD_NO_USB_PORT;  // the USB port the dialog serves
+  int32_t mode = 0;
+  int32_t imageType = 0;  // the image's additional type
+  std::string path;       // may stay empty
+  std::shared_ptr<CVkDevice> device;
+  int32_t protocolFlag = 0;  // 1: the device asked for the transfer
+  // The box's image kinds that restart through a boot stage (console download).
+  int32_t bootImage = 0;
+  const uint8_t* edidData = nullptr;
+  uint32_t dataLength = 0;
+};
+
+class IDownloadDialog {
+ public:
+  virtual ~IDownloadDialog() = default;
+  virtual void SetInputs(const DownloadDialogInputs& inputs) = 0;
+  // Runs modally; the dialog's result.
+  virtual int DoModal() = 0;
+  virtual int GetResult() const = 0;
+  virtual uint16_t GetPort() const = 0;
+  // The window the received bytes go to; 0 before it runs.
+  virtual platform::HWND GetMessageHandle() const = 0;
+};

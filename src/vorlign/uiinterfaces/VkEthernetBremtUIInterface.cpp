@@ -1,0 +1,885 @@
+#include "vorlign/uiinterfaces/VkEthernetBremtUIInterface.h"
+
+#include <array>
+#include <mutex>
+#include <thread>
+
+#include "platform/Text.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkComEthernet.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkDiscoveryToIP.h"
+#include "vorlign/communication/VkProtocol.h"
+#include "vorlign/communication/VkProtocolFactory.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/UnicodeSupport.h"
+#include "vorlign/core/VkAuthorityInterface.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkTool.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkEthernetPalvey.h"
+#include "vorlign/devices/VkHABremtDevice.h"
+#include "vorlign/devices/VkUSBBremtDevice.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/uiinterfaces/BremtUiTools.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/UiAlarmAccess.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/uiinterfaces/VkParaAlarmTools.h"
+
+namespace {
+
+constexpr int kVirtualWorkMode = 1;
+constexpr int32_t kImageEdidDownload = 128;
+constexpr int kRestartPings = 21;
+constexpr std::chrono::milliseconds kPingPause{200};
+
+using BoxPtr = std::shared_ptr<CVkEthernetBremtDevice>;
+using PairPtr = std::shared_ptr<CVkHABremtDevice>;
+
+BoxPtr AsBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device); }
+PairPtr AsPair(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkHABremtDevice>(device); }
+std::shared_ptr<CVkUSBBremtDevice> AsUsbBox(const CVkDevicePtr& device) {
+  return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
+}
+
+bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
+
+bool IsCommandAllowed() {
+  IVkAuthority* authority = VkAuthority();
+  return authority == nullptr || authority->IsCommandAllowed();
+}
+
+// The box's type text for the batch rule: TXRX and the 4x4 boxes count as one.
+std::string BatchTypeText(const std::string& code) {
+  if (code == "00") return "RX";
+  if (code == "01") return "TX";
+  return "Unknown";
+}
+
+VkCommunication::CVkComEthernet* TcpOf(const std::shared_ptr<VkProtocol::CVkProtocol>& protocol) {
+  return protocol ? dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication()) : nullptr;
+}
+
+void Retarget(const std::shared_ptr<VkProtocol::CVkProtocol>& protocol, const std::string& host, int32_t port) {
+  if (auto* tcp = TcpOf(protocol)) tcp->SetHostAndPort(host, port);
+}
+
+void Wire(CVkEthernetBremtDevice& box, const std::shared_ptr<VkProtocol::CVkProtocol>& protocol) {
+  if (protocol) box.WireProtocol(*protocol);
+}
+
+std::string AliasWenName(CVkDevice& box) {
+  auto pane = box.GetBDXPane();
+  return pane ? DeviceServices().GetPaneWenName(*pane) : std::string();
+}
+
+}  // namespace
+
+CVkEthernetBremtUIInterface::CVkEthernetBremtUIInterface(const EthernetBremtModel& model) : model_(model) {
+  SetRestartWait(nullptr, nullptr);
+  SetDiscoveryReset(nullptr);
+}
+
+void CVkEthernetBremtUIInterface::SetRestartWait(Pinger pinger, Pause pause) {
+  pinger_ = pinger ? std::move(pinger) : Pinger([](const std::string& host) {
+    CIcmpPing::PingResult result;
+    return CIcmpPing::GetInstance().Ping(host.c_str(), result, 10, 2000, 32);
+  });
+  pause_ = pause ? std::move(pause) : Pause([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
+}
+
+void CVkEthernetBremtUIInterface::SetDiscoveryReset(DiscoveryReset reset) {
+  resetDiscovery_ = reset ? std::move(reset) : DiscoveryReset([](const CVkDevicePtr& device) {
+    VkDiscovery::CVkDiscoveryManager::GetInstance()->ResetAllDiscovery(device);
+  });
+}
+
+std::string CVkEthernetBremtUIInterface::BoxTypeCodeToName(const std::string& typeCode) {
+  return BremtTypeName(typeCode, BremtNamer::Ethernet);
+}
+
+// --- titles and views -----------------------------------------------------------------------
+
+std::string CVkEthernetBremtUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
+  return device ? "MenuTree - " + device->GetAlias() : std::string();
+}
+
+std::string CVkEthernetBremtUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
+  return device ? device->GetBDXType() : std::string();
+}
+
+std::string CVkEthernetBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
+  if (!device) return {};
+  auto* ws = CVkWorkSpace::GetInstance();
+  const int sort = ws->GetTreeSortType();
+  if (ws->GetTreeLevel() == 1 || sort == 0 || sort == 3) return device->GetIPAddress() + " - " + device->GetAlias();
+  if (sort == 1) return device->GetAlias();
+  if (sort == 2) return device->GetAlias() + " - " + device->GetIPAddress();
+  return {};
+}
+
+CVkDevicePtr CVkEthernetBremtUIInterface::GetViewDevice(const CVkDevicePtr& device) {
+  if (!device) return nullptr;
+  auto parent = device->GetParent();
+  return parent ? parent : device;
+}
+
+CVkDevicePtr CVkEthernetBremtUIInterface::GetCloseDevice(const CVkDevicePtr& device) {
+  return device ? device->GetParent() : nullptr;
+}
+
+std::string CVkEthernetBremtUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
+  return CBremtUiTools::ShowName(device);
+}
+
+void CVkEthernetBremtUIInterface::OnOpenDevice(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  if (!box) return;
+  if (!box->GetProtocol()) {
+    auto view = box->GetViewProtocol();
+    std::shared_ptr<VkProtocol::CVkProtocol> protocol = VkProtocol::CVkProtocolFactory::GetInstance()->CreateProtocol(
+        std::weak_ptr<VkProtocol::IVkProtocolUser>(box), view.get(),
+        &CVkEthernetBremtDevice::DnEthernetParaReceiveCallback);
+    if (protocol) box->SetProtocol(protocol);
+  }
+  box->ConnectViewProtocol();
+}
+
+void CVkEthernetBremtUIInterface::OnMenuViewDestroy(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  if (!box || !box->GetProtocol()) return;
+  // The second connection goes; the monitoring connection stays for ping and alarms.
+  box->DisconnectViewProtocol();
+  box->SetProtocol(nullptr);
+}
+
+void CVkEthernetBremtUIInterface::OnDeviceReconnect(const CVkDevicePtr& device) {
+  if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+  if (platform::HWND child = MainFrameOperations().GetDeviceChildFrame(device))
+    MainFrameOperations().RefreshMenuTree(child);
+}
+
+void CVkEthernetBremtUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
+                                                  const std::string& value, bool flag) {
+  if (auto box = AsBox(device)) box->SetParaByAlarm(code, value, flag ? 1 : 0);
+}
+
+// --- texts ---------------------------------------------------------------------------------------
+
+std::string CVkEthernetBremtUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
+  return device ? device->GetAlias() : std::string();
+}
+
+std::string CVkEthernetBremtUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
+  return device ? device->GetGUID() : std::string();
+}
+
+std::string CVkEthernetBremtUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
+  return device ? device->GetIPAddress() : std::string();
+}
+
+bool CVkEthernetBremtUIInterface::NeedDisconnectAlarm(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  return box && box->GetMemberActive() != 0;
+}
+
+std::string CVkEthernetBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
+  if (eventCode != nullptr) *eventCode = model_.discoveryEvent;
+  return model_.discoveryEvent != 0 ? EventMessage(model_.discoveryEvent, {}) : std::string();
+}
+
+std::string CVkEthernetBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  if (!box || *model_.model == '\0') return {};
+  return EventMessage(200006, {std::string(model_.model) + "_" + box->GetSWVersion()});
+}
+
+std::string CVkEthernetBremtUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
+  return *model_.model == '\0' ? std::string() : EventMessage(200008, {model_.model});
+}
+
+std::string CVkEthernetBremtUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
+  return *model_.model == '\0' ? std::string() : EventMessage(200007, {model_.model});
+}
+
+std::string CVkEthernetBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
+  if (!model_.palvey || !device) return {};
+  auto palvey = std::dynamic_pointer_cast<CVkEthernetPalvey>(device);
+  return palvey && palvey->IsPalveyDL() ? "PalveyDL" : "Palvey";
+}
+
+// --- device tree -----------------------------------------------------------------------------------
+
+void CVkEthernetBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
+  GreyTreeMenuByState(device, menu);
+}
+
+std::string CVkEthernetBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  if (!box) return {};
+  return "Save_" + box->GetIPAddress() + "_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" +
+         box->GetTypeName() + "_" + box->GetSerialNumberText();
+}
+
+bool CVkEthernetBremtUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
+  if (!IsGroupItemKey(itemKey)) return true;
+  const uint16_t group = GroupOfItemKey(itemKey);
+  return group != 0x70 && group != 0x30;
+}
+
+bool CVkEthernetBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
+  auto a = AsBox(device);
+  auto b = AsBox(other);
+  if (!a || !b) return false;
+  if (!CBremtUiTools::IsSameHardware(a->GetHWVersion(), b->GetHWVersion())) return false;
+  return BatchTypeText(a->GetTypeCode()) == BatchTypeText(b->GetTypeCode());
+}
+
+int CVkEthernetBremtUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
+                                                    int treeLevel, int sortType, int sortOrder) {
+  VK_TRY
+    return CompareTreeByAddressOrName(existing, newDevice, treeLevel, sortType, sortOrder,
+                                      &CBremtUiTools::TreeTypeTest);
+  VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::CompareTreeDevItem()",
+                     UI_COMPARE_UNDECIDED)
+}
+
+int CVkEthernetBremtUIInterface::RefreshTreeName(const CVkDevicePtr& device) {
+  VK_TRY
+    return CBremtUiTools::RefreshTree(device);
+  VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RefreshTreeName()", E_FAIL)
+}
+
+bool CVkEthernetBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
+  auto box = AsBox(device);
+  if (!box || record == nullptr) return true;
+  const std::string aliasName = AliasWenName(*box);
+  if (aliasName.empty() || record->name != aliasName) return true;
+  box->SetAlias(record->value);
+  if (auto parent = box->GetParent()) return RefreshTreeName(parent) != 0;
+  return false;
+}
+
+// --- properties --------------------------------------------------------------------------------------
+
+bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
+                                                      VK_DEV_PROPERTY_ITEM*& ipItem) {
+  auto box = AsBox(device);
+  if (!box) return false;
+  groups.clear();
+  ipItem = nullptr;
+  auto add = [](VK_DEV_PROPERTY_GROUP& g, const std::string& name, const std::string& value, bool readOnly,
+                int32_t flag) {
+    VK_DEV_PROPERTY_ITEM item;
+    item.name = name;
+    item.value = value;
+    item.readOnly = readOnly ? 1 : 0;
+    item.flag = flag;
+    return g.AddItem(FinishPropertyItemColors(item));
+  };
+
+  auto first = std::make_unique<VK_DEV_PROPERTY_GROUP>();
+  first->title = GetPropertiesTitle();
+  first->device = box;
+  first->expanded = box->IsPropertiesExpanded() ? 1 : 0;
+  add(*first, "Name", box->GetAlias(), false, 0);
+  add(*first, "Type", box->GetTypeName(), true, 0);
+  add(*first, "Serial Number", box->GetSerialNumberText(), true, 0);
+  if (!model_.palvey) {
+    add(*first, "# of Ports", std::to_string(box->GetSFPPorts()), true, 0);
+    add(*first, "Maximum Rate", box->GetMaxRate(), true, 0);
+    add(*first, "Cross Point", box->GetXPntCtrls(), true, 0);
+  }
+  groups.push_back(std::move(first));
+
+  const bool virtualMode = IsVirtualWorkMode();
+  const bool allowed = IsCommandAllowed();
+  auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
+  ip->title = "IP Address";
+  ip->device = box;
+  ip->expanded = 1;
+  int32_t itemFlag = 0;
+  bool addressReadOnly = virtualMode || !allowed;
+  if (model_.palvey) {
+    auto palvey = std::dynamic_pointer_cast<CVkEthernetPalvey>(box);
+    const bool dhcpOn = box->GetDHCP() == "On";
+    std::string version;
+    box->GetVersionInfo(version, 29);
+    const bool versionRule = (palvey && palvey->IsPalveyDL()) || ::CompareVersion(version, "2.1.0:0") > 0;
+    VK_DEV_PROPERTY_ITEM_BOOLEN dhcp;
+    dhcp.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
+    dhcp.name = "DHCP";
+    dhcp.boolValue = dhcpOn ? 1 : 0;
+    dhcp.trueText = "On";
+    dhcp.falseText = "Off";
+    dhcp.readOnly = allowed && versionRule ? 0 : 1;
+    dhcp.flag = 0;
+    ip->AddItem(FinishPropertyItemColors(dhcp));
+    // Boxes that cannot switch DHCP keep their address editable whatever they report.
+    if (!addressReadOnly) addressReadOnly = versionRule && dhcpOn;
+    itemFlag = box->IsActive() ? 1 : 0;
+  }
+  ipItem = add(*ip, "Active IP Address", box->GetIPAddress(), addressReadOnly, itemFlag);
+  add(*ip, "Subnet Mask", box->GetSubNet(), addressReadOnly, itemFlag);
+  add(*ip, "Gateway", box->GetGateway(), addressReadOnly, itemFlag);
+  if (!virtualMode) {
+    VK_DEV_PROPERTY_ITEM_BUTTON apply;
+    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
+    apply.name = "Apply";
+    apply.readOnly = 1;
+    apply.checkState = 1;
+    apply.wholeRow = 0;
+    if (model_.palvey) apply.flag = itemFlag;
+    ip->AddItem(FinishPropertyItemColors(apply));
+  }
+  groups.push_back(std::move(ip));
+  return true;
+}
+
+bool CVkEthernetBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
+                                                        DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
+                                                        const std::string& newValue) {
+  auto box = AsBox(device);
+  if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
+  if (!platform::EqualsNoCase(caption, "Name")) return true;
+  if (!CheckNameConflict(newValue, box->GetParent(), groupDevice)) return false;
+  box->SetAlias(newValue);
+  if (box->GetBDXPane()) box->SetPara(AliasWenName(*box), newValue, 1);
+  MainFrameOperations().FreshDeviceTitle();
+  const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
+  if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));
+  return true;
+}
+
+// --- ping and discovery ---------------------------------------------------------------------------
+
+void CVkEthernetBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+  if (!box || mainFrame == 0) return;
+  CLogFile* log = CLogFile::GetInstance();
+  const std::string ip = box->GetIPAddress();
+  log->WriteLog(LOG_TYPE_INFO, "Ping IP: %s failed.", ip.c_str());
+  if (!box->IsActive()) return;
+  log->WriteLog(LOG_TYPE_EVENT, "Device %s is offline.", ip.c_str());
+  box->Disconnect();
+  box->SetActive(false);
+  box->SetDiscovered(false);
+  auto parent = box->GetParent();
+  if (parent && parent->IsActive()) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_DISCONNECT, box, 0);
+}
+
+void CVkEthernetBremtUIInterface::SendDiscoveryPackge(const CVkDevicePtr& device) {
+  if (!device) return;
+  auto* discovery = dynamic_cast<VkDiscovery::IVkDiscoveryToIP*>(
+      VkDiscovery::CVkDiscoveryManager::GetInstance()->GetWenPBroadcastDiscovery());
+  if (discovery == nullptr) return;
+  const std::string ip = device->GetIPAddress();
+  discovery->SendDiscoveryToIP(ip, 1);
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Send discovery packge to device - IP: %s", ip.c_str());
+}
+
+// --- firmware --------------------------------------------------------------------------------------
+
+bool CVkEthernetBremtUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageKind, int imageType) {
+  auto box = AsBox(device);
+  if (!box || !IsMatchedImageType(box, imageKind)) return false;
+  const bool dlImage = imageType >= 80 && imageType <= 83;
+  if (imageKind == kPalveyVariant) {
+    auto palvey = std::dynamic_pointer_cast<CVkEthernetPalvey>(box);
+    const bool dlBox = palvey && palvey->IsPalveyDL();
+    if (dlBox != dlImage) return false;
+  }
+  const std::string type = box->GetTypeName();
+  switch (imageType) {
+    case 36:
+    case 42:
+    case 44:
+    case 81:
+      return platform::EqualsNoCase(type, "TX");
+    case 37:
+    case 43:
+    case 45:
+    case 82:
+      return platform::EqualsNoCase(type, "RX");
+    default:
+      return true;
+  }
+}
+
+bool CVkEthernetBremtUIInterface::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
+  if (!download_.IsRunning()) return false;
+  if (!device) return download_.Serves(port);
+  return CBremtUiTools::IsPairPortBusy(download_, device);
+}
+
+bool CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
+                                                                const FLASH_IMAGE_INFO& record,
+                                                                const CVkDevicePtr& device) {
+  VK_TRY
+    return RunConsoleDownload(imageFile, record, AsBox(device)) != 0;
+  VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect()",
+                     false)
+}
+
+int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path& imageFile,
+                                                    const FLASH_IMAGE_INFO& record, const BoxPtr& box) {
+  if (!box) return 0;
+  auto* monitor = TcpOf(box->GetViewProtocol());
+  if (monitor == nullptr) return 0;
+  const std::string host = monitor->GetHost();
+  const int32_t imageType = static_cast<int32_t>(record.imageType);
+
+  const char* command = imageType > kImageEdidDownload    ? "uploadData"
+                        : imageType == kImageEdidDownload ? "loadPrgm Edid"
+                                                          : "loadPrgm";
+  std::array<char, 64> buffer{};
+  UNICODEtoASCIIBuffer(std::string(command) + "\r", buffer.data(), buffer.size());
+
+  std::unique_ptr<IDownloadDialog> dialog = UiServices().CreateDownloadDialog();
+  if (!dialog) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "No download dialog for the box %s.", host.c_str());
+    return 0;
+  }
+  uint16_t usbPort = DOWNLOAD_NO_USB_PORT;
+  download_.Set(dialog.get(), usbPort);
+
+  auto parent = box->GetParent();
+  std::shared_ptr<CVkUSBBremtDevice> usbStandby;
+  if (CVkDevicePtr standby = parent ? parent->GetStandbyMember() : nullptr) {
+    standby->SetActive(false);
+    standby->SetDiscovered(false);
+    if ((usbStandby = AsUsbBox(standby))) {
+      usbPort = usbStandby->GetPortNumber();
+      download_.Set(dialog.get(), usbPort);
+      usbStandby->Disconnect();
+    }
+  }
+  // Every way out after the standby went offline lets discovery find it again.
+  auto finish = [&](int result) {
+    download_.Clear();
+    if (usbStandby) resetDiscovery_(usbStandby);
+    return result;
+  };
+
+  if (monitor->Write(buffer.data(), static_cast<int>(buffer.size())) != 0) return finish(0);
+
+  platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+  if (imageType < kImageEdidDownload) {
+    box->Disconnect();
+    CVkDevicePtr offline = box;
+    if (parent) {
+      parent->SetActive(false);
+      parent->SetDiscovered(false);
+      offline = parent;
+    }
+    box->SetActive(false);
+    box->SetDiscovered(false);
+    if (mainFrame != 0) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_DISCONNECT, offline, 0);
+  }
+
+  bool answered = false;
+  for (int attempt = 0; attempt < kRestartPings && !answered; ++attempt) {
+    answered = pinger_(host);
+    if (!answered) pause_(kPingPause);
+  }
+  if (!answered) return finish(0);
+
+  auto console = std::make_unique<VkCommunication::CVkComEthernet>();
+  console->SetHostAndPort(host, consolePort_);
+  console->CreateHandle();
+  DownloadDialogInputs inputs;
+  inputs.transport = console.get();
+  const int translated = TranslateImageType(imageType);
+  inputs.bootImage = translated == 25 || translated == 29 || translated == 52 ? 1 : 0;
+  inputs.imageType = imageType;
+  inputs.path = imageFile.string();
+  inputs.device = box;
+  inputs.dataLength = record.imageLength;
+  inputs.port = usbPort;
+  dialog->SetInputs(inputs);
+  const int result = dialog->DoModal();
+  const int answer = finish(result);
+  console->CloseHandle();
+  return answer;
+}
+
+// --- parameter alarms --------------------------------------------------------------------------------
+
+namespace {
+
+CBremtUiTools::Connection AlarmPath(const BoxPtr& box) {
+  CBremtUiTools::Connection connection;
+  connection.read = [box](const std::string& name, std::string& value) { return box->GetParaByAlarm(name, value); };
+  connection.request = [box](const std::string& name) { box->RequestAlarmNotify(name); };
+  return connection;
+}
+
+}  // namespace
+
+void CVkEthernetBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
+  VK_TRY
+    auto box = AsBox(device);
+    if (!box || !box->IsActive()) return;
+    // The box's SFP port count is what it knows of a fourth cage.
+    box->SetFourCageMarker(box->GetSFPPorts());
+    SetSlotAlarmNotify(box, true);
+    const auto rule =
+        model_.palvey ? CBremtUiTools::CageRule::EthernetPalvey : CBremtUiTools::CageRule::EthernetDorrin;
+    CBremtUiTools::StartDefinitionReports(
+        *box, judge != 0, AlarmPath(box),
+        [&](uint32_t code, const std::string& value) { CBremtUiTools::NoteCageValue(*box, rule, code, value); },
+        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
+  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RequestAlarmNotify()")
+}
+
+void CVkEthernetBremtUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, bool enable) {
+  VK_TRY
+    auto box = AsBox(device);
+    if (box) CBremtUiTools::SwitchPaneReports(*box, enable, AlarmPath(box));
+  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::SetSlotAlarmNotify()")
+}
+
+int CVkEthernetBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
+  VK_TRY
+    auto box = AsBox(device);
+    if (!box || record == nullptr) return 1;
+    CBremtUiTools::JudgeReport(*box, record->name, record->value,
+                               [&](const VkAlarm::CVkAlarmData& d, const std::string& value) {
+                                 JudgeAlarmParaValue(box, d, value);
+                               });
+    return 0;
+  VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::AlarmRefreshUIHandle()", 1)
+}
+
+void CVkEthernetBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device,
+                                                      const VkAlarm::CVkAlarmData& definition,
+                                                      const std::string& value) {
+  VK_TRY
+    auto box = AsBox(device);
+    auto pane = box ? box->GetBDXPane() : nullptr;
+    if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
+    const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
+    if (CBremtUiTools::IsDropped(code, box->IsHWVersionC() != 0, CBremtUiTools::Cages(*box),
+                                 box->GetFourCageMarker()))
+      return;
+    UpdateAlarmParaMap(box, definition);
+  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::JudgeAlarmParaValue()")
+}
+
+void CVkEthernetBremtUIInterface::UpdateAlarmParaMap(const CVkDevicePtr& device,
+                                                     const VkAlarm::CVkAlarmData& definition) {
+  VK_TRY
+    if (!device) return;
+    const std::string key = UiAlarmAccess::WenName(definition) + UiAlarmAccess::Threshold(definition);
+    CBremtUiTools::Raise(alarms_, *this, device, definition, key);
+  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::UpdateAlarmParaMap()")
+}
+
+// --- discovery merge -------------------------------------------------------------------------------
+
+CVkDevicePtr CVkEthernetBremtUIInterface::GetIPConflictDevice(const CVkDevicePtr& device) {
+  auto box = AsBox(device);
+  if (!box) return nullptr;
+  const std::string ip = box->GetIPAddress();
+  const std::string serial = box->GetSerialNumberText();
+  const int32_t type = box->GetDeviceType();
+  auto* registry = CVkDBHarnwell::GetInstance();
+  CVkDevicePtr result;
+  bool stopped = false;
+  for (const CVkDevicePtr& e : registry->GetDeviceList()) {
+    if (!e || e->GetIPAddress() != ip || !(e->IsActive() || e->IsIPConflict())) continue;
+    stopped = true;
+    if (e->GetDeviceType() == type) {
+      auto other = AsBox(e);
+      result = other && other->GetSerialNumberText() != serial ? e
+                                                                : registry->IsIPConflictWithOtherTypeDevice(box, type);
+    } else if (auto pair = AsPair(e); pair && (e->GetDeviceType() == DeviceType::HADorrin ||
+                                               e->GetDeviceType() == DeviceType::HAPalvey)) {
+      CVkDevicePtr member = pair->GetActiveMember();
+      if (!member) member = pair->GetStandbyMember();
+      if (member && member->GetDeviceType() == type)
+        result = pair->GetSerialNumberText() != serial ? e : registry->IsIPConflictWithOtherTypeDevice(box, type);
+      else
+        result = e;
+    } else {
+      result = e;
+    }
+    break;
+  }
+  if (!stopped) result = registry->IsIPConflictWithOtherTypeDevice(box, type);
+  if (result && result == box->GetParent()) return nullptr;
+  return result;
+}
+
+bool CVkEthernetBremtUIInterface::ConnectCheck(const BoxPtr& member, bool compareSerial) {
+  if (member->Connect() < 0) return false;
+  if (!compareSerial) return true;
+  if (member->GetSerialNumberText() != member->GetModelName()) {
+    platform::PostMessage(CVkWorkSpace::GetInstance()->GetMainFrame(), vkmsg::UM_IP_CONFLICT_FOUND, 0, 0);
+    return false;
+  }
+  return true;
+}
+
+void CVkEthernetBremtUIInterface::TakeOver(const BoxPtr& member, const BoxPtr& found,
+                                           std::shared_ptr<VkProtocol::CVkProtocol> protocol, bool fieldByField) {
+  if (fieldByField) {
+    member->SetAlias(found->GetAlias());
+    member->SetTypeCode(found->GetTypeCode());
+    member->SetSerialNumber(found->GetSerialNumberText());
+    member->SetIPAddress(found->GetIPAddress());
+    member->SetMACAddress(found->GetMACAddress());
+    member->SetHWVersion(found->GetHWVersion());
+    member->SetSWVersion(found->GetSWVersion());
+    member->SetBootVersion(found->GetBootVersion());
+    member->SetSFPPorts(found->GetSFPPorts());
+    member->SetSubNet(found->GetSubNet());
+    member->SetGateway(found->GetGateway());
+    member->SetMaxRate(found->GetMaxRate());
+    member->SetXPntCtrls(found->GetXPntCtrls());
+  } else {
+    member->CopyFrom(*found);
+  }
+  if (protocol && !member->GetProtocol()) {
+    Wire(*member, protocol);
+    member->SetProtocol(protocol);
+  }
+  auto view = found->GetViewProtocol();
+  found->ClearViewProtocol();
+  auto* viewTcp = TcpOf(view);
+  if (!view) return;
+  if (!member->GetViewProtocol()) {
+    Wire(*member, view);
+    member->SetViewProtocol(view);
+    if (viewTcp != nullptr) Retarget(member->GetProtocol(), viewTcp->GetHost(), viewTcp->m_nPort);
+  } else if (viewTcp != nullptr) {
+    Retarget(member->GetViewProtocol(), viewTcp->GetHost(), viewTcp->m_nPort);
+    Retarget(member->GetProtocol(), viewTcp->GetHost(), viewTcp->m_nPort);
+  }
+}
+
+void CVkEthernetBremtUIInterface::UpdateInVirtualMode(platform::HWND mainFrame, const BoxPtr& member,
+                                                      const BoxPtr& found) {
+  if (!IsVirtualWorkMode()) return;
+  if (found->GetTypeCode() != member->GetTypeCode()) {
+    member->SetTypeCode(found->GetTypeCode());
+    member->SendActiveMemberIndicator();
+  }
+  bool changed = false;
+  if (!platform::EqualsNoCase(found->GetIPAddress(), member->GetIPAddress())) {
+    member->SetIPAddress(found->GetIPAddress());
+    changed = true;
+  }
+  if (!platform::EqualsNoCase(found->GetAlias(), member->GetAlias())) {
+    member->SetAlias(found->GetAlias());
+    changed = true;
+  }
+  if (changed) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, member, 0);
+}
+
+void CVkEthernetBremtUIInterface::BringPairOnline(platform::HWND mainFrame, const PairPtr& pair, const BoxPtr& from,
+                                                  bool restore) {
+  CBremtUiTools::CopyPairAttributes(*pair, *from);
+  pair->SetDiscovered(true);
+  pair->SetActive(true);
+  if (IsVirtualWorkMode()) {
+    pair->GetBDXPane();
+    if (restore) pair->RestoreParameters();
+  }
+  PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
+}
+
+void CVkEthernetBremtUIInterface::ApplySubnetRule(platform::HWND mainFrame, const BoxPtr& box, bool inLocalSubnet,
+                                                  bool testMark) {
+  if (inLocalSubnet || box->IsActive() || IsVirtualWorkMode()) return;
+  if (testMark && box->IsFromOtherSubnet()) return;
+  box->SetFromOtherSubnet(true);
+  PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_FROM_OTHER_SUBNET, box, 0);
+}
+
+int CVkEthernetBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
+                                                   std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+  const char* where = model_.palvey ? "CVkEthernetPalveyUIInterface::AddDeviceIntoList()"
+                                    : "CVkEthernetDorrinUIInterface::AddDeviceIntoList()";
+  const char* source = model_.palvey ? "VkEthernetPalveyUIInterface" : "VkEthernetDorrinUIInterface";
+  VK_TRY
+    auto found = AsBox(device);
+    platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+    if (!found || mainFrame == 0) return 0;
+    const bool local = IsInLocalSubnet(found->GetIPAddress().c_str());
+    PairPtr pair = CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), model_.palvey);
+    if (!pair) return AddPair(mainFrame, found, std::move(protocol), local);
+    if (auto active = AsBox(pair->GetActiveMember()))
+      return MergeActive(mainFrame, pair, active, found, std::move(protocol), local);
+    if (auto standby = AsBox(pair->GetStandbyMember()))
+      return MergeStandby(mainFrame, pair, standby, found, std::move(protocol), local);
+    return AddMember(mainFrame, pair, found, std::move(protocol));
+  VK_CATCH_RETURN_IN(source, where, 0)
+}
+
+int CVkEthernetBremtUIInterface::MergeActive(platform::HWND mainFrame, const PairPtr& pair, const BoxPtr& member,
+                                             const BoxPtr& found, std::shared_ptr<VkProtocol::CVkProtocol> protocol,
+                                             bool inLocalSubnet) {
+  member->WaitForTCPPingFinish();
+  member->SetDeleted(false);
+  pair->SetDeleted(false);
+  auto comeOnline = [&] {
+    member->SetDiscovered(true);
+    member->SetActive(true);
+    BringPairOnline(mainFrame, pair, member, true);
+  };
+  if (member->IsActive()) {
+    UpdateInVirtualMode(mainFrame, member, found);
+    if (member->CheckActive() == 0) {
+      member->Disconnect();
+      if (ConnectCheck(member, true)) comeOnline();
+    }
+    return 2;
+  }
+  TakeOver(member, found, std::move(protocol), false);
+  CVkDevicePtr conflict = GetIPConflictDevice(member);
+  if (conflict) {
+    member->SetDiscovered(false);
+    if (!member->IsIPConflict()) NotifyIPConflict(mainFrame, member, conflict);
+    return 0;
+  }
+  if (ConnectCheck(member, !model_.palvey)) comeOnline();
+  ApplySubnetRule(mainFrame, member, inLocalSubnet, true);
+  return 2;
+}
+
+int CVkEthernetBremtUIInterface::MergeStandby(platform::HWND mainFrame, const PairPtr& pair, const BoxPtr& member,
+                                              const BoxPtr& found, std::shared_ptr<VkProtocol::CVkProtocol> protocol,
+                                              bool inLocalSubnet) {
+  member->WaitForTCPPingFinish();
+  member->SetDeleted(false);
+  const bool virtualMode = IsVirtualWorkMode();
+  if (member->IsActive()) {
+    UpdateInVirtualMode(mainFrame, member, found);
+    if (member->CheckActive() == 0) {
+      member->Disconnect();
+      if (ConnectCheck(member, true)) {
+        member->SetDiscovered(true);
+        member->SetActive(true);
+        if (!model_.palvey) {
+          if (virtualMode) {
+            pair->GetBDXPane();
+            pair->RestoreParameters();
+          }
+          if (!pair->IsActive()) {
+            pair->SwitchToStandby();
+            pair->SetDiscovered(true);
+            pair->SetActive(true);
+            PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
+          }
+        } else {
+          member->SetMemberActive(0);
+          if (virtualMode) member->GetBDXPane();
+          const bool pairOnline = pair->IsActive();
+          pair->SwitchToStandby();
+          if (!pairOnline) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
+        }
+      }
+    }
+    return 2;
+  }
+  TakeOver(member, found, std::move(protocol), !model_.palvey);
+  CVkDevicePtr conflict = GetIPConflictDevice(member);
+  if (conflict) {
+    member->SetDiscovered(false);
+    if (!member->IsIPConflict()) NotifyIPConflict(mainFrame, member, conflict);
+    return 0;
+  }
+  if (ConnectCheck(member, true)) {
+    member->SetDiscovered(true);
+    member->SetActive(true);
+    if (!model_.palvey) {
+      member->SetMemberActive(0);
+      if (!pair->IsActive()) {
+        pair->SwitchToStandby();
+        BringPairOnline(mainFrame, pair, member, true);
+      }
+    } else {
+      const bool pairOnline = pair->IsActive();
+      CBremtUiTools::CopyPairAttributes(*pair, *member);
+      pair->SwitchToStandby();
+      if (!pairOnline) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
+    }
+  }
+  ApplySubnetRule(mainFrame, member, inLocalSubnet, true);
+  return 2;
+}
+
+int CVkEthernetBremtUIInterface::AddMember(platform::HWND mainFrame, const PairPtr& pair, const BoxPtr& found,
+                                           std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+  if (protocol) {
+    Wire(*found, protocol);
+    found->SetProtocol(protocol);
+  }
+  if (found->Connect() < 0) {
+    found->SetMemberActive(0);
+    pair->AddChildDevice(found);
+    return 1;
+  }
+  if (found->GetSerialNumberText() != found->GetModelName()) {
+    platform::PostMessage(mainFrame, vkmsg::UM_IP_CONFLICT_FOUND, 0, 0);
+    return 1;
+  }
+  found->SetDiscovered(true);
+  found->SetActive(true);
+  found->SetMemberActive(0);
+  pair->AddChildDevice(found);
+  const bool pairOnline = pair->IsActive();
+  if (!model_.palvey) {
+    if (pairOnline) return 1;
+    pair->SwitchToStandby();
+    BringPairOnline(mainFrame, pair, found, true);
+    return 1;
+  }
+  CBremtUiTools::CopyPairAttributes(*pair, *found);
+  pair->SwitchToStandby();
+  if (!pairOnline) {
+    if (IsVirtualWorkMode()) pair->GetBDXPane();
+    PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
+  }
+  return 1;
+}
+
+int CVkEthernetBremtUIInterface::AddPair(platform::HWND mainFrame, const BoxPtr& found,
+                                         std::shared_ptr<VkProtocol::CVkProtocol> protocol, bool inLocalSubnet) {
+  if (protocol) {
+    Wire(*found, protocol);
+    found->SetProtocol(protocol);
+  }
+  CVkDevicePtr conflict = GetIPConflictDevice(found);
+  if (found->Connect() < 0) {
+    found->SetMemberActive(1);
+    auto pair = CBremtUiTools::MakePair(model_.pairType, *found);
+    pair->AddChildDevice(found);
+    CVkDBHarnwell::GetInstance()->AppendDevice(pair);
+  } else if (model_.palvey && found->GetSerialNumberText() != found->GetModelName()) {
+    platform::PostMessage(mainFrame, vkmsg::UM_IP_CONFLICT_FOUND, 0, 0);
+  } else {
+    found->SetDiscovered(true);
+    found->SetActive(true);
+    found->SetMemberActive(1);
+    auto pair = CBremtUiTools::MakePair(model_.pairType, *found);
+    pair->SetDiscovered(true);
+    pair->SetActive(true);
+    pair->AddChildDevice(found);
+    CVkDBHarnwell::GetInstance()->AppendDevice(pair);
+    if (IsVirtualWorkMode()) {
+      pair->GetBDXPane();
+      pair->RestoreParameters();
+    }
+    PostDeviceMessage(mainFrame, vkmsg::UM_NEW_DEVICE_FOUND, pair, 1);
+  }
+  if (conflict) NotifyIPConflict(mainFrame, found, conflict);
+  ApplySubnetRule(mainFrame, found, inLocalSubnet, false);
+  return 1;
+}

@@ -1,0 +1,971 @@
+#include "vorlign/uiinterfaces/VkUSBBremtUIInterface.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "platform/Text.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkCommunication.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkProtocol.h"
+#include "vorlign/communication/VkProtocolWenSerialPort.h"
+#include "vorlign/communication/VkUsbPortDiscovery.h"
+#include "vorlign/core/KovaCrc32.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkTool.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkHABremtDevice.h"
+#include "vorlign/devices/VkUSBPalvey.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/uiinterfaces/BremtUiTools.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/UiAlarmAccess.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/uiinterfaces/VkParaAlarmTools.h"
+
+namespace {
+
+constexpr int kVirtualWorkMode = 1;
+constexpr size_t kHeaderSize = 1024;
+
+using BoxPtr = std::shared_ptr<CVkUSBBremtDevice>;
+using PairPtr = std::shared_ptr<CVkHABremtDevice>;
+
+BoxPtr AsUsbBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device); }
+
+bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
+
+bool HasConsolePane() {
+  return CVkWorkSpace::GetInstance()->GetMainFrame() != 0 && MainFrameOperations().HasConsolePane();
+}
+
+// The USB port the box's serial protocol speaks on.
+int32_t PortOf(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  if (!box) return -1;
+  if (auto* serial = dynamic_cast<VkProtocol::CVkProtocolWenSerialPort*>(box->GetProtocol().get()))
+    return serial->GetPortIndex();
+  return box->GetPortNumber();
+}
+
+bool IsBremtPairType(int32_t type) { return type == DeviceType::HADorrin || type == DeviceType::HAPalvey; }
+
+int Warn(const std::string& text) {
+  return UiServices().MessageBox(text, "Warning", MB_OK | MB_ICONWARNING);
+}
+
+// The additional types a USB box takes, with the dialog's caption and mode.
+struct ImageKind {
+  int32_t type;
+  const char* caption;
+  int32_t mode;
+};
+constexpr ImageKind kImageKinds[] = {
+    {27, "Download Dorrin Bootloader", 0},
+    {28, "Download Dorrin App", 1},
+    {33, "Download Palvey Bootstrap", 1},
+    {34, "Download Palvey Bootloader", 1},
+    {35, "Download Palvey App", 1},
+    {36, "Download Palvey FPGA TX", 1},
+    {37, "Download Palvey FPGA RX", 1},
+    {38, "Download Palvey LUT", 1},
+    {39, "Download Palvey EDID", 1},
+    {40, "Download Palvey FIS", 1},
+    {41, "Download Palvey Factory App", 1},
+    {42, "Download Palvey-NE FPGA TX", 1},
+    {43, "Download Palvey-NE FPGA RX", 1},
+    {80, "Download PalveyDL App", 1},
+    {81, "Download PalveyDL FPGA Tx Image", 1},
+    {82, "Download PalveyDL FPGA Rx Image", 1},
+    {83, "Download PalveyDL Factory App", 1},
+};
+
+const ImageKind* FindImageKind(int32_t type) {
+  for (const ImageKind& kind : kImageKinds)
+    if (kind.type == type) return &kind;
+  return nullptr;
+}
+
+const char* BoardTypeText(uint32_t board) {
+  switch (board) {
+    case 49:
+      return "DORRIN - TX";
+    case 50:
+      return "DORRIN - RX";
+    case 52:
+      return "Palvey";
+    default:
+      return nullptr;
+  }
+}
+
+uint32_t Be32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+
+// The last online device of one of the types, in registry order.
+CVkDevicePtr LastOnline(std::initializer_list<int32_t> types) {
+  std::lock_guard<CVkDBHarnwell> guard(*CVkDBHarnwell::GetInstance());
+  CVkDevicePtr last;
+  for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+    if (!device || !device->IsActive()) continue;
+    for (int32_t type : types)
+      if (device->GetDeviceType() == type) last = device;
+  }
+  return last;
+}
+
+std::string Format(const char* format, auto... values) {
+  char buffer[1024];
+  std::snprintf(buffer, sizeof(buffer), format, values...);
+  return buffer;
+}
+
+// The bridge the user works on; false, after telling the user, when there is none.
+bool ChooseUsbPort(CVkUSBBremtUIInterface& ui, uint16_t& port) {
+  const std::string text = ui.SelectUSBPort();
+  if (text.empty()) {
+    UiServices().MessageBox("No available USB devices were found.", "Warning", MB_OK);
+    return false;
+  }
+  port = static_cast<uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+  return true;
+}
+
+}  // namespace
+
+CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model) : model_(model) {
+  SetDiscoveryReset(nullptr);
+  SetPortTransport(nullptr);
+}
+
+void CVkUSBBremtUIInterface::SetDiscoveryReset(DiscoveryReset reset) {
+  resetDiscovery_ = reset ? std::move(reset) : DiscoveryReset([](const CVkDevicePtr& device) {
+    VkDiscovery::CVkDiscoveryManager::GetInstance()->ResetAllDiscovery(device);
+  });
+}
+
+void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
+  portTransport_ = transport ? std::move(transport) : PortTransport([](uint16_t port) {
+    auto* discovery = dynamic_cast<VkDiscovery::IVkUsbPortDiscovery*>(
+        VkDiscovery::CVkDiscoveryManager::GetInstance()->GetWenPSerialPortDiscovery());
+    return discovery != nullptr ? discovery->GetWenPSerialPortCommunication(port) : nullptr;
+  });
+}
+
+BoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const { return AsUsbBox(device); }
+
+// --- titles and tree -------------------------------------------------------------------------
+
+std::string CVkUSBBremtUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
+  return device ? "MenuTree - " + device->GetAlias() : std::string();
+}
+
+std::string CVkUSBBremtUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
+  return device ? device->GetBDXType() : std::string();
+}
+
+std::string CVkUSBBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
+  if (!device) return {};
+  auto* ws = CVkWorkSpace::GetInstance();
+  if (ws->GetTreeLevel() == 1) return device->GetIPAddress() + "-" + device->GetAlias();
+  switch (ws->GetTreeSortType()) {
+    case 0:
+      return device->GetIPAddress() + "-" + device->GetAlias();
+    case 1:
+    case 2:
+      return device->GetAlias();
+    case 3:
+      return device->GetIPAddress();
+    default:
+      return {};
+  }
+}
+
+CVkDevicePtr CVkUSBBremtUIInterface::GetViewDevice(const CVkDevicePtr& device) {
+  if (!device) return nullptr;
+  auto parent = device->GetParent();
+  return parent ? parent : device;
+}
+
+CVkDevicePtr CVkUSBBremtUIInterface::GetCloseDevice(const CVkDevicePtr& device) {
+  return device ? device->GetParent() : nullptr;
+}
+
+std::string CVkUSBBremtUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
+  return CBremtUiTools::ShowName(device);
+}
+
+int CVkUSBBremtUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
+                                               int treeLevel, int sortType, int sortOrder) {
+  VK_TRY
+    return CompareTreeByAddressOrName(existing, newDevice, treeLevel, sortType, sortOrder,
+                                      &CBremtUiTools::TreeTypeTest);
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
+}
+
+void CVkUSBBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
+  GreyTreeMenuByState(device, menu);
+}
+
+std::string CVkUSBBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  if (!box) return {};
+  return "Save_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" + box->GetTypeName() + "_" +
+         box->GetSerialNumberText();
+}
+
+bool CVkUSBBremtUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
+  if (!IsGroupItemKey(itemKey)) return true;
+  switch (GroupOfItemKey(itemKey)) {
+    case 0:
+    case 0x30:
+    case 0x70:
+    case 0x301:
+    case 0x401:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool CVkUSBBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
+  auto a = AsUsbBox(device);
+  auto b = AsUsbBox(other);
+  if (!a || !b) return false;
+  return CBremtUiTools::IsSameHardware(a->GetHWVersion(), b->GetHWVersion()) && a->GetTypeName() == b->GetTypeName();
+}
+
+int CVkUSBBremtUIInterface::RefreshBremtTreeName(const CVkDevicePtr& pair) {
+  VK_TRY
+    return CBremtUiTools::RefreshTree(pair);
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RefreshBremtTreeName()", E_FAIL)
+}
+
+bool CVkUSBBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
+  if (!device || record == nullptr) return true;
+  auto pane = device->GetBDXPane();
+  if (pane) {
+    const std::string aliasName = DeviceServices().GetPaneWenName(*pane);
+    if (!aliasName.empty() && aliasName == record->name) {
+      device->SetAlias(record->value);
+      if (auto parent = device->GetParent()) return RefreshBremtTreeName(parent) != 0;
+    }
+  }
+  return true;
+}
+
+bool CVkUSBBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
+                                                   DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
+                                                   const std::string& newValue) {
+  auto box = AsUsbBox(device);
+  if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
+  if (!platform::EqualsNoCase(caption, "Name")) return true;
+  if (!RenameDevice(newValue, box->GetParent(), groupDevice)) return false;
+  box->SetAlias(newValue);
+  if (auto pane = box->GetBDXPane()) box->SetPara(DeviceServices().GetPaneWenName(*pane), newValue, 1);
+  MainFrameOperations().FreshDeviceTitle();
+  const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
+  if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));
+  return true;
+}
+
+// --- texts ----------------------------------------------------------------------------------------
+
+std::string CVkUSBBremtUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
+  return device ? device->GetAlias() : std::string();
+}
+
+std::string CVkUSBBremtUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
+  return device ? device->GetGUID() : std::string();
+}
+
+std::string CVkUSBBremtUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  if (!box || *model_.model == '\0') return {};
+  return std::string(model_.model) + ": " + box->GetTypeName() + "-" + box->GetSerialNumberText();
+}
+
+bool CVkUSBBremtUIInterface::NeedDisconnectAlarm(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  return box && box->GetMemberActive() != 0;
+}
+
+std::string CVkUSBBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
+  if (model_.discoveryEvent == 0) return {};
+  if (eventCode != nullptr) *eventCode = model_.discoveryEvent;
+  return EventMessage(model_.discoveryEvent, {});
+}
+
+std::string CVkUSBBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  if (!box || *model_.model == '\0') return {};
+  return EventMessage(200006, {std::string(model_.model) + "_" + box->GetSWVersion()});
+}
+
+std::string CVkUSBBremtUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
+  return device && *model_.model != '\0' ? EventMessage(200008, {model_.model}) : std::string();
+}
+
+std::string CVkUSBBremtUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) {
+  return device && *model_.model != '\0' ? EventMessage(200007, {model_.model}) : std::string();
+}
+
+std::string CVkUSBBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  if (!box || *model_.model == '\0') return {};
+  if (model_.palvey) {
+    auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
+    return palvey && palvey->IsPalveyDL() ? "PalveyDL" : "Palvey";
+  }
+  return "Dorrines: " + box->GetTypeName();
+}
+
+// --- events and ping --------------------------------------------------------------------------------
+
+void CVkUSBBremtUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
+                                             const std::string& value, bool flag) {
+  if (auto box = AsUsbBox(device)) box->SetPara(code, value, flag ? 1 : 0);
+}
+
+namespace {
+
+void SendToConsole(const CVkDevicePtr& box, uint32_t msg, bool withBox) {
+  if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+  platform::HWND console = MainFrameOperations().GetConsoleDlgByKey(box->GetKeyValue());
+  if (console == 0) return;
+  if (withBox)
+    platform::SendMessage(console, msg, reinterpret_cast<platform::WPARAM>(box.get()), 0,
+                          platform::MakePayload(DeviceRef{box}));
+  else
+    platform::SendMessage(console, msg, 0, 0);
+}
+
+}  // namespace
+
+void CVkUSBBremtUIInterface::OnNewDeviceFound(const CVkDevicePtr& device) {
+  SendToConsole(device, vkmsg::UM_CONSOLE_CONNECT_DEV, true);
+}
+
+void CVkUSBBremtUIInterface::OnDeviceReconnect(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+  if (box->GetMemberActive() == 1) {
+    if (platform::HWND child = MainFrameOperations().GetDeviceChildFrame(box))
+      MainFrameOperations().RefreshMenuTree(child);
+  }
+  SendToConsole(box, vkmsg::UM_CONSOLE_RECONNECT, true);
+}
+
+void CVkUSBBremtUIInterface::OnDeviceDisconnect(const CVkDevicePtr& device) {
+  SendToConsole(device, vkmsg::UM_CONSOLE_PORT_CLOSE, false);
+}
+
+void CVkUSBBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
+  auto box = AsUsbBox(device);
+  platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+  if (!box || mainFrame == 0) return;
+  CLogFile* log = CLogFile::GetInstance();
+  const std::string serial = box->GetSerialNumberText();
+  const int com = PortOf(box) + 1;
+  log->WriteLog(LOG_TYPE_EVENT, "Ping device \"%s\" of COM%d failed.", serial.c_str(), com);
+  if (!box->IsActive()) return;
+  log->WriteLog(LOG_TYPE_EVENT, "Device \"%s\" of COM%d is offline.", serial.c_str(), com);
+  const int32_t wasActiveMember = box->GetMemberActive();
+  box->SetActive(false);
+  box->SetDiscovered(false);
+  box->Disconnect();
+  resetDiscovery_(box);
+  CVkDeviceList children;
+  box->GetChildren(children);
+  for (const auto& child : children)
+    if (child) child->SetActive(false);
+  auto parent = box->GetParent();
+  if (wasActiveMember == 0 || (parent && parent->IsActive()))
+    PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_DISCONNECT, box, 0);
+}
+
+// --- properties ---------------------------------------------------------------------------------------
+
+bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
+                                                 VK_DEV_PROPERTY_ITEM*& ipItem) {
+  auto box = AsUsbBox(device);
+  if (!box || *model_.model == '\0') return false;
+  groups.clear();
+  ipItem = nullptr;
+  auto add = [](VK_DEV_PROPERTY_GROUP& g, const std::string& name, const std::string& value, bool readOnly,
+                int32_t flag) {
+    VK_DEV_PROPERTY_ITEM item;
+    item.name = name;
+    item.value = value;
+    item.readOnly = readOnly ? 1 : 0;
+    item.flag = flag;
+    return g.AddItem(FinishPropertyItemColors(item));
+  };
+  auto first = std::make_unique<VK_DEV_PROPERTY_GROUP>();
+  first->title = std::string(model_.model) + " Properties";
+  first->device = box;
+  first->expanded = box->IsPropertiesExpanded() ? 1 : 0;
+  add(*first, "Name", box->GetAlias(), false, 0);
+  add(*first, "Type", box->GetTypeName(), true, 0);
+  add(*first, "Serial Number", box->GetSerialNumberText(), true, 0);
+  if (!model_.palvey) {
+    add(*first, "# of Ports", std::to_string(box->GetSFPPorts()), true, 0);
+    add(*first, "Maximum Rate", box->GetMaxRate(), true, 0);
+    add(*first, "Cross Point", box->GetXPntCtrls(), true, 0);
+  }
+  groups.push_back(std::move(first));
+
+  auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
+  if (model_.palvey && palvey && palvey->GetSType() == "NE") return true;
+
+  const bool virtualMode = IsVirtualWorkMode();
+  auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
+  ip->title = "IP Address";
+  ip->device = box;
+  ip->expanded = 1;
+  bool addressReadOnly = virtualMode;
+  int32_t itemFlag = 0;
+  if (model_.palvey) {
+    std::string version;
+    box->GetVersionInfo(version, 29);
+    const bool versionNew = ::CompareVersion(version, "2.1.0:0") > 0;
+    const bool online = box->IsActive();
+    const std::string dhcpState = box->GetDHCP();
+    VK_DEV_PROPERTY_ITEM_BOOLEN dhcp;
+    dhcp.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
+    dhcp.name = "DHCP";
+    dhcp.boolValue = dhcpState != "Off" ? 1 : 0;
+    dhcp.trueText = "On";
+    dhcp.falseText = "Off";
+    dhcp.readOnly = online && (versionNew || (palvey && palvey->IsPalveyDL())) ? 0 : 1;
+    dhcp.flag = 0;
+    ip->AddItem(FinishPropertyItemColors(dhcp));
+    if (!virtualMode) {
+      addressReadOnly = !(online && dhcpState == "Off");
+      itemFlag = online ? 1 : 0;
+    }
+  }
+  ipItem = add(*ip, "Active IP Address", box->GetIPAddress(), addressReadOnly, itemFlag);
+  add(*ip, "Subnet Mask", box->GetSubNet(), addressReadOnly, itemFlag);
+  add(*ip, "Gateway", box->GetGateway(), addressReadOnly, itemFlag);
+  if (!virtualMode) {
+    VK_DEV_PROPERTY_ITEM_BUTTON apply;
+    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
+    apply.name = "Apply";
+    apply.readOnly = 1;
+    apply.checkState = 1;
+    apply.wholeRow = 0;
+    apply.flag = itemFlag;
+    ip->AddItem(FinishPropertyItemColors(apply));
+  }
+  groups.push_back(std::move(ip));
+  return true;
+}
+
+// --- firmware fit -----------------------------------------------------------------------------------
+
+bool CVkUSBBremtUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageKind, int imageType) {
+  if (!device) return false;
+  if (!model_.palvey) {
+    if (*model_.model == '\0') return IsDeviceType(device, imageKind);
+    return (imageKind == 49 || imageKind == 50) && (imageType == 27 || imageType == 28);
+  }
+  if (imageKind != kPalveyVariant) return false;
+  auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(device);
+  const bool dlBox = palvey && palvey->IsPalveyDL();
+  const bool dlImage = imageType >= 80 && imageType <= 83;
+  if (dlBox != dlImage) return false;
+  auto has = [imageType](std::initializer_list<int> types) {
+    for (int t : types)
+      if (t == imageType) return true;
+    return false;
+  };
+  switch (device->GetSubInfoEntityType()) {
+    case 49:
+      return has({33, 34, 35, 36, 38, 39, 40, 41, 42, 44, 80, 81, 83});
+    case 50:
+      return has({33, 34, 35, 37, 38, 39, 40, 41, 43, 45, 80, 82, 83});
+    default:
+      return true;
+  }
+}
+
+// --- consoles ---------------------------------------------------------------------------------------
+
+std::string CVkUSBBremtUIInterface::SelectUSBPort() {
+  std::vector<uint32_t> ports;
+  CVkDBHarnwell::GetAllUSBXPressPorts(ports);
+  if (ports.empty()) return {};
+  if (ports.size() == 1) return std::to_string(ports.front());
+  std::string chosen;
+  return UiServices().SelectSerialPort(ports, chosen) ? chosen : std::string();
+}
+
+bool CVkUSBBremtUIInterface::OpenBoxConsole(const BoxPtr& box) {
+  if (platform::HWND open = MainFrameOperations().GetConsoleDlgByKey(box->GetKeyValue())) {
+    MainFrameOperations().ActivateConsoleDlg(open);
+    return true;
+  }
+  auto transport = box->GetCommunication();
+  if (!transport) return false;
+  return MainFrameOperations().OpenSerialConsole(box, transport.get());
+}
+
+bool CVkUSBBremtUIInterface::OpenNewConsole(const CVkDevicePtr& device) {
+  VK_TRY
+    if (!device) return OpenEmptyNewConsole();
+    auto box = AsUsbBox(device);
+    if (!box || box->GetDeviceType() != model_.boxType || !HasConsolePane()) return false;
+    return OpenBoxConsole(box);
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface",
+                     model_.palvey ? "CVkUSBPalveyUIInterface::OpenNewConsole()" : "CVkDorrinUIInterface::OpenNewConsole()",
+                     false)
+}
+
+bool CVkUSBBremtUIInterface::OpenEmptyNewConsole() {
+  VK_TRY
+    if (!HasConsolePane()) return false;
+    uint16_t port = 0;
+    if (!ChooseUsbPort(*this, port)) return false;
+    const std::string key = "USBXPress " + std::to_string(port);
+    if (platform::HWND open = MainFrameOperations().GetConsoleDlgByKey(key)) {
+      MainFrameOperations().ActivateConsoleDlg(open);
+      return true;
+    }
+    CVkDevicePtr box;
+    std::shared_ptr<VkCommunication::CVkCommunication> keep;
+    VkCommunication::CVkCommunication* transport = nullptr;
+    for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+      if (!device || !IsBremtPairType(device->GetDeviceType())) continue;
+      CVkDevicePtr member = AsUsbBox(device->GetActiveMember());
+      if (!member) member = AsUsbBox(device->GetStandbyMember());
+      if (member && member->IsActive() && PortOf(member) == port) {
+        box = member;
+        keep = member->GetCommunication();
+        transport = keep.get();
+        break;
+      }
+    }
+    if (transport == nullptr) {
+      box.reset();
+      transport = portTransport_(port);
+    }
+    if (transport == nullptr) {
+      Warn("Failed to open the corresponding Dorrin serial port");
+      return false;
+    }
+    return MainFrameOperations().OpenSerialConsole(box, transport);
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::OpenEmptyNewConsole()", false)
+}
+
+// --- downloads ------------------------------------------------------------------------------------------
+
+void CVkUSBBremtUIInterface::SetDownloadDlg(IDownloadDialog* dialog, uint16_t port) {
+  if (dialog == nullptr)
+    download_.Clear();
+  else
+    download_.Set(dialog, port);
+}
+
+bool CVkUSBBremtUIInterface::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
+  if (!download_.IsRunning()) return false;
+  if (!device) return download_.Serves(port);
+  return CBremtUiTools::IsPairPortBusy(download_, device);
+}
+
+int CVkUSBBremtUIInterface::RunDialog(DownloadDialogInputs inputs) {
+  std::unique_ptr<IDownloadDialog> dialog = UiServices().CreateDownloadDialog();
+  if (!dialog) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "No download dialog for COM%d.", inputs.port + 1);
+    return 0;
+  }
+  dialog->SetInputs(inputs);
+  download_.Set(dialog.get(), inputs.port);
+  const int result = dialog->DoModal();
+  download_.Clear();
+  return result;
+}
+
+VkCommunication::CVkCommunication* CVkUSBBremtUIInterface::FindPortTransport(
+    uint16_t port, bool boxesOnly, std::shared_ptr<VkCommunication::CVkCommunication>& keep) {
+  {
+    std::lock_guard<CVkDBHarnwell> guard(*CVkDBHarnwell::GetInstance());
+    for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+      if (!device) continue;
+      const int32_t type = device->GetDeviceType();
+      const bool wanted = type == DeviceType::Dorrin || type == DeviceType::USBPalvey ||
+                          (!boxesOnly && IsBremtPairType(type));
+      if (!wanted) continue;
+      CVkDevicePtr box = IsBremtPairType(type) ? device->GetActiveMember() : device;
+      auto transport = box ? box->GetCommunication() : nullptr;
+      if (transport && PortOf(box) == port && transport->IsOpen()) keep = transport;
+    }
+  }
+  return keep ? keep.get() : portTransport_(port);
+}
+
+void CVkUSBBremtUIInterface::RequestDownloadSoftware() {
+  VK_TRY
+    if (!HasConsolePane()) return;
+    uint16_t port = 0;
+    if (!ChooseUsbPort(*this, port)) return;
+    std::shared_ptr<VkCommunication::CVkCommunication> keep;
+    if (auto* transport = FindPortTransport(port, false, keep)) {
+      DoDownloadSoftware(transport, port);
+      return;
+    }
+    Warn("Failed to open the corresponding Dorrin serial port");
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestDownloadSoftware()")
+}
+
+void CVkUSBBremtUIInterface::DoDownloadSoftware(VkCommunication::CVkCommunication* transport, uint16_t port) {
+  VK_TRY
+    if (transport == nullptr || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+    CVkDevicePtr pair = LastOnline({DeviceType::HADorrin, DeviceType::HAPalvey});
+    if (UiServices().MessageBox("The device will go offline when downloading software, do you want to continue ?",
+                                "WARNING", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+      return;
+    std::string path;
+    if (!UiServices().OpenFileDialog("Open Flash Update File...", "Flash Update Files (*.kbn)|*.kbn||", "", path)) {
+      download_.Clear();
+      return;
+    }
+    FlashImageCheck check;
+    if (!CheckFlashImageFile(path, check, pair)) return;
+    DownloadDialogInputs inputs;
+    inputs.transport = transport;
+    inputs.port = port;
+    inputs.mode = check.mode;
+    inputs.imageType = check.additionalType;
+    inputs.path = path;
+    inputs.device = pair;
+    inputs.protocolFlag = 0;
+    RunDialog(inputs);
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::DoDownloadSoftware()")
+}
+
+bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashImageCheck& check,
+                                                 const CVkDevicePtr& device) {
+  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::vector<uint8_t> header(kHeaderSize, 0);  // a short file leaves the rest zero
+  file.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  const size_t magicEnd = std::find(header.begin(), header.end(), 0) - header.begin();
+  if (std::string(reinterpret_cast<const char*>(header.data()), magicEnd) != "REVIVIR") {
+    Warn("Invalid Kova flash image file.");
+    return false;
+  }
+  const uint8_t* h = header.data();
+  const uint32_t board = Be32(h + 8);
+  const uint32_t additional = Be32(h + 12);
+  const uint32_t length = Be32(h + 26);
+  const uint32_t crc = Be32(h + 30);
+  file.clear();
+  file.seekg(0, std::ios::end);
+  const uint64_t fileSize = static_cast<uint64_t>(file.tellg());
+  if (fileSize != uint64_t{length} + kHeaderSize) {
+    Warn("Incorrect file size.");
+    return false;
+  }
+  std::vector<uint8_t> payload(length);
+  file.seekg(static_cast<std::streamoff>(kHeaderSize));
+  file.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+  file.close();
+  CKovaCrc32 crc32;
+  if (crc32.Calculate(payload.data(), payload.size()) != crc) {
+    Warn("Incorrect file CRC.");
+    return false;
+  }
+  const char* boardText = BoardTypeText(board);
+  if (boardText == nullptr) {
+    Warn("This file is not for Bremt device.");
+    return false;
+  }
+  if (device && !CVkDeviceUIInterfaceManager::GetInstance()->IsMatchedFileType(device, static_cast<int>(board),
+                                                                              static_cast<int>(additional))) {
+    Warn("This file type is not matched with the device.");
+    return false;
+  }
+  const ImageKind* kind = FindImageKind(static_cast<int32_t>(additional));
+  if (kind == nullptr) {
+    Warn("The additional type is not correct.");
+    return false;
+  }
+  check.mode = kind->mode;
+  check.additionalType = kind->type;
+
+  const std::string date = Format("Flash Image Date: %d/%d/%d %d:%d", Be16(h + 18), Be16(h + 20), Be16(h + 16),
+                                  Be16(h + 22), Be16(h + 24));
+  const std::string version = Format("%d.%d.%d.%d", Be16(h + 290), Be16(h + 292), Be16(h + 294), Be16(h + 296));
+  const std::string typeName = GetImageTypeName(kind->type);
+  std::string text;
+  if (device) {
+    std::string current;
+    device->GetVersionInfo(current, TranslateImageType(kind->type));
+    text = Format(
+        "This file is OK for flashing.\n\nFile Version: %s\nBoard Type: %s\nAdditional Type: %s\n\nCurrent Device "
+        "Version: %s\n\n%s\nFile Size: %d\n\nOK to proceed?",
+        version.c_str(), boardText, typeName.c_str(), current.c_str(), date.c_str(), static_cast<int>(length));
+  } else {
+    text = Format(
+        "This file is OK for flashing.\n\nFile Version: %s\nBoard Type: %s\nAdditional Type: %s\n\n%s\nFile Size: "
+        "%d\n\nOK to proceed?",
+        version.c_str(), boardText, typeName.c_str(), date.c_str(), static_cast<int>(length));
+  }
+  return UiServices().MessageBox(text, kind->caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
+                                                           const FLASH_IMAGE_INFO& record,
+                                                           const CVkDevicePtr& device) {
+  VK_TRY
+    auto box = AsUsbBox(device);
+    if (!box) return false;
+    auto transport = box->GetCommunication();
+    const uint32_t type = record.imageType;
+    DownloadDialogInputs inputs;
+    inputs.transport = transport.get();
+    inputs.port = static_cast<uint16_t>(PortOf(box));
+    inputs.mode = type == 28 || type == 35 || type == 80 ? 1 : 0;
+    inputs.imageType = static_cast<int32_t>(type);
+    inputs.path = imageFile.string();
+    inputs.device = box;
+    inputs.protocolFlag = 1;
+    inputs.dataLength = record.imageLength;
+    return RunDialog(inputs) != 0;
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect()", false)
+}
+
+void CVkUSBBremtUIInterface::RequestDownloadEDID(const uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
+  VK_TRY
+    if (!HasConsolePane()) return;
+    uint16_t port = 0;
+    if (!ChooseUsbPort(*this, port)) return;
+    std::shared_ptr<VkCommunication::CVkCommunication> keep;
+    if (auto* transport = FindPortTransport(port, true, keep)) {
+      DoDownloadEDID(transport, port, edidData, record);
+      return;
+    }
+    Warn("Failed to open the corresponding Bremt serial port");
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestDownloadEDID()")
+}
+
+void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* transport, uint16_t port,
+                                            const uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
+  VK_TRY
+    if (transport == nullptr || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+    DownloadDialogInputs inputs;
+    inputs.transport = transport;
+    inputs.port = port;
+    inputs.mode = 1;
+    inputs.imageType = static_cast<int32_t>(record.imageType);
+    inputs.device = LastOnline({DeviceType::Dorrin, DeviceType::USBPalvey});
+    inputs.edidData = edidData;
+    inputs.dataLength = record.imageLength;
+    inputs.protocolFlag = 0;
+    RunDialog(inputs);
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::DoDownloadEDID()")
+}
+
+// --- parameter alarms ---------------------------------------------------------------------------------
+
+namespace {
+
+CBremtUiTools::Connection BoxConnection(const BoxPtr& box) {
+  CBremtUiTools::Connection connection;
+  connection.read = [box](const std::string& name, std::string& value) { return box->GetPara(name, value); };
+  connection.request = [box](const std::string& name) { box->RequestNotify(name); };
+  return connection;
+}
+
+}  // namespace
+
+void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
+  VK_TRY
+    auto box = AsUsbBox(device);
+    if (!box || !box->IsActive()) return;
+    SetSlotAlarmNotify(box, true);
+    const auto rule = box->GetDeviceType() == DeviceType::Dorrin ? CBremtUiTools::CageRule::UsbDorrin
+                                                                   : CBremtUiTools::CageRule::UsbOther;
+    CBremtUiTools::StartDefinitionReports(
+        *box, judge != 0, BoxConnection(box),
+        [&](uint32_t code, const std::string& value) { CBremtUiTools::NoteCageValue(*box, rule, code, value); },
+        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestAlarmNotify()")
+}
+
+void CVkUSBBremtUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, bool enable) {
+  VK_TRY
+    auto box = AsUsbBox(device);
+    if (box) CBremtUiTools::SwitchPaneReports(*box, enable, BoxConnection(box));
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::SetSlotAlarmNotify()")
+}
+
+int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
+  VK_TRY
+    auto box = AsUsbBox(device);
+    if (!box || record == nullptr) return 1;
+    CBremtUiTools::JudgeReport(*box, record->name, record->value,
+                               [&](const VkAlarm::CVkAlarmData& d, const std::string& value) {
+                                 JudgeAlarmParaValue(box, d, value);
+                               });
+    return 0;
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::AlarmRefreshUIHandle()", 1)
+}
+
+void CVkUSBBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition,
+                                                 const std::string& value) {
+  VK_TRY
+    auto box = AsUsbBox(device);
+    auto pane = box ? box->GetBDXPane() : nullptr;
+    if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
+    const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
+    if (CBremtUiTools::IsDropped(code, box->IsHWVersionC() != 0, CBremtUiTools::Cages(*box), -1)) return;
+    UpdateAlarmParaMap(box, definition);
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::JudgeAlarmParaValue()")
+}
+
+void CVkUSBBremtUIInterface::UpdateAlarmParaMap(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition) {
+  VK_TRY
+    if (!device) return;
+    const std::string key = UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) +
+                            UiAlarmAccess::Threshold(definition);
+    CBremtUiTools::Raise(alarms_, *this, device, definition, key);
+  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::UpdateAlarmParaMap()")
+}
+
+// --- discovery merge --------------------------------------------------------------------------------------
+
+void CVkUSBBremtUIInterface::CopyBox(CVkUSBBremtDevice& member, CVkUSBBremtDevice& found) {
+  member.SetAlias(found.GetAlias());
+  member.SetTypeCode(found.GetTypeCode());
+  member.SetSerialNumber(found.GetSerialNumberText());
+  member.SetIPAddress(found.GetIPAddress());
+  member.SetSubNet(found.GetSubNet());
+  member.SetGateway(found.GetGateway());
+  member.SetMACAddress(found.GetMACAddress());
+  member.SetHWVersion(found.GetHWVersion());
+  member.SetSWVersion(found.GetSWVersion());
+  member.SetBootVersion(found.GetBootVersion());
+  member.SetSFPPorts(found.GetSFPPorts());
+  member.SetMaxRate(found.GetMaxRate());
+  member.SetXPntCtrls(found.GetXPntCtrls());
+  auto* to = dynamic_cast<CVkUSBPalvey*>(&member);
+  auto* from = dynamic_cast<CVkUSBPalvey*>(&found);
+  if (model_.palvey && to != nullptr && from != nullptr) {
+    to->SetDHCP(from->GetDHCP());
+    to->SetDeviceIndex(from->GetDeviceIndex());
+    to->CopyVersionsFrom(*from);
+    to->SetSType(from->GetSType());
+  }
+}
+
+void CVkUSBBremtUIInterface::HandOver(const BoxPtr& member, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+  if (!protocol || member->GetProtocol()) return;  // an unused protocol goes here
+  member->WireProtocol(*protocol);
+  member->SetProtocol(std::move(protocol));
+}
+
+void CVkUSBBremtUIInterface::PairUp(platform::HWND mainFrame, const PairPtr& pair) {
+  pair->SetDiscovered(true);
+  pair->SetActive(true);
+  if (IsVirtualWorkMode()) {
+    pair->GetBDXPane();
+    if (!model_.palvey) pair->RestoreParameters();
+  }
+  PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
+}
+
+int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
+                                              std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+  VK_TRY
+    auto found = AsUsbBox(device);
+    platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+    if (!found || mainFrame == 0) return 0;
+    PairPtr pair = CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), false);
+    if (!pair) {
+      HandOver(found, std::move(protocol));
+      const bool connected = found->Connect() >= 0;
+      if (connected) {
+        found->SetDiscovered(true);
+        found->SetActive(true);
+      }
+      found->SetMemberActive(1);
+      auto made = CBremtUiTools::MakePair(model_.pairType, *found);
+      if (connected) {
+        made->SetDiscovered(true);
+        made->SetActive(true);
+      }
+      made->AddChildDevice(found);
+      CVkDBHarnwell::GetInstance()->AppendDevice(made);
+      if (connected) {
+        if (IsVirtualWorkMode()) {
+          made->GetBDXPane();
+          if (!model_.palvey) made->RestoreParameters();
+        }
+        PostDeviceMessage(mainFrame, vkmsg::UM_NEW_DEVICE_FOUND, made, 1);
+      }
+      return 1;
+    }
+    pair->SetDeleted(false);
+    if (auto active = AsUsbBox(pair->GetActiveMember())) {
+      active->SetDeleted(false);
+      if (active->IsActive()) return 2;
+      CopyBox(*active, *found);
+      HandOver(active, std::move(protocol));
+      if (model_.palvey) active->SetBlocked(false);
+      if (active->Connect() >= 0) {
+        active->SetDiscovered(true);
+        active->SetActive(true);
+        PairUp(mainFrame, pair);
+      }
+      return 2;
+    }
+    if (auto standby = AsUsbBox(pair->GetStandbyMember())) {
+      standby->SetDeleted(false);
+      if (standby->IsActive()) return 2;
+      CopyBox(*standby, *found);
+      HandOver(standby, std::move(protocol));
+      int result = 2;
+      if (standby->Connect() >= 0) {
+        standby->SetDiscovered(true);
+        standby->SetActive(true);
+        if (pair->IsActive()) {
+          if (model_.palvey) CVkDeviceUIInterfaceManager::GetInstance()->OnDeviceReconnect(standby);
+        } else {
+          pair->SwitchToStandby();
+          CBremtUiTools::CopyPairAttributes(*pair, *standby);
+          PairUp(mainFrame, pair);
+        }
+      }
+      if (model_.palvey && pair->GetStandbyMember() == standby) standby->SetBlocked(true);
+      return result;
+    }
+    HandOver(found, std::move(protocol));
+    if (found->Connect() < 0) {
+      found->SetMemberActive(0);
+      pair->AddChildDevice(found);
+      return 1;
+    }
+    found->SetDiscovered(true);
+    found->SetActive(true);
+    found->SetMemberActive(0);
+    pair->AddChildDevice(found);
+    if (pair->IsActive()) return 1;
+    pair->SwitchToStandby();
+    CBremtUiTools::CopyPairAttributes(*pair, *found);
+    PairUp(mainFrame, pair);
+    return 1;
+  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface",
+                     model_.palvey ? "CVkUSBPalveyUIInterface::AddDeviceIntoList()"
+                                   : "CVkDorrinUIInterface::AddDeviceIntoList()",
+                     0)
+}

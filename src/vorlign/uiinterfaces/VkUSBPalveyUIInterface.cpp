@@ -1,0 +1,24 @@
+#include "vorlign/uiinterfaces/VkUSBPalveyUIInterface.h"
+
+#include "vorlign/devices/VkDeviceType.h"
+
+namespace {
+
+UsbBremtModel Model() {
+  UsbBremtModel m;
+  m.boxType = DeviceType::USBPalvey;
+  m.pairType = DeviceType::HAPalvey;
+  m.model = "Palvey";
+  m.parentItemName = "Palvey Modules";
+  m.parentItemKey = 0x10550;
+  m.deviceItemKey = 0x551;
+  m.singleSaveType = 7;
+  m.multiSaveName = "Save_Multiple_Palvey";
+  m.discoveryEvent = 304001;
+  m.palvey = true;
+  return m;
+}
+
+}  // namespace
+
+CVkUSBPalveyUIInterface::CVkUSBPalveyUIInterface() : CVkUSBBremtUIInterface(Model()) {}
