@@ -8,7 +8,7 @@
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
-#include "vorlign/communication/VkDiscoveryToIP.h"
+#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolFactory.h"
 #include "vorlign/core/LogFile.h"
@@ -375,7 +375,7 @@ void CVkEthernetBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
 
 void CVkEthernetBremtUIInterface::SendDiscoveryPackge(const CVkDevicePtr& device) {
   if (!device) return;
-  auto* discovery = dynamic_cast<VkDiscovery::IVkDiscoveryToIP*>(
+  auto* discovery = dynamic_cast<VkDiscovery::CVkDiscoveryP2Ethernet*>(
       VkDiscovery::CVkDiscoveryManager::GetInstance()->GetWenPBroadcastDiscovery());
   if (discovery == nullptr) return;
   const std::string ip = device->GetIPAddress();
