@@ -20,6 +20,7 @@
 #include "vorlign/devices/VkHAPalvey.h"
 #include "vorlign/devices/VkMatrixFrame.h"
 #include "vorlign/devices/VkOrvikMatrix.h"
+#include "vorlign/devices/VkOrvikSAMatrix.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkPanel.h"
 #include "vorlign/devices/VkSSSC.h"
@@ -81,8 +82,8 @@ constexpr CVkDBDeviceLoader::RecordKind kRecordKinds[] = {
      WriteTree<CVkMatrixFrame, &CVkDBDeviceLoader::WriteMatrixFrameRecord>},
     {"OrvikMatrix", DeviceType::OrvikMatrix, ReadTree<&CVkDBDeviceLoader::ReadOrvikMatrixRecord>,
      WriteTree<CVkOrvikMatrix, &CVkDBDeviceLoader::WriteOrvikMatrixRecord>},
-    // The standalone router's classes are not built yet.
-    {"OrvikSAMatrix", DeviceType::OrvikSAMatrix, nullptr, nullptr},
+    {"OrvikSAMatrix", DeviceType::OrvikSAMatrix, ReadTree<&CVkDBDeviceLoader::ReadOrvikSAMatrixRecord>,
+     WriteTree<CVkOrvikSAMatrix, &CVkDBDeviceLoader::WriteOrvikSAMatrixRecord>},
     {"SSSC", DeviceType::SSSC, ReadTree<&CVkDBDeviceLoader::ReadSSSCRecord>,
      WriteTree<CVkSSSC, &CVkDBDeviceLoader::WriteSSSCRecord>},
     {"Drelm", DeviceType::Drelm, ReadRecord<CVkDrelm, &CVkDBDeviceLoader::LoadDrelm>,

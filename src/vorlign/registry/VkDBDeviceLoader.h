@@ -46,6 +46,10 @@ class CVkOrvikPelto;
 class CVkOrvikHAZarn;
 class CVkOrvikSubBoards;
 class CVkOrvikSubBoard;
+class CVkOrvikSAMatrix;
+class CVkOrvikSAHAZarn;
+class CVkOrvikSAZarn;
+class CVkOrvikSASubBoard;
 class CVkSlot;
 
 class CVkDBDeviceLoader : public CVkDataLoader {
@@ -219,6 +223,17 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   int SaveOrvikSubBoard(const CVkDeviceList& children, pugi::xml_node& groupElement);
   CVkDevicePtr ReadOrvikMatrixRecord(const pugi::xml_node& node);
   bool WriteOrvikMatrixRecord(const std::shared_ptr<CVkOrvikMatrix>& matrix, pugi::xml_node& element);
+  // --- the standalone audio router (VkDBDeviceLoaderOrvikSA.cpp) ----------------
+  int LoadOrvikSAMatrix(const std::shared_ptr<CVkOrvikSAMatrix>& matrix, const pugi::xml_node& node);
+  int LoadOrvikSAHAZarn(const std::shared_ptr<CVkOrvikSAHAZarn>& pair, const pugi::xml_node& node);
+  int LoadOrvikSAZarn(const std::shared_ptr<CVkOrvikSAZarn>& controller, const pugi::xml_node& node);
+  int LoadOrvikSASubBoard(const std::shared_ptr<CVkOrvikSASubBoard>& board, const pugi::xml_node& node);
+  int SaveOrvikSAMatrix(const std::shared_ptr<CVkOrvikSAMatrix>& matrix, pugi::xml_node& element);
+  int SaveOrvikSAHAZarn(const std::shared_ptr<CVkOrvikSAHAZarn>& pair, pugi::xml_node& matrixElement);
+  int SaveOrvikSAZarn(const std::shared_ptr<CVkOrvikSAZarn>& controller, pugi::xml_node& pairElement);
+  int SaveOrvikSASubBoard(const std::shared_ptr<CVkOrvikSASubBoard>& board, pugi::xml_node& matrixElement);
+  CVkDevicePtr ReadOrvikSAMatrixRecord(const pugi::xml_node& node);
+  bool WriteOrvikSAMatrixRecord(const std::shared_ptr<CVkOrvikSAMatrix>& matrix, pugi::xml_node& element);
   // Addresses, serial, entity names and raw numbers of a controller record,
   // installed as its entity record; the stored text is the MAC.
   void ReadControllerFields(const std::shared_ptr<CVkP2Controller>& controller, const pugi::xml_node& node,

@@ -1,6 +1,6 @@
 // Devices.xml records of card frames and slots, Bremt boxes and their pairs,
 // video matrix frames with their controllers and cards, and the framed audio
-// matrix: hand-written files read and written back byte for byte, the fields
+// matrix and the standalone audio matrix: hand-written files read and written back byte for byte, the fields
 // they restore, what is written but never read back, the card-count check,
 // the edge cases of each record, and failing getters and setters.
 #include <gtest/gtest.h>
@@ -34,6 +34,10 @@
 #include "vorlign/devices/VkOrvikHAZarn.h"
 #include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/devices/VkOrvikPelto.h"
+#include "vorlign/devices/VkOrvikSAHAZarn.h"
+#include "vorlign/devices/VkOrvikSAMatrix.h"
+#include "vorlign/devices/VkOrvikSASubBoard.h"
+#include "vorlign/devices/VkOrvikSAZarn.h"
 #include "vorlign/devices/VkOrvikSaltor1500.h"
 #include "vorlign/devices/VkOrvikSubBoard.h"
 #include "vorlign/devices/VkOrvikSubBoards.h"
@@ -894,4 +898,157 @@ TEST_F(DeviceFamilyRecords, FiberCardsWriteTheirKnownWarmSFPModules) {
     ASSERT_NE(to, std::string::npos) << text;
     EXPECT_EQ(text.substr(from + 10, to - from - 10), c.between);
   }
+}
+
+namespace {
+
+// The standalone file's pair record, with the line that leads to it.
+std::string SAPair(const std::string& sa) {
+  const size_t start = sa.find("\n\t\t\t\t<device>");
+  const size_t end = sa.find("</device><device>") + std::string("</device>").size();
+  return sa.substr(start, end - start);
+}
+
+// The standalone file's last board record (board 3).
+std::string SABoard3(const std::string& sa) {
+  const size_t start = sa.rfind("<device>");
+  const size_t end = sa.rfind("</device></device>") + std::string("</device>").size();
+  return sa.substr(start, end - start);
+}
+
+struct FailingSAZarnReader : CVkOrvikSAZarn {
+  void SetSubNet(const std::string&) override { throw Failure(); }
+};
+struct FailingSAZarnWriter : CVkOrvikSAZarn {
+  std::string GetGateway() const override { throw Failure(); }
+};
+
+}  // namespace
+
+TEST_F(DeviceFamilyRecords, TheStandaloneAudioFileLoadsSavesBackAndRestoresItsFields) {
+  const std::string sa = Golden("orvik_sa.xml");
+  EXPECT_EQ(RoundTrip(sa), sa);
+  const CVkDeviceList devices = Load(sa);
+  ASSERT_EQ(devices.size(), 1u);
+  auto matrix = As<CVkOrvikSAMatrix>(devices[0]);
+  ASSERT_TRUE(matrix);
+  auto pair = matrix->GetSAHAZarn();
+  ASSERT_TRUE(pair);
+  auto primary = pair->GetPrimaryZarn(), redundant = pair->GetRedundantZarn();
+  auto board2 = matrix->GetSASubBoard(2), board3 = matrix->GetSASubBoard(3);
+  ASSERT_TRUE(primary && redundant && board2 && board3);
+  auto boardText = [](const std::shared_ptr<CVkOrvikSASubBoard>& b) {
+    return std::to_string(b->GetBoardNumber()) + " " + std::to_string(b->GetBoardType()) + " " +
+           std::to_string(b->GetInputOffset()) + "/" + std::to_string(b->GetInputCount()) + " " +
+           std::to_string(b->GetOutputOffset()) + "/" + std::to_string(b->GetOutputCount()) + " " +
+           std::to_string(b->GetDelayUnit()) + " [" + b->GetAlias() + "]";
+  };
+  CheckRows({
+      {"matrix type and boards", std::to_string(matrix->GetMatrixType()) + " " + std::to_string(matrix->GetBoardCount()),
+       "1 2"},
+      {"matrix flags", Flag(matrix->IsOpened()) + Flag(matrix->IsAutoRestore()) + Flag(matrix->IsBlocked()), "100"},
+      {"aliases shown from the primary", matrix->GetAlias() + " | " + pair->GetAlias(), "SA Zarn A | SA Zarn A"},
+      {"children in file order", std::to_string(Children(matrix).size()) + " " + Flag(Children(matrix)[0] == pair), "3 1"},
+      {"primary", primary->GetAlias() + " " + primary->GetMACAddress() + " " + primary->GetIPAddress() + " " +
+                      primary->GetSubNet() + " " + primary->GetGateway() + " " + primary->GetSerialNumber(),
+       "SA Zarn A 00-A0-B1-30-00-01 10.6.1.10 255.255.0.0 10.6.0.1 SZ-0001"},
+      {"redundant", redundant->GetAlias() + " " + redundant->GetIPAddress(), "SA Zarn B 10.6.1.11"},
+      {"primary status, strobe, counts", RecordBytes(primary, 46, 4) + " " + RecordBytes(primary, 70, 2) + " " +
+                                             RecordBytes(primary, 66, 4),
+       "00009000 0001 80008000"},
+      {"redundant status", RecordBytes(redundant, 46, 4), "00006000"},
+      {"no capabilities", RecordBytes(primary, 76, 4) + RecordBytes(redundant, 76, 4), "0000000000000000"},
+      {"board 2", boardText(board2), "2 5 0/64 0/64 3 []"},
+      {"board 3", boardText(board3), "3 6 64/64 64/64 0 []"},
+  });
+}
+
+TEST_F(DeviceFamilyRecords, StandaloneRecordsWrittenButNotReadSettleAfterOneRound) {
+  const std::string sa = Golden("orvik_sa.xml");
+  const std::string pair = SAPair(sa), board3 = SABoard3(sa);
+  const size_t board2At = sa.find(pair) + pair.size();
+  const std::string board2 = sa.substr(board2At, sa.find(board3) - board2At);
+  const std::string capabilities =
+      Edited(sa, {{"<NumOutputs>128</NumOutputs>", "<NumOutputs>128</NumOutputs>\n\t\t\t\t\t\t<Capabilities>7</Capabilities>"}});
+  std::string boardsFirst = Edited(sa, {{pair, ""}});
+  boardsFirst.insert(boardsFirst.rfind("</device>"), pair);
+  struct Case {
+    const char* what;
+    std::string in;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a one-board matrix loses board 3", Edited(sa, {{"<MatrixType>1<", "<MatrixType>0<"}}),
+       Edited(sa, {{"<MatrixType>1<", "<MatrixType>0<"}, {board3, ""}})},
+      {"Capabilities of a controller is not kept", capabilities, sa},
+      {"a board's alias is not written",
+       Edited(sa, {{"<devicetype>OrvikSASubBoard</devicetype>",
+                    "<devicetype>OrvikSASubBoard</devicetype>\n\t\t\t\t\t<Alias>Board</Alias>"}}),
+       sa},
+      {"a delay unit keeps its low 16 bits", Edited(sa, {{"<DelayUnit>3<", "<DelayUnit>65537<"}}),
+       Edited(sa, {{"<DelayUnit>3<", "<DelayUnit>1<"}})},
+      {"a controller's devicetype is not read", Edited(sa, {{"<devicetype>OrvikSAZarn<", "<devicetype>Zarn<"}}), sa},
+      {"boards before the pair come back after it", boardsFirst, sa},
+      {"other kinds of matrix child are skipped",
+       Edited(sa, {{"<devicetype>OrvikSASubBoard<", "<devicetype>OrvikSABoard<"}}), Edited(sa, {{board2, ""}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RoundTrip(c.in), c.after);
+    EXPECT_EQ(RoundTrip(c.after), c.after);
+  }
+  const CVkDeviceList loaded = Load(capabilities);
+  auto matrix = As<CVkOrvikSAMatrix>(loaded.at(0));
+  ASSERT_TRUE(matrix && matrix->GetSAHAZarn() && matrix->GetSAHAZarn()->GetPrimaryZarn());
+  EXPECT_EQ(RecordBytes(matrix->GetSAHAZarn()->GetPrimaryZarn(), 76, 4), "00000000");
+}
+
+TEST_F(DeviceFamilyRecords, AStandaloneMatrixWithoutPairKeepsItsFieldsAndBoards) {
+  const std::string sa = Golden("orvik_sa.xml");
+  const std::string noPair = Edited(sa, {{SAPair(sa), ""}});
+  const CVkDeviceList loaded = Load(noPair);
+  auto matrix = As<CVkOrvikSAMatrix>(loaded.at(0));
+  ASSERT_TRUE(matrix);
+  EXPECT_FALSE(matrix->GetSAHAZarn());
+  EXPECT_EQ(Children(matrix).size(), 2u);
+  EXPECT_EQ(Save(loaded), noPair);
+
+  auto bare = std::make_shared<CVkOrvikSAMatrix>();
+  EXPECT_EQ(Save({bare}),
+            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+            "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>OrvikSAMatrix</devicetype>\n\t\t<MatrixType>0</MatrixType>"
+            "\n\t\t</device>\n</devicelist>");
+}
+
+TEST_F(DeviceFamilyRecords, AFailingStandaloneControllerLeavesOutItsRecordOnly) {
+  const std::string sa = Golden("orvik_sa.xml");
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(sa.c_str()));
+  CVkDBDeviceLoader loader;
+  const std::string before = vktest::LogText();
+  auto reader = std::make_shared<FailingSAZarnReader>();
+  EXPECT_EQ(loader.LoadOrvikSAZarn(reader, FindRecord(doc, "OrvikSAZarn")), 0);
+  CheckRows({{"read before the failure", reader->GetAlias() + " " + reader->GetIPAddress(), "SA Zarn A 10.6.1.10"},
+             {"no record", RecordBytes(reader, 66, 2), "0000"}});
+
+  // The primary cannot give its gateway: its element stays half written,
+  // the rest of its matrix and the next device are written.
+  const CVkDeviceList good = Load(sa);
+  auto matrix = std::make_shared<CVkOrvikSAMatrix>();
+  auto pair = std::make_shared<CVkOrvikSAHAZarn>();
+  auto failing = std::make_shared<FailingSAZarnWriter>();
+  matrix->SetMatrixType(1);
+  matrix->AddChildDevice(pair);
+  pair->AddChildDevice(failing);
+  failing->SetPositionBits(P2_STATUS_PRIMARY);
+  const std::string text = Save({matrix, good.at(0)});
+  const std::string log = vktest::LogText().substr(before.size());
+  const std::string half =
+      "\n\t\t\t\t\t<device>\n\t\t\t\t\t\t<AutoRestore>false</AutoRestore>\n\t\t\t\t\t\t<opened>false</opened>"
+      "\n\t\t\t\t\t\t<blocked>false</blocked>\n\t\t\t\t\t\t<devicetype>OrvikSAZarn</devicetype></device>"
+      "\n\t\t\t\t</device></device>";
+  EXPECT_NE(text.find(half), std::string::npos) << text;
+  EXPECT_NE(text.find(sa.substr(sa.find("\t<device>"))), std::string::npos) << text;
+  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::LoadOrvikSAZarn()"), 1u) << log;
+  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveOrvikSAZarn()"), 1u) << log;
 }
