@@ -26,6 +26,18 @@ uint16_t ReadU16(const pugi::xml_node& node, const char* name) {
   return static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, name)));
 }
 
+// A nested record at `level` (the matrix is 1) after the line that leads to
+// it: its first line, common fields and "devicetype", no line after that.
+pugi::xml_node OpenRecord(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& parent, int level,
+                          const char* type) {
+  CVkDBDeviceLoader::AppendBreak(parent, Tabs(level));
+  pugi::xml_node element = parent.append_child("device");
+  CVkDBDeviceLoader::AppendBreak(element, Tabs(level + 1));
+  loader.SaveCommonFields(device, element, Tabs(level + 1));
+  CVkDBDeviceLoader::AppendField(element, "devicetype", type);
+  return element;
+}
+
 }  // namespace
 
 // --- reading -------------------------------------------------------------------------------
@@ -111,11 +123,7 @@ int CVkDBDeviceLoader::SaveOrvikSAMatrix(const std::shared_ptr<CVkOrvikSAMatrix>
 
 int CVkDBDeviceLoader::SaveOrvikSAHAZarn(const std::shared_ptr<CVkOrvikSAHAZarn>& pair, pugi::xml_node& matrixElement) {
   VK_TRY
-    AppendBreak(matrixElement, Tabs(4));
-    pugi::xml_node element = matrixElement.append_child("device");
-    AppendBreak(element, Tabs(5));
-    SaveCommonFields(pair, element, Tabs(5));
-    AppendField(element, "devicetype", "OrvikSAHAZarn");
+    pugi::xml_node element = OpenRecord(*this, pair, matrixElement, 4, "OrvikSAHAZarn");
     AppendBreak(element, Tabs(4));
     if (auto primary = pair->GetPrimaryZarn()) SaveOrvikSAZarn(primary, element);
     if (auto redundant = pair->GetRedundantZarn()) SaveOrvikSAZarn(redundant, element);
@@ -126,11 +134,7 @@ int CVkDBDeviceLoader::SaveOrvikSAHAZarn(const std::shared_ptr<CVkOrvikSAHAZarn>
 
 int CVkDBDeviceLoader::SaveOrvikSAZarn(const std::shared_ptr<CVkOrvikSAZarn>& controller, pugi::xml_node& pairElement) {
   VK_TRY
-    AppendBreak(pairElement, Tabs(5));
-    pugi::xml_node element = pairElement.append_child("device");
-    AppendBreak(element, Tabs(6));
-    SaveCommonFields(controller, element, Tabs(6));
-    AppendField(element, "devicetype", "OrvikSAZarn");
+    pugi::xml_node element = OpenRecord(*this, controller, pairElement, 5, "OrvikSAZarn");
     WriteZarnFields(controller, element, Tabs(6), false);
     AppendBreak(element, Tabs(6));
     AppendBreak(element, Tabs(5));
