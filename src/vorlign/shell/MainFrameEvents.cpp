@@ -370,11 +370,9 @@ platform::LRESULT CMainFrame::OnP2DualChange(platform::Message& m) {
 }
 
 platform::LRESULT CMainFrame::OnOrvikCardChanged(platform::Message& m) {
+  // A card change of an audio system is an item refresh of its device.
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
-    InsertOrUpdateDeviceItem(device);
-    if (deviceView_ && deviceView_->IsSelected(device)) RefreshPanes();
-    return 0;
+    return OnDeviceItemRefresh(m);
   VK_EVENT_CATCH("CMainFrame::OnOrvikCardChanged()")
 }
 
