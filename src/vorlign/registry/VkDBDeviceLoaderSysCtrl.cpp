@@ -1,6 +1,7 @@
 // Device database records of the redundant system-controller pair, its
 // controllers and, in the diagnostic snapshot only, its destination status.
 #include <cstdio>
+#include <vector>
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
@@ -112,8 +113,18 @@ int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
     }
     Layout(element, "\t\t");
     // At most two controllers, the primary position first: roles travel in "Status".
-    if (auto primary = pair->GetPrimarySystemController()) SaveSysCtrl(primary, element);
-    if (auto redundant = pair->GetRedundantSystemController()) SaveSysCtrl(redundant, element);
+    // Two members whose stored words give the same role are both kept, in
+    // their order, or the second would be lost on the next save.
+    std::vector<std::shared_ptr<CVkSystemController>> members;
+    if (auto primary = pair->GetPrimarySystemController()) members.push_back(primary);
+    CVkDeviceList children;
+    pair->GetChildren(children);
+    for (const auto& child : children) {
+      auto controller = std::dynamic_pointer_cast<CVkSystemController>(child);
+      if (controller && members.size() < 2 && (members.empty() || members.front() != controller))
+        members.push_back(controller);
+    }
+    for (const auto& member : members) SaveSysCtrl(member, element);
     SaveSysCtrlDestStatus(pair, element);
     Layout(element, "\t\t");
     return 1;

@@ -278,6 +278,32 @@ TEST_F(DeviceDatabaseTest, AnUnknownClassIsWrittenAsUnknownAndASerialIsNotCutIns
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 8)), std::string(30, 'x'));
 }
 
+TEST_F(DeviceDatabaseTest, TwoControllersStoredInTheSamePositionAreBothWrittenAndTheFileSettles) {
+  // Status words with the primary-position bit on both, and on neither.
+  for (const char* status : {"9437184", "2097152"}) {
+    SCOPED_TRACE(status);
+    const std::string file =
+        std::string("<devicelist>\n\t<device>\n\t\t<devicetype>HASystemController</devicetype>") +
+        "\n\t\t<SysCtrlType>1</SysCtrlType>" +
+        ControllerElement("10.0.0.10", "SC-0001", "00-A0-B1-02-03-04", status, "000160177002003005") +
+        ControllerElement("10.0.0.11", "SC-0002", "00-A0-B1-02-03-05", status, "000160177002003004") +
+        "\n\t\t</device>\n</devicelist>";
+    ASSERT_EQ(Load(file).size(), 1u);
+    vktest::TempDir out;
+    ASSERT_TRUE(registry_->SaveDevicesToXML(out / "first.xml"));
+    const std::string first = vktest::ReadAll(out / "first.xml");
+    EXPECT_NE(first.find("SC-0001"), std::string::npos);
+    EXPECT_NE(first.find("SC-0002"), std::string::npos) << "neither controller is lost";
+    EXPECT_LT(first.find("SC-0001"), first.find("SC-0002")) << "in the order they were read";
+
+    const CVkDeviceList again = Load(first);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(Children(again[0]).size(), 2u);
+    ASSERT_TRUE(registry_->SaveDevicesToXML(out / "second.xml"));
+    EXPECT_EQ(vktest::ReadAll(out / "second.xml"), first);
+  }
+}
+
 TEST_F(DeviceDatabaseTest, OnlyDirectRecordsOfKnownKindsAreReadAndBooleansAreTrueOnlyForTrue) {
   const CVkDeviceList all = Load(
       "<devicelist>"
