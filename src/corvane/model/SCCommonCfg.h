@@ -433,6 +433,9 @@ class CSCCommonCfg {
   int IsAlarmed() const { return alarmed_; }
   void SetLoadedFromFile(int on) { loadedFromFile_ = on; }
   int IsLoadedfromFile() const { return loadedFromFile_; }
+  // Set when the content came from a configuration text file.
+  void SetImportedFromText(int on) { importedFromText_ = on; }
+  int IsImportedFromText() const { return importedFromText_; }
   void SetMatrixSort(int column, int order) {
     matrixSortColumn_ = column;
     matrixSortOrder_ = order;
@@ -536,6 +539,7 @@ class CSCCommonCfg {
   uint16_t Config_GetSrcID_ByName(const char* name);
   int Config_Get_SourceEngname_ByID(uint16_t id, std::string& engName);
   uint16_t Config_Get_SrcReentryID_ByName(const std::string& name);
+  uint16_t Config_Get_SrcReentryID_ByName(const char* name);
   uint16_t Config_Get_SrcReentryId_ByEngName(const std::string& engName);
   std::string Config_Get_SrcReentryName_ById(uint16_t id);
   int Config_Get_Current_Source_Count();
@@ -559,6 +563,7 @@ class CSCCommonCfg {
   uint16_t Config_GetDestID_ByName(const char* name);
   int Config_Get_DestEngname_ByID(uint16_t id, std::string& engName);
   uint16_t Config_Get_DestReentryId_ByName(const std::string& name);
+  uint16_t Config_Get_DestReentryId_ByName(const char* name);
   uint16_t Config_Get_DestReentryId_ByEngName(const std::string& engName);
   std::string Config_Get_DestReentryName_ById(uint16_t id);
   int Config_Get_Current_Destination_Count();
@@ -1169,6 +1174,7 @@ class CSCCommonCfg {
   int downloading_ = 0;
   int alarmed_ = 0;
   int loadedFromFile_ = 0;
+  int importedFromText_ = 0;
   int matrixSortColumn_ = -1;
   int matrixSortOrder_ = 1;
   int panelSortColumn_ = 0;

@@ -189,7 +189,11 @@ int CSCCommonCfg::Config_Get_SourceEngname_ByID(uint16_t id, std::string& engNam
 }
 
 uint16_t CSCCommonCfg::Config_Get_SrcReentryID_ByName(const std::string& name) {
-  const std::string ansi = ToAnsi(name);
+  return Config_Get_SrcReentryID_ByName(ToAnsi(name).c_str());
+}
+
+uint16_t CSCCommonCfg::Config_Get_SrcReentryID_ByName(const char* name) {
+  const std::string ansi = name ? name : "";
   if (auto* s = FindByField(db_.sources, &p2_com_source_data::name, ansi)) return s->id;
   if (auto* r = FindByField(db_.reentries, &p2_com_reentry_data::name, ansi)) return r->srcId;
   return 0;
@@ -292,7 +296,11 @@ int CSCCommonCfg::Config_Get_DestEngname_ByID(uint16_t id, std::string& engName)
 }
 
 uint16_t CSCCommonCfg::Config_Get_DestReentryId_ByName(const std::string& name) {
-  const std::string ansi = ToAnsi(name);
+  return Config_Get_DestReentryId_ByName(ToAnsi(name).c_str());
+}
+
+uint16_t CSCCommonCfg::Config_Get_DestReentryId_ByName(const char* name) {
+  const std::string ansi = name ? name : "";
   if (auto* d = FindByField(db_.destinations, &p2_com_destination_data::name, ansi)) return d->id;
   if (auto* r = FindByField(db_.reentries, &p2_com_reentry_data::name, ansi)) return r->destId;
   return 0;

@@ -59,4 +59,3 @@ void HeadlessDeviceServices::StartRediscovery() {
   }
 }
 
-bool HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg&, const std::string&) { return false; }

@@ -39,6 +39,13 @@ struct BDXContentInfo {
   bool local = false;  // a LOCAL parameter, never sent to the device
 };
 
+// What reading a configuration text file did.
+struct ConfigTextImport {
+  bool applied = false;
+  std::string error;              // why nothing was applied
+  std::vector<int> skippedLines;  // lines skipped or cut, each logged
+};
+
 class IDeviceServices {
  public:
   virtual ~IDeviceServices() = default;
@@ -97,8 +104,8 @@ class IDeviceServices {
   // Makes the P2 discovery's next inquiry a full one and starts it.
   virtual void StartRediscovery() = 0;
   // Reads a configuration text file into a model (the maintenance tools'
-  // reader); false when it failed.
-  virtual bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) = 0;
+  // reader).
+  virtual ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) = 0;
 };
 
 // The services in force (the headless default until one is installed).
@@ -133,5 +140,5 @@ class HeadlessDeviceServices : public IDeviceServices {
                               bool hasOwnChildren) override;
   void ForwardFlashReply(const P2MessageHeader& message) override;
   void StartRediscovery() override;
-  bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
+  ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
 };

@@ -128,12 +128,20 @@ int CVkSystemController::LoadConfiguration() {
     const std::filesystem::path path(chosen);
 
     if (IsTextFile(path)) {
-      if (!DeviceServices().ReadConfigurationText(*model, chosen)) {
+      const ConfigTextImport imported = DeviceServices().ReadConfigurationText(*model, chosen);
+      if (!imported.applied) {
+        UiServices().MessageBox(imported.error, BoxCaption(), MB_OK);
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: Failed open the configuration file.");
         FailUpload();
         return 0;
       }
       model->SetModified(1);
+      model->SetImportedFromText(1);
+      if (!imported.skippedLines.empty())
+        UiServices().MessageBox(std::to_string(imported.skippedLines.size()) + " lines of [" + chosen +
+                                    "] were not imported (first: line " +
+                                    std::to_string(imported.skippedLines.front()) + "); see the log.",
+                                BoxCaption(), MB_OK);
     } else {
       model->ClearData();
       std::error_code ec;

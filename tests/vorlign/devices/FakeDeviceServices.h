@@ -65,7 +65,7 @@ class FakeDeviceServices : public HeadlessDeviceServices {
   // Set: flash replies, rediscovery and text files go here; else headless.
   std::function<void(const P2MessageHeader&)> flashReplies;
   std::function<void()> rediscovery;
-  std::function<bool(CSCCommonCfg&, const std::string&)> configText;
+  std::function<ConfigTextImport(CSCCommonCfg&, const std::string&)> configText;
 
   static FakePane& Pane(VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<FakePane*>(&pane); }
   static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) {
@@ -158,8 +158,9 @@ class FakeDeviceServices : public HeadlessDeviceServices {
     else
       HeadlessDeviceServices::StartRediscovery();
   }
-  bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override {
-    return configText ? configText(model, path) : false;
+  ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override {
+    if (configText) return configText(model, path);
+    return {false, "no reader", {}};
   }
 
  private:

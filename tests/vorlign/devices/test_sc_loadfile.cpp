@@ -7,6 +7,7 @@
 
 #include "ScTransferTestSupport.h"
 #include "FakeDeviceServices.h"
+#include "LogText.h"
 #include "TestSupport.h"
 
 using namespace sctest;
@@ -147,7 +148,7 @@ TEST(ScLoadFile, TextFileGoesToTheTextReaderAndMarksTheModelModified) {
   services.configText = [&](CSCCommonCfg& m, const std::string& path) {
     readPath = path;
     sctx::Rename(m, "FROM TEXT");
-    return true;
+    return ConfigTextImport{true, {}, {}};
   };
   auto servicesScope = std::make_unique<vktest::ScopedDeviceServices>(services);
   vktest::ScriptedUiServices ui;
@@ -161,10 +162,72 @@ TEST(ScLoadFile, TextFileGoesToTheTextReaderAndMarksTheModelModified) {
   EXPECT_EQ(model->IsModified(), 1);
   EXPECT_EQ(model->IsLoadedfromFile(), 1);
 
-  // Without a reader, or a file that cannot be opened, nothing is loaded.
+  // A reader that fails, or a file that cannot be opened: nothing is loaded.
+  servicesScope = std::make_unique<vktest::ScopedDeviceServices>(services);
+  services.configText = [](CSCCommonCfg&, const std::string&) { return ConfigTextImport{false, "no text", {}}; };
   ui.QueueFile(path);
   EXPECT_EQ(u.pair->LoadConfiguration(), 0);
+  EXPECT_EQ(ui.BoxTexts().back(), "no text");
+  servicesScope.reset();
   ui.QueueFile((dir / "missing.cfg").string());
   EXPECT_EQ(u.pair->LoadConfiguration(), 0);
   EXPECT_EQ(u.primary.controller->GetTransferResult(), 0);
+}
+
+TEST(ScLoadFile, TheTextReaderImportsMarksAndFlagsTheModelAndReportsSkippedLines) {
+  vktest::TempDir dir;
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  auto model = u.pair->GetConfiguration();
+  model->SetModified(0);
+  const auto path = dir / "router.dat";
+  vktest::WriteAll(path, "(SYS,CFGID,TEXTROUTER)\r\n(LEV,SHORT,1)\r\n(CAT,CAMS)\r\n");
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  ui.QueueFile(path.string());
+  EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+  EXPECT_EQ(NameOf(*model), "TEXTROUTER");
+  EXPECT_EQ(model->IsModified(), 1);
+  EXPECT_EQ(model->IsImportedFromText(), 1);
+  EXPECT_EQ(model->IsLoadedfromFile(), 1);
+  EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{"1 lines of [" + path.string() +
+                                                    "] were not imported (first: line 2); see the log."});
+  const std::string log = vktest::LogText();
+  EXPECT_NE(log.find("line 2: a field is missing"), std::string::npos);
+}
+
+TEST(ScLoadFile, ATextFileThatCannotBeImportedLeavesTheModelAsItWas) {
+  vktest::TempDir dir;
+  std::filesystem::create_directory(dir / "folder.txt");
+  vktest::WriteAll(dir / "long.txt", "(SYS,CFGID,NEW)\n(CAT," + std::string(9000, 'c') + ")\n");
+  const struct {
+    std::filesystem::path path;
+    std::string box;
+  } cases[] = {
+      {dir / "missing.txt", "Failed to read [" + (dir / "missing.txt").string() + "]: No such file or directory"},
+      {dir / "folder.txt", "Failed to read [" + (dir / "folder.txt").string() + "]: Is a directory"},
+      {dir / "long.txt", "Line 2 of [" + (dir / "long.txt").string() + "] is longer than 8191 characters."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    UnitPair u(4);
+    u.pair->CreateConfiguration(2);
+    auto model = u.pair->GetConfiguration();
+    sctx::Rename(*model, "KEPT");
+    model->SetModified(0);
+    const auto before = sctx::ImageOf(*model);
+    const size_t logBefore = vktest::LogText().size();
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    ui.QueueFile(c.path.string());
+    EXPECT_EQ(u.pair->LoadConfiguration(), 0);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{c.box});
+    EXPECT_EQ(sctx::ImageOf(*model), before);
+    EXPECT_EQ(model->IsModified(), 0);
+    EXPECT_EQ(model->IsLoadedfromFile(), 0);
+    EXPECT_EQ(model->IsImportedFromText(), 0);
+    const std::string log = vktest::LogText().substr(logBefore);
+    EXPECT_NE(log.find("Load Configuration Error: Failed open the configuration file."), std::string::npos);
+    EXPECT_EQ(log.find("Finished loading"), std::string::npos);
+  }
 }

@@ -1,0 +1,825 @@
+// The import: a check pass over the whole file, then one record a line, each
+// applied before the next line is read.
+#include "vorlign/maintenance/SCCfgTextReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "corvane/model/SCCommonCfg.h"
+#include "platform/Text.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/maintenance/SCCfgTextFile.h"
+
+namespace {
+
+struct Keyword {
+  int code;
+  const char* text;
+};
+
+// The panel models have no fixed designations: "PANEL" and their code.
+constexpr Keyword kKeywords[] = {
+    {1, "SYS"},      {2, "LEV"},       {3, "CMP"},       {4, "CAT"},     {5, "SRC"},     {6, "DST"},
+    {7, "RTY"},      {8, "TIE"},       {9, "SRN"},       {10, "SRD"},    {11, "SVG"},    {12, "SVE"},
+    {13, "LNK"},     {14, "PRT"},      {15, "PNL"},      {16, "LST"},    {17, "P1E"},    {18, "YSM"},
+    {19, "TRK"},     {20, "NONE"},     {21, "KOVA"},     {22, "HEXA"},   {23, "CR"},     {24, "LF"},
+    {25, "CL"},      {26, "A"},        {27, "C"},        {28, "D"},      {29, "E"},      {30, "G"},
+    {31, "L"},       {32, "P"},        {33, "S"},        {34, "U"},      {35, "CFGID"},  {36, "CHOPRATE"},
+    {37, "CASE"},    {38, "ON"},       {39, "OFF"},      {40, "DK"},     {41, "SK"},     {42, "SLVI"},
+    {43, "SRCI"},    {44, "DSTI"},     {45, "SFT"},      {46, "PANEL46"}, {47, "PANEL47"}, {48, "PANEL48"},
+    {49, "PANEL49"}, {50, "PANEL50"},  {51, "PANEL51"},  {52, "PANEL52"}, {53, "PANEL53"}, {54, "PANEL54"},
+    {55, "PANEL55"}, {56, "PANEL56"},  {57, "PANEL57"},  {58, "PANEL58"}, {59, "PANEL59"}, {60, "PANEL60"},
+    {61, "PANEL61"}, {62, "SSRC"},     {63, "SDST"},     {64, "STL"},    {65, "RCT"},    {66, "BLK"},
+    {70, "PANEL70"}, {71, "PANEL71"},  {72, "PANEL72"},  {73, "PANEL73"}, {74, "PANEL74"}, {75, "PANEL75"},
+    {76, "KRLDLY"},  {77, "PANEL77"},  {78, "DSC"},
+};
+static_assert(std::size(kKeywords) == 75);
+
+enum class Layout { Basic, Full, Crosspoint, Multibus, Preview, Status, Expansion, None, Compact };
+
+struct PanelType {
+  int code;
+  int32_t panelType;  // the status model's type is chosen by its displays
+  Layout layout;
+  int32_t dataKeyType;   // 0: stays 0
+  int32_t salvoKeyType;  // 0: stays 0
+};
+
+constexpr PanelType kPanelTypes[] = {
+    {46, 17, Layout::Basic, 17, 0},      {47, 3, Layout::Basic, 3, 0},       {48, 4, Layout::Basic, 4, 0},
+    {49, 16, Layout::Basic, 16, 0},      {50, 7, Layout::Full, 7, 7},        {51, 20, Layout::Crosspoint, 0, 0},
+    {52, 5, Layout::Multibus, 5, 0},     {53, 9, Layout::Full, 9, 9},        {54, 10, Layout::Full, 10, 10},
+    {55, 11, Layout::Full, 11, 11},      {56, 12, Layout::Full, 12, 12},     {57, 14, Layout::Basic, 14, 0},
+    {58, 6, Layout::Preview, 6, 0},      {59, 0, Layout::Status, 0, 0},      {60, 18, Layout::Full, 18, 18},
+    {61, 19, Layout::Full, 19, 19},      {70, 22, Layout::Expansion, 22, 0}, {71, 21, Layout::Expansion, 21, 0},
+    {72, 24, Layout::Basic, 24, 0},      {73, 0, Layout::None, 0, 0},        {74, 23, Layout::Basic, 23, 0},
+    {75, 15, Layout::Basic, 15, 0},      {77, 8, Layout::Compact, 8, 0},
+};
+
+const PanelType* PanelTypeOf(int code) {
+  for (const PanelType& t : kPanelTypes)
+    if (t.code == code) return &t;
+  return nullptr;
+}
+
+// Fields a panel layout reads after the key, before its displays (status).
+size_t LayoutFields(Layout layout) {
+  switch (layout) {
+    case Layout::Basic: return 10;
+    case Layout::Full: return 14;
+    case Layout::Compact: return 12;
+    case Layout::Expansion: return 6;
+    case Layout::Crosspoint: return 11;
+    case Layout::Multibus: return 12;
+    case Layout::Preview: return 10;
+    case Layout::Status: return 5;
+    case Layout::None: return 1;
+  }
+  return 1;
+}
+
+// Fields a record kind reads before any per-level, per-key or per-entry run.
+struct MinimumFields {
+  int code;
+  size_t fields;
+};
+constexpr MinimumFields kMinimumFields[] = {
+    {1, 2},  {2, 4},  {3, 6},  {4, 1},  {5, 2},  {6, 2},  {7, 3},  {8, 5},   {9, 2},  {10, 1},
+    {11, 2}, {12, 3}, {13, 2}, {14, 7}, {15, 1}, {16, 2}, {45, 3}, {64, 4}, {66, 1}, {78, 3},
+};
+
+constexpr const char* kStatusKeywords[] = {"LEV", "DST", "CST", "STS"};
+
+void Copy(char* target, size_t width, const std::string& text) {
+  std::memset(target, 0, width);
+  std::memcpy(target, text.data(), std::min(width, text.size()));
+}
+
+bool Is(const std::string& field, const char* text) { return field == text; }
+
+}  // namespace
+
+CSCCfgTextReader::CSCCfgTextReader() { fields_.reserve(1024); }
+
+int CSCCfgTextReader::KeywordCode(const std::string& keyword) {
+  for (const Keyword& k : kKeywords)
+    if (keyword == k.text) return k.code;
+  return 0;
+}
+
+const std::string& CSCCfgTextReader::F(size_t k) const {
+  static const std::string empty;
+  return k < fields_.size() ? fields_[k] : empty;
+}
+
+uint16_t CSCCfgTextReader::Number(size_t k) const { return static_cast<uint16_t>(platform::ReadInt(F(k))); }
+
+size_t CSCCfgTextReader::LevelRoom() const {
+  return static_cast<size_t>(std::clamp(model_->GetMaxLevelCount(), 0, static_cast<int>(P2_MAX_LEVELS)));
+}
+
+void CSCCfgTextReader::Skip(const char* why) {
+  if (!skipped_.empty() && skipped_.back() == line_) return;
+  skipped_.push_back(line_);
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING, "Configuration text [%s] line %d: %s", path_.c_str(), line_, why);
+}
+
+bool CSCCfgTextReader::ReadFile(const std::string& path) {
+  VK_TRY
+    error_.clear();
+    skipped_.clear();
+    path_ = path;
+    {
+      CSCCfgTextFile check;
+      if (!check.Open(path)) {
+        error_ = "Failed to read [" + path + "]: " + check.Error();
+        return false;
+      }
+      std::string line;
+      while (check.ReadLine(line)) {
+        if (check.TooLong()) {
+          error_ = "Line " + std::to_string(check.LineCount()) + " of [" + path + "] is longer than 8191 characters.";
+          return false;
+        }
+      }
+      if (!check.Error().empty()) {
+        error_ = "Failed to read [" + path + "]: " + check.Error();
+        return false;
+      }
+    }
+    ImportLines(path);
+    return error_.empty();
+  VK_CATCH_RETURN("CSCCfgTextReader::ReadFile()", false)
+}
+
+void CSCCfgTextReader::SetSystemDefaults() {
+  p2_com_system_parms_data* p = model_->GetSystemParamData();
+  p->chopRate = 1;
+  p->krlDelay = 50;
+  p2_com_serial_port_info& port = p->serialPorts[2];
+  port.protocol = 4;
+  port.checksum = 1;
+  port.terminator = 0;
+  port.requestorCode = 0;
+  port.lockPriority = 0;
+  port.portType = 2;
+  port.baudRate = 2;
+  port.stopBits = 1;
+  port.flowControl = 1;
+}
+
+void CSCCfgTextReader::ImportLines(const std::string& path) {
+  VK_TRY
+    if (!model_) return;
+    path_ = path;
+    CSCCfgTextFile file;
+    if (!file.Open(path)) {
+      error_ = "Failed to read [" + path + "]: " + file.Error();
+      return;
+    }
+    file.ReadRecord(fields_);
+    line_ = file.LineCount();
+    bool first = true;
+    while (!fields_.empty()) {
+      if (first) SetSystemDefaults();
+      first = false;
+      const int code = KeywordCode(fields_[0]);
+      size_t need = 0;
+      for (const MinimumFields& m : kMinimumFields)
+        if (m.code == code) need = m.fields;
+      if (FieldCount() < need) Skip("a field is missing; the record was skipped");
+      else Dispatch(code);
+      file.ReadRecord(fields_);
+      line_ = file.LineCount();
+    }
+    file.Close();
+  VK_CATCH_VOID("CSCCfgTextReader::ImportLines()")
+}
+
+void CSCCfgTextReader::Dispatch(int code) {
+  switch (code) {
+    case 1: ParseSysRecord(); break;
+    case 2: ParseLevRecord(); break;
+    case 3: ParseCmpRecord(); break;
+    case 4: ParseCatRecord(); break;
+    case 5: ParseSrcRecord(); break;
+    case 6: ParseDstRecord(); break;
+    case 7: ParseRtyRecord(); break;
+    case 8: ParseTieRecord(); break;
+    case 9: ParseSrnRecord(); break;
+    case 10: ParseSrdRecord(); break;
+    case 11: ParseSvgRecord(); break;
+    case 12: ParseSveRecord(); break;
+    case 13: ParseLnkRecord(); break;
+    case 14: ParsePrtRecord(); break;
+    case 15: ParsePnlRecord(); break;
+    case 16: ParseLstRecord(); break;
+    case 45: ParseSftRecord(); break;
+    case 64: ParseStlRecord(); break;
+    case 66: ParseBlkRecord(); break;
+    case 78: ParseDscRecord(); break;
+    default: break;  // RCT and unknown keys
+  }
+}
+
+// --- system, levels, components, categories ------------------------------------
+
+void CSCCfgTextReader::ParseSysRecord() {
+  p2_com_system_parms_data* p = model_->GetSystemParamData();
+  const std::string& key = F(1);
+  if (Is(key, "CFGID")) {
+    Copy(p->name, sizeof p->name, F(2));
+  } else if (Is(key, "CHOPRATE")) {
+    p->chopRate = Number(2);
+  } else if (Is(key, "KRLDLY")) {
+    p->krlDelay = std::max<uint16_t>(Number(2), 50);
+  }
+}
+
+void CSCCfgTextReader::ParseLevRecord() {
+  p2_com_level_data level{};
+  Copy(level.name, sizeof level.name, F(1));
+  Copy(level.nickName, sizeof level.nickName, F(1));
+  level.id = Number(2);
+  level.levelNumber = level.id;
+  level.numInputs = Number(3);
+  level.numOutputs = Number(4);
+  if (FieldCount() == 5) {
+    if (Is(F(5), "C")) level.chopMode = 1;
+    else if (Is(F(5), "P")) level.portLevel = 1;
+  }
+  model_->Config_Set_LevelData(&level);
+}
+
+void CSCCfgTextReader::ParseCmpRecord() {
+  p2_com_component_data comp{};
+  if (!model_->Config_Get_New_CompID(comp.id)) return;
+  Copy(comp.name, sizeof comp.name, F(1));
+  Copy(comp.nickName, sizeof comp.nickName, F(1));
+  comp.levelId = model_->Config_Get_LevelID_ByName(F(2).c_str());
+  comp.inputOffset = Number(3);
+  comp.outputOffset = Number(4);
+  const std::string& type = F(5);
+  comp.compType = Is(type, "KRL") ? 1 : Is(type, "DSK") ? 2 : Is(type, "YTV") ? 3 : 0;
+  comp.strobe = Number(6);
+  model_->Config_Set_ComponentData(&comp);
+  p2_com_level_data level{};
+  if (comp.levelId && model_->Config_Get_Level_ByID(comp.levelId, &level)) {
+    if (level.compCount >= std::size(level.compIds)) {
+      Skip("the level already lists eight components; the component was not added to it");
+      return;
+    }
+    level.compIds[level.compCount++] = comp.id;
+    model_->Config_Set_LevelData(&level);
+  }
+}
+
+void CSCCfgTextReader::ParseCatRecord() {
+  p2_category_data cat{};
+  if (!model_->Config_Get_NewCatID(cat.id)) return;
+  std::string name = F(1);
+  const size_t tilde = name.find('~');
+  if (tilde != std::string::npos) name[tilde] = ' ';
+  Copy(cat.name, sizeof cat.name, name);
+  model_->Config_Set_CategoryData(&cat);
+}
+
+// --- sources, destinations, reentries, tielines, sync references -----------------
+
+void CSCCfgTextReader::ParseSrcRecord() {
+  p2_com_source_data src{};
+  src.id = Number(2);
+  src.number = src.id;
+  Copy(src.name, sizeof src.name, F(1));
+  Copy(src.nickName, sizeof src.nickName, F(1));
+  Copy(src.engName, sizeof src.engName, F(1));
+  const size_t room = LevelRoom();
+  for (size_t k = 3; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    if (k - 3 >= room) {
+      Skip("more per-level fields than the configuration has levels; the rest were ignored");
+      break;
+    }
+    src.input[k - 3] = Number(k);
+  }
+  model_->Config_Set_SrcData(&src);
+}
+
+void CSCCfgTextReader::ParseDstRecord() {
+  p2_com_destination_data dst{};
+  dst.id = Number(2);
+  dst.number = dst.id;
+  Copy(dst.name, sizeof dst.name, F(1));
+  Copy(dst.nickName, sizeof dst.nickName, F(1));
+  Copy(dst.engName, sizeof dst.engName, F(1));
+  const size_t room = LevelRoom();
+  for (size_t k = 3; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    if (k - 3 >= room) {
+      Skip("more per-level fields than the configuration has levels; the rest were ignored");
+      break;
+    }
+    dst.output[k - 3] = Number(k);
+  }
+  model_->Config_Set_DestData(&dst);
+}
+
+void CSCCfgTextReader::ParseRtyRecord() {
+  p2_com_reentry_data r{};
+  if (!model_->Config_Get_NewReentryID(r.id)) return;
+  Copy(r.name, sizeof r.name, F(1));
+  Copy(r.nickName, sizeof r.nickName, F(1));
+  Copy(r.engName, sizeof r.engName, F(1));
+  r.srcId = r.srcNumber = Number(2);
+  r.destId = r.destNumber = Number(3);
+  model_->Config_Set_ReentryData(&r);
+}
+
+void CSCCfgTextReader::ParseTieRecord() {
+  p2_tieline_data t{};
+  if (!model_->Config_Get_NewTielineID(t.id)) return;
+  Copy(t.name, sizeof t.name, F(1));
+  Copy(t.nickName, sizeof t.nickName, F(1));
+  Copy(t.engName, sizeof t.engName, F(1));
+  t.destLevel = model_->Config_Get_LevelID_ByName(F(2).c_str());
+  t.outputNumber = Number(3);
+  t.srcLevel = model_->Config_Get_LevelID_ByName(F(4).c_str());
+  t.inputNumber = Number(5);
+  model_->Config_Set_TielineData(&t);
+}
+
+void CSCCfgTextReader::ParseStlRecord() {
+  p2_tieline_source_data t{};
+  if (!model_->Config_Get_New_TielineSrcID(t.id)) return;
+  t.srcId = model_->Config_GetSrcID_ByName(F(1).c_str());
+  t.level = model_->Config_Get_LevelID_ByName(F(2).c_str());
+  t.otherLevel = model_->Config_Get_LevelID_ByName(F(3).c_str());
+  t.inputNumber = Number(4);
+  model_->Config_Set_TielineSrcData(&t);
+}
+
+void CSCCfgTextReader::ParseSrnRecord() {
+  p2_com_system_parms_data* p = model_->GetSystemParamData();
+  const uint16_t number = Number(2);
+  if (number == 1) {
+    p->syncRef1Valid = 1;
+    Copy(p->syncRef1Name, sizeof p->syncRef1Name, F(1));
+  } else if (number == 2) {
+    p->syncRef2Valid = 1;
+    Copy(p->syncRef2Name, sizeof p->syncRef2Name, F(1));
+  }
+}
+
+void CSCCfgTextReader::ParseSrdRecord() {
+  const p2_com_system_parms_data* p = model_->GetSystemParamData();
+  const std::string ref1(p->syncRef1Name, strnlen(p->syncRef1Name, sizeof p->syncRef1Name));
+  const std::string ref2(p->syncRef2Name, strnlen(p->syncRef2Name, sizeof p->syncRef2Name));
+  p2_com_sync_reference_def_data def{};
+  def.destId = model_->Config_Get_DestReentryId_ByName(F(1).c_str());
+  const size_t room = LevelRoom();
+  for (size_t k = 2; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    if (k - 2 >= room) {
+      Skip("more per-level fields than the configuration has levels; the rest were ignored");
+      break;
+    }
+    def.reference[k - 2] = F(k) == ref1 ? 1 : F(k) == ref2 ? 2 : 0;
+  }
+  model_->Config_Set_SyncRefData(&def);
+}
+
+// --- salvos, blocks, descriptions, soft keys --------------------------------------
+
+void CSCCfgTextReader::ParseSvgRecord() {
+  p2_salvo_group_data group{};
+  group.id = Number(2);
+  Copy(group.name, sizeof group.name, F(1));
+  Copy(group.nickName, sizeof group.nickName, F(1));
+  Copy(group.engName, sizeof group.engName, F(1));
+  model_->Config_Set_SalvoGrpData(&group);
+}
+
+void CSCCfgTextReader::ParseSveRecord() {
+  p2_com_salvo_entry_data entry{};
+  if (!model_->Config_Get_NewSalvoEntryID(entry.id)) return;
+  entry.salvoGroupId = model_->Config_Get_SalvoGrpID_ByName(F(1).c_str());
+  entry.destId = model_->Config_Get_DestReentryId_ByName(F(3).c_str());
+  const size_t room = LevelRoom();
+  for (size_t k = 4; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    if (k - 4 >= room) {
+      Skip("more per-level fields than the configuration has levels; the rest were ignored");
+      break;
+    }
+    entry.source[k - 4] = model_->Config_Get_SrcReentryID_ByName(F(k).c_str());
+  }
+  model_->Config_Set_SalvoEntryData(&entry);
+}
+
+void CSCCfgTextReader::ParseBlkRecord() {
+  const uint16_t destId = model_->Config_Get_DestReentryId_ByName(F(1).c_str());
+  for (size_t k = 2; k < fields_.size(); ++k) {
+    p2_blocking_data block{};
+    if (!model_->Config_Get_New_BlockingID(block.id)) return;
+    block.destId = destId;
+    block.srcId = F(k).empty() ? 0 : model_->Config_Get_SrcReentryID_ByName(F(k).c_str());
+    model_->Config_Set_BlockingData(&block);
+  }
+}
+
+void CSCCfgTextReader::ParseDscRecord() {
+  const std::string& kind = F(1);
+  if (Is(kind, "LEV")) {
+    p2_com_level_data level{};
+    if (!model_->Config_Get_Level_ByName(F(2).c_str(), &level)) return;
+    Copy(level.description, sizeof level.description, F(3));
+    model_->Config_Set_LevelData(&level);
+  } else if (Is(kind, "CMP")) {
+    p2_com_component_data comp{};
+    if (!model_->Config_Get_Component_ByName(F(2).c_str(), &comp)) return;
+    Copy(comp.description, sizeof comp.description, F(3));
+    model_->Config_Set_ComponentData(&comp);
+  } else if (Is(kind, "PNL")) {
+    p2_com_panel_data panel{};
+    if (!model_->Config_Get_PanelData_ByPhysicalId(Number(2), &panel)) return;
+    Copy(panel.description, sizeof panel.description, F(3));
+    model_->Config_Set_PanelData(&panel);
+  }
+}
+
+void CSCCfgTextReader::ParseSftRecord() {
+  const std::string& kind = F(3);
+  if (Is(kind, "SSRC")) {
+    p2_com_softsource_data soft{};
+    if (!model_->Config_GetNewSoftSourceID(soft.id)) return;
+    soft.panelId = Number(1);
+    soft.key = Number(2);
+    const size_t room = LevelRoom();
+    for (size_t k = 4; k < fields_.size(); ++k) {
+      if (F(k).empty()) continue;
+      if (k - 4 >= room) {
+        Skip("more per-level fields than the configuration has levels; the rest were ignored");
+        break;
+      }
+      soft.source[k - 4] = model_->Config_Get_SrcReentryID_ByName(F(k).c_str());
+    }
+    model_->Config_Set_SoftSourceData(&soft);
+  } else if (Is(kind, "SDST")) {
+    if (FieldCount() < 4) {
+      Skip("a field is missing; the record was skipped");
+      return;
+    }
+    p2_softdest_data soft{};
+    if (!model_->Config_GetNewSoftDestID(soft.id)) return;
+    soft.panelId = Number(1);
+    soft.key = Number(2);
+    soft.destId = model_->Config_Get_DestReentryId_ByName(F(4).c_str());
+    model_->Config_Set_SoftDestData(&soft);
+  }
+}
+
+// --- serial links and ports ----------------------------------------------------------
+
+void CSCCfgTextReader::ParseLnkRecord() {
+  CSCCfgTextLink link;
+  const std::string& protocol = F(1);
+  if (Is(protocol, "P1E")) {
+    if (FieldCount() < 4) {
+      Skip("a field is missing; the record was skipped");
+      return;
+    }
+    link = {F(2), protocol, F(3), F(4), {}};
+  } else if (Is(protocol, "YSM")) {
+    if (FieldCount() < 5) {
+      Skip("a field is missing; the record was skipped");
+      return;
+    }
+    link = {F(2), protocol, F(3), F(4), F(5)};
+  } else if (Is(protocol, "TRK")) {
+    link = {F(2), protocol, {}, {}, {}};
+  }
+  // The first definition of a name stays in force.
+  links_.emplace(link.name, link);
+}
+
+void CSCCfgTextReader::ParsePrtRecord() {
+  const uint16_t port = Number(2);
+  if (port != 1 && port != 2 && port != 4) return;
+  CSCCfgTextLink link{"", "P1E", "KOVA", "CL", ""};
+  if (auto it = links_.find(F(5)); it != links_.end()) link = it->second;
+  p2_com_serial_port_info& info = model_->GetSystemParamData()->serialPorts[port - 1];
+  if (link.protocol == "P1E") info.protocol = 1;
+  else if (link.protocol == "YSM") info.protocol = 3;
+  if (link.checksum == "KOVA") info.checksum = 2;
+  else if (link.checksum == "HEXA") info.checksum = 3;
+  else if (link.checksum == "NONE") info.checksum = 1;
+  if (link.terminator == "CL") info.terminator = 3;
+  else if (link.terminator == "CR") info.terminator = 1;
+  else if (link.terminator == "LF") info.terminator = 2;
+  info.requestorCode = Number(3);
+  info.lockPriority = Number(4);
+  const int32_t speed = platform::ReadInt(F(6));
+  if (speed == 38400) info.baudRate = 2;
+  else if (speed == 9600) info.baudRate = 1;
+  const int32_t stopBits = platform::ReadInt(F(7));
+  if (stopBits == 2) info.stopBits = 2;
+  else if (stopBits == 1) info.stopBits = 1;
+  info.portType = port == 4 ? 2 : 1;
+  info.flowControl = port == 4 ? 1 : 2;
+}
+
+// --- lists -------------------------------------------------------------------------------
+
+void CSCCfgTextReader::ParseLstRecord() {
+  const std::string& kind = F(1);
+  if (Is(kind, "LEV")) ParseLevelList();
+  else if (Is(kind, "SRCI")) ParseSrcIncList();
+  else if (Is(kind, "DSTI")) ParseDestIncList();
+  else if (Is(kind, "SLVI")) ParseSalvoIncList();
+  else if (Is(kind, "DK") || Is(kind, "SK")) {
+    if (FieldCount() < 3) {
+      Skip("a field is missing; the record was skipped");
+      return;
+    }
+    if (Is(kind, "DK")) ParseDataKeyList();
+    else ParseSalvoKeyList();
+  }
+}
+
+void CSCCfgTextReader::ParseLevelList() {
+  p2_com_level_list_data list{};
+  if (!model_->Config_Get_NewLevelListID(list.id)) return;
+  Copy(list.name, sizeof list.name, F(2));
+  for (size_t k = 3; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    const uint16_t id = model_->Config_Get_LevelID_ByName(F(k).c_str());
+    if (id >= 1 && id <= std::size(list.flags)) list.flags[id - 1] = 1;
+  }
+  model_->Config_Set_LevelListData(&list);
+}
+
+void CSCCfgTextReader::ParseSrcIncList() {
+  auto list = std::make_unique<p2_com_source_inc_list_data>();
+  if (!model_->Config_Get_NewSrcIncListID(list->id)) return;
+  Copy(list->name, sizeof list->name, F(2));
+  for (size_t k = 3; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    const uint16_t id = model_->Config_GetSrcID_ByName(F(k).c_str());
+    if (id >= 1 && id <= std::size(list->flags)) list->flags[id - 1] = 1;
+  }
+  model_->Config_Set_SrcIncListData(list.get());
+}
+
+void CSCCfgTextReader::ParseDestIncList() {
+  auto list = std::make_unique<p2_com_dest_inc_list_data>();
+  if (!model_->Config_Get_NewDestIncListID(list->id)) return;
+  Copy(list->name, sizeof list->name, F(2));
+  for (size_t k = 3; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    const uint16_t id = model_->Config_GetDestID_ByName(F(k).c_str());
+    if (id >= 1 && id <= std::size(list->flags)) list->flags[id - 1] = 1;
+  }
+  model_->Config_Set_DestIncListData(list.get());
+}
+
+void CSCCfgTextReader::ParseSalvoIncList() {
+  p2_salvo_inc_list_data list{};
+  if (!model_->Config_Get_NewSvIncListID(list.id)) return;
+  Copy(list.name, sizeof list.name, F(2));
+  for (size_t k = 3; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    if (Is(F(k), "UNDO")) {
+      list.value16 |= 0x8000;
+      continue;
+    }
+    const uint16_t id = model_->Config_Get_SalvoGrpID_ByName(F(k).c_str());
+    if (id >= 1 && id <= std::size(list.flags)) list.flags[id - 1] = 1;
+  }
+  model_->Config_Set_SvIncListData(&list);
+}
+
+void CSCCfgTextReader::ParseDataKeyList() {
+  auto list = std::make_unique<p2_com_data_key_list_data>();
+  if (!model_->Config_GetNewDataKeyListID(list->id)) return;
+  if (const PanelType* t = PanelTypeOf(KeywordCode(F(2)))) list->panelType = t->dataKeyType;
+  Copy(list->name, sizeof list->name, F(3));
+  size_t key = 0;
+  for (size_t k = 4; k < fields_.size(); ++key) {
+    const std::string& kind = F(k);
+    size_t used = 1;
+    uint32_t type = P2_KEY_NONE;
+    uint16_t value1 = 0, value2 = 0;
+    if (Is(kind, "LEV")) {
+      type = P2_KEY_LEVEL;
+      value1 = model_->Config_Get_LevelID_ByName(F(k + 1).c_str());
+      used = 2;
+    } else if (Is(kind, "CAT")) {
+      type = P2_KEY_CATEGORY;
+      value1 = model_->Config_Get_CategoryID_ByName(F(k + 1).c_str());
+      value2 = model_->Config_Get_CategoryID_ByName(F(k + 2).c_str());
+      used = 3;
+    } else if (Is(kind, "SRC")) {
+      type = P2_KEY_SOURCE;
+      value1 = model_->Config_Get_SrcReentryID_ByName(F(k + 1).c_str());
+      used = 2;
+    } else if (Is(kind, "DST")) {
+      type = P2_KEY_DESTINATION;
+      value1 = model_->Config_Get_DestReentryId_ByName(F(k + 1).c_str());
+      used = 2;
+    } else if (Is(kind, "SSRC")) {
+      type = P2_KEY_SOFT_SOURCE;
+    } else if (Is(kind, "SDST")) {
+      type = P2_KEY_SOFT_DESTINATION;
+    }
+    if (key >= P2_MAX_DATA_KEYS) {
+      Skip("more keys than the list has room for; the rest were ignored");
+      break;
+    }
+    list->keyType[key] = type;
+    list->value1[key] = value1;
+    list->value2[key] = value2;
+    k += used;
+  }
+  model_->Config_Set_DataKeyListData(list.get());
+}
+
+void CSCCfgTextReader::ParseSalvoKeyList() {
+  p2_salvo_key_list_data list{};
+  if (!model_->Config_GetNewSalvoKeyListID(list.id)) return;
+  if (const PanelType* t = PanelTypeOf(KeywordCode(F(2)))) list.panelType = t->salvoKeyType;
+  Copy(list.name, sizeof list.name, F(3));
+  for (size_t k = 4; k < fields_.size(); ++k) {
+    const size_t key = k - 4;
+    if (key >= std::size(list.salvoGroupId)) {
+      Skip("more keys than the list has room for; the rest were ignored");
+      break;
+    }
+    if (F(k).empty()) continue;
+    list.salvoGroupId[key] = Is(F(k), "UNDO") ? 0xFFFF : model_->Config_Get_SalvoGrpID_ByName(F(k).c_str());
+  }
+  model_->Config_Set_SalvoKeyListData(&list);
+}
+
+// --- panels --------------------------------------------------------------------------------
+
+uint16_t CSCCfgTextReader::ListId(size_t k, int kind) {
+  const std::string& name = F(k);
+  if (kind != 'D' && kind != 'K' && Is(name, "ALL")) return 0xFFFF;
+  switch (kind) {
+    case 'L': return model_->Config_Get_LevelListID_ByName(name.c_str());
+    case 'S': return model_->Config_Get_SrcIncListID_ByName(name.c_str());
+    case 'T': return model_->Config_Get_DestIncListID_ByName(name.c_str());
+    case 'V': return model_->Config_Get_SvIncListID_ByName(name.c_str());
+    case 'D': return model_->Config_Get_DataKeyListID_ByName(name.c_str());
+    case 'K': return model_->Config_Get_SalvoKeyListID_ByName(name.c_str());
+    default: return 0;
+  }
+}
+
+namespace {
+int32_t StatusMethod(const std::string& text) { return text == "DEF" ? 1 : text == "GRP" ? 2 : 0; }
+int32_t Justification(const std::string& text) {
+  return text == "L" ? 1 : text == "R" ? 2 : text == "C" ? 3 : 0;
+}
+}  // namespace
+
+void CSCCfgTextReader::ParseBasicPanel(p2_com_panel_data& panel) {
+  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
+  panel.statusMethod = StatusMethod(F(7));
+  panel.levelListId = ListId(8, 'L');
+  panel.dataKeyListId = ListId(9, 'D');
+  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(10).c_str());
+}
+
+void CSCCfgTextReader::ParseFullPanel(p2_com_panel_data& panel) {
+  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
+  panel.statusMethod = StatusMethod(F(7));
+  panel.levelListId = ListId(8, 'L');
+  panel.dataKeyListId = ListId(9, 'D');
+  panel.salvoKeyListId = ListId(10, 'K');
+  panel.srcIncListId = ListId(11, 'S');
+  panel.destIncListId = ListId(12, 'T');
+  panel.salvoIncListId = ListId(13, 'V');
+  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(14).c_str());
+}
+
+void CSCCfgTextReader::ParseCompactPanel(p2_com_panel_data& panel) {
+  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
+  panel.statusMethod = StatusMethod(F(7));
+  panel.levelListId = ListId(8, 'L');
+  panel.dataKeyListId = ListId(9, 'D');
+  panel.srcIncListId = ListId(10, 'S');
+  panel.destIncListId = ListId(11, 'T');
+  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(12).c_str());
+}
+
+void CSCCfgTextReader::ParseExpansionPanel(p2_com_panel_data& panel) { panel.dataKeyListId = ListId(6, 'D'); }
+
+void CSCCfgTextReader::ParseCrosspointPanel(p2_com_panel_data& panel) {
+  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
+  panel.statusMethod = StatusMethod(F(7));
+  panel.levelListId = ListId(8, 'L');
+  panel.srcIncListId = ListId(9, 'S');
+  panel.destIncListId = ListId(10, 'T');
+  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(11).c_str());
+}
+
+void CSCCfgTextReader::ParseMultibusPanel(p2_com_panel_data& panel) {
+  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
+  panel.statusMethod = StatusMethod(F(7));
+  panel.levelListId = ListId(8, 'L');
+  panel.dataKeyListId = ListId(9, 'D');
+  panel.srcIncListId = ListId(10, 'S');
+  panel.destIncListId = ListId(11, 'T');
+  panel.salvoIncListId = ListId(12, 'V');
+}
+
+void CSCCfgTextReader::ParsePreviewPanel(p2_com_panel_data& panel) {
+  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
+  panel.statusMethod = StatusMethod(F(7));
+  panel.levelListId = ListId(8, 'L');
+  panel.dataKeyListId = ListId(9, 'D');
+  panel.srcIncListId = ListId(10, 'S');
+}
+
+void CSCCfgTextReader::ParseStatusPanel(p2_com_panel_data& panel) {
+  // A display's fields as values: the record is packed, so no member is
+  // reached through a pointer.
+  struct Display {
+    int32_t type = 0;
+    int32_t justification = 0;
+    uint16_t level = 0;
+    uint16_t dest = 0;
+    std::string message;
+  } displays[2];
+  size_t k = 6;
+  for (Display& d : displays) {
+    if (k >= fields_.size()) break;
+    const std::string& keyword = F(k);
+    const auto* found = std::find_if(std::begin(kStatusKeywords), std::end(kStatusKeywords),
+                                     [&](const char* s) { return keyword == s; });
+    if (found == std::end(kStatusKeywords)) {
+      ++k;
+      continue;
+    }
+    d.justification = Justification(F(k + 1));
+    if (Is(keyword, "LEV")) {
+      d.type = 2;
+      d.level = model_->Config_Get_LevelID_ByName(F(k + 2).c_str());
+      k += 3;
+    } else if (Is(keyword, "DST")) {
+      d.type = 3;
+      d.dest = model_->Config_Get_DestReentryId_ByName(F(k + 2).c_str());
+      k += 3;
+    } else if (Is(keyword, "CST")) {
+      d.type = 1;
+      d.message = F(k + 2);
+      k += 3;
+    } else {  // STS
+      d.type = 4;
+      d.dest = model_->Config_Get_DestReentryId_ByName(F(k + 2).c_str());
+      d.level = model_->Config_Get_LevelID_ByName(F(k + 3).c_str());
+      k += 4;
+    }
+  }
+  panel.displayType1 = displays[0].type;
+  panel.justification1 = displays[0].justification;
+  panel.level1 = displays[0].level;
+  panel.dest1 = displays[0].dest;
+  Copy(panel.customMsg1, sizeof panel.customMsg1, displays[0].message);
+  panel.displayType2 = displays[1].type;
+  panel.justification2 = displays[1].justification;
+  panel.level2 = displays[1].level;
+  panel.dest2 = displays[1].dest;
+  Copy(panel.customMsg2, sizeof panel.customMsg2, displays[1].message);
+  panel.panelType = displays[0].type && displays[1].type ? 26 : displays[0].type ? 25 : 0;
+}
+
+void CSCCfgTextReader::ParsePnlRecord() {
+  p2_com_panel_data panel{};
+  const PanelType* type = PanelTypeOf(KeywordCode(F(1)));
+  if (type && type->layout != Layout::None) {
+    if (FieldCount() < LayoutFields(type->layout)) {
+      Skip("a field is missing; the record was skipped");
+      return;
+    }
+    panel.panelType = type->panelType;
+    Copy(panel.name, sizeof panel.name, F(2));
+    panel.id = Number(3);
+    panel.requesterCode = Number(4);
+    panel.lockPriority = Number(5);
+    switch (type->layout) {
+      case Layout::Basic: ParseBasicPanel(panel); break;
+      case Layout::Full: ParseFullPanel(panel); break;
+      case Layout::Compact: ParseCompactPanel(panel); break;
+      case Layout::Expansion: ParseExpansionPanel(panel); break;
+      case Layout::Crosspoint: ParseCrosspointPanel(panel); break;
+      case Layout::Multibus: ParseMultibusPanel(panel); break;
+      case Layout::Preview: ParsePreviewPanel(panel); break;
+      case Layout::Status: ParseStatusPanel(panel); break;
+      case Layout::None: break;
+    }
+  }
+  model_->Config_Set_PanelData(&panel);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Writes a system controller's router database as a configuration text file:
+// one parenthesised record a line, CR LF, the model's 8-bit names as bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/AtomicFile.h"
+
+class CSCCommonCfg;
+
+class CSCCfgTextWriter {
+ public:
+  // The model is not owned; null writes an empty file.
+  explicit CSCCfgTextWriter(CSCCommonCfg* model = nullptr) : model_(model) {}
+  void SetConfiguration(CSCCommonCfg* model) { model_ = model; }
+
+  // Writes every section to the path, replacing the file only once it is
+  // complete. False, with GetError(), when the file cannot be written or a
+  // name holds a character the format cannot carry; the old file then stays.
+  bool WriteFile(const std::string& path);
+  const std::string& GetError() const { return error_; }
+
+  void WriteSysRecords();
+  void WriteLevRecords();
+  void WriteCmpRecords();
+  void WriteCatRecords();
+  void WriteSrcRecords();
+  void WriteDstRecords();
+  void WriteRtyRecords();
+  void WriteTieRecords();
+  void WriteStlRecords();
+  void WriteSrnRecords();
+  void WriteSrdRecords();
+
+ private:
+  // A name field checked for the characters that end a field or a line.
+  std::string_view Name(const char* kind, unsigned id, const char* field, size_t width);
+  std::string_view LevelNick(uint16_t levelId);
+  void Line(std::string_view text);
+  void Flush();
+
+  CSCCommonCfg* model_ = nullptr;
+  platform::AtomicFile* file_ = nullptr;
+  std::string buffer_;
+  std::string error_;
+  uint8_t success_ = 0;
+};
