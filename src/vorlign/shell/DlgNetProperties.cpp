@@ -1,3 +1,6 @@
+// Ahead of Qt, which takes the word "slots" for itself.
+#include "vorlign/registry/VkDiscoveryWenPDiagnose.h"
+
 #include "vorlign/shell/DlgNetProperties.h"
 
 #include <QCloseEvent>
@@ -13,7 +16,6 @@
 #include "vorlign/core/VkTool.h"
 #include "vorlign/devices/VkDiagnoseP2Controller.h"
 #include "vorlign/devices/VkEthernetBremtDevice.h"
-#include "vorlign/registry/VkDiscoveryWenPDiagnose.h"
 #include "vorlign/shell/DlgNetworkCorrect.h"
 #include "vorlign/shell/DlgNetworkDiagnose.h"
 

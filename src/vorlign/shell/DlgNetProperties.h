@@ -84,9 +84,11 @@ class CDlgNetProperties : public vkui::DialogBase {
 
   QPushButton* Button(int id) const;
 
+ public slots:
+  void reject() override;
+
  protected:
   bool OnCommand(int id) override;
-  void reject() override;
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
 

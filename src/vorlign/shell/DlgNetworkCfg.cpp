@@ -1,3 +1,6 @@
+// Ahead of Qt, which takes the word "slots" for itself.
+#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
+
 #include "vorlign/shell/DlgNetworkCfg.h"
 
 #include <QCheckBox>
@@ -12,7 +15,6 @@
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
 #include "vorlign/shell/DlgNetworkSubnet.h"
 #include "vorlign/shell/ShellDialogLayout.h"
 

@@ -1,3 +1,6 @@
+// Ahead of Qt, which takes the word "slots" for itself.
+#include "vorlign/registry/VkDiscoveryWenPDiagnose.h"
+
 #include "vorlign/shell/DlgNetworkDiagnose.h"
 
 #include <arpa/inet.h>
@@ -19,7 +22,6 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDiagnoseP2Controller.h"
 #include "vorlign/devices/VkEthernetBremtDevice.h"
-#include "vorlign/registry/VkDiscoveryWenPDiagnose.h"
 #include "vorlign/shell/DlgNetProperties.h"
 #include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/VkIPText.h"

@@ -1,6 +1,9 @@
 // "Network Settings" and its subnet dialog driven like a user, with an
 // injected interface list, a temporary Subnet.xml and recording discovery
 // objects; and the main frame's command that opens it.
+// Ahead of Qt, which takes the word "slots" for itself.
+#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
+
 #include <arpa/inet.h>
 
 #include <QCheckBox>
@@ -14,7 +17,6 @@
 #include "vkdialog/ListCtrl.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/communication/VkSubnetManager.h"
-#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
 #include "vorlign/shell/DlgNetworkCfg.h"
 #include "vorlign/shell/DlgNetworkSubnet.h"
 
@@ -101,7 +103,8 @@ struct Rig {
     texts << (Subnets()->topLevelItem(row)->checkState(0) == Qt::Checked ? "ticked" : "clear");
     return texts;
   }
-  void SelectSubnet(int row) { Subnets()->SetItemState(row, vkui::LVIS_SELECTED, vkui::LVIS_SELECTED); }
+  // A click on the row: the list holds one selection.
+  void SelectSubnet(int row) { Subnets()->setCurrentItem(Subnets()->topLevelItem(row)); }
   // Presses OK; the end code, or 0 while the dialog stays open.
   int Ok() {
     dialog->setResult(0);
@@ -210,6 +213,8 @@ class TestNetworkSettings : public QObject {
     modal.AnswerModal([](QDialog&) { return int(IDCANCEL); });
     rig.dialog->FireCommand(CDlgNetworkCfg::IDC_ADD);
     QCOMPARE(rig.Subnets()->GetItemCount(), 3);
+    rig.dialog->show();
+    shelltest::SavePng(rig.dialog.get(), "network_settings_subnets");
     QCOMPARE(rig.Ok(), int(IDOK));
     const NetworkCfg::SubnetMap expected = {{"10.1.1.255[/][Office]", true},
                                             {"192.168.1.255[192.168.1.20/255.255.255.0][]", true},
