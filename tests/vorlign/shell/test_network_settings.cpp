@@ -404,8 +404,12 @@ class TestNetworkSettings : public QObject {
     QVERIFY(rig.frame->GetCommandUI(86).enabled);
     vkui::ModalRecorder modal;
     QWidget* parent = reinterpret_cast<QWidget*>(1);
-    modal.AnswerModal([&parent](QDialog& d) {
+    QStringList listed;
+    modal.AnswerModal([&](QDialog& d) {
       parent = d.parentWidget();
+      auto& dialog = dynamic_cast<CDlgNetworkCfg&>(d);
+      for (int row = 0; row < dialog.Interfaces()->GetItemCount(); ++row)
+        listed << dialog.Interfaces()->GetItemText(row, 0);
       return int(IDCANCEL);
     });
     QVERIFY(rig.frame->OnCommand(86));
@@ -413,6 +417,13 @@ class TestNetworkSettings : public QObject {
     QCOMPARE(modal.Modals()[0].className, QString("NetworkCfg::CDlgNetworkCfg"));
     QCOMPARE(modal.Modals()[0].title, QString("Network Settings"));
     QVERIFY(parent == nullptr);
+    // This PC's own interfaces.
+    QStringList own;
+    for (const auto& i : platform::net::LocalInterfaces())
+      if (i.up && !i.loopback) own << QString::fromStdString(platform::net::AddressText(i.address));
+    own.sort();
+    own.removeDuplicates();
+    QCOMPARE(listed, own);
   }
 };
 
