@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <functional>
 
 #include "platform/Net.h"
 #include "vkdialog/IPAddressCtrl.h"
@@ -54,16 +53,6 @@ std::string BroadcastOf(const std::string& address, const std::string& mask) {
   const uint32_t a = ntohl(vkiptext::ParseAddress(address));
   const uint32_t m = ntohl(vkiptext::ParseAddress(mask));
   return platform::net::AddressText(htonl(a | ~m));
-}
-
-// Moves the bar from a worker thread: each position reaches it as a posted
-// call, so it paints while the window's thread waits.
-std::function<void(int)> PostedProgress(QProgressBar* progress) {
-  QPointer<QProgressBar> bar = progress;
-  return [bar](int position) {
-    QMetaObject::invokeMethod(
-        bar, [bar, position] { if (bar) bar->setValue(position); }, Qt::QueuedConnection);
-  };
 }
 
 }  // namespace
@@ -248,7 +237,11 @@ void CDlgNetworkDiagnose::OnDiagnose() {
 bool CDlgNetworkDiagnose::IdentifyP2() {
   VkDiscovery::CVkDiscoveryP2Diagnose* p2 = sheet_->m_pP2Diagnose.get();
   if (p2 == nullptr) return false;
-  const auto progress = PostedProgress(Progress());
+  QPointer<QProgressBar> bar = Progress();
+  auto progress = [bar](int position) {
+    QMetaObject::invokeMethod(
+        bar, [bar, position] { if (bar) bar->setValue(position); }, Qt::QueuedConnection);
+  };
   p2->SetTargetAddress(m_strDeviceAddress);
   p2->StartDiscovery();
   if (!RunWhilePainting([p2, progress] { return p2->CheckActiveBySync(progress) ? 1 : 0; })) return false;
@@ -282,7 +275,11 @@ bool CDlgNetworkDiagnose::IdentifyP2() {
 bool CDlgNetworkDiagnose::IdentifyWen() {
   VkDiscovery::CVkDiscoveryWenPDiagnose* wen = sheet_->m_pWenPDiagnose.get();
   if (wen == nullptr) return false;
-  const auto progress = PostedProgress(Progress());
+  QPointer<QProgressBar> bar = Progress();
+  auto progress = [bar](int position) {
+    QMetaObject::invokeMethod(
+        bar, [bar, position] { if (bar) bar->setValue(position); }, Qt::QueuedConnection);
+  };
   wen->SetTargetAddress(m_strDeviceAddress);
   wen->StartDiscovery();
   if (!RunWhilePainting([wen, progress] { return wen->CheckActiveBySync(progress) ? 1 : 0; })) return false;
