@@ -58,6 +58,8 @@ int CVkDiscoveryP2Diagnose::SendDiscoveryToAll() {
   VK_TRY
     const std::string target = GetTargetAddress();
     if (target.empty()) return 0;
+    // Each inquiry waits for its own answer, not one from an earlier test.
+    m_hIdentifyEvent.Reset();
     SendDiscoveryToIP(target, 1);
     return 1;
   VK_CATCH_RETURN("CVkDiscoveryP2Diagnose::SendDiscoveryToAll()", 0)

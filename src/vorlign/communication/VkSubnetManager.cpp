@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "vorlign/communication/SubnetEntryText.h"
 #include "vorlign/communication/VkSubnetLoader.h"
 #include "vorlign/core/VkException.h"
 
@@ -237,7 +238,7 @@ std::string CVkSubnetManager::BuildSubnetEntry(const std::string& localAddress) 
       return (dot == std::string::npos ? std::string() : localAddress.substr(0, dot + 1)) + "255";
     }
     const uint32_t broadcast = ToAddress(localAddress) | ~ToAddress(mask);
-    return platform::net::AddressText(broadcast) + "[" + localAddress + "/" + mask + "][" + kLocalInterfaceText + "]";
+    return SubnetEntryText{platform::net::AddressText(broadcast), localAddress, mask, kLocalInterfaceText}.Compose();
   VK_CATCH_RETURN("CVkSubnetManager::BuildSubnetEntry()", std::string())
 }
 

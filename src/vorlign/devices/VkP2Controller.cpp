@@ -484,7 +484,7 @@ int CVkP2Controller::ChangeIPAddress(const std::string& ip, const std::string& s
 void CVkP2Controller::AttachProtocol(const p2_announce_data* record, const std::string& ip) {
   VK_TRY
     auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
-    transport->SetHostAndPort(ip, P2_TCP_PORT);
+    transport->SetHostAndPort(ip, attachPort_.load());
     auto protocol = std::make_shared<VkProtocol::CVkProtocolP2>();
     protocol->AttachCommunication(std::move(transport));
     WireProtocol(*protocol);
@@ -494,7 +494,7 @@ void CVkP2Controller::AttachProtocol(const p2_announce_data* record, const std::
       std::memcpy(entity_.data(), record->bytes, entity_.size());
     }
     SetIPAddress(ip);
-    SetPort(P2_TCP_PORT);
+    SetPort(attachPort_.load());
     SetProtocol(protocol);
     netParamWait_ = 1;
   VK_CATCH_VOID("CVkP2Controller::AttachProtocol()")

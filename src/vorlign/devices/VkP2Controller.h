@@ -22,6 +22,7 @@
 
 #include "vkshared/P2Announce.h"
 #include "vkshared/P2MessageType.h"
+#include "vkshared/P2Records.h"
 #include "vorlign/devices/VkP2Device.h"
 
 // Payload of UM_P2_REFRESH: the device the change is meant for and the
@@ -168,6 +169,8 @@ class CVkP2Controller : public CVkP2Device {
   // The pair's base address: the IP, lowered by one in the redundant position.
   std::string GetBaseIP() const;
   int GetSystemBaseIP(std::string& text) const;
+  // The router's base address, as the network-correction page sends it. TRUE.
+  bool GetRouterBaseAddress(std::string& text) const { return GetSystemBaseIP(text) != 0; }
 
   // --- requests ----------------------------------------------------------------
   void RegisterStatusNotify(uint32_t mask);
@@ -185,6 +188,8 @@ class CVkP2Controller : public CVkP2Device {
   // Gives the controller a new P2 protocol over TCP to the IP text (port
   // 18002), optionally with an announce record; the old protocol is only let go.
   void AttachProtocol(const p2_announce_data* record, const std::string& ip);
+  // The TCP port AttachProtocol uses (18002; tests point it elsewhere).
+  void SetAttachPort(uint16_t port) { attachPort_ = port; }
 
   void PostStatChangeNotify(const CVkDevicePtr& device, uint32_t id, uint32_t value, uint32_t flags);
   void PostStatChangeNotifyToPair(uint32_t id, uint32_t value, uint32_t flags);
@@ -241,6 +246,7 @@ class CVkP2Controller : public CVkP2Device {
   std::atomic<int32_t> missLimit_{2};
   std::atomic<int32_t> netParamWait_{0};
   std::atomic<int64_t> responseTimeoutMs_{kDefaultResponseTimeoutMs};
+  std::atomic<uint16_t> attachPort_{P2_TCP_PORT};
 
   // The alive and network-parameter events (manual reset) share one lock.
   std::mutex waitLock_;

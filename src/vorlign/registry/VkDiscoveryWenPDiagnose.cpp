@@ -39,13 +39,15 @@ int CVkDiscoveryWenPDiagnose::SendDiscoveryToAll() {
   VK_CATCH_RETURN("CVkDiscoveryWenPDiagnose::SendDiscoveryToAll()", 1)
 }
 
-int CVkDiscoveryWenPDiagnose::ProcessDiscoveryMessage(const uint8_t* data, int length, const sockaddr_in&) {
+int CVkDiscoveryWenPDiagnose::ProcessDiscoveryMessage(const uint8_t* data, int length, const sockaddr_in& sender) {
   VK_TRY
     if (data == nullptr || length <= 0) return 0;
     CVkDevicePtr device;
     std::shared_ptr<VkProtocol::CVkProtocol> protocol;
     const int32_t kind = m_parser.DiscoveryParseMessage(ReplyText(data, length), device, protocol);
-    if (kind == WEN_REPLY_CHANGE_IP || !device) return 0;
+    // The answer to a change of address goes to the change that waits for it.
+    if (kind == WEN_REPLY_CHANGE_IP) return CVkDiscoveryWenPBroadcast::ProcessDiscoveryMessage(data, length, sender);
+    if (!device) return 0;
     {
       std::lock_guard<std::mutex> g(m_lock);
       if (kind == WEN_REPLY_PALVEY) m_result.kind = "Palvey";

@@ -58,6 +58,7 @@ class CVkDiscoveryWenPEthernet : public CVkDiscovery, public IVkChangeDeviceIP {
 
   // Makes the receive thread re-create its socket before its next receive.
   void SetResetFlag() { m_bReset = true; }
+  bool IsResetPending() const { return m_bReset.load(); }
 
   // Injection for tests and tools.
   void SetHostAddressSource(HostAddressSource source);

@@ -259,6 +259,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void OnConsole();
   void OnFileCloseAll();
   void OnAbout();
+  // Command 86: the network configuration dialog, modal, without a parent.
+  void OnNetworkSettings();
 
   // --- device registry and tree ------------------------------------------------------
   // The "Devices View" pane in dock 50; null before Initial.

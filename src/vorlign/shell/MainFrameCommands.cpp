@@ -208,7 +208,7 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
   static const auto tabActive = [](const F& f) { return f.mdi_ && f.mdi_->currentSubWindow() != nullptr; };
   static const std::vector<CommandRow> rows = {
       {73, [](F& f, int) { f.OnSettings(); }, nullptr},
-      {86, nullptr, nullptr},  // network configuration dialog
+      {86, [](F& f, int) { f.OnNetworkSettings(); }, nullptr},
       {93, nullptr, nullptr},  // template manager
       {112, [](F& f, int) { f.OnLogin(); },
        [](const F&, CmdUI& ui) { ui.text = CVkAuthority::GetInstance()->IsLoggedOut() ? "Login" : "Logout"; }},

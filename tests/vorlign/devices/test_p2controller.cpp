@@ -435,3 +435,48 @@ TEST(VkP2Controller, FirmwareDownloadGoesToTheDialog) {
   EXPECT_EQ(c->DoDownload("image.kbn", FLASH_IMAGE_INFO{}, true), 0);
   EXPECT_EQ(services.downloads.size(), 2u);
 }
+
+TEST(VkP2Controller, RouterBaseAddress) {
+  struct Case {
+    uint32_t type, subtype;
+    uint16_t inputs, outputs, offset;
+    uint32_t capability, position;
+    const char* ip;
+    const char* base;
+  } cases[] = {
+      {2, 7, 32, 32, 1024, 0, 0x8000, "10.0.0.40", "10.0.0.36"},         // 40 - 2 x 2
+      {2, 7, 32, 32, 1024, 0x20, 0x4000, "10.0.0.40", "10.0.0.27"},      // 40 - 4 - 8 - 1
+      {2, 9, 0, 0, 3072, 0x20, 0x8000, "10.1.2.40", "10.1.2.26"},        // 40 - 4 - 10
+      {2, 9, 0, 0, 3072, 0, 0x4000, "10.1.3.2", "10.1.2.253"},           // across the byte
+      {2, 7, 64, 64, 1024, 0x20, 0x8000, "10.0.0.40", "10.0.0.40"},      // 64 x 64: by position
+      {2, 7, 64, 64, 1024, 0x20, 0x4000, "10.0.0.40", "10.0.0.39"},
+      {2, 7, 128, 128, 1024, 0, 0x8000, "10.0.0.40", "10.0.0.40"},       // 128 x 128
+      {2, 7, 128, 128, 1024, 0, 0x4000, "10.0.0.40", "10.0.0.39"},
+      {4, 7, 0, 0, 1024, 0x20, 0x8000, "10.0.1.0", "10.0.1.0"},          // another controller
+      {4, 7, 0, 0, 1024, 0x20, 0x4000, "10.0.1.0", "10.0.0.255"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.ip) + " subtype " + std::to_string(k.subtype));
+    auto c = std::make_shared<CVkDiagnoseP2Controller>();
+    p2_announce_data r = AnnounceRecord(k.type, k.subtype, "R", k.position, k.inputs, k.outputs);
+    r.bytes[74] = static_cast<uint8_t>(k.offset >> 8);
+    r.bytes[75] = static_cast<uint8_t>(k.offset);
+    r.bytes[79] = static_cast<uint8_t>(k.capability);
+    c->SetEntityRecord(r);
+    c->SetIPAddress(k.ip);
+    std::string text;
+    EXPECT_TRUE(c->GetRouterBaseAddress(text));
+    EXPECT_EQ(text, k.base);
+  }
+}
+
+TEST(VkP2Controller, AttachPortCanBeMoved) {
+  ScriptedP2Peer device;
+  auto c = std::make_shared<CVkDiagnoseP2Controller>();
+  c->SetAttachPort(device.Port());
+  c->AttachProtocol(nullptr, "127.0.0.1");
+  EXPECT_EQ(c->GetPort(), device.Port());
+  EXPECT_EQ(c->Connect(), 0);
+  EXPECT_EQ(c->IsConnectionValid(), 1);
+  c->Disconnect();
+}

@@ -163,7 +163,7 @@ class TestRibbon : public QObject {
         QVERIFY2(shelltest::Control(frame, id), qPrintable(QString::number(id)));
         QVERIFY2(!shelltest::Control(frame, id)->isEnabled(), qPrintable(QString::number(id)));
       }
-      if (mode == 0) QVERIFY(!shelltest::Control(frame, 86)->isEnabled());
+      if (mode == 0) QVERIFY(shelltest::Control(frame, 86)->isEnabled());
       if (mode == 1) QVERIFY(!shelltest::Control(frame, 93)->isEnabled());
       frame.resize(1100, 700);
       frame.show();
