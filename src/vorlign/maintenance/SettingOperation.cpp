@@ -1,6 +1,9 @@
 #include "vorlign/maintenance/SettingOperation.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 #include <set>
 #include <utility>
 
@@ -16,6 +19,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkEthernetBremtDevice.h"
 #include "vorlign/devices/VkFrame.h"
+#include "vorlign/devices/VkHABremtDevice.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 #include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/devices/VkP2Controller.h"
@@ -362,19 +366,32 @@ int SettingOperation::End(int result) {
   return result;
 }
 
-bool SettingOperation::StartSave() {
-  if (running_.load() || mode_ == kSettingModeRestore) return false;
+bool SettingOperation::StartWorker(const char* name, int (SettingOperation::*body)()) {
+  if (running_.load()) return false;
   Join();
-  cancel_ = false;
-  counter_ = GetSelectParaCount();
   done_.Reset();
   running_ = true;
-  worker_ = platform::StartThread("SaveSettingThread", [this] {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "SaveSettingThread started, thread ID: 0x%04x",
+  const std::string threadName = name;
+  worker_ = platform::StartThread(threadName, [this, threadName, body] {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s started, thread ID: 0x%04x", threadName.c_str(),
                                       platform::CurrentThreadId());
-    SaveSettingThreadFunc();
+    (this->*body)();
   });
   return true;
+}
+
+bool SettingOperation::StartSave() {
+  if (running_.load() || mode_ == kSettingModeRestore) return false;
+  cancel_ = false;
+  counter_ = GetSelectParaCount();
+  return StartWorker("SaveSettingThread", &SettingOperation::SaveSettingThreadFunc);
+}
+
+bool SettingOperation::StartRestore() {
+  if (running_.load() || mode_ != kSettingModeRestore) return false;
+  cancel_ = false;
+  if (!GetRestoreParaList()) return false;
+  return StartWorker("RestoreSettingThread", &SettingOperation::RestoreSettingThreadFunc);
 }
 
 void SettingOperation::Join() {
@@ -565,6 +582,283 @@ int SettingOperation::WriteSettings() {
   else
     written = CVkSettingLoader().WriteSetting(path, boxes, saveType);
   UiServices().MessageBox(written ? "The file has been saved." : "The file was not saved successfully.", "", MB_OK);
+  return End(1);
+}
+
+// --- the restore ------------------------------------------------------------
+
+void SettingOperation::SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes) {
+  std::lock_guard<std::mutex> g(lock_);
+  restoreFrames_ = frames ? std::make_unique<CVkFrameSettingVector>(*frames) : nullptr;
+  restoreBoxes_ = boxes ? std::make_unique<CVkBfsSettingVector>(*boxes) : nullptr;
+}
+
+SettingRow SettingOperation::RestoreRow(const CVkDevicePtr& device, const std::string& name,
+                                        const CVkSettingList& settings) {
+  SettingRow row = DeviceRow(device, name);
+  auto pane = device->GetBDXPane();
+  for (int i = 0; i < settings.GetSettingCount(); ++i) {
+    const CVkSettingData& entry = *settings.GetSetting(i);
+    SettingRow para;
+    BDXContentInfo content;
+    if (pane && DeviceServices().FindContent(*pane, entry.GetParaName(), content)) para.caption = content.label;
+    if (para.caption.empty()) para.caption = std::string(SettingNoDefineText);
+    para.para = entry.GetParaName();
+    para.value = entry.GetValue();
+    row.children.push_back(std::move(para));
+  }
+  row.expanded = !row.children.empty();
+  return row;
+}
+
+void SettingOperation::AddRestoreSlotInfo(SettingRow& frameRow, const CVkDevicePtr& slot,
+                                          const CVkBoardSetting& board) {
+  if (!slot->GetBDXPane()) return;
+  frameRow.children.push_back(RestoreRow(slot, ShowName(slot), board));
+  frameRow.expanded = true;
+}
+
+void SettingOperation::AddRestoreFrameRows(const CVkDevicePtr& frame, const CVkFrameSetting& setting) {
+  SettingRow row = DeviceRow(frame, ShowName(frame));
+  CVkDeviceList children;
+  frame->GetChildren(children);
+  for (const auto& child : children) {
+    auto slot = std::dynamic_pointer_cast<CVkSlot>(child);
+    if (!slot || !IsConnected(slot)) continue;
+    if (const CVkBoardSetting* board = setting.GetBoardSetting(slot->GetBDXType(), slot->GetSlotNumber()))
+      AddRestoreSlotInfo(row, slot, *board);
+  }
+  rows_.push_back(std::move(row));
+}
+
+void SettingOperation::AddRestoreDeviceInfo() {
+  VK_TRY
+    std::lock_guard<std::mutex> g(lock_);
+    rows_.clear();
+    static constexpr std::array<size_t, 9> kCaptions = {0, 2, 2, 4, 0, 6, 0, 8, 0};
+    if (code_ >= 0 && code_ <= 8) caption_ = std::string(SettingDialogCaptions[kCaptions[static_cast<size_t>(code_)]]);
+    const CVkFrameSettingVector* frames = restoreFrames_.get();
+    const CVkBfsSettingVector* boxes = restoreBoxes_.get();
+    for (const auto& device : devices_) {
+      if (!device) continue;
+      const int32_t type = device->GetDeviceType();
+      if (code_ == 1 || code_ == 2) {
+        // One saved card: only the first listed slot.
+        const CVkFrameSetting* first = frames ? frames->GetFrameSetting(0) : nullptr;
+        const CVkBoardSetting* board = first ? first->GetBoardSetting(0) : nullptr;
+        auto frame = device->GetParent();
+        if (type == DeviceType::Slot && board != nullptr && IsValid(frame) && IsConnected(device)) {
+          SettingRow row = DeviceRow(frame, ShowName(frame));
+          AddRestoreSlotInfo(row, device, *board);
+          rows_.push_back(std::move(row));
+        }
+        return;
+      }
+      if (type == DeviceType::Frame && (code_ == 0 || code_ == 3 || code_ == 4)) {
+        CVkDeviceList children;
+        device->GetChildren(children);
+        if (children.empty() || children[0]->GetDeviceType() != DeviceType::Slot || !IsValid(device) || !frames)
+          continue;
+        const CVkFrameSetting* setting =
+            code_ == 3 ? frames->GetFrameSetting(0) : frames->GetFrameSetting(device->GetGUID());
+        if (setting != nullptr) AddRestoreFrameRows(device, *setting);
+      } else if ((type == DeviceType::HADorrin && (code_ == 0 || code_ == 5 || code_ == 6)) ||
+                 (type == DeviceType::HAPalvey && (code_ == 0 || code_ == 7 || code_ == 8))) {
+        auto pair = std::dynamic_pointer_cast<CVkHABremtDevice>(device);
+        auto member = device->GetActiveMember();
+        if (!pair || !IsValid(member) || !boxes || boxes->GetDorrinSettingCount() == 0) return;
+        const bool first = code_ == 5 || code_ == 7;
+        const CVkBfsSetting* box =
+            first ? boxes->GetDorrinSetting(0) : boxes->GetDorrinSetting(pair->GetSerialNumberText());
+        if (box == nullptr) return;
+        if (code_ != 0 && pair->GetHWVersion() != box->GetDorrinModel()) {
+          UiServices().MessageBox(Format(type == DeviceType::HADorrin
+                                             ? "The model of the Dorrin [%s] doesn't match with [%s]."
+                                             : "The model of the Palvey [%s] doesn't match with [%s].",
+                                         pair->GetHWVersion(), box->GetDorrinModel()),
+                                  "", MB_OK);
+          return;
+        }
+        rows_.push_back(RestoreRow(member, ShowName(member), *box));
+      }
+    }
+  VK_CATCH_VOID("CDlgOperateSetting::AddRestoreDeviceInfo()")
+}
+
+bool SettingOperation::KeepAfterAliasRule(const CVkDevicePtr& device, const SettingRow& row) {
+  auto pane = device ? device->GetBDXPane() : nullptr;
+  if (!pane) return true;
+  const std::string alias = DeviceServices().GetPaneWenName(*pane);
+  if (alias.empty() || row.para != alias) return true;
+  if (!aliasAsked_.exchange(true)) {
+    restoreAlias_ = UiServices().MessageBox("Do you want to restore the alias of the board?", "Restore",
+                                            MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
+  return restoreAlias_.load();
+}
+
+bool SettingOperation::GetRestoreSlotParaList(const std::shared_ptr<CVkSlot>& slot, const SettingRow& slotRow,
+                                              CVkFrameSetting& frameSetting) {
+  VK_TRY
+    if (!slot || !slot->GetBDXPane()) return true;
+    if (!IsConnected(slot)) {
+      auto frame = slot->GetParent();
+      UiServices().MessageBox(Format("Device [%s-%s-%d] is offline.", frame ? frame->GetGUID() : std::string(),
+                                     slot->GetBDXType(), slot->GetSlotNumber()),
+                              "", MB_OK);
+      return true;
+    }
+    auto board = std::make_unique<CVkBoardSetting>(slot->GetBDXType(), slot->GetSlotNumber());
+    for (const auto& para : slotRow.children)
+      if (para.checked && KeepAfterAliasRule(slot, para)) board->AddSetting(para.para, para.value);
+    const int n = board->GetSettingCount();
+    std::lock_guard<std::mutex> g(lock_);
+    if (code_ == 1 || code_ == 2) {
+      // One saved card onto every listed card.
+      for (const auto& device : devices_) {
+        if (!device) continue;
+        cardMap_[device.get()] = board.get();
+        mapped_.push_back(device);
+      }
+      counter_ += static_cast<int>(devices_.size()) * n;
+    } else {
+      cardMap_[slot.get()] = board.get();
+      mapped_.push_back(slot);
+      counter_ += n;
+    }
+    frameSetting.AddBoardSetting(std::move(board));
+    return true;
+  VK_CATCH_RETURN("CDlgOperateSetting::GetRestoreSlotParaList()", false)
+}
+
+bool SettingOperation::GetRestoreParaList() {
+  VK_TRY
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      cardMap_.clear();
+      boxMap_.clear();
+      mapped_.clear();
+      frameSettings_.ClearFrameSetting();
+      boxSettings_.ClearSetting();
+    }
+    counter_ = 0;
+    for (const SettingRow& row : Rows()) {
+      auto device = row.Device();
+      if (!device) continue;
+      if (!IsConnected(device)) {
+        UiServices().MessageBox(Format("Device [%s] is disconnected.", ShowName(device)), "", MB_OK);
+        continue;
+      }
+      const int32_t type = device->GetDeviceType();
+      if (type == DeviceType::Frame) {
+        auto frameSetting = std::make_unique<CVkFrameSetting>(device->GetGUID());
+        for (const auto& slotRow : row.children)
+          if (!GetRestoreSlotParaList(std::dynamic_pointer_cast<CVkSlot>(slotRow.Device()), slotRow, *frameSetting))
+            return false;
+        std::lock_guard<std::mutex> g(lock_);
+        frameSettings_.AddFrameSetting(std::move(frameSetting));
+      } else if (IsBoxMember(type)) {
+        auto pair = std::dynamic_pointer_cast<CVkHABremtDevice>(device->GetParent());
+        if (!pair) continue;
+        auto box = std::make_unique<CVkBfsSetting>(pair->GetTypeCode(), pair->GetSerialNumberText(),
+                                                   pair->GetHWVersion());
+        for (const auto& para : row.children) {
+          if (!para.checked || !KeepAfterAliasRule(device, para)) continue;
+          box->AddSetting(para.para, para.value);
+          ++counter_;
+        }
+        std::lock_guard<std::mutex> g(lock_);
+        boxMap_[device.get()] = box.get();
+        mapped_.push_back(device);
+        boxSettings_.AddDorrinSetting(std::move(box));
+      }
+    }
+    return true;
+  VK_CATCH_RETURN("CDlgOperateSetting::GetRestoreParaList()", false)
+}
+
+bool SettingOperation::IsSendable(const std::string& name, const std::string& value) {
+  static constexpr std::string_view kLineEnds("\r\n\0\x01\x04", 5);
+  return name.find_first_of(kLineEnds) == std::string::npos && value.find_first_of(kLineEnds) == std::string::npos;
+}
+
+bool SettingOperation::SendParameter(const CVkDevicePtr& target, const CVkDevicePtr& device, const std::string& name,
+                                     const std::string& value) {
+  int result = -1;
+  if (IsSendable(name, value)) {
+    const int32_t type = device->GetDeviceType();
+    if (type == DeviceType::Slot) {
+      auto frame = std::dynamic_pointer_cast<CVkFrame>(target);
+      if (frame) result = frame->SetPara(static_cast<CVkSlot*>(device.get()), name, value, 1);
+    } else if (IsEthernetBox(type)) {
+      if (auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device)) result = box->SetParaByAlarm(name, value, 1);
+    } else if (auto box = std::dynamic_pointer_cast<CVkWenPDevice>(device)) {
+      result = box->SetPara(name, value, 1);
+    }
+  }
+  if (result >= 0) return true;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING, "Failed to restore parameter [%s] of [%s]", name.c_str(),
+                                    ShowName(device).c_str());
+  return false;
+}
+
+int SettingOperation::RestoreSettingThreadFunc() {
+  running_ = true;
+  done_.Reset();
+  int result = 0;
+  VK_TRY
+    result = RunRestore();
+  VK_CATCH_REPORT_("CDlgOperateSetting::RestoreSettingThreadFunc()", nullptr)
+  running_ = false;
+  done_.Set();
+  return result;
+}
+
+int SettingOperation::RunRestore() {
+  struct Target {
+    CVkDevicePtr device;
+    bool card;
+    std::vector<std::pair<std::string, std::string>> paras;
+  };
+  std::vector<Target> targets;
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    for (const auto& device : mapped_) {
+      Target t{device, true, {}};
+      const CVkSettingList* list = nullptr;
+      if (auto it = cardMap_.find(device.get()); it != cardMap_.end()) {
+        list = it->second;
+      } else if (auto box = boxMap_.find(device.get()); box != boxMap_.end()) {
+        list = box->second;
+        t.card = false;
+      }
+      if (list == nullptr) continue;
+      for (int i = 0; i < list->GetSettingCount(); ++i)
+        t.paras.emplace_back(list->GetSetting(i)->GetParaName(), list->GetSetting(i)->GetValue());
+      targets.push_back(std::move(t));
+    }
+  }
+  // Cards first, then boxes.
+  std::stable_partition(targets.begin(), targets.end(), [](const Target& t) { return t.card; });
+  int position = 0;
+  int failed = 0;
+  for (const auto& target : targets) {
+    if (cancel_.load()) return 1;
+    if (!IsConnected(target.device)) continue;
+    CVkDevicePtr via = target.card ? target.device->GetParent() : target.device;
+    for (const auto& [name, value] : target.paras) {
+      if (cancel_.load()) return 1;
+      if (!SendParameter(via, target.device, name, value)) ++failed;
+      platform::SleepMs(pauseMs_.load());
+      PostProgress(++position);
+    }
+  }
+  UiServices().MessageBox("The restore is complete.", "", MB_OK);
+  if (failed > 0) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "Failed to restore [%d] parameters.", failed);
+    UiServices().MessageBox(text, "", MB_OK);
+  }
   return End(1);
 }
 

@@ -11,6 +11,7 @@
 // run on the GUI thread: whoever waits for a run (the dialog's OnCancel) must
 // keep the GUI event loop running while it waits.
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,26 @@ class SettingOperation {
   // -1 after an exception.
   int GetSelectParaCount();
 
+  // --- the restore ---------------------------------------------------------------
+  // The settings the restore caller read from a file (copied; null: none).
+  void SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes);
+  // Fills the rows for a restore (mode 0) from those settings.
+  void AddRestoreDeviceInfo();
+  // Turns the checked rows into the settings to send; false when a card step
+  // failed. Sets the counter to the number of parameters to send.
+  bool GetRestoreParaList();
+  bool GetRestoreSlotParaList(const std::shared_ptr<CVkSlot>& slot, const SettingRow& slotRow,
+                              CVkFrameSetting& frameSetting);
+  // Starts the restore worker; false while one runs or outside mode 0.
+  bool StartRestore();
+  int RestoreSettingThreadFunc();
+  // The pause after each sent parameter (10 ms).
+  void SetParameterPause(std::chrono::milliseconds pause) { pauseMs_ = pause.count(); }
+  bool IsAliasRestored() const { return restoreAlias_.load(); }
+  // Whether a name and value can go out as one Wen command: CR, LF, NUL, SOH
+  // and EOT end a Wen line or a USB frame.
+  static bool IsSendable(const std::string& name, const std::string& value);
+
   // --- the save ----------------------------------------------------------------
   // Counts the parameters and starts the worker; false while one runs.
   bool StartSave();
@@ -114,6 +135,17 @@ class SettingOperation {
   void AddDeviceRow(const CVkDevicePtr& device);
 
   SettingRow* RowAt(const std::vector<size_t>& path);
+  bool StartWorker(const char* name, int (SettingOperation::*body)());
+  int RunRestore();
+  // The alias rule: false when the row is the device's alias row and the
+  // user chose not to restore aliases (asked once per operation).
+  bool KeepAfterAliasRule(const CVkDevicePtr& device, const SettingRow& row);
+  void AddRestoreSlotInfo(SettingRow& frameRow, const CVkDevicePtr& slot, const CVkBoardSetting& board);
+  void AddRestoreFrameRows(const CVkDevicePtr& frame, const CVkFrameSetting& setting);
+  SettingRow RestoreRow(const CVkDevicePtr& device, const std::string& name, const CVkSettingList& settings);
+  // One send; false when it was refused or not sendable (logged).
+  bool SendParameter(const CVkDevicePtr& target, const CVkDevicePtr& device, const std::string& name,
+                     const std::string& value);
 
   const int mode_;
   const int code_;
@@ -130,11 +162,16 @@ class SettingOperation {
   std::vector<CVkDevicePtr> mapped_;
   CVkFrameSettingVector frameSettings_;
   CVkBfsSettingVector boxSettings_;
+  std::unique_ptr<CVkFrameSettingVector> restoreFrames_;
+  std::unique_ptr<CVkBfsSettingVector> restoreBoxes_;
 
   std::atomic<int> counter_{0};
   std::atomic<bool> cancel_{false};
   std::atomic<bool> failedReadAnswered_{false};
   std::atomic<bool> running_{false};
+  std::atomic<bool> restoreAlias_{true};
+  std::atomic<bool> aliasAsked_{false};
+  std::atomic<int64_t> pauseMs_{10};
   platform::Event done_{true, false};
   std::thread worker_;
 };
