@@ -18,9 +18,6 @@ BDXContentInfo InfoOf(const CVkBDXContent& content, int32_t index) {
   info.label = content.GetLabel();
   info.defaultValue = content.GetDefault();
   info.local = IsLocalPara(content.GetWenName());
-  info.settable = content.IsSettable();
-  info.special = content.IsSpecial();
-  info.parameter = content.GetParameter();
   return info;
 }
 

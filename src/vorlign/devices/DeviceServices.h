@@ -37,11 +37,6 @@ struct BDXContentInfo {
   std::string label;
   std::string defaultValue;
   bool local = false;  // a LOCAL parameter, never sent to the device
-  // What the settings listing reads: shown by a writable control, marked
-  // "Special", and the parameter's name in the description.
-  bool settable = false;
-  bool special = false;
-  std::string parameter;
 };
 
 class IDeviceServices {

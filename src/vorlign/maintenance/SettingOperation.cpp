@@ -9,12 +9,12 @@
 
 #include "platform/DialogResults.h"
 #include "platform/Text.h"
-#include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/SharedConstants.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/devices/DeviceServices.h"
+#include "vorlign/bdx/VkBDXContent.h"
+#include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/devices/VkBremtBox.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkEthernetBremtDevice.h"
@@ -24,6 +24,7 @@
 #include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkSlot.h"
+#include "vorlign/maintenance/SettingMessages.h"
 #include "vorlign/maintenance/VkSettingLoader.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
@@ -45,33 +46,14 @@ bool IsBoxMember(int32_t type) {
 
 bool IsEthernetBox(int32_t type) { return type == DeviceType::EthernetDorrin || type == DeviceType::EthernetPalvey; }
 
-// The caption of a save by operation code; empty where the title stays.
+// The caption of a save by operation code (an index of the caption table);
+// -1 where the title stays.
+constexpr std::array<int, 14> kSaveCaptions = {1, 3, 3, 5, 1, 7, 7, 9, 9, 11, 11, -1, 13, 13};
+
 std::string SaveCaption(int code) {
-  auto at = [](size_t i) { return std::string(SettingDialogCaptions[i]); };
-  switch (code) {
-    case 0:
-    case 4:
-      return at(1);
-    case 1:
-    case 2:
-      return at(3);
-    case 3:
-      return at(5);
-    case 5:
-    case 6:
-      return at(7);
-    case 7:
-    case 8:
-      return at(9);
-    case 9:
-    case 10:
-      return at(11);
-    case 12:
-    case 13:
-      return at(13);
-    default:
-      return std::string();
-  }
+  if (code < 0 || code >= static_cast<int>(kSaveCaptions.size()) || kSaveCaptions[static_cast<size_t>(code)] < 0)
+    return std::string();
+  return std::string(SettingDialogCaptions[static_cast<size_t>(kSaveCaptions[static_cast<size_t>(code)])]);
 }
 
 SettingRow DeviceRow(const CVkDevicePtr& device, const std::string& name) {
@@ -161,22 +143,29 @@ bool SettingOperation::GetSavableParameters(const CVkDevicePtr& device, bool box
     auto pane = device->GetBDXPane();
     if (!pane) return false;
     std::set<std::string> listed;
-    for (const BDXContentInfo& content : DeviceServices().GetContents(*pane)) {
-      if (!content.settable || content.local || content.special || content.wenName.empty()) continue;
-      if (!listed.insert(content.wenName).second) continue;
-      std::string display = content.label;
-      if (display.empty() && boxNames) display = content.parameter;
+    for (int i = 0; i < pane->GetContentCount(); ++i) {
+      VkBDXData::CVkBDXContent* content = nullptr;
+      if (!pane->GetContent(i, content) || content == nullptr) continue;
+      if (!content->IsSettable() || content->IsLocal() || content->IsSpecial() || content->GetWenName().empty())
+        continue;
+      if (!listed.insert(content->GetWenName()).second) continue;
+      std::string display = content->GetLabel();
+      if (display.empty() && boxNames) display = content->GetParameter();
       if (display.empty()) display = std::string(SettingNoDefineText);
-      out.push_back({content.wenName, display});
+      out.push_back({content->GetWenName(), display});
     }
     return true;
   VK_CATCH_RETURN("CDlgOperateSetting::AddSaveSlotInfo()", false)
 }
 
-void SettingOperation::AddSaveSlotInfo(SettingRow& parent, const CVkDevicePtr& slot) {
+namespace {
+
+// A device row with one save parameter row per savable parameter; false
+// without a description pane.
+bool SaveDeviceRow(const CVkDevicePtr& device, const std::string& name, bool boxNames, SettingRow& row) {
   std::vector<SavableParameter> params;
-  if (!GetSavableParameters(slot, false, params)) return;
-  SettingRow row = DeviceRow(slot, ShowName(slot));
+  const bool hasPane = SettingOperation::GetSavableParameters(device, boxNames, params);
+  row = DeviceRow(device, name);
   for (const auto& p : params) {
     SettingRow para;
     para.caption = p.displayName;
@@ -185,22 +174,21 @@ void SettingOperation::AddSaveSlotInfo(SettingRow& parent, const CVkDevicePtr& s
     row.children.push_back(std::move(para));
   }
   row.expanded = !row.children.empty();
+  return hasPane;
+}
+
+}  // namespace
+
+void SettingOperation::AddSaveSlotInfo(SettingRow& parent, const CVkDevicePtr& slot) {
+  SettingRow row;
+  if (!SaveDeviceRow(slot, ShowName(slot), false, row)) return;
   parent.children.push_back(std::move(row));
   parent.expanded = true;
 }
 
 void SettingOperation::AddSaveBoxRow(const CVkDevicePtr& member, const std::string& name) {
-  SettingRow row = DeviceRow(member, name);
-  std::vector<SavableParameter> params;
-  GetSavableParameters(member, true, params);
-  for (const auto& p : params) {
-    SettingRow para;
-    para.caption = p.displayName;
-    para.para = p.wenName;
-    para.saveRow = true;
-    row.children.push_back(std::move(para));
-  }
-  row.expanded = !row.children.empty();
+  SettingRow row;
+  SaveDeviceRow(member, name, true, row);
   rows_.push_back(std::move(row));
 }
 
@@ -380,15 +368,19 @@ bool SettingOperation::StartWorker(const char* name, int (SettingOperation::*bod
   return true;
 }
 
+bool SettingOperation::UsesContainer() const {
+  return code_ == 9 || code_ == 10 || code_ == 12 || code_ == 13 || (code_ == 0 && mode_ == kSettingModeSave);
+}
+
 bool SettingOperation::StartSave() {
-  if (running_.load() || mode_ == kSettingModeRestore) return false;
+  if (running_.load() || mode_ == kSettingModeRestore || UsesContainer()) return false;
   cancel_ = false;
   counter_ = GetSelectParaCount();
   return StartWorker("SaveSettingThread", &SettingOperation::SaveSettingThreadFunc);
 }
 
 bool SettingOperation::StartRestore() {
-  if (running_.load() || mode_ != kSettingModeRestore) return false;
+  if (running_.load() || mode_ != kSettingModeRestore || UsesContainer()) return false;
   cancel_ = false;
   if (!GetRestoreParaList()) return false;
   return StartWorker("RestoreSettingThread", &SettingOperation::RestoreSettingThreadFunc);
@@ -412,6 +404,12 @@ int SettingOperation::SaveSettingThreadFunc() {
 }
 
 int SettingOperation::RunSave() {
+  if (UsesContainer()) {
+    // Container saves are not made by this worker: never a settings file
+    // under a container's name.
+    UiServices().MessageBox("The file was not saved successfully.", "", MB_OK);
+    return End(0);
+  }
   int failures = 0;
   if (!GetSaveParaList(failures)) return 1;  // cancelled
   if (failures > 0 && !failedReadAnswered_.load()) {
@@ -430,15 +428,7 @@ int SettingOperation::RunSave() {
 }
 
 bool SettingOperation::GetSaveParaList(int& failures) {
-  {
-    std::lock_guard<std::mutex> g(lock_);
-    cardMap_.clear();
-    boxMap_.clear();
-    mapped_.clear();
-    frameSettings_.ClearFrameSetting();
-    boxSettings_.ClearSetting();
-  }
-  counter_ = 0;
+  ClearSettings();
   const std::vector<SettingRow> rows = Rows();
   for (size_t r = 0; r < rows.size(); ++r) {
     if (cancel_.load()) return false;
@@ -546,6 +536,18 @@ bool SettingOperation::GetSaveSlotParaList(int& failures, const std::shared_ptr<
   return true;
 }
 
+void SettingOperation::ClearSettings() {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    cardMap_.clear();
+    boxMap_.clear();
+    mapped_.clear();
+    frameSettings_.ClearFrameSetting();
+    boxSettings_.ClearSetting();
+  }
+  counter_ = 0;
+}
+
 int SettingOperation::AutoSave() {
   std::vector<std::pair<CVkDevicePtr, CVkBoardSetting>> cards;
   {
@@ -600,8 +602,7 @@ SettingRow SettingOperation::RestoreRow(const CVkDevicePtr& device, const std::s
   for (int i = 0; i < settings.GetSettingCount(); ++i) {
     const CVkSettingData& entry = *settings.GetSetting(i);
     SettingRow para;
-    BDXContentInfo content;
-    if (pane && DeviceServices().FindContent(*pane, entry.GetParaName(), content)) para.caption = content.label;
+    if (pane) para.caption = pane->GetControlName(entry.GetParaName());
     if (para.caption.empty()) para.caption = std::string(SettingNoDefineText);
     para.para = entry.GetParaName();
     para.value = entry.GetValue();
@@ -688,7 +689,7 @@ void SettingOperation::AddRestoreDeviceInfo() {
 bool SettingOperation::KeepAfterAliasRule(const CVkDevicePtr& device, const SettingRow& row) {
   auto pane = device ? device->GetBDXPane() : nullptr;
   if (!pane) return true;
-  const std::string alias = DeviceServices().GetPaneWenName(*pane);
+  const std::string alias = pane->GetWenName();
   if (alias.empty() || row.para != alias) return true;
   if (!aliasAsked_.exchange(true)) {
     restoreAlias_ = UiServices().MessageBox("Do you want to restore the alias of the board?", "Restore",
@@ -733,15 +734,7 @@ bool SettingOperation::GetRestoreSlotParaList(const std::shared_ptr<CVkSlot>& sl
 
 bool SettingOperation::GetRestoreParaList() {
   VK_TRY
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      cardMap_.clear();
-      boxMap_.clear();
-      mapped_.clear();
-      frameSettings_.ClearFrameSetting();
-      boxSettings_.ClearSetting();
-    }
-    counter_ = 0;
+    ClearSettings();
     for (const SettingRow& row : Rows()) {
       auto device = row.Device();
       if (!device) continue;
@@ -815,6 +808,7 @@ int SettingOperation::RestoreSettingThreadFunc() {
 }
 
 int SettingOperation::RunRestore() {
+  if (UsesContainer()) return End(0);
   struct Target {
     CVkDevicePtr device;
     bool card;

@@ -69,6 +69,10 @@ class SettingOperation {
   // -1 after an exception.
   int GetSelectParaCount();
 
+  // Whether the operation saves to or restores from a settings container
+  // (.vws saves, .vks, .vds); this object does not run those yet.
+  bool UsesContainer() const;
+
   // --- the restore ---------------------------------------------------------------
   // The settings the restore caller read from a file (copied; null: none).
   void SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes);
@@ -135,6 +139,8 @@ class SettingOperation {
   void AddDeviceRow(const CVkDevicePtr& device);
 
   SettingRow* RowAt(const std::vector<size_t>& path);
+  // Empties the maps and the settings built, and the counter.
+  void ClearSettings();
   bool StartWorker(const char* name, int (SettingOperation::*body)());
   int RunRestore();
   // The alias rule: false when the row is the device's alias row and the

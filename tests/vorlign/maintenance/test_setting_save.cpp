@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "SettingTestSupport.h"
 #include "platform/Messages.h"
-#include "vkshared/messages.h"
+#include "vorlign/maintenance/SettingMessages.h"
 #include "vorlign/bdx/VkBDXContent.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -291,4 +291,23 @@ TEST_F(SettingSaveTest, CancelStopsBeforeTheNextParameter) {
   EXPECT_EQ(CountOf(posted, vkmsg::UM_SETTING_PROGRESS), 0u);
   EXPECT_TRUE(ui_.Boxes().empty());
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SettingSaveTest, ContainerOperationsAreNotRunHere) {
+  ScriptedFrame f;
+  const auto path = dir_.Path() / "system.vws";
+  for (int code : {0, 9, 10, 12, 13}) {
+    SCOPED_TRACE(code);
+    SettingOperation save(kSettingModeSave, code, {f.frame}, path.string());
+    EXPECT_TRUE(save.UsesContainer());
+    EXPECT_FALSE(save.StartSave());
+    ui_.Clear();
+    EXPECT_EQ(save.SaveSettingThreadFunc(), 0);
+    EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file was not saved successfully."});
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  SettingOperation restore(kSettingModeRestore, 9, {f.frame}, path.string());
+  EXPECT_FALSE(restore.StartRestore());
+  EXPECT_FALSE(SettingOperation(kSettingModeRestore, 0, {f.frame}).UsesContainer());
+  EXPECT_FALSE(SettingOperation(kSettingModeAutoSave, 0, {f.frame}).UsesContainer());
 }
