@@ -120,4 +120,9 @@ inline constexpr uint32_t UM_DOWNLOAD_RECV_DATA = 0xBD6;
 // --- a system controller's open child frame ---------------------------------
 inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's
 
+// --- settings save/restore dialog ---------------------------------------------
+inline constexpr uint32_t UM_SETTING_PROGRESS = 0x3439;      // wParam: the progress bar position
+inline constexpr uint32_t UM_SETTING_FETCH_FAILED = 0x343A;  // a save stopped after failed reads
+inline constexpr uint32_t WM_CLOSE = 0x0010;                 // the worker is done: close
+
 }  // namespace vkmsg

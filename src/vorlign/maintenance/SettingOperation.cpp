@@ -24,7 +24,7 @@
 #include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkSlot.h"
-#include "vorlign/maintenance/SettingMessages.h"
+#include "vkshared/messages.h"
 #include "vorlign/maintenance/VkSettingLoader.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 

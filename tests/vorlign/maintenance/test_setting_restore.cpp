@@ -12,7 +12,7 @@
 #include "ScriptedUiServices.h"
 #include "SettingTestSupport.h"
 #include "TestSupport.h"
-#include "vorlign/maintenance/SettingMessages.h"
+#include "vkshared/messages.h"
 #include "vorlign/maintenance/SettingOperation.h"
 #include "vorlign/maintenance/VkSettingLoader.h"
 

@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "SettingTestSupport.h"
 #include "platform/Messages.h"
-#include "vorlign/maintenance/SettingMessages.h"
+#include "vkshared/messages.h"
 #include "vorlign/bdx/VkBDXContent.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/communication/VkComEthernet.h"
