@@ -7,6 +7,7 @@
 #include "vorlign/alarms/VkSystemAlarmEventHook.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/maintenance/DeviceTemplateHooks.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellDeviceServices.h"
@@ -72,6 +73,8 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.announceSink = true;  // before the P2 discovery first sends
   hooks.authority = [] { return static_cast<IVkAuthority*>(CVkAuthority::GetInstance()); };
   InstallProgramHooks(hooks);
+  // Device templates: the addresses and devices of demonstration mode.
+  VkTemplate::InstallDeviceTemplates();
   CVkDBHarnwell::GetInstance()->SetMainWnd(frame.GetSafeHwnd());
 }
 
@@ -81,6 +84,7 @@ void UninstallShellServices(CMainFrame& frame) {
   if (CVkDBHarnwell::GetInstance()->GetMainWnd() == frame.GetSafeHwnd()) CVkDBHarnwell::GetInstance()->SetMainWnd(0);
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == frame.GetSafeHwnd()) CVkWorkSpace::GetInstance()->SetMainFrame(0);
   RemoveProgramHooks();
+  VkTemplate::RemoveDeviceTemplates();
   s.operations.reset();
   s.devices.reset();
   s.events.reset();
