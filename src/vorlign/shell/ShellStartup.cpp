@@ -72,9 +72,10 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.textBitmaps = corvane::MakeQtTextBitmapRenderer();
   hooks.announceSink = true;  // before the P2 discovery first sends
   hooks.authority = [] { return static_cast<IVkAuthority*>(CVkAuthority::GetInstance()); };
-  InstallProgramHooks(hooks);
-  // Device templates: the addresses and devices of demonstration mode.
+  // Device templates: the addresses and devices of demonstration mode; the
+  // simulated discovery registers before the hooks build the discovery manager.
   VkTemplate::InstallDeviceTemplates();
+  InstallProgramHooks(hooks);
   CVkDBHarnwell::GetInstance()->SetMainWnd(frame.GetSafeHwnd());
 }
 
