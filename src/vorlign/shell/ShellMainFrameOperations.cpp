@@ -35,6 +35,12 @@ void CShellMainFrameOperations::RemoveDeviceItem(const CVkDevicePtr& device) {
   });
 }
 
+void CShellMainFrameOperations::RemoveBoardDeviceItem(const CVkDevicePtr& device) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (CVkDeviceViewPane* pane = frame_.GetDeviceViewPane()) pane->RemoveBoardDeviceItem(device);
+  });
+}
+
 bool CShellMainFrameOperations::HasDeviceViewPane() {
   bool has = false;
   CShellUiServices::RunOnGuiThread([&] { has = frame_.GetDeviceViewPane() != nullptr; });

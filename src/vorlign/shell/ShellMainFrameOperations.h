@@ -15,6 +15,7 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   void SetDeviceItemText(const CVkDevicePtr& device, const std::string& text) override;
   void RemoveDeviceItem(const CVkDevicePtr& device) override;
   bool HasDeviceViewPane() override;
+  void RemoveBoardDeviceItem(const CVkDevicePtr& device) override;
   void SetParentItemText(const CVkDevicePtr& device, const std::string& text) override;
   void SetPropertyDeviceName(const CVkDevicePtr& device, const std::string& name) override;
   // Child frames and tabs.

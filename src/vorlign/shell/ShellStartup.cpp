@@ -7,6 +7,7 @@
 #include "vorlign/alarms/VkSystemAlarmEventHook.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/maintenance/DeviceTemplateHooks.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellDeviceServices.h"
@@ -71,6 +72,9 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.textBitmaps = corvane::MakeQtTextBitmapRenderer();
   hooks.announceSink = true;  // before the P2 discovery first sends
   hooks.authority = [] { return static_cast<IVkAuthority*>(CVkAuthority::GetInstance()); };
+  // Device templates: the addresses and devices of demonstration mode; the
+  // simulated discovery registers before the hooks build the discovery manager.
+  VkTemplate::InstallDeviceTemplates();
   InstallProgramHooks(hooks);
   CVkDBHarnwell::GetInstance()->SetMainWnd(frame.GetSafeHwnd());
 }
@@ -81,6 +85,7 @@ void UninstallShellServices(CMainFrame& frame) {
   if (CVkDBHarnwell::GetInstance()->GetMainWnd() == frame.GetSafeHwnd()) CVkDBHarnwell::GetInstance()->SetMainWnd(0);
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == frame.GetSafeHwnd()) CVkWorkSpace::GetInstance()->SetMainFrame(0);
   RemoveProgramHooks();
+  VkTemplate::RemoveDeviceTemplates();
   s.operations.reset();
   s.devices.reset();
   s.events.reset();

@@ -77,6 +77,10 @@ class IMainFrameOperations {
   virtual bool OpenSerialConsole(const CVkDevicePtr& /*box*/, VkCommunication::CVkCommunication* /*transport*/) {
     return false;
   }
+
+  // --- device templates (headless: no tree) ----------------------------------------
+  // Removes a board's tree item, and its group when that becomes empty.
+  virtual void RemoveBoardDeviceItem(const CVkDevicePtr& /*device*/) {}
 };
 
 // The operations in force (the headless default until one is installed).
