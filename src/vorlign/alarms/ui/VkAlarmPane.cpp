@@ -218,6 +218,8 @@ void CVkAlarmPane::CreateReport() {
     column->SetEditable(false);
   }
   report_->SetPaintManager(std::make_unique<CVkAlarmLogRecordPaintManager>(this));
+  // Room for the status boxes, 4 pixels below the row's top, and their labels.
+  report_->SetMinimumRowHeight(std::max(kBoxSize + 8, report_->fontMetrics().height() + 6));
   report_->viewport()->installEventFilter(this);
   report_->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
