@@ -18,7 +18,7 @@ TEST(AlarmPaneRules, FormatDurationRoundsEachPartByHalfASecond) {
       {59, "0h 00m"},
       {45 * 60, "0h 45m"},
       {26 * 3600 + 5 * 60, "1Days 2h 05m"},
-      {86399, "0h 59m"},         // a second short of a day: no day yet
+      {86399, "23h 59m"},        // a second short of a day: no day yet
       {86400, "1Days 0h 00m"},
       {3 * 86400 + 23 * 3600 + 59 * 60 + 59, "3Days 23h 59m"},
       {-30, "0h 00m"},           // a clock set back shows no negative part
