@@ -122,6 +122,12 @@ class ReportControl::Delegate : public QStyledItemDelegate {
  public:
   explicit Delegate(ReportControl* control) : QStyledItemDelegate(control), c_(control) {}
 
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), c_->minimumRowHeight_));
+    return size;
+  }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     ReportRecord* record = c_->RecordOf(index);
     ReportColumn* column = c_->GetColumn(index.column());

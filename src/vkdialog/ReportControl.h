@@ -100,6 +100,8 @@ class ReportControl : public QTreeView {
   int GetSortColumn() const { return sortColumn_; }
   bool IsSortAscending() const { return sortAscending_; }
   void SetPaintManager(std::unique_ptr<ReportPaintManager> manager);
+  // Rows are at least this high (cells that draw their own content).
+  void SetMinimumRowHeight(int height) { minimumRowHeight_ = height; }
   ReportPaintManager& GetPaintManager() const { return *paintManager_; }
   // The receiver of notifications; by default the nearest receiving ancestor.
   void SetNotifyReceiver(ReportNotifyReceiver* receiver) { receiver_ = receiver; }
@@ -172,6 +174,7 @@ class ReportControl : public QTreeView {
   bool applyingColumns_ = false;
   bool expandingByCode_ = false;
   bool destroying_ = false;
+  int minimumRowHeight_ = 0;
 };
 
 }  // namespace vkreport

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/AlarmNotifyInfo.h"
 #include "vorlign/devices/VkDevice.h"
 
 class IVkAlarmPaneOperations {
@@ -31,6 +31,10 @@ class IVkAlarmPaneOperations {
   virtual void InsertAlarm(std::unique_ptr<ALARM_NOTIFY_INFO> info) = 0;
   // UM_ORVIK_PORT_CONFIG_ERROR.
   virtual void OrvikPortConfigError(const CVkDevicePtr& device) = 0;
+  // Name conflict found by a UI interface's rename (300001).
+  virtual void DeviceNameConflict(const CVkDevicePtr&, const std::string&) {}
+  // While the program closes: waits for the device-connect threads.
+  virtual void Close() {}
 };
 
 // No pane: every step does nothing (the record is let go).

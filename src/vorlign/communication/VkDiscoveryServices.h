@@ -10,19 +10,8 @@
 #include <vector>
 
 #include "platform/Messages.h"
+#include "vorlign/core/AlarmNotifyInfo.h"
 #include "vkshared/P2Announce.h"
-
-class CVkDevice;
-
-// One event for the alarm pane, posted as the owned payload of
-// UM_INSERT_ALARM; the pane inserts it.
-struct ALARM_NOTIFY_INFO {
-  std::shared_ptr<CVkDevice> device;  // null for discovery events
-  int32_t type = 0;                   // severity type
-  int32_t code = 0;                   // event code
-  std::string message;                // the event text, filled in
-  std::vector<std::string> texts;     // further texts; discovery leaves them empty
-};
 
 namespace VkDiscovery {
 

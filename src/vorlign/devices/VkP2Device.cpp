@@ -58,7 +58,9 @@ void CVkP2Device::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, c
     info.type = severity;
     info.code = eventId;
     info.message = text;
-    info.texts = {ui.GetAlarmLogDevID(device), ui.GetAlarmLogIPAddr(device), ui.GetAlarmLogName(device)};
+    info.deviceId = ui.GetAlarmLogDevID(device);
+    info.location = ui.GetAlarmLogIPAddr(device);
+    info.name = ui.GetAlarmLogName(device);
     platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
   VK_CATCH_VOID("CVkP2Device::PostSystemEvent()")
 }

@@ -400,7 +400,9 @@ void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, co
   info.type = type;
   info.code = 0;
   info.message = text;
-  info.texts = {ui.GetAlarmLogDevID(self), ui.GetAlarmLogIPAddr(self), ui.GetAlarmLogName(self)};
+  info.deviceId = ui.GetAlarmLogDevID(self);
+  info.location = ui.GetAlarmLogIPAddr(self);
+  info.name = ui.GetAlarmLogName(self);
   platform::PostMessage(pane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
 }
 

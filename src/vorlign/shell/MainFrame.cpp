@@ -27,6 +27,7 @@
 #include "vkdialog/ModalSeam.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmDataManager.h"
+#include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkSubnetManager.h"
@@ -261,6 +262,7 @@ HRESULT CMainFrame::Initial() {
     for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
     AttachDeviceViewPane();
     AttachPropertiesPane();
+    AttachAlarmPane();
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -656,6 +658,30 @@ void CMainFrame::AttachPropertiesPane() {
   dock->setWidget(propertiesPane_);
 }
 
+// --- alarm pane -------------------------------------------------------------------------------
+
+void CMainFrame::AttachAlarmPane() {
+  CDockingPane* dock = GetSpecificPane(kPaneAlarm);
+  if (!dock || alarmPaneWidget_) return;
+  VkAlarm::CVkAlarmPane::Hooks hooks;
+  hooks.showAlarmFloat = [this](int show) { ShowAlarmFloat(show); };
+  hooks.stopFlashWindow = [this] { StopFlashing(); };
+  hooks.showAllTabView = [this] { ShowAllTabView(); };
+  hooks.refreshAllDeviceItemState = [this] {
+    if (deviceView_) deviceView_->RefreshAllDeviceItemState();
+  };
+  hooks.loadDevice = [this](const CVkDevicePtr& device, bool activate, int code) {
+    return LoadDevice(device, activate, code);
+  };
+  hooks.mainFrameWindow = [this] { return GetSafeHwnd(); };
+  hooks.deviceViewPaneWindow = [this] { return GetDeviceViewPaneWindow(); };
+  alarmPaneWidget_ = new VkAlarm::CVkAlarmPane(dock, std::move(hooks));
+  dock->setWidget(alarmPaneWidget_);
+  if (alarmPaneWidget_->OnCreate() != 0) Log(LOG_TYPE_WARNING, "The alarm pane could not be created.");
+  alarmPaneWindow_ = alarmPaneWidget_->GetSafeHwnd();
+  SetAlarmPane(alarmPaneWidget_);
+}
+
 void CMainFrame::LocateDevice() {
   VK_TRY
     QMdiSubWindow* tab = mdi_ ? mdi_->activeSubWindow() : nullptr;
@@ -793,6 +819,8 @@ bool CMainFrame::OnClose() {
 
     splash->SetText(70, "Closing alarm pane...");
     Log(LOG_TYPE_INFO, "Ready to close alarm pane");
+    if (alarmPaneWidget_) alarmPaneWidget_->Close();
+    alarmPaneWindow_ = 0;
 
     splash->SetText(80, "Stopping ping thread...");
     Log(LOG_TYPE_INFO, "Ready to stop ping thread");

@@ -33,6 +33,9 @@ class QTimer;
 namespace VkDiscovery {
 class CVkDiscoveryManager;
 }
+namespace VkAlarm {
+class CVkAlarmPane;
+}
 class CInputIdleWatcher;
 class CVkDeviceViewPane;
 class CChildFrame;
@@ -211,6 +214,12 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // The panes' operations once they exist (not owned; null: none yet).
   void SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane);
 
+  // --- alarm pane ---------------------------------------------------------------------
+  // The "Alarms & Events " pane in dock 51; null before Initial.
+  VkAlarm::CVkAlarmPane* GetAlarmPaneWidget() const { return alarmPaneWidget_; }
+  // Its window, for threads and devices that post to it; 0 while none.
+  platform::HWND GetAlarmPaneWindow() const { return alarmPaneWindow_.load(); }
+
   // The "Device Properties" pane in dock 52; null before Initial.
   CVkDevicePropertiesPane* GetDevicePropertiesPane() const { return propertiesPane_; }
 
@@ -336,6 +345,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void PostControllerEvent(const CVkDevicePtr& controller, int32_t primaryCode, int32_t redundantCode);
   void InsertOrUpdatePairItems(const CVkDevicePtr& controller);
   void AttachPropertiesPane();
+  void AttachAlarmPane();
   void PaintTabs(QTabBar* bar);
   void WatchTabBar();
   void LeaveTiledMode();
@@ -409,4 +419,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   std::function<void(const CVkDevicePtr&)> autoRestoreStarter_;
   std::unique_ptr<CVkConsoleList> consoles_;
   int flashState_ = 0;
+  // Alarm pane.
+  VkAlarm::CVkAlarmPane* alarmPaneWidget_ = nullptr;
+  std::atomic<platform::HWND> alarmPaneWindow_{0};
 };

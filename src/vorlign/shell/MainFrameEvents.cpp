@@ -387,8 +387,9 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
   info->code = code;
   info->type = catalogue->GetAlarmType(code);
   info->message = catalogue->GetAlarmText(code);
-  info->texts = {ui->GetAlarmLogDevID(pair), ui->GetAlarmLogIPAddr(pair) + ui->GetAlarmTypeName(pair),
-                 ui->GetAlarmLogName(pair)};
+  info->deviceId = ui->GetAlarmLogDevID(pair);
+  info->location = ui->GetAlarmLogIPAddr(pair) + ui->GetAlarmTypeName(pair);
+  info->name = ui->GetAlarmLogName(pair);
   AlarmPane().InsertAlarm(std::move(info));
 }
 

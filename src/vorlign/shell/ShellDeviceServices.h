@@ -13,9 +13,13 @@ class CShellDeviceServices : public HeadlessDeviceServices {
   void SetDeviceViewPaneWindow(std::function<platform::HWND()> window) { deviceViewPane_ = std::move(window); }
 
   platform::HWND GetDeviceViewPaneWindow() override;
+  // The alarm pane's window, asked on every call (0 while none).
+  void SetAlarmPaneWindow(std::function<platform::HWND()> window) { alarmPane_ = std::move(window); }
+  platform::HWND GetAlarmPaneWindow() override { return alarmPane_ ? alarmPane_() : 0; }
   void StopPingThread() override;
   void StartPingThread() override;
 
  private:
   std::function<platform::HWND()> deviceViewPane_;
+  std::function<platform::HWND()> alarmPane_;
 };

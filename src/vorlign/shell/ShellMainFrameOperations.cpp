@@ -104,6 +104,10 @@ bool CShellMainFrameOperations::IsActiveDeviceChildFrame(const CVkDevicePtr& dev
   return active;
 }
 
+void CShellMainFrameOperations::ReportNameConflict(const CVkDevicePtr& device, const std::string& name) {
+  CShellUiServices::RunOnGuiThread([&] { frame_.AlarmPane().DeviceNameConflict(device, name); });
+}
+
 void CShellMainFrameOperations::SetDeviceOffline(const CVkDevicePtr& device) {
   CShellUiServices::RunOnGuiThread([&] { frame_.AlarmPane().SetDeviceOffline(device); });
 }

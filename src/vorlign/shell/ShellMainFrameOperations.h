@@ -28,6 +28,7 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   void DestroyDeviceFrame(const CVkDevicePtr& device) override;
   bool IsActiveDeviceChildFrame(const CVkDevicePtr& device) override;
   // The alarm pane.
+  void ReportNameConflict(const CVkDevicePtr& device, const std::string& name) override;
   void SetDeviceOffline(const CVkDevicePtr& device) override;
   // The online-update panes.
   void ShowOnlineUpdatePane(bool show, bool smallScale) override;

@@ -62,6 +62,7 @@ void InstallShellServices(CMainFrame& frame) {
   hooks.mainFrame = s.operations.get();
   s.devices = std::make_unique<CShellDeviceServices>();
   s.devices->SetDeviceViewPaneWindow([&frame] { return frame.GetDeviceViewPaneWindow(); });
+  s.devices->SetAlarmPaneWindow([&frame] { return frame.GetAlarmPaneWindow(); });
   hooks.devices = s.devices.get();
   // Event types and texts from the system-alarm catalogue; the alarm pane
   // gives its window when it exists.

@@ -187,7 +187,9 @@ bool CBremtUiTools::Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, 
     info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
     info.message = UiAlarmAccess::Message(definition);
-    info.texts = {ui.GetAlarmLogDevID(box), ui.GetAlarmLogIPAddr(box), ui.GetAlarmLogName(box)};
+    info.deviceId = ui.GetAlarmLogDevID(box);
+    info.location = ui.GetAlarmLogIPAddr(box);
+    info.name = ui.GetAlarmLogName(box);
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });

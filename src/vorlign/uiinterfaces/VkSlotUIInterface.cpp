@@ -414,8 +414,9 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
     info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
     info.message = UiAlarmAccess::Message(definition);
-    info.texts = {ui->GetAlarmLogDevID(alarmDevice), ui->GetAlarmLogIPAddr(alarmDevice),
-                  ui->GetAlarmLogName(alarmDevice)};
+    info.deviceId = ui->GetAlarmLogDevID(alarmDevice);
+    info.location = ui->GetAlarmLogIPAddr(alarmDevice);
+    info.name = ui->GetAlarmLogName(alarmDevice);
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });

@@ -393,7 +393,7 @@ TEST_F(P2DiscoveryTest, FailedSendsPostAnEventWithTheAddress) {
   EXPECT_EQ(event->code, 100004);
   EXPECT_EQ(event->type, 2);
   EXPECT_EQ(event->message, "SendTo Error[127.0.0.1],Desp[The host address is invalid.]");
-  EXPECT_TRUE(event->texts.empty());
+  EXPECT_TRUE(event->deviceId.empty() && event->location.empty() && event->name.empty());
 
   // A subnet text that is no address is not sent to as a broadcast.
   discovery.SetDestinationPort(device.Port());

@@ -211,7 +211,7 @@ class TestDeviceEvents : public QObject {
                Log().Text().c_str());
       QCOMPARE(t.alarms.inserted.size(), size_t(1));
       QCOMPARE(t.alarms.inserted[0]->device, CVkDevicePtr(pair));
-      QCOMPARE(t.alarms.inserted[0]->texts.size(), size_t(3));
+      QCOMPARE(t.alarms.inserted[0]->code, int32_t(c.pingFailed));
       QCOMPARE(Send(frame, vkmsg::UM_P2_DISCOVER_STANDBY, controller), 0);
       QVERIFY(Log().Has("alarm:InsertAlarm:" + std::to_string(c.standby)));
       pair->RemoveChildDevice(controller.get());

@@ -1,6 +1,6 @@
 // The pane operations of the main frame: show and hide by id, the alarm
-// pane's show, the online-update panes whose close can be refused, the
-// default layout command, and the status pane's width.
+// pane's show and its place in dock 51, the online-update panes whose close
+// can be refused, the default layout command, and the status pane's width.
 #include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
@@ -8,6 +8,9 @@
 
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ShellTestSupport.h"
+#include "vorlign/alarms/VkAlarmPaneOperations.h"
+#include "vorlign/alarms/VkSystemAlarmEventHook.h"
+#include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/devices/VkDeviceType.h"
 
 namespace {
@@ -100,6 +103,27 @@ class TestPanes : public QObject {
     QVERIFY(!frame.GetSpecificPane(51)->isHidden());
     QVERIFY(!frame.OnCommand(12345));
     shelltest::SavePng(&frame, "shell_default_layout");
+  }
+
+  void alarmPaneLivesInDockFiftyOneUntilTheClose() {
+    VkAlarm::CVkSystemAlarmEventHook hook;
+    VkDiscovery::SetDiscoveryAlarms(&hook);
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    VkAlarm::CVkAlarmPane* pane = frame.GetAlarmPaneWidget();
+    QVERIFY(pane != nullptr);
+    QCOMPARE(frame.GetSpecificPane(51)->widget(), static_cast<QWidget*>(pane));
+    QCOMPARE(&frame.AlarmPane(), static_cast<IVkAlarmPaneOperations*>(pane));
+    QVERIFY(frame.GetAlarmPaneWindow() != 0);
+    QCOMPARE(frame.GetAlarmPaneWindow(), pane->GetSafeHwnd());
+    // Discovery and the devices post their events to it.
+    QCOMPARE(hook.GetAlarmPaneWindow(), pane->GetSafeHwnd());
+    QVERIFY(frame.OnClose());
+    QCOMPARE(frame.GetAlarmPaneWindow(), platform::HWND(0));
+    QCOMPARE(hook.GetAlarmPaneWindow(), platform::HWND(0));
+    QVERIFY(shelltest::LogText().find("Ready to close alarm pane") != std::string::npos);
+    VkDiscovery::SetDiscoveryAlarms(nullptr);
   }
 
   void narrowWindowKeepsTheTextPaneWidth() {

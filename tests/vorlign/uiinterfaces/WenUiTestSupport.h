@@ -54,7 +54,7 @@ class RecordingWindow {
             g.device = alarm->device;
             g.alarmType = alarm->type;
             g.message = alarm->message;
-            g.texts = alarm->texts;
+            g.texts = {alarm->deviceId, alarm->location, alarm->name};
           }
           got.push_back(g);
           return m.msg == vkmsg::UM_DEVICE_REPLACE ? replaceAnswer : 0;
