@@ -39,6 +39,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/InputIdleWatcher.h"
 #include "vorlign/shell/ShellStartup.h"
@@ -261,6 +262,7 @@ HRESULT CMainFrame::Initial() {
     for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
     AttachDeviceViewPane();
     AttachPropertiesPane();
+    AttachOnlineUpdatePanes();
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -802,6 +804,10 @@ bool CMainFrame::OnClose() {
     splash->SetText(90, "Disconnecting devices...");
     Log(LOG_TYPE_INFO, "Ready to disconnect all devices.");
     RunServingMessages([] { CVkDBHarnwell::GetInstance()->DisconnectAllDevices(); });
+
+    Log(LOG_TYPE_INFO, "Ready to close online-update panes");
+    for (IVkOnlineUpdatePaneOperations* pane : {onlineUpdatePane_, ssscOnlineUpdatePane_})
+      if (pane) pane->ClearAllUpdates();  // dropped without undo
 
     hide();
     Log(LOG_TYPE_INFO, "Ready to close MDIFrameWnd");

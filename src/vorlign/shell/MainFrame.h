@@ -210,6 +210,10 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetSSSCOnlineUpdateController(const CVkDevicePtr& controller);
   // The panes' operations once they exist (not owned; null: none yet).
   void SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane);
+  // Pane 54 (or 55) itself; null before Initial.
+  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) const {
+    return smallScale ? ssscOnlineUpdatePane_ : onlineUpdatePane_;
+  }
 
   // The "Device Properties" pane in dock 52; null before Initial.
   CVkDevicePropertiesPane* GetDevicePropertiesPane() const { return propertiesPane_; }
@@ -334,6 +338,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void PostControllerEvent(const CVkDevicePtr& controller, int32_t primaryCode, int32_t redundantCode);
   void InsertOrUpdatePairItems(const CVkDevicePtr& controller);
   void AttachPropertiesPane();
+  // The two online-update panes into docks 54 and 55.
+  void AttachOnlineUpdatePanes();
   void PaintTabs(QTabBar* bar);
   void WatchTabBar();
   void LeaveTiledMode();

@@ -134,6 +134,12 @@ bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& co
   return bound;
 }
 
+IVkOnlineUpdatePaneOperations* CShellMainFrameOperations::GetOnlineUpdatePane(bool smallScale) {
+  IVkOnlineUpdatePaneOperations* pane = nullptr;
+  CShellUiServices::RunOnGuiThread([&] { pane = frame_.GetOnlineUpdatePane(smallScale); });
+  return pane;
+}
+
 platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {
   return frame_.GetConsoleDlgByKey(key);
 }
