@@ -805,11 +805,10 @@ bool CMainFrame::OnClose() {
     Log(LOG_TYPE_INFO, "Ready to disconnect all devices.");
     RunServingMessages([] { CVkDBHarnwell::GetInstance()->DisconnectAllDevices(); });
 
-    Log(LOG_TYPE_INFO, "Ready to close online-update panes");
-    for (IVkOnlineUpdatePaneOperations* pane : {onlineUpdatePane_, ssscOnlineUpdatePane_})
-      if (pane) pane->ClearAllUpdates();  // dropped without undo
-
     hide();
+    // The online-update panes close: their queues go without undo.
+    for (IVkOnlineUpdatePaneOperations* pane : {onlineUpdatePane_, ssscOnlineUpdatePane_})
+      if (pane) pane->ClearAllUpdates();
     Log(LOG_TYPE_INFO, "Ready to close MDIFrameWnd");
     closed_ = true;
     emit frameClosed();
