@@ -210,7 +210,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetSSSCOnlineUpdateController(const CVkDevicePtr& controller);
   // The panes' operations once they exist (not owned; null: none yet).
   void SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane);
-  // Pane 54 (or 55) itself; null before Initial.
+  // The pane handed over (small-scale or not); null while there is none.
   IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) const {
     return smallScale ? ssscOnlineUpdatePane_ : onlineUpdatePane_;
   }

@@ -135,9 +135,7 @@ bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& co
 }
 
 IVkOnlineUpdatePaneOperations* CShellMainFrameOperations::GetOnlineUpdatePane(bool smallScale) {
-  IVkOnlineUpdatePaneOperations* pane = nullptr;
-  CShellUiServices::RunOnGuiThread([&] { pane = frame_.GetOnlineUpdatePane(smallScale); });
-  return pane;
+  return frame_.GetOnlineUpdatePane(smallScale);
 }
 
 platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {

@@ -32,6 +32,7 @@ class TestItem : public COnlineUpdateItem {
   bool sendOk = true;
   bool undoOk = true;
   bool throwOnCompare = false;
+  bool throwOnChange = false;  // in SendUpdate, UndoUpdate and RedoUpdate
   uint32_t type = 0;  // sent as a P2 message carrying the name when set
 
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override { return std::make_unique<TestItem>(); }
@@ -52,6 +53,7 @@ class TestItem : public COnlineUpdateItem {
   bool SendUpdate(CVkHASystemcontroller* controller) override {
     if (IsSuperseded()) return true;
     Note("send " + name);
+    Throw();
     if (!sendOk) return false;
     if (type && controller)
       return Send(*controller, P2Message::Create(type, name.data(), static_cast<uint32_t>(name.size())));
@@ -59,10 +61,12 @@ class TestItem : public COnlineUpdateItem {
   }
   bool UndoUpdate(CVkHASystemcontroller*) override {
     Note("undo " + name);
+    Throw();
     return undoOk;
   }
   bool RedoUpdate(CVkHASystemcontroller*) override {
     Note("redo " + name);
+    Throw();
     return true;
   }
   void MergeFrom(const COnlineUpdateItem* item) override {
@@ -70,6 +74,9 @@ class TestItem : public COnlineUpdateItem {
   }
 
  private:
+  void Throw() const {
+    if (throwOnChange) throw std::runtime_error("change");
+  }
   void Note(const std::string& s) {
     if (log) log->push_back(s);
   }

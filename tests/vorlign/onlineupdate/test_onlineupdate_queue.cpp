@@ -136,6 +136,27 @@ TEST(OnlineUpdateQueue, AnItemThatThrowsIsReportedAndLeavesTheQueueAsItWas) {
   EXPECT_EQ(t.view.depth, 0);
 }
 
+TEST(OnlineUpdateQueue, CommandsOfAnItemThatThrowsAreReportedAndKeepTheRow) {
+  Queue t;
+  t.Add({"a", "b"});
+  t.q.OnUndoUpdate();
+  t.Copy("a").throwOnChange = true;
+  const_cast<TestItem&>(AsTest(*t.q.RedoStack().back())).throwOnChange = true;
+  t.q.SelectRow(RowOf(t.q, "a"));
+  t.view.answers = {IDYES, IDYES};
+  t.q.OnDeleteUpdate();
+  EXPECT_TRUE(t.q.CanRedo()) << "the throw ends the command before it empties the stacks";
+  t.q.OnUndoUpdate();
+  t.q.OnRedoUpdate();
+  EXPECT_FALSE(t.q.ConfirmDiscardUpdates());
+  t.q.OnSendUpdate();
+  EXPECT_EQ(Shape(t.q), "a");
+  EXPECT_EQ(Names(t.q.RedoStack()), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(t.log, (Log{"undo b", "undo a", "undo a", "redo b", "undo a", "send a"}));
+  EXPECT_EQ(t.view.depth, 0);
+  EXPECT_TRUE(t.p.Sent().empty()) << "no commit";
+}
+
 TEST(OnlineUpdateQueue, DeletingARowAsksThenUndoesItsChildrenLastToFirstThenItself) {
   Queue t;
   t.rel = {{"a", {{"b", 2}, {"c", 2}, {"d", 2}}}};
