@@ -34,6 +34,14 @@ struct Queue {
   void Add(std::initializer_list<const char*> names) {
     for (const char* n : names) Add(n);
   }
+  // Gives a stored queue back as the UI interface does: from the back,
+  // oldest first, each entry destroyed once added.
+  void ReAdd(COnlineUpdateQueue::ItemStack& undo) {
+    while (!undo.empty() && undo.back()) {
+      q.AddUpdateItem(*undo.back(), 1);
+      undo.pop_back();
+    }
+  }
   TestItem& Copy(const std::string& name) { return const_cast<TestItem&>(AsTest(*RowOf(q, name)->item)); }
 };
 
@@ -347,10 +355,7 @@ TEST(OnlineUpdateQueue, StoredCopiesLoseTheirSupersededMarkAndComeBackByRelation
     EXPECT_EQ(i->IsSuperseded(), 0);
     EXPECT_EQ(i->GetSupersedingItem(), nullptr);
   }
-  while (!undo.empty()) {
-    t.q.AddUpdateItem(*undo.back(), 1);
-    undo.pop_back();
-  }
+  t.ReAdd(undo);
   EXPECT_EQ(Shape(t.q), "a*(b!)");
 }
 
@@ -366,10 +371,7 @@ TEST(OnlineUpdateQueue, RowsLeftByADeleteAreStoredAsTheOldestInTreeOrder) {
   COnlineUpdateQueue::ItemStack redo, undo;
   t.q.StoreUpdateStacks(redo, undo);
   EXPECT_EQ(Names(undo), (std::vector<std::string>{"e", "c", "b", "a"}));
-  while (!undo.empty()) {
-    t.q.AddUpdateItem(*undo.back(), 1);
-    undo.pop_back();
-  }
+  t.ReAdd(undo);
   EXPECT_EQ(Shape(t.q), "a(b) c e");
 }
 
@@ -385,11 +387,7 @@ TEST(OnlineUpdateQueue, LeavingAndReturningToTheControllerKeepsTheChangesAndTheR
   t.q.StoreUpdateStacks(pair.GetSavedRedoStack(), pair.GetSavedUndoStack());
   EXPECT_TRUE(t.q.IsEmpty());
 
-  auto& undo = pair.GetSavedUndoStack();
-  while (!undo.empty() && undo.back()) {
-    t.q.AddUpdateItem(*undo.back(), 1);
-    undo.pop_back();
-  }
+  t.ReAdd(pair.GetSavedUndoStack());
   t.q.RestoreRedoStack(pair.GetSavedRedoStack());
   EXPECT_EQ(Shape(t.q), "a(b) c");
   EXPECT_EQ(Names(t.q.RedoStack()), (std::vector<std::string>{"d"}));

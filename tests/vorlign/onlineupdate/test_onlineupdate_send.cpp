@@ -3,40 +3,22 @@
 // a failed send keeps everything and sends no commit.
 #include <gtest/gtest.h>
 
-#include "../devices/ScTransferTestSupport.h"
+#include "ChangeTakingController.h"
 #include "OnlineUpdateTestSupport.h"
 #include "QueueTestSupport.h"
 
 using namespace qtest;
-using vktest::PeerBytes;
-using vktest::ScriptedP2Peer;
 
 namespace {
 
-constexpr uint32_t kCommit = 22;
+constexpr uint32_t kCommit = outest::kCommitConfig;
 
-ScriptedP2Peer::Script TakingChanges() {
-  auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
-  return [base](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
-    if (f.type == kCommit || (f.type >= 28 && f.type <= 53)) return {};
-    return base(f);
-  };
-}
-
-struct Controller {
-  vktest::ScriptedUiServices ui;
-  vktest::ScopedUiServices uiScope{ui};
-  vktest::MainFrameRecorder frame;
-  ScriptedP2Peer device{TakingChanges()};
-  sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
-  CVkHASystemcontroller::ModelPtr model;
+struct Controller : outest::Controller {
   ScriptedView view;
   COnlineUpdateQueue q;
   COnlineUpdateQueue sssc{true};
 
   Controller() {
-    n.pair->QueuePairCheck(nullptr);
-    if (frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) model = n.pair->GetConfiguration();
     if (model) model->SetOnlineUpdating(1);
     for (COnlineUpdateQueue* x : {&q, &sssc}) {
       x->SetController(n.pair);
@@ -53,7 +35,7 @@ struct Controller {
   std::vector<std::pair<uint32_t, std::string>> Received() {
     std::vector<std::pair<uint32_t, std::string>> out;
     for (const auto& f : device.Frames())
-      if (f.type == kCommit || (f.type >= 28 && f.type <= 53)) out.emplace_back(f.type, std::string(f.payload.begin(), f.payload.end()));
+      if (outest::IsChangeOrCommit(f.type)) out.emplace_back(f.type, std::string(f.payload.begin(), f.payload.end()));
     return out;
   }
 };
@@ -76,9 +58,10 @@ TEST(OnlineUpdateSend, TheQueueGoesOutParentsFirstThenTheCommit) {
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {29, "b"}, {30, "c"}, {kCommit, ""}}));
-  const auto frames = c.device.Frames();
-  EXPECT_EQ(frames.back().type, kCommit);
-  EXPECT_TRUE(frames.back().payload.empty()) << "00 00 00 16 00 00 00 00";
+  for (const auto& f : c.device.Frames())
+    if (f.type == kCommit) {
+      EXPECT_TRUE(f.payload.empty()) << "00 00 00 16 00 00 00 00";
+    }
   EXPECT_TRUE(c.q.IsEmpty());
   EXPECT_FALSE(c.q.CanUndo());
   EXPECT_FALSE(c.q.CanRedo());

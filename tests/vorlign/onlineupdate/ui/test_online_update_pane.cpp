@@ -47,6 +47,16 @@ struct Rig {
     pane.resize(700, 260);
   }
   void Add(const std::string& name) { pane.AddUpdateItem(TestItem(name, rel[name], &log), 1); }
+  // b depends on a and goes below it.
+  void AddDependentPair() {
+    rel = {{"a", {{"b", 2}}}};
+    Add("a");
+    Add("b");
+  }
+  bool Show() {
+    pane.show();
+    return QTest::qWaitForWindowExposed(&pane);
+  }
   COnlineUPDTreeListCtrl& Tree() { return pane.Tree(); }
   QModelIndex Index(const std::string& name, int column = 0) {
     return Tree().Model().IndexOf(RowOf(pane.Queue(), name)).siblingAtColumn(column);
@@ -72,8 +82,7 @@ class TestOnlineUpdatePane : public QObject {
  private slots:
   void controlsAndGeometry() {
     Rig r;
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    QVERIFY(r.Show());
     auto* header = qobject_cast<QHeaderView*>(r.pane.findControl(60010));
     QVERIFY(header);
     QCOMPARE(r.Tree().Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Object Type"));
@@ -107,8 +116,7 @@ class TestOnlineUpdatePane : public QObject {
   void columnsWiderThanThePaneScroll() {
     Rig r;
     r.Add("a");
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    QVERIFY(r.Show());
     QVERIFY(r.Tree().horizontalScrollBar()->isVisible());
     r.pane.resize(1400, 260);
     QApplication::processEvents();
@@ -117,8 +125,7 @@ class TestOnlineUpdatePane : public QObject {
 
   void contextMenuGreying() {
     Rig r;
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    QVERIFY(r.Show());
     r.RightClick(QPoint(100, 100));
     QCOMPARE(r.Enabled(0), (std::vector<bool>{false, false, false}));
     std::vector<QString> texts;
@@ -145,11 +152,8 @@ class TestOnlineUpdatePane : public QObject {
 
   void deleteKeyAsksThroughThePromptBox() {
     Rig r;
-    r.rel = {{"a", {{"b", 2}}}};
-    r.Add("a");
-    r.Add("b");
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    r.AddDependentPair();
+    QVERIFY(r.Show());
     r.Tree().setCurrentIndex(r.Index("a", 1));
     r.Tree().setFocus();
     r.modal.AnswerBoxes({IDNO});
@@ -209,11 +213,8 @@ class TestOnlineUpdatePane : public QObject {
 
   void onlyTheFirstColumnTogglesARow() {
     Rig r;
-    r.rel = {{"a", {{"b", 2}}}};
-    r.Add("a");
-    r.Add("b");
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    r.AddDependentPair();
+    QVERIFY(r.Show());
     QVERIFY(r.Tree().isExpanded(r.Index("a")));
     QTest::mouseDClick(r.Tree().viewport(), Qt::LeftButton, {}, r.Tree().visualRect(r.Index("a", 1)).center());
     QVERIFY(r.Tree().isExpanded(r.Index("a")));
@@ -231,8 +232,7 @@ class TestOnlineUpdatePane : public QObject {
     TestItem item("a", {});
     item.type = 28;
     r.pane.AddUpdateItem(item, 1);
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    QVERIFY(r.Show());
     QTest::mouseClick(qobject_cast<QPushButton*>(r.pane.findControl(60012)), Qt::LeftButton);
     QCOMPARE(r.modal.Boxes().size(), size_t(1));
     QCOMPARE(r.modal.Boxes()[0].text, QString("Failed to send the updated items."));
@@ -266,8 +266,7 @@ class TestOnlineUpdatePane : public QObject {
     r.Add("Source 7 update");
     r.Add("Source 7 delete");
     r.Add("A description far too long for its column, which is cut and ends with dots at the right edge of it");
-    r.pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&r.pane));
+    QVERIFY(r.Show());
     const QModelIndex red = r.Index("Source 7 delete");
     QCOMPARE(red.data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     QCOMPARE(r.Index("Source 7 update").data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
