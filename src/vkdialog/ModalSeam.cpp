@@ -91,7 +91,9 @@ int QtModalSeam::TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& it
     if (item.IsSeparator()) {
       menu.addSeparator();
     } else {
-      ids[menu.addAction(item.text)] = item.id;
+      QAction* action = menu.addAction(item.text);
+      action->setEnabled(item.enabled);
+      ids[action] = item.id;
     }
   }
   QAction* chosen = menu.exec(globalPos);

@@ -18,6 +18,7 @@ namespace vkui {
 struct MenuItem {
   int id = -1;
   QString text;
+  bool enabled = true;  // false: shown greyed
   bool IsSeparator() const { return id == -1 || text.isEmpty(); }
 };
 

@@ -40,6 +40,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/InputIdleWatcher.h"
 #include "vorlign/shell/ShellStartup.h"
@@ -263,6 +264,7 @@ HRESULT CMainFrame::Initial() {
     AttachDeviceViewPane();
     AttachPropertiesPane();
     AttachAlarmPane();
+    AttachOnlineUpdatePanes();
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -832,6 +834,9 @@ bool CMainFrame::OnClose() {
     RunServingMessages([] { CVkDBHarnwell::GetInstance()->DisconnectAllDevices(); });
 
     hide();
+    // The online-update panes close: their queues go without undo.
+    for (IVkOnlineUpdatePaneOperations* pane : {onlineUpdatePane_, ssscOnlineUpdatePane_})
+      if (pane) pane->ClearAllUpdates();
     Log(LOG_TYPE_INFO, "Ready to close MDIFrameWnd");
     closed_ = true;
     emit frameClosed();

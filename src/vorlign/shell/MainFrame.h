@@ -213,6 +213,10 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetSSSCOnlineUpdateController(const CVkDevicePtr& controller);
   // The panes' operations once they exist (not owned; null: none yet).
   void SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane);
+  // The pane handed over (small-scale or not); null while there is none.
+  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) const {
+    return smallScale ? ssscOnlineUpdatePane_ : onlineUpdatePane_;
+  }
 
   // --- alarm pane ---------------------------------------------------------------------
   // The "Alarms & Events " pane in dock 51; null before Initial.
@@ -346,6 +350,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void InsertOrUpdatePairItems(const CVkDevicePtr& controller);
   void AttachPropertiesPane();
   void AttachAlarmPane();
+  // The two online-update panes into docks 54 and 55.
+  void AttachOnlineUpdatePanes();
   void PaintTabs(QTabBar* bar);
   void WatchTabBar();
   void LeaveTiledMode();

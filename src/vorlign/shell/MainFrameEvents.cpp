@@ -18,6 +18,8 @@
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkWenPDevice.h"
 #include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
+#include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
+#include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/MainFrame.h"
@@ -510,6 +512,17 @@ platform::LRESULT CMainFrame::OnCommRecvChar(platform::Message& m) {
 void CMainFrame::SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane) {
   onlineUpdatePane_ = pane;
   ssscOnlineUpdatePane_ = ssscPane;
+}
+
+void CMainFrame::AttachOnlineUpdatePanes() {
+  CDockingPane* dock = GetSpecificPane(kPaneOnlineUpdate);
+  CDockingPane* ssscDock = GetSpecificPane(kPaneSSSCOnlineUpdate);
+  if (!dock || !ssscDock || onlineUpdatePane_) return;
+  auto* pane = new CVkOnlineUpdateViewPane(dock);
+  auto* sssc = new CVkSSSCOnlineUpdateViewPane(ssscDock);
+  dock->setWidget(pane);
+  ssscDock->setWidget(sssc);
+  SetOnlineUpdatePanes(pane, sssc);
 }
 
 void CMainFrame::ShowOnlineUpdatePane(bool show) {

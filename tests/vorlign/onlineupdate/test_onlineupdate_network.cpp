@@ -4,38 +4,14 @@
 // item says so.
 #include <gtest/gtest.h>
 
-#include "../devices/ScTransferTestSupport.h"
+#include "ChangeTakingController.h"
 #include "OnlineUpdateTestSupport.h"
 #include "vorlign/onlineupdate/OnlineUpdateLevItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateReentryItem.h"
 
 using namespace outest;
-using vktest::PeerBytes;
-using vktest::ScriptedP2Peer;
 
 namespace {
-
-// A second-version controller that takes the change messages silently.
-ScriptedP2Peer::Script TakingChanges() {
-  auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
-  return [base](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
-    if (f.type >= 28 && f.type <= 53) return {};
-    return base(f);
-  };
-}
-
-struct Controller {
-  vktest::ScriptedUiServices ui;
-  vktest::ScopedUiServices uiScope{ui};
-  vktest::MainFrameRecorder frame;
-  ScriptedP2Peer device{TakingChanges()};
-  sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
-  std::shared_ptr<CSCCommonCfg> model;
-  Controller() {
-    n.pair->QueuePairCheck(nullptr);
-    if (frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) model = n.pair->GetConfiguration();
-  }
-};
 
 p2_com_level_data StoredLevel() {
   auto r = Record<p2_com_level_data>(3);

@@ -6,12 +6,16 @@
 #include <QResizeEvent>
 #include <QtTest>
 
+#include "../onlineupdate/QueueTestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ShellTestSupport.h"
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
 #include "vorlign/alarms/VkSystemAlarmEventHook.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
+#include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
 
 namespace {
 
@@ -84,6 +88,38 @@ class TestPanes : public QObject {
     QCOMPARE(frame.OnDockingPaneNotify(3, alarm), 0);
     QCOMPARE(frame.OnDockingPaneNotify(1, alarm), 1);
     QCOMPARE(frame.OnDockingPaneNotify(2, alarm), 0);
+  }
+
+  void onlineUpdatePanesTakeTheHandOffsAndDropTheirQueuesOnClose() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    auto* pane = qobject_cast<CVkOnlineUpdateViewPane*>(frame.GetSpecificPane(54)->widget());
+    auto* sssc = qobject_cast<CVkSSSCOnlineUpdateViewPane*>(frame.GetSpecificPane(55)->widget());
+    QVERIFY(pane && sssc);
+    QVERIFY(!pane->Queue().IsSmallScale());
+    QVERIFY(sssc->Queue().IsSmallScale());
+    QCOMPARE(frame.GetOnlineUpdatePane(false), static_cast<IVkOnlineUpdatePaneOperations*>(pane));
+    QCOMPARE(frame.GetOnlineUpdatePane(true), static_cast<IVkOnlineUpdatePaneOperations*>(sssc));
+
+    auto pair = std::make_shared<CVkHASystemcontroller>();
+    pair->CreateConfiguration(2);
+    pair->GetConfiguration()->SetOnlineUpdating(1);
+    qtest::Log log;
+    frame.AddOnlineUpdateItem(qtest::TestItem("a", {}, &log), 1);
+    QVERIFY(pane->Queue().IsEmpty());  // no controller bound yet
+    QCOMPARE(frame.SetOnlineUpdateController(pair), static_cast<IVkOnlineUpdatePaneOperations*>(pane));
+    frame.AddOnlineUpdateItem(qtest::TestItem("a", {}, &log), 1);
+    frame.SetSSSCOnlineUpdateController(pair);
+    frame.AddSSSCOnlineUpdateItem(qtest::TestItem("b", {}, &log), 1);
+    QCOMPARE(qtest::Shape(pane->Queue()), std::string("a"));
+    QCOMPARE(qtest::Shape(sssc->Queue()), std::string("b"));
+
+    QVERIFY(frame.close());
+    QVERIFY(pane->Queue().IsEmpty());
+    QVERIFY(sssc->Queue().IsEmpty());
+    QVERIFY(log.empty());  // nothing undone
   }
 
   void defaultLayoutDocksTheThreePanes() {

@@ -1,0 +1,423 @@
+#include "vorlign/onlineupdate/OnlineUpdateQueue.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/DialogResults.h"
+#include "platform/Result.h"
+#include "vkshared/P2MessageType.h"
+#include "vkshared/P2Records.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/onlineupdate/OnlineUpdateItem.h"
+#include "vorlign/onlineupdate/OnlineUpdateQueueView.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+
+namespace {
+
+IOnlineUpdateQueueView& DefaultView() {
+  static IOnlineUpdateQueueView view;
+  return view;
+}
+
+void Release(COnlineUpdateItem& item) {
+  item.SetSuperseded(0);
+  item.SetSupersedingItem(nullptr);
+}
+
+}  // namespace
+
+// Holds the window still while rows change; the outermost scope lets it go.
+class COnlineUpdateQueue::ChangeScope {
+ public:
+  explicit ChangeScope(COnlineUpdateQueue& q) : view_(*q.view_) { view_.BeginChange(); }
+  ~ChangeScope() { view_.EndChange(); }
+  ChangeScope(const ChangeScope&) = delete;
+  ChangeScope& operator=(const ChangeScope&) = delete;
+
+ private:
+  IOnlineUpdateQueueView& view_;
+};
+
+COnlineUpdateQueue::COnlineUpdateQueue(bool smallScale) : smallScale_(smallScale), view_(&DefaultView()) {}
+
+COnlineUpdateQueue::~COnlineUpdateQueue() {
+  selected_ = nullptr;
+  undo_.clear();
+  root_.children_.clear();
+  redo_.clear();
+}
+
+void COnlineUpdateQueue::SetView(IOnlineUpdateQueueView* view) { view_ = view ? view : &DefaultView(); }
+
+// --- rows ------------------------------------------------------------------------------------
+
+COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertUpdateItem(const COnlineUpdateItem* item, Row* parent,
+                                                              size_t index, int relation, bool clearRedo) {
+  if (!item) return nullptr;
+  ChangeScope scope(*this);
+  Row* p = Parent(parent);
+  auto row = std::make_unique<Row>();
+  row->SetColumnText(0, item->GetObjectType());
+  row->SetColumnText(1, item->GetOperationText());
+  row->SetColumnText(2, item->GetDescription());
+  row->item = item->Duplicate();
+  row->parent_ = p;
+  Row* added = row.get();
+  auto at = index >= p->children_.size() ? p->children_.end() : p->children_.begin() + static_cast<long>(index);
+  p->children_.insert(at, std::move(row));
+  undo_.push_back(added->item.get());
+  if (clearRedo) ClearRedoStack();
+  if (relation == RelationSupersedes) added->colour = kSupersedingColour;
+  RepointSupersedingItem(item, added->item.get());
+  selected_ = added;
+  return added;
+}
+
+void COnlineUpdateQueue::RepointSupersedingItem(const COnlineUpdateItem* from, const COnlineUpdateItem* to) {
+  ForEachRow([&](const Row& r) {
+    if (r.item && r.item->GetSupersedingItem() == from) r.item->SetSupersedingItem(to);
+  });
+}
+
+template <class Pred>
+void COnlineUpdateQueue::ReleaseItems(const Row& under, Pred pred) {
+  auto visit = [&](const Row& r) {
+    if (r.item && pred(*r.item)) Release(*r.item);
+  };
+  Walk(under, visit);
+}
+
+void COnlineUpdateQueue::ForgetUndo(const COnlineUpdateItem* item) {
+  undo_.erase(std::remove(undo_.begin(), undo_.end(), item), undo_.end());
+}
+
+void COnlineUpdateQueue::EraseRow(Row* row) {
+  auto forget = [this](const Row& r) {
+    if (selected_ == &r) selected_ = nullptr;
+    if (r.item) ForgetUndo(r.item.get());
+  };
+  forget(*row);
+  Walk(*row, forget);
+  Row* p = row->parent_;
+  auto& siblings = p->children_;
+  siblings.erase(std::find_if(siblings.begin(), siblings.end(), [row](const auto& r) { return r.get() == row; }));
+}
+
+bool COnlineUpdateQueue::HasRow(const Row* row) const {
+  bool found = false;
+  ForEachRow([&](const Row& r) { found = found || &r == row; });
+  return found;
+}
+
+COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRowOf(const COnlineUpdateItem* item) {
+  Row* found = nullptr;
+  ForEachRow([&](const Row& r) {
+    if (!found && r.item.get() == item) found = const_cast<Row*>(&r);
+  });
+  return found;
+}
+
+bool COnlineUpdateQueue::RemoveUpdateItem(Row* row, bool deleteCopies, std::unique_ptr<COnlineUpdateItem>* detached) {
+  if (!row || row == &root_ || !row->item) return true;
+  ChangeScope scope(*this);
+  if (row->item->IsSuperseded()) return RemoveSupersededItem(row);
+  // Last child first. Removing a superseded child moves its children up into
+  // this row; they are removed (and undone) too, not dropped with the row.
+  while (!row->children_.empty())
+    if (!RemoveUpdateItem(row->children_.back().get(), true, nullptr)) return false;
+  std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+  if (!row->item->UndoUpdate(controller.get())) return false;
+  const COnlineUpdateItem* removed = row->item.get();
+  ReleaseItems(root_, [removed](const COnlineUpdateItem& i) { return i.GetSupersedingItem() == removed; });
+  if (!deleteCopies && detached) *detached = std::move(row->item);
+  EraseRow(row);
+  RefreshChildFrame();
+  return true;
+}
+
+bool COnlineUpdateQueue::RemoveSupersededItem(Row* row) {
+  const COnlineUpdateItem* removed = row->item.get();
+  ReleaseItems(root_, [removed](const COnlineUpdateItem& i) { return i.GetSupersedingItem() == removed; });
+  ReleaseItems(*row, [](const COnlineUpdateItem& i) { return i.IsSuperseded() != 0; });
+  for (const auto& child : row->children_)
+    if (child->item) child->item->MergeFrom(removed);
+  MoveChildrenUp(row, row->parent_ == &root_ ? nullptr : row->parent_);
+  EraseRow(row);
+  return true;
+}
+
+void COnlineUpdateQueue::MoveChildrenUp(Row* oldRow, Row* newParent) {
+  size_t index = oldRow->GetIndex();
+  for (const auto& child : oldRow->children_) {
+    if (!child->item) continue;
+    int code = RelationNone;
+    if (newParent && newParent->item) {
+      code = newParent->item->CompareWith(child->item.get());
+      if (code == RelationSupersedes) {
+        newParent->item->SetSuperseded(1);
+        newParent->item->SetSupersedingItem(child->item.get());
+      }
+    }
+    Row* moved = InsertUpdateItem(child->item.get(), newParent, index, code, false);
+    MoveChildrenUp(child.get(), moved);
+    index = moved->GetIndex() + 1;
+  }
+}
+
+void COnlineUpdateQueue::ClearRows() {
+  selected_ = nullptr;
+  undo_.clear();
+  root_.children_.clear();
+}
+
+bool COnlineUpdateQueue::DeleteAllUpdates() {
+  ChangeScope scope(*this);
+  ClearRows();
+  ClearRedoStack();
+  return true;
+}
+
+void COnlineUpdateQueue::DiscardAllUpdates() {
+  ChangeScope scope(*this);
+  while (!root_.children_.empty())
+    if (!RemoveUpdateItem(root_.children_.front().get(), true)) return;
+  ClearRedoStack();
+}
+
+void COnlineUpdateQueue::ClearRedoStack() {
+  while (!redo_.empty()) redo_.pop_back();
+}
+
+bool COnlineUpdateQueue::SendUpdateItem(const Row* row) {
+  if (!row) return true;
+  if (!row->item) return false;
+  std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+  if (!row->item->SendUpdate(controller.get())) return false;
+  for (const auto& child : row->children_)
+    if (!SendUpdateItem(child.get())) return false;
+  return true;
+}
+
+bool COnlineUpdateQueue::SendAllUpdates() {
+  for (const auto& top : root_.children_)
+    if (!SendUpdateItem(top.get())) return false;
+  DeleteAllUpdates();
+  if (std::shared_ptr<CVkHASystemcontroller> controller = GetController())
+    if (auto model = controller->GetConfiguration()) model->SetModified(0);
+  return true;
+}
+
+void COnlineUpdateQueue::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) {
+  ChangeScope scope(*this);
+  redo.clear();
+  undo.clear();
+  while (!redo_.empty()) {
+    redo.push_back(std::shared_ptr<COnlineUpdateItem>(std::move(redo_.back())));
+    redo_.pop_back();
+  }
+  // Rows a Delete left on neither stack are older than every stacked one:
+  // they go behind them, the first row of the tree at the back, so the pane
+  // re-adds them first and in tree order.
+  std::vector<const COnlineUpdateItem*> unstacked;
+  ForEachRow([&](const Row& r) {
+    if (r.item && std::find(undo_.begin(), undo_.end(), r.item.get()) == undo_.end()) unstacked.push_back(r.item.get());
+  });
+  while (!undo_.empty()) {
+    undo.push_back(undo_.back()->Duplicate());
+    undo_.pop_back();
+  }
+  for (auto it = unstacked.rbegin(); it != unstacked.rend(); ++it) undo.push_back((*it)->Duplicate());
+  for (auto* list : {&redo, &undo})
+    for (auto& item : *list)
+      if (item) Release(*item);
+  ClearRows();
+}
+
+void COnlineUpdateQueue::RestoreRedoStack(const ItemStack& redo) {
+  ChangeScope scope(*this);
+  ClearRedoStack();
+  for (auto it = redo.rbegin(); it != redo.rend(); ++it)
+    if (*it) redo_.push_back((*it)->Duplicate());
+}
+
+// --- commands ----------------------------------------------------------------------------------
+
+void COnlineUpdateQueue::OnDeleteUpdate() {
+  VK_TRY
+    Row* row = selected_;
+    if (!row || !row->item) return;
+    if (!row->item->IsSuperseded()) {
+      if (view_->MessageBox("This update and all its child update items will be lost. Do you wish to proceed?",
+                            "Prompt", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+      if (!HasRow(row) || !row->item) return;  // gone while the box was up
+    }
+    bool removed;
+    {
+      ChangeScope scope(*this);
+      removed = RemoveUpdateItem(row, true);
+    }
+    if (!removed) view_->MessageBox("Failed to delete this item.", "Vorlign", MB_OK | MB_ICONERROR);
+    ChangeScope scope(*this);
+    ClearRedoStack();
+    undo_.clear();
+  VK_CATCH_VOID("COnlineUPDTreeListCtrl::OnDeleteUpdate()")
+}
+
+void COnlineUpdateQueue::OnUndoUpdate() {
+  VK_TRY
+    if (!IsControllerOnline() || undo_.empty()) return;
+    COnlineUpdateItem* newest = undo_.back();
+    Row* row = FindRowOf(newest);
+    if (!row) return;
+    ChangeScope scope(*this);
+    std::unique_ptr<COnlineUpdateItem> detached;
+    if (!RemoveUpdateItem(row, false, &detached)) return;
+    ForgetUndo(newest);
+    if (detached) redo_.push_back(std::move(detached));
+  VK_CATCH_VOID("COnlineUPDTreeListCtrl::OnUndoUpdate()")
+}
+
+void COnlineUpdateQueue::OnRedoUpdate() {
+  VK_TRY
+    if (!IsControllerOnline() || redo_.empty()) return;
+    std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+    ChangeScope scope(*this);
+    COnlineUpdateItem* undone = redo_.back().get();
+    undone->RedoUpdate(controller.get());
+    // The pane relates it anew: it may land elsewhere than before.
+    MainFrameOperations().AddOnlineUpdateItem(*undone, 0, smallScale_);
+    RefreshChildFrame();
+    auto it = std::find_if(redo_.begin(), redo_.end(), [undone](const auto& p) { return p.get() == undone; });
+    if (it != redo_.end()) redo_.erase(it);
+  VK_CATCH_VOID("COnlineUPDTreeListCtrl::OnRedoUpdate()")
+}
+
+bool COnlineUpdateQueue::OnCommand(int id) {
+  struct Command {
+    int id;
+    void (COnlineUpdateQueue::*handler)();
+  };
+  static constexpr Command kCommands[] = {
+      {ID_ONLINE_UPD_DELETE, &COnlineUpdateQueue::OnDeleteUpdate},
+      {ID_ONLINE_UPD_UNDO, &COnlineUpdateQueue::OnUndoUpdate},
+      {ID_ONLINE_UPD_REDO, &COnlineUpdateQueue::OnRedoUpdate},
+  };
+  for (const Command& c : kCommands)
+    if (c.id == id) {
+      (this->*c.handler)();
+      return true;
+    }
+  return false;
+}
+
+void COnlineUpdateQueue::RefreshChildFrame() {
+  std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+  if (!controller) return;
+  IMainFrameOperations& frame = MainFrameOperations();
+  if (platform::HWND child = frame.GetDeviceChildFrame(controller)) frame.RefreshMenuTree(child);
+}
+
+// --- the pane's operations --------------------------------------------------------------------
+
+void COnlineUpdateQueue::SetController(const CVkDevicePtr& controller) {
+  controller_ = std::dynamic_pointer_cast<CVkHASystemcontroller>(controller);
+}
+
+std::shared_ptr<CVkHASystemcontroller> COnlineUpdateQueue::GetController() const { return controller_.lock(); }
+
+bool COnlineUpdateQueue::IsControllerOnline() const {
+  std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+  if (!controller) return false;
+  auto model = controller->GetConfiguration();
+  return model && model->IsOnlineUpdating();
+}
+
+COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, const COnlineUpdateItem* item, int& code) {
+  if (!item) return nullptr;
+  if (!start) {
+    code = RelationNone;
+    Row* taken = nullptr;
+    for (const auto& top : root_.children_) {
+      int own = RelationNone;
+      Row* found = FindRelatedItem(top.get(), item, own);
+      if (found && own >= code) {
+        taken = found;
+        code = own;
+      }
+    }
+    if (code == RelationRelated) {
+      code = RelationNone;
+      return nullptr;
+    }
+    return taken;
+  }
+  if (!start->item) return nullptr;
+  int own = start->item->CompareWith(item);
+  code = own;
+  if (own == RelationNone) return nullptr;
+  if (own == RelationSupersedes) {
+    start->item->SetSuperseded(1);
+    start->item->SetSupersedingItem(item);
+  }
+  Row* best = start;
+  int bestCode = own;
+  for (const auto& child : start->children_) {
+    int childCode = RelationNone;
+    Row* found = FindRelatedItem(child.get(), item, childCode);
+    if (found && childCode >= bestCode && !(childCode == RelationSupersedes && bestCode == RelationSupersedes)) {
+      best = found;
+      bestCode = childCode;
+    }
+  }
+  if (bestCode == RelationRelated) {
+    code = RelationNone;
+    return nullptr;
+  }
+  code = bestCode;
+  return best;
+}
+
+void COnlineUpdateQueue::AddUpdateItem(const COnlineUpdateItem& item, int flag) {
+  VK_TRY
+    if (!IsControllerOnline()) return;
+    ChangeScope scope(*this);
+    int code = RelationNone;
+    Row* row = FindRelatedItem(nullptr, &item, code);
+    if (!row) {
+      InsertUpdateItem(&item, nullptr, kLast, RelationNone, flag != 0);
+      return;
+    }
+    InsertUpdateItem(&item, row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone, flag != 0);
+    row->expanded = true;
+  VK_CATCH_VOID("CVkOnlineUpdateViewPane::AddUpdateItem()")
+}
+
+void COnlineUpdateQueue::ClearAllUpdates() { DeleteAllUpdates(); }
+
+bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
+  VK_TRY
+    if (IsEmpty()) return true;
+    if (view_->YesNoPrompt("Exit On-Line Update and Discard all changes ?") != IDYES) return false;
+    DiscardAllUpdates();
+    return true;
+  VK_CATCH_RETURN("CVkOnlineUpdateViewPane::ConfirmDiscardUpdates()", false)
+}
+
+void COnlineUpdateQueue::OnSendUpdate() {
+  VK_TRY
+    std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+    if (!controller || !IsControllerOnline()) return;
+    if (!smallScale_ && IsEmpty()) return;
+    if (!SendAllUpdates()) {
+      view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
+      return;
+    }
+    // The items are sent and gone; a commit the pair cannot pass on is said.
+    if (FAILED(controller->SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0))))
+      view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
+  VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnSendUpdate()")
+}
+
+void COnlineUpdateQueue::OnClose() { DeleteAllUpdates(); }

@@ -1,0 +1,135 @@
+#pragma once
+// The queue of an online-update pane: while a system-controller pair is in
+// online update every edit waits here as a change item until the user sends
+// it. Rows form a tree (a change that depends on or supersedes a queued one
+// goes below it); every row owns its own copy of its item. The undo stack
+// refers to row copies, newest at the back; the redo stack owns the copies
+// Undo took out of the tree. Each copy is destroyed exactly once.
+//
+// The queue also does what the pane does with it (relating a new item to the
+// queued ones, discarding, Send Update and the commit), so the whole road
+// runs headless. User-interface thread only.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "vorlign/onlineupdate/OnlineUPDTreeListRow.h"
+#include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
+
+class CVkHASystemcontroller;
+class IOnlineUpdateQueueView;
+
+class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
+ public:
+  using Row = COnlineUPDTreeListRow;
+  static constexpr size_t kLast = static_cast<size_t>(-1);
+  static constexpr uint32_t kSupersedingColour = 0x0000FF;  // COLORREF of RGB(255, 0, 0)
+  static constexpr int ID_ONLINE_UPD_DELETE = 32822;
+  static constexpr int ID_ONLINE_UPD_UNDO = 32823;
+  static constexpr int ID_ONLINE_UPD_REDO = 32824;
+
+  // The small-scale queue sends its commit even when empty and gives redone
+  // items back to the small-scale pane.
+  explicit COnlineUpdateQueue(bool smallScale = false);
+  ~COnlineUpdateQueue() override;
+  COnlineUpdateQueue(const COnlineUpdateQueue&) = delete;
+  COnlineUpdateQueue& operator=(const COnlineUpdateQueue&) = delete;
+
+  bool IsSmallScale() const { return smallScale_; }
+  // The window that shows the queue (not owned); null: none.
+  void SetView(IOnlineUpdateQueueView* view);
+
+  // --- rows ---------------------------------------------------------------------------
+  // The top-level rows are the children of this invisible row.
+  const Row& Root() const { return root_; }
+  bool IsEmpty() const { return root_.children_.empty(); }
+  Row* GetSelectedRow() const { return selected_; }
+  void SelectRow(Row* row) { selected_ = row; }
+  // Depth first, parents before children.
+  template <class F>
+  void ForEachRow(F&& f) const {
+    Walk(root_, f);
+  }
+
+  // --- the tree's operations -------------------------------------------------------------
+  // Inserts a copy of the item below the parent (null: top level) at the
+  // index among its rows (kLast: at the end) and pushes it on the undo stack.
+  Row* InsertUpdateItem(const COnlineUpdateItem* item, Row* parent, size_t index, int relation, bool clearRedo);
+  // Removes the row and its subtree, undoing each change in the pair's model.
+  // Without deleteCopies the row's copy is handed to `detached`.
+  bool RemoveUpdateItem(Row* row, bool deleteCopies, std::unique_ptr<COnlineUpdateItem>* detached = nullptr);
+  // Drops every row and both stacks, undoing nothing.
+  bool DeleteAllUpdates();
+  // Removes (and so undoes) every row.
+  void DiscardAllUpdates();
+  // Sends every row's item, parents first, then drops everything and clears
+  // the model's modified flag; false (everything kept) when one failed.
+  bool SendAllUpdates();
+  bool SendUpdateItem(const Row* row);
+  void StoreUpdateStacks(ItemStack& redo, ItemStack& undo) override;
+  void RestoreRedoStack(const ItemStack& redo) override;
+  void ClearRedoStack();
+
+  // Commands of the tree's menu (and the Delete key).
+  void OnDeleteUpdate();
+  void OnUndoUpdate();
+  void OnRedoUpdate();
+  bool OnCommand(int id);
+  // Whether Undo and Redo have something to take (the menu greys them).
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  const std::deque<COnlineUpdateItem*>& UndoStack() const { return undo_; }
+  const std::deque<std::unique_ptr<COnlineUpdateItem>>& RedoStack() const { return redo_; }
+
+  // --- the pane's operations ------------------------------------------------------------
+  void SetController(const CVkDevicePtr& controller) override;
+  // The bound pair; null when none is bound or it is gone.
+  std::shared_ptr<CVkHASystemcontroller> GetController() const;
+  // Whether a pair is bound and its model is in online update.
+  bool IsControllerOnline() const;
+  void AddUpdateItem(const COnlineUpdateItem& item, int flag) override;
+  // The row under which the new item goes (null: top level) and its code.
+  Row* FindRelatedItem(Row* start, const COnlineUpdateItem* item, int& code);
+  void ClearAllUpdates() override;
+  bool ConfirmDiscardUpdates() override;
+  // "Send Update": the queue, then the commit.
+  void OnSendUpdate();
+  // The pane closes: drops the queue without undoing it.
+  void OnClose();
+
+ private:
+  template <class F>
+  static void Walk(const Row& row, F& f) {
+    for (const auto& child : row.children_) {
+      f(*child);
+      Walk(*child, f);
+    }
+  }
+  Row* Parent(Row* row) { return row ? row : &root_; }
+  // Takes the row out of the tree; copies still held are destroyed and
+  // leave the undo stack.
+  void EraseRow(Row* row);
+  void ForgetUndo(const COnlineUpdateItem* item);
+  bool RemoveSupersededItem(Row* row);
+  void MoveChildrenUp(Row* oldRow, Row* newParent);
+  void RepointSupersedingItem(const COnlineUpdateItem* from, const COnlineUpdateItem* to);
+  // Clears the superseded mark of every item the test picks.
+  template <class Pred>
+  void ReleaseItems(const Row& under, Pred pred);
+  Row* FindRowOf(const COnlineUpdateItem* item);
+  bool HasRow(const Row* row) const;
+  void RefreshChildFrame();
+  void ClearRows();
+
+  class ChangeScope;
+
+  bool smallScale_;
+  Row root_;
+  Row* selected_ = nullptr;
+  std::deque<COnlineUpdateItem*> undo_;
+  std::deque<std::unique_ptr<COnlineUpdateItem>> redo_;
+  std::weak_ptr<CVkHASystemcontroller> controller_;
+  IOnlineUpdateQueueView* view_;
+};

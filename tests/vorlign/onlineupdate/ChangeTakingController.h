@@ -1,0 +1,33 @@
+#pragma once
+// A second-version system controller scripted on 127.0.0.1 that takes
+// change messages and commits silently, as a pair whose model is in place.
+#include "../devices/ScTransferTestSupport.h"
+
+namespace outest {
+
+inline constexpr uint32_t kCommitConfig = 22;
+
+inline bool IsChangeOrCommit(uint32_t type) { return type == kCommitConfig || (type >= 28 && type <= 53); }
+
+inline vktest::ScriptedP2Peer::Script TakingChanges() {
+  auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
+  return [base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (IsChangeOrCommit(f.type)) return {};
+    return base(f);
+  };
+}
+
+struct Controller {
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope{ui};
+  vktest::MainFrameRecorder frame;
+  vktest::ScriptedP2Peer device{TakingChanges()};
+  sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
+  std::shared_ptr<CSCCommonCfg> model;
+  Controller() {
+    n.pair->QueuePairCheck(nullptr);
+    if (frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) model = n.pair->GetConfiguration();
+  }
+};
+
+}  // namespace outest

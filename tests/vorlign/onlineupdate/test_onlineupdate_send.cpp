@@ -1,0 +1,141 @@
+// Send Update against a scripted system-controller pair on 127.0.0.1: the
+// queue goes out parents first, top-level rows in order, then the commit;
+// a failed send keeps everything and sends no commit.
+#include <gtest/gtest.h>
+
+#include "ChangeTakingController.h"
+#include "OnlineUpdateTestSupport.h"
+#include "QueueTestSupport.h"
+
+using namespace qtest;
+
+namespace {
+
+constexpr uint32_t kCommit = outest::kCommitConfig;
+
+struct Controller : outest::Controller {
+  ScriptedView view;
+  COnlineUpdateQueue q;
+  COnlineUpdateQueue sssc{true};
+
+  Controller() {
+    if (model) model->SetOnlineUpdating(1);
+    for (COnlineUpdateQueue* x : {&q, &sssc}) {
+      x->SetController(n.pair);
+      x->SetView(&view);
+    }
+  }
+  void Add(const std::string& name, uint32_t type, std::map<std::string, int> rel = {}, bool sendOk = true) {
+    TestItem item(name, std::move(rel));
+    item.type = type;
+    item.sendOk = sendOk;
+    q.AddUpdateItem(item, 1);
+  }
+  // The change messages and commits the device received, as type and text.
+  std::vector<std::pair<uint32_t, std::string>> Received() {
+    std::vector<std::pair<uint32_t, std::string>> out;
+    for (const auto& f : device.Frames())
+      if (outest::IsChangeOrCommit(f.type)) out.emplace_back(f.type, std::string(f.payload.begin(), f.payload.end()));
+    return out;
+  }
+};
+
+using Received = std::vector<std::pair<uint32_t, std::string>>;
+
+}  // namespace
+
+TEST(OnlineUpdateSend, TheQueueGoesOutParentsFirstThenTheCommit) {
+  Controller c;
+  ASSERT_NE(c.model, nullptr);
+  c.Add("a", 28, {{"b", 2}});
+  c.Add("c", 30);
+  c.Add("b", 29);
+  c.q.OnUndoUpdate();
+  c.Add("b", 29);
+  c.model->SetModified(1);
+  ASSERT_EQ(Shape(c.q), "a(b) c");
+
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  EXPECT_EQ(c.Received(), (Received{{28, "a"}, {29, "b"}, {30, "c"}, {kCommit, ""}}));
+  for (const auto& f : c.device.Frames())
+    if (f.type == kCommit) {
+      EXPECT_TRUE(f.payload.empty()) << "00 00 00 16 00 00 00 00";
+    }
+  EXPECT_TRUE(c.q.IsEmpty());
+  EXPECT_FALSE(c.q.CanUndo());
+  EXPECT_FALSE(c.q.CanRedo());
+  EXPECT_EQ(c.model->IsModified(), 0);
+  EXPECT_TRUE(c.view.boxes.empty());
+}
+
+TEST(OnlineUpdateSend, AFailedSendKeepsEveryRowAndSendsNoCommit) {
+  Controller c;
+  ASSERT_NE(c.model, nullptr);
+  c.Add("a", 28);
+  c.Add("b", 29, {}, false);
+  c.model->SetModified(1);
+  c.q.OnSendUpdate();
+  ASSERT_EQ(c.view.boxes.size(), 1u);
+  EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
+  EXPECT_EQ(c.view.boxes[0].type, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(Shape(c.q), "a b");
+  EXPECT_EQ(c.model->IsModified(), 1);
+
+  const_cast<TestItem&>(AsTest(*RowOf(c.q, "b")->item)).sendOk = true;
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  EXPECT_EQ(c.Received(), (Received{{28, "a"}, {28, "a"}, {29, "b"}, {kCommit, ""}}))
+      << "the first try's message stays sent, without a commit";
+}
+
+TEST(OnlineUpdateSend, AnEmptyFirstPaneSendsNothingAnEmptySmallScalePaneOnlyTheCommit) {
+  Controller c;
+  ASSERT_NE(c.model, nullptr);
+  c.model->SetModified(1);
+  c.q.OnSendUpdate();
+  EXPECT_EQ(c.model->IsModified(), 1);
+  c.sssc.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  EXPECT_EQ(c.Received(), (Received{{kCommit, ""}}));
+  EXPECT_EQ(c.model->IsModified(), 0);
+}
+
+TEST(OnlineUpdateSend, NothingIsSentOutsideOnlineUpdate) {
+  Controller c;
+  ASSERT_NE(c.model, nullptr);
+  c.Add("a", 28);
+  c.model->SetOnlineUpdating(0);
+  c.q.OnSendUpdate();
+  c.sssc.OnSendUpdate();
+  EXPECT_EQ(Shape(c.q), "a");
+  c.model->SetOnlineUpdating(1);
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  EXPECT_EQ(c.Received(), (Received{{28, "a"}, {kCommit, ""}}));
+}
+
+TEST(OnlineUpdateSend, APairWithoutAnActiveMemberKeepsTheQueueAndSaysSo) {
+  sctest::UnitPair unit(4, {}, sctest::kStandby);
+  unit.pair->SetActive(false);
+  unit.pair->CreateConfiguration(2);
+  unit.pair->GetConfiguration()->SetOnlineUpdating(1);
+  ScriptedView view;
+  for (bool smallScale : {false, true}) {
+    SCOPED_TRACE(smallScale);
+    COnlineUpdateQueue q(smallScale);
+    q.SetController(unit.pair);
+    q.SetView(&view);
+    view.boxes.clear();
+    if (!smallScale) {
+      TestItem item("a", {});
+      item.type = 28;
+      q.AddUpdateItem(item, 1);
+    }
+    q.OnSendUpdate();
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].text, "Failed to send the updated items.");
+    EXPECT_EQ(Shape(q), smallScale ? "" : "a");
+  }
+  EXPECT_TRUE(unit.Sent().empty());
+}
