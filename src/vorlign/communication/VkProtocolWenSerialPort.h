@@ -92,8 +92,8 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   // 0 done, 1 failed.
   int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param) override;
 
-  // Opens the transport already attached (made on first use by whoever
-  // attaches it); E_FAIL and a log line without one.
+  // Opens the USB transport of the port, made on the first call, and hands
+  // it to an open console of the port. 0 (a failed open shows later).
   HRESULT ConnectCom(const std::string& text, uint16_t portIndex);
   HRESULT DisconnectCom();
 

@@ -112,11 +112,11 @@ class CVkWenPReplyReader {
   HRESULT parse(const std::filesystem::path& file);
   // Reads text with the line rules (the part of parse after the file).
   void ParseText(std::string_view text);
-  // 1 to go on, 0 to stop.
-  int DiscoverySectionHandler(const std::string& name);
+  // 1 to go on, 0 to stop. Readers of other reply forms replace both.
+  virtual int DiscoverySectionHandler(const std::string& name);
   // 1 to go on, 0 to stop, -1 when a box section has no box. A null key
   // completes the frame's current section.
-  int DiscoveryParameterHandler(const char* key, const char* value);
+  virtual int DiscoveryParameterHandler(const char* key, const char* value);
 
   int32_t GetSectionKind() const { return m_nSectionKind; }
   // The records of the last read; each can be taken once.
