@@ -293,3 +293,43 @@ TEST(UsbDiscovery, TwoBoxesOnTwoPortsAreFoundConnectedAndProbedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Console text is posted, never sent: the thread that handles the main
+// frame's messages can close a streaming port without pumping them.
+TEST(UsbDiscovery, AStreamingPortClosesOnTheMessageThread) {
+  PtyBridgeBackend bridges;
+  ScopedBackend installed(bridges);
+  ASSERT_EQ(bridges.AddDevice(), 0);
+  RecordingDeviceUi ui;
+  size_t texts = 0;
+  platform::QueueTarget mainFrame([&](platform::Message& m) -> platform::LRESULT {
+    if (m.msg == vkmsg::UM_COMM_RECV_CHAR && m.PayloadAs<VkProtocol::COMM_RECV_CHAR>()) ++texts;
+    return 0;
+  });
+  mainFrame.TakeOwnership();
+  CVkWorkSpace::GetInstance()->SetMainFrame(mainFrame.GetSafeHwnd());
+  {
+    ScriptedUsbBox box(bridges.BoxFd(0), "");
+    box.SetStreaming(true);
+    CVkDiscoveryWenPSerialPort discovery;
+    discovery.SetSendInterval(600000);
+    discovery.StartDiscovery();
+    ASSERT_TRUE(mainFrame.PumpOne(10000)) << "console text arrives as a posted message";
+    EXPECT_GT(texts, 0u);
+    discovery.StopOneDiscoveryComThread(0);  // on the message thread, messages unhandled
+    EXPECT_FALSE(discovery.GetWenPSerialPortCommunication(0)->IsOpen());
+
+    // The same for the serial protocol's own transport.
+    VkProtocol::CVkProtocolWenSerialPort protocol;
+    VkProtocol::WEN_COM_PARAM com{"", 0};
+    ASSERT_EQ(protocol.DevIoctrl(VkProtocol::WEN_IOCTRL_CONNECT_COM, &com), S_OK);
+    ASSERT_TRUE(mainFrame.PumpOne(10000));
+    EXPECT_EQ(protocol.DevIoctrl(VkProtocol::WEN_IOCTRL_DISCONNECT_COM, nullptr), S_OK);
+    EXPECT_FALSE(protocol.GetCommunication()->IsOpen());
+  }
+  CVkWorkSpace::GetInstance()->SetMainFrame(0);
+}
+
+}  // namespace
