@@ -52,6 +52,13 @@ void CVkDBHarnwell::GetAllUSBXPressPorts(std::vector<uint32_t>& ports) {
   VK_CATCH_VOID("CVkDBHarnwell::GetAllUSBXPressPorts()")
 }
 
+void CVkDBHarnwell::ListUSBXPressPorts(std::vector<uint32_t>& ports) {
+  VK_TRY
+    std::lock_guard<std::mutex> guard(UsbPortLock());
+    ports = EnumerateBridges();
+  VK_CATCH_VOID("CVkDBHarnwell::ListUSBXPressPorts()")
+}
+
 void CVkDBHarnwell::GetChangedUSBXPressPorts(std::vector<uint32_t>& added, std::vector<uint32_t>& removed) {
   VK_TRY
     added.clear();

@@ -44,6 +44,7 @@
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
+#include "vorlign/shell/VkConsoleViewPane.h"
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkSplashScreen.h"
@@ -261,6 +262,7 @@ HRESULT CMainFrame::Initial() {
     for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
     AttachDeviceViewPane();
     AttachPropertiesPane();
+    AttachConsolePane();
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -292,6 +294,8 @@ HRESULT CMainFrame::Initial() {
     hotPlugStarted_ = options_.hotPlug->Start([self] { platform::PostMessage(self, vkmsg::WM_DEVICECHANGE); });
     if (!hotPlugStarted_)
       Log(LOG_TYPE_WARNING, "USB hot-plug is not available: USB bridges plugged in later are not noticed.");
+    else
+      Log(LOG_TYPE_INFO, "USB hot-plug is available: USB bridges are noticed when plugged in or removed.");
     Log(LOG_TYPE_INFO, "End: CMainFrame::Initial()");
     return S_OK;
   VK_CATCH_RETURN("CMainFrame::Initial()", E_FAIL)
@@ -647,6 +651,13 @@ void CMainFrame::AttachDeviceViewPane() {
   }
   deviceView_->ReloadDeviceTree();
   deviceView_->SelectRootItem();
+}
+
+void CMainFrame::AttachConsolePane() {
+  CDockingPane* dock = GetSpecificPane(kPaneConsole);
+  if (!dock || consolePane_) return;
+  consolePane_ = new CVkConsoleViewPane(dock);
+  dock->setWidget(consolePane_);
 }
 
 void CMainFrame::AttachPropertiesPane() {

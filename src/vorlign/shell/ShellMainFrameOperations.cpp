@@ -7,6 +7,7 @@
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellUiServices.h"
+#include "vorlign/shell/VkConsoleList.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 
 namespace {
@@ -136,4 +137,15 @@ bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& co
 
 platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {
   return frame_.GetConsoleDlgByKey(key);
+}
+
+bool CShellMainFrameOperations::HasConsolePane() { return frame_.GetConsolePane() != nullptr; }
+
+void CShellMainFrameOperations::ActivateConsoleDlg(platform::HWND console) {
+  frame_.ActivateConsoleDlg(frame_.GetConsoleList().FindByHandle(console));
+}
+
+bool CShellMainFrameOperations::OpenSerialConsole(const CVkDevicePtr& box,
+                                                  VkCommunication::CVkCommunication* transport) {
+  return frame_.OpenSerialConsole(box, transport);
 }
