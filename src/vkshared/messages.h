@@ -103,10 +103,6 @@ inline constexpr uint32_t UM_CONSOLE_RECV_CHAR = 0xBD2;    // sent; the received
 inline constexpr uint32_t UM_CONSOLE_PORT_CLOSE = 0xBD3;   // no parameters
 inline constexpr uint32_t UM_CONSOLE_CONNECT_DEV = 0xBD4;  // payload DeviceRef: the box
 inline constexpr uint32_t UM_CONSOLE_RECONNECT = 0xBD5;    // payload DeviceRef: the box
-// --- console dialogs: the USB transport hand-over ---
-// Posted by the serial protocol and the USB discovery: wParam the port's
-// CVkComSerialPort, which the console takes as its transport.
-inline constexpr uint32_t UM_CONSOLE_ATTACH_COMM = 0xBD7;
 
 // --- WenP menu views ------------------------------------------------------------
 inline constexpr uint32_t UM_LOAD_PARA_FAILED = 0x2F69;
@@ -117,8 +113,8 @@ inline constexpr uint32_t UM_MENU_VIEW_TICK = 0x2F6D;  // also to the P2 menu vi
 inline constexpr uint32_t UM_MENU_CANCEL_AND_NOTIFY = 0x2F6E;
 
 // --- Bremt download dialog ------------------------------------------------------
-// Posted by the serial Wen protocol and the USB discovery: wParam the length,
-// payload std::string: a copy of the received bytes.
+// Sent by the serial Wen protocol: wParam the length, lParam the received
+// bytes (valid during the call only).
 inline constexpr uint32_t UM_DOWNLOAD_RECV_DATA = 0xBD6;
 
 // --- a system controller's open child frame ---------------------------------

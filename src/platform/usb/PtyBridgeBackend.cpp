@@ -123,14 +123,7 @@ int PtyBridgeBackend::GetNumDevices(uint32_t& count) {
 int PtyBridgeBackend::GetProductString(uint32_t index, int option, std::string& text) {
   std::lock_guard<std::mutex> g(lock_);
   if (index >= devices_.size() || !devices_[index].present) return kDeviceNotFound;
-  if (option == kVendorIdOption) {
-    text = "13A2";
-  } else if (option == kProductIdOption) {
-    text = "1000";
-  } else {
-    return kInvalidParameter;
-  }
-  return kSuccess;
+  return BridgeProductString(option, text);
 }
 
 int PtyBridgeBackend::Open(uint32_t index, BridgeHandle& handle) {

@@ -65,6 +65,17 @@ int LibUsbBackend::GetProductString(uint32_t index, int option, std::string& tex
   return kSuccess;
 }
 
+int BridgeProductString(int option, std::string& text) {
+  if (option == kVendorIdOption) {
+    text = "13A2";
+  } else if (option == kProductIdOption) {
+    text = "1000";
+  } else {
+    return kInvalidParameter;
+  }
+  return kSuccess;
+}
+
 void ScriptedUsbBackend::SetDevices(std::vector<Device> devices) {
   std::lock_guard<std::mutex> guard(mutex_);
   devices_ = std::move(devices);

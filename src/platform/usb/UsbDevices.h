@@ -102,6 +102,10 @@ class ScriptedUsbBackend : public IUsbBackend {
   bool countFails_ = false;
 };
 
+// The id texts every bridge reports ("13A2", "1000"), for backends that
+// stand in for bridges; kInvalidParameter for another option.
+int BridgeProductString(int option, std::string& text);
+
 // Installs a backend for one scope.
 class ScopedBackend {
  public:

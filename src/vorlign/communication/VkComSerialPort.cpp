@@ -81,22 +81,9 @@ void CVkComSerialPort::ForgetPermissionNotices() {
   g_permissionNoticed.clear();
 }
 
-void CVkComSerialPort::SetPause(std::function<void(uint32_t ms)> pause) {
-  std::lock_guard<std::mutex> g(m_pauseLock);
-  m_pause = std::move(pause);
-}
+void CVkComSerialPort::SetPause(std::function<void(uint32_t ms)> pause) { m_pause.Set(std::move(pause)); }
 
-void CVkComSerialPort::Pause(uint32_t ms) {
-  std::function<void(uint32_t)> pause;
-  {
-    std::lock_guard<std::mutex> g(m_pauseLock);
-    pause = m_pause;
-  }
-  if (pause)
-    pause(ms);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void CVkComSerialPort::Pause(uint32_t ms) { m_pause(ms); }
 
 bool CVkComSerialPort::OnReceiveThread() const { return m_receiveThreadId.load() == std::this_thread::get_id(); }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/usb/UsbDevices.h"
+#include "vorlign/communication/VkPause.h"
 #include "vorlign/communication/VkCommunication.h"
 
 namespace VkCommunication {
@@ -87,8 +88,7 @@ class CVkComSerialPort : public CVkCommunication {
   std::atomic<bool> m_bWriteBusy{false};
   mutable std::mutex m_nameLock;
   std::string m_strPortName;
-  std::mutex m_pauseLock;
-  std::function<void(uint32_t ms)> m_pause;
+  CVkPause m_pause;
 };
 
 }  // namespace VkCommunication

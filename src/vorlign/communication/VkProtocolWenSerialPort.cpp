@@ -66,22 +66,9 @@ CVkProtocolWenSerialPort::~CVkProtocolWenSerialPort() {
   ResetCommunication();
 }
 
-void CVkProtocolWenSerialPort::SetPause(std::function<void(uint32_t ms)> pause) {
-  std::lock_guard<std::mutex> g(m_pauseLock);
-  m_pause = std::move(pause);
-}
+void CVkProtocolWenSerialPort::SetPause(std::function<void(uint32_t ms)> pause) { m_pause.Set(std::move(pause)); }
 
-void CVkProtocolWenSerialPort::Pause(uint32_t ms) {
-  std::function<void(uint32_t)> pause;
-  {
-    std::lock_guard<std::mutex> g(m_pauseLock);
-    pause = m_pause;
-  }
-  if (pause)
-    pause(ms);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void CVkProtocolWenSerialPort::Pause(uint32_t ms) { m_pause(ms); }
 
 std::string CVkProtocolWenSerialPort::GetPendingText() const {
   std::lock_guard<std::mutex> g(m_bufferLock);
@@ -133,7 +120,7 @@ HRESULT CVkProtocolWenSerialPort::ConnectCom(const std::string& /*text*/, uint16
         VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(portIndex));
     // Posted: the console belongs to the UI thread and may close meanwhile.
     if (console != 0)
-      platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
+      platform::PostMessage(console, VkCommunication::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
   }
   return S_OK;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ConnectCom()", E_FAIL)

@@ -21,6 +21,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Sync.h"
+#include "vorlign/communication/VkPause.h"
 #include "vorlign/communication/VkProtocolWen.h"
 
 namespace VkProtocol {
@@ -143,8 +144,7 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   int32_t m_nMsgStart = 0;
   std::atomic<uint16_t> m_nPortIndex{0};
   std::atomic<uint32_t> m_nUsbPingTimeoutMs{kUsbPingTimeoutMs};
-  std::mutex m_pauseLock;
-  std::function<void(uint32_t ms)> m_pause;
+  VkCommunication::CVkPause m_pause;
 };
 
 }  // namespace VkProtocol

@@ -92,6 +92,10 @@ struct WEN_BOX_RECORD {
   std::string Text(WenBoxKey key) const { return Value(key).value_or(std::string()); }
 };
 
+// Writes a reply to its temporary file, readable and writable by this user
+// only; false when it could not be written whole.
+bool WriteReplyFile(const std::filesystem::path& path, std::string_view text);
+
 class CVkWenPReplyReader {
  public:
   static constexpr size_t kMaxLine = 1999;

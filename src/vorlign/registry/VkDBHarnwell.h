@@ -172,9 +172,6 @@ class CVkDBHarnwell {
   // The indices of the attached bridges, in increasing order; also kept as
   // the known ports.
   static void GetAllUSBXPressPorts(std::vector<uint32_t>& ports);
-  // The same list without remembering it (a look that must not hide a
-  // change from GetChangedUSBXPressPorts).
-  static void ListUSBXPressPorts(std::vector<uint32_t>& ports);
   // What came and went since the known ports; the present ones become known.
   static void GetChangedUSBXPressPorts(std::vector<uint32_t>& added, std::vector<uint32_t>& removed);
   static std::string GetEntityTypeDescription(int32_t deviceType);

@@ -10,6 +10,7 @@
 #include "vorlign/core/DeviceVocabulary.h"
 #include "vorlign/core/ProcessGlobals.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/registry/UsbBridgePorts.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
 namespace {
@@ -52,11 +53,11 @@ void CVkDBHarnwell::GetAllUSBXPressPorts(std::vector<uint32_t>& ports) {
   VK_CATCH_VOID("CVkDBHarnwell::GetAllUSBXPressPorts()")
 }
 
-void CVkDBHarnwell::ListUSBXPressPorts(std::vector<uint32_t>& ports) {
+void ListUSBXPressPorts(std::vector<uint32_t>& ports) {
   VK_TRY
     std::lock_guard<std::mutex> guard(UsbPortLock());
     ports = EnumerateBridges();
-  VK_CATCH_VOID("CVkDBHarnwell::ListUSBXPressPorts()")
+  VK_CATCH_VOID("ListUSBXPressPorts()")
 }
 
 void CVkDBHarnwell::GetChangedUSBXPressPorts(std::vector<uint32_t>& added, std::vector<uint32_t>& removed) {

@@ -1,6 +1,5 @@
 #include "vorlign/registry/VkDiscoveryWenPSerialPort.h"
 
-#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -130,23 +129,6 @@ class ComReplyReader : public CVkWenPReplyReader {
 void AppendLimited(std::string& to, std::string_view bytes) {
   const size_t room = CVkDiscoveryWenPSerialPort::kSerialAnswerSize - std::min(to.size(), size_t{50});
   to.append(bytes.substr(0, room));
-}
-
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return ok;
 }
 
 }  // namespace
@@ -335,7 +317,7 @@ void CVkDiscoveryWenPSerialPort::HandOverToConsole(uint16_t port) {
   const platform::HWND console =
       VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(port));
   if (console != 0)
-    platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(transport), 0);
+    platform::PostMessage(console, VkCommunication::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(transport), 0);
 }
 
 VkCommunication::CVkCommunication* CVkDiscoveryWenPSerialPort::GetWenPSerialPortCommunication(uint16_t port) {
@@ -494,7 +476,7 @@ void CVkDiscoveryWenPSerialPort::HandleReply(DISCOVERY_COM_OBJ& entry, std::stri
   {
     std::lock_guard<std::mutex> file(SerialPortFileLock());
     const std::filesystem::path path = CVkWorkSpace::GetInstance()->GetSerialPortFilePath();
-    if (!WriteFile(path, text))
+    if (!WriteReplyFile(path, text))
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Error writing to /tmp/.serialportfile.");
     // 6. and 7.
     ParseComFile(path, box, state);

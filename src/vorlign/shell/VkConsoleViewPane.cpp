@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/registry/UsbBridgePorts.h"
 #include "vorlign/shell/VkConsoleTab.h"
 #include "vorlign/shell/VkDlgConsole.h"
 
@@ -20,7 +20,7 @@ CVkConsoleViewPane::CVkConsoleViewPane(QWidget* parent, PortsAttached portsAttac
   if (!portsAttached_) {
     portsAttached_ = [] {
       std::vector<uint32_t> ports;
-      CVkDBHarnwell::ListUSBXPressPorts(ports);
+      ListUSBXPressPorts(ports);
       return !ports.empty();
     };
   }

@@ -10,6 +10,7 @@
 
 #include "platform/Ansi.h"
 #include "vkshared/messages.h"
+#include "vorlign/communication/VkSerialPortHooks.h"
 #include "vorlign/communication/VkCommunication.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/core/VkException.h"
@@ -131,7 +132,7 @@ platform::LRESULT CVkDlgConsole::HandleMessage(platform::Message& m) {
         auto* ref = m.PayloadAs<DeviceRef>();
         return OnReconnectConsole(ref ? ref->device : nullptr);
       }
-      case vkmsg::UM_CONSOLE_ATTACH_COMM:
+      case VkCommunication::UM_CONSOLE_ATTACH_COMM:
         SetCommunication(reinterpret_cast<VkCommunication::CVkCommunication*>(m.wParam));
         return 0;
       default:
