@@ -44,7 +44,7 @@
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
-#include "vorlign/shell/VkConsoleViewPane.h"
+#include "vorlign/shell/ShellConsoles.h"
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkSplashScreen.h"
@@ -262,7 +262,7 @@ HRESULT CMainFrame::Initial() {
     for (const PaneRow& row : kPanes) FindOrCreatePane(row.id, row.title);
     AttachDeviceViewPane();
     AttachPropertiesPane();
-    AttachConsolePane();
+    ::AttachConsolePane(*this);
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -651,13 +651,6 @@ void CMainFrame::AttachDeviceViewPane() {
   }
   deviceView_->ReloadDeviceTree();
   deviceView_->SelectRootItem();
-}
-
-void CMainFrame::AttachConsolePane() {
-  CDockingPane* dock = GetSpecificPane(kPaneConsole);
-  if (!dock || consolePane_) return;
-  consolePane_ = new CVkConsoleViewPane(dock);
-  dock->setWidget(consolePane_);
 }
 
 void CMainFrame::AttachPropertiesPane() {

@@ -35,7 +35,6 @@ class CVkDiscoveryManager;
 }
 class CInputIdleWatcher;
 class CVkDeviceViewPane;
-class CVkConsoleViewPane;
 class CChildFrame;
 class CVkDevicePropertiesPane;
 class CVkConsoleList;
@@ -202,9 +201,6 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void ActivateConsoleDlg(IVkConsole* console);
   void RemoveConsoleWnd(IVkConsole* console);
   void RemoveAllConsoleWnds();
-  // The console pane in dock 53 and the USB serial consoles it shows.
-  CVkConsoleViewPane* GetConsolePane() const { return consolePane_; }
-  bool OpenSerialConsole(const CVkDevicePtr& box, VkCommunication::CVkCommunication* transport);
   CVkConsoleList& GetConsoleList() const { return *consoles_; }
   void ShowOnlineUpdatePane(bool show);
   void ShowSSSCOnlineUpdatePane(bool show);
@@ -338,7 +334,6 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void PostControllerEvent(const CVkDevicePtr& controller, int32_t primaryCode, int32_t redundantCode);
   void InsertOrUpdatePairItems(const CVkDevicePtr& controller);
   void AttachPropertiesPane();
-  void AttachConsolePane();
   void PaintTabs(QTabBar* bar);
   void WatchTabBar();
   void LeaveTiledMode();
@@ -401,7 +396,6 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool closed_ = false;
   // Device registry and tree.
   CVkDeviceViewPane* deviceView_ = nullptr;
-  CVkConsoleViewPane* consolePane_ = nullptr;
   std::atomic<platform::HWND> deviceViewWindow_{0};
   // Device child frames, tabs and device events.
   CVkDevicePropertiesPane* propertiesPane_ = nullptr;

@@ -24,7 +24,8 @@
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
 #include "vorlign/shell/VkConsoleViewPane.h"
-#include "vorlign/shell/VkDlgConsoleDnSerialPort.h"
+#include "vorlign/shell/ShellConsoles.h"
+#include "vorlign/shell/VkDlgConsole.h"
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
@@ -479,31 +480,18 @@ void CMainFrame::AddConsoleDlg(std::unique_ptr<IVkConsole> console) {
   auto* dialog = dynamic_cast<CVkDlgConsole*>(console.get());
   consoles_->Add(std::move(console));
   if (CDockingPane* pane = GetSpecificPane(kPaneConsole)) pane->show();
-  if (consolePane_ && dialog) consolePane_->AddConsole(dialog);
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this); pane && dialog) pane->AddConsole(dialog);
 }
 
 void CMainFrame::ActivateConsoleDlg(IVkConsole* console) {
   if (!console) return;
   if (CDockingPane* pane = GetSpecificPane(kPaneConsole)) pane->show();
-  if (consolePane_) consolePane_->ActivateConsoleDialog(dynamic_cast<CVkDlgConsole*>(console));
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this)) pane->ActivateConsoleDialog(dynamic_cast<CVkDlgConsole*>(console));
 }
 
 void CMainFrame::RemoveConsoleWnd(IVkConsole* console) {
   if (console && consoles_) consoles_->Remove(console);
-  if (consolePane_) consolePane_->UpdateLayout();
-}
-
-bool CMainFrame::OpenSerialConsole(const CVkDevicePtr& box, VkCommunication::CVkCommunication* transport) {
-  VK_TRY
-    if (!consolePane_) return false;
-    auto console = std::make_unique<CVkDlgConsoleDnSerialPort>(
-        consolePane_, [this](CVkDlgConsole* closing) { RemoveConsoleWnd(closing); });
-    console->SetCommunication(transport);
-    console->SetDevice(box);
-    console->OnInitDialog();
-    AddConsoleDlg(std::move(console));
-    return true;
-  VK_CATCH_RETURN("CMainFrame::OpenSerialConsole()", false)
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this)) pane->UpdateLayout();
 }
 
 void CMainFrame::RemoveAllConsoleWnds() {

@@ -6,6 +6,7 @@
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/ShellConsoles.h"
 #include "vorlign/shell/ShellUiServices.h"
 #include "vorlign/shell/VkConsoleList.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
@@ -139,7 +140,7 @@ platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& 
   return frame_.GetConsoleDlgByKey(key);
 }
 
-bool CShellMainFrameOperations::HasConsolePane() { return frame_.GetConsolePane() != nullptr; }
+bool CShellMainFrameOperations::HasConsolePane() { return ConsolePaneOf(frame_) != nullptr; }
 
 void CShellMainFrameOperations::ActivateConsoleDlg(platform::HWND console) {
   frame_.ActivateConsoleDlg(frame_.GetConsoleList().FindByHandle(console));
@@ -147,5 +148,5 @@ void CShellMainFrameOperations::ActivateConsoleDlg(platform::HWND console) {
 
 bool CShellMainFrameOperations::OpenSerialConsole(const CVkDevicePtr& box,
                                                   VkCommunication::CVkCommunication* transport) {
-  return frame_.OpenSerialConsole(box, transport);
+  return ::OpenSerialConsole(frame_, box, transport);
 }

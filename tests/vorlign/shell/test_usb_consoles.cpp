@@ -21,6 +21,7 @@
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/communication/VkSerialPortHooks.h"
 #include "vorlign/shell/DlgSelectSerialPort.h"
+#include "vorlign/shell/ShellConsoles.h"
 #include "vorlign/shell/ShellUiServices.h"
 #include "vorlign/shell/VkConsoleRichEdit.h"
 #include "vorlign/shell/VkConsoleTab.h"
@@ -178,12 +179,12 @@ class TestUsbConsoles : public QObject {
     QCOMPARE(t.Create(), 0);
     CMainFrame& frame = t.Frame();
     FrameConsoleHooks hooks(frame);
-    QVERIFY(frame.GetConsolePane() != nullptr);
+    QVERIFY(ConsolePaneOf(frame) != nullptr);
 
     // Opened on the discovery's transport of port 0, keyed by the port.
     VkCommunication::CVkComSerialPort discoveryPort;
     discoveryPort.SetDeviceIndex(0);
-    QVERIFY(frame.OpenSerialConsole(nullptr, &discoveryPort));
+    QVERIFY(OpenSerialConsole(frame, nullptr, &discoveryPort));
     QVERIFY(frame.GetConsoleDlgByKey("USBXPress 0") != 0);
     auto* console = dynamic_cast<CVkDlgConsoleDnSerialPort*>(
         frame.GetConsoleList().FindByHandle(frame.GetConsoleDlgByKey("USBXPress 0")));
