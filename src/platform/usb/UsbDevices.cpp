@@ -6,49 +6,29 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/usb/UsbContext.h"
+
 namespace platform::usb {
 
 namespace {
 
-constexpr uint16_t kBridgeVendor = 0x13A2;
-constexpr uint16_t kBridgeProduct = 0x1000;
-
 std::atomic<IUsbBackend*> g_backend{nullptr};
 
 struct BridgeId {
-  uint8_t bus;
-  uint8_t ports[8];
-  int depth;
   uint16_t vendor;
   uint16_t product;
 };
 
-// The bridges attached now, in bus order (bus, then port path).
+// The bridges attached now, in bus order.
 int ListBridges(std::vector<BridgeId>& bridges) {
-  static libusb_context* context = [] {
-    libusb_context* c = nullptr;
-    return libusb_init(&c) == 0 ? c : nullptr;
-  }();
-  if (context == nullptr) return kSystemError;
-  libusb_device** list = nullptr;
-  const ssize_t n = libusb_get_device_list(context, &list);
-  if (n < 0) return kSystemError;
-  for (ssize_t i = 0; i < n; ++i) {
+  std::vector<libusb_device*> devices;
+  if (!detail::ListBridgeDevices(devices)) return kSystemError;
+  for (libusb_device* device : devices) {
     libusb_device_descriptor d{};
-    if (libusb_get_device_descriptor(list[i], &d) != 0) continue;
-    if (d.idVendor != kBridgeVendor || d.idProduct != kBridgeProduct) continue;
-    BridgeId id{};
-    id.bus = libusb_get_bus_number(list[i]);
-    id.depth = std::max(0, libusb_get_port_numbers(list[i], id.ports, sizeof id.ports));
-    id.vendor = d.idVendor;
-    id.product = d.idProduct;
-    bridges.push_back(id);
+    libusb_get_device_descriptor(device, &d);
+    bridges.push_back({d.idVendor, d.idProduct});
+    libusb_unref_device(device);
   }
-  libusb_free_device_list(list, 1);
-  std::sort(bridges.begin(), bridges.end(), [](const BridgeId& a, const BridgeId& b) {
-    if (a.bus != b.bus) return a.bus < b.bus;
-    return std::lexicographical_compare(a.ports, a.ports + a.depth, b.ports, b.ports + b.depth);
-  });
   return kSuccess;
 }
 
@@ -82,6 +62,17 @@ int LibUsbBackend::GetProductString(uint32_t index, int option, std::string& tex
   if (status != kSuccess) return status;
   if (index >= bridges.size()) return kDeviceNotFound;
   text = Hex4(option == kVendorIdOption ? bridges[index].vendor : bridges[index].product);
+  return kSuccess;
+}
+
+int BridgeProductString(int option, std::string& text) {
+  if (option == kVendorIdOption) {
+    text = "13A2";
+  } else if (option == kProductIdOption) {
+    text = "1000";
+  } else {
+    return kInvalidParameter;
+  }
   return kSuccess;
 }
 

@@ -2,14 +2,16 @@
 
 #include <libusb.h>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
+
+#include "platform/usb/UsbContext.h"
 
 namespace platform::usb {
 
 namespace {
 
+// Served by the shared libusb event thread, which also runs the bridges'
+// transfers.
 class LibusbHotPlugSource : public IHotPlugSource {
  public:
   LibusbHotPlugSource(uint16_t vendor, uint16_t product) : vendor_(vendor), product_(product) {}
@@ -17,62 +19,46 @@ class LibusbHotPlugSource : public IHotPlugSource {
 
   bool Start(std::function<void()> onChange) override {
     Stop();
-    if (libusb_init(&context_) != 0) {
-      context_ = nullptr;
-      return false;
+    libusb_context* context = detail::SharedContext();
+    if (context == nullptr || !libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG)) return false;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      onChange_ = std::move(onChange);
     }
-    if (!libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG)) {
-      Close();
-      return false;
-    }
-    onChange_ = std::move(onChange);
-    int rc = libusb_hotplug_register_callback(
-        context_,
+    const int rc = libusb_hotplug_register_callback(
+        context,
         static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
         LIBUSB_HOTPLUG_NO_FLAGS, vendor_, product_, LIBUSB_HOTPLUG_MATCH_ANY, &LibusbHotPlugSource::Callback, this,
         &handle_);
-    if (rc != LIBUSB_SUCCESS) {
-      Close();
-      return false;
-    }
-    running_ = true;
-    thread_ = std::thread([this] {
-      while (running_.load()) {
-        timeval tv{0, 200000};
-        libusb_handle_events_timeout_completed(context_, &tv, nullptr);
-      }
-    });
+    if (rc != LIBUSB_SUCCESS) return false;
+    registered_ = true;
+    detail::StartEventThread();
     return true;
   }
 
   void Stop() override {
-    if (!context_) return;
-    running_ = false;
-    // Deregistering wakes the event thread.
-    libusb_hotplug_deregister_callback(context_, handle_);
-    if (thread_.joinable()) thread_.join();
-    Close();
+    if (!registered_) return;
+    registered_ = false;
+    libusb_hotplug_deregister_callback(detail::SharedContext(), handle_);
+    // A callback running now finishes before the function goes.
+    std::lock_guard<std::mutex> g(lock_);
+    onChange_ = nullptr;
   }
 
  private:
   static int LIBUSB_CALL Callback(libusb_context*, libusb_device*, libusb_hotplug_event, void* user) {
     auto* self = static_cast<LibusbHotPlugSource*>(user);
-    if (self->running_.load() && self->onChange_) self->onChange_();
+    std::lock_guard<std::mutex> g(self->lock_);
+    if (self->onChange_) self->onChange_();
     return 0;  // stay registered
-  }
-
-  void Close() {
-    if (context_) libusb_exit(context_);
-    context_ = nullptr;
   }
 
   uint16_t vendor_;
   uint16_t product_;
-  libusb_context* context_ = nullptr;
   libusb_hotplug_callback_handle handle_ = 0;
+  bool registered_ = false;
+  std::mutex lock_;
   std::function<void()> onChange_;
-  std::atomic<bool> running_{false};
-  std::thread thread_;
 };
 
 }  // namespace

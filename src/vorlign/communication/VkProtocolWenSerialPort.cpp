@@ -10,7 +10,9 @@
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
+#include "vorlign/communication/VkComSerialPort.h"
 #include "vorlign/communication/VkComSimulate.h"
+#include "vorlign/communication/VkSerialPortHooks.h"
 #include "vorlign/communication/VkSerialReceiveData.h"
 #include "vorlign/communication/VkWenPReplyReader.h"
 #include "vorlign/core/LogFile.h"
@@ -64,22 +66,9 @@ CVkProtocolWenSerialPort::~CVkProtocolWenSerialPort() {
   ResetCommunication();
 }
 
-void CVkProtocolWenSerialPort::SetPause(std::function<void(uint32_t ms)> pause) {
-  std::lock_guard<std::mutex> g(m_pauseLock);
-  m_pause = std::move(pause);
-}
+void CVkProtocolWenSerialPort::SetPause(std::function<void(uint32_t ms)> pause) { m_pause.Set(std::move(pause)); }
 
-void CVkProtocolWenSerialPort::Pause(uint32_t ms) {
-  std::function<void(uint32_t)> pause;
-  {
-    std::lock_guard<std::mutex> g(m_pauseLock);
-    pause = m_pause;
-  }
-  if (pause)
-    pause(ms);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void CVkProtocolWenSerialPort::Pause(uint32_t ms) { m_pause(ms); }
 
 std::string CVkProtocolWenSerialPort::GetPendingText() const {
   std::lock_guard<std::mutex> g(m_bufferLock);
@@ -110,12 +99,29 @@ int32_t CVkProtocolWenSerialPort::DevIoctrl(uint32_t code, void* argument) {
 
 HRESULT CVkProtocolWenSerialPort::ConnectCom(const std::string& /*text*/, uint16_t portIndex) {
   VK_TRY
-  if (!m_pCommunication) {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "No USB transport for COM%d.", portIndex + 1);
+  m_nPortIndex = portIndex;
+  if (m_pCommunication) {
+    if (!m_pCommunication->IsOpen()) m_pCommunication->CreateHandle();
+    return S_OK;
+  }
+  auto transport = std::make_unique<VkCommunication::CVkComSerialPort>();
+  transport->SetDeviceIndex(portIndex);
+  VkCommunication::CVkComSerialPort* port = transport.get();
+  // Wired before the open, so the first chunk finds its owner.
+  AttachCommunication(std::move(transport));
+  // A failed open stays undetected here (the result is never negative);
+  // later writes fail in the transport.
+  if (port->CreateHandle() < 0) {
+    ResetCommunication();
     return E_FAIL;
   }
-  m_nPortIndex = portIndex;
-  if (!m_pCommunication->IsOpen()) m_pCommunication->CreateHandle();
+  if (CVkWorkSpace::GetInstance()->GetMainFrame() != 0) {
+    const platform::HWND console =
+        VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(portIndex));
+    // Posted: the console belongs to the UI thread and may close meanwhile.
+    if (console != 0)
+      platform::PostMessage(console, VkCommunication::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
+  }
   return S_OK;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ConnectCom()", E_FAIL)
 }
@@ -616,9 +622,11 @@ int32_t CVkProtocolWenSerialPort::DoMsgNotifyToUI(const char* bytes, int32_t len
   auto user = m_user.lock();
   auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
   const platform::HWND download = owner != nullptr ? owner->GetSerialDownloadWindow(m_nPortIndex.load()) : 0;
+  // Posted with a copy: a sent message would hold this receive thread while
+  // the UI thread may be closing the port and waiting for it.
   if (download != 0)
-    platform::SendMessage(download, vkmsg::UM_DOWNLOAD_RECV_DATA, static_cast<platform::WPARAM>(length),
-                          reinterpret_cast<platform::LPARAM>(bytes));
+    platform::PostMessage(download, vkmsg::UM_DOWNLOAD_RECV_DATA, static_cast<platform::WPARAM>(length), 0,
+                          platform::MakePayload(std::string(bytes, static_cast<size_t>(length))));
   std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
   DoRecvedMsg(text);
   if (text.empty()) return 1;

@@ -21,6 +21,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Sync.h"
+#include "vorlign/communication/VkPause.h"
 #include "vorlign/communication/VkProtocolWen.h"
 
 namespace VkProtocol {
@@ -92,8 +93,8 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   // 0 done, 1 failed.
   int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param) override;
 
-  // Opens the transport already attached (made on first use by whoever
-  // attaches it); E_FAIL and a log line without one.
+  // Opens the USB transport of the port, made on the first call, and hands
+  // it to an open console of the port. 0 (a failed open shows later).
   HRESULT ConnectCom(const std::string& text, uint16_t portIndex);
   HRESULT DisconnectCom();
 
@@ -143,8 +144,7 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   int32_t m_nMsgStart = 0;
   std::atomic<uint16_t> m_nPortIndex{0};
   std::atomic<uint32_t> m_nUsbPingTimeoutMs{kUsbPingTimeoutMs};
-  std::mutex m_pauseLock;
-  std::function<void(uint32_t ms)> m_pause;
+  VkCommunication::CVkPause m_pause;
 };
 
 }  // namespace VkProtocol

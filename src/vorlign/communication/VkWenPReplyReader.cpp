@@ -105,6 +105,23 @@ bool StoreKey(Record& record, std::span<const TextKey<Record>> texts, std::span<
 
 }  // namespace
 
+bool WriteReplyFile(const std::filesystem::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool written = true;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return written;
+}
+
 CVkWenPReplyReader::CVkWenPReplyReader() = default;
 CVkWenPReplyReader::~CVkWenPReplyReader() = default;
 
@@ -131,21 +148,7 @@ int32_t CVkWenPReplyReader::ReadReply(std::string_view text) {
     Reset();
     text = text.substr(0, std::min(text.size(), text.find('\0')));
     const std::filesystem::path file = CVkWorkSpace::GetInstance()->GetFrameFilePath();
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0;
-    if (written) {
-      size_t done = 0;
-      while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-          written = false;
-          break;
-        }
-        done += static_cast<size_t>(n);
-      }
-      ::close(fd);
-    }
-    if (!written) {
+    if (!WriteReplyFile(file, text)) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Error writing to /tmp/.framefile.");
       std::error_code ec;
       std::filesystem::remove(file, ec);

@@ -92,6 +92,10 @@ struct WEN_BOX_RECORD {
   std::string Text(WenBoxKey key) const { return Value(key).value_or(std::string()); }
 };
 
+// Writes a reply to its temporary file, readable and writable by this user
+// only; false when it could not be written whole.
+bool WriteReplyFile(const std::filesystem::path& path, std::string_view text);
+
 class CVkWenPReplyReader {
  public:
   static constexpr size_t kMaxLine = 1999;
@@ -112,11 +116,11 @@ class CVkWenPReplyReader {
   HRESULT parse(const std::filesystem::path& file);
   // Reads text with the line rules (the part of parse after the file).
   void ParseText(std::string_view text);
-  // 1 to go on, 0 to stop.
-  int DiscoverySectionHandler(const std::string& name);
+  // 1 to go on, 0 to stop. Readers of other reply forms replace both.
+  virtual int DiscoverySectionHandler(const std::string& name);
   // 1 to go on, 0 to stop, -1 when a box section has no box. A null key
   // completes the frame's current section.
-  int DiscoveryParameterHandler(const char* key, const char* value);
+  virtual int DiscoveryParameterHandler(const char* key, const char* value);
 
   int32_t GetSectionKind() const { return m_nSectionKind; }
   // The records of the last read; each can be taken once.

@@ -10,6 +10,7 @@
 #include "vorlign/core/DeviceVocabulary.h"
 #include "vorlign/core/ProcessGlobals.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/registry/UsbBridgePorts.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
 namespace {
@@ -50,6 +51,13 @@ void CVkDBHarnwell::GetAllUSBXPressPorts(std::vector<uint32_t>& ports) {
     ports = EnumerateBridges();
     KnownUSBXPressPorts() = ports;
   VK_CATCH_VOID("CVkDBHarnwell::GetAllUSBXPressPorts()")
+}
+
+void ListUSBXPressPorts(std::vector<uint32_t>& ports) {
+  VK_TRY
+    std::lock_guard<std::mutex> guard(UsbPortLock());
+    ports = EnumerateBridges();
+  VK_CATCH_VOID("ListUSBXPressPorts()")
 }
 
 void CVkDBHarnwell::GetChangedUSBXPressPorts(std::vector<uint32_t>& added, std::vector<uint32_t>& removed) {

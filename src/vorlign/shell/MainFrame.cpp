@@ -46,6 +46,7 @@
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
+#include "vorlign/shell/ShellConsoles.h"
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkSplashScreen.h"
@@ -265,6 +266,7 @@ HRESULT CMainFrame::Initial() {
     AttachPropertiesPane();
     AttachAlarmPane();
     AttachOnlineUpdatePanes();
+    ::AttachConsolePane(*this);
     ApplyFirstDocking();
     LoadLayout();  // a saved layout overrides the first docking
 
@@ -296,6 +298,8 @@ HRESULT CMainFrame::Initial() {
     hotPlugStarted_ = options_.hotPlug->Start([self] { platform::PostMessage(self, vkmsg::WM_DEVICECHANGE); });
     if (!hotPlugStarted_)
       Log(LOG_TYPE_WARNING, "USB hot-plug is not available: USB bridges plugged in later are not noticed.");
+    else
+      Log(LOG_TYPE_INFO, "USB hot-plug is available: USB bridges are noticed when plugged in or removed.");
     Log(LOG_TYPE_INFO, "End: CMainFrame::Initial()");
     return S_OK;
   VK_CATCH_RETURN("CMainFrame::Initial()", E_FAIL)

@@ -25,6 +25,9 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
+#include "vorlign/shell/VkConsoleViewPane.h"
+#include "vorlign/shell/ShellConsoles.h"
+#include "vorlign/shell/VkDlgConsole.h"
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
@@ -477,17 +480,21 @@ platform::HWND CMainFrame::GetConsoleDlgByKey(const std::string& key) const {
 
 void CMainFrame::AddConsoleDlg(std::unique_ptr<IVkConsole> console) {
   if (!console || !consoles_) return;
+  auto* dialog = dynamic_cast<CVkDlgConsole*>(console.get());
   consoles_->Add(std::move(console));
   if (CDockingPane* pane = GetSpecificPane(kPaneConsole)) pane->show();
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this); pane && dialog) pane->AddConsole(dialog);
 }
 
 void CMainFrame::ActivateConsoleDlg(IVkConsole* console) {
   if (!console) return;
   if (CDockingPane* pane = GetSpecificPane(kPaneConsole)) pane->show();
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this)) pane->ActivateConsoleDialog(dynamic_cast<CVkDlgConsole*>(console));
 }
 
 void CMainFrame::RemoveConsoleWnd(IVkConsole* console) {
   if (console && consoles_) consoles_->Remove(console);
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this)) pane->UpdateLayout();
 }
 
 void CMainFrame::RemoveAllConsoleWnds() {

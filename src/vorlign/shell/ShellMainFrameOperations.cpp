@@ -6,7 +6,9 @@
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/ShellConsoles.h"
 #include "vorlign/shell/ShellUiServices.h"
+#include "vorlign/shell/VkConsoleList.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 
 namespace {
@@ -150,4 +152,15 @@ IVkOnlineUpdatePaneOperations* CShellMainFrameOperations::GetOnlineUpdatePane(bo
 
 platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {
   return frame_.GetConsoleDlgByKey(key);
+}
+
+bool CShellMainFrameOperations::HasConsolePane() { return ConsolePaneOf(frame_) != nullptr; }
+
+void CShellMainFrameOperations::ActivateConsoleDlg(platform::HWND console) {
+  frame_.ActivateConsoleDlg(frame_.GetConsoleList().FindByHandle(console));
+}
+
+bool CShellMainFrameOperations::OpenSerialConsole(const CVkDevicePtr& box,
+                                                  VkCommunication::CVkCommunication* transport) {
+  return ::OpenSerialConsole(frame_, box, transport);
 }

@@ -37,6 +37,9 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) override;
   // The console list: any thread, under the list's own lock.
   platform::HWND GetConsoleDlgByKey(const std::string& key) override;
+  bool HasConsolePane() override;
+  void ActivateConsoleDlg(platform::HWND console) override;
+  bool OpenSerialConsole(const CVkDevicePtr& box, VkCommunication::CVkCommunication* transport) override;
 
  private:
   CMainFrame& frame_;

@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "vkdialog/ModalSeam.h"
+#include "vorlign/shell/DlgSelectSerialPort.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
 
 namespace {
@@ -117,6 +118,16 @@ int CShellUiServices::YesNoPrompt(const std::string& question, const std::string
     answer = dialog.DoModal() == IDYES ? IDYES : IDNO;
   });
   return answer;
+}
+
+bool CShellUiServices::SelectSerialPort(const std::vector<uint32_t>& ports, std::string& chosen) {
+  bool picked = false;
+  RunOnGuiThread([&] {
+    CDlgSelectSerialPort dialog(ports, QApplication::activeWindow());
+    picked = dialog.DoModal() == IDOK;
+    if (picked) chosen = dialog.m_strSelectedPort;
+  });
+  return picked;
 }
 
 bool CShellUiServices::OpenFileDialog(const std::string& title, const std::string& filter,

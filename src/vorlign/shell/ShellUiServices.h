@@ -20,6 +20,8 @@ class CShellUiServices : public QObject, public IUiServices {
   std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
   // Shown with CDlgYesNoPrompt.
   int YesNoPrompt(const std::string& question, const std::string& caption) override;
+  // Shown with CDlgSelectSerialPort; Cancel is no port.
+  bool SelectSerialPort(const std::vector<uint32_t>& ports, std::string& chosen) override;
 
   // "Text (*.txt)|*.txt|All (*.*)|*.*||" as a Qt filter.
   static QString ToQtFilter(const std::string& filter);

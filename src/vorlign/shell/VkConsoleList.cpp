@@ -39,6 +39,14 @@ platform::HWND CVkConsoleList::FindByTransport(const VkCommunication::CVkCommuni
   return 0;
 }
 
+IVkConsole* CVkConsoleList::FindByHandle(platform::HWND handle) const {
+  if (handle == 0) return nullptr;
+  std::lock_guard<std::mutex> guard(lock_);
+  for (const auto& console : consoles_)
+    if (console->GetHandle() == handle) return console.get();
+  return nullptr;
+}
+
 bool CVkConsoleList::Contains(const IVkConsole* console) const {
   std::lock_guard<std::mutex> guard(lock_);
   return std::any_of(consoles_.begin(), consoles_.end(), [&](const auto& c) { return c.get() == console; });

@@ -42,6 +42,8 @@ class CVkConsoleList {
   platform::HWND GetConsoleDlgByKey(const std::string& key) const;
   // The handle of the console on that transport; 0 when none.
   platform::HWND FindByTransport(const VkCommunication::CVkCommunication* transport) const;
+  // GUI thread: the console with that handle; null when none.
+  IVkConsole* FindByHandle(platform::HWND handle) const;
   // Whether the console is in the list.
   bool Contains(const IVkConsole* console) const;
   // Removes and deletes the console; false when it is not in the list.

@@ -10,6 +10,7 @@
 #include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/registry/WenDiscoveryKinds.h"
+#include "vorlign/uiinterfaces/SerialPortHookCalls.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
@@ -18,6 +19,7 @@ namespace {
 CUiInterfaceCalls g_uiInterfaceCalls;
 CControllerNetworkReader g_controllerNetwork;
 CConfigModelLog g_configLog;
+CSerialPortHookCalls g_serialPortHooks;  // USB transport, discovery and consoles
 
 }  // namespace
 
@@ -45,6 +47,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
     VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   }
   SetVkAuthorityFactory(hooks.authority);
+  VkCommunication::SetSerialPortHooks(&g_serialPortHooks);  // USB transport, discovery and consoles
 }
 
 void RemoveProgramHooks() {
@@ -61,4 +64,5 @@ void RemoveProgramHooks() {
   corvane::InstallTextBitmapRenderer(nullptr);
   SetVkAuthorityFactory(nullptr);
   SetVkAuthority(nullptr);
+  VkCommunication::SetSerialPortHooks(nullptr);  // USB transport, discovery and consoles
 }

@@ -13,6 +13,8 @@
 #include "../devices/BremtTestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "LogText.h"
+#include "platform/usb/ScriptedBridgeBackend.h"
+#include "vorlign/communication/VkComSerialPort.h"
 #include "vorlign/communication/VkComSimulateSerialPort.h"
 #include "vorlign/communication/VkProtocolFactory.h"
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
@@ -167,8 +169,17 @@ TEST(WenSerial, FailuresAreReported) {
   P::WEN_COM_PARAM com{"", 2};
   EXPECT_EQ(none.Ioctl(P::WEN_IOCTRL_SET_VALUE, &set), E_FAIL);
   EXPECT_EQ(none.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY, &notify), E_FAIL);
-  EXPECT_EQ(none.Ioctl(P::WEN_IOCTRL_CONNECT_COM, &com), E_FAIL) << "no transport to open";
-  EXPECT_NE(LogText().find("No USB transport for COM3."), std::string::npos);
+  {
+    // Without a transport one is made on the port; a failed open is not
+    // detected here, the transport logs it.
+    platform::usb::ScriptedBridgeBackend noBridge;
+    platform::usb::ScopedBackend installed(noBridge);
+    EXPECT_EQ(none.Ioctl(P::WEN_IOCTRL_CONNECT_COM, &com), S_OK);
+    EXPECT_NE(dynamic_cast<VkCommunication::CVkComSerialPort*>(none.protocol->GetCommunication()), nullptr);
+    EXPECT_NE(LogText().find("Failed to open the USBXPress device 2 in CVkComSerialPort::CreateHandle."),
+              std::string::npos);
+    none.protocol->DisconnectCom();
+  }
   EXPECT_EQ(none.Ioctl(P::WEN_IOCTRL_DISCONNECT_COM, nullptr), S_OK);
   EXPECT_EQ(none.Ioctl(99, nullptr), E_FAIL);
 
