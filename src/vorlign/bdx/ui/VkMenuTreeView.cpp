@@ -5,9 +5,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QFrame>
+#include <QResizeEvent>
 #include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
+#include <QToolButton>
 #include <functional>
 
 #include "corvane/model/SCCommonCfg.h"
@@ -149,20 +150,17 @@ class VetoSelectionModel : public QItemSelectionModel {
 
 CVkMenuTreeView::CVkMenuTreeView(QWidget* parent) : QWidget(parent) {
   setObjectName("MenuTreeView");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
   tree_ = new CVkTreeCtrl(this);
   tree_->setProperty("ctrlId", kTreeId);
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
   if (CHarnwellApp* app = CHarnwellApp::Instance()) tree_->setFont(app->GetControlFont());
-  tree_->setSelectionModel(new VetoSelectionModel(tree_->model(), [this](const QModelIndex& index) {
+  auto* selection = new VetoSelectionModel(tree_->model(), [this](const QModelIndex& index) {
     return OnSelchangingMenuTree(tree_->itemFromIndex(index));
-  }));
-  connect(tree_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelchangedMenuTree(current); });
-  layout->addWidget(tree_);
+  });
+  tree_->setSelectionModel(selection);
+  connect(selection, &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { OnSelchangedMenuTree(tree_->itemFromIndex(current)); });
   updateTimer_ = new QTimer(this);
   connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   updateTimer_->start(kUpdateIntervalMs);
@@ -350,14 +348,14 @@ void CVkMenuTreeView::CreatToolbar() {
   VK_TRY
     if (!device_) return;
     if (!toolbar_) {
-      toolbar_ = new QToolBar(this);
+      toolbar_ = new QWidget(this);
       toolbar_->setProperty("ctrlId", kToolbarId);
-      toolbar_->setIconSize(QSize(16, 15));
-      toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       if (CHarnwellApp* app = CHarnwellApp::Instance()) toolbar_->setFont(app->GetControlFont());
-      static_cast<QVBoxLayout*>(layout())->insertWidget(0, toolbar_);
+      toolbar_->show();
     }
-    toolbar_->clear();
+    for (QAction* action : toolbar_->actions()) delete action;
+    for (QWidget* item : toolbarItems_) delete item;
+    toolbarItems_.clear();
     fileLabel_ = nullptr;
     const int32_t type = device_->GetDeviceType();
     auto* controller = dynamic_cast<CVkHASystemcontroller*>(device_.get());
@@ -365,24 +363,69 @@ void CVkMenuTreeView::CreatToolbar() {
       if (!row.types.empty() && std::find(row.types.begin(), row.types.end(), type) == row.types.end()) continue;
       // Online update is not offered for the third configuration version.
       if (row.id == ID_ONLINE_UPDATE && type == 6 && controller && controller->GetConfigureVersion() == 3) continue;
-      if (row.newGroup && !toolbar_->actions().isEmpty()) toolbar_->addSeparator();
-      QAction* action = nullptr;
+      if (row.newGroup && !toolbarItems_.empty()) {
+        auto* separator = new QAction(toolbar_);
+        separator->setSeparator(true);
+        toolbar_->addAction(separator);
+        auto* line = new QFrame(toolbar_);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        toolbarItems_.push_back(line);
+      }
+      auto* action = new QAction(toolbar_);
+      action->setProperty("ctrlId", row.id);
+      toolbar_->addAction(action);
       if (row.kind == Kind::Label) {
         fileLabel_ = new QLabel(toolbar_);
         fileLabel_->setProperty("ctrlId", row.id);
-        action = toolbar_->addWidget(fileLabel_);
-      } else {
-        action = toolbar_->addAction(MakeIcon(row.iconColour, row.caption), QString::fromUtf8(row.caption));
-        action->setToolTip(QString::fromUtf8(row.caption));
-        action->setCheckable(row.kind == Kind::Check);
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        toolbarItems_.push_back(fileLabel_);
+        continue;
       }
-      action->setProperty("ctrlId", row.id);
+      action->setIcon(MakeIcon(row.iconColour, row.caption));
+      action->setText(QString::fromUtf8(row.caption));
+      action->setToolTip(QString::fromUtf8(row.caption));
+      action->setCheckable(row.kind == Kind::Check);
+      const int id = row.id;
+      connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+      auto* button = new QToolButton(toolbar_);
+      button->setDefaultAction(action);
+      button->setAutoRaise(true);
+      button->setIconSize(QSize(16, 15));
+      // The indicator shows its picture only.
+      button->setToolButtonStyle(id == ID_LOADED_FROM_FILE ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+      toolbarItems_.push_back(button);
     }
-    // The indicator shows its picture only.
-    if (QAction* indicator = FindCommand(ID_LOADED_FROM_FILE)) indicator->setIconText(QString());
+    for (QWidget* item : toolbarItems_) item->show();
+    LayoutToolbar(width());
+    resizeEvent(nullptr);
   VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::CreatToolbar()")
+}
+
+int CVkMenuTreeView::LayoutToolbar(int width) {
+  if (!toolbar_) return 0;
+  int x = 0, y = 0, rowHeight = 0;
+  for (QWidget* item : toolbarItems_) {
+    QSize size = item->sizeHint();
+    if (qobject_cast<QFrame*>(item) && !qobject_cast<QLabel*>(item)) size.setWidth(6);
+    if (x > 0 && x + size.width() > width) {
+      x = 0;
+      y += rowHeight;
+      rowHeight = 0;
+    }
+    rowHeight = std::max(rowHeight, size.height());
+    item->setGeometry(x, y, size.width(), size.height());
+    x += size.width();
+  }
+  return y + rowHeight;
+}
+
+void CVkMenuTreeView::resizeEvent(QResizeEvent* e) {
+  if (e) QWidget::resizeEvent(e);
+  VK_TRY
+    const int barHeight = LayoutToolbar(width());
+    if (toolbar_) toolbar_->setGeometry(0, 0, width(), barHeight);
+    tree_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnSize()")
 }
 
 std::shared_ptr<CSCCommonCfg> CVkMenuTreeView::GetConfiguration() const {
@@ -469,6 +512,7 @@ void CVkMenuTreeView::OnDownloadControl() {
     if (!UI()->SendConfigurationToController(device_)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
+    resizeEvent(nullptr);
   VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnDownloadControl()")
 }
 
@@ -539,5 +583,6 @@ void CVkMenuTreeView::UpdateFileLabel() {
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     fileLabel_->setText(QString("File: %1").arg(QString::fromStdString(name)));
+    resizeEvent(nullptr);
   VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::UpdateFileLabel()")
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vorlign/devices/VkDevice.h"
 
@@ -15,7 +16,6 @@ class CVkTreeCtrl;
 class QAction;
 class QDockWidget;
 class QLabel;
-class QToolBar;
 class QTimer;
 class QTreeWidgetItem;
 class CSCCommonCfg;
@@ -77,7 +77,8 @@ class CVkMenuTreeView : public QWidget {
 
   void SetDockingPane(QDockWidget* pane) { dockingPane_ = pane; }
   CVkTreeCtrl* GetTree() const { return tree_; }
-  QToolBar* GetToolBar() const { return toolbar_; }
+  // The toolbar: its commands are its actions, in order.
+  QWidget* GetToolBar() const { return toolbar_; }
   // The toolbar's command of that id, or null.
   QAction* FindCommand(int id) const;
   QTreeWidgetItem* GetRootItem() const { return root_; }
@@ -91,7 +92,13 @@ class CVkMenuTreeView : public QWidget {
   bool OnSelchangingMenuTree(QTreeWidgetItem* item);
   void OnSelchangedMenuTree(QTreeWidgetItem* item);
 
+ protected:
+  // The toolbar takes the rows its width needs; the tree the rest.
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
+  // Places the toolbar's items in rows for the width; the height they take.
+  int LayoutToolbar(int width);
   void InsertMenuTree(QTreeWidgetItem* parent, VkBDXData::CVkBDXMenu* menu);
   void InsertMenuConditionTree(QTreeWidgetItem* parent, VkBDXData::CVkMenuCondition* condition);
   // Loads the item's menu (or its first sub-menu's when it has no page).
@@ -109,7 +116,9 @@ class CVkMenuTreeView : public QWidget {
   void OnSaveToFile();
   void OnLoadFile();
 
-  QToolBar* toolbar_ = nullptr;
+  QWidget* toolbar_ = nullptr;
+  // The toolbar's buttons, separators and label, in order.
+  std::vector<QWidget*> toolbarItems_;
   CVkTreeCtrl* tree_ = nullptr;
   QTreeWidgetItem* root_ = nullptr;
   CVkMenuView* view_ = nullptr;
