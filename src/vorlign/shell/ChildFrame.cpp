@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QMdiSubWindow>
 #include <QUrl>
 
@@ -28,9 +29,7 @@ CChildFrame::CChildFrame(QWidget* parent) : QMainWindow(parent) {
   menuPane_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   menuPane_->setWidget(new QWidget(menuPane_));
   addDockWidget(Qt::RightDockWidgetArea, menuPane_);
-  resizeDocks({menuPane_}, {210}, Qt::Horizontal);
-  resizeDocks({menuPane_}, {120}, Qt::Vertical);
-  LoadLayout();
+  layoutPlaced_ = LoadLayout();
   // Every move, float or close of the pane is kept for the next frame.
   connect(menuPane_, &QDockWidget::dockLocationChanged, this, [this] { SaveLayout(); });
   connect(menuPane_, &QDockWidget::visibilityChanged, this, [this] {
@@ -64,6 +63,13 @@ bool CChildFrame::OpenHelpFile(const std::string& path) {
 }
 
 void CChildFrame::SetOpenUrl(std::function<bool(const QUrl&)> openUrl) { OpenUrlSeam() = std::move(openUrl); }
+
+void CChildFrame::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (layoutPlaced_ || !menuPane_) return;
+  layoutPlaced_ = true;
+  resizeDocks({menuPane_}, {kMenuPaneWidth}, Qt::Horizontal);
+}
 
 void CChildFrame::keyPressEvent(QKeyEvent* e) {
   if (e->key() != Qt::Key_F1) {

@@ -27,6 +27,7 @@ class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {
 
  public:
   static constexpr int kMenuPaneId = 61;
+  static constexpr int kMenuPaneWidth = 210;
   static constexpr const char* kLayoutName = "KovaVorlignChildFrameLayout";
 
   explicit CChildFrame(QWidget* parent = nullptr);
@@ -76,6 +77,8 @@ class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {
  protected:
   // F1 opens the device's help file; the key goes no further.
   void keyPressEvent(QKeyEvent* e) override;
+  // Without a kept layout the pane takes its default width once shown.
+  void showEvent(QShowEvent* e) override;
   void SetDevice(const CVkDevicePtr& device) { device_ = device; }
   // A frame that closes takes its tab with it.
   void closeEvent(QCloseEvent* e) override;
@@ -83,4 +86,5 @@ class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {
  private:
   QDockWidget* menuPane_ = nullptr;
   CVkDevicePtr device_;
+  bool layoutPlaced_ = false;
 };

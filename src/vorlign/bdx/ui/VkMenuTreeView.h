@@ -87,6 +87,8 @@ class CVkMenuTreeView : public QWidget {
 
   // The menu an item shows (null for the root).
   static VkBDXData::CVkBDXMenu* MenuOf(const QTreeWidgetItem* item);
+  // The pane's default size.
+  QSize sizeHint() const override { return {210, 120}; }
 
   // Whether a selection may move to the item (notification of the tree).
   bool OnSelchangingMenuTree(QTreeWidgetItem* item);
