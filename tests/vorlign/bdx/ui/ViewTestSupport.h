@@ -145,6 +145,8 @@ class TestHost : public Dialog, public VkControl::IP2Control {
     Dialog::setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
   void EnableChildControl(bool enable) override { Note(std::string("EnableChildControl:") + (enable ? "1" : "0")); }
+  bool IsDataChanged() override { return dataChanged; }
+  bool dataChanged = false;
   void Note(const std::string& step) { Steps().push_back(std::string(tag_) + ":" + step); }
   CVkDevicePtr device_;
 

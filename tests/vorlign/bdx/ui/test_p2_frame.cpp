@@ -83,6 +83,22 @@ class P2FrameTest : public QObject {
     shelltest::SavePng(rig.frame.get(), "p2_frame_sources");
   }
 
+  void unsentEditsAskBeforeAnotherMenu() {
+    Rig rig;
+    auto* editor = dynamic_cast<viewtest::EditorHost*>(rig.Host("editor"));
+    QVERIFY(editor);
+    editor->dataChanged = true;
+    rig.boxes.AnswerBoxes({IDNO});
+    rig.Show("Matrix");
+    QCOMPARE(rig.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Sources"));
+    QCOMPARE(rig.boxes.Boxes().size(), size_t(1));
+    QCOMPARE(rig.boxes.Boxes()[0].text, QString("Configuration changes not applied. Discard Changes?"));
+    QCOMPARE(rig.boxes.Boxes()[0].type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    rig.boxes.AnswerBoxes({IDYES});
+    rig.Show("Matrix");
+    QCOMPARE(rig.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Matrix"));
+  }
+
   void hostStretchesToTheView() {
     Rig rig;
     QWidget* host = rig.Host("editor");
