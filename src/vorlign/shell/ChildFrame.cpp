@@ -1,10 +1,24 @@
 #include "vorlign/shell/ChildFrame.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDockWidget>
+#include <QKeyEvent>
+#include <QShowEvent>
 #include <QMdiSubWindow>
+#include <QUrl>
 
+#include "platform/Settings.h"
+#include "vorlign/core/VkException.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+
+namespace {
+constexpr const char* kLayoutValue = "State";
+std::function<bool(const QUrl&)>& OpenUrlSeam() {
+  static std::function<bool(const QUrl&)> seam;
+  return seam;
+}
+}  // namespace
 
 CChildFrame::CChildFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName("ChildFrame");
@@ -15,10 +29,58 @@ CChildFrame::CChildFrame(QWidget* parent) : QMainWindow(parent) {
   menuPane_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   menuPane_->setWidget(new QWidget(menuPane_));
   addDockWidget(Qt::RightDockWidgetArea, menuPane_);
-  resizeDocks({menuPane_}, {210}, Qt::Horizontal);
+  layoutPlaced_ = LoadLayout();
+  // Every move, float or close of the pane is kept for the next frame.
+  connect(menuPane_, &QDockWidget::dockLocationChanged, this, [this] { SaveLayout(); });
+  connect(menuPane_, &QDockWidget::visibilityChanged, this, [this] {
+    if (isVisible()) SaveLayout();
+  });
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame() { DetachHandle(); }
+
+platform::LRESULT CChildFrame::HandleMessage(platform::Message&) { return 0; }
+
+void CChildFrame::SaveLayout() {
+  VK_TRY
+    platform::settings::SetString(kLayoutName, kLayoutValue, saveState().toBase64().toStdString());
+  VK_CATCH_VOID_IN("ChildFrm", "CChildFrame::OnDockingPaneNotify()")
+}
+
+bool CChildFrame::LoadLayout() {
+  VK_TRY
+    const std::string text = platform::settings::GetString(kLayoutName, kLayoutValue, "");
+    if (text.empty()) return false;
+    return restoreState(QByteArray::fromBase64(QByteArray::fromStdString(text)));
+  VK_CATCH_RETURN_IN("ChildFrm", "CChildFrame::OnCreate()", false)
+}
+
+bool CChildFrame::OpenHelpFile(const std::string& path) {
+  if (path.empty()) return false;
+  // Handed to the desktop as a file, never through a command line.
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  return OpenUrlSeam() ? OpenUrlSeam()(url) : QDesktopServices::openUrl(url);
+}
+
+void CChildFrame::SetOpenUrl(std::function<bool(const QUrl&)> openUrl) { OpenUrlSeam() = std::move(openUrl); }
+
+void CChildFrame::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (layoutPlaced_ || !menuPane_) return;
+  layoutPlaced_ = true;
+  resizeDocks({menuPane_}, {kMenuPaneWidth}, Qt::Horizontal);
+}
+
+void CChildFrame::keyPressEvent(QKeyEvent* e) {
+  if (e->key() != Qt::Key_F1) {
+    QMainWindow::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  VK_TRY
+    if (device_) OpenHelpFile(device_->GetHelpFilePath());
+  VK_CATCH_VOID_IN("ChildFrm", "CChildFrame::PreTranslateMessage()")
+}
 
 void CChildFrame::closeEvent(QCloseEvent* e) {
   QMainWindow::closeEvent(e);

@@ -6,11 +6,14 @@
 // base's operations do nothing; the P2 and Wen frames fill them.
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "vkdialog/QtMessageTarget.h"
 #include "vorlign/devices/VkDevice.h"
 
 class QDockWidget;
+class QUrl;
 
 // A P2 status change for a frame's controls: three 32-bit values.
 struct P2_STATUS_NOTIFY {
@@ -19,11 +22,12 @@ struct P2_STATUS_NOTIFY {
   uint32_t value2 = 0;
 };
 
-class CChildFrame : public QMainWindow {
+class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {
   Q_OBJECT
 
  public:
   static constexpr int kMenuPaneId = 61;
+  static constexpr int kMenuPaneWidth = 210;
   static constexpr const char* kLayoutName = "KovaVorlignChildFrameLayout";
 
   explicit CChildFrame(QWidget* parent = nullptr);
@@ -59,7 +63,22 @@ class CChildFrame : public QMainWindow {
   // The device shown; null before LoadView.
   const CVkDevicePtr& GetDevice() const { return device_; }
 
+  // The docking layout shared by every device frame, kept in the settings.
+  void SaveLayout();
+  bool LoadLayout();
+
+  // Opens a help file with the desktop; false for an empty path.
+  static bool OpenHelpFile(const std::string& path);
+  // Replaces the desktop's handler (tests); null restores it.
+  static void SetOpenUrl(std::function<bool(const QUrl&)> openUrl);
+
+  platform::LRESULT HandleMessage(platform::Message& m) override;
+
  protected:
+  // F1 opens the device's help file; the key goes no further.
+  void keyPressEvent(QKeyEvent* e) override;
+  // Without a kept layout the pane takes its default width once shown.
+  void showEvent(QShowEvent* e) override;
   void SetDevice(const CVkDevicePtr& device) { device_ = device; }
   // A frame that closes takes its tab with it.
   void closeEvent(QCloseEvent* e) override;
@@ -67,4 +86,5 @@ class CChildFrame : public QMainWindow {
  private:
   QDockWidget* menuPane_ = nullptr;
   CVkDevicePtr device_;
+  bool layoutPlaced_ = false;
 };

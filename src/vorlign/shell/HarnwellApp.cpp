@@ -7,6 +7,7 @@
 #include "vorlign/core/CrashLog.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/DocTemplateTable.h"
 
@@ -54,6 +55,8 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
     QApplication::setFont(controlFont_, "QDockWidget");
     QApplication::setFont(controlFont_, "QTabBar");
     CDocTemplateTable::Instance().AddStandardTemplates();
+    // Device description views.
+    CP2ChildFrame::RegisterTemplate();
 
     frame_ = std::make_unique<CMainFrame>(std::move(options));
     if (frame_->OnCreate() != 0) {

@@ -12,9 +12,12 @@
 #include "vorlign/shell/VkDeviceViewPane.h"
 
 namespace {
-// A child frame's handle is the address of its tab; it is used only while
-// such a tab exists.
-platform::HWND HandleOf(QMdiSubWindow* tab) { return static_cast<platform::HWND>(reinterpret_cast<uintptr_t>(tab)); }
+// A child frame's handle is its message handle, so what is posted to it
+// reaches the frame and is dropped once the frame is gone.
+platform::HWND HandleOf(QMdiSubWindow* tab) {
+  auto* frame = tab ? qobject_cast<CChildFrame*>(tab->widget()) : nullptr;
+  return frame ? frame->GetSafeHwnd() : 0;
+}
 }  // namespace
 
 void CShellMainFrameOperations::SetDeviceTreeItemText(DeviceTreeItem item, const std::string& text) {

@@ -1,0 +1,136 @@
+#include "vorlign/bdx/ui/VkMenuView.h"
+
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "platform/Messages.h"
+#include "vkshared/messages.h"
+#include "vorlign/bdx/VkBDXMenu.h"
+#include "vorlign/bdx/VkBDXZone.h"
+#include "vorlign/bdx/VkControlDefine.h"
+#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/bdx/ui/VkStaticEx.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/HarnwellApp.h"
+#include "vorlign/shell/MainFrame.h"
+
+namespace {
+constexpr const char* kSource = "VkMenuView";
+}
+
+CVkMenuView::CVkMenuView(QWidget* parent) : CVkControlView(parent) {
+  messageLabel_ = new VkControl::CVkStaticEx(viewport());
+  messageLabel_->setProperty("ctrlId", kMessageLabelId);
+  messageLabel_->setAlignment(Qt::AlignCenter);
+  messageLabel_->setGeometry(0, 0, kMessageLabelWidth, kMessageLabelHeight);
+  messageLabel_->raise();
+}
+
+CVkMenuView::~CVkMenuView() { NotifyViewClosed(); }
+
+void CVkMenuView::NotifyViewClosed() {
+  if (closedSent_) return;
+  closedSent_ = true;
+  VK_TRY
+    const platform::HWND main = CVkWorkSpace::GetInstance()->GetMainFrame();
+    const CVkDevicePtr device = GetDevice();
+    if (main != 0)
+      platform::SendMessage(main, vkmsg::UM_DEVICE_VIEW_CLOSED, reinterpret_cast<platform::WPARAM>(device.get()), 0,
+                            platform::MakePayload(DeviceRef{device}));
+  VK_CATCH_VOID_IN(kSource, "CVkMenuView::OnDestroy()")
+}
+
+void CVkMenuView::SetDevice(const CVkDevicePtr&) {}
+CVkDevicePtr CVkMenuView::GetDevice() const { return nullptr; }
+void CVkMenuView::SetMenu(VkBDXData::CVkBDXMenu*, const CVkDevicePtr&) {}
+void CVkMenuView::OnCancelLoad() {}
+void CVkMenuView::LoadMenu(VkBDXData::CVkBDXMenu*) {}
+void CVkMenuView::SetControlEnable(bool) {}
+
+void CVkMenuView::SetBusy(bool busy) {
+  busy_ = busy;
+  viewport()->setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+CMainFrame* CVkMenuView::GetMainFrame() const {
+  if (auto* main = qobject_cast<CMainFrame*>(window())) return main;
+  CHarnwellApp* app = CHarnwellApp::Instance();
+  return app ? app->GetMainFrame() : nullptr;
+}
+
+void CVkMenuView::CreateView() {
+  VK_TRY
+    if (!menu_) return;
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    ResetOrigin();
+    windowRects_.clear();
+    QPoint at(cursorX_, cursorY_);
+    for (int i = 0; i < menu_->GetZoneCount(); ++i) {
+      VkBDXData::CVkBDXZone* zone = nullptr;
+      if (menu_->GetZone(i, zone) && zone) at = CreateZone(zone, at.x(), at.y(), true);
+    }
+    MoveWindows();
+    SetScrollSizes(at.x() + kZoneMargin, at.y() + kZoneMargin);
+    for (auto& [id, control] : controls_)
+      if (control) control->SetDefaultFocus();
+    messageLabel_->hide();
+  VK_CATCH_VOID_IN(kSource, "CVkMenuView::CreateView()")
+}
+
+void CVkMenuView::RefreshView(const std::string& name) {
+  VK_TRY
+    if (!menu_) return;
+    ResetOrigin();
+    windowRects_.clear();
+    QPoint at(cursorX_, cursorY_);
+    for (int i = 0; i < menu_->GetZoneCount(); ++i) {
+      VkBDXData::CVkBDXZone* zone = nullptr;
+      if (menu_->GetZone(i, zone) && zone) at = RefreshZone(zone, at.x(), at.y(), true, true, name);
+    }
+    MoveWindows();
+    SetScrollSizes(at.x() + kZoneMargin, at.y() + kZoneMargin);
+    messageLabel_->hide();
+  VK_CATCH_VOID_IN(kSource, "CVkMenuView::RefreshView()")
+}
+
+void CVkMenuView::StretchControls() {
+  SetScrollSizes(contentWidth_, contentHeight_);
+  const QSize area = viewport()->size();
+  for (auto& [id, control] : controls_) {
+    if (!control || !control->GetControlDefine()) continue;
+    VkBDXData::BDX_RECT rect{3, 3, area.width(), area.height()};
+    rect.right = std::max(rect.right, rect.left + control->GetControlDefine()->GetWidth());
+    control->MoveControl(rect);
+  }
+}
+
+void CVkMenuView::resizeEvent(QResizeEvent* e) {
+  CVkControlView::resizeEvent(e);
+  VK_TRY
+    const QSize area = viewport()->size();
+    messageLabel_->setGeometry((area.width() - kMessageLabelWidth) / 2, (area.height() - kMessageLabelHeight) / 2,
+                               kMessageLabelWidth, kMessageLabelHeight);
+    messageLabel_->update();
+    StretchControls();
+  VK_CATCH_VOID_IN(kSource, "CVkMenuView::OnSize()")
+}
+
+bool CVkMenuView::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::Paint) OnDraw();
+  return CVkControlView::viewportEvent(e);
+}
+
+void CVkMenuView::OnDraw() {
+  VK_TRY
+    CVkDevicePtr device = GetDevice();
+    if (CMainFrame* main = GetMainFrame(); main && device) main->SetTableViewColor(device, 0);
+  VK_CATCH_VOID_IN(kSource, "CVkMenuView::OnDraw()")
+}
+
+void CVkMenuView::OnActivateView(bool active) {
+  VK_TRY
+    CVkDevicePtr device = GetDevice();
+    if (CMainFrame* main = GetMainFrame(); main && device) main->SetTableViewColor(device, active ? 1 : 2);
+  VK_CATCH_VOID_IN(kSource, "CVkMenuView::OnActivateView()")
+}

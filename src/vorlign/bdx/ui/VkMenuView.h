@@ -1,0 +1,70 @@
+#pragma once
+// The page of one description menu: lays the menu's zones out, keeps a
+// centred message label (id 0xFFFF), shows the busy cursor while a load runs
+// and colours the device's tab. The P2 and Wen views bind the device and load.
+#include <mutex>
+#include <string>
+
+#include "vorlign/bdx/ui/VkControlView.h"
+#include "vorlign/devices/VkDevice.h"
+
+class CMainFrame;
+
+namespace VkBDXData {
+class CVkBDXMenu;
+}
+namespace VkControl {
+class CVkStaticEx;
+}
+
+class CVkMenuView : public CVkControlView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMessageLabelId = 0xFFFF;
+  static constexpr int kMessageLabelWidth = 400;
+  static constexpr int kMessageLabelHeight = 20;
+
+  explicit CVkMenuView(QWidget* parent = nullptr);
+  ~CVkMenuView() override;
+
+  virtual void SetDevice(const CVkDevicePtr& device);
+  virtual CVkDevicePtr GetDevice() const;
+  virtual void SetMenu(VkBDXData::CVkBDXMenu* menu, const CVkDevicePtr& device);
+  virtual void OnCancelLoad();
+  virtual void LoadMenu(VkBDXData::CVkBDXMenu* menu);
+
+  void SetControlEnable(bool enabled) override;
+  void CreateView() override;
+  void RefreshView(const std::string& name) override;
+
+  // Paints the device's tab (state 0: as its selection says).
+  void OnDraw();
+  // The frame's activation: state 1 active, 2 inactive.
+  void OnActivateView(bool active);
+
+  VkControl::CVkStaticEx* GetMessageLabel() const { return messageLabel_; }
+  VkBDXData::CVkBDXMenu* GetMenu() const { return menu_; }
+  bool IsBusy() const { return busy_; }
+  void SetBusy(bool busy);
+
+  // The main frame that holds the view (the application's when it has none).
+  CMainFrame* GetMainFrame() const;
+
+ protected:
+  // Stretches every control with a definition to the visible area.
+  void StretchControls();
+  // The size handling: scroll sizes, the label centred, the controls stretched.
+  void resizeEvent(QResizeEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  // Tells the main frame that the view closes; the subclasses' destructors call it.
+  void NotifyViewClosed();
+
+  VkBDXData::CVkBDXMenu* menu_ = nullptr;
+  std::recursive_mutex lock_;
+
+ private:
+  VkControl::CVkStaticEx* messageLabel_ = nullptr;
+  bool busy_ = false;
+  bool closedSent_ = false;
+};

@@ -1,0 +1,108 @@
+#include "vorlign/bdx/ui/VkP2ControlFactory.h"
+
+#include <QApplication>
+
+#include "vkdialog/DialogEx.h"
+#include "vorlign/bdx/VkControlDefine.h"
+#include "vorlign/bdx/ui/P2Control.h"
+#include "vorlign/core/VkException.h"
+
+namespace {
+
+constexpr const char* kSource = "VkP2Conctrol";
+int32_t g_creationCount = 0;
+
+// Whole-page types; 110 names a page that has no host.
+bool IsHostType(uint32_t type) { return type >= 15 && type <= 120 && type != 110; }
+
+bool Editable(const VkBDXData::CVkControlDefine& define) { return define.GetEditable() != 0; }
+
+struct WaitCursor {
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+std::map<uint32_t, CVkP2ControlFactory::HostType>& CVkP2ControlFactory::Hosts() {
+  static std::map<uint32_t, HostType> hosts;
+  return hosts;
+}
+
+void CVkP2ControlFactory::RegisterHostType(uint32_t type, HostType hostType) {
+  if (!hostType.create) {
+    Hosts().erase(type);
+    return;
+  }
+  Hosts()[type] = std::move(hostType);
+}
+
+const CVkP2ControlFactory::HostType* CVkP2ControlFactory::Find(uint32_t type) {
+  if (!IsHostType(type)) return nullptr;
+  auto it = Hosts().find(type);
+  return it == Hosts().end() ? nullptr : &it->second;
+}
+
+int32_t CVkP2ControlFactory::GetCreationCount() { return g_creationCount; }
+
+bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData::CVkControlDefine* define,
+                                        const CVkDevicePtr& device, CVkControlView::NamedControlMap& byId,
+                                        CVkControlView::ControlMap& byNumber) {
+  VK_TRY
+    WaitCursor wait;
+    if (!define) return false;
+    const HostType* type = Find(define->GetType());
+    if (!type) return false;
+    std::unique_ptr<VkControl::IP2Control> host(type->create(parent));
+    if (!host) return false;
+    host->SetControlDefine(define);
+    host->SetDevice(device);
+    host->InitControl();
+    host->EnableControl(enable && Editable(*define));
+    VkControl::IP2Control* made = host.get();
+    byId.emplace(define->GetControlID(), made);
+    byNumber[++g_creationCount] = std::move(host);
+    if (QWidget* window = type->window ? type->window(made) : nullptr) {
+      const VkBDXData::BDX_RECT r = define->GetRect();
+      window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      window->show();
+    }
+    return true;
+  VK_CATCH_RETURN_IN(kSource, "CVkP2ControlFactory::CreateControl()", false)
+}
+
+bool CVkP2ControlFactory::RefreshControl(QWidget* parent, bool enable, bool show, VkBDXData::CVkControlDefine* define,
+                                         const CVkDevicePtr& device, const P2_STATUS_NOTIFY* notify,
+                                         CVkControlView::NamedControlMap& byId,
+                                         CVkControlView::ControlMap& byNumber) {
+  VK_TRY
+    if (!define) return false;
+    const uint32_t code = define->GetType();
+    if (code < 15 || code > 117 || code == 110) return false;
+    auto it = byId.find(define->GetControlID());
+    if (it == byId.end()) return show ? CreateControl(parent, enable, define, device, byId, byNumber) : false;
+    auto* host = dynamic_cast<VkControl::IP2Control*>(it->second);
+    QWidget* window = GetWnd(host);
+    if (!window) return false;
+    window->setVisible(show);
+    host->RefreshNotify(notify);
+    host->EnableControl(enable && Editable(*define));
+    return true;
+  VK_CATCH_RETURN_IN(kSource, "CVkP2ControlFactory::RefreshControl()", false)
+}
+
+void CVkP2ControlFactory::EnableChildControl(VkControl::IP2Control* host, bool enable) {
+  VK_TRY
+    if (auto* dialog = dynamic_cast<VkControl::CDialogEx*>(GetWnd(host))) dialog->EnableChildControl(enable);
+  VK_CATCH_VOID_IN(kSource, "CVkP2ControlFactory::EnableChildControl()")
+}
+
+QWidget* CVkP2ControlFactory::GetWnd(VkControl::IP2Control* host) {
+  VK_TRY
+    if (!host || !host->GetControlDefine()) return nullptr;
+    const uint32_t code = host->GetControlDefine()->GetType();
+    if (code < 15 || code > 117) return nullptr;
+    const HostType* type = Find(code);
+    return type && type->window ? type->window(host) : nullptr;
+  VK_CATCH_RETURN_IN(kSource, "CVkP2ControlFactory::GetWnd()", nullptr)
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Makes, refreshes and enables the whole-page controls (control hosts) of the
+// P2 device views by control type. Hosts register a maker for their type;
+// a type without one makes no host and takes no room on the page.
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "vorlign/bdx/ui/VkControlView.h"
+#include "vorlign/devices/VkDevice.h"
+#include "vorlign/shell/ChildFrame.h"
+
+namespace VkBDXData {
+class CVkControlDefine;
+}
+namespace VkControl {
+class IP2Control;
+}
+
+class CVkP2ControlFactory {
+ public:
+  // A host type: makes the host with its dialog as a child of the parent,
+  // and finds the dialog part of a host it made.
+  struct HostType {
+    std::function<VkControl::IP2Control*(QWidget* parent)> create;
+    std::function<QWidget*(VkControl::IP2Control* host)> window;
+  };
+
+  static bool CreateControl(QWidget* parent, bool enable, VkBDXData::CVkControlDefine* define,
+                            const CVkDevicePtr& device, CVkControlView::NamedControlMap& byId,
+                            CVkControlView::ControlMap& byNumber);
+  static bool RefreshControl(QWidget* parent, bool enable, bool show, VkBDXData::CVkControlDefine* define,
+                             const CVkDevicePtr& device, const P2_STATUS_NOTIFY* notify,
+                             CVkControlView::NamedControlMap& byId, CVkControlView::ControlMap& byNumber);
+  static void EnableChildControl(VkControl::IP2Control* host, bool enable);
+  static QWidget* GetWnd(VkControl::IP2Control* host);
+
+  // Registers (or, with an empty maker, removes) the host of a type.
+  static void RegisterHostType(uint32_t type, HostType hostType);
+  // The last creation number given out (process-wide, never reset).
+  static int32_t GetCreationCount();
+
+ private:
+  static std::map<uint32_t, HostType>& Hosts();
+  static const HostType* Find(uint32_t type);
+};

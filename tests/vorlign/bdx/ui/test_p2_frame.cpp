@@ -1,0 +1,259 @@
+// The P2 device frame and its menu view with test hosts: one host per
+// definition, stretched to the view; enabling with the connection and the
+// last status change; the 60-second tick; closing through the editors and
+// the UI interface; F1; the docking layout kept between frames.
+#include <QDockWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include "ViewTestSupport.h"
+#include "WindowRecorder.h"
+#include "vkshared/messages.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/shell/VkTreeCtrl.h"
+
+using viewtest::CountSteps;
+using viewtest::Steps;
+
+namespace {
+
+const char* kPages = R"(<Card>
+<Menu Name="Sources"><UControl Type="SCSourceEditor" Width="300" Height="200"/></Menu>
+<Menu Name="Matrix"><UControl Type="SCMatrixStatus" Width="300" Height="200" ReadOnly="True"/></Menu>
+<Menu Name="Both"><UControl Type="SCSourceEditor"/><UControl Type="SCMatrixStatus"/></Menu>
+<Menu Name="Unknown"><UControl Type="SCPanelStatus" Width="300" Height="200"/></Menu>
+</Card>)";
+
+struct Rig {
+  viewtest::UIScope ui;
+  viewtest::HostScope hosts;
+  vkui::ModalRecorder boxes;
+  std::shared_ptr<viewtest::TestPair> pair = std::make_shared<viewtest::TestPair>();
+  std::unique_ptr<CP2ChildFrame> frame = std::make_unique<CP2ChildFrame>();
+  explicit Rig(int alarm = -1) {
+    Steps().clear();
+    CVkWorkSpace::GetInstance()->SetTiledViews(0);
+    pair->pane = viewtest::LoadPane(kPages);
+    frame->resize(760, 420);
+    frame->show();
+    frame->LoadView(pair, 1, alarm);
+  }
+  ~Rig() {
+    frame.reset();
+    CVkWorkSpace::GetInstance()->SetTiledViews(0);
+  }
+  CP2MenuView& View() { return *frame->GetMenuView(); }
+  void Show(const std::string& menu) {
+    auto items = frame->GetMenuTree()->GetTree()->findItems(QString::fromStdString(menu), Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!items.isEmpty());
+    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+  }
+  QWidget* Host(const char* tag) {
+    for (auto& [id, control] : View().GetNamedControls())
+      if (auto* w = dynamic_cast<QWidget*>(control); w && w->findChild<QLabel*>()->text().startsWith(tag)) return w;
+    return nullptr;
+  }
+};
+
+}  // namespace
+
+class P2FrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { shelltest::IsolateFolders(); }
+
+  void firstMenuGetsItsHostOnce() {
+    Rig rig;
+    QCOMPARE(rig.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Sources"));
+    QCOMPARE(rig.frame->GetMenuPane()->windowTitle(), QString("Menu of System Controller"));
+    QVERIFY((std::vector<std::string>(Steps().begin(), Steps().begin() + 4) ==
+             std::vector<std::string>{"editor:SetDevice", "editor:InitControl", "editor:EnableControl:1",
+                                      "editor:RefreshOnTimer"}));
+    const int32_t count = CVkP2ControlFactory::GetCreationCount();
+    // Laid out again over the same page: the host is shown again, not made twice.
+    rig.View().CreateView();
+    QCOMPARE(CountSteps("editor:InitControl"), 1);
+    QCOMPARE(CVkP2ControlFactory::GetCreationCount(), count);
+    QCOMPARE(CountSteps("editor:RefreshNotify:0,0,0"), 1);
+    QCOMPARE(rig.View().GetControls().size(), size_t(1));
+    shelltest::SavePng(rig.frame.get(), "p2_frame_sources");
+  }
+
+  void unsentEditsAskBeforeAnotherMenu() {
+    Rig rig;
+    auto* editor = dynamic_cast<viewtest::EditorHost*>(rig.Host("editor"));
+    QVERIFY(editor);
+    editor->dataChanged = true;
+    rig.boxes.AnswerBoxes({IDNO});
+    rig.Show("Matrix");
+    QCOMPARE(rig.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Sources"));
+    QCOMPARE(rig.boxes.Boxes().size(), size_t(1));
+    QCOMPARE(rig.boxes.Boxes()[0].text, QString("Configuration changes not applied. Discard Changes?"));
+    QCOMPARE(rig.boxes.Boxes()[0].type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    rig.boxes.AnswerBoxes({IDYES});
+    rig.Show("Matrix");
+    QCOMPARE(rig.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Matrix"));
+  }
+
+  void hostStretchesToTheView() {
+    Rig rig;
+    QWidget* host = rig.Host("editor");
+    QVERIFY(host);
+    const QSize area = rig.View().viewport()->size();
+    QCOMPARE(host->geometry(), QRect(3, 3, area.width() - 3, area.height() - 3));
+    rig.frame->resize(500, 300);
+    QCoreApplication::processEvents();
+    const QSize smaller = rig.View().viewport()->size();
+    // Never narrower than its definition.
+    QCOMPARE(host->geometry(), QRect(3, 3, std::max(smaller.width() - 3, 300), smaller.height() - 3));
+  }
+
+  void readOnlyPageAndUnknownTypes() {
+    Rig rig;
+    Steps().clear();
+    rig.Show("Matrix");
+    QCOMPARE(CountSteps("editor:DoDestroy"), 1);
+    QCOMPARE(CountSteps("editor:deleted"), 1);
+    QCOMPARE(CountSteps("status:EnableControl:0"), 1);
+    // A type without a host makes nothing and takes no room.
+    rig.Show("Unknown");
+    QVERIFY(rig.View().GetControls().empty());
+    QCOMPARE(rig.View().GetContentWidth(), 23);
+  }
+
+  void connectionEnablesHostsWithTheLastStatus() {
+    Rig rig;
+    rig.frame->RefreshView(P2_STATUS_NOTIFY{5, 6, 7});
+    QCOMPARE(CountSteps("editor:RefreshNotify:5,6,7"), 1);
+    Steps().clear();
+    rig.frame->SetDeviceDisconnect();
+    rig.frame->SetDeviceDisconnect();
+    QCOMPARE(Steps(), std::vector<std::string>{"editor:EnableChildControl:0"});
+    QVERIFY(!rig.frame->GetMenuTree()->IsConnected());
+    Steps().clear();
+    rig.frame->SetDeviceConnect();
+    rig.frame->SetDeviceConnect();
+    QCOMPARE(Steps(), (std::vector<std::string>{"editor:EnableChildControl:1", "editor:RefreshNotify:5,6,7",
+                                                "editor:EnableControl:1"}));
+  }
+
+  void tickRefreshesOnlyInFrontAndConnected_data() {
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("tiled");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("active") << true << false << true << 1;
+    QTest::newRow("background") << false << false << true << 0;
+    QTest::newRow("background, tiled") << false << true << true << 1;
+    QTest::newRow("active, disconnected") << true << false << false << 0;
+  }
+  void tickRefreshesOnlyInFrontAndConnected() {
+    QFETCH(bool, active);
+    QFETCH(bool, tiled);
+    QFETCH(bool, connected);
+    QFETCH(int, ticks);
+    Rig rig;
+    QTimer* timer = rig.frame->GetRefreshTimer();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
+    rig.frame->OnMDIActivate(active);
+    CVkWorkSpace::GetInstance()->SetTiledViews(tiled ? 1 : 0);
+    if (!connected) rig.frame->SetDeviceDisconnect();
+    Steps().clear();
+    rig.frame->OnTimer();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(CountSteps("editor:RefreshOnTimer"), ticks);
+    QCOMPARE(CountSteps(active ? "ui:ActivateOnlineUpdate" : "ui:DeactivateOnlineUpdate"), 0);
+  }
+
+  void activationTellsTheUiInterface() {
+    Rig rig;
+    Steps().clear();
+    rig.frame->OnMDIActivate(false);
+    rig.frame->OnMDIActivate(true);
+    QCOMPARE(Steps(), (std::vector<std::string>{"ui:DeactivateOnlineUpdate", "ui:ActivateOnlineUpdate"}));
+  }
+
+  void closingCommitsEditorsThenAsks() {
+    Rig rig;
+    rig.Show("Both");
+    QVERIFY(rig.Host("editor") && rig.Host("status"));
+    rig.ui.ui->mayClose = false;
+    Steps().clear();
+    QVERIFY(!rig.frame->close());
+    QCOMPARE(Steps(), (std::vector<std::string>{"editor:CheckForChangedData", "ui:CheckForChangedConfiguration"}));
+    QVERIFY(rig.frame->isVisible());
+    QVERIFY(rig.frame->GetRefreshTimer()->isActive());
+    rig.ui.ui->mayClose = true;
+    QVERIFY(rig.frame->close());
+    QVERIFY(!rig.frame->GetRefreshTimer()->isActive());
+  }
+
+  void destroyedViewTellsTheMainFrame() {
+    vktest::MainFrameRecorder main;
+    {
+      Rig rig;
+      Steps().clear();
+    }
+    QCOMPARE(main.Count(vkmsg::UM_DEVICE_VIEW_CLOSED), size_t(1));
+    QVERIFY(main.Posted_()[0].device != nullptr);
+    QCOMPARE(CountSteps("editor:DoDestroy"), 1);
+  }
+
+  void configChangedMessageReachesTheUiInterface() {
+    Rig rig;
+    Steps().clear();
+    QVERIFY(platform::PostMessage(rig.frame->GetSafeHwnd(), vkmsg::UM_SC_CONFIG_CHANGED));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(Steps(), std::vector<std::string>{"ui:OnConfigurationChanged"});
+  }
+
+  void helpOpensTheDevicesFileAndF1IsSwallowed() {
+    std::vector<QUrl> opened;
+    CChildFrame::SetOpenUrl([&opened](const QUrl& url) {
+      opened.push_back(url);
+      return true;
+    });
+    Rig rig;
+    QTest::keyClick(rig.frame.get(), Qt::Key_F1);
+    rig.frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_HELP);
+    QVERIFY(opened.empty());
+    rig.pair->help = "/opt/vorlign/help/controller.pdf";
+    QTest::keyClick(rig.frame.get(), Qt::Key_F1);
+    rig.frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_HELP);
+    QCOMPARE(opened.size(), size_t(2));
+    QCOMPARE(opened[0], QUrl::fromLocalFile("/opt/vorlign/help/controller.pdf"));
+    CChildFrame::SetOpenUrl(nullptr);
+  }
+
+  void menuPaneTogglesAndItsLayoutIsKept() {
+    {
+      Rig rig;
+      QDockWidget* pane = rig.frame->GetMenuPane();
+      QCOMPARE(rig.frame->dockWidgetArea(pane), Qt::RightDockWidgetArea);
+      QVERIFY(!(pane->features() & QDockWidget::DockWidgetFloatable));
+      QVERIFY(rig.frame->IsMenuPaneClose());
+      rig.frame->ShowMenuPane();
+      QVERIFY(!rig.frame->IsMenuPaneClose());
+      rig.frame->ShowMenuPane();
+      QVERIFY(rig.frame->IsMenuPaneClose());
+      rig.frame->addDockWidget(Qt::LeftDockWidgetArea, pane);
+      QVERIFY(rig.frame->close());
+    }
+    {
+      Rig rig;
+      QCOMPARE(rig.frame->dockWidgetArea(rig.frame->GetMenuPane()), Qt::LeftDockWidgetArea);
+      shelltest::SavePng(rig.frame.get(), "p2_frame_pane_left");
+      rig.frame->SetDefaultLayout();
+      QCOMPARE(rig.frame->dockWidgetArea(rig.frame->GetMenuPane()), Qt::RightDockWidgetArea);
+      rig.frame->SaveLayout();
+    }
+  }
+};
+
+QTEST_MAIN(P2FrameTest)
+#include "test_p2_frame.moc"
