@@ -60,3 +60,8 @@ void HeadlessDeviceServices::StartRediscovery() {
 }
 
 bool HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg&, const std::string&) { return false; }
+
+bool IDeviceServices::WriteConfigurationText(const CSCCommonCfg&, const std::string& path) {
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "No configuration text writer: %s not written.", path.c_str());
+  return false;
+}

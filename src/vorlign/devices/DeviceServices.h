@@ -99,6 +99,11 @@ class IDeviceServices {
   // Reads a configuration text file into a model (the maintenance tools'
   // reader); false when it failed.
   virtual bool ReadConfigurationText(CSCCommonCfg& model, const std::string& path) = 0;
+
+  // --- configuration text files written -------------------------------------------
+  // Writes a model as a configuration text file (the maintenance tools'
+  // writer); false when nothing was written. Default: no writer, logged.
+  virtual bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path);
 };
 
 // The services in force (the headless default until one is installed).

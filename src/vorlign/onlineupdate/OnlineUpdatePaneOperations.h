@@ -3,6 +3,9 @@
 // controllers, 55 for small-scale controllers): change items and the
 // controller whose changes it collects. The panes implement it when they are
 // built; until then the main frame has none and drops the items.
+#include <deque>
+#include <memory>
+
 #include "vorlign/devices/VkDevice.h"
 
 class COnlineUpdateItem;
@@ -14,4 +17,16 @@ class IVkOnlineUpdatePaneOperations {
   // caller keeps its item.
   virtual void AddUpdateItem(const COnlineUpdateItem& item, int flag) = 0;
   virtual void SetController(const CVkDevicePtr& controller) = 0;
+
+  // --- what a system-controller pair's UI asks of its pane -------------------------
+  using ItemStack = std::deque<std::shared_ptr<COnlineUpdateItem>>;
+  // Deletes every queued item without undoing it.
+  virtual void ClearAllUpdates() {}
+  // With items queued asks "Exit On-Line Update and Discard all changes ?"
+  // and on Yes undoes them; false when the user declines.
+  virtual bool ConfirmDiscardUpdates() { return true; }
+  // Moves copies of the redo and undo stacks into the deques and empties the tree.
+  virtual void StoreUpdateStacks(ItemStack& /*redo*/, ItemStack& /*undo*/) {}
+  // Rebuilds the redo stack from such a deque.
+  virtual void RestoreRedoStack(const ItemStack& /*redo*/) {}
 };

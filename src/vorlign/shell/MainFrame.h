@@ -210,6 +210,10 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetSSSCOnlineUpdateController(const CVkDevicePtr& controller);
   // The panes' operations once they exist (not owned; null: none yet).
   void SetOnlineUpdatePanes(IVkOnlineUpdatePaneOperations* pane, IVkOnlineUpdatePaneOperations* ssscPane);
+  // The pane handed over (small-scale or not); null while there is none.
+  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) const {
+    return smallScale ? ssscOnlineUpdatePane_ : onlineUpdatePane_;
+  }
 
   // The "Device Properties" pane in dock 52; null before Initial.
   CVkDevicePropertiesPane* GetDevicePropertiesPane() const { return propertiesPane_; }

@@ -134,6 +134,10 @@ bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& co
   return bound;
 }
 
+IVkOnlineUpdatePaneOperations* CShellMainFrameOperations::GetOnlineUpdatePane(bool smallScale) {
+  return frame_.GetOnlineUpdatePane(smallScale);
+}
+
 platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {
   return frame_.GetConsoleDlgByKey(key);
 }

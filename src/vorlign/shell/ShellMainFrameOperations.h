@@ -32,6 +32,7 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   void ShowOnlineUpdatePane(bool show, bool smallScale) override;
   void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) override;
   bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) override;
+  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) override;
   // The console list: any thread, under the list's own lock.
   platform::HWND GetConsoleDlgByKey(const std::string& key) override;
 

@@ -13,6 +13,7 @@
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
 
 class COnlineUpdateItem;
+class IVkOnlineUpdatePaneOperations;
 namespace VkCommunication {
 class CVkCommunication;
 }
@@ -64,6 +65,9 @@ class IMainFrameOperations {
   virtual void ShowOnlineUpdatePane(bool show, bool smallScale) = 0;
   virtual void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) = 0;
   virtual bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) = 0;
+  // The pane itself for the operations beyond those above; null while it
+  // does not exist (headless: never).
+  virtual IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool /*smallScale*/) { return nullptr; }
 
   // --- consoles (headless: no console pane) ----------------------------------------
   virtual bool HasConsolePane() { return false; }
