@@ -170,6 +170,10 @@ void CVkHASystemCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, I
 }
 
 std::string CVkHASystemCtrlUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
+  return SaveRestoreFileName(device);
+}
+
+std::string CVkHASystemCtrlUIInterface::SaveRestoreFileName(const CVkDevicePtr& device) {
   if (!device) return {};
   std::string ip = device->GetIPAddress();
   std::replace(ip.begin(), ip.end(), '.', '_');

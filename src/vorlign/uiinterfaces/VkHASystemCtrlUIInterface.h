@@ -62,6 +62,8 @@ class CVkHASystemCtrlUIInterface : public CVkP2HADeviceUIInterface {
   // --- the pair's own operations -----------------------------------------------------
   // "System Controller", "Lunet", "Melko" by entity class 4, 9, 13; else empty.
   static std::string GetModelName(const CVkDevicePtr& device);
+  // "Save_<address with _ for .>_<type name>"; empty without device.
+  static std::string SaveRestoreFileName(const CVkDevicePtr& device);
   // Writes the model as a configuration text file: what the writer reports.
   bool WriteConfigurationTextFile(const std::string& path, const std::shared_ptr<CSCCommonCfg>& model);
   // The caller holds the registry lock.

@@ -13,7 +13,6 @@
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
-#include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
@@ -86,8 +85,7 @@ void CVkHASystemCtrlUIInterface::ActivateOnlineUpdate(const CVkDevicePtr& device
     frame.AddOnlineUpdateItem(*undo.back(), 1, small);
     undo.pop_back();
   }
-  if (IVkOnlineUpdatePaneOperations* pane = frame.GetOnlineUpdatePane(small))
-    pane->RestoreRedoStack(pair->GetSavedRedoStack());
+  frame.RestoreOnlineUpdateRedoStack(pair->GetSavedRedoStack(), small);
   frame.ShowOnlineUpdatePane(true, small);
 }
 
@@ -98,8 +96,7 @@ void CVkHASystemCtrlUIInterface::DeactivateOnlineUpdate(const CVkDevicePtr& devi
   if (!model || !model->IsOnlineUpdating()) return;
   const bool small = UsesSmallScalePane(*pair);
   IMainFrameOperations& frame = MainFrameOperations();
-  if (IVkOnlineUpdatePaneOperations* pane = frame.GetOnlineUpdatePane(small))
-    pane->StoreUpdateStacks(pair->GetSavedRedoStack(), pair->GetSavedUndoStack());
+  frame.StoreOnlineUpdateStacks(pair->GetSavedRedoStack(), pair->GetSavedUndoStack(), small);
   frame.ShowOnlineUpdatePane(false, small);
 }
 
@@ -134,10 +131,10 @@ bool CVkHASystemCtrlUIInterface::CheckOnlineUpdateAllowed(const CVkDevicePtr& de
   model->SetOnlineUpdating(on ? 1 : 0);
   const bool small = UsesSmallScalePane(*pair);
   IMainFrameOperations& frame = MainFrameOperations();
-  if (IVkOnlineUpdatePaneOperations* pane = frame.GetOnlineUpdatePane(small)) {
+  if (frame.HasOnlineUpdatePane(small)) {
     if (on) {
-      pane->ClearAllUpdates();
-    } else if (!pane->ConfirmDiscardUpdates()) {
+      frame.ClearOnlineUpdates(small);
+    } else if (!frame.ConfirmDiscardOnlineUpdates(small)) {
       model->SetOnlineUpdating(1);
       return false;
     }
@@ -174,11 +171,10 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
   const bool small = UsesSmallScalePane(*pair);
   IMainFrameOperations& frame = MainFrameOperations();
   const bool shown = frame.IsActiveDeviceChildFrame(pair);
-  IVkOnlineUpdatePaneOperations* pane = frame.GetOnlineUpdatePane(small);
   if (Box(question, MB_YESNO | MB_ICONWARNING) == IDYES) {
     pair->RequestConfiguration(1);
     if (shown) {
-      if (pane) pane->ClearAllUpdates();
+      frame.ClearOnlineUpdates(small);
     } else {
       pair->ClearStoredUpdateStacks();
     }
@@ -186,7 +182,7 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
   }
   model->SetOnlineUpdating(0);
   if (shown) {
-    if (pane) pane->ClearAllUpdates();
+    frame.ClearOnlineUpdates(small);
     frame.ShowOnlineUpdatePane(false, small);
   }
 }

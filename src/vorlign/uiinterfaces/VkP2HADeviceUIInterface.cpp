@@ -12,6 +12,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkP2HADevice.h"
+#include "vorlign/uiinterfaces/BremtUiTools.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 
 namespace {
@@ -43,20 +44,9 @@ std::string CVkP2HADeviceUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePt
   return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
 }
 
+// The tree's sort setting names the show name, as for the Bremt pairs.
 std::string CVkP2HADeviceUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  if (!device) return {};
-  switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
-    case 0:
-      return device->GetIPAddress();
-    case 1:
-      return device->GetAlias();
-    case 2:
-      return device->GetAlias() + " (" + device->GetIPAddress() + ")";
-    case 3:
-      return device->GetIPAddress() + " (" + device->GetAlias() + ")";
-    default:
-      return {};
-  }
+  return CBremtUiTools::ShowName(device);
 }
 
 void CVkP2HADeviceUIInterface::DoPingFail(const CVkDevicePtr& device) {

@@ -1,11 +1,10 @@
 #include "vorlign/uiinterfaces/VkSystemCtrlUIInterface.h"
 
-#include <algorithm>
-
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkSystemController.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
 namespace {
 
@@ -80,10 +79,7 @@ void CVkSystemCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVk
 }
 
 std::string CVkSystemCtrlUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  if (!device) return {};
-  std::string ip = device->GetIPAddress();
-  std::replace(ip.begin(), ip.end(), '.', '_');
-  return "Save_" + ip + "_" + CVkDevice::GetTypeName(device->GetDeviceType());
+  return CVkHASystemCtrlUIInterface::SaveRestoreFileName(device);
 }
 
 bool CVkSystemCtrlUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {

@@ -168,3 +168,22 @@ TEST(ScLoadFile, TextFileGoesToTheTextReaderAndMarksTheModelModified) {
   EXPECT_EQ(u.pair->LoadConfiguration(), 0);
   EXPECT_EQ(u.primary.controller->GetTransferResult(), 0);
 }
+
+TEST(ScLoadFile, TheChosenFolderIsOfferedByTheNextDialog) {
+  vktest::TempDir dir;
+  const std::filesystem::path before = CVkWorkSpace::GetInstance()->GetCurRouterConfigPath();
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  vktest::FakeDeviceServices services;
+  services.configText = [](CSCCommonCfg&, const std::string&) { return true; };
+  vktest::ScopedDeviceServices servicesScope(services);
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  ui.QueueFile((dir / "router.txt").string());
+  EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+  EXPECT_EQ(u.pair->LoadConfiguration(), 0);  // cancelled
+  const auto dialogs = ui.FileDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].initialPath, dir.Path().string());
+  CVkWorkSpace::GetInstance()->SetCurRouterConfigPath(before);
+}

@@ -89,9 +89,18 @@ class PaneFrameOperations : public HeadlessMainFrameOperations {
     (small ? smallPane : pane).SetController(controller);
     return !small;
   }
-  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool small) override {
-    if (!panesExist) return nullptr;
-    return small ? &smallPane : &pane;
+  bool HasOnlineUpdatePane(bool) override { return panesExist; }
+  void ClearOnlineUpdates(bool small) override {
+    if (panesExist) (small ? smallPane : pane).ClearAllUpdates();
+  }
+  bool ConfirmDiscardOnlineUpdates(bool small) override {
+    return !panesExist || (small ? smallPane : pane).ConfirmDiscardUpdates();
+  }
+  void StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo, bool small) override {
+    if (panesExist) (small ? smallPane : pane).StoreUpdateStacks(redo, undo);
+  }
+  void RestoreOnlineUpdateRedoStack(const OnlineUpdateItemStack& redo, bool small) override {
+    if (panesExist) (small ? smallPane : pane).RestoreRedoStack(redo);
   }
 };
 
