@@ -53,6 +53,12 @@ bool HeadlessUiServices::SaveFileDialog(const std::string&, const std::string&, 
 
 int IUiServices::YesNoPrompt(const std::string&, const std::string&) { return IDNO; }
 
+bool IUiServices::SaveFileDialogWithFilter(const std::string& title, const std::string& filter,
+                                           const std::string& initialPath, std::string& chosen, int& filterIndex) {
+  filterIndex = 1;
+  return SaveFileDialog(title, filter, initialPath, chosen);
+}
+
 int HeadlessUiServices::YesNoPrompt(const std::string& question, const std::string& caption) {
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Yes/No prompt [%s]: %s (answered No)", caption.c_str(),
                                     question.c_str());

@@ -12,6 +12,8 @@
 #include "platform/DialogResults.h"
 #include "vorlign/core/DownloadDialog.h"
 
+class CVkDevice;
+
 
 // Progress of one long operation, observed by a dialog.
 class IProgress {
@@ -51,6 +53,19 @@ class IUiServices {
   virtual std::unique_ptr<IDownloadDialog> CreateDownloadDialog() { return nullptr; }
   // The port the user picks among several USB bridges: true with its text.
   virtual bool SelectSerialPort(const std::vector<uint32_t>& /*ports*/, std::string& /*chosen*/) { return false; }
+
+  // --- system-controller configuration transfer ----------------------------
+  // The save dialog that also tells which filter entry (1 the first) was
+  // chosen. Default: the plain save dialog, entry 1.
+  virtual bool SaveFileDialogWithFilter(const std::string& title, const std::string& filter,
+                                        const std::string& initialPath, std::string& chosen, int& filterIndex);
+  // The choice of one connected system-controller pair of the entity class
+  // (and configuration version for class 4); true with the pair on OK.
+  // Headless: cancelled.
+  virtual bool SelectConfigController(int32_t /*entityClass*/, int /*version*/,
+                                      std::shared_ptr<CVkDevice>& /*chosen*/) {
+    return false;
+  }
 };
 
 // The services in force (the headless default until one is installed).

@@ -49,6 +49,8 @@ class CVkWorkSpace {
   const std::filesystem::path& GetSavedConfigsPath() const { return savedConfigsFolder_; }
   const std::filesystem::path& GetRouterConfigsPath() const { return routerConfigsFolder_; }
   const std::filesystem::path& GetCurRouterConfigPath() const { return curRouterConfigFolder_; }
+  // The folder last used for router configuration files (UI thread).
+  void SetCurRouterConfigPath(const std::filesystem::path& folder) { curRouterConfigFolder_ = folder; }
   const std::filesystem::path& GetFrameFilePath() const { return frameFile_; }
   const std::filesystem::path& GetSerialPortFilePath() const { return serialPortFile_; }
   const std::filesystem::path& GetHelpPath() const { return helpFolder_; }

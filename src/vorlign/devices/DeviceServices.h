@@ -106,6 +106,11 @@ class IDeviceServices {
   // Reads a configuration text file into a model (the maintenance tools'
   // reader).
   virtual ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) = 0;
+
+  // --- configuration text files written -------------------------------------------
+  // Writes a model as a configuration text file (the maintenance tools'
+  // writer); false when nothing was written. Default: no writer, logged.
+  virtual bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path);
 };
 
 // The services in force (the headless default until one is installed).

@@ -116,6 +116,11 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // --- online-update stacks kept while another controller is shown ---------------------
   UpdateItemStack& GetSavedUndoStack() { return savedUndo_; }
   UpdateItemStack& GetSavedRedoStack() { return savedRedo_; }
+  // Deletes the stored change items of both stacks.
+  void ClearStoredUpdateStacks() {
+    savedUndo_.clear();
+    savedRedo_.clear();
+  }
 
   // --- overrides ---------------------------------------------------------------------------
   int ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,

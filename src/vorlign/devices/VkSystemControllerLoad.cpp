@@ -126,6 +126,7 @@ int CVkSystemController::LoadConfiguration() {
                                      CVkWorkSpace::GetInstance()->GetCurRouterConfigPath().string(), chosen))
       return 0;
     const std::filesystem::path path(chosen);
+    CVkWorkSpace::GetInstance()->SetCurRouterConfigPath(path.parent_path());
 
     if (IsTextFile(path)) {
       const ConfigTextImport imported = DeviceServices().ReadConfigurationText(*model, chosen);

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
+#include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellConsoles.h"
@@ -149,8 +150,35 @@ bool CShellMainFrameOperations::SetOnlineUpdateController(const CVkDevicePtr& co
   return bound;
 }
 
-IVkOnlineUpdatePaneOperations* CShellMainFrameOperations::GetOnlineUpdatePane(bool smallScale) {
-  return frame_.GetOnlineUpdatePane(smallScale);
+bool CShellMainFrameOperations::HasOnlineUpdatePane(bool smallScale) {
+  return frame_.GetOnlineUpdatePane(smallScale) != nullptr;
+}
+
+void CShellMainFrameOperations::ClearOnlineUpdates(bool smallScale) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) pane->ClearAllUpdates();
+  });
+}
+
+bool CShellMainFrameOperations::ConfirmDiscardOnlineUpdates(bool smallScale) {
+  bool discard = true;
+  CShellUiServices::RunOnGuiThread([&] {
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) discard = pane->ConfirmDiscardUpdates();
+  });
+  return discard;
+}
+
+void CShellMainFrameOperations::StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo,
+                                                        bool smallScale) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) pane->StoreUpdateStacks(redo, undo);
+  });
+}
+
+void CShellMainFrameOperations::RestoreOnlineUpdateRedoStack(const OnlineUpdateItemStack& redo, bool smallScale) {
+  CShellUiServices::RunOnGuiThread([&] {
+    if (auto* pane = frame_.GetOnlineUpdatePane(smallScale)) pane->RestoreRedoStack(redo);
+  });
 }
 
 platform::HWND CShellMainFrameOperations::GetConsoleDlgByKey(const std::string& key) {

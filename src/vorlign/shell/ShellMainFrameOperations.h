@@ -34,7 +34,11 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   void ShowOnlineUpdatePane(bool show, bool smallScale) override;
   void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) override;
   bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) override;
-  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) override;
+  bool HasOnlineUpdatePane(bool smallScale) override;
+  void ClearOnlineUpdates(bool smallScale) override;
+  bool ConfirmDiscardOnlineUpdates(bool smallScale) override;
+  void StoreOnlineUpdateStacks(OnlineUpdateItemStack& redo, OnlineUpdateItemStack& undo, bool smallScale) override;
+  void RestoreOnlineUpdateRedoStack(const OnlineUpdateItemStack& redo, bool smallScale) override;
   // The console list: any thread, under the list's own lock.
   platform::HWND GetConsoleDlgByKey(const std::string& key) override;
   bool HasConsolePane() override;

@@ -154,6 +154,23 @@ bool CShellUiServices::SaveFileDialog(const std::string& title, const std::strin
   return true;
 }
 
+bool CShellUiServices::SaveFileDialogWithFilter(const std::string& title, const std::string& filter,
+                                                const std::string& initialPath, std::string& chosen,
+                                                int& filterIndex) {
+  QString path;
+  const QString filters = ToQtFilter(filter);
+  QString selected;
+  RunOnGuiThread([&] {
+    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
+                                        QString::fromStdString(initialPath), filters, &selected);
+  });
+  if (path.isEmpty()) return false;
+  const int index = filters.split(";;").indexOf(selected);
+  filterIndex = index < 0 ? 1 : index + 1;
+  chosen = path.toStdString();
+  return true;
+}
+
 std::unique_ptr<IProgress> CShellUiServices::BeginProgress(const std::string& title) {
   return std::make_unique<ShellProgress>(title);
 }

@@ -17,6 +17,8 @@ class CShellUiServices : public QObject, public IUiServices {
                       std::string& chosen) override;
   bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
                       std::string& chosen) override;
+  bool SaveFileDialogWithFilter(const std::string& title, const std::string& filter, const std::string& initialPath,
+                                std::string& chosen, int& filterIndex) override;
   std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
   // Shown with CDlgYesNoPrompt.
   int YesNoPrompt(const std::string& question, const std::string& caption) override;

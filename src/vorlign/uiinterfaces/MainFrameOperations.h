@@ -6,6 +6,8 @@
 // and answers "no window". Tests install a recorder.
 //
 // Never call these while holding the registry lock or a device lock.
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/Messages.h"
@@ -65,9 +67,18 @@ class IMainFrameOperations {
   virtual void ShowOnlineUpdatePane(bool show, bool smallScale) = 0;
   virtual void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag, bool smallScale) = 0;
   virtual bool SetOnlineUpdateController(const CVkDevicePtr& controller, bool smallScale) = 0;
-  // The pane itself for the operations beyond those above; null while it
-  // does not exist (headless: never).
-  virtual IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool /*smallScale*/) { return nullptr; }
+  // --- a system-controller pair's online-update items (headless: no pane) ----------
+  using OnlineUpdateItemStack = std::deque<std::shared_ptr<COnlineUpdateItem>>;
+  virtual bool HasOnlineUpdatePane(bool /*smallScale*/) { return false; }
+  // Deletes the queued items without undoing them.
+  virtual void ClearOnlineUpdates(bool /*smallScale*/) {}
+  // Asks to discard the queued items (undoing them); false when declined.
+  virtual bool ConfirmDiscardOnlineUpdates(bool /*smallScale*/) { return true; }
+  // Moves the pane's redo and undo stacks into the deques and empties it.
+  virtual void StoreOnlineUpdateStacks(OnlineUpdateItemStack& /*redo*/, OnlineUpdateItemStack& /*undo*/,
+                                       bool /*smallScale*/) {}
+  // Rebuilds the pane's redo stack from the deque.
+  virtual void RestoreOnlineUpdateRedoStack(const OnlineUpdateItemStack& /*redo*/, bool /*smallScale*/) {}
 
   // --- consoles (headless: no console pane) ----------------------------------------
   virtual bool HasConsolePane() { return false; }

@@ -10,6 +10,10 @@
 #include "vorlign/uiinterfaces/VkEthernetDorrinUIInterface.h"
 #include "vorlign/uiinterfaces/VkEthernetPalveyUIInterface.h"
 #include "vorlign/uiinterfaces/VkUSBPalveyUIInterface.h"
+// System controllers
+#include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
+#include "vorlign/uiinterfaces/VkHASystemCtrlVTUIInterface.h"
+#include "vorlign/uiinterfaces/VkSystemCtrlUIInterface.h"
 
 namespace {
 
@@ -26,6 +30,10 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
       {DeviceType::EthernetDorrin, [] { return std::make_unique<CVkEthernetDorrinUIInterface>(); }},
       {DeviceType::USBPalvey, [] { return std::make_unique<CVkUSBPalveyUIInterface>(); }},
       {DeviceType::EthernetPalvey, [] { return std::make_unique<CVkEthernetPalveyUIInterface>(); }},
+      // System controllers: the pair, the offline pair, each controller
+      {DeviceType::HASystemController, [] { return std::make_unique<CVkHASystemCtrlUIInterface>(); }},
+      {DeviceType::HASystemControllerVT, [] { return std::make_unique<CVkHASystemCtrlVTUIInterface>(); }},
+      {DeviceType::SystemController, [] { return std::make_unique<CVkSystemCtrlUIInterface>(); }},
   };
   return rows;
 }

@@ -231,3 +231,22 @@ TEST(ScLoadFile, ATextFileThatCannotBeImportedLeavesTheModelAsItWas) {
     EXPECT_EQ(log.find("Finished loading"), std::string::npos);
   }
 }
+
+TEST(ScLoadFile, TheChosenFolderIsOfferedByTheNextDialog) {
+  vktest::TempDir dir;
+  const std::filesystem::path before = CVkWorkSpace::GetInstance()->GetCurRouterConfigPath();
+  UnitPair u(4);
+  u.pair->CreateConfiguration(2);
+  vktest::FakeDeviceServices services;
+  services.configText = [](CSCCommonCfg&, const std::string&) { return ConfigTextImport{true, {}, {}}; };
+  vktest::ScopedDeviceServices servicesScope(services);
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope(ui);
+  ui.QueueFile((dir / "router.txt").string());
+  EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+  EXPECT_EQ(u.pair->LoadConfiguration(), 0);  // cancelled
+  const auto dialogs = ui.FileDialogs();
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].initialPath, dir.Path().string());
+  CVkWorkSpace::GetInstance()->SetCurRouterConfigPath(before);
+}

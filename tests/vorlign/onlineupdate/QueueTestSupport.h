@@ -181,7 +181,6 @@ class FrameFake : public HeadlessMainFrameOperations {
   void RefreshMenuTree(platform::HWND child) override {
     if (child == 77) ++refreshes;
   }
-  IVkOnlineUpdatePaneOperations* GetOnlineUpdatePane(bool smallScale) override { return smallScale ? ssscPane : pane; }
 };
 
 }  // namespace qtest

@@ -1,0 +1,126 @@
+#include "vorlign/uiinterfaces/VkP2HADeviceUIInterface.h"
+
+#include <vector>
+
+#include "platform/Text.h"
+#include "vkshared/messages.h"
+#include "vorlign/communication/VkComEthernet.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/communication/VkProtocol.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/VkP2HADevice.h"
+#include "vorlign/uiinterfaces/BremtUiTools.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
+
+namespace {
+
+constexpr int kEventNoConfigurationFile = 200006;
+constexpr int32_t kControllerTcpPort = 18002;
+
+}  // namespace
+
+std::string CVkP2HADeviceUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
+  if (!device) return {};
+  return "MenuTree - " + device->GetAlias();
+}
+
+std::string CVkP2HADeviceUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
+  return device ? device->GetAlias() : std::string();
+}
+
+std::string CVkP2HADeviceUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
+  return device ? device->GetGUID() : std::string();
+}
+
+std::string CVkP2HADeviceUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
+  return device ? device->GetIPAddress() : std::string();
+}
+
+std::string CVkP2HADeviceUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
+  if (!device) return {};
+  return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+}
+
+// The tree's sort setting names the show name, as for the Bremt pairs.
+std::string CVkP2HADeviceUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
+  return CBremtUiTools::ShowName(device);
+}
+
+void CVkP2HADeviceUIInterface::DoPingFail(const CVkDevicePtr& device) {
+  if (!device) return;
+  const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+  if (mainFrame == 0) return;
+  const std::string ip = device->GetIPAddress();
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Ping IP: %s failed.", ip.c_str());
+  if (!device->IsActive()) return;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Device %s is offline.", ip.c_str());
+  device->Disconnect();
+  device->SetActive(false);
+  device->SetDiscovered(false);
+  PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_DISCONNECT, device, 0);
+}
+
+void CVkP2HADeviceUIInterface::SendDiscoveryPackge(const CVkDevicePtr& device) {
+  if (!device) return;
+  auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery();
+  if (discovery == nullptr) return;
+  std::vector<std::string> addresses;
+  device->GetIPArray(addresses);
+  for (const auto& ip : addresses) {
+    discovery->SendDiscoveryToIP(ip, 1);
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Send discovery packge to device - IP: %s", ip.c_str());
+  }
+}
+
+int CVkP2HADeviceUIInterface::RefreshControllerTreeName(const CVkDevicePtr& device) {
+  VK_TRY
+    if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
+    MainFrameOperations().SetPropertyDeviceName(device, device->GetAlias());
+    return 0;
+  VK_CATCH_RETURN("CVkP2HADeviceUIInterface::RefreshControllerTreeName()", E_FAIL)
+}
+
+bool CVkP2HADeviceUIInterface::IsSameSerialNumber(const CVkDevicePtr& first, const CVkDevicePtr& second) {
+  if (!first || !second) return false;
+  return platform::EqualsNoCase(first->GetSerialNumber(), second->GetSerialNumber());
+}
+
+bool CVkP2HADeviceUIInterface::IsConflictingController(const CVkDevicePtr& first, const CVkDevicePtr& second) {
+  if (!first || !second) return false;
+  if (!first->IsDiscovered() || !second->IsDiscovered()) return false;
+  if (!platform::EqualsNoCase(first->GetIPAddress(), second->GetIPAddress())) return false;
+  return !IsSameSerialNumber(first, second);
+}
+
+void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const ControllerPtr& existing,
+                                               const std::shared_ptr<CVkP2HADevice>& pair,
+                                               const ControllerFactory& create) {
+  if (!found || !found->IsDiscovered() || !pair) return;
+  ControllerPtr target = existing;
+  if (!target) {
+    if (!create) return;
+    target = create();
+    if (!target) return;
+    pair->AddChildDevice(target);
+  } else if (target->IsActive() && target->CheckActiveBySync() == 1) {
+    return;  // the unit we know still answers at its address
+  }
+  const std::string ip = found->GetIPAddress();
+  target->SetIPAddress(ip);
+  target->SetPort(found->GetPort());
+  P2EntityRecord record{};
+  found->GetEntityRecord(record);
+  target->SetEntityRecord(record.data(), record.size());
+  if (auto protocol = target->GetProtocol()) {
+    if (auto* tcp = dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication()))
+      tcp->SetHostAndPort(ip, kControllerTcpPort);
+  } else if (auto moved = found->GetProtocol()) {
+    target->SetProtocol(moved);
+    found->SetProtocol(nullptr);
+    target->WireProtocol(*moved);
+  }
+  target->SetDiscovered(true);
+}

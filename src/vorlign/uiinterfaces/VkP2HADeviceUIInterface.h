@@ -1,0 +1,128 @@
+#pragma once
+// The UI interfaces of redundant controller pairs (a device whose two children
+// are the primary and the redundant controller, one active, one standby):
+// what every pair type answers alike (tree images and keys, the show name,
+// alarm-log identity and flags, ping failure and re-discovery), the tests of
+// two controllers against each other and the merge of a rediscovered
+// controller into a known pair. The type-specific operations stay pure.
+//
+// DoPingFail and SendDiscoveryPackge run on the registry's ping thread, the
+// merge on discovery threads; the rest on the user-interface thread. The
+// object holds no data.
+#include <functional>
+#include <memory>
+
+#include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
+
+class CVkP2Controller;
+class CVkP2HADevice;
+
+class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
+ public:
+  using ControllerPtr = std::shared_ptr<CVkP2Controller>;
+  using ControllerFactory = std::function<ControllerPtr()>;
+
+  std::string GetMenuTreeTitle(const CVkDevicePtr& device) override;
+  void ViewDisconnect(const CVkDevicePtr&) override {}
+  void DisconnectDevice(const CVkDevicePtr&) override {}
+  void ConnectDevice(const CVkDevicePtr&) override {}
+  void ViewConnect(const CVkDevicePtr&) override {}
+  CVkDevicePtr GetConnectionDevice(const CVkDevicePtr& device) override { return device; }
+  bool ViewReconnect(const CVkDevicePtr&) override { return false; }
+  bool ViewClose(const CVkDevicePtr&) override { return false; }
+  CVkDevicePtr GetViewDevice(const CVkDevicePtr& device) override { return device; }
+  uint32_t GetChildFrameIconID() override { return 245; }
+  void OnMenuViewDestroy(const CVkDevicePtr&) override {}
+
+  void OnNewDeviceFound(const CVkDevicePtr&) override {}
+  void OnDeviceReconnect(const CVkDevicePtr&) override {}
+  void OnDeviceDisconnect(const CVkDevicePtr&) override {}
+  void DeleteDeviceUIHandle(const CVkDevicePtr&) override {}
+  void OnBoardOffLine(const CVkDevicePtr&) override {}
+  void OnDeviceNameChanged(const CVkDevicePtr&) override {}
+  void SameDevReplaceUIHandle(const CVkDevicePtr&) override {}
+  void UnSameDevReplaceUIHandle(const CVkDevicePtr&) override {}
+  void OnDeviceSetPara(const CVkDevicePtr&, const std::string&, const std::string&, bool) override {}
+  void RequestAlarmNotify(const CVkDevicePtr&, int) override {}
+
+  int AlarmRefreshUIHandle(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return 0; }
+  std::string GetAlarmLogName(const CVkDevicePtr& device) override;
+  std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
+  std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
+  bool NeedIPChangedAlarm() override { return true; }
+  bool NeedDiscoveredByOtherAlarm() override { return true; }
+  bool NeedIPConflictAlarm() override { return true; }
+  bool NeedNameConflictAlarm() override { return true; }
+  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
+  bool NeedOfflineAlarm() override { return false; }
+  bool NeedInsertAlarm() override { return false; }
+  bool NeedReplaceSameAlarm() override { return false; }
+  bool NeedReplaceUnSameAlarm() override { return false; }
+  bool NeedLoadParaFailedAlarm() override { return true; }
+  bool NeedDiscoveryAlarm() override { return true; }
+  bool NeedConnectAlarm() override { return true; }
+  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
+  bool NeedAutoRestoreFailedAlarm() override { return false; }
+  bool NeedAutoRestoreStartedAlarm() override { return false; }
+  bool NeedAutoRestoreFinishedAlarm() override { return false; }
+  std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
+  std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
+  std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }
+  // Event 200006 with the device's BDX type; empty without device.
+  std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) override;
+  std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr&) override { return {}; }
+  void ClearAlarmParaMap() override {}
+  bool ReservedTypeFlag() override { return true; }
+
+  bool IsSameBatchConfigModel(const CVkDevicePtr&, const CVkDevicePtr&) override { return false; }
+  bool IsBatchConfigSupported() override { return false; }
+  CVkDevicePtr GetCloseDevice(const CVkDevicePtr& device) override { return device; }
+  int GetItemImage(const CVkDevicePtr&) override { return 13; }
+  int GetItemSelectedImage(const CVkDevicePtr&) override { return 14; }
+  bool NeedBoldItem() override { return false; }
+  std::string GetParentItemName() override { return "Routers"; }
+  int GetParentItemImage() override { return 13; }
+  int CompareItemByIP(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
+  int CompareItemByName(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
+  int CompareItemByNameAndIP(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
+  bool IsInsertable(const CVkDevicePtr&, int) override { return true; }
+  uint32_t GetParentItemKey(const CVkDevicePtr&, int, bool) override { return 0x10200; }
+  // By the tree's sort setting: 0 address, 1 alias, 2 "alias (address)",
+  // 3 "address (alias)"; empty for other settings.
+  std::string GetDeviceShowName(const CVkDevicePtr& device) override;
+  bool OnReceivePara(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return false; }
+  void OnOpenDevice(const CVkDevicePtr&) override {}
+  std::string GetAdditionalParentItemName(const CVkDevicePtr&, int, int) override { return {}; }
+
+  void DoPing(const CVkDevicePtr&) override {}
+  // Both lines at Info; an active device is taken offline.
+  void DoPingFail(const CVkDevicePtr& device) override;
+  // One inquiry to each of the device's addresses.
+  void SendDiscoveryPackge(const CVkDevicePtr& device) override;
+  bool CanOpenConsole() override { return true; }
+  void RequestDownloadSoftware() override {}
+  bool RequestDownloadSoftwareDirect(const std::filesystem::path&, const FLASH_IMAGE_INFO&,
+                                     const CVkDevicePtr&) override {
+    return true;
+  }
+  bool IsDeviceDownloading(int, const CVkDevicePtr&) override { return false; }
+  bool IsMatchedFileType(const CVkDevicePtr& device, int imageType, int) override {
+    return IsMatchedImageType(device, imageType);
+  }
+  bool HasRedundantControllers(const CVkDevicePtr&) override { return true; }
+
+  // --- the pair's own operations -----------------------------------------------------
+  // Shows the device's alias as the properties pane's name: 0, 1 without
+  // device or main frame, E_FAIL after an exception.
+  int RefreshControllerTreeName(const CVkDevicePtr& device);
+  // Serial numbers equal ignoring case.
+  static bool IsSameSerialNumber(const CVkDevicePtr& first, const CVkDevicePtr& second);
+  // Both discovered, at the same address, and different units.
+  static bool IsConflictingController(const CVkDevicePtr& first, const CVkDevicePtr& second);
+  // Merges a rediscovered controller into the pair's controller of the same
+  // position (existing; null: a new one from create is added to the pair).
+  // An active existing controller that answers the synchronous check is
+  // left as it is.
+  static void MergeController(const ControllerPtr& found, const ControllerPtr& existing,
+                              const std::shared_ptr<CVkP2HADevice>& pair, const ControllerFactory& create);
+};

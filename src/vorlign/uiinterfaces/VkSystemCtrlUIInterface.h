@@ -1,0 +1,138 @@
+#pragma once
+// One system controller of a pair (type 7), shown below its pair in the
+// device tree: its titles, tree order (primary first), read-only properties,
+// alarm-log identity and texts. It is never added, pinged or configured on
+// its own. The object holds no data.
+#include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
+
+class CVkSystemCtrlUIInterface : public CVkDeviceUIInterface {
+ public:
+  std::string GetMenuTreeTitle(const CVkDevicePtr&) override { return {}; }
+  std::string GetMenuTreeTypeName(const CVkDevicePtr&) override { return {}; }
+  void ViewDisconnect(const CVkDevicePtr&) override {}
+  void DisconnectDevice(const CVkDevicePtr&) override {}
+  void ConnectDevice(const CVkDevicePtr&) override {}
+  void ViewConnect(const CVkDevicePtr&) override {}
+  CVkDevicePtr GetConnectionDevice(const CVkDevicePtr& device) override { return device; }
+  bool ViewReconnect(const CVkDevicePtr&) override { return false; }
+  bool ViewClose(const CVkDevicePtr&) override { return false; }
+  std::string GetDeviceViewTitle(const CVkDevicePtr&) override { return {}; }
+  // The controller's pair.
+  CVkDevicePtr GetViewDevice(const CVkDevicePtr& device) override;
+  uint32_t GetChildFrameIconID() override { return 245; }
+  void OnMenuViewDestroy(const CVkDevicePtr&) override {}
+  void ActivateOnlineUpdate(const CVkDevicePtr&) override {}
+  void DeactivateOnlineUpdate(const CVkDevicePtr&) override {}
+  bool CheckOnlineUpdateAllowed(const CVkDevicePtr&) override { return true; }
+  void OnConfigurationChanged(const CVkDevicePtr&) override {}
+  int GetConfigurationState(const CVkDevicePtr&) override { return 0; }
+
+  void OnNewDeviceFound(const CVkDevicePtr&) override {}
+  void OnDeviceReconnect(const CVkDevicePtr&) override {}
+  void OnDeviceDisconnect(const CVkDevicePtr&) override {}
+  void DeleteDeviceUIHandle(const CVkDevicePtr&) override {}
+  void OnBoardOffLine(const CVkDevicePtr&) override {}
+  void OnDeviceNameChanged(const CVkDevicePtr&) override {}
+  void SameDevReplaceUIHandle(const CVkDevicePtr&) override {}
+  void UnSameDevReplaceUIHandle(const CVkDevicePtr&) override {}
+  void OnDeviceSetPara(const CVkDevicePtr&, const std::string&, const std::string&, bool) override {}
+  void RequestAlarmNotify(const CVkDevicePtr&, int) override {}
+
+  int AlarmRefreshUIHandle(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return 0; }
+  // "<pair alias>_<Primary|Redundant>".
+  std::string GetAlarmLogName(const CVkDevicePtr& device) override;
+  std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
+  std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
+  std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
+  bool NeedIPChangedAlarm() override { return true; }
+  bool NeedDiscoveredByOtherAlarm() override { return true; }
+  bool NeedIPConflictAlarm() override { return true; }
+  bool NeedNameConflictAlarm() override { return true; }
+  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
+  bool NeedOfflineAlarm() override { return false; }
+  bool NeedInsertAlarm() override { return false; }
+  bool NeedReplaceSameAlarm() override { return false; }
+  bool NeedReplaceUnSameAlarm() override { return false; }
+  bool NeedLoadParaFailedAlarm() override { return true; }
+  bool NeedDiscoveryAlarm() override { return true; }
+  bool NeedConnectAlarm() override { return true; }
+  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
+  bool NeedAutoRestoreFailedAlarm() override { return false; }
+  bool NeedAutoRestoreStartedAlarm() override { return false; }
+  bool NeedAutoRestoreFinishedAlarm() override { return false; }
+  std::string GetDiscoveryDevAlarmMsg(int* eventCode) override;
+  std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
+  std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
+  std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }
+  std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) override;
+  std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device) override;
+  std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) override;
+  std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr&) override { return {}; }
+  void ClearAlarmParaMap() override {}
+  bool ReservedTypeFlag() override { return true; }
+
+  void ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) override;
+  int GetSingleSaveType() override { return 9; }
+  std::string GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) override;
+  int GetMultiSaveType() override { return 10; }
+  std::string GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr&) override { return "Save_Multiple_SysCtrl"; }
+  bool IsDeviceBelongToItem(uint32_t itemKey) override;
+  bool IsSameBatchConfigModel(const CVkDevicePtr&, const CVkDevicePtr&) override { return false; }
+  bool IsBatchConfigSupported() override { return false; }
+  CVkDevicePtr GetCloseDevice(const CVkDevicePtr& device) override { return device; }
+  std::string GetDeviceTypeInfo(const CVkDevicePtr& device) override;
+  int GetItemImage(const CVkDevicePtr&) override { return 17; }
+  int GetItemSelectedImage(const CVkDevicePtr&) override { return 18; }
+  bool NeedBoldItem() override { return false; }
+  std::string GetParentItemName() override { return {}; }
+  int GetParentItemImage() override { return 17; }
+  int CompareItemByIP(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
+  int CompareItemByName(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
+  int CompareItemByNameAndIP(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
+  bool IsInsertable(const CVkDevicePtr&, int) override { return true; }
+  // The primary controller stands first under either order.
+  int CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel, int sortType,
+                         int sortOrder) override;
+  uint32_t GetParentItemKey(const CVkDevicePtr&, int, bool) override { return 0x301; }
+  uint32_t GetDeviceItemKey() override { return 0x302; }
+  // "<Primary|Redundant> - <None|Active|Standby>".
+  std::string GetDeviceShowName(const CVkDevicePtr& device) override;
+  bool OnReceivePara(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return false; }
+  void OnOpenDevice(const CVkDevicePtr&) override {}
+  bool NeedInsertChildItems() override { return false; }
+  std::string GetAdditionalParentItemName(const CVkDevicePtr&, int, int) override { return {}; }
+
+  bool GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
+                           VK_DEV_PROPERTY_ITEM*& ipItem) override;
+  bool DevPropChangeUIHandle(const CVkDevicePtr&, const std::string&, DeviceTreeItem, const CVkDevicePtr&,
+                             const std::string&) override {
+    return true;
+  }
+
+  // Single controllers are added with their pair only.
+  int AddDeviceIntoList(const CVkDevicePtr&, std::shared_ptr<VkProtocol::CVkProtocol>) override { return 0; }
+  void DoPing(const CVkDevicePtr&) override {}
+  void DoPingFail(const CVkDevicePtr&) override {}
+  void SendDiscoveryPackge(const CVkDevicePtr&) override {}
+
+  bool OpenNewConsole(const CVkDevicePtr&) override { return true; }
+  bool CanOpenConsole() override { return true; }
+  void RequestDownloadSoftware() override {}
+  bool RequestDownloadSoftwareDirect(const std::filesystem::path&, const FLASH_IMAGE_INFO&,
+                                     const CVkDevicePtr&) override {
+    return true;
+  }
+  bool IsDeviceDownloading(int, const CVkDevicePtr&) override { return false; }
+  bool UploadConfiguration(const CVkDevicePtr&) override { return false; }
+  bool SaveConfigurationToFile(const CVkDevicePtr&) override { return false; }
+  bool LoadConfigurationFromFile(const CVkDevicePtr&) override { return false; }
+  bool SendConfigurationToController(const CVkDevicePtr&) override { return false; }
+  bool IsMatchedFileType(const CVkDevicePtr& device, int imageType, int) override {
+    return IsMatchedImageType(device, imageType);
+  }
+  bool HasRedundantControllers(const CVkDevicePtr&) override { return false; }
+  bool IsConfigCommandEnabled(const CVkDevicePtr&) override { return false; }
+  // False while the controller uploads its configuration.
+  bool CanRefreshView(const CVkDevicePtr& device) override;
+  bool CheckForChangedConfiguration(const CVkDevicePtr&) override { return true; }
+};

@@ -1,0 +1,476 @@
+// A system-controller pair's configuration commands: online update on and
+// off, the stored change items, upload, save, load, send, the close check,
+// and the offline pair's exchange with a chosen connected pair.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../devices/ScTransferTestSupport.h"
+#include "LogText.h"
+#include "SysCtrlUiTestSupport.h"
+#include "TestSupport.h"
+
+namespace {
+
+using namespace sctui;
+
+// A member whose transfers answer as the test says, without a controller.
+class ScriptedTransfers : public CVkSystemController {
+ public:
+  // The upload fills the pair's model (emptied before) with the controller's.
+  int RequestConfiguration(int) override {
+    ++requests;
+    if (auto model = GetConfiguration()) sctx::Rename(*model, "ON THE CONTROLLER");
+    return requestResult;
+  }
+  int DownloadConfiguration() override {
+    ++downloads;
+    return downloadResult;
+  }
+  int requests = 0, downloads = 0;
+  int requestResult = 1, downloadResult = 1;
+};
+
+struct ScriptedPair {
+  std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();
+  std::shared_ptr<ScriptedTransfers> member;
+  std::shared_ptr<CSCCommonCfg> model;
+  explicit ScriptedPair(uint32_t entityClass = 4, int version = 2, const std::string& ip = "10.0.0.21") {
+    pair->SetEntityClass(static_cast<int32_t>(entityClass));
+    auto m = sctest::AddMember<ScriptedTransfers>(pair, sctest::ScRecord(entityClass, "SC-T", kPrimary | kActive), ip);
+    member = std::static_pointer_cast<ScriptedTransfers>(m.controller);
+    protocol = m.protocol;
+    pair->SetActive(true);
+    pair->CreateConfiguration(version);
+    model = pair->GetConfiguration();
+    if (model) {
+      model->SetInitialized(1);
+      model->SetModified(0);
+    }
+  }
+  std::shared_ptr<vktest::RecordingP2Protocol> protocol;
+};
+
+TEST(SysCtrlTransfer, SwitchingOnlineUpdateOnNeedsTheControllersConfiguration) {
+  struct Case {
+    uint32_t entityClass;
+    const char* text;
+  } cases[] = {
+      {13, "The configuration of GUI is different from the Saltor1500's. If you want to online-update, please "
+           "download the configuration to Saltor1500, or upload the configuration from Saltor1500 first."},
+      {9, "The configuration of GUI is different from the Lunet's. If you want to online-update, please download the "
+          "configuration to Lunet, or upload the configuration from Lunet first."},
+      {4, "The configuration of GUI is different from the system controller's. If you want to online-update, please "
+          "download the configuration to system controller, or upload the configuration from system controller "
+          "first."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entityClass);
+    ScUiEnv env;
+    ScriptedPair p(c.entityClass);
+    ASSERT_TRUE(p.model);
+    p.model->SetModified(1);
+    EXPECT_FALSE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+    EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(p.model->IsOnlineUpdating(), 0);
+    EXPECT_TRUE(env.frame.calls.empty());
+  }
+  // Not initialized: refused the same way.
+  ScUiEnv env;
+  ScriptedPair p;
+  p.model->SetInitialized(0);
+  EXPECT_FALSE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+  EXPECT_EQ(p.model->IsOnlineUpdating(), 0);
+}
+
+TEST(SysCtrlTransfer, SwitchingOnlineUpdateOnAndOff) {
+  for (uint32_t entityClass : {4u, 9u}) {
+    SCOPED_TRACE(entityClass);
+    const bool small = entityClass == 9;
+    ScUiEnv env;
+    ScriptedPair p(entityClass);
+    RecordingPane& pane = small ? env.frame.smallPane : env.frame.pane;
+    ASSERT_TRUE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+    EXPECT_EQ(p.model->IsOnlineUpdating(), 1);
+    EXPECT_EQ(env.Pairs().GetConfigurationState(p.pair), 1);
+    EXPECT_EQ(pane.clears, 1);
+    EXPECT_EQ(pane.bound, p.pair);
+    EXPECT_EQ(env.frame.calls, std::vector<std::string>{small ? "ShowSmallPane" : "ShowPane"});
+
+    // Off: the user keeps the queued changes.
+    env.frame.calls.clear();
+    pane.discard = false;
+    EXPECT_FALSE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+    EXPECT_EQ(p.model->IsOnlineUpdating(), 1);
+    EXPECT_TRUE(env.frame.calls.empty());
+    // Off: discarded.
+    pane.discard = true;
+    EXPECT_TRUE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+    EXPECT_EQ(p.model->IsOnlineUpdating(), 0);
+    EXPECT_EQ(pane.confirms, 2);
+    EXPECT_EQ(env.frame.calls, std::vector<std::string>{small ? "HideSmallPane" : "HidePane"});
+  }
+  ScUiEnv env;
+  EXPECT_FALSE(env.Pairs().CheckOnlineUpdateAllowed(nullptr));
+  ScriptedPair p;
+  CVkWorkSpace::GetInstance()->SetMainFrame(0);
+  EXPECT_TRUE(env.Pairs().CheckOnlineUpdateAllowed(p.pair)) << "without a main frame";
+  EXPECT_EQ(p.model->IsOnlineUpdating(), 0);
+  CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());
+}
+
+TEST(SysCtrlTransfer, ActivationHandsTheStoredItemsBackOldestFirst) {
+  ScUiEnv env;
+  ScriptedPair p;
+  p.model->SetOnlineUpdating(1);
+  // The pane stores its undo stack newest first.
+  for (int32_t op : {1, 2, 3}) p.pair->GetSavedUndoStack().push_front(Item(op));
+  p.pair->GetSavedRedoStack().push_back(Item(9));
+  env.Pairs().ActivateOnlineUpdate(p.pair);
+  EXPECT_EQ(env.frame.pane.added, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(env.frame.pane.flags, (std::vector<int>{1, 1, 1}));
+  EXPECT_TRUE(p.pair->GetSavedUndoStack().empty());
+  EXPECT_EQ(env.frame.pane.restoredRedo, 1u);
+  EXPECT_EQ(env.frame.pane.bound, p.pair);
+  EXPECT_EQ(env.frame.calls, std::vector<std::string>{"ShowPane"});
+
+  // Deactivation takes the queue back into the pair.
+  env.frame.calls.clear();
+  env.frame.pane.queuedUndo = {Item(4), Item(5)};
+  env.Pairs().DeactivateOnlineUpdate(p.pair);
+  EXPECT_EQ(p.pair->GetSavedUndoStack().size(), 2u);
+  EXPECT_EQ(env.frame.calls, std::vector<std::string>{"HidePane"});
+
+  // A null entry ends the hand-back; nothing happens while online update is off.
+  p.pair->GetSavedUndoStack().push_front(nullptr);
+  env.frame.pane.added.clear();
+  env.Pairs().ActivateOnlineUpdate(p.pair);
+  EXPECT_EQ(env.frame.pane.added, (std::vector<int32_t>{4, 5}));
+  EXPECT_EQ(p.pair->GetSavedUndoStack().size(), 1u);
+  p.model->SetOnlineUpdating(0);
+  env.frame.pane.added.clear();
+  env.Pairs().ActivateOnlineUpdate(p.pair);
+  EXPECT_TRUE(env.frame.pane.added.empty());
+}
+
+TEST(SysCtrlTransfer, ChangedOnTheController) {
+  struct Case {
+    bool yes, activeTab;
+  } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.yes ? "yes" : "no") + (c.activeTab ? " shown" : " hidden"));
+    ScUiEnv env;
+    env.frame.activeTab = c.activeTab;
+    ScriptedPair p(9, 2, "10.0.0.44");
+    p.model->SetOnlineUpdating(1);
+    p.pair->GetSavedUndoStack().push_back(Item(1));
+    env.ui.QueueAnswer(c.yes ? IDYES : IDNO);
+    env.Pairs().OnConfigurationChanged(p.pair);
+    EXPECT_EQ(env.ui.BoxTexts(),
+              std::vector<std::string>{"The configuration information of Lunet \"10.0.0.44\" has been changed, do "
+                                       "you want to update it from device? If yes, your change will be lost. If no, "
+                                       "this Lunet will exit the Online-Update status."});
+    EXPECT_EQ(p.member->requests, c.yes ? 1 : 0);
+    EXPECT_EQ(p.model->IsOnlineUpdating(), c.yes ? 1 : 0);
+    EXPECT_EQ(env.frame.smallPane.clears, c.activeTab ? 1 : 0);
+    EXPECT_EQ(p.pair->GetSavedUndoStack().empty(), c.yes && !c.activeTab);
+    EXPECT_EQ(env.frame.calls,
+              (!c.yes && c.activeTab) ? std::vector<std::string>{"HideSmallPane"} : std::vector<std::string>{});
+  }
+}
+
+TEST(SysCtrlTransfer, RefusalsInOnlineUpdateModeAndDuringADownload) {
+  ScUiEnv env;
+  ScriptedPair p;
+  p.model->SetOnlineUpdating(1);
+  auto& ui = env.Pairs();
+  EXPECT_FALSE(ui.UploadConfiguration(p.pair));
+  EXPECT_FALSE(ui.SaveConfigurationToFile(p.pair));
+  EXPECT_FALSE(ui.LoadConfigurationFromFile(p.pair));
+  EXPECT_FALSE(ui.SendConfigurationToController(p.pair));
+  EXPECT_EQ(env.ui.BoxTexts(),
+            (std::vector<std::string>{"Uploading configuration from Controller is not allowed in Online update mode.",
+                                      "Downloads are not allowed in Online update mode.",
+                                      "Load configuration from file is not allowed in Online update mode.",
+                                      "Downloads are not allowed in Online update mode."}));
+  EXPECT_TRUE(env.ui.FileDialogs().empty());
+  EXPECT_EQ(p.member->requests + p.member->downloads, 0);
+
+  env.ui.Clear();
+  p.model->SetOnlineUpdating(0);
+  p.model->SetDownloading(1);
+  EXPECT_FALSE(ui.SendConfigurationToController(p.pair));
+  EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"Download in process. Please wait till the download finishes."});
+  p.model->SetDownloading(0);
+}
+
+TEST(SysCtrlTransfer, UploadAndSendAskFirst) {
+  struct Case {
+    uint32_t entityClass;
+    const char* upload;
+    const char* send;
+  } cases[] = {
+      {4, "Load configuration from System Controller?",
+       "Sending (downloading) the configuration will replace the configuration currently on the System Controller. "
+       "Continue?"},
+      {9, "Load configuration from Lunet?",
+       "Sending (downloading) the configuration will replace the configuration currently on the Lunet. Continue?"},
+      {13, "Load configuration from Saltor 1500?",
+       "Sending (downloading) the configuration will replace the configuration currently on the Saltor 1500. "
+       "Continue?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entityClass);
+    ScUiEnv env;
+    ScriptedPair p(c.entityClass);
+    p.model->SetLoadedFromFile(1);
+    // Declined: nothing happens.
+    EXPECT_FALSE(env.Pairs().UploadConfiguration(p.pair));
+    ASSERT_EQ(env.ui.Prompts().size(), 1u);
+    EXPECT_EQ(env.ui.Prompts()[0].text, c.upload);
+    EXPECT_EQ(env.ui.Prompts()[0].caption, "Confirm Load Configuration");
+    EXPECT_EQ(p.member->requests, 0);
+    EXPECT_TRUE(env.Pairs().IsConfigCommandEnabled(p.pair));
+    // Accepted.
+    env.ui.Clear();
+    env.ui.QueueAnswer(IDYES);
+    EXPECT_TRUE(env.Pairs().UploadConfiguration(p.pair));
+    EXPECT_EQ(p.member->requests, 1);
+    EXPECT_FALSE(env.Pairs().IsConfigCommandEnabled(p.pair)) << "no longer loaded from a file";
+
+    env.ui.Clear();
+    env.ui.QueueAnswer(IDNO);
+    EXPECT_FALSE(env.Pairs().SendConfigurationToController(p.pair));
+    EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{c.send});
+    EXPECT_EQ(p.member->downloads, 0);
+    env.ui.QueueAnswer(IDYES);
+    p.model->SetPathName("/somewhere/x.cfg");
+    EXPECT_TRUE(env.Pairs().SendConfigurationToController(p.pair));
+    EXPECT_EQ(p.member->downloads, 1);
+    EXPECT_EQ(p.model->GetPathName(), "");
+  }
+  // A modified model warns that the upload overwrites it.
+  ScUiEnv env;
+  ScriptedPair p;
+  p.model->SetModified(1);
+  env.ui.QueueAnswer(IDNO);
+  EXPECT_FALSE(env.Pairs().UploadConfiguration(p.pair));
+  EXPECT_EQ(env.ui.BoxTexts(),
+            std::vector<std::string>{"The configuration will be up loaded from device and will overwrite the current "
+                                     "configuration. \r\nDo you wish to continue ?"});
+  env.ui.Clear();
+  env.ui.QueueAnswer(IDNO);
+  EXPECT_FALSE(env.Pairs().LoadConfigurationFromFile(p.pair));
+  EXPECT_EQ(env.ui.BoxTexts(),
+            std::vector<std::string>{"The configuration will be loaded from a local file and will overwrite the "
+                                     "current configuration. \r\nDo you wish to continue ?"});
+}
+
+TEST(SysCtrlTransfer, SaveNames) {
+  struct Case {
+    int filter;
+    std::string chosen, saved;
+    bool text;
+  } cases[] = {
+      {1, "a.cfg", "a.cfg", false},   {1, "b.CFG", "b.CFG", false}, {1, "c", "c.cfg", false},
+      {1, "d.txt", "d.txt.cfg", false}, {2, "e.txt", "e.txt", true}, {2, "f.DAT", "f.DAT", true},
+      {2, "g.Txt", "g.Txt", true},    {2, "h.cfg", "h.cfg.dat", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ScUiEnv env;
+    vktest::TempDir folder;
+    ScriptedPair p;
+    env.ui.filterIndex = c.filter;
+    env.ui.QueueFile((folder / c.chosen).string());
+    EXPECT_TRUE(env.Pairs().SaveConfigurationToFile(p.pair));
+    const std::string saved = (folder / c.saved).string();
+    if (c.text) {
+      EXPECT_EQ(env.services.written, std::vector<std::string>{saved});
+    } else {
+      EXPECT_TRUE(std::filesystem::exists(saved));
+      EXPECT_EQ(p.model->GetPathName(), saved);
+    }
+    EXPECT_EQ(CVkWorkSpace::GetInstance()->GetCurRouterConfigPath(), folder.Path());
+  }
+}
+
+TEST(SysCtrlTransfer, SavedConfigurationLoadsBackUnchanged) {
+  ScUiEnv env;
+  vktest::TempDir folder;
+  CVkWorkSpace::GetInstance()->SetCurRouterConfigPath(folder.Path());
+  ScriptedPair p;
+  sctx::Rename(*p.model, "SAVED AND LOADED");
+  p.model->SetModified(1);
+  p.member->SetTransferResult(0);
+  env.ui.QueueFile((folder / "router").string());
+  ASSERT_TRUE(env.Pairs().SaveConfigurationToFile(p.pair));
+  auto dialogs = env.ui.FileDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].title, "Save Config File as ...");
+  EXPECT_EQ(dialogs[0].filter,
+            "Saltor 2000 Config Files (*.cfg)|*.cfg|Kalder Config Text Files (*.txt;*.dat)|*.txt;*.dat||");
+  EXPECT_EQ(std::filesystem::path(dialogs[0].initialPath).parent_path(), folder.Path());
+  EXPECT_EQ(std::filesystem::path(dialogs[0].initialPath).filename().string().rfind("SC_", 0), 0u);
+  EXPECT_EQ(p.member->GetTransferResult(), 1);
+  EXPECT_EQ(p.model->IsModified(), 0);
+
+  auto loaded = CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_V2, nullptr);
+  corvane::Archive ar(folder / "router.cfg", corvane::Archive::load);
+  ASSERT_TRUE(ar.IsOpen());
+  loaded->Serialize(ar);
+  EXPECT_EQ(sctx::ImageOf(*loaded), sctx::ImageOf(*p.model));
+  EXPECT_STREQ(loaded->GetSystemParamData()->name, "SAVED AND LOADED");
+}
+
+TEST(SysCtrlTransfer, AFailedSaveLeavesEverythingAsItWas) {
+  ScUiEnv env;
+  vktest::TempDir folder;
+  // A folder where the file would go: the write cannot be put in place.
+  std::filesystem::create_directory(folder / "taken.cfg");
+  struct Case {
+    std::string chosen;
+  } cases[] = {{(folder / "missing" / "x.cfg").string()}, {(folder / "taken.cfg").string()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    env.ui.Clear();
+    ScriptedPair p;
+    p.model->SetPathName("/old/path.cfg");
+    p.model->SetModified(1);
+    p.member->SetTransferResult(0);
+    env.ui.QueueFile(c.chosen);
+    EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
+    EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"Failed to open the configuration file."});
+    EXPECT_EQ(p.model->GetPathName(), "/old/path.cfg");
+    EXPECT_EQ(p.model->IsModified(), 1);
+    EXPECT_EQ(p.member->GetTransferResult(), 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.cfg"));
+
+  // The text writer's answer is the save's.
+  ScriptedPair p;
+  env.services.writes = false;
+  env.ui.filterIndex = 2;
+  env.ui.QueueFile((folder / "t.txt").string());
+  EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
+  // Cancelled dialog.
+  EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
+}
+
+TEST(SysCtrlTransfer, CloseCheckOffersSaveWhenOnlineUpdateIsOff) {
+  ScUiEnv env;
+  ScriptedPair p(4, 2, "10.0.0.21");
+  EXPECT_TRUE(env.Pairs().CheckForChangedConfiguration(p.pair)) << "unchanged";
+  EXPECT_TRUE(env.ui.BoxTexts().empty());
+  p.model->SetModified(1);
+  const std::string save = "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?";
+  struct Case {
+    int answer;
+    bool result;
+  } cases[] = {{IDCANCEL, false}, {IDNO, true}};
+  for (const auto& c : cases) {
+    env.ui.Clear();
+    env.ui.QueueAnswer(c.answer);
+    EXPECT_EQ(env.Pairs().CheckForChangedConfiguration(p.pair), c.result) << c.answer;
+    EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{save});
+  }
+  // Yes, but the save is cancelled: the close stops and nothing is lost.
+  env.ui.Clear();
+  env.ui.QueueAnswer(IDYES);
+  EXPECT_FALSE(env.Pairs().CheckForChangedConfiguration(p.pair));
+  EXPECT_EQ(p.member->downloads, 0) << "never sent";
+  // Yes and saved.
+  vktest::TempDir folder;
+  env.ui.Clear();
+  env.ui.QueueAnswer(IDYES);
+  env.ui.QueueFile((folder / "kept.cfg").string());
+  EXPECT_TRUE(env.Pairs().CheckForChangedConfiguration(p.pair));
+  EXPECT_TRUE(std::filesystem::exists(folder / "kept.cfg"));
+}
+
+TEST(SysCtrlTransfer, CloseCheckSendsDuringOnlineUpdate) {
+  for (uint32_t entityClass : {13u, 9u}) {
+    ScUiEnv env;
+    ScriptedPair p(entityClass, 2, "10.0.0.21");
+    p.model->SetModified(1);
+    p.model->SetOnlineUpdating(1);
+    env.ui.QueueAnswer(IDYES);
+    p.member->downloadResult = 0;
+    EXPECT_FALSE(env.Pairs().CheckForChangedConfiguration(p.pair)) << "a failed send stops the close";
+    const std::string name = entityClass == 13 ? "Saltor1500" : "Lunet";
+    EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"The Configuration for the " + name +
+                                                          " 10.0.0.21 has been Changed. Send it to the Board?"});
+    p.member->downloadResult = 1;
+    env.ui.QueueAnswer(IDYES);
+    EXPECT_TRUE(env.Pairs().CheckForChangedConfiguration(p.pair));
+    EXPECT_EQ(p.member->downloads, 2);
+  }
+}
+
+TEST(SysCtrlTransfer, OfflinePairOfAnUnknownTypeRefusesEveryTransfer) {
+  ScUiEnv env;
+  auto offline = std::make_shared<CVkHASystemControllerVT>();
+  offline->CreateConfiguration(6);
+  EXPECT_FALSE(env.Offline().UploadConfiguration(offline));
+  EXPECT_FALSE(env.Offline().SendConfigurationToController(offline));
+  EXPECT_EQ(env.ui.BoxTexts(), (std::vector<std::string>{"Unkown configuration type.", "Unkown configuration type."}));
+  EXPECT_TRUE(env.ui.choices.empty());
+}
+
+TEST(SysCtrlTransfer, OfflinePairExchangesItsModelWithTheChosenPair) {
+  ScUiEnv env;
+  auto offline = std::make_shared<CVkHASystemControllerVT>();
+  offline->CreateConfiguration(2);
+  auto offlineModel = offline->GetConfiguration();
+  ASSERT_TRUE(offlineModel);
+  offlineModel->SetModified(0);
+
+  // Nothing chosen.
+  EXPECT_FALSE(env.Offline().UploadConfiguration(offline));
+  EXPECT_EQ(env.ui.choices, (std::vector<std::pair<int32_t, int>>{{4, 2}}));
+
+  ScriptedPair chosen(4, 2, "10.0.0.21");
+  env.ui.chosen = chosen.pair;
+  env.frame.childFrame = 42;
+  env.ui.QueueAnswer(IDYES);
+  ASSERT_TRUE(env.Offline().UploadConfiguration(offline));
+  EXPECT_EQ(env.ui.BoxTexts().back(), "Load configuration from SC?");
+  EXPECT_EQ(chosen.member->requests, 1);
+  EXPECT_STREQ(offlineModel->GetSystemParamData()->name, "ON THE CONTROLLER");
+  EXPECT_EQ(offlineModel->IsModified(), 1);
+  EXPECT_EQ(env.frame.calls, std::vector<std::string>{"RefreshMenuTree"});
+
+  // The chosen pair in online update refuses the upload.
+  chosen.model->SetOnlineUpdating(1);
+  env.ui.Clear();
+  EXPECT_FALSE(env.Offline().UploadConfiguration(offline));
+  EXPECT_FALSE(env.Offline().SendConfigurationToController(offline));
+  EXPECT_EQ(env.ui.BoxTexts(), (std::vector<std::string>{"Uploads are not allowed in Online update mode.",
+                                                         "Downloads are not allowed in Online update mode."}));
+  chosen.model->SetOnlineUpdating(0);
+
+  // Send: the offline model replaces the chosen pair's and is downloaded.
+  sctx::Rename(*offlineModel, "EDITED OFFLINE");
+  env.ui.Clear();
+  env.frame.calls.clear();
+  env.ui.QueueAnswer(IDYES);
+  ASSERT_TRUE(env.Offline().SendConfigurationToController(offline));
+  EXPECT_EQ(env.ui.BoxTexts(),
+            std::vector<std::string>{"Sending (downloading) the configuration will replace the configuration "
+                                     "currently on the System Controller. Continue?"});
+  EXPECT_STREQ(chosen.model->GetSystemParamData()->name, "EDITED OFFLINE");
+  EXPECT_EQ(chosen.member->downloads, 1);
+  EXPECT_EQ(env.frame.calls, std::vector<std::string>{"RefreshMenuTree"});
+
+  // Types 4 and 5 choose Lunet and Saltor 1500 pairs.
+  for (int version : {4, 5}) {
+    auto small = std::make_shared<CVkHASystemControllerVT>();
+    small->CreateConfiguration(version);
+    env.ui.chosen = nullptr;
+    env.ui.choices.clear();
+    EXPECT_FALSE(env.Offline().SendConfigurationToController(small));
+    EXPECT_EQ(env.ui.choices, (std::vector<std::pair<int32_t, int>>{{version == 4 ? 9 : 13, version}}));
+  }
+}
+
+}  // namespace
