@@ -59,7 +59,3 @@ void HeadlessDeviceServices::StartRediscovery() {
   }
 }
 
-bool IDeviceServices::WriteConfigurationText(const CSCCommonCfg&, const std::string& path) {
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "No configuration text writer: %s not written.", path.c_str());
-  return false;
-}

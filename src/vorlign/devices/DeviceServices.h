@@ -109,8 +109,8 @@ class IDeviceServices {
 
   // --- configuration text files written -------------------------------------------
   // Writes a model as a configuration text file (the maintenance tools'
-  // writer); false when nothing was written. Default: no writer, logged.
-  virtual bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path);
+  // writer); false, with the text to show, when nothing was written.
+  virtual bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path, std::string& error) = 0;
 };
 
 // The services in force (the headless default until one is installed).
@@ -146,4 +146,5 @@ class HeadlessDeviceServices : public IDeviceServices {
   void ForwardFlashReply(const P2MessageHeader& message) override;
   void StartRediscovery() override;
   ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
+  bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path, std::string& error) override;
 };

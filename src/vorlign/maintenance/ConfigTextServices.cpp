@@ -3,6 +3,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/maintenance/SCCfgTextReader.h"
+#include "vorlign/maintenance/SCCfgTextWriter.h"
 
 ConfigTextImport HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg& model, const std::string& path) {
   CSCCfgTextReader reader;
@@ -12,4 +13,13 @@ ConfigTextImport HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg& mod
   result.error = reader.GetError();
   result.skippedLines = reader.GetSkippedLines();
   return result;
+}
+
+bool HeadlessDeviceServices::WriteConfigurationText(const CSCCommonCfg& model, const std::string& path,
+                                                    std::string& error) {
+  // The writer only reads; the model's look-ups are not const.
+  CSCCfgTextWriter writer(const_cast<CSCCommonCfg*>(&model));
+  const bool written = writer.WriteFile(path);
+  error = writer.GetError();
+  return written;
 }

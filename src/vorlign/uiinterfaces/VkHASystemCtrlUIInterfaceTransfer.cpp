@@ -265,7 +265,11 @@ bool CVkHASystemCtrlUIInterface::SaveConfigurationToFile(const CVkDevicePtr& dev
 bool CVkHASystemCtrlUIInterface::WriteConfigurationTextFile(const std::string& path,
                                                             const std::shared_ptr<CSCCommonCfg>& model) {
   if (!model) return false;
-  return DeviceServices().WriteConfigurationText(*model, path);
+  std::string error;
+  if (DeviceServices().WriteConfigurationText(*model, path, error)) return true;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Save configuration to %s failed: %s", path.c_str(), error.c_str());
+  Box(error.empty() ? kOpenFailed : error, MB_OK);
+  return false;
 }
 
 bool CVkHASystemCtrlUIInterface::LoadConfigurationFromFile(const CVkDevicePtr& device) {

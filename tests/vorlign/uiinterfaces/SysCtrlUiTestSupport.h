@@ -129,8 +129,9 @@ class WriterServices : public vktest::FakeDeviceServices {
  public:
   bool writes = true;
   std::vector<std::string> written;
-  bool WriteConfigurationText(const CSCCommonCfg&, const std::string& path) override {
+  bool WriteConfigurationText(const CSCCommonCfg&, const std::string& path, std::string& error) override {
     written.push_back(path);
+    if (!writes) error = "cannot write";
     return writes;
   }
 };

@@ -351,8 +351,10 @@ TEST(SysCtrlTransfer, AFailedSaveLeavesEverythingAsItWas) {
   ScriptedPair p;
   env.services.writes = false;
   env.ui.filterIndex = 2;
+  env.ui.Clear();
   env.ui.QueueFile((folder / "t.txt").string());
   EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
+  EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"cannot write"}) << "the writer's text is shown";
   // Cancelled dialog.
   EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
 }
