@@ -3,6 +3,7 @@
 // and the offline pair's exchange with a chosen connected pair.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "../devices/ScTransferTestSupport.h"
@@ -476,3 +477,43 @@ TEST(SysCtrlTransfer, OfflinePairExchangesItsModelWithTheChosenPair) {
 }
 
 }  // namespace
+
+TEST(SysCtrlTransfer, ARouterDatabaseSavedAsTextLoadsBackMarkedAsImported) {
+  ScUiEnv env;
+  HeadlessDeviceServices realServices;  // the program's reader and writer
+  vktest::ScopedDeviceServices servicesScope(realServices);
+  vktest::TempDir folder;
+  ScriptedPair p;
+  ASSERT_TRUE(p.model);
+  p2_com_source_data src{};
+  src.id = src.number = 5;
+  std::memcpy(src.name, "CAM1", 4);
+  std::memcpy(src.nickName, "CAM1", 4);
+  std::memcpy(src.engName, "CAM1", 4);
+  src.input[1] = 12;
+  ASSERT_EQ(p.model->Config_Set_SrcData(&src), 1);
+
+  struct Case {
+    const char* chosen;
+    const char* written;
+  } cases[] = {{"router", "router.dat"}, {"keep.TXT", "keep.TXT"}, {"other.Dat", "other.Dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    env.ui.filterIndex = 2;
+    env.ui.QueueFile((folder / c.chosen).string());
+    EXPECT_TRUE(env.Pairs().SaveConfigurationToFile(p.pair));
+    const std::string text = vktest::ReadAll(folder / c.written);
+    EXPECT_NE(text.find("(SRC,CAM1,5,,12)\r\n"), std::string::npos) << text;
+  }
+
+  // Read back into a new model of the pair.
+  p.pair->CreateConfiguration(2);
+  auto fresh = p.pair->GetConfiguration();
+  fresh->SetModified(0);
+  env.ui.QueueFile((folder / "router.dat").string());
+  EXPECT_TRUE(env.Pairs().LoadConfigurationFromFile(p.pair));
+  ASSERT_NE(fresh->Config_Get_Source(5), nullptr);
+  EXPECT_EQ(fresh->Config_Get_Source(5)->input[1], 12);
+  EXPECT_EQ(fresh->IsModified(), 1);
+  EXPECT_EQ(fresh->IsImportedFromText(), 1);
+}
