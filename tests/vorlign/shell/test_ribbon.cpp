@@ -353,6 +353,7 @@ class TestRibbon : public QObject {
         {32844, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {79, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {109, [&] { return files.FileDialogs().size() == 1 && files.FileDialogs()[0].save; }},
+        {86, [&] { return lastModal() == "NetworkCfg::CDlgNetworkCfg"; }},
         {91, [&] { return lastModal() == "CVkDlgAbout"; }},
         {87, [&] { return frame.GetMdiArea()->currentSubWindow()->widget()->findChild<QDockWidget*>()->isHidden(); }},
         {57651, [&] { return ws->GetTiledViews() == 1; }},
