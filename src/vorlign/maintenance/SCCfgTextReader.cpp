@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Text.h"
@@ -98,6 +99,14 @@ void Copy(char* target, size_t width, const std::string& text) {
 
 bool Is(const std::string& field, const char* text) { return field == text; }
 
+// A record whose name, nickname and engineering name all come from one field.
+template <class Record>
+void SetNames(Record& record, const std::string& text) {
+  Copy(record.name, sizeof record.name, text);
+  Copy(record.nickName, sizeof record.nickName, text);
+  Copy(record.engName, sizeof record.engName, text);
+}
+
 }  // namespace
 
 CSCCfgTextReader::CSCCfgTextReader() { fields_.reserve(1024); }
@@ -117,6 +126,18 @@ uint16_t CSCCfgTextReader::Number(size_t k) const { return static_cast<uint16_t>
 
 size_t CSCCfgTextReader::LevelRoom() const {
   return static_cast<size_t>(std::clamp(model_->GetMaxLevelCount(), 0, static_cast<int>(P2_MAX_LEVELS)));
+}
+
+void CSCCfgTextReader::PerLevel(size_t first, const std::function<void(size_t, const std::string&)>& set) {
+  const size_t room = LevelRoom();
+  for (size_t k = first; k < fields_.size(); ++k) {
+    if (F(k).empty()) continue;
+    if (k - first >= room) {
+      Skip("more per-level fields than the configuration has levels; the rest were ignored");
+      return;
+    }
+    set(k - first, F(k));
+  }
 }
 
 void CSCCfgTextReader::Skip(const char* why) {
@@ -291,18 +312,10 @@ void CSCCfgTextReader::ParseSrcRecord() {
   p2_com_source_data src{};
   src.id = Number(2);
   src.number = src.id;
-  Copy(src.name, sizeof src.name, F(1));
-  Copy(src.nickName, sizeof src.nickName, F(1));
-  Copy(src.engName, sizeof src.engName, F(1));
-  const size_t room = LevelRoom();
-  for (size_t k = 3; k < fields_.size(); ++k) {
-    if (F(k).empty()) continue;
-    if (k - 3 >= room) {
-      Skip("more per-level fields than the configuration has levels; the rest were ignored");
-      break;
-    }
-    src.input[k - 3] = Number(k);
-  }
+  SetNames(src, F(1));
+  PerLevel(3, [&](size_t level, const std::string& field) {
+    src.input[level] = static_cast<uint16_t>(platform::ReadInt(field));
+  });
   model_->Config_Set_SrcData(&src);
 }
 
@@ -310,27 +323,17 @@ void CSCCfgTextReader::ParseDstRecord() {
   p2_com_destination_data dst{};
   dst.id = Number(2);
   dst.number = dst.id;
-  Copy(dst.name, sizeof dst.name, F(1));
-  Copy(dst.nickName, sizeof dst.nickName, F(1));
-  Copy(dst.engName, sizeof dst.engName, F(1));
-  const size_t room = LevelRoom();
-  for (size_t k = 3; k < fields_.size(); ++k) {
-    if (F(k).empty()) continue;
-    if (k - 3 >= room) {
-      Skip("more per-level fields than the configuration has levels; the rest were ignored");
-      break;
-    }
-    dst.output[k - 3] = Number(k);
-  }
+  SetNames(dst, F(1));
+  PerLevel(3, [&](size_t level, const std::string& field) {
+    dst.output[level] = static_cast<uint16_t>(platform::ReadInt(field));
+  });
   model_->Config_Set_DestData(&dst);
 }
 
 void CSCCfgTextReader::ParseRtyRecord() {
   p2_com_reentry_data r{};
   if (!model_->Config_Get_NewReentryID(r.id)) return;
-  Copy(r.name, sizeof r.name, F(1));
-  Copy(r.nickName, sizeof r.nickName, F(1));
-  Copy(r.engName, sizeof r.engName, F(1));
+  SetNames(r, F(1));
   r.srcId = r.srcNumber = Number(2);
   r.destId = r.destNumber = Number(3);
   model_->Config_Set_ReentryData(&r);
@@ -339,9 +342,7 @@ void CSCCfgTextReader::ParseRtyRecord() {
 void CSCCfgTextReader::ParseTieRecord() {
   p2_tieline_data t{};
   if (!model_->Config_Get_NewTielineID(t.id)) return;
-  Copy(t.name, sizeof t.name, F(1));
-  Copy(t.nickName, sizeof t.nickName, F(1));
-  Copy(t.engName, sizeof t.engName, F(1));
+  SetNames(t, F(1));
   t.destLevel = model_->Config_Get_LevelID_ByName(F(2).c_str());
   t.outputNumber = Number(3);
   t.srcLevel = model_->Config_Get_LevelID_ByName(F(4).c_str());
@@ -377,15 +378,9 @@ void CSCCfgTextReader::ParseSrdRecord() {
   const std::string ref2(p->syncRef2Name, strnlen(p->syncRef2Name, sizeof p->syncRef2Name));
   p2_com_sync_reference_def_data def{};
   def.destId = model_->Config_Get_DestReentryId_ByName(F(1).c_str());
-  const size_t room = LevelRoom();
-  for (size_t k = 2; k < fields_.size(); ++k) {
-    if (F(k).empty()) continue;
-    if (k - 2 >= room) {
-      Skip("more per-level fields than the configuration has levels; the rest were ignored");
-      break;
-    }
-    def.reference[k - 2] = F(k) == ref1 ? 1 : F(k) == ref2 ? 2 : 0;
-  }
+  PerLevel(2, [&](size_t level, const std::string& field) {
+    def.reference[level] = field == ref1 ? 1 : field == ref2 ? 2 : 0;
+  });
   model_->Config_Set_SyncRefData(&def);
 }
 
@@ -394,9 +389,7 @@ void CSCCfgTextReader::ParseSrdRecord() {
 void CSCCfgTextReader::ParseSvgRecord() {
   p2_salvo_group_data group{};
   group.id = Number(2);
-  Copy(group.name, sizeof group.name, F(1));
-  Copy(group.nickName, sizeof group.nickName, F(1));
-  Copy(group.engName, sizeof group.engName, F(1));
+  SetNames(group, F(1));
   model_->Config_Set_SalvoGrpData(&group);
 }
 
@@ -405,15 +398,9 @@ void CSCCfgTextReader::ParseSveRecord() {
   if (!model_->Config_Get_NewSalvoEntryID(entry.id)) return;
   entry.salvoGroupId = model_->Config_Get_SalvoGrpID_ByName(F(1).c_str());
   entry.destId = model_->Config_Get_DestReentryId_ByName(F(3).c_str());
-  const size_t room = LevelRoom();
-  for (size_t k = 4; k < fields_.size(); ++k) {
-    if (F(k).empty()) continue;
-    if (k - 4 >= room) {
-      Skip("more per-level fields than the configuration has levels; the rest were ignored");
-      break;
-    }
-    entry.source[k - 4] = model_->Config_Get_SrcReentryID_ByName(F(k).c_str());
-  }
+  PerLevel(4, [&](size_t level, const std::string& field) {
+    entry.source[level] = model_->Config_Get_SrcReentryID_ByName(field.c_str());
+  });
   model_->Config_Set_SalvoEntryData(&entry);
 }
 
@@ -455,15 +442,9 @@ void CSCCfgTextReader::ParseSftRecord() {
     if (!model_->Config_GetNewSoftSourceID(soft.id)) return;
     soft.panelId = Number(1);
     soft.key = Number(2);
-    const size_t room = LevelRoom();
-    for (size_t k = 4; k < fields_.size(); ++k) {
-      if (F(k).empty()) continue;
-      if (k - 4 >= room) {
-        Skip("more per-level fields than the configuration has levels; the rest were ignored");
-        break;
-      }
-      soft.source[k - 4] = model_->Config_Get_SrcReentryID_ByName(F(k).c_str());
-    }
+    PerLevel(4, [&](size_t level, const std::string& field) {
+      soft.source[level] = model_->Config_Get_SrcReentryID_ByName(field.c_str());
+    });
     model_->Config_Set_SoftSourceData(&soft);
   } else if (Is(kind, "SDST")) {
     if (FieldCount() < 4) {

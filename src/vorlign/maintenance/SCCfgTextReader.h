@@ -2,6 +2,7 @@
 // Reads a configuration text file into a system controller's router
 // database: each record adds to, or replaces records of, the model as it is.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ class CSCCfgTextReader {
   size_t FieldCount() const { return fields_.empty() ? 0 : fields_.size() - 1; }
   // How many per-level fields the model takes.
   size_t LevelRoom() const;
+  // Calls set(level index, field) for each non-empty field from `first`;
+  // fields beyond the model's levels are ignored and the line logged.
+  void PerLevel(size_t first, const std::function<void(size_t, const std::string&)>& set);
   // Logs a skipped or cut record once per line.
   void Skip(const char* why);
   uint16_t ListId(size_t k, int kind);
