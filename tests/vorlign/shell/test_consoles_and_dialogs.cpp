@@ -143,6 +143,7 @@ class TestConsolesAndDialogs : public QObject {
     frametest::TabRig t;
     QCOMPARE(t.Create(), 0);
     CMainFrame& frame = t.Frame();
+    frame.SetOnlineUpdatePanes(nullptr, nullptr);  // as before Initial attaches them
     COnlineUpdateItem item;
     auto controller = frametest::MakeDevice("Controller", 7);
     frame.AddOnlineUpdateItem(item, 1);
