@@ -137,8 +137,6 @@ class TestPanes : public QObject {
   }
 
   void alarmPaneLivesInDockFiftyOneUntilTheClose() {
-    VkAlarm::CVkSystemAlarmEventHook hook;
-    VkDiscovery::SetDiscoveryAlarms(&hook);
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
@@ -148,13 +146,15 @@ class TestPanes : public QObject {
     QCOMPARE(&frame.AlarmPane(), static_cast<IVkAlarmPaneOperations*>(pane));
     QVERIFY(frame.GetAlarmPaneWindow() != 0);
     QCOMPARE(frame.GetAlarmPaneWindow(), pane->GetSafeHwnd());
-    // Discovery and the devices post their events to it.
+    // Discovery and the devices post their events to it, through the
+    // system-alarm hook the start-up installs.
+    VkDiscovery::IDiscoveryAlarms& hook = VkDiscovery::DiscoveryAlarms();
+    QVERIFY(dynamic_cast<VkAlarm::CVkSystemAlarmEventHook*>(&hook) != nullptr);
     QCOMPARE(hook.GetAlarmPaneWindow(), pane->GetSafeHwnd());
     QVERIFY(frame.OnClose());
     QCOMPARE(frame.GetAlarmPaneWindow(), platform::HWND(0));
-    QCOMPARE(hook.GetAlarmPaneWindow(), platform::HWND(0));
+    QCOMPARE(VkDiscovery::DiscoveryAlarms().GetAlarmPaneWindow(), platform::HWND(0));
     QVERIFY(shelltest::LogText().find("Ready to close alarm pane") != std::string::npos);
-    VkDiscovery::SetDiscoveryAlarms(nullptr);
   }
 
   void narrowWindowKeepsTheTextPaneWidth() {
