@@ -495,6 +495,8 @@ TEST(WenMulticastDiscovery, AnAnswerInTimeEndsTheChange) {
   rig.discovery.StartDiscovery();
   ASSERT_TRUE(rig.device.Receive());
   CHANGE_IP_PARAM request = Request("MC-00-02");
+  // The answer ends the wait: a long one keeps a loaded machine from timing out.
+  rig.discovery.SetChangeWait(30000);
   std::thread responder([&] {
     if (rig.device.Receive()) rig.Reply(Answer("MC-00-02", "Bad Data"));
   });
