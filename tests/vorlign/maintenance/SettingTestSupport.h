@@ -45,13 +45,13 @@ class PaneServices : public HeadlessDeviceServices {
     if (auto alias = aliases.find(bdxType); alias != aliases.end()) pane->SetWenName(alias->second);
     auto it = panes.find(bdxType);
     if (it == panes.end()) return pane;
-    for (const auto& spec : it->second) {
+    for (const auto& row : it->second) {
       auto content = std::make_unique<VkBDXData::CVkBDXContent>();
-      content->SetWenName(spec.wen);
-      content->SetLabel(spec.label);
-      content->SetSettable(spec.settable);
-      content->SetSpecial(spec.special);
-      content->SetParameter(spec.parameter);
+      content->SetWenName(row.wen);
+      content->SetLabel(row.label);
+      content->SetSettable(row.settable);
+      content->SetSpecial(row.special);
+      content->SetParameter(row.parameter);
       pane->AddContent(std::move(content));
     }
     return pane;
