@@ -122,7 +122,25 @@ const std::string& CSCCfgTextReader::F(size_t k) const {
   return k < fields_.size() ? fields_[k] : empty;
 }
 
-uint16_t CSCCfgTextReader::Number(size_t k) const { return static_cast<uint16_t>(platform::ReadInt(F(k))); }
+uint16_t CSCCfgTextReader::NumberOf(const std::string& field) {
+  return static_cast<uint16_t>(platform::ReadInt(field));
+}
+
+uint16_t CSCCfgTextReader::Number(size_t k) const { return NumberOf(F(k)); }
+
+size_t CSCCfgTextReader::RequiredFields(int code) const {
+  // Kinds whose sub-kind reads further fixed fields.
+  if (code == 45 && Is(F(3), "SDST")) return 4;
+  if (code == 13 && Is(F(1), "P1E")) return 4;
+  if (code == 13 && Is(F(1), "YSM")) return 5;
+  if (code == 16 && (Is(F(1), "DK") || Is(F(1), "SK"))) return 3;
+  if (code == 15)
+    if (const PanelType* type = PanelTypeOf(KeywordCode(F(1))); type && type->layout != Layout::None)
+      return LayoutFields(type->layout);
+  for (const MinimumFields& m : kMinimumFields)
+    if (m.code == code) return m.fields;
+  return 0;
+}
 
 size_t CSCCfgTextReader::LevelRoom() const {
   return static_cast<size_t>(std::clamp(model_->GetMaxLevelCount(), 0, static_cast<int>(P2_MAX_LEVELS)));
@@ -206,10 +224,7 @@ void CSCCfgTextReader::ImportLines(const std::string& path) {
       if (first) SetSystemDefaults();
       first = false;
       const int code = KeywordCode(fields_[0]);
-      size_t need = 0;
-      for (const MinimumFields& m : kMinimumFields)
-        if (m.code == code) need = m.fields;
-      if (FieldCount() < need) Skip("a field is missing; the record was skipped");
+      if (FieldCount() < RequiredFields(code)) Skip("a field is missing; the record was skipped");
       else Dispatch(code);
       file.ReadRecord(fields_);
       line_ = file.LineCount();
@@ -314,7 +329,7 @@ void CSCCfgTextReader::ParseSrcRecord() {
   src.number = src.id;
   SetNames(src, F(1));
   PerLevel(3, [&](size_t level, const std::string& field) {
-    src.input[level] = static_cast<uint16_t>(platform::ReadInt(field));
+    src.input[level] = NumberOf(field);
   });
   model_->Config_Set_SrcData(&src);
 }
@@ -325,7 +340,7 @@ void CSCCfgTextReader::ParseDstRecord() {
   dst.number = dst.id;
   SetNames(dst, F(1));
   PerLevel(3, [&](size_t level, const std::string& field) {
-    dst.output[level] = static_cast<uint16_t>(platform::ReadInt(field));
+    dst.output[level] = NumberOf(field);
   });
   model_->Config_Set_DestData(&dst);
 }
@@ -447,10 +462,6 @@ void CSCCfgTextReader::ParseSftRecord() {
     });
     model_->Config_Set_SoftSourceData(&soft);
   } else if (Is(kind, "SDST")) {
-    if (FieldCount() < 4) {
-      Skip("a field is missing; the record was skipped");
-      return;
-    }
     p2_softdest_data soft{};
     if (!model_->Config_GetNewSoftDestID(soft.id)) return;
     soft.panelId = Number(1);
@@ -466,16 +477,8 @@ void CSCCfgTextReader::ParseLnkRecord() {
   CSCCfgTextLink link;
   const std::string& protocol = F(1);
   if (Is(protocol, "P1E")) {
-    if (FieldCount() < 4) {
-      Skip("a field is missing; the record was skipped");
-      return;
-    }
     link = {F(2), protocol, F(3), F(4), {}};
   } else if (Is(protocol, "YSM")) {
-    if (FieldCount() < 5) {
-      Skip("a field is missing; the record was skipped");
-      return;
-    }
     link = {F(2), protocol, F(3), F(4), F(5)};
   } else if (Is(protocol, "TRK")) {
     link = {F(2), protocol, {}, {}, {}};
@@ -518,14 +521,8 @@ void CSCCfgTextReader::ParseLstRecord() {
   else if (Is(kind, "SRCI")) ParseSrcIncList();
   else if (Is(kind, "DSTI")) ParseDestIncList();
   else if (Is(kind, "SLVI")) ParseSalvoIncList();
-  else if (Is(kind, "DK") || Is(kind, "SK")) {
-    if (FieldCount() < 3) {
-      Skip("a field is missing; the record was skipped");
-      return;
-    }
-    if (Is(kind, "DK")) ParseDataKeyList();
-    else ParseSalvoKeyList();
-  }
+  else if (Is(kind, "DK")) ParseDataKeyList();
+  else if (Is(kind, "SK")) ParseSalvoKeyList();
 }
 
 void CSCCfgTextReader::ParseLevelList() {
@@ -781,10 +778,6 @@ void CSCCfgTextReader::ParsePnlRecord() {
   p2_com_panel_data panel{};
   const PanelType* type = PanelTypeOf(KeywordCode(F(1)));
   if (type && type->layout != Layout::None) {
-    if (FieldCount() < LayoutFields(type->layout)) {
-      Skip("a field is missing; the record was skipped");
-      return;
-    }
     panel.panelType = type->panelType;
     Copy(panel.name, sizeof panel.name, F(2));
     panel.id = Number(3);

@@ -81,6 +81,10 @@ class CSCCfgTextReader {
   // Field k (1 after the key); empty past the end.
   const std::string& F(size_t k) const;
   uint16_t Number(size_t k) const;
+  static uint16_t NumberOf(const std::string& field);
+  // Fields a record of the kind reads before any per-level, per-key or
+  // per-entry run; a record with fewer is skipped.
+  size_t RequiredFields(int code) const;
   size_t FieldCount() const { return fields_.empty() ? 0 : fields_.size() - 1; }
   // How many per-level fields the model takes.
   size_t LevelRoom() const;

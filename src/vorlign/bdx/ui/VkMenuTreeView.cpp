@@ -21,12 +21,11 @@
 #include "vorlign/bdx/ui/VkMenuView.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
-#include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/HarnwellApp.h"
-#include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
@@ -558,16 +557,12 @@ void CVkMenuTreeView::ClearOnlineUpdateQueue() {
   // controller's while its configuration is online updating, the
   // small-scale controller's always.
   if (!device_) return;
-  CHarnwellApp* app = CHarnwellApp::Instance();
-  CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-  if (!frame) return;
   const int32_t type = device_->GetDeviceType();
   if (type == 6) {
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
-    if (config && config->IsOnlineUpdating())
-      if (IVkOnlineUpdatePaneOperations* pane = frame->GetOnlineUpdatePane(false)) pane->ClearAllUpdates();
+    if (config && config->IsOnlineUpdating()) MainFrameOperations().ClearOnlineUpdates(false);
   } else if (type == 35) {
-    if (IVkOnlineUpdatePaneOperations* pane = frame->GetOnlineUpdatePane(true)) pane->ClearAllUpdates();
+    MainFrameOperations().ClearOnlineUpdates(true);
   }
 }
 
