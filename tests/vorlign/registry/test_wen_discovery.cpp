@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -497,10 +498,18 @@ TEST(WenMulticastDiscovery, AnAnswerInTimeEndsTheChange) {
   CHANGE_IP_PARAM request = Request("MC-00-02");
   // The answer ends the wait: a long one keeps a loaded machine from timing out.
   rig.discovery.SetChangeWait(30000);
+  // An answer that lands while the receive thread remakes its socket is lost,
+  // as it would be from a device; a device that gets no commit answers again.
+  std::atomic<bool> ended{false};
   std::thread responder([&] {
-    if (rig.device.Receive()) rig.Reply(Answer("MC-00-02", "Bad Data"));
+    if (!rig.device.Receive()) return;
+    while (!ended) {
+      rig.Reply(Answer("MC-00-02", "Bad Data"));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
   });
   EXPECT_EQ(rig.discovery.ChangeDeviceIP(&request), 4);
+  ended = true;
   responder.join();
   EXPECT_EQ(request.status, "Bad Data");
 }
