@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,7 +119,13 @@ TEST(BDXShippedFiles, EveryFileLoads) {
     CVkBDXPane pane(entry.path().stem().string());
     ASSERT_TRUE(CVkBDXPaneLoader().LoadBDF(entry.path(), &pane)) << entry.path();
     const std::string dump = bdxdump::Pane(pane);
-    EXPECT_EQ(dump.find(" type=0 "), std::string::npos) << entry.path() << "\n" << dump;
+    // Text parameters are contents of type 0 too; only controls count here.
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("control ") != std::string::npos) {
+        EXPECT_EQ(line.find(" type=0 "), std::string::npos) << entry.path() << ": " << line;
+      }
+    }
     EXPECT_GT(pane.GetMenuCount() + pane.GetMenuConditionCount(), 0) << entry.path();
   }
   EXPECT_GE(files, 9);
@@ -130,6 +137,51 @@ TEST(BDXShippedFiles, EveryFileLoads) {
             "menu 0 text=Information auth= alarms=[] paras=[]\n"
             "  zone 0 id=guid name= font= size= color= w=-1 h=-1 visible=0 horizontal=0\n"
             "    control 0 type=118 id=guid pName= label= w=0 h=0 border=1 align=0 editable=1 vertical=0 bound=-\n");
+}
+
+// The descriptions of the example templates' cards and boxes: every control,
+// meter and condition finds its parameter, so the page shows values rather
+// than holes, and each has the parameter table, a tab control and a condition.
+TEST(BDXShippedFiles, CardAndBoxDescriptionsBindEveryParameter) {
+  const fs::path folder = CVkWorkSpace::GetInstance()->GetBDXFilesPath();
+  struct Case {
+    const char* type;
+    const char* alias;
+    std::vector<const char*> codes;
+  };
+  const std::vector<Case> cases = {
+      {"HFC-600_2.1.0", "ALIAS", {"FRAME.TEMP", "PSU1.STATUS", "NET.IP"}},
+      {"HDA-1104_1.2.0", "ALIAS", {"EQ.CABLE", "INPUT.STATUS", "INPUT.FORMAT"}},
+      {"HVC-2200_1.0.3", "ALIAS", {"PROC.GAIN", "CONV.MODE", "INPUT.FORMAT"}},
+      // A box's direction is sent only when its description holds "3100".
+      {"Dorrin_2.0.1", "A001", {"3100", "3004", "3009", "3111", "A004"}},
+      {"Palvey_1.4.0", "A001", {"3100", "3004", "3009", "3111", "A004"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    CVkBDXPane pane(c.type);
+    ASSERT_TRUE(CVkBDXPaneLoader().LoadBDF(folder / (std::string(c.type) + ".xml"), &pane));
+    const std::string dump = bdxdump::Pane(pane);
+    EXPECT_EQ(pane.GetWenName(), c.alias);
+    for (const char* code : c.codes) EXPECT_NE(dump.find(std::string(" code=") + code + " "), std::string::npos) << code;
+    EXPECT_NE(dump.find("code=LOCAL.CARDMODEL "), std::string::npos);
+    EXPECT_NE(dump.find(" tab 0 "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("condition "), std::string::npos) << dump;
+    // A zone condition's parameter is watched by its menu.
+    bool watched = false;
+    std::istringstream lines(dump);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("menu ", 0) == 0 && line.find("paras=[]") == std::string::npos) watched = true;
+      const bool named = line.find(" pName= ") == std::string::npos && line.find(" pName=") != std::string::npos;
+      const bool definition = line.find("control ") != std::string::npos || line.find("condition ") != std::string::npos;
+      if (definition && named) {
+        EXPECT_EQ(line.find("bound=-"), std::string::npos) << line;
+      }
+      // Meter parameters and text placeholders alike.
+      EXPECT_EQ(line.find(":-"), std::string::npos) << "an unbound parameter: " << line;
+    }
+    EXPECT_TRUE(watched) << dump;
+  }
 }
 
 // The offline configuration reads its capabilities from the offline
