@@ -113,9 +113,12 @@ inline constexpr uint32_t UM_MENU_VIEW_TICK = 0x2F6D;  // also to the P2 menu vi
 inline constexpr uint32_t UM_MENU_CANCEL_AND_NOTIFY = 0x2F6E;
 
 // --- Bremt download dialog ------------------------------------------------------
-// Sent by the serial Wen protocol: wParam the length, lParam the received
-// bytes (valid during the call only).
+// Posted by the serial Wen protocol and the USB discovery: wParam the length,
+// payload an owned std::string with the received bytes.
 inline constexpr uint32_t UM_DOWNLOAD_RECV_DATA = 0xBD6;
+// To a console dialog: wParam the port's CVkComSerialPort, which the console
+// takes as its transport. Posted by the serial protocol and the USB discovery.
+inline constexpr uint32_t UM_CONSOLE_ATTACH_COMM = 0xBD7;
 
 // --- a system controller's open child frame ---------------------------------
 inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's

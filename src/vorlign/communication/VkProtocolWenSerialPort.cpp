@@ -120,7 +120,7 @@ HRESULT CVkProtocolWenSerialPort::ConnectCom(const std::string& /*text*/, uint16
         VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(portIndex));
     // Posted: the console belongs to the UI thread and may close meanwhile.
     if (console != 0)
-      platform::PostMessage(console, VkCommunication::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
+      platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
   }
   return S_OK;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ConnectCom()", E_FAIL)

@@ -10,12 +10,6 @@
 
 namespace VkCommunication {
 
-// To a console dialog: wParam the port's CVkComSerialPort, which the console
-// takes as its transport. Posted by the serial protocol and the USB
-// discovery. (UM_DOWNLOAD_RECV_DATA and UM_COMM_RECV_CHAR are posted with an
-// owned std::string and COMM_RECV_CHAR payload.)
-inline constexpr uint32_t UM_CONSOLE_ATTACH_COMM = 0xBD7;
-
 class ISerialPortHooks {
  public:
   virtual ~ISerialPortHooks() = default;

@@ -317,7 +317,7 @@ void CVkDiscoveryWenPSerialPort::HandOverToConsole(uint16_t port) {
   const platform::HWND console =
       VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(port));
   if (console != 0)
-    platform::PostMessage(console, VkCommunication::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(transport), 0);
+    platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(transport), 0);
 }
 
 VkCommunication::CVkCommunication* CVkDiscoveryWenPSerialPort::GetWenPSerialPortCommunication(uint16_t port) {

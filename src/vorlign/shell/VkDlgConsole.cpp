@@ -132,7 +132,7 @@ platform::LRESULT CVkDlgConsole::HandleMessage(platform::Message& m) {
         auto* ref = m.PayloadAs<DeviceRef>();
         return OnReconnectConsole(ref ? ref->device : nullptr);
       }
-      case VkCommunication::UM_CONSOLE_ATTACH_COMM:
+      case vkmsg::UM_CONSOLE_ATTACH_COMM:
         SetCommunication(reinterpret_cast<VkCommunication::CVkCommunication*>(m.wParam));
         return 0;
       default:

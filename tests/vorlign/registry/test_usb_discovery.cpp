@@ -219,7 +219,7 @@ TEST(UsbDiscovery, TwoBoxesOnTwoPortsAreFoundConnectedAndProbedAgain) {
   CVkWorkSpace::GetInstance()->SetMainFrame(mainFrame.GetSafeHwnd());
   platform::WPARAM attachedTo = 0;
   platform::QueueTarget console([&](platform::Message& m) -> platform::LRESULT {
-    if (m.msg == VkCommunication::UM_CONSOLE_ATTACH_COMM) attachedTo = m.wParam;
+    if (m.msg == vkmsg::UM_CONSOLE_ATTACH_COMM) attachedTo = m.wParam;
     return 0;
   });
   console.TakeOwnership();
