@@ -334,7 +334,7 @@ bool COnlineUpdateQueue::IsControllerOnline() const {
   return model && model->IsOnlineUpdating();
 }
 
-COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, const COnlineUpdateItem* item, int& code) {
+COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, COnlineUpdateItem* item, int& code) {
   if (!item) return nullptr;
   if (!start) {
     code = RelationNone;
@@ -354,7 +354,7 @@ COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, const C
     return taken;
   }
   if (!start->item) return nullptr;
-  int own = start->item->CompareWith(item);
+  int own = start->item->RelateNewItem(item);
   code = own;
   if (own == RelationNone) return nullptr;
   if (own == RelationSupersedes) {
@@ -383,13 +383,15 @@ void COnlineUpdateQueue::AddUpdateItem(const COnlineUpdateItem& item, int flag) 
   VK_TRY
     if (!IsControllerOnline()) return;
     ChangeScope scope(*this);
+    // Relate the copy that is stored: a queued item may hand it changes.
+    std::unique_ptr<COnlineUpdateItem> added = item.Duplicate();
     int code = RelationNone;
-    Row* row = FindRelatedItem(nullptr, &item, code);
+    Row* row = FindRelatedItem(nullptr, added.get(), code);
     if (!row) {
-      InsertUpdateItem(&item, nullptr, kLast, RelationNone, flag != 0);
+      InsertUpdateItem(added.get(), nullptr, kLast, RelationNone, flag != 0);
       return;
     }
-    InsertUpdateItem(&item, row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone, flag != 0);
+    InsertUpdateItem(added.get(), row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone, flag != 0);
     row->expanded = true;
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::AddUpdateItem()")
 }
