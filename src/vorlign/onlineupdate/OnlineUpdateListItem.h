@@ -108,14 +108,15 @@ class ListItem : public RecordItem<Final, typename Traits::Record> {
     std::string text;
     if (Traits::kHasUndo && undoChanged)
       text += newValues.undo == kUndoSalvoInList ? "Put UNDO salvo into the list" : "Remove UNDO salvo from the list";
+    // The names come in member order, as the members do.
+    auto name = memberNames.begin();
     for (size_t i = 0; i < kMembers; ++i) {
       if (!memberChanged[i]) continue;
-      const auto it = memberNames.find(static_cast<uint16_t>(i));
-      const std::string name = it == memberNames.end() ? std::string() : it->second;
-      if (newValues.members[i])
-        text += std::string("   Add ") + Traits::kMemberWord + " \"" + name + "\" into list";
-      else
-        text += std::string("   Remove ") + Traits::kMemberWord + " \"" + name + "\" from list";
+      while (name != memberNames.end() && name->first < i) ++name;
+      const bool named = name != memberNames.end() && name->first == i;
+      text.append(newValues.members[i] ? "   Add " : "   Remove ").append(Traits::kMemberWord).append(" \"");
+      if (named) text.append(name->second);
+      text.append(newValues.members[i] ? "\" into list" : "\" from list");
     }
     return text;
   }

@@ -109,6 +109,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
     }
   }
   Row* Parent(Row* row) { return row ? row : &root_; }
+  // Inserts the queue's own copy as InsertUpdateItem does.
+  Row* InsertOwnedItem(std::unique_ptr<COnlineUpdateItem> item, Row* parent, size_t index, int relation,
+                       bool clearRedo);
   // Takes the row out of the tree; copies still held are destroyed and
   // leave the undo stack.
   void EraseRow(Row* row);
