@@ -10,12 +10,6 @@ using namespace outest;
 
 namespace {
 
-template <class R>
-Bytes BytesOf(const R& r) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&r);
-  return Bytes(p, p + sizeof r);
-}
-
 template <size_t N>
 Bytes Field(const char (&f)[N]) {
   return Bytes(f, f + N);
