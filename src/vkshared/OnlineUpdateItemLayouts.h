@@ -17,13 +17,6 @@ enum ONLINE_UPDATE_OPERATION : int32_t {
   ONLINE_UPDATE_UPDATED = 2,
 };
 
-// One attribute of a change: its new value and whether the change sets it.
-template <class T>
-struct OnlineUpdateValue {
-  T value{};
-  bool changed = false;
-};
-
 // What every entity change item holds after its base fields: the id, the
 // old and the new value of each attribute and one changed flag per
 // attribute, in the attribute order.
@@ -72,48 +65,83 @@ enum OnlineUpdateCompAttribute : size_t {
 // The fields of a component change item after its base fields.
 using OnlineUpdateCompItemData = OnlineUpdateItemData<OnlineUpdateCompValues, COMP_ATTR_COUNT>;
 
-// The fifteen 16-bit values of a panel, in the order of the panel record.
-enum OnlineUpdatePanelWord : size_t {
-  PANEL_WORD_REQUESTER_CODE,
-  PANEL_WORD_LOCK_PRIORITY,
-  PANEL_WORD_STATUS_LEVEL,
-  PANEL_WORD_LEVEL_LIST,
-  PANEL_WORD_DATA_KEY_LIST,
-  PANEL_WORD_SALVO_KEY_LIST,
-  PANEL_WORD_FEATURE_KEY_LIST,
-  PANEL_WORD_SALVO_INC_LIST,
-  PANEL_WORD_SRC_INC_LIST,
-  PANEL_WORD_DEST_INC_LIST,
-  PANEL_WORD_DEFAULT_DEST,
-  PANEL_WORD_LEVEL1,
-  PANEL_WORD_LEVEL2,
-  PANEL_WORD_DEST1,
-  PANEL_WORD_DEST2,
-  PANEL_WORD_COUNT
+// One set of values of a panel change item (COnlineUpdatePanelItem). The
+// texts marked "shown only" are the panel editor's and have no record field.
+struct OnlineUpdatePanelValues {
+  std::string name;  // 8 characters used
+  int32_t panelType = 0;
+  std::string panelTypeName;  // shown only
+  OnlineUpdateAddressBlock address{};
+  int32_t requesterCode = 0;
+  int32_t lockPriority = 0;
+  int32_t statusLevel = 0;
+  std::string statusLevelText;  // shown only
+  int32_t statusMethod = 0;
+  std::string statusMethodText;  // shown only
+  int32_t levelList = 0;
+  std::string levelListName;  // shown only
+  int32_t srcIncList = 0;
+  std::string srcIncListName;  // shown only
+  int32_t destIncList = 0;
+  std::string destIncListName;  // shown only
+  int32_t featureKeyList = 0;
+  std::string featureKeyListName;  // shown only
+  int32_t salvoIncList = 0;
+  std::string salvoIncListName;  // shown only
+  int32_t dataKeyList = 0;
+  std::string dataKeyListName;  // shown only
+  int32_t salvoKeyList = 0;
+  std::string salvoKeyListName;  // shown only
+  int32_t defaultDest = 0;
+  std::string defaultDestName;  // shown only
+  std::string description;  // 256 characters used
+  int32_t displayType1 = 0;
+  int32_t displayType2 = 0;
+  int32_t justification1 = 0;
+  int32_t justification2 = 0;
+  int32_t dest1 = 0;
+  int32_t dest2 = 0;
+  std::string dest1Name;  // shown only
+  std::string dest2Name;  // shown only
+  int32_t level1 = 0;
+  int32_t level2 = 0;
+  std::string level1Name;  // shown only
+  std::string level2Name;  // shown only
+  std::string customMsg1;  // 8 characters used
+  std::string customMsg2;  // 8 characters used
 };
 
-// The five 32-bit values of a panel, in the order of the panel record.
-enum OnlineUpdatePanelDword : size_t {
-  PANEL_DWORD_STATUS_METHOD,
-  PANEL_DWORD_DISPLAY_TYPE1,
-  PANEL_DWORD_DISPLAY_TYPE2,
-  PANEL_DWORD_JUSTIFICATION1,
-  PANEL_DWORD_JUSTIFICATION2,
-  PANEL_DWORD_COUNT
+// The panel's attributes, in the order of its changed flags.
+enum OnlineUpdatePanelAttribute : size_t {
+  PANEL_ATTR_NAME,
+  PANEL_ATTR_TYPE,
+  PANEL_ATTR_ADDRESS,
+  PANEL_ATTR_REQUESTER_CODE,
+  PANEL_ATTR_LOCK_PRIORITY,
+  PANEL_ATTR_STATUS_LEVEL,
+  PANEL_ATTR_STATUS_METHOD,
+  PANEL_ATTR_LEVEL_LIST,
+  PANEL_ATTR_SRC_INC_LIST,
+  PANEL_ATTR_DEST_INC_LIST,
+  PANEL_ATTR_FEATURE_KEY_LIST,
+  PANEL_ATTR_SALVO_INC_LIST,
+  PANEL_ATTR_DATA_KEY_LIST,
+  PANEL_ATTR_SALVO_KEY_LIST,
+  PANEL_ATTR_DEFAULT_DEST,
+  PANEL_ATTR_DESCRIPTION,
+  PANEL_ATTR_DISPLAY_TYPE1,
+  PANEL_ATTR_DISPLAY_TYPE2,
+  PANEL_ATTR_JUSTIFICATION1,
+  PANEL_ATTR_JUSTIFICATION2,
+  PANEL_ATTR_DEST1,
+  PANEL_ATTR_DEST2,
+  PANEL_ATTR_LEVEL1,
+  PANEL_ATTR_LEVEL2,
+  PANEL_ATTR_CUSTOM_MSG1,
+  PANEL_ATTR_CUSTOM_MSG2,
+  PANEL_ATTR_COUNT
 };
 
-// Fields of a panel change item (COnlineUpdatePanelItem).
-struct OnlineUpdatePanelItemFields {
-  int32_t operation = ONLINE_UPDATE_ADDED;
-  uint16_t panelId = 0;                                   // the panel's physical id (address)
-  OnlineUpdateValue<std::string> name;                    // 8 characters used
-  OnlineUpdateValue<int32_t> panelType;
-  OnlineUpdateValue<std::array<char, 17>> address;        // address text, code-page bytes
-  std::array<OnlineUpdateValue<uint16_t>, PANEL_WORD_COUNT> words;
-  std::array<OnlineUpdateValue<int32_t>, PANEL_DWORD_COUNT> dwords;
-  OnlineUpdateValue<std::string> description;             // 256 characters used
-  OnlineUpdateValue<std::string> customMsg1;              // 8 characters used
-  OnlineUpdateValue<std::string> customMsg2;              // 8 characters used
-};
-
-static_assert(PANEL_WORD_COUNT == 15 && PANEL_DWORD_COUNT == 5, "the panel record's fifteen u16 and five 32-bit values");
+// The fields of a panel change item after its base fields; its id is the
+// panel's address.
+using OnlineUpdatePanelItemData = OnlineUpdateItemData<OnlineUpdatePanelValues, PANEL_ATTR_COUNT>;

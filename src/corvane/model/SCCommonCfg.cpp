@@ -275,4 +275,4 @@ void CSCCommonCfg::HandlePresentDestCollection(protocol2_com_destination_collect
 void CSCCommonCfg::HandlePresentReentryCollection(protocol2_com_reentry_collection*, int&) {}
 void CSCCommonCfg::HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection*, int&, int&) {}
 void CSCCommonCfg::HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection*, int&, int&, int&) {}
-void CSCCommonCfg::AssemblePanelMsg(OnlineUpdatePanelItemFields*, protocol2_message*) {}
+void CSCCommonCfg::AssemblePanelMsg(int32_t, OnlineUpdatePanelItemData*, protocol2_message*) {}

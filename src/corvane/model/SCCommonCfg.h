@@ -202,9 +202,12 @@ class CSCCommonCfg {
   virtual void HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) = 0;
   virtual void HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) = 0;
   virtual void HandleDestStatusPresent(p2_com_present_dest_status_data* body) = 0;
-  // Fills the length word and payload of "Set panel" from a panel change
-  // item; the base has no panel message.
-  virtual void AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message);
+  // Fills the length word and payload of a panel message from the fields of
+  // a panel change item and its operation (the caller sets the type): an
+  // Added or Updated item first takes the model's values for what it does
+  // not change, and its texts are cut to their fields, in the item too. The
+  // base has no panel message and writes nothing.
+  virtual void AssemblePanelMsg(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message);
 
   // --- status of the controller (the pair's maps) ---
   // Keeps the device and hands the body to the handler of its type (187, 189,
@@ -1090,9 +1093,10 @@ class CSCCommonCfg {
   void ApplyAllDestStatus(const protocol2_com_data* body, const StatusLayout& layout);
   void ApplyDstSrcStatus(const p2_com_present_dst_src_status* body, const StatusLayout& layout);
   void ApplyDestStatus(const p2_com_present_dest_status_data* body, const StatusLayout& layout);
-  // The panel payload: the address text in a block of networkWidth bytes
-  // (17, or the 57-byte network block).
-  void AssemblePanelPayload(OnlineUpdatePanelItemFields* item, protocol2_message* message, size_t networkWidth);
+  // The panel payload: the 17-byte address block in a field of networkWidth
+  // bytes (17, or the 57-byte network block).
+  void AssemblePanelPayload(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message,
+                            size_t networkWidth);
 
   // Member order follows the model's description of the database.
   platform::HWND notifyWnd_ = 0;

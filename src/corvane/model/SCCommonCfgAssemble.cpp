@@ -2,6 +2,7 @@
 // from a change item; what an Updated item does not change is taken from the
 // model.
 #include <cstring>
+#include <iterator>
 
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -15,22 +16,58 @@ constexpr uint32_t kComponentPayload = 386;
 // Cuts the item's text to the field and copies it, in the code page, into it.
 void PutText(uint8_t* field, size_t width, std::string& text) { corvane::cfgtext::PutFieldCut(field, width, text); }
 
-template <class T>
-void TakeIfUnchanged(OnlineUpdateValue<T>& value, const T& current) {
-  if (!value.changed) value.value = current;
-}
+// The panel's numbers in payload order: the fifteen u16, then the five u32.
+struct PanelNumber {
+  size_t attribute;
+  int32_t OnlineUpdatePanelValues::*value;
+  size_t recordOffset;
+};
+constexpr PanelNumber kPanelWords[] = {
+    {PANEL_ATTR_REQUESTER_CODE, &OnlineUpdatePanelValues::requesterCode, 88},
+    {PANEL_ATTR_LOCK_PRIORITY, &OnlineUpdatePanelValues::lockPriority, 90},
+    {PANEL_ATTR_STATUS_LEVEL, &OnlineUpdatePanelValues::statusLevel, 92},
+    {PANEL_ATTR_LEVEL_LIST, &OnlineUpdatePanelValues::levelList, 94},
+    {PANEL_ATTR_DATA_KEY_LIST, &OnlineUpdatePanelValues::dataKeyList, 96},
+    {PANEL_ATTR_SALVO_KEY_LIST, &OnlineUpdatePanelValues::salvoKeyList, 98},
+    {PANEL_ATTR_FEATURE_KEY_LIST, &OnlineUpdatePanelValues::featureKeyList, 100},
+    {PANEL_ATTR_SALVO_INC_LIST, &OnlineUpdatePanelValues::salvoIncList, 102},
+    {PANEL_ATTR_SRC_INC_LIST, &OnlineUpdatePanelValues::srcIncList, 104},
+    {PANEL_ATTR_DEST_INC_LIST, &OnlineUpdatePanelValues::destIncList, 106},
+    {PANEL_ATTR_DEFAULT_DEST, &OnlineUpdatePanelValues::defaultDest, 108},
+    {PANEL_ATTR_LEVEL1, &OnlineUpdatePanelValues::level1, 110},
+    {PANEL_ATTR_LEVEL2, &OnlineUpdatePanelValues::level2, 112},
+    {PANEL_ATTR_DEST1, &OnlineUpdatePanelValues::dest1, 114},
+    {PANEL_ATTR_DEST2, &OnlineUpdatePanelValues::dest2, 116},
+};
+constexpr PanelNumber kPanelDwords[] = {
+    {PANEL_ATTR_STATUS_METHOD, &OnlineUpdatePanelValues::statusMethod, 118},
+    {PANEL_ATTR_DISPLAY_TYPE1, &OnlineUpdatePanelValues::displayType1, 122},
+    {PANEL_ATTR_DISPLAY_TYPE2, &OnlineUpdatePanelValues::displayType2, 126},
+    {PANEL_ATTR_JUSTIFICATION1, &OnlineUpdatePanelValues::justification1, 130},
+    {PANEL_ATTR_JUSTIFICATION2, &OnlineUpdatePanelValues::justification2, 134},
+};
 
-template <size_t N>
-void TakeIfUnchanged(OnlineUpdateValue<std::string>& value, const char (&field)[N]) {
-  if (!value.changed) value.value = corvane::cfgtext::Text(field);
-}
-
-template <size_t N>
-std::array<char, 17> AddressOf(const char (&field)[N]) {
-  static_assert(N == 17);
-  std::array<char, 17> a{};
-  std::memcpy(a.data(), field, a.size());
-  return a;
+// The panel's values that the change does not flag, from the stored record.
+void TakeUnchangedPanelValues(OnlineUpdatePanelItemData& item, const p2_com_panel_data& panel) {
+  const auto& changed = item.changed;
+  OnlineUpdatePanelValues& v = item.newValues;
+  const auto* record = reinterpret_cast<const uint8_t*>(&panel);
+  if (!changed[PANEL_ATTR_NAME]) v.name = corvane::cfgtext::Text(panel.name);
+  if (!changed[PANEL_ATTR_TYPE]) v.panelType = panel.panelType;
+  if (!changed[PANEL_ATTR_ADDRESS]) std::memcpy(v.address.data(), panel.net.address, v.address.size());
+  for (const PanelNumber& n : kPanelWords) {
+    uint16_t w;
+    std::memcpy(&w, record + n.recordOffset, sizeof w);
+    if (!changed[n.attribute]) v.*n.value = w;
+  }
+  for (const PanelNumber& n : kPanelDwords) {
+    int32_t d;
+    std::memcpy(&d, record + n.recordOffset, sizeof d);
+    if (!changed[n.attribute]) v.*n.value = d;
+  }
+  if (!changed[PANEL_ATTR_DESCRIPTION]) v.description = corvane::cfgtext::Text(panel.description);
+  if (!changed[PANEL_ATTR_CUSTOM_MSG1]) v.customMsg1 = corvane::cfgtext::Text(panel.customMsg1);
+  if (!changed[PANEL_ATTR_CUSTOM_MSG2]) v.customMsg2 = corvane::cfgtext::Text(panel.customMsg2);
 }
 
 // A payload of `size` zero bytes, the message's length word set.
@@ -76,48 +113,30 @@ void CSCCommonCfg::AssembleComponentMsg(int32_t operation, OnlineUpdateCompItemD
   platform::PutBE32(p + 2, static_cast<uint32_t>(v.compType));
 }
 
-void CSCCommonCfg::AssemblePanelPayload(OnlineUpdatePanelItemFields* item, protocol2_message* message,
-                                        size_t networkWidth) {
+void CSCCommonCfg::AssemblePanelPayload(int32_t operation, OnlineUpdatePanelItemData* item,
+                                        protocol2_message* message, size_t networkWidth) {
   if (!item || !message) return;
-  // id 2, name 8, type 4, address block, fifteen u16, five u32, two texts of 8, description 256
+  // id 2, name 8, type 4, address field, fifteen u16, five u32, two texts of 8, description 256
   const size_t words = 14 + networkWidth;
-  const size_t dwords = words + 2 * PANEL_WORD_COUNT;
-  const size_t texts = dwords + 4 * PANEL_DWORD_COUNT;
+  const size_t dwords = words + 2 * std::size(kPanelWords);
+  const size_t texts = dwords + 4 * std::size(kPanelDwords);
   const uint32_t size = static_cast<uint32_t>(texts + 8 + 8 + 256);
   uint8_t* p = ResetPayload(*message, size);
-  platform::PutBE16(p, item->panelId);
-  if (item->operation != ONLINE_UPDATE_ADDED && item->operation != ONLINE_UPDATE_UPDATED) return;
+  platform::PutBE16(p, static_cast<uint16_t>(item->id));
+  if (operation != ONLINE_UPDATE_ADDED && operation != ONLINE_UPDATE_UPDATED) return;
 
-  if (item->operation == ONLINE_UPDATE_UPDATED) {
-    if (const p2_com_panel_data* panel = Config_Get_Panel(item->panelId)) {
-      TakeIfUnchanged(item->name, panel->name);
-      TakeIfUnchanged(item->panelType, int32_t{panel->panelType});
-      TakeIfUnchanged(item->address, AddressOf(panel->net.address));
-      const uint16_t* w = &panel->requesterCode;
-      for (size_t i = 0; i < PANEL_WORD_COUNT; ++i) {
-        uint16_t v;
-        std::memcpy(&v, reinterpret_cast<const uint8_t*>(w) + 2 * i, sizeof v);
-        TakeIfUnchanged(item->words[i], v);
-      }
-      const uint8_t* d = reinterpret_cast<const uint8_t*>(&panel->statusMethod);
-      for (size_t i = 0; i < PANEL_DWORD_COUNT; ++i) {
-        int32_t v;
-        std::memcpy(&v, d + 4 * i, sizeof v);
-        TakeIfUnchanged(item->dwords[i], v);
-      }
-      TakeIfUnchanged(item->description, panel->description);
-      TakeIfUnchanged(item->customMsg1, panel->customMsg1);
-      TakeIfUnchanged(item->customMsg2, panel->customMsg2);
-    }
-  }
+  p2_com_panel_data panel;
+  if (Config_Get_PanelData_ByPhysicalId(static_cast<uint16_t>(item->id), &panel)) TakeUnchangedPanelValues(*item, panel);
 
-  PutText(p + 2, 8, item->name.value);
-  platform::PutBE32(p + 10, static_cast<uint32_t>(item->panelType.value));
-  std::memcpy(p + 14, item->address.value.data(), item->address.value.size());
-  for (size_t i = 0; i < PANEL_WORD_COUNT; ++i) platform::PutBE16(p + words + 2 * i, item->words[i].value);
-  for (size_t i = 0; i < PANEL_DWORD_COUNT; ++i)
-    platform::PutBE32(p + dwords + 4 * i, static_cast<uint32_t>(item->dwords[i].value));
-  PutText(p + texts, 8, item->customMsg1.value);
-  PutText(p + texts + 8, 8, item->customMsg2.value);
-  PutText(p + texts + 16, 256, item->description.value);
+  OnlineUpdatePanelValues& v = item->newValues;
+  PutText(p + 2, 8, v.name);
+  platform::PutBE32(p + 10, static_cast<uint32_t>(v.panelType));
+  std::memcpy(p + 14, v.address.data(), v.address.size());
+  for (size_t i = 0; i < std::size(kPanelWords); ++i)
+    platform::PutBE16(p + words + 2 * i, static_cast<uint16_t>(v.*kPanelWords[i].value));
+  for (size_t i = 0; i < std::size(kPanelDwords); ++i)
+    platform::PutBE32(p + dwords + 4 * i, static_cast<uint32_t>(v.*kPanelDwords[i].value));
+  PutText(p + texts, 8, v.customMsg1);
+  PutText(p + texts + 8, 8, v.customMsg2);
+  PutText(p + texts + 16, 256, v.description);
 }

@@ -62,7 +62,7 @@ class CSystemCtrlConfig_V1 : public CSCCommonCfg {
   void HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count, int& lastId,
                                  int& groupId) override;
   void HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count) override;
-  void AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message) override;
+  void AssemblePanelMsg(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message) override;
 
   // --- what the later variants share with this one ---
 

@@ -50,6 +50,6 @@ void CSystemCtrlConfig_V1::HandleDstSrcStatusPresent(p2_com_present_dst_src_stat
 void CSystemCtrlConfig_V1::HandleDestStatusPresent(p2_com_present_dest_status_data* body) {
   ApplyDestStatus(body, kLayout);
 }
-void CSystemCtrlConfig_V1::AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message) {
-  AssemblePanelPayload(item, message, 17);
+void CSystemCtrlConfig_V1::AssemblePanelMsg(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message) {
+  AssemblePanelPayload(operation, item, message, 17);
 }

@@ -51,6 +51,6 @@ void CSystemCtrlConfig_V2::HandleDstSrcStatusPresent(p2_com_present_dst_src_stat
 void CSystemCtrlConfig_V2::HandleDestStatusPresent(p2_com_present_dest_status_data* body) {
   ApplyDestStatus(body, kLayout);
 }
-void CSystemCtrlConfig_V2::AssemblePanelMsg(OnlineUpdatePanelItemFields* item, protocol2_message* message) {
-  AssemblePanelPayload(item, message, sizeof(p2_network_info));
+void CSystemCtrlConfig_V2::AssemblePanelMsg(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message) {
+  AssemblePanelPayload(operation, item, message, sizeof(p2_network_info));
 }

@@ -78,6 +78,11 @@ class EntityItem : public COnlineUpdateItem,
   // not change.
   virtual void BuildPayload(CSCCommonCfg& model, int32_t version, P2Message& message);
   bool ChangedInBoth(const EntityItem& other) const;
+  // How the description shows an attribute's value.
+  virtual std::string ShowValue(size_t attribute, const Values& v) const;
+  // Sets what a rebuilt record carries besides the id and the attributes.
+  virtual void FillRecord(Record&) const {}
+  std::string Shown(const Attr& a, const Values& v) const;
 
  private:
   void Init(int32_t operation, const Record* record, uint8_t taken);
@@ -87,7 +92,6 @@ class EntityItem : public COnlineUpdateItem,
   bool Rebuild(CSCCommonCfg& model) const;
   // The stored record with the changed attributes set to the values.
   bool Rewrite(CSCCommonCfg& model, const Values& values) const;
-  std::string Shown(const Attr& a, const Values& v) const;
 };
 
 }  // namespace onlineupdate

@@ -167,6 +167,11 @@ std::string EntityItem<Final, Traits>::Shown(const Attr& a, const Values& v) con
 }
 
 template <class Final, class Traits>
+std::string EntityItem<Final, Traits>::ShowValue(size_t attribute, const Values& v) const {
+  return Shown(Traits::Kind().attributes[attribute], v);
+}
+
+template <class Final, class Traits>
 std::string EntityItem<Final, Traits>::GetDescription() const {
   const auto& attrs = Traits::Kind().attributes;
   if (operation_ == ONLINE_UPDATE_ADDED || operation_ == ONLINE_UPDATE_DELETED) {
@@ -179,8 +184,8 @@ std::string EntityItem<Final, Traits>::GetDescription() const {
   std::string text = "Updated the following attributes:";
   for (size_t i : Traits::Kind().descriptionOrder) {
     if (!this->changed[i]) continue;
-    text += "   " + AttributeLabel(i) + "( " + Shown(attrs[i], this->oldValues) + " --> " +
-            Shown(attrs[i], this->newValues) + " )";
+    text += "   " + AttributeLabel(i) + "( " + ShowValue(i, this->oldValues) + " --> " + ShowValue(i, this->newValues) +
+            " )";
   }
   return text + " .";
 }
@@ -257,6 +262,7 @@ bool EntityItem<Final, Traits>::Rebuild(CSCCommonCfg& model) const {
   record.id = static_cast<uint16_t>(this->id);
   for (size_t i = 0; i < Traits::kAttributes; ++i)
     if (attrs[i].taken & kTakenByAdd) detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
+  FillRecord(record);
   return Traits::Kind().store(model, &record);
 }
 

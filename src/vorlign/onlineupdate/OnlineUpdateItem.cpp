@@ -61,6 +61,19 @@ int COnlineUpdateItem::SameEntityRelation(const COnlineUpdateItem& added, bool c
   return changedInBoth ? RelationSupersedes : RelationNone;
 }
 
+int COnlineUpdateItem::OwnerRelation() const {
+  if (superseded_) return RelationRelated;
+  switch (operation_) {
+    case ONLINE_UPDATE_ADDED:
+      return RelationDependent;
+    case ONLINE_UPDATE_DELETED:
+    case ONLINE_UPDATE_UPDATED:
+      return RelationRelated;
+    default:
+      return RelationNone;
+  }
+}
+
 bool COnlineUpdateItem::Send(CVkHASystemcontroller& controller, std::unique_ptr<P2Message> message) {
   // The pair frees a message it cannot pass on and says so.
   return SUCCEEDED(controller.SendP2TCPMessage(std::move(message)));

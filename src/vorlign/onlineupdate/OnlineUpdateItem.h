@@ -55,6 +55,11 @@ class COnlineUpdateItem {
 
   static std::string GetBoolText(int flag);
 
+  // The queue relates a queued item to a new one through this: the new item
+  // may take changes over from the queued one (data key lists do). By
+  // default CompareWith.
+  virtual int RelateNewItem(COnlineUpdateItem* item) const { return CompareWith(item); }
+
   int32_t GetOperation() const { return operation_; }
   void SetOperation(int32_t operation) { operation_ = operation; }
   int32_t IsSuperseded() const { return superseded_; }
@@ -67,6 +72,9 @@ class COnlineUpdateItem {
   // The same-entity table: this queued item asked about a new item of its
   // class and id; `changedInBoth` when both mark one attribute changed.
   int SameEntityRelation(const COnlineUpdateItem& added, bool changedInBoth) const;
+  // This queued item asked about a new item that belongs to it (a component
+  // of its level, an entry of its salvo group).
+  int OwnerRelation() const;
   // Hands a message to the pair; false when the pair did not take it.
   static bool Send(CVkHASystemcontroller& controller, std::unique_ptr<P2Message> message);
 

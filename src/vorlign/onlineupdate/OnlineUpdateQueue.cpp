@@ -56,12 +56,20 @@ COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertUpdateItem(const COnlineUpdat
                                                               size_t index, int relation, bool clearRedo) {
   if (!item) return nullptr;
   ChangeScope scope(*this);
+  Row* added = InsertOwnedItem(item->Duplicate(), parent, index, relation, clearRedo);
+  RepointSupersedingItem(item, added->item.get());
+  return added;
+}
+
+COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertOwnedItem(std::unique_ptr<COnlineUpdateItem> item, Row* parent,
+                                                             size_t index, int relation, bool clearRedo) {
+  ChangeScope scope(*this);
   Row* p = Parent(parent);
   auto row = std::make_unique<Row>();
   row->SetColumnText(0, item->GetObjectType());
   row->SetColumnText(1, item->GetOperationText());
   row->SetColumnText(2, item->GetDescription());
-  row->item = item->Duplicate();
+  row->item = std::move(item);
   row->parent_ = p;
   Row* added = row.get();
   auto at = index >= p->children_.size() ? p->children_.end() : p->children_.begin() + static_cast<long>(index);
@@ -69,7 +77,6 @@ COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertUpdateItem(const COnlineUpdat
   undo_.push_back(added->item.get());
   if (clearRedo) ClearRedoStack();
   if (relation == RelationSupersedes) added->colour = kSupersedingColour;
-  RepointSupersedingItem(item, added->item.get());
   selected_ = added;
   return added;
 }
@@ -334,7 +341,7 @@ bool COnlineUpdateQueue::IsControllerOnline() const {
   return model && model->IsOnlineUpdating();
 }
 
-COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, const COnlineUpdateItem* item, int& code) {
+COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, COnlineUpdateItem* item, int& code) {
   if (!item) return nullptr;
   if (!start) {
     code = RelationNone;
@@ -354,7 +361,7 @@ COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, const C
     return taken;
   }
   if (!start->item) return nullptr;
-  int own = start->item->CompareWith(item);
+  int own = start->item->RelateNewItem(item);
   code = own;
   if (own == RelationNone) return nullptr;
   if (own == RelationSupersedes) {
@@ -383,13 +390,17 @@ void COnlineUpdateQueue::AddUpdateItem(const COnlineUpdateItem& item, int flag) 
   VK_TRY
     if (!IsControllerOnline()) return;
     ChangeScope scope(*this);
+    // Relate the copy that is stored: a queued item may hand it changes,
+    // and superseded items point at it.
+    std::unique_ptr<COnlineUpdateItem> added = item.Duplicate();
     int code = RelationNone;
-    Row* row = FindRelatedItem(nullptr, &item, code);
+    Row* row = FindRelatedItem(nullptr, added.get(), code);
     if (!row) {
-      InsertUpdateItem(&item, nullptr, kLast, RelationNone, flag != 0);
+      InsertOwnedItem(std::move(added), nullptr, kLast, RelationNone, flag != 0);
       return;
     }
-    InsertUpdateItem(&item, row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone, flag != 0);
+    InsertOwnedItem(std::move(added), row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone,
+                    flag != 0);
     row->expanded = true;
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::AddUpdateItem()")
 }

@@ -91,7 +91,8 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   bool IsControllerOnline() const;
   void AddUpdateItem(const COnlineUpdateItem& item, int flag) override;
   // The row under which the new item goes (null: top level) and its code.
-  Row* FindRelatedItem(Row* start, const COnlineUpdateItem* item, int& code);
+  // The queued items may hand changes over to the new item.
+  Row* FindRelatedItem(Row* start, COnlineUpdateItem* item, int& code);
   void ClearAllUpdates() override;
   bool ConfirmDiscardUpdates() override;
   // "Send Update": the queue, then the commit.
@@ -108,6 +109,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
     }
   }
   Row* Parent(Row* row) { return row ? row : &root_; }
+  // Inserts the queue's own copy as InsertUpdateItem does.
+  Row* InsertOwnedItem(std::unique_ptr<COnlineUpdateItem> item, Row* parent, size_t index, int relation,
+                       bool clearRedo);
   // Takes the row out of the tree; copies still held are destroyed and
   // leave the undo stack.
   void EraseRow(Row* row);

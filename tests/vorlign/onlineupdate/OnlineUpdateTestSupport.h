@@ -43,6 +43,13 @@ struct ModelPair {
   }
 };
 
+// The bytes of a record as the model holds it.
+template <class R>
+Bytes BytesOf(const R& r) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&r);
+  return Bytes(p, p + sizeof r);
+}
+
 // A zeroed record of the model's kind with the id.
 template <class R>
 R Record(uint16_t id) {

@@ -16,12 +16,6 @@ using namespace outest;
 
 namespace {
 
-template <class R>
-Bytes BytesOf(const R& r) {
-  const auto* p = reinterpret_cast<const uint8_t*>(&r);
-  return Bytes(p, p + sizeof r);
-}
-
 p2_com_level_data Level(uint16_t id, uint16_t number, const char* nick, const char* name) {
   auto r = Record<p2_com_level_data>(id);
   r.levelNumber = number;

@@ -1,0 +1,115 @@
+#include "vorlign/onlineupdate/OnlineUpdateSvEntryItem.h"
+
+#include <cstddef>
+
+#include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
+#include "vkshared/P2MessageType.h"
+
+using namespace onlineupdate;
+using V = OnlineUpdateSvEntryValues;
+using R = p2_com_salvo_entry_data;
+using T = OnlineUpdateSvEntryTraits;
+
+const EntityKind<V, R, T::kAttributes>& OnlineUpdateSvEntryTraits::Kind() {
+  static const auto kind = [] {
+    EntityKind<V, R, T::kAttributes> k{"COnlineUpdateSvEntryItem",
+                                       "Salvo Entry",
+                                       "salvo entry",
+                                       P2Msg::SetSalvoEntry,
+                                       P2Msg::DelSalvoEntry,
+                                       true,
+                                       T::kDestination,
+                                       {{{nullptr, 0}, {nullptr, 0}}},
+                                       {},
+                                       {},
+                                       [](CSCCommonCfg& m, uint16_t id, R* out) {
+                                         return m.Config_Get_SalvoEntryData_ByID(id, out) == 1;
+                                       },
+                                       [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
+                                       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) == 1; }};
+    for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
+      k.attributes[l] = LevelAttr<V>(static_cast<int>(l), offsetof(R, source) + 2 * l, kTakenByAll);
+      k.descriptionOrder[l + 1] = l;
+    }
+    k.attributes[T::kDestination] =
+        NamedIdAttr<V>("Destination", &V::destId, &V::destName, offsetof(R, destId), 2, kTakenByAll);
+    k.descriptionOrder[0] = T::kDestination;
+    return k;
+  }();
+  return kind;
+}
+
+template class onlineupdate::EntityItem<COnlineUpdateSvEntryItem, OnlineUpdateSvEntryTraits>;
+
+void COnlineUpdateSvEntryItem::InitAddItem(const Record* record) {
+  EntityItem::InitAddItem(record);
+  if (record) salvoGroupId = record->salvoGroupId;
+}
+
+void COnlineUpdateSvEntryItem::InitDeleteItem(const Record* record) {
+  EntityItem::InitDeleteItem(record);
+  if (record) salvoGroupId = record->salvoGroupId;
+}
+
+void COnlineUpdateSvEntryItem::InitUpdateItem(const Record* record) {
+  EntityItem::InitUpdateItem(record);
+  if (record) salvoGroupId = record->salvoGroupId;
+}
+
+void COnlineUpdateSvEntryItem::SetLevelSource(size_t level, int32_t oldSource, int32_t newSource,
+                                              const std::string& levelName) {
+  if (level >= P2_MAX_LEVELS) return;
+  oldValues.levels[level] = oldSource;
+  newValues.levels[level] = newSource;
+  changed[level] = 1;
+  levelNames[static_cast<uint16_t>(level)] = levelName;
+}
+
+std::string COnlineUpdateSvEntryItem::GetOperationText() const {
+  switch (operation_) {
+    case ONLINE_UPDATE_ADDED:
+      return "Added salvo entry";
+    case ONLINE_UPDATE_DELETED:
+      return "Deleted salvo entry";
+    case ONLINE_UPDATE_UPDATED:
+      return "Updated salvo entry";
+    default:
+      return {};
+  }
+}
+
+std::string COnlineUpdateSvEntryItem::GetDescription() const {
+  if (operation_ == ONLINE_UPDATE_ADDED || operation_ == ONLINE_UPDATE_DELETED)
+    return "ID: " + std::to_string(id) + ", Salvo Group: " + salvoGroupName + ".";
+  if (operation_ != ONLINE_UPDATE_UPDATED) return {};
+  std::string text =
+      "Updated the following attributes of Salvo (ID: " + std::to_string(id) + ", Salvo Group: " + salvoGroupName + "):";
+  if (changed[T::kDestination])
+    text += "   Destination( " + oldValues.destName + " --> " + newValues.destName + " )";
+  for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
+    if (!changed[l]) continue;
+    const auto it = levelNames.find(static_cast<uint16_t>(l));
+    text += "   Source on Level \"" + (it == levelNames.end() ? std::string() : it->second) + "\"( " +
+            std::to_string(oldValues.levels[l]) + " --> " + std::to_string(newValues.levels[l]) + " )";
+  }
+  return text + " .";
+}
+
+int COnlineUpdateSvEntryItem::CompareWith(const COnlineUpdateItem* item) const {
+  if (!IsSameClass(item)) return RelationNone;
+  const auto& other = static_cast<const COnlineUpdateSvEntryItem&>(*item);
+  if (other.id != id) return RelationNone;
+  // Two updates that both changed only the destination stand side by side.
+  bool both = false;
+  for (size_t l = 0; l < P2_MAX_LEVELS; ++l) both = both || (changed[l] && other.changed[l]);
+  return SameEntityRelation(other, both);
+}
+
+void COnlineUpdateSvEntryItem::BuildPayload(CSCCommonCfg& model, int32_t version, P2Message& message) {
+  EntityItem::BuildPayload(model, version, message);
+  platform::PutBE16(message.Payload() + offsetof(R, salvoGroupId), static_cast<uint16_t>(salvoGroupId));
+}
+
+void COnlineUpdateSvEntryItem::FillRecord(Record& record) const {
+  record.salvoGroupId = static_cast<uint16_t>(salvoGroupId);
+}
