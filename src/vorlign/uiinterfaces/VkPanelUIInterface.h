@@ -5,73 +5,28 @@
 //
 // AddDeviceIntoList runs on the discovery thread, DoPingFail on the ping
 // thread; the rest on the user-interface thread. The object holds no data.
-#include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
+#include "vorlign/uiinterfaces/VkBasicDeviceUIInterface.h"
 
 class CVkPanel;
 
-class CVkPanelUIInterface : public CVkDeviceUIInterface {
+class CVkPanelUIInterface : public CVkBasicDeviceUIInterface {
  public:
   std::string GetMenuTreeTitle(const CVkDevicePtr& device) override;
   std::string GetMenuTreeTypeName(const CVkDevicePtr& device) override;
-  void ViewDisconnect(const CVkDevicePtr&) override {}
-  void DisconnectDevice(const CVkDevicePtr&) override {}
-  void ConnectDevice(const CVkDevicePtr&) override {}
-  void ViewConnect(const CVkDevicePtr&) override {}
   CVkDevicePtr GetConnectionDevice(const CVkDevicePtr&) override { return nullptr; }
-  bool ViewReconnect(const CVkDevicePtr&) override { return false; }
-  bool ViewClose(const CVkDevicePtr&) override { return false; }
   std::string GetDeviceViewTitle(const CVkDevicePtr&) override { return {}; }
-  CVkDevicePtr GetViewDevice(const CVkDevicePtr& device) override { return device; }
   uint32_t GetChildFrameIconID() override { return 129; }
-  void OnMenuViewDestroy(const CVkDevicePtr&) override {}
-  void ActivateOnlineUpdate(const CVkDevicePtr&) override {}
-  void DeactivateOnlineUpdate(const CVkDevicePtr&) override {}
-  bool CheckOnlineUpdateAllowed(const CVkDevicePtr&) override { return true; }
-  void OnConfigurationChanged(const CVkDevicePtr&) override {}
-  int GetConfigurationState(const CVkDevicePtr&) override { return 0; }
 
-  void OnNewDeviceFound(const CVkDevicePtr&) override {}
-  void OnDeviceReconnect(const CVkDevicePtr&) override {}
-  void OnDeviceDisconnect(const CVkDevicePtr&) override {}
-  void DeleteDeviceUIHandle(const CVkDevicePtr&) override {}
-  void OnBoardOffLine(const CVkDevicePtr&) override {}
-  void OnDeviceNameChanged(const CVkDevicePtr&) override {}
-  void SameDevReplaceUIHandle(const CVkDevicePtr&) override {}
-  void UnSameDevReplaceUIHandle(const CVkDevicePtr&) override {}
-  void OnDeviceSetPara(const CVkDevicePtr&, const std::string&, const std::string&, bool) override {}
-  void RequestAlarmNotify(const CVkDevicePtr&, int) override {}
-
-  int AlarmRefreshUIHandle(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return 0; }
   // The panel type text.
   std::string GetAlarmLogName(const CVkDevicePtr& device) override;
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
   bool NeedLoadParaFailedAlarm() override { return false; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override;
-  std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
-  std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
-  std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }
   std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) override;
   std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device) override;
   std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) override;
-  std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr&) override { return {}; }
-  void ClearAlarmParaMap() override {}
   bool ReservedTypeFlag() override { return false; }
 
   void ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) override;
@@ -81,19 +36,11 @@ class CVkPanelUIInterface : public CVkDeviceUIInterface {
   int GetMultiSaveType() override { return -1; }
   std::string GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr&) override { return {}; }
   bool IsDeviceBelongToItem(uint32_t itemKey) override;
-  bool IsSameBatchConfigModel(const CVkDevicePtr&, const CVkDevicePtr&) override { return false; }
-  bool IsBatchConfigSupported() override { return false; }
-  CVkDevicePtr GetCloseDevice(const CVkDevicePtr& device) override { return device; }
   std::string GetDeviceTypeInfo(const CVkDevicePtr& device) override;
   int GetItemImage(const CVkDevicePtr&) override { return 2; }
   int GetItemSelectedImage(const CVkDevicePtr&) override { return 6; }
-  bool NeedBoldItem() override { return false; }
   std::string GetParentItemName() override { return "Panels"; }
   int GetParentItemImage() override { return 2; }
-  int CompareItemByIP(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
-  int CompareItemByName(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
-  int CompareItemByNameAndIP(const CVkDevicePtr&, const CVkDevicePtr&) override { return UI_COMPARE_UNDECIDED; }
-  bool IsInsertable(const CVkDevicePtr&, int) override { return true; }
   int CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel, int sortType,
                          int sortOrder) override;
   uint32_t GetParentItemKey(const CVkDevicePtr&, int, bool) override { return 0x10070; }
@@ -101,10 +48,7 @@ class CVkPanelUIInterface : public CVkDeviceUIInterface {
   // By the tree's sort setting: 0 address, 1 alias, 2 "alias (address)",
   // 3 "address (alias)"; empty for other settings.
   std::string GetDeviceShowName(const CVkDevicePtr& device) override;
-  bool OnReceivePara(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return false; }
-  void OnOpenDevice(const CVkDevicePtr&) override {}
   bool NeedInsertChildItems() override { return true; }
-  std::string GetAdditionalParentItemName(const CVkDevicePtr&, int, int) override { return {}; }
 
   // "Panel Properties" and "IP Address"; the IP items of "Pravik2" and
   // "Pravik3" panels are locked and have no "Apply".
@@ -117,27 +61,13 @@ class CVkPanelUIInterface : public CVkDeviceUIInterface {
   // 1 appended, 2 merged into the panel known by its MAC address (the found
   // panel is then let go), 0 for nothing.
   int AddDeviceIntoList(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) override;
-  void DoPing(const CVkDevicePtr&) override {}
   void DoPingFail(const CVkDevicePtr& device) override { CVkDeviceUIInterface::DoPingFail(device); }
   // A silent panel is not asked to announce itself again.
   void SendDiscoveryPackge(const CVkDevicePtr&) override {}
 
-  bool OpenNewConsole(const CVkDevicePtr&) override { return true; }
-  bool CanOpenConsole() override { return true; }
-  void RequestDownloadSoftware() override {}
-  bool RequestDownloadSoftwareDirect(const std::filesystem::path&, const FLASH_IMAGE_INFO&,
-                                     const CVkDevicePtr&) override {
-    return true;
-  }
-  bool IsDeviceDownloading(int, const CVkDevicePtr&) override { return false; }
-  bool UploadConfiguration(const CVkDevicePtr&) override { return false; }
-  bool SaveConfigurationToFile(const CVkDevicePtr&) override { return false; }
-  bool LoadConfigurationFromFile(const CVkDevicePtr&) override { return false; }
-  bool SendConfigurationToController(const CVkDevicePtr&) override { return false; }
   bool IsMatchedFileType(const CVkDevicePtr& device, int imageType, int) override {
     return IsMatchedImageType(device, imageType);
   }
-  bool HasRedundantControllers(const CVkDevicePtr&) override { return false; }
 
   // --- the panel's own operations ---------------------------------------------------
   // A live panel at the new one's address with another GUID, else a device of

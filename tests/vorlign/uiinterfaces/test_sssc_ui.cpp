@@ -292,3 +292,4 @@ TEST(SSSCUi, NothingWithoutAPairOrAMainFrame) {
   CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());
   EXPECT_EQ(RegistrySize(), 0u);
 }
+
