@@ -52,14 +52,14 @@ struct Installation {
     redundant = sctest::AddMember(pair, record("SS-R", sctest::kRedundant | sctest::kStandby), "10.0.0.6");
     pair->SetActive(true);
     auto data = BoardData(32, 16);
-    pair->GetBoardDataMap().SetData(0, &data);
+    pair->GetBoardDataMap().SetData(1, &data);
     auto second = BoardData(16, 16);
-    pair->GetBoardDataMap().SetData(1, &second);
-    for (int n : {1, 0}) {
+    pair->GetBoardDataMap().SetData(2, &second);
+    for (int n : {2, 1}) {
       auto board = std::make_shared<CVkSSSCSubBoard>();
       board->SetBoardKey(n);
       board->SetBoardType(53);
-      board->SetAlias("Board " + std::to_string(n + 1));
+      board->SetAlias("Board " + std::to_string(n));
       chassis->AddChildDevice(board);
       board->SetActive(true);
     }
