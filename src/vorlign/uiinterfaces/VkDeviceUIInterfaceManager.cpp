@@ -14,6 +14,11 @@
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlVTUIInterface.h"
 #include "vorlign/uiinterfaces/VkSystemCtrlUIInterface.h"
+// Panels, panel networks and the small-scale chassis
+#include "vorlign/uiinterfaces/VkDrelmUIInterface.h"
+#include "vorlign/uiinterfaces/VkPanelUIInterface.h"
+#include "vorlign/uiinterfaces/VkSSSCSubBoardUIInterface.h"
+#include "vorlign/uiinterfaces/VkSSSCUIInterface.h"
 
 namespace {
 
@@ -25,6 +30,8 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
   static const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows = {
       {DeviceType::Frame, [] { return std::make_unique<CVkFrameUIInterface>(); }},
       {DeviceType::Slot, [] { return std::make_unique<CVkSlotUIInterface>(); }},
+      // Control panels found by the Wen discovery
+      {DeviceType::Panel, [] { return std::make_unique<CVkPanelUIInterface>(); }},
       // Bremt converter boxes; their pairs are served by the active member
       {DeviceType::Dorrin, [] { return std::make_unique<CVkDorrinUIInterface>(); }},
       {DeviceType::EthernetDorrin, [] { return std::make_unique<CVkEthernetDorrinUIInterface>(); }},
@@ -34,6 +41,10 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
       {DeviceType::HASystemController, [] { return std::make_unique<CVkHASystemCtrlUIInterface>(); }},
       {DeviceType::HASystemControllerVT, [] { return std::make_unique<CVkHASystemCtrlVTUIInterface>(); }},
       {DeviceType::SystemController, [] { return std::make_unique<CVkSystemCtrlUIInterface>(); }},
+      // The small-scale chassis and its I/O boards, the panel networks
+      {DeviceType::SSSC, [] { return std::make_unique<CVkSSSCUIInterface>(); }},
+      {DeviceType::SSSCSubBoard, [] { return std::make_unique<CVkSSSCSubBoardUIInterface>(); }},
+      {DeviceType::Drelm, [] { return std::make_unique<CVkDrelmUIInterface>(); }},
   };
   return rows;
 }

@@ -290,16 +290,11 @@ bool CVkHASystemCtrlUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devic
 
 CVkDevicePtr CVkHASystemCtrlUIInterface::FindConflictingPair(const std::shared_ptr<CVkHASystemcontroller>& pair) {
   if (!pair) return nullptr;
-  const CVkDevicePtr found[] = {pair->GetPrimaryController(), pair->GetRedundantController()};
   for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
     if (!device || device == pair || device->GetDeviceType() != pair->GetDeviceType()) continue;
     if (!device->IsActive() && !device->IsIPConflict()) continue;
     auto known = std::dynamic_pointer_cast<CVkP2HADevice>(device);
-    if (!known) continue;
-    const CVkDevicePtr mine[] = {known->GetPrimaryController(), known->GetRedundantController()};
-    for (const auto& a : mine)
-      for (const auto& b : found)
-        if (IsConflictingController(a, b)) return device;
+    if (known && HasConflictingController(*pair, *known)) return device;
   }
   return CVkDBHarnwell::GetInstance()->IsIPConflictWithOtherTypeDevice(pair, pair->GetDeviceType());
 }

@@ -95,6 +95,14 @@ bool CVkP2HADeviceUIInterface::IsConflictingController(const CVkDevicePtr& first
   return !IsSameSerialNumber(first, second);
 }
 
+bool CVkP2HADeviceUIInterface::HasConflictingController(const CVkP2HADevice& found, const CVkP2HADevice& known) {
+  const CVkDevicePtr mine[] = {known.GetPrimaryController(), known.GetRedundantController()};
+  for (const CVkDevicePtr& a : {CVkDevicePtr(found.GetPrimaryController()), CVkDevicePtr(found.GetRedundantController())})
+    for (const auto& b : mine)
+      if (IsConflictingController(a, b)) return true;
+  return false;
+}
+
 void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const ControllerPtr& existing,
                                                const std::shared_ptr<CVkP2HADevice>& pair,
                                                const ControllerFactory& create) {

@@ -119,6 +119,10 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
   static bool IsSameSerialNumber(const CVkDevicePtr& first, const CVkDevicePtr& second);
   // Both discovered, at the same address, and different units.
   static bool IsConflictingController(const CVkDevicePtr& first, const CVkDevicePtr& second);
+  // Whether another unit answers at the address of one of known's
+  // controllers: found's primary, then its redundant, each against known's
+  // primary and redundant.
+  static bool HasConflictingController(const CVkP2HADevice& found, const CVkP2HADevice& known);
   // Merges a rediscovered controller into the pair's controller of the same
   // position (existing; null: a new one from create is added to the pair).
   // An active existing controller that answers the synchronous check is
