@@ -14,6 +14,15 @@
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlVTUIInterface.h"
 #include "vorlign/uiinterfaces/VkSystemCtrlUIInterface.h"
+// Video matrix frames
+#include "vorlign/uiinterfaces/VkFrameCtrlBoardsUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlInputUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlMatrixUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlOutputUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlPowerUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlUIInterface.h"
+#include "vorlign/uiinterfaces/VkHAFrameCtrlUIInterface.h"
+#include "vorlign/uiinterfaces/VkTellanInterface.h"
 
 namespace {
 
@@ -34,6 +43,17 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
       {DeviceType::HASystemController, [] { return std::make_unique<CVkHASystemCtrlUIInterface>(); }},
       {DeviceType::HASystemControllerVT, [] { return std::make_unique<CVkHASystemCtrlVTUIInterface>(); }},
       {DeviceType::SystemController, [] { return std::make_unique<CVkSystemCtrlUIInterface>(); }},
+      // Video matrix frames: the frame, its frame-controller pair, each
+      // controller, the card containers and the cards (option and monitor
+      // cards have no object)
+      {DeviceType::MatrixFrame, [] { return std::make_unique<CVkTellanInterface>(); }},
+      {DeviceType::HAFrameController, [] { return std::make_unique<CVkHAFrameCtrlUIInterface>(); }},
+      {DeviceType::FrameController, [] { return std::make_unique<CVkFrameCtrlUIInterface>(); }},
+      {DeviceType::FrameControllerSubBoards, [] { return std::make_unique<CVkFrameCtrlBoardsUIInterface>(); }},
+      {DeviceType::FrameControllerInput, [] { return std::make_unique<CVkFrameCtrlInputUIInterface>(); }},
+      {DeviceType::FrameControllerOutput, [] { return std::make_unique<CVkFrameCtrlOutputUIInterface>(); }},
+      {DeviceType::FrameControllerMatrix, [] { return std::make_unique<CVkFrameCtrlMatrixUIInterface>(); }},
+      {DeviceType::FrameControllerPower, [] { return std::make_unique<CVkFrameCtrlPowerUIInterface>(); }},
   };
   return rows;
 }
