@@ -49,9 +49,9 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDeviceViewTitle(const CVkDevicePtr
   auto card = AsCard(device);
   if (!card) return {};
   auto frame = card->GetMatrixFrame();
-  const std::string frameName = frame ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame)
-                                      : std::string();
-  return frameName + " - " + table_.word + "[" + Number(card->GetBoardNumber()) + "]";
+  if (!frame) return {};
+  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame) + " - " + table_.word + "[" +
+         Number(card->GetBoardNumber()) + "]";
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {

@@ -309,15 +309,8 @@ int CVkHASystemCtrlUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       pair->SetDiscovered(true);
       CVkDBHarnwell::GetInstance()->AppendDevice(pair);
     }
-    if (conflict) {
-      NotifyIPConflict(mainFrame, result == 1 ? CVkDevicePtr(pair) : CVkDevicePtr(existing), conflict);
-      // Neither kept nor handed to the pair worker: its connections go with it.
-      if (result == 2) pair->Disconnect();
-    } else if (result == 1) {
-      pair->QueuePairCheck(nullptr);
-    } else {
-      existing->QueuePairCheck(pair);
-    }
+    FinishPairMerge(mainFrame, result, result == 1 ? CVkDevicePtr(pair) : CVkDevicePtr(existing), conflict, pair,
+                    existing);
     return result;
   VK_CATCH_RETURN("CVkHASystemCtrlUIInterface::AddDeviceIntoList()", 0)
 }

@@ -152,6 +152,21 @@ std::shared_ptr<CVkP2HADevice> CVkP2HADeviceUIInterface::FindConflictingRegister
   return nullptr;
 }
 
+void CVkP2HADeviceUIInterface::FinishPairMerge(platform::HWND mainFrame, int result, const CVkDevicePtr& kept,
+                                               const CVkDevicePtr& conflict,
+                                               const std::shared_ptr<CVkP2HADevice>& found,
+                                               const std::shared_ptr<CVkP2HADevice>& known) {
+  if (conflict) {
+    NotifyIPConflict(mainFrame, kept, conflict);
+    // Neither kept nor handed to the pair worker: its connections go with it.
+    if (result == 2 && found) found->Disconnect();
+  } else if (result == 1) {
+    if (found) found->QueuePairCheck(nullptr);
+  } else if (known) {
+    known->QueuePairCheck(found);
+  }
+}
+
 void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const ControllerPtr& existing,
                                                const std::shared_ptr<CVkP2HADevice>& pair,
                                                const ControllerFactory& create) {

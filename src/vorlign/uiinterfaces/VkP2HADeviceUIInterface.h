@@ -132,6 +132,14 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
   // The group's "Apply" button, left out in work mode 1.
   static void AddApplyButton(VK_DEV_PROPERTY_GROUP& group);
 
+  // The end of a discovered pair's merge (result 1 appended, 2 merged into
+  // the known pair): a conflict flags the kept device and the conflicting
+  // one and lets the found pair go; else the pair check is queued, on the
+  // found pair for 1, on the known pair with the found one for 2.
+  static void FinishPairMerge(platform::HWND mainFrame, int result, const CVkDevicePtr& kept,
+                              const CVkDevicePtr& conflict, const std::shared_ptr<CVkP2HADevice>& found,
+                              const std::shared_ptr<CVkP2HADevice>& known);
+
   // --- the pair behaviour for devices that are not pairs themselves ----------------------
   // (a matrix frame answers for its frame-controller pair)
   static std::string PairShowName(const CVkDevicePtr& device);

@@ -277,15 +277,9 @@ int CVkTellanInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       frame->SetDiscovered(true);
       CVkDBHarnwell::GetInstance()->AppendDevice(frame);
     }
-    if (conflict) {
-      NotifyIPConflict(mainFrame, result == 1 ? CVkDevicePtr(frame) : CVkDevicePtr(existing), conflict);
-      // Neither kept nor handed to the pair worker: its connections go with it.
-      if (result == 2) pair->Disconnect();
-    } else if (result == 1) {
-      pair->QueuePairCheck(nullptr);
-    } else {
-      existingPair->QueuePairCheck(pair);
-    }
+    CVkP2HADeviceUIInterface::FinishPairMerge(mainFrame, result,
+                                              result == 1 ? CVkDevicePtr(frame) : CVkDevicePtr(existing), conflict,
+                                              pair, existingPair);
     return result;
   VK_CATCH_RETURN("CVkTellanInterface::AddDeviceIntoList()", 0)
 }

@@ -1,19 +1,12 @@
 // Matrix frames, their frame-controller pairs, frame controllers, card
 // containers and cards as the shell sees them: answers, words and event
 // texts, tree keys and order, properties, the frame's name edit, pings.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "../devices/ScTransferTestSupport.h"
+#include "DiscoveryListener.h"
 #include "LogText.h"
 #include "MatrixFrameUiTestSupport.h"
-#include "vorlign/communication/VkDiscoveryManager.h"
-#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 
 namespace {
 
@@ -234,7 +227,8 @@ TEST(MatrixFrameUi, TitlesAndNames) {
   // A card without a frame above it.
   auto loose = std::make_shared<CVkFrameControllerInput>();
   EXPECT_EQ(inputUi.GetAlarmLogIPAddr(loose), "");
-  EXPECT_EQ(inputUi.GetDeviceViewTitle(loose), " - Input[0]");
+  EXPECT_EQ(inputUi.GetDeviceViewTitle(loose), "");
+  EXPECT_EQ(inputUi.GetMenuTreeTitle(loose), "MenuTree - Input0") << "its own board number";
 }
 
 TEST(MatrixFrameUi, MatrixCardStateOnlyWhileActiveUnderARedundantPair) {
@@ -665,18 +659,8 @@ TEST(MatrixFrameUi, PingFailureOfAFrame) {
 
 TEST(MatrixFrameUi, RediscoverySendsOneInquiryPerAddress) {
   MfUiEnv env;
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery();
-  ASSERT_NE(discovery, nullptr);
-  const uint16_t oldPort = discovery->GetDestinationPort();
-  discovery->SetDestinationPort(ntohs(a.sin_port));
-  ASSERT_EQ(discovery->CreateUDPSocket("127.0.0.1"), 1);
+  vktest::DiscoveryListener listener;
+  ASSERT_TRUE(listener.Ready());
 
   // A frame whose pair has three members at the loopback address.
   auto frame = std::make_shared<CVkMatrixFrame>();
@@ -692,18 +676,9 @@ TEST(MatrixFrameUi, RediscoverySendsOneInquiryPerAddress) {
   ASSERT_EQ(addresses.size(), 3u);
   const size_t before = Occurrences("Send discovery packge to device - IP: 127.0.0.1");
   env.Frames().SendDiscoveryPackge(frame);
-  int datagrams = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, datagrams == 3 ? 100 : 5000) != 1) break;
-    uint8_t buffer[256];
-    if (::recv(fd, buffer, sizeof(buffer), 0) > 0) ++datagrams;
-  }
+  const int datagrams = listener.Count(3);
   EXPECT_EQ(datagrams, 3);
   EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
-  discovery->CloseUDPSocket();
-  discovery->SetDestinationPort(oldPort);
-  ::close(fd);
 }
 
 // --- the manager -------------------------------------------------------------------------------------------
