@@ -19,6 +19,15 @@
 #include "vorlign/uiinterfaces/VkPanelUIInterface.h"
 #include "vorlign/uiinterfaces/VkSSSCSubBoardUIInterface.h"
 #include "vorlign/uiinterfaces/VkSSSCUIInterface.h"
+// Video matrix frames
+#include "vorlign/uiinterfaces/VkFrameCtrlBoardsUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlInputUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlMatrixUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlOutputUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlPowerUIInterface.h"
+#include "vorlign/uiinterfaces/VkFrameCtrlUIInterface.h"
+#include "vorlign/uiinterfaces/VkHAFrameCtrlUIInterface.h"
+#include "vorlign/uiinterfaces/VkTellanInterface.h"
 
 namespace {
 
@@ -45,6 +54,17 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
       {DeviceType::SSSC, [] { return std::make_unique<CVkSSSCUIInterface>(); }},
       {DeviceType::SSSCSubBoard, [] { return std::make_unique<CVkSSSCSubBoardUIInterface>(); }},
       {DeviceType::Drelm, [] { return std::make_unique<CVkDrelmUIInterface>(); }},
+      // Video matrix frames: the frame, its frame-controller pair, each
+      // controller, the card containers and the cards (option and monitor
+      // cards have no object)
+      {DeviceType::MatrixFrame, [] { return std::make_unique<CVkTellanInterface>(); }},
+      {DeviceType::HAFrameController, [] { return std::make_unique<CVkHAFrameCtrlUIInterface>(); }},
+      {DeviceType::FrameController, [] { return std::make_unique<CVkFrameCtrlUIInterface>(); }},
+      {DeviceType::FrameControllerSubBoards, [] { return std::make_unique<CVkFrameCtrlBoardsUIInterface>(); }},
+      {DeviceType::FrameControllerInput, [] { return std::make_unique<CVkFrameCtrlInputUIInterface>(); }},
+      {DeviceType::FrameControllerOutput, [] { return std::make_unique<CVkFrameCtrlOutputUIInterface>(); }},
+      {DeviceType::FrameControllerMatrix, [] { return std::make_unique<CVkFrameCtrlMatrixUIInterface>(); }},
+      {DeviceType::FrameControllerPower, [] { return std::make_unique<CVkFrameCtrlPowerUIInterface>(); }},
   };
   return rows;
 }

@@ -342,13 +342,12 @@ CVkDevicePtr CVkSSSCUIInterface::FindConflictingChassis(const std::shared_ptr<CV
   if (!chassis) return nullptr;
   auto pair = chassis->GetHASystemController();
   if (!pair) return nullptr;
-  for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
-    if (!device || device == chassis || device->GetDeviceType() != chassis->GetDeviceType()) continue;
-    if (!device->IsActive() && !device->IsIPConflict()) continue;
-    auto known = AsChassis(device);
-    auto knownPair = known ? known->GetHASystemController() : nullptr;
-    if (knownPair && CVkP2HADeviceUIInterface::HasConflictingController(*pair, *knownPair)) return knownPair;
-  }
+  if (auto knownPair = CVkP2HADeviceUIInterface::FindConflictingRegisteredPair(
+          chassis->GetDeviceType(), chassis, pair, [](const CVkDevicePtr& device) -> std::shared_ptr<CVkP2HADevice> {
+            auto known = AsChassis(device);
+            return known ? known->GetHASystemController() : nullptr;
+          }))
+    return knownPair;
   return CVkDBHarnwell::GetInstance()->IsIPConflictWithOtherTypeDevice(chassis, chassis->GetDeviceType());
 }
 

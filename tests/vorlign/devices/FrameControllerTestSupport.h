@@ -214,6 +214,8 @@ class FrameScript {
       switch (f.type) {
         case P2Msg::RequestNetParams:
           return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
+        case P2Msg::RequestPing:
+          return {PeerFrame(P2Msg::PresentPing)};
         case P2Msg::RequestBoardData: {
           const uint16_t board = word(0), cls = word(2);
           if (cls == 46) return {PeerFrame(P2Msg::PresentBoardData, OwnRecord(own))};

@@ -12,27 +12,13 @@
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
+#include "vorlign/uiinterfaces/VkTellanInterface.h"
 
 using namespace fctest;
 using vktest::ScriptedP2Peer;
 using VkDiscovery::CVkP2AnnounceProcessor;
 
 namespace {
-
-// The user-interface object of a new frame: appends it and has its pair
-// bring the members online.
-class FrameUIInterface : public vktest::FakeUIInterface {
- public:
-  int AddDeviceIntoList(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) override {
-    FakeUIInterface::AddDeviceIntoList(device, std::move(protocol));
-    auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(device);
-    if (!frame || !frame->GetHAFrameController()) return 0;
-    frame->SetDiscovered(true);
-    CVkDBHarnwell::GetInstance()->AppendDevice(frame);
-    frame->GetHAFrameController()->QueuePairCheck(nullptr);
-    return 1;
-  }
-};
 
 // A frame of two input, two output and eight matrix slots with redundant
 // matrices, one power supply, an output option card, fans and sync words.
@@ -84,7 +70,7 @@ TEST(FrameController, AnnouncedFrameIsFetchedWithItsCards) {
   vktest::MainFrameRecorder mainFrame;
   vktest::RegistryScope registry;
   std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
-  rows.push_back({DeviceType::MatrixFrame, [] { return std::make_unique<FrameUIInterface>(); }});
+  rows.push_back({DeviceType::MatrixFrame, [] { return std::make_unique<CVkTellanInterface>(); }});
   for (int32_t type : {DeviceType::HAFrameController, DeviceType::FrameController})
     rows.push_back({static_cast<uint16_t>(type), [] { return std::make_unique<vktest::FakeUIInterface>(); }});
   CVkDeviceUIInterfaceManager manager(rows);
@@ -186,6 +172,21 @@ TEST(FrameController, AnnouncedFrameIsFetchedWithItsCards) {
   EXPECT_EQ(active->GetSync2FormatText(), "N/A");
   EXPECT_EQ(active->GetVersion21Text(), active->FormatVersion(0x0102));
   EXPECT_EQ(active->GetFanCount(), 2);
+
+  // Announced again by both controllers: merged into the frame the registry
+  // holds, whose controllers answer their check and stay as they are.
+  processor.AddEntityToMap("10.0.0.21", vktest::NetworkAddress("10.0.0.21"),
+                           FrameAnnounce("FC-P", kActivePrimary, kRedundantMatrices));
+  processor.AddEntityToMap("10.0.0.22", vktest::NetworkAddress("10.0.0.22"),
+                           FrameAnnounce("FC-R", kStandbyRedundant, kRedundantMatrices));
+  EXPECT_EQ(CVkDBHarnwell::GetInstance()->GetDeviceList().size(), 1u);
+  EXPECT_EQ(pair->GetActiveFrameController(), active);
+  EXPECT_EQ(pair->GetStandbyFrameController(), standbyMember);
+  EXPECT_GE(primary.Count(P2Msg::RequestPing), 1u);
+  pair->StopPairWorker();
+  mainFrame.PumpAll();
+  EXPECT_EQ(mainFrame.Count(vkmsg::UM_NEW_DEVICE_FOUND), 1u);
+  EXPECT_EQ(mainFrame.Count(vkmsg::UM_IP_CONFLICT_FOUND), 0u);
 
   CVkDBHarnwell::GetInstance()->Release();
   EXPECT_TRUE(primary.WaitForClientClose());
@@ -568,7 +569,7 @@ TEST(FrameController, FetchedFrameIsSavedAndComesBackOffline) {
   vktest::MainFrameRecorder mainFrame;
   vktest::RegistryScope registry;
   std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
-  rows.push_back({DeviceType::MatrixFrame, [] { return std::make_unique<FrameUIInterface>(); }});
+  rows.push_back({DeviceType::MatrixFrame, [] { return std::make_unique<CVkTellanInterface>(); }});
   for (int32_t type : {DeviceType::HAFrameController, DeviceType::FrameController})
     rows.push_back({static_cast<uint16_t>(type), [] { return std::make_unique<vktest::FakeUIInterface>(); }});
   CVkDeviceUIInterfaceManager manager(rows);

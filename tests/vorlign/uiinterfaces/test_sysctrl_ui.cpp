@@ -1,18 +1,11 @@
 // System-controller pairs, offline pairs and single controllers as the shell
 // sees them: tree answers, titles, order, menus, properties, renames, pings.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "../devices/ScTransferTestSupport.h"
+#include "DiscoveryListener.h"
 #include "LogText.h"
 #include "SysCtrlUiTestSupport.h"
-#include "vorlign/communication/VkDiscoveryManager.h"
-#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 
 namespace {
 
@@ -490,18 +483,8 @@ TEST(SysCtrlUi, PingFailureOfAPair) {
 
 TEST(SysCtrlUi, RediscoverySendsOneInquiryPerAddress) {
   ScUiEnv env;
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery();
-  ASSERT_NE(discovery, nullptr);
-  const uint16_t oldPort = discovery->GetDestinationPort();
-  discovery->SetDestinationPort(ntohs(a.sin_port));
-  ASSERT_EQ(discovery->CreateUDPSocket("127.0.0.1"), 1);
+  vktest::DiscoveryListener listener;
+  ASSERT_TRUE(listener.Ready());
 
   // Three members at the loopback address.
   auto pair = std::make_shared<CVkHASystemcontroller>();
@@ -512,18 +495,9 @@ TEST(SysCtrlUi, RediscoverySendsOneInquiryPerAddress) {
   }
   const size_t before = Occurrences("Send discovery packge to device - IP: 127.0.0.1");
   env.Pairs().SendDiscoveryPackge(pair);
-  int datagrams = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, datagrams == 3 ? 100 : 5000) != 1) break;
-    uint8_t buffer[256];
-    if (::recv(fd, buffer, sizeof(buffer), 0) > 0) ++datagrams;
-  }
+  const int datagrams = listener.Count(3);
   EXPECT_EQ(datagrams, 3);
   EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
-  discovery->CloseUDPSocket();
-  discovery->SetDestinationPort(oldPort);
-  ::close(fd);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "vorlign/uiinterfaces/VkFrameCtrlInputUIInterface.h"
+
+#include "vorlign/devices/VkFrameControllerCard.h"
+
+namespace {
+
+FrameCtrlUiTable Table() {
+  FrameCtrlUiTable t;
+  t.className = "CVkFrameCtrlInputUIInterface";
+  t.word = "Input";
+  t.typeName = "Input";
+  t.discoveryEvent = 402002;
+  t.connectWord = "Input Card";
+  t.fpgaText = true;
+  t.revertCommands = true;
+  t.refusedGroupKeys = {0, 48, 112, 769, 1025, 1028, 1030};
+  t.typeInfo = "Inputs";
+  t.deviceItemKey = 1029;
+  t.matchFirmwareKind = true;
+  t.groupTitle = "Frame Controller Input Properties";
+  return t;
+}
+
+}  // namespace
+
+CVkFrameCtrlInputUIInterface::CVkFrameCtrlInputUIInterface() : CVkFrameCtrlFamilyUIInterface(Table()) {}
+
+CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlInputUIInterface::Rows(const CVkDevicePtr& device) {
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerInput>(device);
+  if (!card) return {};
+  return {{"Type", card->GetBoardTypeText()},
+          {"Start Input", Number(static_cast<uint16_t>(card->GetFirstInput()))},
+          {"End Input", Number(static_cast<uint16_t>(card->GetLastInput()))}};
+}
