@@ -7,7 +7,6 @@
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/UiServices.h"
-#include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -25,7 +24,6 @@ constexpr int32_t kClassSaltor1500 = 13;
 constexpr int kEventDiscovered = 401001;
 constexpr int kEventDisconnected = 200007;
 constexpr int kEventConnected = 200008;
-constexpr int kVirtualWorkMode = 1;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kMaxNameLength = 64;
 
@@ -36,29 +34,6 @@ std::shared_ptr<CVkHASystemcontroller> AsPair(const CVkDevicePtr& device) {
 bool IsModified(const CVkHASystemcontroller& pair) {
   auto model = pair.GetConfiguration();
   return model && model->IsModified() != 0;
-}
-
-bool IsCommandAllowed() {
-  IVkAuthority* authority = VkAuthority();
-  return authority == nullptr || authority->IsCommandAllowed();
-}
-
-// Rule E of the IP items: read-only offline-mode or for an inactive pair
-// (then locked), else as the authority allows.
-VK_DEV_PROPERTY_ITEM IPItem(const std::string& name, const std::string& value, bool pairActive) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode) {
-    item.readOnly = 1;
-  } else if (pairActive) {
-    item.readOnly = IsCommandAllowed() ? 0 : 1;
-    item.flag = 0;
-  } else {
-    item.readOnly = 1;
-    item.flag = 1;
-  }
-  return item;
 }
 
 VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly) {
@@ -247,20 +222,11 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";
   ip->device = pair;
-  ipItem = add(*ip, IPItem("Base IP", pair->GetBaseIP(), active));
+  ipItem = add(*ip, PairIPItem("Base IP", pair->GetBaseIP(), active));
   add(*ip, TextItem("Active IP Address", pair->GetIPAddress(), true));
-  add(*ip, IPItem("Subnet Mask", pair->GetSubNet(), active));
-  add(*ip, IPItem("Gateway", pair->GetGateway(), active));
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() != kVirtualWorkMode) {
-    VK_DEV_PROPERTY_ITEM_BUTTON apply;
-    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
-    apply.name = "Apply";
-    apply.readOnly = 1;
-    apply.flag = 0;
-    apply.checkState = 1;
-    apply.wholeRow = 0;
-    ip->AddItem(FinishPropertyItemColors(apply));
-  }
+  add(*ip, PairIPItem("Subnet Mask", pair->GetSubNet(), active));
+  add(*ip, PairIPItem("Gateway", pair->GetGateway(), active));
+  AddApplyButton(*ip);
   groups.push_back(std::move(ip));
   return true;
 }
@@ -290,17 +256,10 @@ bool CVkHASystemCtrlUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devic
 
 CVkDevicePtr CVkHASystemCtrlUIInterface::FindConflictingPair(const std::shared_ptr<CVkHASystemcontroller>& pair) {
   if (!pair) return nullptr;
-  const CVkDevicePtr found[] = {pair->GetPrimaryController(), pair->GetRedundantController()};
-  for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
-    if (!device || device == pair || device->GetDeviceType() != pair->GetDeviceType()) continue;
-    if (!device->IsActive() && !device->IsIPConflict()) continue;
-    auto known = std::dynamic_pointer_cast<CVkP2HADevice>(device);
-    if (!known) continue;
-    const CVkDevicePtr mine[] = {known->GetPrimaryController(), known->GetRedundantController()};
-    for (const auto& a : mine)
-      for (const auto& b : found)
-        if (IsConflictingController(a, b)) return device;
-  }
+  if (auto known = FindConflictingRegisteredPair(
+          pair->GetDeviceType(), pair, pair,
+          [](const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkP2HADevice>(device); }))
+    return known;
   return CVkDBHarnwell::GetInstance()->IsIPConflictWithOtherTypeDevice(pair, pair->GetDeviceType());
 }
 

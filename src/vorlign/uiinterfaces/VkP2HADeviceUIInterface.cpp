@@ -9,15 +9,18 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkP2HADevice.h"
+#include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/BremtUiTools.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 
 namespace {
 
 constexpr int kEventNoConfigurationFile = 200006;
+constexpr int kVirtualWorkMode = 1;
 constexpr int32_t kControllerTcpPort = 18002;
 
 }  // namespace
@@ -45,11 +48,17 @@ std::string CVkP2HADeviceUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePt
 }
 
 // The tree's sort setting names the show name, as for the Bremt pairs.
-std::string CVkP2HADeviceUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
+std::string CVkP2HADeviceUIInterface::GetDeviceShowName(const CVkDevicePtr& device) { return PairShowName(device); }
+
+std::string CVkP2HADeviceUIInterface::PairShowName(const CVkDevicePtr& device) {
   return CBremtUiTools::ShowName(device);
 }
 
-void CVkP2HADeviceUIInterface::DoPingFail(const CVkDevicePtr& device) {
+void CVkP2HADeviceUIInterface::DoPingFail(const CVkDevicePtr& device) { PairPingFail(device); }
+
+void CVkP2HADeviceUIInterface::SendDiscoveryPackge(const CVkDevicePtr& device) { PairDiscovery(device); }
+
+void CVkP2HADeviceUIInterface::PairPingFail(const CVkDevicePtr& device) {
   if (!device) return;
   const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (mainFrame == 0) return;
@@ -63,7 +72,7 @@ void CVkP2HADeviceUIInterface::DoPingFail(const CVkDevicePtr& device) {
   PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_DISCONNECT, device, 0);
 }
 
-void CVkP2HADeviceUIInterface::SendDiscoveryPackge(const CVkDevicePtr& device) {
+void CVkP2HADeviceUIInterface::PairDiscovery(const CVkDevicePtr& device) {
   if (!device) return;
   auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery();
   if (discovery == nullptr) return;
@@ -95,9 +104,65 @@ bool CVkP2HADeviceUIInterface::IsConflictingController(const CVkDevicePtr& first
   return !IsSameSerialNumber(first, second);
 }
 
+VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& name, const std::string& value,
+                                                          bool pairActive) {
+  VK_DEV_PROPERTY_ITEM item;
+  item.name = name;
+  item.value = value;
+  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode) {
+    item.readOnly = 1;
+  } else if (pairActive) {
+    IVkAuthority* authority = VkAuthority();
+    item.readOnly = authority == nullptr || authority->IsCommandAllowed() ? 0 : 1;
+    item.flag = 0;
+  } else {
+    item.readOnly = 1;
+    item.flag = 1;
+  }
+  return item;
+}
+
+void CVkP2HADeviceUIInterface::AddApplyButton(VK_DEV_PROPERTY_GROUP& group) {
+  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode) return;
+  VK_DEV_PROPERTY_ITEM_BUTTON apply;
+  apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
+  apply.name = "Apply";
+  apply.readOnly = 1;
+  apply.flag = 0;
+  apply.checkState = 1;
+  apply.wholeRow = 0;
+  group.AddItem(FinishPropertyItemColors(apply));
+}
+
+std::shared_ptr<CVkP2HADevice> CVkP2HADeviceUIInterface::FindConflictingRegisteredPair(
+    int32_t deviceType, const CVkDevicePtr& found, const std::shared_ptr<CVkP2HADevice>& foundPair,
+    const PairOf& pairOf) {
+  if (!foundPair || !pairOf) return nullptr;
+  const CVkDevicePtr theirs[] = {foundPair->GetPrimaryController(), foundPair->GetRedundantController()};
+  for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+    if (!device || device == found || device->GetDeviceType() != deviceType) continue;
+    if (!device->IsActive() && !device->IsIPConflict()) continue;
+    auto known = pairOf(device);
+    if (!known || known == foundPair) continue;
+    const CVkDevicePtr mine[] = {known->GetPrimaryController(), known->GetRedundantController()};
+    for (const auto& a : mine)
+      for (const auto& b : theirs)
+        if (IsConflictingController(a, b)) return known;
+  }
+  return nullptr;
+}
+
 void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const ControllerPtr& existing,
                                                const std::shared_ptr<CVkP2HADevice>& pair,
                                                const ControllerFactory& create) {
+  if (!found || !found->IsDiscovered() || !pair) return;
+  const bool answers = existing && existing->IsActive() && existing->CheckActiveBySync() == 1;
+  MergeController(found, existing, pair, create, answers);
+}
+
+void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const ControllerPtr& existing,
+                                               const std::shared_ptr<CVkP2HADevice>& pair,
+                                               const ControllerFactory& create, bool existingAnswers) {
   if (!found || !found->IsDiscovered() || !pair) return;
   ControllerPtr target = existing;
   if (!target) {
@@ -105,7 +170,7 @@ void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const
     target = create();
     if (!target) return;
     pair->AddChildDevice(target);
-  } else if (target->IsActive() && target->CheckActiveBySync() == 1) {
+  } else if (existingAnswers) {
     return;  // the unit we know still answers at its address
   }
   const std::string ip = found->GetIPAddress();

@@ -125,4 +125,31 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
   // left as it is.
   static void MergeController(const ControllerPtr& found, const ControllerPtr& existing,
                               const std::shared_ptr<CVkP2HADevice>& pair, const ControllerFactory& create);
+
+  // An IP item of a pair's "IP Address" group: read-only in work mode 1 and
+  // for an inactive pair (then locked), else as the authority allows.
+  static VK_DEV_PROPERTY_ITEM PairIPItem(const std::string& name, const std::string& value, bool pairActive);
+  // The group's "Apply" button, left out in work mode 1.
+  static void AddApplyButton(VK_DEV_PROPERTY_GROUP& group);
+
+  // --- the pair behaviour for devices that are not pairs themselves ----------------------
+  // (a matrix frame answers for its frame-controller pair)
+  static std::string PairShowName(const CVkDevicePtr& device);
+  static void PairPingFail(const CVkDevicePtr& device);
+  static void PairDiscovery(const CVkDevicePtr& device);
+  // Gives the pair a registered device stands for; null when it has none.
+  using PairOf = std::function<std::shared_ptr<CVkP2HADevice>(const CVkDevicePtr& registered)>;
+  // The pair of the first registered device of the type, active or in IP
+  // conflict, with a controller conflicting with one of the found pair's
+  // (primary with primary first). The caller holds the registry lock.
+  static std::shared_ptr<CVkP2HADevice> FindConflictingRegisteredPair(int32_t deviceType,
+                                                                     const CVkDevicePtr& found,
+                                                                     const std::shared_ptr<CVkP2HADevice>& foundPair,
+                                                                     const PairOf& pairOf);
+
+  // The merge with the synchronous check of the existing controller already
+  // made (existingAnswers: it answered), so that no lock is held across it.
+  static void MergeController(const ControllerPtr& found, const ControllerPtr& existing,
+                              const std::shared_ptr<CVkP2HADevice>& pair, const ControllerFactory& create,
+                              bool existingAnswers);
 };
