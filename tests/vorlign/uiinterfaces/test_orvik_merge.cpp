@@ -232,6 +232,7 @@ TEST(OrvikMerge, TheSamePairAgainMergesIntoTheKnownOne) {
     EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_IP_CONFLICT_FOUND), 0u) << "the same unit in another letter case";
     again = Found("10.0.9.9", 0, false);  // the test lets go of the discovered objects
     newProtocol.reset();
+    env.mainFrame.Clear();  // what the pair worker posted names them too
     EXPECT_TRUE(discovered.expired()) << "the discovered pair is let go after the merge";
   }
 }
@@ -371,6 +372,7 @@ TEST(OrvikMerge, StandaloneRouters) {
   EXPECT_TRUE(first.pair->IsPairWorkerRunning());
   Settle(first.pair);
   again = vktest::SABox(false, "10.0.9.9");
+  env.mainFrame.Clear();
   EXPECT_TRUE(discovered.expired());
 
   // Same address, other counts: another router.
