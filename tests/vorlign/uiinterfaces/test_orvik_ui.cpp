@@ -637,6 +637,29 @@ TEST(OrvikUi, RediscoverySendsOneInquiryPerAddress) {
   // The controllers and boards send nothing.
   for (int32_t type : {27, 28, 29, 32, 33}) Ui(env, type).SendDiscoveryPackge(b.primary.zarnPair);
   EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
+
+  // The matrix's check asks after a silent pair through its UI object while
+  // its frame has been gone less than 600 s.
+  CVkDevice::TimePoint now = CVkDevice::Clock::now();
+  b.matrix->SetClock([&now] { return now; });
+  b.peltoPair->SetActive(false);
+  b.peltoPair->SetDisconnected(true);
+  b.peltoPair->SetDisconnectTime(now);
+  std::vector<std::string> frameAddresses;
+  b.peltoPair->GetIPArray(frameAddresses);
+  ASSERT_EQ(frameAddresses.size(), 3u);
+  now += std::chrono::seconds(599);
+  b.matrix->CheckActive();
+  now += std::chrono::seconds(2);
+  b.matrix->CheckActive();
+  int late = 0;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, late == 3 ? 100 : 5000) != 1) break;
+    uint8_t buffer[256];
+    if (::recv(fd, buffer, sizeof(buffer), 0) > 0) ++late;
+  }
+  EXPECT_EQ(late, 3) << "one inquiry per address, within the window only";
   discovery->CloseUDPSocket();
   discovery->SetDestinationPort(oldPort);
   ::close(fd);
