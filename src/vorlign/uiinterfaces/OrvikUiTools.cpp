@@ -39,6 +39,13 @@ void COrvikUiTools::SetMenu(IVkTreeMenu* menu, std::initializer_list<uint32_t> g
   for (uint32_t id : grey) menu->EnableMenuItem(id, false);
 }
 
+void COrvikUiTools::OnlineOnlyMenu(const CVkDevicePtr& device, IVkTreeMenu* menu) {
+  if (!device || menu == nullptr) return;
+  const bool active = device->IsActive();
+  SetMenu(menu, {ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}, active);
+  if (active) menu->EnableMenuItem(ID_BOARD_DELETE, false);
+}
+
 std::string COrvikUiTools::SaveFileName(const CVkDevicePtr& device) {
   return CVkHASystemCtrlUIInterface::SaveRestoreFileName(device);
 }

@@ -27,6 +27,9 @@ class COrvikUiTools {
   static int CompareNoCase(const std::string& first, const std::string& second);
   // Greys the commands, then enables the others when enable is set.
   static void SetMenu(IVkTreeMenu* menu, std::initializer_list<uint32_t> grey, bool enableRevert);
+  // Online: "Delete" greyed, the reverts enabled; always greyed: "Restore",
+  // "Save", "Save for Auto Restore". Nothing for a null device or menu.
+  static void OnlineOnlyMenu(const CVkDevicePtr& device, IVkTreeMenu* menu);
   // "Save_<address, '.' as '_'>_<type name>"; empty without device.
   static std::string SaveFileName(const CVkDevicePtr& device);
   // Characters of a UTF-8 text (not bytes).

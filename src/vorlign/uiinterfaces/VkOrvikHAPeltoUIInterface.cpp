@@ -71,9 +71,7 @@ int CVkOrvikHAPeltoUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
 
 void CVkOrvikHAPeltoUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
   VK_TRY
-    if (!device || menu == nullptr) return;
-    COrvikUiTools::SetMenu(menu, {ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}, device->IsActive());
-    if (device->IsActive()) menu->EnableMenuItem(ID_BOARD_DELETE, false);
+    COrvikUiTools::OnlineOnlyMenu(device, menu);
   VK_CATCH_VOID("CVkOrvikHAPeltoUIInterface::ResetTreeMenuItem()")
 }
 

@@ -70,9 +70,7 @@ int CVkOrvikPeltoUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, c
 
 void CVkOrvikPeltoUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
   VK_TRY
-    if (!device || menu == nullptr) return;
-    COrvikUiTools::SetMenu(menu, {ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}, device->IsActive());
-    if (device->IsActive()) menu->EnableMenuItem(ID_BOARD_DELETE, false);
+    COrvikUiTools::OnlineOnlyMenu(device, menu);
   VK_CATCH_VOID("CVkOrvikPeltoUIInterface::ResetTreeMenuItem()")
 }
 

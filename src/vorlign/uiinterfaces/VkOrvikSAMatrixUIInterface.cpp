@@ -75,9 +75,7 @@ int CVkOrvikSAMatrixUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing
 }
 
 void CVkOrvikSAMatrixUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
-  if (!device || menu == nullptr) return;
-  COrvikUiTools::SetMenu(menu, {ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}, device->IsActive());
-  if (device->IsActive()) menu->EnableMenuItem(ID_BOARD_DELETE, false);
+  COrvikUiTools::OnlineOnlyMenu(device, menu);
 }
 
 bool CVkOrvikSAMatrixUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
