@@ -28,6 +28,18 @@
 #include "vorlign/uiinterfaces/VkFrameCtrlUIInterface.h"
 #include "vorlign/uiinterfaces/VkHAFrameCtrlUIInterface.h"
 #include "vorlign/uiinterfaces/VkTellanInterface.h"
+// Audio routing systems
+#include "vorlign/uiinterfaces/VkOrvikHAPeltoUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikHAZarnUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikMatrixUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikPeltoUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikSAHAZarnUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikSAMatrixUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikSASubBoardUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikSAZarnUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikSubBoardUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikSubBoardsUIInterface.h"
+#include "vorlign/uiinterfaces/VkOrvikZarnUIInterface.h"
 
 namespace {
 
@@ -65,6 +77,20 @@ const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfa
       {DeviceType::FrameControllerOutput, [] { return std::make_unique<CVkFrameCtrlOutputUIInterface>(); }},
       {DeviceType::FrameControllerMatrix, [] { return std::make_unique<CVkFrameCtrlMatrixUIInterface>(); }},
       {DeviceType::FrameControllerPower, [] { return std::make_unique<CVkFrameCtrlPowerUIInterface>(); }},
+      // Audio routing systems, framed and standalone; 41 and 42 get second objects
+      {DeviceType::OrvikMatrix, [] { return std::make_unique<CVkOrvikMatrixUIInterface>(); }},
+      {DeviceType::OrvikHAPelto, [] { return std::make_unique<CVkOrvikHAPeltoUIInterface>(); }},
+      {DeviceType::OrvikPelto, [] { return std::make_unique<CVkOrvikPeltoUIInterface>(); }},
+      {DeviceType::OrvikHAZarn, [] { return std::make_unique<CVkOrvikHAZarnUIInterface>(); }},
+      {DeviceType::OrvikZarn, [] { return std::make_unique<CVkOrvikZarnUIInterface>(); }},
+      {DeviceType::OrvikSubBoard, [] { return std::make_unique<CVkOrvikSubBoardUIInterface>(); }},
+      {DeviceType::OrvikSubBoards, [] { return std::make_unique<CVkOrvikSubBoardsUIInterface>(); }},
+      {DeviceType::OrvikEPelto, [] { return std::make_unique<CVkOrvikPeltoUIInterface>(); }},
+      {DeviceType::OrvikSaltor1500, [] { return std::make_unique<CVkOrvikZarnUIInterface>(); }},
+      {DeviceType::OrvikSAMatrix, [] { return std::make_unique<CVkOrvikSAMatrixUIInterface>(); }},
+      {DeviceType::OrvikSAHAZarn, [] { return std::make_unique<CVkOrvikSAHAZarnUIInterface>(); }},
+      {DeviceType::OrvikSAZarn, [] { return std::make_unique<CVkOrvikSAZarnUIInterface>(); }},
+      {DeviceType::OrvikSASubBoard, [] { return std::make_unique<CVkOrvikSASubBoardUIInterface>(); }},
   };
   return rows;
 }

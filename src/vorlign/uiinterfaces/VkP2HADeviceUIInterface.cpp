@@ -175,13 +175,21 @@ void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const
                                                const std::shared_ptr<CVkP2HADevice>& pair,
                                                const ControllerFactory& create) {
   if (!found || !found->IsDiscovered() || !pair) return;
+  const bool answers = existing && existing->IsActive() && existing->CheckActiveBySync() == 1;
+  MergeController(found, existing, pair, create, answers);
+}
+
+void CVkP2HADeviceUIInterface::MergeController(const ControllerPtr& found, const ControllerPtr& existing,
+                                               const std::shared_ptr<CVkP2HADevice>& pair,
+                                               const ControllerFactory& create, bool existingAnswers) {
+  if (!found || !found->IsDiscovered() || !pair) return;
   ControllerPtr target = existing;
   if (!target) {
     if (!create) return;
     target = create();
     if (!target) return;
     pair->AddChildDevice(target);
-  } else if (target->IsActive() && target->CheckActiveBySync() == 1) {
+  } else if (existingAnswers) {
     return;  // the unit we know still answers at its address
   }
   const std::string ip = found->GetIPAddress();

@@ -158,4 +158,10 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
                                                                      const CVkDevicePtr& found,
                                                                      const std::shared_ptr<CVkP2HADevice>& foundPair,
                                                                      const PairOf& pairOf);
+
+  // The merge with the synchronous check of the existing controller already
+  // made (existingAnswers: it answered), so that no lock is held across it.
+  static void MergeController(const ControllerPtr& found, const ControllerPtr& existing,
+                              const std::shared_ptr<CVkP2HADevice>& pair, const ControllerFactory& create,
+                              bool existingAnswers);
 };
