@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bdx/ui/ViewTestSupport.h"
 #include "../../shell/ShellTestSupport.h"
 #include "LogText.h"
 #include "ScriptedUiServices.h"
@@ -345,6 +346,15 @@ class ControlFactoryTest : public QObject {
     QCOMPARE(Steps().back(), std::string("EnableControl:0"));
     auto e = Define(17, "rw");
     QVERIFY(v.Create(*e, false));
+    QCOMPARE(Steps().back(), std::string("EnableControl:0"));    // As the description loader reads "ReadOnly" "TRUE" (any case).
+    auto pane = viewtest::LoadPane(
+        R"(<Card><Menu Name="P"><UControl Type="scMatrixStatus" ReadOnly="TRUE" Width="50" Height="40"/></Menu></Card>)");
+    QVERIFY(pane);
+    VkBDXData::CVkBDXZone* zone = nullptr;
+    VkBDXData::CVkControlDefine* loaded = nullptr;
+    QVERIFY(viewtest::MenuAt(*pane, 0)->GetZone(0, zone) && zone->GetControl(0, loaded));
+    QCOMPARE(loaded->GetType(), 17u);
+    QVERIFY(v.Create(*loaded, true));
     QCOMPARE(Steps().back(), std::string("EnableControl:0"));
   }
 

@@ -65,19 +65,7 @@ struct ModelPage {
   }
   ~ModelPage() { delete host; }
   MySourceCug* Grid() const { return host->GetGrid(); }
-  // Types into a cell and ends the edit with Enter.
-  void Type(int col, long row, const QString& text) {
-    MySourceCug* grid = Grid();
-    grid->GotoCell(col, row);
-    grid->setFocus();
-    QTest::keyClicks(grid, text.left(1));
-    if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-      QTest::keyClicks(edit, text.mid(1));
-      QTest::keyClick(edit, Qt::Key_Return);
-    }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-  }
+  void Type(int col, long row, const QString& text) { TypeInto(Grid(), col, row, text); }
 };
 
 }  // namespace
@@ -275,12 +263,7 @@ class SourceEditorHostTest : public QObject {
     QVERIFY(unit.pair->GetConfiguration() != first.lock());
     QVERIFY(!first.expired());
     // The open page still edits the model it shows.
-    MySourceCug* grid = host->GetGrid();
-    grid->GotoCell(kColPanel, 0);
-    grid->setFocus();
-    QTest::keyClicks(grid, "X");
-    QTest::keyClick(grid->EditCtrl(), Qt::Key_Return);
-    QCoreApplication::processEvents();
+    TypeInto(host->GetGrid(), kColPanel, 0, "X");
     p2_com_source_data s{};
     QVERIFY(first.lock()->Config_GetSrcData_ById(1, &s));
     QCOMPARE(FieldOf(s.nickName, 8), QString("X"));

@@ -79,16 +79,7 @@ struct Shell {
     return nullptr;
   }
   void TypeNickName(long row, const QString& text) {
-    MySourceCug* grid = Editor()->GetGrid();
-    grid->GotoCell(srctest::kColPanel, row);
-    grid->setFocus();
-    QTest::keyClicks(grid, text.left(1));
-    if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-      QTest::keyClicks(edit, text.mid(1));
-      QTest::keyClick(edit, Qt::Key_Return);
-    }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    srctest::TypeInto(Editor()->GetGrid(), srctest::kColPanel, row, text);
   }
   void Command(int id) {
     for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())
