@@ -35,7 +35,7 @@ class CSCEditorHost : public Dialog, public CSCConfigControl {
     std::shared_ptr<CSCCommonCfg> cfg = OpenConfiguration();
     if (!cfg) return;
     BeforeInitData();
-    if (cfg != m_pShownCfg) new CSCShownModelKeeper(this, cfg);
+    new CSCShownModelKeeper(this, cfg);
     m_pShownCfg = cfg;
     Dialog::InitData(cfg.get());
   }
