@@ -146,6 +146,20 @@ class RecordingSourceEditor : public VkControl::CDlgSourceEditor {
   void OnPasteSelected(int col, long row) override { commands << QStringLiteral("Paste %1 %2").arg(col).arg(row); }
 };
 
+// Types the text into the cell and ends the edit with Enter; the posted
+// edit-finish is handled before it returns.
+inline void TypeInto(MySourceCug* grid, int col, long row, const QString& text) {
+  grid->GotoCell(col, row);
+  grid->setFocus();
+  QTest::keyClicks(grid, text.left(1));
+  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
+    QTest::keyClicks(edit, text.mid(1));
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
 // An editor shown on a model, driven like a user.
 struct Page {
   std::unique_ptr<CSCCommonCfg> cfg;
@@ -171,19 +185,7 @@ struct Page {
   void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton) {
     QTest::mouseClick(grid->viewport(), b, Qt::NoModifier, CellPoint(col, row));
   }
-  // Types the text into the cell and ends the edit with Enter; the posted
-  // edit-finish is handled before it returns.
-  void Type(int col, long row, const QString& text) {
-    grid->GotoCell(col, row);
-    grid->setFocus();
-    QTest::keyClicks(grid, text.left(1));
-    if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-      QTest::keyClicks(edit, text.mid(1));
-      QTest::keyClick(edit, Qt::Key_Return);
-    }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-  }
+  void Type(int col, long row, const QString& text) { TypeInto(grid, col, row, text); }
   QString Text(int col, long row) const { return grid->QuickGetText(col, row); }
   p2_com_source_data Stored(uint16_t id) const {
     p2_com_source_data s{};

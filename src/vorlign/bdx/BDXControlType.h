@@ -1,7 +1,9 @@
 #pragma once
 // Control type codes of a description's controls: 1 to 14 generic controls,
 // 15 to 120 whole-page controls of the P2 device views, 0 for a name the
-// table lacks.
+// table lacks. The whole-page table also says which host, dialog, library,
+// dialog template and control interface belong to each code; the BDX loader
+// and the control factory both read it.
 #include <cstdint>
 #include <string_view>
 
@@ -25,8 +27,24 @@ enum BDX_CONTROL_TYPE : uint32_t {
   BDX_CONTROL_LAST_PAGE = 120,
 };
 
+// One whole-page control type. Code 110 has a name but no host (its other
+// fields are empty).
+struct BDX_PAGE_CONTROL {
+  uint32_t code;
+  std::string_view type;       // the UControl "Type" text
+  std::string_view otherType;  // the output variant's text, or empty
+  std::string_view host;       // host class
+  std::string_view dialog;     // library dialog class
+  std::string_view library;    // "Corvane", "Tellan" or "Hollin"
+  uint32_t templateId;         // dialog template
+  std::string_view controlInterface;
+};
+
 // The code of a control type name, compared ignoring case; 0 for a name the
 // table lacks.
 uint32_t BDXControlTypeFromName(std::string_view name);
+
+// The whole-page control of a code; null outside 15 to 120.
+const BDX_PAGE_CONTROL* FindPageControl(uint32_t code);
 
 }  // namespace VkBDXData

@@ -3,8 +3,8 @@
 #include "corvane/controls/SCCfgDlg.h"
 #include "vkshared/messages.h"
 #include "vorlign/bdx/VkControlDefine.h"
-#include "vorlign/bdx/ui/P2Control.h"
-#include "vorlign/bdx/ui/VkP2ControlFactory.h"
+#include "vorlign/controls/P2Control.h"
+#include "vorlign/controls/VkP2ControlFactory.h"
 #include "vorlign/bdx/ui/VkStaticEx.h"
 #include "vorlign/core/VkException.h"
 

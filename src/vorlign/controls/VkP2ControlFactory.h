@@ -1,7 +1,8 @@
 #pragma once
 // Makes, refreshes and enables the whole-page controls (control hosts) of the
-// P2 device views by control type. Hosts register a maker for their type;
-// a type without one makes no host and takes no room on the page.
+// P2 device views by control type. The type table (VkBDXData::FindPageControl)
+// names each code's host; a host class registers a maker for its code. A code
+// whose host is not registered makes no host and takes no room on the page.
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,11 @@ class CVkP2ControlFactory {
     std::function<VkControl::IP2Control*(QWidget* parent)> create;
     std::function<QWidget*(VkControl::IP2Control* host)> window;
   };
+  template <class Host>
+  static HostType HostTypeOf() {
+    return {[](QWidget* parent) -> VkControl::IP2Control* { return new Host(parent); },
+            [](VkControl::IP2Control* host) -> QWidget* { return dynamic_cast<Host*>(host); }};
+  }
 
   static bool CreateControl(QWidget* parent, bool enable, VkBDXData::CVkControlDefine* define,
                             const CVkDevicePtr& device, CVkControlView::NamedControlMap& byId,
@@ -37,7 +43,8 @@ class CVkP2ControlFactory {
   static void EnableChildControl(VkControl::IP2Control* host, bool enable);
   static QWidget* GetWnd(VkControl::IP2Control* host);
 
-  // Registers (or, with an empty maker, removes) the host of a type.
+  // Registers the host of a code; an empty maker puts the program's own
+  // host of the code back (or none, where it has none yet).
   static void RegisterHostType(uint32_t type, HostType hostType);
   // The last creation number given out (process-wide, never reset).
   static int32_t GetCreationCount();

@@ -1,4 +1,4 @@
-#include "vorlign/bdx/ui/P2Control.h"
+#include "vorlign/controls/P2Control.h"
 
 namespace VkControl {
 

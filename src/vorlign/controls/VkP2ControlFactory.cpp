@@ -1,10 +1,12 @@
-#include "vorlign/bdx/ui/VkP2ControlFactory.h"
+#include "vorlign/controls/VkP2ControlFactory.h"
 
 #include <QApplication>
 
 #include "vkdialog/DialogEx.h"
+#include "vorlign/bdx/BDXControlType.h"
 #include "vorlign/bdx/VkControlDefine.h"
-#include "vorlign/bdx/ui/P2Control.h"
+#include "vorlign/controls/P2Control.h"
+#include "vorlign/controls/VkP2ControlHosts.h"
 #include "vorlign/core/VkException.h"
 
 namespace {
@@ -12,8 +14,13 @@ namespace {
 constexpr const char* kSource = "VkP2Conctrol";
 int32_t g_creationCount = 0;
 
-// Whole-page types; 110 names a page that has no host.
-bool IsHostType(uint32_t type) { return type >= 15 && type <= 120 && type != 110; }
+// Whole-page types of the table that name a host (110 names none).
+bool IsHostType(uint32_t type) {
+  const VkBDXData::BDX_PAGE_CONTROL* page = VkBDXData::FindPageControl(type);
+  return page && !page->host.empty();
+}
+// Types that are refreshed and have a dialog to find: 118 to 120 are not.
+bool IsRefreshedType(uint32_t type) { return type <= 117 && IsHostType(type); }
 
 bool Editable(const VkBDXData::CVkControlDefine& define) { return define.GetEditable() != 0; }
 
@@ -25,13 +32,18 @@ struct WaitCursor {
 }  // namespace
 
 std::map<uint32_t, CVkP2ControlFactory::HostType>& CVkP2ControlFactory::Hosts() {
-  static std::map<uint32_t, HostType> hosts;
+  static std::map<uint32_t, HostType> hosts = VkControl::ProgramHostTypes();
   return hosts;
 }
 
 void CVkP2ControlFactory::RegisterHostType(uint32_t type, HostType hostType) {
   if (!hostType.create) {
-    Hosts().erase(type);
+    auto own = VkControl::ProgramHostTypes();
+    if (auto it = own.find(type); it != own.end()) {
+      Hosts()[type] = std::move(it->second);
+    } else {
+      Hosts().erase(type);
+    }
     return;
   }
   Hosts()[type] = std::move(hostType);
@@ -65,6 +77,7 @@ bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData:
     if (QWidget* window = type->window ? type->window(made) : nullptr) {
       const VkBDXData::BDX_RECT r = define->GetRect();
       window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      window->update();
       window->show();
     }
     return true;
@@ -78,7 +91,7 @@ bool CVkP2ControlFactory::RefreshControl(QWidget* parent, bool enable, bool show
   VK_TRY
     if (!define) return false;
     const uint32_t code = define->GetType();
-    if (code < 15 || code > 117 || code == 110) return false;
+    if (!IsRefreshedType(code)) return false;
     auto it = byId.find(define->GetControlID());
     if (it == byId.end()) return show ? CreateControl(parent, enable, define, device, byId, byNumber) : false;
     auto* host = dynamic_cast<VkControl::IP2Control*>(it->second);
@@ -101,7 +114,7 @@ QWidget* CVkP2ControlFactory::GetWnd(VkControl::IP2Control* host) {
   VK_TRY
     if (!host || !host->GetControlDefine()) return nullptr;
     const uint32_t code = host->GetControlDefine()->GetType();
-    if (code < 15 || code > 117) return nullptr;
+    if (!IsRefreshedType(code)) return nullptr;
     const HostType* type = Find(code);
     return type && type->window ? type->window(host) : nullptr;
   VK_CATCH_RETURN_IN(kSource, "CVkP2ControlFactory::GetWnd()", nullptr)

@@ -1,0 +1,14 @@
+#include "vorlign/controls/VkP2ControlHosts.h"
+
+#include "vorlign/controls/SCSourceEditorCtrl.h"
+
+namespace VkControl {
+
+// One line per host that exists, by control type.
+std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
+  std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
+  hosts[24] = CVkP2ControlFactory::HostTypeOf<CSCSourceEditorCtrl>();
+  return hosts;
+}
+
+}  // namespace VkControl

@@ -1,0 +1,179 @@
+// Configuration -> Sources of a system controller opened in the running
+// shell: the source editor shows the controller's sources; offline an edit
+// marks the configuration modified and queues nothing; in online update the
+// edit goes into the "Online Update" pane and "Send Update" sends it to the
+// controller (a scripted controller on 127.0.0.1), then the commit.
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "../../../corvane/SourceEditorFixtures.h"
+#include "../../bdx/ui/ViewTestSupport.h"
+#include "../../devices/ScTransferTestSupport.h"
+#include "ScriptedUiServices.h"
+#include "vkdialog/MySourceCug.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
+#include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkTreeCtrl.h"
+
+namespace {
+
+constexpr uint32_t kSetSrc = 40, kCommitConfig = 22;
+
+// A system controller on 127.0.0.1 whose configuration (the source
+// editor's fixture) is loaded, opened in the main frame on its Sources page.
+struct Shell {
+  vktest::ScriptedUiServices services;
+  vktest::ScopedUiServices servicesScope{services};
+  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))};
+  std::unique_ptr<sctx::NetworkPair> n;
+  shelltest::FrameRig rig;
+  CP2ChildFrame* frame = nullptr;
+
+  bool Open() {
+    {
+      vktest::MainFrameRecorder recorder;
+      n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
+      n->pair->QueuePairCheck(nullptr);
+      if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
+    }
+    // The model tells the main frame about its changes: made after it.
+    CP2ChildFrame::RegisterTemplate();
+    if (rig.Create() != 0) return false;
+    n->pair->CreateConfiguration(SC_CONFIGURE_V2);
+    auto model = n->pair->GetConfiguration();
+    if (!model) return false;
+    n->pair->CopyConfigurationFrom(srctest::MakeModel(SC_CONFIGURE_V2).get());
+    model->SetInitialized(1);
+    model->SetModified(0);
+    rig.frame->resize(1100, 700);
+    rig.frame->show();
+    if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
+    frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));
+    return frame && ShowSources();
+  }
+  ~Shell() {
+    if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    n.reset();
+  }
+  bool ShowSources() {
+    auto items = frame->GetMenuTree()->GetTree()->findItems("Sources", Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.isEmpty()) return false;
+    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+    QCoreApplication::processEvents();
+    return Editor() != nullptr;
+  }
+  VkControl::CSCSourceEditorCtrl* Editor() {
+    for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
+      if (auto* host = dynamic_cast<VkControl::CSCSourceEditorCtrl*>(control)) return host;
+    return nullptr;
+  }
+  void TypeNickName(long row, const QString& text) {
+    srctest::TypeInto(Editor()->GetGrid(), srctest::kColPanel, row, text);
+  }
+  void Command(int id) {
+    for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())
+      if (action->property("ctrlId").toInt() == id) action->trigger();
+    QCoreApplication::processEvents();
+  }
+  CVkOnlineUpdateViewPane* Pane() { return rig.frame->findChild<CVkOnlineUpdateViewPane*>(); }
+  QString Title() { return frame->parentWidget() ? frame->parentWidget()->windowTitle() : frame->windowTitle(); }
+};
+
+}  // namespace
+
+class SourcesPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    shelltest::IsolateFolders();
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+  }
+
+  void theSourcesPageShowsTheControllersSources() {
+    Shell s;
+    QVERIFY(s.Open());
+    VkControl::CSCSourceEditorCtrl* editor = s.Editor();
+    QCOMPARE(editor->GetShownCfg(), s.n->pair->GetConfiguration());
+    MySourceCug* grid = editor->GetGrid();
+    QCOMPARE(grid->QuickGetText(srctest::kColName, 0), QString("CAM1"));
+    QCOMPARE(grid->QuickGetText(srctest::kColName, 2), QString("VTR1"));
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->width() > 400);
+    // The controller's pages without a host stay empty.
+    auto items = s.frame->GetMenuTree()->GetTree()->findItems("Matrix Status", Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!items.isEmpty());
+    shelltest::SavePng(s.rig.frame.get(), "sources_page_main_frame");
+    s.frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+    QCoreApplication::processEvents();
+    QVERIFY(s.frame->GetMenuView()->GetControls().empty());
+    QVERIFY(s.services.BoxTexts().empty());
+  }
+
+  void offlineAnEditMarksTheConfigurationAndQueuesNothing() {
+    Shell s;
+    QVERIFY(s.Open());
+    QVERIFY(!s.Title().startsWith('*'));
+    s.TypeNickName(0, "PNL1");
+    p2_com_source_data stored{};
+    QVERIFY(s.n->pair->GetConfiguration()->Config_GetSrcData_ById(1, &stored));
+    QCOMPARE(srctest::FieldOf(stored.nickName, 8), QString("PNL1"));
+    QCOMPARE(s.n->pair->GetConfiguration()->IsModified(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(s.Title().startsWith('*'), qPrintable(s.Title()));
+    QVERIFY(s.Pane());
+    QVERIFY(s.Pane()->Queue().IsEmpty());
+    QVERIFY(s.device.Frames().size() > 0);
+    for (const auto& f : s.device.Frames()) QVERIFY(f.type != kSetSrc);
+  }
+
+  void inOnlineUpdateAnEditIsQueuedAndSent() {
+    Shell s;
+    QVERIFY(s.Open());
+    s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
+    QCOMPARE(s.n->pair->GetConfiguration()->IsOnlineUpdating(), 1);
+    QVERIFY(s.ShowSources());
+    s.TypeNickName(0, "PNL1");
+    CVkOnlineUpdateViewPane* pane = s.Pane();
+    QVERIFY(pane);
+    QCOMPARE(pane->Queue().Root().Children().size(), size_t(1));
+    const auto* item = dynamic_cast<const COnlineUpdateSrcItem*>(pane->Queue().Root().Children()[0]->item.get());
+    QVERIFY(item);
+    QCOMPARE(item->GetOperation(), int(ONLINE_UPDATE_UPDATED));
+    QCOMPARE(item->newValues.panelName, std::string("PNL1"));
+    shelltest::SavePng(s.rig.frame.get(), "sources_page_online_update");
+
+    auto* send = pane->findChild<QPushButton*>();
+    QVERIFY(send && send->text() == "Send Update");
+    send->click();
+    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    std::vector<uint32_t> types;
+    std::vector<uint8_t> setSrc;
+    for (const auto& f : s.device.Frames()) {
+      if (f.type == kSetSrc || f.type == kCommitConfig) types.push_back(f.type);
+      if (f.type == kSetSrc) setSrc = f.payload;
+    }
+    QCOMPARE(types, (std::vector<uint32_t>{kSetSrc, kCommitConfig}));
+    // The source record: id 1 (big-endian), nickname at 36.
+    QVERIFY(setSrc.size() >= 52);
+    QCOMPARE(setSrc[0], uint8_t(0));
+    QCOMPARE(setSrc[1], uint8_t(1));
+    QCOMPARE(std::string(reinterpret_cast<const char*>(setSrc.data()) + 36, 8), std::string("PNL1\0\0\0\0", 8));
+    QVERIFY(pane->Queue().IsEmpty());
+    QVERIFY(s.services.BoxTexts().empty());
+  }
+};
+
+QTEST_MAIN(SourcesPageTest)
+#include "test_sources_page.moc"
