@@ -86,12 +86,17 @@ inline std::unique_ptr<VkBDXData::CVkBDXContent> Text(const std::string& code, c
   return c;
 }
 
+// One counter for every kind of definition, so ids never repeat.
+inline std::string NextId() {
+  static int next = 0;
+  return "ctl" + std::to_string(++next);
+}
+
 template <class D = VkBDXData::CVkControlDefine>
 std::unique_ptr<D> Define(uint32_t type, VkBDXData::CVkBDXContent* content, int w, int h,
                           const std::string& label = std::string(), const std::string& id = std::string()) {
   auto d = std::make_unique<D>();
-  static int next = 0;
-  d->SetControlID(id.empty() ? "ctl" + std::to_string(++next) : id);
+  d->SetControlID(id.empty() ? NextId() : id);
   d->SetType(type);
   d->SetContent(content);
   d->SetWidth(w);
