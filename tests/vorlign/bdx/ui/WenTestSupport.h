@@ -3,7 +3,8 @@
 // view that records what its controls send and answers a device text.
 #include <QCoreApplication>
 #include <QDir>
-#include <QtTest>
+#include <QRect>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <utility>
@@ -150,9 +151,11 @@ class HostView : public CVkControlView {
 // The log's text so far.
 inline std::string LogText() { return vktest::ReadAll(CLogFile::GetInstance()->CurrentFile()); }
 
+#ifdef VK_TEST_OUTPUT_DIR
 inline void SavePng(QWidget& w, const char* name) {
   QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
   w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
 }
+#endif
 
 }  // namespace wentest

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include <QtTest>
+
 #include "WenTestSupport.h"
 #include "platform/NumberFormat.h"
 #include "vkdialog/ModalRecorder.h"

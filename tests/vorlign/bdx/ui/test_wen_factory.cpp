@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <QtTest>
+
 #include "WenTestSupport.h"
 #include "vorlign/bdx/VkBDXTabPage.h"
 #include "vorlign/bdx/VkBDXZone.h"
