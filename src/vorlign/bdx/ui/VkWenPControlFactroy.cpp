@@ -86,6 +86,25 @@ void MoveIfChanged(QWidget* w, const QRect& r) {
   if (w->geometry() != r) w->setGeometry(r);
 }
 
+// Moves a found window where it belongs, repaints it and shows or hides it.
+void Place(QWidget* w, const QRect& r, bool show) {
+  MoveIfChanged(w, r);
+  w->update();
+  w->setVisible(show);
+}
+
+// The unbound static of a row's title or unit.
+VkControl::CWenPStaticEx* MakeLabel(QWidget* parent, const std::string& text, Qt::Alignment align,
+                                    const char* alignment, const QRect& rect, const QFont& font) {
+  auto* l = new VkControl::CWenPStaticEx(parent);
+  l->setText(QString::fromStdString(text));
+  l->setAlignment(align);
+  SetStyle(l, false, false, alignment);
+  l->setGeometry(rect);
+  l->setFont(font);
+  return l;
+}
+
 template <class T>
 T* FindNamed(CVkControlView::NamedControlMap& named, const std::string& key) {
   const auto it = named.find(key);
@@ -395,9 +414,7 @@ bool CVkWenPControlFactroy::RefreshRadiobuttonGroup(CVkControlDefine* define, CV
     if (!b) return show && CreateRadiobuttonGroup(define, view, named, controls, enabled);
     if (!name.empty() && define->GetWenName() == name) b->RefreshControl();
     b->setEnabled(IsEnabled(define, enabled));
-    MoveIfChanged(b, r);
-    b->update();
-    b->setVisible(show);
+    Place(b, r, show);
     r.translate(width, 0);
   }
   return true;
@@ -413,12 +430,8 @@ bool CVkWenPControlFactroy::CreateTitle(CVkControlDefine* define, CVkControlView
     case kCombo: case kSlider: case kEdit: case kPassword: case kIp: case kRadio: break;
     default: return false;
   }
-  auto* t = new VkControl::CWenPStaticEx(view->GetContent());
-  t->setText(QString::fromStdString(define->GetLabel()));
-  t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SetStyle(t, false, false, "right");
-  t->setGeometry(rect);
-  t->setFont(UIFont());
+  auto* t = MakeLabel(view->GetContent(), define->GetLabel(), Qt::AlignRight | Qt::AlignVCenter, "right", rect,
+                      UIFont());
   t->show();
   t->update();
   Register(t, t, GetTitleName(define->GetControlID()), ++s_nTitleId, named, controls);
@@ -435,9 +448,7 @@ bool CVkWenPControlFactroy::RefreshTitle(CVkControlDefine* define, CVkControlVie
   }
   auto* t = FindNamed<QWidget>(named, GetTitleName(define->GetControlID()));
   if (!t) return show && CreateTitle(define, view, named, controls, rect);
-  MoveIfChanged(t, rect);
-  t->update();
-  t->setVisible(show);
+  Place(t, rect, show);
   return true;
   VK_CATCH_RETURN_IN(kSource, "CVkWenPControlFactroy::RefreshTitle()", false)
 }
@@ -447,12 +458,7 @@ bool CVkWenPControlFactroy::CreateUnit(CVkControlDefine* define, CVkControlView*
   VK_TRY
   const uint32_t type = define->GetType();
   if (type == kMeter || type == kBarMeter || !define->GetContent()) return false;
-  auto* u = new VkControl::CWenPStaticEx(view->GetContent());
-  u->setText(QString::fromStdString(define->GetContent()->GetUnit()));
-  u->setAlignment(Qt::AlignCenter);
-  SetStyle(u, false, false, "center");
-  u->setGeometry(rect);
-  u->setFont(UIFont());
+  auto* u = MakeLabel(view->GetContent(), define->GetContent()->GetUnit(), Qt::AlignCenter, "center", rect, UIFont());
   u->setEnabled(enabled);
   u->show();
   u->update();
@@ -467,9 +473,7 @@ bool CVkWenPControlFactroy::RefreshUnit(CVkControlDefine* define, CVkControlView
   auto* u = FindNamed<QWidget>(named, GetUnitName(define->GetControlID()));
   if (!u) return show && CreateUnit(define, view, named, controls, rect, enabled);
   u->setEnabled(enabled);
-  MoveIfChanged(u, rect);
-  u->update();
-  u->setVisible(show);
+  Place(u, rect, show);
   return true;
   VK_CATCH_RETURN_IN(kSource, "CVkWenPControlFactroy::RefreshUnit()", false)
 }
@@ -504,9 +508,7 @@ bool CVkWenPControlFactroy::RefreshSliderEdit(CVkControlDefine* define, CVkContr
   e->RefreshControl();
   SetReadOnlyStyle(e, define);
   e->setEnabled(enabled && define->IsContentReceived());
-  MoveIfChanged(e, rect);
-  e->update();
-  e->setVisible(show);
+  Place(e, rect, show);
   return true;
   VK_CATCH_RETURN_IN(kSource, "CVkWenPControlFactroy::RefreshSliderEdit()", false)
 }

@@ -21,6 +21,24 @@ bool MeterScale(VkBDXData::CVkControlDefine* define, double scale[4]) {
   return true;
 }
 
+bool SetMeterScale(VkBDXData::CVkControlDefine* define, const IntScaleSetter& integer, const RealScaleSetter& real) {
+  double s[4];
+  if (!MeterScale(define, s)) return false;
+  const auto* c = dynamic_cast<const VkBDXData::CVkBDXControlContent*>(define->GetContent());
+  if (!c) return false;
+  const QString unit = QString::fromStdString(c->GetUnit());
+  const QString title = QString::fromStdString(c->GetLabel());
+  if (c->GetDisplayDecimals() == 0) {
+    const int32_t v[4] = {platform::TruncToInt32(s[0]), platform::TruncToInt32(s[1]), platform::TruncToInt32(s[2]),
+                          platform::TruncToInt32(s[3])};
+    integer(v, unit, title);
+  } else {
+    const float v[4] = {float(s[0]), float(s[1]), float(s[2]), float(s[3])};
+    real(v, unit, title);
+  }
+  return true;
+}
+
 double MeterValue(VkBDXData::CVkControlDefine* define) {
   const VkBDXData::CVkBDXContent* content = define->GetContent();
   return content->ToDisplayValue(VkBDXData::CVkConditionTool::StringToDouble(define->GetValue()));
@@ -31,18 +49,15 @@ CWenPBarmeter::~CWenPBarmeter() = default;
 
 void CWenPBarmeter::InitControl() {
   VK_TRY
-  double s[4];
-  if (!MeterScale(m_pControlDefine, s)) return;
-  const auto* c = NumericContent();
-  if (!c) return;
-  const QString unit = ToQ(c->GetUnit());
-  const QString title = ToQ(c->GetLabel());
-  if (c->GetDisplayDecimals() == 0)
-    SetScale(platform::TruncToInt32(s[0]), platform::TruncToInt32(s[1]), platform::TruncToInt32(s[2]),
-             platform::TruncToInt32(s[3]), unit, title);
-  else
-    SetRange(float(s[0]), float(s[1]), float(s[2]), float(s[3]), unit, title, true, 1);
-  RefreshControl();
+  const bool scaled = SetMeterScale(
+      m_pControlDefine,
+      [this](const int32_t v[4], const QString& unit, const QString& title) {
+        SetScale(v[0], v[1], v[2], v[3], unit, title);
+      },
+      [this](const float v[4], const QString& unit, const QString& title) {
+        SetRange(v[0], v[1], v[2], v[3], unit, title, true, 1);
+      });
+  if (scaled) RefreshControl();
   VK_CATCH_VOID_IN(kSource, "CWenPBarmeter::InitControl()")
 }
 

@@ -1,7 +1,5 @@
 #include "vorlign/bdx/ui/WenPThermometer.h"
 
-#include "platform/NumberFormat.h"
-#include "vorlign/bdx/VkBDXControlContent.h"
 #include "vorlign/bdx/ui/WenPBarmeter.h"
 #include "vorlign/core/VkException.h"
 
@@ -16,18 +14,15 @@ CWenPThermometer::~CWenPThermometer() = default;
 
 void CWenPThermometer::InitControl() {
   VK_TRY
-  double s[4];
-  if (!MeterScale(m_pControlDefine, s)) return;
-  const auto* c = NumericContent();
-  if (!c) return;
-  const QString unit = ToQ(c->GetUnit());
-  const QString title = ToQ(c->GetLabel());
-  if (c->GetDisplayDecimals() == 0)
-    SetScaleInt(platform::TruncToInt32(s[0]), platform::TruncToInt32(s[1]), platform::TruncToInt32(s[2]),
-                platform::TruncToInt32(s[3]), unit, title);
-  else
-    SetScale(float(s[0]), float(s[1]), float(s[2]), float(s[3]), unit, title);
-  RefreshControl();
+  const bool scaled = SetMeterScale(
+      m_pControlDefine,
+      [this](const int32_t v[4], const QString& unit, const QString& title) {
+        SetScaleInt(v[0], v[1], v[2], v[3], unit, title);
+      },
+      [this](const float v[4], const QString& unit, const QString& title) {
+        SetScale(v[0], v[1], v[2], v[3], unit, title);
+      });
+  if (scaled) RefreshControl();
   VK_CATCH_VOID_IN(kSource, "CWenPThermometer::InitControl()")
 }
 
