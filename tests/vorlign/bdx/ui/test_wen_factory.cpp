@@ -174,6 +174,22 @@ class WenFactoryTest : public QObject {
     for (const auto& [key, control] : host.GetNamedControls()) QVERIFY2(F::GetWnd(control)->isHidden(), key.c_str());
   }
 
+  void smallMeterRowCreatesNothing() {
+    HostView host;
+    auto level = Whole("lvl", "0", "100", "64");
+    auto meter = Define<VkBDXData::CVkMultiParaDefine>(10, level.get(), 160, 100, "Temp", "m");
+    QCOMPARE(F::CreateControl(meter.get(), &host, host.GetNamedControls(), host.GetControls(), 4, 6, true, {}),
+             QPoint(4, 6));
+    QVERIFY(host.GetControls().empty());
+    // Types without a control make nothing either.
+    for (uint32_t type : {0u, 9u, 13u, 15u}) {
+      auto d = Define(type, level.get(), 80, 22, "", "x" + std::to_string(type));
+      QCOMPARE(F::CreateControl(d.get(), &host, host.GetNamedControls(), host.GetControls(), 4, 6, true, {}),
+               QPoint(4, 6));
+    }
+    QVERIFY(host.GetControls().empty());
+  }
+
   void radioGroupAndStyles() {
     HostView host;
     auto mode = Switch("mode", {{"0", "A"}, {"1", "B"}, {"2", "C"}}, "1", "2");
