@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/NumberFormat.h"
 #include "platform/Text.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportRecord.h"
@@ -72,47 +73,8 @@ int ReportRecordItemNumber::Compare(const ReportColumn* column, const ReportReco
 
 void ReportRecordItemNumber::OnEditChanged(const QString& text) { value_ = LeadingNumber(text); }
 
-namespace {
-bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Literal text with exactly one %[flags][width][.precision][l](e|E|f|F|g|G);
-// width and precision of at most two digits.
-bool IsSafeDoubleFormat(const std::string& f) {
-  int conversions = 0;
-  for (size_t i = 0; i < f.size(); ++i) {
-    if (f[i] != '%') continue;
-    ++i;
-    if (i < f.size() && f[i] == '%') continue;
-    while (i < f.size() && IsFlag(f[i])) ++i;
-    int digits = 0;
-    while (i < f.size() && IsDigit(f[i])) ++i, ++digits;
-    if (digits > 2) return false;
-    if (i < f.size() && f[i] == '.') {
-      ++i;
-      digits = 0;
-      while (i < f.size() && IsDigit(f[i])) ++i, ++digits;
-      if (digits > 2) return false;
-    }
-    if (i < f.size() && f[i] == 'l') ++i;
-    if (i >= f.size()) return false;
-    const char c = f[i];
-    if (c != 'e' && c != 'E' && c != 'f' && c != 'F' && c != 'g' && c != 'G') return false;
-    ++conversions;
-  }
-  return conversions == 1;
-}
-}  // namespace
-
 QString FormatNumber(const QString& format, double value) {
-  std::string f = format.toStdString();
-  if (!IsSafeDoubleFormat(f)) f = "%g";
-  const int size = std::snprintf(nullptr, 0, f.c_str(), value);
-  if (size < 0) return QString();
-  std::string out(static_cast<size_t>(size) + 1, '\0');
-  std::snprintf(out.data(), out.size(), f.c_str(), value);
-  out.resize(static_cast<size_t>(size));
-  return QString::fromStdString(out);
+  return QString::fromStdString(platform::FormatDouble(format.toStdString(), value, "%g"));
 }
 
 double LeadingNumber(const QString& text) { return platform::ReadReal(text.toStdString()); }

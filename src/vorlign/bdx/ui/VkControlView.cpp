@@ -71,6 +71,10 @@ void CVkControlView::RefreshView(const std::string&) {}
 void CVkControlView::SetControlEnable(bool) {}
 void CVkControlView::SetPara(const std::string&, const std::string&) {}
 
+std::string CVkControlView::GetDeviceText() { return {}; }
+
+std::string CVkControlView::OnToolTipNotify(QWidget*) { return {}; }
+
 platform::LRESULT CVkControlView::HandleMessage(platform::Message&) { return 0; }
 
 void CVkControlView::ResetOrigin() {

@@ -61,6 +61,10 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
   virtual void RefreshView(const std::string& filter);
   virtual void SetControlEnable(bool enabled);
   virtual void SetPara(const std::string& code, const std::string& value);
+  // The device as a control's log line names it; empty here.
+  virtual std::string GetDeviceText();
+  // The tooltip a control asks its host for; empty here.
+  virtual std::string OnToolTipNotify(QWidget* control);
 
   // --- layout ----------------------------------------------------------------------------
   void ResetOrigin();
