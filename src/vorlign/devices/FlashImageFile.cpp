@@ -59,7 +59,7 @@ bool ReadHeader(const std::string& path, FLASH_IMAGE_INFO& info) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   uint8_t header[kHeaderSize] = {};
-  ReadSome(file, header, kHeaderSize);
+  if (ReadSome(file, header, kHeaderSize) != kHeaderSize) return false;
   return ParseHeader(header, info);
 }
 

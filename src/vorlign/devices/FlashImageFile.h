@@ -27,8 +27,8 @@ std::string FormatVersion(uint32_t boardType, uint16_t v1, uint16_t v2, uint16_t
 // unchanged) otherwise.
 bool ParseHeader(const uint8_t* header, FLASH_IMAGE_INFO& info);
 
-// Reads the first 1024 bytes (a short file reads as zero-padded) and parses
-// them; false when the file does not open or the magic does not match.
+// Reads and parses the first 1024 bytes; false when the file does not open,
+// is shorter than a header or the magic does not match.
 bool ReadHeader(const std::string& path, FLASH_IMAGE_INFO& info);
 
 // The whole check: magic, size (header length + image length) and the CRC-32

@@ -78,7 +78,7 @@ TEST(FlashImageFile, ChecksAsTheTableSays) {
   lower.magic = std::string("revivir\0", 8);
   Image tiny;
   tiny.body.clear();
-  tiny.cut = 1000;  // a file shorter than its header
+  tiny.cut = 1000;  // a file shorter than its header: read zero-padded, then too short
   Image big;
   big.body.assign(200000, 0x5A);  // read in more than one block
   big.body[123456] = 1;
@@ -90,7 +90,7 @@ TEST(FlashImageFile, ChecksAsTheTableSays) {
       {"bad CRC", crc, Result::BadCrc, true},
       {"magic without NUL", noNul, Result::BadMagic, false},
       {"magic in lower case", lower, Result::BadMagic, false},
-      {"shorter than the header", tiny, Result::BadMagic, false},
+      {"shorter than the header", tiny, Result::BadSize, false},
       {"large image", big, Result::Ok, true},
   };
   vktest::TempDir dir;
@@ -109,7 +109,7 @@ TEST(FlashImageFile, ChecksAsTheTableSays) {
       EXPECT_EQ(info.minute, 45);
       EXPECT_EQ(info.imageLength, static_cast<uint32_t>(c.image.body.size() + c.image.lengthDelta));
       EXPECT_EQ(info.version, "1.2");
-    } else {
+    } else if (c.result == Result::BadMagic) {
       EXPECT_EQ(info.boardType, 0u);
       EXPECT_EQ(info.version, "");
     }
@@ -165,6 +165,12 @@ TEST(FlashImageFile, MissingFileAndHeaderOnlyReads) {
   damaged.lengthDelta = 5;
   EXPECT_TRUE(VkFlashImage::ReadHeader(Write(dir, "d.kbn", Bytes(damaged)), info));
   EXPECT_EQ(info.version, "1.2");
+  Image tiny;
+  tiny.body.clear();
+  tiny.cut = 1;  // one byte short of a header
+  FLASH_IMAGE_INFO untouched;
+  EXPECT_FALSE(VkFlashImage::ReadHeader(Write(dir, "t.kbn", Bytes(tiny)), untouched));
+  EXPECT_EQ(untouched.boardType, 0u);
 }
 
 TEST(FlashImageFile, MessagesOfTheMainFrame) {

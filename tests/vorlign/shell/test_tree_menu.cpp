@@ -195,6 +195,8 @@ class TestTreeMenu : public QObject {
     QVERIFY(rig.tree().GetBlockedFlag());
     QCOMPARE(rig.Menu(rig.Item(a)).front().text, QString("UnBlock Alarms"));
     a->SetBlocked(false);
+    rig.RightClick(rig.Item(a));  // the flag follows the device right-clicked
+    QVERIFY(!rig.tree().GetBlockedFlag());
 
     // A mixed selection greys Delete, Restore, Save, EDID, auto restore and block.
     rig.Click(rig.Item(a));
