@@ -73,9 +73,6 @@ inline constexpr uint32_t UM_FRESH_DEVICE_TITLE = UM_CONFIG_MODIFIED;  // 0x2349
 // by the USB hot-plug watcher when a bridge arrives or leaves.
 inline constexpr uint32_t WM_DEVICECHANGE = 0x0219;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
-// The card auto-restore's progress range: posted ahead of
-// UM_SET_PROGRESS_VISIBLE, since only the GUI thread touches pane 202.
-inline constexpr uint32_t UM_SET_PROGRESS_RANGE = 0x40C;  // wParam the upper bound (the lower is 0)
 
 // --- shell: device view pane ---------------------------------------------------
 inline constexpr uint32_t UM_DEVICE_CHANGED = 0x7EC;   // payload DeviceRef

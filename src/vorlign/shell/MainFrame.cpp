@@ -40,6 +40,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "vorlign/maintenance/VkAutoRestore.h"
 #include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/InputIdleWatcher.h"

@@ -26,7 +26,7 @@
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkDlgSelectCfgDevType.h"
 #include "vorlign/shell/VkDownloadFileDialog.h"
-#include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/uiinterfaces/FlashImageCheck.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ constexpr std::array<VirtualControllerRow, 5> kVirtualControllers = {{
 // --- firmware ------------------------------------------------------------------------------
 
 bool CMainFrame::ReadFlashImageInfo(const std::string& path, FLASH_IMAGE_INFO& info) {
-  return MainFrameOperations().ReadFlashImageInfo(path, info);
+  return ::ReadFlashImageInfo(path, info);
 }
 
 void CMainFrame::OnUpdateFirmware() {

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/Messages.h"
-#include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
 
@@ -97,12 +96,6 @@ class IMainFrameOperations {
   // --- device templates (headless: no tree) ----------------------------------------
   // Removes a board's tree item, and its group when that becomes empty.
   virtual void RemoveBoardDeviceItem(const CVkDevicePtr& /*device*/) {}
-
-  // --- firmware images ---------------------------------------------------------------
-  // Reads and checks a firmware image file, telling the user what is wrong
-  // (one message box); true for a complete, undamaged image. info is filled
-  // once the magic matched.
-  virtual bool ReadFlashImageInfo(const std::string& path, FLASH_IMAGE_INFO& info);
 };
 
 // The operations in force (the headless default until one is installed).
