@@ -40,6 +40,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "vorlign/maintenance/VkAutoRestore.h"
 #include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/InputIdleWatcher.h"
@@ -126,6 +127,7 @@ CMainFrame::~CMainFrame() {
   if (watchedTabBar_) watchedTabBar_->removeEventFilter(this);
   KillTimers();
   if (hotPlugStarted_ && options_.hotPlug) options_.hotPlug->Stop();
+  JoinAutoRestoreThreads();
   UninstallShellServices(*this);
 }
 
@@ -506,6 +508,7 @@ const std::vector<CMainFrame::HandlerRow>& CMainFrame::Handlers() {
       {vkmsg::UM_SET_STATUS_TEXT, &CMainFrame::OnSetStatusText},
       {vkmsg::UM_SET_PROGRESS_POS, &CMainFrame::OnSetProgressPos},
       {vkmsg::UM_SET_PROGRESS_VISIBLE, &CMainFrame::OnSetProgressVisible},
+      {vkmsg::UM_SET_PROGRESS_RANGE, &CMainFrame::OnSetProgressRange},
       {vkmsg::UM_REMOVE_DEVICE, &CMainFrame::OnRemoveDevice},
       {vkmsg::UM_REFRESH, &CMainFrame::OnRefresh},
       {vkmsg::UM_DEVICE_VIEW_OPENED, &CMainFrame::OnDeviceViewOpened},
@@ -832,6 +835,9 @@ bool CMainFrame::OnClose() {
     Log(LOG_TYPE_INFO, "Ready to stop ping thread");
     // A ping pass may send UM_DEVICE_IP_CHANGED to this window.
     RunServingMessages([] { CVkDBHarnwell::GetInstance()->StopPingThread(); });
+
+    // An auto-restore writes to its card until it has seen the close.
+    RunServingMessages([this] { JoinAutoRestoreThreads(); });
 
     splash->SetText(90, "Disconnecting devices...");
     Log(LOG_TYPE_INFO, "Ready to disconnect all devices.");

@@ -14,10 +14,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/usb/UsbHotPlug.h"
 #include "vkdialog/QtMessageTarget.h"
+#include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 
 class CRibbonBar;
@@ -35,6 +37,9 @@ class CVkDiscoveryManager;
 }
 namespace VkAlarm {
 class CVkAlarmPane;
+}
+namespace VkSetting {
+class CVkBoardSetting;
 }
 class CInputIdleWatcher;
 class CVkDeviceViewPane;
@@ -287,6 +292,33 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // chooses. False when cancelled or failed.
   bool OnFileZip();
 
+  // --- tools commands, firmware images and card auto-restore ----------------------
+  // Reads and checks a firmware image; one message box for a fault.
+  bool ReadFlashImageInfo(const std::string& path, FLASH_IMAGE_INFO& info);
+  // Command 107: the firmware file dialog, then DownloadFlashImage.
+  void OnUpdateFirmware();
+  // The header check of the firmware path, then the firmware update dialog.
+  void DownloadFlashImage();
+  const std::string& GetFirmwarePath() const { return firmwarePath_; }
+  // Command 108.
+  void OnOfflineConfiguration();
+  // Model name to entity type and configuration version (0, 0 when unknown).
+  static void GetVirtualControllerType(const std::string& model, int32_t& entityType, int& version);
+  // Commands 84 and 85: the device tree's whole-system save and restore.
+  void OnSaveWholeSystem();
+  void OnRestoreWholeSystem();
+  // The restore of a replaced auto-restore card, on a thread of its own.
+  void StartAutoRestore(const CVkDevicePtr& slot);
+  int AutoRestoreThreadFunc(const CVkDevicePtr& slot);
+  // Waits for the auto-restore threads (the close does before the devices go).
+  void JoinAutoRestoreThreads();
+  // Tests replace the loader and the pause between parameters.
+  void SetAutoRestoreHooks(std::function<bool(const std::string&, VkSetting::CVkBoardSetting&)> load,
+                           std::function<void(std::chrono::milliseconds)> pause) {
+    autoRestoreLoad_ = std::move(load);
+    autoRestorePause_ = std::move(pause);
+  }
+
   // --- close ----------------------------------------------------------------------
   // The orderly close; false when it was refused or failed (the frame stays).
   bool OnClose();
@@ -346,6 +378,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   platform::LRESULT OnP2RequestPingFaild(platform::Message& m);
   platform::LRESULT OnP2DiscoverStandby(platform::Message& m);
   platform::LRESULT OnCommRecvChar(platform::Message& m);
+  // Tools commands and card auto-restore.
+  platform::LRESULT OnSetProgressRange(platform::Message& m);
   void PostControllerEvent(const CVkDevicePtr& controller, int32_t primaryCode, int32_t redundantCode);
   void InsertOrUpdatePairItems(const CVkDevicePtr& controller);
   void AttachPropertiesPane();
@@ -428,4 +462,9 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // Alarm pane.
   VkAlarm::CVkAlarmPane* alarmPaneWidget_ = nullptr;
   std::atomic<platform::HWND> alarmPaneWindow_{0};
+  // Tools commands and card auto-restore.
+  std::string firmwarePath_;
+  std::vector<std::thread> autoRestoreThreads_;
+  std::function<bool(const std::string&, VkSetting::CVkBoardSetting&)> autoRestoreLoad_;
+  std::function<void(std::chrono::milliseconds)> autoRestorePause_;
 };

@@ -206,6 +206,9 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
     return it != f.panes_.end() && !it->second->isHidden();
   };
   static const auto tabActive = [](const F& f) { return f.mdi_ && f.mdi_->currentSubWindow() != nullptr; };
+  static const auto commandAllowed = [](const F&, CmdUI& ui) {
+    ui.enabled = CVkAuthority::GetInstance()->IsCommandAllowed();
+  };
   static const std::vector<CommandRow> rows = {
       {73, [](F& f, int) { f.OnSettings(); }, nullptr},
       {86, [](F& f, int) { f.OnNetworkSettings(); }, nullptr},
@@ -249,10 +252,11 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
        [](const F&, CmdUI& ui) {
          ui.enabled = CVkAuthority::GetInstance()->GetCurrentUserLevel() != AUTHORITY_LEVEL_FACTORY;
        }},
-      {84, nullptr, nullptr},  // tools: save and restore system, firmware, offline configuration
-      {85, nullptr, nullptr},
-      {107, nullptr, nullptr},
-      {108, nullptr, nullptr},
+      // Tools: save and restore system, firmware, offline configuration.
+      {84, [](F& f, int) { f.OnSaveWholeSystem(); }, commandAllowed},
+      {85, [](F& f, int) { f.OnRestoreWholeSystem(); }, commandAllowed},
+      {107, [](F& f, int) { f.OnUpdateFirmware(); }, commandAllowed},
+      {108, [](F& f, int) { f.OnOfflineConfiguration(); }, nullptr},
       {ID_FILE_ZIP, [](F& f, int) { f.OnFileZip(); }, nullptr},
       {90, [](F& f, int) { f.OnHelp(); }, nullptr},
       {91, [](F& f, int) { f.OnAbout(); }, nullptr},

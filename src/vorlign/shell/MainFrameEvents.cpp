@@ -329,7 +329,12 @@ platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
       // The old slot goes when the last message naming it has been handled.
       restore = newDevice;
     }
-    if (restore->IsAutoRestore() && autoRestoreStarter_) autoRestoreStarter_(restore);
+    if (restore->IsAutoRestore()) {
+      if (autoRestoreStarter_)
+        autoRestoreStarter_(restore);
+      else
+        StartAutoRestore(restore);
+    }
     return 0;
   VK_EVENT_CATCH("CMainFrame::OnDeviceReplace()")
 }

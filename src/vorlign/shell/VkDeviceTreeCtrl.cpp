@@ -335,6 +335,8 @@ void CVkDeviceTreeCtrl::DefaultClick(const QPoint& pos, HTREEITEM item) {
 
 void CVkDeviceTreeCtrl::mousePressEvent(QMouseEvent* e) {
   VK_TRY
+    // The right button's click is the context menu's (NM_RCLICK).
+    if (e->button() == Qt::RightButton) return;
     if (e->button() != Qt::LeftButton) {
       CVkTreeCtrl::mousePressEvent(e);
       return;
@@ -452,6 +454,23 @@ int CVkDeviceTreeCtrl::DblClick(HTREEITEM item, int flag) {
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::DblClick()", 0)
 }
 
+bool CVkDeviceTreeCtrl::DeleteOneDeviceItem(HTREEITEM item, bool twoLevels) {
+  const CVkDeviceTreeData* data = GetVkItemData(item);
+  if (!data || !data->device) return false;
+  const CVkDevicePtr device = data->device;
+  const std::string alias = device->GetAlias();
+  if (!CVkDBHarnwell::GetInstance()->DeleteDevice(device)) return false;
+  HTREEITEM parent = item->parent();
+  DeleteItem(item);
+  if (parent && parent->childCount() == 0) {
+    HTREEITEM grand = parent->parent();
+    DeleteItem(parent);
+    if (twoLevels && grand && grand->childCount() == 0) DeleteItem(grand);
+  }
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "The device [%s] has been deleted from the tree.", alias.c_str());
+  return true;
+}
+
 void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
   VK_TRY
     const CVkDeviceTreeData* data = GetVkItemData(item);
@@ -472,19 +491,7 @@ void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
         return false;
       };
       while (next && under(next)) next = GetNextSelectedItem(next);
-      const CVkDevicePtr device = data->device;
-      const std::string alias = device->GetAlias();
-      if (CVkDBHarnwell::GetInstance()->DeleteDevice(device)) {
-        HTREEITEM parent = item->parent();
-        DeleteItem(item);
-        if (parent && parent->childCount() == 0) {
-          HTREEITEM grand = parent->parent();
-          DeleteItem(parent);
-          if (twoLevels && grand && grand->childCount() == 0) DeleteItem(grand);
-        }
-        CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "The device [%s] has been deleted from the tree.",
-                                          alias.c_str());
-      }
+      DeleteOneDeviceItem(item, twoLevels);
       item = next;
     }
   VK_CATCH_VOID("CVkDeviceTreeCtrl::DeleteDeviceItems()")

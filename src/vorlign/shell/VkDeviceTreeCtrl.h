@@ -6,8 +6,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "vkdialog/ModalSeam.h"
 #include "vorlign/shell/VkDeviceTreeData.h"
 #include "vorlign/shell/VkTreeCtrl.h"
 
@@ -23,6 +25,8 @@ class IVkDeviceTreeOwner {
   virtual void OnTreeSelChanged(QTreeWidgetItem* item) = 0;
   // A double click (NM_DBLCLK).
   virtual void OnTreeDblClk() = 0;
+  // The properties pane shows the devices' new state (after a block).
+  virtual void RefreshPropertyPane() {}
 };
 
 class CVkDeviceTreeCtrl : public CVkTreeCtrl {
@@ -96,9 +100,55 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   // the registry and their items from the tree.
   void DeleteDeviceItems(HTREEITEM item);
 
+  // --- context menu "Board" and its device commands ------------------------------
+  enum MenuCommand : int {
+    ID_BLOCK = 32804,
+    ID_DELETE = 32784,
+    ID_DELETE_ALL_INACTIVE = 32828,
+    ID_EDID_DOWNLOAD = 278,
+    ID_EDID_UPLOAD = 279,
+    ID_RESTORE = 32785,
+    ID_SAVE = 32786,
+    ID_SAVE_AUTO_RESTORE = 32787,
+    ID_SAVE_SYSTEM = 84,
+    ID_RESTORE_SYSTEM = 85,
+    ID_REVERT_DOWNLOAD = 32820,
+    ID_REVERT_LAST_UPDATE = 32821,
+  };
+  // One row of the menu; id 0 is a separator.
+  struct MenuRow {
+    int id;
+    const char* caption;
+    void (CVkDeviceTreeCtrl::*handler)();
+  };
+  static const std::vector<MenuRow>& BoardMenu();
+  // NM_RCLICK at a point of the viewport; 1.
+  int OnRClick(const QPoint& pos);
+  // WM_CONTEXTMENU at a viewport point (a keyboard request passes the cursor's).
+  void OnContextMenu(const QPoint& pos);
+  // The menu as OnContextMenu would show it; false when none is shown.
+  bool BuildContextMenu(const QPoint& pos, std::vector<vkui::MenuItem>& items);
+  // Runs the handler of a menu id; false for an unknown id.
+  bool OnMenuCommand(int id);
+  bool GetBlockedFlag() const { return blocked_; }
+  void GetSelectDeviceList(int& saveType, std::vector<CVkDevicePtr>& devices, std::string& fileName);
+  void OnBlock();
+  void OnDelItem();
+  void OnAllDelItem();
+  void OnEdidDownload();
+  void OnEdidUpload();
+  void OnRestoreSetting();
+  void OnSaveSetting();
+  void OnAutoSave();
+  void OnSaveSystemSetting();
+  void OnResotreSystemSetting();
+  void OnRevertDownload();
+  void OnRevertToLastUpdate();
+
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   // Focus makes no item the caret (the view's default would).
   void focusInEvent(QFocusEvent* e) override;
 
@@ -113,6 +163,10 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   void ForgetTree(HTREEITEM item);
   bool OnExpandButton(const QPoint& pos, HTREEITEM item) const;
 
+  // Deletes one device from the registry and its item with the group
+  // clean-up; false when the registry refused.
+  bool DeleteOneDeviceItem(HTREEITEM item, bool twoLevels);
+
   void IndexDevice(HTREEITEM item, const CVkDevicePtr& device);
   void UnindexDevice(HTREEITEM item);
 
@@ -122,4 +176,5 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   std::multimap<const CVkDevice*, HTREEITEM> byDevice_;
   HTREEITEM anchor_ = nullptr;
   bool selecting_ = false;
+  bool blocked_ = false;  // the block entry's direction
 };

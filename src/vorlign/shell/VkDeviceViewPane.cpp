@@ -248,6 +248,14 @@ bool CVkDeviceViewPane::OnCommand(int id) {
   VK_CATCH_RETURN("CVkDeviceViewPane::OnCommand()", false)
 }
 
+void CVkDeviceViewPane::SaveSystemSetting() {
+  if (tree_) tree_->OnSaveSystemSetting();
+}
+
+void CVkDeviceViewPane::RestoreSystemSetting() {
+  if (tree_) tree_->OnResotreSystemSetting();
+}
+
 void CVkDeviceViewPane::OnDisplayCommand(int display) {
   Ws().SetTreeDisplay(display);
   ReloadDeviceTree();

@@ -87,6 +87,10 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
 
   // --- commands -------------------------------------------------------------------
   bool OnCommand(int id);
+  // The tree's whole-system save and restore (commands 84 and 85).
+  void SaveSystemSetting();
+  void RefreshPropertyPane() override { RefreshPropertyViewPane(); }
+  void RestoreSystemSetting();
   bool IsBatchConfig() const override { return batchConfig_; }
   void ClearBatchConfig() override;
   void OnBatchConfig();

@@ -11,13 +11,13 @@
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
-#include "vorlign/core/KovaCrc32.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/FlashImageFile.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHABremtDevice.h"
 #include "vorlign/devices/VkUSBPalvey.h"
@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int kVirtualWorkMode = 1;
-constexpr size_t kHeaderSize = 1024;
 
 using BoxPtr = std::shared_ptr<CVkUSBBremtDevice>;
 using PairPtr = std::shared_ptr<CVkHABremtDevice>;
@@ -103,11 +102,6 @@ const char* BoardTypeText(uint32_t board) {
       return nullptr;
   }
 }
-
-uint32_t Be32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-uint16_t Be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
 // The last online device of one of the types, in registry order.
 CVkDevicePtr LastOnline(std::initializer_list<int32_t> types) {
@@ -654,36 +648,28 @@ void CVkUSBBremtUIInterface::DoDownloadSoftware(VkCommunication::CVkCommunicatio
 bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashImageCheck& check,
                                                  const CVkDevicePtr& device) {
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::vector<uint8_t> header(kHeaderSize, 0);  // a short file leaves the rest zero
-  file.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
-  const size_t magicEnd = std::find(header.begin(), header.end(), 0) - header.begin();
-  if (std::string(reinterpret_cast<const char*>(header.data()), magicEnd) != "REVIVIR") {
-    Warn("Invalid Kova flash image file.");
-    return false;
+  FLASH_IMAGE_INFO info;
+  switch (VkFlashImage::ReadFile(path, info)) {
+    case VkFlashImage::Result::Ok:
+      break;
+    case VkFlashImage::Result::OpenFailed:
+      return false;
+    case VkFlashImage::Result::NoMemory:
+      Warn("Error during memory allocation.");
+      return false;
+    case VkFlashImage::Result::BadMagic:
+      Warn("Invalid Kova flash image file.");
+      return false;
+    case VkFlashImage::Result::BadSize:
+      Warn("Incorrect file size.");
+      return false;
+    case VkFlashImage::Result::BadCrc:
+      Warn("Incorrect file CRC.");
+      return false;
   }
-  const uint8_t* h = header.data();
-  const uint32_t board = Be32(h + 8);
-  const uint32_t additional = Be32(h + 12);
-  const uint32_t length = Be32(h + 26);
-  const uint32_t crc = Be32(h + 30);
-  file.clear();
-  file.seekg(0, std::ios::end);
-  const uint64_t fileSize = static_cast<uint64_t>(file.tellg());
-  if (fileSize != uint64_t{length} + kHeaderSize) {
-    Warn("Incorrect file size.");
-    return false;
-  }
-  std::vector<uint8_t> payload(length);
-  file.seekg(static_cast<std::streamoff>(kHeaderSize));
-  file.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
-  file.close();
-  CKovaCrc32 crc32;
-  if (crc32.Calculate(payload.data(), payload.size()) != crc) {
-    Warn("Incorrect file CRC.");
-    return false;
-  }
+  const uint32_t board = info.boardType;
+  const uint32_t additional = info.imageType;
+  const uint32_t length = info.imageLength;
   const char* boardText = BoardTypeText(board);
   if (boardText == nullptr) {
     Warn("This file is not for Bremt device.");
@@ -702,9 +688,10 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
   check.mode = kind->mode;
   check.additionalType = kind->type;
 
-  const std::string date = Format("Flash Image Date: %d/%d/%d %d:%d", Be16(h + 18), Be16(h + 20), Be16(h + 16),
-                                  Be16(h + 22), Be16(h + 24));
-  const std::string version = Format("%d.%d.%d.%d", Be16(h + 290), Be16(h + 292), Be16(h + 294), Be16(h + 296));
+  const std::string date =
+      Format("Flash Image Date: %d/%d/%d %d:%d", info.month, info.day, info.year, info.hour, info.minute);
+  // Bremt boards always carry the four-part version text.
+  const std::string& version = info.version;
   const std::string typeName = GetImageTypeName(kind->type);
   std::string text;
   if (device) {

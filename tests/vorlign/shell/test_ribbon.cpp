@@ -158,10 +158,10 @@ class TestRibbon : public QObject {
       QVERIFY(!MenuItem(frame, 32802)->isEnabled());
       QVERIFY(!MenuItem(frame, 32802)->isChecked());
       QVERIFY(MenuItem(frame, 32803)->isEnabled());
-      // Commands of later work stand disabled with their captions.
+      // The Tools commands stand enabled for every user in every mode.
       for (int id : {84, 85, 107, 108}) {
         QVERIFY2(shelltest::Control(frame, id), qPrintable(QString::number(id)));
-        QVERIFY2(!shelltest::Control(frame, id)->isEnabled(), qPrintable(QString::number(id)));
+        QVERIFY2(shelltest::Control(frame, id)->isEnabled(), qPrintable(QString::number(id)));
       }
       if (mode == 0) QVERIFY(shelltest::Control(frame, 86)->isEnabled());
       if (mode == 1) QVERIFY(!shelltest::Control(frame, 93)->isEnabled());
@@ -353,6 +353,10 @@ class TestRibbon : public QObject {
         {32844, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {79, [&] { return frame.GetMdiArea()->subWindowList().isEmpty(); }},
         {109, [&] { return files.FileDialogs().size() == 1 && files.FileDialogs()[0].save; }},
+        {84, [&] { return !files.BoxTexts().empty() || !files.FileDialogs().empty(); }},
+        {85, [&] { return !files.BoxTexts().empty() || !files.FileDialogs().empty(); }},
+        {107, [&] { return lastModal() == "CVkDownloadFileDialog"; }},
+        {108, [&] { return lastModal() == "CVkDlgSelectCfgDevType" || !files.BoxTexts().empty(); }},
         {86, [&] { return lastModal() == "NetworkCfg::CDlgNetworkCfg"; }},
         {91, [&] { return lastModal() == "CVkDlgAbout"; }},
         {87, [&] { return frame.GetMdiArea()->currentSubWindow()->widget()->findChild<QDockWidget*>()->isHidden(); }},
@@ -365,7 +369,10 @@ class TestRibbon : public QObject {
     };
     std::set<int> covered;
     for (const auto& [id, ran] : cases) {
-      if (id == 109) SetUiServices(&files);
+      if (id == 109 || id == 84 || id == 85 || id == 108) {
+        files.Clear();
+        SetUiServices(&files);
+      }
       covered.insert(id);
       if (id == 99) frame.GetSpecificPane(51)->close();
       if (id == 87) {
@@ -386,7 +393,7 @@ class TestRibbon : public QObject {
       if (id == 113) CVkAuthority::GetInstance()->LoginAsEngineering();
       QVERIFY2(frame.OnCommand(id), qPrintable(QString::number(id)));
       QVERIFY2(ran(), qPrintable(QString::number(id)));
-      if (id == 109) SetUiServices(nullptr);
+      if (id == 109 || id == 84 || id == 85 || id == 108) SetUiServices(nullptr);
     }
     // Every command with a handler is in the list above.
     std::set<int> handled;
