@@ -60,6 +60,7 @@ inline constexpr uint32_t UM_RECEIVE_PARA = 0x7E9;  // payload WenParaNotice {de
 inline constexpr uint32_t UM_SET_STATUS_TEXT = 0x409;       // payload std::string: the text for pane 201
 inline constexpr uint32_t UM_SET_PROGRESS_POS = 0x40A;      // wParam position
 inline constexpr uint32_t UM_SET_PROGRESS_VISIBLE = 0x40B;  // wParam 1 show, 0 hide
+inline constexpr uint32_t UM_SET_PROGRESS_RANGE = 0x40C;    // wParam the upper bound (the lower is 0); posted ahead of VISIBLE
 inline constexpr uint32_t UM_ALARM_NOTIFIED = 0x472;        // payload DeviceRef
 inline constexpr uint32_t UM_REMOVE_DEVICE = 0x473;         // payload DeviceRef; no sender in the program
 inline constexpr uint32_t UM_DEVICE_VIEW_OPENED = 0x7EA;    // payload DeviceRef

@@ -10,12 +10,6 @@
 #include "platform/Messages.h"
 #include "vorlign/devices/VkDevice.h"
 
-namespace vkmsg {
-// The auto-restore's progress range to the main frame, posted ahead of
-// UM_SET_PROGRESS_VISIBLE, since only the GUI thread touches pane 202.
-inline constexpr uint32_t UM_SET_PROGRESS_RANGE = 0x40C;  // wParam the upper bound (the lower is 0)
-}  // namespace vkmsg
-
 namespace VkSetting {
 
 class CVkBoardSetting;
