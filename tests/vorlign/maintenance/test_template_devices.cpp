@@ -50,15 +50,20 @@ TEST_F(TemplateDevices, TwoStartsListOneFrameAndOnePairOfEachBox) {
     const auto listed = Listed();
     const std::map<int32_t, std::vector<std::string>> expected = {
         {DeviceType::Frame, {kFrameID}},
+        {DeviceType::Panel, {kPanelID}},
         {DeviceType::HADorrin, {kDorrinID}},
         {DeviceType::HAPalvey, {kPalveyID}},
     };
-    EXPECT_EQ(listed, expected) << "the panel has no UI object yet";
+    EXPECT_EQ(listed, expected) << "one of each, no duplicate on the second start";
   }
   // Each pair holds its box, online, under its name.
   for (const CVkDevicePtr& d : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
     if (d->GetDeviceType() == DeviceType::Frame) {
       EXPECT_EQ(d->GetChildCount(), 21);
+      continue;
+    }
+    if (d->GetDeviceType() == DeviceType::Panel) {
+      EXPECT_EQ(d->GetAlias(), "Control Panel 1");
       continue;
     }
     SCOPED_TRACE(d->GetGUID());
