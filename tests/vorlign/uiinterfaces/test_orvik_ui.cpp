@@ -547,12 +547,12 @@ TEST(OrvikUi, ContextMenus) {
 
 TEST(OrvikUi, FailedPingOfAMatrixKeepsItsPairsConnected) {
   ScUiEnv env;
-  OrvikBranch b("10.0.0.97");
-  b.primary.active->SetIPAddress("10.0.0.97");
+  OrvikBranch b("10.0.7.97");
+  b.primary.active->SetIPAddress("10.0.7.97");
   b.AllOnline();
   b.matrix->SetActive(false);
   Ui(env, 23).DoPingFail(b.matrix);
-  EXPECT_EQ(Occurrences("Device 10.0.0.97 is offline."), 0u);
+  EXPECT_EQ(Occurrences("Device 10.0.7.97 is offline."), 0u);
   env.mainFrame.PumpAll();
   EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_DEVICE_DISCONNECT), 0u);
 
