@@ -18,6 +18,21 @@ struct SmallPair {
   }
 };
 
+// A source and a destination of the id and number, named after it.
+inline bool AddSourceAndDestination(CSCCommonCfg& model, uint16_t id) {
+  auto src = Record<p2_com_source_data>(id);
+  auto des = Record<p2_com_destination_data>(id);
+  src.number = des.number = id;
+  const std::string n = std::to_string(id);
+  Put(src.name, "Source " + n);
+  Put(src.nickName, "S" + n);
+  Put(src.engName, "SRC" + n);
+  Put(des.name, "Destination " + n);
+  Put(des.nickName, "D" + n);
+  Put(des.engName, "DST" + n);
+  return model.Config_Set_SrcData(&src) != 0 && model.Config_Set_DestData(&des) != 0;
+}
+
 inline Bytes Be16s(std::initializer_list<uint16_t> values) {
   Bytes b;
   for (uint16_t v : values) {

@@ -339,6 +339,7 @@ TEST(SSSCPayloads, UpdatedComponentTakesTheModelsValuesButTheLunetNotItsNetmaskO
 
 TEST(SSSCPayloads, BlocksTakeTheModelsIdsWhenAddedAndUpdated) {
   SmallPair p(9);
+  for (uint16_t id : {11, 12, 99}) ASSERT_TRUE(AddSourceAndDestination(p.Model(), id));
   auto stored = p2_blocking_data{6, 11, 12};
   ASSERT_NE(p.Model().Config_Set_BlockingData(&stored), 0);
   CSSSCOnlineUpdateBlockItem updated;
