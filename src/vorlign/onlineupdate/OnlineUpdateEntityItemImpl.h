@@ -30,13 +30,15 @@ const int32_t& NumberOf(const V& v, const Attribute<V>& a) {
   return NumberOf(const_cast<V&>(v), a);
 }
 
-// The address block of an Address attribute: the one `address`, or the
-// attribute's block of `addresses` (indexed by its `level`).
+// The address block of an Address attribute: `address`, or with a `level`
+// from 1 on the block of `moreAddresses` before it.
 template <class V>
 OnlineUpdateAddressBlock* AddressOf(V& v, const Attribute<V>& a) {
-  if constexpr (requires { v.addresses; }) return &v.addresses.at(static_cast<size_t>(a.level));
-  else if constexpr (requires { v.address; }) return &v.address;
-  else return nullptr;
+  if constexpr (requires { v.moreAddresses; }) {
+    if (a.level > 0) return &v.moreAddresses.at(static_cast<size_t>(a.level - 1));
+  }
+  if constexpr (requires { v.address; }) return &v.address;
+  return nullptr;
 }
 
 template <class V>

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "vkshared/P2MessageType.h"
+#include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
@@ -17,34 +17,23 @@ constexpr Attribute<V> Block(const char* label, size_t offset, int index) {
 
 }  // namespace
 
+// The system controllers' component with the netmask and the gateway after
+// the address.
 const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
-  static const EntityKind<V, R, SSSC_COMP_COUNT> kind = {
-      "CSSSCOnlineUpdateCompItem",
-      "Component",
-      "component",
-      P2Msg::SetComponent,
-      P2Msg::DelComponent,
-      true,
-      SSSC_COMP_NICKNAME,
-      {{{"NickName", SSSC_COMP_NICKNAME}, {"Name", SSSC_COMP_NAME}}},
-      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-      {{
-      TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
-      TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
-      Block("IP Address", offsetof(R, net) + offsetof(p2_network_info, address), 0),
-      Block("Netmask", offsetof(R, net) + offsetof(p2_network_info, netmask), 1),
-      Block("Gateway", offsetof(R, net) + offsetof(p2_network_info, gateway), 2),
-      NamedIdAttr<V>("Level Name", &V::levelId, &V::levelName, offsetof(R, levelId), 2, kTakenByAll),
-      NumberAttr<V>("Input Offset", &V::inputOffset, offsetof(R, inputOffset), 2, kTakenByAdd),
-      NumberAttr<V>("Output Offset", &V::outputOffset, offsetof(R, outputOffset), 2, kTakenByAdd),
-      NamedIdAttr<V>("Component Type", &V::compType, &V::compTypeName, offsetof(R, compType), 4, kTakenByAdd),
-      NumberAttr<V>("Strobe", &V::strobe, offsetof(R, strobe), 2, kTakenByAdd),
-      TextAttr<V>("Description", &V::description, offsetof(R, description), 256, kTakenByAdd),
-      }},
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_Component_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_ComponentData(record) == 0; },
-      [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Component(id) == 1; },
-  };
+  static const auto kind = [] {
+    const auto& base = OnlineUpdateCompTraits::Kind();
+    EntityKind<V, R, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem", base.objectType, base.entityWord, base.setType,
+                                        base.delType, base.readsModelOnUpdate, SSSC_COMP_NICKNAME, base.listed,
+                                        {}, {}, base.get, base.store, base.remove};
+    for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) k.descriptionOrder[i] = i;
+    auto& a = k.attributes;
+    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<V>(base.attributes[i]);
+    const size_t net = offsetof(R, net);
+    a[SSSC_COMP_NETMASK] = Block("Netmask", net + offsetof(p2_network_info, netmask), 1);
+    a[SSSC_COMP_GATEWAY] = Block("Gateway", net + offsetof(p2_network_info, gateway), 2);
+    for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i) a[i + 2] = Widened<V>(base.attributes[i]);
+    return k;
+  }();
   return kind;
 }
 

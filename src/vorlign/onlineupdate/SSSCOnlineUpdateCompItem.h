@@ -3,24 +3,14 @@
 // nickname. It carries the whole network information: address, netmask and
 // gateway blocks.
 #include <array>
-#include <string>
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItem.h"
 
-struct SSSCOnlineUpdateCompValues {
-  std::string nickName;  // 8 characters
-  std::string name;      // 32 characters
-  // Address, netmask and gateway, each copied whole.
-  std::array<OnlineUpdateAddressBlock, 3> addresses{};
-  int32_t levelId = 0;
-  std::string levelName;  // shown only
-  int32_t inputOffset = 0;
-  int32_t outputOffset = 0;
-  int32_t compType = 0;
-  std::string compTypeName;  // shown only
-  int32_t strobe = 0;
-  std::string description;  // 256 characters
+// The system controllers' component values with the netmask and gateway
+// blocks, each copied whole as the address is.
+struct SSSCOnlineUpdateCompValues : OnlineUpdateCompValues {
+  std::array<OnlineUpdateAddressBlock, 2> moreAddresses{};  // netmask, gateway
 };
 
 // The component's attributes, in the order of its changed flags.

@@ -49,9 +49,9 @@ std::unique_ptr<COnlineUpdateItem> Component(int32_t op) {
   auto& v = i->newValues;
   v.nickName = "FRAME9";
   v.name = "Frame nine";
-  std::copy(kAddress.begin(), kAddress.end(), v.addresses[0].begin());
-  std::copy(kNetmask.begin(), kNetmask.end(), v.addresses[1].begin());
-  std::copy(kGateway.begin(), kGateway.end(), v.addresses[2].begin());
+  std::copy(kAddress.begin(), kAddress.end(), v.address.begin());
+  std::copy(kNetmask.begin(), kNetmask.end(), v.moreAddresses[0].begin());
+  std::copy(kGateway.begin(), kGateway.end(), v.moreAddresses[1].begin());
   v.levelId = 2;
   v.levelName = "shown only";
   v.inputOffset = 16;
@@ -326,13 +326,13 @@ TEST(SSSCPayloads, UpdatedComponentTakesTheModelsValuesButTheLunetNotItsNetmaskO
       EXPECT_EQ(p.Sent().at(0).second,
                 Payload(365, {{0, {0x00, 0x04}}, {2, {0, 0, 0, 2}}, {6, kAddress}, {23, kNetmask}, {40, kGateway},
                               {63, Text("Renamed")}, {95, Text("F4")}, {103, numbers}, {109, Text("rack")}}));
-      EXPECT_EQ(item.newValues.addresses[1][1], 255);
+      EXPECT_EQ(item.newValues.moreAddresses[0][1], 255);
     } else {
       EXPECT_EQ(p.Sent().at(0).second,
                 Payload(327, {{0, {0x00, 0x04}}, {2, {0, 0, 0, 2}}, {6, kAddress}, {23, Text("Renamed")},
                               {55, Text("F4")}, {63, {0x00, 0x01}}, {65, numbers}, {71, Text("rack")}}));
-      EXPECT_EQ(item.newValues.addresses[1], OnlineUpdateAddressBlock{}) << "netmask not taken from the model";
-      EXPECT_EQ(item.newValues.addresses[2], OnlineUpdateAddressBlock{});
+      EXPECT_EQ(item.newValues.moreAddresses[0], OnlineUpdateAddressBlock{}) << "netmask not taken from the model";
+      EXPECT_EQ(item.newValues.moreAddresses[1], OnlineUpdateAddressBlock{});
     }
   }
 }

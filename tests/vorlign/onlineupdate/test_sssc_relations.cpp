@@ -242,8 +242,8 @@ TEST(SSSCTexts, ObjectTypeOperationAndDescription) {
   comp.SetOperation(kUpd);
   comp.newValues.nickName = "C1";
   comp.changed[SSSC_COMP_GATEWAY] = comp.changed[SSSC_COMP_TYPE] = 1;
-  comp.oldValues.addresses[2] = {0, 10, 0, 0, 1};
-  comp.newValues.addresses[2] = {0, 10, 0, 0, 254};
+  comp.oldValues.moreAddresses[1] = {0, 10, 0, 0, 1};
+  comp.newValues.moreAddresses[1] = {0, 10, 0, 0, 254};
   comp.oldValues.compTypeName = "Video";
   comp.newValues.compTypeName = "Audio";
 

@@ -138,7 +138,7 @@ TEST_P(SSSCUndo, ComponentAddressIsReplacedWhole) {
   CSSSCOnlineUpdateCompItem item;
   item.InitUpdateItem(&comp);
   item.changed[SSSC_COMP_NETMASK] = 1;
-  item.oldValues.addresses[1] = {0, 255, 255, 0, 0};
+  item.oldValues.moreAddresses[0] = {0, 255, 255, 0, 0};
   ASSERT_TRUE(item.UndoUpdate(p.Pair()));
   p2_com_component_data now{};
   ASSERT_EQ(p.Model().Config_Get_Component_ByID(3, &now), 1);
