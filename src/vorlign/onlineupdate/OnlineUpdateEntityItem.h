@@ -90,4 +90,19 @@ class EntityItem : public COnlineUpdateItem,
   std::string Shown(const Attr& a, const Values& v) const;
 };
 
+// The relation of a queued parent item (a level, a salvo group) to a new
+// item of one of its children (a component, a salvo entry).
+inline int ParentRelation(const COnlineUpdateItem& parent) {
+  if (parent.IsSuperseded()) return RelationRelated;
+  switch (parent.GetOperation()) {
+    case ONLINE_UPDATE_ADDED:
+      return RelationDependent;
+    case ONLINE_UPDATE_DELETED:
+    case ONLINE_UPDATE_UPDATED:
+      return RelationRelated;
+    default:
+      return RelationNone;
+  }
+}
+
 }  // namespace onlineupdate

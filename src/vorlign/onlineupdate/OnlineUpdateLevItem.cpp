@@ -42,14 +42,5 @@ template class onlineupdate::EntityItem<COnlineUpdateLevItem, OnlineUpdateLevTra
 int COnlineUpdateLevItem::CompareWith(const COnlineUpdateItem* item) const {
   const auto* component = dynamic_cast<const COnlineUpdateCompItem*>(item);
   if (component == nullptr || component->newValues.levelId != id) return EntityItem::CompareWith(item);
-  if (superseded_) return RelationRelated;
-  switch (operation_) {
-    case ONLINE_UPDATE_ADDED:
-      return RelationDependent;
-    case ONLINE_UPDATE_DELETED:
-    case ONLINE_UPDATE_UPDATED:
-      return RelationRelated;
-    default:
-      return RelationNone;
-  }
+  return ParentRelation(*this);
 }

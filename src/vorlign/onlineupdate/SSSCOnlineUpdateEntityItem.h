@@ -34,10 +34,6 @@ struct SSSCPayload {
   std::array<std::array<size_t, N>, 2> offsets;
 };
 
-// The relation of a queued parent item (a level, a salvo group) to a new
-// item of one of its children.
-int ParentRelation(const COnlineUpdateItem& parent);
-
 template <class Final, class Traits, class Base = EntityItem<Final, Traits>>
 class SSSCEntityItem : public Base {
  public:
