@@ -65,4 +65,10 @@ constexpr Attribute<V> LevelAttr(int level, size_t offset, uint8_t taken) {
   return {"", AttrKind::LevelValue, offset, 2, nullptr, nullptr, level, taken};
 }
 
+// The attribute of a class whose values derive from the values given.
+template <class Derived, class Base>
+constexpr Attribute<Derived> Widened(const Attribute<Base>& a) {
+  return {a.label, a.kind, a.offset, a.size, a.text, a.number, a.level, a.taken};
+}
+
 }  // namespace onlineupdate

@@ -30,6 +30,22 @@ const int32_t& NumberOf(const V& v, const Attribute<V>& a) {
   return NumberOf(const_cast<V&>(v), a);
 }
 
+// The address block of an Address attribute: `address`, or with a `level`
+// from 1 on the block of `moreAddresses` before it.
+template <class V>
+OnlineUpdateAddressBlock* AddressOf(V& v, const Attribute<V>& a) {
+  if constexpr (requires { v.moreAddresses; }) {
+    if (a.level > 0) return &v.moreAddresses.at(static_cast<size_t>(a.level - 1));
+  }
+  if constexpr (requires { v.address; }) return &v.address;
+  return nullptr;
+}
+
+template <class V>
+const OnlineUpdateAddressBlock* AddressOf(const V& v, const Attribute<V>& a) {
+  return AddressOf(const_cast<V&>(v), a);
+}
+
 // The value that carries the change (not the display name of an id).
 template <class V>
 void CopyValue(V& to, const V& from, const Attribute<V>& a) {
@@ -38,7 +54,7 @@ void CopyValue(V& to, const V& from, const Attribute<V>& a) {
       to.*a.text = from.*a.text;
       break;
     case AttrKind::Address:
-      if constexpr (requires { to.address; }) to.address = from.address;
+      if (auto* block = AddressOf(to, a)) *block = *AddressOf(from, a);
       break;
     default:
       NumberOf(to, a) = NumberOf(from, a);
@@ -78,7 +94,7 @@ void ReadRecord(V& v, const Attribute<V>& a, const uint8_t* record) {
       v.*a.text = platform::ansi::ReadField(field, a.size);
       break;
     case AttrKind::Address:
-      if constexpr (requires { v.address; }) std::memcpy(v.address.data(), field, v.address.size());
+      if (auto* block = AddressOf(v, a)) std::memcpy(block->data(), field, block->size());
       break;
     default:
       NumberOf(v, a) = GetHost(field, a.size);
@@ -95,7 +111,7 @@ void WriteRecord(uint8_t* record, const Attribute<V>& a, const V& v) {
       corvane::cfgtext::PutField(field, a.size, v.*a.text);
       break;
     case AttrKind::Address:
-      if constexpr (requires { v.address; }) std::memcpy(field, v.address.data(), v.address.size());
+      if (auto* block = AddressOf(v, a)) std::memcpy(field, block->data(), block->size());
       break;
     default:
       PutHost(field, a.size, NumberOf(v, a));
@@ -111,7 +127,7 @@ void WritePayload(uint8_t* field, const Attribute<V>& a, V& v) {
       corvane::cfgtext::PutFieldCut(field, a.size, v.*a.text);
       break;
     case AttrKind::Address:
-      if constexpr (requires { v.address; }) std::memcpy(field, v.address.data(), v.address.size());
+      if (auto* block = AddressOf(v, a)) std::memcpy(field, block->data(), block->size());
       break;
     default: {
       const int32_t n = NumberOf(v, a);
@@ -156,9 +172,10 @@ std::string EntityItem<Final, Traits>::Shown(const Attr& a, const Values& v) con
     case AttrKind::Flag:
       return GetBoolText(detail::NumberOf(v, a));
     case AttrKind::Address:
-      if constexpr (requires { v.address; }) {
-        return std::to_string(v.address[1]) + "." + std::to_string(v.address[2]) + "." +
-               std::to_string(v.address[3]) + "." + std::to_string(v.address[4]);
+      if (const auto* block = detail::AddressOf(v, a)) {
+        const auto& b = *block;
+        return std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]) + "." +
+               std::to_string(b[4]);
       }
       return {};
     default:

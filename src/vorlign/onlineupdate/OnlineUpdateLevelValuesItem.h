@@ -27,9 +27,16 @@ namespace onlineupdate {
 inline constexpr size_t kSrcDesAttributes = 4 + P2_MAX_LEVELS;
 inline constexpr size_t kSrcDesNumber = 3;
 
-// Description order: name, panel name, long name, number, levels 0 to 16.
-inline constexpr std::array<size_t, kSrcDesAttributes> kSrcDesDescriptionOrder = {
-    2, 1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+// Description order: name, panel name, long name, number, the levels.
+template <size_t Attributes>
+constexpr std::array<size_t, Attributes> SrcDesDescriptionOrder() {
+  std::array<size_t, Attributes> order{2, 1, 0, 3};
+  for (size_t i = 4; i < Attributes; ++i) order[i] = i;
+  return order;
+}
+
+inline constexpr std::array<size_t, kSrcDesAttributes> kSrcDesDescriptionOrder =
+    SrcDesDescriptionOrder<kSrcDesAttributes>();
 
 // What the source and destination classes share of their traits.
 template <class R>
@@ -39,23 +46,25 @@ struct SrcDesTraits {
   static constexpr size_t kAttributes = kSrcDesAttributes;
 };
 
-// The facts of a source or destination class. The number is taken by no
-// initialiser and so is not in a rebuilt record.
-template <class R>
-EntityKind<OnlineUpdateSrcDesValues, R, kSrcDesAttributes> SrcDesKind(
+// The facts of a source or destination class over its first `Levels`
+// levels. The number is taken by no initialiser and so is not in a rebuilt
+// record.
+template <class R, size_t Levels = P2_MAX_LEVELS>
+EntityKind<OnlineUpdateSrcDesValues, R, 4 + Levels> SrcDesKind(
     const char* className, const char* objectType, const char* entityWord, uint32_t setType, uint32_t delType,
     bool (*get)(CSCCommonCfg&, uint16_t, R*), bool (*store)(CSCCommonCfg&, R*),
     bool (*remove)(CSCCommonCfg&, uint16_t)) {
   using V = OnlineUpdateSrcDesValues;
-  EntityKind<V, R, kSrcDesAttributes> kind{className, objectType, entityWord, setType, delType, true, 2,
-                                           {{{"Name", 2}, {nullptr, 0}}}, kSrcDesDescriptionOrder, {},
-                                           get, store, remove};
+  static_assert(Levels <= P2_MAX_LEVELS);
+  EntityKind<V, R, 4 + Levels> kind{className, objectType, entityWord, setType, delType, true, 2,
+                                    {{{"Name", 2}, {nullptr, 0}}}, SrcDesDescriptionOrder<4 + Levels>(), {},
+                                    get, store, remove};
   auto& a = kind.attributes;
   a[0] = TextAttr<V>("Long Name", &V::longName, offsetof(R, name), 32, kTakenByAll);
   a[1] = TextAttr<V>("Panel Name", &V::panelName, offsetof(R, nickName), 8, kTakenByAll);
   a[2] = TextAttr<V>("Name", &V::name, offsetof(R, engName), 8, kTakenByAll);
   a[kSrcDesNumber] = NumberAttr<V>("Number", &V::number, offsetof(R, number), 2, 0);
-  for (size_t l = 0; l < P2_MAX_LEVELS; ++l) a[4 + l] = LevelAttr<V>(static_cast<int>(l), 52 + 2 * l, kTakenByAll);
+  for (size_t l = 0; l < Levels; ++l) a[4 + l] = LevelAttr<V>(static_cast<int>(l), 52 + 2 * l, kTakenByAll);
   return kind;
 }
 

@@ -1,0 +1,57 @@
+#include "vorlign/onlineupdate/SSSCOnlineUpdateCompItem.h"
+
+#include <cstddef>
+
+#include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
+
+using namespace onlineupdate;
+using V = SSSCOnlineUpdateCompValues;
+using R = p2_com_component_data;
+
+namespace {
+
+constexpr Attribute<V> Block(const char* label, size_t offset, int index) {
+  return {label, AttrKind::Address, offset, 17, nullptr, nullptr, index, kTakenByAdd};
+}
+
+}  // namespace
+
+// The system controllers' component with the netmask and the gateway after
+// the address.
+const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
+  static const auto kind = [] {
+    const auto& base = OnlineUpdateCompTraits::Kind();
+    EntityKind<V, R, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem", base.objectType, base.entityWord, base.setType,
+                                        base.delType, base.readsModelOnUpdate, SSSC_COMP_NICKNAME, base.listed,
+                                        {}, {}, base.get, base.store, base.remove};
+    for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) k.descriptionOrder[i] = i;
+    auto& a = k.attributes;
+    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<V>(base.attributes[i]);
+    const size_t net = offsetof(R, net);
+    a[SSSC_COMP_NETMASK] = Block("Netmask", net + offsetof(p2_network_info, netmask), 1);
+    a[SSSC_COMP_GATEWAY] = Block("Gateway", net + offsetof(p2_network_info, gateway), 2);
+    for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i) a[i + 2] = Widened<V>(base.attributes[i]);
+    return k;
+  }();
+  return kind;
+}
+
+const SSSCPayload<SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Payload() {
+  static const SSSCPayload<kAttributes> payload = {
+      {327, 365},
+      {{
+          // nick, name, address, netmask, gateway, level, in, out, type, strobe, description
+          {55, 23, 6, kNotCarried, kNotCarried, 63, 65, 67, 2, 69, 71},
+          {95, 63, 6, 23, 40, kNotCarried, 103, 105, 2, 107, 109},
+      }},
+  };
+  return payload;
+}
+
+template class onlineupdate::EntityItem<CSSSCOnlineUpdateCompItem, SSSCOnlineUpdateCompTraits>;
+template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateCompItem, SSSCOnlineUpdateCompTraits>;
+
+bool CSSSCOnlineUpdateCompItem::Refreshed(size_t attribute, int32_t layout) const {
+  return layout != kLunetLayout || (attribute != SSSC_COMP_NETMASK && attribute != SSSC_COMP_GATEWAY);
+}

@@ -1,0 +1,188 @@
+// Small-scale change items through the small-scale queue to scripted
+// controller pairs of entity class 9 and 13 on 127.0.0.1: the order of the
+// queue, superseded items, the payload of each class's layout, and a pair
+// without an active member.
+#include <gtest/gtest.h>
+
+#include "ChangeTakingController.h"
+#include "QueueTestSupport.h"
+#include "SSSCTestSupport.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateCompItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateLevItem.h"
+
+using namespace outest;
+
+namespace {
+
+// Takes every change message and the commit silently.
+vktest::ScriptedP2Peer::Script TakingSmallScaleChanges() {
+  auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
+  return [base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (f.type == kCommitConfig || (f.type >= 25 && f.type <= 105)) return {};
+    return base(f);
+  };
+}
+
+struct SmallController {
+  vktest::ScriptedUiServices ui;
+  vktest::ScopedUiServices uiScope{ui};
+  vktest::MainFrameRecorder frame;
+  vktest::ScriptedP2Peer device{TakingSmallScaleChanges()};
+  sctx::NetworkPair n;
+  std::shared_ptr<CSCCommonCfg> model;
+  qtest::ScriptedView view;
+  qtest::FrameFake mainFrame;
+  COnlineUpdateQueue q{true};
+
+  explicit SmallController(uint32_t entityClass) : n{device, entityClass, "SC-1", "10.0.0.21"} {
+    n.pair->QueuePairCheck(nullptr);
+    if (!frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return;
+    n.pair->CreateConfiguration(entityClass == 13 ? SC_CONFIGURE_MELKO : SC_CONFIGURE_TARVO);
+    model = n.pair->GetConfiguration();
+    model->SetOnlineUpdating(1);
+    q.SetController(n.pair);
+    q.SetView(&view);
+    mainFrame.ssscPane = &q;
+  }
+  // The change messages and commits that arrived, in order.
+  std::vector<vktest::ScriptedP2Peer::Frame> Changes() {
+    std::vector<vktest::ScriptedP2Peer::Frame> out;
+    for (const auto& f : device.Frames())
+      if (f.type == kCommitConfig || (f.type >= 25 && f.type <= 105)) out.push_back(f);
+    return out;
+  }
+};
+
+p2_com_level_data StoredLevel(uint16_t id, const std::string& nick) {
+  auto r = Record<p2_com_level_data>(id);
+  r.levelNumber = id;
+  Put(r.nickName, nick);
+  Put(r.name, "Level " + nick);
+  r.numInputs = 0x0200;
+  r.numOutputs = 0x0180;
+  r.chopMode = 1;
+  Put(r.description, "analogue");
+  return r;
+}
+
+// A level payload of the layout: id, name, nickname, inputs, outputs, chop
+// mode, description.
+Bytes LevelPayload(uint32_t entityClass, uint16_t id, const std::string& name, const std::string& nick,
+                   const std::string& description) {
+  if (entityClass == 13)
+    return Payload(325, {{0, Be16s({id})}, {4, Text(name)}, {36, Text(nick)}, {44, {0x02, 0x00, 0x01, 0x80}},
+                         {48, {0x01}}, {69, Text(description)}});
+  return Payload(305, {{0, Be16s({id})}, {2, Text(name)}, {34, Text(nick)}, {42, {0x02, 0x00, 0x01, 0x80}},
+                       {46, {0x01}}, {49, Text(description)}});
+}
+
+class SSSCNetwork : public testing::TestWithParam<uint32_t> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothClasses, SSSCNetwork, testing::Values(9u, 13u));
+
+TEST_P(SSSCNetwork, AddedLevelWithItsUpdateAndComponentArriveInQueueOrderThenTheCommit) {
+  const uint32_t cls = GetParam();
+  SmallController c(cls);
+  ASSERT_NE(c.model, nullptr);
+  auto level = StoredLevel(2, "VID");
+  ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
+
+  CSSSCOnlineUpdateLevItem added;
+  added.InitAddItem(&level);
+  c.mainFrame.AddOnlineUpdateItem(added, 1, true);
+
+  Put(level.description, "digital");
+  ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
+  CSSSCOnlineUpdateLevItem updated;
+  updated.InitUpdateItem(&level);
+  updated.changed[6] = 1;
+  updated.oldValues.description = "analogue";
+  updated.newValues.description = "digital";
+  c.mainFrame.AddOnlineUpdateItem(updated, 1, true);
+
+  auto comp = Record<p2_com_component_data>(5);
+  comp.compType = 3;
+  comp.levelId = 2;
+  comp.strobe = 1;
+  Put(comp.name, "Frame");
+  Put(comp.nickName, "FR");
+  CSSSCOnlineUpdateCompItem component;
+  component.InitAddItem(&comp);
+  c.mainFrame.AddOnlineUpdateItem(component, 1, true);
+
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  const auto frames = c.Changes();
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[0].type, 28u);
+  EXPECT_EQ(frames[0].payload, LevelPayload(cls, 2, "Level VID", "VID", "analogue"));
+  EXPECT_EQ(frames[1].type, 28u);
+  EXPECT_EQ(frames[1].payload, LevelPayload(cls, 2, "Level VID", "VID", "digital"));
+  EXPECT_EQ(frames[2].type, 32u);
+  if (cls == 13)
+    EXPECT_EQ(frames[2].payload, Payload(365, {{0, {0x00, 0x05}}, {2, {0, 0, 0, 3}}, {63, Text("Frame")},
+                                               {95, Text("FR")}, {107, {0x00, 0x01}}}));
+  else
+    EXPECT_EQ(frames[2].payload, Payload(327, {{0, {0x00, 0x05}}, {2, {0, 0, 0, 3}}, {23, Text("Frame")},
+                                               {55, Text("FR")}, {63, {0x00, 0x02}}, {69, {0x00, 0x01}}}));
+  EXPECT_EQ(frames[3].type, kCommitConfig);
+  EXPECT_TRUE(frames[3].payload.empty());
+  EXPECT_TRUE(c.q.IsEmpty());
+}
+
+TEST_P(SSSCNetwork, OfTwoUpdatesOfOneAttributeOnlyTheSecondArrivesWithTheModelsOtherValues) {
+  const uint32_t cls = GetParam();
+  SmallController c(cls);
+  ASSERT_NE(c.model, nullptr);
+  auto level = StoredLevel(1, "AUD");
+  ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
+
+  CSSSCOnlineUpdateLevItem first;
+  first.InitUpdateItem(&level);
+  first.changed[1] = 1;
+  first.oldValues.name = "Level AUD";
+  first.newValues.name = "Audio";
+  c.mainFrame.AddOnlineUpdateItem(first, 1, true);
+  CSSSCOnlineUpdateLevItem second = first;
+  second.oldValues.name = "Audio";
+  second.newValues.name = "Audio main";
+  c.mainFrame.AddOnlineUpdateItem(second, 1, true);
+  Put(level.name, "Audio main");
+  ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
+
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  const auto frames = c.Changes();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].type, 28u);
+  EXPECT_EQ(frames[0].payload, LevelPayload(cls, 1, "Audio main", "AUD", "analogue"));
+  EXPECT_EQ(frames[1].type, kCommitConfig);
+}
+
+TEST_P(SSSCNetwork, PairWithoutAnActiveMemberGivesZeroAndNothingArrives) {
+  SmallController c(GetParam());
+  ASSERT_NE(c.model, nullptr);
+  CSSSCOnlineUpdateLevItem first;
+  first.SetOperation(ONLINE_UPDATE_DELETED);
+  first.id = 1;
+  CSSSCOnlineUpdateLevItem second = first;
+  second.id = 2;
+  c.mainFrame.AddOnlineUpdateItem(first, 1, true);
+
+  const uint32_t word = c.n.member->GetStatusWord();
+  c.n.member->SetStatusWord(word & ~P2_STATUS_ACTIVE);
+  ASSERT_EQ(c.n.pair->GetActiveController(), nullptr);
+  EXPECT_FALSE(first.SendUpdate(c.n.pair.get()));
+  c.q.OnSendUpdate();
+  EXPECT_FALSE(c.q.IsEmpty()) << "the queue is kept";
+
+  // The stream is ordered: had anything been sent, it would arrive first.
+  c.n.member->SetStatusWord(word);
+  ASSERT_TRUE(second.SendUpdate(c.n.pair.get()));
+  ASSERT_TRUE(c.device.WaitForFrames(29, 1));
+  const auto frames = c.Changes();
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(frames[0].payload, Payload(GetParam() == 13 ? 325 : 305, {{0, {0x00, 0x02}}}));
+}
