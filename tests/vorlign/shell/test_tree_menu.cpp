@@ -222,7 +222,8 @@ class TestTreeMenu : public QObject {
     // A group with children shows no menu.
     HTREEITEM group = rig.Item(a)->parent();
     QVERIFY(group);
-    rig.Click(group);
+    rig.tree().ClearSelection();
+    rig.tree().SetSelected(group, true);
     QVERIFY(rig.Menu(group).empty());
 
     // A right click after a plain click replaces the selection; after a
