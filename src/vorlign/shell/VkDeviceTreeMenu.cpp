@@ -136,7 +136,10 @@ bool CVkDeviceTreeCtrl::BuildContextMenu(const QPoint& pos, std::vector<vkui::Me
   HTREEITEM first = GetFirstSelectedItem();
   const CVkDevicePtr d = DeviceOf(GetVkItemData(first));
   if (!d) {
-    if (first && first->childCount() > 0) return false;
+    if (first && first->childCount() > 0) {
+      items.clear();  // a group with children shows no menu
+      return false;
+    }
     menu.Gray({ID_RESTORE, ID_SAVE, ID_EDID_DOWNLOAD, ID_EDID_UPLOAD, ID_SAVE_AUTO_RESTORE, ID_SAVE_SYSTEM,
                ID_RESTORE_SYSTEM, ID_BLOCK});
     return true;

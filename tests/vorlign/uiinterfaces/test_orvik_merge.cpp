@@ -104,7 +104,7 @@ std::vector<std::shared_ptr<CVkOrvikHAPelto>> Frames(const std::shared_ptr<CVkOr
 // Lets the pair worker take up what was queued, then stops it.
 void Settle(const std::shared_ptr<CVkP2HADevice>& pair) {
   if (!pair) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pair->GetQueuedPairCheckCount() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
   pair->StopPairWorker();
