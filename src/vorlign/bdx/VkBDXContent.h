@@ -54,6 +54,9 @@ class CVkBDXContent {
   const std::string& GetUnit() const { return m_strUnit; }
   bool IsSettable() const { return m_bSettable; }
   void SetSettable(bool settable) { m_bSettable = settable; }
+  // Shown in a password box: its value is never written to the log.
+  bool IsSecret() const { return m_bSecret; }
+  void SetSecret(bool secret) { m_bSecret = secret; }
   bool IsLocal() const { return m_bIsLocal; }
   bool IsReceived() const { return m_bReceived; }
   void SetReceived(bool received) { m_bReceived = received; }
@@ -75,6 +78,7 @@ class CVkBDXContent {
   std::string m_strDefault;
   std::string m_strUnit;
   bool m_bSettable = false;
+  bool m_bSecret = false;
   bool m_bIsLocal = true;
   bool m_bReceived = true;
   std::string m_strValue;

@@ -18,6 +18,7 @@ BDXContentInfo InfoOf(const CVkBDXContent& content, int32_t index) {
   info.label = content.GetLabel();
   info.defaultValue = content.GetDefault();
   info.local = IsLocalPara(content.GetWenName());
+  info.secret = content.IsSecret();
   return info;
 }
 

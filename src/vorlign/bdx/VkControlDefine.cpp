@@ -23,6 +23,7 @@ void CVkControlDefine::AdjustControl(const CVkBDXContentIndex& contents) {
   if (found == nullptr) return;
   m_pContent = found;
   if (m_nEditable == 1 && m_nType != BDX_CONTROL_BUTTON && m_nType != BDX_CONTROL_STATIC) found->SetSettable(true);
+  if (m_nType == BDX_CONTROL_PASSWORDBOX) found->SetSecret(true);
 }
 
 BDX_RECT CVkControlDefine::GetRect() const { return {m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight}; }

@@ -37,6 +37,7 @@ struct BDXContentInfo {
   std::string label;
   std::string defaultValue;
   bool local = false;  // a LOCAL parameter, never sent to the device
+  bool secret = false;  // shown in a password box: its value is never logged
 };
 
 // What reading a configuration text file did.

@@ -191,7 +191,7 @@ int CVkBremtBox::SetParaOn(const ProtocolPtr& protocol, const std::string& name,
     sent = "\"" + value + "\"";
     if (logIt)
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Bremt Set Command:(%s::SetPara)\n Set %s to %s", className_,
-                                        content.label.c_str(), sent.c_str());
+                                        content.label.c_str(), content.secret ? "********" : sent.c_str());
   }
   return WenSetValue(protocol, std::string(), name, sent, needReturn);
 }

@@ -7,6 +7,7 @@
 #include "BDXDump.h"
 #include "TestSupport.h"
 #include "vorlign/bdx/BDXControlType.h"
+#include "vorlign/bdx/VkBDXPaneAccess.h"
 #include "vorlign/bdx/VkBDXPaneLoader.h"
 #include "vorlign/bdx/VkBDXPaneWenLoader.h"
 #include "vorlign/core/LogFile.h"
@@ -299,6 +300,32 @@ TEST(BDXLoader, ConverterTables) {
   EXPECT_EQ(CVkBDXPaneLoader::GetAlignment("left", 2), 0u);
   EXPECT_EQ(CVkBDXPaneLoader::GetAlignment("Right", 0), 2u);
   EXPECT_EQ(CVkBDXPaneLoader::GetAlignment("top", 2), 0u);
+}
+
+// A parameter shown in a password box is marked secret, in the pane and in
+// every copy of it, so the devices never log its value.
+TEST(BDXLoader, APasswordBoxMarksItsParameterSecret) {
+  vktest::TempDir dir;
+  const auto path = dir / "Card.xml";
+  vktest::WriteAll(path, R"(<Card><Protocol Type="WenP"><WenStrings>
+<Parameter><Names Parameter="Key" WenName="A100" Label="Key"/></Parameter>
+<Parameter><Names Parameter="Name" WenName="A101" Label="Name"/></Parameter>
+</WenStrings></Protocol>
+<Menu Name="M"><UControl Type="PasswordBox" pName="Key"/><UControl Type="EditBox" pName="Name"/></Menu></Card>)");
+  CVkBDXPane pane("Card");
+  ASSERT_TRUE(CVkBDXPaneLoader().LoadBDF(path, &pane));
+  const CVkBDXPane copy(pane);
+  for (const CVkBDXPane* p : {static_cast<const CVkBDXPane*>(&pane), &copy}) {
+    CVkBDXContent* key = nullptr;
+    CVkBDXContent* name = nullptr;
+    ASSERT_TRUE(p->FindContent("A100", key));
+    ASSERT_TRUE(p->FindContent("A101", name));
+    EXPECT_TRUE(key->IsSecret());
+    EXPECT_FALSE(name->IsSecret());
+  }
+  BDXContentInfo info;
+  ASSERT_TRUE(CVkBDXPaneAccess::FindContent(pane, "A100", info));
+  EXPECT_TRUE(info.secret);
 }
 
 TEST(BDXLoader, DeepNestingIsCut) {

@@ -22,6 +22,7 @@ struct FakeContent {
   std::string defaultValue;
   std::string value;
   std::string label;
+  bool secret = false;
 };
 
 struct FakePane {
@@ -173,6 +174,7 @@ class FakeDeviceServices : public HeadlessDeviceServices {
     info.label = c.label;
     info.defaultValue = c.defaultValue;
     info.local = c.wenName.rfind("LOCAL", 0) == 0;
+    info.secret = c.secret;
     return info;
   }
 

@@ -143,8 +143,10 @@ TEST(BremtNet, ConnectedAnsweringViewLeavesItAndConnectsTheMonitor) {
 
 TEST(BremtNet, SetParaSendsNumbersBareAndTextQuotedWithOneLogLine) {
   ParaReceivers receivers;
-  receivers.services.paneTemplate.contents = {{"2001", 1, "0"}, {"2002", 2, ""}};
+  receivers.services.paneTemplate.contents = {{"2001", 1, "0"}, {"2002", 2, ""}, {"2004", 0, ""}};
   receivers.services.paneTemplate.contents[1].label = "Name";
+  receivers.services.paneTemplate.contents[2].label = "Key";
+  receivers.services.paneTemplate.contents[2].secret = true;
   NetBox n;
   n.box->SetProtocol(n.MakeProtocol());
   ASSERT_EQ(n.box->ConnectViewProtocol(), S_OK);
@@ -156,12 +158,18 @@ TEST(BremtNet, SetParaSendsNumbersBareAndTextQuotedWithOneLogLine) {
   EXPECT_EQ(n.pair->SetPara("2001", "12", 0), S_OK);
   EXPECT_EQ(n.pair->SetPara("2002", "abc", 0), S_OK);
   EXPECT_EQ(n.pair->SetPara("2003", "x", 0), E_FAIL);
+  // A password is sent as typed and logged masked.
+  const size_t maskedBefore = CountInLog("Set Key to ********");
+  EXPECT_EQ(n.pair->SetPara("2004", "hunter2", 0), S_OK);
   EXPECT_EQ(n.box->RequestNotify("2001"), S_OK);
   EXPECT_EQ(view->ReadLine(), "set 2001 = 12\r\n");
   EXPECT_EQ(view->ReadLine(), "set 2002 = \"abc\"\r\n");
+  EXPECT_EQ(view->ReadLine(), "set 2004 = \"hunter2\"\r\n");
   EXPECT_EQ(view->ReadLine(), "notify 2001\r\n");
-  EXPECT_EQ(CountInLog("Bremt Set Command:(CVkEthernetBremtDevice::SetPara)"), before + 1);
+  EXPECT_EQ(CountInLog("Bremt Set Command:(CVkEthernetBremtDevice::SetPara)"), before + 2);
   EXPECT_EQ(CountInLog("Set Name to \"abc\""), quotedBefore + 1);
+  EXPECT_EQ(CountInLog("Set Key to ********"), maskedBefore + 1);
+  EXPECT_EQ(CountInLog("Set Key to \"hunter2\""), 0u);
   EXPECT_EQ(n.box->DisconnectViewProtocol(), S_OK);
   EXPECT_TRUE(view->WaitForClientClose());
 }
