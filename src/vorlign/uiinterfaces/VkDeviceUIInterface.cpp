@@ -74,6 +74,17 @@ VK_DEV_PROPERTY_ITEM& CVkDeviceUIInterface::FinishPropertyItemColors(VK_DEV_PROP
   return item;
 }
 
+void CVkDeviceUIInterface::AddApplyButtonItem(VK_DEV_PROPERTY_GROUP& group, int32_t flag) {
+  VK_DEV_PROPERTY_ITEM_BUTTON apply;
+  apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
+  apply.name = "Apply";
+  apply.readOnly = 1;
+  apply.flag = flag;
+  apply.checkState = 1;
+  apply.wholeRow = 0;
+  group.AddItem(FinishPropertyItemColors(apply));
+}
+
 void CVkDeviceUIInterface::NotifyIPConflict(platform::HWND mainFrame, const CVkDevicePtr& first,
                                             const CVkDevicePtr& second) {
   if (first) {

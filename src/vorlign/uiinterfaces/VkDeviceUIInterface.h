@@ -192,6 +192,9 @@ class CVkDeviceUIInterface {
   static bool IsIPConflictCandidate(const CVkDevicePtr& device, int32_t deviceType);
   // Text colour black; back colour light grey when read-only, else white.
   static VK_DEV_PROPERTY_ITEM& FinishPropertyItemColors(VK_DEV_PROPERTY_ITEM& item);
+  // Appends the "IP Address" group's "Apply" button (a 50-pixel button at the
+  // right) with the given flag.
+  static void AddApplyButtonItem(VK_DEV_PROPERTY_GROUP& group, int32_t flag);
   // Marks first (and second when it is discovered) IP-conflicting and posts
   // UM_IP_CONFLICT_FOUND for each to the main frame.
   static void NotifyIPConflict(platform::HWND mainFrame, const CVkDevicePtr& first, const CVkDevicePtr& second);

@@ -326,16 +326,8 @@ bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
   ipItem = add(*ip, "Active IP Address", box->GetIPAddress(), addressReadOnly, itemFlag);
   add(*ip, "Subnet Mask", box->GetSubNet(), addressReadOnly, itemFlag);
   add(*ip, "Gateway", box->GetGateway(), addressReadOnly, itemFlag);
-  if (!virtualMode) {
-    VK_DEV_PROPERTY_ITEM_BUTTON apply;
-    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
-    apply.name = "Apply";
-    apply.readOnly = 1;
-    apply.checkState = 1;
-    apply.wholeRow = 0;
-    if (model_.palvey) apply.flag = itemFlag;
-    ip->AddItem(FinishPropertyItemColors(apply));
-  }
+  // A Dorrin's button keeps the item's default flag.
+  if (!virtualMode) AddApplyButtonItem(*ip, model_.palvey ? itemFlag : VK_DEV_PROPERTY_ITEM().flag);
   groups.push_back(std::move(ip));
   return true;
 }

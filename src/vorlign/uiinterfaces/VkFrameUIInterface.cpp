@@ -355,14 +355,7 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
     ipItem = add(*ip, "Active IP Address", frame->GetIPAddress(), readOnly);
     add(*ip, "Subnet Mask", frame->GetSubNet(), readOnly);
     add(*ip, "Gateway", frame->GetGateway(), readOnly);
-    VK_DEV_PROPERTY_ITEM_BUTTON apply;
-    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
-    apply.name = "Apply";
-    apply.readOnly = 1;
-    apply.checkState = 1;
-    apply.wholeRow = 0;
-    apply.flag = 0;
-    ip->AddItem(FinishPropertyItemColors(apply));
+    AddApplyButtonItem(*ip, 0);
     ip->expanded = frame->IsIPAddressExpanded() ? 1 : 0;
     groups.push_back(std::move(ip));
   }

@@ -132,14 +132,7 @@ VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& nam
 
 void CVkP2HADeviceUIInterface::AddApplyButton(VK_DEV_PROPERTY_GROUP& group) {
   if (CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode) return;
-  VK_DEV_PROPERTY_ITEM_BUTTON apply;
-  apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
-  apply.name = "Apply";
-  apply.readOnly = 1;
-  apply.flag = 0;
-  apply.checkState = 1;
-  apply.wholeRow = 0;
-  group.AddItem(FinishPropertyItemColors(apply));
+  AddApplyButtonItem(group, 0);
 }
 
 std::shared_ptr<CVkP2HADevice> CVkP2HADeviceUIInterface::FindConflictingRegisteredPair(

@@ -149,16 +149,7 @@ bool CVkPanelUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   ipItem = add(*ip, ipItemOf("Active IP Address", panel->GetIPAddress()));
   add(*ip, ipItemOf("Subnet Mask", panel->GetSubNet()));
   add(*ip, ipItemOf("Gateway", panel->GetGateway()));
-  if (!fixed) {
-    VK_DEV_PROPERTY_ITEM_BUTTON apply;
-    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
-    apply.name = "Apply";
-    apply.readOnly = 1;
-    apply.flag = 0;
-    apply.checkState = 1;
-    apply.wholeRow = 0;
-    ip->AddItem(FinishPropertyItemColors(apply));
-  }
+  if (!fixed) AddApplyButtonItem(*ip, 0);
   groups.push_back(std::move(ip));
   return true;
 }

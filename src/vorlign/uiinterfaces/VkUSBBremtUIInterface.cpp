@@ -449,16 +449,7 @@ bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_
   ipItem = add(*ip, "Active IP Address", box->GetIPAddress(), addressReadOnly, itemFlag);
   add(*ip, "Subnet Mask", box->GetSubNet(), addressReadOnly, itemFlag);
   add(*ip, "Gateway", box->GetGateway(), addressReadOnly, itemFlag);
-  if (!virtualMode) {
-    VK_DEV_PROPERTY_ITEM_BUTTON apply;
-    apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;
-    apply.name = "Apply";
-    apply.readOnly = 1;
-    apply.checkState = 1;
-    apply.wholeRow = 0;
-    apply.flag = itemFlag;
-    ip->AddItem(FinishPropertyItemColors(apply));
-  }
+  if (!virtualMode) AddApplyButtonItem(*ip, itemFlag);
   groups.push_back(std::move(ip));
   return true;
 }
