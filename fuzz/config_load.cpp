@@ -81,13 +81,16 @@ std::vector<uint8_t> Store(CSCCommonCfg& cfg) {
   return bytes;
 }
 
-// True when the bytes loaded; a failed load must have changed nothing.
-bool Load(CSCCommonCfg& cfg, const uint8_t* data, size_t size) {
+// True when the bytes loaded whole; a load that throws must have changed
+// nothing. The third variant answers 0 when its touch-data total does not
+// match its blocks: it keeps what it read before the mismatch and leaves the
+// rest unread, so such a load is not a whole one.
+bool Load(CSCCommonCfg& cfg, SC_CONFIGURE_VERSION version, const uint8_t* data, size_t size) {
   const std::vector<uint8_t> before = Store(cfg);
   try {
     corvane::Archive ar(data, size);
-    cfg.Serialize(ar);
-    return true;
+    const int result = cfg.Serialize(ar);
+    return version != SC_CONFIGURE_V3 || result != 0;
   } catch (const corvane::ArchiveException&) {
     if (Store(cfg) != before) __builtin_trap();
     return false;
@@ -133,11 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   auto cfg = Shaped(version, head);
-  if (!Load(*cfg, file, fileSize)) return 0;
+  if (!Load(*cfg, version, file, fileSize)) return 0;
   const std::vector<uint8_t> first = Store(*cfg);
 
   auto again = Shaped(version, head);
-  if (!Load(*again, first.data(), first.size())) __builtin_trap();
+  if (!Load(*again, version, first.data(), first.size())) __builtin_trap();
   const std::vector<uint8_t> second = Store(*again);
   if (second != first) __builtin_trap();
   // What a load holds is what its store wrote: nothing was held that the
@@ -145,6 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Counts(*again) != Counts(*cfg)) __builtin_trap();
 
   // A cut copy that fails leaves the loaded model as it was.
-  if (!first.empty()) Load(*again, first.data(), first.size() - 1);
+  if (!first.empty()) Load(*again, version, first.data(), first.size() - 1);
   return 0;
 }
