@@ -417,6 +417,27 @@ TEST_F(SettingContainerOpTest, PathWithoutAFolderOrCancelWritesNothing) {
   EXPECT_TRUE(ui_.Boxes().empty());
 }
 
+TEST_F(SettingContainerOpTest, RefusedUploadLeavesTheControllerOut) {
+  LocalPair pair("SC-R", "10.0.0.71");
+  ASSERT_FALSE(pair.Model()->IsInitialized());
+  const auto path = dir_.Path() / "refused.vws";
+  auto op = Operation(kSettingModeSave, 0, {pair.pair}, path);
+  op->SetControllerWait(std::chrono::milliseconds(20000));
+  std::thread controller([&] {
+    for (int i = 0; i < 2000 && pair.Sent(P2Msg::RequestBulkConfig) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pair.member.protocol->Deliver(sctest::Nak(P2Msg::RequestBulkConfig, 3));
+  });
+  Run(*op);
+  controller.join();
+  EXPECT_EQ(Positions(dialog_.Take()), (std::vector<platform::WPARAM>{5, 20, 25}));
+  EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file has been saved."});
+  // An index alone: 73,732 bytes, no entry.
+  const std::string bytes = vktest::ReadAll(path);
+  ASSERT_EQ(bytes.size(), kTrailer);
+  EXPECT_EQ(bytes, std::string(kTrailer, '\0'));
+}
+
 // --- audio routers ---------------------------------------------------------------------------
 
 namespace {
@@ -507,6 +528,16 @@ TEST_F(SettingContainerOpTest, AudioRouterSettingsRoundTrip) {
   p2_present_board_parameter_data back{};
   ASSERT_EQ(t.second.primary.pelto->GetBoardParamData(3, &back), 0);
   EXPECT_EQ(back.bytes[100], 0x22);
+
+  // A frame whose Pelto no longer answers keeps its settings: counted.
+  t.second.primary.pelto->SetActive(false);
+  ui_.Clear();
+  WriteContainer(path, {file.entries[0], file.entries[1]});
+  restore = Operation(kSettingModeRestore, 12, {t.first.matrix}, path);
+  Run(*restore);
+  EXPECT_EQ(ui_.BoxTexts(),
+            (std::vector<std::string>{"The restore is complete.", "Failed to restore [1] parameters."}));
+  EXPECT_EQ(t.Sent(t.first) - before1, 16u);
 
   // A container naming another matrix lists nothing.
   WriteContainer(path, {{"10.1.1.99 - 1", "y"}});
