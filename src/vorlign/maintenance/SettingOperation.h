@@ -31,6 +31,7 @@ class CVkSlot;
 namespace VkSetting {
 
 class SettingContainerReader;
+class SettingContainerWriter;
 
 inline constexpr int kSettingModeRestore = 0;
 inline constexpr int kSettingModeSave = 1;
@@ -143,6 +144,17 @@ class SettingOperation {
   int SaveControllerContainer();
   int SaveOrvikContainer();
   int FailSave(const char* event = nullptr);
+  // Writes the checked controller pairs' models into the container.
+  struct ControllerSteps {
+    int fetched, stored, read, bound, compressed, added;
+    bool repostBeforeFetch;
+  };
+  static const ControllerSteps kSystemSteps;
+  static const ControllerSteps kControllerSteps;
+  static constexpr int kRowsWritten = 1;
+  static constexpr int kRowsCancelled = 2;
+  static constexpr int kRowsFailed = 0;
+  int SaveControllerRows(SettingContainerWriter& writer, int& p, const ControllerSteps& steps);
   // The controller pairs of the checked rows that a container would hold.
   int CountCheckedControllers() const;
   int CountCheckedPeltoPairs() const;

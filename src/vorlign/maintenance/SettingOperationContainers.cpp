@@ -87,6 +87,11 @@ std::string OrvikEntryName(CVkOrvikHAPelto& pair) {
 
 }  // namespace
 
+// Progress steps of one controller of the whole-system and controller saves
+// (100 in all, with the row's own 5).
+const SettingOperation::ControllerSteps SettingOperation::kSystemSteps{35, 20, 5, 5, 25, 5, false};
+const SettingOperation::ControllerSteps SettingOperation::kControllerSteps{40, 10, 10, 5, 20, 10, true};
+
 // --- controllers --------------------------------------------------------------------
 
 bool SettingOperation::FetchControllerConfiguration(const CVkDevicePtr& device) {
@@ -184,6 +189,39 @@ int SettingOperation::CountCheckedPeltoPairs() const {
   return n;
 }
 
+int SettingOperation::SaveControllerRows(SettingContainerWriter& writer, int& p, const ControllerSteps& steps) {
+  for (const SettingRow& row : Rows()) {
+    PostProgress(p += 5);
+    if (cancel_.load()) {
+      writer.Discard();
+      return kRowsCancelled;
+    }
+    auto pair = row.checked ? ControllerPair(row.Device()) : nullptr;
+    if (!pair) continue;
+    std::shared_ptr<CSCCommonCfg> model = pair->GetConfiguration();
+    if (model && !model->IsInitialized()) {
+      if (steps.repostBeforeFetch) PostProgress(p);
+      if (!FetchControllerConfiguration(pair)) continue;
+      model = pair->GetConfiguration();
+    }
+    if (!model) continue;
+    PostProgress(p += steps.fetched);
+    const std::vector<uint8_t> image = ModelImage(*model);
+    PostProgress(p += steps.stored);
+    PostProgress(p += steps.read);
+    PostProgress(p += steps.bound);
+    const auto added = writer.Add(pair->GetSerialNumber(), AsText(image));
+    if (added != SettingContainerWriter::AddResult::Ok) {
+      writer.Discard();
+      FailSave(added == SettingContainerWriter::AddResult::CompressFailed ? kSaveControllerCompressError : nullptr);
+      return kRowsFailed;
+    }
+    PostProgress(p += steps.compressed);
+    PostProgress(p += steps.added);
+  }
+  return kRowsWritten;
+}
+
 int SettingOperation::SaveSystemContainer() {
   const std::string path = GetPath();
   if (!HasFolder(path)) return End(0);
@@ -221,34 +259,8 @@ int SettingOperation::SaveSystemContainer() {
   } else {
     PostProgress(p += 15);
   }
-  for (const SettingRow& row : Rows()) {
-    PostProgress(p += 5);
-    if (cancel_.load()) {
-      writer.Discard();
-      return 1;
-    }
-    auto pair = row.checked ? ControllerPair(row.Device()) : nullptr;
-    if (!pair) continue;
-    std::shared_ptr<CSCCommonCfg> model = pair->GetConfiguration();
-    if (model && !model->IsInitialized()) {
-      if (!FetchControllerConfiguration(pair)) continue;
-      model = pair->GetConfiguration();
-    }
-    if (!model) continue;
-    PostProgress(p += 35);
-    const std::vector<uint8_t> image = ModelImage(*model);
-    PostProgress(p += 20);
-    PostProgress(p += 5);
-    PostProgress(p += 5);
-    const auto added = writer.Add(pair->GetSerialNumber(), AsText(image));
-    if (added != SettingContainerWriter::AddResult::Ok) {
-      writer.Discard();
-      return FailSave(added == SettingContainerWriter::AddResult::CompressFailed ? kSaveControllerCompressError
-                                                                                 : nullptr);
-    }
-    PostProgress(p += 25);
-    PostProgress(p += 5);
-  }
+  if (const int written = SaveControllerRows(writer, p, kSystemSteps); written != kRowsWritten)
+    return written == kRowsCancelled ? 1 : 0;
   if (!writer.Commit()) return FailSave();
   UiServices().MessageBox("The file has been saved.", "", MB_OK);
   return End(1);
@@ -261,35 +273,8 @@ int SettingOperation::SaveControllerContainer() {
   int p = counter_.load();
   SettingContainerWriter writer;
   if (!writer.Open(path)) return FailSave();
-  for (const SettingRow& row : Rows()) {
-    PostProgress(p += 5);
-    if (cancel_.load()) {
-      writer.Discard();
-      return 1;
-    }
-    auto pair = row.checked ? ControllerPair(row.Device()) : nullptr;
-    if (!pair) continue;
-    std::shared_ptr<CSCCommonCfg> model = pair->GetConfiguration();
-    if (model && !model->IsInitialized()) {
-      PostProgress(p);
-      if (!FetchControllerConfiguration(pair)) continue;
-      model = pair->GetConfiguration();
-    }
-    if (!model) continue;
-    PostProgress(p += 40);
-    const std::vector<uint8_t> image = ModelImage(*model);
-    PostProgress(p += 10);
-    PostProgress(p += 10);
-    PostProgress(p += 5);
-    const auto added = writer.Add(pair->GetSerialNumber(), AsText(image));
-    if (added != SettingContainerWriter::AddResult::Ok) {
-      writer.Discard();
-      return FailSave(added == SettingContainerWriter::AddResult::CompressFailed ? kSaveControllerCompressError
-                                                                                 : nullptr);
-    }
-    PostProgress(p += 20);
-    PostProgress(p += 10);
-  }
+  if (const int written = SaveControllerRows(writer, p, kControllerSteps); written != kRowsWritten)
+    return written == kRowsCancelled ? 1 : 0;
   if (!writer.Commit()) return FailSave();
   return End(1);
 }

@@ -14,6 +14,7 @@
 
 #include "../devices/OrvikTestSupport.h"
 #include "../devices/ScTransferTestSupport.h"
+#include "ContainerTestSupport.h"
 #include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "SettingTestSupport.h"
@@ -28,25 +29,10 @@ using vktest::ScriptedP2Peer;
 
 namespace {
 
-constexpr size_t kTrailer = 73732;
-
-uint32_t Le32(const std::string& bytes, size_t offset) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutLe32(std::string& bytes, size_t offset, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::string Deflate(std::string_view content) {
-  uLongf length = compressBound(static_cast<uLong>(content.size()));
-  std::string out(length, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(content.data()),
-           static_cast<uLong>(content.size()));
-  out.resize(length);
-  return out;
-}
+constexpr size_t kTrailer = vktest::kContainerTrailer;
+using vktest::Deflate;
+using vktest::Le32;
+using vktest::PutLe32;
 
 struct Entry {
   std::string name;
@@ -73,12 +59,7 @@ ReadBack ReadContainer(const std::filesystem::path& path) {
     const char* name = bytes.data() + t + 4 + 64 * n;
     const uint32_t stored = Le32(bytes, t + 0x10004 + 4 * n);
     const uint32_t size = Le32(bytes, t + 0x11004 + 4 * n);
-    std::string content(size, '\0');
-    uLongf length = size;
-    EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(content.data()), &length,
-                         reinterpret_cast<const Bytef*>(bytes.data() + offset), stored),
-              Z_OK);
-    r.entries.push_back({std::string(name, strnlen(name, 64)), content});
+    r.entries.push_back({std::string(name, strnlen(name, 64)), vktest::Inflate(bytes.substr(offset, stored), size)});
     r.offsets.push_back(offset);
     offset += stored;
   }
