@@ -25,6 +25,7 @@
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkSlot.h"
 #include "vkshared/messages.h"
+#include "vorlign/maintenance/SettingContainerReader.h"
 #include "vorlign/maintenance/VkSettingLoader.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
@@ -368,19 +369,15 @@ bool SettingOperation::StartWorker(const char* name, int (SettingOperation::*bod
   return true;
 }
 
-bool SettingOperation::UsesContainer() const {
-  return code_ == 9 || code_ == 10 || code_ == 12 || code_ == 13 || (code_ == 0 && mode_ == kSettingModeSave);
-}
-
 bool SettingOperation::StartSave() {
-  if (running_.load() || mode_ == kSettingModeRestore || UsesContainer()) return false;
+  if (running_.load() || mode_ == kSettingModeRestore) return false;
   cancel_ = false;
   counter_ = GetSelectParaCount();
   return StartWorker("SaveSettingThread", &SettingOperation::SaveSettingThreadFunc);
 }
 
 bool SettingOperation::StartRestore() {
-  if (running_.load() || mode_ != kSettingModeRestore || UsesContainer()) return false;
+  if (running_.load() || mode_ != kSettingModeRestore) return false;
   cancel_ = false;
   if (!GetRestoreParaList()) return false;
   return StartWorker("RestoreSettingThread", &SettingOperation::RestoreSettingThreadFunc);
@@ -404,12 +401,8 @@ int SettingOperation::SaveSettingThreadFunc() {
 }
 
 int SettingOperation::RunSave() {
-  if (UsesContainer()) {
-    // Container saves are not made by this worker: never a settings file
-    // under a container's name.
-    UiServices().MessageBox("The file was not saved successfully.", "", MB_OK);
-    return End(0);
-  }
+  if (code_ == 9 || code_ == 10) return SaveControllerContainer();
+  if (code_ == 12 || code_ == 13) return SaveOrvikContainer();
   int failures = 0;
   if (!GetSaveParaList(failures)) return 1;  // cancelled
   if (failures > 0 && !failedReadAnswered_.load()) {
@@ -424,6 +417,7 @@ int SettingOperation::RunSave() {
     failedReadAnswered_ = true;
   }
   if (mode_ == kSettingModeAutoSave) return AutoSave();
+  if (code_ == 0) return SaveSystemContainer();
   return WriteSettings();
 }
 
@@ -636,8 +630,22 @@ void SettingOperation::AddRestoreDeviceInfo() {
   VK_TRY
     std::lock_guard<std::mutex> g(lock_);
     rows_.clear();
-    static constexpr std::array<size_t, 9> kCaptions = {0, 2, 2, 4, 0, 6, 0, 8, 0};
-    if (code_ >= 0 && code_ <= 8) caption_ = std::string(SettingDialogCaptions[kCaptions[static_cast<size_t>(code_)]]);
+    static constexpr std::array<int, 14> kCaptions = {0, 2, 2, 4, 0, 6, 0, 8, 0, 10, 10, -1, 12, 12};
+    if (code_ >= 0 && code_ < static_cast<int>(kCaptions.size()) && kCaptions[static_cast<size_t>(code_)] >= 0)
+      caption_ = std::string(SettingDialogCaptions[static_cast<size_t>(kCaptions[static_cast<size_t>(code_)])]);
+    // The container's index, read once (unreadable or empty: no rows).
+    SettingContainerReader index;
+    bool indexRead = false;
+    auto readIndex = [&] {
+      if (!indexRead) indexRead = index.Open(path_, false) && index.Count() > 0;
+      return indexRead;
+    };
+    if (code_ == 9 || code_ == 10 || code_ == 12 || code_ == 13) {
+      if (!readIndex()) return;
+      for (const auto& device : devices_)
+        if (device) AddRestoreContainerRow(index, device);
+      return;
+    }
     const CVkFrameSettingVector* frames = restoreFrames_.get();
     const CVkBfsSettingVector* boxes = restoreBoxes_.get();
     for (const auto& device : devices_) {
@@ -681,9 +689,41 @@ void SettingOperation::AddRestoreDeviceInfo() {
           return;
         }
         rows_.push_back(RestoreRow(member, ShowName(member), *box));
+      } else if (type == DeviceType::HASystemController && code_ == 0) {
+        if (!readIndex()) return;
+        AddRestoreContainerRow(index, device);
       }
     }
   VK_CATCH_VOID("CDlgOperateSetting::AddRestoreDeviceInfo()")
+}
+
+void SettingOperation::AddRestoreContainerRow(const SettingContainerReader& index, const CVkDevicePtr& device) {
+  const int32_t type = device->GetDeviceType();
+  if (code_ == 12 || code_ == 13) {
+    auto matrix = std::dynamic_pointer_cast<CVkOrvikMatrix>(device);
+    if (!matrix || type != DeviceType::OrvikMatrix || !IsConnected(device)) return;
+    const std::string ip = matrix->GetIPAddress();
+    if (index.FindEntry([&](const std::string& entry) { return SettingContainerReader::OrvikIpMatches(entry, ip); }) <
+        0)
+      return;
+    SettingRow row = DeviceRow(device, ShowName(device));
+    for (int n = 1; n <= 8; ++n) {
+      auto pair = matrix->GetHAPeltoDev(n);
+      if (IsConnected(pair) && index.FindOrvik(pair->GetBaseIPText(), pair->GetFrameNumber()) >= 0)
+        row.children.push_back(DeviceRow(pair, ShowName(pair)));
+    }
+    row.expanded = !row.children.empty();
+    rows_.push_back(std::move(row));
+    return;
+  }
+  CVkDevicePtr pair = device;
+  if (type == DeviceType::SystemController && code_ != 0) {
+    auto controller = std::dynamic_pointer_cast<CVkP2Controller>(device);
+    pair = controller ? controller->GetPairDevice() : nullptr;
+  } else if (type != DeviceType::HASystemController) {
+    return;
+  }
+  if (pair && index.FindName(pair->GetSerialNumber()) >= 0) rows_.push_back(DeviceRow(pair, ShowName(pair)));
 }
 
 bool SettingOperation::KeepAfterAliasRule(const CVkDevicePtr& device, const SettingRow& row) {
@@ -808,7 +848,8 @@ int SettingOperation::RestoreSettingThreadFunc() {
 }
 
 int SettingOperation::RunRestore() {
-  if (UsesContainer()) return End(0);
+  restoreFailures_ = 0;
+  if (code_ == 9 || code_ == 10 || code_ == 12 || code_ == 13) return RestoreContainer(counter_.load());
   struct Target {
     CVkDevicePtr device;
     bool card;
@@ -835,20 +876,24 @@ int SettingOperation::RunRestore() {
   // Cards first, then boxes.
   std::stable_partition(targets.begin(), targets.end(), [](const Target& t) { return t.card; });
   int position = 0;
-  int failed = 0;
   for (const auto& target : targets) {
     if (cancel_.load()) return 1;
     if (!IsConnected(target.device)) continue;
     CVkDevicePtr via = target.card ? target.device->GetParent() : target.device;
     for (const auto& [name, value] : target.paras) {
       if (cancel_.load()) return 1;
-      if (!SendParameter(via, target.device, name, value)) ++failed;
+      if (!SendParameter(via, target.device, name, value)) ++restoreFailures_;
       platform::SleepMs(pauseMs_.load());
       PostProgress(++position);
     }
   }
+  if (code_ == 0) return RestoreContainer(position);
+  return EndRestore();
+}
+
+int SettingOperation::EndRestore() {
   UiServices().MessageBox("The restore is complete.", "", MB_OK);
-  if (failed > 0) {
+  if (const int failed = restoreFailures_.load(); failed > 0) {
     char text[96];
     std::snprintf(text, sizeof(text), "Failed to restore [%d] parameters.", failed);
     UiServices().MessageBox(text, "", MB_OK);

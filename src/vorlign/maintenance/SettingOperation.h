@@ -30,6 +30,9 @@ class CVkSlot;
 
 namespace VkSetting {
 
+class SettingContainerReader;
+class SettingContainerWriter;
+
 inline constexpr int kSettingModeRestore = 0;
 inline constexpr int kSettingModeSave = 1;
 inline constexpr int kSettingModeAutoSave = 2;
@@ -69,10 +72,6 @@ class SettingOperation {
   // -1 after an exception.
   int GetSelectParaCount();
 
-  // Whether the operation saves to or restores from a settings container
-  // (.vws saves, .vks, .vds); this object does not run those yet.
-  bool UsesContainer() const;
-
   // --- the restore ---------------------------------------------------------------
   // The settings the restore caller read from a file (copied; null: none).
   void SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes);
@@ -89,6 +88,9 @@ class SettingOperation {
   // The pause after each sent parameter (10 ms).
   void SetParameterPause(std::chrono::milliseconds pause) { pauseMs_ = pause.count(); }
   bool IsAliasRestored() const { return restoreAlias_.load(); }
+  // Downloads the pair's configuration model to its active controller and
+  // waits for the result; false on a failure or time-out.
+  bool DownloadControllerConfiguration(const CVkDevicePtr& pair);
   // Whether a name and value can go out as one Wen command: CR, LF, NUL, SOH
   // and EOT end a Wen line or a USB frame.
   static bool IsSendable(const std::string& name, const std::string& value);
@@ -102,6 +104,12 @@ class SettingOperation {
   bool GetSaveParaList(int& failures);
   bool GetSaveSlotParaList(int& failures, const std::shared_ptr<CVkSlot>& slot, const std::vector<size_t>& slotPath,
                            CVkFrameSetting& frameSetting);
+
+  // Uploads the configuration of the pair's active controller into the
+  // pair's model and waits for it; false on a failure or time-out.
+  bool FetchControllerConfiguration(const CVkDevicePtr& pair);
+  // The wait for a controller's upload or download (600,000 ms).
+  void SetControllerWait(std::chrono::milliseconds wait) { controllerWaitMs_ = wait.count(); }
 
   // The cancel flag; the worker polls it before each device and parameter.
   void Cancel() { cancel_ = true; }
@@ -131,6 +139,35 @@ class SettingOperation {
   int RunSave();
   int WriteSettings();
   int AutoSave();
+  // The container saves (.vws, .vks, .vds) and what they share.
+  int SaveSystemContainer();
+  int SaveControllerContainer();
+  int SaveOrvikContainer();
+  int FailSave(const char* event = nullptr);
+  // Writes the checked controller pairs' models into the container.
+  struct ControllerSteps {
+    int fetched, stored, read, bound, compressed, added;
+    bool repostBeforeFetch;
+  };
+  static const ControllerSteps kSystemSteps;
+  static const ControllerSteps kControllerSteps;
+  static constexpr int kRowsWritten = 1;
+  static constexpr int kRowsCancelled = 2;
+  static constexpr int kRowsFailed = 0;
+  int SaveControllerRows(SettingContainerWriter& writer, int& p, const ControllerSteps& steps);
+  // The controller pairs of the checked rows that a container would hold.
+  int CountCheckedControllers() const;
+  int CountCheckedPeltoPairs() const;
+  // The container restores: controllers (codes 0, 9, 10) and audio routers
+  // (12, 13), from position p.
+  int RestoreContainer(int position);
+  // Reads a controller's blob into its pair's model; false when it does not
+  // load whole (the model then stays as it was).
+  bool LoadControllerBlob(const CVkDevicePtr& pair, const std::string& blob);
+  // Restore listing of a controller pair or audio router the container names.
+  void AddRestoreContainerRow(const SettingContainerReader& index, const CVkDevicePtr& device);
+  // "The restore is complete.", then the count of failed sends.
+  int EndRestore();
 
   // Listing steps.
   void AddSaveSlotInfo(SettingRow& parent, const CVkDevicePtr& slot);
@@ -178,6 +215,9 @@ class SettingOperation {
   std::atomic<bool> restoreAlias_{true};
   std::atomic<bool> aliasAsked_{false};
   std::atomic<int64_t> pauseMs_{10};
+  std::atomic<int64_t> controllerWaitMs_{600000};
+  // Parameters and audio-router settings the restore could not send.
+  std::atomic<int> restoreFailures_{0};
   platform::Event done_{true, false};
   std::thread worker_;
 };

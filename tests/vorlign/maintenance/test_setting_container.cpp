@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContainerTestSupport.h"
 #include "LogText.h"
 #include "TestSupport.h"
 #include "platform/Ansi.h"
@@ -17,36 +18,11 @@ using vktest::WriteAll;
 
 namespace {
 
-constexpr size_t kTrailer = 73732;
-
-uint32_t Le32(const std::string& bytes, size_t offset) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-void PutLe32(std::string& bytes, size_t offset, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[offset + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-std::string Inflate(const std::string& blob, size_t size) {
-  std::string out(size + 1, '\0');
-  uLongf length = static_cast<uLongf>(out.size());
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                       reinterpret_cast<const Bytef*>(blob.data()), static_cast<uLong>(blob.size())),
-            Z_OK);
-  out.resize(length);
-  return out;
-}
-
-std::string Deflate(const std::string& content) {
-  uLongf length = compressBound(static_cast<uLong>(content.size()));
-  std::string out(length, '\0');
-  EXPECT_EQ(compress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(content.data()),
-                     static_cast<uLong>(content.size())),
-            Z_OK);
-  out.resize(length);
-  return out;
-}
+constexpr size_t kTrailer = vktest::kContainerTrailer;
+using vktest::Deflate;
+using vktest::Inflate;
+using vktest::Le32;
+using vktest::PutLe32;
 
 struct HandEntry {
   std::string name;

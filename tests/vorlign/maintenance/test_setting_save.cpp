@@ -293,21 +293,19 @@ TEST_F(SettingSaveTest, CancelStopsBeforeTheNextParameter) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(SettingSaveTest, ContainerOperationsAreNotRunHere) {
+TEST_F(SettingSaveTest, ContainerSaveOfCardsWithoutAFolderEndsAtOnce) {
   ScriptedFrame f;
-  const auto path = dir_.Path() / "system.vws";
-  for (int code : {0, 9, 10, 12, 13}) {
-    SCOPED_TRACE(code);
-    SettingOperation save(kSettingModeSave, code, {f.frame}, path.string());
-    EXPECT_TRUE(save.UsesContainer());
-    EXPECT_FALSE(save.StartSave());
-    ui_.Clear();
-    EXPECT_EQ(save.SaveSettingThreadFunc(), 0);
-    EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file was not saved successfully."});
-    EXPECT_FALSE(std::filesystem::exists(path));
-  }
-  SettingOperation restore(kSettingModeRestore, 9, {f.frame}, path.string());
-  EXPECT_FALSE(restore.StartRestore());
-  EXPECT_FALSE(SettingOperation(kSettingModeRestore, 0, {f.frame}).UsesContainer());
-  EXPECT_FALSE(SettingOperation(kSettingModeAutoSave, 0, {f.frame}).UsesContainer());
+  f.Answer("3.GAIN", "1");
+  f.Answer("3.MODE", "1");
+  f.Answer("5.LEVEL", "1");
+  f.Answer("21.NAME", "1");
+  // The cards are read, then the whole-system container has no folder to go to.
+  SettingOperation save(kSettingModeSave, 0, {f.frame}, "system.vws");
+  save.SetDialog(dialog_.Hwnd());
+  save.AddSaveDeviceInfo();
+  EXPECT_EQ(save.SaveSettingThreadFunc(), 0);
+  EXPECT_TRUE(save.WaitDone(0));
+  EXPECT_FALSE(std::filesystem::exists("system.vws"));
+  EXPECT_TRUE(ui_.Boxes().empty());
+  EXPECT_EQ(CountOf(dialog_.Take(), vkmsg::WM_CLOSE), 1u);
 }
