@@ -274,7 +274,12 @@ class TestAlarmDefineDialog : public QObject {
     // A card without a description loses its placeholder and stays not loaded.
     CardOf(frameA_, 3)->pane.reset();
     auto* other = static_cast<CVkAlarmRootRecord*>(SlotRow(dialog, 0, 1));
-    KeyOn(dialog, other, Qt::Key_Right);
+    // This one is opened by a click on its branch sign.
+    vkreport::ReportControl* report = dialog.GetReportControl();
+    const QRect cell = report->visualRect(report->IndexOf(other, 0));
+    QTest::mouseClick(report->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() - report->indentation() / 2, cell.center().y()));
+    QVERIFY(other->IsExpanded());
     QCOMPARE(other->GetChildCount(), 0);
     QVERIFY(!other->IsLoaded());
     QVERIFY(modal.Boxes().empty());
