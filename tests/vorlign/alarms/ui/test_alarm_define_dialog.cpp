@@ -18,6 +18,7 @@
 #include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/alarms/VkBDXAlarmData.h"
 #include "vorlign/alarms/ui/DlgAlarmDefine.h"
+#include "vorlign/alarms/ui/VkAlarmBDXRecord.h"
 #include "vorlign/alarms/ui/VkAlarmFieldRecord.h"
 #include "vorlign/alarms/ui/VkAlarmRootRecord.h"
 #include "vorlign/bdx/VkBDXControlContent.h"
@@ -463,6 +464,29 @@ class TestAlarmDefineDialog : public QObject {
     QCOMPARE(dialog.result(), IDCANCEL);
     QCOMPARE(FileText(), before);
     QVERIFY(Stored("{FRAME-A}", "{FRAME-A}_1", "B001") != nullptr);
+  }
+
+  void bdxAlarmRowShowsItsDefinitionReadOnly() {
+    VkAlarm::CVkBDXAlarmData definition("B001");
+    definition.SetOperator("LessOrEqual");
+    const VkAlarm::AlarmTypeChoices types = {{"0", "None"}, {"2", "Major"}, {"1", "Minor"}};
+    struct Case {
+      const char* typeText;
+      const char* shown;
+      const char* chosen;
+    };
+    for (Case c : {Case{"1", "Minor", "1"}, Case{"7", "None", "0"}}) {
+      VkAlarm::CVkAlarmBDXRecord row("Temp A", "B001", "Too cold", "4.5", &definition, &types, c.typeText);
+      QCOMPARE(row.GetRecordType(), 4);
+      QCOMPARE(Cell(&row, CVkAlarmFieldRecord::kCondition), QString("<="));
+      QCOMPARE(Cell(&row, CVkAlarmFieldRecord::kValue), QString("4.5"));
+      QCOMPARE(Cell(&row, CVkAlarmFieldRecord::kType), QString(c.shown));
+      QCOMPARE(row.GetAlarmType(), std::string(c.chosen));
+      QCOMPARE(row.GetCondition(), std::string("LessOrEqual"));
+      for (int column : {CVkAlarmFieldRecord::kCondition, CVkAlarmFieldRecord::kValue, CVkAlarmFieldRecord::kMessage})
+        QVERIFY(!row.GetItem(column)->IsEditable());
+      QVERIFY(row.GetItem(CVkAlarmFieldRecord::kType)->IsEditable());
+    }
   }
 
   void applyWhileACardJudgesReports() {
