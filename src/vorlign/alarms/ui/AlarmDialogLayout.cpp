@@ -75,13 +75,13 @@ vkreport::ReportControl* CreateReport(vkui::DialogBase& dialog) {
   return report;
 }
 
-vkreport::ReportColumn* AddColumn(vkreport::ReportControl& report, int index, const QString& caption, int width,
-                                  bool sortable, Qt::Alignment cells) {
-  auto* column = report.AddColumn(std::make_unique<vkreport::ReportColumn>(index, caption, width));
-  column->SetHeaderAlignment(Qt::AlignCenter);
-  column->SetAlignment(cells | Qt::AlignVCenter);
-  column->SetSortable(sortable);
-  return column;
+void AddColumns(vkreport::ReportControl& report, const ColumnSpec* columns, int count, bool sortable) {
+  for (int i = 0; i < count; ++i) {
+    auto* column = report.AddColumn(std::make_unique<vkreport::ReportColumn>(i, columns[i].caption, columns[i].width));
+    column->SetHeaderAlignment(Qt::AlignCenter);
+    column->SetAlignment(columns[i].cells | Qt::AlignVCenter);
+    column->SetSortable(sortable);
+  }
 }
 
 }  // namespace alarmui

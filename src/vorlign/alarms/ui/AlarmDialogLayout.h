@@ -31,8 +31,12 @@ void AddButtons(vkui::DialogBase& dialog, const QRect& okDlu, const QRect& cance
 // Report 154, bordered, filling the client area but the button strip;
 // single selection, editing allowed.
 vkreport::ReportControl* CreateReport(vkui::DialogBase& dialog);
-// A column with a centred header; cells aligned as given.
-vkreport::ReportColumn* AddColumn(vkreport::ReportControl& report, int index, const QString& caption, int width,
-                                  bool sortable, Qt::Alignment cells);
+struct ColumnSpec {
+  const char* caption;
+  int width;  // pixels
+  Qt::Alignment cells;
+};
+// The columns in order, each with a centred header; cells aligned as given.
+void AddColumns(vkreport::ReportControl& report, const ColumnSpec* columns, int count, bool sortable);
 
 }  // namespace alarmui

@@ -28,13 +28,8 @@ namespace VkAlarm {
 
 namespace {
 
-struct ColumnDef {
-  const char* caption;
-  int width;
-  Qt::Alignment cells;
-};
 // The tree column and the message keep the left alignment.
-const ColumnDef kColumns[CDlgAlarmDefine::kColumnCount] = {
+const alarmui::ColumnSpec kColumns[CDlgAlarmDefine::kColumnCount] = {
     {"Device", 100, Qt::AlignLeft},   {"ParaName", 80, Qt::AlignHCenter}, {"Para", 50, Qt::AlignHCenter},
     {"Condition", 40, Qt::AlignHCenter}, {"Value", 50, Qt::AlignHCenter},  {"Type", 50, Qt::AlignHCenter},
     {"Message", 150, Qt::AlignLeft},
@@ -89,8 +84,7 @@ bool CDlgAlarmDefine::OnInitDialog() {
   VK_TRY
     report_ = alarmui::CreateReport(*this);
     report_->SetNotifyReceiver(this);
-    for (int i = 0; i < kColumnCount; ++i)
-      alarmui::AddColumn(*report_, i, kColumns[i].caption, kColumns[i].width, false, kColumns[i].cells);
+    alarmui::AddColumns(*report_, kColumns, kColumnCount, false);
     AddFrameInfo();
     report_->Populate();
     return true;

@@ -12,12 +12,7 @@ namespace VkAlarm {
 
 namespace {
 
-struct ColumnDef {
-  const char* caption;
-  int width;
-  Qt::Alignment cells;
-};
-const ColumnDef kColumns[CDlgSysAlarmDefine::kColumnCount] = {
+const alarmui::ColumnSpec kColumns[CDlgSysAlarmDefine::kColumnCount] = {
     {"ID", 60, Qt::AlignHCenter},
     {"Name", 200, Qt::AlignLeft},
     {"Type", 60, Qt::AlignHCenter},
@@ -41,11 +36,8 @@ bool CDlgSysAlarmDefine::OnInitDialog() {
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report_->setFocusPolicy(Qt::StrongFocus);
     report_->SetAutoColumnSizing(false);
-    for (int i = 0; i < kColumnCount; ++i) {
-      vkreport::ReportColumn* column =
-          alarmui::AddColumn(*report_, i, kColumns[i].caption, kColumns[i].width, true, kColumns[i].cells);
-      column->SetAutoSize(false);
-    }
+    alarmui::AddColumns(*report_, kColumns, kColumnCount, true);
+    for (int i = 0; i < kColumnCount; ++i) report_->GetColumn(i)->SetAutoSize(false);
     AddSysAlarm();
     report_->Populate();
     return true;

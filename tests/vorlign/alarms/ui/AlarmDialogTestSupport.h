@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "vorlign/alarms/VkBoardBDXAlarm.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/communication/VkProtocol.h"
@@ -24,17 +25,11 @@ namespace alarmdialogtest {
 
 // Every folder of the process in a temporary one, before the workspace and
 // the log are first used.
-inline QString IsolateFolders(const char* name) {
-  static QTemporaryDir root(QDir::tempPath() + "/" + name + "-XXXXXX");
-  const QString base = root.path();
-  QDir().mkpath(base + "/data/Kova/Vorlign/WorkSpace");
-  QDir().mkpath(base + "/config");
-  QDir().mkpath(base + "/run");
-  ::chmod((base + "/run").toUtf8().constData(), 0700);
-  qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
-  qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (base + "/run").toUtf8());
-  return base;
+inline QString IsolateFolders() {
+  static vktest::IsolatedHome home;
+  std::filesystem::create_directories(home.DataFolder() / "WorkSpace");
+  ::chmod((home.Root() / "run").c_str(), 0700);
+  return QString::fromStdString(home.Root().string());
 }
 
 inline void SavePng(QWidget* w, const char* name) {

@@ -158,7 +158,7 @@ class TestAlarmDefineDialog : public QObject {
 
  private slots:
   void initTestCase() {
-    base_ = IsolateFolders("vorlign-alarmdefine");
+    base_ = IsolateFolders();
     file_ = fs::path(base_.toStdString()) / "AlarmDefine.xml";
     Definitions()->SetFilePath(file_);
     CVkWorkSpace::GetInstance()->SetSortTreeType(0);  // frames shown by address

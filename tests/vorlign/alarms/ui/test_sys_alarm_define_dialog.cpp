@@ -68,7 +68,7 @@ class TestSysAlarmDefineDialog : public QObject {
 
  private slots:
   void initTestCase() {
-    base_ = IsolateFolders("vorlign-sysalarmdefine");
+    base_ = IsolateFolders();
     file_ = fs::path(base_.toStdString()) / "SystemAlarm.xml";
     Catalogue()->SetFilePath(file_);
   }
