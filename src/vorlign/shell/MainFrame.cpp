@@ -27,6 +27,8 @@
 #include "vkdialog/ModalSeam.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmDataManager.h"
+#include "vorlign/alarms/ui/DlgAlarmDefine.h"
+#include "vorlign/alarms/ui/DlgSysAlarmDefine.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
@@ -684,6 +686,15 @@ void CMainFrame::AttachAlarmPane() {
   };
   hooks.mainFrameWindow = [this] { return GetSafeHwnd(); };
   hooks.deviceViewPaneWindow = [this] { return GetDeviceViewPaneWindow(); };
+  // The alarm-define and system-alarm dialogs (207, 220): modal, without a parent.
+  hooks.alarmDefine = [] {
+    VkAlarm::CDlgAlarmDefine dialog(nullptr);
+    dialog.DoModal();
+  };
+  hooks.systemAlarmDefine = [] {
+    VkAlarm::CDlgSysAlarmDefine dialog(nullptr);
+    dialog.DoModal();
+  };
   alarmPaneWidget_ = new VkAlarm::CVkAlarmPane(dock, std::move(hooks));
   dock->setWidget(alarmPaneWidget_);
   if (alarmPaneWidget_->OnCreate() != 0) Log(LOG_TYPE_WARNING, "The alarm pane could not be created.");

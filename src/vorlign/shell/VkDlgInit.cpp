@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "vkdialog/UpDownCtrl.h"
+#include "vorlign/alarms/ui/DlgSysAlarmDefine.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/ShellDialogLayout.h"
@@ -99,8 +100,6 @@ CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   for (const char* level : kLogLevels) logLevel_->addItem(level);
   connect(minutesEdit_, &QLineEdit::textChanged, this, [this] { OnMinutesChanged(); });
   shellui::AddOkCancel(*this, QRect(99, 289, 50, 14), QRect(154, 289, 50, 14));
-  // The system-alarm types dialog comes with the alarm dialogs.
-  findControl(IDC_EDIT_SYSTEM_ALARMS)->setEnabled(false);
   OnInitDialog();
 }
 
@@ -153,6 +152,11 @@ bool CVkDlgInit::OnCommand(int id) {
     case IDC_AUTO_LOGOUT:
       EnableMinutes(Box(IDC_AUTO_LOGOUT)->isChecked());
       return true;
+    case IDC_EDIT_SYSTEM_ALARMS: {
+      VkAlarm::CDlgSysAlarmDefine dialog(nullptr);
+      dialog.DoModal();
+      return true;
+    }
     default:
       return vkui::DialogBase::OnCommand(id);
   }

@@ -72,7 +72,7 @@ class TestOptions : public QObject {
     QVERIFY(!Box(dialog, 1035)->isChecked());
     QVERIFY(Box(dialog, 1037)->isChecked());
     QVERIFY(!Box(dialog, 1040)->isChecked());
-    QVERIFY(!dialog.findControl(1028)->isEnabled());  // comes with the alarm dialogs
+    QVERIFY(dialog.findControl(1028)->isEnabled());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     shelltest::SavePng(&dialog, "shell_dialog_options");
@@ -93,6 +93,17 @@ class TestOptions : public QObject {
     QCOMPARE(ws->GetInterfaceUseOldStyle(), 1);
     QCOMPARE(reloads, 1);  // the tree follows the red colouring at once
     QVERIFY(modal.Boxes().empty());  // the work mode did not change
+  }
+
+  void editSystemAlarmTypesRunsItsDialog() {
+    vkui::ModalRecorder modal;
+    CVkDlgInit dialog(nullptr);
+    dialog.show();
+    shelltest::Click(dialog, CVkDlgInit::IDC_EDIT_SYSTEM_ALARMS);
+    QCOMPARE(modal.Modals().size(), size_t(1));
+    QCOMPARE(modal.Modals()[0].className, QString("VkAlarm::CDlgSysAlarmDefine"));
+    QCOMPARE(modal.Modals()[0].title, QString("System Alarm Types"));
+    QVERIFY(dialog.isVisible());  // General Settings stays open
   }
 
   void cancelWritesNothing() {
