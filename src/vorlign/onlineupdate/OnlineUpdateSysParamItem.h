@@ -109,6 +109,13 @@ class COnlineUpdateSysParamItem : public COnlineUpdateItem {
   bool RedoUpdate(CVkHASystemcontroller* controller) override;
   void MergeFrom(const COnlineUpdateItem* item) override;
 
+ protected:
+  // The attribute's value from the model's record into the values.
+  static void ReadValue(Values& v, size_t attribute, const uint8_t* record);
+  // The attribute's value into its payload field: numbers big-endian, a
+  // block whole, a text cut to its width (the values keep the cut text).
+  static void PutValue(uint8_t* field, size_t attribute, Values& v);
+
  private:
   bool Revise(CVkHASystemcontroller* controller, bool undo);
 };
