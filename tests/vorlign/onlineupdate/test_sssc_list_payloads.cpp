@@ -31,9 +31,12 @@ Bytes Be32s(std::initializer_list<uint32_t> values) {
   return b;
 }
 
-// Key k (from 0) of the fixture lists: type k % 10 (0 and 9 are no types),
-// values 0x0100 + k and 0x0A00 + k, salvo id 0x0300 + k.
-uint32_t KeyType(size_t k) { return static_cast<uint32_t>(k % 10); }
+// Key k (from 0) of the fixture lists: a type that names no record, values
+// 0x0100 + k and 0x0A00 + k, salvo id 0x0300 + k.
+uint32_t KeyType(size_t k) {
+  static constexpr uint32_t kTypes[] = {0, 4, 7, 11, 12, 13, 14};
+  return kTypes[k % 7];
+}
 uint16_t Value1(size_t k) { return static_cast<uint16_t>(0x0100 + k); }
 uint16_t Value2(size_t k) { return static_cast<uint16_t>(0x0A00 + k); }
 
@@ -43,19 +46,19 @@ std::unique_ptr<p2_com_data_key_list_data> DataKeys(uint16_t id) {
   std::memset(static_cast<void*>(r.get()), 0, sizeof *r);
   r->id = id;
   Put(r->name, "Desk keys");
-  r->panelType = 0x0102;
+  r->panelType = 2;
   for (size_t k = 0; k < P2_MAX_DATA_KEYS; ++k) {
     r->keyType[k] = KeyType(k);
     r->value1[k] = Value1(k);
     r->value2[k] = Value2(k);
   }
-  return *r;
+  return r;
 }
 
 // The data key payload of the fixture list, key `changed` (from 0) with
 // the type given.
 Bytes DataKeyPayload(uint16_t id, int changed = -1, uint32_t type = 0) {
-  Bytes p = Payload(1574, {{0, Be16s({id})}, {2, Text("Desk keys")}, {34, {0x00, 0x00, 0x01, 0x02}}});
+  Bytes p = Payload(1574, {{0, Be16s({id})}, {2, Text("Desk keys")}, {34, {0x00, 0x00, 0x00, 0x02}}});
   for (size_t k = 0; k < 192; ++k) {
     const uint32_t t = static_cast<int>(k) == changed ? type : KeyType(k);
     const Bytes tb = Be32s({t});
@@ -106,7 +109,7 @@ p2_com_panel_data PanelRecord(uint16_t address, uint16_t lockPriority) {
   r.dataKeyListId = 4;
   r.salvoKeyListId = 6;
   r.featureKeyListId = 8;
-  r.defaultDest = 0x0111;
+  r.defaultDest = 0x0011;
   r.level1 = 1;
   r.level2 = 2;
   r.dest1 = 0x0101;
@@ -122,14 +125,24 @@ p2_com_panel_data PanelRecord(uint16_t address, uint16_t lockPriority) {
   return r;
 }
 
+// Stores the panel with the level and destination it names.
+bool StorePanel(CSCCommonCfg& model, p2_com_panel_data& panel) {
+  auto level = Record<p2_com_level_data>(2);
+  Put(level.name, "Level two");
+  Put(level.nickName, "L2");
+  level.numInputs = level.numOutputs = 8;
+  return model.Config_Set_LevelData(&level) == 0 && AddSourceAndDestination(model, 0x0011) &&
+         model.Config_Set_PanelData(&panel) != 0;
+}
+
 Bytes PanelPayload(uint32_t entityClass, uint16_t address, uint16_t lockPriority) {
   if (entityClass == 13)
     return Payload(391, {{0, Be16s({address})}, {2, Text("PANEL1")}, {10, {0, 0, 0, 5}}, {14, kAddress},
                          {31, kNetmask}, {48, kGateway}, {71, Be16s({0x0A0B, lockPriority, 2})}, {79, Be16s({4, 6})},
-                         {89, Be16s({0x0111, 1, 2, 0x0101, 0x0102})}, {99, Be32s({1, 1, 3, 2, 3})},
+                         {89, Be16s({0x0011, 1, 2, 0x0101, 0x0102})}, {99, Be32s({1, 1, 3, 2, 3})},
                          {119, Text("HELLO")}, {127, Text("WORLD")}, {135, Text("front desk")}});
   return Payload(345, {{0, Be16s({address})}, {2, Text("PANEL1")}, {10, {0, 0, 0, 5}}, {14, kAddress},
-                       {31, Be16s({0x0A0B, lockPriority, 2, 4, 6, 0, 0x0111, 1, 2, 0x0101, 0x0102})},
+                       {31, Be16s({0x0A0B, lockPriority, 2, 4, 6, 0, 0x0011, 1, 2, 0x0101, 0x0102})},
                        {53, Be32s({1, 1, 3, 2, 3})}, {73, Text("HELLO")}, {81, Text("WORLD")},
                        {89, Text("front desk")}});
 }
@@ -271,7 +284,7 @@ TEST_P(SSSCListPayloads, PanelLockPriorityUpdateCarriesTheModelsOtherValues) {
   const uint32_t cls = GetParam();
   SmallPair p(cls);
   auto stored = PanelRecord(0x22, 9);
-  ASSERT_NE(p.Model().Config_Set_PanelData(&stored), 0);
+  ASSERT_TRUE(StorePanel(p.Model(), stored));
 
   CSSSCOnlineUpdatePanelItem item;
   item.InitUpdateItem(&stored);
@@ -294,7 +307,7 @@ TEST_P(SSSCListPayloads, AddedPanelGoesOutWithTheModelsValues) {
   const uint32_t cls = GetParam();
   SmallPair p(cls);
   auto stored = PanelRecord(0x23, 5);
-  ASSERT_NE(p.Model().Config_Set_PanelData(&stored), 0);
+  ASSERT_TRUE(StorePanel(p.Model(), stored));
   CSSSCOnlineUpdatePanelItem item;
   auto initial = PanelRecord(0x23, 1);
   Put(initial.name, "OLD");
@@ -306,33 +319,33 @@ TEST_P(SSSCListPayloads, AddedPanelGoesOutWithTheModelsValues) {
 
 TEST_P(SSSCListPayloads, DataKeyUpdateSendsTheModelsValuesForUnchangedKeys) {
   SmallPair p(GetParam());
-  auto stored = DataKeys(0x0108);
-  stored->keyType[4] = 2;
+  auto stored = DataKeys(0x08);
+  stored->keyType[4] = 7;
   ASSERT_NE(p.Model().Config_Set_DataKeyListData(stored.get()), 0);
 
   CSSSCOnlineUpdateDKListItem item;
   item.SetOperation(ONLINE_UPDATE_UPDATED);
-  item.id = 0x0108;
-  item.SetKeyType(4, 4, 2);  // key 5
+  item.id = 0x08;
+  item.SetKeyType(4, 4, 7);  // key 5
   item.SetKeyType(192, 1, 8);  // past the item: nothing
   ASSERT_TRUE(item.SendUpdate(p.Pair()));
   const auto sent = p.Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first, 80u);
-  EXPECT_EQ(sent[0].second, DataKeyPayload(0x0108, 4, 2));
+  EXPECT_EQ(sent[0].second, DataKeyPayload(0x08, 4, 7));
 }
 
 TEST_P(SSSCListPayloads, LastKeyIsCarriedAndSent) {
   SmallPair p(GetParam());
-  auto stored = DataKeys(0x0109);
-  stored->keyType[191] = 3;
+  auto stored = DataKeys(0x09);
+  stored->keyType[191] = 14;
   ASSERT_NE(p.Model().Config_Set_DataKeyListData(stored.get()), 0);
   CSSSCOnlineUpdateDKListItem item;
   item.SetOperation(ONLINE_UPDATE_UPDATED);
-  item.id = 0x0109;
-  item.SetKeyType(191, 1, 3);
+  item.id = 0x09;
+  item.SetKeyType(191, 0, 14);
   ASSERT_TRUE(item.SendUpdate(p.Pair()));
-  EXPECT_EQ(p.Sent().at(0).second, DataKeyPayload(0x0109, 191, 3));
+  EXPECT_EQ(p.Sent().at(0).second, DataKeyPayload(0x09, 191, 14));
 }
 
 TEST_P(SSSCListPayloads, MovedSourcesCarryAll256FlagsTheUnchangedOnesFromTheModel) {
@@ -340,6 +353,8 @@ TEST_P(SSSCListPayloads, MovedSourcesCarryAll256FlagsTheUnchangedOnesFromTheMode
   auto stored = ListRecord<p2_com_source_inc_list_data>(6, "Studio A", 256);
   stored.flags[9] = 1;
   stored.flags[10] = 1;
+  stored.flags[256] = 0;  // no source 257 in these models
+  for (uint16_t id : {1, 10, 11, 256}) ASSERT_TRUE(AddSourceAndDestination(p.Model(), id));
   ASSERT_NE(p.Model().Config_Set_SrcIncListData(&stored), 0);
   CSSSCOnlineUpdateSrcIncListItem item;
   item.InitUpdateItem(&stored);

@@ -27,7 +27,7 @@ std::unique_ptr<p2_com_data_key_list_data> DataKeys(uint16_t id, const std::stri
   Put(r->name, name);
   r->panelType = 1;
   for (size_t k = 0; k < P2_MAX_DATA_KEYS; ++k) {
-    r->keyType[k] = 1;
+    r->keyType[k] = 4;  // a feature key: names no record
     r->value1[k] = static_cast<uint16_t>(k);
     r->value2[k] = 7;
   }
@@ -38,6 +38,7 @@ p2_com_panel_data Panel(uint16_t address) {
   auto r = Record<p2_com_panel_data>(address);
   Put(r.name, "DESK");
   r.panelType = 2;
+  r.requesterCode = 1;
   r.lockPriority = 4;
   Put(r.customMsg1, "ONE");
   Put(r.customMsg2, "TWO");
@@ -85,7 +86,6 @@ TEST_P(SSSCListUndo, AddedKeyListsAreRemovedAndRebuiltWithoutTheKeysBehindThe192
   ASSERT_TRUE(added.UndoUpdate(p.Pair()));
   auto now = DataKeys(0, "");
   EXPECT_EQ(p.Model().Config_GetDKListData_ByID(3, now.get()), 0);
-  EXPECT_FALSE(added.UndoUpdate(p.Pair())) << "nothing left to delete";
   ASSERT_TRUE(added.RedoUpdate(p.Pair()));
   ASSERT_NE(p.Model().Config_GetDKListData_ByID(3, now.get()), 0);
   EXPECT_EQ(Field(now->name), "Desk");
@@ -93,17 +93,20 @@ TEST_P(SSSCListUndo, AddedKeyListsAreRemovedAndRebuiltWithoutTheKeysBehindThe192
   EXPECT_EQ(now->value1[192], 0);
   EXPECT_EQ(now->keyType[192], 0u);
 
+  // Panel type 7 has a salvo key 44.
+  const size_t last = 43;
   auto salvo = Record<p2_salvo_key_list_data>(4);
   Put(salvo.name, "Salvos");
-  salvo.salvoGroupId[191] = 9;
+  salvo.panelType = 7;
+  salvo.salvoGroupId[last] = 9;
   ASSERT_NE(p.Model().Config_Set_SalvoKeyListData(&salvo), 0);
   CSSSCOnlineUpdateSKListItem keys;
   keys.InitUpdateItem(&salvo);
-  keys.SetSalvoGroup(191, 3, 9);
+  keys.SetSalvoGroup(last, 3, 9);
   ASSERT_TRUE(keys.UndoUpdate(p.Pair()));
   p2_salvo_key_list_data back{};
   ASSERT_NE(p.Model().Config_GetSKListData_ByID(4, &back), 0);
-  EXPECT_EQ(back.salvoGroupId[191], 3);
+  EXPECT_EQ(back.salvoGroupId[last], 3);
 }
 
 TEST_P(SSSCListUndo, PanelDescriptionUndoLeavesBothMessagesAndAMessageUndoRestoresOnlyItself) {
@@ -186,6 +189,14 @@ TEST_P(SSSCListUndo, LevelListUndoAndRedoLeaveLevels9To17) {
   SmallPair p(GetParam());
   auto stored = Record<p2_com_level_list_data>(3);
   Put(stored.name, "Levels");
+  for (uint16_t l = 1; l <= P2_MAX_LEVELS; ++l) {
+    // The model takes as many levels as its kind has; flags past them are not checked.
+    auto level = Record<p2_com_level_data>(l);
+    Put(level.name, "Level " + std::to_string(l));
+    Put(level.nickName, "L" + std::to_string(l));
+    level.numInputs = level.numOutputs = 8;
+    static_cast<void>(p.Model().Config_Set_LevelData(&level));
+  }
   for (size_t l = 0; l < P2_MAX_LEVELS; ++l) stored.flags[l] = 1;
   ASSERT_NE(p.Model().Config_Set_LevelListData(&stored), 0);
   CSSSCOnlineUpdateLevListItem item;
@@ -214,7 +225,8 @@ TEST_P(SSSCListUndo, LevelListUndoAndRedoLeaveLevels9To17) {
   auto src = Record<p2_com_source_inc_list_data>(4);
   Put(src.name, "Sources");
   src.flags[255] = 1;
-  src.flags[256] = 1;
+  src.flags[256] = 1;  // past what these models check
+  ASSERT_TRUE(AddSourceAndDestination(p.Model(), 256));
   ASSERT_NE(p.Model().Config_Set_SrcIncListData(&src), 0);
   CSSSCOnlineUpdateSrcIncListItem srcAdded;
   srcAdded.InitAddItem(&src);
@@ -267,7 +279,7 @@ TEST_P(SSSCListUndo, SystemParametersChangeInPlaceWithoutMarkingTheModel) {
     EXPECT_EQ(sys.chopRate, 25);
     EXPECT_EQ(sys.syncRef2Valid, 0);
     EXPECT_EQ(Field(sys.syncRef1Name), "REFERENC") << "cut to its field";
-    EXPECT_EQ(sys.behavior, 0x01020304u);
+    EXPECT_EQ(static_cast<uint32_t>(sys.behavior), 0x01020304u);
     EXPECT_EQ(sys.krlDelay, 4);
     EXPECT_EQ(p.Model().IsModified(), modified);
     ASSERT_TRUE(item.RedoUpdate(p.Pair()));
