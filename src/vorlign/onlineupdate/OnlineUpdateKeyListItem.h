@@ -51,10 +51,6 @@ class DKListItem : public RecordItem<Final, p2_com_data_key_list_data> {
   std::array<int32_t, N> value1Changed{};
   std::array<int32_t, N> value2Changed{};
 
-  void InitAddItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_ADDED, record); }
-  void InitDeleteItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_DELETED, record); }
-  void InitUpdateItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_UPDATED, record); }
-
   // A changed key attribute; a key at or past N is ignored.
   void SetKeyType(size_t key, int32_t oldType, int32_t newType) { Set(0, key, oldType, newType); }
   void SetValue1(size_t key, int32_t oldValue, int32_t newValue) { Set(1, key, oldValue, newValue); }
@@ -205,10 +201,6 @@ class SKListItem : public RecordItem<Final, p2_salvo_key_list_data> {
   int32_t nameChanged = 0;
   int32_t panelTypeChanged = 0;
   std::array<int32_t, N> salvoGroupChanged{};
-
-  void InitAddItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_ADDED, record); }
-  void InitDeleteItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_DELETED, record); }
-  void InitUpdateItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_UPDATED, record); }
 
   // A changed key; one at or past N is ignored.
   void SetSalvoGroup(size_t key, int32_t oldGroup, int32_t newGroup) {

@@ -63,6 +63,12 @@ class RecordItem : public COnlineUpdateItem {
  public:
   int32_t id = 0;  // the record's 16-bit id
 
+  // Added, Deleted or Updated with the id and every value the class holds
+  // of the record; a null record changes nothing.
+  void InitAddItem(const Record* record) { InitFrom(ONLINE_UPDATE_ADDED, record); }
+  void InitDeleteItem(const Record* record) { InitFrom(ONLINE_UPDATE_DELETED, record); }
+  void InitUpdateItem(const Record* record) { InitFrom(ONLINE_UPDATE_UPDATED, record); }
+
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override { return std::make_unique<Final>(); }
 
   COnlineUpdateItem* CopyFrom(const COnlineUpdateItem* item) override {

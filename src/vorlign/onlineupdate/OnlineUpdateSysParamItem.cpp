@@ -205,15 +205,21 @@ bool COnlineUpdateSysParamItem::SendUpdate(CVkHASystemcontroller* controller) {
     if (operation_ != ONLINE_UPDATE_UPDATED) return true;
     const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
     if (!model) return false;
-    auto message = P2Message::Create(P2Msg::SetSysParms, kPayloadLength);
+    auto message = BuildMessage(controller->GetEntityClass(), *model);
     if (!message) return false;
-    const auto* record = reinterpret_cast<const uint8_t*>(model->GetSystemParamData());
-    for (size_t a = 0; a < SYS_ATTR_COUNT; ++a)
-      if (!changed[a]) ReadValue(newValues, a, record);
-    uint8_t* p = message->Payload();
-    for (size_t a = 0; a < SYS_ATTR_COUNT; ++a) PutValue(p + SysParamAttributes()[a].payloadOffset, a, newValues);
     return Send(*controller, std::move(message));
   VK_CATCH_RETURN("COnlineUpdateSysParamItem::SendUpdate()", false)
+}
+
+std::unique_ptr<P2Message> COnlineUpdateSysParamItem::BuildMessage(int32_t, CSCCommonCfg& model) {
+  auto message = P2Message::Create(P2Msg::SetSysParms, kPayloadLength);
+  if (!message) return nullptr;
+  const auto* record = reinterpret_cast<const uint8_t*>(model.GetSystemParamData());
+  for (size_t a = 0; a < SYS_ATTR_COUNT; ++a)
+    if (!changed[a]) ReadValue(newValues, a, record);
+  uint8_t* p = message->Payload();
+  for (size_t a = 0; a < SYS_ATTR_COUNT; ++a) PutValue(p + SysParamAttributes()[a].payloadOffset, a, newValues);
+  return message;
 }
 
 bool COnlineUpdateSysParamItem::Revise(CVkHASystemcontroller* controller, bool undo) {

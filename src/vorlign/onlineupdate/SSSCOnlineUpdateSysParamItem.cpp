@@ -5,8 +5,6 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "vkshared/P2MessageType.h"
 #include "vkshared/P2Records.h"
-#include "vorlign/core/VkException.h"
-#include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItem.h"
 
 using namespace onlineupdate;
@@ -43,33 +41,25 @@ std::unique_ptr<COnlineUpdateItem> CSSSCOnlineUpdateSysParamItem::CreateObject()
   return std::make_unique<CSSSCOnlineUpdateSysParamItem>();
 }
 
-bool CSSSCOnlineUpdateSysParamItem::SendUpdate(CVkHASystemcontroller* controller) {
-  VK_TRY
-    if (superseded_) return true;
-    if (!controller) return false;
-    if (operation_ != ONLINE_UPDATE_UPDATED) return true;
-    const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
-    if (!model) return false;
-    const int32_t layout =
-        controller->GetEntityClass() == kSaltor1500EntityClass ? kSaltor1500Layout : kLunetLayout;
-    auto message = P2Message::Create(P2Msg::SetSysParms,
-                                     layout == kSaltor1500Layout ? kSaltor1500PayloadLength : kLunetPayloadLength);
-    if (!message) return false;
-    const auto* record = reinterpret_cast<const uint8_t*>(model->GetSystemParamData());
-    uint8_t* p = message->Payload();
-    for (size_t i = 0; i < kAttributes.size(); ++i) {
-      if (!changed[kAttributes[i]]) ReadValue(newValues, kAttributes[i], record);
-      PutValue(p + kOffsets[layout][i], kAttributes[i], newValues);
+std::unique_ptr<P2Message> CSSSCOnlineUpdateSysParamItem::BuildMessage(int32_t entityClass, CSCCommonCfg& model) {
+  const int32_t layout = entityClass == kSaltor1500EntityClass ? kSaltor1500Layout : kLunetLayout;
+  auto message =
+      P2Message::Create(P2Msg::SetSysParms, layout == kSaltor1500Layout ? kSaltor1500PayloadLength : kLunetPayloadLength);
+  if (!message) return nullptr;
+  const auto* record = reinterpret_cast<const uint8_t*>(model.GetSystemParamData());
+  uint8_t* p = message->Payload();
+  for (size_t i = 0; i < kAttributes.size(); ++i) {
+    if (!changed[kAttributes[i]]) ReadValue(newValues, kAttributes[i], record);
+    PutValue(p + kOffsets[layout][i], kAttributes[i], newValues);
+  }
+  if (layout == kSaltor1500Layout) {
+    // The first serial port as the model has it now; the item carries no port.
+    Values port;
+    for (size_t f = 0; f < SYS_PORT_FIELDS; ++f) {
+      const size_t a = SysPortAttribute(1, f);
+      ReadValue(port, a, record);
+      PutValue(p + SysParamAttributes()[a].payloadOffset, a, port);
     }
-    if (layout == kSaltor1500Layout) {
-      // The first serial port as the model has it now; the item carries no port.
-      Values port;
-      for (size_t f = 0; f < SYS_PORT_FIELDS; ++f) {
-        const size_t a = SysPortAttribute(1, f);
-        ReadValue(port, a, record);
-        PutValue(p + SysParamAttributes()[a].payloadOffset, a, port);
-      }
-    }
-    return Send(*controller, std::move(message));
-  VK_CATCH_RETURN("CSSSCOnlineUpdateSysParamItem::SendUpdate()", false)
+  }
+  return message;
 }

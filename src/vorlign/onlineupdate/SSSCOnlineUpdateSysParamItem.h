@@ -31,5 +31,9 @@ class CSSSCOnlineUpdateSysParamItem : public COnlineUpdateSysParamItem {
   void SetBlock(size_t, const std::array<uint8_t, 17>&, const std::array<uint8_t, 17>&) = delete;
 
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override;
-  bool SendUpdate(CVkHASystemcontroller* controller) override;
+
+ protected:
+  // The payload of the pair's layout: the Saltor 1500 one with the model's
+  // first serial port, the Lunet one with the behavior at 34.
+  std::unique_ptr<P2Message> BuildMessage(int32_t entityClass, CSCCommonCfg& model) override;
 };
