@@ -8,6 +8,7 @@
 #include "QueueTestSupport.h"
 #include "SSSCTestSupport.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateCompItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateDKListItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateLevItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateSysParamItem.h"
 
@@ -251,4 +252,45 @@ TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsO
   EXPECT_EQ(frames[3].payload, SysParamPayload(cls, 40, "HOUSE"));
   EXPECT_EQ(frames[4].type, kCommitConfig);
   EXPECT_TRUE(c.q.IsEmpty());
+}
+
+TEST_P(SSSCNetwork, DataKeyUpdateTakesOverTheQueuedKeyTypeChangesAndArrivesAlone) {
+  SmallController c(GetParam());
+  ASSERT_NE(c.model, nullptr);
+  auto list = std::make_unique<p2_com_data_key_list_data>();
+  std::memset(static_cast<void*>(list.get()), 0, sizeof *list);
+  list->id = 2;
+  Put(list->name, "Desk");
+  list->panelType = 1;
+  list->keyType[4] = 11;  // as the editor stored the last edit
+  list->keyType[8] = 7;
+  list->value1[8] = 0x0102;
+  ASSERT_NE(c.model->Config_Set_DataKeyListData(list.get()), 0);
+
+  CSSSCOnlineUpdateDKListItem first;
+  first.InitUpdateItem(list.get());
+  first.SetKeyType(4, 0, 4);
+  first.SetKeyType(8, 0, 7);
+  first.SetValue1(8, 0, 0x0102);
+  c.mainFrame.AddOnlineUpdateItem(first, 1, true);
+  CSSSCOnlineUpdateDKListItem second;
+  second.InitUpdateItem(list.get());
+  second.SetKeyType(4, 4, 11);
+  c.mainFrame.AddOnlineUpdateItem(second, 1, true);
+
+  ASSERT_EQ(c.q.Root().Children().size(), 1u);
+  const auto& top = *c.q.Root().Children()[0];
+  ASSERT_EQ(top.Children().size(), 1u) << "the second supersedes the first";
+  EXPECT_EQ(top.Children()[0]->item->GetDescription(),
+            "Updated the following attributes:   Type of Key5( FEAT --> NULL )   Type of Key9( NULL --> SFEAT ) .");
+
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  const auto frames = c.Changes();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].type, 80u);
+  Bytes keys = Payload(1574, {{0, {0x00, 0x02}}, {2, Text("Desk")}, {34, {0, 0, 0, 1}}, {38 + 4 * 4, {0, 0, 0, 11}},
+                              {38 + 4 * 8, {0, 0, 0, 7}}, {806 + 2 * 8, {0x01, 0x02}}});
+  EXPECT_EQ(frames[0].payload, keys);
+  EXPECT_EQ(frames[1].type, kCommitConfig);
 }
