@@ -60,6 +60,13 @@ constexpr Attribute<V> AddressAttr(const char* label, size_t offset, uint8_t tak
   return {label, AttrKind::Address, offset, 17, nullptr, nullptr, -1, taken};
 }
 
+// A further 17-byte address block: block `index` (from 1) of the values'
+// `moreAddresses`.
+template <class V>
+constexpr Attribute<V> MoreAddressAttr(const char* label, size_t offset, int index, uint8_t taken) {
+  return {label, AttrKind::Address, offset, 17, nullptr, nullptr, index, taken};
+}
+
 template <class V>
 constexpr Attribute<V> LevelAttr(int level, size_t offset, uint8_t taken) {
   return {"", AttrKind::LevelValue, offset, 2, nullptr, nullptr, level, taken};

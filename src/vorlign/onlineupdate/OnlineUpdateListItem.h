@@ -43,12 +43,6 @@ class ListItem : public RecordItem<Final, typename Traits::Record> {
 
   static const RecordKind<Record>& Kind() { return Traits::Kind(); }
 
-  // Added, Deleted or Updated with the id, the name, the UNDO value and every
-  // member flag of the record; a null record changes nothing.
-  void InitAddItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_ADDED, record); }
-  void InitDeleteItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_DELETED, record); }
-  void InitUpdateItem(const Record* record) { this->InitFrom(ONLINE_UPDATE_UPDATED, record); }
-
   // A moved member; an index past the list is ignored.
   void SetMember(size_t index, int32_t oldFlag, int32_t newFlag, const std::string& memberName) {
     if (index >= kMembers) return;

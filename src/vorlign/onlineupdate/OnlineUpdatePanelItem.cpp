@@ -79,7 +79,7 @@ template class onlineupdate::EntityItem<COnlineUpdatePanelItem, OnlineUpdatePane
 std::string COnlineUpdatePanelItem::DisplayTypeText(int32_t value) { return TableText(kDisplayTypes, value); }
 std::string COnlineUpdatePanelItem::JustificationText(int32_t value) { return TableText(kJustifications, value); }
 
-std::string COnlineUpdatePanelItem::ShowValue(size_t attribute, const Values& v) const {
+std::optional<std::string> COnlineUpdatePanelItem::TableValue(size_t attribute, const Values& v) {
   switch (attribute) {
     case PANEL_ATTR_DISPLAY_TYPE1:
       return DisplayTypeText(v.displayType1);
@@ -94,14 +94,22 @@ std::string COnlineUpdatePanelItem::ShowValue(size_t attribute, const Values& v)
     case PANEL_ATTR_CUSTOM_MSG2:
       return v.customMsg2.empty() ? "NULL" : v.customMsg2;
     default:
-      return EntityItem::ShowValue(attribute, v);
+      return std::nullopt;
   }
+}
+
+std::string COnlineUpdatePanelItem::ShowValue(size_t attribute, const Values& v) const {
+  if (auto shown = TableValue(attribute, v)) return *shown;
+  return EntityItem::ShowValue(attribute, v);
+}
+
+std::string COnlineUpdatePanelItem::ListedText(int32_t address, const Values& v) {
+  return "Address: " + std::to_string(address) + ", Name: " + v.name + ", Panel Type: " + v.panelTypeName + ".";
 }
 
 std::string COnlineUpdatePanelItem::GetDescription() const {
   if (operation_ != ONLINE_UPDATE_ADDED && operation_ != ONLINE_UPDATE_DELETED) return EntityItem::GetDescription();
-  return "Address: " + std::to_string(id) + ", Name: " + newValues.name + ", Panel Type: " + newValues.panelTypeName +
-         ".";
+  return ListedText(id, newValues);
 }
 
 bool COnlineUpdatePanelItem::SendUpdate(CVkHASystemcontroller* controller) {

@@ -2,6 +2,8 @@
 // A change of one control panel; identified by its name, keyed by its
 // address. Its fields are the shared panel layout, which the configuration
 // model reads to lay out the panel message.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -27,6 +29,11 @@ class COnlineUpdatePanelItem : public onlineupdate::EntityItem<COnlineUpdatePane
   // table shows as its number.
   static std::string DisplayTypeText(int32_t value);
   static std::string JustificationText(int32_t value);
+  // How the description shows a display type, a justification or a custom
+  // message (an empty one as "NULL"), by attribute; nothing for the others.
+  static std::optional<std::string> TableValue(size_t attribute, const Values& v);
+  // The description of an Added or Deleted panel.
+  static std::string ListedText(int32_t address, const Values& v);
 
  protected:
   std::string ShowValue(size_t attribute, const Values& v) const override;

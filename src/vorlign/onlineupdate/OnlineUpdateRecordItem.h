@@ -13,6 +13,8 @@
 //   void MergeValues(const Final&)             the kept values take theirs
 //   std::string DescribeChanges()              the pieces of an update
 //   std::string DescribeNew()                  after "ID: %d" of Added and Deleted
+// and may give kPayloadLength, the message's payload length (else the
+// record's size).
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -40,6 +42,14 @@ struct RecordKind {
   bool (*remove)(CSCCommonCfg& model, uint16_t id);            // deleted
 };
 
+// The facts of another class of the same record under this class's name
+// (the small-scale controllers' items share the system controllers').
+template <class Record>
+RecordKind<Record> Renamed(RecordKind<Record> kind, const char* className) {
+  kind.className = className;
+  return kind;
+}
+
 // A zeroed record; the model's records are plain bytes.
 template <class Record>
 std::unique_ptr<Record> ZeroRecord() {
@@ -52,6 +62,12 @@ template <class Final, class Record>
 class RecordItem : public COnlineUpdateItem {
  public:
   int32_t id = 0;  // the record's 16-bit id
+
+  // Added, Deleted or Updated with the id and every value the class holds
+  // of the record; a null record changes nothing.
+  void InitAddItem(const Record* record) { InitFrom(ONLINE_UPDATE_ADDED, record); }
+  void InitDeleteItem(const Record* record) { InitFrom(ONLINE_UPDATE_DELETED, record); }
+  void InitUpdateItem(const Record* record) { InitFrom(ONLINE_UPDATE_UPDATED, record); }
 
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override { return std::make_unique<Final>(); }
 
@@ -95,7 +111,7 @@ class RecordItem : public COnlineUpdateItem {
       const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
       if (!model) return false;
       const bool deleted = operation_ == ONLINE_UPDATE_DELETED;
-      auto message = P2Message::Create(deleted ? Final::Kind().delType : Final::Kind().setType, sizeof(Record));
+      auto message = P2Message::Create(deleted ? Final::Kind().delType : Final::Kind().setType, PayloadLength());
       if (!message) return false;
       platform::PutBE16(message->Payload(), static_cast<uint16_t>(id));
       if (!deleted) {
@@ -129,6 +145,13 @@ class RecordItem : public COnlineUpdateItem {
   static void Merge(T& oldValue, T& newValue, int32_t changed, const T& theirOld, const T& theirNew,
                     int32_t theyChanged) {
     (changed ? oldValue : newValue) = theyChanged ? theirOld : theirNew;
+  }
+
+  // The class's kPayloadLength where it gives one (a message exactly as long
+  // as its payload), else the whole record.
+  static uint32_t PayloadLength() {
+    if constexpr (requires { Final::kPayloadLength; }) return static_cast<uint32_t>(Final::kPayloadLength);
+    else return static_cast<uint32_t>(sizeof(Record));
   }
 
   bool Known() const { return operation_ >= ONLINE_UPDATE_ADDED && operation_ <= ONLINE_UPDATE_UPDATED; }

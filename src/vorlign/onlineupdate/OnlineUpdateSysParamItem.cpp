@@ -65,14 +65,6 @@ std::array<Info, SYS_ATTR_COUNT> MakeTable() {
 
 bool IsNumeric(SysKind k) { return k == SysKind::Number || k == SysKind::SyncFlag || k == SysKind::Setting; }
 
-void ReadAttribute(OnlineUpdateSysParamValues& v, size_t a, const uint8_t* record) {
-  const Info& info = SysParamAttributes()[a];
-  const uint8_t* field = record + info.recordOffset;
-  if (info.kind == SysKind::Text) v.texts[info.slot] = platform::ansi::ReadField(field, info.size);
-  else if (info.kind == SysKind::Block) std::memcpy(v.blocks[info.slot].data(), field, info.size);
-  else v.numbers[a] = detail::GetHost(field, info.size);
-}
-
 // A text replaces its whole field; a block is written whole.
 void WriteAttribute(uint8_t* record, size_t a, const OnlineUpdateSysParamValues& v) {
   const Info& info = SysParamAttributes()[a];
@@ -88,6 +80,28 @@ std::string Dotted(const std::array<uint8_t, 17>& b) {
 
 }  // namespace
 
+void COnlineUpdateSysParamItem::ReadValue(Values& v, size_t a, const uint8_t* record) {
+  const Info& info = SysParamAttributes()[a];
+  const uint8_t* field = record + info.recordOffset;
+  if (info.kind == SysKind::Text) v.texts[info.slot] = platform::ansi::ReadField(field, info.size);
+  else if (info.kind == SysKind::Block) std::memcpy(v.blocks[info.slot].data(), field, info.size);
+  else v.numbers[a] = detail::GetHost(field, info.size);
+}
+
+void COnlineUpdateSysParamItem::PutValue(uint8_t* field, size_t a, Values& v) {
+  const Info& info = SysParamAttributes()[a];
+  if (info.kind == SysKind::Text) {
+    corvane::cfgtext::PutFieldCut(field, info.size, v.texts[info.slot]);
+  } else if (info.kind == SysKind::Block) {
+    std::memcpy(field, v.blocks[info.slot].data(), info.size);
+  } else {
+    const int32_t n = v.numbers[a];
+    if (info.size == 1) field[0] = static_cast<uint8_t>(n);
+    else if (info.size == 2) platform::PutBE16(field, static_cast<uint16_t>(n));
+    else platform::PutBE32(field, static_cast<uint32_t>(n));
+  }
+}
+
 const std::array<Info, SYS_ATTR_COUNT>& onlineupdate::SysParamAttributes() {
   static const std::array<Info, SYS_ATTR_COUNT> table = MakeTable();
   return table;
@@ -96,7 +110,7 @@ const std::array<Info, SYS_ATTR_COUNT>& onlineupdate::SysParamAttributes() {
 void COnlineUpdateSysParamItem::InitUpdateItem(const p2_com_system_parms_data* record) {
   if (!record) return;
   operation_ = ONLINE_UPDATE_UPDATED;
-  for (size_t a = 0; a < SYS_ATTR_COUNT; ++a) ReadAttribute(newValues, a, reinterpret_cast<const uint8_t*>(record));
+  for (size_t a = 0; a < SYS_ATTR_COUNT; ++a) ReadValue(newValues, a, reinterpret_cast<const uint8_t*>(record));
 }
 
 void COnlineUpdateSysParamItem::SetNumber(size_t attribute, int32_t oldValue, int32_t newValue) {
@@ -191,28 +205,21 @@ bool COnlineUpdateSysParamItem::SendUpdate(CVkHASystemcontroller* controller) {
     if (operation_ != ONLINE_UPDATE_UPDATED) return true;
     const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
     if (!model) return false;
-    auto message = P2Message::Create(P2Msg::SetSysParms, kPayloadLength);
+    auto message = BuildMessage(controller->GetEntityClass(), *model);
     if (!message) return false;
-    const auto* record = reinterpret_cast<const uint8_t*>(model->GetSystemParamData());
-    for (size_t a = 0; a < SYS_ATTR_COUNT; ++a)
-      if (!changed[a]) ReadAttribute(newValues, a, record);
-    uint8_t* p = message->Payload();
-    for (size_t a = 0; a < SYS_ATTR_COUNT; ++a) {
-      const Info& info = SysParamAttributes()[a];
-      uint8_t* field = p + info.payloadOffset;
-      if (info.kind == SysKind::Text) {
-        corvane::cfgtext::PutFieldCut(field, info.size, newValues.texts[info.slot]);
-      } else if (info.kind == SysKind::Block) {
-        std::memcpy(field, newValues.blocks[info.slot].data(), info.size);
-      } else {
-        const int32_t n = newValues.numbers[a];
-        if (info.size == 1) field[0] = static_cast<uint8_t>(n);
-        else if (info.size == 2) platform::PutBE16(field, static_cast<uint16_t>(n));
-        else platform::PutBE32(field, static_cast<uint32_t>(n));
-      }
-    }
     return Send(*controller, std::move(message));
   VK_CATCH_RETURN("COnlineUpdateSysParamItem::SendUpdate()", false)
+}
+
+std::unique_ptr<P2Message> COnlineUpdateSysParamItem::BuildMessage(int32_t, CSCCommonCfg& model) {
+  auto message = P2Message::Create(P2Msg::SetSysParms, kPayloadLength);
+  if (!message) return nullptr;
+  const auto* record = reinterpret_cast<const uint8_t*>(model.GetSystemParamData());
+  for (size_t a = 0; a < SYS_ATTR_COUNT; ++a)
+    if (!changed[a]) ReadValue(newValues, a, record);
+  uint8_t* p = message->Payload();
+  for (size_t a = 0; a < SYS_ATTR_COUNT; ++a) PutValue(p + SysParamAttributes()[a].payloadOffset, a, newValues);
+  return message;
 }
 
 bool COnlineUpdateSysParamItem::Revise(CVkHASystemcontroller* controller, bool undo) {

@@ -7,10 +7,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/onlineupdate/OnlineUpdateItem.h"
+
+class CSCCommonCfg;
 
 // The attributes, in the order of the changed flags.
 enum OnlineUpdateSysParamAttribute : size_t {
@@ -108,6 +111,17 @@ class COnlineUpdateSysParamItem : public COnlineUpdateItem {
   bool UndoUpdate(CVkHASystemcontroller* controller) override;
   bool RedoUpdate(CVkHASystemcontroller* controller) override;
   void MergeFrom(const COnlineUpdateItem* item) override;
+
+ protected:
+  // The "Set sys parms" message for a pair of the entity class, the values
+  // the item does not change refreshed from the model; null when it cannot
+  // be allocated.
+  virtual std::unique_ptr<P2Message> BuildMessage(int32_t entityClass, CSCCommonCfg& model);
+  // The attribute's value from the model's record into the values.
+  static void ReadValue(Values& v, size_t attribute, const uint8_t* record);
+  // The attribute's value into its payload field: numbers big-endian, a
+  // block whole, a text cut to its width (the values keep the cut text).
+  static void PutValue(uint8_t* field, size_t attribute, Values& v);
 
  private:
   bool Revise(CVkHASystemcontroller* controller, bool undo);

@@ -9,14 +9,6 @@ using namespace onlineupdate;
 using V = SSSCOnlineUpdateCompValues;
 using R = p2_com_component_data;
 
-namespace {
-
-constexpr Attribute<V> Block(const char* label, size_t offset, int index) {
-  return {label, AttrKind::Address, offset, 17, nullptr, nullptr, index, kTakenByAdd};
-}
-
-}  // namespace
-
 // The system controllers' component with the netmask and the gateway after
 // the address.
 const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
@@ -29,8 +21,8 @@ const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
     auto& a = k.attributes;
     for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<V>(base.attributes[i]);
     const size_t net = offsetof(R, net);
-    a[SSSC_COMP_NETMASK] = Block("Netmask", net + offsetof(p2_network_info, netmask), 1);
-    a[SSSC_COMP_GATEWAY] = Block("Gateway", net + offsetof(p2_network_info, gateway), 2);
+    a[SSSC_COMP_NETMASK] = MoreAddressAttr<V>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAdd);
+    a[SSSC_COMP_GATEWAY] = MoreAddressAttr<V>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAdd);
     for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i) a[i + 2] = Widened<V>(base.attributes[i]);
     return k;
   }();

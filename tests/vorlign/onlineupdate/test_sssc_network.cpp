@@ -8,7 +8,9 @@
 #include "QueueTestSupport.h"
 #include "SSSCTestSupport.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateCompItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateDKListItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateLevItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSysParamItem.h"
 
 using namespace outest;
 
@@ -185,4 +187,110 @@ TEST_P(SSSCNetwork, PairWithoutAnActiveMemberGivesZeroAndNothingArrives) {
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].payload, Payload(GetParam() == 13 ? 325 : 305, {{0, {0x00, 0x02}}}));
+}
+
+// The system parameters as the model holds them, as the layout sends them.
+Bytes SysParamPayload(uint32_t entityClass, uint16_t chopRate, const std::string& sync1) {
+  if (entityClass == 13)
+    return Payload(94, {{0, Text("Studio")}, {32, Be16s({chopRate})}, {36, {1, 1}}, {38, Text(sync1)},
+                        {46, Text("REF2")}, {54, {0x00, 0x00, 0x00, 0x02}}, {90, {0x00, 0x00, 0x00, 0x05}}});
+  return Payload(56, {{0, Text("Studio")}, {32, Be16s({chopRate})}, {34, {0x00, 0x00, 0x00, 0x05}}, {38, {1, 1}},
+                      {40, Text(sync1)}, {48, Text("REF2")}});
+}
+
+TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsOne) {
+  const uint32_t cls = GetParam();
+  SmallController c(cls);
+  ASSERT_NE(c.model, nullptr);
+  auto& sys = *c.model->GetSystemParamData();
+  Put(sys.name, "Studio");
+  sys.chopRate = 10;
+  sys.syncRef1Valid = sys.syncRef2Valid = 1;
+  Put(sys.syncRef1Name, "REF1");
+  Put(sys.syncRef2Name, "REF2");
+  sys.serialPorts[0].protocol = 2;
+  sys.behavior = 5;
+
+  // As the editor's host reports them: the model already holds each change.
+  sys.chopRate = 20;
+  CSSSCOnlineUpdateSysParamItem chop;
+  chop.InitUpdateItem(&sys);
+  chop.SetNumber(SYS_ATTR_CHOP_RATE, 10, 20);
+  c.mainFrame.AddOnlineUpdateItem(chop, 1, true);
+  Put(sys.syncRef1Name, "HOUSE");
+  CSSSCOnlineUpdateSysParamItem sync;
+  sync.InitUpdateItem(&sys);
+  sync.SetText(SYS_ATTR_SYNC1_NAME, "REF1", "HOUSE");
+  c.mainFrame.AddOnlineUpdateItem(sync, 1, true);
+  ASSERT_EQ(c.q.Root().Children().size(), 2u) << "unrelated: both top-level";
+
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  auto frames = c.Changes();
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].type, 25u);
+  EXPECT_EQ(frames[0].payload, SysParamPayload(cls, 20, "HOUSE"));
+  EXPECT_EQ(frames[1].type, 25u);
+  EXPECT_EQ(frames[1].payload, SysParamPayload(cls, 20, "HOUSE"));
+  EXPECT_EQ(frames[2].type, kCommitConfig);
+
+  sys.chopRate = 30;
+  CSSSCOnlineUpdateSysParamItem first;
+  first.InitUpdateItem(&sys);
+  first.SetNumber(SYS_ATTR_CHOP_RATE, 20, 30);
+  c.mainFrame.AddOnlineUpdateItem(first, 1, true);
+  sys.chopRate = 40;
+  CSSSCOnlineUpdateSysParamItem second;
+  second.InitUpdateItem(&sys);
+  second.SetNumber(SYS_ATTR_CHOP_RATE, 30, 40);
+  c.mainFrame.AddOnlineUpdateItem(second, 1, true);
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 2));
+  frames = c.Changes();
+  ASSERT_EQ(frames.size(), 5u);
+  EXPECT_EQ(frames[3].type, 25u);
+  EXPECT_EQ(frames[3].payload, SysParamPayload(cls, 40, "HOUSE"));
+  EXPECT_EQ(frames[4].type, kCommitConfig);
+  EXPECT_TRUE(c.q.IsEmpty());
+}
+
+TEST_P(SSSCNetwork, DataKeyUpdateTakesOverTheQueuedKeyTypeChangesAndArrivesAlone) {
+  SmallController c(GetParam());
+  ASSERT_NE(c.model, nullptr);
+  auto list = std::make_unique<p2_com_data_key_list_data>();
+  std::memset(static_cast<void*>(list.get()), 0, sizeof *list);
+  list->id = 2;
+  Put(list->name, "Desk");
+  list->panelType = 1;
+  list->keyType[4] = 11;  // as the editor stored the last edit
+  list->keyType[8] = 7;
+  list->value1[8] = 0x0102;
+  ASSERT_NE(c.model->Config_Set_DataKeyListData(list.get()), 0);
+
+  CSSSCOnlineUpdateDKListItem first;
+  first.InitUpdateItem(list.get());
+  first.SetKeyType(4, 0, 4);
+  first.SetKeyType(8, 0, 7);
+  first.SetValue1(8, 0, 0x0102);
+  c.mainFrame.AddOnlineUpdateItem(first, 1, true);
+  CSSSCOnlineUpdateDKListItem second;
+  second.InitUpdateItem(list.get());
+  second.SetKeyType(4, 4, 11);
+  c.mainFrame.AddOnlineUpdateItem(second, 1, true);
+
+  ASSERT_EQ(c.q.Root().Children().size(), 1u);
+  const auto& top = *c.q.Root().Children()[0];
+  ASSERT_EQ(top.Children().size(), 1u) << "the second supersedes the first";
+  EXPECT_EQ(top.Children()[0]->item->GetDescription(),
+            "Updated the following attributes:   Type of Key5( FEAT --> NULL )   Type of Key9( NULL --> SFEAT ) .");
+
+  c.q.OnSendUpdate();
+  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  const auto frames = c.Changes();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].type, 80u);
+  Bytes keys = Payload(1574, {{0, {0x00, 0x02}}, {2, Text("Desk")}, {34, {0, 0, 0, 1}}, {38 + 4 * 4, {0, 0, 0, 11}},
+                              {38 + 4 * 8, {0, 0, 0, 7}}, {806 + 2 * 8, {0x01, 0x02}}});
+  EXPECT_EQ(frames[0].payload, keys);
+  EXPECT_EQ(frames[1].type, kCommitConfig);
 }
