@@ -7,6 +7,7 @@
 // except Read(), which returns a short count. A storing file archive writes a
 // temporary file beside the target and renames it over the target only in
 // Close(), so a failed or abandoned store never leaves half a file.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -134,16 +135,74 @@ class Archive {
       std::memcpy(field, &v, 4);
     }
   }
+  // Arrays that fit the current window are swapped in one pass; the rest go
+  // field by field across the window's end.
   void Xfer16Array(void* first, size_t count) {
     auto* p = static_cast<uint8_t*>(first);
-    for (size_t i = 0; i < count; ++i) Xfer16(p + 2 * i);
+    const size_t bytes = 2 * count;
+    if (mode_ == load && bytes <= size_t(rend_ - rcur_)) {
+      SwapCopy16(p, rcur_, count);
+      rcur_ += bytes;
+    } else if (mode_ == store && bytes <= size_t(wend_ - wcur_)) {
+      SwapCopy16(wcur_, p, count);
+      wcur_ += bytes;
+    } else {
+      for (size_t i = 0; i < count; ++i) Xfer16(p + 2 * i);
+    }
   }
   void Xfer32Array(void* first, size_t count) {
     auto* p = static_cast<uint8_t*>(first);
-    for (size_t i = 0; i < count; ++i) Xfer32(p + 4 * i);
+    const size_t bytes = 4 * count;
+    if (mode_ == load && bytes <= size_t(rend_ - rcur_)) {
+      SwapCopy32(p, rcur_, count);
+      rcur_ += bytes;
+    } else if (mode_ == store && bytes <= size_t(wend_ - wcur_)) {
+      SwapCopy32(wcur_, p, count);
+      wcur_ += bytes;
+    } else {
+      for (size_t i = 0; i < count; ++i) Xfer32(p + 4 * i);
+    }
   }
 
  private:
+  // count 16-bit (32-bit) words from one byte order to the other, four
+  // (two) at a time in a 64-bit word; the regions do not overlap.
+  static void SwapCopy16(uint8_t* __restrict to, const uint8_t* __restrict from, size_t count) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+      for (; i + 4 <= count; i += 4) {
+        uint64_t v;
+        std::memcpy(&v, from + 2 * i, 8);
+        v = ((v & kLowBytes) << 8) | ((v >> 8) & kLowBytes);
+        std::memcpy(to + 2 * i, &v, 8);
+      }
+    }
+    for (; i < count; ++i) {
+      uint16_t v;
+      std::memcpy(&v, from + 2 * i, 2);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+      std::memcpy(to + 2 * i, &v, 2);
+    }
+  }
+  static void SwapCopy32(uint8_t* __restrict to, const uint8_t* __restrict from, size_t count) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + 2 <= count; i += 2) {
+        uint64_t v;
+        std::memcpy(&v, from + 4 * i, 8);
+        v = std::rotl(__builtin_bswap64(v), 32);
+        std::memcpy(to + 4 * i, &v, 8);
+      }
+    }
+    for (; i < count; ++i) {
+      uint32_t v;
+      std::memcpy(&v, from + 4 * i, 4);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+      std::memcpy(to + 4 * i, &v, 4);
+    }
+  }
+
   void WriteSlow(const uint8_t* data, size_t size);
   void ReadExactSlow(uint8_t* data, size_t size);
   bool Refill();
