@@ -75,6 +75,10 @@ void BM_SaveToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
 
+bool PlainLoad(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
+
+// "vs_plain_read": time ratio to one read of the same bytes from a file, in
+// the same run: what decoding into the model costs beyond getting the bytes.
 void BM_LoadFromMemory(benchmark::State& state) {
   const auto bytes = cfgtest::SaveToBytes(FullModel());
   TestCfg cfg;
@@ -82,6 +86,21 @@ void BM_LoadFromMemory(benchmark::State& state) {
     cfg.ClearData();
     cfgtest::LoadFromBytes(cfg, bytes);
   }
+  const auto path = BenchFile();
+  {
+    corvane::Archive ar(path, corvane::Archive::store);
+    FullModel().Serialize(ar);
+    ar.Close();
+  }
+  std::vector<uint8_t> read(bytes.size());
+  state.counters["vs_plain_read"] = vkbench::TimeRatio(
+      state.iterations(),
+      [&] {
+        cfg.ClearData();
+        cfgtest::LoadFromBytes(cfg, bytes);
+      },
+      [&] { benchmark::DoNotOptimize(PlainLoad(path, read)); });
+  std::filesystem::remove(path);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_LoadFromMemory)->Unit(benchmark::kMillisecond);

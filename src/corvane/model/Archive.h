@@ -7,6 +7,7 @@
 // except Read(), which returns a short count. A storing file archive writes a
 // temporary file beside the target and renames it over the target only in
 // Close(), so a failed or abandoned store never leaves half a file.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -134,16 +135,61 @@ class Archive {
       std::memcpy(field, &v, 4);
     }
   }
-  void Xfer16Array(void* first, size_t count) {
-    auto* p = static_cast<uint8_t*>(first);
-    for (size_t i = 0; i < count; ++i) Xfer16(p + 2 * i);
-  }
-  void Xfer32Array(void* first, size_t count) {
-    auto* p = static_cast<uint8_t*>(first);
-    for (size_t i = 0; i < count; ++i) Xfer32(p + 4 * i);
-  }
+  void Xfer16Array(void* first, size_t count) { XferWordArray<uint16_t>(first, count); }
+  void Xfer32Array(void* first, size_t count) { XferWordArray<uint32_t>(first, count); }
 
  private:
+  // Arrays that fit the current window are swapped in one pass; the rest go
+  // field by field across the window's end.
+  template <class Word>
+  void XferWordArray(void* first, size_t count) {
+    auto* p = static_cast<uint8_t*>(first);
+    const size_t bytes = sizeof(Word) * count;
+    if (mode_ == load && bytes <= size_t(rend_ - rcur_)) {
+      SwapCopy<Word>(p, rcur_, count);
+      rcur_ += bytes;
+    } else if (mode_ == store && bytes <= size_t(wend_ - wcur_)) {
+      SwapCopy<Word>(wcur_, p, count);
+      wcur_ += bytes;
+    } else {
+      for (size_t i = 0; i < count; ++i) {
+        if constexpr (sizeof(Word) == 2)
+          Xfer16(p + 2 * i);
+        else
+          Xfer32(p + 4 * i);
+      }
+    }
+  }
+  // count words from one byte order to the other, several at a time in a
+  // 64-bit word; the regions do not overlap.
+  template <class Word>
+  static void SwapCopy(uint8_t* __restrict to, const uint8_t* __restrict from, size_t count) {
+    constexpr size_t kPerWord = 8 / sizeof(Word);
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; i + kPerWord <= count; i += kPerWord) {
+        uint64_t v;
+        std::memcpy(&v, from + sizeof(Word) * i, 8);
+        if constexpr (sizeof(Word) == 2)
+          v = ((v & 0x00FF00FF00FF00FFull) << 8) | ((v >> 8) & 0x00FF00FF00FF00FFull);
+        else
+          v = std::rotl(__builtin_bswap64(v), 32);
+        std::memcpy(to + sizeof(Word) * i, &v, 8);
+      }
+    }
+    for (; i < count; ++i) {
+      Word v;
+      std::memcpy(&v, from + sizeof(Word) * i, sizeof(Word));
+      if constexpr (std::endian::native == std::endian::little) {
+        if constexpr (sizeof(Word) == 2)
+          v = __builtin_bswap16(v);
+        else
+          v = __builtin_bswap32(v);
+      }
+      std::memcpy(to + sizeof(Word) * i, &v, sizeof(Word));
+    }
+  }
+
   void WriteSlow(const uint8_t* data, size_t size);
   void ReadExactSlow(uint8_t* data, size_t size);
   bool Refill();

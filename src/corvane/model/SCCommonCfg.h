@@ -985,7 +985,7 @@ class CSCCommonCfg {
   // to `top`, each once, so a record above it or with an id already held is
   // dropped here (with a log line) rather than lost silently by the next store.
   template <class T>
-  static bool KeepLoadedRecord(uint16_t id, size_t top, std::vector<bool>& held) {
+  static bool KeepLoadedRecord(uint16_t id, size_t top, std::vector<uint8_t>& held) {
     if (id == 0) return false;
     if (id > top) {
       LogLine("Configuration load: %s record with id %u dropped: above the highest id %zu", SectionName<T>(),
@@ -996,16 +996,24 @@ class CSCCommonCfg {
       LogLine("Configuration load: %s record with id %u dropped: id already read", SectionName<T>(), unsigned{id});
       return false;
     }
-    held[id] = true;
+    held[id] = 1;
     return true;
   }
   // Marks the ids up to `top` the records hold already.
   template <class T>
-  static std::vector<bool> HeldIds(const CfgRecordArray<T>& records, size_t top) {
-    std::vector<bool> held(top + 1, false);
+  static std::vector<uint8_t> HeldIds(const CfgRecordArray<T>& records, size_t top) {
+    std::vector<uint8_t> held(top + 1, 0);
     for (const auto& r : records)
-      if (r && RecordKey(*r) <= top) held[RecordKey(*r)] = true;
+      if (r && RecordKey(*r) <= top) held[RecordKey(*r)] = 1;
     return held;
+  }
+  // A new record, all bytes zero: a load decodes straight into it and keeps
+  // it, so a kept record is never copied.
+  template <class T>
+  static std::unique_ptr<T> ZeroedRecord() {
+    std::unique_ptr<T> rec(new T);
+    std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+    return rec;
   }
 
   // A section held in an array: `limit` slots, slot i holding the first
@@ -1025,12 +1033,16 @@ class CSCCommonCfg {
       auto zero = std::make_unique<T>();
       for (size_t i = 1; i <= slotCount; ++i) io(ar, byId[i] ? *byId[i] : *zero);
     } else {
-      std::vector<bool> held = HeldIds(records, slotCount);
-      auto rec = std::make_unique<T>();
+      std::vector<uint8_t> held = HeldIds(records, slotCount);
+      auto rec = ZeroedRecord<T>();
       for (size_t i = 0; i < slotCount; ++i) {
-        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         io(ar, *rec);
-        if (KeepLoadedRecord<T>(RecordKey(*rec), slotCount, held)) records.push_back(std::make_unique<T>(*rec));
+        if (KeepLoadedRecord<T>(RecordKey(*rec), slotCount, held)) {
+          records.push_back(std::move(rec));
+          rec = ZeroedRecord<T>();
+        } else {
+          std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+        }
       }
     }
   }
@@ -1043,13 +1055,16 @@ class CSCCommonCfg {
   void ReadPanelSlots(corvane::Archive& ar, Io&& io) {
     const size_t slotCount = SlotCount(maxPanelCount_);
     const size_t top = SlotCount(maxPanelAddressCount_);
-    std::vector<bool> held = HeldIds(db_.panels, top);
-    auto rec = std::make_unique<p2_com_panel_data>();
+    std::vector<uint8_t> held = HeldIds(db_.panels, top);
+    auto rec = ZeroedRecord<p2_com_panel_data>();
     for (size_t i = 0; i < slotCount; ++i) {
-      std::memset(static_cast<void*>(rec.get()), 0, sizeof *rec);
       io(ar, *rec);
-      if (KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held))
-        db_.panels.push_back(std::make_unique<p2_com_panel_data>(*rec));
+      if (KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held)) {
+        db_.panels.push_back(std::move(rec));
+        rec = ZeroedRecord<p2_com_panel_data>();
+      } else {
+        std::memset(static_cast<void*>(rec.get()), 0, sizeof *rec);
+      }
     }
   }
 
@@ -1068,14 +1083,19 @@ class CSCCommonCfg {
         io(ar, *rec);
       }
     } else {
-      std::vector<bool> held(slotCount + 1, false);
+      std::vector<uint8_t> held(slotCount + 1, 0);
       for (const auto& [id, r] : records)
-        if (id <= slotCount) held[id] = true;
+        if (id <= slotCount) held[id] = 1;
+      rec = ZeroedRecord<T>();
       for (size_t i = 0; i < slotCount; ++i) {
-        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         io(ar, *rec);
         uint16_t id = RecordKey(*rec);
-        if (KeepLoadedRecord<T>(id, slotCount, held)) records.emplace(id, std::make_unique<T>(*rec));
+        if (KeepLoadedRecord<T>(id, slotCount, held)) {
+          records.emplace(id, std::move(rec));
+          rec = ZeroedRecord<T>();
+        } else {
+          std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+        }
       }
     }
   }

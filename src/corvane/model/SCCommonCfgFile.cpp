@@ -15,6 +15,24 @@ namespace {
 
 constexpr uint16_t kMinKrlDelay = 50;
 
+// The length of the text before its first zero byte (or the whole field),
+// and whether that text is plain ASCII; eight bytes at a time, since every
+// text field of a load passes here.
+size_t TextLength(const char* field, size_t width, bool& ascii) {
+  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; i + 8 <= width; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, field + i, 8);
+    if (((word - kLow) & ~word & kHigh) != 0) break;  // a zero byte in this word
+    high |= word;
+  }
+  for (; i < width && field[i] != '\0'; ++i) high |= static_cast<unsigned char>(field[i]);
+  ascii = (high & kHigh) == 0;
+  return i;
+}
+
 }  // namespace
 
 // --- whole stream ----------------------------------------------------------------
@@ -85,12 +103,8 @@ void CSCCommonCfg::SerializeVersion(Archive& ar) {
 void CSCCommonCfg::TranslateString(char* field, int width) {
   if (!field || width <= 0) return;
   const size_t w = static_cast<size_t>(width);
-  size_t len = 0;
   bool ascii = true;
-  while (len < w && field[len] != '\0') {
-    if (static_cast<unsigned char>(field[len]) >= 0x80) ascii = false;
-    ++len;
-  }
+  const size_t len = TextLength(field, w, ascii);
   if (ascii) {
     std::memset(field + len, 0, w - len);
     return;
