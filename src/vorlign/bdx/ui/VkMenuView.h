@@ -55,6 +55,8 @@ class CVkMenuView : public CVkControlView {
   CMainFrame* GetMainFrame() const;
 
  protected:
+  // Removes the page's controls without flicker before a menu is built.
+  void ClearPage();
   // Stretches every control with a definition to the visible area.
   void StretchControls();
   // The size handling: scroll sizes, the label centred, the controls stretched.

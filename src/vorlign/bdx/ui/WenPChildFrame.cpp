@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "vkshared/messages.h"
 #include "vorlign/bdx/VkBDXPane.h"
+#include "vorlign/bdx/ui/DeviceFrameSupport.h"
 #include "vorlign/bdx/ui/WenPMenuTreeView.h"
 #include "vorlign/bdx/ui/WenPMenuView.h"
 #include "vorlign/core/VkException.h"
@@ -35,10 +36,7 @@ CWenPChildFrame::CWenPChildFrame(QWidget* parent) : CChildFrame(parent) {
   view_ = new CWenPMenuView(this);
   setCentralWidget(view_);
   tree_ = new CWenPMenuTreeView(GetMenuPane());
-  QWidget* placeholder = GetMenuPane()->widget();
-  GetMenuPane()->setWidget(tree_);
-  delete placeholder;
-  tree_->SetDockingPane(GetMenuPane());
+  devframe::PlaceMenuTree(*this, tree_);
   created_ = true;
 }
 
@@ -57,9 +55,7 @@ void CWenPChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int al
     if (!view_ || !device) return;
     SetDevice(device);
     userLevel_ = userLevel;
-    view_->SetDevice(device);
-    tree_->LoadView(view_, device, alarmCode);
-    RefreshMenuTreeTitle();
+    devframe::LoadView(*this, view_, tree_, device, alarmCode);
   VK_CATCH_VOID_IN(kSource, "CWenPChildFrame::LoadView()")
 }
 
@@ -142,10 +138,7 @@ bool CWenPChildFrame::event(QEvent* e) {
 }
 
 void CWenPChildFrame::WatchSubWindow() {
-  auto* tab = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!tab || tab == watched_) return;
-  watched_ = tab;
-  connect(tab, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+  devframe::WatchTab(*this, watched_, [this](Qt::WindowStates before, Qt::WindowStates now) {
     const bool was = before.testFlag(Qt::WindowActive);
     const bool is = now.testFlag(Qt::WindowActive);
     if (was != is) OnMDIActivate(is);

@@ -255,12 +255,7 @@ void CWenPMenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
       std::lock_guard<std::recursive_mutex> guard(lock_);
       menu_ = menu;
       pane_ = device_ ? device_->GetBDXPane() : nullptr;
-      setUpdatesEnabled(false);
-      GetMessageLabel()->hide();
-      DestroyControl();
-      setUpdatesEnabled(true);
-      SetScrollSizes(0, 0);
-      viewport()->repaint();
+      ClearPage();
       {
         std::lock_guard<std::mutex> paras(paraLock_);
         paraSet_.clear();

@@ -21,6 +21,7 @@
 #include "../../shell/ShellTestSupport.h"
 #include "../../uiinterfaces/FakeUIInterface.h"
 #include "ViewTestSupport.h"
+#include "WenPeerSupport.h"
 #include "WenTestPeer.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
@@ -43,7 +44,8 @@
 
 namespace {
 
-constexpr int kSlotType = 4;
+using wenpeer::kSlotType;
+using wenpeer::PeerSlot;
 
 // The slot's description: 45 readable numbers on one menu; a switch whose
 // value picks a zone, a LOCAL parameter, a slider and a tab control of two
@@ -99,37 +101,6 @@ std::string Description() {
 </Card>)";
   return xml;
 }
-
-// A slot whose Wen calls go to the scripted device with the prefix "4".
-class PeerSlot : public CVkWenPDevice {
- public:
-  std::shared_ptr<VkBDXData::CVkBDXPane> pane;
-  ProtocolPtr protocol;
-  const std::string prefix = "4";
-
-  PeerSlot() {
-    SetDeviceType(kSlotType);
-    SetAlias("Slot 4");
-  }
-  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override { return pane; }
-  // Reports no get waits for are dropped.
-  void Wire() {
-    protocol->SetUser(ProtocolUser());
-    protocol->m_pfnMsgCallback = [](VkProtocol::IVkProtocolUser*, const void*) -> int32_t { return 0; };
-  }
-  int GetPara(VkProtocol::WenValueMap& values) override { return WenGetValues(protocol, prefix, values); }
-  int GetPara(const std::string& name, std::string& value) override {
-    return WenGetValue(protocol, prefix, name, value);
-  }
-  int RequestNotify(const VkProtocol::StringVec& names) override { return WenRequestNotify(protocol, prefix, names); }
-  int CancelNotify(const VkProtocol::StringVec& names) override { return WenCancelNotify(protocol, prefix, names); }
-  int CancelAllNotify() override { return WenCancelAllNotify(protocol); }
-  int SetPara(const std::string& name, const std::string& value, uint8_t needReturn) override {
-    VkBDXData::CVkBDXContent* content = nullptr;
-    const bool number = pane && pane->FindContent(name, content) && content->GetType() == VkBDXData::BDX_CONTENT_CONTROL;
-    return WenSetValue(protocol, prefix, name, number ? value : "\"" + value + "\"", needReturn);
-  }
-};
 
 // The UI interface of the slot type: records and answers the slot itself.
 class SlotUI : public vktest::FakeUIInterface {
@@ -205,7 +176,6 @@ struct WenRig {
   vktest::WenTestPeer peer;
   std::shared_ptr<Answers> answers = std::make_shared<Answers>();
   std::shared_ptr<PeerSlot> slot = std::make_shared<PeerSlot>();
-  std::shared_ptr<VkProtocol::CVkProtocolWen> protocol = std::make_shared<VkProtocol::CVkProtocolWen>();
   SlotUI* ui = nullptr;
   std::unique_ptr<CVkDeviceUIInterfaceManager> manager;
   RecordingAlarms alarms;
@@ -226,21 +196,14 @@ struct WenRig {
     CWenPChildFrame::RegisterTemplate();
 
     slot->pane = viewtest::LoadPane(Description());
-    auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
-    transport->SetHostAndPort("127.0.0.1", peer.Port());
-    protocol->AttachCommunication(std::move(transport));
-    protocol->SetValueTimeout(static_cast<uint32_t>(valueTimeoutMs));
-    slot->protocol = protocol;
-    slot->Wire();
-    VkProtocol::WEN_CONNECT_PARAM param{"127.0.0.1", "", peer.Port()};
-    connected = protocol->DevIoctrl(VkProtocol::WEN_IOCTRL_CONNECT, &param) == S_OK && peer.Accept();
+    connected = slot->ConnectTo(peer.Port(), static_cast<uint32_t>(valueTimeoutMs)) && peer.Accept();
     auto script = answers;
     peer.StartServing([script](const std::string& line) { return script->Answer(line); });
   }
   ~WenRig() {
     answers->Release();
     rig.frame.reset();
-    protocol->DevIoctrl(VkProtocol::WEN_IOCTRL_DISCONNECT, nullptr);
+    slot->Close();
     CVkDeviceUIInterfaceManager::Install(nullptr);
     CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
     CVkWorkSpace::GetInstance()->SetParameterPackageSize(0);
@@ -562,13 +525,23 @@ class WenFrameTest : public QObject {
     mark = w.Mark();
     w.frame->OnMDIActivate(false);
     QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
-    // Tiled: nothing.
+    // After a change of level the tree is built for the new level instead.
+    w.Show("Mixed");
+    w.Settle();
+    w.frame->SelectMenuItem(level + 1, -1);
+    w.frame->OnMDIActivate(true);
+    w.Settle();
+    QCOMPARE(w.frame->GetUserLevel(), level);
+    QCOMPARE(w.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Numbers"));
+    // Tiled: nothing; maximising leaves the tiled views.
     CVkWorkSpace::GetInstance()->SetTiledViews(1);
     mark = w.Mark();
     w.frame->OnMDIActivate(true);
     w.frame->OnMDIActivate(false);
     w.Settle();
     QVERIFY(w.LinesSince(mark).empty());
+    w.frame->OnMaximized();
+    QCOMPARE(CVkWorkSpace::GetInstance()->GetTiledViews(), 0);
     CVkWorkSpace::GetInstance()->SetTiledViews(0);
   }
 
@@ -644,8 +617,64 @@ class WenFrameTest : public QObject {
     QVERIFY(timer.elapsed() < 5000);
     w.answers->Release();
     const auto names = w.ui->CallNames();
+    QVERIFY(std::find(names.begin(), names.end(), "ViewClose") != names.end());
     QVERIFY(std::find(names.begin(), names.end(), "OnMenuViewDestroy") != names.end());
     QVERIFY(w.rig.frame->GetDeviceChildFrame(w.slot) == nullptr);
+  }
+
+  void closingWithTwoConditionChangesQueued() {
+    WenRig w(300);
+    QVERIFY(w.Open());
+    w.Settle();
+    w.answers->Set("MODE", "0");
+    w.Show("Mixed");
+    w.Settle();
+    w.answers->Hold("ELSE.B");
+    w.frame->RefreshView("MODE", "1");
+    QVERIFY(w.answers->WaitReached());
+    w.frame->RefreshView("MODE", "0");
+    QCOMPARE(w.View().GetLoaderCount(), size_t(2));
+    QPointer<CWenPMenuView> guard(&w.View());
+    QElapsedTimer timer;
+    timer.start();
+    w.frame->parentWidget()->close();
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(timer.elapsed() < 5000);
+    // What the threads posted after the view went is dropped.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QVERIFY(w.rig.frame->GetDeviceChildFrame(w.slot) == nullptr);
+  }
+
+  void notificationsWhileALoadRuns() {
+    WenRig w;
+    QVERIFY(w.Open());
+    w.Settle();
+    w.answers->Hold("N10");
+    w.View().RequestNotify();
+    QVERIFY(w.answers->WaitReached());
+    // A device thread reports values and stores LOCAL ones while the loader
+    // writes the same pane.
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+      const platform::HWND main = w.rig.frame->GetSafeHwnd();
+      for (int i = 0; i < 200; ++i) {
+        const std::string code = "N0" + std::to_string(1 + i % 9);
+        CVkWenPDevice::PostWenPara(main, vkmsg::UM_REFRESH, w.slot, code, std::to_string(100 + i));
+        w.slot->pane->SetParaValue("LOCAL.NOTE", "note " + std::to_string(i));
+      }
+      done = true;
+    });
+    while (!done) QCoreApplication::processEvents();
+    device.join();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    QCOMPARE(static_cast<QLineEdit*>(w.ControlOf("N09"))->text(), QString("297"));
+    w.answers->Release();
+    w.Settle();
+    VkBDXData::CVkBDXContent* note = nullptr;
+    QVERIFY(w.slot->pane->FindContent("LOCAL.NOTE", note));
+    QCOMPARE(note->GetValue(), std::string("note 199"));
+    QVERIFY(!w.View().IsBusy());
+    QCOMPARE(w.View().GetLoaderCount(), size_t(0));
   }
 
  private:
