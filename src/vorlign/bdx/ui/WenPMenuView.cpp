@@ -113,6 +113,7 @@ int CWenPMenuView::ParameterPackageSize() {
 void CWenPMenuView::SetDevice(const CVkDevicePtr& device) {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   device_ = std::dynamic_pointer_cast<CVkWenPDevice>(device);
+  pane_.reset();
 }
 
 CVkDevicePtr CWenPMenuView::GetDevice() const { return device_; }
@@ -254,7 +255,9 @@ void CWenPMenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
     {
       std::lock_guard<std::recursive_mutex> guard(lock_);
       menu_ = menu;
-      pane_ = device_ ? device_->GetBDXPane() : nullptr;
+      // Asked once per device: a demonstration card sends its defaults to
+      // the simulator each time its description is asked for.
+      if (!pane_ && device_) pane_ = device_->GetBDXPane();
       ClearPage();
       {
         std::lock_guard<std::mutex> paras(paraLock_);
