@@ -31,6 +31,8 @@ class IVkAlarmPaneOperations {
   virtual void InsertAlarm(std::unique_ptr<ALARM_NOTIFY_INFO> info) = 0;
   // UM_ORVIK_PORT_CONFIG_ERROR.
   virtual void OrvikPortConfigError(const CVkDevicePtr& device) = 0;
+  // A parameter of the shown menu could not be read (200005).
+  virtual void LoadParaFailed(const CVkDevicePtr&, const std::string& /*menu*/, const std::string& /*label*/) {}
   // Name conflict found by a UI interface's rename (300001).
   virtual void DeviceNameConflict(const CVkDevicePtr&, const std::string&) {}
   // While the program closes: waits for the device-connect threads.

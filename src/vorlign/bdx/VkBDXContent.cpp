@@ -15,15 +15,46 @@ CVkBDXContent::CVkBDXContent(int32_t type) : m_nType(type) {}
 CVkBDXContent::~CVkBDXContent() = default;
 
 void CVkBDXContent::SetDefault(const std::string& text) {
+  auto guard = LockValue();
   m_strDefault = text;
   SetValue(text);
 }
 
+std::unique_lock<std::recursive_mutex> CVkBDXContent::LockValue() const {
+  return m_pValueLock ? std::unique_lock<std::recursive_mutex>(*m_pValueLock) : std::unique_lock<std::recursive_mutex>();
+}
+
+void CVkBDXContent::StoreDefault(const std::string& text) {
+  auto guard = LockValue();
+  m_strDefault = text;
+}
+
+std::string CVkBDXContent::GetDefault() const {
+  auto guard = LockValue();
+  return m_strDefault;
+}
+
+bool CVkBDXContent::IsReceived() const {
+  auto guard = LockValue();
+  return m_bReceived;
+}
+
+void CVkBDXContent::SetReceived(bool received) {
+  auto guard = LockValue();
+  m_bReceived = received;
+}
+
 void CVkBDXContent::SetText2(const std::string& text) { m_strUnit = text; }
 
-void CVkBDXContent::SetValue(const std::string& text) { m_strValue = text; }
+void CVkBDXContent::SetValue(const std::string& text) {
+  auto guard = LockValue();
+  m_strValue = text;
+}
 
-std::string CVkBDXContent::GetValue() const { return m_strValue; }
+std::string CVkBDXContent::GetValue() const {
+  auto guard = LockValue();
+  return m_strValue;
+}
 
 double CVkBDXContent::ToDisplayValue(double x) const { return x; }
 

@@ -5,6 +5,7 @@
 // and switch parameters derive from it.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +51,7 @@ class CVkBDXContent {
   void SetSpecial(bool special) { m_bSpecial = special; }
   const std::string& GetLabel() const { return m_strLabel; }
   void SetLabel(const std::string& label) { m_strLabel = label; }
-  const std::string& GetDefault() const { return m_strDefault; }
+  std::string GetDefault() const;
   const std::string& GetUnit() const { return m_strUnit; }
   bool IsSettable() const { return m_bSettable; }
   void SetSettable(bool settable) { m_bSettable = settable; }
@@ -58,8 +59,12 @@ class CVkBDXContent {
   bool IsSecret() const { return m_bSecret; }
   void SetSecret(bool secret) { m_bSecret = secret; }
   bool IsLocal() const { return m_bIsLocal; }
-  bool IsReceived() const { return m_bReceived; }
-  void SetReceived(bool received) { m_bReceived = received; }
+  bool IsReceived() const;
+  void SetReceived(bool received);
+  // The lock of the pane that holds the content: value, default and received
+  // flag are read and written under it (loader, device and UI threads).
+  void SetValueLock(std::shared_ptr<std::recursive_mutex> lock) { m_pValueLock = std::move(lock); }
+  const std::shared_ptr<std::recursive_mutex>& GetValueLock() const { return m_pValueLock; }
   // The current value as the user reads it.
   std::string GetDisplayValue() const { return GetDisplayText(GetValue()); }
 
@@ -67,7 +72,9 @@ class CVkBDXContent {
   explicit CVkBDXContent(int32_t type);
 
   // Written by the subclasses' own SetDefault.
-  void StoreDefault(const std::string& text) { m_strDefault = text; }
+  void StoreDefault(const std::string& text);
+  // Holds the pane's value lock (nothing for a content outside a pane).
+  std::unique_lock<std::recursive_mutex> LockValue() const;
 
  private:
   int32_t m_nType;
@@ -82,6 +89,7 @@ class CVkBDXContent {
   bool m_bIsLocal = true;
   bool m_bReceived = true;
   std::string m_strValue;
+  std::shared_ptr<std::recursive_mutex> m_pValueLock;
 };
 
 // Codes beginning with "LOCAL" (any case) are values the program supplies.

@@ -9,6 +9,11 @@ namespace VkBDXData {
 
 namespace {
 
+// A moved-from pane has no lock.
+std::unique_lock<std::recursive_mutex> LockOf(const std::shared_ptr<std::recursive_mutex>& lock) {
+  return lock ? std::unique_lock<std::recursive_mutex>(*lock) : std::unique_lock<std::recursive_mutex>();
+}
+
 void CollectConditionParas(const CVkMenuCondition& condition, std::set<std::string>& codes);
 
 // Sub-menus first, then the menu's own conditions.
@@ -94,7 +99,10 @@ void CVkBDXPane::CopyFrom(const CVkBDXPane& other) {
   m_ConditionParas = other.m_ConditionParas;
   m_nMenuTreeVisible = other.m_nMenuTreeVisible;
   const CVkControlDefineFactroy* factory = CVkControlDefineFactroy::GetInstance();
-  for (const auto& content : other.m_Contents) AppendItem(m_Contents, factory->CreateContent(*content));
+  {
+    const auto guard = LockOf(other.m_valueLock);
+    for (const auto& content : other.m_Contents) AddContent(factory->CreateContent(*content));
+  }
   AppendCopies(m_Menus, other.m_Menus);
   AppendCopies(m_MenuConditions, other.m_MenuConditions);
   AdjustControl();
@@ -124,7 +132,11 @@ bool CVkBDXPane::GetMenuCondition(int index, CVkMenuCondition*& condition) const
   VK_CATCH_RETURN("CVkBDXPane::GetMenuCondition()", false)
 }
 
-void CVkBDXPane::AddContent(std::unique_ptr<CVkBDXContent> content) { AppendItem(m_Contents, std::move(content)); }
+void CVkBDXPane::AddContent(std::unique_ptr<CVkBDXContent> content) {
+  if (!m_valueLock) m_valueLock = std::make_shared<std::recursive_mutex>();
+  if (content) content->SetValueLock(m_valueLock);
+  AppendItem(m_Contents, std::move(content));
+}
 void CVkBDXPane::AddMenu(std::unique_ptr<CVkBDXMenu> menu) { AppendItem(m_Menus, std::move(menu)); }
 void CVkBDXPane::AddMenuCondition(std::unique_ptr<CVkMenuCondition> condition) {
   AppendItem(m_MenuConditions, std::move(condition));
@@ -162,6 +174,7 @@ std::string CVkBDXPane::GetControlNames(const std::string& code) const {
 
 void CVkBDXPane::SuccessGetValue(const std::string& code, bool received) {
   VK_TRY
+  const auto guard = LockOf(m_valueLock);
   for (auto& c : m_Contents) {
     if (c->GetWenName() == code) c->SetReceived(received);
   }
@@ -170,6 +183,7 @@ void CVkBDXPane::SuccessGetValue(const std::string& code, bool received) {
 
 bool CVkBDXPane::SetParaDefault(const std::string& code, const std::string& value) {
   VK_TRY
+  const auto guard = LockOf(m_valueLock);
   bool changed = false;
   for (auto& c : m_Contents) {
     if (c->GetWenName() == code && c->GetDefault() != value) {
@@ -183,6 +197,7 @@ bool CVkBDXPane::SetParaDefault(const std::string& code, const std::string& valu
 
 bool CVkBDXPane::SetParaValue(const std::string& code, const std::string& value) {
   VK_TRY
+  const auto guard = LockOf(m_valueLock);
   bool changed = false;
   for (auto& c : m_Contents) {
     if (c->GetWenName() != code) continue;

@@ -1,9 +1,12 @@
 #pragma once
 // A loaded device description: its parameter contents, menu tree and menu
 // conditions. Each device owns its own deep copy, so the values stored here
-// belong to one device. The model has no lock: whoever shares a pane between
-// threads guards it.
+// belong to one device. Values, defaults and received flags are read and
+// written under the pane's value lock, held only for each access; everything
+// else is fixed once the pane is loaded. A copy has its own lock.
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -58,6 +61,9 @@ class CVkBDXPane {
   // became received, so callers repaint only then.
   bool SetParaValue(const std::string& code, const std::string& value);
 
+  // The lock every content of this pane takes for its value.
+  const std::shared_ptr<std::recursive_mutex>& GetValueLock() const { return m_valueLock; }
+
   // Binds every definition and condition to this pane's contents.
   void AdjustControl();
   // Collects the codes that menu conditions test, local ones left out.
@@ -81,6 +87,7 @@ class CVkBDXPane {
   BDXList<CVkMenuCondition> m_MenuConditions;
   std::set<std::string> m_ConditionParas;
   int32_t m_nMenuTreeVisible = -1;
+  std::shared_ptr<std::recursive_mutex> m_valueLock = std::make_shared<std::recursive_mutex>();
 };
 
 }  // namespace VkBDXData

@@ -149,11 +149,14 @@ HRESULT CVkComSimulate::Write(const char* data, int length) {
   VK_CATCH_RETURN("CVkComSimulate::Write()", E_FAIL)
 }
 
-HRESULT CVkComSimulate::Write(const char* data, int length, bool answerSets) {
+HRESULT CVkComSimulate::Write(const char* data, int length, bool answerSets, const std::string* logged) {
   VK_TRY
   if (data == nullptr || length < 0) return E_FAIL;
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  LogTraffic("Send(CVkComSimulate::Write):\n%s", data, static_cast<size_t>(length));
+  if (logged)
+    LogTraffic("Send(CVkComSimulate::Write):\n%s", logged->data(), logged->size());
+  else
+    LogTraffic("Send(CVkComSimulate::Write):\n%s", data, static_cast<size_t>(length));
   const std::string text(data, static_cast<size_t>(length));
   return processWenPPackets(text.c_str(), answerSets);
   VK_CATCH_RETURN("CVkComSimulate::Write()", E_FAIL)

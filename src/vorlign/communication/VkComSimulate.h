@@ -67,8 +67,9 @@ class CVkComSimulate : public CVkCommunication {
   int32_t GetLastErrorCode() override { return m_nLastError.load(); }
   // Answers the command lines of the text (sets without an answer).
   HRESULT Write(const char* data, int length) override;
-  // The same; with answerSets a "set" is answered too.
-  HRESULT Write(const char* data, int length, bool answerSets);
+  // The same; with answerSets a "set" is answered too. The debug dump shows
+  // logged in place of the data when given (a password's set).
+  HRESULT Write(const char* data, int length, bool answerSets, const std::string* logged = nullptr);
   // Copies the next answer and its NUL into the buffer: its length, or -1
   // (last error SIM_ERROR_TIMEOUT) when no answer waits, or -1 (last error
   // SIM_ERROR_NO_BUFFER) when it does not fit; it then stays waiting.

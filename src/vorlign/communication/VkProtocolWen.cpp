@@ -26,6 +26,22 @@ using VkCommunication::IO_REQUEST;
 namespace {
 
 constexpr int kVirtualWorkMode = 1;
+
+// A password's set: the log and the debug dump show this in place of the value.
+constexpr char kMaskedValue[] = "********";
+thread_local bool t_secretSet = false;
+thread_local std::string t_maskedLine;
+
+struct SecretScope {
+  explicit SecretScope(bool secret) {
+    t_secretSet = secret;
+    t_maskedLine.clear();
+  }
+  ~SecretScope() {
+    t_secretSet = false;
+    t_maskedLine.clear();
+  }
+};
 constexpr int32_t kHalfLineBuffer = 8192;
 constexpr char kDeclarationFile[] = ".wendecl";
 
@@ -126,6 +142,7 @@ int32_t CVkProtocolWen::DevIoctrl(uint32_t code, void* argument) {
       auto* p = static_cast<WEN_SET_PARAM*>(argument);
       if (p == nullptr) return E_FAIL;
       if (HasNul(p->prefix) || HasNul(p->name) || HasNul(p->value)) return refuseNul();
+      const SecretScope masked(p->secret);
       return SetValue(p->prefix.c_str(), p->name.c_str(), p->value.c_str(), p->replyFlag);
     }
     case WEN_IOCTRL_SET_VALUES: {
@@ -286,8 +303,11 @@ bool CVkProtocolWen::LinesFit(const std::vector<std::string>& lines, size_t buff
 HRESULT CVkProtocolWen::WriteText(const std::string& ansi, std::optional<uint8_t> replyFlag) {
   if (!m_pCommunication) return E_FAIL;
   if (replyFlag && InVirtualWorkMode()) {
-    if (auto* simulator = dynamic_cast<CVkComSimulate*>(m_pCommunication.get()))
-      return simulator->Write(ansi.c_str(), static_cast<int>(ansi.size()), *replyFlag != 0);
+    if (auto* simulator = dynamic_cast<CVkComSimulate*>(m_pCommunication.get())) {
+      if (!t_secretSet) return simulator->Write(ansi.c_str(), static_cast<int>(ansi.size()), *replyFlag != 0);
+      // The debug dump shows the line with its value masked.
+      return simulator->Write(ansi.c_str(), static_cast<int>(ansi.size()), *replyFlag != 0, &t_maskedLine);
+    }
   }
   return m_pCommunication->Write(ansi.data(), static_cast<int>(ansi.size()));
 }
@@ -428,8 +448,10 @@ HRESULT CVkProtocolWen::SetValue(const char* prefix, const char* name, const cha
   if (!CheckTexts(prefix, {name, value})) return E_FAIL;
   const std::vector<std::string> lines{WenSetLine(prefix, name, value)};
   if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
+  if (t_secretSet) t_maskedLine = WenSetLine(prefix, name, kMaskedValue);
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Command Type: Set Value, Device IP: %s, Command: %s\n",
-                                    GetDeviceHost().c_str(), lines.front().c_str());
+                                    GetDeviceHost().c_str(), t_secretSet ? t_maskedLine.c_str() : lines.front().c_str());
+  if (t_secretSet) t_maskedLine = platform::ansi::FromUtf8(t_maskedLine);
   return SendLines(lines, WEN_COMMAND_BUFFER, false, replyFlag);
   VK_CATCH_RETURN("CVkProtocolWen::SetValue()", E_FAIL)
 }

@@ -84,6 +84,7 @@ struct WEN_SET_PARAM {
   std::string name;
   std::string value;
   uint8_t replyFlag = 0;  // demonstration mode: the simulator answers the set
+  bool secret = false;    // a password: its value is masked in the log, never on the wire
 };
 
 struct WEN_SET_LIST_PARAM {

@@ -193,7 +193,7 @@ int CVkBremtBox::SetParaOn(const ProtocolPtr& protocol, const std::string& name,
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Bremt Set Command:(%s::SetPara)\n Set %s to %s", className_,
                                         content.label.c_str(), content.secret ? "********" : sent.c_str());
   }
-  return WenSetValue(protocol, std::string(), name, sent, needReturn);
+  return WenSetValue(protocol, std::string(), name, sent, needReturn, content.secret);
 }
 
 int CVkBremtBox::SetPara(const std::string& name, const std::string& value, uint8_t needReturn) {

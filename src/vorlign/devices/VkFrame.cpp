@@ -182,7 +182,8 @@ int CVkFrame::SetPara(CVkSlot* slot, const std::string& name, const std::string&
     auto pane = slot->GetBDXPane();
     BDXContentInfo content;
     if (!pane || !DeviceServices().FindContent(*pane, name, content)) return E_FAIL;
-    return WenSetValue(protocol, slot->GetSlotIdText(), name, CVkSlot::WireValue(content, value), needReturn);
+    return WenSetValue(protocol, slot->GetSlotIdText(), name, CVkSlot::WireValue(content, value), needReturn,
+                       content.secret);
   VK_CATCH_RETURN("CVkFrame::SetPara()", E_FAIL)
 }
 

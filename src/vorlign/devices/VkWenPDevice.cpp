@@ -171,10 +171,10 @@ int CVkWenPDevice::WenCancelAllNotify(const ProtocolPtr& protocol) {
 }
 
 int CVkWenPDevice::WenSetValue(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
-                               const std::string& value, uint8_t needReturn) {
+                               const std::string& value, uint8_t needReturn, bool secret) {
   VK_TRY
     if (!protocol) return E_FAIL;
-    VkProtocol::WEN_SET_PARAM param{prefix, name, value, needReturn};
+    VkProtocol::WEN_SET_PARAM param{prefix, name, value, needReturn, secret};
     return protocol->DevIoctrl(VkProtocol::WEN_IOCTRL_SET_VALUE, &param);
   VK_CATCH_RETURN("CVkWenPDevice::WenSetValue()", E_FAIL)
 }

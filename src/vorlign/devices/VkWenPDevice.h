@@ -88,8 +88,9 @@ class CVkWenPDevice : public CVkDevice, public VkProtocol::IVkProtocolUser {
   static int WenCancelNotify(const ProtocolPtr& protocol, const std::string& prefix,
                              const VkProtocol::StringVec& names);
   static int WenCancelAllNotify(const ProtocolPtr& protocol);
+  // secret: a password, whose value the protocol's log lines mask.
   static int WenSetValue(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
-                         const std::string& value, uint8_t needReturn);
+                         const std::string& value, uint8_t needReturn, bool secret = false);
   static int WenSetValues(const ProtocolPtr& protocol, const std::string& prefix,
                           const VkProtocol::WenValueMap& values, uint8_t needReturn);
   static int WenGetValue(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,

@@ -8,6 +8,7 @@
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/WenPChildFrame.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/DocTemplateTable.h"
 
@@ -57,6 +58,7 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
     CDocTemplateTable::Instance().AddStandardTemplates();
     // Device description views.
     CP2ChildFrame::RegisterTemplate();
+    CWenPChildFrame::RegisterTemplate();
 
     frame_ = std::make_unique<CMainFrame>(std::move(options));
     if (frame_->OnCreate() != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -157,6 +158,7 @@ TEST(BDXShippedFiles, CardAndBoxDescriptionsBindEveryParameter) {
       {"Dorrin_2.0.1", "A001", {"3100", "3004", "3009", "3111", "A004"}},
       {"Palvey_1.4.0", "A001", {"3100", "3004", "3009", "3111", "A004"}},
   };
+  std::set<int> types;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     CVkBDXPane pane(c.type);
@@ -174,6 +176,8 @@ TEST(BDXShippedFiles, CardAndBoxDescriptionsBindEveryParameter) {
       if (line.rfind("menu ", 0) == 0 && line.find("paras=[]") == std::string::npos) watched = true;
       const bool named = line.find(" pName= ") == std::string::npos && line.find(" pName=") != std::string::npos;
       const bool definition = line.find("control ") != std::string::npos || line.find("condition ") != std::string::npos;
+      if (line.find("control ") != std::string::npos && line.find(" type=") != std::string::npos)
+        types.insert(std::atoi(line.c_str() + line.find(" type=") + 6));
       if (definition && named) {
         EXPECT_EQ(line.find("bound=-"), std::string::npos) << line;
       }
@@ -182,6 +186,8 @@ TEST(BDXShippedFiles, CardAndBoxDescriptionsBindEveryParameter) {
     }
     EXPECT_TRUE(watched) << dump;
   }
+  // Together they show every kind of Wen control.
+  EXPECT_EQ(types, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14}));
 }
 
 // The offline configuration reads its capabilities from the offline

@@ -5,7 +5,10 @@
 
 #include <atomic>
 
+#include "LogText.h"
 #include "WenDeviceTestSupport.h"
+#include "vorlign/communication/VkWenLine.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/communication/VkComSimulate.h"
 #include "vorlign/communication/VkSimulatorStore.h"
 
@@ -90,6 +93,42 @@ TEST(WenFrameDemo, SlotPaneStoresEachDefaultInTheSimulatorOnce) {
   EXPECT_EQ(CountingSimulator::sets.load(), 10);
   ASSERT_TRUE(C::SimulatorStore::GetInstance().GetParam("SIM-FRAME-1", 4, "1002", param));
   EXPECT_EQ(param.value, "On");
+}
+
+TEST(WenFrameDemo, APasswordIsSentAsTypedAndLoggedMasked) {
+  FakeDeviceServices services;
+  services.paneTemplate = CardPane();
+  services.paneTemplate.contents.push_back({"1004", 2, ""});
+  services.paneTemplate.contents.back().secret = true;
+  ScopedDeviceServices scope(services);
+  WorkModeScope mode(1);
+  SimFrame sim("SIM-FRAME-3");
+  ASSERT_EQ(sim.frame->Connect(), S_OK);
+  auto slot = sim.frame->GetSlot(4);
+  CLogFile* log = CLogFile::GetInstance();
+  const int level = log->GetMinimumType();
+  log->SetLogLevel(LOG_TYPE_DEBUG);
+  const std::string shown = VkProtocol::WenSetLine("4", "1004", "********");
+  const std::string dump =
+      CLogFile::FormatHexDump(reinterpret_cast<const uint8_t*>(shown.data()), static_cast<int>(shown.size()));
+  const std::string sent = VkProtocol::WenSetLine("4", "1004", "\"topsecret\"");
+  const std::string sentDump =
+      CLogFile::FormatHexDump(reinterpret_cast<const uint8_t*>(sent.data()), static_cast<int>(sent.size()));
+
+  EXPECT_EQ(sim.frame->SetPara(slot.get(), "1004", "topsecret", 0), S_OK);
+  C::SimulatorParam param;
+  ASSERT_TRUE(C::SimulatorStore::GetInstance().GetParam("SIM-FRAME-3", 4, "1004", param));
+  EXPECT_EQ(param.value, "topsecret");  // the device gets the value unchanged
+  EXPECT_EQ(sim.frame->SetPara(slot.get(), "1002", "On", 0), S_OK);
+  log->SetLogLevel(level);
+
+  const std::string text = LogText();
+  EXPECT_NE(text.find("Command: " + shown), std::string::npos);
+  EXPECT_NE(text.find(dump), std::string::npos);
+  EXPECT_EQ(text.find("topsecret"), std::string::npos);
+  EXPECT_EQ(text.find(sentDump), std::string::npos);
+  // Other parameters keep their clear log lines.
+  EXPECT_NE(text.find("Command: " + VkProtocol::WenSetLine("4", "1002", "\"On\"")), std::string::npos);
 }
 
 TEST(WenFrameDemo, OutsideDemonstrationModeNothingIsSent) {

@@ -95,7 +95,7 @@ class CVkAlarmPane : public QWidget, public vkui::QtMessageTarget, public IVkAla
   // --- device events -----------------------------------------------------------
   void DeviceIPChanged(const CVkDevicePtr& device, const std::string& oldIP);
   void DeviceIPConflict(const CVkDevicePtr& device);
-  void LoadParaFailed(const CVkDevicePtr& device, const std::string& menu, const std::string& label);
+  void LoadParaFailed(const CVkDevicePtr& device, const std::string& menu, const std::string& label) override;
   void LoadBDXFileFailed(const CVkDevicePtr& device);
   void LoadAutoRestroeFileFailed(const CVkDevicePtr& device);
   void AutoRestroeFailed(const CVkDevicePtr& device, const std::string& text);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "vkshared/messages.h"
+#include "vorlign/bdx/ui/DeviceFrameSupport.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
 #include "vorlign/bdx/ui/P2MenuView.h"
 #include "vorlign/core/VkException.h"
@@ -23,10 +24,7 @@ CP2ChildFrame::CP2ChildFrame(QWidget* parent) : CChildFrame(parent) {
   view_ = new CP2MenuView(this);
   setCentralWidget(view_);
   tree_ = new CP2MenuTreeView(GetMenuPane());
-  QWidget* placeholder = GetMenuPane()->widget();
-  GetMenuPane()->setWidget(tree_);
-  delete placeholder;
-  tree_->SetDockingPane(GetMenuPane());
+  devframe::PlaceMenuTree(*this, tree_);
   timer_ = new QTimer(this);
   timer_->setInterval(kRefreshIntervalMs);
   timer_->setProperty("timerId", kRefreshTimerId);
@@ -52,9 +50,7 @@ void CP2ChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int alar
     if (!view_ || !device) return;
     SetDevice(device);
     userLevel_ = userLevel;
-    view_->SetDevice(device);
-    tree_->LoadView(view_, device, alarmCode);
-    RefreshMenuTreeTitle();
+    devframe::LoadView(*this, view_, tree_, device, alarmCode);
   VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::LoadView()")
 }
 
@@ -114,10 +110,7 @@ bool CP2ChildFrame::event(QEvent* e) {
 }
 
 void CP2ChildFrame::WatchSubWindow() {
-  auto* tab = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!tab || tab == watched_) return;
-  watched_ = tab;
-  connect(tab, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+  devframe::WatchTab(*this, watched_, [this](Qt::WindowStates before, Qt::WindowStates now) {
     const bool was = before.testFlag(Qt::WindowActive);
     const bool is = now.testFlag(Qt::WindowActive);
     if (was != is) OnMDIActivate(is);

@@ -39,12 +39,7 @@ void CP2MenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
   VK_TRY
     std::lock_guard<std::recursive_mutex> guard(p2Lock_);
     menu_ = menu;
-    setUpdatesEnabled(false);
-    GetMessageLabel()->hide();
-    DestroyControl();
-    setUpdatesEnabled(true);
-    SetScrollSizes(0, 0);
-    viewport()->repaint();
+    ClearPage();
     CreateView();
     OnMenuViewTick();
   VK_CATCH_VOID_IN(kSource, "CP2MenuView::LoadMenu()")

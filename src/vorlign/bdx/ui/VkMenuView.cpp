@@ -94,6 +94,15 @@ void CVkMenuView::RefreshView(const std::string& name) {
   VK_CATCH_VOID_IN(kSource, "CVkMenuView::RefreshView()")
 }
 
+void CVkMenuView::ClearPage() {
+  setUpdatesEnabled(false);
+  messageLabel_->hide();
+  DestroyControl();
+  setUpdatesEnabled(true);
+  SetScrollSizes(0, 0);
+  viewport()->repaint();
+}
+
 void CVkMenuView::StretchControls() {
   SetScrollSizes(contentWidth_, contentHeight_);
   const QSize area = viewport()->size();

@@ -2,6 +2,7 @@
 // The page of one description menu: lays the menu's zones out, keeps a
 // centred message label (id 0xFFFF), shows the busy cursor while a load runs
 // and colours the device's tab. The P2 and Wen views bind the device and load.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -45,13 +46,17 @@ class CVkMenuView : public CVkControlView {
 
   VkControl::CVkStaticEx* GetMessageLabel() const { return messageLabel_; }
   VkBDXData::CVkBDXMenu* GetMenu() const { return menu_; }
-  bool IsBusy() const { return busy_; }
+  bool IsBusy() const { return busy_.load(); }
   void SetBusy(bool busy);
+  // The flag alone, from any thread; the cursor follows on the UI thread.
+  void SetBusyFlag(bool busy) { busy_ = busy; }
 
   // The main frame that holds the view (the application's when it has none).
   CMainFrame* GetMainFrame() const;
 
  protected:
+  // Removes the page's controls without flicker before a menu is built.
+  void ClearPage();
   // Stretches every control with a definition to the visible area.
   void StretchControls();
   // The size handling: scroll sizes, the label centred, the controls stretched.
@@ -65,6 +70,6 @@ class CVkMenuView : public CVkControlView {
 
  private:
   VkControl::CVkStaticEx* messageLabel_ = nullptr;
-  bool busy_ = false;
+  std::atomic<bool> busy_{false};
   bool closedSent_ = false;
 };

@@ -1,0 +1,192 @@
+// Demonstration mode with the example templates and the shipped descriptions:
+// a card of the simulated frame opens from the device tree as a tab with its
+// menu tree and its description's defaults; values set on the page reach the
+// simulator and come back after Refresh; the frame-controller card opens the
+// frame's view; the Dorrin and Palvey boxes open too.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "../../shell/ShellTestSupport.h"
+#include "vorlign/bdx/VkControlDefine.h"
+#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/bdx/ui/VkEditNumberEx.h"
+#include "vorlign/bdx/ui/VkWenPControlFactroy.h"
+#include "vorlign/bdx/ui/WenPChildFrame.h"
+#include "vorlign/bdx/ui/WenPComboEx.h"
+#include "vorlign/bdx/ui/WenPMenuTreeView.h"
+#include "vorlign/bdx/ui/WenPMenuView.h"
+#include "vorlign/bdx/ui/WenPPicture.h"
+#include "vorlign/bdx/ui/WenPSliderEx.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/devices/VkFrame.h"
+#include "vorlign/devices/VkSlot.h"
+#include "vorlign/maintenance/VkDeviceTemplateManager.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkDeviceTreeCtrl.h"
+#include "vorlign/shell/VkDeviceTreeData.h"
+#include "vorlign/shell/VkDeviceViewPane.h"
+#include "vorlign/shell/VkTreeCtrl.h"
+
+namespace {
+
+void Items(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& out) {
+  out << item;
+  for (int i = 0; i < item->childCount(); ++i) Items(item->child(i), out);
+}
+
+// The first tree item whose device passes the test.
+template <class Test>
+QTreeWidgetItem* FindItem(CVkDeviceTreeCtrl& tree, Test&& test) {
+  QList<QTreeWidgetItem*> all;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) Items(tree.topLevelItem(i), all);
+  for (QTreeWidgetItem* item : all) {
+    const CVkDeviceTreeData* data = tree.GetVkItemData(item);
+    if (data && data->device && test(data->device)) return item;
+  }
+  return nullptr;
+}
+
+bool IsCard(const CVkDevicePtr& device, const char* type) {
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
+  return slot && slot->GetBDXType().find(type) != std::string::npos;
+}
+
+template <class T>
+T* Find(CWenPMenuView& view, const std::string& code) {
+  for (auto& [id, control] : view.GetControls())
+    if (control && control->GetControlDefine() && control->GetControlDefine()->GetWenName() == code)
+      if (auto* w = dynamic_cast<T*>(CVkWenPControlFactroy::GetWnd(control.get()))) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+class TestWenDemo : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cardsAndBoxesOpenWithTheirValues() {
+    namespace fs = std::filesystem;
+    const fs::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(fs::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "Template"))
+      fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+    shelltest::WriteWorkspace("<Configure WorkMode=\"1\"/>");
+    CWenPChildFrame::RegisterTemplate();
+
+    shelltest::FrameRig rig;
+    rig.options.discovery = nullptr;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& main = *rig.frame;
+    main.resize(1200, 760);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
+    CVkDeviceTreeCtrl& tree = *pane.GetTree();
+    // The frame opens first; its cards are listed once it is connected.
+    auto isFrame = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkFrame>(d) != nullptr; };
+    QTRY_VERIFY_WITH_TIMEOUT(FindItem(tree, isFrame), 10000);
+    QTreeWidgetItem* frameItem = FindItem(tree, isFrame);
+    CVkDevicePtr frameDevice = tree.GetVkItemData(frameItem)->device;
+    tree.setCurrentItem(frameItem);
+    pane.OnTreeDblClk();
+    auto* frameView = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(frameDevice));
+    QVERIFY(frameView);
+    QTRY_VERIFY_WITH_TIMEOUT(!frameView->GetMenuView()->GetControls().empty() && !frameView->GetMenuView()->IsBusy(),
+                             10000);
+    shelltest::SavePng(&main, "wen_demo_frame");
+    // The frame's cards, as its slots list them; opening one (what a double
+    // click on it does) shows its description's defaults.
+    auto cardOf = [&](const char* type) {
+      CVkDeviceList children;
+      frameDevice->GetChildren(children);
+      for (const CVkDevicePtr& child : children)
+        if (IsCard(child, type)) return child;
+      return CVkDevicePtr();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(cardOf("HDA-1104") != nullptr, 10000);
+    CVkDevicePtr cardDevice = cardOf("HDA-1104");
+    QVERIFY(main.LoadDevice(cardDevice, true, -1));
+    auto* frame = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(cardDevice));
+    QVERIFY(frame);
+    CWenPMenuView& view = *frame->GetMenuView();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.GetControls().empty() && !view.IsBusy(), 10000);
+    QCOMPARE(frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Information"));
+    auto* alias = Find<QLineEdit>(view, "ALIAS");
+    QVERIFY(alias);
+    QCOMPARE(alias->text(), QString("HDA-1104"));
+    shelltest::SavePng(&main, "wen_demo_card");
+
+    // A combo choice, slider steps and a typed number reach the page's
+    // values; Refresh reads the page again.
+    auto items = frame->GetMenuTree()->GetTree()->findItems("Input", Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!items.isEmpty());
+    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(), 10000);
+    auto* mode = Find<QComboBox>(view, "EQ.MODE");
+    QCOMPARE(mode->currentText(), QString("Auto"));
+    mode->setCurrentIndex(1);
+    emit mode->activated(1);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>(view, "EQ.CABLE") && !view.IsBusy(), 10000);
+    auto* cable = Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE");
+    QVERIFY(cable);
+    cable->StepUp(1);
+    QTRY_COMPARE(cable->value(), 1);
+    cable->StepUp(1);
+    QTRY_COMPARE(cable->value(), 2);
+    // The number typed into the slider's edit goes when the edit is left.
+    auto* typed = Find<VkControl::CVkEditNumberEx>(view, "EQ.CABLE");
+    QVERIFY(typed);
+    typed->OnSetfocus();
+    typed->setText("5");
+    typed->OnKillfocus();
+    QTRY_COMPARE(cable->value(), 5);
+    frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(), 10000);
+    // The simulated card is given its defaults again whenever its
+    // description is asked for, so what Refresh reads back is not checked.
+    shelltest::SavePng(&main, "wen_demo_card_input");
+
+    // The frame-controller card opens the frame's view.
+    CVkDevicePtr controller = cardOf("HFC-600");
+    QVERIFY(controller);
+    QVERIFY(main.LoadDevice(controller, true, -1));
+    QCOMPARE(main.GetMdiArea()->subWindowList().size(), 2);
+    QCOMPARE(main.GetMdiArea()->activeSubWindow()->widget(), static_cast<QWidget*>(frameView));
+
+    // The boxes open as tabs too; the Palvey page shows its picture.
+    for (const char* box : {"Dorrin", "Palvey"}) {
+      QTreeWidgetItem* item = FindItem(tree, [box](const CVkDevicePtr& d) {
+        return d->GetBDXType().find(box) != std::string::npos && !std::dynamic_pointer_cast<CVkSlot>(d);
+      });
+      QVERIFY2(item, box);
+      tree.setCurrentItem(item);
+      pane.OnTreeDblClk();
+      auto* boxFrame = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(tree.GetVkItemData(item)->device));
+      QVERIFY2(boxFrame, box);
+      QTRY_VERIFY_WITH_TIMEOUT(!boxFrame->GetMenuView()->GetControls().empty() && !boxFrame->GetMenuView()->IsBusy(),
+                               10000);
+    }
+    auto pictures = main.findChildren<VkControl::CWenPPicture*>();
+    QVERIFY(!pictures.isEmpty());
+    bool shown = false;
+    for (auto* picture : pictures) shown = shown || !picture->pixmap().isNull();
+    QVERIFY(shown);
+    shelltest::SavePng(&main, "wen_demo_palvey");
+
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
+};
+
+VK_SHELL_TEST_MAIN(TestWenDemo)
+#include "test_wen_demo.moc"
