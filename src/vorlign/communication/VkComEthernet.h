@@ -64,11 +64,9 @@ class CVkComEthernet : public CVkCommunication {
   std::string m_strHost;
   int32_t m_nPort = 0;
 
- protected:
-  // Closes and waits for completions running on other threads; none reaches
-  // this transport afterwards. A derived transport calls it first in its
-  // destructor, before its own members go.
-  void StopCompletions();
+  // A derived transport calls it first in its destructor, before its own
+  // members go.
+  void StopCompletions() override;
 
  private:
   struct Impl;

@@ -59,6 +59,9 @@ class CVkCommunication {
   virtual HRESULT Write(const char* data, int length) = 0;
   virtual int Read(char* buffer, int length) = 0;
   virtual std::string GetLocalAddress();
+  // Closes and waits for completions running on other threads; none reaches
+  // this transport afterwards. Safe to call more than once.
+  virtual void StopCompletions() {}
 
   // Wired by whoever pairs the transport with a protocol: the owner is the
   // protocol, the callback VkProtocol::CVkProtocol::ReceiveCallback.

@@ -10,7 +10,12 @@ namespace VkProtocol {
 
 CVkProtocol::CVkProtocol() = default;
 
-CVkProtocol::~CVkProtocol() { m_pCommunication.reset(); }
+CVkProtocol::~CVkProtocol() { ResetCommunication(); }
+
+void CVkProtocol::ResetCommunication() {
+  if (m_pCommunication) m_pCommunication->StopCompletions();
+  m_pCommunication.reset();
+}
 
 int32_t CVkProtocol::ReceiveCallback(void* owner, void* event) {
   VK_TRY

@@ -49,8 +49,9 @@ class CVkProtocol : public std::enable_shared_from_this<CVkProtocol> {
   std::unique_ptr<VkCommunication::CVkCommunication> m_pCommunication;
 
  protected:
-  // Deletes the transport; it waits for completions running on other threads.
-  void ResetCommunication() { m_pCommunication.reset(); }
+  // Deletes the transport after waiting for completions running on other
+  // threads; they still find it set meanwhile.
+  void ResetCommunication();
   // Hands one message to the user's callback. The user is kept alive for the
   // call and let go after the completion that delivered it.
   void DeliverMessage(const void* message);

@@ -135,8 +135,8 @@ TEST(CVkComEthernet, ResolvesHostNames) {
 
 TEST(CVkComEthernet, QueuedWritesLeaveInOrder) {
   P2TestPeer peer;
+  TestOwner owner;  // outlives the transport, whose completions call it
   ObservedEthernet t;
-  TestOwner owner;
   owner.Wire(t);
   t.SetHostAndPort("127.0.0.1", peer.Port());
   ASSERT_EQ(t.CreateHandle(), S_OK);
@@ -176,8 +176,8 @@ TEST(CVkComEthernet, QueuedWritesLeaveInOrder) {
 
 TEST(CVkComEthernet, AReceiveOfZeroBytesClosesTheTransport) {
   P2TestPeer peer;
+  TestOwner owner;  // outlives the transport, whose completions call it
   ObservedEthernet t;
-  TestOwner owner;
   owner.Wire(t);
   t.SetHostAndPort("127.0.0.1", peer.Port());
   ASSERT_EQ(t.CreateHandle(), S_OK);
@@ -218,8 +218,8 @@ TEST(CVkComEthernet, AFailedRegistrationClosesTheSocket) {
 
 TEST(CVkComEthernet, AFailedTransferClosesAndTheNextConnectionWorks) {
   P2TestPeer peer;
+  TestOwner owner;  // outlives the transport, whose completions call it
   ObservedEthernet t;
-  TestOwner owner;
   owner.Wire(t);
   t.SetHostAndPort("127.0.0.1", peer.Port());
   ASSERT_EQ(t.CreateHandle(), S_OK);

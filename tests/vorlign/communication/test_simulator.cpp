@@ -359,12 +359,18 @@ TEST(SimulatedWen, ProtocolReleasedInItsOwnCallbackIsDestroyedSafely) {
   // The device holds the only reference and lets go of it in its callback,
   // on the answer thread.
   std::shared_ptr<TestableWen> held = std::move(protocol);
-  device->onReply = [&held](const VkProtocol::WEN_PARA_REPLY&) { held.reset(); };
+  std::atomic<bool> released{false};  // orders the reset before held's destruction here
+  device->onReply = [&held, &released](const VkProtocol::WEN_PARA_REPLY&) {
+    held.reset();
+    released = true;
+  };
   EXPECT_EQ(raw->SetValue("1", "A", "1", 1), S_OK);
   ASSERT_TRUE(device->WaitForReplies(1));
   // Destroyed after the delivery, on the answer thread.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWenWaitMs);
-  while (!watch.expired() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  while ((!released.load() || !watch.expired()) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  EXPECT_TRUE(released.load());
   EXPECT_TRUE(watch.expired());
 }
 
