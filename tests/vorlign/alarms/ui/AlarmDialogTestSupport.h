@@ -66,7 +66,7 @@ class Card : public CVkSlot {
   std::atomic<int> paneCalls{0};
 };
 
-struct CardSpec {
+struct CardSetup {
   int32_t number;
   std::string model;
   bool online = true;
@@ -75,18 +75,18 @@ struct CardSpec {
 // A frame with its cards in order, as discovery builds it, put into the
 // registry. An empty last card makes the slots ready.
 inline std::shared_ptr<CVkFrame> AddFrame(const std::string& guid, const std::string& ip,
-                                          const std::vector<CardSpec>& cards, int32_t controllerSlot,
+                                          const std::vector<CardSetup>& cards, int32_t controllerSlot,
                                           bool connected = true) {
   auto frame = std::make_shared<CVkFrame>();
   frame->SetGUID(guid);
   frame->SetIPAddress(ip);
   frame->SetTotalSlots(static_cast<int32_t>(cards.size()));
   frame->SetIncludedSlots(controllerSlot);
-  for (const CardSpec& spec : cards) {
+  for (const CardSetup& setup : cards) {
     auto card = std::make_shared<Card>();
-    card->SetSlotNumber(spec.number);
-    card->SetModel(spec.model);
-    card->SetActive(spec.online);
+    card->SetSlotNumber(setup.number);
+    card->SetModel(setup.model);
+    card->SetActive(setup.online);
     frame->AddChildDevice(card);
   }
   frame->CheckLastSlotEmpty();
