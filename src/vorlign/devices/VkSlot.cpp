@@ -171,16 +171,23 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkSlot::GetBDXPane() {
   VK_TRY
     auto pane = CVkWenPDevice::GetBDXPane();
     if (!pane) return nullptr;
-    if (!WalkGuard::IsWalking(this)) FillPane(*pane);
+    if (!WalkGuard::IsWalking(this)) {
+      bool sendDefaults = false;
+      if (IsVirtualWorkMode()) {
+        std::lock_guard<std::recursive_mutex> guard(StateLock());
+        sendDefaults = simulatedDefaultsPane_.lock() != pane;
+        if (sendDefaults) simulatedDefaultsPane_ = pane;
+      }
+      FillPane(*pane, sendDefaults);
+    }
     return pane;
   VK_CATCH_RETURN("CVkSlot::GetBDXPane()", nullptr)
 }
 
-void CVkSlot::FillPane(VkBDXData::CVkBDXPane& pane) {
+void CVkSlot::FillPane(VkBDXData::CVkBDXPane& pane, bool sendDefaults) {
   WalkGuard walking(this);
   IDeviceServices& services = DeviceServices();
-  const bool demonstration = IsVirtualWorkMode();
-  auto frame = demonstration ? GetFrame() : nullptr;
+  auto frame = sendDefaults ? GetFrame() : nullptr;
   for (const BDXContentInfo& content : services.GetContents(pane)) {
     if (content.local)
       services.SetContentValue(pane, content.index, content.defaultValue);

@@ -73,8 +73,9 @@ class CVkSlot : public CVkWenPDevice {
  private:
   // The slot's own connection (tiled views), as the device base keeps it.
   std::shared_ptr<VkProtocol::CVkProtocol> OwnProtocol() const { return CVkDevice::GetProtocol(); }
-  // Values of the content walk of GetBDXPane.
-  void FillPane(VkBDXData::CVkBDXPane& pane);
+  // Values of the content walk of GetBDXPane; the defaults go to a simulated
+  // card only when sendDefaults is set.
+  void FillPane(VkBDXData::CVkBDXPane& pane, bool sendDefaults);
 
   std::atomic<int32_t> slotNumber_{0};
   // Guarded by the state lock.
@@ -82,6 +83,9 @@ class CVkSlot : public CVkWenPDevice {
   std::string version_;
   std::string serial_;
   std::string autoSavePath_;
+  // The description whose defaults a simulated card has received: a value the
+  // user set afterwards is not overwritten each time the description is read.
+  std::weak_ptr<VkBDXData::CVkBDXPane> simulatedDefaultsPane_;
 };
 
 using CVkSlotPtr = std::shared_ptr<CVkSlot>;

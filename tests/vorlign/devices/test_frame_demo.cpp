@@ -85,14 +85,19 @@ TEST(WenFrameDemo, SlotPaneStoresEachDefaultInTheSimulatorOnce) {
   EXPECT_EQ(p.Find("LOCAL.CARDSWREV")->value, "3.2:1");
   EXPECT_EQ(p.Find("LOCAL.VIEW")->value, "grid");
 
-  // Each later call walks again, as the description is asked anew.
+  // A later call finds the same description: its defaults are not sent again.
   ASSERT_TRUE(slot->GetBDXPane());
-  EXPECT_EQ(CountingSimulator::sets.load(), 6);
-  // A set through the frame asks the pane once more, then sends its own line.
+  EXPECT_EQ(CountingSimulator::sets.load(), 3);
+  // A set through the frame sends its own line only.
   EXPECT_EQ(sim.frame->SetPara(slot.get(), "1002", "On", 0), S_OK);
-  EXPECT_EQ(CountingSimulator::sets.load(), 10);
+  EXPECT_EQ(CountingSimulator::sets.load(), 4);
   ASSERT_TRUE(C::SimulatorStore::GetInstance().GetParam("SIM-FRAME-1", 4, "1002", param));
   EXPECT_EQ(param.value, "On");
+  // Reading the description again keeps the user's value on the card.
+  ASSERT_TRUE(slot->GetBDXPane());
+  ASSERT_TRUE(C::SimulatorStore::GetInstance().GetParam("SIM-FRAME-1", 4, "1002", param));
+  EXPECT_EQ(param.value, "On");
+  EXPECT_EQ(CountingSimulator::sets.load(), 4);
 }
 
 TEST(WenFrameDemo, APasswordIsSentAsTypedAndLoggedMasked) {

@@ -73,12 +73,7 @@ class TestWenDemo : public QObject {
 
  private slots:
   void cardsAndBoxesOpenWithTheirValues() {
-    namespace fs = std::filesystem;
-    const fs::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(fs::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "Template"))
-      fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    shelltest::WriteWorkspace("<Configure WorkMode=\"1\"/>");
+    shelltest::UseExampleTemplates();
     CWenPChildFrame::RegisterTemplate();
 
     shelltest::FrameRig rig;
@@ -150,8 +145,9 @@ class TestWenDemo : public QObject {
     QTRY_COMPARE(cable->value(), 5);
     frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
     QTRY_VERIFY_WITH_TIMEOUT(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(), 10000);
-    // The simulated card is given its defaults again whenever its
-    // description is asked for, so what Refresh reads back is not checked.
+    // What Refresh reads back from the simulated card is what was set.
+    QTRY_COMPARE(Find<QComboBox>(view, "EQ.MODE")->currentIndex(), 1);
+    QTRY_COMPARE(Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE")->value(), 5);
     shelltest::SavePng(&main, "wen_demo_card_input");
 
     // The frame-controller card opens the frame's view.
