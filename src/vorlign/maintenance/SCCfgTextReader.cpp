@@ -302,7 +302,7 @@ void CSCCfgTextReader::ParseCmpRecord() {
   model_->Config_Set_ComponentData(&comp);
   p2_com_level_data level{};
   if (comp.levelId && model_->Config_Get_Level_ByID(comp.levelId, &level)) {
-    if (level.compCount >= std::size(level.compIds)) {
+    if (level.compCount >= sizeof level.compIds / sizeof level.compIds[0]) {  // packed: no reference to the array
       Skip("the level already lists eight components; the component was not added to it");
       return;
     }

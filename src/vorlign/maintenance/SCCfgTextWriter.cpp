@@ -136,7 +136,7 @@ void CSCCfgTextWriter::WriteCmpRecords() {
       p2_com_level_data level{};
       for (int more = model_->Get_First_Level_Data(&level); more; more = model_->Get_Next_Level_Data(&level)) {
         // Packed record: its members are read one by one, never through a pointer.
-        const size_t count = std::min<size_t>(level.compCount, std::size(level.compIds));
+        const size_t count = std::min<size_t>(level.compCount, sizeof level.compIds / sizeof level.compIds[0]);
         bool lists = false;
         for (size_t i = 0; i < count && !lists; ++i) lists = level.compIds[i] == comp.id;
         if (lists) {
