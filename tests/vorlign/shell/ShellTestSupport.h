@@ -67,6 +67,17 @@ inline void WriteWorkspace(const std::string& elements) {
   WriteFile(WorkspaceFile(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n" + elements + "\n</workspace>\n");
 }
 
+// Demonstration mode with the shipped example templates in the workspace's
+// template folder, as the first start installs them.
+inline void UseExampleTemplates() {
+  namespace fs = std::filesystem;
+  const fs::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "Template"))
+    fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+  WriteWorkspace("<Configure WorkMode=\"1\"/>");
+}
+
 inline std::string LogText() { return ReadFile(CLogFile::GetInstance()->CurrentFile()); }
 
 // The log lines from the last line that contains `from`.

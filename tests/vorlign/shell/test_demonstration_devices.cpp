@@ -35,12 +35,7 @@ class TestDemonstrationDevices : public QObject {
 
  private slots:
   void exampleTemplatesAppearInTheDeviceTreeOnce() {
-    namespace fs = std::filesystem;
-    const fs::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();
-    fs::create_directories(folder);
-    for (const auto& entry : fs::directory_iterator(fs::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "Template"))
-      fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
-    shelltest::WriteWorkspace("<Configure WorkMode=\"1\"/>");
+    shelltest::UseExampleTemplates();
 
     // The program's own discovery manager, built by the start-up as in the
     // program, with the simulated discovery registered before it.
