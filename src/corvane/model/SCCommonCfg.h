@@ -151,6 +151,11 @@ class CSCCommonCfg {
   // that fails (short or unreadable stream) leaves the model exactly as it was
   // and lets the archive's exception through to the caller.
   virtual int Serialize(corvane::Archive& ar);
+  // The configuration file form in memory (a worker holds WorkerLock()).
+  // Building it is no save: the modified mark that storing clears is put
+  // back, also when storing throws. expectedSize reserves room for a form of
+  // known size.
+  std::vector<uint8_t> StoreImage(size_t expectedSize = 0);
 
   // --- flat image and signature ---
   // 0 when the two images have equal MD5 digests, -1 when they differ or an

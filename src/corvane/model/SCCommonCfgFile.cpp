@@ -37,6 +37,22 @@ size_t TextLength(const char* field, size_t width, bool& ascii) {
 
 // --- whole stream ----------------------------------------------------------------
 
+std::vector<uint8_t> CSCCommonCfg::StoreImage(size_t expectedSize) {
+  const int modified = IsModified();
+  std::vector<uint8_t> image;
+  image.reserve(expectedSize);
+  try {
+    Archive ar(image, Archive::kDefaultBufferSize);
+    Serialize(ar);
+    ar.Close();
+  } catch (...) {
+    if (IsModified() != modified) SetModified(modified);
+    throw;
+  }
+  if (IsModified() != modified) SetModified(modified);
+  return image;
+}
+
 int CSCCommonCfg::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     SerializeSections(ar);

@@ -82,22 +82,13 @@ class CSystemCtrlConfig_V1 : public CSCCommonCfg {
   static std::unique_ptr<Image> StreamImage(CSCCommonCfg& cfg) {
     std::unique_ptr<Image> image(new (std::nothrow) Image());
     if (!image) return nullptr;
-    // Storing marks the model saved; building an image is not a save, so an
-    // unsaved edit keeps its modified mark.
-    const int modified = cfg.IsModified();
-    bool built = true;
+    // An unsaved edit keeps its modified mark (StoreImage).
     try {
-      std::vector<uint8_t> stream;
-      stream.reserve(sizeof(Image));
-      corvane::Archive ar(stream, 4096);
-      cfg.Serialize(ar);
-      ar.Close();
+      const std::vector<uint8_t> stream = cfg.StoreImage(sizeof(Image));
       std::memcpy(image.get(), stream.data(), std::min(stream.size(), sizeof(Image)));
     } catch (const std::exception&) {
-      built = false;
+      return nullptr;
     }
-    if (cfg.IsModified() != modified) cfg.SetModified(modified);
-    if (!built) return nullptr;
     return image;
   }
 

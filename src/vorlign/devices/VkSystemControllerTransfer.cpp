@@ -193,12 +193,7 @@ int CVkSystemController::StartConfigurationDownload() {
     auto lock = model->WorkerLock();
     const int modified = model->IsModified();
     transferProgress_ = 5;
-    std::vector<uint8_t> image;
-    {
-      corvane::Archive ar(image, corvane::Archive::kDefaultBufferSize);
-      model->Serialize(ar);
-      ar.Close();
-    }
+    const std::vector<uint8_t> image = model->StoreImage();
     transferProgress_ = 10;
     transferProgress_ = 15;
     const uint32_t crc = ClsCrc32().Calculate(image.data(), image.size());

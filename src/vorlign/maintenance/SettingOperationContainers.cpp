@@ -64,21 +64,6 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The model's configuration file form. Writing it is no save of the model:
-// the modified mark that storing clears is put back.
-std::vector<uint8_t> ModelImage(CSCCommonCfg& model) {
-  std::vector<uint8_t> image;
-  auto lock = model.WorkerLock();
-  const int modified = model.IsModified();
-  {
-    corvane::Archive ar(image, corvane::Archive::kDefaultBufferSize);
-    model.Serialize(ar);
-    ar.Close();
-  }
-  if (model.IsModified() != modified) model.SetModified(modified);
-  return image;
-}
-
 std::string OrvikEntryName(CVkOrvikHAPelto& pair) {
   char name[96];
   std::snprintf(name, sizeof(name), "%s - %d", pair.GetBaseIPText().c_str(), pair.GetFrameNumber());
@@ -206,7 +191,10 @@ int SettingOperation::SaveControllerRows(SettingContainerWriter& writer, int& p,
     }
     if (!model) continue;
     PostProgress(p += steps.fetched);
-    const std::vector<uint8_t> image = ModelImage(*model);
+    const std::vector<uint8_t> image = [&] {
+      auto lock = model->WorkerLock();
+      return model->StoreImage();
+    }();
     PostProgress(p += steps.stored);
     PostProgress(p += steps.read);
     PostProgress(p += steps.bound);
