@@ -4,19 +4,14 @@
 
 #include <functional>
 
+#include "TextCaseSupport.h"
 #include "ChangeItemFixtures.h"
 
 using namespace outest;
 
 namespace {
 
-struct TextCase {
-  const char* name;
-  std::function<std::unique_ptr<COnlineUpdateItem>()> make;
-  const char* objectType;
-  const char* operation;
-  const char* description;
-};
+using outest::TextCase;
 
 std::unique_ptr<COnlineUpdateItem> LevelListMovingLevel3(bool named) {
   auto i = List<COnlineUpdateLevListItem>(ONLINE_UPDATE_UPDATED, 2, "Desk levels", {});
@@ -194,13 +189,7 @@ const TextCase kCases[] = {
 }  // namespace
 
 TEST(ChangeItemTexts, ObjectTypeOperationAndDescription) {
-  for (const TextCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    auto item = c.make();
-    EXPECT_EQ(item->GetObjectType(), c.objectType);
-    EXPECT_EQ(item->GetOperationText(), c.operation);
-    EXPECT_EQ(item->GetDescription(), c.description);
-  }
+  outest::ExpectTexts(kCases);
 }
 
 TEST(ChangeItemTexts, TablesShowValuesOutsideThemAsNumbersAndKeyTypesAsNull) {

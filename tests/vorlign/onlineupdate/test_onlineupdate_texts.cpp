@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "TextCaseSupport.h"
 #include "vorlign/onlineupdate/OnlineUpdateCatItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateDesItem.h"
@@ -24,13 +25,7 @@ std::unique_ptr<COnlineUpdateItem> Made(int32_t op, std::function<void(Item&)> f
   return item;
 }
 
-struct TextCase {
-  const char* name;
-  std::function<std::unique_ptr<COnlineUpdateItem>()> make;
-  const char* objectType;
-  const char* operation;
-  const char* description;
-};
+using outest::TextCase;
 
 void LevelNames(COnlineUpdateLevItem& i) {
   i.id = 3;
@@ -218,13 +213,7 @@ const TextCase kCases[] = {
 }  // namespace
 
 TEST(OnlineUpdateTexts, ObjectTypeOperationAndDescription) {
-  for (const TextCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    auto item = c.make();
-    EXPECT_EQ(item->GetObjectType(), c.objectType);
-    EXPECT_EQ(item->GetOperationText(), c.operation);
-    EXPECT_EQ(item->GetDescription(), c.description);
-  }
+  outest::ExpectTexts(kCases);
 }
 
 TEST(OnlineUpdateTexts, DeviceTextIsNeverAFormat) {

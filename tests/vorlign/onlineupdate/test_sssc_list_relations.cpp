@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "TextCaseSupport.h"
 #include "SSSCTestSupport.h"
 #include "vorlign/onlineupdate/OnlineUpdateDKListItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateSysParamItem.h"
@@ -33,13 +34,7 @@ Item Updated(int id) {
   return i;
 }
 
-struct TextCase {
-  const char* name;
-  std::function<std::unique_ptr<COnlineUpdateItem>()> make;
-  const char* objectType;
-  const char* operation;
-  const char* description;
-};
+using outest::TextCase;
 
 const std::vector<TextCase>& TextCases() {
   static const std::vector<TextCase> cases = {
@@ -179,13 +174,7 @@ const std::vector<TextCase>& TextCases() {
 }  // namespace
 
 TEST(SSSCListTexts, ObjectTypeOperationAndDescription) {
-  for (const TextCase& c : TextCases()) {
-    SCOPED_TRACE(c.name);
-    auto item = c.make();
-    EXPECT_EQ(item->GetObjectType(), c.objectType);
-    EXPECT_EQ(item->GetOperationText(), c.operation);
-    EXPECT_EQ(item->GetDescription(), c.description);
-  }
+  outest::ExpectTexts(TextCases());
 }
 
 TEST(SSSCListRelations, IndexesAtOrPastTheCountChangeNothing) {
