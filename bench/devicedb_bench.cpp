@@ -23,8 +23,8 @@ namespace {
 constexpr int kPairs = 1000;
 
 std::string Controller(int pair, int member) {
-  const std::string ip = "10." + std::to_string(pair / 250) + "." + std::to_string(pair % 250) + "." +
-                         std::to_string(10 + member);
+  const std::string ip =
+      "10." + std::to_string(pair / 250) + "." + std::to_string(pair % 250) + "." + std::to_string(10 + member);
   return "\n\t\t<device>\n\t\t\t<IPAddress>" + ip +
          "</IPAddress>\n\t\t\t<Subnet>255.255.0.0</Subnet>\n\t\t\t<Gateway>10.0.0.1</Gateway>"
          "\n\t\t\t<SerialNum>SC-" +
@@ -86,34 +86,44 @@ std::string CardFrame(int n) {
 
 std::string BoxPair(int n) {
   const std::string serial = "DR-" + std::to_string(n);
-  std::string text = "\t<device>\n\t\t" + Common("\t\t") + "<devicetype>HADorrin</devicetype>\n\t\t<Alias>Link</Alias>" +
+  std::string text = "\t<device>\n\t\t" + Common("\t\t") +
+                     "<devicetype>HADorrin</devicetype>\n\t\t<Alias>Link</Alias>" +
                      "\n\t\t<Type>TX</Type>\n\t\t<SWVersion>2.2</SWVersion>\n\t\t<BootVersion>1.1</BootVersion>" +
                      "\n\t\t<HWVersion>B</HWVersion>\n\t\t<SerialNumber>" + serial + "</SerialNumber>" +
                      "\n\t\t<MACAddress></MACAddress>\n\t\t<GUID>" + serial + "</GUID>" +
                      "\n\t\t<IPAddress>10.2.0.5</IPAddress>\n\t\t<Subnet>255.255.0.0</Subnet>" +
                      "\n\t\t<Gateway>10.2.0.1</Gateway>\n\t\t";
   for (const char* kind : {"dorrin", "Enetdorrin"}) {
-    text += std::string("\n\t\t<device>\n\t\t\t<devicetype>") + kind + "</devicetype>" +
-            Field("\t\t\t", "Alias", "Link") + Field("\t\t\t", "Type", "TX") + Field("\t\t\t", "SWVersion", "2.2") +
-            Field("\t\t\t", "BootVersion", "1.1") + Field("\t\t\t", "HWVersion", "B") +
-            Field("\t\t\t", "Port", "1") + Field("\t\t\t", "SerialNumber", serial) +
-            Field("\t\t\t", "MACAddress", "") + Field("\t\t\t", "GUID", serial) +
-            Field("\t\t\t", "IPAddress", "10.2.0.6") + Field("\t\t\t", "Subnet", "255.255.0.0") +
-            Field("\t\t\t", "Gateway", "10.2.0.1") + Field("\t\t\t", "status", "192") +
-            Field("\t\t\t", "IsActive", kind[0] == 'd' ? "1" : "0") + "\n\t\t</device>";
+    text +=
+        std::string("\n\t\t<device>\n\t\t\t<devicetype>") + kind + "</devicetype>" + Field("\t\t\t", "Alias", "Link") +
+        Field("\t\t\t", "Type", "TX") + Field("\t\t\t", "SWVersion", "2.2") + Field("\t\t\t", "BootVersion", "1.1") +
+        Field("\t\t\t", "HWVersion", "B") + Field("\t\t\t", "Port", "1") + Field("\t\t\t", "SerialNumber", serial) +
+        Field("\t\t\t", "MACAddress", "") + Field("\t\t\t", "GUID", serial) + Field("\t\t\t", "IPAddress", "10.2.0.6") +
+        Field("\t\t\t", "Subnet", "255.255.0.0") + Field("\t\t\t", "Gateway", "10.2.0.1") +
+        Field("\t\t\t", "status", "192") + Field("\t\t\t", "IsActive", kind[0] == 'd' ? "1" : "0") + "\n\t\t</device>";
   }
   return text + "\n\t</device>\n";
 }
 
 std::string FrameController(int n, int member) {
   std::string text = "\n\t\t\t<device>\n\t\t\t\t<devicetype>FrameController</devicetype>";
-  const std::pair<const char*, std::string> fields[] = {
-      {"IPAddress", "10.4.0." + std::to_string(10 + member)}, {"Subnet", "255.255.0.0"}, {"Gateway", "10.4.0.1"},
-      {"SerialNum", "FC-" + std::to_string(n * 2 + member)}, {"MacAddress", "00-A0-B1-10-20-30"},
-      {"Type", "Controller"}, {"SubType", "Frame"}, {"Status", member == 0 ? "9437184" : "6291456"},
-      {"NumInputs", "16384"}, {"NumOutputs", "16384"}, {"Strobe", "256"}, {"InputOffset", "0"},
-      {"Outputoffset", "0"}, {"Capabilities", "1024"}, {"RootVersion", ""}, {"InstallerVersion", ""},
-      {"ApplicationVersion", ""}};
+  const std::pair<const char*, std::string> fields[] = {{"IPAddress", "10.4.0." + std::to_string(10 + member)},
+                                                        {"Subnet", "255.255.0.0"},
+                                                        {"Gateway", "10.4.0.1"},
+                                                        {"SerialNum", "FC-" + std::to_string(n * 2 + member)},
+                                                        {"MacAddress", "00-A0-B1-10-20-30"},
+                                                        {"Type", "Controller"},
+                                                        {"SubType", "Frame"},
+                                                        {"Status", member == 0 ? "9437184" : "6291456"},
+                                                        {"NumInputs", "16384"},
+                                                        {"NumOutputs", "16384"},
+                                                        {"Strobe", "256"},
+                                                        {"InputOffset", "0"},
+                                                        {"Outputoffset", "0"},
+                                                        {"Capabilities", "1024"},
+                                                        {"RootVersion", ""},
+                                                        {"InstallerVersion", ""},
+                                                        {"ApplicationVersion", ""}};
   for (const auto& [name, value] : fields) text += Field("\t\t\t\t", name, value);
   return text + "\n\t\t\t</device>";
 }
@@ -157,8 +167,7 @@ std::string MatrixFrame(int n) {
 std::string Tabs(int n) { return std::string(static_cast<size_t>(n), '\t'); }
 
 std::string OrvikRecord(int level, const std::vector<std::pair<const char*, std::string>>& fields,
-                        const std::string& children, const std::string& closeFields,
-                        const std::string& closeChildren) {
+                        const std::string& children, const std::string& closeFields, const std::string& closeChildren) {
   const std::string indent = Tabs(level + 1);
   std::string text = "\n" + Tabs(level) + "<device>\n" + indent + Common(indent.c_str());
   for (size_t i = 0; i < fields.size(); ++i)
@@ -174,30 +183,50 @@ std::string AudioMatrix(int n) {
     std::string zarns;
     for (int z = 0; z < 2; ++z)
       zarns += OrvikRecord(5,
-                           {{"devicetype", "Zarn"}, {"Alias", "Zarn"}, {"MacAddress", "00-A0-B1-20-00-01"},
-                            {"IPAddress", "10.5.1.10"}, {"Subnet", "255.255.0.0"}, {"Gateway", "10.5.0.1"},
-                            {"SerialNum", "ZN-" + std::to_string(n)}, {"Type", "Matrix"},
-                            {"SubType", "Standard Orvik"}, {"Status", z == 0 ? "9437184" : "6291456"},
-                            {"Strobe", "256"}, {"InputOffset", "0"}, {"Outputoffset", "0"}, {"NumInputs", "16384"},
-                            {"NumOutputs", "16384"}, {"Capabilities", "0"}},
+                           {{"devicetype", "Zarn"},
+                            {"Alias", "Zarn"},
+                            {"MacAddress", "00-A0-B1-20-00-01"},
+                            {"IPAddress", "10.5.1.10"},
+                            {"Subnet", "255.255.0.0"},
+                            {"Gateway", "10.5.0.1"},
+                            {"SerialNum", "ZN-" + std::to_string(n)},
+                            {"Type", "Matrix"},
+                            {"SubType", "Standard Orvik"},
+                            {"Status", z == 0 ? "9437184" : "6291456"},
+                            {"Strobe", "256"},
+                            {"InputOffset", "0"},
+                            {"Outputoffset", "0"},
+                            {"NumInputs", "16384"},
+                            {"NumOutputs", "16384"},
+                            {"Capabilities", "0"}},
                            "", "\n" + Tabs(6) + "\n" + Tabs(5), "");
     const std::string zarnPair = OrvikRecord(4, {{"devicetype", "HAZarn"}}, zarns, "\n" + Tabs(4), "\n" + Tabs(4));
     const std::string pelto = OrvikRecord(3,
-                                          {{"devicetype", "Pelto"}, {"IsRedundant", "0"}, {"IPAddress", "10.5.1.1"},
-                                           {"Subnet", "255.255.0.0"}, {"Gateway", "10.5.0.1"}},
+                                          {{"devicetype", "Pelto"},
+                                           {"IsRedundant", "0"},
+                                           {"IPAddress", "10.5.1.1"},
+                                           {"Subnet", "255.255.0.0"},
+                                           {"Gateway", "10.5.0.1"}},
                                           zarnPair, "\n" + Tabs(3), "\n" + Tabs(3));
     std::string boards;
     for (int b = 2; b <= 9; ++b)
       boards += OrvikRecord(4,
-                            {{"devicetype", "Orvik_SubBoard"}, {"Boardindex", std::to_string(b)}, {"Boardtype", "3"},
-                             {"InputOffset", "0"}, {"InputNum", "16"}, {"OutputOffset", "0"}, {"OutputNum", "16"}},
+                            {{"devicetype", "Orvik_SubBoard"},
+                             {"Boardindex", std::to_string(b)},
+                             {"Boardtype", "3"},
+                             {"InputOffset", "0"},
+                             {"InputNum", "16"},
+                             {"OutputOffset", "0"},
+                             {"OutputNum", "16"}},
                             "", "\n" + Tabs(4), "");
-    const std::string group =
-        OrvikRecord(3, {{"devicetype", "Orvik_SubBoards"}, {"Alias", "BOARDS"}, {"SlotNum", "8"}}, boards,
-                    "\n" + Tabs(3), "\n" + Tabs(4) + "\n" + Tabs(3));
+    const std::string group = OrvikRecord(3, {{"devicetype", "Orvik_SubBoards"}, {"Alias", "BOARDS"}, {"SlotNum", "8"}},
+                                          boards, "\n" + Tabs(3), "\n" + Tabs(4) + "\n" + Tabs(3));
     pairs += OrvikRecord(2,
-                         {{"devicetype", "HAPelto"}, {"Alias", "Pelto"}, {"IPAddress", "10.5.1.0"},
-                          {"Subnet", "255.255.0.0"}, {"Gateway", "10.5.0.1"}},
+                         {{"devicetype", "HAPelto"},
+                          {"Alias", "Pelto"},
+                          {"IPAddress", "10.5.1.0"},
+                          {"Subnet", "255.255.0.0"},
+                          {"Gateway", "10.5.0.1"}},
                          pelto + group, "\n" + Tabs(2), "\n" + Tabs(2));
   }
   return "\t<device>\n\t\t" + Common("\t\t") + "<devicetype>OrvikMatrix</devicetype>\n\t\t<Alias>Audio " +
@@ -211,10 +240,18 @@ std::string FamiliesFile() {
   std::string text = "<devicelist>\n";
   for (int i = 0; i < kPairs; ++i) {
     switch (i % 4) {
-      case 0: text += CardFrame(i); break;
-      case 1: text += BoxPair(i); break;
-      case 2: text += MatrixFrame(i); break;
-      default: text += AudioMatrix(i); break;
+      case 0:
+        text += CardFrame(i);
+        break;
+      case 1:
+        text += BoxPair(i);
+        break;
+      case 2:
+        text += MatrixFrame(i);
+        break;
+      default:
+        text += AudioMatrix(i);
+        break;
     }
   }
   return text + "</devicelist>";

@@ -73,8 +73,8 @@ void BM_WriteLog(benchmark::State& state) {
   state.counters["vs_plain"] = vkbench::TimeRatio(
       state.iterations(),
       [&] {
-        log.WriteLog(LOG_TYPE_INFO, "CVkProtocolP2::DevIoctrl: send message type 0x%08X length %d to %s", 0x10004,
-                     ++i, "192.168.100.21");
+        log.WriteLog(LOG_TYPE_INFO, "CVkProtocolP2::DevIoctrl: send message type 0x%08X length %d to %s", 0x10004, ++i,
+                     "192.168.100.21");
       },
       [&] {
         char line[256];

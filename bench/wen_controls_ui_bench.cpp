@@ -23,14 +23,30 @@ struct Page {
       const std::string code = "p" + std::to_string(i);
       uint32_t type = 0;
       switch (i % 8) {
-        case 0: contents.push_back(wentest::Switch(code, {{"0", "Off"}, {"1", "On"}}, "0", "1")), type = 1; break;
-        case 1: contents.push_back(wentest::Level(code)), type = 2; break;
-        case 2: contents.push_back(wentest::Text(code, "", "text")), type = 4; break;
-        case 3: contents.push_back(wentest::Level(code)), type = 4; break;
-        case 4: contents.push_back(wentest::Text(code, "", "status")), type = 7; break;
-        case 5: contents.push_back(wentest::Switch(code, {{"0", "A"}, {"1", "B"}, {"2", "C"}}, "0", "2")), type = 8; break;
-        case 6: contents.push_back(wentest::Switch(code, {{"0", "No"}, {"1", "Yes"}}, "0", "1")), type = 12; break;
-        default: contents.push_back(wentest::Switch(code, {{"on", "Off"}, {"off", "On"}}, "on", "on")), type = 3; break;
+        case 0:
+          contents.push_back(wentest::Switch(code, {{"0", "Off"}, {"1", "On"}}, "0", "1")), type = 1;
+          break;
+        case 1:
+          contents.push_back(wentest::Level(code)), type = 2;
+          break;
+        case 2:
+          contents.push_back(wentest::Text(code, "", "text")), type = 4;
+          break;
+        case 3:
+          contents.push_back(wentest::Level(code)), type = 4;
+          break;
+        case 4:
+          contents.push_back(wentest::Text(code, "", "status")), type = 7;
+          break;
+        case 5:
+          contents.push_back(wentest::Switch(code, {{"0", "A"}, {"1", "B"}, {"2", "C"}}, "0", "2")), type = 8;
+          break;
+        case 6:
+          contents.push_back(wentest::Switch(code, {{"0", "No"}, {"1", "Yes"}}, "0", "1")), type = 12;
+          break;
+        default:
+          contents.push_back(wentest::Switch(code, {{"on", "Off"}, {"off", "On"}}, "on", "on")), type = 3;
+          break;
       }
       auto d = wentest::Define(type, contents.back().get(), 150, 22, "Row " + std::to_string(i));
       d->SetOrder(uint32_t(i));

@@ -27,12 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
   static Discovery discovery;
   vkfuzz::Input in(data, size);
-  auto processor = std::make_shared<VkDiscovery::CVkP2AnnounceProcessor>(
-      [](const std::string& host, int32_t port) {
-        auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-        tcp->SetHostAndPort(host, port);
-        return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
-      });
+  auto processor = std::make_shared<VkDiscovery::CVkP2AnnounceProcessor>([](const std::string& host, int32_t port) {
+    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+    tcp->SetHostAndPort(host, port);
+    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
+  });
   discovery.SetAnnounceSink(processor);
   // Each datagram: the sender's last address byte, a 16-bit length, the bytes.
   // Senders share 10.0.0.x so pair members meet.

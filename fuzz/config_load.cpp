@@ -99,14 +99,29 @@ bool Load(CSCCommonCfg& cfg, SC_CONFIGURE_VERSION version, const uint8_t* data, 
 
 // How many records each section holds.
 std::vector<size_t> Counts(CSCCommonCfg& c) {
-  return {static_cast<size_t>(c.CfgGetLevelCount()), c.GetCatsInfo().size(), c.GetSourcesInfo().size(),
-          c.GetDestinationsInfo().size(), c.GetReentriesInfo().size(), c.GetTielinesInfo().size(),
-          c.GetTielineSrcsInfo().size(), c.GetSyncRefsInfo().size(), c.GetBlocksInfo().size(),
-          c.GetSvgInfo().size(), c.GetSalvoEntriesInfo().size(), c.GetLevListsInfo().size(),
-          c.GetDataKeyListsInfo().size(), c.GetSalvoKeyListsInfo().size(), c.GetFeatKeyListsInfo().size(),
-          c.GetSalvoIncListsInfo().size(), c.GetSrcIncListsInfo().size(), c.GetDestIncListsInfo().size(),
-          c.GetSoftSourcesInfo().size(), c.GetSoftDestsInfo().size(), c.GetSoftFeatsInfo().size(),
-          c.GetPanelsInfo().size(), c.GetImageList().size()};
+  return {static_cast<size_t>(c.CfgGetLevelCount()),
+          c.GetCatsInfo().size(),
+          c.GetSourcesInfo().size(),
+          c.GetDestinationsInfo().size(),
+          c.GetReentriesInfo().size(),
+          c.GetTielinesInfo().size(),
+          c.GetTielineSrcsInfo().size(),
+          c.GetSyncRefsInfo().size(),
+          c.GetBlocksInfo().size(),
+          c.GetSvgInfo().size(),
+          c.GetSalvoEntriesInfo().size(),
+          c.GetLevListsInfo().size(),
+          c.GetDataKeyListsInfo().size(),
+          c.GetSalvoKeyListsInfo().size(),
+          c.GetFeatKeyListsInfo().size(),
+          c.GetSalvoIncListsInfo().size(),
+          c.GetSrcIncListsInfo().size(),
+          c.GetDestIncListsInfo().size(),
+          c.GetSoftSourcesInfo().size(),
+          c.GetSoftDestsInfo().size(),
+          c.GetSoftFeatsInfo().size(),
+          c.GetPanelsInfo().size(),
+          c.GetImageList().size()};
 }
 
 }  // namespace

@@ -119,8 +119,7 @@ QImage TextBitmap::CreateBitmap(const QString& text, const QString& faceName, in
     const int m = (h + 1) / 7;
     DrawLines(dc, text, QRect(0, 0, width_, height_), m + 2, m + 1);
   }
-  if (dc_ && dc_->depth() == 1)
-    return bitmap.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
+  if (dc_ && dc_->depth() == 1) return bitmap.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly);
   return bitmap;
 }
 

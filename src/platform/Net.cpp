@@ -40,10 +40,14 @@ bool ParseHex(std::string_view text, uint32_t& value) {
   uint32_t v = 0;
   for (char c : text) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return false;
     v = (v << 4) | static_cast<uint32_t>(d);
   }
   value = v;
@@ -70,8 +74,7 @@ std::vector<RouteGateway> ParseDefaultGateways(std::string_view text) {
     uint32_t destination = 0, gateway = 0, flags = 0, mask = 0;
     // The kernel prints the addresses as the raw 32-bit word, so on this host
     // the parsed value is already in network byte order.
-    if (!ParseHex(f[1], destination) || !ParseHex(f[2], gateway) || !ParseHex(f[3], flags) ||
-        !ParseHex(f[7], mask)) {
+    if (!ParseHex(f[1], destination) || !ParseHex(f[2], gateway) || !ParseHex(f[3], flags) || !ParseHex(f[7], mask)) {
       continue;
     }
     if (destination != 0 || mask != 0 || (flags & (kRouteUp | kRouteGateway)) != (kRouteUp | kRouteGateway)) {

@@ -14,13 +14,13 @@ namespace platform::net {
 // One IPv4 address of a local interface (an interface with several addresses
 // gives one entry per address).
 struct LocalInterface {
-  std::string name;                 // "eth0"
-  unsigned index = 0;               // kernel interface index
-  uint32_t address = 0;             // network byte order
-  uint32_t mask = 0;                // network byte order
-  uint32_t gateway = 0;             // default gateway of the interface, 0 when none
-  std::array<uint8_t, 6> mac{};     // zero when the interface has none
-  bool up = false;                  // administratively up and running
+  std::string name;              // "eth0"
+  unsigned index = 0;            // kernel interface index
+  uint32_t address = 0;          // network byte order
+  uint32_t mask = 0;             // network byte order
+  uint32_t gateway = 0;          // default gateway of the interface, 0 when none
+  std::array<uint8_t, 6> mac{};  // zero when the interface has none
+  bool up = false;               // administratively up and running
   bool loopback = false;
 };
 

@@ -173,8 +173,8 @@ PingReply Ping(const std::string& address, std::chrono::milliseconds timeout, co
       reply.status = PingStatus::Unreachable;
       break;
     }
-    EchoMatch m = MatchEchoReply(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(got)), raw, raw, id,
-                                 sequence, data);
+    EchoMatch m =
+        MatchEchoReply(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(got)), raw, raw, id, sequence, data);
     if (m == EchoMatch::NotOurs) continue;
     if (m == EchoMatch::Reply) {
       reply.status = PingStatus::Ok;

@@ -20,15 +20,15 @@ std::string PingUnavailableText();
 
 struct PingOptions {
   uint8_t ttl = 64;
-  uint8_t dataSize = 32;     // bytes of echo data
-  uint8_t fill = 'E';        // every data byte
+  uint8_t dataSize = 32;  // bytes of echo data
+  uint8_t fill = 'E';     // every data byte
 };
 
 enum class PingStatus { Ok, NoSocket, BadAddress, SendFailed, TimedOut, Unreachable, BadReply };
 
 struct PingReply {
   PingStatus status = PingStatus::TimedOut;
-  uint32_t address = 0;       // who answered, network byte order
+  uint32_t address = 0;  // who answered, network byte order
   uint32_t roundTripMs = 0;
   bool ok() const { return status == PingStatus::Ok; }
 };

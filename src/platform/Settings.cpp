@@ -97,7 +97,7 @@ std::string SetStringInText(std::string_view iniText, std::string_view section, 
                             std::string_view value) {
   std::vector<IniLine> lines = SplitLines(iniText);
   std::string entry = std::string(name) + "=" + std::string(value);
-  size_t replace = lines.size();  // the line that holds the value
+  size_t replace = lines.size();      // the line that holds the value
   size_t insertAfter = lines.size();  // last non-empty line of the section
   bool inSection = false;
   for (size_t i = 0; i < lines.size() && replace == lines.size(); ++i) {

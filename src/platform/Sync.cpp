@@ -11,7 +11,10 @@ namespace platform {
 void Event::Set() {
   std::lock_guard<std::mutex> g(m_);
   signaled_ = true;
-  if (manual_) cv_.notify_all(); else cv_.notify_one();
+  if (manual_)
+    cv_.notify_all();
+  else
+    cv_.notify_one();
 }
 
 void Event::Reset() {

@@ -28,8 +28,7 @@ class CriticalSection {
 // Manual- or auto-reset event with timed wait.
 class Event {
  public:
-  explicit Event(bool manualReset = false, bool initialState = false)
-      : manual_(manualReset), signaled_(initialState) {}
+  explicit Event(bool manualReset = false, bool initialState = false) : manual_(manualReset), signaled_(initialState) {}
   void Set();
   void Reset();
   // Waits up to timeoutMs (negative: forever). True when signalled.

@@ -13,8 +13,8 @@ bool LoadBitmapResource(unsigned id, QImage& image) {
   }();
   (void)registered;
   for (const char* ext : {".png", ".bmp", ".svg"}) {
-    const QString name = QStringLiteral("%1:%2%3").arg(QString::fromLatin1(kBitmapSearchPrefix)).arg(id).arg(
-        QString::fromLatin1(ext));
+    const QString name =
+        QStringLiteral("%1:%2%3").arg(QString::fromLatin1(kBitmapSearchPrefix)).arg(id).arg(QString::fromLatin1(ext));
     if (!QFile::exists(name)) continue;
     QImage loaded(name);
     if (loaded.isNull()) continue;

@@ -31,10 +31,7 @@ QString WindowClassName(const QWidget* control);
 inline constexpr uint32_t WM_NOTIFY = 0x004E;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 
-class DialogBase : public QDialog,
-                   public QtMessageTarget,
-                   public PreTranslateHandler,
-                   public MyCugNotifyReceiver {
+class DialogBase : public QDialog, public QtMessageTarget, public PreTranslateHandler, public MyCugNotifyReceiver {
   Q_OBJECT
 
  public:

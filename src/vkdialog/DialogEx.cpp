@@ -13,17 +13,15 @@ CDialogEx::CDialogEx(unsigned templateId, QWidget* parent) : vkui::DialogBase(te
   setAutoFillBackground(true);
   // Editable fields keep the system colours; read-only and disabled edit
   // fields are light grey. The pseudo-states follow setReadOnly at once.
-  setStyleSheet(QStringLiteral(
-      "QLineEdit:read-only, QLineEdit:disabled { background-color: #E6E6E6; }"
-      "QPlainTextEdit[readOnly=\"true\"], QPlainTextEdit:disabled,"
-      "QTextEdit[readOnly=\"true\"], QTextEdit:disabled { background-color: #E6E6E6; }"));
+  setStyleSheet(
+      QStringLiteral("QLineEdit:read-only, QLineEdit:disabled { background-color: #E6E6E6; }"
+                     "QPlainTextEdit[readOnly=\"true\"], QPlainTextEdit:disabled,"
+                     "QTextEdit[readOnly=\"true\"], QTextEdit:disabled { background-color: #E6E6E6; }"));
 }
 
 CDialogEx::~CDialogEx() = default;
 
-bool CDialogEx::PreTranslateMessage(QKeyEvent* key) {
-  return key->key() == Qt::Key_Escape;
-}
+bool CDialogEx::PreTranslateMessage(QKeyEvent* key) { return key->key() == Qt::Key_Escape; }
 
 void CDialogEx::OnOK() {}
 

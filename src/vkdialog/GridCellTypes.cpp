@@ -276,7 +276,7 @@ int RadioType::OptionAt(const QRect& r, const GridCell& cell, const QPoint& pt) 
 }
 
 void RadioType::Paint(QPainter& p, const QRect& r, const GridCell& cell, const CellPaintState&,
-                       const QPalette& pal) const {
+                      const QPalette& pal) const {
   const QStringList options = LabelOptions(cell.GetLabelText());
   const int n = static_cast<int>(options.size());
   if (n == 0) return;

@@ -16,16 +16,17 @@ namespace vkgrid {
 class GridCtrl;
 
 // Messages of the cell types.
-inline constexpr int kButtonClicked = 1;       // button: clicked
-inline constexpr int kCheckBoxSet = 53;        // check box: toggled, parameter the new value (already stored)
-inline constexpr int kDropListStart = 100;     // drop list: about to open
-inline constexpr int kDropListFinal = 101;     // drop list: parameter address of the chosen text (QString*); refusal keeps the old text
-inline constexpr int kDropListSelect = 102;    // drop list: an option is about to be chosen, parameter its index
-inline constexpr int kDropListDone = 103;      // drop list: the cell took the text, parameter its address (QString*)
-inline constexpr int kSliderMoved = 100;       // slider: parameter the new position (0 to 120)
-inline constexpr int kRadioClicked = 100;      // radio: parameter the chosen option's index
-inline constexpr int kSpinUp = 100;            // spin button: parameter the new value
-inline constexpr int kSpinDown = 101;          // spin button: parameter the new value
+inline constexpr int kButtonClicked = 1;    // button: clicked
+inline constexpr int kCheckBoxSet = 53;     // check box: toggled, parameter the new value (already stored)
+inline constexpr int kDropListStart = 100;  // drop list: about to open
+inline constexpr int kDropListFinal =
+    101;  // drop list: parameter address of the chosen text (QString*); refusal keeps the old text
+inline constexpr int kDropListSelect = 102;  // drop list: an option is about to be chosen, parameter its index
+inline constexpr int kDropListDone = 103;    // drop list: the cell took the text, parameter its address (QString*)
+inline constexpr int kSliderMoved = 100;     // slider: parameter the new position (0 to 120)
+inline constexpr int kRadioClicked = 100;    // radio: parameter the chosen option's index
+inline constexpr int kSpinUp = 100;          // spin button: parameter the new value
+inline constexpr int kSpinDown = 101;        // spin button: parameter the new value
 inline constexpr int kSliderMax = 120;
 
 struct CellPaintState {
@@ -39,8 +40,8 @@ class CellType {
   virtual void Paint(QPainter& p, const QRect& r, const GridCell& cell, const CellPaintState& state,
                      const QPalette& pal) const;
   // The left button went down or up in the cell; true when the type used it.
-  virtual bool OnLButton(GridCtrl&, int /*typeId*/, int /*col*/, long /*row*/, const QRect& /*r*/,
-                         const QPoint& /*pt*/, bool /*down*/) {
+  virtual bool OnLButton(GridCtrl&, int /*typeId*/, int /*col*/, long /*row*/, const QRect& /*r*/, const QPoint& /*pt*/,
+                         bool /*down*/) {
     return false;
   }
   virtual bool OnMouseMove(GridCtrl&, int, int, long, const QRect&, const QPoint&) { return false; }

@@ -26,27 +26,46 @@ int VirtualKeyOf(int qtKey) {
   if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+      return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+      return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    default:
+      return 0;
   }
 }
 
@@ -71,14 +90,18 @@ class GridModel : public QAbstractTableModel {
     const bool top = o == Qt::Horizontal;
     if (grid_->GetCellIndirect(top ? section : -1, top ? -1 : section, &cell) != kSuccess) return QVariant();
     switch (role) {
-      case Qt::DisplayRole: return cell.GetText();
-      case Qt::TextAlignmentRole: return static_cast<int>(Qt::AlignCenter);
-      case Qt::FontRole: return cell.GetFont() ? QVariant(*cell.GetFont()) : QVariant();
+      case Qt::DisplayRole:
+        return cell.GetText();
+      case Qt::TextAlignmentRole:
+        return static_cast<int>(Qt::AlignCenter);
+      case Qt::FontRole:
+        return cell.GetFont() ? QVariant(*cell.GetFont()) : QVariant();
       case Qt::BackgroundRole:
         return cell.IsSet(GridCell::kPropBackColor) ? QVariant(vkui::ToQColor(cell.GetBackColor())) : QVariant();
       case Qt::ForegroundRole:
         return cell.HasTextColor() ? QVariant(vkui::ToQColor(cell.GetTextColor())) : QVariant();
-      default: return QVariant();
+      default:
+        return QVariant();
     }
   }
   void BeginInsertRows(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
@@ -227,8 +250,7 @@ GridCtrl::GridCtrl(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     if (c >= 0 && c < static_cast<int>(colWidths_.size())) colWidths_[c] = size;
   });
   connect(th, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    ShowMenu(horizontalHeader()->logicalIndexAt(pos), -1, kSectionTopHeading,
-             horizontalHeader()->mapToGlobal(pos));
+    ShowMenu(horizontalHeader()->logicalIndexAt(pos), -1, kSectionTopHeading, horizontalHeader()->mapToGlobal(pos));
   });
   connect(sh, &QHeaderView::sectionPressed, this, [this](int r) { OnSideHeadingClicked(-1, r, 1); });
   connect(sh, &QHeaderView::sectionClicked, this, [this](int r) { OnSideHeadingClicked(-1, r, 0); });
@@ -496,9 +518,7 @@ bool GridCtrl::IsValidCell(int col, long row) const {
   return col >= -1 && col < cols_ && row >= -1 && row < RowCount();
 }
 
-const GridCell* GridCtrl::CellPtr(int col, long row) const {
-  return const_cast<GridCtrl*>(this)->CellPtr(col, row);
-}
+const GridCell* GridCtrl::CellPtr(int col, long row) const { return const_cast<GridCtrl*>(this)->CellPtr(col, row); }
 
 GridCell* GridCtrl::CellPtr(int col, long row) {
   if (!IsValidCell(col, row)) return nullptr;
@@ -758,8 +778,8 @@ void GridCtrl::RedrawCell(int col, long row) {
 
 void GridCtrl::RedrawRow(long row) {
   if (row < 0 || row >= RowCount()) return;
-  viewport()->update(QRect(0, rowViewportPosition(static_cast<int>(row)), viewport()->width(),
-                           rowHeight(static_cast<int>(row))));
+  viewport()->update(
+      QRect(0, rowViewportPosition(static_cast<int>(row)), viewport()->width(), rowHeight(static_cast<int>(row))));
   if (frozen_) frozen_->viewport()->update();
 }
 
@@ -795,8 +815,7 @@ void GridCtrl::PaintCell(QPainter& p, const QRect& rect, int col, long row) cons
   p.save();
   p.fillRect(rect, vkui::ToQColor(cell.GetBackColor()));
   const bool current = col == curCol_ && row == curRow_;
-  if (IsSelected(col, row) || (current && (cellMode_ & kCellModeHighlight)))
-    p.fillRect(rect, QColor(0, 120, 215, 64));
+  if (IsSelected(col, row) || (current && (cellMode_ & kCellModeHighlight))) p.fillRect(rect, QColor(0, 120, 215, 64));
   CellPaintState state;
   state.pressed = col == pressedButtonCol_ && row == pressedButtonRow_;
   CellType* type = GetCellType(cell.GetCellType());
@@ -888,10 +907,17 @@ void GridCtrl::FinishEdit(bool cancelled, int continueKey, Qt::KeyboardModifiers
     const bool back = continueKey == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
     switch (continueKey) {
       case Qt::Key_Tab:
-      case Qt::Key_Backtab: newCol = std::clamp(col + (back ? -1 : 1), 0, cols_ - 1); break;
-      case Qt::Key_Up: newRow = std::max(row - 1, 0L); break;
-      case Qt::Key_Down: newRow = std::min(row + 1, RowCount() - 1); break;
-      default: break;  // Enter stays on the cell
+      case Qt::Key_Backtab:
+        newCol = std::clamp(col + (back ? -1 : 1), 0, cols_ - 1);
+        break;
+      case Qt::Key_Up:
+        newRow = std::max(row - 1, 0L);
+        break;
+      case Qt::Key_Down:
+        newRow = std::min(row + 1, RowCount() - 1);
+        break;
+      default:
+        break;  // Enter stays on the cell
     }
     if (OnEditContinue(col, row, &newCol, &newRow)) {
       GotoCell(newCol, newRow);
@@ -1014,7 +1040,8 @@ void GridCtrl::UpdateFrozenView() {
     }
   }
   for (long r = 0; r < RowCount(); ++r)
-    if (frozen_->rowHeight(static_cast<int>(r)) != rowHeights_[r]) frozen_->setRowHeight(static_cast<int>(r), rowHeights_[r]);
+    if (frozen_->rowHeight(static_cast<int>(r)) != rowHeights_[r])
+      frozen_->setRowHeight(static_cast<int>(r), rowHeights_[r]);
   frozen_->horizontalHeader()->setVisible(TopHeadingHeight() > 0);
   if (TopHeadingHeight() > 0) frozen_->horizontalHeader()->setFixedHeight(TopHeadingHeight());
   frozen_->setGeometry(frameWidth() + SideHeadingWidth(), frameWidth(), width,
@@ -1077,19 +1104,37 @@ void GridCtrl::keyPressEvent(QKeyEvent* e) {
     const bool ctrl = mods & Qt::ControlModifier;
     processed = true;
     switch (vk) {
-      case VK_LEFT: MoveTo(col - 1, row, mods); break;
-      case VK_RIGHT: MoveTo(col + 1, row, mods); break;
-      case VK_UP: MoveTo(col, row - 1, mods); break;
+      case VK_LEFT:
+        MoveTo(col - 1, row, mods);
+        break;
+      case VK_RIGHT:
+        MoveTo(col + 1, row, mods);
+        break;
+      case VK_UP:
+        MoveTo(col, row - 1, mods);
+        break;
       case VK_DOWN:
         if (curRow_ >= RowCount() - 1 && GrowForCursor(1) <= 0) break;
         MoveTo(col, row + 1, mods);
         break;
-      case VK_PRIOR: MoveTo(col, row - page, mods); break;
-      case VK_NEXT: MoveTo(col, row + page, mods); break;
-      case VK_HOME: MoveTo(0, ctrl ? 0 : row, mods); break;
-      case VK_END: MoveTo(cols_ - 1, ctrl ? RowCount() - 1 : row, mods); break;
-      case VK_TAB: MoveTo(col + ((mods & Qt::ShiftModifier) ? -1 : 1), row, Qt::NoModifier); break;
-      default: processed = false; break;
+      case VK_PRIOR:
+        MoveTo(col, row - page, mods);
+        break;
+      case VK_NEXT:
+        MoveTo(col, row + page, mods);
+        break;
+      case VK_HOME:
+        MoveTo(0, ctrl ? 0 : row, mods);
+        break;
+      case VK_END:
+        MoveTo(cols_ - 1, ctrl ? RowCount() - 1 : row, mods);
+        break;
+      case VK_TAB:
+        MoveTo(col + ((mods & Qt::ShiftModifier) ? -1 : 1), row, Qt::NoModifier);
+        break;
+      default:
+        processed = false;
+        break;
     }
   }
   const QString text = e->text();

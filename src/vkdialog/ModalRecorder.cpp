@@ -4,9 +4,7 @@
 
 namespace vkui {
 
-ModalRecorder::ModalRecorder() : previous_(&vkui::Modal()) {
-  SetModalSeam(this);
-}
+ModalRecorder::ModalRecorder() : previous_(&vkui::Modal()) { SetModalSeam(this); }
 
 ModalRecorder::~ModalRecorder() {
   // The Qt seam is the default; any other previous seam is put back.

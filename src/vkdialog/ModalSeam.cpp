@@ -48,11 +48,20 @@ int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString&
   box.setText(text);
   box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
   switch (type & kIconMask) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MB_ICONQUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MB_ICONWARNING:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MB_ICONINFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   std::map<QAbstractButton*, int> answers;
   std::map<QPushButton*, int> pushes;
@@ -62,11 +71,22 @@ int QtModalSeam::MessageBox(QWidget* parent, const QString& text, const QString&
     pushes[button] = answer;
   };
   switch (type & kButtonMask) {
-    case MB_OKCANCEL: add(QMessageBox::Ok, IDOK); add(QMessageBox::Cancel, IDCANCEL); break;
-    case MB_YESNO: add(QMessageBox::Yes, IDYES); add(QMessageBox::No, IDNO); break;
+    case MB_OKCANCEL:
+      add(QMessageBox::Ok, IDOK);
+      add(QMessageBox::Cancel, IDCANCEL);
+      break;
+    case MB_YESNO:
+      add(QMessageBox::Yes, IDYES);
+      add(QMessageBox::No, IDNO);
+      break;
     case MB_YESNOCANCEL:
-      add(QMessageBox::Yes, IDYES); add(QMessageBox::No, IDNO); add(QMessageBox::Cancel, IDCANCEL); break;
-    default: add(QMessageBox::Ok, IDOK); break;
+      add(QMessageBox::Yes, IDYES);
+      add(QMessageBox::No, IDNO);
+      add(QMessageBox::Cancel, IDCANCEL);
+      break;
+    default:
+      add(QMessageBox::Ok, IDOK);
+      break;
   }
   const int def = DefaultAnswer(type);
   for (auto& [button, answer] : pushes)

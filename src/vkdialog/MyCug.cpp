@@ -233,15 +233,13 @@ void MyCug::OnCharDown(int32_t* ch, bool processed) {
 
 bool MyCug::OnEditStart(int col, long row, QWidget* edit) {
   GridCell cell;
-  if (GetCellIndirect(col, row, &cell) != vkgrid::kSuccess || cell.GetCellType() != vkgrid::kCellTypeText)
-    return false;
+  if (GetCellIndirect(col, row, &cell) != vkgrid::kSuccess || cell.GetCellType() != vkgrid::kCellTypeText) return false;
   return Notify(MYCUG_EDITSTART, col, row, reinterpret_cast<intptr_t>(edit), 0, 0) != 1;
 }
 
 bool MyCug::OnEditVerify(int col, long row, QWidget* edit, int32_t* ch) {
   if (*ch == vkgrid::VK_BACK || *ch == '.') return true;
-  return Notify(MYCUG_EDITVERIFY, col, row, reinterpret_cast<intptr_t>(edit), reinterpret_cast<intptr_t>(ch), 0) !=
-         1;
+  return Notify(MYCUG_EDITVERIFY, col, row, reinterpret_cast<intptr_t>(edit), reinterpret_cast<intptr_t>(ch), 0) != 1;
 }
 
 bool MyCug::OnEditFinish(int col, long row, QWidget* edit, const QString&, bool cancelled) {
@@ -276,7 +274,8 @@ bool MyCug::OnCellTypeNotify(int typeId, int col, long row, int msg, intptr_t pa
       platform::PostMessage(target->GetSafeHwnd(), UWM_KOVA_CELLTYPE_BUTTON_PRESSED, static_cast<platform::WPARAM>(col),
                             static_cast<platform::LPARAM>(row));
   }
-  const bool extra = typeId >= 0 && (typeId == m_nSliderIndex || typeId == m_nRadioIndex || typeId == m_nSpinButtonIndex);
+  const bool extra =
+      typeId >= 0 && (typeId == m_nSliderIndex || typeId == m_nRadioIndex || typeId == m_nSpinButtonIndex);
   if (typeId == vkgrid::kCellTypeDropList || extra ||
       (typeId == vkgrid::kCellTypeCheckBox && msg == vkgrid::kCheckBoxSet)) {
     if (Notify(MYCUG_CELLTYPE, typeId, col, row, msg, param) == 1) return false;

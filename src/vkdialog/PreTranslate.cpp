@@ -24,8 +24,7 @@ class PreTranslateFilter : public QObject {
     auto* key = static_cast<QKeyEvent*>(e);
     // Qt offers an unconsumed key press to the parents in turn; the walk
     // below already asked them, so they are not asked twice.
-    if (key == lastEvent_ && key->timestamp() == lastTimestamp_ && lastWidget_ &&
-        widget->isAncestorOf(lastWidget_))
+    if (key == lastEvent_ && key->timestamp() == lastTimestamp_ && lastWidget_ && widget->isAncestorOf(lastWidget_))
       return false;
     lastEvent_ = key;
     lastTimestamp_ = key->timestamp();

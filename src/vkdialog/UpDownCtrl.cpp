@@ -46,7 +46,8 @@ int UpDownCtrl::ParseNumber(const QString& text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   long long n = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = std::min(n * 10 + (text[i].unicode() - '0'), 1LL << 31);
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    n = std::min(n * 10 + (text[i].unicode() - '0'), 1LL << 31);
   n = negative ? -n : n;
   return static_cast<int>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }

@@ -75,7 +75,6 @@ extern const std::array<PortRect, 72> kPortAreaRects;
 
 // Column headings of the rails grid: standard and enhanced module.
 inline constexpr std::array<const char*, 6> kRailNamesStandard = {"VIO1", "VIO2", "1.2V", "2.5V", "3.3V", "24V"};
-inline constexpr std::array<const char*, 5> kRailNamesEnhanced = {"1.0V", "2.5V", "3.3V", "SERDES 1.0V",
-                                                                  "SERDES 1.2V"};
+inline constexpr std::array<const char*, 5> kRailNamesEnhanced = {"1.0V", "2.5V", "3.3V", "SERDES 1.0V", "SERDES 1.2V"};
 
 }  // namespace VkControl

@@ -35,17 +35,17 @@ using OnlineUpdateAddressBlock = std::array<uint8_t, 17>;
 
 // One set of values of a component change item (COnlineUpdateCompItem).
 struct OnlineUpdateCompValues {
-  std::string nickName;            // 8 characters used
-  std::string name;                // 32 characters used
+  std::string nickName;  // 8 characters used
+  std::string name;      // 32 characters used
   OnlineUpdateAddressBlock address{};
   int32_t levelId = 0;
-  std::string levelName;           // shown only
+  std::string levelName;  // shown only
   int32_t inputOffset = 0;
   int32_t outputOffset = 0;
   int32_t compType = 0;
-  std::string compTypeName;        // shown only
+  std::string compTypeName;  // shown only
   int32_t strobe = 0;
-  std::string description;         // 256 characters used
+  std::string description;  // 256 characters used
 };
 
 // The component's attributes, in the order of its changed flags.
@@ -94,7 +94,7 @@ struct OnlineUpdatePanelValues {
   std::string salvoKeyListName;  // shown only
   int32_t defaultDest = 0;
   std::string defaultDestName;  // shown only
-  std::string description;  // 256 characters used
+  std::string description;      // 256 characters used
   int32_t displayType1 = 0;
   int32_t displayType2 = 0;
   int32_t justification1 = 0;

@@ -17,8 +17,8 @@ inline constexpr uint32_t UM_CONFIG_MODIFIED = 0x2349;
 inline constexpr uint32_t WM_MYCUG_ENABLE = 0x155C;
 
 // --- alarm pane --------------------------------------------------------------
-inline constexpr uint32_t UM_BDX_FILE_FAILED = 0x80C;  // payload DeviceRef: the main device
-inline constexpr uint32_t UM_INSERT_ALARM = 0x80D;     // payload ALARM_NOTIFY_INFO: one event
+inline constexpr uint32_t UM_BDX_FILE_FAILED = 0x80C;   // payload DeviceRef: the main device
+inline constexpr uint32_t UM_INSERT_ALARM = 0x80D;      // payload ALARM_NOTIFY_INFO: one event
 inline constexpr uint32_t UM_P2_FETCH_TIMEOUT = 0x815;  // payload DeviceRef: the device whose controller fell silent
 // UM_REFRESH (0x7E8, under the main frame) reaches this pane too, with its own payload.
 
@@ -30,9 +30,10 @@ inline constexpr uint32_t UM_LIST_CELL_CHECKED = UM_DEVICE_ITEM_REFRESH;
 
 // --- main frame ---------------------------------------------------------------
 inline constexpr uint32_t UM_NEW_DEVICE_FOUND = 0x464;  // payload DeviceRef
-inline constexpr uint32_t UM_DEVICE_DISCONNECT = 0x465;  // from a device: payload DeviceRef; from a protocol: payload weak_ptr<VkProtocol::IVkProtocolUser>
-inline constexpr uint32_t UM_DEVICE_RECONNECT = 0x466;          // payload DeviceRef
-inline constexpr uint32_t UM_BOARD_OFFLINE = 0x469;             // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_DISCONNECT =
+    0x465;  // from a device: payload DeviceRef; from a protocol: payload weak_ptr<VkProtocol::IVkProtocolUser>
+inline constexpr uint32_t UM_DEVICE_RECONNECT = 0x466;  // payload DeviceRef
+inline constexpr uint32_t UM_BOARD_OFFLINE = 0x469;     // payload DeviceRef
 // UM_DEVICE_REPLACE: payload DeviceReplaceNotice {old slot, new slot}
 // (uiinterfaces/VkFrameUIInterface.h). A new card is sent, and a non-zero
 // answer means the main frame did not keep the new slot; the same card coming
@@ -44,12 +45,14 @@ inline constexpr uint32_t UM_DEVICE_FROM_OTHER_SUBNET = 0x46E;  // payload Devic
 inline constexpr uint32_t UM_IP_CONFLICT_FOUND = 0x46F;         // payload DeviceRef
 inline constexpr uint32_t UM_DEVICE_DELETED = 0x470;            // payload DeviceRef; the device is not destroyed
 inline constexpr uint32_t UM_DEVICE_NAME_CHANGED = 0x471;       // payload DeviceRef
-inline constexpr uint32_t UM_P2_REQUEST_PING_FAILED = 0x824;  // payload DeviceRef: the controller that stopped answering
-inline constexpr uint32_t UM_P2_DISCOVER_STANDBY = 0x825;     // payload DeviceRef: the standby member that came online
-inline constexpr uint32_t UM_P2_DUAL_CHANGE = 0x826;          // payload DeviceRef: the controller whose redundancy state changed
+inline constexpr uint32_t UM_P2_REQUEST_PING_FAILED =
+    0x824;                                                 // payload DeviceRef: the controller that stopped answering
+inline constexpr uint32_t UM_P2_DISCOVER_STANDBY = 0x825;  // payload DeviceRef: the standby member that came online
+inline constexpr uint32_t UM_P2_DUAL_CHANGE =
+    0x826;  // payload DeviceRef: the controller whose redundancy state changed
 inline constexpr uint32_t UM_STANDBY_CONFIG_INVALID = 0xBDB;  // no parameters
-inline constexpr uint32_t UM_P2_REFRESH = 0xFB9;              // payload P2RefreshNotice {device, code, argument 1, argument 2}
-inline constexpr uint32_t UM_REFRESH = 0x7E8;  // payload WenParaNotice {device, name, value}: a Wen parameter report
+inline constexpr uint32_t UM_P2_REFRESH = 0xFB9;  // payload P2RefreshNotice {device, code, argument 1, argument 2}
+inline constexpr uint32_t UM_REFRESH = 0x7E8;     // payload WenParaNotice {device, name, value}: a Wen parameter report
 
 // --- device view pane -----------------------------------------------------------
 inline constexpr uint32_t UM_RECEIVE_PARA = 0x7E9;  // payload WenParaNotice {device, name, value}
@@ -60,15 +63,16 @@ inline constexpr uint32_t UM_RECEIVE_PARA = 0x7E9;  // payload WenParaNotice {de
 inline constexpr uint32_t UM_SET_STATUS_TEXT = 0x409;       // payload std::string: the text for pane 201
 inline constexpr uint32_t UM_SET_PROGRESS_POS = 0x40A;      // wParam position
 inline constexpr uint32_t UM_SET_PROGRESS_VISIBLE = 0x40B;  // wParam 1 show, 0 hide
-inline constexpr uint32_t UM_SET_PROGRESS_RANGE = 0x40C;    // wParam the upper bound (the lower is 0); posted ahead of VISIBLE
-inline constexpr uint32_t UM_ALARM_NOTIFIED = 0x472;        // payload DeviceRef
-inline constexpr uint32_t UM_REMOVE_DEVICE = 0x473;         // payload DeviceRef; no sender in the program
-inline constexpr uint32_t UM_DEVICE_VIEW_OPENED = 0x7EA;    // payload DeviceRef
-inline constexpr uint32_t UM_DEVICE_VIEW_CLOSED = 0x7EB;    // payload DeviceRef
-inline constexpr uint32_t UM_SET_ALARM_STATUS = 0x807;      // payload DeviceRef (also to the device view pane)
-inline constexpr uint32_t UM_FC_CARD_CHANGED = 0x818;       // payload DeviceRef: the frame controller
-inline constexpr uint32_t UM_ORVIK_CARD_CHANGED = 0x827;    // payload DeviceRef; no sender in the program
-inline constexpr uint32_t UM_COMM_RECV_CHAR = 0xBD8;        // payload: received console bytes and their transport
+inline constexpr uint32_t UM_SET_PROGRESS_RANGE =
+    0x40C;  // wParam the upper bound (the lower is 0); posted ahead of VISIBLE
+inline constexpr uint32_t UM_ALARM_NOTIFIED = 0x472;      // payload DeviceRef
+inline constexpr uint32_t UM_REMOVE_DEVICE = 0x473;       // payload DeviceRef; no sender in the program
+inline constexpr uint32_t UM_DEVICE_VIEW_OPENED = 0x7EA;  // payload DeviceRef
+inline constexpr uint32_t UM_DEVICE_VIEW_CLOSED = 0x7EB;  // payload DeviceRef
+inline constexpr uint32_t UM_SET_ALARM_STATUS = 0x807;    // payload DeviceRef (also to the device view pane)
+inline constexpr uint32_t UM_FC_CARD_CHANGED = 0x818;     // payload DeviceRef: the frame controller
+inline constexpr uint32_t UM_ORVIK_CARD_CHANGED = 0x827;  // payload DeviceRef; no sender in the program
+inline constexpr uint32_t UM_COMM_RECV_CHAR = 0xBD8;      // payload: received console bytes and their transport
 inline constexpr uint32_t UM_FRESH_DEVICE_TITLE = UM_CONFIG_MODIFIED;  // 0x2349, payload DeviceRef: the controller
 // In place of the system's device-change message: posted to the main frame
 // by the USB hot-plug watcher when a bridge arrives or leaves.

@@ -52,7 +52,8 @@ inline std::unique_ptr<CSCCommonCfg> MakeModel(SC_CONFIGURE_VERSION version) {
     uint16_t id;
     const char *eng, *nick, *name;
     uint16_t vid, aud;
-  } sources[] = {{1, "CAM1", "CAM1", "CAMERA 1", 1, 1}, {2, "CAM2", "CAM2", "CAMERA 2", 20, 2},
+  } sources[] = {{1, "CAM1", "CAM1", "CAMERA 1", 1, 1},
+                 {2, "CAM2", "CAM2", "CAMERA 2", 20, 2},
                  {3, "VTR1", "VTR1", "VTR 1", 0, 3}};
   for (const auto& s : sources) {
     p2_com_source_data src{};
@@ -167,8 +168,7 @@ struct Page {
   MySourceCug* grid = nullptr;
   bool active = false;
 
-  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString())
-      : Page(MakeModel(version), prefix) {}
+  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString()) : Page(MakeModel(version), prefix) {}
   Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : cfg(std::move(model)) {
     editor = std::make_unique<RecordingSourceEditor>();
     editor->SetProfileKey(prefix);

@@ -42,14 +42,15 @@ class TestSCCfgDlg : public QObject {
     QTest::newRow("sysparam add over panel") << 0x6000001u << false;
     for (uint e : {0x1000u, 0x2000u, 0x40000u, 0x8000000u, 0x10000000u})
       for (uint k : {1u, 2u, 4u}) QTest::newRow(qPrintable(QString::asprintf("never %x", e | k))) << (e | k) << false;
-    for (uint e : {0x4000u, 0x8000u, 0x10000u, 0x80000u, 0x100000u, 0x200000u, 0x400000u, 0x800000u, 0x1000000u,
-                   0x2000000u}) {
+    for (uint e :
+         {0x4000u, 0x8000u, 0x10000u, 0x80000u, 0x100000u, 0x200000u, 0x400000u, 0x800000u, 0x1000000u, 0x2000000u}) {
       QTest::newRow(qPrintable(QString::asprintf("add %x", e | 1))) << (e | 1) << true;
       QTest::newRow(qPrintable(QString::asprintf("change %x", e | 4))) << (e | 4) << true;
       QTest::newRow(qPrintable(QString::asprintf("delete %x", e | 2))) << (e | 2) << false;
       QTest::newRow(qPrintable(QString::asprintf("none %x", e))) << e << false;
     }
-    for (uint k : {1u, 2u, 4u}) QTest::newRow(qPrintable(QString::asprintf("block %x", 0x20000 | k))) << (0x20000 | k) << true;
+    for (uint k : {1u, 2u, 4u})
+      QTest::newRow(qPrintable(QString::asprintf("block %x", 0x20000 | k))) << (0x20000 | k) << true;
     // The first entity of the table answers: a level before a source.
     QTest::newRow("level before source") << 0x9004u << false;
     QTest::newRow("category before block") << 0x24002u << false;

@@ -86,18 +86,30 @@ class TestSharedHelpers : public QObject {
     QTest::addColumn<uint>("code");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("withNetwork");
-    QTest::newRow("0") << 0u << "" << "";
-    QTest::newRow("2") << 2u << "" << "";
-    QTest::newRow("3") << 3u << "CP0801" << "CP0801";
-    QTest::newRow("28") << 28u << "CP3204LCD" << "CP3204LCD";
-    QTest::newRow("29") << 29u << "" << "Drelm3232XY";
-    QTest::newRow("30") << 30u << "" << "Drelm1604";
-    QTest::newRow("33") << 33u << "" << "Drelm3232XY";
-    QTest::newRow("36") << 36u << "" << "Drelm6404";
-    QTest::newRow("37") << 37u << "PANELSERVER" << "PanelServer";
-    QTest::newRow("38") << 38u << "Tapfield 72" << "";
-    QTest::newRow("39") << 39u << "" << "";
-    QTest::newRow("huge") << 0xFFFFFFFFu << "" << "";
+    QTest::newRow("0") << 0u << ""
+                       << "";
+    QTest::newRow("2") << 2u << ""
+                       << "";
+    QTest::newRow("3") << 3u << "CP0801"
+                       << "CP0801";
+    QTest::newRow("28") << 28u << "CP3204LCD"
+                        << "CP3204LCD";
+    QTest::newRow("29") << 29u << ""
+                        << "Drelm3232XY";
+    QTest::newRow("30") << 30u << ""
+                        << "Drelm1604";
+    QTest::newRow("33") << 33u << ""
+                        << "Drelm3232XY";
+    QTest::newRow("36") << 36u << ""
+                        << "Drelm6404";
+    QTest::newRow("37") << 37u << "PANELSERVER"
+                        << "PanelServer";
+    QTest::newRow("38") << 38u << "Tapfield 72"
+                        << "";
+    QTest::newRow("39") << 39u << ""
+                        << "";
+    QTest::newRow("huge") << 0xFFFFFFFFu << ""
+                          << "";
   }
 
   void panelModelNames() {

@@ -116,7 +116,8 @@ class TestSourceEditor : public QObject {
 
   void aTielineFromALevelWithoutRecordNamesItsIdPlusOne() {
     auto cfg = MakeModel(SC_CONFIGURE_V2);
-    cfg->GetTielineSrcsInfo().push_back(std::make_unique<p2_tieline_source_data>(p2_tieline_source_data{5, 2, kTc, 9, 2}));
+    cfg->GetTielineSrcsInfo().push_back(
+        std::make_unique<p2_tieline_source_data>(p2_tieline_source_data{5, 2, kTc, 9, 2}));
     Page p(std::move(cfg));
     QCOMPARE(p.Text(kColTc, 1), QStringLiteral("2 On L10"));
   }
@@ -138,19 +139,29 @@ class TestSourceEditor : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");  // the stored field afterwards
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("hook");    // "" none
-    QTest::addColumn<QString>("cell");    // the cell afterwards
+    QTest::addColumn<QString>("hook");  // "" none
+    QTest::addColumn<QString>("cell");  // the cell afterwards
     const int v2 = SC_CONFIGURE_V2, v1 = SC_CONFIGURE_V1;
     const QString none;
-    QTest::newRow("case only") << v2 << kColName << "cam1" << "cam1" << none << none << "cam1";
-    QTest::newRow("new name") << v2 << kColName << "CAM9" << "CAM9" << none << "EngName CAM1 CAM9" << "CAM9";
-    QTest::newRow("9 letters") << v2 << kColName << "CAMERA123" << "CAM1" << kBadName << none << "CAM1";
-    QTest::newRow("other source's") << v2 << kColName << "CAM2" << "CAM1" << kBadName << none << "CAM1";
-    QTest::newRow("reentry's") << v2 << kColName << "RENT1" << "CAM1" << kBadName << none << "CAM1";
-    QTest::newRow("panel name") << v2 << kColPanel << "PNL1" << "PNL1" << none << "NickName CAM1 PNL1" << "PNL1";
-    QTest::newRow("9 panel") << v2 << kColPanel << "PANELNAME" << "CAM1" << kBadName << none << "CAM1";
-    QTest::newRow("long name") << v2 << kColLong << "CAMERA ONE" << "CAMERA ONE" << none
-                               << "Name CAMERA 1 CAMERA ONE" << "CAMERA ONE";
+    QTest::newRow("case only") << v2 << kColName << "cam1"
+                               << "cam1" << none << none << "cam1";
+    QTest::newRow("new name") << v2 << kColName << "CAM9"
+                              << "CAM9" << none << "EngName CAM1 CAM9"
+                              << "CAM9";
+    QTest::newRow("9 letters") << v2 << kColName << "CAMERA123"
+                               << "CAM1" << kBadName << none << "CAM1";
+    QTest::newRow("other source's") << v2 << kColName << "CAM2"
+                                    << "CAM1" << kBadName << none << "CAM1";
+    QTest::newRow("reentry's") << v2 << kColName << "RENT1"
+                               << "CAM1" << kBadName << none << "CAM1";
+    QTest::newRow("panel name") << v2 << kColPanel << "PNL1"
+                                << "PNL1" << none << "NickName CAM1 PNL1"
+                                << "PNL1";
+    QTest::newRow("9 panel") << v2 << kColPanel << "PANELNAME"
+                             << "CAM1" << kBadName << none << "CAM1";
+    QTest::newRow("long name") << v2 << kColLong << "CAMERA ONE"
+                               << "CAMERA ONE" << none << "Name CAMERA 1 CAMERA ONE"
+                               << "CAMERA ONE";
     QTest::newRow("33 long") << v2 << kColLong << QString(33, QLatin1Char('L')) << "CAMERA 1" << kBadName << none
                              << "CAMERA 1";
     for (int ok : {16, 4097, 4128, 8193, 10241, 16001, 16032})
@@ -160,22 +171,36 @@ class TestSourceEditor : public QObject {
     for (int bad : {17, 4096, 4129, 10242})
       QTest::newRow(qPrintable(QStringLiteral("input %1").arg(bad)))
           << v2 << kColAud << QString::number(bad) << "1" << kBadValue << none << "0";
-    QTest::newRow("16001 in V1") << v1 << kColAud << "16001" << "1" << kBadValue << none << "0";
-    QTest::newRow("65552 is 16") << v2 << kColAud << "65552" << "16" << none << "LevInput 1 1 16 AUD" << "16";
-    QTest::newRow("70000 is 4464") << v2 << kColAud << "70000" << "1" << kBadValue << none << "0";
-    QTest::newRow("input 0") << v2 << kColAud << "0" << "0" << none << "LevInput 1 1 0 AUD" << "0";
-    QTest::newRow("number") << v2 << kColNumber << "200" << "200" << none << "Order 101 200" << "200";
-    QTest::newRow("source's number")
-        << v2 << kColNumber << "102" << "101" << "This source number has already been assigned to source [CAMERA 2]"
-        << none << "101";
-    QTest::newRow("reentry's number")
-        << v2 << kColNumber << "150" << "101"
-        << "This source number has already been assigned to reentry [REENTRY 1]" << none << "101";
-    QTest::newRow("number below 1") << v2 << kColNumber << "-5" << "101"
+    QTest::newRow("16001 in V1") << v1 << kColAud << "16001"
+                                 << "1" << kBadValue << none << "0";
+    QTest::newRow("65552 is 16") << v2 << kColAud << "65552"
+                                 << "16" << none << "LevInput 1 1 16 AUD"
+                                 << "16";
+    QTest::newRow("70000 is 4464") << v2 << kColAud << "70000"
+                                   << "1" << kBadValue << none << "0";
+    QTest::newRow("input 0") << v2 << kColAud << "0"
+                             << "0" << none << "LevInput 1 1 0 AUD"
+                             << "0";
+    QTest::newRow("number") << v2 << kColNumber << "200"
+                            << "200" << none << "Order 101 200"
+                            << "200";
+    QTest::newRow("source's number") << v2 << kColNumber << "102"
+                                     << "101"
+                                     << "This source number has already been assigned to source [CAMERA 2]" << none
+                                     << "101";
+    QTest::newRow("reentry's number") << v2 << kColNumber << "150"
+                                      << "101"
+                                      << "This source number has already been assigned to reentry [REENTRY 1]" << none
+                                      << "101";
+    QTest::newRow("number below 1") << v2 << kColNumber << "-5"
+                                    << "101"
                                     << "The number in this field must be greater than 0." << none << "101";
     // A number of 0 is completed to the lowest free one first.
-    QTest::newRow("number 0") << v2 << kColNumber << "0" << "1" << none << "Order 101 1" << "1";
-    QTest::newRow("unchanged") << v2 << kColName << "CAM1" << "CAM1" << none << none << "CAM1";
+    QTest::newRow("number 0") << v2 << kColNumber << "0"
+                              << "1" << none << "Order 101 1"
+                              << "1";
+    QTest::newRow("unchanged") << v2 << kColName << "CAM1"
+                               << "CAM1" << none << none << "CAM1";
   }
 
   void cellEdits() {
@@ -192,11 +217,21 @@ class TestSourceEditor : public QObject {
     const p2_com_source_data s = p.Stored(1);
     QString field;
     switch (col) {
-      case kColNumber: field = QString::number(s.number); break;
-      case kColName: field = FieldOf(s.engName, 8); break;
-      case kColPanel: field = FieldOf(s.nickName, 8); break;
-      case kColLong: field = FieldOf(s.name, 32); break;
-      default: field = QString::number(s.input[kAud - 1]); break;
+      case kColNumber:
+        field = QString::number(s.number);
+        break;
+      case kColName:
+        field = FieldOf(s.engName, 8);
+        break;
+      case kColPanel:
+        field = FieldOf(s.nickName, 8);
+        break;
+      case kColLong:
+        field = FieldOf(s.name, 32);
+        break;
+      default:
+        field = QString::number(s.input[kAud - 1]);
+        break;
     }
     QCOMPARE(field, stored);
     QCOMPARE(recorder.Boxes().size(), size_t(message.isEmpty() ? 0 : 1));
@@ -214,7 +249,11 @@ class TestSourceEditor : public QObject {
       } else if (c.hook == QLatin1String("LevInput")) {
         QCOMPARE(c.changes.size(), size_t(1));
         const auto& ch = c.changes[0];
-        calls << QStringLiteral("LevInput %1 %2 %3 %4").arg(ch.levelIndex).arg(ch.oldInput).arg(ch.newInput).arg(ch.levelName);
+        calls << QStringLiteral("LevInput %1 %2 %3 %4")
+                     .arg(ch.levelIndex)
+                     .arg(ch.oldInput)
+                     .arg(ch.newInput)
+                     .arg(ch.levelName);
       } else {
         calls << QStringLiteral("%1 %2 %3").arg(c.hook, c.oldText, c.newText);
       }
@@ -562,8 +601,7 @@ class TestSourceEditor : public QObject {
     QTest::keyClick(p.grid, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(p.grid, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(p.grid, Qt::Key_Delete);
-    QCOMPARE(p.editor->commands,
-             QStringList({"SelectAll", "Copy", "Paste 1 1", "Cut", "Delete"}));
+    QCOMPARE(p.editor->commands, QStringList({"SelectAll", "Copy", "Paste 1 1", "Cut", "Delete"}));
     QTest::keyClick(p.grid, Qt::Key_Escape);
     QVERIFY(p.editor->isVisible());
     QCOMPARE(p.editor->result(), 0);
@@ -617,7 +655,8 @@ class TestSourceEditor : public QObject {
     vkui::ModalRecorder recorder;
     auto cfg = MakeModel(SC_CONFIGURE_V2);
     // A loaded file's tieline source naming level 0.
-    cfg->GetTielineSrcsInfo().push_back(std::make_unique<p2_tieline_source_data>(p2_tieline_source_data{7, 1, 0, 2, 1}));
+    cfg->GetTielineSrcsInfo().push_back(
+        std::make_unique<p2_tieline_source_data>(p2_tieline_source_data{7, 1, 0, 2, 1}));
     Page p(std::move(cfg));
     QCOMPARE(p.Text(kColName, 0), QStringLiteral("CAM1"));
     QCOMPARE(p.Text(kColVid, 0), QStringLiteral("1"));

@@ -129,7 +129,8 @@ class TestTextBitmap : public QObject {
     // lines come (touching or not) depends on the font.
     const Ink one = InkOf(Render(QStringLiteral("AB"), false, kWhite, nullptr, 12));
     const Ink both = InkOf(Render(QStringLiteral("AB\nCD"), false, kWhite, nullptr, 12));
-    QVERIFY2(2 * both.Height() >= 3 * one.Height(), qPrintable(QStringLiteral("%1 %2").arg(both.Height()).arg(one.Height())));
+    QVERIFY2(2 * both.Height() >= 3 * one.Height(),
+             qPrintable(QStringLiteral("%1 %2").arg(both.Height()).arg(one.Height())));
     // Runs of breaks draw the same lines as one break.
     QCOMPARE(Render(QStringLiteral("AB\n\nCD"), true), two);
     QCOMPARE(Render(QStringLiteral("\nAB\nCD\n"), true), two);

@@ -21,10 +21,17 @@ TEST(Ansi, ConvertsBothWaysAndMarksWhatDoesNotFit) {
   };
   const Case cases[] = {
       {"plain ascii", "plain ascii"},
-      {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 5", "Gr\xFC\xDF" "e \x80 5"},  // umlaut, sharp s, euro sign
-      {"a\xE4\xB8\xAD" "b", "a?b"},                                       // CJK: not in the code page
-      {"a\xF0\x9F\x98\x80" "b", "a?b"},                                   // four-byte character
-      {"a\xC3(b", "a?(b"},                                                // broken sequence: one '?'
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC 5",
+       "Gr\xFC\xDF"
+       "e \x80 5"},  // umlaut, sharp s, euro sign
+      {"a\xE4\xB8\xAD"
+       "b",
+       "a?b"},  // CJK: not in the code page
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       "a?b"},              // four-byte character
+      {"a\xC3(b", "a?(b"},  // broken sequence: one '?'
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ansi::FromUtf8(c.utf8), c.ansi) << c.utf8;
@@ -73,7 +80,9 @@ TEST(Ansi, ReadFieldStopsAtNulOrWidth) {
   const char withNul[] = {'A', 'B', '\0', 'C', 'D'};
   EXPECT_EQ(ansi::ReadField(withNul, sizeof(withNul)), "AB");
   const char full[] = {'\xE4', 'b', 'c'};
-  EXPECT_EQ(ansi::ReadField(full, sizeof(full)), "\xC3\xA4" "bc");
+  EXPECT_EQ(ansi::ReadField(full, sizeof(full)),
+            "\xC3\xA4"
+            "bc");
   EXPECT_EQ(ansi::ReadField(full, 0), "");
 }
 
@@ -85,7 +94,11 @@ TEST(Ansi, FillFieldKeepsWholeCharactersOfAMultiByteCodePage) {
       {"\xE4\xB8\xAD\xE6\x96\x87", 3, false, std::string("\xD6\xD0\0", 3)},
       {"\xE4\xB8\xAD\xE6\x96\x87", 4, false, "\xD6\xD0\xCE\xC4"},
       {"A\xE4\xB8\xAD\xE6\x96\x87", 4, true, std::string("A\xD6\xD0\0", 4)},
-      {"\xE4\xB8\xAD" "AB", 3, false, "\xD6\xD0" "A"},
+      {"\xE4\xB8\xAD"
+       "AB",
+       3, false,
+       "\xD6\xD0"
+       "A"},
       {"\xE4\xB8\xAD", 1, false, std::string(1, '\0')},
   });
   ASSERT_TRUE(ansi::SetCodePage("WINDOWS-1252"));

@@ -89,10 +89,10 @@ TEST(AtomicFile, OpeningRemovesStaleTemporariesOfItsOwnTargetOnly) {
     const char* name;
     bool removed;
   } cases[] = {
-      {"router.cfg.tmp-1f2e-9a-0", true},  {"router.cfg.tmp-7", true},
-      {"router.cfg.tmp-", false},          {"router.cfg.tmp123456", false},
-      {"router.cfg.tmp-12.bak", false},    {"router.cfg.tmp-XYZ", false},
-      {"other.cfg.tmp-1f2e-9a-0", false},  {"router.cfg", false},
+      {"router.cfg.tmp-1f2e-9a-0", true}, {"router.cfg.tmp-7", true},
+      {"router.cfg.tmp-", false},         {"router.cfg.tmp123456", false},
+      {"router.cfg.tmp-12.bak", false},   {"router.cfg.tmp-XYZ", false},
+      {"other.cfg.tmp-1f2e-9a-0", false}, {"router.cfg", false},
       {"xrouter.cfg.tmp-1", false},
   };
   vktest::TempDir dir;
@@ -126,12 +126,9 @@ TEST(AtomicFile, TemporaryNamesOfATarget) {
     const char* target;
     bool temp;
   } cases[] = {
-      {"/d/a.xml.tmp-1-2-3", "/d/a.xml", true},
-      {"/e/a.xml.tmp-1-2-3", "/d/a.xml", false},
-      {"/d/a.xml.tmp-", "/d/a.xml", false},
-      {"/d/a.xml.tmp-1g", "/d/a.xml", false},
-      {"/d/b.xml.tmp-1", "/d/a.xml", false},
-      {"a.xml.tmp-ff", "a.xml", true},
+      {"/d/a.xml.tmp-1-2-3", "/d/a.xml", true}, {"/e/a.xml.tmp-1-2-3", "/d/a.xml", false},
+      {"/d/a.xml.tmp-", "/d/a.xml", false},     {"/d/a.xml.tmp-1g", "/d/a.xml", false},
+      {"/d/b.xml.tmp-1", "/d/a.xml", false},    {"a.xml.tmp-ff", "a.xml", true},
   };
   for (const auto& k : cases)
     EXPECT_EQ(platform::AtomicFile::IsTempOf(k.candidate, k.target), k.temp) << k.candidate << " of " << k.target;

@@ -23,7 +23,7 @@ TEST(NewGuid, BracedUpperCaseVersion4Form) {
             << g;
       }
     }
-    EXPECT_EQ(g[15], '4') << g;                                      // version
+    EXPECT_EQ(g[15], '4') << g;                                          // version
     EXPECT_NE(std::string("89AB").find(g[20]), std::string::npos) << g;  // variant
     EXPECT_TRUE(seen.insert(g).second) << "repeated " << g;
   }

@@ -24,10 +24,8 @@ TEST(Settings, LookupInIniText) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {"Zip", "BDXPassword", "secret word"},
-      {"zip", "bdxpassword", "secret word"},  // names compare without case
-      {"State", "Online-Update-Remind", "1"},
-      {"Zip", "Missing", "dflt"},
+      {"Zip", "BDXPassword", "secret word"},  {"zip", "bdxpassword", "secret word"},  // names compare without case
+      {"State", "Online-Update-Remind", "1"}, {"Zip", "Missing", "dflt"},
       {"Missing", "BDXPassword", "dflt"},
   };
   for (const Case& c : cases) {

@@ -41,8 +41,8 @@ class RecordingDialog : public VkControl::CDialogEx {
 
   platform::LRESULT OnGridNotify(MyCugNotify& n) override {
     // Code 7 is the only one that arrives through the message queue.
-    notes.push_back({n.hdr.idFrom, n.hdr.code, n.word1, n.word2, n.word3, n.word4, n.word5,
-                     n.hdr.code == MYCUG_EDITFINISH});
+    notes.push_back(
+        {n.hdr.idFrom, n.hdr.code, n.word1, n.word2, n.word3, n.word4, n.word5, n.hdr.code == MYCUG_EDITFINISH});
     auto it = answers.find(n.hdr.code);
     return it == answers.end() ? 0 : it->second(n);
   }

@@ -122,7 +122,7 @@ class TestBDialog : public QObject {
     QCOMPARE(d.SetBitmap(919, 920), 0);
     const QImage shot = Shot(d, QSize(8, 4));
     for (int x0 : {0, 4}) {
-      QCOMPARE(shot.pixelColor(x0 + 0, 1), kBackground);       // white: transparent
+      QCOMPARE(shot.pixelColor(x0 + 0, 1), kBackground);      // white: transparent
       QCOMPARE(shot.pixelColor(x0 + 1, 1), QColor(0, 0, 0));  // black: drawn
       // Neither black nor white: the background AND the picture.
       QCOMPARE(shot.pixelColor(x0 + 2, 1), QColor(0, 160 & 0x80, 0));

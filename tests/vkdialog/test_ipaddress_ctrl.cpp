@@ -45,10 +45,9 @@ class TestIPAddressCtrl : public QObject {
     QTest::addColumn<QStringList>("fields");
     QTest::newRow("blank") << "" << 0 << 0u << QStringList{"", "", "", ""};
     QTest::newRow("partial") << "10.1" << 2 << 0x0A010000u << QStringList{"10", "1", "", ""};
-    QTest::newRow("three digits move on") << "192168.1.20" << 4 << 0xC0A80114u
-                                          << QStringList{"192", "168", "1", "20"};
-    QTest::newRow("dot after three digits") << "192.168.1.20" << 4 << 0xC0A80114u
-                                            << QStringList{"192", "168", "1", "20"};
+    QTest::newRow("three digits move on") << "192168.1.20" << 4 << 0xC0A80114u << QStringList{"192", "168", "1", "20"};
+    QTest::newRow("dot after three digits")
+        << "192.168.1.20" << 4 << 0xC0A80114u << QStringList{"192", "168", "1", "20"};
     QTest::newRow("above 255") << "300.7" << 2 << 0xFF070000u << QStringList{"255", "7", "", ""};
     QTest::newRow("letters ignored") << "1a2.x3" << 2 << 0x0C030000u << QStringList{"12", "3", "", ""};
     QTest::newRow("dot on a blank field stays") << "..5" << 1 << 0x05000000u << QStringList{"5", "", "", ""};

@@ -79,7 +79,9 @@ struct Fixture {
   void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton, QPoint offset = QPoint()) {
     QTest::mouseClick(grid->viewport(), b, Qt::NoModifier, CellPoint(col, row, offset));
   }
-  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(grid, static_cast<Qt::Key>(key), mods); }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(grid, static_cast<Qt::Key>(key), mods);
+  }
   void Current(int col, long row) const {
     QCOMPARE(grid->CurrentCol(), col);
     QCOMPARE(grid->CurrentRow(), row);
@@ -404,8 +406,7 @@ class TestMyCug : public QObject {
     QCOMPARE(last.w5, intptr_t(2));
     QCOMPARE(f.grid->GetCellNumber(kRadio, 2), 2);
     f.dialog.answers[MYCUG_CELLTYPE] = [](MyCugNotify&) { return 1; };
-    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      QPoint(radio.left() + 5, radio.center().y()));
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(radio.left() + 5, radio.center().y()));
     QCOMPARE(f.grid->GetCellNumber(kRadio, 2), 2);
     vktest::SaveShot(&f.dialog, QStringLiteral("mycug_after_clicks"));
   }

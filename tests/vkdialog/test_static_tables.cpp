@@ -11,8 +11,7 @@ class TestStaticTables : public QObject {
  private slots:
   void registeredNamesGiveTheSameNumberWhoeverRegistersThem() {
     // A control of the program registers the same name on its own.
-    QCOMPARE(platform::RegisterWindowMessage(
-                 "UWM_KOVA_CELLTYPE_BUTTON_PRESSED-{C97CBB04-FF48-41ef-BF45-03DC37EF076E}"),
+    QCOMPARE(platform::RegisterWindowMessage("UWM_KOVA_CELLTYPE_BUTTON_PRESSED-{C97CBB04-FF48-41ef-BF45-03DC37EF076E}"),
              UWM_KOVA_CELLTYPE_BUTTON_PRESSED);
     QCOMPARE(platform::RegisterWindowMessage("UWM_PANEL_BUTTON_PRESS-{93C30911-D020-4FDF-8E61-A6A64C0725E6}"),
              UWM_PANEL_BUTTON_PRESS);
@@ -29,7 +28,8 @@ class TestStaticTables : public QObject {
     QCOMPARE(VkControl::AudioBoardDropListIndex(28), 1);
     QCOMPARE(VkControl::AudioBoardDropListIndex(66), 23);
     QCOMPARE(VkControl::AudioBoardDropListIndex(34), 0);
-    QCOMPARE(QString::fromLatin1(VkControl::kAudioBoardTypes[11].name), QStringLiteral("Orvik Analog In - AES Out Board"));
+    QCOMPARE(QString::fromLatin1(VkControl::kAudioBoardTypes[11].name),
+             QStringLiteral("Orvik Analog In - AES Out Board"));
     QCOMPARE(VkControl::kAudioBoardTypes[17].inputs, uint16_t(256));
   }
 
@@ -38,8 +38,8 @@ class TestStaticTables : public QObject {
     auto same = [](const VkControl::PortRect& a, std::array<int, 4> b) {
       return a.left == b[0] && a.top == b[1] && a.right == b[2] && a.bottom == b[3];
     };
-    QVERIFY(same(r[0], {190, 19, 202, 21}));    // port 0, upper area
-    QVERIFY(same(r[5], {181, 57, 211, 75}));    // port 0, lower area, third rectangle
+    QVERIFY(same(r[0], {190, 19, 202, 21}));           // port 0, upper area
+    QVERIFY(same(r[5], {181, 57, 211, 75}));           // port 0, lower area, third rectangle
     QVERIFY(same(r[3 * 20 + 1], {810, 21, 829, 25}));  // port 10's exception, upper
     QVERIFY(same(r[3 * 21 + 1], {810, 75, 829, 79}));  // and lower
     QVERIFY(same(r[3 * 22 + 1], {856, 21, 872, 25}));  // port 11 is regular again

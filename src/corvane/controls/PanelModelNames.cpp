@@ -74,9 +74,12 @@ std::string PanelTypeText(uint32_t code) { return code < kPanelTypeCount ? kPane
 std::string GetPanelModelName(uint32_t code) {
   switch (GroupOf(code)) {
     case Group::kControlPanel:
-    case Group::kTouch: return PanelTypeText(code);
-    case Group::kServer: return Upper(PanelTypeText(code));
-    default: return std::string();
+    case Group::kTouch:
+      return PanelTypeText(code);
+    case Group::kServer:
+      return Upper(PanelTypeText(code));
+    default:
+      return std::string();
   }
 }
 
@@ -84,8 +87,10 @@ std::string GetPanelModelNameWithNetwork(uint32_t code) {
   switch (GroupOf(code)) {
     case Group::kControlPanel:
     case Group::kNetwork:
-    case Group::kServer: return PanelTypeText(code);
-    default: return std::string();
+    case Group::kServer:
+      return PanelTypeText(code);
+    default:
+      return std::string();
   }
 }
 

@@ -12,10 +12,14 @@ namespace {
 bool AddOrChange(uint32_t kind) { return (kind & (SCCFG_ADD | SCCFG_MODIFY)) != 0; }
 
 void SetReadOnly(QWidget* w, bool readOnly) {
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(readOnly);
-  else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setReadOnly(readOnly);
-  else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setReadOnly(readOnly);
-  else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) s->setReadOnly(readOnly);
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    e->setReadOnly(readOnly);
+  else if (auto* t = qobject_cast<QTextEdit*>(w))
+    t->setReadOnly(readOnly);
+  else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+    p->setReadOnly(readOnly);
+  else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+    s->setReadOnly(readOnly);
 }
 
 }  // namespace

@@ -290,8 +290,7 @@ uint16_t CDlgSourceEditor::ColumnLevelId(int col) const {
 
 bool CDlgSourceEditor::SetNewSourceData(int, long row, p2_com_source_data& record) {
   if (!m_pConfig) return false;
-  corvane::cfgtext::PutField(record.engName, sizeof record.engName,
-                             m_pGrid->QuickGetText(kNameCol, row).toStdString());
+  corvane::cfgtext::PutField(record.engName, sizeof record.engName, m_pGrid->QuickGetText(kNameCol, row).toStdString());
   corvane::cfgtext::PutField(record.nickName, sizeof record.nickName,
                              m_pGrid->QuickGetText(kPanelNameCol, row).toStdString());
   corvane::cfgtext::PutField(record.name, sizeof record.name, m_pGrid->QuickGetText(kLongNameCol, row).toStdString());
@@ -343,12 +342,22 @@ platform::LRESULT CDlgSourceEditor::OnGridNotify(MyCugNotify& n) {
   if (n.hdr.idFrom != IDC_GRID || !m_pGrid) return 0;
   try {
     switch (n.hdr.code) {
-      case MYCUG_SETFOCUS: OnGridSetFocus(n); break;
-      case MYCUG_DELETEKEY: OnGridDeleteKeyPressed(); break;
-      case MYCUG_EDITSTART: break;  // editing allowed
-      case MYCUG_EDITVERIFY: return OnGridEditVerify(n);
-      case MYCUG_EDITFINISH: OnGridEditFinish(static_cast<int>(n.word1), static_cast<long>(n.word2)); break;
-      case MYCUG_SETCELL: OnGridSetCell(n); break;
+      case MYCUG_SETFOCUS:
+        OnGridSetFocus(n);
+        break;
+      case MYCUG_DELETEKEY:
+        OnGridDeleteKeyPressed();
+        break;
+      case MYCUG_EDITSTART:
+        break;  // editing allowed
+      case MYCUG_EDITVERIFY:
+        return OnGridEditVerify(n);
+      case MYCUG_EDITFINISH:
+        OnGridEditFinish(static_cast<int>(n.word1), static_cast<long>(n.word2));
+        break;
+      case MYCUG_SETCELL:
+        OnGridSetCell(n);
+        break;
       case MYCUG_MENUSTART:
         OnGridMenuStart(static_cast<int>(n.word1), static_cast<long>(n.word2), static_cast<int>(n.word3));
         break;
@@ -356,8 +365,11 @@ platform::LRESULT CDlgSourceEditor::OnGridNotify(MyCugNotify& n) {
         OnGridMenuCommand(static_cast<int>(n.word1), static_cast<long>(n.word2), static_cast<int>(n.word3),
                           static_cast<int>(n.word4));
         break;
-      case MYCUG_THDCLICK: OnGridTHDClick(n); break;
-      default: break;
+      case MYCUG_THDCLICK:
+        OnGridTHDClick(n);
+        break;
+      default:
+        break;
     }
   } catch (const std::exception& e) {
     // The page stays usable; the program routes warnings into its log.
@@ -470,9 +482,15 @@ void CDlgSourceEditor::OnGridEditFinish(int col, long row) {
   bool accept = true;
   const std::string utf8 = text.toStdString();
   switch (col) {
-    case kNameCol: accept = m_pConfig->Config_IsValidSourceEngName(utf8, id); break;
-    case kPanelNameCol: accept = m_pConfig->Config_IsValidSourceNickName(utf8, id); break;
-    case kLongNameCol: accept = m_pConfig->Config_IsValidSourceName(utf8, id); break;
+    case kNameCol:
+      accept = m_pConfig->Config_IsValidSourceEngName(utf8, id);
+      break;
+    case kPanelNameCol:
+      accept = m_pConfig->Config_IsValidSourceNickName(utf8, id);
+      break;
+    case kLongNameCol:
+      accept = m_pConfig->Config_IsValidSourceName(utf8, id);
+      break;
     case kNumberCol:
       if (HasNumbers()) {
         std::string why;
@@ -569,9 +587,12 @@ void CDlgSourceEditor::OnSourceGridCellDataChange(int col, long row) {
       }
       if (QString::compare(oldName, newName, Qt::CaseInsensitive) == 0) return;
       grid.QuickSetText(col, row, newName);
-      if (col == kNameCol) DoUpdateEngName(&newData, oldName, newName);
-      else if (col == kPanelNameCol) DoUpdateNickName(&newData, oldName, newName);
-      else DoUpdateName(&newData, oldName, newName);
+      if (col == kNameCol)
+        DoUpdateEngName(&newData, oldName, newName);
+      else if (col == kPanelNameCol)
+        DoUpdateNickName(&newData, oldName, newName);
+      else
+        DoUpdateName(&newData, oldName, newName);
       return;
     }
     case kNumberCol: {
@@ -582,7 +603,8 @@ void CDlgSourceEditor::OnSourceGridCellDataChange(int col, long row) {
       DoUpdateOrder(&newData, oldNumber, newNumber);
       return;
     }
-    default: break;
+    default:
+      break;
   }
 
   int index = -1;
@@ -594,7 +616,8 @@ void CDlgSourceEditor::OnSourceGridCellDataChange(int col, long row) {
   }
   if (index < 0 || oldData.input[index] == newData.input[index]) return;
   LevelInputChanges changes;
-  changes.push_back({index, oldData.input[index], newData.input[index], LevelNickName(static_cast<uint16_t>(index + 1))});
+  changes.push_back(
+      {index, oldData.input[index], newData.input[index], LevelNickName(static_cast<uint16_t>(index + 1))});
   SetRowColour(col, row, newData.input[index] > 0);
   grid.RedrawCell(col, row);
   DoUpdateLevInput(&newData, changes);
@@ -681,13 +704,20 @@ void CDlgSourceEditor::OnSetTielineSource(int col, long row) {
 bool CDlgSourceEditor::PreTranslateMessage(QKeyEvent* key) {
   if (key->modifiers() & Qt::ControlModifier) {
     switch (key->key()) {
-      case Qt::Key_A: OnSelectedAll(); return true;
-      case Qt::Key_C: OnCopySelected(); return true;
+      case Qt::Key_A:
+        OnSelectedAll();
+        return true;
+      case Qt::Key_C:
+        OnCopySelected();
+        return true;
       case Qt::Key_V:
         OnPasteSelected(m_pGrid ? m_pGrid->CurrentCol() : -1, m_pGrid ? m_pGrid->CurrentRow() : -1);
         return true;
-      case Qt::Key_X: OnCutSelected(); return true;
-      default: break;
+      case Qt::Key_X:
+        OnCutSelected();
+        return true;
+      default:
+        break;
     }
   }
   // An Escape the grid's editor did not take never closes the page.

@@ -73,8 +73,7 @@ void CSyncRefDlg::OnInitDialog() {
     }
     p2_com_sync_reference_def_data def{};
     m_nSyncRef = 0;
-    if (m_pConfig->Config_Get_SyncRefDef_ByDestId(m_nDestKey, &def) && m_nLevelId >= 1 &&
-        m_nLevelId <= P2_MAX_LEVELS)
+    if (m_pConfig->Config_Get_SyncRefDef_ByDestId(m_nDestKey, &def) && m_nLevelId >= 1 && m_nLevelId <= P2_MAX_LEVELS)
       m_nSyncRef = def.reference[m_nLevelId - 1];
   }
   m_nApplyTo = 0;

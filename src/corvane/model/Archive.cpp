@@ -111,8 +111,7 @@ void Archive::Close() {
 }
 
 void Archive::WriteSlow(const uint8_t* data, size_t size) {
-  if (mode_ != store || closed_)
-    throw ArchiveException(ArchiveException::wrongDirection, "archive is not storing");
+  if (mode_ != store || closed_) throw ArchiveException(ArchiveException::wrongDirection, "archive is not storing");
   while (size > 0) {
     size_t room = size_t(wend_ - wcur_);
     if (room == 0) {
@@ -128,8 +127,7 @@ void Archive::WriteSlow(const uint8_t* data, size_t size) {
 }
 
 void Archive::WriteZeros(size_t size) {
-  if (mode_ != store || closed_)
-    throw ArchiveException(ArchiveException::wrongDirection, "archive is not storing");
+  if (mode_ != store || closed_) throw ArchiveException(ArchiveException::wrongDirection, "archive is not storing");
   while (size > 0) {
     size_t room = size_t(wend_ - wcur_);
     if (room == 0) {
@@ -183,8 +181,7 @@ void Archive::Skip(size_t size) {
   while (size > 0) {
     size_t avail = size_t(rend_ - rcur_);
     if (avail == 0) {
-      if (!Refill())
-        throw ArchiveException(ArchiveException::endOfFile, "unexpected end of the configuration stream");
+      if (!Refill()) throw ArchiveException(ArchiveException::endOfFile, "unexpected end of the configuration stream");
       continue;
     }
     size_t n = std::min(avail, size);

@@ -112,7 +112,10 @@ class Archive {
 
   // --- either direction: a host-order field and its big-endian stream form ---
   void XferBytes(void* field, size_t size) {
-    if (mode_ == store) Write(field, size); else ReadExact(field, size);
+    if (mode_ == store)
+      Write(field, size);
+    else
+      ReadExact(field, size);
   }
   void Xfer8(void* field) { XferBytes(field, 1); }
   void Xfer16(void* field) {

@@ -181,9 +181,7 @@ COrvikBoardData::BYTE COrvikBoardData::GetMADISlotCount(int c) const {
 COrvikBoardData::BYTE COrvikBoardData::GetMADIInputConn(int c) const {
   return (Byte(0x280 + ChannelByte(c)) >> 2) & 0x03;
 }
-COrvikBoardData::BYTE COrvikBoardData::GetMADIPortFrameRate(int c) const {
-  return Byte(0x280 + ChannelByte(c)) & 0x02;
-}
+COrvikBoardData::BYTE COrvikBoardData::GetMADIPortFrameRate(int c) const { return Byte(0x280 + ChannelByte(c)) & 0x02; }
 COrvikBoardData::BYTE COrvikBoardData::GetMADIEncMode(int c) const { return Byte(0x280 + ChannelByte(c)) & 0x01; }
 COrvikBoardData::BYTE COrvikBoardData::GetDelayModeValue() const { return Byte(0x282); }
 COrvikBoardData::BYTE COrvikBoardData::IsEmbGrpMute(int i) const { return Byte(0x288 + i); }
@@ -204,9 +202,7 @@ COrvikBoardData::BYTE COrvikBoardData::DemuxGetEmbGrpNumber(int i) const { retur
 // Setters write the byte fields whatever the board type; a value wider than
 // its field spills into the bits above, as the boards' tools expect.
 void COrvikBoardData::SetInvertPhase(BYTE value, int c) { SetFlag(ChannelByte(c), 0x80, value); }
-void COrvikBoardData::SetStereoFix(BYTE value, int c) {
-  Patch(ChannelByte(c), 0x30, static_cast<BYTE>(value << 4));
-}
+void COrvikBoardData::SetStereoFix(BYTE value, int c) { Patch(ChannelByte(c), 0x30, static_cast<BYTE>(value << 4)); }
 void COrvikBoardData::SetCoarseGain(BYTE value, int c) { Patch(ChannelByte(c), 0x03, value); }
 void COrvikBoardData::SetAESSampleRate(BYTE value, int c) { Patch(ChannelByte(c), 0x03, value); }
 void COrvikBoardData::SetDelayOnOff(BYTE value, int c) { SetFlag(0x80 + ChannelByte(c), 0x80, value); }

@@ -84,60 +84,60 @@ struct p2_com_serial_port_info {
 };
 
 struct p2_com_system_parms_data {
-  char name[32];                              // 0
-  uint16_t chopRate;                          // 32
-  uint16_t krlDelay;                          // 34
-  uint8_t syncRef1Valid;                      // 36
-  uint8_t syncRef2Valid;                      // 37
-  char syncRef1Name[8];                       // 38
-  char syncRef2Name[8];                       // 46
-  p2_com_serial_port_info serialPorts[8];     // 54: ports 1 to 4 are filed and imaged
-  char ctrlAddress[17];                       // 390
-  char subnetMask[17];                        // 407
-  char defaultGateway[17];                    // 424
-  uint32_t netFlags;                          // 441
-  uint16_t telnetPort;                        // 445
-  uint32_t netFilters;                        // 447
-  uint32_t behavior;                          // 451
+  char name[32];                           // 0
+  uint16_t chopRate;                       // 32
+  uint16_t krlDelay;                       // 34
+  uint8_t syncRef1Valid;                   // 36
+  uint8_t syncRef2Valid;                   // 37
+  char syncRef1Name[8];                    // 38
+  char syncRef2Name[8];                    // 46
+  p2_com_serial_port_info serialPorts[8];  // 54: ports 1 to 4 are filed and imaged
+  char ctrlAddress[17];                    // 390
+  char subnetMask[17];                     // 407
+  char defaultGateway[17];                 // 424
+  uint32_t netFlags;                       // 441
+  uint16_t telnetPort;                     // 445
+  uint32_t netFilters;                     // 447
+  uint32_t behavior;                       // 451
 };
 
 struct p2_com_snmp_data {
-  uint32_t value0;            // 0
-  uint32_t value1;            // 4
-  char texts[7][32];          // 8
-  char address1[17];          // 232: the older layout ends after address2
-  char address2[17];          // 249
-  p2_network_info net[2];     // 266, 323
+  uint32_t value0;         // 0
+  uint32_t value1;         // 4
+  char texts[7][32];       // 8
+  char address1[17];       // 232: the older layout ends after address2
+  char address2[17];       // 249
+  p2_network_info net[2];  // 266, 323
 };
 
 struct p2_com_level_data {
-  uint16_t id;                // 0
-  uint16_t levelNumber;       // 2
-  char name[32];              // 4
-  char nickName[8];           // 36
-  uint16_t numInputs;         // 44
-  uint16_t numOutputs;        // 46
-  uint8_t chopMode;           // 48
-  uint8_t portLevel;          // 49
-  uint8_t extra50;            // 50: kept, not interpreted
-  uint16_t compCount;         // 51: at most 8
-  uint16_t compIds[8];        // 53
-  char description[256];      // 69
+  uint16_t id;            // 0
+  uint16_t levelNumber;   // 2
+  char name[32];          // 4
+  char nickName[8];       // 36
+  uint16_t numInputs;     // 44
+  uint16_t numOutputs;    // 46
+  uint8_t chopMode;       // 48
+  uint8_t portLevel;      // 49
+  uint8_t extra50;        // 50: kept, not interpreted
+  uint16_t compCount;     // 51: at most 8
+  uint16_t compIds[8];    // 53
+  char description[256];  // 69
 };
 
 struct p2_com_component_data {
-  uint16_t id;                // 0
-  int32_t compType;           // 2: 0 to 11
-  p2_network_info net;        // 6
-  uint8_t unused63[17];       // 63: kept, not interpreted
-  char name[32];              // 80
-  char nickName[8];           // 112
-  uint16_t levelId;           // 120
-  uint16_t inputOffset;       // 122
-  uint16_t outputOffset;      // 124
-  uint16_t strobe;            // 126
-  char description[256];      // 128
-  uint16_t mergeMark;         // 384: id of the component this one duplicates (conversion only)
+  uint16_t id;            // 0
+  int32_t compType;       // 2: 0 to 11
+  p2_network_info net;    // 6
+  uint8_t unused63[17];   // 63: kept, not interpreted
+  char name[32];          // 80
+  char nickName[8];       // 112
+  uint16_t levelId;       // 120
+  uint16_t inputOffset;   // 122
+  uint16_t outputOffset;  // 124
+  uint16_t strobe;        // 126
+  char description[256];  // 128
+  uint16_t mergeMark;     // 384: id of the component this one duplicates (conversion only)
 };
 
 struct p2_category_data {
@@ -146,57 +146,57 @@ struct p2_category_data {
 };
 
 struct p2_com_source_data {
-  uint16_t id;                       // 0
-  uint16_t number;                   // 2
-  char name[32];                     // 4
-  char nickName[8];                  // 36
-  char engName[8];                   // 44
-  uint16_t input[P2_MAX_LEVELS];     // 52: level l + 1 at input[l]
+  uint16_t id;                    // 0
+  uint16_t number;                // 2
+  char name[32];                  // 4
+  char nickName[8];               // 36
+  char engName[8];                // 44
+  uint16_t input[P2_MAX_LEVELS];  // 52: level l + 1 at input[l]
 };
 
 struct p2_com_destination_data {
-  uint16_t id;                       // 0
-  uint16_t number;                   // 2
-  char name[32];                     // 4
-  char nickName[8];                  // 36
-  char engName[8];                   // 44
-  uint16_t output[P2_MAX_LEVELS];    // 52
-  uint32_t reentryMark;              // 86: 1 for a destination made from a reentry
+  uint16_t id;                     // 0
+  uint16_t number;                 // 2
+  char name[32];                   // 4
+  char nickName[8];                // 36
+  char engName[8];                 // 44
+  uint16_t output[P2_MAX_LEVELS];  // 52
+  uint32_t reentryMark;            // 86: 1 for a destination made from a reentry
 };
 
 struct p2_com_reentry_data {
-  uint16_t id;                // 0
-  char name[32];              // 2
-  char nickName[8];           // 34
-  char engName[8];            // 42
-  uint16_t srcId;             // 50
-  uint16_t srcNumber;         // 52
-  uint16_t destId;            // 54
-  uint16_t destNumber;        // 56
+  uint16_t id;          // 0
+  char name[32];        // 2
+  char nickName[8];     // 34
+  char engName[8];      // 42
+  uint16_t srcId;       // 50
+  uint16_t srcNumber;   // 52
+  uint16_t destId;      // 54
+  uint16_t destNumber;  // 56
 };
 
 struct p2_tieline_data {
-  uint16_t id;                // 0
-  char name[32];              // 2
-  char nickName[8];           // 34
-  char engName[8];            // 42
-  uint16_t destLevel;         // 50: level of the output that feeds the tieline
-  uint16_t outputNumber;      // 52
-  uint16_t srcLevel;          // 54: level of the input the tieline feeds
-  uint16_t inputNumber;       // 56
+  uint16_t id;            // 0
+  char name[32];          // 2
+  char nickName[8];       // 34
+  char engName[8];        // 42
+  uint16_t destLevel;     // 50: level of the output that feeds the tieline
+  uint16_t outputNumber;  // 52
+  uint16_t srcLevel;      // 54: level of the input the tieline feeds
+  uint16_t inputNumber;   // 56
 };
 
 struct p2_tieline_source_data {
   uint16_t id;
   uint16_t srcId;
-  uint16_t level;             // the level the source reaches through a tieline
-  uint16_t otherLevel;        // the level where the signal enters
+  uint16_t level;       // the level the source reaches through a tieline
+  uint16_t otherLevel;  // the level where the signal enters
   uint16_t inputNumber;
 };
 
 struct p2_com_sync_reference_def_data {
-  uint16_t destId;                   // 0: the key
-  uint16_t reference[P2_MAX_LEVELS]; // 2: 0 to 2 per level
+  uint16_t destId;                    // 0: the key
+  uint16_t reference[P2_MAX_LEVELS];  // 2: 0 to 2 per level
 };
 
 struct p2_blocking_data {
@@ -213,16 +213,16 @@ struct p2_salvo_group_data {
 };
 
 struct p2_com_salvo_entry_data {
-  uint16_t id;                       // 0
-  uint16_t salvoGroupId;             // 2
-  uint16_t destId;                   // 4
-  uint16_t source[P2_MAX_LEVELS];    // 6
+  uint16_t id;                     // 0
+  uint16_t salvoGroupId;           // 2
+  uint16_t destId;                 // 4
+  uint16_t source[P2_MAX_LEVELS];  // 6
 };
 
 struct p2_com_level_list_data {
   uint16_t id;
   char name[32];
-  uint8_t flags[P2_MAX_LEVELS];      // 34: level l + 1 at flags[l]
+  uint8_t flags[P2_MAX_LEVELS];  // 34: level l + 1 at flags[l]
 };
 
 // One page of a touch-panel data-key list.
@@ -235,58 +235,58 @@ struct p2_data_key_list_page {
 };
 
 struct p2_com_data_key_list_data {
-  uint16_t id;                              // 0
-  char name[32];                            // 2
-  int32_t panelType;                        // 34: p2_panel_subtype
-  uint16_t keyCount;                        // 38: unused by the base; the third variant's key count
-  uint32_t keyType[P2_MAX_DATA_KEYS];       // 40: p2_key_type of key k + 1
-  uint16_t value1[P2_MAX_DATA_KEYS];        // 8104
-  uint16_t value2[P2_MAX_DATA_KEYS];        // 12136
-  uint16_t pageLimit;                       // 16168
+  uint16_t id;                                    // 0
+  char name[32];                                  // 2
+  int32_t panelType;                              // 34: p2_panel_subtype
+  uint16_t keyCount;                              // 38: unused by the base; the third variant's key count
+  uint32_t keyType[P2_MAX_DATA_KEYS];             // 40: p2_key_type of key k + 1
+  uint16_t value1[P2_MAX_DATA_KEYS];              // 8104
+  uint16_t value2[P2_MAX_DATA_KEYS];              // 12136
+  uint16_t pageLimit;                             // 16168
   p2_data_key_list_page pages[P2_MAX_KEY_PAGES];  // 16170
 
   bool IsTapfield72Panel() const { return panelType == P2_PANEL_TAPFIELD72; }
 };
 
 struct p2_salvo_key_list_data {
-  uint16_t id;                                    // 0
-  char name[32];                                  // 2
-  uint16_t salvoGroupId[P2_MAX_PANEL_KEYS];       // 34
-  int32_t panelType;                              // 418
+  uint16_t id;                               // 0
+  char name[32];                             // 2
+  uint16_t salvoGroupId[P2_MAX_PANEL_KEYS];  // 34
+  int32_t panelType;                         // 418
 };
 
 struct p2_feature_key_list_data {
-  uint16_t id;                                    // 0
-  char name[32];                                  // 2
-  uint16_t value16[P2_MAX_PANEL_KEYS];            // 34
-  uint32_t value32[P2_MAX_PANEL_KEYS];            // 418
-  uint32_t final32;                               // 1186
+  uint16_t id;                          // 0
+  char name[32];                        // 2
+  uint16_t value16[P2_MAX_PANEL_KEYS];  // 34
+  uint32_t value32[P2_MAX_PANEL_KEYS];  // 418
+  uint32_t final32;                     // 1186
 };
 
 struct p2_salvo_inc_list_data {
-  uint16_t id;                                    // 0
-  char name[32];                                  // 2
-  uint16_t value16;                               // 34: kept, not tested
-  uint8_t flags[P2_MAX_SALVO_GROUPS];             // 36: group g + 1 at flags[g]
+  uint16_t id;                         // 0
+  char name[32];                       // 2
+  uint16_t value16;                    // 34: kept, not tested
+  uint8_t flags[P2_MAX_SALVO_GROUPS];  // 36: group g + 1 at flags[g]
 };
 
 struct p2_com_source_inc_list_data {
   uint16_t id;
   char name[32];
-  uint8_t flags[P2_MAX_SOURCES];                  // 34
+  uint8_t flags[P2_MAX_SOURCES];  // 34
 };
 
 struct p2_com_dest_inc_list_data {
   uint16_t id;
   char name[32];
-  uint8_t flags[P2_MAX_DESTINATIONS];             // 34
+  uint8_t flags[P2_MAX_DESTINATIONS];  // 34
 };
 
 struct p2_com_softsource_data {
-  uint16_t id;                       // 0
-  uint16_t panelId;                  // 2
-  uint16_t key;                      // 4
-  uint16_t source[P2_MAX_LEVELS];    // 6
+  uint16_t id;                     // 0
+  uint16_t panelId;                // 2
+  uint16_t key;                    // 4
+  uint16_t source[P2_MAX_LEVELS];  // 6
 };
 
 struct p2_softdest_data {
@@ -304,44 +304,44 @@ struct p2_softfeature_data {
 };
 
 struct p2_com_panel_data {
-  uint16_t id;                // 0: the panel address
-  char name[8];               // 2
-  int32_t panelType;          // 10: p2_panel_subtype
-  char address[17];           // 14: plain address area (panel editors keep the IPv4 value at 15)
-  p2_network_info net;        // 31
-  uint16_t requesterCode;     // 88: first of fifteen u16
-  uint16_t lockPriority;      // 90
-  uint16_t statusLevel;       // 92
-  uint16_t levelListId;       // 94
-  uint16_t dataKeyListId;     // 96
-  uint16_t salvoKeyListId;    // 98
-  uint16_t featureKeyListId;  // 100
-  uint16_t salvoIncListId;    // 102
-  uint16_t srcIncListId;      // 104
-  uint16_t destIncListId;     // 106
-  uint16_t defaultDest;       // 108
-  uint16_t level1;            // 110
-  uint16_t level2;            // 112
-  uint16_t dest1;             // 114
-  uint16_t dest2;             // 116: last of the fifteen u16
-  int32_t statusMethod;       // 118: first of five 32-bit values
-  int32_t displayType1;       // 122
-  int32_t displayType2;       // 126
-  int32_t justification1;     // 130
-  int32_t justification2;     // 134
-  char customMsg1[8];         // 138
-  char customMsg2[8];         // 146
-  char description[256];      // 154
-  uint16_t dataKeyListIdCopy; // 410
+  uint16_t id;                 // 0: the panel address
+  char name[8];                // 2
+  int32_t panelType;           // 10: p2_panel_subtype
+  char address[17];            // 14: plain address area (panel editors keep the IPv4 value at 15)
+  p2_network_info net;         // 31
+  uint16_t requesterCode;      // 88: first of fifteen u16
+  uint16_t lockPriority;       // 90
+  uint16_t statusLevel;        // 92
+  uint16_t levelListId;        // 94
+  uint16_t dataKeyListId;      // 96
+  uint16_t salvoKeyListId;     // 98
+  uint16_t featureKeyListId;   // 100
+  uint16_t salvoIncListId;     // 102
+  uint16_t srcIncListId;       // 104
+  uint16_t destIncListId;      // 106
+  uint16_t defaultDest;        // 108
+  uint16_t level1;             // 110
+  uint16_t level2;             // 112
+  uint16_t dest1;              // 114
+  uint16_t dest2;              // 116: last of the fifteen u16
+  int32_t statusMethod;        // 118: first of five 32-bit values
+  int32_t displayType1;        // 122
+  int32_t displayType2;        // 126
+  int32_t justification1;      // 130
+  int32_t justification2;      // 134
+  char customMsg1[8];          // 138
+  char customMsg2[8];          // 146
+  char description[256];       // 154
+  uint16_t dataKeyListIdCopy;  // 410
 };
 inline constexpr size_t P2_PANEL_WORD_COUNT = 15;
 inline constexpr size_t P2_PANEL_DWORD_COUNT = 5;
 
 // The key of a button picture; also one key of a touch data-key list.
 struct _p2_data_key_com {
-  int32_t keyType;   // p2_key_type
-  uint16_t value1;   // source, destination, level or salvo id; list id of a page
-  uint16_t value2;   // page number of a page key, else 0
+  int32_t keyType;  // p2_key_type
+  uint16_t value1;  // source, destination, level or salvo id; list id of a page
+  uint16_t value2;  // page number of a page key, else 0
 };
 
 // Keys sort by key type (signed), then first value, then second value.
@@ -356,16 +356,16 @@ inline bool operator==(const _p2_data_key_com& a, const _p2_data_key_com& b) {
 
 // The file form of a touch data-key list (third variant).
 struct p2_touch_panel_data_key_list_complete_data {
-  uint16_t id;                                   // 0
-  char name[32];                                 // 2
-  int32_t panelType;                             // 34
-  uint16_t keyCount;                             // 38
-  _p2_data_key_com keys[P2_MAX_DATA_KEYS];       // 40
-  uint16_t id2;                                  // 16168
-  char name2[32];                                // 16170
-  uint16_t pageCount;                            // 16202
-  p2_data_key_list_page pages[P2_MAX_KEY_PAGES]; // 16204
-  uint8_t reserved[896];                         // 21604: zero
+  uint16_t id;                                    // 0
+  char name[32];                                  // 2
+  int32_t panelType;                              // 34
+  uint16_t keyCount;                              // 38
+  _p2_data_key_com keys[P2_MAX_DATA_KEYS];        // 40
+  uint16_t id2;                                   // 16168
+  char name2[32];                                 // 16170
+  uint16_t pageCount;                             // 16202
+  p2_data_key_list_page pages[P2_MAX_KEY_PAGES];  // 16204
+  uint8_t reserved[896];                          // 21604: zero
 
   bool IsTapfield72Panel() const { return panelType == P2_PANEL_TAPFIELD72; }
 };
@@ -383,13 +383,13 @@ struct p2_button_image {
 // One row of the panel-model field table.
 struct SysConfig_PanelTypeFieldData {
   int32_t panelType;
-  uint16_t settingsCount;   // settings the panel editor lays out besides requestor code and lock priority
+  uint16_t settingsCount;  // settings the panel editor lays out besides requestor code and lock priority
   uint16_t statusLevel;
   uint16_t statusMethod;
   uint16_t levelList;
   uint16_t dataKeyList;
   uint16_t salvoKeyList;
-  uint16_t value7;          // read by no editor
+  uint16_t value7;  // read by no editor
   uint16_t srcIncList;
   uint16_t destIncList;
   uint16_t salvoIncList;

@@ -199,8 +199,7 @@ class CSCCommonCfg {
   virtual void HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count, int& lastId);
   virtual void HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count, int& lastId);
   virtual void HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count);
-  virtual void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
-                                                  int& lastId);
+  virtual void HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count, int& lastId);
   virtual void HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count, int& lastId,
                                          int& groupId);
   virtual void HandleAllDstSrcStatusPresent(protocol2_com_data* body) = 0;
@@ -239,7 +238,9 @@ class CSCCommonCfg {
   CMapIdToPtr<p2_com_present_panel_status_data>* GetPanelStatusData() const;
   IConfigStatusDevice* GetStatusDevice() const { return statusDevice_; }
   // Held by every write a completion thread makes (see the thread rule above).
-  std::unique_lock<std::recursive_mutex> WorkerLock() const { return std::unique_lock<std::recursive_mutex>(workerLock_); }
+  std::unique_lock<std::recursive_mutex> WorkerLock() const {
+    return std::unique_lock<std::recursive_mutex>(workerLock_);
+  }
 
   // --- whole-model operations ---
   // Empties the database; limits, flags and status words stay, nothing is posted.
@@ -260,8 +261,7 @@ class CSCCommonCfg {
   static void TranslateString(char* field, int width);
   // Writes this model's stream as a debug copy "Config_Sent|Rcvd_<name>_<n>.cfg"
   // directly after the folder text. False when nothing could be written.
-  bool SavetoFile(const uint8_t* data, int count, const std::string& name, const std::string& folder,
-                  int received);
+  bool SavetoFile(const uint8_t* data, int count, const std::string& name, const std::string& folder, int received);
   // The debug copy's file name for one number, as SavetoFile forms it.
   static std::string DebugCopyName(const std::string& name, const std::string& folder, int received, int number);
 
@@ -960,30 +960,54 @@ class CSCCommonCfg {
   // The section a record type belongs to, as log lines name it.
   template <class T>
   static constexpr const char* SectionName() {
-    if constexpr (std::is_same_v<T, p2_com_level_data>) return "levels";
-    else if constexpr (std::is_same_v<T, p2_com_component_data>) return "components";
-    else if constexpr (std::is_same_v<T, p2_category_data>) return "categories";
-    else if constexpr (std::is_same_v<T, p2_com_source_data>) return "sources";
-    else if constexpr (std::is_same_v<T, p2_com_destination_data>) return "destinations";
-    else if constexpr (std::is_same_v<T, p2_com_reentry_data>) return "reentries";
-    else if constexpr (std::is_same_v<T, p2_tieline_data>) return "tielines";
-    else if constexpr (std::is_same_v<T, p2_tieline_source_data>) return "tieline sources";
-    else if constexpr (std::is_same_v<T, p2_com_sync_reference_def_data>) return "sync-reference definitions";
-    else if constexpr (std::is_same_v<T, p2_blocking_data>) return "blocks";
-    else if constexpr (std::is_same_v<T, p2_salvo_group_data>) return "salvo groups";
-    else if constexpr (std::is_same_v<T, p2_com_salvo_entry_data>) return "salvo entries";
-    else if constexpr (std::is_same_v<T, p2_com_level_list_data>) return "level lists";
-    else if constexpr (std::is_same_v<T, p2_com_data_key_list_data>) return "data-key lists";
-    else if constexpr (std::is_same_v<T, p2_salvo_key_list_data>) return "salvo-key lists";
-    else if constexpr (std::is_same_v<T, p2_feature_key_list_data>) return "feature-key lists";
-    else if constexpr (std::is_same_v<T, p2_salvo_inc_list_data>) return "salvo include lists";
-    else if constexpr (std::is_same_v<T, p2_com_source_inc_list_data>) return "source include lists";
-    else if constexpr (std::is_same_v<T, p2_com_dest_inc_list_data>) return "destination include lists";
-    else if constexpr (std::is_same_v<T, p2_com_softsource_data>) return "soft sources";
-    else if constexpr (std::is_same_v<T, p2_softdest_data>) return "soft destinations";
-    else if constexpr (std::is_same_v<T, p2_softfeature_data>) return "soft features";
-    else if constexpr (std::is_same_v<T, p2_com_panel_data>) return "panels";
-    else return "records";
+    if constexpr (std::is_same_v<T, p2_com_level_data>)
+      return "levels";
+    else if constexpr (std::is_same_v<T, p2_com_component_data>)
+      return "components";
+    else if constexpr (std::is_same_v<T, p2_category_data>)
+      return "categories";
+    else if constexpr (std::is_same_v<T, p2_com_source_data>)
+      return "sources";
+    else if constexpr (std::is_same_v<T, p2_com_destination_data>)
+      return "destinations";
+    else if constexpr (std::is_same_v<T, p2_com_reentry_data>)
+      return "reentries";
+    else if constexpr (std::is_same_v<T, p2_tieline_data>)
+      return "tielines";
+    else if constexpr (std::is_same_v<T, p2_tieline_source_data>)
+      return "tieline sources";
+    else if constexpr (std::is_same_v<T, p2_com_sync_reference_def_data>)
+      return "sync-reference definitions";
+    else if constexpr (std::is_same_v<T, p2_blocking_data>)
+      return "blocks";
+    else if constexpr (std::is_same_v<T, p2_salvo_group_data>)
+      return "salvo groups";
+    else if constexpr (std::is_same_v<T, p2_com_salvo_entry_data>)
+      return "salvo entries";
+    else if constexpr (std::is_same_v<T, p2_com_level_list_data>)
+      return "level lists";
+    else if constexpr (std::is_same_v<T, p2_com_data_key_list_data>)
+      return "data-key lists";
+    else if constexpr (std::is_same_v<T, p2_salvo_key_list_data>)
+      return "salvo-key lists";
+    else if constexpr (std::is_same_v<T, p2_feature_key_list_data>)
+      return "feature-key lists";
+    else if constexpr (std::is_same_v<T, p2_salvo_inc_list_data>)
+      return "salvo include lists";
+    else if constexpr (std::is_same_v<T, p2_com_source_inc_list_data>)
+      return "source include lists";
+    else if constexpr (std::is_same_v<T, p2_com_dest_inc_list_data>)
+      return "destination include lists";
+    else if constexpr (std::is_same_v<T, p2_com_softsource_data>)
+      return "soft sources";
+    else if constexpr (std::is_same_v<T, p2_softdest_data>)
+      return "soft destinations";
+    else if constexpr (std::is_same_v<T, p2_softfeature_data>)
+      return "soft features";
+    else if constexpr (std::is_same_v<T, p2_com_panel_data>)
+      return "panels";
+    else
+      return "records";
   }
 
   // Whether a record read from a file is kept. A store writes only ids from 1
@@ -1127,10 +1151,10 @@ class CSCCommonCfg {
   platform::HWND notifyWnd_ = 0;
   IConfigControllerHost* controller_ = nullptr;
   std::string pathName_;
-  CVkSystemController* device_ = nullptr;  // the device that delivered the last status message
+  CVkSystemController* device_ = nullptr;        // the device that delivered the last status message
   IConfigStatusDevice* statusDevice_ = nullptr;  // the same device, as the status handlers use it
   mutable std::recursive_mutex workerLock_;
-  uint32_t p2Type_ = 0;                    // p2_entity_type of the owning controller
+  uint32_t p2Type_ = 0;  // p2_entity_type of the owning controller
   SC_CONFIGURE_VERSION configureVersion_ = SC_CONFIGURE_NONE;
   int useOldInterface_ = 0;
   uint32_t fileVersion_ = 0;  // written at the head of the file when the variant has one

@@ -80,7 +80,7 @@ uint8_t* ResetPayload(P2Message& message, uint32_t size) {
 }  // namespace
 
 void CSCCommonCfg::AssembleComponentMsg(int32_t operation, OnlineUpdateCompItemData* item,
-                                       protocol2_com_message* message) {
+                                        protocol2_com_message* message) {
   if (!item || !message) return;
   uint8_t* p = ResetPayload(*message, kComponentPayload);
   platform::PutBE16(p, static_cast<uint16_t>(item->id));
@@ -113,8 +113,8 @@ void CSCCommonCfg::AssembleComponentMsg(int32_t operation, OnlineUpdateCompItemD
   platform::PutBE32(p + 2, static_cast<uint32_t>(v.compType));
 }
 
-void CSCCommonCfg::AssemblePanelPayload(int32_t operation, OnlineUpdatePanelItemData* item,
-                                        protocol2_message* message, size_t networkWidth) {
+void CSCCommonCfg::AssemblePanelPayload(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message,
+                                        size_t networkWidth) {
   if (!item || !message) return;
   // id 2, name 8, type 4, address field, fifteen u16, five u32, two texts of 8, description 256
   const size_t words = 14 + networkWidth;
@@ -126,7 +126,8 @@ void CSCCommonCfg::AssemblePanelPayload(int32_t operation, OnlineUpdatePanelItem
   if (operation != ONLINE_UPDATE_ADDED && operation != ONLINE_UPDATE_UPDATED) return;
 
   p2_com_panel_data panel;
-  if (Config_Get_PanelData_ByPhysicalId(static_cast<uint16_t>(item->id), &panel)) TakeUnchangedPanelValues(*item, panel);
+  if (Config_Get_PanelData_ByPhysicalId(static_cast<uint16_t>(item->id), &panel))
+    TakeUnchangedPanelValues(*item, panel);
 
   OnlineUpdatePanelValues& v = item->newValues;
   PutText(p + 2, 8, v.name);

@@ -74,7 +74,8 @@ int CSCCommonCfg::Config_Clear_DKList_Values(p2_key_type keyType, uint16_t value
         cleared = true;
       }
     }
-    if (cleared && Config_IsEmptyDKList(list)) db_.dataKeyLists.erase(db_.dataKeyLists.begin() + static_cast<ptrdiff_t>(i));
+    if (cleared && Config_IsEmptyDKList(list))
+      db_.dataKeyLists.erase(db_.dataKeyLists.begin() + static_cast<ptrdiff_t>(i));
   }
   SetModified(1);
   return 1;

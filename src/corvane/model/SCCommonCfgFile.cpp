@@ -267,9 +267,7 @@ void CSCCommonCfg::PanelTailForm(Archive& a, p2_com_panel_data& r) {
   XferText(a, r.description, sizeof r.description);
 }
 
-void CSCCommonCfg::SerializeLevels(Archive& ar) {
-  SerializeRecordMap(ar, db_.levels, maxLevelCount_, LevelBaseForm);
-}
+void CSCCommonCfg::SerializeLevels(Archive& ar) { SerializeRecordMap(ar, db_.levels, maxLevelCount_, LevelBaseForm); }
 
 void CSCCommonCfg::SerializeComponents(Archive& ar) {
   SerializeRecordMap(ar, db_.components, maxCompCount_, [](Archive& a, p2_com_component_data& r) {
@@ -315,24 +313,20 @@ void CSCCommonCfg::SerializeTielines(Archive& ar) {
 }
 
 void CSCCommonCfg::SerializeTielineSources(Archive& ar) {
-  SerializeRecordArray(ar, db_.tielineSources, maxTielineSrcCount_, [](Archive& a, p2_tieline_source_data& r) {
-    a.Xfer16Array(&r, 5);
-  });
+  SerializeRecordArray(ar, db_.tielineSources, maxTielineSrcCount_,
+                       [](Archive& a, p2_tieline_source_data& r) { a.Xfer16Array(&r, 5); });
 }
 
 void CSCCommonCfg::SerializeSyncRefDefs(Archive& ar) {
   const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.syncRefs, maxSyncRefCount_,
-                       [levels](Archive& a, p2_com_sync_reference_def_data& r) {
-                         a.Xfer16(&r.destId);
-                         a.Xfer16Array(r.reference, levels);
-                       });
+  SerializeRecordArray(ar, db_.syncRefs, maxSyncRefCount_, [levels](Archive& a, p2_com_sync_reference_def_data& r) {
+    a.Xfer16(&r.destId);
+    a.Xfer16Array(r.reference, levels);
+  });
 }
 
 void CSCCommonCfg::SerializeBlockingData(Archive& ar) {
-  SerializeRecordArray(ar, db_.blocks, maxBlockCount_, [](Archive& a, p2_blocking_data& r) {
-    a.Xfer16Array(&r, 3);
-  });
+  SerializeRecordArray(ar, db_.blocks, maxBlockCount_, [](Archive& a, p2_blocking_data& r) { a.Xfer16Array(&r, 3); });
 }
 
 void CSCCommonCfg::SerializeSalvoGroups(Archive& ar) {
@@ -346,13 +340,12 @@ void CSCCommonCfg::SerializeSalvoGroups(Archive& ar) {
 
 void CSCCommonCfg::SerializeSalvoEntries(Archive& ar) {
   const size_t levels = LevelWidth();
-  SerializeRecordArray(ar, db_.salvoEntries, maxSalvoEntryCount_,
-                       [levels](Archive& a, p2_com_salvo_entry_data& r) {
-                         a.Xfer16(&r.id);
-                         a.Xfer16(&r.salvoGroupId);
-                         a.Xfer16(&r.destId);
-                         a.Xfer16Array(r.source, levels);
-                       });
+  SerializeRecordArray(ar, db_.salvoEntries, maxSalvoEntryCount_, [levels](Archive& a, p2_com_salvo_entry_data& r) {
+    a.Xfer16(&r.id);
+    a.Xfer16(&r.salvoGroupId);
+    a.Xfer16(&r.destId);
+    a.Xfer16Array(r.source, levels);
+  });
 }
 
 void CSCCommonCfg::SerializeLevelLists(Archive& ar) {
@@ -366,38 +359,35 @@ void CSCCommonCfg::SerializeLevelLists(Archive& ar) {
 
 void CSCCommonCfg::SerializeDataKeyLists(Archive& ar) {
   const size_t keys = KeyWidth(P2_MAX_DATA_KEYS);
-  SerializeRecordArray(ar, db_.dataKeyLists, maxDatakeyListCount_,
-                       [keys](Archive& a, p2_com_data_key_list_data& r) {
-                         a.Xfer16(&r.id);
-                         XferText(a, r.name, sizeof r.name);
-                         a.Xfer32(&r.panelType);
-                         a.Xfer32Array(r.keyType, keys);
-                         a.Xfer16Array(r.value1, keys);
-                         a.Xfer16Array(r.value2, keys);
-                       });
+  SerializeRecordArray(ar, db_.dataKeyLists, maxDatakeyListCount_, [keys](Archive& a, p2_com_data_key_list_data& r) {
+    a.Xfer16(&r.id);
+    XferText(a, r.name, sizeof r.name);
+    a.Xfer32(&r.panelType);
+    a.Xfer32Array(r.keyType, keys);
+    a.Xfer16Array(r.value1, keys);
+    a.Xfer16Array(r.value2, keys);
+  });
 }
 
 void CSCCommonCfg::SerializeSalvoKeyLists(Archive& ar) {
   const size_t keys = KeyWidth(P2_MAX_PANEL_KEYS);
-  SerializeRecordArray(ar, db_.salvoKeyLists, maxSalvoKeyListCount_,
-                       [keys](Archive& a, p2_salvo_key_list_data& r) {
-                         a.Xfer16(&r.id);
-                         XferText(a, r.name, sizeof r.name);
-                         a.Xfer16Array(r.salvoGroupId, keys);
-                         a.Xfer32(&r.panelType);
-                       });
+  SerializeRecordArray(ar, db_.salvoKeyLists, maxSalvoKeyListCount_, [keys](Archive& a, p2_salvo_key_list_data& r) {
+    a.Xfer16(&r.id);
+    XferText(a, r.name, sizeof r.name);
+    a.Xfer16Array(r.salvoGroupId, keys);
+    a.Xfer32(&r.panelType);
+  });
 }
 
 void CSCCommonCfg::SerializeFeatureKeyLists(Archive& ar) {
   const size_t keys = KeyWidth(P2_MAX_PANEL_KEYS);
-  SerializeRecordArray(ar, db_.featureKeyLists, maxFeatKeyListCount_,
-                       [keys](Archive& a, p2_feature_key_list_data& r) {
-                         a.Xfer16(&r.id);
-                         XferText(a, r.name, sizeof r.name);
-                         a.Xfer16Array(r.value16, keys);
-                         a.Xfer32Array(r.value32, keys);
-                         a.Xfer32(&r.final32);
-                       });
+  SerializeRecordArray(ar, db_.featureKeyLists, maxFeatKeyListCount_, [keys](Archive& a, p2_feature_key_list_data& r) {
+    a.Xfer16(&r.id);
+    XferText(a, r.name, sizeof r.name);
+    a.Xfer16Array(r.value16, keys);
+    a.Xfer32Array(r.value32, keys);
+    a.Xfer32(&r.final32);
+  });
 }
 
 void CSCCommonCfg::SerializeSalvoIncLists(Archive& ar) {
@@ -442,9 +432,8 @@ void CSCCommonCfg::SerializeSoftSources(Archive& ar) {
 }
 
 void CSCCommonCfg::SerializeSoftDests(Archive& ar) {
-  SerializeRecordArray(ar, db_.softDests, maxSoftDestCount_, [](Archive& a, p2_softdest_data& r) {
-    a.Xfer16Array(&r, 4);
-  });
+  SerializeRecordArray(ar, db_.softDests, maxSoftDestCount_,
+                       [](Archive& a, p2_softdest_data& r) { a.Xfer16Array(&r, 4); });
 }
 
 void CSCCommonCfg::SerializeSoftFeatures(Archive& ar) {
@@ -468,8 +457,7 @@ void CSCCommonCfg::SerializePanels(Archive& ar) {
 
 // --- debug copies of transfers -------------------------------------------------------
 
-std::string CSCCommonCfg::DebugCopyName(const std::string& name, const std::string& folder, int received,
-                                        int number) {
+std::string CSCCommonCfg::DebugCopyName(const std::string& name, const std::string& folder, int received, int number) {
   // The name comes from the device: it must not reach outside the folder.
   std::string safe = name;
   for (char& c : safe)

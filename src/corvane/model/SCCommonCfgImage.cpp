@@ -137,9 +137,8 @@ std::unique_ptr<p2_com_configuration_1_0> CSCCommonCfg::GetCfg() const {
     PutBE16(s + offsetof(p2_com_component_data, outputOffset), r.outputOffset);
     PutBE16(s + offsetof(p2_com_component_data, strobe), r.strobe);
   });
-  PlaceArray(c.categories, db_.categories, maxCatCount_, [](uint8_t* s, const p2_category_data& r) {
-    PutBE16(s, r.id);
-  });
+  PlaceArray(c.categories, db_.categories, maxCatCount_,
+             [](uint8_t* s, const p2_category_data& r) { PutBE16(s, r.id); });
   PlaceArray(c.sources, db_.sources, maxSrcCount_, [L](uint8_t* s, const p2_com_source_data& r) {
     PutBE16(s, r.id);
     PutBE16Array(s + offsetof(p2_com_source_data, input), r.input, L);
@@ -229,8 +228,7 @@ std::unique_ptr<p2_com_configuration_1_0> CSCCommonCfg::GetCfg() const {
     PutBE16(s, r.id);
     PutBE32(s + offsetof(p2_com_panel_data, panelType), static_cast<uint32_t>(r.panelType));
     PutBE16Array(s + offsetof(p2_com_panel_data, requesterCode), &r.requesterCode, P2_PANEL_WORD_COUNT);
-    PutBE32Array(s + offsetof(p2_com_panel_data, statusMethod), &r.statusMethod,
-                 P2_PANEL_DWORD_COUNT);
+    PutBE32Array(s + offsetof(p2_com_panel_data, statusMethod), &r.statusMethod, P2_PANEL_DWORD_COUNT);
   });
   return image;
 }

@@ -274,8 +274,8 @@ int CSCCommonCfg::Config_Get_Component_ByNickName(const std::string& nickName, p
   if (!out) return 0;
   Clear(out);
   std::string ansi = ToAnsi(nickName);
-  auto* rec = FindByField(db_.components, &p2_com_component_data::nickName,
-                          [&](std::string_view f) { return f == ansi; });
+  auto* rec =
+      FindByField(db_.components, &p2_com_component_data::nickName, [&](std::string_view f) { return f == ansi; });
   return CopyOut(rec, out);
 }
 

@@ -53,13 +53,9 @@ int CSCCommonCfg::Config_Get_LevelList_ByName(const std::string& name, p2_com_le
   return CopyOut(FindByName(db_.levelLists, ToAnsi(name)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_LevelListID_ByName(const char* name) {
-  return IdByName(db_.levelLists, name);
-}
+uint16_t CSCCommonCfg::Config_Get_LevelListID_ByName(const char* name) { return IdByName(db_.levelLists, name); }
 
-std::string CSCCommonCfg::Config_Get_LevelListName_ByID(uint16_t id) {
-  return NameOf(Config_Get_LevelList(id));
-}
+std::string CSCCommonCfg::Config_Get_LevelListName_ByID(uint16_t id) { return NameOf(Config_Get_LevelList(id)); }
 
 int CSCCommonCfg::Config_Get_NewLevelListID(uint16_t& id) { return NewId(db_.levelLists, maxLevelListCount_, id); }
 
@@ -88,9 +84,7 @@ int CSCCommonCfg::Config_Delete_LevelList(uint16_t id) {
 
 // --- source include lists -----------------------------------------------------------------------
 
-p2_com_source_inc_list_data* CSCCommonCfg::Config_Get_SrcIncList(uint16_t id) {
-  return FindById(db_.srcIncLists, id);
-}
+p2_com_source_inc_list_data* CSCCommonCfg::Config_Get_SrcIncList(uint16_t id) { return FindById(db_.srcIncLists, id); }
 
 int CSCCommonCfg::Config_Get_SrcIncListData_ByID(uint16_t id, p2_com_source_inc_list_data* out) {
   return CopyOut(Config_Get_SrcIncList(id), out);
@@ -100,13 +94,9 @@ int CSCCommonCfg::Config_Get_SrcIncList_ByName(const std::string& name, p2_com_s
   return CopyOut(FindByName(db_.srcIncLists, ToAnsi(name)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_SrcIncListID_ByName(const char* name) {
-  return IdByName(db_.srcIncLists, name);
-}
+uint16_t CSCCommonCfg::Config_Get_SrcIncListID_ByName(const char* name) { return IdByName(db_.srcIncLists, name); }
 
-std::string CSCCommonCfg::Config_Get_SrcIncListName_ByID(uint16_t id) {
-  return NameOf(Config_Get_SrcIncList(id));
-}
+std::string CSCCommonCfg::Config_Get_SrcIncListName_ByID(uint16_t id) { return NameOf(Config_Get_SrcIncList(id)); }
 
 int CSCCommonCfg::Config_Get_NewSrcIncListID(uint16_t& id) {
   return NewId(db_.srcIncLists, maxSrcIncludeListCount_, id);
@@ -139,9 +129,7 @@ int CSCCommonCfg::Config_Delete_SrcIncList(uint16_t id) {
 
 // --- destination include lists -------------------------------------------------------------------
 
-p2_com_dest_inc_list_data* CSCCommonCfg::Config_Get_DestIncList(uint16_t id) {
-  return FindById(db_.destIncLists, id);
-}
+p2_com_dest_inc_list_data* CSCCommonCfg::Config_Get_DestIncList(uint16_t id) { return FindById(db_.destIncLists, id); }
 
 int CSCCommonCfg::Config_Get_DestIncListData_ByID(uint16_t id, p2_com_dest_inc_list_data* out) {
   return CopyOut(Config_Get_DestIncList(id), out);
@@ -151,13 +139,9 @@ int CSCCommonCfg::Config_Get_DestIncList_ByName(const std::string& name, p2_com_
   return CopyOut(FindByName(db_.destIncLists, ToAnsi(name)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_DestIncListID_ByName(const char* name) {
-  return IdByName(db_.destIncLists, name);
-}
+uint16_t CSCCommonCfg::Config_Get_DestIncListID_ByName(const char* name) { return IdByName(db_.destIncLists, name); }
 
-std::string CSCCommonCfg::Config_Get_DestIncListName_ByID(uint16_t id) {
-  return NameOf(Config_Get_DestIncList(id));
-}
+std::string CSCCommonCfg::Config_Get_DestIncListName_ByID(uint16_t id) { return NameOf(Config_Get_DestIncList(id)); }
 
 int CSCCommonCfg::Config_Get_NewDestIncListID(uint16_t& id) {
   return NewId(db_.destIncLists, maxDestIncludeListCount_, id);
@@ -200,13 +184,9 @@ int CSCCommonCfg::Config_Get_SvIncList_ByName(const std::string& name, p2_salvo_
   return CopyOut(FindByName(db_.salvoIncLists, ToAnsi(name)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_SvIncListID_ByName(const char* name) {
-  return IdByName(db_.salvoIncLists, name);
-}
+uint16_t CSCCommonCfg::Config_Get_SvIncListID_ByName(const char* name) { return IdByName(db_.salvoIncLists, name); }
 
-std::string CSCCommonCfg::Config_Get_SvIncListName_ByID(uint16_t id) {
-  return NameOf(Config_Get_SvIncList(id));
-}
+std::string CSCCommonCfg::Config_Get_SvIncListName_ByID(uint16_t id) { return NameOf(Config_Get_SvIncList(id)); }
 
 int CSCCommonCfg::Config_Get_NewSvIncListID(uint16_t& id) {
   return NewId(db_.salvoIncLists, maxSalvoIncludeListCount_, id);
@@ -236,9 +216,7 @@ int CSCCommonCfg::Config_Delete_SvIncList(uint16_t id) {
 
 // --- data-key lists ---------------------------------------------------------------------------
 
-p2_com_data_key_list_data* CSCCommonCfg::Config_Get_DataKeyList(uint16_t id) {
-  return FindById(db_.dataKeyLists, id);
-}
+p2_com_data_key_list_data* CSCCommonCfg::Config_Get_DataKeyList(uint16_t id) { return FindById(db_.dataKeyLists, id); }
 
 int CSCCommonCfg::Config_GetDKListData_ByID(uint16_t id, p2_com_data_key_list_data* out) {
   return CopyOut(Config_Get_DataKeyList(id), out);
@@ -248,17 +226,11 @@ int CSCCommonCfg::Config_Get_DataKeyList_ByName(const std::string& name, p2_com_
   return CopyOut(FindByName(db_.dataKeyLists, ToAnsi(name)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_DataKeyListID_ByName(const char* name) {
-  return IdByName(db_.dataKeyLists, name);
-}
+uint16_t CSCCommonCfg::Config_Get_DataKeyListID_ByName(const char* name) { return IdByName(db_.dataKeyLists, name); }
 
-std::string CSCCommonCfg::Config_Get_DataKeyListName_ByID(uint16_t id) {
-  return NameOf(Config_Get_DataKeyList(id));
-}
+std::string CSCCommonCfg::Config_Get_DataKeyListName_ByID(uint16_t id) { return NameOf(Config_Get_DataKeyList(id)); }
 
-int CSCCommonCfg::Config_GetNewDataKeyListID(uint16_t& id) {
-  return NewId(db_.dataKeyLists, maxDatakeyListCount_, id);
-}
+int CSCCommonCfg::Config_GetNewDataKeyListID(uint16_t& id) { return NewId(db_.dataKeyLists, maxDatakeyListCount_, id); }
 
 int CSCCommonCfg::Config_IsDataKeyListValid(p2_com_data_key_list_data* list) {
   if (!list || !InRange(list->id, maxDatakeyListCount_) || list->panelType > P2_PANEL_SUBTYPE_LAST) return 0;
@@ -333,9 +305,7 @@ int CSCCommonCfg::Config_Delete_DataKeyList(uint16_t id) {
 
 // --- salvo-key lists -------------------------------------------------------------------------
 
-p2_salvo_key_list_data* CSCCommonCfg::Config_Get_SalvoKeyList(uint16_t id) {
-  return FindById(db_.salvoKeyLists, id);
-}
+p2_salvo_key_list_data* CSCCommonCfg::Config_Get_SalvoKeyList(uint16_t id) { return FindById(db_.salvoKeyLists, id); }
 
 int CSCCommonCfg::Config_GetSKListData_ByID(uint16_t id, p2_salvo_key_list_data* out) {
   return CopyOut(Config_Get_SalvoKeyList(id), out);
@@ -345,13 +315,9 @@ int CSCCommonCfg::Config_Get_SalvoKeyList_ByName(const std::string& name, p2_sal
   return CopyOut(FindByName(db_.salvoKeyLists, ToAnsi(name)), out);
 }
 
-uint16_t CSCCommonCfg::Config_Get_SalvoKeyListID_ByName(const char* name) {
-  return IdByName(db_.salvoKeyLists, name);
-}
+uint16_t CSCCommonCfg::Config_Get_SalvoKeyListID_ByName(const char* name) { return IdByName(db_.salvoKeyLists, name); }
 
-std::string CSCCommonCfg::Config_Get_SalvoKeyListName_ByID(uint16_t id) {
-  return NameOf(Config_Get_SalvoKeyList(id));
-}
+std::string CSCCommonCfg::Config_Get_SalvoKeyListName_ByID(uint16_t id) { return NameOf(Config_Get_SalvoKeyList(id)); }
 
 int CSCCommonCfg::Config_GetNewSalvoKeyListID(uint16_t& id) {
   return NewId(db_.salvoKeyLists, maxSalvoKeyListCount_, id);
@@ -400,8 +366,7 @@ p2_softdest_data* CSCCommonCfg::Config_Get_SoftDest(uint16_t id) { return FindBy
 
 p2_softfeature_data* CSCCommonCfg::Config_Get_SoftFeat(uint16_t id) { return FindById(db_.softFeatures, id); }
 
-int CSCCommonCfg::Config_Get_SoftSource_ByPanelID_and_Key(uint16_t panelId, uint16_t key,
-                                                           p2_com_softsource_data* out) {
+int CSCCommonCfg::Config_Get_SoftSource_ByPanelID_and_Key(uint16_t panelId, uint16_t key, p2_com_softsource_data* out) {
   for (const auto& s : db_.softSources)
     if (s && s->panelId == panelId && s->key == key) return CopyOut(s.get(), out);
   return 0;

@@ -64,8 +64,8 @@ constexpr p2_key_limit X = {0, 0};  // no key of that type
 // Key types in column order: source, destination, category, feature, soft
 // source, soft destination, soft feature, level, salvo.
 constexpr SysConfig_PanelKeyLimitData Row(int32_t type, p2_key_limit src, p2_key_limit dst, p2_key_limit cat,
-                                          p2_key_limit feat, p2_key_limit ssrc, p2_key_limit sdst,
-                                          p2_key_limit sfeat, p2_key_limit level, p2_key_limit salvo) {
+                                          p2_key_limit feat, p2_key_limit ssrc, p2_key_limit sdst, p2_key_limit sfeat,
+                                          p2_key_limit level, p2_key_limit salvo) {
   return {type, {src, dst, cat, feat, ssrc, sdst, sfeat, level, salvo}};
 }
 // Source, destination, category, soft source, soft destination, level and salvo keys on 1..n.

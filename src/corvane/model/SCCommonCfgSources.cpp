@@ -57,8 +57,8 @@ int IsSideRecordValid(CfgRecordArray<typename Side::Record>& records, CfgRecordA
 
 // The highest id of the side and of the reentries on that side, plus one.
 template <class Side>
-int NewSideId(CfgRecordArray<typename Side::Record>& records, CfgRecordArray<p2_com_reentry_data>& reentries,
-              int limit, uint16_t& id) {
+int NewSideId(CfgRecordArray<typename Side::Record>& records, CfgRecordArray<p2_com_reentry_data>& reentries, int limit,
+              uint16_t& id) {
   uint32_t highest = 0;
   for (auto& r : records)
     if (r) highest = std::max<uint32_t>(highest, r->id);

@@ -236,8 +236,8 @@ void CSCCommonCfg::CollectLevels(const protocol2_com_data* body, const StatusLay
       Put(r, offsetof(p2_com_level_data, description), entry + offsetof(p2_com_level_data, description),
           sizeof r.description);
     } else {
-      Put(r, 0, entry, 2);                 // id
-      Put(r, 2, entry, 2);                 // level number := id
+      Put(r, 0, entry, 2);                       // id
+      Put(r, 2, entry, 2);                       // level number := id
       Put(r, 4, entry + 2, 32 + 8 + 2 + 2 + 3);  // name, nickname, inputs, outputs, three flag bytes
       Put(r, offsetof(p2_com_level_data, description), entry + 49, sizeof r.description);
     }
@@ -245,8 +245,7 @@ void CSCCommonCfg::CollectLevels(const protocol2_com_data* body, const StatusLay
   }
 }
 
-void CSCCommonCfg::CollectSources(const protocol2_com_data* body, const StatusLayout& layout, int& count,
-                                  int& lastId) {
+void CSCCommonCfg::CollectSources(const protocol2_com_data* body, const StatusLayout& layout, int& count, int& lastId) {
   CollectNamed(body, layout.levels, layout.srcNumbered, layout.srcNumbered, GetSrcData(), count, lastId);
 }
 

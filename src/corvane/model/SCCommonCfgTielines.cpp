@@ -393,7 +393,6 @@ int CSCCommonCfg::Config_Delete_Blocking_Source(uint16_t srcId) {
 }
 
 int CSCCommonCfg::Config_Delete_Blocking_Destination(uint16_t destId) {
-  if (RemoveFirstWhere(db_.blocks, [destId](const p2_blocking_data& b) { return b.destId == destId; }))
-    SetModified(1);
+  if (RemoveFirstWhere(db_.blocks, [destId](const p2_blocking_data& b) { return b.destId == destId; })) SetModified(1);
   return 1;
 }

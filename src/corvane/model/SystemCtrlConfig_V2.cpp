@@ -105,9 +105,8 @@ int CSystemCtrlConfig_V2::_Config_IsValidSourceNumber(int number, uint16_t id, s
 }
 
 int CSystemCtrlConfig_V2::_Config_IsValidDestNumber(int number, uint16_t id, std::string& message) {
-  return CheckNumberUnique(db_.destinations, &p2_com_destination_data::number, &p2_com_destination_data::name,
-                           number, id, "This destination number has already been assigned to destination ",
-                           message);
+  return CheckNumberUnique(db_.destinations, &p2_com_destination_data::number, &p2_com_destination_data::name, number,
+                           id, "This destination number has already been assigned to destination ", message);
 }
 
 int CSystemCtrlConfig_V2::_Config_IsValidRentrySourceNumber(int number, uint16_t id, std::string& message) {
@@ -121,25 +120,21 @@ int CSystemCtrlConfig_V2::_Config_IsValidRentryDestNumber(int number, uint16_t i
 }
 
 int CSystemCtrlConfig_V2::Config_IsValidSourceNumber(int number, uint16_t id, std::string& message) {
-  return _Config_IsValidSourceNumber(number, id, message) && _Config_IsValidRentrySourceNumber(number, 0, message)
-             ? 1
-             : 0;
+  return _Config_IsValidSourceNumber(number, id, message) && _Config_IsValidRentrySourceNumber(number, 0, message) ? 1
+                                                                                                                   : 0;
 }
 
 int CSystemCtrlConfig_V2::Config_IsValidRentrySourceNumber(int number, uint16_t id, std::string& message) {
-  return _Config_IsValidRentrySourceNumber(number, id, message) && _Config_IsValidSourceNumber(number, 0, message)
-             ? 1
-             : 0;
+  return _Config_IsValidRentrySourceNumber(number, id, message) && _Config_IsValidSourceNumber(number, 0, message) ? 1
+                                                                                                                   : 0;
 }
 
 int CSystemCtrlConfig_V2::Config_IsValidDestNumber(int number, uint16_t id, std::string& message) {
-  return _Config_IsValidDestNumber(number, id, message) && _Config_IsValidRentryDestNumber(number, 0, message) ? 1
-                                                                                                              : 0;
+  return _Config_IsValidDestNumber(number, id, message) && _Config_IsValidRentryDestNumber(number, 0, message) ? 1 : 0;
 }
 
 int CSystemCtrlConfig_V2::Config_IsValidRentryDestNumber(int number, uint16_t id, std::string& message) {
-  return _Config_IsValidRentryDestNumber(number, id, message) && _Config_IsValidDestNumber(number, 0, message) ? 1
-                                                                                                              : 0;
+  return _Config_IsValidRentryDestNumber(number, id, message) && _Config_IsValidDestNumber(number, 0, message) ? 1 : 0;
 }
 
 // --- record forms ---------------------------------------------------------------------

@@ -31,8 +31,8 @@ void CSystemCtrlConfig_V2::HandlePresentDestCollection(protocol2_com_destination
 void CSystemCtrlConfig_V2::HandlePresentReentryCollection(protocol2_com_reentry_collection* body, int& count) {
   CollectReentries(body, kLayout, count);
 }
-void CSystemCtrlConfig_V2::HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body,
-                                                              int& count, int& lastId) {
+void CSystemCtrlConfig_V2::HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body, int& count,
+                                                              int& lastId) {
   CollectPanelStatus(body, kLayout, count, lastId);
 }
 void CSystemCtrlConfig_V2::HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count,
@@ -51,6 +51,7 @@ void CSystemCtrlConfig_V2::HandleDstSrcStatusPresent(p2_com_present_dst_src_stat
 void CSystemCtrlConfig_V2::HandleDestStatusPresent(p2_com_present_dest_status_data* body) {
   ApplyDestStatus(body, kLayout);
 }
-void CSystemCtrlConfig_V2::AssemblePanelMsg(int32_t operation, OnlineUpdatePanelItemData* item, protocol2_message* message) {
+void CSystemCtrlConfig_V2::AssemblePanelMsg(int32_t operation, OnlineUpdatePanelItemData* item,
+                                            protocol2_message* message) {
   AssemblePanelPayload(operation, item, message, sizeof(p2_network_info));
 }

@@ -45,27 +45,29 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size) {
   }
   return crc;
 }
-uint32_t Crc32(const uint8_t* data, size_t size) { return Crc32(static_cast<uint32_t>(crc32(0, nullptr, 0)), data, size); }
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  return Crc32(static_cast<uint32_t>(crc32(0, nullptr, 0)), data, size);
+}
 
 // --- the touch configuration record ------------------------------------------------
 
 namespace touchrec {
-constexpr size_t kHeader = 0;             // 345 bytes
+constexpr size_t kHeader = 0;  // 345 bytes
 constexpr size_t kNet = 14;
-constexpr size_t kWords = 71;             // seven u16
+constexpr size_t kWords = 71;  // seven u16
 constexpr size_t kStatusMethod = 85;
 constexpr size_t kDescription = 89;
 constexpr size_t kHeaderSize = 345;
-constexpr size_t kLevelList = 345;        // 51 bytes
+constexpr size_t kLevelList = 345;  // 51 bytes
 constexpr size_t kLevelListSize = 51;
-constexpr size_t kPages = 396;            // 5,436 bytes
+constexpr size_t kPages = 396;  // 5,436 bytes
 constexpr size_t kPagesSize = 5436;
-constexpr size_t kKeys = 5832;            // 16,168 bytes
+constexpr size_t kKeys = 5832;  // 16,168 bytes
 constexpr size_t kKeysSize = 16168;
-constexpr size_t kEntries = 22000;        // id, name, key count, then one entry per key
+constexpr size_t kEntries = 22000;  // id, name, key count, then one entry per key
 constexpr size_t kEntryList = 22036;
 constexpr size_t kEntrySize = 258;
-constexpr size_t kEntriesSize = 520164;   // from 22000 to the trailer
+constexpr size_t kEntriesSize = 520164;  // from 22000 to the trailer
 constexpr size_t kTrailer = 542164;
 constexpr size_t kCheckWords = kTrailer + 44;
 static_assert(kEntryList + P2_MAX_DATA_KEYS * kEntrySize == kTrailer);
@@ -82,16 +84,23 @@ uint32_t ZeroCrc(size_t n) {
 // The fixed colour of a key type in the touch configuration.
 uint16_t FixedKeyColor(int32_t keyType) {
   switch (keyType) {
-    case P2_KEY_SOURCE: return 0x33;
-    case P2_KEY_DESTINATION: return 0x8F;
-    case P2_KEY_LEVEL: return 0x1F;
-    case P2_KEY_SALVO: return 0xF3;
-    case P2_KEY_PAGE: return 0x3F;
+    case P2_KEY_SOURCE:
+      return 0x33;
+    case P2_KEY_DESTINATION:
+      return 0x8F;
+    case P2_KEY_LEVEL:
+      return 0x1F;
+    case P2_KEY_SALVO:
+      return 0xF3;
+    case P2_KEY_PAGE:
+      return 0x3F;
     case P2_KEY_TAKE:
     case P2_KEY_PRESET_MODE:
     case P2_KEY_LOCK:
-    case P2_KEY_CLEAR: return 0xFF;
-    default: return 0;
+    case P2_KEY_CLEAR:
+      return 0xFF;
+    default:
+      return 0;
   }
 }
 // Colour of a key whose picture is missing.
@@ -340,19 +349,18 @@ void CSystemCtrlConfig_V3::SerializeSysParms(Archive& ar) {
 // Touch data-key lists travel in their own block: here they are zero records.
 void CSystemCtrlConfig_V3::SerializeDataKeyLists(Archive& ar) {
   const size_t keys = KeyWidth(P2_MAX_DATA_KEYS);
-  SerializeRecordArray(ar, db_.dataKeyLists, maxDatakeyListCount_,
-                       [keys](Archive& a, p2_com_data_key_list_data& r) {
-                         if (a.IsStoring() && r.IsTapfield72Panel()) {
-                           a.WriteZeros(38 + 8 * keys);
-                           return;
-                         }
-                         a.Xfer16(&r.id);
-                         XferText(a, r.name, sizeof r.name);
-                         a.Xfer32(&r.panelType);
-                         a.Xfer32Array(r.keyType, keys);
-                         a.Xfer16Array(r.value1, keys);
-                         a.Xfer16Array(r.value2, keys);
-                       });
+  SerializeRecordArray(ar, db_.dataKeyLists, maxDatakeyListCount_, [keys](Archive& a, p2_com_data_key_list_data& r) {
+    if (a.IsStoring() && r.IsTapfield72Panel()) {
+      a.WriteZeros(38 + 8 * keys);
+      return;
+    }
+    a.Xfer16(&r.id);
+    XferText(a, r.name, sizeof r.name);
+    a.Xfer32(&r.panelType);
+    a.Xfer32Array(r.keyType, keys);
+    a.Xfer16Array(r.value1, keys);
+    a.Xfer16Array(r.value2, keys);
+  });
 }
 
 void CSystemCtrlConfig_V3::SerializePanelNetInfo(Archive& ar, p2_network_info* info) {

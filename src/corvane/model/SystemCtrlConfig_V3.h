@@ -27,10 +27,10 @@ struct p2_button_color_entry {
 
 // The options block of the file: the button colours.
 struct p2_global_options {
-  uint16_t value0;                        // 1 after construction
-  uint16_t count;                         // entries in use, at most 32
+  uint16_t value0;  // 1 after construction
+  uint16_t count;   // entries in use, at most 32
   p2_button_color_entry entries[32];
-  uint16_t value196;                      // kept, not interpreted
+  uint16_t value196;  // kept, not interpreted
 };
 #pragma pack(pop)
 static_assert(sizeof(p2_configuration_3_0) == 4800440);

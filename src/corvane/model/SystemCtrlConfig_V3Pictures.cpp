@@ -34,16 +34,23 @@ constexpr ControlPicture kControlPictures[] = {
 // Colour class of a key type; 0 when the type has none.
 uint32_t ColorClassOf(int32_t keyType) {
   switch (keyType) {
-    case P2_KEY_SOURCE: return 1;
-    case P2_KEY_DESTINATION: return 3;
-    case P2_KEY_LEVEL: return 4;
-    case P2_KEY_SALVO: return 5;
-    case P2_KEY_PAGE: return 6;
+    case P2_KEY_SOURCE:
+      return 1;
+    case P2_KEY_DESTINATION:
+      return 3;
+    case P2_KEY_LEVEL:
+      return 4;
+    case P2_KEY_SALVO:
+      return 5;
+    case P2_KEY_PAGE:
+      return 6;
     case P2_KEY_TAKE:
     case P2_KEY_PRESET_MODE:
     case P2_KEY_LOCK:
-    case P2_KEY_CLEAR: return 7;
-    default: return 0;
+    case P2_KEY_CLEAR:
+      return 7;
+    default:
+      return 0;
   }
 }
 
@@ -297,7 +304,7 @@ void CSystemCtrlConfig_V3::Create72p(const std::string& text, unsigned char* pic
   for (size_t i = 0; i < kPictureBytes; ++i) {
     uint8_t b = bits[i];
     if (firstIsBlack) b = static_cast<uint8_t>(~b);  // text pixels 1, background 0
-    picture[i] = ReverseBits(b);                      // leftmost pixel in bit 0
+    picture[i] = ReverseBits(b);                     // leftmost pixel in bit 0
   }
 }
 

@@ -113,8 +113,9 @@ int LibUsbBackend::Open(uint32_t index, BridgeHandle& handle) {
     } else {
       libusb_set_auto_detach_kernel_driver(bridge->device, 1);
       const int claim = libusb_claim_interface(bridge->device, 0);
-      status = claim == 0 ? kSuccess : (claim == LIBUSB_ERROR_ACCESS || claim == LIBUSB_ERROR_BUSY) ? kAccessDenied
-                                                                                                  : kSystemError;
+      status = claim == 0                                                     ? kSuccess
+               : (claim == LIBUSB_ERROR_ACCESS || claim == LIBUSB_ERROR_BUSY) ? kAccessDenied
+                                                                              : kSystemError;
     }
     if (status != kSuccess && bridge->device) {
       libusb_close(bridge->device);

@@ -67,8 +67,7 @@ COleDateTime COleDateTime::FromTime(std::time_t time) {
     invalid.valid_ = false;
     return invalid;
   }
-  return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                      local.tm_sec);
+  return COleDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 COleDateTime COleDateTime::FromSeconds(int64_t seconds) {
@@ -97,18 +96,50 @@ std::string COleDateTime::Format(std::string_view format) const {
     }
     const int hour12 = GetHour() % 12 == 0 ? 12 : GetHour() % 12;
     switch (format[++i]) {
-      case 'Y': std::snprintf(number, sizeof number, "%d", GetYear()); out += number; break;
-      case 'm': std::snprintf(number, sizeof number, "%02d", GetMonth()); out += number; break;
-      case 'd': std::snprintf(number, sizeof number, "%02d", GetDay()); out += number; break;
-      case 'H': std::snprintf(number, sizeof number, "%02d", GetHour()); out += number; break;
-      case 'I': std::snprintf(number, sizeof number, "%02d", hour12); out += number; break;
-      case 'M': std::snprintf(number, sizeof number, "%02d", GetMinute()); out += number; break;
-      case 'S': std::snprintf(number, sizeof number, "%02d", GetSecond()); out += number; break;
-      case 'p': out += GetHour() < 12 ? "AM" : "PM"; break;
-      case 'B': out += kMonthNames[GetMonth() - 1]; break;
-      case 'b': out += std::string_view(kMonthNames[GetMonth() - 1]).substr(0, 3); break;
-      case '%': out += '%'; break;
-      default: out += '%'; out += format[i]; break;
+      case 'Y':
+        std::snprintf(number, sizeof number, "%d", GetYear());
+        out += number;
+        break;
+      case 'm':
+        std::snprintf(number, sizeof number, "%02d", GetMonth());
+        out += number;
+        break;
+      case 'd':
+        std::snprintf(number, sizeof number, "%02d", GetDay());
+        out += number;
+        break;
+      case 'H':
+        std::snprintf(number, sizeof number, "%02d", GetHour());
+        out += number;
+        break;
+      case 'I':
+        std::snprintf(number, sizeof number, "%02d", hour12);
+        out += number;
+        break;
+      case 'M':
+        std::snprintf(number, sizeof number, "%02d", GetMinute());
+        out += number;
+        break;
+      case 'S':
+        std::snprintf(number, sizeof number, "%02d", GetSecond());
+        out += number;
+        break;
+      case 'p':
+        out += GetHour() < 12 ? "AM" : "PM";
+        break;
+      case 'B':
+        out += kMonthNames[GetMonth() - 1];
+        break;
+      case 'b':
+        out += std::string_view(kMonthNames[GetMonth() - 1]).substr(0, 3);
+        break;
+      case '%':
+        out += '%';
+        break;
+      default:
+        out += '%';
+        out += format[i];
+        break;
     }
   }
   return out;

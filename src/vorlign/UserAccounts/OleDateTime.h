@@ -43,9 +43,7 @@ class COleDateTime {
   // Seconds from other to this (both valid).
   int64_t operator-(const COleDateTime& other) const { return seconds_ - other.seconds_; }
   COleDateTime operator+(int64_t seconds) const { return FromSeconds(seconds_ + seconds); }
-  bool operator==(const COleDateTime& other) const {
-    return valid_ == other.valid_ && seconds_ == other.seconds_;
-  }
+  bool operator==(const COleDateTime& other) const { return valid_ == other.valid_ && seconds_ == other.seconds_; }
   bool operator!=(const COleDateTime& other) const { return !(*this == other); }
   bool operator<(const COleDateTime& other) const { return seconds_ < other.seconds_; }
   bool operator>(const COleDateTime& other) const { return seconds_ > other.seconds_; }

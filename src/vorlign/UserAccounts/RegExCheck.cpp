@@ -9,8 +9,12 @@ std::vector<CRegExCheck>& PasswordRules() {
 
 void InitPasswordRules() {
   static const CRegExCheck kRules[] = {
-      {"[A-Z]", true},          {"[a-z]", true},          {"\\d", true},
-      {"[^a-zA-Z0-9]", true},   {"^[\\!-~]+$", true},     {"\\d\\d\\d-\\d\\d\\d\\d", false},
+      {"[A-Z]", true},
+      {"[a-z]", true},
+      {"\\d", true},
+      {"[^a-zA-Z0-9]", true},
+      {"^[\\!-~]+$", true},
+      {"\\d\\d\\d-\\d\\d\\d\\d", false},
       {"\\d-\\d\\d?-\\d", false},
   };
   for (const CRegExCheck& rule : kRules) PasswordRules().push_back(rule);

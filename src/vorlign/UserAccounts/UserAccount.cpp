@@ -29,7 +29,8 @@ CUserAccount::CUserAccount(const std::string& name, const std::string& password,
 
 void CUserAccount::SetPassword(const std::string& password) {
   const COleDateTime now = COleDateTime::GetCurrentTime();
-  if (!current_.salt.empty() && !current_.hash.empty()) PushRolling(history_, CPassword(current_.salt, current_.hash, now));
+  if (!current_.salt.empty() && !current_.hash.empty())
+    PushRolling(history_, CPassword(current_.salt, current_.hash, now));
   current_.salt = GenerateSalt();
   current_.hash = SaltedHash(current_.salt, password);
   current_.created = now;

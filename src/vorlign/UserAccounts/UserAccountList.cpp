@@ -30,7 +30,8 @@ bool CUserAccountList::IsLocked(const std::string& name) const {
 }
 
 void CUserAccountList::Delete(const std::string& name) {
-  auto it = std::find_if(accounts_.begin(), accounts_.end(), [&](const CUserAccount& a) { return a.GetName() == name; });
+  auto it =
+      std::find_if(accounts_.begin(), accounts_.end(), [&](const CUserAccount& a) { return a.GetName() == name; });
   if (it != accounts_.end()) accounts_.erase(it);
 }
 

@@ -9,11 +9,16 @@ namespace VkAlarm {
 
 bool IsShownByFilter(int filter, int32_t alarmType) {
   switch (filter) {
-    case 1: return alarmType == 1 || alarmType == 2;
-    case 2: return alarmType == 2;
-    case 3: return alarmType == 1;
-    case 4: return alarmType == 3;
-    default: return true;
+    case 1:
+      return alarmType == 1 || alarmType == 2;
+    case 2:
+      return alarmType == 2;
+    case 3:
+      return alarmType == 1;
+    case 4:
+      return alarmType == 3;
+    default:
+      return true;
   }
 }
 
@@ -37,11 +42,16 @@ std::string FormatDuration(int64_t seconds) {
 
 std::string FpgaDownloadStatusText(uint16_t status) {
   switch (status) {
-    case 0: return "Finished";
-    case 2000: return "Failed. Error cause: TX Wait Error.";
-    case 2001: return "Failed. Error cause: Board not ready timeout.";
-    case 0xFFFF: return "Failed.";
-    default: return std::string();
+    case 0:
+      return "Finished";
+    case 2000:
+      return "Failed. Error cause: TX Wait Error.";
+    case 2001:
+      return "Failed. Error cause: Board not ready timeout.";
+    case 0xFFFF:
+      return "Failed.";
+    default:
+      return std::string();
   }
 }
 

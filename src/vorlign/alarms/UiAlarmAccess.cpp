@@ -61,8 +61,6 @@ void DeleteUserDefinitions(const std::string& frameId, const std::string& cardId
 
 bool SaveDefinitions() { return VkAlarm::CVkAlarmDataManager::GetInstance()->WriteAlarmDefine(); }
 
-std::string EventFormat(int32_t code) {
-  return VkAlarm::CVkSystemAlarmDataManager::GetInstance()->GetAlarmText(code);
-}
+std::string EventFormat(int32_t code) { return VkAlarm::CVkSystemAlarmDataManager::GetInstance()->GetAlarmText(code); }
 
 }  // namespace UiAlarmAccess

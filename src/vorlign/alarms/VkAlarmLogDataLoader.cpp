@@ -38,7 +38,7 @@ class File {
   int Fd() const { return fd_; }
 
   bool Size(off_t& size) const {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd_, &st) != 0) return false;
     size = st.st_size;
     return true;
@@ -198,9 +198,7 @@ int32_t CVkAlarmLogDataLoader::GetAlarmLogIndex(std::string_view line) {
   return platform::ReadInt(line.substr(0, at));
 }
 
-std::string CVkAlarmLogDataLoader::CleanAlarmLogText(std::string_view text) {
-  return StoredToText(TextToStored(text));
-}
+std::string CVkAlarmLogDataLoader::CleanAlarmLogText(std::string_view text) { return StoredToText(TextToStored(text)); }
 
 std::string CVkAlarmLogDataLoader::WriteAlarmLogData(const CVkAlarmLogData& record) {
   VK_TRY
@@ -210,7 +208,8 @@ std::string CVkAlarmLogDataLoader::WriteAlarmLogData(const CVkAlarmLogData& reco
     std::string line = numbers;
     line += record.GetRaisedTime().FormatAlarmLogTime();
     line += kSeparator;
-    for (const std::string& text : {record.GetMessage(), record.GetDeviceID(), record.GetLocation(), record.GetName()}) {
+    for (const std::string& text :
+         {record.GetMessage(), record.GetDeviceID(), record.GetLocation(), record.GetName()}) {
       line += TextToStored(text);
       line += kSeparator;
     }

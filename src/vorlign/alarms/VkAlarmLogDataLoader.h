@@ -42,8 +42,8 @@ class CVkAlarmLogDataLoader {
   // length). True also when no line matched.
   bool ModifyAlarmLog(const std::filesystem::path& path, int32_t index, bool acknowledged, bool fixed);
   // The same with the fixed-time field (the placeholder when not fixed).
-  bool ModifyAlarmLog(const std::filesystem::path& path, int32_t index, const CVkDateTime& fixedTime,
-                      bool acknowledged, bool fixed);
+  bool ModifyAlarmLog(const std::filesystem::path& path, int32_t index, const CVkDateTime& fixedTime, bool acknowledged,
+                      bool fixed);
   // Removes the lines of the numbers and replaces the file whole.
   bool DeleteAlarmLog(const std::filesystem::path& path, std::vector<int32_t> indexes);
   // Moves the first `count` records to a new backup file (its path in

@@ -12,9 +12,7 @@ namespace {
 
 // The number after `index`; a file may hold the largest number there is,
 // which then stays the last one.
-int32_t NumberAfter(int32_t index) {
-  return index < std::numeric_limits<int32_t>::max() ? index + 1 : index;
-}
+int32_t NumberAfter(int32_t index) { return index < std::numeric_limits<int32_t>::max() ? index + 1 : index; }
 
 }  // namespace
 

@@ -46,7 +46,8 @@ void CVkBDXAlarmManager::ClearMap() {
 }  // namespace VkAlarm
 
 // The device services' alarm definitions, whichever services are installed.
-VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::string& bdxPath, const std::string& bdxType) {
+VkAlarm::CVkBoardBDXAlarm* HeadlessDeviceServices::LoadBDXAlarm(const std::string& bdxPath,
+                                                                const std::string& bdxType) {
   VkAlarm::CVkBoardBDXAlarm* record = nullptr;
   return VkAlarm::CVkBDXAlarmManager::GetInstance()->LoadBDXAlarm(bdxPath, bdxType, record) ? record : nullptr;
 }

@@ -35,8 +35,7 @@ CVkDateTime SystemLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return CVkDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                     local.tm_sec);
+  return CVkDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 }  // namespace
@@ -59,8 +58,8 @@ bool CVkDateTime::SetDateTime(int year, int month, int day, int hour, int minute
 
 int64_t CVkDateTime::GetTotalSeconds() const {
   if (!valid_) return 0;
-  const int64_t days = DaysFromCivil(year_, static_cast<unsigned>(month_), static_cast<unsigned>(day_)) -
-                       DaysFromCivil(1899, 12, 30);
+  const int64_t days =
+      DaysFromCivil(year_, static_cast<unsigned>(month_), static_cast<unsigned>(day_)) - DaysFromCivil(1899, 12, 30);
   return days * 86400 + hour_ * 3600 + minute_ * 60 + second_;
 }
 

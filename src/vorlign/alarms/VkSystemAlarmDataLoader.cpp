@@ -16,9 +16,8 @@ CVkSystemAlarmDataLoader::~CVkSystemAlarmDataLoader() = default;
 bool CVkSystemAlarmDataLoader::LoadAlarm(const std::filesystem::path& path, CVkSystemAlarmContainer& container) {
   VK_TRY
     if (!Init() || !Load(path)) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
-                                        "CVkSystemAlarmDataLoader::LoadAlarm: Failed to load xml file: [%s]",
-                                        path.c_str());
+      CLogFile::GetInstance()->WriteLog(
+          LOG_TYPE_EVENT, "CVkSystemAlarmDataLoader::LoadAlarm: Failed to load xml file: [%s]", path.c_str());
       return false;
     }
     const pugi::xml_node root = SelectSingleNode("SystemAlarms");
@@ -45,8 +44,7 @@ void CVkSystemAlarmDataLoader::LoadAlarm(const pugi::xml_node& alarmNode, CVkSys
   VK_CATCH_VOID("CVkSystemAlarmDataLoader::LoadAlarm()")
 }
 
-bool CVkSystemAlarmDataLoader::WriteAlarm(const std::filesystem::path& path,
-                                          const CVkSystemAlarmContainer& container) {
+bool CVkSystemAlarmDataLoader::WriteAlarm(const std::filesystem::path& path, const CVkSystemAlarmContainer& container) {
   VK_TRY
     if (!Init()) return false;
     pugi::xml_node root = StartAlarmDocument(*this, "SystemAlarms");

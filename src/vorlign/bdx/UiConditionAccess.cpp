@@ -7,8 +7,8 @@ namespace UiAlarmAccess {
 
 using VkBDXData::CVkConditionTool;
 
-bool IsConditionMet(bool controlContent, const std::string& code, const std::string& op,
-                    const std::string& threshold, const std::string& value) {
+bool IsConditionMet(bool controlContent, const std::string& code, const std::string& op, const std::string& threshold,
+                    const std::string& value) {
   if (!controlContent) return CVkConditionTool::CompareString(value, op, threshold);
   const uint32_t c = CVkConditionTool::HexStringToInt(code);
   if (CVkConditionTool::IsFloatParaCode(c))

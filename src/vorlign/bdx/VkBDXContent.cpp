@@ -21,7 +21,8 @@ void CVkBDXContent::SetDefault(const std::string& text) {
 }
 
 std::unique_lock<std::recursive_mutex> CVkBDXContent::LockValue() const {
-  return m_pValueLock ? std::unique_lock<std::recursive_mutex>(*m_pValueLock) : std::unique_lock<std::recursive_mutex>();
+  return m_pValueLock ? std::unique_lock<std::recursive_mutex>(*m_pValueLock)
+                      : std::unique_lock<std::recursive_mutex>();
 }
 
 void CVkBDXContent::StoreDefault(const std::string& text) {

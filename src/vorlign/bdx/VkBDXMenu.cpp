@@ -15,16 +15,16 @@ CVkBDXMenu::CVkBDXMenu() = default;
 
 CVkBDXMenu::CVkBDXMenu(const CVkBDXMenu& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID_IN(kModule, "CVkBDXMenu::CVkBDXMenu()")
 }
 
 CVkBDXMenu& CVkBDXMenu::operator=(const CVkBDXMenu& other) {
   if (this == &other) return *this;
   VK_TRY
-  // Built aside first: the source may lie inside this menu.
-  CVkBDXMenu copy(other);
-  *this = std::move(copy);
+    // Built aside first: the source may lie inside this menu.
+    CVkBDXMenu copy(other);
+    *this = std::move(copy);
   VK_CATCH_VOID_IN(kModule, "CVkBDXMenu::operator =()")
   return *this;
 }
@@ -54,15 +54,13 @@ void CVkBDXMenu::SetText(const std::string& text) {
 
 std::string CVkBDXMenu::GetText() const {
   VK_TRY
-  return m_pText ? m_pText->GetValue() : std::string();
+    return m_pText ? m_pText->GetValue() : std::string();
   VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetText()", std::string())
 }
 
 void CVkBDXMenu::AddAssociatedAlarm(const std::string& alarmId) { m_AssociatedAlarms.insert(alarmId); }
 
-bool CVkBDXMenu::HasAssociatedAlarm(const std::string& alarmId) const {
-  return m_AssociatedAlarms.count(alarmId) != 0;
-}
+bool CVkBDXMenu::HasAssociatedAlarm(const std::string& alarmId) const { return m_AssociatedAlarms.count(alarmId) != 0; }
 
 void CVkBDXMenu::AddConditionPara(const std::string& code) { m_ConditionParas.insert(code); }
 
@@ -72,7 +70,7 @@ int CVkBDXMenu::GetZoneCount() const { return ListCount(m_Zones); }
 
 bool CVkBDXMenu::GetZone(int index, CVkBDXZone*& zone) const {
   VK_TRY
-  return GetListItem(m_Zones, index, zone);
+    return GetListItem(m_Zones, index, zone);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetZone()", false)
 }
 
@@ -80,7 +78,7 @@ int CVkBDXMenu::GetMenuCount() const { return ListCount(m_Menus); }
 
 bool CVkBDXMenu::GetMenu(int index, CVkBDXMenu*& menu) const {
   VK_TRY
-  return GetListItem(m_Menus, index, menu);
+    return GetListItem(m_Menus, index, menu);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetMenu()", false)
 }
 
@@ -88,7 +86,7 @@ int CVkBDXMenu::GetMenuConditionCount() const { return ListCount(m_MenuCondition
 
 bool CVkBDXMenu::GetMenuCondition(int index, CVkMenuCondition*& condition) const {
   VK_TRY
-  return GetListItem(m_MenuConditions, index, condition);
+    return GetListItem(m_MenuConditions, index, condition);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetMenuCondition()", false)
 }
 
@@ -100,19 +98,19 @@ void CVkBDXMenu::AddMenuCondition(std::unique_ptr<CVkMenuCondition> condition) {
 
 bool CVkBDXMenu::HasContent() const {
   VK_TRY
-  for (const auto& zone : m_Zones) {
-    if (zone->GetZoneCount() > 0 || zone->GetConditionCount() > 0 || zone->GetControlCount() > 0) return true;
-  }
-  return !m_ConditionParas.empty() || !m_MenuConditions.empty();
+    for (const auto& zone : m_Zones) {
+      if (zone->GetZoneCount() > 0 || zone->GetConditionCount() > 0 || zone->GetControlCount() > 0) return true;
+    }
+    return !m_ConditionParas.empty() || !m_MenuConditions.empty();
   VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::HasContent()", false)
 }
 
 void CVkBDXMenu::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
-  if (m_pText) m_pText->AdjustControl(contents);
-  for (auto& zone : m_Zones) zone->AdjustControl(contents);
-  for (auto& menu : m_Menus) menu->AdjustControl(contents);
-  for (auto& condition : m_MenuConditions) condition->AdjustControl(contents);
+    if (m_pText) m_pText->AdjustControl(contents);
+    for (auto& zone : m_Zones) zone->AdjustControl(contents);
+    for (auto& menu : m_Menus) menu->AdjustControl(contents);
+    for (auto& condition : m_MenuConditions) condition->AdjustControl(contents);
   VK_CATCH_VOID_IN(kModule, "CVkBDXMenu::AdjustControl()")
 }
 

@@ -74,15 +74,15 @@ CVkBDXPane::CVkBDXPane(const std::string& bdxType) : m_strBDXType(bdxType) {}
 
 CVkBDXPane::CVkBDXPane(const CVkBDXPane& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID("CVkBDXPane::CVkBDXPane()")
 }
 
 CVkBDXPane& CVkBDXPane::operator=(const CVkBDXPane& other) {
   if (this == &other) return *this;
   VK_TRY
-  CVkBDXPane copy(other);
-  *this = std::move(copy);
+    CVkBDXPane copy(other);
+    *this = std::move(copy);
   VK_CATCH_VOID("CVkBDXPane::operator =()")
   return *this;
 }
@@ -112,7 +112,7 @@ int CVkBDXPane::GetContentCount() const { return static_cast<int>(m_Contents.siz
 
 bool CVkBDXPane::GetContent(int index, CVkBDXContent*& content) const {
   VK_TRY
-  return GetListItem(m_Contents, index, content);
+    return GetListItem(m_Contents, index, content);
   VK_CATCH_RETURN("CVkBDXPane::GetContent()", false)
 }
 
@@ -120,7 +120,7 @@ int CVkBDXPane::GetMenuCount() const { return ListCount(m_Menus); }
 
 bool CVkBDXPane::GetMenu(int index, CVkBDXMenu*& menu) const {
   VK_TRY
-  return GetListItem(m_Menus, index, menu);
+    return GetListItem(m_Menus, index, menu);
   VK_CATCH_RETURN("CVkBDXPane::GetMenu()", false)
 }
 
@@ -128,7 +128,7 @@ int CVkBDXPane::GetMenuConditionCount() const { return ListCount(m_MenuCondition
 
 bool CVkBDXPane::GetMenuCondition(int index, CVkMenuCondition*& condition) const {
   VK_TRY
-  return GetListItem(m_MenuConditions, index, condition);
+    return GetListItem(m_MenuConditions, index, condition);
   VK_CATCH_RETURN("CVkBDXPane::GetMenuCondition()", false)
 }
 
@@ -144,100 +144,100 @@ void CVkBDXPane::AddMenuCondition(std::unique_ptr<CVkMenuCondition> condition) {
 
 bool CVkBDXPane::FindContent(const std::string& code, CVkBDXContent*& content) const {
   VK_TRY
-  for (const auto& c : m_Contents) {
-    if (c->GetWenName() == code) {
-      content = c.get();
-      return true;
+    for (const auto& c : m_Contents) {
+      if (c->GetWenName() == code) {
+        content = c.get();
+        return true;
+      }
     }
-  }
-  return false;
+    return false;
   VK_CATCH_RETURN("CVkBDXPane::FindContent()", false)
 }
 
 std::string CVkBDXPane::GetControlName(const std::string& code) const {
   VK_TRY
-  CVkBDXContent* content = nullptr;
-  return FindContent(code, content) ? content->GetLabel() : std::string();
+    CVkBDXContent* content = nullptr;
+    return FindContent(code, content) ? content->GetLabel() : std::string();
   VK_CATCH_RETURN("CVkBDXPane::GetControlName()", std::string())
 }
 
 std::string CVkBDXPane::GetControlNames(const std::string& code) const {
   VK_TRY
-  std::string names;
-  for (const auto& c : m_Contents) {
-    if (c->GetWenName() == code) names += c->GetLabel() + ",";
-  }
-  while (!names.empty() && names.back() == ',') names.pop_back();
-  return names;
+    std::string names;
+    for (const auto& c : m_Contents) {
+      if (c->GetWenName() == code) names += c->GetLabel() + ",";
+    }
+    while (!names.empty() && names.back() == ',') names.pop_back();
+    return names;
   VK_CATCH_RETURN("CVkBDXPane::GetControlNames()", std::string())
 }
 
 void CVkBDXPane::SuccessGetValue(const std::string& code, bool received) {
   VK_TRY
-  const auto guard = LockOf(m_valueLock);
-  for (auto& c : m_Contents) {
-    if (c->GetWenName() == code) c->SetReceived(received);
-  }
+    const auto guard = LockOf(m_valueLock);
+    for (auto& c : m_Contents) {
+      if (c->GetWenName() == code) c->SetReceived(received);
+    }
   VK_CATCH_VOID("CVkBDXPane::SuccessGetValue()")
 }
 
 bool CVkBDXPane::SetParaDefault(const std::string& code, const std::string& value) {
   VK_TRY
-  const auto guard = LockOf(m_valueLock);
-  bool changed = false;
-  for (auto& c : m_Contents) {
-    if (c->GetWenName() == code && c->GetDefault() != value) {
-      c->SetDefault(value);
-      changed = true;
+    const auto guard = LockOf(m_valueLock);
+    bool changed = false;
+    for (auto& c : m_Contents) {
+      if (c->GetWenName() == code && c->GetDefault() != value) {
+        c->SetDefault(value);
+        changed = true;
+      }
     }
-  }
-  return changed;
+    return changed;
   VK_CATCH_RETURN("CVkBDXPane::SetParaDefault()", false)
 }
 
 bool CVkBDXPane::SetParaValue(const std::string& code, const std::string& value) {
   VK_TRY
-  const auto guard = LockOf(m_valueLock);
-  bool changed = false;
-  for (auto& c : m_Contents) {
-    if (c->GetWenName() != code) continue;
-    if (c->GetValue() != value) {
-      c->SetValue(value);
-      changed = true;
+    const auto guard = LockOf(m_valueLock);
+    bool changed = false;
+    for (auto& c : m_Contents) {
+      if (c->GetWenName() != code) continue;
+      if (c->GetValue() != value) {
+        c->SetValue(value);
+        changed = true;
+      }
+      if (!c->IsReceived()) {
+        c->SetReceived(true);
+        changed = true;
+      }
     }
-    if (!c->IsReceived()) {
-      c->SetReceived(true);
-      changed = true;
-    }
-  }
-  return changed;
+    return changed;
   VK_CATCH_RETURN("CVkBDXPane::SetParaValue()", false)
 }
 
 void CVkBDXPane::AdjustControl() {
   VK_TRY
-  const CVkBDXContentIndex index(m_Contents);
-  for (auto& menu : m_Menus) menu->AdjustControl(index);
-  for (auto& condition : m_MenuConditions) condition->AdjustControl(index);
+    const CVkBDXContentIndex index(m_Contents);
+    for (auto& menu : m_Menus) menu->AdjustControl(index);
+    for (auto& condition : m_MenuConditions) condition->AdjustControl(index);
   VK_CATCH_VOID("CVkBDXPane::AdjustControl()")
 }
 
 void CVkBDXPane::BuildConditionMap() {
   VK_TRY
-  for (const auto& menu : m_Menus) CollectConditionParas(*menu, m_ConditionParas);
-  for (const auto& condition : m_MenuConditions) CollectConditionParas(*condition, m_ConditionParas);
+    for (const auto& menu : m_Menus) CollectConditionParas(*menu, m_ConditionParas);
+    for (const auto& condition : m_MenuConditions) CollectConditionParas(*condition, m_ConditionParas);
   VK_CATCH_VOID("CVkBDXPane::BuildConditionMap()")
 }
 
 CVkBDXMenu* CVkBDXPane::FindMenuByAlarm(const std::string& alarmId) const {
   VK_TRY
-  for (const auto& menu : m_Menus) {
-    if (CVkBDXMenu* hit = FindAlarmMenu(*menu, alarmId)) return hit;
-  }
-  for (const auto& condition : m_MenuConditions) {
-    if (CVkBDXMenu* hit = FindAlarmMenu(*condition, alarmId)) return hit;
-  }
-  return nullptr;
+    for (const auto& menu : m_Menus) {
+      if (CVkBDXMenu* hit = FindAlarmMenu(*menu, alarmId)) return hit;
+    }
+    for (const auto& condition : m_MenuConditions) {
+      if (CVkBDXMenu* hit = FindAlarmMenu(*condition, alarmId)) return hit;
+    }
+    return nullptr;
   VK_CATCH_RETURN("CVkBDXPane::FindMenuByAlarm()", nullptr)
 }
 

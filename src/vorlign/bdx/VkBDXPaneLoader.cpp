@@ -70,9 +70,7 @@ void ReadLayout(const pugi::xml_node& node, T& target) {
 }
 
 // --- controller capability files ---------------------------------------------
-int32_t ReadFlag(const pugi::xml_node& node, const char* attribute) {
-  return IsTrue(node, attribute, "TRUE") ? 1 : 0;
-}
+int32_t ReadFlag(const pugi::xml_node& node, const char* attribute) { return IsTrue(node, attribute, "TRUE") ? 1 : 0; }
 
 int32_t ReadNumber(const pugi::xml_node& node, const char* attribute) {
   return platform::ReadInt(CVkDataLoader::GetAttribute(node, attribute));
@@ -110,8 +108,7 @@ constexpr SectionRow kSections[] = {
     {"SalvoKeyList", S::SalvoKeyList, S::EnableFirst + 14, C::SalvoKeyList, C::EnableFirst + 10},
     {"FeatureKeyList", S::FeatureKeyList, S::EnableFirst + 15, kNone, kNone},
     {"SalvoIncludeList", S::SalvoIncludeList, S::EnableFirst + 16, C::SalvoIncludeList, C::EnableIncludeFirst + 0},
-    {"SourceIncludeList", S::SourceIncludeList, S::EnableFirst + 17, C::SourceIncludeList,
-     C::EnableIncludeFirst + 1},
+    {"SourceIncludeList", S::SourceIncludeList, S::EnableFirst + 17, C::SourceIncludeList, C::EnableIncludeFirst + 1},
     {"DestinationIncludeList", S::DestinationIncludeList, S::EnableFirst + 18, C::DestinationIncludeList,
      C::EnableIncludeFirst + 2},
     {"SoftSource", S::SoftSource, S::EnableFirst + 19, kNone, kNone},
@@ -221,292 +218,292 @@ std::unique_ptr<CVkBDXZone> CVkBDXPaneLoader::MakeImplicitZone() {
 
 bool CVkBDXPaneLoader::LoadBDF(const std::filesystem::path& path, CVkBDXPane* pane) {
   VK_TRY
-  if (pane == nullptr) return false;
-  if (!Init() || !Load(path)) {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkBDXPaneLoader::LoadBDF: Failed to load xml file: [%s]",
-                                      path.string().c_str());
-    return false;
-  }
-  const pugi::xml_node card = SelectSingleNode("/Card");
-  if (!card) return false;
-  uint32_t order = 0;
-  for (const pugi::xml_node& child : card.children()) {
-    if (IsElement(child, "Protocol")) {
-      if (IsTrue(child, "Type", "WenP")) {
-        BDXContentList contents;
-        CVkBDXPaneWenLoader(child).LoadContents(contents);
-        for (auto& content : contents) pane->AddContent(std::move(content));
-      }
-    } else if (IsElement(child, "Alias")) {
-      pane->SetWenName(GetAttribute(child, "WenName"));
-    } else if (IsElement(child, "MenuTree")) {
-      pane->SetMenuTreeVisible(IsTrue(child, "Visible", "False") ? 0 : 1);
-    } else if (IsElement(child, "Menu")) {
-      auto menu = std::make_unique<CVkBDXMenu>();
-      menu->SetOrder(static_cast<int32_t>(order++));
-      CVkBDXMenu& filled = *menu;
-      pane->AddMenu(std::move(menu));
-      LoadMenuChildNode(child, *pane, filled);
-    } else if (IsElement(child, "MenuConditionIf")) {
-      auto condition = std::make_unique<CVkMenuCondition>();
-      condition->SetOrder(order++);
-      CVkMenuCondition& filled = *condition;
-      pane->AddMenuCondition(std::move(condition));
-      LoadMenuConditionChildNode(child, *pane, filled);
+    if (pane == nullptr) return false;
+    if (!Init() || !Load(path)) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkBDXPaneLoader::LoadBDF: Failed to load xml file: [%s]",
+                                        path.string().c_str());
+      return false;
     }
-  }
-  pane->AdjustControl();
-  pane->BuildConditionMap();
-  return true;
+    const pugi::xml_node card = SelectSingleNode("/Card");
+    if (!card) return false;
+    uint32_t order = 0;
+    for (const pugi::xml_node& child : card.children()) {
+      if (IsElement(child, "Protocol")) {
+        if (IsTrue(child, "Type", "WenP")) {
+          BDXContentList contents;
+          CVkBDXPaneWenLoader(child).LoadContents(contents);
+          for (auto& content : contents) pane->AddContent(std::move(content));
+        }
+      } else if (IsElement(child, "Alias")) {
+        pane->SetWenName(GetAttribute(child, "WenName"));
+      } else if (IsElement(child, "MenuTree")) {
+        pane->SetMenuTreeVisible(IsTrue(child, "Visible", "False") ? 0 : 1);
+      } else if (IsElement(child, "Menu")) {
+        auto menu = std::make_unique<CVkBDXMenu>();
+        menu->SetOrder(static_cast<int32_t>(order++));
+        CVkBDXMenu& filled = *menu;
+        pane->AddMenu(std::move(menu));
+        LoadMenuChildNode(child, *pane, filled);
+      } else if (IsElement(child, "MenuConditionIf")) {
+        auto condition = std::make_unique<CVkMenuCondition>();
+        condition->SetOrder(order++);
+        CVkMenuCondition& filled = *condition;
+        pane->AddMenuCondition(std::move(condition));
+        LoadMenuConditionChildNode(child, *pane, filled);
+      }
+    }
+    pane->AdjustControl();
+    pane->BuildConditionMap();
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadBDF()", false)
 }
 
 void CVkBDXPaneLoader::LoadMenuChildNode(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu) {
   VK_TRY
-  const NestingScope nesting(m_nNesting, kMaxNesting);
-  if (!nesting.Entered()) return;
-  LoadMenuAttribute(node, menu);
-  LoadMenuAssociatedAlarm(node, menu);
-  auto root = MakeImplicitZone();
-  CVkBDXZone& rootZone = *root;
-  menu.AddZone(std::move(root));
-  LoadZone(node, rootZone, pane, menu);
-  uint32_t order = 0;
-  for (const pugi::xml_node& child : node.children()) {
-    if (IsElement(child, "Menu")) {
-      auto sub = std::make_unique<CVkBDXMenu>();
-      sub->SetOrder(static_cast<int32_t>(order++));
-      CVkBDXMenu& filled = *sub;
-      menu.AddMenu(std::move(sub));
-      LoadMenuChildNode(child, pane, filled);
-    } else if (IsElement(child, "MenuConditionIf")) {
-      auto condition = std::make_unique<CVkMenuCondition>();
-      condition->SetOrder(order++);
-      CVkMenuCondition& filled = *condition;
-      menu.AddMenuCondition(std::move(condition));
-      LoadMenuConditionChildNode(child, pane, filled);
+    const NestingScope nesting(m_nNesting, kMaxNesting);
+    if (!nesting.Entered()) return;
+    LoadMenuAttribute(node, menu);
+    LoadMenuAssociatedAlarm(node, menu);
+    auto root = MakeImplicitZone();
+    CVkBDXZone& rootZone = *root;
+    menu.AddZone(std::move(root));
+    LoadZone(node, rootZone, pane, menu);
+    uint32_t order = 0;
+    for (const pugi::xml_node& child : node.children()) {
+      if (IsElement(child, "Menu")) {
+        auto sub = std::make_unique<CVkBDXMenu>();
+        sub->SetOrder(static_cast<int32_t>(order++));
+        CVkBDXMenu& filled = *sub;
+        menu.AddMenu(std::move(sub));
+        LoadMenuChildNode(child, pane, filled);
+      } else if (IsElement(child, "MenuConditionIf")) {
+        auto condition = std::make_unique<CVkMenuCondition>();
+        condition->SetOrder(order++);
+        CVkMenuCondition& filled = *condition;
+        menu.AddMenuCondition(std::move(condition));
+        LoadMenuConditionChildNode(child, pane, filled);
+      }
     }
-  }
   VK_CATCH_VOID_IN(kModule, "CVkBDXPaneLoader::LoadMenuChildNode()")
 }
 
 void CVkBDXPaneLoader::LoadMenuAttribute(const pugi::xml_node& node, CVkBDXMenu& menu) {
   VK_TRY
-  menu.SetText(GetAttribute(node, "Name"));
-  menu.SetAuthLevel(GetAttribute(node, "AuthLevel"));
+    menu.SetText(GetAttribute(node, "Name"));
+    menu.SetAuthLevel(GetAttribute(node, "AuthLevel"));
   VK_CATCH_VOID_IN(kModule, "CVkBDXPaneLoader::LoadMenuAttribute()")
 }
 
 void CVkBDXPaneLoader::LoadMenuAssociatedAlarm(const pugi::xml_node& node, CVkBDXMenu& menu) {
   VK_TRY
-  const pugi::xml_node alarms = node.child("AssociatedAlarm");
-  for (const pugi::xml_node& id : alarms.children("AlarmID")) menu.AddAssociatedAlarm(TextContent(id));
+    const pugi::xml_node alarms = node.child("AssociatedAlarm");
+    for (const pugi::xml_node& id : alarms.children("AlarmID")) menu.AddAssociatedAlarm(TextContent(id));
   VK_CATCH_VOID_IN(kModule, "CVkBDXPaneLoader::LoadMenuAssociatedAlarm()")
 }
 
 void CVkBDXPaneLoader::LoadMenuConditionChildNode(const pugi::xml_node& node, CVkBDXPane& pane,
                                                   CVkMenuCondition& condition) {
   VK_TRY
-  const NestingScope nesting(m_nNesting, kMaxNesting);
-  if (!nesting.Entered()) return;
-  condition.SetPName(GetAttribute(node, "pName"));
-  condition.SetCondition(GetAttribute(node, "Condition"));
-  condition.SetValue(GetAttribute(node, "Value"));
-  // One counter for the direct children, one for each else element's.
-  uint32_t ifOrder = 0;
-  for (const pugi::xml_node& child : node.children()) {
-    if (IsElement(child, "Menu")) {
-      auto menu = std::make_unique<CVkBDXMenu>();
-      menu->SetOrder(static_cast<int32_t>(ifOrder++));
-      CVkBDXMenu& filled = *menu;
-      condition.AddIfMenu(std::move(menu));
-      LoadMenuChildNode(child, pane, filled);
-    } else if (IsElement(child, "MenuConditionIf")) {
-      auto sub = std::make_unique<CVkMenuCondition>();
-      sub->SetOrder(ifOrder++);
-      CVkMenuCondition& filled = *sub;
-      condition.AddIfCondition(std::move(sub));
-      LoadMenuConditionChildNode(child, pane, filled);
-    } else if (IsElement(child, "MenuConditionElse")) {
-      uint32_t elseOrder = 0;
-      for (const pugi::xml_node& branch : child.children()) {
-        if (IsElement(branch, "Menu")) {
-          auto menu = std::make_unique<CVkBDXMenu>();
-          menu->SetOrder(static_cast<int32_t>(elseOrder++));
-          CVkBDXMenu& filled = *menu;
-          condition.AddElseMenu(std::move(menu));
-          LoadMenuChildNode(branch, pane, filled);
-        } else if (IsElement(branch, "MenuConditionIf")) {
-          auto sub = std::make_unique<CVkMenuCondition>();
-          sub->SetOrder(elseOrder++);
-          CVkMenuCondition& filled = *sub;
-          condition.AddElseCondition(std::move(sub));
-          LoadMenuConditionChildNode(branch, pane, filled);
+    const NestingScope nesting(m_nNesting, kMaxNesting);
+    if (!nesting.Entered()) return;
+    condition.SetPName(GetAttribute(node, "pName"));
+    condition.SetCondition(GetAttribute(node, "Condition"));
+    condition.SetValue(GetAttribute(node, "Value"));
+    // One counter for the direct children, one for each else element's.
+    uint32_t ifOrder = 0;
+    for (const pugi::xml_node& child : node.children()) {
+      if (IsElement(child, "Menu")) {
+        auto menu = std::make_unique<CVkBDXMenu>();
+        menu->SetOrder(static_cast<int32_t>(ifOrder++));
+        CVkBDXMenu& filled = *menu;
+        condition.AddIfMenu(std::move(menu));
+        LoadMenuChildNode(child, pane, filled);
+      } else if (IsElement(child, "MenuConditionIf")) {
+        auto sub = std::make_unique<CVkMenuCondition>();
+        sub->SetOrder(ifOrder++);
+        CVkMenuCondition& filled = *sub;
+        condition.AddIfCondition(std::move(sub));
+        LoadMenuConditionChildNode(child, pane, filled);
+      } else if (IsElement(child, "MenuConditionElse")) {
+        uint32_t elseOrder = 0;
+        for (const pugi::xml_node& branch : child.children()) {
+          if (IsElement(branch, "Menu")) {
+            auto menu = std::make_unique<CVkBDXMenu>();
+            menu->SetOrder(static_cast<int32_t>(elseOrder++));
+            CVkBDXMenu& filled = *menu;
+            condition.AddElseMenu(std::move(menu));
+            LoadMenuChildNode(branch, pane, filled);
+          } else if (IsElement(branch, "MenuConditionIf")) {
+            auto sub = std::make_unique<CVkMenuCondition>();
+            sub->SetOrder(elseOrder++);
+            CVkMenuCondition& filled = *sub;
+            condition.AddElseCondition(std::move(sub));
+            LoadMenuConditionChildNode(branch, pane, filled);
+          }
         }
       }
     }
-  }
   VK_CATCH_VOID_IN(kModule, "CVkBDXPaneLoader::LoadMenuConditionChildNode()")
 }
 
 bool CVkBDXPaneLoader::LoadZone(const pugi::xml_node& node, CVkBDXZone& zone, CVkBDXPane& pane, CVkBDXMenu& menu,
                                 bool tabsAllowed) {
   VK_TRY
-  const NestingScope nesting(m_nNesting, kMaxNesting);
-  if (!nesting.Entered()) return false;
-  uint32_t order = 0;
-  for (const pugi::xml_node& child : node.children()) {
-    if (IsElement(child, "Zone")) {
-      std::unique_ptr<CVkBDXZone> sub;
-      if (!CreateZone(child, pane, menu, sub)) continue;
-      sub->SetOrder(order++);
-      zone.AddZone(std::move(sub));
-    } else if (IsElement(child, "ConditionIf")) {
-      std::unique_ptr<CVkConditionDefine> condition;
-      if (!LoadCondition(child, pane, menu, condition)) continue;
-      condition->SetOrder(order++);
-      zone.AddCondition(std::move(condition));
-    } else if (tabsAllowed && IsElement(child, "TabControl")) {
-      std::unique_ptr<CVkBDXTab> tab;
-      if (!LoadTab(child, pane, menu, tab)) continue;
-      tab->SetOrder(order++);
-      zone.AddTab(std::move(tab));
-    } else if (IsElement(child, "UControl")) {
-      std::unique_ptr<CVkControlDefine> control;
-      if (!LoadControl(child, control)) continue;
-      control->SetOrder(order++);
-      zone.AddControl(std::move(control));
+    const NestingScope nesting(m_nNesting, kMaxNesting);
+    if (!nesting.Entered()) return false;
+    uint32_t order = 0;
+    for (const pugi::xml_node& child : node.children()) {
+      if (IsElement(child, "Zone")) {
+        std::unique_ptr<CVkBDXZone> sub;
+        if (!CreateZone(child, pane, menu, sub)) continue;
+        sub->SetOrder(order++);
+        zone.AddZone(std::move(sub));
+      } else if (IsElement(child, "ConditionIf")) {
+        std::unique_ptr<CVkConditionDefine> condition;
+        if (!LoadCondition(child, pane, menu, condition)) continue;
+        condition->SetOrder(order++);
+        zone.AddCondition(std::move(condition));
+      } else if (tabsAllowed && IsElement(child, "TabControl")) {
+        std::unique_ptr<CVkBDXTab> tab;
+        if (!LoadTab(child, pane, menu, tab)) continue;
+        tab->SetOrder(order++);
+        zone.AddTab(std::move(tab));
+      } else if (IsElement(child, "UControl")) {
+        std::unique_ptr<CVkControlDefine> control;
+        if (!LoadControl(child, control)) continue;
+        control->SetOrder(order++);
+        zone.AddControl(std::move(control));
+      }
     }
-  }
-  return true;
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadZone()", false)
 }
 
 bool CVkBDXPaneLoader::CreateZone(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
                                   std::unique_ptr<CVkBDXZone>& zone) {
   VK_TRY
-  auto made = std::make_unique<CVkBDXZone>(GetAttribute(node, "Name"));
-  made->SetId(CreateGUID());
-  if (!LoadZone(node, *made, pane, menu)) return false;
-  ReadLayout(node, *made);
-  zone = std::move(made);
-  return true;
+    auto made = std::make_unique<CVkBDXZone>(GetAttribute(node, "Name"));
+    made->SetId(CreateGUID());
+    if (!LoadZone(node, *made, pane, menu)) return false;
+    ReadLayout(node, *made);
+    zone = std::move(made);
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::CreateZone()", false)
 }
 
 bool CVkBDXPaneLoader::LoadCondition(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
                                      std::unique_ptr<CVkConditionDefine>& condition) {
   VK_TRY
-  auto made = std::make_unique<CVkConditionDefine>();
-  made->SetPName(GetAttribute(node, "pName"));
-  made->SetCondition(GetAttribute(node, "Condition"));
-  made->SetValue(GetAttribute(node, "Value"));
-  // Only parameters read before the menus are known here.
-  CVkBDXContent* content = nullptr;
-  if (FindContentByParameter(pane.GetContents(), made->GetPName(), content))
-    menu.AddConditionPara(content->GetWenName());
-  auto ifZone = MakeImplicitZone();
-  LoadZone(node, *ifZone, pane, menu, false);
-  made->SetIfZone(std::move(ifZone));
-  for (const pugi::xml_node& child : node.children()) {
-    if (!IsElement(child, "ConditionElse")) continue;
-    auto elseZone = MakeImplicitZone();
-    LoadZone(child, *elseZone, pane, menu, false);
-    made->SetElseZone(std::move(elseZone));
-  }
-  condition = std::move(made);
-  return true;
+    auto made = std::make_unique<CVkConditionDefine>();
+    made->SetPName(GetAttribute(node, "pName"));
+    made->SetCondition(GetAttribute(node, "Condition"));
+    made->SetValue(GetAttribute(node, "Value"));
+    // Only parameters read before the menus are known here.
+    CVkBDXContent* content = nullptr;
+    if (FindContentByParameter(pane.GetContents(), made->GetPName(), content))
+      menu.AddConditionPara(content->GetWenName());
+    auto ifZone = MakeImplicitZone();
+    LoadZone(node, *ifZone, pane, menu, false);
+    made->SetIfZone(std::move(ifZone));
+    for (const pugi::xml_node& child : node.children()) {
+      if (!IsElement(child, "ConditionElse")) continue;
+      auto elseZone = MakeImplicitZone();
+      LoadZone(child, *elseZone, pane, menu, false);
+      made->SetElseZone(std::move(elseZone));
+    }
+    condition = std::move(made);
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadCondition()", false)
 }
 
 bool CVkBDXPaneLoader::LoadTab(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
                                std::unique_ptr<CVkBDXTab>& tab) {
   VK_TRY
-  auto made = std::make_unique<CVkBDXTab>();
-  made->SetId(CreateGUID());
-  ReadLayout(node, *made);
-  for (const pugi::xml_node& child : node.children("TabPage")) {
-    std::unique_ptr<CVkBDXTabPage> page;
-    if (LoadTablePage(child, pane, menu, page)) made->AddPage(std::move(page));
-  }
-  tab = std::move(made);
-  return true;
+    auto made = std::make_unique<CVkBDXTab>();
+    made->SetId(CreateGUID());
+    ReadLayout(node, *made);
+    for (const pugi::xml_node& child : node.children("TabPage")) {
+      std::unique_ptr<CVkBDXTabPage> page;
+      if (LoadTablePage(child, pane, menu, page)) made->AddPage(std::move(page));
+    }
+    tab = std::move(made);
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadTab()", false)
 }
 
 bool CVkBDXPaneLoader::LoadTablePage(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
                                      std::unique_ptr<CVkBDXTabPage>& page) {
   VK_TRY
-  auto made = std::make_unique<CVkBDXTabPage>(GetAttribute(node, "Name"));
-  auto zone = MakeImplicitZone();
-  CVkBDXZone& filled = *zone;
-  made->AddZone(std::move(zone));
-  LoadZone(node, filled, pane, menu);
-  page = std::move(made);
-  return true;
+    auto made = std::make_unique<CVkBDXTabPage>(GetAttribute(node, "Name"));
+    auto zone = MakeImplicitZone();
+    CVkBDXZone& filled = *zone;
+    made->AddZone(std::move(zone));
+    LoadZone(node, filled, pane, menu);
+    page = std::move(made);
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadTablePage()", false)
 }
 
 bool CVkBDXPaneLoader::LoadControl(const pugi::xml_node& node, std::unique_ptr<CVkControlDefine>& control) {
   VK_TRY
-  const uint32_t type = GetControlType(GetAttribute(node, "Type"));
-  std::unique_ptr<CVkControlDefine> made;
-  switch (type) {
-    case BDX_CONTROL_STATIC: {
-      auto text = std::make_unique<CVkStringDefine>();
-      text->SetText(GetAttribute(node, "Text"));
-      made = std::move(text);
-      break;
+    const uint32_t type = GetControlType(GetAttribute(node, "Type"));
+    std::unique_ptr<CVkControlDefine> made;
+    switch (type) {
+      case BDX_CONTROL_STATIC: {
+        auto text = std::make_unique<CVkStringDefine>();
+        text->SetText(GetAttribute(node, "Text"));
+        made = std::move(text);
+        break;
+      }
+      case BDX_CONTROL_VKMETER:
+      case BDX_CONTROL_VKBARMETER: {
+        auto meter = std::make_unique<CVkMultiParaDefine>();
+        for (const pugi::xml_node& parameter : node.children("Parameter"))
+          meter->AddParameter(GetAttribute(parameter, "pName"));
+        made = std::move(meter);
+        break;
+      }
+      case BDX_CONTROL_BUTTON: {
+        auto button = std::make_unique<CVkButtonDefine>();
+        button->SetClickConfirm(IsTrue(node, "ClickConfirm", "True"));
+        button->SetConfirmMsg(GetAttribute(node, "ConfirmMsg"));
+        made = std::move(button);
+        break;
+      }
+      case BDX_CONTROL_PICTURE: {
+        auto picture = std::make_unique<CVkPictureDefine>();
+        picture->SetPicName(GetAttribute(node, "PicName"));
+        made = std::move(picture);
+        break;
+      }
+      default:
+        made = std::make_unique<CVkControlDefine>();
+        break;
     }
-    case BDX_CONTROL_VKMETER:
-    case BDX_CONTROL_VKBARMETER: {
-      auto meter = std::make_unique<CVkMultiParaDefine>();
-      for (const pugi::xml_node& parameter : node.children("Parameter"))
-        meter->AddParameter(GetAttribute(parameter, "pName"));
-      made = std::move(meter);
-      break;
-    }
-    case BDX_CONTROL_BUTTON: {
-      auto button = std::make_unique<CVkButtonDefine>();
-      button->SetClickConfirm(IsTrue(node, "ClickConfirm", "True"));
-      button->SetConfirmMsg(GetAttribute(node, "ConfirmMsg"));
-      made = std::move(button);
-      break;
-    }
-    case BDX_CONTROL_PICTURE: {
-      auto picture = std::make_unique<CVkPictureDefine>();
-      picture->SetPicName(GetAttribute(node, "PicName"));
-      made = std::move(picture);
-      break;
-    }
-    default:
-      made = std::make_unique<CVkControlDefine>();
-      break;
-  }
-  made->SetType(type);
-  made->SetControlID(CreateGUID());
-  made->SetPName(GetAttribute(node, "pName"));
-  made->SetLabel(GetAttribute(node, "Label"));
-  made->SetEditable(IsTrue(node, "ReadOnly", "True") ? 0 : 1);
-  made->SetWidth(platform::ReadInt(GetAttribute(node, "Width")));
-  made->SetHeight(platform::ReadInt(GetAttribute(node, "Height")));
-  made->SetBorder(GetLineStyle(GetAttribute(node, "Border")));
-  made->SetAlignment(GetAlignment(GetAttribute(node, "Alignment"), made->GetAlignment()));
-  made->SetVertical(IsTrue(node, "Orientation", "Vertical") ? 1 : 0);
-  control = std::move(made);
-  return true;
+    made->SetType(type);
+    made->SetControlID(CreateGUID());
+    made->SetPName(GetAttribute(node, "pName"));
+    made->SetLabel(GetAttribute(node, "Label"));
+    made->SetEditable(IsTrue(node, "ReadOnly", "True") ? 0 : 1);
+    made->SetWidth(platform::ReadInt(GetAttribute(node, "Width")));
+    made->SetHeight(platform::ReadInt(GetAttribute(node, "Height")));
+    made->SetBorder(GetLineStyle(GetAttribute(node, "Border")));
+    made->SetAlignment(GetAlignment(GetAttribute(node, "Alignment"), made->GetAlignment()));
+    made->SetVertical(IsTrue(node, "Orientation", "Vertical") ? 1 : 0);
+    control = std::move(made);
+    return true;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadControl()", false)
 }
 
 bool CVkBDXPaneLoader::LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map) {
   VK_TRY
-  return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF");
+    return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF");
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF()", false)
 }
 
 bool CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map) {
   VK_TRY
-  return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF");
+    return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF");
   VK_CATCH_RETURN_IN(kModule, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF()", false)
 }
 

@@ -57,8 +57,7 @@ class CVkBDXPaneLoader : public CVkDataLoader {
   // are read only where a zone may hold them (not in a condition's zones).
   bool LoadZone(const pugi::xml_node& node, CVkBDXZone& zone, CVkBDXPane& pane, CVkBDXMenu& menu,
                 bool tabsAllowed = true);
-  bool CreateZone(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
-                  std::unique_ptr<CVkBDXZone>& zone);
+  bool CreateZone(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu, std::unique_ptr<CVkBDXZone>& zone);
   bool LoadCondition(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
                      std::unique_ptr<CVkConditionDefine>& condition);
   bool LoadTab(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu, std::unique_ptr<CVkBDXTab>& tab);

@@ -13,19 +13,19 @@ CVkBDXTab::CVkBDXTab() = default;
 
 CVkBDXTab::CVkBDXTab(const CVkBDXTab& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTab::CVkBDXTab()")
 }
 
 CVkBDXTab& CVkBDXTab::operator=(const CVkBDXTab& other) {
   if (this == &other) return *this;
   VK_TRY
-  // Built aside first: the source may lie inside this object. The position
-  // stays where this tab control was placed.
-  CVkBDXTab copy(other);
-  copy.m_nX = m_nX;
-  copy.m_nY = m_nY;
-  *this = std::move(copy);
+    // Built aside first: the source may lie inside this object. The position
+    // stays where this tab control was placed.
+    CVkBDXTab copy(other);
+    copy.m_nX = m_nX;
+    copy.m_nY = m_nY;
+    *this = std::move(copy);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTab::operator =()")
   return *this;
 }
@@ -55,7 +55,7 @@ int CVkBDXTab::GetPageCount() const { return ListCount(m_Pages); }
 
 bool CVkBDXTab::GetPage(int index, CVkBDXTabPage*& page) const {
   VK_TRY
-  return GetListItem(m_Pages, index, page);
+    return GetListItem(m_Pages, index, page);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXTab::GetPage()", false)
 }
 
@@ -63,7 +63,7 @@ void CVkBDXTab::AddPage(std::unique_ptr<CVkBDXTabPage> page) { AppendItem(m_Page
 
 void CVkBDXTab::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
-  for (auto& page : m_Pages) page->AdjustControl(contents);
+    for (auto& page : m_Pages) page->AdjustControl(contents);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTab::AdjustControl()")
 }
 

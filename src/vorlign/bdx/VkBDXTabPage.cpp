@@ -13,16 +13,16 @@ CVkBDXTabPage::CVkBDXTabPage(const std::string& name) : m_strName(name) {}
 
 CVkBDXTabPage::CVkBDXTabPage(const CVkBDXTabPage& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTabPage::CVkBDXTabPage()")
 }
 
 CVkBDXTabPage& CVkBDXTabPage::operator=(const CVkBDXTabPage& other) {
   if (this == &other) return *this;
   VK_TRY
-  // Built aside first: the source may lie inside this object.
-  CVkBDXTabPage copy(other);
-  *this = std::move(copy);
+    // Built aside first: the source may lie inside this object.
+    CVkBDXTabPage copy(other);
+    *this = std::move(copy);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTabPage::operator =()")
   return *this;
 }
@@ -42,7 +42,7 @@ int CVkBDXTabPage::GetZoneCount() const { return ListCount(m_Zones); }
 
 bool CVkBDXTabPage::GetZone(int index, CVkBDXZone*& zone) const {
   VK_TRY
-  return GetListItem(m_Zones, index, zone);
+    return GetListItem(m_Zones, index, zone);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXTabPage::GetZone()", false)
 }
 
@@ -50,7 +50,7 @@ void CVkBDXTabPage::AddZone(std::unique_ptr<CVkBDXZone> zone) { AppendItem(m_Zon
 
 void CVkBDXTabPage::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
-  for (auto& zone : m_Zones) zone->AdjustControl(contents);
+    for (auto& zone : m_Zones) zone->AdjustControl(contents);
   VK_CATCH_VOID_IN(kModule, "CVkBDXTabPage::AdjustControl()")
 }
 

@@ -16,16 +16,16 @@ CVkBDXZone::CVkBDXZone(const std::string& name) : m_strName(name) {}
 
 CVkBDXZone::CVkBDXZone(const CVkBDXZone& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID_IN(kModule, "CVkBDXZone::CVkBDXZone()")
 }
 
 CVkBDXZone& CVkBDXZone::operator=(const CVkBDXZone& other) {
   if (this == &other) return *this;
   VK_TRY
-  // Built aside first: the source may lie inside this object.
-  CVkBDXZone copy(other);
-  *this = std::move(copy);
+    // Built aside first: the source may lie inside this object.
+    CVkBDXZone copy(other);
+    *this = std::move(copy);
   VK_CATCH_VOID_IN(kModule, "CVkBDXZone::operator =()")
   return *this;
 }
@@ -58,7 +58,7 @@ int CVkBDXZone::GetControlCount() const { return ListCount(m_Controls); }
 
 bool CVkBDXZone::GetControl(int index, CVkControlDefine*& control) const {
   VK_TRY
-  return GetListItem(m_Controls, index, control);
+    return GetListItem(m_Controls, index, control);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXZone::GetControl()", false)
 }
 
@@ -66,7 +66,7 @@ int CVkBDXZone::GetConditionCount() const { return ListCount(m_Conditions); }
 
 bool CVkBDXZone::GetCondition(int index, CVkConditionDefine*& condition) const {
   VK_TRY
-  return GetListItem(m_Conditions, index, condition);
+    return GetListItem(m_Conditions, index, condition);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXZone::GetCondition()", false)
 }
 
@@ -74,7 +74,7 @@ int CVkBDXZone::GetZoneCount() const { return ListCount(m_Zones); }
 
 bool CVkBDXZone::GetZone(int index, CVkBDXZone*& zone) const {
   VK_TRY
-  return GetListItem(m_Zones, index, zone);
+    return GetListItem(m_Zones, index, zone);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXZone::GetZone()", false)
 }
 
@@ -82,7 +82,7 @@ int CVkBDXZone::GetTabCount() const { return ListCount(m_Tabs); }
 
 bool CVkBDXZone::GetTab(int index, CVkBDXTab*& tab) const {
   VK_TRY
-  return GetListItem(m_Tabs, index, tab);
+    return GetListItem(m_Tabs, index, tab);
   VK_CATCH_RETURN_IN(kModule, "CVkBDXZone::GetTab()", false)
 }
 
@@ -95,19 +95,19 @@ void CVkBDXZone::AddTab(std::unique_ptr<CVkBDXTab> tab) { AppendItem(m_Tabs, std
 
 CVkControlDefine* CVkBDXZone::FindControl(const std::string& controlId) const {
   VK_TRY
-  for (const auto& control : m_Controls) {
-    if (control->GetControlID() == controlId) return control.get();
-  }
-  return nullptr;
+    for (const auto& control : m_Controls) {
+      if (control->GetControlID() == controlId) return control.get();
+    }
+    return nullptr;
   VK_CATCH_RETURN_IN(kModule, "CVkBDXZone::FindControl()", nullptr)
 }
 
 void CVkBDXZone::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
-  for (auto& control : m_Controls) control->AdjustControl(contents);
-  for (auto& condition : m_Conditions) condition->AdjustControl(contents);
-  for (auto& zone : m_Zones) zone->AdjustControl(contents);
-  for (auto& tab : m_Tabs) tab->AdjustControl(contents);
+    for (auto& control : m_Controls) control->AdjustControl(contents);
+    for (auto& condition : m_Conditions) condition->AdjustControl(contents);
+    for (auto& zone : m_Zones) zone->AdjustControl(contents);
+    for (auto& tab : m_Tabs) tab->AdjustControl(contents);
   VK_CATCH_VOID_IN(kModule, "CVkBDXZone::AdjustControl()")
 }
 

@@ -10,17 +10,17 @@ CVkConditionDefine::CVkConditionDefine() = default;
 
 CVkConditionDefine::CVkConditionDefine(const CVkConditionDefine& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID_IN("VkBDXPane", "CVkConditionDefine::CVkConditionDefine()")
 }
 
 CVkConditionDefine& CVkConditionDefine::operator=(const CVkConditionDefine& other) {
   if (this == &other) return *this;
   VK_TRY
-  // Built aside first: the source may lie inside this object. The copy is
-  // unbound, as the old binding belonged to the old parameter name.
-  CVkConditionDefine copy(other);
-  *this = std::move(copy);
+    // Built aside first: the source may lie inside this object. The copy is
+    // unbound, as the old binding belonged to the old parameter name.
+    CVkConditionDefine copy(other);
+    *this = std::move(copy);
   VK_CATCH_VOID_IN("VkBDXPane", "CVkConditionDefine::operator =()")
   return *this;
 }

@@ -12,7 +12,9 @@ void CVkControlDefine::SetValue(const std::string& text) {
   if (m_pContent != nullptr) m_pContent->SetValue(text);
 }
 
-std::string CVkControlDefine::GetValue() const { return m_pContent != nullptr ? m_pContent->GetValue() : std::string(); }
+std::string CVkControlDefine::GetValue() const {
+  return m_pContent != nullptr ? m_pContent->GetValue() : std::string();
+}
 
 std::string CVkControlDefine::GetDefault() const {
   return m_pContent != nullptr ? m_pContent->GetDefault() : std::string();

@@ -41,34 +41,34 @@ CVkControlDefineFactroy::~CVkControlDefineFactroy() = default;
 
 std::unique_ptr<CVkControlDefine> CVkControlDefineFactroy::CreateDefine(const CVkControlDefine& define) const {
   VK_TRY
-  switch (define.GetType()) {
-    case BDX_CONTROL_BUTTON:
-      return CopyDefineAs<CVkButtonDefine>(define);
-    case BDX_CONTROL_STATIC:
-      return CopyDefineAs<CVkStringDefine>(define);
-    case BDX_CONTROL_VKMETER:
-    case BDX_CONTROL_VKBARMETER:
-      return CopyDefineAs<CVkMultiParaDefine>(define);
-    case BDX_CONTROL_PICTURE:
-      return CopyDefineAs<CVkPictureDefine>(define);
-    default:
-      return std::make_unique<CVkControlDefine>(define);
-  }
+    switch (define.GetType()) {
+      case BDX_CONTROL_BUTTON:
+        return CopyDefineAs<CVkButtonDefine>(define);
+      case BDX_CONTROL_STATIC:
+        return CopyDefineAs<CVkStringDefine>(define);
+      case BDX_CONTROL_VKMETER:
+      case BDX_CONTROL_VKBARMETER:
+        return CopyDefineAs<CVkMultiParaDefine>(define);
+      case BDX_CONTROL_PICTURE:
+        return CopyDefineAs<CVkPictureDefine>(define);
+      default:
+        return std::make_unique<CVkControlDefine>(define);
+    }
   VK_CATCH_RETURN_IN("VkControlDefine", "CVkControlDefineFactroy::CreateDefine()", nullptr)
 }
 
 std::unique_ptr<CVkBDXContent> CVkControlDefineFactroy::CreateContent(const CVkBDXContent& content) const {
   VK_TRY
-  switch (content.GetType()) {
-    case BDX_CONTENT_TEXT:
-      return std::make_unique<CVkBDXContent>(content);
-    case BDX_CONTENT_CONTROL:
-      return CopyContentAs<CVkBDXControlContent>(content);
-    case BDX_CONTENT_SWITCH:
-      return CopyContentAs<CVkBDXSwitcheContent>(content);
-    default:
-      return nullptr;
-  }
+    switch (content.GetType()) {
+      case BDX_CONTENT_TEXT:
+        return std::make_unique<CVkBDXContent>(content);
+      case BDX_CONTENT_CONTROL:
+        return CopyContentAs<CVkBDXControlContent>(content);
+      case BDX_CONTENT_SWITCH:
+        return CopyContentAs<CVkBDXSwitcheContent>(content);
+      default:
+        return nullptr;
+    }
   VK_CATCH_RETURN_IN("VkControlDefine", "CVkControlDefineFactroy::CreateContent()", nullptr)
 }
 

@@ -10,17 +10,17 @@ CVkMenuCondition::CVkMenuCondition() = default;
 
 CVkMenuCondition::CVkMenuCondition(const CVkMenuCondition& other) {
   VK_TRY
-  CopyFrom(other);
+    CopyFrom(other);
   VK_CATCH_VOID("CVkMenuCondition::CVkMenuCondition()")
 }
 
 CVkMenuCondition& CVkMenuCondition::operator=(const CVkMenuCondition& other) {
   if (this == &other) return *this;
   VK_TRY
-  // Built aside first: the source may lie inside this object. The copy is
-  // unbound, as the old binding belonged to the old parameter name.
-  CVkMenuCondition copy(other);
-  *this = std::move(copy);
+    // Built aside first: the source may lie inside this object. The copy is
+    // unbound, as the old binding belonged to the old parameter name.
+    CVkMenuCondition copy(other);
+    *this = std::move(copy);
   VK_CATCH_VOID("CVkMenuCondition::operator =()")
   return *this;
 }
@@ -52,9 +52,7 @@ void CVkMenuCondition::ClearAll() {
 int CVkMenuCondition::GetIfMenuCount() const { return ListCount(m_IfMenus); }
 bool CVkMenuCondition::GetIfMenu(int index, CVkBDXMenu*& menu) const { return GetListItem(m_IfMenus, index, menu); }
 int CVkMenuCondition::GetElseMenuCount() const { return ListCount(m_ElseMenus); }
-bool CVkMenuCondition::GetElseMenu(int index, CVkBDXMenu*& menu) const {
-  return GetListItem(m_ElseMenus, index, menu);
-}
+bool CVkMenuCondition::GetElseMenu(int index, CVkBDXMenu*& menu) const { return GetListItem(m_ElseMenus, index, menu); }
 int CVkMenuCondition::GetIfConditionCount() const { return ListCount(m_IfConditions); }
 bool CVkMenuCondition::GetIfCondition(int index, CVkMenuCondition*& condition) const {
   return GetListItem(m_IfConditions, index, condition);

@@ -11,8 +11,8 @@ CVkMultiParaDefine::~CVkMultiParaDefine() = default;
 
 void CVkMultiParaDefine::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
-  CVkControlDefine::AdjustControl(contents);
-  for (auto& item : m_Parameters) item.content = contents.Find(item.name);
+    CVkControlDefine::AdjustControl(contents);
+    for (auto& item : m_Parameters) item.content = contents.Find(item.name);
   VK_CATCH_VOID_IN("VkControlDefine", "CVkMultiParaDefine::AdjustControl()")
 }
 

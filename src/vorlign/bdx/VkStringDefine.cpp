@@ -22,13 +22,13 @@ CVkStringDefine::~CVkStringDefine() = default;
 
 std::string CVkStringDefine::GetValue() const {
   VK_TRY
-  return Resolve(false);
+    return Resolve(false);
   VK_CATCH_RETURN_IN("VkControlDefine", "CVkStringDefine::GetValue()", std::string())
 }
 
 std::string CVkStringDefine::GetDefault() const {
   VK_TRY
-  return Resolve(true);
+    return Resolve(true);
   VK_CATCH_RETURN_IN("VkControlDefine", "CVkStringDefine::GetDefault()", std::string())
 }
 
@@ -45,16 +45,16 @@ std::string CVkStringDefine::Resolve(bool defaults) const {
 
 void CVkStringDefine::SetText(const std::string& text) {
   VK_TRY
-  m_strText = text;
-  size_t at = 0;
-  while (true) {
-    const size_t open = text.find(PlaceholderMark, at);
-    if (open == std::string::npos) break;
-    const size_t close = text.find(PlaceholderMark, open + 1);
-    if (close == std::string::npos) break;
-    if (close > open + 1) AddParameter(text.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
+    m_strText = text;
+    size_t at = 0;
+    while (true) {
+      const size_t open = text.find(PlaceholderMark, at);
+      if (open == std::string::npos) break;
+      const size_t close = text.find(PlaceholderMark, open + 1);
+      if (close == std::string::npos) break;
+      if (close > open + 1) AddParameter(text.substr(open + 1, close - open - 1));
+      at = close + 1;
+    }
   VK_CATCH_VOID_IN("VkControlDefine", "CVkStringDefine::SetText()")
 }
 

@@ -143,93 +143,93 @@ bool CVkComEthernet::IsOpen() { return impl_->open.load(); }
 
 HRESULT CVkComEthernet::CreateHandle() {
   VK_TRY
-  if (impl_->open.load()) return S_OK;
+    if (impl_->open.load()) return S_OK;
 
-  // getaddrinfo: gethostbyname is not safe from several threads.
-  std::string narrow = platform::ansi::FromUtf8(m_strHost);
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  int rc = ::getaddrinfo(narrow.c_str(), nullptr, &hints, &found);
-  if (rc != 0 || found == nullptr) {
-    if (found != nullptr) ::freeaddrinfo(found);
-    SetLastSocketError(rc);
-    return E_FAIL;
-  }
-  sockaddr_in address{};
-  std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof(address), found->ai_addrlen));
-  ::freeaddrinfo(found);
-  asio::ip::tcp::endpoint endpoint(asio::ip::address_v4(ntohl(address.sin_addr.s_addr)),
-                                   static_cast<uint16_t>(m_nPort & 0xFFFF));
+    // getaddrinfo: gethostbyname is not safe from several threads.
+    std::string narrow = platform::ansi::FromUtf8(m_strHost);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    int rc = ::getaddrinfo(narrow.c_str(), nullptr, &hints, &found);
+    if (rc != 0 || found == nullptr) {
+      if (found != nullptr) ::freeaddrinfo(found);
+      SetLastSocketError(rc);
+      return E_FAIL;
+    }
+    sockaddr_in address{};
+    std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof(address), found->ai_addrlen));
+    ::freeaddrinfo(found);
+    asio::ip::tcp::endpoint endpoint(asio::ip::address_v4(ntohl(address.sin_addr.s_addr)),
+                                     static_cast<uint16_t>(m_nPort & 0xFFFF));
 
-  // The blocking connect runs outside the lock, so a close or a write from
-  // another thread does not wait for it.
-  CVkIOCP* iocp = iocp_ != nullptr ? iocp_ : CVkIOCP::GetInstance();
-  std::shared_ptr<asio::io_context> context = iocp->Context();
-  asio::ip::tcp::socket socket(*context);
-  std::error_code ec;
-  socket.open(asio::ip::tcp::v4(), ec);
-  if (ec) {
-    SetLastSocketError(ec.value());
-    return E_FAIL;
-  }
-  std::error_code ignored;
-  socket.set_option(asio::socket_base::send_buffer_size(0x20000), ignored);
-  socket.set_option(asio::socket_base::receive_buffer_size(0x20000), ignored);
-  socket.set_option(asio::ip::tcp::no_delay(false), ignored);
-  socket.set_option(asio::socket_base::reuse_address(true), ignored);
+    // The blocking connect runs outside the lock, so a close or a write from
+    // another thread does not wait for it.
+    CVkIOCP* iocp = iocp_ != nullptr ? iocp_ : CVkIOCP::GetInstance();
+    std::shared_ptr<asio::io_context> context = iocp->Context();
+    asio::ip::tcp::socket socket(*context);
+    std::error_code ec;
+    socket.open(asio::ip::tcp::v4(), ec);
+    if (ec) {
+      SetLastSocketError(ec.value());
+      return E_FAIL;
+    }
+    std::error_code ignored;
+    socket.set_option(asio::socket_base::send_buffer_size(0x20000), ignored);
+    socket.set_option(asio::socket_base::receive_buffer_size(0x20000), ignored);
+    socket.set_option(asio::ip::tcp::no_delay(false), ignored);
+    socket.set_option(asio::socket_base::reuse_address(true), ignored);
 
-  socket.connect(endpoint, ec);
-  std::error_code nameError;
-  auto local = socket.local_endpoint(nameError);
-  m_strLocalAddress = nameError ? std::string() : local.address().to_string();
-  if (ec) {
-    SetLastSocketError(ec.value());
-    socket.close(ignored);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n",
-                                      m_strHost.c_str(), ec.value(), ErrorText(ec).c_str());
-    return E_FAIL;
-  }
+    socket.connect(endpoint, ec);
+    std::error_code nameError;
+    auto local = socket.local_endpoint(nameError);
+    m_strLocalAddress = nameError ? std::string() : local.address().to_string();
+    if (ec) {
+      SetLastSocketError(ec.value());
+      socket.close(ignored);
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n",
+                                        m_strHost.c_str(), ec.value(), ErrorText(ec).c_str());
+      return E_FAIL;
+    }
 
-  std::lock_guard<std::recursive_mutex> g(impl_->lock);
-  if (impl_->open.load()) {  // another thread connected meanwhile
-    socket.close(ignored);
+    std::lock_guard<std::recursive_mutex> g(impl_->lock);
+    if (impl_->open.load()) {  // another thread connected meanwhile
+      socket.close(ignored);
+      return S_OK;
+    }
+    // A connection the pool does not serve would never complete a transfer:
+    // close it rather than report a failure with the socket still connected.
+    if ((!iocp->IsInitialised() && !iocp->Init()) || !iocp->RegisterHandle(this, &CVkComEthernet::OnIOCompletion)) {
+      socket.close(ignored);
+      return E_FAIL;
+    }
+    impl_->socket.reset();
+    impl_->context = context;
+    impl_->iocp = iocp;
+    impl_->completion = iocp->Registered(this);
+    impl_->socket.emplace(std::move(socket));
+    impl_->open = true;
     return S_OK;
-  }
-  // A connection the pool does not serve would never complete a transfer:
-  // close it rather than report a failure with the socket still connected.
-  if ((!iocp->IsInitialised() && !iocp->Init()) || !iocp->RegisterHandle(this, &CVkComEthernet::OnIOCompletion)) {
-    socket.close(ignored);
-    return E_FAIL;
-  }
-  impl_->socket.reset();
-  impl_->context = context;
-  impl_->iocp = iocp;
-  impl_->completion = iocp->Registered(this);
-  impl_->socket.emplace(std::move(socket));
-  impl_->open = true;
-  return S_OK;
   VK_CATCH_RETURN("CVkComEthernet::CreateHandle()", E_FAIL)
 }
 
 HRESULT CVkComEthernet::CloseHandle() {
   VK_TRY
-  std::lock_guard<std::recursive_mutex> g(impl_->lock);
-  if (impl_->open.load()) {
-    impl_->connection.fetch_add(1);
-    impl_->open = false;
-    if (impl_->iocp != nullptr) impl_->iocp->UnregisterHandle(this);
-    std::error_code ignored;
-    if (impl_->socket) impl_->socket->close(ignored);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", m_strHost.c_str());
-  }
-  // Posted requests stay alive with their completions; the list lets go.
-  impl_->requests.clear();
-  impl_->receive.reset();
-  impl_->inFlight.reset();
-  impl_->sendInFlight = false;
-  return S_OK;
+    std::lock_guard<std::recursive_mutex> g(impl_->lock);
+    if (impl_->open.load()) {
+      impl_->connection.fetch_add(1);
+      impl_->open = false;
+      if (impl_->iocp != nullptr) impl_->iocp->UnregisterHandle(this);
+      std::error_code ignored;
+      if (impl_->socket) impl_->socket->close(ignored);
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", m_strHost.c_str());
+    }
+    // Posted requests stay alive with their completions; the list lets go.
+    impl_->requests.clear();
+    impl_->receive.reset();
+    impl_->inFlight.reset();
+    impl_->sendInFlight = false;
+    return S_OK;
   VK_CATCH_RETURN("CVkComEthernet::CloseHandle()", S_OK)
 }
 
@@ -341,24 +341,24 @@ int32_t CVkComEthernet::OnIOCompletion(CVkCommunication* transport, uint32_t byt
   auto* self = dynamic_cast<CVkComEthernet*>(transport);
   if (self == nullptr || request == nullptr) return E_ABORT;
   VK_TRY
-  // A failed transfer ends the connection; the owner sees it closed.
-  if (error != 0) {
-    self->OnTransferFailed(request, error);
-    return E_ABORT;
-  }
-  if (bytes == 0 && request->kind == IO_KIND_RECEIVE) {  // the peer closed
-    self->CloseHandle();
-    return E_ABORT;
-  }
-  bytes = std::min(bytes, request->wsaBuf.len);
-  request->wsaBuf.buf += bytes;
-  request->wsaBuf.len -= bytes;
-  int32_t result = self->m_pfnReceiveCallback != nullptr ? self->m_pfnReceiveCallback(self->m_pOwner, request) : 0;
-  if (result == E_ABORT) {
-    self->CloseHandle();
-    return E_ABORT;
-  }
-  return S_OK;
+    // A failed transfer ends the connection; the owner sees it closed.
+    if (error != 0) {
+      self->OnTransferFailed(request, error);
+      return E_ABORT;
+    }
+    if (bytes == 0 && request->kind == IO_KIND_RECEIVE) {  // the peer closed
+      self->CloseHandle();
+      return E_ABORT;
+    }
+    bytes = std::min(bytes, request->wsaBuf.len);
+    request->wsaBuf.buf += bytes;
+    request->wsaBuf.len -= bytes;
+    int32_t result = self->m_pfnReceiveCallback != nullptr ? self->m_pfnReceiveCallback(self->m_pOwner, request) : 0;
+    if (result == E_ABORT) {
+      self->CloseHandle();
+      return E_ABORT;
+    }
+    return S_OK;
   VK_CATCH_RETURN("CVkComEthernet::OnIOCompletion()", E_ABORT)
 }
 

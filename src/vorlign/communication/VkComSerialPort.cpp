@@ -209,9 +209,9 @@ int CVkComSerialPort::DoReceive() {
     // The loop can end right after an empty read, with the flag still set.
     m_bReadBusy = false;
     return 0;
-  VK_CATCH_REPORT_("CVkComSerialPort::DoReceive()", nullptr)
-  m_bReadBusy = false;
-  return 0;
+    VK_CATCH_REPORT_("CVkComSerialPort::DoReceive()", nullptr)
+    m_bReadBusy = false;
+    return 0;
 }
 
 uint32_t CVkComSerialPort::ReadCommBlock(platform::usb::BridgeHandle handle, char* buffer, uint32_t length,

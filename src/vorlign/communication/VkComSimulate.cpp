@@ -67,42 +67,42 @@ void CVkComSimulate::LogTraffic(const char* format, const char* data, size_t len
 
 HRESULT CVkComSimulate::CreateHandle() {
   VK_TRY
-  std::lock_guard<std::mutex> g(m_threadLock);
-  if (m_thread.joinable()) return S_OK;
-  auto control = std::make_shared<ThreadControl>();
-  m_bClosed = false;
-  m_thread = platform::StartThread("CVkComSimulate", [control, this] { ReceiveThread(control, this); });
-  m_control = control;
-  m_bOpen = true;
-  return S_OK;
+    std::lock_guard<std::mutex> g(m_threadLock);
+    if (m_thread.joinable()) return S_OK;
+    auto control = std::make_shared<ThreadControl>();
+    m_bClosed = false;
+    m_thread = platform::StartThread("CVkComSimulate", [control, this] { ReceiveThread(control, this); });
+    m_control = control;
+    m_bOpen = true;
+    return S_OK;
   VK_CATCH_RETURN("CVkComSimulate::CreateHandle()", E_FAIL)
 }
 
 HRESULT CVkComSimulate::CloseHandle() {
   VK_TRY
-  m_bClosed = true;
-  std::thread thread;
-  std::shared_ptr<ThreadControl> control;
-  {
-    std::lock_guard<std::mutex> g(m_threadLock);
-    thread = std::move(m_thread);
-    control = m_control;
-  }
-  if (control) {
-    control->closed = true;
-    control->answers.Set();
-  }
-  if (thread.joinable()) {
-    // Closed from one of its own deliveries: the thread ends by itself once
-    // the delivery is over, touching nothing of this object.
-    if (thread.get_id() == std::this_thread::get_id()) {
-      thread.detach();
-    } else {
-      thread.join();
+    m_bClosed = true;
+    std::thread thread;
+    std::shared_ptr<ThreadControl> control;
+    {
+      std::lock_guard<std::mutex> g(m_threadLock);
+      thread = std::move(m_thread);
+      control = m_control;
     }
-  }
-  m_bOpen = false;
-  return S_OK;
+    if (control) {
+      control->closed = true;
+      control->answers.Set();
+    }
+    if (thread.joinable()) {
+      // Closed from one of its own deliveries: the thread ends by itself once
+      // the delivery is over, touching nothing of this object.
+      if (thread.get_id() == std::this_thread::get_id()) {
+        thread.detach();
+      } else {
+        thread.join();
+      }
+    }
+    m_bOpen = false;
+    return S_OK;
   VK_CATCH_RETURN("CVkComSimulate::CloseHandle()", E_FAIL)
 }
 
@@ -140,25 +140,25 @@ void CVkComSimulate::SignalAnswers() {
 
 HRESULT CVkComSimulate::Write(const char* data, int length) {
   VK_TRY
-  if (data == nullptr || length < 0) return E_FAIL;
-  std::lock_guard<std::recursive_mutex> g(m_mutex);
-  LogTraffic("Send(CVkComSimulate::Write): \n%s", data, static_cast<size_t>(length));
-  // Parsed from a terminated copy of exactly the bytes given.
-  const std::string text(data, static_cast<size_t>(length));
-  return processWenPPackets(text.c_str(), false);
+    if (data == nullptr || length < 0) return E_FAIL;
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    LogTraffic("Send(CVkComSimulate::Write): \n%s", data, static_cast<size_t>(length));
+    // Parsed from a terminated copy of exactly the bytes given.
+    const std::string text(data, static_cast<size_t>(length));
+    return processWenPPackets(text.c_str(), false);
   VK_CATCH_RETURN("CVkComSimulate::Write()", E_FAIL)
 }
 
 HRESULT CVkComSimulate::Write(const char* data, int length, bool answerSets, const std::string* logged) {
   VK_TRY
-  if (data == nullptr || length < 0) return E_FAIL;
-  std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (logged)
-    LogTraffic("Send(CVkComSimulate::Write):\n%s", logged->data(), logged->size());
-  else
-    LogTraffic("Send(CVkComSimulate::Write):\n%s", data, static_cast<size_t>(length));
-  const std::string text(data, static_cast<size_t>(length));
-  return processWenPPackets(text.c_str(), answerSets);
+    if (data == nullptr || length < 0) return E_FAIL;
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    if (logged)
+      LogTraffic("Send(CVkComSimulate::Write):\n%s", logged->data(), logged->size());
+    else
+      LogTraffic("Send(CVkComSimulate::Write):\n%s", data, static_cast<size_t>(length));
+    const std::string text(data, static_cast<size_t>(length));
+    return processWenPPackets(text.c_str(), answerSets);
   VK_CATCH_RETURN("CVkComSimulate::Write()", E_FAIL)
 }
 
@@ -215,81 +215,81 @@ void CVkComSimulate::wenpGetValue(const char* text, const char* end, SIM_COMMAND
 
 int32_t CVkComSimulate::wenpParse(const char* text, SIM_COMMAND* command) {
   VK_TRY
-  if (command == nullptr) return -1;
-  std::memset(command, 0, sizeof(*command));
-  if (text != nullptr) m_pCursor = text;
-  const char* p = m_pCursor;
-  if (p == nullptr || *p == '\0') return -5;
-  const char* lf = std::strchr(p, '\n');
-  if (lf == nullptr) {
-    m_pCursor = nullptr;
-    return -3;
-  }
-  while (p < lf && IsBlank(*p)) ++p;
-  const char* wordEnd = p;
-  while (wordEnd < lf && !IsBlank(*wordEnd)) ++wordEnd;
-  if (wordEnd >= lf) {
-    m_pCursor = lf + 1;
-    return -4;
-  }
-  CopyField(command->command, p, wordEnd);
-
-  p = wordEnd;
-  while (p < lf && IsBlank(*p)) ++p;
-  const char* nameEnd = p;
-  while (nameEnd < lf && !IsBlank(*nameEnd) && *nameEnd != '=') ++nameEnd;
-  const char* dot = static_cast<const char*>(std::memchr(p, '.', static_cast<size_t>(nameEnd - p)));
-  char* last;
-  if (dot != nullptr) {
-    CopyField(command->name[0], p, dot);
-    CopyField(command->name[1], dot + 1, nameEnd);
-    last = command->name[1];
-  } else {
-    CopyField(command->name[0], p, nameEnd);
-    last = command->name[0];
-  }
-  const size_t lastLength = std::strlen(last);
-  if (lastLength > 0 && last[lastLength - 1] == '\r') last[lastLength - 1] = '\0';
-
-  p = nameEnd;
-  while (p < lf && IsBlank(*p)) ++p;
-  m_pCursor = lf + 1;
-  if (p == lf) return 0;
-  if (*p == '=') {
-    ++p;
+    if (command == nullptr) return -1;
+    std::memset(command, 0, sizeof(*command));
+    if (text != nullptr) m_pCursor = text;
+    const char* p = m_pCursor;
+    if (p == nullptr || *p == '\0') return -5;
+    const char* lf = std::strchr(p, '\n');
+    if (lf == nullptr) {
+      m_pCursor = nullptr;
+      return -3;
+    }
     while (p < lf && IsBlank(*p)) ++p;
-    if (p == lf) return -2;
-  }
-  wenpGetValue(p, lf, command);
-  return 0;
+    const char* wordEnd = p;
+    while (wordEnd < lf && !IsBlank(*wordEnd)) ++wordEnd;
+    if (wordEnd >= lf) {
+      m_pCursor = lf + 1;
+      return -4;
+    }
+    CopyField(command->command, p, wordEnd);
+
+    p = wordEnd;
+    while (p < lf && IsBlank(*p)) ++p;
+    const char* nameEnd = p;
+    while (nameEnd < lf && !IsBlank(*nameEnd) && *nameEnd != '=') ++nameEnd;
+    const char* dot = static_cast<const char*>(std::memchr(p, '.', static_cast<size_t>(nameEnd - p)));
+    char* last;
+    if (dot != nullptr) {
+      CopyField(command->name[0], p, dot);
+      CopyField(command->name[1], dot + 1, nameEnd);
+      last = command->name[1];
+    } else {
+      CopyField(command->name[0], p, nameEnd);
+      last = command->name[0];
+    }
+    const size_t lastLength = std::strlen(last);
+    if (lastLength > 0 && last[lastLength - 1] == '\r') last[lastLength - 1] = '\0';
+
+    p = nameEnd;
+    while (p < lf && IsBlank(*p)) ++p;
+    m_pCursor = lf + 1;
+    if (p == lf) return 0;
+    if (*p == '=') {
+      ++p;
+      while (p < lf && IsBlank(*p)) ++p;
+      if (p == lf) return -2;
+    }
+    wenpGetValue(p, lf, command);
+    return 0;
   VK_CATCH_RETURN("CVkComSimulate::wenpParse()", -1)
 }
 
 int32_t CVkComSimulate::wenpParseBatch(const char* text, SIM_COMMAND* commands, int32_t maximum, uint32_t flags) {
   VK_TRY
-  if (commands == nullptr || maximum <= 0) return 0;
-  int32_t count = 0;
-  for (int32_t line = 0; line < maximum; ++line) {
-    SIM_COMMAND* record = &commands[count];
-    const int32_t r = wenpParse(line == 0 ? text : nullptr, record);
-    if (r == -5) break;
-    if (r < 0) {
-      if (flags & SIM_BATCH_SKIP_FAILED) {
-        std::memset(record, 0, sizeof(*record));
-      } else {
-        ++count;
+    if (commands == nullptr || maximum <= 0) return 0;
+    int32_t count = 0;
+    for (int32_t line = 0; line < maximum; ++line) {
+      SIM_COMMAND* record = &commands[count];
+      const int32_t r = wenpParse(line == 0 ? text : nullptr, record);
+      if (r == -5) break;
+      if (r < 0) {
+        if (flags & SIM_BATCH_SKIP_FAILED) {
+          std::memset(record, 0, sizeof(*record));
+        } else {
+          ++count;
+        }
+        continue;
       }
-      continue;
+      if ((flags & SIM_BATCH_MERGE_REPEATS) && count > 0 &&
+          std::memcmp(commands[count - 1].name, record->name, sizeof(record->name)) == 0) {
+        commands[count - 1] = *record;
+        std::memset(record, 0, sizeof(*record));
+        continue;
+      }
+      ++count;
     }
-    if ((flags & SIM_BATCH_MERGE_REPEATS) && count > 0 &&
-        std::memcmp(commands[count - 1].name, record->name, sizeof(record->name)) == 0) {
-      commands[count - 1] = *record;
-      std::memset(record, 0, sizeof(*record));
-      continue;
-    }
-    ++count;
-  }
-  return count;
+    return count;
   VK_CATCH_RETURN("CVkComSimulate::wenpParseBatch()", -1)
 }
 
@@ -355,7 +355,7 @@ int32_t CVkComSimulate::wenpCompose(SIM_COMMAND* command, bool bracket, char* bu
 
 HRESULT CVkComSimulate::processWenPPackets(const char* text, bool answerSets) {
   VK_TRY
-  return ProcessCommands(text, answerSets, false);
+    return ProcessCommands(text, answerSets, false);
   VK_CATCH_RETURN("CVkComSimulate::processWenPPackets()", E_FAIL)
 }
 
@@ -394,9 +394,7 @@ HRESULT CVkComSimulate::ProcessCommands(const char* text, bool answerSets, bool 
       if (usbRules && name == "3009") {
         // The box flags whether the value set stays below the one of "3004".
         SimulatorParam limit;
-        const int32_t l = store.GetParam(m_strDeviceKey, slot, "3004", limit)
-                              ? platform::ReadInt(limit.value)
-                              : 0;
+        const int32_t l = store.GetParam(m_strDeviceKey, slot, "3004", limit) ? platform::ReadInt(limit.value) : 0;
         double set = 0;
         if (command.valueKind == SIM_VALUE_INTEGER) set = command.value.integer;
         if (command.valueKind == SIM_VALUE_REAL) set = command.value.real;

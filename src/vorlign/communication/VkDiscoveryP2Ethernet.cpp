@@ -41,7 +41,7 @@ struct SendErrorEvent {
   int32_t code;
 };
 constexpr SendErrorEvent kSendErrorEvents[] = {
-    {EACCES, 100003},   {EINVAL, 100004},        {ENOTSOCK, 100005},   {EMSGSIZE, 100006},
+    {EACCES, 100003},        {EINVAL, 100004},   {ENOTSOCK, 100005},    {EMSGSIZE, 100006},
     {EADDRNOTAVAIL, 100007}, {ENETDOWN, 100002}, {ENETUNREACH, 100008},
 };
 
@@ -221,9 +221,10 @@ void CVkDiscoveryP2Ethernet::StartMessageRecvThread() {
     if (m_hRecvThread.joinable()) return;
     m_bRecvRunning = true;
     uint32_t id = 0;
-    m_hRecvThread = StartWithId("CVkDiscoveryP2Ethernet::MessageRecvThread", [this] { MessageRecvThread(); }, id);
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkDiscoveryP2Ethernet::StartMessageRecvThread,thread id: 0x%04x",
-                                      id);
+    m_hRecvThread = StartWithId(
+        "CVkDiscoveryP2Ethernet::MessageRecvThread", [this] { MessageRecvThread(); }, id);
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                      "CVkDiscoveryP2Ethernet::StartMessageRecvThread,thread id: 0x%04x", id);
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::StartMessageRecvThread()")
 }
 
@@ -233,8 +234,8 @@ void CVkDiscoveryP2Ethernet::StartMessageProcessThread() {
     if (m_hProcessThread.joinable()) return;
     m_bProcessRunning = true;
     uint32_t id = 0;
-    m_hProcessThread =
-        StartWithId("CVkDiscoveryP2Ethernet::MessageProcessThread", [this] { MessageProcessThread(); }, id);
+    m_hProcessThread = StartWithId(
+        "CVkDiscoveryP2Ethernet::MessageProcessThread", [this] { MessageProcessThread(); }, id);
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                       "CVkDiscoveryP2Ethernet::StartMessageProcessThread,thread id: 0x%04x", id);
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::StartMessageProcessThread()")

@@ -51,8 +51,7 @@ class IP2AnnounceSink {
   virtual ~IP2AnnounceSink() = default;
   // address: the sender's dotted text; networkAddress: the same as the raw
   // network-order word. Reports its own exceptions.
-  virtual void AddEntityToMap(const std::string& address, uint32_t networkAddress,
-                              const p2_announce_data& record) = 0;
+  virtual void AddEntityToMap(const std::string& address, uint32_t networkAddress, const p2_announce_data& record) = 0;
   // Drops the standby controllers still waiting for their partners; called
   // after both discovery threads ended.
   virtual void ClearPendingPairs() = 0;

@@ -19,17 +19,16 @@ void CVkProtocol::ResetCommunication() {
 
 int32_t CVkProtocol::ReceiveCallback(void* owner, void* event) {
   VK_TRY
-  if (owner == nullptr) return 0;
-  auto* protocol = static_cast<CVkProtocol*>(owner);
-  // Should the last holder let go meanwhile, the protocol is destroyed after
-  // this completion, not under its own feet.
-  std::shared_ptr<CVkProtocol> pin = protocol->weak_from_this().lock();
-  int32_t result = protocol->ReceiveBuff(event);
-  VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(pin));
-  return result;
+    if (owner == nullptr) return 0;
+    auto* protocol = static_cast<CVkProtocol*>(owner);
+    // Should the last holder let go meanwhile, the protocol is destroyed after
+    // this completion, not under its own feet.
+    std::shared_ptr<CVkProtocol> pin = protocol->weak_from_this().lock();
+    int32_t result = protocol->ReceiveBuff(event);
+    VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(pin));
+    return result;
   VK_CATCH_RETURN("CVkProtocol::ReceiveCallback()", 0)
 }
-
 
 void CVkProtocol::PostDisconnect() {
   platform::HWND frame = CVkWorkSpace::GetInstance()->GetMainFrame();

@@ -51,15 +51,22 @@ bool GiveBack(uint8_t* start, size_t length) {
 }
 
 // Message types whose dump shows Key (16-bit) and Sel (32-bit).
-constexpr uint32_t kKeySel32Types[] = {P2Msg::RequestSubInfo,      P2Msg::LockDest,          P2Msg::UnlockDest,
-                                       P2Msg::ResetPanel,          P2Msg::RequestAudioData,  P2Msg::RequestAudioConvData,
-                                       P2Msg::RequestDestStat,     P2Msg::RequestSubentityStat, P2Msg::RequestSfpStat};
+constexpr uint32_t kKeySel32Types[] = {P2Msg::RequestSubInfo,   P2Msg::LockDest,
+                                       P2Msg::UnlockDest,       P2Msg::ResetPanel,
+                                       P2Msg::RequestAudioData, P2Msg::RequestAudioConvData,
+                                       P2Msg::RequestDestStat,  P2Msg::RequestSubentityStat,
+                                       P2Msg::RequestSfpStat};
 // Message types whose dump shows Key and Sel, both 16-bit.
-constexpr uint32_t kKeySel16Types[] = {
-    P2Msg::RequestDestColl,       P2Msg::RequestSrcColl,           P2Msg::RequestLevelColl,
-    P2Msg::RequestReentryColl,    P2Msg::RequestPanelStatColl,     P2Msg::RequestSalvoGroupColl,
-    P2Msg::RequestSalvoEntriesByGroup, P2Msg::RequestBoardData,   P2Msg::RequestBoardParamData,
-    P2Msg::RequestVideoData};
+constexpr uint32_t kKeySel16Types[] = {P2Msg::RequestDestColl,
+                                       P2Msg::RequestSrcColl,
+                                       P2Msg::RequestLevelColl,
+                                       P2Msg::RequestReentryColl,
+                                       P2Msg::RequestPanelStatColl,
+                                       P2Msg::RequestSalvoGroupColl,
+                                       P2Msg::RequestSalvoEntriesByGroup,
+                                       P2Msg::RequestBoardData,
+                                       P2Msg::RequestBoardParamData,
+                                       P2Msg::RequestVideoData};
 // One letter per flag bit of a Stat change notify, from bit 15 upwards.
 constexpr char kStatFlagLetters[] = "*C&CLP?RI!YCF$^prSV12#@T~CpcfS%/";
 
@@ -67,7 +74,6 @@ template <size_t N>
 bool Contains(const uint32_t (&table)[N], uint32_t v) {
   return std::find(std::begin(table), std::end(table), v) != std::end(table);
 }
-
 
 // Appends printf-style text; the dump text stops at 255 characters.
 void Append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -183,7 +189,6 @@ std::string CVkProtocolP2::DeviceAddress() const {
   return m_strDeviceAddress;
 }
 
-
 bool CVkProtocolP2::EnsureBuffer() {
   if (m_pBuffer != nullptr) return true;
   // Address space only: untouched pages cost nothing and read as zero. The
@@ -241,57 +246,57 @@ int32_t CVkProtocolP2::DevIoctrl(uint32_t code, void* argument) {
   std::unique_ptr<P2Message> message;
   if (code == P2_IOCTRL_SEND) message.reset(static_cast<P2Message*>(argument));
   VK_TRY
-  switch (code) {
-    case P2_IOCTRL_CONNECT:
-      return Connect(static_cast<const P2_CONNECT_PARAM*>(argument));
-    case P2_IOCTRL_DISCONNECT:
-      return Disconnect();
-    case P2_IOCTRL_IS_CONNECTED:
-      if (argument != nullptr)
-        *static_cast<int32_t*>(argument) = (m_pCommunication && m_pCommunication->IsOpen()) ? 1 : 0;
-      return S_OK;
-    case P2_IOCTRL_CONNECTION_CHECK: {
-      auto* check = static_cast<P2_CONNECTION_CHECK_PARAM*>(argument);
-      if (check == nullptr) return E_FAIL;
-      if (check->mode == 0) {
-        check->result = TryTCPConnect(check->host.c_str(), check->port) ? 1 : 0;
-      } else {
-        check->result = PingDevice(check->host.c_str()) != 0 ? 1 : 0;
+    switch (code) {
+      case P2_IOCTRL_CONNECT:
+        return Connect(static_cast<const P2_CONNECT_PARAM*>(argument));
+      case P2_IOCTRL_DISCONNECT:
+        return Disconnect();
+      case P2_IOCTRL_IS_CONNECTED:
+        if (argument != nullptr)
+          *static_cast<int32_t*>(argument) = (m_pCommunication && m_pCommunication->IsOpen()) ? 1 : 0;
+        return S_OK;
+      case P2_IOCTRL_CONNECTION_CHECK: {
+        auto* check = static_cast<P2_CONNECTION_CHECK_PARAM*>(argument);
+        if (check == nullptr) return E_FAIL;
+        if (check->mode == 0) {
+          check->result = TryTCPConnect(check->host.c_str(), check->port) ? 1 : 0;
+        } else {
+          check->result = PingDevice(check->host.c_str()) != 0 ? 1 : 0;
+        }
+        return S_OK;
       }
-      return S_OK;
+      case P2_IOCTRL_SEND: {
+        if (!message) return E_FAIL;
+        // The header's length must not reach past the message.
+        const size_t length = P2_HEADER_SIZE + static_cast<size_t>(message->Length());
+        if (length > message->Size() || length > static_cast<size_t>(INT_MAX)) return E_FAIL;
+        return Send(message->Data(), static_cast<int>(length));
+      }
+      default:
+        return E_FAIL;
     }
-    case P2_IOCTRL_SEND: {
-      if (!message) return E_FAIL;
-      // The header's length must not reach past the message.
-      const size_t length = P2_HEADER_SIZE + static_cast<size_t>(message->Length());
-      if (length > message->Size() || length > static_cast<size_t>(INT_MAX)) return E_FAIL;
-      return Send(message->Data(), static_cast<int>(length));
-    }
-    default:
-      return E_FAIL;
-  }
   VK_CATCH_RETURN("CVkProtocolP2::DevIoctrl()", E_FAIL)
 }
 
 HRESULT CVkProtocolP2::Connect(const P2_CONNECT_PARAM* param) {
   VK_TRY
-  if (!m_pCommunication) return E_FAIL;
-  if (!EnsureBuffer()) return E_FAIL;
-  m_bReceiveNotStarted = true;
-  {
-    std::lock_guard<std::mutex> g(m_addressLock);
-    m_strDeviceAddress = param != nullptr ? param->address : std::string();
-  }
-  return m_pCommunication->CreateHandle();
+    if (!m_pCommunication) return E_FAIL;
+    if (!EnsureBuffer()) return E_FAIL;
+    m_bReceiveNotStarted = true;
+    {
+      std::lock_guard<std::mutex> g(m_addressLock);
+      m_strDeviceAddress = param != nullptr ? param->address : std::string();
+    }
+    return m_pCommunication->CreateHandle();
   VK_CATCH_RETURN("CVkProtocolP2::Connect()", E_FAIL)
 }
 
 HRESULT CVkProtocolP2::Disconnect() {
   VK_TRY
-  if (!m_pCommunication || !m_pCommunication->IsOpen()) return S_OK;
-  HRESULT result = m_pCommunication->CloseHandle();
-  m_bReceiveNotStarted = true;
-  return result;
+    if (!m_pCommunication || !m_pCommunication->IsOpen()) return S_OK;
+    HRESULT result = m_pCommunication->CloseHandle();
+    m_bReceiveNotStarted = true;
+    return result;
   VK_CATCH_RETURN("CVkProtocolP2::Disconnect()", E_FAIL)
 }
 
@@ -303,46 +308,46 @@ HRESULT CVkProtocolP2::Send(const uint8_t* message, int length) {
 
 int32_t CVkProtocolP2::ReceiveBuff(void* event) {
   VK_TRY
-  auto* request = static_cast<IO_REQUEST*>(event);
-  auto* transport = dynamic_cast<CVkComEthernet*>(m_pCommunication.get());
-  if (request == nullptr || transport == nullptr || !transport->IsOpen()) return E_FAIL;
+    auto* request = static_cast<IO_REQUEST*>(event);
+    auto* transport = dynamic_cast<CVkComEthernet*>(m_pCommunication.get());
+    if (request == nullptr || transport == nullptr || !transport->IsOpen()) return E_FAIL;
 
-  if (request->kind == VkCommunication::IO_KIND_SEND) {
-    // The first finished send starts the receive cycle.
-    if (m_bReceiveNotStarted.exchange(false)) {
-      std::lock_guard<std::mutex> g(m_receiveLock);
-      if (!EnsureBuffer()) return E_ABORT;
-      ClearBuffer();
-      m_nFilled = 0;
-      m_nReceiveConnection = request->connection;
-      m_nArmedEnd = kReadAhead;
-      transport->Read(reinterpret_cast<char*>(m_pBuffer), static_cast<int>(kReadAhead));
+    if (request->kind == VkCommunication::IO_KIND_SEND) {
+      // The first finished send starts the receive cycle.
+      if (m_bReceiveNotStarted.exchange(false)) {
+        std::lock_guard<std::mutex> g(m_receiveLock);
+        if (!EnsureBuffer()) return E_ABORT;
+        ClearBuffer();
+        m_nFilled = 0;
+        m_nReceiveConnection = request->connection;
+        m_nArmedEnd = kReadAhead;
+        transport->Read(reinterpret_cast<char*>(m_pBuffer), static_cast<int>(kReadAhead));
+      }
+      if (request->wsaBuf.len != 0) return transport->PostSend(request);
+      transport->CompleteSend(request);
+      return E_FAIL;
     }
-    if (request->wsaBuf.len != 0) return transport->PostSend(request);
-    transport->CompleteSend(request);
+
+    std::lock_guard<std::mutex> g(m_receiveLock);
+    if (request->connection != m_nReceiveConnection) return E_FAIL;
+    m_nActivity.fetch_add(1, std::memory_order_relaxed);
+    // The bytes of this read follow those already at the buffer's start.
+    m_nFilled += static_cast<size_t>(request->bytesWanted) - request->wsaBuf.len;
+    m_nDirty = std::max(m_nDirty, m_nFilled);
+    if (!DeliverFrames(request->connection)) return E_ABORT;
+    if (!transport->IsOpen() || request->connection != m_nReceiveConnection) return E_FAIL;
+
+    // Between frames read ahead; inside a frame read only its rest, so that a
+    // large payload lands in place.
+    size_t want = kReadAhead - m_nFilled;
+    if (m_nFilled >= P2_HEADER_SIZE) want = P2_HEADER_SIZE + platform::GetBE32(m_pBuffer + 4) - m_nFilled;
+    Arm(request, m_nFilled, static_cast<uint32_t>(want));
+    if ((m_nDirty > kKeepResident || m_nTouched > kKeepResident || m_nAheadDirty != 0) && !m_bTrimWatched) {
+      m_bTrimWatched = true;
+      IdleTrim::Get().Watch(this);
+    }
+    transport->PostReceive(request);
     return E_FAIL;
-  }
-
-  std::lock_guard<std::mutex> g(m_receiveLock);
-  if (request->connection != m_nReceiveConnection) return E_FAIL;
-  m_nActivity.fetch_add(1, std::memory_order_relaxed);
-  // The bytes of this read follow those already at the buffer's start.
-  m_nFilled += static_cast<size_t>(request->bytesWanted) - request->wsaBuf.len;
-  m_nDirty = std::max(m_nDirty, m_nFilled);
-  if (!DeliverFrames(request->connection)) return E_ABORT;
-  if (!transport->IsOpen() || request->connection != m_nReceiveConnection) return E_FAIL;
-
-  // Between frames read ahead; inside a frame read only its rest, so that a
-  // large payload lands in place.
-  size_t want = kReadAhead - m_nFilled;
-  if (m_nFilled >= P2_HEADER_SIZE) want = P2_HEADER_SIZE + platform::GetBE32(m_pBuffer + 4) - m_nFilled;
-  Arm(request, m_nFilled, static_cast<uint32_t>(want));
-  if ((m_nDirty > kKeepResident || m_nTouched > kKeepResident || m_nAheadDirty != 0) && !m_bTrimWatched) {
-    m_bTrimWatched = true;
-    IdleTrim::Get().Watch(this);
-  }
-  transport->PostReceive(request);
-  return E_FAIL;
   VK_CATCH_RETURN("CVkProtocolP2::ReceiveBuff()", E_FAIL)
 }
 
@@ -359,8 +364,9 @@ bool CVkProtocolP2::DeliverFrames(uint64_t connection) {
     if (length > P2_MAX_PAYLOAD) {
       m_nCurType = type;
       CLogFile::GetInstance()->WriteLog(
-          LOG_TYPE_EVENT, "P2 message of type %u from device [%s] announces %u payload bytes, more than %u; connection closed.",
-          type, DeviceAddress().c_str(), length, P2_MAX_PAYLOAD);
+          LOG_TYPE_EVENT,
+          "P2 message of type %u from device [%s] announces %u payload bytes, more than %u; connection closed.", type,
+          DeviceAddress().c_str(), length, P2_MAX_PAYLOAD);
       return false;
     }
     const size_t size = P2_HEADER_SIZE + static_cast<size_t>(length);
@@ -418,8 +424,8 @@ void CVkProtocolP2::DumpMessage(const uint8_t* message, size_t size, bool receiv
   std::string text = FormatMessage(message, size, GetMessageName(platform::GetBE32(message)));
   if (text.empty()) return;
   // Written as a Debug line: level 2 drops Network lines.
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_DEBUG, "LOCAL %s %s %s", received ? "<=" : "=>",
-                                    DeviceAddress().c_str(), text.c_str());
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_DEBUG, "LOCAL %s %s %s", received ? "<=" : "=>", DeviceAddress().c_str(),
+                                    text.c_str());
 }
 
 std::string CVkProtocolP2::FormatMessage(const uint8_t* message, size_t size, const char* name) {

@@ -22,8 +22,8 @@ inline constexpr uint32_t P2_IOCTRL_CONNECTION_CHECK = 0x10003;  // P2_CONNECTIO
 inline constexpr uint32_t P2_IOCTRL_SEND = 0x10004;              // P2Message*, ownership passes with the call
 
 struct P2_CONNECT_PARAM {
-  std::string address;  // device IPv4 text, shown in the traffic dump
-  std::string guid;     // not used by P2
+  std::string address;         // device IPv4 text, shown in the traffic dump
+  std::string guid;            // not used by P2
   int32_t port = P2_TCP_PORT;  // not used: the transport has its port
 };
 
@@ -92,10 +92,10 @@ class CVkProtocolP2 : public CVkProtocol {
   // current message up to P2_MESSAGE_BUFFER_SIZE. Reserved address space;
   // pages are backed only where messages have been.
   uint8_t* m_pBuffer = nullptr;
-  size_t m_nDirty = 0;      // bytes from the start written since the last clear
-  size_t m_nArmedEnd = 0;   // end of the region the posted read may write
-  size_t m_nTouched = 0;    // bytes from the start made resident since the last trim
-  size_t m_nFilled = 0;  // bytes of the next frame(s) at the buffer's start
+  size_t m_nDirty = 0;     // bytes from the start written since the last clear
+  size_t m_nArmedEnd = 0;  // end of the region the posted read may write
+  size_t m_nTouched = 0;   // bytes from the start made resident since the last trim
+  size_t m_nFilled = 0;    // bytes of the next frame(s) at the buffer's start
   // Frames past the first of a read wait in a read-ahead area after the
   // message buffer; bytes of it written since the last trim.
   size_t m_nAheadDirty = 0;

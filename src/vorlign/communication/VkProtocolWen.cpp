@@ -57,16 +57,14 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-CVkProtocolWen::CVkProtocolWen() {
-  std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
-}
+CVkProtocolWen::CVkProtocolWen() { std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer)); }
 
 CVkProtocolWen::~CVkProtocolWen() {
   VK_TRY
-  Disconnect();
-  // The transport goes first: it waits for deliveries still running on its
-  // threads, which use this object's members.
-  ResetCommunication();
+    Disconnect();
+    // The transport goes first: it waits for deliveries still running on its
+    // threads, which use this object's members.
+    ResetCommunication();
   VK_CATCH_VOID("CVkProtocolWen::~CVkProtocolWen()")
 }
 
@@ -96,78 +94,78 @@ size_t CVkProtocolWen::GetNotifyTableSize() const {
 
 int32_t CVkProtocolWen::DevIoctrl(uint32_t code, void* argument) {
   VK_TRY
-  // Texts of a record reach the operations as C strings: a NUL inside one
-  // would silently cut it.
-  auto refuseNul = [this] {
-    LogRefused("a prefix, name or value holds CR, LF or NUL");
-    return E_FAIL;
-  };
-  switch (code) {
-    case WEN_IOCTRL_CONNECT: {
-      auto* p = static_cast<WEN_CONNECT_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      return Connect(p->deviceId.c_str(), p->host.c_str(), p->port);
-    }
-    case WEN_IOCTRL_DISCONNECT:
-      return Disconnect();
-    case WEN_IOCTRL_IS_CONNECTED:
-      if (argument == nullptr) return E_FAIL;
-      *static_cast<int32_t*>(argument) = IsConnected() ? 1 : 0;
-      return S_OK;
-    case WEN_IOCTRL_CONNECTION_CHECK: {
-      auto* p = static_cast<WEN_CHECK_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      p->result = ConnectionCheck(p->host.c_str(), p->port, p->mode, p->dataLength, p->data) ? 1 : 0;
-      return S_OK;
-    }
-    case WEN_IOCTRL_REQUEST_NOTIFY:
-    case WEN_IOCTRL_CANCEL_NOTIFY: {
-      auto* p = static_cast<WEN_PARA_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      if (HasNul(p->prefix) || HasNul(p->name)) return refuseNul();
-      return code == WEN_IOCTRL_REQUEST_NOTIFY ? RequestNotify(p->prefix.c_str(), p->name.c_str())
-                                               : CancelNotify(p->prefix.c_str(), p->name.c_str());
-    }
-    case WEN_IOCTRL_REQUEST_NOTIFY_LIST:
-    case WEN_IOCTRL_CANCEL_NOTIFY_LIST: {
-      auto* p = static_cast<WEN_PARA_LIST_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      if (HasNul(p->prefix)) return refuseNul();
-      return code == WEN_IOCTRL_REQUEST_NOTIFY_LIST ? RequestNotify(p->prefix.c_str(), p->names)
-                                                    : CancelNotify(p->prefix.c_str(), p->names);
-    }
-    case WEN_IOCTRL_CANCEL_ALL_NOTIFY:
-      return CancelAllNotify();
-    case WEN_IOCTRL_SET_VALUE: {
-      auto* p = static_cast<WEN_SET_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      if (HasNul(p->prefix) || HasNul(p->name) || HasNul(p->value)) return refuseNul();
-      const SecretScope masked(p->secret);
-      return SetValue(p->prefix.c_str(), p->name.c_str(), p->value.c_str(), p->replyFlag);
-    }
-    case WEN_IOCTRL_SET_VALUES: {
-      auto* p = static_cast<WEN_SET_LIST_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      if (HasNul(p->prefix)) return refuseNul();
-      return SetValue(p->prefix.c_str(), p->values, p->replyFlag);
-    }
-    case WEN_IOCTRL_GET_VALUE: {
-      auto* p = static_cast<WEN_GET_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      if (HasNul(p->prefix) || HasNul(p->name)) return refuseNul();
-      return GetValue(p->prefix.c_str(), p->name.c_str(), p->value);
-    }
-    case WEN_IOCTRL_GET_VALUES: {
-      auto* p = static_cast<WEN_GET_LIST_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      if (HasNul(p->prefix)) return refuseNul();
-      return GetValue(p->prefix.c_str(), p->values);
-    }
-    case WEN_IOCTRL_CHANGE_IP:
-      return ChangeDeviceIP(static_cast<CHANGE_IP_PARAM*>(argument));
-    default:
+    // Texts of a record reach the operations as C strings: a NUL inside one
+    // would silently cut it.
+    auto refuseNul = [this] {
+      LogRefused("a prefix, name or value holds CR, LF or NUL");
       return E_FAIL;
-  }
+    };
+    switch (code) {
+      case WEN_IOCTRL_CONNECT: {
+        auto* p = static_cast<WEN_CONNECT_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        return Connect(p->deviceId.c_str(), p->host.c_str(), p->port);
+      }
+      case WEN_IOCTRL_DISCONNECT:
+        return Disconnect();
+      case WEN_IOCTRL_IS_CONNECTED:
+        if (argument == nullptr) return E_FAIL;
+        *static_cast<int32_t*>(argument) = IsConnected() ? 1 : 0;
+        return S_OK;
+      case WEN_IOCTRL_CONNECTION_CHECK: {
+        auto* p = static_cast<WEN_CHECK_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        p->result = ConnectionCheck(p->host.c_str(), p->port, p->mode, p->dataLength, p->data) ? 1 : 0;
+        return S_OK;
+      }
+      case WEN_IOCTRL_REQUEST_NOTIFY:
+      case WEN_IOCTRL_CANCEL_NOTIFY: {
+        auto* p = static_cast<WEN_PARA_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        if (HasNul(p->prefix) || HasNul(p->name)) return refuseNul();
+        return code == WEN_IOCTRL_REQUEST_NOTIFY ? RequestNotify(p->prefix.c_str(), p->name.c_str())
+                                                 : CancelNotify(p->prefix.c_str(), p->name.c_str());
+      }
+      case WEN_IOCTRL_REQUEST_NOTIFY_LIST:
+      case WEN_IOCTRL_CANCEL_NOTIFY_LIST: {
+        auto* p = static_cast<WEN_PARA_LIST_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        if (HasNul(p->prefix)) return refuseNul();
+        return code == WEN_IOCTRL_REQUEST_NOTIFY_LIST ? RequestNotify(p->prefix.c_str(), p->names)
+                                                      : CancelNotify(p->prefix.c_str(), p->names);
+      }
+      case WEN_IOCTRL_CANCEL_ALL_NOTIFY:
+        return CancelAllNotify();
+      case WEN_IOCTRL_SET_VALUE: {
+        auto* p = static_cast<WEN_SET_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        if (HasNul(p->prefix) || HasNul(p->name) || HasNul(p->value)) return refuseNul();
+        const SecretScope masked(p->secret);
+        return SetValue(p->prefix.c_str(), p->name.c_str(), p->value.c_str(), p->replyFlag);
+      }
+      case WEN_IOCTRL_SET_VALUES: {
+        auto* p = static_cast<WEN_SET_LIST_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        if (HasNul(p->prefix)) return refuseNul();
+        return SetValue(p->prefix.c_str(), p->values, p->replyFlag);
+      }
+      case WEN_IOCTRL_GET_VALUE: {
+        auto* p = static_cast<WEN_GET_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        if (HasNul(p->prefix) || HasNul(p->name)) return refuseNul();
+        return GetValue(p->prefix.c_str(), p->name.c_str(), p->value);
+      }
+      case WEN_IOCTRL_GET_VALUES: {
+        auto* p = static_cast<WEN_GET_LIST_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        if (HasNul(p->prefix)) return refuseNul();
+        return GetValue(p->prefix.c_str(), p->values);
+      }
+      case WEN_IOCTRL_CHANGE_IP:
+        return ChangeDeviceIP(static_cast<CHANGE_IP_PARAM*>(argument));
+      default:
+        return E_FAIL;
+    }
   VK_CATCH_RETURN("CVkProtocolWen::DevIoctrl()", E_FAIL)
 }
 
@@ -175,38 +173,38 @@ int32_t CVkProtocolWen::DevIoctrl(uint32_t code, void* argument) {
 // Connection
 
 HRESULT CVkProtocolWen::Connect(const char* id, const char* host, int32_t port) {
-  VK_TRY
-  (void)port;  // the transport already has host and port
-  if (!m_pCommunication) return E_FAIL;
-  std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
-  m_nLineBufferSize = kLineBufferSize;
-  m_nLineRead = 0;
-  m_ring.Reset();
-  m_bFirstReadPending = true;
-  {
-    std::lock_guard<std::mutex> g(m_deviceLock);
-    m_strDeviceId = id != nullptr ? id : "";
-    m_strDeviceHost = host != nullptr ? host : "";
-  }
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    m_mapNotify.clear();  // subscriptions do not survive a new connection
-  }
-  return m_pCommunication->CreateHandle();
+  VK_TRY(void)
+    port;  // the transport already has host and port
+    if (!m_pCommunication) return E_FAIL;
+    std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
+    m_nLineBufferSize = kLineBufferSize;
+    m_nLineRead = 0;
+    m_ring.Reset();
+    m_bFirstReadPending = true;
+    {
+      std::lock_guard<std::mutex> g(m_deviceLock);
+      m_strDeviceId = id != nullptr ? id : "";
+      m_strDeviceHost = host != nullptr ? host : "";
+    }
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      m_mapNotify.clear();  // subscriptions do not survive a new connection
+    }
+    return m_pCommunication->CreateHandle();
   VK_CATCH_RETURN("CVkProtocolWen::Connect()", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::Disconnect() {
   VK_TRY
-  std::lock_guard<platform::CriticalSection> g(m_connectionLock);
-  if (IsConnected()) {
-    {
-      std::lock_guard<platform::CriticalSection> n(m_notifyLock);
-      m_mapNotify.clear();
+    std::lock_guard<platform::CriticalSection> g(m_connectionLock);
+    if (IsConnected()) {
+      {
+        std::lock_guard<platform::CriticalSection> n(m_notifyLock);
+        m_mapNotify.clear();
+      }
+      m_pCommunication->CloseHandle();
     }
-    m_pCommunication->CloseHandle();
-  }
-  return S_OK;
+    return S_OK;
   VK_CATCH_RETURN("CVkProtocolWen::Disconnect()", E_FAIL)
 }
 
@@ -214,50 +212,50 @@ bool CVkProtocolWen::IsConnected() { return m_pCommunication && m_pCommunication
 
 bool CVkProtocolWen::ConnectionCheck(const char* host, int32_t port, int32_t mode, int32_t length, const char* data) {
   VK_TRY
-  if (InVirtualWorkMode()) return true;
-  if (mode == WEN_CHECK_TCP_CONNECT) return TryTCPConnect(host, port);
-  if (mode == WEN_CHECK_PING) return PingDevice(host) != 0;
-  if (mode != WEN_CHECK_TEXT_PING || !m_pCommunication) return false;
+    if (InVirtualWorkMode()) return true;
+    if (mode == WEN_CHECK_TCP_CONNECT) return TryTCPConnect(host, port);
+    if (mode == WEN_CHECK_PING) return PingDevice(host) != 0;
+    if (mode != WEN_CHECK_TEXT_PING || !m_pCommunication) return false;
 
-  CLogFile* log = CLogFile::GetInstance();
-  m_evtPingIdle.Reset();
-  // Whatever happens, whoever waits for the ping to finish is let go.
-  struct Idle {
-    platform::Event& event;
-    ~Idle() { event.Set(); }
-  } idle{m_evtPingIdle};
-  log->WriteLog(LOG_TYPE_INFO, "TCP ping started");
-  const int32_t n = std::max(length, 0);
-  const HRESULT written = (data == nullptr && n > 0) ? E_FAIL : m_pCommunication->Write(data, n);
-  if (log->GetMinimumType() <= LOG_TYPE_DEBUG)
-    log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWen::ConnectionCheck Write: \n%s",
-                  CLogFile::FormatHexDump(reinterpret_cast<const uint8_t*>(data), data ? n : 0).c_str());
-  bool result = false;
-  if (written != S_OK) {
-    log->WriteLog(LOG_TYPE_EVENT, "Failed to send out when check active by write tcp ping.");
-  } else if (!m_evtPing.Wait(m_nPingTimeoutMs.load())) {
-    m_pCommunication->CloseHandle();
-    log->WriteLog(LOG_TYPE_EVENT, "Time out when check active by write tcp ping.");
-  } else {
-    m_evtPing.Reset();
-    result = true;
-  }
-  log->WriteLog(LOG_TYPE_INFO, "TCP ping end");
-  return result;
+    CLogFile* log = CLogFile::GetInstance();
+    m_evtPingIdle.Reset();
+    // Whatever happens, whoever waits for the ping to finish is let go.
+    struct Idle {
+      platform::Event& event;
+      ~Idle() { event.Set(); }
+    } idle{m_evtPingIdle};
+    log->WriteLog(LOG_TYPE_INFO, "TCP ping started");
+    const int32_t n = std::max(length, 0);
+    const HRESULT written = (data == nullptr && n > 0) ? E_FAIL : m_pCommunication->Write(data, n);
+    if (log->GetMinimumType() <= LOG_TYPE_DEBUG)
+      log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWen::ConnectionCheck Write: \n%s",
+                    CLogFile::FormatHexDump(reinterpret_cast<const uint8_t*>(data), data ? n : 0).c_str());
+    bool result = false;
+    if (written != S_OK) {
+      log->WriteLog(LOG_TYPE_EVENT, "Failed to send out when check active by write tcp ping.");
+    } else if (!m_evtPing.Wait(m_nPingTimeoutMs.load())) {
+      m_pCommunication->CloseHandle();
+      log->WriteLog(LOG_TYPE_EVENT, "Time out when check active by write tcp ping.");
+    } else {
+      m_evtPing.Reset();
+      result = true;
+    }
+    log->WriteLog(LOG_TYPE_INFO, "TCP ping end");
+    return result;
   VK_CATCH_RETURN("CVkProtocolWen::ConnectionCheck()", false)
 }
 
 int32_t CVkProtocolWen::ChangeDeviceIP(CHANGE_IP_PARAM* param) {
   VK_TRY
-  if (param == nullptr) return -1;
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() == 0 && IsSameIPWithPC(param->newIP.c_str()) > 0) return 5;
-  auto* manager = VkDiscovery::CVkDiscoveryManager::GetInstance();
-  VkDiscovery::CVkDiscovery* discovery = param->discoveryType == VkDiscovery::DISCOVERY_WENP_BROADCAST
-                                             ? manager->GetWenPBroadcastDiscovery()
-                                             : manager->GetWenPEthernetDiscovery();
-  auto* changer = dynamic_cast<VkDiscovery::IVkChangeDeviceIP*>(discovery);
-  if (changer == nullptr) return -1;
-  return changer->ChangeDeviceIP(param);
+    if (param == nullptr) return -1;
+    if (CVkWorkSpace::GetInstance()->GetWorkMode() == 0 && IsSameIPWithPC(param->newIP.c_str()) > 0) return 5;
+    auto* manager = VkDiscovery::CVkDiscoveryManager::GetInstance();
+    VkDiscovery::CVkDiscovery* discovery = param->discoveryType == VkDiscovery::DISCOVERY_WENP_BROADCAST
+                                               ? manager->GetWenPBroadcastDiscovery()
+                                               : manager->GetWenPEthernetDiscovery();
+    auto* changer = dynamic_cast<VkDiscovery::IVkChangeDeviceIP*>(discovery);
+    if (changer == nullptr) return -1;
+    return changer->ChangeDeviceIP(param);
   VK_CATCH_RETURN("CVkProtocolWen::ChangeDeviceIP()", -1)
 }
 
@@ -340,132 +338,133 @@ HRESULT CVkProtocolWen::SendLines(const std::vector<std::string>& lines, size_t 
 
 HRESULT CVkProtocolWen::RequestNotify(const char* prefix, const char* name) {
   VK_TRY
-  if (prefix == nullptr || name == nullptr || !IsConnected()) return E_FAIL;
-  if (!CheckTexts(prefix, {name})) return E_FAIL;
-  const std::string key = WenAddress(prefix, name);
-  const std::vector<std::string> lines{WenNotifyLine(key)};
-  if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    auto it = m_mapNotify.find(key);
-    if (it != m_mapNotify.end()) {
-      ++it->second;
-      return S_OK;
+    if (prefix == nullptr || name == nullptr || !IsConnected()) return E_FAIL;
+    if (!CheckTexts(prefix, {name})) return E_FAIL;
+    const std::string key = WenAddress(prefix, name);
+    const std::vector<std::string> lines{WenNotifyLine(key)};
+    if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      auto it = m_mapNotify.find(key);
+      if (it != m_mapNotify.end()) {
+        ++it->second;
+        return S_OK;
+      }
+      m_mapNotify.emplace(key, 1);
     }
-    m_mapNotify.emplace(key, 1);
-  }
-  return SendLines(lines, WEN_COMMAND_BUFFER, false);
+    return SendLines(lines, WEN_COMMAND_BUFFER, false);
   VK_CATCH_RETURN("CVkProtocolWen::RequestNotify()", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::RequestNotify(const char* lpszPrefix, const StringVec& vecPara) {
   VK_TRY
-  if (lpszPrefix == nullptr || vecPara.empty() || !IsConnected()) return E_FAIL;
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "RequestNotify: %s, %d", lpszPrefix,
-                                    static_cast<int>(vecPara.size()));
-  std::vector<std::string> all;
-  for (const std::string& name : vecPara) {
-    if (!CheckTexts(lpszPrefix, {name})) return E_FAIL;
-    all.push_back(WenNotifyLine(WenAddress(lpszPrefix, name)));
-  }
-  if (!LinesFit(all, WEN_BATCH_BUFFER)) return E_FAIL;
-  std::vector<std::string> batch;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    for (size_t i = 0; i < vecPara.size(); ++i) {
-      auto [it, inserted] = m_mapNotify.emplace(WenAddress(lpszPrefix, vecPara[i]), 1);
-      if (inserted) {
-        batch.push_back(all[i]);
-      } else {
-        ++it->second;
+    if (lpszPrefix == nullptr || vecPara.empty() || !IsConnected()) return E_FAIL;
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "RequestNotify: %s, %d", lpszPrefix,
+                                      static_cast<int>(vecPara.size()));
+    std::vector<std::string> all;
+    for (const std::string& name : vecPara) {
+      if (!CheckTexts(lpszPrefix, {name})) return E_FAIL;
+      all.push_back(WenNotifyLine(WenAddress(lpszPrefix, name)));
+    }
+    if (!LinesFit(all, WEN_BATCH_BUFFER)) return E_FAIL;
+    std::vector<std::string> batch;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      for (size_t i = 0; i < vecPara.size(); ++i) {
+        auto [it, inserted] = m_mapNotify.emplace(WenAddress(lpszPrefix, vecPara[i]), 1);
+        if (inserted) {
+          batch.push_back(all[i]);
+        } else {
+          ++it->second;
+        }
       }
     }
-  }
-  if (batch.empty()) return S_OK;
-  return SendLines(batch, WEN_BATCH_BUFFER, false);
+    if (batch.empty()) return S_OK;
+    return SendLines(batch, WEN_BATCH_BUFFER, false);
   VK_CATCH_RETURN("CVkProtocolWen::RequestNotify(LPCTSTR lpszPrefix, const StringVec &vecPara)", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::CancelNotify(const char* prefix, const char* name) {
   VK_TRY
-  if (prefix == nullptr || name == nullptr || !IsConnected()) return E_FAIL;
-  if (!CheckTexts(prefix, {name})) return E_FAIL;
-  const std::string key = WenAddress(prefix, name);
-  const std::vector<std::string> lines{WenClearLine(key)};
-  if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    auto it = m_mapNotify.find(key);
-    if (it != m_mapNotify.end()) {
-      if (--it->second > 0) return S_OK;
-      m_mapNotify.erase(it);
+    if (prefix == nullptr || name == nullptr || !IsConnected()) return E_FAIL;
+    if (!CheckTexts(prefix, {name})) return E_FAIL;
+    const std::string key = WenAddress(prefix, name);
+    const std::vector<std::string> lines{WenClearLine(key)};
+    if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      auto it = m_mapNotify.find(key);
+      if (it != m_mapNotify.end()) {
+        if (--it->second > 0) return S_OK;
+        m_mapNotify.erase(it);
+      }
     }
-  }
-  return SendLines(lines, WEN_COMMAND_BUFFER, false);
+    return SendLines(lines, WEN_COMMAND_BUFFER, false);
   VK_CATCH_RETURN("CVkProtocolWen::CancelNotify()", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::CancelNotify(const char* lpszPrefix, const StringVec& vecPara) {
   VK_TRY
-  if (lpszPrefix == nullptr || vecPara.empty() || !IsConnected()) return E_FAIL;
-  std::vector<std::string> all;
-  for (const std::string& name : vecPara) {
-    if (!CheckTexts(lpszPrefix, {name})) return E_FAIL;
-    all.push_back(WenClearLine(WenAddress(lpszPrefix, name)));
-  }
-  if (!LinesFit(all, WEN_BATCH_BUFFER)) return E_FAIL;
-  std::vector<std::string> batch;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    for (size_t i = 0; i < vecPara.size(); ++i) {
-      auto it = m_mapNotify.find(WenAddress(lpszPrefix, vecPara[i]));
-      if (it != m_mapNotify.end()) {
-        if (--it->second > 0) continue;
-        m_mapNotify.erase(it);
-      }
-      batch.push_back(all[i]);
+    if (lpszPrefix == nullptr || vecPara.empty() || !IsConnected()) return E_FAIL;
+    std::vector<std::string> all;
+    for (const std::string& name : vecPara) {
+      if (!CheckTexts(lpszPrefix, {name})) return E_FAIL;
+      all.push_back(WenClearLine(WenAddress(lpszPrefix, name)));
     }
-  }
-  // Written even when empty.
-  return SendLines(batch, WEN_BATCH_BUFFER, true);
+    if (!LinesFit(all, WEN_BATCH_BUFFER)) return E_FAIL;
+    std::vector<std::string> batch;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      for (size_t i = 0; i < vecPara.size(); ++i) {
+        auto it = m_mapNotify.find(WenAddress(lpszPrefix, vecPara[i]));
+        if (it != m_mapNotify.end()) {
+          if (--it->second > 0) continue;
+          m_mapNotify.erase(it);
+        }
+        batch.push_back(all[i]);
+      }
+    }
+    // Written even when empty.
+    return SendLines(batch, WEN_BATCH_BUFFER, true);
   VK_CATCH_RETURN("CVkProtocolWen::CancelNotify(LPCTSTR lpszPrefix, const StringVec &vecPara)", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::CancelAllNotify() {
   VK_TRY
-  if (!IsConnected()) return E_FAIL;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    m_mapNotify.clear();
-  }
-  return SendLines({WEN_CLEAR_ALL_LINE}, WEN_COMMAND_BUFFER, false);
+    if (!IsConnected()) return E_FAIL;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      m_mapNotify.clear();
+    }
+    return SendLines({WEN_CLEAR_ALL_LINE}, WEN_COMMAND_BUFFER, false);
   VK_CATCH_RETURN("CVkProtocolWen::CancelAllNotify()", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::SetValue(const char* prefix, const char* name, const char* value, uint8_t replyFlag) {
   VK_TRY
-  if (prefix == nullptr || name == nullptr || value == nullptr || !IsConnected()) return E_FAIL;
-  if (!CheckTexts(prefix, {name, value})) return E_FAIL;
-  const std::vector<std::string> lines{WenSetLine(prefix, name, value)};
-  if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
-  if (t_secretSet) t_maskedLine = WenSetLine(prefix, name, kMaskedValue);
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Command Type: Set Value, Device IP: %s, Command: %s\n",
-                                    GetDeviceHost().c_str(), t_secretSet ? t_maskedLine.c_str() : lines.front().c_str());
-  if (t_secretSet) t_maskedLine = platform::ansi::FromUtf8(t_maskedLine);
-  return SendLines(lines, WEN_COMMAND_BUFFER, false, replyFlag);
+    if (prefix == nullptr || name == nullptr || value == nullptr || !IsConnected()) return E_FAIL;
+    if (!CheckTexts(prefix, {name, value})) return E_FAIL;
+    const std::vector<std::string> lines{WenSetLine(prefix, name, value)};
+    if (!LinesFit(lines, WEN_COMMAND_BUFFER)) return E_FAIL;
+    if (t_secretSet) t_maskedLine = WenSetLine(prefix, name, kMaskedValue);
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Command Type: Set Value, Device IP: %s, Command: %s\n",
+                                      GetDeviceHost().c_str(),
+                                      t_secretSet ? t_maskedLine.c_str() : lines.front().c_str());
+    if (t_secretSet) t_maskedLine = platform::ansi::FromUtf8(t_maskedLine);
+    return SendLines(lines, WEN_COMMAND_BUFFER, false, replyFlag);
   VK_CATCH_RETURN("CVkProtocolWen::SetValue()", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::SetValue(const char* prefix, const WenValueMap& values, uint8_t replyFlag) {
   VK_TRY
-  if (prefix == nullptr || values.empty() || !IsConnected()) return E_FAIL;
-  std::vector<std::string> lines;
-  lines.reserve(values.size());
-  for (const auto& [name, value] : values) {
-    if (!CheckTexts(prefix, {name, value})) return E_FAIL;
-    lines.push_back(WenSetLine(prefix, name, value));
-  }
-  return SendLines(lines, WEN_BATCH_BUFFER, false, replyFlag);
+    if (prefix == nullptr || values.empty() || !IsConnected()) return E_FAIL;
+    std::vector<std::string> lines;
+    lines.reserve(values.size());
+    for (const auto& [name, value] : values) {
+      if (!CheckTexts(prefix, {name, value})) return E_FAIL;
+      lines.push_back(WenSetLine(prefix, name, value));
+    }
+    return SendLines(lines, WEN_BATCH_BUFFER, false, replyFlag);
   VK_CATCH_RETURN("CVkProtocolWen::SetValue()", E_FAIL)
 }
 
@@ -474,65 +473,65 @@ HRESULT CVkProtocolWen::SetValue(const char* prefix, const WenValueMap& values, 
 
 HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values) {
   VK_TRY
-  if (prefix == nullptr || values.empty() || !IsConnected()) return E_FAIL;
-  std::vector<std::string> lines;
-  lines.reserve(values.size());
-  for (const auto& entry : values) {
-    if (!CheckTexts(prefix, {entry.first})) return E_FAIL;
-    lines.push_back(WenGetLine(prefix, entry.first));
-  }
-  if (!LinesFit(lines, WEN_BATCH_BUFFER)) return E_FAIL;
-
-  std::lock_guard<std::mutex> one(m_getLock);
-  {
-    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-    m_strPendingPrefix = prefix;
-    m_mapPending = values;
-  }
-  // Whatever happens, the table is emptied, so a late answer goes to the
-  // callback instead.
-  struct ClearPending {
-    CVkProtocolWen& self;
-    ~ClearPending() {
-      std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
-      self.m_strPendingPrefix.clear();
-      self.m_mapPending.clear();
+    if (prefix == nullptr || values.empty() || !IsConnected()) return E_FAIL;
+    std::vector<std::string> lines;
+    lines.reserve(values.size());
+    for (const auto& entry : values) {
+      if (!CheckTexts(prefix, {entry.first})) return E_FAIL;
+      lines.push_back(WenGetLine(prefix, entry.first));
     }
-  } clearPending{*this};
+    if (!LinesFit(lines, WEN_BATCH_BUFFER)) return E_FAIL;
 
-  m_evtValue.Reset();
-  const HRESULT result = SendLines(lines, WEN_BATCH_BUFFER, false);
-  for (;;) {
-    const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
+    std::lock_guard<std::mutex> one(m_getLock);
+    {
+      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+      m_strPendingPrefix = prefix;
+      m_mapPending = values;
+    }
+    // Whatever happens, the table is emptied, so a late answer goes to the
+    // callback instead.
+    struct ClearPending {
+      CVkProtocolWen& self;
+      ~ClearPending() {
+        std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
+        self.m_strPendingPrefix.clear();
+        self.m_mapPending.clear();
+      }
+    } clearPending{*this};
+
     m_evtValue.Reset();
-    if (!answered) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value[%s] from [%s]", prefix,
-                                        Joined(lines).c_str(), GetDeviceHost().c_str());
-      break;
+    const HRESULT result = SendLines(lines, WEN_BATCH_BUFFER, false);
+    for (;;) {
+      const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
+      m_evtValue.Reset();
+      if (!answered) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value[%s] from [%s]",
+                                          prefix, Joined(lines).c_str(), GetDeviceHost().c_str());
+        break;
+      }
+      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+      const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
+                                    [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
+      if (!open) break;
     }
-    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-    const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
-                                  [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
-    if (!open) break;
-  }
-  {
-    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-    values = m_mapPending;
-  }
-  return result;
+    {
+      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+      values = m_mapPending;
+    }
+    return result;
   VK_CATCH_RETURN("CVkProtocolWen::GetValue()", E_FAIL)
 }
 
 HRESULT CVkProtocolWen::GetValue(const char* prefix, const char* name, std::string& value) {
   VK_TRY
-  if (prefix == nullptr || name == nullptr) return E_FAIL;
-  WenValueMap values{{name, WEN_ERROR_VALUE}};
-  const HRESULT result = GetValue(prefix, values);
-  if (result != S_OK) return result;
-  auto it = values.find(name);
-  if (it == values.end() || it->second == WEN_ERROR_VALUE) return E_FAIL;
-  value = it->second;
-  return S_OK;
+    if (prefix == nullptr || name == nullptr) return E_FAIL;
+    WenValueMap values{{name, WEN_ERROR_VALUE}};
+    const HRESULT result = GetValue(prefix, values);
+    if (result != S_OK) return result;
+    auto it = values.find(name);
+    if (it == values.end() || it->second == WEN_ERROR_VALUE) return E_FAIL;
+    value = it->second;
+    return S_OK;
   VK_CATCH_RETURN("CVkProtocolWen::GetValue()", E_FAIL)
 }
 
@@ -542,53 +541,53 @@ HRESULT CVkProtocolWen::GetValue(const char* prefix, const char* name, std::stri
 int32_t CVkProtocolWen::ReceiveBuff(void* event) {
   const bool simulated = dynamic_cast<CVkComSimulate*>(m_pCommunication.get()) != nullptr;
   VK_TRY
-  if (simulated) {
-    if (!IsConnected()) return E_ABORT;
-    if (VkInterfaceRX() == -1) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Recv thread found device [%s] offline, device ID: %s",
-                                        GetDeviceHost().c_str(), GetDeviceId().c_str());
-      return E_ABORT;
+    if (simulated) {
+      if (!IsConnected()) return E_ABORT;
+      if (VkInterfaceRX() == -1) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Recv thread found device [%s] offline, device ID: %s",
+                                          GetDeviceHost().c_str(), GetDeviceId().c_str());
+        return E_ABORT;
+      }
+      return S_OK;
     }
-    return S_OK;
-  }
 
-  auto* request = static_cast<IO_REQUEST*>(event);
-  auto* transport = dynamic_cast<CVkComEthernet*>(m_pCommunication.get());
-  if (request == nullptr || transport == nullptr || !IsConnected()) return E_ABORT;
+    auto* request = static_cast<IO_REQUEST*>(event);
+    auto* transport = dynamic_cast<CVkComEthernet*>(m_pCommunication.get());
+    if (request == nullptr || transport == nullptr || !IsConnected()) return E_ABORT;
 
-  if (request->kind == VkCommunication::IO_KIND_RECEIVE) {
-    m_ring.Commit(request->bytesWanted - static_cast<int32_t>(request->wsaBuf.len));
-    while (std::unique_ptr<char[]> line = ReadLine()) HandleLine(line.get());
-    if (m_ring.TakeOverflow()) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
-                                        "Line from device [%s] longer than %d bytes without a line end; dropped.",
-                                        GetDeviceHost().c_str(), static_cast<int>(CVkWenLineRing::kCapacity));
+    if (request->kind == VkCommunication::IO_KIND_RECEIVE) {
+      m_ring.Commit(request->bytesWanted - static_cast<int32_t>(request->wsaBuf.len));
+      while (std::unique_ptr<char[]> line = ReadLine()) HandleLine(line.get());
+      if (m_ring.TakeOverflow()) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                          "Line from device [%s] longer than %d bytes without a line end; dropped.",
+                                          GetDeviceHost().c_str(), static_cast<int>(CVkWenLineRing::kCapacity));
+      }
+      request->wsaBuf.buf = m_ring.FreeStart();
+      request->wsaBuf.len = static_cast<uint32_t>(m_ring.FreeLength());
+      request->bytesWanted = m_ring.FreeLength();
+      transport->PostReceive(request);
+      return S_OK;
     }
-    request->wsaBuf.buf = m_ring.FreeStart();
-    request->wsaBuf.len = static_cast<uint32_t>(m_ring.FreeLength());
-    request->bytesWanted = m_ring.FreeLength();
-    transport->PostReceive(request);
-    return S_OK;
-  }
 
-  // A finished send; the first one of a connection starts the receives.
-  if (m_bFirstReadPending.exchange(false)) transport->Read(m_ring.FreeStart(), m_ring.FreeLength());
-  if (request->wsaBuf.len != 0) return transport->PostSend(request);
-  transport->CompleteSend(request);
-  return S_OK;
+    // A finished send; the first one of a connection starts the receives.
+    if (m_bFirstReadPending.exchange(false)) transport->Read(m_ring.FreeStart(), m_ring.FreeLength());
+    if (request->wsaBuf.len != 0) return transport->PostSend(request);
+    transport->CompleteSend(request);
+    return S_OK;
   VK_CATCH_RETURN("CVkProtocolWen::ReceiveBuff()", simulated ? E_ABORT : S_OK)
 }
 
 std::unique_ptr<char[]> CVkProtocolWen::ReadLine() {
   VK_TRY
-  return m_ring.ReadLine();
+    return m_ring.ReadLine();
   VK_CATCH_RETURN("CVkProtocolWen::ReadLine()", nullptr)
 }
 
 int32_t CVkProtocolWen::HandleLine(char* line) {
   VK_TRY
-  if (line != nullptr) InterpretLine(line, LineSource::Tcp);
-  return 0;
+    if (line != nullptr) InterpretLine(line, LineSource::Tcp);
+    return 0;
   VK_CATCH_RETURN("CVkProtocolWen::HandleLine(): line " + ASCIItoUNICODEString(line), 0)
 }
 
@@ -688,67 +687,67 @@ void CVkProtocolWen::CaptureDeclaration(const char* line) {
 
 int32_t CVkProtocolWen::VkInterfaceRecvOneLine(std::unique_ptr<char[]>& line) {
   VK_TRY
-  line.reset();
-  if (m_nLineBufferSize == 0 || !m_pCommunication) return -3;  // not connected yet
-  CLogFile* log = CLogFile::GetInstance();
-  char* readPos = m_lineBuffer + m_nLineRead;
-  int32_t pending = static_cast<int32_t>(strnlen(readPos, static_cast<size_t>(kLineBufferSize - m_nLineRead)));
-  int32_t freeBytes = kLineBufferSize - m_nLineRead;
-  if (freeBytes <= std::max(pending + 1, kHalfLineBuffer)) {
-    std::memmove(m_lineBuffer, readPos, static_cast<size_t>(pending));
-    std::memset(m_lineBuffer + pending, 0, sizeof(m_lineBuffer) - static_cast<size_t>(pending));
-    m_nLineRead = 0;
-    readPos = m_lineBuffer;
-    freeBytes = kLineBufferSize;
-  }
-  if (freeBytes - pending < 10) log->WriteLog(LOG_TYPE_EVENT, "Wen Buffer Full.");
-
-  const char* lf = static_cast<const char*>(std::memchr(readPos, '\n', static_cast<size_t>(pending)));
-  if (lf == nullptr) {
-    const int32_t want = freeBytes - pending - 1;
-    if (want <= 0) {
-      // A line that fills the whole buffer: drop it rather than stall.
-      log->WriteLog(LOG_TYPE_EVENT, "Line from device [%s] longer than %d bytes without a line end; dropped.",
-                    GetDeviceHost().c_str(), static_cast<int>(kLineBufferSize));
-      std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
+    line.reset();
+    if (m_nLineBufferSize == 0 || !m_pCommunication) return -3;  // not connected yet
+    CLogFile* log = CLogFile::GetInstance();
+    char* readPos = m_lineBuffer + m_nLineRead;
+    int32_t pending = static_cast<int32_t>(strnlen(readPos, static_cast<size_t>(kLineBufferSize - m_nLineRead)));
+    int32_t freeBytes = kLineBufferSize - m_nLineRead;
+    if (freeBytes <= std::max(pending + 1, kHalfLineBuffer)) {
+      std::memmove(m_lineBuffer, readPos, static_cast<size_t>(pending));
+      std::memset(m_lineBuffer + pending, 0, sizeof(m_lineBuffer) - static_cast<size_t>(pending));
       m_nLineRead = 0;
-      return 0;
+      readPos = m_lineBuffer;
+      freeBytes = kLineBufferSize;
     }
-    const int got = m_pCommunication->Read(readPos + pending, want);
-    if (got <= 0) {
-      const int32_t error = m_pCommunication->GetLastErrorCode();
-      if (error == VkCommunication::SIM_ERROR_TIMEOUT) return -2;
-      if (!m_pCommunication->IsClosed()) return -3;
-      std::string text = std::system_category().message(error);
-      if (text.size() > 128) text.resize(128);
-      log->WriteLog(LOG_TYPE_EVENT, "Recv error: error code %d [%s]\n", static_cast<int>(error), text.c_str());
-      return -1;
+    if (freeBytes - pending < 10) log->WriteLog(LOG_TYPE_EVENT, "Wen Buffer Full.");
+
+    const char* lf = static_cast<const char*>(std::memchr(readPos, '\n', static_cast<size_t>(pending)));
+    if (lf == nullptr) {
+      const int32_t want = freeBytes - pending - 1;
+      if (want <= 0) {
+        // A line that fills the whole buffer: drop it rather than stall.
+        log->WriteLog(LOG_TYPE_EVENT, "Line from device [%s] longer than %d bytes without a line end; dropped.",
+                      GetDeviceHost().c_str(), static_cast<int>(kLineBufferSize));
+        std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
+        m_nLineRead = 0;
+        return 0;
+      }
+      const int got = m_pCommunication->Read(readPos + pending, want);
+      if (got <= 0) {
+        const int32_t error = m_pCommunication->GetLastErrorCode();
+        if (error == VkCommunication::SIM_ERROR_TIMEOUT) return -2;
+        if (!m_pCommunication->IsClosed()) return -3;
+        std::string text = std::system_category().message(error);
+        if (text.size() > 128) text.resize(128);
+        log->WriteLog(LOG_TYPE_EVENT, "Recv error: error code %d [%s]\n", static_cast<int>(error), text.c_str());
+        return -1;
+      }
+      pending += std::min(got, want);
+      readPos[pending] = '\0';
+      lf = static_cast<const char*>(std::memchr(readPos, '\n', static_cast<size_t>(pending)));
+      if (lf == nullptr) return 0;
     }
-    pending += std::min(got, want);
-    readPos[pending] = '\0';
-    lf = static_cast<const char*>(std::memchr(readPos, '\n', static_cast<size_t>(pending)));
-    if (lf == nullptr) return 0;
-  }
-  const int32_t n = static_cast<int32_t>(lf - readPos) + 1;
-  line = std::make_unique<char[]>(static_cast<size_t>(n) + 1);
-  std::memcpy(line.get(), readPos, static_cast<size_t>(n));
-  m_nLineRead += n;
-  return n;
+    const int32_t n = static_cast<int32_t>(lf - readPos) + 1;
+    line = std::make_unique<char[]>(static_cast<size_t>(n) + 1);
+    std::memcpy(line.get(), readPos, static_cast<size_t>(n));
+    m_nLineRead += n;
+    return n;
   VK_CATCH_RETURN("CVkProtocolWen::VkInterfaceRecvOneLine()", -1)
 }
 
 int32_t CVkProtocolWen::VkInterfaceRX() {
   VK_TRY
-  for (;;) {
-    std::unique_ptr<char[]> line;
-    const int32_t r = VkInterfaceRecvOneLine(line);
-    if (r <= 0) {
-      if (r == -1) CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "RX %d", static_cast<int>(r));
-      return r;
+    for (;;) {
+      std::unique_ptr<char[]> line;
+      const int32_t r = VkInterfaceRecvOneLine(line);
+      if (r <= 0) {
+        if (r == -1) CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "RX %d", static_cast<int>(r));
+        return r;
+      }
+      CLogFile::GetInstance()->WriteLogA(LOG_TYPE_INFO, "Recv: %s\n", line.get());
+      InterpretLine(line.get(), LineSource::Simulator);
     }
-    CLogFile::GetInstance()->WriteLogA(LOG_TYPE_INFO, "Recv: %s\n", line.get());
-    InterpretLine(line.get(), LineSource::Simulator);
-  }
   VK_CATCH_RETURN("CVkProtocolWen::VkInterfaceRX()", -1)
 }
 

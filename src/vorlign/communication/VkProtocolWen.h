@@ -34,20 +34,20 @@ using StringVec = std::vector<std::string>;
 using WenValueMap = std::map<std::string, std::string>;
 
 // DevIoctrl codes.
-inline constexpr uint32_t WEN_IOCTRL_CONNECT = 0;                // WEN_CONNECT_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_DISCONNECT = 1;             // none
-inline constexpr uint32_t WEN_IOCTRL_IS_CONNECTED = 2;           // int32_t* out
-inline constexpr uint32_t WEN_IOCTRL_CONNECTION_CHECK = 3;       // WEN_CHECK_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_REQUEST_NOTIFY = 4;         // WEN_PARA_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_REQUEST_NOTIFY_LIST = 5;    // WEN_PARA_LIST_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_CANCEL_NOTIFY = 6;          // WEN_PARA_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_CANCEL_NOTIFY_LIST = 7;     // WEN_PARA_LIST_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_CANCEL_ALL_NOTIFY = 8;      // none
-inline constexpr uint32_t WEN_IOCTRL_SET_VALUE = 9;              // WEN_SET_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_SET_VALUES = 10;            // WEN_SET_LIST_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_GET_VALUE = 11;             // WEN_GET_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_GET_VALUES = 12;            // WEN_GET_LIST_PARAM*
-inline constexpr uint32_t WEN_IOCTRL_CHANGE_IP = 13;             // CHANGE_IP_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_CONNECT = 0;              // WEN_CONNECT_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_DISCONNECT = 1;           // none
+inline constexpr uint32_t WEN_IOCTRL_IS_CONNECTED = 2;         // int32_t* out
+inline constexpr uint32_t WEN_IOCTRL_CONNECTION_CHECK = 3;     // WEN_CHECK_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_REQUEST_NOTIFY = 4;       // WEN_PARA_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_REQUEST_NOTIFY_LIST = 5;  // WEN_PARA_LIST_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_CANCEL_NOTIFY = 6;        // WEN_PARA_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_CANCEL_NOTIFY_LIST = 7;   // WEN_PARA_LIST_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_CANCEL_ALL_NOTIFY = 8;    // none
+inline constexpr uint32_t WEN_IOCTRL_SET_VALUE = 9;            // WEN_SET_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_SET_VALUES = 10;          // WEN_SET_LIST_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_GET_VALUE = 11;           // WEN_GET_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_GET_VALUES = 12;          // WEN_GET_LIST_PARAM*
+inline constexpr uint32_t WEN_IOCTRL_CHANGE_IP = 13;           // CHANGE_IP_PARAM*
 
 // Connection-check modes.
 inline constexpr int32_t WEN_CHECK_TCP_CONNECT = 0;

@@ -81,84 +81,84 @@ std::string CVkProtocolWenSerialPort::GetPendingText() const {
 int32_t CVkProtocolWenSerialPort::DevIoctrl(uint32_t code, void* argument) {
   std::lock_guard<std::recursive_mutex> port(m_portLock);
   VK_TRY
-  switch (code) {
-    case WEN_IOCTRL_CHANGE_IP:
-      return ChangeDeviceIP(static_cast<CHANGE_IP_PARAM*>(argument));
-    case WEN_IOCTRL_CONNECT_COM: {
-      auto* p = static_cast<WEN_COM_PARAM*>(argument);
-      if (p == nullptr) return E_FAIL;
-      return ConnectCom(p->text, p->portIndex);
+    switch (code) {
+      case WEN_IOCTRL_CHANGE_IP:
+        return ChangeDeviceIP(static_cast<CHANGE_IP_PARAM*>(argument));
+      case WEN_IOCTRL_CONNECT_COM: {
+        auto* p = static_cast<WEN_COM_PARAM*>(argument);
+        if (p == nullptr) return E_FAIL;
+        return ConnectCom(p->text, p->portIndex);
+      }
+      case WEN_IOCTRL_DISCONNECT_COM:
+        return DisconnectCom();
+      default:
+        return CVkProtocolWen::DevIoctrl(code, argument);
     }
-    case WEN_IOCTRL_DISCONNECT_COM:
-      return DisconnectCom();
-    default:
-      return CVkProtocolWen::DevIoctrl(code, argument);
-  }
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::DevIoctrl()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::ConnectCom(const std::string& /*text*/, uint16_t portIndex) {
   VK_TRY
-  m_nPortIndex = portIndex;
-  if (m_pCommunication) {
-    if (!m_pCommunication->IsOpen()) m_pCommunication->CreateHandle();
+    m_nPortIndex = portIndex;
+    if (m_pCommunication) {
+      if (!m_pCommunication->IsOpen()) m_pCommunication->CreateHandle();
+      return S_OK;
+    }
+    auto transport = std::make_unique<VkCommunication::CVkComSerialPort>();
+    transport->SetDeviceIndex(portIndex);
+    VkCommunication::CVkComSerialPort* port = transport.get();
+    // Wired before the open, so the first chunk finds its owner.
+    AttachCommunication(std::move(transport));
+    // A failed open stays undetected here (the result is never negative);
+    // later writes fail in the transport.
+    if (port->CreateHandle() < 0) {
+      ResetCommunication();
+      return E_FAIL;
+    }
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() != 0) {
+      const platform::HWND console =
+          VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(portIndex));
+      // Posted: the console belongs to the UI thread and may close meanwhile.
+      if (console != 0)
+        platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
+    }
     return S_OK;
-  }
-  auto transport = std::make_unique<VkCommunication::CVkComSerialPort>();
-  transport->SetDeviceIndex(portIndex);
-  VkCommunication::CVkComSerialPort* port = transport.get();
-  // Wired before the open, so the first chunk finds its owner.
-  AttachCommunication(std::move(transport));
-  // A failed open stays undetected here (the result is never negative);
-  // later writes fail in the transport.
-  if (port->CreateHandle() < 0) {
-    ResetCommunication();
-    return E_FAIL;
-  }
-  if (CVkWorkSpace::GetInstance()->GetMainFrame() != 0) {
-    const platform::HWND console =
-        VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(portIndex));
-    // Posted: the console belongs to the UI thread and may close meanwhile.
-    if (console != 0)
-      platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(port), 0);
-  }
-  return S_OK;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ConnectCom()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::DisconnectCom() {
   VK_TRY
-  if (!m_pCommunication) return S_OK;
-  m_pCommunication->CloseHandle();
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from COM%d.", m_nPortIndex.load() + 1);
-  return S_OK;
+    if (!m_pCommunication) return S_OK;
+    m_pCommunication->CloseHandle();
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from COM%d.", m_nPortIndex.load() + 1);
+    return S_OK;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::DisconnectCom()", E_FAIL)
 }
 
 bool CVkProtocolWenSerialPort::ConnectionCheck(const char* host, int32_t port, int32_t mode, int32_t /*length*/,
                                                const char* /*data*/) {
   VK_TRY
-  const char* hostText = host != nullptr ? host : "";
-  if (InVirtualWorkMode()) {
-    VkTemplate::IDeviceTemplateAddresses* templates = VkTemplate::GetDeviceTemplateAddresses();
-    return templates != nullptr && templates->IPIsExist(hostText) != 0;
-  }
-  if (mode != WEN_CHECK_USB_PING) return CVkProtocolWen::ConnectionCheck(host, port, mode, 0, nullptr);
-  if (!m_pCommunication || !m_pCommunication->IsOpen()) return false;
-  {
-    auto user = m_user.lock();
-    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
-    if (owner != nullptr && owner->IsSerialPortDownloading(port)) return false;
-  }
-  m_evtUsbPing.Reset();
-  if (WriteFrames(Frame("Ping")) != S_OK) return false;
-  if (m_evtUsbPing.Wait(m_nUsbPingTimeoutMs.load())) {
+    const char* hostText = host != nullptr ? host : "";
+    if (InVirtualWorkMode()) {
+      VkTemplate::IDeviceTemplateAddresses* templates = VkTemplate::GetDeviceTemplateAddresses();
+      return templates != nullptr && templates->IPIsExist(hostText) != 0;
+    }
+    if (mode != WEN_CHECK_USB_PING) return CVkProtocolWen::ConnectionCheck(host, port, mode, 0, nullptr);
+    if (!m_pCommunication || !m_pCommunication->IsOpen()) return false;
+    {
+      auto user = m_user.lock();
+      auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+      if (owner != nullptr && owner->IsSerialPortDownloading(port)) return false;
+    }
     m_evtUsbPing.Reset();
-    return true;
-  }
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when ping the device \"%s\" of COM%d", hostText,
-                                    port + 1);
-  return false;
+    if (WriteFrames(Frame("Ping")) != S_OK) return false;
+    if (m_evtUsbPing.Wait(m_nUsbPingTimeoutMs.load())) {
+      m_evtUsbPing.Reset();
+      return true;
+    }
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when ping the device \"%s\" of COM%d", hostText,
+                                      port + 1);
+    return false;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ConnectionCheck()", false)
 }
 
@@ -174,200 +174,200 @@ HRESULT CVkProtocolWenSerialPort::WriteFrames(const std::string& text, std::opti
 HRESULT CVkProtocolWenSerialPort::SetValue(const char* /*prefix*/, const char* name, const char* value,
                                            uint8_t replyFlag) {
   VK_TRY
-  CLogFile* log = CLogFile::GetInstance();
-  if (name == nullptr) {
-    log->WriteLog(LOG_TYPE_EVENT, "SetValue: parameter is NULL");
-    return E_FAIL;
-  }
-  if (value == nullptr) {
-    log->WriteLog(LOG_TYPE_EVENT, "SetValue: value is NULL");
-    return E_FAIL;
-  }
-  if (!m_pCommunication) return E_FAIL;
-  // Local parameters live in the program only.
-  if (std::strncmp(name, "LOCAL", 5) == 0) return S_OK;
-  if (!IsFrameSafe(name) || !IsFrameSafe(value)) {
-    LogRefused("a name or value holds CR, LF, NUL, SOH or EOT");
-    return E_FAIL;
-  }
-  const std::string frame = Frame(std::string("set ") + name + "=" + value);
-  if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
-  return WriteFrames(platform::ansi::FromUtf8(frame), replyFlag);
+    CLogFile* log = CLogFile::GetInstance();
+    if (name == nullptr) {
+      log->WriteLog(LOG_TYPE_EVENT, "SetValue: parameter is NULL");
+      return E_FAIL;
+    }
+    if (value == nullptr) {
+      log->WriteLog(LOG_TYPE_EVENT, "SetValue: value is NULL");
+      return E_FAIL;
+    }
+    if (!m_pCommunication) return E_FAIL;
+    // Local parameters live in the program only.
+    if (std::strncmp(name, "LOCAL", 5) == 0) return S_OK;
+    if (!IsFrameSafe(name) || !IsFrameSafe(value)) {
+      LogRefused("a name or value holds CR, LF, NUL, SOH or EOT");
+      return E_FAIL;
+    }
+    const std::string frame = Frame(std::string("set ") + name + "=" + value);
+    if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
+    return WriteFrames(platform::ansi::FromUtf8(frame), replyFlag);
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::SetValue()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::SetValue(const char* /*prefix*/, const WenValueMap& values, uint8_t replyFlag) {
   VK_TRY
-  if (!m_pCommunication) return E_FAIL;
-  if (values.empty()) return S_OK;
-  std::vector<std::string> lines;
-  for (const auto& [name, value] : values) {
-    if (!CheckTexts(nullptr, {name, value})) return E_FAIL;
-    lines.push_back("set " + name + " = " + value + "\r\n");
-  }
-  return SendLines(lines, WEN_BATCH_BUFFER, false, replyFlag) == S_OK ? S_OK : E_FAIL;
+    if (!m_pCommunication) return E_FAIL;
+    if (values.empty()) return S_OK;
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : values) {
+      if (!CheckTexts(nullptr, {name, value})) return E_FAIL;
+      lines.push_back("set " + name + " = " + value + "\r\n");
+    }
+    return SendLines(lines, WEN_BATCH_BUFFER, false, replyFlag) == S_OK ? S_OK : E_FAIL;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::SetValue()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*prefix*/, const char* name) {
   VK_TRY
-  if (name == nullptr || !m_pCommunication) return E_FAIL;
-  if (!IsFrameSafe(name)) {
-    LogRefused("a name holds CR, LF, NUL, SOH or EOT");
-    return E_FAIL;
-  }
-  const std::string frame = Frame(std::string("notify ") + name);
-  if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    auto [it, inserted] = m_mapNotify.emplace(name, 1);
-    if (!inserted) {
-      ++it->second;
-      return S_OK;
+    if (name == nullptr || !m_pCommunication) return E_FAIL;
+    if (!IsFrameSafe(name)) {
+      LogRefused("a name holds CR, LF, NUL, SOH or EOT");
+      return E_FAIL;
     }
-  }
-  return WriteFrames(platform::ansi::FromUtf8(frame));
+    const std::string frame = Frame(std::string("notify ") + name);
+    if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      auto [it, inserted] = m_mapNotify.emplace(name, 1);
+      if (!inserted) {
+        ++it->second;
+        return S_OK;
+      }
+    }
+    return WriteFrames(platform::ansi::FromUtf8(frame));
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::RequestNotify()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*lpszPrefix*/, const StringVec& vecPara) {
   VK_TRY
-  if (!m_pCommunication) return E_FAIL;
-  if (vecPara.empty()) return S_OK;
-  for (const std::string& name : vecPara) {
-    if (!IsFrameSafe(name)) {
-      LogRefused("a name holds CR, LF, NUL, SOH or EOT");
-      return E_FAIL;
-    }
-  }
-  std::string batch;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+    if (!m_pCommunication) return E_FAIL;
+    if (vecPara.empty()) return S_OK;
     for (const std::string& name : vecPara) {
-      auto [it, inserted] = m_mapNotify.emplace(name, 1);
-      if (inserted)
-        batch += Frame("notify " + name);
-      else
-        ++it->second;
+      if (!IsFrameSafe(name)) {
+        LogRefused("a name holds CR, LF, NUL, SOH or EOT");
+        return E_FAIL;
+      }
     }
-  }
-  if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
-  return WriteFrames(platform::ansi::FromUtf8(batch));
+    std::string batch;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      for (const std::string& name : vecPara) {
+        auto [it, inserted] = m_mapNotify.emplace(name, 1);
+        if (inserted)
+          batch += Frame("notify " + name);
+        else
+          ++it->second;
+      }
+    }
+    if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
+    return WriteFrames(platform::ansi::FromUtf8(batch));
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE,
                      "CVkProtocolWenSerialPort::RequestNotify(LPCTSTR lpszPrefix, const StringVec &vecPara)", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::CancelNotify(const char* /*prefix*/, const char* name) {
   VK_TRY
-  if (name == nullptr || !m_pCommunication) return E_FAIL;
-  if (!IsFrameSafe(name)) {
-    LogRefused("a name holds CR, LF, NUL, SOH or EOT");
-    return E_FAIL;
-  }
-  const std::string frame = Frame(std::string("notify ") + name + "=clear");
-  if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-    auto it = m_mapNotify.find(name);
-    if (it != m_mapNotify.end()) {
-      if (--it->second > 0) return S_OK;
-      m_mapNotify.erase(it);
+    if (name == nullptr || !m_pCommunication) return E_FAIL;
+    if (!IsFrameSafe(name)) {
+      LogRefused("a name holds CR, LF, NUL, SOH or EOT");
+      return E_FAIL;
     }
-  }
-  return WriteFrames(platform::ansi::FromUtf8(frame));
+    const std::string frame = Frame(std::string("notify ") + name + "=clear");
+    if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      auto it = m_mapNotify.find(name);
+      if (it != m_mapNotify.end()) {
+        if (--it->second > 0) return S_OK;
+        m_mapNotify.erase(it);
+      }
+    }
+    return WriteFrames(platform::ansi::FromUtf8(frame));
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CancelNotify()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::CancelNotify(const char* /*lpszPrefix*/, const StringVec& vecPara) {
   VK_TRY
-  if (!m_pCommunication) return E_FAIL;
-  if (vecPara.empty()) return S_OK;
-  for (const std::string& name : vecPara) {
-    if (!IsFrameSafe(name)) {
-      LogRefused("a name holds CR, LF, NUL, SOH or EOT");
-      return E_FAIL;
-    }
-  }
-  std::string batch;
-  {
-    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+    if (!m_pCommunication) return E_FAIL;
+    if (vecPara.empty()) return S_OK;
     for (const std::string& name : vecPara) {
-      auto it = m_mapNotify.find(name);
-      if (it != m_mapNotify.end()) {
-        if (--it->second > 0) continue;
-        m_mapNotify.erase(it);
+      if (!IsFrameSafe(name)) {
+        LogRefused("a name holds CR, LF, NUL, SOH or EOT");
+        return E_FAIL;
       }
-      batch += Frame("notify " + name + "=clear");
     }
-  }
-  if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
-  // Written even when empty.
-  return WriteFrames(platform::ansi::FromUtf8(batch));
+    std::string batch;
+    {
+      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+      for (const std::string& name : vecPara) {
+        auto it = m_mapNotify.find(name);
+        if (it != m_mapNotify.end()) {
+          if (--it->second > 0) continue;
+          m_mapNotify.erase(it);
+        }
+        batch += Frame("notify " + name + "=clear");
+      }
+    }
+    if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
+    // Written even when empty.
+    return WriteFrames(platform::ansi::FromUtf8(batch));
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE,
                      "CVkProtocolWenSerialPort::CancelNotify(LPCTSTR lpszPrefix, const StringVec &vecPara)", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::CancelAllNotify() {
   VK_TRY
-  if (!m_pCommunication) return E_FAIL;
-  const HRESULT written = WriteFrames(Frame("notify clear"));
-  std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-  m_mapNotify.clear();
-  return written;
+    if (!m_pCommunication) return E_FAIL;
+    const HRESULT written = WriteFrames(Frame("notify clear"));
+    std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+    m_mapNotify.clear();
+    return written;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::CancelAllNotify()", E_FAIL)
 }
 
 HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& values) {
   VK_TRY
-  if (!m_pCommunication || values.empty()) return E_FAIL;
-  std::string batch;
-  for (const auto& entry : values) {
-    if (!IsFrameSafe(entry.first)) {
-      LogRefused("a name holds CR, LF, NUL, SOH or EOT");
-      return E_FAIL;
+    if (!m_pCommunication || values.empty()) return E_FAIL;
+    std::string batch;
+    for (const auto& entry : values) {
+      if (!IsFrameSafe(entry.first)) {
+        LogRefused("a name holds CR, LF, NUL, SOH or EOT");
+        return E_FAIL;
+      }
+      batch += Frame("get " + entry.first);
     }
-    batch += Frame("get " + entry.first);
-  }
-  if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
+    if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
 
-  std::lock_guard<std::mutex> one(m_getLock);
-  {
-    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-    m_strPendingPrefix = prefix != nullptr ? prefix : "";
-    m_mapPending = values;
-  }
-  // Whatever happens, the table is emptied, so a late answer goes to the
-  // callback instead.
-  struct ClearPending {
-    CVkProtocolWenSerialPort& self;
-    ~ClearPending() {
-      std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
-      self.m_strPendingPrefix.clear();
-      self.m_mapPending.clear();
+    std::lock_guard<std::mutex> one(m_getLock);
+    {
+      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+      m_strPendingPrefix = prefix != nullptr ? prefix : "";
+      m_mapPending = values;
     }
-  } clearPending{*this};
+    // Whatever happens, the table is emptied, so a late answer goes to the
+    // callback instead.
+    struct ClearPending {
+      CVkProtocolWenSerialPort& self;
+      ~ClearPending() {
+        std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
+        self.m_strPendingPrefix.clear();
+        self.m_mapPending.clear();
+      }
+    } clearPending{*this};
 
-  m_evtValue.Reset();
-  const HRESULT result = WriteFrames(platform::ansi::FromUtf8(batch));
-  // No answer comes to a request that was not sent.
-  while (result == S_OK) {
-    const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
     m_evtValue.Reset();
-    if (!answered) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value from [%s]",
-                                        prefix != nullptr ? prefix : "", GetDeviceHost().c_str());
-      break;
+    const HRESULT result = WriteFrames(platform::ansi::FromUtf8(batch));
+    // No answer comes to a request that was not sent.
+    while (result == S_OK) {
+      const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
+      m_evtValue.Reset();
+      if (!answered) {
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value from [%s]",
+                                          prefix != nullptr ? prefix : "", GetDeviceHost().c_str());
+        break;
+      }
+      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+      const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
+                                    [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
+      if (!open) break;
     }
-    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-    const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
-                                  [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
-    if (!open) break;
-  }
-  {
-    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-    values = m_mapPending;
-  }
-  return result;
+    {
+      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+      values = m_mapPending;
+    }
+    return result;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::GetValue()", E_FAIL)
 }
 
@@ -388,17 +388,17 @@ int32_t CVkProtocolWenSerialPort::SendConsoleCommand(const std::string& command,
 
 int32_t CVkProtocolWenSerialPort::ChangeDeviceIP(CHANGE_IP_PARAM* param) {
   VK_TRY
-  if (param == nullptr) return 1;
-  if (param->dhcp == "On") {
-    if (SendConsoleCommand("setDHCP", "On") != 0) return 1;
-  } else {
-    if (SendConsoleCommand("setIP", param->newIP) != 0) return 1;
-    if (SendConsoleCommand("setMask", param->newSubnet) != 0) return 1;
-    if (SendConsoleCommand("setGateWay", param->newGateway) != 0) return 1;
-    if (param->dhcp == "Off" && SendConsoleCommand("setDHCP", "Off") != 0) return 1;
-  }
-  if (SendConsoleCommand("Apply IP Change", "") != 0) return 1;
-  return 0;
+    if (param == nullptr) return 1;
+    if (param->dhcp == "On") {
+      if (SendConsoleCommand("setDHCP", "On") != 0) return 1;
+    } else {
+      if (SendConsoleCommand("setIP", param->newIP) != 0) return 1;
+      if (SendConsoleCommand("setMask", param->newSubnet) != 0) return 1;
+      if (SendConsoleCommand("setGateWay", param->newGateway) != 0) return 1;
+      if (param->dhcp == "Off" && SendConsoleCommand("setDHCP", "Off") != 0) return 1;
+    }
+    if (SendConsoleCommand("Apply IP Change", "") != 0) return 1;
+    return 0;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ChangeDeviceIP()", 1)
 }
 
@@ -458,32 +458,32 @@ void CVkProtocolWenSerialPort::AppendSlice(const char* data, size_t length, std:
 
 int32_t CVkProtocolWenSerialPort::ReceiveBuff(void* event) {
   VK_TRY
-  auto* record = static_cast<VkCommunication::SERIAL_RECEIVE_DATA*>(event);
-  if (record == nullptr || record->data == nullptr || record->length <= 0) return S_OK;
-  const size_t length = static_cast<size_t>(record->length);
-  CLogFile* log = CLogFile::GetInstance();
-  if (log->GetMinimumType() <= LOG_TYPE_DEBUG)
-    log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort::ReceiveBuff%.*s\n", record->length, record->data);
+    auto* record = static_cast<VkCommunication::SERIAL_RECEIVE_DATA*>(event);
+    if (record == nullptr || record->data == nullptr || record->length <= 0) return S_OK;
+    const size_t length = static_cast<size_t>(record->length);
+    CLogFile* log = CLogFile::GetInstance();
+    if (log->GetMinimumType() <= LOG_TYPE_DEBUG)
+      log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort::ReceiveBuff%.*s\n", record->length, record->data);
 
-  // The text ends at the first NUL: bytes behind it are not text.
-  const size_t textLength = strnlen(record->data, length);
-  std::vector<std::string> before, after;
-  {
-    std::lock_guard<std::mutex> g(m_bufferLock);
-    size_t done = 0;
-    do {
-      AppendSlice(record->data + done, std::min(kSliceSize, textLength - done), before);
-      done += kSliceSize;
-    } while (done < textLength);
-  }
-  for (const std::string& message : before) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
-  if (!InVirtualWorkMode()) DoMsgNotifyToUI(record->data, record->length);
-  {
-    std::lock_guard<std::mutex> g(m_bufferLock);
-    TakeMessages(true, after);
-  }
-  for (const std::string& message : after) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
-  return S_OK;
+    // The text ends at the first NUL: bytes behind it are not text.
+    const size_t textLength = strnlen(record->data, length);
+    std::vector<std::string> before, after;
+    {
+      std::lock_guard<std::mutex> g(m_bufferLock);
+      size_t done = 0;
+      do {
+        AppendSlice(record->data + done, std::min(kSliceSize, textLength - done), before);
+        done += kSliceSize;
+      } while (done < textLength);
+    }
+    for (const std::string& message : before) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
+    if (!InVirtualWorkMode()) DoMsgNotifyToUI(record->data, record->length);
+    {
+      std::lock_guard<std::mutex> g(m_bufferLock);
+      TakeMessages(true, after);
+    }
+    for (const std::string& message : after) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
+    return S_OK;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::ReceiveBuff()", S_OK)
 }
 
@@ -511,85 +511,86 @@ void CVkProtocolWenSerialPort::MarkError(const std::string& name) {
 
 int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t /*length*/) {
   VK_TRY
-  if (message == nullptr) return 0;
-  CLogFile* log = CLogFile::GetInstance();
-  log->WriteLogA(LOG_TYPE_INFO, "Recv: %s\n", message);
-  const char* p = std::strchr(message, '[');
-  if (p == nullptr) {
-    using Field = IWenSerialOwner::AddressField;
-    struct AddressReport {
-      const char* start;
-      Field field;
-    };
-    static const AddressReport kReports[] = {{"IP Gateway set to : ", Field::Gateway},
-                                             {"IP Subnet set to : ", Field::SubNet},
-                                             {"IP set to : ", Field::IPAddress}};
-    auto user = m_user.lock();
-    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
-    for (const AddressReport& report : kReports) {
-      if (!StartsWith(message, report.start)) continue;
-      if (owner != nullptr) owner->OnSerialAddressReport(report.field, CutEnd(message + std::strlen(report.start)));
+    if (message == nullptr) return 0;
+    CLogFile* log = CLogFile::GetInstance();
+    log->WriteLogA(LOG_TYPE_INFO, "Recv: %s\n", message);
+    const char* p = std::strchr(message, '[');
+    if (p == nullptr) {
+      using Field = IWenSerialOwner::AddressField;
+      struct AddressReport {
+        const char* start;
+        Field field;
+      };
+      static const AddressReport kReports[] = {{"IP Gateway set to : ", Field::Gateway},
+                                               {"IP Subnet set to : ", Field::SubNet},
+                                               {"IP set to : ", Field::IPAddress}};
+      auto user = m_user.lock();
+      auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+      for (const AddressReport& report : kReports) {
+        if (!StartsWith(message, report.start)) continue;
+        if (owner != nullptr) owner->OnSerialAddressReport(report.field, CutEnd(message + std::strlen(report.start)));
+        return 0;
+      }
+      if (StartsWith(message, "setDHCP ") && owner != nullptr) owner->OnSerialAddressReport(Field::DHCP, message + 8);
       return 0;
     }
-    if (StartsWith(message, "setDHCP ") && owner != nullptr) owner->OnSerialAddressReport(Field::DHCP, message + 8);
-    return 0;
-  }
 
-  if (StartsWith(p + 1, "get ") || StartsWith(p + 1, "set ")) {
-    const char* nameStart = p + 5;
-    const char* eq = std::strchr(nameStart, '=');
-    if (eq == nullptr) {
-      log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: Bad data from server: no '=' in message");
+    if (StartsWith(p + 1, "get ") || StartsWith(p + 1, "set ")) {
+      const char* nameStart = p + 5;
+      const char* eq = std::strchr(nameStart, '=');
+      if (eq == nullptr) {
+        log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: Bad data from server: no '=' in message");
+        return 0;
+      }
+      std::string name(nameStart, eq);
+      name = name.substr(0, name.find(' '));
+      const char* valueStart = eq + 1;
+      while (*valueStart == ' ') ++valueStart;
+      const char* close = std::strchr(valueStart, ']');
+      if (close == nullptr) {
+        log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: No trailing ']'");
+        std::fprintf(stderr, "pvp=%s, p=%s\n", name.c_str(), valueStart);
+        return 0;
+      }
+      std::string value(valueStart, close);
+      while (!value.empty() && value.back() == ' ') value.pop_back();
+      value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+      if (m_pfnMsgCallback == nullptr) return 0;
+      DeliverValue(ToUpper(name), value);
       return 0;
     }
-    std::string name(nameStart, eq);
-    name = name.substr(0, name.find(' '));
-    const char* valueStart = eq + 1;
-    while (*valueStart == ' ') ++valueStart;
-    const char* close = std::strchr(valueStart, ']');
-    if (close == nullptr) {
-      log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: No trailing ']'");
-      std::fprintf(stderr, "pvp=%s, p=%s\n", name.c_str(), valueStart);
+    if (StartsWith(p + 1, "Ping Response")) {
+      m_evtUsbPing.Set();
       return 0;
     }
-    std::string value(valueStart, close);
-    while (!value.empty() && value.back() == ' ') value.pop_back();
-    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-    if (m_pfnMsgCallback == nullptr) return 0;
-    DeliverValue(ToUpper(name), value);
-    return 0;
-  }
-  if (StartsWith(p + 1, "Ping Response")) {
-    m_evtUsbPing.Set();
-    return 0;
-  }
-  if (StartsWith(p + 1, "Palvey Type")) return 0;
-  if (StartsWith(p + 1, "Palvey")) {
-    log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort: RECEIVED DISCOVERY MSG %s\n", message);
-    VkDiscovery::CVkWenPReplyReader parser;
-    parser.ReadReply(message);
-    // Only a box section gives addresses; any other text changes nothing.
-    std::unique_ptr<VkDiscovery::WEN_BOX_RECORD> box = parser.TakeBoxRecord();
-    auto user = m_user.lock();
-    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
-    if (box && owner != nullptr) {
-      using VkDiscovery::WenBoxKey;
-      owner->OnSerialDiscoveryReport(box->Text(WenBoxKey::IPAddr), box->Text(WenBoxKey::Subnet),
-                                     box->Text(WenBoxKey::Gateway), box->Text(WenBoxKey::DHCP));
+    if (StartsWith(p + 1, "Palvey Type")) return 0;
+    if (StartsWith(p + 1, "Palvey")) {
+      log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort: RECEIVED DISCOVERY MSG %s\n", message);
+      VkDiscovery::CVkWenPReplyReader parser;
+      parser.ReadReply(message);
+      // Only a box section gives addresses; any other text changes nothing.
+      std::unique_ptr<VkDiscovery::WEN_BOX_RECORD> box = parser.TakeBoxRecord();
+      auto user = m_user.lock();
+      auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+      if (box && owner != nullptr) {
+        using VkDiscovery::WenBoxKey;
+        owner->OnSerialDiscoveryReport(box->Text(WenBoxKey::IPAddr), box->Text(WenBoxKey::Subnet),
+                                       box->Text(WenBoxKey::Gateway), box->Text(WenBoxKey::DHCP));
+      }
+      return 0;
     }
+    if (StartsWith(p + 1, "error ")) {
+      log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: Bad parameter set. error received");
+      const char* nameStart = p + 6;
+      const char* eq = std::strchr(nameStart, '=');
+      const std::string name(platform::Trim(eq != nullptr ? std::string(nameStart, eq) : std::string(nameStart)));
+      log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceRX: Get error value ParaName=[%s]", name.c_str());
+      MarkError(name);
+      return 0;
+    }
+    if (StartsWith(p + 1, "end fr"))
+      log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: 'end frame' received, it is an error");
     return 0;
-  }
-  if (StartsWith(p + 1, "error ")) {
-    log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: Bad parameter set. error received");
-    const char* nameStart = p + 6;
-    const char* eq = std::strchr(nameStart, '=');
-    const std::string name(platform::Trim(eq != nullptr ? std::string(nameStart, eq) : std::string(nameStart)));
-    log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceRX: Get error value ParaName=[%s]", name.c_str());
-    MarkError(name);
-    return 0;
-  }
-  if (StartsWith(p + 1, "end fr")) log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: 'end frame' received, it is an error");
-  return 0;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::DoRecvedMsg()", 0)
 }
 
@@ -617,25 +618,25 @@ void CVkProtocolWenSerialPort::DoRecvedMsg(std::string& text) {
 
 int32_t CVkProtocolWenSerialPort::DoMsgNotifyToUI(const char* bytes, int32_t length) {
   VK_TRY
-  const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
-  if (mainFrame == 0 || bytes == nullptr || length <= 0) return 1;
-  auto user = m_user.lock();
-  auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
-  const platform::HWND download = owner != nullptr ? owner->GetSerialDownloadWindow(m_nPortIndex.load()) : 0;
-  // Posted with a copy: a sent message would hold this receive thread while
-  // the UI thread may be closing the port and waiting for it.
-  if (download != 0)
-    platform::PostMessage(download, vkmsg::UM_DOWNLOAD_RECV_DATA, static_cast<platform::WPARAM>(length), 0,
-                          platform::MakePayload(std::string(bytes, static_cast<size_t>(length))));
-  std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
-  DoRecvedMsg(text);
-  if (text.empty()) return 1;
-  COMM_RECV_CHAR record;
-  record.length = static_cast<int32_t>(text.size());
-  record.text = std::move(text);
-  record.transport = m_pCommunication.get();
-  platform::PostMessage(mainFrame, vkmsg::UM_COMM_RECV_CHAR, 0, 0, platform::MakePayload(std::move(record)));
-  return 0;
+    const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
+    if (mainFrame == 0 || bytes == nullptr || length <= 0) return 1;
+    auto user = m_user.lock();
+    auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
+    const platform::HWND download = owner != nullptr ? owner->GetSerialDownloadWindow(m_nPortIndex.load()) : 0;
+    // Posted with a copy: a sent message would hold this receive thread while
+    // the UI thread may be closing the port and waiting for it.
+    if (download != 0)
+      platform::PostMessage(download, vkmsg::UM_DOWNLOAD_RECV_DATA, static_cast<platform::WPARAM>(length), 0,
+                            platform::MakePayload(std::string(bytes, static_cast<size_t>(length))));
+    std::string text(bytes, strnlen(bytes, static_cast<size_t>(length)));
+    DoRecvedMsg(text);
+    if (text.empty()) return 1;
+    COMM_RECV_CHAR record;
+    record.length = static_cast<int32_t>(text.size());
+    record.text = std::move(text);
+    record.transport = m_pCommunication.get();
+    platform::PostMessage(mainFrame, vkmsg::UM_COMM_RECV_CHAR, 0, 0, platform::MakePayload(std::move(record)));
+    return 0;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::DoMsgNotifyToUI()", 1)
 }
 

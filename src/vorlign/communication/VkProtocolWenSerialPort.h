@@ -51,8 +51,8 @@ class IWenSerialOwner {
   virtual void OnSerialAddressReport(AddressField field, const std::string& value) = 0;
   // The box sent its discovery text: the address, mask, gateway and DHCP
   // text it gave (empty when not given).
-  virtual void OnSerialDiscoveryReport(const std::string& ip, const std::string& subnet,
-                                       const std::string& gateway, const std::string& dhcp) = 0;
+  virtual void OnSerialDiscoveryReport(const std::string& ip, const std::string& subnet, const std::string& gateway,
+                                       const std::string& dhcp) = 0;
   // Whether a download runs on the USB port.
   virtual bool IsSerialPortDownloading(int32_t port) = 0;
   // The download dialog of the USB port (for this box); 0 when none.

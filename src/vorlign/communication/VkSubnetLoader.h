@@ -15,8 +15,7 @@ class CVkSubnetLoader : public CVkDataLoader {
   // an entry already in the map keeps its first value. A file without the
   // root element loads as empty but successful. False when the file cannot be
   // read.
-  bool LoadSubnet(const std::filesystem::path& path, std::string& localAddress, SubnetMap& subnets,
-                  bool& multicast);
+  bool LoadSubnet(const std::filesystem::path& path, std::string& localAddress, SubnetMap& subnets, bool& multicast);
   // Writes the whole file, one element a line, without XML declaration.
   bool SaveSubnet(const std::filesystem::path& path, const std::string& localAddress, const SubnetMap& subnets,
                   bool multicast);

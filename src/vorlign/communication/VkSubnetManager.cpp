@@ -87,9 +87,7 @@ bool CVkSubnetManager::SaveSubnets() {
   VK_CATCH_RETURN("CVkSubnetManager::SaveSubnets()", false)
 }
 
-std::string CVkSubnetManager::AddressPart(const std::string& entry) {
-  return entry.substr(0, entry.find('['));
-}
+std::string CVkSubnetManager::AddressPart(const std::string& entry) { return entry.substr(0, entry.find('[')); }
 
 bool CVkSubnetManager::AddSubnetLocked(const std::string& entry, bool selected) {
   if (entry.empty() || entry.find('[') == std::string::npos) return false;

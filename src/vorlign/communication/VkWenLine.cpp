@@ -13,7 +13,6 @@ bool StartsWith(std::string_view text, std::string_view head) {
   return text.size() >= head.size() && text.compare(0, head.size(), head) == 0;
 }
 
-
 using platform::Trim;
 
 // [get prefix.name = value] and [set ...]; text starts behind "get ".
@@ -109,7 +108,9 @@ std::string WenClearLine(std::string_view address) {
   return line;
 }
 
-bool IsWenSafeText(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool IsWenSafeText(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 void ParseWenReply(std::string_view line, WenReply& reply) {
   reply.kind = WenReplyKind::None;

@@ -50,8 +50,8 @@ struct SectionRow {
 };
 // Sections other than the slot sections, whose names carry their number.
 constexpr SectionRow kSections[] = {
-    {"Frame", WEN_REPLY_FRAME},          {"Panel", WEN_REPLY_PANEL},     {"Dorrin", WEN_REPLY_DORRIN},
-    {"Palvey", WEN_REPLY_PALVEY},        {"PalveyDL", WEN_REPLY_PALVEY}, {"Change IP Response", WEN_REPLY_CHANGE_IP},
+    {"Frame", WEN_REPLY_FRAME},   {"Panel", WEN_REPLY_PANEL},     {"Dorrin", WEN_REPLY_DORRIN},
+    {"Palvey", WEN_REPLY_PALVEY}, {"PalveyDL", WEN_REPLY_PALVEY}, {"Change IP Response", WEN_REPLY_CHANGE_IP},
 };
 
 struct BoxKeyRow {
@@ -60,15 +60,15 @@ struct BoxKeyRow {
   bool palveyOnly;
 };
 constexpr BoxKeyRow kBoxKeys[] = {
-    {"Alias", WenBoxKey::Alias, false},       {"Type", WenBoxKey::Type, false},
-    {"Serial", WenBoxKey::Serial, false},     {"IPAddr", WenBoxKey::IPAddr, false},
-    {"MACAddr", WenBoxKey::MACAddr, false},   {"IPPort", WenBoxKey::IPPort, false},
-    {"HWVER", WenBoxKey::HWVER, false},       {"APPVER", WenBoxKey::APPVER, false},
-    {"BOOTVER", WenBoxKey::BOOTVER, false},   {"SFPPorts", WenBoxKey::SFPPorts, false},
-    {"Subnet", WenBoxKey::Subnet, false},     {"Gateway", WenBoxKey::Gateway, false},
-    {"MaxRate", WenBoxKey::MaxRate, false},   {"XPntCtrls", WenBoxKey::XPntCtrls, false},
-    {"FPGAVER", WenBoxKey::FPGAVER, true},    {"BOOTSVER", WenBoxKey::BOOTSVER, true},
-    {"FISVER", WenBoxKey::FISVER, true},      {"LUTVER", WenBoxKey::LUTVER, true},
+    {"Alias", WenBoxKey::Alias, false},     {"Type", WenBoxKey::Type, false},
+    {"Serial", WenBoxKey::Serial, false},   {"IPAddr", WenBoxKey::IPAddr, false},
+    {"MACAddr", WenBoxKey::MACAddr, false}, {"IPPort", WenBoxKey::IPPort, false},
+    {"HWVER", WenBoxKey::HWVER, false},     {"APPVER", WenBoxKey::APPVER, false},
+    {"BOOTVER", WenBoxKey::BOOTVER, false}, {"SFPPorts", WenBoxKey::SFPPorts, false},
+    {"Subnet", WenBoxKey::Subnet, false},   {"Gateway", WenBoxKey::Gateway, false},
+    {"MaxRate", WenBoxKey::MaxRate, false}, {"XPntCtrls", WenBoxKey::XPntCtrls, false},
+    {"FPGAVER", WenBoxKey::FPGAVER, true},  {"BOOTSVER", WenBoxKey::BOOTSVER, true},
+    {"FISVER", WenBoxKey::FISVER, true},    {"LUTVER", WenBoxKey::LUTVER, true},
     {"DHCP", WenBoxKey::DHCP, true},
 };
 
@@ -163,9 +163,9 @@ int32_t CVkWenPReplyReader::ReadReply(std::string_view text) {
     std::filesystem::remove(file, ec);
     g_nLastSlot = 0;
     return m_nSectionKind;
-  VK_CATCH_REPORT_("CVkWenPCmdParser::DiscoveryParseMessage()", nullptr)
-  g_nLastSlot = 0;
-  return WEN_REPLY_NONE;
+    VK_CATCH_REPORT_("CVkWenPCmdParser::DiscoveryParseMessage()", nullptr)
+    g_nLastSlot = 0;
+    return WEN_REPLY_NONE;
 }
 
 HRESULT CVkWenPReplyReader::parse(const std::filesystem::path& file) {
@@ -303,8 +303,8 @@ int CVkWenPReplyReader::SlotParameter(const std::string& key, const std::string&
 
 int CVkWenPReplyReader::PanelParameter(const std::string& key, const std::string& value) {
   if (!m_pPanel) {
-    CLogFile::GetInstance()->WriteLogA(LOG_TYPE_EVENT,
-                                       "m_pParsePanel is NULL, current param is: [%s], error happens.", key.c_str());
+    CLogFile::GetInstance()->WriteLogA(LOG_TYPE_EVENT, "m_pParsePanel is NULL, current param is: [%s], error happens.",
+                                       key.c_str());
     return 1;
   }
   static constexpr TextKey<WEN_PANEL_RECORD> kTexts[] = {{"Name", &WEN_PANEL_RECORD::name},
@@ -337,10 +337,10 @@ int CVkWenPReplyReader::BoxParameter(const std::string& key, const std::string& 
 
 int CVkWenPReplyReader::ChangeIPParameter(const std::string& key, const std::string& value) {
   static constexpr TextKey<CHANGE_IP_PARAM> kTexts[] = {
-      {"New IP", &CHANGE_IP_PARAM::newIP},           {"IP", &CHANGE_IP_PARAM::newIP},
-      {"Serial", &CHANGE_IP_PARAM::serial},          {"New Subnet", &CHANGE_IP_PARAM::newSubnet},
-      {"Subnet", &CHANGE_IP_PARAM::newSubnet},       {"New Gateway", &CHANGE_IP_PARAM::newGateway},
-      {"Gateway", &CHANGE_IP_PARAM::newGateway},     {"Status", &CHANGE_IP_PARAM::status}};
+      {"New IP", &CHANGE_IP_PARAM::newIP},       {"IP", &CHANGE_IP_PARAM::newIP},
+      {"Serial", &CHANGE_IP_PARAM::serial},      {"New Subnet", &CHANGE_IP_PARAM::newSubnet},
+      {"Subnet", &CHANGE_IP_PARAM::newSubnet},   {"New Gateway", &CHANGE_IP_PARAM::newGateway},
+      {"Gateway", &CHANGE_IP_PARAM::newGateway}, {"Status", &CHANGE_IP_PARAM::status}};
   if (!StoreKey<CHANGE_IP_PARAM>(m_changeIP, kTexts, {}, key, value))
     CLogFile::GetInstance()->WriteLogA(LOG_TYPE_EVENT, "Unknown Parameter %s", key.c_str());
   return 1;

@@ -44,15 +44,13 @@ void CSCSourceEditorCtrl::BeforeInitData() {
   if (m_pDevice) SetProfileKey(QString::fromStdString(m_pDevice->GetBaseIP()));
 }
 
-void CSCSourceEditorCtrl::DoUpdateEngName(p2_com_source_data* source, const QString& oldName,
-                                          const QString& newName) {
+void CSCSourceEditorCtrl::DoUpdateEngName(p2_com_source_data* source, const QString& oldName, const QString& newName) {
   VK_TRY
     UpdateText(source, kName, oldName, newName);
   VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateEngName()")
 }
 
-void CSCSourceEditorCtrl::DoUpdateNickName(p2_com_source_data* source, const QString& oldName,
-                                           const QString& newName) {
+void CSCSourceEditorCtrl::DoUpdateNickName(p2_com_source_data* source, const QString& oldName, const QString& newName) {
   VK_TRY
     UpdateText(source, kPanelName, oldName, newName);
   VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateNickName()")

@@ -86,8 +86,7 @@ bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData:
 
 bool CVkP2ControlFactory::RefreshControl(QWidget* parent, bool enable, bool show, VkBDXData::CVkControlDefine* define,
                                          const CVkDevicePtr& device, const P2_STATUS_NOTIFY* notify,
-                                         CVkControlView::NamedControlMap& byId,
-                                         CVkControlView::ControlMap& byNumber) {
+                                         CVkControlView::NamedControlMap& byId, CVkControlView::ControlMap& byNumber) {
   VK_TRY
     if (!define) return false;
     const uint32_t code = define->GetType();

@@ -34,9 +34,7 @@ CrashState g_crash;
 // The machine context of the fault being written, if any.
 const ucontext_t* g_context = nullptr;
 
-void CopyCut(char* dst, size_t size, const char* src) {
-  std::snprintf(dst, size, "%s", src ? src : "");
-}
+void CopyCut(char* dst, size_t size, const char* src) { std::snprintf(dst, size, "%s", src ? src : ""); }
 
 bool FileExists(const std::string& path) {
   struct stat st {};
@@ -123,14 +121,14 @@ __attribute__((no_sanitize("address", "undefined"))) void DumpMemory(uintptr_t a
   for (size_t i = 0; i + 16 <= len; i += 16) {
     const uint8_t* b = p + i;
     WriteExceptionLog("%08lX  %02X %02X %02X %02X  %02X %02X %02X %02X  %02X %02X %02X %02X  %02X %02X %02X %02X",
-                      static_cast<unsigned long>(addr + i), b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8],
-                      b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+                      static_cast<unsigned long>(addr + i), b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9],
+                      b[10], b[11], b[12], b[13], b[14], b[15]);
   }
 }
 
 // The first module that a word of the readable stack points into, or null.
-__attribute__((no_sanitize("address", "undefined"))) const Module* ModuleFromStack(
-    const std::vector<Module>& mods, uintptr_t sp, size_t len) {
+__attribute__((no_sanitize("address", "undefined"))) const Module* ModuleFromStack(const std::vector<Module>& mods,
+                                                                                   uintptr_t sp, size_t len) {
   const uintptr_t* words = reinterpret_cast<const uintptr_t*>(sp);
   for (size_t i = 0; i < len / sizeof(uintptr_t); ++i) {
     uintptr_t w = words[i];
@@ -150,8 +148,7 @@ void ResetExceptionLog() {
   g_crash.product[0] = g_crash.version[0] = g_crash.build[0] = g_crash.folder[0] = '\0';
 }
 
-int SetExceptionLogInfo(const char* productName, const char* fileVersion, const char* buildNumber,
-                        const char* folder) {
+int SetExceptionLogInfo(const char* productName, const char* fileVersion, const char* buildNumber, const char* folder) {
   if (!productName || !fileVersion || !buildNumber) return -1;
   CopyCut(g_crash.product, sizeof(g_crash.product), productName);
   CopyCut(g_crash.version, sizeof(g_crash.version), fileVersion);
@@ -365,11 +362,17 @@ void FatalSignalHandler(int sig, siginfo_t* info, void* ctx) {
     case SIGFPE:
       p.code = (info && (info->si_code == FPE_FLTDIV)) ? 0xC000008E
                : (info && info->si_code == FPE_INTOVF) ? 0xC0000095
-                                                        : 0xC0000094;
+                                                       : 0xC0000094;
       break;
-    case SIGILL: p.code = 0xC000001D; break;
-    case SIGBUS: p.code = 0xC0000006; break;
-    default: p.code = 0xE0000000u | static_cast<uint32_t>(sig); break;
+    case SIGILL:
+      p.code = 0xC000001D;
+      break;
+    case SIGBUS:
+      p.code = 0xC0000006;
+      break;
+    default:
+      p.code = 0xE0000000u | static_cast<uint32_t>(sig);
+      break;
   }
   g_context = uc;
   // As for a reported exception: the crash log and the dump go to the log folder.

@@ -7,8 +7,7 @@
 
 void ResetExceptionLog();
 // Result -1 when one of the first three texts is missing, else 0.
-int SetExceptionLogInfo(const char* productName, const char* fileVersion, const char* buildNumber,
-                        const char* folder);
+int SetExceptionLogInfo(const char* productName, const char* fileVersion, const char* buildNumber, const char* folder);
 int WriteExceptionLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Writes the dump file; 0, or an error number when it could not be written.
 int WriteMiniDump(const VK_EXCEPTION_POINTERS* pointers);

@@ -142,12 +142,18 @@ std::string_view EntityClassDescription(int64_t entityClass) { return Find(kEnti
 
 std::string_view EntitySubTypeDescription(int64_t entityClass, int64_t subType) {
   switch (entityClass) {
-    case 2: return Find(kMatrixModels, subType);
-    case 3: return Find(kPanelModels, subType);
-    case 4: return Find(kControllerModels, subType);
-    case 9: return Find(kLunetModels, subType);
-    case 13: return "Melko 3";
-    default: return kUnknown;
+    case 2:
+      return Find(kMatrixModels, subType);
+    case 3:
+      return Find(kPanelModels, subType);
+    case 4:
+      return Find(kControllerModels, subType);
+    case 9:
+      return Find(kLunetModels, subType);
+    case 13:
+      return "Melko 3";
+    default:
+      return kUnknown;
   }
 }
 

@@ -68,8 +68,8 @@ constexpr std::array<DEVICE_TYPE_NAME_ITEM, 43> DeviceTypeNameTable = {{
 static_assert(TypesRunFromOneThenZero(DeviceTypeNameTable));
 
 constexpr std::array<std::string_view, 14> DeviceCategoryNames = {
-    "Unknown", "Any",    "Matrix", "Panel", "Controller", "Monitor",           "Transcoder", "Master Control",
-    "Configuration GUI", "SSSC", "Dorrin", "Palvey", "Drelm", "Controller Matrix"};
+    "Unknown",           "Any",  "Matrix", "Panel",  "Controller", "Monitor",          "Transcoder", "Master Control",
+    "Configuration GUI", "SSSC", "Dorrin", "Palvey", "Drelm",      "Controller Matrix"};
 
 constexpr std::array<std::string_view, 10> RouterFamilyNames = {
     "Unknown", "Any", "Brisal", "Fenro", "Dusko", "Tarvo", "Velmar", "Tdm Audio", "Standard Orvik", "Enterprise Orvik"};
@@ -91,22 +91,22 @@ constexpr std::array<std::string_view, 2> PowerSupplyTypeNames = {"AC Power", "D
 constexpr std::array<std::string_view, 9> InputBoardTypeNames = {
     "HD input", "SD input", "Fiber", "Unknown", "Analog Hi", "Analog", "MultiRate", "Fiber Exp", "A/D input"};
 
-constexpr std::array<std::string_view, 10> Input3GBoardTypeNames = {
-    "3G BNC", "3GEx*BNC", "3G Fiber", "3GEx Fiber", "Bri144NE", "3G Demux", "3G+ BNC", "3G+ Fiber", "3G+ Demux",
-    "3G+ 96KX"};
+constexpr std::array<std::string_view, 10> Input3GBoardTypeNames = {"3G BNC",    "3GEx*BNC", "3G Fiber", "3GEx Fiber",
+                                                                    "Bri144NE",  "3G Demux", "3G+ BNC",  "3G+ Fiber",
+                                                                    "3G+ Demux", "3G+ 96KX"};
 
 constexpr std::array<std::string_view, 10> InputFiber144BoardTypeNames = {
     "Unknown", "Unknown", "Unknown", "Unknown", "3G Fiber 96KX",
     "Unknown", "Unknown", "Unknown", "Unknown", "3G+ Fiber 96KX"};
 
 constexpr std::array<std::string_view, 14> OutputBoardTypeNames = {
-    "HD output", "SD output", "Fiber",   "Unknown", "Analog Hi", "Analog", "MR W/rck",
-    "MR basic",  "MR LC",     "LC Fiber", "SD LC",  "MR Fiber",  "MR SD",  "HD->SD"};
+    "HD output", "SD output", "Fiber",    "Unknown", "Analog Hi", "Analog", "MR W/rck",
+    "MR basic",  "MR LC",     "LC Fiber", "SD LC",   "MR Fiber",  "MR SD",  "HD->SD"};
 
 // Index 3 differs from the input table ("3GEx*Fiber" against "3GEx Fiber").
-constexpr std::array<std::string_view, 10> Output3GBoardTypeNames = {
-    "3G BNC", "3GEx*BNC", "3G Fiber", "3GEx*Fiber", "Bri144NE", "3G Mux", "3G+ BNC", "3G+ Fiber", "3G+ Mux",
-    "3G+ 96KX"};
+constexpr std::array<std::string_view, 10> Output3GBoardTypeNames = {"3G BNC",   "3GEx*BNC", "3G Fiber", "3GEx*Fiber",
+                                                                     "Bri144NE", "3G Mux",   "3G+ BNC",  "3G+ Fiber",
+                                                                     "3G+ Mux",  "3G+ 96KX"};
 
 constexpr std::array<std::string_view, 10> Output36FiberBoardTypeNames = {
     "Unknown", "Unknown", "Unknown", "Unknown", "3G Fiber 96KX",
@@ -187,7 +187,7 @@ static_assert(NoEmptyEntry(BoardTypeNameTable));
 constexpr std::array<std::string_view, 5> DeviceTreeGroupNames = {
     "System Controllers", "Brisal Matrices", "Orvik Matrices", "Small Scale Systems", "Un-Configured Devices"};
 
-constexpr std::array<std::string_view, 6> FrameControllerGroupNames = {"Inputs",         "Outputs",  "Matrices",
+constexpr std::array<std::string_view, 6> FrameControllerGroupNames = {"Inputs",         "Outputs",   "Matrices",
                                                                        "Power Supplies", "I/O Ports", "I/O Board"};
 
 std::string_view FindDeviceTypeName(int type) {

@@ -66,15 +66,13 @@ void ReportException(const std::string& sourceFile, unsigned line, const std::st
   }
 }
 
-void ReportUnknownError(const std::string& sourceFile, unsigned line, const std::string& operation,
-                        const char* extra) {
+void ReportUnknownError(const std::string& sourceFile, unsigned line, const std::string& operation, const char* extra) {
   LogExceptionLocation(sourceFile, line, operation, extra);
-  UiServices().MessageBox("An unknown error has occurred in Vorlign.\nPlease contact Kova Customer Service.",
-                          "Vorlign", MB_OK | MB_ICONERROR);
+  UiServices().MessageBox("An unknown error has occurred in Vorlign.\nPlease contact Kova Customer Service.", "Vorlign",
+                          MB_OK | MB_ICONERROR);
 }
 
-void ReportInformation(const std::string& sourceFile, unsigned line, const std::string& operation,
-                       const char* extra) {
+void ReportInformation(const std::string& sourceFile, unsigned line, const std::string& operation, const char* extra) {
   LogInformationLocation(sourceFile, line, operation, extra);
   if (!g_reportOnce.load()) return;
   std::unique_lock<std::mutex> box(g_reportBoxMutex, std::try_to_lock);

@@ -119,8 +119,8 @@ int CLogFile::WriteMessage(int type, const std::string& message) {
   GetTimeStamp(stamp);
   // A long message is cut so that the whole line, with its "\r\n" and the
   // terminator, always fits the line buffer.
-  int head = std::snprintf(line_, sizeof(line_), "[%s] [%s] [0x%04x] ", stamp, TypeText(type),
-                           platform::CurrentThreadId());
+  int head =
+      std::snprintf(line_, sizeof(line_), "[%s] [%s] [0x%04x] ", stamp, TypeText(type), platform::CurrentThreadId());
   size_t len = std::min(static_cast<size_t>(head < 0 ? 0 : head), sizeof(line_) - 3);
   size_t room = sizeof(line_) - 3 - len;
   size_t take = std::min(room, message.size());

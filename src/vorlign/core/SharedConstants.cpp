@@ -91,12 +91,18 @@ constexpr std::array<std::string_view, 4> NetworkHintTexts = {
 
 // Between step and result stand U+00A8 and "C", as stored.
 constexpr std::array<std::string_view, 6> NetworkDiagnoseStepTexts = {
-    "Ping device \u00A8" "C OK\r\n",
-    "Ping device \u00A8" "C Failed\r\n",
-    "Retrieve IP configuration from the device \u00A8" "C OK\r\n",
-    "Retrieve IP configuration from the device \u00A8" "C Failed\r\n",
-    "Auto-Discover Device \u00A8" "C OK\r\n",
-    "Auto-Discover Device \u00A8" "C Failed\r\n",
+    "Ping device \u00A8"
+    "C OK\r\n",
+    "Ping device \u00A8"
+    "C Failed\r\n",
+    "Retrieve IP configuration from the device \u00A8"
+    "C OK\r\n",
+    "Retrieve IP configuration from the device \u00A8"
+    "C Failed\r\n",
+    "Auto-Discover Device \u00A8"
+    "C OK\r\n",
+    "Auto-Discover Device \u00A8"
+    "C Failed\r\n",
 };
 
 constexpr std::array<std::string_view, 14> SettingDialogCaptions = {

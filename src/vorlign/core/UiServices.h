@@ -14,7 +14,6 @@
 
 class CVkDevice;
 
-
 // Progress of one long operation, observed by a dialog.
 class IProgress {
  public:
@@ -35,10 +34,10 @@ class IUiServices {
 
   // File dialogs: filter in the "Text (*.txt)|*.txt||" form. True with a path
   // when the user chose one.
-  virtual bool OpenFileDialog(const std::string& title, const std::string& filter,
-                              const std::string& initialPath, std::string& chosen) = 0;
-  virtual bool SaveFileDialog(const std::string& title, const std::string& filter,
-                              const std::string& initialPath, std::string& chosen) = 0;
+  virtual bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                              std::string& chosen) = 0;
+  virtual bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                              std::string& chosen) = 0;
 
   // Starts the progress display of a long operation; it ends when the
   // returned object is destroyed.
@@ -77,10 +76,10 @@ void SetUiServices(IUiServices* services);
 class HeadlessUiServices : public IUiServices {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
-  bool OpenFileDialog(const std::string& title, const std::string& filter,
-                      const std::string& initialPath, std::string& chosen) override;
-  bool SaveFileDialog(const std::string& title, const std::string& filter,
-                      const std::string& initialPath, std::string& chosen) override;
+  bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                      std::string& chosen) override;
+  bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
+                      std::string& chosen) override;
   std::unique_ptr<IProgress> BeginProgress(const std::string& title) override;
   int YesNoPrompt(const std::string& question, const std::string& caption) override;
 };

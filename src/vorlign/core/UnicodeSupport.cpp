@@ -25,33 +25,33 @@ bool CopyInto(const std::string& text, char* buffer, size_t size) {
 
 std::unique_ptr<char[]> UNICODEtoASCII(std::string_view text) {
   VK_TRY
-  return CopyOut(platform::ansi::FromUtf8(text));
+    return CopyOut(platform::ansi::FromUtf8(text));
   VK_CATCH_RETURN("UNICODEtoASCII", nullptr)
 }
 
 bool UNICODEtoASCIIBuffer(std::string_view text, char* buffer, size_t size) {
   VK_TRY
-  return CopyInto(platform::ansi::FromUtf8(text), buffer, size);
+    return CopyInto(platform::ansi::FromUtf8(text), buffer, size);
   VK_CATCH_RETURN("UNICODEtoASCIIBuffer", false)
 }
 
 std::unique_ptr<char[]> ASCIItoUNICODE(const char* narrow) {
   VK_TRY
-  if (narrow == nullptr) return nullptr;
-  return CopyOut(platform::ansi::ToUtf8(narrow));
+    if (narrow == nullptr) return nullptr;
+    return CopyOut(platform::ansi::ToUtf8(narrow));
   VK_CATCH_RETURN("ASCIItoUNICODE", nullptr)
 }
 
 std::string ASCIItoUNICODEString(const char* narrow) {
   VK_TRY
-  if (narrow == nullptr) return std::string();
-  return platform::ansi::ToUtf8(narrow);
+    if (narrow == nullptr) return std::string();
+    return platform::ansi::ToUtf8(narrow);
   VK_CATCH_RETURN("ASCIItoUNICODEString", std::string())
 }
 
 bool ASCIItoUNICODEBuffer(const char* narrow, char* buffer, size_t size) {
   VK_TRY
-  if (narrow == nullptr) return false;
-  return CopyInto(platform::ansi::ToUtf8(narrow), buffer, size);
+    if (narrow == nullptr) return false;
+    return CopyInto(platform::ansi::ToUtf8(narrow), buffer, size);
   VK_CATCH_RETURN("ASCIItoUNICODEBuffer", false)
 }

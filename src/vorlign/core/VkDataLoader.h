@@ -25,7 +25,7 @@ class CVkDataLoader {
   static std::string GetAttribute(const pugi::xml_node& node, const char* name);
   static std::string GetAttribute(const pugi::xpath_node& node, const char* name);
 
- // Document operations for the derived loaders (and their users). Each replaces or reads the
+  // Document operations for the derived loaders (and their users). Each replaces or reads the
   // whole document; failures are logged and answered with false or an empty
   // result, never thrown.
   pugi::xml_document& Document() { return *m_pXMLDoc; }

@@ -57,8 +57,8 @@ void ReportUnknownError(const std::string& sourceFile, unsigned line, const std:
                         const char* extra = nullptr);
 void ReportInformation(const std::string& sourceFile, unsigned line, const std::string& operation,
                        const char* extra = nullptr);
-void LogErrorLocation(const char* kind, const std::string& sourceFile, unsigned line,
-                      const std::string& operation, const char* extra);
+void LogErrorLocation(const char* kind, const std::string& sourceFile, unsigned line, const std::string& operation,
+                      const char* extra);
 void LogExceptionLocation(const std::string& sourceFile, unsigned line, const std::string& operation,
                           const char* extra);
 void LogInformationLocation(const std::string& sourceFile, unsigned line, const std::string& operation,
@@ -82,18 +82,18 @@ inline constexpr unsigned ID_FILE_ZIP = 109;
 // A standard exception's own text goes into the log line as the extra text.
 #define VK_TRY try {
 #define VK_CATCH_REPORT_(method, extra) VK_CATCH_REPORT_AT_(::VkSourceFileText(__FILE__), method, extra)
-#define VK_CATCH_REPORT_AT_(source, method, extra)                                       \
-  }                                                                                       \
-  catch (CVkException & vkException) {                                                    \
-    ::ReportException(source, __LINE__, method, (extra));                                 \
-    vkException.Report();                                                                 \
-  }                                                                                       \
-  catch (const std::exception& vkStdException) {                                         \
-    const char* vkExtra = (extra);                                                        \
+#define VK_CATCH_REPORT_AT_(source, method, extra)                                          \
+  }                                                                                         \
+  catch (CVkException & vkException) {                                                      \
+    ::ReportException(source, __LINE__, method, (extra));                                   \
+    vkException.Report();                                                                   \
+  }                                                                                         \
+  catch (const std::exception& vkStdException) {                                            \
+    const char* vkExtra = (extra);                                                          \
     ::ReportException(source, __LINE__, method, vkExtra ? vkExtra : vkStdException.what()); \
-  }                                                                                       \
-  catch (...) {                                                                           \
-    ::ReportException(source, __LINE__, method, (extra));                                 \
+  }                                                                                         \
+  catch (...) {                                                                             \
+    ::ReportException(source, __LINE__, method, (extra));                                   \
   }
 // Returns failValue after a caught exception.
 #define VK_CATCH_RETURN(method, failValue) VK_CATCH_REPORT_(method, nullptr) return failValue;

@@ -26,7 +26,7 @@ std::string StripTrailingSlashes(std::string path) {
 zip_fileinfo EntryInfo(const fs::path* source, uLong externalAttributes) {
   zip_fileinfo info{};
   std::time_t when = std::time(nullptr);
-  struct stat st{};
+  struct stat st {};
   if (source != nullptr && ::stat(source->c_str(), &st) == 0) when = st.st_mtime;
   std::tm t{};
   localtime_r(&when, &t);
@@ -80,8 +80,8 @@ bool CVkLocalFileZip::AddEntry(const std::string& name, const fs::path& source) 
   const int zip64 = (!ec && size >= 0xFFFFFFFFu) ? 1 : 0;
   zip_fileinfo info = EntryInfo(&source, 0);
   bool ok = zipOpenNewFileInZip4_64(handle_, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                    nullptr, 0, 0, NameFlags(name), zip64) == ZIP_OK;
+                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    0, NameFlags(name), zip64) == ZIP_OK;
   if (ok) {
     std::vector<char> buffer(64 * 1024);
     size_t got;
@@ -98,9 +98,8 @@ bool CVkLocalFileZip::AddFolderEntry(const std::string& name) {
   if (handle_ == nullptr) return false;
   std::string entry = name + "/";
   zip_fileinfo info = EntryInfo(nullptr, kDosDirectoryAttribute);
-  bool ok = zipOpenNewFileInZip4_64(handle_, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0,
-                                    -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, NameFlags(entry),
-                                    0) == ZIP_OK;
+  bool ok = zipOpenNewFileInZip4_64(handle_, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, -MAX_WBITS,
+                                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, NameFlags(entry), 0) == ZIP_OK;
   if (ok && zipCloseFileInZip(handle_) != ZIP_OK) ok = false;
   return ok;
 }

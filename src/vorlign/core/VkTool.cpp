@@ -85,7 +85,6 @@ int SaturatedDifference(int a, int b) {
   return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) - b, INT_MIN, INT_MAX));
 }
 
-
 // The current local date and time in the user's format.
 std::string LocalDateTimeText() {
   std::time_t now = std::time(nullptr);
@@ -116,48 +115,48 @@ std::string ErrorText(int error) {
 
 std::string CreateGUID() {
   VK_TRY
-  std::string braced = platform::NewGuid();
-  if (braced.size() != 38 || braced.front() != '{' || braced.back() != '}') return std::string();
-  return braced.substr(1, 36);
+    std::string braced = platform::NewGuid();
+    if (braced.size() != 38 || braced.front() != '{' || braced.back() != '}') return std::string();
+    return braced.substr(1, 36);
   VK_CATCH_RETURN("CreateGUID()", std::string())
 }
 
 uint32_t TransIP2Long(const std::string& ip) {
   VK_TRY
-  return ::inet_addr(platform::ansi::FromUtf8(ip).c_str());
+    return ::inet_addr(platform::ansi::FromUtf8(ip).c_str());
   VK_CATCH_RETURN("CVkDeviceUIInterface::TransIP2Long()", 0u)
 }
 
 bool IsNetworkConnected() {
   VK_TRY
-  return platform::net::IsConnected();
+    return platform::net::IsConnected();
   VK_CATCH_RETURN("IsNetworkConnected()", false)
 }
 
 bool IsInLocalSubnet(const char* host) {
   VK_TRY
-  if (IsDemonstrationMode()) return true;
-  if (host == nullptr) return false;
-  std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
-  if (!address) return false;
-  for (const platform::net::LocalInterface& adapter : AdapterAddresses()) {
-    if (adapter.address != 0 && adapter.mask != 0 && (adapter.address & adapter.mask) == (adapter.mask & *address)) {
-      return true;
+    if (IsDemonstrationMode()) return true;
+    if (host == nullptr) return false;
+    std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
+    if (!address) return false;
+    for (const platform::net::LocalInterface& adapter : AdapterAddresses()) {
+      if (adapter.address != 0 && adapter.mask != 0 && (adapter.address & adapter.mask) == (adapter.mask & *address)) {
+        return true;
+      }
     }
-  }
-  return false;
+    return false;
   VK_CATCH_RETURN("CVkProtocolWen::IsInLocalSubnet()", false)
 }
 
 int IsSameIPWithPC(const char* host) {
   VK_TRY
-  if (host == nullptr) return 0;
-  std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
-  if (!address) return 0;
-  for (const platform::net::LocalInterface& adapter : AdapterAddresses()) {
-    if (adapter.address == *address) return 1;
-  }
-  return 0;
+    if (host == nullptr) return 0;
+    std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
+    if (!address) return 0;
+    for (const platform::net::LocalInterface& adapter : AdapterAddresses()) {
+      if (adapter.address == *address) return 1;
+    }
+    return 0;
   VK_CATCH_RETURN("CVkProtocolWen::IsSameIPWithPC()", -1)
 }
 
@@ -182,38 +181,38 @@ bool CIcmpPing::LoadIcmpLibrary() {
 
 bool CIcmpPing::Ping(const char* host, PingResult& result, uint8_t ttl, uint32_t timeoutMs, uint32_t dataSize) {
   VK_TRY
-  if (!LoadIcmpLibrary() || host == nullptr) return false;
-  std::string narrow = platform::ansi::FromUtf8(host);
-  uint32_t address = ::inet_addr(narrow.c_str());
-  if (address == INADDR_NONE) {
-    std::optional<uint32_t> resolved = platform::net::ResolveIPv4(narrow);
-    if (!resolved) return false;
-    address = *resolved;
-  }
-  platform::PingOptions options;
-  options.ttl = ttl;
-  options.dataSize = static_cast<uint8_t>(dataSize % 256);
-  options.fill = 'E';
-  platform::PingReply reply =
-      platform::Ping(platform::net::AddressText(address), std::chrono::milliseconds(timeoutMs), options);
-  if (!reply.ok()) return false;
-  result.replyAddress = reply.address;
-  result.roundTripTime = reply.roundTripMs;
-  return true;
+    if (!LoadIcmpLibrary() || host == nullptr) return false;
+    std::string narrow = platform::ansi::FromUtf8(host);
+    uint32_t address = ::inet_addr(narrow.c_str());
+    if (address == INADDR_NONE) {
+      std::optional<uint32_t> resolved = platform::net::ResolveIPv4(narrow);
+      if (!resolved) return false;
+      address = *resolved;
+    }
+    platform::PingOptions options;
+    options.ttl = ttl;
+    options.dataSize = static_cast<uint8_t>(dataSize % 256);
+    options.fill = 'E';
+    platform::PingReply reply =
+        platform::Ping(platform::net::AddressText(address), std::chrono::milliseconds(timeoutMs), options);
+    if (!reply.ok()) return false;
+    result.replyAddress = reply.address;
+    result.roundTripTime = reply.roundTripMs;
+    return true;
   VK_CATCH_RETURN("CIcmpPing::Ping()", false)
 }
 
 bool CIcmpPing::WaitReadable(int socket, uint32_t timeoutMs, bool& readable) {
   VK_TRY
-  readable = false;
-  pollfd p{socket, POLLIN, 0};
-  int r;
-  do {
-    r = ::poll(&p, 1, static_cast<int>(std::min<uint32_t>(timeoutMs, INT_MAX)));
-  } while (r < 0 && errno == EINTR);
-  if (r < 0 || (p.revents & (POLLERR | POLLNVAL)) != 0) return false;
-  readable = r > 0 && (p.revents & POLLIN) != 0;
-  return true;
+    readable = false;
+    pollfd p{socket, POLLIN, 0};
+    int r;
+    do {
+      r = ::poll(&p, 1, static_cast<int>(std::min<uint32_t>(timeoutMs, INT_MAX)));
+    } while (r < 0 && errno == EINTR);
+    if (r < 0 || (p.revents & (POLLERR | POLLNVAL)) != 0) return false;
+    readable = r > 0 && (p.revents & POLLIN) != 0;
+    return true;
   VK_CATCH_RETURN("CIcmpPing::WaitReadable()", false)
 }
 
@@ -236,24 +235,24 @@ int _ping(const char* host) {
 
 int PingDevice(const char* host) {
   VK_TRY
-  if (host == nullptr) return 0;
-  if (_ping(host) == 0) return 1;
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Can not ping device [%s].", host);
-  return 0;
+    if (host == nullptr) return 0;
+    if (_ping(host) == 0) return 1;
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Can not ping device [%s].", host);
+    return 0;
   VK_CATCH_RETURN("PingDevice()", 0)
 }
 
 bool TryTCPConnect(const char* host, int port, std::chrono::milliseconds timeout) {
   VK_TRY
-  if (IsDemonstrationMode()) return TemplateHoldsAddress(host);
-  if (host == nullptr) return false;
-  std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
-  if (!address) return false;
-  int error = platform::net::TcpConnect(*address, static_cast<uint16_t>(port), timeout);
-  if (error == 0) return true;
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to [%s] failed, error code: %d [%s]\n", host, error,
-                                    ErrorText(error).c_str());
-  return false;
+    if (IsDemonstrationMode()) return TemplateHoldsAddress(host);
+    if (host == nullptr) return false;
+    std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
+    if (!address) return false;
+    int error = platform::net::TcpConnect(*address, static_cast<uint16_t>(port), timeout);
+    if (error == 0) return true;
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to [%s] failed, error code: %d [%s]\n", host, error,
+                                      ErrorText(error).c_str());
+    return false;
   VK_CATCH_RETURN("TryTCPConnect()", false)
 }
 
@@ -262,37 +261,41 @@ bool TryTCPConnect(const char* host, int port, std::chrono::milliseconds timeout
 
 int CompareVersion(const std::string& a, const std::string& b) {
   VK_TRY
-  std::string_view x = a, y = b;
-  for (;;) {
-    size_t px = x.find_first_of(".:");
-    size_t py = y.find_first_of(".:");
-    if (px == std::string_view::npos || py == std::string_view::npos) return SaturatedDifference(ReadInt(x), ReadInt(y));
-    int vx = ReadInt(x.substr(0, px));
-    int vy = ReadInt(y.substr(0, py));
-    if (vx != vy) return SaturatedDifference(vx, vy);
-    x = x.substr(px + 1);
-    y = y.substr(py + 1);
-    if (x.empty() || y.empty()) return 0;
-  }
+    std::string_view x = a, y = b;
+    for (;;) {
+      size_t px = x.find_first_of(".:");
+      size_t py = y.find_first_of(".:");
+      if (px == std::string_view::npos || py == std::string_view::npos)
+        return SaturatedDifference(ReadInt(x), ReadInt(y));
+      int vx = ReadInt(x.substr(0, px));
+      int vy = ReadInt(y.substr(0, py));
+      if (vx != vy) return SaturatedDifference(vx, vy);
+      x = x.substr(px + 1);
+      y = y.substr(py + 1);
+      if (x.empty() || y.empty()) return 0;
+    }
   VK_CATCH_RETURN("CompareVersion()", 0)
 }
 
 int HexStringToInt(const std::string& text, uint8_t count) {
   VK_TRY
-  uint32_t value = 0;
-  size_t i = 0;
-  // One character at a time (a UTF-8 sequence is one character); a count
-  // beyond the text stops at its end.
-  for (unsigned n = 0; n < count && i < text.size(); ++n) {
-    unsigned char c = static_cast<unsigned char>(text[i++]);
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    uint32_t digit = 0;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    value = (value << 4) + digit;
-  }
-  return static_cast<int>(value);
+    uint32_t value = 0;
+    size_t i = 0;
+    // One character at a time (a UTF-8 sequence is one character); a count
+    // beyond the text stops at its end.
+    for (unsigned n = 0; n < count && i < text.size(); ++n) {
+      unsigned char c = static_cast<unsigned char>(text[i++]);
+      while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+      uint32_t digit = 0;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      value = (value << 4) + digit;
+    }
+    return static_cast<int>(value);
   VK_CATCH_RETURN("HexStringToInt()", 0)
 }
 
@@ -302,60 +305,60 @@ int HexStringToInt(const std::string& text, uint8_t count) {
 bool WriteDownloadRecord(const std::filesystem::path& file, int id, int number, const std::string& first,
                          const std::string& second, const std::string& key) {
   VK_TRY
-  std::string time = LocalDateTimeText();
-  // Texts are joined, never used as a format.
-  std::string line = "[" + time + "] " + std::to_string(id) + " @#@ " + std::to_string(number) + " @!@ " + first +
-                     " #$# " + second + " $#$ " + key + "\r\n";
-  line = platform::ansi::FromUtf8(line);
+    std::string time = LocalDateTimeText();
+    // Texts are joined, never used as a format.
+    std::string line = "[" + time + "] " + std::to_string(id) + " @#@ " + std::to_string(number) + " @!@ " + first +
+                       " #$# " + second + " $#$ " + key + "\r\n";
+    line = platform::ansi::FromUtf8(line);
 
-  // One write in append mode: concurrent records never interleave.
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = line.data();
-  size_t left = line.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
+    // One write in append mode: concurrent records never interleave.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = line.data();
+    size_t left = line.size();
+    bool ok = true;
+    while (left > 0) {
+      ssize_t w = ::write(fd, p, left);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+        break;
+      }
+      p += w;
+      left -= static_cast<size_t>(w);
     }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (::close(fd) != 0) ok = false;
-  return ok;
+    if (::close(fd) != 0) ok = false;
+    return ok;
   VK_CATCH_RETURN("WriteDownloadRecord()", false)
 }
 
-bool ParseDownloadRecord(const std::string& lineText, int id, const std::string& key, int& number,
-                         std::string& first, std::string& second, std::string& time) {
+bool ParseDownloadRecord(const std::string& lineText, int id, const std::string& key, int& number, std::string& first,
+                         std::string& second, std::string& time) {
   VK_TRY
-  first.clear();
-  const std::string_view line = lineText;
-  const size_t npos = std::string_view::npos;
-  size_t stamp = line.find("] ");
-  size_t idEnd = line.find("@#@");
-  if (stamp == npos || idEnd == npos) return false;
-  if (ReadInt(Trim(Between(line, stamp + 2, idEnd))) != id) return false;
-  size_t keyStart = line.find("$#$");
-  if (keyStart == npos) return false;
-  if (!platform::EqualsNoCase(Trim(line.substr(keyStart + 3)), key)) return false;
+    first.clear();
+    const std::string_view line = lineText;
+    const size_t npos = std::string_view::npos;
+    size_t stamp = line.find("] ");
+    size_t idEnd = line.find("@#@");
+    if (stamp == npos || idEnd == npos) return false;
+    if (ReadInt(Trim(Between(line, stamp + 2, idEnd))) != id) return false;
+    size_t keyStart = line.find("$#$");
+    if (keyStart == npos) return false;
+    if (!platform::EqualsNoCase(Trim(line.substr(keyStart + 3)), key)) return false;
 
-  size_t numberEnd = line.find("@!@");
-  if (numberEnd != npos) {
-    number = ReadInt(Trim(Between(line, idEnd + 3, numberEnd)));
-    size_t firstEnd = line.find("#$#");
-    if (firstEnd != npos) {
-      first = Trim(Between(line, numberEnd + 3, firstEnd));
-      second = Trim(Between(line, firstEnd + 3, keyStart));
+    size_t numberEnd = line.find("@!@");
+    if (numberEnd != npos) {
+      number = ReadInt(Trim(Between(line, idEnd + 3, numberEnd)));
+      size_t firstEnd = line.find("#$#");
+      if (firstEnd != npos) {
+        first = Trim(Between(line, numberEnd + 3, firstEnd));
+        second = Trim(Between(line, firstEnd + 3, keyStart));
+      }
     }
-  }
-  size_t open = line.find('[');
-  size_t close = line.find(']');
-  if (open != npos && close != npos) time = Between(line, open + 1, close);
-  return true;
+    size_t open = line.find('[');
+    size_t close = line.find(']');
+    if (open != npos && close != npos) time = Between(line, open + 1, close);
+    return true;
   VK_CATCH_RETURN("ParseDownloadRecord()", false)
 }
 
@@ -461,26 +464,25 @@ struct ImageTypeTranslation {
 };
 
 constexpr ImageTypeTranslation kImageTypeTranslations[] = {
-    {2, 3},   {3, 4},   {4, 5},   {5, 7},   {6, 8},   {7, 9},   {8, 10},  {10, 11}, {11, 12}, {12, 13},
-    {13, 14}, {15, 20}, {24, 21}, {25, 22}, {26, 23}, {27, 24}, {28, 25}, {33, 27}, {34, 28}, {35, 29},
-    {36, 30}, {42, 30}, {44, 30}, {37, 31}, {43, 31}, {45, 31}, {38, 32}, {39, 33}, {40, 34}, {41, 35},
-    {50, 26}, {51, 36}, {52, 37}, {53, 38}, {54, 39}, {55, 40}, {56, 41}, {57, 42}, {58, 43}, {59, 44},
-    {61, 51}, {72, 48}, {73, 49}, {79, 50}, {80, 52}, {81, 53}, {82, 54}, {83, 55}, {84, 58}, {85, 59},
-    {86, 60}, {87, 61},
+    {2, 3},   {3, 4},   {4, 5},   {5, 7},   {6, 8},   {7, 9},   {8, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14},
+    {15, 20}, {24, 21}, {25, 22}, {26, 23}, {27, 24}, {28, 25}, {33, 27}, {34, 28}, {35, 29}, {36, 30}, {42, 30},
+    {44, 30}, {37, 31}, {43, 31}, {45, 31}, {38, 32}, {39, 33}, {40, 34}, {41, 35}, {50, 26}, {51, 36}, {52, 37},
+    {53, 38}, {54, 39}, {55, 40}, {56, 41}, {57, 42}, {58, 43}, {59, 44}, {61, 51}, {72, 48}, {73, 49}, {79, 50},
+    {80, 52}, {81, 53}, {82, 54}, {83, 55}, {84, 58}, {85, 59}, {86, 60}, {87, 61},
 };
 
 constexpr std::array<const char*, 18> kSignalFormatNames = {
-    "Unknown",     "525i_59_94", "625i_50",  "720p_60",  "720p_59_94",  "720p_50",
-    "1080i_60",    "1080i_59_94", "10801_50", "1080p_30", "1080p_29_97", "1080p_25",
-    "1080p_24",    "1080p_23_98", "AES_48",   "AES_96",   "Primary_Pelto", "Redundant_Pelto",
+    "Unknown",  "525i_59_94",  "625i_50",  "720p_60",  "720p_59_94",    "720p_50",
+    "1080i_60", "1080i_59_94", "10801_50", "1080p_30", "1080p_29_97",   "1080p_25",
+    "1080p_24", "1080p_23_98", "AES_48",   "AES_96",   "Primary_Pelto", "Redundant_Pelto",
 };
 
 }  // namespace
 
 std::string GetBoardTypeName(unsigned boardType) {
   VK_TRY
-  if (boardType > 66) return std::string();
-  return std::string(BoardTypeNameTable[boardType]);
+    if (boardType > 66) return std::string();
+    return std::string(BoardTypeNameTable[boardType]);
   VK_CATCH_RETURN("GetBoardTypeName()", std::string())
 }
 

@@ -43,8 +43,8 @@ bool TryTCPConnect(const char* host, int port, std::chrono::milliseconds timeout
 class CIcmpPing {
  public:
   struct PingResult {
-    uint32_t replyAddress = 0;  // network byte order
-    uint32_t roundTripTime = 0; // ms
+    uint32_t replyAddress = 0;   // network byte order
+    uint32_t roundTripTime = 0;  // ms
   };
 
   static CIcmpPing& GetInstance();

@@ -292,9 +292,7 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
       e.append_attribute(name) = std::to_string(v).c_str();
     };
     auto flag = [](pugi::xml_node& e, const char* name, int v) { e.append_attribute(name) = FlagText(v); };
-    auto text = [](pugi::xml_node& e, const char* name, const std::string& v) {
-      e.append_attribute(name) = v.c_str();
-    };
+    auto text = [](pugi::xml_node& e, const char* name, const std::string& v) { e.append_attribute(name) = v.c_str(); };
 
     pugi::xml_node tree = element("DeviceTree");
     number(tree, "display", treeDisplay_);

@@ -135,11 +135,11 @@ CVkZip::CVkZip() : CVkZip(CVkWorkSpace::GetInstance()->GetBDXZipPath(), UserTemp
 CVkZip::CVkZip(fs::path archivePath, fs::path tempFolder)
     : tempFolder_(std::move(tempFolder)), archivePath_(std::move(archivePath)) {
   VK_TRY
-  // The first opening only reads the archive's information; the handle is
-  // closed again at once.
-  ArchiveHandle archive(unzOpen64(archivePath_.c_str()));
-  unz_global_info64 info{};
-  if (archive && unzGetGlobalInfo64(archive.get(), &info) == UNZ_OK) entryCount_ = info.number_entry;
+    // The first opening only reads the archive's information; the handle is
+    // closed again at once.
+    ArchiveHandle archive(unzOpen64(archivePath_.c_str()));
+    unz_global_info64 info{};
+    if (archive && unzGetGlobalInfo64(archive.get(), &info) == UNZ_OK) entryCount_ = info.number_entry;
   VK_CATCH_VOID("CVkZip::CVkZip()")
 }
 
@@ -155,20 +155,20 @@ std::string CVkZip::ArchivePassword() { return platform::settings::GetString("Zi
 fs::path CVkZip::GetRealPathName(const std::string& memberName) {
   fs::path destination;
   VK_TRY
-  if (auto it = extracted_.find(memberName); it != extracted_.end() && !it->second.empty()) return it->second;
-  ArchiveHandle archive(unzOpen64(archivePath_.c_str()));
-  if (!archive) return fs::path();
-  // 2: names compare without regard to case.
-  if (unzLocateFile(archive.get(), memberName.c_str(), 2) != UNZ_OK) return fs::path();
-  std::string guid = CreateGUID();
-  if (guid.empty()) return fs::path();
-  fs::path target = tempFolder_ / (guid + ".xml");
-  std::string data;
-  if (ReadCurrentMember(archive.get(), ArchivePassword(), data) && platform::WriteFileAtomic(target, data)) {
-    extracted_[memberName] = target;
-    destination = target;
-  }
-  return destination;
+    if (auto it = extracted_.find(memberName); it != extracted_.end() && !it->second.empty()) return it->second;
+    ArchiveHandle archive(unzOpen64(archivePath_.c_str()));
+    if (!archive) return fs::path();
+    // 2: names compare without regard to case.
+    if (unzLocateFile(archive.get(), memberName.c_str(), 2) != UNZ_OK) return fs::path();
+    std::string guid = CreateGUID();
+    if (guid.empty()) return fs::path();
+    fs::path target = tempFolder_ / (guid + ".xml");
+    std::string data;
+    if (ReadCurrentMember(archive.get(), ArchivePassword(), data) && platform::WriteFileAtomic(target, data)) {
+      extracted_[memberName] = target;
+      destination = target;
+    }
+    return destination;
   VK_CATCH_RETURN("CVkZip::GetRealPathName()", destination)
 }
 

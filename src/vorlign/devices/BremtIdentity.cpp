@@ -114,14 +114,14 @@ void BremtVersionText(BremtVersionTable table, const BremtVersions& versions, in
   }
 }
 
-#define VK_PALVEY_TEXT(Getter, Setter, field)                      \
-  std::string BremtPalveyVersions::Getter() const {                \
-    std::lock_guard<std::mutex> guard(lock_);                      \
-    return field;                                                  \
-  }                                                                \
-  void BremtPalveyVersions::Setter(const std::string& value) {     \
-    std::lock_guard<std::mutex> guard(lock_);                      \
-    field = value;                                                 \
+#define VK_PALVEY_TEXT(Getter, Setter, field)                  \
+  std::string BremtPalveyVersions::Getter() const {            \
+    std::lock_guard<std::mutex> guard(lock_);                  \
+    return field;                                              \
+  }                                                            \
+  void BremtPalveyVersions::Setter(const std::string& value) { \
+    std::lock_guard<std::mutex> guard(lock_);                  \
+    field = value;                                             \
   }
 
 VK_PALVEY_TEXT(GetFPGAVersion, SetFPGAVersion, fpgaVersion_)

@@ -58,4 +58,3 @@ void HeadlessDeviceServices::StartRediscovery() {
     discovery->StartDiscovery();
   }
 }
-

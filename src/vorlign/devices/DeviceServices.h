@@ -36,7 +36,7 @@ struct BDXContentInfo {
   std::string wenName;
   std::string label;
   std::string defaultValue;
-  bool local = false;  // a LOCAL parameter, never sent to the device
+  bool local = false;   // a LOCAL parameter, never sent to the device
   bool secret = false;  // shown in a password box: its value is never logged
 };
 

@@ -107,7 +107,8 @@ std::string MainFrameMessage(Result result, const std::string& path, int errorCo
     case Result::Ok:
       return {};
     case Result::OpenFailed: {
-      std::string text = "Unable to open file " + path + ", error = " + std::to_string(static_cast<unsigned>(errorCode));
+      std::string text =
+          "Unable to open file " + path + ", error = " + std::to_string(static_cast<unsigned>(errorCode));
       return text + "\n";
     }
     case Result::NoMemory:

@@ -41,17 +41,17 @@ BremtIdentity CVkBremtBox::GetIdentity() const {
 }
 
 // Stores one identity field, then mirrors it once the box's lock is let go.
-#define VK_BREMT_FIELD(Getter, Setter, Type, field)           \
-  Type CVkBremtBox::Getter() const {                          \
-    std::lock_guard<std::recursive_mutex> guard(StateLock()); \
-    return identity_.field;                                   \
-  }                                                           \
-  void CVkBremtBox::Setter(const Type& value) {               \
-    {                                                         \
+#define VK_BREMT_FIELD(Getter, Setter, Type, field)             \
+  Type CVkBremtBox::Getter() const {                            \
+    std::lock_guard<std::recursive_mutex> guard(StateLock());   \
+    return identity_.field;                                     \
+  }                                                             \
+  void CVkBremtBox::Setter(const Type& value) {                 \
+    {                                                           \
       std::lock_guard<std::recursive_mutex> guard(StateLock()); \
-      identity_.field = value;                                \
-    }                                                         \
-    if (auto pair = MirrorPair()) pair->Setter(value);        \
+      identity_.field = value;                                  \
+    }                                                           \
+    if (auto pair = MirrorPair()) pair->Setter(value);          \
   }
 
 VK_BREMT_FIELD(GetTypeCode, SetTypeCode, std::string, typeCode)
@@ -252,8 +252,8 @@ void CVkBremtBox::OnSerialAddressReport(AddressField field, const std::string& v
   }
 }
 
-void CVkBremtBox::OnSerialDiscoveryReport(const std::string& ip, const std::string& subnet,
-                                          const std::string& gateway, const std::string& dhcp) {
+void CVkBremtBox::OnSerialDiscoveryReport(const std::string& ip, const std::string& subnet, const std::string& gateway,
+                                          const std::string& dhcp) {
   VK_TRY
     const CVkDevicePtr parent = GetParent();
     if (!parent) return;

@@ -16,7 +16,8 @@ SC_CFG_OPTION::SC_CFG_OPTION() : values{} {
 }
 
 SSSC_CFG_OPTION::SSSC_CFG_OPTION() : values{} {
-  static constexpr int32_t kDefaults[] = {8, 32, 32, 256, 256, 256, 256, 32, 256, 80, 80, 32, 256, 256, 80, 192, 999, 80};
+  static constexpr int32_t kDefaults[] = {8,  32, 32, 256, 256, 256, 256, 32,  256,
+                                          80, 80, 32, 256, 256, 80,  192, 999, 80};
   std::copy(std::begin(kDefaults), std::end(kDefaults), values.begin());
   values[SysParam] = 1;
   values[KrlSysParam] = 0;

@@ -45,17 +45,17 @@ struct SC_CFG_OPTION {
     SoftDestination,
     SoftFeature,
     Panel,
-    PanelKeys,       // "Panel" "MaxKeyCount"
-    PanelAddress,    // "Panel" "MaxAddress"
-    SysParam,        // 25: "SysParameter" "Enabled"
-    KrlSysParam,     // "KRLEnabled"
-    SyncSysParam,    // "SyncEnabled"
-    NetSysParam,     // "NetEnabled"
-    SnmpParam,       // "SNMPEnabled"
-    EnableFirst,     // 30: "Enabled" of the 23 sections, Level to Panel
+    PanelKeys,     // "Panel" "MaxKeyCount"
+    PanelAddress,  // "Panel" "MaxAddress"
+    SysParam,      // 25: "SysParameter" "Enabled"
+    KrlSysParam,   // "KRLEnabled"
+    SyncSysParam,  // "SyncEnabled"
+    NetSysParam,   // "NetEnabled"
+    SnmpParam,     // "SNMPEnabled"
+    EnableFirst,   // 30: "Enabled" of the 23 sections, Level to Panel
     EnableLast = EnableFirst + 22,
-    CompTypeBegin,   // 53
-    CompTypeEnd,     // 54
+    CompTypeBegin,  // 53
+    CompTypeEnd,    // 54
     Count
   };
   SC_CFG_OPTION();
@@ -84,11 +84,12 @@ struct SSSC_CFG_OPTION {
     PanelKeys,
     PanelAddress,
     LevelList,
-    SysParam,      // 18
+    SysParam,  // 18
     KrlSysParam,
     SyncSysParam,
-    EnableFirst,   // 21: "Enabled" of Level ... SalvoKeyList, Panel
-    EnableIncludeFirst = EnableFirst + 12,  // 33: SalvoIncludeList, SourceIncludeList, DestinationIncludeList, LevelList
+    EnableFirst,  // 21: "Enabled" of Level ... SalvoKeyList, Panel
+    EnableIncludeFirst =
+        EnableFirst + 12,  // 33: SalvoIncludeList, SourceIncludeList, DestinationIncludeList, LevelList
     CompTypeBegin = EnableIncludeFirst + 4,  // 37
     CompTypeEnd,
     Count

@@ -145,8 +145,8 @@ bool CVkDevice::RemoveChildDevice(const CVkDevice* device) {
     CVkDevicePtr removed;  // let go after the lock
     {
       std::lock_guard<std::recursive_mutex> guard(stateLock_);
-      auto it = std::find_if(children_.begin(), children_.end(),
-                             [&](const CVkDevicePtr& c) { return c.get() == device; });
+      auto it =
+          std::find_if(children_.begin(), children_.end(), [&](const CVkDevicePtr& c) { return c.get() == device; });
       if (it == children_.end()) return false;
       removed = std::move(*it);
       children_.erase(it);
@@ -597,9 +597,9 @@ bool CVkDevice::IsDownloadable() { return false; }
 
 int CVkDevice::WriteDownloadRecord(const fs::path& imageFile, const FLASH_IMAGE_INFO& header) {
   VK_TRY
-    if (::WriteDownloadRecord(CVkWorkSpace::GetInstance()->GetDownloadRecordFile(),
-                              static_cast<int>(header.boardType), static_cast<int>(header.imageType), header.version,
-                              imageFile.string(), GetSerialNumber()))
+    if (::WriteDownloadRecord(CVkWorkSpace::GetInstance()->GetDownloadRecordFile(), static_cast<int>(header.boardType),
+                              static_cast<int>(header.imageType), header.version, imageFile.string(),
+                              GetSerialNumber()))
       return 1;
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to write download record");
     return 0;
@@ -618,8 +618,8 @@ void CVkDevice::ReadDownloadRecord() {
       for (const auto& [member, isActive] : members) {
         if (!*member) continue;
         DOWNLOAD_STATUS_INFO info;
-        if (::ParseDownloadRecord(line, (*member)->GetSubInfoEntityType(), (*member)->GetSerialNumber(),
-                                  info.imageType, info.version, info.path, info.date)) {
+        if (::ParseDownloadRecord(line, (*member)->GetSubInfoEntityType(), (*member)->GetSerialNumber(), info.imageType,
+                                  info.version, info.path, info.date)) {
           info.isActive = isActive;
           records.push_back(std::move(info));
         }

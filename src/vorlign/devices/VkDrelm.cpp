@@ -31,7 +31,8 @@ constexpr size_t kStatChangeData = 40;
 template <size_t N>
 std::array<uint8_t, N> Take(const uint8_t* payload, uint32_t length, size_t offset = 0) {
   std::array<uint8_t, N> record{};
-  if (payload != nullptr && length > offset) std::memcpy(record.data(), payload + offset, std::min<size_t>(N, length - offset));
+  if (payload != nullptr && length > offset)
+    std::memcpy(record.data(), payload + offset, std::min<size_t>(N, length - offset));
   return record;
 }
 

@@ -267,8 +267,7 @@ void CVkEthernetBremtDevice::ReceivePara(const std::string& name, const std::str
   VK_CATCH_VOID("CVkEthernetBremtDevice::ReceivePara()")
 }
 
-int32_t CVkEthernetBremtDevice::DnEthernetParaReceiveCallback(VkProtocol::IVkProtocolUser* user,
-                                                              const void* message) {
+int32_t CVkEthernetBremtDevice::DnEthernetParaReceiveCallback(VkProtocol::IVkProtocolUser* user, const void* message) {
   VK_TRY
     auto* box = dynamic_cast<CVkEthernetBremtDevice*>(user);
     if (box == nullptr || message == nullptr) return 0;  // the box is gone

@@ -23,8 +23,17 @@ struct ControllerCardModel {
   int ipLock = 0;
 };
 constexpr std::array<ControllerCardModel, 11> kFrameControllerCardModels = {{
-    {"HFC-600"}, {"HFC-600R"}, {"HFC-600E"}, {"HFC-600ER"}, {"HFC-500", 1}, {"HFC-500R"},
-    {"HFC-500E"}, {"HFC-500ER"}, {"HFC-300", 2}, {"HFC-300R"}, {"HFC-MINI"},
+    {"HFC-600"},
+    {"HFC-600R"},
+    {"HFC-600E"},
+    {"HFC-600ER"},
+    {"HFC-500", 1},
+    {"HFC-500R"},
+    {"HFC-500E"},
+    {"HFC-500ER"},
+    {"HFC-300", 2},
+    {"HFC-300R"},
+    {"HFC-MINI"},
 }};
 
 // The slot number of a report prefix: leading blanks, an optional sign and

@@ -24,7 +24,7 @@ struct FetchRound {
   uint16_t boardClass;
 };
 constexpr FetchRound kFetchRounds[] = {
-    {2, 4, FCBoardKind::Output},        {4, 5, FCBoardKind::Matrix},        {5, 6, FCBoardKind::OutputOption},
+    {2, 4, FCBoardKind::Output},        {4, 5, FCBoardKind::Matrix}, {5, 6, FCBoardKind::OutputOption},
     {6, 7, FCBoardKind::OutputMonitor}, {7, 8, FCBoardKind::Power},
 };
 
@@ -126,29 +126,15 @@ uint16_t CVkFrameController::GetPowerCardSize() const {
   return record_.bytes[FCOwnRecord::kPowerSlots];
 }
 
-uint16_t CVkFrameController::GetPortsPerOutputCard() const {
-  return RecordWord(FCOwnRecord::kPortsPerOutputCard);
-}
+uint16_t CVkFrameController::GetPortsPerOutputCard() const { return RecordWord(FCOwnRecord::kPortsPerOutputCard); }
 
 uint16_t CVkFrameController::GetSFPTempHighThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds); }
-uint16_t CVkFrameController::GetSFPVoltageHighThreshold() const {
-  return RecordWord(FCOwnRecord::kSfpThresholds + 2);
-}
-uint16_t CVkFrameController::GetSFPVoltageLowThreshold() const {
-  return RecordWord(FCOwnRecord::kSfpThresholds + 4);
-}
-uint16_t CVkFrameController::GetSFPRxPowerLowThreshold() const {
-  return RecordWord(FCOwnRecord::kSfpThresholds + 6);
-}
-uint16_t CVkFrameController::GetSFPRxPowerHighThreshold() const {
-  return RecordWord(FCOwnRecord::kSfpThresholds + 8);
-}
-uint16_t CVkFrameController::GetSFPTxPowerLowThreshold() const {
-  return RecordWord(FCOwnRecord::kSfpThresholds + 10);
-}
-uint16_t CVkFrameController::GetSFPTxPowerHighThreshold() const {
-  return RecordWord(FCOwnRecord::kSfpThresholds + 12);
-}
+uint16_t CVkFrameController::GetSFPVoltageHighThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds + 2); }
+uint16_t CVkFrameController::GetSFPVoltageLowThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds + 4); }
+uint16_t CVkFrameController::GetSFPRxPowerLowThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds + 6); }
+uint16_t CVkFrameController::GetSFPRxPowerHighThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds + 8); }
+uint16_t CVkFrameController::GetSFPTxPowerLowThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds + 10); }
+uint16_t CVkFrameController::GetSFPTxPowerHighThreshold() const { return RecordWord(FCOwnRecord::kSfpThresholds + 12); }
 
 uint32_t CVkFrameController::GetSync1Status() const { return RecordLong(FCOwnRecord::kSync1Status); }
 uint32_t CVkFrameController::GetSync2Status() const { return RecordLong(FCOwnRecord::kSync2Status); }
@@ -381,8 +367,7 @@ void CVkFrameController::HandleStartUpMessage(uint32_t type, const uint8_t* p, u
           FinishFetch();
         }
       } else if (IsCardClass(boardClass)) {
-        StoreCardRecord(static_cast<uint16_t>(boardClass), board,
-                        P2RecordFromPayload<p2_present_board_data>(p, n));
+        StoreCardRecord(static_cast<uint16_t>(boardClass), board, P2RecordFromPayload<p2_present_board_data>(p, n));
         RequestBoardData(static_cast<uint16_t>(boardClass), board, 2);
         CheckSFPBoardStatus(static_cast<uint16_t>(boardClass), board, nullptr);
       }
@@ -605,10 +590,11 @@ void CVkFrameController::HandlePresentFetchOtherBoardData(const uint8_t* p, uint
   const uint32_t activation = old ? vkmsg::UM_DEVICE_RECONNECT : vkmsg::UM_NEW_DEVICE_FOUND;
   card->SetBoardData(record);
   if (boardClass == FCBoardKind::Input || boardClass == FCBoardKind::Output) {
-    const bool same = boardClass == FCBoardKind::Input ? IsSameInputModel(old.get(), &record)
-                                                       : IsSameOutputModel(old.get(), &record);
+    const bool same =
+        boardClass == FCBoardKind::Input ? IsSameInputModel(old.get(), &record) : IsSameOutputModel(old.get(), &record);
     const p2_present_board_data* reference = same ? old.get() : nullptr;
-    if (boardClass == FCBoardKind::Output) CheckLockRateBoardStatus(static_cast<uint16_t>(boardClass), board, reference);
+    if (boardClass == FCBoardKind::Output)
+      CheckLockRateBoardStatus(static_cast<uint16_t>(boardClass), board, reference);
     CheckSFPBoardStatus(static_cast<uint16_t>(boardClass), board, reference);
     if (!same) PostToMainFrame(vkmsg::UM_FC_CARD_CHANGED, card);
   }
@@ -627,5 +613,6 @@ void CVkFrameController::HandlePresentSingleVideoData(const uint8_t* p, uint32_t
   if (!frame) return;
   const auto record = P2RecordFromPayload<p2_video_data>(p, n);
   frame->GetVideoDataMap().SetData(card, &record);
-  if (auto output = frame->GetOutputCard(card)) PostStatChangeNotify(output, FC_REFRESH_VIDEO, FCBoardKind::Output, card);
+  if (auto output = frame->GetOutputCard(card))
+    PostStatChangeNotify(output, FC_REFRESH_VIDEO, FCBoardKind::Output, card);
 }

@@ -170,8 +170,7 @@ class CVkFrameController : public CVkP2Controller {
   // After a card record was stored: its SFP modules against the old record.
   virtual void CheckSFPBoardStatus(uint16_t boardClass, uint16_t board, const p2_present_board_data* oldRecord);
   // After an output card record was stored: the ports whose lock rate changed.
-  virtual void CheckLockRateBoardStatus(uint16_t boardClass, uint16_t board,
-                                        const p2_present_board_data* oldRecord);
+  virtual void CheckLockRateBoardStatus(uint16_t boardClass, uint16_t board, const p2_present_board_data* oldRecord);
   // One handler per status bit: (type word, value word).
   void HandleDualChgStatusChange(uint32_t type, uint32_t value);
   void HandleTemperatureChange(uint32_t type, uint32_t value);

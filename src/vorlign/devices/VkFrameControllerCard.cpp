@@ -27,10 +27,9 @@ struct EventText {
   const char* text;
 };
 constexpr EventText kEventTexts[] = {
-    {402007, "V1 failed"},     {402008, "V1 recovered"},  {402009, "V2 failed"},
-    {402010, "V2 recovered"},  {402011, "V3 failed"},     {402012, "V3 recovered"},
-    {402013, "V4 failed"},     {402014, "V4 recovered"},  {402015, "Matrix fan OK"},
-    {402016, "Matrix fan failed"},
+    {402007, "V1 failed"},     {402008, "V1 recovered"},      {402009, "V2 failed"}, {402010, "V2 recovered"},
+    {402011, "V3 failed"},     {402012, "V3 recovered"},      {402013, "V4 failed"}, {402014, "V4 recovered"},
+    {402015, "Matrix fan OK"}, {402016, "Matrix fan failed"},
 };
 
 const char* EventTextOf(int32_t id) {
@@ -866,7 +865,7 @@ uint16_t CVkFrameControllerIOCard::GetIgnorePowerAt(int index) const {
 }
 
 std::string CVkFrameControllerIOCard::NameWithRange(const char* kind, const char* rangeName, int first,
-                                                   int last) const {
+                                                    int last) const {
   const std::string type = GetBoardTypeName();
   std::string name = std::string(kind) + " " + std::to_string(GetBoardNumber());
   if (type == FC_TEXT_UNKNOWN) return name;

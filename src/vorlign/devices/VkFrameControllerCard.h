@@ -180,14 +180,13 @@ class CVkFrameControllerSubBoard : public CVkP2Controller {
   // Asks the active frame controller for this card's record of the kind.
   void FetchOwnRecord(uint16_t kind);
   // Compares oldWord and newWord over the table and raises each change.
-  void RaiseRailEvents(uint16_t oldWord, uint16_t newWord, const FCRailEvent* events, size_t count,
-                       bool consultTexts);
+  void RaiseRailEvents(uint16_t oldWord, uint16_t newWord, const FCRailEvent* events, size_t count, bool consultTexts);
   std::string RailText(int rail) const;
 
  private:
   std::atomic<uint16_t> boardNumber_{0};
   std::shared_ptr<CVkBoardRecordBuffer> boardData_;  // the pointer guarded by the state lock
-  std::string typeText_ = FC_TEXT_UNKNOWN;            // guarded by the state lock
+  std::string typeText_ = FC_TEXT_UNKNOWN;           // guarded by the state lock
 };
 
 class CVkFrameControllerSubBoards : public CVkP2Device {
@@ -391,7 +390,7 @@ class CVkFrameControllerIOCard : public CVkFrameControllerSubBoard {
  private:
   std::atomic<uint16_t> startPort_{0};
   std::atomic<uint16_t> endPort_{0};
-  std::set<uint16_t> ignorePower_;                // guarded by the state lock
+  std::set<uint16_t> ignorePower_;               // guarded by the state lock
   std::shared_ptr<VkBDXData::CVkBDXPane> pane_;  // guarded by the state lock
 };
 

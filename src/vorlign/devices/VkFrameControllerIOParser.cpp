@@ -41,9 +41,7 @@ std::string IVkFrameControllerIOParser::GetBDXType() const { return variant_->bd
 
 bool IVkFrameControllerIOParser::SetStatusWord(uint16_t word) { return WriteWord(variant_->statusOffset, word); }
 
-bool IVkFrameControllerIOParser::GetStatusWord(uint16_t& word) const {
-  return ReadWord(variant_->statusOffset, word);
-}
+bool IVkFrameControllerIOParser::GetStatusWord(uint16_t& word) const { return ReadWord(variant_->statusOffset, word); }
 
 bool IVkFrameControllerIOParser::GetInfoWord(uint16_t& word) const { return ReadWord(variant_->infoOffset, word); }
 
@@ -52,9 +50,7 @@ uint16_t IVkFrameControllerIOParser::GetBoardType() const {
   return GetStatusWord(status) ? status & 0x0F : variant_->typeWithoutRecord;
 }
 
-int IVkFrameControllerIOParser::GetImageType() const {
-  return HasRecord() ? variant_->imageType(GetBoardType()) : 0;
-}
+int IVkFrameControllerIOParser::GetImageType() const { return HasRecord() ? variant_->imageType(GetBoardType()) : 0; }
 
 std::string IVkFrameControllerIOParser::GetBoardTypeName() const {
   return FCBoardTypeName(variant_->typeNames, GetBoardType());

@@ -100,8 +100,8 @@ class IVkFrameControllerIOParser {
 
   const FCParserVariant* variant_;
   mutable std::mutex lock_;
-  std::shared_ptr<CVkBoardRecordBuffer> record_;        // guarded by lock_
-  std::map<int, bool> alarmFlags_[SFP_ALARM_COUNT];     // guarded by lock_
+  std::shared_ptr<CVkBoardRecordBuffer> record_;     // guarded by lock_
+  std::map<int, bool> alarmFlags_[SFP_ALARM_COUNT];  // guarded by lock_
 };
 
 // The name of a board type in a name table; "Unknown" beyond it.

@@ -92,13 +92,13 @@ FCRailRule Fiber36Rail(int rail, int t) {
   }
 }
 
-const FCParserVariant kNormal{1, "Framecontroller_Input_1.0.1", 36, 40, 9, InputBoardTypeNames, NormalImage,
-                              NormalRail};
+const FCParserVariant kNormal{1, "Framecontroller_Input_1.0.1", 36,          40,
+                              9, InputBoardTypeNames,           NormalImage, NormalRail};
 const FCParserVariant k3G{2, "Framecontroller_Input_1.0.1", 36, 40, 10, Input3GBoardTypeNames, Image3G, Rail3G};
-const FCParserVariant kFiber{3,          "Framecontroller_FiberInput_1.0.1", 36, 38, 10, Input3GBoardTypeNames,
-                             FiberImage, FiberRail};
-const FCParserVariant kFiber36{4,          "Framecontroller_FiberInput_1.0.1", 36, 38, 10, InputFiber144BoardTypeNames,
-                               Fiber36Image, Fiber36Rail};
+const FCParserVariant kFiber{
+    3, "Framecontroller_FiberInput_1.0.1", 36, 38, 10, Input3GBoardTypeNames, FiberImage, FiberRail};
+const FCParserVariant kFiber36{4,  "Framecontroller_FiberInput_1.0.1", 36,           38,
+                               10, InputFiber144BoardTypeNames,        Fiber36Image, Fiber36Rail};
 
 }  // namespace
 
@@ -130,9 +130,7 @@ CVkFrameControllerInputFiberParser::CVkFrameControllerInputFiberParser(const FCP
   SetLayout(firstWord, moduleCount);
 }
 
-uint16_t CVkFrameControllerInputFiberParser::ReadCardWord(int word) const {
-  return WordOrZero(FCCardWordOffset(word));
-}
+uint16_t CVkFrameControllerInputFiberParser::ReadCardWord(int word) const { return WordOrZero(FCCardWordOffset(word)); }
 
 bool CVkFrameControllerInputFiberParser::GetPortFlag(int port) const {
   if (port < 0 || port >= 2 * GetModuleCount() || !HasRecord()) return false;

@@ -32,8 +32,7 @@ class CVkFrameControllerInput3GParser : public CVkFrameControllerInputNamorlPars
   CVkFrameControllerInput3GParser();
 };
 
-class CVkFrameControllerInputFiberParser : public IVkFrameControllerInputParser,
-                                           public CVkFrameControllerSubbaordSFP {
+class CVkFrameControllerInputFiberParser : public IVkFrameControllerInputParser, public CVkFrameControllerSubbaordSFP {
  public:
   CVkFrameControllerInputFiberParser();
   // Bit 9 of the channel's status word clear.

@@ -70,13 +70,13 @@ FCRailRule Fiber36Rail(int rail, int t) {
   }
 }
 
-const FCParserVariant kNormal{1, "Framecontroller_Output_1.0.1", 36, 54, 14, OutputBoardTypeNames, NormalImage,
-                              NormalRail};
+const FCParserVariant kNormal{1,  "Framecontroller_Output_1.0.1", 36,          54,
+                              14, OutputBoardTypeNames,           NormalImage, NormalRail};
 const FCParserVariant k3G{2, "Framecontroller_Output_1.0.1", 36, 54, 10, Output3GBoardTypeNames, Image3G, Rail3G};
-const FCParserVariant kFiber{3,          "Framecontroller_FiberOutput_1.0.1", 36, 54, 10, Output3GBoardTypeNames,
-                             FiberImage, Rail3G};
-const FCParserVariant kFiber36{4,           "Framecontroller_FiberOutput_1.0.1", 36, 74, 10,
-                               Output36FiberBoardTypeNames, Fiber36Image, Fiber36Rail};
+const FCParserVariant kFiber{3,     "Framecontroller_FiberOutput_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FiberImage,
+                             Rail3G};
+const FCParserVariant kFiber36{4,  "Framecontroller_FiberOutput_1.0.1", 36,           74,
+                               10, Output36FiberBoardTypeNames,         Fiber36Image, Fiber36Rail};
 
 constexpr int kNormalPortWords = 8;
 constexpr int kFiberPortWords = 65;

@@ -447,7 +447,8 @@ void CVkFrameController::CheckInitialSyncAndFans() {
   VK_CATCH_VOID("CVkFrameController::CheckInitialSyncAndFans()")
 }
 
-// --- card checks ------------------------------------------------------------------------------------------------------
+// --- card checks
+// ------------------------------------------------------------------------------------------------------
 
 const CVkSFPVenderManager* CVkFrameController::Venders() const {
   const CVkSFPVenderManager* set = venders_.load();
@@ -514,7 +515,8 @@ void CVkFrameController::CheckSFPBoardStatus(uint16_t boardClass, uint16_t board
       parser->SetSFPAlarmFlag(P::SFP_ALARM_WRONG_TYPE, m, false);
       for (int c = 2 * m; c <= 2 * m + 1; ++c) {
         if (!card->IsIgnorePower(static_cast<uint16_t>(c))) {
-          RaiseOnce(*parser, P::SFP_ALARM_POWER_HIGH, c, sfp->IsPowerHigh(c, powerHigh), lists[P::SFP_ALARM_POWER_HIGH]);
+          RaiseOnce(*parser, P::SFP_ALARM_POWER_HIGH, c, sfp->IsPowerHigh(c, powerHigh),
+                    lists[P::SFP_ALARM_POWER_HIGH]);
           RaiseOnce(*parser, P::SFP_ALARM_POWER_LOW, c, sfp->IsPowerLow(c, powerLow), lists[P::SFP_ALARM_POWER_LOW]);
         }
         if (input && oldParser) {
@@ -591,7 +593,8 @@ void CVkFrameController::InsertAspectAlarm(const CVkFrameControllerOutput& card)
   VK_CATCH_VOID("CVkFrameController::InsertAspectAlarm()")
 }
 
-// --- texts --------------------------------------------------------------------------------------------------------------
+// --- texts
+// --------------------------------------------------------------------------------------------------------------
 
 std::string CVkFrameController::GetPowerFanAlamrString(uint16_t bits) {
   std::string text;

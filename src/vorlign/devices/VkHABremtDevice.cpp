@@ -32,14 +32,14 @@ BremtIdentity CVkHABremtDevice::GetIdentity() const {
   return identity_;
 }
 
-#define VK_BREMT_FIELD(Getter, Setter, Type, field)             \
-  Type CVkHABremtDevice::Getter() const {                       \
-    std::lock_guard<std::recursive_mutex> guard(StateLock());   \
-    return identity_.field;                                     \
-  }                                                             \
-  void CVkHABremtDevice::Setter(const Type& value) {            \
-    std::lock_guard<std::recursive_mutex> guard(StateLock());   \
-    identity_.field = value;                                    \
+#define VK_BREMT_FIELD(Getter, Setter, Type, field)           \
+  Type CVkHABremtDevice::Getter() const {                     \
+    std::lock_guard<std::recursive_mutex> guard(StateLock()); \
+    return identity_.field;                                   \
+  }                                                           \
+  void CVkHABremtDevice::Setter(const Type& value) {          \
+    std::lock_guard<std::recursive_mutex> guard(StateLock()); \
+    identity_.field = value;                                  \
   }
 
 VK_BREMT_FIELD(GetTypeCode, SetTypeCode, std::string, typeCode)
@@ -310,10 +310,10 @@ void CVkHABremtDevice::DeviceOnline(DeviceOfflineNotice notice) {
 int64_t CVkHABremtDevice::SetActive(bool flag) { return UpdateFlags(DEVICE_STATUS_ACTIVE, flag); }
 
 // One forwarding body per Wen operation: the active member's answer, E_FAIL without one.
-#define VK_PAIR_FORWARD(call, method)                                   \
-  VK_TRY                                                                \
-    auto active = FindActiveMember();                                   \
-    return active ? active->call : E_FAIL;                              \
+#define VK_PAIR_FORWARD(call, method)      \
+  VK_TRY                                   \
+    auto active = FindActiveMember();      \
+    return active ? active->call : E_FAIL; \
   VK_CATCH_RETURN(method, E_FAIL)
 
 int CVkHABremtDevice::RequestNotify(const std::string& name) {
@@ -341,10 +341,10 @@ int CVkHABremtDevice::GetPara(const std::string& name, std::string& value) {
 #undef VK_PAIR_FORWARD
 
 // The alarm path exists on Ethernet members only.
-#define VK_PAIR_ALARM_FORWARD(call, method)                                            \
-  VK_TRY                                                                               \
+#define VK_PAIR_ALARM_FORWARD(call, method)                                                          \
+  VK_TRY                                                                                             \
     if (auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(FindActiveMember())) box->call; \
-    return E_FAIL;                                                                     \
+    return E_FAIL;                                                                                   \
   VK_CATCH_RETURN(method, E_FAIL)
 
 int CVkHABremtDevice::SetParaByAlarm(const std::string& name, const std::string& value, uint8_t needReturn) {
@@ -356,9 +356,10 @@ int CVkHABremtDevice::GetParaByAlarm(const std::string& name, std::string& value
 int CVkHABremtDevice::RequestAlarmNotify(const std::string& name) {
   VK_PAIR_ALARM_FORWARD(RequestAlarmNotify(name), "CVkHABremtDevice::RequestAlarmNotify()")
 }
-int CVkHABremtDevice::RequestAlarmNotify(const VkProtocol::StringVec& names) {
-  VK_PAIR_ALARM_FORWARD(RequestAlarmNotify(names), "CVkHABremtDevice::RequestAlarmNotify()")
-}
+int CVkHABremtDevice::RequestAlarmNotify(const VkProtocol::StringVec& names){
+    VK_PAIR_ALARM_FORWARD(RequestAlarmNotify(names), "CVkHABremtDevice::RequestAlarmNotify()")}
 #undef VK_PAIR_ALARM_FORWARD
 
-std::string CVkHABremtDevice::GetExtraText() { return {}; }
+std::string CVkHABremtDevice::GetExtraText() {
+  return {};
+}

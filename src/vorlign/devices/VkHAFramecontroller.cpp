@@ -141,8 +141,7 @@ uint16_t CVkHAFrameController::GetLastOutputNumber() const {
   container->GetChildren(children);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     auto card = std::dynamic_pointer_cast<CVkFrameControllerOutput>(*it);
-    if (card && card->HasBoardData())
-      return static_cast<uint16_t>(card->GetOutputOffset() + card->GetOutputCount());
+    if (card && card->HasBoardData()) return static_cast<uint16_t>(card->GetOutputOffset() + card->GetOutputCount());
   }
   return 0;
 }
@@ -154,18 +153,14 @@ std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetSubBoards(
   return frame ? frame->GetContainer(kind) : nullptr;
 }
 
-std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetInputContainer() const {
-  return GetSubBoards(1);
-}
+std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetInputContainer() const { return GetSubBoards(1); }
 std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetOutputContainer() const {
   return GetSubBoards(2);
 }
 std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetMatrixContainer() const {
   return GetSubBoards(3);
 }
-std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetPowerContainer() const {
-  return GetSubBoards(4);
-}
+std::shared_ptr<CVkFrameControllerSubBoards> CVkHAFrameController::GetPowerContainer() const { return GetSubBoards(4); }
 
 int CVkHAFrameController::GetInputCardCount() const {
   auto f = GetMatrixFrame();
@@ -240,16 +235,14 @@ void CVkHAFrameController::SetFrameBoardData(const p2_frame_controller_board_dat
   if (auto f = GetMatrixFrame()) f->BuildCardTree(record);
 }
 
-std::map<uint16_t, std::shared_ptr<CVkFrameControllerOutputOption>> CVkHAFrameController::GetOutputOptionMap()
-    const {
+std::map<uint16_t, std::shared_ptr<CVkFrameControllerOutputOption>> CVkHAFrameController::GetOutputOptionMap() const {
   auto f = GetMatrixFrame();
   return f ? f->GetOutputOptionMap() : CVkMatrixFrame::OptionMap{};
 }
 
 int CVkHAFrameController::GetOutputOptionCount() const { return static_cast<int>(GetOutputOptionMap().size()); }
 
-std::map<uint16_t, std::shared_ptr<CVkFrameControllerOutputMonitor>> CVkHAFrameController::GetOutputMonitorMap()
-    const {
+std::map<uint16_t, std::shared_ptr<CVkFrameControllerOutputMonitor>> CVkHAFrameController::GetOutputMonitorMap() const {
   auto f = GetMatrixFrame();
   return f ? f->GetOutputMonitorMap() : CVkMatrixFrame::MonitorMap{};
 }

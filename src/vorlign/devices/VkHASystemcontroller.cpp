@@ -28,57 +28,103 @@ using Setter = void (CSCCommonCfg::*)(int);
 
 // The model setting each value of the full capability record feeds, by index.
 constexpr Setter kFullSetters[SC_CFG_OPTION::Count] = {
-    &CSCCommonCfg::SetMaxLevelCount,        &CSCCommonCfg::SetMaxCompCount,
-    &CSCCommonCfg::SetMaxCatCount,          &CSCCommonCfg::SetMaxSrcCount,
-    &CSCCommonCfg::SetMaxDestCount,         &CSCCommonCfg::SetMaxReentryCount,
-    &CSCCommonCfg::SetMaxTielineCount,      &CSCCommonCfg::SetMaxTielineSrcCount,
-    &CSCCommonCfg::SetMaxSyncRefCount,      &CSCCommonCfg::SetMaxBlockCount,
-    &CSCCommonCfg::SetMaxSalvoGrpCount,     &CSCCommonCfg::SetMaxSalvoEntryCount,
-    &CSCCommonCfg::SetMaxLevelListCount,    &CSCCommonCfg::SetMaxDatakeyListCount,
-    &CSCCommonCfg::SetMaxSalvoKeyListCount, &CSCCommonCfg::SetMaxFeatKeyListCount,
-    &CSCCommonCfg::SetMaxSalvoIncludeListCount, &CSCCommonCfg::SetMaxSrcIncludeListCount,
-    &CSCCommonCfg::SetMaxDestIncludeListCount,  &CSCCommonCfg::SetMaxSoftSourceCount,
-    &CSCCommonCfg::SetMaxSoftDestCount,     &CSCCommonCfg::SetMaxSoftFeatCount,
-    &CSCCommonCfg::SetMaxPanelCount,        &CSCCommonCfg::SetMaxPanelKeysCount,
-    &CSCCommonCfg::SetMaxPanelAddressCount, &CSCCommonCfg::EnableSysParam,
-    &CSCCommonCfg::EnableKrlSysParam,       &CSCCommonCfg::EnableSyncSysParam,
-    &CSCCommonCfg::EnableNetSysParam,       &CSCCommonCfg::EnableSnmpParam,
-    &CSCCommonCfg::EnableLevels,            &CSCCommonCfg::EnableComponents,
-    &CSCCommonCfg::EnableCategories,        &CSCCommonCfg::EnableSources,
-    &CSCCommonCfg::EnableDestinations,      &CSCCommonCfg::EnableReentries,
-    &CSCCommonCfg::EnableTielines,          &CSCCommonCfg::EnableTielineSrcs,
-    &CSCCommonCfg::EnableSyncrefDefs,       &CSCCommonCfg::EnableBlocks,
-    &CSCCommonCfg::EnableSalvoGroups,       &CSCCommonCfg::EnableSalvoEntries,
-    &CSCCommonCfg::EnableLevLists,          &CSCCommonCfg::EnableDataKeyLists,
-    &CSCCommonCfg::EnableSalvoKeyLists,     &CSCCommonCfg::EnableFeatKeyLists,
-    &CSCCommonCfg::EnableSalvoIncLists,     &CSCCommonCfg::EnableSrcIncLists,
-    &CSCCommonCfg::EnableDestIncLists,      &CSCCommonCfg::EnableSoftSrcs,
-    &CSCCommonCfg::EnableSoftDests,         &CSCCommonCfg::EnableSoftFeats,
-    &CSCCommonCfg::EnablePanels,            &CSCCommonCfg::SetStartCompType,
+    &CSCCommonCfg::SetMaxLevelCount,
+    &CSCCommonCfg::SetMaxCompCount,
+    &CSCCommonCfg::SetMaxCatCount,
+    &CSCCommonCfg::SetMaxSrcCount,
+    &CSCCommonCfg::SetMaxDestCount,
+    &CSCCommonCfg::SetMaxReentryCount,
+    &CSCCommonCfg::SetMaxTielineCount,
+    &CSCCommonCfg::SetMaxTielineSrcCount,
+    &CSCCommonCfg::SetMaxSyncRefCount,
+    &CSCCommonCfg::SetMaxBlockCount,
+    &CSCCommonCfg::SetMaxSalvoGrpCount,
+    &CSCCommonCfg::SetMaxSalvoEntryCount,
+    &CSCCommonCfg::SetMaxLevelListCount,
+    &CSCCommonCfg::SetMaxDatakeyListCount,
+    &CSCCommonCfg::SetMaxSalvoKeyListCount,
+    &CSCCommonCfg::SetMaxFeatKeyListCount,
+    &CSCCommonCfg::SetMaxSalvoIncludeListCount,
+    &CSCCommonCfg::SetMaxSrcIncludeListCount,
+    &CSCCommonCfg::SetMaxDestIncludeListCount,
+    &CSCCommonCfg::SetMaxSoftSourceCount,
+    &CSCCommonCfg::SetMaxSoftDestCount,
+    &CSCCommonCfg::SetMaxSoftFeatCount,
+    &CSCCommonCfg::SetMaxPanelCount,
+    &CSCCommonCfg::SetMaxPanelKeysCount,
+    &CSCCommonCfg::SetMaxPanelAddressCount,
+    &CSCCommonCfg::EnableSysParam,
+    &CSCCommonCfg::EnableKrlSysParam,
+    &CSCCommonCfg::EnableSyncSysParam,
+    &CSCCommonCfg::EnableNetSysParam,
+    &CSCCommonCfg::EnableSnmpParam,
+    &CSCCommonCfg::EnableLevels,
+    &CSCCommonCfg::EnableComponents,
+    &CSCCommonCfg::EnableCategories,
+    &CSCCommonCfg::EnableSources,
+    &CSCCommonCfg::EnableDestinations,
+    &CSCCommonCfg::EnableReentries,
+    &CSCCommonCfg::EnableTielines,
+    &CSCCommonCfg::EnableTielineSrcs,
+    &CSCCommonCfg::EnableSyncrefDefs,
+    &CSCCommonCfg::EnableBlocks,
+    &CSCCommonCfg::EnableSalvoGroups,
+    &CSCCommonCfg::EnableSalvoEntries,
+    &CSCCommonCfg::EnableLevLists,
+    &CSCCommonCfg::EnableDataKeyLists,
+    &CSCCommonCfg::EnableSalvoKeyLists,
+    &CSCCommonCfg::EnableFeatKeyLists,
+    &CSCCommonCfg::EnableSalvoIncLists,
+    &CSCCommonCfg::EnableSrcIncLists,
+    &CSCCommonCfg::EnableDestIncLists,
+    &CSCCommonCfg::EnableSoftSrcs,
+    &CSCCommonCfg::EnableSoftDests,
+    &CSCCommonCfg::EnableSoftFeats,
+    &CSCCommonCfg::EnablePanels,
+    &CSCCommonCfg::SetStartCompType,
     &CSCCommonCfg::SetEndCompType,
 };
 
 // The same for the compact record.
 constexpr Setter kCompactSetters[SSSC_CFG_OPTION::Count] = {
-    &CSCCommonCfg::SetMaxLevelCount,        &CSCCommonCfg::SetMaxCompCount,
-    &CSCCommonCfg::SetMaxCatCount,          &CSCCommonCfg::SetMaxSrcCount,
-    &CSCCommonCfg::SetMaxDestCount,         &CSCCommonCfg::SetMaxSyncRefCount,
-    &CSCCommonCfg::SetMaxBlockCount,        &CSCCommonCfg::SetMaxSalvoGrpCount,
-    &CSCCommonCfg::SetMaxSalvoEntryCount,   &CSCCommonCfg::SetMaxDatakeyListCount,
-    &CSCCommonCfg::SetMaxSalvoKeyListCount, &CSCCommonCfg::SetMaxSalvoIncludeListCount,
-    &CSCCommonCfg::SetMaxSrcIncludeListCount, &CSCCommonCfg::SetMaxDestIncludeListCount,
-    &CSCCommonCfg::SetMaxPanelCount,        &CSCCommonCfg::SetMaxPanelKeysCount,
-    &CSCCommonCfg::SetMaxPanelAddressCount, &CSCCommonCfg::SetMaxLevelListCount,
-    &CSCCommonCfg::EnableSysParam,          &CSCCommonCfg::EnableKrlSysParam,
-    &CSCCommonCfg::EnableSyncSysParam,      &CSCCommonCfg::EnableLevels,
-    &CSCCommonCfg::EnableComponents,        &CSCCommonCfg::EnableCategories,
-    &CSCCommonCfg::EnableSources,           &CSCCommonCfg::EnableDestinations,
-    &CSCCommonCfg::EnableSyncrefDefs,       &CSCCommonCfg::EnableBlocks,
-    &CSCCommonCfg::EnableSalvoGroups,       &CSCCommonCfg::EnableSalvoEntries,
-    &CSCCommonCfg::EnableDataKeyLists,      &CSCCommonCfg::EnableSalvoKeyLists,
-    &CSCCommonCfg::EnablePanels,            &CSCCommonCfg::EnableSalvoIncLists,
-    &CSCCommonCfg::EnableSrcIncLists,       &CSCCommonCfg::EnableDestIncLists,
-    &CSCCommonCfg::EnableLevLists,          &CSCCommonCfg::SetStartCompType,
+    &CSCCommonCfg::SetMaxLevelCount,
+    &CSCCommonCfg::SetMaxCompCount,
+    &CSCCommonCfg::SetMaxCatCount,
+    &CSCCommonCfg::SetMaxSrcCount,
+    &CSCCommonCfg::SetMaxDestCount,
+    &CSCCommonCfg::SetMaxSyncRefCount,
+    &CSCCommonCfg::SetMaxBlockCount,
+    &CSCCommonCfg::SetMaxSalvoGrpCount,
+    &CSCCommonCfg::SetMaxSalvoEntryCount,
+    &CSCCommonCfg::SetMaxDatakeyListCount,
+    &CSCCommonCfg::SetMaxSalvoKeyListCount,
+    &CSCCommonCfg::SetMaxSalvoIncludeListCount,
+    &CSCCommonCfg::SetMaxSrcIncludeListCount,
+    &CSCCommonCfg::SetMaxDestIncludeListCount,
+    &CSCCommonCfg::SetMaxPanelCount,
+    &CSCCommonCfg::SetMaxPanelKeysCount,
+    &CSCCommonCfg::SetMaxPanelAddressCount,
+    &CSCCommonCfg::SetMaxLevelListCount,
+    &CSCCommonCfg::EnableSysParam,
+    &CSCCommonCfg::EnableKrlSysParam,
+    &CSCCommonCfg::EnableSyncSysParam,
+    &CSCCommonCfg::EnableLevels,
+    &CSCCommonCfg::EnableComponents,
+    &CSCCommonCfg::EnableCategories,
+    &CSCCommonCfg::EnableSources,
+    &CSCCommonCfg::EnableDestinations,
+    &CSCCommonCfg::EnableSyncrefDefs,
+    &CSCCommonCfg::EnableBlocks,
+    &CSCCommonCfg::EnableSalvoGroups,
+    &CSCCommonCfg::EnableSalvoEntries,
+    &CSCCommonCfg::EnableDataKeyLists,
+    &CSCCommonCfg::EnableSalvoKeyLists,
+    &CSCCommonCfg::EnablePanels,
+    &CSCCommonCfg::EnableSalvoIncLists,
+    &CSCCommonCfg::EnableSrcIncLists,
+    &CSCCommonCfg::EnableDestIncLists,
+    &CSCCommonCfg::EnableLevLists,
+    &CSCCommonCfg::SetStartCompType,
     &CSCCommonCfg::SetEndCompType,
 };
 
@@ -108,8 +154,7 @@ constexpr LimitField kLimitFields[] = {
     {&CSCCommonCfg::SetMaxFeatKeyListCount, &CSCCommonCfg::GetMaxFeatKeyListCount, "FeatureKeyList"},
     {&CSCCommonCfg::SetMaxSalvoIncludeListCount, &CSCCommonCfg::GetMaxSalvoIncludeListCount, "SalvoIncludeList"},
     {&CSCCommonCfg::SetMaxSrcIncludeListCount, &CSCCommonCfg::GetMaxSrcIncludeListCount, "SourceIncludeList"},
-    {&CSCCommonCfg::SetMaxDestIncludeListCount, &CSCCommonCfg::GetMaxDestIncludeListCount,
-     "DestinationIncludeList"},
+    {&CSCCommonCfg::SetMaxDestIncludeListCount, &CSCCommonCfg::GetMaxDestIncludeListCount, "DestinationIncludeList"},
     {&CSCCommonCfg::SetMaxSoftSourceCount, &CSCCommonCfg::GetMaxSoftSourceCount, "SoftSource"},
     {&CSCCommonCfg::SetMaxSoftDestCount, &CSCCommonCfg::GetMaxSoftDestCount, "SoftDestination"},
     {&CSCCommonCfg::SetMaxSoftFeatCount, &CSCCommonCfg::GetMaxSoftFeatCount, "SoftFeature"},
@@ -140,8 +185,10 @@ struct CapabilitySource {
   const char* key;
 };
 constexpr CapabilitySource kCapabilities[] = {
-    {"systemcontroller_1.0.0.xml", "Saltor2000_V1"}, {"systemcontroller_1.0.1.xml", "Saltor2000_V2"},
-    {"systemcontroller_1.1.0.xml", "Saltor3000"},    {"SCinSSSC_1.0.0.xml", "Tarvo-Lunet"},
+    {"systemcontroller_1.0.0.xml", "Saltor2000_V1"},
+    {"systemcontroller_1.0.1.xml", "Saltor2000_V2"},
+    {"systemcontroller_1.1.0.xml", "Saltor3000"},
+    {"SCinSSSC_1.0.0.xml", "Tarvo-Lunet"},
     {"SCMelko_1.0.0.xml", "Melko"},
 };
 
@@ -311,7 +358,8 @@ void CVkHASystemcontroller::CreateConfiguration(int version) {
   VK_CATCH_VOID("CVkHASystemcontroller::CreateConfiguration()")
 }
 
-void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup) {
+void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
+                                                 const std::shared_ptr<ModelSetup>& setup) {
   VK_TRY
     ModelPtr old;
     {
@@ -382,11 +430,13 @@ int CVkHASystemcontroller::InitializeConfiguration() {
     using S = SC_CFG_OPTION;
     const auto& v = it->second->values;
     static constexpr size_t kApplied[] = {
-        S::Component,  S::Category,     S::SyncReference, S::Block,    S::SalvoGroup,       S::SalvoEntry,
-        S::DataKeyList, S::SalvoKeyList, S::PanelKeys,    S::PanelAddress, S::SysParam,     S::SyncSysParam,
-        S::EnableFirst + 0, S::EnableFirst + 1, S::EnableFirst + 2, S::EnableFirst + 3, S::EnableFirst + 4,
-        S::EnableFirst + 8, S::EnableFirst + 9, S::EnableFirst + 10, S::EnableFirst + 11, S::EnableFirst + 13,
-        S::EnableFirst + 14, S::EnableFirst + 22, S::CompTypeBegin, S::CompTypeEnd};
+        S::Component,        S::Category,         S::SyncReference,    S::Block,
+        S::SalvoGroup,       S::SalvoEntry,       S::DataKeyList,      S::SalvoKeyList,
+        S::PanelKeys,        S::PanelAddress,     S::SysParam,         S::SyncSysParam,
+        S::EnableFirst + 0,  S::EnableFirst + 1,  S::EnableFirst + 2,  S::EnableFirst + 3,
+        S::EnableFirst + 4,  S::EnableFirst + 8,  S::EnableFirst + 9,  S::EnableFirst + 10,
+        S::EnableFirst + 11, S::EnableFirst + 13, S::EnableFirst + 14, S::EnableFirst + 22,
+        S::CompTypeBegin,    S::CompTypeEnd};
     for (size_t i : kApplied) std::invoke(kFullSetters[i], *model, v[i]);
     model->SetMaxLevelCount(Capped(v[S::Level], GetMaxLevelNumber()));
     model->SetMaxSrcCount(Capped(v[S::Source], GetMaxSourceNumber()));
@@ -581,7 +631,8 @@ bool CVkHASystemcontroller::IsChildOrvikComponent(const CVkDevicePtr& device) {
     for (int more = model->Get_First_Comp_Data(&component); more; more = model->Get_Next_Comp_Data(&component)) {
       if (component.compType != 5) continue;
       // The component's address as the model holds it: its network block's text.
-      const std::string address = Trimmed(platform::ansi::ReadField(component.net.address, sizeof component.net.address));
+      const std::string address =
+          Trimmed(platform::ansi::ReadField(component.net.address, sizeof component.net.address));
       if (platform::EqualsNoCase(address, ip)) return true;
     }
     return false;

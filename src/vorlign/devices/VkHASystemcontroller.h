@@ -166,7 +166,7 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   CMapIdToPtr<p2_present_board_data> boardDataMap_;
   CMapIdToPtr<p2_present_board_parameter_data> boardParameterMap_;
   std::atomic<int32_t> configureVersion_{1};
-  ModelPtr model_;                         // guarded by the state lock
+  ModelPtr model_;                        // guarded by the state lock
   std::weak_ptr<CSCCommonCfg> declined_;  // the model whose load prompt was declined
   UpdateItemStack savedUndo_;
   UpdateItemStack savedRedo_;

@@ -285,7 +285,8 @@ void CVkMatrixFrame::BuildCardTree(const p2_frame_controller_board_data& record)
           break;
         }
         default:
-          for (uint16_t i = 1, n = record.bytes[FCOwnRecord::kPowerSlots]; i <= n; ++i) cards.push_back(MakeCard<CVkFrameControllerPower>(i));
+          for (uint16_t i = 1, n = record.bytes[FCOwnRecord::kPowerSlots]; i <= n; ++i)
+            cards.push_back(MakeCard<CVkFrameControllerPower>(i));
           break;
       }
       for (const auto& card : cards) container->AddChildDevice(card);

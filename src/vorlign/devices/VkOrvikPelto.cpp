@@ -65,7 +65,8 @@ bool WentGood(bool old, bool now) { return !old && now; }
 bool RailFailed(int old, int now) { return now != 3 && now != old; }
 
 constexpr BoardAlarmRow kBoardAlarms[] = {
-    {403012, kAll, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.temperatureNormal, n.temperatureNormal); }},
+    {403012, kAll,
+     [](const BoardStates& o, const BoardStates& n) { return WentBad(o.temperatureNormal, n.temperatureNormal); }},
     {403013, kAll, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.power1, n.power1); }},
     {403014, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.power1, n.power1); }},
     {403015, kStandardOnly, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.power2, n.power2); }},
@@ -79,7 +80,8 @@ constexpr BoardAlarmRow kBoardAlarms[] = {
     {403022, kRailsStandardOnly, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.vio2, n.vio2); }},
     {403026, kRailsStandardOnly, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v24, n.v24); }},
     {403023, kAll, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v1p2, n.v1p2); }},
-    {403024, kAll, [](const BoardStates& o, const BoardStates& n) { return n.lastRail == 0 && n.lastRail != o.lastRail; }},
+    {403024, kAll,
+     [](const BoardStates& o, const BoardStates& n) { return n.lastRail == 0 && n.lastRail != o.lastRail; }},
 };
 
 // The Pelto's own decoded states.
@@ -437,17 +439,39 @@ int CVkOrvikPelto::GetBoardTemperature() const {
 bool CVkOrvikPelto::IsTemperatureNormal() const {
   return OwnValue(false, [](const COrvikBoardData& v) { return v.GetBoardTemp() < 100; });
 }
-int CVkOrvikPelto::GetVIO1Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetVIO1Status()); }); }
-int CVkOrvikPelto::GetVIO2Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetVIO2Status()); }); }
-int CVkOrvikPelto::Get1pt2VStatus() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get1pt2VStatus()); }); }
-int CVkOrvikPelto::Get3pt3VStatus() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get3pt3VStatus()); }); }
-int CVkOrvikPelto::Get24VStatus() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get24VStatus()); }); }
-int CVkOrvikPelto::Get2pt5VStatus() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get2pt5VStatus()); }); }
-int CVkOrvikPelto::GetEPelto1p0Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPelto1p0Status()); }); }
-int CVkOrvikPelto::GetEPelto2p5Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPelto2p5Status()); }); }
-int CVkOrvikPelto::GetEPelto3p3Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPelto3p3Status()); }); }
-int CVkOrvikPelto::GetEPeltoSerdes1Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPeltoSerdes1Status()); }); }
-int CVkOrvikPelto::GetEPeltoSerdes2Status() const { return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPeltoSerdes2Status()); }); }
+int CVkOrvikPelto::GetVIO1Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetVIO1Status()); });
+}
+int CVkOrvikPelto::GetVIO2Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetVIO2Status()); });
+}
+int CVkOrvikPelto::Get1pt2VStatus() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get1pt2VStatus()); });
+}
+int CVkOrvikPelto::Get3pt3VStatus() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get3pt3VStatus()); });
+}
+int CVkOrvikPelto::Get24VStatus() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get24VStatus()); });
+}
+int CVkOrvikPelto::Get2pt5VStatus() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.Get2pt5VStatus()); });
+}
+int CVkOrvikPelto::GetEPelto1p0Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPelto1p0Status()); });
+}
+int CVkOrvikPelto::GetEPelto2p5Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPelto2p5Status()); });
+}
+int CVkOrvikPelto::GetEPelto3p3Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPelto3p3Status()); });
+}
+int CVkOrvikPelto::GetEPeltoSerdes1Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPeltoSerdes1Status()); });
+}
+int CVkOrvikPelto::GetEPeltoSerdes2Status() const {
+  return OwnValue(0, [](const COrvikBoardData& v) { return int(v.GetEPeltoSerdes2Status()); });
+}
 
 std::string CVkOrvikPelto::GetPowerStatusText() const {
   return OwnValue(std::string("ERROR"), [](const COrvikBoardData& v) {
@@ -543,7 +567,8 @@ void CVkOrvikPelto::RequestBoardSfpData(uint16_t board, uint32_t mode) {
 
 void CVkOrvikPelto::SendSetOrvikMatrixConfiguration(const p2_present_orvik_matrix_configuration& configuration) {
   if (auto zarn = GetActiveZarn())
-    zarn->SendP2TCPMessage(P2Message::Create(P2Msg::PresentOrvikMatrixConfig, configuration.bytes, sizeof(configuration.bytes)));
+    zarn->SendP2TCPMessage(
+        P2Message::Create(P2Msg::PresentOrvikMatrixConfig, configuration.bytes, sizeof(configuration.bytes)));
 }
 
 void CVkOrvikPelto::SendSetBoardParameterData(const p2_present_board_parameter_data& record) {
@@ -589,8 +614,8 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
       p2_present_board_data data{};
       if (GetBoardData(board, &data) != 0) data = {};
       // A length beyond the data block copies the block only.
-      const size_t length = std::min<size_t>(platform::GetBE16(params.bytes + P2BoardRecord::kParamLength),
-                                             P2BoardRecord::kDataSize);
+      const size_t length =
+          std::min<size_t>(platform::GetBE16(params.bytes + P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
       std::memcpy(data.bytes + P2BoardRecord::kData, params.bytes + P2BoardRecord::kParamBlock, length);
       SetBoardData(board, data);
       SendSetBoardParameterData(params);

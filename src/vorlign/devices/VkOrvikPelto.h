@@ -138,7 +138,6 @@ class CVkOrvikPelto : public CVkP2Controller {
   template <class T, class F>
   T OwnValue(T fallback, F read) const;
 
-
  private:
   CMapIdToPtr<p2_present_board_data> boardData_;
   CMapIdToPtr<p2_present_board_parameter_data> boardParams_;

@@ -40,7 +40,9 @@ CVkOrvikSAMatrix::SwitchMap CVkOrvikSAZarn::GetSwitchMap() const {
 
 // --- requests and takes ------------------------------------------------------------------------------
 
-void CVkOrvikSAZarn::RequestAllPhysicalRouterStatus() { SendMultiRouterStatusRequest(GetLevelStrobe(), 1, GetOutputCount()); }
+void CVkOrvikSAZarn::RequestAllPhysicalRouterStatus() {
+  SendMultiRouterStatusRequest(GetLevelStrobe(), 1, GetOutputCount());
+}
 
 void CVkOrvikSAZarn::TakePhysicalSwitch(const std::vector<FcTakeSwitchData>& list) {
   VK_TRY

@@ -16,11 +16,11 @@ namespace {
 
 // How a kind names its ports.
 enum PortShape {
-  kIn = 1,         // name1[in]
-  kOut = 2,        // name1[out]
-  kInOut = 3,      // name1[in]/name2[out]
-  kInHalves = 4,   // name1[first half of in]/name2[second half]
-  kOutHalves = 5,  // the same over the outputs
+  kIn = 1,           // name1[in]
+  kOut = 2,          // name1[out]
+  kInOut = 3,        // name1[in]/name2[out]
+  kInHalves = 4,     // name1[first half of in]/name2[second half]
+  kOutHalves = 5,    // the same over the outputs
   kTimeCodeIn = 6,   // 64 inputs from the first
   kTimeCodeOut = 7,  // 64 outputs from the first
   kInTwice = 8,      // name1[in] / name2[in]
@@ -74,7 +74,9 @@ struct Range {
   int last;
 };
 
-std::string Named(const char* name, Range r) { return std::string(name) + "[" + std::to_string(r.first) + "-" + std::to_string(r.last) + "]"; }
+std::string Named(const char* name, Range r) {
+  return std::string(name) + "[" + std::to_string(r.first) + "-" + std::to_string(r.last) + "]";
+}
 std::string RangeText(Range r) { return std::to_string(r.first) + " to " + std::to_string(r.last); }
 
 // The board's record, or zeros; the decoder reads the data area.
@@ -259,29 +261,58 @@ int CVkOrvikSubBoard::GetBoardParamData(p2_present_board_parameter_data* out) co
   return pair ? pair->GetBoardParamData(GetBoardNumber(), out) : -1;
 }
 
-
-int CVkOrvikSubBoard::GetBoardTemperature() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.GetBoardTemp(); }); }
+int CVkOrvikSubBoard::GetBoardTemperature() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetBoardTemp(); });
+}
 bool CVkOrvikSubBoard::IsTemperatureNormal() const { return GetBoardTemperature() < 100; }
 bool CVkOrvikSubBoard::IsPowerSupply1OK() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return IsMadiBoard(GetBoardType()) ? view.GetVIO2Status() != 0 : view.GetFanCtlr1PSStatus() != 0; });
+  return Decode(*this, [&](const COrvikBoardData& view) {
+    return IsMadiBoard(GetBoardType()) ? view.GetVIO2Status() != 0 : view.GetFanCtlr1PSStatus() != 0;
+  });
 }
 bool CVkOrvikSubBoard::IsPowerSupply2OK() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return IsMadiBoard(GetBoardType()) ? view.Get24VStatus() != 0 : view.GetFanCtlr2PSStatus() != 0; });
+  return Decode(*this, [&](const COrvikBoardData& view) {
+    return IsMadiBoard(GetBoardType()) ? view.Get24VStatus() != 0 : view.GetFanCtlr2PSStatus() != 0;
+  });
 }
-bool CVkOrvikSubBoard::IsFan1OK() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr1FanStatus() != 0; }); }
-bool CVkOrvikSubBoard::IsFan2OK() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr2FanStatus() != 0; }); }
-int CVkOrvikSubBoard::GetVIO1Status() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO1Status(); }); }
-int CVkOrvikSubBoard::GetVIO2Status() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO2Status(); }); }
-int CVkOrvikSubBoard::Get1pt2VStatus() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.Get1pt2VStatus(); }); }
-int CVkOrvikSubBoard::Get3pt3VStatus() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.Get3pt3VStatus(); }); }
-int CVkOrvikSubBoard::Get24VStatus() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.Get24VStatus(); }); }
+bool CVkOrvikSubBoard::IsFan1OK() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr1FanStatus() != 0; });
+}
+bool CVkOrvikSubBoard::IsFan2OK() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr2FanStatus() != 0; });
+}
+int CVkOrvikSubBoard::GetVIO1Status() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO1Status(); });
+}
+int CVkOrvikSubBoard::GetVIO2Status() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO2Status(); });
+}
+int CVkOrvikSubBoard::Get1pt2VStatus() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.Get1pt2VStatus(); });
+}
+int CVkOrvikSubBoard::Get3pt3VStatus() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.Get3pt3VStatus(); });
+}
+int CVkOrvikSubBoard::Get24VStatus() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.Get24VStatus(); });
+}
 int CVkOrvikSubBoard::Get2pt5VStatus() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return IsMadiBoard(GetBoardType()) ? view.GetVIO1Status() : view.Get2pt5VStatus(); });
+  return Decode(*this, [&](const COrvikBoardData& view) {
+    return IsMadiBoard(GetBoardType()) ? view.GetVIO1Status() : view.Get2pt5VStatus();
+  });
 }
-std::string CVkOrvikSubBoard::GetSyncReferenceText() const { return Decode(*this, [&](const COrvikBoardData& view) { return GetSignalFormatName(view.GetSyncReference()); }); }
-std::string CVkOrvikSubBoard::GetCPLDVersionText() const { return Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetCPLDRev()); }); }
-std::string CVkOrvikSubBoard::GetVirtex4VersionText() const { return Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetVirtex4Rev()); }); }
-std::string CVkOrvikSubBoard::GetSerialNumber() const { return Decode(*this, [&](const COrvikBoardData& view) { return view.GetSerialNumber(); }); }
+std::string CVkOrvikSubBoard::GetSyncReferenceText() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return GetSignalFormatName(view.GetSyncReference()); });
+}
+std::string CVkOrvikSubBoard::GetCPLDVersionText() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetCPLDRev()); });
+}
+std::string CVkOrvikSubBoard::GetVirtex4VersionText() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetVirtex4Rev()); });
+}
+std::string CVkOrvikSubBoard::GetSerialNumber() const {
+  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetSerialNumber(); });
+}
 
 bool CVkOrvikSubBoard::GetVersionInfo(std::string& text, int versionId) const {
   if (versionId != 14) {

@@ -22,8 +22,8 @@
 
 // {boot, app, CPLD, redboot version ids, scan mode, SFP step, board update with parameters,
 //  take type, take entry stride, outputs per frame, controller positions}
-const CVkOrvikZarn::Profile CVkOrvikZarn::kZarnProfile = {
-    11, 12, 13, 0, 1, true, false, P2Msg::TakePhysicalSwitch, 5, 512, 16};
+const CVkOrvikZarn::Profile CVkOrvikZarn::kZarnProfile = {11, 12,  13, 0, 1, true, false, P2Msg::TakePhysicalSwitch,
+                                                          5,  512, 16};
 const CVkOrvikZarn::Profile CVkOrvikZarn::kSaltor1500Profile = {
     46, 43, 44, 37, 0, false, true, P2Msg::TakePhysicalSyncSwitch, 6, 1536, 20};
 
@@ -102,9 +102,15 @@ CVkOrvikPelto::SwitchMap CVkOrvikZarn::GetPhysicalRouterStatus() const {
 
 // --- identity ------------------------------------------------------------------------------------------
 
-std::string CVkOrvikZarn::GetBootVersionText() const { return FormatVersion(GetVersionValue(GetProfile().bootVersionId)); }
-std::string CVkOrvikZarn::GetAppVersionText() const { return FormatVersion(GetVersionValue(GetProfile().appVersionId)); }
-std::string CVkOrvikZarn::GetCPLDVersionText() const { return FormatVersion(GetVersionValue(GetProfile().cpldVersionId)); }
+std::string CVkOrvikZarn::GetBootVersionText() const {
+  return FormatVersion(GetVersionValue(GetProfile().bootVersionId));
+}
+std::string CVkOrvikZarn::GetAppVersionText() const {
+  return FormatVersion(GetVersionValue(GetProfile().appVersionId));
+}
+std::string CVkOrvikZarn::GetCPLDVersionText() const {
+  return FormatVersion(GetVersionValue(GetProfile().cpldVersionId));
+}
 std::string CVkOrvikZarn::GetRedbootVersionText() const {
   const int id = GetProfile().redbootVersionId;
   return id == 0 ? std::string() : FormatVersion(GetVersionValue(id));
@@ -116,14 +122,18 @@ int CVkOrvikZarn::GetControllerOffset() const {
   return 2 * frame + (IsRedundantController() ? 1 : 0) + (IsRedundantPelto() ? GetMAXControllerCount() / 2 : 0);
 }
 
-std::string CVkOrvikZarn::GetOrvikBaseIP() const { return orvik::ShiftLastNumber(GetIPAddress(), -GetControllerOffset()); }
+std::string CVkOrvikZarn::GetOrvikBaseIP() const {
+  return orvik::ShiftLastNumber(GetIPAddress(), -GetControllerOffset());
+}
 
 std::string CVkOrvikZarn::GetPeltoBaseIP() const {
   const int shift = (IsRedundantController() ? 1 : 0) + (IsRedundantPelto() ? GetMAXControllerCount() / 2 : 0);
   return orvik::ShiftLastNumber(GetIPAddress(), -shift);
 }
 
-bool CVkOrvikZarn::IsPowerSupplyOK() const { return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride); }
+bool CVkOrvikZarn::IsPowerSupplyOK() const {
+  return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride);
+}
 bool CVkOrvikZarn::IsFanOK() const { return AnyGood(GetSubEntityStatus(), kFanCount, kFanFirst, kFanStride); }
 
 int CVkOrvikZarn::FindDiscoverdZarn() const {
@@ -183,7 +193,8 @@ void CVkOrvikZarn::TakeSwitch(uint16_t output, uint16_t input, uint8_t strobe) {
 
 void CVkOrvikZarn::TakeSwitches(const std::vector<FcTakeSwitchData>& list) {
   VK_TRY
-    SendTake(list, nullptr, GetProfile().takeType, GetProfile().takeEntryStride, 5, "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d\r\n%s \n");
+    SendTake(list, nullptr, GetProfile().takeType, GetProfile().takeEntryStride, 5,
+             "Command Type: Zarn Take Switch, Device IP: %s, Switch Numbers: %d\r\n%s \n");
   VK_CATCH_VOID("CVkOrvikZarn::TakeSwitches()")
 }
 
@@ -280,7 +291,8 @@ void CVkOrvikZarn::HandleNak(uint32_t refused, bool scan) {
   }
 }
 
-// --- scan steps -------------------------------------------------------------------------------------------------------
+// --- scan steps
+// -------------------------------------------------------------------------------------------------------
 
 void CVkOrvikZarn::HandlePresentNetParams(const uint8_t* payload, size_t length) {
   CVkP2Controller::HandlePresentNetParams(payload, length);
@@ -323,7 +335,8 @@ void CVkOrvikZarn::HandleScanRouterStatus(const uint8_t* payload, size_t length)
     SendMatrixConfigRequest();
 }
 
-// --- storing ------------------------------------------------------------------------------------------------------------
+// --- storing
+// ------------------------------------------------------------------------------------------------------------
 
 void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
   if (platform::PayloadReader(p, n).BE16(0) != 1) return;
@@ -458,7 +471,8 @@ bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
   return true;
 }
 
-// --- notifications ----------------------------------------------------------------------------------------------------------
+// --- notifications
+// ----------------------------------------------------------------------------------------------------------
 
 bool CVkOrvikZarn::HandleOtherNotification(uint32_t flags, uint32_t first, uint32_t second) {
   if (flags & kFlagCard) {
@@ -503,7 +517,8 @@ void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
   VK_CATCH_VOID("CVkOrvikZarn::HandleCardChange()")
 }
 
-// --- alias ------------------------------------------------------------------------------------------------------------------
+// --- alias
+// ------------------------------------------------------------------------------------------------------------------
 
 void CVkOrvikZarn::ApplyAlias(const std::string& alias) {
   if (alias.empty()) return;

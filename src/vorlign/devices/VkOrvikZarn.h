@@ -34,11 +34,11 @@ class CVkOrvikZarn : public CVkOrvikZarnBase {
     int bootVersionId;
     int appVersionId;
     int cpldVersionId;
-    int redbootVersionId;  // 0: no redboot text
-    uint32_t scanMode;      // mode of 7 and 202 in the scan, and of the first 276
-    bool sfpStep;           // the scan asks for the SFP status
+    int redbootVersionId;    // 0: no redboot text
+    uint32_t scanMode;       // mode of 7 and 202 in the scan, and of the first 276
+    bool sfpStep;            // the scan asks for the SFP status
     bool boardUpdateParams;  // a board notification also asks for the parameters
-    uint32_t takeType;      // 125 or 275
+    uint32_t takeType;       // 125 or 275
     size_t takeEntryStride;  // 5: {strobe, output, input}; 6: {strobe, 0, output, input}
     int ioBlockSize;
     int maxControllerCount;

@@ -22,7 +22,7 @@ constexpr uint32_t kFlagStatus = 0x80000 | 0x40000 | 0x20000;
 
 // Flash-transfer replies that go to the download dialog.
 constexpr uint32_t kFlashReplies[] = {P2Msg::FlashTransferAccept, P2Msg::FlashImageReceived, P2Msg::FlashBurnCmpld,
-                                      P2Msg::FlashBurnFailed, P2Msg::FlashChunkAck, P2Msg::FlashChunkNak};
+                                      P2Msg::FlashBurnFailed,     P2Msg::FlashChunkAck,      P2Msg::FlashChunkNak};
 
 }  // namespace
 
@@ -199,13 +199,15 @@ int CVkOrvikZarnBase::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* mess
   return 0;
 }
 
-// --- storing ------------------------------------------------------------------------------------------------------------
+// --- storing
+// ------------------------------------------------------------------------------------------------------------
 
 void CVkOrvikZarnBase::StoreCrosspoints(Bytes p, size_t n) {
   const platform::PayloadReader r(p, n);
   const uint16_t count = r.BE16(1);
   const uint16_t first = r.BE16(3);
-  for (size_t i = 0; i < count && 5 + 2 * i + 2 <= n; ++i) StoreSwitch(static_cast<uint16_t>(first + i), r.BE16(5 + 2 * i));
+  for (size_t i = 0; i < count && 5 + 2 * i + 2 <= n; ++i)
+    StoreSwitch(static_cast<uint16_t>(first + i), r.BE16(5 + 2 * i));
   PostStatChangeNotifyToPair(P2_REFRESH_CROSSPOINTS, 0, 0);
 }
 
@@ -216,7 +218,8 @@ bool CVkOrvikZarnBase::StoreStatusBlock(Bytes p, size_t n) {
   return true;
 }
 
-// --- notifications ----------------------------------------------------------------------------------------------------------
+// --- notifications
+// ----------------------------------------------------------------------------------------------------------
 
 void CVkOrvikZarnBase::HandleStatChange(Bytes p, size_t n) {
   const platform::PayloadReader r(p, n);

@@ -39,7 +39,6 @@ bool PostP2Refresh(const CVkDevicePtr& device, uint32_t code, uint32_t value, ui
 // Posts a device message to the main frame; nothing when there is none.
 bool PostToMainFrame(uint32_t msg, const CVkDevicePtr& device);
 
-
 // Status word bits (entity record offset 46).
 inline constexpr uint32_t P2_STATUS_PAIRED = 0x0100;
 inline constexpr uint32_t P2_STATUS_ACTIVE = 0x1000;
@@ -238,7 +237,7 @@ class CVkP2Controller : public CVkP2Device {
   uint32_t ReadStatusWordLocked() const;
   void WriteStatusWordLocked(uint32_t word);
 
-  P2EntityRecord entity_{};   // network byte order; guarded by the state lock
+  P2EntityRecord entity_{};    // network byte order; guarded by the state lock
   P2SubInfoRecord subInfo_{};  // guarded by the state lock
   std::atomic<uint32_t> netParamWord_{0};
   std::atomic<int32_t> alive_{1};

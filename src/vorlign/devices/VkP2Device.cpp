@@ -78,8 +78,7 @@ void CVkP2Device::AfterDownload() {}
 
 bool CVkP2Device::IsDownloadable() { return true; }
 
-int CVkP2Device::DoDownload(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& header,
-                            bool lastInBatch) {
+int CVkP2Device::DoDownload(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& header, bool lastInBatch) {
   VK_TRY
     BeginDownload();
     int result = 0;
@@ -175,4 +174,3 @@ void CVkP2Device::RunAfterDelay(std::chrono::milliseconds delay, std::function<v
     if (!ec) platform::RunGuarded("Device timer", work);
   });
 }
-

@@ -22,7 +22,7 @@ struct CVkP2HADevice::WorkerQueue {
   std::condition_variable wake;
   bool woken = false;  // the wake event (manual reset)
   std::deque<std::shared_ptr<CVkP2HADevice>> entries;
-  std::thread worker;                   // the running worker's handle
+  std::thread worker;                  // the running worker's handle
   std::shared_ptr<WorkerToken> token;  // its stop flag
 };
 
@@ -357,8 +357,7 @@ int CVkP2HADevice::CheckActive() {
         PostP2Refresh(shared_from_this(), P2_REFRESH_ROLE_CHANGE, 0, 0);
       }
     } else if (standby && standby->IsDisconnected() && !standby->IsIPConflict()) {
-      if (Now() - standby->GetDisconnectTime() <= kRediscoveryWindow)
-        DeviceUiCalls().SendDiscoveryPackge(standby);
+      if (Now() - standby->GetDisconnectTime() <= kRediscoveryWindow) DeviceUiCalls().SendDiscoveryPackge(standby);
     }
     ControllerPtr active = GetActiveController();
     return active ? active->CheckActive() : 0;

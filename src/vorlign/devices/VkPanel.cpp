@@ -9,11 +9,7 @@
 namespace {
 
 constexpr PanelModel kPanelModels[] = {
-    {"KP-1600", false},
-    {"KP-3200", false},
-    {"KP-XY48", false},
-    {"KP-Soft", true},
-    {"KP-Soft XY", true},
+    {"KP-1600", false}, {"KP-3200", false}, {"KP-XY48", false}, {"KP-Soft", true}, {"KP-Soft XY", true},
 };
 
 }  // namespace

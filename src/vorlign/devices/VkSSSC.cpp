@@ -181,10 +181,14 @@ bool CVkSSSC::GetBoardParameterData(p2_present_board_parameter_data* out, uint16
 
 std::string CVkSSSC::GetControllerModelText(int model) {
   switch (model) {
-    case 1: return "Pelto";
-    case 2: return "Tarvo 3";
-    case 13: return "Melko 3";
-    default: return std::string();
+    case 1:
+      return "Pelto";
+    case 2:
+      return "Tarvo 3";
+    case 13:
+      return "Melko 3";
+    default:
+      return std::string();
   }
 }
 

@@ -39,9 +39,7 @@ CVkSSSCSubBoard::CVkSSSCSubBoard() { SetDeviceType(DeviceType::SSSCSubBoard); }
 
 CVkSSSCSubBoard::~CVkSSSCSubBoard() = default;
 
-std::shared_ptr<CVkSSSC> CVkSSSCSubBoard::GetChassis() const {
-  return std::dynamic_pointer_cast<CVkSSSC>(GetParent());
-}
+std::shared_ptr<CVkSSSC> CVkSSSCSubBoard::GetChassis() const { return std::dynamic_pointer_cast<CVkSSSC>(GetParent()); }
 
 std::string CVkSSSCSubBoard::GetBDXType() const { return "SSSC_IOBoard_1.0.0"; }
 
@@ -80,17 +78,28 @@ std::string CVkSSSCSubBoard::GetOffsetInfo() const {
     const int inN = platform::GetBE16(record.bytes + kBoardInputCount);
     const int outN = platform::GetBE16(record.bytes + kBoardOutputCount);
     switch (GetBoardType()) {
-      case 28: case 30: case 37: case 44:
+      case 28:
+      case 30:
+      case 37:
+      case 44:
         return Range(in0 + 1, in0 + inN);
-      case 29: case 31: case 38: case 45:
+      case 29:
+      case 31:
+      case 38:
+      case 45:
         return Range(out0 + 1, out0 + outN);
-      case 40: case 41: case 42: case 43: case 53:
+      case 40:
+      case 41:
+      case 42:
+      case 43:
+      case 53:
         return InputsAndOutputs(record);
       case 32:
         return Range(in0 + 1, in0 + 64);
       case 33:
         return Range(out0 + 1, out0 + 64);
-      case 56: case 57: {
+      case 56:
+      case 57: {
         p2_present_board_data second{};
         if (!chassis->GetBoardData(&second, static_cast<uint16_t>(key + 1))) return kNotAvailable;
         return InputsAndOutputs(second);

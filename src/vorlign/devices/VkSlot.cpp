@@ -302,8 +302,7 @@ int CVkSlot::SetPara(const std::string& name, const std::string& value, uint8_t 
     auto protocol = GetProtocol();
     BDXContentInfo content;
     if (!pane || !protocol || !DeviceServices().FindContent(*pane, name, content)) return E_FAIL;
-    return WenSetValue(protocol, GetSlotIdText(), name, WireValue(content, value), needReturn,
-                       content.secret);
+    return WenSetValue(protocol, GetSlotIdText(), name, WireValue(content, value), needReturn, content.secret);
   VK_CATCH_RETURN("CVkSlot::SetPara()", E_FAIL)
 }
 

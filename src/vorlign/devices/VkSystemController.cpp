@@ -115,8 +115,7 @@ const std::vector<CVkSystemController::DispatchEntry>& CVkSystemController::Disp
       {P2Msg::RequestAnnounce, &C::HandleRequestAnnounce, "HandleRequestAnnounce"},
       {P2Msg::PresentAlias, &C::HandlePresentAlias, "HandlePresentAlias"},
       {P2Msg::PresentSortNamesState, &C::HandlePresentSortNamesState, "HandlePresentSortNamesState"},
-      {P2Msg::PresentPairControllerStatus, &C::HandlePresentPairControllerStatus,
-       "HandlePresentPairControllerStatus"},
+      {P2Msg::PresentPairControllerStatus, &C::HandlePresentPairControllerStatus, "HandlePresentPairControllerStatus"},
       {P2Msg::PresentAutoSwitchOver, &C::HandlePresentAutoSwitchOver, "HandlePresentAutoSwitchOver"},
       {P2Msg::ControllerEventReport, &C::HandleControllerEventReport, "HandleControllerEventReport"},
   };
@@ -261,9 +260,7 @@ void CVkSystemController::FailDownload() {
   downloadDoneEvent_.Set();
 }
 
-void CVkSystemController::ForwardFlashReply(const P2MessageHeader& m, const uint8_t*, uint32_t) {
-  OfferFlashReply(m);
-}
+void CVkSystemController::ForwardFlashReply(const P2MessageHeader& m, const uint8_t*, uint32_t) { OfferFlashReply(m); }
 
 // --- identity, sub information, alias, signature --------------------------------------------
 
@@ -340,9 +337,7 @@ void CVkSystemController::HandlePresentSignature(const P2MessageHeader&, const u
   PostToWindow(DeviceUiCalls().GetDeviceChildFrame(pair), vkmsg::UM_SC_CONFIG_CHANGED);
 }
 
-void CVkSystemController::HandleRequestAnnounce(const P2MessageHeader&, const uint8_t*, uint32_t) {
-  PresentAnnounce();
-}
+void CVkSystemController::HandleRequestAnnounce(const P2MessageHeader&, const uint8_t*, uint32_t) { PresentAnnounce(); }
 
 void CVkSystemController::PresentAnnounce() {
   uint8_t payload[p2_announce_data::kSize] = {};
@@ -996,9 +991,7 @@ int CVkSystemController::IsConfigurationModified() const {
 
 bool CVkSystemController::IsLunetOrSaltor1500() const { return IsSmallClass(GetP2EntityType()); }
 
-bool CVkSystemController::IsModel62Controller() const {
-  return GetP2EntityType() == 4 && GetSubInfoEntityType() == 62;
-}
+bool CVkSystemController::IsModel62Controller() const { return GetP2EntityType() == 4 && GetSubInfoEntityType() == 62; }
 
 bool CVkSystemController::SupportsExtendedFetch() const {
   if (IsModel62Controller()) return true;
@@ -1074,7 +1067,8 @@ std::string CVkSystemController::GetDestinationName(uint16_t id) const {
 int CVkSystemController::SendBoardParamData(const p2_present_board_parameter_data& record) {
   VK_TRY
     const int sent = SendPayload(P2Msg::PresentBoardParamData, record.bytes, sizeof record.bytes);
-    if (auto pair = GetPair()) pair->GetBoardParameterMap().SetData(CVkHASystemcontroller::BoardKey(record.bytes), &record);
+    if (auto pair = GetPair())
+      pair->GetBoardParameterMap().SetData(CVkHASystemcontroller::BoardKey(record.bytes), &record);
     return sent;
   VK_CATCH_RETURN("CVkSystemController::SendBoardParamData()", E_FAIL)
 }

@@ -79,14 +79,12 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   static constexpr int kSubInfoRetryLimit = 5;
   static constexpr size_t kPairStatusSize = 127;
   static constexpr size_t kSfpStatusSize = 516;
-  static constexpr uint32_t kNotifyMask = P2StatChange::ConfigChange | P2StatChange::DualChange |
-                                          P2StatChange::DestChange | P2StatChange::DestLockChange |
-                                          P2StatChange::EmbeddedStatus | P2StatChange::DstSrcChange |
-                                          P2StatChange::PanelStatus;
-  static constexpr uint32_t kNotifyMaskSmall = kNotifyMask | P2StatChange::CardChange |
-                                               P2StatChange::SubentityChanges | P2StatChange::BoardDataAndParams |
-                                               P2StatChange::SubInfo | P2StatChange::BoardData |
-                                               P2StatChange::SubentityStatus;
+  static constexpr uint32_t kNotifyMask =
+      P2StatChange::ConfigChange | P2StatChange::DualChange | P2StatChange::DestChange | P2StatChange::DestLockChange |
+      P2StatChange::EmbeddedStatus | P2StatChange::DstSrcChange | P2StatChange::PanelStatus;
+  static constexpr uint32_t kNotifyMaskSmall = kNotifyMask | P2StatChange::CardChange | P2StatChange::SubentityChanges |
+                                               P2StatChange::BoardDataAndParams | P2StatChange::SubInfo |
+                                               P2StatChange::BoardData | P2StatChange::SubentityStatus;
   static_assert(kNotifyMask == 0x79004020 && kNotifyMaskSmall == 0x791E45B0);
 
   CVkSystemController();

@@ -119,8 +119,8 @@ int CVkSystemController::LoadConfiguration() {
       FailUpload();
       return 0;
     }
-    const std::string filter = std::string(texts->filterName) + "|*.cfg|" + kTextFilterName + "|" +
-                               kTextFilterPattern + "||";
+    const std::string filter =
+        std::string(texts->filterName) + "|*.cfg|" + kTextFilterName + "|" + kTextFilterPattern + "||";
     std::string chosen;
     if (!UiServices().OpenFileDialog("Open Configuration File...", filter,
                                      CVkWorkSpace::GetInstance()->GetCurRouterConfigPath().string(), chosen))
@@ -132,7 +132,8 @@ int CVkSystemController::LoadConfiguration() {
       const ConfigTextImport imported = DeviceServices().ReadConfigurationText(*model, chosen);
       if (!imported.applied) {
         UiServices().MessageBox(imported.error, BoxCaption(), MB_OK);
-        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: Failed open the configuration file.");
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                          "Load Configuration Error: Failed open the configuration file.");
         FailUpload();
         return 0;
       }
@@ -149,7 +150,8 @@ int CVkSystemController::LoadConfiguration() {
       const uint64_t length = std::filesystem::file_size(path, ec);
       corvane::Archive ar(path, corvane::Archive::load, corvane::Archive::kDefaultBufferSize);
       if (ec || !ar.IsOpen()) {
-        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Load Configuration Error: Failed open the configuration file.");
+        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                          "Load Configuration Error: Failed open the configuration file.");
         FailUpload();
         return 0;
       }

@@ -12,9 +12,7 @@ CMapIdToPtr<p2_com_source_data>& CVkHASystemcontroller::ConfigSourceMap() { retu
 CMapIdToPtr<ComDstStatus>& CVkHASystemcontroller::ConfigDestStatusMap() { return destStatusMap_; }
 CMapIdToPtr<p2_salvo_group_data>& CVkHASystemcontroller::ConfigSalvoGroupMap() { return salvoGroupMap_; }
 CMapIdToPtr<p2_com_salvo_entry_data>& CVkHASystemcontroller::ConfigSalvoEntryMap() { return salvoEntryMap_; }
-CMapIdToPtr<p2_com_present_panel_status_data>& CVkHASystemcontroller::ConfigPanelStatusMap() {
-  return panelStatusMap_;
-}
+CMapIdToPtr<p2_com_present_panel_status_data>& CVkHASystemcontroller::ConfigPanelStatusMap() { return panelStatusMap_; }
 
 // --- a system controller --------------------------------------------------------------------------
 

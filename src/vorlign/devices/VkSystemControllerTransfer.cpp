@@ -200,8 +200,8 @@ int CVkSystemController::StartConfigurationDownload() {
     model->SavetoFile(image.data(), static_cast<int>(image.size()), GetIPAddress(), SavedConfigsPrefix(), 0);
     if (model->IsModified() != modified) model->SetModified(modified);
     lock.unlock();
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Vorlign saved a configuration copy sent to controller with IP [%s].",
-                                      GetIPAddress().c_str());
+    CLogFile::GetInstance()->WriteLog(
+        LOG_TYPE_INFO, "Vorlign saved a configuration copy sent to controller with IP [%s].", GetIPAddress().c_str());
 
     std::vector<uint8_t> block;
     if (IsCompressedClass(pair->GetEntityClass())) {

@@ -91,8 +91,8 @@ class CVkWenPDevice : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // secret: a password, whose value the protocol's log lines mask.
   static int WenSetValue(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
                          const std::string& value, uint8_t needReturn, bool secret = false);
-  static int WenSetValues(const ProtocolPtr& protocol, const std::string& prefix,
-                          const VkProtocol::WenValueMap& values, uint8_t needReturn);
+  static int WenSetValues(const ProtocolPtr& protocol, const std::string& prefix, const VkProtocol::WenValueMap& values,
+                          uint8_t needReturn);
   static int WenGetValue(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
                          std::string& value);
   // Asks every name of the map; the answers replace the map.

@@ -22,11 +22,16 @@ constexpr Step kStates[4][5] = {
 
 Column ColumnOf(CSCCfgTextLexer::Token token) {
   switch (token) {
-    case CSCCfgTextLexer::Open: return ColOpen;
-    case CSCCfgTextLexer::Close: return ColClose;
-    case CSCCfgTextLexer::Word: return ColWord;
-    case CSCCfgTextLexer::Comma: return ColComma;
-    default: return ColEnd;
+    case CSCCfgTextLexer::Open:
+      return ColOpen;
+    case CSCCfgTextLexer::Close:
+      return ColClose;
+    case CSCCfgTextLexer::Word:
+      return ColWord;
+    case CSCCfgTextLexer::Comma:
+      return ColComma;
+    default:
+      return ColEnd;
   }
 }
 
@@ -41,10 +46,17 @@ CSCCfgTextLexer::Token CSCCfgTextLexer::NextToken(const std::string& line) {
     case '\r':
     case '\n':
       return End;
-    case '(': ++pos_; return Open;
-    case ')': ++pos_; return Close;
-    case ',': ++pos_; return Comma;
-    default: break;
+    case '(':
+      ++pos_;
+      return Open;
+    case ')':
+      ++pos_;
+      return Close;
+    case ',':
+      ++pos_;
+      return Comma;
+    default:
+      break;
   }
   token_.clear();
   while (pos_ < line.size() && !EndsWord(line[pos_])) {
@@ -64,8 +76,10 @@ void CSCCfgTextLexer::SplitLine(const std::string& line, std::vector<std::string
   while (state != kDone) {
     const Token token = NextToken(line);
     const Step step = kStates[state][ColumnOf(token)];
-    if (step.action == PushWord) fields.push_back(token_);
-    else if (step.action == PushEmpty) fields.emplace_back();
+    if (step.action == PushWord)
+      fields.push_back(token_);
+    else if (step.action == PushEmpty)
+      fields.emplace_back();
     state = step.next;
   }
 }

@@ -21,19 +21,19 @@ struct Keyword {
 
 // The panel models have no fixed designations: "PANEL" and their code.
 constexpr Keyword kKeywords[] = {
-    {1, "SYS"},      {2, "LEV"},       {3, "CMP"},       {4, "CAT"},     {5, "SRC"},     {6, "DST"},
-    {7, "RTY"},      {8, "TIE"},       {9, "SRN"},       {10, "SRD"},    {11, "SVG"},    {12, "SVE"},
-    {13, "LNK"},     {14, "PRT"},      {15, "PNL"},      {16, "LST"},    {17, "P1E"},    {18, "YSM"},
-    {19, "TRK"},     {20, "NONE"},     {21, "KOVA"},     {22, "HEXA"},   {23, "CR"},     {24, "LF"},
-    {25, "CL"},      {26, "A"},        {27, "C"},        {28, "D"},      {29, "E"},      {30, "G"},
-    {31, "L"},       {32, "P"},        {33, "S"},        {34, "U"},      {35, "CFGID"},  {36, "CHOPRATE"},
-    {37, "CASE"},    {38, "ON"},       {39, "OFF"},      {40, "DK"},     {41, "SK"},     {42, "SLVI"},
-    {43, "SRCI"},    {44, "DSTI"},     {45, "SFT"},      {46, "PANEL46"}, {47, "PANEL47"}, {48, "PANEL48"},
-    {49, "PANEL49"}, {50, "PANEL50"},  {51, "PANEL51"},  {52, "PANEL52"}, {53, "PANEL53"}, {54, "PANEL54"},
-    {55, "PANEL55"}, {56, "PANEL56"},  {57, "PANEL57"},  {58, "PANEL58"}, {59, "PANEL59"}, {60, "PANEL60"},
-    {61, "PANEL61"}, {62, "SSRC"},     {63, "SDST"},     {64, "STL"},    {65, "RCT"},    {66, "BLK"},
-    {70, "PANEL70"}, {71, "PANEL71"},  {72, "PANEL72"},  {73, "PANEL73"}, {74, "PANEL74"}, {75, "PANEL75"},
-    {76, "KRLDLY"},  {77, "PANEL77"},  {78, "DSC"},
+    {1, "SYS"},      {2, "LEV"},      {3, "CMP"},      {4, "CAT"},      {5, "SRC"},      {6, "DST"},
+    {7, "RTY"},      {8, "TIE"},      {9, "SRN"},      {10, "SRD"},     {11, "SVG"},     {12, "SVE"},
+    {13, "LNK"},     {14, "PRT"},     {15, "PNL"},     {16, "LST"},     {17, "P1E"},     {18, "YSM"},
+    {19, "TRK"},     {20, "NONE"},    {21, "KOVA"},    {22, "HEXA"},    {23, "CR"},      {24, "LF"},
+    {25, "CL"},      {26, "A"},       {27, "C"},       {28, "D"},       {29, "E"},       {30, "G"},
+    {31, "L"},       {32, "P"},       {33, "S"},       {34, "U"},       {35, "CFGID"},   {36, "CHOPRATE"},
+    {37, "CASE"},    {38, "ON"},      {39, "OFF"},     {40, "DK"},      {41, "SK"},      {42, "SLVI"},
+    {43, "SRCI"},    {44, "DSTI"},    {45, "SFT"},     {46, "PANEL46"}, {47, "PANEL47"}, {48, "PANEL48"},
+    {49, "PANEL49"}, {50, "PANEL50"}, {51, "PANEL51"}, {52, "PANEL52"}, {53, "PANEL53"}, {54, "PANEL54"},
+    {55, "PANEL55"}, {56, "PANEL56"}, {57, "PANEL57"}, {58, "PANEL58"}, {59, "PANEL59"}, {60, "PANEL60"},
+    {61, "PANEL61"}, {62, "SSRC"},    {63, "SDST"},    {64, "STL"},     {65, "RCT"},     {66, "BLK"},
+    {70, "PANEL70"}, {71, "PANEL71"}, {72, "PANEL72"}, {73, "PANEL73"}, {74, "PANEL74"}, {75, "PANEL75"},
+    {76, "KRLDLY"},  {77, "PANEL77"}, {78, "DSC"},
 };
 static_assert(std::size(kKeywords) == 75);
 
@@ -48,14 +48,14 @@ struct PanelType {
 };
 
 constexpr PanelType kPanelTypes[] = {
-    {46, 17, Layout::Basic, 17, 0},      {47, 3, Layout::Basic, 3, 0},       {48, 4, Layout::Basic, 4, 0},
-    {49, 16, Layout::Basic, 16, 0},      {50, 7, Layout::Full, 7, 7},        {51, 20, Layout::Crosspoint, 0, 0},
-    {52, 5, Layout::Multibus, 5, 0},     {53, 9, Layout::Full, 9, 9},        {54, 10, Layout::Full, 10, 10},
-    {55, 11, Layout::Full, 11, 11},      {56, 12, Layout::Full, 12, 12},     {57, 14, Layout::Basic, 14, 0},
-    {58, 6, Layout::Preview, 6, 0},      {59, 0, Layout::Status, 0, 0},      {60, 18, Layout::Full, 18, 18},
-    {61, 19, Layout::Full, 19, 19},      {70, 22, Layout::Expansion, 22, 0}, {71, 21, Layout::Expansion, 21, 0},
-    {72, 24, Layout::Basic, 24, 0},      {73, 0, Layout::None, 0, 0},        {74, 23, Layout::Basic, 23, 0},
-    {75, 15, Layout::Basic, 15, 0},      {77, 8, Layout::Compact, 8, 0},
+    {46, 17, Layout::Basic, 17, 0},  {47, 3, Layout::Basic, 3, 0},       {48, 4, Layout::Basic, 4, 0},
+    {49, 16, Layout::Basic, 16, 0},  {50, 7, Layout::Full, 7, 7},        {51, 20, Layout::Crosspoint, 0, 0},
+    {52, 5, Layout::Multibus, 5, 0}, {53, 9, Layout::Full, 9, 9},        {54, 10, Layout::Full, 10, 10},
+    {55, 11, Layout::Full, 11, 11},  {56, 12, Layout::Full, 12, 12},     {57, 14, Layout::Basic, 14, 0},
+    {58, 6, Layout::Preview, 6, 0},  {59, 0, Layout::Status, 0, 0},      {60, 18, Layout::Full, 18, 18},
+    {61, 19, Layout::Full, 19, 19},  {70, 22, Layout::Expansion, 22, 0}, {71, 21, Layout::Expansion, 21, 0},
+    {72, 24, Layout::Basic, 24, 0},  {73, 0, Layout::None, 0, 0},        {74, 23, Layout::Basic, 23, 0},
+    {75, 15, Layout::Basic, 15, 0},  {77, 8, Layout::Compact, 8, 0},
 };
 
 const PanelType* PanelTypeOf(int code) {
@@ -67,15 +67,24 @@ const PanelType* PanelTypeOf(int code) {
 // Fields a panel layout reads after the key, before its displays (status).
 size_t LayoutFields(Layout layout) {
   switch (layout) {
-    case Layout::Basic: return 10;
-    case Layout::Full: return 14;
-    case Layout::Compact: return 12;
-    case Layout::Expansion: return 6;
-    case Layout::Crosspoint: return 11;
-    case Layout::Multibus: return 12;
-    case Layout::Preview: return 10;
-    case Layout::Status: return 5;
-    case Layout::None: return 1;
+    case Layout::Basic:
+      return 10;
+    case Layout::Full:
+      return 14;
+    case Layout::Compact:
+      return 12;
+    case Layout::Expansion:
+      return 6;
+    case Layout::Crosspoint:
+      return 11;
+    case Layout::Multibus:
+      return 12;
+    case Layout::Preview:
+      return 10;
+    case Layout::Status:
+      return 5;
+    case Layout::None:
+      return 1;
   }
   return 1;
 }
@@ -86,7 +95,7 @@ struct MinimumFields {
   size_t fields;
 };
 constexpr MinimumFields kMinimumFields[] = {
-    {1, 2},  {2, 4},  {3, 6},  {4, 1},  {5, 2},  {6, 2},  {7, 3},  {8, 5},   {9, 2},  {10, 1},
+    {1, 2},  {2, 4},  {3, 6},  {4, 1},  {5, 2},  {6, 2},  {7, 3},  {8, 5},  {9, 2},  {10, 1},
     {11, 2}, {12, 3}, {13, 2}, {14, 7}, {15, 1}, {16, 2}, {45, 3}, {64, 4}, {66, 1}, {78, 3},
 };
 
@@ -224,8 +233,10 @@ void CSCCfgTextReader::ImportLines(const std::string& path) {
       if (first) SetSystemDefaults();
       first = false;
       const int code = KeywordCode(fields_[0]);
-      if (FieldCount() < RequiredFields(code)) Skip("a field is missing; the record was skipped");
-      else Dispatch(code);
+      if (FieldCount() < RequiredFields(code))
+        Skip("a field is missing; the record was skipped");
+      else
+        Dispatch(code);
       file.ReadRecord(fields_);
       line_ = file.LineCount();
     }
@@ -235,27 +246,68 @@ void CSCCfgTextReader::ImportLines(const std::string& path) {
 
 void CSCCfgTextReader::Dispatch(int code) {
   switch (code) {
-    case 1: ParseSysRecord(); break;
-    case 2: ParseLevRecord(); break;
-    case 3: ParseCmpRecord(); break;
-    case 4: ParseCatRecord(); break;
-    case 5: ParseSrcRecord(); break;
-    case 6: ParseDstRecord(); break;
-    case 7: ParseRtyRecord(); break;
-    case 8: ParseTieRecord(); break;
-    case 9: ParseSrnRecord(); break;
-    case 10: ParseSrdRecord(); break;
-    case 11: ParseSvgRecord(); break;
-    case 12: ParseSveRecord(); break;
-    case 13: ParseLnkRecord(); break;
-    case 14: ParsePrtRecord(); break;
-    case 15: ParsePnlRecord(); break;
-    case 16: ParseLstRecord(); break;
-    case 45: ParseSftRecord(); break;
-    case 64: ParseStlRecord(); break;
-    case 66: ParseBlkRecord(); break;
-    case 78: ParseDscRecord(); break;
-    default: break;  // RCT and unknown keys
+    case 1:
+      ParseSysRecord();
+      break;
+    case 2:
+      ParseLevRecord();
+      break;
+    case 3:
+      ParseCmpRecord();
+      break;
+    case 4:
+      ParseCatRecord();
+      break;
+    case 5:
+      ParseSrcRecord();
+      break;
+    case 6:
+      ParseDstRecord();
+      break;
+    case 7:
+      ParseRtyRecord();
+      break;
+    case 8:
+      ParseTieRecord();
+      break;
+    case 9:
+      ParseSrnRecord();
+      break;
+    case 10:
+      ParseSrdRecord();
+      break;
+    case 11:
+      ParseSvgRecord();
+      break;
+    case 12:
+      ParseSveRecord();
+      break;
+    case 13:
+      ParseLnkRecord();
+      break;
+    case 14:
+      ParsePrtRecord();
+      break;
+    case 15:
+      ParsePnlRecord();
+      break;
+    case 16:
+      ParseLstRecord();
+      break;
+    case 45:
+      ParseSftRecord();
+      break;
+    case 64:
+      ParseStlRecord();
+      break;
+    case 66:
+      ParseBlkRecord();
+      break;
+    case 78:
+      ParseDscRecord();
+      break;
+    default:
+      break;  // RCT and unknown keys
   }
 }
 
@@ -282,8 +334,10 @@ void CSCCfgTextReader::ParseLevRecord() {
   level.numInputs = Number(3);
   level.numOutputs = Number(4);
   if (FieldCount() == 5) {
-    if (Is(F(5), "C")) level.chopMode = 1;
-    else if (Is(F(5), "P")) level.portLevel = 1;
+    if (Is(F(5), "C"))
+      level.chopMode = 1;
+    else if (Is(F(5), "P"))
+      level.portLevel = 1;
   }
   model_->Config_Set_LevelData(&level);
 }
@@ -328,9 +382,7 @@ void CSCCfgTextReader::ParseSrcRecord() {
   src.id = Number(2);
   src.number = src.id;
   SetNames(src, F(1));
-  PerLevel(3, [&](size_t level, const std::string& field) {
-    src.input[level] = NumberOf(field);
-  });
+  PerLevel(3, [&](size_t level, const std::string& field) { src.input[level] = NumberOf(field); });
   model_->Config_Set_SrcData(&src);
 }
 
@@ -339,9 +391,7 @@ void CSCCfgTextReader::ParseDstRecord() {
   dst.id = Number(2);
   dst.number = dst.id;
   SetNames(dst, F(1));
-  PerLevel(3, [&](size_t level, const std::string& field) {
-    dst.output[level] = NumberOf(field);
-  });
+  PerLevel(3, [&](size_t level, const std::string& field) { dst.output[level] = NumberOf(field); });
   model_->Config_Set_DestData(&dst);
 }
 
@@ -493,22 +543,34 @@ void CSCCfgTextReader::ParsePrtRecord() {
   CSCCfgTextLink link{"", "P1E", "KOVA", "CL", ""};
   if (auto it = links_.find(F(5)); it != links_.end()) link = it->second;
   p2_com_serial_port_info& info = model_->GetSystemParamData()->serialPorts[port - 1];
-  if (link.protocol == "P1E") info.protocol = 1;
-  else if (link.protocol == "YSM") info.protocol = 3;
-  if (link.checksum == "KOVA") info.checksum = 2;
-  else if (link.checksum == "HEXA") info.checksum = 3;
-  else if (link.checksum == "NONE") info.checksum = 1;
-  if (link.terminator == "CL") info.terminator = 3;
-  else if (link.terminator == "CR") info.terminator = 1;
-  else if (link.terminator == "LF") info.terminator = 2;
+  if (link.protocol == "P1E")
+    info.protocol = 1;
+  else if (link.protocol == "YSM")
+    info.protocol = 3;
+  if (link.checksum == "KOVA")
+    info.checksum = 2;
+  else if (link.checksum == "HEXA")
+    info.checksum = 3;
+  else if (link.checksum == "NONE")
+    info.checksum = 1;
+  if (link.terminator == "CL")
+    info.terminator = 3;
+  else if (link.terminator == "CR")
+    info.terminator = 1;
+  else if (link.terminator == "LF")
+    info.terminator = 2;
   info.requestorCode = Number(3);
   info.lockPriority = Number(4);
   const int32_t speed = platform::ReadInt(F(6));
-  if (speed == 38400) info.baudRate = 2;
-  else if (speed == 9600) info.baudRate = 1;
+  if (speed == 38400)
+    info.baudRate = 2;
+  else if (speed == 9600)
+    info.baudRate = 1;
   const int32_t stopBits = platform::ReadInt(F(7));
-  if (stopBits == 2) info.stopBits = 2;
-  else if (stopBits == 1) info.stopBits = 1;
+  if (stopBits == 2)
+    info.stopBits = 2;
+  else if (stopBits == 1)
+    info.stopBits = 1;
   info.portType = port == 4 ? 2 : 1;
   info.flowControl = port == 4 ? 1 : 2;
 }
@@ -517,12 +579,18 @@ void CSCCfgTextReader::ParsePrtRecord() {
 
 void CSCCfgTextReader::ParseLstRecord() {
   const std::string& kind = F(1);
-  if (Is(kind, "LEV")) ParseLevelList();
-  else if (Is(kind, "SRCI")) ParseSrcIncList();
-  else if (Is(kind, "DSTI")) ParseDestIncList();
-  else if (Is(kind, "SLVI")) ParseSalvoIncList();
-  else if (Is(kind, "DK")) ParseDataKeyList();
-  else if (Is(kind, "SK")) ParseSalvoKeyList();
+  if (Is(kind, "LEV"))
+    ParseLevelList();
+  else if (Is(kind, "SRCI"))
+    ParseSrcIncList();
+  else if (Is(kind, "DSTI"))
+    ParseDestIncList();
+  else if (Is(kind, "SLVI"))
+    ParseSalvoIncList();
+  else if (Is(kind, "DK"))
+    ParseDataKeyList();
+  else if (Is(kind, "SK"))
+    ParseSalvoKeyList();
 }
 
 void CSCCfgTextReader::ParseLevelList() {
@@ -645,21 +713,26 @@ uint16_t CSCCfgTextReader::ListId(size_t k, int kind) {
   const std::string& name = F(k);
   if (kind != 'D' && kind != 'K' && Is(name, "ALL")) return 0xFFFF;
   switch (kind) {
-    case 'L': return model_->Config_Get_LevelListID_ByName(name.c_str());
-    case 'S': return model_->Config_Get_SrcIncListID_ByName(name.c_str());
-    case 'T': return model_->Config_Get_DestIncListID_ByName(name.c_str());
-    case 'V': return model_->Config_Get_SvIncListID_ByName(name.c_str());
-    case 'D': return model_->Config_Get_DataKeyListID_ByName(name.c_str());
-    case 'K': return model_->Config_Get_SalvoKeyListID_ByName(name.c_str());
-    default: return 0;
+    case 'L':
+      return model_->Config_Get_LevelListID_ByName(name.c_str());
+    case 'S':
+      return model_->Config_Get_SrcIncListID_ByName(name.c_str());
+    case 'T':
+      return model_->Config_Get_DestIncListID_ByName(name.c_str());
+    case 'V':
+      return model_->Config_Get_SvIncListID_ByName(name.c_str());
+    case 'D':
+      return model_->Config_Get_DataKeyListID_ByName(name.c_str());
+    case 'K':
+      return model_->Config_Get_SalvoKeyListID_ByName(name.c_str());
+    default:
+      return 0;
   }
 }
 
 namespace {
 int32_t StatusMethod(const std::string& text) { return text == "DEF" ? 1 : text == "GRP" ? 2 : 0; }
-int32_t Justification(const std::string& text) {
-  return text == "L" ? 1 : text == "R" ? 2 : text == "C" ? 3 : 0;
-}
+int32_t Justification(const std::string& text) { return text == "L" ? 1 : text == "R" ? 2 : text == "C" ? 3 : 0; }
 }  // namespace
 
 void CSCCfgTextReader::ParseBasicPanel(p2_com_panel_data& panel) {
@@ -784,15 +857,32 @@ void CSCCfgTextReader::ParsePnlRecord() {
     panel.requesterCode = Number(4);
     panel.lockPriority = Number(5);
     switch (type->layout) {
-      case Layout::Basic: ParseBasicPanel(panel); break;
-      case Layout::Full: ParseFullPanel(panel); break;
-      case Layout::Compact: ParseCompactPanel(panel); break;
-      case Layout::Expansion: ParseExpansionPanel(panel); break;
-      case Layout::Crosspoint: ParseCrosspointPanel(panel); break;
-      case Layout::Multibus: ParseMultibusPanel(panel); break;
-      case Layout::Preview: ParsePreviewPanel(panel); break;
-      case Layout::Status: ParseStatusPanel(panel); break;
-      case Layout::None: break;
+      case Layout::Basic:
+        ParseBasicPanel(panel);
+        break;
+      case Layout::Full:
+        ParseFullPanel(panel);
+        break;
+      case Layout::Compact:
+        ParseCompactPanel(panel);
+        break;
+      case Layout::Expansion:
+        ParseExpansionPanel(panel);
+        break;
+      case Layout::Crosspoint:
+        ParseCrosspointPanel(panel);
+        break;
+      case Layout::Multibus:
+        ParseMultibusPanel(panel);
+        break;
+      case Layout::Preview:
+        ParsePreviewPanel(panel);
+        break;
+      case Layout::Status:
+        ParseStatusPanel(panel);
+        break;
+      case Layout::None:
+        break;
     }
   }
   model_->Config_Set_PanelData(&panel);

@@ -28,9 +28,12 @@ void DropTrailingCommas(std::string& line) {
 
 const char* CmpTypeKeyword(int32_t type) {
   switch (type) {
-    case 2: return "DSK";
-    case 3: return "YTV";
-    default: return "KRL";
+    case 2:
+      return "DSK";
+    case 3:
+      return "YTV";
+    default:
+      return "KRL";
   }
 }
 
@@ -115,8 +118,10 @@ void CSCCfgTextWriter::WriteLevRecords() {
   for (int found = model_->Get_First_Level_Data(&level); found; found = model_->Get_Next_Level_Data(&level)) {
     std::string line = "(LEV," + std::string(Name("LEV", level.id, level.nickName, sizeof level.nickName)) + "," +
                        Num(level.id) + "," + Num(level.numInputs) + "," + Num(level.numOutputs);
-    if (level.chopMode) line += ",C";
-    else if (level.portLevel) line += ",P";
+    if (level.chopMode)
+      line += ",C";
+    else if (level.portLevel)
+      line += ",P";
     Line(line + ")");
   }
 }
@@ -170,7 +175,8 @@ void CSCCfgTextWriter::WriteSrcRecords() {
   for (int id = 1; id <= model_->GetMaxSrcCount() && id <= 0xFFFF; ++id) {
     const p2_com_source_data* src = model_->Config_Get_Source(static_cast<uint16_t>(id));
     if (!src) continue;
-    std::string line = "(SRC," + std::string(Name("SRC", src->id, src->engName, sizeof src->engName)) + "," + Num(src->id);
+    std::string line =
+        "(SRC," + std::string(Name("SRC", src->id, src->engName, sizeof src->engName)) + "," + Num(src->id);
     for (size_t l = 0; l < levels; ++l) line += src->input[l] ? "," + Num(src->input[l]) : ",";
     DropTrailingCommas(line);
     Line(line + ")");
@@ -183,7 +189,8 @@ void CSCCfgTextWriter::WriteDstRecords() {
   for (int id = 1; id <= model_->GetMaxDestCount() && id <= 0xFFFF; ++id) {
     const p2_com_destination_data* dst = model_->Config_Get_Destination(static_cast<uint16_t>(id));
     if (!dst) continue;
-    std::string line = "(DST," + std::string(Name("DST", dst->id, dst->engName, sizeof dst->engName)) + "," + Num(dst->id);
+    std::string line =
+        "(DST," + std::string(Name("DST", dst->id, dst->engName, sizeof dst->engName)) + "," + Num(dst->id);
     for (size_t l = 0; l < levels; ++l) line += dst->output[l] ? "," + Num(dst->output[l]) : ",";
     DropTrailingCommas(line);
     Line(line + ")");
@@ -249,8 +256,10 @@ void CSCCfgTextWriter::WriteSrdRecords() {
     std::string line = "(SRD," + dest;
     for (size_t l = 0; l < levels; ++l) {
       line += ",";
-      if (def->reference[l] == 1) line += ref1;
-      else if (def->reference[l] == 2) line += ref2;
+      if (def->reference[l] == 1)
+        line += ref1;
+      else if (def->reference[l] == 2)
+        line += ref2;
     }
     DropTrailingCommas(line);
     Line(line + ")");

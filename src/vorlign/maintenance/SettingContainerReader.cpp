@@ -48,7 +48,8 @@ bool SettingContainerReader::Open(const std::filesystem::path& path, bool readWr
   std::vector<uint8_t> bytes(VWS_FILE_TABLE::kSize);
   if (!ReadAt(file_, length - tableSize, bytes.data(), bytes.size())) return Refuse(path, "the index cannot be read");
   VWS_FILE_TABLE table = VWS_FILE_TABLE::FromBytes(bytes.data());
-  if (table.count < 0 || table.count > VWS_FILE_TABLE::kMaxEntries) return Refuse(path, "its entry count is out of range");
+  if (table.count < 0 || table.count > VWS_FILE_TABLE::kMaxEntries)
+    return Refuse(path, "its entry count is out of range");
   const int64_t blobEnd = length - tableSize;
   int64_t offset = 0;
   for (size_t i = 0; i < static_cast<size_t>(table.count); ++i) {

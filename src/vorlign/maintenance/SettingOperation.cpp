@@ -209,7 +209,9 @@ void SettingOperation::AddSaveFrameRows(const CVkDevicePtr& device) {
   rows_.push_back(std::move(row));
 }
 
-void SettingOperation::AddDeviceRow(const CVkDevicePtr& device) { rows_.push_back(DeviceRow(device, ShowName(device))); }
+void SettingOperation::AddDeviceRow(const CVkDevicePtr& device) {
+  rows_.push_back(DeviceRow(device, ShowName(device)));
+}
 
 void SettingOperation::AddSaveDeviceInfo() {
   VK_TRY
@@ -393,11 +395,11 @@ int SettingOperation::SaveSettingThreadFunc() {
   int result = 0;
   VK_TRY
     result = RunSave();
-  VK_CATCH_REPORT_("CDlgOperateSetting::SaveSettingThreadFunc()", nullptr)
-  // Every end of a run, whichever, signals once.
-  running_ = false;
-  done_.Set();
-  return result;
+    VK_CATCH_REPORT_("CDlgOperateSetting::SaveSettingThreadFunc()", nullptr)
+    // Every end of a run, whichever, signals once.
+    running_ = false;
+    done_.Set();
+    return result;
 }
 
 int SettingOperation::RunSave() {
@@ -441,8 +443,8 @@ bool SettingOperation::GetSaveParaList(int& failures) {
     } else if (IsBoxMember(type)) {
       auto box = std::dynamic_pointer_cast<CVkBremtBox>(device);
       if (!box) continue;
-      auto boxSetting = std::make_unique<CVkBfsSetting>(box->GetTypeCode(), box->GetSerialNumberText(),
-                                                        box->GetHWVersion());
+      auto boxSetting =
+          std::make_unique<CVkBfsSetting>(box->GetTypeCode(), box->GetSerialNumberText(), box->GetHWVersion());
       for (size_t p = 0; p < row.children.size(); ++p) {
         if (cancel_.load()) return false;
         const SettingRow& para = row.children[p];
@@ -681,11 +683,11 @@ void SettingOperation::AddRestoreDeviceInfo() {
             first ? boxes->GetDorrinSetting(0) : boxes->GetDorrinSetting(pair->GetSerialNumberText());
         if (box == nullptr) return;
         if (code_ != 0 && pair->GetHWVersion() != box->GetDorrinModel()) {
-          UiServices().MessageBox(Format(type == DeviceType::HADorrin
-                                             ? "The model of the Dorrin [%s] doesn't match with [%s]."
-                                             : "The model of the Palvey [%s] doesn't match with [%s].",
-                                         pair->GetHWVersion(), box->GetDorrinModel()),
-                                  "", MB_OK);
+          UiServices().MessageBox(
+              Format(type == DeviceType::HADorrin ? "The model of the Dorrin [%s] doesn't match with [%s]."
+                                                  : "The model of the Palvey [%s] doesn't match with [%s].",
+                     pair->GetHWVersion(), box->GetDorrinModel()),
+              "", MB_OK);
           return;
         }
         rows_.push_back(RestoreRow(member, ShowName(member), *box));
@@ -793,8 +795,8 @@ bool SettingOperation::GetRestoreParaList() {
       } else if (IsBoxMember(type)) {
         auto pair = std::dynamic_pointer_cast<CVkHABremtDevice>(device->GetParent());
         if (!pair) continue;
-        auto box = std::make_unique<CVkBfsSetting>(pair->GetTypeCode(), pair->GetSerialNumberText(),
-                                                   pair->GetHWVersion());
+        auto box =
+            std::make_unique<CVkBfsSetting>(pair->GetTypeCode(), pair->GetSerialNumberText(), pair->GetHWVersion());
         for (const auto& para : row.children) {
           if (!para.checked || !KeepAfterAliasRule(device, para)) continue;
           box->AddSetting(para.para, para.value);
@@ -824,7 +826,8 @@ bool SettingOperation::SendParameter(const CVkDevicePtr& target, const CVkDevice
       auto frame = std::dynamic_pointer_cast<CVkFrame>(target);
       if (frame) result = frame->SetPara(static_cast<CVkSlot*>(device.get()), name, value, 1);
     } else if (IsEthernetBox(type)) {
-      if (auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device)) result = box->SetParaByAlarm(name, value, 1);
+      if (auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device))
+        result = box->SetParaByAlarm(name, value, 1);
     } else if (auto box = std::dynamic_pointer_cast<CVkWenPDevice>(device)) {
       result = box->SetPara(name, value, 1);
     }
@@ -841,10 +844,10 @@ int SettingOperation::RestoreSettingThreadFunc() {
   int result = 0;
   VK_TRY
     result = RunRestore();
-  VK_CATCH_REPORT_("CDlgOperateSetting::RestoreSettingThreadFunc()", nullptr)
-  running_ = false;
-  done_.Set();
-  return result;
+    VK_CATCH_REPORT_("CDlgOperateSetting::RestoreSettingThreadFunc()", nullptr)
+    running_ = false;
+    done_.Set();
+    return result;
 }
 
 int SettingOperation::RunRestore() {

@@ -43,7 +43,8 @@ constexpr const char* kRestoreInflateError =
     "Restore System Controller Error: Errors during de-compression of configuration.";
 constexpr const char* kRestoreUnreadable =
     "Restore System Controller Error: The configuration in the file could not be read.";
-constexpr const char* kRestoreDownloadError = "Restore System Controller Error: Failed download the configuration to device.";
+constexpr const char* kRestoreDownloadError =
+    "Restore System Controller Error: Failed download the configuration to device.";
 
 void LogEvent(const char* text) { CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", text); }
 
@@ -333,8 +334,8 @@ int SettingOperation::RestoreContainer(int p) {
           LogEvent(kRestoreInflateError);
           return End(0);
         }
-        corvane::Archive in(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(settings.data()),
-                                                      settings.size()));
+        corvane::Archive in(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(settings.data()), settings.size()));
         if (pair->Serialize(in) == 0) {
           ++restoreFailures_;
           CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING, "Failed to restore the settings of [%s]",

@@ -23,7 +23,8 @@ bool CVkDeviceTemplateLoader::LoadTemplate(const std::filesystem::path& path, CV
   VK_TRY
     if (!Init()) return false;
     if (!Load(path)) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkDeviceTemplateLoader::LoadTemplate: Failed to load xml file: [%s]",
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                        "CVkDeviceTemplateLoader::LoadTemplate: Failed to load xml file: [%s]",
                                         path.string().c_str());
       return false;
     }

@@ -108,7 +108,8 @@ void CVkDiscoveryWenPSimulate::AddBox(const VkTemplate::CVkDeviceTemplate& devic
   box->SetGUID(id);
   box->SetPort(kSimulatedPort);
   box->SetGateway(GatewayOf(ip));
-  auto protocol = SimulatedProtocol<VkProtocol::CVkProtocolWenSerialPort, VkCommunication::CVkComSimulateSerialPort>(id);
+  auto protocol =
+      SimulatedProtocol<VkProtocol::CVkProtocolWenSerialPort, VkCommunication::CVkComSimulateSerialPort>(id);
   box->WireProtocol(*protocol);
   box->SetViewProtocol(protocol);
   CVkDBHarnwell::GetInstance()->AddDevice(box, nullptr);

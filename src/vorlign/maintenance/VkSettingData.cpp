@@ -28,8 +28,8 @@ CVkSettingData* CVkSettingList::GetSetting(const std::string& name) {
 }
 
 const CVkSettingData* CVkSettingList::GetSetting(const std::string& name) const {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const CVkSettingData& e) { return e.GetParaName() == name; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const CVkSettingData& e) { return e.GetParaName() == name; });
   return it == entries_.end() ? nullptr : &*it;
 }
 
@@ -49,8 +49,8 @@ void CVkSettingList::AddSetting(const std::string& name, const std::string& valu
 void CVkSettingList::AddSetting(const CVkSettingData& entry) { entries_.push_back(entry); }
 
 void CVkSettingList::RemoveSetting(const std::string& name) {
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const CVkSettingData& e) { return e.GetParaName() == name; });
+  auto it =
+      std::find_if(entries_.begin(), entries_.end(), [&](const CVkSettingData& e) { return e.GetParaName() == name; });
   if (it != entries_.end()) entries_.erase(it);
 }
 

@@ -178,7 +178,8 @@ bool CVkSettingLoader::WriteSetting(const std::string& path, const CVkBfsSetting
 
 bool CVkSettingLoader::WriteSetting(const std::string& path, const CVkFrameSettingVector& frames,
                                     const CVkBfsSettingVector& boxes, const std::string& saveType) {
-  return Write(&path, nullptr, saveType, "CVkSettingLoader::WriteSetting()", [&](pugi::xml_node root) { BuildFramesAndBoxes(root, frames, boxes); });
+  return Write(&path, nullptr, saveType, "CVkSettingLoader::WriteSetting()",
+               [&](pugi::xml_node root) { BuildFramesAndBoxes(root, frames, boxes); });
 }
 
 bool CVkSettingLoader::WriteSettingToMemory(std::string& bytes, const CVkFrameSettingVector& frames,
@@ -195,7 +196,8 @@ bool CVkSettingLoader::WriteSettingToMemory(std::string& bytes, const CVkBfsSett
 
 bool CVkSettingLoader::WriteSettingToMemory(std::string& bytes, const CVkFrameSettingVector& frames,
                                             const CVkBfsSettingVector& boxes, const std::string& saveType) {
-  return Write(nullptr, &bytes, saveType, "CVkSettingLoader::WriteSettingToMemory()", [&](pugi::xml_node root) { BuildFramesAndBoxes(root, frames, boxes); });
+  return Write(nullptr, &bytes, saveType, "CVkSettingLoader::WriteSettingToMemory()",
+               [&](pugi::xml_node root) { BuildFramesAndBoxes(root, frames, boxes); });
 }
 
 // --- reading ----------------------------------------------------------------
@@ -282,9 +284,9 @@ void CVkSettingLoader::ReadFramesAndBoxes(const pugi::xml_node& root, CVkFrameSe
   }
   if (boxes != nullptr) {
     for (pugi::xml_node element : root.children(kDorrin)) {
-      auto box = std::make_unique<CVkBfsSetting>(GetAttribute(element, kDorrinType),
-                                                 GetAttribute(element, kDorrinSerialNum),
-                                                 GetAttribute(element, kDorrinModel));
+      auto box =
+          std::make_unique<CVkBfsSetting>(GetAttribute(element, kDorrinType), GetAttribute(element, kDorrinSerialNum),
+                                          GetAttribute(element, kDorrinModel));
       LoadDorrin(element, *box);
       boxes->AddDorrinSetting(std::move(box));
     }
@@ -305,8 +307,8 @@ bool CVkSettingLoader::LoadVectors(const std::string* path, std::string_view byt
 bool CVkSettingLoader::LoadSetting(const std::string& path, CVkBoardSetting& board) {
   VK_TRY
     if (!Load(std::filesystem::path(path))) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
-                                        "CVkSettingLoader::LoadSetting: Failed to load xml file: [%s]", path.c_str());
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkSettingLoader::LoadSetting: Failed to load xml file: [%s]",
+                                        path.c_str());
       return false;
     }
     pugi::xml_node root;
@@ -361,8 +363,7 @@ bool CVkSettingLoader::LoadSetting(const std::string& path, CVkFrameSettingVecto
 }
 
 bool CVkSettingLoader::LoadSettingFromMemory(std::string_view bytes, const std::string& name,
-                                             CVkFrameSettingVector& frames, CVkBfsSettingVector& boxes,
-                                             int& saveType) {
+                                             CVkFrameSettingVector& frames, CVkBfsSettingVector& boxes, int& saveType) {
   return LoadVectors(nullptr, bytes, name, &frames, &boxes, saveType);
 }
 

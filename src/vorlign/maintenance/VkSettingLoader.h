@@ -32,8 +32,8 @@ class CVkSettingLoader : public CVkDataLoader {
   // The same three forms into memory: the bytes the file would hold.
   bool WriteSettingToMemory(std::string& bytes, const CVkFrameSettingVector& frames, const std::string& saveType);
   bool WriteSettingToMemory(std::string& bytes, const CVkBfsSettingVector& boxes, const std::string& saveType);
-  bool WriteSettingToMemory(std::string& bytes, const CVkFrameSettingVector& frames,
-                            const CVkBfsSettingVector& boxes, const std::string& saveType);
+  bool WriteSettingToMemory(std::string& bytes, const CVkFrameSettingVector& frames, const CVkBfsSettingVector& boxes,
+                            const std::string& saveType);
 
   // Readers. Output lists are appended to, never emptied first.
   // One card (the auto-restore): the first "Board" under the root; the
@@ -75,13 +75,11 @@ class CVkSettingLoader : public CVkDataLoader {
   void BuildFrames(pugi::xml_node root, const CVkFrameSettingVector& frames);
   void BuildBoxes(pugi::xml_node root, const CVkBfsSettingVector& boxes);
   // Frames, one more line feed, boxes, one more line feed.
-  void BuildFramesAndBoxes(pugi::xml_node root, const CVkFrameSettingVector& frames,
-                           const CVkBfsSettingVector& boxes);
+  void BuildFramesAndBoxes(pugi::xml_node root, const CVkFrameSettingVector& frames, const CVkBfsSettingVector& boxes);
   // Builds the document under a new root and saves it to the path, or into
   // `bytes` when the path is null.
   template <typename Build>
-  bool Write(const std::string* path, std::string* bytes, const std::string& saveType, const char* method,
-             Build build);
+  bool Write(const std::string* path, std::string* bytes, const std::string& saveType, const char* method, Build build);
   // A "Board" element as a record; null when its BDX type is empty.
   std::unique_ptr<CVkBoardSetting> ReadBoard(const pugi::xml_node& element);
   void ReadFramesAndBoxes(const pugi::xml_node& root, CVkFrameSettingVector* frames, CVkBfsSettingVector* boxes);

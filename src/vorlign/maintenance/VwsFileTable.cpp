@@ -31,7 +31,8 @@ std::vector<uint8_t> VWS_FILE_TABLE::ToBytes() const {
   std::vector<uint8_t> bytes(kSize, 0);
   platform::PutLE32(bytes.data(), static_cast<uint32_t>(count));
   for (size_t i = 0; i < static_cast<size_t>(kMaxEntries); ++i) {
-    std::copy(names[i].begin(), names[i].end(), bytes.begin() + static_cast<std::ptrdiff_t>(kNamesOffset + i * kNameSize));
+    std::copy(names[i].begin(), names[i].end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(kNamesOffset + i * kNameSize));
     platform::PutLE32(bytes.data() + kStoredSizesOffset + i * 4, static_cast<uint32_t>(storedSizes[i]));
     platform::PutLE32(bytes.data() + kUncompressedSizesOffset + i * 4, static_cast<uint32_t>(uncompressedSizes[i]));
   }

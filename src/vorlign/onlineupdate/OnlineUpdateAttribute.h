@@ -38,20 +38,19 @@ struct Attribute {
 };
 
 template <class V>
-constexpr Attribute<V> TextAttr(const char* label, std::string V::*text, size_t offset, size_t width,
-                                uint8_t taken) {
+constexpr Attribute<V> TextAttr(const char* label, std::string V::*text, size_t offset, size_t width, uint8_t taken) {
   return {label, AttrKind::Text, offset, width, text, nullptr, -1, taken};
 }
 
 template <class V>
-constexpr Attribute<V> NumberAttr(const char* label, int32_t V::*number, size_t offset, size_t size,
-                                  uint8_t taken, AttrKind kind = AttrKind::Number) {
+constexpr Attribute<V> NumberAttr(const char* label, int32_t V::*number, size_t offset, size_t size, uint8_t taken,
+                                  AttrKind kind = AttrKind::Number) {
   return {label, kind, offset, size, nullptr, number, -1, taken};
 }
 
 template <class V>
-constexpr Attribute<V> NamedIdAttr(const char* label, int32_t V::*id, std::string V::*shown, size_t offset,
-                                   size_t size, uint8_t taken) {
+constexpr Attribute<V> NamedIdAttr(const char* label, int32_t V::*id, std::string V::*shown, size_t offset, size_t size,
+                                   uint8_t taken) {
   return {label, AttrKind::NamedId, offset, size, shown, id, -1, taken};
 }
 

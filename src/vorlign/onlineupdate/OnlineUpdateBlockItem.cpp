@@ -21,8 +21,8 @@ const EntityKind<V, R, 2>& OnlineUpdateBlockTraits::Kind() {
       {{{nullptr, 0}, {nullptr, 0}}},
       {0, 1},
       {{
-      NumberAttr<V>("Source", &V::srcId, offsetof(R, srcId), 2, kTakenByAll),
-      NumberAttr<V>("Destination", &V::destId, offsetof(R, destId), 2, kTakenByAll),
+          NumberAttr<V>("Source", &V::srcId, offsetof(R, srcId), 2, kTakenByAll),
+          NumberAttr<V>("Destination", &V::destId, offsetof(R, destId), 2, kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_BlockingData_ByID(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_BlockingData(record) == 1; },

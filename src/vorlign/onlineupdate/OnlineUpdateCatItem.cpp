@@ -21,7 +21,7 @@ const EntityKind<V, R, 1>& OnlineUpdateCatTraits::Kind() {
       {{{"Name", 0}, {nullptr, 0}}},
       {0},
       {{
-      TextAttr<V>("Name", &V::name, offsetof(R, name), 8, kTakenByAll),
+          TextAttr<V>("Name", &V::name, offsetof(R, name), 8, kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_CategoryData(record) == 1; },

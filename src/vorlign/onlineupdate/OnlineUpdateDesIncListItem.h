@@ -11,4 +11,5 @@ struct OnlineUpdateDesIncListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class COnlineUpdateDesIncListItem : public onlineupdate::ListItem<COnlineUpdateDesIncListItem, OnlineUpdateDesIncListTraits> {};
+class COnlineUpdateDesIncListItem
+    : public onlineupdate::ListItem<COnlineUpdateDesIncListItem, OnlineUpdateDesIncListTraits> {};

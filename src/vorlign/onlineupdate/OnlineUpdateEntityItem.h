@@ -43,8 +43,7 @@ struct EntityKind {
 };
 
 template <class Final, class Traits>
-class EntityItem : public COnlineUpdateItem,
-                   public OnlineUpdateItemData<typename Traits::Values, Traits::kAttributes> {
+class EntityItem : public COnlineUpdateItem, public OnlineUpdateItemData<typename Traits::Values, Traits::kAttributes> {
  public:
   using Values = typename Traits::Values;
   using Record = typename Traits::Record;

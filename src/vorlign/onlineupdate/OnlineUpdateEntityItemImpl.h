@@ -131,9 +131,12 @@ void WritePayload(uint8_t* field, const Attribute<V>& a, V& v) {
       break;
     default: {
       const int32_t n = NumberOf(v, a);
-      if (a.size == 1) field[0] = static_cast<uint8_t>(n);
-      else if (a.size == 2) platform::PutBE16(field, static_cast<uint16_t>(n));
-      else platform::PutBE32(field, static_cast<uint32_t>(n));
+      if (a.size == 1)
+        field[0] = static_cast<uint8_t>(n);
+      else if (a.size == 2)
+        platform::PutBE16(field, static_cast<uint16_t>(n));
+      else
+        platform::PutBE32(field, static_cast<uint32_t>(n));
       break;
     }
   }
@@ -278,7 +281,8 @@ bool EntityItem<Final, Traits>::Rebuild(CSCCommonCfg& model) const {
   Record record{};
   record.id = static_cast<uint16_t>(this->id);
   for (size_t i = 0; i < Traits::kAttributes; ++i)
-    if (attrs[i].taken & kTakenByAdd) detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
+    if (attrs[i].taken & kTakenByAdd)
+      detail::WriteRecord(reinterpret_cast<uint8_t*>(&record), attrs[i], this->newValues);
   FillRecord(record);
   return Traits::Kind().store(model, &record);
 }
@@ -344,8 +348,7 @@ void EntityItem<Final, Traits>::Init(int32_t operation, const Record* record, ui
   this->id = record->id;
   const auto& attrs = Traits::Kind().attributes;
   for (size_t i = 0; i < Traits::kAttributes; ++i)
-    if (attrs[i].taken & taken)
-      detail::ReadRecord(this->newValues, attrs[i], reinterpret_cast<const uint8_t*>(record));
+    if (attrs[i].taken & taken) detail::ReadRecord(this->newValues, attrs[i], reinterpret_cast<const uint8_t*>(record));
 }
 
 template <class Final, class Traits>

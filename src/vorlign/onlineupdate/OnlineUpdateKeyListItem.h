@@ -143,7 +143,8 @@ class DKListItem : public RecordItem<Final, p2_com_data_key_list_data> {
   std::string DescribeChanges() const {
     static constexpr const char* kLabels[] = {"Type", "Value1", "Value2"};
     std::string text;
-    if (panelTypeChanged) text += "   Panel Name( " + oldValues.panelTypeName + " --> " + newValues.panelTypeName + " )";
+    if (panelTypeChanged)
+      text += "   Panel Name( " + oldValues.panelTypeName + " --> " + newValues.panelTypeName + " )";
     // All key-type lines, then all first values, then all second values.
     for (size_t a = 0; a < 3; ++a) {
       for (size_t k = 0; k < N; ++k) {
@@ -253,7 +254,8 @@ class SKListItem : public RecordItem<Final, p2_salvo_key_list_data> {
   std::string DescribeNew() const { return ", Name: " + newValues.name + ", Panel Type: " + newValues.panelTypeName; }
   std::string DescribeChanges() const {
     std::string text;
-    if (panelTypeChanged) text += "   Panel Name( " + oldValues.panelTypeName + " --> " + newValues.panelTypeName + " )";
+    if (panelTypeChanged)
+      text += "   Panel Name( " + oldValues.panelTypeName + " --> " + newValues.panelTypeName + " )";
     for (size_t k = 0; k < N; ++k)
       if (salvoGroupChanged[k])
         text += "   Salvo ID of Key" + std::to_string(k + 1) + "( " + std::to_string(oldValues.salvoGroup[k]) +

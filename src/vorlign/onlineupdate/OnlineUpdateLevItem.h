@@ -6,8 +6,8 @@
 #include "vorlign/onlineupdate/OnlineUpdateEntityItem.h"
 
 struct OnlineUpdateLevValues {
-  std::string nickName;     // 8 characters
-  std::string name;         // 32 characters
+  std::string nickName;  // 8 characters
+  std::string name;      // 32 characters
   int32_t numInputs = 0;
   int32_t numOutputs = 0;
   int32_t chopMode = 0;

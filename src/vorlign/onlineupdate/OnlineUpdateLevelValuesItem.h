@@ -50,15 +50,27 @@ struct SrcDesTraits {
 // levels. The number is taken by no initialiser and so is not in a rebuilt
 // record.
 template <class R, size_t Levels = P2_MAX_LEVELS>
-EntityKind<OnlineUpdateSrcDesValues, R, 4 + Levels> SrcDesKind(
-    const char* className, const char* objectType, const char* entityWord, uint32_t setType, uint32_t delType,
-    bool (*get)(CSCCommonCfg&, uint16_t, R*), bool (*store)(CSCCommonCfg&, R*),
-    bool (*remove)(CSCCommonCfg&, uint16_t)) {
+EntityKind<OnlineUpdateSrcDesValues, R, 4 + Levels> SrcDesKind(const char* className, const char* objectType,
+                                                               const char* entityWord, uint32_t setType,
+                                                               uint32_t delType,
+                                                               bool (*get)(CSCCommonCfg&, uint16_t, R*),
+                                                               bool (*store)(CSCCommonCfg&, R*),
+                                                               bool (*remove)(CSCCommonCfg&, uint16_t)) {
   using V = OnlineUpdateSrcDesValues;
   static_assert(Levels <= P2_MAX_LEVELS);
-  EntityKind<V, R, 4 + Levels> kind{className, objectType, entityWord, setType, delType, true, 2,
-                                    {{{"Name", 2}, {nullptr, 0}}}, SrcDesDescriptionOrder<4 + Levels>(), {},
-                                    get, store, remove};
+  EntityKind<V, R, 4 + Levels> kind{className,
+                                    objectType,
+                                    entityWord,
+                                    setType,
+                                    delType,
+                                    true,
+                                    2,
+                                    {{{"Name", 2}, {nullptr, 0}}},
+                                    SrcDesDescriptionOrder<4 + Levels>(),
+                                    {},
+                                    get,
+                                    store,
+                                    remove};
   auto& a = kind.attributes;
   a[0] = TextAttr<V>("Long Name", &V::longName, offsetof(R, name), 32, kTakenByAll);
   a[1] = TextAttr<V>("Panel Name", &V::panelName, offsetof(R, nickName), 8, kTakenByAll);

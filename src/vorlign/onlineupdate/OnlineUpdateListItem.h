@@ -18,8 +18,8 @@ inline constexpr int32_t kUndoSalvoInList = 0x8000;
 
 template <size_t N>
 struct ListValues {
-  std::string name;  // 32 characters
-  int32_t undo = 0;  // the salvo include list's UNDO value
+  std::string name;                  // 32 characters
+  int32_t undo = 0;                  // the salvo include list's UNDO value
   std::array<int32_t, N> members{};  // 1 when member i (id i + 1) is in the list
 };
 

@@ -17,7 +17,8 @@ struct OnlineUpdatePanelTraits {
   static const onlineupdate::EntityKind<Values, Record, kAttributes>& Kind();
 };
 
-static_assert(std::is_same_v<OnlineUpdateItemData<OnlineUpdatePanelValues, PANEL_ATTR_COUNT>, OnlineUpdatePanelItemData>);
+static_assert(
+    std::is_same_v<OnlineUpdateItemData<OnlineUpdatePanelValues, PANEL_ATTR_COUNT>, OnlineUpdatePanelItemData>);
 
 class COnlineUpdatePanelItem : public onlineupdate::EntityItem<COnlineUpdatePanelItem, OnlineUpdatePanelTraits> {
  public:

@@ -52,8 +52,8 @@ void COnlineUpdateQueue::SetView(IOnlineUpdateQueueView* view) { view_ = view ? 
 
 // --- rows ------------------------------------------------------------------------------------
 
-COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertUpdateItem(const COnlineUpdateItem* item, Row* parent,
-                                                              size_t index, int relation, bool clearRedo) {
+COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertUpdateItem(const COnlineUpdateItem* item, Row* parent, size_t index,
+                                                              int relation, bool clearRedo) {
   if (!item) return nullptr;
   ChangeScope scope(*this);
   Row* added = InsertOwnedItem(item->Duplicate(), parent, index, relation, clearRedo);

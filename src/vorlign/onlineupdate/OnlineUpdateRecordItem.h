@@ -133,8 +133,8 @@ class RecordItem : public COnlineUpdateItem {
     if (!IsSameClass(item)) return;
     const auto& other = static_cast<const Final&>(*item);
     if (operation_ != ONLINE_UPDATE_UPDATED || other.GetOperation() != ONLINE_UPDATE_UPDATED) return;
-    Merge(Self().oldValues.name, Self().newValues.name, Self().nameChanged, other.oldValues.name,
-          other.newValues.name, other.nameChanged);
+    Merge(Self().oldValues.name, Self().newValues.name, Self().nameChanged, other.oldValues.name, other.newValues.name,
+          other.nameChanged);
     Self().MergeValues(other);
   }
 
@@ -150,8 +150,10 @@ class RecordItem : public COnlineUpdateItem {
   // The class's kPayloadLength where it gives one (a message exactly as long
   // as its payload), else the whole record.
   static uint32_t PayloadLength() {
-    if constexpr (requires { Final::kPayloadLength; }) return static_cast<uint32_t>(Final::kPayloadLength);
-    else return static_cast<uint32_t>(sizeof(Record));
+    if constexpr (requires { Final::kPayloadLength; })
+      return static_cast<uint32_t>(Final::kPayloadLength);
+    else
+      return static_cast<uint32_t>(sizeof(Record));
   }
 
   bool Known() const { return operation_ >= ONLINE_UPDATE_ADDED && operation_ <= ONLINE_UPDATE_UPDATED; }

@@ -20,5 +20,5 @@ struct OnlineUpdateReentryTraits {
   static const onlineupdate::EntityKind<Values, Record, kAttributes>& Kind();
 };
 
-class COnlineUpdateReentryItem
-    : public onlineupdate::EntityItem<COnlineUpdateReentryItem, OnlineUpdateReentryTraits> {};
+class COnlineUpdateReentryItem : public onlineupdate::EntityItem<COnlineUpdateReentryItem, OnlineUpdateReentryTraits> {
+};

@@ -1,5 +1,6 @@
 #pragma once
-// A change of a salvo include list: which of the 256 salvo groups, and whether the UNDO salvo, a panel may fire; identified by its name.
+// A change of a salvo include list: which of the 256 salvo groups, and whether the UNDO salvo, a panel may fire;
+// identified by its name.
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/onlineupdate/OnlineUpdateListItem.h"
 
@@ -11,4 +12,5 @@ struct OnlineUpdateSVIncListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class COnlineUpdateSVIncListItem : public onlineupdate::ListItem<COnlineUpdateSVIncListItem, OnlineUpdateSVIncListTraits> {};
+class COnlineUpdateSVIncListItem
+    : public onlineupdate::ListItem<COnlineUpdateSVIncListItem, OnlineUpdateSVIncListTraits> {};

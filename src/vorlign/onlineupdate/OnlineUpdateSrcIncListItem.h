@@ -11,4 +11,5 @@ struct OnlineUpdateSrcIncListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class COnlineUpdateSrcIncListItem : public onlineupdate::ListItem<COnlineUpdateSrcIncListItem, OnlineUpdateSrcIncListTraits> {};
+class COnlineUpdateSrcIncListItem
+    : public onlineupdate::ListItem<COnlineUpdateSrcIncListItem, OnlineUpdateSrcIncListTraits> {};

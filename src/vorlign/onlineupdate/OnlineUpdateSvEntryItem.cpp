@@ -12,21 +12,20 @@ using T = OnlineUpdateSvEntryTraits;
 
 const EntityKind<V, R, T::kAttributes>& OnlineUpdateSvEntryTraits::Kind() {
   static const auto kind = [] {
-    EntityKind<V, R, T::kAttributes> k{"COnlineUpdateSvEntryItem",
-                                       "Salvo Entry",
-                                       "salvo entry",
-                                       P2Msg::SetSalvoEntry,
-                                       P2Msg::DelSalvoEntry,
-                                       true,
-                                       T::kDestination,
-                                       {{{nullptr, 0}, {nullptr, 0}}},
-                                       {},
-                                       {},
-                                       [](CSCCommonCfg& m, uint16_t id, R* out) {
-                                         return m.Config_Get_SalvoEntryData_ByID(id, out) == 1;
-                                       },
-                                       [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
-                                       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) == 1; }};
+    EntityKind<V, R, T::kAttributes> k{
+        "COnlineUpdateSvEntryItem",
+        "Salvo Entry",
+        "salvo entry",
+        P2Msg::SetSalvoEntry,
+        P2Msg::DelSalvoEntry,
+        true,
+        T::kDestination,
+        {{{nullptr, 0}, {nullptr, 0}}},
+        {},
+        {},
+        [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) == 1; },
+        [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
+        [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) == 1; }};
     for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
       k.attributes[l] = LevelAttr<V>(static_cast<int>(l), offsetof(R, source) + 2 * l, kTakenByAll);
       k.descriptionOrder[l + 1] = l;
@@ -82,10 +81,9 @@ std::string COnlineUpdateSvEntryItem::GetDescription() const {
   if (operation_ == ONLINE_UPDATE_ADDED || operation_ == ONLINE_UPDATE_DELETED)
     return "ID: " + std::to_string(id) + ", Salvo Group: " + salvoGroupName + ".";
   if (operation_ != ONLINE_UPDATE_UPDATED) return {};
-  std::string text =
-      "Updated the following attributes of Salvo (ID: " + std::to_string(id) + ", Salvo Group: " + salvoGroupName + "):";
-  if (changed[T::kDestination])
-    text += "   Destination( " + oldValues.destName + " --> " + newValues.destName + " )";
+  std::string text = "Updated the following attributes of Salvo (ID: " + std::to_string(id) +
+                     ", Salvo Group: " + salvoGroupName + "):";
+  if (changed[T::kDestination]) text += "   Destination( " + oldValues.destName + " --> " + newValues.destName + " )";
   for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
     if (!changed[l]) continue;
     const auto it = levelNames.find(static_cast<uint16_t>(l));

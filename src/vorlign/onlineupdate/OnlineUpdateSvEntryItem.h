@@ -24,8 +24,7 @@ struct OnlineUpdateSvEntryTraits {
   static const onlineupdate::EntityKind<Values, Record, kAttributes>& Kind();
 };
 
-class COnlineUpdateSvEntryItem
-    : public onlineupdate::EntityItem<COnlineUpdateSvEntryItem, OnlineUpdateSvEntryTraits> {
+class COnlineUpdateSvEntryItem : public onlineupdate::EntityItem<COnlineUpdateSvEntryItem, OnlineUpdateSvEntryTraits> {
  public:
   int32_t salvoGroupId = 0;
   std::string salvoGroupName;  // shown only

@@ -69,9 +69,12 @@ bool IsNumeric(SysKind k) { return k == SysKind::Number || k == SysKind::SyncFla
 void WriteAttribute(uint8_t* record, size_t a, const OnlineUpdateSysParamValues& v) {
   const Info& info = SysParamAttributes()[a];
   uint8_t* field = record + info.recordOffset;
-  if (info.kind == SysKind::Text) corvane::cfgtext::PutField(field, info.size, v.texts[info.slot]);
-  else if (info.kind == SysKind::Block) std::memcpy(field, v.blocks[info.slot].data(), info.size);
-  else detail::PutHost(field, info.size, v.numbers[a]);
+  if (info.kind == SysKind::Text)
+    corvane::cfgtext::PutField(field, info.size, v.texts[info.slot]);
+  else if (info.kind == SysKind::Block)
+    std::memcpy(field, v.blocks[info.slot].data(), info.size);
+  else
+    detail::PutHost(field, info.size, v.numbers[a]);
 }
 
 std::string Dotted(const std::array<uint8_t, 17>& b) {
@@ -83,9 +86,12 @@ std::string Dotted(const std::array<uint8_t, 17>& b) {
 void COnlineUpdateSysParamItem::ReadValue(Values& v, size_t a, const uint8_t* record) {
   const Info& info = SysParamAttributes()[a];
   const uint8_t* field = record + info.recordOffset;
-  if (info.kind == SysKind::Text) v.texts[info.slot] = platform::ansi::ReadField(field, info.size);
-  else if (info.kind == SysKind::Block) std::memcpy(v.blocks[info.slot].data(), field, info.size);
-  else v.numbers[a] = detail::GetHost(field, info.size);
+  if (info.kind == SysKind::Text)
+    v.texts[info.slot] = platform::ansi::ReadField(field, info.size);
+  else if (info.kind == SysKind::Block)
+    std::memcpy(v.blocks[info.slot].data(), field, info.size);
+  else
+    v.numbers[a] = detail::GetHost(field, info.size);
 }
 
 void COnlineUpdateSysParamItem::PutValue(uint8_t* field, size_t a, Values& v) {
@@ -96,9 +102,12 @@ void COnlineUpdateSysParamItem::PutValue(uint8_t* field, size_t a, Values& v) {
     std::memcpy(field, v.blocks[info.slot].data(), info.size);
   } else {
     const int32_t n = v.numbers[a];
-    if (info.size == 1) field[0] = static_cast<uint8_t>(n);
-    else if (info.size == 2) platform::PutBE16(field, static_cast<uint16_t>(n));
-    else platform::PutBE32(field, static_cast<uint32_t>(n));
+    if (info.size == 1)
+      field[0] = static_cast<uint8_t>(n);
+    else if (info.size == 2)
+      platform::PutBE16(field, static_cast<uint16_t>(n));
+    else
+      platform::PutBE32(field, static_cast<uint32_t>(n));
   }
 }
 
@@ -249,8 +258,11 @@ void COnlineUpdateSysParamItem::MergeFrom(const COnlineUpdateItem* item) {
     Values& kept = changed[a] ? oldValues : newValues;
     const Values& theirs = other.changed[a] ? other.oldValues : other.newValues;
     const Info& info = SysParamAttributes()[a];
-    if (info.kind == SysKind::Text) kept.texts[info.slot] = theirs.texts[info.slot];
-    else if (info.kind == SysKind::Block) kept.blocks[info.slot] = theirs.blocks[info.slot];
-    else kept.numbers[a] = theirs.numbers[a];
+    if (info.kind == SysKind::Text)
+      kept.texts[info.slot] = theirs.texts[info.slot];
+    else if (info.kind == SysKind::Block)
+      kept.blocks[info.slot] = theirs.blocks[info.slot];
+    else
+      kept.numbers[a] = theirs.numbers[a];
   }
 }

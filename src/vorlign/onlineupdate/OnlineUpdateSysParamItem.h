@@ -56,8 +56,8 @@ constexpr size_t SysPortAttribute(size_t port, size_t field) {
 }
 
 struct OnlineUpdateSysParamValues {
-  std::array<std::string, 3> texts;         // name (32), sync 1 name (8), sync 2 name (8)
-  std::array<int32_t, SYS_ATTR_COUNT> numbers{};  // by attribute; unused for texts and blocks
+  std::array<std::string, 3> texts;                 // name (32), sync 1 name (8), sync 2 name (8)
+  std::array<int32_t, SYS_ATTR_COUNT> numbers{};    // by attribute; unused for texts and blocks
   std::array<std::array<uint8_t, 17>, 3> blocks{};  // IP address, subnet mask, default gateway
 };
 

@@ -6,11 +6,11 @@
 #include "vorlign/onlineupdate/OnlineUpdateEntityItem.h"
 
 struct OnlineUpdateTielineValues {
-  std::string name;            // 32 characters
-  std::string nickName;        // 8 characters
-  std::string engName;         // 8 characters
-  int32_t outputLevel = 0;     // level id
-  std::string outputLevelName; // shown only
+  std::string name;             // 32 characters
+  std::string nickName;         // 8 characters
+  std::string engName;          // 8 characters
+  int32_t outputLevel = 0;      // level id
+  std::string outputLevelName;  // shown only
   int32_t outputNumber = 0;
   int32_t inputLevel = 0;      // level id
   std::string inputLevelName;  // shown only
@@ -24,5 +24,5 @@ struct OnlineUpdateTielineTraits {
   static const onlineupdate::EntityKind<Values, Record, kAttributes>& Kind();
 };
 
-class COnlineUpdateTielineItem
-    : public onlineupdate::EntityItem<COnlineUpdateTielineItem, OnlineUpdateTielineTraits> {};
+class COnlineUpdateTielineItem : public onlineupdate::EntityItem<COnlineUpdateTielineItem, OnlineUpdateTielineTraits> {
+};

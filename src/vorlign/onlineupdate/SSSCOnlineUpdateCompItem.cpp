@@ -14,9 +14,19 @@ using R = p2_com_component_data;
 const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
   static const auto kind = [] {
     const auto& base = OnlineUpdateCompTraits::Kind();
-    EntityKind<V, R, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem", base.objectType, base.entityWord, base.setType,
-                                        base.delType, base.readsModelOnUpdate, SSSC_COMP_NICKNAME, base.listed,
-                                        {}, {}, base.get, base.store, base.remove};
+    EntityKind<V, R, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem",
+                                        base.objectType,
+                                        base.entityWord,
+                                        base.setType,
+                                        base.delType,
+                                        base.readsModelOnUpdate,
+                                        SSSC_COMP_NICKNAME,
+                                        base.listed,
+                                        {},
+                                        {},
+                                        base.get,
+                                        base.store,
+                                        base.remove};
     for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) k.descriptionOrder[i] = i;
     auto& a = k.attributes;
     for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<V>(base.attributes[i]);

@@ -7,8 +7,7 @@
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/onlineupdate/OnlineUpdateKeyListItem.h"
 
-class CSSSCOnlineUpdateDKListItem
-    : public onlineupdate::DKListItem<CSSSCOnlineUpdateDKListItem, P2_MAX_PANEL_KEYS> {
+class CSSSCOnlineUpdateDKListItem : public onlineupdate::DKListItem<CSSSCOnlineUpdateDKListItem, P2_MAX_PANEL_KEYS> {
  public:
   // Id, name, panel type, then the key types, first and second values.
   static constexpr uint32_t kPayloadLength = 38 + 8 * P2_MAX_PANEL_KEYS;

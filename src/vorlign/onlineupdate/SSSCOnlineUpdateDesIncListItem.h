@@ -12,7 +12,8 @@ struct SSSCOnlineUpdateDesIncListTraits : OnlineUpdateDesIncListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class CSSSCOnlineUpdateDesIncListItem : public onlineupdate::ListItem<CSSSCOnlineUpdateDesIncListItem, SSSCOnlineUpdateDesIncListTraits> {
+class CSSSCOnlineUpdateDesIncListItem
+    : public onlineupdate::ListItem<CSSSCOnlineUpdateDesIncListItem, SSSCOnlineUpdateDesIncListTraits> {
  public:
   // Id, name, the flags of destinations 1 to 256.
   static constexpr uint32_t kPayloadLength = 34 + 256;

@@ -17,4 +17,5 @@ const SSSCPayload<Traits::kAttributes>& Traits::Payload() {
 }
 
 template class onlineupdate::EntityItem<CSSSCOnlineUpdateDesItem, Traits>;
-template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateDesItem, Traits, LevelValuesItem<CSSSCOnlineUpdateDesItem, Traits>>;
+template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateDesItem, Traits,
+                                            LevelValuesItem<CSSSCOnlineUpdateDesItem, Traits>>;

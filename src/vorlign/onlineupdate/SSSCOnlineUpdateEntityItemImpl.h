@@ -27,8 +27,8 @@ void SSSCEntityItem<Final, Traits, Base>::LayOut(CSCCommonCfg* model, int32_t la
   platform::PutBE16(payload, static_cast<uint16_t>(this->id));
   const auto& attrs = Traits::Kind().attributes;
   const bool deleted = this->operation_ == ONLINE_UPDATE_DELETED;
-  const bool refresh = this->operation_ == ONLINE_UPDATE_UPDATED ? Traits::Kind().readsModelOnUpdate
-                                                                 : !deleted && RefreshesAdded();
+  const bool refresh =
+      this->operation_ == ONLINE_UPDATE_UPDATED ? Traits::Kind().readsModelOnUpdate : !deleted && RefreshesAdded();
   if (refresh && model) {
     typename Traits::Record record{};
     if (Traits::Kind().get(*model, static_cast<uint16_t>(this->id), &record)) {
@@ -53,10 +53,10 @@ bool SSSCEntityItem<Final, Traits, Base>::SendUpdate(CVkHASystemcontroller* cont
     if (op < ONLINE_UPDATE_ADDED || op > ONLINE_UPDATE_UPDATED) return true;
     // Held for the call: a model replaced meanwhile lives until it ends.
     const std::shared_ptr<CSCCommonCfg> model = controller->GetConfiguration();
-    const int32_t layout =
-        controller->GetEntityClass() == kSaltor1500EntityClass ? kSaltor1500Layout : kLunetLayout;
+    const int32_t layout = controller->GetEntityClass() == kSaltor1500EntityClass ? kSaltor1500Layout : kLunetLayout;
     const uint32_t type = op == ONLINE_UPDATE_DELETED ? Traits::Kind().delType : Traits::Kind().setType;
-    auto message = P2Message::Create(type, static_cast<uint32_t>(Traits::Payload().length[static_cast<size_t>(layout)]));
+    auto message =
+        P2Message::Create(type, static_cast<uint32_t>(Traits::Payload().length[static_cast<size_t>(layout)]));
     if (!message) return false;
     LayOut(model.get(), layout, *message);
     return COnlineUpdateItem::Send(*controller, std::move(message));

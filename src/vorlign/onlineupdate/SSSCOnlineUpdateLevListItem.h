@@ -12,7 +12,8 @@ struct SSSCOnlineUpdateLevListTraits : OnlineUpdateLevListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class CSSSCOnlineUpdateLevListItem : public onlineupdate::ListItem<CSSSCOnlineUpdateLevListItem, SSSCOnlineUpdateLevListTraits> {
+class CSSSCOnlineUpdateLevListItem
+    : public onlineupdate::ListItem<CSSSCOnlineUpdateLevListItem, SSSCOnlineUpdateLevListTraits> {
  public:
   // Id, name, the flags of levels 1 to 8.
   static constexpr uint32_t kPayloadLength = 34 + 8;

@@ -14,12 +14,29 @@ namespace {
 // The system controllers' panel attribute of each attribute (netmask and
 // gateway have none).
 constexpr size_t kPanelAttribute[SSSC_PANEL_COUNT] = {
-    PANEL_ATTR_NAME,           PANEL_ATTR_TYPE,           PANEL_ATTR_ADDRESS,       kNotCarried,
-    kNotCarried,               PANEL_ATTR_REQUESTER_CODE, PANEL_ATTR_LOCK_PRIORITY, PANEL_ATTR_STATUS_LEVEL,
-    PANEL_ATTR_STATUS_METHOD,  PANEL_ATTR_DATA_KEY_LIST,  PANEL_ATTR_SALVO_KEY_LIST, PANEL_ATTR_DEFAULT_DEST,
-    PANEL_ATTR_DESCRIPTION,    PANEL_ATTR_DISPLAY_TYPE1,  PANEL_ATTR_DISPLAY_TYPE2, PANEL_ATTR_JUSTIFICATION1,
-    PANEL_ATTR_JUSTIFICATION2, PANEL_ATTR_DEST1,          PANEL_ATTR_DEST2,         PANEL_ATTR_LEVEL1,
-    PANEL_ATTR_LEVEL2,         PANEL_ATTR_CUSTOM_MSG1,    PANEL_ATTR_CUSTOM_MSG2,
+    PANEL_ATTR_NAME,
+    PANEL_ATTR_TYPE,
+    PANEL_ATTR_ADDRESS,
+    kNotCarried,
+    kNotCarried,
+    PANEL_ATTR_REQUESTER_CODE,
+    PANEL_ATTR_LOCK_PRIORITY,
+    PANEL_ATTR_STATUS_LEVEL,
+    PANEL_ATTR_STATUS_METHOD,
+    PANEL_ATTR_DATA_KEY_LIST,
+    PANEL_ATTR_SALVO_KEY_LIST,
+    PANEL_ATTR_DEFAULT_DEST,
+    PANEL_ATTR_DESCRIPTION,
+    PANEL_ATTR_DISPLAY_TYPE1,
+    PANEL_ATTR_DISPLAY_TYPE2,
+    PANEL_ATTR_JUSTIFICATION1,
+    PANEL_ATTR_JUSTIFICATION2,
+    PANEL_ATTR_DEST1,
+    PANEL_ATTR_DEST2,
+    PANEL_ATTR_LEVEL1,
+    PANEL_ATTR_LEVEL2,
+    PANEL_ATTR_CUSTOM_MSG1,
+    PANEL_ATTR_CUSTOM_MSG2,
 };
 
 }  // namespace
@@ -29,17 +46,29 @@ constexpr size_t kPanelAttribute[SSSC_PANEL_COUNT] = {
 const EntityKind<V, R, SSSC_PANEL_COUNT>& SSSCOnlineUpdatePanelTraits::Kind() {
   static const auto kind = [] {
     const auto& base = OnlineUpdatePanelTraits::Kind();
-    EntityKind<V, R, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem", base.objectType, base.entityWord, base.setType,
-                                         base.delType, true, SSSC_PANEL_NAME, {{{nullptr, 0}, {nullptr, 0}}},
-                                         {}, {}, base.get, base.store, base.remove};
+    EntityKind<V, R, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem",
+                                         base.objectType,
+                                         base.entityWord,
+                                         base.setType,
+                                         base.delType,
+                                         true,
+                                         SSSC_PANEL_NAME,
+                                         {{{nullptr, 0}, {nullptr, 0}}},
+                                         {},
+                                         {},
+                                         base.get,
+                                         base.store,
+                                         base.remove};
     for (size_t i = 0; i < SSSC_PANEL_COUNT; ++i) {
       k.descriptionOrder[i] = i;
       if (kPanelAttribute[i] != kNotCarried) k.attributes[i] = Widened<V>(base.attributes[kPanelAttribute[i]]);
     }
     k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(R, address);
     const size_t net = offsetof(R, net);
-    k.attributes[SSSC_PANEL_NETMASK] = MoreAddressAttr<V>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAll);
-    k.attributes[SSSC_PANEL_GATEWAY] = MoreAddressAttr<V>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAll);
+    k.attributes[SSSC_PANEL_NETMASK] =
+        MoreAddressAttr<V>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAll);
+    k.attributes[SSSC_PANEL_GATEWAY] =
+        MoreAddressAttr<V>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAll);
     return k;
   }();
   return kind;
@@ -52,8 +81,7 @@ const SSSCPayload<SSSC_PANEL_COUNT>& SSSCOnlineUpdatePanelTraits::Payload() {
           // name, type, address, netmask, gateway, requester, lock, status level, status method,
           // data key list, salvo key list, default destination, description, display types,
           // justifications, destinations, levels, custom messages
-          {2, 10, 14, kNotCarried, kNotCarried, 31, 33, 35, 53, 37, 39, 43, 89, 57, 61, 65, 69, 49, 51, 45, 47, 73,
-           81},
+          {2, 10, 14, kNotCarried, kNotCarried, 31, 33, 35, 53, 37, 39, 43, 89, 57, 61, 65, 69, 49, 51, 45, 47, 73, 81},
           {2, 10, 14, 31, 48, 71, 73, 75, 99, 79, 81, 89, 135, 103, 107, 111, 115, 95, 97, 91, 93, 119, 127},
       }},
   };

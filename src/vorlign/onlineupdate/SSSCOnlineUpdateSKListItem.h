@@ -6,8 +6,7 @@
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/onlineupdate/OnlineUpdateKeyListItem.h"
 
-class CSSSCOnlineUpdateSKListItem
-    : public onlineupdate::SKListItem<CSSSCOnlineUpdateSKListItem, P2_MAX_PANEL_KEYS> {
+class CSSSCOnlineUpdateSKListItem : public onlineupdate::SKListItem<CSSSCOnlineUpdateSKListItem, P2_MAX_PANEL_KEYS> {
  public:
   // Id, name, the 192 salvo ids, panel type: the record's layout.
   static constexpr uint32_t kPayloadLength = 34 + 2 * P2_MAX_PANEL_KEYS + 4;

@@ -12,7 +12,8 @@ struct SSSCOnlineUpdateSVIncListTraits : OnlineUpdateSVIncListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class CSSSCOnlineUpdateSVIncListItem : public onlineupdate::ListItem<CSSSCOnlineUpdateSVIncListItem, SSSCOnlineUpdateSVIncListTraits> {
+class CSSSCOnlineUpdateSVIncListItem
+    : public onlineupdate::ListItem<CSSSCOnlineUpdateSVIncListItem, SSSCOnlineUpdateSVIncListTraits> {
  public:
   // Id, name, UNDO word, the flags of salvo groups 1 to 32.
   static constexpr uint32_t kPayloadLength = 34 + 2 + 32;

@@ -12,7 +12,8 @@ struct SSSCOnlineUpdateSrcIncListTraits : OnlineUpdateSrcIncListTraits {
   static const onlineupdate::RecordKind<Record>& Kind();
 };
 
-class CSSSCOnlineUpdateSrcIncListItem : public onlineupdate::ListItem<CSSSCOnlineUpdateSrcIncListItem, SSSCOnlineUpdateSrcIncListTraits> {
+class CSSSCOnlineUpdateSrcIncListItem
+    : public onlineupdate::ListItem<CSSSCOnlineUpdateSrcIncListItem, SSSCOnlineUpdateSrcIncListTraits> {
  public:
   // Id, name, the flags of sources 1 to 256.
   static constexpr uint32_t kPayloadLength = 34 + 256;

@@ -17,4 +17,5 @@ const SSSCPayload<Traits::kAttributes>& Traits::Payload() {
 }
 
 template class onlineupdate::EntityItem<CSSSCOnlineUpdateSrcItem, Traits>;
-template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSrcItem, Traits, LevelValuesItem<CSSSCOnlineUpdateSrcItem, Traits>>;
+template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSrcItem, Traits,
+                                            LevelValuesItem<CSSSCOnlineUpdateSrcItem, Traits>>;

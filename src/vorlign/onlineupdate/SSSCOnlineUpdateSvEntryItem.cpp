@@ -81,8 +81,9 @@ std::string CSSSCOnlineUpdateSvEntryItem::GetDescription() const {
   std::string text = SSSCLevelItem::GetDescription();
   static const std::string kHead = "Updated the following attributes:";
   if (operation_ == ONLINE_UPDATE_UPDATED && text.compare(0, kHead.size(), kHead) == 0)
-    text.replace(0, kHead.size(), "Updated the following attributes of Salvo (ID: " + std::to_string(id) +
-                                      ", Salvo Group: " + newValues.groupName + "):");
+    text.replace(0, kHead.size(),
+                 "Updated the following attributes of Salvo (ID: " + std::to_string(id) +
+                     ", Salvo Group: " + newValues.groupName + "):");
   return text;
 }
 
@@ -97,10 +98,6 @@ int CSSSCOnlineUpdateSvEntryItem::CompareWith(const COnlineUpdateItem* item) con
   return SameEntityRelation(other, both);
 }
 
-bool CSSSCOnlineUpdateSvEntryItem::Refreshed(size_t attribute, int32_t) const {
-  return attribute != SSSC_ENTRY_GROUP;
-}
+bool CSSSCOnlineUpdateSvEntryItem::Refreshed(size_t attribute, int32_t) const { return attribute != SSSC_ENTRY_GROUP; }
 
-bool CSSSCOnlineUpdateSvEntryItem::CarriedWhenDeleted(size_t attribute) const {
-  return attribute == SSSC_ENTRY_GROUP;
-}
+bool CSSSCOnlineUpdateSvEntryItem::CarriedWhenDeleted(size_t attribute) const { return attribute == SSSC_ENTRY_GROUP; }

@@ -10,10 +10,10 @@
 
 struct SSSCOnlineUpdateSvEntryValues {
   int32_t destination = 0;
-  std::string destinationName;  // shown only
+  std::string destinationName;                              // shown only
   std::array<int32_t, onlineupdate::kSSSCLevels> levels{};  // source per level index
-  int32_t group = 0;  // the entry's salvo group; no caller changes it
-  std::string groupName;  // shown only
+  int32_t group = 0;                                        // the entry's salvo group; no caller changes it
+  std::string groupName;                                    // shown only
 };
 
 // Changed flags: the destination, the eight sources, the group.

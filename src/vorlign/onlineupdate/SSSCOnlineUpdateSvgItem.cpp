@@ -22,9 +22,9 @@ const EntityKind<V, R, 3>& SSSCOnlineUpdateSvgTraits::Kind() {
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2},
       {{
-      TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
-      TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
-      TextAttr<V>("Engineering Name", &V::engName, offsetof(R, engName), 8, kTakenByAll),
+          TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
+          TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
+          TextAttr<V>("Engineering Name", &V::engName, offsetof(R, engName), 8, kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) != 0; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoGrpData(record) != 0; },

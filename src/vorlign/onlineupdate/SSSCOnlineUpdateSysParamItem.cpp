@@ -43,8 +43,8 @@ std::unique_ptr<COnlineUpdateItem> CSSSCOnlineUpdateSysParamItem::CreateObject()
 
 std::unique_ptr<P2Message> CSSSCOnlineUpdateSysParamItem::BuildMessage(int32_t entityClass, CSCCommonCfg& model) {
   const int32_t layout = entityClass == kSaltor1500EntityClass ? kSaltor1500Layout : kLunetLayout;
-  auto message =
-      P2Message::Create(P2Msg::SetSysParms, layout == kSaltor1500Layout ? kSaltor1500PayloadLength : kLunetPayloadLength);
+  auto message = P2Message::Create(P2Msg::SetSysParms,
+                                   layout == kSaltor1500Layout ? kSaltor1500PayloadLength : kLunetPayloadLength);
   if (!message) return nullptr;
   const auto* record = reinterpret_cast<const uint8_t*>(model.GetSystemParamData());
   uint8_t* p = message->Payload();

@@ -14,9 +14,9 @@
 class CSSSCOnlineUpdateSysParamItem : public COnlineUpdateSysParamItem {
  public:
   // The attributes the item carries, in flag order.
-  static constexpr std::array<size_t, 7> kAttributes = {SYS_ATTR_NAME,       SYS_ATTR_CHOP_RATE,  SYS_ATTR_SYNC1_DEFINED,
-                                                        SYS_ATTR_SYNC2_DEFINED, SYS_ATTR_SYNC1_NAME, SYS_ATTR_SYNC2_NAME,
-                                                        SYS_ATTR_BEHAVIOR};
+  static constexpr std::array<size_t, 7> kAttributes = {
+      SYS_ATTR_NAME,       SYS_ATTR_CHOP_RATE,  SYS_ATTR_SYNC1_DEFINED, SYS_ATTR_SYNC2_DEFINED,
+      SYS_ATTR_SYNC1_NAME, SYS_ATTR_SYNC2_NAME, SYS_ATTR_BEHAVIOR};
   static constexpr uint32_t kLunetPayloadLength = 56;
   static constexpr uint32_t kSaltor1500PayloadLength = 94;
 

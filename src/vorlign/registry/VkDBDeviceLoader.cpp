@@ -32,8 +32,7 @@ namespace {
 constexpr unsigned kLoadOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 // The file carries no declaration and no formatting of its own: its only
 // whitespace is the layout text nodes the writers put in.
-constexpr unsigned kSaveFormat =
-    pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags;
+constexpr unsigned kSaveFormat = pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags;
 
 // A flat record of one device class, read by its loader operation.
 template <class T, int (CVkDBDeviceLoader::*Load)(const std::shared_ptr<T>&, const pugi::xml_node&)>
@@ -165,9 +164,12 @@ void CVkDBDeviceLoader::FillEntitySerial(P2EntityRecord& record, const std::stri
   for (size_t i = 0; i < utf8.size();) {
     size_t n = 1;
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead >= 0xF0) n = 4;
-    else if (lead >= 0xE0) n = 3;
-    else if (lead >= 0xC0) n = 2;
+    if (lead >= 0xF0)
+      n = 4;
+    else if (lead >= 0xE0)
+      n = 3;
+    else if (lead >= 0xC0)
+      n = 2;
     if (i + n > utf8.size()) n = utf8.size() - i;
     const std::string one = platform::ansi::FromUtf8(std::string_view(utf8).substr(i, n));
     if (bytes.size() + one.size() > kEntitySerialWidth - 1) break;
@@ -227,11 +229,20 @@ int CVkDBDeviceLoader::GetEntityClassIndex(const std::string& name) {
 int CVkDBDeviceLoader::GetEntitySubTypeIndex(int entityClass, const std::string& name) {
   std::span<const std::string_view> table;
   switch (entityClass) {
-    case 2: table = RouterFamilyNames; break;
-    case 4: table = ControllerScopeNames; break;
-    case 9: table = ControllerModelNames; break;
-    case 13: table = SystemControllerModelNames; break;
-    default: return 0;
+    case 2:
+      table = RouterFamilyNames;
+      break;
+    case 4:
+      table = ControllerScopeNames;
+      break;
+    case 9:
+      table = ControllerModelNames;
+      break;
+    case 13:
+      table = SystemControllerModelNames;
+      break;
+    default:
+      return 0;
   }
   for (size_t i = 0; i < table.size(); ++i)
     if (table[i] == name) return static_cast<int>(i);
@@ -302,8 +313,7 @@ bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVk
   VK_TRY
     std::ostringstream out;
     m_pXMLDoc->save(out, "", kSaveFormat, pugi::encoding_utf8);
-    if (!platform::WriteFileAtomic(path, out.str()))
-      throw std::runtime_error("cannot write " + path.string());
+    if (!platform::WriteFileAtomic(path, out.str())) throw std::runtime_error("cannot write " + path.string());
     return true;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)
 }

@@ -188,8 +188,7 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   int LoadFrmCtrlPowers(const std::shared_ptr<CVkFrameControllerSubBoards>& container, const pugi::xml_node& node);
   int SaveFrmCtrlInputs(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
   int SaveFrmCtrlOutputs(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
-  int SaveFrmCtrlMatrices(const std::shared_ptr<CVkFrameControllerSubBoards>& container,
-                          pugi::xml_node& frameElement);
+  int SaveFrmCtrlMatrices(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
   int SaveFrmCtrlPowers(const std::shared_ptr<CVkFrameControllerSubBoards>& container, pugi::xml_node& frameElement);
   // Input and output cards share these bodies.
   int LoadFrmCtrlInputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card, const pugi::xml_node& node);
@@ -200,8 +199,7 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   int SaveFrmCtrlInputSFPs(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement);
   int SaveFrmCtrlOutputSFPs(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement);
   int SaveFrmCtrlInputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement);
-  int SaveFrmCtrlOutputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card,
-                                   pugi::xml_node& cardElement) {
+  int SaveFrmCtrlOutputIgnorePower(const std::shared_ptr<CVkFrameControllerIOCard>& card, pugi::xml_node& cardElement) {
     return SaveFrmCtrlInputIgnorePower(card, cardElement);
   }
 
@@ -241,8 +239,8 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   // The Zarn record's raw numbers, "Capabilities" last.
   static std::span<const RawEntityField> ZarnRawFields(bool capabilities);
   // The Zarn record from "Alias" on, each field after the indentation line.
-  void WriteZarnFields(const std::shared_ptr<CVkP2Controller>& controller, pugi::xml_node& element,
-                       const char* indent, bool capabilities);
+  void WriteZarnFields(const std::shared_ptr<CVkP2Controller>& controller, pugi::xml_node& element, const char* indent,
+                       bool capabilities);
 
  private:
   // Builds the whole document; false after a reported error.

@@ -27,14 +27,18 @@ void LoadBox(CVkDBDeviceLoader& loader, const std::shared_ptr<CVkBremtBox>& box,
   loader.LoadCommonFields(box, node);
   box->SetAlias(CVkDBDeviceLoader::GetNodeText(node, "Alias"));
   const std::string type = CVkDBDeviceLoader::GetNodeText(node, "Type");
-  if (type == "RX") box->SetTypeCode("00");
-  else if (type == "TX") box->SetTypeCode("01");
+  if (type == "RX")
+    box->SetTypeCode("00");
+  else if (type == "TX")
+    box->SetTypeCode("01");
   box->SetSWVersion(CVkDBDeviceLoader::GetNodeText(node, "SWVersion"));
   box->SetBootVersion(CVkDBDeviceLoader::GetNodeText(node, "BootVersion"));
   box->SetHWVersion(CVkDBDeviceLoader::GetNodeText(node, "HWVersion"));
   const auto port = static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, "Port")));
-  if (auto usb = std::dynamic_pointer_cast<CVkUSBBremtDevice>(box)) usb->SetPortNumber(port);
-  else box->SetPort(port);
+  if (auto usb = std::dynamic_pointer_cast<CVkUSBBremtDevice>(box))
+    usb->SetPortNumber(port);
+  else
+    box->SetPort(port);
   box->SetSerialNumber(CVkDBDeviceLoader::GetNodeText(node, "SerialNumber"));
   box->SetMACAddress(CVkDBDeviceLoader::GetNodeText(node, "MACAddress"));
   box->SetGUID(CVkDBDeviceLoader::GetNodeText(node, "GUID"));
@@ -66,7 +70,8 @@ void SaveBox(const std::shared_ptr<CVkBremtBox>& box, const std::string& kind, p
                    {"SerialNumber", box->GetSerialNumberText()},
                    {"MACAddress", box->GetMACAddress()},
                    {"GUID", box->GetGUID()}};
-  if (auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box)) fields.emplace_back("StypeSetting", palvey->GetSType());
+  if (auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box))
+    fields.emplace_back("StypeSetting", palvey->GetSType());
   if (network) {
     fields.emplace_back("IPAddress", box->GetIPAddress());
     fields.emplace_back("Subnet", box->GetSubNet());

@@ -20,8 +20,10 @@ void LoadPairFields(CVkDBDeviceLoader& loader, const std::shared_ptr<CVkHABremtD
   loader.LoadCommonFields(pair, node);
   pair->SetAlias(CVkDBDeviceLoader::GetNodeText(node, "Alias"));
   const std::string type = CVkDBDeviceLoader::GetNodeText(node, "Type");
-  if (type == "RX") pair->SetTypeCode("00");
-  else if (type == "TX") pair->SetTypeCode("01");
+  if (type == "RX")
+    pair->SetTypeCode("00");
+  else if (type == "TX")
+    pair->SetTypeCode("01");
   pair->SetSWVersion(CVkDBDeviceLoader::GetNodeText(node, "SWVersion"));
   pair->SetBootVersion(CVkDBDeviceLoader::GetNodeText(node, "BootVersion"));
   pair->SetHWVersion(CVkDBDeviceLoader::GetNodeText(node, "HWVersion"));
@@ -89,10 +91,14 @@ int CVkDBDeviceLoader::LoadHAPalvey(const std::shared_ptr<CVkHAPalvey>& pair, co
     auto enet = [this](const auto& box, const auto& n) { return LoadEnetPalvey(box, n); };
     for (pugi::xml_node child = node.child("device"); child; child = child.next_sibling("device")) {
       const std::string kind = GetNodeText(child, "devicetype");
-      if (kind == "Palvey") ReadMember(pair, child, std::make_shared<CVkUSBPalvey>(false), usb);
-      else if (kind == "PalveyDL") ReadMember(pair, child, std::make_shared<CVkUSBPalvey>(true), usb);
-      else if (kind == "EnetPalvey") ReadMember(pair, child, std::make_shared<CVkEthernetPalvey>(false), enet);
-      else if (kind == "EnetPalveyDL") ReadMember(pair, child, std::make_shared<CVkEthernetPalvey>(true), enet);
+      if (kind == "Palvey")
+        ReadMember(pair, child, std::make_shared<CVkUSBPalvey>(false), usb);
+      else if (kind == "PalveyDL")
+        ReadMember(pair, child, std::make_shared<CVkUSBPalvey>(true), usb);
+      else if (kind == "EnetPalvey")
+        ReadMember(pair, child, std::make_shared<CVkEthernetPalvey>(false), enet);
+      else if (kind == "EnetPalveyDL")
+        ReadMember(pair, child, std::make_shared<CVkEthernetPalvey>(true), enet);
     }
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadHAPalvey()", 0)

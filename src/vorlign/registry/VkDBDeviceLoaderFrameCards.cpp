@@ -38,10 +38,18 @@ void LoadCards(CVkDBDeviceLoader& loader, const std::shared_ptr<CVkFrameControll
   for (pugi::xml_node child = node.child("device"); child; child = child.next_sibling("device")) {
     std::shared_ptr<CVkFrameControllerSubBoard> card;
     switch (kind) {
-      case CardKind::Input: card = AddCard<CVkFrameControllerInput>(container); break;
-      case CardKind::Output: card = AddCard<CVkFrameControllerOutput>(container); break;
-      case CardKind::Matrix: card = AddCard<CVkFrameControllerMatrix>(container); break;
-      case CardKind::Power: card = AddCard<CVkFrameControllerPower>(container); break;
+      case CardKind::Input:
+        card = AddCard<CVkFrameControllerInput>(container);
+        break;
+      case CardKind::Output:
+        card = AddCard<CVkFrameControllerOutput>(container);
+        break;
+      case CardKind::Matrix:
+        card = AddCard<CVkFrameControllerMatrix>(container);
+        break;
+      case CardKind::Power:
+        card = AddCard<CVkFrameControllerPower>(container);
+        break;
     }
     loader.LoadCommonFields(card, child);
     card->SetBoardNumber(ReadU16(child, "SlotNum"));

@@ -16,9 +16,9 @@
 namespace {
 
 using RawField = CVkDBDeviceLoader::RawEntityField;
-constexpr RawField kControllerFields[] = {{"Status", 46, 4},       {"NumInputs", 66, 2}, {"NumOutputs", 68, 2},
-                                          {"Strobe", 70, 2},       {"InputOffset", 72, 2},
-                                          {"Outputoffset", 74, 2}, {"Capabilities", 76, 4}};
+constexpr RawField kControllerFields[] = {{"Status", 46, 4},      {"NumInputs", 66, 2},   {"NumOutputs", 68, 2},
+                                          {"Strobe", 70, 2},      {"InputOffset", 72, 2}, {"Outputoffset", 74, 2},
+                                          {"Capabilities", 76, 4}};
 
 struct VersionField {
   const char* name;

@@ -69,7 +69,8 @@ uint16_t ReadU16(const pugi::xml_node& node, const char* name) {
 }  // namespace
 
 std::span<const CVkDBDeviceLoader::RawEntityField> CVkDBDeviceLoader::ZarnRawFields(bool capabilities) {
-  return std::span<const RawEntityField>(kZarnFields, capabilities ? std::size(kZarnFields) : std::size(kZarnFields) - 1);
+  return std::span<const RawEntityField>(kZarnFields,
+                                         capabilities ? std::size(kZarnFields) : std::size(kZarnFields) - 1);
 }
 
 // --- reading -------------------------------------------------------------------------------
@@ -134,9 +135,12 @@ int CVkDBDeviceLoader::LoadOrvikHAZarn(const std::shared_ptr<CVkOrvikHAZarn>& pa
     for (pugi::xml_node child = node.child("device"); child; child = child.next_sibling("device")) {
       const std::string type = GetNodeText(child, "devicetype");
       std::shared_ptr<CVkP2Controller> controller;
-      if (type == "Zarn") controller = std::make_shared<CVkOrvikZarn>();
-      else if (type == "Saltor1500") controller = std::make_shared<CVkOrvikSaltor1500>();
-      else continue;
+      if (type == "Zarn")
+        controller = std::make_shared<CVkOrvikZarn>();
+      else if (type == "Saltor1500")
+        controller = std::make_shared<CVkOrvikSaltor1500>();
+      else
+        continue;
       LoadOrvikZarn(controller, child);
       pair->AddChildDevice(controller);
     }
@@ -203,12 +207,10 @@ int CVkDBDeviceLoader::SaveOrvikMatrix(const std::shared_ptr<CVkOrvikMatrix>& ma
     // The leading "\n" is there already.
     AppendText(element, Tabs(2));
     SaveCommonFields(matrix, element, Tabs(2));
-    const Fields fields = {{"devicetype", "OrvikMatrix"},
-                           {"Alias", matrix->GetAlias()},
-                           {"IPAddress", matrix->GetIPAddress()},
-                           {"Subnet", matrix->GetSubNet()},
-                           {"Gateway", matrix->GetGateway()},
-                           {"IsEPelto", matrix->IsEnhanced() ? "true" : "false"}};
+    const Fields fields = {
+        {"devicetype", "OrvikMatrix"},         {"Alias", matrix->GetAlias()},
+        {"IPAddress", matrix->GetIPAddress()}, {"Subnet", matrix->GetSubNet()},
+        {"Gateway", matrix->GetGateway()},     {"IsEPelto", matrix->IsEnhanced() ? "true" : "false"}};
     for (size_t i = 0; i < fields.size(); ++i) {
       AppendField(element, fields[i].first, fields[i].second);
       AppendBreak(element, i + 1 < fields.size() ? Tabs(2) : Tabs(1));
@@ -273,14 +275,10 @@ void CVkDBDeviceLoader::WriteZarnFields(const std::shared_ptr<CVkP2Controller>& 
                                         const char* indent, bool capabilities) {
   P2EntityRecord record{};
   controller->GetEntityRecord(record);
-  Fields fields = {{"Alias", controller->GetAlias()},
-                   {"MacAddress", controller->GetMACAddress()},
-                   {"IPAddress", controller->GetIPAddress()},
-                   {"Subnet", controller->GetSubNet()},
-                   {"Gateway", controller->GetGateway()},
-                   {"SerialNum", controller->GetSerialNumber()},
-                   {"Type", EntityClassText(record)},
-                   {"SubType", EntitySubTypeText(record)}};
+  Fields fields = {{"Alias", controller->GetAlias()},         {"MacAddress", controller->GetMACAddress()},
+                   {"IPAddress", controller->GetIPAddress()}, {"Subnet", controller->GetSubNet()},
+                   {"Gateway", controller->GetGateway()},     {"SerialNum", controller->GetSerialNumber()},
+                   {"Type", EntityClassText(record)},         {"SubType", EntitySubTypeText(record)}};
   for (const RawField& raw : ZarnRawFields(capabilities)) fields.emplace_back(raw.name, RawEntityText(record, raw));
   for (const auto& [name, value] : fields) {
     AppendBreak(element, indent);
@@ -295,7 +293,9 @@ int CVkDBDeviceLoader::SaveOrvikZarn(const std::shared_ptr<CVkP2Controller>& con
     SaveCommonFields(controller, element, Tabs(6));
     const int32_t type = controller->GetDeviceType();
     AppendField(element, "devicetype",
-                type == DeviceType::OrvikZarn ? "Zarn" : type == DeviceType::OrvikSaltor1500 ? "Saltor1500" : "");
+                type == DeviceType::OrvikZarn         ? "Zarn"
+                : type == DeviceType::OrvikSaltor1500 ? "Saltor1500"
+                                                      : "");
     WriteZarnFields(controller, element, Tabs(6), true);
     AppendBreak(element, Tabs(6));
     AppendBreak(element, Tabs(5));
@@ -303,7 +303,8 @@ int CVkDBDeviceLoader::SaveOrvikZarn(const std::shared_ptr<CVkP2Controller>& con
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveOrvikZarn()", 0)
 }
 
-int CVkDBDeviceLoader::SaveOrvikSubBoards(const std::shared_ptr<CVkOrvikSubBoards>& group, pugi::xml_node& pairElement) {
+int CVkDBDeviceLoader::SaveOrvikSubBoards(const std::shared_ptr<CVkOrvikSubBoards>& group,
+                                          pugi::xml_node& pairElement) {
   VK_TRY
     pugi::xml_node element = OpenRecord(pairElement, 3);
     WriteFields(*this, group, element, 3,

@@ -28,9 +28,10 @@ constexpr size_t kMaxPanelCount = 76;
 
 // Counts and words copied from the device are stored raw.
 using RawField = CVkDBDeviceLoader::RawEntityField;
-constexpr RawField kRawFieldsBeforeMac[] = {
-    {"Status", kStatus, 4}, {"Protocols", kProtocols, 4}, {"MaxMsgLen", kMaxMsgLen, 4},
-    {"SubEntityCount", kSubEntityCount, 2}};
+constexpr RawField kRawFieldsBeforeMac[] = {{"Status", kStatus, 4},
+                                            {"Protocols", kProtocols, 4},
+                                            {"MaxMsgLen", kMaxMsgLen, 4},
+                                            {"SubEntityCount", kSubEntityCount, 2}};
 constexpr RawField kRawFieldsAfterMac[] = {{"MaxConfigMem", kMaxConfigMem, 4},
                                            {"MaxLevCount", kMaxLevCount, 2},
                                            {"MaxSrcCount", kMaxSrcCount, 2},
@@ -83,9 +84,12 @@ int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
     pair->SetSubNet(GetNodeText(node, "Subnet"));
     pair->SetGateway(GetNodeText(node, "Gateway"));
     const int model = platform::ReadInt(GetNodeText(node, "SysCtrlType"));
-    if (model >= 1 && model <= 3) pair->SetEntityClass(4);
-    else if (model == 4) pair->SetEntityClass(9);
-    else if (model == 5) pair->SetEntityClass(13);
+    if (model >= 1 && model <= 3)
+      pair->SetEntityClass(4);
+    else if (model == 4)
+      pair->SetEntityClass(9);
+    else if (model == 5)
+      pair->SetEntityClass(13);
     pair->CreateConfiguration(model);
     for (pugi::xml_node child = node.child("device"); child; child = child.next_sibling("device")) {
       auto controller = std::make_shared<CVkSystemController>();
@@ -101,12 +105,11 @@ int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
     AppendText(element, "\t\t");
     SaveCommonFields(pair, element, "\t\t");
     AppendField(element, "devicetype", "HASystemController");
-    const std::pair<const char*, std::string> fields[] = {
-        {"Alias", pair->GetAlias()},
-        {"IPAddress", pair->GetIPAddress()},
-        {"Subnet", pair->GetSubNet()},
-        {"Gateway", pair->GetGateway()},
-        {"SysCtrlType", std::to_string(pair->GetConfigureVersion())}};
+    const std::pair<const char*, std::string> fields[] = {{"Alias", pair->GetAlias()},
+                                                          {"IPAddress", pair->GetIPAddress()},
+                                                          {"Subnet", pair->GetSubNet()},
+                                                          {"Gateway", pair->GetGateway()},
+                                                          {"SysCtrlType", std::to_string(pair->GetConfigureVersion())}};
     for (const auto& [name, value] : fields) {
       Layout(element, "\t\t");
       AppendField(element, name, value);
@@ -151,7 +154,8 @@ int CVkDBDeviceLoader::LoadSysCtrl(const std::shared_ptr<CVkSystemController>& c
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadSysCtrl()", 0)
 }
 
-int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& controller, pugi::xml_node& pairElement) {
+int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& controller,
+                                   pugi::xml_node& pairElement) {
   VK_TRY
     P2EntityRecord record{};
     controller->GetEntityRecord(record);

@@ -231,8 +231,8 @@ void CVkDiscoveryWenPEthernet::DiscoveryThread() {
       sockaddr_in sender{};
       socklen_t senderLength = sizeof(sender);
       // A longer datagram arrives cut to the buffer, without an error.
-      const ssize_t n = ::recvfrom(m_socket.load(), buffer.data(), kMaxMessage, 0,
-                                   reinterpret_cast<sockaddr*>(&sender), &senderLength);
+      const ssize_t n = ::recvfrom(m_socket.load(), buffer.data(), kMaxMessage, 0, reinterpret_cast<sockaddr*>(&sender),
+                                   &senderLength);
       const int error = errno;
       if (m_bStop) break;
       if (n < 0) {

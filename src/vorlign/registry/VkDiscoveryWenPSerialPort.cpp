@@ -69,8 +69,8 @@ class ComReplyReader : public CVkWenPReplyReader {
   int DiscoveryParameterHandler(const char* key, const char* value) override {
     if (key == nullptr) return 1;
     if (!box) {
-      CLogFile::GetInstance()->WriteLogA(LOG_TYPE_EVENT, "pParseBremtDev is NULL, current param is: [%s], error occurred.",
-                                         key);
+      CLogFile::GetInstance()->WriteLogA(LOG_TYPE_EVENT,
+                                         "pParseBremtDev is NULL, current param is: [%s], error occurred.", key);
       return 1;
     }
     Apply(key, platform::ansi::ToUtf8(value != nullptr ? value : ""));
@@ -276,8 +276,7 @@ void CVkDiscoveryWenPSerialPort::DoSendDiscovery() {
         for (auto& entry : m_ports) {
           if (!entry->transport) continue;
           if (VkCommunication::SerialPortHooks().IsDeviceDownloading(entry->index)) continue;
-          if (entry->transport->IsOpen())
-            entry->transport->Write(request.data(), static_cast<int>(request.size()));
+          if (entry->transport->IsOpen()) entry->transport->Write(request.data(), static_cast<int>(request.size()));
         }
       }
       if (m_wake.Wait(m_nSendIntervalMs.load())) m_wake.Reset();
@@ -314,8 +313,7 @@ void CVkDiscoveryWenPSerialPort::HandOverToConsole(uint16_t port) {
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
   VkCommunication::CVkCommunication* transport = GetWenPSerialPortCommunication(port);
   if (transport == nullptr) return;
-  const platform::HWND console =
-      VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(port));
+  const platform::HWND console = VkCommunication::SerialPortHooks().GetConsoleByKey(VkCommunication::UsbPortKey(port));
   if (console != 0)
     platform::PostMessage(console, vkmsg::UM_CONSOLE_ATTACH_COMM, reinterpret_cast<platform::WPARAM>(transport), 0);
 }
@@ -448,7 +446,8 @@ int32_t CVkDiscoveryWenPSerialPort::ReceivedDisoveryMsg(const VkCommunication::S
     // 4. The reply so far.
     entry.frame += chunk;
     if (entry.frame.size() >= kMaxMsgSize) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Max Data Received from COM. Increase MAX_MSG_SIZE in discovery.");
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                        "Max Data Received from COM. Increase MAX_MSG_SIZE in discovery.");
       entry.frame.clear();
       return 0;
     }
@@ -498,8 +497,7 @@ void CVkDiscoveryWenPSerialPort::HandleReply(DISCOVERY_COM_OBJ& entry, std::stri
   CVkDBHarnwell::GetInstance()->AddDevice(box, protocol);
 }
 
-int32_t CVkDiscoveryWenPSerialPort::ParseComFile(const std::filesystem::path& path, CVkDevicePtr& box,
-                                                 int32_t& state) {
+int32_t CVkDiscoveryWenPSerialPort::ParseComFile(const std::filesystem::path& path, CVkDevicePtr& box, int32_t& state) {
   VK_TRY
     ComReplyReader reader;
     const HRESULT read = reader.parse(path);

@@ -30,7 +30,7 @@ constexpr int32_t kAnySubtype = -1;
 // top object above the pair (0: the pair itself is the top object).
 struct EntityRow {
   uint32_t entityClass;
-  int32_t subtype;         // kAnySubtype: every subtype
+  int32_t subtype;          // kAnySubtype: every subtype
   int8_t standaloneMatrix;  // 1: a 64 x 64 or 128 x 128 matrix, 0: any other size, kAnySize: either
   int32_t controller;
   int32_t pair;
@@ -49,8 +49,7 @@ constexpr EntityRow kEntityRows[] = {
 
 // Types made as the controller or pair base until their family registers.
 constexpr int32_t kControllerTypes[] = {DeviceType::SystemController, DeviceType::FrameController,
-                                        DeviceType::OrvikZarn, DeviceType::OrvikSAZarn,
-                                        DeviceType::OrvikSaltor1500};
+                                        DeviceType::OrvikZarn, DeviceType::OrvikSAZarn, DeviceType::OrvikSaltor1500};
 constexpr int32_t kPairTypes[] = {DeviceType::HASystemController, DeviceType::HAFrameController,
                                   DeviceType::OrvikHAZarn, DeviceType::OrvikSAHAZarn};
 
@@ -162,7 +161,7 @@ bool CVkP2AnnounceProcessor::IsStandaloneMatrix64(const p2_announce_data& record
 }
 
 std::shared_ptr<VkProtocol::CVkProtocol> CVkP2AnnounceProcessor::CreateP2Protocol(const std::string& host,
-                                                                                   int32_t port) {
+                                                                                  int32_t port) {
   std::unique_ptr<VkCommunication::CVkCommunication> transport;
   if (transports_) {
     transport = transports_(host, port);

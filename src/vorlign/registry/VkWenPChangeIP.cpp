@@ -26,7 +26,9 @@ constexpr StatusRow kStatuses[] = {
     {"Bad Data", WEN_CHANGE_IP_BAD_DATA},
 };
 
-bool HoldsLineBreak(const std::string& text) { return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos; }
+bool HoldsLineBreak(const std::string& text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+}
 
 // The answer's fields a request takes over (all but DHCP).
 void CopyAnswer(const CHANGE_IP_PARAM& answer, CHANGE_IP_PARAM& into) {
@@ -40,8 +42,8 @@ void CopyAnswer(const CHANGE_IP_PARAM& answer, CHANGE_IP_PARAM& into) {
 }  // namespace
 
 std::vector<uint8_t> CVkWenPChangeIP::BuildRequest(const CHANGE_IP_PARAM& request) {
-  for (const std::string* field : {&request.currentIP, &request.serial, &request.newIP, &request.newSubnet,
-                                   &request.newGateway, &request.dhcp}) {
+  for (const std::string* field :
+       {&request.currentIP, &request.serial, &request.newIP, &request.newSubnet, &request.newGateway, &request.dhcp}) {
     if (HoldsLineBreak(*field)) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                         "Change IP request not sent: a field holds a line break or a NUL.");
@@ -50,9 +52,8 @@ std::vector<uint8_t> CVkWenPChangeIP::BuildRequest(const CHANGE_IP_PARAM& reques
   }
   std::string text = "[Change IP]\n";
   const std::pair<const char*, const std::string*> keys[] = {
-      {"Current IP", &request.currentIP}, {"Serial", &request.serial},
-      {"New IP", &request.newIP},         {"New Subnet", &request.newSubnet},
-      {"New Gateway", &request.newGateway}, {"DHCP", &request.dhcp},
+      {"Current IP", &request.currentIP}, {"Serial", &request.serial},          {"New IP", &request.newIP},
+      {"New Subnet", &request.newSubnet}, {"New Gateway", &request.newGateway}, {"DHCP", &request.dhcp},
   };
   for (const auto& [key, value] : keys) text += std::string(key) + " = " + *value + "\n";
   std::string narrow = platform::ansi::FromUtf8(text);
@@ -130,8 +131,7 @@ void CVkWenPChangeIP::OnAnswer(const CHANGE_IP_PARAM& answer) {
       }
     }
     if (answer.status == "Done")
-      CVkDBHarnwell::GetInstance()->OnDeviceIPChanged(answer.serial, answer.newIP, answer.newSubnet,
-                                                      answer.newGateway);
+      CVkDBHarnwell::GetInstance()->OnDeviceIPChanged(answer.serial, answer.newIP, answer.newSubnet, answer.newGateway);
   VK_CATCH_VOID("CVkDiscoveryWenPBroadcast::ProcessDiscoveryMessage()")
 }
 
@@ -141,10 +141,9 @@ int32_t CVkWenPChangeIP::TakeAnswer(const CHANGE_IP_PARAM& answer, CHANGE_IP_PAR
     if (row.status == answer.status) result = row.result;
   }
   if (result == WEN_CHANGE_IP_DONE) {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO,
-                                      "Change IP address OK: Mac [%s], New IP [%s], New NM[%s], New GW[%s].\n",
-                                      answer.serial.c_str(), answer.newIP.c_str(), answer.newSubnet.c_str(),
-                                      answer.newGateway.c_str());
+    CLogFile::GetInstance()->WriteLog(
+        LOG_TYPE_INFO, "Change IP address OK: Mac [%s], New IP [%s], New NM[%s], New GW[%s].\n", answer.serial.c_str(),
+        answer.newIP.c_str(), answer.newSubnet.c_str(), answer.newGateway.c_str());
     CVkDBHarnwell::GetInstance()->ChangeIPAddress(answer.serial, answer.newIP, answer.newSubnet, answer.newGateway,
                                                   nullptr);
   }

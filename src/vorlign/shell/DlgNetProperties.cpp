@@ -67,7 +67,9 @@ CDlgNetProperties::CDlgNetProperties(const QString& caption, QWidget* parent, in
     int id;
     const char* text;
     int x;
-  } buttons[] = {{ID_WIZBACK, "< &Back", 190}, {ID_WIZNEXT, "&Next >", 240}, {ID_WIZFINISH, "Finish", 298},
+  } buttons[] = {{ID_WIZBACK, "< &Back", 190},
+                 {ID_WIZNEXT, "&Next >", 240},
+                 {ID_WIZFINISH, "Finish", 298},
                  {IDCANCEL, "Cancel", 352}};
   for (const auto& b : buttons) {
     auto* button = new QPushButton(b.text, this);

@@ -225,11 +225,10 @@ void CDlgNetworkCfg::OnAdd() {
     for (int row = 0; row < list->GetItemCount() && found < 0; ++row)
       if (list->GetItemText(row, 0).startsWith(broadcast)) found = row;
     if (found < 0) {
-      found = InsertSubnetRow(list->GetItemCount(),
-                              SubnetEntryText{dialog.GetBroadcast(), dialog.GetIP(), dialog.GetMask(),
-                                              dialog.GetDescription()}
-                                  .Compose(),
-                              true);
+      found = InsertSubnetRow(
+          list->GetItemCount(),
+          SubnetEntryText{dialog.GetBroadcast(), dialog.GetIP(), dialog.GetMask(), dialog.GetDescription()}.Compose(),
+          true);
     }
     if (found >= 0) list->topLevelItem(found)->setCheckState(0, Qt::Checked);
   VK_CATCH_VOID_IN(kSource, "CDlgNetworkCfg::OnAdd()")

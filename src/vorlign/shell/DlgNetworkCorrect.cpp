@@ -111,9 +111,10 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
     b->setGeometry(MapDialogRect(dlu));
     return b;
   };
-  note("* If the subnet broadcast address still not include in Subnet Broadcast Addresses, add it for all the devices "
-       "in the subnet.",
-       QRect(14, 184, 380, 18));
+  note(
+      "* If the subnet broadcast address still not include in Subnet Broadcast Addresses, add it for all the devices "
+      "in the subnet.",
+      QRect(14, 184, 380, 18));
   shellui::AddStatic(*this, -1, "Broadcast Address:", QRect(24, 206, 70, 9));
   shellui::AddStatic(*this, IDC_BROADCAST, QString(), QRect(96, 206, 120, 9));
   button(IDC_ADD_SUBNET, "Add Subnet to List", QRect(300, 203, 90, 14))->setDefault(true);
@@ -144,11 +145,10 @@ vkui::IPAddressCtrl* CDlgNetworkCorrect::NewMaskControl() const {
 
 void CDlgNetworkCorrect::UpdateData() {
   const std::pair<int, const std::string*> texts[] = {
-      {IDC_PC_IP, &m_strPcIP},           {IDC_PC_GATEWAY, &m_strPcGateway},
-      {IDC_PC_MASK, &m_strPcMask},       {IDC_DEVICE_IP, &m_strDeviceIP},
-      {IDC_DEVICE_GATEWAY, &m_strDeviceGateway}, {IDC_DEVICE_MASK, &m_strDeviceMask},
-      {IDC_BROADCAST, &m_strBroadcast},  {IDC_DEVICE_ADDRESS, &m_strDeviceAddress},
-      {IDC_RESULT, &m_strResult},        {IDC_ADVICE, &m_strAdvice}};
+      {IDC_PC_IP, &m_strPcIP},          {IDC_PC_GATEWAY, &m_strPcGateway},         {IDC_PC_MASK, &m_strPcMask},
+      {IDC_DEVICE_IP, &m_strDeviceIP},  {IDC_DEVICE_GATEWAY, &m_strDeviceGateway}, {IDC_DEVICE_MASK, &m_strDeviceMask},
+      {IDC_BROADCAST, &m_strBroadcast}, {IDC_DEVICE_ADDRESS, &m_strDeviceAddress}, {IDC_RESULT, &m_strResult},
+      {IDC_ADVICE, &m_strAdvice}};
   for (const auto& [id, text] : texts) {
     QString shown = Q(*text);
     shown.remove(QChar('\r'));

@@ -31,15 +31,24 @@ namespace NetworkCfg {
 // U+00A8 stands before "C" in the stored texts.
 const char* const CDlgNetworkDiagnose::kPingFailed =
     "Ping device failed. Please check that the device IP provided is correct.\r\n";
-const char* const CDlgNetworkDiagnose::kPingOk = "Ping device \xC2\xA8" "C OK\r\n";
-const char* const CDlgNetworkDiagnose::kRetrieveOk = "Retrieve IP configuration from the device \xC2\xA8" "C OK\r\n";
+const char* const CDlgNetworkDiagnose::kPingOk =
+    "Ping device \xC2\xA8"
+    "C OK\r\n";
+const char* const CDlgNetworkDiagnose::kRetrieveOk =
+    "Retrieve IP configuration from the device \xC2\xA8"
+    "C OK\r\n";
 const char* const CDlgNetworkDiagnose::kTryNetProperties = "Try to get net work properties of the device.\r\n";
-const char* const CDlgNetworkDiagnose::kDiscoverOk = "Auto-Discover Device \xC2\xA8" "C OK\r\n";
+const char* const CDlgNetworkDiagnose::kDiscoverOk =
+    "Auto-Discover Device \xC2\xA8"
+    "C OK\r\n";
 const char* const CDlgNetworkDiagnose::kTestComplete =
     "Test is complete. Please press Next button below to diagnose the problem.\r\n";
 const char* const CDlgNetworkDiagnose::kRetrieveFailed =
-    "Retrieve IP configuration from the device \xC2\xA8" "C Failed\r\n";
-const char* const CDlgNetworkDiagnose::kDiscoverFailed = "Auto-Discover Device \xC2\xA8" "C Failed\r\n";
+    "Retrieve IP configuration from the device \xC2\xA8"
+    "C Failed\r\n";
+const char* const CDlgNetworkDiagnose::kDiscoverFailed =
+    "Auto-Discover Device \xC2\xA8"
+    "C Failed\r\n";
 const char* const CDlgNetworkDiagnose::kCannotResolve = "Sorry.This tool cannot resolve this issue.\r\n";
 
 namespace {
@@ -173,10 +182,10 @@ void CDlgNetworkDiagnose::ClearOutput() {
 void CDlgNetworkDiagnose::SetProgress(int position) { Progress()->setValue(position); }
 
 void CDlgNetworkDiagnose::UpdateData() {
-  const std::pair<int, const std::string*> texts[] = {
-      {IDC_MASK, &m_strSubnetMask}, {IDC_GATEWAY, &m_strGateway},   {IDC_BROADCAST, &m_strBroadcast},
-      {IDC_TYPE, &m_strDeviceType}, {IDC_SUBTYPE, &m_strSubtype},   {IDC_PROTOCOL, &m_strProtocol},
-      {IDC_SERIAL, &m_strSerial},   {IDC_DHCP, &m_strDHCP}};
+  const std::pair<int, const std::string*> texts[] = {{IDC_MASK, &m_strSubnetMask},     {IDC_GATEWAY, &m_strGateway},
+                                                      {IDC_BROADCAST, &m_strBroadcast}, {IDC_TYPE, &m_strDeviceType},
+                                                      {IDC_SUBTYPE, &m_strSubtype},     {IDC_PROTOCOL, &m_strProtocol},
+                                                      {IDC_SERIAL, &m_strSerial},       {IDC_DHCP, &m_strDHCP}};
   for (const auto& [id, text] : texts) findControl<QLabel>(id)->setText(Q(*text));
 }
 
@@ -240,7 +249,11 @@ bool CDlgNetworkDiagnose::IdentifyP2() {
   QPointer<QProgressBar> bar = Progress();
   auto progress = [bar](int position) {
     QMetaObject::invokeMethod(
-        bar, [bar, position] { if (bar) bar->setValue(position); }, Qt::QueuedConnection);
+        bar,
+        [bar, position] {
+          if (bar) bar->setValue(position);
+        },
+        Qt::QueuedConnection);
   };
   p2->SetTargetAddress(m_strDeviceAddress);
   p2->StartDiscovery();
@@ -278,7 +291,11 @@ bool CDlgNetworkDiagnose::IdentifyWen() {
   QPointer<QProgressBar> bar = Progress();
   auto progress = [bar](int position) {
     QMetaObject::invokeMethod(
-        bar, [bar, position] { if (bar) bar->setValue(position); }, Qt::QueuedConnection);
+        bar,
+        [bar, position] {
+          if (bar) bar->setValue(position);
+        },
+        Qt::QueuedConnection);
   };
   wen->SetTargetAddress(m_strDeviceAddress);
   wen->StartDiscovery();

@@ -54,9 +54,9 @@ CDlgNetworkSubnet::CDlgNetworkSubnet(QWidget* parent) : vkui::DialogBase(IDD, pa
   AddIpControl(*this, IDC_IP, QRect(90, 52, 110, 13));
   shellui::AddStatic(*this, -1, "Subnet Mask", QRect(24, 74, 60, 10));
   AddIpControl(*this, IDC_MASK, QRect(90, 72, 110, 13));
-  auto* or_ = shellui::AddStatic(
-      *this, -1, "Or, Enter the pre-calculated  subnet broadcast address. Example: 192.168.1.255. ",
-      QRect(12, 96, 198, 20));
+  auto* or_ =
+      shellui::AddStatic(*this, -1, "Or, Enter the pre-calculated  subnet broadcast address. Example: 192.168.1.255. ",
+                         QRect(12, 96, 198, 20));
   or_->setWordWrap(true);
   AddRadio(*this, IDC_RADIO_USE, "Use this Subnet Broadcast Address", QRect(12, 120, 198, 10));
   shellui::AddStatic(*this, -1, "Subnet Broadcast \nAddress", QRect(24, 136, 60, 18));

@@ -11,11 +11,16 @@ CGifWalk::Block CGifWalk::KindAt(size_t offset) const {
   if (first == 0x2C) return Block::Image;
   if (first != 0x21 || offset + 1 >= size_) return Block::Unknown;
   switch (data_[offset + 1]) {
-    case 0xFF: return Block::Application;
-    case 0xFE: return Block::Comment;
-    case 0xF9: return Block::GraphicControl;
-    case 0x01: return Block::PlainText;
-    default: return Block::Unknown;
+    case 0xFF:
+      return Block::Application;
+    case 0xFE:
+      return Block::Comment;
+    case 0xF9:
+      return Block::GraphicControl;
+    case 0x01:
+      return Block::PlainText;
+    default:
+      return Block::Unknown;
   }
 }
 
@@ -34,21 +39,29 @@ size_t CGifWalk::BlockLength(size_t offset) const {
   size_t fixed = 0;
   bool subBlocks = true;
   switch (KindAt(offset)) {
-    case Block::Application: fixed = 14; break;
-    case Block::Comment: fixed = 2; break;
+    case Block::Application:
+      fixed = 14;
+      break;
+    case Block::Comment:
+      fixed = 2;
+      break;
     case Block::GraphicControl:
       fixed = 8;
       subBlocks = false;
       break;
-    case Block::PlainText: fixed = 15; break;
+    case Block::PlainText:
+      fixed = 15;
+      break;
     case Block::Image: {
       if (offset + 10 > size_) return 0;
       const uint8_t packed = data_[offset + 9];
       fixed = 10 + ((packed & 0x80) ? 3u * (2u << (packed & 0x07)) : 0) + 1;
       break;
     }
-    case Block::Trailer: return 1;
-    case Block::Unknown: return 0;
+    case Block::Trailer:
+      return 1;
+    case Block::Unknown:
+      return 0;
   }
   if (offset + fixed > size_) return 0;
   if (!subBlocks) return fixed;

@@ -394,8 +394,8 @@ void CMainFrame::ShowWithSavedPlacement(int) {
       if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area = screen->availableGeometry();
         QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
-        setGeometry(QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2,
-                                                  (area.height() - size.height()) / 2), size));
+        setGeometry(QRect(
+            area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size));
       }
     }
     int show = platform::settings::GetInt("Settings", "ShowCmd", 1);
@@ -794,8 +794,8 @@ bool CMainFrame::OnClose() {
     if (isHidden()) show();
 
     splash = std::make_unique<CVkSplashScreen>(nullptr, options_.clock);
-    std::string picture = options_.closingPicture.empty() ? (platform::ProgramFolder() / "quit.jpg").string()
-                                                          : options_.closingPicture;
+    std::string picture =
+        options_.closingPicture.empty() ? (platform::ProgramFolder() / "quit.jpg").string() : options_.closingPicture;
     QImage image(QString::fromStdString(picture));
     if (!image.isNull()) {
       splash->SetImage(&image);

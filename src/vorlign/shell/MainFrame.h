@@ -74,14 +74,14 @@ class CDockingPane : public QDockWidget {
 // What the program gives the main frame by default and tests replace.
 struct CMainFrameOptions {
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  Clock clock;                       // steady clock unless set
-  int logoutTimerMs = 10000;         // timer 1
-  int discoveryTimerMs = -1;         // timer 2; -1: the period of discovery kind 1
-  int p2DiscoveryTimerMs = -1;       // timer 3; -1: the period of discovery kind 3
-  VkDiscovery::CVkDiscoveryManager* discovery = nullptr;  // the program's unless set
+  Clock clock;                                             // steady clock unless set
+  int logoutTimerMs = 10000;                               // timer 1
+  int discoveryTimerMs = -1;                               // timer 2; -1: the period of discovery kind 1
+  int p2DiscoveryTimerMs = -1;                             // timer 3; -1: the period of discovery kind 3
+  VkDiscovery::CVkDiscoveryManager* discovery = nullptr;   // the program's unless set
   std::unique_ptr<platform::usb::IHotPlugSource> hotPlug;  // libusb unless set
-  std::string closingPicture;        // "quit.jpg" beside the program unless set
-  std::function<bool(const QUrl&)> openUrl;  // the desktop's handler unless set (help)
+  std::string closingPicture;                              // "quit.jpg" beside the program unless set
+  std::function<bool(const QUrl&)> openUrl;                // the desktop's handler unless set (help)
   // The command line "/n" is looked for in; the program's own unless set.
   std::optional<std::vector<std::string>> commandLine;
 };

@@ -113,8 +113,7 @@ constexpr CommandText kTexts[] = {
     {85, "Restore System", "Restore saved device settings", QStyle::SP_DialogOpenButton},
     {108, "Offline Configuration", "Edit a configuration without a device", QStyle::SP_ComputerIcon},
     {107, "Update Firmware", "Load new firmware into devices", QStyle::SP_ArrowUp},
-    {109, "Diagnostic Information", "Collect the logs and settings into a zip file",
-     QStyle::SP_MessageBoxInformation},
+    {109, "Diagnostic Information", "Collect the logs and settings into a zip file", QStyle::SP_MessageBoxInformation},
     {90, "Vorlign Help", "Open the help", QStyle::SP_DialogHelpButton},
     {91, "About", "Version and notices", QStyle::SP_MessageBoxQuestion},
     {106, "Console", "Open a console", QStyle::SP_ComputerIcon},
@@ -401,7 +400,8 @@ void CMainFrame::BuildAppearanceMenu() {
   options->addSeparator();
   AddCommandItem(options, kRightToLeft, "Right To Left");
   const CommandText* t = TextOf(kAppearance);
-  QToolButton* popup = ribbon_->AddRightControl(kAppearance, t->caption, t->tooltip, PictureOf(this, kAppearance), options);
+  QToolButton* popup =
+      ribbon_->AddRightControl(kAppearance, t->caption, t->tooltip, PictureOf(this, kAppearance), options);
   popup->setLayoutDirection(Qt::LeftToRight);
 }
 
@@ -484,7 +484,8 @@ void CMainFrame::AddLoginMenu() {
     QMenu* menu = NewCommandMenu("Welcome");
     menu->setObjectName("LoginMenu");
     AddCommandItem(menu, kLoginItem, "Login");
-    loginPopup_ = ribbon_->AddRightControl(0, kLoginCaption, "Log in or out", style()->standardIcon(QStyle::SP_DialogYesButton), menu);
+    loginPopup_ = ribbon_->AddRightControl(0, kLoginCaption, "Log in or out",
+                                           style()->standardIcon(QStyle::SP_DialogYesButton), menu);
     loginPopup_->setObjectName("LoginPopup");
   VK_CATCH_VOID_IN(kSource, "CMainFrame::AddLoginMenu()")
 }
@@ -558,8 +559,8 @@ void CMainFrame::OnLogin() {
       CVkUser user;
       authority->GetCurrentUser(user);
       if (user.GetLevel() < AUTHORITY_LEVEL_NOBODY)
-        vkui::MessageBox(this, QString("Welcome: %1.").arg(QString::fromStdString(user.GetName())),
-                         shellui::kAppTitle, MB_OK);
+        vkui::MessageBox(this, QString("Welcome: %1.").arg(QString::fromStdString(user.GetName())), shellui::kAppTitle,
+                         MB_OK);
       UpdateLoginMenu();
       RefreshFramesForAuthority();
       RefreshPropertyViewPane();
@@ -593,8 +594,7 @@ void CMainFrame::OnSettings() {
     CVkDlgInit dialog(nullptr);
     dialog.SetDeviceTreeReload([this] { ReloadDeviceTree(); });
     // Open device views take a changed panel interface at once.
-    if (dialog.DoModal() == IDOK && CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle() != oldStyle)
-      UpdateBDXPane();
+    if (dialog.DoModal() == IDOK && CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle() != oldStyle) UpdateBDXPane();
     // The password mode changes at once, also when the dialog is cancelled:
     // the popup follows it either way.
     if (authority->GetCurrentUserLevel() != level || authority->GetPasswordMode() != mode) {
@@ -622,8 +622,7 @@ void CMainFrame::OnOptionsStyle(int id) {
 }
 
 void CMainFrame::OnRightToLeft() {
-  const Qt::LayoutDirection direction =
-      layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
+  const Qt::LayoutDirection direction = layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
   setLayoutDirection(direction);
   if (ribbon_) ribbon_->setLayoutDirection(direction);
   if (mdi_) mdi_->setLayoutDirection(direction);

@@ -57,20 +57,20 @@ CVkNoAlarmPane& NoAlarmPane() {
 }  // namespace
 
 // The handlers' catch: report, and for our own exception its report too.
-#define VK_EVENT_CATCH(method)                                                     \
-  }                                                                                \
-  catch (CVkException & e) {                                                       \
-    ::ReportException(::VkSourceFileText(kSource), __LINE__, method);              \
-    e.Report();                                                                    \
-    return E_FAIL;                                                                 \
-  }                                                                                \
-  catch (const std::exception& e) {                                                \
-    ::ReportException(::VkSourceFileText(kSource), __LINE__, method, e.what());    \
-    return E_FAIL;                                                                 \
-  }                                                                                \
-  catch (...) {                                                                    \
-    ::ReportException(::VkSourceFileText(kSource), __LINE__, method);              \
-    return E_FAIL;                                                                 \
+#define VK_EVENT_CATCH(method)                                                  \
+  }                                                                             \
+  catch (CVkException & e) {                                                    \
+    ::ReportException(::VkSourceFileText(kSource), __LINE__, method);           \
+    e.Report();                                                                 \
+    return E_FAIL;                                                              \
+  }                                                                             \
+  catch (const std::exception& e) {                                             \
+    ::ReportException(::VkSourceFileText(kSource), __LINE__, method, e.what()); \
+    return E_FAIL;                                                              \
+  }                                                                             \
+  catch (...) {                                                                 \
+    ::ReportException(::VkSourceFileText(kSource), __LINE__, method);           \
+    return E_FAIL;                                                              \
   }
 
 void CMainFrame::SetAlarmPane(IVkAlarmPaneOperations* pane) { alarmPane_ = pane; }
@@ -151,7 +151,7 @@ platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
     AlarmPane().DiscoveryDevice(device);
     AlarmPane().SetDeviceConnect(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnNewDeviceFound()")
+    VK_EVENT_CATCH("CMainFrame::OnNewDeviceFound()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
@@ -183,8 +183,7 @@ platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
     const int level = CVkAuthority::GetInstance()->GetCurrentUserLevel();
     for (QMdiSubWindow* tab : tabs) {
       CVkDevicePtr shown = GetTabDevice(tab);
-      if (!shown || (shown != device && std::find(children.begin(), children.end(), shown) == children.end()))
-        continue;
+      if (!shown || (shown != device && std::find(children.begin(), children.end(), shown) == children.end())) continue;
       auto* frame = qobject_cast<CChildFrame*>(tab->widget());
       tab->setWindowTitle(QString::fromStdString(GetDeviceViewTitle(shown)));
       if (frame) frame->RefreshMenuTreeTitle();
@@ -193,7 +192,7 @@ platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
     }
     ui->OnDeviceReconnect(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceReconnect()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceReconnect()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
@@ -214,21 +213,21 @@ platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
     DisconnectChildFrames(device);
     UI()->OnDeviceDisconnect(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceDisconnect()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceDisconnect()")
 }
 
 platform::LRESULT CMainFrame::OnBoardOffLine(platform::Message& m) {
   VK_TRY
     UI()->OnBoardOffLine(DeviceOf(m));
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnBoardOffLine()")
+    VK_EVENT_CATCH("CMainFrame::OnBoardOffLine()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceNameChanged(platform::Message& m) {
   VK_TRY
     UI()->OnDeviceNameChanged(DeviceOf(m));
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceNameChanged()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceNameChanged()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceInsert(platform::Message& m) {
@@ -244,7 +243,7 @@ platform::LRESULT CMainFrame::OnDeviceInsert(platform::Message& m) {
       }
     }
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceInsert()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceInsert()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceDiscoveredFromOtherSubnet(platform::Message& m) {
@@ -253,7 +252,7 @@ platform::LRESULT CMainFrame::OnDeviceDiscoveredFromOtherSubnet(platform::Messag
     if (!device) return E_FAIL;
     if (InsertOrUpdateDeviceItem(device) == 0) AlarmPane().DeviceFromOtherSubnet(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceDiscoveredFromOtherSubnet()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceDiscoveredFromOtherSubnet()")
 }
 
 platform::LRESULT CMainFrame::OnIPConflictFound(platform::Message& m) {
@@ -267,7 +266,7 @@ platform::LRESULT CMainFrame::OnIPConflictFound(platform::Message& m) {
     DisconnectChildFrames(device);
     AlarmPane().IPConflict(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnIPConflictFound()")
+    VK_EVENT_CATCH("CMainFrame::OnIPConflictFound()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
@@ -284,7 +283,7 @@ platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
     CloseDeviceView(device);
     UI()->OnDeviceDisconnect(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceIPChanged()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceIPChanged()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
@@ -293,7 +292,7 @@ platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
     if (GetDeviceChildFrame(device)) DestroyDeviceFrame(device);
     UI()->DeleteDeviceUIHandle(device);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceDeleted()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceDeleted()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
@@ -336,7 +335,7 @@ platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
         StartAutoRestore(restore);
     }
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnDeviceReplace()")
+    VK_EVENT_CATCH("CMainFrame::OnDeviceReplace()")
 }
 
 platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
@@ -348,14 +347,14 @@ platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
     const std::string value = pair->value;
     if (CChildFrame* frame = GetDeviceChildFrame(pair->device)) frame->RefreshView(name, value);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnRefresh()")
+    VK_EVENT_CATCH("CMainFrame::OnRefresh()")
 }
 
 platform::LRESULT CMainFrame::OnAlarmNotified(platform::Message& m) {
   VK_TRY
     if (CChildFrame* frame = GetDeviceChildFrame(DeviceOf(m))) frame->RefreshView();
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnAlarmNotified()")
+    VK_EVENT_CATCH("CMainFrame::OnAlarmNotified()")
 }
 
 platform::LRESULT CMainFrame::OnFCCardChanged(platform::Message& m) {
@@ -367,7 +366,7 @@ platform::LRESULT CMainFrame::OnFCCardChanged(platform::Message& m) {
     if (deviceView_ && deviceView_->IsSelected(device)) RefreshPanes();
     if (hadFrame) LoadDevice(device, true, -1);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnFCCardChanged()")
+    VK_EVENT_CATCH("CMainFrame::OnFCCardChanged()")
 }
 
 platform::LRESULT CMainFrame::OnP2DualChange(platform::Message& m) {
@@ -376,14 +375,14 @@ platform::LRESULT CMainFrame::OnP2DualChange(platform::Message& m) {
     InsertOrUpdatePairItems(controller);
     if (deviceView_ && deviceView_->IsSelected(controller)) deviceView_->RefreshPropertyViewPane();
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnP2DualChange()")
+    VK_EVENT_CATCH("CMainFrame::OnP2DualChange()")
 }
 
 platform::LRESULT CMainFrame::OnOrvikCardChanged(platform::Message& m) {
   // A card change of an audio system is an item refresh of its device.
   VK_TRY
     return OnDeviceItemRefresh(m);
-  VK_EVENT_CATCH("CMainFrame::OnOrvikCardChanged()")
+    VK_EVENT_CATCH("CMainFrame::OnOrvikCardChanged()")
 }
 
 void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t primaryCode, int32_t redundantCode) {
@@ -413,14 +412,14 @@ platform::LRESULT CMainFrame::OnP2RequestPingFaild(platform::Message& m) {
     if (CChildFrame* frame = GetDeviceChildFrame(pair))
       frame->RefreshView(P2_STATUS_NOTIFY{kP2PingFailedNotify, 0, static_cast<uint32_t>(m.lParam)});
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnP2RequestPingFaild()")
+    VK_EVENT_CATCH("CMainFrame::OnP2RequestPingFaild()")
 }
 
 platform::LRESULT CMainFrame::OnP2DiscoverStandby(platform::Message& m) {
   VK_TRY
     PostControllerEvent(DeviceOf(m), 400007, 400008);
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnP2DiscoverStandby()")
+    VK_EVENT_CATCH("CMainFrame::OnP2DiscoverStandby()")
 }
 
 platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
@@ -455,7 +454,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
     CChildFrame* frame = GetDeviceChildFrame(device);
     if (frame && UI()->CanRefreshView(device)) frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
     return 0;
-  VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")
+    VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")
 }
 
 platform::LRESULT CMainFrame::OnSetAlarmStatus(platform::Message& m) {
@@ -494,7 +493,8 @@ void CMainFrame::AddConsoleDlg(std::unique_ptr<IVkConsole> console) {
 void CMainFrame::ActivateConsoleDlg(IVkConsole* console) {
   if (!console) return;
   if (CDockingPane* pane = GetSpecificPane(kPaneConsole)) pane->show();
-  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this)) pane->ActivateConsoleDialog(dynamic_cast<CVkDlgConsole*>(console));
+  if (CVkConsoleViewPane* pane = ConsolePaneOf(*this))
+    pane->ActivateConsoleDialog(dynamic_cast<CVkDlgConsole*>(console));
 }
 
 void CMainFrame::RemoveConsoleWnd(IVkConsole* console) {
@@ -516,7 +516,7 @@ platform::LRESULT CMainFrame::OnCommRecvChar(platform::Message& m) {
       platform::SendMessage(console, vkmsg::UM_CONSOLE_RECV_CHAR, static_cast<platform::WPARAM>(record->length), 0,
                             platform::MakePayload(record->text));
     return 0;
-  VK_EVENT_CATCH("CXTPDockingPane::OnCommRecvChar()")
+    VK_EVENT_CATCH("CXTPDockingPane::OnCommRecvChar()")
 }
 
 // --- online-update hand-offs --------------------------------------------------------------

@@ -166,8 +166,8 @@ void CMainFrame::SetTableViewColor(const CVkDevicePtr& device, int mode) {
         colour = kTabAlarmed;
       } else {
         const bool selected = mode == 1 || (mode == 0 && tab == GetSelectedTab());
-        colour = selected ? (isVirtual ? kTabSelectedVirtual : kTabSelected)
-                          : (isVirtual ? kTabNormalVirtual : kTabNormal);
+        colour =
+            selected ? (isVirtual ? kTabSelectedVirtual : kTabSelected) : (isVirtual ? kTabNormalVirtual : kTabNormal);
       }
       tabColors_[tab] = colour;
     }
@@ -348,8 +348,7 @@ bool CMainFrame::TileView() {
     if (!mdi_) return false;
     const QList<QMdiSubWindow*> tabs = mdi_->subWindowList();
     if (tabs.size() > 4) {
-      vkui::MessageBox(this,
-                       "Maximum 4 devices allowed for tiling. \nPlease close the tabs not required for tiling.");
+      vkui::MessageBox(this, "Maximum 4 devices allowed for tiling. \nPlease close the tabs not required for tiling.");
       return false;
     }
     CVkDeviceUIInterfaceManager* ui = UI();

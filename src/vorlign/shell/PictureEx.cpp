@@ -37,8 +37,7 @@ bool CPictureEx::Load(const QByteArray& data) {
       isGif_ = false;
       return false;
     }
-    size_ = isGif_ ? QSize(static_cast<int>(walk.ScreenWidth()), static_cast<int>(walk.ScreenHeight()))
-                   : still_.size();
+    size_ = isGif_ ? QSize(static_cast<int>(walk.ScreenWidth()), static_cast<int>(walk.ScreenHeight())) : still_.size();
     if (size_.isEmpty()) size_ = still_.size();
     return Prepare();
   }

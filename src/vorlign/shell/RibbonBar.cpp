@@ -105,8 +105,8 @@ QWidget* CRibbonBar::FindGroup(int stringId) const {
   return nullptr;
 }
 
-QToolButton* CRibbonBar::AddControl(QWidget* group, int id, Kind kind, const QString& caption,
-                                    const QString& tooltip, const QIcon& icon, QMenu* menu) {
+QToolButton* CRibbonBar::AddControl(QWidget* group, int id, Kind kind, const QString& caption, const QString& tooltip,
+                                    const QIcon& icon, QMenu* menu) {
   auto* button = new QToolButton(group);
   button->setObjectName(QString("Command%1").arg(id));
   button->setProperty(kCtrlId, id);

@@ -32,8 +32,7 @@ class CRibbonBar : public QTabWidget {
   QToolButton* SetSystemButton(const QIcon& icon, QMenu* menu);
   QToolButton* GetSystemButton() const { return systemButton_; }
   // A popup at the right end of the tab row; id 0 for none.
-  QToolButton* AddRightControl(int id, const QString& caption, const QString& tooltip, const QIcon& icon,
-                               QMenu* menu);
+  QToolButton* AddRightControl(int id, const QString& caption, const QString& tooltip, const QIcon& icon, QMenu* menu);
 
   // Every control carrying the id (groups, right-aligned, system button).
   QList<QToolButton*> FindControls(int id) const;

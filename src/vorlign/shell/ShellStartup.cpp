@@ -36,11 +36,19 @@ Installed& State() {
 void QtMessageToLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
   int logType = LOG_TYPE_DEBUG;
   switch (type) {
-    case QtDebugMsg: logType = LOG_TYPE_DEBUG; break;
-    case QtInfoMsg: logType = LOG_TYPE_INFO; break;
-    case QtWarningMsg: logType = LOG_TYPE_WARNING; break;
+    case QtDebugMsg:
+      logType = LOG_TYPE_DEBUG;
+      break;
+    case QtInfoMsg:
+      logType = LOG_TYPE_INFO;
+      break;
+    case QtWarningMsg:
+      logType = LOG_TYPE_WARNING;
+      break;
     case QtCriticalMsg:
-    case QtFatalMsg: logType = LOG_TYPE_EVENT; break;
+    case QtFatalMsg:
+      logType = LOG_TYPE_EVENT;
+      break;
   }
   CLogFile::GetInstance()->WriteLog(logType, "Qt: %s", text.toUtf8().constData());
 }

@@ -155,8 +155,7 @@ bool CShellUiServices::SaveFileDialog(const std::string& title, const std::strin
 }
 
 bool CShellUiServices::SaveFileDialogWithFilter(const std::string& title, const std::string& filter,
-                                                const std::string& initialPath, std::string& chosen,
-                                                int& filterIndex) {
+                                                const std::string& initialPath, std::string& chosen, int& filterIndex) {
   QString path;
   const QString filters = ToQtFilter(filter);
   QString selected;

@@ -163,8 +163,7 @@ void CVkDeviceTreeCtrl::DeleteAllItems() {
 
 // --- items ---------------------------------------------------------------------------
 
-CVkDeviceTreeCtrl::HTREEITEM CVkDeviceTreeCtrl::InsertItem(const std::string& text, HTREEITEM parent,
-                                                           HTREEITEM after) {
+CVkDeviceTreeCtrl::HTREEITEM CVkDeviceTreeCtrl::InsertItem(const std::string& text, HTREEITEM parent, HTREEITEM after) {
   auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(text)));
   int index = 0;
   const int count = parent ? parent->childCount() : topLevelItemCount();

@@ -298,14 +298,16 @@ void CVkDeviceTreeCtrl::OnRestoreSetting() {
         if (!first->GetBDXPane()) return;
         if (!dialogs.OpenBoardRestoreFile(first->GetBDXType(), name, settings) || !settings) return;
         if (settings->count <= 0) {
-          UiServices().MessageBox("No " + first->GetBDXType() + " configuration in the file.\nPlease select the right file.",
-                                  ProgramName(), MB_OK);
+          UiServices().MessageBox(
+              "No " + first->GetBDXType() + " configuration in the file.\nPlease select the right file.", ProgramName(),
+              MB_OK);
         } else if (settings->count == 1 && saveType == 1) {
           auto* slot = dynamic_cast<CVkSlot*>(first.get());
           if (first->GetDeviceType() == DeviceType::Slot && slot &&
               slot->GetSlotNumber() != settings->firstSlotNumber &&
-              UiServices().MessageBox("The slot number isn't the same as card's slot number,\n do you want to continue restore?",
-                                      "Restore", MB_YESNO | MB_ICONQUESTION) != IDYES)
+              UiServices().MessageBox(
+                  "The slot number isn't the same as card's slot number,\n do you want to continue restore?", "Restore",
+                  MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
           dialogs.OperateRestore(saveType, devices, *settings);
         } else {
@@ -350,8 +352,9 @@ void CVkDeviceTreeCtrl::OnRestoreSetting() {
           dialogs.OperateRestore(saveType, devices, *settings);
           dialogs.ClearSetting(*settings);
         } else {
-          UiServices().MessageBox(saveType <= 6 ? "No Dorrin configuration in this file!\nPlease select the right file."
-                                                : "No Palvey configuration in this file.\nPlease select the right file.",
+          UiServices().MessageBox(saveType <= 6
+                                      ? "No Dorrin configuration in this file!\nPlease select the right file."
+                                      : "No Palvey configuration in this file.\nPlease select the right file.",
                                   ProgramName(), MB_OK);
         }
         return;

@@ -36,10 +36,14 @@ int CompareNameAndAddress(const std::string& a, const std::string& b) {
 
 bool IsShownByDisplay(int display, bool active) {
   switch (display) {
-    case 1: return active;
-    case 2: return !active;
-    case 3: return false;
-    default: return true;
+    case 1:
+      return active;
+    case 2:
+      return !active;
+    case 3:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -53,9 +57,7 @@ ItemLook LookOf(const CVkDevice& device, bool showAlarmedInRed) {
   return look;
 }
 
-uint32_t AddressValue(const std::string& text) {
-  return ntohl(::inet_addr(platform::ansi::FromUtf8(text).c_str()));
-}
+uint32_t AddressValue(const std::string& text) { return ntohl(::inet_addr(platform::ansi::FromUtf8(text).c_str())); }
 
 int CompareRecords(const CVkDeviceTreeData* first, const CVkDeviceTreeData* second, bool hasTree, int sortKey,
                    int sortOrder) {

@@ -40,10 +40,14 @@ const char* DisplayCaption(int display) {
 const char* LevelCaption(int level) { return level == 1 ? "2 Levels" : "1 Level"; }
 const char* SortCaption(int key) {
   switch (key) {
-    case 0: return "By IP";
-    case 2: return "By Name(IP)";
-    case 3: return "By IP(Name)";
-    default: return "By Name";
+    case 0:
+      return "By IP";
+    case 2:
+      return "By Name(IP)";
+    case 3:
+      return "By IP(Name)";
+    default:
+      return "By Name";
   }
 }
 
@@ -190,10 +194,14 @@ void CVkDeviceViewPane::PlaceLights() {
 
 QToolButton* CVkDeviceViewPane::GetDropDown(int id) const {
   switch (id) {
-    case ID_DROPDOWN_SHOW: return showButton_;
-    case ID_DROPDOWN_LEVEL: return levelButton_;
-    case ID_DROPDOWN_SORT: return sortButton_;
-    default: return nullptr;
+    case ID_DROPDOWN_SHOW:
+      return showButton_;
+    case ID_DROPDOWN_LEVEL:
+      return levelButton_;
+    case ID_DROPDOWN_SORT:
+      return sortButton_;
+    default:
+      return nullptr;
   }
 }
 
@@ -213,9 +221,9 @@ void CVkDeviceViewPane::UpdateChecks() {
   const int level = Ws().GetTreeLevel();
   const int key = Ws().GetTreeSortType();
   const std::pair<int, bool> checks[] = {
-      {ID_BATCH_CONFIG, batchConfig_},   {ID_SHOW_ALL, display == 0},      {ID_SHOW_ACTIVE, display == 1},
-      {ID_ONE_LEVEL, level == 0},        {ID_TWO_LEVELS, level == 1},      {ID_SORT_BY_NAME, key == 1},
-      {ID_SORT_BY_IP, key == 0},         {ID_SORT_BY_NAME_IP, key == 2},   {ID_SORT_BY_IP_NAME, key == 3},
+      {ID_BATCH_CONFIG, batchConfig_}, {ID_SHOW_ALL, display == 0},    {ID_SHOW_ACTIVE, display == 1},
+      {ID_ONE_LEVEL, level == 0},      {ID_TWO_LEVELS, level == 1},    {ID_SORT_BY_NAME, key == 1},
+      {ID_SORT_BY_IP, key == 0},       {ID_SORT_BY_NAME_IP, key == 2}, {ID_SORT_BY_IP_NAME, key == 3},
   };
   for (const auto& [id, on] : checks)
     if (QAction* a = GetAction(id)) a->setChecked(on);
@@ -227,20 +235,47 @@ bool CVkDeviceViewPane::OnCommand(int id) {
   VK_TRY
     switch (id) {
       case ID_SHOW_ALL_BUTTON:
-      case ID_SHOW_ALL: OnDisplayCommand(0); break;
-      case ID_SHOW_ACTIVE: OnDisplayCommand(1); break;
-      case ID_SHOW_INACTIVE: OnDisplayCommand(2); break;
-      case ID_ONE_LEVEL: OnLevelCommand(0); break;
-      case ID_TWO_LEVELS: OnLevelCommand(1); break;
-      case ID_SORT_BY_NAME: OnSortCommand(1); break;
-      case ID_SORT_BY_IP: OnSortCommand(0); break;
-      case ID_SORT_BY_NAME_IP: OnSortCommand(2); break;
-      case ID_SORT_BY_IP_NAME: OnSortCommand(3); break;
-      case ID_REFRESH: OnRefresh(); break;
-      case ID_BATCH_CONFIG: OnBatchConfig(); break;
-      case ID_LOCATE_DEVICE: OnLocateDevice(); break;
-      case ID_OFFLINE_CONFIG: OnOfflineConfig(); break;
-      default: return false;
+      case ID_SHOW_ALL:
+        OnDisplayCommand(0);
+        break;
+      case ID_SHOW_ACTIVE:
+        OnDisplayCommand(1);
+        break;
+      case ID_SHOW_INACTIVE:
+        OnDisplayCommand(2);
+        break;
+      case ID_ONE_LEVEL:
+        OnLevelCommand(0);
+        break;
+      case ID_TWO_LEVELS:
+        OnLevelCommand(1);
+        break;
+      case ID_SORT_BY_NAME:
+        OnSortCommand(1);
+        break;
+      case ID_SORT_BY_IP:
+        OnSortCommand(0);
+        break;
+      case ID_SORT_BY_NAME_IP:
+        OnSortCommand(2);
+        break;
+      case ID_SORT_BY_IP_NAME:
+        OnSortCommand(3);
+        break;
+      case ID_REFRESH:
+        OnRefresh();
+        break;
+      case ID_BATCH_CONFIG:
+        OnBatchConfig();
+        break;
+      case ID_LOCATE_DEVICE:
+        OnLocateDevice();
+        break;
+      case ID_OFFLINE_CONFIG:
+        OnOfflineConfig();
+        break;
+      default:
+        return false;
     }
     UpdateCaptions();
     UpdateChecks();
@@ -434,8 +469,8 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::GetRootDirItem(const CVkDevicePt
   VK_CATCH_RETURN("CVkDeviceViewPane::GetRootDirItem()", nullptr)
 }
 
-CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemByKey(const CVkDevicePtr& device, HTREEITEM start,
-                                                              uint32_t key, bool recursive, bool keyOnly) {
+CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemByKey(const CVkDevicePtr& device, HTREEITEM start, uint32_t key,
+                                                              bool recursive, bool keyOnly) {
   VK_TRY
     auto matches = [&](HTREEITEM item) {
       const CVkDeviceTreeData* data = tree_->GetVkItemData(item);
@@ -517,8 +552,7 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindRootInsertPosition(const std
   VK_CATCH_RETURN("CVkDeviceViewPane::FindRootInsertPosition()", CVkDeviceTreeCtrl::TVI_FIRST)
 }
 
-CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemToInsertAfter(HTREEITEM parent,
-                                                                      const CVkDevicePtr& device) {
+CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemToInsertAfter(HTREEITEM parent, const CVkDevicePtr& device) {
   VK_TRY
     if (!parent || !device || !tree_ || !IsInsertable(device)) return nullptr;
     if (HTREEITEM existing = tree_->FindItemByGUID(device, CVkDeviceTreeCtrl::TVI_ROOT)) {
@@ -532,8 +566,8 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemToInsertAfter(HTREEITEM 
       HTREEITEM child = parent->child(i);
       const CVkDeviceTreeData* data = tree_->GetVkItemData(child);
       if (!data || !data->device) continue;
-      const int r = Ui().CompareTreeDevItem(data->device, device, ws.GetTreeLevel(), ws.GetTreeSortType(),
-                                            ws.GetTreeSortOrder());
+      const int r =
+          Ui().CompareTreeDevItem(data->device, device, ws.GetTreeLevel(), ws.GetTreeSortType(), ws.GetTreeSortOrder());
       if (r == kNoPosition) return nullptr;
       if (r > 0) break;
       position = child;
@@ -910,12 +944,18 @@ int CVkDeviceViewPane::RemoveDeviceFromTree(const CVkDevicePtr& device) {
 
 platform::LRESULT CVkDeviceViewPane::HandleMessage(platform::Message& m) {
   switch (m.msg) {
-    case vkmsg::UM_RECEIVE_PARA: return OnReceivePara(m);
-    case vkmsg::UM_DEVICE_CHANGED: return OnDeviceChanged(m);
-    case vkmsg::UM_DEVICE_SET_PARA: return OnDeviceSetPara(m);
-    case vkmsg::UM_SET_ALARM_STATUS: return OnSetAlarmStatus(m);
-    case vkmsg::WM_COMMAND: return OnCommand(static_cast<int>(m.wParam & 0xFFFF)) ? 0 : E_FAIL;
-    default: return 0;
+    case vkmsg::UM_RECEIVE_PARA:
+      return OnReceivePara(m);
+    case vkmsg::UM_DEVICE_CHANGED:
+      return OnDeviceChanged(m);
+    case vkmsg::UM_DEVICE_SET_PARA:
+      return OnDeviceSetPara(m);
+    case vkmsg::UM_SET_ALARM_STATUS:
+      return OnSetAlarmStatus(m);
+    case vkmsg::WM_COMMAND:
+      return OnCommand(static_cast<int>(m.wParam & 0xFFFF)) ? 0 : E_FAIL;
+    default:
+      return 0;
   }
 }
 

@@ -30,7 +30,9 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string ValueOf(const vkprop::PropertyGridItem* item) { return item ? item->GetValue().toStdString() : std::string(); }
+std::string ValueOf(const vkprop::PropertyGridItem* item) {
+  return item ? item->GetValue().toStdString() : std::string();
+}
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
   char buffer[1024];
@@ -87,10 +89,14 @@ CVkPaneHolder::Context CVkDeviceViewPane::RefreshPropertyGrid(vkprop::PropertyGr
         item->SetReadOnly(record->readOnly != 0);
         item->SetBackColor(record->backColor);
         item->SetTextColor(record->textColor);
-        if (platform::EqualsNoCase(record->name, "Name")) nameItem_ = item;
-        else if (platform::EqualsNoCase(record->name, "Subnet Mask")) maskItem_ = item;
-        else if (platform::EqualsNoCase(record->name, "Gateway")) gatewayItem_ = item;
-        else if (platform::EqualsNoCase(record->name, "DHCP")) dhcpItem_ = item;
+        if (platform::EqualsNoCase(record->name, "Name"))
+          nameItem_ = item;
+        else if (platform::EqualsNoCase(record->name, "Subnet Mask"))
+          maskItem_ = item;
+        else if (platform::EqualsNoCase(record->name, "Gateway"))
+          gatewayItem_ = item;
+        else if (platform::EqualsNoCase(record->name, "DHCP"))
+          dhcpItem_ = item;
         else if (platform::EqualsNoCase(record->name, "Apply"))
           applyItem_ = dynamic_cast<vkprop::PropertyGridItemButton*>(item);
         else if ((platform::EqualsNoCase(record->name, "Active IP Address") ||
@@ -235,10 +241,11 @@ bool CVkDeviceViewPane::ChangeIP() {
             other->IsActive()
                 ? Format("The IP address [%s] cannot be used because the device [%s] is already using that address.",
                          ip, alias)
-                : Format("The IP address [%s] cannot be used because the {inactive} device [%s] is already using "
-                         "that IP address. {To reuse the IP address, select \"Show All\" in the device tree and "
-                         "delete the device [%s].}",
-                         ip, alias, alias);
+                : Format(
+                      "The IP address [%s] cannot be used because the {inactive} device [%s] is already using "
+                      "that IP address. {To reuse the IP address, select \"Show All\" in the device tree and "
+                      "delete the device [%s].}",
+                      ip, alias, alias);
         vkui::MessageBox(this, QString::fromStdString(text), "Warning", MB_OK | MB_ICONERROR);
         RefreshPropertyViewPane();
         return false;

@@ -39,15 +39,14 @@ CVkDlgAbout::CVkDlgAbout(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
   QLabel* icon = shellui::AddStatic(*this, IDC_ICON, QString(), QRect(11, 10, 21, 20));
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(MapDialogSize(QSize(20, 20))));
-  QLabel* version =
-      shellui::AddStatic(*this, IDC_VERSION, QString::fromStdString(VersionText(ws->GetFileVersion())),
-                         QRect(40, 8, 150, 16));
+  QLabel* version = shellui::AddStatic(*this, IDC_VERSION, QString::fromStdString(VersionText(ws->GetFileVersion())),
+                                       QRect(40, 8, 150, 16));
   QFont bold = version->font();
   bold.setBold(true);
   bold.setPixelSize(18);
   version->setFont(bold);
-  shellui::AddStatic(*this, IDC_REVISION,
-                     QString::fromStdString("Revision " + ws->GetBuildNumber() + "\n"), QRect(40, 27, 150, 10));
+  shellui::AddStatic(*this, IDC_REVISION, QString::fromStdString("Revision " + ws->GetBuildNumber() + "\n"),
+                     QRect(40, 27, 150, 10));
   QLabel* notice = shellui::AddStatic(*this, IDC_NOTICE, kNotice, QRect(40, 38, 150, 18));
   notice->setWordWrap(true);
   AddLink(*this, IDC_WEB_LINK, kWebSite, QRect(40, 58, 150, 9));

@@ -47,7 +47,8 @@ CVkDlgConsole::CVkDlgConsole(CVkConsoleViewPane* pane, std::function<void(CVkDlg
   setPalette(p);
   resize(542, 372);  // 271 x 186 dialog units
   const platform::HWND self = GetSafeHwnd();
-  edit_ = new CVkConsoleRichEdit(self, [this](int id) { OnCommand(id); }, this);
+  edit_ = new CVkConsoleRichEdit(
+      self, [this](int id) { OnCommand(id); }, this);
   download_ = new QPushButton("Download Software", this);
   download_->setObjectName("DownloadSoftware");
   download_->hide();  // the template leaves it without the visible style

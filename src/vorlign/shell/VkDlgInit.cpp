@@ -36,7 +36,9 @@ const Control kControls[] = {
     {CVkDlgInit::IDC_ALARMS_IN_RED, Kind::Check, "Show alarms in red", {16, 38, 180, 10}},
     {CVkDlgInit::IDC_ALARMED_DEVICE_IN_RED, Kind::Check, "Show alarmed device in red", {16, 50, 180, 10}},
     {CVkDlgInit::IDC_BLINKING_INDICATOR, Kind::Check, "Show blinking alarm indicator", {16, 62, 180, 10}},
-    {CVkDlgInit::IDC_OLD_INTERFACE, Kind::Check, "Use old interface for Panel Configuration. \n (Require restart)",
+    {CVkDlgInit::IDC_OLD_INTERFACE,
+     Kind::Check,
+     "Use old interface for Panel Configuration. \n (Require restart)",
      {16, 95, 184, 20}},
     {-1, Kind::Static, "(requires restart)", {28, 116, 120, 8}},
     {CVkDlgInit::IDC_DEMO_MODE, Kind::Check, "Demo mode", {16, 146, 180, 10}},
@@ -204,7 +206,8 @@ void CVkDlgInit::OnOK() {
   OnMinutesChanged();
   CLogFile::GetInstance()->SetLogLevel(logLevel_->currentIndex() + 1);
   const bool demo = Box(IDC_DEMO_MODE)->isChecked();
-  if (demo != (ws->GetWorkMode() != 0)) MessageBox("The work mode changed. Please restart Vorlign.", shellui::kAppTitle, MB_OK);
+  if (demo != (ws->GetWorkMode() != 0))
+    MessageBox("The work mode changed. Please restart Vorlign.", shellui::kAppTitle, MB_OK);
   ws->SetWorkMode(demo ? 1 : 0);
   ws->SetIgnoreDeviceXML(Box(IDC_LOAD_DEVICES)->isChecked() ? 0 : 1);
   if (Box(IDC_PASSWORD_MODE)->isChecked()) {

@@ -76,7 +76,8 @@ QModelIndex CVkDownloadColumnsModel::sibling(int row, int column, const QModelIn
 
 QModelIndex CVkDownloadColumnsModel::mapToSource(const QModelIndex& proxyIndex) const {
   if (!proxyIndex.isValid() || !sourceModel()) return {};
-  const QModelIndex first = QIdentityProxyModel::mapToSource(createIndex(proxyIndex.row(), 0, proxyIndex.internalPointer()));
+  const QModelIndex first =
+      QIdentityProxyModel::mapToSource(createIndex(proxyIndex.row(), 0, proxyIndex.internalPointer()));
   const int c = proxyIndex.column();
   if (c == 0 || c == kVersionColumn || c == kTypeColumn) return first;  // the added columns stand on the name
   return first.sibling(first.row(), c - kExtra);
@@ -101,7 +102,8 @@ QVariant CVkDownloadColumnsModel::data(const QModelIndex& idx, int role) const {
 }
 
 QVariant CVkDownloadColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || !sourceModel()) return QIdentityProxyModel::headerData(section, orientation, role);
+  if (orientation != Qt::Horizontal || !sourceModel())
+    return QIdentityProxyModel::headerData(section, orientation, role);
   if (section == kVersionColumn || section == kTypeColumn) {
     if (role == Qt::DisplayRole) return section == kVersionColumn ? QString("Version") : QString("Device Type");
     if (role == Qt::TextAlignmentRole)

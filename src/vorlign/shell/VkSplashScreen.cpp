@@ -18,7 +18,8 @@ constexpr int kTextBand = 35;  // the window's height beyond the picture
 // The splash window: the picture, the status text over its bottom, the bar.
 class CVkSplashScreen::SplashWindow : public QWidget {
  public:
-  SplashWindow(CVkSplashScreen& owner, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), owner_(owner) {}
+  SplashWindow(CVkSplashScreen& owner, QWidget* parent, Qt::WindowFlags flags)
+      : QWidget(parent, flags), owner_(owner) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {

@@ -55,9 +55,10 @@ class CBremtUiTools {
   // Every definition of the box's board alarms in order: with judge and a type
   // other than 0 the current value is read, trimmed, noted and judged; its
   // reports are asked for in every case. Stops once the program is closing.
-  static void StartDefinitionReports(CVkDevice& box, bool judge, const Connection& connection,
-                                     const std::function<void(uint32_t, const std::string&)>& note,
-                                     const std::function<void(const VkAlarm::CVkAlarmData&, const std::string&)>& judgeOne);
+  static void StartDefinitionReports(
+      CVkDevice& box, bool judge, const Connection& connection,
+      const std::function<void(uint32_t, const std::string&)>& note,
+      const std::function<void(const VkAlarm::CVkAlarmData&, const std::string&)>& judgeOne);
   // Judges a report against every definition of its name whose type is not 0.
   static void JudgeReport(CVkDevice& box, const std::string& name, const std::string& value,
                           const std::function<void(const VkAlarm::CVkAlarmData&, const std::string&)>& judgeOne);

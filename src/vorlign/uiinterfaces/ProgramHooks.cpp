@@ -31,7 +31,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   VkDiscovery::SetDiscoveryAlarms(hooks.discoveryAlarms);
   SetDeviceUiCalls(hooks.deviceUi != nullptr ? hooks.deviceUi : &g_uiInterfaceCalls);
   CSystemCtrlConfig_V3::SetControllerNetworkReader(hooks.controllerNetwork != nullptr ? hooks.controllerNetwork
-                                                                                       : &g_controllerNetwork);
+                                                                                      : &g_controllerNetwork);
   CSCCommonCfg::SetLog(hooks.configLog != nullptr ? hooks.configLog : &g_configLog);
   corvane::InstallTextBitmapRenderer(hooks.textBitmaps);
   // Device kinds first: a processor takes the kinds registered when it is made.
@@ -41,9 +41,8 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   // Wen discovery: before the discovery manager builds its objects.
   VkDiscovery::RegisterWenDiscoveryKinds();
   if (hooks.announceSink) {
-    VkDiscovery::RegisterChassisAndPanelKinds([](int32_t type) {
-      return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;
-    });
+    VkDiscovery::RegisterChassisAndPanelKinds(
+        [](int32_t type) { return CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr; });
     VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   }
   SetVkAuthorityFactory(hooks.authority);

@@ -26,7 +26,7 @@ int32_t Type(const VkAlarm::CVkAlarmData& definition);
 // --- a card's description definitions (never change once loaded) ---------------
 // In file order; only those of the code when one is given. Empty for null.
 std::vector<const VkAlarm::CVkAlarmData*> BoardDefinitions(const VkAlarm::CVkBoardBDXAlarm* board,
-                                                          const std::string* code = nullptr);
+                                                           const std::string* code = nullptr);
 
 // --- the user's definitions, kept per frame and card ---------------------------
 // Whether the frame's record can be had (it is made when missing).
@@ -48,7 +48,7 @@ std::string EventFormat(int32_t code);
 // The value against the threshold under the operator keyword (value on the
 // left): for a control content, real codes compare as numbers, integer codes
 // as integers and any other code never holds; otherwise as texts.
-bool IsConditionMet(bool controlContent, const std::string& code, const std::string& op,
-                    const std::string& threshold, const std::string& value);
+bool IsConditionMet(bool controlContent, const std::string& code, const std::string& op, const std::string& threshold,
+                    const std::string& value);
 
 }  // namespace UiAlarmAccess

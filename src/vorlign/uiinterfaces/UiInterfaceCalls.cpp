@@ -12,7 +12,9 @@ void CUiInterfaceCalls::SendDiscoveryPackge(const CVkDevicePtr& device) {
   CVkDeviceUIInterfaceManager::GetInstance()->SendDiscoveryPackge(device);
 }
 
-void CUiInterfaceCalls::DoPing(const CVkDevicePtr& device) { CVkDeviceUIInterfaceManager::GetInstance()->DoPing(device); }
+void CUiInterfaceCalls::DoPing(const CVkDevicePtr& device) {
+  CVkDeviceUIInterfaceManager::GetInstance()->DoPing(device);
+}
 
 void CUiInterfaceCalls::DoPingFail(const CVkDevicePtr& device) {
   CVkDeviceUIInterfaceManager::GetInstance()->DoPingFail(device);

@@ -65,7 +65,7 @@ struct VK_DEV_PROPERTY_GROUP {
   VK_DEV_PROPERTY_ITEM* AddItem(const VK_DEV_PROPERTY_ITEM& source);
 
   std::string title;
-  CVkDevicePtr device;  // the device the group describes; the category's item data
+  CVkDevicePtr device;                                       // the device the group describes; the category's item data
   std::vector<std::unique_ptr<VK_DEV_PROPERTY_ITEM>> items;  // display order
   int32_t expanded = 1;
 };

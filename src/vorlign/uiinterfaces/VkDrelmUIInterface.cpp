@@ -132,11 +132,10 @@ bool CVkDrelmUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
   return low != 0x0070 && low != 0x0151 && low != 0x0301 && low != 0x0401;
 }
 
-int CVkDrelmUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                            int treeLevel, int sortType, int sortOrder) {
+int CVkDrelmUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
+                                            int sortType, int sortOrder) {
   VK_TRY
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     return CompareTreeByAddressOrName(existing, newDevice, treeLevel, sortType, sortOrder, nullptr);
   VK_CATCH_RETURN("CVkDrelmUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
 }
@@ -151,7 +150,9 @@ bool CVkDrelmUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   if (!drelm) return false;
   groups.clear();
   ipItem = nullptr;
-  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) { return g.AddItem(FinishPropertyItemColors(item)); };
+  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) {
+    return g.AddItem(FinishPropertyItemColors(item));
+  };
   auto props = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   props->title = "Drelm Properties";
   props->device = drelm;

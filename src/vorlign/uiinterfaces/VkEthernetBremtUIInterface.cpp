@@ -221,8 +221,8 @@ void CVkEthernetBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, 
 std::string CVkEthernetBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
   auto box = AsBox(device);
   if (!box) return {};
-  return "Save_" + box->GetIPAddress() + "_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" +
-         box->GetTypeName() + "_" + box->GetSerialNumberText();
+  return "Save_" + box->GetIPAddress() + "_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" + box->GetTypeName() +
+         "_" + box->GetSerialNumberText();
 }
 
 bool CVkEthernetBremtUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
@@ -520,8 +520,7 @@ void CVkEthernetBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device,
     // The box's SFP port count is what it knows of a fourth cage.
     box->SetFourCageMarker(box->GetSFPPorts());
     SetSlotAlarmNotify(box, true);
-    const auto rule =
-        model_.palvey ? CBremtUiTools::CageRule::EthernetPalvey : CBremtUiTools::CageRule::EthernetDorrin;
+    const auto rule = model_.palvey ? CBremtUiTools::CageRule::EthernetPalvey : CBremtUiTools::CageRule::EthernetDorrin;
     CBremtUiTools::StartDefinitionReports(
         *box, judge != 0, AlarmPath(box),
         [&](uint32_t code, const std::string& value) { CBremtUiTools::NoteCageValue(*box, rule, code, value); },
@@ -540,10 +539,9 @@ int CVkEthernetBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device
   VK_TRY
     auto box = AsBox(device);
     if (!box || record == nullptr) return 1;
-    CBremtUiTools::JudgeReport(*box, record->name, record->value,
-                               [&](const VkAlarm::CVkAlarmData& d, const std::string& value) {
-                                 JudgeAlarmParaValue(box, d, value);
-                               });
+    CBremtUiTools::JudgeReport(
+        *box, record->name, record->value,
+        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
     return 0;
   VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::AlarmRefreshUIHandle()", 1)
 }
@@ -556,8 +554,7 @@ void CVkEthernetBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device
     auto pane = box ? box->GetBDXPane() : nullptr;
     if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
     const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
-    if (CBremtUiTools::IsDropped(code, box->IsHWVersionC() != 0, CBremtUiTools::Cages(*box),
-                                 box->GetFourCageMarker()))
+    if (CBremtUiTools::IsDropped(code, box->IsHWVersionC() != 0, CBremtUiTools::Cages(*box), box->GetFourCageMarker()))
       return;
     UpdateAlarmParaMap(box, definition);
   VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::JudgeAlarmParaValue()")
@@ -588,10 +585,10 @@ CVkDevicePtr CVkEthernetBremtUIInterface::GetIPConflictDevice(const CVkDevicePtr
     stopped = true;
     if (e->GetDeviceType() == type) {
       auto other = AsBox(e);
-      result = other && other->GetSerialNumberText() != serial ? e
-                                                                : registry->IsIPConflictWithOtherTypeDevice(box, type);
-    } else if (auto pair = AsPair(e); pair && (e->GetDeviceType() == DeviceType::HADorrin ||
-                                               e->GetDeviceType() == DeviceType::HAPalvey)) {
+      result =
+          other && other->GetSerialNumberText() != serial ? e : registry->IsIPConflictWithOtherTypeDevice(box, type);
+    } else if (auto pair = AsPair(e);
+               pair && (e->GetDeviceType() == DeviceType::HADorrin || e->GetDeviceType() == DeviceType::HAPalvey)) {
       CVkDevicePtr member = pair->GetActiveMember();
       if (!member) member = pair->GetStandbyMember();
       if (member && member->GetDeviceType() == type)

@@ -195,14 +195,14 @@ class CVkEthernetBremtUIInterface : public CVkDeviceUIInterface {
  private:
   bool ConnectCheck(const std::shared_ptr<CVkEthernetBremtDevice>& member, bool compareSerial);
   void TakeOver(const std::shared_ptr<CVkEthernetBremtDevice>& member,
-                const std::shared_ptr<CVkEthernetBremtDevice>& found,
-                std::shared_ptr<VkProtocol::CVkProtocol> protocol, bool fieldByField);
+                const std::shared_ptr<CVkEthernetBremtDevice>& found, std::shared_ptr<VkProtocol::CVkProtocol> protocol,
+                bool fieldByField);
   void UpdateInVirtualMode(platform::HWND mainFrame, const std::shared_ptr<CVkEthernetBremtDevice>& member,
                            const std::shared_ptr<CVkEthernetBremtDevice>& found);
   void BringPairOnline(platform::HWND mainFrame, const std::shared_ptr<CVkHABremtDevice>& pair,
                        const std::shared_ptr<CVkEthernetBremtDevice>& from, bool restore);
-  void ApplySubnetRule(platform::HWND mainFrame, const std::shared_ptr<CVkEthernetBremtDevice>& box,
-                       bool inLocalSubnet, bool testMark);
+  void ApplySubnetRule(platform::HWND mainFrame, const std::shared_ptr<CVkEthernetBremtDevice>& box, bool inLocalSubnet,
+                       bool testMark);
   int MergeActive(platform::HWND mainFrame, const std::shared_ptr<CVkHABremtDevice>& pair,
                   const std::shared_ptr<CVkEthernetBremtDevice>& member,
                   const std::shared_ptr<CVkEthernetBremtDevice>& found,

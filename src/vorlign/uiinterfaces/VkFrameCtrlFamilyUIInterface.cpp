@@ -75,11 +75,10 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDeviceShowName(const CVkDevicePtr&
   return card ? card->GetBoardShowName() : std::string();
 }
 
-int CVkFrameCtrlFamilyUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                                      int, int, int sortOrder) {
+int CVkFrameCtrlFamilyUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
+                                                      int, int sortOrder) {
   return GuardedCompare([&] {
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     // Names only, whatever the tree's sort setting.
     return CompareTreeByAddressOrName(existing, newDevice, 0, 1, sortOrder, nullptr);
   });

@@ -16,13 +16,13 @@
 class CVkFrameControllerSubBoard;
 
 struct FrameCtrlUiTable {
-  const char* className = "";     // for the exception report
-  std::string word;               // "Input": "MenuTree - Input%d", "%s - Input[%d]", "%s_Input_%d"
-  std::string typeName;           // the menu tree's type name
-  int discoveryEvent = 0;         // 0: no discovery text
-  std::string connectWord;        // empty: no connect texts
-  bool fpgaText = false;          // the download-complete text
-  bool revertCommands = false;    // enables the revert commands while active
+  const char* className = "";   // for the exception report
+  std::string word;             // "Input": "MenuTree - Input%d", "%s - Input[%d]", "%s_Input_%d"
+  std::string typeName;         // the menu tree's type name
+  int discoveryEvent = 0;       // 0: no discovery text
+  std::string connectWord;      // empty: no connect texts
+  bool fpgaText = false;        // the download-complete text
+  bool revertCommands = false;  // enables the revert commands while active
   std::string multiSaveName;
   std::vector<uint16_t> refusedGroupKeys;  // low 16 bits of the group keys not shown under
   std::string typeInfo;

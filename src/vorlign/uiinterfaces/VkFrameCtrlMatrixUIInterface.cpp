@@ -21,9 +21,7 @@ FrameCtrlUiTable Table() {
   return t;
 }
 
-std::string Range(int offset, int count) {
-  return std::to_string(offset + 1) + " - " + std::to_string(offset + count);
-}
+std::string Range(int offset, int count) { return std::to_string(offset + 1) + " - " + std::to_string(offset + count); }
 
 }  // namespace
 

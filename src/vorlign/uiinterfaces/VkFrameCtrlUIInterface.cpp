@@ -47,8 +47,7 @@ std::string CVkFrameCtrlUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& devic
 int CVkFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
                                                 int sortOrder) {
   return GuardedCompare([&] {
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     auto known = AsController(existing);
     const int result = known && known->IsPrimaryController() ? 0 : 1;
     return sortOrder == 1 ? -result : result;

@@ -150,8 +150,8 @@ void CVkFrameUIInterface::DeleteDeviceUIHandle(const CVkDevicePtr& device) {
   ForEachSlot(device, &IMainFrameOperations::DestroyDeviceFrame);
 }
 
-void CVkFrameUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
-                                          const std::string& value, bool flag) {
+void CVkFrameUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code, const std::string& value,
+                                          bool flag) {
   auto frame = AsFrame(device);
   if (auto card = frame ? frame->GetFrameSlot() : nullptr) frame->SetPara(card.get(), code, value, flag ? 1 : 0);
 }
@@ -239,8 +239,8 @@ int CVkFrameUIInterface::GetItemSelectedImage(const CVkDevicePtr& device) {
   return frame->IsSlotsReady() ? 5 : 7;
 }
 
-int CVkFrameUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                            int treeLevel, int sortType, int sortOrder) {
+int CVkFrameUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
+                                            int sortType, int sortOrder) {
   VK_TRY
     // Of the other kinds only the Bremt boxes are ordered among the frames.
     auto bremtBox = [](const CVkDevicePtr& device) -> CVkDevicePtr {
@@ -315,8 +315,8 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   };
   if (ready && card) {
     auto pane = card->GetBDXPane();
-    const bool editable = card->IsActive() && frame->GetProtocol() && pane &&
-                          !DeviceServices().GetPaneWenName(*pane).empty();
+    const bool editable =
+        card->IsActive() && frame->GetProtocol() && pane && !DeviceServices().GetPaneWenName(*pane).empty();
     add(*group, "Name", card->GetAlias(), !editable);
   } else if (!ready) {
     add(*group, "Name", frame->CVkDevice::GetAlias(), false);
@@ -378,7 +378,8 @@ bool CVkFrameUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
     } else {
       MainFrameOperations().FreshDeviceTitle();
       const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-      if (sort >= kSortByName && sort <= kSortByAddressAndName) MainFrameOperations().SetDeviceTreeItemText(treeItem, newValue);
+      if (sort >= kSortByName && sort <= kSortByAddressAndName)
+        MainFrameOperations().SetDeviceTreeItemText(treeItem, newValue);
     }
     return true;
   }

@@ -153,15 +153,13 @@ class CVkFrameUIInterface : public CVkDeviceUIInterface {
   // False for the controller-card versions that cannot change their address.
   static bool IsIPSettingsEditable(const CVkFrame& frame);
   static bool IsSameFrameController(const std::shared_ptr<CVkFrame>& known, const std::shared_ptr<CVkFrame>& found);
-  static bool HasTooManyDifferentBoards(const std::shared_ptr<CVkFrame>& known,
-                                        const std::shared_ptr<CVkFrame>& found);
+  static bool HasTooManyDifferentBoards(const std::shared_ptr<CVkFrame>& known, const std::shared_ptr<CVkFrame>& found);
   static bool IsSameFrame(const CVkDevicePtr& known, const std::shared_ptr<CVkFrame>& found);
   // The caller holds the registry lock.
   static std::shared_ptr<CVkFrame> FindKnownFrame(const std::shared_ptr<CVkFrame>& found);
   static CVkDevicePtr GetIPConflictDevice(const std::shared_ptr<CVkFrame>& found);
   static void LoadFrameDescriptionPanes(CVkFrame& frame);
-  void SetSlotAlarmNotify(const std::shared_ptr<CVkFrame>& frame, const std::shared_ptr<CVkSlot>& slot,
-                          bool enable);
+  void SetSlotAlarmNotify(const std::shared_ptr<CVkFrame>& frame, const std::shared_ptr<CVkSlot>& slot, bool enable);
   void JudgeSlotParaValue(const std::shared_ptr<CVkFrame>& frame, const std::shared_ptr<CVkSlot>& slot,
                           const VkAlarm::CVkAlarmData& definition, const std::string& value);
 

@@ -55,8 +55,8 @@ std::string CVkHAFrameCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& dev
   return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
 }
 
-int CVkHAFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
-                                                  int, int) {
+int CVkHAFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
+                                                  int) {
   VK_TRY
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     const int32_t type = newDevice->GetDeviceType();
@@ -72,7 +72,9 @@ bool CVkHAFrameCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, 
   groups.clear();
   ipItem = nullptr;
   auto pair = std::dynamic_pointer_cast<CVkHAFrameController>(device);
-  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) { return g.AddItem(FinishPropertyItemColors(item)); };
+  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) {
+    return g.AddItem(FinishPropertyItemColors(item));
+  };
   auto number = [](int value) { return std::to_string(value); };
 
   auto group = std::make_unique<VK_DEV_PROPERTY_GROUP>();
@@ -83,9 +85,9 @@ bool CVkHAFrameCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, 
   auto redundant = pair ? pair->GetRedundantFrameController() : nullptr;
   add(*group, ReadOnlyItem("Name", device->GetAlias()));
   add(*group, ReadOnlyItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
-  add(*group, ReadOnlyItem("Sub Type", pair ? CVkDBHarnwell::GetEntitySubTypeDescription(
-                                                  entityType, pair->GetP2EntitySubtype())
-                                            : std::string()));
+  add(*group,
+      ReadOnlyItem("Sub Type", pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
+                                    : std::string()));
   add(*group, ReadOnlyItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
   add(*group, ReadOnlyItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
   add(*group, ReadOnlyItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));

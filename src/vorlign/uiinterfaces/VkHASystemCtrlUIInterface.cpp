@@ -94,9 +94,8 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& d
   auto pair = AsPair(device);
   if (!pair) return {};
   if (pair->IsLunetOrSaltor1500()) {
-    const std::string title =
-        CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(pair->GetParent()) + " - " +
-        GetDeviceShowName(device);
+    const std::string title = CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(pair->GetParent()) + " - " +
+                              GetDeviceShowName(device);
     return IsModified(*pair) ? "*" + title : title;
   }
   if (!pair->GetConfiguration()) return "NO CONFIG - SystemController";
@@ -196,7 +195,9 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   auto group = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   group->title = GetModelName(device) + " Properties";
   group->device = pair;
-  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) { return g.AddItem(FinishPropertyItemColors(item)); };
+  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) {
+    return g.AddItem(FinishPropertyItemColors(item));
+  };
   switch (pair->GetEntityClass()) {
     case kClassSaltor1500:
       add(*group, TextItem("Name", "Melko 3", true));
@@ -210,8 +211,8 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   }
   const int entityType = pair->GetP2EntityType();
   add(*group, TextItem("Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true));
-  add(*group, TextItem("Sub Type",
-                       CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
+  add(*group,
+      TextItem("Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
   add(*group, TextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
@@ -256,9 +257,9 @@ bool CVkHASystemCtrlUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devic
 
 CVkDevicePtr CVkHASystemCtrlUIInterface::FindConflictingPair(const std::shared_ptr<CVkHASystemcontroller>& pair) {
   if (!pair) return nullptr;
-  if (auto known = FindConflictingRegisteredPair(
-          pair->GetDeviceType(), pair, pair,
-          [](const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkP2HADevice>(device); }))
+  if (auto known = FindConflictingRegisteredPair(pair->GetDeviceType(), pair, pair, [](const CVkDevicePtr& device) {
+        return std::dynamic_pointer_cast<CVkP2HADevice>(device);
+      }))
     return known;
   return CVkDBHarnwell::GetInstance()->IsIPConflictWithOtherTypeDevice(pair, pair->GetDeviceType());
 }

@@ -26,7 +26,8 @@ bool HasMainFrame() { return CVkWorkSpace::GetInstance()->GetMainFrame() != 0; }
 
 bool EndsWithNoCase(const std::string& text, const char* ending) {
   const std::string_view end(ending);
-  return text.size() >= end.size() && platform::EqualsNoCase(std::string_view(text).substr(text.size() - end.size()), end);
+  return text.size() >= end.size() &&
+         platform::EqualsNoCase(std::string_view(text).substr(text.size() - end.size()), end);
 }
 
 const char* const kOverwriteOnUpload =
@@ -251,8 +252,7 @@ bool CVkHASystemCtrlUIInterface::SaveConfigurationToFile(const CVkDevicePtr& dev
     model->Serialize(ar);
     ar.Close();
   } catch (const std::exception& e) {
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Save configuration to %s failed: %s", chosen.c_str(),
-                                      e.what());
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Save configuration to %s failed: %s", chosen.c_str(), e.what());
     if (model->IsModified() != modified) model->SetModified(modified);
     Box(kOpenFailed, MB_OK);
     return false;

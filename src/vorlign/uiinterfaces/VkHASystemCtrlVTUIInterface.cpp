@@ -88,9 +88,10 @@ bool CVkHASystemCtrlVTUIInterface::UploadConfiguration(const CVkDevicePtr& devic
     if (version == kTarvoType) question = "Load configuration from Lunet?";
     answer = Box(question, MB_YESNO | MB_ICONQUESTION);
   } else {
-    answer = Box("The configuration will be up loaded from device and will overwrite the current configuration. "
-                 "\r\nDo you wish to continue ?",
-                 MB_YESNO | MB_ICONWARNING);
+    answer =
+        Box("The configuration will be up loaded from device and will overwrite the current configuration. "
+            "\r\nDo you wish to continue ?",
+            MB_YESNO | MB_ICONWARNING);
   }
   if (answer != IDYES) return false;
   if (chosen->RequestConfiguration(1) == 0) return false;

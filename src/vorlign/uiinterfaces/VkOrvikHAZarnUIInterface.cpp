@@ -16,23 +16,9 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikHAZarnUIInterface",
-                          13,
-                          13,
-                          "Routers",
-                          0x10200,
-                          1540,
-                          true,
-                          true,
-                          false,
-                          16,
-                          -1,
-                          "_Frame_Controller",
-                          "Orvik",
-                          402001,
-                          {1539},
-                          false,
-                          ""};
+const OrvikUiTable kTable{
+    "CVkOrvikHAZarnUIInterface", 13,      13,     "Routers", 0x10200, 1540, true, true, false, 16, -1,
+    "_Frame_Controller",         "Orvik", 402001, {1539},    false,   ""};
 
 constexpr uint32_t kPrimaryPosition = 0x8000;
 constexpr uint32_t kRedundantPosition = 0x4000;
@@ -71,11 +57,10 @@ std::string CVkOrvikHAZarnUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& dev
   return device ? COrvikUiTools::ShowNameOf(device->GetParent()) : std::string();
 }
 
-int CVkOrvikHAZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
-                                                  int, int sortOrder) {
+int CVkOrvikHAZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
+                                                  int sortOrder) {
   VK_TRY
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     return COrvikUiTools::Directed(UI_COMPARE_UNDECIDED, sortOrder);
   VK_CATCH_RETURN("CVkOrvikHAZarnUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
 }
@@ -135,8 +120,7 @@ CVkDevicePtr CVkOrvikHAZarnUIInterface::CheckZarnIPConflict(const std::shared_pt
             for (const auto& theirs : found)
               for (const auto& ours : mine)
                 if (theirs && ours && ours->IsActive() &&
-                    platform::EqualsNoCase(theirs->GetIPAddress(), ours->GetIPAddress()) &&
-                    !IsSameZarn(theirs, ours))
+                    platform::EqualsNoCase(theirs->GetIPAddress(), ours->GetIPAddress()) && !IsSameZarn(theirs, ours))
                   return known;
           }
         }

@@ -56,6 +56,5 @@ class CVkOrvikHAZarnUIInterface : public TVkOrvikUICommon<CVkP2HADeviceUIInterfa
   // A new Pelto (and, when needed, Pelto pair and matrix) holding the pair.
   static void BuildBranch(const std::shared_ptr<CVkOrvikHAZarn>& pair);
   // The known pair's Pelto, Pelto pair and matrix take the discovered addresses.
-  static void TakeAddresses(const std::shared_ptr<CVkOrvikHAZarn>& known,
-                            const std::shared_ptr<CVkOrvikHAZarn>& found);
+  static void TakeAddresses(const std::shared_ptr<CVkOrvikHAZarn>& known, const std::shared_ptr<CVkOrvikHAZarn>& found);
 };

@@ -54,8 +54,8 @@ std::string CVkOrvikPeltoUIInterface::GetDeviceShowName(const CVkDevicePtr& devi
   VK_CATCH_RETURN("CVkOrvikPeltoUIInterface::GetDeviceShowName()", std::string())
 }
 
-int CVkOrvikPeltoUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
-                                                 int, int sortOrder) {
+int CVkOrvikPeltoUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
+                                                 int sortOrder) {
   VK_TRY
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     const int32_t type = newDevice->GetDeviceType();

@@ -61,8 +61,7 @@ bool CVkOrvikSAHAZarnUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
   AddText(group, "Name", pair->GetAlias(), true);
   const int entityType = pair->GetP2EntityType();
   AddText(group, "Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true);
-  AddText(group, "Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()),
-          true);
+  AddText(group, "Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true);
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
   AddText(group, "Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true);

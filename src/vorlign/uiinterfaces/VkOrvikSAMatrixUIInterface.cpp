@@ -91,10 +91,10 @@ bool CVkOrvikSAMatrixUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
     ipItem = AddText(group, "Base IP", hasPair ? pair->GetBaseIP() : std::string(), true);
     const int entityType = hasPair ? pair->GetP2EntityType() : 0;
     AddText(group, "Type", hasPair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string(), true);
-    AddText(group, "Sub Type",
-            hasPair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
-                    : std::string(),
-            true);
+    AddText(
+        group, "Sub Type",
+        hasPair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()) : std::string(),
+        true);
     auto primary = hasPair ? pair->GetPrimaryController() : nullptr;
     auto redundant = hasPair ? pair->GetRedundantController() : nullptr;
     AddText(group, "Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true);

@@ -48,8 +48,8 @@ std::string CVkOrvikSASubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr&
   return board ? board->GetShowName() : std::string();
 }
 
-int CVkOrvikSASubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                                      int, int, int sortOrder) {
+int CVkOrvikSASubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
+                                                      int, int sortOrder) {
   VK_TRY
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     const int32_t type = newDevice->GetDeviceType();
@@ -83,8 +83,8 @@ std::string CVkOrvikSASubBoardUIInterface::GetFPGADownloadAlarmMsg(const CVkDevi
   return BoardDownloadMessage(device);
 }
 
-bool CVkOrvikSASubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
-                                                        VK_DEV_PROPERTY_GROUP_ARRAY& groups, VK_DEV_PROPERTY_ITEM*&) {
+bool CVkOrvikSASubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
+                                                        VK_DEV_PROPERTY_ITEM*&) {
   return BoardProperties(AsBoard(device), groups, table_.className);
 }
 

@@ -34,8 +34,7 @@ std::string CVkOrvikSubBoardsUIInterface::GetMenuTreeTitle(const CVkDevicePtr& d
 
 std::string CVkOrvikSubBoardsUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};
-  const std::string frame =
-      COrvikUiTools::FrameTitle(std::dynamic_pointer_cast<CVkOrvikHAPelto>(device->GetParent()));
+  const std::string frame = COrvikUiTools::FrameTitle(std::dynamic_pointer_cast<CVkOrvikHAPelto>(device->GetParent()));
   return frame.empty() ? frame : frame + " - " + device->GetAlias();
 }
 
@@ -43,8 +42,8 @@ std::string CVkOrvikSubBoardsUIInterface::GetDeviceShowName(const CVkDevicePtr& 
   return device ? device->GetAlias() : std::string();
 }
 
-int CVkOrvikSubBoardsUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                                     int, int, int) {
+int CVkOrvikSubBoardsUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
+                                                     int, int) {
   VK_TRY
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     const int32_t type = newDevice->GetDeviceType();
@@ -59,8 +58,8 @@ void CVkOrvikSubBoardsUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device,
   COrvikUiTools::SetMenu(menu, {ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}, false);
 }
 
-bool CVkOrvikSubBoardsUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
-                                                       VK_DEV_PROPERTY_GROUP_ARRAY& groups, VK_DEV_PROPERTY_ITEM*&) {
+bool CVkOrvikSubBoardsUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
+                                                       VK_DEV_PROPERTY_ITEM*&) {
   if (!device) return false;
   groups.clear();
   auto& group = AddGroup(groups, device->GetAlias() + " Properties", device, true);

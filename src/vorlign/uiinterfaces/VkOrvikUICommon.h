@@ -37,9 +37,7 @@ class TVkOrvikUICommon : public Base {
   std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }
   std::string GetAlarmLogName(const CVkDevicePtr& device) override { return device ? device->GetAlias() : ""; }
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override { return device ? device->GetGUID() : ""; }
-  std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override {
-    return device ? device->GetIPAddress() : "";
-  }
+  std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override { return device ? device->GetIPAddress() : ""; }
 
   bool NeedIPChangedAlarm() override { return true; }
   bool NeedDiscoveredByOtherAlarm() override { return true; }
@@ -109,8 +107,8 @@ class TVkOrvikUICommon : public Base {
     groups.push_back(std::move(group));
     return *groups.back();
   }
-  static VK_DEV_PROPERTY_ITEM* AddText(VK_DEV_PROPERTY_GROUP& group, const std::string& name,
-                                       const std::string& value, bool readOnly) {
+  static VK_DEV_PROPERTY_ITEM* AddText(VK_DEV_PROPERTY_GROUP& group, const std::string& name, const std::string& value,
+                                       bool readOnly) {
     VK_DEV_PROPERTY_ITEM item;
     item.name = name;
     item.value = value;
@@ -145,8 +143,8 @@ class TVkOrvikUICommon : public Base {
   // existing one's type or is a frame (8), system controller pair (6),
   // small-scale system (34) or the other matrix kind; by address at tree
   // level 1, else by the sort type; descending negates, 255 too.
-  static int CompareMatrices(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
-                             int sortType, int sortOrder, int32_t otherMatrixType) {
+  static int CompareMatrices(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel, int sortType,
+                             int sortOrder, int32_t otherMatrixType) {
     return Base::CompareTreeByAddressOrName(
         existing, newDevice, treeLevel == 1 ? 1 : 0, sortType, sortOrder,
         [otherMatrixType](const CVkDevicePtr& other) -> CVkDevicePtr {

@@ -46,8 +46,7 @@ std::string CVkOrvikZarnUIInterface::GetDeviceShowName(const CVkDevicePtr& devic
 int CVkOrvikZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
                                                 int sortOrder) {
   VK_TRY
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     auto known = AsController(existing);
     const int result = known && known->IsPrimaryController() ? 0 : 1;
     return COrvikUiTools::Directed(result, sortOrder);
@@ -77,8 +76,8 @@ bool CVkOrvikZarnUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK
   auto& group = AddGroup(groups, GroupTitle(device), controller, false);
   const int entityType = controller->GetP2EntityType();
   AddText(group, "Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true);
-  AddText(group, "Sub Type",
-          CVkDBHarnwell::GetEntitySubTypeDescription(entityType, controller->GetP2EntitySubtype()), true);
+  AddText(group, "Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, controller->GetP2EntitySubtype()),
+          true);
   AddText(group, "Primary Serial Number", controller->GetSerialNumber(), true);
   ipItem = AddText(group, "IP", controller->GetIPAddress(), true);
   return true;

@@ -106,7 +106,8 @@ bool CVkP2HADeviceUIInterface::IsConflictingController(const CVkDevicePtr& first
 
 bool CVkP2HADeviceUIInterface::HasConflictingController(const CVkP2HADevice& found, const CVkP2HADevice& known) {
   const CVkDevicePtr mine[] = {known.GetPrimaryController(), known.GetRedundantController()};
-  for (const CVkDevicePtr& a : {CVkDevicePtr(found.GetPrimaryController()), CVkDevicePtr(found.GetRedundantController())})
+  for (const CVkDevicePtr& a :
+       {CVkDevicePtr(found.GetPrimaryController()), CVkDevicePtr(found.GetRedundantController())})
     for (const auto& b : mine)
       if (IsConflictingController(a, b)) return true;
   return false;

@@ -154,10 +154,9 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
   // The pair of the first registered device of the type, active or in IP
   // conflict, with a controller conflicting with one of the found pair's
   // (primary with primary first). The caller holds the registry lock.
-  static std::shared_ptr<CVkP2HADevice> FindConflictingRegisteredPair(int32_t deviceType,
-                                                                     const CVkDevicePtr& found,
-                                                                     const std::shared_ptr<CVkP2HADevice>& foundPair,
-                                                                     const PairOf& pairOf);
+  static std::shared_ptr<CVkP2HADevice> FindConflictingRegisteredPair(int32_t deviceType, const CVkDevicePtr& found,
+                                                                      const std::shared_ptr<CVkP2HADevice>& foundPair,
+                                                                      const PairOf& pairOf);
 
   // The merge with the synchronous check of the existing controller already
   // made (existingAnswers: it answered), so that no lock is held across it.

@@ -93,17 +93,15 @@ void CVkPanelUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeM
 }
 
 bool CVkPanelUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
-  return itemKey != 0x10000 && itemKey != 0x10030 && itemKey != 0x10151 && itemKey != 0x10301 &&
-         itemKey != 0x10401;
+  return itemKey != 0x10000 && itemKey != 0x10030 && itemKey != 0x10151 && itemKey != 0x10301 && itemKey != 0x10401;
 }
 
 std::string CVkPanelUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) { return PanelType(device); }
 
-int CVkPanelUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                            int treeLevel, int sortType, int sortOrder) {
+int CVkPanelUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
+                                            int sortType, int sortOrder) {
   VK_TRY
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     return CompareTreeByAddressOrName(existing, newDevice, treeLevel, sortType, sortOrder, nullptr);
   VK_CATCH_RETURN("CVkPanelUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
 }
@@ -122,7 +120,9 @@ bool CVkPanelUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   if (!panel) return false;
   groups.clear();
   ipItem = nullptr;
-  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) { return g.AddItem(FinishPropertyItemColors(item)); };
+  auto add = [](VK_DEV_PROPERTY_GROUP& g, VK_DEV_PROPERTY_ITEM item) {
+    return g.AddItem(FinishPropertyItemColors(item));
+  };
   const bool active = panel->IsActive();
   const std::string type = panel->GetPanelType();
 

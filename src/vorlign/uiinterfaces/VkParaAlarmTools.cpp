@@ -34,8 +34,7 @@ std::vector<std::string> CVkParaAlarmTools::GetWatchParaNames(VkBDXData::CVkBDXP
   return names;
 }
 
-void CVkParaAlarmTools::StoreParaValue(VkBDXData::CVkBDXPane& pane, const std::string& name,
-                                       const std::string& value) {
+void CVkParaAlarmTools::StoreParaValue(VkBDXData::CVkBDXPane& pane, const std::string& name, const std::string& value) {
   IDeviceServices& services = DeviceServices();
   for (const BDXContentInfo& content : services.GetContents(pane))
     if (content.wenName == name) services.SetContentValue(pane, content.index, value);

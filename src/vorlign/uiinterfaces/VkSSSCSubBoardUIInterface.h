@@ -31,9 +31,7 @@ class CVkSSSCSubBoardUIInterface : public CVkBasicDeviceUIInterface {
   int GetSingleSaveType() override { return 32; }
   std::string GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) override;
   int GetMultiSaveType() override { return 31; }
-  std::string GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr&) override {
-    return "Save_Multiple_SSSCSubBoard";
-  }
+  std::string GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr&) override { return "Save_Multiple_SSSCSubBoard"; }
   bool IsDeviceBelongToItem(uint32_t itemKey) override;
   // The chassis's show name.
   std::string GetDeviceTypeInfo(const CVkDevicePtr& device) override;

@@ -83,9 +83,7 @@ std::string CVkSSSCUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetMenuTreeTitle()", std::string())
 }
 
-std::string CVkSSSCUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  return GetModelDescription(device);
-}
+std::string CVkSSSCUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) { return GetModelDescription(device); }
 
 std::string CVkSSSCUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   VK_TRY
@@ -200,8 +198,8 @@ bool CVkSSSCUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
   }
 }
 
-int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                           int treeLevel, int sortType, int sortOrder) {
+int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
+                                           int sortType, int sortOrder) {
   VK_TRY
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     const int32_t type = newDevice->GetDeviceType();
@@ -257,11 +255,11 @@ bool CVkSSSCUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
     // A chassis without a pair leaves the pair's items empty.
     ipItem = add(*group, TextItem("Base IP", pair ? pair->GetBaseIP() : std::string(), true));
     add(*group, TextItem("Type", "Matrix", true));
-    add(*group, TextItem("Sub Type",
-                         pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(),
-                                                                          pair->GetP2EntitySubtype())
-                              : std::string(),
-                         true));
+    add(*group,
+        TextItem("Sub Type",
+                 pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(), pair->GetP2EntitySubtype())
+                      : std::string(),
+                 true));
     auto primary = pair ? pair->GetPrimaryController() : nullptr;
     auto redundant = pair ? pair->GetRedundantController() : nullptr;
     add(*group, TextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
@@ -361,8 +359,7 @@ std::shared_ptr<CVkSSSC> CVkSSSCUIInterface::GetSSSCByNodeInfo(const std::shared
     const std::string baseIP = controller->GetBaseIP();
     const std::string mac = controller->GetMACAddress();
     for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
-      if (!device || device == chassis || device->IsDeleted() || device->GetDeviceType() != DeviceType::SSSC)
-        continue;
+      if (!device || device == chassis || device->IsDeleted() || device->GetDeviceType() != DeviceType::SSSC) continue;
       auto known = AsChassis(device);
       auto knownPair = known ? known->GetHASystemController() : nullptr;
       if (!knownPair) continue;
@@ -396,8 +393,8 @@ int CVkSSSCUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       auto create = []() -> CVkP2HADeviceUIInterface::ControllerPtr { return CreateSystemController(); };
       CVkP2HADeviceUIInterface::MergeController(pair->GetPrimaryController(), existingPair->GetPrimaryController(),
                                                 existingPair, create);
-      CVkP2HADeviceUIInterface::MergeController(pair->GetRedundantController(),
-                                                existingPair->GetRedundantController(), existingPair, create);
+      CVkP2HADeviceUIInterface::MergeController(pair->GetRedundantController(), existingPair->GetRedundantController(),
+                                                existingPair, create);
       existingPair->SetEntityClass(pair->GetEntityClass());
       const std::string baseIP = pair->GetBaseIP();
       if (!baseIP.empty()) existing->SetIPAddress(baseIP);

@@ -120,8 +120,8 @@ void CVkSlotUIInterface::OnDeviceNameChanged(const CVkDevicePtr& device) {
   if (alarmPane != 0) CVkWenPDevice::PostWenPara(alarmPane, vkmsg::UM_REFRESH, slot, name, alias);
 }
 
-void CVkSlotUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
-                                         const std::string& value, bool flag) {
+void CVkSlotUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code, const std::string& value,
+                                         bool flag) {
   auto slot = AsSlot(device);
   if (auto frame = slot ? slot->GetFrame() : nullptr) frame->SetPara(slot.get(), code, value, flag ? 1 : 0);
 }
@@ -153,8 +153,8 @@ std::string CVkSlotUIInterface::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& new
   auto newSlot = AsSlot(newDevice);
   auto oldSlot = AsSlot(replacedDevice);
   if (!newSlot || !oldSlot) return {};
-  return EventMessage(301004, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(),
-                            newSlot->GetSlotNumber()});
+  return EventMessage(
+      301004, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(), newSlot->GetSlotNumber()});
 }
 
 std::string CVkSlotUIInterface::GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device) {
@@ -169,9 +169,7 @@ std::string CVkSlotUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& dev
 
 std::string CVkSlotUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200008, {"Slot"}); }
 
-std::string CVkSlotUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(200007, {"Slot"});
-}
+std::string CVkSlotUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200007, {"Slot"}); }
 
 // --- device tree ---------------------------------------------------------------------------------
 
@@ -361,9 +359,8 @@ bool CVkSlotUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   return true;
 }
 
-bool CVkSlotUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
-                                               DeviceTreeItem, const CVkDevicePtr& groupDevice,
-                                               const std::string& newValue) {
+bool CVkSlotUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption, DeviceTreeItem,
+                                               const CVkDevicePtr& groupDevice, const std::string& newValue) {
   auto slot = AsSlot(device);
   if (!slot || CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || !slot->IsActive()) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;

@@ -91,11 +91,10 @@ std::string CVkSystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& devi
   return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
 }
 
-int CVkSystemCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
-                                                 int, int sortOrder) {
+int CVkSystemCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
+                                                 int sortOrder) {
   VK_TRY
-    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType())
-      return UI_COMPARE_UNDECIDED;
+    if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     auto controller = std::dynamic_pointer_cast<CVkP2Controller>(existing);
     if (controller && controller->IsPrimaryController()) return 0;
     return sortOrder == 1 ? -1 : 1;

@@ -190,8 +190,7 @@ bool CVkTellanInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
   auto pair = PairOf(device);
   if (!pair || !pair->GetActiveFrameController()) return true;
   if (CharacterCount(newValue) >= kMaxNameLength) {
-    UiServices().MessageBox("The maximum length of name is 64.", CVkWorkSpace::GetInstance()->GetProgramName(),
-                            MB_OK);
+    UiServices().MessageBox("The maximum length of name is 64.", CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
     return false;
   }
   pair->SetAlias(newValue);
@@ -267,8 +266,8 @@ int CVkTellanInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       auto create = []() -> CVkP2HADeviceUIInterface::ControllerPtr { return std::make_shared<CVkFrameController>(); };
       CVkP2HADeviceUIInterface::MergeController(pair->GetPrimaryController(), existingPair->GetPrimaryController(),
                                                 existingPair, create);
-      CVkP2HADeviceUIInterface::MergeController(pair->GetRedundantController(),
-                                                existingPair->GetRedundantController(), existingPair, create);
+      CVkP2HADeviceUIInterface::MergeController(pair->GetRedundantController(), existingPair->GetRedundantController(),
+                                                existingPair, create);
       existingPair->SetDiscovered(true);
       existing->SetDiscovered(true);
       result = 2;
@@ -277,9 +276,8 @@ int CVkTellanInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       frame->SetDiscovered(true);
       CVkDBHarnwell::GetInstance()->AppendDevice(frame);
     }
-    CVkP2HADeviceUIInterface::FinishPairMerge(mainFrame, result,
-                                              result == 1 ? CVkDevicePtr(frame) : CVkDevicePtr(existing), conflict,
-                                              pair, existingPair);
+    CVkP2HADeviceUIInterface::FinishPairMerge(
+        mainFrame, result, result == 1 ? CVkDevicePtr(frame) : CVkDevicePtr(existing), conflict, pair, existingPair);
     return result;
   VK_CATCH_RETURN("CVkTellanInterface::AddDeviceIntoList()", 0)
 }

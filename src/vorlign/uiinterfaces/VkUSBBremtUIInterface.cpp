@@ -54,9 +54,7 @@ int32_t PortOf(const CVkDevicePtr& device) {
 
 bool IsBremtPairType(int32_t type) { return type == DeviceType::HADorrin || type == DeviceType::HAPalvey; }
 
-int Warn(const std::string& text) {
-  return UiServices().MessageBox(text, "Warning", MB_OK | MB_ICONWARNING);
-}
+int Warn(const std::string& text) { return UiServices().MessageBox(text, "Warning", MB_OK | MB_ICONWARNING); }
 
 // The additional types a USB box takes, with the dialog's caption and mode.
 struct ImageKind {
@@ -509,9 +507,9 @@ bool CVkUSBBremtUIInterface::OpenNewConsole(const CVkDevicePtr& device) {
     auto box = AsUsbBox(device);
     if (!box || box->GetDeviceType() != model_.boxType || !HasConsolePane()) return false;
     return OpenBoxConsole(box);
-  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface",
-                     model_.palvey ? "CVkUSBPalveyUIInterface::OpenNewConsole()" : "CVkDorrinUIInterface::OpenNewConsole()",
-                     false)
+  VK_CATCH_RETURN_IN(
+      "VkUSBBremtUIInterface",
+      model_.palvey ? "CVkUSBPalveyUIInterface::OpenNewConsole()" : "CVkDorrinUIInterface::OpenNewConsole()", false)
 }
 
 bool CVkUSBBremtUIInterface::OpenEmptyNewConsole() {
@@ -585,8 +583,8 @@ VkCommunication::CVkCommunication* CVkUSBBremtUIInterface::FindPortTransport(
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
       if (!device) continue;
       const int32_t type = device->GetDeviceType();
-      const bool wanted = type == DeviceType::Dorrin || type == DeviceType::USBPalvey ||
-                          (!boxesOnly && IsBremtPairType(type));
+      const bool wanted =
+          type == DeviceType::Dorrin || type == DeviceType::USBPalvey || (!boxesOnly && IsBremtPairType(type));
       if (!wanted) continue;
       CVkDevicePtr box = IsBremtPairType(type) ? device->GetActiveMember() : device;
       auto transport = box ? box->GetCommunication() : nullptr;
@@ -667,7 +665,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
     return false;
   }
   if (device && !CVkDeviceUIInterfaceManager::GetInstance()->IsMatchedFileType(device, static_cast<int>(board),
-                                                                              static_cast<int>(additional))) {
+                                                                               static_cast<int>(additional))) {
     Warn("This file type is not matched with the device.");
     return false;
   }
@@ -702,8 +700,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
 }
 
 bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
-                                                           const FLASH_IMAGE_INFO& record,
-                                                           const CVkDevicePtr& device) {
+                                                           const FLASH_IMAGE_INFO& record, const CVkDevicePtr& device) {
   VK_TRY
     auto box = AsUsbBox(device);
     if (!box) return false;
@@ -772,7 +769,7 @@ void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int 
     if (!box || !box->IsActive()) return;
     SetSlotAlarmNotify(box, true);
     const auto rule = box->GetDeviceType() == DeviceType::Dorrin ? CBremtUiTools::CageRule::UsbDorrin
-                                                                   : CBremtUiTools::CageRule::UsbOther;
+                                                                 : CBremtUiTools::CageRule::UsbOther;
     CBremtUiTools::StartDefinitionReports(
         *box, judge != 0, BoxConnection(box),
         [&](uint32_t code, const std::string& value) { CBremtUiTools::NoteCageValue(*box, rule, code, value); },
@@ -791,10 +788,9 @@ int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, con
   VK_TRY
     auto box = AsUsbBox(device);
     if (!box || record == nullptr) return 1;
-    CBremtUiTools::JudgeReport(*box, record->name, record->value,
-                               [&](const VkAlarm::CVkAlarmData& d, const std::string& value) {
-                                 JudgeAlarmParaValue(box, d, value);
-                               });
+    CBremtUiTools::JudgeReport(
+        *box, record->name, record->value,
+        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
     return 0;
   VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::AlarmRefreshUIHandle()", 1)
 }
@@ -814,8 +810,8 @@ void CVkUSBBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device, con
 void CVkUSBBremtUIInterface::UpdateAlarmParaMap(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition) {
   VK_TRY
     if (!device) return;
-    const std::string key = UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) +
-                            UiAlarmAccess::Threshold(definition);
+    const std::string key =
+        UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) + UiAlarmAccess::Threshold(definition);
     CBremtUiTools::Raise(alarms_, *this, device, definition, key);
   VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::UpdateAlarmParaMap()")
 }
@@ -942,8 +938,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
     CBremtUiTools::CopyPairAttributes(*pair, *found);
     PairUp(mainFrame, pair);
     return 1;
-  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface",
-                     model_.palvey ? "CVkUSBPalveyUIInterface::AddDeviceIntoList()"
-                                   : "CVkDorrinUIInterface::AddDeviceIntoList()",
-                     0)
+  VK_CATCH_RETURN_IN(
+      "VkUSBBremtUIInterface",
+      model_.palvey ? "CVkUSBPalveyUIInterface::AddDeviceIntoList()" : "CVkDorrinUIInterface::AddDeviceIntoList()", 0)
 }

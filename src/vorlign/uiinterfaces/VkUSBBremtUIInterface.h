@@ -164,7 +164,9 @@ class CVkUSBBremtUIInterface : public CVkDeviceUIInterface {
   bool RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& record,
                                      const CVkDevicePtr& device) override;
   bool IsDeviceDownloading(int port, const CVkDevicePtr& device) override;
-  platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr&) override { return GetDownloadDlgByPort(port); }
+  platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr&) override {
+    return GetDownloadDlgByPort(port);
+  }
   bool UploadConfiguration(const CVkDevicePtr&) override { return false; }
   bool SaveConfigurationToFile(const CVkDevicePtr&) override { return false; }
   bool LoadConfigurationFromFile(const CVkDevicePtr&) override { return false; }

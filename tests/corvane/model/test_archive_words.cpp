@@ -118,14 +118,14 @@ TEST(ArchiveWords, TextsAreCutAtTheirFirstZeroWhereverItFalls) {
   };
   const std::string z(1, '\0');
   const Case cases[] = {
-      {"ABCDEFG" + z + "garbage!", "ABCDEFG" + std::string(9, '\0')},               // zero in the first word
-      {"ABCDEFGH" + z + "xyzuvw", "ABCDEFGH" + std::string(7, '\0')},               // first byte of the second
-      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},                                     // no zero at all
-      {"ABCDEFGHIJKL" + z, "ABCDEFGHIJKL" + z},                                     // odd width
-      {z + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", std::string(9, '\0')},              // empty text
+      {"ABCDEFG" + z + "garbage!", "ABCDEFG" + std::string(9, '\0')},  // zero in the first word
+      {"ABCDEFGH" + z + "xyzuvw", "ABCDEFGH" + std::string(7, '\0')},  // first byte of the second
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},                        // no zero at all
+      {"ABCDEFGHIJKL" + z, "ABCDEFGHIJKL" + z},                        // odd width
+      {z + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", std::string(9, '\0')},  // empty text
       {"AB" + z + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "AB" + std::string(14, '\0')},
-      {"ABCDEFGHIJKLMN" + z + "\x80", "ABCDEFGHIJKLMN" + std::string(2, '\0')},     // a high byte past the text
-      {"ABCDEFGHIJKCaf\xE9" + z, "ABCDEFGHIJKCaf\xE9" + z},                          // a high byte in the second word
+      {"ABCDEFGHIJKLMN" + z + "\x80", "ABCDEFGHIJKLMN" + std::string(2, '\0')},  // a high byte past the text
+      {"ABCDEFGHIJKCaf\xE9" + z, "ABCDEFGHIJKCaf\xE9" + z},                      // a high byte in the second word
       {"Caf\xE9" + z + "zz", "Caf\xE9" + std::string(3, '\0')},
   };
   for (const Case& c : cases) {

@@ -177,8 +177,8 @@ TEST(ConfigFile, FileArchiveCarriesValuesAcrossBufferEnds) {
   std::vector<uint8_t> expected;
   for (size_t i = 0; i < kCount; ++i) {
     const uint32_t v = uint32_t(i) * 2654435761u;
-    const uint8_t rec[7] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(i >> 8), uint8_t(i),
-                            uint8_t(i * 3)};
+    const uint8_t rec[7] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v),
+                            uint8_t(i >> 8),  uint8_t(i),       uint8_t(i * 3)};
     expected.insert(expected.end(), rec, rec + 7);
   }
   for (size_t bufferSize : {Archive::kDefaultBufferSize, size_t(64), size_t(4093)}) {
@@ -327,9 +327,7 @@ TEST(ConfigFile, RepeatedLevelIdKeepsTheFirst) {
 }
 
 TEST(ConfigFile, KrlDelayBelowFiftyReadsAsFifty) {
-  const struct {
-    uint16_t stored, read;
-  } cases[] = {{30, 50}, {49, 50}, {50, 50}, {51, 51}, {0, 50}};
+  const struct { uint16_t stored, read; } cases[] = {{30, 50}, {49, 50}, {50, 50}, {51, 51}, {0, 50}};
   for (const auto& c : cases) {
     TestCfg writer;
     writer.GetSystemParamData()->krlDelay = c.stored;
@@ -435,8 +433,7 @@ TEST(ConfigFile, DebugCopiesRotateOverTenNumbers) {
   cfg.EnableCategories(1);
 
   // With copy 3 missing, copy 3 is written.
-  for (int n : {1, 2, 4, 5})
-    vktest::WriteAll(CSCCommonCfg::DebugCopyName("10.0.0.5", folder, 1, n), "x");
+  for (int n : {1, 2, 4, 5}) vktest::WriteAll(CSCCommonCfg::DebugCopyName("10.0.0.5", folder, 1, n), "x");
   EXPECT_EQ(CSCCommonCfg::DebugCopyName("10.0.0.5", folder, 1, 3), folder + "Config_Rcvd_10.0.0.5_3.cfg");
   ASSERT_TRUE(cfg.SavetoFile(nullptr, 0, "10.0.0.5", folder, 1));
   EXPECT_EQ(std::filesystem::file_size(folder + "Config_Rcvd_10.0.0.5_3.cfg"), 10240u);

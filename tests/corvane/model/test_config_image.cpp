@@ -92,7 +92,7 @@ TEST(ConfigImage, RecordsLandInTheirSectionSlots) {
   for (const Case& c : cases) {
     TestCfg cfg;
     c.add(cfg, 2);
-    c.add(cfg, c.id);                         // the last slot
+    c.add(cfg, c.id);                             // the last slot
     c.add(cfg, static_cast<uint16_t>(c.id + 1));  // above the limit: not in the image
     auto image = cfg.GetCfg();
     const uint8_t* p = Bytes(image);
@@ -156,9 +156,9 @@ TEST(ConfigImage, PackedBlocksAndDataKeySlots) {
   EXPECT_EQ(platform::GetBE16(p + 32), 25);
   EXPECT_EQ(platform::GetBE16(p + 34), 60);
   EXPECT_EQ(p[36], 1);
-  EXPECT_EQ(platform::GetBE32(p + 54), 4u);            // port 1 protocol
-  EXPECT_EQ(platform::GetBE16(p + 90 + 16), 101);      // port 2 requestor code
-  EXPECT_EQ(platform::GetBE32(p + 162 + 32), 3u);      // port 4 flow control
+  EXPECT_EQ(platform::GetBE32(p + 54), 4u);        // port 1 protocol
+  EXPECT_EQ(platform::GetBE16(p + 90 + 16), 101);  // port 2 requestor code
+  EXPECT_EQ(platform::GetBE32(p + 162 + 32), 3u);  // port 4 flow control
   EXPECT_EQ(std::memcmp(p + 198, sp.ctrlAddress, 17), 0);
   EXPECT_EQ(platform::GetBE32(p + 249), 0x80000001u);
   EXPECT_EQ(platform::GetBE16(p + 253), 23);

@@ -42,13 +42,13 @@ TEST(ConfigModel, NewModelHasTheDefaults) {
   EXPECT_EQ(cfg.GetMaxSoftFeatCount(), 32);
   EXPECT_EQ(cfg.GetMaxPanelKeysCount(), 192);
   const int flags[] = {
-      cfg.IsEnableSysParam(),     cfg.IsEnableKrlSysParam(),  cfg.IsEnableSyncSysParam(), cfg.IsEnableNetSysParam(),
-      cfg.IsEnableSnmpParam(),    cfg.IsEnableLevels(),       cfg.IsEnableComponents(),   cfg.IsEnableCategories(),
-      cfg.IsEnableSources(),      cfg.IsEnableDestinations(), cfg.IsEnableReentries(),    cfg.IsEnableTielines(),
-      cfg.IsEnableTielineSrcs(),  cfg.IsEnableSyncrefDefs(),  cfg.IsEnableBlocks(),       cfg.IsEnableSalvoGroups(),
-      cfg.IsEnableSalvoEntries(), cfg.IsEnableLevLists(),     cfg.IsEnableDataKeyLists(), cfg.IsEnableSalvoKeyLists(),
-      cfg.IsEnableFeatKeyLists(), cfg.IsEnableSalvoIncLists(), cfg.IsEnableSrcIncLists(), cfg.IsEnableDestIncLists(),
-      cfg.IsEnableSoftSrcs(),     cfg.IsEnableSoftDests(),    cfg.IsEnableSoftFeats(),    cfg.IsEnablePanels()};
+      cfg.IsEnableSysParam(),     cfg.IsEnableKrlSysParam(),   cfg.IsEnableSyncSysParam(), cfg.IsEnableNetSysParam(),
+      cfg.IsEnableSnmpParam(),    cfg.IsEnableLevels(),        cfg.IsEnableComponents(),   cfg.IsEnableCategories(),
+      cfg.IsEnableSources(),      cfg.IsEnableDestinations(),  cfg.IsEnableReentries(),    cfg.IsEnableTielines(),
+      cfg.IsEnableTielineSrcs(),  cfg.IsEnableSyncrefDefs(),   cfg.IsEnableBlocks(),       cfg.IsEnableSalvoGroups(),
+      cfg.IsEnableSalvoEntries(), cfg.IsEnableLevLists(),      cfg.IsEnableDataKeyLists(), cfg.IsEnableSalvoKeyLists(),
+      cfg.IsEnableFeatKeyLists(), cfg.IsEnableSalvoIncLists(), cfg.IsEnableSrcIncLists(),  cfg.IsEnableDestIncLists(),
+      cfg.IsEnableSoftSrcs(),     cfg.IsEnableSoftDests(),     cfg.IsEnableSoftFeats(),    cfg.IsEnablePanels()};
   for (int f : flags) EXPECT_EQ(f, 1);
   EXPECT_EQ(+cfg.GetSystemParamData()->chopRate, 10);
   EXPECT_EQ(+cfg.GetSystemParamData()->krlDelay, 50);
@@ -160,8 +160,7 @@ TEST(ConfigModel, CopyFromIsDeepAndCopiesPictures) {
   EXPECT_EQ(to.GetEndCompType(), 6);
   ASSERT_EQ(to.GetSourcesInfo().size(), from.GetSourcesInfo().size());
   EXPECT_NE(to.GetSourcesInfo()[0].get(), from.GetSourcesInfo()[0].get()) << "records are new copies";
-  EXPECT_EQ(std::memcmp(to.GetSourcesInfo()[0].get(), from.GetSourcesInfo()[0].get(), sizeof(p2_com_source_data)),
-            0);
+  EXPECT_EQ(std::memcmp(to.GetSourcesInfo()[0].get(), from.GetSourcesInfo()[0].get(), sizeof(p2_com_source_data)), 0);
   EXPECT_EQ(to.CfgGetLevelCount(), from.CfgGetLevelCount());
   EXPECT_EQ(to.GetConfigName(), from.GetConfigName());
 
@@ -202,7 +201,7 @@ TEST(ConfigModel, VersionWordByConfigureVersion) {
   const struct {
     SC_CONFIGURE_VERSION version;
     bool carries;
-  } cases[] = {{SC_CONFIGURE_NONE, false}, {SC_CONFIGURE_V1, false}, {SC_CONFIGURE_V2, true},
+  } cases[] = {{SC_CONFIGURE_NONE, false}, {SC_CONFIGURE_V1, false},    {SC_CONFIGURE_V2, true},
                {SC_CONFIGURE_V3, true},    {SC_CONFIGURE_TARVO, false}, {SC_CONFIGURE_MELKO, true}};
   for (const auto& c : cases) {
     TestCfg cfg;

@@ -37,9 +37,7 @@ p2_com_component_data Comp(uint16_t id, const std::string& name, const std::stri
   return r;
 }
 
-void AddLevel(TestCfg& cfg, const p2_com_level_data& r) {
-  cfg.Levels()[r.id] = std::make_unique<p2_com_level_data>(r);
-}
+void AddLevel(TestCfg& cfg, const p2_com_level_data& r) { cfg.Levels()[r.id] = std::make_unique<p2_com_level_data>(r); }
 
 void AddComp(TestCfg& cfg, const p2_com_component_data& r) {
   cfg.Components()[r.id] = std::make_unique<p2_com_component_data>(r);
@@ -78,7 +76,12 @@ TEST(Levels, ValidatorGivesTheFirstCodeThatApplies) {
       {"number 0 in version 1", SC_CONFIGURE_V1, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
       {"number 0 in version 4", SC_CONFIGURE_TARVO, with(fresh, [](auto& r) { r.levelNumber = 0; }), 0},
       {"id tested before the number", SC_CONFIGURE_V2,
-       with(fresh, [](auto& r) { r.id = 0; r.levelNumber = 0; }), -2},
+       with(fresh,
+            [](auto& r) {
+              r.id = 0;
+              r.levelNumber = 0;
+            }),
+       -2},
       {"nickname and name duplicate: nickname first", SC_CONFIGURE_V2, Level(3, "Video", "VID", 3), -3},
       {"name duplicate only", SC_CONFIGURE_V2, Level(3, "Video", "NEW", 3), -4},
       {"name of level 1 and nickname of level 2: level 1 is visited first", SC_CONFIGURE_V2,
@@ -86,15 +89,25 @@ TEST(Levels, ValidatorGivesTheFirstCodeThatApplies) {
       {"number duplicate in version 2", SC_CONFIGURE_V2, Level(3, "Data", "DAT", 2), -8},
       {"number duplicate in version 3", SC_CONFIGURE_V3, Level(3, "Data", "DAT", 2), -8},
       {"number duplicate in version 4", SC_CONFIGURE_TARVO, Level(3, "Data", "DAT", 2), 0},
-      {"chop mode with port level", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.chopMode = 1; r.portLevel = 1; }), -7},
+      {"chop mode with port level", SC_CONFIGURE_V2,
+       with(fresh,
+            [](auto& r) {
+              r.chopMode = 1;
+              r.portLevel = 1;
+            }),
+       -7},
       {"chop mode alone", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.chopMode = 1; }), 0},
       {"port level alone", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.portLevel = 1; }), 0},
       {"duplicate nickname before chop and port", SC_CONFIGURE_V2,
-       with(Level(3, "Data", "VID", 3), [](auto& r) { r.chopMode = 1; r.portLevel = 1; }), -3},
+       with(Level(3, "Data", "VID", 3),
+            [](auto& r) {
+              r.chopMode = 1;
+              r.portLevel = 1;
+            }),
+       -3},
       {"an edit of level 1 with its own names and number", SC_CONFIGURE_V2, Level(1, "Video", "VID", 1), 0},
       {"empty name and nickname are not refused", SC_CONFIGURE_V2, Level(3, "", "", 3), 0},
-      {"full-width names compare whole", SC_CONFIGURE_V2,
-       Level(3, std::string(32, 'L'), std::string(8, 'N'), 3), -3},
+      {"full-width names compare whole", SC_CONFIGURE_V2, Level(3, std::string(32, 'L'), std::string(8, 'N'), 3), -3},
   };
   for (const auto& c : cases) {
     TestCfg cfg;
@@ -260,12 +273,8 @@ TEST(Levels, NewIdIsTheLowestFreeOneWithinTheLimit) {
   std::vector<uint16_t> all17;
   for (uint16_t i = 1; i <= 17; ++i) all17.push_back(i);
   const Case cases[] = {
-      {{}, 17, 1, 1},
-      {{1, 2, 4}, 17, 3, 1},
-      {{2, 3}, 17, 1, 1},
-      {all17, 17, 18, 0},
-      {{1, 2, 3}, 3, 4, 0},
-      {{1, 2}, 3, 3, 1},
+      {{}, 17, 1, 1},     {{1, 2, 4}, 17, 3, 1}, {{2, 3}, 17, 1, 1},
+      {all17, 17, 18, 0}, {{1, 2, 3}, 3, 4, 0},  {{1, 2}, 3, 3, 1},
   };
   for (const auto& c : cases) {
     TestCfg cfg;
@@ -360,18 +369,13 @@ TEST(Levels, RenumberingMakesRoomAroundTheMovingLevel) {
   const Case cases[] = {
       {5, 2, {1, 3, 4, 5, 5}},  // the moving level keeps 5 until its caller changes it
       {2, 2, {1, 1, 3, 4, 5}},  // equal numbers lower the level numbered 2
-      {4, 1, {2, 3, 4, 4, 5}},
-      {2, 5, {1, 2, 2, 3, 4}},
-      {1, 3, {1, 1, 2, 4, 5}},
-      {3, 4, {1, 2, 3, 3, 5}},
-      {7, 6, {1, 2, 3, 4, 5}},
-      {0, 1, {0, 2, 3, 4, 5}},
+      {4, 1, {2, 3, 4, 4, 5}}, {2, 5, {1, 2, 2, 3, 4}}, {1, 3, {1, 1, 2, 4, 5}},
+      {3, 4, {1, 2, 3, 3, 5}}, {7, 6, {1, 2, 3, 4, 5}}, {0, 1, {0, 2, 3, 4, 5}},
   };
   for (const auto& c : cases) {
     TestCfg cfg;
     ModWatch watch(cfg);
-    for (uint16_t i = 1; i <= 5; ++i)
-      AddLevel(cfg, Level(i, "L" + std::to_string(i), "N" + std::to_string(i), i));
+    for (uint16_t i = 1; i <= 5; ++i) AddLevel(cfg, Level(i, "L" + std::to_string(i), "N" + std::to_string(i), i));
     cfg.Config_Set_Level_Number(c.from, c.to);
     EXPECT_EQ(Numbers(cfg), c.expected) << c.from << " -> " << c.to;
     EXPECT_EQ(cfg.IsModified(), 0);
@@ -431,7 +435,12 @@ TEST(Components, ValidatorGivesTheFirstCodeThatApplies) {
       {"output offset at the level's outputs", SC_CONFIGURE_V1, with(fresh, [](auto& r) { r.outputOffset = 16; }), 0},
       {"output offset above", SC_CONFIGURE_V1, with(fresh, [](auto& r) { r.outputOffset = 17; }), -7},
       {"missing level before the type", SC_CONFIGURE_V1,
-       with(fresh, [](auto& r) { r.levelId = 9; r.compType = 12; }), -5},
+       with(fresh,
+            [](auto& r) {
+              r.levelId = 9;
+              r.compType = 12;
+            }),
+       -5},
       {"type -1", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.compType = -1; }), -8},
       {"type 12", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.compType = 12; }), -8},
       {"type 0", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.compType = 0; }), 0},
@@ -439,7 +448,13 @@ TEST(Components, ValidatorGivesTheFirstCodeThatApplies) {
       {"strobe 0", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.strobe = 0; }), -9},
       {"strobe 63", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.strobe = 63; }), -9},
       {"strobe 62", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.strobe = 62; }), 0},
-      {"type before strobe", SC_CONFIGURE_V2, with(fresh, [](auto& r) { r.compType = 12; r.strobe = 0; }), -8},
+      {"type before strobe", SC_CONFIGURE_V2,
+       with(fresh,
+            [](auto& r) {
+              r.compType = 12;
+              r.strobe = 0;
+            }),
+       -8},
       {"empty nickname against an empty one", SC_CONFIGURE_V2, Comp(3, "Router", ""), -3},
   };
   for (const auto& c : cases) {

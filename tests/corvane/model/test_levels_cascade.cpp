@@ -148,7 +148,8 @@ void Populate(PictureCfg& cfg) {
   panel(12, 0, 3, 8, 2, 7);
   panel(13, 2, 0, 0, 0, 0);
 
-  for (auto [type, v] : std::vector<std::pair<int32_t, uint16_t>>{{P2_KEY_LEVEL, 2}, {P2_KEY_LEVEL, 3}, {P2_KEY_SOURCE, 2}}) {
+  for (auto [type, v] :
+       std::vector<std::pair<int32_t, uint16_t>>{{P2_KEY_LEVEL, 2}, {P2_KEY_LEVEL, 3}, {P2_KEY_SOURCE, 2}}) {
     auto image = Picture(type, v);
     cfg.UpdateImage(image);
   }

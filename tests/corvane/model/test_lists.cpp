@@ -33,22 +33,22 @@ T Make(uint16_t id, const char* name) {
 // --- one entry per list kind ------------------------------------------------------------------------
 
 #define LIST_KIND(Kind, Rec, Held, MaxGet, MaxSet, GetP, ById, ByName, IdByName, NameById, NewId, Valid, Set, Del, \
-                  AllRefused)                                                                                 \
-  struct Kind {                                                                                               \
-    using Record = Rec;                                                                                       \
-    static constexpr bool kRefusesAll = AllRefused;                                                           \
-    static CfgRecordArray<Rec>& Held_(CSCCommonCfg& c) { return c.Held(); }                                   \
-    static int Max(CSCCommonCfg& c) { return c.MaxGet(); }                                                    \
-    static void SetMax(CSCCommonCfg& c, int n) { c.MaxSet(n); }                                               \
-    static Rec* Get(CSCCommonCfg& c, uint16_t id) { return c.GetP(id); }                                      \
-    static int CopyById(CSCCommonCfg& c, uint16_t id, Rec* out) { return c.ById(id, out); }                   \
-    static int CopyByName(CSCCommonCfg& c, const std::string& n, Rec* out) { return c.ByName(n, out); }       \
-    static uint16_t IdOf(CSCCommonCfg& c, const char* n) { return c.IdByName(n); }                            \
-    static std::string NameOf(CSCCommonCfg& c, uint16_t id) { return c.NameById(id); }                        \
-    static int New(CSCCommonCfg& c, uint16_t& id) { return c.NewId(id); }                                    \
-    static int IsValid(CSCCommonCfg& c, Rec* r) { return c.Valid(r); }                                        \
-    static int Store(CSCCommonCfg& c, Rec* r) { return c.Set(r); }                                            \
-    static int Delete(CSCCommonCfg& c, uint16_t id) { return c.Del(id); }                                     \
+                  AllRefused)                                                                                      \
+  struct Kind {                                                                                                    \
+    using Record = Rec;                                                                                            \
+    static constexpr bool kRefusesAll = AllRefused;                                                                \
+    static CfgRecordArray<Rec>& Held_(CSCCommonCfg& c) { return c.Held(); }                                        \
+    static int Max(CSCCommonCfg& c) { return c.MaxGet(); }                                                         \
+    static void SetMax(CSCCommonCfg& c, int n) { c.MaxSet(n); }                                                    \
+    static Rec* Get(CSCCommonCfg& c, uint16_t id) { return c.GetP(id); }                                           \
+    static int CopyById(CSCCommonCfg& c, uint16_t id, Rec* out) { return c.ById(id, out); }                        \
+    static int CopyByName(CSCCommonCfg& c, const std::string& n, Rec* out) { return c.ByName(n, out); }            \
+    static uint16_t IdOf(CSCCommonCfg& c, const char* n) { return c.IdByName(n); }                                 \
+    static std::string NameOf(CSCCommonCfg& c, uint16_t id) { return c.NameById(id); }                             \
+    static int New(CSCCommonCfg& c, uint16_t& id) { return c.NewId(id); }                                          \
+    static int IsValid(CSCCommonCfg& c, Rec* r) { return c.Valid(r); }                                             \
+    static int Store(CSCCommonCfg& c, Rec* r) { return c.Set(r); }                                                 \
+    static int Delete(CSCCommonCfg& c, uint16_t id) { return c.Del(id); }                                          \
   };
 
 LIST_KIND(LevelListKind, p2_com_level_list_data, GetLevListsInfo, GetMaxLevelListCount, SetMaxLevelListCount,
@@ -63,22 +63,20 @@ LIST_KIND(SrcIncKind, p2_com_source_inc_list_data, GetSrcIncListsInfo, GetMaxSrc
 LIST_KIND(DestIncKind, p2_com_dest_inc_list_data, GetDestIncListsInfo, GetMaxDestIncludeListCount,
           SetMaxDestIncludeListCount, Config_Get_DestIncList, Config_Get_DestIncListData_ByID,
           Config_Get_DestIncList_ByName, Config_Get_DestIncListID_ByName, Config_Get_DestIncListName_ByID,
-          Config_Get_NewDestIncListID, Config_IsDestIncListValid, Config_Set_DestIncListData,
-          Config_Delete_DestIncList, true)
-LIST_KIND(SvIncKind, p2_salvo_inc_list_data, GetSalvoIncListsInfo, GetMaxSalvoIncludeListCount,
-          SetMaxSalvoIncludeListCount, Config_Get_SvIncList, Config_Get_SvIncListData_ByID,
-          Config_Get_SvIncList_ByName, Config_Get_SvIncListID_ByName, Config_Get_SvIncListName_ByID,
-          Config_Get_NewSvIncListID, Config_IsSvIncListValid, Config_Set_SvIncListData, Config_Delete_SvIncList,
+          Config_Get_NewDestIncListID, Config_IsDestIncListValid, Config_Set_DestIncListData, Config_Delete_DestIncList,
           true)
-LIST_KIND(DataKeyKind, p2_com_data_key_list_data, GetDataKeyListsInfo, GetMaxDatakeyListCount,
-          SetMaxDatakeyListCount, Config_Get_DataKeyList, Config_GetDKListData_ByID, Config_Get_DataKeyList_ByName,
+LIST_KIND(SvIncKind, p2_salvo_inc_list_data, GetSalvoIncListsInfo, GetMaxSalvoIncludeListCount,
+          SetMaxSalvoIncludeListCount, Config_Get_SvIncList, Config_Get_SvIncListData_ByID, Config_Get_SvIncList_ByName,
+          Config_Get_SvIncListID_ByName, Config_Get_SvIncListName_ByID, Config_Get_NewSvIncListID,
+          Config_IsSvIncListValid, Config_Set_SvIncListData, Config_Delete_SvIncList, true)
+LIST_KIND(DataKeyKind, p2_com_data_key_list_data, GetDataKeyListsInfo, GetMaxDatakeyListCount, SetMaxDatakeyListCount,
+          Config_Get_DataKeyList, Config_GetDKListData_ByID, Config_Get_DataKeyList_ByName,
           Config_Get_DataKeyListID_ByName, Config_Get_DataKeyListName_ByID, Config_GetNewDataKeyListID,
           Config_IsDataKeyListValid, Config_Set_DataKeyListData, Config_Delete_DataKeyList, false)
-LIST_KIND(SalvoKeyKind, p2_salvo_key_list_data, GetSalvoKeyListsInfo, GetMaxSalvoKeyListCount,
-          SetMaxSalvoKeyListCount, Config_Get_SalvoKeyList, Config_GetSKListData_ByID,
-          Config_Get_SalvoKeyList_ByName, Config_Get_SalvoKeyListID_ByName, Config_Get_SalvoKeyListName_ByID,
-          Config_GetNewSalvoKeyListID, Config_IsSalvoKeyListValid, Config_Set_SalvoKeyListData,
-          Config_Delete_SalvoKeyList, false)
+LIST_KIND(SalvoKeyKind, p2_salvo_key_list_data, GetSalvoKeyListsInfo, GetMaxSalvoKeyListCount, SetMaxSalvoKeyListCount,
+          Config_Get_SalvoKeyList, Config_GetSKListData_ByID, Config_Get_SalvoKeyList_ByName,
+          Config_Get_SalvoKeyListID_ByName, Config_Get_SalvoKeyListName_ByID, Config_GetNewSalvoKeyListID,
+          Config_IsSalvoKeyListValid, Config_Set_SalvoKeyListData, Config_Delete_SalvoKeyList, false)
 #undef LIST_KIND
 
 template <class Kind>

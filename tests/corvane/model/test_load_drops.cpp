@@ -68,7 +68,7 @@ TEST(LoadDrops, SourceAboveTheLimitAndRepeatedIdAreDroppedInEveryVariant) {
     for (uint16_t id : {1, 2, 3}) Text(Add(cfg->GetSourcesInfo(), id).name, "Camera source %u", id);
     std::vector<uint8_t> file = SaveToBytes(*cfg);
     ASSERT_GE(file.size(), c.head + 3 * c.record);
-    PutBE16(file.data() + c.head, 0xFFFF);             // slot 1 holds 65535
+    PutBE16(file.data() + c.head, 0xFFFF);            // slot 1 holds 65535
     PutBE16(file.data() + c.head + 2 * c.record, 2);  // slot 3 repeats id 2
 
     LogCapture log;

@@ -19,37 +19,37 @@ using Block = std::array<uint8_t, 2048>;
 Block HeaderFixture() {
   Block b{};
   auto header = [&b](int base, uint8_t seed) {
-    b[base + 0x00] = seed;         // board type
-    b[base + 0x01] = seed + 1;     // backplane
-    b[base + 0x02] = 0x5D;         // 0101 1101 0110 0011: CPLD 23, FPGA 11, expansion 3
+    b[base + 0x00] = seed;      // board type
+    b[base + 0x01] = seed + 1;  // backplane
+    b[base + 0x02] = 0x5D;      // 0101 1101 0110 0011: CPLD 23, FPGA 11, expansion 3
     b[base + 0x03] = 0x63;
-    b[base + 0x04] = 3;            // starting I/O 48
-    b[base + 0x05] = seed + 5;     // temperature
-    b[base + 0x06] = 0xA7;         // midplane 10, 2.5 V good, 24 V 3
-    b[base + 0x07] = 0xE6;         // 3.3 V 3, 1.2 V 2, VIO1 1, VIO2 2
-    b[base + 0x08] = 0x01;         // MAC 0 errors 0x0102
+    b[base + 0x04] = 3;         // starting I/O 48
+    b[base + 0x05] = seed + 5;  // temperature
+    b[base + 0x06] = 0xA7;      // midplane 10, 2.5 V good, 24 V 3
+    b[base + 0x07] = 0xE6;      // 3.3 V 3, 1.2 V 2, VIO1 1, VIO2 2
+    b[base + 0x08] = 0x01;      // MAC 0 errors 0x0102
     b[base + 0x09] = 0x02;
-    b[base + 0x0A] = 0x0A;         // fan ctlr 1 PS, fan ctlr 2 PS
-    b[base + 0x0B] = seed + 11;    // sync reference
-    b[base + 0x0D] = 0x09;         // active rx port, MAC 0 failed
-    b[base + 0x0E] = 0x03;         // MAC 1 errors 0x0304
+    b[base + 0x0A] = 0x0A;       // fan ctlr 1 PS, fan ctlr 2 PS
+    b[base + 0x0B] = seed + 11;  // sync reference
+    b[base + 0x0D] = 0x09;       // active rx port, MAC 0 failed
+    b[base + 0x0E] = 0x03;       // MAC 1 errors 0x0304
     b[base + 0x0F] = 0x04;
-    b[base + 0x10] = 0x05;         // PHY 0 0x0506
+    b[base + 0x10] = 0x05;  // PHY 0 0x0506
     b[base + 0x11] = 0x06;
-    b[base + 0x12] = 0x07;         // PHY 1 0x0708
+    b[base + 0x12] = 0x07;  // PHY 1 0x0708
     b[base + 0x13] = 0x08;
-    b[base + 0x14] = 21;           // Cyclone 1
-    b[base + 0x15] = 20;           // Cyclone 0
-    b[base + 0x16] = 23;           // Cyclone 3
-    b[base + 0x17] = 22;           // Cyclone 2
+    b[base + 0x14] = 21;  // Cyclone 1
+    b[base + 0x15] = 20;  // Cyclone 0
+    b[base + 0x16] = 23;  // Cyclone 3
+    b[base + 0x17] = 22;  // Cyclone 2
     b[base + 0x18] = 0x00;
-    b[base + 0x19] = 0x40;         // delay units 64
+    b[base + 0x19] = 0x40;  // delay units 64
     b[base + 0x1A] = 0x00;
-    b[base + 0x1B] = 0x30;         // samples per unit 48
+    b[base + 0x1B] = 0x30;  // samples per unit 48
     b[base + 0x1C] = 0x12;
-    b[base + 0x1D] = 0x34;         // re-sync 0x1234
-    b[base + 0x1E] = 44;           // Virtex-4
-    b[base + 0x1F] = 45;           // CPLD byte
+    b[base + 0x1D] = 0x34;  // re-sync 0x1234
+    b[base + 0x1E] = 44;    // Virtex-4
+    b[base + 0x1F] = 45;    // CPLD byte
   };
   header(0x500, 0x10);
   header(0x100, 0x60);
@@ -60,9 +60,9 @@ Block HeaderFixture() {
   b[0x53F] = 9;
   // The module fields overlap the enhanced header: 0x103 is the revision
   // word's low byte, 0x107 the rail word's, 0x10A the fan byte.
-  b[0x103] = 0x2A;         // EPelto FPGA version
-  b[0x107] = 0x15;         // 1.0 V, 3.3 V, SerDes 2 good
-  b[0x10A] = 0xA2;         // links 2 and 4 fitted, link 2 up
+  b[0x103] = 0x2A;  // EPelto FPGA version
+  b[0x107] = 0x15;  // 1.0 V, 3.3 V, SerDes 2 good
+  b[0x10A] = 0xA2;  // links 2 and 4 fitted, link 2 up
   // SFP cage 1: little-endian words 0x1310, 0x0025, 0x0150, 0x0180.
   const uint8_t sfp1[8] = {0x10, 0x13, 0x25, 0x00, 0x50, 0x01, 0x80, 0x01};
   for (int i = 0; i < 8; ++i) b[0x128 + i] = sfp1[i];
@@ -181,14 +181,14 @@ TEST(OrvikBoardData, ChannelSettingsUseTheSwappedPairRule) {
   b[0x80 + 1] = 0x85;         // channel 1: delay on, delay channel 5
   b[0x180 + 2 * 3] = 0x01;    // delay amount k = 3
   b[0x180 + 2 * 3 + 1] = 0x02;
-  b[0x280 + 1] = 0xB7;        // channel 1 MADI: slot count 45, conn 1, frame rate, enc mode
+  b[0x280 + 1] = 0xB7;  // channel 1 MADI: slot count 45, conn 1, frame rate, enc mode
   b[0x282] = 9;
   b[0x288 + 2] = 0x33;
-  b[0x2A0 + 1] = 0x85;        // time code enabled, channel 5 (index 1, no swap)
+  b[0x2A0 + 1] = 0x85;  // time code enabled, channel 5 (index 1, no swap)
   b[0x2C0 + 4] = 0xBF;
-  b[0x400 + 1] = 0xA4;        // status of channel 1 (standard S = 0x400): carrier 10, confidence
-  b[0x480 + 0] = 17;          // MADI frame errors of channel 2
-  b[0x486 + 1] = 0x03;        // CDR LOS and lock of channel 1
+  b[0x400 + 1] = 0xA4;  // status of channel 1 (standard S = 0x400): carrier 10, confidence
+  b[0x480 + 0] = 17;    // MADI frame errors of channel 2
+  b[0x486 + 1] = 0x03;  // CDR LOS and lock of channel 1
   const COrvikBoardData v(28, b.data(), 0);
   EXPECT_EQ(COrvikBoardData::ChannelByte(1), 1);
   EXPECT_EQ(COrvikBoardData::ChannelByte(2), 0);

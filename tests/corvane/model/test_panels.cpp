@@ -78,7 +78,12 @@ TEST_F(PanelTest, ValidationTable) {
       {"justification 1 is 3", [](p2_com_panel_data& p) { p.justification1 = 3; }, 1},
       {"justification 1 is 4", [](p2_com_panel_data& p) { p.justification1 = 4; }, 0},
       {"justification 2 is 4", [](p2_com_panel_data& p) { p.justification2 = 4; }, 0},
-      {"level 1 and destination 1 are not tested", [](p2_com_panel_data& p) { p.level1 = 9; p.dest1 = 999; }, 1},
+      {"level 1 and destination 1 are not tested",
+       [](p2_com_panel_data& p) {
+         p.level1 = 9;
+         p.dest1 = 999;
+       },
+       1},
       {"an address used by another panel", [](p2_com_panel_data& p) { p.id = 40; }, 1},
   };
   Add(cfg.GetPanelsInfo()) = Panel(40);

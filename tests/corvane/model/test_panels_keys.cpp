@@ -96,8 +96,8 @@ TEST(KeyLimits, EveryPanelModelAndKeyType) {
       EXPECT_EQ(KeyCfg::IsPanelSupportKeyType(st, kt), supported) << subtype << "/" << keyType;
 
       std::vector<uint16_t> keys(probes.begin(), probes.end());
-      keys.insert(keys.end(), {static_cast<uint16_t>(want.low - 1), want.low, want.high,
-                               static_cast<uint16_t>(want.high + 1)});
+      keys.insert(keys.end(),
+                  {static_cast<uint16_t>(want.low - 1), want.low, want.high, static_cast<uint16_t>(want.high + 1)});
       for (uint16_t key : keys) {
         const int inRange = e && key >= want.low && key <= want.high ? 1 : 0;
         EXPECT_EQ(KeyCfg::IsKeyTypeValidForKey(key, kt, st), inRange) << subtype << "/" << keyType << "/" << key;

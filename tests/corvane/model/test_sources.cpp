@@ -129,8 +129,7 @@ TEST(Categories, NewIdNameCheckAndValidator) {
     int expected;
   };
   const RecCase recs[] = {
-      {Cat(0, "NEW"), 0}, {Cat(5, "NEW"), 0}, {Cat(4, "NEW"), 1},
-      {Cat(4, "C4"), 1},  {Cat(4, "C1"), 0},  {Cat(3, ""), 1},
+      {Cat(0, "NEW"), 0}, {Cat(5, "NEW"), 0}, {Cat(4, "NEW"), 1}, {Cat(4, "C4"), 1}, {Cat(4, "C1"), 0}, {Cat(3, ""), 1},
   };
   for (const auto& c : recs) {
     p2_category_data r = c.rec;
@@ -194,12 +193,8 @@ TEST(Sources, NewIdIsTheHighestIdOfSourcesAndReentriesPlusOne) {
     int result;
   };
   const Case cases[] = {
-      {{}, {}, 4800, 1, 1},
-      {{1, 2, 7}, {9}, 4800, 10, 1},
-      {{1, 2, 7}, {}, 4800, 8, 1},  // gaps are not reused
-      {{12}, {3}, 4800, 13, 1},
-      {{4800}, {}, 4800, 4801, 0},
-      {{}, {4799}, 4800, 4800, 1},
+      {{}, {}, 4800, 1, 1},     {{1, 2, 7}, {9}, 4800, 10, 1}, {{1, 2, 7}, {}, 4800, 8, 1},  // gaps are not reused
+      {{12}, {3}, 4800, 13, 1}, {{4800}, {}, 4800, 4801, 0},   {{}, {4799}, 4800, 4800, 1},
   };
   for (const auto& c : cases) {
     TestCfg cfg;
@@ -242,12 +237,9 @@ TEST(Sources, NewNumberIsTheLowestFreeBelowTheLimit) {
     uint16_t number;
   };
   const Case cases[] = {
-      {{}, {}, 4800, 1, 1},
-      {{1, 2, 4}, {3}, 4800, 1, 5},
-      {{2, 3}, {}, 4800, 1, 1},
-      {{1, 2, 3, 4}, {}, 5, 0, 0},  // 5 is free but never proposed
-      {{1, 2, 3}, {}, 5, 1, 4},
-      {{}, {}, 1, 0, 0},
+      {{}, {}, 4800, 1, 1},     {{1, 2, 4}, {3}, 4800, 1, 5},
+      {{2, 3}, {}, 4800, 1, 1}, {{1, 2, 3, 4}, {}, 5, 0, 0},  // 5 is free but never proposed
+      {{1, 2, 3}, {}, 5, 1, 4}, {{}, {}, 1, 0, 0},
   };
   for (const auto& c : cases) {
     TestCfg cfg;
@@ -381,7 +373,7 @@ TEST(Destinations, RecordValidatorUsesTheReentryDestinationIds) {
     int expected;
   };
   const Case cases[] = {
-      {Dst(8, "Fresh"), 1},  {Dst(41, "Fresh"), 0}, {Dst(40, "Fresh"), 1},   {Dst(8, "Monitor"), 0},
+      {Dst(8, "Fresh"), 1},   {Dst(41, "Fresh"), 0}, {Dst(40, "Fresh"), 1},   {Dst(8, "Monitor"), 0},
       {Dst(2, "Monitor"), 1}, {Dst(8, "Loop"), 0},   {Dst(4801, "Fresh"), 0}, {Dst(0, "Fresh"), 0},
   };
   for (const auto& c : cases) {

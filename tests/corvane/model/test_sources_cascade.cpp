@@ -78,7 +78,7 @@ void PopulateForSource(TestCfg& cfg) {
   soft.source[0] = 7;
   soft.source[1] = 3;
   soft.source[4] = 7;
-  AddKeys(cfg, 1, {{0, P2_KEY_SOURCE, 7, 0}});                                  // emptied: deleted
+  AddKeys(cfg, 1, {{0, P2_KEY_SOURCE, 7, 0}});                                 // emptied: deleted
   AddKeys(cfg, 2, {{0, P2_KEY_SOURCE, 7, 9}, {1, P2_KEY_DESTINATION, 7, 0}});  // a destination key stays
   AddKeys(cfg, 3, {{0, P2_KEY_SOURCE, 3, 0}});
 }
@@ -274,11 +274,23 @@ TEST(SourceClearing, DataKeyValuesFollowTheirRules) {
   const Case cases[] = {
       {"only key cleared: list deleted", {{0, P2_KEY_SOURCE, 5, 0}}, P2_KEY_SOURCE, 5, true, 0, 0, 0},
       {"other type untouched", {{0, P2_KEY_DESTINATION, 5, 0}}, P2_KEY_SOURCE, 5, false, P2_KEY_DESTINATION, 5, 0},
-      {"second value cleared with the type", {{0, P2_KEY_LEVEL, 3, 5}, {1, P2_KEY_LEVEL, 4, 0}}, P2_KEY_LEVEL, 5,
-       false, 0, 3, 0},
+      {"second value cleared with the type",
+       {{0, P2_KEY_LEVEL, 3, 5}, {1, P2_KEY_LEVEL, 4, 0}},
+       P2_KEY_LEVEL,
+       5,
+       false,
+       0,
+       3,
+       0},
       {"both values", {{0, P2_KEY_SOURCE, 5, 5}, {1, P2_KEY_SOURCE, 6, 0}}, P2_KEY_SOURCE, 5, false, 0, 0, 0},
-      {"category keys: nothing cleared is asked", {{0, P2_KEY_CATEGORY, 3, 9}}, P2_KEY_SOURCE, 3, false,
-       P2_KEY_CATEGORY, 3, 9},
+      {"category keys: nothing cleared is asked",
+       {{0, P2_KEY_CATEGORY, 3, 9}},
+       P2_KEY_SOURCE,
+       3,
+       false,
+       P2_KEY_CATEGORY,
+       3,
+       9},
       {"a list already empty is kept when nothing was cleared", {}, P2_KEY_SOURCE, 5, false, 0, 0, 0},
       {"beyond the panel-key limit: kept", {{192, P2_KEY_SOURCE, 5, 0}}, P2_KEY_SOURCE, 5, false, 0, 0, 0},
   };

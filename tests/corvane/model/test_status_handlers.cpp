@@ -127,7 +127,7 @@ TEST(StatusTable, PanelStatusUpdatesOnlyKnownPanels) {
   EXPECT_EQ(platform::GetBE32(out.bytes + 7), 0xC0A80105u);
   EXPECT_EQ(out.bytes[63], 1) << "the rest of the record stays";
 
-  cfg->AddPanelStatusToTable(6u | (1u << 16), 1);  // unknown: not added
+  cfg->AddPanelStatusToTable(6u | (1u << 16), 1);       // unknown: not added
   cfg->AddPanelStatusToTable(0x8000u | (2u << 16), 1);  // bit 15 only: id 0
   EXPECT_EQ(host.panels.GetCount(), 1);
   ASSERT_EQ(host.panels.GetData(5, &out), 0);
@@ -140,7 +140,7 @@ struct NamedCase {
   const char* variant;
   std::unique_ptr<CSCCommonCfg> (*make)(FakeHost&);
   size_t levels;
-  bool numbered;       // entry carries a number at 2
+  bool numbered;  // entry carries a number at 2
   bool srcKeepsNumber;
   bool destKeepsNumber;
 };
@@ -205,14 +205,13 @@ TEST_P(NamedCollections, RecordsTakeTheFieldsAndTheLastIdIsReported) {
   EXPECT_EQ(lastId, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Variants, NamedCollections,
-    ::testing::Values(NamedCase{"V1", &Bound<CSystemCtrlConfig_V1>, 16, false, false, false},
-                      NamedCase{"V2", &Bound<CSystemCtrlConfig_V2>, 17, true, true, true},
-                      NamedCase{"V3", &Bound<CSystemCtrlConfig_V3>, 17, true, true, true},
-                      NamedCase{"Tarvo", &Bound<CSystemCtrlConfig_Tarvo>, 8, false, false, false},
-                      NamedCase{"Melko", &Bound<CSystemCtrlConfig_Melko>, 8, true, true, false}),
-    [](const auto& info) { return std::string(info.param.variant); });
+INSTANTIATE_TEST_SUITE_P(Variants, NamedCollections,
+                         ::testing::Values(NamedCase{"V1", &Bound<CSystemCtrlConfig_V1>, 16, false, false, false},
+                                           NamedCase{"V2", &Bound<CSystemCtrlConfig_V2>, 17, true, true, true},
+                                           NamedCase{"V3", &Bound<CSystemCtrlConfig_V3>, 17, true, true, true},
+                                           NamedCase{"Tarvo", &Bound<CSystemCtrlConfig_Tarvo>, 8, false, false, false},
+                                           NamedCase{"Melko", &Bound<CSystemCtrlConfig_Melko>, 8, true, true, false}),
+                         [](const auto& info) { return std::string(info.param.variant); });
 
 TEST(Collections, LevelsInTheShortForm) {
   FakeHost host;
@@ -316,10 +315,10 @@ TEST(Collections, SalvoEntriesWithAndWithoutTheirGroup) {
     size_t levels;
     bool groupTaken;
   };
-  for (const Case& c : {Case{"V1", &Bound<CSystemCtrlConfig_V1>, 16, true},
-                        Case{"V2", &Bound<CSystemCtrlConfig_V2>, 17, true},
-                        Case{"Tarvo", &Bound<CSystemCtrlConfig_Tarvo>, 8, false},
-                        Case{"Melko", &Bound<CSystemCtrlConfig_Melko>, 8, false}}) {
+  for (const Case& c :
+       {Case{"V1", &Bound<CSystemCtrlConfig_V1>, 16, true}, Case{"V2", &Bound<CSystemCtrlConfig_V2>, 17, true},
+        Case{"Tarvo", &Bound<CSystemCtrlConfig_Tarvo>, 8, false},
+        Case{"Melko", &Bound<CSystemCtrlConfig_Melko>, 8, false}}) {
     SCOPED_TRACE(c.variant);
     FakeHost host;
     auto cfg = c.make(host);

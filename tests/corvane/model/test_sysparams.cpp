@@ -92,7 +92,11 @@ TEST(SystemParams, RecordRangesDecideWhetherItIsStored) {
       {"port bytes outside the settings are not tested",
        [](p2_com_system_parms_data& p) { p.serialPorts[2].head[1] = 0xFFFF; }, 1},
       {"sync names and network fields are not tested",
-       [](p2_com_system_parms_data& p) { std::memset(p.syncRef1Name, 0xFF, 8); p.telnetPort = 0; }, 1},
+       [](p2_com_system_parms_data& p) {
+         std::memset(p.syncRef1Name, 0xFF, 8);
+         p.telnetPort = 0;
+       },
+       1},
   };
   for (const auto& c : cases) {
     TestCfg cfg;

@@ -471,12 +471,9 @@ struct VariantCase {
 void AsConstructed(CSCCommonCfg&) {}
 
 const VariantCase kVariants[] = {
-    {"V1", SC_CONFIGURE_V1, AsConstructed},
-    {"V2", SC_CONFIGURE_V2, AsConstructed},
-    {"Tarvo", SC_CONFIGURE_TARVO, AsConstructed},
-    {"TarvoDescribed", SC_CONFIGURE_TARVO, DescribeAsTarvo},
-    {"Melko", SC_CONFIGURE_MELKO, AsConstructed},
-    {"MelkoDescribed", SC_CONFIGURE_MELKO, DescribeAsMelko},
+    {"V1", SC_CONFIGURE_V1, AsConstructed},       {"V2", SC_CONFIGURE_V2, AsConstructed},
+    {"Tarvo", SC_CONFIGURE_TARVO, AsConstructed}, {"TarvoDescribed", SC_CONFIGURE_TARVO, DescribeAsTarvo},
+    {"Melko", SC_CONFIGURE_MELKO, AsConstructed}, {"MelkoDescribed", SC_CONFIGURE_MELKO, DescribeAsMelko},
 };
 
 class EveryVariant : public ::testing::TestWithParam<VariantCase> {

@@ -522,9 +522,9 @@ TEST_F(VariantV3File, ATotalThatDoesNotMatchStopsBeforeTheTouchConfiguration) {
     size_t stopsAt;  // where reading ends
   };
   const Case cases[] = {
-      {total + 1, l.touch},      // lists and pictures add up to less
-      {total - 1, l.touch},      // to more
-      {100, l.pictures},         // the lists alone are more: the pictures stay unread
+      {total + 1, l.touch},  // lists and pictures add up to less
+      {total - 1, l.touch},  // to more
+      {100, l.pictures},     // the lists alone are more: the pictures stay unread
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bad = file;

@@ -140,9 +140,9 @@ TEST_F(VariantV3Pictures, AKeyPictureIsBottomRowFirstWithTheLeftmostPixelInBitZe
   EXPECT_TRUE(call.fit);
 
   uint8_t expected[256] = {};
-  expected[0] = 0x01 | 0x80;  // row 31: pixels 0 and 7
-  expected[1] = 0x01;         // pixel 8
-  expected[7] = 0x80;         // pixel 63
+  expected[0] = 0x01 | 0x80;       // row 31: pixels 0 and 7
+  expected[1] = 0x01;              // pixel 8
+  expected[7] = 0x80;              // pixel 63
   expected[(31 - 15) * 8] = 0x07;  // row 15: three characters
   expected[31 * 8] = 0x01;         // row 0, last in the picture: pixel 0
   expected[31 * 8 + 7] = 0x80;     // pixel 63
@@ -224,8 +224,8 @@ TEST_F(VariantV3Pictures, ANewModelHoldsTheFiveControlPictures) {
     const char* text;
     int drawnLength;
   } controls[] = {
-      {{P2_KEY_SALVO, 0xFFFF, 0}, "UNDO", 4},  {{P2_KEY_TAKE, 0, 0}, "", 4},   {{P2_KEY_PRESET_MODE, 0, 0}, "", 6},
-      {{P2_KEY_LOCK, 0, 0}, "", 6},             {{P2_KEY_CLEAR, 0, 0}, "", 5},
+      {{P2_KEY_SALVO, 0xFFFF, 0}, "UNDO", 4}, {{P2_KEY_TAKE, 0, 0}, "", 4},  {{P2_KEY_PRESET_MODE, 0, 0}, "", 6},
+      {{P2_KEY_LOCK, 0, 0}, "", 6},           {{P2_KEY_CLEAR, 0, 0}, "", 5},
   };
   for (const auto& c : controls) {
     p2_button_image image{};
@@ -280,8 +280,8 @@ TEST_F(VariantV3Pictures, DefaultPicturesCoverEveryTarget) {
     _p2_data_key_com key;
     const char* text;
   } expected[] = {
-      {{P2_KEY_SOURCE, 1, 0}, "CAM1"},  {{P2_KEY_DESTINATION, 2, 0}, "MON2"}, {{P2_KEY_SOURCE, 300, 0}, "LOOP"},
-      {{P2_KEY_DESTINATION, 301, 0}, "LOOP"}, {{P2_KEY_SALVO, 6, 0}, "SV6"},  {{P2_KEY_LEVEL, 3, 0}, "AUD"},
+      {{P2_KEY_SOURCE, 1, 0}, "CAM1"},        {{P2_KEY_DESTINATION, 2, 0}, "MON2"}, {{P2_KEY_SOURCE, 300, 0}, "LOOP"},
+      {{P2_KEY_DESTINATION, 301, 0}, "LOOP"}, {{P2_KEY_SALVO, 6, 0}, "SV6"},        {{P2_KEY_LEVEL, 3, 0}, "AUD"},
       {{P2_KEY_PAGE, 4, 2}, "P-TWO"},
   };
   for (const auto& e : expected) {
@@ -432,10 +432,10 @@ TEST_F(VariantV3Pictures, PicturesOfTargetsTheModelDoesNotHoldAreDropped) {
     std::strcpy(image.text, "SET");
     cfg.UpdateImage(image);
   };
-  const _p2_data_key_com kept[] = {{P2_KEY_SOURCE, 1, 0},     {P2_KEY_DESTINATION, 5, 0}, {P2_KEY_SOURCE, 70, 0},
-                                   {P2_KEY_DESTINATION, 71, 0}, {P2_KEY_PAGE, 4, 18},     {P2_KEY_TAKE, 3, 0}};
+  const _p2_data_key_com kept[] = {{P2_KEY_SOURCE, 1, 0},       {P2_KEY_DESTINATION, 5, 0}, {P2_KEY_SOURCE, 70, 0},
+                                   {P2_KEY_DESTINATION, 71, 0}, {P2_KEY_PAGE, 4, 18},       {P2_KEY_TAKE, 3, 0}};
   const _p2_data_key_com dropped[] = {{P2_KEY_DESTINATION, 77, 0}, {P2_KEY_PAGE, 4, 19}, {P2_KEY_PAGE, 9, 1},
-                                      {P2_KEY_CATEGORY, 1, 0},     {P2_KEY_LEVEL, 2, 0},  {P2_KEY_SALVO, 3, 0}};
+                                      {P2_KEY_CATEGORY, 1, 0},     {P2_KEY_LEVEL, 2, 0}, {P2_KEY_SALVO, 3, 0}};
   for (const auto& k : kept) custom(k);
   for (const auto& k : dropped) custom(k);
 
@@ -471,7 +471,7 @@ TEST_F(VariantV3Pictures, ButtonColoursByKeyType) {
     p2_key_type type;
     uint16_t colour;
   } table[] = {
-      {P2_KEY_SOURCE, 0x33}, {P2_KEY_DESTINATION, 0x8F}, {P2_KEY_LEVEL, 0x1F}, {P2_KEY_SALVO, 0xF3},
+      {P2_KEY_SOURCE, 0x33}, {P2_KEY_DESTINATION, 0x8F}, {P2_KEY_LEVEL, 0x1F},       {P2_KEY_SALVO, 0xF3},
       {P2_KEY_PAGE, 0x3F},   {P2_KEY_TAKE, 0xFF},        {P2_KEY_PRESET_MODE, 0xFF}, {P2_KEY_LOCK, 0xFF},
       {P2_KEY_CLEAR, 0xFF},  {P2_KEY_CATEGORY, 0},       {P2_KEY_NONE, 0},           {P2_KEY_SOFT_SOURCE, 0},
   };

@@ -62,11 +62,17 @@ TEST(AccountsFile, ReadsHandWrittenLines) {
       {"two records", Line("+admin") + "\n" + Line("@anna") + "\n", 2, false, {"admin", "anna"}},
       {"CR LF line ends", Line("+admin") + "\r\n" + Line("-bob") + "\r\n", 2, false, {"admin", "bob"}},
       {"no line end at the end", Line("@anna"), 1, false, {"anna"}},
-      {"third line of 41 fields", Line("+a") + "\n" + Line("@b") + "\n" + Line41("@c") + "\n" + Line("@d") + "\n", 2,
-       true, {"a", "b"}},
+      {"third line of 41 fields",
+       Line("+a") + "\n" + Line("@b") + "\n" + Line41("@c") + "\n" + Line("@d") + "\n",
+       2,
+       true,
+       {"a", "b"}},
       {"a flag without a name", "+," + Line("@x").substr(3) + "\n", 0, true, {}},
       {"a short password field",
-       "@anna,abcdefgh" + Line("@anna").substr(Line("@anna").find(',', 6)) + "\n", 0, true, {}},
+       "@anna,abcdefgh" + Line("@anna").substr(Line("@anna").find(',', 6)) + "\n",
+       0,
+       true,
+       {}},
       {"an empty time", Line("@anna", "") + "\n", 0, true, {}},
       {"a time that does not read", Line("@anna", "12/14/2026 9:05 AM") + "\n", 0, true, {}},
       {"a date that does not exist", Line("@anna", "2/30/2026") + "\n", 0, true, {}},
@@ -99,7 +105,8 @@ TEST(AccountsFile, ReadsFlagsPasswordsAndTimes) {
     bool admin;
     bool locked;
   };
-  const Expect expected[] = {{"admin", true, false}, {"bob", false, true}, {"carol", false, false}, {"dave", false, false}};
+  const Expect expected[] = {
+      {"admin", true, false}, {"bob", false, true}, {"carol", false, false}, {"dave", false, false}};
   for (const Expect& e : expected) {
     const CUserAccount* a = list.Find(e.name);
     ASSERT_NE(a, nullptr) << e.name;

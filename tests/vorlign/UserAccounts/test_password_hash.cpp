@@ -77,7 +77,8 @@ TEST(ValidatePassword, LengthsRulesAndTheirTexts) {
       {"121 characters", std::string(121, 'a'), false,
        "The password is not valid. The password must be no more than 120 characters."},
       // Two-byte characters count once each.
-      {"121 umlauts", [] {
+      {"121 umlauts",
+       [] {
          std::string s;
          for (int i = 0; i < 121; ++i) s += "\xC3\xA4";
          return s;
@@ -108,8 +109,8 @@ TEST(DictionaryCheck, WordsAreFoundInAnyLetterCase) {
     bool contains;
   };
   const Case cases[] = {
-      {"xxbLuExx", true},  {"BLU", false}, {"xBluxx", false},
-      {"ZEBRA!", true},    {"sky", false},  // three letters are never looked up
+      {"xxbLuExx", true}, {"BLU", false}, {"xBluxx", false},
+      {"ZEBRA!", true},   {"sky", false},  // three letters are never looked up
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(dictionary.ContainsWord(c.password), c.contains) << c.password;

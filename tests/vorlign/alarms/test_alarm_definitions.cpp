@@ -25,7 +25,8 @@ const char* const kFixture =
     "      <AlarmDefine WenName=\"TEMP\" Type=\"2\" Operator=\"Greater\" Value=\"70\" Message=\"Too hot\"/>\n"
     "      <AlarmDefine Type=\"1\" Operator=\"Less\" Value=\"1\" Message=\"no code\"/>\n"
     "      <AlarmDefine WenName=\"FAN\" Operator=\"Equal\" Value=\"0\" Message=\"Fan stopped\"/>\n"
-    "      <AlarmDefine WenName=\"PSU\" Type=\"2abc\" Operator=\"NoEqual\" Value=\"OK\" Message=\"Power &amp; rails\"/>\n"
+    "      <AlarmDefine WenName=\"PSU\" Type=\"2abc\" Operator=\"NoEqual\" Value=\"OK\" Message=\"Power &amp; "
+    "rails\"/>\n"
     "    </Board>\n"
     "    <Board ID=\"\"><AlarmDefine WenName=\"X\" Type=\"1\"/></Board>\n"
     "  </Frame>\n"
@@ -80,7 +81,7 @@ TEST_F(AlarmDefinitions, ReadsFramesBoardsAndDefinitionsAsTheFileHoldsThem) {
   };
   const Expected expected[] = {
       {"TEMP", 2, "Greater", "70", "Too hot"},
-      {"FAN", 0, "Equal", "0", "Fan stopped"},      // no Type
+      {"FAN", 0, "Equal", "0", "Fan stopped"},       // no Type
       {"PSU", 2, "NoEqual", "OK", "Power & rails"},  // Type "2abc"
   };
   for (int i = 0; i < 3; ++i) {

@@ -234,8 +234,8 @@ TEST_F(AlarmLog, DamagedLinesLoadAsFarAsTheirSeparatorsGo) {
   };
   const Expected expected[] = {
       {0, 200008, 3, true, "Connected.", "00-11-22-33-44-55", 1, 1},
-      {1, 0, 0, false, "", "", 0, 0},     // "000001|402005": the code has no closing separator
-      {0, 0, 0, false, "", "", 0, 0},     // no separator at all
+      {1, 0, 0, false, "", "", 0, 0},  // "000001|402005": the code has no closing separator
+      {0, 0, 0, false, "", "", 0, 0},  // no separator at all
       {2, 100009, 3, false, "Half", "", 0, 0},
       {4, 402005, 2, true, "Lost.", "ID", 1, 0},
       {3, 200007, 2, true, "Cut", "ID", 0, 0},  // no line end
@@ -268,8 +268,7 @@ TEST_F(AlarmLog, DamagedLinesLoadAsFarAsTheirSeparatorsGo) {
 
   // The next record starts its own line.
   ASSERT_TRUE(Insert(200008, 3, CVkDateTime(2026, 3, 1, 12, 0, 0), "Again."));
-  EXPECT_EQ(Bytes(), expectedBytes + "\r\n" +
-                         Line(4, 200008, 3, "20260301120000", "Again.", "20260301120000", 1, 1));
+  EXPECT_EQ(Bytes(), expectedBytes + "\r\n" + Line(4, 200008, 3, "20260301120000", "Again.", "20260301120000", 1, 1));
 }
 
 TEST_F(AlarmLog, ShortLinesAreNeverRewrittenIntoTheNextOne) {
@@ -309,16 +308,25 @@ TEST_F(AlarmLog, AFailedAppendLeavesTheFileAsItWas) {
 
 TEST_F(AlarmLog, TextsAreStoredCleaned) {
   ASSERT_FALSE(manager_.SetLogFile(Log()));
-  auto record = Record(200007, 2, CVkDateTime(2026, 3, 1, 10, 0, 0), "a|b\r\nc\x01" "d \xE2\x82\xAC \xC3\xA9\x7F");
+  auto record = Record(200007, 2, CVkDateTime(2026, 3, 1, 10, 0, 0),
+                       "a|b\r\nc\x01"
+                       "d \xE2\x82\xAC \xC3\xA9\x7F");
   record->SetName("Name|1");
   record->SetLocation(std::string("\xC2\x85") + "\xFF");  // a C1 control, a stray byte
   CVkAlarmLogData* stored = record.get();
   ASSERT_TRUE(manager_.InsertLog(record));
-  EXPECT_EQ(stored->GetMessage(), "a\xC2\xA6" "b  c d ? \xC3\xA9 ");
-  EXPECT_EQ(stored->GetName(), "Name\xC2\xA6" "1");
+  EXPECT_EQ(stored->GetMessage(),
+            "a\xC2\xA6"
+            "b  c d ? \xC3\xA9 ");
+  EXPECT_EQ(stored->GetName(),
+            "Name\xC2\xA6"
+            "1");
   EXPECT_EQ(stored->GetLocation(), " ?");
-  const std::string expected = "000000|200007|2|20260301100000|a\xA6" "b  c d ? \xE9 |00-11-22-33-44-55| ?|Name\xA6" "1|"
-                               "##############|0|0\r\n";
+  const std::string expected =
+      "000000|200007|2|20260301100000|a\xA6"
+      "b  c d ? \xE9 |00-11-22-33-44-55| ?|Name\xA6"
+      "1|"
+      "##############|0|0\r\n";
   EXPECT_EQ(Bytes(), expected);
 
   // Read back, memory and file agree.

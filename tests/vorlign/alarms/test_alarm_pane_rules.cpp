@@ -14,14 +14,11 @@ TEST(AlarmPaneRules, FormatDurationRoundsEachPartByHalfASecond) {
     int64_t seconds;
     const char* text;
   } cases[] = {
-      {0, "0h 00m"},
-      {59, "0h 00m"},
-      {45 * 60, "0h 45m"},
-      {26 * 3600 + 5 * 60, "1Days 2h 05m"},
-      {86399, "23h 59m"},        // a second short of a day: no day yet
-      {86400, "1Days 0h 00m"},
-      {3 * 86400 + 23 * 3600 + 59 * 60 + 59, "3Days 23h 59m"},
-      {-30, "0h 00m"},           // a clock set back shows no negative part
+      {0, "0h 00m"},           {59, "0h 00m"},
+      {45 * 60, "0h 45m"},     {26 * 3600 + 5 * 60, "1Days 2h 05m"},
+      {86399, "23h 59m"},  // a second short of a day: no day yet
+      {86400, "1Days 0h 00m"}, {3 * 86400 + 23 * 3600 + 59 * 60 + 59, "3Days 23h 59m"},
+      {-30, "0h 00m"},  // a clock set back shows no negative part
   };
   for (const Case& c : cases) EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
 }
@@ -32,7 +29,7 @@ TEST(AlarmPaneRules, IsShownByFilterTable) {
     int filter;
     bool minor, major, event;
   } cases[] = {
-      {0, true, true, true},   {1, true, true, false}, {2, false, true, false},
+      {0, true, true, true},   {1, true, true, false},  {2, false, true, false},
       {3, true, false, false}, {4, false, false, true}, {9, true, true, true},
   };
   for (const Case& c : cases) {

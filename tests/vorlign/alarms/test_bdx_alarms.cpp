@@ -30,7 +30,8 @@ const char* const kCard =
     "    </Alarm>\n"
     "    <Alarm Name=\"Empty\"/>\n"
     "    <Alarm Name=\"Cold\">\n"
-    "      <AlarmDetail WenName=\"TEMP\" Parameter=\"Temperature\" Operator=\"Less\" Value=\"5\" Message=\"Too cold\"/>\n"
+    "      <AlarmDetail WenName=\"TEMP\" Parameter=\"Temperature\" Operator=\"Less\" Value=\"5\" Message=\"Too "
+    "cold\"/>\n"
     "    </Alarm>\n"
     "    <Alarm><AlarmDetail Parameter=\"No code\" Type=\"2\"/></Alarm>\n"
     "  </Alarms>\n"
@@ -126,8 +127,9 @@ TEST_F(BDXAlarms, UnreadableFilesFailWithALogLineAndLeaveThePointer) {
     CVkBoardBDXAlarm* record = &kept;
     EXPECT_FALSE(manager_.LoadBDXAlarm(File(type), type, record));
     EXPECT_EQ(record, &kept);
-    EXPECT_EQ(alarmtest::LogHas("CVkBDXAlarmDataLoader::LoadBDF: Failed to load xml file: [" + File(type).string() + "]"),
-              c.logged);
+    EXPECT_EQ(
+        alarmtest::LogHas("CVkBDXAlarmDataLoader::LoadBDF: Failed to load xml file: [" + File(type).string() + "]"),
+        c.logged);
   }
 }
 

@@ -94,8 +94,9 @@ TEST_F(SystemAlarms, WritingAfterALoadReproducesTheFile) {
 }
 
 TEST_F(SystemAlarms, AttributesAreReadWithoutChecks) {
-  ASSERT_TRUE(Load("<SystemAlarms><Alarm Name=\"No id\"/><Alarm ID=\" 402017x\" Type=\"abc\"/><Other ID=\"1\"/>"
-                   "</SystemAlarms>"));
+  ASSERT_TRUE(
+      Load("<SystemAlarms><Alarm Name=\"No id\"/><Alarm ID=\" 402017x\" Type=\"abc\"/><Other ID=\"1\"/>"
+           "</SystemAlarms>"));
   ASSERT_EQ(catalogue_.GetContainer().GetAlarmDataCount(), 2);
   const CVkSystemAlarmData* noId = catalogue_.GetContainer().GetAlarmDataFromIndex(0);
   EXPECT_EQ(noId->GetAlarmNumber(), 0);
@@ -133,8 +134,9 @@ TEST_F(SystemAlarms, FilesThatCannotBeReadLeaveEveryTypeAtZero) {
     EXPECT_FALSE(catalogue.LoadSysAlarmDefine());
     EXPECT_EQ(catalogue.GetAlarmType(100009), 0);
     EXPECT_EQ(catalogue.GetContainer().GetAlarmDataCount(), 0);
-    EXPECT_EQ(alarmtest::LogHas("CVkSystemAlarmDataLoader::LoadAlarm: Failed to load xml file: [" + file.string() + "]"),
-              c.logged);
+    EXPECT_EQ(
+        alarmtest::LogHas("CVkSystemAlarmDataLoader::LoadAlarm: Failed to load xml file: [" + file.string() + "]"),
+        c.logged);
   }
   CVkSystemAlarmDataManager noPath;
   EXPECT_FALSE(noPath.LoadSysAlarmDefine());

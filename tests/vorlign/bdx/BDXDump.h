@@ -46,8 +46,8 @@ inline void Zone(std::ostringstream& out, int depth, const CVkBDXZone& zone);
 
 inline void Control(std::ostringstream& out, int depth, const CVkControlDefine& c) {
   std::ostringstream l;
-  l << "control " << c.GetOrder() << " type=" << c.GetType() << " id=" << Id(c.GetControlID()) << " pName="
-    << c.GetPName() << " label=" << c.GetOwnLabel() << " w=" << c.GetWidth() << " h=" << c.GetHeight()
+  l << "control " << c.GetOrder() << " type=" << c.GetType() << " id=" << Id(c.GetControlID())
+    << " pName=" << c.GetPName() << " label=" << c.GetOwnLabel() << " w=" << c.GetWidth() << " h=" << c.GetHeight()
     << " border=" << c.GetBorder() << " align=" << c.GetAlignment() << " editable=" << c.GetEditable()
     << " vertical=" << c.GetVertical() << " bound=" << (c.GetContent() ? c.GetContent()->GetWenName() : "-");
   if (auto* b = dynamic_cast<const CVkButtonDefine*>(&c))
@@ -126,8 +126,8 @@ inline void Menu(std::ostringstream& out, int depth, const CVkBDXMenu& m) {
 
 inline void MenuCondition(std::ostringstream& out, int depth, const CVkMenuCondition& c) {
   std::ostringstream l;
-  l << "menucondition " << c.GetOrder() << " pName=" << c.GetPName() << " " << c.GetCondition() << " "
-    << c.GetValue() << " bound=" << (c.GetContent() ? c.GetWenName() : "-");
+  l << "menucondition " << c.GetOrder() << " pName=" << c.GetPName() << " " << c.GetCondition() << " " << c.GetValue()
+    << " bound=" << (c.GetContent() ? c.GetWenName() : "-");
   Line(out, depth, l.str());
   CVkBDXMenu* m = nullptr;
   CVkMenuCondition* sub = nullptr;
@@ -144,10 +144,10 @@ inline void Content(std::ostringstream& out, const CVkBDXContent& c) {
     << " label=" << c.GetLabel() << " special=" << c.IsSpecial() << " local=" << c.IsLocal()
     << " default=" << c.GetDefault() << " value=" << c.GetValue() << " unit=" << c.GetUnit();
   if (auto* n = dynamic_cast<const CVkBDXControlContent*>(&c)) {
-    l << " raw=" << n->GetValueMin() << ".." << n->GetValueMax() << "/" << n->GetValueStep() << "@"
-      << n->GetRefValue() << " shown=" << n->GetDisplayMin() << ".." << n->GetDisplayMax() << "/"
-      << n->GetDisplayStep() << "@" << n->GetRefDisplay() << " decimals=" << n->GetValueDecimals() << ","
-      << n->GetDisplayDecimals() << " format=" << n->GetFormat() << " number=" << n->GetDefaultNumber();
+    l << " raw=" << n->GetValueMin() << ".." << n->GetValueMax() << "/" << n->GetValueStep() << "@" << n->GetRefValue()
+      << " shown=" << n->GetDisplayMin() << ".." << n->GetDisplayMax() << "/" << n->GetDisplayStep() << "@"
+      << n->GetRefDisplay() << " decimals=" << n->GetValueDecimals() << "," << n->GetDisplayDecimals()
+      << " format=" << n->GetFormat() << " number=" << n->GetDefaultNumber();
   }
   if (auto* s = dynamic_cast<const CVkBDXSwitcheContent*>(&c)) {
     l << " items=[";

@@ -105,8 +105,16 @@ TEST(BDXCondition, UnboundConditions) {
 
 TEST(BDXCondition, OperatorIndexIsExact) {
   const std::pair<const char*, int> cases[] = {
-      {"", 0},     {"Equal", 1},          {"NoEqual", 2},     {"Greater", 3},        {"Less", 4},
-      {"GreaterOrEqual", 5}, {"LessOrEqual", 6}, {"equal", 0}, {"GREATEROREQUAL", 0}, {"==", 0},
+      {"", 0},
+      {"Equal", 1},
+      {"NoEqual", 2},
+      {"Greater", 3},
+      {"Less", 4},
+      {"GreaterOrEqual", 5},
+      {"LessOrEqual", 6},
+      {"equal", 0},
+      {"GREATEROREQUAL", 0},
+      {"==", 0},
   };
   for (const auto& [keyword, index] : cases) EXPECT_EQ(CVkConditionTool::GetOperatorIndex(keyword), index) << keyword;
 }

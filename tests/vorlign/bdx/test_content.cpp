@@ -128,7 +128,7 @@ TEST(BDXContent, DefaultsAndValues) {
 
 TEST(BDXContent, LocalCodes) {
   const std::pair<const char*, bool> cases[] = {
-      {"LOCAL.ALIAS", true}, {"local.cardserno", true}, {"LoCaL", true}, {"LOCA", false},
+      {"LOCAL.ALIAS", true}, {"local.cardserno", true}, {"LoCaL", true},   {"LOCA", false},
       {"", false},           {"B001", false},           {"XLOCAL", false},
   };
   for (const auto& [code, local] : cases) {

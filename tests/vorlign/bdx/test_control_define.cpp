@@ -111,10 +111,8 @@ TEST(BDXControlDefine, SettableByTypeAndEditable) {
     uint32_t editable;
     bool settable;
   } cases[] = {
-      {"editable slider", BDX_CONTROL_SLIDER, 1, true},
-      {"read-only slider", BDX_CONTROL_SLIDER, 0, false},
-      {"button", BDX_CONTROL_BUTTON, 1, false},
-      {"static text", BDX_CONTROL_STATIC, 1, false},
+      {"editable slider", BDX_CONTROL_SLIDER, 1, true}, {"read-only slider", BDX_CONTROL_SLIDER, 0, false},
+      {"button", BDX_CONTROL_BUTTON, 1, false},         {"static text", BDX_CONTROL_STATIC, 1, false},
       {"check box", BDX_CONTROL_CHECKBOX, 1, true},
   };
   for (const auto& c : cases) {
@@ -195,12 +193,11 @@ TEST(BDXControlDefine, MeterParameters) {
   auto number = std::make_unique<CVkBDXControlContent>();
   number->SetParameter("LEVEL");
   number->SetWenName("B001");
-  for (auto [set, text] : {std::pair{&CVkBDXControlContent::SetValueMax, "200"},
-                           std::pair{&CVkBDXControlContent::SetValueStep, "1"},
-                           std::pair{&CVkBDXControlContent::SetRefValue, "100"},
-                           std::pair{&CVkBDXControlContent::SetDisplayMin, "-10"},
-                           std::pair{&CVkBDXControlContent::SetDisplayMax, "10"},
-                           std::pair{&CVkBDXControlContent::SetDisplayStep, "0.1"}}) {
+  for (auto [set, text] :
+       {std::pair{&CVkBDXControlContent::SetValueMax, "200"}, std::pair{&CVkBDXControlContent::SetValueStep, "1"},
+        std::pair{&CVkBDXControlContent::SetRefValue, "100"}, std::pair{&CVkBDXControlContent::SetDisplayMin, "-10"},
+        std::pair{&CVkBDXControlContent::SetDisplayMax, "10"},
+        std::pair{&CVkBDXControlContent::SetDisplayStep, "0.1"}}) {
     (number.get()->*set)(text);
   }
   number->SetValue("150");

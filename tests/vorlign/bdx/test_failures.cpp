@@ -25,7 +25,6 @@ class BrokenContent : public CVkBDXContent {
 
 using vktest::LogText;
 
-
 TEST(BDXFailures, ReportedWithModuleAndMethod) {
   vktest::ScriptedUiServices ui;
   vktest::ScopedUiServices scope(ui);

@@ -239,7 +239,8 @@ TEST(BDXLoader, ConditionParametersKnownOnlyAfterTheTable) {
 }
 
 TEST(BDXLoader, WenParameterTable) {
-  EXPECT_EQ(Dump(R"(<Card><Protocol Type="WenP">
+  EXPECT_EQ(
+      Dump(R"(<Card><Protocol Type="WenP">
   <WenStrings>
     <Parameter><Names Parameter="Name" WenName="local.name" Label="Name" Special="true"/><Default Default="box"/><Display Unit="txt"/></Parameter>
   </WenStrings>
@@ -257,28 +258,28 @@ TEST(BDXLoader, WenParameterTable) {
     <Parameter><names Parameter="NoNames"/></Parameter>
   </WenControls>
 </Protocol></Card>)"),
-            "pane Card alias= tree=-1 paras=[]\n"
-            "content type=1 param=Gain code=B001 label=Gain special=0 local=0 default=100 value= unit=dB "
-            "raw=0..200/1@100 shown=-10..10/0.05@0 decimals=0,2 format=%.2lf number=100\n"
-            "content type=1 param= code= label= special=0 local=0 default= value= unit= "
-            "raw=0..0/0@0 shown=0..0/0@0 decimals=0,0 format=%.3lf number=0\n"
-            "content type=2 param=Mode code=3001 label=Mode special=0 local=0 default=1 value=1 unit=u "
-            "items=[0=Off,1=On]\n"
-            "content type=2 param=Trail code=3002 label= special=0 local=0 default= value= unit= items=[0=A,1=B]\n"
-            "content type=2 param=Gaps code=3003 label= special=0 local=0 default= value= unit= "
-            "items=[0=x,=,2=z]\n"
-            "content type=0 param=Name code=local.name label=Name special=1 local=1 default=box value=box unit=txt\n"
-            "content type=0 param=LOCAL.ALIAS code=LOCAL.ALIAS label= special=0 local=1 default= value= unit=\n"
-            "content type=0 param=LOCAL.CARDSERNO code=LOCAL.CARDSERNO label= special=0 local=1 default= value= unit=\n"
-            "content type=0 param=LOCAL.CARDSWREV code=LOCAL.CARDSWREV label= special=0 local=1 default= value= unit=\n"
-            "content type=0 param=LOCAL.CARDALIAS code=LOCAL.CARDALIAS label= special=0 local=1 default= value= unit=\n"
-            "content type=0 param=LOCAL.CARDMODEL code=LOCAL.CARDMODEL label= special=0 local=1 default= value= unit=\n");
+      "pane Card alias= tree=-1 paras=[]\n"
+      "content type=1 param=Gain code=B001 label=Gain special=0 local=0 default=100 value= unit=dB "
+      "raw=0..200/1@100 shown=-10..10/0.05@0 decimals=0,2 format=%.2lf number=100\n"
+      "content type=1 param= code= label= special=0 local=0 default= value= unit= "
+      "raw=0..0/0@0 shown=0..0/0@0 decimals=0,0 format=%.3lf number=0\n"
+      "content type=2 param=Mode code=3001 label=Mode special=0 local=0 default=1 value=1 unit=u "
+      "items=[0=Off,1=On]\n"
+      "content type=2 param=Trail code=3002 label= special=0 local=0 default= value= unit= items=[0=A,1=B]\n"
+      "content type=2 param=Gaps code=3003 label= special=0 local=0 default= value= unit= "
+      "items=[0=x,=,2=z]\n"
+      "content type=0 param=Name code=local.name label=Name special=1 local=1 default=box value=box unit=txt\n"
+      "content type=0 param=LOCAL.ALIAS code=LOCAL.ALIAS label= special=0 local=1 default= value= unit=\n"
+      "content type=0 param=LOCAL.CARDSERNO code=LOCAL.CARDSERNO label= special=0 local=1 default= value= unit=\n"
+      "content type=0 param=LOCAL.CARDSWREV code=LOCAL.CARDSWREV label= special=0 local=1 default= value= unit=\n"
+      "content type=0 param=LOCAL.CARDALIAS code=LOCAL.CARDALIAS label= special=0 local=1 default= value= unit=\n"
+      "content type=0 param=LOCAL.CARDMODEL code=LOCAL.CARDMODEL label= special=0 local=1 default= value= unit=\n");
 }
 
 TEST(BDXLoader, SplitValue) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"0,1,2", {"0", "1", "2"}}, {"0,1,", {"0", "1"}}, {"a,,b", {"a", "", "b"}},
-      {"", {""}},                 {",", {""}},          {" a , b", {" a ", " b"}},
+      {"0,1,2", {"0", "1", "2"}}, {"0,1,", {"0", "1"}}, {"a,,b", {"a", "", "b"}}, {"", {""}}, {",", {""}},
+      {" a , b", {" a ", " b"}},
   };
   for (const auto& [text, items] : cases) {
     std::vector<std::string> got;
@@ -289,9 +290,18 @@ TEST(BDXLoader, SplitValue) {
 
 TEST(BDXLoader, ConverterTables) {
   const std::pair<const char*, uint32_t> types[] = {
-      {"ComboBox", 1}, {"slider", 2}, {"BUTTON", 3}, {"VkMeter", 10}, {"Picture", 14}, {"HADeviceDuleChg", 15},
-      {"OrvikAESOutputSettings", 72}, {"SCInSSSCSrcListEditor", 103}, {"ButtonColorConfiguration", 120},
-      {"", 0}, {"Combo Box", 0}, {"13", 0},
+      {"ComboBox", 1},
+      {"slider", 2},
+      {"BUTTON", 3},
+      {"VkMeter", 10},
+      {"Picture", 14},
+      {"HADeviceDuleChg", 15},
+      {"OrvikAESOutputSettings", 72},
+      {"SCInSSSCSrcListEditor", 103},
+      {"ButtonColorConfiguration", 120},
+      {"", 0},
+      {"Combo Box", 0},
+      {"13", 0},
   };
   for (const auto& [name, code] : types) EXPECT_EQ(CVkBDXPaneLoader::GetControlType(name), code) << name;
   EXPECT_EQ(CVkBDXPaneLoader::GetLineStyle("NuLL"), 0u);

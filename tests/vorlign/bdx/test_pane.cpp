@@ -134,12 +134,9 @@ TEST(BDXPane, HasContent) {
     int control, condition, subZone, tab, conditionPara, menuCondition;
     bool has;
   } cases[] = {
-      {"empty zone", 0, 0, 0, 0, 0, 0, false},
-      {"only a tab control", 0, 0, 0, 1, 0, 0, false},
-      {"a control", 1, 0, 0, 0, 0, 0, true},
-      {"a zone condition", 0, 1, 0, 0, 0, 0, true},
-      {"a sub-zone", 0, 0, 1, 0, 0, 0, true},
-      {"a tested parameter", 0, 0, 0, 0, 1, 0, true},
+      {"empty zone", 0, 0, 0, 0, 0, 0, false},      {"only a tab control", 0, 0, 0, 1, 0, 0, false},
+      {"a control", 1, 0, 0, 0, 0, 0, true},        {"a zone condition", 0, 1, 0, 0, 0, 0, true},
+      {"a sub-zone", 0, 0, 1, 0, 0, 0, true},       {"a tested parameter", 0, 0, 0, 0, 1, 0, true},
       {"a menu condition", 0, 0, 0, 0, 0, 1, true},
   };
   for (const auto& c : cases) {
@@ -418,10 +415,8 @@ TEST(BDXPane, AccessLevels) {
     bool menu0, menu1, menu999;
     bool cond0, cond1, cond999;
   } cases[] = {
-      {"L0", true, false, false, true, false, false},
-      {"L1", true, true, false, true, true, false},
-      {"l1", true, true, true, false, false, false},
-      {"L2", true, true, true, false, false, false},
+      {"L0", true, false, false, true, false, false}, {"L1", true, true, false, true, true, false},
+      {"l1", true, true, true, false, false, false},  {"L2", true, true, true, false, false, false},
       {"", true, true, true, false, false, false},
   };
   for (const auto& c : cases) {

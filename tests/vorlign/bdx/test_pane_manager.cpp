@@ -165,7 +165,8 @@ TEST(BDXShippedFiles, CardAndBoxDescriptionsBindEveryParameter) {
     ASSERT_TRUE(CVkBDXPaneLoader().LoadBDF(folder / (std::string(c.type) + ".xml"), &pane));
     const std::string dump = bdxdump::Pane(pane);
     EXPECT_EQ(pane.GetWenName(), c.alias);
-    for (const char* code : c.codes) EXPECT_NE(dump.find(std::string(" code=") + code + " "), std::string::npos) << code;
+    for (const char* code : c.codes)
+      EXPECT_NE(dump.find(std::string(" code=") + code + " "), std::string::npos) << code;
     EXPECT_NE(dump.find("code=LOCAL.CARDMODEL "), std::string::npos);
     EXPECT_NE(dump.find(" tab 0 "), std::string::npos) << dump;
     EXPECT_NE(dump.find("condition "), std::string::npos) << dump;
@@ -175,7 +176,8 @@ TEST(BDXShippedFiles, CardAndBoxDescriptionsBindEveryParameter) {
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("menu ", 0) == 0 && line.find("paras=[]") == std::string::npos) watched = true;
       const bool named = line.find(" pName= ") == std::string::npos && line.find(" pName=") != std::string::npos;
-      const bool definition = line.find("control ") != std::string::npos || line.find("condition ") != std::string::npos;
+      const bool definition =
+          line.find("control ") != std::string::npos || line.find("condition ") != std::string::npos;
       if (line.find("control ") != std::string::npos && line.find(" type=") != std::string::npos)
         types.insert(std::atoi(line.c_str() + line.find(" type=") + 6));
       if (definition && named) {

@@ -69,9 +69,7 @@ struct ChunkSink {
 // Answers whether a download runs and tells when it was asked.
 class DownloadHooks : public VkCommunication::ISerialPortHooks {
  public:
-  explicit DownloadHooks(bool downloading) : downloading_(downloading) {
-    VkCommunication::SetSerialPortHooks(this);
-  }
+  explicit DownloadHooks(bool downloading) : downloading_(downloading) { VkCommunication::SetSerialPortHooks(this); }
   ~DownloadHooks() override { VkCommunication::SetSerialPortHooks(nullptr); }
   bool IsDeviceDownloading(uint16_t) override {
     asked.Set();
@@ -91,7 +89,8 @@ TEST(ComSerialPort, OpenFailuresAreLoggedAndLeaveItClosed) {
     const char* line;
   };
   const Case cases[] = {
-      {"open", F{platform::usb::kSystemError}, "Failed to open the USBXPress device 0 in CVkComSerialPort::CreateHandle."},
+      {"open", F{platform::usb::kSystemError},
+       "Failed to open the USBXPress device 0 in CVkComSerialPort::CreateHandle."},
       {"baud", F{0, platform::usb::kSystemError},
        "Failed to set baud rate of USBXPress device 0 in CVkComSerialPort::CreateHandle."},
       {"write event", F{0, 0, platform::usb::kSystemError},

@@ -204,9 +204,8 @@ TEST(CVkComEthernet, WriteOnAClosedTransportAborts) {
 TEST(CVkComEthernet, AFailedRegistrationClosesTheSocket) {
   P2TestPeer peer;
   VkCommunication::CVkIOCP pool;
-  pool.SetThreadStarter([](std::string, std::function<void()>) -> std::thread {
-    throw std::runtime_error("no threads");
-  });
+  pool.SetThreadStarter(
+      [](std::string, std::function<void()>) -> std::thread { throw std::runtime_error("no threads"); });
   ObservedEthernet t;
   t.SetIOCP(&pool);
   t.SetHostAndPort("127.0.0.1", peer.Port());

@@ -42,7 +42,6 @@ constexpr int kWaitMs = 5000;
 // must not hide a line.
 using vktest::LogText;
 
-
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

@@ -475,22 +475,22 @@ TEST(CVkProtocolP2, FormatMessage) {
       {P2Frame(188, {0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}), Tag(188, "Request dest stat") + " Key  256  Sel   -1\n"},
       {P2Frame(238, {0x00, 0x0A, 0x00, 0x0B}), Tag(238, "Request dest coll") + " Key   10  Sel   11\n"},
       {P2Frame(240, {}), Tag(240, "Request src coll") + " Key    0  Sel    0\n"},  // zeros past a short payload
-      {P2Frame(23, {}), Tag(23, "Request sys parms")},                                // no line feed
+      {P2Frame(23, {}), Tag(23, "Request sys parms")},                             // no line feed
       {P2Frame(23, {0x00, 0x01}), Tag(23, "Request sys parms") + " 00 01\n"},
       {P2Frame(27, Counting(20)), Tag(27, "Present level") + " 01 08 0F 16 1D 24 2B 32\n"},
       {P2Frame(316, {0xAA}), Tag(316, "") + " AA\n"},
       {P2Frame(400, {0xAA}), ""},
       {P2Frame(205, payload205(0x4000, 0x00030005)),
        stat + std::string(32, '.') + "    16 ->   3  TAKE SWITCH     5" + tail + "0003 0005  - 0007 0008 0009 000A]\n"},
-      {P2Frame(205, payload205(0x4008000, 0x30020005)),
-       stat + "*" + std::string(10, '.') + "C" + std::string(20, '.') + "     5 ->   2  PHYS SWITCH     3" + tail +
-           "3002 0005  - 0007 0008 0009 000A]\n"},
-      {P2Frame(205, payload205(0x8000000, 0)),
-       stat + std::string(12, '.') + "F" + std::string(19, '.') + "   ... -> ...  LOCK CHANGE   ..." + tail +
-           "0000 0000  - 0007 0008 0009 000A]\n"},
-      {P2Frame(205, payload205(0x80000000u, 0)),
-       stat + std::string(16, '.') + "r" + std::string(15, '.') + "   ... -> ...  -----------   ..." + tail +
-           "0000 0000  - 0007 0008 0009 000A]\n"},
+      {P2Frame(205, payload205(0x4008000, 0x30020005)), stat + "*" + std::string(10, '.') + "C" + std::string(20, '.') +
+                                                            "     5 ->   2  PHYS SWITCH     3" + tail +
+                                                            "3002 0005  - 0007 0008 0009 000A]\n"},
+      {P2Frame(205, payload205(0x8000000, 0)), stat + std::string(12, '.') + "F" + std::string(19, '.') +
+                                                   "   ... -> ...  LOCK CHANGE   ..." + tail +
+                                                   "0000 0000  - 0007 0008 0009 000A]\n"},
+      {P2Frame(205, payload205(0x80000000u, 0)), stat + std::string(16, '.') + "r" + std::string(15, '.') +
+                                                     "   ... -> ...  -----------   ..." + tail +
+                                                     "0000 0000  - 0007 0008 0009 000A]\n"},
   };
   for (const Case& c : cases) {
     uint32_t type = platform::GetBE32(c.frame.data());

@@ -143,8 +143,8 @@ TEST(Simulator, StoreTakesWritesOfSeveralSimulatorsAtOnce) {
   b.m_strDeviceKey = a.m_strDeviceKey;
   auto hammer = [](CVkComSimulate& sim, int base) {
     for (int i = 0; i < 300; ++i) {
-      const std::string text = "set " + std::to_string(base + i % 7) + ".P" + std::to_string(i) + " = " +
-                               std::to_string(i) + "\r\n";
+      const std::string text =
+          "set " + std::to_string(base + i % 7) + ".P" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
       sim.Write(text.c_str(), static_cast<int>(text.size()));
     }
   };
@@ -235,9 +235,8 @@ TEST(Simulator, BatchesSkipBadLinesAndMayMergeRepeats) {
   const char* text = "get 1.A\nget\nset 1.A = 2\nset 1.B = 3\n";
   EXPECT_EQ(sim.wenpParseBatch(text, commands.data(), SIM_MAX_COMMANDS, SIM_BATCH_SKIP_FAILED), 3);
   EXPECT_EQ(sim.wenpParseBatch(text, commands.data(), SIM_MAX_COMMANDS, 0), 4);
-  EXPECT_EQ(sim.wenpParseBatch(text, commands.data(), SIM_MAX_COMMANDS,
-                               SIM_BATCH_SKIP_FAILED | SIM_BATCH_MERGE_REPEATS),
-            2);
+  EXPECT_EQ(
+      sim.wenpParseBatch(text, commands.data(), SIM_MAX_COMMANDS, SIM_BATCH_SKIP_FAILED | SIM_BATCH_MERGE_REPEATS), 2);
   EXPECT_STREQ(commands[0].command, "set");
   // At most the maximum of lines is looked at.
   std::string many;

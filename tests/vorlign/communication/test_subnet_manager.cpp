@@ -41,7 +41,6 @@ LocalInterface Iface(const char* name, const char* address, const char* mask, co
 // must not hide a line.
 using vktest::LogText;
 
-
 class SubnetManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,9 +155,9 @@ TEST_F(SubnetManagerTest, UnreadableOrRootlessFileIsRebuilt) {
     EXPECT_EQ(fresh.GetLocalAddr(), "192.168.1.5");
     EXPECT_NE(File().find("<LocalAddr>192.168.1.5</LocalAddr>"), std::string::npos);
   }
-  EXPECT_NE(LogText().find("CVkSubnetLoader::LoadSubnet: Failed to load xml file: [" + (dir / "Subnet.xml").string() +
-                           "]"),
-            std::string::npos);
+  EXPECT_NE(
+      LogText().find("CVkSubnetLoader::LoadSubnet: Failed to load xml file: [" + (dir / "Subnet.xml").string() + "]"),
+      std::string::npos);
 }
 
 TEST_F(SubnetManagerTest, AddSubnetRefusesEntriesWithoutBracketOrWithAKnownAddressPart) {
@@ -168,7 +167,7 @@ TEST_F(SubnetManagerTest, AddSubnetRefusesEntriesWithoutBracketOrWithAKnownAddre
     bool added;
   };
   const Case cases[] = {
-      {"10.0.0.255[custom]", false}, {"10.0.0.255", false}, {"", false},
+      {"10.0.0.255[custom]", false}, {"10.0.0.255", false},       {"", false},
       {"[no address]", false},       {"10.0.1.255[other]", true},
   };
   for (const Case& c : cases) {
@@ -189,8 +188,8 @@ TEST_F(SubnetManagerTest, AdapterQuestions) {
     EXPECT_EQ(manager.GetAdapterGateway(unknown), "") << unknown;
     EXPECT_EQ(manager.GetAdapterSubnetMask(unknown), "") << unknown;
   }
-  EXPECT_EQ(manager.GetLocalAdapters(), (std::map<std::string, std::string>{{"10.0.0.7", "eth1"},
-                                                                            {"192.168.1.5", "eth0"}}));
+  EXPECT_EQ(manager.GetLocalAdapters(),
+            (std::map<std::string, std::string>{{"10.0.0.7", "eth1"}, {"192.168.1.5", "eth0"}}));
   EXPECT_EQ(manager.GetHostAddresses(), (std::set<std::string>{"10.0.0.7", "192.168.1.5", "192.168.1.6"}));
 
   bool changed = false;

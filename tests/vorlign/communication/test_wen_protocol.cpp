@@ -208,9 +208,12 @@ TEST(WenProtocol, NotificationsReachTheDeviceWithPrefixNameAndValue) {
   ASSERT_TRUE(c.device->WaitForReplies(4));
   const auto r = c.device->Replies();
   ASSERT_EQ(r.size(), 4u);
-  EXPECT_EQ((std::vector<std::string>{r[0].prefix, r[0].name, r[0].value}), (std::vector<std::string>{"3", "Gain", "7"}));
-  EXPECT_EQ((std::vector<std::string>{r[1].prefix, r[1].name, r[1].value}), (std::vector<std::string>{"", "Mode", "2"}));
-  EXPECT_EQ((std::vector<std::string>{r[2].prefix, r[2].name, r[2].value}), (std::vector<std::string>{"1", "Mode", "4"}));
+  EXPECT_EQ((std::vector<std::string>{r[0].prefix, r[0].name, r[0].value}),
+            (std::vector<std::string>{"3", "Gain", "7"}));
+  EXPECT_EQ((std::vector<std::string>{r[1].prefix, r[1].name, r[1].value}),
+            (std::vector<std::string>{"", "Mode", "2"}));
+  EXPECT_EQ((std::vector<std::string>{r[2].prefix, r[2].name, r[2].value}),
+            (std::vector<std::string>{"1", "Mode", "4"}));
   EXPECT_EQ((std::vector<std::string>{r[3].prefix, r[3].name, r[3].value}),
             (std::vector<std::string>{"12", "Name", "Cam 1"}));
 }
@@ -318,7 +321,10 @@ TEST(WenProtocol, CommandsThatWouldCarryLinesOfTheirOwnAreRefused) {
        Ioctl(WEN_IOCTRL_SET_VALUES, WEN_SET_LIST_PARAM{"1", {{"A", "1"}, {"B", "2\nget 1.C"}}, 0})},
       {"NUL in a map name", Ioctl(WEN_IOCTRL_SET_VALUES, WEN_SET_LIST_PARAM{"1", {{std::string("A\0", 2), "1"}}, 0})},
       {"LF in a subscription", [](CVkProtocolWen& p) { return p.RequestNotify("1", "A\nB"); }},
-      {"LF in a list subscription", [](CVkProtocolWen& p) { return p.RequestNotify("2", StringVec{"ok", "bad\r\n"}); }},
+      {"LF in a list subscription",
+       [](CVkProtocolWen& p) {
+         return p.RequestNotify("2", StringVec{"ok", "bad\r\n"});
+       }},
       {"LF in a cancel", [](CVkProtocolWen& p) { return p.CancelNotify("1", "A\n"); }},
       {"CR in a list cancel", [](CVkProtocolWen& p) { return p.CancelNotify("1", StringVec{"A\r"}); }},
       {"CR in a get",

@@ -134,15 +134,23 @@ TEST(WenSerial, CommandsAreFramedWithoutPrefix) {
       {"empty set map", [&] { return s.Ioctl(P::WEN_IOCTRL_SET_VALUES, &none); }, 0, {}},
       {"notify", [&] { return s.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY, &notify); }, 0, {SOH + "notify GAIN" + EOT}},
       {"notify again", [&] { return s.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY, &notify); }, 0, {}},
-      {"notify list", [&] { return s.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY_LIST, &list); }, 0,
+      {"notify list",
+       [&] { return s.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY_LIST, &list); },
+       0,
        {SOH + "notify MODE" + EOT}},
       {"empty notify list", [&] { return s.Ioctl(P::WEN_IOCTRL_REQUEST_NOTIFY_LIST, &empty); }, 0, {}},
       {"cancel, still held", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY, &notify); }, 0, {}},
-      {"cancel list", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); }, 0,
+      {"cancel list",
+       [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); },
+       0,
        {SOH + "notify MODE=clear" + EOT}},
-      {"cancel list, last holders", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); }, 0,
+      {"cancel list, last holders",
+       [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, &list); },
+       0,
        {SOH + "notify GAIN=clear" + EOT + SOH + "notify MODE=clear" + EOT}},
-      {"cancel all", [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_ALL_NOTIFY, nullptr); }, 0,
+      {"cancel all",
+       [&] { return s.Ioctl(P::WEN_IOCTRL_CANCEL_ALL_NOTIFY, nullptr); },
+       0,
        {SOH + "notify clear" + EOT}},
   };
   for (const auto& c : cases) {
@@ -318,9 +326,9 @@ TEST(WenSerial, ChangeDeviceIPByConsoleCommands) {
   fixed.newSubnet = "255.0.0.0";
   fixed.newGateway = "10.0.0.1";
   EXPECT_EQ(s.Ioctl(P::WEN_IOCTRL_CHANGE_IP, &fixed), 0);
-  EXPECT_EQ(s.link->Writes(), (std::vector<std::string>{"setIP 10.0.0.9\r", "setMask 255.0.0.0\r",
-                                                         "setGateWay 10.0.0.1\r", "setDHCP Off\r",
-                                                         "Apply IP Change\r"}));
+  EXPECT_EQ(s.link->Writes(),
+            (std::vector<std::string>{"setIP 10.0.0.9\r", "setMask 255.0.0.0\r", "setGateWay 10.0.0.1\r",
+                                      "setDHCP Off\r", "Apply IP Change\r"}));
   EXPECT_EQ(s.protocol->SendConsoleCommand("", ""), 1);
   fixed.dhcp = "Auto";
   fixed.newIP = "10.0.0.9\rsetDHCP On";

@@ -61,8 +61,8 @@ TEST(SharedConstants, SaveTypeReadBackFromStoredName) {
   };
   // Only types 0 to 8 are recognised, exactly; anything else reads as one board.
   const Case cases[] = {
-      {"SaveSystemCtrl", 1}, {"SaveSSSCSubBoard", 1}, {"savesystem", 1}, {"SaveSystem ", 1},
-      {"", 1},               {"SaveAFrame", 3},       {"Bogus", 1},
+      {"SaveSystemCtrl", 1}, {"SaveSSSCSubBoard", 1}, {"savesystem", 1}, {"SaveSystem ", 1}, {"", 1}, {"SaveAFrame", 3},
+      {"Bogus", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(SettingSaveTypeFromName(c.name), c.type) << c.name;
 }
@@ -72,8 +72,8 @@ TEST(SharedConstants, ComparisonOperators) {
     std::string_view symbol;
     std::string_view keyword;
   };
-  const Row rows[] = {{"", ""},          {"==", "Equal"},         {"!=", "NoEqual"},    {">", "Greater"},
-                      {"<", "Less"},     {">=", "GreaterOrEqual"}, {"<=", "LessOrEqual"}};
+  const Row rows[] = {{"", ""},      {"==", "Equal"},          {"!=", "NoEqual"},    {">", "Greater"},
+                      {"<", "Less"}, {">=", "GreaterOrEqual"}, {"<=", "LessOrEqual"}};
   ASSERT_EQ(ComparisonOperatorNames.size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(ComparisonOperatorNames[i].symbol, rows[i].symbol);
@@ -114,12 +114,18 @@ TEST(SharedConstants, NetworkHintsKeepTheirLineBreaks) {
 
 TEST(SharedConstants, DiagnoseStepsCarryTheStoredSeparator) {
   const std::string_view expected[] = {
-      "Ping device \xC2\xA8" "C OK\r\n",
-      "Ping device \xC2\xA8" "C Failed\r\n",
-      "Retrieve IP configuration from the device \xC2\xA8" "C OK\r\n",
-      "Retrieve IP configuration from the device \xC2\xA8" "C Failed\r\n",
-      "Auto-Discover Device \xC2\xA8" "C OK\r\n",
-      "Auto-Discover Device \xC2\xA8" "C Failed\r\n",
+      "Ping device \xC2\xA8"
+      "C OK\r\n",
+      "Ping device \xC2\xA8"
+      "C Failed\r\n",
+      "Retrieve IP configuration from the device \xC2\xA8"
+      "C OK\r\n",
+      "Retrieve IP configuration from the device \xC2\xA8"
+      "C Failed\r\n",
+      "Auto-Discover Device \xC2\xA8"
+      "C OK\r\n",
+      "Auto-Discover Device \xC2\xA8"
+      "C Failed\r\n",
   };
   ASSERT_EQ(NetworkDiagnoseStepTexts.size(), 6u);
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(NetworkDiagnoseStepTexts[i], expected[i]) << i;
@@ -140,26 +146,28 @@ TEST(SharedConstants, SettingDialogTexts) {
 }
 
 TEST(SharedConstants, FileKeys) {
-  const std::string_view network[] = {NetworkCfgXmlKeys::NetWorkCfg, NetworkCfgXmlKeys::LocalAddr,
-                                      NetworkCfgXmlKeys::SubnetList, NetworkCfgXmlKeys::Subnet,
-                                      NetworkCfgXmlKeys::SubnetAttribute, NetworkCfgXmlKeys::Select,
-                                      NetworkCfgXmlKeys::Multicast, NetworkCfgXmlKeys::True,
+  const std::string_view network[] = {NetworkCfgXmlKeys::NetWorkCfg,
+                                      NetworkCfgXmlKeys::LocalAddr,
+                                      NetworkCfgXmlKeys::SubnetList,
+                                      NetworkCfgXmlKeys::Subnet,
+                                      NetworkCfgXmlKeys::SubnetAttribute,
+                                      NetworkCfgXmlKeys::Select,
+                                      NetworkCfgXmlKeys::Multicast,
+                                      NetworkCfgXmlKeys::True,
                                       NetworkCfgXmlKeys::False};
   const std::string_view networkExpected[] = {"NetWorkCfg", "LocalAddr", "SubnetList", "Subnet", "subnet",
                                               "select",     "Multicast", "true",       "false"};
   for (size_t i = 0; i < std::size(network); ++i) EXPECT_EQ(network[i], networkExpected[i]);
 
-  const std::string_view sfp[] = {SFPVenderXmlKeys::VenderList,   SFPVenderXmlKeys::Vender,
-                                  SFPVenderXmlKeys::Crc,          SFPVenderXmlKeys::Name,
-                                  SFPVenderXmlKeys::PartNumber,   SFPVenderXmlKeys::Rx,
-                                  SFPVenderXmlKeys::Fiber,        SFPVenderXmlKeys::Range12Level,
-                                  SFPVenderXmlKeys::Range23Level, SFPVenderXmlKeys::Range1Color,
-                                  SFPVenderXmlKeys::Range2Color,  SFPVenderXmlKeys::Range3Color,
-                                  SFPVenderXmlKeys::True,         SFPVenderXmlKeys::False};
-  const std::string_view sfpExpected[] = {"VenderList",   "Vender",       "crc",         "name",
-                                          "partnumber",   "rx",           "Fiber",       "Range12Level",
-                                          "Range23Level", "Range1Color",  "Range2Color", "Range3Color",
-                                          "true",         "false"};
+  const std::string_view sfp[] = {
+      SFPVenderXmlKeys::VenderList,  SFPVenderXmlKeys::Vender,       SFPVenderXmlKeys::Crc,
+      SFPVenderXmlKeys::Name,        SFPVenderXmlKeys::PartNumber,   SFPVenderXmlKeys::Rx,
+      SFPVenderXmlKeys::Fiber,       SFPVenderXmlKeys::Range12Level, SFPVenderXmlKeys::Range23Level,
+      SFPVenderXmlKeys::Range1Color, SFPVenderXmlKeys::Range2Color,  SFPVenderXmlKeys::Range3Color,
+      SFPVenderXmlKeys::True,        SFPVenderXmlKeys::False};
+  const std::string_view sfpExpected[] = {"VenderList",  "Vender",      "crc",          "name",         "partnumber",
+                                          "rx",          "Fiber",       "Range12Level", "Range23Level", "Range1Color",
+                                          "Range2Color", "Range3Color", "true",         "false"};
   for (size_t i = 0; i < std::size(sfp); ++i) EXPECT_EQ(sfp[i], sfpExpected[i]);
 }
 

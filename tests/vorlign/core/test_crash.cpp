@@ -138,8 +138,7 @@ TEST(CrashFiles, CrashLogAndNestedException) {
             std::string::npos);
   // No module holds address 0x1234 and there is no fault context to search.
   EXPECT_NE(first.find("Cannot trace the Stack to locate the DLL/EXE caused the GP.\r\n"), std::string::npos);
-  EXPECT_NE(first.find("BASEADDR MODULENAME\r\n----------------------------------------------\r\n"),
-            std::string::npos);
+  EXPECT_NE(first.find("BASEADDR MODULENAME\r\n----------------------------------------------\r\n"), std::string::npos);
   // The memory map lists the running program.
   EXPECT_NE(first.find(fs::read_symlink("/proc/self/exe").string() + "\r\n"), std::string::npos);
   EXPECT_EQ(first.substr(first.size() - 22), "STACK not accessible\r\n");
@@ -279,8 +278,7 @@ TEST(FatalSignal, ChildLeavesCrashLogAndDumpAndDiesWithTheSignal) {
     EXPECT_NE(crash.find(c.cause), std::string::npos) << crash;
     EXPECT_NE(crash.find("Exception Flags       : Noncontinuable exception\r\n"), std::string::npos);
     // The fault lies in the test program, and the registers and stack are dumped.
-    EXPECT_NE(crash.find("DLL/Exe that caused GP: " + fs::read_symlink("/proc/self/exe").string()),
-              std::string::npos)
+    EXPECT_NE(crash.find("DLL/Exe that caused GP: " + fs::read_symlink("/proc/self/exe").string()), std::string::npos)
         << crash;
     EXPECT_NE(crash.find("Rip - "), std::string::npos);
     EXPECT_NE(crash.find("SP:-\r\n"), std::string::npos);

@@ -27,8 +27,14 @@ TEST(Crc32, EqualsZlibOnATableOfInputs) {
   std::vector<uint8_t> everyByte(256);
   for (size_t i = 0; i < everyByte.size(); ++i) everyByte[i] = static_cast<uint8_t>(i);
   const std::vector<std::vector<uint8_t>> inputs = {
-      Bytes(""), Bytes("a"), Bytes("abc"), Bytes("123456789"), everyByte,
-      RandomBytes(1000, 1), RandomBytes(1 << 20, 2), RandomBytes(3 * 1024 * 1024 + 7, 3),
+      Bytes(""),
+      Bytes("a"),
+      Bytes("abc"),
+      Bytes("123456789"),
+      everyByte,
+      RandomBytes(1000, 1),
+      RandomBytes(1 << 20, 2),
+      RandomBytes(3 * 1024 * 1024 + 7, 3),
   };
   ClsCrc32 core;
   CKovaCrc32 kova;
@@ -111,8 +117,7 @@ TEST(Crc32, KnownValuesSplitAtSeveralPoints) {
         CKovaCrc32 crc(c.polynomial);
         crc.Calculate(c.input, first);
         crc.Update(c.input + first, second - first);
-        EXPECT_EQ(crc.Update(c.input + second, n - second), c.crc)
-            << c.input << " split at " << first << "," << second;
+        EXPECT_EQ(crc.Update(c.input + second, n - second), c.crc) << c.input << " split at " << first << "," << second;
       }
     }
     ClsCrc32 whole(c.polynomial);

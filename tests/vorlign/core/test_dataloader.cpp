@@ -22,7 +22,7 @@ constexpr const char* kSample =
     "<Root version=\"2\">\n"
     "  <Item Name=\"first\" Empty=\"\"/>\n"
     "  <Item Name=\"second\">text</Item>\n"
-        "</Root>\n";
+    "</Root>\n";
 
 TEST(DataLoader, DocumentExistsAfterConstruction) {
   TestLoader loader;
@@ -49,12 +49,9 @@ TEST(DataLoader, GetAttributeFollowsNodeKinds) {
     const char* expected;
   };
   const Case cases[] = {
-      {"present", first, "Name", "first"},
-      {"present with empty value", first, "Empty", ""},
-      {"missing", first, "Missing", ""},
-      {"text node", second.first_child(), "Name", ""},
-      {"comment node", comment, "Name", ""},
-      {"document node", loader.Document(), "version", ""},
+      {"present", first, "Name", "first"},         {"present with empty value", first, "Empty", ""},
+      {"missing", first, "Missing", ""},           {"text node", second.first_child(), "Name", ""},
+      {"comment node", comment, "Name", ""},       {"document node", loader.Document(), "version", ""},
       {"null node", pugi::xml_node(), "Name", ""},
   };
   for (const Case& c : cases) {

@@ -42,11 +42,21 @@ TEST(EventText, EveryFormatOfTheTableIsFilledInOrder) {
     }
     std::string filled;
     switch (args.size()) {
-      case 0: filled = FormatEventText(item.format, {}); break;
-      case 1: filled = FormatEventText(item.format, {args[0]}); break;
-      case 2: filled = FormatEventText(item.format, {args[0], args[1]}); break;
-      case 3: filled = FormatEventText(item.format, {args[0], args[1], args[2]}); break;
-      default: filled = FormatEventText(item.format, {args[0], args[1], args[2], args[3]}); break;
+      case 0:
+        filled = FormatEventText(item.format, {});
+        break;
+      case 1:
+        filled = FormatEventText(item.format, {args[0]});
+        break;
+      case 2:
+        filled = FormatEventText(item.format, {args[0], args[1]});
+        break;
+      case 3:
+        filled = FormatEventText(item.format, {args[0], args[1], args[2]});
+        break;
+      default:
+        filled = FormatEventText(item.format, {args[0], args[1], args[2], args[3]});
+        break;
     }
     EXPECT_EQ(filled, expected);
   }

@@ -40,7 +40,6 @@ void RemoveCrashFiles() {
 
 using vktest::LogText;
 
-
 VK_EXCEPTION_POINTERS Fault(uint32_t code, uintptr_t address, uint32_t nParams = 0, uintptr_t p0 = 0,
                             uintptr_t p1 = 0) {
   VK_EXCEPTION_POINTERS p;

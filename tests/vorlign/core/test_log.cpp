@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kStartBanner = "/**************Vorlign start log**************/";
-const std::string kVersionBanner =
-    std::string("/**************Version: ") + VORLIGN_FILE_VERSION + "  Build: " + VORLIGN_BUILD_NUMBER + "**************/";
+const std::string kVersionBanner = std::string("/**************Version: ") + VORLIGN_FILE_VERSION +
+                                   "  Build: " + VORLIGN_BUILD_NUMBER + "**************/";
 const std::string kStopBanner = "/**************Vorlign stop log**************/";
 
 std::vector<std::string> LogNames(const fs::path& folder) {
@@ -263,7 +263,10 @@ TEST_F(LogFileTest, HundredFilesRollOverDeletesTheOldest) {
   for (int i = 100; i >= 1; --i) {
     char name[64];
     std::snprintf(name, sizeof(name), "VlgLog-2020%02d%02d_000000.txt", (i - 1) / 28 + 1, (i - 1) % 28 + 1);
-    if (i == 100) MakeFile(name, 0x20000); else vktest::WriteAll(dir_ / name, "x\r\n");
+    if (i == 100)
+      MakeFile(name, 0x20000);
+    else
+      vktest::WriteAll(dir_ / name, "x\r\n");
   }
   std::vector<std::string> before = LogNames(dir_.Path());
   ASSERT_EQ(before.size(), 100u);

@@ -126,9 +126,9 @@ TEST(SFPVender, ColourNamesIgnoreCase) {
     COLORREF color;
   };
   const Case cases[] = {
-      {"Red", kRed},   {"red", kRed},       {"RED", kRed},       {"GREEN", kGreen}, {"green", kGreen},
-      {"Yellow", kYellow}, {"yELLOW", kYellow}, {"Blue", kWhite}, {"None", kWhite},  {"", kWhite},
-      {" Red", kWhite}, {"Redd", kWhite},
+      {"Red", kRed},     {"red", kRed},       {"RED", kRed},       {"GREEN", kGreen},
+      {"green", kGreen}, {"Yellow", kYellow}, {"yELLOW", kYellow}, {"Blue", kWhite},
+      {"None", kWhite},  {"", kWhite},        {" Red", kWhite},    {"Redd", kWhite},
   };
   for (const auto& c : cases) EXPECT_EQ(CVkSFPVenderLoader::ColorFromName(c.name), c.color) << c.name;
 }
@@ -153,11 +153,11 @@ TEST(SFPVender, RangeColourOfALevel) {
     COLORREF color;
   };
   const Case cases[] = {
-      {&rising, -25, kRed},     {&rising, -20, kRed},       {&rising, -19.99, kYellow}, {&rising, -15, kYellow},
-      {&rising, -10, kYellow},  {&rising, -9.99, kGreen},   {&rising, -5, kGreen},      {&falling, -5, kRed},
-      {&falling, -10, kRed},    {&falling, -10.01, kYellow}, {&falling, -15, kYellow},  {&falling, -20, kYellow},
-      {&falling, -20.5, kGreen}, {&falling, -25, kGreen},   {&unset, 0, kRed},          {&unset, 3, kRed},
-      {&unset, -0.5, kGreen},   {nullptr, -15, kWhite},
+      {&rising, -25, kRed},      {&rising, -20, kRed},        {&rising, -19.99, kYellow}, {&rising, -15, kYellow},
+      {&rising, -10, kYellow},   {&rising, -9.99, kGreen},    {&rising, -5, kGreen},      {&falling, -5, kRed},
+      {&falling, -10, kRed},     {&falling, -10.01, kYellow}, {&falling, -15, kYellow},   {&falling, -20, kYellow},
+      {&falling, -20.5, kGreen}, {&falling, -25, kGreen},     {&unset, 0, kRed},          {&unset, 3, kRed},
+      {&unset, -0.5, kGreen},    {nullptr, -15, kWhite},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CVkSFPVenderManager::GetRangeColor(c.level, c.record), c.color)
@@ -183,8 +183,7 @@ TEST(SFPVender, MissingFileFailsAndIsLogged) {
 
 TEST(SFPVender, MalformedFileFailsWithoutRecords) {
   bool ok = true;
-  SFPVenderRecords records =
-      LoadText("<VenderList><Vender crc=\"1A2B\" name=\"cut\"/><Vender crc=\"00C4\"", &ok);
+  SFPVenderRecords records = LoadText("<VenderList><Vender crc=\"1A2B\" name=\"cut\"/><Vender crc=\"00C4\"", &ok);
   EXPECT_FALSE(ok);
   EXPECT_TRUE(records.empty());
   EXPECT_NE(LogText().find("CVkSFPVenderLoader::LoadVender: Failed to load xml file: ["), std::string::npos);

@@ -17,14 +17,34 @@ struct TypeCase {
 
 TEST(DeviceVocabulary, DeviceTypeNamesByCode) {
   const TypeCase cases[] = {
-      {1, "Frame"},           {2, "Slot"},          {3, "Panel"},           {4, "Dorrin"},
-      {5, "Dorrin"},          {6, "SystemController"}, {7, "SystemController"}, {8, "MatrixFrame"},
-      {19, "Palvey"},         {21, "Dorrin"},       {23, "Orvik"},          {25, "Pelto"},
-      {28, "OrvikSubBoard"},  {30, "OrvikSA"},      {31, "Zarn"},           {33, "OrvikSASubBoard"},
-      {35, "SCinSSSC"},       {37, "SSSCSubBoard"}, {38, "Drelm"},          {39, "SSSC"},
-      {40, "SystemController"}, {41, "EPelto"},     {42, "Saltor1500"},
+      {1, "Frame"},
+      {2, "Slot"},
+      {3, "Panel"},
+      {4, "Dorrin"},
+      {5, "Dorrin"},
+      {6, "SystemController"},
+      {7, "SystemController"},
+      {8, "MatrixFrame"},
+      {19, "Palvey"},
+      {21, "Dorrin"},
+      {23, "Orvik"},
+      {25, "Pelto"},
+      {28, "OrvikSubBoard"},
+      {30, "OrvikSA"},
+      {31, "Zarn"},
+      {33, "OrvikSASubBoard"},
+      {35, "SCinSSSC"},
+      {37, "SSSCSubBoard"},
+      {38, "Drelm"},
+      {39, "SSSC"},
+      {40, "SystemController"},
+      {41, "EPelto"},
+      {42, "Saltor1500"},
       // Type 0 finds the empty last slot; unknown codes find nothing.
-      {0, ""},                {43, ""},             {-1, ""},               {100, ""},
+      {0, ""},
+      {43, ""},
+      {-1, ""},
+      {100, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FindDeviceTypeName(c.type), c.name) << "type " << c.type;
@@ -162,18 +182,12 @@ TEST(DeviceVocabulary, SubtypeLookupFallsBackBeyondTable) {
     std::string_view expected;
   };
   const Case cases[] = {
-      {InputBoardTypeNames, 0, "HD input"},
-      {InputBoardTypeNames, 8, "A/D input"},
-      {InputBoardTypeNames, 9, "Unknown"},
-      {Input3GBoardTypeNames, 9, "3G+ 96KX"},
-      {Input3GBoardTypeNames, 10, "Unknown"},
-      {OutputBoardTypeNames, 13, "HD->SD"},
-      {OutputBoardTypeNames, 14, "Unknown"},
-      {Output3GBoardTypeNames, 0xFFFF, "Unknown"},
-      {MatrixTypeNames, 8, "3G 144X"},
-      {MatrixTypeNames, 9, "Unknown"},
-      {PowerSupplyTypeNames, 0, "AC Power"},
-      {PowerSupplyTypeNames, 2, "Unknown"},
+      {InputBoardTypeNames, 0, "HD input"},   {InputBoardTypeNames, 8, "A/D input"},
+      {InputBoardTypeNames, 9, "Unknown"},    {Input3GBoardTypeNames, 9, "3G+ 96KX"},
+      {Input3GBoardTypeNames, 10, "Unknown"}, {OutputBoardTypeNames, 13, "HD->SD"},
+      {OutputBoardTypeNames, 14, "Unknown"},  {Output3GBoardTypeNames, 0xFFFF, "Unknown"},
+      {MatrixTypeNames, 8, "3G 144X"},        {MatrixTypeNames, 9, "Unknown"},
+      {PowerSupplyTypeNames, 0, "AC Power"},  {PowerSupplyTypeNames, 2, "Unknown"},
       {PowerSupplyTypeNames, -1, "Unknown"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetNameOrUnknown(c.table, c.index), c.expected) << c.index;

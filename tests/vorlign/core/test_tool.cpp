@@ -25,10 +25,12 @@ TEST(CompareVersion, TableOfCases) {
     const char* b;
     int expected;
   } cases[] = {
-      {"1.10", "1.9", 1},   {"2.0", "10.0", -8}, {"1.2.3", "1.2", 0},  {"5", "4.9", 1},
-      {"1.2", "1.2", 0},    {"1.2.3", "1.2.7", -4}, {"3:1", "3:4", -3}, {"1.2:5", "1.2:2", 3},
-      {"1.", "1.5", 0},     {"2.", "1.", 1},     {"", "", 0},          {"7", "", 7},
-      {"1.0", "1.0.0", 0},  {"V2", "1", -1},     {"10.04b", "10.4a", 0}, {" 3.1", "2.9", 1},
+      {"1.10", "1.9", 1},  {"2.0", "10.0", -8},   {"1.2.3", "1.2", 0},
+      {"5", "4.9", 1},     {"1.2", "1.2", 0},     {"1.2.3", "1.2.7", -4},
+      {"3:1", "3:4", -3},  {"1.2:5", "1.2:2", 3}, {"1.", "1.5", 0},
+      {"2.", "1.", 1},     {"", "", 0},           {"7", "", 7},
+      {"1.0", "1.0.0", 0}, {"V2", "1", -1},       {"10.04b", "10.4a", 0},
+      {" 3.1", "2.9", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareVersion(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
@@ -44,10 +46,21 @@ TEST(HexStringToInt, TableOfCases) {
     uint8_t count;
     int expected;
   } cases[] = {
-      {"1A2B", 2, 0x1A},       {"1A2B", 4, 0x1A2B},   {"G1", 2, 1},           {"ff", 2, 0xFF},
-      {"aBcD", 4, 0xABCD},     {"1A2B", 0, 0},        {"", 0, 0},             {"7FFFFFFF", 8, 0x7FFFFFFF},
-      {"FFFFFFFF", 8, -1},     {"0x10", 4, 0x10},     {"1 2", 3, 0x102},      {"12", 8, 0x12},
-      {"\xC3\xA9" "1", 2, 1},  // one two-byte character, then a digit
+      {"1A2B", 2, 0x1A},
+      {"1A2B", 4, 0x1A2B},
+      {"G1", 2, 1},
+      {"ff", 2, 0xFF},
+      {"aBcD", 4, 0xABCD},
+      {"1A2B", 0, 0},
+      {"", 0, 0},
+      {"7FFFFFFF", 8, 0x7FFFFFFF},
+      {"FFFFFFFF", 8, -1},
+      {"0x10", 4, 0x10},
+      {"1 2", 3, 0x102},
+      {"12", 8, 0x12},
+      {"\xC3\xA9"
+       "1",
+       2, 1},  // one two-byte character, then a digit
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HexStringToInt(c.text, c.count), c.expected) << c.text << " count " << int(c.count);
@@ -123,14 +136,14 @@ TEST(DownloadRecord, ParseTableOfLines) {
     const char* time;
   } cases[] = {
       {"[1/2/2024 3:04:05 PM] 7 @#@ 2 @!@ A #$# B $#$ key\r", 7, "KEY", true, 2, "A", "B", "1/2/2024 3:04:05 PM"},
-      {"[t] 7 @#@ 2 @!@ A #$# B key", 7, "key", false, -99, "", "", ""},          // no "$#$"
-      {"[t] 7 @#@ 2 @!@ A #$# B $#$ key", 8, "key", false, -99, "", "", ""},     // other identifier
-      {"[t]7 @#@ 2 @!@ A #$# B $#$ key", 7, "key", false, -99, "", "", ""},      // no "] "
-      {"[t] 7 2 @!@ A #$# B $#$ key", 7, "key", false, -99, "", "", ""},         // no "@#@"
-      {"[t] 7 @#@ 5 $#$ key", 7, "key", true, -99, "", "", "t"},                  // no "@!@"
-      {"[t] 7 @#@ 5 @!@ A $#$ key", 7, "key", true, 5, "", "", "t"},              // no "#$#"
+      {"[t] 7 @#@ 2 @!@ A #$# B key", 7, "key", false, -99, "", "", ""},      // no "$#$"
+      {"[t] 7 @#@ 2 @!@ A #$# B $#$ key", 8, "key", false, -99, "", "", ""},  // other identifier
+      {"[t]7 @#@ 2 @!@ A #$# B $#$ key", 7, "key", false, -99, "", "", ""},   // no "] "
+      {"[t] 7 2 @!@ A #$# B $#$ key", 7, "key", false, -99, "", "", ""},      // no "@#@"
+      {"[t] 7 @#@ 5 $#$ key", 7, "key", true, -99, "", "", "t"},              // no "@!@"
+      {"[t] 7 @#@ 5 @!@ A $#$ key", 7, "key", true, 5, "", "", "t"},          // no "#$#"
       {"[t]  7  @#@  9  @!@   one two  #$#  three  $#$   key  ", 7, "key", true, 9, "one two", "three", "t"},
-      {"] 7 @#@ 1 @!@ A #$# B $#$ k", 7, "k", true, 1, "A", "B", ""},              // no "["
+      {"] 7 @#@ 1 @!@ A #$# B $#$ k", 7, "k", true, 1, "A", "B", ""},  // no "["
   };
   for (const Case& c : cases) {
     int number = -99;
@@ -199,10 +212,9 @@ TEST(Names, ImageTypes) {
 }
 
 TEST(Names, SignalFormats) {
-  const char* expected[] = {"Unknown",  "525i_59_94", "625i_50",     "720p_60",     "720p_59_94",
-                            "720p_50",  "1080i_60",   "1080i_59_94", "10801_50",    "1080p_30",
-                            "1080p_29_97", "1080p_25", "1080p_24",   "1080p_23_98", "AES_48",
-                            "AES_96",   "Primary_Pelto", "Redundant_Pelto"};
+  const char* expected[] = {"Unknown",  "525i_59_94",  "625i_50",  "720p_60",  "720p_59_94",    "720p_50",
+                            "1080i_60", "1080i_59_94", "10801_50", "1080p_30", "1080p_29_97",   "1080p_25",
+                            "1080p_24", "1080p_23_98", "AES_48",   "AES_96",   "Primary_Pelto", "Redundant_Pelto"};
   for (int i = 0; i < 18; ++i) EXPECT_EQ(GetSignalFormatName(i), expected[i]) << i;
   EXPECT_EQ(GetSignalFormatName(18), "N/A");
   EXPECT_EQ(GetSignalFormatName(-1), "N/A");

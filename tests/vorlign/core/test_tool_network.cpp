@@ -100,8 +100,8 @@ TEST_F(NetworkTool, DemonstrationModeAsksTheTemplatesNotTheNetwork) {
   EXPECT_FALSE(TryTCPConnect("127.0.0.1", listener.port));
   EXPECT_TRUE(TryTCPConnect("127.0.0.5", 1));
   EXPECT_TRUE(IsInLocalSubnet("203.0.113.9"));
-  EXPECT_EQ(templates.Asked(), (std::vector<std::string>{"127.0.0.1", "127.0.0.5", "127.0.0.5", "127.0.0.1",
-                                                          "127.0.0.5"}));
+  EXPECT_EQ(templates.Asked(),
+            (std::vector<std::string>{"127.0.0.1", "127.0.0.5", "127.0.0.5", "127.0.0.1", "127.0.0.5"}));
 }
 
 TEST_F(NetworkTool, DemonstrationModeWithoutTemplatesAnswersNo) {
@@ -159,8 +159,7 @@ TEST_F(NetworkTool, RefusedConnectionFailsWithItsLogLine) {
     port = bound.port;
     EXPECT_FALSE(TryTCPConnect("127.0.0.1", port));
   }
-  EXPECT_NE(LogText().find("Connect to [127.0.0.1] failed, error code: 111 [Connection refused]\n"),
-            std::string::npos)
+  EXPECT_NE(LogText().find("Connect to [127.0.0.1] failed, error code: 111 [Connection refused]\n"), std::string::npos)
       << LogText();
 }
 

@@ -82,8 +82,8 @@ TEST_F(WorkSpaceTest, PathsFollowTheDataAndProgramFolders) {
   EXPECT_EQ(ws_.GetHelpPath(), program / "Help");
   EXPECT_EQ(ws_.GetAlarmDefinePath(), ws_.GetWorkSpaceFolder() / "AlarmDefine.xml");
   // The working folders are created; the router-configurations folder is not.
-  for (const fs::path& p : {ws_.GetLogPath(), ws_.GetSavePath(), ws_.GetSavedConfigsPath(), ws_.GetTemplatePath(),
-                            ws_.GetTempPath()})
+  for (const fs::path& p :
+       {ws_.GetLogPath(), ws_.GetSavePath(), ws_.GetSavedConfigsPath(), ws_.GetTemplatePath(), ws_.GetTempPath()})
     EXPECT_TRUE(CVkWorkSpace::CheckPath(p, true)) << p;
   EXPECT_FALSE(fs::exists(ws_.GetRouterConfigsPath()));
   EXPECT_FALSE(CVkWorkSpace::CheckPath(ws_.GetLogPath(), false));
@@ -112,14 +112,13 @@ TEST_F(WorkSpaceTest, MissingFileKeepsTheDefaults) {
   EXPECT_EQ(ws_.GetDevicesXMLPath(), ws_.GetWorkSpaceFolder() / "Devices.xml");
   EXPECT_EQ(ws_.GetAlarmLogPath(), ws_.GetWorkSpaceFolder() / "AlarmLog.log");
   std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
-  EXPECT_NE(log.find("CVkWorkSpace::LoadWorkSpace: Failed to load xml file: [" + ws_.GetWorkSpacePath().string() +
-                     "]"),
+  EXPECT_NE(log.find("CVkWorkSpace::LoadWorkSpace: Failed to load xml file: [" + ws_.GetWorkSpacePath().string() + "]"),
             std::string::npos);
 }
 
 TEST_F(WorkSpaceTest, MalformedFileOrNoWorkspaceElementFails) {
-  for (const char* xml : {"<workspace><DeviceTree display=\"2\"></workspace>", "<other><DeviceTree display=\"2\"/></other>",
-                          ""}) {
+  for (const char* xml :
+       {"<workspace><DeviceTree display=\"2\"></workspace>", "<other><DeviceTree display=\"2\"/></other>", ""}) {
     Write(xml);
     EXPECT_EQ(ws_.LoadWorkSpace(), E_FAIL) << xml;
     EXPECT_EQ(ws_.GetTreeDisplay(), 0) << xml;
@@ -159,8 +158,8 @@ TEST(WorkSpaceFolders, WorkingFoldersAreMadeWithTheirParents) {
   ::testing::internal::CaptureStderr();
   TestWorkSpace ws;  // nothing of the data folder exists yet
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  for (const fs::path& folder : {ws.GetSavePath(), ws.GetSavedConfigsPath(), ws.GetTemplatePath(), ws.GetLogPath(),
-                                 ws.GetTempPath()})
+  for (const fs::path& folder :
+       {ws.GetSavePath(), ws.GetSavedConfigsPath(), ws.GetTemplatePath(), ws.GetLogPath(), ws.GetTempPath()})
     EXPECT_TRUE(fs::is_directory(folder)) << folder;
 }
 
@@ -207,8 +206,8 @@ TEST_F(WorkSpaceTest, LoadRules) {
       "</workspace>\n");
   EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
   EXPECT_EQ(ws_.GetTreeDisplay(), 2);
-  EXPECT_EQ(ws_.GetTreeLevel(), 0);      // no Level attribute
-  EXPECT_EQ(ws_.GetTreeSortType(), 1);   // 7 is no sort order
+  EXPECT_EQ(ws_.GetTreeLevel(), 0);     // no Level attribute
+  EXPECT_EQ(ws_.GetTreeSortType(), 1);  // 7 is no sort order
   EXPECT_EQ(ws_.GetTreeSortOrder(), 1);
   EXPECT_EQ(ws_.GetShowAlarmedDeviceInRed(), 1);
   EXPECT_EQ(ws_.GetShowAlarmedBlinkingLight(), 1);  // missing: follows ShowAlarmedDeviceInRed
@@ -235,8 +234,9 @@ TEST_F(WorkSpaceTest, LoadRules) {
 }
 
 TEST_F(WorkSpaceTest, BlinkingLightReadOnItsOwnWhenPresent) {
-  Write("<workspace><DeviceTree ShowAlarmedDeviceInRed=\"True\" ShowAlarmedBlinkingLight=\"False\" Level=\"1\"/>"
-        "<Configure CardHelp=\"Cards.chm\"/></workspace>");
+  Write(
+      "<workspace><DeviceTree ShowAlarmedDeviceInRed=\"True\" ShowAlarmedBlinkingLight=\"False\" Level=\"1\"/>"
+      "<Configure CardHelp=\"Cards.chm\"/></workspace>");
   EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
   EXPECT_EQ(ws_.GetShowAlarmedDeviceInRed(), 1);
   EXPECT_EQ(ws_.GetShowAlarmedBlinkingLight(), 0);
@@ -326,8 +326,8 @@ TEST_F(WorkSpaceTest, EverySettingRoundTrips) {
   pugi::xml_node auth = SavedElement(doc, "Authority");
   std::vector<std::string> names;
   for (pugi::xml_attribute a : auth.attributes()) names.push_back(a.name());
-  EXPECT_EQ(names, std::vector<std::string>(
-                       {"PasswordMode", "Engineering", "Factory", "TimeOut", "AutoLogout", "Operator"}));
+  EXPECT_EQ(names,
+            std::vector<std::string>({"PasswordMode", "Engineering", "Factory", "TimeOut", "AutoLogout", "Operator"}));
   EXPECT_EQ(Attr(auth, "Operator"), "op-text");
 }
 

@@ -87,9 +87,9 @@ TEST(LocalFileZip, DiagnosticArchivePassesUnzipWithSlashNames) {
   ASSERT_TRUE(zip.Close());
 
   EXPECT_EQ(RunCommand("unzip -tq " + Quote(archive)), 0);
-  EXPECT_EQ(Entries(archive), (std::vector<std::string>{"Template/", "VlgLog/", "VlgLog/VlgLog-20240101_120000.txt",
-                                                        "WorkSpace/", "WorkSpace/Devices.xml",
-                                                        "WorkSpace/WorkSpace.xml"}));
+  EXPECT_EQ(Entries(archive),
+            (std::vector<std::string>{"Template/", "VlgLog/", "VlgLog/VlgLog-20240101_120000.txt", "WorkSpace/",
+                                      "WorkSpace/Devices.xml", "WorkSpace/WorkSpace.xml"}));
   std::string content;
   EXPECT_EQ(RunCommand("unzip -p " + Quote(archive) + " VlgLog/VlgLog-20240101_120000.txt", &content), 0);
   EXPECT_EQ(content, big);
@@ -154,8 +154,10 @@ class DescriptionArchive : public ::testing::Test {
     std::error_code ec;
     fs::remove(archive_, ec);
     std::string pw = password.empty() ? "" : " -P " + password;
-    std::string out = options == "-" ? " - Dorrin.xml Palvey.xml > BDXFiles.z__" : " BDXFiles.z__ Dorrin.xml Palvey.xml";
-    ASSERT_EQ(RunCommand("cd " + Quote(src_.Path()) + " && zip -q" + pw + (options == "-" ? "" : " " + options) + out), 0);
+    std::string out =
+        options == "-" ? " - Dorrin.xml Palvey.xml > BDXFiles.z__" : " BDXFiles.z__ Dorrin.xml Palvey.xml";
+    ASSERT_EQ(RunCommand("cd " + Quote(src_.Path()) + " && zip -q" + pw + (options == "-" ? "" : " " + options) + out),
+              0);
   }
   void TearDown() override {
     std::error_code ec;

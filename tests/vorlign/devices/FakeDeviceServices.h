@@ -69,9 +69,7 @@ class FakeDeviceServices : public HeadlessDeviceServices {
   std::function<ConfigTextImport(CSCCommonCfg&, const std::string&)> configText;
 
   static FakePane& Pane(VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<FakePane*>(&pane); }
-  static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) {
-    return *reinterpret_cast<const FakePane*>(&pane);
-  }
+  static const FakePane& Pane(const VkBDXData::CVkBDXPane& pane) { return *reinterpret_cast<const FakePane*>(&pane); }
 
   std::shared_ptr<VkBDXData::CVkBDXPane> CreateBDXPane(const std::string& bdxType) override {
     ++created;
@@ -139,14 +137,13 @@ class FakeDeviceServices : public HeadlessDeviceServices {
     downloads.push_back(file.string());
     return downloadSucceeds.load();
   }
-  void ShowRevertDownload(const DownloadStatusArray& records, const CVkDevicePtr& active,
-                          const CVkDevicePtr& standby, bool hasOwnChildren) override {
+  void ShowRevertDownload(const DownloadStatusArray& records, const CVkDevicePtr& active, const CVkDevicePtr& standby,
+                          bool hasOwnChildren) override {
     std::lock_guard<std::mutex> g(mutex_);
     revertCalls.push_back({records, {}, {}, active, standby, hasOwnChildren});
   }
   void ShowRevertToLastUpdate(const LastUpdateStatusArray& activeRecords, const LastUpdateStatusArray& standbyRecords,
-                              const CVkDevicePtr& active, const CVkDevicePtr& standby,
-                              bool hasOwnChildren) override {
+                              const CVkDevicePtr& active, const CVkDevicePtr& standby, bool hasOwnChildren) override {
     std::lock_guard<std::mutex> g(mutex_);
     revertCalls.push_back({{}, activeRecords, standbyRecords, active, standby, hasOwnChildren});
   }

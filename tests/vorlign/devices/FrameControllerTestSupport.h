@@ -175,7 +175,9 @@ struct Fed : FrameTree {
     const PeerBytes f = PeerFrame(type, payload);
     member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(f.data()));
   }
-  void Deliver(const PeerBytes& frame) { member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(frame.data())); }
+  void Deliver(const PeerBytes& frame) {
+    member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(frame.data()));
+  }
   // The sent types, with {class, board, mode} for board-data and video-data requests.
   std::vector<std::string> Sent() {
     std::vector<std::string> out;

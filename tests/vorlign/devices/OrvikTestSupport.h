@@ -29,9 +29,9 @@ inline constexpr uint32_t kZarnRedundantStandby = 0x4000 | 0x2000 | 0x0100;
 // Entity record of a Zarn: class 2, subtype 7 (9 for a Saltor1500), status
 // word, outputs (68), strobe (70), output offset (74), capability (76; 0x20:
 // below the redundant Pelto).
-inline p2_announce_data ZarnRecord(uint32_t status, uint16_t outputOffset, bool redundantPelto,
-                                   uint32_t subtype = 7, const std::string& serial = "ZARN",
-                                   uint16_t outputs = 512, uint16_t strobe = 0x0103) {
+inline p2_announce_data ZarnRecord(uint32_t status, uint16_t outputOffset, bool redundantPelto, uint32_t subtype = 7,
+                                   const std::string& serial = "ZARN", uint16_t outputs = 512,
+                                   uint16_t strobe = 0x0103) {
   p2_announce_data r = AnnounceRecord(2, subtype, serial, status, 0, outputs);
   r.bytes[70] = static_cast<uint8_t>(strobe >> 8);
   r.bytes[71] = static_cast<uint8_t>(strobe);

@@ -38,7 +38,8 @@ class RecordingP2Protocol : public VkProtocol::CVkProtocol {
     switch (code) {
       case VkProtocol::P2_IOCTRL_SEND: {
         std::unique_ptr<P2Message> message(static_cast<P2Message*>(argument));
-        sent.push_back({message->Type(), std::vector<uint8_t>(message->Payload(), message->Payload() + message->Length())});
+        sent.push_back(
+            {message->Type(), std::vector<uint8_t>(message->Payload(), message->Payload() + message->Length())});
         return 0;
       }
       case VkProtocol::P2_IOCTRL_CONNECT:

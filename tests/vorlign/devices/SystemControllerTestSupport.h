@@ -39,8 +39,7 @@ struct Limits {
 };
 
 // An announce record of a system controller with its own limits.
-inline p2_announce_data ScRecord(uint32_t entityClass, const std::string& serial, uint32_t status,
-                                 Limits limits = {}) {
+inline p2_announce_data ScRecord(uint32_t entityClass, const std::string& serial, uint32_t status, Limits limits = {}) {
   p2_announce_data r = vktest::AnnounceRecord(entityClass, 1, serial, status);
   platform::PutBE16(r.bytes + 70, limits.levels);
   platform::PutBE16(r.bytes + 72, limits.sources);

@@ -14,19 +14,19 @@ namespace vktest {
 // True when another thread can take the device's state lock right now.
 template <class Device>
 bool StateLockIsFree(const Device& d) {
-  return std::async(std::launch::async, [&d] {
-           auto& m = d.Lock();
-           if (!m.try_lock()) return false;
-           m.unlock();
-           return true;
-         })
+  return std::async(std::launch::async,
+                    [&d] {
+                      auto& m = d.Lock();
+                      if (!m.try_lock()) return false;
+                      m.unlock();
+                      return true;
+                    })
       .get();
 }
 
 class TestDevice : public CVkDevice {
  public:
-  explicit TestDevice(std::string guid = {}, std::string bdxType = "TestCard_1.0.0")
-      : bdxType_(std::move(bdxType)) {
+  explicit TestDevice(std::string guid = {}, std::string bdxType = "TestCard_1.0.0") : bdxType_(std::move(bdxType)) {
     SetGUID(guid);
   }
   std::recursive_mutex& Lock() const { return StateLock(); }

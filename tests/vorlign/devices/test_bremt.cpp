@@ -36,9 +36,12 @@ TEST(BremtModels, TypeCodesAndTypeNames) {
   struct Case {
     const char* code;
     const char *ethernet, *usb, *pair;
-  } cases[] = {{"00", "RX", "RX", "RX"},          {"01", "TX", "TX", "TX"},
-               {"02", "TXRX", "TX-RX", "Unknown"}, {"03", "4x4Coax", "4x4Coax", "Unknown"},
-               {"04", "4x4Fiber", "4x4Fiber", "Unknown"}, {"05", "Unknown", "Unknown", "Unknown"},
+  } cases[] = {{"00", "RX", "RX", "RX"},
+               {"01", "TX", "TX", "TX"},
+               {"02", "TXRX", "TX-RX", "Unknown"},
+               {"03", "4x4Coax", "4x4Coax", "Unknown"},
+               {"04", "4x4Fiber", "4x4Fiber", "Unknown"},
+               {"05", "Unknown", "Unknown", "Unknown"},
                {"", "Unknown", "Unknown", "Unknown"}};
   for (const auto& c : cases) {
     CVkEthernetDorrin ethernet;

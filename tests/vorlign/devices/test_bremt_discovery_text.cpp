@@ -28,9 +28,7 @@ struct UsbBox {
     box->SetDHCP("Off");
     box->WireProtocol(protocol);
   }
-  void Receive(const std::string& text) {
-    protocol.VkInterfaceComRX(text.c_str(), static_cast<int32_t>(text.size()));
-  }
+  void Receive(const std::string& text) { protocol.VkInterfaceComRX(text.c_str(), static_cast<int32_t>(text.size())); }
 };
 
 TEST(BremtDiscoveryText, ABoxOfAPairTakesItsReportedAddresses) {

@@ -133,7 +133,8 @@ TEST(CapabilityFile, UnreadableFilesAndMissingCard) {
   SysCtrlCfgMap map;
   EXPECT_FALSE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(dir / "missing.xml", map));
   EXPECT_FALSE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(WriteXml(dir, "bad.xml", "<Card><Protocol"), map));
-  EXPECT_FALSE(CVkBDXPaneLoader().LoadSysCtrlCfgBDF(WriteXml(dir, "lower.xml", R"(<card><Protocol Type="M"/></card>)"), map));
+  EXPECT_FALSE(
+      CVkBDXPaneLoader().LoadSysCtrlCfgBDF(WriteXml(dir, "lower.xml", R"(<card><Protocol Type="M"/></card>)"), map));
   SSSCCtrlCfgMap compact;
   EXPECT_FALSE(CVkBDXPaneLoader().LoadSSSCCtrlCfgBDF(dir / "missing.xml", compact));
   EXPECT_TRUE(map.empty());
@@ -244,9 +245,9 @@ TEST(CapabilityFile, SmallScaleFilesThroughTheCompactReader) {
 // folder whose root holds menus; those that are also capability files hold
 // their Protocol elements in the same root.
 TEST(CapabilityFile, EveryDescriptionNameIsShipped) {
-  const char* names[] = {"SystemController_1.0.0", "SystemController_1.0.0.1", "SystemController_1.0.1",
-                         "SystemController_1.0.1.1", "SystemController_1.1.0", "SystemController_1.1.0.1",
-                         "SCinSSSC_1.0.0", "SCMelko_1.0.0"};
+  const char* names[] = {
+      "SystemController_1.0.0", "SystemController_1.0.0.1", "SystemController_1.0.1", "SystemController_1.0.1.1",
+      "SystemController_1.1.0", "SystemController_1.1.0.1", "SCinSSSC_1.0.0",         "SCMelko_1.0.0"};
   for (const char* name : names) {
     const auto path = CVkWorkSpace::GetInstance()->GetBDXFilesPath() / (std::string(name) + ".xml");
     pugi::xml_document doc;

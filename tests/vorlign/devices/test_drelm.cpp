@@ -16,11 +16,11 @@
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/devices/VkDrelm.h"
 
+using sctest::Nak;
+using sctest::Words;
 using vktest::PeerBytes;
 using vktest::PeerFrame;
 using vktest::ScriptedP2Peer;
-using sctest::Nak;
-using sctest::Words;
 
 namespace {
 
@@ -114,9 +114,8 @@ struct RecordedDrelm {
 }  // namespace
 
 TEST(VkDrelm, FetchSequences) {
-  const std::vector<uint32_t> plain = {P2Msg::RequestSubInfo,         P2Msg::RequestConnectedSc,
-                                       P2Msg::RequestUserInfo,        P2Msg::RequestButtonLedLevels,
-                                       P2Msg::RequestAlias,           P2Msg::RegStatNotifEx};
+  const std::vector<uint32_t> plain = {P2Msg::RequestSubInfo,         P2Msg::RequestConnectedSc, P2Msg::RequestUserInfo,
+                                       P2Msg::RequestButtonLedLevels, P2Msg::RequestAlias,       P2Msg::RegStatNotifEx};
   std::vector<uint32_t> server = plain;
   server.insert(server.begin() + 1, P2Msg::RequestPanelStatColl);
   struct Case {

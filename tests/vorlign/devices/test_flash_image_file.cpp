@@ -52,8 +52,8 @@ std::vector<uint8_t> Bytes(const Image& im) {
 
 std::string Write(const vktest::TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
   const auto path = dir.Path() / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 
@@ -139,9 +139,9 @@ TEST(FlashImageFile, VersionTextByBoardType) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {7, {1, 2, 0, 0}, "1.2"},       {7, {1, 2, 0, 3}, "1.2.0.3"},   {7, {1, 2, 3, 0}, "1.2.3"},
-      {52, {1, 2, 0, 0}, "1.2.0.0"},  {49, {3, 1, 0, 0}, "3.1.0.0"},  {50, {3, 1, 0, 0}, "3.1.0.0"},
-      {51, {3, 1, 0, 0}, "3.1"},      {7, {65535, 0, 0, 0}, "65535.0"},
+      {7, {1, 2, 0, 0}, "1.2"},      {7, {1, 2, 0, 3}, "1.2.0.3"},     {7, {1, 2, 3, 0}, "1.2.3"},
+      {52, {1, 2, 0, 0}, "1.2.0.0"}, {49, {3, 1, 0, 0}, "3.1.0.0"},    {50, {3, 1, 0, 0}, "3.1.0.0"},
+      {51, {3, 1, 0, 0}, "3.1"},     {7, {65535, 0, 0, 0}, "65535.0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(VkFlashImage::FormatVersion(c.board, c.v[0], c.v[1], c.v[2], c.v[3]), c.text) << c.board;

@@ -72,21 +72,36 @@ TEST(FrameCardParsers, TypeNamesAndImageTypes) {
     const char* name;
     int image;
   } cases[] = {
-      {In, 30, 0, 2, "Fiber", 17},          {In, 30, 0, 6, "MultiRate", 16},
-      {In, 30, 0, 7, "Fiber Exp", 18},      {In, 30, 0, 8, "A/D input", 0},
-      {In, 30, 0, 12, "Unknown", 0},        {In, 30, 0x8000, 0, "3G BNC", 29},
-      {In, 30, 0x8000, 4, "Bri144NE", 29},  {In, 30, 0x8000, 8, "3G+ Demux", 74},
-      {In, 30, 0x8000, 9, "3G+ 96KX", 76},  {In, 30, 0x8000, 10, "Unknown", 0},
-      {In, 140, 0, 3, "3GEx Fiber", 29},    {In, 140, 0, 7, "3G+ Fiber", 74},
-      {In, 140, 0, 6, "3G+ BNC", 0},        {In, 280, 0, 4, "3G Fiber 96KX", 31},
-      {In, 280, 0, 9, "3G+ Fiber 96KX", 76}, {In, 280, 0, 0, "Unknown", 0},
-      {Out, 44, 0, 0, "HD output", 19},     {Out, 44, 0, 7, "MR basic", 19},
-      {Out, 44, 0, 6, "MR W/rck", 20},      {Out, 44, 0, 12, "MR SD", 21},
-      {Out, 44, 0, 13, "HD->SD", 0},        {Out, 44, 0, 14, "Unknown", 0},
-      {Out, 44, 0x8000, 3, "3GEx*Fiber", 30}, {Out, 44, 0x8000, 8, "3G+ Mux", 75},
-      {Out, 44, 0x8000, 9, "3G+ 96KX", 77}, {Out, 156, 0, 5, "3G Mux", 30},
-      {Out, 156, 0, 7, "3G+ Fiber", 75},    {Out, 316, 0, 4, "3G Fiber 96KX", 32},
-      {Out, 316, 0, 9, "3G+ Fiber 96KX", 77}, {Out, 316, 0, 5, "Unknown", 0},
+      {In, 30, 0, 2, "Fiber", 17},
+      {In, 30, 0, 6, "MultiRate", 16},
+      {In, 30, 0, 7, "Fiber Exp", 18},
+      {In, 30, 0, 8, "A/D input", 0},
+      {In, 30, 0, 12, "Unknown", 0},
+      {In, 30, 0x8000, 0, "3G BNC", 29},
+      {In, 30, 0x8000, 4, "Bri144NE", 29},
+      {In, 30, 0x8000, 8, "3G+ Demux", 74},
+      {In, 30, 0x8000, 9, "3G+ 96KX", 76},
+      {In, 30, 0x8000, 10, "Unknown", 0},
+      {In, 140, 0, 3, "3GEx Fiber", 29},
+      {In, 140, 0, 7, "3G+ Fiber", 74},
+      {In, 140, 0, 6, "3G+ BNC", 0},
+      {In, 280, 0, 4, "3G Fiber 96KX", 31},
+      {In, 280, 0, 9, "3G+ Fiber 96KX", 76},
+      {In, 280, 0, 0, "Unknown", 0},
+      {Out, 44, 0, 0, "HD output", 19},
+      {Out, 44, 0, 7, "MR basic", 19},
+      {Out, 44, 0, 6, "MR W/rck", 20},
+      {Out, 44, 0, 12, "MR SD", 21},
+      {Out, 44, 0, 13, "HD->SD", 0},
+      {Out, 44, 0, 14, "Unknown", 0},
+      {Out, 44, 0x8000, 3, "3GEx*Fiber", 30},
+      {Out, 44, 0x8000, 8, "3G+ Mux", 75},
+      {Out, 44, 0x8000, 9, "3G+ 96KX", 77},
+      {Out, 156, 0, 5, "3G Mux", 30},
+      {Out, 156, 0, 7, "3G+ Fiber", 75},
+      {Out, 316, 0, 4, "3G Fiber 96KX", 32},
+      {Out, 316, 0, 9, "3G+ Fiber 96KX", 77},
+      {Out, 316, 0, 5, "Unknown", 0},
   };
   for (const auto& k : cases) {
     auto parser = Parser(k.side, Record(k.side, k.model, {{size_t(k.side == In ? 40 : 54), k.info3G}, {36, k.type}}));
@@ -147,11 +162,14 @@ TEST(FrameCardParsers, RailTextsAndTests) {
 }
 
 TEST(FrameCardParsers, WithoutARecord) {
-  std::shared_ptr<IVkFrameControllerIOParser> parsers[] = {
-      std::make_shared<CVkFrameControllerInputNamorlParser>(),  std::make_shared<CVkFrameControllerInput3GParser>(),
-      std::make_shared<CVkFrameControllerInputFiberParser>(),   std::make_shared<CVkFrameControllerInput36FiberParser>(),
-      std::make_shared<CVkFrameControllerOutputNamorlParser>(), std::make_shared<CVkFrameControllerOutput3GParser>(),
-      std::make_shared<CVkFrameControllerOutputFiberParser>(),  std::make_shared<CVkFrameControllerOutput36FiberParser>()};
+  std::shared_ptr<IVkFrameControllerIOParser> parsers[] = {std::make_shared<CVkFrameControllerInputNamorlParser>(),
+                                                           std::make_shared<CVkFrameControllerInput3GParser>(),
+                                                           std::make_shared<CVkFrameControllerInputFiberParser>(),
+                                                           std::make_shared<CVkFrameControllerInput36FiberParser>(),
+                                                           std::make_shared<CVkFrameControllerOutputNamorlParser>(),
+                                                           std::make_shared<CVkFrameControllerOutput3GParser>(),
+                                                           std::make_shared<CVkFrameControllerOutputFiberParser>(),
+                                                           std::make_shared<CVkFrameControllerOutput36FiberParser>()};
   const uint16_t types[] = {9, 10, 10, 10, 14, 10, 10, 10};
   // 3G and fiber inputs hold V2 and V4 whatever the record.
   const bool always[] = {false, true, true, false, false, false, false, false};
@@ -186,8 +204,8 @@ TEST(FrameCardParsers, PortStatusBytesOfOutputs) {
   struct {
     int port;
     const char* text;
-  } cases[] = {{4, "Unlocked"}, {5, "360"}, {6, "3G"}, {7, "BYP"}, {8, "HD"}, {9, "N/A"}, {0, "N/A"}, {16, "N/A"},
-               {15, "N/A"}, {-1, "N/A"}};
+  } cases[] = {{4, "Unlocked"}, {5, "360"}, {6, "3G"},   {7, "BYP"},  {8, "HD"},
+               {9, "N/A"},      {0, "N/A"}, {16, "N/A"}, {15, "N/A"}, {-1, "N/A"}};
   for (const auto& k : cases) EXPECT_EQ(normal->GetPortStatusText(k.port), k.text) << k.port;
   // 0x88 rate 0 with bit 3 but bit 7 without bit 6: unlocked; 0xC8: locked at 143.
   EXPECT_EQ(IVkFrameControllerOutputParser::GetLockRateText(0x0088, false), "Unlocked");
@@ -244,8 +262,19 @@ TEST(FrameCardParsers, SFPValuesOfFiberCards) {
   // Input fiber module 1 from offset 54: vendor, temperature, voltage, then
   // power and status of channels 2 and 3.
   const auto record = Record(In, 140,
-                             {{54, 0xD256}, {56, 0xFF80}, {58, 33000}, {60, 0}, {62, 0}, {64, 1}, {66, 0},
-                              {40, 0x1234}, {42, 0x1A80}, {46, 10000}, {48, 0x0200}, {50, 20}, {52, 0x0200}});
+                             {{54, 0xD256},
+                              {56, 0xFF80},
+                              {58, 33000},
+                              {60, 0},
+                              {62, 0},
+                              {64, 1},
+                              {66, 0},
+                              {40, 0x1234},
+                              {42, 0x1A80},
+                              {46, 10000},
+                              {48, 0x0200},
+                              {50, 20},
+                              {52, 0x0200}});
   auto p = std::dynamic_pointer_cast<CVkFrameControllerInputFiberParser>(CreateInputParser(&record));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetFirstWord(), 2);
@@ -390,8 +419,7 @@ TEST(FrameCardParsers, CardsReDecodedWhileRead) {
   std::thread reader([&] {
     while (!stop.load()) {
       auto parser = card->GetParser();
-      if (auto sfp = std::dynamic_pointer_cast<CVkFrameControllerSubbaordSFP>(parser))
-        (void)sfp->GetSFPPowerText(1);
+      if (auto sfp = std::dynamic_pointer_cast<CVkFrameControllerSubbaordSFP>(parser)) (void)sfp->GetSFPPowerText(1);
       (void)card->GetBoardName();
       (void)card->GetRail2Text();
       (void)card->GetPortFlag(3);

@@ -344,10 +344,8 @@ TEST(FrameCards, RecordTestsOfTheCardModel) {
     p2_present_board_data a, b;
     bool sameInput, sameOutput;
   } cases[] = {
-      {rec(30, 40, 0x8000), rec(30, 40, 0x0000), false, true},
-      {rec(30, 40, 0x8000), rec(30, 40, 0x8001), true, true},
-      {rec(44, 54, 0x8000), rec(44, 54, 0x0000), true, false},
-      {rec(140, 40, 0x8000), rec(140, 40, 0x0000), true, true},
+      {rec(30, 40, 0x8000), rec(30, 40, 0x0000), false, true}, {rec(30, 40, 0x8000), rec(30, 40, 0x8001), true, true},
+      {rec(44, 54, 0x8000), rec(44, 54, 0x0000), true, false}, {rec(140, 40, 0x8000), rec(140, 40, 0x0000), true, true},
       {rec(140, 0, 0), rec(280, 0, 0), false, false},
   };
   for (const auto& k : cases) {

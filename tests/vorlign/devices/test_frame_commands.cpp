@@ -101,8 +101,9 @@ TEST(FrameCommands, OutputWritesAreSplitByCard) {
 
   n.member->SetOutputForceLock(2, 1, 40, 0x5);
   ASSERT_TRUE(n.device.WaitForFrames(P2Msg::PresentVideoData, 3));
-  EXPECT_EQ(n.Payloads(P2Msg::PresentVideoData),
-            (std::vector<PeerBytes>{VideoWrite(1, 0, 15, 1, 5), VideoWrite(2, 0, 15, 1, 5), VideoWrite(3, 0, 7, 1, 5)}));
+  EXPECT_EQ(
+      n.Payloads(P2Msg::PresentVideoData),
+      (std::vector<PeerBytes>{VideoWrite(1, 0, 15, 1, 5), VideoWrite(2, 0, 15, 1, 5), VideoWrite(3, 0, 7, 1, 5)}));
 
   n.member->SetOutputReclock(2, 20, 22, 0x9);  // one card: its ports 3 to 5
   ASSERT_TRUE(n.device.WaitForFrames(P2Msg::PresentVideoData, 4));
@@ -183,7 +184,7 @@ TEST(FrameCommands, TakeOfThreeSwitchesWithItsEventLine) {
   ASSERT_TRUE(n.Start());
   n.member->TakePhysicalSyncSwitch({{10, 1, 0}, {11, 2, 1}, {300, 3, 2}});
   ASSERT_TRUE(n.device.WaitForFrames(P2Msg::TakePhysicalSyncSwitch, 1));
-  const PeerBytes expected = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x03,                                     //
+  const PeerBytes expected = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x03,                                      //
                               0x07, 0x01, 0x00, 0x0A, 0x00, 0x01, 0x07, 0x02, 0x00, 0x0B, 0x00, 0x02,  //
                               0x07, 0x03, 0x01, 0x2C, 0x00, 0x03};
   EXPECT_EQ(n.Payloads(P2Msg::TakePhysicalSyncSwitch).at(0), expected);

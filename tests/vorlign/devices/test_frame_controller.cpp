@@ -15,8 +15,8 @@
 #include "vorlign/uiinterfaces/VkTellanInterface.h"
 
 using namespace fctest;
-using vktest::ScriptedP2Peer;
 using VkDiscovery::CVkP2AnnounceProcessor;
+using vktest::ScriptedP2Peer;
 
 namespace {
 
@@ -115,11 +115,10 @@ TEST(FrameController, AnnouncedFrameIsFetchedWithItsCards) {
 
   // The active member's requests in order, class/board/mode of each.
   const std::vector<std::string> expected = {
-      "254",         "276 46/1/1", "276 1/1/1",  "276 1/1/2",  "276 1/2/2",  "276 2/1/1",  "276 2/1/2",
-      "276 2/2/2",   "276 3/1/1",  "276 3/1/2",  "276 3/2/2",  "276 3/3/2",  "276 3/4/2",  "276 3/5/2",
-      "276 3/6/2",   "276 3/7/2",  "276 3/8/2",  "276 51/1/1", "276 51/1/2", "276 4/1/1",  "276 5/1/1",
-      "276 5/1/2",   "310",        "226",        "273",        "293 2/1/1",  "293 2/1/2",  "293 2/2/2",
-      "118"};
+      "254",       "276 46/1/1", "276 1/1/1",  "276 1/1/2", "276 1/2/2", "276 2/1/1", "276 2/1/2", "276 2/2/2",
+      "276 3/1/1", "276 3/1/2",  "276 3/2/2",  "276 3/3/2", "276 3/4/2", "276 3/5/2", "276 3/6/2", "276 3/7/2",
+      "276 3/8/2", "276 51/1/1", "276 51/1/2", "276 4/1/1", "276 5/1/1", "276 5/1/2", "310",       "226",
+      "273",       "293 2/1/1",  "293 2/1/2",  "293 2/2/2", "118"};
   ASSERT_TRUE(primary.WaitForFrames(P2Msg::RegStatNotify, 2));
   ASSERT_TRUE(standby.WaitForFrames(P2Msg::RegStatNotify, 2));
   EXPECT_EQ(FetchRequests(primary), expected);

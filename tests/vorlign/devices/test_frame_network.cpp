@@ -21,9 +21,8 @@ namespace P = VkProtocol;
 // main connection to the scripted device.
 struct NetFrame {
   WenTestPeer peer;
-  std::shared_ptr<CVkFrame> frame =
-      MakeFrame({{3, "SDI-IN", "1.0"}, {7, "SDI-OUT", "1.0", false}, {21, "HFC-600", "2.0"}}, 21, "{FRAME-9}",
-                "127.0.0.1");
+  std::shared_ptr<CVkFrame> frame = MakeFrame(
+      {{3, "SDI-IN", "1.0"}, {7, "SDI-OUT", "1.0", false}, {21, "HFC-600", "2.0"}}, 21, "{FRAME-9}", "127.0.0.1");
 
   std::shared_ptr<P::CVkProtocolWen> protocol = std::make_shared<P::CVkProtocolWen>();
 
@@ -85,8 +84,8 @@ TEST(WenFrameNet, PerSlotRequestsWriteTheProtocolsLines) {
   EXPECT_EQ(value, "12");
   n.peer.StopServing();
   const std::vector<std::string> expected = {
-      "notify 3.1001\r\n",    "notify 3.1001=clear\r\n", "set 3.1001 = 17\r\n",
-      "set 3.1002 = \"On Air\"\r\n", "set 21.1003 = 8\r\n", "get 3.1001\r\n",
+      "notify 3.1001\r\n",           "notify 3.1001=clear\r\n", "set 3.1001 = 17\r\n",
+      "set 3.1002 = \"On Air\"\r\n", "set 21.1003 = 8\r\n",     "get 3.1001\r\n",
   };
   EXPECT_EQ(n.peer.ServedLines(), expected);
 }

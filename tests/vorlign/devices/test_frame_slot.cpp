@@ -86,7 +86,7 @@ TEST(WenFrame, IncludedSlotsNameAFrameWithoutAlias) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {21, "", "Harnwell 600"}, {19, "", "Harnwell 500"}, {20, "", ""},         {0, "", ""},
+      {21, "", "Harnwell 600"}, {19, "", "Harnwell 500"}, {20, "", ""},        {0, "", ""},
       {21, "Rack A", "Rack A"}, {19, "Studio", "Studio"}, {7, "Mine", "Mine"},
   };
   for (const auto& c : cases) {
@@ -295,14 +295,10 @@ TEST(WenFrame, OperationsGoToTheFrameCard) {
   auto none = std::make_shared<CVkFrame>();
   P::WenValueMap values;
   const std::vector<std::pair<const char*, int>> failing = {
-      {"notify", none->RequestNotify("1001")},
-      {"notify list", none->RequestNotify(P::StringVec{"1001"})},
-      {"cancel", none->CancelNotify("1001")},
-      {"cancel list", none->CancelNotify(P::StringVec{"1001"})},
-      {"cancel all", none->CancelAllNotify()},
-      {"set", none->SetPara("1001", "1", 0)},
-      {"get many", none->GetPara(values)},
-      {"get", none->GetPara("1001", value)},
+      {"notify", none->RequestNotify("1001")}, {"notify list", none->RequestNotify(P::StringVec{"1001"})},
+      {"cancel", none->CancelNotify("1001")},  {"cancel list", none->CancelNotify(P::StringVec{"1001"})},
+      {"cancel all", none->CancelAllNotify()}, {"set", none->SetPara("1001", "1", 0)},
+      {"get many", none->GetPara(values)},     {"get", none->GetPara("1001", value)},
   };
   for (const auto& [what, result] : failing) EXPECT_EQ(result, E_FAIL) << what;
   EXPECT_EQ(none->GetBDXPane(), nullptr);
@@ -375,12 +371,11 @@ TEST(WenSlot, TiledModeUsesTheSlotsOwnConnection) {
   EXPECT_EQ(slot->CheckActive(), 1);
   EXPECT_EQ(slot->Disconnect(), 0);
   auto calls = own->Commands();
-  const std::vector<uint32_t> codes = {P::WEN_IOCTRL_CONNECT,       P::WEN_IOCTRL_REQUEST_NOTIFY,
-                                       P::WEN_IOCTRL_REQUEST_NOTIFY_LIST, P::WEN_IOCTRL_CANCEL_NOTIFY,
-                                       P::WEN_IOCTRL_CANCEL_NOTIFY_LIST,  P::WEN_IOCTRL_CANCEL_ALL_NOTIFY,
-                                       P::WEN_IOCTRL_SET_VALUE,       P::WEN_IOCTRL_SET_VALUE,
-                                       P::WEN_IOCTRL_GET_VALUE,       P::WEN_IOCTRL_GET_VALUES,
-                                       P::WEN_IOCTRL_DISCONNECT};
+  const std::vector<uint32_t> codes = {
+      P::WEN_IOCTRL_CONNECT,       P::WEN_IOCTRL_REQUEST_NOTIFY,     P::WEN_IOCTRL_REQUEST_NOTIFY_LIST,
+      P::WEN_IOCTRL_CANCEL_NOTIFY, P::WEN_IOCTRL_CANCEL_NOTIFY_LIST, P::WEN_IOCTRL_CANCEL_ALL_NOTIFY,
+      P::WEN_IOCTRL_SET_VALUE,     P::WEN_IOCTRL_SET_VALUE,          P::WEN_IOCTRL_GET_VALUE,
+      P::WEN_IOCTRL_GET_VALUES,    P::WEN_IOCTRL_DISCONNECT};
   ASSERT_EQ(calls.size(), codes.size());
   for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(calls[i].code, codes[i]) << i;
   EXPECT_EQ(calls[0].deviceId, "F_3");
@@ -398,7 +393,7 @@ TEST(WenSlot, TiledModeUsesTheSlotsOwnConnection) {
 FakePane SlotPane() {
   FakePane pane;
   pane.contents = {
-      {"LOCAL.ALIAS", 2, "a0"},     {"1001", 1, "7"},         {"LOCAL.CARDSERNO", 2, "s0"},
+      {"LOCAL.ALIAS", 2, "a0"},     {"1001", 1, "7"},           {"LOCAL.CARDSERNO", 2, "s0"},
       {"LOCAL.CARDSWREV", 2, "r0"}, {"LOCAL.CARDALIAS", 2, ""}, {"LOCAL.CARDMODEL", 2, "m0"},
       {"LOCAL.OTHER", 2, "o0"},     {"1002", 2, "Off"},
   };
@@ -426,10 +421,14 @@ TEST(WenSlot, PaneTakesLocalDefaultsAndTheCardsIdentity) {
     const char* defaultValue;
   };
   const std::vector<Row> rows = {
-      {"LOCAL.ALIAS", "Cam 1", "Cam 1"},      {"LOCAL.CARDSERNO", "SN42", "SN42"},
-      {"LOCAL.CARDSWREV", "1.2:9", "1.2:9"},  {"LOCAL.CARDALIAS", "Cam 1", "Cam 1"},
-      {"LOCAL.CARDMODEL", "SDI-IN", "SDI-IN"}, {"LOCAL.OTHER", "o0", "o0"},
-      {"1001", "", "7"},                      {"1002", "", "Off"},
+      {"LOCAL.ALIAS", "Cam 1", "Cam 1"},
+      {"LOCAL.CARDSERNO", "SN42", "SN42"},
+      {"LOCAL.CARDSWREV", "1.2:9", "1.2:9"},
+      {"LOCAL.CARDALIAS", "Cam 1", "Cam 1"},
+      {"LOCAL.CARDMODEL", "SDI-IN", "SDI-IN"},
+      {"LOCAL.OTHER", "o0", "o0"},
+      {"1001", "", "7"},
+      {"1002", "", "Off"},
   };
   for (const auto& r : rows) {
     ASSERT_TRUE(p.Find(r.name)) << r.name;

@@ -63,8 +63,13 @@ struct Limits {
 PeerBytes OwnWithLimits(const Own& own, const Limits& l) {
   PeerBytes b = OwnRecord(own);
   const size_t r = 20 + 439;
-  for (auto [at, v] : std::initializer_list<std::pair<size_t, uint16_t>>{
-           {0, l.tempHigh}, {2, l.voltHigh}, {4, l.voltLow}, {6, l.rxLow}, {8, l.rxHigh}, {10, l.txLow}, {12, l.txHigh}})
+  for (auto [at, v] : std::initializer_list<std::pair<size_t, uint16_t>>{{0, l.tempHigh},
+                                                                         {2, l.voltHigh},
+                                                                         {4, l.voltLow},
+                                                                         {6, l.rxLow},
+                                                                         {8, l.rxHigh},
+                                                                         {10, l.txLow},
+                                                                         {12, l.txHigh}})
     Put16(b, r + at, v);
   return b;
 }
@@ -122,7 +127,9 @@ struct StatusFrame : Fed {
     mainFrame.PumpAll();
     mainFrame.Clear();
   }
-  void Note(uint32_t type, uint32_t value, uint32_t bits) { Deliver(P2Msg::StatChangeNotify, Notify(type, value, bits)); }
+  void Note(uint32_t type, uint32_t value, uint32_t bits) {
+    Deliver(P2Msg::StatChangeNotify, Notify(type, value, bits));
+  }
   // A card record as the reply of a single fetch.
   void CardReply(const PeerBytes& record) {
     member->FetchOtherBoardData(static_cast<uint16_t>(platform::GetBE32(record.data() + 2)),
@@ -316,12 +323,19 @@ TEST(FrameStatus, StartUpCheckOfSyncsAndFans) {
     uint32_t sync1, sync2;
     std::vector<std::pair<int32_t, std::string>> events;
   } cases[] = {
-      {{0x00000000, 0xC0000000, 0x00000000}, 0x01, 0x11,
+      {{0x00000000, 0xC0000000, 0x00000000},
+       0x01,
+       0x11,
        {{402022, "Sync2Sync status: Bad"}, {402017, "Check fan 1 status."}, {402017, "Check fan 3 status."}}},
-      {{0x00000000, 0x00000000, 0x00000000}, 0x11, 0x00, {{402022, "Sync1Sync status: Bad"}, {402017, "Check fan 1 status."}}},
+      {{0x00000000, 0x00000000, 0x00000000},
+       0x11,
+       0x00,
+       {{402022, "Sync1Sync status: Bad"}, {402017, "Check fan 1 status."}}},
       // Good without "status OK": the supply text of the word, or 402017 without supply bits;
       // key 1 is cleared by the fan after one that raised.
-      {{0x80000005, 0x80000000, 0x80000000}, 0x01, 0x01,
+      {{0x80000005, 0x80000000, 0x80000000},
+       0x01,
+       0x01,
        {{402019, "Power Supply 1,3 reporting fan 1 error."}, {402017, "Check fan 3 status."}}},
   };
   for (const auto& c : cases) {
@@ -355,8 +369,8 @@ TEST(FrameStatus, SyncNotificationsOfTheControllerItself) {
   f.Note(46, 0x00, 0x800);
   EXPECT_EQ(f.Alarms(), (std::vector<Alarm>{{402021, "Sync2Sync status: Good", 1, f.pair},
                                             {402023, "Sync2Sync status: No Sync", 1, f.pair}}));
-  EXPECT_EQ(f.Refreshes(), (std::vector<std::pair<uint32_t, CVkDevicePtr>>{
-                               {0x1000, f.pair}, {0x800, f.pair}, {0x800, f.pair}}));
+  EXPECT_EQ(f.Refreshes(),
+            (std::vector<std::pair<uint32_t, CVkDevicePtr>>{{0x1000, f.pair}, {0x800, f.pair}, {0x800, f.pair}}));
   f.ClearMain();
   f.Note(46 + 0x10000, 0x11, 0x1000);  // board 1: not the controller
   EXPECT_TRUE(f.Alarms().empty());
@@ -420,8 +434,8 @@ TEST(FrameStatus, SfpVoltagePowerAndSignalOfOneCheck) {
   Module high = m, low = m, channel5 = m;
   high.voltage = 35000;
   low.voltage = 30000;
-  channel5.power1 = 9000;         // channel index 5: power over
-  channel5.status0 = 0x0200;      // channel index 4: signal lost
+  channel5.power1 = 9000;     // channel index 5: power over
+  channel5.status0 = 0x0200;  // channel index 4: signal lost
   f.CardReply(FiberInput({high, low, channel5}));
   EXPECT_EQ(f.Alarms(), (std::vector<Alarm>{
                             {402027, "No signal - SFP channel(4)", 2, card},
@@ -483,8 +497,8 @@ TEST(FrameStatus, LockRateChangesOfOutputPorts) {
       EXPECT_TRUE(f.Alarms().empty()) << "the catalogue leaves the event out";
       continue;
     }
-    EXPECT_EQ(f.Alarms(), (std::vector<Alarm>{{402038, "The output[1]'s lock rate has changed from 270 to Unlocked.", 2,
-                                               card}}));
+    EXPECT_EQ(f.Alarms(),
+              (std::vector<Alarm>{{402038, "The output[1]'s lock rate has changed from 270 to Unlocked.", 2, card}}));
     out.model = 30;  // another card: no comparison
     out.words = {{38, 0x000A}};
     f.CardReply(CardRecord(out));
@@ -495,7 +509,9 @@ TEST(FrameStatus, LockRateChangesOfOutputPorts) {
 TEST(FrameStatus, CardChangeWaitsOnATimerAndSeparatesChangesFromRemovals) {
   StatusFrame f;
   std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
-  f.member->SetDelayRunner([&](std::chrono::milliseconds d, std::function<void()> w) { timers.push_back({d, std::move(w)}); });
+  f.member->SetDelayRunner([&](std::chrono::milliseconds d, std::function<void()> w) {
+    timers.push_back({d, std::move(w)});
+  });
   Card matrix;
   matrix.kind = 3, matrix.board = 1, matrix.flags = 0x40009100;
   f.pair->SetMatrixCardData(1, AsRecord(CardRecord(matrix)));
@@ -561,7 +577,7 @@ TEST(FrameStatus, RedundancySwitchesCrosspointsAndChangeover) {
   f.Note(0, (5u << 16) | 3, 0x4000000);
   EXPECT_EQ(f.frame->GetSwitchInput(5), 3);
   EXPECT_EQ(f.Refreshes(), (std::vector<std::pair<uint32_t, CVkDevicePtr>>{{0x4000000, f.pair},
-                                                                         {0x4000000, f.frame->GetOutputCard(2)}}));
+                                                                           {0x4000000, f.frame->GetOutputCard(2)}}));
   f.ClearMain();
   f.Note(0, (9u << 16) | 3, 0x4000000);
   EXPECT_EQ(f.Refreshes().size(), 1u) << "no card holds output 9";
@@ -600,7 +616,8 @@ TEST(FrameStatus, LockChangeAndAlarmTexts) {
   const struct {
     std::vector<int> numbers;
     const char* text;
-  } ranges[] = {{{1, 2, 3, 5}, "[1 - 3], [5]"}, {{}, ""}, {{7}, "[7]"}, {{1, 3, 4}, "[1], [3 - 4]"}, {{6, 7}, "[6 - 7]"}};
+  } ranges[] = {
+      {{1, 2, 3, 5}, "[1 - 3], [5]"}, {{}, ""}, {{7}, "[7]"}, {{1, 3, 4}, "[1], [3 - 4]"}, {{6, 7}, "[6 - 7]"}};
   for (const auto& r : ranges) EXPECT_EQ(CVkFrameController::FormatNumberRanges(r.numbers), r.text);
 
   const struct {

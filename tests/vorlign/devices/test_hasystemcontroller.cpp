@@ -158,10 +158,28 @@ TEST(VkHASystemcontroller, ModelLimitsAreCappedByTheControllersOwn) {
 TEST(VkHASystemcontroller, CapabilityLimitsAboveTheVariantsOwnAreCapped) {
   vktest::TempDir folder;
   std::string items;
-  for (const char* name : {"Level", "Component", "Category", "Source", "Destination", "Reentry", "Tieline",
-                           "TielineSource", "SyncReference", "Block", "SalvoGroup", "SalvoEntry", "LevelList",
-                           "DataKeyList", "SalvoKeyList", "FeatureKeyList", "SalvoIncludeList", "SourceIncludeList",
-                           "DestinationIncludeList", "SoftSource", "SoftDestination", "SoftFeature"})
+  for (const char* name : {"Level",
+                           "Component",
+                           "Category",
+                           "Source",
+                           "Destination",
+                           "Reentry",
+                           "Tieline",
+                           "TielineSource",
+                           "SyncReference",
+                           "Block",
+                           "SalvoGroup",
+                           "SalvoEntry",
+                           "LevelList",
+                           "DataKeyList",
+                           "SalvoKeyList",
+                           "FeatureKeyList",
+                           "SalvoIncludeList",
+                           "SourceIncludeList",
+                           "DestinationIncludeList",
+                           "SoftSource",
+                           "SoftDestination",
+                           "SoftFeature"})
     items += std::string("<Item Name=\"") + name + "\" Enabled=\"True\" MaxCount=\"65535\"/>";
   items += "<Item Name=\"Panel\" Enabled=\"True\" MaxCount=\"65535\" MaxKeyCount=\"65535\" MaxAddress=\"65535\"/>";
   vktest::WriteAll(folder / "systemcontroller_1.0.1.xml",
@@ -211,8 +229,8 @@ TEST(VkHASystemcontroller, UnreadableCapabilityFileIsReportedOncePerVersion) {
   UnitPair unknownClass(4);
   unknownClass.pair->SetEntityClass(0);
   unknownClass.pair->CreateConfiguration(1);
-  EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{
-                               "Failed to get the configuration option of this device from BDX file."}));
+  EXPECT_EQ(ui.BoxTexts(),
+            (std::vector<std::string>{"Failed to get the configuration option of this device from BDX file."}));
 }
 
 // A model replaced while someone holds the old one: the new one is built on

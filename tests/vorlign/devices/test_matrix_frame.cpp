@@ -180,8 +180,11 @@ TEST(MatrixFrame, PartnerMatrixCards) {
     uint32_t capability;
     uint16_t board;
     int partner;  // 0: none
-  } cases[] = {{kRedundantMatrices, 2, 6}, {kRedundantMatrices, 6, 2}, {kRedundantMatrices, 4, 8},
-               {kRedundantMatrices, 5, 1}, {0, 2, 0}};
+  } cases[] = {{kRedundantMatrices, 2, 6},
+               {kRedundantMatrices, 6, 2},
+               {kRedundantMatrices, 4, 8},
+               {kRedundantMatrices, 5, 1},
+               {0, 2, 0}};
   for (const auto& k : cases) {
     FrameTree tree(k.capability);
     Own own;

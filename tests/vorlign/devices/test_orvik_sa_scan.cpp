@@ -16,7 +16,9 @@ PeerBytes Be32(uint32_t v) {
           static_cast<uint8_t>(v)};
 }
 
-uint16_t Word(const PeerBytes& p, size_t at) { return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0; }
+uint16_t Word(const PeerBytes& p, size_t at) {
+  return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
+}
 uint32_t Long(const PeerBytes& p, size_t at) {
   return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
 }
@@ -133,17 +135,18 @@ TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
     std::vector<uint32_t> expected = {RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat};
     for (int i = 0; i <= c.lastBoard; ++i) expected.push_back(RequestBoardData);  // 1 .. last, then the Nak
     for (int i = 0; i <= c.lastBoard; ++i) expected.push_back(RequestBoardParamData);
-    for (uint32_t t : {RequestMultiPhysicalRouterStat, RequestSfpStat, RequestAlias, RegStatNotify}) expected.push_back(t);
+    for (uint32_t t : {RequestMultiPhysicalRouterStat, RequestSfpStat, RequestAlias, RegStatNotify})
+      expected.push_back(t);
     // The last request may still be on its way when the main frame hears of the box.
     EXPECT_TRUE(box.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
     const auto frames = box.active.peer->Frames();
     EXPECT_EQ(Types(*box.active.peer), expected);
     ASSERT_EQ(frames.size(), expected.size());
     EXPECT_EQ(frames[0].payload, Be32(0x20000000));
-    EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));           // 7 {1, 1}
-    EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));           // 202 {1, 0}
-    EXPECT_EQ(frames[4].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 1}));     // 276 {1, 1}
-    EXPECT_EQ(frames[5].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 2}));     // 276 {1, 2}
+    EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));        // 7 {1, 1}
+    EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));        // 202 {1, 0}
+    EXPECT_EQ(frames[4].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 1}));  // 276 {1, 1}
+    EXPECT_EQ(frames[5].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 2}));  // 276 {1, 2}
     const auto* crosspoints = FindFrame(frames, RequestMultiPhysicalRouterStat);
     ASSERT_NE(crosspoints, nullptr);
     const uint8_t size = c.large ? 128 : 64;

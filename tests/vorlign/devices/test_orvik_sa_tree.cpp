@@ -230,8 +230,7 @@ TEST(OrvikSAHAZarn, ChangeIPAddressGoesToBothControllers) {
   EXPECT_EQ(a.second, box.standbyProtocol->sent[0].second);
   ASSERT_GE(a.second.size(), 39u);
   EXPECT_EQ(std::vector<uint8_t>(a.second.begin() + 1, a.second.begin() + 5), (std::vector<uint8_t>{10, 2, 1, 40}));
-  EXPECT_EQ(std::vector<uint8_t>(a.second.begin() + 18, a.second.begin() + 22),
-            (std::vector<uint8_t>{255, 255, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(a.second.begin() + 18, a.second.begin() + 22), (std::vector<uint8_t>{255, 255, 0, 0}));
   EXPECT_EQ(std::vector<uint8_t>(a.second.begin() + 35, a.second.begin() + 39), (std::vector<uint8_t>{10, 2, 0, 1}));
   EXPECT_EQ(box.pair->GetPrimaryZarn(), box.active);
   EXPECT_EQ(box.pair->GetRedundantZarn(), box.standby);
@@ -457,10 +456,17 @@ TEST(OrvikSAZarnSingle, NotificationsInTheirOrder) {
 }
 
 TEST(OrvikSAZarn, ShortPayloadsOfEveryKind) {
-  const uint32_t types[] = {P2Msg::Ack, P2Msg::Nak, P2Msg::PresentNetParams, P2Msg::PresentSubInfo,
-                            P2Msg::PresentSubentityStat, P2Msg::StatChangeNotify, P2Msg::PresentBoardData,
-                            P2Msg::PresentBoardParamData, P2Msg::PresentMultiPhysicalRouterStat,
-                            P2Msg::PresentSfpStat, P2Msg::PresentAlias};
+  const uint32_t types[] = {P2Msg::Ack,
+                            P2Msg::Nak,
+                            P2Msg::PresentNetParams,
+                            P2Msg::PresentSubInfo,
+                            P2Msg::PresentSubentityStat,
+                            P2Msg::StatChangeNotify,
+                            P2Msg::PresentBoardData,
+                            P2Msg::PresentBoardParamData,
+                            P2Msg::PresentMultiPhysicalRouterStat,
+                            P2Msg::PresentSfpStat,
+                            P2Msg::PresentAlias};
   for (int mode : {1, 2}) {
     for (size_t length : {0u, 1u, 3u, 7u}) {
       SABox box(true);

@@ -18,7 +18,9 @@ PeerBytes Be32(uint32_t v) {
           static_cast<uint8_t>(v)};
 }
 
-uint16_t Word(const PeerBytes& p, size_t at) { return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0; }
+uint16_t Word(const PeerBytes& p, size_t at) {
+  return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
+}
 uint32_t Long(const PeerBytes& p, size_t at) {
   return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
 }
@@ -148,11 +150,22 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   EXPECT_EQ(frames[0].type, P2Msg::RegStatNotify);
   EXPECT_EQ(frames[0].payload, Be32(0x20000000));
   using namespace P2Msg;
-  const std::vector<uint32_t> expected = {
-      RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat, RequestAlias,
-      RequestBoardData, RequestBoardData, RequestBoardData, RequestBoardData,                     // 1, 2, 3, Nak
-      RequestBoardParamData, RequestBoardParamData, RequestBoardParamData, RequestBoardParamData,  // the same
-      RequestMultiPhysicalRouterStat, RequestSfpStat, RequestOrvikMatrixConfig};
+  const std::vector<uint32_t> expected = {RegStatNotify,
+                                          RequestNetParams,
+                                          RequestSubInfo,
+                                          RequestSubentityStat,
+                                          RequestAlias,
+                                          RequestBoardData,
+                                          RequestBoardData,
+                                          RequestBoardData,
+                                          RequestBoardData,  // 1, 2, 3, Nak
+                                          RequestBoardParamData,
+                                          RequestBoardParamData,
+                                          RequestBoardParamData,
+                                          RequestBoardParamData,  // the same
+                                          RequestMultiPhysicalRouterStat,
+                                          RequestSfpStat,
+                                          RequestOrvikMatrixConfig};
   auto types = Types(*f.active.peer);
   auto head = std::vector<uint32_t>(types.begin(), types.begin() + std::min(types.size(), expected.size()));
   EXPECT_EQ(head, expected);
@@ -183,7 +196,8 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   EXPECT_TRUE(boards->GetBoard(2)->IsActive());
   EXPECT_EQ(boards->GetBoard(3)->GetPortNamesText(), "AES Output[1-16]");
   EXPECT_FALSE(boards->GetBoard(4)->IsActive());
-  for (CVkDevicePtr d : {CVkDevicePtr(f.matrix), CVkDevicePtr(f.peltoPair), CVkDevicePtr(f.pelto), CVkDevicePtr(f.zarnPair)})
+  for (CVkDevicePtr d :
+       {CVkDevicePtr(f.matrix), CVkDevicePtr(f.peltoPair), CVkDevicePtr(f.pelto), CVkDevicePtr(f.zarnPair)})
     EXPECT_TRUE(d->IsActive()) << d->GetDeviceType();
   EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.matrix));
   EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.peltoPair));
@@ -191,8 +205,8 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
 
   // The standby stops after the alias.
   auto standbyTypes = Types(*f.standby.peer);
-  EXPECT_EQ(UpTo(standbyTypes, RequestAlias),
-            (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat, RequestAlias}));
+  EXPECT_EQ(UpTo(standbyTypes, RequestAlias), (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo,
+                                                                     RequestSubentityStat, RequestAlias}));
   EXPECT_EQ(std::count(standbyTypes.begin(), standbyTypes.end(), RequestBoardData), 0);
 }
 
@@ -209,7 +223,7 @@ TEST(OrvikScan, Saltor1500ScansInItsOwnOrder) {
                                    RequestBoardData, RequestBoardData, RequestBoardData, RequestBoardData,
                                    RequestBoardParamData, RequestBoardParamData, RequestBoardParamData,
                                    RequestBoardParamData, RequestMultiPhysicalRouterStat, RequestOrvikMatrixConfig}));
-  EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));  // 7 {1, 0}
+  EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));        // 7 {1, 0}
   EXPECT_EQ(frames[5].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 0}));  // 276 {1, 0}
   EXPECT_EQ(std::count(types.begin(), types.end(), RequestSfpStat), 0);
   EXPECT_TRUE(f.zarnPair->IsSaltor1500());

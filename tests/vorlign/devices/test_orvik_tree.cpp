@@ -33,8 +33,8 @@ TEST(OrvikMatrix, ControllerIndexesFindTheirFrame) {
   const struct {
     int index;
     std::shared_ptr<CVkOrvikHAPelto> pair;
-  } cases[] = {{0, a.peltoPair}, {1, a.peltoPair}, {2, pairB}, {3, pairB}, {8, a.peltoPair}, {9, a.peltoPair},
-               {10, pairB}};
+  } cases[] = {{0, a.peltoPair}, {1, a.peltoPair}, {2, pairB}, {3, pairB},
+               {8, a.peltoPair}, {9, a.peltoPair}, {10, pairB}};
   for (const auto& c : cases) EXPECT_EQ(a.matrix->GetHAPeltoDevByIP(c.index), c.pair) << c.index;
   EXPECT_EQ(a.matrix->GetPeltoDevByIP(0), a.primary.pelto);
   EXPECT_EQ(a.matrix->GetPeltoDevByIP(1), a.primary.pelto);
@@ -174,12 +174,9 @@ TEST(OrvikHAPelto, PeltoForBoardFollowsPresenceAndPath) {
     Who answer;
   };
   const Case cases[] = {
-      {"primary present, path clear", 1, 3, P},
-      {"both present, both paths set", 3, 3, R},
-      {"primary path set, redundant clear", 3, 1, P},
-      {"neither present", 0, 0, P},
-      {"primary without record", -1, -1, R},
-      {"redundant without record", 2, -1, P},
+      {"primary present, path clear", 1, 3, P},       {"both present, both paths set", 3, 3, R},
+      {"primary path set, redundant clear", 3, 1, P}, {"neither present", 0, 0, P},
+      {"primary without record", -1, -1, R},          {"redundant without record", 2, -1, P},
   };
   for (const auto& c : cases) {
     OrvikBranch b;

@@ -164,8 +164,8 @@ TEST(OrvikZarnSingle, CrosspointsBoardsAndConfiguration) {
   // A changed configuration rescans; the same one does not.
   PeerBytes config(362, 0);
   config[1] = 1;
-  config[2 + 2 + 3] = 29;        // entry 0: board type 29
-  config[2 + 11 + 3] = 1;        // entry 0: marker
+  config[2 + 2 + 3] = 29;  // entry 0: board type 29
+  config[2 + 11 + 3] = 1;  // entry 0: marker
   protocol.sent.clear();
   protocol.Deliver(PeerFrame(P2Msg::PresentOrvikMatrixConfig, config));
   EXPECT_EQ(protocol.SentTypes(), std::vector<uint32_t>{P2Msg::RequestBoardData});
@@ -202,7 +202,8 @@ TEST(OrvikZarnSingle, NotificationsInTheirOrder) {
   protocol.sent.clear();
   protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({1, 0, 0x40000})));
   protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({0, 0, 0x40000000})));
-  EXPECT_EQ(protocol.SentTypes(), (std::vector<uint32_t>{P2Msg::RequestSubentityStat, P2Msg::RequestOrvikMatrixConfig}));
+  EXPECT_EQ(protocol.SentTypes(),
+            (std::vector<uint32_t>{P2Msg::RequestSubentityStat, P2Msg::RequestOrvikMatrixConfig}));
   // Flash replies reach the download dialog only while a download runs.
   std::vector<uint32_t> flash;
   panes.services.flashReplies = [&flash](const P2MessageHeader& m) { flash.push_back(m.Type()); };
@@ -265,8 +266,8 @@ TEST(OrvikZarn, TakesCarryTheirLengthFields) {
     const auto& one = protocol.sent[1];
     if (!saltor) {
       EXPECT_EQ(many.first, P2Msg::TakePhysicalSwitch);
-      EXPECT_EQ(many.second, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 3, 3, 0, 10, 0, 1, 3, 0, 11, 0, 2, 3, 0,
-                                                   12, 0, 3, 0, 0, 0}));
+      EXPECT_EQ(many.second, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 3, 3,  0, 10, 0, 1, 3,
+                                                   0,    11,   0,    2,    3, 0, 12, 0, 3,  0, 0, 0}));
       EXPECT_EQ(one.second, (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 7, 0, 20, 0, 4, 0}));
     } else {
       EXPECT_EQ(many.first, P2Msg::TakePhysicalSyncSwitch);
@@ -284,7 +285,8 @@ TEST(OrvikZarn, BoardNotificationOfASaltor1500AsksForBothRecords) {
   b.primary.active->SetFetchMode(1);
   protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({4, 0, 0x400})));
   ASSERT_EQ(protocol.sent.size(), 2u);
-  EXPECT_EQ(protocol.sent[0], (std::pair<uint32_t, std::vector<uint8_t>>{P2Msg::RequestBoardData, {0, 4, 0, 0, 0, 0, 0, 0}}));
+  EXPECT_EQ(protocol.sent[0],
+            (std::pair<uint32_t, std::vector<uint8_t>>{P2Msg::RequestBoardData, {0, 4, 0, 0, 0, 0, 0, 0}}));
   EXPECT_EQ(protocol.sent[1],
             (std::pair<uint32_t, std::vector<uint8_t>>{P2Msg::RequestBoardParamData, {0, 4, 0, 0, 0, 0, 0, 0}}));
 }
@@ -357,10 +359,18 @@ TEST(OrvikZarn, ShortRecordsOfEveryKindAreReadInsideThePayload) {
   OrvikBranch b;
   b.AllOnline();
   auto& protocol = *b.primary.activeProtocol;
-  const uint32_t types[] = {P2Msg::Ack, P2Msg::Nak, P2Msg::PresentSubInfo, P2Msg::PresentSubentityStat,
-                            P2Msg::StatChangeNotify, P2Msg::PresentMultiPhysicalRouterStat, P2Msg::PresentNetParams,
-                            P2Msg::PresentSfpStat, P2Msg::PresentBoardData, P2Msg::PresentBoardParamData,
-                            P2Msg::PresentOrvikMatrixConfig, P2Msg::PresentAlias};
+  const uint32_t types[] = {P2Msg::Ack,
+                            P2Msg::Nak,
+                            P2Msg::PresentSubInfo,
+                            P2Msg::PresentSubentityStat,
+                            P2Msg::StatChangeNotify,
+                            P2Msg::PresentMultiPhysicalRouterStat,
+                            P2Msg::PresentNetParams,
+                            P2Msg::PresentSfpStat,
+                            P2Msg::PresentBoardData,
+                            P2Msg::PresentBoardParamData,
+                            P2Msg::PresentOrvikMatrixConfig,
+                            P2Msg::PresentAlias};
   for (int mode : {1, 2})
     for (uint32_t type : types)
       for (size_t length : {0u, 1u, 3u, 5u, 13u}) {

@@ -243,9 +243,9 @@ TEST(VkP2HADevice, NewPairBringsActiveMemberOnlineFirst) {
     EXPECT_TRUE(u.pair->IsActive());
     frame.PumpAll();
     const auto standby = k.primaryRole == 0x1000 ? u.redundant : u.primary;
-    ASSERT_EQ(frame.Numbers(), (std::vector<uint32_t>{vkmsg::UM_NEW_DEVICE_FOUND, vkmsg::UM_DEVICE_RECONNECT,
-                                                      vkmsg::UM_P2_REFRESH, vkmsg::UM_P2_REFRESH,
-                                                      vkmsg::UM_P2_DISCOVER_STANDBY}));
+    ASSERT_EQ(frame.Numbers(),
+              (std::vector<uint32_t>{vkmsg::UM_NEW_DEVICE_FOUND, vkmsg::UM_DEVICE_RECONNECT, vkmsg::UM_P2_REFRESH,
+                                     vkmsg::UM_P2_REFRESH, vkmsg::UM_P2_DISCOVER_STANDBY}));
     const auto& posted = frame.Posted_();
     EXPECT_EQ(posted[0].device, u.pair) << "the root, once";
     EXPECT_EQ(posted[1].device, standby);
@@ -313,14 +313,46 @@ TEST(VkP2HADevice, ReconcileAnnouncedPair) {
     bool pairActive;
     std::vector<std::string> steps;
   } cases[] = {
-      {"active primary announced", true, 0x1000, true, 0x2000, true, 0x1000, 0x2000, false,
+      {"active primary announced",
+       true,
+       0x1000,
+       true,
+       0x2000,
+       true,
+       0x1000,
+       0x2000,
+       false,
        {"connect 10.0.0.21", "init 10.0.0.21", "connect 10.0.0.22", "init 10.0.0.22"}},
-      {"active redundant announced", true, 0x2000, true, 0x1000, true, 0x2000, 0x1000, false,
+      {"active redundant announced",
+       true,
+       0x2000,
+       true,
+       0x1000,
+       true,
+       0x2000,
+       0x1000,
+       false,
        {"connect 10.0.0.22", "init 10.0.0.22", "connect 10.0.0.21", "init 10.0.0.21"}},
       {"lone standby primary, inactive pair", true, 0x2000, false, 0, true, 0x2000, 0x1000, false, {}},
-      {"lone standby primary, active pair", true, 0x2000, false, 0, true, 0x2000, 0x1000, true,
+      {"lone standby primary, active pair",
+       true,
+       0x2000,
+       false,
+       0,
+       true,
+       0x2000,
+       0x1000,
+       true,
        {"connect 10.0.0.21", "init 10.0.0.21"}},
-      {"lone redundant, known redundant active", false, 0, true, 0x2000, true, 0x2000, 0x1000, false,
+      {"lone redundant, known redundant active",
+       false,
+       0,
+       true,
+       0x2000,
+       true,
+       0x2000,
+       0x1000,
+       false,
        {"connect 10.0.0.22", "init 10.0.0.22"}},
       {"lone redundant, inactive pair", false, 0, true, 0x2000, true, 0x1000, 0x2000, false, {}},
       {"announced members not discovered", true, 0x1000, true, 0x2000, false, 0x1000, 0x2000, false, {}},

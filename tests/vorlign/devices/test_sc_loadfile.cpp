@@ -117,10 +117,11 @@ TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
 }
 
 TEST(ScLoadFile, DialogFilterFollowsTheVariantAndCancelLoadsNothing) {
-  const std::pair<int, const char*> filters[] = {
-      {1, "Saltor 2000 Config Files (*.cfg)|*.cfg|"}, {2, "Saltor 2000 Config Files (*.cfg)|*.cfg|"},
-      {3, "Saltor 3000 Config Files (*.cfg)|*.cfg|"}, {4, "Lunet Config Files (*.cfg)|*.cfg|"},
-      {5, "Saltor 1500 Config Files (*.cfg)|*.cfg|"}};
+  const std::pair<int, const char*> filters[] = {{1, "Saltor 2000 Config Files (*.cfg)|*.cfg|"},
+                                                 {2, "Saltor 2000 Config Files (*.cfg)|*.cfg|"},
+                                                 {3, "Saltor 3000 Config Files (*.cfg)|*.cfg|"},
+                                                 {4, "Lunet Config Files (*.cfg)|*.cfg|"},
+                                                 {5, "Saltor 1500 Config Files (*.cfg)|*.cfg|"}};
   for (const auto& [version, first] : filters) {
     SCOPED_TRACE(version);
     UnitPair u(ClassOf(version));
@@ -131,8 +132,7 @@ TEST(ScLoadFile, DialogFilterFollowsTheVariantAndCancelLoadsNothing) {
     EXPECT_EQ(u.pair->LoadConfiguration(), 0);
     ASSERT_EQ(ui.FileDialogs().size(), 1u);
     EXPECT_EQ(ui.FileDialogs()[0].title, "Open Configuration File...");
-    EXPECT_EQ(ui.FileDialogs()[0].filter,
-              std::string(first) + "Kalder Config Text Files (*.txt;*.dat)|*.txt;*.dat||");
+    EXPECT_EQ(ui.FileDialogs()[0].filter, std::string(first) + "Kalder Config Text Files (*.txt;*.dat)|*.txt;*.dat||");
     EXPECT_EQ(NameOf(*u.pair->GetConfiguration()), "KEPT");
   }
 }

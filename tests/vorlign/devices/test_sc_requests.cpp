@@ -107,11 +107,11 @@ TEST(ScRequests, StartUpListOfASaltor1500RunsToItsEndAndFillsTheMaps) {
   std::vector<uint32_t> types;
   for (const auto& f : device.Frames()) types.push_back(f.type);
   EXPECT_TRUE(IsSubsequence(
-      types, {SCMsg::RequestNetParams, SCMsg::RequestSubInfo, SCMsg::RequestPairControllerStatus,
-              SCMsg::RequestAlias, SCMsg::RequestBoardData, SCMsg::RequestBoardParamData, SCMsg::RequestSfpStat,
-              SCMsg::RequestSubentityStat, SCMsg::RequestLevelColl, SCMsg::RequestDestColl, SCMsg::RequestSrcColl,
-              SCMsg::RequestReentryColl, SCMsg::RequestAllDstSrcStat, SCMsg::RequestAllDestStat,
-              SCMsg::RequestPanelStatColl, SCMsg::RequestSalvoGroupColl, SCMsg::RegStatNotify}));
+      types, {SCMsg::RequestNetParams, SCMsg::RequestSubInfo, SCMsg::RequestPairControllerStatus, SCMsg::RequestAlias,
+              SCMsg::RequestBoardData, SCMsg::RequestBoardParamData, SCMsg::RequestSfpStat, SCMsg::RequestSubentityStat,
+              SCMsg::RequestLevelColl, SCMsg::RequestDestColl, SCMsg::RequestSrcColl, SCMsg::RequestReentryColl,
+              SCMsg::RequestAllDstSrcStat, SCMsg::RequestAllDestStat, SCMsg::RequestPanelStatColl,
+              SCMsg::RequestSalvoGroupColl, SCMsg::RegStatNotify}));
   EXPECT_EQ(device.Count(SCMsg::RequestSortNamesState), 0u) << "code 17 is not queued for class 13";
   EXPECT_TRUE(n.member->GetRequestQueue().empty());
   EXPECT_TRUE(n.member->AreNotificationsRegistered());
@@ -144,12 +144,12 @@ TEST(ScRequests, RefusedRequestsMoveTheQueueOnToItsEnd) {
     if (last == SCMsg::RegStatNotify) break;
     u.Deliver(SCMsg::Nak, Words({last, 1}));
   }
-  EXPECT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::RequestSubInfo, SCMsg::RequestPairControllerStatus,
-                                             SCMsg::RequestAlias, SCMsg::RequestLevelColl, SCMsg::RequestDestColl,
-                                             SCMsg::RequestSrcColl, SCMsg::RequestReentryColl,
-                                             SCMsg::RequestAllDstSrcStat, SCMsg::RequestAllDestStat,
-                                             SCMsg::RequestPanelStatColl, SCMsg::RequestSortNamesState,
-                                             SCMsg::RequestSalvoGroupColl, SCMsg::RegStatNotify}));
+  EXPECT_EQ(u.Sent(),
+            (std::vector<uint32_t>{SCMsg::RequestSubInfo, SCMsg::RequestPairControllerStatus, SCMsg::RequestAlias,
+                                   SCMsg::RequestLevelColl, SCMsg::RequestDestColl, SCMsg::RequestSrcColl,
+                                   SCMsg::RequestReentryColl, SCMsg::RequestAllDstSrcStat, SCMsg::RequestAllDestStat,
+                                   SCMsg::RequestPanelStatColl, SCMsg::RequestSortNamesState,
+                                   SCMsg::RequestSalvoGroupColl, SCMsg::RegStatNotify}));
   EXPECT_TRUE(c.GetRequestQueue().empty());
 }
 
@@ -164,13 +164,12 @@ TEST(ScRequests, RefusalsWithoutARuleOfTheirOwnTakeTheNextCode) {
     uint32_t role;
     uint32_t codesRun;  // queue codes run before the refused request
     uint32_t refused;
-    bool fromQueue;     // the request is the queue's own (else sent on a change)
+    bool fromQueue;  // the request is the queue's own (else sent on a change)
     std::vector<uint32_t> expected;
   } cases[] = {
       {"network parameters", 4, kActive, 0, SCMsg::RequestNetParams, false, {SCMsg::RequestSubInfo}},
       {"alias on a standby", 9, kStandby, 3, SCMsg::RequestAlias, true, {SCMsg::RequestBoardData}},
-      {"sub-entity status of the queue", 9, kActive, 9, SCMsg::RequestSubentityStat, true,
-       {SCMsg::RequestLevelColl}},
+      {"sub-entity status of the queue", 9, kActive, 9, SCMsg::RequestSubentityStat, true, {SCMsg::RequestLevelColl}},
       {"sub-entity status sent on a change", 9, kActive, 8, SCMsg::RequestSubentityStat, false, {}},
   };
   for (const auto& k : cases) {

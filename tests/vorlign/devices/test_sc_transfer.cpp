@@ -36,12 +36,14 @@ ScriptedP2Peer::Script WithTransfer(TransferScript transfer, const std::string& 
 // A controller that acknowledges both download messages, after `beforeAck`.
 ScriptedP2Peer::Script AcknowledgingDownloads(std::function<void()> beforeAck = {},
                                               const std::string& serial = "SC-1") {
-  return WithTransfer([beforeAck](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
-    if (f.type != SCMsg::InitBulkConfig && f.type != SCMsg::TransmitBulkConfig) return false;
-    if (f.type == SCMsg::InitBulkConfig && beforeAck) beforeAck();
-    out.push_back(PeerFrame(SCMsg::Ack, Words({f.type})));
-    return true;
-  }, serial);
+  return WithTransfer(
+      [beforeAck](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
+        if (f.type != SCMsg::InitBulkConfig && f.type != SCMsg::TransmitBulkConfig) return false;
+        if (f.type == SCMsg::InitBulkConfig && beforeAck) beforeAck();
+        out.push_back(PeerFrame(SCMsg::Ack, Words({f.type})));
+        return true;
+      },
+      serial);
 }
 
 // Brings the pair up against the device and returns its model.
@@ -77,9 +79,9 @@ TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControl
 
   device.SetScript(WithTransfer([&](const ScriptedP2Peer::Frame& f, std::vector<PeerBytes>& out) {
     if (f.type == SCMsg::RequestBulkConfig) {
-      out.push_back(PeerFrame(SCMsg::InitBulkConfig, sctx::InitPayload(static_cast<uint32_t>(block.size()),
-                                                                        static_cast<uint32_t>(image.size()),
-                                                                        sctx::Crc(image))));
+      out.push_back(
+          PeerFrame(SCMsg::InitBulkConfig, sctx::InitPayload(static_cast<uint32_t>(block.size()),
+                                                             static_cast<uint32_t>(image.size()), sctx::Crc(image))));
       return true;
     }
     if (f.type == SCMsg::Ack && platform::GetBE32(f.payload.data()) == SCMsg::InitBulkConfig) {
@@ -97,8 +99,8 @@ TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControl
   EXPECT_EQ(n.member->GetTransferResult(), 1);
   EXPECT_EQ(n.member->IsUploadingConfigure(), 0);
   auto frames = device.Frames();
-  auto request = std::find_if(frames.begin(), frames.end(),
-                              [](const auto& f) { return f.type == SCMsg::RequestBulkConfig; });
+  auto request =
+      std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.type == SCMsg::RequestBulkConfig; });
   ASSERT_NE(request, frames.end());
   EXPECT_EQ(request->payload, (PeerBytes{0x01, 0x00}));
   ASSERT_FALSE(ui.Positions().empty());

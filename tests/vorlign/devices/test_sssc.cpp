@@ -188,8 +188,15 @@ TEST(VkSSSCSubBoard, OffsetAndFpgaTexts) {
     const char* offsets;
   };
   const Case cases[] = {
-      {28, "17 to 24"}, {44, "17 to 24"}, {29, "33 to 48"}, {45, "33 to 48"}, {40, "17 to 24 / 33 to 48"},
-      {53, "17 to 24 / 33 to 48"}, {32, "17 to 80"}, {33, "33 to 96"}, {99, "N/A"},
+      {28, "17 to 24"},
+      {44, "17 to 24"},
+      {29, "33 to 48"},
+      {45, "33 to 48"},
+      {40, "17 to 24 / 33 to 48"},
+      {53, "17 to 24 / 33 to 48"},
+      {32, "17 to 80"},
+      {33, "33 to 96"},
+      {99, "N/A"},
   };
   for (const Case& k : cases) {
     Chassis c(9);

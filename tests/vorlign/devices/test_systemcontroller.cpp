@@ -239,12 +239,13 @@ TEST(VkSystemController, RequestQueueRunsToItsEndAndRegistersOnce) {
   u.primary.controller->ResetRequestQueue();
   for (int i = 0; i < 13; ++i) u.primary.controller->RunNextRequest();
   const auto sent = u.Sent();
-  const std::vector<uint32_t> expected = {
-      SCMsg::RequestSubInfo,     SCMsg::RequestPairControllerStatus, SCMsg::RequestAlias,
-      SCMsg::RequestLevelColl,   SCMsg::RequestDestColl,            SCMsg::RequestSrcColl,
-      SCMsg::RequestReentryColl, SCMsg::RequestAllDstSrcStat,       SCMsg::RequestAllDestStat,
-      SCMsg::RequestPanelStatColl, SCMsg::RequestSortNamesState,    SCMsg::RequestSalvoGroupColl,
-      SCMsg::RegStatNotify};
+  const std::vector<uint32_t> expected = {SCMsg::RequestSubInfo,        SCMsg::RequestPairControllerStatus,
+                                          SCMsg::RequestAlias,          SCMsg::RequestLevelColl,
+                                          SCMsg::RequestDestColl,       SCMsg::RequestSrcColl,
+                                          SCMsg::RequestReentryColl,    SCMsg::RequestAllDstSrcStat,
+                                          SCMsg::RequestAllDestStat,    SCMsg::RequestPanelStatColl,
+                                          SCMsg::RequestSortNamesState, SCMsg::RequestSalvoGroupColl,
+                                          SCMsg::RegStatNotify};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(platform::GetBE32(u.primary.protocol->sent.back().second.data()), CVkSystemController::kNotifyMask);
   u.primary.controller->RunNextRequest();
@@ -263,8 +264,8 @@ TEST(VkSystemController, StatusChangeNotifications) {
     u.Deliver(SCMsg::StatChangeNotify, Payload({kPrimary | kActive, 0, 0x20000000}, 120));
     EXPECT_EQ(rediscoveries.load(), 1);
     EXPECT_TRUE(u.primary.controller->IsActiveController());
-    EXPECT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::RequestAllDstSrcStat, SCMsg::RequestAllDestStat,
-                                               SCMsg::RegStatNotify}));
+    EXPECT_EQ(u.Sent(),
+              (std::vector<uint32_t>{SCMsg::RequestAllDstSrcStat, SCMsg::RequestAllDestStat, SCMsg::RegStatNotify}));
     frame.PumpAll();
     EXPECT_EQ(frame.Count(vkmsg::UM_P2_DUAL_CHANGE), 1u);
   }

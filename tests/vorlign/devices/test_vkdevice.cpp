@@ -43,9 +43,16 @@ TEST(VkDevice, NewDeviceDefaults) {
 }
 
 TEST(VkDevice, TypeNames) {
-  const std::pair<int32_t, const char*> cases[] = {
-      {1, "Frame"},   {38, "Drelm"}, {42, "Saltor1500"}, {9, "FrameController"}, {18, "FrameController"},
-      {40, "SystemController"}, {0, ""}, {43, ""}, {-1, ""}, {1000, ""}};
+  const std::pair<int32_t, const char*> cases[] = {{1, "Frame"},
+                                                   {38, "Drelm"},
+                                                   {42, "Saltor1500"},
+                                                   {9, "FrameController"},
+                                                   {18, "FrameController"},
+                                                   {40, "SystemController"},
+                                                   {0, ""},
+                                                   {43, ""},
+                                                   {-1, ""},
+                                                   {1000, ""}};
   for (const auto& [code, name] : cases) EXPECT_EQ(CVkDevice::GetTypeName(code), name) << code;
 }
 
@@ -261,9 +268,9 @@ TEST(VkDevice, CompareVersion) {
     const char* b;
     int expected;
   };
-  const Case cases[] = {{"1.2", "1.10", 1},  {"2:0", "1.9", -1}, {"1.2", "1.2.3", 0}, {"1.2.3", "1.2", 0},
-                        {"3.0", "3.0", 0},   {"x.1", "0.2", 1},  {"1.", "1.0", 0},     {"4", "5", 1},
-                        {"1:2:3", "1.2.4", 1}};
+  const Case cases[] = {{"1.2", "1.10", 1},  {"2:0", "1.9", -1}, {"1.2", "1.2.3", 0},
+                        {"1.2.3", "1.2", 0}, {"3.0", "3.0", 0},  {"x.1", "0.2", 1},
+                        {"1.", "1.0", 0},    {"4", "5", 1},      {"1:2:3", "1.2.4", 1}};
   CVkDevice d;
   for (const auto& c : cases) EXPECT_EQ(d.CompareVersion(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
@@ -501,8 +508,8 @@ TEST(VkDeviceDownloads, NoRecordShowsTheMessageForBothReverts) {
   d->ReadDownloadRecord();
   d->ReadLastUpdateRecord();
   EXPECT_TRUE(services.revertCalls.empty());
-  EXPECT_EQ(ui.BoxTexts(), (std::vector<std::string>{"No download record for this device.",
-                                                     "No download record for this device."}));
+  EXPECT_EQ(ui.BoxTexts(),
+            (std::vector<std::string>{"No download record for this device.", "No download record for this device."}));
 }
 
 TEST(VkDeviceDownloads, BaseDeviceIsNotDownloadable) {

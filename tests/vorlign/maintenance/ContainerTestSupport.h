@@ -25,8 +25,8 @@ inline void PutLe32(std::string& bytes, size_t offset, uint32_t v) {
 inline std::string Inflate(const std::string& blob, size_t size) {
   std::string out(size + 1, '\0');
   uLongf length = static_cast<uLongf>(out.size());
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                       reinterpret_cast<const Bytef*>(blob.data()), static_cast<uLong>(blob.size())),
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(blob.data()),
+                       static_cast<uLong>(blob.size())),
             Z_OK);
   out.resize(length);
   return out;

@@ -23,7 +23,6 @@
 
 namespace vktest {
 
-
 struct ContentSpec {
   ContentSpec(std::string w, std::string l, bool s = true, bool sp = false, std::string p = {})
       : wen(std::move(w)), label(std::move(l)), settable(s), special(sp), parameter(std::move(p)) {}
@@ -125,10 +124,10 @@ struct ScriptedFrame {
     services.panes["SDI-IN_1.0"] = {
         {"GAIN", "Gain"},
         {"MODE", "", true},
-        {"STATUS", "Status", false},           // shown read-only only
-        {"LOCALVIEW", "View"},                 // local
-        {"SECRET", "Secret", true, true},      // "Special"
-        {"GAIN", "Gain again"},                // shown twice
+        {"STATUS", "Status", false},       // shown read-only only
+        {"LOCALVIEW", "View"},             // local
+        {"SECRET", "Secret", true, true},  // "Special"
+        {"GAIN", "Gain again"},            // shown twice
         {"", "Unnamed"},
     };
     services.panes["SDI-OUT_1.0"] = {{"LEVEL", "Level"}};

@@ -39,7 +39,8 @@ inline std::shared_ptr<VkTemplate::CVkDeviceTemplate> MakeTemplate(const std::st
   t->SetName(name);
   t->SetBoardType(boardType);
   t->SetTotalSlots(static_cast<int32_t>(slots.size()));
-  for (const SlotFields& s : slots) t->AddSlot(std::make_shared<VkTemplate::CVkTemplateSlot>(s.number, s.mode, s.version));
+  for (const SlotFields& s : slots)
+    t->AddSlot(std::make_shared<VkTemplate::CVkTemplateSlot>(s.number, s.mode, s.version));
   return t;
 }
 

@@ -51,7 +51,7 @@ TEST(CfgTextExport, EveryRecordKindIsWrittenByTheLineRules) {
   AddComponent(model, 1, "KRLA", 1, 1, 0, 0, 62);
   AddComponent(model, 2, "DSKB", 2, 2, 10, 20, 3);  // its record says level 2, level 1 lists it
   AddComponent(model, 3, "YTVC", 3, 3, 5, 6, 1);
-  AddComponent(model, 4, "OTHER", 4, 1, 0, 0, 1);   // listed by no level
+  AddComponent(model, 4, "OTHER", 4, 1, 0, 0, 1);  // listed by no level
   ListComponents(model, 1, {1, 2});
   ListComponents(model, 3, {3});
 
@@ -70,10 +70,10 @@ TEST(CfgTextExport, EveryRecordKindIsWrittenByTheLineRules) {
   AddTieline(model, 1, "TIE1", 1, 30, 2, 15);
   AddTieline(model, 2, "TIE2", 9, 31, 1, 16);  // output level 9 does not exist
   AddTielineSource(model, 1, 5, 1, 2, 15);
-  AddTielineSource(model, 2, 100, 2, 9, 16);   // a reentry's source; level 9 unknown
-  AddTielineSource(model, 3, 77, 1, 2, 17);    // neither source nor reentry
+  AddTielineSource(model, 2, 100, 2, 9, 16);  // a reentry's source; level 9 unknown
+  AddTielineSource(model, 3, 77, 1, 2, 17);   // neither source nor reentry
   AddSyncRef(model, 1, {{0, 1}, {1, 2}});
-  AddSyncRef(model, 200, {{2, 1}});            // the reentry's destination
+  AddSyncRef(model, 200, {{2, 1}});  // the reentry's destination
 
   vktest::TempDir dir;
   const std::string text = Export(&model, dir / "out.txt");
@@ -118,7 +118,7 @@ TEST(CfgTextExport, AComponentsLevelComesFromItsRecordWhenTheFirstLevelListsNone
   AddLevel(model, 2, "AUDIO", 8, 8);
   AddComponent(model, 1, "ONE", 1, 2, 0, 0, 1);
   AddComponent(model, 2, "TWO", 2, 7, 0, 0, 2);  // no level 7
-  ListComponents(model, 2, {1, 2});               // ignored: the first level lists none
+  ListComponents(model, 2, {1, 2});              // ignored: the first level lists none
   vktest::TempDir dir;
   const std::string text = Export(&model, dir / "out.txt");
   EXPECT_NE(text.find("(CMP,ONE,AUDIO,0,0,KRL,1)\r\n(CMP,TWO,,0,0,DSK,2)\r\n"), std::string::npos) << text;
@@ -145,12 +145,15 @@ TEST(CfgTextExport, ANameTheFormatCannotCarryOrAMissingFolderFailsAndKeepsTheOld
     const char* name;
     const char* error;
   } cases[] = {
-      {"CAM,1", "The configuration cannot be written as text: SRC 4 \"CAM,1\" holds a character the text format "
-                "cannot carry."},
-      {"A(B", "The configuration cannot be written as text: SRC 4 \"A(B\" holds a character the text format cannot "
-              "carry."},
-      {"A\nB", "The configuration cannot be written as text: SRC 4 \"A\nB\" holds a character the text format "
-               "cannot carry."},
+      {"CAM,1",
+       "The configuration cannot be written as text: SRC 4 \"CAM,1\" holds a character the text format "
+       "cannot carry."},
+      {"A(B",
+       "The configuration cannot be written as text: SRC 4 \"A(B\" holds a character the text format cannot "
+       "carry."},
+      {"A\nB",
+       "The configuration cannot be written as text: SRC 4 \"A\nB\" holds a character the text format "
+       "cannot carry."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -206,9 +206,9 @@ TEST_F(SettingContainerTest, BlobThatDoesNotInflate) {
   const std::string good = Deflate("content");
   const std::string bad = "not a zlib stream";
   const auto path = Path("bad.vks");
-  WriteAll(path, HandFile(bad + good, 2,
-                          {{"BAD", static_cast<int32_t>(bad.size()), 10},
-                           {"GOOD", static_cast<int32_t>(good.size()), 7}}));
+  WriteAll(path,
+           HandFile(bad + good, 2,
+                    {{"BAD", static_cast<int32_t>(bad.size()), 10}, {"GOOD", static_cast<int32_t>(good.size()), 7}}));
   SettingContainerReader reader;
   ASSERT_TRUE(reader.Open(path, false));
   std::string content;

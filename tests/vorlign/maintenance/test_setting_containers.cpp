@@ -247,8 +247,8 @@ TEST_F(SettingContainerOpTest, ControllersAreSavedFetchedAndRestoredOverTheNetwo
   modelB->SetModified(1);
   save = Operation(kSettingModeSave, 10, {a.n.pair, b.n.pair}, path);
   Run(*save);
-  EXPECT_EQ(Positions(dialog_.Take()), (std::vector<platform::WPARAM>{5, 45, 55, 65, 70, 90, 100, 105, 145, 155, 165,
-                                                                       170, 190, 200}));
+  EXPECT_EQ(Positions(dialog_.Take()),
+            (std::vector<platform::WPARAM>{5, 45, 55, 65, 70, 90, 100, 105, 145, 155, 165, 170, 190, 200}));
   EXPECT_EQ(modelA->IsModified(), 1);
   EXPECT_EQ(modelB->IsModified(), 1);
   file = ReadContainer(path);
@@ -305,16 +305,46 @@ TEST_F(SettingContainerOpTest, ControllerRestoresThatEndEarly) {
   };
   const std::vector<Case> cases = {
       {"no entry for the pair", {{"SC-OTHER", image}}, 0, false, false, {"The restore is complete."}, nullptr, 0},
-      {"a blob that does not inflate", {{"sc-l - null", image}}, 40, false, true, {},
-       "Restore System Controller Error: Errors during de-compression of configuration.", 0},
-      {"a configuration of another size", {{"SC-L - NULL", image.substr(0, image.size() / 2)}}, 0, false, true, {},
-       "Restore System Controller Error: The configuration in the file could not be read.", 0},
-      {"another variant's configuration", {{"SC-L - NULL", otherImage}}, 0, false, true, {},
-       "Restore System Controller Error: The configuration in the file could not be read.", 0},
-      {"a download that times out", {{"SC-L - NULL", image}}, 0, false, true, {},
-       "Time out during downloading configuration information to [10.0.0.41]", 1},
-      {"a download that ends", {{"SC-X", otherImage}, {"SC-L - NULL", image}}, 0, true, true, {"The restore is complete."},
-       nullptr, 1},
+      {"a blob that does not inflate",
+       {{"sc-l - null", image}},
+       40,
+       false,
+       true,
+       {},
+       "Restore System Controller Error: Errors during de-compression of configuration.",
+       0},
+      {"a configuration of another size",
+       {{"SC-L - NULL", image.substr(0, image.size() / 2)}},
+       0,
+       false,
+       true,
+       {},
+       "Restore System Controller Error: The configuration in the file could not be read.",
+       0},
+      {"another variant's configuration",
+       {{"SC-L - NULL", otherImage}},
+       0,
+       false,
+       true,
+       {},
+       "Restore System Controller Error: The configuration in the file could not be read.",
+       0},
+      {"a download that times out",
+       {{"SC-L - NULL", image}},
+       0,
+       false,
+       true,
+       {},
+       "Time out during downloading configuration information to [10.0.0.41]",
+       1},
+      {"a download that ends",
+       {{"SC-X", otherImage}, {"SC-L - NULL", image}},
+       0,
+       true,
+       true,
+       {"The restore is complete."},
+       nullptr,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -543,8 +573,8 @@ TEST_F(SettingContainerOpTest, WholeSystemHoldsTheCardsThenTheControllers) {
   ASSERT_EQ(save->Rows().size(), 2u);
   Run(*save);
   auto posted = dialog_.Take();
-  EXPECT_EQ(Positions(posted), (std::vector<platform::WPARAM>{1, 2, 3, 4, 9, 19, 24, 29, 34, 69, 89, 94, 99, 124,
-                                                               129}));
+  EXPECT_EQ(Positions(posted),
+            (std::vector<platform::WPARAM>{1, 2, 3, 4, 9, 19, 24, 29, 34, 69, 89, 94, 99, 124, 129}));
   EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file has been saved."});
   ReadBack file = ReadContainer(path);
   ASSERT_EQ(file.count, 2);
@@ -563,8 +593,8 @@ TEST_F(SettingContainerOpTest, WholeSystemHoldsTheCardsThenTheControllers) {
   // Restored after a change: the cards' parameters, then the controller.
   sctx::Rename(*model, "CHANGED");
   ui_.Clear();
-  auto restore = std::make_unique<SettingOperation>(kSettingModeRestore, 0, CVkDeviceList{f.frame, pair.pair},
-                                                    path.string());
+  auto restore =
+      std::make_unique<SettingOperation>(kSettingModeRestore, 0, CVkDeviceList{f.frame, pair.pair}, path.string());
   restore->SetDialog(dialog_.Hwnd());
   restore->SetParameterPause(std::chrono::milliseconds(0));
   restore->SetControllerWait(std::chrono::milliseconds(20000));

@@ -269,11 +269,11 @@ TEST_F(SettingLoaderTest, HandWrittenLayoutReadsTheSame) {
 
 struct ReadCase {
   const char* name;
-  const char* body;  // the root's content
+  const char* body;      // the root's content
   const char* saveType;  // null: no attribute
   int type;
   int frames;
-  int boards;  // in the first frame
+  int boards;                                                // in the first frame
   std::vector<std::pair<std::string, std::string>> entries;  // of the first board
   int boxes;
 };
@@ -286,22 +286,48 @@ TEST_F(SettingLoaderTest, EdgeCasesOfTheReader) {
       {"no attribute", "", nullptr, 1, 0, 0, {}, 0},
       {"box type", "", "SaveSomePalveyES", 8, 0, 0, {}, 0},
       {"para without value",
-       "<Frame ID='F'><Board BDXType='T' SlotNum='1'><Para ParaName='A'/></Board></Frame>", "SaveAFrame", 3, 1, 1,
-       {{"A", ""}}, 0},
+       "<Frame ID='F'><Board BDXType='T' SlotNum='1'><Para ParaName='A'/></Board></Frame>",
+       "SaveAFrame",
+       3,
+       1,
+       1,
+       {{"A", ""}},
+       0},
       {"para without name dropped",
        "<Frame ID='F'><Board BDXType='T' SlotNum='1'><Para Value='1'/><Para ParaName='' Value='2'/>"
        "<Para ParaName='B' Value='3'/></Board></Frame>",
-       "SaveAFrame", 3, 1, 1, {{"B", "3"}}, 0},
+       "SaveAFrame",
+       3,
+       1,
+       1,
+       {{"B", "3"}},
+       0},
       {"frame without id dropped",
        "<Frame ID=''><Board BDXType='T' SlotNum='1'/></Frame><Frame><Board BDXType='T'/></Frame>"
        "<Frame ID='G'/>",
-       "SaveSomeFrames", 4, 1, 0, {}, 0},
+       "SaveSomeFrames",
+       4,
+       1,
+       0,
+       {},
+       0},
       {"board without type dropped",
        "<Frame ID='F'><Board BDXType='' SlotNum='1'><Para ParaName='A' Value='1'/></Board>"
        "<Board BDXType='T' SlotNum='2'/></Frame>",
-       "SaveAFrame", 3, 1, 1, {}, 0},
-      {"empty box kept", "<Dorrin/><Dorrin DorrinType='' DorrinSerialNum='' DorrinModel=''/>", "SaveSomeDorrines", 6,
-       0, 0, {}, 2},
+       "SaveAFrame",
+       3,
+       1,
+       1,
+       {},
+       0},
+      {"empty box kept",
+       "<Dorrin/><Dorrin DorrinType='' DorrinSerialNum='' DorrinModel=''/>",
+       "SaveSomeDorrines",
+       6,
+       0,
+       0,
+       {},
+       2},
       {"boards under the root ignored", "<Board BDXType='T' SlotNum='1'/>", "SaveABoard", 1, 0, 0, {}, 0},
   };
   for (const auto& c : cases) {
@@ -327,8 +353,8 @@ TEST_F(SettingLoaderTest, EdgeCasesOfTheReader) {
 }
 
 TEST_F(SettingLoaderTest, SlotNumbersReadLeniently) {
-  const std::vector<std::pair<const char*, int>> cases = {
-      {"12abc", 12}, {"x", 0}, {"", 0}, {" -4", -4}, {"+7", 7}, {"99999999999", 2147483647}};
+  const std::vector<std::pair<const char*, int>> cases = {{"12abc", 12}, {"x", 0},  {"", 0},
+                                                          {" -4", -4},   {"+7", 7}, {"99999999999", 2147483647}};
   for (const auto& [text, slot] : cases) {
     SCOPED_TRACE(text);
     const std::string path = Write("slot.xml", std::string("<Setting><Frame ID='F'><Board BDXType='T' SlotNum='") +
@@ -343,10 +369,10 @@ TEST_F(SettingLoaderTest, SlotNumbersReadLeniently) {
 
 TEST_F(SettingLoaderTest, OneCardForm) {
   // A file of several cards gives its first; the save type is not checked.
-  const std::string several = Write(
-      "several.xml",
-      "<Setting SaveType='SaveSomeBoards'><Board BDXType='A' SlotNum='5'><Para ParaName='P' Value='1'/></Board>"
-      "<Board BDXType='B' SlotNum='6'/></Setting>");
+  const std::string several =
+      Write("several.xml",
+            "<Setting SaveType='SaveSomeBoards'><Board BDXType='A' SlotNum='5'><Para ParaName='P' Value='1'/></Board>"
+            "<Board BDXType='B' SlotNum='6'/></Setting>");
   CVkBoardSetting card("", 2);
   card.AddSetting("Before", "0");
   ASSERT_TRUE(CVkSettingLoader().LoadSetting(several, card));
@@ -362,7 +388,8 @@ TEST_F(SettingLoaderTest, OneCardForm) {
   EXPECT_EQ(none.GetBDXType(), "keep");
 
   // An empty BDX type leaves the record unchanged.
-  const std::string untyped = Write("untyped.xml", "<Setting><Board SlotNum='1'><Para ParaName='P'/></Board></Setting>");
+  const std::string untyped =
+      Write("untyped.xml", "<Setting><Board SlotNum='1'><Para ParaName='P'/></Board></Setting>");
   EXPECT_FALSE(CVkSettingLoader().LoadSetting(untyped, none));
   EXPECT_EQ(none.GetSettingCount(), 0);
 
@@ -375,7 +402,8 @@ TEST_F(SettingLoaderTest, OneCardForm) {
 }
 
 TEST_F(SettingLoaderTest, OtherRootFailsEveryForm) {
-  const std::string path = Write("other.xml", "<Settings SaveType='SaveSystem'><Frame ID='F'/><Board BDXType='T'/></Settings>");
+  const std::string path =
+      Write("other.xml", "<Settings SaveType='SaveSystem'><Frame ID='F'/><Board BDXType='T'/></Settings>");
   CVkBoardSetting card("", 1);
   BoardSettingList boards;
   std::unique_ptr<CVkFrameSetting> frame;

@@ -95,9 +95,9 @@ TEST_F(SettingRestoreTest, OneCardOntoThreeSlots) {
   ASSERT_TRUE(op->WaitDone(20000));
   op->Join();
   const auto lines = SetLines(f_.peer, 6);
-  const std::vector<std::string> expected = {
-      "set 3.GAIN = \"12\"\r\n", "set 3.MODE = \"Auto\"\r\n", "set 7.GAIN = \"12\"\r\n",
-      "set 7.MODE = \"Auto\"\r\n", "set 9.GAIN = \"12\"\r\n", "set 9.MODE = \"Auto\"\r\n"};
+  const std::vector<std::string> expected = {"set 3.GAIN = \"12\"\r\n", "set 3.MODE = \"Auto\"\r\n",
+                                             "set 7.GAIN = \"12\"\r\n", "set 7.MODE = \"Auto\"\r\n",
+                                             "set 9.GAIN = \"12\"\r\n", "set 9.MODE = \"Auto\"\r\n"};
   EXPECT_EQ(lines, expected);
   const auto posted = dialog_.Take();
   EXPECT_EQ(CountOf(posted, vkmsg::UM_SETTING_PROGRESS), 6u);
@@ -130,8 +130,11 @@ TEST_F(SettingRestoreTest, NoToTheAliasQuestionLeavesAliasesOut) {
 TEST_F(SettingRestoreTest, RefusedAndUnsafeSendsAreCounted) {
   // UNKNOWN is not in the card's description: the frame refuses it. The
   // values holding a line end or EOT are never sent.
-  const auto frames = OneCard({{"GAIN", "1"}, {"UNKNOWN", "2"}, {"MODE", "a\x04set 3.GAIN = 99"},
-                               {"LOCALX\r\nset 3.GAIN = 98", "3"}, {"MODE", "ok"}});
+  const auto frames = OneCard({{"GAIN", "1"},
+                               {"UNKNOWN", "2"},
+                               {"MODE", "a\x04set 3.GAIN = 99"},
+                               {"LOCALX\r\nset 3.GAIN = 98", "3"},
+                               {"MODE", "ok"}});
   auto op = Restore(1, {f_.Slot(3)}, frames);
   ASSERT_TRUE(op->StartRestore());
   ASSERT_TRUE(op->WaitDone(20000));

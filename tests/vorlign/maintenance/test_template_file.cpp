@@ -19,21 +19,16 @@ using VkTemplate::CVkDeviceTemplateLoader;
 
 struct BoardTypeCase {
   const char* type;
-  const char* boardType;      // held by the template written
-  const char* writtenAttr;    // the BoardType attribute written; null: none
-  const char* readBack;       // the board type read back into a new template
+  const char* boardType;    // held by the template written
+  const char* writtenAttr;  // the BoardType attribute written; null: none
+  const char* readBack;     // the board type read back into a new template
 };
 
 TEST(TemplateFile, BoardTypeIsWrittenAsRxOrTxAndReadBackOnlyForBoxes) {
   const BoardTypeCase cases[] = {
-      {"Dorrin", "00", "RX", "00"},
-      {"Dorrin", "01", "TX", "01"},
-      {"Palvey", "00", "RX", "00"},
-      {"Palvey", "01", "TX", "01"},
-      {"Palvey", "07", "07", ""},  // other text written as it is, not read back
-      {"Dorrin", "", "", ""},
-      {"Harnwell600", "00", nullptr, ""},
-      {"KP-1600", "01", nullptr, ""},
+      {"Dorrin", "00", "RX", "00"}, {"Dorrin", "01", "TX", "01"},       {"Palvey", "00", "RX", "00"},
+      {"Palvey", "01", "TX", "01"}, {"Palvey", "07", "07", ""},  // other text written as it is, not read back
+      {"Dorrin", "", "", ""},       {"Harnwell600", "00", nullptr, ""}, {"KP-1600", "01", nullptr, ""},
   };
   TempDir dir;
   for (const BoardTypeCase& c : cases) {
@@ -55,8 +50,9 @@ TEST(TemplateFile, BoardTypeIsWrittenAsRxOrTxAndReadBackOnlyForBoxes) {
 
 TEST(TemplateFile, FrameFileWithBoardTypeLeavesItUnread) {
   TempDir dir;
-  WriteAll(dir.Path() / "f.tml", "<Device Name=\"F\" ID=\"X\" IP=\"192.0.2.1\" Type=\"Harnwell600\" TotalSlots=\"2\" "
-                                 "BoardType=\"RX\"/>");
+  WriteAll(dir.Path() / "f.tml",
+           "<Device Name=\"F\" ID=\"X\" IP=\"192.0.2.1\" Type=\"Harnwell600\" TotalSlots=\"2\" "
+           "BoardType=\"RX\"/>");
   CVkDeviceTemplate read;
   ASSERT_TRUE(CVkDeviceTemplateLoader().LoadTemplate(dir.Path() / "f.tml", read));
   EXPECT_EQ(read.GetBoardType(), "");
@@ -105,7 +101,8 @@ TEST(TemplateFile, WrittenBytesPutEachSlotOnATabbedLine) {
   // Without slots the line feed stays.
   auto empty = MakeTemplate("P1", "KP-1600", "192.0.2.30", "Panel");
   ASSERT_TRUE(CVkDeviceTemplateLoader().SaveTemplate(file, *empty));
-  EXPECT_EQ(ReadAll(file), "<Device Name=\"Panel\" ID=\"P1\" IP=\"192.0.2.30\" Type=\"KP-1600\" TotalSlots=\"0\">\n</Device>");
+  EXPECT_EQ(ReadAll(file),
+            "<Device Name=\"Panel\" ID=\"P1\" IP=\"192.0.2.30\" Type=\"KP-1600\" TotalSlots=\"0\">\n</Device>");
 }
 
 TEST(TemplateFile, ShippedExamplesAreWhatTheWriterWrites) {

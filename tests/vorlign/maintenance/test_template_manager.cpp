@@ -72,13 +72,10 @@ TEST_F(TemplateManager, ConflictsAndAddressesCompareWholeTextsWithCase) {
     const char* id;
     int free;
   } ipCases[] = {
-      {"192.0.2.1", "ID-1", 0},  // the other template with this IP
-      {"192.0.2.1", "ID-2", 0},
-      {"192.0.2.3", "ID-3", 1},  // its own IP
-      {"192.0.2.3", "NEW", 0},
-      {"192.0.2.3", "id-3", 0},  // IDs compare with case
-      {"192.0.2.9", "NEW", 1},
-      {"192.0.2.30", "NEW", 1},  // whole texts only
+      {"192.0.2.1", "ID-1", 0},                            // the other template with this IP
+      {"192.0.2.1", "ID-2", 0}, {"192.0.2.3", "ID-3", 1},  // its own IP
+      {"192.0.2.3", "NEW", 0},  {"192.0.2.3", "id-3", 0},  // IDs compare with case
+      {"192.0.2.9", "NEW", 1},  {"192.0.2.30", "NEW", 1},  // whole texts only
   };
   for (const IpCase& c : ipCases) EXPECT_EQ(m_.IsIPConflict(c.ip, c.id), c.free) << c.ip << " " << c.id;
 
@@ -88,13 +85,10 @@ TEST_F(TemplateManager, ConflictsAndAddressesCompareWholeTextsWithCase) {
     const char* type;
     int free;
   } nameCases[] = {
-      {"Alpha", "NEW", "Dorrin", 0},
-      {"Alpha", "ID-1", "Dorrin", 1},  // its own name
-      {"Alpha", "ID-3", "Palvey", 1},  // the same name on another type
-      {"Alpha", "NEW", "Palvey", 0},
-      {"Beta", "NEW", "Dorrin", 1},
-      {"alpha", "NEW", "Dorrin", 1},
-      {"Alpha", "NEW", "dorrin", 1},
+      {"Alpha", "NEW", "Dorrin", 0},  {"Alpha", "ID-1", "Dorrin", 1},  // its own name
+      {"Alpha", "ID-3", "Palvey", 1},                                  // the same name on another type
+      {"Alpha", "NEW", "Palvey", 0},  {"Beta", "NEW", "Dorrin", 1},
+      {"alpha", "NEW", "Dorrin", 1},  {"Alpha", "NEW", "dorrin", 1},
   };
   for (const NameCase& c : nameCases)
     EXPECT_EQ(m_.IsDeviceNameConflict(c.name, c.id, c.type), c.free) << c.name << " " << c.id << " " << c.type;
@@ -117,7 +111,8 @@ TEST_F(TemplateManager, AddKeepsTheFirstTemplateOfAPath) {
 
 TEST_F(TemplateManager, GetTemplateLoadsOnceByPathText) {
   folder_.AddShipped();
-  const std::string path = CVkDeviceTemplateManager::TemplateFilePath(folder_.Folder(), std::string(kDorrinID) + ".tml");
+  const std::string path =
+      CVkDeviceTemplateManager::TemplateFilePath(folder_.Folder(), std::string(kDorrinID) + ".tml");
   auto loaded = m_.GetTemplate(path);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->GetID(), kDorrinID);

@@ -24,7 +24,8 @@ using Log = std::vector<std::string>;
 class TestItem : public COnlineUpdateItem {
  public:
   TestItem() = default;
-  TestItem(std::string n, std::map<std::string, int> rel, Log* l = nullptr) : name(std::move(n)), relations(std::move(rel)), log(l) {}
+  TestItem(std::string n, std::map<std::string, int> rel, Log* l = nullptr)
+      : name(std::move(n)), relations(std::move(rel)), log(l) {}
 
   std::string name;
   std::map<std::string, int> relations;  // new item's name -> code
@@ -33,7 +34,7 @@ class TestItem : public COnlineUpdateItem {
   bool undoOk = true;
   bool throwOnCompare = false;
   bool throwOnChange = false;  // in SendUpdate, UndoUpdate and RedoUpdate
-  uint32_t type = 0;  // sent as a P2 message carrying the name when set
+  uint32_t type = 0;           // sent as a P2 message carrying the name when set
 
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override { return std::make_unique<TestItem>(); }
   COnlineUpdateItem* CopyFrom(const COnlineUpdateItem* item) override {

@@ -34,16 +34,17 @@ Piece Levels(size_t offset) {
 Bytes PanelPayload(size_t size, size_t words) {
   const size_t dwords = words + 30;
   const size_t texts = dwords + 20;
-  return Payload(size, {{0, {0x00, 0x0C}},
-                        {2, Text("Desk 1")},
-                        {10, {0, 0, 0, 7}},
-                        {14, {0x00, 10, 1, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x44}},
-                        {words, {0x01, 0x01, 0, 2, 0, 3, 0, 4, 0, 9, 0, 10, 0, 7, 0, 8, 0, 5, 0, 6, 0, 11, 0, 14, 0,
-                                 15, 0, 12, 0, 13}},
-                        {dwords, {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 3}},
-                        {texts, Text("Hello")},
-                        {texts + 8, Text("World")},
-                        {texts + 16, Text("Studio desk")}});
+  return Payload(
+      size,
+      {{0, {0x00, 0x0C}},
+       {2, Text("Desk 1")},
+       {10, {0, 0, 0, 7}},
+       {14, {0x00, 10, 1, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x44}},
+       {words, {0x01, 0x01, 0, 2, 0, 3, 0, 4, 0, 9, 0, 10, 0, 7, 0, 8, 0, 5, 0, 6, 0, 11, 0, 14, 0, 15, 0, 12, 0, 13}},
+       {dwords, {0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 3}},
+       {texts, Text("Hello")},
+       {texts + 8, Text("World")},
+       {texts + 16, Text("Studio desk")}});
 }
 
 std::unique_ptr<COnlineUpdateItem> SysParams(CSCCommonCfg& model) {
@@ -63,19 +64,26 @@ std::unique_ptr<COnlineUpdateItem> SysParams(CSCCommonCfg& model) {
 const PayloadCase kCases[] = {
     {"block added", 2, [](CSCCommonCfg&) { return Block(ONLINE_UPDATE_ADDED); }, 64,
      Payload(6, {{0, {0x00, 0x11, 0x02, 0x03, 0x04, 0x05}}})},
-    {"block deleted", 2, [](CSCCommonCfg&) { return Block(ONLINE_UPDATE_DELETED); }, 65, Payload(6, {{0, {0x00, 0x11}}})},
+    {"block deleted", 2, [](CSCCommonCfg&) { return Block(ONLINE_UPDATE_DELETED); }, 65,
+     Payload(6, {{0, {0x00, 0x11}}})},
     {"salvo group added, name over 32 cut", 2, [](CSCCommonCfg&) { return SalvoGroup(ONLINE_UPDATE_ADDED, kLongName); },
-     68, Payload(50, {{0, {0x00, 0x03}}, {2, Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")}, {34, Text("G3")}, {42, Text("GRP3")}})},
+     68,
+     Payload(50,
+             {{0, {0x00, 0x03}}, {2, Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")}, {34, Text("G3")}, {42, Text("GRP3")}})},
     {"salvo group deleted", 2, [](CSCCommonCfg&) { return SalvoGroup(ONLINE_UPDATE_DELETED); }, 69,
      Payload(50, {{0, {0x00, 0x03}}})},
     {"salvo entry added", 2, [](CSCCommonCfg&) { return SalvoEntry(ONLINE_UPDATE_ADDED); }, 72,
      Payload(40, {{0, {0x01, 0x01, 0x00, 0x05, 0x02, 0x03}}, Levels(6)})},
     {"salvo entry deleted, with its group", 2, [](CSCCommonCfg&) { return SalvoEntry(ONLINE_UPDATE_DELETED); }, 73,
      Payload(40, {{0, {0x01, 0x01, 0x00, 0x05}}})},
-    {"level list added", 2, [](CSCCommonCfg&) { return List<COnlineUpdateLevListItem>(ONLINE_UPDATE_ADDED, 2, "Desk levels", {0, 2, 16}); },
+    {"level list added", 2,
+     [](CSCCommonCfg&) {
+       return List<COnlineUpdateLevListItem>(ONLINE_UPDATE_ADDED, 2, "Desk levels", {0, 2, 16});
+     },
      76, Payload(51, {{0, {0x00, 0x02}}, {2, Text("Desk levels")}, {34, {1, 0, 1}}, {50, {1}}})},
-    {"level list deleted", 1, [](CSCCommonCfg&) { return List<COnlineUpdateLevListItem>(ONLINE_UPDATE_DELETED, 2, "Desk levels", {0}); },
-     77, Payload(51, {{0, {0x00, 0x02}}})},
+    {"level list deleted", 1,
+     [](CSCCommonCfg&) { return List<COnlineUpdateLevListItem>(ONLINE_UPDATE_DELETED, 2, "Desk levels", {0}); }, 77,
+     Payload(51, {{0, {0x00, 0x02}}})},
     {"salvo include list added with UNDO", 2,
      [](CSCCommonCfg&) {
        auto i = List<COnlineUpdateSVIncListItem>(ONLINE_UPDATE_ADDED, 4, "Salvos", {0, 255});
@@ -83,30 +91,47 @@ const PayloadCase kCases[] = {
        return i;
      },
      88, Payload(292, {{0, {0x00, 0x04}}, {2, Text("Salvos")}, {34, {0x80, 0x00, 1}}, {291, {1}}})},
-    {"salvo include list deleted", 2, [](CSCCommonCfg&) { return List<COnlineUpdateSVIncListItem>(ONLINE_UPDATE_DELETED, 4, "Salvos", {0}); },
-     89, Payload(292, {{0, {0x00, 0x04}}})},
+    {"salvo include list deleted", 2,
+     [](CSCCommonCfg&) { return List<COnlineUpdateSVIncListItem>(ONLINE_UPDATE_DELETED, 4, "Salvos", {0}); }, 89,
+     Payload(292, {{0, {0x00, 0x04}}})},
     {"source include list added, name over 32 cut", 2,
-     [](CSCCommonCfg&) { return List<COnlineUpdateSrcIncListItem>(ONLINE_UPDATE_ADDED, 7, kLongName, {0, 4799}); }, 96,
-     Payload(4834, {{0, {0x00, 0x07}}, {2, Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")}, {34, {1}}, {4833, {1}}})},
-    {"source include list deleted", 2, [](CSCCommonCfg&) { return List<COnlineUpdateSrcIncListItem>(ONLINE_UPDATE_DELETED, 7, "Cams", {0}); },
-     97, Payload(4834, {{0, {0x00, 0x07}}})},
+     [](CSCCommonCfg&) {
+       return List<COnlineUpdateSrcIncListItem>(ONLINE_UPDATE_ADDED, 7, kLongName, {0, 4799});
+     },
+     96, Payload(4834, {{0, {0x00, 0x07}}, {2, Text("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")}, {34, {1}}, {4833, {1}}})},
+    {"source include list deleted", 2,
+     [](CSCCommonCfg&) { return List<COnlineUpdateSrcIncListItem>(ONLINE_UPDATE_DELETED, 7, "Cams", {0}); }, 97,
+     Payload(4834, {{0, {0x00, 0x07}}})},
     {"destination include list added", 2,
-     [](CSCCommonCfg&) { return List<COnlineUpdateDesIncListItem>(ONLINE_UPDATE_ADDED, 8, "Mons", {1, 4798}); }, 100,
-     Payload(4834, {{0, {0x00, 0x08}}, {2, Text("Mons")}, {35, {1}}, {4832, {1}}})},
-    {"destination include list deleted", 2, [](CSCCommonCfg&) { return List<COnlineUpdateDesIncListItem>(ONLINE_UPDATE_DELETED, 8, "Mons", {1}); },
-     101, Payload(4834, {{0, {0x00, 0x08}}})},
+     [](CSCCommonCfg&) {
+       return List<COnlineUpdateDesIncListItem>(ONLINE_UPDATE_ADDED, 8, "Mons", {1, 4798});
+     },
+     100, Payload(4834, {{0, {0x00, 0x08}}, {2, Text("Mons")}, {35, {1}}, {4832, {1}}})},
+    {"destination include list deleted", 2,
+     [](CSCCommonCfg&) { return List<COnlineUpdateDesIncListItem>(ONLINE_UPDATE_DELETED, 8, "Mons", {1}); }, 101,
+     Payload(4834, {{0, {0x00, 0x08}}})},
     {"data key list added, key blocks end with key 192", 2, [](CSCCommonCfg&) { return DataKeys(ONLINE_UPDATE_ADDED); },
      80,
-     Payload(21570, {{0, {0x00, 0x09}}, {2, Text("Keys")}, {34, {0, 0, 0, 7}}, {38, {0, 0, 0, 1}}, {806, {0x01, 0x02}},
-                     {1190, {0x03, 0x04}}, {38 + 4 * 191, {0, 0, 0, 8}}, {806 + 2 * 191, {0, 5}}, {1190 + 2 * 191, {0, 6}}})},
+     Payload(21570, {{0, {0x00, 0x09}},
+                     {2, Text("Keys")},
+                     {34, {0, 0, 0, 7}},
+                     {38, {0, 0, 0, 1}},
+                     {806, {0x01, 0x02}},
+                     {1190, {0x03, 0x04}},
+                     {38 + 4 * 191, {0, 0, 0, 8}},
+                     {806 + 2 * 191, {0, 5}},
+                     {1190 + 2 * 191, {0, 6}}})},
     {"data key list deleted", 2, [](CSCCommonCfg&) { return DataKeys(ONLINE_UPDATE_DELETED); }, 81,
      Payload(21570, {{0, {0x00, 0x09}}})},
     {"salvo key list added", 2, [](CSCCommonCfg&) { return SalvoKeys(ONLINE_UPDATE_ADDED); }, 84,
-     Payload(422, {{0, {0x00, 0x06}}, {2, Text("SK")}, {34, {0, 3}}, {34 + 2 * 191, {0x01, 0x02}}, {418, {0, 0, 0, 9}}})},
+     Payload(422,
+             {{0, {0x00, 0x06}}, {2, Text("SK")}, {34, {0, 3}}, {34 + 2 * 191, {0x01, 0x02}}, {418, {0, 0, 0, 9}}})},
     {"salvo key list deleted", 2, [](CSCCommonCfg&) { return SalvoKeys(ONLINE_UPDATE_DELETED); }, 85,
      Payload(422, {{0, {0x00, 0x06}}})},
-    {"panel added, second version", 2, [](CSCCommonCfg&) { return Panel(ONLINE_UPDATE_ADDED); }, 104, PanelPayload(393, 71)},
-    {"panel added, first version", 1, [](CSCCommonCfg&) { return Panel(ONLINE_UPDATE_ADDED); }, 104, PanelPayload(353, 31)},
+    {"panel added, second version", 2, [](CSCCommonCfg&) { return Panel(ONLINE_UPDATE_ADDED); }, 104,
+     PanelPayload(393, 71)},
+    {"panel added, first version", 1, [](CSCCommonCfg&) { return Panel(ONLINE_UPDATE_ADDED); }, 104,
+     PanelPayload(353, 31)},
     {"panel deleted, second version", 2, [](CSCCommonCfg&) { return Panel(ONLINE_UPDATE_DELETED); }, 105,
      Payload(393, {{0, {0x00, 0x0C}}})},
     {"panel deleted, first version", 1, [](CSCCommonCfg&) { return Panel(ONLINE_UPDATE_DELETED); }, 105,
@@ -187,7 +212,8 @@ TEST(ChangeItemPayloads, UpdatedItemsTakeTheModelsValuesForWhatTheyDidNotChange)
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].first, 64u);
   EXPECT_EQ(sent[0].second, Payload(6, {{0, {0x00, 0x11, 0x00, 0x07, 0x00, 0x08}}}));
-  EXPECT_EQ(sent[1].second, Payload(422, {{0, {0x00, 0x06}}, {2, Text("Stored")}, {34, {0, 4, 0, 6}}, {418, {0, 0, 0, 7}}}));
+  EXPECT_EQ(sent[1].second,
+            Payload(422, {{0, {0x00, 0x06}}, {2, Text("Stored")}, {34, {0, 4, 0, 6}}, {418, {0, 0, 0, 7}}}));
   EXPECT_EQ(sk.newValues.name, "Stored");
 }
 

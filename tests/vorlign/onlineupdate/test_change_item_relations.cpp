@@ -33,7 +33,8 @@ std::function<std::unique_ptr<COnlineUpdateItem>()> With(int32_t op, int32_t id,
   };
 }
 
-std::function<std::unique_ptr<COnlineUpdateItem>()> Entry(int32_t op, int32_t group, std::function<void(COnlineUpdateSvEntryItem&)> f = {}) {
+std::function<std::unique_ptr<COnlineUpdateItem>()> Entry(int32_t op, int32_t group,
+                                                          std::function<void(COnlineUpdateSvEntryItem&)> f = {}) {
   return With<COnlineUpdateSvEntryItem>(op, 1, [=](COnlineUpdateSvEntryItem& e) {
     e.salvoGroupId = group;
     if (f) f(e);
@@ -63,7 +64,8 @@ const RelationCase kCases[] = {
     {"entry updates that both changed only the destination",
      Entry(U, 5, [](COnlineUpdateSvEntryItem& e) { e.changed[17] = 1; }),
      Entry(U, 5, [](COnlineUpdateSvEntryItem& e) { e.changed[17] = 1; }), 0},
-    {"entry updates that both changed level 2", Entry(U, 5, [](COnlineUpdateSvEntryItem& e) { e.SetLevelSource(1, 0, 1, ""); }),
+    {"entry updates that both changed level 2",
+     Entry(U, 5, [](COnlineUpdateSvEntryItem& e) { e.SetLevelSource(1, 0, 1, ""); }),
      Entry(U, 5, [](COnlineUpdateSvEntryItem& e) { e.SetLevelSource(1, 1, 2, ""); }), 3},
     {"source include list updates of different sources",
      With<COnlineUpdateSrcIncListItem>(U, 7, [](auto& l) { l.SetMember(11, 0, 1, ""); }),
@@ -71,10 +73,12 @@ const RelationCase kCases[] = {
     {"source include list updates both of source 12",
      With<COnlineUpdateSrcIncListItem>(U, 7, [](auto& l) { l.SetMember(11, 0, 1, ""); }),
      With<COnlineUpdateSrcIncListItem>(U, 7, [](auto& l) { l.SetMember(11, 1, 0, ""); }), 3},
-    {"include lists of another id", With<COnlineUpdateSrcIncListItem>(A, 7), With<COnlineUpdateSrcIncListItem>(D, 8), 0},
+    {"include lists of another id", With<COnlineUpdateSrcIncListItem>(A, 7), With<COnlineUpdateSrcIncListItem>(D, 8),
+     0},
     {"a source list and a destination list of one id", With<COnlineUpdateSrcIncListItem>(A, 7),
      With<COnlineUpdateDesIncListItem>(D, 7), 0},
-    {"salvo include list UNDO changed twice", With<COnlineUpdateSVIncListItem>(U, 4, [](auto& l) { l.undoChanged = 1; }),
+    {"salvo include list UNDO changed twice",
+     With<COnlineUpdateSVIncListItem>(U, 4, [](auto& l) { l.undoChanged = 1; }),
      With<COnlineUpdateSVIncListItem>(U, 4, [](auto& l) { l.undoChanged = 1; }), 3},
     {"level list added, then updated", With<COnlineUpdateLevListItem>(A, 2), With<COnlineUpdateLevListItem>(U, 2), 2},
     {"salvo key lists, panel type changed twice",

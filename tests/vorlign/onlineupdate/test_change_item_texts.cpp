@@ -42,7 +42,8 @@ const TextCase kCases[] = {
     {"block updated", [] { return Block(ONLINE_UPDATE_UPDATED); }, "Source-Dest Block", "", ""},
     {"salvo group added", [] { return SalvoGroup(ONLINE_UPDATE_ADDED); }, "Salvo Group", "Added salvo group \"GRP3\"",
      "ID: 3, Name: GRP3."},
-    {"salvo group renamed", [] {
+    {"salvo group renamed",
+     [] {
        auto i = SalvoGroup(ONLINE_UPDATE_UPDATED);
        i->oldValues.engName = "OLD3";
        i->changed[2] = 1;
@@ -56,7 +57,8 @@ const TextCase kCases[] = {
      "ID: 257, Salvo Group: Evening."},
     {"salvo entry deleted", [] { return SalvoEntry(ONLINE_UPDATE_DELETED); }, "Salvo Entry", "Deleted salvo entry",
      "ID: 257, Salvo Group: Evening."},
-    {"salvo entry updated", [] {
+    {"salvo entry updated",
+     [] {
        auto i = SalvoEntry(ONLINE_UPDATE_UPDATED);
        i->SetLevelSource(4, 1, 2, "Video");
        i->SetLevelSource(1, 7, 8, "");
@@ -70,13 +72,14 @@ const TextCase kCases[] = {
      "Salvo Entry", "Updated salvo entry",
      "Updated the following attributes of Salvo (ID: 257, Salvo Group: Evening):   Destination( MON1 --> MON2 )"
      "   Source on Level \"\"( 7 --> 8 )   Source on Level \"Video\"( 1 --> 2 ) ."},
-    {"level list added", [] { return List<COnlineUpdateLevListItem>(ONLINE_UPDATE_ADDED, 2, "Desk", {}); }, "Level List",
-     "Added level list \"Desk\"", "ID: 2, Name: Desk."},
+    {"level list added", [] { return List<COnlineUpdateLevListItem>(ONLINE_UPDATE_ADDED, 2, "Desk", {}); },
+     "Level List", "Added level list \"Desk\"", "ID: 2, Name: Desk."},
     {"level list moving level 3", [] { return LevelListMovingLevel3(true); }, "Level List",
      "Updated level list \"Desk levels\"", "Updated the following attributes:   Add level \"Audio\" into list ."},
     {"level list member without a name", [] { return LevelListMovingLevel3(false); }, "Level List",
      "Updated level list \"Desk levels\"", "Updated the following attributes:   Add level \"\" into list ."},
-    {"salvo include list renamed, UNDO put in, group removed", [] {
+    {"salvo include list renamed, UNDO put in, group removed",
+     [] {
        auto i = List<COnlineUpdateSVIncListItem>(ONLINE_UPDATE_UPDATED, 4, "New", {});
        i->oldValues.name = "Old";
        i->nameChanged = 1;
@@ -88,16 +91,20 @@ const TextCase kCases[] = {
      "Salvo List", "Updated salvo include list \"Old\"",
      "Updated the following attributes:   Name( Old --> New )Put UNDO salvo into the list"
      "   Remove salvo \"Evening\" from list ."},
-    {"salvo include list taking the UNDO out", [] {
+    {"salvo include list taking the UNDO out",
+     [] {
        auto i = List<COnlineUpdateSVIncListItem>(ONLINE_UPDATE_UPDATED, 4, "S", {});
        i->undoChanged = 1;
        i->oldValues.undo = 0x8000;
        return i;
      },
-     "Salvo List", "Updated salvo include list \"S\"", "Updated the following attributes:Remove UNDO salvo from the list ."},
-    {"source include list deleted", [] { return List<COnlineUpdateSrcIncListItem>(ONLINE_UPDATE_DELETED, 7, "Cams", {}); },
-     "Source Include List", "Deleted source include list \"Cams\"", "ID: 7, Name: Cams."},
-    {"destination include list", [] {
+     "Salvo List", "Updated salvo include list \"S\"",
+     "Updated the following attributes:Remove UNDO salvo from the list ."},
+    {"source include list deleted",
+     [] { return List<COnlineUpdateSrcIncListItem>(ONLINE_UPDATE_DELETED, 7, "Cams", {}); }, "Source Include List",
+     "Deleted source include list \"Cams\"", "ID: 7, Name: Cams."},
+    {"destination include list",
+     [] {
        auto i = List<COnlineUpdateDesIncListItem>(ONLINE_UPDATE_UPDATED, 8, "Mons", {});
        i->SetMember(4799, 0, 1, "Last");
        i->SetMember(4800, 0, 1, "past");
@@ -105,9 +112,10 @@ const TextCase kCases[] = {
      },
      "Destination Include List", "Updated destination include list \"Mons\"",
      "Updated the following attributes:   Add destination \"Last\" into list ."},
-    {"data key list added", [] { return DataKeys(ONLINE_UPDATE_ADDED); }, "Data Key List", "Added data key list \"Keys\"",
-     "ID: 9, Name: Keys, Panel Type: TX-48."},
-    {"data key list value and types", [] {
+    {"data key list added", [] { return DataKeys(ONLINE_UPDATE_ADDED); }, "Data Key List",
+     "Added data key list \"Keys\"", "ID: 9, Name: Keys, Panel Type: TX-48."},
+    {"data key list value and types",
+     [] {
        auto i = DataKeys(ONLINE_UPDATE_UPDATED);
        i->SetValue1(5, 12, 40);
        i->SetKeyType(0, 0, 9);
@@ -121,22 +129,26 @@ const TextCase kCases[] = {
      "Data Key List", "Updated data key list \"Keys\"",
      "Updated the following attributes:   Panel Name( TX-72 --> TX-48 )   Type of Key1( NULL --> NULL )"
      "   Type of Key3( FEAT --> SSRC )   Value1 of Key6( 12 --> 40 )   Value2 of Key2016( 1 --> 2 ) ."},
-    {"salvo key list", [] {
+    {"salvo key list",
+     [] {
        auto i = SalvoKeys(ONLINE_UPDATE_UPDATED);
        i->SetSalvoGroup(19, 0, 3);
        return i;
      },
-     "Salvo Key List", "Updated salvo key list \"SK\"", "Updated the following attributes:   Salvo ID of Key20( 0 --> 3 ) ."},
+     "Salvo Key List", "Updated salvo key list \"SK\"",
+     "Updated the following attributes:   Salvo ID of Key20( 0 --> 3 ) ."},
     {"panel deleted", [] { return Panel(ONLINE_UPDATE_DELETED); }, "Panel", "Deleted panel \"Desk 1\"",
      "Address: 12, Name: Desk 1, Panel Type: TX-48."},
-    {"panel display type", [] {
+    {"panel display type",
+     [] {
        return Panel1([](COnlineUpdatePanelItem& i) {
          i.changed[PANEL_ATTR_DISPLAY_TYPE1] = 1;
          i.oldValues.displayType1 = 0;
        });
      },
      "Panel", "Updated panel \"Desk 1\"", "Updated the following attributes:   Display Type 1( Default --> Level ) ."},
-    {"panel values outside their tables, custom message from empty", [] {
+    {"panel values outside their tables, custom message from empty",
+     [] {
        return Panel1([](COnlineUpdatePanelItem& i) {
          i.changed[PANEL_ATTR_DISPLAY_TYPE2] = 1;
          i.newValues.displayType2 = 7;
@@ -148,7 +160,8 @@ const TextCase kCases[] = {
      "Panel", "Updated panel \"Desk 1\"",
      "Updated the following attributes:   Display Type 2( Default --> 7 )   Justification 1( -1 --> Left )"
      "   Custom Message1( NULL --> Hello ) ."},
-    {"panel lists in their order, address and rename", [] {
+    {"panel lists in their order, address and rename",
+     [] {
        return Panel1([](COnlineUpdatePanelItem& i) {
          for (size_t a : {PANEL_ATTR_SALVO_INC_LIST, PANEL_ATTR_LEVEL_LIST, PANEL_ATTR_ADDRESS, PANEL_ATTR_NAME})
            i.changed[a] = 1;
@@ -162,12 +175,14 @@ const TextCase kCases[] = {
      "Panel", "Updated panel \"Old\"",
      "Updated the following attributes:   Name( Old --> Desk 1 )   IP Address( 192.168.1.10 --> 10.1.1.9 )"
      "   Level List( L1 --> L2 )   Salvo List(  --> S2 ) ."},
-    {"system parameters, port 2's baud rate", [] {
+    {"system parameters, port 2's baud rate",
+     [] {
        return Sys([](COnlineUpdateSysParamItem& i) { i.SetNumber(SysPortAttribute(2, SYS_PORT_BAUD_RATE), 1, 2); });
      },
      "System Parameters", "Updated system parameters",
      "Updated the following attributes:   Baud Rate of Port2( 9600 BPS --> 38400 BPS ) ."},
-    {"system parameters, protocol, sync, address, a value outside the table", [] {
+    {"system parameters, protocol, sync, address, a value outside the table",
+     [] {
        return Sys([](COnlineUpdateSysParamItem& i) {
          i.SetNumber(SysPortAttribute(1, SYS_PORT_PROTOCOL), 2, 4);
          i.SetNumber(SysPortAttribute(4, SYS_PORT_FLOW_CONTROL), 3, 9);
@@ -188,9 +203,7 @@ const TextCase kCases[] = {
 
 }  // namespace
 
-TEST(ChangeItemTexts, ObjectTypeOperationAndDescription) {
-  outest::ExpectTexts(kCases);
-}
+TEST(ChangeItemTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(kCases); }
 
 TEST(ChangeItemTexts, TablesShowValuesOutsideThemAsNumbersAndKeyTypesAsNull) {
   EXPECT_EQ(COnlineUpdatePanelItem::DisplayTypeText(5), "Feature");

@@ -49,8 +49,12 @@ TEST(OnlineUpdateNetwork, UpdatedLevelCarriesTheModelsOtherValuesAndKeepsThem) {
   const auto frames = c.device.Frames();
   const auto& f = frames.back();
   EXPECT_EQ(f.type, 28u);
-  EXPECT_EQ(f.payload, Payload(325, {{0, {0x00, 0x03}}, {4, Text("Audio left")}, {36, Text("AUDL")},
-                                     {44, {0x02, 0x00, 0x01, 0x80}}, {48, {0x01, 0x00}}, {69, Text("analogue")}}));
+  EXPECT_EQ(f.payload, Payload(325, {{0, {0x00, 0x03}},
+                                     {4, Text("Audio left")},
+                                     {36, Text("AUDL")},
+                                     {44, {0x02, 0x00, 0x01, 0x80}},
+                                     {48, {0x01, 0x00}},
+                                     {69, Text("analogue")}}));
   EXPECT_EQ(item.newValues.name, "Audio left");
   EXPECT_EQ(item.newValues.numInputs, 0x0200);
   EXPECT_EQ(item.newValues.numOutputs, 0x0180);

@@ -124,11 +124,21 @@ struct PayloadCase {
 
 const PayloadCase kCases[] = {
     {"level added", 2, [] { return Level(ONLINE_UPDATE_ADDED); }, 28,
-     Payload(325, {{0, {0x01, 0x02}}, {4, Text("Video level")}, {36, Text("VIDEO")}, {44, {0x01, 0x20}},
-                   {46, {0x00, 0x40}}, {48, {0x01, 0x00}}, {69, Text("main")}})},
+     Payload(325, {{0, {0x01, 0x02}},
+                   {4, Text("Video level")},
+                   {36, Text("VIDEO")},
+                   {44, {0x01, 0x20}},
+                   {46, {0x00, 0x40}},
+                   {48, {0x01, 0x00}},
+                   {69, Text("main")}})},
     {"level updated, entity not in the model", 2, [] { return Level(ONLINE_UPDATE_UPDATED); }, 28,
-     Payload(325, {{0, {0x01, 0x02}}, {4, Text("Video level")}, {36, Text("VIDEO")}, {44, {0x01, 0x20}},
-                   {46, {0x00, 0x40}}, {48, {0x01, 0x00}}, {69, Text("main")}})},
+     Payload(325, {{0, {0x01, 0x02}},
+                   {4, Text("Video level")},
+                   {36, Text("VIDEO")},
+                   {44, {0x01, 0x20}},
+                   {46, {0x00, 0x40}},
+                   {48, {0x01, 0x00}},
+                   {69, Text("main")}})},
     {"level deleted", 2, [] { return Level(ONLINE_UPDATE_DELETED); }, 29, Payload(325, {{0, {0x01, 0x02}}})},
     {"component added", 2, [] { return Component(ONLINE_UPDATE_ADDED); }, 32,
      Payload(386, {{0, {0x00, 0x09}},
@@ -145,29 +155,50 @@ const PayloadCase kCases[] = {
      Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS-")}})},
     {"category deleted", 2, [] { return Category(ONLINE_UPDATE_DELETED); }, 37, Payload(10, {{0, {0x00, 0x04}}})},
     {"source added", 2, [] { return SrcDes<COnlineUpdateSrcItem>(ONLINE_UPDATE_ADDED); }, 40,
-     Payload(86, {{0, {0x03, 0x05}}, {2, {0x07, 0x77}}, {4, Text("Camera one long")}, {36, Text("CAM1")},
-                  {44, Text("CAM-1")}, LevelValues(52, 17)})},
+     Payload(86, {{0, {0x03, 0x05}},
+                  {2, {0x07, 0x77}},
+                  {4, Text("Camera one long")},
+                  {36, Text("CAM1")},
+                  {44, Text("CAM-1")},
+                  LevelValues(52, 17)})},
     {"source added, first version", 1, [] { return SrcDes<COnlineUpdateSrcItem>(ONLINE_UPDATE_ADDED); }, 40,
-     Payload(86, {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")},
+     Payload(86, {{0, {0x03, 0x05}},
+                  {2, Text("Camera one long")},
+                  {34, Text("CAM1")},
+                  {42, Text("CAM-1")},
                   LevelValues(50, 16)})},
     {"source deleted", 2, [] { return SrcDes<COnlineUpdateSrcItem>(ONLINE_UPDATE_DELETED); }, 41,
      Payload(86, {{0, {0x03, 0x05}}})},
     {"source deleted, first version", 1, [] { return SrcDes<COnlineUpdateSrcItem>(ONLINE_UPDATE_DELETED); }, 41,
      Payload(86, {{0, {0x03, 0x05}}})},
     {"destination added", 2, [] { return SrcDes<COnlineUpdateDesItem>(ONLINE_UPDATE_ADDED); }, 44,
-     Payload(90, {{0, {0x03, 0x05}}, {2, {0x07, 0x77}}, {4, Text("Camera one long")}, {36, Text("CAM1")},
-                  {44, Text("CAM-1")}, LevelValues(52, 17)})},
+     Payload(90, {{0, {0x03, 0x05}},
+                  {2, {0x07, 0x77}},
+                  {4, Text("Camera one long")},
+                  {36, Text("CAM1")},
+                  {44, Text("CAM-1")},
+                  LevelValues(52, 17)})},
     {"destination added, first version", 1, [] { return SrcDes<COnlineUpdateDesItem>(ONLINE_UPDATE_ADDED); }, 44,
-     Payload(90, {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")},
+     Payload(90, {{0, {0x03, 0x05}},
+                  {2, Text("Camera one long")},
+                  {34, Text("CAM1")},
+                  {42, Text("CAM-1")},
                   LevelValues(50, 16)})},
     {"destination deleted", 2, [] { return SrcDes<COnlineUpdateDesItem>(ONLINE_UPDATE_DELETED); }, 45,
      Payload(90, {{0, {0x03, 0x05}}})},
     {"reentry added", 2, [] { return Reentry(ONLINE_UPDATE_ADDED); }, 48,
-     Payload(58, {{0, {0x00, 0x0C}}, {2, Text("Reentry twelve")}, {34, Text("RE12")}, {42, Text("RENT12")},
-                  {52, {0x0A, 0x0B}}, {56, {0x0C, 0x0D}}})},
+     Payload(58, {{0, {0x00, 0x0C}},
+                  {2, Text("Reentry twelve")},
+                  {34, Text("RE12")},
+                  {42, Text("RENT12")},
+                  {52, {0x0A, 0x0B}},
+                  {56, {0x0C, 0x0D}}})},
     {"reentry deleted", 2, [] { return Reentry(ONLINE_UPDATE_DELETED); }, 49, Payload(58, {{0, {0x00, 0x0C}}})},
     {"tieline added", 2, [] { return Tieline(ONLINE_UPDATE_ADDED); }, 52,
-     Payload(58, {{0, {0x00, 0x06}}, {2, Text("Tie six")}, {34, Text("T6")}, {42, Text("TIE6")},
+     Payload(58, {{0, {0x00, 0x06}},
+                  {2, Text("Tie six")},
+                  {34, Text("T6")},
+                  {42, Text("TIE6")},
                   {50, {0x00, 0x01, 0x01, 0x02, 0x00, 0x03, 0x03, 0x04}}})},
     {"tieline deleted", 2, [] { return Tieline(ONLINE_UPDATE_DELETED); }, 53, Payload(58, {{0, {0x00, 0x06}}})},
 };
@@ -194,11 +225,11 @@ TEST(OnlineUpdatePayloads, FirstVersionSourceUpdateSendsNeitherNumberNorLevel17)
   item.SetOperation(ONLINE_UPDATE_UPDATED);
   item.id = 5;
   item.newValues.number = 9;
-  item.changed[3] = 1;                   // number
+  item.changed[3] = 1;  // number
   item.newValues.levels[16] = 0x1234;
-  item.changed[4 + 16] = 1;              // level 17
+  item.changed[4 + 16] = 1;  // level 17
   item.newValues.levels[0] = 0x0042;
-  item.changed[4] = 1;                   // level 1
+  item.changed[4] = 1;  // level 1
   ASSERT_TRUE(item.SendUpdate(p.Pair()));
   const auto sent = p.Sent();
   ASSERT_EQ(sent.size(), 1u);
@@ -214,7 +245,8 @@ TEST(OnlineUpdatePayloads, SendingCutsTheItemsOwnNames) {
   COnlineUpdateLevItem level;
   level.SetOperation(ONLINE_UPDATE_ADDED);
   level.id = 1;
-  level.newValues.nickName = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC";  // nine umlauts
+  level.newValues.nickName =
+      "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC";  // nine umlauts
   ASSERT_TRUE(level.SendUpdate(p.Pair()));
   EXPECT_EQ(level.newValues.nickName, "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6")
       << "cut to 8 characters, not 8 bytes";

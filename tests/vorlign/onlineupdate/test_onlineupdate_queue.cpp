@@ -97,10 +97,8 @@ TEST(OnlineUpdateQueue, ColumnTextsLiveInOneStringSplitAtTheSeparator) {
     std::string value, after, column2;
   };
   const Case cases[] = {
-      {"", 0, "x", "x", ""},
-      {"a?b?c", 1, "XY", "a?XY?c", "c"},
-      {"a", 2, "z", "a??z", "z"},
-      {"a?b", 1, "q?r", "a?q?r", "r"},  // a "?" in a text splits it
+      {"", 0, "x", "x", ""},         {"a?b?c", 1, "XY", "a?XY?c", "c"},
+      {"a", 2, "z", "a??z", "z"},    {"a?b", 1, "q?r", "a?q?r", "r"},  // a "?" in a text splits it
       {"a?b?c", 0, "", "?b?c", "c"},
   };
   for (const Case& c : cases) {

@@ -19,8 +19,7 @@ Item Made(int32_t op, int32_t id, std::initializer_list<size_t> changed = {}) {
   return item;
 }
 
-constexpr int32_t A = ONLINE_UPDATE_ADDED, D = ONLINE_UPDATE_DELETED, U = ONLINE_UPDATE_UPDATED,
-                  N = ONLINE_UPDATE_NONE;
+constexpr int32_t A = ONLINE_UPDATE_ADDED, D = ONLINE_UPDATE_DELETED, U = ONLINE_UPDATE_UPDATED, N = ONLINE_UPDATE_NONE;
 
 }  // namespace
 
@@ -162,7 +161,8 @@ TEST(OnlineUpdateRelations, MergeChangesNothingForAnotherClassOrANonUpdate) {
   auto deleted = Made<COnlineUpdateCatItem>(D, 1);
   auto otherClass = Made<COnlineUpdateTielineItem>(U, 1, {0});
   otherClass.oldValues.name = "TIE";
-  for (const COnlineUpdateItem* other : std::initializer_list<const COnlineUpdateItem*>{&added, &deleted, &otherClass, nullptr}) {
+  for (const COnlineUpdateItem* other :
+       std::initializer_list<const COnlineUpdateItem*>{&added, &deleted, &otherClass, nullptr}) {
     item.MergeFrom(other);
     EXPECT_EQ(item.oldValues.name, before.oldValues.name);
     EXPECT_EQ(item.newValues.name, before.newValues.name);

@@ -212,9 +212,7 @@ const TextCase kCases[] = {
 
 }  // namespace
 
-TEST(OnlineUpdateTexts, ObjectTypeOperationAndDescription) {
-  outest::ExpectTexts(kCases);
-}
+TEST(OnlineUpdateTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(kCases); }
 
 TEST(OnlineUpdateTexts, DeviceTextIsNeverAFormat) {
   COnlineUpdateCatItem item;

@@ -137,13 +137,27 @@ bool StorePanel(CSCCommonCfg& model, p2_com_panel_data& panel) {
 
 Bytes PanelPayload(uint32_t entityClass, uint16_t address, uint16_t lockPriority) {
   if (entityClass == 13)
-    return Payload(391, {{0, Be16s({address})}, {2, Text("PANEL1")}, {10, {0, 0, 0, 5}}, {14, kAddress},
-                         {31, kNetmask}, {48, kGateway}, {71, Be16s({0x0A0B, lockPriority, 2})}, {79, Be16s({4, 6})},
-                         {89, Be16s({0x0011, 1, 2, 0x0101, 0x0102})}, {99, Be32s({1, 1, 3, 2, 3})},
-                         {119, Text("HELLO")}, {127, Text("WORLD")}, {135, Text("front desk")}});
-  return Payload(345, {{0, Be16s({address})}, {2, Text("PANEL1")}, {10, {0, 0, 0, 5}}, {14, kAddress},
+    return Payload(391, {{0, Be16s({address})},
+                         {2, Text("PANEL1")},
+                         {10, {0, 0, 0, 5}},
+                         {14, kAddress},
+                         {31, kNetmask},
+                         {48, kGateway},
+                         {71, Be16s({0x0A0B, lockPriority, 2})},
+                         {79, Be16s({4, 6})},
+                         {89, Be16s({0x0011, 1, 2, 0x0101, 0x0102})},
+                         {99, Be32s({1, 1, 3, 2, 3})},
+                         {119, Text("HELLO")},
+                         {127, Text("WORLD")},
+                         {135, Text("front desk")}});
+  return Payload(345, {{0, Be16s({address})},
+                       {2, Text("PANEL1")},
+                       {10, {0, 0, 0, 5}},
+                       {14, kAddress},
                        {31, Be16s({0x0A0B, lockPriority, 2, 4, 6, 0, 0x0011, 1, 2, 0x0101, 0x0102})},
-                       {53, Be32s({1, 1, 3, 2, 3})}, {73, Text("HELLO")}, {81, Text("WORLD")},
+                       {53, Be32s({1, 1, 3, 2, 3})},
+                       {73, Text("HELLO")},
+                       {81, Text("WORLD")},
                        {89, Text("front desk")}});
 }
 
@@ -166,8 +180,10 @@ Make FromRecord(std::function<R()> record) {
   return [record](int32_t op) -> std::unique_ptr<COnlineUpdateItem> {
     auto i = std::make_unique<Item>();
     const R r = record();
-    if (op == kAdd) i->InitAddItem(&r);
-    else i->InitDeleteItem(&r);
+    if (op == kAdd)
+      i->InitAddItem(&r);
+    else
+      i->InitDeleteItem(&r);
     return i;
   };
 }
@@ -175,16 +191,20 @@ Make FromRecord(std::function<R()> record) {
 std::unique_ptr<COnlineUpdateItem> DataKeyItem(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateDKListItem>();
   const auto r = DataKeys(0x0107);
-  if (op == kAdd) i->InitAddItem(r.get());
-  else i->InitDeleteItem(r.get());
+  if (op == kAdd)
+    i->InitAddItem(r.get());
+  else
+    i->InitDeleteItem(r.get());
   return i;
 }
 
 std::unique_ptr<COnlineUpdateItem> PanelItem(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdatePanelItem>();
   const auto r = PanelRecord(0x21, 3);
-  if (op == kAdd) i->InitAddItem(&r);
-  else i->InitDeleteItem(&r);
+  if (op == kAdd)
+    i->InitAddItem(&r);
+  else
+    i->InitDeleteItem(&r);
   return i;
 }
 
@@ -206,14 +226,12 @@ const std::vector<Golden>& Table() {
   static const std::vector<Golden> table = {
       {"data key list added: keys 1 to 192", DataKeyItem, kAdd, 80, DataKeyPayload(0x0107)},
       {"data key list deleted", DataKeyItem, kDel, 81, Payload(1574, {{0, {0x01, 0x07}}})},
-      {"salvo key list added: all 192 ids", FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] {
-         return SalvoKeys(0x0203);
-       }),
-       kAdd, 84, SalvoKeyPayload(0x0203)},
-      {"salvo key list deleted", FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] {
-         return SalvoKeys(0x0203);
-       }),
-       kDel, 85, Payload(422, {{0, {0x02, 0x03}}})},
+      {"salvo key list added: all 192 ids",
+       FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] { return SalvoKeys(0x0203); }), kAdd, 84,
+       SalvoKeyPayload(0x0203)},
+      {"salvo key list deleted",
+       FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] { return SalvoKeys(0x0203); }), kDel, 85,
+       Payload(422, {{0, {0x02, 0x03}}})},
       {"salvo include list added: UNDO word big-endian, groups 1 to 32",
        FromRecord<CSSSCOnlineUpdateSVIncListItem, p2_salvo_inc_list_data>(SalvoList), kAdd, 88,
        Payload(68, {{0, {0x00, 0x03}}, {2, Text("Evening")}, {34, {0x80, 0x00}}, {36, {1}}, {67, {1}}})},
@@ -223,25 +241,25 @@ const std::vector<Golden>& Table() {
        FromRecord<CSSSCOnlineUpdateSrcIncListItem, p2_com_source_inc_list_data>(
            [] { return ListRecord<p2_com_source_inc_list_data>(4, "Cameras", 256); }),
        kAdd, 96, Payload(290, {{0, {0x00, 0x04}}, {2, Text("Cameras")}, {34, {1}}, {289, {1}}})},
-      {"source include list deleted",
-       FromRecord<CSSSCOnlineUpdateSrcIncListItem, p2_com_source_inc_list_data>(
-           [] { return ListRecord<p2_com_source_inc_list_data>(4, "Cameras", 256); }),
+      {"source include list deleted", FromRecord<CSSSCOnlineUpdateSrcIncListItem, p2_com_source_inc_list_data>([] {
+         return ListRecord<p2_com_source_inc_list_data>(4, "Cameras", 256);
+       }),
        kDel, 97, Payload(290, {{0, {0x00, 0x04}}})},
       {"destination include list added: destinations 1 to 256",
        FromRecord<CSSSCOnlineUpdateDesIncListItem, p2_com_dest_inc_list_data>(
            [] { return ListRecord<p2_com_dest_inc_list_data>(5, "Monitors", 256); }),
        kAdd, 100, Payload(290, {{0, {0x00, 0x05}}, {2, Text("Monitors")}, {34, {1}}, {289, {1}}})},
-      {"destination include list deleted",
-       FromRecord<CSSSCOnlineUpdateDesIncListItem, p2_com_dest_inc_list_data>(
-           [] { return ListRecord<p2_com_dest_inc_list_data>(5, "Monitors", 256); }),
+      {"destination include list deleted", FromRecord<CSSSCOnlineUpdateDesIncListItem, p2_com_dest_inc_list_data>([] {
+         return ListRecord<p2_com_dest_inc_list_data>(5, "Monitors", 256);
+       }),
        kDel, 101, Payload(290, {{0, {0x00, 0x05}}})},
       {"level list added: 42 bytes, levels 1 to 8",
        FromRecord<CSSSCOnlineUpdateLevListItem, p2_com_level_list_data>(
            [] { return ListRecord<p2_com_level_list_data>(2, "Video levels", 8); }),
        kAdd, 76, Payload(42, {{0, {0x00, 0x02}}, {2, Text("Video levels")}, {34, {1}}, {41, {1}}})},
-      {"level list deleted",
-       FromRecord<CSSSCOnlineUpdateLevListItem, p2_com_level_list_data>(
-           [] { return ListRecord<p2_com_level_list_data>(2, "Video levels", 8); }),
+      {"level list deleted", FromRecord<CSSSCOnlineUpdateLevListItem, p2_com_level_list_data>([] {
+         return ListRecord<p2_com_level_list_data>(2, "Video levels", 8);
+       }),
        kDel, 77, Payload(42, {{0, {0x00, 0x02}}})},
   };
   return table;
@@ -326,7 +344,7 @@ TEST_P(SSSCListPayloads, DataKeyUpdateSendsTheModelsValuesForUnchangedKeys) {
   CSSSCOnlineUpdateDKListItem item;
   item.SetOperation(ONLINE_UPDATE_UPDATED);
   item.id = 0x08;
-  item.SetKeyType(4, 4, 7);  // key 5
+  item.SetKeyType(4, 4, 7);    // key 5
   item.SetKeyType(192, 1, 8);  // past the item: nothing
   ASSERT_TRUE(item.SendUpdate(p.Pair()));
   const auto sent = p.Sent();
@@ -404,13 +422,22 @@ TEST_P(SSSCListPayloads, SystemParametersWithTheFirstPortOnTheSaltorAndTheBehavi
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].first, 25u);
   if (cls == 13)
-    EXPECT_EQ(sent[0].second,
-              Payload(94, {{0, Text("Studio")}, {32, {0x02, 0x03}}, {36, {1, 0}}, {38, Text("REF1")}, {46, Text("REF2")},
-                           {54, Be32s({2, 3, 1, 0x01020304})}, {70, Be16s({0x0506, 7})}, {74, Be32s({2, 1, 2, 3})},
-                           {90, Be32s({0x0A0B0C0D})}}));
+    EXPECT_EQ(sent[0].second, Payload(94, {{0, Text("Studio")},
+                                           {32, {0x02, 0x03}},
+                                           {36, {1, 0}},
+                                           {38, Text("REF1")},
+                                           {46, Text("REF2")},
+                                           {54, Be32s({2, 3, 1, 0x01020304})},
+                                           {70, Be16s({0x0506, 7})},
+                                           {74, Be32s({2, 1, 2, 3})},
+                                           {90, Be32s({0x0A0B0C0D})}}));
   else
-    EXPECT_EQ(sent[0].second, Payload(56, {{0, Text("Studio")}, {32, {0x02, 0x03}}, {34, Be32s({0x0A0B0C0D})},
-                                           {38, {1, 0}}, {40, Text("REF1")}, {48, Text("REF2")}}));
+    EXPECT_EQ(sent[0].second, Payload(56, {{0, Text("Studio")},
+                                           {32, {0x02, 0x03}},
+                                           {34, Be32s({0x0A0B0C0D})},
+                                           {38, {1, 0}},
+                                           {40, Text("REF1")},
+                                           {48, Text("REF2")}}));
 }
 
 TEST(SSSCListPayloadsRules, SystemParametersSendOnlyWhenUpdated) {

@@ -149,7 +149,8 @@ const std::vector<TextCase>& TextCases() {
        "Source Include List", "Updated source include list \"Studio A\"",
        "Updated the following attributes:   Add source \"CAM5\" into list   Add source \"CAM6\" into list"
        "   Add source \"CAM256\" into list ."},
-      {"destination include list added", [] {
+      {"destination include list added",
+       [] {
          auto i = std::make_unique<CSSSCOnlineUpdateDesIncListItem>();
          i->SetOperation(kDel);
          i->id = 8;
@@ -157,25 +158,25 @@ const std::vector<TextCase>& TextCases() {
          return i;
        },
        "Destination Include List", "Deleted destination include list \"Mons\"", "ID: 8, Name: Mons."},
-      {"level list: level removed", [] {
+      {"level list: level removed",
+       [] {
          auto i = std::make_unique<CSSSCOnlineUpdateLevListItem>(Updated<CSSSCOnlineUpdateLevListItem>(2));
          i->newValues.name = "Video";
          i->SetMember(7, 1, 0, "KEY");
          return i;
        },
-       "Level List", "Updated level list \"Video\"", "Updated the following attributes:   Remove level \"KEY\" from list ."},
+       "Level List", "Updated level list \"Video\"",
+       "Updated the following attributes:   Remove level \"KEY\" from list ."},
       {"no operation: empty texts", [] { return std::make_unique<CSSSCOnlineUpdatePanelItem>(); }, "Panel", "", ""},
-      {"system parameters without operation",
-       [] { return std::make_unique<CSSSCOnlineUpdateSysParamItem>(); }, "System Parameters", "", ""},
+      {"system parameters without operation", [] { return std::make_unique<CSSSCOnlineUpdateSysParamItem>(); },
+       "System Parameters", "", ""},
   };
   return cases;
 }
 
 }  // namespace
 
-TEST(SSSCListTexts, ObjectTypeOperationAndDescription) {
-  outest::ExpectTexts(TextCases());
-}
+TEST(SSSCListTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(TextCases()); }
 
 TEST(SSSCListRelations, IndexesAtOrPastTheCountChangeNothing) {
   CSSSCOnlineUpdateDKListItem keys;
@@ -187,7 +188,8 @@ TEST(SSSCListRelations, IndexesAtOrPastTheCountChangeNothing) {
   levels.SetMember(8, 0, 1, "L9");
   CSSSCOnlineUpdateSVIncListItem groups;
   groups.SetMember(32, 0, 1, "G33");
-  for (COnlineUpdateItem* i : std::initializer_list<COnlineUpdateItem*>{&keys, &salvos, &levels, &groups}) i->SetOperation(kUpd);
+  for (COnlineUpdateItem* i : std::initializer_list<COnlineUpdateItem*>{&keys, &salvos, &levels, &groups})
+    i->SetOperation(kUpd);
   EXPECT_EQ(keys.GetDescription(), "Updated the following attributes: .");
   EXPECT_EQ(salvos.GetDescription(), "Updated the following attributes: .");
   EXPECT_EQ(levels.GetDescription(), "Updated the following attributes: .");

@@ -72,10 +72,18 @@ p2_com_level_data StoredLevel(uint16_t id, const std::string& nick) {
 Bytes LevelPayload(uint32_t entityClass, uint16_t id, const std::string& name, const std::string& nick,
                    const std::string& description) {
   if (entityClass == 13)
-    return Payload(325, {{0, Be16s({id})}, {4, Text(name)}, {36, Text(nick)}, {44, {0x02, 0x00, 0x01, 0x80}},
-                         {48, {0x01}}, {69, Text(description)}});
-  return Payload(305, {{0, Be16s({id})}, {2, Text(name)}, {34, Text(nick)}, {42, {0x02, 0x00, 0x01, 0x80}},
-                       {46, {0x01}}, {49, Text(description)}});
+    return Payload(325, {{0, Be16s({id})},
+                         {4, Text(name)},
+                         {36, Text(nick)},
+                         {44, {0x02, 0x00, 0x01, 0x80}},
+                         {48, {0x01}},
+                         {69, Text(description)}});
+  return Payload(305, {{0, Be16s({id})},
+                       {2, Text(name)},
+                       {34, Text(nick)},
+                       {42, {0x02, 0x00, 0x01, 0x80}},
+                       {46, {0x01}},
+                       {49, Text(description)}});
 }
 
 class SSSCNetwork : public testing::TestWithParam<uint32_t> {};
@@ -124,11 +132,17 @@ TEST_P(SSSCNetwork, AddedLevelWithItsUpdateAndComponentArriveInQueueOrderThenThe
   EXPECT_EQ(frames[1].payload, LevelPayload(cls, 2, "Level VID", "VID", "digital"));
   EXPECT_EQ(frames[2].type, 32u);
   if (cls == 13)
-    EXPECT_EQ(frames[2].payload, Payload(365, {{0, {0x00, 0x05}}, {2, {0, 0, 0, 3}}, {63, Text("Frame")},
-                                               {95, Text("FR")}, {107, {0x00, 0x01}}}));
+    EXPECT_EQ(
+        frames[2].payload,
+        Payload(365,
+                {{0, {0x00, 0x05}}, {2, {0, 0, 0, 3}}, {63, Text("Frame")}, {95, Text("FR")}, {107, {0x00, 0x01}}}));
   else
-    EXPECT_EQ(frames[2].payload, Payload(327, {{0, {0x00, 0x05}}, {2, {0, 0, 0, 3}}, {23, Text("Frame")},
-                                               {55, Text("FR")}, {63, {0x00, 0x02}}, {69, {0x00, 0x01}}}));
+    EXPECT_EQ(frames[2].payload, Payload(327, {{0, {0x00, 0x05}},
+                                               {2, {0, 0, 0, 3}},
+                                               {23, Text("Frame")},
+                                               {55, Text("FR")},
+                                               {63, {0x00, 0x02}},
+                                               {69, {0x00, 0x01}}}));
   EXPECT_EQ(frames[3].type, kCommitConfig);
   EXPECT_TRUE(frames[3].payload.empty());
   EXPECT_TRUE(c.q.IsEmpty());
@@ -192,10 +206,19 @@ TEST_P(SSSCNetwork, PairWithoutAnActiveMemberGivesZeroAndNothingArrives) {
 // The system parameters as the model holds them, as the layout sends them.
 Bytes SysParamPayload(uint32_t entityClass, uint16_t chopRate, const std::string& sync1) {
   if (entityClass == 13)
-    return Payload(94, {{0, Text("Studio")}, {32, Be16s({chopRate})}, {36, {1, 1}}, {38, Text(sync1)},
-                        {46, Text("REF2")}, {54, {0x00, 0x00, 0x00, 0x02}}, {90, {0x00, 0x00, 0x00, 0x05}}});
-  return Payload(56, {{0, Text("Studio")}, {32, Be16s({chopRate})}, {34, {0x00, 0x00, 0x00, 0x05}}, {38, {1, 1}},
-                      {40, Text(sync1)}, {48, Text("REF2")}});
+    return Payload(94, {{0, Text("Studio")},
+                        {32, Be16s({chopRate})},
+                        {36, {1, 1}},
+                        {38, Text(sync1)},
+                        {46, Text("REF2")},
+                        {54, {0x00, 0x00, 0x00, 0x02}},
+                        {90, {0x00, 0x00, 0x00, 0x05}}});
+  return Payload(56, {{0, Text("Studio")},
+                      {32, Be16s({chopRate})},
+                      {34, {0x00, 0x00, 0x00, 0x05}},
+                      {38, {1, 1}},
+                      {40, Text(sync1)},
+                      {48, Text("REF2")}});
 }
 
 TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsOne) {
@@ -289,8 +312,12 @@ TEST_P(SSSCNetwork, DataKeyUpdateTakesOverTheQueuedKeyTypeChangesAndArrivesAlone
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].type, 80u);
-  Bytes keys = Payload(1574, {{0, {0x00, 0x02}}, {2, Text("Desk")}, {34, {0, 0, 0, 1}}, {38 + 4 * 4, {0, 0, 0, 11}},
-                              {38 + 4 * 8, {0, 0, 0, 7}}, {806 + 2 * 8, {0x01, 0x02}}});
+  Bytes keys = Payload(1574, {{0, {0x00, 0x02}},
+                              {2, Text("Desk")},
+                              {34, {0, 0, 0, 1}},
+                              {38 + 4 * 4, {0, 0, 0, 11}},
+                              {38 + 4 * 8, {0, 0, 0, 7}},
+                              {806 + 2 * 8, {0x01, 0x02}}});
   EXPECT_EQ(frames[0].payload, keys);
   EXPECT_EQ(frames[1].type, kCommitConfig);
 }

@@ -79,12 +79,16 @@ std::unique_ptr<COnlineUpdateItem> SrcDes(int32_t op) {
   Put(r.nickName, "CAM1");
   Put(r.engName, "CAM-1");
   for (uint16_t l = 0; l < 17; ++l) {
-    if constexpr (requires { r.input; }) r.input[l] = static_cast<uint16_t>(0x0100 + l);
-    else r.output[l] = static_cast<uint16_t>(0x0100 + l);
+    if constexpr (requires { r.input; })
+      r.input[l] = static_cast<uint16_t>(0x0100 + l);
+    else
+      r.output[l] = static_cast<uint16_t>(0x0100 + l);
   }
   auto i = std::make_unique<Item>();
-  if (op == ONLINE_UPDATE_ADDED) i->InitAddItem(&r);
-  else i->InitDeleteItem(&r);
+  if (op == ONLINE_UPDATE_ADDED)
+    i->InitAddItem(&r);
+  else
+    i->InitDeleteItem(&r);
   return i;
 }
 
@@ -135,39 +139,62 @@ constexpr int32_t kDel = ONLINE_UPDATE_DELETED;
 const std::vector<Golden>& Table() {
   static const std::vector<Golden> table = {
       {"level added, Saltor 1500", 13, Level, kAdd, 28,
-       Payload(325, {{0, {0x01, 0x02}}, {4, Text("Video level")}, {36, Text("VIDEO")}, {44, {0x01, 0x20, 0x00, 0x40}},
-                     {48, {0x01, 0x00}}, {69, Text("main")}})},
+       Payload(325, {{0, {0x01, 0x02}},
+                     {4, Text("Video level")},
+                     {36, Text("VIDEO")},
+                     {44, {0x01, 0x20, 0x00, 0x40}},
+                     {48, {0x01, 0x00}},
+                     {69, Text("main")}})},
       {"level added, Lunet", 9, Level, kAdd, 28,
-       Payload(305, {{0, {0x01, 0x02}}, {2, Text("Video level")}, {34, Text("VIDEO")}, {42, {0x01, 0x20, 0x00, 0x40}},
-                     {46, {0x01, 0x00}}, {49, Text("main")}})},
+       Payload(305, {{0, {0x01, 0x02}},
+                     {2, Text("Video level")},
+                     {34, Text("VIDEO")},
+                     {42, {0x01, 0x20, 0x00, 0x40}},
+                     {46, {0x01, 0x00}},
+                     {49, Text("main")}})},
       {"level deleted, Saltor 1500", 13, Level, kDel, 29, Payload(325, {{0, {0x01, 0x02}}})},
       {"level deleted, Lunet", 9, Level, kDel, 29, Payload(305, {{0, {0x01, 0x02}}})},
       {"component added, Saltor 1500: three blocks, no level", 13, Component, kAdd, 32,
-       Payload(365, {{0, {0x00, 0x09}}, {2, {0, 0, 0, 7}}, {6, kAddress}, {23, kNetmask}, {40, kGateway},
-                     {63, Text("Frame nine")}, {95, Text("FRAME9")}, {103, {0x00, 0x10, 0x02, 0x03, 0x00, 0x03}},
+       Payload(365, {{0, {0x00, 0x09}},
+                     {2, {0, 0, 0, 7}},
+                     {6, kAddress},
+                     {23, kNetmask},
+                     {40, kGateway},
+                     {63, Text("Frame nine")},
+                     {95, Text("FRAME9")},
+                     {103, {0x00, 0x10, 0x02, 0x03, 0x00, 0x03}},
                      {109, Text("rack 4")}})},
       {"component added, Lunet: address only, level at 63", 9, Component, kAdd, 32,
-       Payload(327, {{0, {0x00, 0x09}}, {2, {0, 0, 0, 7}}, {6, kAddress}, {23, Text("Frame nine")}, {55, Text("FRAME9")},
-                     {63, {0x00, 0x02, 0x00, 0x10, 0x02, 0x03, 0x00, 0x03}}, {71, Text("rack 4")}})},
+       Payload(327, {{0, {0x00, 0x09}},
+                     {2, {0, 0, 0, 7}},
+                     {6, kAddress},
+                     {23, Text("Frame nine")},
+                     {55, Text("FRAME9")},
+                     {63, {0x00, 0x02, 0x00, 0x10, 0x02, 0x03, 0x00, 0x03}},
+                     {71, Text("rack 4")}})},
       {"component deleted, Saltor 1500", 13, Component, kDel, 33, Payload(365, {{0, {0x00, 0x09}}})},
       {"component deleted, Lunet", 9, Component, kDel, 33, Payload(327, {{0, {0x00, 0x09}}})},
       {"category added, Saltor 1500", 13, Category, kAdd, 36, Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS")}})},
       {"category added, Lunet", 9, Category, kAdd, 36, Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS")}})},
       {"category deleted", 9, Category, kDel, 37, Payload(10, {{0, {0x00, 0x04}}})},
       {"source added, Saltor 1500: number 0", 13, SrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kAdd, 40,
-       Payload(68, {{0, {0x03, 0x05}}, {4, Text("Camera one long")}, {36, Text("CAM1")}, {44, Text("CAM-1")},
-                    {52, kLevels}})},
+       Payload(
+           68,
+           {{0, {0x03, 0x05}}, {4, Text("Camera one long")}, {36, Text("CAM1")}, {44, Text("CAM-1")}, {52, kLevels}})},
       {"source added, Lunet", 9, SrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kAdd, 40,
-       Payload(86, {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")},
-                    {50, kLevels}})},
+       Payload(
+           86,
+           {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")}, {50, kLevels}})},
       {"source deleted, Lunet", 9, SrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kDel, 41,
        Payload(86, {{0, {0x03, 0x05}}})},
       {"destination added, Saltor 1500", 13, SrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kAdd, 44,
-       Payload(68, {{0, {0x03, 0x05}}, {4, Text("Camera one long")}, {36, Text("CAM1")}, {44, Text("CAM-1")},
-                    {52, kLevels}})},
+       Payload(
+           68,
+           {{0, {0x03, 0x05}}, {4, Text("Camera one long")}, {36, Text("CAM1")}, {44, Text("CAM-1")}, {52, kLevels}})},
       {"destination added, Lunet", 9, SrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kAdd, 44,
-       Payload(66, {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")},
-                    {50, kLevels}})},
+       Payload(
+           66,
+           {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")}, {50, kLevels}})},
       {"destination deleted, Saltor 1500", 13, SrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kDel, 45,
        Payload(68, {{0, {0x03, 0x05}}})},
       {"block added, Saltor 1500", 13, Block, kAdd, 64, Payload(6, {{0, Be16s({5, 7, 8})}})},
@@ -178,7 +205,8 @@ const std::vector<Golden>& Table() {
       {"salvo group added, Lunet", 9, Group, kAdd, 68,
        Payload(50, {{0, {0x00, 0x03}}, {2, Text("Morning")}, {34, Text("AM")}, {42, Text("MORN")}})},
       {"salvo group deleted", 13, Group, kDel, 69, Payload(50, {{0, {0x00, 0x03}}})},
-      {"salvo entry added, Saltor 1500", 13, Entry, kAdd, 72, Payload(22, {{0, Be16s({0x0A, 3, 0x11})}, {6, kSources}})},
+      {"salvo entry added, Saltor 1500", 13, Entry, kAdd, 72,
+       Payload(22, {{0, Be16s({0x0A, 3, 0x11})}, {6, kSources}})},
       {"salvo entry added, Lunet", 9, Entry, kAdd, 72, Payload(40, {{0, Be16s({0x0A, 3, 0x11})}, {6, kSources}})},
       {"salvo entry deleted: id and group", 13, Entry, kDel, 73, Payload(22, {{0, Be16s({0x0A, 3})}})},
       {"salvo entry deleted, Lunet", 9, Entry, kDel, 73, Payload(40, {{0, Be16s({0x0A, 3})}})},
@@ -230,8 +258,8 @@ TEST(SSSCPayloads, NamesOfFullWidthHaveNoTerminatorAndLongerOnesAreCut) {
   level.newValues.name = std::string(32, 'n');
   level.newValues.description = std::string(300, 'd');
   ASSERT_TRUE(level.SendUpdate(p.Pair()));
-  EXPECT_EQ(p.Sent().at(0).second, Payload(325, {{0, {0x00, 0x01}}, {4, Bytes(32, 'n')}, {36, Text("ABCDEFGH")},
-                                                 {69, Bytes(256, 'd')}}));
+  EXPECT_EQ(p.Sent().at(0).second,
+            Payload(325, {{0, {0x00, 0x01}}, {4, Bytes(32, 'n')}, {36, Text("ABCDEFGH")}, {69, Bytes(256, 'd')}}));
   EXPECT_EQ(level.newValues.description, std::string(256, 'd')) << "the item keeps the cut text";
 
   CSSSCOnlineUpdateSvgItem group;
@@ -282,11 +310,16 @@ TEST(SSSCPayloads, UpdatedItemsCarryTheModelsValuesForWhatTheyDoNotChange) {
     ASSERT_TRUE(item.SendUpdate(p.Pair()));
     const Bytes levels = Be16s({0, 0x0033, 0, 0, 0, 0, 0, 0});
     if (entityClass == 13) {
-      EXPECT_EQ(p.Sent().at(0).second, Payload(68, {{0, {0x00, 0x06, 0x00, 0x42}}, {4, Text("Long six")},
-                                                    {36, Text("SIX")}, {44, Text("S-SIX")}, {52, levels}}));
+      EXPECT_EQ(p.Sent().at(0).second, Payload(68, {{0, {0x00, 0x06, 0x00, 0x42}},
+                                                    {4, Text("Long six")},
+                                                    {36, Text("SIX")},
+                                                    {44, Text("S-SIX")},
+                                                    {52, levels}}));
     } else {
-      EXPECT_EQ(p.Sent().at(0).second, Payload(86, {{0, {0x00, 0x06}}, {2, Text("Long six")}, {34, Text("SIX")},
-                                                    {42, Text("S-SIX")}, {50, levels}}));
+      EXPECT_EQ(
+          p.Sent().at(0).second,
+          Payload(86,
+                  {{0, {0x00, 0x06}}, {2, Text("Long six")}, {34, Text("SIX")}, {42, Text("S-SIX")}, {50, levels}}));
     }
     EXPECT_EQ(item.newValues.number, 0x0042) << "the item keeps the model's values";
   }
@@ -323,14 +356,25 @@ TEST(SSSCPayloads, UpdatedComponentTakesTheModelsValuesButTheLunetNotItsNetmaskO
     ASSERT_TRUE(item.SendUpdate(p.Pair()));
     const Bytes numbers = {0x00, 0x05, 0x00, 0x06, 0x00, 0x01};
     if (entityClass == 13) {
-      EXPECT_EQ(p.Sent().at(0).second,
-                Payload(365, {{0, {0x00, 0x04}}, {2, {0, 0, 0, 2}}, {6, kAddress}, {23, kNetmask}, {40, kGateway},
-                              {63, Text("Renamed")}, {95, Text("F4")}, {103, numbers}, {109, Text("rack")}}));
+      EXPECT_EQ(p.Sent().at(0).second, Payload(365, {{0, {0x00, 0x04}},
+                                                     {2, {0, 0, 0, 2}},
+                                                     {6, kAddress},
+                                                     {23, kNetmask},
+                                                     {40, kGateway},
+                                                     {63, Text("Renamed")},
+                                                     {95, Text("F4")},
+                                                     {103, numbers},
+                                                     {109, Text("rack")}}));
       EXPECT_EQ(item.newValues.moreAddresses[0][1], 255);
     } else {
-      EXPECT_EQ(p.Sent().at(0).second,
-                Payload(327, {{0, {0x00, 0x04}}, {2, {0, 0, 0, 2}}, {6, kAddress}, {23, Text("Renamed")},
-                              {55, Text("F4")}, {63, {0x00, 0x01}}, {65, numbers}, {71, Text("rack")}}));
+      EXPECT_EQ(p.Sent().at(0).second, Payload(327, {{0, {0x00, 0x04}},
+                                                     {2, {0, 0, 0, 2}},
+                                                     {6, kAddress},
+                                                     {23, Text("Renamed")},
+                                                     {55, Text("F4")},
+                                                     {63, {0x00, 0x01}},
+                                                     {65, numbers},
+                                                     {71, Text("rack")}}));
       EXPECT_EQ(item.newValues.moreAddresses[0], OnlineUpdateAddressBlock{}) << "netmask not taken from the model";
       EXPECT_EQ(item.newValues.moreAddresses[1], OnlineUpdateAddressBlock{});
     }

@@ -70,10 +70,10 @@ struct Row {
 
 // The family's table for a new item of the same class and id.
 const std::vector<Row> kStandard = {
-    {kAdd, true, kAdd, false, 1},   {kUpd, true, kDel, false, 1},  {kDel, true, kUpd, true, 1},
-    {kAdd, false, kAdd, false, 1},  {kAdd, false, kDel, false, 3}, {kAdd, false, kUpd, false, 2},
-    {kDel, false, kAdd, false, 2},  {kDel, false, kDel, false, 1}, {kDel, false, kUpd, false, 1},
-    {kUpd, false, kAdd, false, 1},  {kUpd, false, kDel, false, 3}, {kUpd, false, kUpd, true, 3},
+    {kAdd, true, kAdd, false, 1},   {kUpd, true, kDel, false, 1},   {kDel, true, kUpd, true, 1},
+    {kAdd, false, kAdd, false, 1},  {kAdd, false, kDel, false, 3},  {kAdd, false, kUpd, false, 2},
+    {kDel, false, kAdd, false, 2},  {kDel, false, kDel, false, 1},  {kDel, false, kUpd, false, 1},
+    {kUpd, false, kAdd, false, 1},  {kUpd, false, kDel, false, 3},  {kUpd, false, kUpd, true, 3},
     {kUpd, false, kUpd, false, 0},  {kNone, false, kAdd, false, 0}, {kNone, false, kUpd, true, 0},
     {kAdd, false, kNone, false, 0}, {kUpd, false, kNone, true, 0},
 };
@@ -112,8 +112,11 @@ TEST(SSSCRelations, ParentsTakeTheirChildren) {
     bool superseded;
     int expected;
   };
-  const Case cases[] = {{"superseded", kUpd, true, 1}, {"added", kAdd, false, 2}, {"deleted", kDel, false, 1},
-                        {"updated", kUpd, false, 1},   {"no operation", kNone, false, 0}};
+  const Case cases[] = {{"superseded", kUpd, true, 1},
+                        {"added", kAdd, false, 2},
+                        {"deleted", kDel, false, 1},
+                        {"updated", kUpd, false, 1},
+                        {"no operation", kNone, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CSSSCOnlineUpdateLevItem level;
@@ -306,12 +309,14 @@ TEST(SSSCTexts, ObjectTypeOperationAndDescription) {
        "Updated the following attributes:   Long Name( Monitor --> Monitor one )   Number( 4 --> 5 )   Output on "
        "Level \"Video\"( 1 --> 2 )   Output on Level \"\"( 0 --> 0 ) ."},
       {"source", src, "Source", "Added source \"CAM\"", "ID: 12, Name: CAM."},
-      {"block", block, "Source-Dest Block", "Added block of destination \"MON\"", "ID: 2, Destination: MON, Source: CAM."},
+      {"block", block, "Source-Dest Block", "Added block of destination \"MON\"",
+       "ID: 2, Destination: MON, Source: CAM."},
       {"updated block", updatedBlock, "Source-Dest Block", "", ""},
       {"salvo group", group, "Salvo Group", "Updated salvo group \"AM\"",
        "Updated the following attributes:   Engineering Name( AM --> MORN ) ."},
       {"salvo entry", entry, "Salvo Entry", "Updated salvo entry",
-       "Updated the following attributes of Salvo (ID: 6, Salvo Group: Morning):   Destination( MON1 --> MON2 )   Source "
+       "Updated the following attributes of Salvo (ID: 6, Salvo Group: Morning):   Destination( MON1 --> MON2 )   "
+       "Source "
        "on Level \"Video\"( 3 --> 4 ) ."},
       {"added salvo entry", addedEntry, "Salvo Entry", "Added salvo entry", "ID: 6, Salvo Group: Morning."},
       {"no operation", cat, "Category", "", ""},

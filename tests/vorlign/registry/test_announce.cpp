@@ -46,8 +46,7 @@ P2DeviceKind KindOf(int32_t type, std::function<void(T&, const p2_announce_data&
     d->SetDeviceType(type);
     return d;
   };
-  if (apply)
-    kind.apply = [apply](const CVkDevicePtr& d, const p2_announce_data& r) { apply(static_cast<T&>(*d), r); };
+  if (apply) kind.apply = [apply](const CVkDevicePtr& d, const p2_announce_data& r) { apply(static_cast<T&>(*d), r); };
   return kind;
 }
 
@@ -226,7 +225,8 @@ TEST_F(P2AnnounceProcessor, StandbyOfAKnownPairIsHandedOnAtOnce) {
 
 // Which kinds of devices an entity becomes, and what goes to the registry.
 TEST_F(P2AnnounceProcessor, EntityKinds) {
-  processor.SetDeviceKind(DeviceType::OrvikSAMatrix, KindOf<TestTop>(DeviceType::OrvikSAMatrix, [](TestTop& t, const p2_announce_data& r) {
+  processor.SetDeviceKind(DeviceType::OrvikSAMatrix,
+                          KindOf<TestTop>(DeviceType::OrvikSAMatrix, [](TestTop& t, const p2_announce_data& r) {
                             t.largeMatrix = !CVkP2AnnounceProcessor::IsStandaloneMatrix64(r);
                           }));
   processor.SetDeviceKind(DeviceType::SSSC, KindOf<TestTop>(DeviceType::SSSC));
@@ -286,7 +286,8 @@ TEST_F(P2AnnounceProcessor, AnnouncementsThatBuildNothing) {
 }
 
 TEST_F(P2AnnounceProcessor, PanelNetworkConnectsOnItsAnnouncedPort) {
-  processor.SetDeviceKind(DeviceType::Drelm, KindOf<TestTop>(DeviceType::Drelm, [](TestTop& t, const p2_announce_data& r) {
+  processor.SetDeviceKind(DeviceType::Drelm,
+                          KindOf<TestTop>(DeviceType::Drelm, [](TestTop& t, const p2_announce_data& r) {
                             t.record = r;
                             t.flag22 = (r.Flags() & (1u << 22)) != 0;
                           }));
@@ -319,10 +320,9 @@ TEST_F(P2AnnounceProcessor, PanelNetworkConnectsOnItsAnnouncedPort) {
 }
 
 TEST_F(P2AnnounceProcessor, BremtBoxTakesItsAnnouncedIdentity) {
-  processor.SetDeviceKind(DeviceType::EthernetDorrin,
-                          KindOf<TestTop>(DeviceType::EthernetDorrin, [](TestTop& t, const p2_announce_data& r) {
-                            t.record = r;
-                          }));
+  processor.SetDeviceKind(
+      DeviceType::EthernetDorrin,
+      KindOf<TestTop>(DeviceType::EthernetDorrin, [](TestTop& t, const p2_announce_data& r) { t.record = r; }));
   auto r = AnnounceRecord(10, 0, "DN-77", 0);
   platform::ansi::FillField(r.bytes + 60, 32, std::string(40, 'B'), false);  // not terminated
   const uint8_t ip[4] = {10, 0, 3, 7}, mask[4] = {255, 255, 255, 0}, gateway[4] = {10, 0, 3, 1};

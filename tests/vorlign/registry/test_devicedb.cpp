@@ -65,12 +65,12 @@ const Record kRedundant = ControllerRecord("SC-0002", {0x00, 0xA0, 0xB1, 0x02, 0
 std::string ControllerElement(const char* ip, const char* serial, const char* mac, const char* status,
                               const char* controllerMac) {
   return std::string("\n\t\t<device>") + "\n\t\t\t<IPAddress>" + ip + "</IPAddress>" +
-         "\n\t\t\t<Subnet>255.255.255.0</Subnet>\n\t\t\t<Gateway>10.0.0.1</Gateway>" + "\n\t\t\t<SerialNum>" +
-         serial + "</SerialNum>" + "\n\t\t\t<MacAddress>" + mac + "</MacAddress>" +
+         "\n\t\t\t<Subnet>255.255.255.0</Subnet>\n\t\t\t<Gateway>10.0.0.1</Gateway>" + "\n\t\t\t<SerialNum>" + serial +
+         "</SerialNum>" + "\n\t\t\t<MacAddress>" + mac + "</MacAddress>" +
          "\n\t\t\t<Type>Controller</Type>\n\t\t\t<SubType>System</SubType>" + "\n\t\t\t<Status>" + status +
          "</Status>" + "\n\t\t\t<Protocols>50331648</Protocols>\n\t\t\t<MaxMsgLen>1048576</MaxMsgLen>" +
-         "\n\t\t\t<SubEntityCount>1280</SubEntityCount>" + "\n\t\t\t<CtrlMacAddr>" + controllerMac +
-         "</CtrlMacAddr>" + "\n\t\t\t<MaxConfigMem>4096</MaxConfigMem>\n\t\t\t<MaxLevCount>4352</MaxLevCount>" +
+         "\n\t\t\t<SubEntityCount>1280</SubEntityCount>" + "\n\t\t\t<CtrlMacAddr>" + controllerMac + "</CtrlMacAddr>" +
+         "\n\t\t\t<MaxConfigMem>4096</MaxConfigMem>\n\t\t\t<MaxLevCount>4352</MaxLevCount>" +
          "\n\t\t\t<MaxSrcCount>1</MaxSrcCount>\n\t\t\t<MaxDesCount>16384</MaxDesCount>" +
          "\n\t\t\t<MaxPanelCount>8192</MaxPanelCount>\n\t\t</device>";
 }
@@ -225,16 +225,20 @@ TEST_F(DeviceDatabaseTest, ControllerFieldsAreReadAsTheRecordTablesSay) {
       {"a group above 255 wraps", "<CtrlMacAddr>300</CtrlMacAddr>", 60, {44, 0, 0, 0, 0, 0}},
       {"no MAC groups", "<CtrlMacAddr></CtrlMacAddr>", 60, {0, 0, 0, 0, 0, 0}},
       {"controller class", "<Type>Controller</Type><SubType>Master</SubType>", 0, {0, 0, 0, 4, 0, 0, 0, 4}},
-      {"class names are case-sensitive", "<Type>controller</Type><SubType>System</SubType>", 0, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"class names are case-sensitive",
+       "<Type>controller</Type><SubType>System</SubType>",
+       0,
+       {0, 0, 0, 0, 0, 0, 0, 0}},
       {"sub type of the class read", "<Type>SSSC</Type><SubType>Fenro</SubType>", 0, {0, 0, 0, 9, 0, 0, 0, 3}},
       {"serial", "<SerialNum>AB</SerialNum>", 8, {'A', 'B', 0}},
       {"serial cut at 31 bytes", "<SerialNum>" + std::string(40, 'x') + "</SerialNum>", 38, {'x', 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CVkDeviceList loaded = Load("<devicelist><device><devicetype>HASystemController</devicetype><device>" +
-                                      c.fields + "<MacAddress>00-A0-B1-02-03-04</MacAddress></device></device>"
-                                                 "</devicelist>");
+    const CVkDeviceList loaded =
+        Load("<devicelist><device><devicetype>HASystemController</devicetype><device>" + c.fields +
+             "<MacAddress>00-A0-B1-02-03-04</MacAddress></device></device>"
+             "</devicelist>");
     ASSERT_EQ(loaded.size(), 1u);
     const CVkDeviceList controllers = Children(loaded[0]);
     ASSERT_EQ(controllers.size(), 1u);
@@ -246,10 +250,11 @@ TEST_F(DeviceDatabaseTest, ControllerFieldsAreReadAsTheRecordTablesSay) {
 }
 
 TEST_F(DeviceDatabaseTest, AnUnknownClassIsWrittenAsUnknownAndASerialIsNotCutInsideACharacter) {
-  Load("<devicelist><device><devicetype>HASystemController</devicetype>"
-       "<device><Type>Bogus</Type><SubType>System</SubType></device>"
-       "<device><Type>Controller</Type><SubType>System</SubType><Status>8388608</Status></device>"
-       "<device><Type>Controller</Type></device></device></devicelist>");
+  Load(
+      "<devicelist><device><devicetype>HASystemController</devicetype>"
+      "<device><Type>Bogus</Type><SubType>System</SubType></device>"
+      "<device><Type>Controller</Type><SubType>System</SubType><Status>8388608</Status></device>"
+      "<device><Type>Controller</Type></device></device></devicelist>");
   const CVkDeviceList loaded = registry_->GetDeviceList();
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_EQ(Children(loaded[0]).size(), 3u) << "every nested device is a controller";
@@ -445,7 +450,8 @@ TEST_F(DeviceDatabaseTest, AFailedWriteKeepsThePreviousFile) {
   vktest::WriteAll(devicesPath_, kPairFile);
   for (int i = 0; i < 50; ++i) registry_->AppendDevice(Pair());
   // A file size limit makes the write fail as a full disk would.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &old);
   rlimit saved{};

@@ -256,8 +256,9 @@ TEST_F(DeviceFamilyRecords, TheMatrixFrameFileRestoresItsFields) {
        std::to_string(pair->GetStoredInputCardSize()) + std::to_string(pair->GetStoredOutputCardSize()) +
            std::to_string(pair->GetStoredMatrixCardSize()) + std::to_string(pair->GetStoredPowerCardSize()),
        "2111"},
-      {"roles", Flag(pair->GetPrimaryFrameController() == primary) + Flag(pair->GetRedundantFrameController() == redundant) +
-                    Flag(pair->GetActiveFrameController() == primary),
+      {"roles",
+       Flag(pair->GetPrimaryFrameController() == primary) + Flag(pair->GetRedundantFrameController() == redundant) +
+           Flag(pair->GetActiveFrameController() == primary),
        "111"},
       {"strobe 256 is 1", std::to_string(primary->GetStrobe()), "1"},
       {"inputs 16384 are 64", std::to_string(primary->GetInputCount()), "64"},
@@ -278,8 +279,8 @@ TEST_F(DeviceFamilyRecords, TheMatrixFrameFileRestoresItsFields) {
       {"input ports", std::to_string(firstInput->GetFirstInput()) + "-" + std::to_string(firstInput->GetLastInput()),
        "1-16"},
       {"input type", firstInput->GetBoardTypeText(), "HD Input"},
-      {"ignored ports", Flag(firstInput->IsIgnorePower(1)) + Flag(firstInput->IsIgnorePower(2)) +
-                            Flag(firstInput->IsIgnorePower(3)),
+      {"ignored ports",
+       Flag(firstInput->IsIgnorePower(1)) + Flag(firstInput->IsIgnorePower(2)) + Flag(firstInput->IsIgnorePower(3)),
        "101"},
       {"empty ignore set", std::to_string(secondInput->GetIgnorePowerCount()), "0"},
       {"output ignored port", std::to_string(output->GetIgnorePowerPort(0)), "16"},
@@ -336,12 +337,14 @@ TEST_F(DeviceFamilyRecords, TheAudioFileRestoresItsFields) {
       {"Zarn MAC text", zarns->GetPrimaryZarn()->GetMACAddress(), "00-A0-B1-20-00-01"},
       {"Zarn serial", zarns->GetPrimaryZarn()->GetSerialNumber(), "ZN-0001"},
       {"group alias", groupA->GetAlias(), "I/O Boards"},
-      {"board", std::to_string(board->GetBoardNumber()) + " " + std::to_string(fields.type) + " " +
-                    std::to_string(fields.inputStart) + " " + std::to_string(fields.inputCount) + " " +
-                    std::to_string(fields.outputStart) + " " + std::to_string(fields.outputCount),
+      {"board",
+       std::to_string(board->GetBoardNumber()) + " " + std::to_string(fields.type) + " " +
+           std::to_string(fields.inputStart) + " " + std::to_string(fields.inputCount) + " " +
+           std::to_string(fields.outputStart) + " " + std::to_string(fields.outputCount),
        "2 4 16 8 16 8"},
       {"board alias", board->CVkDevice::GetAlias(), ""},
-      {"layouts", Flag(As<CVkOrvikSubBoard>(boardsA[0])->IsEnhanced()) + Flag(As<CVkOrvikSubBoard>(boardsB[0])->IsEnhanced()),
+      {"layouts",
+       Flag(As<CVkOrvikSubBoard>(boardsA[0])->IsEnhanced()) + Flag(As<CVkOrvikSubBoard>(boardsB[0])->IsEnhanced()),
        "01"},
   });
 }
@@ -368,12 +371,14 @@ TEST_F(DeviceFamilyRecords, WhatIsWrittenButNeverReadSettlesAfterOneRound) {
        Edited(bremt, {{"<Alias>Desk Dorrin</Alias>", "<Alias>Dorrin</Alias>"}})},
       {"the GUID is the serial number again", Edited(bremt, {{"<GUID>DR-1001</GUID>", "<GUID>Other</GUID>"}}), bremt},
       {"a top-level Enetdorrin is gone, USB members lose their addresses",
-       Edited(bremt, {{"<IPAddress></IPAddress>\n\t\t\t<Subnet></Subnet>\n\t\t\t<Gateway></Gateway>",
-                       "<IPAddress>10.2.0.9</IPAddress>\n\t\t\t<Subnet>255.0.0.0</Subnet>\n\t\t\t<Gateway>10.0.0.1</Gateway>"},
-                      {"</devicelist>", loneEnetDorrin + "</devicelist>"}}),
+       Edited(bremt,
+              {{"<IPAddress></IPAddress>\n\t\t\t<Subnet></Subnet>\n\t\t\t<Gateway></Gateway>",
+                "<IPAddress>10.2.0.9</IPAddress>\n\t\t\t<Subnet>255.0.0.0</Subnet>\n\t\t\t<Gateway>10.0.0.1</Gateway>"},
+               {"</devicelist>", loneEnetDorrin + "</devicelist>"}}),
        bremt},
       {"status keeps the expanded bits and the opened flag",
-       Edited(frames, {{"<status>194</status>", "<status>255</status>"}, {"<status>0</status>", "<status>63</status>"}}),
+       Edited(frames,
+              {{"<status>194</status>", "<status>255</status>"}, {"<status>0</status>", "<status>63</status>"}}),
        frames},
       {"a nested record of another devicetype is a slot",
        Edited(frames, {{"<devicetype>slot</devicetype>", "<devicetype>card</devicetype>"}}), frames},
@@ -389,18 +394,20 @@ TEST_F(DeviceFamilyRecords, WhatIsWrittenButNeverReadSettlesAfterOneRound) {
                       {"<SlotNum>2</SlotNum>", "<SlotNum>7</SlotNum>"}}),
        orvik},
       {"versions come back empty and SFP modules are gone",
-       Edited(matrix, {{"<RootVersion></RootVersion>", "<RootVersion>1.2</RootVersion>"},
-                       {"<ApplicationVersion></ApplicationVersion>", "<ApplicationVersion>5.3</ApplicationVersion>"},
-                       {"<Version></Version>\n\t\t\t\t<IgnorePower>",
-                        "<Version>2.0</Version>\n\t\t\t\t\n\t\t\t\t<SFPModule>\n\t\t\t\t\t<SFPOrder>1</SFPOrder>"
-                        "\n\t\t\t\t\t<SFPVendor>Acme</SFPVendor>\n\t\t\t\t\t<SFPPartNo>X1</SFPPartNo>\n\t\t\t\t</SFPModule>"
-                        "\n\t\t\t\t<IgnorePower>"}}),
+       Edited(matrix,
+              {{"<RootVersion></RootVersion>", "<RootVersion>1.2</RootVersion>"},
+               {"<ApplicationVersion></ApplicationVersion>", "<ApplicationVersion>5.3</ApplicationVersion>"},
+               {"<Version></Version>\n\t\t\t\t<IgnorePower>",
+                "<Version>2.0</Version>\n\t\t\t\t\n\t\t\t\t<SFPModule>\n\t\t\t\t\t<SFPOrder>1</SFPOrder>"
+                "\n\t\t\t\t\t<SFPVendor>Acme</SFPVendor>\n\t\t\t\t\t<SFPPartNo>X1</SFPPartNo>\n\t\t\t\t</SFPModule>"
+                "\n\t\t\t\t<IgnorePower>"}}),
        matrix},
       {"matrix-card numbers are written as 0",
-       Edited(matrix, {{"<InputOffset>0</InputOffset>\n\t\t\t\t<Outputoffset>0</Outputoffset>\n\t\t\t\t<NumInputs>0</NumInputs>"
-                        "\n\t\t\t\t<NumOutputs>0</NumOutputs>",
-                        "<InputOffset>16</InputOffset>\n\t\t\t\t<Outputoffset>32</Outputoffset>\n\t\t\t\t<NumInputs>8"
-                        "</NumInputs>\n\t\t\t\t<NumOutputs>8</NumOutputs>"}}),
+       Edited(matrix,
+              {{"<InputOffset>0</InputOffset>\n\t\t\t\t<Outputoffset>0</Outputoffset>\n\t\t\t\t<NumInputs>0</NumInputs>"
+                "\n\t\t\t\t<NumOutputs>0</NumOutputs>",
+                "<InputOffset>16</InputOffset>\n\t\t\t\t<Outputoffset>32</Outputoffset>\n\t\t\t\t<NumInputs>8"
+                "</NumInputs>\n\t\t\t\t<NumOutputs>8</NumOutputs>"}}),
        matrix},
       {"the matrix frame's own flags are not read",
        Edited(matrix, {{"<opened>false</opened>", "<opened>true</opened>"}}), matrix},
@@ -469,16 +476,20 @@ TEST_F(DeviceFamilyRecords, BoxAndPairEdgeCases) {
        [&](const CVkDeviceList& d) { return Flag(d.at(1)->IsBlocked()) + Flag(members(d, 1).at(0)->IsBlocked()); },
        "10"},
       {"of two active members the first is the active one",
-       Edited(bremt, {{"<status>0</status>\n\t\t\t<IsActive>0</IsActive>", "<status>0</status>\n\t\t\t<IsActive>1</IsActive>"}}),
-       [&](const CVkDeviceList& d) { return Flag(As<CVkHADorrin>(d.at(1))->FindActiveMember() == members(d, 1).at(0)); },
+       Edited(bremt, {{"<status>0</status>\n\t\t\t<IsActive>0</IsActive>",
+                       "<status>0</status>\n\t\t\t<IsActive>1</IsActive>"}}),
+       [&](const CVkDeviceList& d) {
+         return Flag(As<CVkHADorrin>(d.at(1))->FindActiveMember() == members(d, 1).at(0));
+       },
        "1"},
       {"without an active member the pair reports its own alias",
-       Edited(bremt, {{"<status>192</status>\n\t\t\t<IsActive>1</IsActive>\n\t\t</device>\n\t\t<device>\n\t\t\t<devicetype>Enetdorrin",
-                       "<status>192</status>\n\t\t\t<IsActive>0</IsActive>\n\t\t</device>\n\t\t<device>\n\t\t\t<devicetype>Enetdorrin"},
+       Edited(bremt, {{"<status>192</status>\n\t\t\t<IsActive>1</IsActive>\n\t\t</"
+                       "device>\n\t\t<device>\n\t\t\t<devicetype>Enetdorrin",
+                       "<status>192</status>\n\t\t\t<IsActive>0</IsActive>\n\t\t</"
+                       "device>\n\t\t<device>\n\t\t\t<devicetype>Enetdorrin"},
                       {"<Alias>Link 1</Alias>", "<Alias>Pair own</Alias>"}}),
        [&](const CVkDeviceList& d) { return d.at(1)->GetAlias(); }, "Pair own"},
-      {"a blank pair alias keeps it empty",
-       Edited(bremt, {{"<Alias>Link 1</Alias>", "<Alias> </Alias>"}}),
+      {"a blank pair alias keeps it empty", Edited(bremt, {{"<Alias>Link 1</Alias>", "<Alias> </Alias>"}}),
        [&](const CVkDeviceList& d) { return "[" + d.at(1)->CVkDevice::GetAlias() + "]"; }, "[]"},
   };
   for (const Case& c : cases) {
@@ -516,16 +527,16 @@ std::string Body(const std::string& file) {
 P2EntityRecord ControllerRecord() {
   P2EntityRecord r{};
   const std::pair<size_t, std::vector<uint8_t>> fields[] = {
-      {0, {0x00, 0x00, 0x00, 0x04}},              // class 4 "Controller"
-      {4, {0x00, 0x00, 0x00, 0x03}},              // sub type 3 "Frame"
-      {8, {'F', 'C', '-', '9'}},                  // serial
+      {0, {0x00, 0x00, 0x00, 0x04}},               // class 4 "Controller"
+      {4, {0x00, 0x00, 0x00, 0x03}},               // sub type 3 "Frame"
+      {8, {'F', 'C', '-', '9'}},                   // serial
       {40, {0x00, 0xA0, 0xB1, 0x10, 0x20, 0x30}},  // MAC
-      {46, {0x00, 0x00, 0x90, 0x80}},             // primary, active, bit 7
-      {66, {0x00, 0x10}},                         // 16 inputs
-      {68, {0x00, 0x40}},                         // 64 outputs
-      {70, {0x00, 0x01}},                         // strobe 1
-      {74, {0x00, 0x20}},                         // output offset 32
-      {76, {0x00, 0x04, 0x00, 0x00}},             // capabilities
+      {46, {0x00, 0x00, 0x90, 0x80}},              // primary, active, bit 7
+      {66, {0x00, 0x10}},                          // 16 inputs
+      {68, {0x00, 0x40}},                          // 64 outputs
+      {70, {0x00, 0x01}},                          // strobe 1
+      {74, {0x00, 0x20}},                          // output offset 32
+      {76, {0x00, 0x04, 0x00, 0x00}},              // capabilities
   };
   for (const auto& [offset, bytes] : fields) std::copy(bytes.begin(), bytes.end(), r.begin() + offset);
   return r;
@@ -543,22 +554,23 @@ TEST_F(DeviceFamilyRecords, BuiltDevicesSaveToTheirExpectedFiles) {
   controller->SetIPAddress("10.4.0.10");
   frame->AddChildDevice(pair);
   pair->AddChildDevice(controller);
-  EXPECT_EQ(Save({frame}),
-            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
-            "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>MatrixFrame</devicetype>\n\t\t<device>"
-            "\n\t\t\t<devicetype>HAFrameController</devicetype>\n\t\t\t<AutoRestore>false</AutoRestore>"
-            "\n\t\t\t<opened>false</opened>\n\t\t\t<blocked>false</blocked>\n\t\t\t<Alias>FC A</Alias>"
-            "\n\t\t\t<InputCardSize>0</InputCardSize>\n\t\t\t<OutputCardSize>0</OutputCardSize>"
-            "\n\t\t\t<MatrixCardSize>0</MatrixCardSize>\n\t\t\t<PowerCardSize>0</PowerCardSize>"
-            "\n\t\t\t<device>\n\t\t\t\t<devicetype>FrameController</devicetype>\n\t\t\t\t<IPAddress>10.4.0.10</IPAddress>"
-            "\n\t\t\t\t<Subnet></Subnet>\n\t\t\t\t<Gateway></Gateway>\n\t\t\t\t<SerialNum>FC-9</SerialNum>"
-            "\n\t\t\t\t<MacAddress>00-A0-B1-10-20-30</MacAddress>\n\t\t\t\t<Type>Controller</Type>"
-            "\n\t\t\t\t<SubType>Frame</SubType>\n\t\t\t\t<Status>-2138046464</Status>\n\t\t\t\t<NumInputs>4096</NumInputs>"
-            "\n\t\t\t\t<NumOutputs>16384</NumOutputs>\n\t\t\t\t<Strobe>256</Strobe>\n\t\t\t\t<InputOffset>0</InputOffset>"
-            "\n\t\t\t\t<Outputoffset>8192</Outputoffset>\n\t\t\t\t<Capabilities>1024</Capabilities>"
-            "\n\t\t\t\t<RootVersion></RootVersion>\n\t\t\t\t<InstallerVersion></InstallerVersion>"
-            "\n\t\t\t\t<ApplicationVersion></ApplicationVersion>\n\t\t\t</device>\n\t\t\t</device></device>"
-            "\n</devicelist>");
+  EXPECT_EQ(
+      Save({frame}),
+      "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+      "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>MatrixFrame</devicetype>\n\t\t<device>"
+      "\n\t\t\t<devicetype>HAFrameController</devicetype>\n\t\t\t<AutoRestore>false</AutoRestore>"
+      "\n\t\t\t<opened>false</opened>\n\t\t\t<blocked>false</blocked>\n\t\t\t<Alias>FC A</Alias>"
+      "\n\t\t\t<InputCardSize>0</InputCardSize>\n\t\t\t<OutputCardSize>0</OutputCardSize>"
+      "\n\t\t\t<MatrixCardSize>0</MatrixCardSize>\n\t\t\t<PowerCardSize>0</PowerCardSize>"
+      "\n\t\t\t<device>\n\t\t\t\t<devicetype>FrameController</devicetype>\n\t\t\t\t<IPAddress>10.4.0.10</IPAddress>"
+      "\n\t\t\t\t<Subnet></Subnet>\n\t\t\t\t<Gateway></Gateway>\n\t\t\t\t<SerialNum>FC-9</SerialNum>"
+      "\n\t\t\t\t<MacAddress>00-A0-B1-10-20-30</MacAddress>\n\t\t\t\t<Type>Controller</Type>"
+      "\n\t\t\t\t<SubType>Frame</SubType>\n\t\t\t\t<Status>-2138046464</Status>\n\t\t\t\t<NumInputs>4096</NumInputs>"
+      "\n\t\t\t\t<NumOutputs>16384</NumOutputs>\n\t\t\t\t<Strobe>256</Strobe>\n\t\t\t\t<InputOffset>0</InputOffset>"
+      "\n\t\t\t\t<Outputoffset>8192</Outputoffset>\n\t\t\t\t<Capabilities>1024</Capabilities>"
+      "\n\t\t\t\t<RootVersion></RootVersion>\n\t\t\t\t<InstallerVersion></InstallerVersion>"
+      "\n\t\t\t\t<ApplicationVersion></ApplicationVersion>\n\t\t\t</device>\n\t\t\t</device></device>"
+      "\n</devicelist>");
 
   // A pair without members: its fields, then "\n", "\t" and "\t\t".
   auto lonely = std::make_shared<CVkMatrixFrame>();
@@ -570,11 +582,12 @@ TEST_F(DeviceFamilyRecords, BuiltDevicesSaveToTheirExpectedFiles) {
   // A Zarn controller of 64 outputs with bit 7 of its status word.
   auto matrix = std::make_shared<CVkOrvikMatrix>();
   matrix->SetAlias("Audio");
-  EXPECT_EQ(Save({matrix}),
-            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
-            "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>OrvikMatrix</devicetype>\n\t\t<Alias>Audio</Alias>"
-            "\n\t\t<IPAddress></IPAddress>\n\t\t<Subnet></Subnet>\n\t\t<Gateway></Gateway>\n\t\t<IsEPelto>false</IsEPelto>"
-            "\n\t\n\t</device>\n</devicelist>");
+  EXPECT_EQ(
+      Save({matrix}),
+      "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+      "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>OrvikMatrix</devicetype>\n\t\t<Alias>Audio</Alias>"
+      "\n\t\t<IPAddress></IPAddress>\n\t\t<Subnet></Subnet>\n\t\t<Gateway></Gateway>\n\t\t<IsEPelto>false</IsEPelto>"
+      "\n\t\n\t</device>\n</devicelist>");
   auto peltos = std::make_shared<CVkOrvikHAPelto>();
   auto pelto = std::make_shared<CVkOrvikPelto>();
   auto zarns = std::make_shared<CVkOrvikHAZarn>();
@@ -604,7 +617,9 @@ TEST_F(DeviceFamilyRecords, BuiltDevicesSaveToTheirExpectedFiles) {
 
 TEST_F(DeviceFamilyRecords, TheCardCountCheckDropsTheWholeMatrixFrameQuietly) {
   const std::string frames = Golden("frames.xml"), matrix = Golden("matrixframe.xml");
-  auto file = [&](const std::string& edited) { return "<devicelist>\n" + Body(frames) + Body(edited) + "</devicelist>"; };
+  auto file = [&](const std::string& edited) {
+    return "<devicelist>\n" + Body(frames) + Body(edited) + "</devicelist>";
+  };
   const std::string secondPair =
       "\n\t\t<device><devicetype>HAFrameController</devicetype><InputCardSize>2</InputCardSize>"
       "<OutputCardSize>1</OutputCardSize><MatrixCardSize>1</MatrixCardSize><PowerCardSize>1</PowerCardSize></device>";
@@ -620,10 +635,13 @@ TEST_F(DeviceFamilyRecords, TheCardCountCheckDropsTheWholeMatrixFrameQuietly) {
       {"one power card too many", Edited(matrix, {{"<PowerCardSize>1<", "<PowerCardSize>0<"}}), false},
       {"a missing count", Edited(matrix, {{"\n\t\t\t<MatrixCardSize>1</MatrixCardSize>", ""}}), false},
       {"the later of two pairs counts",
-       Edited(matrix, {{"<InputCardSize>2<", "<InputCardSize>0<"}, {"\n\t\t<device>\n\t\t\t<devicetype>Frame", secondPair + "\n\t\t<device>\n\t\t\t<devicetype>Frame"}}),
+       Edited(matrix,
+              {{"<InputCardSize>2<", "<InputCardSize>0<"},
+               {"\n\t\t<device>\n\t\t\t<devicetype>Frame", secondPair + "\n\t\t<device>\n\t\t\t<devicetype>Frame"}}),
        true},
       {"a card record with a devicetype is a card",
-       Edited(matrix, {{"<SlotNum>1</SlotNum>\n\t\t\t\t<Type>PSU", "<devicetype>x</devicetype><SlotNum>1</SlotNum>\n\t\t\t\t<Type>PSU"}}),
+       Edited(matrix, {{"<SlotNum>1</SlotNum>\n\t\t\t\t<Type>PSU",
+                        "<devicetype>x</devicetype><SlotNum>1</SlotNum>\n\t\t\t\t<Type>PSU"}}),
        true},
   };
   for (const Case& c : cases) {
@@ -654,7 +672,7 @@ TEST_F(DeviceFamilyRecords, MatrixFrameEdgeCases) {
   EXPECT_EQ(As<CVkMatrixFrame>(noAlias.at(0))->GetHAFrameController()->CVkDevice::GetAlias(), "Frame Controller");
   // Ports 3, 1 and 3 are written back as 1 and 3.
   EXPECT_EQ(RoundTrip(Edited(matrix, {{"<Port>1</Port>\n\t\t\t\t\t<Port>3</Port>",
-                                      "<Port>3</Port>\n\t\t\t\t\t<Port>1</Port>\n\t\t\t\t\t<Port>3</Port>"}})),
+                                       "<Port>3</Port>\n\t\t\t\t\t<Port>1</Port>\n\t\t\t\t\t<Port>3</Port>"}})),
             matrix);
   // A port that is not a number is port 0.
   const CVkDeviceList odd = Load(Edited(matrix, {{"<Port>16</Port>", "<Port>x</Port>"}}));
@@ -679,13 +697,19 @@ TEST_F(DeviceFamilyRecords, AudioEdgeCases) {
       {"other child kinds of a pair are skipped", Edited(orvik, {{"<devicetype>Pelto<", "<devicetype>pelto<"}}),
        [&](const CVkDevicePtr& m) { return std::to_string(Children(pair(m, 0)).size()); }, "1"},
       {"an EPelto before the group sets the layout", Edited(orvik, {{"<devicetype>Pelto<", "<devicetype>EPelto<"}}),
-       [&](const CVkDevicePtr& m) { return Flag(As<CVkOrvikSubBoard>(Children(pair(m, 0)->GetSubBoards()).at(0))->IsEnhanced()); },
+       [&](const CVkDevicePtr& m) {
+         return Flag(As<CVkOrvikSubBoard>(Children(pair(m, 0)->GetSubBoards()).at(0))->IsEnhanced());
+       },
        "1"},
       {"IsRedundant 1 is the redundant position", Edited(orvik, {{"<IsRedundant>0<", "<IsRedundant>1<"}}),
-       [&](const CVkDevicePtr& m) { return Flag(firstPelto(m)->IsRedundantController()) + Flag(firstPelto(m)->IsPrimaryController()); },
+       [&](const CVkDevicePtr& m) {
+         return Flag(firstPelto(m)->IsRedundantController()) + Flag(firstPelto(m)->IsPrimaryController());
+       },
        "10"},
       {"a board type keeps its low 16 bits", Edited(orvik, {{"<Boardtype>3<", "<Boardtype>70000<"}}),
-       [&](const CVkDevicePtr& m) { return std::to_string(As<CVkOrvikSubBoard>(Children(pair(m, 0)->GetSubBoards()).at(0))->GetBoardType()); },
+       [&](const CVkDevicePtr& m) {
+         return std::to_string(As<CVkOrvikSubBoard>(Children(pair(m, 0)->GetSubBoards()).at(0))->GetBoardType());
+       },
        "4464"},
       {"an unknown class name is class 0", Edited(orvik, {{"<Type>Matrix<", "<Type>Router<"}}),
        [&](const CVkDevicePtr& m) { return RecordBytes(firstZarn(m), 0, 8); }, "0000000000000000"},
@@ -703,7 +727,8 @@ TEST_F(DeviceFamilyRecords, AudioEdgeCases) {
   // The group before an EPelto keeps the plain layout; one after it does not.
   const CVkDeviceList order = Load(
       "<devicelist><device><devicetype>OrvikMatrix</devicetype><device>"
-      "<device><devicetype>Orvik_SubBoards</devicetype><device/></device><device><devicetype>EPelto</devicetype></device>"
+      "<device><devicetype>Orvik_SubBoards</devicetype><device/></device><device><devicetype>EPelto</devicetype></"
+      "device>"
       "<device><devicetype>Orvik_SubBoards</devicetype><device/></device></device></device></devicelist>");
   const CVkDeviceList groups = Children(Children(order.at(0)).at(0));
   ASSERT_EQ(groups.size(), 3u);
@@ -766,10 +791,12 @@ TEST_F(DeviceFamilyRecords, AFailingReaderKeepsWhatItReadAndReportsOnce) {
   const std::string log = vktest::LogText().substr(before.size());
 
   CheckRows({
-      {"box: read before the failure", box->GetAlias() + " " + std::to_string(box->GetPort()) + " " + box->GetSerialNumberText(),
+      {"box: read before the failure",
+       box->GetAlias() + " " + std::to_string(box->GetPort()) + " " + box->GetSerialNumberText(),
        "Link 1 spare 10001 DR-2002"},
       {"box: not read after it", std::to_string(box->GetMemberActive()), "1"},
-      {"controller: read before", controller->GetIPAddress() + " " + controller->GetSubNet(), "10.4.0.10 255.255.255.0"},
+      {"controller: read before", controller->GetIPAddress() + " " + controller->GetSubNet(),
+       "10.4.0.10 255.255.255.0"},
       {"controller: no record", RecordBytes(controller, 70, 2), "0000"},
       {"Zarn: read before", zarn->GetAlias() + " " + zarn->GetIPAddress(), "Zarn A 10.5.1.10"},
       {"Zarn: no record", RecordBytes(zarn, 68, 2), "0000"},
@@ -797,8 +824,9 @@ TEST_F(DeviceFamilyRecords, AFailingTopWriterLeavesOutItsDeviceOnly) {
   const std::string log = vktest::LogText().substr(before.size());
   const std::string expected = Golden("frames.xml");
   // Each failed record leaves only its "\t" in the root.
-  const std::string second = "\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
-                             "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>frame</devicetype>\n\t\t<IP>10.1.0.21";
+  const std::string second =
+      "\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
+      "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>frame</devicetype>\n\t\t<IP>10.1.0.21";
   EXPECT_EQ(text, Edited(expected, {{second, "\t\t" + second}}));
   EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveDorrin()"), 1u) << log;
   EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveFrmCtrl()"), 1u) << log;
@@ -861,11 +889,11 @@ TEST_F(DeviceFamilyRecords, FiberCardsWriteTheirKnownWarmSFPModules) {
 
   // Modules of 7 words from offset 40: vendor key, then temperature.
   const std::initializer_list<std::pair<size_t, uint16_t>> modules = {
-      {40, 0x1A2B}, {42, 0x1A80},   // module 0: Optica, 26 degrees
-      {54, 0xD256}, {56, 0x1A80},   // no module fitted
-      {68, 0x00C4}, {70, 0x0080},   // Lumen at 0.5 degrees: no reading
-      {82, 0x7F3E}, {84, 0x2000},   // module 3: Brightwave, 32 degrees
-      {96, 0x9999}, {98, 0x2000},   // a key not in the table
+      {40, 0x1A2B},  {42, 0x1A80},  // module 0: Optica, 26 degrees
+      {54, 0xD256},  {56, 0x1A80},  // no module fitted
+      {68, 0x00C4},  {70, 0x0080},  // Lumen at 0.5 degrees: no reading
+      {82, 0x7F3E},  {84, 0x2000},  // module 3: Brightwave, 32 degrees
+      {96, 0x9999},  {98, 0x2000},  // a key not in the table
       {110, 0xFFFF}, {112, 0x2000}  // no module
   };
   struct Case {
@@ -944,17 +972,19 @@ TEST_F(DeviceFamilyRecords, TheStandaloneAudioFileLoadsSavesBackAndRestoresItsFi
            std::to_string(b->GetDelayUnit()) + " [" + b->GetAlias() + "]";
   };
   CheckRows({
-      {"matrix type and boards", std::to_string(matrix->GetMatrixType()) + " " + std::to_string(matrix->GetBoardCount()),
-       "1 2"},
+      {"matrix type and boards",
+       std::to_string(matrix->GetMatrixType()) + " " + std::to_string(matrix->GetBoardCount()), "1 2"},
       {"matrix flags", Flag(matrix->IsOpened()) + Flag(matrix->IsAutoRestore()) + Flag(matrix->IsBlocked()), "100"},
       {"aliases shown from the primary", matrix->GetAlias() + " | " + pair->GetAlias(), "SA Zarn A | SA Zarn A"},
-      {"children in file order", std::to_string(Children(matrix).size()) + " " + Flag(Children(matrix)[0] == pair), "3 1"},
-      {"primary", primary->GetAlias() + " " + primary->GetMACAddress() + " " + primary->GetIPAddress() + " " +
-                      primary->GetSubNet() + " " + primary->GetGateway() + " " + primary->GetSerialNumber(),
+      {"children in file order", std::to_string(Children(matrix).size()) + " " + Flag(Children(matrix)[0] == pair),
+       "3 1"},
+      {"primary",
+       primary->GetAlias() + " " + primary->GetMACAddress() + " " + primary->GetIPAddress() + " " +
+           primary->GetSubNet() + " " + primary->GetGateway() + " " + primary->GetSerialNumber(),
        "SA Zarn A 00-A0-B1-30-00-01 10.6.1.10 255.255.0.0 10.6.0.1 SZ-0001"},
       {"redundant", redundant->GetAlias() + " " + redundant->GetIPAddress(), "SA Zarn B 10.6.1.11"},
-      {"primary status, strobe, counts", RecordBytes(primary, 46, 4) + " " + RecordBytes(primary, 70, 2) + " " +
-                                             RecordBytes(primary, 66, 4),
+      {"primary status, strobe, counts",
+       RecordBytes(primary, 46, 4) + " " + RecordBytes(primary, 70, 2) + " " + RecordBytes(primary, 66, 4),
        "00009000 0001 80008000"},
       {"redundant status", RecordBytes(redundant, 46, 4), "00006000"},
       {"no capabilities", RecordBytes(primary, 76, 4) + RecordBytes(redundant, 76, 4), "0000000000000000"},
@@ -968,8 +998,9 @@ TEST_F(DeviceFamilyRecords, StandaloneRecordsWrittenButNotReadSettleAfterOneRoun
   const std::string pair = SAPair(sa), board3 = SABoard3(sa);
   const size_t board2At = sa.find(pair) + pair.size();
   const std::string board2 = sa.substr(board2At, sa.find(board3) - board2At);
-  const std::string capabilities =
-      Edited(sa, {{"<NumOutputs>128</NumOutputs>", "<NumOutputs>128</NumOutputs>\n\t\t\t\t\t\t<Capabilities>7</Capabilities>"}});
+  const std::string capabilities = Edited(
+      sa,
+      {{"<NumOutputs>128</NumOutputs>", "<NumOutputs>128</NumOutputs>\n\t\t\t\t\t\t<Capabilities>7</Capabilities>"}});
   std::string boardsFirst = Edited(sa, {{pair, ""}});
   boardsFirst.insert(boardsFirst.rfind("</device>"), pair);
   struct Case {

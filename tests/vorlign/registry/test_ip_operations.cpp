@@ -72,9 +72,7 @@ std::shared_ptr<FakeDevice> Device(const std::string& guid, const std::string& m
 class IPOperationsTest : public ::testing::Test {
  protected:
   IPOperationsTest()
-      : frame_(sequence_),
-        frameScope_(frame_),
-        mainWnd_([this](platform::Message& m) {
+      : frame_(sequence_), frameScope_(frame_), mainWnd_([this](platform::Message& m) {
           if (m.msg == vkmsg::UM_DEVICE_IP_CHANGED) {
             if (auto* notice = m.PayloadAs<DeviceIPChangedNotice>())
               sequence_.Add("ip-changed " + notice->device->GetGUID() + " from " + notice->oldIP);
@@ -126,8 +124,8 @@ TEST_F(IPOperationsTest, ChangeIPAddressFindsTheLiveDeviceByItsMacIgnoringCase) 
     child->SetActive(true);
     sequence_.Clear();
     const std::string old = c.oldIP ? c.oldIP : "";
-    CVkDevicePtr changed = registry_->ChangeIPAddress(c.mac, "10.0.0.20", "255.255.0.0", "10.0.0.254",
-                                                      c.oldIP ? &old : nullptr);
+    CVkDevicePtr changed =
+        registry_->ChangeIPAddress(c.mac, "10.0.0.20", "255.255.0.0", "10.0.0.254", c.oldIP ? &old : nullptr);
     EXPECT_EQ(changed, c.expected);
     if (!c.expected) {
       EXPECT_TRUE(sequence_.Events().empty());
@@ -142,8 +140,8 @@ TEST_F(IPOperationsTest, ChangeIPAddressFindsTheLiveDeviceByItsMacIgnoringCase) 
     EXPECT_FALSE(live->IsIPConflict());
     EXPECT_FALSE(child->IsActive());
     EXPECT_EQ(deleted->GetIPAddress(), "10.0.0.1");
-    EXPECT_EQ(sequence_.Events(), (std::vector<std::string>{"close LIVE", std::string("ip-changed LIVE from ") +
-                                                                              c.reportedOldIP}));
+    EXPECT_EQ(sequence_.Events(),
+              (std::vector<std::string>{"close LIVE", std::string("ip-changed LIVE from ") + c.reportedOldIP}));
   }
   EXPECT_NE(vktest::LogText().find("Changing IP address in DB: Mac [AA-BB-CC-DD-EE-FF], New IP [10.0.0.20], New "
                                    "NM[255.255.0.0], New GW[10.0.0.254], old IP [192.168.1.9]."),
@@ -187,8 +185,8 @@ TEST_F(IPOperationsTest, OnlyTheLastConflictingDeviceOnAnAddressIsRecovered) {
 TEST_F(IPOperationsTest, OtherTypeLookupSkipsSameTypeSilentAndDeletedDevices) {
   auto probe = std::make_shared<MultiAddressDevice>("P", DeviceType::EthernetDorrin,
                                                     std::vector<std::string>{"", "10.2.0.1", "10.2.0.2"});
-  auto sameType = std::make_shared<MultiAddressDevice>("S", DeviceType::EthernetDorrin,
-                                                       std::vector<std::string>{"10.2.0.1"});
+  auto sameType =
+      std::make_shared<MultiAddressDevice>("S", DeviceType::EthernetDorrin, std::vector<std::string>{"10.2.0.1"});
   sameType->SetDiscovered(true);
   auto silent = std::make_shared<MultiAddressDevice>("Q", DeviceType::Panel, std::vector<std::string>{"10.2.0.1"});
   auto deleted = std::make_shared<MultiAddressDevice>("D", DeviceType::Panel, std::vector<std::string>{"10.2.0.2"});
@@ -196,8 +194,8 @@ TEST_F(IPOperationsTest, OtherTypeLookupSkipsSameTypeSilentAndDeletedDevices) {
   deleted->SetDeleted(true);
   auto emptyOnly = std::make_shared<MultiAddressDevice>("E", DeviceType::Panel, std::vector<std::string>{""});
   emptyOnly->SetDiscovered(true);
-  auto conflicting = std::make_shared<MultiAddressDevice>("C", DeviceType::Panel,
-                                                          std::vector<std::string>{"10.9.9.9", "10.2.0.2"});
+  auto conflicting =
+      std::make_shared<MultiAddressDevice>("C", DeviceType::Panel, std::vector<std::string>{"10.9.9.9", "10.2.0.2"});
   conflicting->SetIPConflict(true);
   for (const CVkDevicePtr& d : CVkDeviceList{sameType, silent, deleted, emptyOnly, conflicting})
     registry_->AppendDevice(d);
@@ -205,8 +203,8 @@ TEST_F(IPOperationsTest, OtherTypeLookupSkipsSameTypeSilentAndDeletedDevices) {
   EXPECT_EQ(registry_->IsIPConflictWithOtherTypeDevice(probe, DeviceType::EthernetDorrin), conflicting);
   EXPECT_EQ(registry_->IsIPConflictWithOtherTypeDevice(probe, DeviceType::Panel), sameType);
   EXPECT_EQ(registry_->IsIPConflictWithOtherTypeDevice(nullptr, DeviceType::Panel), nullptr);
-  auto elsewhere = std::make_shared<MultiAddressDevice>("X", DeviceType::EthernetDorrin,
-                                                        std::vector<std::string>{"10.3.0.1"});
+  auto elsewhere =
+      std::make_shared<MultiAddressDevice>("X", DeviceType::EthernetDorrin, std::vector<std::string>{"10.3.0.1"});
   EXPECT_EQ(registry_->IsIPConflictWithOtherTypeDevice(elsewhere, DeviceType::EthernetDorrin), nullptr);
 }
 
@@ -224,9 +222,9 @@ TEST_F(IPOperationsTest, FindDeviceByIPAddressLeavesOutTheDeviceItsParentAndChil
     CVkDevicePtr device;
     CVkDevicePtr expected;
   };
-  for (const Case& c : {Case{"10.4.0.1", child, other}, Case{"10.4.0.1", parent, other},
-                        Case{"10.4.0.1", nullptr, parent}, Case{"10.4.0.1", other, parent},
-                        Case{"10.4.0.01", nullptr, nullptr}, Case{"10.4.0.2", nullptr, nullptr}}) {
+  for (const Case& c :
+       {Case{"10.4.0.1", child, other}, Case{"10.4.0.1", parent, other}, Case{"10.4.0.1", nullptr, parent},
+        Case{"10.4.0.1", other, parent}, Case{"10.4.0.01", nullptr, nullptr}, Case{"10.4.0.2", nullptr, nullptr}}) {
     SCOPED_TRACE(std::string(c.ip) + " for " + (c.device ? c.device->GetGUID() : "null"));
     EXPECT_EQ(registry_->FindDeviceByIPAddress(c.ip, c.device), c.expected);
   }

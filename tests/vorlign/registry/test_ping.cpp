@@ -129,8 +129,8 @@ TEST_F(PingTest, AFailingDeviceIsOfferedDiscoveryForExactly600Seconds) {
     ui_->ClearCalls();
     now_ = failedAt + c.since;
     Pass();
-    EXPECT_EQ(CallsFor(device), c.discovery ? std::vector<std::string>{"SendDiscoveryPackge"}
-                                            : std::vector<std::string>{});
+    EXPECT_EQ(CallsFor(device),
+              c.discovery ? std::vector<std::string>{"SendDiscoveryPackge"} : std::vector<std::string>{});
   }
   EXPECT_EQ(device->checks, 1) << "an inactive device is not checked again";
 
@@ -186,14 +186,14 @@ TEST_F(PingTest, TheNetworkComingUpDelaysThePassBy1000Ms) {
     bool delayed;
   };
   bool was = false;
-  for (const Step& s : {Step{false, false}, Step{true, true}, Step{true, false}, Step{false, false},
-                        Step{true, true}}) {
+  for (const Step& s :
+       {Step{false, false}, Step{true, true}, Step{true, false}, Step{false, false}, Step{true, true}}) {
     waits_.clear();
     connected_ = s.connected;
     registry_->RunPingPass(was);
     EXPECT_EQ(was, s.connected);
-    EXPECT_EQ(Waits(), s.delayed ? std::vector<std::chrono::milliseconds>{1000ms}
-                                 : std::vector<std::chrono::milliseconds>{});
+    EXPECT_EQ(Waits(),
+              s.delayed ? std::vector<std::chrono::milliseconds>{1000ms} : std::vector<std::chrono::milliseconds>{});
   }
   EXPECT_EQ(device->checks, 5);
 }

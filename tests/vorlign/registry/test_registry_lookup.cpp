@@ -48,11 +48,7 @@ TEST(RegistryLookup, IndexedAnswersEqualTheWalkOfTheList) {
       {"unknown identifier", [](Devices& s) { s.Add("A"); }, "B", -1},
       {"case sensitive", [](Devices& s) { s.Add("A"); }, "a", -1},
       {"empty identifier", [](Devices& s) { s.Add("A"), s.Add(""); }, "", 1},
-      {"the first of two equal identifiers",
-       [](Devices& s) {
-         s.Add("A"), s.Add("A");
-       },
-       "A", 0},
+      {"the first of two equal identifiers", [](Devices& s) { s.Add("A"), s.Add("A"); }, "A", 0},
       {"a later equal identifier never shadows the first, also after a look-up",
        [](Devices& s) {
          s.Add("A");

@@ -258,8 +258,8 @@ TEST(PanelRecords, PanelFieldsLayoutAndStatus) {
     const char* status;  // null: no element
     bool properties, addresses;
   };
-  const Case cases[] = {{"193", true, true}, {"64", true, false}, {"128", false, true}, {"0", false, false},
-                        {nullptr, false, false}};
+  const Case cases[] = {
+      {"193", true, true}, {"64", true, false}, {"128", false, true}, {"0", false, false}, {nullptr, false, false}};
   for (const Case& c : cases) {
     std::string record = "<devicelist><device><devicetype>panel</devicetype><Alias></Alias>";
     if (c.status) record += std::string("<status>") + c.status + "</status>";
@@ -284,12 +284,13 @@ TEST(PanelRecords, PanelNetworkFieldsAndLayout) {
   drelm->SetIPAddress("10.0.3.7");
   const std::string text = SaveToString({drelm});
   const std::string model = drelm->GetModelText();
-  EXPECT_EQ(text, "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t"
-                  "<blocked>false</blocked>\n\t\t<devicetype>Drelm</devicetype>\n\t\t<Alias>Drelm</Alias>\n\t\t"
-                  "<MACAddress>00-1B-2C-3D-4E-5F</MACAddress>\n\t\t<SerialNumber>NET-7</SerialNumber>\n\t\t<Model>" +
-                      model +
-                      "</Model>\n\t\t<PanelID>12</PanelID>\n\t\t<IPAddress>10.0.3.7</IPAddress>\n\t\t<Subnet></Subnet>"
-                      "\n\t\t<Gateway></Gateway>\n\t\t</device>\n</devicelist>");
+  EXPECT_EQ(text,
+            "<devicelist>\n\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>\n\t\t"
+            "<blocked>false</blocked>\n\t\t<devicetype>Drelm</devicetype>\n\t\t<Alias>Drelm</Alias>\n\t\t"
+            "<MACAddress>00-1B-2C-3D-4E-5F</MACAddress>\n\t\t<SerialNumber>NET-7</SerialNumber>\n\t\t<Model>" +
+                model +
+                "</Model>\n\t\t<PanelID>12</PanelID>\n\t\t<IPAddress>10.0.3.7</IPAddress>\n\t\t<Subnet></Subnet>"
+                "\n\t\t<Gateway></Gateway>\n\t\t</device>\n</devicelist>");
   auto back = LoadText(text);
   ASSERT_EQ(back.size(), 1u);
   auto loaded = std::dynamic_pointer_cast<CVkDrelm>(back[0]);

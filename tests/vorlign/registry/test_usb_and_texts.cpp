@@ -137,11 +137,22 @@ TEST(DescriptionTexts, DeviceTypes) {
 }
 
 TEST(DescriptionTexts, EntityClassesAndBoards) {
-  const std::vector<std::pair<int32_t, std::string>> classes = {
-      {2, "Matrix"},        {3, "Panel"},      {4, "Controller"},        {5, "Monitor"},
-      {6, "Transcoder"},    {7, "Master Controler"}, {8, "Configuration GUI"}, {9, "Lunet"},
-      {12, "Drelm"},        {13, "Saltor 1500"}, {0, "Unknown"},          {1, "Unknown"},
-      {10, "Unknown"},      {11, "Unknown"},   {14, "Unknown"},          {-3, "Unknown"}};
+  const std::vector<std::pair<int32_t, std::string>> classes = {{2, "Matrix"},
+                                                                {3, "Panel"},
+                                                                {4, "Controller"},
+                                                                {5, "Monitor"},
+                                                                {6, "Transcoder"},
+                                                                {7, "Master Controler"},
+                                                                {8, "Configuration GUI"},
+                                                                {9, "Lunet"},
+                                                                {12, "Drelm"},
+                                                                {13, "Saltor 1500"},
+                                                                {0, "Unknown"},
+                                                                {1, "Unknown"},
+                                                                {10, "Unknown"},
+                                                                {11, "Unknown"},
+                                                                {14, "Unknown"},
+                                                                {-3, "Unknown"}};
   for (const auto& [value, text] : classes) EXPECT_EQ(CVkDBHarnwell::GetEntityClassDescription(value), text) << value;
   const std::vector<std::pair<int32_t, std::string>> boards = {
       {53, "Tarvo I/O Board"}, {55, "Saltor1500 Board"}, {56, "Melko I/O Board"}, {57, "Melko I/O Board"},
@@ -157,15 +168,15 @@ TEST(DescriptionTexts, ModelsByClassAndSubType) {
     const char* text;
   };
   const Row rows[] = {
-      {2, 2, "Brisal"},        {2, 3, "Fenro"},        {2, 4, "Dusko"},       {2, 5, "Tarvo 3"},
-      {2, 6, "Velmar"},        {2, 7, "Orvik"},        {2, 8, "Unknown"},     {2, 9, "Enterprise Orvik"},
-      {2, 1, "Unknown"},       {2, 10, "Unknown"},     {3, 2, "Test"},        {3, 29, "Drelm3232XY"},
-      {3, 30, "Drelm1604"},    {3, 31, "Drelm1616"},   {3, 32, "Drelm3232"},  {3, 33, "Drelm3232XY"},
-      {3, 34, "Drelm6464TP"},  {3, 35, "Drelm6464XY"}, {3, 36, "Drelm6404"}, {3, 38, "Tapfield 72"},
-      {3, 1, "Unknown"},       {3, 39, "Unknown"},     {4, 2, "System"},      {4, 3, "Frame"},
-      {4, 4, "Master"},        {4, 1, "Unknown"},      {4, 5, "Unknown"},     {9, 1, "Pelto"},
-      {9, 2, "Tarvo 3"},       {9, 3, "Unknown"},      {13, 0, "Melko 3"},    {13, 77, "Melko 3"},
-      {13, -1, "Melko 3"},     {5, 2, "Unknown"},      {0, 0, "Unknown"},
+      {2, 2, "Brisal"},       {2, 3, "Fenro"},        {2, 4, "Dusko"},      {2, 5, "Tarvo 3"},
+      {2, 6, "Velmar"},       {2, 7, "Orvik"},        {2, 8, "Unknown"},    {2, 9, "Enterprise Orvik"},
+      {2, 1, "Unknown"},      {2, 10, "Unknown"},     {3, 2, "Test"},       {3, 29, "Drelm3232XY"},
+      {3, 30, "Drelm1604"},   {3, 31, "Drelm1616"},   {3, 32, "Drelm3232"}, {3, 33, "Drelm3232XY"},
+      {3, 34, "Drelm6464TP"}, {3, 35, "Drelm6464XY"}, {3, 36, "Drelm6404"}, {3, 38, "Tapfield 72"},
+      {3, 1, "Unknown"},      {3, 39, "Unknown"},     {4, 2, "System"},     {4, 3, "Frame"},
+      {4, 4, "Master"},       {4, 1, "Unknown"},      {4, 5, "Unknown"},    {9, 1, "Pelto"},
+      {9, 2, "Tarvo 3"},      {9, 3, "Unknown"},      {13, 0, "Melko 3"},   {13, 77, "Melko 3"},
+      {13, -1, "Melko 3"},    {5, 2, "Unknown"},      {0, 0, "Unknown"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(CVkDBHarnwell::GetEntitySubTypeDescription(r.entityClass, r.subType), r.text)

@@ -37,8 +37,9 @@ const std::string ETX(1, '\x03');
 const std::string EOT(1, '\x04');
 const std::string ACK(1, '\x06');
 
-const std::string kDorrinIni = "[Dorrin]\r\nAlias = \"Studio A\"\"\r\nType = 2\r\nSerial = D100\r\nIPAddr = 10.0.0.7\r\n"
-                               "MACAddr = 00-11-22-33-44-55\r\nAPPVER = 1.2\r\nSFPPorts = 4\r\nFPGAVER = 9.9\r\n";
+const std::string kDorrinIni =
+    "[Dorrin]\r\nAlias = \"Studio A\"\"\r\nType = 2\r\nSerial = D100\r\nIPAddr = 10.0.0.7\r\n"
+    "MACAddr = 00-11-22-33-44-55\r\nAPPVER = 1.2\r\nSFPPorts = 4\r\nFPGAVER = 9.9\r\n";
 const std::string kPalveyIni = "[PalveyDL]\r\nSerial = P200\r\nFPGAVER = 3.1\r\nSTYPE = 7\r\nDHCP = On\r\n";
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -104,18 +105,41 @@ TEST(UsbDiscovery, ChunksOfOnePort) {
   };
   const std::string big = SOH + "[Dorrin]\r\nAlias = " + std::string(16400, 'x') + EOT;
   const Case cases[] = {
-      {"reply over three chunks", {SOH + "[Dorrin]\r\nSer", "ial = D1\r\nAPP", "VER = 2\r\n" + EOT}, 1, "", "", nullptr},
+      {"reply over three chunks",
+       {SOH + "[Dorrin]\r\nSer", "ial = D1\r\nAPP", "VER = 2\r\n" + EOT},
+       1,
+       "",
+       "",
+       nullptr},
       {"console text before a reply", {"abc" + SOH + "[Dorrin]\r\nSerial = D2\r\n", EOT}, 1, "abc", "", nullptr},
       {"serial-number answer", {ETX + "SerialNum=1234" + ACK}, 0, "", "1234", nullptr},
-      {"serial-number answer over two chunks", {"up" + ETX + "SerialNum=", "77" + ACK + "ok"}, 0, "upok", "77", nullptr},
+      {"serial-number answer over two chunks",
+       {"up" + ETX + "SerialNum=", "77" + ACK + "ok"},
+       0,
+       "upok",
+       "77",
+       nullptr},
       {"answer without equals sign", {ETX + "X55" + ACK}, 0, "", "X55", nullptr},
-      {"ack before etx closes, then opens", {ETX + "S=1", "2" + ACK + "mid" + ETX + "S=9", ACK}, 0, "mid", "9", nullptr},
-      {"a long stretch is not an answer", {ETX + std::string(60, 'q') + ACK}, 0, ETX + std::string(60, 'q') + ACK, "",
+      {"ack before etx closes, then opens",
+       {ETX + "S=1", "2" + ACK + "mid" + ETX + "S=9", ACK},
+       0,
+       "mid",
+       "9",
+       nullptr},
+      {"a long stretch is not an answer",
+       {ETX + std::string(60, 'q') + ACK},
+       0,
+       ETX + std::string(60, 'q') + ACK,
+       "",
        nullptr},
       {"echoed request", {SOH + "[Send Discovery]\r\n" + kDorrinIni + EOT}, 1, "", "", nullptr},
       {"console text behind a reply", {SOH + kPalveyIni + EOT + "tail>"}, 1, "tail>", "", nullptr},
       {"bad section", {SOH + "[Bogus]\r\nSerial = 1\r\n" + EOT, SOH + kDorrinIni + EOT}, 1, "", "", "Parse Error"},
-      {"too long a reply", {big, SOH + kDorrinIni + EOT}, 1, "", "",
+      {"too long a reply",
+       {big, SOH + kDorrinIni + EOT},
+       1,
+       "",
+       "",
        "Max Data Received from COM. Increase MAX_MSG_SIZE in discovery."},
   };
   for (const Case& c : cases) {

@@ -232,8 +232,10 @@ CHANGE_IP_PARAM Request(const std::string& serial = "AA-BB-CC") {
 }
 
 std::string Answer(const std::string& serial, const std::string& status) {
-  return "[Change IP Response]\nSerial=" + serial + "\nNew IP=127.0.0.9\nNew Subnet=255.0.0.0\nNew Gateway=127.0.0.1\n"
-         "Status=" + status + "\n";
+  return "[Change IP Response]\nSerial=" + serial +
+         "\nNew IP=127.0.0.9\nNew Subnet=255.0.0.0\nNew Gateway=127.0.0.1\n"
+         "Status=" +
+         status + "\n";
 }
 
 TEST(WenBroadcastChangeIP, TheRequestGoesToTheDirectedBroadcastWithItsExactText) {
@@ -269,7 +271,8 @@ TEST(WenBroadcastChangeIP, AnswersMapToResults) {
     EXPECT_EQ(request.newSubnet, "255.0.0.0");
     EXPECT_EQ(request.newGateway, "127.0.0.1");
     const bool done = c.result == 0;
-    EXPECT_EQ(CountInLog("Change IP address OK: Mac [" + mac + "], New IP [127.0.0.9], New NM[255.0.0.0], New GW[127.0.0.1]."),
+    EXPECT_EQ(CountInLog("Change IP address OK: Mac [" + mac +
+                         "], New IP [127.0.0.9], New NM[255.0.0.0], New GW[127.0.0.1]."),
               before + (done ? 1 : 0));
     EXPECT_EQ(known->GetIPAddress(), done ? "127.0.0.9" : "127.0.0.5");
     known->SetDeleted(true);

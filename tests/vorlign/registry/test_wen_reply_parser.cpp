@@ -126,8 +126,7 @@ TEST(WenReplyParser, RepliesBecomeTheirDevices) {
          ASSERT_EQ(slots.size(), 1u);
          EXPECT_EQ(slots[0]->GetModel(), "M1");
        }},
-      {"frame stopped by an unknown frame key has no record", "[Frame]\nIP=10.0.0.9\nBogus=1\n[Slot 1]\n", 0,
-       NoDevice},
+      {"frame stopped by an unknown frame key has no record", "[Frame]\nIP=10.0.0.9\nBogus=1\n[Slot 1]\n", 0, NoDevice},
       {"frame without slot sections gives no frame", "[Frame]\nIP=10.0.0.9\nPort=1\n", 0, NoDevice},
       {"slot header without its blank stops the parse", "[Frame]\nIP=10.0.0.9\n[Slot3]\nModel=M\n", -1, NoDevice},
       {"unknown section", "[Router]\nName=R\n", -1, NoDevice},
@@ -136,8 +135,8 @@ TEST(WenReplyParser, RepliesBecomeTheirDevices) {
        [](const Parsed& p) { EXPECT_NE(std::dynamic_pointer_cast<CVkPanel>(p.device), nullptr); }},
       {"nothing usable", "hello\n", -1, NoDevice},
       {"empty text", "", -1, NoDevice},
-      {"panel", "[Panel]\nName=CP-4\nSerial=PS-9\nIP=10.0.0.12\nSubnet=255.0.0.0\nGateway=10.0.0.1\nPort=6000\nColour=red\n",
-       1,
+      {"panel",
+       "[Panel]\nName=CP-4\nSerial=PS-9\nIP=10.0.0.12\nSubnet=255.0.0.0\nGateway=10.0.0.1\nPort=6000\nColour=red\n", 1,
        [](const Parsed& p) {
          auto panel = std::dynamic_pointer_cast<CVkPanel>(p.device);
          ASSERT_NE(panel, nullptr);

@@ -42,18 +42,22 @@ struct TreeAnswers {
   bool childItems = false;
   bool batchSupported = true;
   bool sameModel = true;
-  int compareOverride = 0;      // 255: no position for any device
-  bool nameFallback = true;     // CompareItemBy* answer 255 (the pane's own text comparison)
-  uint32_t alsoBelongsTo = 0;   // a second group key (cards inside frames)
+  int compareOverride = 0;     // 255: no position for any device
+  bool nameFallback = true;    // CompareItemBy* answer 255 (the pane's own text comparison)
+  uint32_t alsoBelongsTo = 0;  // a second group key (cards inside frames)
 };
 
 // The sort key's show name: 0 IP, 1 name, 2 name(IP), 3 IP(name).
 inline std::string ShowName(const CVkDevicePtr& d) {
   switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
-    case 0: return d->GetIPAddress();
-    case 2: return d->GetAlias() + "(" + d->GetIPAddress() + ")";
-    case 3: return d->GetIPAddress() + "(" + d->GetAlias() + ")";
-    default: return d->GetAlias();
+    case 0:
+      return d->GetIPAddress();
+    case 2:
+      return d->GetAlias() + "(" + d->GetIPAddress() + ")";
+    case 3:
+      return d->GetIPAddress() + "(" + d->GetAlias() + ")";
+    default:
+      return d->GetAlias();
   }
 }
 

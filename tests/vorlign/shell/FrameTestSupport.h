@@ -118,8 +118,8 @@ class TabUI : public treetest::TreeUI {
     if (properties) properties(groups, ipItem);
     return true;
   }
-  bool DevPropChangeUIHandle(const CVkDevicePtr&, const std::string& caption, DeviceTreeItem,
-                             const CVkDevicePtr&, const std::string& value) override {
+  bool DevPropChangeUIHandle(const CVkDevicePtr&, const std::string& caption, DeviceTreeItem, const CVkDevicePtr&,
+                             const std::string& value) override {
     edits.push_back(caption + "=" + value);
     return acceptEdits;
   }
@@ -135,7 +135,9 @@ class RecordingAlarmPane : public IVkAlarmPaneOperations {
   void SetDeviceInsert(const CVkDevicePtr&) override { Log().Add("alarm:SetDeviceInsert"); }
   void SetDeviceOffline(const CVkDevicePtr&) override { Log().Add("alarm:SetDeviceOffline"); }
   void ReplaceSameDevice(const CVkDevicePtr&) override { Log().Add("alarm:ReplaceSameDevice"); }
-  void ReplaceUnSameDevice(const CVkDevicePtr&, const CVkDevicePtr&) override { Log().Add("alarm:ReplaceUnSameDevice"); }
+  void ReplaceUnSameDevice(const CVkDevicePtr&, const CVkDevicePtr&) override {
+    Log().Add("alarm:ReplaceUnSameDevice");
+  }
   void DiscoveryDevice(const CVkDevicePtr&) override { Log().Add("alarm:DiscoveryDevice"); }
   void DeviceFromOtherSubnet(const CVkDevicePtr&) override { Log().Add("alarm:DeviceFromOtherSubnet"); }
   void IPConflict(const CVkDevicePtr&) override { Log().Add("alarm:IPConflict"); }

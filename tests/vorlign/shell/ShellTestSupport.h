@@ -64,7 +64,8 @@ inline std::filesystem::path WorkspaceFile() { return CVkWorkSpace::GetInstance(
 
 // A WorkSpace.xml holding these elements (inside "workspace").
 inline void WriteWorkspace(const std::string& elements) {
-  WriteFile(WorkspaceFile(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n" + elements + "\n</workspace>\n");
+  WriteFile(WorkspaceFile(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n" + elements + "\n</workspace>\n");
 }
 
 // Demonstration mode with the shipped example templates in the workspace's
@@ -182,12 +183,12 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
 }  // namespace shelltest
 
 // A Qt Test main whose folders are the test's own before anything runs.
-#define VK_SHELL_TEST_MAIN(TestObject)      \
-  int main(int argc, char** argv) {         \
-    shelltest::IsolateFolders();            \
-    QApplication app(argc, argv);           \
-    TestObject tc;                          \
-    return QTest::qExec(&tc, argc, argv);   \
+#define VK_SHELL_TEST_MAIN(TestObject)    \
+  int main(int argc, char** argv) {       \
+    shelltest::IsolateFolders();          \
+    QApplication app(argc, argv);         \
+    TestObject tc;                        \
+    return QTest::qExec(&tc, argc, argv); \
   }
 
 #include <QMainWindow>

@@ -45,10 +45,14 @@ class TestAuthority : public QObject {
     QTest::newRow("digit 1") << "1" << kMd5One;
     QTest::newRow("Engineering default") << "752" << kMd5Eng;
     QTest::newRow("Factory default") << "5148670" << kMd5Fac;
-    QTest::newRow("empty: zero bytes") << "" << "d41d8cd98f00b204e9800998ecf8427e";
-    QTest::newRow("abc: the bytes 61 00 62") << "abc" << "70350f6027bce3713f6b76473084309b";
-    QTest::newRow("half-equal 1") << "123456" << "5fa285e1bebe0a6623e33afc04a1fbd5";
-    QTest::newRow("half-equal 2") << "123xyz" << "5fa285e1bebe0a6623e33afc04a1fbd5";
+    QTest::newRow("empty: zero bytes") << ""
+                                       << "d41d8cd98f00b204e9800998ecf8427e";
+    QTest::newRow("abc: the bytes 61 00 62") << "abc"
+                                             << "70350f6027bce3713f6b76473084309b";
+    QTest::newRow("half-equal 1") << "123456"
+                                  << "5fa285e1bebe0a6623e33afc04a1fbd5";
+    QTest::newRow("half-equal 2") << "123xyz"
+                                  << "5fa285e1bebe0a6623e33afc04a1fbd5";
     QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\xa9") << "3406877694691ddd1dfb0aca54681407";
   }
   void md5Texts() {
@@ -85,16 +89,22 @@ class TestAuthority : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("accepted");  // empty: nobody logs in
     QTest::addColumn<QString>("refused");
-    QTest::newRow("empty: no entry") << "" << int(CVkAuthority::StoredText::Empty) << "" << "752";
-    QTest::newRow("legacy MD5") << kMd5Eng << int(CVkAuthority::StoredText::Legacy) << "752" << "742";
-    QTest::newRow("legacy MD5, upper case") << QString(kMd5Eng).toUpper() << int(CVkAuthority::StoredText::Legacy)
-                                            << "752" << "7520";
+    QTest::newRow("empty: no entry") << "" << int(CVkAuthority::StoredText::Empty) << ""
+                                     << "752";
+    QTest::newRow("legacy MD5") << kMd5Eng << int(CVkAuthority::StoredText::Legacy) << "752"
+                                << "742";
+    QTest::newRow("legacy MD5, upper case")
+        << QString(kMd5Eng).toUpper() << int(CVkAuthority::StoredText::Legacy) << "752"
+        << "7520";
     QTest::newRow("salted") << QString::fromStdString(CVkAuthority::HashPassword("s3cret"))
-                            << int(CVkAuthority::StoredText::Salted) << "s3cret" << "752";
-    QTest::newRow("other text: the default") << "Error acquiring context" << int(CVkAuthority::StoredText::Other)
-                                             << "752" << "Error acquiring context";
-    QTest::newRow("31 hex digits: the default") << QString(kMd5Eng).left(31) << int(CVkAuthority::StoredText::Other)
-                                                << "752" << "742";
+                            << int(CVkAuthority::StoredText::Salted) << "s3cret"
+                            << "752";
+    QTest::newRow("other text: the default")
+        << "Error acquiring context" << int(CVkAuthority::StoredText::Other) << "752"
+        << "Error acquiring context";
+    QTest::newRow("31 hex digits: the default")
+        << QString(kMd5Eng).left(31) << int(CVkAuthority::StoredText::Other) << "752"
+        << "742";
   }
   void storedTextKinds() {
     QFETCH(QString, stored);
@@ -177,7 +187,7 @@ class TestAuthority : public QObject {
     QCOMPARE(authority.AddUser("Extra", ""), E_FAIL);
     QCOMPARE(authority.AddUser("Extra", kMd5Zero), S_OK);
     QCOMPARE(authority.GetUserTable()["Extra"], std::string(kMd5Zero));  // as passed
-    QCOMPARE(authority.IsValidUser("Extra", "0"), 999);                 // a valid pair of no level
+    QCOMPARE(authority.IsValidUser("Extra", "0"), 999);                  // a valid pair of no level
     QCOMPARE(authority.SetAutoLogoutTime(10), 5);
     QCOMPARE(authority.GetAutoLogoutTime(), 10);
     QVERIFY(authority.IsCommandAllowed());

@@ -40,7 +40,8 @@ std::vector<std::string> CloseLines() {
   std::vector<std::string> seen;
   for (const std::string& line : shelltest::LogLinesFrom("Start: CMainFrame::OnClose()")) {
     for (const char* text : kInfoLines)
-      if (line.size() >= std::strlen(text) && line.compare(line.size() - std::strlen(text), std::string::npos, text) == 0)
+      if (line.size() >= std::strlen(text) &&
+          line.compare(line.size() - std::strlen(text), std::string::npos, text) == 0)
         seen.push_back(text);
   }
   return seen;
@@ -173,8 +174,7 @@ class TestClose : public QObject {
   void aRefusingDeviceKeepsTheProgramRunning() {
     auto fake = new ClosingUI;
     fake->answer = false;
-    CVkDeviceUIInterfaceManager manager(
-        {{7, [fake] { return std::unique_ptr<CVkDeviceUIInterface>(fake); }}});
+    CVkDeviceUIInterfaceManager manager({{7, [fake] { return std::unique_ptr<CVkDeviceUIInterface>(fake); }}});
     CVkDeviceUIInterfaceManager::Install(&manager);
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);

@@ -28,8 +28,10 @@ namespace {
 class FakeConsole : public IVkConsole {
  public:
   FakeConsole(std::string key, const void* transport, CVkConsoleList* list = nullptr)
-      : key_(std::move(key)), transport_(static_cast<const VkCommunication::CVkCommunication*>(transport)),
-        list_(list), target_([this](platform::Message& m) {
+      : key_(std::move(key)),
+        transport_(static_cast<const VkCommunication::CVkCommunication*>(transport)),
+        list_(list),
+        target_([this](platform::Message& m) {
           if (m.msg == vkmsg::UM_CONSOLE_RECV_CHAR)
             if (auto* text = m.PayloadAs<std::string>()) received += *text;
           return platform::LRESULT(0);
@@ -87,7 +89,7 @@ class TestConsolesAndDialogs : public QObject {
     CVkConsoleList list;
     int t = 0;
     list.Add(std::make_unique<FakeConsole>("a", &t, &list));  // removes itself
-    list.Add(std::make_unique<FakeConsole>("b", &t));          // stays
+    list.Add(std::make_unique<FakeConsole>("b", &t));         // stays
     list.RemoveAll();
     QCOMPARE(list.Count(), size_t(0));
   }

@@ -140,20 +140,32 @@ class TestDeviceProperties : public QObject {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("/8") << "10.0.0.1" << "255.0.0.0" << "010.xxx.xxx.xxx";
-    QTest::newRow("/8 other") << "11.0.0.1" << "255.0.0.0" << "011.xxx.xxx.xxx";
-    QTest::newRow("/24") << "192.168.1.20" << "255.255.255.0" << "192.168.001.xxx";
-    QTest::newRow("invalid") << "abc" << "255.0.0.0" << "xxx.xxx.xxx.xxx";
-    QTest::newRow("same both ways") << "1.2.2.1" << "255.0.0.0" << "xxx.xxx.xxx.xxx";
-    QTest::newRow("long mask text") << "10.0.0.1" << "255.255.255.255.255" << "010.000.000.001";
+    QTest::newRow("/8") << "10.0.0.1"
+                        << "255.0.0.0"
+                        << "010.xxx.xxx.xxx";
+    QTest::newRow("/8 other") << "11.0.0.1"
+                              << "255.0.0.0"
+                              << "011.xxx.xxx.xxx";
+    QTest::newRow("/24") << "192.168.1.20"
+                         << "255.255.255.0"
+                         << "192.168.001.xxx";
+    QTest::newRow("invalid") << "abc"
+                             << "255.0.0.0"
+                             << "xxx.xxx.xxx.xxx";
+    QTest::newRow("same both ways") << "1.2.2.1"
+                                    << "255.0.0.0"
+                                    << "xxx.xxx.xxx.xxx";
+    QTest::newRow("long mask text") << "10.0.0.1"
+                                    << "255.255.255.255.255"
+                                    << "010.000.000.001";
   }
   void networkAddressTexts() {
     QFETCH(QString, address);
     QFETCH(QString, mask);
     QFETCH(QString, shown);
-    QCOMPARE(QString::fromStdString(CVkDeviceViewPane::GetNetworkAddressText(address.toStdString(),
-                                                                              mask.toStdString())),
-             shown);
+    QCOMPARE(
+        QString::fromStdString(CVkDeviceViewPane::GetNetworkAddressText(address.toStdString(), mask.toStdString())),
+        shown);
   }
 
   void theGridShowsTheSelectedDevice() {
@@ -264,17 +276,34 @@ class TestDeviceProperties : public QObject {
     QTest::addColumn<QString>("dhcp");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("box");  // empty: sent without a box
-    QTest::newRow("bad mask") << "10.0.0.1" << "255.255.0.255" << "10.0.0.254" << "Off" << 0
-                              << "The entered subnet mask 255.255.0.255 is invalid.";
-    QTest::newRow("other network") << "10.0.0.1" << "255.0.0.0" << "11.0.0.1" << "Off" << 0
+    QTest::newRow("bad mask") << "10.0.0.1"
+                              << "255.255.0.255"
+                              << "10.0.0.254"
+                              << "Off" << 0 << "The entered subnet mask 255.255.0.255 is invalid.";
+    QTest::newRow("other network") << "10.0.0.1"
+                                   << "255.0.0.0"
+                                   << "11.0.0.1"
+                                   << "Off" << 0
                                    << "IP configuration change failed!\nThe Gateway and IP Address should have the "
                                       "same network address. \t\t\t\t\t\t\n\nNetwork address of the IP Address is: "
                                       "010.xxx.xxx.xxx \t\t\t\t\t\t\nNetwork address of the Gateway is:    "
                                       "011.xxx.xxx.xxx";
-    QTest::newRow("fine") << "10.0.0.2" << "255.0.0.0" << "10.0.0.254" << "Off" << 0 << "";
-    QTest::newRow("dhcp skips the checks") << "abc" << "" << "" << "On" << 0 << "";
-    QTest::newRow("conflict") << "10.0.0.2" << "255.0.0.0" << "10.0.0.254" << "Off" << 5 << "IP conflict.";
-    QTest::newRow("failed") << "10.0.0.2" << "255.0.0.0" << "10.0.0.254" << "Off" << 1 << "Setting IP failed.";
+    QTest::newRow("fine") << "10.0.0.2"
+                          << "255.0.0.0"
+                          << "10.0.0.254"
+                          << "Off" << 0 << "";
+    QTest::newRow("dhcp skips the checks") << "abc"
+                                           << ""
+                                           << ""
+                                           << "On" << 0 << "";
+    QTest::newRow("conflict") << "10.0.0.2"
+                              << "255.0.0.0"
+                              << "10.0.0.254"
+                              << "Off" << 5 << "IP conflict.";
+    QTest::newRow("failed") << "10.0.0.2"
+                            << "255.0.0.0"
+                            << "10.0.0.254"
+                            << "Off" << 1 << "Setting IP failed.";
   }
   void applyChecksTheAddressesBeforeSending() {
     QFETCH(QString, ip);
@@ -293,8 +322,7 @@ class TestDeviceProperties : public QObject {
     const bool reached = box.isEmpty() || result != 0;
     QCOMPARE(r.device->changes.size(), size_t(reached ? 1 : 0));
     QCOMPARE(sent, box.isEmpty());
-    if (reached)
-      QCOMPARE(r.device->changes[0], (ip + "|" + mask + "|" + gateway + "|" + dhcp).toStdString());
+    if (reached) QCOMPARE(r.device->changes[0], (ip + "|" + mask + "|" + gateway + "|" + dhcp).toStdString());
   }
 
   void anAddressInUseNamesTheOtherDevice() {

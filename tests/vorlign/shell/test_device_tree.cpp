@@ -281,7 +281,8 @@ class TestDeviceTree : public QObject {
     // Offline Configuration, then the three drop-downs and the light label.
     QStringList captions;
     for (QAction* a : rig.pane->GetToolBar()->actions()) captions << (a->isSeparator() ? "|" : a->text());
-    QCOMPARE(captions.mid(0, 5), QStringList({"Refresh", "Batch configure", "Locate Device", "|", "Offline Configuration"}));
+    QCOMPARE(captions.mid(0, 5),
+             QStringList({"Refresh", "Batch configure", "Locate Device", "|", "Offline Configuration"}));
     QVERIFY(rig.pane->GetAlarmLight()->IsAnimation());
     QVERIFY(!rig.pane->GetSteadyLight()->IsAnimation());
   }
@@ -457,13 +458,16 @@ class TestDeviceTree : public QObject {
     const Case cases[] = {
         {"nothing", {}, "Please select the devices to be configured."},
         {"a group first", {rig.Group("Frames")}, "Please select the devices to be configured."},
-        {"one device", {item(a)},
+        {"one device",
+         {item(a)},
          "Please select more than one device of same type \nand software version to start batch configuration."},
         {"inactive first", {item(off), item(router)}, "The device \"Off\" is inactive. Batch configuration failed."},
         {"inactive later", {item(a), item(off)}, "The device \"Off\" is inactive. Batch configuration failed."},
-        {"a group in the selection", {item(a), rig.Group("Routers")},
+        {"a group in the selection",
+         {item(a), rig.Group("Routers")},
          "The device \"Routers\" has wrong device type. Batch configuration failed."},
-        {"another type", {item(a), item(router)},
+        {"another type",
+         {item(a), item(router)},
          "The device \"R\" has different device type or version from \"A\"!\nPlease select devices of same type and "
          "software version numbers."},
     };
@@ -516,7 +520,8 @@ class TestDeviceTree : public QObject {
     auto wen = std::make_shared<WenDevice>();
     wen->SetDeviceType(7);
     rig.ui.ui[7]->ClearCalls();
-    platform::SendMessage(pane, vkmsg::UM_DEVICE_SET_PARA, 0, 0, platform::MakePayload(WenParaNotice{wen, "Gain", "4"}));
+    platform::SendMessage(pane, vkmsg::UM_DEVICE_SET_PARA, 0, 0,
+                          platform::MakePayload(WenParaNotice{wen, "Gain", "4"}));
     QCOMPARE(wen->set, std::vector<std::string>{"Gain=4"});
     QVERIFY(rig.ui.ui[7]->CallNames().empty());
     // Without a device or a pair: failure, the record freed.
@@ -532,7 +537,8 @@ class TestDeviceTree : public QObject {
     QVERIFY(!rig.pane->IsBatchConfig());
     QCOMPARE(rig.pane->GetAction(CVkDeviceViewPane::ID_BATCH_CONFIG)->toolTip(), QString("Batch configure"));
     // Outside batch configuration a parameter goes to the device itself.
-    platform::SendMessage(pane, vkmsg::UM_DEVICE_SET_PARA, 0, 0, platform::MakePayload(WenParaNotice{wen, "Mute", "1"}));
+    platform::SendMessage(pane, vkmsg::UM_DEVICE_SET_PARA, 0, 0,
+                          platform::MakePayload(WenParaNotice{wen, "Mute", "1"}));
     QCOMPARE(wen->set.back(), std::string("Mute=1"));
   }
 

@@ -110,7 +110,8 @@ class TestLogin : public QObject {
   void loginRefusals_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("wrong password") << "Engineering" << "753";
+    QTest::newRow("wrong password") << "Engineering"
+                                    << "753";
     QTest::newRow("built-in name in lower case") << "engineering" << shelltest::kEngineeringPassword;
     QTest::newRow("Factory in upper case") << "FACTORY" << shelltest::kFactoryPassword;
     QTest::newRow("empty name") << "" << shelltest::kEngineeringPassword;
@@ -166,13 +167,29 @@ class TestLogin : public QObject {
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("message");  // empty: accepted
     QTest::addColumn<int>("focus");
-    QTest::newRow("wrong old password") << 1 << "7520" << "abc" << "abc"
+    QTest::newRow("wrong old password") << 1 << "7520"
+                                        << "abc"
+                                        << "abc"
                                         << "Wrong old password. Please enter again." << 1022;
-    QTest::newRow("confirmation differs") << 1 << "752" << "abc" << "abd" << "Please confirm the new password." << 1027;
-    QTest::newRow("confirmation differs in case only") << 1 << "752" << "NewPass" << "newpass" << "" << 0;
-    QTest::newRow("empty new password") << 1 << "752" << "" << "" << "" << 0;
-    QTest::newRow("password mode off: Engineering's entry") << 0 << "752" << "Other1" << "OTHER1" << "" << 0;
-    QTest::newRow("password mode off, wrong old password") << 0 << "5148670" << "x" << "x"
+    QTest::newRow("confirmation differs") << 1 << "752"
+                                          << "abc"
+                                          << "abd"
+                                          << "Please confirm the new password." << 1027;
+    QTest::newRow("confirmation differs in case only") << 1 << "752"
+                                                       << "NewPass"
+                                                       << "newpass"
+                                                       << "" << 0;
+    QTest::newRow("empty new password") << 1 << "752"
+                                        << ""
+                                        << ""
+                                        << "" << 0;
+    QTest::newRow("password mode off: Engineering's entry") << 0 << "752"
+                                                            << "Other1"
+                                                            << "OTHER1"
+                                                            << "" << 0;
+    QTest::newRow("password mode off, wrong old password") << 0 << "5148670"
+                                                           << "x"
+                                                           << "x"
                                                            << "Wrong old password. Please enter again." << 1022;
   }
   void changePassword() {
@@ -187,8 +204,7 @@ class TestLogin : public QObject {
     if (passwordMode != 0) QCOMPARE(authority->Login("Engineering", shelltest::kEngineeringPassword), 1);
     vkui::ModalRecorder modal;
     CVkDlgChangePwd dialog(nullptr);
-    const int result =
-        shelltest::TypeAndOk(dialog, {{1022, oldPassword}, {1025, newPassword}, {1027, confirm}});
+    const int result = shelltest::TypeAndOk(dialog, {{1022, oldPassword}, {1025, newPassword}, {1027, confirm}});
     if (message.isEmpty()) {
       QCOMPARE(result, IDOK);
       QVERIFY(modal.Boxes().empty());  // no message confirms the change

@@ -88,10 +88,16 @@ class TestMessages : public QObject {
                       "An invalid configuration prevents the standby controller from becoming active. ";
          }},
         {"refresh without device", vkmsg::UM_REFRESH, 0,
-         [] { return platform::MakePayload(WenParaNotice{nullptr, "0x1001", "5"}); }, kFail, nullptr},
+         [] {
+           return platform::MakePayload(WenParaNotice{nullptr, "0x1001", "5"});
+         },
+         kFail, nullptr},
         // A record without a device ends the handler with 0 (the record freed).
         {"P2 refresh without device", vkmsg::UM_P2_REFRESH, 0,
-         [] { return platform::MakePayload(P2RefreshNotice{nullptr, 3, 1, 2}); }, 0, nullptr},
+         [] {
+           return platform::MakePayload(P2RefreshNotice{nullptr, 3, 1, 2});
+         },
+         0, nullptr},
         {"P2 refresh without record", vkmsg::UM_P2_REFRESH, 0, nullptr, kFail, nullptr},
         {"default layout command", vkmsg::WM_COMMAND, CMainFrame::ID_WINDOW_DEFAULT_LAYOUT, nullptr, 0,
          [&] { return !frame.GetSpecificPane(51)->isHidden(); }},
@@ -120,8 +126,8 @@ class TestMessages : public QObject {
     }
     QCoreApplication::processEvents();
     // And those still queued when the frame goes are freed with it.
-    QVERIFY(platform::PostMessage(hwnd, vkmsg::UM_REFRESH, 0, 0,
-                                  platform::MakePayload(WenParaNotice{nullptr, "a", "b"})));
+    QVERIFY(
+        platform::PostMessage(hwnd, vkmsg::UM_REFRESH, 0, 0, platform::MakePayload(WenParaNotice{nullptr, "a", "b"})));
     rig.frame.reset();
     QVERIFY(!platform::PostMessage(hwnd, vkmsg::UM_REFRESH, 0, 0, nullptr));
     QCoreApplication::processEvents();

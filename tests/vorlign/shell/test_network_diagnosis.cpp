@@ -151,8 +151,10 @@ vktest::PeerBytes NetParams(const uint8_t (&mask)[4]) {
 }
 
 std::string WenReply(const char* kind, uint16_t port) {
-  return std::string("[") + kind + "]\nIPAddr=127.0.0.1\nSubnet=255.0.0.0\nGateway=127.0.0.254\nDHCP=On\n"
-         "Serial=WS-7\nMACAddr=00-AA-BB\nIPPort=" + std::to_string(port) + "\n";
+  return std::string("[") + kind +
+         "]\nIPAddr=127.0.0.1\nSubnet=255.0.0.0\nGateway=127.0.0.254\nDHCP=On\n"
+         "Serial=WS-7\nMACAddr=00-AA-BB\nIPPort=" +
+         std::to_string(port) + "\n";
 }
 
 // A port nothing listens on.
@@ -373,8 +375,8 @@ class TestNetworkDiagnosis : public QObject {
     QVERIFY(rig.sheet->Button(IDCANCEL)->isEnabled());
     QVERIFY(rig.Page().findControl(CDlgNetworkDiagnose::IDC_DIAGNOSE)->isEnabled());
     // The bar moved while the test waited.
-    const std::vector<int> expected = {10, 15, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60,
-                                       64, 68, 72, 76, 80, 84, 88, 92, 96, 100};
+    const std::vector<int> expected = {10, 15, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56,
+                                       60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 100};
     QCOMPARE(positions, expected);
     QCOMPARE(rig.p2Udp.Received().size(), size_t(1));
     QCOMPARE(rig.wenUdp.Received().size(), size_t(1));
@@ -519,8 +521,10 @@ class TestNetworkDiagnosis : public QObject {
   void downloadToAWenDevice_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("result");
-    QTest::newRow("done") << "Done" << "Succeed";
-    QTest::newRow("error") << "Error" << "Failed";
+    QTest::newRow("done") << "Done"
+                          << "Succeed";
+    QTest::newRow("error") << "Error"
+                           << "Failed";
   }
   void downloadToAWenDevice() {
     QFETCH(QString, status);
@@ -533,8 +537,10 @@ class TestNetworkDiagnosis : public QObject {
     CDlgNetworkCorrect& page = rig.Correct();
     QCOMPARE(page.GetPcIP(), std::string("127.0.0.1"));
     QCOMPARE(page.GetDeviceMask(), std::string("255.0.0.0"));
-    const std::string answer = "[Change IP Response]\nSerial=00-AA-BB\nNew IP=127.0.0.1\nNew Subnet=255.255.255.255\n"
-                               "New Gateway=127.0.0.254\nStatus=" + status.toStdString() + "\n";
+    const std::string answer =
+        "[Change IP Response]\nSerial=00-AA-BB\nNew IP=127.0.0.1\nNew Subnet=255.255.255.255\n"
+        "New Gateway=127.0.0.254\nStatus=" +
+        status.toStdString() + "\n";
     rig.wenUdp.SetScript([answer](const std::string& d) -> std::vector<std::string> {
       if (d.rfind("[Change IP]", 0) == 0) return {answer};
       return {};

@@ -66,8 +66,8 @@ class TestOptions : public QObject {
     for (int i = 0; i < level->count(); ++i) items << level->itemText(i);
     QCOMPARE(items, QStringList({"Network", "Debug", "Information", "Warning", "Error"}));
     QCOMPARE(level->currentIndex(), 2);
-    QVERIFY(Box(dialog, 1029)->isChecked());    // work mode 1
-    QVERIFY(!Box(dialog, 1036)->isChecked());   // IgnoreDeviceXML 1
+    QVERIFY(Box(dialog, 1029)->isChecked());   // work mode 1
+    QVERIFY(!Box(dialog, 1036)->isChecked());  // IgnoreDeviceXML 1
     QVERIFY(Box(dialog, 1034)->isChecked());
     QVERIFY(!Box(dialog, 1035)->isChecked());
     QVERIFY(Box(dialog, 1037)->isChecked());
@@ -91,7 +91,7 @@ class TestOptions : public QObject {
     QCOMPARE(ws->GetShowAlarmedDeviceInRed(), 1);
     QCOMPARE(ws->GetShowAlarmedBlinkingLight(), 0);
     QCOMPARE(ws->GetInterfaceUseOldStyle(), 1);
-    QCOMPARE(reloads, 1);  // the tree follows the red colouring at once
+    QCOMPARE(reloads, 1);            // the tree follows the red colouring at once
     QVERIFY(modal.Boxes().empty());  // the work mode did not change
   }
 
@@ -148,14 +148,22 @@ class TestOptions : public QObject {
   void minutesEdit_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("0") << "0" << "1";
-    QTest::newRow("negative") << "-5" << "1";
-    QTest::newRow("no digits") << "abc" << "1";
-    QTest::newRow("all deleted") << "" << "1";
-    QTest::newRow("999 stays") << "999" << "999";
-    QTest::newRow("at most three characters") << "1234" << "123";
-    QTest::newRow("trailing letter") << "12a" << "12";
-    QTest::newRow("plain") << "30" << "30";
+    QTest::newRow("0") << "0"
+                       << "1";
+    QTest::newRow("negative") << "-5"
+                              << "1";
+    QTest::newRow("no digits") << "abc"
+                               << "1";
+    QTest::newRow("all deleted") << ""
+                                 << "1";
+    QTest::newRow("999 stays") << "999"
+                               << "999";
+    QTest::newRow("at most three characters") << "1234"
+                                              << "123";
+    QTest::newRow("trailing letter") << "12a"
+                                     << "12";
+    QTest::newRow("plain") << "30"
+                           << "30";
   }
   void minutesEdit() {
     QFETCH(QString, pasted);
@@ -293,11 +301,11 @@ class TestOptions : public QObject {
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("endMode");
     QTest::addColumn<int>("endLevel");
-    QTest::newRow("off, Yes: Engineering at once") << 1 << IDYES << "Are you sure to change to No Password Mode?" << 0
-                                                   << 1;
+    QTest::newRow("off, Yes: Engineering at once")
+        << 1 << IDYES << "Are you sure to change to No Password Mode?" << 0 << 1;
     QTest::newRow("off, No") << 1 << IDNO << "Are you sure to change to No Password Mode?" << 1 << 0;
-    QTest::newRow("on, Yes: logged out at once") << 0 << IDYES << "Are you sure to change to Password Mode?" << 1
-                                                 << 999;
+    QTest::newRow("on, Yes: logged out at once")
+        << 0 << IDYES << "Are you sure to change to Password Mode?" << 1 << 999;
     QTest::newRow("on, No") << 0 << IDNO << "Are you sure to change to Password Mode?" << 0 << 1;
   }
   void passwordModeSwitch() {

@@ -213,9 +213,9 @@ class TestRibbon : public QObject {
     QCOMPARE(CVkAuthority::GetInstance()->GetCurrentUserLevel(), 0);
     QVERIFY(!shelltest::Control(frame, 106)->isEnabled());
     QVERIFY(!frame.GetCommandUI(106).enabled);
-    QVERIFY(!frame.OnCommand(106));  // a disabled command does not run
+    QVERIFY(!frame.OnCommand(106));                        // a disabled command does not run
     QVERIFY(shelltest::Control(frame, 102)->isEnabled());  // Console View: always allowed
-    QVERIFY(frame.OnCommand(112));  // logout
+    QVERIFY(frame.OnCommand(112));                         // logout
     QVERIFY(shelltest::Control(frame, 106)->isEnabled());
   }
 
@@ -265,8 +265,7 @@ class TestRibbon : public QObject {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     const std::map<int, int> panes = {{76, 50}, {77, 51}, {97, 52}, {102, 53}};
-    for (const auto& [command, pane] : panes)
-      QCOMPARE(shelltest::Control(frame, command)->isChecked(), pane != 53);
+    for (const auto& [command, pane] : panes) QCOMPARE(shelltest::Control(frame, command)->isChecked(), pane != 53);
     frame.GetSpecificPane(51)->close();  // by the pane's own close box
     QVERIFY(!shelltest::Control(frame, 77)->isChecked());
     QTest::mouseClick(shelltest::Control(frame, 77), Qt::LeftButton);
@@ -296,8 +295,8 @@ class TestRibbon : public QObject {
 
   void everyCommandReachesItsHandler() {
     auto* console = new ConsoleUI;
-    CVkDeviceUIInterfaceManager manager(
-        {{static_cast<uint16_t>(DeviceType::Dorrin), [console] { return std::unique_ptr<CVkDeviceUIInterface>(console); }}});
+    CVkDeviceUIInterfaceManager manager({{static_cast<uint16_t>(DeviceType::Dorrin),
+                                          [console] { return std::unique_ptr<CVkDeviceUIInterface>(console); }}});
     CVkDeviceUIInterfaceManager::Install(&manager);
     shelltest::FrameRig rig;
     std::vector<QUrl> opened;

@@ -111,7 +111,8 @@ class TestSmallScaleTree : public QObject {
     rig.frame->show();
 
     Installation site;
-    for (const CVkDevicePtr& device : {CVkDevicePtr(site.chassis), CVkDevicePtr(site.network), CVkDevicePtr(site.panel)}) {
+    for (const CVkDevicePtr& device :
+         {CVkDevicePtr(site.chassis), CVkDevicePtr(site.network), CVkDevicePtr(site.panel)}) {
       CVkDBHarnwell::GetInstance()->AppendDevice(device);
       PostDeviceMessage(rig.frame->GetSafeHwnd(), vkmsg::UM_NEW_DEVICE_FOUND, device, 1);
     }

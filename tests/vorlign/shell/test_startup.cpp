@@ -52,8 +52,8 @@ class TestStartup : public QObject {
       const char* title;
       bool open;
     } panes[] = {
-        {50, "Devices View", true},  {51, "Alarms & Events ", true}, {52, "Device Properties", true},
-        {53, "Consoles", false},     {54, "Online Update", false},   {55, "Online Update", false},
+        {50, "Devices View", true}, {51, "Alarms & Events ", true}, {52, "Device Properties", true},
+        {53, "Consoles", false},    {54, "Online Update", false},   {55, "Online Update", false},
     };
     for (const auto& p : panes) {
       CDockingPane* pane = frame.GetSpecificPane(p.id);
@@ -95,8 +95,10 @@ class TestStartup : public QObject {
     QTest::newRow("loaded") << "" << kNormalWorkspace << true;
     QTest::newRow("/n") << "/n" << kNormalWorkspace << false;
     QTest::newRow("other argument") << "/nx" << kNormalWorkspace << true;
-    QTest::newRow("IgnoreDeviceXML 1") << "" << "<Configure WorkMode=\"0\" IgnoreDeviceXML=\"1\"/>" << false;
-    QTest::newRow("IgnoreDeviceXML 2") << "" << "<Configure WorkMode=\"0\" IgnoreDeviceXML=\"2\"/>" << true;
+    QTest::newRow("IgnoreDeviceXML 1") << ""
+                                       << "<Configure WorkMode=\"0\" IgnoreDeviceXML=\"1\"/>" << false;
+    QTest::newRow("IgnoreDeviceXML 2") << ""
+                                       << "<Configure WorkMode=\"0\" IgnoreDeviceXML=\"2\"/>" << true;
   }
   void deviceDatabaseLoadUnlessSkipped() {
     QFETCH(QString, argument);

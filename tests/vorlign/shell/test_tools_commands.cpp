@@ -82,10 +82,8 @@ class TestToolsCommands : public QObject {
     };
     const QString rxType = QString::fromStdString(GetBoardTypeName(50) + " : " + GetImageTypeName(26));
     const Case cases[] = {
-        {"rx.kbn", "3.1.0.0", rxType},
-        {"card.KBN", "3.1", QString::fromStdString(GetBoardTypeName(7))},
-        {"short.kbn", "", ""},
-        {"other.kbn", "", ""},
+        {"rx.kbn", "3.1.0.0", rxType}, {"card.KBN", "3.1", QString::fromStdString(GetBoardTypeName(7))},
+        {"short.kbn", "", ""},         {"other.kbn", "", ""},
         {"notes.txt", "", ""},
     };
     for (const Case& c : cases) {
@@ -124,8 +122,12 @@ class TestToolsCommands : public QObject {
       int32_t type;
       int version;
     };
-    const Case cases[] = {{"Saltor2000_V1", 4, 1}, {"Saltor2000_V2", 4, 2}, {"Saltor3000", 4, 3},
-                          {"Tarvo-Lunet", 9, 4},   {"Melko", 13, 5},         {"saltor3000", 0, 0},
+    const Case cases[] = {{"Saltor2000_V1", 4, 1},
+                          {"Saltor2000_V2", 4, 2},
+                          {"Saltor3000", 4, 3},
+                          {"Tarvo-Lunet", 9, 4},
+                          {"Melko", 13, 5},
+                          {"saltor3000", 0, 0},
                           {"", 0, 0}};
     for (const Case& c : cases) {
       int32_t type = -1;

@@ -311,8 +311,7 @@ class TestTreeMenu : public QObject {
     QVERIFY(off1->IsDeleted());
     QVERIFY(!a->IsDeleted());
     // The routers' group went with its last device.
-    for (int i = 0; i < rig.tree().topLevelItemCount(); ++i)
-      QVERIFY(rig.tree().topLevelItem(i)->text(0) != "Routers");
+    for (int i = 0; i < rig.tree().topLevelItemCount(); ++i) QVERIFY(rig.tree().topLevelItem(i)->text(0) != "Routers");
   }
 
   void saveProposesSavedConfigsAndAddsTheExtension() {
@@ -346,11 +345,23 @@ class TestTreeMenu : public QObject {
       std::vector<std::string> boxes;
     };
     const std::vector<Case> cases = {
-        {1, 0, IDOK, {"OpenBoardRestoreFile TYPE_1.0"}, {"No TYPE_1.0 configuration in the file.\nPlease select the right file."}},
+        {1,
+         0,
+         IDOK,
+         {"OpenBoardRestoreFile TYPE_1.0"},
+         {"No TYPE_1.0 configuration in the file.\nPlease select the right file."}},
         {1, 1, IDOK, {"OpenBoardRestoreFile TYPE_1.0", "OperateRestore 1 1"}, {}},
         {1, 3, IDOK, {"OpenBoardRestoreFile TYPE_1.0", "SelBoardSetting 1"}, {}},
-        {5, 0, IDOK, {"OpenBremtRestoreFile 5"}, {"No Dorrin configuration in this file!\nPlease select the right file."}},
-        {7, 0, IDOK, {"OpenBremtRestoreFile 7"}, {"No Palvey configuration in this file.\nPlease select the right file."}},
+        {5,
+         0,
+         IDOK,
+         {"OpenBremtRestoreFile 5"},
+         {"No Dorrin configuration in this file!\nPlease select the right file."}},
+        {7,
+         0,
+         IDOK,
+         {"OpenBremtRestoreFile 7"},
+         {"No Palvey configuration in this file.\nPlease select the right file."}},
         {8, 2, IDOK, {"OpenBremtRestoreFile 8", "OperateRestore 8 1", "ClearSetting"}, {}},
         {3, 1, IDOK, {"OpenFrameRestoreFile", "SelFrameSetting 3"}, {}},
         {9, 1, IDOK, {}, {}},

@@ -27,8 +27,10 @@ class TestUiServices : public QObject {
     QTest::addColumn<QString>("qt");
     QTest::newRow("with pattern in text") << "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
                                           << "Text (*.txt);;All Files (*.*)";
-    QTest::newRow("pattern added") << "Firmware|*.kbn;*.bin||" << "Firmware (*.kbn *.bin)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("pattern added") << "Firmware|*.kbn;*.bin||"
+                                   << "Firmware (*.kbn *.bin)";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void filters() {
     QFETCH(QString, mfc);
@@ -58,9 +60,7 @@ class TestUiServices : public QObject {
 
       // Work handed to the UI thread by the device model runs there.
       std::atomic<bool> onGui{false};
-      std::thread device([&] {
-        UiExecutor().Post([&] { onGui = QThread::currentThread() == qApp->thread(); });
-      });
+      std::thread device([&] { UiExecutor().Post([&] { onGui = QThread::currentThread() == qApp->thread(); }); });
       device.join();
       QTRY_VERIFY(onGui.load());
     }

@@ -46,8 +46,8 @@ struct Chassis {
     primary = sctest::AddMember(pair, Record(entityClass, serial, kPrimary | kActive, mac), ip);
     primary.controller->SetResponseTimeout(std::chrono::milliseconds(50));
     if (withRedundant) {
-      redundant = sctest::AddMember(pair, Record(entityClass, serial + "-R", kRedundant | kStandby, mac + 1),
-                                    NextAddress(ip));
+      redundant =
+          sctest::AddMember(pair, Record(entityClass, serial + "-R", kRedundant | kStandby, mac + 1), NextAddress(ip));
       redundant.controller->SetResponseTimeout(std::chrono::milliseconds(50));
     }
     pair->SetActive(true);

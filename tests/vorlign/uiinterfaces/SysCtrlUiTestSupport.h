@@ -201,9 +201,8 @@ struct TestPair {
     if (withRedundant) {
       const size_t dot = ip.rfind('.') + 1;
       const std::string next = ip.substr(0, dot) + std::to_string(std::stoi(ip.substr(dot)) + 1);
-      redundant = sctest::AddMember(pair, Record(entityClass, serial + "-R", kRedundant | kStandby,
-                                                 static_cast<uint8_t>(mac + 1)),
-                                    next);
+      redundant = sctest::AddMember(
+          pair, Record(entityClass, serial + "-R", kRedundant | kStandby, static_cast<uint8_t>(mac + 1)), next);
     }
     pair->SetActive(true);
   }

@@ -174,8 +174,8 @@ TEST(EthernetBremtAlarms, StartOfReportsNotesCagesAndSetsTheMarker) {
 
 struct ConsoleBox {
   BremtUiEnv env;
-  WenTestPeer peer;      // the box's monitoring connection
-  WenTestPeer console;   // the console port after the restart
+  WenTestPeer peer;     // the box's monitoring connection
+  WenTestPeer console;  // the console port after the restart
   std::shared_ptr<CVkEthernetDorrin> box = NamedBox<CVkEthernetDorrin>("Box", "127.0.0.1", "DN-7");
   std::shared_ptr<CVkHADorrin> pair;
   std::vector<std::string> pinged;
@@ -193,10 +193,12 @@ struct ConsoleBox {
     if (connect) {
       EXPECT_TRUE(peer.Accept());
     }
-    Ui().SetRestartWait([this](const std::string& host) {
-      pinged.push_back(host);
-      return static_cast<int>(pinged.size()) >= answerOn;
-    }, [](std::chrono::milliseconds) {});
+    Ui().SetRestartWait(
+        [this](const std::string& host) {
+          pinged.push_back(host);
+          return static_cast<int>(pinged.size()) >= answerOn;
+        },
+        [](std::chrono::milliseconds) {});
     Ui().SetConsolePort(console.Port());
     Ui().SetDiscoveryReset([this](const CVkDevicePtr& d) { resets.push_back(d); });
   }

@@ -46,13 +46,13 @@ TEST(EthernetBremtUI, TextsKeysAndImagesPerModel) {
   };
   auto palvey = NamedBox<CVkEthernetPalvey>("P", "10.0.0.6", "PV-1");
   auto palveyDL = std::make_shared<CVkEthernetPalvey>(true);
-  for (const Case& c : {Case{&env.EthernetDorrins(), Dorrin(), "Dorrines", 0x10150, 0x151, 5, 6,
-                             "Save_Multiple_Dorrin", "Dorrin Properties", 303001, "Discovered new Dorrin.", ""},
-                        Case{&env.EthernetPalveys(), palvey, "Palvey Modules", 0x10550, 0x551, 7, 8,
-                             "Save_Multiple_Palvey", "Palvey Properties", 304001, "Discovered new Palvey.", "Palvey"},
-                        Case{&env.EthernetPalveys(), palveyDL, "Palvey Modules", 0x10550, 0x551, 7, 8,
-                             "Save_Multiple_Palvey", "Palvey Properties", 304001, "Discovered new Palvey.",
-                             "PalveyDL"}}) {
+  for (const Case& c :
+       {Case{&env.EthernetDorrins(), Dorrin(), "Dorrines", 0x10150, 0x151, 5, 6, "Save_Multiple_Dorrin",
+             "Dorrin Properties", 303001, "Discovered new Dorrin.", ""},
+        Case{&env.EthernetPalveys(), palvey, "Palvey Modules", 0x10550, 0x551, 7, 8, "Save_Multiple_Palvey",
+             "Palvey Properties", 304001, "Discovered new Palvey.", "Palvey"},
+        Case{&env.EthernetPalveys(), palveyDL, "Palvey Modules", 0x10550, 0x551, 7, 8, "Save_Multiple_Palvey",
+             "Palvey Properties", 304001, "Discovered new Palvey.", "PalveyDL"}}) {
     SCOPED_TRACE(c.parent);
     EXPECT_EQ(c.ui->GetParentItemName(), c.parent);
     EXPECT_EQ(c.ui->GetParentItemKey(c.box, 0, false), c.parentKey);
@@ -115,10 +115,10 @@ TEST(EthernetBremtUI, ShowNamesAndTitlesBySortTypeAndLevel) {
     const char* shown;
     const char* title;
   };
-  for (Case c : {Case{0, 0, "10.0.0.5", "10.0.0.5 - Box A"}, Case{1, 0, "Box A", "Box A"},
-                 Case{2, 0, "Box A (10.0.0.5)", "Box A - 10.0.0.5"}, Case{3, 0, "10.0.0.5 (Box A)", "10.0.0.5 - Box A"},
-                 Case{7, 0, "", ""}, Case{2, 1, "Box A (10.0.0.5)", "10.0.0.5 - Box A"},
-                 Case{7, 1, "", "10.0.0.5 - Box A"}}) {
+  for (Case c :
+       {Case{0, 0, "10.0.0.5", "10.0.0.5 - Box A"}, Case{1, 0, "Box A", "Box A"},
+        Case{2, 0, "Box A (10.0.0.5)", "Box A - 10.0.0.5"}, Case{3, 0, "10.0.0.5 (Box A)", "10.0.0.5 - Box A"},
+        Case{7, 0, "", ""}, Case{2, 1, "Box A (10.0.0.5)", "10.0.0.5 - Box A"}, Case{7, 1, "", "10.0.0.5 - Box A"}}) {
     SCOPED_TRACE("sort " + std::to_string(c.sort) + " level " + std::to_string(c.level));
     WenUiEnv::SortType(c.sort);
     CVkWorkSpace::GetInstance()->SetTreeLevel(c.level);
@@ -140,9 +140,9 @@ TEST(EthernetBremtUI, TreeOrderAgainstPairsControllersAndDescending) {
     CVkDevicePtr other;
     int byIP, sort, descending, expected;
   };
-  for (const Case& c : {Case{pair, 1, 0, 0, -1}, Case{pair, 0, 1, 0, 1}, Case{pair, 0, 1, 1, -1},
-                        Case{controller, 0, 1, 0, 255}, Case{controller, 0, 1, 1, -255}, Case{member, 0, 7, 0, 255},
-                        Case{nullptr, 0, 1, 0, 255}}) {
+  for (const Case& c :
+       {Case{pair, 1, 0, 0, -1}, Case{pair, 0, 1, 0, 1}, Case{pair, 0, 1, 1, -1}, Case{controller, 0, 1, 0, 255},
+        Case{controller, 0, 1, 1, -255}, Case{member, 0, 7, 0, 255}, Case{nullptr, 0, 1, 0, 255}}) {
     EXPECT_EQ(ui.CompareTreeDevItem(existing, c.other, c.byIP, c.sort, c.descending), c.expected);
   }
 }
@@ -186,11 +186,11 @@ TEST(EthernetBremtUI, MenusBatchModelAndFirmwareFit) {
     int kind, type;
     bool fits;
   };
-  for (const Fit& f : {Fit{&dorrins, txrx, 49, 36, false}, Fit{&dorrins, Dorrin(), 49, 36, true},
-                       Fit{&dorrins, rx, 49, 37, true}, Fit{&dorrins, rx, 49, 36, false},
-                       Fit{&palveys, palveyDL, 52, 40, false}, Fit{&palveys, palveyDL, 52, 81, true},
-                       Fit{&palveys, palvey, 52, 40, true}, Fit{&palveys, palvey, 52, 80, false},
-                       Fit{&dorrins, Dorrin(), 52, 35, false}}) {
+  for (const Fit& f :
+       {Fit{&dorrins, txrx, 49, 36, false}, Fit{&dorrins, Dorrin(), 49, 36, true}, Fit{&dorrins, rx, 49, 37, true},
+        Fit{&dorrins, rx, 49, 36, false}, Fit{&palveys, palveyDL, 52, 40, false}, Fit{&palveys, palveyDL, 52, 81, true},
+        Fit{&palveys, palvey, 52, 40, true}, Fit{&palveys, palvey, 52, 80, false},
+        Fit{&dorrins, Dorrin(), 52, 35, false}}) {
     EXPECT_EQ(f.ui->IsMatchedFileType(f.box, f.kind, f.type), f.fits) << f.kind << "/" << f.type;
   }
 }
@@ -204,11 +204,10 @@ TEST(EthernetBremtUI, PropertyLayoutsAndThePalveyDhcpRule) {
   ASSERT_TRUE(env.EthernetDorrins().GetDevPropertyItems(box, groups, ip));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]->title, "Dorrin Properties");
-  EXPECT_EQ(Captions(*groups[0]), (std::vector<std::string>{"Name", "Type", "Serial Number", "# of Ports",
-                                                             "Maximum Rate", "Cross Point"}));
+  EXPECT_EQ(Captions(*groups[0]),
+            (std::vector<std::string>{"Name", "Type", "Serial Number", "# of Ports", "Maximum Rate", "Cross Point"}));
   EXPECT_EQ(Item(*groups[0], "# of Ports")->value, "4");
-  EXPECT_EQ(Captions(*groups[1]),
-            (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
+  EXPECT_EQ(Captions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
   ASSERT_NE(ip, nullptr);
   EXPECT_EQ(ip->value, "10.0.0.5");
   EXPECT_EQ(ip->readOnly, 0);
@@ -257,7 +256,8 @@ TEST(EthernetBremtUI, NameEditReachesTheBoxUnderThePanesAliasName) {
   EXPECT_EQ(box->GetAlias(), "Renamed");
   bool sent = false;
   for (const auto& c : protocol->Commands())
-    sent |= c.code == VkProtocol::WEN_IOCTRL_SET_VALUE && c.name == "A010" && c.value.find("Renamed") != std::string::npos;
+    sent |=
+        c.code == VkProtocol::WEN_IOCTRL_SET_VALUE && c.name == "A010" && c.value.find("Renamed") != std::string::npos;
   EXPECT_TRUE(sent);
   EXPECT_EQ(env.consoleOps.calls,
             (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceTreeItemText:77=Renamed (10.0.0.5)"}));

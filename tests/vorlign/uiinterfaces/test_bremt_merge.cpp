@@ -180,8 +180,8 @@ TEST(EthernetBremtMerge, AnotherSubnetAndTheOwnPairsAddress) {
 
 // --- USB -----------------------------------------------------------------------------------------
 
-std::shared_ptr<CVkHABremtDevice> UsbPair(bool palvey, const std::string& serial, bool memberOnline,
-                                          bool pairOnline, bool asStandby = false) {
+std::shared_ptr<CVkHABremtDevice> UsbPair(bool palvey, const std::string& serial, bool memberOnline, bool pairOnline,
+                                          bool asStandby = false) {
   std::shared_ptr<CVkHABremtDevice> pair;
   if (palvey) {
     pair = std::make_shared<CVkHAPalvey>();

@@ -66,7 +66,8 @@ TEST(UsbBremtUI, TextsAndKeys) {
   EXPECT_EQ(dorrins.GetItemImage(box), 10);
   EXPECT_EQ(dorrins.GetItemSelectedImage(box), 11);
   EXPECT_TRUE(dorrins.GetTypeFlag());
-  for (uint32_t key : {0x10000u, 0x10030u, 0x10070u, 0x10301u, 0x10401u}) EXPECT_FALSE(dorrins.IsDeviceBelongToItem(key));
+  for (uint32_t key : {0x10000u, 0x10030u, 0x10070u, 0x10301u, 0x10401u})
+    EXPECT_FALSE(dorrins.IsDeviceBelongToItem(key));
   for (uint32_t key : {0x151u, 0x10150u, 0x20000u}) EXPECT_TRUE(dorrins.IsDeviceBelongToItem(key));
   // Titles: level 1 wins, then the sort type.
   struct Title {
@@ -74,9 +75,10 @@ TEST(UsbBremtUI, TextsAndKeys) {
     const char* shown;
     const char* title;
   };
-  for (Title t : {Title{2, 1, "Usb box (192.168.1.20)", "192.168.1.20-Usb box"}, Title{2, 0, "Usb box (192.168.1.20)", "Usb box"},
-                  Title{3, 0, "192.168.1.20 (Usb box)", "192.168.1.20"}, Title{0, 0, "192.168.1.20", "192.168.1.20-Usb box"},
-                  Title{7, 0, "", ""}}) {
+  for (Title t :
+       {Title{2, 1, "Usb box (192.168.1.20)", "192.168.1.20-Usb box"}, Title{2, 0, "Usb box (192.168.1.20)", "Usb box"},
+        Title{3, 0, "192.168.1.20 (Usb box)", "192.168.1.20"}, Title{0, 0, "192.168.1.20", "192.168.1.20-Usb box"},
+        Title{7, 0, "", ""}}) {
     WenUiEnv::SortType(t.sort);
     CVkWorkSpace::GetInstance()->SetTreeLevel(t.level);
     EXPECT_EQ(dorrins.GetDeviceShowName(box), t.shown);
@@ -151,12 +153,12 @@ TEST(UsbBremtUI, ImageFitTables) {
     int board, type;
     bool fits;
   };
-  for (const Fit& f : {Fit{&palveys, dl, 52, 35, false}, Fit{&palveys, dl, 52, 80, true},
-                       Fit{&palveys, tx, 52, 35, true}, Fit{&palveys, tx, 52, 80, false},
-                       Fit{&palveys, rx, 52, 36, false}, Fit{&palveys, rx, 52, 37, true},
-                       Fit{&palveys, tx, 52, 44, true}, Fit{&palveys, tx, 49, 35, false},
-                       Fit{&dorrins, UsbDorrin(), 50, 28, true}, Fit{&dorrins, UsbDorrin(), 49, 28, true},
-                       Fit{&dorrins, UsbDorrin(), 49, 29, false}, Fit{&dorrins, UsbDorrin(), 52, 27, false}}) {
+  for (const Fit& f :
+       {Fit{&palveys, dl, 52, 35, false}, Fit{&palveys, dl, 52, 80, true}, Fit{&palveys, tx, 52, 35, true},
+        Fit{&palveys, tx, 52, 80, false}, Fit{&palveys, rx, 52, 36, false}, Fit{&palveys, rx, 52, 37, true},
+        Fit{&palveys, tx, 52, 44, true}, Fit{&palveys, tx, 49, 35, false}, Fit{&dorrins, UsbDorrin(), 50, 28, true},
+        Fit{&dorrins, UsbDorrin(), 49, 28, true}, Fit{&dorrins, UsbDorrin(), 49, 29, false},
+        Fit{&dorrins, UsbDorrin(), 52, 27, false}}) {
     EXPECT_EQ(f.ui->IsMatchedFileType(f.box, f.board, f.type), f.fits) << f.board << "/" << f.type;
   }
 }
@@ -236,7 +238,8 @@ TEST(UsbBremtUI, PortChoiceAndConsolesOnAChosenPort) {
     EXPECT_TRUE(env.bremtUi.portQuestions.empty());
     // No box and no discovery transport on port 0.
     EXPECT_FALSE(env.UsbDorrins().OpenEmptyNewConsole());
-    EXPECT_EQ(env.bremtUi.BoxTexts(), (std::vector<std::string>{"Failed to open the corresponding Dorrin serial port"}));
+    EXPECT_EQ(env.bremtUi.BoxTexts(),
+              (std::vector<std::string>{"Failed to open the corresponding Dorrin serial port"}));
     // An open console is activated.
     env.consoleOps.consoles["USBXPress 0"] = 0x77;
     EXPECT_TRUE(env.UsbDorrins().OpenEmptyNewConsole());

@@ -135,8 +135,8 @@ TEST(DrelmUi, PropertiesFromTheAnnounceRecord) {
   for (const auto& g : groups)
     for (const auto& item : g->items) items.push_back(item->name + "=" + item->value);
   EXPECT_EQ(items, (std::vector<std::string>{"Name=Desk net", "SerialNum=DRELM-9", "Model=" + drelm->GetModelText(),
-                                             "Panel ID=258", "Active IP Address=10.1.2.3",
-                                             "Subnet Mask=255.255.252.0", "Gateway=10.1.2.254"}));
+                                             "Panel ID=258", "Active IP Address=10.1.2.3", "Subnet Mask=255.255.252.0",
+                                             "Gateway=10.1.2.254"}));
   EXPECT_EQ(groups[1]->title, "IP Address");
   EXPECT_EQ(ipItem, groups[1]->items[0].get());
   for (const auto& g : groups)

@@ -47,8 +47,8 @@ int Add(std::shared_ptr<CVkFrame> found, std::shared_ptr<VkProtocol::CVkProtocol
 
 size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
 
-const std::vector<SlotSpec> kCards = {{1, "CARD-A", "1.0"}, {3, "CARD-B", "1.0"}, {5, "CARD-C", "1.0"},
-                                     {7, "HFC-600", "2.0:1"}};
+const std::vector<SlotSpec> kCards = {
+    {1, "CARD-A", "1.0"}, {3, "CARD-B", "1.0"}, {5, "CARD-C", "1.0"}, {7, "HFC-600", "2.0:1"}};
 
 TEST(FrameMerge, MacWithHyphenFindsTheFrameByGuidAfterAnAddressChange) {
   WenUiEnv env;
@@ -144,8 +144,7 @@ TEST(FrameMerge, CardsOfAnOnlineKnownFrame) {
 
 TEST(FrameMerge, AnotherCardKeptByTheMainFrameLivesOn) {
   WenUiEnv env;
-  auto k = Register(MakeFrame({{1, "E", "1", false}, {3, "HFC-600", "2"}}, 3, "{F}", "10.9.0.5"), "001122334455",
-                    true);
+  auto k = Register(MakeFrame({{1, "E", "1", false}, {3, "HFC-600", "2"}}, 3, "{F}", "10.9.0.5"), "001122334455", true);
   ASSERT_EQ(Add(Found({{1, "F", "3"}, {3, "HFC-600", "2"}}, 3, "001122334455", "10.9.0.5")), 2);
   auto replaced = env.mainFrame.Of(kReplace);
   ASSERT_EQ(replaced.size(), 1u);

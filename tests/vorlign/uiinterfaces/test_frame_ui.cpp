@@ -75,8 +75,8 @@ TEST(FrameUI, TreeMembershipOrderAndMenu) {
     uint32_t key;
     bool belongs;
   };
-  for (Key k : {Key{0x10151, false}, Key{0x10152, true}, Key{0x10030, false}, Key{0x10401, false},
-                Key{0x10000, true}, Key{0x151, true}})
+  for (Key k : {Key{0x10151, false}, Key{0x10152, true}, Key{0x10030, false}, Key{0x10401, false}, Key{0x10000, true},
+                Key{0x151, true}})
     EXPECT_EQ(ui.IsDeviceBelongToItem(k.key), k.belongs) << std::hex << k.key;
 
   auto a = RackA(false);
@@ -99,9 +99,9 @@ TEST(FrameUI, TreeMembershipOrderAndMenu) {
     bool online, autoRestore;
     std::set<uint32_t> greyed;
   };
-  for (const Menu& m : {Menu{true, true, {ID_BOARD_DELETE}},
-                        Menu{true, false, {ID_BOARD_DELETE, ID_BOARD_SAVE_AUTO_RESTORE}},
-                        Menu{false, true, {ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}}}) {
+  for (const Menu& m :
+       {Menu{true, true, {ID_BOARD_DELETE}}, Menu{true, false, {ID_BOARD_DELETE, ID_BOARD_SAVE_AUTO_RESTORE}},
+        Menu{false, true, {ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}}}) {
     auto frame = RackA(false);
     frame->SetActive(m.online);
     frame->SetAutoRestore(m.autoRestore);
@@ -121,11 +121,14 @@ TEST(FrameUI, PropertyGroupsPerState) {
     bool ipGroup;
   };
   const std::vector<Case> cases = {
-      {false, 3,
-       {"Name", "SerialNum", "Connection", "Port", "Included Slots", "Total Slots", "Model", "Version",
-        "Alarm Blocked", "Auto Restore", "Rack", "Elevation"},
+      {false,
+       3,
+       {"Name", "SerialNum", "Connection", "Port", "Included Slots", "Total Slots", "Model", "Version", "Alarm Blocked",
+        "Auto Restore", "Rack", "Elevation"},
        true},
-      {true, 3, {"Name", "SerialNum", "Connection", "Port", "Model", "Version", "Alarm Blocked", "Rack", "Elevation"},
+      {true,
+       3,
+       {"Name", "SerialNum", "Connection", "Port", "Model", "Version", "Alarm Blocked", "Rack", "Elevation"},
        true},
       {false, 9, {"Name", "SerialNum", "Connection", "Port", "Included Slots", "Total Slots"}, false},
   };
@@ -148,8 +151,7 @@ TEST(FrameUI, PropertyGroupsPerState) {
       continue;
     }
     EXPECT_EQ(groups[1]->title, "IP Address");
-    EXPECT_EQ(Captions(*groups[1]),
-              (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
+    EXPECT_EQ(Captions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
     EXPECT_EQ(ipItem, groups[1]->items[0].get());
     EXPECT_EQ(ipItem->value, "10.1.1.1");
     EXPECT_EQ(ipItem->readOnly, 0);

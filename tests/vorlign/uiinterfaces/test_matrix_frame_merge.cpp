@@ -46,7 +46,9 @@ struct Found {
   }
 };
 
-int Add(const std::shared_ptr<CVkMatrixFrame>& frame) { return CVkDBHarnwell::GetInstance()->AddDevice(frame, nullptr); }
+int Add(const std::shared_ptr<CVkMatrixFrame>& frame) {
+  return CVkDBHarnwell::GetInstance()->AddDevice(frame, nullptr);
+}
 
 size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
 
@@ -62,9 +64,9 @@ TEST(MatrixFrameMerge, NewFramesAndRediscoveredOnes) {
   const Found::Member p{"FC-P", "10.0.0.21", 0x10}, r{"FC-R", "10.0.0.22", 0x11};
   struct Row {
     const char* what;
-    Found::Member known;          // the registered frame's primary
-    uint16_t knownIn, knownOut;   // its counts
-    Found::Member foundPrimary;   // the rediscovered frame's
+    Found::Member known;         // the registered frame's primary
+    uint16_t knownIn, knownOut;  // its counts
+    Found::Member foundPrimary;  // the rediscovered frame's
     uint16_t in, out;
     int result;
   } rows[] = {
@@ -79,48 +81,49 @@ TEST(MatrixFrameMerge, NewFramesAndRediscoveredOnes) {
     SCOPED_TRACE(row.what);
     std::weak_ptr<CVkDevice> gone, gonePair;
     {
-    MfUiEnv env;
-    Found known(row.known, nullptr, row.knownIn, row.knownOut);  // no redundant controller yet
-    known.Register();
-    known.primary->SetActive(false);  // not online: the merge takes the new address
-    known.frame->SetActive(false);
-    const Found::Member foundRedundant{"FC-R", row.foundPrimary.ip.substr(0, row.foundPrimary.ip.rfind('.') + 1) +
-                                                   std::to_string(std::stoi(row.foundPrimary.ip.substr(
-                                                                      row.foundPrimary.ip.rfind('.') + 1)) + 1),
-                                       static_cast<uint8_t>(row.foundPrimary.mac + 1)};
-    auto found = std::make_unique<Found>(row.foundPrimary, &foundRedundant, row.in, row.out);
-    ASSERT_EQ(Add(found->frame), row.result);
-    if (row.result == 1) {
-      EXPECT_EQ(RegistrySize(), 2u);
-      EXPECT_TRUE(found->frame->IsDiscovered());
-      EXPECT_TRUE(found->pair->IsDiscovered());
-      EXPECT_TRUE(found->pair->IsPairWorkerRunning()) << "a pair check was queued";
-      found->pair->StopPairWorker();
-      EXPECT_FALSE(known.pair->IsPairWorkerRunning());
+      MfUiEnv env;
+      Found known(row.known, nullptr, row.knownIn, row.knownOut);  // no redundant controller yet
+      known.Register();
+      known.primary->SetActive(false);  // not online: the merge takes the new address
+      known.frame->SetActive(false);
+      const Found::Member foundRedundant{
+          "FC-R",
+          row.foundPrimary.ip.substr(0, row.foundPrimary.ip.rfind('.') + 1) +
+              std::to_string(std::stoi(row.foundPrimary.ip.substr(row.foundPrimary.ip.rfind('.') + 1)) + 1),
+          static_cast<uint8_t>(row.foundPrimary.mac + 1)};
+      auto found = std::make_unique<Found>(row.foundPrimary, &foundRedundant, row.in, row.out);
+      ASSERT_EQ(Add(found->frame), row.result);
+      if (row.result == 1) {
+        EXPECT_EQ(RegistrySize(), 2u);
+        EXPECT_TRUE(found->frame->IsDiscovered());
+        EXPECT_TRUE(found->pair->IsDiscovered());
+        EXPECT_TRUE(found->pair->IsPairWorkerRunning()) << "a pair check was queued";
+        found->pair->StopPairWorker();
+        EXPECT_FALSE(known.pair->IsPairWorkerRunning());
+        gone = found->frame;
+        continue;
+      }
+      EXPECT_EQ(RegistrySize(), 1u) << "no second frame";
+      EXPECT_TRUE(known.frame->IsDiscovered());
+      EXPECT_TRUE(known.pair->IsDiscovered());
+      EXPECT_EQ(known.pair->GetPrimaryController(), known.primary);
+      EXPECT_EQ(known.primary->GetIPAddress(), row.foundPrimary.ip) << "the new address is taken";
+      EXPECT_EQ(known.primary->GetMACAddress(), found->primary->GetMACAddress()) << "and the new record";
+      // The missing redundant controller is made as a frame controller.
+      auto made = std::dynamic_pointer_cast<CVkFrameController>(known.pair->GetRedundantController());
+      ASSERT_NE(made, nullptr);
+      EXPECT_NE(made, found->redundant);
+      EXPECT_EQ(made->GetSerialNumber(), "FC-R");
+      EXPECT_EQ(made->GetIPAddress(), foundRedundant.ip);
+      EXPECT_TRUE(made->IsDiscovered());
+      EXPECT_TRUE(known.pair->IsPairWorkerRunning()) << "the known pair reconciles the found one";
+      // Only the known pair's worker queue keeps the found pair, not its frame.
       gone = found->frame;
-      continue;
-    }
-    EXPECT_EQ(RegistrySize(), 1u) << "no second frame";
-    EXPECT_TRUE(known.frame->IsDiscovered());
-    EXPECT_TRUE(known.pair->IsDiscovered());
-    EXPECT_EQ(known.pair->GetPrimaryController(), known.primary);
-    EXPECT_EQ(known.primary->GetIPAddress(), row.foundPrimary.ip) << "the new address is taken";
-    EXPECT_EQ(known.primary->GetMACAddress(), found->primary->GetMACAddress()) << "and the new record";
-    // The missing redundant controller is made as a frame controller.
-    auto made = std::dynamic_pointer_cast<CVkFrameController>(known.pair->GetRedundantController());
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(made, found->redundant);
-    EXPECT_EQ(made->GetSerialNumber(), "FC-R");
-    EXPECT_EQ(made->GetIPAddress(), foundRedundant.ip);
-    EXPECT_TRUE(made->IsDiscovered());
-    EXPECT_TRUE(known.pair->IsPairWorkerRunning()) << "the known pair reconciles the found one";
-    // Only the known pair's worker queue keeps the found pair, not its frame.
-    gone = found->frame;
-    gonePair = found->pair;
-    found.reset();
-    known.pair->StopPairWorker();
-    EXPECT_TRUE(gone.expired());
-    EXPECT_TRUE(Flagged(env.mainFrame).empty());
+      gonePair = found->pair;
+      found.reset();
+      known.pair->StopPairWorker();
+      EXPECT_TRUE(gone.expired());
+      EXPECT_TRUE(Flagged(env.mainFrame).empty());
     }
     EXPECT_TRUE(gone.expired()) << "nothing left once the registry is gone";
     EXPECT_TRUE(gonePair.expired());

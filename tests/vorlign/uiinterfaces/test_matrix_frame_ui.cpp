@@ -14,9 +14,9 @@ using namespace mfui;
 using sctui::Menu;
 using vktest::LogText;
 
-constexpr int32_t kFamily[] = {DeviceType::MatrixFrame,          DeviceType::HAFrameController,
-                               DeviceType::FrameController,      DeviceType::FrameControllerSubBoards,
-                               DeviceType::FrameControllerInput, DeviceType::FrameControllerMatrix,
+constexpr int32_t kFamily[] = {DeviceType::MatrixFrame,           DeviceType::HAFrameController,
+                               DeviceType::FrameController,       DeviceType::FrameControllerSubBoards,
+                               DeviceType::FrameControllerInput,  DeviceType::FrameControllerMatrix,
                                DeviceType::FrameControllerOutput, DeviceType::FrameControllerPower};
 
 size_t Occurrences(const std::string& text) {
@@ -65,14 +65,22 @@ TEST(MatrixFrameUi, NullDeviceGivesNeutralAnswers) {
     EXPECT_TRUE(ui.CanOpenConsole());
     EXPECT_FALSE(ui.IsSameBatchConfigModel(nullptr, nullptr));
     // Alarm flags, in slot order.
-    const bool flags[] = {ui.NeedIPChangedAlarm(),          ui.NeedDiscoveredByOtherAlarm(),
-                          ui.NeedIPConflictAlarm(),         ui.NeedNameConflictAlarm(),
-                          ui.NeedDisconnectAlarm(nullptr),  ui.NeedOfflineAlarm(),
-                          ui.NeedInsertAlarm(),             ui.NeedReplaceSameAlarm(),
-                          ui.NeedReplaceUnSameAlarm(),      ui.NeedLoadParaFailedAlarm(),
-                          ui.NeedDiscoveryAlarm(),          ui.NeedConnectAlarm(),
-                          ui.NeedLoadAutoRestoreFailedAlarm(), ui.NeedAutoRestoreFailedAlarm(),
-                          ui.NeedAutoRestoreStartedAlarm(), ui.NeedAutoRestoreFinishedAlarm()};
+    const bool flags[] = {ui.NeedIPChangedAlarm(),
+                          ui.NeedDiscoveredByOtherAlarm(),
+                          ui.NeedIPConflictAlarm(),
+                          ui.NeedNameConflictAlarm(),
+                          ui.NeedDisconnectAlarm(nullptr),
+                          ui.NeedOfflineAlarm(),
+                          ui.NeedInsertAlarm(),
+                          ui.NeedReplaceSameAlarm(),
+                          ui.NeedReplaceUnSameAlarm(),
+                          ui.NeedLoadParaFailedAlarm(),
+                          ui.NeedDiscoveryAlarm(),
+                          ui.NeedConnectAlarm(),
+                          ui.NeedLoadAutoRestoreFailedAlarm(),
+                          ui.NeedAutoRestoreFailedAlarm(),
+                          ui.NeedAutoRestoreStartedAlarm(),
+                          ui.NeedAutoRestoreFinishedAlarm()};
     const bool expected[] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), std::begin(expected)));
   }
@@ -96,23 +104,105 @@ TEST(MatrixFrameUi, WordsEventsKeysAndImages) {
     int addResult;
     const char* multiSave;
   } rows[] = {
-      {8, 402001, "Discovered new frame controller.", "Frame Controller connected.",
-       "Frame Controller Disconnected.", "_Frame_Controller", {13, 14, 17}, 0x10200, 0x400, true, false, true, 0, ""},
-      {9, 402001, "Discovered new frame controller.", "Osvar Frame Controller connected.",
-       "Osvar Frame Controller Disconnected.", "_Frame_Controller", {13, 14, 13}, 0x10200, 0x401, true, false, true,
-       -1, ""},
-      {10, 401001, "Discovered new system controller.", "Frame Controller connected.",
-       "Frame Controller Disconnected.", "", {19, 20, 19}, 0x401, 1026, false, true, false, 0,
+      {8,
+       402001,
+       "Discovered new frame controller.",
+       "Frame Controller connected.",
+       "Frame Controller Disconnected.",
+       "_Frame_Controller",
+       {13, 14, 17},
+       0x10200,
+       0x400,
+       true,
+       false,
+       true,
+       0,
+       ""},
+      {9,
+       402001,
+       "Discovered new frame controller.",
+       "Osvar Frame Controller connected.",
+       "Osvar Frame Controller Disconnected.",
+       "_Frame_Controller",
+       {13, 14, 13},
+       0x10200,
+       0x401,
+       true,
+       false,
+       true,
+       -1,
+       ""},
+      {10,
+       401001,
+       "Discovered new system controller.",
+       "Frame Controller connected.",
+       "Frame Controller Disconnected.",
+       "",
+       {19, 20, 19},
+       0x401,
+       1026,
+       false,
+       true,
+       false,
+       0,
        "Save_Multiple_FrameCtrl"},
       {13, 0, "", "", "", "", {17, 14, 17}, 0x10401, 1027, true, false, false, 0, ""},
-      {14, 402002, "Discovered new input card.", "Input Card connected.", "Input Card Disconnected.", "",
-       {17, 18, 17}, 0x10403, 1029, false, true, false, 0, ""},
-      {12, 402004, nullptr, "Matrix Card connected.", "Matrix Card Disconnected.", "", {17, 18, 17}, 0x10403, 1028,
-       false, true, false, 0, ""},
-      {15, 402003, nullptr, "Output Card connected.", "Output Card Disconnected.", "", {17, 18, 17}, 0x10403, 1030,
-       false, true, false, 0, ""},
-      {18, 402001, "Discovered new frame controller.", "Power Supply connected.", "Power Supply Disconnected.", "",
-       {15, 16, 15}, 0x10403, 1031, false, true, false, 0, ""},
+      {14,
+       402002,
+       "Discovered new input card.",
+       "Input Card connected.",
+       "Input Card Disconnected.",
+       "",
+       {17, 18, 17},
+       0x10403,
+       1029,
+       false,
+       true,
+       false,
+       0,
+       ""},
+      {12,
+       402004,
+       nullptr,
+       "Matrix Card connected.",
+       "Matrix Card Disconnected.",
+       "",
+       {17, 18, 17},
+       0x10403,
+       1028,
+       false,
+       true,
+       false,
+       0,
+       ""},
+      {15,
+       402003,
+       nullptr,
+       "Output Card connected.",
+       "Output Card Disconnected.",
+       "",
+       {17, 18, 17},
+       0x10403,
+       1030,
+       false,
+       true,
+       false,
+       0,
+       ""},
+      {18,
+       402001,
+       "Discovered new frame controller.",
+       "Power Supply connected.",
+       "Power Supply Disconnected.",
+       "",
+       {15, 16, 15},
+       0x10403,
+       1031,
+       false,
+       true,
+       false,
+       0,
+       ""},
   };
   BuiltFrame f;
   for (const auto& r : rows) {
@@ -154,14 +244,33 @@ TEST(MatrixFrameUi, ItemsADeviceBelongsTo) {
     bool belongs;
   } rows[] = {
       // an input card: group keys by their low bits, device keys always
-      {14, 0x10000 | 1030, false}, {14, 0x10000 | 1029, true}, {14, 1030, true}, {14, 0x10000 | 1028, false},
-      {14, 0x10000, false}, {14, 0x10000 | 769, false}, {14, 0x20000 | 1030, true},
-      {15, 0x10000 | 1029, false}, {15, 0x10000 | 1030, true}, {12, 0x10000 | 1028, true},
-      {12, 0x10000 | 1029, false}, {18, 0x10000 | 1028, false}, {18, 0x10000 | 1031, true},
-      {10, 0x10000 | 1025, false}, {10, 0x10000 | 1029, true}, {13, 0x10401, false}, {13, 0x10403, true},
+      {14, 0x10000 | 1030, false},
+      {14, 0x10000 | 1029, true},
+      {14, 1030, true},
+      {14, 0x10000 | 1028, false},
+      {14, 0x10000, false},
+      {14, 0x10000 | 769, false},
+      {14, 0x20000 | 1030, true},
+      {15, 0x10000 | 1029, false},
+      {15, 0x10000 | 1030, true},
+      {12, 0x10000 | 1028, true},
+      {12, 0x10000 | 1029, false},
+      {18, 0x10000 | 1028, false},
+      {18, 0x10000 | 1031, true},
+      {10, 0x10000 | 1025, false},
+      {10, 0x10000 | 1029, true},
+      {13, 0x10401, false},
+      {13, 0x10403, true},
       // the frame and the pair
-      {8, 0x10000, false}, {8, 0x10030, false}, {8, 0x10070, false}, {8, 0x10301, false}, {8, 0x10401, true},
-      {8, 0x10200, true}, {9, 0x10403, false}, {9, 0x10401, true}, {9, 0x10000, true},
+      {8, 0x10000, false},
+      {8, 0x10030, false},
+      {8, 0x10070, false},
+      {8, 0x10301, false},
+      {8, 0x10401, true},
+      {8, 0x10200, true},
+      {9, 0x10403, false},
+      {9, 0x10401, true},
+      {9, 0x10000, true},
   };
   for (const auto& r : rows) EXPECT_EQ(env.Ui(r.type).IsDeviceBelongToItem(r.key), r.belongs) << r.type << " " << r.key;
 }
@@ -295,8 +404,11 @@ TEST(MatrixFrameUi, ContextMenus) {
       {12, f.frame->GetMatrixCard(1), revert, grey4},
       {15, f.frame->GetOutputCard(1), revert, grey4},
       {18, f.frame->GetPowerCard(1), {}, grey4},
-      {9, f.pair, {}, {ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE,
-                       ID_BOARD_REVERT_DOWNLOAD, ID_BOARD_REVERT_LAST_UPDATE}},
+      {9,
+       f.pair,
+       {},
+       {ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE, ID_BOARD_REVERT_DOWNLOAD,
+        ID_BOARD_REVERT_LAST_UPDATE}},
       {8, f.frame, revert, grey4},
   };
   for (auto& r : rows) {
@@ -322,9 +434,13 @@ TEST(MatrixFrameUi, FirmwareImagesThatFit) {
     CVkDevicePtr device;
     bool kindMatters;
   } rows[] = {
-      {8, f.frame, false},          {10, f.member, false}, {13, f.frame->GetInputContainer(), false},
-      {14, f.frame->GetInputCard(1), true}, {12, f.frame->GetMatrixCard(1), true},
-      {15, f.frame->GetOutputCard(1), true}, {18, f.frame->GetPowerCard(1), false},
+      {8, f.frame, false},
+      {10, f.member, false},
+      {13, f.frame->GetInputContainer(), false},
+      {14, f.frame->GetInputCard(1), true},
+      {12, f.frame->GetMatrixCard(1), true},
+      {15, f.frame->GetOutputCard(1), true},
+      {18, f.frame->GetPowerCard(1), false},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.type);
@@ -440,11 +556,15 @@ TEST(MatrixFrameUi, ControllerAndCardProperties) {
     std::vector<std::string> items;
   } rows[] = {
       {13, f.frame->GetInputContainer(), "Inputs Properties", {"Name=Inputs (ro)", "SlotNum=2 (ro)"}},
-      {14, f.frame->GetInputCard(2), "Frame Controller Input Properties",
-       {"Type=" + f.frame->GetInputCard(2)->GetBoardTypeText() + " (ro)", "Start Input=" +
-        std::to_string(static_cast<uint16_t>(f.frame->GetInputCard(2)->GetFirstInput())) + " (ro)",
+      {14,
+       f.frame->GetInputCard(2),
+       "Frame Controller Input Properties",
+       {"Type=" + f.frame->GetInputCard(2)->GetBoardTypeText() + " (ro)",
+        "Start Input=" + std::to_string(static_cast<uint16_t>(f.frame->GetInputCard(2)->GetFirstInput())) + " (ro)",
         "End Input=" + std::to_string(static_cast<uint16_t>(f.frame->GetInputCard(2)->GetLastInput())) + " (ro)"}},
-      {18, f.frame->GetPowerCard(1), "Frame Controller Output Properties",
+      {18,
+       f.frame->GetPowerCard(1),
+       "Frame Controller Output Properties",
        {"Type=" + f.frame->GetPowerCard(1)->GetBoardTypeText() + " (ro)"}},
   };
   for (const auto& r : rows) {
@@ -519,7 +639,9 @@ TEST(MatrixFrameUi, PairPropertiesUnderRuleE) {
     bool editable;
     bool locked;
     bool apply;
-  } cases[] = {{0, true, true, false, true}, {0, false, false, true, true}, {1, true, false, true, false},
+  } cases[] = {{0, true, true, false, true},
+               {0, false, false, true, true},
+               {1, true, false, true, false},
                {1, false, false, true, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + (c.active ? " active" : " inactive"));

@@ -79,8 +79,8 @@ struct Found {
     };
     primary = member(vktest::kZarnPrimaryActive, 0, serial, mac, primaryProtocol);
     if (withRedundant)
-      redundant = member(vktest::kZarnRedundantStandby, 1, serial + "-R", static_cast<uint8_t>(mac + 1),
-                         redundantProtocol);
+      redundant =
+          member(vktest::kZarnRedundantStandby, 1, serial + "-R", static_cast<uint8_t>(mac + 1), redundantProtocol);
   }
   int Add() { return CVkDBHarnwell::GetInstance()->AddDevice(pair, nullptr); }
 };
@@ -105,8 +105,7 @@ std::vector<std::shared_ptr<CVkOrvikHAPelto>> Frames(const std::shared_ptr<CVkOr
 void Settle(const std::shared_ptr<CVkP2HADevice>& pair) {
   if (!pair) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (pair->GetQueuedPairCheckCount() > 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  while (pair->GetQueuedPairCheckCount() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
   pair->StopPairWorker();
 }
 

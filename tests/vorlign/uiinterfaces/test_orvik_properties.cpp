@@ -27,7 +27,8 @@ std::vector<Shown> Groups(CVkDeviceUIInterface& ui, const CVkDevicePtr& device, 
   for (const auto& g : groups) {
     Shown s{g->title, g->expanded, {}};
     for (const auto& item : g->items) {
-      std::string text = item->kind == VK_DEV_PROPERTY_KIND_BUTTON ? "[" + item->name + "]" : item->name + "=" + item->value;
+      std::string text =
+          item->kind == VK_DEV_PROPERTY_KIND_BUTTON ? "[" + item->name + "]" : item->name + "=" + item->value;
       if (item->readOnly) text += " RO";
       s.items.push_back(text);
     }
@@ -54,16 +55,17 @@ TEST(OrvikProperties, FrameDevices) {
   auto pair = Groups(Ui(env, 24), b.peltoPair);
   ASSERT_EQ(pair.size(), 1u);
   EXPECT_EQ(pair[0].title, "Pelto Properties");
-  EXPECT_EQ(pair[0].items, (std::vector<std::string>{"Name=Pelto3 RO", "Base IP=" + b.peltoPair->GetBaseIPText() + " RO",
-                                                     "Output Offset=" + range + " RO"}));
+  EXPECT_EQ(pair[0].items,
+            (std::vector<std::string>{"Name=Pelto3 RO", "Base IP=" + b.peltoPair->GetBaseIPText() + " RO",
+                                      "Output Offset=" + range + " RO"}));
   EXPECT_EQ(IpItemName(Ui(env, 24), b.peltoPair), "Base IP=" + b.peltoPair->GetBaseIPText());
 
   auto pelto = Groups(Ui(env, 25), b.redundant.pelto);
   ASSERT_EQ(pelto.size(), 1u);
   EXPECT_EQ(pelto[0].title, "Pelto Properties");
-  EXPECT_EQ(pelto[0].items, (std::vector<std::string>{"Name=Redundant Pelto RO",
-                                                      "IP=" + b.redundant.pelto->GetIPAddress() + " RO",
-                                                      "Output Offset=" + range + " RO"}));
+  EXPECT_EQ(pelto[0].items,
+            (std::vector<std::string>{"Name=Redundant Pelto RO", "IP=" + b.redundant.pelto->GetIPAddress() + " RO",
+                                      "Output Offset=" + range + " RO"}));
   EXPECT_EQ(IpItemName(Ui(env, 25), b.redundant.pelto), "IP=" + b.redundant.pelto->GetIPAddress());
 
   b.primary.zarnPair->SetAlias("Studio");
@@ -287,9 +289,12 @@ TEST(OrvikProperties, OtherKindsAcceptEditsAndChangeNothing) {
   OrvikBranch b("10.0.0.10");
   b.AllOnline();
   b.primary.zarnPair->SetAlias("Studio");
-  const std::pair<int32_t, CVkDevicePtr> rows[] = {{24, b.peltoPair},        {25, b.primary.pelto},
-                                                   {26, b.primary.zarnPair}, {27, b.primary.active},
-                                                   {28, b.peltoPair->GetSubBoards()}, {29, b.Board(2)}};
+  const std::pair<int32_t, CVkDevicePtr> rows[] = {{24, b.peltoPair},
+                                                   {25, b.primary.pelto},
+                                                   {26, b.primary.zarnPair},
+                                                   {27, b.primary.active},
+                                                   {28, b.peltoPair->GetSubBoards()},
+                                                   {29, b.Board(2)}};
   for (const auto& [type, device] : rows) {
     const std::string alias = device->GetAlias();
     EXPECT_TRUE(Ui(env, type).DevPropChangeUIHandle(device, "Name", 1, device, "Renamed")) << type;

@@ -85,7 +85,8 @@ TEST(OrvikUi, ConstantAnswersOfEachClass) {
        "Frame Controller connected.", "Frame Controller Disconnected.", "Save_Multiple_Zarn"},
       {28, 17, 17, "", 0x10200, 1542, true, false, false, 18, -1, "", 0, "", "", "", ""},
       {29, 17, 17, "", 0x10200, 1543, false, false, false, 24, -1, "_Orvik_Sub_Board", 403002,
-       "Discovered new Orvik I/O Card.", "I/O Card connected.", "I/O Card Disconnected.", "Save_Multiple_OrvikSubBoard"},
+       "Discovered new Orvik I/O Card.", "I/O Card connected.", "I/O Card Disconnected.",
+       "Save_Multiple_OrvikSubBoard"},
       {30, 21, 13, "Routers", 0x10200, 1793, true, false, true, 20, -1, "_Orvik_Standalone", 403001,
        "Discovered new Orvik matrix.", "Orvik connected.", "Orvik Disconnected.", "Save_Multiple_OrvikSA"},
       {31, 13, 13, "Routers", 0x10200, 1794, true, true, false, 22, -1, "_Frame_Controller", 402001,
@@ -93,7 +94,8 @@ TEST(OrvikUi, ConstantAnswersOfEachClass) {
       {32, 21, 13, "", 1794, 1795, false, false, true, 22, 23, "_Zarn", 401001, "Discovered new system controller.",
        "Frame Controller connected.", "Frame Controller Disconnected.", "Save_Multiple_Zarn"},
       {33, 17, 17, "", 0x10200, 1543, false, false, true, 24, -1, "_Orvik_Sub_Board", 403002,
-       "Discovered new Orvik I/O Card.", "I/O Card connected.", "I/O Card Disconnected.", "Save_Multiple_OrvikSubBoard"},
+       "Discovered new Orvik I/O Card.", "I/O Card connected.", "I/O Card Disconnected.",
+       "Save_Multiple_OrvikSubBoard"},
   };
   auto device = std::make_shared<CVkOrvikSubBoards>();
   for (const auto& r : rows) {
@@ -137,14 +139,19 @@ TEST(OrvikUi, ConstantAnswersOfEachClass) {
     EXPECT_TRUE(ui.CheckForChangedConfiguration(device));
     EXPECT_EQ(ui.GetConnectionDevice(device), device);
     EXPECT_EQ(ui.GetCloseDevice(device), device);
-    const bool yes[] = {ui.NeedIPChangedAlarm(),  ui.NeedDiscoveredByOtherAlarm(), ui.NeedIPConflictAlarm(),
-                        ui.NeedNameConflictAlarm(), ui.NeedDisconnectAlarm(device),  ui.NeedLoadParaFailedAlarm(),
-                        ui.NeedDiscoveryAlarm(),  ui.NeedConnectAlarm()};
+    const bool yes[] = {ui.NeedIPChangedAlarm(),        ui.NeedDiscoveredByOtherAlarm(),
+                        ui.NeedIPConflictAlarm(),       ui.NeedNameConflictAlarm(),
+                        ui.NeedDisconnectAlarm(device), ui.NeedLoadParaFailedAlarm(),
+                        ui.NeedDiscoveryAlarm(),        ui.NeedConnectAlarm()};
     for (bool b : yes) EXPECT_TRUE(b);
-    const bool no[] = {ui.NeedOfflineAlarm(),        ui.NeedInsertAlarm(),
-                       ui.NeedReplaceSameAlarm(),    ui.NeedReplaceUnSameAlarm(),
-                       ui.NeedLoadAutoRestoreFailedAlarm(), ui.NeedAutoRestoreFailedAlarm(),
-                       ui.NeedAutoRestoreStartedAlarm(),    ui.NeedAutoRestoreFinishedAlarm()};
+    const bool no[] = {ui.NeedOfflineAlarm(),
+                       ui.NeedInsertAlarm(),
+                       ui.NeedReplaceSameAlarm(),
+                       ui.NeedReplaceUnSameAlarm(),
+                       ui.NeedLoadAutoRestoreFailedAlarm(),
+                       ui.NeedAutoRestoreFailedAlarm(),
+                       ui.NeedAutoRestoreStartedAlarm(),
+                       ui.NeedAutoRestoreFinishedAlarm()};
     for (bool b : no) EXPECT_FALSE(b);
     EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(device), "No configuration file [OrvikSubBoards_1.0.0].");
     EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(nullptr), "");
@@ -158,7 +165,8 @@ TEST(OrvikUi, OnlyTheControllerPairsAnswerMinusOneToAMerge) {
   ScUiEnv env;
   auto anyDevice = std::make_shared<CVkOrvikSubBoards>();
   EXPECT_EQ(Ui(env, 31).AddDeviceIntoList(anyDevice, nullptr), -1);
-  for (int32_t type : {23, 24, 25, 27, 28, 29, 32, 33}) EXPECT_EQ(Ui(env, type).AddDeviceIntoList(anyDevice, nullptr), 0);
+  for (int32_t type : {23, 24, 25, 27, 28, 29, 32, 33})
+    EXPECT_EQ(Ui(env, type).AddDeviceIntoList(anyDevice, nullptr), 0);
 }
 
 TEST(OrvikUi, TreeMembership) {
@@ -166,9 +174,17 @@ TEST(OrvikUi, TreeMembership) {
   struct Row {
     int32_t type;
     std::vector<uint16_t> refused;
-  } rows[] = {{25, {0, 48, 112, 337, 770, 1026, 1361}}, {24, {0, 48, 112, 337, 770, 1026, 1361}},
-              {23, {0, 48, 112, 337, 769, 1024, 1361, 1793}}, {30, {0, 48, 112, 337, 769, 1024, 1361, 1537}},
-              {26, {1539}}, {27, {1540}}, {32, {1540}}, {28, {1541}}, {29, {1542}}, {31, {1796}}, {33, {1794}}};
+  } rows[] = {{25, {0, 48, 112, 337, 770, 1026, 1361}},
+              {24, {0, 48, 112, 337, 770, 1026, 1361}},
+              {23, {0, 48, 112, 337, 769, 1024, 1361, 1793}},
+              {30, {0, 48, 112, 337, 769, 1024, 1361, 1537}},
+              {26, {1539}},
+              {27, {1540}},
+              {32, {1540}},
+              {28, {1541}},
+              {29, {1542}},
+              {31, {1796}},
+              {33, {1794}}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.type);
     auto& ui = Ui(env, r.type);
@@ -433,7 +449,8 @@ TEST(OrvikUi, BoardEventTexts) {
 
   OrvikBranch b("10.0.0.1", 512);
   b.AllOnline();
-  EXPECT_EQ(Ui(env, 29).GetPortConfigErrorAlarmMsg(b.Board(5)), "Orvik [10.0.0.1 - Pelto2] port configuration error, port [4].");
+  EXPECT_EQ(Ui(env, 29).GetPortConfigErrorAlarmMsg(b.Board(5)),
+            "Orvik [10.0.0.1 - Pelto2] port configuration error, port [4].");
   EXPECT_EQ(Ui(env, 29).GetPortConfigErrorAlarmMsg(board), "") << "no pair above it";
   EXPECT_EQ(Ui(env, 33).GetPortConfigErrorAlarmMsg(b.Board(5)), "");
 }
@@ -463,10 +480,14 @@ TEST(OrvikUi, FirmwareFit) {
   const int zarnType = zarns.primary.active->GetSubInfoEntityType();
   const int saltorType = saltors.primary.active->GetSubInfoEntityType();
   const Row rows[] = {
-      {27, zarns.primary.active, 10, true},      {27, zarns.primary.active, 12, true},
-      {27, zarns.primary.active, 58, false},     {42, saltors.primary.active, 58, true},
-      {42, saltors.primary.active, 51, true},    {42, saltors.primary.active, 10, false},
-      {26, zarns.primary.zarnPair, 10, false},   {25, zarns.primary.pelto, 13, false},
+      {27, zarns.primary.active, 10, true},
+      {27, zarns.primary.active, 12, true},
+      {27, zarns.primary.active, 58, false},
+      {42, saltors.primary.active, 58, true},
+      {42, saltors.primary.active, 51, true},
+      {42, saltors.primary.active, 10, false},
+      {26, zarns.primary.zarnPair, 10, false},
+      {25, zarns.primary.pelto, 13, false},
       {28, zarns.peltoPair->GetSubBoards(), 13, false},
   };
   for (const auto& r : rows) {
@@ -499,8 +520,7 @@ TEST(OrvikUi, ContextMenus) {
   const std::set<uint32_t> none;
   const std::set<uint32_t> reverts{ID_BOARD_REVERT_DOWNLOAD, ID_BOARD_REVERT_LAST_UPDATE};
   const std::set<uint32_t> saves{ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE};
-  const std::set<uint32_t> savesAndDelete{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE,
-                                          ID_BOARD_SAVE_AUTO_RESTORE};
+  const std::set<uint32_t> savesAndDelete{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE};
   struct Row {
     const char* what;
     int32_t uiType;

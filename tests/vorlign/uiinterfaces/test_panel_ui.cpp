@@ -92,8 +92,8 @@ TEST(PanelUi, Answers) {
   Menu active, inactive;
   panel->SetActive(true);
   ui.ResetTreeMenuItem(panel, &active);
-  EXPECT_EQ(active.greyed, (std::set<uint32_t>{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE,
-                                               ID_BOARD_SAVE_AUTO_RESTORE}));
+  EXPECT_EQ(active.greyed,
+            (std::set<uint32_t>{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}));
   panel->SetActive(false);
   ui.ResetTreeMenuItem(panel, &inactive);
   EXPECT_EQ(inactive.greyed, (std::set<uint32_t>{ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}));
@@ -117,9 +117,9 @@ TEST(PanelUi, AddressItemsAreLockedOnlyForTheTwoFixedTypes) {
     EXPECT_EQ(groups[0]->title, "Panel Properties");
     std::vector<std::string> names;
     for (const auto& item : groups[0]->items) names.push_back(item->name + "=" + item->value);
-    EXPECT_EQ(names, (std::vector<std::string>{"Name=Desk", "SerialNum=00-11-22-33-44-55",
-                                               std::string("PanelType=") + c.type, "Connection=No",
-                                               "Alarm Blocked=No"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Name=Desk", "SerialNum=00-11-22-33-44-55", std::string("PanelType=") + c.type,
+                                        "Connection=No", "Alarm Blocked=No"}));
     EXPECT_EQ(groups[0]->items[0]->readOnly, 1) << "the name of an offline panel";
     EXPECT_EQ(groups[1]->title, "IP Address");
     ASSERT_EQ(groups[1]->items.size(), c.fixed ? 3u : 4u);
@@ -178,14 +178,38 @@ TEST(PanelUi, DiscoveredPanelsAreMerged) {
   const Case cases[] = {
       {"new panel", None, "127.0.0.7", mac, false, 0, 1, 1, {vkmsg::UM_NEW_DEVICE_FOUND}, 1},
       {"known MAC, new address", Inactive, "127.0.0.50", mac, false, 1, 1, 2, {vkmsg::UM_DEVICE_RECONNECT}, 1},
-      {"known MAC in another case", Inactive, "127.0.0.50", "00-aa-22-33-44-55", false, 1, 1, 2,
-       {vkmsg::UM_DEVICE_RECONNECT}, 1},
-      {"known and silent outside the subnets, twice", Silent, "127.0.0.50", mac, false, 0, 2, 2,
-       {vkmsg::UM_DEVICE_FROM_OTHER_SUBNET}, 1},
+      {"known MAC in another case",
+       Inactive,
+       "127.0.0.50",
+       "00-aa-22-33-44-55",
+       false,
+       1,
+       1,
+       2,
+       {vkmsg::UM_DEVICE_RECONNECT},
+       1},
+      {"known and silent outside the subnets, twice",
+       Silent,
+       "127.0.0.50",
+       mac,
+       false,
+       0,
+       2,
+       2,
+       {vkmsg::UM_DEVICE_FROM_OTHER_SUBNET},
+       1},
       {"known and silent in work mode 1", Silent, "127.0.0.50", mac, false, 1, 1, 2, {}, 1},
       {"known panel still active", Active, "127.0.0.50", mac, false, 0, 1, 2, {}, 1},
-      {"another panel's address", None, "127.0.0.9", mac, true, 0, 1, 1,
-       {vkmsg::UM_IP_CONFLICT_FOUND, vkmsg::UM_IP_CONFLICT_FOUND, vkmsg::UM_DEVICE_FROM_OTHER_SUBNET}, 2},
+      {"another panel's address",
+       None,
+       "127.0.0.9",
+       mac,
+       true,
+       0,
+       1,
+       1,
+       {vkmsg::UM_IP_CONFLICT_FOUND, vkmsg::UM_IP_CONFLICT_FOUND, vkmsg::UM_DEVICE_FROM_OTHER_SUBNET},
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

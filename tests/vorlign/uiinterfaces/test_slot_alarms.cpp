@@ -39,10 +39,10 @@ std::shared_ptr<CVkFrame> AlarmFrame(bool ready, const std::string& ip = "10.3.0
 }
 
 VkAlarm::CVkAlarmData* AddUserDefinition(const std::shared_ptr<CVkFrame>& frame, const std::shared_ptr<CVkSlot>& slot,
-                                        const std::string& code, const std::string& op, const std::string& threshold,
-                                        int32_t type) {
-  auto* board = VkAlarm::CVkAlarmDataManager::GetInstance()->AddFrameAlarm(frame->GetGUID())->AddBoardAlarm(
-      slot->GetGUID());
+                                         const std::string& code, const std::string& op, const std::string& threshold,
+                                         int32_t type) {
+  auto* board =
+      VkAlarm::CVkAlarmDataManager::GetInstance()->AddFrameAlarm(frame->GetGUID())->AddBoardAlarm(slot->GetGUID());
   auto* d = board->AddAlarmData(code);
   d->SetOperator(op);
   d->SetValue(threshold);
@@ -118,9 +118,8 @@ TEST(SlotAlarms, OnlineFrameReadsAndNotifiesAtTheDevice) {
     lines.push_back(*line);
   }
   const std::vector<std::string> expected = {
-      "get 21.A001\r\n", "notify 21.A001\r\n", "get 21.B001\r\n", "notify 21.B001\r\n",
-      "get 21.3001\r\n", "notify 21.3001\r\n", "get 21.5001\r\n", "notify 21.5001\r\n",
-      "get 21.B001\r\n",
+      "get 21.A001\r\n",    "notify 21.A001\r\n", "get 21.B001\r\n",    "notify 21.B001\r\n", "get 21.3001\r\n",
+      "notify 21.3001\r\n", "get 21.5001\r\n",    "notify 21.5001\r\n", "get 21.B001\r\n",
   };
   EXPECT_EQ(lines, expected);
 
@@ -147,7 +146,7 @@ TEST(SlotAlarms, RepeatFilterOnTheClock) {
   now += 4;
   raise(*hot);  // within 5 s: not again
   now += 1;
-  raise(*hot);  // 5 s later: again
+  raise(*hot);   // 5 s later: again
   raise(*cold);  // another alarm passes at once
   raise(*hot);   // and the first counts as new again
   env.Slots().ClearAlarmParaMap();

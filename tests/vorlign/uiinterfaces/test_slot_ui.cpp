@@ -64,8 +64,8 @@ TEST(SlotUI, ShowNamesGroupsAndSaveNames) {
     uint32_t key;
     bool belongs;
   };
-  for (Key k : {Key{0x10070, false}, Key{0x10151, false}, Key{0x10301, false}, Key{0x10401, false},
-                Key{0x10030, true}, Key{0x70, true}, Key{0x20070, true}})
+  for (Key k : {Key{0x10070, false}, Key{0x10151, false}, Key{0x10301, false}, Key{0x10401, false}, Key{0x10030, true},
+                Key{0x70, true}, Key{0x20070, true}})
     EXPECT_EQ(ui.IsDeviceBelongToItem(k.key), k.belongs) << std::hex << k.key;
 }
 
@@ -92,10 +92,10 @@ TEST(SlotUI, InsertionAndOrder) {
     CVkDevicePtr a, b;
     int byAddress, sort, descending, result;
   };
-  for (const Order& o : {Order{s3, s21, 0, 0, 0, -1}, Order{s21, s3, 0, 1, 0, 1}, Order{s21, s3, 0, 1, 1, 1},
-                         Order{s3, sameAddress->GetSlot(3), 1, 0, 0, 0}, Order{s21, higher->GetSlot(3), 0, 2, 0, -1},
-                         Order{s21, higher->GetSlot(3), 0, 0, 0, 1}, Order{s3, s21, 0, 7, 0, 255},
-                         Order{s3, notReady, 0, 0, 0, 255}})
+  for (const Order& o :
+       {Order{s3, s21, 0, 0, 0, -1}, Order{s21, s3, 0, 1, 0, 1}, Order{s21, s3, 0, 1, 1, 1},
+        Order{s3, sameAddress->GetSlot(3), 1, 0, 0, 0}, Order{s21, higher->GetSlot(3), 0, 2, 0, -1},
+        Order{s21, higher->GetSlot(3), 0, 0, 0, 1}, Order{s3, s21, 0, 7, 0, 255}, Order{s3, notReady, 0, 0, 0, 255}})
     EXPECT_EQ(ui.CompareTreeDevItem(o.a, o.b, o.byAddress, o.sort, o.descending), o.result)
         << o.byAddress << "/" << o.sort << "/" << o.descending;
 }

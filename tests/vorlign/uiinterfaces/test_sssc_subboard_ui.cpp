@@ -124,8 +124,8 @@ TEST(SSSCSubBoardUi, FirmwareFit) {
     int parameterType;
     int imageType, imageKind;
     bool fits;
-  } cases[] = {{13, 56, 57, 60, true},  {13, 57, 56, 60, true},  {13, 56, 57, 61, false},
-               {9, 56, 57, 60, false},  {13, 53, 57, 60, false}, {13, 56, 54, 60, false}};
+  } cases[] = {{13, 56, 57, 60, true}, {13, 57, 56, 60, true},  {13, 56, 57, 61, false},
+               {9, 56, 57, 60, false}, {13, 53, 57, 60, false}, {13, 56, 54, 60, false}};
   for (const auto& c : cases) {
     ScUiEnv env;
     Chassis unit(static_cast<uint32_t>(c.entityClass), "10.0.0.5");

@@ -86,8 +86,8 @@ TEST(SSSCUi, GroupMembershipAndMenu) {
   unit.chassis->SetActive(true);
   ui.ResetTreeMenuItem(unit.chassis, &active);
   EXPECT_EQ(active.enabled, (std::set<uint32_t>{ID_BOARD_REVERT_DOWNLOAD, ID_BOARD_REVERT_LAST_UPDATE}));
-  EXPECT_EQ(active.greyed, (std::set<uint32_t>{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE,
-                                               ID_BOARD_SAVE_AUTO_RESTORE}));
+  EXPECT_EQ(active.greyed,
+            (std::set<uint32_t>{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}));
   unit.chassis->SetActive(false);
   ui.ResetTreeMenuItem(unit.chassis, &inactive);
   EXPECT_TRUE(inactive.enabled.empty());
@@ -109,8 +109,8 @@ TEST(SSSCUi, TreeOrder) {
   };
   EXPECT_EQ(ui.CompareTreeDevItem(a.chassis, device(DeviceType::Frame), 0, 0, 0), 255) << "a foreign type";
   EXPECT_EQ(ui.CompareTreeDevItem(a.chassis, device(DeviceType::Panel), 1, 0, 0), 255);
-  for (int32_t type : {DeviceType::MatrixFrame, DeviceType::HASystemController, DeviceType::OrvikSAMatrix,
-                       DeviceType::OrvikMatrix})
+  for (int32_t type :
+       {DeviceType::MatrixFrame, DeviceType::HASystemController, DeviceType::OrvikSAMatrix, DeviceType::OrvikMatrix})
     EXPECT_EQ(ui.CompareTreeDevItem(a.chassis, device(type), 1, 0, 0), -1) << type;
   EXPECT_EQ(ui.CompareTreeDevItem(a.chassis, b.chassis, 1, 1, 0), -1) << "by address at tree level 1";
   EXPECT_EQ(ui.CompareTreeDevItem(a.chassis, b.chassis, 1, 1, 1), 1) << "negated when descending";
@@ -292,4 +292,3 @@ TEST(SSSCUi, NothingWithoutAPairOrAMainFrame) {
   CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());
   EXPECT_EQ(RegistrySize(), 0u);
 }
-

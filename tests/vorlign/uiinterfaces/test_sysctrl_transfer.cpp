@@ -57,13 +57,16 @@ TEST(SysCtrlTransfer, SwitchingOnlineUpdateOnNeedsTheControllersConfiguration) {
     uint32_t entityClass;
     const char* text;
   } cases[] = {
-      {13, "The configuration of GUI is different from the Saltor1500's. If you want to online-update, please "
-           "download the configuration to Saltor1500, or upload the configuration from Saltor1500 first."},
-      {9, "The configuration of GUI is different from the Lunet's. If you want to online-update, please download the "
-          "configuration to Lunet, or upload the configuration from Lunet first."},
-      {4, "The configuration of GUI is different from the system controller's. If you want to online-update, please "
-          "download the configuration to system controller, or upload the configuration from system controller "
-          "first."},
+      {13,
+       "The configuration of GUI is different from the Saltor1500's. If you want to online-update, please "
+       "download the configuration to Saltor1500, or upload the configuration from Saltor1500 first."},
+      {9,
+       "The configuration of GUI is different from the Lunet's. If you want to online-update, please download the "
+       "configuration to Lunet, or upload the configuration from Lunet first."},
+      {4,
+       "The configuration of GUI is different from the system controller's. If you want to online-update, please "
+       "download the configuration to system controller, or upload the configuration from system controller "
+       "first."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entityClass);
@@ -201,7 +204,8 @@ TEST(SysCtrlTransfer, RefusalsInOnlineUpdateModeAndDuringADownload) {
   p.model->SetOnlineUpdating(0);
   p.model->SetDownloading(1);
   EXPECT_FALSE(ui.SendConfigurationToController(p.pair));
-  EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"Download in process. Please wait till the download finishes."});
+  EXPECT_EQ(env.ui.BoxTexts(),
+            std::vector<std::string>{"Download in process. Please wait till the download finishes."});
   p.model->SetDownloading(0);
 }
 
@@ -273,9 +277,9 @@ TEST(SysCtrlTransfer, SaveNames) {
     std::string chosen, saved;
     bool text;
   } cases[] = {
-      {1, "a.cfg", "a.cfg", false},   {1, "b.CFG", "b.CFG", false}, {1, "c", "c.cfg", false},
-      {1, "d.txt", "d.txt.cfg", false}, {2, "e.txt", "e.txt", true}, {2, "f.DAT", "f.DAT", true},
-      {2, "g.Txt", "g.Txt", true},    {2, "h.cfg", "h.cfg.dat", true},
+      {1, "a.cfg", "a.cfg", false},     {1, "b.CFG", "b.CFG", false},    {1, "c", "c.cfg", false},
+      {1, "d.txt", "d.txt.cfg", false}, {2, "e.txt", "e.txt", true},     {2, "f.DAT", "f.DAT", true},
+      {2, "g.Txt", "g.Txt", true},      {2, "h.cfg", "h.cfg.dat", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
@@ -366,7 +370,8 @@ TEST(SysCtrlTransfer, CloseCheckOffersSaveWhenOnlineUpdateIsOff) {
   EXPECT_TRUE(env.Pairs().CheckForChangedConfiguration(p.pair)) << "unchanged";
   EXPECT_TRUE(env.ui.BoxTexts().empty());
   p.model->SetModified(1);
-  const std::string save = "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?";
+  const std::string save =
+      "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?";
   struct Case {
     int answer;
     bool result;

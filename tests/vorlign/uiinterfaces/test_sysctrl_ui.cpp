@@ -17,7 +17,8 @@ std::string LineWith(const std::string& text) {
   const size_t at = log.rfind(text);
   if (at == std::string::npos) return {};
   const size_t begin = log.rfind('\n', at);
-  return log.substr(begin == std::string::npos ? 0 : begin + 1, at - (begin == std::string::npos ? 0 : begin + 1) + text.size());
+  return log.substr(begin == std::string::npos ? 0 : begin + 1,
+                    at - (begin == std::string::npos ? 0 : begin + 1) + text.size());
 }
 
 size_t Occurrences(const std::string& text) {
@@ -62,14 +63,22 @@ TEST(SysCtrlUi, PairAnswers) {
   EXPECT_EQ(ui.CompareItemByIP(p.pair, p.pair), 255);
   EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(nullptr), "");
   // Alarm flags of the pair base, in slot order.
-  const bool flags[] = {ui.NeedIPChangedAlarm(),          ui.NeedDiscoveredByOtherAlarm(),
-                        ui.NeedIPConflictAlarm(),         ui.NeedNameConflictAlarm(),
-                        ui.NeedDisconnectAlarm(p.pair),   ui.NeedOfflineAlarm(),
-                        ui.NeedInsertAlarm(),             ui.NeedReplaceSameAlarm(),
-                        ui.NeedReplaceUnSameAlarm(),      ui.NeedLoadParaFailedAlarm(),
-                        ui.NeedDiscoveryAlarm(),          ui.NeedConnectAlarm(),
-                        ui.NeedLoadAutoRestoreFailedAlarm(), ui.NeedAutoRestoreFailedAlarm(),
-                        ui.NeedAutoRestoreStartedAlarm(), ui.NeedAutoRestoreFinishedAlarm()};
+  const bool flags[] = {ui.NeedIPChangedAlarm(),
+                        ui.NeedDiscoveredByOtherAlarm(),
+                        ui.NeedIPConflictAlarm(),
+                        ui.NeedNameConflictAlarm(),
+                        ui.NeedDisconnectAlarm(p.pair),
+                        ui.NeedOfflineAlarm(),
+                        ui.NeedInsertAlarm(),
+                        ui.NeedReplaceSameAlarm(),
+                        ui.NeedReplaceUnSameAlarm(),
+                        ui.NeedLoadParaFailedAlarm(),
+                        ui.NeedDiscoveryAlarm(),
+                        ui.NeedConnectAlarm(),
+                        ui.NeedLoadAutoRestoreFailedAlarm(),
+                        ui.NeedAutoRestoreFailedAlarm(),
+                        ui.NeedAutoRestoreStartedAlarm(),
+                        ui.NeedAutoRestoreFinishedAlarm()};
   const bool expected[] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
   for (size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(flags[i], expected[i]) << i;
   for (uint32_t key : {0x10000u, 0x10030u, 0x10070u, 0x10401u}) EXPECT_FALSE(ui.IsDeviceBelongToItem(key)) << key;
@@ -92,7 +101,7 @@ TEST(SysCtrlUi, SaltorImagesOnlyFromTheirOwnTypes) {
   struct Case {
     int type, kind;
     bool matched;
-  } cases[] = {{55, 51, true}, {59, 59, true}, {55, 58, true}, {59, 52, true},
+  } cases[] = {{55, 51, true},  {59, 59, true},  {55, 58, true}, {59, 52, true},
                {55, 50, false}, {56, 51, false}, {0, 0, false}};
   for (const auto& c : cases)
     EXPECT_EQ(env.Pairs().IsMatchedFileType(melko.pair, c.type, c.kind), c.matched) << c.type << "/" << c.kind;
@@ -145,8 +154,13 @@ TEST(SysCtrlUi, ShowNamesBySortSetting) {
 
 TEST(SysCtrlUi, OfflinePairNamesAndAdding) {
   ScUiEnv env;
-  const char* names[] = {"", "SC V1 Offline Configuration", "SC V2 Offline Configuration",
-                         "SC V3 Offline Configuration", "Tarvo Offline Configuration", "Melko Offline Configuration", ""};
+  const char* names[] = {"",
+                         "SC V1 Offline Configuration",
+                         "SC V2 Offline Configuration",
+                         "SC V3 Offline Configuration",
+                         "Tarvo Offline Configuration",
+                         "Melko Offline Configuration",
+                         ""};
   for (int version = 1; version <= 6; ++version) {
     auto offline = std::make_shared<CVkHASystemControllerVT>();
     offline->CreateConfiguration(version);
@@ -187,12 +201,13 @@ TEST(SysCtrlUi, Titles) {
   lunet.pair->SetAlias("Unit");
   chassis->AddChildDevice(lunet.pair);
   // The chassis's show name comes from its own UI interface.
-  CVkDeviceUIInterfaceManager withChassis({{DeviceType::SSSC, [] {
-                                              auto ui = std::make_unique<vktest::FakeUIInterface>();
-                                              return ui;
-                                            }},
-                                           {DeviceType::HASystemController,
-                                            [] { return std::make_unique<CVkHASystemCtrlUIInterface>(); }}});
+  CVkDeviceUIInterfaceManager withChassis(
+      {{DeviceType::SSSC,
+        [] {
+          auto ui = std::make_unique<vktest::FakeUIInterface>();
+          return ui;
+        }},
+       {DeviceType::HASystemController, [] { return std::make_unique<CVkHASystemCtrlUIInterface>(); }}});
   CVkDeviceUIInterfaceManager::Install(&withChassis);
   EXPECT_EQ(env.Pairs().GetDeviceViewTitle(lunet.pair), "GetDeviceShowName - Unit");
   EXPECT_EQ(env.Pairs().GetDeviceTypeInfo(lunet.pair), "GetDeviceShowName");
@@ -239,8 +254,7 @@ TEST(SysCtrlUi, ContextMenus) {
     Menu menu;
     env.Controllers().ResetTreeMenuItem(p.primary.controller, &menu);
     EXPECT_EQ(menu.enabled, active ? std::set<uint32_t>({32820, 32821}) : std::set<uint32_t>());
-    EXPECT_EQ(menu.greyed,
-              active ? std::set<uint32_t>({32784}) : std::set<uint32_t>({32784, 32785, 32786, 32787}));
+    EXPECT_EQ(menu.greyed, active ? std::set<uint32_t>({32784}) : std::set<uint32_t>({32784, 32785, 32786, 32787}));
   }
 }
 
@@ -253,15 +267,15 @@ TEST(SysCtrlUi, TreeOrderOfPairs) {
   struct Case {
     int level, sort, order, result;
   } cases[] = {
-      {1, 1, 0, -1},   // two levels: by address whatever the sort setting
-      {1, 1, 1, 1},    // descending
-      {0, 0, 0, -1},   // by address
-      {0, 3, 0, -1},   // address with name
-      {0, 1, 0, 1},    // by alias ignoring case: "beta" after "Alpha"
-      {0, 1, 1, -1},   // descending
-      {0, 2, 0, 1},    // "beta(10.0.0.9)" after "Alpha(10.0.0.21)"
-      {0, 4, 0, 255},  // unknown setting
-      {0, 4, 1, -255}, // negated too
+      {1, 1, 0, -1},    // two levels: by address whatever the sort setting
+      {1, 1, 1, 1},     // descending
+      {0, 0, 0, -1},    // by address
+      {0, 3, 0, -1},    // address with name
+      {0, 1, 0, 1},     // by alias ignoring case: "beta" after "Alpha"
+      {0, 1, 1, -1},    // descending
+      {0, 2, 0, 1},     // "beta(10.0.0.9)" after "Alpha(10.0.0.21)"
+      {0, 4, 0, 255},   // unknown setting
+      {0, 4, 1, -255},  // negated too
   };
   for (const auto& c : cases)
     EXPECT_EQ(ui.CompareTreeDevItem(a.pair, b.pair, c.level, c.sort, c.order), c.result)
@@ -325,9 +339,9 @@ TEST(SysCtrlUi, PairProperties) {
     EXPECT_EQ(first[3], "Primary Serial Number=SC-P (ro)");
     EXPECT_EQ(first[4], "Redundant Serial Number=SC-P-R (ro)");
     EXPECT_EQ(groups[1]->title, "IP Address");
-    EXPECT_EQ(Items(*groups[1]), (std::vector<std::string>{"Base IP=10.0.0.21", "Active IP Address=10.0.0.21 (ro)",
-                                                           "Subnet Mask=255.255.255.0", "Gateway=",
-                                                           "Apply= (ro) [button]"}));
+    EXPECT_EQ(Items(*groups[1]),
+              (std::vector<std::string>{"Base IP=10.0.0.21", "Active IP Address=10.0.0.21 (ro)",
+                                        "Subnet Mask=255.255.255.0", "Gateway=", "Apply= (ro) [button]"}));
     EXPECT_EQ(ip, groups[1]->items[0].get()) << "the designated IP item is the base address";
     EXPECT_EQ(ip->flag, 0) << "unlocked while active";
     EXPECT_EQ(ip->backColor, VK_DEV_PROPERTY_WHITE);
@@ -355,8 +369,8 @@ TEST(SysCtrlUi, PairProperties) {
 TEST(SysCtrlUi, ControllerProperties) {
   ScUiEnv env;
   auto pair = std::make_shared<CVkHASystemcontroller>();
-  auto member = sctest::AddMember(pair, sctest::ScRecord(4, "SC-9", kRedundant | kActive, {12, 300, 400, 64}),
-                                  "10.0.0.22");
+  auto member =
+      sctest::AddMember(pair, sctest::ScRecord(4, "SC-9", kRedundant | kActive, {12, 300, 400, 64}), "10.0.0.22");
   VK_DEV_PROPERTY_GROUP_ARRAY groups;
   VK_DEV_PROPERTY_ITEM* ip = nullptr;
   ASSERT_TRUE(env.Controllers().GetDevPropertyItems(member.controller, groups, ip));

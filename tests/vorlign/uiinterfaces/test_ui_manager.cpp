@@ -44,10 +44,14 @@ struct Forwarder {
 
 // One forwarder: its name, a call with the device d and the context c, and
 // its fallback.
-#define FORWARD(op, args, fallback) \
-  Forwarder { #op, [](Ctx& c, const CVkDevicePtr& d) { return R(c.m.op args); }, fallback }
-#define FORWARD_VOID(op, args) \
-  Forwarder { #op, [](Ctx& c, const CVkDevicePtr& d) { return (c.m.op args, std::string("v")); }, "v" }
+#define FORWARD(op, args, fallback)                                              \
+  Forwarder {                                                                    \
+#op, [](Ctx & c, const CVkDevicePtr& d) { return R(c.m.op args); }, fallback \
+  }
+#define FORWARD_VOID(op, args)                                                               \
+  Forwarder {                                                                                \
+#op, [](Ctx & c, const CVkDevicePtr& d) { return (c.m.op args, std::string("v")); }, "v" \
+  }
 
 // Every forwarder of the manager.
 const std::vector<Forwarder>& Forwarders() {

@@ -40,7 +40,8 @@ CChangePasswordDialog::CChangePasswordDialog(const std::string& userName, CUserA
   }
   if (!(manager_ && manager_->IsCurrentUserAdmin()) || mode_ != 0) combo->setEnabled(false);
   if (mode_ == 1) findControl<QLabel>(IDC_REASON)->setText("Your password must be changed before proceeding.");
-  if (mode_ == 2) findControl<QLabel>(IDC_REASON)->setText("Your password has expired. It must be changed to continue.");
+  if (mode_ == 2)
+    findControl<QLabel>(IDC_REASON)->setText("Your password has expired. It must be changed to continue.");
   connect(combo, &QComboBox::currentIndexChanged, this, [this](int) { OnSelectUser(); });
   for (int id : {IDC_CURRENT, IDC_NEW, IDC_RETYPE}) findControl(id)->installEventFilter(this);
 }
@@ -124,7 +125,8 @@ void CChangePasswordDialog::OnOK() {
   }
   const std::string password = typed.toStdString();
   if (account->IsPasswordInHistory(password)) {
-    SetStatus("The password is not valid.  The new password must not be the same as any of the last 10 passwords used.");
+    SetStatus(
+        "The password is not valid.  The new password must not be the same as any of the last 10 passwords used.");
     findControl(IDC_NEW)->setFocus();
     return;
   }
@@ -141,8 +143,9 @@ void CChangePasswordDialog::OnOK() {
     for (qsizetype i = 0; i < shorter; ++i)
       if (current[i] != typed[i]) ++difference;
     if (difference < 4) {
-      SetStatus("The password is not valid.  The new password must differ from the current password by at least 4 "
-                "characters.");
+      SetStatus(
+          "The password is not valid.  The new password must differ from the current password by at least 4 "
+          "characters.");
       findControl(IDC_NEW)->setFocus();
       return;
     }

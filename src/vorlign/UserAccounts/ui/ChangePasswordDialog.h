@@ -22,8 +22,7 @@ class CChangePasswordDialog : public vkui::DialogBase {
   static constexpr int IDC_RETYPE = 1203;
   static constexpr int IDC_STATUS = 1208;
 
-  CChangePasswordDialog(const std::string& userName, CUserAccountManager* manager, int mode,
-                        QWidget* parent = nullptr);
+  CChangePasswordDialog(const std::string& userName, CUserAccountManager* manager, int mode, QWidget* parent = nullptr);
   ~CChangePasswordDialog() override;
 
   const std::string& GetSelectedUser() const { return selectedUser_; }

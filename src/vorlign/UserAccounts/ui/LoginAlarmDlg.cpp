@@ -15,8 +15,7 @@ QString LoginTime(const COleDateTime& time) {
 
 }  // namespace
 
-CLoginAlarmDlg::CLoginAlarmDlg(const CUserAccount& account, int days, QWidget* parent)
-    : vkui::DialogBase(IDD, parent) {
+CLoginAlarmDlg::CLoginAlarmDlg(const CUserAccount& account, int days, QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("LoginAlarmDlg");
   setWindowTitle("Successful Login");
   shellui::SetTemplateSize(*this, 255, 123);

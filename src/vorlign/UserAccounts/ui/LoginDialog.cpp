@@ -43,9 +43,8 @@ void CLoginDialog::SetStatus(const QString& text) {
 }
 
 void CLoginDialog::OnCancel() {
-  if (timedOut_ &&
-      MessageBox("Click yes to exit Vorlign.  Click no to return to the login screen.", shellui::kAppTitle,
-                 MB_YESNO | MB_ICONWARNING) != IDYES)
+  if (timedOut_ && MessageBox("Click yes to exit Vorlign.  Click no to return to the login screen.", shellui::kAppTitle,
+                              MB_YESNO | MB_ICONWARNING) != IDYES)
     return;
   EndDialog(IDCANCEL);
 }

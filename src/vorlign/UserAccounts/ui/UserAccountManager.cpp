@@ -84,8 +84,9 @@ bool CUserAccountManager::ChangePassword() {
   if (account != nullptr && !account->IsAdmin()) {
     const COleDateTime last = account->GetLastPasswordChange();
     if (WholeHoursSince(last) < 24) {
-      const QString text = QString("The password can only be changed once every 24 hours.  The password was last "
-                                   "changed at %1.")
+      const QString text = QString(
+                               "The password can only be changed once every 24 hours.  The password was last "
+                               "changed at %1.")
                                .arg(QString::fromStdString(last.Format("%H:%M on %b %d, %Y")));
       vkui::MessageBox(nullptr, text, shellui::kAppTitle, MB_OK | MB_ICONINFORMATION);
       return false;

@@ -30,8 +30,8 @@ namespace {
 
 // The tree column and the message keep the left alignment.
 const alarmui::ColumnSpec kColumns[CDlgAlarmDefine::kColumnCount] = {
-    {"Device", 100, Qt::AlignLeft},   {"ParaName", 80, Qt::AlignHCenter}, {"Para", 50, Qt::AlignHCenter},
-    {"Condition", 40, Qt::AlignHCenter}, {"Value", 50, Qt::AlignHCenter},  {"Type", 50, Qt::AlignHCenter},
+    {"Device", 100, Qt::AlignLeft},      {"ParaName", 80, Qt::AlignHCenter}, {"Para", 50, Qt::AlignHCenter},
+    {"Condition", 40, Qt::AlignHCenter}, {"Value", 50, Qt::AlignHCenter},    {"Type", 50, Qt::AlignHCenter},
     {"Message", 150, Qt::AlignLeft},
 };
 
@@ -98,8 +98,8 @@ void CDlgAlarmDefine::AddFrameInfo() {
       if (!device || device->GetDeviceType() != DeviceType::Frame || device->IsDeleted() ||
           !device->IsConnectionValid())
         continue;
-      auto* frameRow = report_->AddRecord(
-          std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_DEVICE, ui->GetDeviceShowName(device)));
+      auto* frameRow =
+          report_->AddRecord(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_DEVICE, ui->GetDeviceShowName(device)));
       frameRow->SetDevice(device);
       for (const CVkDevicePtr& slot : SlotsOf(device)) {
         auto* slotRow =
@@ -155,8 +155,9 @@ bool CDlgAlarmDefine::AddSlotInfo(const CVkDevicePtr& slot, CVkAlarmRootRecord* 
       for (int32_t i = 0; board && i < board->GetAlarmDataCount(); ++i) {
         const CVkAlarmData* d = board->GetAlarmData(i);
         // The first definition of a code counts.
-        if (d) stored.emplace(d->GetWenName(), StoredDefinition{d->GetOperator(), d->GetType(), d->GetValue(),
-                                                                 d->GetMessage()});
+        if (d)
+          stored.emplace(d->GetWenName(),
+                         StoredDefinition{d->GetOperator(), d->GetType(), d->GetValue(), d->GetMessage()});
       }
     }
 

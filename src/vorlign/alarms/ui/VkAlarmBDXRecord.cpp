@@ -63,8 +63,7 @@ void CVkAlarmBDXRecord::InsertMessageItem(const std::string& message) {
 std::string CVkAlarmBDXRecord::GetAlarmType() {
   VK_TRY
     auto* item = dynamic_cast<CMessageRecordItemCombo*>(GetItem(kType));
-    if (!item || !types_ || item->GetValue() < 0 || static_cast<size_t>(item->GetValue()) >= types_->size())
-      return {};
+    if (!item || !types_ || item->GetValue() < 0 || static_cast<size_t>(item->GetValue()) >= types_->size()) return {};
     return (*types_)[static_cast<size_t>(item->GetValue())].first;
   VK_CATCH_RETURN_IN("DlgAlarmDefine", "CVkAlarmBDXRecord::GetAlarmType()", std::string())
 }

@@ -22,8 +22,9 @@ CVkAlarmLogRecord::CVkAlarmLogRecord(CVkAlarmLogData* record, const CVkDevicePtr
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(
       Text(FormatRaisedTime(record->GetRaisedTime(), CVkDateTime::GetCurrentTime().GetYear()))));
   // Types outside 0 to 3 never reach the log; the guard keeps the index safe.
-  const std::string typeName =
-      type >= 0 && type < static_cast<int32_t>(AlarmLevelCodeNames.size()) ? std::string(AlarmLevelCodeNames[type]) : "";
+  const std::string typeName = type >= 0 && type < static_cast<int32_t>(AlarmLevelCodeNames.size())
+                                   ? std::string(AlarmLevelCodeNames[type])
+                                   : "";
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(Text(typeName)));
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(
       Text("[" + std::to_string(record->GetAlarmCode()) + "]" + record->GetMessage())));

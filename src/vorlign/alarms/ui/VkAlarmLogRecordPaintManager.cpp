@@ -9,7 +9,8 @@ namespace VkAlarm {
 CVkAlarmLogRecordPaintManager::~CVkAlarmLogRecordPaintManager() = default;
 
 void CVkAlarmLogRecordPaintManager::DrawItemCaption(QPainter& painter, const vkreport::ReportDrawArgs& args,
-                                                    const QString& caption, const vkreport::ReportItemMetrics& metrics) {
+                                                    const QString& caption,
+                                                    const vkreport::ReportItemMetrics& metrics) {
   if (pane_ && args.column && args.column->GetItemIndex() == CVkAlarmLogRecord::kStatus) {
     pane_->DrawReportItem(painter, args);
     return;

@@ -42,8 +42,12 @@ constexpr int kBoxSize = 12;
 
 // The pane's handlers: report, for our own exception its report too, and
 // return the failure value.
-#define VK_PANE_CATCH(method, failValue) VK_CATCH_RETURN_IN(kSource, method, failValue)
-#define VK_PANE_CATCH_VOID(method) VK_CATCH_VOID_IN(kSource, method)
+#define VK_PANE_CATCH(method, failValue) \
+  VK_CATCH_RETURN_IN                     \
+  (kSource, method, failValue)
+#define VK_PANE_CATCH_VOID(method) \
+  VK_CATCH_VOID_IN                 \
+  (kSource, method)
 
 CVkDeviceUIInterfaceManager* UI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
 CVkSystemAlarmDataManager* Catalogue() { return CVkSystemAlarmDataManager::GetInstance(); }
@@ -58,10 +62,14 @@ CVkDevicePtr DeviceOf(const platform::Message& m) {
 
 int LogTypeOf(int32_t alarmType) {
   switch (alarmType) {
-    case 1: return LOG_TYPE_WARNING;
-    case 2: return LOG_TYPE_EVENT;
-    case 3: return LOG_TYPE_INFO;
-    default: return 0;
+    case 1:
+      return LOG_TYPE_WARNING;
+    case 2:
+      return LOG_TYPE_EVENT;
+    case 3:
+      return LOG_TYPE_INFO;
+    default:
+      return 0;
   }
 }
 
@@ -84,8 +92,8 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
 const Column kColumns[] = {
-    {"Date - Time", 120, kLeft, kLeft, 80},  {"Type", 60, kLeft, kLeft, 40},
-    {"Message", 350, kLeft, kLeft, 120},     {"Frame - Slot", 150, kLeft, kLeft, 80},
+    {"Date - Time", 120, kLeft, kLeft, 80},   {"Type", 60, kLeft, kLeft, 40},
+    {"Message", 350, kLeft, kLeft, 120},      {"Frame - Slot", 150, kLeft, kLeft, 80},
     {"Name / Alias", 150, kLeft, kLeft, 100}, {"Duration", 80, kRight, kRight, 60},
     {"Status", 130, kCentre, kRight, 130},
 };
@@ -147,21 +155,31 @@ int CVkAlarmPane::OnCreate() {
     if (auto* hook = dynamic_cast<CVkSystemAlarmEventHook*>(&VkDiscovery::DiscoveryAlarms()))
       hook->SetAlarmPaneWindow(GetSafeHwnd());
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnCreate()", -1)
+    VK_PANE_CATCH("CVkAlarmPane::OnCreate()", -1)
 }
 
 QString CVkAlarmPane::CommandText(int id) {
   switch (id) {
-    case ID_SHOW_ALL: return "Show All";
-    case ID_SHOW_ALL + 1: return "Filter by Major&Minor";
-    case ID_SHOW_ALL + 2: return "Filter by Major";
-    case ID_SHOW_ALL + 3: return "Filter by Minor";
-    case ID_SHOW_ALL + 4: return "Filter by Event";
-    case ID_CLEAR_ALL: return "Clear All";
-    case ID_ALARM_CONFIGURE: return "Alarm Configure";
-    case ID_DELETE: return "Delete";
-    case ID_SYSTEM_ALARM: return "System Alarm";
-    default: return QString();
+    case ID_SHOW_ALL:
+      return "Show All";
+    case ID_SHOW_ALL + 1:
+      return "Filter by Major&Minor";
+    case ID_SHOW_ALL + 2:
+      return "Filter by Major";
+    case ID_SHOW_ALL + 3:
+      return "Filter by Minor";
+    case ID_SHOW_ALL + 4:
+      return "Filter by Event";
+    case ID_CLEAR_ALL:
+      return "Clear All";
+    case ID_ALARM_CONFIGURE:
+      return "Alarm Configure";
+    case ID_DELETE:
+      return "Delete";
+    case ID_SYSTEM_ALARM:
+      return "System Alarm";
+    default:
+      return QString();
   }
 }
 
@@ -265,12 +283,11 @@ void CVkAlarmPane::ShowAlarm(int filter, bool countAlarms) {
     }
     report_->Populate();
     report_->EndUpdate();
-  VK_PANE_CATCH_VOID("CVkAlarmPane::ShowAlarm()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::ShowAlarm()")
 }
 
 bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int32_t type, const std::string& message,
-                                  const std::string& deviceId, const std::string& location,
-                                  const std::string& name) {
+                                  const std::string& deviceId, const std::string& location, const std::string& name) {
   VK_TRY
     if (type == 0) return false;
     if (type < 0 || type > 3) {
@@ -322,16 +339,15 @@ bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int3
       record->SetFixedTime(now);
     }
     return InsertAlarmLog(record, device);
-  VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
+    VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
 }
 
-bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int32_t type,
-                                  const std::string& message) {
+bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int32_t type, const std::string& message) {
   VK_TRY
     CVkDeviceUIInterfaceManager* ui = UI();
     return InsertAlarmLog(device, code, type, message, ui->GetAlarmLogDevID(device), ui->GetAlarmLogIPAddr(device),
                           ui->GetAlarmLogName(device));
-  VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
+    VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
 }
 
 bool CVkAlarmPane::InsertAlarmLog(std::unique_ptr<CVkAlarmLogData>& record, const CVkDevicePtr& device) {
@@ -349,7 +365,7 @@ bool CVkAlarmPane::InsertAlarmLog(std::unique_ptr<CVkAlarmLogData>& record, cons
       report_->SetTopRow(top == 0 ? 0 : top + 1);
     }
     return true;
-  VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
+    VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
 }
 
 void CVkAlarmPane::DeleteAlarmByAlarmData(CVkAlarmLogData* record) {
@@ -363,7 +379,7 @@ void CVkAlarmPane::DeleteAlarmByAlarmData(CVkAlarmLogData* record) {
         return;
       }
     }
-  VK_PANE_CATCH_VOID("CVkAlarmPane::DeleteAlarmByAlarmData()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::DeleteAlarmByAlarmData()")
 }
 
 void CVkAlarmPane::StatusChange(const CVkDevicePtr& device, int delta) {
@@ -374,7 +390,7 @@ void CVkAlarmPane::StatusChange(const CVkDevicePtr& device, int delta) {
     if (hooks_.mainFrameWindow) PostDeviceMessage(hooks_.mainFrameWindow(), vkmsg::UM_SET_ALARM_STATUS, device);
     if (hooks_.deviceViewPaneWindow)
       PostDeviceMessage(hooks_.deviceViewPaneWindow(), vkmsg::UM_SET_ALARM_STATUS, device);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::StatusChange()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::StatusChange()")
 }
 
 void CVkAlarmPane::RefreshDeviceTree() {
@@ -382,7 +398,7 @@ void CVkAlarmPane::RefreshDeviceTree() {
     if (hooks_.refreshAllDeviceItemState) hooks_.refreshAllDeviceItemState();
     if (hooks_.showAllTabView) hooks_.showAllTabView();
     if (hooks_.stopFlashWindow) hooks_.stopFlashWindow();
-  VK_PANE_CATCH_VOID("CVkAlarmPane::RefreshDeviceTree()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::RefreshDeviceTree()")
 }
 
 void CVkAlarmPane::SetDuration(CVkAlarmLogRecord* row, const std::string& text) {
@@ -414,116 +430,116 @@ void CVkAlarmPane::DeviceIPChanged(const CVkDevicePtr& device, const std::string
   VK_TRY
     if (!UI()->NeedIPChangedAlarm(device)) return;
     InsertCatalogueEvent(device, 200002, oldIP, device ? device->GetIPAddress() : std::string(), 2);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPChanged()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPChanged()")
 }
 
 void CVkAlarmPane::DeviceFromOtherSubnet(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedDiscoveredByOtherAlarm(device)) return;
     InsertCatalogueEvent(device, 300002, device ? device->GetIPAddress() : std::string(), {}, 1);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceFromOtherSubnet()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceFromOtherSubnet()")
 }
 
 void CVkAlarmPane::DeviceIPConflict(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedIPConflictAlarm(device)) return;
     InsertCatalogueEvent(device, 200001, device ? device->GetIPAddress() : std::string(), {}, 1);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPConflict()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPConflict()")
 }
 
 void CVkAlarmPane::DeviceNameConflict(const CVkDevicePtr& device, const std::string& name) {
   VK_TRY
     if (!UI()->NeedNameConflictAlarm(device)) return;
     InsertCatalogueEvent(device, 300001, name, {}, 1);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceNameConflict()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceNameConflict()")
 }
 
 void CVkAlarmPane::SetDeviceDisconnect(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedDisconnectAlarm(device)) return;
     InsertEvent(device, 200007, UI()->GetDevDisconnectAlarmMsg(device));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceDisconnect()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceDisconnect()")
 }
 
 void CVkAlarmPane::SetDeviceInsert(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !UI()->NeedInsertAlarm(device)) return;
     InsertCatalogueEvent(device, 301001);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceInsert()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceInsert()")
 }
 
 void CVkAlarmPane::SetDeviceOffline(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !UI()->NeedOfflineAlarm(device)) return;
     InsertCatalogueEvent(device, 301002);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceOffline()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceOffline()")
 }
 
 void CVkAlarmPane::ReplaceSameDevice(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !UI()->NeedReplaceSameAlarm(device)) return;
     InsertCatalogueEvent(device, 301003);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceSameDevice()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceSameDevice()")
 }
 
 void CVkAlarmPane::ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) {
   VK_TRY
     if (!oldDevice || !newDevice || !UI()->NeedReplaceUnSameAlarm(newDevice)) return;
     InsertEvent(newDevice, 301003, UI()->GetReplaceUnSameAlarmMsg(newDevice, oldDevice));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceUnSameDevice()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceUnSameDevice()")
 }
 
 void CVkAlarmPane::LoadParaFailed(const CVkDevicePtr& device, const std::string& menu, const std::string& label) {
   VK_TRY
     if (!UI()->NeedLoadParaFailedAlarm(device)) return;
     InsertCatalogueEvent(device, 200005, label, menu, 2);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::LoadParaFailed()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::LoadParaFailed()")
 }
 
 void CVkAlarmPane::LoadBDXFileFailed(const CVkDevicePtr& device) {
   VK_TRY
     InsertEvent(UI()->GetViewDevice(device), 200006, UI()->GetLoadBDXFailedAlarmMsg(device));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::LoadBDXFileFailed()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::LoadBDXFileFailed()")
 }
 
 void CVkAlarmPane::LoadAutoRestroeFileFailed(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedLoadAutoRestoreFailedAlarm(device)) return;
     InsertEvent(UI()->GetViewDevice(device), 301008, UI()->GetLoadAutoRestoreFailedAlarmMsg(device));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::LoadAutoRestroeFileFailed()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::LoadAutoRestroeFileFailed()")
 }
 
 void CVkAlarmPane::AutoRestroeFailed(const CVkDevicePtr& device, const std::string& text) {
   VK_TRY
     if (!UI()->NeedAutoRestoreFailedAlarm(device)) return;
     InsertEvent(UI()->GetViewDevice(device), 301009, UI()->GetAutoRestoreFailedAlarmMsg(device, &text));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestroeFailed()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestroeFailed()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceStarted(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedAutoRestoreStartedAlarm(device)) return;
     InsertCatalogueEvent(device, 301005);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceStarted()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceStarted()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceFinished(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedAutoRestoreFinishedAlarm(device)) return;
     InsertCatalogueEvent(device, 301006);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceFinished()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceFinished()")
 }
 
 void CVkAlarmPane::SetBlockedAlarm(const CVkDevicePtr& device, bool blocked) {
   VK_TRY
     InsertCatalogueEvent(device, blocked ? 200003 : 200004);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::SetBlockedAlarm()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::SetBlockedAlarm()")
 }
 
 void CVkAlarmPane::DiscoveryDevice(const CVkDevicePtr& device) {
   VK_TRY
     LogDiscovery(device);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnDiscoveryDevice()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnDiscoveryDevice()")
 }
 
 bool CVkAlarmPane::LogDiscovery(const CVkDevicePtr& device) {
@@ -541,7 +557,7 @@ void CVkAlarmPane::OrvikPortConfigError(const CVkDevicePtr& device) {
     const std::string message = UI()->GetPortConfigErrorAlarmMsg(device);
     if (message.empty()) return;
     InsertEvent(device, 403027, message);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnOrvikPortConfigurationError()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnOrvikPortConfigurationError()")
 }
 
 // --- threads ------------------------------------------------------------------------------------
@@ -554,7 +570,7 @@ void CVkAlarmPane::RequestNotify() {
   VK_TRY
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList())
       if (device && !device->IsDeleted()) UI()->RequestAlarmNotify(device, 1);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::RequestNotify()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::RequestNotify()")
 }
 
 void CVkAlarmPane::Close() {
@@ -572,7 +588,7 @@ void CVkAlarmPane::Close() {
       if (hook->GetAlarmPaneWindow() == GetSafeHwnd()) hook->SetAlarmPaneWindow(0);
     closed_ = true;
     if (report_) report_->SetNotifyReceiver(nullptr);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::Close()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::Close()")
 }
 
 // --- messages ------------------------------------------------------------------------------------
@@ -613,7 +629,7 @@ platform::LRESULT CVkAlarmPane::OnNop(platform::Message&) { return E_FAIL; }
 platform::LRESULT CVkAlarmPane::OnDiscoveryDevice(platform::Message& m) {
   VK_TRY
     return LogDiscovery(DeviceOf(m)) ? 0 : 1;
-  VK_PANE_CATCH("CVkAlarmPane::OnDiscoveryDevice()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnDiscoveryDevice()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnConnectDevice(platform::Message& m) {
@@ -622,7 +638,7 @@ platform::LRESULT CVkAlarmPane::OnConnectDevice(platform::Message& m) {
     if (!UI()->NeedConnectAlarm(device)) return 1;
     InsertEvent(device, 200008, UI()->GetDevConnectAlarmMsg(device));
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnConnectDevice()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnConnectDevice()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnBDXFileFailed(platform::Message& m) {
@@ -669,14 +685,14 @@ platform::LRESULT CVkAlarmPane::OnFlagEvent(platform::Message& m) {
     const int32_t code = m.lParam != 0 ? row->onCode : row->offCode;
     InsertCatalogueEvent(DeviceOf(m), code);
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnTemperatureChange()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnTemperatureChange()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnP2FetchTimeout(platform::Message& m) {
   VK_TRY
     if (CVkDevicePtr device = DeviceOf(m)) InsertCatalogueEvent(device, 400003);
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnP2FetchTimeout()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnP2FetchTimeout()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnFPGADownloadNotification(platform::Message& m) {
@@ -686,17 +702,18 @@ platform::LRESULT CVkAlarmPane::OnFPGADownloadNotification(platform::Message& m)
     const auto status = static_cast<uint16_t>(m.lParam & 0xFFFF);
     const int32_t type = status == 0 ? 3 : Catalogue()->GetAlarmType(402040);
     // The format holds the board's own text: it is filled, never formatted.
-    const std::string message = FillDownloadNotice(UI()->GetFPGADownloadAlarmMsg(device), FpgaDownloadStatusText(status));
+    const std::string message =
+        FillDownloadNotice(UI()->GetFPGADownloadAlarmMsg(device), FpgaDownloadStatusText(status));
     InsertAlarmLog(device, 402040, type, message);
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnFPGADownloadNotification()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnFPGADownloadNotification()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnOrvikPortConfigurationError(platform::Message& m) {
   VK_TRY
     OrvikPortConfigError(DeviceOf(m));
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnOrvikPortConfigurationError()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnOrvikPortConfigurationError()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnRefresh(platform::Message& m) {
@@ -706,7 +723,7 @@ platform::LRESULT CVkAlarmPane::OnRefresh(platform::Message& m) {
     if (!pair) return UI()->AlarmRefreshUIHandle(nullptr, nullptr);
     const VK_PARA_PAIR values{pair->name, pair->value};
     return UI()->AlarmRefreshUIHandle(pair->device, &values);
-  VK_PANE_CATCH("CVkAlarmPane::OnRefresh()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnRefresh()", E_FAIL)
 }
 
 platform::LRESULT CVkAlarmPane::OnInsertAlarm(platform::Message& m) {
@@ -714,15 +731,19 @@ platform::LRESULT CVkAlarmPane::OnInsertAlarm(platform::Message& m) {
     if (const auto* info = m.PayloadAs<ALARM_NOTIFY_INFO>())
       InsertAlarmLog(info->device, info->code, info->type, info->message, info->deviceId, info->location, info->name);
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnInsertAlarm()", E_FAIL)
+    VK_PANE_CATCH("CVkAlarmPane::OnInsertAlarm()", E_FAIL)
 }
 
 // --- commands and timers ----------------------------------------------------------------------------
 
 bool CVkAlarmPane::OnCommand(int id) {
   switch (id) {
-    case ID_CLEAR_ALL: OnClearAllItem(); return true;
-    case ID_DELETE: OnDeleteItem(); return true;
+    case ID_CLEAR_ALL:
+      OnClearAllItem();
+      return true;
+    case ID_DELETE:
+      OnDeleteItem();
+      return true;
     case ID_ALARM_CONFIGURE:
       if (hooks_.alarmDefine) hooks_.alarmDefine();
       return true;
@@ -743,7 +764,7 @@ void CVkAlarmPane::OnFilter(int filter) {
     CVkWorkSpace::GetInstance()->SetAlarmFilter(filter);
     ShowAlarm(filter, false);
     if (filterButton_) filterButton_->setText(CommandText(ID_SHOW_ALL + filter).replace("&", "&&"));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnShowAllAlarm()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnShowAllAlarm()")
 }
 
 void CVkAlarmPane::OnTimer(int id) {
@@ -780,7 +801,7 @@ void CVkAlarmPane::OnTimer(int id) {
       default:
         break;
     }
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnTimer()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnTimer()")
 }
 
 void CVkAlarmPane::OnClearAllItem() {
@@ -795,7 +816,7 @@ void CVkAlarmPane::OnClearAllItem() {
     if (report_) report_->ResetContent();
     CVkDBHarnwell::GetInstance()->ClearDeviceAlarmCount();
     RefreshDeviceTree();
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnClearAllItem()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnClearAllItem()")
 }
 
 void CVkAlarmPane::OnDeleteItem() {
@@ -822,7 +843,7 @@ void CVkAlarmPane::OnDeleteItem() {
     report_->EndUpdate();
     std::sort(numbers.begin(), numbers.end());
     if (!Log()->DeleteLog(numbers)) vkui::MessageBox(this, "Delete alarm item failed.", QString(), MB_OK);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnDeleteItem()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnDeleteItem()")
 }
 
 void CVkAlarmPane::OnStatusClick(const QPoint& point) {
@@ -864,7 +885,7 @@ void CVkAlarmPane::OnStatusClick(const QPoint& point) {
       return;
     }
     report_->UpdateRecord(row);
-  VK_PANE_CATCH_VOID("CVkAlarmPane::PreTranslateMessage()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::PreTranslateMessage()")
 }
 
 void CVkAlarmPane::DrawReportItem(QPainter& painter, const vkreport::ReportDrawArgs& args) {
@@ -883,9 +904,10 @@ void CVkAlarmPane::DrawReportItem(QPainter& painter, const vkreport::ReportDrawA
 platform::LRESULT CVkAlarmPane::OnReportNotify(vkreport::ReportNotify& notify) {
   VK_TRY
     if (notify.code == vkreport::REPORT_NM_RCLICK) OnReportItemRClick(notify.point);
-    if (notify.code == vkreport::REPORT_NM_DBLCLK) OnReportItemDblClick(dynamic_cast<CVkAlarmLogRecord*>(notify.record));
+    if (notify.code == vkreport::REPORT_NM_DBLCLK)
+      OnReportItemDblClick(dynamic_cast<CVkAlarmLogRecord*>(notify.record));
     return 0;
-  VK_PANE_CATCH("CVkAlarmPane::OnReportNotify()", 0)
+    VK_PANE_CATCH("CVkAlarmPane::OnReportNotify()", 0)
 }
 
 void CVkAlarmPane::OnReportItemRClick(const QPoint& globalPoint) {
@@ -905,7 +927,7 @@ void CVkAlarmPane::OnReportItemDblClick(CVkAlarmLogRecord* row) {
     if (hooks_.loadDevice && hooks_.loadDevice(device, true, code) && hooks_.mainFrameWindow)
       platform::SendMessage(hooks_.mainFrameWindow(), vkmsg::UM_DEVICE_VIEW_OPENED, 0, 0,
                             platform::MakePayload(DeviceRef{device}));
-  VK_PANE_CATCH_VOID("CVkAlarmPane::OnReportItemDblClick()")
+    VK_PANE_CATCH_VOID("CVkAlarmPane::OnReportItemDblClick()")
 }
 
 bool CVkAlarmPane::eventFilter(QObject* watched, QEvent* event) {

@@ -38,7 +38,9 @@ struct AutoRestoreFailedNotice {
   std::string text;
 };
 
-class CVkAlarmPane : public QWidget, public vkui::QtMessageTarget, public IVkAlarmPaneOperations,
+class CVkAlarmPane : public QWidget,
+                     public vkui::QtMessageTarget,
+                     public IVkAlarmPaneOperations,
                      public vkreport::ReportNotifyReceiver {
   Q_OBJECT
 

@@ -13,8 +13,8 @@ CVkAlarmRootRecord::CVkAlarmRootRecord(int32_t recordType, const std::string& te
   VK_TRY
     SetRecordType(recordType);
     for (int i = 0; i < kItemCount; ++i) {
-      auto* item = AddItem(std::make_unique<vkreport::ReportRecordItemText>(
-          i == 0 ? QString::fromStdString(text) : QString()));
+      auto* item =
+          AddItem(std::make_unique<vkreport::ReportRecordItemText>(i == 0 ? QString::fromStdString(text) : QString()));
       item->SetEditable(false);
     }
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmRootRecord::CVkAlarmRootRecord()")

@@ -41,7 +41,8 @@ void CVkAlarmSwitchRecord::InsertValueItem() {
     ChooseOnly(*item);
     for (int i = 0; i < count; ++i) {
       VkBDXData::SWITCH_ITEM entry;
-      if (content_->GetSwitchItem(i, entry)) item->EditOptions().AddConstraint(QString::fromStdString(entry.display), i);
+      if (content_->GetSwitchItem(i, entry))
+        item->EditOptions().AddConstraint(QString::fromStdString(entry.display), i);
     }
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmSwitchRecord::InsertValueItem()")
 }

@@ -20,8 +20,8 @@ CVkSysAlarmRecord::CVkSysAlarmRecord(CVkSystemAlarmData* definition) : definitio
       type->EditOptions().AddConstraint(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
                                         static_cast<intptr_t>(i));
     }
-    AddItem(std::make_unique<vkreport::ReportRecordItemText>(
-        QString::fromStdString(definition_->GetAlarmDescription())));
+    AddItem(
+        std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(definition_->GetAlarmDescription())));
   VK_CATCH_VOID_IN("DlgSysAlarmDefine", "CVkSysAlarmRecord::CVkSysAlarmRecord()")
 }
 

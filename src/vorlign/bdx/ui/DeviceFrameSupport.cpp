@@ -17,8 +17,7 @@ void PlaceMenuTree(CChildFrame& frame, CVkMenuTreeView* tree) {
   tree->SetDockingPane(pane);
 }
 
-bool LoadView(CChildFrame& frame, CVkMenuView* view, CVkMenuTreeView* tree, const CVkDevicePtr& device,
-              int alarmCode) {
+bool LoadView(CChildFrame& frame, CVkMenuView* view, CVkMenuTreeView* tree, const CVkDevicePtr& device, int alarmCode) {
   if (!view || !device) return false;
   view->SetDevice(device);
   tree->LoadView(view, device, alarmCode);

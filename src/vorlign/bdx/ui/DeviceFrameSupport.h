@@ -19,8 +19,7 @@ void PlaceMenuTree(CChildFrame& frame, CVkMenuTreeView* tree);
 // LoadView of both frames: the view and the tree get the device, the tree
 // selects the menu of the alarm (else the first), the pane gets its title.
 // False when there is no view or no device.
-bool LoadView(CChildFrame& frame, CVkMenuView* view, CVkMenuTreeView* tree, const CVkDevicePtr& device,
-              int alarmCode);
+bool LoadView(CChildFrame& frame, CVkMenuView* view, CVkMenuTreeView* tree, const CVkDevicePtr& device, int alarmCode);
 
 // Calls back for every state change of the frame's tab, once per tab.
 using TabStateChanged = std::function<void(Qt::WindowStates before, Qt::WindowStates now)>;

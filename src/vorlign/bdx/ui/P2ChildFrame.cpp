@@ -40,9 +40,8 @@ CP2ChildFrame::~CP2ChildFrame() {
 void CP2ChildFrame::RegisterTemplate() {
   CDocTemplateTable& templates = CDocTemplateTable::Instance();
   templates.AddStandardTemplates();
-  templates.RegisterChildFrameFactory("P2Device", [](const CVkDevicePtr&, QWidget* parent) -> QWidget* {
-    return new CP2ChildFrame(parent);
-  });
+  templates.RegisterChildFrameFactory(
+      "P2Device", [](const CVkDevicePtr&, QWidget* parent) -> QWidget* { return new CP2ChildFrame(parent); });
 }
 
 void CP2ChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int alarmCode) {
@@ -132,8 +131,7 @@ void CP2ChildFrame::OnMDIActivate(bool active) {
 void CP2ChildFrame::OnTimer() {
   VK_TRY
     const bool inFront = mdiActive_ || CVkWorkSpace::GetInstance()->GetTiledViews() != 0;
-    if (inFront && view_ && connected_)
-      platform::PostMessage(view_->GetSafeHwnd(), vkmsg::UM_MENU_VIEW_TICK, 0, 0);
+    if (inFront && view_ && connected_) platform::PostMessage(view_->GetSafeHwnd(), vkmsg::UM_MENU_VIEW_TICK, 0, 0);
   VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::OnTimer()")
 }
 

@@ -74,9 +74,8 @@ QPoint CP2MenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget*
 
 void CP2MenuView::SetControlEnable(bool enabled) {
   VK_TRY
-    ForEachHost(namedControls_, [enabled](VkControl::IP2Control* host) {
-      CVkP2ControlFactory::EnableChildControl(host, enabled);
-    });
+    ForEachHost(namedControls_,
+                [enabled](VkControl::IP2Control* host) { CVkP2ControlFactory::EnableChildControl(host, enabled); });
     if (enabled) CVkMenuView::RefreshView(std::string());
   VK_CATCH_VOID_IN(kSource, "CP2MenuView::SetControlEnable()")
 }

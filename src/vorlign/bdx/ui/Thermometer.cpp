@@ -149,8 +149,8 @@ std::vector<CThermometer::Tick> CThermometer::MajorTicks() const {
   if (!HasScale()) return ticks;
   float angle = float(startAngle_);
   for (float v = minimum_; v <= maximum_ && int(ticks.size()) < kMaxTicks; v += step_) {
-    const QString label = integerLabels_ ? QString::number(int64_t(RoundTo(v, 0)))
-                                         : QString::asprintf("%.1f", double(v));
+    const QString label =
+        integerLabels_ ? QString::number(int64_t(RoundTo(v, 0))) : QString::asprintf("%.1f", double(v));
     ticks.push_back({v, angle, label, IsRed(v) ? kRed : kBlack});
     angle -= anglePerStep_;
     if (v + step_ == v) break;  // the step no longer moves v

@@ -128,10 +128,17 @@ QPoint CVkControlView::WalkZone(VkBDXData::CVkBDXZone* zone, int x, int y, bool 
       zone->GetControl(ic++, define);
       if (!horizontal && define->GetType() == kButtonType) {
         switch (define->GetAlignment()) {
-          case 0: curX = ix; break;
-          case 1: curX = ix + (maxX - define->GetWidth() - ix) / 2; break;
-          case 2: curX = std::max(curX, maxX - define->GetWidth()); break;
-          default: break;
+          case 0:
+            curX = ix;
+            break;
+          case 1:
+            curX = ix + (maxX - define->GetWidth() - ix) / 2;
+            break;
+          case 2:
+            curX = std::max(curX, maxX - define->GetWidth());
+            break;
+          default:
+            break;
         }
       }
       r = refresh ? RefreshControl(define, content_, curX, curY, enabled, show, filter)
@@ -148,7 +155,8 @@ QPoint CVkControlView::WalkZone(VkBDXData::CVkBDXZone* zone, int x, int y, bool 
     } else {
       VkBDXData::CVkBDXTab* tab = nullptr;
       zone->GetTab(it++, tab);
-      r = refresh ? RefreshTab(tab, content_, curX, curY, enabled, show, filter) : CreateTab(tab, content_, curX, curY, enabled);
+      r = refresh ? RefreshTab(tab, content_, curX, curY, enabled, show, filter)
+                  : CreateTab(tab, content_, curX, curY, enabled);
     }
     if (horizontal) {
       if (r.y() != curY) {
@@ -190,8 +198,7 @@ QPoint CVkControlView::CreateZone(VkBDXData::CVkBDXZone* zone, int x, int y, boo
 
 QPoint CVkControlView::RefreshZone(VkBDXData::CVkBDXZone* zone, int x, int y, bool enabled, bool show,
                                    const std::string& filter) {
-  const QPoint inner =
-      zone && zone->IsVisible() && show ? QPoint(x + kZoneMargin, y + kZoneMargin) : QPoint(x, y);
+  const QPoint inner = zone && zone->IsVisible() && show ? QPoint(x + kZoneMargin, y + kZoneMargin) : QPoint(x, y);
   VK_TRY
     if (!zone) return {x, y};
     return WalkZone(zone, x, y, enabled, true, show, filter);
@@ -213,8 +220,8 @@ QPoint CVkControlView::CreateCondition(VkBDXData::CVkConditionDefine* condition,
   VK_CATCH_RETURN_IN(kSource, "CVkControlView::CreateCondition()", QPoint(x, y))
 }
 
-QPoint CVkControlView::RefreshCondition(VkBDXData::CVkConditionDefine* condition, int x, int y, bool enabled,
-                                        bool show, const std::string& filter) {
+QPoint CVkControlView::RefreshCondition(VkBDXData::CVkConditionDefine* condition, int x, int y, bool enabled, bool show,
+                                        const std::string& filter) {
   VK_TRY
     if (!condition) return {x, y};
     if (CAuthorityConditionTool::IsAuthorityCondition(*condition)) {
@@ -264,7 +271,8 @@ bool CVkControlView::CreateZoneFrame(VkBDXData::CVkBDXZone* zone, const VkBDXDat
 
 bool CVkControlView::RefreshZoneFrame(VkBDXData::CVkBDXZone* zone, const VkBDXData::BDX_RECT& rect, bool enabled,
                                       bool show) {
-  if (!CVkControlFactroy::RefreshZone(content_, rect, UIFont(), enabled, show, *zone, zoneBoxes_) || !show) return false;
+  if (!CVkControlFactroy::RefreshZone(content_, rect, UIFont(), enabled, show, *zone, zoneBoxes_) || !show)
+    return false;
   windowRects_[zoneBoxes_[zone->GetId()]] = rect;
   return true;
 }

@@ -17,33 +17,33 @@ CVkEditNumberEx::~CVkEditNumberEx() = default;
 
 void CVkEditNumberEx::InitControl() {
   VK_TRY
-  if (!m_pControlDefine || m_pControlDefine->GetType() == kPasswordType) return;
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return;
-  setText(ToQ(platform::FormatWithDecimals(c->ToDisplayValue(c->GetDefaultNumber()), c->GetValueDecimals(),
-                                           c->GetFormat())));
+    if (!m_pControlDefine || m_pControlDefine->GetType() == kPasswordType) return;
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return;
+    setText(ToQ(
+        platform::FormatWithDecimals(c->ToDisplayValue(c->GetDefaultNumber()), c->GetValueDecimals(), c->GetFormat())));
   VK_CATCH_VOID_IN(kSource, "CVkEditNumberEx::InitControl()")
 }
 
 void CVkEditNumberEx::RefreshControl() {
   VK_TRY
-  if (!ShouldRefresh()) return;
-  if (!m_pControlDefine || m_pControlDefine->GetType() == kPasswordType) return;
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return;
-  const double raw = VkBDXData::CVkConditionTool::StringToDouble(CurrentValue());
-  setText(ToQ(platform::FormatWithDecimals(c->ToDisplayValue(raw), c->GetDisplayDecimals(), c->GetFormat())));
+    if (!ShouldRefresh()) return;
+    if (!m_pControlDefine || m_pControlDefine->GetType() == kPasswordType) return;
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return;
+    const double raw = VkBDXData::CVkConditionTool::StringToDouble(CurrentValue());
+    setText(ToQ(platform::FormatWithDecimals(c->ToDisplayValue(raw), c->GetDisplayDecimals(), c->GetFormat())));
   VK_CATCH_VOID_IN(kSource, "CVkEditNumberEx::RefreshControl()")
 }
 
 QString CVkEditNumberEx::GetValue() {
   VK_TRY
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return {};
-  double shown = VkBDXData::CVkConditionTool::StringToDouble(FromQ(text()));
-  if (shown < c->GetDisplayMin()) shown = c->GetDisplayMin();
-  if (shown > c->GetDisplayMax()) shown = c->GetDisplayMax();
-  return ToQ(platform::FormatWithDecimals(c->FromDisplayValue(shown), c->GetValueDecimals(), c->GetFormat()));
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return {};
+    double shown = VkBDXData::CVkConditionTool::StringToDouble(FromQ(text()));
+    if (shown < c->GetDisplayMin()) shown = c->GetDisplayMin();
+    if (shown > c->GetDisplayMax()) shown = c->GetDisplayMax();
+    return ToQ(platform::FormatWithDecimals(c->FromDisplayValue(shown), c->GetValueDecimals(), c->GetFormat()));
   VK_CATCH_RETURN_IN(kSource, "CVkEditNumberEx::GetValue()", QString())
 }
 

@@ -50,15 +50,31 @@ const std::vector<ToolbarRow>& ToolbarRows() {
       {CVkMenuTreeView::ID_REFRESH, Kind::Button, "Refresh", {}, true, QColor(40, 140, 60)},
       {CVkMenuTreeView::ID_CANCEL, Kind::Button, "Cancel", {}, false, QColor(190, 40, 40)},
       {CVkMenuTreeView::ID_HELP, Kind::Button, "Help", {}, true, QColor(40, 90, 190)},
-      {CVkMenuTreeView::ID_SEND_TO_CONTROLLER, Kind::Button, "Send to controller", {6, 35, 39, 40}, true,
+      {CVkMenuTreeView::ID_SEND_TO_CONTROLLER,
+       Kind::Button,
+       "Send to controller",
+       {6, 35, 39, 40},
+       true,
        QColor(200, 120, 20)},
-      {CVkMenuTreeView::ID_GET_FROM_CONTROLLER, Kind::Button, "Get from controller", {6, 35, 39, 40}, false,
+      {CVkMenuTreeView::ID_GET_FROM_CONTROLLER,
+       Kind::Button,
+       "Get from controller",
+       {6, 35, 39, 40},
+       false,
        QColor(20, 140, 170)},
       {CVkMenuTreeView::ID_ONLINE_UPDATE, Kind::Check, "Online Update", {6, 35}, false, QColor(120, 60, 170)},
       {CVkMenuTreeView::ID_SAVE_TO_FILE, Kind::Button, "Save To File", {6, 35, 39, 40}, true, QColor(80, 80, 80)},
-      {CVkMenuTreeView::ID_LOAD_FROM_FILE, Kind::Button, "Load From File", {6, 35, 39, 40}, false,
+      {CVkMenuTreeView::ID_LOAD_FROM_FILE,
+       Kind::Button,
+       "Load From File",
+       {6, 35, 39, 40},
+       false,
        QColor(150, 110, 40)},
-      {CVkMenuTreeView::ID_LOADED_FROM_FILE, Kind::Check, "Loaded From File", {6, 35, 39, 40}, false,
+      {CVkMenuTreeView::ID_LOADED_FROM_FILE,
+       Kind::Check,
+       "Loaded From File",
+       {6, 35, 39, 40},
+       false,
        QColor(60, 160, 160)},
       {CVkMenuTreeView::ID_FILE_LABEL, Kind::Label, "", {6, 35, 39, 40}, true, QColor()},
   };
@@ -156,12 +172,12 @@ CVkMenuTreeView::CVkMenuTreeView(QWidget* parent) : QWidget(parent) {
   tree_->setHeaderHidden(true);
   tree_->setRootIsDecorated(true);
   if (CHarnwellApp* app = CHarnwellApp::Instance()) tree_->setFont(app->GetControlFont());
-  auto* selection = new VetoSelectionModel(tree_->model(), [this](const QModelIndex& index) {
-    return OnSelchangingMenuTree(tree_->itemFromIndex(index));
-  });
+  auto* selection = new VetoSelectionModel(
+      tree_->model(), [this](const QModelIndex& index) { return OnSelchangingMenuTree(tree_->itemFromIndex(index)); });
   tree_->setSelectionModel(selection);
-  connect(selection, &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) { OnSelchangedMenuTree(tree_->itemFromIndex(current)); });
+  connect(
+      selection, &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& current, const QModelIndex&) { OnSelchangedMenuTree(tree_->itemFromIndex(current)); });
   updateTimer_ = new QTimer(this);
   connect(updateTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   updateTimer_->start(kUpdateIntervalMs);
@@ -474,15 +490,32 @@ void CVkMenuTreeView::UpdateCommandStates() {
 
 bool CVkMenuTreeView::OnCommand(int id) {
   switch (id) {
-    case ID_REFRESH: OnRefreshControl(); break;
-    case ID_CANCEL: OnCancelLoad(); break;
-    case ID_HELP: OnUserManual(); break;
-    case ID_SEND_TO_CONTROLLER: OnDownloadControl(); break;
-    case ID_GET_FROM_CONTROLLER: OnUploadControl(); break;
-    case ID_ONLINE_UPDATE: OnOnlineUpdate(); break;
-    case ID_SAVE_TO_FILE: OnSaveToFile(); break;
-    case ID_LOAD_FROM_FILE: OnLoadFile(); break;
-    default: return false;
+    case ID_REFRESH:
+      OnRefreshControl();
+      break;
+    case ID_CANCEL:
+      OnCancelLoad();
+      break;
+    case ID_HELP:
+      OnUserManual();
+      break;
+    case ID_SEND_TO_CONTROLLER:
+      OnDownloadControl();
+      break;
+    case ID_GET_FROM_CONTROLLER:
+      OnUploadControl();
+      break;
+    case ID_ONLINE_UPDATE:
+      OnOnlineUpdate();
+      break;
+    case ID_SAVE_TO_FILE:
+      OnSaveToFile();
+      break;
+    case ID_LOAD_FROM_FILE:
+      OnLoadFile();
+      break;
+    default:
+      return false;
   }
   UpdateCommandStates();
   return true;

@@ -51,11 +51,10 @@ class CVkWenPControlFactroy {
                                ControlMap& controls, bool enabled);
   static bool RefreshOneControl(VkBDXData::CVkControlDefine* define, CVkControlView* view, NamedControlMap& named,
                                 ControlMap& controls, bool enabled, bool show, const std::string& name);
-  static bool CreateRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view,
-                                     NamedControlMap& named, ControlMap& controls, bool enabled);
-  static bool RefreshRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view,
-                                      NamedControlMap& named, ControlMap& controls, bool enabled, bool show,
-                                      const std::string& name);
+  static bool CreateRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view, NamedControlMap& named,
+                                     ControlMap& controls, bool enabled);
+  static bool RefreshRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view, NamedControlMap& named,
+                                      ControlMap& controls, bool enabled, bool show, const std::string& name);
   static bool CreateTitle(VkBDXData::CVkControlDefine* define, CVkControlView* view, NamedControlMap& named,
                           ControlMap& controls, const QRect& rect);
   static bool RefreshTitle(VkBDXData::CVkControlDefine* define, CVkControlView* view, NamedControlMap& named,

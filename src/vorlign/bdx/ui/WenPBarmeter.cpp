@@ -49,22 +49,22 @@ CWenPBarmeter::~CWenPBarmeter() = default;
 
 void CWenPBarmeter::InitControl() {
   VK_TRY
-  const bool scaled = SetMeterScale(
-      m_pControlDefine,
-      [this](const int32_t v[4], const QString& unit, const QString& title) {
-        SetScale(v[0], v[1], v[2], v[3], unit, title);
-      },
-      [this](const float v[4], const QString& unit, const QString& title) {
-        SetRange(v[0], v[1], v[2], v[3], unit, title, true, 1);
-      });
-  if (scaled) RefreshControl();
+    const bool scaled = SetMeterScale(
+        m_pControlDefine,
+        [this](const int32_t v[4], const QString& unit, const QString& title) {
+          SetScale(v[0], v[1], v[2], v[3], unit, title);
+        },
+        [this](const float v[4], const QString& unit, const QString& title) {
+          SetRange(v[0], v[1], v[2], v[3], unit, title, true, 1);
+        });
+    if (scaled) RefreshControl();
   VK_CATCH_VOID_IN(kSource, "CWenPBarmeter::InitControl()")
 }
 
 void CWenPBarmeter::RefreshControl() {
   VK_TRY
-  if (!Content()) return;
-  SetPosValue(static_cast<float>(MeterValue(m_pControlDefine)));
+    if (!Content()) return;
+    SetPosValue(static_cast<float>(MeterValue(m_pControlDefine)));
   VK_CATCH_VOID_IN(kSource, "CWenPBarmeter::RefreshControl()")
 }
 

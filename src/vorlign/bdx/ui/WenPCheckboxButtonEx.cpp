@@ -26,28 +26,28 @@ void CWenPCheckboxButtonEx::ShowState(const std::string& value) {
 
 void CWenPCheckboxButtonEx::InitControl() {
   VK_TRY
-  if (Content()) ShowState(DefaultText());
+    if (Content()) ShowState(DefaultText());
   VK_CATCH_VOID_IN(kSource, "CWenPCheckboxButtonEx::InitControl()")
 }
 
 void CWenPCheckboxButtonEx::RefreshControl() {
   VK_TRY
-  if (Content()) ShowState(CurrentValue());
+    if (Content()) ShowState(CurrentValue());
   VK_CATCH_VOID_IN(kSource, "CWenPCheckboxButtonEx::RefreshControl()")
 }
 
 QString CWenPCheckboxButtonEx::GetValue() {
   VK_TRY
-  if (!Content()) return {};
-  VkBDXData::SWITCH_ITEM item;
-  if (!SwitchItem(isChecked() ? 1 : 0, item)) return {};
-  return ToQ(item.value);
+    if (!Content()) return {};
+    VkBDXData::SWITCH_ITEM item;
+    if (!SwitchItem(isChecked() ? 1 : 0, item)) return {};
+    return ToQ(item.value);
   VK_CATCH_RETURN_IN(kSource, "CWenPCheckboxButtonEx::GetValue()", QString())
 }
 
 void CWenPCheckboxButtonEx::OnClicked() {
   VK_TRY
-  OnValueChanged(host_, GetValue(), text());
+    OnValueChanged(host_, GetValue(), text());
   VK_CATCH_VOID_IN(kSource, "CWenPCheckboxButtonEx::OnClicked()")
 }
 

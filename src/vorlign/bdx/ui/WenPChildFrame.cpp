@@ -45,9 +45,8 @@ CWenPChildFrame::~CWenPChildFrame() { DetachHandle(); }
 void CWenPChildFrame::RegisterTemplate() {
   CDocTemplateTable& templates = CDocTemplateTable::Instance();
   templates.AddStandardTemplates();
-  templates.RegisterChildFrameFactory("WenPDevice", [](const CVkDevicePtr&, QWidget* parent) -> QWidget* {
-    return new CWenPChildFrame(parent);
-  });
+  templates.RegisterChildFrameFactory(
+      "WenPDevice", [](const CVkDevicePtr&, QWidget* parent) -> QWidget* { return new CWenPChildFrame(parent); });
 }
 
 void CWenPChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int alarmCode) {

@@ -20,40 +20,40 @@ CWenPComboEx::~CWenPComboEx() = default;
 
 void CWenPComboEx::InitControl() {
   VK_TRY
-  const std::string def = DefaultText();
-  VkBDXData::SWITCH_ITEM item;
-  for (int i = 0; SwitchItem(i, item); ++i) {
-    insertItem(i, ToQ(item.display));
-    if (item.value == def) setCurrentIndex(i);
-  }
+    const std::string def = DefaultText();
+    VkBDXData::SWITCH_ITEM item;
+    for (int i = 0; SwitchItem(i, item); ++i) {
+      insertItem(i, ToQ(item.display));
+      if (item.value == def) setCurrentIndex(i);
+    }
   VK_CATCH_VOID_IN(kSource, "CWenPComboEx::InitControl()")
 }
 
 void CWenPComboEx::RefreshControl() {
   VK_TRY
-  const std::string value = CurrentValue();
-  VkBDXData::SWITCH_ITEM item;
-  for (int i = 0; SwitchItem(i, item); ++i) {
-    if (item.value == value) {
-      setCurrentIndex(i);
-      return;
+    const std::string value = CurrentValue();
+    VkBDXData::SWITCH_ITEM item;
+    for (int i = 0; SwitchItem(i, item); ++i) {
+      if (item.value == value) {
+        setCurrentIndex(i);
+        return;
+      }
     }
-  }
-  setCurrentIndex(-1);
+    setCurrentIndex(-1);
   VK_CATCH_VOID_IN(kSource, "CWenPComboEx::RefreshControl()")
 }
 
 QString CWenPComboEx::GetValue() {
   VK_TRY
-  VkBDXData::SWITCH_ITEM item;
-  if (currentIndex() < 0 || !SwitchItem(currentIndex(), item)) return {};
-  return ToQ(item.value);
+    VkBDXData::SWITCH_ITEM item;
+    if (currentIndex() < 0 || !SwitchItem(currentIndex(), item)) return {};
+    return ToQ(item.value);
   VK_CATCH_RETURN_IN(kSource, "CWenPComboEx::GetValue()", QString())
 }
 
 void CWenPComboEx::OnSelchange() {
   VK_TRY
-  OnValueChanged(host_, GetValue(), currentText());
+    OnValueChanged(host_, GetValue(), currentText());
   VK_CATCH_VOID_IN(kSource, "CWenPComboEx::OnSelchange()")
 }
 

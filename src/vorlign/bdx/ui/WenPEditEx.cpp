@@ -30,7 +30,7 @@ void CWenPEditEx::SetReadOnly(bool readOnly) {
 
 void CWenPEditEx::InitControl() {
   VK_TRY
-  if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(DefaultText())));
+    if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(DefaultText())));
   VK_CATCH_VOID_IN(kSource, "CWenPEditEx::InitControl()")
 }
 
@@ -45,15 +45,15 @@ bool CWenPEditEx::ShouldRefresh() {
 
 void CWenPEditEx::RefreshControl() {
   VK_TRY
-  if (!ShouldRefresh()) return;
-  if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(CurrentValue())));
+    if (!ShouldRefresh()) return;
+    if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(CurrentValue())));
   VK_CATCH_VOID_IN(kSource, "CWenPEditEx::RefreshControl()")
 }
 
 QString CWenPEditEx::GetValue() {
   VK_TRY
-  if (!m_pControlDefine) return {};
-  return text();
+    if (!m_pControlDefine) return {};
+    return text();
   VK_CATCH_RETURN_IN(kSource, "CWenPEditEx::GetValue()", QString())
 }
 
@@ -92,25 +92,38 @@ void CWenPEditEx::OnContextMenu(const QPoint& globalPos) {
 
 bool CWenPEditEx::OnCommand(int id) {
   switch (id) {
-    case kUndo: undo(); return true;
-    case kCut: cut(); return true;
-    case kCopy: copy(); return true;
-    case kPaste: paste(); return true;
-    case kDelete: del(); return true;
+    case kUndo:
+      undo();
+      return true;
+    case kCut:
+      cut();
+      return true;
+    case kCopy:
+      copy();
+      return true;
+    case kPaste:
+      paste();
+      return true;
+    case kDelete:
+      del();
+      return true;
     case kResetCommand:
       refreshOnce_ = true;
       ResetToDefault(host_);
       return true;
-    case kSelectAll: selectAll(); return true;
-    default: return false;
+    case kSelectAll:
+      selectAll();
+      return true;
+    default:
+      return false;
   }
 }
 
 bool CWenPEditEx::PreTranslateKey(int key) {
   VK_TRY
-  if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
-  if (QWidget* target = host_ ? static_cast<QWidget*>(host_) : parentWidget()) target->setFocus(Qt::OtherFocusReason);
-  return true;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+    if (QWidget* target = host_ ? static_cast<QWidget*>(host_) : parentWidget()) target->setFocus(Qt::OtherFocusReason);
+    return true;
   VK_CATCH_RETURN_IN(kSource, "CWenPEditEx::PreTranslateMessage()", false)
 }
 

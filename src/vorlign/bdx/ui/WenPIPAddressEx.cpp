@@ -62,23 +62,23 @@ QString CWenPIPAddressEx::GetWindowText() const {
 
 void CWenPIPAddressEx::InitControl() {
   VK_TRY
-  separator_ = "-";
-  if (!m_pControlDefine) return;
-  SetWindowText(ToQ(m_pControlDefine->GetDefault()));
+    separator_ = "-";
+    if (!m_pControlDefine) return;
+    SetWindowText(ToQ(m_pControlDefine->GetDefault()));
   VK_CATCH_VOID_IN(kSource, "CWenPIPAddressEx::InitControl()")
 }
 
 void CWenPIPAddressEx::RefreshControl() {
   VK_TRY
-  if (!m_pControlDefine) return;
-  const std::string value = m_pControlDefine->GetValue();
-  for (char c : value) {
-    if (c < '0' || c > '9') {
-      separator_ = std::string(1, c);
-      break;
+    if (!m_pControlDefine) return;
+    const std::string value = m_pControlDefine->GetValue();
+    for (char c : value) {
+      if (c < '0' || c > '9') {
+        separator_ = std::string(1, c);
+        break;
+      }
     }
-  }
-  SetWindowText(ToQ(value));
+    SetWindowText(ToQ(value));
   VK_CATCH_VOID_IN(kSource, "CWenPIPAddressEx::RefreshControl()")
 }
 
@@ -88,7 +88,8 @@ bool CWenPIPAddressEx::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-      if (QWidget* target = host_ ? static_cast<QWidget*>(host_) : parentWidget()) target->setFocus(Qt::OtherFocusReason);
+      if (QWidget* target = host_ ? static_cast<QWidget*>(host_) : parentWidget())
+        target->setFocus(Qt::OtherFocusReason);
       return true;
     }
   } else if (e->type() == QEvent::FocusOut) {

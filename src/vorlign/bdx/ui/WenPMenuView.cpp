@@ -61,7 +61,7 @@ void ForEachZone(Holder* holder, Call&& call) {
 // as soon as the view is cancelled.
 template <class OnControl, class OnCondition, class OnZone, class OnTab>
 void VisitZone(VkBDXData::CVkBDXZone* zone, const std::atomic<bool>& cancel, OnControl&& control,
-              OnCondition&& condition, OnZone&& sub, OnTab&& tab) {
+               OnCondition&& condition, OnZone&& sub, OnTab&& tab) {
   if (!zone) return;
   for (int i = 0; i < zone->GetControlCount(); ++i) {
     if (cancel) return;
@@ -126,8 +126,7 @@ void CWenPMenuView::SetMenu(VkBDXData::CVkBDXMenu* menu, const CVkDevicePtr& dev
 std::string CWenPMenuView::GetDeviceText() {
   VK_TRY
     if (!device_) return std::string();
-    return CVkDevice::GetTypeName(device_->GetDeviceType()) + ":" + device_->GetAlias() + "/" +
-           device_->GetIPAddress();
+    return CVkDevice::GetTypeName(device_->GetDeviceType()) + ":" + device_->GetAlias() + "/" + device_->GetIPAddress();
   VK_CATCH_RETURN_IN(kSource, "CWenPMenuView::GetDeviceText()", std::string())
 }
 
@@ -423,8 +422,7 @@ void CWenPMenuView::LoadAllThreadFunc(CWenPMenuView* view) {
 void CWenPMenuView::ReadPacket(std::map<std::string, std::string>& packet, int& count, int logType) {
   const uint32_t start = platform::TickCount();
   const int result = device_ ? device_->GetPara(packet) : -1;
-  Log()->WriteLog(logType, "[%d] Parameters get after [%d] mseconds", static_cast<int>(packet.size()),
-                  Elapsed(start));
+  Log()->WriteLog(logType, "[%d] Parameters get after [%d] mseconds", static_cast<int>(packet.size()), Elapsed(start));
   ApplyParaValues(this, result >= 0, device_, packet);
   count += static_cast<int>(packet.size());
   PostMain(vkmsg::UM_SET_PROGRESS_POS, static_cast<uintptr_t>(count));
@@ -479,8 +477,7 @@ void CWenPMenuView::InsertControlPara(VkBDXData::CVkControlDefine* define, ParaS
     }
     if (define->IsLocalContent()) {
       // A password is never kept from one showing to the next.
-      if (type == VkBDXData::BDX_CONTROL_PASSWORDBOX && define->GetContent())
-        define->SetValue(define->GetDefault());
+      if (type == VkBDXData::BDX_CONTROL_PASSWORDBOX && define->GetContent()) define->SetValue(define->GetDefault());
       return;
     }
     const std::string code = define->GetWenName();

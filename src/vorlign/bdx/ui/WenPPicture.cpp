@@ -44,26 +44,31 @@ const CWenPPicture::PictureTable& CWenPPicture::Pictures() {
 
 QPixmap CWenPPicture::LoadBitmap(int id) {
   switch (id) {
-    case 290: return DrawBox(QStringLiteral("RX"), false, false);
-    case 291: return DrawBox(QStringLiteral("TX"), true, false);
-    case 293: return DrawBox(QStringLiteral("TX NE"), true, true);
-    case 294: return DrawBox(QStringLiteral("RX NE"), false, true);
-    default: return {};
+    case 290:
+      return DrawBox(QStringLiteral("RX"), false, false);
+    case 291:
+      return DrawBox(QStringLiteral("TX"), true, false);
+    case 293:
+      return DrawBox(QStringLiteral("TX NE"), true, true);
+    case 294:
+      return DrawBox(QStringLiteral("RX NE"), false, true);
+    default:
+      return {};
   }
 }
 
 void CWenPPicture::InitControl() {
   VK_TRY
-  const auto* define = dynamic_cast<VkBDXData::CVkPictureDefine*>(m_pControlDefine);
-  if (!define) return;
-  const auto it = Pictures().find(define->GetPicName());
-  if (it == Pictures().end()) return;
-  const QPixmap bitmap = LoadBitmap(it->second);
-  if (bitmap.isNull()) return;
-  bitmapId_ = it->second;
-  setPixmap(bitmap);
-  setGeometry(define->GetX(), define->GetY(), define->GetWidth(), define->GetHeight());
-  update();
+    const auto* define = dynamic_cast<VkBDXData::CVkPictureDefine*>(m_pControlDefine);
+    if (!define) return;
+    const auto it = Pictures().find(define->GetPicName());
+    if (it == Pictures().end()) return;
+    const QPixmap bitmap = LoadBitmap(it->second);
+    if (bitmap.isNull()) return;
+    bitmapId_ = it->second;
+    setPixmap(bitmap);
+    setGeometry(define->GetX(), define->GetY(), define->GetWidth(), define->GetHeight());
+    update();
   VK_CATCH_VOID_IN(kSource, "CWenPPicture::InitControl()")
 }
 

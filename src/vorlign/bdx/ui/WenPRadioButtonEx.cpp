@@ -21,15 +21,15 @@ CWenPRadioButtonEx::~CWenPRadioButtonEx() = default;
 
 void CWenPRadioButtonEx::InitControl() {
   VK_TRY
-  if (!m_pControlDefine) return;
-  setChecked(m_pControlDefine->GetDefault() == ownValue_);
+    if (!m_pControlDefine) return;
+    setChecked(m_pControlDefine->GetDefault() == ownValue_);
   VK_CATCH_VOID_IN(kSource, "CWenPRadioButtonEx::InitControl()")
 }
 
 void CWenPRadioButtonEx::RefreshControl() {
   VK_TRY
-  if (!m_pControlDefine) return;
-  setChecked(m_pControlDefine->GetValue() == ownValue_);
+    if (!m_pControlDefine) return;
+    setChecked(m_pControlDefine->GetValue() == ownValue_);
   VK_CATCH_VOID_IN(kSource, "CWenPRadioButtonEx::RefreshControl()")
 }
 
@@ -37,7 +37,7 @@ QString CWenPRadioButtonEx::GetValue() { return ToQ(ownValue_); }
 
 void CWenPRadioButtonEx::OnClicked() {
   VK_TRY
-  OnValueChanged(host_, ToQ(ownValue_), text());
+    OnValueChanged(host_, ToQ(ownValue_), text());
   VK_CATCH_VOID_IN(kSource, "CWenPRadioButtonEx::OnClicked()")
 }
 

@@ -37,59 +37,60 @@ int CWenPSliderEx::PositionOf(double raw) const {
 
 void CWenPSliderEx::InitControl() {
   VK_TRY
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return;
-  for (int i = 0; i < c->GetDisplayDecimals(); ++i) scale_ *= 10;
-  const double lo = c->GetDisplayMin() * scale_;
-  const double hi = c->GetDisplayMax() * scale_;
-  setRange(platform::TruncToInt32(lo), platform::TruncToInt32(hi));
-  const int step = platform::TruncToInt32(c->GetDisplayStep() * scale_);
-  setSingleStep(step);
-  setPageStep(step);
-  ticks_.clear();
-  tickFrequency_ = 0;
-  const int t = platform::TruncToInt32((c->GetDisplayMax() - c->GetDisplayMin()) / 20 * scale_);
-  if (c->GetDisplayStep() * scale_ < t) {
-    const int first = platform::TruncToInt32(lo);
-    for (int i = 1; i <= 20; ++i) ticks_.push_back(platform::TruncToInt32(static_cast<double>(first) + double(t) * i));
-    ticks_.push_back(platform::TruncToInt32(hi));
-  } else {
-    tickFrequency_ = step;
-  }
-  setValue(PositionOf(c->GetDefaultNumber()));
-  update();
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return;
+    for (int i = 0; i < c->GetDisplayDecimals(); ++i) scale_ *= 10;
+    const double lo = c->GetDisplayMin() * scale_;
+    const double hi = c->GetDisplayMax() * scale_;
+    setRange(platform::TruncToInt32(lo), platform::TruncToInt32(hi));
+    const int step = platform::TruncToInt32(c->GetDisplayStep() * scale_);
+    setSingleStep(step);
+    setPageStep(step);
+    ticks_.clear();
+    tickFrequency_ = 0;
+    const int t = platform::TruncToInt32((c->GetDisplayMax() - c->GetDisplayMin()) / 20 * scale_);
+    if (c->GetDisplayStep() * scale_ < t) {
+      const int first = platform::TruncToInt32(lo);
+      for (int i = 1; i <= 20; ++i)
+        ticks_.push_back(platform::TruncToInt32(static_cast<double>(first) + double(t) * i));
+      ticks_.push_back(platform::TruncToInt32(hi));
+    } else {
+      tickFrequency_ = step;
+    }
+    setValue(PositionOf(c->GetDefaultNumber()));
+    update();
   VK_CATCH_VOID_IN(kSource, "CWenPSliderEx::InitControl()")
 }
 
 void CWenPSliderEx::RefreshControl() {
   VK_TRY
-  if (!NumericContent()) return;
-  setValue(PositionOf(VkBDXData::CVkConditionTool::StringToDouble(CurrentValue())));
+    if (!NumericContent()) return;
+    setValue(PositionOf(VkBDXData::CVkConditionTool::StringToDouble(CurrentValue())));
   VK_CATCH_VOID_IN(kSource, "CWenPSliderEx::RefreshControl()")
 }
 
 QString CWenPSliderEx::GetDispValue() {
   VK_TRY
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return {};
-  return ToQ(platform::FormatWithDecimals(double(value()) / scale_, c->GetDisplayDecimals(), c->GetFormat()));
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return {};
+    return ToQ(platform::FormatWithDecimals(double(value()) / scale_, c->GetDisplayDecimals(), c->GetFormat()));
   VK_CATCH_RETURN_IN(kSource, "CWenPSliderEx::GetDispValue()", QString())
 }
 
 QString CWenPSliderEx::GetValue() {
   VK_TRY
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return {};
-  return ToQ(platform::FormatWithDecimals(c->FromDisplayValue(double(value()) / scale_), c->GetValueDecimals(),
-                                          c->GetFormat()));
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return {};
+    return ToQ(platform::FormatWithDecimals(c->FromDisplayValue(double(value()) / scale_), c->GetValueDecimals(),
+                                            c->GetFormat()));
   VK_CATCH_RETURN_IN(kSource, "CWenPSliderEx::GetValue()", QString())
 }
 
 QString CWenPSliderEx::GetPosValue(double raw) {
   VK_TRY
-  const VkBDXData::CVkBDXControlContent* c = NumericContent();
-  if (!c) return {};
-  return ToQ(platform::FormatWithDecimals(raw, c->GetValueDecimals(), c->GetFormat()));
+    const VkBDXData::CVkBDXControlContent* c = NumericContent();
+    if (!c) return {};
+    return ToQ(platform::FormatWithDecimals(raw, c->GetValueDecimals(), c->GetFormat()));
   VK_CATCH_RETURN_IN(kSource, "CWenPSliderEx::GetPosValue()", QString())
 }
 
@@ -125,15 +126,24 @@ void CWenPSliderEx::OnMouseWheel(int delta) {
 
 bool CWenPSliderEx::PreTranslateKey(int key) {
   VK_TRY
-  switch (key) {
-    case Qt::Key_PageUp: StepUp(pageStep()); break;
-    case Qt::Key_Up:
-    case Qt::Key_Right: StepUp(singleStep()); break;
-    case Qt::Key_PageDown: StepDown(pageStep()); break;
-    case Qt::Key_Down:
-    case Qt::Key_Left: StepDown(singleStep()); break;
-    default: break;
-  }
+    switch (key) {
+      case Qt::Key_PageUp:
+        StepUp(pageStep());
+        break;
+      case Qt::Key_Up:
+      case Qt::Key_Right:
+        StepUp(singleStep());
+        break;
+      case Qt::Key_PageDown:
+        StepDown(pageStep());
+        break;
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+        StepDown(singleStep());
+        break;
+      default:
+        break;
+    }
   VK_CATCH_VOID_IN(kSource, "CWenPSliderEx::PreTranslateMessage()")
   return true;
 }
@@ -181,7 +191,8 @@ void CWenPSliderEx::paintEvent(QPaintEvent* e) {
       p.drawLine(x, height() - 5, x, height() - 1);
     } else {
       const int span = groove.height() - handle.height();
-      const int y = groove.y() + handle.height() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), pos, span, true);
+      const int y =
+          groove.y() + handle.height() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), pos, span, true);
       p.drawLine(width() - 5, y, width() - 1, y);
     }
   };

@@ -21,13 +21,13 @@ void CWenPStaticEx::Show(const std::string& text) {
 
 void CWenPStaticEx::InitControl() {
   VK_TRY
-  if (m_pControlDefine) Show(m_pControlDefine->GetDefault());
+    if (m_pControlDefine) Show(m_pControlDefine->GetDefault());
   VK_CATCH_VOID_IN(kSource, "CWenPStaticEx::InitControl()")
 }
 
 void CWenPStaticEx::RefreshControl() {
   VK_TRY
-  if (m_pControlDefine) Show(m_pControlDefine->GetValue());
+    if (m_pControlDefine) Show(m_pControlDefine->GetValue());
   VK_CATCH_VOID_IN(kSource, "CWenPStaticEx::RefreshControl()")
 }
 

@@ -40,11 +40,15 @@ QWidget* CVkOnlineUpdateViewPane::findControl(int id) const {
   return nullptr;
 }
 
-void CVkOnlineUpdateViewPane::AddUpdateItem(const COnlineUpdateItem& item, int flag) { queue_->AddUpdateItem(item, flag); }
+void CVkOnlineUpdateViewPane::AddUpdateItem(const COnlineUpdateItem& item, int flag) {
+  queue_->AddUpdateItem(item, flag);
+}
 void CVkOnlineUpdateViewPane::SetController(const CVkDevicePtr& controller) { queue_->SetController(controller); }
 void CVkOnlineUpdateViewPane::ClearAllUpdates() { queue_->ClearAllUpdates(); }
 bool CVkOnlineUpdateViewPane::ConfirmDiscardUpdates() { return queue_->ConfirmDiscardUpdates(); }
-void CVkOnlineUpdateViewPane::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) { queue_->StoreUpdateStacks(redo, undo); }
+void CVkOnlineUpdateViewPane::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) {
+  queue_->StoreUpdateStacks(redo, undo);
+}
 void CVkOnlineUpdateViewPane::RestoreRedoStack(const ItemStack& redo) { queue_->RestoreRedoStack(redo); }
 
 bool CVkOnlineUpdateViewPane::OnCommand(int id) {

@@ -122,7 +122,9 @@ class TestAccountDialogs : public QObject {
 
  private:
   QTemporaryDir files_;
-  std::filesystem::path AccountsPath() const { return std::filesystem::path(files_.path().toStdString()) / "accounts.csv"; }
+  std::filesystem::path AccountsPath() const {
+    return std::filesystem::path(files_.path().toStdString()) / "accounts.csv";
+  }
 
  private slots:
   void init() {
@@ -212,10 +214,10 @@ class TestAccountDialogs : public QObject {
 
     vkui::ModalRecorder modal;
     QString reason;
-    modal.AnswerModal(kOkAnswer);                             // banner
-    modal.AnswerModal(LoginAs("admin", "Set-by-1ni"));        // login
+    modal.AnswerModal(kOkAnswer);                       // banner
+    modal.AnswerModal(LoginAs("admin", "Set-by-1ni"));  // login
     modal.AnswerModal(ChangeOwn("Set-by-1ni", "Brand-new-9", &reason));
-    modal.AnswerModal([](QDialog& d) {                        // summary
+    modal.AnswerModal([](QDialog& d) {  // summary
       auto& summary = dynamic_cast<CLoginAlarmDlg&>(d);
       return Text(summary, CLoginAlarmDlg::IDC_LAST_SUCCESS) == "Never" ? IDCANCEL : -1;
     });
@@ -286,26 +288,38 @@ class TestAccountDialogs : public QObject {
     QTest::addColumn<bool>("mustChange");
     QTest::addColumn<bool>("expired");
     const QString wrong = "The username or password is not correct.";
-    QTest::newRow("blank name") << "" << "pw" << 0 << "The username is blank." << "" << false << false << false;
-    QTest::newRow("blank password") << "seen" << "" << 0 << "The password is blank." << "" << false << false << false;
-    QTest::newRow("other letter case") << "SEEN" << "pw" << 0 << wrong << "SEEN log-in failed, user does not exist."
-                                       << false << false << false;
-    QTest::newRow("locked") << "locked" << "pw" << 0 << "The account is locked.  Contact the administrator."
+    QTest::newRow("blank name") << ""
+                                << "pw" << 0 << "The username is blank."
+                                << "" << false << false << false;
+    QTest::newRow("blank password") << "seen"
+                                    << "" << 0 << "The password is blank."
+                                    << "" << false << false << false;
+    QTest::newRow("other letter case") << "SEEN"
+                                       << "pw" << 0 << wrong << "SEEN log-in failed, user does not exist." << false
+                                       << false << false;
+    QTest::newRow("locked") << "locked"
+                            << "pw" << 0 << "The account is locked.  Contact the administrator."
                             << "locked log-in failed, the account was locked" << true << false << false;
-    QTest::newRow("first login") << "fresh" << "pw" << IDOK << "" << "fresh log-in success" << false << true << false;
+    QTest::newRow("first login") << "fresh"
+                                 << "pw" << IDOK << ""
+                                 << "fresh log-in success" << false << true << false;
     QTest::newRow("logged in before")
-        << "seen" << "pw" << 0
-        << "The account has been locked because of the time since the last login. Contact the administrator." << ""
-        << true << false << false;
+        << "seen"
+        << "pw" << 0
+        << "The account has been locked because of the time since the last login. Contact the administrator."
+        << "" << true << false << false;
     QTest::newRow("first wrong password")
-        << "fresh" << "nope" << 0
+        << "fresh"
+        << "nope" << 0
         << "The account has been locked because of too many failed login attempts.  Contact the administrator."
         << "fresh log-in failed, user name or password is not correct" << true << false << false;
-    QTest::newRow("administrator later") << "boss" << "pw" << IDOK << "" << "boss log-in success" << false << false
-                                         << true;
-    QTest::newRow("administrator wrong password") << "boss" << "nope" << 0 << wrong
-                                                  << "boss log-in failed, user name or password is not correct"
-                                                  << false << false << false;
+    QTest::newRow("administrator later") << "boss"
+                                         << "pw" << IDOK << ""
+                                         << "boss log-in success" << false << false << true;
+    QTest::newRow("administrator wrong password")
+        << "boss"
+        << "nope" << 0 << wrong << "boss log-in failed, user name or password is not correct" << false << false
+        << false;
   }
 
   void loginChecksInOrder() {
@@ -339,7 +353,8 @@ class TestAccountDialogs : public QObject {
     QCOMPARE(PressOk(login), result);
     QCOMPARE(Text(login, CLoginDialog::IDC_STATUS), status);
     QCOMPARE(StatusColour(login, CLoginDialog::IDC_STATUS), QColor(255, 0, 0));
-    if (!logLine.isEmpty()) QVERIFY2(vktest::LogText().find(logLine.toStdString()) != std::string::npos, qPrintable(logLine));
+    if (!logLine.isEmpty())
+      QVERIFY2(vktest::LogText().find(logLine.toStdString()) != std::string::npos, qPrintable(logLine));
     if (CUserAccount* account = manager.FindAccount(target)) QCOMPARE(account->IsLocked(), locked);
     QCOMPARE(login.MustChange(), mustChange);
     QCOMPARE(login.Expired(), expired);
@@ -398,10 +413,9 @@ class TestAccountDialogs : public QObject {
     QVERIFY(!manager.UnlockAccount());
     QVERIFY(!manager.SecuritySettings());
     QVERIFY(modal.Modals().empty());
-    const QStringList expected = {"Only administrator can create new account.",
-                                  "Only the administrator can delete an account.",
-                                  "Only administrator can unlock an account.",
-                                  "Only administrator can set the timeout parameters."};
+    const QStringList expected = {
+        "Only administrator can create new account.", "Only the administrator can delete an account.",
+        "Only administrator can unlock an account.", "Only administrator can set the timeout parameters."};
     QCOMPARE(modal.Boxes().size(), size_t(4));
     for (int i = 0; i < 4; ++i) {
       QCOMPARE(modal.Boxes()[i].text, expected[i]);

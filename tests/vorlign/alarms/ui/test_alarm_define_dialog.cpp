@@ -196,8 +196,8 @@ class TestAlarmDefineDialog : public QObject {
     vkreport::ReportControl* report = dialog.GetReportControl();
     QCOMPARE(dialog.findControl(154), static_cast<QWidget*>(report));
     QCOMPARE(report->geometry().bottom() + 1, dialog.height() - 40);
-    const std::pair<const char*, int> columns[] = {{"Device", 100}, {"ParaName", 80}, {"Para", 50},
-                                                   {"Condition", 40}, {"Value", 50},  {"Type", 50},
+    const std::pair<const char*, int> columns[] = {{"Device", 100},   {"ParaName", 80}, {"Para", 50},
+                                                   {"Condition", 40}, {"Value", 50},    {"Type", 50},
                                                    {"Message", 150}};
     QCOMPARE(report->GetColumnCount(), 7);
     for (int i = 0; i < 7; ++i) {
@@ -221,8 +221,8 @@ class TestAlarmDefineDialog : public QObject {
       QCOMPARE(slot->GetRecordType(), 1);
       QVERIFY(!slot->IsLoaded());
       QCOMPARE(slot->GetDevice(), CVkDevicePtr(CardOf(frameA_, i == 0 ? 1 : 3)));
-      QCOMPARE(Cell(slot, 0), QString::fromStdString(CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(
-                                  slot->GetDevice())));
+      QCOMPARE(Cell(slot, 0), QString::fromStdString(
+                                  CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(slot->GetDevice())));
       QCOMPARE(slot->GetChildCount(), 1);  // the placeholder
       QCOMPARE(Cell(slot->GetChild(0), 0), QString());
     }
@@ -295,14 +295,30 @@ class TestAlarmDefineDialog : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QStringList>("choices");
     QTest::newRow("a code in three contents, >=, %.3lf")
-        << "B001" << "Temp A,Temp B,Temp C" << ">=" << "12.500" << "Major" << "Too hot"
-        << QStringList({"", "==", "!=", ">", "<", ">=", "<="});
-    QTest::newRow("switch value of no item, type 3")
-        << "3001" << "Mode" << "==" << "Off" << "" << "Mode changed" << QStringList({"", "==", "!="});
-    QTest::newRow("unknown keyword") << "A001" << "Card name" << "" << "x" << "Minor" << "Named"
-                                     << QStringList({"", "==", "!="});
-    QTest::newRow("no definition") << "5001" << "Gain" << "" << "0.0" << "Minor" << ""
-                                   << QStringList({"", "==", "!=", ">", "<", ">=", "<="});
+        << "B001"
+        << "Temp A,Temp B,Temp C"
+        << ">="
+        << "12.500"
+        << "Major"
+        << "Too hot" << QStringList({"", "==", "!=", ">", "<", ">=", "<="});
+    QTest::newRow("switch value of no item, type 3") << "3001"
+                                                     << "Mode"
+                                                     << "=="
+                                                     << "Off"
+                                                     << ""
+                                                     << "Mode changed" << QStringList({"", "==", "!="});
+    QTest::newRow("unknown keyword") << "A001"
+                                     << "Card name"
+                                     << ""
+                                     << "x"
+                                     << "Minor"
+                                     << "Named" << QStringList({"", "==", "!="});
+    QTest::newRow("no definition") << "5001"
+                                   << "Gain"
+                                   << ""
+                                   << "0.0"
+                                   << "Minor"
+                                   << "" << QStringList({"", "==", "!=", ">", "<", ">=", "<="});
   }
 
   void rowsShowTheStoredDefinitions() {

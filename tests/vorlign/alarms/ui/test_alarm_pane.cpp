@@ -83,9 +83,7 @@ class PaneUI : public vktest::FakeUIInterface {
  public:
   std::string fpgaFormat = "FPGA download [%s]";
   std::string portMessage;
-  std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr&) override {
-    return fpgaFormat;
-  }
+  std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr&) override { return fpgaFormat; }
   std::string GetPortConfigErrorAlarmMsg(const CVkDevicePtr&) override { return portMessage; }
 };
 
@@ -282,8 +280,7 @@ class TestAlarmPane : public QObject {
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kName), QString("In 3"));
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kDateTime), QString("Dec 14-10:00:00"));
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kDuration), QString("0h 00m"));
-    QVERIFY(FileText().find("402005|2|20261214100000|Power supply error.|ID-1|10.0.0.9-3|In 3|") !=
-            std::string::npos);
+    QVERIFY(FileText().find("402005|2|20261214100000|Power supply error.|ID-1|10.0.0.9-3|In 3|") != std::string::npos);
     QVERIFY(vktest::LogText().find("Alarm: 402005, Message: Power supply error., Mac: ID-1, IP: 10.0.0.9-3, "
                                    "Name: In 3") != std::string::npos);
     QCOMPARE(device->GetAlarmCount(), 1);
@@ -396,7 +393,7 @@ class TestAlarmPane : public QObject {
     pane_->OnCommand(208);
     QCOMPARE(report->GetRowCount(), 3);
     QCOMPARE(Stored(), size_t(3));
-    report->SelectRecord(pane_->GetRow(2));   // the major
+    report->SelectRecord(pane_->GetRow(2));        // the major
     report->SelectRecord(pane_->GetRow(0), true);  // the event
     QTest::keyClick(report, Qt::Key_Delete);
     QCOMPARE(report->GetRowCount(), 1);
@@ -507,14 +504,13 @@ class TestAlarmPane : public QObject {
          "Found device from a different subnet [10.0.0.9]."},
         {"ip conflict", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.IPConflict(d); }, 200001, 1,
          "IP conflict detected [10.0.0.9]."},
-        {"name conflict", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.DeviceNameConflict(d, "Twin"); }, 300001,
-         1, "Name conflict detected, name [Twin]."},
+        {"name conflict", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.DeviceNameConflict(d, "Twin"); }, 300001, 1,
+         "Name conflict detected, name [Twin]."},
         {"disconnect", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.SetDeviceDisconnect(d); }, 200007, 2,
          "GetDevDisconnectAlarmMsg"},
         {"insert", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.SetDeviceInsert(d); }, 301001, 3,
          "New card is found."},
-        {"offline", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.SetDeviceOffline(d); }, 301002, 2,
-         "Card offline."},
+        {"offline", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.SetDeviceOffline(d); }, 301002, 2, "Card offline."},
         {"replace same", [](CVkAlarmPane& p, const CVkDevicePtr& d) { p.ReplaceSameDevice(d); }, 301003, 3,
          "Card online."},
         {"replace other",
@@ -598,9 +594,8 @@ class TestAlarmPane : public QObject {
 
   void refreshPassesThePairToTheUiInterface() {
     auto device = Device();
-    const platform::LRESULT result =
-        platform::SendMessage(pane_->GetSafeHwnd(), vkmsg::UM_REFRESH, 0, 0,
-                              platform::MakePayload(WenParaNotice{device, "0x1234", "5"}));
+    const platform::LRESULT result = platform::SendMessage(pane_->GetSafeHwnd(), vkmsg::UM_REFRESH, 0, 0,
+                                                           platform::MakePayload(WenParaNotice{device, "0x1234", "5"}));
     QCOMPARE(result, platform::LRESULT(7));  // the fake's answer
     QCOMPARE(ui_->CallNames().back(), std::string("AlarmRefreshUIHandle"));
   }

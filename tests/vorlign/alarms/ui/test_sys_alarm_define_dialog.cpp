@@ -113,8 +113,7 @@ class TestSysAlarmDefineDialog : public QObject {
       QCOMPARE(Cell(row, 2), QString(rows[i].type));
       QCOMPARE(!Cell(row, 3).isEmpty(), rows[i].described);
     }
-    QCOMPARE(Cell(report->GetRecord(0), 3),
-             QString::fromStdString(Catalogue()->GetAlarmDescription(200001)));
+    QCOMPARE(Cell(report->GetRecord(0), 3), QString::fromStdString(Catalogue()->GetAlarmDescription(200001)));
     QStringList choices;
     for (const auto& c : report->GetRecord(0)->GetItem(2)->EditOptions().Constraints()) choices << c.caption;
     QCOMPARE(choices, QStringList({"No Alarm", "Minor", "Major", "Event"}));

@@ -62,7 +62,9 @@ inline VkBDXData::CVkBDXMenu* MenuAt(VkBDXData::CVkBDXPane& pane, int index) {
 class TestPair : public CVkHASystemcontroller {
  public:
   explicit TestPair(int32_t type = 6) { SetDeviceType(type); }
-  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override { return pane ? pane : CVkHASystemcontroller::GetBDXPane(); }
+  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override {
+    return pane ? pane : CVkHASystemcontroller::GetBDXPane();
+  }
   std::string GetHelpFilePath() override { return help; }
   std::shared_ptr<VkBDXData::CVkBDXPane> pane;
   std::string help;
@@ -87,9 +89,13 @@ class ViewUI : public vktest::FakeUIInterface {
   bool SaveConfigurationToFile(const CVkDevicePtr&) override { return Step("ui:Save", saveResult); }
   bool LoadConfigurationFromFile(const CVkDevicePtr&) override { return Step("ui:Load", loadResult); }
   bool UploadConfiguration(const CVkDevicePtr&) override { return Step("ui:Upload", uploadResult); }
-  bool CheckForChangedConfiguration(const CVkDevicePtr&) override { return Step("ui:CheckForChangedConfiguration", mayClose); }
+  bool CheckForChangedConfiguration(const CVkDevicePtr&) override {
+    return Step("ui:CheckForChangedConfiguration", mayClose);
+  }
   bool IsConfigCommandEnabled(const CVkDevicePtr&) override { return configCommandEnabled; }
-  bool CheckOnlineUpdateAllowed(const CVkDevicePtr&) override { return Step("ui:CheckOnlineUpdateAllowed", onlineAllowed); }
+  bool CheckOnlineUpdateAllowed(const CVkDevicePtr&) override {
+    return Step("ui:CheckOnlineUpdateAllowed", onlineAllowed);
+  }
   void OnConfigurationChanged(const CVkDevicePtr&) override { Steps().push_back("ui:OnConfigurationChanged"); }
   void ActivateOnlineUpdate(const CVkDevicePtr&) override { Steps().push_back("ui:ActivateOnlineUpdate"); }
   void DeactivateOnlineUpdate(const CVkDevicePtr&) override { Steps().push_back("ui:DeactivateOnlineUpdate"); }

@@ -56,7 +56,8 @@ class PeerSlot : public CVkWenPDevice {
   int CancelAllNotify() override { return WenCancelAllNotify(protocol); }
   int SetPara(const std::string& name, const std::string& value, uint8_t needReturn) override {
     VkBDXData::CVkBDXContent* content = nullptr;
-    const bool number = pane && pane->FindContent(name, content) && content->GetType() == VkBDXData::BDX_CONTENT_CONTROL;
+    const bool number =
+        pane && pane->FindContent(name, content) && content->GetType() == VkBDXData::BDX_CONTENT_CONTROL;
     return WenSetValue(protocol, prefix, name, number ? value : "\"" + value + "\"", needReturn);
   }
 };

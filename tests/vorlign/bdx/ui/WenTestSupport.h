@@ -27,7 +27,7 @@ namespace wentest {
 // The numeric parameter of the examples: raw 0..200 step 1 shown as 0..100
 // step 0.5.
 inline std::unique_ptr<VkBDXData::CVkBDXControlContent> Level(const std::string& code = "level",
-                                                             const std::string& value = "128") {
+                                                              const std::string& value = "128") {
   auto c = std::make_unique<VkBDXData::CVkBDXControlContent>();
   c->SetParameter(code);
   c->SetWenName(code);
@@ -48,7 +48,7 @@ inline std::unique_ptr<VkBDXData::CVkBDXControlContent> Level(const std::string&
 
 // A plain numeric parameter with whole shown values.
 inline std::unique_ptr<VkBDXData::CVkBDXControlContent> Whole(const std::string& code, const std::string& lo,
-                                                             const std::string& hi, const std::string& value) {
+                                                              const std::string& hi, const std::string& value) {
   auto c = std::make_unique<VkBDXData::CVkBDXControlContent>();
   c->SetParameter(code);
   c->SetWenName(code);
@@ -77,7 +77,7 @@ inline std::unique_ptr<VkBDXData::CVkBDXSwitcheContent> Switch(
 }
 
 inline std::unique_ptr<VkBDXData::CVkBDXContent> Text(const std::string& code, const std::string& def,
-                                                     const std::string& value) {
+                                                      const std::string& value) {
   auto c = std::make_unique<VkBDXData::CVkBDXContent>();
   c->SetParameter(code);
   c->SetWenName(code);

@@ -90,10 +90,15 @@ class ControlViewTest : public QObject {
   }
 
   void horizontalZoneGivesItsFramesOneHeight() {
-    Page page("<Card><Menu Name=\"M\"><Zone Visible=\"False\" Align=\"Horizontal\">"
-              "<Zone Name=\"Short\">" + Box("s", 50, 25) + "</Zone>"
-              "<Zone Name=\"Tall\">" + Box("t1", 50, 25) + Box("t2", 50, 25) + "</Zone>"
-              "</Zone></Menu></Card>");
+    Page page(
+        "<Card><Menu Name=\"M\"><Zone Visible=\"False\" Align=\"Horizontal\">"
+        "<Zone Name=\"Short\">" +
+        Box("s", 50, 25) +
+        "</Zone>"
+        "<Zone Name=\"Tall\">" +
+        Box("t1", 50, 25) + Box("t2", 50, 25) +
+        "</Zone>"
+        "</Zone></Menu></Card>");
     QCOMPARE(page.At("t1"), QPoint(133, 23));
     QCOMPARE(page.Frame("Short")->geometry(), QRect(3, 3, 90, 110));
     QCOMPARE(page.Frame("Tall")->geometry(), QRect(113, 3, 90, 110));
@@ -150,9 +155,14 @@ class ControlViewTest : public QObject {
   void conditionTurningFalseSwapsBranchesAndMovesSiblings() {
     Page page("<Card><Protocol Type=\"WenP\"/><Menu Name=\"M\">" + Box("A", 80, 20) +
               "<ConditionIf pName=\"LOCAL.ALIAS\" Condition=\"Equal\" Value=\"on\">"
-              "<Zone Name=\"If\">" + Box("B", 80, 25) + "</Zone>"
-              "<ConditionElse><Zone Name=\"Else\">" + Box("C", 80, 10) + "</Zone></ConditionElse>"
-              "</ConditionIf>" + Box("D", 80, 20) + "</Menu></Card>");
+              "<Zone Name=\"If\">" +
+              Box("B", 80, 25) +
+              "</Zone>"
+              "<ConditionElse><Zone Name=\"Else\">" +
+              Box("C", 80, 10) +
+              "</Zone></ConditionElse>"
+              "</ConditionIf>" +
+              Box("D", 80, 20) + "</Menu></Card>");
     // Unset, the condition does not hold: the else-branch was laid out.
     QVERIFY(page.pane->SetParaValue("LOCAL.ALIAS", "on"));
     page.view.DestroyControl();

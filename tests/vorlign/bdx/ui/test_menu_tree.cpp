@@ -56,7 +56,8 @@ struct Rig {
     return item ? item->text(0).toStdString() : std::string();
   }
   QTreeWidgetItem* Item(const std::string& caption) {
-    const auto found = tree.GetTree()->findItems(QString::fromStdString(caption), Qt::MatchExactly | Qt::MatchRecursive);
+    const auto found =
+        tree.GetTree()->findItems(QString::fromStdString(caption), Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
   }
   // A configuration with the given parts present.

@@ -47,7 +47,8 @@ struct Rig {
   }
   CP2MenuView& View() { return *frame->GetMenuView(); }
   void Show(const std::string& menu) {
-    auto items = frame->GetMenuTree()->GetTree()->findItems(QString::fromStdString(menu), Qt::MatchExactly | Qt::MatchRecursive);
+    auto items =
+        frame->GetMenuTree()->GetTree()->findItems(QString::fromStdString(menu), Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!items.isEmpty());
     frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
   }

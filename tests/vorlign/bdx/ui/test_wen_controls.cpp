@@ -134,9 +134,9 @@ class WenControlsTest : public QObject {
       const char* sent;
     };
     const Step steps[] = {
-        {"128", Qt::Key_Up, 0, "129"},    {"128", Qt::Key_Right, 0, "129"}, {"128", Qt::Key_PageUp, 0, "129"},
-        {"128", Qt::Key_Down, 0, "127"},  {"128", Qt::Key_Left, 0, "127"},  {"128", Qt::Key_PageDown, 0, "127"},
-        {"200", Qt::Key_Up, 0, "200"},    {"0", Qt::Key_Down, 0, "0"},      {"128", 0, 120, "129"},
+        {"128", Qt::Key_Up, 0, "129"},   {"128", Qt::Key_Right, 0, "129"}, {"128", Qt::Key_PageUp, 0, "129"},
+        {"128", Qt::Key_Down, 0, "127"}, {"128", Qt::Key_Left, 0, "127"},  {"128", Qt::Key_PageDown, 0, "127"},
+        {"200", Qt::Key_Up, 0, "200"},   {"0", Qt::Key_Down, 0, "0"},      {"128", 0, 120, "129"},
         {"128", 0, -120, "127"},
     };
     for (const Step& s : steps) {
@@ -202,8 +202,8 @@ class WenControlsTest : public QObject {
     meter->SetControlDefine(three.get());
     meter->InitControl();
     meter->RefreshControl();
-    QCOMPARE(meter->GetMaximum(), 70.0f);  // the default scale
-    QCOMPARE(static_cast<VkControl::CThermometer*>(meter)->GetValue(), 64.0f);    // but the needle moves
+    QCOMPARE(meter->GetMaximum(), 70.0f);                                       // the default scale
+    QCOMPARE(static_cast<VkControl::CThermometer*>(meter)->GetValue(), 64.0f);  // but the needle moves
     delete meter;
 
     auto four = Define<VkBDXData::CVkMultiParaDefine>(11, level.get(), 300, 60);
@@ -482,8 +482,8 @@ class WenControlsTest : public QObject {
       float value;
       unsigned argb;
     };
-    for (const ValueColour& v : {ValueColour{95, 0xFFFF8000u}, ValueColour{100, 0xFFFF0000u},
-                                 ValueColour{50, 0xFF008000u}}) {
+    for (const ValueColour& v :
+         {ValueColour{95, 0xFFFF8000u}, ValueColour{100, 0xFFFF0000u}, ValueColour{50, 0xFF008000u}}) {
       meter.SetValue(v.value);
       QCOMPARE(meter.ValueColor(), v.argb);
     }

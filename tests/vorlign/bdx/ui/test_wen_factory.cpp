@@ -99,22 +99,24 @@ class WenFactoryTest : public QObject {
     QTest::addColumn<QRect>("edit");
     QTest::addColumn<QRect>("unitRect");
     QTest::addColumn<QPoint>("extent");
-    QTest::newRow("titled combo") << 1 << 0 << QPoint(20, 30) << QSize(150, 22) << "" << "Mode"
-                                  << QRect(20, 30, 90, 22) << QRect(120, 30, 150, 22) << QRect() << QRect()
+    QTest::newRow("titled combo") << 1 << 0 << QPoint(20, 30) << QSize(150, 22) << ""
+                                  << "Mode" << QRect(20, 30, 90, 22) << QRect(120, 30, 150, 22) << QRect() << QRect()
                                   << QPoint(270, 52);
-    QTest::newRow("slider with unit") << 2 << 0 << QPoint(0, 0) << QSize(200, 30) << "dB" << "Gain"
-                                      << QRect(0, 0, 90, 30) << QRect(100, 0, 200, 30) << QRect(310, 0, 60, 30)
-                                      << QRect(380, 0, 45, 30) << QPoint(425, 30);
-    QTest::newRow("vertical slider") << 2 << 1 << QPoint(0, 0) << QSize(30, 150) << "" << "Gain"
-                                     << QRect(0, 0, 90, 30) << QRect(45, 40, 30, 150) << QRect(30, 200, 60, 30)
-                                     << QRect() << QPoint(90, 190);
-    QTest::newRow("static has no title") << 7 << 0 << QPoint(5, 5) << QSize(100, 22) << "" << "Info" << QRect()
-                                         << QRect(5, 5, 100, 22) << QRect() << QRect() << QPoint(105, 27);
-    QTest::newRow("button has no title") << 3 << 0 << QPoint(5, 5) << QSize(80, 24) << "" << "Go" << QRect()
-                                         << QRect(5, 5, 80, 24) << QRect() << QRect() << QPoint(85, 29);
-    QTest::newRow("untitled edit with unit") << 4 << 0 << QPoint(10, 10) << QSize(80, 22) << "ms" << ""
-                                             << QRect() << QRect(10, 10, 80, 22) << QRect() << QRect(100, 10, 45, 22)
-                                             << QPoint(145, 32);
+    QTest::newRow("slider with unit") << 2 << 0 << QPoint(0, 0) << QSize(200, 30) << "dB"
+                                      << "Gain" << QRect(0, 0, 90, 30) << QRect(100, 0, 200, 30)
+                                      << QRect(310, 0, 60, 30) << QRect(380, 0, 45, 30) << QPoint(425, 30);
+    QTest::newRow("vertical slider") << 2 << 1 << QPoint(0, 0) << QSize(30, 150) << ""
+                                     << "Gain" << QRect(0, 0, 90, 30) << QRect(45, 40, 30, 150)
+                                     << QRect(30, 200, 60, 30) << QRect() << QPoint(90, 190);
+    QTest::newRow("static has no title") << 7 << 0 << QPoint(5, 5) << QSize(100, 22) << ""
+                                         << "Info" << QRect() << QRect(5, 5, 100, 22) << QRect() << QRect()
+                                         << QPoint(105, 27);
+    QTest::newRow("button has no title") << 3 << 0 << QPoint(5, 5) << QSize(80, 24) << ""
+                                         << "Go" << QRect() << QRect(5, 5, 80, 24) << QRect() << QRect()
+                                         << QPoint(85, 29);
+    QTest::newRow("untitled edit with unit")
+        << 4 << 0 << QPoint(10, 10) << QSize(80, 22) << "ms"
+        << "" << QRect() << QRect(10, 10, 80, 22) << QRect() << QRect(100, 10, 45, 22) << QPoint(145, 32);
   }
   void rowGeometry() {
     QFETCH(int, type);
@@ -139,8 +141,8 @@ class WenFactoryTest : public QObject {
     if (label.isEmpty()) content->SetLabel("");  // else the content's label titles the row
     auto d = Define(uint32_t(type), content.get(), size.width(), size.height(), label.toStdString(), "row");
     d->SetVertical(uint32_t(vertical));
-    const QPoint r = F::CreateControl(d.get(), &host, host.GetNamedControls(), host.GetControls(), origin.x(),
-                                      origin.y(), true, {});
+    const QPoint r =
+        F::CreateControl(d.get(), &host, host.GetNamedControls(), host.GetControls(), origin.x(), origin.y(), true, {});
     QCOMPARE(r, extent);
     auto geometry = [&](const std::string& key) {
       QWidget* w = Window(host, key);
@@ -274,9 +276,9 @@ class WenFactoryTest : public QObject {
     HostView host;
     std::unique_ptr<VkBDXData::CVkBDXContent> content;
     if (!code.isEmpty()) {
-      content = type == 1 ? std::unique_ptr<VkBDXData::CVkBDXContent>(
-                                Switch(code.toStdString(), {{"0", "Off"}}, "0", "0"))
-                          : Text(code.toStdString(), "", "x");
+      content = type == 1
+                    ? std::unique_ptr<VkBDXData::CVkBDXContent>(Switch(code.toStdString(), {{"0", "Off"}}, "0", "0"))
+                    : Text(code.toStdString(), "", "x");
       content->SetReceived(received);
       content->SetText2("u");
     }
@@ -286,7 +288,8 @@ class WenFactoryTest : public QObject {
     QWidget* w = Window(host, "e");
     QCOMPARE(w->isEnabled(), enabled);
     if (type == 4) QCOMPARE(static_cast<QLineEdit*>(w)->isReadOnly(), readOnly);
-    if (QWidget* unit = Window(host, F::GetUnitName("e"))) QCOMPARE(unit->isEnabled(), flag || code.startsWith("LOCAL"));
+    if (QWidget* unit = Window(host, F::GetUnitName("e")))
+      QCOMPARE(unit->isEnabled(), flag || code.startsWith("LOCAL"));
     if (QWidget* title = Window(host, F::GetTitleName("e"))) QVERIFY(title->isEnabled());
     // The same on refresh.
     F::RefreshControl(d.get(), &host, host.GetNamedControls(), host.GetControls(), 0, 0, flag, true, {});
@@ -304,8 +307,7 @@ class WenFactoryTest : public QObject {
     auto* page2 = dynamic_cast<CWenPTabPageView*>(tabs->widget(1));
     QVERIFY(page2);
     QCOMPARE(page2->GetOwner(), static_cast<CVkControlView*>(&host));
-    auto* edit = dynamic_cast<VkControl::CWenPEditEx*>(
-        page2->GetNamedControls().at(fixture.edits[1]->GetControlID()));
+    auto* edit = dynamic_cast<VkControl::CWenPEditEx*>(page2->GetNamedControls().at(fixture.edits[1]->GetControlID()));
     QVERIFY(edit);
     QCOMPARE(edit->text(), QString("v2"));
     edit->setText("typed");
@@ -324,8 +326,7 @@ class WenFactoryTest : public QObject {
 
     // A refresh reaches the selected page only.
     auto* page1 = dynamic_cast<CWenPTabPageView*>(tabs->widget(0));
-    auto* edit1 = dynamic_cast<VkControl::CWenPEditEx*>(
-        page1->GetNamedControls().at(fixture.edits[0]->GetControlID()));
+    auto* edit1 = dynamic_cast<VkControl::CWenPEditEx*>(page1->GetNamedControls().at(fixture.edits[0]->GetControlID()));
     auto* edit2 = static_cast<QLineEdit*>(edit);
     edit2->setText("v2");
     fixture.contents[0]->SetValue("w1");

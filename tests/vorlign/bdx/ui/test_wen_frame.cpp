@@ -252,8 +252,10 @@ std::vector<std::pair<std::string, int>> Runs(const std::vector<std::string>& li
   std::vector<std::pair<std::string, int>> runs;
   for (const std::string& line : lines) {
     std::string kind = line.rfind("get ", 0) == 0 ? "get" : line.rfind("set ", 0) == 0 ? "set" : "";
-    if (line == "notify clear\r\n") kind = "clear-all";
-    else if (line.rfind("notify ", 0) == 0) kind = line.find("=clear") != std::string::npos ? "clear" : "notify";
+    if (line == "notify clear\r\n")
+      kind = "clear-all";
+    else if (line.rfind("notify ", 0) == 0)
+      kind = line.find("=clear") != std::string::npos ? "clear" : "notify";
     if (!runs.empty() && runs.back().first == kind)
       ++runs.back().second;
     else
@@ -499,8 +501,8 @@ class WenFrameTest : public QObject {
     w.frame->SetDeviceConnect();
     w.Settle();
     const auto runs = Runs(w.LinesSince(mark));
-    QCOMPARE(runs, (std::vector<std::pair<std::string, int>>{{"get", 20}, {"notify", 20}, {"get", 20}, {"notify", 20},
-                                                             {"get", 5}, {"notify", 5}}));
+    QCOMPARE(runs, (std::vector<std::pair<std::string, int>>{
+                       {"get", 20}, {"notify", 20}, {"get", 20}, {"notify", 20}, {"get", 5}, {"notify", 5}}));
     QVERIFY(w.ControlOf("N01")->isEnabled());
   }
 

@@ -150,7 +150,7 @@ std::string Mixed(const std::string& text) {
   for (size_t i = 0; i < out.size(); i += 2) {
     const char c = out[i];
     out[i] = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
-                                                          : static_cast<char>(std::toupper(c));
+                                                         : static_cast<char>(std::toupper(c));
   }
   return out;
 }
@@ -346,7 +346,8 @@ class ControlFactoryTest : public QObject {
     QCOMPARE(Steps().back(), std::string("EnableControl:0"));
     auto e = Define(17, "rw");
     QVERIFY(v.Create(*e, false));
-    QCOMPARE(Steps().back(), std::string("EnableControl:0"));    // As the description loader reads "ReadOnly" "TRUE" (any case).
+    QCOMPARE(Steps().back(),
+             std::string("EnableControl:0"));  // As the description loader reads "ReadOnly" "TRUE" (any case).
     auto pane = viewtest::LoadPane(
         R"(<Card><Menu Name="P"><UControl Type="scMatrixStatus" ReadOnly="TRUE" Width="50" Height="40"/></Menu></Card>)");
     QVERIFY(pane);

@@ -83,13 +83,19 @@ class SourceEditorHostTest : public QObject {
     QTest::addColumn<QString>("oldValue");
     QTest::addColumn<QString>("newValue");
     const int updated = ONLINE_UPDATE_UPDATED, added = ONLINE_UPDATE_ADDED;
-    QTest::newRow("name") << "EngName" << updated << std::vector<size_t>{kEng} << "CAM1" << "CAM9";
-    QTest::newRow("nickname") << "NickName" << updated << std::vector<size_t>{kPanel} << "CAM1" << "PNL9";
-    QTest::newRow("long name") << "Name" << updated << std::vector<size_t>{kLong} << "CAMERA 1" << "CAMERA NINE";
-    QTest::newRow("number") << "Order" << updated << std::vector<size_t>{kNumber} << "101" << "109";
-    QTest::newRow("inputs") << "LevInput" << updated
-                            << std::vector<size_t>{kLevel0 + 0, kLevel0 + 1, kLevel0 + 2} << "1,2,3" << "7,8,9";
-    QTest::newRow("added") << "AddSrc" << added << std::vector<size_t>{} << "" << "";
+    QTest::newRow("name") << "EngName" << updated << std::vector<size_t>{kEng} << "CAM1"
+                          << "CAM9";
+    QTest::newRow("nickname") << "NickName" << updated << std::vector<size_t>{kPanel} << "CAM1"
+                              << "PNL9";
+    QTest::newRow("long name") << "Name" << updated << std::vector<size_t>{kLong} << "CAMERA 1"
+                               << "CAMERA NINE";
+    QTest::newRow("number") << "Order" << updated << std::vector<size_t>{kNumber} << "101"
+                            << "109";
+    QTest::newRow("inputs") << "LevInput" << updated << std::vector<size_t>{kLevel0 + 0, kLevel0 + 1, kLevel0 + 2}
+                            << "1,2,3"
+                            << "7,8,9";
+    QTest::newRow("added") << "AddSrc" << added << std::vector<size_t>{} << ""
+                           << "";
   }
   void hooksBecomeSourceItems() {
     QFETCH(QString, hook);
