@@ -2,6 +2,7 @@
 // what a bulk transfer carries. No header, no markers, no counts: every
 // enabled section is exactly its limit of fixed-size records.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -260,8 +261,11 @@ void CSCCommonCfg::ReentryBaseForm(Archive& a, p2_com_reentry_data& r) {
 }
 
 void CSCCommonCfg::PanelTailForm(Archive& a, p2_com_panel_data& r) {
-  a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
-  a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
+  // The runs of words span several members: addressed from the record, so
+  // the optimiser does not take them for one two-byte member.
+  auto* record = reinterpret_cast<uint8_t*>(&r);
+  a.Xfer16Array(record + offsetof(p2_com_panel_data, requesterCode), P2_PANEL_WORD_COUNT);
+  a.Xfer32Array(record + offsetof(p2_com_panel_data, statusMethod), P2_PANEL_DWORD_COUNT);
   XferText(a, r.customMsg1, sizeof r.customMsg1);
   XferText(a, r.customMsg2, sizeof r.customMsg2);
   XferText(a, r.description, sizeof r.description);

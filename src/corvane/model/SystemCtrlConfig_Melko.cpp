@@ -1,5 +1,6 @@
 #include "corvane/model/SystemCtrlConfig_Melko.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "corvane/model/SystemCtrlConfig_V2.h"
@@ -79,7 +80,7 @@ void CSystemCtrlConfig_Melko::SerializePanels(Archive& ar) {
     a.Xfer16(&r.level2);
     a.Xfer16(&r.dest1);
     a.Xfer16(&r.dest2);
-    a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
+    a.Xfer32Array(reinterpret_cast<uint8_t*>(&r) + offsetof(p2_com_panel_data, statusMethod), P2_PANEL_DWORD_COUNT);
     XferText(a, r.customMsg1, sizeof r.customMsg1);
     XferText(a, r.customMsg2, sizeof r.customMsg2);
     XferText(a, r.description, sizeof r.description);
