@@ -415,7 +415,7 @@ class WenFrameTest : public QObject {
     w.frame->RefreshView("MODE", "1");
     w.Settle();
     QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"get 4.BOTH\r\n", "get 4.ELSE.B\r\n",
-                                                                "notify 4.BOTH\r\n", "notify 4.ELSE.B\r\n"}));
+                                                               "notify 4.BOTH\r\n", "notify 4.ELSE.B\r\n"}));
     QVERIFY(w.ControlOf("ELSE.B") && w.ControlOf("ELSE.B")->isVisible());
     QVERIFY(w.ControlOf("BOTH") && w.ControlOf("BOTH")->isVisible());
     QVERIFY(!w.ControlOf("IF.A"));
