@@ -256,7 +256,11 @@ bool CWenPMenuView::eventFilter(QObject* watched, QEvent* e) {
     auto* added = static_cast<QChildEvent*>(e)->child();
     if (added && added->isWidgetType()) WatchChildren(added);
   } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-    setFocus(Qt::MouseFocusReason);
+    // Qt has already given the focus to a control that takes it by click;
+    // taking it back would leave that control unable to be typed into.
+    auto* pressed = qobject_cast<QWidget*>(watched);
+    QWidget* taker = pressed && pressed->focusProxy() ? pressed->focusProxy() : pressed;
+    if (!taker || QApplication::focusWidget() != taker) setFocus(Qt::MouseFocusReason);
   }
   return CVkMenuView::eventFilter(watched, e);
 }

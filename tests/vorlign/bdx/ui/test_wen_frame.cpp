@@ -662,6 +662,28 @@ class WenFrameTest : public QObject {
     QCOMPARE(w.View().GetMenu(), w.frame->GetMenuTree()->GetSelectedMenu());
   }
 
+  // A click on an edit leaves it the focus, so it can be typed into; a click
+  // beside the controls gives the focus to the view.
+  void clickedEditKeepsTheFocus() {
+    WenRig w;
+    QVERIFY(w.Open());
+    w.Settle();
+    w.Show("Mixed");
+    w.Settle();
+    w.rig.frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.rig.frame.get()));
+    auto* note = qobject_cast<QLineEdit*>(w.ControlOf("LOCAL.NOTE"));
+    QVERIFY(note);
+    QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(note->hasFocus());
+    note->selectAll();
+    QTest::keyClicks(note, "typed");
+    QCOMPARE(note->text(), QString("typed"));
+    QTest::mouseClick(w.View().GetContent(), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(!note->hasFocus());
+    QVERIFY(w.View().hasFocus());
+  }
+
   void sliderTooltipInTheMenuViewOnly() {
     WenRig w;
     QVERIFY(w.Open());
