@@ -335,11 +335,7 @@ class WenFrameTest : public QObject {
     QVERIFY(Has(w.LinesSince(0), "notify 4.N07\r\n"));
   }
 
-  void conditionReadFailureHidesBothBranches_data() {
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("silence") << "silence";
-    QTest::newRow("error") << "error";
-  }
+  void conditionReadFailureHidesBothBranches_data() { AddFailureRows(); }
   void conditionReadFailureHidesBothBranches() {
     QFETCH(QString, failure);
     WenRig w(300);
@@ -369,11 +365,7 @@ class WenFrameTest : public QObject {
 
   // The branch an earlier value picked is hidden when the condition cannot be
   // read again, until a notified value decides it.
-  void conditionReadFailureHidesTheShownBranch_data() {
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("silence") << "silence";
-    QTest::newRow("error") << "error";
-  }
+  void conditionReadFailureHidesTheShownBranch_data() { AddFailureRows(); }
   void conditionReadFailureHidesTheShownBranch() {
     QFETCH(QString, failure);
     WenRig w(300);
@@ -776,6 +768,12 @@ class WenFrameTest : public QObject {
   }
 
  private:
+  // How the condition's read fails: no answer, or an error reply.
+  static void AddFailureRows() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("silence") << "silence";
+    QTest::newRow("error") << "error";
+  }
   static int TabTop(WenRig& w) {
     auto tabs = w.View().GetTabCtrls();
     return tabs.empty() ? -1 : tabs.begin()->second->geometry().top();
