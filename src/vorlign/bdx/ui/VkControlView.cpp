@@ -75,6 +75,8 @@ std::string CVkControlView::GetDeviceText() { return {}; }
 
 std::string CVkControlView::OnToolTipNotify(QWidget*) { return {}; }
 
+bool CVkControlView::IsConditionUnread(const VkBDXData::CVkConditionDefine*) const { return false; }
+
 platform::LRESULT CVkControlView::HandleMessage(platform::Message&) { return 0; }
 
 void CVkControlView::ResetOrigin() {
@@ -213,7 +215,7 @@ QPoint CVkControlView::CreateCondition(VkBDXData::CVkConditionDefine* condition,
       // Laid out for everybody; editable only for the admitted levels.
       branch = condition->GetIfZone();
       enabled = enabled && AccessAllowed(*condition);
-    } else {
+    } else if (!IsConditionUnread(condition)) {
       branch = condition->Evaluate() ? condition->GetIfZone() : condition->GetElseZone();
     }
     return branch ? CreateZone(branch, x, y, enabled) : QPoint(x, y);
@@ -228,7 +230,8 @@ QPoint CVkControlView::RefreshCondition(VkBDXData::CVkConditionDefine* condition
       VkBDXData::CVkBDXZone* branch = condition->GetIfZone();
       return branch ? RefreshZone(branch, x, y, enabled && AccessAllowed(*condition), show, filter) : QPoint(x, y);
     }
-    const bool holds = show && condition->Evaluate();
+    const bool decided = show && !IsConditionUnread(condition);
+    const bool holds = decided && condition->Evaluate();
     QPoint result(x, y);
     // Both branches, so the hidden one hides its windows.
     if (VkBDXData::CVkBDXZone* branch = condition->GetIfZone()) {
@@ -236,7 +239,7 @@ QPoint CVkControlView::RefreshCondition(VkBDXData::CVkConditionDefine* condition
       if (holds) result = r;
     }
     if (VkBDXData::CVkBDXZone* branch = condition->GetElseZone()) {
-      const bool elseShown = show && !holds;
+      const bool elseShown = decided && !holds;
       const QPoint r = RefreshZone(branch, x, y, enabled, elseShown, filter);
       if (elseShown) result = r;
     }

@@ -65,6 +65,9 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
   virtual std::string GetDeviceText();
   // The tooltip a control asks its host for; empty here.
   virtual std::string OnToolTipNotify(QWidget* control);
+  // True when the value the condition tests could not be read for the shown
+  // page: it then shows neither branch. False here.
+  virtual bool IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const;
 
   // --- layout ----------------------------------------------------------------------------
   void ResetOrigin();

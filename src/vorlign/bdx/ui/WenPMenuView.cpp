@@ -114,6 +114,8 @@ void CWenPMenuView::SetDevice(const CVkDevicePtr& device) {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   device_ = std::dynamic_pointer_cast<CVkWenPDevice>(device);
   pane_.reset();
+  std::lock_guard<std::mutex> unread(unreadLock_);
+  unreadConditions_.clear();
 }
 
 CVkDevicePtr CWenPMenuView::GetDevice() const { return device_; }
@@ -223,6 +225,19 @@ std::string CWenPMenuView::OnToolTipNotify(QWidget* control) {
   VK_CATCH_RETURN_IN(kSource, "CWenPMenuView::OnToolTipNotify()", std::string())
 }
 
+bool CWenPMenuView::IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const {
+  std::lock_guard<std::mutex> guard(unreadLock_);
+  return unreadConditions_.count(condition) != 0;
+}
+
+void CWenPMenuView::MarkConditionUnread(const VkBDXData::CVkConditionDefine* condition, bool unread) {
+  std::lock_guard<std::mutex> guard(unreadLock_);
+  if (unread)
+    unreadConditions_.insert(condition);
+  else
+    unreadConditions_.erase(condition);
+}
+
 // --- focus ---------------------------------------------------------------------------------------
 
 void CWenPMenuView::WatchChildren(QObject* object) {
@@ -241,7 +256,11 @@ bool CWenPMenuView::eventFilter(QObject* watched, QEvent* e) {
     auto* added = static_cast<QChildEvent*>(e)->child();
     if (added && added->isWidgetType()) WatchChildren(added);
   } else if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-    setFocus(Qt::MouseFocusReason);
+    // Qt has already given the focus to a control that takes it by click;
+    // taking it back would leave that control unable to be typed into.
+    auto* pressed = qobject_cast<QWidget*>(watched);
+    QWidget* taker = pressed && pressed->focusProxy() ? pressed->focusProxy() : pressed;
+    if (!taker || QApplication::focusWidget() != taker) setFocus(Qt::MouseFocusReason);
   }
   return CVkMenuView::eventFilter(watched, e);
 }
@@ -528,6 +547,8 @@ void CWenPMenuView::InserParaInCondition(VkBDXData::CVkConditionDefine* conditio
       std::string value;
       const int result = device_ ? device_->GetPara(code, value) : -1;
       VkBDXData::CVkBDXContent* content = condition->GetContent();
+      // Unread, neither branch is read, notified or shown.
+      MarkConditionUnread(condition, result < 0);
       if (result < 0) {
         if (content) content->SetReceived(false);
         platform::PostMessage(GetSafeHwnd(), vkmsg::UM_LOAD_PARA_FAILED, 0, 0, platform::MakePayload(label));
@@ -571,6 +592,12 @@ void CWenPMenuView::InserParaInConditionForPara(VkBDXData::CVkConditionDefine* c
     }
     const std::string own = condition->GetWenName();
     if (!VkBDXData::IsLocalPara(own)) set.insert(own);
+    // The changed value decides a condition that could not be read; one
+    // still unread keeps both branches out.
+    if (own == code)
+      MarkConditionUnread(condition, false);
+    else if (IsConditionUnread(condition))
+      return;
     VkBDXData::CVkBDXZone* zone = condition->Evaluate() ? condition->GetIfZone() : condition->GetElseZone();
     // The branch that has just appeared is read whole, nested conditions too.
     if (own == code)

@@ -58,6 +58,8 @@ class CWenPMenuView : public CVkMenuView {
   void SetPara(const std::string& code, const std::string& value) override;
   std::string GetDeviceText() override;
   std::string OnToolTipNotify(QWidget* control) override;
+  // The condition's value could not be read when it was last decided.
+  bool IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const override;
 
   // --- CVkMenuView -----------------------------------------------------------------------
   // Keeps a Wen device; any other device is refused (null).
@@ -126,6 +128,8 @@ class CWenPMenuView : public CVkMenuView {
   void PostStatus(const std::string& text) const;
   void PostMain(uint32_t msg, uintptr_t wParam) const;
   void WatchChildren(QObject* object);
+  // Records whether the condition's read failed (loader threads).
+  void MarkConditionUnread(const VkBDXData::CVkConditionDefine* condition, bool unread);
   void OnLoadParaFailed(const std::string& label);
   void OnMenuReload();
 
@@ -144,5 +148,9 @@ class CWenPMenuView : public CVkMenuView {
   mutable std::mutex loadersLock_;
   mutable std::mutex tabLock_;
   std::map<std::string, int> tabSelection_;
+  // Conditions of the device's pane whose last read failed; compared, never
+  // dereferenced.
+  mutable std::mutex unreadLock_;
+  std::set<const VkBDXData::CVkConditionDefine*> unreadConditions_;
   bool destroyed_ = false;
 };

@@ -86,3 +86,7 @@ std::string CWenPTabPageView::GetDeviceText() {
     return owner_ ? owner_->GetDeviceText() : std::string();
   VK_CATCH_RETURN_IN(kSource, "CWenPTabPageView::GetDeviceText()", std::string())
 }
+
+bool CWenPTabPageView::IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const {
+  return owner_ && owner_->IsConditionUnread(condition);
+}

@@ -31,6 +31,8 @@ class CWenPTabPageView : public CVkControlView {
   void SetControlEnable(bool enabled) override;
   void SetPara(const std::string& code, const std::string& value) override;
   std::string GetDeviceText() override;
+  // The owner read the page's conditions.
+  bool IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const override;
   void OnDestroy();
 
  private:

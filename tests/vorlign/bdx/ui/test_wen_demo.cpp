@@ -175,6 +175,10 @@ class TestWenDemo : public QObject {
     bool shown = false;
     for (auto* picture : pictures) shown = shown || !picture->pixmap().isNull();
     QVERIFY(shown);
+    // The simulated Palvey is a transmitter: its direction picks the TX picture.
+    int tx = 0;
+    for (auto* picture : pictures) tx += picture->isVisible() && picture->GetBitmapId() == 291 ? 1 : 0;
+    QCOMPARE(tx, 1);
     shelltest::SavePng(&main, "wen_demo_palvey");
 
     rig.frame.reset();

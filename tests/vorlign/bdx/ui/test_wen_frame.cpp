@@ -149,6 +149,12 @@ class Answers {
     std::lock_guard<std::mutex> g(m_);
     values[code] = value;
   }
+  // The code's reads fail: "silence" leaves them unanswered, "error" refuses
+  // them with an error reply.
+  void Fail(const std::string& code, const std::string& how) {
+    std::lock_guard<std::mutex> g(m_);
+    (how == "error" ? refused_ : silent).insert(code);
+  }
 
   std::vector<std::string> Answer(const std::string& line) {
     const std::string get = "get 4.";
@@ -161,6 +167,7 @@ class Answers {
       cv_.wait_for(g, std::chrono::seconds(10), [&] { return held_ != code; });
     }
     if (silent.count(code)) return {};
+    if (refused_.count(code)) return {"[error 4." + code + " = refused]\n"};
     auto it = values.find(code);
     return {"[get 4." + code + " = " + (it == values.end() ? std::string("1") : it->second) + "]\n"};
   }
@@ -170,6 +177,7 @@ class Answers {
   std::condition_variable cv_;
   std::string held_;
   bool reached_ = false;
+  std::set<std::string> refused_;
 };
 
 struct WenRig {
@@ -327,14 +335,17 @@ class WenFrameTest : public QObject {
     QVERIFY(Has(w.LinesSince(0), "notify 4.N07\r\n"));
   }
 
+  void conditionReadFailureHidesBothBranches_data() { AddFailureRows(); }
   void conditionReadFailureHidesBothBranches() {
+    QFETCH(QString, failure);
     WenRig w(300);
     QVERIFY(w.Open());
     w.Settle();
-    w.answers->silent = {"MODE"};
+    w.answers->Fail("MODE", failure.toStdString());
     const size_t mark = w.Mark();
     w.Show("Mixed");
     w.Settle();
+    QTRY_VERIFY(Has(w.LinesSince(mark), "notify 4.TAB.ONE\r\n"));
     const auto lines = w.LinesSince(mark);
     QVERIFY(!Has(lines, "get 4.IF.A\r\n"));
     QVERIFY(!Has(lines, "get 4.ELSE.B\r\n"));
@@ -346,6 +357,61 @@ class WenFrameTest : public QObject {
     // Once when the condition is decided, once more in its packet.
     QCOMPARE(w.alarms.failures.size(), size_t(2));
     for (const auto& failure : w.alarms.failures) QCOMPARE(failure.label, std::string("Mode"));
+    // Neither branch is laid out: the tab control follows the Note directly.
+    QVERIFY(!w.ControlOf("IF.A") && !w.ControlOf("ELSE.B") && !w.ControlOf("BOTH"));
+    QCOMPARE(TabTop(w), BottomOf(w.ControlOf("LOCAL.NOTE")) + CVkControlView::kZoneMargin);
+    shelltest::SavePng(w.rig.frame.get(), "wen_frame_condition_unread_" + failure);
+  }
+
+  // The branch an earlier value picked is hidden when the condition cannot be
+  // read again, until a notified value decides it.
+  void conditionReadFailureHidesTheShownBranch_data() { AddFailureRows(); }
+  void conditionReadFailureHidesTheShownBranch() {
+    QFETCH(QString, failure);
+    WenRig w(300);
+    QVERIFY(w.Open());
+    w.Settle();
+    w.answers->Set("MODE", "0");
+    w.Show("Mixed");
+    w.Settle();
+    QVERIFY(w.ControlOf("IF.A") && w.ControlOf("IF.A")->isVisible());
+    const int decidedTop = TabTop(w);
+    const int unreadTop = BottomOf(w.ControlOf("LOCAL.NOTE")) + CVkControlView::kZoneMargin;
+    QVERIFY(decidedTop > unreadTop);
+
+    // Reloaded in place, as on activation: the old value picks nothing.
+    w.answers->Fail("MODE", failure.toStdString());
+    size_t mark = w.Mark();
+    w.frame->RequestNotify();
+    w.Settle();
+    // The reads are answered before the loader ends; notifications already
+    // asked are not asked again, so the set tells what is notified.
+    const auto lines = w.LinesSince(mark);
+    QVERIFY(Has(lines, "get 4.TAB.ONE\r\n"));
+    for (const char* code : {"IF.A", "ELSE.B", "BOTH"}) QVERIFY(!Has(lines, std::string("get 4.") + code + "\r\n"));
+    QCOMPARE(w.View().GetParaSet(), (CWenPMenuView::ParaSet{"GAIN", "MODE", "TAB.ONE"}));
+    QVERIFY(!w.ControlOf("IF.A")->isVisible() && !w.ControlOf("BOTH")->isVisible());
+    QVERIFY(!w.ControlOf("ELSE.B"));
+    QCOMPARE(TabTop(w), unreadTop);
+    QCOMPARE(w.alarms.failures.size(), size_t(2));
+
+    // Opened again with Refresh: nothing of either branch is made.
+    w.frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
+    w.Settle();
+    QVERIFY(!w.ControlOf("IF.A") && !w.ControlOf("ELSE.B") && !w.ControlOf("BOTH"));
+    QCOMPARE(TabTop(w), unreadTop);
+    QCOMPARE(w.alarms.failures.size(), size_t(4));
+
+    // A notified value decides it: the else-branch is read, notified and shown.
+    mark = w.Mark();
+    w.frame->RefreshView("MODE", "1");
+    w.Settle();
+    QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"get 4.BOTH\r\n", "get 4.ELSE.B\r\n",
+                                                               "notify 4.BOTH\r\n", "notify 4.ELSE.B\r\n"}));
+    QVERIFY(w.ControlOf("ELSE.B") && w.ControlOf("ELSE.B")->isVisible());
+    QVERIFY(w.ControlOf("BOTH") && w.ControlOf("BOTH")->isVisible());
+    QVERIFY(!w.ControlOf("IF.A"));
+    QCOMPARE(TabTop(w), decidedTop);
   }
 
   void cancelDuringCollection() {
@@ -588,6 +654,28 @@ class WenFrameTest : public QObject {
     QCOMPARE(w.View().GetMenu(), w.frame->GetMenuTree()->GetSelectedMenu());
   }
 
+  // A click on an edit leaves it the focus, so it can be typed into; a click
+  // beside the controls gives the focus to the view.
+  void clickedEditKeepsTheFocus() {
+    WenRig w;
+    QVERIFY(w.Open());
+    w.Settle();
+    w.Show("Mixed");
+    w.Settle();
+    w.rig.frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.rig.frame.get()));
+    auto* note = qobject_cast<QLineEdit*>(w.ControlOf("LOCAL.NOTE"));
+    QVERIFY(note);
+    QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(note->hasFocus());
+    note->selectAll();
+    QTest::keyClicks(note, "typed");
+    QCOMPARE(note->text(), QString("typed"));
+    QTest::mouseClick(w.View().GetContent(), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(!note->hasFocus());
+    QVERIFY(w.View().hasFocus());
+  }
+
   void sliderTooltipInTheMenuViewOnly() {
     WenRig w;
     QVERIFY(w.Open());
@@ -680,6 +768,18 @@ class WenFrameTest : public QObject {
   }
 
  private:
+  // How the condition's read fails: no answer, or an error reply.
+  static void AddFailureRows() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("silence") << "silence";
+    QTest::newRow("error") << "error";
+  }
+  static int TabTop(WenRig& w) {
+    auto tabs = w.View().GetTabCtrls();
+    return tabs.empty() ? -1 : tabs.begin()->second->geometry().top();
+  }
+  // The bottom of what the factory laid out for the control (label and field).
+  static int BottomOf(QWidget* control) { return control ? control->geometry().bottom() + 1 : -1; }
   static bool peerSawLast(WenRig& w, size_t mark, const std::string& line) {
     const auto lines = w.LinesSince(mark);
     return !lines.empty() && lines.back() == line;
