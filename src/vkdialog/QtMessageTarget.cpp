@@ -6,6 +6,11 @@
 #include <QtGlobal>
 #include <exception>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
+#endif
+
 namespace vkui {
 
 namespace {
@@ -52,7 +57,18 @@ QtMessageTarget::~QtMessageTarget() {
 bool QtMessageTarget::IsOwnerThread() const { return QThread::currentThread() == receiver_->thread(); }
 
 void QtMessageTarget::Enqueue(platform::QueuedMessage item) {
-  QCoreApplication::postEvent(receiver_, new MessageEvent(std::move(item)));
+#if defined(__SANITIZE_THREAD__)
+  // Qt's event queue hands the event to the receiver's thread under a lock
+  // that ThreadSanitizer cannot see (Qt is not instrumented), and event
+  // filters read every event there: the event is built unrecorded. Its
+  // message is handed over under the target table's lock, which is seen.
+  AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+  auto* event = new MessageEvent(std::move(item));
+  AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+#else
+  auto* event = new MessageEvent(std::move(item));
+#endif
+  QCoreApplication::postEvent(receiver_, event);
 }
 
 }  // namespace vkui
