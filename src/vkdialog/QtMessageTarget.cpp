@@ -6,10 +6,7 @@
 #include <QtGlobal>
 #include <exception>
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
-extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
-#endif
+#include "vkdialog/ThreadHandover.h"
 
 namespace vkui {
 
@@ -57,17 +54,13 @@ QtMessageTarget::~QtMessageTarget() {
 bool QtMessageTarget::IsOwnerThread() const { return QThread::currentThread() == receiver_->thread(); }
 
 void QtMessageTarget::Enqueue(platform::QueuedMessage item) {
-#if defined(__SANITIZE_THREAD__)
   // Qt's event queue hands the event to the receiver's thread under a lock
   // that ThreadSanitizer cannot see (Qt is not instrumented), and event
   // filters read every event there: the event is built unrecorded. Its
   // message is handed over under the target table's lock, which is seen.
-  AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+  VK_UNRECORDED_BEGIN();
   auto* event = new MessageEvent(std::move(item));
-  AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
-#else
-  auto* event = new MessageEvent(std::move(item));
-#endif
+  VK_UNRECORDED_END();
   QCoreApplication::postEvent(receiver_, event);
 }
 
