@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <exception>
 
+#include "vkdialog/ThreadHandover.h"
+
 namespace vkui {
 
 namespace {
@@ -52,7 +54,14 @@ QtMessageTarget::~QtMessageTarget() {
 bool QtMessageTarget::IsOwnerThread() const { return QThread::currentThread() == receiver_->thread(); }
 
 void QtMessageTarget::Enqueue(platform::QueuedMessage item) {
-  QCoreApplication::postEvent(receiver_, new MessageEvent(std::move(item)));
+  // Qt's event queue hands the event to the receiver's thread under a lock
+  // that ThreadSanitizer cannot see (Qt is not instrumented), and event
+  // filters read every event there: the event is built unrecorded. Its
+  // message is handed over under the target table's lock, which is seen.
+  VK_UNRECORDED_BEGIN();
+  auto* event = new MessageEvent(std::move(item));
+  VK_UNRECORDED_END();
+  QCoreApplication::postEvent(receiver_, event);
 }
 
 }  // namespace vkui

@@ -16,6 +16,7 @@
 
 #include "platform/Net.h"
 #include "vkdialog/IPAddressCtrl.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkDiscoveryP2Diagnose.h"
 #include "vorlign/communication/VkProtocolWen.h"
@@ -248,12 +249,9 @@ bool CDlgNetworkDiagnose::IdentifyP2() {
   if (p2 == nullptr) return false;
   QPointer<QProgressBar> bar = Progress();
   auto progress = [bar](int position) {
-    QMetaObject::invokeMethod(
-        bar,
-        [bar, position] {
-          if (bar) bar->setValue(position);
-        },
-        Qt::QueuedConnection);
+    vkui::InvokeQueued(bar, [bar, position] {
+      if (bar) bar->setValue(position);
+    });
   };
   p2->SetTargetAddress(m_strDeviceAddress);
   p2->StartDiscovery();
@@ -290,12 +288,9 @@ bool CDlgNetworkDiagnose::IdentifyWen() {
   if (wen == nullptr) return false;
   QPointer<QProgressBar> bar = Progress();
   auto progress = [bar](int position) {
-    QMetaObject::invokeMethod(
-        bar,
-        [bar, position] {
-          if (bar) bar->setValue(position);
-        },
-        Qt::QueuedConnection);
+    vkui::InvokeQueued(bar, [bar, position] {
+      if (bar) bar->setValue(position);
+    });
   };
   wen->SetTargetAddress(m_strDeviceAddress);
   wen->StartDiscovery();

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "vkdialog/ThreadHandover.h"
+
 void CShellUiExecutor::Post(std::function<void()> work) {
   if (!work) return;
   QCoreApplication* app = QCoreApplication::instance();
@@ -10,5 +12,5 @@ void CShellUiExecutor::Post(std::function<void()> work) {
     work();
     return;
   }
-  QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+  vkui::InvokeQueued(app, std::move(work));
 }

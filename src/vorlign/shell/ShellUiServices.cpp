@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/shell/DlgSelectSerialPort.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
 
@@ -62,7 +63,7 @@ class ShellProgress : public IProgress {
       apply();
       QCoreApplication::processEvents();
     } else {
-      QMetaObject::invokeMethod(qApp, apply, Qt::QueuedConnection);
+      vkui::InvokeQueued(qApp, apply);
     }
   }
 
@@ -84,7 +85,7 @@ void CShellUiServices::RunOnGuiThread(const std::function<void()>& work) {
     work();
     return;
   }
-  QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
+  vkui::InvokeQueued(qApp, work, Qt::BlockingQueuedConnection);
 }
 
 QString CShellUiServices::ToQtFilter(const std::string& filter) {
