@@ -94,6 +94,22 @@ void BM_ThousandPaneCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandPaneCopies)->Unit(benchmark::kMillisecond);
 
+// A copy builds its own menu tree when first shown: 100 copies, each shown.
+void BM_HundredPaneCopiesShown(benchmark::State& state) {
+  VkBDXData::CVkBDXPane source("Large");
+  VkBDXData::CVkBDXPaneLoader().LoadBDF(LargeFile(), &source);
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<VkBDXData::CVkBDXPane>> copies;
+    copies.reserve(100);
+    for (int i = 0; i < 100; ++i) {
+      copies.push_back(std::make_unique<VkBDXData::CVkBDXPane>(source));
+      benchmark::DoNotOptimize(copies.back()->GetMenuCount());
+    }
+  }
+  state.SetLabel("100 copies, each tree built");
+}
+BENCHMARK(BM_HundredPaneCopiesShown)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
