@@ -65,37 +65,15 @@ double CVkBDXControlContent::ReadDisplaySide(const std::string& text) {
   return platform::ReadReal(text);
 }
 
-void CVkBDXControlContent::SetValueMin(const std::string& text) {
-  const double v = ReadValueSide(text);
-  m_Scale.Edit().valueMin = v;
-}
-void CVkBDXControlContent::SetValueMax(const std::string& text) {
-  const double v = ReadValueSide(text);
-  m_Scale.Edit().valueMax = v;
-}
-void CVkBDXControlContent::SetRefValue(const std::string& text) {
-  const double v = ReadValueSide(text);
-  m_Scale.Edit().refValue = v;
-}
-void CVkBDXControlContent::SetValueStep(const std::string& text) {
-  const double v = ReadValueSide(text);
-  m_Scale.Edit().valueStep = v;
-}
-void CVkBDXControlContent::SetDisplayMin(const std::string& text) {
-  const double v = ReadDisplaySide(text);
-  m_Scale.Edit().displayMin = v;
-}
-void CVkBDXControlContent::SetDisplayMax(const std::string& text) {
-  const double v = ReadDisplaySide(text);
-  m_Scale.Edit().displayMax = v;
-}
-void CVkBDXControlContent::SetRefDisplay(const std::string& text) {
-  const double v = ReadDisplaySide(text);
-  m_Scale.Edit().refDisplay = v;
-}
+void CVkBDXControlContent::SetValueMin(const std::string& text) { m_Scale.Edit().valueMin = ReadValueSide(text); }
+void CVkBDXControlContent::SetValueMax(const std::string& text) { m_Scale.Edit().valueMax = ReadValueSide(text); }
+void CVkBDXControlContent::SetRefValue(const std::string& text) { m_Scale.Edit().refValue = ReadValueSide(text); }
+void CVkBDXControlContent::SetValueStep(const std::string& text) { m_Scale.Edit().valueStep = ReadValueSide(text); }
+void CVkBDXControlContent::SetDisplayMin(const std::string& text) { m_Scale.Edit().displayMin = ReadDisplaySide(text); }
+void CVkBDXControlContent::SetDisplayMax(const std::string& text) { m_Scale.Edit().displayMax = ReadDisplaySide(text); }
+void CVkBDXControlContent::SetRefDisplay(const std::string& text) { m_Scale.Edit().refDisplay = ReadDisplaySide(text); }
 void CVkBDXControlContent::SetDisplayStep(const std::string& text) {
-  const double v = ReadDisplaySide(text);
-  m_Scale.Edit().displayStep = v;
+  m_Scale.Edit().displayStep = ReadDisplaySide(text);
 }
 
 void CVkBDXControlContent::SetDisplayDecimals(int32_t decimals) {
