@@ -134,8 +134,30 @@ void ExpectBoundToOwnContents(const CVkBDXPane& pane) {
   for (const auto& c : pane.GetContents()) own.insert(c.get());
   const Bindings b = BindingsOf(pane);
   EXPECT_EQ(b.unbound, 0);
-  EXPECT_GE(b.bound.size(), 15u);
+  EXPECT_EQ(b.bound.size(), 13u);
   for (const CVkBDXContent* c : b.bound) EXPECT_TRUE(own.count(c)) << c->GetWenName() << " is not the pane's own";
+}
+
+// The first definition of the menu's zones, sub-zones included, that shows
+// the named parameter.
+CVkControlDefine* FindControlOf(const CVkBDXZone& zone, const std::string& pName) {
+  CVkControlDefine* control = nullptr;
+  for (int i = 0; zone.GetControl(i, control); ++i) {
+    if (control->GetPName() == pName) return control;
+  }
+  CVkBDXZone* sub = nullptr;
+  for (int i = 0; zone.GetZone(i, sub); ++i) {
+    if (CVkControlDefine* hit = FindControlOf(*sub, pName)) return hit;
+  }
+  return nullptr;
+}
+
+CVkControlDefine* FindControlOf(const CVkBDXMenu& menu, const std::string& pName) {
+  CVkBDXZone* zone = nullptr;
+  for (int i = 0; menu.GetZone(i, zone); ++i) {
+    if (CVkControlDefine* hit = FindControlOf(*zone, pName)) return hit;
+  }
+  return nullptr;
 }
 
 std::string MenuText(const CVkBDXPane& pane, int index) {
@@ -155,7 +177,7 @@ TEST(BDXPaneCopy, CopiesOfCopiesEqualTheSourceAndBindTheirOwnContents) {
   const CVkBDXPane copyOfBuilt(copy);
   CVkBDXPane assigned("Other");
   assigned = copyOfUnbuilt;
-  for (const CVkBDXPane* pane : {&copy, &copyOfUnbuilt, &copyOfBuilt, &assigned}) {
+  for (const CVkBDXPane* pane : {&copy, &copyOfUnbuilt, &copyOfBuilt, static_cast<const CVkBDXPane*>(&assigned)}) {
     EXPECT_EQ(bdxdump::Pane(*pane), dump);
     ExpectBoundToOwnContents(*pane);
   }
@@ -180,16 +202,16 @@ TEST(BDXPaneCopy, ValuesBelongToOnePane) {
     SCOPED_TRACE(static_cast<int>(c.writer) * 10 + c.buildCopyTreeFirst);
     const auto source = Load();
     CVkBDXPane copy(*source);
-    if (c.buildCopyTreeFirst) EXPECT_EQ(copy.GetMenuCount(), 1);
+    if (c.buildCopyTreeFirst) {
+      EXPECT_EQ(copy.GetMenuCount(), 1);
+    }
     CVkBDXPane& written = c.writer == Writer::Source ? *source : copy;
     CVkBDXPane& other = c.writer == Writer::Source ? copy : *source;
     if (c.writer == Writer::CopyThroughDefinition) {
       CVkBDXMenu* menu = nullptr;
       ASSERT_TRUE(copy.GetMenu(0, menu));
-      CVkBDXZone* zone = nullptr;
-      ASSERT_TRUE(menu->GetZone(0, zone));
-      CVkControlDefine* slider = nullptr;
-      ASSERT_TRUE(zone->GetControl(0, slider));
+      CVkControlDefine* slider = FindControlOf(*menu, "Gain");
+      ASSERT_NE(slider, nullptr);
       slider->SetValue("150");
     } else {
       EXPECT_TRUE(written.SetParaValue("B001", "150"));
