@@ -80,19 +80,34 @@ void BM_LoadLargeDescription(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargeDescription)->Unit(benchmark::kMillisecond);
 
-// 1,000 copies: one per card of a large installation.
-void BM_ThousandPaneCopies(benchmark::State& state) {
+// Copies of one loaded description; `shown` builds each copy's menu tree as
+// showing its device does.
+void BenchCopies(benchmark::State& state, int count, bool shown) {
   VkBDXData::CVkBDXPane source("Large");
   VkBDXData::CVkBDXPaneLoader().LoadBDF(LargeFile(), &source);
   for (auto _ : state) {
     std::vector<std::unique_ptr<VkBDXData::CVkBDXPane>> copies;
-    copies.reserve(1000);
-    for (int i = 0; i < 1000; ++i) copies.push_back(std::make_unique<VkBDXData::CVkBDXPane>(source));
-    benchmark::DoNotOptimize(copies.back()->GetMenuCount());
+    copies.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      copies.push_back(std::make_unique<VkBDXData::CVkBDXPane>(source));
+      if (shown) benchmark::DoNotOptimize(copies.back()->GetMenuCount());
+    }
+    benchmark::DoNotOptimize(copies.back()->GetContentCount());
   }
+}
+
+// 1,000 copies: one per card of a large installation.
+void BM_ThousandPaneCopies(benchmark::State& state) {
+  BenchCopies(state, 1000, false);
   state.SetLabel("1,000 copies");
 }
 BENCHMARK(BM_ThousandPaneCopies)->Unit(benchmark::kMillisecond);
+
+void BM_HundredPaneCopiesShown(benchmark::State& state) {
+  BenchCopies(state, 100, true);
+  state.SetLabel("100 copies, each tree built");
+}
+BENCHMARK(BM_HundredPaneCopiesShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -45,7 +45,7 @@ void CVkBDXContent::SetReceived(bool received) {
   m_bReceived = received;
 }
 
-void CVkBDXContent::SetText2(const std::string& text) { m_strUnit = text; }
+void CVkBDXContent::SetText2(const std::string& text) { m_Fixed.Edit().unit = text; }
 
 void CVkBDXContent::SetValue(const std::string& text) {
   auto guard = LockValue();
@@ -62,8 +62,9 @@ double CVkBDXContent::ToDisplayValue(double x) const { return x; }
 std::string CVkBDXContent::GetDisplayText(const std::string& text) const { return text; }
 
 void CVkBDXContent::SetWenName(const std::string& code) {
-  m_strWenName = code;
-  m_bIsLocal = IsLocalPara(code);
+  Fixed& fixed = m_Fixed.Edit();
+  fixed.wenName = code;
+  fixed.isLocal = IsLocalPara(code);
 }
 
 bool IsLocalPara(std::string_view code) {

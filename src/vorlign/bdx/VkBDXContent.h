@@ -21,6 +21,22 @@ enum BDX_CONTENT_TYPE : int32_t {
   BDX_CONTENT_SWITCH = 2,
 };
 
+// Fields that are fixed once a description is loaded, shared by every copy
+// of a content: a pane copy then holds little more than its values. Edit,
+// used while loading, gives the content its own fields before writing.
+template <class T>
+class CVkSharedFields {
+ public:
+  const T& Get() const { return *m_pFields; }
+  T& Edit() {
+    if (m_pFields.use_count() > 1) m_pFields = std::make_shared<T>(*m_pFields);
+    return *m_pFields;
+  }
+
+ private:
+  std::shared_ptr<T> m_pFields = std::make_shared<T>();
+};
+
 class CVkBDXContent;
 // The contents of one pane, owned by the pane, in the order they were added.
 using BDXContentList = std::vector<std::unique_ptr<CVkBDXContent>>;
@@ -42,23 +58,23 @@ class CVkBDXContent {
   virtual std::string GetDisplayText(const std::string& text) const;
 
   int32_t GetType() const { return m_nType; }
-  const std::string& GetParameter() const { return m_strParameter; }
-  void SetParameter(const std::string& name) { m_strParameter = name; }
-  const std::string& GetWenName() const { return m_strWenName; }
+  const std::string& GetParameter() const { return m_Fixed.Get().parameter; }
+  void SetParameter(const std::string& name) { m_Fixed.Edit().parameter = name; }
+  const std::string& GetWenName() const { return m_Fixed.Get().wenName; }
   // Also decides whether the content is local.
   void SetWenName(const std::string& code);
-  bool IsSpecial() const { return m_bSpecial; }
-  void SetSpecial(bool special) { m_bSpecial = special; }
-  const std::string& GetLabel() const { return m_strLabel; }
-  void SetLabel(const std::string& label) { m_strLabel = label; }
+  bool IsSpecial() const { return m_Fixed.Get().special; }
+  void SetSpecial(bool special) { m_Fixed.Edit().special = special; }
+  const std::string& GetLabel() const { return m_Fixed.Get().label; }
+  void SetLabel(const std::string& label) { m_Fixed.Edit().label = label; }
   std::string GetDefault() const;
-  const std::string& GetUnit() const { return m_strUnit; }
+  const std::string& GetUnit() const { return m_Fixed.Get().unit; }
   bool IsSettable() const { return m_bSettable; }
   void SetSettable(bool settable) { m_bSettable = settable; }
   // Shown in a password box: its value is never written to the log.
   bool IsSecret() const { return m_bSecret; }
   void SetSecret(bool secret) { m_bSecret = secret; }
-  bool IsLocal() const { return m_bIsLocal; }
+  bool IsLocal() const { return m_Fixed.Get().isLocal; }
   bool IsReceived() const;
   void SetReceived(bool received);
   // The lock of the pane that holds the content: value, default and received
@@ -77,16 +93,20 @@ class CVkBDXContent {
   std::unique_lock<std::recursive_mutex> LockValue() const;
 
  private:
+  struct Fixed {
+    std::string parameter;
+    std::string wenName;
+    std::string label;
+    std::string unit;
+    bool special = false;
+    bool isLocal = true;
+  };
+
   int32_t m_nType;
-  std::string m_strParameter;
-  std::string m_strWenName;
-  bool m_bSpecial = false;
-  std::string m_strLabel;
+  CVkSharedFields<Fixed> m_Fixed;
   std::string m_strDefault;
-  std::string m_strUnit;
   bool m_bSettable = false;
   bool m_bSecret = false;
-  bool m_bIsLocal = true;
   bool m_bReceived = true;
   std::string m_strValue;
   std::shared_ptr<std::recursive_mutex> m_pValueLock;

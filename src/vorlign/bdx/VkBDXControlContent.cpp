@@ -40,42 +40,48 @@ void CVkBDXControlContent::SetDefault(const std::string& text) {
 }
 
 double CVkBDXControlContent::ToDisplayValue(double x) const {
-  return MapScale(Clamp(x, m_dValueMin, m_dValueMax), m_dRefValue, m_dValueStep, m_dDisplayStep, m_dRefDisplay,
-                  m_dDisplayMin, m_dDisplayMax);
+  const Scale& s = m_Scale.Get();
+  return MapScale(Clamp(x, s.valueMin, s.valueMax), s.refValue, s.valueStep, s.displayStep, s.refDisplay, s.displayMin,
+                  s.displayMax);
 }
 
 double CVkBDXControlContent::FromDisplayValue(double y) const {
-  return MapScale(Clamp(y, m_dDisplayMin, m_dDisplayMax), m_dRefDisplay, m_dDisplayStep, m_dValueStep, m_dRefValue,
-                  m_dValueMin, m_dValueMax);
+  const Scale& s = m_Scale.Get();
+  return MapScale(Clamp(y, s.displayMin, s.displayMax), s.refDisplay, s.displayStep, s.valueStep, s.refValue,
+                  s.valueMin, s.valueMax);
 }
 
 std::string CVkBDXControlContent::GetDefaultValue() const { return GetDefault(); }
 
 double CVkBDXControlContent::ReadValueSide(const std::string& text) {
-  m_nValueDecimals = std::max(m_nValueDecimals, CountDecimals(text));
+  Scale& s = m_Scale.Edit();
+  s.valueDecimals = std::max(s.valueDecimals, CountDecimals(text));
   return platform::ReadReal(text);
 }
 
 double CVkBDXControlContent::ReadDisplaySide(const std::string& text) {
-  m_nDisplayDecimals = std::max(m_nDisplayDecimals, std::min(CountDecimals(text), kMaxDisplayDecimals));
+  Scale& s = m_Scale.Edit();
+  s.displayDecimals = std::max(s.displayDecimals, std::min(CountDecimals(text), kMaxDisplayDecimals));
   return platform::ReadReal(text);
 }
 
-void CVkBDXControlContent::SetValueMin(const std::string& text) { m_dValueMin = ReadValueSide(text); }
-void CVkBDXControlContent::SetValueMax(const std::string& text) { m_dValueMax = ReadValueSide(text); }
-void CVkBDXControlContent::SetRefValue(const std::string& text) { m_dRefValue = ReadValueSide(text); }
-void CVkBDXControlContent::SetValueStep(const std::string& text) { m_dValueStep = ReadValueSide(text); }
-void CVkBDXControlContent::SetDisplayMin(const std::string& text) { m_dDisplayMin = ReadDisplaySide(text); }
-void CVkBDXControlContent::SetDisplayMax(const std::string& text) { m_dDisplayMax = ReadDisplaySide(text); }
-void CVkBDXControlContent::SetRefDisplay(const std::string& text) { m_dRefDisplay = ReadDisplaySide(text); }
-void CVkBDXControlContent::SetDisplayStep(const std::string& text) { m_dDisplayStep = ReadDisplaySide(text); }
+void CVkBDXControlContent::SetValueMin(const std::string& text) { m_Scale.Edit().valueMin = ReadValueSide(text); }
+void CVkBDXControlContent::SetValueMax(const std::string& text) { m_Scale.Edit().valueMax = ReadValueSide(text); }
+void CVkBDXControlContent::SetRefValue(const std::string& text) { m_Scale.Edit().refValue = ReadValueSide(text); }
+void CVkBDXControlContent::SetValueStep(const std::string& text) { m_Scale.Edit().valueStep = ReadValueSide(text); }
+void CVkBDXControlContent::SetDisplayMin(const std::string& text) { m_Scale.Edit().displayMin = ReadDisplaySide(text); }
+void CVkBDXControlContent::SetDisplayMax(const std::string& text) { m_Scale.Edit().displayMax = ReadDisplaySide(text); }
+void CVkBDXControlContent::SetRefDisplay(const std::string& text) { m_Scale.Edit().refDisplay = ReadDisplaySide(text); }
+void CVkBDXControlContent::SetDisplayStep(const std::string& text) {
+  m_Scale.Edit().displayStep = ReadDisplaySide(text);
+}
 
 void CVkBDXControlContent::SetDisplayDecimals(int32_t decimals) {
-  m_nDisplayDecimals = std::min(decimals, kMaxDisplayDecimals);
+  m_Scale.Edit().displayDecimals = std::min(decimals, kMaxDisplayDecimals);
 }
 
 void CVkBDXControlContent::SetFormat(const std::string& format) {
-  if (!format.empty()) m_strFormat = format;
+  if (!format.empty()) m_Scale.Edit().format = format;
 }
 
 }  // namespace VkBDXData

@@ -33,34 +33,39 @@ class CVkBDXControlContent : public CVkBDXContent {
   // An empty format keeps the present one.
   void SetFormat(const std::string& format);
 
-  int32_t GetValueDecimals() const { return m_nValueDecimals; }
-  int32_t GetDisplayDecimals() const { return m_nDisplayDecimals; }
-  const std::string& GetFormat() const { return m_strFormat; }
-  double GetValueMin() const { return m_dValueMin; }
-  double GetValueMax() const { return m_dValueMax; }
-  double GetRefValue() const { return m_dRefValue; }
-  double GetValueStep() const { return m_dValueStep; }
-  double GetDisplayMin() const { return m_dDisplayMin; }
-  double GetDisplayMax() const { return m_dDisplayMax; }
-  double GetRefDisplay() const { return m_dRefDisplay; }
-  double GetDisplayStep() const { return m_dDisplayStep; }
+  int32_t GetValueDecimals() const { return m_Scale.Get().valueDecimals; }
+  int32_t GetDisplayDecimals() const { return m_Scale.Get().displayDecimals; }
+  const std::string& GetFormat() const { return m_Scale.Get().format; }
+  double GetValueMin() const { return m_Scale.Get().valueMin; }
+  double GetValueMax() const { return m_Scale.Get().valueMax; }
+  double GetRefValue() const { return m_Scale.Get().refValue; }
+  double GetValueStep() const { return m_Scale.Get().valueStep; }
+  double GetDisplayMin() const { return m_Scale.Get().displayMin; }
+  double GetDisplayMax() const { return m_Scale.Get().displayMax; }
+  double GetRefDisplay() const { return m_Scale.Get().refDisplay; }
+  double GetDisplayStep() const { return m_Scale.Get().displayStep; }
   double GetDefaultNumber() const { return m_dDefaultNumber; }
 
  private:
+  // The limits and steps of both sides, fixed once loaded.
+  struct Scale {
+    int32_t valueDecimals = 0;
+    int32_t displayDecimals = 0;
+    std::string format = "%.3lf";
+    double valueMin = 0;
+    double valueMax = 0;
+    double refValue = 0;
+    double valueStep = 0;
+    double displayMin = 0;
+    double displayMax = 0;
+    double refDisplay = 0;
+    double displayStep = 0;
+  };
+
   double ReadValueSide(const std::string& text);
   double ReadDisplaySide(const std::string& text);
 
-  int32_t m_nValueDecimals = 0;
-  int32_t m_nDisplayDecimals = 0;
-  std::string m_strFormat = "%.3lf";
-  double m_dValueMin = 0;
-  double m_dValueMax = 0;
-  double m_dRefValue = 0;
-  double m_dValueStep = 0;
-  double m_dDisplayMin = 0;
-  double m_dDisplayMax = 0;
-  double m_dRefDisplay = 0;
-  double m_dDisplayStep = 0;
+  CVkSharedFields<Scale> m_Scale;
   double m_dDefaultNumber = 0;
 };
 

@@ -87,11 +87,31 @@ CVkBDXPane& CVkBDXPane::operator=(const CVkBDXPane& other) {
   return *this;
 }
 
-CVkBDXPane::CVkBDXPane(CVkBDXPane&& other) noexcept = default;
+CVkBDXPane::CVkBDXPane(CVkBDXPane&& other) noexcept { MoveFrom(other); }
 
-CVkBDXPane& CVkBDXPane::operator=(CVkBDXPane&& other) noexcept = default;
+CVkBDXPane& CVkBDXPane::operator=(CVkBDXPane&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    MoveFrom(other);
+  }
+  return *this;
+}
 
 CVkBDXPane::~CVkBDXPane() { Clear(); }
+
+void CVkBDXPane::MoveFrom(CVkBDXPane& other) noexcept {
+  m_strBDXType = std::move(other.m_strBDXType);
+  m_strWenName = std::move(other.m_strWenName);
+  m_ConditionParas = std::move(other.m_ConditionParas);
+  m_nMenuTreeVisible = other.m_nMenuTreeVisible;
+  m_valueLock = std::move(other.m_valueLock);
+  m_Contents = std::move(other.m_Contents);
+  other.m_Contents.clear();
+  m_pTree = std::move(other.m_pTree);
+  m_pSharedTree = std::move(other.m_pSharedTree);
+  m_bTreeBuilt = other.m_bTreeBuilt;
+  other.m_bTreeBuilt = true;
+}
 
 void CVkBDXPane::CopyFrom(const CVkBDXPane& other) {
   m_strBDXType = other.m_strBDXType;
@@ -101,11 +121,54 @@ void CVkBDXPane::CopyFrom(const CVkBDXPane& other) {
   const CVkControlDefineFactroy* factory = CVkControlDefineFactroy::GetInstance();
   {
     const auto guard = LockOf(other.m_valueLock);
+    m_Contents.reserve(other.m_Contents.size());
     for (const auto& content : other.m_Contents) AddContent(factory->CreateContent(*content));
   }
-  AppendCopies(m_Menus, other.m_Menus);
-  AppendCopies(m_MenuConditions, other.m_MenuConditions);
-  AdjustControl();
+  // Bound to this pane's contents when first reached (Tree).
+  m_pSharedTree = other.Snapshot();
+  m_pTree.reset();
+  m_bTreeBuilt = false;
+}
+
+std::unique_ptr<CVkBDXPane::MenuTree> CVkBDXPane::CopyTree(const MenuTree& tree) {
+  auto copy = std::make_unique<MenuTree>();
+  copy->menus.reserve(tree.menus.size());
+  AppendCopies(copy->menus, tree.menus);
+  copy->conditions.reserve(tree.conditions.size());
+  AppendCopies(copy->conditions, tree.conditions);
+  return copy;
+}
+
+CVkBDXPane::MenuTree& CVkBDXPane::Tree() const {
+  std::lock_guard<std::mutex> guard(m_treeLock);
+  if (!m_bTreeBuilt) {
+    m_pTree = m_pSharedTree ? CopyTree(*m_pSharedTree) : std::make_unique<MenuTree>();
+    // Binding marks contents settable: under the value lock, as values are
+    // written meanwhile by the device's threads.
+    const auto values = LockOf(m_valueLock);
+    const CVkBDXContentIndex index(m_Contents);
+    for (auto& menu : m_pTree->menus) menu->AdjustControl(index);
+    for (auto& condition : m_pTree->conditions) condition->AdjustControl(index);
+    m_bTreeBuilt = true;
+  }
+  if (!m_pTree) m_pTree = std::make_unique<MenuTree>();
+  return *m_pTree;
+}
+
+CVkBDXPane::MenuTree& CVkBDXPane::TreeToChange() {
+  MenuTree& tree = Tree();
+  std::lock_guard<std::mutex> guard(m_treeLock);
+  m_pSharedTree.reset();
+  return tree;
+}
+
+std::shared_ptr<const CVkBDXPane::MenuTree> CVkBDXPane::Snapshot() const {
+  std::lock_guard<std::mutex> guard(m_treeLock);
+  // Not built yet: the tree it would be built from is the snapshot.
+  if (!m_bTreeBuilt || m_pSharedTree) return m_pSharedTree;
+  if (!m_pTree) return nullptr;
+  m_pSharedTree = CopyTree(*m_pTree);
+  return m_pSharedTree;
 }
 
 int CVkBDXPane::GetContentCount() const { return static_cast<int>(m_Contents.size()); }
@@ -116,19 +179,19 @@ bool CVkBDXPane::GetContent(int index, CVkBDXContent*& content) const {
   VK_CATCH_RETURN("CVkBDXPane::GetContent()", false)
 }
 
-int CVkBDXPane::GetMenuCount() const { return ListCount(m_Menus); }
+int CVkBDXPane::GetMenuCount() const { return ListCount(Tree().menus); }
 
 bool CVkBDXPane::GetMenu(int index, CVkBDXMenu*& menu) const {
   VK_TRY
-    return GetListItem(m_Menus, index, menu);
+    return GetListItem(Tree().menus, index, menu);
   VK_CATCH_RETURN("CVkBDXPane::GetMenu()", false)
 }
 
-int CVkBDXPane::GetMenuConditionCount() const { return ListCount(m_MenuConditions); }
+int CVkBDXPane::GetMenuConditionCount() const { return ListCount(Tree().conditions); }
 
 bool CVkBDXPane::GetMenuCondition(int index, CVkMenuCondition*& condition) const {
   VK_TRY
-    return GetListItem(m_MenuConditions, index, condition);
+    return GetListItem(Tree().conditions, index, condition);
   VK_CATCH_RETURN("CVkBDXPane::GetMenuCondition()", false)
 }
 
@@ -137,9 +200,9 @@ void CVkBDXPane::AddContent(std::unique_ptr<CVkBDXContent> content) {
   if (content) content->SetValueLock(m_valueLock);
   AppendItem(m_Contents, std::move(content));
 }
-void CVkBDXPane::AddMenu(std::unique_ptr<CVkBDXMenu> menu) { AppendItem(m_Menus, std::move(menu)); }
+void CVkBDXPane::AddMenu(std::unique_ptr<CVkBDXMenu> menu) { AppendItem(TreeToChange().menus, std::move(menu)); }
 void CVkBDXPane::AddMenuCondition(std::unique_ptr<CVkMenuCondition> condition) {
-  AppendItem(m_MenuConditions, std::move(condition));
+  AppendItem(TreeToChange().conditions, std::move(condition));
 }
 
 bool CVkBDXPane::FindContent(const std::string& code, CVkBDXContent*& content) const {
@@ -216,25 +279,28 @@ bool CVkBDXPane::SetParaValue(const std::string& code, const std::string& value)
 
 void CVkBDXPane::AdjustControl() {
   VK_TRY
+    const MenuTree& tree = Tree();
     const CVkBDXContentIndex index(m_Contents);
-    for (auto& menu : m_Menus) menu->AdjustControl(index);
-    for (auto& condition : m_MenuConditions) condition->AdjustControl(index);
+    for (auto& menu : tree.menus) menu->AdjustControl(index);
+    for (auto& condition : tree.conditions) condition->AdjustControl(index);
   VK_CATCH_VOID("CVkBDXPane::AdjustControl()")
 }
 
 void CVkBDXPane::BuildConditionMap() {
   VK_TRY
-    for (const auto& menu : m_Menus) CollectConditionParas(*menu, m_ConditionParas);
-    for (const auto& condition : m_MenuConditions) CollectConditionParas(*condition, m_ConditionParas);
+    const MenuTree& tree = Tree();
+    for (const auto& menu : tree.menus) CollectConditionParas(*menu, m_ConditionParas);
+    for (const auto& condition : tree.conditions) CollectConditionParas(*condition, m_ConditionParas);
   VK_CATCH_VOID("CVkBDXPane::BuildConditionMap()")
 }
 
 CVkBDXMenu* CVkBDXPane::FindMenuByAlarm(const std::string& alarmId) const {
   VK_TRY
-    for (const auto& menu : m_Menus) {
+    const MenuTree& tree = Tree();
+    for (const auto& menu : tree.menus) {
       if (CVkBDXMenu* hit = FindAlarmMenu(*menu, alarmId)) return hit;
     }
-    for (const auto& condition : m_MenuConditions) {
+    for (const auto& condition : tree.conditions) {
       if (CVkBDXMenu* hit = FindAlarmMenu(*condition, alarmId)) return hit;
     }
     return nullptr;
@@ -242,13 +308,18 @@ CVkBDXMenu* CVkBDXPane::FindMenuByAlarm(const std::string& alarmId) const {
 }
 
 void CVkBDXPane::ClearContent() { m_Contents.clear(); }
-void CVkBDXPane::ClearMenu() { m_Menus.clear(); }
-void CVkBDXPane::ClearMenuCondition() { m_MenuConditions.clear(); }
+void CVkBDXPane::ClearMenu() { TreeToChange().menus.clear(); }
+void CVkBDXPane::ClearMenuCondition() { TreeToChange().conditions.clear(); }
 
 void CVkBDXPane::Clear() {
-  // Menus and conditions point into the contents: they go first.
-  ClearMenu();
-  ClearMenuCondition();
+  {
+    // Menus and conditions point into the contents: they go first. A tree
+    // not built yet is dropped unbuilt.
+    std::lock_guard<std::mutex> guard(m_treeLock);
+    m_pTree.reset();
+    m_pSharedTree.reset();
+    m_bTreeBuilt = true;
+  }
   ClearContent();
 }
 

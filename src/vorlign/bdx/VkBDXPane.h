@@ -4,6 +4,11 @@
 // belong to one device. Values, defaults and received flags are read and
 // written under the pane's value lock, held only for each access; everything
 // else is fixed once the pane is loaded. A copy has its own lock.
+//
+// A copy takes its own contents at once, but builds its own menu tree only
+// when the tree is first reached: until then it holds a frozen copy of its
+// source's tree, shared by every copy of that source. Devices that are never
+// shown never pay for a tree of their own.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +29,7 @@ class CVkBDXPane {
   // A copy's definitions and conditions are bound to the copy's contents.
   CVkBDXPane(const CVkBDXPane& other);
   CVkBDXPane& operator=(const CVkBDXPane& other);
+  // A moved-from pane is empty.
   CVkBDXPane(CVkBDXPane&& other) noexcept;
   CVkBDXPane& operator=(CVkBDXPane&& other) noexcept;
   virtual ~CVkBDXPane();
@@ -78,13 +84,31 @@ class CVkBDXPane {
   void Clear();
 
  private:
+  struct MenuTree {
+    BDXList<CVkBDXMenu> menus;
+    BDXList<CVkMenuCondition> conditions;
+  };
+  static std::unique_ptr<MenuTree> CopyTree(const MenuTree& tree);
+
   void CopyFrom(const CVkBDXPane& other);
+  void MoveFrom(CVkBDXPane& other) noexcept;
+  // This pane's own tree, built and bound to its contents on first use.
+  MenuTree& Tree() const;
+  // The same, for a change of its shape: later copies take a new snapshot.
+  MenuTree& TreeToChange();
+  // A frozen copy of the tree for copies of this pane to share.
+  std::shared_ptr<const MenuTree> Snapshot() const;
 
   std::string m_strBDXType;
   std::string m_strWenName;
   BDXContentList m_Contents;
-  BDXList<CVkBDXMenu> m_Menus;
-  BDXList<CVkMenuCondition> m_MenuConditions;
+  // Guards the three fields below; taken before the value lock, never after.
+  mutable std::mutex m_treeLock;
+  mutable std::unique_ptr<MenuTree> m_pTree;
+  // Until the tree is built: the source's tree it is built from. Afterwards:
+  // a snapshot of the tree for copies, or null until one is asked for.
+  mutable std::shared_ptr<const MenuTree> m_pSharedTree;
+  mutable bool m_bTreeBuilt = true;
   std::set<std::string> m_ConditionParas;
   int32_t m_nMenuTreeVisible = -1;
   std::shared_ptr<std::recursive_mutex> m_valueLock = std::make_shared<std::recursive_mutex>();

@@ -12,17 +12,18 @@ std::string CVkBDXSwitcheContent::GetDisplayText(const std::string& text) const 
 }
 
 void CVkBDXSwitcheContent::AddSwitchItem(const std::string& value, const std::string& display) {
-  m_Items.push_back({value, display});
+  m_Items.Edit().push_back({value, display});
 }
 
 bool CVkBDXSwitcheContent::GetSwitchItem(int index, SWITCH_ITEM& item) const {
-  if (index < 0 || static_cast<size_t>(index) >= m_Items.size()) return false;
-  item = m_Items[static_cast<size_t>(index)];
+  const auto& items = m_Items.Get();
+  if (index < 0 || static_cast<size_t>(index) >= items.size()) return false;
+  item = items[static_cast<size_t>(index)];
   return true;
 }
 
 bool CVkBDXSwitcheContent::FindSwitchItem(const std::string& text, SWITCH_ITEM& item) const {
-  for (const auto& i : m_Items) {
+  for (const auto& i : m_Items.Get()) {
     if (i.value == text) {
       item = i;
       return true;

@@ -18,13 +18,13 @@ class CVkBDXSwitcheContent : public CVkBDXContent {
   std::string GetDisplayText(const std::string& text) const override;
 
   void AddSwitchItem(const std::string& value, const std::string& display);
-  int GetSwitchItemCount() const { return static_cast<int>(m_Items.size()); }
+  int GetSwitchItemCount() const { return static_cast<int>(m_Items.Get().size()); }
   bool GetSwitchItem(int index, SWITCH_ITEM& item) const;
   // The first item whose value equals the text exactly.
   bool FindSwitchItem(const std::string& text, SWITCH_ITEM& item) const;
 
  private:
-  std::vector<SWITCH_ITEM> m_Items;
+  CVkSharedFields<std::vector<SWITCH_ITEM>> m_Items;
 };
 
 }  // namespace VkBDXData
