@@ -260,8 +260,11 @@ void CSCCommonCfg::ReentryBaseForm(Archive& a, p2_com_reentry_data& r) {
 }
 
 void CSCCommonCfg::PanelTailForm(Archive& a, p2_com_panel_data& r) {
-  a.Xfer16Array(&r.requesterCode, P2_PANEL_WORD_COUNT);
-  a.Xfer32Array(&r.statusMethod, P2_PANEL_DWORD_COUNT);
+  // The runs of words are addressed from the record, not from their first
+  // field, which the compiler takes for the whole destination.
+  auto* bytes = reinterpret_cast<uint8_t*>(&r);
+  a.Xfer16Array(bytes + offsetof(p2_com_panel_data, requesterCode), P2_PANEL_WORD_COUNT);
+  a.Xfer32Array(bytes + offsetof(p2_com_panel_data, statusMethod), P2_PANEL_DWORD_COUNT);
   XferText(a, r.customMsg1, sizeof r.customMsg1);
   XferText(a, r.customMsg2, sizeof r.customMsg2);
   XferText(a, r.description, sizeof r.description);
