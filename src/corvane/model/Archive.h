@@ -61,8 +61,11 @@ class Archive {
   // the target is then untouched.
   void Close();
 
+  // The single-field accessors are forced inline: a load or store makes
+  // hundreds of thousands of these calls.
+
   // --- storing ---
-  void Write(const void* data, size_t size) {
+  [[gnu::always_inline]] void Write(const void* data, size_t size) {
     if (mode_ == store && size <= size_t(wend_ - wcur_)) {
       std::memcpy(wcur_, data, size);
       wcur_ += size;
@@ -71,12 +74,12 @@ class Archive {
     }
   }
   void WriteZeros(size_t size);
-  void WriteU8(uint8_t v) { Write(&v, 1); }
-  void WriteU16(uint16_t v) {
+  [[gnu::always_inline]] void WriteU8(uint8_t v) { Write(&v, 1); }
+  [[gnu::always_inline]] void WriteU16(uint16_t v) {
     uint8_t b[2] = {uint8_t(v >> 8), uint8_t(v)};
     Write(b, 2);
   }
-  void WriteU32(uint32_t v) {
+  [[gnu::always_inline]] void WriteU32(uint32_t v) {
     uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
     Write(b, 4);
   }
@@ -85,7 +88,7 @@ class Archive {
   // Reads up to size bytes and returns how many arrived (short at the end).
   size_t Read(void* data, size_t size);
   // Reads exactly size bytes; throws endOfFile when the stream ends first.
-  void ReadExact(void* data, size_t size) {
+  [[gnu::always_inline]] void ReadExact(void* data, size_t size) {
     if (mode_ == load && size != 0 && size <= size_t(rend_ - rcur_)) {
       std::memcpy(data, rcur_, size);
       rcur_ += size;
@@ -94,31 +97,31 @@ class Archive {
     }
   }
   void Skip(size_t size);
-  uint8_t ReadU8() {
+  [[gnu::always_inline]] uint8_t ReadU8() {
     uint8_t v;
     ReadExact(&v, 1);
     return v;
   }
-  uint16_t ReadU16() {
+  [[gnu::always_inline]] uint16_t ReadU16() {
     uint8_t b[2];
     ReadExact(b, 2);
     return uint16_t((b[0] << 8) | b[1]);
   }
-  uint32_t ReadU32() {
+  [[gnu::always_inline]] uint32_t ReadU32() {
     uint8_t b[4];
     ReadExact(b, 4);
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
   }
 
   // --- either direction: a host-order field and its big-endian stream form ---
-  void XferBytes(void* field, size_t size) {
+  [[gnu::always_inline]] void XferBytes(void* field, size_t size) {
     if (mode_ == store)
       Write(field, size);
     else
       ReadExact(field, size);
   }
-  void Xfer8(void* field) { XferBytes(field, 1); }
-  void Xfer16(void* field) {
+  [[gnu::always_inline]] void Xfer8(void* field) { XferBytes(field, 1); }
+  [[gnu::always_inline]] void Xfer16(void* field) {
     uint16_t v;
     if (mode_ == store) {
       std::memcpy(&v, field, 2);
@@ -128,7 +131,7 @@ class Archive {
       std::memcpy(field, &v, 2);
     }
   }
-  void Xfer32(void* field) {
+  [[gnu::always_inline]] void Xfer32(void* field) {
     uint32_t v;
     if (mode_ == store) {
       std::memcpy(&v, field, 4);

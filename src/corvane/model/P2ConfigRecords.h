@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "corvane/model/CfgRecordPool.h"
+
 // Which configuration variant a model is.
 enum SC_CONFIGURE_VERSION : int32_t {
   SC_CONFIGURE_NONE = 0,
@@ -111,6 +113,7 @@ struct p2_com_snmp_data {
 };
 
 struct p2_com_level_data {
+  CFG_POOLED_RECORD
   uint16_t id;            // 0
   uint16_t levelNumber;   // 2
   char name[32];          // 4
@@ -126,6 +129,7 @@ struct p2_com_level_data {
 };
 
 struct p2_com_component_data {
+  CFG_POOLED_RECORD
   uint16_t id;            // 0
   int32_t compType;       // 2: 0 to 11
   p2_network_info net;    // 6
@@ -141,11 +145,13 @@ struct p2_com_component_data {
 };
 
 struct p2_category_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   char name[8];
 };
 
 struct p2_com_source_data {
+  CFG_POOLED_RECORD
   uint16_t id;                    // 0
   uint16_t number;                // 2
   char name[32];                  // 4
@@ -155,6 +161,7 @@ struct p2_com_source_data {
 };
 
 struct p2_com_destination_data {
+  CFG_POOLED_RECORD
   uint16_t id;                     // 0
   uint16_t number;                 // 2
   char name[32];                   // 4
@@ -165,6 +172,7 @@ struct p2_com_destination_data {
 };
 
 struct p2_com_reentry_data {
+  CFG_POOLED_RECORD
   uint16_t id;          // 0
   char name[32];        // 2
   char nickName[8];     // 34
@@ -176,6 +184,7 @@ struct p2_com_reentry_data {
 };
 
 struct p2_tieline_data {
+  CFG_POOLED_RECORD
   uint16_t id;            // 0
   char name[32];          // 2
   char nickName[8];       // 34
@@ -187,6 +196,7 @@ struct p2_tieline_data {
 };
 
 struct p2_tieline_source_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   uint16_t srcId;
   uint16_t level;       // the level the source reaches through a tieline
@@ -195,17 +205,20 @@ struct p2_tieline_source_data {
 };
 
 struct p2_com_sync_reference_def_data {
+  CFG_POOLED_RECORD
   uint16_t destId;                    // 0: the key
   uint16_t reference[P2_MAX_LEVELS];  // 2: 0 to 2 per level
 };
 
 struct p2_blocking_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   uint16_t srcId;
   uint16_t destId;
 };
 
 struct p2_salvo_group_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   char name[32];
   char nickName[8];
@@ -213,6 +226,7 @@ struct p2_salvo_group_data {
 };
 
 struct p2_com_salvo_entry_data {
+  CFG_POOLED_RECORD
   uint16_t id;                     // 0
   uint16_t salvoGroupId;           // 2
   uint16_t destId;                 // 4
@@ -220,6 +234,7 @@ struct p2_com_salvo_entry_data {
 };
 
 struct p2_com_level_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   char name[32];
   uint8_t flags[P2_MAX_LEVELS];  // 34: level l + 1 at flags[l]
@@ -235,6 +250,7 @@ struct p2_data_key_list_page {
 };
 
 struct p2_com_data_key_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;                                    // 0
   char name[32];                                  // 2
   int32_t panelType;                              // 34: p2_panel_subtype
@@ -249,6 +265,7 @@ struct p2_com_data_key_list_data {
 };
 
 struct p2_salvo_key_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;                               // 0
   char name[32];                             // 2
   uint16_t salvoGroupId[P2_MAX_PANEL_KEYS];  // 34
@@ -256,6 +273,7 @@ struct p2_salvo_key_list_data {
 };
 
 struct p2_feature_key_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;                          // 0
   char name[32];                        // 2
   uint16_t value16[P2_MAX_PANEL_KEYS];  // 34
@@ -264,6 +282,7 @@ struct p2_feature_key_list_data {
 };
 
 struct p2_salvo_inc_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;                         // 0
   char name[32];                       // 2
   uint16_t value16;                    // 34: kept, not tested
@@ -271,18 +290,21 @@ struct p2_salvo_inc_list_data {
 };
 
 struct p2_com_source_inc_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   char name[32];
   uint8_t flags[P2_MAX_SOURCES];  // 34
 };
 
 struct p2_com_dest_inc_list_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   char name[32];
   uint8_t flags[P2_MAX_DESTINATIONS];  // 34
 };
 
 struct p2_com_softsource_data {
+  CFG_POOLED_RECORD
   uint16_t id;                     // 0
   uint16_t panelId;                // 2
   uint16_t key;                    // 4
@@ -290,6 +312,7 @@ struct p2_com_softsource_data {
 };
 
 struct p2_softdest_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   uint16_t panelId;
   uint16_t key;
@@ -297,6 +320,7 @@ struct p2_softdest_data {
 };
 
 struct p2_softfeature_data {
+  CFG_POOLED_RECORD
   uint16_t id;
   uint16_t value2;
   uint16_t value4;
@@ -304,6 +328,7 @@ struct p2_softfeature_data {
 };
 
 struct p2_com_panel_data {
+  CFG_POOLED_RECORD
   uint16_t id;                 // 0: the panel address
   char name[8];                // 2
   int32_t panelType;           // 10: p2_panel_subtype
@@ -356,6 +381,7 @@ inline bool operator==(const _p2_data_key_com& a, const _p2_data_key_com& b) {
 
 // The file form of a touch data-key list (third variant).
 struct p2_touch_panel_data_key_list_complete_data {
+  CFG_POOLED_RECORD
   uint16_t id;                                    // 0
   char name[32];                                  // 2
   int32_t panelType;                              // 34

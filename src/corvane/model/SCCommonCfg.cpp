@@ -53,33 +53,40 @@ CSCCommonCfg::Database::Database() {
   std::memset(&snmp, 0, sizeof snmp);
 }
 
+CSCCommonCfg::Database::~Database() { FreeArrays(); }
+
+void CSCCommonCfg::Database::FreeArrays() noexcept {
+  using corvane::CfgFreeRecords;
+  CfgFreeRecords(categories);
+  CfgFreeRecords(sources);
+  CfgFreeRecords(destinations);
+  CfgFreeRecords(reentries);
+  CfgFreeRecords(tielines);
+  CfgFreeRecords(tielineSources);
+  CfgFreeRecords(syncRefs);
+  CfgFreeRecords(blocks);
+  CfgFreeRecords(salvoGroups);
+  CfgFreeRecords(salvoEntries);
+  CfgFreeRecords(levelLists);
+  CfgFreeRecords(dataKeyLists);
+  CfgFreeRecords(salvoKeyLists);
+  CfgFreeRecords(featureKeyLists);
+  CfgFreeRecords(salvoIncLists);
+  CfgFreeRecords(srcIncLists);
+  CfgFreeRecords(destIncLists);
+  CfgFreeRecords(softSources);
+  CfgFreeRecords(softDests);
+  CfgFreeRecords(softFeatures);
+  CfgFreeRecords(panels);
+  CfgFreeRecords(touchDataKeyLists);
+}
+
 void CSCCommonCfg::Database::Clear() {
   ResetSystemParams(sysParams);
   std::memset(&snmp, 0, sizeof snmp);
   levels.clear();
   components.clear();
-  categories.clear();
-  sources.clear();
-  destinations.clear();
-  reentries.clear();
-  tielines.clear();
-  tielineSources.clear();
-  syncRefs.clear();
-  blocks.clear();
-  salvoGroups.clear();
-  salvoEntries.clear();
-  levelLists.clear();
-  dataKeyLists.clear();
-  salvoKeyLists.clear();
-  featureKeyLists.clear();
-  salvoIncLists.clear();
-  srcIncLists.clear();
-  destIncLists.clear();
-  softSources.clear();
-  softDests.clear();
-  softFeatures.clear();
-  panels.clear();
-  touchDataKeyLists.clear();
+  FreeArrays();
   images.clear();
 }
 

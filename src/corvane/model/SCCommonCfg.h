@@ -74,6 +74,7 @@ class CSCCommonCfg {
   // replaces as a whole.
   struct Database {
     Database();
+    ~Database();
     Database(Database&&) noexcept = default;
     Database& operator=(Database&&) noexcept = default;
 
@@ -82,6 +83,8 @@ class CSCCommonCfg {
     void Clear();
     // A deep copy (records and pictures).
     Database Clone() const;
+    // Frees the records of the arrays in bulk.
+    void FreeArrays() noexcept;
 
     p2_com_system_parms_data sysParams;
     p2_com_snmp_data snmp;
@@ -1063,12 +1066,14 @@ class CSCCommonCfg {
       for (size_t i = 1; i <= slotCount; ++i) io(ar, byId[i] ? *byId[i] : *zero);
     } else {
       std::vector<uint8_t> held = HeldIds(records, slotCount);
-      auto rec = ZeroedRecord<T>();
+      records.reserve(records.size() + slotCount);
+      corvane::CfgRecordSource<T> source(slotCount + 1);
+      auto rec = source.Take();
       for (size_t i = 0; i < slotCount; ++i) {
         io(ar, *rec);
         if (KeepLoadedRecord<T>(RecordKey(*rec), slotCount, held)) {
           records.push_back(std::move(rec));
-          rec = ZeroedRecord<T>();
+          rec = source.Take();
         } else {
           std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
         }
@@ -1085,12 +1090,13 @@ class CSCCommonCfg {
     const size_t slotCount = SlotCount(maxPanelCount_);
     const size_t top = SlotCount(maxPanelAddressCount_);
     std::vector<uint8_t> held = HeldIds(db_.panels, top);
-    auto rec = ZeroedRecord<p2_com_panel_data>();
+    corvane::CfgRecordSource<p2_com_panel_data> source(slotCount + 1);
+    auto rec = source.Take();
     for (size_t i = 0; i < slotCount; ++i) {
       io(ar, *rec);
       if (KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held)) {
         db_.panels.push_back(std::move(rec));
-        rec = ZeroedRecord<p2_com_panel_data>();
+        rec = source.Take();
       } else {
         std::memset(static_cast<void*>(rec.get()), 0, sizeof *rec);
       }
