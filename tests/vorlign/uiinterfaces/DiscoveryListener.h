@@ -29,7 +29,10 @@ class DiscoveryListener {
     if (discovery_ == nullptr) return;
     oldPort_ = discovery_->GetDestinationPort();
     discovery_->SetDestinationPort(ntohs(a.sin_port));
-    ready_ = discovery_->CreateUDPSocket("127.0.0.1") == 1;
+    // Any interface: the discovery keeps the address of its last socket, and
+    // a loopback address is refused as not local once one was set (a test run
+    // after another in one process).
+    ready_ = discovery_->CreateUDPSocket("0.0.0.0") == 1;
   }
   ~DiscoveryListener() {
     if (discovery_ != nullptr) {
