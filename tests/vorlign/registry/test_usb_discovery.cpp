@@ -3,7 +3,10 @@
 // found, connected and re-probed as the shell does it. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -217,12 +220,18 @@ TEST(UsbDiscovery, NoRequestToAPortBeingDownloaded) {
   bridges.AddDevice();
   PortHooks hooks;
   hooks.downloading = 1;
+  // The stop must come after the sender's first pass, not before it began.
+  auto firstWrite = std::make_shared<std::promise<void>>();
+  auto once = std::make_shared<std::once_flag>();
+  bridges.SetWriteHook([firstWrite, once] { std::call_once(*once, [&] { firstWrite->set_value(); }); });
   CVkDiscoveryWenPSerialPort discovery;
   discovery.SetSendInterval(600000);
   discovery.StartDiscovery();
   EXPECT_TRUE(discovery.IsSenderRunning());
   EXPECT_NE(LogText().find("Send discovery COM thread started, thread id: 0x"), std::string::npos);
-  discovery.StopDiscoveryThread();  // the first pass is done once the sender ended
+  ASSERT_EQ(firstWrite->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  discovery.StopDiscoveryThread();  // the write under way ends before the sender does
+  bridges.SetWriteHook(nullptr);
   EXPECT_EQ(bridges.Written(0), CVkDiscoveryWenPSerialPort::Request());
   EXPECT_EQ(CVkDiscoveryWenPSerialPort::Request().size(), 18u);
   EXPECT_EQ(bridges.Written(1), "");
