@@ -147,7 +147,10 @@ class TestWenDemo : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(), 10000);
     // What Refresh reads back from the simulated card is what was set.
     QTRY_COMPARE(Find<QComboBox>(view, "EQ.MODE")->currentIndex(), 1);
-    QTRY_COMPARE(Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE")->value(), 5);
+    // The page may still be laid out again while its values come in.
+    QTRY_VERIFY_WITH_TIMEOUT(Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE") &&
+                                 Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE")->value() == 5,
+                             10000);
     shelltest::SavePng(&main, "wen_demo_card_input");
 
     // The frame-controller card opens the frame's view.
