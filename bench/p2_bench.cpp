@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "Baseline.h"
 #include "platform/ByteOrder.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -150,8 +149,11 @@ class CountingDevice : public VkProtocol::IVkProtocolUser {
  public:
   static int32_t Callback(VkProtocol::IVkProtocolUser* user, const void*) {
     auto* self = static_cast<CountingDevice*>(user);
-    uint64_t n = self->count_.fetch_add(1) + 1;
-    if (n >= self->target_.load()) {
+    // One completion of a connection runs at a time: no read-modify-write
+    // needed, only visibility to the waiter.
+    const uint64_t n = self->count_.load(std::memory_order_relaxed) + 1;
+    self->count_.store(n, std::memory_order_release);
+    if (n >= self->target_.load(std::memory_order_relaxed)) {
       std::lock_guard<std::mutex> g(self->m_);
       self->cv_.notify_all();
     }
@@ -200,6 +202,69 @@ size_t ResidentBytes() {
   return 0;
 }
 
+// Writes the stream to a connection each time it is asked, from one thread
+// that lives as long as the benchmark: the same writer for ours and the
+// baseline.
+class Blaster {
+ public:
+  explicit Blaster(const Bytes& stream) : stream_(stream), thread_([this] { Run(); }) {}
+  ~Blaster() {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      stop_ = true;
+    }
+    cv_.notify_one();
+    thread_.join();
+  }
+  // Starts one round of the stream to fd.
+  void Start(int fd) {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      queue_.push_back(fd);
+    }
+    cv_.notify_one();
+  }
+  // Waits until every round started has been written.
+  void Drain() {
+    std::unique_lock<std::mutex> g(m_);
+    cv_.wait(g, [&] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      std::unique_lock<std::mutex> g(m_);
+      cv_.wait(g, [&] { return !queue_.empty() || stop_; });
+      if (stop_) return;
+      const int fd = queue_.front();
+      queue_.erase(queue_.begin());
+      busy_ = true;
+      g.unlock();
+      WriteAll(fd, stream_.data(), stream_.size());
+      g.lock();
+      busy_ = false;
+      cv_.notify_all();
+    }
+  }
+  const Bytes& stream_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<int> queue_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// The options the TCP transport sets on its sockets: 128 KB buffers each way,
+// Nagle on.
+void TransportSocketOptions(int fd) {
+  int size = 0x20000;
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+}
+
 // The baseline: one plain reader that receives what the socket has and splits
 // it into frames; count frames.
 bool PlainReceiveAndSplit(int fd, size_t frames, std::vector<uint8_t>& buffer) {
@@ -225,7 +290,11 @@ bool PlainReceiveAndSplit(int fd, size_t frames, std::vector<uint8_t>& buffer) {
 
 // A stream of back-to-back frames from the peer, parsed and delivered;
 // "vs_plain" is the time ratio to a plain receive-and-split loop over the same
-// stream on another loopback connection, measured in the same run.
+// stream on another loopback connection, measured in the same run. Both
+// receiving sockets have the transport's options and the same writer thread
+// feeds both; rounds of ours and of the baseline alternate, so a change of
+// load on the machine falls on both. "plain_bytes_per_second" is the
+// baseline's own rate.
 void BM_P2ParseStream(benchmark::State& state) {
   const size_t payload = static_cast<size_t>(state.range(0));
   uint16_t port = 0;
@@ -247,36 +316,25 @@ void BM_P2ParseStream(benchmark::State& state) {
     Bytes f = Frame(static_cast<uint32_t>(100 + i % 200), payload);
     stream.insert(stream.end(), f.begin(), f.end());
   }
-  std::mutex m;
-  std::condition_variable cv;
-  int rounds = 0;
-  bool stop = false;
-  std::thread blaster([&] {
-    for (;;) {
-      std::unique_lock<std::mutex> g(m);
-      cv.wait(g, [&] { return rounds > 0 || stop; });
-      if (stop) return;
-      --rounds;
-      g.unlock();
-      WriteAll(peer, stream.data(), stream.size());
-    }
-  });
+  Blaster blaster(stream);
   uint64_t target = 0;
-  for (auto _ : state) {
+  auto ours = [&] {
     target += frames;
-    {
-      std::lock_guard<std::mutex> g(m);
-      ++rounds;
-    }
-    cv.notify_one();
-    if (!client.device->WaitFor(target)) {
+    blaster.Start(peer);
+    const bool ok = client.device->WaitFor(target);
+    blaster.Drain();
+    return ok;
+  };
+  for (auto _ : state) {
+    if (!ours()) {
       state.SkipWithError("frames did not arrive");
       break;
     }
   }
 
-  // The same rounds again for ours and for the plain reader.
+  // The same rounds again for ours and for the plain reader, alternating.
   int plain = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  TransportSocketOptions(plain);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -287,33 +345,28 @@ void BM_P2ParseStream(benchmark::State& state) {
   if (plainPeer >= 0 && !state.error_occurred()) {
     std::vector<uint8_t> buffer(P2_MESSAGE_BUFFER_SIZE + 64 * 1024);
     bool ok = true;
-    const auto runs = std::min<benchmark::IterationCount>(state.iterations(), 10);
-    state.counters["vs_plain"] = vkbench::TimeRatio(
-        runs,
-        [&] {
-          target += frames;
-          {
-            std::lock_guard<std::mutex> g(m);
-            ++rounds;
-          }
-          cv.notify_one();
-          ok = client.device->WaitFor(target) && ok;
-        },
-        [&] {
-          std::thread writer([&] { WriteAll(plainPeer, stream.data(), stream.size()); });
-          ok = PlainReceiveAndSplit(plain, frames, buffer) && ok;
-          writer.join();
-        });
+    const auto runs = std::clamp<benchmark::IterationCount>(state.iterations(), 5, 20);
+    using Clock = std::chrono::steady_clock;
+    double oursNs = 0, plainNs = 0;
+    for (benchmark::IterationCount i = 0; i < runs && ok; ++i) {
+      auto t0 = Clock::now();
+      blaster.Start(plainPeer);
+      ok = PlainReceiveAndSplit(plain, frames, buffer);
+      blaster.Drain();
+      plainNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+      t0 = Clock::now();
+      ok = ours() && ok;
+      oursNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    }
     if (!ok) state.SkipWithError("baseline frames did not arrive");
+    if (plainNs > 0) {
+      state.counters["vs_plain"] = oursNs / plainNs;
+      state.counters["plain_bytes_per_second"] =
+          static_cast<double>(stream.size()) * static_cast<double>(runs) / (plainNs * 1e-9);
+    }
   }
   if (plainPeer >= 0) ::close(plainPeer);
   ::close(plain);
-  {
-    std::lock_guard<std::mutex> g(m);
-    stop = true;
-  }
-  cv.notify_one();
-  blaster.join();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
   client.protocol.reset();

@@ -141,6 +141,9 @@ void CVkIOCP::ReleaseAfterCompletion(std::shared_ptr<const void> object) {
   if (!object) return;
   if (t_completionDepth == 0) return;  // released here, on return
   if (t_deferred == nullptr) t_deferred = new std::vector<std::shared_ptr<const void>>;
+  // Held already: this reference can go now.
+  if (!t_deferred->empty() && !t_deferred->back().owner_before(object) && !object.owner_before(t_deferred->back()))
+    return;
   t_deferred->push_back(std::move(object));
 }
 

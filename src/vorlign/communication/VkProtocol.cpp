@@ -51,4 +51,8 @@ void CVkProtocol::DeliverMessage(const void* message) {
   VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(user));
 }
 
+void CVkProtocol::DeliverMessageTo(IVkProtocolUser* user, const void* message) {
+  if (m_pfnMsgCallback != nullptr) m_pfnMsgCallback(user, message);
+}
+
 }  // namespace VkProtocol

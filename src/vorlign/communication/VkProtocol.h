@@ -55,6 +55,10 @@ class CVkProtocol : public std::enable_shared_from_this<CVkProtocol> {
   // Hands one message to the user's callback. The user is kept alive for the
   // call and let go after the completion that delivered it.
   void DeliverMessage(const void* message);
+  // The same for a user the caller holds already: a protocol that delivers
+  // many messages in one completion holds the user once for all of them and
+  // lets go of it with ReleaseAfterCompletion when done.
+  void DeliverMessageTo(IVkProtocolUser* user, const void* message);
 };
 
 }  // namespace VkProtocol

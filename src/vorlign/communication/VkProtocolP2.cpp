@@ -17,6 +17,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
+#include "vorlign/communication/VkIOCP.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -35,7 +36,12 @@ constexpr size_t kKeepResident = 64 * 1024;
 // A read between frames asks for up to this much: many small frames come in
 // one completion; the frames past the first wait in the read-ahead area.
 constexpr size_t kReadAhead = 64 * 1024;
-constexpr size_t kMappedSize = P2_MESSAGE_BUFFER_SIZE + kReadAhead;
+// After a frame of up to this size a read between frames asks for as much as
+// that frame held, so a stream of 64 KB payloads takes one read per frame
+// rather than a second one for the header's 8 bytes.
+constexpr size_t kLargestReadAhead = kReadAhead + P2_HEADER_SIZE;
+constexpr size_t kAheadArea = kLargestReadAhead - P2_HEADER_SIZE;
+constexpr size_t kMappedSize = P2_MESSAGE_BUFFER_SIZE + kAheadArea;
 
 size_t PageSize() {
   static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
@@ -201,6 +207,7 @@ bool CVkProtocolP2::EnsureBuffer() {
   m_nTouched = 0;
   m_nAheadDirty = 0;
   m_nFilled = 0;
+  m_nLastSize = 0;
   return true;
 }
 
@@ -319,6 +326,7 @@ int32_t CVkProtocolP2::ReceiveBuff(void* event) {
         if (!EnsureBuffer()) return E_ABORT;
         ClearBuffer();
         m_nFilled = 0;
+        m_nLastSize = 0;
         m_nReceiveConnection = request->connection;
         m_nArmedEnd = kReadAhead;
         transport->Read(reinterpret_cast<char*>(m_pBuffer), static_cast<int>(kReadAhead));
@@ -334,12 +342,19 @@ int32_t CVkProtocolP2::ReceiveBuff(void* event) {
     // The bytes of this read follow those already at the buffer's start.
     m_nFilled += static_cast<size_t>(request->bytesWanted) - request->wsaBuf.len;
     m_nDirty = std::max(m_nDirty, m_nFilled);
-    if (!DeliverFrames(request->connection)) return E_ABORT;
+    Delivery delivery;
+    // Read once for all frames of this read.
+    delivery.dump = CLogFile::GetInstance()->GetLogLevel() == 2;
+    const bool delivered = DeliverFrames(request->connection, delivery);
+    if (delivery.held) VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(delivery.user));
+    if (!delivered) return E_ABORT;
     if (!transport->IsOpen() || request->connection != m_nReceiveConnection) return E_FAIL;
 
     // Between frames read ahead; inside a frame read only its rest, so that a
     // large payload lands in place.
-    size_t want = kReadAhead - m_nFilled;
+    size_t ahead = kReadAhead;
+    if (m_nLastSize > ahead && m_nLastSize <= kLargestReadAhead) ahead = m_nLastSize;
+    size_t want = ahead - m_nFilled;
     if (m_nFilled >= P2_HEADER_SIZE) want = P2_HEADER_SIZE + platform::GetBE32(m_pBuffer + 4) - m_nFilled;
     Arm(request, m_nFilled, static_cast<uint32_t>(want));
     if ((m_nDirty > kKeepResident || m_nTouched > kKeepResident || m_nAheadDirty != 0) && !m_bTrimWatched) {
@@ -351,7 +366,7 @@ int32_t CVkProtocolP2::ReceiveBuff(void* event) {
   VK_CATCH_RETURN("CVkProtocolP2::ReceiveBuff()", E_FAIL)
 }
 
-bool CVkProtocolP2::DeliverFrames(uint64_t connection) {
+bool CVkProtocolP2::DeliverFrames(uint64_t connection, Delivery& delivery) {
   // ahead/aheadSize: whole bytes waiting in the read-ahead area.
   uint8_t* const ahead = m_pBuffer + P2_MESSAGE_BUFFER_SIZE;
   size_t aheadAt = 0, aheadSize = 0;
@@ -379,7 +394,7 @@ bool CVkProtocolP2::DeliverFrames(uint64_t connection) {
       m_nAheadDirty = std::max(m_nAheadDirty, aheadSize);
     }
     m_nCurType = type;
-    DeliverAtStart(size);
+    DeliverAtStart(size, delivery);
     m_nFilled = 0;
     // The callback may have closed the connection: nothing more for it.
     if (!m_pCommunication || !m_pCommunication->IsOpen() || connection != m_nReceiveConnection) return true;
@@ -392,7 +407,7 @@ bool CVkProtocolP2::DeliverFrames(uint64_t connection) {
       std::memcpy(m_pBuffer, ahead + aheadAt, nextSize);
       aheadAt += nextSize;
       m_nCurType = platform::GetBE32(m_pBuffer);
-      DeliverAtStart(nextSize);
+      DeliverAtStart(nextSize, delivery);
       if (!m_pCommunication || !m_pCommunication->IsOpen() || connection != m_nReceiveConnection) return true;
     }
     if (aheadSize == aheadAt) break;
@@ -406,16 +421,22 @@ bool CVkProtocolP2::DeliverFrames(uint64_t connection) {
   return true;
 }
 
-void CVkProtocolP2::DeliverAtStart(size_t size) {
+void CVkProtocolP2::DeliverAtStart(size_t size, Delivery& delivery) {
   // The device reads zeros past the payload.
   if (m_nDirty > size) {
     std::memset(m_pBuffer + size, 0, m_nDirty - size);
     m_nTouched = std::max(m_nTouched, m_nDirty);
   }
   m_nDirty = size;
-  if (size > P2_HEADER_SIZE) DumpMessage(m_pBuffer, size, true);
+  m_nLastSize = size;
+  if (delivery.dump && size > P2_HEADER_SIZE) DumpMessage(m_pBuffer, size, true);
+  // Held once for all frames of the read.
+  if (!delivery.held) {
+    delivery.user = m_user.lock();
+    delivery.held = true;
+  }
   // The callback must copy what it keeps: the buffer is reused next.
-  DeliverMessage(m_pBuffer);
+  DeliverMessageTo(delivery.user.get(), m_pBuffer);
 }
 
 void CVkProtocolP2::DumpMessage(const uint8_t* message, size_t size, bool received) {

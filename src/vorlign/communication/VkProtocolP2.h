@@ -70,6 +70,13 @@ class CVkProtocolP2 : public CVkProtocol {
 
  private:
   class IdleTrim;
+  // What the frames of one read share: the device, held once, and whether
+  // the traffic is dumped.
+  struct Delivery {
+    std::shared_ptr<IVkProtocolUser> user;
+    bool held = false;
+    bool dump = false;
+  };
   bool EnsureBuffer();
   // Zeroes what the reads since the last clear may have written; a large
   // region is handed back to the system, which reads back as zeros.
@@ -78,10 +85,10 @@ class CVkProtocolP2 : public CVkProtocol {
   // Delivers every whole frame of the m_nFilled bytes at the buffer's start;
   // a partial one is left at the start. False when a frame announces more
   // than the buffer holds.
-  bool DeliverFrames(uint64_t connection);
+  bool DeliverFrames(uint64_t connection, Delivery& delivery);
   // Zeroes the message buffer past size and hands the message at its start
   // to the device.
-  void DeliverAtStart(size_t size);
+  void DeliverAtStart(size_t size, Delivery& delivery);
   // Under m_receiveLock: gives back the pages past the keep-resident limit
   // and the read-ahead area's.
   void TrimBuffer();
@@ -96,6 +103,7 @@ class CVkProtocolP2 : public CVkProtocol {
   size_t m_nArmedEnd = 0;  // end of the region the posted read may write
   size_t m_nTouched = 0;   // bytes from the start made resident since the last trim
   size_t m_nFilled = 0;    // bytes of the next frame(s) at the buffer's start
+  size_t m_nLastSize = 0;  // size of the last frame delivered
   // Frames past the first of a read wait in a read-ahead area after the
   // message buffer; bytes of it written since the last trim.
   size_t m_nAheadDirty = 0;

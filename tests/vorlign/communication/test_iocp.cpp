@@ -93,3 +93,22 @@ TEST(CVkIOCP, ReleaseAfterCompletionWaitsForTheOutermostScope) {
   CVkIOCP::ReleaseAfterCompletion(std::move(other));
   EXPECT_TRUE(watchOther.expired());
 }
+
+TEST(CVkIOCP, AnObjectReleasedManyTimesInOneCompletionIsHeldOnce) {
+  auto object = std::make_shared<int>(5);
+  std::weak_ptr<int> watch = object;
+  auto other = std::make_shared<int>(6);
+  std::weak_ptr<int> watchOther = other;
+  {
+    CVkIOCP::CompletionScope scope;
+    for (int i = 0; i < 1000; ++i) CVkIOCP::ReleaseAfterCompletion(object);
+    CVkIOCP::ReleaseAfterCompletion(std::move(other));
+    CVkIOCP::ReleaseAfterCompletion(object);
+    CVkIOCP::ReleaseAfterCompletion(std::move(object));
+    // One reference kept for the repeats in a row, one for each change.
+    EXPECT_EQ(watch.use_count(), 2);
+    EXPECT_EQ(watchOther.use_count(), 1);
+  }
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(watchOther.expired());
+}

@@ -225,6 +225,60 @@ TEST(CVkProtocolP2, SmallFramesOfOneWriteShareReceives) {
   EXPECT_LT(ReceiveCounter::Count() - before, 10) << "one receive per frame";
 }
 
+TEST(CVkProtocolP2, FramesSplitAcrossTwoReadsAtEveryBytePosition) {
+  Connection c;
+  c.transport->m_pfnReceiveCallback = &ReceiveCounter::Callback;
+  c.Open();
+  const std::vector<Bytes> frames = {P2Frame(1, {}), P2Frame(2, Counting(5)), P2Frame(3, Counting(20))};
+  Bytes stream;
+  for (const auto& f : frames) stream.insert(stream.end(), f.begin(), f.end());
+  size_t delivered = 0;
+  for (size_t split = 1; split < stream.size(); ++split) {
+    SCOPED_TRACE(split);
+    // The second piece is written only after a read has taken the first.
+    const int before = ReceiveCounter::Count();
+    ASSERT_TRUE(c.peer.Write(Bytes(stream.begin(), stream.begin() + static_cast<long>(split))));
+    ASSERT_TRUE(ReceiveCounter::WaitFor(before + 1));
+    ASSERT_TRUE(c.peer.Write(Bytes(stream.begin() + static_cast<long>(split), stream.end())));
+    delivered += frames.size();
+    ASSERT_TRUE(c.device->WaitForMessages(delivered));
+    auto got = c.device->Messages();
+    ASSERT_EQ(got.size(), delivered);
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), got.end() - static_cast<long>(frames.size())));
+  }
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+}
+
+TEST(CVkProtocolP2, FramesAfterA64KBPayloadReassembleAtAnySplit) {
+  // After a 64 KB payload the read between frames asks for a whole such frame,
+  // so it can take the next frames with it or stop inside one.
+  Connection c;
+  c.Open();
+  const std::vector<Bytes> frames = {P2Frame(10, Counting(64 * 1024)),
+                                     P2Frame(11, Counting(3)),
+                                     P2Frame(12, Counting(64 * 1024)),
+                                     P2Frame(13, {}),
+                                     P2Frame(14, Counting(64 * 1024 - 1)),
+                                     P2Frame(15, Counting(64 * 1024 + 1)),
+                                     P2Frame(16, Counting(64 * 1024)),
+                                     P2Frame(17, Counting(70000)),
+                                     P2Frame(18, Counting(9))};
+  Bytes stream;
+  for (const auto& f : frames) stream.insert(stream.end(), f.begin(), f.end());
+  size_t delivered = 0;
+  for (size_t piece : {stream.size(), size_t{65543}, size_t{65544}, size_t{65545}, size_t{65547}, size_t{4096}}) {
+    SCOPED_TRACE(piece);
+    ASSERT_TRUE(c.peer.WritePieces(stream, piece));
+    delivered += frames.size();
+    ASSERT_TRUE(c.device->WaitForMessages(delivered));
+    auto got = c.device->Messages();
+    ASSERT_EQ(got.size(), delivered);
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), got.end() - static_cast<long>(frames.size())));
+  }
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+  EXPECT_TRUE(IsConnected(*c.protocol));
+}
+
 TEST(CVkProtocolP2, AnOverlongLengthClosesTheConnection) {
   Connection c;
   c.Open();
