@@ -325,8 +325,11 @@ void BM_P2ParseStream(benchmark::State& state) {
     blaster.Drain();
     return ok;
   };
+  // One round untimed first: the connection's windows and the buffer's pages
+  // are settled before anything is measured.
+  if (!ours()) state.SkipWithError("frames did not arrive");
   for (auto _ : state) {
-    if (!ours()) {
+    if (state.error_occurred() || !ours()) {
       state.SkipWithError("frames did not arrive");
       break;
     }
@@ -348,6 +351,10 @@ void BM_P2ParseStream(benchmark::State& state) {
     const auto runs = std::clamp<benchmark::IterationCount>(state.iterations(), 5, 20);
     using Clock = std::chrono::steady_clock;
     double oursNs = 0, plainNs = 0;
+    // The new connection gets its untimed round too.
+    blaster.Start(plainPeer);
+    ok = PlainReceiveAndSplit(plain, frames, buffer);
+    blaster.Drain();
     for (benchmark::IterationCount i = 0; i < runs && ok; ++i) {
       auto t0 = Clock::now();
       blaster.Start(plainPeer);
