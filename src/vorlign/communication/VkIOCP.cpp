@@ -10,8 +10,17 @@ namespace VkCommunication {
 
 namespace {
 
+using DeferredList = std::vector<std::shared_ptr<const void>>;
+
 thread_local int t_completionDepth = 0;
-thread_local std::vector<std::shared_ptr<const void>>* t_deferred = nullptr;
+thread_local DeferredList* t_deferred = nullptr;
+// An emptied list kept for the thread's next completion: no allocation per
+// completion.
+struct SpareList {
+  DeferredList* list = nullptr;
+  ~SpareList() { delete list; }
+};
+thread_local SpareList t_spare;
 
 }  // namespace
 
@@ -126,13 +135,14 @@ CVkIOCP::CompletionScope::~CompletionScope() {
   if (--t_completionDepth != 0 || t_deferred == nullptr) return;
   // Releasing may destroy a device and run more completions' clean-up; take
   // the list first so nothing is added to it while it is being emptied.
-  std::unique_ptr<std::vector<std::shared_ptr<const void>>> list(t_deferred);
+  std::unique_ptr<DeferredList> list(t_deferred);
   t_deferred = nullptr;
   try {
     list->clear();
   } catch (...) {
     ::ReportException(::VkSourceFileText(__FILE__), __LINE__, "CVkIOCP::CompletionScope()", nullptr);
   }
+  if (t_spare.list == nullptr && list->empty()) t_spare.list = list.release();
 }
 
 bool CVkIOCP::InsideCompletion() { return t_completionDepth > 0; }
@@ -140,7 +150,10 @@ bool CVkIOCP::InsideCompletion() { return t_completionDepth > 0; }
 void CVkIOCP::ReleaseAfterCompletion(std::shared_ptr<const void> object) {
   if (!object) return;
   if (t_completionDepth == 0) return;  // released here, on return
-  if (t_deferred == nullptr) t_deferred = new std::vector<std::shared_ptr<const void>>;
+  if (t_deferred == nullptr) {
+    t_deferred = t_spare.list != nullptr ? t_spare.list : new DeferredList;
+    t_spare.list = nullptr;
+  }
   // Held already: this reference can go now.
   if (!t_deferred->empty() && !t_deferred->back().owner_before(object) && !object.owner_before(t_deferred->back()))
     return;
