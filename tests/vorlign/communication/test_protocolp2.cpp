@@ -207,6 +207,38 @@ TEST(CVkProtocolP2, AnIdleConnectionGivesBackTheLargeMessagesPages) {
   EXPECT_EQ(c.device->DirtyTails(), 0);
 }
 
+TEST(CVkProtocolP2, AnIdleConnectionAfterA64KBPayloadGivesBackTheRest) {
+  // The read that waits after a 64 KB payload asks for a whole such frame;
+  // the pages past it still go back when the connection is idle.
+  Connection c;
+  c.Open();
+  const uint8_t* buffer = nullptr;
+  c.device->onMessage = [&](const uint8_t* m) { buffer = m; };
+  ASSERT_TRUE(c.peer.Write(P2Frame(123, Counting(1 << 20))));
+  ASSERT_TRUE(c.peer.Write(P2Frame(124, Counting(64 * 1024))));
+  ASSERT_TRUE(c.device->WaitForMessages(2));
+  ASSERT_NE(buffer, nullptr);
+  // Pages resident in [128 KB, 1 MB) of the message buffer.
+  auto residentPages = [&] {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> pages((1u << 20) / page - (128u << 10) / page);
+    auto* start = const_cast<uint8_t*>(buffer) + (128u << 10);
+    if (::mincore(start, pages.size() * page, pages.data()) != 0) return -1;
+    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](unsigned char v) { return (v & 1) != 0; }));
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
+  while (residentPages() != 0 && std::chrono::steady_clock::now() < deadline) {
+    CVkProtocolP2::TrimIdleBuffers();
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(residentPages(), 0);
+  const Bytes small = P2Frame(27, {1, 2});
+  ASSERT_TRUE(c.peer.Write(small));
+  ASSERT_TRUE(c.device->WaitForMessages(3));
+  EXPECT_EQ(c.device->Messages()[2], small);
+  EXPECT_EQ(c.device->DirtyTails(), 0);
+}
+
 TEST(CVkProtocolP2, SmallFramesOfOneWriteShareReceives) {
   Connection c;
   c.transport->m_pfnReceiveCallback = &ReceiveCounter::Callback;
