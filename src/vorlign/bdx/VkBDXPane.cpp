@@ -139,16 +139,21 @@ std::unique_ptr<CVkBDXPane::MenuTree> CVkBDXPane::CopyTree(const MenuTree& tree)
   return copy;
 }
 
-CVkBDXPane::MenuTree& CVkBDXPane::Tree() const {
+void CVkBDXPane::BindTree(const MenuTree& tree) const {
+  // Binding marks contents settable: under the value lock, as values are
+  // written meanwhile by the device's threads.
+  const auto values = LockOf(m_valueLock);
+  const CVkBDXContentIndex index(m_Contents);
+  for (const auto& menu : tree.menus) menu->AdjustControl(index);
+  for (const auto& condition : tree.conditions) condition->AdjustControl(index);
+}
+
+CVkBDXPane::MenuTree& CVkBDXPane::Tree(bool* bound) const {
   std::lock_guard<std::mutex> guard(m_treeLock);
+  if (bound) *bound = !m_bTreeBuilt;
   if (!m_bTreeBuilt) {
     m_pTree = m_pSharedTree ? CopyTree(*m_pSharedTree) : std::make_unique<MenuTree>();
-    // Binding marks contents settable: under the value lock, as values are
-    // written meanwhile by the device's threads.
-    const auto values = LockOf(m_valueLock);
-    const CVkBDXContentIndex index(m_Contents);
-    for (auto& menu : m_pTree->menus) menu->AdjustControl(index);
-    for (auto& condition : m_pTree->conditions) condition->AdjustControl(index);
+    BindTree(*m_pTree);
     m_bTreeBuilt = true;
   }
   if (!m_pTree) m_pTree = std::make_unique<MenuTree>();
@@ -279,10 +284,10 @@ bool CVkBDXPane::SetParaValue(const std::string& code, const std::string& value)
 
 void CVkBDXPane::AdjustControl() {
   VK_TRY
-    const MenuTree& tree = Tree();
-    const CVkBDXContentIndex index(m_Contents);
-    for (auto& menu : tree.menus) menu->AdjustControl(index);
-    for (auto& condition : tree.conditions) condition->AdjustControl(index);
+    // A tree built just now is bound already.
+    bool bound = false;
+    const MenuTree& tree = Tree(&bound);
+    if (!bound) BindTree(tree);
   VK_CATCH_VOID("CVkBDXPane::AdjustControl()")
 }
 

@@ -92,8 +92,11 @@ class CVkBDXPane {
 
   void CopyFrom(const CVkBDXPane& other);
   void MoveFrom(CVkBDXPane& other) noexcept;
-  // This pane's own tree, built and bound to its contents on first use.
-  MenuTree& Tree() const;
+  // This pane's own tree, built and bound to its contents on first use;
+  // bound, when given, tells whether this call built and bound it.
+  MenuTree& Tree(bool* bound = nullptr) const;
+  // Binds the tree's definitions and conditions to this pane's contents.
+  void BindTree(const MenuTree& tree) const;
   // The same, for a change of its shape: later copies take a new snapshot.
   MenuTree& TreeToChange();
   // A frozen copy of the tree for copies of this pane to share.

@@ -121,11 +121,16 @@ void CVkComSimulate::ReceiveThread(std::shared_ptr<ThreadControl> control, CVkCo
     std::lock_guard<std::recursive_mutex> g(self->m_mutex);
     control->answers.Reset();
     while (self->m_nNextAnswer < self->m_nCommandCount) {
+      const uint32_t batch = self->m_nBatches;
+      self->m_bDelivering = true;
       self->DeliverAnswer();
-      ++self->m_nNextAnswer;
+      self->m_bDelivering = false;
+      // A batch written during the delivery starts with what is still owed.
+      if (self->m_nBatches == batch) ++self->m_nNextAnswer;
     }
     self->m_nCommandCount = 0;
     self->m_nNextAnswer = 0;
+    self->m_bAnswersOwed = false;
   }
 }
 
@@ -359,15 +364,39 @@ HRESULT CVkComSimulate::processWenPPackets(const char* text, bool answerSets) {
   VK_CATCH_RETURN("CVkComSimulate::processWenPPackets()", E_FAIL)
 }
 
+int32_t CVkComSimulate::KeepOwedAnswers() {
+  if (!m_bAnswersOwed) return 0;
+  // The answer being handed out now is not owed any more.
+  const int32_t first = std::max(m_nNextAnswer + (m_bDelivering ? 1 : 0), 0);
+  int32_t kept = 0;
+  int32_t lost = 0;
+  for (int32_t i = first; i < m_nCommandCount && i < SIM_COMMAND_ROOM; ++i) {
+    const SIM_COMMAND& command = m_commands[i];
+    if (command.answer[0] == '\0' || command.answerTaken != 0) continue;
+    if (kept == SIM_MAX_COMMANDS) {
+      ++lost;
+      continue;
+    }
+    if (kept != i) m_commands[kept] = command;
+    ++kept;
+  }
+  if (lost > 0)
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkComSimulate: %d answers not delivered were dropped",
+                                      static_cast<int>(lost));
+  return kept;
+}
+
 HRESULT CVkComSimulate::ProcessCommands(const char* text, bool answerSets, bool usbRules) {
   SimulatorStore& store = SimulatorStore::GetInstance();
-  const int32_t count = wenpParseBatch(text, m_commands, SIM_MAX_COMMANDS, SIM_BATCH_SKIP_FAILED);
-  m_nCommandCount = std::max(count, 0);
+  const int32_t owed = KeepOwedAnswers();
+  const int32_t count = wenpParseBatch(text, m_commands + owed, SIM_MAX_COMMANDS, SIM_BATCH_SKIP_FAILED);
+  m_nCommandCount = owed + std::max(count, 0);
   m_nNextAnswer = 0;
-  bool answered = false;
+  ++m_nBatches;
+  bool answered = owed > 0;
   char scratch[SIM_COMPOSE_SIZE];
 
-  for (int32_t i = 0; i < m_nCommandCount; ++i) {
+  for (int32_t i = owed; i < m_nCommandCount; ++i) {
     SIM_COMMAND& command = m_commands[i];
     const uint8_t slot = static_cast<uint8_t>(std::atoi(command.name[0]));
     const std::string name = command.name[1];
@@ -441,7 +470,10 @@ HRESULT CVkComSimulate::ProcessCommands(const char* text, bool answerSets, bool 
     // Not answered on its own: it goes out with the answers of its batch.
     wenpCompose(&command, true, scratch, sizeof(scratch), "Not Supported");
   }
-  if (answered) SignalAnswers();
+  if (answered) {
+    m_bAnswersOwed = true;
+    SignalAnswers();
+  }
   return S_OK;
 }
 

@@ -16,6 +16,9 @@
 namespace VkCommunication {
 
 inline constexpr int32_t SIM_MAX_COMMANDS = 50;
+// Records of a simulator: a batch, and before it the answers of earlier
+// batches still owed (at most SIM_MAX_COMMANDS of them).
+inline constexpr int32_t SIM_COMMAND_ROOM = 2 * SIM_MAX_COMMANDS;
 inline constexpr size_t SIM_ANSWER_SIZE = 1028;
 // Every answer is composed into this many bytes; a longer one is not kept.
 inline constexpr size_t SIM_COMPOSE_SIZE = 255;
@@ -101,6 +104,10 @@ class CVkComSimulate : public CVkCommunication {
   static void wenpGetValue(const char* text, const char* end, SIM_COMMAND* command);
   // The body of processWenPPackets; usbRules adds the rule of the USB boxes.
   HRESULT ProcessCommands(const char* text, bool answerSets, bool usbRules);
+  // Moves the answers that were signalled but not handed out yet to the
+  // first records, in their order: a device answers every command it took,
+  // however soon the next one comes. Their number.
+  int32_t KeepOwedAnswers();
   void LogTraffic(const char* format, const char* data, size_t length);
 
   std::atomic<bool> m_bOpen{false};
@@ -110,9 +117,16 @@ class CVkComSimulate : public CVkCommunication {
   // Keeps a batch from being replaced while its answers are delivered. A
   // delivery that writes again (a device answering a notification) re-enters.
   std::recursive_mutex m_mutex;
-  SIM_COMMAND m_commands[SIM_MAX_COMMANDS];
+  SIM_COMMAND m_commands[SIM_COMMAND_ROOM];
   int32_t m_nCommandCount = 0;
   int32_t m_nNextAnswer = 0;
+  // Set while the answers of the records are signalled and not all delivered.
+  bool m_bAnswersOwed = false;
+  // Set while the answer thread hands out the record at the next answer.
+  bool m_bDelivering = false;
+  // Counts the batches, so that the answer thread sees one written during a
+  // delivery.
+  uint32_t m_nBatches = 0;
 
  private:
   // What the answer thread touches after a delivery: the simulator may have

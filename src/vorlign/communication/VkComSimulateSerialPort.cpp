@@ -66,7 +66,7 @@ int32_t CVkComSimulateSerialPort::wenpParse(const char* text, SIM_COMMAND* comma
 }
 
 int32_t CVkComSimulateSerialPort::DeliverAnswer() {
-  if (m_pfnReceiveCallback == nullptr || m_nNextAnswer < 0 || m_nNextAnswer >= SIM_MAX_COMMANDS) return 0;
+  if (m_pfnReceiveCallback == nullptr || m_nNextAnswer < 0 || m_nNextAnswer >= SIM_COMMAND_ROOM) return 0;
   SERIAL_RECEIVE_DATA record;
   record.data = m_commands[m_nNextAnswer].answer;
   record.length = static_cast<int32_t>(SIM_ANSWER_SIZE);

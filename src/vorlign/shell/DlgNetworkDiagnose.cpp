@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 
+#include <functional>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -63,6 +65,17 @@ std::string BroadcastOf(const std::string& address, const std::string& mask) {
   const uint32_t a = ntohl(vkiptext::ParseAddress(address));
   const uint32_t m = ntohl(vkiptext::ParseAddress(mask));
   return platform::net::AddressText(htonl(a | ~m));
+}
+
+// The discoveries report their progress from their own threads: the bar is
+// moved on the window's thread, and not at all once it is gone.
+std::function<void(int)> ProgressFromWorker(QProgressBar* progressBar) {
+  QPointer<QProgressBar> bar = progressBar;
+  return [bar](int position) {
+    vkui::InvokeQueued(bar, [bar, position] {
+      if (bar) bar->setValue(position);
+    });
+  };
 }
 
 }  // namespace
@@ -247,12 +260,7 @@ void CDlgNetworkDiagnose::OnDiagnose() {
 bool CDlgNetworkDiagnose::IdentifyP2() {
   VkDiscovery::CVkDiscoveryP2Diagnose* p2 = sheet_->m_pP2Diagnose.get();
   if (p2 == nullptr) return false;
-  QPointer<QProgressBar> bar = Progress();
-  auto progress = [bar](int position) {
-    vkui::InvokeQueued(bar, [bar, position] {
-      if (bar) bar->setValue(position);
-    });
-  };
+  const auto progress = ProgressFromWorker(Progress());
   p2->SetTargetAddress(m_strDeviceAddress);
   p2->StartDiscovery();
   if (!RunWhilePainting([p2, progress] { return p2->CheckActiveBySync(progress) ? 1 : 0; })) return false;
@@ -286,12 +294,7 @@ bool CDlgNetworkDiagnose::IdentifyP2() {
 bool CDlgNetworkDiagnose::IdentifyWen() {
   VkDiscovery::CVkDiscoveryWenPDiagnose* wen = sheet_->m_pWenPDiagnose.get();
   if (wen == nullptr) return false;
-  QPointer<QProgressBar> bar = Progress();
-  auto progress = [bar](int position) {
-    vkui::InvokeQueued(bar, [bar, position] {
-      if (bar) bar->setValue(position);
-    });
-  };
+  const auto progress = ProgressFromWorker(Progress());
   wen->SetTargetAddress(m_strDeviceAddress);
   wen->StartDiscovery();
   if (!RunWhilePainting([wen, progress] { return wen->CheckActiveBySync(progress) ? 1 : 0; })) return false;

@@ -3,12 +3,15 @@
 // variant's framing and rule, and the Wen protocol running over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
+#include "LogText.h"
 #include "platform/Guid.h"
 #include "test_wen_peer.h"
 #include "vorlign/communication/VkComSimulate.h"
@@ -55,13 +58,17 @@ class AnswerSink {
     return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
   }
 
+  // Called on the answer thread with every answer, after it is kept.
+  std::function<void(const std::string&)> onAnswer;
+
  private:
   void Add(std::string answer) {
     {
       std::lock_guard<std::mutex> g(m_);
-      answers_.push_back(std::move(answer));
+      answers_.push_back(answer);
     }
     cv_.notify_all();
+    if (onAnswer) onAnswer(answer);
   }
   static int32_t Tcp(void* owner, void* event) {
     EXPECT_EQ(event, nullptr);
@@ -120,6 +127,82 @@ TEST(Simulator, UnknownCommandIsAnsweredOnlyWithAGet) {
   EXPECT_EQ(sink.Ask("get 1.Y\r\n", 1), (std::vector<std::string>{"[get 1.Y = \"\"]\n"}));
   EXPECT_EQ(sink.Ask("bogus 1.X\r\nget 1.Y\r\n", 2),
             (std::vector<std::string>{"[error 1.X = \"Not Supported\"]\n", "[get 1.Y = \"\"]\n"}));
+}
+
+// Holds the simulator's lock, as a writer does while the answer thread waits
+// to hand out answers already signalled.
+template <class Simulator>
+class HeldSimulator : public Simulator {
+ public:
+  std::unique_lock<std::recursive_mutex> Hold() { return std::unique_lock<std::recursive_mutex>(this->m_mutex); }
+};
+
+// Answers signalled but not handed out yet go out before those of the next
+// batch, however soon it comes, as a device answers every command it took.
+TEST(Simulator, AnswersOwedGoOutBeforeTheNextBatch) {
+  struct Case {
+    bool usb;
+    std::vector<std::string> batches;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {false,
+       {"get 1.A\r\nget 1.B\r\n", "notify 1.A\r\n", "set 1.C = 3\r\nget 1.C\r\n"},
+       {"[get 1.A = \"\"]\n", "[get 1.B = \"\"]\n", "[get 1.C = 3]\n"}},
+      // A batch that is not answered on its own still replaces the one before.
+      {false, {"bogus 1.X\r\n", "get 1.Y\r\n"}, {"[get 1.Y = \"\"]\n"}},
+      {true, {"\x01get GAIN\x04", "\x01set GAIN=2\x04\x01get GAIN\x04"}, {"[get GAIN = \"\"]\n", "[get GAIN = 2]\n"}},
+  };
+  for (const Case& c : cases) {
+    HeldSimulator<CVkComSimulate> tcp;
+    HeldSimulator<CVkComSimulateSerialPort> usb;
+    CVkComSimulate& sim = c.usb ? static_cast<CVkComSimulate&>(usb) : tcp;
+    AnswerSink sink(sim);
+    {
+      const auto held = c.usb ? usb.Hold() : tcp.Hold();
+      for (const std::string& batch : c.batches)
+        EXPECT_EQ(sim.Write(batch.c_str(), static_cast<int>(batch.size())), S_OK);
+    }
+    EXPECT_TRUE(sink.WaitFor(c.answers.size())) << c.batches.front();
+    EXPECT_EQ(sink.Answers(), c.answers) << c.batches.front();
+  }
+}
+
+// More answers owed than a batch holds: the oldest are kept, the rest are
+// dropped with a log line.
+TEST(Simulator, AnswersOwedBeyondABatchAreDroppedAndLogged) {
+  HeldSimulator<CVkComSimulate> sim;
+  AnswerSink sink(sim);
+  std::vector<std::string> expected;
+  {
+    const auto held = sim.Hold();
+    for (int batch = 0; batch < 3; ++batch) {
+      std::string text;
+      for (int i = 0; i < 30; ++i) {
+        const std::string name = std::to_string(batch) + ".P" + std::to_string(i);
+        text += "get " + name + "\r\n";
+        // 30 + 30 owed before the third batch: the last 10 of the second go.
+        if (batch != 1 || i < 20) expected.push_back("[get " + name + " = \"\"]\n");
+      }
+      EXPECT_EQ(sim.Write(text.c_str(), static_cast<int>(text.size())), S_OK);
+    }
+  }
+  EXPECT_TRUE(sink.WaitFor(expected.size()));
+  EXPECT_EQ(sink.Answers(), expected);
+  EXPECT_NE(LogText().find("CVkComSimulate: 10 answers not delivered were dropped"), std::string::npos);
+}
+
+// A device that writes again from its answer callback (on the answer thread)
+// gets the rest of the batch and the new batch's answers too.
+TEST(Simulator, BatchWrittenDuringADeliveryIsAnsweredAfterTheRest) {
+  CVkComSimulate sim;
+  AnswerSink sink(sim);
+  sink.onAnswer = [&sim](const std::string& answer) {
+    if (answer.find("1.A") != std::string::npos) EXPECT_EQ(sim.Write("get 1.D\r\n", 9), S_OK);
+  };
+  EXPECT_EQ(sink.Ask("get 1.A\r\nget 1.B\r\nget 1.C\r\n", 4),
+            (std::vector<std::string>{"[get 1.A = \"\"]\n", "[get 1.B = \"\"]\n", "[get 1.C = \"\"]\n",
+                                      "[get 1.D = \"\"]\n"}));
 }
 
 TEST(Simulator, SimulatorsOfOneDeviceShareTheirValues) {
@@ -329,6 +412,22 @@ TEST(SimulatedWen, GetsAndSetsGoThroughTheSimulator) {
   EXPECT_EQ(w.protocol->GetValue("2", values), S_OK);
   EXPECT_EQ(values, (VkProtocol::WenValueMap{{"A", "x y"}, {"B", "2.250"}}));
   EXPECT_TRUE(w.device->Replies().empty());
+}
+
+// A get of more names than one write holds goes out in several batches: the
+// answers of each reach it, whoever runs first.
+TEST(SimulatedWen, GetWrittenInSeveralBatchesIsAnsweredWhole) {
+  SimulatedWen w;
+  VkProtocol::WenValueMap values;
+  // About 1,500 bytes of lines: two writes.
+  for (int i = 0; i < 40; ++i) values["Parameter.With.A.Long.Name." + std::to_string(i)] = VkProtocol::WEN_ERROR_VALUE;
+  for (int round = 0; round < 5; ++round) {
+    VkProtocol::WenValueMap asked = values;
+    EXPECT_EQ(w.protocol->GetValue("7", asked), S_OK);
+    const auto unanswered = std::count_if(asked.begin(), asked.end(),
+                                          [](const auto& e) { return e.second == VkProtocol::WEN_ERROR_VALUE; });
+    EXPECT_EQ(unanswered, 0) << "round " << round;
+  }
 }
 
 TEST(SimulatedWen, AnsweredSetReachesTheDeviceInDemonstrationMode) {

@@ -3,6 +3,8 @@
 // menu tree and its description's defaults; values set on the page reach the
 // simulator and come back after Refresh; the frame-controller card opens the
 // frame's view; the Dorrin and Palvey boxes open too.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +13,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QtTest>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "../../shell/ShellTestSupport.h"
 #include "vorlign/bdx/VkControlDefine.h"
@@ -66,6 +71,22 @@ T* Find(CWenPMenuView& view, const std::string& code) {
   return nullptr;
 }
 
+// A failed run leaves its log beside the test's pictures, named with the
+// process id (copies may run at once): the temporary folder that holds it
+// is gone when the program ends.
+struct KeepLogOnFailure {
+  ~KeepLogOnFailure() {
+    if (!QTest::currentTestFailed()) return;
+    const std::filesystem::path kept =
+        std::filesystem::path(VK_TEST_OUTPUT_DIR) / ("wen_demo-" + std::to_string(::getpid()) + ".log");
+    std::error_code ec;
+    std::filesystem::create_directories(kept.parent_path(), ec);
+    std::filesystem::copy_file(CLogFile::GetInstance()->CurrentFile(), kept,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    qWarning("log kept in %s", kept.c_str());
+  }
+};
+
 }  // namespace
 
 class TestWenDemo : public QObject {
@@ -73,6 +94,7 @@ class TestWenDemo : public QObject {
 
  private slots:
   void cardsAndBoxesOpenWithTheirValues() {
+    const KeepLogOnFailure keepLog;
     shelltest::UseExampleTemplates();
     CWenPChildFrame::RegisterTemplate();
 
