@@ -23,7 +23,13 @@ int32_t CVkProtocol::ReceiveCallback(void* owner, void* event) {
     auto* protocol = static_cast<CVkProtocol*>(owner);
     // Should the last holder let go meanwhile, the protocol is destroyed after
     // this completion, not under its own feet.
-    std::shared_ptr<CVkProtocol> pin = protocol->weak_from_this().lock();
+    std::weak_ptr<CVkProtocol> weak = protocol->weak_from_this();
+    std::shared_ptr<CVkProtocol> pin = weak.lock();
+    // A protocol that was owned and is no more is in its destructor, which
+    // waits for this completion: it must not be called any more.
+    const bool wasOwned =
+        weak.owner_before(std::weak_ptr<CVkProtocol>{}) || std::weak_ptr<CVkProtocol>{}.owner_before(weak);
+    if (!pin && wasOwned) return 0;
     int32_t result = protocol->ReceiveBuff(event);
     VkCommunication::CVkIOCP::ReleaseAfterCompletion(std::move(pin));
     return result;

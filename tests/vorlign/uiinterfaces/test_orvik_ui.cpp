@@ -1,17 +1,10 @@
 // The audio routing system's devices as the shell sees them: tree answers,
 // titles, order, event texts, menus, settings names, firmware fit, pings.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "DiscoveryListener.h"
 #include "LogText.h"
 #include "OrvikUiTestSupport.h"
-#include "vorlign/communication/VkDiscoveryManager.h"
-#include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 
 namespace {
@@ -619,18 +612,8 @@ TEST(OrvikUi, BoardDisconnectReleasesItsDescriptionPane) {
 
 TEST(OrvikUi, RediscoverySendsOneInquiryPerAddress) {
   ScUiEnv env;
-  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-  socklen_t len = sizeof(a);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery();
-  ASSERT_NE(discovery, nullptr);
-  const uint16_t oldPort = discovery->GetDestinationPort();
-  discovery->SetDestinationPort(ntohs(a.sin_port));
-  ASSERT_EQ(discovery->CreateUDPSocket("127.0.0.1"), 1);
+  vktest::DiscoveryListener listener;
+  ASSERT_TRUE(listener.Ready());
 
   OrvikBranch b("10.0.0.10");
   b.AllOnline();
@@ -645,14 +628,7 @@ TEST(OrvikUi, RediscoverySendsOneInquiryPerAddress) {
   ASSERT_EQ(addresses.size(), 3u);
   const size_t before = Occurrences("Send discovery packge to device - IP: 127.0.0.1");
   Ui(env, 23).SendDiscoveryPackge(b.matrix);
-  int datagrams = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, datagrams == 3 ? 100 : 5000) != 1) break;
-    uint8_t buffer[256];
-    if (::recv(fd, buffer, sizeof(buffer), 0) > 0) ++datagrams;
-  }
-  EXPECT_EQ(datagrams, 3);
+  EXPECT_EQ(listener.Count(3), 3);
   EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
   // The controllers and boards send nothing.
   for (int32_t type : {27, 28, 29, 32, 33}) Ui(env, type).SendDiscoveryPackge(b.primary.zarnPair);
@@ -672,17 +648,7 @@ TEST(OrvikUi, RediscoverySendsOneInquiryPerAddress) {
   b.matrix->CheckActive();
   now += std::chrono::seconds(2);
   b.matrix->CheckActive();
-  int late = 0;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, late == 3 ? 100 : 5000) != 1) break;
-    uint8_t buffer[256];
-    if (::recv(fd, buffer, sizeof(buffer), 0) > 0) ++late;
-  }
-  EXPECT_EQ(late, 3) << "one inquiry per address, within the window only";
-  discovery->CloseUDPSocket();
-  discovery->SetDestinationPort(oldPort);
-  ::close(fd);
+  EXPECT_EQ(listener.Count(3), 3) << "one inquiry per address, within the window only";
 }
 
 }  // namespace
