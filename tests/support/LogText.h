@@ -23,4 +23,17 @@ inline std::string LogText() {
   return text;
 }
 
+// How often a text occurs in the log.
+inline size_t LogOccurrences(const std::string& text) { return CountOccurrences(LogText(), text); }
+
+// The log line that holds the last occurrence of a text, up to its end.
+inline std::string LogLineWith(const std::string& text) {
+  const std::string log = LogText();
+  const size_t at = log.rfind(text);
+  if (at == std::string::npos) return {};
+  const size_t begin = log.rfind('\n', at);
+  const size_t from = begin == std::string::npos ? 0 : begin + 1;
+  return log.substr(from, at - from + text.size());
+}
+
 }  // namespace vktest

@@ -20,7 +20,7 @@ using VkAlarm::CVkSystemAlarmDataManager;
 // In the writer's own layout, so that it is written back unchanged: a code
 // the event table lacks (123), a duplicate code (the first decides) and a
 // scope with a character to escape.
-const char* const kFixture =
+const char* const kSystemAlarmsFixture =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<SystemAlarms>\n"
     "\t\t<Alarm ID=\"100009\" Name=\"Alarm log backup\" Type=\"3\" Scope=\"Alarm log\"/>\n"
@@ -43,7 +43,7 @@ class SystemAlarms : public ::testing::Test {
 };
 
 TEST_F(SystemAlarms, TypesComeFromTheFileAndTextsFromTheEventTable) {
-  ASSERT_TRUE(Load(kFixture));
+  ASSERT_TRUE(Load(kSystemAlarmsFixture));
   ASSERT_EQ(catalogue_.GetContainer().GetAlarmDataCount(), 4);
 
   struct Case {
@@ -80,15 +80,15 @@ TEST_F(SystemAlarms, TypesComeFromTheFileAndTextsFromTheEventTable) {
 }
 
 TEST_F(SystemAlarms, WritingAfterALoadReproducesTheFile) {
-  ASSERT_TRUE(Load(kFixture));
+  ASSERT_TRUE(Load(kSystemAlarmsFixture));
   catalogue_.GetContainer().GetAlarmDataFromIndex(0)->SetAlarmType(3);
   ASSERT_TRUE(catalogue_.WriteSysAlarmDefine());
-  EXPECT_EQ(vktest::ReadAll(File()), kFixture);
+  EXPECT_EQ(vktest::ReadAll(File()), kSystemAlarmsFixture);
 
   // A changed type is what changes in the file.
   catalogue_.GetContainer().GetAlarmDataFromNumber(100009)->SetAlarmType(0);
   ASSERT_TRUE(catalogue_.WriteSysAlarmDefine());
-  std::string expected = kFixture;
+  std::string expected = kSystemAlarmsFixture;
   expected.replace(expected.find("Type=\"3\""), 8, "Type=\"0\"");
   EXPECT_EQ(vktest::ReadAll(File()), expected);
 }
@@ -179,7 +179,7 @@ TEST(ShippedSystemAlarms, ListsEveryEventInTableOrderAndWritesBackUnchanged) {
 }
 
 TEST_F(SystemAlarms, TheInstalledHookAnswersFromTheCatalogue) {
-  ASSERT_TRUE(Load(kFixture));
+  ASSERT_TRUE(Load(kSystemAlarmsFixture));
   VkAlarm::CVkSystemAlarmEventHook hook(&catalogue_);
   VkDiscovery::SetDiscoveryAlarms(&hook);
   VkDiscovery::IDiscoveryAlarms& alarms = VkDiscovery::DiscoveryAlarms();

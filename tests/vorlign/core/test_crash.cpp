@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CrashFiles.h"
 #include "TestSupport.h"
 #include "vorlign/core/CrashLog.h"
 #include "vorlign/core/VkException.h"
@@ -23,14 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path LogFolder() { return CVkWorkSpace::GetInstance()->GetLogPath(); }
-
-void RemoveCrashFiles() {
-  for (const auto& e : fs::directory_iterator(LogFolder())) {
-    std::string n = e.path().filename().string();
-    if (n.rfind("excptn", 0) == 0 || n.rfind("VorlignDump", 0) == 0) fs::remove(e.path());
-  }
-}
+using vktest::LogFolder;
+using vktest::RemoveCrashFiles;
 
 std::string Numbered(const char* pattern, int n) {
   char name[64];

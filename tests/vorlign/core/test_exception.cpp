@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "CrashFiles.h"
 #include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
@@ -28,15 +29,8 @@ const std::string kReportBoxText =
     "Settings -> Diagnose.\n   3. Save the file to a convenient location such as the Desktop.\n   4. Email the file "
     "to support@kova-applications.com.";
 
-fs::path LogFolder() { return CVkWorkSpace::GetInstance()->GetLogPath(); }
-
-// Crash files of earlier tests in the same process are removed first.
-void RemoveCrashFiles() {
-  for (const auto& e : fs::directory_iterator(LogFolder())) {
-    std::string n = e.path().filename().string();
-    if (n.rfind("excptn", 0) == 0 || n.rfind("VorlignDump", 0) == 0) fs::remove(e.path());
-  }
-}
+using vktest::LogFolder;
+using vktest::RemoveCrashFiles;
 
 using vktest::LogText;
 

@@ -67,7 +67,7 @@ TEST(HexStringToInt, TableOfCases) {
   }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> TextLines(const std::string& text) {
   std::vector<std::string> out;
   size_t at = 0;
   while (at < text.size()) {
@@ -97,7 +97,7 @@ TEST(DownloadRecord, WrittenLinesReadBack) {
   for (const Record& r : records) ASSERT_TRUE(WriteDownloadRecord(file, r.id, r.number, r.first, r.second, r.key));
 
   std::string raw = vktest::ReadAll(file);
-  std::vector<std::string> lines = Lines(raw);
+  std::vector<std::string> lines = TextLines(raw);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
   // The file is in the code page: "é" is one byte.

@@ -125,7 +125,7 @@ inline PeerBytes VideoData(uint16_t card, const std::vector<std::pair<uint32_t, 
   return b;
 }
 
-inline PeerBytes Nak(uint32_t refused) {
+inline PeerBytes NakOf(uint32_t refused) {
   PeerBytes p;
   Put32(p, 0, refused);
   Put32(p, 4, 0);
@@ -223,11 +223,11 @@ class FrameScript {
           if (cls == 46) return {PeerFrame(P2Msg::PresentBoardData, OwnRecord(own))};
           const size_t index = mode() == 1 ? 0 : board;  // mode 2: the board after
           auto it = cards.find(cls);
-          if (it == cards.end() || index >= it->second.size()) return {Nak(P2Msg::RequestBoardData)};
+          if (it == cards.end() || index >= it->second.size()) return {NakOf(P2Msg::RequestBoardData)};
           return {PeerFrame(P2Msg::PresentBoardData, it->second[index])};
         }
         case P2Msg::RequestChangeoverMode: {
-          if (refuseChangeover) return {Nak(P2Msg::RequestChangeoverMode)};
+          if (refuseChangeover) return {NakOf(P2Msg::RequestChangeoverMode)};
           PeerBytes w;
           Put32(w, 0, 0x80000000);
           return {PeerFrame(P2Msg::PresentChangeoverMode, w)};
@@ -243,11 +243,11 @@ class FrameScript {
           return {PeerFrame(P2Msg::PresentConfidence, confidence)};
         case P2Msg::RequestVideoData: {
           const size_t index = mode() == 1 ? 0 : word(0);
-          if (index >= video.size()) return {Nak(P2Msg::RequestVideoData)};
+          if (index >= video.size()) return {NakOf(P2Msg::RequestVideoData)};
           return {PeerFrame(P2Msg::PresentVideoData, video[index])};
         }
         case P2Msg::RequestSnmpData: {
-          if (!answerSnmp) return {Nak(P2Msg::RequestSnmpData)};
+          if (!answerSnmp) return {NakOf(P2Msg::RequestSnmpData)};
           PeerBytes s(266, 0);
           std::memcpy(s.data() + 8, "public", 6);
           Put16(s, 264, 0x0A0B);

@@ -76,6 +76,9 @@ inline PeerBytes InitPayload(uint32_t blockLength, uint32_t imageLength, uint32_
   return sctest::Words({blockLength, imageLength, crc});
 }
 
+// The system name the model holds.
+inline std::string SystemNameOf(CSCCommonCfg& model) { return model.GetSystemParamData()->name; }
+
 // Names the system parameters so that the image differs from an empty model's.
 inline void Rename(CSCCommonCfg& model, const char* name) {
   char* field = model.GetSystemParamData()->name;

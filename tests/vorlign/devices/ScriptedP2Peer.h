@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -180,5 +181,31 @@ class ScriptedP2Peer {
   int closed_ = 0;
   std::thread server_;
 };
+
+// Bytes of a payload, big-endian as on the wire.
+inline PeerBytes PeerBE32(uint32_t v) {
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v)};
+}
+inline PeerBytes PeerWords32(std::initializer_list<uint32_t> words) {
+  PeerBytes p;
+  for (uint32_t w : words)
+    for (int s = 24; s >= 0; s -= 8) p.push_back(static_cast<uint8_t>(w >> s));
+  return p;
+}
+// A big-endian number of a payload; 0 past its end.
+inline uint16_t PeerWord(const PeerBytes& p, size_t at) {
+  return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
+}
+inline uint32_t PeerLong(const PeerBytes& p, size_t at) {
+  return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
+}
+
+// The types of the frames the peer has read, in order.
+inline std::vector<uint32_t> PeerFrameTypes(const ScriptedP2Peer& peer) {
+  std::vector<uint32_t> types;
+  for (const auto& f : peer.Frames()) types.push_back(f.type);
+  return types;
+}
 
 }  // namespace vktest

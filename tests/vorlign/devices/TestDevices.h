@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "MainFrameScope.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDevice.h"
 
@@ -76,13 +77,6 @@ struct SmallTree {
     container->AddChildDevice(card);
   }
   std::vector<std::shared_ptr<TestDevice>> All() const { return {root, controller, container, card, sibling}; }
-};
-
-// Makes the workspace know a main frame for one scope.
-class MainFrameScope {
- public:
-  explicit MainFrameScope(platform::HWND frame) { CVkWorkSpace::GetInstance()->SetMainFrame(frame); }
-  ~MainFrameScope() { CVkWorkSpace::GetInstance()->SetMainFrame(0); }
 };
 
 }  // namespace vktest

@@ -92,12 +92,6 @@ std::shared_ptr<CVkDrelm> ConnectedDrelm(ScriptedP2Peer& peer, uint32_t subtype)
   return drelm;
 }
 
-std::vector<uint32_t> Types(const ScriptedP2Peer& peer) {
-  std::vector<uint32_t> types;
-  for (const auto& f : peer.Frames()) types.push_back(f.type);
-  return types;
-}
-
 // A panel network on a recording protocol.
 struct RecordedDrelm {
   std::shared_ptr<CVkDrelm> drelm = std::make_shared<CVkDrelm>();
@@ -141,7 +135,7 @@ TEST(VkDrelm, FetchSequences) {
     EXPECT_TRUE(drelm->IsFetchDone()) << c.what;
     EXPECT_EQ(drelm->GetFetchStep(), 0) << c.what;
     ASSERT_TRUE(peer.WaitForFrames(P2Msg::RegStatNotifEx, 1)) << c.what;
-    EXPECT_EQ(Types(peer), c.requests) << c.what;
+    EXPECT_EQ(PeerFrameTypes(peer), c.requests) << c.what;
     EXPECT_EQ(drelm->GetAlias(), c.alias) << c.what;
     EXPECT_EQ(drelm->GetPanelStatusMap().GetCount(), c.panels) << c.what;
     const auto frames = peer.Frames();

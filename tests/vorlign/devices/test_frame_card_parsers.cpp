@@ -18,7 +18,7 @@ namespace {
 enum Side { In, Out };
 
 // A record of the side's card: model code and words {offset, value}.
-p2_present_board_data Record(Side side, uint16_t model, std::vector<std::pair<size_t, uint16_t>> words) {
+p2_present_board_data CardSideRecord(Side side, uint16_t model, std::vector<std::pair<size_t, uint16_t>> words) {
   Card c;
   c.kind = side == In ? 1 : 2;
   c.model = model;
@@ -54,7 +54,7 @@ TEST(FrameCardParsers, VariantByModelCodeAnd3GBit) {
       {Out, 140, 40, 0x8000, 1, "Framecontroller_Output_1.0.1"},
   };
   for (const auto& k : cases) {
-    auto parser = Parser(k.side, Record(k.side, k.model, {{k.word3G, k.value}}));
+    auto parser = Parser(k.side, CardSideRecord(k.side, k.model, {{k.word3G, k.value}}));
     ASSERT_NE(parser, nullptr);
     EXPECT_EQ(parser->GetParserKind(), k.kind) << k.model << " " << k.value;
     EXPECT_EQ(parser->GetBDXType(), k.bdx) << k.model;
@@ -104,7 +104,8 @@ TEST(FrameCardParsers, TypeNamesAndImageTypes) {
       {Out, 316, 0, 5, "Unknown", 0},
   };
   for (const auto& k : cases) {
-    auto parser = Parser(k.side, Record(k.side, k.model, {{size_t(k.side == In ? 40 : 54), k.info3G}, {36, k.type}}));
+    auto parser =
+        Parser(k.side, CardSideRecord(k.side, k.model, {{size_t(k.side == In ? 40 : 54), k.info3G}, {36, k.type}}));
     EXPECT_EQ(parser->GetBoardType(), k.type);
     EXPECT_EQ(parser->GetBoardTypeName(), k.name) << k.model << " type " << k.type;
     EXPECT_EQ(parser->GetImageType(), k.image) << k.model << " type " << k.type;
@@ -150,7 +151,8 @@ TEST(FrameCardParsers, RailTextsAndTests) {
       {Out, 316, 0, 0x00F0, {"+1.2V", "+2.5V", "+3.3V", "+28.0V"}, {true, true, true, true}},
   };
   for (const auto& k : cases) {
-    auto p = Parser(k.side, Record(k.side, k.model, {{size_t(k.side == In ? 40 : 54), k.info3G}, {36, k.status}}));
+    auto p =
+        Parser(k.side, CardSideRecord(k.side, k.model, {{size_t(k.side == In ? 40 : 54), k.info3G}, {36, k.status}}));
     const std::string texts[] = {p->GetRail1Text(), p->GetRail2Text(), p->GetRail3Text(), p->GetRail4Text()};
     const bool normal[] = {p->IsRail1Normal(), p->IsRail2Normal(), p->IsRail3Normal(), p->IsRail4Normal()};
     for (int r = 0; r < 4; ++r) {
@@ -200,7 +202,8 @@ TEST(FrameCardParsers, WithoutARecord) {
 TEST(FrameCardParsers, PortStatusBytesOfOutputs) {
   // Port p reads word 38 + 2 x (p / 2): the low byte for even ports.
   auto normal = CreateOutputParser(
-      std::make_unique<p2_present_board_data>(Record(Out, 44, {{42, 0x0B80}, {44, 0x2806}, {46, 0x0E10}})).get());
+      std::make_unique<p2_present_board_data>(CardSideRecord(Out, 44, {{42, 0x0B80}, {44, 0x2806}, {46, 0x0E10}}))
+          .get());
   struct {
     int port;
     const char* text;
@@ -213,7 +216,7 @@ TEST(FrameCardParsers, PortStatusBytesOfOutputs) {
   EXPECT_EQ(IVkFrameControllerOutputParser::GetLockRateText(0x000C, false), "540");
   EXPECT_EQ(IVkFrameControllerOutputParser::GetLockRateText(0x000D, false), "N/A");
 
-  const auto record36 = Record(Out, 316, {{58, 0x0A09}, {166, 0x0800}});
+  const auto record36 = CardSideRecord(Out, 316, {{58, 0x0A09}, {166, 0x0800}});
   auto fiber36 = CreateOutputParser(&record36);
   EXPECT_EQ(fiber36->GetPortStatusText(20), "177") << "word at offset 58";
   EXPECT_EQ(fiber36->GetPortStatusText(21), "270");
@@ -227,13 +230,13 @@ TEST(FrameCardParsers, AspectChangeOnlyForThree) {
     bool supported;
   } cases[] = {{0x3000, true}, {0x7000, false}, {0x1000, false}, {0xB005, true}, {0x0000, false}};
   for (const auto& k : cases) {
-    const auto record = Record(Out, 44, {{36, k.status}});
+    const auto record = CardSideRecord(Out, 44, {{36, k.status}});
     EXPECT_EQ(CreateOutputParser(&record)->IsAspectChangeSupported(), k.supported) << std::hex << k.status;
   }
 }
 
 TEST(FrameCardParsers, PortSignalsOfInputs) {
-  const auto record = Record(In, 30, {{38, 0x8005}});
+  const auto record = CardSideRecord(In, 30, {{38, 0x8005}});
   auto normal = CreateInputParser(&record);
   EXPECT_TRUE(normal->GetPortFlag(0));
   EXPECT_FALSE(normal->GetPortFlag(1));
@@ -247,7 +250,7 @@ TEST(FrameCardParsers, PortSignalsOfInputs) {
   EXPECT_EQ(normal->GetRecord()->Copy().bytes[39], 0x02);
 
   // Fiber: channel 3 is module 1's second channel, status at word 2 + 7 + 6.
-  const auto fiberRecord = Record(In, 140, {{36 + 2 * 15, 0x0200}});
+  const auto fiberRecord = CardSideRecord(In, 140, {{36 + 2 * 15, 0x0200}});
   auto fiber = std::dynamic_pointer_cast<CVkFrameControllerInputFiberParser>(CreateInputParser(&fiberRecord));
   ASSERT_NE(fiber, nullptr);
   EXPECT_FALSE(fiber->GetPortFlag(3));
@@ -261,20 +264,20 @@ TEST(FrameCardParsers, PortSignalsOfInputs) {
 TEST(FrameCardParsers, SFPValuesOfFiberCards) {
   // Input fiber module 1 from offset 54: vendor, temperature, voltage, then
   // power and status of channels 2 and 3.
-  const auto record = Record(In, 140,
-                             {{54, 0xD256},
-                              {56, 0xFF80},
-                              {58, 33000},
-                              {60, 0},
-                              {62, 0},
-                              {64, 1},
-                              {66, 0},
-                              {40, 0x1234},
-                              {42, 0x1A80},
-                              {46, 10000},
-                              {48, 0x0200},
-                              {50, 20},
-                              {52, 0x0200}});
+  const auto record = CardSideRecord(In, 140,
+                                     {{54, 0xD256},
+                                      {56, 0xFF80},
+                                      {58, 33000},
+                                      {60, 0},
+                                      {62, 0},
+                                      {64, 1},
+                                      {66, 0},
+                                      {40, 0x1234},
+                                      {42, 0x1A80},
+                                      {46, 10000},
+                                      {48, 0x0200},
+                                      {50, 20},
+                                      {52, 0x0200}});
   auto p = std::dynamic_pointer_cast<CVkFrameControllerInputFiberParser>(CreateInputParser(&record));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GetFirstWord(), 2);
@@ -308,12 +311,12 @@ TEST(FrameCardParsers, SFPValuesOfFiberCards) {
 
   // Outputs: modules from word 10 (fiber) and 20 (36-fiber); their power
   // tests ignore the signal.
-  const auto out = Record(Out, 156, {{56, 0x4321}, {62, 20}});
+  const auto out = CardSideRecord(Out, 156, {{56, 0x4321}, {62, 20}});
   auto o = std::dynamic_pointer_cast<CVkFrameControllerOutputFiberParser>(CreateOutputParser(&out));
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->GetVendorCode(0), 0x4321);
   EXPECT_TRUE(o->IsPowerLow(0, 100));
-  const auto out36 = Record(Out, 316, {{76 + 14 * 17, 0x5555}, {74, 0x0A23}});
+  const auto out36 = CardSideRecord(Out, 316, {{76 + 14 * 17, 0x5555}, {74, 0x0A23}});
   auto o36 = std::dynamic_pointer_cast<CVkFrameControllerOutputFiberParser>(CreateOutputParser(&out36));
   ASSERT_NE(o36, nullptr);
   EXPECT_EQ(o36->GetModuleCount(), 18);
@@ -335,7 +338,7 @@ TEST(FrameCardParsers, AlarmFlagsRaiseOnce) {
 TEST(FrameCardParsers, CardsDecodeThroughTheirParser) {
   auto input = std::make_shared<CVkFrameControllerInput>();
   input->SetBoardNumber(3);
-  input->SetBoardData(Record(In, 30, {{6, 32}, {10, 16}, {36, 0x00F1}, {40, 0x8A23}, {20, 7}}));
+  input->SetBoardData(CardSideRecord(In, 30, {{6, 32}, {10, 16}, {36, 0x00F1}, {40, 0x8A23}, {20, 7}}));
   EXPECT_EQ(input->GetParserKind(), 2);
   EXPECT_EQ(input->GetParserVariant(), 2);
   EXPECT_EQ(input->GetBDXType(), "Framecontroller_Input_1.0.1");
@@ -358,7 +361,7 @@ TEST(FrameCardParsers, CardsDecodeThroughTheirParser) {
 
   // A normal card: bit 15 of the info word still leaves revision 10; an
   // unknown type names the card by number only.
-  input->SetBoardData(Record(In, 30, {{36, 0x000C}, {40, 0x0A23}}));
+  input->SetBoardData(CardSideRecord(In, 30, {{36, 0x000C}, {40, 0x0A23}}));
   EXPECT_EQ(input->GetParserKind(), 1);
   EXPECT_EQ(input->GetBoardName(), "Input 3");
   EXPECT_TRUE(input->GetVersionInfo(version, 0));
@@ -366,11 +369,11 @@ TEST(FrameCardParsers, CardsDecodeThroughTheirParser) {
 
   auto output = std::make_shared<CVkFrameControllerOutput>();
   output->SetBoardNumber(2);
-  output->SetBoardData(Record(Out, 44, {{8, 16}, {12, 16}, {36, 0x300D}, {38, 0x0800}}));
+  output->SetBoardData(CardSideRecord(Out, 44, {{8, 16}, {12, 16}, {36, 0x300D}, {38, 0x0800}}));
   EXPECT_EQ(output->GetBoardName(), "Output 2[HD->SD][Outputs:17-32]");
   EXPECT_EQ(output->GetPortStatusText(1), "143");
   EXPECT_TRUE(output->IsAspectChangeSupported());
-  output->SetBoardData(Record(Out, 44, {{36, 0x000E}}));
+  output->SetBoardData(CardSideRecord(Out, 44, {{36, 0x000E}}));
   EXPECT_EQ(output->GetBoardName(), "Output 2");
 }
 
@@ -378,7 +381,7 @@ TEST(FrameCardParsers, NewModelReplacesTheParserAndDropsThePane) {
   vktest::FakeDeviceServices services;
   vktest::ScopedDeviceServices scope(services);
   auto card = std::make_shared<CVkFrameControllerInput>();
-  card->SetBoardData(Record(In, 140, {}));
+  card->SetBoardData(CardSideRecord(In, 140, {}));
   auto fiber = card->GetParser();
   ASSERT_NE(fiber, nullptr);
   EXPECT_EQ(fiber->GetParserKind(), 3);
@@ -386,27 +389,27 @@ TEST(FrameCardParsers, NewModelReplacesTheParserAndDropsThePane) {
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(vktest::FakeDeviceServices::Pane(*pane).type, "Framecontroller_FiberInput_1.0.1");
 
-  card->SetBoardData(Record(In, 140, {{36, 0x0007}}));
+  card->SetBoardData(CardSideRecord(In, 140, {{36, 0x0007}}));
   EXPECT_EQ(card->GetParser(), fiber) << "same kind: the parser is kept";
   EXPECT_EQ(card->GetBDXPane(), pane);
   EXPECT_EQ(fiber->GetBoardType(), 7) << "and reads the new record";
 
-  card->SetBoardData(Record(In, 280, {{36, 0x0004}}));
+  card->SetBoardData(CardSideRecord(In, 280, {{36, 0x0004}}));
   auto fiber36 = card->GetParser();
   EXPECT_EQ(fiber36->GetParserKind(), 4);
   EXPECT_NE(card->GetBDXPane(), pane) << "the pane was dropped";
   EXPECT_EQ(services.created.load(), 2);
   EXPECT_EQ(fiber->GetParserKind(), 3) << "a reader's old parser lives on";
 
-  card->SetBoardData(Record(In, 140, {}));
+  card->SetBoardData(CardSideRecord(In, 140, {}));
   EXPECT_EQ(card->GetParserKind(), 3);
   EXPECT_NE(card->GetParser(), fiber) << "a new one, not the first";
   (void)card->GetBDXPane();
   EXPECT_EQ(services.created.load(), 3);
 
   auto output = std::make_shared<CVkFrameControllerOutput>();
-  output->SetBoardData(Record(Out, 44, {}));
-  output->SetBoardData(Record(Out, 44, {{54, 0x8000}}));
+  output->SetBoardData(CardSideRecord(Out, 44, {}));
+  output->SetBoardData(CardSideRecord(Out, 44, {{54, 0x8000}}));
   EXPECT_EQ(output->GetParserKind(), 2);
   EXPECT_EQ(output->GetBDXType(), "Framecontroller_Output_1.0.1");
 }
@@ -414,7 +417,7 @@ TEST(FrameCardParsers, NewModelReplacesTheParserAndDropsThePane) {
 // Records arrive on one thread while another reads through the parser.
 TEST(FrameCardParsers, CardsReDecodedWhileRead) {
   auto card = std::make_shared<CVkFrameControllerInput>();
-  card->SetBoardData(Record(In, 140, {}));
+  card->SetBoardData(CardSideRecord(In, 140, {}));
   std::atomic<bool> stop{false};
   std::thread reader([&] {
     while (!stop.load()) {
@@ -427,7 +430,7 @@ TEST(FrameCardParsers, CardsReDecodedWhileRead) {
   });
   const uint16_t models[] = {140, 280, 30};
   for (int i = 0; i < 600; ++i) {
-    card->SetBoardData(Record(In, models[i % 3], {{36, static_cast<uint16_t>(i & 0xFF)}, {46, 20}}));
+    card->SetBoardData(CardSideRecord(In, models[i % 3], {{36, static_cast<uint16_t>(i & 0xFF)}, {46, 20}}));
     card->SetPortSignal(1, static_cast<uint16_t>(i));
   }
   stop = true;

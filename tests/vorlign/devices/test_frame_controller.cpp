@@ -261,14 +261,14 @@ TEST(FrameController, StartUpStepsOfRefusalsAndReplies) {
   Fed f;
   f.Deliver(P2Msg::PresentNetParams, PeerBytes(59, 0));
   EXPECT_EQ(f.Sent(), std::vector<std::string>{"276 46/1/1"});
-  f.Deliver(Nak(P2Msg::RequestBoardData));  // class 46 refused
+  f.Deliver(NakOf(P2Msg::RequestBoardData));  // class 46 refused
   EXPECT_EQ(f.Sent(), std::vector<std::string>{"276 2/1/1"}) << "output cards next, not input cards";
   EXPECT_EQ(f.member->GetFetchStep(), 4);
-  for (int i = 0; i < 4; ++i) f.Deliver(Nak(P2Msg::RequestBoardData));
+  for (int i = 0; i < 4; ++i) f.Deliver(NakOf(P2Msg::RequestBoardData));
   EXPECT_EQ(f.Sent(), (std::vector<std::string>{"276 3/1/1", "276 51/1/1", "276 4/1/1", "276 5/1/1"}));
-  f.Deliver(Nak(P2Msg::RequestBoardData));
+  f.Deliver(NakOf(P2Msg::RequestBoardData));
   EXPECT_EQ(f.Sent(), std::vector<std::string>{"310"});
-  f.Deliver(Nak(P2Msg::RequestChangeoverMode));
+  f.Deliver(NakOf(P2Msg::RequestChangeoverMode));
   EXPECT_TRUE(f.Sent().empty()) << "the fetch stalls";
   EXPECT_FALSE(f.member->IsFetchDone());
 
@@ -314,12 +314,12 @@ TEST(FrameController, FirmwareVersionDecidesTheSnmpStep) {
     f.Deliver(P2Msg::PresentBoardData, OwnRecord(own));
     EXPECT_EQ(f.member->GetBDXType(), k.bdx);
     f.Sent();
-    f.Deliver(Nak(P2Msg::RequestVideoData));
+    f.Deliver(NakOf(P2Msg::RequestVideoData));
     EXPECT_EQ(f.Sent(), k.after);
     EXPECT_EQ(f.member->IsFetchDone(), k.done);
     if (!k.done) {
       EXPECT_EQ(f.member->GetFetchStep(), 13);
-      f.Deliver(Nak(P2Msg::RequestSnmpData));
+      f.Deliver(NakOf(P2Msg::RequestSnmpData));
       EXPECT_TRUE(f.member->IsFetchDone());
     }
     std::string text = "kept";
@@ -445,7 +445,7 @@ TEST(FrameController, AcknowledgedSnmpAndRefusedRedundancy) {
   EXPECT_EQ(mainFrame.Posted_()[0].code, FC_REFRESH_SNMP);
 
   Fed startUp;
-  startUp.Deliver(Nak(P2Msg::SetCtlRedundancy));
+  startUp.Deliver(NakOf(P2Msg::SetCtlRedundancy));
   mainFrame.PumpAll();
   EXPECT_EQ(mainFrame.Posted_().back().code, 0x20000000u);
   EXPECT_EQ(mainFrame.Posted_().back().device, startUp.pair);
@@ -465,8 +465,8 @@ TEST(FrameController, FlashRepliesGoToTheDownloadWhileItRuns) {
   PeerBytes otherNotify(12, 0);
   Put32(otherNotify, 8, 0x4);
   f.Deliver(P2Msg::FlashTransferAccept, {});
-  f.Deliver(Nak(P2Msg::FlashTransferReq));
-  f.Deliver(Nak(P2Msg::RequestBoardData));
+  f.Deliver(NakOf(P2Msg::FlashTransferReq));
+  f.Deliver(NakOf(P2Msg::RequestBoardData));
   f.Deliver(P2Msg::StatChangeNotify, notify);
   f.Deliver(P2Msg::StatChangeNotify, otherNotify);
   f.Deliver(P2Msg::FlashChunkNak, {});

@@ -57,10 +57,10 @@ PeerBytes Notify(uint32_t type, uint32_t value, uint32_t bits) {
 }
 
 // Own record offsets of the SFP limits (after the 20 header bytes).
-struct Limits {
+struct SfpLimits {
   uint16_t tempHigh = 0x7FFF, voltHigh = 0xFFFF, voltLow = 0, rxLow = 0, rxHigh = 0xFFFF, txLow = 0, txHigh = 0xFFFF;
 };
-PeerBytes OwnWithLimits(const Own& own, const Limits& l) {
+PeerBytes OwnWithLimits(const Own& own, const SfpLimits& l) {
   PeerBytes b = OwnRecord(own);
   const size_t r = 20 + 439;
   for (auto [at, v] : std::initializer_list<std::pair<size_t, uint16_t>>{{0, l.tempHigh},
@@ -108,13 +108,13 @@ struct StatusFrame : Fed {
   CatalogueAlarms catalogue{pane.Hwnd()};
   CVkSFPVenderManager noVenders{std::filesystem::path("no-such-dir") / "SFPVender.xml"};
 
-  explicit StatusFrame(const Own& own = Own{}, const Limits& limits = Limits{}) {
+  explicit StatusFrame(const Own& own = Own{}, const SfpLimits& limits = SfpLimits{}) {
     services.alarmPane = pane.Hwnd();
     member->SetSFPVenderManager(&noVenders);
     Build(own);
     StoreOwn(own, limits);
   }
-  void StoreOwn(const Own& own, const Limits& limits = Limits{}) {
+  void StoreOwn(const Own& own, const SfpLimits& limits = SfpLimits{}) {
     member->FetchOwnBoardData();
     Deliver(P2Msg::PresentBoardData, OwnWithLimits(own, limits));
     member->FetchOtherBoardData(1, 1);
@@ -403,7 +403,7 @@ TEST(FrameStatus, SfpModulesInsertedAndRemoved) {
 }
 
 TEST(FrameStatus, SfpThresholdsAreRaisedOnceAsRanges) {
-  Limits limits;
+  SfpLimits limits;
   limits.tempHigh = 0x4600;
   StatusFrame f(Own{}, limits);
   auto card = f.frame->GetInputCard(1);
@@ -423,7 +423,7 @@ TEST(FrameStatus, SfpThresholdsAreRaisedOnceAsRanges) {
 }
 
 TEST(FrameStatus, SfpVoltagePowerAndSignalOfOneCheck) {
-  Limits limits;
+  SfpLimits limits;
   limits.voltHigh = 34000, limits.voltLow = 31000, limits.rxHigh = 8000, limits.rxLow = 3000;
   StatusFrame f(Own{}, limits);
   auto card = f.frame->GetInputCard(1);
@@ -461,7 +461,7 @@ TEST(FrameStatus, SfpVoltagePowerAndSignalOfOneCheck) {
 
 TEST(FrameStatus, SfpModuleOfTheWrongType) {
   CVkSFPVenderManager venders(std::filesystem::path(VK_TEST_DATA_DIR) / "sfp" / "SFPVender.xml");
-  Limits limits;
+  SfpLimits limits;
   limits.txLow = 3000, limits.rxLow = 3000;
   StatusFrame f(Own{}, limits);
   f.member->SetSFPVenderManager(&venders);

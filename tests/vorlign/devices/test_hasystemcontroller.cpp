@@ -23,10 +23,10 @@ using vktest::ScriptedP2Peer;
 namespace {
 
 // A pair with one active member connected to the device on 127.0.0.1.
-struct NetworkPair {
+struct ConnectedHAPair {
   std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();
   std::shared_ptr<CVkSystemController> member = std::make_shared<CVkSystemController>();
-  NetworkPair(ScriptedP2Peer& device, uint32_t entityClass, const std::string& serial, Limits limits = {}) {
+  ConnectedHAPair(ScriptedP2Peer& device, uint32_t entityClass, const std::string& serial, Limits limits = {}) {
     pair->SetEntityClass(static_cast<int32_t>(entityClass));
     member->SetEntityRecord(ScRecord(entityClass, serial, kPrimary | kActive, limits));
     member->AttachProtocol(nullptr, "10.0.0.21");
@@ -34,7 +34,7 @@ struct NetworkPair {
     member->SetDiscovered(true);
     pair->AddChildDevice(member);
   }
-  ~NetworkPair() { pair->Disconnect(); }
+  ~ConnectedHAPair() { pair->Disconnect(); }
 };
 
 const char* VariantName(CSCCommonCfg* model) {
@@ -75,7 +75,7 @@ TEST(VkHASystemcontroller, ScriptedControllerInitialisesAndTheModelFollowsItsCla
       platform::PutBE16(subInfo.data() + 42 + 4 * i, c.versions[i].second);
     }
     ScriptedP2Peer device(SystemControllerScript(subInfo));
-    NetworkPair n(device, c.entityClass, "SC-1", c.limits);
+    ConnectedHAPair n(device, c.entityClass, "SC-1", c.limits);
     n.pair->QueuePairCheck(nullptr);
     ASSERT_TRUE(frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
     EXPECT_TRUE(n.member->IsActive());
@@ -106,7 +106,7 @@ TEST(VkHASystemcontroller, ScriptedControllerInitialisesAndTheModelFollowsItsCla
 TEST(VkHASystemcontroller, ReportedModelNameOtherThanTheAnnouncedSerialIsAnIPConflict) {
   vktest::MainFrameRecorder frame;
   ScriptedP2Peer device(SystemControllerScript(SubInfo("SOMEONE-ELSE")));
-  NetworkPair n(device, 4, "SC-1");
+  ConnectedHAPair n(device, 4, "SC-1");
   n.pair->QueuePairCheck(nullptr);
   ASSERT_TRUE(frame.WaitFor(vkmsg::UM_IP_CONFLICT_FOUND));
   EXPECT_EQ(frame.Posted_().back().device, n.pair);
@@ -119,7 +119,7 @@ TEST(VkHASystemcontroller, SilentControllerDuringTheFetchPostsTheTimeout) {
   vktest::MainFrameRecorder frame;
   AlarmPane pane;
   ScriptedP2Peer device;  // accepts, never answers
-  NetworkPair n(device, 4, "SC-1");
+  ConnectedHAPair n(device, 4, "SC-1");
   n.member->SetInitTimeout(std::chrono::milliseconds(100));
   n.pair->QueuePairCheck(nullptr);
   ASSERT_TRUE(pane.window.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT));

@@ -11,25 +11,13 @@ using namespace vktest;
 
 namespace {
 
-PeerBytes Be32(uint32_t v) {
-  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-          static_cast<uint8_t>(v)};
-}
-
-uint16_t Word(const PeerBytes& p, size_t at) {
-  return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
-}
-uint32_t Long(const PeerBytes& p, size_t at) {
-  return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
-}
-
 // A standalone controller with boards 1 .. lastBoard; requests of the types
 // in `refused` get a Nak.
 ScriptedP2Peer::Script SADevice(uint16_t lastBoard, std::vector<uint32_t> refused = {}) {
   return [lastBoard, refused](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
     for (uint32_t t : refused)
-      if (t == f.type) return {PeerFrame(P2Msg::Nak, Be32(t))};
-    const uint16_t id = Word(f.payload, 0);
+      if (t == f.type) return {PeerFrame(P2Msg::Nak, PeerBE32(t))};
+    const uint16_t id = PeerWord(f.payload, 0);
     switch (f.type) {
       case P2Msg::RequestNetParams:
         return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
@@ -47,14 +35,14 @@ ScriptedP2Peer::Script SADevice(uint16_t lastBoard, std::vector<uint32_t> refuse
       case P2Msg::RequestAlias:
         return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
       case P2Msg::RequestBoardData: {
-        const uint16_t board = Long(f.payload, 4) == 2 ? id + 1 : id;
-        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardData))};
+        const uint16_t board = PeerLong(f.payload, 4) == 2 ? id + 1 : id;
+        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardData))};
         const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
         return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 0, 0, 16, 16))};
       }
       case P2Msg::RequestBoardParamData: {
-        const uint16_t board = Long(f.payload, 4) == 2 ? id + 1 : id;
-        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardParamData))};
+        const uint16_t board = PeerLong(f.payload, 4) == 2 ? id + 1 : id;
+        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardParamData))};
         PeerBytes params(2057, 0);
         params[1] = static_cast<uint8_t>(board);
         params[9] = static_cast<uint8_t>(0x60 + board);
@@ -73,7 +61,7 @@ ScriptedP2Peer::Script SADevice(uint16_t lastBoard, std::vector<uint32_t> refuse
   };
 }
 
-struct Member {
+struct ScannedSAZarn {
   std::shared_ptr<CVkOrvikSAZarn> zarn;
   std::unique_ptr<ScriptedP2Peer> peer;
 };
@@ -83,13 +71,13 @@ struct Member {
 struct ScannedBox {
   std::shared_ptr<CVkOrvikSAMatrix> matrix = std::make_shared<CVkOrvikSAMatrix>();
   std::shared_ptr<CVkOrvikSAHAZarn> pair = std::make_shared<CVkOrvikSAHAZarn>();
-  Member active, standby;
+  ScannedSAZarn active, standby;
 
   ScannedBox(bool large, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
     matrix->SetMatrixType(large ? 1 : 0);
     matrix->AddChildDevice(pair);
     auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
-      Member m;
+      ScannedSAZarn m;
       m.zarn = std::make_shared<CVkOrvikSAZarn>();
       m.zarn->SetEntityRecord(SARecord(status, large ? 128 : 64));
       m.zarn->SetIPAddress(ip);
@@ -106,12 +94,6 @@ struct ScannedBox {
   }
   ~ScannedBox() { matrix->Disconnect(); }
 };
-
-std::vector<uint32_t> Types(const ScriptedP2Peer& peer) {
-  std::vector<uint32_t> t;
-  for (const auto& f : peer.Frames()) t.push_back(f.type);
-  return t;
-}
 
 const ScriptedP2Peer::Frame* FindFrame(const std::vector<ScriptedP2Peer::Frame>& frames, uint32_t type) {
   for (const auto& f : frames)
@@ -140,9 +122,9 @@ TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
     // The last request may still be on its way when the main frame hears of the box.
     EXPECT_TRUE(box.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
     const auto frames = box.active.peer->Frames();
-    EXPECT_EQ(Types(*box.active.peer), expected);
+    EXPECT_EQ(PeerFrameTypes(*box.active.peer), expected);
     ASSERT_EQ(frames.size(), expected.size());
-    EXPECT_EQ(frames[0].payload, Be32(0x20000000));
+    EXPECT_EQ(frames[0].payload, PeerBE32(0x20000000));
     EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));        // 7 {1, 1}
     EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 0}));        // 202 {1, 0}
     EXPECT_EQ(frames[4].payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 1}));  // 276 {1, 1}
@@ -152,7 +134,7 @@ TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
     const uint8_t size = c.large ? 128 : 64;
     EXPECT_EQ(crosspoints->payload, (PeerBytes{3, 0, size, 0, 1}));  // outputs 1 .. count
     EXPECT_EQ(FindFrame(frames, RequestSfpStat)->payload, (PeerBytes{0, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(frames.back().payload, Be32(0x241E0400));
+    EXPECT_EQ(frames.back().payload, PeerBE32(0x241E0400));
     EXPECT_EQ(FindFrame(frames, SetAlias), nullptr);
 
     // The boards made and filled, the matrix's records, map and SFP block.
@@ -177,8 +159,8 @@ TEST(OrvikSAScan, ActiveMemberMakesAndFillsTheBoardsAndBringsTheBoxOnline) {
 
     // The standby stops after the subentity status.
     EXPECT_TRUE(box.standby.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
-    EXPECT_EQ(Types(*box.standby.peer), (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo,
-                                                               RequestSubentityStat, RegStatNotify}));
+    EXPECT_EQ(PeerFrameTypes(*box.standby.peer), (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo,
+                                                                        RequestSubentityStat, RegStatNotify}));
     EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, box.standby.zarn));
     const auto pairCodes = panes.Refresh(box.pair);
     EXPECT_NE(std::find(pairCodes.begin(), pairCodes.end(), P2_REFRESH_MEMBER_STATE), pairCodes.end());
@@ -192,7 +174,7 @@ TEST(OrvikSAScan, NakOfTheSfpRequestMovesOnToTheAlias) {
   ScannedBox box(false, SADevice(2, {P2Msg::RequestSfpStat}), SADevice(2));
   box.pair->QueuePairCheck(nullptr);
   ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, box.matrix));
-  auto types = Types(*box.active.peer);
+  auto types = PeerFrameTypes(*box.active.peer);
   auto sfp = std::find(types.begin(), types.end(), P2Msg::RequestSfpStat);
   ASSERT_NE(sfp, types.end());
   ASSERT_NE(sfp + 1, types.end());
@@ -213,7 +195,7 @@ TEST(OrvikSAScan, NakOfTheSubInfoRequestWaitsForTheWatchdog) {
     for (const auto& p : panes.pane.Posted_()) seen |= p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == box.pair;
   }
   EXPECT_TRUE(seen);
-  auto types = Types(*box.active.peer);
+  auto types = PeerFrameTypes(*box.active.peer);
   EXPECT_EQ(std::count(types.begin(), types.end(), P2Msg::RequestSubentityStat), 0);
   EXPECT_FALSE(box.matrix->IsActive());
   EXPECT_FALSE(box.active.zarn->IsActive());

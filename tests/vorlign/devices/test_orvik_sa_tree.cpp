@@ -12,14 +12,7 @@ using namespace vktest;
 
 namespace {
 
-PeerBytes Words32(std::initializer_list<uint32_t> words) {
-  PeerBytes p;
-  for (uint32_t w : words)
-    for (int s = 24; s >= 0; s -= 8) p.push_back(static_cast<uint8_t>(w >> s));
-  return p;
-}
-
-p2_present_board_data Record(const std::vector<uint8_t>& bytes) { return AsRecord<p2_present_board_data>(bytes); }
+p2_present_board_data SABoardData(const std::vector<uint8_t>& bytes) { return AsRecord<p2_present_board_data>(bytes); }
 
 // --- I/O boards ------------------------------------------------------------------------------
 
@@ -56,7 +49,7 @@ TEST(OrvikSASubBoard, KindsOfTheStandaloneTable) {
   for (const auto& c : cases) {
     auto board = std::make_shared<CVkOrvikSASubBoard>();
     board->SetBoardNumber(2);
-    board->SetBoardData(Record(BoardRecord(2, c.type, c.inStart, c.outStart, c.inCount, c.outCount)));
+    board->SetBoardData(SABoardData(BoardRecord(2, c.type, c.inStart, c.outStart, c.inCount, c.outCount)));
     EXPECT_EQ(board->GetBoardTypeName(), c.typeName) << c.type;
     EXPECT_EQ(board->GetBDXType(), c.bdx) << c.type;
     EXPECT_EQ(board->GetPortNamesText(), c.ports) << c.type;
@@ -98,7 +91,7 @@ TEST(OrvikSASubBoard, WithoutARecordTheFallbacksAndNeutralTexts) {
   board->SetInputCount(16);
   EXPECT_EQ(board->GetPortNamesText(), "AES Input[17-32]");
   EXPECT_EQ(board->GetDisplayName(), "AES Input[17-32]");
-  board->SetBoardData(Record(BoardRecord(3, 29, 0, 0, 0, 8)));
+  board->SetBoardData(SABoardData(BoardRecord(3, 29, 0, 0, 0, 8)));
   EXPECT_EQ(board->GetBoardType(), 29u);
   EXPECT_EQ(board->GetPortNamesText(), "AES Output[1-8]");
   EXPECT_EQ(board->GetInputOffset(), 0);
@@ -122,7 +115,7 @@ TEST(OrvikSASubBoard, TextsFromItsOwnRecord) {
   r[d + 1923] = '1';
   r[d + 1927] = 'Z';  // character 6, after the end (character 4 is byte 1925)
   auto board = std::make_shared<CVkOrvikSASubBoard>();
-  board->SetBoardData(Record(r));
+  board->SetBoardData(SABoardData(r));
   EXPECT_EQ(board->GetSyncReferenceText(), GetSignalFormatName(5));
   EXPECT_EQ(board->GetCPLDVersionText(), "7");
   EXPECT_EQ(board->GetV4VersionText(), "9");
@@ -135,15 +128,15 @@ TEST(OrvikSASubBoard, TextsFromItsOwnRecord) {
   EXPECT_EQ(version, "0");
   // One-byte Altera types, and the boards without one.
   r[2 + 3] = 47;
-  board->SetBoardData(Record(r));
+  board->SetBoardData(SABoardData(r));
   EXPECT_EQ(board->GetAlteraVersionString(), "1");
   r[2 + 3] = 28;
   r[d + 1280] = 16;
-  board->SetBoardData(Record(r));
+  board->SetBoardData(SABoardData(r));
   EXPECT_EQ(board->GetAlteraVersionString(), "N/A");
   // A full serial: 32 characters, no terminator needed.
   for (size_t k = 0; k < 32; ++k) r[d + 1920 + k] = static_cast<uint8_t>('a' + (k % 26));
-  board->SetBoardData(Record(r));
+  board->SetBoardData(SABoardData(r));
   EXPECT_EQ(board->GetSerialNumber().size(), 32u);
   EXPECT_EQ(board->GetSerialNumber().substr(0, 4), "badc");
 }
@@ -198,10 +191,10 @@ TEST(OrvikSAMatrix, AnswersThroughItsPair) {
   EXPECT_EQ(box.standby->GetAlias(), "Studio B");
   EXPECT_TRUE(box.standbyProtocol->sent.empty());
   // The board data of a board in place: online and stored; of a missing one: nothing.
-  box.matrix->SetSubBoardData(3, Record(BoardRecord(3, 28, 0, 0, 16, 0)));
+  box.matrix->SetSubBoardData(3, SABoardData(BoardRecord(3, 28, 0, 0, 16, 0)));
   EXPECT_TRUE(box.matrix->FindSubBoard(3)->IsActive());
   EXPECT_TRUE(box.matrix->FindSubBoard(3)->HasBoardData());
-  box.matrix->SetSubBoardData(4, Record(BoardRecord(4, 28, 0, 0, 16, 0)));
+  box.matrix->SetSubBoardData(4, SABoardData(BoardRecord(4, 28, 0, 0, 16, 0)));
 
   // Without the pair: neutral answers.
   auto lone = std::make_shared<CVkOrvikSAMatrix>();
@@ -336,7 +329,7 @@ TEST(OrvikSAZarnSingle, BoardsComeAndGo) {
 
   // Card removed: after the 3 s the board goes offline and is asked again.
   protocol.sent.clear();
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({2, 0x1000000, 0x100000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({2, 0x1000000, 0x100000})));
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_EQ(timers[0].first, std::chrono::milliseconds(3000));
   EXPECT_TRUE(protocol.sent.empty());
@@ -346,7 +339,7 @@ TEST(OrvikSAZarnSingle, BoardsComeAndGo) {
   EXPECT_EQ(protocol.SentTypes(), (std::vector<uint32_t>{P2Msg::RequestBoardData, P2Msg::RequestBoardParamData}));
   // Removed again while offline: nothing more.
   protocol.sent.clear();
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({2, 0x1000000, 0x100000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({2, 0x1000000, 0x100000})));
   ASSERT_EQ(timers.size(), 2u);
   timers[1].second();
   EXPECT_TRUE(protocol.sent.empty());
@@ -355,7 +348,7 @@ TEST(OrvikSAZarnSingle, BoardsComeAndGo) {
   EXPECT_TRUE(board->IsActive());
   // The controller's own board: its record and status asked.
   protocol.sent.clear();
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({1, 0, 0x100000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({1, 0, 0x100000})));
   ASSERT_EQ(timers.size(), 3u);
   timers[2].second();
   EXPECT_EQ(protocol.SentTypes(), (std::vector<uint32_t>{P2Msg::RequestBoardData, P2Msg::RequestSubentityStat}));
@@ -363,7 +356,7 @@ TEST(OrvikSAZarnSingle, BoardsComeAndGo) {
   box.standby->SetDelayRunner(
       [&timers](std::chrono::milliseconds d, std::function<void()> w) { timers.emplace_back(d, std::move(w)); });
   box.standby->SetFetchMode(1);
-  box.standbyProtocol->Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({2, 0x1000000, 0x100000})));
+  box.standbyProtocol->Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({2, 0x1000000, 0x100000})));
   EXPECT_EQ(timers.size(), 3u);
 }
 
@@ -409,7 +402,7 @@ TEST(OrvikSAZarnSingle, RecordsGoToTheMatrixAndTheBoards) {
   EXPECT_EQ(box.standby->GetAlias(), "Room");
   EXPECT_TRUE(protocol.sent.empty());
   // Naks and SFP status are not for single mode.
-  protocol.Deliver(PeerFrame(P2Msg::Nak, Words32({P2Msg::RequestBoardData})));
+  protocol.Deliver(PeerFrame(P2Msg::Nak, PeerWords32({P2Msg::RequestBoardData})));
   EXPECT_TRUE(protocol.sent.empty());
 }
 
@@ -438,16 +431,16 @@ TEST(OrvikSAZarnSingle, NotificationsInTheirOrder) {
   };
   for (const auto& c : cases) {
     protocol.sent.clear();
-    protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({c.words[0], c.words[1], c.words[2]})));
+    protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({c.words[0], c.words[1], c.words[2]})));
     EXPECT_EQ(protocol.sent, c.sent) << std::hex << c.words[2];
   }
   // One crosspoint {input, output}; ignored by the standby.
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({5, 40, 0x4000000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({5, 40, 0x4000000})));
   EXPECT_EQ(box.matrix->GetSwitchInput(40), 5);
-  box.standbyProtocol->Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({6, 41, 0x4000000})));
+  box.standbyProtocol->Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({6, 41, 0x4000000})));
   EXPECT_EQ(box.matrix->GetSwitchInput(41), 0);
   // A role change: the pair and the matrix hear of it, then a rediscovery.
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({0x4000 | 0x2000 | 0x100, 0, 0x20000000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({0x4000 | 0x2000 | 0x100, 0, 0x20000000})));
   EXPECT_EQ(rediscoveries, 1);
   EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DUAL_CHANGE, box.active));
   auto pairCodes = panes.Refresh(box.pair);

@@ -13,22 +13,10 @@ using namespace vktest;
 
 namespace {
 
-PeerBytes Be32(uint32_t v) {
-  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-          static_cast<uint8_t>(v)};
-}
-
-uint16_t Word(const PeerBytes& p, size_t at) {
-  return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
-}
-uint32_t Long(const PeerBytes& p, size_t at) {
-  return p.size() >= at + 4 ? (uint32_t(p[at]) << 24) | (p[at + 1] << 16) | (p[at + 2] << 8) | p[at + 3] : 0;
-}
-
 // A Zarn device with boards 2 and 3 present.
 ScriptedP2Peer::Script ZarnDevice() {
   return [](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
-    const uint16_t id = Word(f.payload, 0);
+    const uint16_t id = PeerWord(f.payload, 0);
     switch (f.type) {
       case P2Msg::RequestNetParams:
         return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
@@ -47,16 +35,16 @@ ScriptedP2Peer::Script ZarnDevice() {
       case P2Msg::RequestAlias:
         return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
       case P2Msg::RequestBoardData: {
-        const uint32_t mode = Long(f.payload, 4);
+        const uint32_t mode = PeerLong(f.payload, 4);
         const uint16_t board = mode == 2 ? id + 1 : id;
-        if (board > 3) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardData))};
+        if (board > 3) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardData))};
         const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
         return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 16 * (board - 2), 0, 16, 16))};
       }
       case P2Msg::RequestBoardParamData: {
-        const uint32_t mode = Long(f.payload, 4);
+        const uint32_t mode = PeerLong(f.payload, 4);
         const uint16_t board = mode == 2 ? id + 1 : id;
-        if (board > 3) return {PeerFrame(P2Msg::Nak, Be32(P2Msg::RequestBoardParamData))};
+        if (board > 3) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardParamData))};
         PeerBytes params(2057, 0);
         params[1] = static_cast<uint8_t>(board);
         params[9] = 0x60 + board;
@@ -82,7 +70,7 @@ ScriptedP2Peer::Script ZarnDevice() {
   };
 }
 
-struct Member {
+struct ScannedZarn {
   std::shared_ptr<CVkOrvikZarn> zarn;
   std::unique_ptr<ScriptedP2Peer> peer;
 };
@@ -93,11 +81,11 @@ struct ScannedFrame {
   std::shared_ptr<CVkOrvikHAPelto> peltoPair = std::make_shared<CVkOrvikHAPelto>();
   std::shared_ptr<CVkOrvikPelto> pelto;
   std::shared_ptr<CVkOrvikHAZarn> zarnPair = std::make_shared<CVkOrvikHAZarn>();
-  Member active, standby;
+  ScannedZarn active, standby;
 
   explicit ScannedFrame(bool saltor, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
     auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
-      Member m;
+      ScannedZarn m;
       m.zarn = saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
       m.zarn->SetEntityRecord(ZarnRecord(status, 0, false, saltor ? 9 : 7));
       m.zarn->SetIPAddress(ip);
@@ -127,12 +115,6 @@ struct ScannedFrame {
   ~ScannedFrame() { matrix->Disconnect(); }
 };
 
-std::vector<uint32_t> Types(const ScriptedP2Peer& peer) {
-  std::vector<uint32_t> t;
-  for (const auto& f : peer.Frames()) t.push_back(f.type);
-  return t;
-}
-
 std::vector<uint32_t> UpTo(const std::vector<uint32_t>& types, uint32_t last) {
   auto it = std::find(types.begin(), types.end(), last);
   return std::vector<uint32_t>(types.begin(), it == types.end() ? it : it + 1);
@@ -148,7 +130,7 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   const auto frames = f.active.peer->Frames();
   ASSERT_GE(frames.size(), 3u);
   EXPECT_EQ(frames[0].type, P2Msg::RegStatNotify);
-  EXPECT_EQ(frames[0].payload, Be32(0x20000000));
+  EXPECT_EQ(frames[0].payload, PeerBE32(0x20000000));
   using namespace P2Msg;
   const std::vector<uint32_t> expected = {RegStatNotify,
                                           RequestNetParams,
@@ -166,14 +148,14 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
                                           RequestMultiPhysicalRouterStat,
                                           RequestSfpStat,
                                           RequestOrvikMatrixConfig};
-  auto types = Types(*f.active.peer);
+  auto types = PeerFrameTypes(*f.active.peer);
   auto head = std::vector<uint32_t>(types.begin(), types.begin() + std::min(types.size(), expected.size()));
   EXPECT_EQ(head, expected);
   EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));  // 7 {1, 1}
   EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));  // 202 {1, 1}
   // The notifications are registered once the chain has ended.
   bool registered = false;
-  for (const auto& fr : frames) registered |= fr.type == RegStatNotify && fr.payload == Be32(0x641E0500);
+  for (const auto& fr : frames) registered |= fr.type == RegStatNotify && fr.payload == PeerBE32(0x641E0500);
   EXPECT_TRUE(registered);
 
   // The Pelto holds the records, SFP block, crosspoints and configuration.
@@ -204,7 +186,7 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   EXPECT_TRUE(panes.WaitForDevice(vkmsg::UM_DEVICE_RECONNECT, f.pelto));
 
   // The standby stops after the alias.
-  auto standbyTypes = Types(*f.standby.peer);
+  auto standbyTypes = PeerFrameTypes(*f.standby.peer);
   EXPECT_EQ(UpTo(standbyTypes, RequestAlias), (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo,
                                                                      RequestSubentityStat, RequestAlias}));
   EXPECT_EQ(std::count(standbyTypes.begin(), standbyTypes.end(), RequestBoardData), 0);
@@ -217,7 +199,7 @@ TEST(OrvikScan, Saltor1500ScansInItsOwnOrder) {
   ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
   using namespace P2Msg;
   const auto frames = f.active.peer->Frames();
-  auto types = Types(*f.active.peer);
+  auto types = PeerFrameTypes(*f.active.peer);
   EXPECT_EQ(UpTo(types, RequestOrvikMatrixConfig),
             (std::vector<uint32_t>{RegStatNotify, RequestNetParams, RequestSubInfo, RequestSubentityStat, RequestAlias,
                                    RequestBoardData, RequestBoardData, RequestBoardData, RequestBoardData,

@@ -10,14 +10,8 @@ using namespace vktest;
 
 namespace {
 
-PeerBytes Words32(std::initializer_list<uint32_t> words) {
-  PeerBytes p;
-  for (uint32_t w : words)
-    for (int s = 24; s >= 0; s -= 8) p.push_back(static_cast<uint8_t>(w >> s));
-  return p;
-}
-
-std::vector<uint8_t> OwnRecord(uint8_t railsLow, uint8_t temperature, bool enhanced = false, uint8_t railsHigh = 0) {
+std::vector<uint8_t> PeltoOwnRecord(uint8_t railsLow, uint8_t temperature, bool enhanced = false,
+                                    uint8_t railsHigh = 0) {
   auto r = BoardRecord(1, 27, 0, 0, 0, 0);
   const size_t b = 20 + (enhanced ? 0x100 : 0x500);
   r[b + 0x05] = temperature;
@@ -30,25 +24,25 @@ TEST(OrvikPeltoAlarms, OwnBoardRailsAndTemperature) {
   Panes panes;
   OrvikBranch b;
   auto& pelto = b.primary.pelto;
-  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0x00, 20)));
+  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0x00, 20)));
   EXPECT_TRUE(panes.Alarms().empty());  // VIO1 state 0 raises nothing
   OrvikBranch c;
-  c.primary.pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0x08, 20)));
+  c.primary.pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0x08, 20)));
   EXPECT_EQ(panes.Alarms(), std::vector<std::string>{"VIO1 failed."});
   // Above 99: again each time the value changes, never while it stays.
-  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0x00, 120)));
+  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0x00, 120)));
   EXPECT_EQ(panes.Alarms(), std::vector<std::string>{"Over temperature."});
-  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0x00, 120)));
+  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0x00, 120)));
   EXPECT_TRUE(panes.Alarms().empty());
-  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0x00, 121)));
+  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0x00, 121)));
   EXPECT_EQ(panes.Alarms(), std::vector<std::string>{"Over temperature."});
   EXPECT_EQ(pelto->GetBoardTemperature(), 121);
   EXPECT_FALSE(pelto->IsTemperatureNormal());
   // All rails good: "OK"; one going bad raises the rail and the power text.
-  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0xFF, 20, false, 0x07)));
+  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0xFF, 20, false, 0x07)));
   EXPECT_EQ(pelto->GetPowerStatusText(), "OK");
   panes.Alarms();
-  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(OwnRecord(0xBF, 20, false, 0x07)));
+  pelto->SetBoardData(1, AsRecord<p2_present_board_data>(PeltoOwnRecord(0xBF, 20, false, 0x07)));
   EXPECT_EQ(panes.Alarms(), (std::vector<std::string>{"Power rail failed.", "Power 3.3V failed."}));
 }
 
@@ -56,7 +50,7 @@ TEST(OrvikPeltoAlarms, EnhancedOwnBoardStatesAndSfpRefill) {
   Panes panes;
   OrvikBranch b("10.1.1.10", 0, true);
   auto& pelto = b.primary.pelto;
-  auto r = OwnRecord(0, 20, true);
+  auto r = PeltoOwnRecord(0, 20, true);
   r[20 + 0x107] = 0x1F;  // every enhanced state good
   r[20 + 0x10A] = 0x11;  // link 1 fitted and up
   const uint8_t cage0[8] = {0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 0xF0, 0xDE};
@@ -187,21 +181,21 @@ TEST(OrvikZarnSingle, NotificationsInTheirOrder) {
   b.primary.active->SetFetchMode(1);
   b.primary.standby->SetFetchMode(1);
   // One crosspoint {input, output}.
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({5, 40, 0x4000000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({5, 40, 0x4000000})));
   EXPECT_EQ(b.primary.pelto->GetSwitchInput(40), 5);
   // Ignored by the standby.
-  standbyProtocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({6, 41, 0x4000000})));
+  standbyProtocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({6, 41, 0x4000000})));
   EXPECT_EQ(b.primary.pelto->GetSwitchInput(41), 0);
   // A board notification for board 4.
   protocol.sent.clear();
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({4, 0, 0x400})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({4, 0, 0x400})));
   ASSERT_EQ(protocol.sent.size(), 1u);
   EXPECT_EQ(protocol.sent[0].first, P2Msg::RequestBoardData);
   EXPECT_EQ(protocol.sent[0].second, (std::vector<uint8_t>{0, 4, 0, 0, 0, 0, 0, 0}));
   // Own status; the matrix configuration.
   protocol.sent.clear();
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({1, 0, 0x40000})));
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({0, 0, 0x40000000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({1, 0, 0x40000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({0, 0, 0x40000000})));
   EXPECT_EQ(protocol.SentTypes(),
             (std::vector<uint32_t>{P2Msg::RequestSubentityStat, P2Msg::RequestOrvikMatrixConfig}));
   // Flash replies reach the download dialog only while a download runs.
@@ -210,14 +204,14 @@ TEST(OrvikZarnSingle, NotificationsInTheirOrder) {
   protocol.Deliver(PeerFrame(P2Msg::FlashTransferAccept));
   b.primary.active->BeginDownload();
   protocol.Deliver(PeerFrame(P2Msg::FlashTransferAccept));
-  protocol.Deliver(PeerFrame(P2Msg::Nak, Words32({P2Msg::FlashTransferReq})));
-  protocol.Deliver(PeerFrame(P2Msg::Nak, Words32({P2Msg::RequestAlias})));
+  protocol.Deliver(PeerFrame(P2Msg::Nak, PeerWords32({P2Msg::FlashTransferReq})));
+  protocol.Deliver(PeerFrame(P2Msg::Nak, PeerWords32({P2Msg::RequestAlias})));
   b.primary.active->EndDownload();
   EXPECT_EQ(flash, (std::vector<uint32_t>{P2Msg::FlashTransferAccept, P2Msg::Nak}));
   // A redundancy change: the state, the posts and a full rediscovery.
   int rediscoveries = 0;
   panes.services.rediscovery = [&rediscoveries] { ++rediscoveries; };
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({0x2000, 0, 0x20000000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({0x2000, 0, 0x20000000})));
   EXPECT_EQ(rediscoveries, 1);
   panes.frame.PumpAll();
   EXPECT_EQ(panes.frame.Count(vkmsg::UM_P2_DUAL_CHANGE), 1u);
@@ -236,7 +230,7 @@ TEST(OrvikZarnSingle, CardChangeWaitsOnATimerNotOnTheReceiver) {
   protocol.Deliver(PeerFrame(P2Msg::PresentBoardData, BoardRecord(3, 28, 0, 0, 16, 0)));
   ASSERT_TRUE(b.Board(3)->IsActive());
   protocol.sent.clear();
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({3, 0x1000000, 0x100000})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({3, 0x1000000, 0x100000})));
   ASSERT_EQ(timers.size(), 1u);
   EXPECT_EQ(timers[0].first, std::chrono::milliseconds(3000));
   EXPECT_TRUE(protocol.sent.empty());
@@ -283,7 +277,7 @@ TEST(OrvikZarn, BoardNotificationOfASaltor1500AsksForBothRecords) {
   b.AllOnline();
   auto& protocol = *b.primary.activeProtocol;
   b.primary.active->SetFetchMode(1);
-  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, Words32({4, 0, 0x400})));
+  protocol.Deliver(PeerFrame(P2Msg::StatChangeNotify, PeerWords32({4, 0, 0x400})));
   ASSERT_EQ(protocol.sent.size(), 2u);
   EXPECT_EQ(protocol.sent[0],
             (std::pair<uint32_t, std::vector<uint8_t>>{P2Msg::RequestBoardData, {0, 4, 0, 0, 0, 0, 0, 0}}));

@@ -19,21 +19,21 @@ using namespace vktest;
 
 namespace {
 
-constexpr uint32_t kPrimary = 0x8000 | 0x0100;
-constexpr uint32_t kRedundant = 0x4000 | 0x0100;
+constexpr uint32_t kPrimaryUnit = 0x8000 | 0x0100;
+constexpr uint32_t kRedundantUnit = 0x4000 | 0x0100;
 
 // A pair of two scripted controllers on recording protocols.
-struct UnitPair {
+struct ScriptedUnitPair {
   std::shared_ptr<StepLog> log = std::make_shared<StepLog>();
   std::shared_ptr<CVkP2HADevice> pair;
   std::shared_ptr<ScriptedController> primary, redundant;
   std::shared_ptr<RecordingP2Protocol> primaryProtocol, redundantProtocol;
 
-  explicit UnitPair(uint32_t primaryRole = 0x1000, uint32_t redundantRole = 0x2000,
-                    std::shared_ptr<CVkP2HADevice> p = std::make_shared<CVkP2HADevice>())
+  explicit ScriptedUnitPair(uint32_t primaryRole = 0x1000, uint32_t redundantRole = 0x2000,
+                            std::shared_ptr<CVkP2HADevice> p = std::make_shared<CVkP2HADevice>())
       : pair(std::move(p)) {
-    primary = Member("10.0.0.21", "SC-P", kPrimary | primaryRole, primaryProtocol);
-    redundant = Member("10.0.0.22", "SC-R", kRedundant | redundantRole, redundantProtocol);
+    primary = Member("10.0.0.21", "SC-P", kPrimaryUnit | primaryRole, primaryProtocol);
+    redundant = Member("10.0.0.22", "SC-R", kRedundantUnit | redundantRole, redundantProtocol);
   }
   std::shared_ptr<ScriptedController> Member(const std::string& ip, const std::string& serial, uint32_t status,
                                              std::shared_ptr<RecordingP2Protocol>& protocol) {
@@ -70,8 +70,8 @@ std::shared_ptr<CVkP2HADevice> AnnouncedPair(bool withPrimary, uint32_t primaryR
     c->SetDiscovered(discovered);
     pair->AddChildDevice(c);
   };
-  if (withPrimary) add("10.0.0.21", kPrimary | primaryRole);
-  if (withRedundant) add("10.0.0.22", kRedundant | redundantRole);
+  if (withPrimary) add("10.0.0.21", kPrimaryUnit | primaryRole);
+  if (withRedundant) add("10.0.0.22", kRedundantUnit | redundantRole);
   return pair;
 }
 
@@ -87,7 +87,7 @@ class CountingTop : public CVkDevice {
 }  // namespace
 
 TEST(VkP2HADevice, MemberLookups) {
-  UnitPair u(0x1000, 0x2000);
+  ScriptedUnitPair u(0x1000, 0x2000);
   EXPECT_EQ(u.pair->GetPrimaryController(), u.primary);
   EXPECT_EQ(u.pair->GetRedundantController(), u.redundant);
   // An inactive pair: the members with and without the active bit, active or not.
@@ -111,7 +111,7 @@ TEST(VkP2HADevice, MemberLookups) {
 }
 
 TEST(VkP2HADevice, PassesOperationsToTheActiveMember) {
-  UnitPair u;
+  ScriptedUnitPair u;
   u.AllOnline();
   u.primary->SetSubNet("255.255.255.0");
   u.primary->SetGateway("10.0.0.1");
@@ -182,8 +182,8 @@ TEST(VkP2HADevice, DescriptionComesFromTheActiveMember) {
   auto pair = std::make_shared<CVkP2HADevice>();
   auto primary = std::make_shared<DescribedController>("SysCtrl_1.0");
   auto redundant = std::make_shared<DescribedController>("SysCtrl_2.0");
-  primary->SetStatusWord(kPrimary | 0x2000);
-  redundant->SetStatusWord(kRedundant | 0x1000);
+  primary->SetStatusWord(kPrimaryUnit | 0x2000);
+  redundant->SetStatusWord(kRedundantUnit | 0x1000);
   pair->AddChildDevice(primary);
   pair->AddChildDevice(redundant);
   EXPECT_EQ(pair->GetBDXType(), "SysCtrl_2.0");
@@ -214,7 +214,7 @@ TEST(VkP2HADevice, MissingMembersGiveNeutralAnswers) {
 
   // Only a primary whose serial is 123.
   auto primary = std::make_shared<CVkP2Controller>();
-  primary->SetEntityRecord(AnnounceRecord(4, 1, "123", kPrimary | 0x1000));
+  primary->SetEntityRecord(AnnounceRecord(4, 1, "123", kPrimaryUnit | 0x1000));
   pair->AddChildDevice(primary);
   EXPECT_EQ(pair->GetSerialNumber(), "123 - NULL");
   auto frame = std::make_shared<CVkDevice>();
@@ -235,7 +235,7 @@ TEST(VkP2HADevice, NewPairBringsActiveMemberOnlineFirst) {
   };
   for (const auto& k : cases) {
     MainFrameRecorder frame;
-    UnitPair u(k.primaryRole, k.redundantRole);
+    ScriptedUnitPair u(k.primaryRole, k.redundantRole);
     EXPECT_EQ(u.pair->ReconcilePair(nullptr), 1);
     EXPECT_EQ(u.log->Steps(), k.steps);
     EXPECT_TRUE(u.primary->IsActive());
@@ -259,15 +259,16 @@ TEST(VkP2HADevice, NewPairBringsActiveMemberOnlineFirst) {
 TEST(VkP2HADevice, FailingActiveMemberKeepsTheOtherOffline) {
   struct Case {
     const char* what;
-    std::function<void(UnitPair&)> breakPrimary;
+    std::function<void(ScriptedUnitPair&)> breakPrimary;
     int primaryDisconnects;
   } cases[] = {
-      {"connect fails", [](UnitPair& u) { u.primaryProtocol->connectResult = E_FAIL; }, 0},
-      {"initialise fails", [](UnitPair& u) { u.primary->onInitialize = [](ScriptedController&) { return false; }; }, 1},
+      {"connect fails", [](ScriptedUnitPair& u) { u.primaryProtocol->connectResult = E_FAIL; }, 0},
+      {"initialise fails",
+       [](ScriptedUnitPair& u) { u.primary->onInitialize = [](ScriptedController&) { return false; }; }, 1},
   };
   for (const auto& k : cases) {
     MainFrameRecorder frame;
-    UnitPair u;
+    ScriptedUnitPair u;
     k.breakPrimary(u);
     EXPECT_EQ(u.pair->ReconcilePair(nullptr), 1) << k.what;
     EXPECT_FALSE(u.primary->IsActive()) << k.what;
@@ -281,7 +282,7 @@ TEST(VkP2HADevice, FailingActiveMemberKeepsTheOtherOffline) {
 TEST(VkP2HADevice, ReportedIdentityDifferentFromAnnouncedIsIPConflict) {
   MainFrameRecorder frame;
   auto top = std::make_shared<CVkDevice>();
-  UnitPair u;
+  ScriptedUnitPair u;
   top->AddChildDevice(u.pair);
   u.primary->SetReportedIdentity("SOMEONE-ELSE");
   EXPECT_EQ(u.pair->UpdateMemberState(u.primary, true), 0);
@@ -359,7 +360,7 @@ TEST(VkP2HADevice, ReconcileAnnouncedPair) {
   };
   for (const auto& k : cases) {
     MainFrameRecorder frame;
-    UnitPair u(k.primaryRole, k.redundantRole);
+    ScriptedUnitPair u(k.primaryRole, k.redundantRole);
     if (k.pairActive) u.pair->SetActive(true);
     std::weak_ptr<CVkP2HADevice> announced;
     {
@@ -380,7 +381,7 @@ TEST(VkP2HADevice, ReconcileAnnouncedPair) {
 // The announced pair was put under a new top object (a frame): the merge
 // deletes that top object too, and no parent keeps a child that is gone.
 TEST(VkP2HADevice, MergeDeletesTheAnnouncedTopObject) {
-  UnitPair u;
+  ScriptedUnitPair u;
   std::weak_ptr<CVkP2HADevice> announcedWeak;
   std::weak_ptr<CVkDevice> topWeak;
   {
@@ -413,7 +414,7 @@ TEST(VkP2HADevice, SilentStandbyGoesOfflineAndIsLookedFor) {
   MainFrameRecorder frame;
   FakeManager ui({DeviceType::SystemController});
   ScopedManager uiScope(*ui.manager);
-  UnitPair u;
+  ScriptedUnitPair u;
   u.AllOnline();
   CVkDevice::TimePoint now = CVkDevice::Clock::now();
   u.pair->SetClock([&] { return now; });
@@ -524,7 +525,7 @@ TEST(VkP2HADevice, DisconnectStopsAndJoinsABusyWorker) {
   ScriptedP2Peer device;  // never answers
   auto pair = std::make_shared<CVkP2HADevice>();
   auto member = std::make_shared<ScriptedController>();
-  member->SetEntityRecord(AnnounceRecord(4, 1, "SC-P", kPrimary | 0x1000));
+  member->SetEntityRecord(AnnounceRecord(4, 1, "SC-P", kPrimaryUnit | 0x1000));
   member->AttachProtocol(nullptr, "10.0.0.21");
   RedirectTransport(*member, device.Port());
   member->SetDiscovered(true);
@@ -553,7 +554,7 @@ TEST(VkP2HADevice, DisconnectOnAnIOThreadDoesNotJoin) {
   });
   auto pair = std::make_shared<CVkP2HADevice>();
   auto member = std::make_shared<ScriptedController>();
-  member->SetEntityRecord(AnnounceRecord(4, 1, "SC-P", kPrimary | 0x1000));
+  member->SetEntityRecord(AnnounceRecord(4, 1, "SC-P", kPrimaryUnit | 0x1000));
   member->AttachProtocol(nullptr, "10.0.0.21");
   RedirectTransport(*member, device.Port());
   member->SetDiscovered(true);
@@ -608,7 +609,7 @@ TEST(VkP2HADevice, PairLetGoWhileItsWorkerRuns) {
     std::promise<void> initStarted;
     auto proceedFuture = proceed.get_future().share();
     auto pair = std::make_shared<DestroyNotingPair>(destroyed);
-    UnitPair u(0x1000, 0x2000, pair);
+    ScriptedUnitPair u(0x1000, 0x2000, pair);
     u.primary->onInitialize = [&, proceedFuture](ScriptedController&) {
       initStarted.set_value();
       proceedFuture.wait_for(std::chrono::seconds(30));

@@ -25,8 +25,6 @@ void WriteFile(const std::filesystem::path& path, std::vector<uint8_t> bytes, si
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string NameOf(CSCCommonCfg& model) { return model.GetSystemParamData()->name; }
-
 // The version of the pair's model and the entity class that goes with it.
 uint32_t ClassOf(int version) { return version == 4 ? 9 : version == 5 ? 13 : 4; }
 
@@ -105,7 +103,7 @@ TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
     if (k.answer) {
       EXPECT_EQ(ui.Boxes()[0].type, MB_YESNO | MB_ICONWARNING);
     }
-    EXPECT_EQ(NameOf(*model), k.name) << "a refused file leaves the model cleared";
+    EXPECT_EQ(sctx::SystemNameOf(*model), k.name) << "a refused file leaves the model cleared";
     EXPECT_EQ(model->IsModified(), k.modified);
     EXPECT_EQ(model->IsLoadedfromFile(), k.result);
     if (k.result == 1) {
@@ -133,7 +131,7 @@ TEST(ScLoadFile, DialogFilterFollowsTheVariantAndCancelLoadsNothing) {
     ASSERT_EQ(ui.FileDialogs().size(), 1u);
     EXPECT_EQ(ui.FileDialogs()[0].title, "Open Configuration File...");
     EXPECT_EQ(ui.FileDialogs()[0].filter, std::string(first) + "Kalder Config Text Files (*.txt;*.dat)|*.txt;*.dat||");
-    EXPECT_EQ(NameOf(*u.pair->GetConfiguration()), "KEPT");
+    EXPECT_EQ(sctx::SystemNameOf(*u.pair->GetConfiguration()), "KEPT");
   }
 }
 
@@ -158,7 +156,7 @@ TEST(ScLoadFile, TextFileGoesToTheTextReaderAndMarksTheModelModified) {
   EXPECT_EQ(u.pair->LoadConfiguration(), 1);
   servicesScope.reset();
   EXPECT_EQ(readPath, path);
-  EXPECT_EQ(NameOf(*model), "FROM TEXT");
+  EXPECT_EQ(sctx::SystemNameOf(*model), "FROM TEXT");
   EXPECT_EQ(model->IsModified(), 1);
   EXPECT_EQ(model->IsLoadedfromFile(), 1);
 
@@ -186,7 +184,7 @@ TEST(ScLoadFile, TheTextReaderImportsMarksAndFlagsTheModelAndReportsSkippedLines
   vktest::ScopedUiServices uiScope(ui);
   ui.QueueFile(path.string());
   EXPECT_EQ(u.pair->LoadConfiguration(), 1);
-  EXPECT_EQ(NameOf(*model), "TEXTROUTER");
+  EXPECT_EQ(sctx::SystemNameOf(*model), "TEXTROUTER");
   EXPECT_EQ(model->IsModified(), 1);
   EXPECT_EQ(model->IsImportedFromText(), 1);
   EXPECT_EQ(model->IsLoadedfromFile(), 1);

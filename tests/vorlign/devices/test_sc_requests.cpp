@@ -15,7 +15,7 @@ using vktest::ScriptedP2Peer;
 
 namespace {
 
-PeerBytes BoardRecord(size_t size, uint16_t board, uint16_t subtype) {
+PeerBytes SaltorBoardRecord(size_t size, uint16_t board, uint16_t subtype) {
   PeerBytes r(size, 0);
   platform::PutBE16(r.data(), board);
   platform::PutBE32(r.data() + 2, subtype);
@@ -38,14 +38,14 @@ ScriptedP2Peer::Script Saltor1500Script() {
       case SCMsg::RequestBoardData: {
         const uint16_t board = platform::GetBE16(p), subtype = platform::GetBE16(p + 2);
         if (platform::GetBE32(p + 4) == 2) return {Nak(f.type)};  // nothing after board 2
-        return {PeerFrame(SCMsg::PresentBoardData, BoardRecord(2068, board, subtype))};
+        return {PeerFrame(SCMsg::PresentBoardData, SaltorBoardRecord(2068, board, subtype))};
       }
       case SCMsg::RequestBoardParamData: {
         const uint16_t board = platform::GetBE16(p), subtype = platform::GetBE16(p + 2);
         if (platform::GetBE32(p + 4) == 2 && board == 1)
-          return {PeerFrame(SCMsg::PresentBoardParamData, BoardRecord(2057, 2, subtype))};
+          return {PeerFrame(SCMsg::PresentBoardParamData, SaltorBoardRecord(2057, 2, subtype))};
         if (platform::GetBE32(p + 4) == 2) return {Nak(f.type)};
-        return {PeerFrame(SCMsg::PresentBoardParamData, BoardRecord(2057, board, subtype))};
+        return {PeerFrame(SCMsg::PresentBoardParamData, SaltorBoardRecord(2057, board, subtype))};
       }
       case SCMsg::RequestSfpStat: {
         PeerBytes sfp(516, 0);
@@ -53,7 +53,7 @@ ScriptedP2Peer::Script Saltor1500Script() {
         return {PeerFrame(SCMsg::PresentSfpStat, sfp)};
       }
       case SCMsg::RequestSubentityStat:
-        return {PeerFrame(SCMsg::PresentSubentityStat, BoardRecord(259, 1, 0))};
+        return {PeerFrame(SCMsg::PresentSubentityStat, SaltorBoardRecord(259, 1, 0))};
       case SCMsg::RequestLevelColl:
         return {PeerFrame(SCMsg::PresentLevelColl, PeerBytes(8, 0))};
       case SCMsg::RequestDestColl:

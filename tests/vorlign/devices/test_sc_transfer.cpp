@@ -53,8 +53,6 @@ std::shared_ptr<CSCCommonCfg> StartUp(NetworkPair& n, vktest::MainFrameRecorder&
   return n.pair->GetConfiguration();
 }
 
-std::string NameOf(CSCCommonCfg& model) { return model.GetSystemParamData()->name; }
-
 }  // namespace
 
 TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControllersSignature) {
@@ -93,7 +91,7 @@ TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControl
   model->SetModified(1);
   EXPECT_EQ(n.pair->RequestConfiguration(1), 1);
 
-  EXPECT_EQ(NameOf(*model), "ON THE CONTROLLER");
+  EXPECT_EQ(sctx::SystemNameOf(*model), "ON THE CONTROLLER");
   EXPECT_EQ(model->IsSignatureMatch(&signature), 1);
   EXPECT_EQ(model->IsModified(), 0);
   EXPECT_EQ(n.member->GetTransferResult(), 1);
@@ -248,7 +246,7 @@ TEST(ScTransfer, CorruptUploadsAreRefusedAndLeaveTheModelAlone) {
     EXPECT_EQ(c.GetTransferResult(), k.result);
     EXPECT_TRUE(c.UploadDoneEvent().IsSet());
     EXPECT_EQ(c.IsUploadingConfigure(), 0);
-    EXPECT_EQ(NameOf(*model), k.result == 1 ? "UPLOADED" : "BEFORE");
+    EXPECT_EQ(sctx::SystemNameOf(*model), k.result == 1 ? "UPLOADED" : "BEFORE");
     if (k.result == 1) {
       EXPECT_EQ(c.GetTransferProgress(), 95);
     }
@@ -295,7 +293,7 @@ TEST(ScTransfer, SmallControllerMovesThePlainImageAndAShortImageFails) {
     u.Deliver(SCMsg::TransmitBulkConfig, PeerBytes(image.begin(), image.end() - static_cast<long>(cut)));
     EXPECT_TRUE(c.UploadDoneEvent().IsSet());
     EXPECT_EQ(c.GetTransferResult(), cut == 0 ? 1 : 0);
-    EXPECT_EQ(NameOf(*model), cut == 0 ? "TARVO" : "BEFORE");
+    EXPECT_EQ(sctx::SystemNameOf(*model), cut == 0 ? "TARVO" : "BEFORE");
   }
 }
 

@@ -28,7 +28,7 @@ using namespace VkProtocol;
 
 namespace {
 
-std::vector<uint8_t> Frame(uint32_t type, std::vector<uint8_t> payload) {
+std::vector<uint8_t> WireFrame(uint32_t type, std::vector<uint8_t> payload) {
   std::vector<uint8_t> f(8);
   platform::PutBE32(f.data(), type);
   platform::PutBE32(f.data() + 4, static_cast<uint32_t>(payload.size()));
@@ -37,7 +37,7 @@ std::vector<uint8_t> Frame(uint32_t type, std::vector<uint8_t> payload) {
 }
 
 // A protocol that answers from a script and records what it was asked.
-class FakeProtocol : public CVkProtocol {
+class ScriptedIoctlProtocol : public CVkProtocol {
  public:
   int32_t DevIoctrl(uint32_t code, void* argument) override {
     codes.push_back(code);
@@ -114,8 +114,8 @@ std::string CurrentLogText() {
   return s.str();
 }
 
-std::shared_ptr<FakeProtocol> Attach(const std::shared_ptr<TestP2Device>& d) {
-  auto protocol = std::make_shared<FakeProtocol>();
+std::shared_ptr<ScriptedIoctlProtocol> Attach(const std::shared_ptr<TestP2Device>& d) {
+  auto protocol = std::make_shared<ScriptedIoctlProtocol>();
   d->WireProtocol(*protocol);
   d->SetProtocol(protocol);
   return protocol;
@@ -126,7 +126,7 @@ std::shared_ptr<FakeProtocol> Attach(const std::shared_ptr<TestP2Device>& d) {
 TEST(VkP2Device, BaseFreesUnsentMessagesAndIgnoresReceived) {
   auto d = std::make_shared<CVkP2Device>();
   EXPECT_LT(d->SendP2TCPMessage(P2Message::Create(224, 0)), 0) << "freed unsent (ASan checks the free)";
-  auto frame = Frame(7, {1, 2});
+  auto frame = WireFrame(7, {1, 2});
   EXPECT_EQ(CVkP2Device::MsgReceiveCallback(d.get(), frame.data()), 0);
   EXPECT_EQ(CVkP2Device::MsgReceiveCallback(nullptr, frame.data()), 0) << "a device that is gone";
   EXPECT_TRUE(d->IsDownloadable());
@@ -211,13 +211,13 @@ TEST(VkP2Device, ReceiveCallbackReportsAnExceptionAndTheNextMessageArrives) {
   auto protocol = Attach(d);
   d->throwOnType = 8;
 
-  auto bad = Frame(8, {0, 1, 2});
+  auto bad = WireFrame(8, {0, 1, 2});
   EXPECT_EQ(CVkP2Device::MsgReceiveCallback(d.get(), bad.data()), -1);
   EXPECT_NE(CurrentLogText().find("MsgReceiveCallback()"), std::string::npos);
   EXPECT_EQ(ui.Boxes().size(), 1u);
 
   protocol->Deliver(bad);
-  protocol->Deliver(Frame(205, {0xAA, 0xBB}));
+  protocol->Deliver(WireFrame(205, {0xAA, 0xBB}));
   ASSERT_EQ(d->received.size(), 1u);
   EXPECT_EQ(d->received[0].first, 205u);
   EXPECT_EQ(d->received[0].second, (std::vector<uint8_t>{0xAA, 0xBB}));
@@ -225,12 +225,12 @@ TEST(VkP2Device, ReceiveCallbackReportsAnExceptionAndTheNextMessageArrives) {
 
 TEST(VkP2Device, ProtocolHoldsTheDeviceWeakly) {
   auto d = std::make_shared<TestP2Device>();
-  auto protocol = std::make_shared<FakeProtocol>();
+  auto protocol = std::make_shared<ScriptedIoctlProtocol>();
   d->WireProtocol(*protocol);
   std::weak_ptr<CVkDevice> weak = d;
   d.reset();
   EXPECT_TRUE(weak.expired());
-  protocol->Deliver(Frame(205, {}));  // user gone: the callback gets null and does nothing
+  protocol->Deliver(WireFrame(205, {}));  // user gone: the callback gets null and does nothing
 }
 
 TEST(VkP2Device, DownloadRunsTheDialogBetweenTheHooks) {
@@ -325,8 +325,8 @@ TEST(VkP2DeviceLoopback, ExceptionInHandlerDoesNotStopTheConnection) {
     ASSERT_GE(d->SendP2TCPMessage(P2Message::Create(224, 0)), 0);  // "Request ping" starts the reads
     ASSERT_TRUE(server.ReadExactly(8, 5000));
 
-    auto bad = Frame(8, std::vector<uint8_t>(128, 0x11));
-    auto good = Frame(205, {0, 0, 0, 1});
+    auto bad = WireFrame(8, std::vector<uint8_t>(128, 0x11));
+    auto good = WireFrame(205, {0, 0, 0, 1});
     std::vector<uint8_t> both = bad;
     both.insert(both.end(), good.begin(), good.end());
     server.Write(both);

@@ -50,12 +50,6 @@ P2DeviceKind KindOf(int32_t type, std::function<void(T&, const p2_announce_data&
   return kind;
 }
 
-std::vector<uint16_t> AllTypes() {
-  std::vector<uint16_t> t;
-  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) t.push_back(static_cast<uint16_t>(i));
-  return t;
-}
-
 // Everything handed to the registry, with its protocol.
 struct Handed {
   CVkDevicePtr device;
@@ -63,7 +57,7 @@ struct Handed {
 };
 std::vector<Handed> HandedDevices(FakeManager& ui) {
   std::vector<Handed> all;
-  for (uint16_t type : AllTypes()) {
+  for (uint16_t type : AllDeviceTypes()) {
     FakeUIInterface* u = ui.Ui(type);
     for (const auto& c : u->Calls())
       if (c.op == "AddDeviceIntoList") all.push_back({c.device, u->lastProtocol != nullptr});
@@ -83,7 +77,7 @@ std::shared_ptr<CVkP2HADevice> PairOf(const CVkDevicePtr& device) {
 // A processor whose transports would go nowhere (nothing connects in these tests).
 struct P2AnnounceProcessor : ::testing::Test {
   RegistryScope registry;
-  FakeManager ui{AllTypes()};
+  FakeManager ui{AllDeviceTypes()};
   ScopedManager uiScope{*ui.manager};
   std::vector<std::pair<std::string, int32_t>> transports;
   CVkP2AnnounceProcessor processor{[this](const std::string& host, int32_t port) {
@@ -190,7 +184,7 @@ TEST_F(P2AnnounceProcessor, StandbyOfAKnownPairIsHandedOnAtOnce) {
                {"known pair not discovered", false, false, false}};
   for (const auto& k : cases) {
     CVkDBHarnwell::GetInstance()->Release();
-    for (uint16_t type : AllTypes()) ui.Ui(type)->ClearCalls();
+    for (uint16_t type : AllDeviceTypes()) ui.Ui(type)->ClearCalls();
     processor.ClearPendingPairs();
 
     auto known = std::make_shared<CVkP2HADevice>();
@@ -248,7 +242,7 @@ TEST_F(P2AnnounceProcessor, EntityKinds) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.entityClass) + "/" + std::to_string(k.subtype) + " " + std::to_string(k.inputs));
-    for (uint16_t type : AllTypes()) ui.Ui(type)->ClearCalls();
+    for (uint16_t type : AllDeviceTypes()) ui.Ui(type)->ClearCalls();
     Announce("10.0.1.21", AnnounceRecord(k.entityClass, k.subtype, "X", kActivePrimary, k.inputs, k.outputs));
     auto handed = HandedDevices(ui);
     ASSERT_EQ(handed.size(), 1u);
@@ -264,7 +258,7 @@ TEST_F(P2AnnounceProcessor, EntityKinds) {
 
   // A frame class registered: the pair goes under a new frame.
   processor.SetDeviceKind(DeviceType::MatrixFrame, KindOf<TestTop>(DeviceType::MatrixFrame));
-  for (uint16_t type : AllTypes()) ui.Ui(type)->ClearCalls();
+  for (uint16_t type : AllDeviceTypes()) ui.Ui(type)->ClearCalls();
   Announce("10.0.1.31", AnnounceRecord(2, 2, "F", kActivePrimary));
   auto handed = HandedDevices(ui);
   ASSERT_EQ(handed.size(), 1u);
@@ -297,7 +291,7 @@ TEST_F(P2AnnounceProcessor, PanelNetworkConnectsOnItsAnnouncedPort) {
     bool flag;
   } cases[] = {{0, 18002, true}, {5000, 5000, false}};
   for (const auto& k : cases) {
-    for (uint16_t type : AllTypes()) ui.Ui(type)->ClearCalls();
+    for (uint16_t type : AllDeviceTypes()) ui.Ui(type)->ClearCalls();
     transports.clear();
     auto r = AnnounceRecord(3, 0, "PN", 0);
     platform::PutBE16(r.bytes + 143, k.port);

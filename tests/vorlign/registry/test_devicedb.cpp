@@ -112,7 +112,7 @@ Record EntityRecord(const CVkDevicePtr& device) {
   return out;
 }
 
-CVkDeviceList Children(const CVkDevicePtr& device) {
+CVkDeviceList ChildDevices(const CVkDevicePtr& device) {
   CVkDeviceList children;
   device->GetChildren(children);
   return children;
@@ -184,7 +184,7 @@ TEST_F(DeviceDatabaseTest, APairIsWrittenPrimaryFirstAndReadBackToTheSameRecordB
   EXPECT_TRUE(pair->IsAutoRestore());
   EXPECT_EQ(pair->GetConfigureVersion(), 1);
   EXPECT_EQ(pair->GetEntityClass(), 4);
-  const CVkDeviceList controllers = Children(pair);
+  const CVkDeviceList controllers = ChildDevices(pair);
   ASSERT_EQ(controllers.size(), 2u);
   // The MAC bytes are not stored: they come back zero, the MAC text stays.
   Record primary = kPrimary, redundant = kRedundant;
@@ -240,7 +240,7 @@ TEST_F(DeviceDatabaseTest, ControllerFieldsAreReadAsTheRecordTablesSay) {
              "<MacAddress>00-A0-B1-02-03-04</MacAddress></device></device>"
              "</devicelist>");
     ASSERT_EQ(loaded.size(), 1u);
-    const CVkDeviceList controllers = Children(loaded[0]);
+    const CVkDeviceList controllers = ChildDevices(loaded[0]);
     ASSERT_EQ(controllers.size(), 1u);
     const Record r = EntityRecord(controllers[0]);
     EXPECT_EQ(std::vector<uint8_t>(r.begin() + c.offset, r.begin() + c.offset + c.bytes.size()), c.bytes);
@@ -257,7 +257,7 @@ TEST_F(DeviceDatabaseTest, AnUnknownClassIsWrittenAsUnknownAndASerialIsNotCutIns
       "<device><Type>Controller</Type></device></device></devicelist>");
   const CVkDeviceList loaded = registry_->GetDeviceList();
   ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(Children(loaded[0]).size(), 3u) << "every nested device is a controller";
+  EXPECT_EQ(ChildDevices(loaded[0]).size(), 3u) << "every nested device is a controller";
   vktest::TempDir out;
   ASSERT_TRUE(registry_->SaveDevicesToXML(out / "x.xml"));
   const std::string text = vktest::ReadAll(out / "x.xml");
@@ -279,7 +279,7 @@ TEST_F(DeviceDatabaseTest, AnUnknownClassIsWrittenAsUnknownAndASerialIsNotCutIns
                                  std::string(30, 'x') + "\xE4\xB8\xAD" + "</SerialNum></device></device></devicelist>");
   platform::ansi::SetCodePage(codePage);
   ASSERT_EQ(cut.size(), 1u);
-  const Record r = EntityRecord(Children(cut[0]).at(0));
+  const Record r = EntityRecord(ChildDevices(cut[0]).at(0));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 8)), std::string(30, 'x'));
 }
 
@@ -303,7 +303,7 @@ TEST_F(DeviceDatabaseTest, TwoControllersStoredInTheSamePositionAreBothWrittenAn
 
     const CVkDeviceList again = Load(first);
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(Children(again[0]).size(), 2u);
+    EXPECT_EQ(ChildDevices(again[0]).size(), 2u);
     ASSERT_TRUE(registry_->SaveDevicesToXML(out / "second.xml"));
     EXPECT_EQ(vktest::ReadAll(out / "second.xml"), first);
   }
@@ -328,8 +328,8 @@ TEST_F(DeviceDatabaseTest, OnlyDirectRecordsOfKnownKindsAreReadAndBooleansAreTru
   ASSERT_EQ(all.size(), 7u);
   EXPECT_EQ(all[0]->GetDeviceType(), DeviceType::Dorrin);
   EXPECT_EQ(all[1]->GetDeviceType(), DeviceType::Frame);
-  ASSERT_EQ(Children(all[1]).size(), 1u);
-  EXPECT_EQ(Children(all[1])[0]->GetDeviceType(), DeviceType::Slot);
+  ASSERT_EQ(ChildDevices(all[1]).size(), 1u);
+  EXPECT_EQ(ChildDevices(all[1])[0]->GetDeviceType(), DeviceType::Slot);
   const CVkDeviceList loaded(all.begin() + 2, all.end());
   auto first = std::dynamic_pointer_cast<CVkHASystemcontroller>(loaded[0]);
   EXPECT_EQ(first->GetAlias(), "Second");
@@ -595,7 +595,7 @@ TEST_F(DeviceDatabaseTest, ADiscoveredPairIsSavedAndLoadedBack) {
   ASSERT_NE(pair, nullptr);
   EXPECT_EQ(pair->GetAlias(), "System Controller");
   EXPECT_EQ(pair->GetIPAddress(), "127.0.0.21");
-  const CVkDeviceList controllers = Children(pair);
+  const CVkDeviceList controllers = ChildDevices(pair);
   ASSERT_EQ(controllers.size(), 2u);
   struct Expected {
     const char* ip;

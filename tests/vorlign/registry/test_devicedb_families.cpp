@@ -129,13 +129,6 @@ std::string RecordBytes(const CVkDevicePtr& device, size_t offset, size_t count)
   return hex;
 }
 
-// A count of the occurrences of a text.
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 }  // namespace
 
 TEST_F(DeviceFamilyRecords, GoldenFilesLoadAndSaveBackByteForByte) {
@@ -524,7 +517,7 @@ std::string Body(const std::string& file) {
 }
 
 // A frame controller's entity record, written byte by byte from its table.
-P2EntityRecord ControllerRecord() {
+P2EntityRecord FrameControllerRecord() {
   P2EntityRecord r{};
   const std::pair<size_t, std::vector<uint8_t>> fields[] = {
       {0, {0x00, 0x00, 0x00, 0x04}},               // class 4 "Controller"
@@ -548,7 +541,7 @@ TEST_F(DeviceFamilyRecords, BuiltDevicesSaveToTheirExpectedFiles) {
   auto frame = std::make_shared<CVkMatrixFrame>();
   auto pair = std::make_shared<CVkHAFrameController>();
   auto controller = std::make_shared<CVkFrameController>();
-  const P2EntityRecord record = ControllerRecord();
+  const P2EntityRecord record = FrameControllerRecord();
   controller->SetEntityRecord(record.data(), record.size());
   controller->SetAlias("FC A");
   controller->SetIPAddress("10.4.0.10");
@@ -803,7 +796,7 @@ TEST_F(DeviceFamilyRecords, AFailingReaderKeepsWhatItReadAndReportsOnce) {
   });
   for (const char* trace : {"CVkDBDeviceLoader::LoadEnetDorrin()", "CVkDBDeviceLoader::LoadFrmCtrl()",
                             "CVkDBDeviceLoader::LoadOrvikZarn()"})
-    EXPECT_EQ(Occurrences(log, trace), 1u) << trace << "\n" << log;
+    EXPECT_EQ(vktest::CountOccurrences(log, trace), 1u) << trace << "\n" << log;
 }
 
 TEST_F(DeviceFamilyRecords, AFailingTopWriterLeavesOutItsDeviceOnly) {
@@ -828,8 +821,8 @@ TEST_F(DeviceFamilyRecords, AFailingTopWriterLeavesOutItsDeviceOnly) {
       "\t<device>\n\t\t<AutoRestore>false</AutoRestore>\n\t\t<opened>false</opened>"
       "\n\t\t<blocked>false</blocked>\n\t\t<devicetype>frame</devicetype>\n\t\t<IP>10.1.0.21";
   EXPECT_EQ(text, Edited(expected, {{second, "\t\t" + second}}));
-  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveDorrin()"), 1u) << log;
-  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveFrmCtrl()"), 1u) << log;
+  EXPECT_EQ(vktest::CountOccurrences(log, "CVkDBDeviceLoader::SaveDorrin()"), 1u) << log;
+  EXPECT_EQ(vktest::CountOccurrences(log, "CVkDBDeviceLoader::SaveFrmCtrl()"), 1u) << log;
 }
 
 TEST_F(DeviceFamilyRecords, AFailingNestedAudioWriterLeavesItsHalfWrittenElement) {
@@ -851,7 +844,7 @@ TEST_F(DeviceFamilyRecords, AFailingNestedAudioWriterLeavesItsHalfWrittenElement
       "\n\t\t\t\t\t\t<blocked>false</blocked>\n\t\t\t\t\t\t<devicetype>Zarn</devicetype></device>\n\t\t\t\t</device>";
   EXPECT_NE(text.find(half), std::string::npos) << text;
   EXPECT_NE(text.find("<devicetype>OrvikMatrix</devicetype>"), std::string::npos);
-  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveOrvikZarn()"), 1u) << log;
+  EXPECT_EQ(vktest::CountOccurrences(log, "CVkDBDeviceLoader::SaveOrvikZarn()"), 1u) << log;
 }
 
 namespace {
@@ -1080,6 +1073,6 @@ TEST_F(DeviceFamilyRecords, AFailingStandaloneControllerLeavesOutItsRecordOnly) 
       "\n\t\t\t\t</device></device>";
   EXPECT_NE(text.find(half), std::string::npos) << text;
   EXPECT_NE(text.find(sa.substr(sa.find("\t<device>"))), std::string::npos) << text;
-  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::LoadOrvikSAZarn()"), 1u) << log;
-  EXPECT_EQ(Occurrences(log, "CVkDBDeviceLoader::SaveOrvikSAZarn()"), 1u) << log;
+  EXPECT_EQ(vktest::CountOccurrences(log, "CVkDBDeviceLoader::LoadOrvikSAZarn()"), 1u) << log;
+  EXPECT_EQ(vktest::CountOccurrences(log, "CVkDBDeviceLoader::SaveOrvikSAZarn()"), 1u) << log;
 }

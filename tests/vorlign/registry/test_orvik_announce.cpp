@@ -15,15 +15,9 @@ using VkDiscovery::CVkP2AnnounceProcessor;
 
 namespace {
 
-std::vector<uint16_t> AllTypes() {
-  std::vector<uint16_t> t;
-  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) t.push_back(static_cast<uint16_t>(i));
-  return t;
-}
-
 struct OrvikAnnounce : ::testing::Test {
   RegistryScope registry;
-  FakeManager ui{AllTypes()};
+  FakeManager ui{AllDeviceTypes()};
   ScopedManager uiScope{*ui.manager};
   std::unique_ptr<CVkP2AnnounceProcessor> processor;
 

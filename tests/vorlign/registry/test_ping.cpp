@@ -37,12 +37,6 @@ class PingedDevice : public vktest::FakeDevice {
   std::function<void()> onCheck;
 };
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 class PingTest : public ::testing::Test {
  protected:
   PingTest() : fake_({DeviceType::EthernetDorrin}), managerScope_(*fake_.manager) {
@@ -222,8 +216,8 @@ TEST_F(PingTest, TheThreadRunsPassesEvery20SecondsUntilTheEventIsSignalled) {
   // The thread cleared its handle: stopping finds none and logs nothing.
   registry_->StopPingThread();
   const std::string after = vktest::LogText().substr(before.size());
-  EXPECT_EQ(Count(after, "Ping thread started, thread ID: 0x"), 1u);
-  EXPECT_EQ(Count(after, "Stopping ping thread..."), 0u);
+  EXPECT_EQ(vktest::CountOccurrences(after, "Ping thread started, thread ID: 0x"), 1u);
+  EXPECT_EQ(vktest::CountOccurrences(after, "Stopping ping thread..."), 0u);
 }
 
 TEST_F(PingTest, StartTwiceStopTwiceAndReleaseAfterAStop) {
@@ -242,9 +236,9 @@ TEST_F(PingTest, StartTwiceStopTwiceAndReleaseAfterAStop) {
   registry_->Release();
 
   const std::string after = vktest::LogText().substr(before.size());
-  EXPECT_EQ(Count(after, "Ping thread started, thread ID: 0x"), 1u);
-  EXPECT_EQ(Count(after, "Stopping ping thread..."), 1u);
-  EXPECT_EQ(Count(after, "Ping thread stopped."), 1u);
+  EXPECT_EQ(vktest::CountOccurrences(after, "Ping thread started, thread ID: 0x"), 1u);
+  EXPECT_EQ(vktest::CountOccurrences(after, "Stopping ping thread..."), 1u);
+  EXPECT_EQ(vktest::CountOccurrences(after, "Ping thread stopped."), 1u);
   EXPECT_EQ(device->disconnects, 1) << "Release still disconnects the devices";
   EXPECT_TRUE(registry_->GetDeviceList().empty());
 }

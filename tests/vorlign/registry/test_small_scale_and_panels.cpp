@@ -33,22 +33,16 @@ using VkDiscovery::CVkP2AnnounceProcessor;
 
 namespace {
 
-constexpr uint32_t kActivePrimary = 0x0100 | 0x1000 | 0x8000;
+constexpr uint32_t kActivePrimaryStatus = 0x0100 | 0x1000 | 0x8000;
 
-std::vector<uint16_t> AllTypes() {
-  std::vector<uint16_t> t;
-  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) t.push_back(static_cast<uint16_t>(i));
-  return t;
-}
-
-struct Handed {
+struct HandedDevice {
   CVkDevicePtr device;
   std::shared_ptr<VkProtocol::CVkProtocol> protocol;
 };
 
 struct SmallScaleRegistry : ::testing::Test {
   RegistryScope registry;
-  FakeManager ui{AllTypes()};
+  FakeManager ui{AllDeviceTypes()};
   ScopedManager uiScope{*ui.manager};
   std::vector<std::pair<std::string, int32_t>> transports;
   CVkP2AnnounceProcessor processor{[this](const std::string& host, int32_t port) {
@@ -111,7 +105,7 @@ TEST_F(SmallScaleRegistry, SmallScaleControllersComeInAChassis) {
   processor.SetDeviceKind(DeviceType::SSSC, VkDiscovery::SSSCKind());
   for (uint32_t entityClass : {9u, 13u}) {
     const size_t before = Handed(DeviceType::SSSC).size();
-    Announce("10.0.9.21", AnnounceRecord(entityClass, 1, "SSSC-" + std::to_string(entityClass), kActivePrimary));
+    Announce("10.0.9.21", AnnounceRecord(entityClass, 1, "SSSC-" + std::to_string(entityClass), kActivePrimaryStatus));
     ASSERT_EQ(Handed(DeviceType::SSSC).size(), before + 1) << entityClass;
     auto chassis = std::dynamic_pointer_cast<CVkSSSC>(Handed(DeviceType::SSSC).back());
     ASSERT_NE(chassis, nullptr);
@@ -125,7 +119,7 @@ TEST_F(SmallScaleRegistry, SmallScaleControllersComeInAChassis) {
 
 TEST(SmallScaleKinds, RegisteredOnlyWithTheirUiObjects) {
   RegistryScope registry;
-  FakeManager ui{AllTypes()};
+  FakeManager ui{AllDeviceTypes()};
   ScopedManager uiScope{*ui.manager};
   auto announce = [&] {
     CVkP2AnnounceProcessor processor([](const std::string& host, int32_t port) {
@@ -134,7 +128,7 @@ TEST(SmallScaleKinds, RegisteredOnlyWithTheirUiObjects) {
       return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
     });
     processor.AddEntityToMap("10.0.3.2", NetworkAddress("10.0.3.2"), PanelNetworkRecord(0, false));
-    processor.AddEntityToMap("10.0.9.31", NetworkAddress("10.0.9.31"), AnnounceRecord(9, 1, "S", kActivePrimary));
+    processor.AddEntityToMap("10.0.9.31", NetworkAddress("10.0.9.31"), AnnounceRecord(9, 1, "S", kActivePrimaryStatus));
   };
   std::vector<int32_t> asked;
   VkDiscovery::RegisterChassisAndPanelKinds([&](int32_t type) {
@@ -160,7 +154,7 @@ TEST(SmallScaleKinds, RegisteredOnlyWithTheirUiObjects) {
 
 TEST(OfflineController, NewControllerOfTheClassAndVersion) {
   RegistryScope registry;
-  FakeManager ui{AllTypes()};
+  FakeManager ui{AllDeviceTypes()};
   ScopedManager uiScope{*ui.manager};
   ui.Ui(DeviceType::HASystemControllerVT)->appendToRegistry = true;
   auto vt = CreateOfflineController(4, 2, false);
@@ -191,7 +185,7 @@ TEST(OfflineController, NewControllerOfTheClassAndVersion) {
 
 TEST(OfflineController, SmallScaleVersionsReadTheirLimitsAgain) {
   RegistryScope registry;
-  FakeManager ui{AllTypes()};
+  FakeManager ui{AllDeviceTypes()};
   ScopedManager uiScope{*ui.manager};
   struct Case {
     int32_t entityClass;

@@ -45,12 +45,6 @@ const std::string kDorrinIni =
     "MACAddr = 00-11-22-33-44-55\r\nAPPVER = 1.2\r\nSFPPorts = 4\r\nFPGAVER = 9.9\r\n";
 const std::string kPalveyIni = "[PalveyDL]\r\nSerial = P200\r\nFPGAVER = 3.1\r\nSTYPE = 7\r\nDHCP = On\r\n";
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // The main frame as a queue the test pumps: console text arrives here.
 class RecordingMainFrame {
  public:
@@ -149,7 +143,7 @@ TEST(UsbDiscovery, ChunksOfOnePort) {
     SCOPED_TRACE(c.name);
     OnePort p;
     ASSERT_NE(p.port, nullptr);
-    const size_t before = c.logLine ? Count(LogText(), c.logLine) : 0;
+    const size_t before = c.logLine ? vktest::CountOccurrences(LogText(), c.logLine) : 0;
     for (size_t i = 0; i < c.chunks.size(); ++i) {
       p.Feed(c.chunks[i]);
       if (i + 1 < c.chunks.size() && std::string(c.name) == "reply over three chunks") {
@@ -160,7 +154,7 @@ TEST(UsbDiscovery, ChunksOfOnePort) {
     EXPECT_EQ(p.Console(), c.console);
     EXPECT_EQ(p.port->GetPortName(), c.portName);
     if (c.logLine) {
-      EXPECT_EQ(Count(LogText(), c.logLine), before + 1);
+      EXPECT_EQ(vktest::CountOccurrences(LogText(), c.logLine), before + 1);
     }
   }
 }

@@ -51,7 +51,7 @@ std::vector<std::shared_ptr<CVkSlot>> Slots(const CVkDevicePtr& frame) {
 }
 
 // The host and port the device's Wen connection goes to.
-std::pair<std::string, int32_t> Target(const ProtocolPtr& protocol) {
+std::pair<std::string, int32_t> WenTarget(const ProtocolPtr& protocol) {
   auto* tcp = protocol ? dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication()) : nullptr;
   if (tcp == nullptr) return {"", -1};
   return {tcp->GetHost(), tcp->m_nPort};
@@ -92,7 +92,7 @@ TEST(WenReplyParser, RepliesBecomeTheirDevices) {
          // serial, so the frame's own (none) is taken and the identity is new.
          EXPECT_EQ(frame->GetMACAddress(), "");
          EXPECT_FALSE(frame->GetGUID().empty());
-         EXPECT_EQ(Target(p.protocol), (std::pair<std::string, int32_t>{"10.0.0.5", 5005}));
+         EXPECT_EQ(WenTarget(p.protocol), (std::pair<std::string, int32_t>{"10.0.0.5", 5005}));
          EXPECT_EQ(p.protocol->m_pfnMsgCallback, &CVkFrame::ParaReceiveCallback);
        }},
       {"blank value and one-letter key are skipped",
@@ -148,7 +148,7 @@ TEST(WenReplyParser, RepliesBecomeTheirDevices) {
          EXPECT_EQ(panel->GetPanelType(), "CP-4");
          EXPECT_EQ(panel->GetDeviceType(), 3);
          EXPECT_TRUE(panel->IsDiscovered());
-         EXPECT_EQ(Target(p.protocol), (std::pair<std::string, int32_t>{"10.0.0.12", 6000}));
+         EXPECT_EQ(WenTarget(p.protocol), (std::pair<std::string, int32_t>{"10.0.0.12", 6000}));
        }},
       {"a line over 1999 characters is read as several", "[Panel]\nName=" + longName + "\n", 1,
        [](const Parsed& p) {
@@ -181,7 +181,7 @@ TEST(WenReplyParser, RepliesBecomeTheirDevices) {
          EXPECT_EQ(box->GetXPntCtrls(), "2");
          EXPECT_NE(box->GetDHCP(), "On");
          EXPECT_FALSE(box->GetGUID().empty());
-         EXPECT_EQ(Target(box->GetViewProtocol()), (std::pair<std::string, int32_t>{"10.0.0.20", 5010}));
+         EXPECT_EQ(WenTarget(box->GetViewProtocol()), (std::pair<std::string, int32_t>{"10.0.0.20", 5010}));
        }},
       {"Palvey", "[Palvey]\nIPAddr=10.0.0.21\nFPGAVER=F1\nBOOTSVER=B2\nFISVER=I3\nLUTVER=L4\nDHCP=Off\n", 3,
        [](const Parsed& p) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LogText.h"
+#include "MainFrameScope.h"
 #include "TestSupport.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/core/LogFile.h"
@@ -472,6 +473,13 @@ class FakeUIInterface : public CVkDeviceUIInterface {
 };
 
 // A manager whose objects are FakeUIInterface objects for the given codes.
+// Every device type, for a manager that knows them all.
+inline std::vector<uint16_t> AllDeviceTypes() {
+  std::vector<uint16_t> t;
+  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) t.push_back(static_cast<uint16_t>(i));
+  return t;
+}
+
 struct FakeManager {
   explicit FakeManager(const std::vector<uint16_t>& types) {
     std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
@@ -531,12 +539,8 @@ class ScopedMainFrameOperations {
   ScopedMainFrameOperations& operator=(const ScopedMainFrameOperations&) = delete;
 };
 
-// The workspace's main frame for one scope.
-class MainFrameScope {
- public:
-  explicit MainFrameScope(platform::HWND frame) { CVkWorkSpace::GetInstance()->SetMainFrame(frame); }
-  ~MainFrameScope() { CVkWorkSpace::GetInstance()->SetMainFrame(0); }
-};
+// How many devices the registry holds.
+inline size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
 
 // Empties the registry before and after a test and clears its main window.
 class RegistryScope {

@@ -40,12 +40,4 @@ struct BuiltFrame : fctest::FrameTree {
   }
 };
 
-inline std::vector<std::string> Items(const VK_DEV_PROPERTY_GROUP& group) {
-  std::vector<std::string> out;
-  for (const auto& item : group.items)
-    out.push_back(item->name + "=" + item->value + (item->readOnly ? " (ro)" : "") +
-                  (item->kind == VK_DEV_PROPERTY_KIND_BUTTON ? " [button]" : ""));
-  return out;
-}
-
 }  // namespace mfui

@@ -237,4 +237,13 @@ inline std::shared_ptr<COnlineUpdateItem> Item(int32_t operation) {
   return item;
 }
 
+// The texts of the property items of a group, "name=value" with "(ro)" for read-only.
+inline std::vector<std::string> PropertyItemTexts(const VK_DEV_PROPERTY_GROUP& group) {
+  std::vector<std::string> out;
+  for (const auto& item : group.items)
+    out.push_back(item->name + "=" + item->value + (item->readOnly ? " (ro)" : "") +
+                  (item->kind == VK_DEV_PROPERTY_KIND_BUTTON ? " [button]" : ""));
+  return out;
+}
+
 }  // namespace sctui

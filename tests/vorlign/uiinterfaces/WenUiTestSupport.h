@@ -198,4 +198,18 @@ inline std::shared_ptr<CVkSlot> SlotOf(const std::shared_ptr<CVkFrame>& frame, i
   return frame->GetSlot(number);
 }
 
+// The captions of a property group's items, in order.
+inline std::vector<std::string> PropertyCaptions(const VK_DEV_PROPERTY_GROUP& group) {
+  std::vector<std::string> names;
+  for (const auto& item : group.items) names.push_back(item->name);
+  return names;
+}
+
+// The item of a property group with that caption, or null.
+inline const VK_DEV_PROPERTY_ITEM* PropertyItem(const VK_DEV_PROPERTY_GROUP& group, const std::string& name) {
+  for (const auto& item : group.items)
+    if (item->name == name) return item.get();
+  return nullptr;
+}
+
 }  // namespace vktest

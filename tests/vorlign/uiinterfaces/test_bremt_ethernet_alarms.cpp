@@ -12,8 +12,8 @@ namespace {
 
 using namespace vktest;
 
-std::unique_ptr<VkAlarm::CVkBDXAlarmData> Definition(const std::string& code, const std::string& op,
-                                                     const std::string& threshold, int32_t type = 2) {
+std::unique_ptr<VkAlarm::CVkBDXAlarmData> EthernetAlarmDefinition(const std::string& code, const std::string& op,
+                                                                  const std::string& threshold, int32_t type = 2) {
   auto d = std::make_unique<VkAlarm::CVkBDXAlarmData>(code);
   d->SetOperator(op);
   d->SetValue(threshold);
@@ -59,7 +59,7 @@ struct AlarmBox {
 
 TEST(EthernetBremtAlarms, CodeGroupsAndTextComparison) {
   AlarmBox a;
-  for (auto code : {"B001", "5001", "C001"}) a.bdx.AppendAlarmData(Definition(code, "Greater", "30"));
+  for (auto code : {"B001", "5001", "C001"}) a.bdx.AppendAlarmData(EthernetAlarmDefinition(code, "Greater", "30"));
   struct Case {
     const char* code;
     const char* value;
@@ -77,8 +77,8 @@ TEST(EthernetBremtAlarms, CodeGroupsAndTextComparison) {
 
 TEST(EthernetBremtAlarms, RepeatsWithinFiveSecondsAreHeldBackUntilCleared) {
   AlarmBox a;
-  a.bdx.AppendAlarmData(Definition("B001", "Greater", "30"));
-  a.bdx.AppendAlarmData(Definition("C001", "Equal", "x"));
+  a.bdx.AppendAlarmData(EthernetAlarmDefinition("B001", "Greater", "30"));
+  a.bdx.AppendAlarmData(EthernetAlarmDefinition("C001", "Equal", "x"));
   EXPECT_EQ(a.Report("B001", "31"), 1u);
   a.now += 4;
   EXPECT_EQ(a.Report("B001", "31"), 0u);
@@ -126,7 +126,7 @@ TEST(EthernetBremtAlarms, CageFiltersAndHardwareC) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     AlarmBox a;
-    a.bdx.AppendAlarmData(Definition(c.code, "NoEqual", "zzz"));
+    a.bdx.AppendAlarmData(EthernetAlarmDefinition(c.code, "NoEqual", "zzz"));
     a.box->SetHWVersion(c.hw);
     a.box->SetFourCageMarker(c.marker);
     for (int i = 0; i < 4; ++i) a.box->SetAlarmState(i, c.cages[i]);
@@ -140,8 +140,8 @@ TEST(EthernetBremtAlarms, StartOfReportsNotesCagesAndSetsTheMarker) {
     SCOPED_TRACE(ports);
     AlarmBox a;
     a.box->SetSFPPorts(ports);
-    a.bdx.AppendAlarmData(Definition("A012", "NoEqual", "zzz"));
-    a.bdx.AppendAlarmData(Definition("311A", "Equal", "9", 0));  // type 0: only asked for reports
+    a.bdx.AppendAlarmData(EthernetAlarmDefinition("A012", "NoEqual", "zzz"));
+    a.bdx.AppendAlarmData(EthernetAlarmDefinition("311A", "Equal", "9", 0));  // type 0: only asked for reports
     a.monitor->getAnswer = " Finisar ";
     a.Ui().RequestAlarmNotify(a.box, 1);
     EXPECT_EQ(a.box->GetFourCageMarker(), ports);
@@ -155,9 +155,9 @@ TEST(EthernetBremtAlarms, StartOfReportsNotesCagesAndSetsTheMarker) {
   }
   // A Dorrin's "1" for 311A marks cage 0 missing; its vendor text is no longer kept.
   AlarmBox a;
-  a.bdx.AppendAlarmData(Definition("311A", "Equal", "9"));
-  a.bdx.AppendAlarmData(Definition("A006", "NoEqual", "zzz"));
-  a.bdx.AppendAlarmData(Definition("3100", "Equal", "zzz"));
+  a.bdx.AppendAlarmData(EthernetAlarmDefinition("311A", "Equal", "9"));
+  a.bdx.AppendAlarmData(EthernetAlarmDefinition("A006", "NoEqual", "zzz"));
+  a.bdx.AppendAlarmData(EthernetAlarmDefinition("3100", "Equal", "zzz"));
   a.monitor->getAnswer = "1";
   a.Ui().RequestAlarmNotify(a.box, 1);
   EXPECT_EQ(a.box->GetAlarmState(0), "MISSING");

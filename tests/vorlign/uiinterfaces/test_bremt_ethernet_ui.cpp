@@ -18,18 +18,6 @@ std::shared_ptr<CVkEthernetDorrin> Dorrin(const std::string& alias = "Box A", co
   return NamedBox<CVkEthernetDorrin>(alias, ip, "DN-5", code);
 }
 
-std::vector<std::string> Captions(const VK_DEV_PROPERTY_GROUP& group) {
-  std::vector<std::string> names;
-  for (const auto& item : group.items) names.push_back(item->name);
-  return names;
-}
-
-const VK_DEV_PROPERTY_ITEM* Item(const VK_DEV_PROPERTY_GROUP& group, const std::string& name) {
-  for (const auto& item : group.items)
-    if (item->name == name) return item.get();
-  return nullptr;
-}
-
 TEST(EthernetBremtUI, TextsKeysAndImagesPerModel) {
   BremtUiEnv env;
   struct Case {
@@ -204,16 +192,17 @@ TEST(EthernetBremtUI, PropertyLayoutsAndThePalveyDhcpRule) {
   ASSERT_TRUE(env.EthernetDorrins().GetDevPropertyItems(box, groups, ip));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]->title, "Dorrin Properties");
-  EXPECT_EQ(Captions(*groups[0]),
+  EXPECT_EQ(PropertyCaptions(*groups[0]),
             (std::vector<std::string>{"Name", "Type", "Serial Number", "# of Ports", "Maximum Rate", "Cross Point"}));
-  EXPECT_EQ(Item(*groups[0], "# of Ports")->value, "4");
-  EXPECT_EQ(Captions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
+  EXPECT_EQ(PropertyItem(*groups[0], "# of Ports")->value, "4");
+  EXPECT_EQ(PropertyCaptions(*groups[1]),
+            (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
   ASSERT_NE(ip, nullptr);
   EXPECT_EQ(ip->value, "10.0.0.5");
   EXPECT_EQ(ip->readOnly, 0);
   CVkWorkSpace::GetInstance()->SetWorkMode(1);
   ASSERT_TRUE(env.EthernetDorrins().GetDevPropertyItems(box, groups, ip));
-  EXPECT_EQ(Captions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway"}));
+  EXPECT_EQ(PropertyCaptions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway"}));
   EXPECT_EQ(ip->readOnly, 1);
   CVkWorkSpace::GetInstance()->SetWorkMode(0);
 
@@ -232,10 +221,10 @@ TEST(EthernetBremtUI, PropertyLayoutsAndThePalveyDhcpRule) {
     palvey->SetDHCP(c.dhcp);
     palvey->SetActive(true);
     ASSERT_TRUE(env.EthernetPalveys().GetDevPropertyItems(palvey, groups, ip));
-    EXPECT_EQ(Captions(*groups[0]), (std::vector<std::string>{"Name", "Type", "Serial Number"}));
-    EXPECT_EQ(Captions(*groups[1]),
+    EXPECT_EQ(PropertyCaptions(*groups[0]), (std::vector<std::string>{"Name", "Type", "Serial Number"}));
+    EXPECT_EQ(PropertyCaptions(*groups[1]),
               (std::vector<std::string>{"DHCP", "Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
-    auto* dhcp = dynamic_cast<const VK_DEV_PROPERTY_ITEM_BOOLEN*>(Item(*groups[1], "DHCP"));
+    auto* dhcp = dynamic_cast<const VK_DEV_PROPERTY_ITEM_BOOLEN*>(PropertyItem(*groups[1], "DHCP"));
     ASSERT_NE(dhcp, nullptr);
     EXPECT_EQ(dhcp->readOnly, c.dhcpReadOnly);
     EXPECT_EQ(dhcp->boolValue, c.dhcpValue);

@@ -19,12 +19,13 @@ std::shared_ptr<RecordingProtocol> Answering(bool connects, const std::string& s
 
 // A discovered Ethernet Dorrin with its monitoring connection, and the
 // protocol discovery hands over with it.
-struct Found {
+struct FoundBox {
   std::shared_ptr<CVkEthernetDorrin> box;
   std::shared_ptr<RecordingProtocol> view, monitor;
 };
-Found Discovered(const std::string& serial, const std::string& ip, bool connects, const std::string& alias = "Found") {
-  Found f;
+FoundBox Discovered(const std::string& serial, const std::string& ip, bool connects,
+                    const std::string& alias = "Found") {
+  FoundBox f;
   f.box = NamedBox<CVkEthernetDorrin>(alias, ip, serial);
   f.view = Answering(connects, serial);
   f.monitor = Answering(connects, serial);

@@ -14,18 +14,6 @@ namespace {
 
 using namespace vktest;
 
-std::vector<std::string> Captions(const VK_DEV_PROPERTY_GROUP& group) {
-  std::vector<std::string> names;
-  for (const auto& item : group.items) names.push_back(item->name);
-  return names;
-}
-
-const VK_DEV_PROPERTY_ITEM* Item(const VK_DEV_PROPERTY_GROUP& group, const std::string& name) {
-  for (const auto& item : group.items)
-    if (item->name == name) return item.get();
-  return nullptr;
-}
-
 std::shared_ptr<CVkDorrin> UsbDorrin(const std::string& serial = "UD-1", const std::string& code = "01") {
   auto box = NamedBox<CVkDorrin>("Usb box", "192.168.1.20", serial, code);
   return box;
@@ -108,13 +96,14 @@ TEST(UsbBremtUI, PropertyGroups) {
   ASSERT_TRUE(env.UsbDorrins().GetDevPropertyItems(UsbDorrin(), groups, ip));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]->title, "Dorrin Properties");
-  EXPECT_EQ(Captions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
+  EXPECT_EQ(PropertyCaptions(*groups[1]),
+            (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
 
   auto ne = std::make_shared<CVkUSBPalvey>();
   ne->SetSType("NE");
   ASSERT_TRUE(env.UsbPalveys().GetDevPropertyItems(ne, groups, ip));
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(Captions(*groups[0]), (std::vector<std::string>{"Name", "Type", "Serial Number"}));
+  EXPECT_EQ(PropertyCaptions(*groups[0]), (std::vector<std::string>{"Name", "Type", "Serial Number"}));
   EXPECT_EQ(ip, nullptr);
 
   struct Case {
@@ -133,9 +122,9 @@ TEST(UsbBremtUI, PropertyGroups) {
     ASSERT_TRUE(env.UsbPalveys().GetDevPropertyItems(palvey, groups, ip));
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0]->title, "Palvey Properties");
-    EXPECT_EQ(Item(*groups[1], "DHCP")->readOnly, c.dhcpReadOnly);
+    EXPECT_EQ(PropertyItem(*groups[1], "DHCP")->readOnly, c.dhcpReadOnly);
     EXPECT_EQ(ip->readOnly, c.ipReadOnly);
-    EXPECT_EQ(Item(*groups[1], "Apply") != nullptr, c.apply);
+    EXPECT_EQ(PropertyItem(*groups[1], "Apply") != nullptr, c.apply);
   }
 }
 

@@ -21,7 +21,7 @@ using namespace sctui;
 using vktest::PeerBytes;
 using vktest::ScriptedP2Peer;
 
-CVkDrelmUIInterface& Ui(ScUiEnv& env) {
+CVkDrelmUIInterface& DrelmUi(ScUiEnv& env) {
   return *dynamic_cast<CVkDrelmUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::Drelm));
 }
 
@@ -73,7 +73,7 @@ ScriptedP2Peer::Script Silent() {
   return [](const ScriptedP2Peer::Frame&) -> std::vector<PeerBytes> { return {}; };
 }
 
-int Add(const std::shared_ptr<CVkDrelm>& drelm, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+int AddDrelm(const std::shared_ptr<CVkDrelm>& drelm, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   return CVkDBHarnwell::GetInstance()->AddDevice(drelm, std::move(protocol));
 }
 
@@ -87,7 +87,7 @@ bool Registered(const CVkDevicePtr& device) {
 
 TEST(DrelmUi, NamesAndOrder) {
   ScUiEnv env;
-  auto& ui = Ui(env);
+  auto& ui = DrelmUi(env);
   auto a = MakeDrelm("10.0.0.9"), b = MakeDrelm("10.0.0.10");
   a->SetAlias("net");
   b->SetAlias("net");
@@ -128,7 +128,7 @@ TEST(DrelmUi, PropertiesFromTheAnnounceRecord) {
   auto drelm = MakeDrelm("10.1.2.3");
   VK_DEV_PROPERTY_GROUP_ARRAY groups;
   VK_DEV_PROPERTY_ITEM* ipItem = nullptr;
-  ASSERT_TRUE(Ui(env).GetDevPropertyItems(drelm, groups, ipItem));
+  ASSERT_TRUE(DrelmUi(env).GetDevPropertyItems(drelm, groups, ipItem));
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0]->title, "Drelm Properties");
   std::vector<std::string> items;
@@ -151,7 +151,7 @@ TEST(DrelmUi, RenameIsSentToTheUnit) {
   protocol->connected = true;
   drelm->WireProtocol(*protocol);
   drelm->SetProtocol(protocol);
-  auto& ui = Ui(env);
+  auto& ui = DrelmUi(env);
   const std::string longest(63, 'd');
   EXPECT_TRUE(ui.DevPropChangeUIHandle(drelm, "Name", 5, drelm, longest));
   EXPECT_EQ(drelm->GetAlias(), longest);
@@ -178,7 +178,7 @@ TEST(DrelmUi, FirmwareFit) {
                {30, false, 54, 60, false}};
   for (const auto& c : cases) {
     auto drelm = MakeDrelm("10.0.0.9", c.subtype, "DRELM-9", c.reduced);
-    EXPECT_EQ(Ui(env).IsMatchedFileType(drelm, c.imageType, c.imageKind), c.fits)
+    EXPECT_EQ(DrelmUi(env).IsMatchedFileType(drelm, c.imageType, c.imageKind), c.fits)
         << c.subtype << (c.reduced ? " reduced " : " ") << c.imageType << "/" << c.imageKind;
   }
 }
@@ -186,7 +186,7 @@ TEST(DrelmUi, FirmwareFit) {
 TEST(DrelmUi, PingFailure) {
   ScUiEnv env;
   auto drelm = MakeDrelm("10.0.0.91");
-  Ui(env).DoPingFail(drelm);
+  DrelmUi(env).DoPingFail(drelm);
   EXPECT_NE(vktest::LogText().find("Ping IP: 10.0.0.91 failed."), std::string::npos);
   EXPECT_EQ(vktest::LogText().find("Device 10.0.0.91 is offline."), std::string::npos);
   env.mainFrame.PumpAll();
@@ -197,7 +197,7 @@ TEST(DrelmUi, PingFailure) {
   drelm->SetProtocol(protocol);
   drelm->SetIPAddress("10.0.0.92");
   drelm->SetActive(true);
-  Ui(env).DoPingFail(drelm);
+  DrelmUi(env).DoPingFail(drelm);
   EXPECT_FALSE(protocol->connected) << "the protocol is disconnected";
   EXPECT_FALSE(drelm->IsActive());
   env.mainFrame.PumpAll();
@@ -209,7 +209,7 @@ TEST(DrelmUi, ANewPanelNetworkIsConnectedFetchedAndAnnounced) {
   ScriptedP2Peer unit(Refusing());
   auto found = MakeDrelm("127.0.0.1");
   auto protocol = ProtocolTo(unit);
-  ASSERT_EQ(Add(found, protocol), 1);
+  ASSERT_EQ(AddDrelm(found, protocol), 1);
   EXPECT_TRUE(Registered(found));
   EXPECT_TRUE(found->IsActive());
   EXPECT_EQ(found->GetProtocol(), protocol);
@@ -226,7 +226,7 @@ TEST(DrelmUi, ASilentPanelNetworkIsNotAddedAndItsConnectionCloses) {
   ScriptedP2Peer unit(Silent());
   auto found = MakeDrelm("127.0.0.1");
   found->SetFetchTimeout(std::chrono::milliseconds(50));
-  ASSERT_EQ(Add(found, ProtocolTo(unit)), 0);
+  ASSERT_EQ(AddDrelm(found, ProtocolTo(unit)), 0);
   EXPECT_FALSE(Registered(found));
   EXPECT_EQ(unit.Accepted(), 1);
   EXPECT_TRUE(unit.WaitForClientClose());
@@ -246,7 +246,7 @@ TEST(DrelmUi, ASecondAnnouncement) {
     protocol->connected = true;
     duplicate->SetProtocol(protocol);
     std::weak_ptr<VkProtocol::CVkProtocol> alive = protocol;
-    EXPECT_EQ(Add(duplicate, protocol), 2);
+    EXPECT_EQ(AddDrelm(duplicate, protocol), 2);
     EXPECT_FALSE(protocol->connected) << "the duplicate's connection is closed";
     protocol.reset();
     EXPECT_TRUE(alive.expired());
@@ -267,7 +267,7 @@ TEST(DrelmUi, ASecondAnnouncement) {
     auto found = MakeDrelm("127.0.0.1", 37);
     found->SetAlias("Renamed");
     auto protocol = ProtocolTo(unit);
-    ASSERT_EQ(Add(found, protocol), 2);
+    ASSERT_EQ(AddDrelm(found, protocol), 2);
     EXPECT_EQ(known->GetIPAddress(), "127.0.0.1");
     EXPECT_EQ(known->GetEntitySubtype(), 37u) << "the record is copied";
     EXPECT_EQ(known->GetProtocol(), protocol);
@@ -304,7 +304,7 @@ TEST(DrelmUi, AddressConflicts) {
     other->SetActive(c.otherActive);
     CVkDBHarnwell::GetInstance()->AppendDevice(other);
     auto found = MakeDrelm("127.0.0.1");
-    EXPECT_EQ(Add(found, std::make_shared<vktest::RecordingP2Protocol>()), 1);
+    EXPECT_EQ(AddDrelm(found, std::make_shared<vktest::RecordingP2Protocol>()), 1);
     EXPECT_TRUE(Registered(found));
     EXPECT_TRUE(found->IsIPConflict());
     EXPECT_EQ(other->IsIPConflict(), c.otherActive);

@@ -32,20 +32,18 @@ Known Register(std::shared_ptr<CVkFrame> frame, const std::string& mac, bool onl
   return k;
 }
 
-std::shared_ptr<CVkFrame> Found(const std::vector<SlotSpec>& slots, int32_t included, const std::string& mac,
-                                const std::string& ip) {
+std::shared_ptr<CVkFrame> FoundFrame(const std::vector<SlotSpec>& slots, int32_t included, const std::string& mac,
+                                     const std::string& ip) {
   auto f = MakeFrame(slots, included, "", ip);
   f->SetMACAddress(mac);
   return f;
 }
 
 // Takes the discovered frame over, as discovery hands it on.
-int Add(std::shared_ptr<CVkFrame> found, std::shared_ptr<VkProtocol::CVkProtocol> protocol = nullptr) {
+int AddFrame(std::shared_ptr<CVkFrame> found, std::shared_ptr<VkProtocol::CVkProtocol> protocol = nullptr) {
   if (!protocol) protocol = std::make_shared<RecordingProtocol>();
   return CVkDBHarnwell::GetInstance()->AddDevice(found, std::move(protocol));
 }
-
-size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
 
 const std::vector<SlotSpec> kCards = {
     {1, "CARD-A", "1.0"}, {3, "CARD-B", "1.0"}, {5, "CARD-C", "1.0"}, {7, "HFC-600", "2.0:1"}};
@@ -53,9 +51,9 @@ const std::vector<SlotSpec> kCards = {
 TEST(FrameMerge, MacWithHyphenFindsTheFrameByGuidAfterAnAddressChange) {
   WenUiEnv env;
   auto k = Register(MakeFrame(kCards, 7, "00-11-22-33-44-55", "10.9.0.5"), "00-11-22-33-44-55", true);
-  auto f = Found({{1, "OTHER", "9"}}, 7, "00-11-22-33-44-55", "10.9.0.9");
+  auto f = FoundFrame({{1, "OTHER", "9"}}, 7, "00-11-22-33-44-55", "10.9.0.9");
 
-  EXPECT_EQ(Add(f), 2);
+  EXPECT_EQ(AddFrame(f), 2);
   env.mainFrame.PumpAll();
   EXPECT_EQ(RegistrySize(), 1u);
   EXPECT_EQ(k.frame->GetIPAddress(), "10.9.0.9");
@@ -77,7 +75,7 @@ TEST(FrameMerge, DifferingCardsUpToMaxDiffBoardsStillGiveTheSameFrame) {
     Register(MakeFrame(kCards, 7, "{F}", "10.9.0.5"), "001122334455", true);
     std::vector<SlotSpec> cards = kCards;
     for (int i = 0; i < c.differing; ++i) cards[static_cast<size_t>(i)].model = "NEW-" + std::to_string(i);
-    EXPECT_EQ(Add(Found(cards, 7, "001122334455", "10.9.0.5")), c.result);
+    EXPECT_EQ(AddFrame(FoundFrame(cards, 7, "001122334455", "10.9.0.5")), c.result);
     EXPECT_EQ(RegistrySize(), c.registered);
   }
 }
@@ -97,20 +95,20 @@ TEST(FrameMerge, CardsOfAnOnlineKnownFrame) {
                               13, "{F}", "10.9.0.5"),
                     "001122334455", true);
   SlotOf(k.frame, 3)->SetAlias("Old");
-  auto f = Found({{1, "A", "1"},
-                  {3, "B", "1"},
-                  {5, "X", "2"},
-                  {7, "", "", false},
-                  {9, "D", "1"},
-                  {11, "F", "3"},
-                  {13, "HFC-600", "2"}},
-                 13, "001122334455", "10.9.0.5");
+  auto f = FoundFrame({{1, "A", "1"},
+                       {3, "B", "1"},
+                       {5, "X", "2"},
+                       {7, "", "", false},
+                       {9, "D", "1"},
+                       {11, "F", "3"},
+                       {13, "HFC-600", "2"}},
+                      13, "001122334455", "10.9.0.5");
   SlotOf(f, 3)->SetAlias("New");
   std::weak_ptr<CVkDevice> foundFrame = f;
   std::weak_ptr<CVkDevice> foundSlot = SlotOf(f, 1);
   env.mainFrame.replaceAnswer = 1;  // the main frame does not keep the new card
 
-  ASSERT_EQ(Add(std::move(f)), 2);
+  ASSERT_EQ(AddFrame(std::move(f)), 2);
   env.mainFrame.PumpAll();
 
   struct Expect {
@@ -145,7 +143,7 @@ TEST(FrameMerge, CardsOfAnOnlineKnownFrame) {
 TEST(FrameMerge, AnotherCardKeptByTheMainFrameLivesOn) {
   WenUiEnv env;
   auto k = Register(MakeFrame({{1, "E", "1", false}, {3, "HFC-600", "2"}}, 3, "{F}", "10.9.0.5"), "001122334455", true);
-  ASSERT_EQ(Add(Found({{1, "F", "3"}, {3, "HFC-600", "2"}}, 3, "001122334455", "10.9.0.5")), 2);
+  ASSERT_EQ(AddFrame(FoundFrame({{1, "F", "3"}, {3, "HFC-600", "2"}}, 3, "001122334455", "10.9.0.5")), 2);
   auto replaced = env.mainFrame.Of(kReplace);
   ASSERT_EQ(replaced.size(), 1u);
   auto card = std::dynamic_pointer_cast<CVkSlot>(replaced[0].newDevice);
@@ -164,7 +162,7 @@ TEST(FrameMerge, KnownFrameAtAnAddressAnotherDeviceUses) {
   other->SetDiscovered(true);
   CVkDBHarnwell::GetInstance()->AppendDevice(other);
 
-  EXPECT_EQ(Add(Found(kCards, 7, "001122334455", "10.9.0.5")), 2);
+  EXPECT_EQ(AddFrame(FoundFrame(kCards, 7, "001122334455", "10.9.0.5")), 2);
   env.mainFrame.PumpAll();
   auto conflicts = env.mainFrame.Of(kConflict);
   ASSERT_EQ(conflicts.size(), 2u);
@@ -179,7 +177,7 @@ TEST(FrameMerge, FrameMarkedConflictingAtAnUnchangedAddressIsNotConnected) {
   WenUiEnv env;
   auto k = Register(MakeFrame(kCards, 7, "{F}", "10.9.0.6"), "001122334455", false);
   k.frame->SetIPConflict(true);
-  EXPECT_EQ(Add(Found(kCards, 7, "001122334455", "10.9.0.6")), 2);
+  EXPECT_EQ(AddFrame(FoundFrame(kCards, 7, "001122334455", "10.9.0.6")), 2);
   EXPECT_NE(LogText().find("This device has been marked as IP conflict, we do not want to connect to it. IP: 10.9.0.6"),
             std::string::npos);
   EXPECT_TRUE(k.frame->IsIPConflict());
@@ -192,8 +190,8 @@ TEST(FrameMerge, NewFrames) {
     WenUiEnv env;
     auto protocol = std::make_shared<RecordingProtocol>();
     protocol->result = connects ? 0 : -1;
-    auto f = Found(kCards, 7, "001122334455", "10.9.0.7");
-    EXPECT_EQ(Add(f, protocol), 1);
+    auto f = FoundFrame(kCards, 7, "001122334455", "10.9.0.7");
+    EXPECT_EQ(AddFrame(f, protocol), 1);
     env.mainFrame.PumpAll();
     EXPECT_EQ(RegistrySize(), 1u);
     EXPECT_EQ(f->GetProtocol(), protocol);
@@ -212,8 +210,8 @@ TEST(FrameMerge, OfflineFrameOutsideTheSubnetsIsReportedOnce) {
     CVkWorkSpace::GetInstance()->SetWorkMode(mode);
     auto k = Register(MakeFrame(kCards, 7, "{F}", "203.0.113.7"), "001122334455", false);
     k.protocol->result = -1;  // it does not answer
-    EXPECT_EQ(Add(Found(kCards, 7, "001122334455", "203.0.113.7")), 2);
-    EXPECT_EQ(Add(Found(kCards, 7, "001122334455", "203.0.113.7")), 2);
+    EXPECT_EQ(AddFrame(FoundFrame(kCards, 7, "001122334455", "203.0.113.7")), 2);
+    EXPECT_EQ(AddFrame(FoundFrame(kCards, 7, "001122334455", "203.0.113.7")), 2);
     env.mainFrame.PumpAll();
     EXPECT_EQ(env.mainFrame.Count(kOtherSubnet), mode == 1 ? 0u : 1u);
     EXPECT_EQ(k.frame->IsFromOtherSubnet(), mode != 1);
@@ -223,7 +221,7 @@ TEST(FrameMerge, OfflineFrameOutsideTheSubnetsIsReportedOnce) {
 TEST(FrameMerge, NothingWithoutAMainFrame) {
   WenUiEnv env;
   CVkWorkSpace::GetInstance()->SetMainFrame(0);
-  EXPECT_EQ(Add(Found(kCards, 7, "001122334455", "10.9.0.7")), 0);
+  EXPECT_EQ(AddFrame(FoundFrame(kCards, 7, "001122334455", "10.9.0.7")), 0);
   EXPECT_EQ(RegistrySize(), 0u);
 }
 

@@ -21,12 +21,6 @@ std::shared_ptr<CVkFrame> RackA(bool ready, int32_t included = 3, const std::str
   return frame;
 }
 
-std::vector<std::string> Captions(const VK_DEV_PROPERTY_GROUP& group) {
-  std::vector<std::string> names;
-  for (const auto& item : group.items) names.push_back(item->name);
-  return names;
-}
-
 TEST(FrameUI, ShowNamesAndTitles) {
   WenUiEnv env;
   auto& ui = env.Frames();
@@ -142,7 +136,7 @@ TEST(FrameUI, PropertyGroupsPerState) {
     ASSERT_TRUE(ui.GetDevPropertyItems(frame, groups, ipItem));
     ASSERT_EQ(groups.size(), c.ipGroup ? 2u : 1u);
     EXPECT_EQ(groups[0]->title, "Frame properties");
-    EXPECT_EQ(Captions(*groups[0]), c.first);
+    EXPECT_EQ(PropertyCaptions(*groups[0]), c.first);
     EXPECT_EQ(groups[0]->items[0]->value, c.ready ? "Ctrl" : "Rack A");
     EXPECT_EQ(groups[0]->items[0]->readOnly, c.ready ? 1 : 0) << "the card's name is read-only while offline";
     EXPECT_EQ(groups[0]->items[3]->value, "5000");
@@ -151,7 +145,8 @@ TEST(FrameUI, PropertyGroupsPerState) {
       continue;
     }
     EXPECT_EQ(groups[1]->title, "IP Address");
-    EXPECT_EQ(Captions(*groups[1]), (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
+    EXPECT_EQ(PropertyCaptions(*groups[1]),
+              (std::vector<std::string>{"Active IP Address", "Subnet Mask", "Gateway", "Apply"}));
     EXPECT_EQ(ipItem, groups[1]->items[0].get());
     EXPECT_EQ(ipItem->value, "10.1.1.1");
     EXPECT_EQ(ipItem->readOnly, 0);

@@ -11,7 +11,7 @@ namespace {
 using namespace mfui;
 
 // A frame as discovery hands it over: its pair with the members asked for.
-struct Found {
+struct FoundMatrixFrame {
   std::shared_ptr<CVkMatrixFrame> frame = std::make_shared<CVkMatrixFrame>();
   std::shared_ptr<CVkHAFrameController> pair = std::make_shared<CVkHAFrameController>();
   std::shared_ptr<CVkFrameController> primary, redundant;
@@ -21,12 +21,13 @@ struct Found {
     uint8_t mac = 0x10;
   };
   // Counts of the entity record: inputs at 66, outputs at 68.
-  Found(const Member& p, const Member* r, uint16_t inputs = 4, uint16_t outputs = 4) {
-    primary = Add(p, fctest::kActivePrimary, inputs, outputs);
-    if (r != nullptr) redundant = Add(*r, fctest::kStandbyRedundant, inputs, outputs);
+  FoundMatrixFrame(const Member& p, const Member* r, uint16_t inputs = 4, uint16_t outputs = 4) {
+    primary = AddMatrixFrame(p, fctest::kActivePrimary, inputs, outputs);
+    if (r != nullptr) redundant = AddMatrixFrame(*r, fctest::kStandbyRedundant, inputs, outputs);
     frame->AddChildDevice(pair);
   }
-  std::shared_ptr<CVkFrameController> Add(const Member& m, uint32_t status, uint16_t inputs, uint16_t outputs) {
+  std::shared_ptr<CVkFrameController> AddMatrixFrame(const Member& m, uint32_t status, uint16_t inputs,
+                                                     uint16_t outputs) {
     auto c = std::make_shared<CVkFrameController>();
     p2_announce_data record = vktest::AnnounceRecord(2, 2, m.serial, status, inputs, outputs);
     record.bytes[45] = m.mac;
@@ -46,11 +47,11 @@ struct Found {
   }
 };
 
-int Add(const std::shared_ptr<CVkMatrixFrame>& frame) {
+int AddMatrixFrame(const std::shared_ptr<CVkMatrixFrame>& frame) {
   return CVkDBHarnwell::GetInstance()->AddDevice(frame, nullptr);
 }
 
-size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
+using vktest::RegistrySize;
 
 std::vector<CVkDevicePtr> Flagged(vktest::MainFrameRecorder& mainFrame) {
   mainFrame.PumpAll();
@@ -61,12 +62,12 @@ std::vector<CVkDevicePtr> Flagged(vktest::MainFrameRecorder& mainFrame) {
 }
 
 TEST(MatrixFrameMerge, NewFramesAndRediscoveredOnes) {
-  const Found::Member p{"FC-P", "10.0.0.21", 0x10}, r{"FC-R", "10.0.0.22", 0x11};
+  const FoundMatrixFrame::Member p{"FC-P", "10.0.0.21", 0x10}, r{"FC-R", "10.0.0.22", 0x11};
   struct Row {
     const char* what;
-    Found::Member known;         // the registered frame's primary
+    FoundMatrixFrame::Member known;  // the registered frame's primary
     uint16_t knownIn, knownOut;  // its counts
-    Found::Member foundPrimary;  // the rediscovered frame's
+    FoundMatrixFrame::Member foundPrimary;  // the rediscovered frame's
     uint16_t in, out;
     int result;
   } rows[] = {
@@ -82,17 +83,17 @@ TEST(MatrixFrameMerge, NewFramesAndRediscoveredOnes) {
     std::weak_ptr<CVkDevice> gone, gonePair;
     {
       MfUiEnv env;
-      Found known(row.known, nullptr, row.knownIn, row.knownOut);  // no redundant controller yet
+      FoundMatrixFrame known(row.known, nullptr, row.knownIn, row.knownOut);  // no redundant controller yet
       known.Register();
       known.primary->SetActive(false);  // not online: the merge takes the new address
       known.frame->SetActive(false);
-      const Found::Member foundRedundant{
+      const FoundMatrixFrame::Member foundRedundant{
           "FC-R",
           row.foundPrimary.ip.substr(0, row.foundPrimary.ip.rfind('.') + 1) +
               std::to_string(std::stoi(row.foundPrimary.ip.substr(row.foundPrimary.ip.rfind('.') + 1)) + 1),
           static_cast<uint8_t>(row.foundPrimary.mac + 1)};
-      auto found = std::make_unique<Found>(row.foundPrimary, &foundRedundant, row.in, row.out);
-      ASSERT_EQ(Add(found->frame), row.result);
+      auto found = std::make_unique<FoundMatrixFrame>(row.foundPrimary, &foundRedundant, row.in, row.out);
+      ASSERT_EQ(AddMatrixFrame(found->frame), row.result);
       if (row.result == 1) {
         EXPECT_EQ(RegistrySize(), 2u);
         EXPECT_TRUE(found->frame->IsDiscovered());
@@ -132,11 +133,11 @@ TEST(MatrixFrameMerge, NewFramesAndRediscoveredOnes) {
 
 TEST(MatrixFrameMerge, NothingWithoutAMainFrameOrAPair) {
   MfUiEnv env;
-  EXPECT_EQ(Add(std::make_shared<CVkMatrixFrame>()), 0) << "a frame without a pair";
+  EXPECT_EQ(AddMatrixFrame(std::make_shared<CVkMatrixFrame>()), 0) << "a frame without a pair";
   CVkWorkSpace::GetInstance()->SetMainFrame(0);
-  const Found::Member p{"FC-P", "10.0.0.21"};
-  Found found(p, nullptr);
-  EXPECT_EQ(Add(found.frame), 0);
+  const FoundMatrixFrame::Member p{"FC-P", "10.0.0.21"};
+  FoundMatrixFrame found(p, nullptr);
+  EXPECT_EQ(AddMatrixFrame(found.frame), 0);
   EXPECT_EQ(RegistrySize(), 0u);
   CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());
 }
@@ -147,8 +148,8 @@ TEST(MatrixFrameMerge, AnActiveKnownControllerThatAnswersKeepsItsAddress) {
     if (f.type == 224) return {vktest::PeerFrame(225)};  // ping answered
     return {};
   });
-  const Found::Member p{"FC-P", "10.0.0.21", 0x10};
-  Found known(p, nullptr);
+  const FoundMatrixFrame::Member p{"FC-P", "10.0.0.21", 0x10};
+  FoundMatrixFrame known(p, nullptr);
   known.primary->AttachProtocol(nullptr, "10.0.0.21");
   vktest::RedirectTransport(*known.primary, device.Port());
   known.primary->SetActive(true);
@@ -157,9 +158,9 @@ TEST(MatrixFrameMerge, AnActiveKnownControllerThatAnswersKeepsItsAddress) {
   auto protocol = known.primary->GetProtocol();
 
   // The same unit (MAC) announced at another address.
-  const Found::Member moved{"FC-P", "10.0.0.71", 0x10};
-  Found found(moved, nullptr);
-  ASSERT_EQ(Add(found.frame), 2);
+  const FoundMatrixFrame::Member moved{"FC-P", "10.0.0.71", 0x10};
+  FoundMatrixFrame found(moved, nullptr);
+  ASSERT_EQ(AddMatrixFrame(found.frame), 2);
   EXPECT_EQ(known.primary->GetIPAddress(), "10.0.0.21");
   EXPECT_EQ(known.primary->GetProtocol(), protocol) << "its connection too";
   EXPECT_GE(device.Count(224), 1u) << "the synchronous check asked the controller";
@@ -181,16 +182,16 @@ TEST(MatrixFrameMerge, ConflictsAreFlaggedAndNotBroughtUp) {
     SCOPED_TRACE(row.what);
     MfUiEnv env;
     // A registered frame whose primary answers at 10.0.0.81.
-    const Found::Member c{"FC-C", "10.0.0.81", 0x40};
-    Found other(c, nullptr);
+    const FoundMatrixFrame::Member c{"FC-C", "10.0.0.81", 0x40};
+    FoundMatrixFrame other(c, nullptr);
     other.Register();
-    std::unique_ptr<Found> known;
+    std::unique_ptr<FoundMatrixFrame> known;
     CVkDevicePtr stranger;
-    Found::Member foundPrimary{"FC-N", "10.0.0.80", 0x50};
-    Found::Member foundRedundant{"FC-N-R", "10.0.0.81", 0x51};  // where FC-C is
+    FoundMatrixFrame::Member foundPrimary{"FC-N", "10.0.0.80", 0x50};
+    FoundMatrixFrame::Member foundRedundant{"FC-N-R", "10.0.0.81", 0x51};  // where FC-C is
     if (row.expect == ExistingAndPair) {
-      const Found::Member k{"FC-N", "10.0.0.80", 0x60};
-      known = std::make_unique<Found>(k, nullptr);
+      const FoundMatrixFrame::Member k{"FC-N", "10.0.0.80", 0x60};
+      known = std::make_unique<FoundMatrixFrame>(k, nullptr);
       known->Register();
       known->frame->SetActive(false);
       known->primary->SetActive(false);
@@ -202,8 +203,8 @@ TEST(MatrixFrameMerge, ConflictsAreFlaggedAndNotBroughtUp) {
       CVkDBHarnwell::GetInstance()->AppendDevice(box);
       stranger = box;
     }
-    Found found(foundPrimary, &foundRedundant);
-    const int result = Add(found.frame);
+    FoundMatrixFrame found(foundPrimary, &foundRedundant);
+    const int result = AddMatrixFrame(found.frame);
     ASSERT_EQ(result, row.expect == ExistingAndPair ? 2 : 1);
     EXPECT_FALSE(found.pair->IsPairWorkerRunning()) << "no pair check for a conflicting frame";
     if (known) {
@@ -229,21 +230,21 @@ TEST(MatrixFrameMerge, ConflictsAreFlaggedAndNotBroughtUp) {
 
 TEST(MatrixFrameMerge, AConflictingRediscoveredFrameIsLetGoAtOnce) {
   MfUiEnv env;
-  const Found::Member c{"FC-C", "10.0.0.81", 0x40};
-  Found other(c, nullptr);
+  const FoundMatrixFrame::Member c{"FC-C", "10.0.0.81", 0x40};
+  FoundMatrixFrame other(c, nullptr);
   other.Register();
-  const Found::Member k{"FC-N", "10.0.0.80", 0x60};
-  Found known(k, nullptr);
+  const FoundMatrixFrame::Member k{"FC-N", "10.0.0.80", 0x60};
+  FoundMatrixFrame known(k, nullptr);
   known.Register();
   known.frame->SetActive(false);
   known.primary->SetActive(false);
   std::weak_ptr<CVkDevice> gone, gonePair;
   {
-    const Found::Member p{"FC-N", "10.0.0.80", 0x50}, r{"FC-N-R", "10.0.0.81", 0x51};
-    Found found(p, &r);
+    const FoundMatrixFrame::Member p{"FC-N", "10.0.0.80", 0x50}, r{"FC-N-R", "10.0.0.81", 0x51};
+    FoundMatrixFrame found(p, &r);
     gone = found.frame;
     gonePair = found.pair;
-    ASSERT_EQ(Add(found.frame), 2);
+    ASSERT_EQ(AddMatrixFrame(found.frame), 2);
   }
   EXPECT_TRUE(gone.expired());
   EXPECT_TRUE(gonePair.expired());

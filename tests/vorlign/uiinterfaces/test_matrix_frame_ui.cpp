@@ -12,28 +12,15 @@ namespace {
 
 using namespace mfui;
 using sctui::Menu;
+using sctui::PropertyItemTexts;
+using vktest::LogLineWith;
+using vktest::LogOccurrences;
 using vktest::LogText;
 
 constexpr int32_t kFamily[] = {DeviceType::MatrixFrame,           DeviceType::HAFrameController,
                                DeviceType::FrameController,       DeviceType::FrameControllerSubBoards,
                                DeviceType::FrameControllerInput,  DeviceType::FrameControllerMatrix,
                                DeviceType::FrameControllerOutput, DeviceType::FrameControllerPower};
-
-size_t Occurrences(const std::string& text) {
-  const std::string log = LogText();
-  size_t n = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-  return n;
-}
-
-std::string LineWith(const std::string& text) {
-  const std::string log = LogText();
-  const size_t at = log.rfind(text);
-  if (at == std::string::npos) return {};
-  const size_t begin = log.rfind('\n', at);
-  const size_t from = begin == std::string::npos ? 0 : begin + 1;
-  return log.substr(from, at - from + text.size());
-}
 
 TEST(MatrixFrameUi, NullDeviceGivesNeutralAnswers) {
   MfUiEnv env;
@@ -540,7 +527,7 @@ TEST(MatrixFrameUi, ControllerAndCardProperties) {
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->title, "Frame Controller Properties");
   EXPECT_EQ(groups[0]->device, f.member);
-  auto items = Items(*groups[0]);
+  auto items = PropertyItemTexts(*groups[0]);
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[2], "Primary Serial Number=FC-P (ro)");
   EXPECT_EQ(items[3], "IP=10.0.0.21 (ro)");
@@ -573,7 +560,7 @@ TEST(MatrixFrameUi, ControllerAndCardProperties) {
     ASSERT_TRUE(env.Ui(r.type).GetDevPropertyItems(r.device, groups, ip));
     ASSERT_EQ(groups.size(), 1u) << "the old groups are gone";
     EXPECT_EQ(groups[0]->title, r.title);
-    EXPECT_EQ(Items(*groups[0]), r.items);
+    EXPECT_EQ(PropertyItemTexts(*groups[0]), r.items);
     EXPECT_EQ(ip, nullptr);
   }
 
@@ -583,7 +570,7 @@ TEST(MatrixFrameUi, ControllerAndCardProperties) {
   f.frame->SetMatrixCardData(1, fctest::AsRecord(fctest::CardRecord(m)));
   ASSERT_TRUE(env.Ui(12).GetDevPropertyItems(f.frame->GetMatrixCard(1), groups, ip));
   EXPECT_EQ(groups[0]->title, "Frame Controller Matrix Properties");
-  items = Items(*groups[0]);
+  items = PropertyItemTexts(*groups[0]);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[1], "Input Range=17 - 32 (ro)");
   EXPECT_EQ(items[2], "Output Range=5 - 12 (ro)");
@@ -616,7 +603,7 @@ TEST(MatrixFrameUi, FrameProperties) {
       "Number of Output Slots=2 (ro)",
       "Max Number of Matrix Cards=8 (ro)",
       "Max Number of Power Supplies=1 (ro)"};
-  EXPECT_EQ(Items(*groups[0]), expected);
+  EXPECT_EQ(PropertyItemTexts(*groups[0]), expected);
   ASSERT_NE(ip, nullptr);
   EXPECT_EQ(ip->name, "Base IP");
 
@@ -624,7 +611,7 @@ TEST(MatrixFrameUi, FrameProperties) {
   f.frame->SetActive(true);
   f.pair->RemoveChildDevice(f.partner.get());
   ASSERT_TRUE(env.Frames().GetDevPropertyItems(f.frame, groups, ip));
-  auto items = Items(*groups[0]);
+  auto items = PropertyItemTexts(*groups[0]);
   EXPECT_EQ(items[0], "Name=Studio A");
   EXPECT_EQ(items[5], "Redundant Serial Number= (ro)");
   for (const auto& item : groups[0]->items) EXPECT_NE(item->kind, VK_DEV_PROPERTY_KIND_BUTTON);
@@ -652,7 +639,7 @@ TEST(MatrixFrameUi, PairPropertiesUnderRuleE) {
     ASSERT_TRUE(env.Pairs().GetDevPropertyItems(f.pair, groups, ip));
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0]->title, "Osvar Frame Controller Properties");
-    auto first = Items(*groups[0]);
+    auto first = PropertyItemTexts(*groups[0]);
     ASSERT_EQ(first.size(), 9u);
     EXPECT_EQ(first[0], "Name=Studio A (ro)");
     EXPECT_EQ(first[4], "Redundant Serial Number=FC-P-R (ro)");
@@ -757,16 +744,16 @@ TEST(MatrixFrameUi, PingFailureOfAFrame) {
   idle.member->SetIPAddress("10.0.0.95");
   idle.frame->SetActive(false);
   env.Frames().DoPingFail(idle.frame);
-  EXPECT_EQ(Occurrences("Ping IP: 10.0.0.95 failed."), 1u);
-  EXPECT_EQ(Occurrences("Device 10.0.0.95 is offline."), 0u);
+  EXPECT_EQ(LogOccurrences("Ping IP: 10.0.0.95 failed."), 1u);
+  EXPECT_EQ(LogOccurrences("Device 10.0.0.95 is offline."), 0u);
 
   BuiltFrame f;
   f.member->SetIPAddress("10.0.0.96");
   f.frame->SetActive(true);
   f.frame->SetDiscovered(true);
   env.Frames().DoPingFail(f.frame);
-  EXPECT_NE(LineWith("Ping IP: 10.0.0.96 failed.").find("[Info]"), std::string::npos);
-  EXPECT_NE(LineWith("Device 10.0.0.96 is offline.").find("[Info]"), std::string::npos);
+  EXPECT_NE(LogLineWith("Ping IP: 10.0.0.96 failed.").find("[Info]"), std::string::npos);
+  EXPECT_NE(LogLineWith("Device 10.0.0.96 is offline.").find("[Info]"), std::string::npos);
   EXPECT_FALSE(f.frame->IsActive());
   EXPECT_FALSE(f.frame->IsDiscovered());
   env.mainFrame.PumpAll();
@@ -776,7 +763,7 @@ TEST(MatrixFrameUi, PingFailureOfAFrame) {
   // The cards and controllers are pinged through their frame only.
   env.Ui(DeviceType::FrameController).DoPingFail(f.member);
   env.Ui(DeviceType::FrameControllerInput).DoPingFail(f.frame->GetInputCard(1));
-  EXPECT_EQ(Occurrences("Ping IP: 10.0.0.96 failed."), 1u);
+  EXPECT_EQ(LogOccurrences("Ping IP: 10.0.0.96 failed."), 1u);
 }
 
 TEST(MatrixFrameUi, RediscoverySendsOneInquiryPerAddress) {
@@ -796,11 +783,11 @@ TEST(MatrixFrameUi, RediscoverySendsOneInquiryPerAddress) {
   std::vector<std::string> addresses;
   frame->GetIPArray(addresses);
   ASSERT_EQ(addresses.size(), 3u);
-  const size_t before = Occurrences("Send discovery packge to device - IP: 127.0.0.1");
+  const size_t before = LogOccurrences("Send discovery packge to device - IP: 127.0.0.1");
   env.Frames().SendDiscoveryPackge(frame);
   const int datagrams = listener.Count(3);
   EXPECT_EQ(datagrams, 3);
-  EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
+  EXPECT_EQ(LogOccurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
 }
 
 // --- the manager -------------------------------------------------------------------------------------------

@@ -48,13 +48,13 @@ using Saltor = CheckedZarn<CVkOrvikSaltor1500>;
 
 // A pair as the P2 discovery completes it from two announcements: members at
 // the system's base address plus their position, on recording protocols.
-struct Found {
+struct FoundOrvikPair {
   std::shared_ptr<CVkOrvikHAZarn> pair = std::make_shared<CVkOrvikHAZarn>();
   std::shared_ptr<CVkOrvikZarn> primary, redundant;
   std::shared_ptr<RecordingP2Protocol> primaryProtocol, redundantProtocol;
 
-  Found(const std::string& base, uint16_t outputOffset, bool redundantPelto, bool saltor = false,
-        const std::string& serial = "ZARN", uint8_t mac = 0x10, bool withRedundant = true) {
+  FoundOrvikPair(const std::string& base, uint16_t outputOffset, bool redundantPelto, bool saltor = false,
+                 const std::string& serial = "ZARN", uint8_t mac = 0x10, bool withRedundant = true) {
     const int block = saltor ? 1536 : 512;
     const int max = saltor ? 20 : 16;
     const int position = 2 * (outputOffset / block) + (redundantPelto ? max / 2 : 0);
@@ -110,7 +110,7 @@ void Settle(const std::shared_ptr<CVkP2HADevice>& pair) {
 }
 
 // Brings the pair's members online as a pair check would.
-void Online(const Found& f) {
+void Online(const FoundOrvikPair& f) {
   for (auto z : {f.primary, f.redundant})
     if (z) z->SetActive(true);
   f.pair->SetActive(true);
@@ -125,7 +125,7 @@ TEST(OrvikMerge, FirstPairOfANewSystemBuildsItsBranch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saltor ? "Saltor1500" : "Zarn");
     ScUiEnv env;
-    Found f("10.0.0.10", 0, false, c.saltor);
+    FoundOrvikPair f("10.0.0.10", 0, false, c.saltor);
     ASSERT_EQ(f.Add(), 1);
     EXPECT_TRUE(f.pair->IsPairWorkerRunning()) << "a pair check was queued";
     Settle(f.pair);
@@ -157,13 +157,13 @@ TEST(OrvikMerge, FirstPairOfANewSystemBuildsItsBranch) {
 
 TEST(OrvikMerge, FurtherPairsJoinTheSameMatrix) {
   ScUiEnv env;
-  Found first("10.0.0.10", 0, false, false, "A", 0x10);
+  FoundOrvikPair first("10.0.0.10", 0, false, false, "A", 0x10);
   ASSERT_EQ(first.Add(), 1);
   Settle(first.pair);
-  Found frame2("10.0.0.10", 512, false, false, "B", 0x20);
+  FoundOrvikPair frame2("10.0.0.10", 512, false, false, "B", 0x20);
   ASSERT_EQ(frame2.Add(), 1);
   Settle(frame2.pair);
-  Found redundantSide("10.0.0.10", 0, true, false, "C", 0x30);
+  FoundOrvikPair redundantSide("10.0.0.10", 0, true, false, "C", 0x30);
   ASSERT_EQ(redundantSide.Add(), 1);
   Settle(redundantSide.pair);
   auto matrices = Matrices();
@@ -178,14 +178,14 @@ TEST(OrvikMerge, FurtherPairsJoinTheSameMatrix) {
 
 TEST(OrvikMerge, KindsOfMatrixNeverMix) {
   ScUiEnv env;
-  Found zarn("10.0.0.10", 0, false, false, "A", 0x10);
+  FoundOrvikPair zarn("10.0.0.10", 0, false, false, "A", 0x10);
   ASSERT_EQ(zarn.Add(), 1);
   Settle(zarn.pair);
-  Found saltor("10.0.0.10", 0, false, true, "S", 0x10);
+  FoundOrvikPair saltor("10.0.0.10", 0, false, true, "S", 0x10);
   ASSERT_EQ(saltor.Add(), 1);
   Settle(saltor.pair);
   ASSERT_EQ(Matrices().size(), 2u) << "a Saltor1500 never joins a Zarn system";
-  Found zarnAgain("10.0.0.10", 512, false, false, "B", 0x40);
+  FoundOrvikPair zarnAgain("10.0.0.10", 512, false, false, "B", 0x40);
   ASSERT_EQ(zarnAgain.Add(), 1);
   Settle(zarnAgain.pair);
   ASSERT_EQ(Matrices().size(), 2u) << "and a Zarn joins its own kind";
@@ -206,7 +206,7 @@ TEST(OrvikMerge, TheSamePairAgainMergesIntoTheKnownOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScUiEnv env;
-    Found known("10.0.0.10", 0, false, false, "ZARN", 0x10);
+    FoundOrvikPair known("10.0.0.10", 0, false, false, "ZARN", 0x10);
     ASSERT_EQ(known.Add(), 1);
     Settle(known.pair);
     auto knownPrimary = std::dynamic_pointer_cast<Zarn>(known.primary);
@@ -215,7 +215,7 @@ TEST(OrvikMerge, TheSamePairAgainMergesIntoTheKnownOne) {
     if (c.knownActive) Online(known);
     auto knownProtocol = known.primaryProtocol;
 
-    Found again("10.0.0.10", 0, false, false, "zarn", 0x10);  // the serial in another case
+    FoundOrvikPair again("10.0.0.10", 0, false, false, "zarn", 0x10);  // the serial in another case
     auto newProtocol = again.primaryProtocol;
     std::weak_ptr<CVkOrvikHAZarn> discovered = again.pair;
     ASSERT_EQ(again.Add(), 2);
@@ -229,7 +229,7 @@ TEST(OrvikMerge, TheSamePairAgainMergesIntoTheKnownOne) {
     Settle(known.pair);
     env.mainFrame.PumpAll();
     EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_IP_CONFLICT_FOUND), 0u) << "the same unit in another letter case";
-    again = Found("10.0.9.9", 0, false);  // the test lets go of the discovered objects
+    again = FoundOrvikPair("10.0.9.9", 0, false);  // the test lets go of the discovered objects
     newProtocol.reset();
     env.mainFrame.Clear();  // what the pair worker posted names them too
     EXPECT_TRUE(discovered.expired()) << "the discovered pair is let go after the merge";
@@ -238,11 +238,11 @@ TEST(OrvikMerge, TheSamePairAgainMergesIntoTheKnownOne) {
 
 TEST(OrvikMerge, AKnownPairGetsItsMissingRedundantController) {
   ScUiEnv env;
-  Found known("10.0.0.10", 0, false, false, "ZARN", 0x10, false);
+  FoundOrvikPair known("10.0.0.10", 0, false, false, "ZARN", 0x10, false);
   ASSERT_EQ(known.Add(), 1);
   Settle(known.pair);
   ASSERT_FALSE(known.pair->GetRedundantController());
-  Found again("10.0.0.10", 0, false, false, "ZARN", 0x10);
+  FoundOrvikPair again("10.0.0.10", 0, false, false, "ZARN", 0x10);
   auto protocol = again.redundantProtocol;
   ASSERT_EQ(again.Add(), 2);
   Settle(known.pair);
@@ -258,7 +258,7 @@ TEST(OrvikMerge, AKnownPairGetsItsMissingRedundantController) {
 
 TEST(OrvikMerge, AddressesWalkUpFromAMergedPair) {
   ScUiEnv env;
-  Found known("10.0.0.10", 512, false, false, "ZARN", 0x10);
+  FoundOrvikPair known("10.0.0.10", 512, false, false, "ZARN", 0x10);
   ASSERT_EQ(known.Add(), 1);
   Settle(known.pair);
   auto frame = known.pair->GetHAPelto();
@@ -266,7 +266,7 @@ TEST(OrvikMerge, AddressesWalkUpFromAMergedPair) {
   for (CVkDevicePtr d : {CVkDevicePtr(frame), CVkDevicePtr(matrix), CVkDevicePtr(known.pair->GetPelto())})
     d->SetDiscovered(false);
   known.pair->GetPelto()->SetIPAddress("0.0.0.0");  // the frame and matrix addresses find the pair
-  Found again("10.0.0.10", 512, false, false, "ZARN", 0x10);
+  FoundOrvikPair again("10.0.0.10", 512, false, false, "ZARN", 0x10);
   ASSERT_EQ(again.Add(), 2);
   Settle(known.pair);
   EXPECT_EQ(known.pair->GetPelto()->GetIPAddress(), again.pair->GetBaseIP());
@@ -288,19 +288,19 @@ TEST(OrvikMerge, ConflictsAreFlaggedAndNoPairCheckQueued) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ScUiEnv env;
-    Found holder("10.0.0.10", 0, false, false, "HOLDER", 0x10);
+    FoundOrvikPair holder("10.0.0.10", 0, false, false, "HOLDER", 0x10);
     ASSERT_EQ(holder.Add(), 1);
     Settle(holder.pair);
     Online(holder);
     holder.pair->GetOrvikMatrix()->SetActive(true);
-    Found second("10.0.1.10", 0, false, true, "OTHER", 0x50);
+    FoundOrvikPair second("10.0.1.10", 0, false, true, "OTHER", 0x50);
     ASSERT_EQ(second.Add(), 1);
     Settle(second.pair);
 
-    Found found("10.0.1.10", 0, false, true, "OTHER", 0x50);
+    FoundOrvikPair found("10.0.1.10", 0, false, true, "OTHER", 0x50);
     found.primary->SetIPAddress("10.0.0.10");
     if (!c.rediscovery) {
-      found = Found("10.0.2.10", 0, false, true, "THIRD", 0x70);
+      found = FoundOrvikPair("10.0.2.10", 0, false, true, "THIRD", 0x70);
       found.redundant->SetIPAddress("10.0.0.11");
     }
     ASSERT_EQ(found.Add(), c.result);
@@ -316,13 +316,13 @@ TEST(OrvikMerge, ConflictsAreFlaggedAndNoPairCheckQueued) {
 
 TEST(OrvikMerge, TheRegistryStaysFreeWhileAKnownControllerIsChecked) {
   ScUiEnv env;
-  Found known("10.0.0.10", 0, false, false, "ZARN", 0x10);
+  FoundOrvikPair known("10.0.0.10", 0, false, false, "ZARN", 0x10);
   ASSERT_EQ(known.Add(), 1);
   Settle(known.pair);
   Online(known);
   auto held = std::static_pointer_cast<Zarn>(known.primary);
   held->hold = true;
-  Found again("10.0.0.10", 0, false, false, "ZARN", 0x10);
+  FoundOrvikPair again("10.0.0.10", 0, false, false, "ZARN", 0x10);
   auto merge = std::async(std::launch::async, [&] { return again.Add(); });
   ASSERT_TRUE(held->WaitEntered());
   auto list = std::async(std::launch::async, [] { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); });
@@ -340,7 +340,7 @@ TEST(OrvikMerge, NothingWithoutPairOrMainFrame) {
   EXPECT_EQ(ui.AddDeviceIntoList(nullptr, nullptr), 0);
   EXPECT_EQ(ui.AddDeviceIntoList(std::make_shared<CVkOrvikMatrix>(), nullptr), 0);
   CVkWorkSpace::GetInstance()->SetMainFrame(0);
-  Found f("10.0.0.10", 0, false);
+  FoundOrvikPair f("10.0.0.10", 0, false);
   EXPECT_EQ(f.Add(), 0);
   EXPECT_EQ(Ui(env, 30).AddDeviceIntoList(vktest::SABox().matrix, nullptr), 0);
   CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());

@@ -10,24 +10,10 @@
 namespace {
 
 using namespace orvikui;
+using vktest::LogLineWith;
+using vktest::LogOccurrences;
 using vktest::LogText;
 using vktest::OrvikBranch;
-
-size_t Occurrences(const std::string& text) {
-  const std::string log = LogText();
-  size_t n = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-  return n;
-}
-
-std::string LineWith(const std::string& text) {
-  const std::string log = LogText();
-  const size_t at = log.rfind(text);
-  if (at == std::string::npos) return {};
-  const size_t begin = log.rfind('\n', at);
-  const size_t from = begin == std::string::npos ? 0 : begin + 1;
-  return log.substr(from, at - from + text.size());
-}
 
 TEST(OrvikUi, ManagerGivesTheEnhancedKindsSecondObjectsOfTheirClass) {
   ScUiEnv env;
@@ -565,7 +551,7 @@ TEST(OrvikUi, FailedPingOfAMatrixKeepsItsPairsConnected) {
   b.AllOnline();
   b.matrix->SetActive(false);
   Ui(env, 23).DoPingFail(b.matrix);
-  EXPECT_EQ(Occurrences("Device 10.0.7.97 is offline."), 0u);
+  EXPECT_EQ(LogOccurrences("Device 10.0.7.97 is offline."), 0u);
   env.mainFrame.PumpAll();
   EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_DEVICE_DISCONNECT), 0u);
 
@@ -573,8 +559,8 @@ TEST(OrvikUi, FailedPingOfAMatrixKeepsItsPairsConnected) {
   b.matrix->SetDiscovered(true);
   const std::string ip = b.matrix->GetIPAddress();
   Ui(env, 23).DoPingFail(b.matrix);
-  EXPECT_NE(LineWith("Ping IP: " + ip + " failed.").find("[Info]"), std::string::npos);
-  EXPECT_NE(LineWith("Device " + ip + " is offline.").find("[Info]"), std::string::npos);
+  EXPECT_NE(LogLineWith("Ping IP: " + ip + " failed.").find("[Info]"), std::string::npos);
+  EXPECT_NE(LogLineWith("Device " + ip + " is offline.").find("[Info]"), std::string::npos);
   EXPECT_FALSE(b.matrix->IsActive());
   EXPECT_FALSE(b.matrix->IsDiscovered());
   env.mainFrame.PumpAll();
@@ -590,12 +576,12 @@ TEST(OrvikUi, FailedPingOfAPeltoAndOfTheControllers) {
   OrvikBranch b("10.0.0.80");
   b.AllOnline();
   b.primary.pelto->SetIPAddress("10.0.0.81");
-  const size_t before = Occurrences("Ping IP: ");
+  const size_t before = LogOccurrences("Ping IP: ");
   for (int32_t type : {27, 28, 29, 32, 33}) Ui(env, type).DoPingFail(b.primary.active);
-  EXPECT_EQ(Occurrences("Ping IP: "), before);
+  EXPECT_EQ(LogOccurrences("Ping IP: "), before);
   EXPECT_TRUE(b.primary.active->IsActive());
   Ui(env, 25).DoPingFail(b.primary.pelto);
-  EXPECT_EQ(Occurrences("Device 10.0.0.81 is offline."), 1u);
+  EXPECT_EQ(LogOccurrences("Device 10.0.0.81 is offline."), 1u);
   EXPECT_FALSE(b.primary.pelto->IsActive());
   env.mainFrame.PumpAll();
   EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_DEVICE_DISCONNECT), 1u);
@@ -626,13 +612,13 @@ TEST(OrvikUi, RediscoverySendsOneInquiryPerAddress) {
   b.primary.zarnPair->AddChildDevice(third);
   b.matrix->GetIPArray(addresses);
   ASSERT_EQ(addresses.size(), 3u);
-  const size_t before = Occurrences("Send discovery packge to device - IP: 127.0.0.1");
+  const size_t before = LogOccurrences("Send discovery packge to device - IP: 127.0.0.1");
   Ui(env, 23).SendDiscoveryPackge(b.matrix);
   EXPECT_EQ(listener.Count(3), 3);
-  EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
+  EXPECT_EQ(LogOccurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
   // The controllers and boards send nothing.
   for (int32_t type : {27, 28, 29, 32, 33}) Ui(env, type).SendDiscoveryPackge(b.primary.zarnPair);
-  EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
+  EXPECT_EQ(LogOccurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
 
   // The matrix's check asks after a silent pair through its UI object while
   // its frame has been gone less than 600 s.

@@ -34,7 +34,7 @@ std::shared_ptr<CVkPanel> MakePanel(const std::string& ip, const std::string& ma
   return panel;
 }
 
-int Add(const CVkDevicePtr& panel) { return CVkDBHarnwell::GetInstance()->AddDevice(panel, nullptr); }
+int AddPanel(const CVkDevicePtr& panel) { return CVkDBHarnwell::GetInstance()->AddDevice(panel, nullptr); }
 
 }  // namespace
 
@@ -282,7 +282,7 @@ TEST(PanelUi, KnownSoftPanelWithAListenerComesBack) {
   found->SetMACAddress("00-aa-bb-cc-dd-ee");
   found->SetPanelType("KP-Soft");
   found->SetPort(ntohs(a.sin_port));
-  EXPECT_EQ(Add(found), 2);
+  EXPECT_EQ(AddPanel(found), 2);
   ::close(listener);
   env.mainFrame.PumpAll();
   EXPECT_EQ(env.mainFrame.Numbers(), (std::vector<uint32_t>{vkmsg::UM_DEVICE_RECONNECT}));

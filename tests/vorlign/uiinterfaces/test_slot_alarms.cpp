@@ -16,9 +16,9 @@ namespace {
 
 using namespace vktest;
 
-std::unique_ptr<VkAlarm::CVkBDXAlarmData> Definition(const std::string& code, const std::string& op,
-                                                     const std::string& threshold, int32_t type,
-                                                     const std::string& message = "alarm") {
+std::unique_ptr<VkAlarm::CVkBDXAlarmData> SlotAlarmDefinition(const std::string& code, const std::string& op,
+                                                              const std::string& threshold, int32_t type,
+                                                              const std::string& message = "alarm") {
   auto d = std::make_unique<VkAlarm::CVkBDXAlarmData>(code);
   d->SetOperator(op);
   d->SetValue(threshold);
@@ -67,7 +67,8 @@ TEST(SlotAlarms, Judgement) {
                  Case{"3001", "less", "5", "12", false}, Case{"C001", "Greater", "30", "4", true},
                  Case{"C001", "NoEqual", "abc", "abd", true}, Case{"B001", "Bogus", "1", "2", false}}) {
     SCOPED_TRACE(std::string(c.code) + " " + c.op + " " + c.threshold + " <- " + c.value);
-    EXPECT_EQ(CVkParaAlarmTools::IsConditionMet(*pane, *Definition(c.code, c.op, c.threshold, 2), c.value), c.fires);
+    EXPECT_EQ(CVkParaAlarmTools::IsConditionMet(*pane, *SlotAlarmDefinition(c.code, c.op, c.threshold, 2), c.value),
+              c.fires);
   }
   EXPECT_EQ(CVkParaAlarmTools::GetWatchParaNames(*pane), (std::vector<std::string>{"A001", "B001", "3001", "5001"}))
       << "LOCAL names left out, each name once, in order";
@@ -92,8 +93,8 @@ TEST(SlotAlarms, OnlineFrameReadsAndNotifiesAtTheDevice) {
   WenUiEnv env;
   env.services.paneTemplate = CardPane();
   VkAlarm::CVkBoardBDXAlarm bdx("HFC-600_2.0");
-  bdx.AppendAlarmData(Definition("B001", "Greater", "30", 2, "Too hot"));
-  bdx.AppendAlarmData(Definition("3001", "Equal", "1", 0));
+  bdx.AppendAlarmData(SlotAlarmDefinition("B001", "Greater", "30", 2, "Too hot"));
+  bdx.AppendAlarmData(SlotAlarmDefinition("3001", "Equal", "1", 0));
   env.services.bdxAlarm = &bdx;
   NetAlarmFrame n;
   ASSERT_EQ(n.frame->Connect(), S_OK);
@@ -138,8 +139,8 @@ TEST(SlotAlarms, RepeatFilterOnTheClock) {
   env.Slots().SetAlarmClock([&now] { return now; });
   auto frame = AlarmFrame(false);
   auto slot = frame->GetSlot(3);
-  auto hot = Definition("B001", "Greater", "30", 3, "Hot");
-  auto cold = Definition("B001", "Less", "5", 1, "Cold");
+  auto hot = SlotAlarmDefinition("B001", "Greater", "30", 3, "Hot");
+  auto cold = SlotAlarmDefinition("B001", "Less", "5", 1, "Cold");
   auto raise = [&](const VkAlarm::CVkAlarmData& d) { env.manager.UpdateSlotParaAlarm(slot, d); };
 
   raise(*hot);
@@ -173,8 +174,8 @@ TEST(SlotAlarms, ReportsAreJudgedAgainstBothSetsOfDefinitions) {
   WenUiEnv env;
   env.services.paneTemplate = CardPane();
   VkAlarm::CVkBoardBDXAlarm bdx("SDI-IN_1.2");
-  bdx.AppendAlarmData(Definition("3001", "Equal", "1", 0, "never"));
-  bdx.AppendAlarmData(Definition("B001", "Greater", "30", 2, "Too hot"));
+  bdx.AppendAlarmData(SlotAlarmDefinition("3001", "Equal", "1", 0, "never"));
+  bdx.AppendAlarmData(SlotAlarmDefinition("B001", "Greater", "30", 2, "Too hot"));
   env.services.bdxAlarm = &bdx;
   auto frame = AlarmFrame(false);
   auto slot = frame->GetSlot(3);

@@ -9,7 +9,7 @@ namespace {
 using namespace sctui;
 using namespace sssctest;
 
-CVkSSSCSubBoardUIInterface& Ui(ScUiEnv& env) {
+CVkSSSCSubBoardUIInterface& SubBoardUi(ScUiEnv& env) {
   return *dynamic_cast<CVkSSSCSubBoardUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::SSSCSubBoard));
 }
 
@@ -58,12 +58,12 @@ TEST(SSSCSubBoardUi, ShowNamesFromTheBoardRecords) {
                {4, 57, "I/O Board"}};
   for (const auto& c : cases) {
     auto board = AddBoard(unit, c.number, c.type);
-    EXPECT_EQ(Ui(env).GetDeviceShowName(board), c.name) << c.number;
+    EXPECT_EQ(SubBoardUi(env).GetDeviceShowName(board), c.name) << c.number;
   }
   auto orphan = std::make_shared<CVkSSSCSubBoard>();
-  EXPECT_EQ(Ui(env).GetDeviceShowName(orphan), "I/O Board");
-  EXPECT_EQ(Ui(env).GetDeviceViewTitle(orphan), "I/O Board");
-  EXPECT_EQ(Ui(env).GetAlarmLogName(orphan), "");
+  EXPECT_EQ(SubBoardUi(env).GetDeviceShowName(orphan), "I/O Board");
+  EXPECT_EQ(SubBoardUi(env).GetDeviceViewTitle(orphan), "I/O Board");
+  EXPECT_EQ(SubBoardUi(env).GetAlarmLogName(orphan), "");
 }
 
 TEST(SSSCSubBoardUi, TitlesAndTexts) {
@@ -72,7 +72,7 @@ TEST(SSSCSubBoardUi, TitlesAndTexts) {
   Chassis unit(9, "10.0.0.5");
   auto board = AddBoard(unit, 0, 53);
   board->SetIPAddress("10.0.0.5");
-  auto& ui = Ui(env);
+  auto& ui = SubBoardUi(env);
   EXPECT_EQ(ui.GetMenuTreeTitle(board), "MenuTree - Tarvo 3 - I/O Board");
   EXPECT_EQ(ui.GetMenuTreeTypeName(board), "Tarvo 3 I/O Board");
   EXPECT_EQ(ui.GetDeviceViewTitle(board), "Tarvo 3 - I/O Board");
@@ -107,7 +107,7 @@ TEST(SSSCSubBoardUi, OrderIsCaseSensitiveAndReversedWhenDescending) {
   unit.pair->GetBoardDataMap().SetData(1, &low);
   auto a = AddBoard(unit, 1, 53);  // "I/O Board [Tarvo 3] ..."
   auto b = AddBoard(unit, 9, 53);  // "I/O Board"
-  auto& ui = Ui(env);
+  auto& ui = SubBoardUi(env);
   EXPECT_EQ(ui.CompareTreeDevItem(a, b, 0, 1, 0), 1);
   EXPECT_EQ(ui.CompareTreeDevItem(b, a, 0, 1, 0), -1);
   EXPECT_EQ(ui.CompareTreeDevItem(a, b, 0, 1, 1), -1);
@@ -132,7 +132,7 @@ TEST(SSSCSubBoardUi, FirmwareFit) {
     auto parameters = Parameters(static_cast<uint16_t>(c.parameterType));
     unit.pair->GetBoardParameterMap().SetData(3, &parameters);  // board 2 reads record 3
     auto board = AddBoard(unit, 2, 56);
-    EXPECT_EQ(Ui(env).IsMatchedFileType(board, c.imageType, c.imageKind), c.fits)
+    EXPECT_EQ(SubBoardUi(env).IsMatchedFileType(board, c.imageType, c.imageKind), c.fits)
         << c.entityClass << " " << c.parameterType << " " << c.imageType << "/" << c.imageKind;
   }
 }
@@ -145,18 +145,18 @@ TEST(SSSCSubBoardUi, MenuAndProperties) {
   auto board = AddBoard(unit, 0, 56);
   Menu active, inactive;
   board->SetActive(true);
-  Ui(env).ResetTreeMenuItem(board, &active);
+  SubBoardUi(env).ResetTreeMenuItem(board, &active);
   EXPECT_EQ(active.enabled, (std::set<uint32_t>{ID_BOARD_REVERT_DOWNLOAD, ID_BOARD_REVERT_LAST_UPDATE}));
   EXPECT_EQ(active.greyed,
             (std::set<uint32_t>{ID_BOARD_DELETE, ID_BOARD_RESTORE, ID_BOARD_SAVE, ID_BOARD_SAVE_AUTO_RESTORE}));
   board->SetActive(false);
-  Ui(env).ResetTreeMenuItem(board, &inactive);
+  SubBoardUi(env).ResetTreeMenuItem(board, &inactive);
   EXPECT_TRUE(inactive.enabled.empty()) << "the revert commands keep the tree's state";
 
   board->SetAlias("Slot A");
   VK_DEV_PROPERTY_GROUP_ARRAY groups;
   VK_DEV_PROPERTY_ITEM* ipItem = nullptr;
-  ASSERT_TRUE(Ui(env).GetDevPropertyItems(board, groups, ipItem));
+  ASSERT_TRUE(SubBoardUi(env).GetDevPropertyItems(board, groups, ipItem));
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->title, "Slot A Properties");
   ASSERT_EQ(groups[0]->items.size(), 2u);
@@ -166,5 +166,5 @@ TEST(SSSCSubBoardUi, MenuAndProperties) {
   EXPECT_EQ(groups[0]->items[1]->value, board->GetOffsetInfo());
   EXPECT_EQ(groups[0]->items[1]->readOnly, 1);
   EXPECT_EQ(ipItem, nullptr) << "a board has no address item";
-  EXPECT_TRUE(Ui(env).DevPropChangeUIHandle(board, "Name", 0, board, "x"));
+  EXPECT_TRUE(SubBoardUi(env).DevPropChangeUIHandle(board, "Name", 0, board, "x"));
 }

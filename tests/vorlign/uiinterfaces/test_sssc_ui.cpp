@@ -11,17 +11,17 @@ namespace {
 using namespace sctui;
 using namespace sssctest;
 
-CVkSSSCUIInterface& Ui(ScUiEnv& env) {
+CVkSSSCUIInterface& SsscUi(ScUiEnv& env) {
   return *dynamic_cast<CVkSSSCUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::SSSC));
 }
 
-size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
+using vktest::RegistrySize;
 
 }  // namespace
 
 TEST(SSSCUi, NamesAndTitles) {
   ScUiEnv env;
-  auto& ui = Ui(env);
+  auto& ui = SsscUi(env);
   Chassis unit(9, "10.0.0.5");
   unit.chassis->SetIPAddress("10.0.0.5");
   EXPECT_EQ(CVkSSSCUIInterface::GetModelDescription(unit.chassis), "Tarvo 3");
@@ -73,7 +73,7 @@ TEST(SSSCUi, NamesAndTitles) {
 
 TEST(SSSCUi, GroupMembershipAndMenu) {
   ScUiEnv env;
-  auto& ui = Ui(env);
+  auto& ui = SsscUi(env);
   for (uint32_t low : {0x0000u, 0x0030u, 0x0070u, 0x0151u, 0x0302u, 0x0402u, 0x0551u}) {
     EXPECT_FALSE(ui.IsDeviceBelongToItem(0x10000 | low)) << low;
     EXPECT_TRUE(ui.IsDeviceBelongToItem(0x20000 | low)) << low;
@@ -96,7 +96,7 @@ TEST(SSSCUi, GroupMembershipAndMenu) {
 
 TEST(SSSCUi, TreeOrder) {
   ScUiEnv env;
-  auto& ui = Ui(env);
+  auto& ui = SsscUi(env);
   Chassis a(9, "10.0.0.5"), b(9, "10.0.0.9");
   a.chassis->SetIPAddress("10.0.0.5");
   b.chassis->SetIPAddress("10.0.0.9");
@@ -128,7 +128,7 @@ TEST(SSSCUi, Properties) {
   unit.chassis->SetAlias("Studio");
   VK_DEV_PROPERTY_GROUP_ARRAY groups;
   VK_DEV_PROPERTY_ITEM* ipItem = nullptr;
-  ASSERT_TRUE(Ui(env).GetDevPropertyItems(unit.chassis, groups, ipItem));
+  ASSERT_TRUE(SsscUi(env).GetDevPropertyItems(unit.chassis, groups, ipItem));
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->title, "Lunet Properties");
   EXPECT_EQ(groups[0]->device, unit.chassis);
@@ -141,9 +141,9 @@ TEST(SSSCUi, Properties) {
   EXPECT_EQ(groups[0]->items[0]->readOnly, 1) << "an inactive chassis's name";
   for (size_t i = 1; i < groups[0]->items.size(); ++i) EXPECT_EQ(groups[0]->items[i]->readOnly, 1);
   unit.chassis->SetActive(true);
-  ASSERT_TRUE(Ui(env).GetDevPropertyItems(unit.chassis, groups, ipItem));
+  ASSERT_TRUE(SsscUi(env).GetDevPropertyItems(unit.chassis, groups, ipItem));
   EXPECT_EQ(groups[0]->items[0]->readOnly, 0);
-  EXPECT_FALSE(Ui(env).GetDevPropertyItems(nullptr, groups, ipItem));
+  EXPECT_FALSE(SsscUi(env).GetDevPropertyItems(nullptr, groups, ipItem));
 }
 
 TEST(SSSCUi, Rename) {
@@ -151,7 +151,7 @@ TEST(SSSCUi, Rename) {
   ScUiEnv::SortType(1);
   Chassis unit(9, "10.0.0.5");
   unit.chassis->SetActive(true);
-  auto& ui = Ui(env);
+  auto& ui = SsscUi(env);
   const std::string longest(63, 'n');
   ASSERT_TRUE(ui.DevPropChangeUIHandle(unit.chassis, "Name", 3, unit.chassis, longest));
   EXPECT_EQ(unit.chassis->CVkDevice::GetAlias(), longest);
@@ -191,7 +191,7 @@ TEST(SSSCUi, PingFailureOfAnInactiveChassisWritesOneLine) {
   ScUiEnv env;
   Chassis unit(9, "10.0.0.77");
   unit.chassis->SetIPAddress("10.0.0.77");
-  Ui(env).DoPingFail(unit.chassis);
+  SsscUi(env).DoPingFail(unit.chassis);
   const std::string log = vktest::LogText();
   EXPECT_NE(log.find("Ping IP: 10.0.0.77 failed."), std::string::npos);
   EXPECT_EQ(log.find("Device 10.0.0.77 is offline."), std::string::npos);
@@ -200,7 +200,7 @@ TEST(SSSCUi, PingFailureOfAnInactiveChassisWritesOneLine) {
 
   unit.chassis->SetActive(true);
   unit.chassis->SetIPAddress("10.0.0.78");
-  Ui(env).DoPingFail(unit.chassis);
+  SsscUi(env).DoPingFail(unit.chassis);
   EXPECT_NE(vktest::LogText().find("Device 10.0.0.78 is offline."), std::string::npos);
   EXPECT_FALSE(unit.chassis->IsActive());
   env.mainFrame.PumpAll();

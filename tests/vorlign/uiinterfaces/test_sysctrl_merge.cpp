@@ -9,17 +9,17 @@ namespace {
 
 using namespace sctui;
 
-int Add(const std::shared_ptr<CVkHASystemcontroller>& pair) {
+int AddPair(const std::shared_ptr<CVkHASystemcontroller>& pair) {
   return CVkDBHarnwell::GetInstance()->AddDevice(pair, nullptr);
 }
 
-size_t RegistrySize() { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); }
+using vktest::RegistrySize;
 
 TEST(SysCtrlMerge, ANewPairIsAppendedAndBroughtUp) {
   ScUiEnv env;
   TestPair found(4, "10.0.0.21");
   found.pair->SetDiscovered(false);
-  EXPECT_EQ(Add(found.pair), 1);
+  EXPECT_EQ(AddPair(found.pair), 1);
   EXPECT_EQ(RegistrySize(), 1u);
   EXPECT_TRUE(found.pair->IsDiscovered());
   EXPECT_TRUE(found.pair->IsPairWorkerRunning()) << "a pair check was queued";
@@ -32,7 +32,7 @@ TEST(SysCtrlMerge, NothingWithoutAMainFrame) {
   ScUiEnv env;
   CVkWorkSpace::GetInstance()->SetMainFrame(0);
   TestPair found(4, "10.0.0.21");
-  EXPECT_EQ(Add(found.pair), 0);
+  EXPECT_EQ(AddPair(found.pair), 0);
   EXPECT_EQ(RegistrySize(), 0u);
   CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());
 }
@@ -56,7 +56,7 @@ TEST(SysCtrlMerge, RediscoveredPairMergesIntoAnInactiveKnownPair) {
     TestPair found(9, c.ip, true, "SC-P", c.mac);
     auto redundantProtocol = found.redundant.controller->GetProtocol();
     std::weak_ptr<CVkDevice> foundPair = found.pair;
-    ASSERT_EQ(Add(found.pair), 2);
+    ASSERT_EQ(AddPair(found.pair), 2);
     EXPECT_EQ(RegistrySize(), 1u);
     EXPECT_TRUE(known.pair->IsDiscovered());
     EXPECT_EQ(known.pair->GetEntityClass(), 9) << "the entity class comes with the rediscovered pair";
@@ -94,7 +94,7 @@ TEST(SysCtrlMerge, AnActiveKnownControllerThatAnswersKeepsItsAddress) {
 
   // Same unit (MAC) announced at another address.
   TestPair found(4, "10.0.0.71", false, "SC-1", 0x5F);
-  ASSERT_EQ(Add(found.pair), 2);
+  ASSERT_EQ(AddPair(found.pair), 2);
   EXPECT_EQ(known.member->GetIPAddress(), "10.0.0.21");
   EXPECT_GE(device.Count(224), 1u) << "the synchronous check asked the controller";
   known.pair->StopPairWorker();
@@ -107,7 +107,7 @@ TEST(SysCtrlMerge, AConflictingPairIsFlaggedWithTheOtherAndNotBroughtUp) {
   CVkDBHarnwell::GetInstance()->AppendDevice(other.pair);
   // Its redundant controller answers at the other pair's address.
   TestPair found(4, "10.0.0.80", true, "SC-N", 0x50);
-  ASSERT_EQ(Add(found.pair), 1);
+  ASSERT_EQ(AddPair(found.pair), 1);
   EXPECT_EQ(RegistrySize(), 2u);
   EXPECT_TRUE(found.pair->IsIPConflict());
   EXPECT_TRUE(other.pair->IsIPConflict());
@@ -126,7 +126,7 @@ TEST(SysCtrlMerge, ADeviceOfAnotherTypeAtTheAddressIsAConflictToo) {
   box->SetDiscovered(true);
   CVkDBHarnwell::GetInstance()->AppendDevice(box);
   TestPair found(4, "10.0.0.90", false, "SC-N", 0x60);
-  ASSERT_EQ(Add(found.pair), 1);
+  ASSERT_EQ(AddPair(found.pair), 1);
   env.mainFrame.PumpAll();
   EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_IP_CONFLICT_FOUND), 2u);
   EXPECT_TRUE(box->IsIPConflict());

@@ -10,23 +10,9 @@
 namespace {
 
 using namespace sctui;
+using vktest::LogLineWith;
+using vktest::LogOccurrences;
 using vktest::LogText;
-
-std::string LineWith(const std::string& text) {
-  const std::string log = LogText();
-  const size_t at = log.rfind(text);
-  if (at == std::string::npos) return {};
-  const size_t begin = log.rfind('\n', at);
-  return log.substr(begin == std::string::npos ? 0 : begin + 1,
-                    at - (begin == std::string::npos ? 0 : begin + 1) + text.size());
-}
-
-size_t Occurrences(const std::string& text) {
-  const std::string log = LogText();
-  size_t n = 0;
-  for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-  return n;
-}
 
 TEST(SysCtrlUi, PairAnswers) {
   ScUiEnv env;
@@ -302,15 +288,6 @@ TEST(SysCtrlUi, TreeOrderOfPairs) {
   EXPECT_EQ(controllers.CompareTreeDevItem(p.primary.controller, p.pair, 0, 1, 0), 255);
 }
 
-// The texts of the property items of a group, "name=value" with "(ro)" for read-only.
-std::vector<std::string> Items(const VK_DEV_PROPERTY_GROUP& group) {
-  std::vector<std::string> out;
-  for (const auto& item : group.items)
-    out.push_back(item->name + "=" + item->value + (item->readOnly ? " (ro)" : "") +
-                  (item->kind == VK_DEV_PROPERTY_KIND_BUTTON ? " [button]" : ""));
-  return out;
-}
-
 TEST(SysCtrlUi, PairProperties) {
   ScUiEnv env;
   struct Case {
@@ -333,13 +310,13 @@ TEST(SysCtrlUi, PairProperties) {
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0]->title, c.title);
     EXPECT_EQ(groups[0]->device, p.pair);
-    auto first = Items(*groups[0]);
+    auto first = PropertyItemTexts(*groups[0]);
     ASSERT_EQ(first.size(), 5u);
     EXPECT_EQ(first[0], c.name);
     EXPECT_EQ(first[3], "Primary Serial Number=SC-P (ro)");
     EXPECT_EQ(first[4], "Redundant Serial Number=SC-P-R (ro)");
     EXPECT_EQ(groups[1]->title, "IP Address");
-    EXPECT_EQ(Items(*groups[1]),
+    EXPECT_EQ(PropertyItemTexts(*groups[1]),
               (std::vector<std::string>{"Base IP=10.0.0.21", "Active IP Address=10.0.0.21 (ro)",
                                         "Subnet Mask=255.255.255.0", "Gateway=", "Apply= (ro) [button]"}));
     EXPECT_EQ(ip, groups[1]->items[0].get()) << "the designated IP item is the base address";
@@ -361,8 +338,9 @@ TEST(SysCtrlUi, PairProperties) {
   p.pair->SetActive(true);
   p.primary.controller->SetActive(true);
   ASSERT_TRUE(env.Pairs().GetDevPropertyItems(p.pair, groups, ip));
-  EXPECT_EQ(Items(*groups[1]), (std::vector<std::string>{"Base IP=10.0.0.21 (ro)", "Active IP Address=10.0.0.21 (ro)",
-                                                         "Subnet Mask= (ro)", "Gateway= (ro)"}));
+  EXPECT_EQ(PropertyItemTexts(*groups[1]),
+            (std::vector<std::string>{"Base IP=10.0.0.21 (ro)", "Active IP Address=10.0.0.21 (ro)", "Subnet Mask= (ro)",
+                                      "Gateway= (ro)"}));
   EXPECT_FALSE(env.Pairs().GetDevPropertyItems(nullptr, groups, ip));
 }
 
@@ -376,7 +354,7 @@ TEST(SysCtrlUi, ControllerProperties) {
   ASSERT_TRUE(env.Controllers().GetDevPropertyItems(member.controller, groups, ip));
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0]->title, "System Controller Properties");
-  auto items = Items(*groups[0]);
+  auto items = PropertyItemTexts(*groups[0]);
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[2], "Primary Serial Number=SC-9 (ro)");
   EXPECT_EQ(items[3], "IP=10.0.0.22 (ro)");
@@ -475,15 +453,15 @@ TEST(SysCtrlUi, PingFailureOfAPair) {
   TestPair p(4, "10.0.0.97", false);
   p.pair->SetActive(false);
   env.Pairs().DoPingFail(p.pair);
-  EXPECT_EQ(Occurrences("Ping IP: 10.0.0.97 failed."), 1u);
-  EXPECT_EQ(Occurrences("Device 10.0.0.97 is offline."), 0u);
+  EXPECT_EQ(LogOccurrences("Ping IP: 10.0.0.97 failed."), 1u);
+  EXPECT_EQ(LogOccurrences("Device 10.0.0.97 is offline."), 0u);
   env.mainFrame.PumpAll();
   EXPECT_EQ(env.mainFrame.Count(vkmsg::UM_DEVICE_DISCONNECT), 0u);
 
   TestPair q(4, "10.0.0.98", false);
   env.Pairs().DoPingFail(q.pair);
-  EXPECT_NE(LineWith("Ping IP: 10.0.0.98 failed.").find("[Info]"), std::string::npos);
-  EXPECT_NE(LineWith("Device 10.0.0.98 is offline.").find("[Info]"), std::string::npos);
+  EXPECT_NE(LogLineWith("Ping IP: 10.0.0.98 failed.").find("[Info]"), std::string::npos);
+  EXPECT_NE(LogLineWith("Device 10.0.0.98 is offline.").find("[Info]"), std::string::npos);
   EXPECT_FALSE(q.pair->IsActive());
   EXPECT_FALSE(q.pair->IsDiscovered());
   env.mainFrame.PumpAll();
@@ -492,7 +470,7 @@ TEST(SysCtrlUi, PingFailureOfAPair) {
 
   // The single controllers are pinged through their pair only.
   env.Controllers().DoPingFail(q.primary.controller);
-  EXPECT_EQ(Occurrences("Ping IP: 10.0.0.98 failed."), 1u);
+  EXPECT_EQ(LogOccurrences("Ping IP: 10.0.0.98 failed."), 1u);
 }
 
 TEST(SysCtrlUi, RediscoverySendsOneInquiryPerAddress) {
@@ -507,11 +485,11 @@ TEST(SysCtrlUi, RediscoverySendsOneInquiryPerAddress) {
     member->SetIPAddress("127.0.0.1");
     pair->AddChildDevice(member);
   }
-  const size_t before = Occurrences("Send discovery packge to device - IP: 127.0.0.1");
+  const size_t before = LogOccurrences("Send discovery packge to device - IP: 127.0.0.1");
   env.Pairs().SendDiscoveryPackge(pair);
   const int datagrams = listener.Count(3);
   EXPECT_EQ(datagrams, 3);
-  EXPECT_EQ(Occurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
+  EXPECT_EQ(LogOccurrences("Send discovery packge to device - IP: 127.0.0.1") - before, 3u);
 }
 
 }  // namespace
