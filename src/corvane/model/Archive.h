@@ -161,7 +161,7 @@ class Archive {
   // A loaded text field of `width` bytes from its stream bytes: the bytes up
   // to the first zero byte (or the whole width), round-tripped through the
   // code page when not plain ASCII, and zeros after them. from may be to.
-  static void LoadText(char* to, const char* from, size_t width) {
+  [[gnu::always_inline]] static void LoadText(char* to, const char* from, size_t width) {
     constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     uint64_t high = 0;
     size_t i = 0;

@@ -864,7 +864,9 @@ class CSCCommonCfg {
 
   // --- building blocks of section serializers, for the variants too ---
   // A text field: loading normalises it as TranslateString does.
-  static void XferText(corvane::Archive& ar, char* field, size_t width) { ar.XferText(field, width); }
+  [[gnu::always_inline]] static void XferText(corvane::Archive& ar, char* field, size_t width) {
+    ar.XferText(field, width);
+  }
   // Record slots a limit stands for (ids are 16-bit).
   static size_t SlotCount(int limit) { return static_cast<size_t>(std::clamp(limit, 0, 0xFFFF)); }
   // Used widths inside records, never more than the records have room for.
