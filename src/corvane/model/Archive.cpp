@@ -3,6 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/Ansi.h"
 
 namespace corvane {
 
@@ -13,9 +17,9 @@ constexpr size_t kFileBufferSize = size_t(1) << 20;
 }  // namespace
 
 Archive::Archive(std::vector<uint8_t>& out, size_t bufferSize) : mode_(store), memOut_(&out) {
-  buffer_.resize(std::max<size_t>(bufferSize, 64));
-  wcur_ = buffer_.data();
-  wend_ = wcur_ + buffer_.size();
+  Allocate(std::max<size_t>(bufferSize, 64));
+  wcur_ = buffer_.get();
+  wend_ = wcur_ + bufferSize_;
 }
 
 Archive::Archive(std::span<const uint8_t> in) : mode_(load), memIn_(in.data()), memInSize_(in.size()) {
@@ -24,10 +28,10 @@ Archive::Archive(std::span<const uint8_t> in) : mode_(load), memIn_(in.data()), 
 }
 
 Archive::Archive(const std::filesystem::path& path, Mode mode, size_t bufferSize) : mode_(mode), target_(path) {
-  buffer_.resize(std::max(bufferSize, kFileBufferSize));
+  Allocate(std::max(bufferSize, kFileBufferSize));
   if (mode == load) {
     file_ = std::fopen(path.c_str(), "rb");
-    rbase_ = rcur_ = rend_ = buffer_.data();
+    rbase_ = rcur_ = rend_ = buffer_.get();
   } else {
     // The store goes to a temporary file beside the target; Close() puts it in place.
     if (atomic_.Open(path)) {
@@ -38,10 +42,15 @@ Archive::Archive(const std::filesystem::path& path, Mode mode, size_t bufferSize
         atomic_.Discard();
       }
     }
-    wcur_ = buffer_.data();
-    wend_ = wcur_ + buffer_.size();
+    wcur_ = buffer_.get();
+    wend_ = wcur_ + bufferSize_;
   }
   open_ = file_ != nullptr;
+}
+
+void Archive::Allocate(size_t size) {
+  buffer_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+  bufferSize_ = size;
 }
 
 Archive::~Archive() {
@@ -67,22 +76,22 @@ void Archive::Discard() noexcept {
 }
 
 uint64_t Archive::Position() const {
-  if (mode_ == store) return before_ + uint64_t(wcur_ - buffer_.data());
+  if (mode_ == store) return before_ + uint64_t(wcur_ - buffer_.get());
   return before_ + uint64_t(rcur_ - rbase_);
 }
 
 void Archive::Flush() {
   if (mode_ != store || closed_) return;
-  size_t n = size_t(wcur_ - buffer_.data());
+  size_t n = size_t(wcur_ - buffer_.get());
   if (n == 0) return;
   if (memOut_) {
-    memOut_->insert(memOut_->end(), buffer_.data(), buffer_.data() + n);
+    memOut_->insert(memOut_->end(), buffer_.get(), buffer_.get() + n);
   } else {
-    if (!file_ || std::fwrite(buffer_.data(), 1, n, file_) != n)
+    if (!file_ || std::fwrite(buffer_.get(), 1, n, file_) != n)
       throw ArchiveException(ArchiveException::writeFault, "cannot write " + target_.string());
   }
   before_ += n;
-  wcur_ = buffer_.data();
+  wcur_ = buffer_.get();
 }
 
 void Archive::Close() {
@@ -144,8 +153,8 @@ void Archive::WriteZeros(size_t size) {
 bool Archive::Refill() {
   if (!file_ || closed_) return false;
   before_ += uint64_t(rcur_ - rbase_);
-  size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  rbase_ = rcur_ = buffer_.data();
+  size_t n = std::fread(buffer_.get(), 1, bufferSize_, file_);
+  rbase_ = rcur_ = buffer_.get();
   rend_ = rcur_ + n;
   if (n == 0 && std::ferror(file_))
     throw ArchiveException(ArchiveException::readFault, "cannot read " + target_.string());
@@ -188,6 +197,13 @@ void Archive::Skip(size_t size) {
     rcur_ += n;
     size -= n;
   }
+}
+
+void Archive::LoadCodePageText(char* field, size_t width) {
+  const size_t len = ::strnlen(field, width);
+  const std::string back = platform::ansi::FromUtf8(platform::ansi::ToUtf8(std::string_view(field, len)));
+  std::memset(field, 0, width);
+  std::memcpy(field, back.data(), std::min(back.size(), width));
 }
 
 }  // namespace corvane

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -120,6 +121,19 @@ class Archive {
     else
       ReadExact(field, size);
   }
+  // A text field of `width` bytes: loading keeps the text up to its first
+  // zero byte and clears the rest (see LoadText), in the same pass as the copy.
+  [[gnu::always_inline]] void XferText(char* field, size_t width) {
+    if (mode_ == load && width <= size_t(rend_ - rcur_)) {
+      LoadText(field, reinterpret_cast<const char*>(rcur_), width);
+      rcur_ += width;
+    } else if (mode_ == load) {
+      ReadExact(field, width);
+      LoadText(field, field, width);
+    } else {
+      Write(field, width);
+    }
+  }
   [[gnu::always_inline]] void Xfer8(void* field) { XferBytes(field, 1); }
   [[gnu::always_inline]] void Xfer16(void* field) {
     uint16_t v;
@@ -143,6 +157,43 @@ class Archive {
   }
   void Xfer16Array(void* first, size_t count) { XferWordArray<uint16_t>(first, count); }
   void Xfer32Array(void* first, size_t count) { XferWordArray<uint32_t>(first, count); }
+
+  // A loaded text field of `width` bytes from its stream bytes: the bytes up
+  // to the first zero byte (or the whole width), round-tripped through the
+  // code page when not plain ASCII, and zeros after them. from may be to.
+  [[gnu::always_inline]] static void LoadText(char* to, const char* from, size_t width) {
+    constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t high = 0;
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight bytes at a time without a branch: the lowest flagged byte of
+      // the zero test is the first zero byte (higher ones may be false
+      // alarms); `alive` drops to 0 from there on, so the rest is zeros.
+      uint64_t alive = ~uint64_t(0);
+      for (; i + 8 <= width; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, from + i, 8);
+        word &= alive;
+        const uint64_t zero = (word - kLow) & ~word & kHigh;
+        word &= ((zero & (0 - zero)) >> 7) - 1;  // the bytes before the first zero (all without one)
+        alive &= uint64_t(0) - uint64_t(zero == 0);
+        high |= word;
+        std::memcpy(to + i, &word, 8);
+      }
+      if (alive == 0)
+        for (; i < width; ++i) to[i] = 0;
+    }
+    for (; i < width; ++i) {
+      const char c = from[i];
+      if (c == '\0') {
+        std::memset(to + i, 0, width - i);
+        break;
+      }
+      high |= static_cast<unsigned char>(c);
+      to[i] = c;
+    }
+    if ((high & kHigh) != 0) LoadCodePageText(to, width);
+  }
 
  private:
   // Arrays that fit the current window are swapped in one pass; the rest go
@@ -196,6 +247,10 @@ class Archive {
     }
   }
 
+  // A loaded text that is not plain ASCII (zeros after it): what the code
+  // page makes of it, cut to the width.
+  static void LoadCodePageText(char* field, size_t width);
+  void Allocate(size_t size);
   void WriteSlow(const uint8_t* data, size_t size);
   void ReadExactSlow(uint8_t* data, size_t size);
   bool Refill();
@@ -211,7 +266,10 @@ class Archive {
   const uint8_t* rbase_ = nullptr;
   const uint8_t* rcur_ = nullptr;
   const uint8_t* rend_ = nullptr;
-  std::vector<uint8_t> buffer_;
+  // Left uninitialised: a file archive's megabyte would otherwise be cleared
+  // at every open, only to be overwritten.
+  std::unique_ptr<uint8_t[]> buffer_;
+  size_t bufferSize_ = 0;
   uint64_t before_ = 0;  // bytes moved before the current window
   // Backends.
   std::vector<uint8_t>* memOut_ = nullptr;

@@ -863,8 +863,10 @@ class CSCCommonCfg {
   void SerializeSections(corvane::Archive& ar);
 
   // --- building blocks of section serializers, for the variants too ---
-  // A text field: loading normalises it with TranslateString.
-  static void XferText(corvane::Archive& ar, char* field, size_t width);
+  // A text field: loading normalises it as TranslateString does.
+  [[gnu::always_inline]] static void XferText(corvane::Archive& ar, char* field, size_t width) {
+    ar.XferText(field, width);
+  }
   // Record slots a limit stands for (ids are 16-bit).
   static size_t SlotCount(int limit) { return static_cast<size_t>(std::clamp(limit, 0, 0xFFFF)); }
   // Used widths inside records, never more than the records have room for.
@@ -1039,13 +1041,20 @@ class CSCCommonCfg {
       if (r && RecordKey(*r) <= top) held[RecordKey(*r)] = 1;
     return held;
   }
-  // A new record, all bytes zero: a load decodes straight into it and keeps
-  // it, so a kept record is never copied.
-  template <class T>
-  static std::unique_ptr<T> ZeroedRecord() {
-    std::unique_ptr<T> rec(new T);
-    std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
-    return rec;
+  // Reads slotCount records of a form into zeroed records from the pool.
+  // keep(rec) takes a record that is kept (true, leaving rec empty) or leaves
+  // one that is dropped, whose storage is cleared and used again.
+  template <class T, class Io, class Keep>
+  static void ReadRecordSlots(corvane::Archive& ar, size_t slotCount, Io& io, Keep&& keep) {
+    corvane::CfgRecordSource<T> source(slotCount + 1);
+    auto rec = source.Take();
+    for (size_t i = 0; i < slotCount; ++i) {
+      io(ar, *rec);
+      if (keep(rec))
+        rec = source.Take();
+      else
+        std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
+    }
   }
 
   // A section held in an array: `limit` slots, slot i holding the first
@@ -1067,17 +1076,11 @@ class CSCCommonCfg {
     } else {
       std::vector<uint8_t> held = HeldIds(records, slotCount);
       records.reserve(records.size() + slotCount);
-      corvane::CfgRecordSource<T> source(slotCount + 1);
-      auto rec = source.Take();
-      for (size_t i = 0; i < slotCount; ++i) {
-        io(ar, *rec);
-        if (KeepLoadedRecord<T>(RecordKey(*rec), slotCount, held)) {
-          records.push_back(std::move(rec));
-          rec = source.Take();
-        } else {
-          std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
-        }
-      }
+      ReadRecordSlots<T>(ar, slotCount, io, [&](std::unique_ptr<T>& rec) {
+        if (!KeepLoadedRecord<T>(RecordKey(*rec), slotCount, held)) return false;
+        records.push_back(std::move(rec));
+        return true;
+      });
     }
   }
 
@@ -1090,25 +1093,19 @@ class CSCCommonCfg {
     const size_t slotCount = SlotCount(maxPanelCount_);
     const size_t top = SlotCount(maxPanelAddressCount_);
     std::vector<uint8_t> held = HeldIds(db_.panels, top);
-    corvane::CfgRecordSource<p2_com_panel_data> source(slotCount + 1);
-    auto rec = source.Take();
-    for (size_t i = 0; i < slotCount; ++i) {
-      io(ar, *rec);
-      if (KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held)) {
-        db_.panels.push_back(std::move(rec));
-        rec = source.Take();
-      } else {
-        std::memset(static_cast<void*>(rec.get()), 0, sizeof *rec);
-      }
-    }
+    ReadRecordSlots<p2_com_panel_data>(ar, slotCount, io, [&](std::unique_ptr<p2_com_panel_data>& rec) {
+      if (!KeepLoadedRecord<p2_com_panel_data>(rec->id, top, held)) return false;
+      db_.panels.push_back(std::move(rec));
+      return true;
+    });
   }
 
   // A section held in a map: as above; reading keeps the first record of an id.
   template <class T, class Io>
   void SerializeRecordMap(corvane::Archive& ar, CfgRecordMap<T>& records, int limit, Io&& io) {
     const size_t slotCount = SlotCount(limit);
-    auto rec = std::make_unique<T>();
     if (ar.IsStoring()) {
+      auto rec = std::make_unique<T>();
       for (size_t i = 1; i <= slotCount; ++i) {
         auto it = records.find(static_cast<uint16_t>(i));
         if (it != records.end() && it->second)
@@ -1121,17 +1118,12 @@ class CSCCommonCfg {
       std::vector<uint8_t> held(slotCount + 1, 0);
       for (const auto& [id, r] : records)
         if (id <= slotCount) held[id] = 1;
-      rec = ZeroedRecord<T>();
-      for (size_t i = 0; i < slotCount; ++i) {
-        io(ar, *rec);
-        uint16_t id = RecordKey(*rec);
-        if (KeepLoadedRecord<T>(id, slotCount, held)) {
-          records.emplace(id, std::move(rec));
-          rec = ZeroedRecord<T>();
-        } else {
-          std::memset(static_cast<void*>(rec.get()), 0, sizeof(T));
-        }
-      }
+      ReadRecordSlots<T>(ar, slotCount, io, [&](std::unique_ptr<T>& rec) {
+        const uint16_t id = RecordKey(*rec);
+        if (!KeepLoadedRecord<T>(id, slotCount, held)) return false;
+        records.emplace(id, std::move(rec));
+        return true;
+      });
     }
   }
 

@@ -8,31 +8,12 @@
 #include <system_error>
 
 #include "corvane/model/SCCommonCfg.h"
-#include "platform/Ansi.h"
 
 using corvane::Archive;
 
 namespace {
 
 constexpr uint16_t kMinKrlDelay = 50;
-
-// The length of the text before its first zero byte (or the whole field),
-// and whether that text is plain ASCII; eight bytes at a time, since every
-// text field of a load passes here.
-size_t TextLength(const char* field, size_t width, bool& ascii) {
-  constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  uint64_t high = 0;
-  size_t i = 0;
-  for (; i + 8 <= width; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, field + i, 8);
-    if (((word - kLow) & ~word & kHigh) != 0) break;  // a zero byte in this word
-    high |= word;
-  }
-  for (; i < width && field[i] != '\0'; ++i) high |= static_cast<unsigned char>(field[i]);
-  ascii = (high & kHigh) == 0;
-  return i;
-}
 
 }  // namespace
 
@@ -119,21 +100,7 @@ void CSCCommonCfg::SerializeVersion(Archive& ar) {
 // page, and clears everything after it.
 void CSCCommonCfg::TranslateString(char* field, int width) {
   if (!field || width <= 0) return;
-  const size_t w = static_cast<size_t>(width);
-  bool ascii = true;
-  const size_t len = TextLength(field, w, ascii);
-  if (ascii) {
-    std::memset(field + len, 0, w - len);
-    return;
-  }
-  std::string back = platform::ansi::FromUtf8(platform::ansi::ToUtf8(std::string_view(field, len)));
-  std::memset(field, 0, w);
-  std::memcpy(field, back.data(), std::min(back.size(), w));
-}
-
-void CSCCommonCfg::XferText(Archive& ar, char* field, size_t width) {
-  ar.XferBytes(field, width);
-  if (ar.IsLoading()) TranslateString(field, static_cast<int>(width));
+  Archive::LoadText(field, field, static_cast<size_t>(width));
 }
 
 void CSCCommonCfg::SerializeNetInfo(Archive& ar, p2_network_info* info) {

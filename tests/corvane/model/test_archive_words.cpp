@@ -3,6 +3,8 @@
 // around the eight-byte steps both take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,4 +135,74 @@ TEST(ArchiveWords, TextsAreCutAtTheirFirstZeroWhereverItFalls) {
     CSCCommonCfg::TranslateString(field.data(), static_cast<int>(field.size()));
     EXPECT_EQ(field, c.expected) << c.field;
   }
+}
+
+// A load cleans a text up on its way from the stream: from a window at an
+// odd address into a field at an odd address, and when the field straddles
+// the end of a file archive's window (copied first, cleaned up in place).
+// A store writes the field as it stands.
+TEST(ArchiveWords, TextsLoadCleanedFromAnyAddressAndAcrossTheFileWindow) {
+  struct Case {
+    std::string field;     // the stream bytes, the whole width
+    std::string expected;  // the field after the load
+  };
+  const std::string z(1, '\0');
+  const std::string full32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+  const Case cases[] = {
+      {"ABCDEFGH", "ABCDEFGH"},                          // full width, no terminator
+      {full32, full32},                                  // four words, no terminator
+      {std::string(256, 'D'), std::string(256, 'D')},    // a full description
+      {"0123456789ABCDEFG", "0123456789ABCDEFG"},        // odd width, full
+      {"0123456789ABCDEF" + z, "0123456789ABCDEF" + z},  // the zero past the last word
+      {"0123456" + z + "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "0123456" + std::string(10, '\0')},
+      {"01234567" + z + "abcdefg", "01234567" + std::string(8, '\0')},  // zero opens the second word
+      {"012345678" + z + "abcdef", "012345678" + std::string(7, '\0')},
+      {z + full32.substr(0, 31), std::string(32, '\0')},          // empty text
+      {"ab" + z, "ab" + z},                                       // shorter than a word
+      {"a" + z + "\x80", "a" + std::string(2, '\0')},             // a high byte past the text
+      {"Caf\xE9" + z + "zzz", "Caf\xE9" + std::string(4, '\0')},  // not plain ASCII
+      {"ABCDEFGHCaf\xE9XYZ" + z, "ABCDEFGHCaf\xE9XYZ" + z},       // ... in the second word
+  };
+  vktest::TempDir dir;
+  const auto path = dir / "texts.cfg";
+  const size_t window = size_t(1) << 20;
+  for (const Case& c : cases) {
+    const size_t width = c.field.size();
+    std::vector<char> stream(width + 2, 'S');
+    std::memcpy(stream.data() + 1, c.field.data(), width);
+    std::vector<char> out(width + 2, 'X');
+    {
+      Archive ar(reinterpret_cast<const uint8_t*>(stream.data()) + 1, width);
+      ar.XferText(out.data() + 1, width);
+      EXPECT_EQ(std::string(out.data() + 1, width), c.expected) << c.field;
+      EXPECT_EQ(out[0], 'X');
+      EXPECT_EQ(out[width + 1], 'X') << "nothing written past the field";
+      EXPECT_THROW(ar.ReadU8(), ArchiveException);
+    }
+    {
+      std::string file(window - 3, 'P');
+      file += c.field;
+      vktest::WriteAll(path, file);
+      Archive ar(path, Archive::load);
+      ASSERT_TRUE(ar.IsOpen());
+      ar.Skip(window - 3);
+      std::fill(out.begin(), out.end(), 'X');
+      ar.XferText(out.data() + 1, width);
+      EXPECT_EQ(std::string(out.data() + 1, width), c.expected) << "across the window: " << c.field;
+      EXPECT_EQ(out[width + 1], 'X');
+    }
+    {
+      std::vector<uint8_t> bytes;
+      Archive ar(bytes);
+      std::string field = c.field;
+      ar.XferText(field.data(), width);
+      ar.Close();
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.field) << "stored as it stands";
+    }
+  }
+  // A text the stream holds only part of.
+  const std::string part = "ABCDE";
+  Archive ar(reinterpret_cast<const uint8_t*>(part.data()), part.size());
+  char field[8];
+  EXPECT_THROW(ar.XferText(field, sizeof field), ArchiveException);
 }
