@@ -54,6 +54,22 @@ T& Add(CfgRecordMap<T>& map, uint16_t id) {
   return held;
 }
 
+// A button picture of the key, every byte `fill` but the key.
+inline p2_button_image Picture(int32_t type, uint16_t v1, uint16_t v2, uint8_t fill) {
+  p2_button_image image;
+  std::memset(&image, fill, sizeof image);
+  image.key = {type, v1, v2};
+  return image;
+}
+
+// An empty model of the same variant with the same limits and flags.
+inline std::unique_ptr<CSCCommonCfg> EmptyTwin(CSCCommonCfg& cfg) {
+  auto twin = CSCCommonCfg::CreateConfiguration(cfg.GetConfigureVersion(), nullptr);
+  twin->CopyFrom(&cfg, 1);
+  twin->ClearData();
+  return twin;
+}
+
 // The keys of the records in the order they are held.
 template <class T>
 std::vector<uint16_t> Ids(CfgRecordArray<T>& array) {

@@ -17,7 +17,7 @@ namespace {
 
 // Levels, sources, destinations, a reentry, categories and salvo groups for
 // the lists to name.
-void AddReferencedRecords(TestCfg& cfg) {
+void AddNamedRecords(TestCfg& cfg) {
   for (uint16_t id = 1; id <= 4; ++id) Text(Add(cfg.Levels(), id).name, "Level %u", id);
   for (uint16_t id = 1; id <= 30; ++id) {
     auto& s = Add(cfg.GetSourcesInfo(), id);
@@ -153,7 +153,7 @@ void ExpectSameRecords(CfgRecordArray<T>& before, CfgRecordArray<T>& after, cons
 
 TEST(ListsFile, ListsSoftKeysAndPanelsRoundTrip) {
   TestCfg cfg;
-  AddReferencedRecords(cfg);
+  AddNamedRecords(cfg);
   AddListsSoftKeysAndPanels(cfg);
   if (HasFatalFailure()) return;
   ASSERT_EQ(cfg.IsModified(), 1);

@@ -37,23 +37,16 @@ std::unique_ptr<CSCCommonCfg> Shaped(SC_CONFIGURE_VERSION version, SectionEnable
   return cfg;
 }
 
-std::unique_ptr<CSCCommonCfg> EmptyTwin(CSCCommonCfg& cfg) {
-  auto twin = CSCCommonCfg::CreateConfiguration(cfg.GetConfigureVersion(), nullptr);
-  twin->CopyFrom(&cfg, 1);
-  twin->ClearData();
-  return twin;
-}
-
 std::vector<uint16_t> SourceIds(CSCCommonCfg& cfg) { return Ids(cfg.GetSourcesInfo()); }
 
-struct VariantCase {
+struct DropVariant {
   SC_CONFIGURE_VERSION version;
   size_t head;    // the version word
   size_t record;  // a source record with one level
 };
 // Sources are 50 + 2L bytes in the first-version form, 52 + 2L where the
 // record carries its number.
-const VariantCase kVariants[] = {
+const DropVariant kDropVariants[] = {
     {SC_CONFIGURE_V1, 0, 52},    {SC_CONFIGURE_V2, 4, 54},    {SC_CONFIGURE_V3, 4, 54},
     {SC_CONFIGURE_TARVO, 0, 52}, {SC_CONFIGURE_MELKO, 4, 54},
 };
@@ -61,7 +54,7 @@ const VariantCase kVariants[] = {
 }  // namespace
 
 TEST(LoadDrops, SourceAboveTheLimitAndRepeatedIdAreDroppedInEveryVariant) {
-  for (const VariantCase& c : kVariants) {
+  for (const DropVariant& c : kDropVariants) {
     SCOPED_TRACE(c.version);
     auto cfg = Shaped(c.version, &CSCCommonCfg::EnableSources);
     cfg->SetMaxSrcCount(3);

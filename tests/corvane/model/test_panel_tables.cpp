@@ -5,16 +5,7 @@
 
 #include "ConfigFixtures.h"
 
-namespace {
-
-p2_button_image Picture(int32_t type, uint16_t v1, uint16_t v2, uint8_t fill) {
-  p2_button_image image;
-  std::memset(&image, fill, sizeof image);
-  image.key = {type, v1, v2};
-  return image;
-}
-
-}  // namespace
+using cfgtest::Picture;
 
 TEST(ButtonPictures, StoredFoundReplacedAndDeletedByKey) {
   TestCfg cfg;

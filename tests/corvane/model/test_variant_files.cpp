@@ -60,14 +60,6 @@ void Fill(CSCCommonCfg& cfg, unsigned step) {
   cfg.CopyFrom(&filled, 0);
 }
 
-// An empty model of the same variant with the same limits and flags.
-std::unique_ptr<CSCCommonCfg> EmptyTwin(CSCCommonCfg& cfg) {
-  auto twin = CSCCommonCfg::CreateConfiguration(cfg.GetConfigureVersion(), nullptr);
-  twin->CopyFrom(&cfg, 1);
-  twin->ClearData();
-  return twin;
-}
-
 std::array<uint8_t, 16> Md5sum(const void* data, size_t size) {
   vktest::TempDir dir;
   const auto path = dir / "digested.bin";

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "ConfigFixtures.h"
 #include "corvane/model/Archive.h"
 #include "corvane/model/ITextBitmapRenderer.h"
 #include "corvane/model/MD5Digest.h"
 #include "corvane/model/SystemCtrlConfig_V3.h"
 #include "platform/ByteOrder.h"
 
+using cfgtest::Add;
 using corvane::Archive;
 using platform::GetBE16;
 using platform::GetBE32;
@@ -46,7 +48,7 @@ class CountingRenderer : public corvane::ITextBitmapRenderer {
   }
 };
 
-class TestV3 : public CSystemCtrlConfig_V3 {
+class V3FileCfg : public CSystemCtrlConfig_V3 {
  public:
   using CSCCommonCfg::SerializeSections;
   void SetDevice(CVkSystemController* device) { device_ = device; }
@@ -56,13 +58,6 @@ template <size_t N>
 void Put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
   std::memcpy(field, text, std::min(std::strlen(text), N));
-}
-
-template <class T>
-T& Add(CfgRecordArray<T>& array) {
-  array.push_back(std::make_unique<T>());
-  std::memset(static_cast<void*>(array.back().get()), 0, sizeof(T));
-  return *array.back();
 }
 
 std::vector<uint8_t> Store(CSCCommonCfg& cfg) {
@@ -219,7 +214,7 @@ class VariantV3File : public ::testing::Test {
 // --- an empty model ------------------------------------------------------------------
 
 TEST_F(VariantV3File, AnEmptyFileHasTheBlockSequenceAndSizes) {
-  TestV3 cfg;
+  V3FileCfg cfg;
   const std::vector<uint8_t> file = Store(cfg);
 
   // The main stream fills the block exactly when every section is enabled.
@@ -284,7 +279,7 @@ TEST_F(VariantV3File, AnEmptyFileHasTheBlockSequenceAndSizes) {
 }
 
 TEST_F(VariantV3File, TheSystemParameterSectionHasNoSerialPorts) {
-  TestV3 cfg;
+  V3FileCfg cfg;
   std::vector<uint8_t> out;
   {
     Archive ar(out);
@@ -626,7 +621,7 @@ TEST_F(VariantV3File, TheControllersAddressIsRebuiltFromItsDevice) {
     }
   } reader;
   CSystemCtrlConfig_V3::SetControllerNetworkReader(&reader);
-  TestV3 cfg;
+  V3FileCfg cfg;
   p2_com_system_parms_data& p = *cfg.GetSystemParamData();
   Put(p.ctrlAddress, "x.x.x.x.x.x.x.x");
   const std::vector<uint8_t> without = Store(cfg);

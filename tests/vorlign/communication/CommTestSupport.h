@@ -16,6 +16,7 @@
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkWorkSpace.h"
 
 namespace vktest {
 
@@ -34,12 +35,12 @@ class ObservedEthernet : public VkCommunication::CVkComEthernet {
 
 // Keeps a copy of every message it is given, and checks that the buffer reads
 // as zero past the payload.
-class FakeDevice : public VkProtocol::IVkProtocolUser {
+class FakeProtocolUser : public VkProtocol::IVkProtocolUser {
  public:
   static constexpr size_t kCheckedTail = 64 * 1024;
 
   static int32_t MsgReceiveCallback(VkProtocol::IVkProtocolUser* user, const void* message) {
-    auto* self = dynamic_cast<FakeDevice*>(user);
+    auto* self = dynamic_cast<FakeProtocolUser*>(user);
     if (self == nullptr || message == nullptr) return -1;
     const auto* m = static_cast<const uint8_t*>(message);
     const size_t size = 8 + platform::GetBE32(m + 4);
@@ -84,7 +85,7 @@ class FakeDevice : public VkProtocol::IVkProtocolUser {
 
 // Wires a protocol with a transport to 127.0.0.1:port and the device, as a
 // P2 controller does.
-inline std::shared_ptr<VkProtocol::CVkProtocolP2> MakeP2(const std::shared_ptr<FakeDevice>& device, uint16_t port,
+inline std::shared_ptr<VkProtocol::CVkProtocolP2> MakeP2(const std::shared_ptr<FakeProtocolUser>& device, uint16_t port,
                                                          ObservedEthernet** transportOut = nullptr,
                                                          const std::string& host = "127.0.0.1") {
   auto protocol = std::make_shared<VkProtocol::CVkProtocolP2>();
@@ -93,7 +94,7 @@ inline std::shared_ptr<VkProtocol::CVkProtocolP2> MakeP2(const std::shared_ptr<F
   if (transportOut) *transportOut = transport.get();
   protocol->AttachCommunication(std::move(transport));
   protocol->SetUser(device);
-  protocol->m_pfnMsgCallback = &FakeDevice::MsgReceiveCallback;
+  protocol->m_pfnMsgCallback = &FakeProtocolUser::MsgReceiveCallback;
   return protocol;
 }
 
@@ -113,5 +114,24 @@ inline bool IsConnected(VkProtocol::CVkProtocolP2& protocol) {
   protocol.DevIoctrl(VkProtocol::P2_IOCTRL_IS_CONNECTED, &connected);
   return connected == 1;
 }
+
+// How often `part` stands in `text`, overlaps counted.
+inline size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The work mode for one test.
+class ScopedWorkMode {
+ public:
+  explicit ScopedWorkMode(int mode) : old_(CVkWorkSpace::GetInstance()->GetWorkMode()) {
+    CVkWorkSpace::GetInstance()->SetWorkMode(mode);
+  }
+  ~ScopedWorkMode() { CVkWorkSpace::GetInstance()->SetWorkMode(old_); }
+
+ private:
+  int old_;
+};
 
 }  // namespace vktest

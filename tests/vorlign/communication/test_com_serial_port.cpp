@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommTestSupport.h"
 #include "LogText.h"
 #include "platform/Sync.h"
 #include "platform/usb/PtyBridgeBackend.h"
@@ -28,14 +29,9 @@ using platform::usb::ScopedBackend;
 using platform::usb::ScriptedBridgeBackend;
 using VkCommunication::CVkComSerialPort;
 using vktest::LogText;
+using vktest::Occurrences;
 
 constexpr auto kWait = 10s;
-
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 // Records the chunks the transport hands its owner, and whether each was
 // followed by a NUL.
@@ -108,9 +104,9 @@ TEST(ComSerialPort, OpenFailuresAreLoggedAndLeaveItClosed) {
     ChunkSink sink;
     sink.Wire(port);
     port.SetDeviceIndex(0);
-    const size_t before = Count(LogText(), c.line);
+    const size_t before = Occurrences(LogText(), c.line);
     EXPECT_EQ(port.CreateHandle(), 1);
-    EXPECT_EQ(Count(LogText(), c.line), before + 1);
+    EXPECT_EQ(Occurrences(LogText(), c.line), before + 1);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.IsReady());
     EXPECT_EQ(bridges.OpenCount(), 0u) << "the bridge is closed again";
@@ -320,7 +316,7 @@ TEST(ComSerialPort, RefusedPermissionIsToldOncePerBridgeAndRun) {
   }
   const std::string rule0 = "No permission to open the USB bridge 0: install the udev rule 60-vorlign-usb-bridge.rules";
   const std::string rule1 = "No permission to open the USB bridge 1: install the udev rule 60-vorlign-usb-bridge.rules";
-  const size_t before0 = Count(LogText(), rule0);
+  const size_t before0 = Occurrences(LogText(), rule0);
   testing::internal::CaptureStderr();
   for (int round = 0; round < 2; ++round) {
     for (uint16_t i = 0; i < 2; ++i) {
@@ -331,10 +327,10 @@ TEST(ComSerialPort, RefusedPermissionIsToldOncePerBridgeAndRun) {
   }
   const std::string err = testing::internal::GetCapturedStderr();
   const std::string log = LogText();
-  EXPECT_EQ(Count(log, rule0), before0 + 1);
-  EXPECT_EQ(Count(log, rule1), 1u);
-  EXPECT_EQ(Count(err, rule0), 1u);
-  EXPECT_EQ(Count(err, rule1), 1u);
+  EXPECT_EQ(Occurrences(log, rule0), before0 + 1);
+  EXPECT_EQ(Occurrences(log, rule1), 1u);
+  EXPECT_EQ(Occurrences(err, rule0), 1u);
+  EXPECT_EQ(Occurrences(err, rule1), 1u);
   EXPECT_NE(err.find("section \"USB bridges\""), std::string::npos);
   EXPECT_NE(log.find("Failed to open the USBXPress device 1 in CVkComSerialPort::CreateHandle."), std::string::npos);
 }

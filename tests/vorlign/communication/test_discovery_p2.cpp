@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommTestSupport.h"
 #include "LogText.h"
 #include "TestSupport.h"
 #include "platform/ByteOrder.h"
@@ -41,12 +42,7 @@ constexpr int kWaitMs = 5000;
 // Every log file of this run, oldest first: a roll-over between two reads
 // must not hide a line.
 using vktest::LogText;
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
+using vktest::Occurrences;
 
 // A P2 device's discovery side: a UDP socket on 127.0.0.1.
 class FakeP2Device {
@@ -333,7 +329,7 @@ TEST_F(P2DiscoveryTest, BusyNakIsLoggedOnlyWithTheLittleEndianCode) {
   discovery.StartDiscovery();
   ASSERT_EQ(NextInquiryFlag(), 1);
   const std::string busy = "Receive discovery busy packge - IP: 127.0.0.1";
-  const size_t before = Count(LogText(), busy);
+  const size_t before = Occurrences(LogText(), busy);
   size_t marks = 0;
   for (const Bytes& code : {Bytes{0, 0, 0, 21}, Bytes{21, 0, 0, 0}}) {
     device.Reply(Frame(2, Bytes{0, 0, 0, 0, code[0], code[1], code[2], code[3]}));
@@ -341,7 +337,7 @@ TEST_F(P2DiscoveryTest, BusyNakIsLoggedOnlyWithTheLittleEndianCode) {
     device.Reply(Frame(4, AnnounceRecord(3, "MARK")));
     ASSERT_TRUE(sink->WaitFor(++marks));
   }
-  EXPECT_EQ(Count(LogText(), busy), before + 1);
+  EXPECT_EQ(Occurrences(LogText(), busy), before + 1);
 }
 
 TEST_F(P2DiscoveryTest, DatagramsOf16384BytesOrMoreAreDropped) {

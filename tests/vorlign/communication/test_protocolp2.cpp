@@ -22,7 +22,7 @@ namespace {
 // A connected protocol with its device and the peer's side of the connection.
 struct Connection {
   P2TestPeer peer;
-  std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+  std::shared_ptr<FakeProtocolUser> device = std::make_shared<FakeProtocolUser>();
   ObservedEthernet* transport = nullptr;
   std::shared_ptr<CVkProtocolP2> protocol;
 
@@ -477,7 +477,7 @@ TEST(CVkProtocolP2, DevIoctrlFailsAfterAnExceptionAndStillFreesTheMessage) {
 TEST(CVkProtocolP2, ADeviceLetGoDuringItsCallbackIsDestroyedAfterIt) {
   Connection c;
   c.Open();
-  std::weak_ptr<FakeDevice> watch = c.device;
+  std::weak_ptr<FakeProtocolUser> watch = c.device;
   platform::Event inside(true, false), release(true, false), destroyed(true, false);
   std::atomic<bool> aliveInCallback{false};
   c.device->onMessage = [&](const uint8_t*) {
@@ -502,7 +502,7 @@ TEST(CVkProtocolP2, DestroyingTheProtocolWaitsForACallbackRunningElsewhere) {
   // A protocol not held by a shared_ptr: its destructor, on another thread,
   // has to wait until the callback is done with it.
   P2TestPeer peer;
-  auto device = std::make_shared<FakeDevice>();
+  auto device = std::make_shared<FakeProtocolUser>();
   ObservedEthernet* transport = nullptr;
   auto protocol = std::make_unique<CVkProtocolP2>();
   {
@@ -512,7 +512,7 @@ TEST(CVkProtocolP2, DestroyingTheProtocolWaitsForACallbackRunningElsewhere) {
     protocol->AttachCommunication(std::move(t));
   }
   protocol->SetUser(device);
-  protocol->m_pfnMsgCallback = &FakeDevice::MsgReceiveCallback;
+  protocol->m_pfnMsgCallback = &FakeProtocolUser::MsgReceiveCallback;
   ASSERT_EQ(ConnectP2(*protocol), S_OK);
   ASSERT_TRUE(peer.Accept());
   ASSERT_EQ(SendMessage(*protocol, 224, {}), S_OK);
@@ -600,7 +600,7 @@ TEST(CVkProtocolFactory, ClonesEthernetTransportsAndNoP2Protocol) {
 }
 
 TEST(CVkProtocol, PostDisconnectTellsTheMainFrameWhichDevice) {
-  auto device = std::make_shared<FakeDevice>();
+  auto device = std::make_shared<FakeProtocolUser>();
   CVkProtocolP2 protocol;
   protocol.PostDisconnect();  // no main frame, no user: nothing
   std::weak_ptr<VkProtocol::IVkProtocolUser> named;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "CommTestSupport.h"
 #include "LogText.h"
 #include "platform/Guid.h"
 #include "test_wen_peer.h"
@@ -372,17 +373,6 @@ TEST(SimulatorSerialPort, FramesAreParsed) {
 }
 
 // The Wen protocol over the simulator, as in demonstration mode.
-class ScopedWorkMode {
- public:
-  explicit ScopedWorkMode(int mode) : old_(CVkWorkSpace::GetInstance()->GetWorkMode()) {
-    CVkWorkSpace::GetInstance()->SetWorkMode(mode);
-  }
-  ~ScopedWorkMode() { CVkWorkSpace::GetInstance()->SetWorkMode(old_); }
-
- private:
-  int old_;
-};
-
 struct SimulatedWen {
   std::shared_ptr<FakeWenDevice> device = std::make_shared<FakeWenDevice>();
   std::shared_ptr<TestableWen> protocol = std::make_shared<TestableWen>();

@@ -36,17 +36,6 @@ class LogMark {
   size_t size_;
 };
 
-class ScopedWorkMode {
- public:
-  explicit ScopedWorkMode(int mode) : old_(CVkWorkSpace::GetInstance()->GetWorkMode()) {
-    CVkWorkSpace::GetInstance()->SetWorkMode(mode);
-  }
-  ~ScopedWorkMode() { CVkWorkSpace::GetInstance()->SetWorkMode(old_); }
-
- private:
-  int old_;
-};
-
 // A protocol connected to the scripted device.
 struct WenConnection {
   WenTestPeer peer;

@@ -18,9 +18,9 @@ using vktest::WriteAll;
 
 namespace {
 
-constexpr size_t kTrailer = vktest::kContainerTrailer;
 using vktest::Deflate;
 using vktest::Inflate;
+using vktest::kContainerTrailer;
 using vktest::Le32;
 using vktest::PutLe32;
 
@@ -33,7 +33,7 @@ struct HandEntry {
 // Blobs, then a trailer laid out by hand: count, 1,024 names of 64 bytes,
 // stored sizes at 0x10004, uncompressed sizes at 0x11004.
 std::string HandFile(const std::string& blobs, int32_t count, const std::vector<HandEntry>& entries) {
-  std::string trailer(kTrailer, '\0');
+  std::string trailer(kContainerTrailer, '\0');
   PutLe32(trailer, 0, static_cast<uint32_t>(count));
   for (size_t i = 0; i < entries.size(); ++i) {
     trailer.replace(4 + 64 * i, entries[i].name.size(), entries[i].name);
@@ -62,8 +62,8 @@ TEST_F(SettingContainerTest, TwoEntriesBackToBackWithTheIndexAtTheEnd) {
   ASSERT_TRUE(writer.Commit());
 
   const std::string file = ReadAll(path);
-  ASSERT_GT(file.size(), kTrailer);
-  const size_t t = file.size() - kTrailer;
+  ASSERT_GT(file.size(), kContainerTrailer);
+  const size_t t = file.size() - kContainerTrailer;
   EXPECT_EQ(Le32(file, t), 2u);
   EXPECT_EQ(file.substr(t + 4, 64), std::string("SN-0001") + std::string(57, '\0'));
   EXPECT_EQ(file.substr(t + 4 + 64, 64), std::string("SN-0002") + std::string(57, '\0'));
@@ -94,7 +94,7 @@ TEST_F(SettingContainerTest, EmptySelectionIsAnIndexAlone) {
   ASSERT_TRUE(writer.Open(path));
   ASSERT_TRUE(writer.Commit());
   const std::string file = ReadAll(path);
-  EXPECT_EQ(file, std::string(kTrailer, '\0'));
+  EXPECT_EQ(file, std::string(kContainerTrailer, '\0'));
   SettingContainerReader reader;
   ASSERT_TRUE(reader.Open(path, false));
   EXPECT_EQ(reader.Count(), 0);
@@ -113,7 +113,7 @@ TEST_F(SettingContainerTest, NamesAreCutOnACharacterBoundary) {
   ASSERT_EQ(writer.Add("Caf\xC3\xA9 - 2", "c"), SettingContainerWriter::AddResult::Ok);
   ASSERT_TRUE(writer.Commit());
   const std::string file = ReadAll(Path("names.vds"));
-  const size_t t = file.size() - kTrailer;
+  const size_t t = file.size() - kContainerTrailer;
   EXPECT_EQ(file.substr(t + 4, 64), std::string(63, 'x') + '\0');
   EXPECT_EQ(file.substr(t + 4 + 64, 64), std::string(62, 'y') + std::string(2, '\0'));
   EXPECT_EQ(file.substr(t + 4 + 128, 9), std::string("Caf\xE9 - 2\0", 9));
@@ -176,7 +176,7 @@ TEST_F(SettingContainerTest, DamagedFilesAreRefused) {
     const char* fault;
   };
   const std::vector<Case> cases = {
-      {"shorter than the index", std::string(kTrailer - 1, '\0'), "shorter than its index"},
+      {"shorter than the index", std::string(kContainerTrailer - 1, '\0'), "shorter than its index"},
       {"count 1025", HandFile("", 1025, {}), "entry count is out of range"},
       {"negative count", HandFile("", -1, {}), "entry count is out of range"},
       {"negative stored size", HandFile(good, 1, {{"A", -5, 7}}), "negative size"},

@@ -29,8 +29,8 @@ using vktest::ScriptedP2Peer;
 
 namespace {
 
-constexpr size_t kTrailer = vktest::kContainerTrailer;
 using vktest::Deflate;
+using vktest::kContainerTrailer;
 using vktest::Le32;
 using vktest::PutLe32;
 
@@ -50,8 +50,8 @@ struct ReadBack {
 ReadBack ReadContainer(const std::filesystem::path& path) {
   ReadBack r;
   const std::string bytes = vktest::ReadAll(path);
-  if (bytes.size() < kTrailer) return r;
-  const size_t t = bytes.size() - kTrailer;
+  if (bytes.size() < kContainerTrailer) return r;
+  const size_t t = bytes.size() - kContainerTrailer;
   r.count = static_cast<int32_t>(Le32(bytes, t));
   uint32_t offset = 0;
   for (int32_t i = 0; i < r.count; ++i) {
@@ -71,7 +71,7 @@ ReadBack ReadContainer(const std::filesystem::path& path) {
 // while its index entry keeps the full size.
 void WriteContainer(const std::filesystem::path& path, const std::vector<Entry>& entries, size_t cut = 0) {
   std::string blobs;
-  std::string trailer(kTrailer, '\0');
+  std::string trailer(kContainerTrailer, '\0');
   PutLe32(trailer, 0, static_cast<uint32_t>(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string blob = Deflate(entries[i].content);
@@ -445,8 +445,8 @@ TEST_F(SettingContainerOpTest, RefusedUploadLeavesTheControllerOut) {
   EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file has been saved."});
   // An index alone: 73,732 bytes, no entry.
   const std::string bytes = vktest::ReadAll(path);
-  ASSERT_EQ(bytes.size(), kTrailer);
-  EXPECT_EQ(bytes, std::string(kTrailer, '\0'));
+  ASSERT_EQ(bytes.size(), kContainerTrailer);
+  EXPECT_EQ(bytes, std::string(kContainerTrailer, '\0'));
 }
 
 // --- audio routers ---------------------------------------------------------------------------

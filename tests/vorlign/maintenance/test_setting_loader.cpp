@@ -7,10 +7,12 @@
 
 #include "LogText.h"
 #include "ScriptedUiServices.h"
+#include "SettingTestSupport.h"
 #include "TestSupport.h"
 #include "vorlign/maintenance/VkSettingLoader.h"
 
 using namespace VkSetting;
+using vktest::Entries;
 using vktest::ReadAll;
 using vktest::WriteAll;
 
@@ -51,13 +53,6 @@ CVkBfsSettingVector SampleBoxes() {
   boxes.AddDorrinSetting(std::move(box));
   boxes.AddDorrinSetting(std::make_unique<CVkBfsSetting>("", "", ""));
   return boxes;
-}
-
-std::vector<std::pair<std::string, std::string>> Entries(const CVkSettingList& list) {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (int i = 0; i < list.GetSettingCount(); ++i)
-    out.emplace_back(list.GetSetting(i)->GetParaName(), list.GetSetting(i)->GetValue());
-  return out;
 }
 
 void ExpectSameFrames(const CVkFrameSettingVector& a, const CVkFrameSettingVector& b) {

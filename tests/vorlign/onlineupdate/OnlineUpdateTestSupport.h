@@ -10,10 +10,22 @@
 
 #include "../devices/SystemControllerTestSupport.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkshared/OnlineUpdateItemLayouts.h"
 
 namespace outest {
 
 using Bytes = std::vector<uint8_t>;
+
+// The operations under short names, for tables of cases.
+inline constexpr int32_t kNone = ONLINE_UPDATE_NONE;
+inline constexpr int32_t kAdd = ONLINE_UPDATE_ADDED;
+inline constexpr int32_t kDel = ONLINE_UPDATE_DELETED;
+inline constexpr int32_t kUpd = ONLINE_UPDATE_UPDATED;
+
+// One letter each, for the tables of how two items relate.
+namespace ops {
+inline constexpr int32_t A = kAdd, D = kDel, U = kUpd, N = kNone;
+}  // namespace ops
 
 // Bytes at an offset of a payload.
 struct Piece {

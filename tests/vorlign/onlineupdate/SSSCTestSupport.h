@@ -33,6 +33,12 @@ inline bool AddSourceAndDestination(CSCCommonCfg& model, uint16_t id) {
   return model.Config_Set_SrcData(&src) != 0 && model.Config_Set_DestData(&des) != 0;
 }
 
+// The address blocks of a component or panel record: the address, its
+// netmask and gateway.
+inline const Bytes kAddress = {0, 192, 168, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x33};
+inline const Bytes kNetmask = {0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+inline const Bytes kGateway = {0, 192, 168, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
 inline Bytes Be16s(std::initializer_list<uint16_t> values) {
   Bytes b;
   for (uint16_t v : values) {

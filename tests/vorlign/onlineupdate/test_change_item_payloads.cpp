@@ -13,7 +13,7 @@ using namespace outest;
 
 namespace {
 
-struct PayloadCase {
+struct ChangeItemPayloadCase {
   const char* name;
   int version;
   std::function<std::unique_ptr<COnlineUpdateItem>(CSCCommonCfg&)> make;
@@ -61,7 +61,7 @@ std::unique_ptr<COnlineUpdateItem> SysParams(CSCCommonCfg& model) {
   return i;
 }
 
-const PayloadCase kCases[] = {
+const ChangeItemPayloadCase kChangeItemPayloadCases[] = {
     {"block added", 2, [](CSCCommonCfg&) { return Block(ONLINE_UPDATE_ADDED); }, 64,
      Payload(6, {{0, {0x00, 0x11, 0x02, 0x03, 0x04, 0x05}}})},
     {"block deleted", 2, [](CSCCommonCfg&) { return Block(ONLINE_UPDATE_DELETED); }, 65,
@@ -149,7 +149,7 @@ const PayloadCase kCases[] = {
 }  // namespace
 
 TEST(ChangeItemPayloads, EveryClassAndOperationSendsItsTypeLengthAndBytes) {
-  for (const PayloadCase& c : kCases) {
+  for (const ChangeItemPayloadCase& c : kChangeItemPayloadCases) {
     SCOPED_TRACE(c.name);
     ModelPair p(c.version);
     auto item = c.make(p.Model());

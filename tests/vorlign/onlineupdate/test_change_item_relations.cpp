@@ -10,12 +10,9 @@
 #include "QueueTestSupport.h"
 
 using namespace outest;
+using namespace outest::ops;
 
 namespace {
-
-constexpr int32_t A = ONLINE_UPDATE_ADDED;
-constexpr int32_t D = ONLINE_UPDATE_DELETED;
-constexpr int32_t U = ONLINE_UPDATE_UPDATED;
 
 struct RelationCase {
   const char* name;
@@ -50,7 +47,7 @@ std::function<std::unique_ptr<COnlineUpdateItem>()> Sys(size_t attribute) {
   };
 }
 
-const RelationCase kCases[] = {
+const RelationCase kChangeItemRelationCases[] = {
     {"block added, then deleted", With<COnlineUpdateBlockItem>(A, 1), With<COnlineUpdateBlockItem>(D, 1), 3},
     {"block added, then updated", With<COnlineUpdateBlockItem>(A, 1), With<COnlineUpdateBlockItem>(U, 1), 0},
     {"block deleted, then added", With<COnlineUpdateBlockItem>(D, 1), With<COnlineUpdateBlockItem>(A, 1), 2},
@@ -100,7 +97,7 @@ const RelationCase kCases[] = {
 }  // namespace
 
 TEST(ChangeItemRelations, QueuedItemAnswersTheNewOne) {
-  for (const RelationCase& c : kCases) {
+  for (const RelationCase& c : kChangeItemRelationCases) {
     SCOPED_TRACE(c.name);
     auto queued = c.queued();
     auto added = c.added();

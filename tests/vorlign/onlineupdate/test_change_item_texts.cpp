@@ -27,14 +27,14 @@ std::unique_ptr<COnlineUpdateItem> Panel1(std::function<void(COnlineUpdatePanelI
   return i;
 }
 
-std::unique_ptr<COnlineUpdateItem> Sys(std::function<void(COnlineUpdateSysParamItem&)> change) {
+std::unique_ptr<COnlineUpdateItem> SysChange(std::function<void(COnlineUpdateSysParamItem&)> change) {
   auto i = std::make_unique<COnlineUpdateSysParamItem>();
   i->SetOperation(ONLINE_UPDATE_UPDATED);
   change(*i);
   return i;
 }
 
-const TextCase kCases[] = {
+const TextCase kChangeItemTextCases[] = {
     {"block added", [] { return Block(ONLINE_UPDATE_ADDED); }, "Source-Dest Block",
      "Added block of destination \"MON1\"", "ID: 17, Destination: MON1, Source: CAM1."},
     {"block deleted", [] { return Block(ONLINE_UPDATE_DELETED); }, "Source-Dest Block",
@@ -177,13 +177,14 @@ const TextCase kCases[] = {
      "   Level List( L1 --> L2 )   Salvo List(  --> S2 ) ."},
     {"system parameters, port 2's baud rate",
      [] {
-       return Sys([](COnlineUpdateSysParamItem& i) { i.SetNumber(SysPortAttribute(2, SYS_PORT_BAUD_RATE), 1, 2); });
+       return SysChange(
+           [](COnlineUpdateSysParamItem& i) { i.SetNumber(SysPortAttribute(2, SYS_PORT_BAUD_RATE), 1, 2); });
      },
      "System Parameters", "Updated system parameters",
      "Updated the following attributes:   Baud Rate of Port2( 9600 BPS --> 38400 BPS ) ."},
     {"system parameters, protocol, sync, address, a value outside the table",
      [] {
-       return Sys([](COnlineUpdateSysParamItem& i) {
+       return SysChange([](COnlineUpdateSysParamItem& i) {
          i.SetNumber(SysPortAttribute(1, SYS_PORT_PROTOCOL), 2, 4);
          i.SetNumber(SysPortAttribute(4, SYS_PORT_FLOW_CONTROL), 3, 9);
          i.SetNumber(SYS_ATTR_SYNC1_DEFINED, 0, 1);
@@ -203,7 +204,7 @@ const TextCase kCases[] = {
 
 }  // namespace
 
-TEST(ChangeItemTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(kCases); }
+TEST(ChangeItemTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(kChangeItemTextCases); }
 
 TEST(ChangeItemTexts, TablesShowValuesOutsideThemAsNumbersAndKeyTypesAsNull) {
   EXPECT_EQ(COnlineUpdatePanelItem::DisplayTypeText(5), "Feature");

@@ -11,7 +11,7 @@ using namespace outest;
 namespace {
 
 template <size_t N>
-Bytes Field(const char (&f)[N]) {
+Bytes FieldBytes(const char (&f)[N]) {
   return Bytes(f, f + N);
 }
 
@@ -38,12 +38,12 @@ TEST(ChangeItemUndo, RenameBackToAShorterNameLeavesExactlyThatName) {
     ASSERT_TRUE(item.UndoUpdate(p.Pair()));
     p2_com_level_list_data now{};
     ASSERT_EQ(p.Model().Config_Get_LevelListData_ByID(2, &now), 1);
-    EXPECT_EQ(Field(now.name), Padded("Desk", 32));
+    EXPECT_EQ(FieldBytes(now.name), Padded("Desk", 32));
 
     item.newValues.name = kLongName;
     ASSERT_TRUE(item.RedoUpdate(p.Pair()));
     ASSERT_EQ(p.Model().Config_Get_LevelListData_ByID(2, &now), 1);
-    EXPECT_EQ(Field(now.name), Padded(kLongName, 32)) << "cut to 32 characters";
+    EXPECT_EQ(FieldBytes(now.name), Padded(kLongName, 32)) << "cut to 32 characters";
   }
 }
 
@@ -165,8 +165,8 @@ TEST(ChangeItemUndo, UpdatedPanelUndoesOnlyItsFlaggedCustomMessage) {
   ASSERT_TRUE(item.UndoUpdate(p.Pair()));
   p2_com_panel_data now{};
   ASSERT_EQ(p.Model().Config_Get_PanelData_ByPhysicalId(12, &now), 1);
-  EXPECT_EQ(Field(now.customMsg1), Padded("", 8));
-  EXPECT_EQ(Field(now.description), Padded("Keep me", 256));
+  EXPECT_EQ(FieldBytes(now.customMsg1), Padded("", 8));
+  EXPECT_EQ(FieldBytes(now.description), Padded("Keep me", 256));
 }
 
 TEST(ChangeItemUndo, SystemParametersAreWrittenInPlaceWithoutMarkingTheModel) {
@@ -184,12 +184,12 @@ TEST(ChangeItemUndo, SystemParametersAreWrittenInPlaceWithoutMarkingTheModel) {
     item.SetNumber(SysPortAttribute(2, SYS_PORT_BAUD_RATE), 1, 2);
     item.SetBlock(SYS_ATTR_DEFAULT_GATEWAY, {0, 10, 0, 0, 1}, {0, 10, 0, 0, 254});
     ASSERT_TRUE(item.UndoUpdate(p.Pair()));
-    EXPECT_EQ(Field(held->name), Padded("Short", 32));
+    EXPECT_EQ(FieldBytes(held->name), Padded("Short", 32));
     EXPECT_EQ(held->serialPorts[1].baudRate, 1);
     EXPECT_EQ(static_cast<uint8_t>(held->defaultGateway[4]), 1);
     EXPECT_EQ(p.Model().IsModified(), modified);
     ASSERT_TRUE(item.RedoUpdate(p.Pair()));
-    EXPECT_EQ(Field(held->name), Padded("A longer system name", 32));
+    EXPECT_EQ(FieldBytes(held->name), Padded("A longer system name", 32));
     EXPECT_EQ(held->serialPorts[1].baudRate, 2);
     EXPECT_EQ(static_cast<uint8_t>(held->defaultGateway[4]), 254);
     EXPECT_EQ(p.Model().IsModified(), modified);

@@ -2,24 +2,25 @@
 // how it takes over a dropped superseded item's values (MergeFrom).
 #include <gtest/gtest.h>
 
+#include "OnlineUpdateTestSupport.h"
 #include "vorlign/onlineupdate/OnlineUpdateCatItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateLevItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateTielineItem.h"
 
+using namespace outest::ops;
+
 namespace {
 
 template <class Item>
-Item Made(int32_t op, int32_t id, std::initializer_list<size_t> changed = {}) {
+Item RelationItem(int32_t op, int32_t id, std::initializer_list<size_t> changed = {}) {
   Item item;
   item.SetOperation(op);
   item.id = id;
   for (size_t i : changed) item.changed[i] = 1;
   return item;
 }
-
-constexpr int32_t A = ONLINE_UPDATE_ADDED, D = ONLINE_UPDATE_DELETED, U = ONLINE_UPDATE_UPDATED, N = ONLINE_UPDATE_NONE;
 
 }  // namespace
 
@@ -37,8 +38,8 @@ TEST(OnlineUpdateRelations, SameEntityTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.queued << " then " << c.added);
-    const auto queued = Made<COnlineUpdateTielineItem>(c.queued, 5, {1});
-    const auto added = Made<COnlineUpdateTielineItem>(c.added, 5, {1});
+    const auto queued = RelationItem<COnlineUpdateTielineItem>(c.queued, 5, {1});
+    const auto added = RelationItem<COnlineUpdateTielineItem>(c.added, 5, {1});
     EXPECT_EQ(queued.CompareWith(&added), c.expected);
   }
 }
@@ -55,36 +56,36 @@ TEST(OnlineUpdateRelations, UpdatesSupersedeOnlyWhenTheyShareAChangedAttribute) 
       {{}, {}, 0},
   };
   for (const Case& c : cases) {
-    const auto queued = Made<COnlineUpdateLevItem>(U, 2, c.queued);
-    const auto added = Made<COnlineUpdateLevItem>(U, 2, c.added);
+    const auto queued = RelationItem<COnlineUpdateLevItem>(U, 2, c.queued);
+    const auto added = RelationItem<COnlineUpdateLevItem>(U, 2, c.added);
     EXPECT_EQ(queued.CompareWith(&added), c.expected);
   }
   // Sources: levels are attributes of their own.
-  const auto level3 = Made<COnlineUpdateSrcItem>(U, 9, {4 + 3});
-  const auto level5 = Made<COnlineUpdateSrcItem>(U, 9, {4 + 5});
-  const auto level3again = Made<COnlineUpdateSrcItem>(U, 9, {4 + 3});
+  const auto level3 = RelationItem<COnlineUpdateSrcItem>(U, 9, {4 + 3});
+  const auto level5 = RelationItem<COnlineUpdateSrcItem>(U, 9, {4 + 5});
+  const auto level3again = RelationItem<COnlineUpdateSrcItem>(U, 9, {4 + 3});
   EXPECT_EQ(level3.CompareWith(&level5), 0);
   EXPECT_EQ(level3.CompareWith(&level3again), 3);
 }
 
 TEST(OnlineUpdateRelations, OtherEntitiesAndSupersededItems) {
-  const auto queued = Made<COnlineUpdateCatItem>(A, 4);
-  const auto otherId = Made<COnlineUpdateCatItem>(D, 5);
-  const auto otherClass = Made<COnlineUpdateTielineItem>(D, 4);
+  const auto queued = RelationItem<COnlineUpdateCatItem>(A, 4);
+  const auto otherId = RelationItem<COnlineUpdateCatItem>(D, 5);
+  const auto otherClass = RelationItem<COnlineUpdateTielineItem>(D, 4);
   EXPECT_EQ(queued.CompareWith(&otherId), 0);
   EXPECT_EQ(queued.CompareWith(&otherClass), 0);
   EXPECT_EQ(queued.CompareWith(nullptr), 0);
 
-  auto superseded = Made<COnlineUpdateCatItem>(U, 4, {0});
+  auto superseded = RelationItem<COnlineUpdateCatItem>(U, 4, {0});
   superseded.SetSuperseded(1);
   for (int32_t op : {A, D, U}) {
-    const auto later = Made<COnlineUpdateCatItem>(op, 4, {0});
+    const auto later = RelationItem<COnlineUpdateCatItem>(op, 4, {0});
     EXPECT_EQ(superseded.CompareWith(&later), 1) << op;
   }
 }
 
 TEST(OnlineUpdateRelations, LevelAndItsComponents) {
-  auto component = Made<COnlineUpdateCompItem>(A, 40);
+  auto component = RelationItem<COnlineUpdateCompItem>(A, 40);
   component.newValues.levelId = 3;
   struct Case {
     int32_t op;
@@ -93,26 +94,26 @@ TEST(OnlineUpdateRelations, LevelAndItsComponents) {
   };
   const Case cases[] = {{A, false, 2}, {D, false, 1}, {U, false, 1}, {N, false, 0}, {A, true, 1}};
   for (const Case& c : cases) {
-    auto level = Made<COnlineUpdateLevItem>(c.op, 3);
+    auto level = RelationItem<COnlineUpdateLevItem>(c.op, 3);
     level.SetSuperseded(c.superseded);
     EXPECT_EQ(level.CompareWith(&component), c.expected) << c.op << " " << c.superseded;
   }
   auto onOtherLevel = component;
   onOtherLevel.newValues.levelId = 4;
-  EXPECT_EQ(Made<COnlineUpdateLevItem>(A, 3).CompareWith(&onOtherLevel), 0);
+  EXPECT_EQ(RelationItem<COnlineUpdateLevItem>(A, 3).CompareWith(&onOtherLevel), 0);
   // A component's own id is not a level id; a component relates to no level.
-  const auto sameIdLevel = Made<COnlineUpdateLevItem>(A, 40);
+  const auto sameIdLevel = RelationItem<COnlineUpdateLevItem>(A, 40);
   EXPECT_EQ(component.CompareWith(&sameIdLevel), 0);
 }
 
 TEST(OnlineUpdateRelations, MergeTakesTheDroppedItemsValues) {
-  auto kept = Made<COnlineUpdateLevItem>(U, 2, {0});
+  auto kept = RelationItem<COnlineUpdateLevItem>(U, 2, {0});
   kept.oldValues.nickName = "MID";
   kept.newValues.nickName = "NEW";
   kept.newValues.name = "kept name";
   kept.newValues.chopMode = 1;
 
-  auto dropped = Made<COnlineUpdateLevItem>(U, 2, {0, 4});
+  auto dropped = RelationItem<COnlineUpdateLevItem>(U, 2, {0, 4});
   dropped.oldValues.nickName = "FIRST";
   dropped.newValues.nickName = "MID";
   dropped.oldValues.chopMode = 0;
@@ -129,19 +130,19 @@ TEST(OnlineUpdateRelations, MergeTakesTheDroppedItemsValues) {
 }
 
 TEST(OnlineUpdateRelations, MergeLeavesDisplayNamesAndTheLevelMap) {
-  auto kept = Made<COnlineUpdateCompItem>(U, 5, {COMP_ATTR_LEVEL});
+  auto kept = RelationItem<COnlineUpdateCompItem>(U, 5, {COMP_ATTR_LEVEL});
   kept.oldValues.levelId = 2;
   kept.oldValues.levelName = "AUDIO";
-  auto dropped = Made<COnlineUpdateCompItem>(U, 5, {COMP_ATTR_LEVEL});
+  auto dropped = RelationItem<COnlineUpdateCompItem>(U, 5, {COMP_ATTR_LEVEL});
   dropped.oldValues.levelId = 1;
   dropped.oldValues.levelName = "VIDEO";
   kept.MergeFrom(&dropped);
   EXPECT_EQ(kept.oldValues.levelId, 1);
   EXPECT_EQ(kept.oldValues.levelName, "AUDIO");
 
-  auto src = Made<COnlineUpdateSrcItem>(U, 5, {4});
+  auto src = RelationItem<COnlineUpdateSrcItem>(U, 5, {4});
   src.levelNames[0] = "mine";
-  auto other = Made<COnlineUpdateSrcItem>(U, 5, {4});
+  auto other = RelationItem<COnlineUpdateSrcItem>(U, 5, {4});
   other.oldValues.levels[0] = 7;
   other.levelNames[0] = "theirs";
   other.levelNames[1] = "more";
@@ -152,14 +153,14 @@ TEST(OnlineUpdateRelations, MergeLeavesDisplayNamesAndTheLevelMap) {
 }
 
 TEST(OnlineUpdateRelations, MergeChangesNothingForAnotherClassOrANonUpdate) {
-  auto item = Made<COnlineUpdateCatItem>(U, 1, {0});
+  auto item = RelationItem<COnlineUpdateCatItem>(U, 1, {0});
   item.oldValues.name = "OLD";
   item.newValues.name = "NEW";
   const auto before = item;
-  auto added = Made<COnlineUpdateCatItem>(A, 1);
+  auto added = RelationItem<COnlineUpdateCatItem>(A, 1);
   added.newValues.name = "ADDED";
-  auto deleted = Made<COnlineUpdateCatItem>(D, 1);
-  auto otherClass = Made<COnlineUpdateTielineItem>(U, 1, {0});
+  auto deleted = RelationItem<COnlineUpdateCatItem>(D, 1);
+  auto otherClass = RelationItem<COnlineUpdateTielineItem>(U, 1, {0});
   otherClass.oldValues.name = "TIE";
   for (const COnlineUpdateItem* other :
        std::initializer_list<const COnlineUpdateItem*>{&added, &deleted, &otherClass, nullptr}) {
@@ -167,9 +168,9 @@ TEST(OnlineUpdateRelations, MergeChangesNothingForAnotherClassOrANonUpdate) {
     EXPECT_EQ(item.oldValues.name, before.oldValues.name);
     EXPECT_EQ(item.newValues.name, before.newValues.name);
   }
-  auto asAdded = Made<COnlineUpdateCatItem>(A, 1);
+  auto asAdded = RelationItem<COnlineUpdateCatItem>(A, 1);
   asAdded.newValues.name = "MINE";
-  auto update = Made<COnlineUpdateCatItem>(U, 1, {0});
+  auto update = RelationItem<COnlineUpdateCatItem>(U, 1, {0});
   update.oldValues.name = "X";
   asAdded.MergeFrom(&update);
   EXPECT_EQ(asAdded.newValues.name, "MINE");

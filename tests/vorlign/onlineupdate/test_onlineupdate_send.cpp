@@ -13,12 +13,12 @@ namespace {
 
 constexpr uint32_t kCommit = outest::kCommitConfig;
 
-struct Controller : outest::Controller {
+struct SendingController : outest::Controller {
   ScriptedView view;
   COnlineUpdateQueue q;
   COnlineUpdateQueue sssc{true};
 
-  Controller() {
+  SendingController() {
     if (model) model->SetOnlineUpdating(1);
     for (COnlineUpdateQueue* x : {&q, &sssc}) {
       x->SetController(n.pair);
@@ -45,7 +45,7 @@ using Received = std::vector<std::pair<uint32_t, std::string>>;
 }  // namespace
 
 TEST(OnlineUpdateSend, TheQueueGoesOutParentsFirstThenTheCommit) {
-  Controller c;
+  SendingController c;
   ASSERT_NE(c.model, nullptr);
   c.Add("a", 28, {{"b", 2}});
   c.Add("c", 30);
@@ -70,7 +70,7 @@ TEST(OnlineUpdateSend, TheQueueGoesOutParentsFirstThenTheCommit) {
 }
 
 TEST(OnlineUpdateSend, AFailedSendKeepsEveryRowAndSendsNoCommit) {
-  Controller c;
+  SendingController c;
   ASSERT_NE(c.model, nullptr);
   c.Add("a", 28);
   c.Add("b", 29, {}, false);
@@ -90,7 +90,7 @@ TEST(OnlineUpdateSend, AFailedSendKeepsEveryRowAndSendsNoCommit) {
 }
 
 TEST(OnlineUpdateSend, AnEmptyFirstPaneSendsNothingAnEmptySmallScalePaneOnlyTheCommit) {
-  Controller c;
+  SendingController c;
   ASSERT_NE(c.model, nullptr);
   c.model->SetModified(1);
   c.q.OnSendUpdate();
@@ -102,7 +102,7 @@ TEST(OnlineUpdateSend, AnEmptyFirstPaneSendsNothingAnEmptySmallScalePaneOnlyTheC
 }
 
 TEST(OnlineUpdateSend, NothingIsSentOutsideOnlineUpdate) {
-  Controller c;
+  SendingController c;
   ASSERT_NE(c.model, nullptr);
   c.Add("a", 28);
   c.model->SetOnlineUpdating(0);

@@ -18,7 +18,7 @@
 namespace {
 
 template <class Item>
-std::unique_ptr<COnlineUpdateItem> Made(int32_t op, std::function<void(Item&)> fill) {
+std::unique_ptr<COnlineUpdateItem> TextItem(int32_t op, std::function<void(Item&)> fill) {
   auto item = std::make_unique<Item>();
   item->SetOperation(op);
   fill(*item);
@@ -33,14 +33,14 @@ void LevelNames(COnlineUpdateLevItem& i) {
   i.newValues.name = "Video";
 }
 
-const TextCase kCases[] = {
-    {"level added", [] { return Made<COnlineUpdateLevItem>(ONLINE_UPDATE_ADDED, LevelNames); }, "Level",
+const TextCase kItemTextCases[] = {
+    {"level added", [] { return TextItem<COnlineUpdateLevItem>(ONLINE_UPDATE_ADDED, LevelNames); }, "Level",
      "Added level \"VID\"", "ID: 3, NickName: VID, Name: Video."},
-    {"level deleted", [] { return Made<COnlineUpdateLevItem>(ONLINE_UPDATE_DELETED, LevelNames); }, "Level",
+    {"level deleted", [] { return TextItem<COnlineUpdateLevItem>(ONLINE_UPDATE_DELETED, LevelNames); }, "Level",
      "Deleted level \"VID\"", "ID: 3, NickName: VID, Name: Video."},
     {"level nickname updated",
      [] {
-       return Made<COnlineUpdateLevItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateLevItem& i) {
+       return TextItem<COnlineUpdateLevItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateLevItem& i) {
          LevelNames(i);
          i.oldValues.nickName = "OLDVID";
          i.changed[0] = 1;
@@ -49,7 +49,7 @@ const TextCase kCases[] = {
      "Level", "Updated level \"OLDVID\"", "Updated the following attributes:   Nickname( OLDVID --> VID ) ."},
     {"level numbers and flags",
      [] {
-       return Made<COnlineUpdateLevItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateLevItem& i) {
+       return TextItem<COnlineUpdateLevItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateLevItem& i) {
          LevelNames(i);
          i.oldValues.numInputs = 16;
          i.newValues.numInputs = 32;
@@ -63,11 +63,11 @@ const TextCase kCases[] = {
      "Level", "Updated level \"VID\"",
      "Updated the following attributes:   Inputs Number( 16 --> 32 )   Port Level( TRUE --> FALSE )"
      "   Description( a --> b ) ."},
-    {"level without operation", [] { return Made<COnlineUpdateLevItem>(ONLINE_UPDATE_NONE, LevelNames); }, "Level", "",
-     ""},
+    {"level without operation", [] { return TextItem<COnlineUpdateLevItem>(ONLINE_UPDATE_NONE, LevelNames); }, "Level",
+     "", ""},
     {"component added",
      [] {
-       return Made<COnlineUpdateCompItem>(ONLINE_UPDATE_ADDED, [](COnlineUpdateCompItem& i) {
+       return TextItem<COnlineUpdateCompItem>(ONLINE_UPDATE_ADDED, [](COnlineUpdateCompItem& i) {
          i.id = 7;
          i.newValues.nickName = "FR7";
          i.newValues.name = "Frame 7";
@@ -76,7 +76,7 @@ const TextCase kCases[] = {
      "Component", "Added component \"FR7\"", "ID: 7, NickName: FR7, Name: Frame 7."},
     {"component address, level and type",
      [] {
-       return Made<COnlineUpdateCompItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateCompItem& i) {
+       return TextItem<COnlineUpdateCompItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateCompItem& i) {
          i.id = 7;
          i.newValues.nickName = "FR7";
          i.oldValues.address = {9, 10, 0, 0, 1, 9};
@@ -99,7 +99,7 @@ const TextCase kCases[] = {
      "   Component Type( Router --> Panel )   Strobe( 1 --> 2 ) ."},
     {"category renamed",
      [] {
-       return Made<COnlineUpdateCatItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateCatItem& i) {
+       return TextItem<COnlineUpdateCatItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateCatItem& i) {
          i.id = 2;
          i.oldValues.name = "CAMS";
          i.newValues.name = "CAMERAS";
@@ -109,7 +109,7 @@ const TextCase kCases[] = {
      "Category", "Updated category \"CAMS\"", "Updated the following attributes:   Name( CAMS --> CAMERAS ) ."},
     {"category deleted",
      [] {
-       return Made<COnlineUpdateCatItem>(ONLINE_UPDATE_DELETED, [](COnlineUpdateCatItem& i) {
+       return TextItem<COnlineUpdateCatItem>(ONLINE_UPDATE_DELETED, [](COnlineUpdateCatItem& i) {
          i.id = 2;
          i.newValues.name = "CAMS";
        });
@@ -117,7 +117,7 @@ const TextCase kCases[] = {
      "Category", "Deleted category \"CAMS\"", "ID: 2, Name: CAMS."},
     {"source levels 3 and 5, one name stored",
      [] {
-       return Made<COnlineUpdateSrcItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateSrcItem& i) {
+       return TextItem<COnlineUpdateSrcItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateSrcItem& i) {
          i.id = 11;
          i.newValues.name = "CAM1";
          i.oldValues.levels[5] = 50;
@@ -133,7 +133,7 @@ const TextCase kCases[] = {
      "Updated the following attributes:   Input on Level \"VIDEO\"( 30 --> 33 )   Input on Level \"\"( 50 --> 55 ) ."},
     {"source names in description order",
      [] {
-       return Made<COnlineUpdateSrcItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateSrcItem& i) {
+       return TextItem<COnlineUpdateSrcItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateSrcItem& i) {
          i.id = 11;
          i.oldValues = {"Long A", "PAN A", "CAM-A", 1, {}};
          i.newValues = {"Long B", "PAN B", "CAM-B", 2, {}};
@@ -145,7 +145,7 @@ const TextCase kCases[] = {
      "   Long Name( Long A --> Long B )   Number( 1 --> 2 ) ."},
     {"destination added",
      [] {
-       return Made<COnlineUpdateDesItem>(ONLINE_UPDATE_ADDED, [](COnlineUpdateDesItem& i) {
+       return TextItem<COnlineUpdateDesItem>(ONLINE_UPDATE_ADDED, [](COnlineUpdateDesItem& i) {
          i.id = 12;
          i.newValues.name = "MON1";
        });
@@ -153,7 +153,7 @@ const TextCase kCases[] = {
      "Destination", "Added destination \"MON1\"", "ID: 12, Name: MON1."},
     {"destination output on a level",
      [] {
-       return Made<COnlineUpdateDesItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateDesItem& i) {
+       return TextItem<COnlineUpdateDesItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateDesItem& i) {
          i.id = 12;
          i.newValues.name = "MON1";
          i.newValues.levels[0] = 4;
@@ -165,7 +165,7 @@ const TextCase kCases[] = {
      "Updated the following attributes:   Output on Level \"V\"( 0 --> 4 ) ."},
     {"reentry in its description order",
      [] {
-       return Made<COnlineUpdateReentryItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateReentryItem& i) {
+       return TextItem<COnlineUpdateReentryItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateReentryItem& i) {
          i.id = 4;
          i.oldValues = {"eng a", "nick a", "RE-A", 1, 2};
          i.newValues = {"eng b", "nick b", "RE-B", 3, 4};
@@ -177,7 +177,7 @@ const TextCase kCases[] = {
      "   Engineering Name( eng a --> eng b )   Source Number( 1 --> 3 )   Destination Number( 2 --> 4 ) ."},
     {"reentry added",
      [] {
-       return Made<COnlineUpdateReentryItem>(ONLINE_UPDATE_ADDED, [](COnlineUpdateReentryItem& i) {
+       return TextItem<COnlineUpdateReentryItem>(ONLINE_UPDATE_ADDED, [](COnlineUpdateReentryItem& i) {
          i.id = 4;
          i.newValues.name = "RENT4";
        });
@@ -185,7 +185,7 @@ const TextCase kCases[] = {
      "Reentry", "Added reentry \"RENT4\"", "ID: 4, Name: RENT4."},
     {"tieline levels by name",
      [] {
-       return Made<COnlineUpdateTielineItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateTielineItem& i) {
+       return TextItem<COnlineUpdateTielineItem>(ONLINE_UPDATE_UPDATED, [](COnlineUpdateTielineItem& i) {
          i.id = 8;
          i.newValues.engName = "TIE8";
          i.oldValues.outputLevel = 1;
@@ -201,7 +201,7 @@ const TextCase kCases[] = {
      "Updated the following attributes:   Output Level( VIDEO --> AUDIO )   Input Number( 5 --> 6 ) ."},
     {"tieline deleted shows the engineering name",
      [] {
-       return Made<COnlineUpdateTielineItem>(ONLINE_UPDATE_DELETED, [](COnlineUpdateTielineItem& i) {
+       return TextItem<COnlineUpdateTielineItem>(ONLINE_UPDATE_DELETED, [](COnlineUpdateTielineItem& i) {
          i.id = 8;
          i.newValues.name = "Tie eight";
          i.newValues.engName = "TIE8";
@@ -212,7 +212,7 @@ const TextCase kCases[] = {
 
 }  // namespace
 
-TEST(OnlineUpdateTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(kCases); }
+TEST(OnlineUpdateTexts, ObjectTypeOperationAndDescription) { outest::ExpectTexts(kItemTextCases); }
 
 TEST(OnlineUpdateTexts, DeviceTextIsNeverAFormat) {
   COnlineUpdateCatItem item;

@@ -16,7 +16,7 @@ using namespace outest;
 
 namespace {
 
-p2_com_level_data Level(uint16_t id, uint16_t number, const char* nick, const char* name) {
+p2_com_level_data LevelRecord(uint16_t id, uint16_t number, const char* nick, const char* name) {
   auto r = Record<p2_com_level_data>(id);
   r.levelNumber = number;
   Put(r.nickName, nick);
@@ -32,7 +32,7 @@ TEST(OnlineUpdateUndo, LongNameUndoneToAShorterOneLeavesNoneOfItsCharacters) {
   for (int version : {1, 2}) {
     SCOPED_TRACE(version);
     ModelPair p(version);
-    auto stored = Level(2, 2, "VID", "A very long level name of 32 ch");
+    auto stored = LevelRecord(2, 2, "VID", "A very long level name of 32 ch");
     ASSERT_EQ(p.Model().Config_Set_LevelData(&stored), 0);
 
     COnlineUpdateLevItem item;
@@ -86,9 +86,9 @@ TEST(OnlineUpdateUndo, RebuiltLevelIsRefusedByTheSecondVersionAndKeptByTheFirst)
   for (int version : {1, 2}) {
     SCOPED_TRACE(version);
     ModelPair p(version);
-    auto other = Level(1, 1, "OTHER", "Other level");
+    auto other = LevelRecord(1, 1, "OTHER", "Other level");
     ASSERT_EQ(p.Model().Config_Set_LevelData(&other), 0);
-    auto level = Level(3, 3, "AUD", "Audio");
+    auto level = LevelRecord(3, 3, "AUD", "Audio");
     level.numInputs = 8;
 
     COnlineUpdateLevItem deleted;
@@ -158,7 +158,7 @@ TEST(OnlineUpdateUndo, UpdatedItemsOfEntitiesThatLeftTheModelAnswerZero) {
 TEST(OnlineUpdateUndo, EachClassStoresAndDeletesThroughItsModelOperations) {
   ModelPair p(2);
   CSCCommonCfg& m = p.Model();
-  auto lev = Level(1, 1, "VID", "Video");
+  auto lev = LevelRecord(1, 1, "VID", "Video");
   ASSERT_EQ(m.Config_Set_LevelData(&lev), 0);
 
   auto comp = Record<p2_com_component_data>(4);

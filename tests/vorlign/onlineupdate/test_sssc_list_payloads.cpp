@@ -21,9 +21,6 @@ using namespace outest;
 
 namespace {
 
-constexpr int32_t kAdd = ONLINE_UPDATE_ADDED;
-constexpr int32_t kDel = ONLINE_UPDATE_DELETED;
-
 Bytes Be32s(std::initializer_list<uint32_t> values) {
   Bytes b;
   for (uint32_t v : values)
@@ -41,7 +38,7 @@ uint16_t Value1(size_t k) { return static_cast<uint16_t>(0x0100 + k); }
 uint16_t Value2(size_t k) { return static_cast<uint16_t>(0x0A00 + k); }
 
 // The record is large: on the heap.
-std::unique_ptr<p2_com_data_key_list_data> DataKeys(uint16_t id) {
+std::unique_ptr<p2_com_data_key_list_data> DataKeyRecord(uint16_t id) {
   auto r = std::make_unique<p2_com_data_key_list_data>();
   std::memset(static_cast<void*>(r.get()), 0, sizeof *r);
   r->id = id;
@@ -71,7 +68,7 @@ Bytes DataKeyPayload(uint16_t id, int changed = -1, uint32_t type = 0) {
   return p;
 }
 
-p2_salvo_key_list_data SalvoKeys(uint16_t id) {
+p2_salvo_key_list_data SalvoKeyRecord(uint16_t id) {
   auto r = Record<p2_salvo_key_list_data>(id);
   Put(r.name, "Salvo keys");
   for (size_t k = 0; k < 192; ++k) r.salvoGroupId[k] = static_cast<uint16_t>(0x0300 + k);
@@ -87,10 +84,6 @@ Bytes SalvoKeyPayload(uint16_t id) {
   }
   return p;
 }
-
-const Bytes kAddress = {0, 192, 168, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x33};
-const Bytes kNetmask = {0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const Bytes kGateway = {0, 192, 168, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // A panel record: the plain address at 14, netmask and gateway in the
 // network block (its own address field left at another value).
@@ -135,7 +128,7 @@ bool StorePanel(CSCCommonCfg& model, p2_com_panel_data& panel) {
          model.Config_Set_PanelData(&panel) != 0;
 }
 
-Bytes PanelPayload(uint32_t entityClass, uint16_t address, uint16_t lockPriority) {
+Bytes SSSCPanelPayload(uint32_t entityClass, uint16_t address, uint16_t lockPriority) {
   if (entityClass == 13)
     return Payload(391, {{0, Be16s({address})},
                          {2, Text("PANEL1")},
@@ -190,7 +183,7 @@ Make FromRecord(std::function<R()> record) {
 
 std::unique_ptr<COnlineUpdateItem> DataKeyItem(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateDKListItem>();
-  const auto r = DataKeys(0x0107);
+  const auto r = DataKeyRecord(0x0107);
   if (op == kAdd)
     i->InitAddItem(r.get());
   else
@@ -214,7 +207,7 @@ p2_salvo_inc_list_data SalvoList() {
   return r;
 }
 
-struct Golden {
+struct ListGolden {
   const char* name;
   Make make;
   int32_t op;
@@ -222,15 +215,15 @@ struct Golden {
   Bytes payload;
 };
 
-const std::vector<Golden>& Table() {
-  static const std::vector<Golden> table = {
+const std::vector<ListGolden>& ListTable() {
+  static const std::vector<ListGolden> table = {
       {"data key list added: keys 1 to 192", DataKeyItem, kAdd, 80, DataKeyPayload(0x0107)},
       {"data key list deleted", DataKeyItem, kDel, 81, Payload(1574, {{0, {0x01, 0x07}}})},
       {"salvo key list added: all 192 ids",
-       FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] { return SalvoKeys(0x0203); }), kAdd, 84,
+       FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] { return SalvoKeyRecord(0x0203); }), kAdd, 84,
        SalvoKeyPayload(0x0203)},
       {"salvo key list deleted",
-       FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] { return SalvoKeys(0x0203); }), kDel, 85,
+       FromRecord<CSSSCOnlineUpdateSKListItem, p2_salvo_key_list_data>([] { return SalvoKeyRecord(0x0203); }), kDel, 85,
        Payload(422, {{0, {0x02, 0x03}}})},
       {"salvo include list added: UNDO word big-endian, groups 1 to 32",
        FromRecord<CSSSCOnlineUpdateSVIncListItem, p2_salvo_inc_list_data>(SalvoList), kAdd, 88,
@@ -273,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(BothClasses, SSSCListPayloads, testing::Values(9u, 13u)
 
 // One layout: the same bytes to both entity classes.
 TEST_P(SSSCListPayloads, KeyAndMemberListsByOperation) {
-  for (const Golden& g : Table()) {
+  for (const ListGolden& g : ListTable()) {
     SCOPED_TRACE(g.name);
     SmallPair p(GetParam());
     auto item = g.make(g.op);
@@ -293,7 +286,7 @@ TEST_P(SSSCListPayloads, PanelAddedAndDeletedInTheLayoutOfTheEntityClass) {
   const auto sent = p.Sent();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].first, 104u);
-  EXPECT_EQ(sent[0].second, PanelPayload(cls, 0x21, 3));
+  EXPECT_EQ(sent[0].second, SSSCPanelPayload(cls, 0x21, 3));
   EXPECT_EQ(sent[1].first, 105u);
   EXPECT_EQ(sent[1].second, Payload(cls == 13 ? 391 : 345, {{0, {0x00, 0x21}}}));
 }
@@ -313,7 +306,7 @@ TEST_P(SSSCListPayloads, PanelLockPriorityUpdateCarriesTheModelsOtherValues) {
   item.newValues.moreAddresses = {};
   ASSERT_TRUE(item.SendUpdate(p.Pair()));
   ASSERT_EQ(p.Sent().size(), 1u);
-  EXPECT_EQ(p.Sent()[0].second, PanelPayload(cls, 0x22, 9));
+  EXPECT_EQ(p.Sent()[0].second, SSSCPanelPayload(cls, 0x22, 9));
   if (cls == 9) {
     EXPECT_EQ(item.newValues.moreAddresses[0], OnlineUpdateAddressBlock{}) << "the Lunet takes no netmask";
   } else {
@@ -332,12 +325,12 @@ TEST_P(SSSCListPayloads, AddedPanelGoesOutWithTheModelsValues) {
   initial.panelType = 1;
   item.InitAddItem(&initial);
   ASSERT_TRUE(item.SendUpdate(p.Pair()));
-  EXPECT_EQ(p.Sent().at(0).second, PanelPayload(cls, 0x23, 5));
+  EXPECT_EQ(p.Sent().at(0).second, SSSCPanelPayload(cls, 0x23, 5));
 }
 
 TEST_P(SSSCListPayloads, DataKeyUpdateSendsTheModelsValuesForUnchangedKeys) {
   SmallPair p(GetParam());
-  auto stored = DataKeys(0x08);
+  auto stored = DataKeyRecord(0x08);
   stored->keyType[4] = 7;
   ASSERT_NE(p.Model().Config_Set_DataKeyListData(stored.get()), 0);
 
@@ -355,7 +348,7 @@ TEST_P(SSSCListPayloads, DataKeyUpdateSendsTheModelsValuesForUnchangedKeys) {
 
 TEST_P(SSSCListPayloads, LastKeyIsCarriedAndSent) {
   SmallPair p(GetParam());
-  auto stored = DataKeys(0x09);
+  auto stored = DataKeyRecord(0x09);
   stored->keyType[191] = 14;
   ASSERT_NE(p.Model().Config_Set_DataKeyListData(stored.get()), 0);
   CSSSCOnlineUpdateDKListItem item;

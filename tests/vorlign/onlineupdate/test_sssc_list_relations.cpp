@@ -22,10 +22,6 @@ using namespace outest;
 
 namespace {
 
-constexpr int32_t kAdd = ONLINE_UPDATE_ADDED;
-constexpr int32_t kDel = ONLINE_UPDATE_DELETED;
-constexpr int32_t kUpd = ONLINE_UPDATE_UPDATED;
-
 template <class Item>
 Item Updated(int id) {
   Item i;

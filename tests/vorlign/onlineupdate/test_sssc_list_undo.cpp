@@ -20,7 +20,7 @@ using corvane::cfgtext::Field;
 
 namespace {
 
-std::unique_ptr<p2_com_data_key_list_data> DataKeys(uint16_t id, const std::string& name) {
+std::unique_ptr<p2_com_data_key_list_data> UndoDataKeys(uint16_t id, const std::string& name) {
   auto r = std::make_unique<p2_com_data_key_list_data>();
   std::memset(static_cast<void*>(r.get()), 0, sizeof *r);
   r->id = id;
@@ -34,7 +34,7 @@ std::unique_ptr<p2_com_data_key_list_data> DataKeys(uint16_t id, const std::stri
   return r;
 }
 
-p2_com_panel_data Panel(uint16_t address) {
+p2_com_panel_data UndoPanel(uint16_t address) {
   auto r = Record<p2_com_panel_data>(address);
   Put(r.name, "DESK");
   r.panelType = 2;
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(BothModels, SSSCListUndo, testing::Values(9u, 13u));
 
 TEST_P(SSSCListUndo, DataKeyRenameUndoesToExactlyTheOldNameAndRedoKeepsOtherKeys) {
   SmallPair p(GetParam());
-  auto stored = DataKeys(2, "A much longer list name");
+  auto stored = UndoDataKeys(2, "A much longer list name");
   ASSERT_NE(p.Model().Config_Set_DataKeyListData(stored.get()), 0);
   CSSSCOnlineUpdateDKListItem item;
   item.InitUpdateItem(stored.get());
@@ -63,7 +63,7 @@ TEST_P(SSSCListUndo, DataKeyRenameUndoesToExactlyTheOldNameAndRedoKeepsOtherKeys
   item.newValues.name = "A much longer list name";
   item.SetValue1(191, 0, 500);
   ASSERT_TRUE(item.UndoUpdate(p.Pair()));
-  auto now = DataKeys(0, "");
+  auto now = UndoDataKeys(0, "");
   ASSERT_NE(p.Model().Config_GetDKListData_ByID(2, now.get()), 0);
   EXPECT_EQ(Field(now->name), "Short");
   EXPECT_EQ(now->name[5], 0);
@@ -79,12 +79,12 @@ TEST_P(SSSCListUndo, DataKeyRenameUndoesToExactlyTheOldNameAndRedoKeepsOtherKeys
 
 TEST_P(SSSCListUndo, AddedKeyListsAreRemovedAndRebuiltWithoutTheKeysBehindThe192nd) {
   SmallPair p(GetParam());
-  auto stored = DataKeys(3, "Desk");
+  auto stored = UndoDataKeys(3, "Desk");
   ASSERT_NE(p.Model().Config_Set_DataKeyListData(stored.get()), 0);
   CSSSCOnlineUpdateDKListItem added;
   added.InitAddItem(stored.get());
   ASSERT_TRUE(added.UndoUpdate(p.Pair()));
-  auto now = DataKeys(0, "");
+  auto now = UndoDataKeys(0, "");
   EXPECT_EQ(p.Model().Config_GetDKListData_ByID(3, now.get()), 0);
   ASSERT_TRUE(added.RedoUpdate(p.Pair()));
   ASSERT_NE(p.Model().Config_GetDKListData_ByID(3, now.get()), 0);
@@ -111,7 +111,7 @@ TEST_P(SSSCListUndo, AddedKeyListsAreRemovedAndRebuiltWithoutTheKeysBehindThe192
 
 TEST_P(SSSCListUndo, PanelDescriptionUndoLeavesBothMessagesAndAMessageUndoRestoresOnlyItself) {
   SmallPair p(GetParam());
-  auto stored = Panel(0x21);
+  auto stored = UndoPanel(0x21);
   ASSERT_NE(p.Model().Config_Set_PanelData(&stored), 0);
 
   CSSSCOnlineUpdatePanelItem description;
@@ -142,7 +142,7 @@ TEST_P(SSSCListUndo, PanelDescriptionUndoLeavesBothMessagesAndAMessageUndoRestor
 
 TEST_P(SSSCListUndo, PanelAddressesGoToThePlainFieldAndTheNetworkBlock) {
   SmallPair p(GetParam());
-  auto stored = Panel(0x22);
+  auto stored = UndoPanel(0x22);
   std::memset(stored.net.address, 0x55, 17);
   ASSERT_NE(p.Model().Config_Set_PanelData(&stored), 0);
   CSSSCOnlineUpdatePanelItem item;

@@ -55,7 +55,7 @@ struct SmallController {
   }
 };
 
-p2_com_level_data StoredLevel(uint16_t id, const std::string& nick) {
+p2_com_level_data SSSCStoredLevel(uint16_t id, const std::string& nick) {
   auto r = Record<p2_com_level_data>(id);
   r.levelNumber = id;
   Put(r.nickName, nick);
@@ -96,7 +96,7 @@ TEST_P(SSSCNetwork, AddedLevelWithItsUpdateAndComponentArriveInQueueOrderThenThe
   const uint32_t cls = GetParam();
   SmallController c(cls);
   ASSERT_NE(c.model, nullptr);
-  auto level = StoredLevel(2, "VID");
+  auto level = SSSCStoredLevel(2, "VID");
   ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
 
   CSSSCOnlineUpdateLevItem added;
@@ -152,7 +152,7 @@ TEST_P(SSSCNetwork, OfTwoUpdatesOfOneAttributeOnlyTheSecondArrivesWithTheModelsO
   const uint32_t cls = GetParam();
   SmallController c(cls);
   ASSERT_NE(c.model, nullptr);
-  auto level = StoredLevel(1, "AUD");
+  auto level = SSSCStoredLevel(1, "AUD");
   ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
 
   CSSSCOnlineUpdateLevItem first;

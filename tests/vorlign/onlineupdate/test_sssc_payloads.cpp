@@ -23,7 +23,7 @@ namespace {
 
 using Make = std::function<std::unique_ptr<COnlineUpdateItem>(int32_t op)>;
 
-std::unique_ptr<COnlineUpdateItem> Level(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCLevel(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateLevItem>();
   i->SetOperation(op);
   i->id = 0x0102;
@@ -38,11 +38,7 @@ std::unique_ptr<COnlineUpdateItem> Level(int32_t op) {
   return i;
 }
 
-const Bytes kAddress = {0, 192, 168, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x33};
-const Bytes kNetmask = {0, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const Bytes kGateway = {0, 192, 168, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-
-std::unique_ptr<COnlineUpdateItem> Component(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCComponent(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateCompItem>();
   i->SetOperation(op);
   i->id = 9;
@@ -62,7 +58,7 @@ std::unique_ptr<COnlineUpdateItem> Component(int32_t op) {
   return i;
 }
 
-std::unique_ptr<COnlineUpdateItem> Category(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCCategory(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateCatItem>();
   i->SetOperation(op);
   i->id = 4;
@@ -72,7 +68,7 @@ std::unique_ptr<COnlineUpdateItem> Category(int32_t op) {
 
 // Made from a record whose number an Added item does not take.
 template <class Item, class R>
-std::unique_ptr<COnlineUpdateItem> SrcDes(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCSrcDes(int32_t op) {
   auto r = Record<R>(0x0305);
   r.number = 0x0777;
   Put(r.name, "Camera one long");
@@ -92,7 +88,7 @@ std::unique_ptr<COnlineUpdateItem> SrcDes(int32_t op) {
   return i;
 }
 
-std::unique_ptr<COnlineUpdateItem> Block(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCBlock(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateBlockItem>();
   i->SetOperation(op);
   i->id = 5;
@@ -101,7 +97,7 @@ std::unique_ptr<COnlineUpdateItem> Block(int32_t op) {
   return i;
 }
 
-std::unique_ptr<COnlineUpdateItem> Group(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCGroup(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateSvgItem>();
   i->SetOperation(op);
   i->id = 3;
@@ -111,7 +107,7 @@ std::unique_ptr<COnlineUpdateItem> Group(int32_t op) {
   return i;
 }
 
-std::unique_ptr<COnlineUpdateItem> Entry(int32_t op) {
+std::unique_ptr<COnlineUpdateItem> SSSCEntry(int32_t op) {
   auto i = std::make_unique<CSSSCOnlineUpdateSvEntryItem>();
   i->SetOperation(op);
   i->id = 0x0A;
@@ -133,28 +129,25 @@ struct Golden {
   Bytes payload;
 };
 
-constexpr int32_t kAdd = ONLINE_UPDATE_ADDED;
-constexpr int32_t kDel = ONLINE_UPDATE_DELETED;
-
 const std::vector<Golden>& Table() {
   static const std::vector<Golden> table = {
-      {"level added, Saltor 1500", 13, Level, kAdd, 28,
+      {"level added, Saltor 1500", 13, SSSCLevel, kAdd, 28,
        Payload(325, {{0, {0x01, 0x02}},
                      {4, Text("Video level")},
                      {36, Text("VIDEO")},
                      {44, {0x01, 0x20, 0x00, 0x40}},
                      {48, {0x01, 0x00}},
                      {69, Text("main")}})},
-      {"level added, Lunet", 9, Level, kAdd, 28,
+      {"level added, Lunet", 9, SSSCLevel, kAdd, 28,
        Payload(305, {{0, {0x01, 0x02}},
                      {2, Text("Video level")},
                      {34, Text("VIDEO")},
                      {42, {0x01, 0x20, 0x00, 0x40}},
                      {46, {0x01, 0x00}},
                      {49, Text("main")}})},
-      {"level deleted, Saltor 1500", 13, Level, kDel, 29, Payload(325, {{0, {0x01, 0x02}}})},
-      {"level deleted, Lunet", 9, Level, kDel, 29, Payload(305, {{0, {0x01, 0x02}}})},
-      {"component added, Saltor 1500: three blocks, no level", 13, Component, kAdd, 32,
+      {"level deleted, Saltor 1500", 13, SSSCLevel, kDel, 29, Payload(325, {{0, {0x01, 0x02}}})},
+      {"level deleted, Lunet", 9, SSSCLevel, kDel, 29, Payload(305, {{0, {0x01, 0x02}}})},
+      {"component added, Saltor 1500: three blocks, no level", 13, SSSCComponent, kAdd, 32,
        Payload(365, {{0, {0x00, 0x09}},
                      {2, {0, 0, 0, 7}},
                      {6, kAddress},
@@ -164,7 +157,7 @@ const std::vector<Golden>& Table() {
                      {95, Text("FRAME9")},
                      {103, {0x00, 0x10, 0x02, 0x03, 0x00, 0x03}},
                      {109, Text("rack 4")}})},
-      {"component added, Lunet: address only, level at 63", 9, Component, kAdd, 32,
+      {"component added, Lunet: address only, level at 63", 9, SSSCComponent, kAdd, 32,
        Payload(327, {{0, {0x00, 0x09}},
                      {2, {0, 0, 0, 7}},
                      {6, kAddress},
@@ -172,44 +165,45 @@ const std::vector<Golden>& Table() {
                      {55, Text("FRAME9")},
                      {63, {0x00, 0x02, 0x00, 0x10, 0x02, 0x03, 0x00, 0x03}},
                      {71, Text("rack 4")}})},
-      {"component deleted, Saltor 1500", 13, Component, kDel, 33, Payload(365, {{0, {0x00, 0x09}}})},
-      {"component deleted, Lunet", 9, Component, kDel, 33, Payload(327, {{0, {0x00, 0x09}}})},
-      {"category added, Saltor 1500", 13, Category, kAdd, 36, Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS")}})},
-      {"category added, Lunet", 9, Category, kAdd, 36, Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS")}})},
-      {"category deleted", 9, Category, kDel, 37, Payload(10, {{0, {0x00, 0x04}}})},
-      {"source added, Saltor 1500: number 0", 13, SrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kAdd, 40,
+      {"component deleted, Saltor 1500", 13, SSSCComponent, kDel, 33, Payload(365, {{0, {0x00, 0x09}}})},
+      {"component deleted, Lunet", 9, SSSCComponent, kDel, 33, Payload(327, {{0, {0x00, 0x09}}})},
+      {"category added, Saltor 1500", 13, SSSCCategory, kAdd, 36,
+       Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS")}})},
+      {"category added, Lunet", 9, SSSCCategory, kAdd, 36, Payload(10, {{0, {0x00, 0x04}}, {2, Text("CAMERAS")}})},
+      {"category deleted", 9, SSSCCategory, kDel, 37, Payload(10, {{0, {0x00, 0x04}}})},
+      {"source added, Saltor 1500: number 0", 13, SSSCSrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kAdd, 40,
        Payload(
            68,
            {{0, {0x03, 0x05}}, {4, Text("Camera one long")}, {36, Text("CAM1")}, {44, Text("CAM-1")}, {52, kLevels}})},
-      {"source added, Lunet", 9, SrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kAdd, 40,
+      {"source added, Lunet", 9, SSSCSrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kAdd, 40,
        Payload(
            86,
            {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")}, {50, kLevels}})},
-      {"source deleted, Lunet", 9, SrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kDel, 41,
+      {"source deleted, Lunet", 9, SSSCSrcDes<CSSSCOnlineUpdateSrcItem, p2_com_source_data>, kDel, 41,
        Payload(86, {{0, {0x03, 0x05}}})},
-      {"destination added, Saltor 1500", 13, SrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kAdd, 44,
+      {"destination added, Saltor 1500", 13, SSSCSrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kAdd, 44,
        Payload(
            68,
            {{0, {0x03, 0x05}}, {4, Text("Camera one long")}, {36, Text("CAM1")}, {44, Text("CAM-1")}, {52, kLevels}})},
-      {"destination added, Lunet", 9, SrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kAdd, 44,
+      {"destination added, Lunet", 9, SSSCSrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kAdd, 44,
        Payload(
            66,
            {{0, {0x03, 0x05}}, {2, Text("Camera one long")}, {34, Text("CAM1")}, {42, Text("CAM-1")}, {50, kLevels}})},
-      {"destination deleted, Saltor 1500", 13, SrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kDel, 45,
+      {"destination deleted, Saltor 1500", 13, SSSCSrcDes<CSSSCOnlineUpdateDesItem, p2_com_destination_data>, kDel, 45,
        Payload(68, {{0, {0x03, 0x05}}})},
-      {"block added, Saltor 1500", 13, Block, kAdd, 64, Payload(6, {{0, Be16s({5, 7, 8})}})},
-      {"block added, Lunet", 9, Block, kAdd, 64, Payload(6, {{0, Be16s({5, 7, 8})}})},
-      {"block deleted", 9, Block, kDel, 65, Payload(6, {{0, {0x00, 0x05}}})},
-      {"salvo group added, Saltor 1500", 13, Group, kAdd, 68,
+      {"block added, Saltor 1500", 13, SSSCBlock, kAdd, 64, Payload(6, {{0, Be16s({5, 7, 8})}})},
+      {"block added, Lunet", 9, SSSCBlock, kAdd, 64, Payload(6, {{0, Be16s({5, 7, 8})}})},
+      {"block deleted", 9, SSSCBlock, kDel, 65, Payload(6, {{0, {0x00, 0x05}}})},
+      {"salvo group added, Saltor 1500", 13, SSSCGroup, kAdd, 68,
        Payload(50, {{0, {0x00, 0x03}}, {2, Text("Morning")}, {34, Text("AM")}, {42, Text("MORN")}})},
-      {"salvo group added, Lunet", 9, Group, kAdd, 68,
+      {"salvo group added, Lunet", 9, SSSCGroup, kAdd, 68,
        Payload(50, {{0, {0x00, 0x03}}, {2, Text("Morning")}, {34, Text("AM")}, {42, Text("MORN")}})},
-      {"salvo group deleted", 13, Group, kDel, 69, Payload(50, {{0, {0x00, 0x03}}})},
-      {"salvo entry added, Saltor 1500", 13, Entry, kAdd, 72,
+      {"salvo group deleted", 13, SSSCGroup, kDel, 69, Payload(50, {{0, {0x00, 0x03}}})},
+      {"salvo entry added, Saltor 1500", 13, SSSCEntry, kAdd, 72,
        Payload(22, {{0, Be16s({0x0A, 3, 0x11})}, {6, kSources}})},
-      {"salvo entry added, Lunet", 9, Entry, kAdd, 72, Payload(40, {{0, Be16s({0x0A, 3, 0x11})}, {6, kSources}})},
-      {"salvo entry deleted: id and group", 13, Entry, kDel, 73, Payload(22, {{0, Be16s({0x0A, 3})}})},
-      {"salvo entry deleted, Lunet", 9, Entry, kDel, 73, Payload(40, {{0, Be16s({0x0A, 3})}})},
+      {"salvo entry added, Lunet", 9, SSSCEntry, kAdd, 72, Payload(40, {{0, Be16s({0x0A, 3, 0x11})}, {6, kSources}})},
+      {"salvo entry deleted: id and group", 13, SSSCEntry, kDel, 73, Payload(22, {{0, Be16s({0x0A, 3})}})},
+      {"salvo entry deleted, Lunet", 9, SSSCEntry, kDel, 73, Payload(40, {{0, Be16s({0x0A, 3})}})},
   };
   return table;
 }
@@ -232,14 +226,14 @@ TEST(SSSCPayloads, EveryClassByEntityClassAndOperation) {
 TEST(SSSCPayloads, WholeMessageIsHeaderPlusPayloadInBothLayouts) {
   SmallPair saltor(13);
   SmallPair lunet(9);
-  auto level = Level(kAdd);
+  auto level = SSSCLevel(kAdd);
   ASSERT_TRUE(level->SendUpdate(saltor.Pair()));
   ASSERT_TRUE(level->SendUpdate(lunet.Pair()));
   EXPECT_EQ(8 + saltor.Sent().at(0).second.size(), 333u);
   EXPECT_EQ(lunet.Sent().at(0).second.size(), 305u);
 
   // An entry's first 22 bytes agree in both layouts.
-  auto entry = Entry(kAdd);
+  auto entry = SSSCEntry(kAdd);
   ASSERT_TRUE(entry->SendUpdate(saltor.Pair()));
   ASSERT_TRUE(entry->SendUpdate(lunet.Pair()));
   const Bytes a = saltor.Sent().at(1).second;
@@ -403,10 +397,10 @@ TEST(SSSCPayloads, BlocksTakeTheModelsIdsWhenAddedAndUpdated) {
 
 TEST(SSSCPayloads, SupersededItemNullPairAndNoOperation) {
   SmallPair p(13);
-  auto level = Level(kAdd);
+  auto level = SSSCLevel(kAdd);
   level->SetSuperseded(1);
   EXPECT_TRUE(level->SendUpdate(p.Pair()));
-  EXPECT_FALSE(Level(kAdd)->SendUpdate(nullptr));
-  EXPECT_TRUE(Level(ONLINE_UPDATE_NONE)->SendUpdate(p.Pair()));
+  EXPECT_FALSE(SSSCLevel(kAdd)->SendUpdate(nullptr));
+  EXPECT_TRUE(SSSCLevel(ONLINE_UPDATE_NONE)->SendUpdate(p.Pair()));
   EXPECT_TRUE(p.Sent().empty());
 }

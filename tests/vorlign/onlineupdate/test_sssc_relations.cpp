@@ -20,16 +20,11 @@ using namespace outest;
 
 namespace {
 
-constexpr int32_t kNone = ONLINE_UPDATE_NONE;
-constexpr int32_t kAdd = ONLINE_UPDATE_ADDED;
-constexpr int32_t kDel = ONLINE_UPDATE_DELETED;
-constexpr int32_t kUpd = ONLINE_UPDATE_UPDATED;
-
 // An item of the class with the id, operation and one changed flag (-1: none).
-using Make = std::function<std::unique_ptr<COnlineUpdateItem>(int id, int32_t op, int flag)>;
+using RelationMake = std::function<std::unique_ptr<COnlineUpdateItem>(int id, int32_t op, int flag)>;
 
 template <class Item>
-Make Maker() {
+RelationMake Maker() {
   return [](int id, int32_t op, int flag) -> std::unique_ptr<COnlineUpdateItem> {
     auto i = std::make_unique<Item>();
     i->SetOperation(op);
@@ -39,15 +34,15 @@ Make Maker() {
   };
 }
 
-struct ClassCase {
+struct SSSCClassCase {
   const char* name;
-  Make make;
+  RelationMake make;
   int flagA;
   int flagB;  // -1: the class has one attribute only
 };
 
-const std::vector<ClassCase>& Classes() {
-  static const std::vector<ClassCase> classes = {
+const std::vector<SSSCClassCase>& Classes() {
+  static const std::vector<SSSCClassCase> classes = {
       {"level", Maker<CSSSCOnlineUpdateLevItem>(), 0, 1},
       {"component", Maker<CSSSCOnlineUpdateCompItem>(), SSSC_COMP_NETMASK, SSSC_COMP_GATEWAY},
       {"category", Maker<CSSSCOnlineUpdateCatItem>(), 0, -1},
@@ -81,7 +76,7 @@ const std::vector<Row> kStandard = {
 }  // namespace
 
 TEST(SSSCRelations, StandardTableForEveryClass) {
-  for (const ClassCase& c : Classes()) {
+  for (const SSSCClassCase& c : Classes()) {
     for (const Row& r : kStandard) {
       if (c.flagB < 0 && r.queued == kUpd && r.added == kUpd && !r.sameFlag) continue;
       SCOPED_TRACE(std::string(c.name) + " queued " + std::to_string(r.queued) + (r.superseded ? "*" : "") + " new " +

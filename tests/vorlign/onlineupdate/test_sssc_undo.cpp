@@ -17,7 +17,7 @@ using corvane::cfgtext::Field;
 
 namespace {
 
-p2_com_level_data Level(uint16_t id, const std::string& nick, const std::string& name) {
+p2_com_level_data SSSCLevelRecord(uint16_t id, const std::string& nick, const std::string& name) {
   auto r = Record<p2_com_level_data>(id);
   r.levelNumber = id;
   Put(r.nickName, nick);
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(BothModels, SSSCUndo, testing::Values(9u, 13u));
 
 TEST_P(SSSCUndo, UpdatedLevelUndoesToExactlyTheOldNameAndRedoesOnlyItsFlags) {
   SmallPair p(GetParam());
-  auto stored = Level(1, "VID", "A much longer current name");
+  auto stored = SSSCLevelRecord(1, "VID", "A much longer current name");
   ASSERT_EQ(p.Model().Config_Set_LevelData(&stored), 0);
 
   CSSSCOnlineUpdateLevItem item;
@@ -63,7 +63,7 @@ TEST_P(SSSCUndo, UpdatedLevelUndoesToExactlyTheOldNameAndRedoesOnlyItsFlags) {
 
 TEST_P(SSSCUndo, VanishedLevelStillSendsButCannotBeUndoneOrRedone) {
   SmallPair p(GetParam());
-  auto stored = Level(2, "AUD", "Audio");
+  auto stored = SSSCLevelRecord(2, "AUD", "Audio");
   CSSSCOnlineUpdateLevItem item;
   item.InitUpdateItem(&stored);  // never in the model
   item.changed[0] = 1;
@@ -78,8 +78,8 @@ TEST_P(SSSCUndo, VanishedLevelStillSendsButCannotBeUndoneOrRedone) {
 
 TEST_P(SSSCUndo, RefusedStoreGivesFalseAndLeavesTheModelUnchanged) {
   SmallPair p(GetParam());
-  auto a = Level(1, "VID", "Video");
-  auto b = Level(2, "AUD", "Audio");
+  auto a = SSSCLevelRecord(1, "VID", "Video");
+  auto b = SSSCLevelRecord(2, "AUD", "Audio");
   ASSERT_EQ(p.Model().Config_Set_LevelData(&a), 0);
   ASSERT_EQ(p.Model().Config_Set_LevelData(&b), 0);
   // Level 2 was renamed from "VID"; that nickname is level 1's now.
@@ -94,7 +94,7 @@ TEST_P(SSSCUndo, RefusedStoreGivesFalseAndLeavesTheModelUnchanged) {
 
   // An Added level redone under a nickname another level took.
   CSSSCOnlineUpdateLevItem added;
-  auto c = Level(3, "VID", "Third");
+  auto c = SSSCLevelRecord(3, "VID", "Third");
   added.InitAddItem(&c);
   EXPECT_FALSE(added.RedoUpdate(p.Pair()));
   EXPECT_EQ(p.Model().Config_Get_Level_ByID(3, &now), 0);
@@ -125,7 +125,7 @@ TEST_P(SSSCUndo, AddedSourceUndoneAndRedoneComesBackWithItsNamesAndEightLevels) 
 
 TEST_P(SSSCUndo, ComponentAddressIsReplacedWhole) {
   SmallPair p(GetParam());
-  auto level = Level(1, "VID", "Video");
+  auto level = SSSCLevelRecord(1, "VID", "Video");
   ASSERT_EQ(p.Model().Config_Set_LevelData(&level), 0);
   auto comp = Record<p2_com_component_data>(3);
   comp.levelId = 1;
@@ -195,7 +195,7 @@ TEST_P(SSSCUndo, CategoryGroupBlockAndEntry) {
   EXPECT_EQ(nowBlock.destId, 6);
 
   for (uint16_t l = 1; l <= 8; ++l) {
-    auto level = Level(l, "L" + std::to_string(l), "Level " + std::to_string(l));
+    auto level = SSSCLevelRecord(l, "L" + std::to_string(l), "Level " + std::to_string(l));
     ASSERT_EQ(m.Config_Set_LevelData(&level), 0);
   }
   auto entry = Record<p2_com_salvo_entry_data>(9);
