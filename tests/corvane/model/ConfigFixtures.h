@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "corvane/model/Archive.h"
@@ -328,6 +329,21 @@ inline constexpr SectionEnable kAllSections[] = {
     &CSCCommonCfg::EnableSalvoIncLists, &CSCCommonCfg::EnableSrcIncLists,   &CSCCommonCfg::EnableDestIncLists,
     &CSCCommonCfg::EnableSoftSrcs,      &CSCCommonCfg::EnableSoftDests,     &CSCCommonCfg::EnableSoftFeats,
     &CSCCommonCfg::EnablePanels};
+
+// A record with every byte zero.
+template <class T>
+T Zeroed() {
+  T r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  return r;
+}
+
+// A text field holding the text, zero-padded (cut at the field's width).
+template <size_t N>
+void Put(char (&field)[N], std::string_view text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N));
+}
 
 // Clears every enable flag.
 inline void DisableAllSections(CSCCommonCfg& cfg) {

@@ -18,12 +18,7 @@ namespace routertest {
 
 using cfgtest::Add;
 
-// A text field holding the text, zero-padded (cut at the field's width).
-template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
+using cfgtest::Put;
 
 // Counts the modified notices a model posts to its notify window.
 class ModWatch {

@@ -12,6 +12,7 @@ using cfgtest::Add;
 using cfgtest::LoadFromBytes;
 using cfgtest::SaveToBytes;
 using cfgtest::Text;
+using cfgtest::Zeroed;
 
 namespace {
 
@@ -35,13 +36,6 @@ void AddNamedRecords(TestCfg& cfg) {
     auto& g = Add(cfg.GetSvgInfo(), id);
     Text(g.name, "Salvo %u", id);
   }
-}
-
-template <class T>
-T Zeroed() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  return r;
 }
 
 void AddListsSoftKeysAndPanels(TestCfg& cfg) {

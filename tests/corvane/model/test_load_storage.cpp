@@ -65,19 +65,6 @@ void Shape(TestCfg& cfg) {
   cfg.SetMaxPanelKeysCount(static_cast<int>(kKeys));
 }
 
-template <class T>
-T Zeroed() {
-  T r;
-  std::memset(static_cast<void*>(&r), 0, sizeof r);
-  return r;
-}
-
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
 // The records the fixture holds, every other byte zero.
 std::vector<p2_com_level_data> ExpectedLevels() {
   auto a = Zeroed<p2_com_level_data>();

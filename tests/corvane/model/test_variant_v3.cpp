@@ -18,6 +18,7 @@
 #include "platform/ByteOrder.h"
 
 using cfgtest::Add;
+using cfgtest::Put;
 using corvane::Archive;
 using platform::GetBE16;
 using platform::GetBE32;
@@ -53,12 +54,6 @@ class V3FileCfg : public CSystemCtrlConfig_V3 {
   using CSCCommonCfg::SerializeSections;
   void SetDevice(CVkSystemController* device) { device_ = device; }
 };
-
-template <size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, std::min(std::strlen(text), N));
-}
 
 std::vector<uint8_t> Store(CSCCommonCfg& cfg) {
   std::vector<uint8_t> out;
