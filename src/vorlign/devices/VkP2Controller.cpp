@@ -38,7 +38,7 @@ std::string DottedText(const uint8_t* p) {
 }
 
 // Host-order number of a dotted text (0 when it is none).
-uint32_t HostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
+uint32_t P2ControllerHostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
 
 std::string HostOrderText(uint32_t address) { return platform::net::AddressText(htonl(address)); }
 
@@ -311,7 +311,7 @@ int CVkP2Controller::GetSystemBaseIP(std::string& text) const {
   VK_TRY
     const int type = GetP2EntityType();
     const int subtype = GetP2EntitySubtype();
-    const uint32_t ip = HostOrderAddress(GetIPAddress());
+    const uint32_t ip = P2ControllerHostOrderAddress(GetIPAddress());
     if (type == 2 && (subtype == 7 || subtype == 9)) {
       const uint16_t inputs = EntityBE16(kInputCount), outputs = EntityBE16(kOutputCount);
       const bool standalone = (inputs == 64 && outputs == 64) || (inputs == 128 && outputs == 128);
@@ -476,7 +476,7 @@ void CVkP2Controller::SetNetParams(uint32_t ip, uint32_t mask, uint32_t gateway)
 int CVkP2Controller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                      const std::string&, int) {
   VK_TRY
-    SetNetParams(HostOrderAddress(ip), HostOrderAddress(subnet), HostOrderAddress(gateway));
+    SetNetParams(P2ControllerHostOrderAddress(ip), P2ControllerHostOrderAddress(subnet), P2ControllerHostOrderAddress(gateway));
     return 0;
   VK_CATCH_RETURN("CVkP2Controller::ChangeIPAddress()", 0)
 }
