@@ -24,7 +24,7 @@ namespace {
 // The stop flag of the pair worker running on this thread, if any.
 thread_local const std::atomic<bool>* t_waitStop = nullptr;
 
-std::string Format(const char* format, int a, int b) {
+std::string P2ControllerFormat(const char* format, int a, int b) {
   char text[32];
   std::snprintf(text, sizeof(text), format, a, b);
   return text;
@@ -252,7 +252,7 @@ bool CVkP2Controller::GetVersionInfo(std::string& text, int versionId) const {
   VK_CATCH_RETURN("CVkP2Controller::GetVersionInfo()", false)
 }
 
-std::string CVkP2Controller::FormatVersion(uint16_t value) { return Format("%d.%d", value >> 8, value & 0xFF); }
+std::string CVkP2Controller::FormatVersion(uint16_t value) { return P2ControllerFormat("%d.%d", value >> 8, value & 0xFF); }
 
 std::string CVkP2Controller::GetVersionText(int versionId) const { return FormatVersion(GetVersionValue(versionId)); }
 

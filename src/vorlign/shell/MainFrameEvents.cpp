@@ -561,3 +561,5 @@ IVkOnlineUpdatePaneOperations* CMainFrame::SetOnlineUpdateController(const CVkDe
 void CMainFrame::SetSSSCOnlineUpdateController(const CVkDevicePtr& controller) {
   if (ssscOnlineUpdatePane_) ssscOnlineUpdatePane_->SetController(controller);
 }
+
+#undef VK_EVENT_CATCH

@@ -113,7 +113,7 @@ CVkDevicePtr LastOnline(std::initializer_list<int32_t> types) {
   return last;
 }
 
-std::string Format(const char* format, auto... values) {
+std::string USBBremtUiFormat(const char* format, auto... values) {
   char buffer[1024];
   std::snprintf(buffer, sizeof(buffer), format, values...);
   return buffer;
@@ -678,7 +678,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
   check.additionalType = kind->type;
 
   const std::string date =
-      Format("Flash Image Date: %d/%d/%d %d:%d", info.month, info.day, info.year, info.hour, info.minute);
+      USBBremtUiFormat("Flash Image Date: %d/%d/%d %d:%d", info.month, info.day, info.year, info.hour, info.minute);
   // Bremt boards always carry the four-part version text.
   const std::string& version = info.version;
   const std::string typeName = GetImageTypeName(kind->type);
@@ -686,12 +686,12 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
   if (device) {
     std::string current;
     device->GetVersionInfo(current, TranslateImageType(kind->type));
-    text = Format(
+    text = USBBremtUiFormat(
         "This file is OK for flashing.\n\nFile Version: %s\nBoard Type: %s\nAdditional Type: %s\n\nCurrent Device "
         "Version: %s\n\n%s\nFile Size: %d\n\nOK to proceed?",
         version.c_str(), boardText, typeName.c_str(), current.c_str(), date.c_str(), static_cast<int>(length));
   } else {
-    text = Format(
+    text = USBBremtUiFormat(
         "This file is OK for flashing.\n\nFile Version: %s\nBoard Type: %s\nAdditional Type: %s\n\n%s\nFile Size: "
         "%d\n\nOK to proceed?",
         version.c_str(), boardText, typeName.c_str(), date.c_str(), static_cast<int>(length));

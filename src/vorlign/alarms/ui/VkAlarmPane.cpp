@@ -944,3 +944,6 @@ bool CVkAlarmPane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace VkAlarm
+
+#undef VK_PANE_CATCH
+#undef VK_PANE_CATCH_VOID
