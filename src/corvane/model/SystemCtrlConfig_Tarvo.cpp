@@ -7,7 +7,7 @@ using corvane::Archive;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
+[[maybe_unused]] const bool kTarvoRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_TARVO, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_Tarvo>(); });
 
 }  // namespace

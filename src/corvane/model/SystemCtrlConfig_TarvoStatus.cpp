@@ -4,7 +4,7 @@
 #include "corvane/model/SystemCtrlConfig_Tarvo.h"
 
 namespace {
-constexpr CfgStatusLayout kLayout{
+constexpr CfgStatusLayout kTarvoStatusLayout{
     .levels = 8,
     .levelRecordForm = false,
     .srcNumbered = false,
@@ -18,33 +18,33 @@ constexpr CfgStatusLayout kLayout{
 }  // namespace
 
 void CSystemCtrlConfig_Tarvo::HandlePresentLevelCollection(protocol2_com_level_collection* body) {
-  CollectLevels(body, kLayout);
+  CollectLevels(body, kTarvoStatusLayout);
 }
 void CSystemCtrlConfig_Tarvo::HandlePresentSourceCollection(protocol2_com_source_collection* body, int& count,
                                                             int& lastId) {
-  CollectSources(body, kLayout, count, lastId);
+  CollectSources(body, kTarvoStatusLayout, count, lastId);
 }
 void CSystemCtrlConfig_Tarvo::HandlePresentDestCollection(protocol2_com_destination_collection* body, int& count,
                                                           int& lastId) {
-  CollectDestinations(body, kLayout, count, lastId);
+  CollectDestinations(body, kTarvoStatusLayout, count, lastId);
 }
 void CSystemCtrlConfig_Tarvo::HandlePresentPanelStatusCollection(protocol2_com_panel_status_collection* body,
                                                                  int& count, int& lastId) {
-  CollectPanelStatus(body, kLayout, count, lastId);
+  CollectPanelStatus(body, kTarvoStatusLayout, count, lastId);
 }
 void CSystemCtrlConfig_Tarvo::HandlePresentSalvoEntries(protocol2_com_salvo_entry_collection* body, int& count,
                                                         int& lastId, int& groupId) {
-  CollectSalvoEntries(body, kLayout, count, lastId, groupId);
+  CollectSalvoEntries(body, kTarvoStatusLayout, count, lastId, groupId);
 }
 void CSystemCtrlConfig_Tarvo::HandleAllDstSrcStatusPresent(protocol2_com_data* body) {
-  ApplyAllDstSrcStatus(body, kLayout);
+  ApplyAllDstSrcStatus(body, kTarvoStatusLayout);
 }
 void CSystemCtrlConfig_Tarvo::HandleAllDestStatusPresent(p2_com_all_dest_status_data* body) {
-  ApplyAllDestStatus(body, kLayout);
+  ApplyAllDestStatus(body, kTarvoStatusLayout);
 }
 void CSystemCtrlConfig_Tarvo::HandleDstSrcStatusPresent(p2_com_present_dst_src_status* body) {
-  ApplyDstSrcStatus(body, kLayout);
+  ApplyDstSrcStatus(body, kTarvoStatusLayout);
 }
 void CSystemCtrlConfig_Tarvo::HandleDestStatusPresent(p2_com_present_dest_status_data* body) {
-  ApplyDestStatus(body, kLayout);
+  ApplyDestStatus(body, kTarvoStatusLayout);
 }

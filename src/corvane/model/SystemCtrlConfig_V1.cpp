@@ -6,7 +6,7 @@ using corvane::Archive;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
+[[maybe_unused]] const bool kV1Registered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V1, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V1>(); });
 
 }  // namespace

@@ -8,7 +8,7 @@ using corvane::Archive;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
+[[maybe_unused]] const bool kV2Registered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V2, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V2>(); });
 
 constexpr uint16_t kMaxLevelComponents = 8;

@@ -25,7 +25,7 @@ using platform::PutBE32;
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
+[[maybe_unused]] const bool kV3Registered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V3, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V3>(); });
 
 std::atomic<CSystemCtrlConfig_V3::IControllerNetworkReader*> g_networkReader{nullptr};

@@ -13,7 +13,7 @@ namespace VkBDXData {
 
 namespace {
 
-constexpr const char* kModule = "VkBDXPaneWenLoader";
+constexpr const char* kBDXPaneWenLoaderModule = "VkBDXPaneWenLoader";
 
 // Parameters whose values the program supplies; no device sends them.
 constexpr const char* kLocalParameters[] = {"LOCAL.ALIAS", "LOCAL.CARDSERNO", "LOCAL.CARDSWREV", "LOCAL.CARDALIAS",
@@ -43,7 +43,7 @@ void CVkBDXPaneWenLoader::LoadContents(BDXContentList& contents) {
       local->SetParameter(code);
       contents.push_back(std::move(local));
     }
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::LoadContents()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadContents()")
 }
 
 void CVkBDXPaneWenLoader::LoadNames(const pugi::xml_node& record, CVkBDXContent& content) {
@@ -53,13 +53,13 @@ void CVkBDXPaneWenLoader::LoadNames(const pugi::xml_node& record, CVkBDXContent&
     content.SetWenName(GetAttribute(names, "WenName"));
     content.SetLabel(GetAttribute(names, "Label"));
     content.SetSpecial(platform::EqualsNoCase(GetAttribute(names, "Special"), "True"));
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::LoadNames()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadNames()")
 }
 
 void CVkBDXPaneWenLoader::LoadDefault(const pugi::xml_node& record, CVkBDXContent& content) {
   VK_TRY
     content.SetDefault(GetAttribute(record.child("Default"), "Default"));
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::LoadDefault()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadDefault()")
 }
 
 void CVkBDXPaneWenLoader::LoadControls(const pugi::xml_node& record, BDXContentList& contents) {
@@ -81,7 +81,7 @@ void CVkBDXPaneWenLoader::LoadControls(const pugi::xml_node& record, BDXContentL
     content->SetRefValue(GetAttribute(ref, "Value"));
     content->SetRefDisplay(GetAttribute(ref, "Display"));
     contents.push_back(std::move(content));
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::LoadControls()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadControls()")
 }
 
 void CVkBDXPaneWenLoader::LoadSwitchs(const pugi::xml_node& record, BDXContentList& contents) {
@@ -97,7 +97,7 @@ void CVkBDXPaneWenLoader::LoadSwitchs(const pugi::xml_node& record, BDXContentLi
     for (size_t i = 0; i < count; ++i) content->AddSwitchItem(values[i], displays[i]);
     content->SetText2(GetAttribute(record.child("Display"), "Unit"));
     contents.push_back(std::move(content));
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::LoadSwitchs()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadSwitchs()")
 }
 
 void CVkBDXPaneWenLoader::LoadStrings(const pugi::xml_node& record, BDXContentList& contents) {
@@ -107,7 +107,7 @@ void CVkBDXPaneWenLoader::LoadStrings(const pugi::xml_node& record, BDXContentLi
     LoadDefault(record, *content);
     content->SetText2(GetAttribute(record.child("Display"), "Unit"));
     contents.push_back(std::move(content));
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::LoadStrings()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadStrings()")
 }
 
 void CVkBDXPaneWenLoader::SplitValue(const std::string& text, std::vector<std::string>& items) {
@@ -120,7 +120,7 @@ void CVkBDXPaneWenLoader::SplitValue(const std::string& text, std::vector<std::s
       rest.remove_prefix(comma + 1);
       if (rest.empty()) break;
     }
-  VK_CATCH_VOID_IN(kModule, "CVkBDXPaneWenLoader::SplitValue()")
+  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::SplitValue()")
 }
 
 }  // namespace VkBDXData

@@ -6,7 +6,7 @@
 namespace VkBDXData {
 
 namespace {
-constexpr const char* kModule = "VkBDXPane";
+constexpr const char* kBDXTabModule = "VkBDXPane";
 }
 
 CVkBDXTab::CVkBDXTab() = default;
@@ -14,7 +14,7 @@ CVkBDXTab::CVkBDXTab() = default;
 CVkBDXTab::CVkBDXTab(const CVkBDXTab& other) {
   VK_TRY
     CopyFrom(other);
-  VK_CATCH_VOID_IN(kModule, "CVkBDXTab::CVkBDXTab()")
+  VK_CATCH_VOID_IN(kBDXTabModule, "CVkBDXTab::CVkBDXTab()")
 }
 
 CVkBDXTab& CVkBDXTab::operator=(const CVkBDXTab& other) {
@@ -26,7 +26,7 @@ CVkBDXTab& CVkBDXTab::operator=(const CVkBDXTab& other) {
     copy.m_nX = m_nX;
     copy.m_nY = m_nY;
     *this = std::move(copy);
-  VK_CATCH_VOID_IN(kModule, "CVkBDXTab::operator =()")
+  VK_CATCH_VOID_IN(kBDXTabModule, "CVkBDXTab::operator =()")
   return *this;
 }
 
@@ -56,7 +56,7 @@ int CVkBDXTab::GetPageCount() const { return ListCount(m_Pages); }
 bool CVkBDXTab::GetPage(int index, CVkBDXTabPage*& page) const {
   VK_TRY
     return GetListItem(m_Pages, index, page);
-  VK_CATCH_RETURN_IN(kModule, "CVkBDXTab::GetPage()", false)
+  VK_CATCH_RETURN_IN(kBDXTabModule, "CVkBDXTab::GetPage()", false)
 }
 
 void CVkBDXTab::AddPage(std::unique_ptr<CVkBDXTabPage> page) { AppendItem(m_Pages, std::move(page)); }
@@ -64,7 +64,7 @@ void CVkBDXTab::AddPage(std::unique_ptr<CVkBDXTabPage> page) { AppendItem(m_Page
 void CVkBDXTab::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
     for (auto& page : m_Pages) page->AdjustControl(contents);
-  VK_CATCH_VOID_IN(kModule, "CVkBDXTab::AdjustControl()")
+  VK_CATCH_VOID_IN(kBDXTabModule, "CVkBDXTab::AdjustControl()")
 }
 
 void CVkBDXTab::ClearPage() { m_Pages.clear(); }

@@ -26,16 +26,16 @@ namespace VkProtocol {
 
 namespace {
 
-constexpr int kVirtualWorkMode = 1;
+constexpr int kWenSerialVirtualWorkMode = 1;
 // A chunk is appended in pieces of at most this size, so a piece always fits
 // once the pending text is dropped.
 constexpr size_t kSliceSize = 8192;
 constexpr int32_t kHalfBuffer = 8192;
 constexpr char kPrompt = '>';
 
-bool InVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
+bool WenSerialInVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kWenSerialVirtualWorkMode; }
 
-bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+bool WenSerialStartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
 
 // A text inside a frame must not end the frame or start a line of its own.
 bool IsFrameSafe(std::string_view text) {
@@ -139,7 +139,7 @@ bool CVkProtocolWenSerialPort::ConnectionCheck(const char* host, int32_t port, i
                                                const char* /*data*/) {
   VK_TRY
     const char* hostText = host != nullptr ? host : "";
-    if (InVirtualWorkMode()) {
+    if (WenSerialInVirtualWorkMode()) {
       VkTemplate::IDeviceTemplateAddresses* templates = VkTemplate::GetDeviceTemplateAddresses();
       return templates != nullptr && templates->IPIsExist(hostText) != 0;
     }
@@ -477,7 +477,7 @@ int32_t CVkProtocolWenSerialPort::ReceiveBuff(void* event) {
       } while (done < textLength);
     }
     for (const std::string& message : before) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
-    if (!InVirtualWorkMode()) DoMsgNotifyToUI(record->data, record->length);
+    if (!WenSerialInVirtualWorkMode()) DoMsgNotifyToUI(record->data, record->length);
     {
       std::lock_guard<std::mutex> g(m_bufferLock);
       TakeMessages(true, after);
@@ -527,15 +527,15 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       auto user = m_user.lock();
       auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
       for (const AddressReport& report : kReports) {
-        if (!StartsWith(message, report.start)) continue;
+        if (!WenSerialStartsWith(message, report.start)) continue;
         if (owner != nullptr) owner->OnSerialAddressReport(report.field, CutEnd(message + std::strlen(report.start)));
         return 0;
       }
-      if (StartsWith(message, "setDHCP ") && owner != nullptr) owner->OnSerialAddressReport(Field::DHCP, message + 8);
+      if (WenSerialStartsWith(message, "setDHCP ") && owner != nullptr) owner->OnSerialAddressReport(Field::DHCP, message + 8);
       return 0;
     }
 
-    if (StartsWith(p + 1, "get ") || StartsWith(p + 1, "set ")) {
+    if (WenSerialStartsWith(p + 1, "get ") || WenSerialStartsWith(p + 1, "set ")) {
       const char* nameStart = p + 5;
       const char* eq = std::strchr(nameStart, '=');
       if (eq == nullptr) {
@@ -559,12 +559,12 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       DeliverValue(ToUpper(name), value);
       return 0;
     }
-    if (StartsWith(p + 1, "Ping Response")) {
+    if (WenSerialStartsWith(p + 1, "Ping Response")) {
       m_evtUsbPing.Set();
       return 0;
     }
-    if (StartsWith(p + 1, "Palvey Type")) return 0;
-    if (StartsWith(p + 1, "Palvey")) {
+    if (WenSerialStartsWith(p + 1, "Palvey Type")) return 0;
+    if (WenSerialStartsWith(p + 1, "Palvey")) {
       log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort: RECEIVED DISCOVERY MSG %s\n", message);
       VkDiscovery::CVkWenPReplyReader parser;
       parser.ReadReply(message);
@@ -579,7 +579,7 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       }
       return 0;
     }
-    if (StartsWith(p + 1, "error ")) {
+    if (WenSerialStartsWith(p + 1, "error ")) {
       log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: Bad parameter set. error received");
       const char* nameStart = p + 6;
       const char* eq = std::strchr(nameStart, '=');
@@ -588,7 +588,7 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       MarkError(name);
       return 0;
     }
-    if (StartsWith(p + 1, "end fr"))
+    if (WenSerialStartsWith(p + 1, "end fr"))
       log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: 'end frame' received, it is an error");
     return 0;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::DoRecvedMsg()", 0)

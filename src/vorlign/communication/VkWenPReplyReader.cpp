@@ -249,7 +249,7 @@ void CVkWenPReplyReader::CompleteSection() {
     slot.hasData = !slot.model.empty() || !slot.serial.empty() || !slot.version.empty() || !slot.alias.empty();
     // A slot without its frame's record (no frame section came first) has
     // nothing to join.
-    if (m_pFrame) m_pFrame->slots.push_back(std::move(slot));
+    if (m_pFrame) m_pFrame->slotRecords.push_back(std::move(slot));
   } else {
     m_pFrame = std::make_unique<WEN_FRAME_RECORD>(std::move(m_frame));
     m_frame = WEN_FRAME_RECORD();

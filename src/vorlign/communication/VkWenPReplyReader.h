@@ -45,7 +45,7 @@ struct WEN_FRAME_RECORD {
   int32_t includedSlots = -1;
   // Filled once by the frame identity lookup; at most 63 bytes.
   std::string identity;
-  std::vector<WEN_SLOT_RECORD> slots;  // in the order of their sections
+  std::vector<WEN_SLOT_RECORD> slotRecords;  // in the order of their sections
 };
 
 struct WEN_PANEL_RECORD {

@@ -7,7 +7,7 @@
 
 namespace {
 
-HeadlessUiServices g_headless;
+HeadlessUiServices g_headlessUiServices;
 std::atomic<IUiServices*> g_services{nullptr};
 
 class NullProgress : public IProgress {
@@ -22,7 +22,7 @@ class NullProgress : public IProgress {
 
 IUiServices& UiServices() {
   IUiServices* s = g_services.load();
-  return s ? *s : g_headless;
+  return s ? *s : g_headlessUiServices;
 }
 
 void SetUiServices(IUiServices* services) { g_services = services; }

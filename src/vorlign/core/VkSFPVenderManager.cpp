@@ -46,7 +46,7 @@ size_t CharacterCount(const std::string& text) {
   return count;
 }
 
-std::string Attribute(const pugi::xml_node& node, std::string_view name) {
+std::string VenderAttribute(const pugi::xml_node& node, std::string_view name) {
   return CVkDataLoader::GetAttribute(node, std::string(name).c_str());
 }
 
@@ -76,18 +76,18 @@ bool CVkSFPVenderLoader::LoadVender(const std::filesystem::path& path, SFPVender
     const std::string venderName(SFPVenderXmlKeys::Vender);
     for (pugi::xml_node vender : list.children(venderName.c_str())) {
       auto record = std::make_unique<SFPVenderRecord>();
-      std::string crc = Attribute(vender, SFPVenderXmlKeys::Crc);
+      std::string crc = VenderAttribute(vender, SFPVenderXmlKeys::Crc);
       // The whole text is read; 16 bits keep the value of the last four digits.
       record->crc = static_cast<uint16_t>(HexStringToInt(crc, static_cast<uint8_t>(CharacterCount(crc))));
-      record->name = Attribute(vender, SFPVenderXmlKeys::Name);
-      record->partnumber = Attribute(vender, SFPVenderXmlKeys::PartNumber);
-      record->rx = Attribute(vender, SFPVenderXmlKeys::Rx) == SFPVenderXmlKeys::True;
-      record->Fiber = Attribute(vender, SFPVenderXmlKeys::Fiber);
-      record->Range12Level = LeadingInt(Attribute(vender, SFPVenderXmlKeys::Range12Level));
-      record->Range23Level = LeadingInt(Attribute(vender, SFPVenderXmlKeys::Range23Level));
-      record->Range1Color = ColorFromName(Attribute(vender, SFPVenderXmlKeys::Range1Color));
-      record->Range2Color = ColorFromName(Attribute(vender, SFPVenderXmlKeys::Range2Color));
-      record->Range3Color = ColorFromName(Attribute(vender, SFPVenderXmlKeys::Range3Color));
+      record->name = VenderAttribute(vender, SFPVenderXmlKeys::Name);
+      record->partnumber = VenderAttribute(vender, SFPVenderXmlKeys::PartNumber);
+      record->rx = VenderAttribute(vender, SFPVenderXmlKeys::Rx) == SFPVenderXmlKeys::True;
+      record->Fiber = VenderAttribute(vender, SFPVenderXmlKeys::Fiber);
+      record->Range12Level = LeadingInt(VenderAttribute(vender, SFPVenderXmlKeys::Range12Level));
+      record->Range23Level = LeadingInt(VenderAttribute(vender, SFPVenderXmlKeys::Range23Level));
+      record->Range1Color = ColorFromName(VenderAttribute(vender, SFPVenderXmlKeys::Range1Color));
+      record->Range2Color = ColorFromName(VenderAttribute(vender, SFPVenderXmlKeys::Range2Color));
+      record->Range3Color = ColorFromName(VenderAttribute(vender, SFPVenderXmlKeys::Range3Color));
       records.push_back(std::move(record));
     }
     return true;

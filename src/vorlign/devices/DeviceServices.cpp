@@ -9,17 +9,17 @@
 
 namespace {
 
-HeadlessDeviceServices g_headless;
-std::atomic<IDeviceServices*> g_services{nullptr};
+HeadlessDeviceServices g_headlessDeviceServices;
+std::atomic<IDeviceServices*> g_deviceServices{nullptr};
 
 }  // namespace
 
 IDeviceServices& DeviceServices() {
-  IDeviceServices* s = g_services.load();
-  return s ? *s : g_headless;
+  IDeviceServices* s = g_deviceServices.load();
+  return s ? *s : g_headlessDeviceServices;
 }
 
-void SetDeviceServices(IDeviceServices* services) { g_services = services; }
+void SetDeviceServices(IDeviceServices* services) { g_deviceServices = services; }
 
 // The pane operations are answered by the descriptions (bdx/VkBDXPaneAccess.cpp)
 // and the alarm definitions by the alarm manager (alarms/VkBDXAlarmManager.cpp):

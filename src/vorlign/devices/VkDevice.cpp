@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kRepeatedAlarmLimit = 20;
-constexpr size_t kHelpValueMax = 260;
+constexpr size_t kDeviceHelpValueMax = 260;
 constexpr const char* kNoDownloadRecord = "No download record for this device.";
 
 std::string Trim(const std::string& s) { return std::string(platform::Trim(s)); }
@@ -543,7 +543,7 @@ std::string CVkDevice::GetHelpFilePath() {
     std::stringstream text;
     text << in.rdbuf();
     std::string value = platform::settings::GetStringFromText(text.str(), "Help", GetBDXType(), "");
-    if (value.size() > kHelpValueMax) value.resize(kHelpValueMax);
+    if (value.size() > kDeviceHelpValueMax) value.resize(kDeviceHelpValueMax);
     value = Trim(value);
     if (value.empty()) return {};
     return (ws->GetHelpPath() / value).string();

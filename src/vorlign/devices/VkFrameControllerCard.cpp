@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string Format(const char* format, int a) {
+std::string FrameControllerCardFormat(const char* format, int a) {
   char text[64];
   std::snprintf(text, sizeof(text), format, a);
   return text;
@@ -403,7 +403,7 @@ std::string CVkFrameControllerMatrix::GetBDXType() const {
 bool CVkFrameControllerMatrix::GetVersionInfo(std::string& text, int) const {
   uint16_t info = 0;
   if (!GetBoardInfo(info)) return false;
-  text = Format("%d.0", info >> 8);
+  text = FrameControllerCardFormat("%d.0", info >> 8);
   return true;
 }
 
@@ -467,8 +467,8 @@ std::string CVkFrameControllerMatrix::GetBoardTypeName() const {
 
 std::string CVkFrameControllerMatrix::GetBoardName() const {
   const std::string type = GetBoardTypeName();
-  if (type == FC_TEXT_UNKNOWN) return Format("Matrix %d", GetBoardNumber());
-  return Format("Matrix %d", GetBoardNumber()) + "[" + type + "]";
+  if (type == FC_TEXT_UNKNOWN) return FrameControllerCardFormat("Matrix %d", GetBoardNumber());
+  return FrameControllerCardFormat("Matrix %d", GetBoardNumber()) + "[" + type + "]";
 }
 
 bool CVkFrameControllerMatrix::IsPortA() const {
@@ -574,7 +574,7 @@ std::string CVkFrameControllerPower::GetBDXType() const { return "Framecontrolle
 bool CVkFrameControllerPower::GetVersionInfo(std::string& text, int) const {
   uint16_t info = 0;
   if (!GetBoardInfo(info)) return false;
-  text = Format("%d.0", info >> 8);
+  text = FrameControllerCardFormat("%d.0", info >> 8);
   return true;
 }
 
@@ -595,8 +595,8 @@ std::string CVkFrameControllerPower::GetBoardTypeName() const {
 
 std::string CVkFrameControllerPower::GetBoardName() const {
   const std::string type = GetBoardTypeName();
-  if (type == FC_TEXT_UNKNOWN) return Format("Power %d", GetBoardNumber());
-  return Format("Power %d", GetBoardNumber()) + "[" + type + "]";
+  if (type == FC_TEXT_UNKNOWN) return FrameControllerCardFormat("Power %d", GetBoardNumber());
+  return FrameControllerCardFormat("Power %d", GetBoardNumber()) + "[" + type + "]";
 }
 
 bool CVkFrameControllerPower::IsPortA() const {

@@ -7,76 +7,76 @@
 namespace {
 
 constexpr size_t kPortStatus = 38;
-constexpr const char* kNA = "N/A";
-constexpr const char* kAlarm = "Alarm";
+constexpr const char* kFcOutputNA = "N/A";
+constexpr const char* kFcOutputAlarm = "Alarm";
 
-constexpr FCRailRule Absent(FCRailTest test) { return {kNA, kNA, test}; }
-constexpr FCRailRule Named(const char* name) { return {name, kAlarm, FCRailTest::Bit}; }
+constexpr FCRailRule FcOutputAbsent(FCRailTest test) { return {kFcOutputNA, kFcOutputNA, test}; }
+constexpr FCRailRule FcOutputNamed(const char* name) { return {name, kFcOutputAlarm, FCRailTest::Bit}; }
 
-int NormalImage(int t) { return (t == 0 || t == 7) ? 19 : t == 6 ? 20 : t == 12 ? 21 : 0; }
-int Image3G(int t) { return t <= 5 ? 30 : (t == 6 || t == 8) ? 75 : t == 9 ? 77 : 0; }
-int FiberImage(int t) { return t <= 5 ? 30 : t == 7 ? 75 : 0; }
-int Fiber36Image(int t) { return t == 4 ? 32 : t == 9 ? 77 : 0; }
+int FcOutputNormalImage(int t) { return (t == 0 || t == 7) ? 19 : t == 6 ? 20 : t == 12 ? 21 : 0; }
+int FcOutputImage3G(int t) { return t <= 5 ? 30 : (t == 6 || t == 8) ? 75 : t == 9 ? 77 : 0; }
+int FcOutputFiberImage(int t) { return t <= 5 ? 30 : t == 7 ? 75 : 0; }
+int FcOutputFiber36Image(int t) { return t == 4 ? 32 : t == 9 ? 77 : 0; }
 
-FCRailRule NormalRail(int rail, int t) {
+FCRailRule FcOutputNormalRail(int rail, int t) {
   using T = FCRailTest;
   switch (rail) {
     case 1:
-      if (t <= 2 || (t >= 6 && t <= 13)) return Named("+3.3V");
-      if (t == 4 || t == 5) return Named("+5.0V");
-      return Absent(T::False);
+      if (t <= 2 || (t >= 6 && t <= 13)) return FcOutputNamed("+3.3V");
+      if (t == 4 || t == 5) return FcOutputNamed("+5.0V");
+      return FcOutputAbsent(T::False);
     case 2:
-      if (t <= 2 || t == 13) return Named("+5.0V");
-      if (t == 4 || t == 5) return Named("-5.0V");
-      if (t == 6 || t == 7 || t == 12) return Named("+1.2V");
-      if (t >= 8 && t <= 11) return Absent(T::True);
-      return Absent(T::False);
+      if (t <= 2 || t == 13) return FcOutputNamed("+5.0V");
+      if (t == 4 || t == 5) return FcOutputNamed("-5.0V");
+      if (t == 6 || t == 7 || t == 12) return FcOutputNamed("+1.2V");
+      if (t >= 8 && t <= 11) return FcOutputAbsent(T::True);
+      return FcOutputAbsent(T::False);
     case 3:
-      return Named("+28.0V");
+      return FcOutputNamed("+28.0V");
     default:
-      if (t <= 2 || t == 13) return Named("+4.5V");
-      if (t == 4) return Named("+12.0V");
-      if (t >= 5 && t <= 12) return Absent(T::True);
-      return Absent(T::False);
+      if (t <= 2 || t == 13) return FcOutputNamed("+4.5V");
+      if (t == 4) return FcOutputNamed("+12.0V");
+      if (t >= 5 && t <= 12) return FcOutputAbsent(T::True);
+      return FcOutputAbsent(T::False);
   }
 }
 
 // 3G and fiber output cards follow the same rules.
-FCRailRule Rail3G(int rail, int t) {
+FCRailRule FcOutputRail3G(int rail, int t) {
   switch (rail) {
     case 1:
-      return Named(t >= 6 && t <= 8 ? "+3.3V" : t == 9 ? "+3.3VFA" : "+1.2V");
+      return FcOutputNamed(t >= 6 && t <= 8 ? "+3.3V" : t == 9 ? "+3.3VFA" : "+1.2V");
     case 2:
-      return Named(t == 9 ? "+3.3VFB" : "+2.5V");
+      return FcOutputNamed(t == 9 ? "+3.3VFB" : "+2.5V");
     case 3:
-      if (t == 6) return Absent(FCRailTest::Bit);
-      return Named(t == 7 ? "+3.3VF" : t == 8 ? "+1.5V" : t == 9 ? "+2.5V" : "+3.3V");
+      if (t == 6) return FcOutputAbsent(FCRailTest::Bit);
+      return FcOutputNamed(t == 7 ? "+3.3VF" : t == 8 ? "+1.5V" : t == 9 ? "+2.5V" : "+3.3V");
     default:
-      return Named("+28.0V");
+      return FcOutputNamed("+28.0V");
   }
 }
 
-FCRailRule Fiber36Rail(int rail, int t) {
+FCRailRule FcOutputFiber36Rail(int rail, int t) {
   const bool t9 = t == 9;
   switch (rail) {
     case 1:
-      return Named(t9 ? "+3.3VFA" : "+1.2V");
+      return FcOutputNamed(t9 ? "+3.3VFA" : "+1.2V");
     case 2:
-      return Named(t9 ? "+3.3VFB" : "+2.5V");
+      return FcOutputNamed(t9 ? "+3.3VFB" : "+2.5V");
     case 3:
-      return Named(t9 ? "+2.5V" : "+3.3V");
+      return FcOutputNamed(t9 ? "+2.5V" : "+3.3V");
     default:
-      return Named(t9 ? "+28V" : "+28.0V");
+      return FcOutputNamed(t9 ? "+28V" : "+28.0V");
   }
 }
 
-const FCParserVariant kNormal{1,  "Framecontroller_Output_1.0.1", 36,          54,
-                              14, OutputBoardTypeNames,           NormalImage, NormalRail};
-const FCParserVariant k3G{2, "Framecontroller_Output_1.0.1", 36, 54, 10, Output3GBoardTypeNames, Image3G, Rail3G};
-const FCParserVariant kFiber{3,     "Framecontroller_FiberOutput_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FiberImage,
-                             Rail3G};
-const FCParserVariant kFiber36{4,  "Framecontroller_FiberOutput_1.0.1", 36,           74,
-                               10, Output36FiberBoardTypeNames,         Fiber36Image, Fiber36Rail};
+const FCParserVariant kFcOutputNormal{1,  "Framecontroller_Output_1.0.1", 36,          54,
+                              14, OutputBoardTypeNames,           FcOutputNormalImage, FcOutputNormalRail};
+const FCParserVariant kFcOutput3G{2, "Framecontroller_Output_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FcOutputImage3G, FcOutputRail3G};
+const FCParserVariant kFcOutputFiber{3,     "Framecontroller_FiberOutput_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FcOutputFiberImage,
+                             FcOutputRail3G};
+const FCParserVariant kFcOutputFiber36{4,  "Framecontroller_FiberOutput_1.0.1", 36,           74,
+                               10, Output36FiberBoardTypeNames,         FcOutputFiber36Image, FcOutputFiber36Rail};
 
 constexpr int kNormalPortWords = 8;
 constexpr int kFiberPortWords = 65;
@@ -91,15 +91,15 @@ std::string IVkFrameControllerOutputParser::GetLockRateText(uint16_t word, bool 
   const int rate = port & 0x07;
   if (port & 0x08) {
     static constexpr const char* kRates[] = {"143", "177", "270", "360", "540"};
-    return rate < 5 ? kRates[rate] : kNA;
+    return rate < 5 ? kRates[rate] : kFcOutputNA;
   }
-  return rate == 6 ? "3G" : kNA;
+  return rate == 6 ? "3G" : kFcOutputNA;
 }
 
 std::string IVkFrameControllerOutputParser::GetPortStatusText(int port) const {
   uint16_t word = 0;
   if (port < 0 || port / 2 >= portWords_ || !ReadWord(kPortStatus + 2 * static_cast<size_t>(port / 2), word))
-    return kNA;
+    return kFcOutputNA;
   return GetLockRateText(word, port % 2 != 0);
 }
 
@@ -109,15 +109,15 @@ bool IVkFrameControllerOutputParser::IsAspectChangeSupported() const {
 }
 
 CVkFrameControllerOutputNamorlParser::CVkFrameControllerOutputNamorlParser()
-    : IVkFrameControllerOutputParser(kNormal, kNormalPortWords) {}
+    : IVkFrameControllerOutputParser(kFcOutputNormal, kNormalPortWords) {}
 
 CVkFrameControllerOutputNamorlParser::CVkFrameControllerOutputNamorlParser(const FCParserVariant& variant)
     : IVkFrameControllerOutputParser(variant, kNormalPortWords) {}
 
-CVkFrameControllerOutput3GParser::CVkFrameControllerOutput3GParser() : CVkFrameControllerOutputNamorlParser(k3G) {}
+CVkFrameControllerOutput3GParser::CVkFrameControllerOutput3GParser() : CVkFrameControllerOutputNamorlParser(kFcOutput3G) {}
 
 CVkFrameControllerOutputFiberParser::CVkFrameControllerOutputFiberParser()
-    : CVkFrameControllerOutputFiberParser(kFiber, 10, 8) {}
+    : CVkFrameControllerOutputFiberParser(kFcOutputFiber, 10, 8) {}
 
 CVkFrameControllerOutputFiberParser::CVkFrameControllerOutputFiberParser(const FCParserVariant& variant,
                                                                          uint16_t firstWord, uint16_t moduleCount)
@@ -130,7 +130,7 @@ uint16_t CVkFrameControllerOutputFiberParser::ReadCardWord(int word) const {
 }
 
 CVkFrameControllerOutput36FiberParser::CVkFrameControllerOutput36FiberParser()
-    : CVkFrameControllerOutputFiberParser(kFiber36, 20, 18) {}
+    : CVkFrameControllerOutputFiberParser(kFcOutputFiber36, 20, 18) {}
 
 const CVkFrameControllerOutputParserFactory& CVkFrameControllerOutputParserFactory::Instance() {
   static const CVkFrameControllerOutputParserFactory factory;

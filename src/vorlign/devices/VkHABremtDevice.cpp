@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr const char* kDirectionParameter = "3100";
+constexpr const char* kHABremtDeviceDirectionParameter = "3100";
 
-bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 1; }
+bool HABremtDeviceIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 1; }
 
 bool IsUsbMember(const std::shared_ptr<CVkBremtBox>& member) {
   return std::dynamic_pointer_cast<CVkUSBBremtDevice>(member) != nullptr;
@@ -164,13 +164,13 @@ void CVkHABremtDevice::OnUSBMemberRemoved() {
 
 void CVkHABremtDevice::RestoreParameters() {
   VK_TRY
-    if (!IsVirtualWorkMode() || !HasBDXPane()) return;
+    if (!HABremtDeviceIsVirtualWorkMode() || !HasBDXPane()) return;
     auto pane = CVkWenPDevice::GetBDXPane();
     if (!pane) return;
     const std::string typeCode = GetTypeCode();
     for (const BDXContentInfo& content : DeviceServices().GetContents(*pane)) {
       std::string value = content.defaultValue;
-      if (content.wenName == kDirectionParameter) {
+      if (content.wenName == kHABremtDeviceDirectionParameter) {
         if (typeCode == "00")
           value = "0";
         else if (typeCode == "01")

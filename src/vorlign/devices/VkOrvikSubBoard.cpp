@@ -74,7 +74,7 @@ struct Range {
   int last;
 };
 
-std::string Named(const char* name, Range r) {
+std::string OrvikSubBoardNamed(const char* name, Range r) {
   return std::string(name) + "[" + std::to_string(r.first) + "-" + std::to_string(r.last) + "]";
 }
 std::string RangeText(Range r) { return std::to_string(r.first) + " to " + std::to_string(r.last); }
@@ -180,25 +180,25 @@ std::string CVkOrvikSubBoard::FormatPortNames(const OrvikBoardKind& kind, const 
   const Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
   switch (kind.ranges) {
     case kIn:
-      return Named(kind.inName, in);
+      return OrvikSubBoardNamed(kind.inName, in);
     case kOut:
-      return Named(kind.inName, out);
+      return OrvikSubBoardNamed(kind.inName, out);
     case kInOut:
-      return Named(kind.inName, in) + "/" + Named(kind.outName, out);
+      return OrvikSubBoardNamed(kind.inName, in) + "/" + OrvikSubBoardNamed(kind.outName, out);
     case kInHalves:
-      return Named(kind.inName, {in.first, in.first + f.inputCount / 2 - 1}) + "/" +
-             Named(kind.outName, {in.first + f.inputCount / 2, in.last});
+      return OrvikSubBoardNamed(kind.inName, {in.first, in.first + f.inputCount / 2 - 1}) + "/" +
+             OrvikSubBoardNamed(kind.outName, {in.first + f.inputCount / 2, in.last});
     case kOutHalves:
-      return Named(kind.inName, {out.first, out.first + f.outputCount / 2 - 1}) + "/" +
-             Named(kind.outName, {out.first + f.outputCount / 2, out.last});
+      return OrvikSubBoardNamed(kind.inName, {out.first, out.first + f.outputCount / 2 - 1}) + "/" +
+             OrvikSubBoardNamed(kind.outName, {out.first + f.outputCount / 2, out.last});
     case kTimeCodeIn:
-      return Named(kind.inName, {in.first, in.first + 63});
+      return OrvikSubBoardNamed(kind.inName, {in.first, in.first + 63});
     case kTimeCodeOut:
-      return Named(kind.inName, {out.first, out.first + 63});
+      return OrvikSubBoardNamed(kind.inName, {out.first, out.first + 63});
     case kInTwice:
-      return Named(kind.inName, in) + " / " + Named(kind.outName, in);
+      return OrvikSubBoardNamed(kind.inName, in) + " / " + OrvikSubBoardNamed(kind.outName, in);
     case kOutTwice:
-      return Named(kind.inName, out) + "/" + Named(kind.outName, out);
+      return OrvikSubBoardNamed(kind.inName, out) + "/" + OrvikSubBoardNamed(kind.outName, out);
     default:
       return "Unknown";
   }

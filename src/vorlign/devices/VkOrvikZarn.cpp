@@ -31,7 +31,7 @@ namespace {
 
 constexpr uint32_t kFlagCard = 0x100;
 constexpr uint32_t kFlagMatrixConfiguration = 0x40000000;
-constexpr uint32_t kBoardRemoved = 0x1000000;
+constexpr uint32_t kOrvikZarnBoardRemoved = 0x1000000;
 
 // Status block lists: count byte, first status word, entry size.
 constexpr size_t kPowerCount = 3, kPowerFirst = 5, kPowerStride = 5;
@@ -385,7 +385,7 @@ CVkOrvikSubBoard::Fields FieldsOf(const p2_present_board_data& r) {
   return f;
 }
 
-bool IsPresent(const p2_present_board_data& r) {
+bool OrvikZarnIsPresent(const p2_present_board_data& r) {
   return (platform::GetBE32(r.bytes + P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
 }
 
@@ -407,7 +407,7 @@ void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const bool known = pelto && pelto->GetBoardData(board, &stored) == 0;
   if (pelto) pelto->SetBoardData(board, record);
   PostStatChangeNotify(GetHAPelto(), P2_REFRESH_RECORDS, 0, 0);
-  if (!IsPresent(record)) return;
+  if (!OrvikZarnIsPresent(record)) return;
   auto boards = GetSubBoards();
   auto device = boards ? boards->GetBoard(board) : nullptr;
   if (!device) return;
@@ -438,7 +438,7 @@ void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
   const uint16_t board = platform::GetBE16(record.bytes);
   auto boards = GetSubBoards();
   auto device = boards && board != 1 ? boards->GetBoard(board) : nullptr;
-  if (device && IsPresent(record)) {
+  if (device && OrvikZarnIsPresent(record)) {
     device->SetFields(FieldsOf(record));
     if (!device->IsActive()) {
       device->SetActive(true);
@@ -498,7 +498,7 @@ void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
     auto boards = GetSubBoards();
     auto device = boards ? boards->GetBoard(board) : nullptr;
     if (!device) return;
-    if (code == kBoardRemoved) {
+    if (code == kOrvikZarnBoardRemoved) {
       if (!device->IsActive()) return;
       auto pelto = GetPelto();
       p2_present_board_data record{};

@@ -24,7 +24,7 @@ namespace {
 // The stop flag of the pair worker running on this thread, if any.
 thread_local const std::atomic<bool>* t_waitStop = nullptr;
 
-std::string Format(const char* format, int a, int b) {
+std::string P2ControllerFormat(const char* format, int a, int b) {
   char text[32];
   std::snprintf(text, sizeof(text), format, a, b);
   return text;
@@ -38,7 +38,7 @@ std::string DottedText(const uint8_t* p) {
 }
 
 // Host-order number of a dotted text (0 when it is none).
-uint32_t HostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
+uint32_t P2ControllerHostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
 
 std::string HostOrderText(uint32_t address) { return platform::net::AddressText(htonl(address)); }
 
@@ -252,7 +252,7 @@ bool CVkP2Controller::GetVersionInfo(std::string& text, int versionId) const {
   VK_CATCH_RETURN("CVkP2Controller::GetVersionInfo()", false)
 }
 
-std::string CVkP2Controller::FormatVersion(uint16_t value) { return Format("%d.%d", value >> 8, value & 0xFF); }
+std::string CVkP2Controller::FormatVersion(uint16_t value) { return P2ControllerFormat("%d.%d", value >> 8, value & 0xFF); }
 
 std::string CVkP2Controller::GetVersionText(int versionId) const { return FormatVersion(GetVersionValue(versionId)); }
 
@@ -311,7 +311,7 @@ int CVkP2Controller::GetSystemBaseIP(std::string& text) const {
   VK_TRY
     const int type = GetP2EntityType();
     const int subtype = GetP2EntitySubtype();
-    const uint32_t ip = HostOrderAddress(GetIPAddress());
+    const uint32_t ip = P2ControllerHostOrderAddress(GetIPAddress());
     if (type == 2 && (subtype == 7 || subtype == 9)) {
       const uint16_t inputs = EntityBE16(kInputCount), outputs = EntityBE16(kOutputCount);
       const bool standalone = (inputs == 64 && outputs == 64) || (inputs == 128 && outputs == 128);
@@ -476,7 +476,7 @@ void CVkP2Controller::SetNetParams(uint32_t ip, uint32_t mask, uint32_t gateway)
 int CVkP2Controller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                      const std::string&, int) {
   VK_TRY
-    SetNetParams(HostOrderAddress(ip), HostOrderAddress(subnet), HostOrderAddress(gateway));
+    SetNetParams(P2ControllerHostOrderAddress(ip), P2ControllerHostOrderAddress(subnet), P2ControllerHostOrderAddress(gateway));
     return 0;
   VK_CATCH_RETURN("CVkP2Controller::ChangeIPAddress()", 0)
 }

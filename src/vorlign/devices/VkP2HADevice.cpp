@@ -34,7 +34,7 @@ struct CVkP2HADevice::WorkerToken {
 
 namespace {
 
-uint32_t HostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
+uint32_t P2HADeviceHostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
 
 }  // namespace
 
@@ -402,7 +402,7 @@ int CVkP2HADevice::IsConnectionValid() {
 int CVkP2HADevice::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                    const std::string&, int) {
   VK_TRY
-    SetNetParams(HostOrderAddress(ip), HostOrderAddress(subnet), HostOrderAddress(gateway));
+    SetNetParams(P2HADeviceHostOrderAddress(ip), P2HADeviceHostOrderAddress(subnet), P2HADeviceHostOrderAddress(gateway));
     return 0;
   VK_CATCH_RETURN("CVkP2HADevice::ChangeIPAddress()", 0)
 }

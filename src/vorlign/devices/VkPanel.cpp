@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr PanelModel kPanelModels[] = {
+constexpr PanelModel kPanelTableModels[] = {
     {"KP-1600", false}, {"KP-3200", false}, {"KP-XY48", false}, {"KP-Soft", true}, {"KP-Soft XY", true},
 };
 
 }  // namespace
 
-std::span<const PanelModel> CVkPanel::Models() { return kPanelModels; }
+std::span<const PanelModel> CVkPanel::Models() { return kPanelTableModels; }
 
 bool CVkPanel::IsControlPanelModel(const std::string& type) {
-  for (const PanelModel& model : kPanelModels)
+  for (const PanelModel& model : kPanelTableModels)
     if (!model.software && model.name == type) return true;
   return false;
 }
@@ -41,7 +41,7 @@ void CVkPanel::SetPanelType(const std::string& type) {
 
 bool CVkPanel::IsSoftPanel() const {
   const std::string type = GetPanelType();
-  for (const PanelModel& model : kPanelModels)
+  for (const PanelModel& model : kPanelTableModels)
     if (model.software && model.name == type) return true;
   return false;
 }

@@ -35,7 +35,7 @@ class WalkGuard {
   const CVkSlot* slot_;
 };
 
-bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() != 0; }
+bool SlotIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() != 0; }
 bool IsTiledViewMode() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
 
 std::string TrimRightBlanks(std::string text) {
@@ -173,7 +173,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkSlot::GetBDXPane() {
     if (!pane) return nullptr;
     if (!WalkGuard::IsWalking(this)) {
       bool sendDefaults = false;
-      if (IsVirtualWorkMode()) {
+      if (SlotIsVirtualWorkMode()) {
         std::lock_guard<std::recursive_mutex> guard(StateLock());
         sendDefaults = simulatedDefaultsPane_.lock() != pane;
         if (sendDefaults) simulatedDefaultsPane_ = pane;
@@ -232,7 +232,7 @@ std::string CVkSlot::GetAutoSaveFilePath() {
 
 void CVkSlot::DeviceOnline() {
   VK_TRY
-    if (IsVirtualWorkMode()) return;
+    if (SlotIsVirtualWorkMode()) return;
     auto frame = GetFrame();
     auto pane = GetBDXPane();
     if (!frame || !pane) return;
@@ -250,7 +250,7 @@ void CVkSlot::DeviceOnline() {
 
 void CVkSlot::DeviceOnline(DeviceOfflineNotice) {
   VK_TRY
-    if (IsVirtualWorkMode()) return;
+    if (SlotIsVirtualWorkMode()) return;
     auto frame = GetFrame();
     auto pane = GetBDXPane();
     if (!frame || !pane) return;

@@ -13,7 +13,7 @@ namespace {
 // The document's own text nodes are the whole layout.
 constexpr unsigned kSaveFormat = pugi::format_raw | pugi::format_no_declaration;
 
-int32_t ReadNumber(const pugi::xml_node& node, const char* name) {
+int32_t DeviceTemplateLoaderReadNumber(const pugi::xml_node& node, const char* name) {
   return platform::ReadInt(CVkDataLoader::GetAttribute(node, name));
 }
 
@@ -35,13 +35,13 @@ bool CVkDeviceTemplateLoader::LoadTemplate(const std::filesystem::path& path, CV
     deviceTemplate.SetIP(GetAttribute(device, "IP"));
     const std::string type = GetAttribute(device, "Type");
     deviceTemplate.SetType(type);
-    deviceTemplate.SetTotalSlots(ReadNumber(device, "TotalSlots"));
+    deviceTemplate.SetTotalSlots(DeviceTemplateLoaderReadNumber(device, "TotalSlots"));
     if (CVkDeviceTemplate::HasBoardType(type)) {
       const std::string code = CVkDeviceTemplate::BoardTypeFromText(GetAttribute(device, "BoardType"));
       if (!code.empty()) deviceTemplate.SetBoardType(code);
     }
     for (pugi::xml_node slot = device.child("Slot"); slot; slot = slot.next_sibling("Slot")) {
-      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(ReadNumber(slot, "SlotNum"), GetAttribute(slot, "Mode"),
+      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(DeviceTemplateLoaderReadNumber(slot, "SlotNum"), GetAttribute(slot, "Mode"),
                                                                GetAttribute(slot, "Version")));
     }
     return true;

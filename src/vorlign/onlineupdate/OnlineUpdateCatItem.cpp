@@ -6,11 +6,11 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using V = OnlineUpdateCatValues;
-using R = p2_category_data;
+using OuCatItemValues = OnlineUpdateCatValues;
+using OuCatItemRecord = p2_category_data;
 
-const EntityKind<V, R, 1>& OnlineUpdateCatTraits::Kind() {
-  static const EntityKind<V, R, 1> kind = {
+const EntityKind<OuCatItemValues, OuCatItemRecord, 1>& OnlineUpdateCatTraits::Kind() {
+  static const EntityKind<OuCatItemValues, OuCatItemRecord, 1> kind = {
       "COnlineUpdateCatItem",
       "Category",
       "category",
@@ -21,10 +21,10 @@ const EntityKind<V, R, 1>& OnlineUpdateCatTraits::Kind() {
       {{{"Name", 0}, {nullptr, 0}}},
       {0},
       {{
-          TextAttr<V>("Name", &V::name, offsetof(R, name), 8, kTakenByAll),
+          TextAttr<OuCatItemValues>("Name", &OuCatItemValues::name, offsetof(OuCatItemRecord, name), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_CategoryData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuCatItemRecord* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, OuCatItemRecord* record) { return m.Config_Set_CategoryData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Category_ByID(id) == 1; },
   };
   return kind;

@@ -3,17 +3,17 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using R = p2_com_data_key_list_data;
+using OuDKListItemRecord = p2_com_data_key_list_data;
 
-const RecordKind<R>& COnlineUpdateDKListItem::Kind() {
-  static const RecordKind<R> kind = {
+const RecordKind<OuDKListItemRecord>& COnlineUpdateDKListItem::Kind() {
+  static const RecordKind<OuDKListItemRecord> kind = {
       "COnlineUpdateDKListItem",
       "Data Key List",
       "data key list",
       P2Msg::SetDataKeyList,
       P2Msg::DelDataKeyList,
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_GetDKListData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_DataKeyListData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuDKListItemRecord* out) { return m.Config_GetDKListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, OuDKListItemRecord* record) { return m.Config_Set_DataKeyListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_DataKeyList(id) == 1; },
   };
   return kind;

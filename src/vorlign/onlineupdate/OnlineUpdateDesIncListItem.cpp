@@ -2,17 +2,17 @@
 
 #include "vkshared/P2MessageType.h"
 
-using R = p2_com_dest_inc_list_data;
+using OuDesIncListItemRecord = p2_com_dest_inc_list_data;
 
-const onlineupdate::RecordKind<R>& OnlineUpdateDesIncListTraits::Kind() {
-  static const onlineupdate::RecordKind<R> kind = {
+const onlineupdate::RecordKind<OuDesIncListItemRecord>& OnlineUpdateDesIncListTraits::Kind() {
+  static const onlineupdate::RecordKind<OuDesIncListItemRecord> kind = {
       "COnlineUpdateDesIncListItem",
       "Destination Include List",
       "destination include list",
       P2Msg::SetDestIncList,
       P2Msg::DelDestIncList,
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_DestIncListData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_DestIncListData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuDesIncListItemRecord* out) { return m.Config_Get_DestIncListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, OuDesIncListItemRecord* record) { return m.Config_Set_DestIncListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_DestIncList(id) == 1; },
   };
   return kind;

@@ -7,22 +7,22 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using V = OnlineUpdatePanelValues;
-using R = p2_com_panel_data;
+using OuPanelItemValues = OnlineUpdatePanelValues;
+using OuPanelItemRecord = p2_com_panel_data;
 
 namespace {
 
 constexpr const char* kDisplayTypes[] = {"Default", "Custom", "Level", "Destination", "Status", "Feature"};
 constexpr const char* kJustifications[] = {"Default", "Left", "Right", "Center"};
 
-Attribute<V> ListAttr(const char* label, int32_t V::*id, std::string V::*shown, size_t offset) {
-  return NamedIdAttr<V>(label, id, shown, offset, 2, kTakenByAll);
+Attribute<OuPanelItemValues> ListAttr(const char* label, int32_t OuPanelItemValues::*id, std::string OuPanelItemValues::*shown, size_t offset) {
+  return NamedIdAttr<OuPanelItemValues>(label, id, shown, offset, 2, kTakenByAll);
 }
 
 }  // namespace
 
-const EntityKind<V, R, PANEL_ATTR_COUNT>& OnlineUpdatePanelTraits::Kind() {
-  static const EntityKind<V, R, PANEL_ATTR_COUNT> kind = {
+const EntityKind<OuPanelItemValues, OuPanelItemRecord, PANEL_ATTR_COUNT>& OnlineUpdatePanelTraits::Kind() {
+  static const EntityKind<OuPanelItemValues, OuPanelItemRecord, PANEL_ATTR_COUNT> kind = {
       "COnlineUpdatePanelItem",
       "Panel",
       "panel",
@@ -40,37 +40,37 @@ const EntityKind<V, R, PANEL_ATTR_COUNT>& OnlineUpdatePanelTraits::Kind() {
        PANEL_ATTR_DEST1,          PANEL_ATTR_DEST2,          PANEL_ATTR_LEVEL1,         PANEL_ATTR_LEVEL2,
        PANEL_ATTR_CUSTOM_MSG1,    PANEL_ATTR_CUSTOM_MSG2},
       {{
-          TextAttr<V>("Name", &V::name, offsetof(R, name), 8, kTakenByAll),
-          NamedIdAttr<V>("Panel Name", &V::panelType, &V::panelTypeName, offsetof(R, panelType), 4, kTakenByAll),
-          AddressAttr<V>("IP Address", offsetof(R, net), kTakenByAll),
-          NumberAttr<V>("Requester Code", &V::requesterCode, offsetof(R, requesterCode), 2, kTakenByAll),
-          NumberAttr<V>("Lock Priority", &V::lockPriority, offsetof(R, lockPriority), 2, kTakenByAll),
-          NamedIdAttr<V>("Status Level", &V::statusLevel, &V::statusLevelText, offsetof(R, statusLevel), 2,
+          TextAttr<OuPanelItemValues>("Name", &OuPanelItemValues::name, offsetof(OuPanelItemRecord, name), 8, kTakenByAll),
+          NamedIdAttr<OuPanelItemValues>("Panel Name", &OuPanelItemValues::panelType, &OuPanelItemValues::panelTypeName, offsetof(OuPanelItemRecord, panelType), 4, kTakenByAll),
+          AddressAttr<OuPanelItemValues>("IP Address", offsetof(OuPanelItemRecord, net), kTakenByAll),
+          NumberAttr<OuPanelItemValues>("Requester Code", &OuPanelItemValues::requesterCode, offsetof(OuPanelItemRecord, requesterCode), 2, kTakenByAll),
+          NumberAttr<OuPanelItemValues>("Lock Priority", &OuPanelItemValues::lockPriority, offsetof(OuPanelItemRecord, lockPriority), 2, kTakenByAll),
+          NamedIdAttr<OuPanelItemValues>("Status Level", &OuPanelItemValues::statusLevel, &OuPanelItemValues::statusLevelText, offsetof(OuPanelItemRecord, statusLevel), 2,
                          kTakenByAll),
-          NamedIdAttr<V>("Status Method", &V::statusMethod, &V::statusMethodText, offsetof(R, statusMethod), 4,
+          NamedIdAttr<OuPanelItemValues>("Status Method", &OuPanelItemValues::statusMethod, &OuPanelItemValues::statusMethodText, offsetof(OuPanelItemRecord, statusMethod), 4,
                          kTakenByAll),
-          ListAttr("Level List", &V::levelList, &V::levelListName, offsetof(R, levelListId)),
-          ListAttr("Source List", &V::srcIncList, &V::srcIncListName, offsetof(R, srcIncListId)),
-          ListAttr("Destination List", &V::destIncList, &V::destIncListName, offsetof(R, destIncListId)),
-          ListAttr("Feature Key List", &V::featureKeyList, &V::featureKeyListName, offsetof(R, featureKeyListId)),
-          ListAttr("Salvo List", &V::salvoIncList, &V::salvoIncListName, offsetof(R, salvoIncListId)),
-          ListAttr("Data Key List", &V::dataKeyList, &V::dataKeyListName, offsetof(R, dataKeyListId)),
-          ListAttr("Salvo Key List", &V::salvoKeyList, &V::salvoKeyListName, offsetof(R, salvoKeyListId)),
-          ListAttr("Default Destination", &V::defaultDest, &V::defaultDestName, offsetof(R, defaultDest)),
-          TextAttr<V>("Description", &V::description, offsetof(R, description), 256, kTakenByAll),
-          NumberAttr<V>("Display Type 1", &V::displayType1, offsetof(R, displayType1), 4, kTakenByAll),
-          NumberAttr<V>("Display Type 2", &V::displayType2, offsetof(R, displayType2), 4, kTakenByAll),
-          NumberAttr<V>("Justification 1", &V::justification1, offsetof(R, justification1), 4, kTakenByAll),
-          NumberAttr<V>("Justification 2", &V::justification2, offsetof(R, justification2), 4, kTakenByAll),
-          ListAttr("Dest1", &V::dest1, &V::dest1Name, offsetof(R, dest1)),
-          ListAttr("Dest2", &V::dest2, &V::dest2Name, offsetof(R, dest2)),
-          ListAttr("Level1", &V::level1, &V::level1Name, offsetof(R, level1)),
-          ListAttr("Level2", &V::level2, &V::level2Name, offsetof(R, level2)),
-          TextAttr<V>("Custom Message1", &V::customMsg1, offsetof(R, customMsg1), 8, kTakenByAll),
-          TextAttr<V>("Custom Message2", &V::customMsg2, offsetof(R, customMsg2), 8, kTakenByAll),
+          ListAttr("Level List", &OuPanelItemValues::levelList, &OuPanelItemValues::levelListName, offsetof(OuPanelItemRecord, levelListId)),
+          ListAttr("Source List", &OuPanelItemValues::srcIncList, &OuPanelItemValues::srcIncListName, offsetof(OuPanelItemRecord, srcIncListId)),
+          ListAttr("Destination List", &OuPanelItemValues::destIncList, &OuPanelItemValues::destIncListName, offsetof(OuPanelItemRecord, destIncListId)),
+          ListAttr("Feature Key List", &OuPanelItemValues::featureKeyList, &OuPanelItemValues::featureKeyListName, offsetof(OuPanelItemRecord, featureKeyListId)),
+          ListAttr("Salvo List", &OuPanelItemValues::salvoIncList, &OuPanelItemValues::salvoIncListName, offsetof(OuPanelItemRecord, salvoIncListId)),
+          ListAttr("Data Key List", &OuPanelItemValues::dataKeyList, &OuPanelItemValues::dataKeyListName, offsetof(OuPanelItemRecord, dataKeyListId)),
+          ListAttr("Salvo Key List", &OuPanelItemValues::salvoKeyList, &OuPanelItemValues::salvoKeyListName, offsetof(OuPanelItemRecord, salvoKeyListId)),
+          ListAttr("Default Destination", &OuPanelItemValues::defaultDest, &OuPanelItemValues::defaultDestName, offsetof(OuPanelItemRecord, defaultDest)),
+          TextAttr<OuPanelItemValues>("Description", &OuPanelItemValues::description, offsetof(OuPanelItemRecord, description), 256, kTakenByAll),
+          NumberAttr<OuPanelItemValues>("Display Type 1", &OuPanelItemValues::displayType1, offsetof(OuPanelItemRecord, displayType1), 4, kTakenByAll),
+          NumberAttr<OuPanelItemValues>("Display Type 2", &OuPanelItemValues::displayType2, offsetof(OuPanelItemRecord, displayType2), 4, kTakenByAll),
+          NumberAttr<OuPanelItemValues>("Justification 1", &OuPanelItemValues::justification1, offsetof(OuPanelItemRecord, justification1), 4, kTakenByAll),
+          NumberAttr<OuPanelItemValues>("Justification 2", &OuPanelItemValues::justification2, offsetof(OuPanelItemRecord, justification2), 4, kTakenByAll),
+          ListAttr("Dest1", &OuPanelItemValues::dest1, &OuPanelItemValues::dest1Name, offsetof(OuPanelItemRecord, dest1)),
+          ListAttr("Dest2", &OuPanelItemValues::dest2, &OuPanelItemValues::dest2Name, offsetof(OuPanelItemRecord, dest2)),
+          ListAttr("Level1", &OuPanelItemValues::level1, &OuPanelItemValues::level1Name, offsetof(OuPanelItemRecord, level1)),
+          ListAttr("Level2", &OuPanelItemValues::level2, &OuPanelItemValues::level2Name, offsetof(OuPanelItemRecord, level2)),
+          TextAttr<OuPanelItemValues>("Custom Message1", &OuPanelItemValues::customMsg1, offsetof(OuPanelItemRecord, customMsg1), 8, kTakenByAll),
+          TextAttr<OuPanelItemValues>("Custom Message2", &OuPanelItemValues::customMsg2, offsetof(OuPanelItemRecord, customMsg2), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_PanelData_ByPhysicalId(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_PanelData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuPanelItemRecord* out) { return m.Config_Get_PanelData_ByPhysicalId(id, out) == 1; },
+      [](CSCCommonCfg& m, OuPanelItemRecord* record) { return m.Config_Set_PanelData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Panel(id) == 1; },
   };
   return kind;

@@ -2,17 +2,17 @@
 
 #include "vkshared/P2MessageType.h"
 
-using R = p2_com_source_inc_list_data;
+using OuSrcIncListItemRecord = p2_com_source_inc_list_data;
 
-const onlineupdate::RecordKind<R>& OnlineUpdateSrcIncListTraits::Kind() {
-  static const onlineupdate::RecordKind<R> kind = {
+const onlineupdate::RecordKind<OuSrcIncListItemRecord>& OnlineUpdateSrcIncListTraits::Kind() {
+  static const onlineupdate::RecordKind<OuSrcIncListItemRecord> kind = {
       "COnlineUpdateSrcIncListItem",
       "Source Include List",
       "source include list",
       P2Msg::SetSrcIncList,
       P2Msg::DelSrcIncList,
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SrcIncListData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_SrcIncListData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuSrcIncListItemRecord* out) { return m.Config_Get_SrcIncListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, OuSrcIncListItemRecord* record) { return m.Config_Set_SrcIncListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SrcIncList(id) == 1; },
   };
   return kind;

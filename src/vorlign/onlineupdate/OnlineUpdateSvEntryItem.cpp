@@ -6,13 +6,13 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using V = OnlineUpdateSvEntryValues;
-using R = p2_com_salvo_entry_data;
+using OuSvEntryItemValues = OnlineUpdateSvEntryValues;
+using OuSvEntryItemRecord = p2_com_salvo_entry_data;
 using T = OnlineUpdateSvEntryTraits;
 
-const EntityKind<V, R, T::kAttributes>& OnlineUpdateSvEntryTraits::Kind() {
+const EntityKind<OuSvEntryItemValues, OuSvEntryItemRecord, T::kAttributes>& OnlineUpdateSvEntryTraits::Kind() {
   static const auto kind = [] {
-    EntityKind<V, R, T::kAttributes> k{
+    EntityKind<OuSvEntryItemValues, OuSvEntryItemRecord, T::kAttributes> k{
         "COnlineUpdateSvEntryItem",
         "Salvo Entry",
         "salvo entry",
@@ -23,15 +23,15 @@ const EntityKind<V, R, T::kAttributes>& OnlineUpdateSvEntryTraits::Kind() {
         {{{nullptr, 0}, {nullptr, 0}}},
         {},
         {},
-        [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) == 1; },
-        [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
+        [](CSCCommonCfg& m, uint16_t id, OuSvEntryItemRecord* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) == 1; },
+        [](CSCCommonCfg& m, OuSvEntryItemRecord* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
         [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) == 1; }};
     for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
-      k.attributes[l] = LevelAttr<V>(static_cast<int>(l), offsetof(R, source) + 2 * l, kTakenByAll);
+      k.attributes[l] = LevelAttr<OuSvEntryItemValues>(static_cast<int>(l), offsetof(OuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
       k.descriptionOrder[l + 1] = l;
     }
     k.attributes[T::kDestination] =
-        NamedIdAttr<V>("Destination", &V::destId, &V::destName, offsetof(R, destId), 2, kTakenByAll);
+        NamedIdAttr<OuSvEntryItemValues>("Destination", &OuSvEntryItemValues::destId, &OuSvEntryItemValues::destName, offsetof(OuSvEntryItemRecord, destId), 2, kTakenByAll);
     k.descriptionOrder[0] = T::kDestination;
     return k;
   }();
@@ -105,7 +105,7 @@ int COnlineUpdateSvEntryItem::CompareWith(const COnlineUpdateItem* item) const {
 
 void COnlineUpdateSvEntryItem::BuildPayload(CSCCommonCfg& model, int32_t version, P2Message& message) {
   EntityItem::BuildPayload(model, version, message);
-  platform::PutBE16(message.Payload() + offsetof(R, salvoGroupId), static_cast<uint16_t>(salvoGroupId));
+  platform::PutBE16(message.Payload() + offsetof(OuSvEntryItemRecord, salvoGroupId), static_cast<uint16_t>(salvoGroupId));
 }
 
 void COnlineUpdateSvEntryItem::FillRecord(Record& record) const {

@@ -7,11 +7,11 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using V = OnlineUpdateSvgValues;
-using R = p2_salvo_group_data;
+using OuSvgItemValues = OnlineUpdateSvgValues;
+using OuSvgItemRecord = p2_salvo_group_data;
 
-const EntityKind<V, R, 3>& OnlineUpdateSvgTraits::Kind() {
-  static const EntityKind<V, R, 3> kind = {
+const EntityKind<OuSvgItemValues, OuSvgItemRecord, 3>& OnlineUpdateSvgTraits::Kind() {
+  static const EntityKind<OuSvgItemValues, OuSvgItemRecord, 3> kind = {
       "COnlineUpdateSvgItem",
       "Salvo Group",
       "salvo group",
@@ -22,12 +22,12 @@ const EntityKind<V, R, 3>& OnlineUpdateSvgTraits::Kind() {
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2},
       {{
-          TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
-          TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
-          TextAttr<V>("Engineering Name", &V::engName, offsetof(R, engName), 8, kTakenByAll),
+          TextAttr<OuSvgItemValues>("Name", &OuSvgItemValues::name, offsetof(OuSvgItemRecord, name), 32, kTakenByAll),
+          TextAttr<OuSvgItemValues>("Nickname", &OuSvgItemValues::nickName, offsetof(OuSvgItemRecord, nickName), 8, kTakenByAll),
+          TextAttr<OuSvgItemValues>("Engineering Name", &OuSvgItemValues::engName, offsetof(OuSvgItemRecord, engName), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoGrpData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuSvgItemRecord* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, OuSvgItemRecord* record) { return m.Config_Set_SalvoGrpData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoGrp(id) == 1; },
   };
   return kind;

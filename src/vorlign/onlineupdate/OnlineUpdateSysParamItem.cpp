@@ -10,7 +10,7 @@ using Info = SysParamAttributeInfo;
 
 namespace {
 
-constexpr const char* kProtocols[] = {"None", "P1E", "P2-Serial", "YSM", "KRL"};
+constexpr const char* kOuSysParamItemProtocols[] = {"None", "P1E", "P2-Serial", "YSM", "KRL"};
 constexpr const char* kChecksums[] = {"Default", "None", "Kova", "HEX"};
 constexpr const char* kTerminators[] = {"None", "CR", "LF", "CRLF"};
 constexpr const char* kPortTypes[] = {"Default", "RS232", "RS422"};
@@ -42,7 +42,7 @@ std::array<Info, SYS_ATTR_COUNT> MakeTable() {
     const size_t r = 58 + 42 * (p - 1);
     const size_t m = 54 + 36 * (p - 1);
     const std::string of = " of Port" + std::to_string(p);
-    t[SysPortAttribute(p, SYS_PORT_PROTOCOL)] = Setting("Protocol" + of, r, m, kProtocols);
+    t[SysPortAttribute(p, SYS_PORT_PROTOCOL)] = Setting("Protocol" + of, r, m, kOuSysParamItemProtocols);
     t[SysPortAttribute(p, SYS_PORT_CHECKSUM)] = Setting("Checksum" + of, r + 4, m + 4, kChecksums);
     t[SysPortAttribute(p, SYS_PORT_TERMINATOR)] = Setting("Terminator" + of, r + 8, m + 8, kTerminators);
     t[SysPortAttribute(p, SYS_PORT_FILTER)] = Number("Filter" + of, r + 12, m + 12, 4);

@@ -6,11 +6,11 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using V = OnlineUpdateTielineValues;
-using R = p2_tieline_data;
+using OuTielineItemValues = OnlineUpdateTielineValues;
+using OuTielineItemRecord = p2_tieline_data;
 
-const EntityKind<V, R, 7>& OnlineUpdateTielineTraits::Kind() {
-  static const EntityKind<V, R, 7> kind = {
+const EntityKind<OuTielineItemValues, OuTielineItemRecord, 7>& OnlineUpdateTielineTraits::Kind() {
+  static const EntityKind<OuTielineItemValues, OuTielineItemRecord, 7> kind = {
       "COnlineUpdateTielineItem",
       "Tieline",
       "tieline",
@@ -21,16 +21,16 @@ const EntityKind<V, R, 7>& OnlineUpdateTielineTraits::Kind() {
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2, 3, 4, 5, 6},
       {{
-          TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
-          TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
-          TextAttr<V>("Engineering Name", &V::engName, offsetof(R, engName), 8, kTakenByAll),
-          NamedIdAttr<V>("Output Level", &V::outputLevel, &V::outputLevelName, offsetof(R, destLevel), 2, kTakenByAll),
-          NumberAttr<V>("Output Number", &V::outputNumber, offsetof(R, outputNumber), 2, kTakenByAll),
-          NamedIdAttr<V>("Input Level", &V::inputLevel, &V::inputLevelName, offsetof(R, srcLevel), 2, kTakenByAll),
-          NumberAttr<V>("Input Number", &V::inputNumber, offsetof(R, inputNumber), 2, kTakenByAll),
+          TextAttr<OuTielineItemValues>("Name", &OuTielineItemValues::name, offsetof(OuTielineItemRecord, name), 32, kTakenByAll),
+          TextAttr<OuTielineItemValues>("Nickname", &OuTielineItemValues::nickName, offsetof(OuTielineItemRecord, nickName), 8, kTakenByAll),
+          TextAttr<OuTielineItemValues>("Engineering Name", &OuTielineItemValues::engName, offsetof(OuTielineItemRecord, engName), 8, kTakenByAll),
+          NamedIdAttr<OuTielineItemValues>("Output Level", &OuTielineItemValues::outputLevel, &OuTielineItemValues::outputLevelName, offsetof(OuTielineItemRecord, destLevel), 2, kTakenByAll),
+          NumberAttr<OuTielineItemValues>("Output Number", &OuTielineItemValues::outputNumber, offsetof(OuTielineItemRecord, outputNumber), 2, kTakenByAll),
+          NamedIdAttr<OuTielineItemValues>("Input Level", &OuTielineItemValues::inputLevel, &OuTielineItemValues::inputLevelName, offsetof(OuTielineItemRecord, srcLevel), 2, kTakenByAll),
+          NumberAttr<OuTielineItemValues>("Input Number", &OuTielineItemValues::inputNumber, offsetof(OuTielineItemRecord, inputNumber), 2, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_TielineData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_TielineData(record) == 0; },
+      [](CSCCommonCfg& m, uint16_t id, OuTielineItemRecord* out) { return m.Config_Get_TielineData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, OuTielineItemRecord* record) { return m.Config_Set_TielineData(record) == 0; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Tieline(id) == 1; },
   };
   return kind;

@@ -6,11 +6,11 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using V = SSSCOnlineUpdateBlockValues;
+using SSSCOuBlockItemValues = SSSCOnlineUpdateBlockValues;
 using R = p2_blocking_data;
 
-const EntityKind<V, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBlockTraits::Kind() {
-  static const EntityKind<V, R, SSSC_BLOCK_COUNT> kind = {
+const EntityKind<SSSCOuBlockItemValues, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBlockTraits::Kind() {
+  static const EntityKind<SSSCOuBlockItemValues, R, SSSC_BLOCK_COUNT> kind = {
       "CSSSCOnlineUpdateBlockItem",
       "Source-Dest Block",
       "block of destination",
@@ -21,8 +21,8 @@ const EntityKind<V, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBlockTraits::Kind() {
       {{{"Destination", SSSC_BLOCK_DESTINATION}, {"Source", SSSC_BLOCK_SOURCE}}},
       {0, 1},
       {{
-          NamedIdAttr<V>("Source", &V::srcId, &V::srcName, offsetof(R, srcId), 2, kTakenByAll),
-          NamedIdAttr<V>("Destination", &V::destId, &V::destName, offsetof(R, destId), 2, kTakenByAll),
+          NamedIdAttr<SSSCOuBlockItemValues>("Source", &SSSCOuBlockItemValues::srcId, &SSSCOuBlockItemValues::srcName, offsetof(R, srcId), 2, kTakenByAll),
+          NamedIdAttr<SSSCOuBlockItemValues>("Destination", &SSSCOuBlockItemValues::destId, &SSSCOuBlockItemValues::destName, offsetof(R, destId), 2, kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_BlockingData_ByID(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_BlockingData(record) != 0; },

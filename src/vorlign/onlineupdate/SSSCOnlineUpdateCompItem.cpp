@@ -6,15 +6,15 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using V = SSSCOnlineUpdateCompValues;
-using R = p2_com_component_data;
+using SSSCOuCompItemValues = SSSCOnlineUpdateCompValues;
+using SSSCOuCompItemRecord = p2_com_component_data;
 
 // The system controllers' component with the netmask and the gateway after
 // the address.
-const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
+const EntityKind<SSSCOuCompItemValues, SSSCOuCompItemRecord, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
   static const auto kind = [] {
     const auto& base = OnlineUpdateCompTraits::Kind();
-    EntityKind<V, R, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem",
+    EntityKind<SSSCOuCompItemValues, SSSCOuCompItemRecord, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem",
                                         base.objectType,
                                         base.entityWord,
                                         base.setType,
@@ -29,11 +29,11 @@ const EntityKind<V, R, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
                                         base.remove};
     for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) k.descriptionOrder[i] = i;
     auto& a = k.attributes;
-    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<V>(base.attributes[i]);
-    const size_t net = offsetof(R, net);
-    a[SSSC_COMP_NETMASK] = MoreAddressAttr<V>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAdd);
-    a[SSSC_COMP_GATEWAY] = MoreAddressAttr<V>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAdd);
-    for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i) a[i + 2] = Widened<V>(base.attributes[i]);
+    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<SSSCOuCompItemValues>(base.attributes[i]);
+    const size_t net = offsetof(SSSCOuCompItemRecord, net);
+    a[SSSC_COMP_NETMASK] = MoreAddressAttr<SSSCOuCompItemValues>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAdd);
+    a[SSSC_COMP_GATEWAY] = MoreAddressAttr<SSSCOuCompItemValues>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAdd);
+    for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i) a[i + 2] = Widened<SSSCOuCompItemValues>(base.attributes[i]);
     return k;
   }();
   return kind;

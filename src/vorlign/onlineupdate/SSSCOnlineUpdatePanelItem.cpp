@@ -6,8 +6,8 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using V = SSSCOnlineUpdatePanelValues;
-using R = p2_com_panel_data;
+using SSSCOuPanelItemValues = SSSCOnlineUpdatePanelValues;
+using SSSCOuPanelItemRecord = p2_com_panel_data;
 
 namespace {
 
@@ -43,10 +43,10 @@ constexpr size_t kPanelAttribute[SSSC_PANEL_COUNT] = {
 
 // The system controllers' panel attributes without the include and feature
 // lists, the address taken from the plain field, netmask and gateway added.
-const EntityKind<V, R, SSSC_PANEL_COUNT>& SSSCOnlineUpdatePanelTraits::Kind() {
+const EntityKind<SSSCOuPanelItemValues, SSSCOuPanelItemRecord, SSSC_PANEL_COUNT>& SSSCOnlineUpdatePanelTraits::Kind() {
   static const auto kind = [] {
     const auto& base = OnlineUpdatePanelTraits::Kind();
-    EntityKind<V, R, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem",
+    EntityKind<SSSCOuPanelItemValues, SSSCOuPanelItemRecord, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem",
                                          base.objectType,
                                          base.entityWord,
                                          base.setType,
@@ -61,14 +61,14 @@ const EntityKind<V, R, SSSC_PANEL_COUNT>& SSSCOnlineUpdatePanelTraits::Kind() {
                                          base.remove};
     for (size_t i = 0; i < SSSC_PANEL_COUNT; ++i) {
       k.descriptionOrder[i] = i;
-      if (kPanelAttribute[i] != kNotCarried) k.attributes[i] = Widened<V>(base.attributes[kPanelAttribute[i]]);
+      if (kPanelAttribute[i] != kNotCarried) k.attributes[i] = Widened<SSSCOuPanelItemValues>(base.attributes[kPanelAttribute[i]]);
     }
-    k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(R, address);
-    const size_t net = offsetof(R, net);
+    k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(SSSCOuPanelItemRecord, address);
+    const size_t net = offsetof(SSSCOuPanelItemRecord, net);
     k.attributes[SSSC_PANEL_NETMASK] =
-        MoreAddressAttr<V>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAll);
+        MoreAddressAttr<SSSCOuPanelItemValues>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAll);
     k.attributes[SSSC_PANEL_GATEWAY] =
-        MoreAddressAttr<V>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAll);
+        MoreAddressAttr<SSSCOuPanelItemValues>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAll);
     return k;
   }();
   return kind;

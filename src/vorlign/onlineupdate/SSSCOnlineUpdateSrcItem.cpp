@@ -4,18 +4,18 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using Traits = SSSCOnlineUpdateSrcTraits;
+using SSSCOuSrcItemTraits = SSSCOnlineUpdateSrcTraits;
 
-const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, Traits::kAttributes>& Traits::Kind() {
+const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, SSSCOuSrcItemTraits::kAttributes>& SSSCOuSrcItemTraits::Kind() {
   static const auto kind = SSSCSrcDesKind("CSSSCOnlineUpdateSrcItem", OnlineUpdateSrcTraits::Kind());
   return kind;
 }
 
-const SSSCPayload<Traits::kAttributes>& Traits::Payload() {
+const SSSCPayload<SSSCOuSrcItemTraits::kAttributes>& SSSCOuSrcItemTraits::Payload() {
   static const auto payload = SSSCSrcDesPayload(86);
   return payload;
 }
 
-template class onlineupdate::EntityItem<CSSSCOnlineUpdateSrcItem, Traits>;
-template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSrcItem, Traits,
-                                            LevelValuesItem<CSSSCOnlineUpdateSrcItem, Traits>>;
+template class onlineupdate::EntityItem<CSSSCOnlineUpdateSrcItem, SSSCOuSrcItemTraits>;
+template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSrcItem, SSSCOuSrcItemTraits,
+                                            LevelValuesItem<CSSSCOnlineUpdateSrcItem, SSSCOuSrcItemTraits>>;

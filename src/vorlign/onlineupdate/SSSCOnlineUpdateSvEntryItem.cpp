@@ -6,9 +6,9 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using V = SSSCOnlineUpdateSvEntryValues;
-using R = p2_com_salvo_entry_data;
-using Traits = SSSCOnlineUpdateSvEntryTraits;
+using SSSCOuSvEntryItemValues = SSSCOnlineUpdateSvEntryValues;
+using SSSCOuSvEntryItemRecord = p2_com_salvo_entry_data;
+using SSSCOuSvEntryItemTraits = SSSCOnlineUpdateSvEntryTraits;
 
 namespace {
 
@@ -20,9 +20,9 @@ constexpr std::array<size_t, SSSC_ENTRY_COUNT> Order() {
 
 }  // namespace
 
-const EntityKind<V, R, SSSC_ENTRY_COUNT>& Traits::Kind() {
+const EntityKind<SSSCOuSvEntryItemValues, SSSCOuSvEntryItemRecord, SSSC_ENTRY_COUNT>& SSSCOuSvEntryItemTraits::Kind() {
   static const auto kind = [] {
-    EntityKind<V, R, SSSC_ENTRY_COUNT> k{
+    EntityKind<SSSCOuSvEntryItemValues, SSSCOuSvEntryItemRecord, SSSC_ENTRY_COUNT> k{
         "CSSSCOnlineUpdateSvEntryItem",
         "Salvo Entry",
         "salvo entry",
@@ -33,24 +33,24 @@ const EntityKind<V, R, SSSC_ENTRY_COUNT>& Traits::Kind() {
         {{{"Salvo Group", SSSC_ENTRY_GROUP}, {nullptr, 0}}},
         Order(),
         {},
-        [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) != 0; },
-        [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoEntryData(record) != 0; },
+        [](CSCCommonCfg& m, uint16_t id, SSSCOuSvEntryItemRecord* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) != 0; },
+        [](CSCCommonCfg& m, SSSCOuSvEntryItemRecord* record) { return m.Config_Set_SalvoEntryData(record) != 0; },
         [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) != 0; },
     };
     auto& a = k.attributes;
     a[SSSC_ENTRY_DESTINATION] =
-        NamedIdAttr<V>("Destination", &V::destination, &V::destinationName, offsetof(R, destId), 2, kTakenByAll);
+        NamedIdAttr<SSSCOuSvEntryItemValues>("Destination", &SSSCOuSvEntryItemValues::destination, &SSSCOuSvEntryItemValues::destinationName, offsetof(SSSCOuSvEntryItemRecord, destId), 2, kTakenByAll);
     for (size_t l = 0; l < kSSSCLevels; ++l)
-      a[SSSC_ENTRY_FIRST_SOURCE + l] = LevelAttr<V>(static_cast<int>(l), offsetof(R, source) + 2 * l, kTakenByAll);
+      a[SSSC_ENTRY_FIRST_SOURCE + l] = LevelAttr<SSSCOuSvEntryItemValues>(static_cast<int>(l), offsetof(SSSCOuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
     a[SSSC_ENTRY_GROUP] =
-        NamedIdAttr<V>("Salvo Group", &V::group, &V::groupName, offsetof(R, salvoGroupId), 2, kTakenByAll);
+        NamedIdAttr<SSSCOuSvEntryItemValues>("Salvo Group", &SSSCOuSvEntryItemValues::group, &SSSCOuSvEntryItemValues::groupName, offsetof(SSSCOuSvEntryItemRecord, salvoGroupId), 2, kTakenByAll);
     return k;
   }();
   return kind;
 }
 
 // The record's first 22 bytes in both layouts; the Lunet payload is 40.
-const SSSCPayload<SSSC_ENTRY_COUNT>& Traits::Payload() {
+const SSSCPayload<SSSC_ENTRY_COUNT>& SSSCOuSvEntryItemTraits::Payload() {
   static const auto payload = [] {
     SSSCPayload<kAttributes> p{{40, 22}, {}};
     for (auto& offsets : p.offsets)
@@ -60,9 +60,9 @@ const SSSCPayload<SSSC_ENTRY_COUNT>& Traits::Payload() {
   return payload;
 }
 
-template class onlineupdate::EntityItem<CSSSCOnlineUpdateSvEntryItem, Traits>;
-template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSvEntryItem, Traits,
-                                            LevelValuesItem<CSSSCOnlineUpdateSvEntryItem, Traits>>;
+template class onlineupdate::EntityItem<CSSSCOnlineUpdateSvEntryItem, SSSCOuSvEntryItemTraits>;
+template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSvEntryItem, SSSCOuSvEntryItemTraits,
+                                            LevelValuesItem<CSSSCOnlineUpdateSvEntryItem, SSSCOuSvEntryItemTraits>>;
 
 std::string CSSSCOnlineUpdateSvEntryItem::GetOperationText() const {
   switch (operation_) {

@@ -7,11 +7,11 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateSvEntryItem.h"
 
 using namespace onlineupdate;
-using V = SSSCOnlineUpdateSvgValues;
-using R = p2_salvo_group_data;
+using SSSCOuSvgItemValues = SSSCOnlineUpdateSvgValues;
+using SSSCOuSvgItemRecord = p2_salvo_group_data;
 
-const EntityKind<V, R, 3>& SSSCOnlineUpdateSvgTraits::Kind() {
-  static const EntityKind<V, R, 3> kind = {
+const EntityKind<SSSCOuSvgItemValues, SSSCOuSvgItemRecord, 3>& SSSCOnlineUpdateSvgTraits::Kind() {
+  static const EntityKind<SSSCOuSvgItemValues, SSSCOuSvgItemRecord, 3> kind = {
       "CSSSCOnlineUpdateSvgItem",
       "Salvo Group",
       "salvo group",
@@ -22,12 +22,12 @@ const EntityKind<V, R, 3>& SSSCOnlineUpdateSvgTraits::Kind() {
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2},
       {{
-          TextAttr<V>("Name", &V::name, offsetof(R, name), 32, kTakenByAll),
-          TextAttr<V>("Nickname", &V::nickName, offsetof(R, nickName), 8, kTakenByAll),
-          TextAttr<V>("Engineering Name", &V::engName, offsetof(R, engName), 8, kTakenByAll),
+          TextAttr<SSSCOuSvgItemValues>("Name", &SSSCOuSvgItemValues::name, offsetof(SSSCOuSvgItemRecord, name), 32, kTakenByAll),
+          TextAttr<SSSCOuSvgItemValues>("Nickname", &SSSCOuSvgItemValues::nickName, offsetof(SSSCOuSvgItemRecord, nickName), 8, kTakenByAll),
+          TextAttr<SSSCOuSvgItemValues>("Engineering Name", &SSSCOuSvgItemValues::engName, offsetof(SSSCOuSvgItemRecord, engName), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) != 0; },
-      [](CSCCommonCfg& m, R* record) { return m.Config_Set_SalvoGrpData(record) != 0; },
+      [](CSCCommonCfg& m, uint16_t id, SSSCOuSvgItemRecord* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) != 0; },
+      [](CSCCommonCfg& m, SSSCOuSvgItemRecord* record) { return m.Config_Set_SalvoGrpData(record) != 0; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoGrp(id) != 0; },
   };
   return kind;

@@ -33,7 +33,7 @@ struct ContainerKind {
   int (CVkDBDeviceLoader::*load)(const std::shared_ptr<CVkFrameControllerSubBoards>&, const pugi::xml_node&);
   int (CVkDBDeviceLoader::*save)(const std::shared_ptr<CVkFrameControllerSubBoards>&, pugi::xml_node&);
 };
-constexpr ContainerKind kContainers[] = {
+constexpr ContainerKind kDBDeviceLoaderMatrixFrameContainers[] = {
     {"FrameController_Inputs", "Inputs", &CVkDBDeviceLoader::LoadFrmCtrlInputs, &CVkDBDeviceLoader::SaveFrmCtrlInputs},
     {"FrameController_Outputs", "Outputs", &CVkDBDeviceLoader::LoadFrmCtrlOutputs,
      &CVkDBDeviceLoader::SaveFrmCtrlOutputs},
@@ -172,7 +172,7 @@ CVkDevicePtr CVkDBDeviceLoader::ReadMatrixFrameRecord(const pugi::xml_node& node
       continue;
     }
     for (int kind = 1; kind <= 4; ++kind) {
-      const ContainerKind& container = kContainers[kind - 1];
+      const ContainerKind& container = kDBDeviceLoaderMatrixFrameContainers[kind - 1];
       if (type != container.deviceType) continue;
       auto boards = std::make_shared<CVkFrameControllerSubBoards>();
       frame->AddChildDevice(boards);
@@ -198,7 +198,7 @@ bool CVkDBDeviceLoader::WriteMatrixFrameRecord(const std::shared_ptr<CVkMatrixFr
   for (int kind = 1; kind <= 4; ++kind) {
     const std::shared_ptr<CVkFrameControllerSubBoards> container = frame->GetContainer(kind);
     if (!container) continue;
-    const auto save = kContainers[kind - 1].save;
+    const auto save = kDBDeviceLoaderMatrixFrameContainers[kind - 1].save;
     if ((this->*save)(container, element) == 0) return false;
   }
   return true;

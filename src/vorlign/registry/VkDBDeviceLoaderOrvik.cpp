@@ -62,7 +62,7 @@ void LoadAddresses(const CVkDevicePtr& device, const pugi::xml_node& node) {
   device->SetGateway(CVkDBDeviceLoader::GetNodeText(node, "Gateway"));
 }
 
-uint16_t ReadU16(const pugi::xml_node& node, const char* name) {
+uint16_t DBDeviceLoaderOrvikReadU16(const pugi::xml_node& node, const char* name) {
   return static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, name)));
 }
 
@@ -176,13 +176,13 @@ int CVkDBDeviceLoader::LoadOrvikSubBoard(const std::shared_ptr<CVkOrvikSubBoard>
   VK_TRY
     LoadCommonFields(board, node);
     board->SetAlias(GetNodeText(node, "Alias"));
-    board->SetBoardNumber(ReadU16(node, "Boardindex"));
+    board->SetBoardNumber(DBDeviceLoaderOrvikReadU16(node, "Boardindex"));
     CVkOrvikSubBoard::Fields fields;
-    fields.type = ReadU16(node, "Boardtype");
-    fields.inputStart = ReadU16(node, "InputOffset");
-    fields.inputCount = ReadU16(node, "InputNum");
-    fields.outputStart = ReadU16(node, "OutputOffset");
-    fields.outputCount = ReadU16(node, "OutputNum");
+    fields.type = DBDeviceLoaderOrvikReadU16(node, "Boardtype");
+    fields.inputStart = DBDeviceLoaderOrvikReadU16(node, "InputOffset");
+    fields.inputCount = DBDeviceLoaderOrvikReadU16(node, "InputNum");
+    fields.outputStart = DBDeviceLoaderOrvikReadU16(node, "OutputOffset");
+    fields.outputCount = DBDeviceLoaderOrvikReadU16(node, "OutputNum");
     board->SetFields(fields);
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadOrvikSubBoard()", 0)

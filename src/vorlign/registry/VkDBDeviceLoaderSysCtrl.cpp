@@ -72,7 +72,7 @@ std::string ShortName(const char* field) {
   return text;
 }
 
-void Layout(pugi::xml_node& element, const char* indent) { CVkDBDeviceLoader::AppendBreak(element, indent); }
+void DBDeviceLoaderSysCtrlLayout(pugi::xml_node& element, const char* indent) { CVkDBDeviceLoader::AppendBreak(element, indent); }
 
 }  // namespace
 
@@ -111,10 +111,10 @@ int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
                                                           {"Gateway", pair->GetGateway()},
                                                           {"SysCtrlType", std::to_string(pair->GetConfigureVersion())}};
     for (const auto& [name, value] : fields) {
-      Layout(element, "\t\t");
+      DBDeviceLoaderSysCtrlLayout(element, "\t\t");
       AppendField(element, name, value);
     }
-    Layout(element, "\t\t");
+    DBDeviceLoaderSysCtrlLayout(element, "\t\t");
     // At most two controllers, the primary position first: roles travel in "Status".
     // Two members whose stored words give the same role are both kept, in
     // their order, or the second would be lost on the next save.
@@ -129,7 +129,7 @@ int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
     }
     for (const auto& member : members) SaveSysCtrl(member, element);
     SaveSysCtrlDestStatus(pair, element);
-    Layout(element, "\t\t");
+    DBDeviceLoaderSysCtrlLayout(element, "\t\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveHASysCtrl()", 0)
 }
@@ -159,10 +159,10 @@ int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& c
   VK_TRY
     P2EntityRecord record{};
     controller->GetEntityRecord(record);
-    Layout(pairElement, "\t\t");
+    DBDeviceLoaderSysCtrlLayout(pairElement, "\t\t");
     pugi::xml_node element = pairElement.append_child("device");
     auto field = [&element](const char* name, const std::string& value) {
-      Layout(element, "\t\t\t");
+      DBDeviceLoaderSysCtrlLayout(element, "\t\t\t");
       AppendField(element, name, value);
     };
     field("IPAddress", controller->GetIPAddress());
@@ -175,7 +175,7 @@ int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& c
     for (const RawField& raw : kRawFieldsBeforeMac) field(raw.name, RawEntityText(record, raw));
     field("CtrlMacAddr", CtrlMacText(record));
     for (const RawField& raw : kRawFieldsAfterMac) field(raw.name, RawEntityText(record, raw));
-    Layout(element, "\t\t");
+    DBDeviceLoaderSysCtrlLayout(element, "\t\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveSysCtrl()", 0)
 }
@@ -184,24 +184,24 @@ int CVkDBDeviceLoader::SaveSysCtrlDestStatus(const std::shared_ptr<CVkHASystemco
                                              pugi::xml_node& pairElement) {
   VK_TRY
     if (!IsOtherFile()) return 0;
-    Layout(pairElement, "\t\t");
+    DBDeviceLoaderSysCtrlLayout(pairElement, "\t\t");
     pugi::xml_node status = pairElement.append_child("MatrixStatus");
     const size_t slots = (pair->GetEntityClass() == 9 || pair->GetEntityClass() == 13) ? 8 : 17;
     ComDstStatus entry{};
     for (int found = pair->GetDestStatusMap().GetFirst(&entry); found == 0;
          found = pair->GetDestStatusMap().GetNext(entry.destId, &entry)) {
-      Layout(status, "\t\t\t");
+      DBDeviceLoaderSysCtrlLayout(status, "\t\t\t");
       pugi::xml_node item = status.append_child("MatrixStatusItem");
-      Layout(item, "\t\t\t\t");
+      DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
       AppendField(item, "DestID", std::to_string(entry.destId));
-      Layout(item, "\t\t\t\t");
+      DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
       p2_com_destination_data destination{};
       if (pair->GetDestinationMap().GetData(entry.destId, &destination) == 0) {
         AppendField(item, "DestName", ShortName(destination.engName));
-        Layout(item, "\t\t\t\t");
+        DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
       }
       AppendField(item, "Lock", entry.locked != 0 ? "TRUE" : "FALSE");
-      Layout(item, "\t\t\t\t");
+      DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
       for (size_t i = 0; i < slots; ++i) {
         const ComDstStatusLevel& slot = entry.levels[i];
         p2_com_level_data level{};
@@ -209,15 +209,15 @@ int CVkDBDeviceLoader::SaveSysCtrlDestStatus(const std::shared_ptr<CVkHASystemco
         if (pair->GetLevelMap().GetData(static_cast<uint16_t>(i + 1), &level) != 0) continue;
         if (slot.source == 0 || pair->GetSourceMap().GetData(slot.source, &source) != 0) continue;
         pugi::xml_node dest = item.append_child("DestLevel");
-        Layout(dest, "\t\t\t\t");
+        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
         AppendField(dest, "LevelName", ShortName(level.nickName));
-        Layout(dest, "\t\t\t\t");
+        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
         AppendField(dest, "SourceName", ShortName(source.engName));
-        Layout(dest, "\t\t\t\t");
+        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
         AppendField(dest, "Readback", slot.flag1 != 0 ? "TRUE" : "FALSE");
-        Layout(dest, "\t\t\t\t");
+        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
         AppendField(dest, "Confidence", slot.flag2 != 0 ? "TRUE" : "FALSE");
-        Layout(dest, "\t\t\t\t");
+        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
       }
     }
     return 1;

@@ -19,7 +19,7 @@ namespace VkDiscovery {
 
 namespace {
 
-constexpr const char* kAnyAddress = "0.0.0.0";
+constexpr const char* kDiscoveryWenPEthernetAnyAddress = "0.0.0.0";
 constexpr size_t kErrorTextMax = 128;
 
 // The group as a multicast address; false for a text that is none.
@@ -177,7 +177,7 @@ int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddres
   in_addr group{};
   if (!ResolveGroup(Group(), group)) return -1;
   in_addr local{};
-  if (localAddress != kAnyAddress && ::inet_aton(localAddress.c_str(), &local) == 0) return -1;
+  if (localAddress != kDiscoveryWenPEthernetAnyAddress && ::inet_aton(localAddress.c_str(), &local) == 0) return -1;
   const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (s < 0) return -1;
   // Before bind: afterwards the option has no effect. Bound to any address,

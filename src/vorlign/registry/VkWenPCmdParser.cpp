@@ -127,7 +127,7 @@ void CVkWenPCmdParser::BuildFrame(WEN_FRAME_RECORD& record, CVkFrame& frame) {
   frame.SetGUID(mac.find('-') != std::string::npos ? mac : CreateGUID());
   frame.SetTotalSlots(record.totalSlots);
   frame.SetControllerSlot(record.includedSlots);
-  for (const WEN_SLOT_RECORD& s : record.slots) {
+  for (const WEN_SLOT_RECORD& s : record.slotRecords) {
     auto slot = std::make_shared<CVkSlot>();
     slot->SetActive(s.hasData);
     slot->SetSlotNumber(s.slotNumber);
@@ -144,8 +144,8 @@ std::string CVkWenPCmdParser::GetFrameIdentity(WEN_FRAME_RECORD& record) {
   if (!record.identity.empty()) return record.identity;
   std::string id;
   // In a reply with one slot there is no second one, so no known model.
-  if (record.slots.size() >= 2 && CVkFrame::IsKnownCardModel(record.slots[1].model)) id = record.slots[1].serial;
-  if (id.empty() && !record.slots.empty()) id = record.slots.back().serial;
+  if (record.slotRecords.size() >= 2 && CVkFrame::IsKnownCardModel(record.slotRecords[1].model)) id = record.slotRecords[1].serial;
+  if (id.empty() && !record.slotRecords.empty()) id = record.slotRecords.back().serial;
   if (id.find('-') == std::string::npos) id = record.serial;
   id = std::string(platform::Trim(id));
   if (id.size() > kIdentityMax) id.resize(kIdentityMax);

@@ -22,7 +22,7 @@ namespace NetworkCfg {
 
 namespace {
 
-constexpr const char* kSource = "DlgNetworkCfg.cpp";
+constexpr const char* kDlgNetworkCfgSource = "DlgNetworkCfg.cpp";
 
 QGroupBox* AddGroup(vkui::DialogBase& dialog, const QString& text, const QRect& dlu) {
   auto* group = new QGroupBox(text, &dialog);
@@ -147,7 +147,7 @@ void CDlgNetworkCfg::OnInitDialog() {
     row = 0;
     for (const auto& [entry, selected] : subnets.GetSubnets()) InsertSubnetRow(row++, entry, selected);
     findControl<QCheckBox>(IDC_MULTICAST)->setChecked(subnets.GetMulticast());
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCfg::OnInitDialog()")
+  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnInitDialog()")
 }
 
 int CDlgNetworkCfg::InsertSubnetRow(int row, const std::string& entry, bool selected) {
@@ -231,7 +231,7 @@ void CDlgNetworkCfg::OnAdd() {
           true);
     }
     if (found >= 0) list->topLevelItem(found)->setCheckState(0, Qt::Checked);
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCfg::OnAdd()")
+  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnAdd()")
 }
 
 void CDlgNetworkCfg::OnEdit() {
@@ -256,7 +256,7 @@ void CDlgNetworkCfg::OnEdit() {
     list->SetItemText(row, 1, Q(dialog.GetDescription()));
     list->SetItemText(row, 2, Q(dialog.GetIP()));
     list->SetItemText(row, 3, Q(dialog.GetMask()));
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCfg::OnEdit()")
+  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnEdit()")
 }
 
 void CDlgNetworkCfg::OnRemove() {
@@ -275,7 +275,7 @@ void CDlgNetworkCfg::OnDiagnose() {
     // What the wizard added shows at the top, ahead of the rows already there.
     int row = 0;
     for (const auto& [entry, selected] : SubnetManager().GetSubnets()) InsertSubnetRow(row++, entry, selected);
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCfg::OnDiagnose()")
+  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnDiagnose()")
 }
 
 void CDlgNetworkCfg::OnOK() {
@@ -307,7 +307,7 @@ void CDlgNetworkCfg::OnOK() {
     subnets.SetMulticast(multicast);
     subnets.SaveSubnets();
     RestartDiscovery(multicast);
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCfg::OnOK()")
+  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnOK()")
   EndDialog(IDOK);
 }
 

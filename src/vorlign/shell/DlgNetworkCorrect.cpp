@@ -42,9 +42,9 @@ const char* const CDlgNetworkCorrect::kMasksEqualAdvice =
 
 namespace {
 
-constexpr const char* kSource = "DlgNetworkCorrect.cpp";
+constexpr const char* kDlgNetworkCorrectSource = "DlgNetworkCorrect.cpp";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString DlgNetworkCorrectQ(const std::string& text) { return QString::fromStdString(text); }
 uint32_t HostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
 std::string Dotted(uint32_t host) { return platform::net::AddressText(htonl(host)); }
 
@@ -150,7 +150,7 @@ void CDlgNetworkCorrect::UpdateData() {
       {IDC_BROADCAST, &m_strBroadcast}, {IDC_DEVICE_ADDRESS, &m_strDeviceAddress}, {IDC_RESULT, &m_strResult},
       {IDC_ADVICE, &m_strAdvice}};
   for (const auto& [id, text] : texts) {
-    QString shown = Q(*text);
+    QString shown = DlgNetworkCorrectQ(*text);
     shown.remove(QChar('\r'));
     findControl<QLabel>(id)->setText(shown);
   }
@@ -182,7 +182,7 @@ void CDlgNetworkCorrect::OnSetActive() {
     }
     sheet_->SetWizardButtons(CDlgNetProperties::PSWIZB_BACK);
     UpdateData();
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCorrect::OnSetActive()")
+  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnSetActive()")
 }
 
 void CDlgNetworkCorrect::RefreshAdvice() {
@@ -212,7 +212,7 @@ void CDlgNetworkCorrect::RefreshAdvice() {
       }
     }
     UpdateData();
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCorrect::RefreshAdvice()")
+  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::RefreshAdvice()")
 }
 
 bool CDlgNetworkCorrect::OnCommand(int id) {
@@ -249,7 +249,7 @@ std::string CDlgNetworkCorrect::Entry(const std::string& address, const std::str
 void CDlgNetworkCorrect::OnAddSubnet() {
   VK_TRY
     if (sheet_) sheet_->SubnetManager().AddSubnet(Entry(m_strBroadcast, m_strDeviceIP), true);
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCorrect::OnAddSubnet()")
+  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnAddSubnet()")
 }
 
 void CDlgNetworkCorrect::OnAddIP() {
@@ -266,7 +266,7 @@ void CDlgNetworkCorrect::OnAddIP() {
     const uint32_t ip = HostAddress(controller.GetIPAddress());
     sheet_->m_strPartner = Dotted(controller.IsPrimaryController() ? ip + 1 : ip - 1);
     subnets.AddSubnet(Entry(sheet_->m_strPartner, sheet_->m_strPartner), true);
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCorrect::OnAddIP()")
+  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnAddIP()")
 }
 
 void CDlgNetworkCorrect::OnDownload() {
@@ -299,7 +299,7 @@ void CDlgNetworkCorrect::OnDownload() {
       m_strResult = result == 0 ? "Succeed" : "Failed";
       UpdateData();
     }
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkCorrect::OnDownload()")
+  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnDownload()")
 }
 
 }  // namespace NetworkCfg

@@ -56,9 +56,9 @@ const char* const CDlgNetworkDiagnose::kCannotResolve = "Sorry.This tool cannot 
 
 namespace {
 
-constexpr const char* kSource = "DlgNetworkDiagnose.cpp";
+constexpr const char* kDlgNetworkDiagnoseSource = "DlgNetworkDiagnose.cpp";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString DlgNetworkDiagnoseQ(const std::string& text) { return QString::fromStdString(text); }
 
 // address OR NOT mask, dotted.
 std::string BroadcastOf(const std::string& address, const std::string& mask) {
@@ -173,7 +173,7 @@ void CDlgNetworkDiagnose::OnCancel() {
 
 void CDlgNetworkDiagnose::ShowOutput() {
   auto* edit = findControl<QPlainTextEdit>(IDC_OUTPUT);
-  QString shown = Q(m_strOutput);
+  QString shown = DlgNetworkDiagnoseQ(m_strOutput);
   shown.remove(QChar('\r'));
   edit->setPlainText(shown);
   edit->moveCursor(QTextCursor::End);
@@ -200,7 +200,7 @@ void CDlgNetworkDiagnose::UpdateData() {
                                                       {IDC_BROADCAST, &m_strBroadcast}, {IDC_TYPE, &m_strDeviceType},
                                                       {IDC_SUBTYPE, &m_strSubtype},     {IDC_PROTOCOL, &m_strProtocol},
                                                       {IDC_SERIAL, &m_strSerial},       {IDC_DHCP, &m_strDHCP}};
-  for (const auto& [id, text] : texts) findControl<QLabel>(id)->setText(Q(*text));
+  for (const auto& [id, text] : texts) findControl<QLabel>(id)->setText(DlgNetworkDiagnoseQ(*text));
 }
 
 void CDlgNetworkDiagnose::OnDiagnose() {
@@ -254,7 +254,7 @@ void CDlgNetworkDiagnose::OnDiagnose() {
       AppendOutput(kCannotResolve);
     }
     UpdateData();
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkDiagnose::OnDiagnose()")
+  VK_CATCH_VOID_IN(kDlgNetworkDiagnoseSource, "CDlgNetworkDiagnose::OnDiagnose()")
 }
 
 bool CDlgNetworkDiagnose::IdentifyP2() {

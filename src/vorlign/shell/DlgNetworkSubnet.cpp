@@ -16,7 +16,7 @@ namespace NetworkCfg {
 
 namespace {
 
-constexpr const char* kSource = "DlgNetworkSubnet.cpp";
+constexpr const char* kDlgNetworkSubnetSource = "DlgNetworkSubnet.cpp";
 
 vkui::IPAddressCtrl* AddIpControl(vkui::DialogBase& dialog, int id, const QRect& dlu) {
   auto* control = new vkui::IPAddressCtrl(&dialog);
@@ -34,7 +34,7 @@ QRadioButton* AddRadio(vkui::DialogBase& dialog, int id, const QString& text, co
 }
 
 // An empty or unreadable text gives all ones, as inet_addr does.
-uint32_t HostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
+uint32_t DlgNetworkSubnetHostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
 
 }  // namespace
 
@@ -77,12 +77,12 @@ void CDlgNetworkSubnet::OnInitDialog() {
     if (m_bInitialised) return;
     m_bInitialised = true;
     findControl<QRadioButton>(m_nMode == 1 ? IDC_RADIO_USE : IDC_RADIO_GENERATE)->setChecked(true);
-    Ip(IDC_IP)->SetAddress(HostAddress(m_strIP));
-    Ip(IDC_MASK)->SetAddress(HostAddress(m_strMask));
-    Ip(IDC_BROADCAST)->SetAddress(HostAddress(m_strBroadcast));
+    Ip(IDC_IP)->SetAddress(DlgNetworkSubnetHostAddress(m_strIP));
+    Ip(IDC_MASK)->SetAddress(DlgNetworkSubnetHostAddress(m_strMask));
+    Ip(IDC_BROADCAST)->SetAddress(DlgNetworkSubnetHostAddress(m_strBroadcast));
     findControl<QLineEdit>(IDC_DESCRIPTION)->setText(QString::fromStdString(m_strDescription));
     EnableByMode();
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkSubnet::OnInitDialog()")
+  VK_CATCH_VOID_IN(kDlgNetworkSubnetSource, "CDlgNetworkSubnet::OnInitDialog()")
 }
 
 int CDlgNetworkSubnet::DoModal() {
@@ -129,7 +129,7 @@ void CDlgNetworkSubnet::OnOK() {
       m_strIP = platform::net::AddressText(htonl(ip));
       m_strMask = platform::net::AddressText(htonl(mask));
     }
-  VK_CATCH_VOID_IN(kSource, "CDlgNetworkSubnet::OnOK()")
+  VK_CATCH_VOID_IN(kDlgNetworkSubnetSource, "CDlgNetworkSubnet::OnOK()")
   vkui::DialogBase::OnOK();
 }
 

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr const char* kSource = "MainFrame";
+constexpr const char* kMainFrameCommandsSource = "MainFrame";
 constexpr const char* kCommandBarsSection = "VlgCommandBars";
 constexpr const char* kMinimizedKey = "RibbonMinimized";
 constexpr const char* kLoginCaption = "Please login from here.";
@@ -191,7 +191,7 @@ QAction* AddCommandItem(QMenu* menu, int id, const QString& text) {
 
 int WorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode(); }
 
-void Log(int type, const char* text) { CLogFile::GetInstance()->WriteLog(type, "%s", text); }
+void MainFrameCommandsLog(int type, const char* text) { CLogFile::GetInstance()->WriteLog(type, "%s", text); }
 
 }  // namespace
 
@@ -455,7 +455,7 @@ bool CMainFrame::CreateRibbonBar() {
     connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
     UpdateCommandUI();
     return true;
-  VK_CATCH_RETURN_IN(kSource, "CMainFrame::CreateRibbonBar()", false)
+  VK_CATCH_RETURN_IN(kMainFrameCommandsSource, "CMainFrame::CreateRibbonBar()", false)
 }
 
 void CMainFrame::ConnectCommandRules() {
@@ -473,7 +473,7 @@ void CMainFrame::LoadCommandBarsState() {
 
 void CMainFrame::SaveCommandBarsState() {
   if (ribbon_ && !platform::settings::SetInt(kCommandBarsSection, kMinimizedKey, ribbon_->IsMinimized() ? 1 : 0))
-    Log(LOG_TYPE_EVENT, "Failed to save the command bars.");
+    MainFrameCommandsLog(LOG_TYPE_EVENT, "Failed to save the command bars.");
 }
 
 // --- login popup ---------------------------------------------------------------------------
@@ -487,7 +487,7 @@ void CMainFrame::AddLoginMenu() {
     loginPopup_ = ribbon_->AddRightControl(0, kLoginCaption, "Log in or out",
                                            style()->standardIcon(QStyle::SP_DialogYesButton), menu);
     loginPopup_->setObjectName("LoginPopup");
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::AddLoginMenu()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::AddLoginMenu()")
 }
 
 void CMainFrame::UpdateLoginMenu() {
@@ -523,7 +523,7 @@ void CMainFrame::RemoveChangePwdMenu() {
     if (!ribbon_) return;
     for (QToolButton* control : ribbon_->FindControls(kChangePwdButton))
       if (ribbon_->FindGroup(kChangePwdGroup) == control->parentWidget()) ribbon_->RemoveControl(control);
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::RemoveChangePwdMenu()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::RemoveChangePwdMenu()")
 }
 
 void CMainFrame::RefreshFramesForAuthority() {
@@ -574,7 +574,7 @@ void CMainFrame::OnLogin() {
       RefreshFramesForAuthority();
       RefreshPropertyViewPane();
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnLogin()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnLogin()")
 }
 
 void CMainFrame::OnChangePwd() {
@@ -582,7 +582,7 @@ void CMainFrame::OnChangePwd() {
     if (CVkAuthority::GetInstance()->IsLoggedOut()) return;
     CVkDlgChangePwd dialog(nullptr);
     dialog.DoModal();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnChangePwd()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnChangePwd()")
 }
 
 void CMainFrame::OnSettings() {
@@ -607,7 +607,7 @@ void CMainFrame::OnSettings() {
       RefreshFramesForAuthority();
       RefreshPropertyViewPane();
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnSettings()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnSettings()")
 }
 
 void CMainFrame::OnOptionsStyle(int id) {
@@ -618,7 +618,7 @@ void CMainFrame::OnOptionsStyle(int id) {
       CVkWorkSpace::GetInstance()->SetStyleINI(s.styleIni);
       currentStyle_ = id;
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnOptionsStyle()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnOptionsStyle()")
 }
 
 void CMainFrame::OnRightToLeft() {
@@ -670,5 +670,5 @@ void CMainFrame::OnFileCloseAll() {
       }
     }
     mdi_->closeAllSubWindows();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnFileCloseAll()")
+  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnFileCloseAll()")
 }

@@ -35,13 +35,13 @@
 
 namespace {
 
-constexpr const char* kSource = "MainFrm";
+constexpr const char* kMainFrameEventsSource = "MainFrm";
 constexpr uint32_t kP2PingFailedNotify = 0x11111115;
 
-CVkDeviceUIInterfaceManager* UI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
-bool Tiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
+CVkDeviceUIInterfaceManager* MainFrameEventsUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
+bool MainFrameEventsTiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
 
-CVkDevicePtr DeviceOf(const platform::Message& m) {
+CVkDevicePtr MainFrameEventsDeviceOf(const platform::Message& m) {
   if (auto* ref = m.PayloadAs<DeviceRef>()) return ref->device;
   // A protocol names the device it serves.
   if (auto* user = m.PayloadAs<std::weak_ptr<VkProtocol::IVkProtocolUser>>())
@@ -60,16 +60,16 @@ CVkNoAlarmPane& NoAlarmPane() {
 #define VK_EVENT_CATCH(method)                                                  \
   }                                                                             \
   catch (CVkException & e) {                                                    \
-    ::ReportException(::VkSourceFileText(kSource), __LINE__, method);           \
+    ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method);           \
     e.Report();                                                                 \
     return E_FAIL;                                                              \
   }                                                                             \
   catch (const std::exception& e) {                                             \
-    ::ReportException(::VkSourceFileText(kSource), __LINE__, method, e.what()); \
+    ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method, e.what()); \
     return E_FAIL;                                                              \
   }                                                                             \
   catch (...) {                                                                 \
-    ::ReportException(::VkSourceFileText(kSource), __LINE__, method);           \
+    ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method);           \
     return E_FAIL;                                                              \
   }
 
@@ -88,8 +88,8 @@ HRESULT CMainFrame::InsertOrUpdateDeviceItem(const CVkDevicePtr& device) {
 }
 
 void CMainFrame::CloseDeviceView(const CVkDevicePtr& device) {
-  CVkDeviceUIInterfaceManager* ui = UI();
-  if (Tiled()) {
+  CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
+  if (MainFrameEventsTiled()) {
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr shown = GetTabDevice(tab);
       if (shown && ui->GetConnectionDevice(shown) == device) ui->DisconnectDevice(shown);
@@ -127,7 +127,7 @@ void CMainFrame::ShowAlarmFloat(int show) {
       if (show != 0 && isVisible()) QApplication::alert(this, 0);
     }
     flashState_ = show;
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::ShowAlarmFloat()")
+  VK_CATCH_VOID_IN(kMainFrameEventsSource, "CMainFrame::ShowAlarmFloat()")
 }
 
 void CMainFrame::StopFlashing() { flashState_ = 0; }
@@ -145,9 +145,9 @@ void CMainFrame::InsertOrUpdatePairItems(const CVkDevicePtr& controller) {
 
 platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (InsertOrUpdateDeviceItem(device) != 0) return E_FAIL;
-    UI()->OnNewDeviceFound(device);
+    MainFrameEventsUI()->OnNewDeviceFound(device);
     AlarmPane().DiscoveryDevice(device);
     AlarmPane().SetDeviceConnect(device);
     return 0;
@@ -156,10 +156,10 @@ platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
-    CVkDeviceUIInterfaceManager* ui = UI();
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
     const QList<QMdiSubWindow*> tabs = mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>();
-    if (Tiled()) {
+    if (MainFrameEventsTiled()) {
       for (QMdiSubWindow* tab : tabs) {
         CVkDevicePtr shown = GetTabDevice(tab);
         if (shown && ui->GetConnectionDevice(shown) == device) ui->ConnectDevice(shown);
@@ -197,7 +197,7 @@ platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (deviceView_) deviceView_->SetDeviceDisconnect(device);
     AlarmPane().SetDeviceDisconnect(device);
     if (device) device->DeviceOnline(kDeviceOffline);
@@ -211,28 +211,28 @@ platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
       }
     }
     DisconnectChildFrames(device);
-    UI()->OnDeviceDisconnect(device);
+    MainFrameEventsUI()->OnDeviceDisconnect(device);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDisconnect()")
 }
 
 platform::LRESULT CMainFrame::OnBoardOffLine(platform::Message& m) {
   VK_TRY
-    UI()->OnBoardOffLine(DeviceOf(m));
+    MainFrameEventsUI()->OnBoardOffLine(MainFrameEventsDeviceOf(m));
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnBoardOffLine()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceNameChanged(platform::Message& m) {
   VK_TRY
-    UI()->OnDeviceNameChanged(DeviceOf(m));
+    MainFrameEventsUI()->OnDeviceNameChanged(MainFrameEventsDeviceOf(m));
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceNameChanged()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceInsert(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     AlarmPane().SetDeviceInsert(device);
     if (device) device->DeviceOnline();
     if (deviceView_) {
@@ -248,7 +248,7 @@ platform::LRESULT CMainFrame::OnDeviceInsert(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceDiscoveredFromOtherSubnet(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (!device) return E_FAIL;
     if (InsertOrUpdateDeviceItem(device) == 0) AlarmPane().DeviceFromOtherSubnet(device);
     return 0;
@@ -257,7 +257,7 @@ platform::LRESULT CMainFrame::OnDeviceDiscoveredFromOtherSubnet(platform::Messag
 
 platform::LRESULT CMainFrame::OnIPConflictFound(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (!device) return E_FAIL;
     if (deviceView_ && deviceView_->IsSelected(device)) RefreshPanes();
     InsertOrUpdateDeviceItem(device);
@@ -281,16 +281,16 @@ platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
     if (device->GetIPAddress() != notice->oldIP) AlarmPane().IPChanged(device, notice->oldIP);
     SetDeviceFrameDisconnect(device);
     CloseDeviceView(device);
-    UI()->OnDeviceDisconnect(device);
+    MainFrameEventsUI()->OnDeviceDisconnect(device);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceIPChanged()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (GetDeviceChildFrame(device)) DestroyDeviceFrame(device);
-    UI()->DeleteDeviceUIHandle(device);
+    MainFrameEventsUI()->DeleteDeviceUIHandle(device);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDeleted()")
 }
@@ -305,7 +305,7 @@ platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
         newDevice->GetDeviceType() != DeviceType::Slot)
       return E_FAIL;
     CVkDevicePtr parent = oldDevice->GetParent();
-    CVkDeviceUIInterfaceManager* ui = UI();
+    CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
     CVkDevicePtr restore;
     if (oldDevice == newDevice) {
       oldDevice->SetActive(true);
@@ -352,14 +352,14 @@ platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnAlarmNotified(platform::Message& m) {
   VK_TRY
-    if (CChildFrame* frame = GetDeviceChildFrame(DeviceOf(m))) frame->RefreshView();
+    if (CChildFrame* frame = GetDeviceChildFrame(MainFrameEventsDeviceOf(m))) frame->RefreshView();
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnAlarmNotified()")
 }
 
 platform::LRESULT CMainFrame::OnFCCardChanged(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = DeviceOf(m);
+    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     const bool hadFrame = GetDeviceChildFrame(device) != nullptr;
     if (hadFrame) DestroyDeviceFrame(device);
     InsertOrUpdateDeviceItem(device);
@@ -371,7 +371,7 @@ platform::LRESULT CMainFrame::OnFCCardChanged(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnP2DualChange(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr controller = DeviceOf(m);
+    CVkDevicePtr controller = MainFrameEventsDeviceOf(m);
     InsertOrUpdatePairItems(controller);
     if (deviceView_ && deviceView_->IsSelected(controller)) deviceView_->RefreshPropertyViewPane();
     return 0;
@@ -390,7 +390,7 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
   auto p2 = std::dynamic_pointer_cast<CVkP2Controller>(controller);
   const int32_t code = p2 && p2->IsPrimaryController() ? primaryCode : redundantCode;
   VkAlarm::CVkSystemAlarmDataManager* catalogue = VkAlarm::CVkSystemAlarmDataManager::GetInstance();
-  CVkDeviceUIInterfaceManager* ui = UI();
+  CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
   auto info = std::make_unique<ALARM_NOTIFY_INFO>();
   info->device = pair;
   info->code = code;
@@ -404,7 +404,7 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
 
 platform::LRESULT CMainFrame::OnP2RequestPingFaild(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr controller = DeviceOf(m);
+    CVkDevicePtr controller = MainFrameEventsDeviceOf(m);
     PostControllerEvent(controller, 400001, 400002);
     InsertOrUpdatePairItems(controller);
     if (deviceView_ && deviceView_->IsSelected(controller)) deviceView_->RefreshPropertyViewPane();
@@ -417,7 +417,7 @@ platform::LRESULT CMainFrame::OnP2RequestPingFaild(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnP2DiscoverStandby(platform::Message& m) {
   VK_TRY
-    PostControllerEvent(DeviceOf(m), 400007, 400008);
+    PostControllerEvent(MainFrameEventsDeviceOf(m), 400007, 400008);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2DiscoverStandby()")
 }
@@ -434,7 +434,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
       case 0x11111120:
         FreshDeviceTitle();
         if (deviceView_) {
-          deviceView_->SetDeviceItemText(device, UI()->GetDeviceShowName(device));
+          deviceView_->SetDeviceItemText(device, MainFrameEventsUI()->GetDeviceShowName(device));
           if (deviceView_->IsSelected(device)) deviceView_->RefreshPropertyViewPane();
         }
         break;
@@ -452,20 +452,20 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
         break;
     }
     CChildFrame* frame = GetDeviceChildFrame(device);
-    if (frame && UI()->CanRefreshView(device)) frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
+    if (frame && MainFrameEventsUI()->CanRefreshView(device)) frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")
 }
 
 platform::LRESULT CMainFrame::OnSetAlarmStatus(platform::Message& m) {
-  CVkDevicePtr device = DeviceOf(m);
+  CVkDevicePtr device = MainFrameEventsDeviceOf(m);
   if (!device) return E_FAIL;
   for (CVkDevicePtr d = device; d; d = d->GetParent()) SetTableViewColor(d, 0);
   return 0;
 }
 
 platform::LRESULT CMainFrame::OnDeviceItemRefresh(platform::Message& m) {
-  CVkDevicePtr device = DeviceOf(m);
+  CVkDevicePtr device = MainFrameEventsDeviceOf(m);
   InsertOrUpdateDeviceItem(device);
   if (deviceView_ && deviceView_->IsSelected(device)) RefreshPanes();
   return 0;
@@ -561,3 +561,5 @@ IVkOnlineUpdatePaneOperations* CMainFrame::SetOnlineUpdateController(const CVkDe
 void CMainFrame::SetSSSCOnlineUpdateController(const CVkDevicePtr& controller) {
   if (ssscOnlineUpdatePane_) ssscOnlineUpdatePane_->SetController(controller);
 }
+
+#undef VK_EVENT_CATCH

@@ -4,7 +4,7 @@
 #include "vorlign/shell/MainFrame.h"
 
 namespace {
-constexpr const char* kSource = "MainFrameNetwork.cpp";
+constexpr const char* kMainFrameNetworkSource = "MainFrameNetwork.cpp";
 }
 
 void CMainFrame::OnNetworkSettings() {
@@ -12,5 +12,5 @@ void CMainFrame::OnNetworkSettings() {
     NetworkCfg::CDlgNetworkCfg dialog(nullptr);
     dialog.SetDiscoveryManager(Discovery());
     dialog.DoModal();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnNetworkSettings()")
+  VK_CATCH_VOID_IN(kMainFrameNetworkSource, "CMainFrame::OnNetworkSettings()")
 }

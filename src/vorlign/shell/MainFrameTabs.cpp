@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kSource = "MainFrm";
+constexpr const char* kMainFrameTabsSource = "MainFrm";
 
 const QColor kTabNormal(192, 192, 192);
 const QColor kTabNormalVirtual(62, 167, 189);
@@ -30,8 +30,8 @@ const QColor kTabSelected(255, 200, 135);
 const QColor kTabSelectedVirtual(39, 108, 123);
 const QColor kTabAlarmed(255, 51, 0);
 
-CVkDeviceUIInterfaceManager* UI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
-bool Tiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
+CVkDeviceUIInterfaceManager* MainFrameTabsUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
+bool MainFrameTabsTiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
 
 // Frames, slots, panels, the Bremt boxes and their pairs open as Wen views.
 const char* TemplateNameFor(int32_t type) {
@@ -65,7 +65,7 @@ QMdiSubWindow* CMainFrame::GetSelectedTab() const {
 bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuIndex) {
   VK_TRY
     if (!device || !mdi_) return false;
-    CVkDeviceUIInterfaceManager* ui = UI();
+    CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
     const CVkDevicePtr viewDevice = ui->GetViewDevice(device);
     const int level = CVkAuthority::GetInstance()->GetCurrentUserLevel();
     if (QMdiSubWindow* tab = FindDeviceTab(viewDevice)) {
@@ -84,7 +84,7 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
     CDocTemplateTable& templates = CDocTemplateTable::Instance();
     const CDocTemplateTable::Row* row = templates.Find(TemplateNameFor(viewDevice ? viewDevice->GetDeviceType() : 0));
     if (!row) return false;
-    if (Tiled()) LeaveTiledMode();
+    if (MainFrameTabsTiled()) LeaveTiledMode();
     ui->ViewConnect(viewDevice);
     const uint32_t iconId = ui->GetChildFrameIconID(viewDevice);
     QWidget* made = row->factory ? row->factory(viewDevice, nullptr) : nullptr;
@@ -105,21 +105,21 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
     SetTableViewData(tab, viewDevice);
     ShowAllTabView();
     return true;
-  VK_CATCH_RETURN_IN(kSource, "CMainFrame::LoadDevice()", false)
+  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::LoadDevice()", false)
 }
 
 CChildFrame* CMainFrame::GetDeviceChildFrame(const CVkDevicePtr& device) const {
   VK_TRY
     if (!device) return nullptr;
-    return FrameOf(FindDeviceTab(UI()->GetViewDevice(device)));
-  VK_CATCH_RETURN_IN(kSource, "CMainFrame::GetDeviceChildFrame()", nullptr)
+    return FrameOf(FindDeviceTab(MainFrameTabsUI()->GetViewDevice(device)));
+  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::GetDeviceChildFrame()", nullptr)
 }
 
 bool CMainFrame::IsActiveDeviceChildFrame(const CVkDevicePtr& device) const {
   VK_TRY
     QMdiSubWindow* tab = FindDeviceTab(device);
     return tab && tab == GetSelectedTab();
-  VK_CATCH_RETURN_IN(kSource, "CMainFrame::IsActiveDeviceChildFrame()", false)
+  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::IsActiveDeviceChildFrame()", false)
 }
 
 void CMainFrame::SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device) {
@@ -131,13 +131,13 @@ void CMainFrame::SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device
       const int index = mdi_->subWindowList(QMdiArea::CreationOrder).indexOf(tab);
       if (index >= 0 && index < bar->count()) bar->setTabToolTip(index, tab->toolTip());
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::SetTableViewData()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetTableViewData()")
 }
 
 std::string CMainFrame::GetDeviceViewTitle(const CVkDevicePtr& device) const {
   VK_TRY
-    return UI()->GetDeviceViewTitle(device);
-  VK_CATCH_RETURN_IN(kSource, "CMainFrame::GetDeviceViewTitle()", std::string())
+    return MainFrameTabsUI()->GetDeviceViewTitle(device);
+  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::GetDeviceViewTitle()", std::string())
 }
 
 void CMainFrame::FreshDeviceTitle() {
@@ -152,7 +152,7 @@ void CMainFrame::FreshDeviceTitle() {
       frame->RefreshMenuTreeTitle();
       SetTableViewData(tab, device);
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::FreshDeviceTitle()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::FreshDeviceTitle()")
 }
 
 void CMainFrame::SetTableViewColor(const CVkDevicePtr& device, int mode) {
@@ -172,7 +172,7 @@ void CMainFrame::SetTableViewColor(const CVkDevicePtr& device, int mode) {
       tabColors_[tab] = colour;
     }
     if (QTabBar* bar = GetTabBar()) bar->update();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::SetTableViewColor()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetTableViewColor()")
 }
 
 QColor CMainFrame::GetTabColor(const CVkDevicePtr& device) const {
@@ -267,32 +267,32 @@ void CMainFrame::SetDeviceFrameConnect(const CVkDevicePtr& device) {
         frame->SetDeviceDisconnect();
       }
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::SetDeviceFrameConnect()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetDeviceFrameConnect()")
 }
 
 void CMainFrame::SetDeviceFrameDirectConnect(const CVkDevicePtr& device) {
   VK_TRY
     if (CChildFrame* frame = GetDeviceChildFrame(device)) frame->SetDeviceConnect();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::SetDeviceFrameDirectConnect()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetDeviceFrameDirectConnect()")
 }
 
 void CMainFrame::SetDeviceFrameDisconnect(const CVkDevicePtr& device) {
   VK_TRY
     if (deviceView_) deviceView_->SetDeviceDisconnect(device);
     if (CChildFrame* frame = GetDeviceChildFrame(device)) frame->SetDeviceDisconnect();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::SetDeviceFrameDisconnect()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetDeviceFrameDisconnect()")
 }
 
 void CMainFrame::DestroyDeviceFrame(const CVkDevicePtr& device) {
   VK_TRY
     CChildFrame* frame = GetDeviceChildFrame(device);
     if (!frame) return;
-    QMdiSubWindow* tab = FindDeviceTab(UI()->GetViewDevice(device));
+    QMdiSubWindow* tab = FindDeviceTab(MainFrameTabsUI()->GetViewDevice(device));
     tabDevices_.erase(tab);
     tabColors_.erase(tab);
     delete tab;
     if (QTabBar* bar = GetTabBar()) bar->update();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::DestroyDeviceFrame()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::DestroyDeviceFrame()")
 }
 
 void CMainFrame::DestroyDeviceFrames(const CVkDevicePtr& device) {
@@ -307,8 +307,8 @@ void CMainFrame::DestroyDeviceFrames(const CVkDevicePtr& device) {
 void CMainFrame::DisconnectCloseView(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return;
-    CVkDeviceUIInterfaceManager* ui = UI();
-    if (Tiled()) {
+    CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
+    if (MainFrameTabsTiled()) {
       ui->DisconnectDevice(device);
       return;
     }
@@ -319,11 +319,11 @@ void CMainFrame::DisconnectCloseView(const CVkDevicePtr& device) {
       if (other && other != device && ui->GetConnectionDevice(other) == connection) return;
     }
     ui->ViewClose(connection);
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::DisconnectCloseView()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::DisconnectCloseView()")
 }
 
 void CMainFrame::LeaveTiledMode() {
-  CVkDeviceUIInterfaceManager* ui = UI();
+  CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
   const QList<QMdiSubWindow*> tabs = mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>();
   for (QMdiSubWindow* tab : tabs) ui->DisconnectDevice(GetTabDevice(tab));
   CVkWorkSpace::GetInstance()->SetTiledViews(0);
@@ -340,7 +340,7 @@ void CMainFrame::DisconnectTiledWnd() {
     QMdiSubWindow* tab = GetSelectedTab();
     CVkDevicePtr device = GetTabDevice(tab);
     if (CChildFrame* frame = FrameOf(tab); frame && device && device->IsActive()) frame->OnRequestNotify();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::DisconnectTiledWnd()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::DisconnectTiledWnd()")
 }
 
 bool CMainFrame::TileView() {
@@ -351,7 +351,7 @@ bool CMainFrame::TileView() {
       vkui::MessageBox(this, "Maximum 4 devices allowed for tiling. \nPlease close the tabs not required for tiling.");
       return false;
     }
-    CVkDeviceUIInterfaceManager* ui = UI();
+    CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
     for (QMdiSubWindow* tab : tabs) ui->ViewDisconnect(GetTabDevice(tab));
     CVkWorkSpace::GetInstance()->SetTiledViews(1);
     for (QMdiSubWindow* tab : tabs) {
@@ -361,7 +361,7 @@ bool CMainFrame::TileView() {
       if (CChildFrame* frame = FrameOf(tab)) frame->ReconnectAndNotify();
     }
     return true;
-  VK_CATCH_RETURN_IN(kSource, "CMainFrame::TileView()", false)
+  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::TileView()", false)
 }
 
 void CMainFrame::TileSubWindows(bool horizontal) {
@@ -385,12 +385,12 @@ void CMainFrame::TileSubWindows(bool horizontal) {
 }
 
 void CMainFrame::OnTileHorizontal() {
-  if (!Tiled() && !TileView()) return;
+  if (!MainFrameTabsTiled() && !TileView()) return;
   TileSubWindows(true);
 }
 
 void CMainFrame::OnTileVertical() {
-  if (!Tiled() && !TileView()) return;
+  if (!MainFrameTabsTiled() && !TileView()) return;
   TileSubWindows(false);
 }
 
@@ -425,16 +425,16 @@ void CMainFrame::UpdateBDXPane() {
     for (QMdiSubWindow* tab : mdi_->subWindowList()) {
       CVkDevicePtr device = GetTabDevice(tab);
       if (!device || !device->IsActive() || !device->GetBDXPane()) return;
-      UI()->OnOpenDevice(device);
+      MainFrameTabsUI()->OnOpenDevice(device);
       if (!LoadDevice(device, false, -1)) return;
     }
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::UpdateBDXPane()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::UpdateBDXPane()")
 }
 
 void CMainFrame::OnSetMenuPane() {
   VK_TRY
     if (CChildFrame* frame = FrameOf(mdi_ ? mdi_->currentSubWindow() : nullptr)) frame->ShowMenuPane(true);
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::OnSetMenuPane()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::OnSetMenuPane()")
 }
 
 void CMainFrame::UpdateChildFrameStyle() {
@@ -442,5 +442,5 @@ void CMainFrame::UpdateChildFrameStyle() {
     if (!mdi_) return;
     for (QMdiSubWindow* tab : mdi_->subWindowList())
       if (CChildFrame* frame = FrameOf(tab)) frame->UpdateStyle();
-  VK_CATCH_VOID_IN(kSource, "CMainFrame::UpdateChildFrameStyle()")
+  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::UpdateChildFrameStyle()")
 }

@@ -17,9 +17,9 @@ namespace {
 constexpr int kRecordRole = Qt::UserRole + 0x30;
 
 // Shows the wait cursor for a scope.
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+struct DeviceTreeCtrlWaitCursor {
+  DeviceTreeCtrlWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~DeviceTreeCtrlWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 }  // namespace
 
@@ -438,7 +438,7 @@ void CVkDeviceTreeCtrl::SetDeviceText(const CVkDevicePtr& device, const std::str
 int CVkDeviceTreeCtrl::DblClick(HTREEITEM item, int flag) {
   VK_TRY
     if (!item) return 0;
-    WaitCursor wait;
+    DeviceTreeCtrlWaitCursor wait;
     item->setExpanded(!item->isExpanded());
     const CVkDeviceTreeData* data = GetVkItemData(item);
     if (!owner_ || !data || !data->device || !data->device->IsActive()) return 0;

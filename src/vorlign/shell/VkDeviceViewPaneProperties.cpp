@@ -17,7 +17,7 @@
 
 namespace {
 
-CVkDeviceUIInterfaceManager& Ui() { return *CVkDeviceUIInterfaceManager::GetInstance(); }
+CVkDeviceUIInterfaceManager& DeviceViewPanePropertiesUi() { return *CVkDeviceUIInterfaceManager::GetInstance(); }
 
 bool IsConverterBox(int32_t type) {
   return type == 4 || type == 5 || type == 19 || type == 20 || type == 21 || type == 22;
@@ -63,7 +63,7 @@ CVkPaneHolder::Context CVkDeviceViewPane::RefreshPropertyGrid(vkprop::PropertyGr
     if (VkDeviceTree::HasGroupBit(data->key)) return reinterpret_cast<Context>(device.get());
     VK_DEV_PROPERTY_GROUP_ARRAY groups;
     VK_DEV_PROPERTY_ITEM* addressRecord = nullptr;
-    Ui().GetDevPropertyItems(device, groups, addressRecord);
+    DeviceViewPanePropertiesUi().GetDevPropertyItems(device, groups, addressRecord);
     const std::string addressName = addressRecord ? addressRecord->name : std::string();
     for (auto& group : groups) {
       if (!group) continue;
@@ -158,7 +158,7 @@ int CVkDeviceViewPane::SetPropertyGridValueChanged(Context context, vkprop::Prop
     }
     const CVkDeviceTreeCtrl::HTREEITEM caret = tree_->GetCaretItem();
     const bool applied =
-        Ui().DevPropChangeUIHandle(device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
+        DeviceViewPanePropertiesUi().DevPropChangeUIHandle(device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
     if (!applied && caption == "Name") SetPropertyDeviceName(device, device->GetAlias());
     if (caption == "DHCP") OnDHCPChanged(value);
     return 0;
@@ -268,7 +268,7 @@ bool CVkDeviceViewPane::ChangeIPProperties(const CVkDevicePtr& device) {
     HTREEITEM item = FindItem(device);
     if (!item || item != tree_->GetCaretItem() || !tree_->GetVkItemData(item)) return false;
     const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-    if (sort == 0 || sort == 2 || sort == 3) CVkDeviceTreeCtrl::SetItemText(item, Ui().GetDeviceShowName(device));
+    if (sort == 0 || sort == 2 || sort == 3) CVkDeviceTreeCtrl::SetItemText(item, DeviceViewPanePropertiesUi().GetDeviceShowName(device));
     if (!grid_) return true;
     if (ipItem_) ipItem_->SetValue(QString::fromStdString(device->GetIPAddress()));
     if (maskItem_) maskItem_->SetValue(QString::fromStdString(device->GetSubNet()));

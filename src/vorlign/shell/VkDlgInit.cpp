@@ -16,41 +16,41 @@
 
 namespace {
 
-enum class Kind { Group, Button, Check, Static, Combo, Edit, Spin };
+enum class DlgInitKind { Group, Button, Check, Static, Combo, Edit, Spin };
 
 struct Control {
   int id;
-  Kind kind;
+  DlgInitKind kind;
   const char* text;
   QRect dlu;
 };
 
 // The template, in tab order; group boxes first so they lie below.
 const Control kControls[] = {
-    {-1, Kind::Group, "System Alarm Types", {7, 7, 197, 72}},
-    {-1, Kind::Group, "User Interface", {7, 84, 197, 44}},
-    {CVkDlgInit::IDC_OPERATIONAL_MODE, Kind::Group, "Operational Mode", {7, 133, 197, 40}},
-    {CVkDlgInit::IDC_SYSTEM_LOG, Kind::Group, "System Log ", {7, 178, 197, 32}},
-    {CVkDlgInit::IDC_SECURITY, Kind::Group, "Security", {7, 215, 197, 66}},
-    {CVkDlgInit::IDC_EDIT_SYSTEM_ALARMS, Kind::Button, "Edit System Alarm Types", {16, 20, 110, 14}},
-    {CVkDlgInit::IDC_ALARMS_IN_RED, Kind::Check, "Show alarms in red", {16, 38, 180, 10}},
-    {CVkDlgInit::IDC_ALARMED_DEVICE_IN_RED, Kind::Check, "Show alarmed device in red", {16, 50, 180, 10}},
-    {CVkDlgInit::IDC_BLINKING_INDICATOR, Kind::Check, "Show blinking alarm indicator", {16, 62, 180, 10}},
+    {-1, DlgInitKind::Group, "System Alarm Types", {7, 7, 197, 72}},
+    {-1, DlgInitKind::Group, "User Interface", {7, 84, 197, 44}},
+    {CVkDlgInit::IDC_OPERATIONAL_MODE, DlgInitKind::Group, "Operational Mode", {7, 133, 197, 40}},
+    {CVkDlgInit::IDC_SYSTEM_LOG, DlgInitKind::Group, "System Log ", {7, 178, 197, 32}},
+    {CVkDlgInit::IDC_SECURITY, DlgInitKind::Group, "Security", {7, 215, 197, 66}},
+    {CVkDlgInit::IDC_EDIT_SYSTEM_ALARMS, DlgInitKind::Button, "Edit System Alarm Types", {16, 20, 110, 14}},
+    {CVkDlgInit::IDC_ALARMS_IN_RED, DlgInitKind::Check, "Show alarms in red", {16, 38, 180, 10}},
+    {CVkDlgInit::IDC_ALARMED_DEVICE_IN_RED, DlgInitKind::Check, "Show alarmed device in red", {16, 50, 180, 10}},
+    {CVkDlgInit::IDC_BLINKING_INDICATOR, DlgInitKind::Check, "Show blinking alarm indicator", {16, 62, 180, 10}},
     {CVkDlgInit::IDC_OLD_INTERFACE,
-     Kind::Check,
+     DlgInitKind::Check,
      "Use old interface for Panel Configuration. \n (Require restart)",
      {16, 95, 184, 20}},
-    {-1, Kind::Static, "(requires restart)", {28, 116, 120, 8}},
-    {CVkDlgInit::IDC_DEMO_MODE, Kind::Check, "Demo mode", {16, 146, 180, 10}},
-    {CVkDlgInit::IDC_LOAD_DEVICES, Kind::Check, "Load Devices from File", {16, 158, 180, 10}},
-    {CVkDlgInit::IDC_LOG_LEVEL_LABEL, Kind::Static, "Log level: ", {16, 193, 40, 8}},
-    {CVkDlgInit::IDC_LOG_LEVEL, Kind::Combo, "", {60, 190, 90, 13}},
-    {CVkDlgInit::IDC_PASSWORD_MODE, Kind::Check, "Password mode", {16, 228, 180, 10}},
-    {CVkDlgInit::IDC_AUTO_LOGOUT, Kind::Check, "Auto logout", {16, 242, 180, 10}},
-    {CVkDlgInit::IDC_AUTO_LOGOUT_LABEL, Kind::Static, "Auto logout", {28, 260, 45, 8}},
-    {CVkDlgInit::IDC_MINUTES, Kind::Edit, "", {76, 257, 28, 13}},
-    {CVkDlgInit::IDC_MINUTES_SPIN, Kind::Spin, "", {104, 257, 9, 13}},
-    {CVkDlgInit::IDC_MINUTES_LABEL, Kind::Static, "minutes", {118, 260, 40, 8}},
+    {-1, DlgInitKind::Static, "(requires restart)", {28, 116, 120, 8}},
+    {CVkDlgInit::IDC_DEMO_MODE, DlgInitKind::Check, "Demo mode", {16, 146, 180, 10}},
+    {CVkDlgInit::IDC_LOAD_DEVICES, DlgInitKind::Check, "Load Devices from File", {16, 158, 180, 10}},
+    {CVkDlgInit::IDC_LOG_LEVEL_LABEL, DlgInitKind::Static, "Log level: ", {16, 193, 40, 8}},
+    {CVkDlgInit::IDC_LOG_LEVEL, DlgInitKind::Combo, "", {60, 190, 90, 13}},
+    {CVkDlgInit::IDC_PASSWORD_MODE, DlgInitKind::Check, "Password mode", {16, 228, 180, 10}},
+    {CVkDlgInit::IDC_AUTO_LOGOUT, DlgInitKind::Check, "Auto logout", {16, 242, 180, 10}},
+    {CVkDlgInit::IDC_AUTO_LOGOUT_LABEL, DlgInitKind::Static, "Auto logout", {28, 260, 45, 8}},
+    {CVkDlgInit::IDC_MINUTES, DlgInitKind::Edit, "", {76, 257, 28, 13}},
+    {CVkDlgInit::IDC_MINUTES_SPIN, DlgInitKind::Spin, "", {104, 257, 9, 13}},
+    {CVkDlgInit::IDC_MINUTES_LABEL, DlgInitKind::Static, "minutes", {118, 260, 40, 8}},
 };
 
 // Item i stands for log level i + 1.
@@ -69,25 +69,25 @@ CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   for (const Control& c : kControls) {
     QWidget* w = nullptr;
     switch (c.kind) {
-      case Kind::Group:
+      case DlgInitKind::Group:
         w = new QGroupBox(c.text, this);
         break;
-      case Kind::Button:
+      case DlgInitKind::Button:
         w = new QPushButton(c.text, this);
         break;
-      case Kind::Check:
+      case DlgInitKind::Check:
         w = new QCheckBox(c.text, this);
         break;
-      case Kind::Static:
+      case DlgInitKind::Static:
         w = new QLabel(c.text, this);
         break;
-      case Kind::Combo:
+      case DlgInitKind::Combo:
         w = logLevel_ = new QComboBox(this);
         break;
-      case Kind::Edit:
+      case DlgInitKind::Edit:
         w = minutesEdit_ = new QLineEdit(this);
         break;
-      case Kind::Spin:
+      case DlgInitKind::Spin:
         w = spin = new vkui::UpDownCtrl(this);
         break;
     }

@@ -49,7 +49,7 @@ void RemoveAll(std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
 }
 
-std::string Trim(const std::string& text) {
+std::string BremtUiToolsTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   const size_t last = text.find_last_not_of(" \t\r\n");
@@ -161,7 +161,7 @@ void CBremtUiTools::StartDefinitionReports(
     if (judge && UiAlarmAccess::Type(*d) != kNoAlarm) {
       std::string value;
       if (connection.read(name, value) >= 0) {
-        value = Trim(value);
+        value = BremtUiToolsTrim(value);
         note(CodeOf(name), value);
         judgeOne(*d, value);
       }

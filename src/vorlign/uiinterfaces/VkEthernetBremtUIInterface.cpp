@@ -46,7 +46,7 @@ std::shared_ptr<CVkUSBBremtDevice> AsUsbBox(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
 }
 
-bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
+bool EthernetBremtUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
 
 bool IsCommandAllowed() {
   IVkAuthority* authority = VkAuthority();
@@ -296,7 +296,7 @@ bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
   }
   groups.push_back(std::move(first));
 
-  const bool virtualMode = IsVirtualWorkMode();
+  const bool virtualMode = EthernetBremtUiIsVirtualWorkMode();
   const bool allowed = IsCommandAllowed();
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";
@@ -654,7 +654,7 @@ void CVkEthernetBremtUIInterface::TakeOver(const BoxPtr& member, const BoxPtr& f
 
 void CVkEthernetBremtUIInterface::UpdateInVirtualMode(platform::HWND mainFrame, const BoxPtr& member,
                                                       const BoxPtr& found) {
-  if (!IsVirtualWorkMode()) return;
+  if (!EthernetBremtUiIsVirtualWorkMode()) return;
   if (found->GetTypeCode() != member->GetTypeCode()) {
     member->SetTypeCode(found->GetTypeCode());
     member->SendActiveMemberIndicator();
@@ -676,7 +676,7 @@ void CVkEthernetBremtUIInterface::BringPairOnline(platform::HWND mainFrame, cons
   CBremtUiTools::CopyPairAttributes(*pair, *from);
   pair->SetDiscovered(true);
   pair->SetActive(true);
-  if (IsVirtualWorkMode()) {
+  if (EthernetBremtUiIsVirtualWorkMode()) {
     pair->GetBDXPane();
     if (restore) pair->RestoreParameters();
   }
@@ -685,7 +685,7 @@ void CVkEthernetBremtUIInterface::BringPairOnline(platform::HWND mainFrame, cons
 
 void CVkEthernetBremtUIInterface::ApplySubnetRule(platform::HWND mainFrame, const BoxPtr& box, bool inLocalSubnet,
                                                   bool testMark) {
-  if (inLocalSubnet || box->IsActive() || IsVirtualWorkMode()) return;
+  if (inLocalSubnet || box->IsActive() || EthernetBremtUiIsVirtualWorkMode()) return;
   if (testMark && box->IsFromOtherSubnet()) return;
   box->SetFromOtherSubnet(true);
   PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_FROM_OTHER_SUBNET, box, 0);
@@ -747,7 +747,7 @@ int CVkEthernetBremtUIInterface::MergeStandby(platform::HWND mainFrame, const Pa
                                               bool inLocalSubnet) {
   member->WaitForTCPPingFinish();
   member->SetDeleted(false);
-  const bool virtualMode = IsVirtualWorkMode();
+  const bool virtualMode = EthernetBremtUiIsVirtualWorkMode();
   if (member->IsActive()) {
     UpdateInVirtualMode(mainFrame, member, found);
     if (member->CheckActive() == 0) {
@@ -833,7 +833,7 @@ int CVkEthernetBremtUIInterface::AddMember(platform::HWND mainFrame, const PairP
   CBremtUiTools::CopyPairAttributes(*pair, *found);
   pair->SwitchToStandby();
   if (!pairOnline) {
-    if (IsVirtualWorkMode()) pair->GetBDXPane();
+    if (EthernetBremtUiIsVirtualWorkMode()) pair->GetBDXPane();
     PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
   }
   return 1;
@@ -862,7 +862,7 @@ int CVkEthernetBremtUIInterface::AddPair(platform::HWND mainFrame, const BoxPtr&
     pair->SetActive(true);
     pair->AddChildDevice(found);
     CVkDBHarnwell::GetInstance()->AppendDevice(pair);
-    if (IsVirtualWorkMode()) {
+    if (EthernetBremtUiIsVirtualWorkMode()) {
       pair->GetBDXPane();
       pair->RestoreParameters();
     }

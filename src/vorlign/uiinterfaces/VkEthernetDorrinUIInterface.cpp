@@ -4,7 +4,7 @@
 
 namespace {
 
-EthernetBremtModel Model() {
+EthernetBremtModel EthernetDorrinUiModel() {
   EthernetBremtModel m;
   m.boxType = DeviceType::EthernetDorrin;
   m.pairType = DeviceType::HADorrin;
@@ -23,4 +23,4 @@ EthernetBremtModel Model() {
 
 }  // namespace
 
-CVkEthernetDorrinUIInterface::CVkEthernetDorrinUIInterface() : CVkEthernetBremtUIInterface(Model()) {}
+CVkEthernetDorrinUIInterface::CVkEthernetDorrinUIInterface() : CVkEthernetBremtUIInterface(EthernetDorrinUiModel()) {}

@@ -4,7 +4,7 @@
 
 namespace {
 
-EthernetBremtModel Model() {
+EthernetBremtModel EthernetPalveyUiModel() {
   EthernetBremtModel m;
   m.boxType = DeviceType::EthernetPalvey;
   m.pairType = DeviceType::HAPalvey;
@@ -23,4 +23,4 @@ EthernetBremtModel Model() {
 
 }  // namespace
 
-CVkEthernetPalveyUIInterface::CVkEthernetPalveyUIInterface() : CVkEthernetBremtUIInterface(Model()) {}
+CVkEthernetPalveyUIInterface::CVkEthernetPalveyUIInterface() : CVkEthernetBremtUIInterface(EthernetPalveyUiModel()) {}

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kFrameCtrlFamilyUiEventNoConfigurationFile = 200006;
+constexpr int kFrameCtrlFamilyUiEventDisconnected = 200007;
+constexpr int kFrameCtrlFamilyUiEventConnected = 200008;
 constexpr int kEventDownloadComplete = 402040;
 
 }  // namespace
@@ -93,15 +93,15 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDiscoveryDevAlarmMsg(int* eventCod
 
 std::string CVkFrameCtrlFamilyUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(kFrameCtrlFamilyUiEventNoConfigurationFile, {device->GetBDXType()});
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return table_.connectWord.empty() ? std::string() : EventMessage(kEventConnected, {table_.connectWord});
+  return table_.connectWord.empty() ? std::string() : EventMessage(kFrameCtrlFamilyUiEventConnected, {table_.connectWord});
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return table_.connectWord.empty() ? std::string() : EventMessage(kEventDisconnected, {table_.connectWord});
+  return table_.connectWord.empty() ? std::string() : EventMessage(kFrameCtrlFamilyUiEventDisconnected, {table_.connectWord});
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetFPGADownloadAlarmMsg(const CVkDevicePtr& device) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-FrameCtrlUiTable Table() {
+FrameCtrlUiTable FrameCtrlInputUiTable() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlInputUIInterface";
   t.word = "Input";
@@ -23,7 +23,7 @@ FrameCtrlUiTable Table() {
 
 }  // namespace
 
-CVkFrameCtrlInputUIInterface::CVkFrameCtrlInputUIInterface() : CVkFrameCtrlFamilyUIInterface(Table()) {}
+CVkFrameCtrlInputUIInterface::CVkFrameCtrlInputUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlInputUiTable()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlInputUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerInput>(device);

@@ -5,7 +5,7 @@
 
 namespace {
 
-FrameCtrlUiTable Table() {
+FrameCtrlUiTable FrameCtrlMatrixUiTable() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlMatrixUIInterface";
   t.word = "Matrix";
@@ -21,11 +21,11 @@ FrameCtrlUiTable Table() {
   return t;
 }
 
-std::string Range(int offset, int count) { return std::to_string(offset + 1) + " - " + std::to_string(offset + count); }
+std::string FrameCtrlMatrixUiRange(int offset, int count) { return std::to_string(offset + 1) + " - " + std::to_string(offset + count); }
 
 }  // namespace
 
-CVkFrameCtrlMatrixUIInterface::CVkFrameCtrlMatrixUIInterface() : CVkFrameCtrlFamilyUIInterface(Table()) {}
+CVkFrameCtrlMatrixUIInterface::CVkFrameCtrlMatrixUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlMatrixUiTable()) {}
 
 CVkDevicePtr CVkFrameCtrlMatrixUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerMatrix>(device);
@@ -47,6 +47,6 @@ CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlMatrixUIInterface::Rows(
   auto card = std::dynamic_pointer_cast<CVkFrameControllerMatrix>(device);
   if (!card) return {};
   return {{"Type", card->GetBoardTypeText()},
-          {"Input Range", Range(card->GetInputOffset(), card->GetInputCount())},
-          {"Output Range", Range(card->GetOutputOffset(), card->GetOutputCount())}};
+          {"Input Range", FrameCtrlMatrixUiRange(card->GetInputOffset(), card->GetInputCount())},
+          {"Output Range", FrameCtrlMatrixUiRange(card->GetOutputOffset(), card->GetOutputCount())}};
 }

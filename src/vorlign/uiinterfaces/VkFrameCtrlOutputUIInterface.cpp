@@ -4,7 +4,7 @@
 
 namespace {
 
-FrameCtrlUiTable Table() {
+FrameCtrlUiTable FrameCtrlOutputUiTable() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlOutputUIInterface";
   t.word = "Output";
@@ -23,7 +23,7 @@ FrameCtrlUiTable Table() {
 
 }  // namespace
 
-CVkFrameCtrlOutputUIInterface::CVkFrameCtrlOutputUIInterface() : CVkFrameCtrlFamilyUIInterface(Table()) {}
+CVkFrameCtrlOutputUIInterface::CVkFrameCtrlOutputUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlOutputUiTable()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlOutputUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerOutput>(device);

@@ -4,7 +4,7 @@
 
 namespace {
 
-FrameCtrlUiTable Table() {
+FrameCtrlUiTable FrameCtrlPowerUiTable() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlPowerUIInterface";
   t.word = "Power";
@@ -22,7 +22,7 @@ FrameCtrlUiTable Table() {
 
 }  // namespace
 
-CVkFrameCtrlPowerUIInterface::CVkFrameCtrlPowerUIInterface() : CVkFrameCtrlFamilyUIInterface(Table()) {}
+CVkFrameCtrlPowerUIInterface::CVkFrameCtrlPowerUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlPowerUiTable()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlPowerUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = AsCard(device);

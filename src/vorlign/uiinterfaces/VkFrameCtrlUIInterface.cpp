@@ -9,7 +9,7 @@ std::shared_ptr<CVkFrameController> AsController(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkFrameController>(device);
 }
 
-FrameCtrlUiTable Table() {
+FrameCtrlUiTable FrameControllerUiTable() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlUIInterface";
   t.discoveryEvent = 401001;
@@ -27,7 +27,7 @@ FrameCtrlUiTable Table() {
 
 }  // namespace
 
-CVkFrameCtrlUIInterface::CVkFrameCtrlUIInterface() : CVkFrameCtrlFamilyUIInterface(Table()) {}
+CVkFrameCtrlUIInterface::CVkFrameCtrlUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameControllerUiTable()) {}
 
 CVkDevicePtr CVkFrameCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   return device ? device->GetParent() : nullptr;

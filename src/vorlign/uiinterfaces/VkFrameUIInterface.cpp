@@ -22,20 +22,20 @@
 
 namespace {
 
-constexpr int kVirtualWorkMode = 1;
-constexpr int kSortByAddress = 0;
-constexpr int kSortByName = 1;
-constexpr int kSortByNameAndAddress = 2;
-constexpr int kSortByAddressAndName = 3;
+constexpr int kFrameUiVirtualWorkMode = 1;
+constexpr int kFrameUiSortByAddress = 0;
+constexpr int kFrameUiSortByName = 1;
+constexpr int kFrameUiSortByNameAndAddress = 2;
+constexpr int kFrameUiSortByAddressAndName = 3;
 
 std::shared_ptr<CVkFrame> AsFrame(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkFrame>(device); }
 std::shared_ptr<CVkSlot> AsSlot(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSlot>(device); }
 
-bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
+bool FrameUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kFrameUiVirtualWorkMode; }
 
 std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
-bool IsCommandAllowed() {
+bool FrameUiIsCommandAllowed() {
   IVkAuthority* authority = VkAuthority();
   return authority == nullptr || authority->IsCommandAllowed();
 }
@@ -263,13 +263,13 @@ std::string CVkFrameUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
   if (!frame) return {};
   const ShownIdentity shown = Identity(*frame);
   switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
-    case kSortByAddress:
+    case kFrameUiSortByAddress:
       return frame->GetIPAddress();
-    case kSortByName:
+    case kFrameUiSortByName:
       return shown.name;
-    case kSortByNameAndAddress:
+    case kFrameUiSortByNameAndAddress:
       return shown.name + " (" + shown.ip + ")";
-    case kSortByAddressAndName:
+    case kFrameUiSortByAddressAndName:
       return shown.ip + " (" + shown.name + ")";
     default:
       return {};
@@ -351,7 +351,7 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
     auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
     ip->title = "IP Address";
     ip->device = frame;
-    const bool readOnly = !IsCommandAllowed();
+    const bool readOnly = !FrameUiIsCommandAllowed();
     ipItem = add(*ip, "Active IP Address", frame->GetIPAddress(), readOnly);
     add(*ip, "Subnet Mask", frame->GetSubNet(), readOnly);
     add(*ip, "Gateway", frame->GetGateway(), readOnly);
@@ -378,7 +378,7 @@ bool CVkFrameUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
     } else {
       MainFrameOperations().FreshDeviceTitle();
       const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-      if (sort >= kSortByName && sort <= kSortByAddressAndName)
+      if (sort >= kFrameUiSortByName && sort <= kFrameUiSortByAddressAndName)
         MainFrameOperations().SetDeviceTreeItemText(treeItem, newValue);
     }
     return true;
@@ -491,7 +491,7 @@ int CVkFrameUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       NotifyIPConflict(mainFrame, found, conflict);
     } else if (found->Connect() >= 0) {
       found->SetActive(true);
-      if (IsVirtualWorkMode()) LoadFrameDescriptionPanes(*found);
+      if (FrameUiIsVirtualWorkMode()) LoadFrameDescriptionPanes(*found);
       PostDeviceMessage(mainFrame, vkmsg::UM_NEW_DEVICE_FOUND, found, 0);
     }
     return 1;
@@ -502,7 +502,7 @@ int CVkFrameUIInterface::MergeKnownFrame(platform::HWND mainFrame, const std::sh
                                          const std::shared_ptr<CVkFrame>& found,
                                          std::shared_ptr<VkProtocol::CVkProtocol> protocol,
                                          const CVkDevicePtr& conflict, bool inLocalSubnet) {
-  const bool virtualMode = IsVirtualWorkMode();
+  const bool virtualMode = FrameUiIsVirtualWorkMode();
   const std::string oldIP = known->GetIPAddress();
   const std::string newIP = found->GetIPAddress();
   known->SetIPAddress(newIP);

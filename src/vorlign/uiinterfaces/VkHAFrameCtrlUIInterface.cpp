@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int kEventDiscovered = 402001;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kHAFrameCtrlUiEventDisconnected = 200007;
+constexpr int kHAFrameCtrlUiEventConnected = 200008;
 constexpr const char* kPairWord = "Osvar Frame Controller";
 
 VK_DEV_PROPERTY_ITEM ReadOnlyItem(const std::string& name, const std::string& value) {
@@ -36,11 +36,11 @@ std::string CVkHAFrameCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventConnected, {kPairWord});
+  return EventMessage(kHAFrameCtrlUiEventConnected, {kPairWord});
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventDisconnected, {kPairWord});
+  return EventMessage(kHAFrameCtrlUiEventDisconnected, {kPairWord});
 }
 
 void CVkHAFrameCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {

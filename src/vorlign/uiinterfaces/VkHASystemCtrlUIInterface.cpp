@@ -21,13 +21,13 @@ namespace {
 constexpr int32_t kClassSystemController = 4;
 constexpr int32_t kClassLunet = 9;
 constexpr int32_t kClassSaltor1500 = 13;
-constexpr int kEventDiscovered = 401001;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kHASystemCtrlUiEventDiscovered = 401001;
+constexpr int kHASystemCtrlUiEventDisconnected = 200007;
+constexpr int kHASystemCtrlUiEventConnected = 200008;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kMaxNameLength = 64;
 
-std::shared_ptr<CVkHASystemcontroller> AsPair(const CVkDevicePtr& device) {
+std::shared_ptr<CVkHASystemcontroller> HASystemCtrlUiAsPair(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
 }
 
@@ -36,7 +36,7 @@ bool IsModified(const CVkHASystemcontroller& pair) {
   return model && model->IsModified() != 0;
 }
 
-VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly) {
+VK_DEV_PROPERTY_ITEM HASystemCtrlUiTextItem(const std::string& name, const std::string& value, bool readOnly) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
@@ -49,7 +49,7 @@ VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value,
 // --- helpers ------------------------------------------------------------------------------
 
 std::string CVkHASystemCtrlUIInterface::GetModelName(const CVkDevicePtr& device) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (!pair) return {};
   switch (pair->GetEntityClass()) {
     case kClassSystemController:
@@ -85,13 +85,13 @@ int CVkHASystemCtrlUIInterface::Box(const std::string& text, unsigned type) {
 // --- titles and alarm texts -----------------------------------------------------------------
 
 std::string CVkHASystemCtrlUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (pair && pair->IsLunetOrSaltor1500()) return GetDeviceShowName(device);
   return "System Controller";
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (!pair) return {};
   if (pair->IsLunetOrSaltor1500()) {
     const std::string title = CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(pair->GetParent()) + " - " +
@@ -103,22 +103,22 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& d
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kEventDiscovered;
-  return EventMessage(kEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = kHASystemCtrlUiEventDiscovered;
+  return EventMessage(kHASystemCtrlUiEventDiscovered, {});
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(kEventConnected, {GetModelName(device)});
+  return EventMessage(kHASystemCtrlUiEventConnected, {GetModelName(device)});
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(kEventDisconnected, {GetModelName(device)});
+  return EventMessage(kHASystemCtrlUiEventDisconnected, {GetModelName(device)});
 }
 
 // --- device tree -------------------------------------------------------------------------------
 
 void CVkHASystemCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (!pair || menu == nullptr) return;
   const bool active = pair->IsActive();
   if (pair->IsLunetOrSaltor1500()) {
@@ -159,7 +159,7 @@ bool CVkHASystemCtrlUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (pair && pair->IsLunetOrSaltor1500()) {
     CVkDevicePtr parent = pair->GetParent();
     return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
@@ -186,7 +186,7 @@ int CVkHASystemCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
 
 bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                      VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (!pair) return false;
   groups.clear();
   ipItem = nullptr;
@@ -200,23 +200,23 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   };
   switch (pair->GetEntityClass()) {
     case kClassSaltor1500:
-      add(*group, TextItem("Name", "Melko 3", true));
+      add(*group, HASystemCtrlUiTextItem("Name", "Melko 3", true));
       break;
     case kClassLunet:
-      add(*group, TextItem("Name", "Tarvo 3", true));
+      add(*group, HASystemCtrlUiTextItem("Name", "Tarvo 3", true));
       break;
     default:
-      add(*group, TextItem("Name", pair->GetAlias(), !active));
+      add(*group, HASystemCtrlUiTextItem("Name", pair->GetAlias(), !active));
       break;
   }
   const int entityType = pair->GetP2EntityType();
-  add(*group, TextItem("Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true));
+  add(*group, HASystemCtrlUiTextItem("Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true));
   add(*group,
-      TextItem("Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
+      HASystemCtrlUiTextItem("Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
-  add(*group, TextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
-  add(*group, TextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
+  add(*group, HASystemCtrlUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
+  add(*group, HASystemCtrlUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
   group->expanded = pair->IsPropertiesExpanded() ? 1 : 0;
   groups.push_back(std::move(group));
 
@@ -224,7 +224,7 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   ip->title = "IP Address";
   ip->device = pair;
   ipItem = add(*ip, PairIPItem("Base IP", pair->GetBaseIP(), active));
-  add(*ip, TextItem("Active IP Address", pair->GetIPAddress(), true));
+  add(*ip, HASystemCtrlUiTextItem("Active IP Address", pair->GetIPAddress(), true));
   add(*ip, PairIPItem("Subnet Mask", pair->GetSubNet(), active));
   add(*ip, PairIPItem("Gateway", pair->GetGateway(), active));
   AddApplyButton(*ip);
@@ -235,7 +235,7 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
 bool CVkHASystemCtrlUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
                                                        DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                        const std::string& newValue) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (!pair || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (newValue.empty()) return false;
@@ -275,7 +275,7 @@ std::shared_ptr<CVkHASystemcontroller> CVkHASystemCtrlUIInterface::FindExistingP
   for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
     if (!device || device == pair || device->IsDeleted() || device->GetDeviceType() != DeviceType::HASystemController)
       continue;
-    auto known = AsPair(device);
+    auto known = HASystemCtrlUiAsPair(device);
     if (!known) continue;
     // An empty text identifies nothing.
     if ((!baseIP.empty() && platform::EqualsNoCase(known->GetBaseIP(), baseIP)) ||
@@ -288,7 +288,7 @@ std::shared_ptr<CVkHASystemcontroller> CVkHASystemCtrlUIInterface::FindExistingP
 int CVkHASystemCtrlUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                                   std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto pair = AsPair(device);
+    auto pair = HASystemCtrlUiAsPair(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!pair || mainFrame == 0) return 0;
     CVkDevicePtr conflict;
@@ -317,7 +317,7 @@ int CVkHASystemCtrlUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
 }
 
 bool CVkHASystemCtrlUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
-  auto pair = AsPair(device);
+  auto pair = HASystemCtrlUiAsPair(device);
   if (pair && pair->GetEntityClass() == kClassSaltor1500)
     return (imageType == 55 || imageType == 59) &&
            (imageKind == 51 || imageKind == 52 || imageKind == 58 || imageKind == 59);

@@ -23,7 +23,7 @@ const OrvikUiTable kTable{"CVkOrvikHAPeltoUIInterface",
                           true,
                           "Save_Multiple_HAPelto"};
 
-std::shared_ptr<CVkOrvikHAPelto> AsPair(const CVkDevicePtr& device) {
+std::shared_ptr<CVkOrvikHAPelto> OrvikHAPeltoUiAsPair(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikHAPelto>(device);
 }
 
@@ -36,16 +36,16 @@ std::string CVkOrvikHAPeltoUIInterface::GetMenuTreeTitle(const CVkDevicePtr& dev
 }
 
 std::string CVkOrvikHAPeltoUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  return device ? COrvikUiTools::PeltoWord(AsPair(device)) : std::string();
+  return device ? COrvikUiTools::PeltoWord(OrvikHAPeltoUiAsPair(device)) : std::string();
 }
 
 std::string CVkOrvikHAPeltoUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  return COrvikUiTools::FrameTitle(AsPair(device));
+  return COrvikUiTools::FrameTitle(OrvikHAPeltoUiAsPair(device));
 }
 
 std::string CVkOrvikHAPeltoUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
   VK_TRY
-    auto pair = AsPair(device);
+    auto pair = OrvikHAPeltoUiAsPair(device);
     if (!pair) return {};
     return COrvikUiTools::PeltoWord(pair) + std::to_string(pair->GetFrameNumber()) + " - Output Range " +
            pair->GetOutputRangeText();
@@ -77,7 +77,7 @@ void CVkOrvikHAPeltoUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, I
 
 bool CVkOrvikHAPeltoUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                      VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pair = AsPair(device);
+  auto pair = OrvikHAPeltoUiAsPair(device);
   if (!pair) return false;
   groups.clear();
   VK_TRY

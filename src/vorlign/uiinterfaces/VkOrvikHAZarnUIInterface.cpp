@@ -16,7 +16,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{
+const OrvikUiTable kOrvikHAZarnUiTable{
     "CVkOrvikHAZarnUIInterface", 13,      13,     "Routers", 0x10200, 1540, true, true, false, 16, -1,
     "_Frame_Controller",         "Orvik", 402001, {1539},    false,   ""};
 
@@ -25,7 +25,7 @@ constexpr uint32_t kRedundantPosition = 0x4000;
 constexpr int kPeltoBoards = 8;
 constexpr int kEPeltoBoards = 24;
 
-std::shared_ptr<CVkOrvikHAZarn> AsPair(const CVkDevicePtr& device) {
+std::shared_ptr<CVkOrvikHAZarn> OrvikHAZarnUiAsPair(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);
 }
 
@@ -38,17 +38,17 @@ bool Answers(const CVkP2HADeviceUIInterface::ControllerPtr& found,
 
 }  // namespace
 
-CVkOrvikHAZarnUIInterface::CVkOrvikHAZarnUIInterface() : TVkOrvikUICommon(kTable) {}
+CVkOrvikHAZarnUIInterface::CVkOrvikHAZarnUIInterface() : TVkOrvikUICommon(kOrvikHAZarnUiTable) {}
 
 std::string CVkOrvikHAZarnUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto pair = AsPair(device);
+  auto pair = OrvikHAZarnUiAsPair(device);
   if (!pair) return {};
   const std::string frame = COrvikUiTools::FrameTitle(pair->GetHAPelto());
   return frame.empty() ? frame : frame + " - " + GetDeviceShowName(device);
 }
 
 std::string CVkOrvikHAZarnUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto pair = AsPair(device);
+  auto pair = OrvikHAZarnUiAsPair(device);
   if (!pair) return {};
   return pair->IsSaltor1500() ? "Saltor1500 Frame Controller" : "Saltor1000 Frame Controller";
 }
@@ -67,7 +67,7 @@ int CVkOrvikHAZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, 
 
 bool CVkOrvikHAZarnUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                     VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pair = AsPair(device);
+  auto pair = OrvikHAZarnUiAsPair(device);
   if (!pair) return false;
   groups.clear();
   const bool saltor = pair->IsSaltor1500();
@@ -114,7 +114,7 @@ CVkDevicePtr CVkOrvikHAZarnUIInterface::CheckZarnIPConflict(const std::shared_pt
           CVkDeviceList zarnPairs;
           pelto->GetChildren(zarnPairs);
           for (const auto& candidate : zarnPairs) {
-            auto known = AsPair(candidate);
+            auto known = OrvikHAZarnUiAsPair(candidate);
             if (!known || known == pair) continue;
             const CVkDevicePtr mine[] = {known->GetPrimaryController(), known->GetRedundantController()};
             for (const auto& theirs : found)
@@ -276,7 +276,7 @@ void CVkOrvikHAZarnUIInterface::BuildBranch(const std::shared_ptr<CVkOrvikHAZarn
 int CVkOrvikHAZarnUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                                  std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto pair = AsPair(device);
+    auto pair = OrvikHAZarnUiAsPair(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!pair || mainFrame == 0) return 0;
     int result = 1;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikMatrixUIInterface",
+const OrvikUiTable kOrvikMatrixUiTable{"CVkOrvikMatrixUIInterface",
                           21,
                           13,
                           "Routers",
@@ -35,7 +35,7 @@ constexpr uint32_t kUnconfiguredKey = 2050;
 
 }  // namespace
 
-CVkOrvikMatrixUIInterface::CVkOrvikMatrixUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikMatrixUIInterface::CVkOrvikMatrixUIInterface() : CVkOrvikUIInterface(kOrvikMatrixUiTable) {}
 
 std::string CVkOrvikMatrixUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + device->GetAlias() : std::string();

@@ -7,7 +7,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikPeltoUIInterface",
+const OrvikUiTable kOrvikPeltoUiTable{"CVkOrvikPeltoUIInterface",
                           21,
                           21,
                           "Routers",
@@ -35,7 +35,7 @@ std::string PositionName(const CVkOrvikPelto& pelto) {
 
 }  // namespace
 
-CVkOrvikPeltoUIInterface::CVkOrvikPeltoUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikPeltoUIInterface::CVkOrvikPeltoUIInterface() : CVkOrvikUIInterface(kOrvikPeltoUiTable) {}
 
 std::string CVkOrvikPeltoUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
   if (!device) return {};

@@ -6,7 +6,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikSAHAZarnUIInterface",
+const OrvikUiTable kOrvikSAHAZarnUiTable{"CVkOrvikSAHAZarnUIInterface",
                           13,
                           13,
                           "Routers",
@@ -26,7 +26,7 @@ const OrvikUiTable kTable{"CVkOrvikSAHAZarnUIInterface",
 
 }  // namespace
 
-CVkOrvikSAHAZarnUIInterface::CVkOrvikSAHAZarnUIInterface() : TVkOrvikUICommon(kTable) {}
+CVkOrvikSAHAZarnUIInterface::CVkOrvikSAHAZarnUIInterface() : TVkOrvikUICommon(kOrvikSAHAZarnUiTable) {}
 
 std::string CVkOrvikSAHAZarnUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};

@@ -15,7 +15,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikSAMatrixUIInterface",
+const OrvikUiTable kOrvikSAMatrixUiTable{"CVkOrvikSAMatrixUIInterface",
                           21,
                           13,
                           "Routers",
@@ -42,7 +42,7 @@ std::shared_ptr<CVkOrvikSAMatrix> AsMatrix(const CVkDevicePtr& device) {
 
 }  // namespace
 
-CVkOrvikSAMatrixUIInterface::CVkOrvikSAMatrixUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikSAMatrixUIInterface::CVkOrvikSAMatrixUIInterface() : CVkOrvikUIInterface(kOrvikSAMatrixUiTable) {}
 
 std::string CVkOrvikSAMatrixUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + device->GetAlias() : std::string();

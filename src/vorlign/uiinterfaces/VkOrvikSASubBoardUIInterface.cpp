@@ -6,7 +6,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikSASubBoardUIInterface",
+const OrvikUiTable kOrvikSASubBoardUiTable{"CVkOrvikSASubBoardUIInterface",
                           17,
                           17,
                           "",
@@ -30,7 +30,7 @@ std::shared_ptr<CVkOrvikSASubBoard> AsBoard(const CVkDevicePtr& device) {
 
 }  // namespace
 
-CVkOrvikSASubBoardUIInterface::CVkOrvikSASubBoardUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikSASubBoardUIInterface::CVkOrvikSASubBoardUIInterface() : CVkOrvikUIInterface(kOrvikSASubBoardUiTable) {}
 
 std::string CVkOrvikSASubBoardUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   VK_TRY

@@ -2,7 +2,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikSAZarnUIInterface",
+const OrvikUiTable kOrvikSAZarnUiTable{"CVkOrvikSAZarnUIInterface",
                           21,
                           13,
                           "",
@@ -22,4 +22,4 @@ const OrvikUiTable kTable{"CVkOrvikSAZarnUIInterface",
 
 }  // namespace
 
-CVkOrvikSAZarnUIInterface::CVkOrvikSAZarnUIInterface() : CVkOrvikZarnUIInterface(kTable) {}
+CVkOrvikSAZarnUIInterface::CVkOrvikSAZarnUIInterface() : CVkOrvikZarnUIInterface(kOrvikSAZarnUiTable) {}

@@ -7,7 +7,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikSubBoardUIInterface",
+const OrvikUiTable kOrvikSubBoardUiTable{"CVkOrvikSubBoardUIInterface",
                           17,
                           17,
                           "",
@@ -27,7 +27,7 @@ const OrvikUiTable kTable{"CVkOrvikSubBoardUIInterface",
 
 constexpr int kEventPortConfigError = 403027;
 
-std::shared_ptr<CVkOrvikSubBoard> AsBoard(const CVkDevicePtr& device) {
+std::shared_ptr<CVkOrvikSubBoard> OrvikSubBoardUiAsBoard(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
 }
 
@@ -35,29 +35,29 @@ int PortOf(const CVkOrvikSubBoard& board) { return static_cast<int>(board.GetBoa
 
 }  // namespace
 
-CVkOrvikSubBoardUIInterface::CVkOrvikSubBoardUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikSubBoardUIInterface::CVkOrvikSubBoardUIInterface() : CVkOrvikUIInterface(kOrvikSubBoardUiTable) {}
 
 std::string CVkOrvikSubBoardUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + GetDeviceShowName(device) : std::string();
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = OrvikSubBoardUiAsBoard(device);
   if (!board) return {};
   const std::string frame = COrvikUiTools::FrameTitle(board->GetHAPelto());
   return frame.empty() ? frame : frame + " - Port" + std::to_string(PortOf(*board));
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = OrvikSubBoardUiAsBoard(device);
   return board ? board->GetShowName() : std::string();
 }
 
 int CVkOrvikSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
                                                     int, int sortOrder) {
   VK_TRY
-    auto known = AsBoard(existing);
-    auto found = AsBoard(newDevice);
+    auto known = OrvikSubBoardUiAsBoard(existing);
+    auto found = OrvikSubBoardUiAsBoard(newDevice);
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     int result = UI_COMPARE_UNDECIDED;
     if (known && found && existing->GetDeviceType() == newDevice->GetDeviceType())
@@ -71,16 +71,16 @@ void CVkOrvikSubBoardUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, 
 }
 
 void CVkOrvikSubBoardUIInterface::OnDeviceDisconnect(const CVkDevicePtr& device) {
-  if (auto board = AsBoard(device)) board->ReleaseDescriptionPane();
+  if (auto board = OrvikSubBoardUiAsBoard(device)) board->ReleaseDescriptionPane();
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = OrvikSubBoardUiAsBoard(device);
   return board ? board->GetBoardPortText() : std::string();
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = OrvikSubBoardUiAsBoard(device);
   if (!board) return {};
   auto pair = board->GetHAPelto();
   auto matrix = pair ? pair->GetOrvikMatrix() : nullptr;
@@ -94,7 +94,7 @@ std::string CVkOrvikSubBoardUIInterface::GetFPGADownloadAlarmMsg(const CVkDevice
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetPortConfigErrorAlarmMsg(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = OrvikSubBoardUiAsBoard(device);
   auto pair = board ? board->GetHAPelto() : nullptr;
   if (!pair) return {};
   const std::string frame =
@@ -104,7 +104,7 @@ std::string CVkOrvikSubBoardUIInterface::GetPortConfigErrorAlarmMsg(const CVkDev
 
 bool CVkOrvikSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                       VK_DEV_PROPERTY_ITEM*&) {
-  return BoardProperties(AsBoard(device), groups, table_.className);
+  return BoardProperties(OrvikSubBoardUiAsBoard(device), groups, table_.className);
 }
 
 bool CVkOrvikSubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikSubBoardsUIInterface",
+const OrvikUiTable kOrvikSubBoardsUiTable{"CVkOrvikSubBoardsUIInterface",
                           17,
                           17,
                           "",
@@ -26,7 +26,7 @@ const OrvikUiTable kTable{"CVkOrvikSubBoardsUIInterface",
 
 }  // namespace
 
-CVkOrvikSubBoardsUIInterface::CVkOrvikSubBoardsUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikSubBoardsUIInterface::CVkOrvikSubBoardsUIInterface() : CVkOrvikUIInterface(kOrvikSubBoardsUiTable) {}
 
 std::string CVkOrvikSubBoardsUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + GetDeviceShowName(device) : std::string();

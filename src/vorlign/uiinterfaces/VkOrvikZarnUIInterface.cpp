@@ -6,7 +6,7 @@
 
 namespace {
 
-const OrvikUiTable kTable{"CVkOrvikZarnUIInterface",
+const OrvikUiTable kOrvikZarnUiTable{"CVkOrvikZarnUIInterface",
                           21,
                           13,
                           "",
@@ -24,20 +24,20 @@ const OrvikUiTable kTable{"CVkOrvikZarnUIInterface",
                           true,
                           "Save_Multiple_Zarn"};
 
-std::shared_ptr<CVkP2Controller> AsController(const CVkDevicePtr& device) {
+std::shared_ptr<CVkP2Controller> OrvikZarnUiAsController(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkP2Controller>(device);
 }
 
 }  // namespace
 
-CVkOrvikZarnUIInterface::CVkOrvikZarnUIInterface() : CVkOrvikUIInterface(kTable) {}
+CVkOrvikZarnUIInterface::CVkOrvikZarnUIInterface() : CVkOrvikUIInterface(kOrvikZarnUiTable) {}
 
 CVkDevicePtr CVkOrvikZarnUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   return device ? device->GetParent() : nullptr;
 }
 
 std::string CVkOrvikZarnUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = OrvikZarnUiAsController(device);
   if (!controller) return {};
   const char* state = !controller->IsActive() ? "None" : (controller->IsActiveController() ? "Active" : "Standby");
   return controller->GetPositionText() + " - " + state;
@@ -47,7 +47,7 @@ int CVkOrvikZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, co
                                                 int sortOrder) {
   VK_TRY
     if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
-    auto known = AsController(existing);
+    auto known = OrvikZarnUiAsController(existing);
     const int result = known && known->IsPrimaryController() ? 0 : 1;
     return COrvikUiTools::Directed(result, sortOrder);
   VK_CATCH_RETURN((std::string(table_.className) + "::CompareTreeDevItem()").c_str(), UI_COMPARE_UNDECIDED)
@@ -58,7 +58,7 @@ void CVkOrvikZarnUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkT
 }
 
 std::string CVkOrvikZarnUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = OrvikZarnUiAsController(device);
   if (!controller) return {};
   CVkDevicePtr pair = controller->GetPairDevice();
   return (pair ? pair->GetAlias() : std::string()) + "_" + controller->GetPositionText();
@@ -70,7 +70,7 @@ std::string CVkOrvikZarnUIInterface::GroupTitle(const CVkDevicePtr& device) cons
 
 bool CVkOrvikZarnUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                   VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto controller = AsController(device);
+  auto controller = OrvikZarnUiAsController(device);
   if (!controller) return false;
   groups.clear();
   auto& group = AddGroup(groups, GroupTitle(device), controller, false);

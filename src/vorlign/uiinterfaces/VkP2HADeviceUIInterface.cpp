@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kVirtualWorkMode = 1;
+constexpr int kP2HADeviceUiEventNoConfigurationFile = 200006;
+constexpr int kP2HADeviceUiVirtualWorkMode = 1;
 constexpr int32_t kControllerTcpPort = 18002;
 
 }  // namespace
@@ -44,7 +44,7 @@ std::string CVkP2HADeviceUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& devi
 
 std::string CVkP2HADeviceUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(kP2HADeviceUiEventNoConfigurationFile, {device->GetBDXType()});
 }
 
 // The tree's sort setting names the show name, as for the Bremt pairs.
@@ -118,7 +118,7 @@ VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& nam
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode) {
+  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kP2HADeviceUiVirtualWorkMode) {
     item.readOnly = 1;
   } else if (pairActive) {
     IVkAuthority* authority = VkAuthority();
@@ -132,7 +132,7 @@ VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& nam
 }
 
 void CVkP2HADeviceUIInterface::AddApplyButton(VK_DEV_PROPERTY_GROUP& group) {
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode) return;
+  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kP2HADeviceUiVirtualWorkMode) return;
   AddApplyButtonItem(group, 0);
 }
 

@@ -17,19 +17,19 @@
 namespace {
 
 constexpr int kEventNewPanel = 302001;
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kPanelUiEventNoConfigurationFile = 200006;
+constexpr int kPanelUiEventDisconnected = 200007;
+constexpr int kPanelUiEventConnected = 200008;
 constexpr int kNormalWorkMode = 0;
 
 std::shared_ptr<CVkPanel> AsPanel(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkPanel>(device); }
 
-std::string PanelType(const CVkDevicePtr& device) {
+std::string PanelUiPanelType(const CVkDevicePtr& device) {
   auto panel = AsPanel(device);
   return panel ? panel->GetPanelType() : std::string();
 }
 
-VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly, int32_t flag = 1) {
+VK_DEV_PROPERTY_ITEM PanelUiTextItem(const std::string& name, const std::string& value, bool readOnly, int32_t flag = 1) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
@@ -57,7 +57,7 @@ std::string CVkPanelUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device)
   return device ? device->GetBDXType() : std::string();
 }
 
-std::string CVkPanelUIInterface::GetAlarmLogName(const CVkDevicePtr& device) { return PanelType(device); }
+std::string CVkPanelUIInterface::GetAlarmLogName(const CVkDevicePtr& device) { return PanelUiPanelType(device); }
 
 std::string CVkPanelUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
   return device ? device->GetGUID() : std::string();
@@ -73,15 +73,15 @@ std::string CVkPanelUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 }
 
 std::string CVkPanelUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(kEventNoConfigurationFile, {PanelType(device)});
+  return EventMessage(kPanelUiEventNoConfigurationFile, {PanelUiPanelType(device)});
 }
 
 std::string CVkPanelUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventConnected, {"Panel"});
+  return EventMessage(kPanelUiEventConnected, {"Panel"});
 }
 
 std::string CVkPanelUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventDisconnected, {"Panel"});
+  return EventMessage(kPanelUiEventDisconnected, {"Panel"});
 }
 
 void CVkPanelUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
@@ -96,7 +96,7 @@ bool CVkPanelUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
   return itemKey != 0x10000 && itemKey != 0x10030 && itemKey != 0x10151 && itemKey != 0x10301 && itemKey != 0x10401;
 }
 
-std::string CVkPanelUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) { return PanelType(device); }
+std::string CVkPanelUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) { return PanelUiPanelType(device); }
 
 int CVkPanelUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
                                             int sortType, int sortOrder) {
@@ -130,17 +130,17 @@ bool CVkPanelUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   props->title = "Panel Properties";
   props->device = panel;
   props->expanded = panel->IsPropertiesExpanded() ? 1 : 0;
-  add(*props, TextItem("Name", panel->GetAlias(), !active));
-  add(*props, TextItem("SerialNum", panel->GetMACAddress(), true));
-  add(*props, TextItem("PanelType", type, true));
-  add(*props, TextItem("Connection", active ? "Yes" : "No", true));
-  add(*props, TextItem("Alarm Blocked", panel->IsBlocked() ? "Yes" : "No", true));
+  add(*props, PanelUiTextItem("Name", panel->GetAlias(), !active));
+  add(*props, PanelUiTextItem("SerialNum", panel->GetMACAddress(), true));
+  add(*props, PanelUiTextItem("PanelType", type, true));
+  add(*props, PanelUiTextItem("Connection", active ? "Yes" : "No", true));
+  add(*props, PanelUiTextItem("Alarm Blocked", panel->IsBlocked() ? "Yes" : "No", true));
   groups.push_back(std::move(props));
 
   // Neither the work mode nor the panel's state locks these: only its type.
   const bool fixed = IsFixedAddressType(type);
   auto ipItemOf = [&](const std::string& name, const std::string& value) {
-    return fixed ? TextItem(name, value, true, 1) : TextItem(name, value, false, 0);
+    return fixed ? PanelUiTextItem(name, value, true, 1) : PanelUiTextItem(name, value, false, 0);
   };
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int32_t kControlContent = 1;
-constexpr int32_t kNoAlarm = 0;
+constexpr int32_t kParaAlarmToolsNoAlarm = 0;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void CVkParaAlarmTools::SwitchSlotReports(CVkFrame& frame, CVkSlot& slot, bool e
       frame.CancelNotify(&slot, name);
       continue;
     }
-    if (UiAlarmAccess::Type(*d) != kNoAlarm) {
+    if (UiAlarmAccess::Type(*d) != kParaAlarmToolsNoAlarm) {
       std::string value;
       if (frame.GetPara(&slot, name, value) >= 0 && walk.judge) walk.judge(*d, value);
     }

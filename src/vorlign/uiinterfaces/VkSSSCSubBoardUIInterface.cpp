@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
-constexpr int32_t kClassSaltor1500 = 13;
+constexpr int kSSSCSubBoardUiEventNoConfigurationFile = 200006;
+constexpr int kSSSCSubBoardUiEventDisconnected = 200007;
+constexpr int kSSSCSubBoardUiEventConnected = 200008;
+constexpr int32_t kSSSCSubBoardUiClassSaltor1500 = 13;
 
 // Board-data record: big-endian 16-bit offsets and counts.
 constexpr size_t kInputOffset = 6;
@@ -34,7 +34,7 @@ bool IsRangeBoardType(int type) { return type == 56 || type == 57; }
 
 std::string BoardWord() { return std::string(FrameControllerGroupNames[FRAME_CONTROLLER_GROUP_IO_BOARD]); }
 
-std::shared_ptr<CVkSSSCSubBoard> AsBoard(const CVkDevicePtr& device) {
+std::shared_ptr<CVkSSSCSubBoard> SSSCSubBoardUiAsBoard(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkSSSCSubBoard>(device);
 }
 
@@ -88,19 +88,19 @@ std::string CVkSSSCSubBoardUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& de
 std::string CVkSSSCSubBoardUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return {};
-    return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+    return EventMessage(kSSSCSubBoardUiEventNoConfigurationFile, {device->GetBDXType()});
   VK_CATCH_RETURN("CVkSSSCSubBoardUIInterface::GetLoadBDXFailedAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kEventConnected, {"I/O Card"});
+    return EventMessage(kSSSCSubBoardUiEventConnected, {"I/O Card"});
   VK_CATCH_RETURN("CVkSSSCSubBoardUIInterface::GetDevConnectAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kEventDisconnected, {"I/O Card"});
+    return EventMessage(kSSSCSubBoardUiEventDisconnected, {"I/O Card"});
   VK_CATCH_RETURN("CVkSSSCSubBoardUIInterface::GetDevDisconnectAlarmMsg()", std::string())
 }
 
@@ -139,7 +139,7 @@ std::string CVkSSSCSubBoardUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& de
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = SSSCSubBoardUiAsBoard(device);
   auto chassis = ChassisOf(device);
   if (!board || !chassis) return BoardWord();
   const int type = board->GetBoardType();
@@ -179,7 +179,7 @@ int CVkSSSCSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
 bool CVkSSSCSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                      VK_DEV_PROPERTY_ITEM*& /*ipItem*/) {
   VK_TRY
-    auto board = AsBoard(device);
+    auto board = SSSCSubBoardUiAsBoard(device);
     if (!board) return false;
     groups.clear();
     auto group = std::make_unique<VK_DEV_PROPERTY_GROUP>();
@@ -202,11 +202,11 @@ bool CVkSSSCSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
 }
 
 bool CVkSSSCSubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
-  auto board = AsBoard(device);
+  auto board = SSSCSubBoardUiAsBoard(device);
   auto chassis = ChassisOf(device);
   if (!board || !chassis) return false;
   auto pair = chassis->GetHASystemController();
-  if (!pair || pair->GetEntityClass() != kClassSaltor1500) return false;
+  if (!pair || pair->GetEntityClass() != kSSSCSubBoardUiClassSaltor1500) return false;
   if (!IsRangeBoardType(imageType) || imageKind != 60) return false;
   p2_present_board_parameter_data parameters{};
   if (!chassis->GetBoardParameterData(&parameters, static_cast<uint16_t>(board->GetBoardKey() + 1))) return false;

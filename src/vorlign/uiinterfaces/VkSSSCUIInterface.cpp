@@ -26,33 +26,33 @@
 namespace {
 
 constexpr int kEventNewLunet = 404001;
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kSSSCUiEventNoConfigurationFile = 200006;
+constexpr int kSSSCUiEventDisconnected = 200007;
+constexpr int kSSSCUiEventConnected = 200008;
 // A name holds 63 characters: the Set alias message carries a 64-byte field.
-constexpr size_t kMaxNameLength = 64;
+constexpr size_t kSSSCUiMaxNameLength = 64;
 
-constexpr int kSortByAddress = 0;
-constexpr int kSortByName = 1;
-constexpr int kSortByNameAndAddress = 2;
-constexpr int kSortByAddressAndName = 3;
+constexpr int kSSSCUiSortByAddress = 0;
+constexpr int kSSSCUiSortByName = 1;
+constexpr int kSSSCUiSortByNameAndAddress = 2;
+constexpr int kSSSCUiSortByAddressAndName = 3;
 
 std::shared_ptr<CVkSSSC> AsChassis(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSSSC>(device); }
 
 // The alias as stored: the chassis's own GetAlias fills an empty one in.
 std::string StoredAlias(const CVkDevicePtr& device) { return device->CVkDevice::GetAlias(); }
 
-int CompareNoCase(const std::string& a, const std::string& b) {
+int SSSCUiCompareNoCase(const std::string& a, const std::string& b) {
   const int r = ::strcasecmp(a.c_str(), b.c_str());
   return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-size_t CharacterCount(const std::string& text) {
+size_t SSSCUiCharacterCount(const std::string& text) {
   return static_cast<size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly) {
+VK_DEV_PROPERTY_ITEM SSSCUiTextItem(const std::string& name, const std::string& value, bool readOnly) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
@@ -97,13 +97,13 @@ std::string CVkSSSCUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
     const std::string ip = device->GetIPAddress();
     const std::string alias = StoredAlias(device);
     switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
-      case kSortByAddress:
+      case kSSSCUiSortByAddress:
         return ip;
-      case kSortByName:
+      case kSSSCUiSortByName:
         return GetChassisName(device);
-      case kSortByNameAndAddress:
+      case kSSSCUiSortByNameAndAddress:
         return alias.empty() ? GetModelDescription(device) + " (" + ip + ")" : alias + "(" + ip + ")";
-      case kSortByAddressAndName:
+      case kSSSCUiSortByAddressAndName:
         return alias.empty() ? GetModelDescription(device) + " (" + ip + ")" : ip + "(" + alias + ")";
       default:
         return {};
@@ -141,19 +141,19 @@ std::string CVkSSSCUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 std::string CVkSSSCUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return {};
-    return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+    return EventMessage(kSSSCUiEventNoConfigurationFile, {device->GetBDXType()});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetLoadBDXFailedAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kEventConnected, {"Lunet"});
+    return EventMessage(kSSSCUiEventConnected, {"Lunet"});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDevConnectAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kEventDisconnected, {"Lunet"});
+    return EventMessage(kSSSCUiEventDisconnected, {"Lunet"});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDevDisconnectAlarmMsg()", std::string())
 }
 
@@ -215,15 +215,15 @@ int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
     } else {
       auto* manager = CVkDeviceUIInterfaceManager::GetInstance();
       switch (sortType) {
-        case kSortByAddress:
-        case kSortByAddressAndName:
+        case kSSSCUiSortByAddress:
+        case kSSSCUiSortByAddressAndName:
           result = byAddress();
           break;
-        case kSortByName:
-          result = CompareNoCase(GetDeviceShowName(existing), manager->GetDeviceShowName(newDevice));
+        case kSSSCUiSortByName:
+          result = SSSCUiCompareNoCase(GetDeviceShowName(existing), manager->GetDeviceShowName(newDevice));
           break;
-        case kSortByNameAndAddress:
-          result = CompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
+        case kSSSCUiSortByNameAndAddress:
+          result = SSSCUiCompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
                                  manager->GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
           break;
         default:
@@ -251,28 +251,28 @@ bool CVkSSSCUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
     group->title = "Lunet Properties";
     group->device = chassis;
     group->expanded = chassis->IsPropertiesExpanded() ? 1 : 0;
-    add(*group, TextItem("Name", StoredAlias(chassis), !chassis->IsActive()));
+    add(*group, SSSCUiTextItem("Name", StoredAlias(chassis), !chassis->IsActive()));
     // A chassis without a pair leaves the pair's items empty.
-    ipItem = add(*group, TextItem("Base IP", pair ? pair->GetBaseIP() : std::string(), true));
-    add(*group, TextItem("Type", "Matrix", true));
+    ipItem = add(*group, SSSCUiTextItem("Base IP", pair ? pair->GetBaseIP() : std::string(), true));
+    add(*group, SSSCUiTextItem("Type", "Matrix", true));
     add(*group,
-        TextItem("Sub Type",
+        SSSCUiTextItem("Sub Type",
                  pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(), pair->GetP2EntitySubtype())
                       : std::string(),
                  true));
     auto primary = pair ? pair->GetPrimaryController() : nullptr;
     auto redundant = pair ? pair->GetRedundantController() : nullptr;
-    add(*group, TextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
-    add(*group, TextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
-    add(*group, TextItem("Max Inputs", std::to_string(chassis->GetMaxInputs()), true));
-    add(*group, TextItem("Max Outputs", std::to_string(chassis->GetMaxOutputs()), true));
+    add(*group, SSSCUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
+    add(*group, SSSCUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
+    add(*group, SSSCUiTextItem("Max Inputs", std::to_string(chassis->GetMaxInputs()), true));
+    add(*group, SSSCUiTextItem("Max Outputs", std::to_string(chassis->GetMaxOutputs()), true));
     groups.push_back(std::move(group));
     return true;
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDevPropertyItems()", true)
 }
 
 bool CVkSSSCUIInterface::IsNameTooLong(const std::string& name, const std::string& refusal) {
-  if (CharacterCount(name) < kMaxNameLength) return false;
+  if (SSSCUiCharacterCount(name) < kSSSCUiMaxNameLength) return false;
   UiServices().MessageBox(refusal, CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
   return true;
 }

@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr int kEventDiscovered = 401001;
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kSystemCtrlUiEventDiscovered = 401001;
+constexpr int kSystemCtrlUiEventNoConfigurationFile = 200006;
+constexpr int kSystemCtrlUiEventDisconnected = 200007;
+constexpr int kSystemCtrlUiEventConnected = 200008;
 
-std::shared_ptr<CVkSystemController> AsController(const CVkDevicePtr& device) {
+std::shared_ptr<CVkSystemController> SystemCtrlUiAsController(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkSystemController>(device);
 }
 
-VK_DEV_PROPERTY_ITEM ReadOnlyItem(const std::string& name, const std::string& value) {
+VK_DEV_PROPERTY_ITEM SystemCtrlUiReadOnlyItem(const std::string& name, const std::string& value) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
@@ -32,7 +32,7 @@ CVkDevicePtr CVkSystemCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device)
 }
 
 std::string CVkSystemCtrlUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = SystemCtrlUiAsController(device);
   if (!controller) return {};
   CVkDevicePtr pair = controller->GetPairDevice();
   return (pair ? pair->GetAlias() : std::string()) + "_" + controller->GetPositionText();
@@ -47,21 +47,21 @@ std::string CVkSystemCtrlUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& devi
 }
 
 std::string CVkSystemCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kEventDiscovered;
-  return EventMessage(kEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = kSystemCtrlUiEventDiscovered;
+  return EventMessage(kSystemCtrlUiEventDiscovered, {});
 }
 
 std::string CVkSystemCtrlUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(kSystemCtrlUiEventNoConfigurationFile, {device->GetBDXType()});
 }
 
 std::string CVkSystemCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventConnected, {"System Controller"});
+  return EventMessage(kSystemCtrlUiEventConnected, {"System Controller"});
 }
 
 std::string CVkSystemCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventDisconnected, {"System Controller"});
+  return EventMessage(kSystemCtrlUiEventDisconnected, {"System Controller"});
 }
 
 void CVkSystemCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
@@ -111,7 +111,7 @@ std::string CVkSystemCtrlUIInterface::GetDeviceShowName(const CVkDevicePtr& devi
 
 bool CVkSystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                    VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto controller = AsController(device);
+  auto controller = SystemCtrlUiAsController(device);
   if (!controller) return false;
   groups.clear();
   ipItem = nullptr;
@@ -119,7 +119,7 @@ bool CVkSystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, V
   group->title = "System Controller Properties";
   group->device = controller;
   auto add = [&group](const std::string& name, const std::string& value) {
-    VK_DEV_PROPERTY_ITEM item = ReadOnlyItem(name, value);
+    VK_DEV_PROPERTY_ITEM item = SystemCtrlUiReadOnlyItem(name, value);
     return group->AddItem(FinishPropertyItemColors(item));
   };
   const int entityType = controller->GetP2EntityType();
@@ -137,6 +137,6 @@ bool CVkSystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, V
 }
 
 bool CVkSystemCtrlUIInterface::CanRefreshView(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = SystemCtrlUiAsController(device);
   return !controller || controller->IsUploadingConfigure() == 0;
 }

@@ -18,31 +18,31 @@
 
 namespace {
 
-constexpr int kEventDiscovered = 402001;
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
+constexpr int kTellanUiEventDiscovered = 402001;
+constexpr int kTellanUiEventNoConfigurationFile = 200006;
+constexpr int kTellanUiEventDisconnected = 200007;
+constexpr int kTellanUiEventConnected = 200008;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
-constexpr size_t kMaxNameLength = 64;
+constexpr size_t kTellanUiMaxNameLength = 64;
 
-std::shared_ptr<CVkMatrixFrame> AsFrame(const CVkDevicePtr& device) {
+std::shared_ptr<CVkMatrixFrame> TellanUiAsFrame(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkMatrixFrame>(device);
 }
 
 std::shared_ptr<CVkHAFrameController> PairOf(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = TellanUiAsFrame(device);
   return frame ? frame->GetHAFrameController() : nullptr;
 }
 
 // Characters, not bytes, of a UTF-8 text.
-size_t CharacterCount(const std::string& text) {
+size_t TellanUiCharacterCount(const std::string& text) {
   size_t count = 0;
   for (unsigned char c : text)
     if ((c & 0xC0) != 0x80) ++count;
   return count;
 }
 
-VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly = true) {
+VK_DEV_PROPERTY_ITEM TellanUiTextItem(const std::string& name, const std::string& value, bool readOnly = true) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
@@ -87,21 +87,21 @@ std::string CVkTellanInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 }
 
 std::string CVkTellanInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kEventDiscovered;
-  return EventMessage(kEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = kTellanUiEventDiscovered;
+  return EventMessage(kTellanUiEventDiscovered, {});
 }
 
 std::string CVkTellanInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(kTellanUiEventNoConfigurationFile, {device->GetBDXType()});
 }
 
 std::string CVkTellanInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventConnected, {"Frame Controller"});
+  return EventMessage(kTellanUiEventConnected, {"Frame Controller"});
 }
 
 std::string CVkTellanInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventDisconnected, {"Frame Controller"});
+  return EventMessage(kTellanUiEventDisconnected, {"Frame Controller"});
 }
 
 std::string CVkTellanInterface::GetDeviceShowName(const CVkDevicePtr& device) {
@@ -150,31 +150,31 @@ bool CVkTellanInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   if (!device) return false;
   groups.clear();
   ipItem = nullptr;
-  auto frame = AsFrame(device);
+  auto frame = TellanUiAsFrame(device);
   auto pair = PairOf(device);
   auto group = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   group->title = "Frame Controller Properties";
   group->device = device;
   auto add = [&](VK_DEV_PROPERTY_ITEM item) { return group->AddItem(FinishPropertyItemColors(item)); };
   auto number = [](int value) { return std::to_string(value); };
-  add(TextItem("Name", pair ? pair->GetAlias() : std::string(), !device->IsActive()));
-  ipItem = add(TextItem("Base IP", pair ? pair->GetBaseIP() : std::string()));
+  add(TellanUiTextItem("Name", pair ? pair->GetAlias() : std::string(), !device->IsActive()));
+  ipItem = add(TellanUiTextItem("Base IP", pair ? pair->GetBaseIP() : std::string()));
   const int entityType = pair ? pair->GetP2EntityType() : 0;
-  add(TextItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
-  add(TextItem("Sub Type", pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
+  add(TellanUiTextItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
+  add(TellanUiTextItem("Sub Type", pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
                                 : std::string()));
   auto primary = pair ? pair->GetPrimaryFrameController() : nullptr;
   auto redundant = pair ? pair->GetRedundantFrameController() : nullptr;
-  add(TextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
-  add(TextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
-  add(TextItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));
-  add(TextItem("Strobe", number(pair ? pair->GetStrobe() : 0)));
-  add(TextItem("Input Offset", number(pair ? pair->GetInputOffset() : 0)));
-  add(TextItem("Output Offset", number(pair ? pair->GetOutputOffset() : 0)));
-  add(TextItem("Number of Input Slots", number(frame ? frame->GetInputCardCount() : 0)));
-  add(TextItem("Number of Output Slots", number(frame ? frame->GetOutputCardCount() : 0)));
-  add(TextItem("Max Number of Matrix Cards", number(frame ? frame->GetMatrixCardCount() : 0)));
-  add(TextItem("Max Number of Power Supplies", number(frame ? frame->GetPowerCardCount() : 0)));
+  add(TellanUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
+  add(TellanUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
+  add(TellanUiTextItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));
+  add(TellanUiTextItem("Strobe", number(pair ? pair->GetStrobe() : 0)));
+  add(TellanUiTextItem("Input Offset", number(pair ? pair->GetInputOffset() : 0)));
+  add(TellanUiTextItem("Output Offset", number(pair ? pair->GetOutputOffset() : 0)));
+  add(TellanUiTextItem("Number of Input Slots", number(frame ? frame->GetInputCardCount() : 0)));
+  add(TellanUiTextItem("Number of Output Slots", number(frame ? frame->GetOutputCardCount() : 0)));
+  add(TellanUiTextItem("Max Number of Matrix Cards", number(frame ? frame->GetMatrixCardCount() : 0)));
+  add(TellanUiTextItem("Max Number of Power Supplies", number(frame ? frame->GetPowerCardCount() : 0)));
   group->expanded = pair && pair->IsPropertiesExpanded() ? 1 : 0;
   groups.push_back(std::move(group));
   return true;
@@ -189,7 +189,7 @@ bool CVkTellanInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
   if (!CheckNameConflict(newValue, device, groupDevice)) return false;
   auto pair = PairOf(device);
   if (!pair || !pair->GetActiveFrameController()) return true;
-  if (CharacterCount(newValue) >= kMaxNameLength) {
+  if (TellanUiCharacterCount(newValue) >= kTellanUiMaxNameLength) {
     UiServices().MessageBox("The maximum length of name is 64.", CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
     return false;
   }
@@ -240,7 +240,7 @@ std::shared_ptr<CVkMatrixFrame> CVkTellanInterface::FindExistingFrame(const std:
       continue;
     const auto [knownInputs, knownOutputs] = RecordCounts(*known);
     if ((knownInputs == 0 || knownInputs == inputs) && (knownOutputs == 0 || knownOutputs == outputs))
-      return AsFrame(device);
+      return TellanUiAsFrame(device);
   }
   return nullptr;
 }
@@ -248,7 +248,7 @@ std::shared_ptr<CVkMatrixFrame> CVkTellanInterface::FindExistingFrame(const std:
 int CVkTellanInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                           std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto frame = AsFrame(device);
+    auto frame = TellanUiAsFrame(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!frame || mainFrame == 0) return 0;
     auto pair = frame->GetHAFrameController();

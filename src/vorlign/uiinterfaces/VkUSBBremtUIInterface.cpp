@@ -30,14 +30,14 @@
 
 namespace {
 
-constexpr int kVirtualWorkMode = 1;
+constexpr int kUSBBremtUiVirtualWorkMode = 1;
 
-using BoxPtr = std::shared_ptr<CVkUSBBremtDevice>;
+using USBBremtUiBoxPtr = std::shared_ptr<CVkUSBBremtDevice>;
 using PairPtr = std::shared_ptr<CVkHABremtDevice>;
 
-BoxPtr AsUsbBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device); }
+USBBremtUiBoxPtr USBBremtUiAsUsbBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device); }
 
-bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
+bool USBBremtUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kUSBBremtUiVirtualWorkMode; }
 
 bool HasConsolePane() {
   return CVkWorkSpace::GetInstance()->GetMainFrame() != 0 && MainFrameOperations().HasConsolePane();
@@ -45,7 +45,7 @@ bool HasConsolePane() {
 
 // The USB port the box's serial protocol speaks on.
 int32_t PortOf(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box) return -1;
   if (auto* serial = dynamic_cast<VkProtocol::CVkProtocolWenSerialPort*>(box->GetProtocol().get()))
     return serial->GetPortIndex();
@@ -113,7 +113,7 @@ CVkDevicePtr LastOnline(std::initializer_list<int32_t> types) {
   return last;
 }
 
-std::string Format(const char* format, auto... values) {
+std::string USBBremtUiFormat(const char* format, auto... values) {
   char buffer[1024];
   std::snprintf(buffer, sizeof(buffer), format, values...);
   return buffer;
@@ -151,7 +151,7 @@ void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
   });
 }
 
-BoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const { return AsUsbBox(device); }
+USBBremtUiBoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const { return USBBremtUiAsUsbBox(device); }
 
 // --- titles and tree -------------------------------------------------------------------------
 
@@ -207,7 +207,7 @@ void CVkUSBBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTr
 }
 
 std::string CVkUSBBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box) return {};
   return "Save_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" + box->GetTypeName() + "_" +
          box->GetSerialNumberText();
@@ -228,8 +228,8 @@ bool CVkUSBBremtUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 bool CVkUSBBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  auto a = AsUsbBox(device);
-  auto b = AsUsbBox(other);
+  auto a = USBBremtUiAsUsbBox(device);
+  auto b = USBBremtUiAsUsbBox(other);
   if (!a || !b) return false;
   return CBremtUiTools::IsSameHardware(a->GetHWVersion(), b->GetHWVersion()) && a->GetTypeName() == b->GetTypeName();
 }
@@ -256,7 +256,7 @@ bool CVkUSBBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_
 bool CVkUSBBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
                                                    DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                    const std::string& newValue) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (!RenameDevice(newValue, box->GetParent(), groupDevice)) return false;
@@ -279,13 +279,13 @@ std::string CVkUSBBremtUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device)
 }
 
 std::string CVkUSBBremtUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box || *model_.model == '\0') return {};
   return std::string(model_.model) + ": " + box->GetTypeName() + "-" + box->GetSerialNumberText();
 }
 
 bool CVkUSBBremtUIInterface::NeedDisconnectAlarm(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   return box && box->GetMemberActive() != 0;
 }
 
@@ -296,7 +296,7 @@ std::string CVkUSBBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 }
 
 std::string CVkUSBBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box || *model_.model == '\0') return {};
   return EventMessage(200006, {std::string(model_.model) + "_" + box->GetSWVersion()});
 }
@@ -310,7 +310,7 @@ std::string CVkUSBBremtUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&
 }
 
 std::string CVkUSBBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box || *model_.model == '\0') return {};
   if (model_.palvey) {
     auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
@@ -323,7 +323,7 @@ std::string CVkUSBBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device
 
 void CVkUSBBremtUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
                                              const std::string& value, bool flag) {
-  if (auto box = AsUsbBox(device)) box->SetPara(code, value, flag ? 1 : 0);
+  if (auto box = USBBremtUiAsUsbBox(device)) box->SetPara(code, value, flag ? 1 : 0);
 }
 
 namespace {
@@ -346,7 +346,7 @@ void CVkUSBBremtUIInterface::OnNewDeviceFound(const CVkDevicePtr& device) {
 }
 
 void CVkUSBBremtUIInterface::OnDeviceReconnect(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
   if (box->GetMemberActive() == 1) {
     if (platform::HWND child = MainFrameOperations().GetDeviceChildFrame(box))
@@ -360,7 +360,7 @@ void CVkUSBBremtUIInterface::OnDeviceDisconnect(const CVkDevicePtr& device) {
 }
 
 void CVkUSBBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (!box || mainFrame == 0) return;
   CLogFile* log = CLogFile::GetInstance();
@@ -387,7 +387,7 @@ void CVkUSBBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
 
 bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                  VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto box = AsUsbBox(device);
+  auto box = USBBremtUiAsUsbBox(device);
   if (!box || *model_.model == '\0') return false;
   groups.clear();
   ipItem = nullptr;
@@ -417,7 +417,7 @@ bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_
   auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
   if (model_.palvey && palvey && palvey->GetSType() == "NE") return true;
 
-  const bool virtualMode = IsVirtualWorkMode();
+  const bool virtualMode = USBBremtUiIsVirtualWorkMode();
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";
   ip->device = box;
@@ -491,7 +491,7 @@ std::string CVkUSBBremtUIInterface::SelectUSBPort() {
   return UiServices().SelectSerialPort(ports, chosen) ? chosen : std::string();
 }
 
-bool CVkUSBBremtUIInterface::OpenBoxConsole(const BoxPtr& box) {
+bool CVkUSBBremtUIInterface::OpenBoxConsole(const USBBremtUiBoxPtr& box) {
   if (platform::HWND open = MainFrameOperations().GetConsoleDlgByKey(box->GetKeyValue())) {
     MainFrameOperations().ActivateConsoleDlg(open);
     return true;
@@ -504,7 +504,7 @@ bool CVkUSBBremtUIInterface::OpenBoxConsole(const BoxPtr& box) {
 bool CVkUSBBremtUIInterface::OpenNewConsole(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return OpenEmptyNewConsole();
-    auto box = AsUsbBox(device);
+    auto box = USBBremtUiAsUsbBox(device);
     if (!box || box->GetDeviceType() != model_.boxType || !HasConsolePane()) return false;
     return OpenBoxConsole(box);
   VK_CATCH_RETURN_IN(
@@ -527,8 +527,8 @@ bool CVkUSBBremtUIInterface::OpenEmptyNewConsole() {
     VkCommunication::CVkCommunication* transport = nullptr;
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
       if (!device || !IsBremtPairType(device->GetDeviceType())) continue;
-      CVkDevicePtr member = AsUsbBox(device->GetActiveMember());
-      if (!member) member = AsUsbBox(device->GetStandbyMember());
+      CVkDevicePtr member = USBBremtUiAsUsbBox(device->GetActiveMember());
+      if (!member) member = USBBremtUiAsUsbBox(device->GetStandbyMember());
       if (member && member->IsActive() && PortOf(member) == port) {
         box = member;
         keep = member->GetCommunication();
@@ -678,7 +678,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
   check.additionalType = kind->type;
 
   const std::string date =
-      Format("Flash Image Date: %d/%d/%d %d:%d", info.month, info.day, info.year, info.hour, info.minute);
+      USBBremtUiFormat("Flash Image Date: %d/%d/%d %d:%d", info.month, info.day, info.year, info.hour, info.minute);
   // Bremt boards always carry the four-part version text.
   const std::string& version = info.version;
   const std::string typeName = GetImageTypeName(kind->type);
@@ -686,12 +686,12 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
   if (device) {
     std::string current;
     device->GetVersionInfo(current, TranslateImageType(kind->type));
-    text = Format(
+    text = USBBremtUiFormat(
         "This file is OK for flashing.\n\nFile Version: %s\nBoard Type: %s\nAdditional Type: %s\n\nCurrent Device "
         "Version: %s\n\n%s\nFile Size: %d\n\nOK to proceed?",
         version.c_str(), boardText, typeName.c_str(), current.c_str(), date.c_str(), static_cast<int>(length));
   } else {
-    text = Format(
+    text = USBBremtUiFormat(
         "This file is OK for flashing.\n\nFile Version: %s\nBoard Type: %s\nAdditional Type: %s\n\n%s\nFile Size: "
         "%d\n\nOK to proceed?",
         version.c_str(), boardText, typeName.c_str(), date.c_str(), static_cast<int>(length));
@@ -702,7 +702,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
 bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
                                                            const FLASH_IMAGE_INFO& record, const CVkDevicePtr& device) {
   VK_TRY
-    auto box = AsUsbBox(device);
+    auto box = USBBremtUiAsUsbBox(device);
     if (!box) return false;
     auto transport = box->GetCommunication();
     const uint32_t type = record.imageType;
@@ -754,7 +754,7 @@ void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* t
 
 namespace {
 
-CBremtUiTools::Connection BoxConnection(const BoxPtr& box) {
+CBremtUiTools::Connection BoxConnection(const USBBremtUiBoxPtr& box) {
   CBremtUiTools::Connection connection;
   connection.read = [box](const std::string& name, std::string& value) { return box->GetPara(name, value); };
   connection.request = [box](const std::string& name) { box->RequestNotify(name); };
@@ -765,7 +765,7 @@ CBremtUiTools::Connection BoxConnection(const BoxPtr& box) {
 
 void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
   VK_TRY
-    auto box = AsUsbBox(device);
+    auto box = USBBremtUiAsUsbBox(device);
     if (!box || !box->IsActive()) return;
     SetSlotAlarmNotify(box, true);
     const auto rule = box->GetDeviceType() == DeviceType::Dorrin ? CBremtUiTools::CageRule::UsbDorrin
@@ -779,14 +779,14 @@ void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int 
 
 void CVkUSBBremtUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, bool enable) {
   VK_TRY
-    auto box = AsUsbBox(device);
+    auto box = USBBremtUiAsUsbBox(device);
     if (box) CBremtUiTools::SwitchPaneReports(*box, enable, BoxConnection(box));
   VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::SetSlotAlarmNotify()")
 }
 
 int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
   VK_TRY
-    auto box = AsUsbBox(device);
+    auto box = USBBremtUiAsUsbBox(device);
     if (!box || record == nullptr) return 1;
     CBremtUiTools::JudgeReport(
         *box, record->name, record->value,
@@ -798,7 +798,7 @@ int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, con
 void CVkUSBBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition,
                                                  const std::string& value) {
   VK_TRY
-    auto box = AsUsbBox(device);
+    auto box = USBBremtUiAsUsbBox(device);
     auto pane = box ? box->GetBDXPane() : nullptr;
     if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
     const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
@@ -842,7 +842,7 @@ void CVkUSBBremtUIInterface::CopyBox(CVkUSBBremtDevice& member, CVkUSBBremtDevic
   }
 }
 
-void CVkUSBBremtUIInterface::HandOver(const BoxPtr& member, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+void CVkUSBBremtUIInterface::HandOver(const USBBremtUiBoxPtr& member, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   if (!protocol || member->GetProtocol()) return;  // an unused protocol goes here
   member->WireProtocol(*protocol);
   member->SetProtocol(std::move(protocol));
@@ -851,7 +851,7 @@ void CVkUSBBremtUIInterface::HandOver(const BoxPtr& member, std::shared_ptr<VkPr
 void CVkUSBBremtUIInterface::PairUp(platform::HWND mainFrame, const PairPtr& pair) {
   pair->SetDiscovered(true);
   pair->SetActive(true);
-  if (IsVirtualWorkMode()) {
+  if (USBBremtUiIsVirtualWorkMode()) {
     pair->GetBDXPane();
     if (!model_.palvey) pair->RestoreParameters();
   }
@@ -861,7 +861,7 @@ void CVkUSBBremtUIInterface::PairUp(platform::HWND mainFrame, const PairPtr& pai
 int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                               std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   VK_TRY
-    auto found = AsUsbBox(device);
+    auto found = USBBremtUiAsUsbBox(device);
     platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
     PairPtr pair = CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), false);
@@ -881,7 +881,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       made->AddChildDevice(found);
       CVkDBHarnwell::GetInstance()->AppendDevice(made);
       if (connected) {
-        if (IsVirtualWorkMode()) {
+        if (USBBremtUiIsVirtualWorkMode()) {
           made->GetBDXPane();
           if (!model_.palvey) made->RestoreParameters();
         }
@@ -890,7 +890,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       return 1;
     }
     pair->SetDeleted(false);
-    if (auto active = AsUsbBox(pair->GetActiveMember())) {
+    if (auto active = USBBremtUiAsUsbBox(pair->GetActiveMember())) {
       active->SetDeleted(false);
       if (active->IsActive()) return 2;
       CopyBox(*active, *found);
@@ -903,7 +903,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       }
       return 2;
     }
-    if (auto standby = AsUsbBox(pair->GetStandbyMember())) {
+    if (auto standby = USBBremtUiAsUsbBox(pair->GetStandbyMember())) {
       standby->SetDeleted(false);
       if (standby->IsActive()) return 2;
       CopyBox(*standby, *found);

@@ -4,7 +4,7 @@
 
 namespace {
 
-UsbBremtModel Model() {
+UsbBremtModel USBPalveyUiModel() {
   UsbBremtModel m;
   m.boxType = DeviceType::USBPalvey;
   m.pairType = DeviceType::HAPalvey;
@@ -21,4 +21,4 @@ UsbBremtModel Model() {
 
 }  // namespace
 
-CVkUSBPalveyUIInterface::CVkUSBPalveyUIInterface() : CVkUSBBremtUIInterface(Model()) {}
+CVkUSBPalveyUIInterface::CVkUSBPalveyUIInterface() : CVkUSBBremtUIInterface(USBPalveyUiModel()) {}

@@ -12,7 +12,7 @@ namespace VkAlarm {
 
 namespace {
 
-const alarmui::ColumnSpec kColumns[CDlgSysAlarmDefine::kColumnCount] = {
+const alarmui::ColumnSpec kDlgSysAlarmDefineColumns[CDlgSysAlarmDefine::kColumnCount] = {
     {"ID", 60, Qt::AlignHCenter},
     {"Name", 200, Qt::AlignLeft},
     {"Type", 60, Qt::AlignHCenter},
@@ -36,7 +36,7 @@ bool CDlgSysAlarmDefine::OnInitDialog() {
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report_->setFocusPolicy(Qt::StrongFocus);
     report_->SetAutoColumnSizing(false);
-    alarmui::AddColumns(*report_, kColumns, kColumnCount, true);
+    alarmui::AddColumns(*report_, kDlgSysAlarmDefineColumns, kColumnCount, true);
     for (int i = 0; i < kColumnCount; ++i) report_->GetColumn(i)->SetAutoSize(false);
     AddSysAlarm();
     report_->Populate();

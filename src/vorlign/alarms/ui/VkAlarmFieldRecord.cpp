@@ -10,7 +10,7 @@
 namespace VkAlarm {
 
 namespace {
-constexpr int32_t kMinor = 1;
+constexpr int32_t kAlarmFieldRecordMinor = 1;
 constexpr int32_t kMajor = 2;
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -44,7 +44,7 @@ bool CVkAlarmFieldRecord::Init(const std::string& name, const std::string& code,
 void CVkAlarmFieldRecord::InsertAlarmTypeItem(vkreport::ReportRecordItem* item) {
   VK_TRY
     if (!item) return;
-    for (int32_t type : {kMinor, kMajor})
+    for (int32_t type : {kAlarmFieldRecordMinor, kMajor})
       item->EditOptions().AddConstraint(Text(AlarmLevelNames[static_cast<size_t>(type)]), type);
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmFieldRecord::InsertAlarmTypeItem()")
 }

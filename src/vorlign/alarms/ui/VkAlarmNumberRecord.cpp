@@ -7,7 +7,7 @@
 namespace VkAlarm {
 
 namespace {
-constexpr size_t kAllChoices = 7;
+constexpr size_t kAlarmNumberRecordAllChoices = 7;
 }
 
 CVkAlarmNumberRecord::CVkAlarmNumberRecord(const std::string& name, const std::string& code, int32_t condition,
@@ -21,7 +21,7 @@ CVkAlarmNumberRecord::~CVkAlarmNumberRecord() = default;
 
 void CVkAlarmNumberRecord::InsertConditionItem(vkreport::ReportRecordItem* item) {
   VK_TRY
-    if (item) AddOperatorChoices(*item, kAllChoices);
+    if (item) AddOperatorChoices(*item, kAlarmNumberRecordAllChoices);
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmNumberRecord::InsertConditionItem()")
 }
 

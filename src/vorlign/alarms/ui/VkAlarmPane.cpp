@@ -91,7 +91,7 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-const Column kColumns[] = {
+const Column kAlarmPaneColumns[] = {
     {"Date - Time", 120, kLeft, kLeft, 80},   {"Type", 60, kLeft, kLeft, 40},
     {"Message", 350, kLeft, kLeft, 120},      {"Frame - Slot", 150, kLeft, kLeft, 80},
     {"Name / Alias", 150, kLeft, kLeft, 100}, {"Duration", 80, kRight, kRight, 60},
@@ -228,7 +228,7 @@ void CVkAlarmPane::CreateReport() {
   report_->SetAutoCheckItems(false);
   report_->SetNotifyReceiver(this);
   int index = 0;
-  for (const Column& c : kColumns) {
+  for (const Column& c : kAlarmPaneColumns) {
     auto* column = report_->AddColumn(std::make_unique<vkreport::ReportColumn>(index++, c.caption, c.width, true));
     column->SetHeaderAlignment(c.header);
     column->SetAlignment(c.text);
@@ -944,3 +944,6 @@ bool CVkAlarmPane::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace VkAlarm
+
+#undef VK_PANE_CATCH
+#undef VK_PANE_CATCH_VOID

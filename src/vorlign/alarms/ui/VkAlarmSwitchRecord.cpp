@@ -7,7 +7,7 @@
 namespace VkAlarm {
 
 namespace {
-constexpr size_t kEqualityChoices = 3;  // empty, "==", "!="
+constexpr size_t kAlarmSwitchRecordEqualityChoices = 3;  // empty, "==", "!="
 }
 
 CVkAlarmSwitchRecord::CVkAlarmSwitchRecord(const std::string& name, const std::string& code, int32_t condition,
@@ -21,7 +21,7 @@ CVkAlarmSwitchRecord::~CVkAlarmSwitchRecord() = default;
 
 void CVkAlarmSwitchRecord::InsertConditionItem(vkreport::ReportRecordItem* item) {
   VK_TRY
-    if (item) AddOperatorChoices(*item, kEqualityChoices);
+    if (item) AddOperatorChoices(*item, kAlarmSwitchRecordEqualityChoices);
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmSwitchRecord::InsertConditionItem()")
 }
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kSource = "VkMenuTreeView";
+constexpr const char* kMenuTreeViewSource = "VkMenuTreeView";
 constexpr int kUpdateIntervalMs = 500;
 
 enum class Kind { Button, Check, Label };
@@ -100,7 +100,7 @@ QIcon MakeIcon(const QColor& colour, const char* caption) {
 }
 
 int32_t UserLevel() { return CVkAuthority::GetInstance()->GetCurrentUserLevel(); }
-CVkDeviceUIInterfaceManager* UI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
+CVkDeviceUIInterfaceManager* MenuTreeViewUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
 
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -207,7 +207,7 @@ void CVkMenuTreeView::LoadView(CVkMenuView* view, const CVkDevicePtr& device, in
     CreateMenuTree();
     SelectMenu(alarmCode);
     UpdateCommandStates();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::LoadView()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::LoadView()")
 }
 
 void CVkMenuTreeView::RefreshView() {
@@ -215,13 +215,13 @@ void CVkMenuTreeView::RefreshView() {
     if (!device_) return;
     CreateMenuTree();
     SelectFirstMenu();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::RefreshView()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::RefreshView()")
 }
 
 void CVkMenuTreeView::CreateMenuTree() {
   VK_TRY
     tree_->clear();
-    root_ = new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(UI()->GetMenuTreeTypeName(device_))));
+    root_ = new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(MenuTreeViewUI()->GetMenuTreeTypeName(device_))));
     root_->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(0));
     pane_ = device_ ? device_->GetBDXPane() : nullptr;
     if (pane_) {
@@ -242,7 +242,7 @@ void CVkMenuTreeView::CreateMenuTree() {
           [this](VkBDXData::CVkMenuCondition* condition) { InsertMenuConditionTree(root_, condition); });
     }
     root_->setExpanded(true);
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::CreateMenuTree()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::CreateMenuTree()")
 }
 
 void CVkMenuTreeView::InsertMenuTree(QTreeWidgetItem* parent, VkBDXData::CVkBDXMenu* menu) {
@@ -313,7 +313,7 @@ void CVkMenuTreeView::SelectMenu(int alarmCode) {
       return;
     }
     if (QTreeWidgetItem* item = FindMenuItem(root_, menu)) tree_->setCurrentItem(item);
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::SelectMenu()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::SelectMenu()")
 }
 
 void CVkMenuTreeView::SelectFirstMenu() {
@@ -331,13 +331,13 @@ bool CVkMenuTreeView::OnSelchangingMenuTree(QTreeWidgetItem*) {
       if (answer == IDNO) return false;
     }
     return true;
-  VK_CATCH_RETURN_IN(kSource, "CVkMenuTreeView::OnSelchangingMenuTree()", true)
+  VK_CATCH_RETURN_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSelchangingMenuTree()", true)
 }
 
 void CVkMenuTreeView::OnSelchangedMenuTree(QTreeWidgetItem* item) {
   VK_TRY
     LoadItem(item);
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnSelchangedMenuTree()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSelchangedMenuTree()")
 }
 
 void CVkMenuTreeView::LoadItem(QTreeWidgetItem* item) {
@@ -353,10 +353,10 @@ void CVkMenuTreeView::Refresh() { OnCommand(ID_REFRESH); }
 
 int CVkMenuTreeView::RefreshIfOnlineUpdateAllowed() {
   VK_TRY
-    if (!UI()->CheckOnlineUpdateAllowed(device_)) return 0;
+    if (!MenuTreeViewUI()->CheckOnlineUpdateAllowed(device_)) return 0;
     Refresh();
     return 1;
-  VK_CATCH_RETURN_IN(kSource, "CVkMenuTreeView::RefreshIfOnlineUpdateAllowed()", 0)
+  VK_CATCH_RETURN_IN(kMenuTreeViewSource, "CVkMenuTreeView::RefreshIfOnlineUpdateAllowed()", 0)
 }
 
 // --- toolbar ----------------------------------------------------------------------------
@@ -415,7 +415,7 @@ void CVkMenuTreeView::CreatToolbar() {
     for (QWidget* item : toolbarItems_) item->show();
     LayoutToolbar(width());
     resizeEvent(nullptr);
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::CreatToolbar()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::CreatToolbar()")
 }
 
 int CVkMenuTreeView::LayoutToolbar(int width) {
@@ -442,7 +442,7 @@ void CVkMenuTreeView::resizeEvent(QResizeEvent* e) {
     const int barHeight = LayoutToolbar(width());
     if (toolbar_) toolbar_->setGeometry(0, 0, width(), barHeight);
     tree_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnSize()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSize()")
 }
 
 std::shared_ptr<CSCCommonCfg> CVkMenuTreeView::GetConfiguration() const {
@@ -484,8 +484,8 @@ void CVkMenuTreeView::UpdateCommandStates() {
       if (allowed && IsSystemControllerType()) a->setChecked(config && online && connected_);
     });
     set(ID_SAVE_TO_FILE, [](QAction* a) { a->setEnabled(true); });
-    set(ID_LOADED_FROM_FILE, [this](QAction* a) { a->setChecked(UI()->IsConfigCommandEnabled(device_)); });
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::UpdateCommandStates()")
+    set(ID_LOADED_FROM_FILE, [this](QAction* a) { a->setChecked(MenuTreeViewUI()->IsConfigCommandEnabled(device_)); });
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::UpdateCommandStates()")
 }
 
 bool CVkMenuTreeView::OnCommand(int id) {
@@ -524,65 +524,65 @@ bool CVkMenuTreeView::OnCommand(int id) {
 void CVkMenuTreeView::OnRefreshControl() {
   VK_TRY
     LoadItem(tree_->currentItem());
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnRefreshControl()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnRefreshControl()")
 }
 
 void CVkMenuTreeView::OnCancelLoad() {
   VK_TRY
     if (view_) view_->OnCancelLoad();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnCancelLoad()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnCancelLoad()")
 }
 
 void CVkMenuTreeView::OnUserManual() {
   VK_TRY
     if (device_) CChildFrame::OpenHelpFile(device_->GetHelpFilePath());
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnUserManual()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnUserManual()")
 }
 
 void CVkMenuTreeView::OnDownloadControl() {
   VK_TRY
     WaitCursor wait;
     if (!CheckConfiguration(" Send this configuration to the controller?")) return;
-    if (!UI()->SendConfigurationToController(device_)) return;
+    if (!MenuTreeViewUI()->SendConfigurationToController(device_)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
     resizeEvent(nullptr);
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnDownloadControl()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnDownloadControl()")
 }
 
 void CVkMenuTreeView::OnUploadControl() {
   VK_TRY
     WaitCursor wait;
-    if (!UI()->UploadConfiguration(device_)) return;
+    if (!MenuTreeViewUI()->UploadConfiguration(device_)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
     Refresh();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnUploadControl()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnUploadControl()")
 }
 
 void CVkMenuTreeView::OnOnlineUpdate() {
   VK_TRY
-    if (UI()->CheckOnlineUpdateAllowed(device_)) Refresh();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnOnlineUpdate()")
+    if (MenuTreeViewUI()->CheckOnlineUpdateAllowed(device_)) Refresh();
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnOnlineUpdate()")
 }
 
 void CVkMenuTreeView::OnSaveToFile() {
   VK_TRY
     if (!CheckConfiguration(" Save this configuration?")) return;
-    UI()->SaveConfigurationToFile(device_);
+    MenuTreeViewUI()->SaveConfigurationToFile(device_);
     // The label follows the configuration's file even when the save was cancelled.
     UpdateFileLabel();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnSaveToFile()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSaveToFile()")
 }
 
 void CVkMenuTreeView::OnLoadFile() {
   VK_TRY
     WaitCursor wait;
-    if (!UI()->LoadConfigurationFromFile(device_)) return;
+    if (!MenuTreeViewUI()->LoadConfigurationFromFile(device_)) return;
     ClearOnlineUpdateQueue();
     UpdateFileLabel();
     Refresh();
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::OnLoadFile()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnLoadFile()")
 }
 
 void CVkMenuTreeView::ClearOnlineUpdateQueue() {
@@ -614,7 +614,7 @@ bool CVkMenuTreeView::CheckConfiguration(const std::string& question) {
     const QString text = QString("The current configuration has no %1. %2")
                              .arg(QString::fromStdString(list), QString::fromStdString(question));
     return vkui::AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  VK_CATCH_RETURN_IN(kSource, "CVkMenuTreeView::CheckConfiguration()", false)
+  VK_CATCH_RETURN_IN(kMenuTreeViewSource, "CVkMenuTreeView::CheckConfiguration()", false)
 }
 
 void CVkMenuTreeView::UpdateFileLabel() {
@@ -627,5 +627,5 @@ void CVkMenuTreeView::UpdateFileLabel() {
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     fileLabel_->setText(QString("File: %1").arg(QString::fromStdString(name)));
     resizeEvent(nullptr);
-  VK_CATCH_VOID_IN(kSource, "CVkMenuTreeView::UpdateFileLabel()")
+  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::UpdateFileLabel()")
 }

@@ -9,7 +9,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPBarmeterSource = "VkWenPControl";
 }
 
 bool MeterScale(VkBDXData::CVkControlDefine* define, double scale[4]) {
@@ -58,14 +58,14 @@ void CWenPBarmeter::InitControl() {
           SetRange(v[0], v[1], v[2], v[3], unit, title, true, 1);
         });
     if (scaled) RefreshControl();
-  VK_CATCH_VOID_IN(kSource, "CWenPBarmeter::InitControl()")
+  VK_CATCH_VOID_IN(kWenPBarmeterSource, "CWenPBarmeter::InitControl()")
 }
 
 void CWenPBarmeter::RefreshControl() {
   VK_TRY
     if (!Content()) return;
     SetPosValue(static_cast<float>(MeterValue(m_pControlDefine)));
-  VK_CATCH_VOID_IN(kSource, "CWenPBarmeter::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPBarmeterSource, "CWenPBarmeter::RefreshControl()")
 }
 
 }  // namespace VkControl

@@ -10,7 +10,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPCheckboxButtonExSource = "VkWenPControl";
 }
 
 CWenPCheckboxButtonEx::CWenPCheckboxButtonEx(QWidget* parent) : QCheckBox(parent) {
@@ -27,13 +27,13 @@ void CWenPCheckboxButtonEx::ShowState(const std::string& value) {
 void CWenPCheckboxButtonEx::InitControl() {
   VK_TRY
     if (Content()) ShowState(DefaultText());
-  VK_CATCH_VOID_IN(kSource, "CWenPCheckboxButtonEx::InitControl()")
+  VK_CATCH_VOID_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::InitControl()")
 }
 
 void CWenPCheckboxButtonEx::RefreshControl() {
   VK_TRY
     if (Content()) ShowState(CurrentValue());
-  VK_CATCH_VOID_IN(kSource, "CWenPCheckboxButtonEx::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::RefreshControl()")
 }
 
 QString CWenPCheckboxButtonEx::GetValue() {
@@ -42,13 +42,13 @@ QString CWenPCheckboxButtonEx::GetValue() {
     VkBDXData::SWITCH_ITEM item;
     if (!SwitchItem(isChecked() ? 1 : 0, item)) return {};
     return ToQ(item.value);
-  VK_CATCH_RETURN_IN(kSource, "CWenPCheckboxButtonEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::GetValue()", QString())
 }
 
 void CWenPCheckboxButtonEx::OnClicked() {
   VK_TRY
     OnValueChanged(host_, GetValue(), text());
-  VK_CATCH_VOID_IN(kSource, "CWenPCheckboxButtonEx::OnClicked()")
+  VK_CATCH_VOID_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::OnClicked()")
 }
 
 void CWenPCheckboxButtonEx::contextMenuEvent(QContextMenuEvent* e) {

@@ -9,7 +9,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPComboExSource = "VkWenPControl";
 }
 
 CWenPComboEx::CWenPComboEx(QWidget* parent) : QComboBox(parent) {
@@ -26,7 +26,7 @@ void CWenPComboEx::InitControl() {
       insertItem(i, ToQ(item.display));
       if (item.value == def) setCurrentIndex(i);
     }
-  VK_CATCH_VOID_IN(kSource, "CWenPComboEx::InitControl()")
+  VK_CATCH_VOID_IN(kWenPComboExSource, "CWenPComboEx::InitControl()")
 }
 
 void CWenPComboEx::RefreshControl() {
@@ -40,7 +40,7 @@ void CWenPComboEx::RefreshControl() {
       }
     }
     setCurrentIndex(-1);
-  VK_CATCH_VOID_IN(kSource, "CWenPComboEx::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPComboExSource, "CWenPComboEx::RefreshControl()")
 }
 
 QString CWenPComboEx::GetValue() {
@@ -48,13 +48,13 @@ QString CWenPComboEx::GetValue() {
     VkBDXData::SWITCH_ITEM item;
     if (currentIndex() < 0 || !SwitchItem(currentIndex(), item)) return {};
     return ToQ(item.value);
-  VK_CATCH_RETURN_IN(kSource, "CWenPComboEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(kWenPComboExSource, "CWenPComboEx::GetValue()", QString())
 }
 
 void CWenPComboEx::OnSelchange() {
   VK_TRY
     OnValueChanged(host_, GetValue(), currentText());
-  VK_CATCH_VOID_IN(kSource, "CWenPComboEx::OnSelchange()")
+  VK_CATCH_VOID_IN(kWenPComboExSource, "CWenPComboEx::OnSelchange()")
 }
 
 void CWenPComboEx::contextMenuEvent(QContextMenuEvent* e) {

@@ -15,7 +15,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPEditExSource = "VkWenPControl";
 }
 
 CWenPEditEx::CWenPEditEx(QWidget* parent) : QLineEdit(parent) { SetReadOnly(false); }
@@ -31,7 +31,7 @@ void CWenPEditEx::SetReadOnly(bool readOnly) {
 void CWenPEditEx::InitControl() {
   VK_TRY
     if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(DefaultText())));
-  VK_CATCH_VOID_IN(kSource, "CWenPEditEx::InitControl()")
+  VK_CATCH_VOID_IN(kWenPEditExSource, "CWenPEditEx::InitControl()")
 }
 
 bool CWenPEditEx::ShouldRefresh() {
@@ -47,14 +47,14 @@ void CWenPEditEx::RefreshControl() {
   VK_TRY
     if (!ShouldRefresh()) return;
     if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(CurrentValue())));
-  VK_CATCH_VOID_IN(kSource, "CWenPEditEx::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPEditExSource, "CWenPEditEx::RefreshControl()")
 }
 
 QString CWenPEditEx::GetValue() {
   VK_TRY
     if (!m_pControlDefine) return {};
     return text();
-  VK_CATCH_RETURN_IN(kSource, "CWenPEditEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(kWenPEditExSource, "CWenPEditEx::GetValue()", QString())
 }
 
 void CWenPEditEx::OnSetfocus() { focused_ = true; }
@@ -124,7 +124,7 @@ bool CWenPEditEx::PreTranslateKey(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
     if (QWidget* target = host_ ? static_cast<QWidget*>(host_) : parentWidget()) target->setFocus(Qt::OtherFocusReason);
     return true;
-  VK_CATCH_RETURN_IN(kSource, "CWenPEditEx::PreTranslateMessage()", false)
+  VK_CATCH_RETURN_IN(kWenPEditExSource, "CWenPEditEx::PreTranslateMessage()", false)
 }
 
 void CWenPEditEx::keyPressEvent(QKeyEvent* e) {

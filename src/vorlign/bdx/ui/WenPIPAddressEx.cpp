@@ -16,7 +16,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPIPAddressExSource = "VkWenPControl";
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 }  // namespace
 
@@ -65,7 +65,7 @@ void CWenPIPAddressEx::InitControl() {
     separator_ = "-";
     if (!m_pControlDefine) return;
     SetWindowText(ToQ(m_pControlDefine->GetDefault()));
-  VK_CATCH_VOID_IN(kSource, "CWenPIPAddressEx::InitControl()")
+  VK_CATCH_VOID_IN(kWenPIPAddressExSource, "CWenPIPAddressEx::InitControl()")
 }
 
 void CWenPIPAddressEx::RefreshControl() {
@@ -79,7 +79,7 @@ void CWenPIPAddressEx::RefreshControl() {
       }
     }
     SetWindowText(ToQ(value));
-  VK_CATCH_VOID_IN(kSource, "CWenPIPAddressEx::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPIPAddressExSource, "CWenPIPAddressEx::RefreshControl()")
 }
 
 void CWenPIPAddressEx::OnKillfocus() { RefreshControl(); }

@@ -8,7 +8,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPPictureSource = "VkWenPControl";
 
 // Our own drawing of a converter box: a grey case with its name and the
 // direction of its light.
@@ -69,7 +69,7 @@ void CWenPPicture::InitControl() {
     setPixmap(bitmap);
     setGeometry(define->GetX(), define->GetY(), define->GetWidth(), define->GetHeight());
     update();
-  VK_CATCH_VOID_IN(kSource, "CWenPPicture::InitControl()")
+  VK_CATCH_VOID_IN(kWenPPictureSource, "CWenPPicture::InitControl()")
 }
 
 void CWenPPicture::RefreshControl() {}

@@ -9,7 +9,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPRadioButtonExSource = "VkWenPControl";
 }
 
 CWenPRadioButtonEx::CWenPRadioButtonEx(QWidget* parent) : QRadioButton(parent) {
@@ -23,14 +23,14 @@ void CWenPRadioButtonEx::InitControl() {
   VK_TRY
     if (!m_pControlDefine) return;
     setChecked(m_pControlDefine->GetDefault() == ownValue_);
-  VK_CATCH_VOID_IN(kSource, "CWenPRadioButtonEx::InitControl()")
+  VK_CATCH_VOID_IN(kWenPRadioButtonExSource, "CWenPRadioButtonEx::InitControl()")
 }
 
 void CWenPRadioButtonEx::RefreshControl() {
   VK_TRY
     if (!m_pControlDefine) return;
     setChecked(m_pControlDefine->GetValue() == ownValue_);
-  VK_CATCH_VOID_IN(kSource, "CWenPRadioButtonEx::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPRadioButtonExSource, "CWenPRadioButtonEx::RefreshControl()")
 }
 
 QString CWenPRadioButtonEx::GetValue() { return ToQ(ownValue_); }
@@ -38,7 +38,7 @@ QString CWenPRadioButtonEx::GetValue() { return ToQ(ownValue_); }
 void CWenPRadioButtonEx::OnClicked() {
   VK_TRY
     OnValueChanged(host_, ToQ(ownValue_), text());
-  VK_CATCH_VOID_IN(kSource, "CWenPRadioButtonEx::OnClicked()")
+  VK_CATCH_VOID_IN(kWenPRadioButtonExSource, "CWenPRadioButtonEx::OnClicked()")
 }
 
 void CWenPRadioButtonEx::nextCheckState() {}

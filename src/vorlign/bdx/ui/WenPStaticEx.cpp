@@ -6,7 +6,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPStaticExSource = "VkWenPControl";
 }
 
 CWenPStaticEx::CWenPStaticEx(QWidget* parent) : CVkStaticEx(parent) { setTextFormat(Qt::PlainText); }
@@ -22,13 +22,13 @@ void CWenPStaticEx::Show(const std::string& text) {
 void CWenPStaticEx::InitControl() {
   VK_TRY
     if (m_pControlDefine) Show(m_pControlDefine->GetDefault());
-  VK_CATCH_VOID_IN(kSource, "CWenPStaticEx::InitControl()")
+  VK_CATCH_VOID_IN(kWenPStaticExSource, "CWenPStaticEx::InitControl()")
 }
 
 void CWenPStaticEx::RefreshControl() {
   VK_TRY
     if (m_pControlDefine) Show(m_pControlDefine->GetValue());
-  VK_CATCH_VOID_IN(kSource, "CWenPStaticEx::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPStaticExSource, "CWenPStaticEx::RefreshControl()")
 }
 
 }  // namespace VkControl

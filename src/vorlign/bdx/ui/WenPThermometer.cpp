@@ -6,7 +6,7 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kSource = "VkWenPControl";
+constexpr const char* kWenPThermometerSource = "VkWenPControl";
 }
 
 CWenPThermometer::CWenPThermometer(QWidget* parent) : CThermometer(parent) {}
@@ -23,14 +23,14 @@ void CWenPThermometer::InitControl() {
           SetScale(v[0], v[1], v[2], v[3], unit, title);
         });
     if (scaled) RefreshControl();
-  VK_CATCH_VOID_IN(kSource, "CWenPThermometer::InitControl()")
+  VK_CATCH_VOID_IN(kWenPThermometerSource, "CWenPThermometer::InitControl()")
 }
 
 void CWenPThermometer::RefreshControl() {
   VK_TRY
     if (!Content()) return;
     SetValue(static_cast<float>(MeterValue(m_pControlDefine)));
-  VK_CATCH_VOID_IN(kSource, "CWenPThermometer::RefreshControl()")
+  VK_CATCH_VOID_IN(kWenPThermometerSource, "CWenPThermometer::RefreshControl()")
 }
 
 }  // namespace VkControl
