@@ -91,6 +91,27 @@ std::string Tag(int type, const char* name) {
   return text;
 }
 
+// Pages resident in [from, 1 MB) of a message buffer; -1 if unknown.
+int ResidentPages(const uint8_t* buffer, size_t from) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> pages((1u << 20) / page - from / page);
+  auto* start = const_cast<uint8_t*>(buffer) + from;
+  if (::mincore(start, pages.size() * page, pages.data()) != 0) return -1;
+  return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](unsigned char v) { return (v & 1) != 0; }));
+}
+
+// Trims idle buffers until none of those pages is resident (or time runs
+// out): a completion may still be finishing after its callback, and a buffer
+// is trimmed by the first pass after one that saw its completion end.
+int TrimUntilNoneResident(const uint8_t* buffer, size_t from) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
+  while (ResidentPages(buffer, from) != 0 && std::chrono::steady_clock::now() < deadline) {
+    CVkProtocolP2::TrimIdleBuffers();
+    std::this_thread::yield();
+  }
+  return ResidentPages(buffer, from);
+}
+
 }  // namespace
 
 TEST(CVkProtocolP2, AFrameSplitByteByByteArrivesOnceAndWhole) {
@@ -175,24 +196,8 @@ TEST(CVkProtocolP2, AnIdleConnectionGivesBackTheLargeMessagesPages) {
   ASSERT_TRUE(c.peer.Write(big));
   ASSERT_TRUE(c.device->WaitForMessages(1));
   ASSERT_NE(buffer, nullptr);
-  // Pages resident in [64 KB, 1 MB) of the message buffer.
-  auto residentPages = [&] {
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> pages((1u << 20) / page - (64u << 10) / page);
-    auto* start = const_cast<uint8_t*>(buffer) + (64u << 10);
-    if (::mincore(start, pages.size() * page, pages.data()) != 0) return -1;
-    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](unsigned char v) { return (v & 1) != 0; }));
-  };
-  EXPECT_GT(residentPages(), 0);
-  // Trimmed by the first pass after one that saw the completion ended; the
-  // completion may still be finishing after the callback, so passes repeat
-  // until then.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
-  while (residentPages() != 0 && std::chrono::steady_clock::now() < deadline) {
-    CVkProtocolP2::TrimIdleBuffers();
-    std::this_thread::yield();
-  }
-  EXPECT_EQ(residentPages(), 0);
+  EXPECT_GT(ResidentPages(buffer, 64u << 10), 0);
+  EXPECT_EQ(TrimUntilNoneResident(buffer, 64u << 10), 0);
   // The buffer still reads as zeros past each next message.
   const Bytes small = P2Frame(27, {1, 2});
   const Bytes medium = P2Frame(28, Counting(200000));
@@ -218,20 +223,7 @@ TEST(CVkProtocolP2, AnIdleConnectionAfterA64KBPayloadGivesBackTheRest) {
   ASSERT_TRUE(c.peer.Write(P2Frame(124, Counting(64 * 1024))));
   ASSERT_TRUE(c.device->WaitForMessages(2));
   ASSERT_NE(buffer, nullptr);
-  // Pages resident in [128 KB, 1 MB) of the message buffer.
-  auto residentPages = [&] {
-    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    std::vector<unsigned char> pages((1u << 20) / page - (128u << 10) / page);
-    auto* start = const_cast<uint8_t*>(buffer) + (128u << 10);
-    if (::mincore(start, pages.size() * page, pages.data()) != 0) return -1;
-    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](unsigned char v) { return (v & 1) != 0; }));
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
-  while (residentPages() != 0 && std::chrono::steady_clock::now() < deadline) {
-    CVkProtocolP2::TrimIdleBuffers();
-    std::this_thread::yield();
-  }
-  EXPECT_EQ(residentPages(), 0);
+  EXPECT_EQ(TrimUntilNoneResident(buffer, 128u << 10), 0);
   const Bytes small = P2Frame(27, {1, 2});
   ASSERT_TRUE(c.peer.Write(small));
   ASSERT_TRUE(c.device->WaitForMessages(3));
