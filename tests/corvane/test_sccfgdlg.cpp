@@ -7,6 +7,7 @@
 
 #include "corvane/controls/SCCfgDlg.h"
 #include "vkdialog/MySourceCug.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -104,5 +105,5 @@ class TestSCCfgDlg : public QObject {
   }
 };
 
-QTEST_MAIN(TestSCCfgDlg)
+VK_QTEST_MAIN(TestSCCfgDlg)
 #include "test_sccfgdlg.moc"

@@ -5,6 +5,7 @@
 
 #include "corvane/controls/NameHelpers.h"
 #include "corvane/controls/PanelModelNames.h"
+#include "QtTestMain.h"
 
 using namespace VkControl;
 
@@ -133,5 +134,5 @@ class TestSharedHelpers : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TestSharedHelpers)
+VK_QTEST_APPLESS_MAIN(TestSharedHelpers)
 #include "test_shared_helpers.moc"

@@ -8,6 +8,7 @@
 #include "SourceEditorFixtures.h"
 #include "corvane/editors/TielineSrcDlg.h"
 #include "platform/Settings.h"
+#include "QtTestMain.h"
 
 using namespace srctest;
 
@@ -683,5 +684,5 @@ class TestSourceEditor : public QObject {
   QTemporaryDir configHome_;
 };
 
-QTEST_MAIN(TestSourceEditor)
+VK_QTEST_MAIN(TestSourceEditor)
 #include "test_source_editor.moc"

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "corvane/TextBitmap.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -194,5 +195,5 @@ class TestTextBitmap : public QObject {
   }
 };
 
-QTEST_MAIN(TestTextBitmap)
+VK_QTEST_MAIN(TestTextBitmap)
 #include "test_textbitmap.moc"

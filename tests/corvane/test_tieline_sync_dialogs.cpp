@@ -9,6 +9,7 @@
 #include "SourceEditorFixtures.h"
 #include "corvane/editors/SyncRefDlg.h"
 #include "corvane/editors/TielineSrcDlg.h"
+#include "QtTestMain.h"
 
 using namespace srctest;
 
@@ -267,5 +268,5 @@ class TestTielineSyncDialogs : public QObject {
   }
 };
 
-QTEST_MAIN(TestTielineSyncDialogs)
+VK_QTEST_MAIN(TestTielineSyncDialogs)
 #include "test_tieline_sync_dialogs.moc"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "vkdialog/SliderCtrlEx.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -221,5 +222,5 @@ class TestBarMeter : public QObject {
   }
 };
 
-QTEST_MAIN(TestBarMeter)
+VK_QTEST_MAIN(TestBarMeter)
 #include "test_barmeter.moc"

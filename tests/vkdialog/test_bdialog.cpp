@@ -7,6 +7,7 @@
 
 #include "VkDialogTestSupport.h"
 #include "vkdialog/BDialog.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -148,5 +149,5 @@ class TestBDialog : public QObject {
   }
 };
 
-QTEST_MAIN(TestBDialog)
+VK_QTEST_MAIN(TestBDialog)
 #include "test_bdialog.moc"

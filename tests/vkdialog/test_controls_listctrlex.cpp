@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "vkdialog/ListCtrlEx.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -108,5 +109,5 @@ class TestListCtrlEx : public QObject {
   }
 };
 
-QTEST_MAIN(TestListCtrlEx)
+VK_QTEST_MAIN(TestListCtrlEx)
 #include "test_controls_listctrlex.moc"

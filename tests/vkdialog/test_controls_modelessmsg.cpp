@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "vkdialog/VkModelessMsg.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -74,5 +75,5 @@ class TestModelessMsg : public QObject {
   }
 };
 
-QTEST_MAIN(TestModelessMsg)
+VK_QTEST_MAIN(TestModelessMsg)
 #include "test_controls_modelessmsg.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "vkdialog/SplitManager.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -161,5 +162,5 @@ class TestSplitManager : public QObject {
   }
 };
 
-QTEST_MAIN(TestSplitManager)
+VK_QTEST_MAIN(TestSplitManager)
 #include "test_controls_splitmanager.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "vkdialog/StatusDisplay.h"
+#include "QtTestMain.h"
 
 using VkControl::CStatusDisplay;
 
@@ -142,5 +143,5 @@ class TestStatusDisplay : public QObject {
   }
 };
 
-QTEST_MAIN(TestStatusDisplay)
+VK_QTEST_MAIN(TestStatusDisplay)
 #include "test_controls_statusdisplay.moc"

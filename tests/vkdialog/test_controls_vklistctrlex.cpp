@@ -8,6 +8,7 @@
 #include "vkdialog/QtMessageTarget.h"
 #include "vkdialog/VkListCtrlEx.h"
 #include "vkshared/messages.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -220,5 +221,5 @@ class TestVkListCtrlEx : public QObject {
   }
 };
 
-QTEST_MAIN(TestVkListCtrlEx)
+VK_QTEST_MAIN(TestVkListCtrlEx)
 #include "test_controls_vklistctrlex.moc"

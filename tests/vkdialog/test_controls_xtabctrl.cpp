@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "vkdialog/XTabCtrl.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -127,5 +128,5 @@ class TestXTabCtrl : public QObject {
   }
 };
 
-QTEST_MAIN(TestXTabCtrl)
+VK_QTEST_MAIN(TestXTabCtrl)
 #include "test_controls_xtabctrl.moc"

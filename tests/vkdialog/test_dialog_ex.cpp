@@ -12,6 +12,7 @@
 #include "VkDialogTestSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
+#include "QtTestMain.h"
 
 using vktest::RecordingDialog;
 
@@ -239,5 +240,5 @@ class TestDialogEx : public QObject {
   }
 };
 
-QTEST_MAIN(TestDialogEx)
+VK_QTEST_MAIN(TestDialogEx)
 #include "test_dialog_ex.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "vkdialog/IPAddressCtrl.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -98,5 +99,5 @@ class TestIPAddressCtrl : public QObject {
   }
 };
 
-QTEST_MAIN(TestIPAddressCtrl)
+VK_QTEST_MAIN(TestIPAddressCtrl)
 #include "test_ipaddress_ctrl.moc"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "vkdialog/QtMessageTarget.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -108,5 +109,5 @@ class TestMessageTarget : public QObject {
   }
 };
 
-QTEST_MAIN(TestMessageTarget)
+VK_QTEST_MAIN(TestMessageTarget)
 #include "test_message_target.moc"

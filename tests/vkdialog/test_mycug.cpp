@@ -12,6 +12,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkshared/messages.h"
+#include "QtTestMain.h"
 
 using vktest::RecordingDialog;
 
@@ -647,5 +648,5 @@ class TestMyCug : public QObject {
   }
 };
 
-QTEST_MAIN(TestMyCug)
+VK_QTEST_MAIN(TestMyCug)
 #include "test_mycug.moc"

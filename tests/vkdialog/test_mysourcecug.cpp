@@ -4,6 +4,7 @@
 
 #include "VkDialogTestSupport.h"
 #include "vkdialog/MySourceCug.h"
+#include "QtTestMain.h"
 
 using vktest::RecordingDialog;
 
@@ -115,5 +116,5 @@ class TestMySourceCug : public QObject {
   }
 };
 
-QTEST_MAIN(TestMySourceCug)
+VK_QTEST_MAIN(TestMySourceCug)
 #include "test_mysourcecug.moc"

@@ -7,6 +7,7 @@
 
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/PropertyGrid.h"
+#include "QtTestMain.h"
 
 using namespace vkprop;
 
@@ -323,5 +324,5 @@ class TestPropertyGrid : public QObject {
   }
 };
 
-QTEST_MAIN(TestPropertyGrid)
+VK_QTEST_MAIN(TestPropertyGrid)
 #include "test_propertygrid.moc"

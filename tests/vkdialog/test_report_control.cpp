@@ -10,6 +10,7 @@
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
+#include "QtTestMain.h"
 
 using namespace vkreport;
 
@@ -523,5 +524,5 @@ class TestReportControl : public QObject {
   }
 };
 
-QTEST_MAIN(TestReportControl)
+VK_QTEST_MAIN(TestReportControl)
 #include "test_report_control.moc"

@@ -10,6 +10,7 @@
 #include "vkdialog/MessageRecordItemCheck.h"
 #include "vkdialog/MessageRecordItemCombo.h"
 #include "vkdialog/ReportControl.h"
+#include "QtTestMain.h"
 
 using namespace vkreport;
 
@@ -195,5 +196,5 @@ class TestReportItems : public QObject {
   }
 };
 
-QTEST_MAIN(TestReportItems)
+VK_QTEST_MAIN(TestReportItems)
 #include "test_report_items.moc"

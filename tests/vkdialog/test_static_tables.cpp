@@ -4,6 +4,7 @@
 
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkdialog/VkStaticTables.h"
+#include "QtTestMain.h"
 
 class TestStaticTables : public QObject {
   Q_OBJECT
@@ -55,5 +56,5 @@ class TestStaticTables : public QObject {
   }
 };
 
-QTEST_MAIN(TestStaticTables)
+VK_QTEST_MAIN(TestStaticTables)
 #include "test_static_tables.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "vkdialog/TreeCtrlEx.h"
+#include "QtTestMain.h"
 
 namespace {
 void SavePng(QWidget& w, const char* name) {
@@ -119,5 +120,5 @@ class TestTreeCtrlEx : public QObject {
   }
 };
 
-QTEST_MAIN(TestTreeCtrlEx)
+VK_QTEST_MAIN(TestTreeCtrlEx)
 #include "test_tree_ctrlex.moc"

@@ -30,11 +30,9 @@ constexpr COLORREF kBlackText = RGB(0, 0, 0);
 
 const char* const kProfileSection = "SrcEditor";
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
 template <size_t N>
 QString FieldText(const char (&field)[N]) {
-  return Q(CStringFromCharBuf(field, N));
+  return QString::fromStdString(CStringFromCharBuf(field, N));
 }
 
 std::string ProfileEntry(const QString& prefix, const char* entry) { return prefix.toStdString() + entry; }
@@ -177,13 +175,15 @@ bool CDlgSourceEditor::ReadTielineSources(uint16_t sourceId, std::vector<p2_tiel
 QString CDlgSourceEditor::LevelNickName(uint16_t levelId) {
   std::string nickName;
   m_pConfig->Config_Get_LevelNickName_ByID(levelId, nickName);
-  return Q(nickName);
+  return QString::fromStdString(nickName);
 }
 
 QString CDlgSourceEditor::TielineText(const p2_tieline_source_data& entry) {
   std::string nickName;
   if (m_pConfig->Config_Get_LevelNickName_ByID(entry.otherLevel, nickName))
-    return QStringLiteral("%1 On %2").arg(entry.inputNumber).arg(Q(corvane::cfgtext::CutWide(nickName, 8)));
+    return QStringLiteral("%1 On %2")
+        .arg(entry.inputNumber)
+        .arg(QString::fromStdString(corvane::cfgtext::CutWide(nickName, 8)));
   return QStringLiteral("%1 On L%2").arg(entry.inputNumber).arg(entry.otherLevel + 1);
 }
 
@@ -328,7 +328,7 @@ void CDlgSourceEditor::SourceNameToAllNameCells(long row) {
     m_pGrid->QuickSetText(kNameCol, row, nickName);
     if (name.isEmpty()) m_pGrid->QuickSetText(kLongNameCol, row, nickName);
   } else {
-    const QString shortName = Q(corvane::cfgtext::CutWide(name.toStdString(), 8));
+    const QString shortName = QString::fromStdString(corvane::cfgtext::CutWide(name.toStdString(), 8));
     m_pGrid->QuickSetText(kNameCol, row, shortName);
     m_pGrid->QuickSetText(kPanelNameCol, row, shortName);
     m_pGrid->RedrawCell(kNameCol, row);
@@ -496,7 +496,8 @@ void CDlgSourceEditor::OnGridEditFinish(int col, long row) {
         std::string why;
         accept = m_pConfig->Config_IsValidSourceNumber(grid.GetCellNumber(col, row), id, why);
         // The configuration writes no text for a number below 1.
-        message = why.empty() ? QStringLiteral("The number in this field must be greater than 0.") : Q(why);
+        message = why.empty() ? QStringLiteral("The number in this field must be greater than 0.")
+                              : QString::fromStdString(why);
       }
       break;
     default: {

@@ -57,8 +57,6 @@ vkui::ListCtrl* AddList(vkui::DialogBase& dialog, int id, const QRect& dlu, bool
   return list;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 CDlgNetworkCfg::CDlgNetworkCfg(QWidget* parent) : vkui::DialogBase(IDD, parent) {
@@ -128,9 +126,9 @@ void CDlgNetworkCfg::OnInitDialog() {
     const auto adapters = subnets.GetLocalAdapters();
     int row = 0;
     for (const std::string& address : subnets.GetHostAddresses()) {
-      interfaces->InsertItem(row, Q(address));
+      interfaces->InsertItem(row, QString::fromStdString(address));
       auto it = adapters.find(address);
-      interfaces->SetItemText(row, 1, it == adapters.end() ? QString() : Q(it->second));
+      interfaces->SetItemText(row, 1, it == adapters.end() ? QString() : QString::fromStdString(it->second));
       if (address == local) interfaces->SetItemState(row, vkui::LVIS_SELECTED, vkui::LVIS_SELECTED);
       ++row;
     }
@@ -153,11 +151,11 @@ void CDlgNetworkCfg::OnInitDialog() {
 int CDlgNetworkCfg::InsertSubnetRow(int row, const std::string& entry, bool selected) {
   vkui::ListCtrl* list = Subnets();
   const SubnetEntryText parts = SubnetEntryText::Split(entry);
-  row = list->InsertItem(row, Q(parts.broadcast));
+  row = list->InsertItem(row, QString::fromStdString(parts.broadcast));
   if (row < 0) return row;
-  list->SetItemText(row, 1, Q(parts.description));
-  list->SetItemText(row, 2, Q(parts.ip));
-  list->SetItemText(row, 3, Q(parts.mask));
+  list->SetItemText(row, 1, QString::fromStdString(parts.description));
+  list->SetItemText(row, 2, QString::fromStdString(parts.ip));
+  list->SetItemText(row, 3, QString::fromStdString(parts.mask));
   QTreeWidgetItem* item = list->topLevelItem(row);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(0, selected ? Qt::Checked : Qt::Unchecked);
@@ -220,7 +218,7 @@ void CDlgNetworkCfg::OnAdd() {
     if (dialog.DoModal() != IDOK) return;
     vkui::ListCtrl* list = Subnets();
     // The first row whose address begins with the new one stands for it.
-    const QString broadcast = Q(dialog.GetBroadcast());
+    const QString broadcast = QString::fromStdString(dialog.GetBroadcast());
     int found = -1;
     for (int row = 0; row < list->GetItemCount() && found < 0; ++row)
       if (list->GetItemText(row, 0).startsWith(broadcast)) found = row;
@@ -252,10 +250,10 @@ void CDlgNetworkCfg::OnEdit() {
       dialog.SetMode(1);
     }
     if (dialog.DoModal() != IDOK) return;
-    list->SetItemText(row, 0, Q(dialog.GetBroadcast()));
-    list->SetItemText(row, 1, Q(dialog.GetDescription()));
-    list->SetItemText(row, 2, Q(dialog.GetIP()));
-    list->SetItemText(row, 3, Q(dialog.GetMask()));
+    list->SetItemText(row, 0, QString::fromStdString(dialog.GetBroadcast()));
+    list->SetItemText(row, 1, QString::fromStdString(dialog.GetDescription()));
+    list->SetItemText(row, 2, QString::fromStdString(dialog.GetIP()));
+    list->SetItemText(row, 3, QString::fromStdString(dialog.GetMask()));
   VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnEdit()")
 }
 

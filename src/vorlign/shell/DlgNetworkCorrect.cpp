@@ -44,7 +44,6 @@ namespace {
 
 constexpr const char* kDlgNetworkCorrectSource = "DlgNetworkCorrect.cpp";
 
-QString DlgNetworkCorrectQ(const std::string& text) { return QString::fromStdString(text); }
 uint32_t HostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
 std::string Dotted(uint32_t host) { return platform::net::AddressText(htonl(host)); }
 
@@ -150,7 +149,7 @@ void CDlgNetworkCorrect::UpdateData() {
       {IDC_BROADCAST, &m_strBroadcast}, {IDC_DEVICE_ADDRESS, &m_strDeviceAddress}, {IDC_RESULT, &m_strResult},
       {IDC_ADVICE, &m_strAdvice}};
   for (const auto& [id, text] : texts) {
-    QString shown = DlgNetworkCorrectQ(*text);
+    QString shown = QString::fromStdString(*text);
     shown.remove(QChar('\r'));
     findControl<QLabel>(id)->setText(shown);
   }

@@ -58,8 +58,6 @@ namespace {
 
 constexpr const char* kDlgNetworkDiagnoseSource = "DlgNetworkDiagnose.cpp";
 
-QString DlgNetworkDiagnoseQ(const std::string& text) { return QString::fromStdString(text); }
-
 // address OR NOT mask, dotted.
 std::string BroadcastOf(const std::string& address, const std::string& mask) {
   const uint32_t a = ntohl(vkiptext::ParseAddress(address));
@@ -173,7 +171,7 @@ void CDlgNetworkDiagnose::OnCancel() {
 
 void CDlgNetworkDiagnose::ShowOutput() {
   auto* edit = findControl<QPlainTextEdit>(IDC_OUTPUT);
-  QString shown = DlgNetworkDiagnoseQ(m_strOutput);
+  QString shown = QString::fromStdString(m_strOutput);
   shown.remove(QChar('\r'));
   edit->setPlainText(shown);
   edit->moveCursor(QTextCursor::End);
@@ -200,7 +198,7 @@ void CDlgNetworkDiagnose::UpdateData() {
                                                       {IDC_BROADCAST, &m_strBroadcast}, {IDC_TYPE, &m_strDeviceType},
                                                       {IDC_SUBTYPE, &m_strSubtype},     {IDC_PROTOCOL, &m_strProtocol},
                                                       {IDC_SERIAL, &m_strSerial},       {IDC_DHCP, &m_strDHCP}};
-  for (const auto& [id, text] : texts) findControl<QLabel>(id)->setText(DlgNetworkDiagnoseQ(*text));
+  for (const auto& [id, text] : texts) findControl<QLabel>(id)->setText(QString::fromStdString(*text));
 }
 
 void CDlgNetworkDiagnose::OnDiagnose() {

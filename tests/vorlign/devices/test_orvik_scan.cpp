@@ -126,6 +126,8 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   f.zarnPair->QueuePairCheck(nullptr);
   ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
   ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, f.standby.zarn));
+  // The second registration goes out as the chain ends and may still be on its way.
+  ASSERT_TRUE(f.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2));
 
   const auto frames = f.active.peer->Frames();
   ASSERT_GE(frames.size(), 3u);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "QtTestMain.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vorlign/communication/VkDiscovery.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
@@ -183,13 +184,13 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
 }  // namespace shelltest
 
 // A Qt Test main whose folders are the test's own before anything runs.
-#define VK_SHELL_TEST_MAIN(TestObject)    \
-  int main(int argc, char** argv) {       \
-    shelltest::IsolateFolders();          \
-    QApplication app(argc, argv);         \
-    TestObject tc;                        \
-    return QTest::qExec(&tc, argc, argv); \
-  }
+#define VK_SHELL_TEST_MAIN(TestObject)        \
+  VK_QTEST_REGISTER([](int argc, char** argv) { \
+    shelltest::IsolateFolders();              \
+    QApplication app(argc, argv);             \
+    TestObject tc;                            \
+    return QTest::qExec(&tc, argc, argv);     \
+  })
 
 #include <QMainWindow>
 #include <map>

@@ -7,6 +7,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
+#include "QtTestMain.h"
 
 class TestAlarmDialogs : public QObject {
   Q_OBJECT
@@ -43,5 +44,5 @@ class TestAlarmDialogs : public QObject {
   }
 };
 
-QTEST_MAIN(TestAlarmDialogs)
+VK_QTEST_MAIN(TestAlarmDialogs)
 #include "test_alarm_dialogs.moc"

@@ -19,6 +19,7 @@
 #include "vorlign/maintenance/VkSettingData.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkDownloadFileDialog.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -203,5 +204,5 @@ class TestToolsCommands : public QObject {
   }
 };
 
-QTEST_MAIN(TestToolsCommands)
+VK_QTEST_MAIN(TestToolsCommands)
 #include "test_tools_commands.moc"

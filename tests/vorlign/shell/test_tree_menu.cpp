@@ -12,6 +12,7 @@
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/maintenance/MaintenanceDialogs.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtTestMain.h"
 
 using treetest::Make;
 using HTREEITEM = CVkDeviceTreeCtrl::HTREEITEM;
@@ -432,5 +433,5 @@ class TestTreeMenu : public QObject {
   }
 };
 
-QTEST_MAIN(TestTreeMenu)
+VK_QTEST_MAIN(TestTreeMenu)
 #include "test_tree_menu.moc"

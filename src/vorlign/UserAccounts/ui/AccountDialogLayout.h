@@ -38,6 +38,4 @@ QComboBox* BuildUserNameDialog(vkui::DialogBase& dialog, int heightDlu, const st
 // nothing may happen or a box refused the name.
 bool ChosenAccount(vkui::DialogBase& dialog, CUserAccountManager* manager, const char* missing, std::string& name);
 
-inline QString ToQ(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace accountsui

@@ -33,7 +33,7 @@ CChangePasswordDialog::CChangePasswordDialog(const std::string& userName, CUserA
   std::vector<std::string> names;
   if (manager_) manager_->GetUserNames(names);
   accountsui::FillSorted(*combo, names);
-  const int index = combo->findText(accountsui::ToQ(userName_), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const int index = combo->findText(QString::fromStdString(userName_), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (combo->count() > 0) {
     combo->setCurrentIndex(index);
     selectedUser_ = userName_;

@@ -10,32 +10,26 @@
 
 namespace VkAlarm {
 
-namespace {
-
-QString AlarmLogRecordText(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
-
 CVkAlarmLogRecord::CVkAlarmLogRecord(CVkAlarmLogData* record, const CVkDevicePtr& device)
     : record_(record), device_(device) {
   const int32_t type = record->GetAlarmType();
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(
-      AlarmLogRecordText(FormatRaisedTime(record->GetRaisedTime(), CVkDateTime::GetCurrentTime().GetYear()))));
+      QString::fromStdString(FormatRaisedTime(record->GetRaisedTime(), CVkDateTime::GetCurrentTime().GetYear()))));
   // Types outside 0 to 3 never reach the log; the guard keeps the index safe.
   const std::string typeName = type >= 0 && type < static_cast<int32_t>(AlarmLevelCodeNames.size())
                                    ? std::string(AlarmLevelCodeNames[type])
                                    : "";
-  AddItem(std::make_unique<vkreport::ReportRecordItemText>(AlarmLogRecordText(typeName)));
+  AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(typeName)));
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(
-      AlarmLogRecordText("[" + std::to_string(record->GetAlarmCode()) + "]" + record->GetMessage())));
-  AddItem(std::make_unique<vkreport::ReportRecordItemText>(AlarmLogRecordText(record->GetLocation())));
-  AddItem(std::make_unique<vkreport::ReportRecordItemText>(AlarmLogRecordText(record->GetName())));
+      QString::fromStdString("[" + std::to_string(record->GetAlarmCode()) + "]" + record->GetMessage())));
+  AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(record->GetLocation())));
+  AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(record->GetName())));
   std::string duration;
   if (type != 3) {
     const CVkDateTime end = record->GetFixed() ? record->GetFixedTime() : CVkDateTime::GetCurrentTime();
     duration = FormatDuration(end.GetTotalSeconds() - record->GetRaisedTime().GetTotalSeconds());
   }
-  AddItem(std::make_unique<vkreport::ReportRecordItemText>(AlarmLogRecordText(duration)));
+  AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(duration)));
   AddItem(std::make_unique<CMessageRecordItemAlarmStatus>(record->GetAcknowledged(), record->GetFixed()));
   SetId(record->GetIndex());
 }

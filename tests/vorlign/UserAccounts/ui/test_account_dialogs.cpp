@@ -18,6 +18,7 @@
 
 #include "../AccountsTestSupport.h"
 #include "LogText.h"
+#include "QtTestMain.h"
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/UserAccounts/ui/ChangePasswordDialog.h"
@@ -699,7 +700,9 @@ class TestAccountDialogs : public QObject {
   }
 };
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunAccountDialogs(int argc, char** argv) {
   static QTemporaryDir root(QDir::tempPath() + "/vorlign-accounts-XXXXXX");
   for (const char* sub : {"/data", "/config", "/run"}) QDir().mkpath(root.path() + sub);
   QFile::setPermissions(root.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -712,5 +715,9 @@ int main(int argc, char** argv) {
   TestAccountDialogs tc;
   return QTest::qExec(&tc, argc, argv);
 }
+
+}  // namespace
+
+VK_QTEST_REGISTER(RunAccountDialogs)
 
 #include "test_account_dialogs.moc"

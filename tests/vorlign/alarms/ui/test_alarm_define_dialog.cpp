@@ -26,6 +26,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkSlotUIInterface.h"
+#include "QtTestMain.h"
 
 namespace fs = std::filesystem;
 using namespace alarmdialogtest;
@@ -531,5 +532,5 @@ class TestAlarmDefineDialog : public QObject {
   }
 };
 
-QTEST_MAIN(TestAlarmDefineDialog)
+VK_QTEST_MAIN(TestAlarmDefineDialog)
 #include "test_alarm_define_dialog.moc"

@@ -27,6 +27,7 @@
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "QtTestMain.h"
 
 namespace fs = std::filesystem;
 using VkAlarm::CVkAlarmLogData;
@@ -679,5 +680,5 @@ class TestAlarmPane : public QObject {
   }
 };
 
-QTEST_MAIN(TestAlarmPane)
+VK_QTEST_MAIN(TestAlarmPane)
 #include "test_alarm_pane.moc"

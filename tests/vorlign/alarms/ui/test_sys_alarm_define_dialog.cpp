@@ -19,6 +19,7 @@
 #include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/alarms/ui/VkSysAlarmRecord.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "QtTestMain.h"
 
 namespace fs = std::filesystem;
 using namespace alarmdialogtest;
@@ -218,5 +219,5 @@ class TestSysAlarmDefineDialog : public QObject {
   }
 };
 
-QTEST_MAIN(TestSysAlarmDefineDialog)
+VK_QTEST_MAIN(TestSysAlarmDefineDialog)
 #include "test_sys_alarm_define_dialog.moc"

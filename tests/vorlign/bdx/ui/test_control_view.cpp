@@ -4,12 +4,12 @@
 // notification.
 #include <QGroupBox>
 #include <QTabBar>
-
 #include "ViewTestSupport.h"
 #include "vkshared/messages.h"
 #include "vorlign/bdx/ui/VkButtonEx.h"
 #include "vorlign/bdx/ui/VkControlFactroy.h"
 #include "vorlign/bdx/ui/VkTabCtrl.h"
+#include "QtTestMain.h"
 
 using viewtest::StubView;
 
@@ -256,5 +256,5 @@ class ControlViewTest : public QObject {
   }
 };
 
-QTEST_MAIN(ControlViewTest)
+VK_QTEST_MAIN(ControlViewTest)
 #include "test_control_view.moc"

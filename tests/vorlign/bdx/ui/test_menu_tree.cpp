@@ -4,11 +4,11 @@
 // UI interface that answers as the test says.
 #include <QLabel>
 #include <QToolBar>
-
 #include "ViewTestSupport.h"
 #include "vorlign/bdx/VkMenuCondition.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
 
 using viewtest::Steps;
 using Tree = CVkMenuTreeView;
@@ -383,5 +383,5 @@ class MenuTreeTest : public QObject {
   }
 };
 
-QTEST_MAIN(MenuTreeTest)
+VK_QTEST_MAIN(MenuTreeTest)
 #include "test_menu_tree.moc"

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
 #include "../../devices/ScTransferTestSupport.h"
 #include "ViewTestSupport.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
@@ -15,6 +14,7 @@
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
 
 class OpenControllerTest : public QObject {
   Q_OBJECT
@@ -74,5 +74,5 @@ class OpenControllerTest : public QObject {
   }
 };
 
-QTEST_MAIN(OpenControllerTest)
+VK_QTEST_MAIN(OpenControllerTest)
 #include "test_open_controller.moc"

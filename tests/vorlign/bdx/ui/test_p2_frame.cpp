@@ -5,7 +5,6 @@
 #include <QDockWidget>
 #include <QTimer>
 #include <QUrl>
-
 #include "ViewTestSupport.h"
 #include "WindowRecorder.h"
 #include "vkshared/messages.h"
@@ -14,6 +13,7 @@
 #include "vorlign/bdx/ui/P2MenuView.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
 
 using viewtest::CountSteps;
 using viewtest::Steps;
@@ -256,5 +256,5 @@ class P2FrameTest : public QObject {
   }
 };
 
-QTEST_MAIN(P2FrameTest)
+VK_QTEST_MAIN(P2FrameTest)
 #include "test_p2_frame.moc"

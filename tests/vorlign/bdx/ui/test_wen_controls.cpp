@@ -27,6 +27,7 @@
 #include "vorlign/bdx/ui/WenPSliderEx.h"
 #include "vorlign/bdx/ui/WenPStaticEx.h"
 #include "vorlign/bdx/ui/WenPThermometer.h"
+#include "QtTestMain.h"
 
 using namespace wentest;
 using VkBDXData::CVkControlDefine;
@@ -535,5 +536,5 @@ class WenControlsTest : public QObject {
   QString LogDir() const { return QString::fromStdString(logDir_.Path().string()); }
 };
 
-QTEST_MAIN(WenControlsTest)
+VK_QTEST_MAIN(WenControlsTest)
 #include "test_wen_controls.moc"

@@ -16,6 +16,7 @@
 #include "vorlign/bdx/ui/WenPRadioButtonEx.h"
 #include "vorlign/bdx/ui/WenPStaticEx.h"
 #include "vorlign/bdx/ui/WenPTabPageView.h"
+#include "QtTestMain.h"
 
 using namespace wentest;
 using F = CVkWenPControlFactroy;
@@ -416,5 +417,5 @@ class WenFactoryTest : public QObject {
   vktest::TempDir logDir_;
 };
 
-QTEST_MAIN(WenFactoryTest)
+VK_QTEST_MAIN(WenFactoryTest)
 #include "test_wen_factory.moc"

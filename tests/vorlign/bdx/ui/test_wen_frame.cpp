@@ -17,7 +17,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-
 #include "../../shell/ShellTestSupport.h"
 #include "../../uiinterfaces/FakeUIInterface.h"
 #include "ViewTestSupport.h"
@@ -41,6 +40,7 @@
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -786,5 +786,5 @@ class WenFrameTest : public QObject {
   }
 };
 
-QTEST_MAIN(WenFrameTest)
+VK_QTEST_MAIN(WenFrameTest)
 #include "test_wen_frame.moc"

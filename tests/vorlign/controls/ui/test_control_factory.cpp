@@ -20,6 +20,7 @@
 #include "vorlign/controls/P2Control.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/VkP2ControlFactory.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -464,5 +465,5 @@ class ControlFactoryTest : public QObject {
   }
 };
 
-QTEST_MAIN(ControlFactoryTest)
+VK_QTEST_MAIN(ControlFactoryTest)
 #include "test_control_factory.moc"

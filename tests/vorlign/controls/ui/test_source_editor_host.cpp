@@ -16,6 +16,7 @@
 #include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/controls/VkP2ControlFactory.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
+#include "QtTestMain.h"
 
 using hosttest::RecordingHandOff;
 using hosttest::SourceHost;
@@ -281,5 +282,5 @@ class SourceEditorHostTest : public QObject {
   }
 };
 
-QTEST_MAIN(SourceEditorHostTest)
+VK_QTEST_MAIN(SourceEditorHostTest)
 #include "test_source_editor_host.moc"

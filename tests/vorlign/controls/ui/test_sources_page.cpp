@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-
 #include "../../../corvane/SourceEditorFixtures.h"
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "../../devices/ScTransferTestSupport.h"
@@ -23,6 +22,7 @@
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
 
 namespace {
 
@@ -175,5 +175,5 @@ class SourcesPageTest : public QObject {
   }
 };
 
-QTEST_MAIN(SourcesPageTest)
+VK_QTEST_MAIN(SourcesPageTest)
 #include "test_sources_page.moc"

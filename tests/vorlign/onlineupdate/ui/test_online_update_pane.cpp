@@ -19,6 +19,7 @@
 #include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
 #include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
+#include "QtTestMain.h"
 
 using namespace qtest;
 using Relations = std::map<std::string, std::map<std::string, int>>;
@@ -278,5 +279,5 @@ class TestOnlineUpdatePane : public QObject {
   }
 };
 
-QTEST_MAIN(TestOnlineUpdatePane)
+VK_QTEST_MAIN(TestOnlineUpdatePane)
 #include "test_online_update_pane.moc"
