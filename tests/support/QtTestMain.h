@@ -24,7 +24,7 @@ bool RegisterQtTest(const char* sourceFile, QtTestRun run);
 #define VK_QTEST_REGISTER(...)                                                                                \
   namespace {                                                                                                 \
   const bool VK_QTEST_CONCAT(vkQtTestRegistered,                                                              \
-                             __LINE__) = vktest::RegisterQtTest(__FILE__,                                     \
+                             __COUNTER__) = vktest::RegisterQtTest(__FILE__,                                     \
                                                                 static_cast<vktest::QtTestRun>(__VA_ARGS__)); \
   }
 
