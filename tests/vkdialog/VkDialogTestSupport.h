@@ -1,8 +1,7 @@
 #pragma once
 // A library dialog that records every grid notification and message it gets
-// and answers them from a table, plus the helpers the dialog tests share.
-#include <QDir>
-#include <QImage>
+// and answers them from a table, plus the helpers the dialog tests share
+// (the picture helpers are in VkDialogPictures.h).
 #include <QLabel>
 #include <QWidget>
 #include <QtTest>
@@ -10,9 +9,9 @@
 #include <map>
 #include <vector>
 
+#include "VkDialogPictures.h"
 #include "vkdialog/DialogEx.h"
 #include "vkdialog/MyCug.h"
-#include "vkshared/ColorRef.h"
 
 namespace vktest {
 
@@ -71,37 +70,6 @@ class RecordingDialog : public VkControl::CDialogEx {
     CDialogEx::OnOK();
   }
 };
-
-// Saves a picture of a populated widget into the test output folder.
-inline void SaveShot(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
-}
-
-// Saves a picture of a widget into the test output folder, for a person to
-// look at; unlike SaveShot a failed save fails no test.
-inline void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-inline QColor PixelOf(QWidget* w, QPoint p) { return w->grab().toImage().pixelColor(p); }
-
-inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-// Pixels of the area within `tolerance` of the colour in each channel.
-inline int CountColor(const QImage& image, const QRect& area, QRgb color, int tolerance = 0) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (!image.valid(x, y)) continue;
-      const QRgb p = image.pixel(x, y);
-      if (qAbs(qRed(p) - qRed(color)) <= tolerance && qAbs(qGreen(p) - qGreen(color)) <= tolerance &&
-          qAbs(qBlue(p) - qBlue(color)) <= tolerance)
-        ++n;
-    }
-  return n;
-}
 
 // A label placeholder with a control id, as the dialog templates have.
 inline QLabel* AddPlaceholder(QWidget* dialog, int id, const QRect& geometry, const QString& text = QString()) {

@@ -8,7 +8,7 @@
 
 #include "vkdialog/SliderCtrlEx.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::SavePng;
 

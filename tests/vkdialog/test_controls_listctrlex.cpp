@@ -6,7 +6,7 @@
 
 #include "vkdialog/ListCtrlEx.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::SavePng;
 

@@ -7,7 +7,7 @@
 
 #include "vkdialog/VkModelessMsg.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::SavePng;
 

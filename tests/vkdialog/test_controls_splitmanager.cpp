@@ -7,7 +7,7 @@
 
 #include "vkdialog/SplitManager.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::SavePng;
 

@@ -9,7 +9,7 @@
 #include "vkdialog/VkListCtrlEx.h"
 #include "vkshared/messages.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::Rgb;
 using vktest::SavePng;

@@ -8,7 +8,7 @@
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/PropertyGrid.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::SavePng;
 

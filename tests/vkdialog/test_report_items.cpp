@@ -11,7 +11,7 @@
 #include "vkdialog/MessageRecordItemCombo.h"
 #include "vkdialog/ReportControl.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::SavePng;
 

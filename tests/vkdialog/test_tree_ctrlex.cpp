@@ -7,7 +7,7 @@
 
 #include "vkdialog/TreeCtrlEx.h"
 #include "QtTestMain.h"
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 
 using vktest::CountColor;
 using vktest::Rgb;
