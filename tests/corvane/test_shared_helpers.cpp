@@ -7,7 +7,14 @@
 #include "corvane/controls/PanelModelNames.h"
 #include "QtTestMain.h"
 
-using namespace VkControl;
+using VkControl::CopyCharBuf;
+using VkControl::CStringFromCharBuf;
+using VkControl::GetPanelModelName;
+using VkControl::GetPanelModelNameWithNetwork;
+using VkControl::IncrementName;
+using VkControl::IsAllDigits;
+using VkControl::IsIncrementableName;
+using VkControl::PanelTypeText;
 
 class TestSharedHelpers : public QObject {
   Q_OBJECT

@@ -10,7 +10,22 @@
 #include "platform/Settings.h"
 #include "QtTestMain.h"
 
-using namespace srctest;
+using srctest::FieldOf;
+using srctest::kAud;
+using srctest::kColAud;
+using srctest::kColLong;
+using srctest::kColName;
+using srctest::kColNumber;
+using srctest::kColPanel;
+using srctest::kColTc;
+using srctest::kColVid;
+using srctest::kTc;
+using srctest::kVid;
+using srctest::MakeModel;
+using srctest::Page;
+using srctest::Put;
+using srctest::RecordingSourceEditor;
+using srctest::SaveShot;
 
 namespace {
 

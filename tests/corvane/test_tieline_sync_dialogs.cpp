@@ -11,7 +11,11 @@
 #include "corvane/editors/TielineSrcDlg.h"
 #include "QtTestMain.h"
 
-using namespace srctest;
+using srctest::kAud;
+using srctest::kVid;
+using srctest::MakeModel;
+using srctest::Put;
+using srctest::SaveShot;
 
 namespace {
 

@@ -20,12 +20,13 @@ bool RegisterQtTest(const char* sourceFile, QtTestRun run);
 #define VK_QTEST_CONCAT(a, b) VK_QTEST_CONCAT_(a, b)
 
 // Registers `run` (a function or captureless lambda taking argc and argv) for
-// this source file.
-#define VK_QTEST_REGISTER(...)                                                                                \
-  namespace {                                                                                                 \
-  const bool VK_QTEST_CONCAT(vkQtTestRegistered,                                                              \
+// this source file. Named by __COUNTER__, not __LINE__: in a unity unit two
+// sources may register on the same line.
+#define VK_QTEST_REGISTER(...)                                                                                   \
+  namespace {                                                                                                    \
+  const bool VK_QTEST_CONCAT(vkQtTestRegistered,                                                                 \
                              __COUNTER__) = vktest::RegisterQtTest(__FILE__,                                     \
-                                                                static_cast<vktest::QtTestRun>(__VA_ARGS__)); \
+                                                                   static_cast<vktest::QtTestRun>(__VA_ARGS__)); \
   }
 
 // As QTEST_MAIN: an application, then the test class.

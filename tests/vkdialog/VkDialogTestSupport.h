@@ -1,7 +1,7 @@
 #pragma once
 // A library dialog that records every grid notification and message it gets
-// and answers them from a table, plus the helpers the dialog tests share.
-#include <QDir>
+// and answers them from a table, plus the helpers the dialog tests share
+// (the picture helpers are in VkDialogPictures.h).
 #include <QLabel>
 #include <QWidget>
 #include <QtTest>
@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "VkDialogPictures.h"
 #include "vkdialog/DialogEx.h"
 #include "vkdialog/MyCug.h"
 
@@ -69,14 +70,6 @@ class RecordingDialog : public VkControl::CDialogEx {
     CDialogEx::OnOK();
   }
 };
-
-// Saves a picture of a populated widget into the test output folder.
-inline void SaveShot(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
-}
-
-inline QColor PixelOf(QWidget* w, QPoint p) { return w->grab().toImage().pixelColor(p); }
 
 // A label placeholder with a control id, as the dialog templates have.
 inline QLabel* AddPlaceholder(QWidget* dialog, int id, const QRect& geometry, const QString& text = QString()) {

@@ -8,13 +8,11 @@
 
 #include "vkdialog/SliderCtrlEx.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
+
+using vktest::SavePng;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 int g_warnings = 0;
 QtMessageHandler g_previous = nullptr;
 void CountWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {

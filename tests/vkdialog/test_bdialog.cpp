@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "VkDialogTestSupport.h"
+#include "VkDialogPictures.h"
 #include "vkdialog/BDialog.h"
 #include "QtTestMain.h"
 

@@ -6,13 +6,9 @@
 
 #include "vkdialog/ListCtrlEx.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
 
-namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-}  // namespace
+using vktest::SavePng;
 
 class TestListCtrlEx : public QObject {
   Q_OBJECT

@@ -7,12 +7,11 @@
 
 #include "vkdialog/SplitManager.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
+
+using vktest::SavePng;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
 constexpr unsigned kVisible = 0x10000000;
 }  // namespace
 

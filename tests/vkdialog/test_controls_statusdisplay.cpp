@@ -7,15 +7,13 @@
 
 #include "vkdialog/StatusDisplay.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
+
+using vktest::SavePng;
 
 using VkControl::CStatusDisplay;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 // Leftmost and rightmost columns holding a pixel other than the background.
 std::pair<int, int> InkSpan(const QImage& image, QRgb back) {
   int left = image.width();

@@ -9,13 +9,12 @@
 #include "vkdialog/VkListCtrlEx.h"
 #include "vkshared/messages.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
+
+using vktest::Rgb;
+using vktest::SavePng;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 // A parent window that keeps what is posted to it.
 class Parent : public QWidget, public vkui::QtMessageTarget {
  public:
@@ -32,7 +31,6 @@ class Parent : public QWidget, public vkui::QtMessageTarget {
   std::vector<Got> received;
 };
 
-QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 }  // namespace
 
 class TestVkListCtrlEx : public QObject {

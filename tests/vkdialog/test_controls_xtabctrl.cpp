@@ -7,13 +7,11 @@
 
 #include "vkdialog/XTabCtrl.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
+
+using vktest::SavePng;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 bool HasColor(const QImage& image, const QRect& area, QRgb color) {
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)

@@ -21,13 +21,13 @@ namespace {
 enum Col { kText = 0, kDrop = 1, kCheck = 2, kButton = 3, kSlider = 4, kSpin = 5, kRadio = 6 };
 constexpr int kGridId = 1208;
 
-struct Fixture {
+struct MyCugFixture {
   RecordingDialog dialog;
   MyCug* grid = new MyCug;
   QLineEdit* other = new QLineEdit(&dialog);
   bool active = false;
 
-  Fixture() {
+  MyCugFixture() {
     dialog.resize(660, 300);
     vktest::AddPlaceholder(&dialog, kGridId, QRect(10, 10, 640, 160), QStringLiteral("Grid"));
     other->setGeometry(10, 200, 120, 24);
@@ -98,7 +98,7 @@ class TestMyCug : public QObject {
   void initTestCase() { QCOMPARE(QString::fromLatin1(MyCug::staticMetaObject.className()), QStringLiteral("MyCug")); }
 
   void theGridTakesThePlaceholdersPlaceAndId() {
-    Fixture f;
+    MyCugFixture f;
     QVERIFY(f.active);
     QCOMPARE(f.dialog.findControl(kGridId), static_cast<QWidget*>(f.grid));
     QCOMPARE(f.grid->geometry(), QRect(10, 10, 640, 160));
@@ -107,7 +107,7 @@ class TestMyCug : public QObject {
   }
 
   void typingIntoNonTextCellsNeverOpensTheEditor() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->setFocus();
     for (int col : {kDrop, kCheck, kButton}) {
       f.grid->GotoCell(col, 1);
@@ -128,7 +128,7 @@ class TestMyCug : public QObject {
   }
 
   void anEditStartRefusedByTheParentOpensNoEditor() {
-    Fixture f;
+    MyCugFixture f;
     f.dialog.answers[MYCUG_EDITSTART] = [](MyCugNotify&) { return 1; };
     f.grid->setFocus();
     f.grid->GotoCell(kText, 0);
@@ -138,7 +138,7 @@ class TestMyCug : public QObject {
   }
 
   void aFullStopIsAcceptedEvenWhenTheParentRejectsEveryOtherCharacter() {
-    Fixture f;
+    MyCugFixture f;
     std::vector<int32_t> asked;
     f.dialog.answers[MYCUG_EDITVERIFY] = [&asked](MyCugNotify& n) {
       asked.push_back(*n.CharCode());
@@ -161,7 +161,7 @@ class TestMyCug : public QObject {
   }
 
   void escapeDuringAnEditSendsNoCode7AndKeepsTheDialogOpen() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->setFocus();
     f.grid->GotoCell(kText, 3);
     QTest::keyClicks(f.grid, QStringLiteral("q"));
@@ -175,7 +175,7 @@ class TestMyCug : public QObject {
   }
 
   void movingTheFocusAwayCommitsTheEditAndPostsCode7() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->setFocus();
     QTRY_VERIFY(f.grid->hasFocus());
     f.grid->GotoCell(kText, 4);
@@ -198,7 +198,7 @@ class TestMyCug : public QObject {
   }
 
   void anEditEndedByTabMovesOnWithoutANewEdit() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->setFocus();
     f.grid->GotoCell(kText, 0);
     QTest::keyClicks(f.grid, QStringLiteral("7"));
@@ -210,7 +210,7 @@ class TestMyCug : public QObject {
   }
 
   void editingANumberCellKeepsItANumber() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->QuickSetNumber(kText, 1, 12);
     f.grid->setFocus();
     f.grid->GotoCell(kText, 1);
@@ -223,7 +223,7 @@ class TestMyCug : public QObject {
   }
 
   void tabAndTheMovementKeysFollowTheGridsRules() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->setFocus();
     struct Case {
       int col;
@@ -264,7 +264,7 @@ class TestMyCug : public QObject {
   }
 
   void clicksReportPressReleaseAndTheCellChange() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->GotoCell(0, 0);
     f.dialog.notes.clear();
     f.Click(kText, 2);
@@ -283,7 +283,7 @@ class TestMyCug : public QObject {
   }
 
   void theDeleteKeySendsCode4() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->setFocus();
     f.grid->GotoCell(kText, 1);
     f.Key(Qt::Key_Delete);
@@ -293,7 +293,7 @@ class TestMyCug : public QObject {
   }
 
   void aDoubleClickSendsCode10ThenStartsEditing() {
-    Fixture f;
+    MyCugFixture f;
     QTest::mouseDClick(f.grid->viewport(), Qt::LeftButton, Qt::NoModifier, f.CellPoint(kText, 1));
     const auto dbl = f.dialog.Codes(MYCUG_DCLICK);
     QCOMPARE(dbl.size(), size_t(1));
@@ -309,7 +309,7 @@ class TestMyCug : public QObject {
   }
 
   void aDropListChoiceIsReportedAndStoresTheIndex() {
-    Fixture f;
+    MyCugFixture f;
     const QRect r = f.grid->CellRect(kDrop, 0);
     QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.right() - 4, r.center().y()));
     QListWidget* list = f.grid->DropList();
@@ -341,7 +341,7 @@ class TestMyCug : public QObject {
   }
 
   void checkBoxesToggleByClickAndSpaceAndARefusalPutsTheValueBack() {
-    Fixture f;
+    MyCugFixture f;
     f.Click(kCheck, 1);
     auto types = f.dialog.Codes(MYCUG_CELLTYPE);
     QCOMPARE(types.size(), size_t(1));
@@ -361,7 +361,7 @@ class TestMyCug : public QObject {
   }
 
   void aButtonClickPostsTheRegisteredMessageAndNoCode9() {
-    Fixture f;
+    MyCugFixture f;
     f.Click(kButton, 2);
     QCOMPARE(f.dialog.Count(MYCUG_CELLTYPE), size_t(0));
     QVERIFY(f.dialog.messages.empty());  // posted, not sent
@@ -372,7 +372,7 @@ class TestMyCug : public QObject {
   }
 
   void sliderSpinAndRadioCellsReportTheirChanges() {
-    Fixture f;
+    MyCugFixture f;
     const QRect slider = f.grid->CellRect(kSlider, 0);
     const QPoint at(slider.left() + 4 + (slider.width() - 8) * 3 / 4, slider.center().y());
     QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -415,7 +415,7 @@ class TestMyCug : public QObject {
   void theContextMenuIsFilledByTheParentAndItsCommandReported() {
     vkui::ModalRecorder recorder;
     recorder.AnswerMenus({2011});
-    Fixture f;
+    MyCugFixture f;
     f.grid->EnableMenu(true);
     f.dialog.answers[MYCUG_MENUSTART] = [&f](MyCugNotify&) {
       f.grid->EmptyMenu();
@@ -440,7 +440,7 @@ class TestMyCug : public QObject {
   }
 
   void headingsSelectWholeColumnsAndRowsAndReportDoubleClicks() {
-    Fixture f;
+    MyCugFixture f;
     QHeaderView* top = f.grid->horizontalHeader();
     const QPoint onCol2(top->sectionViewportPosition(kCheck) + 10, top->height() / 2);
     QTest::mouseClick(top->viewport(), Qt::LeftButton, Qt::NoModifier, onCol2);
@@ -467,7 +467,7 @@ class TestMyCug : public QObject {
   }
 
   void helpersStoreThroughCode8AndClearAsTheDialogsExpect() {
-    Fixture f;
+    MyCugFixture f;
     struct Step {
       const char* name;
       std::function<void()> run;
@@ -498,7 +498,7 @@ class TestMyCug : public QObject {
   }
 
   void selectDropListItemCountsOnlyLinesEndedByALineFeed() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->QuickSetLabelText(kDrop, 3, QStringLiteral("One\nTwo\nThree"));
     QCOMPARE(f.grid->SelectDropListItem(kDrop, 3, 2), 1);
     QCOMPARE(f.grid->QuickGetText(kDrop, 3), QString());
@@ -517,7 +517,7 @@ class TestMyCug : public QObject {
   }
 
   void sizesAddTheHeadingsAndFourPixels() {
-    Fixture f;
+    MyCugFixture f;
     f.dialog.hide();
     f.grid->SetTopHeadingHeight(22);
     f.grid->SetSideHeadingWidth(20);
@@ -533,7 +533,7 @@ class TestMyCug : public QObject {
   }
 
   void sortingOrdersNumbersTextsAndEmptyCellsAndReportsTheCell() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->QuickSetNumber(0, 0, 10);
     f.grid->QuickSetNumber(0, 1, 9);
     f.grid->QuickSetText(0, 2, QStringLiteral("b"));
@@ -555,7 +555,7 @@ class TestMyCug : public QObject {
   }
 
   void typeAheadInAReadOnlyColumnFindsTheNextRowStartingWithTheKey() {
-    Fixture f;
+    MyCugFixture f;
     vkgrid::GridCell def;
     def.SetReadOnly(true);
     f.grid->SetColDefault(kText, def);
@@ -577,7 +577,7 @@ class TestMyCug : public QObject {
   }
 
   void theCursorPastTheLastRowGrowsTheGridWithinItsMaximum() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->SetMaxRows(12);
     f.grid->SetRowGrowStep(5);
     f.grid->setFocus();
@@ -595,7 +595,7 @@ class TestMyCug : public QObject {
   }
 
   void theEnableMessageColoursEveryCell() {
-    Fixture f;
+    MyCugFixture f;
     QCOMPARE(platform::SendMessage(f.grid->GetSafeHwnd(), vkmsg::WM_MYCUG_ENABLE, 0, 0), platform::LRESULT(0));
     vkgrid::GridCell cell;
     f.grid->GetCell(kRadio, 4, &cell);
@@ -607,7 +607,7 @@ class TestMyCug : public QObject {
   }
 
   void lockedColumnsStayInPlaceWhileTheGridScrollsSideways() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->resize(300, 160);
     f.grid->SetLockColumns(1);  // the dialogs' own flag; the grid does not act on it
     QCOMPARE(f.grid->IsLockColumns(), 1);
@@ -638,7 +638,7 @@ class TestMyCug : public QObject {
   }
 
   void copyJoinsCellsWithTabsAndRowsWithLineFeeds() {
-    Fixture f;
+    MyCugFixture f;
     f.grid->ClearSelections();
     f.grid->SelectRange(0, 1, 1, 2);
     f.grid->QuickSetText(kDrop, 1, QStringLiteral("Beta"));

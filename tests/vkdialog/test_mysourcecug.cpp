@@ -16,11 +16,11 @@ COLORREF BackOf(const MyCug* grid, int col, long row) {
   return cell.HasBackColor() ? cell.GetBackColor() : 0xDEADu;
 }
 
-struct Fixture {
+struct SourceCugFixture {
   RecordingDialog dialog;
   MySourceCug* grid = new MySourceCug;
 
-  Fixture() {
+  SourceCugFixture() {
     dialog.resize(300, 180);
     vktest::AddPlaceholder(&dialog, 1208, QRect(10, 10, 280, 160));
     grid->AttachGrid(&dialog, 1208);
@@ -45,7 +45,7 @@ class TestMySourceCug : public QObject {
 
  private slots:
   void fiveRowsWithTheHighlightOffAreStripedAroundTheCurrentRow() {
-    Fixture f;
+    SourceCugFixture f;
     QCOMPARE(f.grid->SetRowCount(5), 0);
     f.ExpectRow(0, RGB(255, 0, 0));  // the current row keeps its colours
     f.ExpectRow(1, 0xF0FFF0);
@@ -62,7 +62,7 @@ class TestMySourceCug : public QObject {
   }
 
   void theHighlightPaintsTheCurrentRowYellowAndGivesTheStripeBack() {
-    Fixture f;
+    SourceCugFixture f;
     f.grid->SetRowHighlight(1);
     f.grid->SetRowCount(5);
     f.ExpectRow(0, 0x1EFFFF);
@@ -80,7 +80,7 @@ class TestMySourceCug : public QObject {
   }
 
   void aButtonCellInTheCurrentRowKeepsItsOwnColour() {
-    Fixture f;
+    SourceCugFixture f;
     f.grid->SetRowHighlight(1);
     f.grid->SetRowCount(5);
     f.grid->QuickSetCellType(2, 3, f.grid->m_nButtonIndex);

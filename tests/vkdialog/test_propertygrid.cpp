@@ -8,15 +8,24 @@
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/PropertyGrid.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
 
-using namespace vkprop;
+using vktest::SavePng;
+
+using vkprop::kEditableBack;
+using vkprop::kReadOnlyBack;
+using vkprop::kSortAlphabetical;
+using vkprop::kSortCategorized;
+using vkprop::PGN_BUTTON_CLICKED;
+using vkprop::PGN_ITEMEXPAND_CHANGED;
+using vkprop::PGN_ITEMVALUE_CHANGED;
+using vkprop::PropertyGrid;
+using vkprop::PropertyGridItem;
+using vkprop::PropertyGridItemBool;
+using vkprop::PropertyGridItemButton;
+using vkprop::PropertyGridNotifyReceiver;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
 struct Note {
   int code;
   PropertyGridItem* item;
@@ -24,9 +33,9 @@ struct Note {
   QString value;
 };
 
-class Host : public QWidget, public PropertyGridNotifyReceiver {
+class PropertyGridHost : public QWidget, public PropertyGridNotifyReceiver {
  public:
-  Host() {
+  PropertyGridHost() {
     grid = new PropertyGrid(this);
     grid->setGeometry(0, 0, 360, 320);
     resize(360, 320);
@@ -87,13 +96,13 @@ QColor PixelAt(QWidget* w, QPoint p) { return QColor(w->grab().toImage().pixel(p
 class TestPropertyGrid : public QObject {
   Q_OBJECT
 
-  static void Show(Host& host) {
+  static void Show(PropertyGridHost& host) {
     host.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host));
     Flush();
   }
 
-  static void EditValue(Host& host, PropertyGridItem* item, const QString& text) {
+  static void EditValue(PropertyGridHost& host, PropertyGridItem* item, const QString& text) {
     const QRect value = host.grid->GetValueRect(item);
     DoubleClick(host.grid->viewport(), value.center());
     auto* editor = host.grid->viewport()->findChild<QLineEdit*>();
@@ -107,7 +116,7 @@ class TestPropertyGrid : public QObject {
 
  private slots:
   void ValuesAndColours() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     QCOMPARE(host.grid->FindItem(QStringLiteral("Type")), host.type);
@@ -133,7 +142,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void EditingATextValueTellsTheReceiver() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     EditValue(host, host.name, QStringLiteral("Studio A"));
@@ -148,7 +157,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void ReadOnlyValuesOpenNoEditor() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     DoubleClick(host.grid->viewport(), host.grid->GetValueRect(host.type).center());
@@ -160,7 +169,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void BooleanItemsToggle() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     QStyleOptionViewItem opt;
@@ -189,7 +198,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void ButtonSitsAtTheRightOfTheValueAndTells() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     QPushButton* button = host.apply->GetButton();
@@ -214,7 +223,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void WholeRowButtonIsIndentedByLevel() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     auto* deep =
         host.address->AddChildItem(std::make_unique<PropertyGridItemButton>(QStringLiteral("Reset"), true, true));
@@ -228,7 +237,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void ButtonExistsOnlyWhileItsItemIsShown() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     auto* ip = host.grid->FindItem(QStringLiteral("IP Address"));
@@ -245,7 +254,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void ReadOnlyButtonIsDisabledWhenShown() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     host.apply->SetReadOnly(true);
     auto* ip = host.grid->FindItem(QStringLiteral("IP Address"));
@@ -261,7 +270,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void OpeningAndClosingIsTold() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     host.got.clear();
@@ -276,7 +285,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void ReceiverMayRefillTheGrid() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     // As the device view pane does on "Empty value.": refill from the device.
@@ -300,7 +309,7 @@ class TestPropertyGrid : public QObject {
   }
 
   void AlphabeticalOrderAndBack() {
-    Host host;
+    PropertyGridHost host;
     host.Fill();
     Show(host);
     auto* ip = host.grid->FindItem(QStringLiteral("IP Address"));

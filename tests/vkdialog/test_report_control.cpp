@@ -11,28 +11,30 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
 
-using namespace vkreport;
+using vktest::CountColor;
+using vktest::SavePng;
+
+using vkreport::LeadingNumber;
+using vkreport::REPORT_NM_CHECKED;
+using vkreport::REPORT_NM_DBLCLK;
+using vkreport::REPORT_NM_ITEMBUTTONCLICK;
+using vkreport::REPORT_NM_RCLICK;
+using vkreport::REPORT_NM_ROWEXPANDED;
+using vkreport::REPORT_NM_VALUECHANGED;
+using vkreport::ReportColumn;
+using vkreport::ReportControl;
+using vkreport::ReportDrawArgs;
+using vkreport::ReportItemMetrics;
+using vkreport::ReportNotify;
+using vkreport::ReportNotifyReceiver;
+using vkreport::ReportRecord;
+using vkreport::ReportRecordItem;
+using vkreport::ReportRecordItemNumber;
+using vkreport::ReportRecordItemText;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-int CountColor(const QImage& image, const QRect& area, QRgb color, int tolerance) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (!image.valid(x, y)) continue;
-      const QRgb p = image.pixel(x, y);
-      if (qAbs(qRed(p) - qRed(color)) <= tolerance && qAbs(qGreen(p) - qGreen(color)) <= tolerance &&
-          qAbs(qBlue(p) - qBlue(color)) <= tolerance)
-        ++n;
-    }
-  return n;
-}
-
 // A row like a fan's: the status cell is bold on red while the fan is off.
 class FanRecord : public ReportRecord {
  public:
@@ -73,9 +75,9 @@ class LimitedItem : public ReportRecordItem {
 };
 
 // The parent: records every notification; an optional action runs inside it.
-class Host : public QWidget, public ReportNotifyReceiver {
+class ReportHost : public QWidget, public ReportNotifyReceiver {
  public:
-  Host() {
+  ReportHost() {
     report = new ReportControl(this);
     vkui::SetCtrlId(report, 6221);
     report->setGeometry(0, 0, 420, 220);
@@ -103,7 +105,7 @@ class TestReportControl : public QObject {
 
  private slots:
   void RowsAreFoundByIdAndShownAfterPopulate() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     AddColumns(r);
     QCOMPARE(r.GetColumnCount(), 3);
@@ -133,7 +135,7 @@ class TestReportControl : public QObject {
   }
 
   void HeaderClickSortsSortableColumns() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Type"), 100));
     ReportColumn* value = r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("Value"), 100));
@@ -178,7 +180,7 @@ class TestReportControl : public QObject {
 
   void DoubleAndRightClicksReachTheParent() {
     vkui::ModalRecorder modal;
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     AddColumns(r);
     for (int id = 0; id < 3; ++id) r.AddRecord(std::make_unique<FanRecord>(id, true, QString()));
@@ -228,7 +230,7 @@ class TestReportControl : public QObject {
   }
 
   void CheckBoxesToggleAndTell() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Output"), 60));
     ReportColumn* sync = r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("Sync2"), 60));
@@ -267,7 +269,7 @@ class TestReportControl : public QObject {
   }
 
   void ItemButtonsReportTheirRow() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("ID"), 40));
     r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("Clear"), 120));
@@ -303,7 +305,7 @@ class TestReportControl : public QObject {
   }
 
   void EditsEndInTheItemAndAreTold() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Output"), 60))->SetEditable(false);
     r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("Scratch"), 80));
@@ -346,7 +348,7 @@ class TestReportControl : public QObject {
   }
 
   void CellsTakeTheirMetrics() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     AddColumns(r);
     auto* off = r.AddRecord(std::make_unique<FanRecord>(0, false, QStringLiteral("5V")));
@@ -379,7 +381,7 @@ class TestReportControl : public QObject {
   }
 
   void SelectionAndTopRow() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     AddColumns(r);
     for (int id = 0; id < 40; ++id) r.AddRecord(std::make_unique<FanRecord>(id, true, QString()));
@@ -405,7 +407,7 @@ class TestReportControl : public QObject {
   }
 
   void ChildRowsOpenAndTell() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     AddColumns(r);
     auto* frame = r.AddRecord(std::make_unique<FanRecord>(100, true, QString()));
@@ -438,7 +440,7 @@ class TestReportControl : public QObject {
   }
 
   void ParentMayRebuildInsideANotification() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Name"), 100));
     r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("Ack"), 60));
@@ -472,7 +474,7 @@ class TestReportControl : public QObject {
   }
 
   void ColumnsShareTheWidthWhenAutoSized() {
-    Host host;
+    ReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("A"), 50));
     r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("B"), 150));

@@ -11,18 +11,23 @@
 #include "vkdialog/MessageRecordItemCombo.h"
 #include "vkdialog/ReportControl.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
 
-using namespace vkreport;
+using vktest::SavePng;
+
+using vkreport::REPORT_NM_VALUECHANGED;
+using vkreport::ReportColumn;
+using vkreport::ReportControl;
+using vkreport::ReportNotify;
+using vkreport::ReportNotifyReceiver;
+using vkreport::ReportRecord;
+using vkreport::ReportRecordItemNumber;
+using vkreport::ReportRecordItemText;
 
 namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-class Host : public QWidget, public ReportNotifyReceiver {
+class CellReportHost : public QWidget, public ReportNotifyReceiver {
  public:
-  Host() {
+  CellReportHost() {
     report = new ReportControl(this);
     report->setGeometry(0, 0, 520, 200);
     resize(520, 200);
@@ -62,7 +67,7 @@ class TestReportItems : public QObject {
     QCOMPARE(off.Compare(nullptr, &on), -1);
     QCOMPARE(on.Compare(nullptr, &on), 0);
 
-    Host host;
+    CellReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Select"), 60));
     const bool states[] = {true, false, true, false};
@@ -90,7 +95,7 @@ class TestReportItems : public QObject {
     QCOMPARE(ackedOnly.GetSecondFlag(), uint8_t(1));
     QCOMPARE(ackedOnly.Compare(nullptr, &fixedOnly), 10);
 
-    Host host;
+    CellReportHost host;
     ReportControl& r = *host.report;
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Status"), 130));
     const uint8_t flags[][2] = {{1, 1}, {0, 0}, {1, 0}, {0, 1}};
@@ -126,7 +131,7 @@ class TestReportItems : public QObject {
   }
 
   void ComboIsChosenInPlace() {
-    Host host;
+    CellReportHost host;
     ReportControl& r = *host.report;
     r.AllowEdit(true);
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("ID"), 60))->SetEditable(false);
@@ -159,7 +164,7 @@ class TestReportItems : public QObject {
   }
 
   void AllCellKindsInOneReport() {
-    Host host;
+    CellReportHost host;
     ReportControl& r = *host.report;
     r.AllowEdit(true);
     r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("Output"), 50));

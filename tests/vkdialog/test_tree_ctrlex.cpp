@@ -7,28 +7,11 @@
 
 #include "vkdialog/TreeCtrlEx.h"
 #include "QtTestMain.h"
+#include "VkDialogPictures.h"
 
-namespace {
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-int CountColor(const QImage& image, const QRect& area, QRgb color, int tolerance = 0) {
-  int n = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (!image.valid(x, y)) continue;
-      const QRgb p = image.pixel(x, y);
-      if (qAbs(qRed(p) - qRed(color)) <= tolerance && qAbs(qGreen(p) - qGreen(color)) <= tolerance &&
-          qAbs(qBlue(p) - qBlue(color)) <= tolerance)
-        ++n;
-    }
-  return n;
-}
-}  // namespace
+using vktest::CountColor;
+using vktest::Rgb;
+using vktest::SavePng;
 
 class TestTreeCtrlEx : public QObject {
   Q_OBJECT
