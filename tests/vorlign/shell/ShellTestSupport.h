@@ -1,13 +1,14 @@
 #pragma once
 // What the shell's window tests share: the process's own data, configuration
 // and runtime folders (set before anything reads them), quick password
-// hashes, the log's text, PNGs of windows, and scripted stand-ins for the
-// USB hot-plug source and the USB discovery.
+// hashes, the log's text, PNGs of windows, the texts below a tree item, and
+// scripted stand-ins for the USB hot-plug source and the USB discovery.
 #include <sodium.h>
 #include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
 #include <QWidget>
 #include <QtTest>
 #include <algorithm>
@@ -102,6 +103,13 @@ inline std::vector<std::string> LogLinesFrom(const std::string& from) {
 inline void SavePng(QWidget* w, const QString& name) {
   QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
   QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
+}
+
+// The texts of an item's children, in tree order.
+inline QStringList ChildTexts(QTreeWidgetItem* item) {
+  QStringList texts;
+  for (int i = 0; item && i < item->childCount(); ++i) texts << item->child(i)->text(0);
+  return texts;
 }
 
 // A redundant system-controller pair with one controller, the kind of device

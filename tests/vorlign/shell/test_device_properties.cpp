@@ -29,7 +29,7 @@ class AddressDevice : public treetest::Device {
   int result = 0;
 };
 
-VK_DEV_PROPERTY_ITEM Text(const std::string& name, const std::string& value, bool readOnly = false) {
+VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly = false) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
@@ -49,8 +49,8 @@ struct Records {
   void operator()(VK_DEV_PROPERTY_GROUP_ARRAY& groups, VK_DEV_PROPERTY_ITEM*& address) const {
     auto general = std::make_unique<VK_DEV_PROPERTY_GROUP>();
     general->title = "Properties";
-    general->AddItem(Text("Name", "Studio"));
-    general->AddItem(Text("Model", "Saltor3000", true));
+    general->AddItem(TextItem("Name", "Studio"));
+    general->AddItem(TextItem("Model", "Saltor3000", true));
     VK_DEV_PROPERTY_ITEM_BOOLEN restore;
     restore.name = "Auto Restore";
     restore.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
@@ -59,10 +59,10 @@ struct Records {
     general->AddItem(restore);
     auto net = std::make_unique<VK_DEV_PROPERTY_GROUP>();
     net->title = "IP Address";
-    address = net->AddItem(Text("Active IP Address", ip));
-    net->AddItem(Text("Subnet Mask", mask));
-    net->AddItem(Text("Gateway", gateway));
-    net->AddItem(Text("DHCP", dhcp));
+    address = net->AddItem(TextItem("Active IP Address", ip));
+    net->AddItem(TextItem("Subnet Mask", mask));
+    net->AddItem(TextItem("Gateway", gateway));
+    net->AddItem(TextItem("DHCP", dhcp));
     VK_DEV_PROPERTY_ITEM_BUTTON apply;
     apply.name = "Apply";
     apply.kind = VK_DEV_PROPERTY_KIND_BUTTON;

@@ -170,7 +170,7 @@ uint16_t ClosedPort() {
   return ntohs(a.sin_port);
 }
 
-struct Rig {
+struct DiagnosisRig {
   NetworkCfg::CVkSubnetManager subnets;
   UdpResponder p2Udp;
   UdpResponder wenUdp;
@@ -180,7 +180,7 @@ struct Rig {
   uint8_t mask[4] = {255, 255, 255, 0};
   std::unique_ptr<CDlgNetProperties> sheet;
 
-  explicit Rig(int64_t stepMs = 300, uint16_t controllerPort = 0) {
+  explicit DiagnosisRig(int64_t stepMs = 300, uint16_t controllerPort = 0) {
     platform::net::LocalInterface lo;
     lo.name = "test0";
     lo.address = ::inet_addr("127.0.0.1");
@@ -239,7 +239,7 @@ class TestNetworkDiagnosis : public QObject {
   void init() { shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>"); }
 
   void sheetAndPages() {
-    Rig rig;
+    DiagnosisRig rig;
     QCOMPARE(rig.sheet->windowTitle(), QString("Auto-Discovery Diagnosis"));
     QCOMPARE(rig.sheet->GetActiveIndex(), 0);
     QVERIFY(rig.sheet->m_pWenPDiagnose && rig.sheet->m_pP2Diagnose && rig.sheet->m_pController && rig.sheet->m_pBox);
@@ -262,7 +262,7 @@ class TestNetworkDiagnosis : public QObject {
   }
 
   void aFailedPingStopsTheTest() {
-    Rig rig;
+    DiagnosisRig rig;
     rig.unreachable.insert("127.0.0.9");
     rig.Diagnose(0x7F000009);
     QCOMPARE(rig.Page().GetOutputText(), Output({kPingFailed}));
@@ -280,7 +280,7 @@ class TestNetworkDiagnosis : public QObject {
   void aP2DeviceIsIdentified() {
     QFETCH(uint, entityClass);
     QFETCH(QString, type);
-    Rig rig;
+    DiagnosisRig rig;
     rig.AnswerP2(entityClass);
     rig.Diagnose();
     QCOMPARE(rig.Page().GetOutputText(), Output({kPingOk, kRetrieveOk, kDiscoverOk, kComplete}));
@@ -300,7 +300,7 @@ class TestNetworkDiagnosis : public QObject {
   }
 
   void aP2DeviceRefusingTcpStillCounts() {
-    Rig rig(300, ClosedPort());
+    DiagnosisRig rig(300, ClosedPort());
     rig.AnswerP2(2);
     rig.Diagnose();
     QCOMPARE(rig.Page().GetOutputText(), Output({kPingOk, kDiscoverOk, kComplete}));
@@ -322,7 +322,7 @@ class TestNetworkDiagnosis : public QObject {
     QFETCH(QString, kind);
     QFETCH(int, deviceKind);
     QFETCH(QString, dhcp);
-    Rig rig(100);
+    DiagnosisRig rig(100);
     const std::string k = kind.toStdString();
     rig.AnswerWen(k.c_str());
     rig.Diagnose();
@@ -350,7 +350,7 @@ class TestNetworkDiagnosis : public QObject {
   }
 
   void silenceFailsAndTheSheetWaits() {
-    Rig rig(20);
+    DiagnosisRig rig(20);
     std::vector<int> positions;
     connect(rig.Page().Progress(), &QProgressBar::valueChanged, this, [&](int v) { positions.push_back(v); });
     struct During {
@@ -384,7 +384,7 @@ class TestNetworkDiagnosis : public QObject {
   }
 
   void correctionPageFollowsTheLatestTest() {
-    Rig rig;
+    DiagnosisRig rig;
     rig.AnswerP2(2);
     rig.Diagnose();
     rig.sheet->FireCommand(CDlgNetProperties::ID_WIZNEXT);
@@ -416,7 +416,7 @@ class TestNetworkDiagnosis : public QObject {
 
   void linkModesGiveTheirAdvice() {
     // The PC side is 127.0.0.1 with 255.0.0.0.
-    Rig rig;
+    DiagnosisRig rig;
     rig.AnswerP2(2);
     rig.Diagnose();
     rig.sheet->FireCommand(CDlgNetProperties::ID_WIZNEXT);
@@ -451,7 +451,7 @@ class TestNetworkDiagnosis : public QObject {
       const char* partner;
     } cases[] = {{0x8000, "10.0.0.11"}, {0x4000, "10.0.0.9"}};
     for (const Case& k : cases) {
-      Rig rig;
+      DiagnosisRig rig;
       vkui::ModalRecorder modal;
       auto& c = *rig.sheet->m_pController;
       c.SetIPAddress("10.0.0.10");
@@ -474,7 +474,7 @@ class TestNetworkDiagnosis : public QObject {
       QVERIFY(rig.subnets.GetSubnets() == expected);
     }
     // A Wen device: its own address only, without the box.
-    Rig rig;
+    DiagnosisRig rig;
     vkui::ModalRecorder modal;
     rig.sheet->m_nDeviceKind = 2;
     rig.sheet->m_changeIP.currentIP = "10.0.0.10";
@@ -486,7 +486,7 @@ class TestNetworkDiagnosis : public QObject {
   }
 
   void downloadToAP2Controller() {
-    Rig rig;
+    DiagnosisRig rig;
     rig.AnswerP2(2);
     rig.Diagnose();
     rig.sheet->FireCommand(CDlgNetProperties::ID_WIZNEXT);
@@ -529,7 +529,7 @@ class TestNetworkDiagnosis : public QObject {
   void downloadToAWenDevice() {
     QFETCH(QString, status);
     QFETCH(QString, result);
-    Rig rig(100);
+    DiagnosisRig rig(100);
     rig.AnswerWen("Dorrin");
     rig.Diagnose();
     QVERIFY(rig.NextEnabled());

@@ -51,7 +51,7 @@ class RecordingMulticast : public VkDiscovery::CVkDiscoveryWenPEthernet {
   int stops = 0;
 };
 
-struct Rig {
+struct SettingsRig {
   QTemporaryDir dir;
   NetworkCfg::CVkSubnetManager subnets;
   RecordingMulticast* multicast = nullptr;
@@ -61,8 +61,8 @@ struct Rig {
   std::vector<int> waits;
   std::unique_ptr<CDlgNetworkCfg> dialog;
 
-  explicit Rig(std::vector<platform::net::LocalInterface> interfaces, const std::string& local = "0.0.0.0",
-               NetworkCfg::SubnetMap map = {}, bool withMulticast = true) {
+  explicit SettingsRig(std::vector<platform::net::LocalInterface> interfaces, const std::string& local = "0.0.0.0",
+                       NetworkCfg::SubnetMap map = {}, bool withMulticast = true) {
     subnets.SetInterfaceSource([interfaces] { return interfaces; });
     subnets.SetFilePath(File());
     subnets.SetLocalAddr(local);
@@ -139,7 +139,7 @@ class TestNetworkSettings : public QObject {
   void init() { shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>"); }
 
   void oneInterfaceIsTheChoice() {
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0");
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0");
     QCOMPARE(rig.dialog->windowTitle(), QString("Network Settings"));
     QCOMPARE(rig.Interfaces()->GetItemCount(), 1);
     QCOMPARE(rig.Interfaces()->GetItemText(0, 0), QString("192.168.1.20"));
@@ -154,7 +154,7 @@ class TestNetworkSettings : public QObject {
 
   void severalInterfacesNeedAChoice() {
     vkui::ModalRecorder modal;
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")});
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")});
     QCOMPARE(rig.Interfaces()->GetItemCount(), 2);
     QVERIFY(rig.Check(CDlgNetworkCfg::IDC_ANY_INTERFACE)->isChecked());
     QVERIFY(!rig.Interfaces()->isEnabled());
@@ -176,8 +176,8 @@ class TestNetworkSettings : public QObject {
     QCOMPARE(rig.Ok(), int(IDOK));
     QCOMPARE(rig.subnets.GetLocalAddr(), std::string("10.1.1.2"));
     // Ticked again: any interface.
-    Rig again({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")},
-              "10.1.1.2");
+    SettingsRig again(
+        {Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")}, "10.1.1.2");
     QVERIFY(!again.Check(CDlgNetworkCfg::IDC_ANY_INTERFACE)->isChecked());
     QVERIFY(again.Selected(0));
     again.Check(CDlgNetworkCfg::IDC_ANY_INTERFACE)->setChecked(true);
@@ -187,8 +187,8 @@ class TestNetworkSettings : public QObject {
 
   void addFromTheSelectedInterface() {
     vkui::ModalRecorder modal;
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")},
-            "192.168.1.20", {{"10.1.1.255[/][Office]", false}});
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")},
+                    "192.168.1.20", {{"10.1.1.255[/][Office]", false}});
     QCOMPARE(rig.Row(0), (QStringList{"10.1.1.255", "Office", "", "", "clear"}));
     bool seen = false;
     modal.AnswerModal(SubnetAnswer([&](CDlgNetworkSubnet& d) {
@@ -224,7 +224,7 @@ class TestNetworkSettings : public QObject {
 
   void withoutInterfaceTheAddressesAreZero() {
     vkui::ModalRecorder modal;
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")});
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0"), Interface("eth1", "10.1.1.2", "255.255.0.0")});
     std::string ip, mask;
     modal.AnswerModal([&](QDialog& d) {
       auto& s = dynamic_cast<CDlgNetworkSubnet&>(d);
@@ -239,8 +239,9 @@ class TestNetworkSettings : public QObject {
 
   void editRemoveAndDuplicates() {
     vkui::ModalRecorder modal;
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0",
-            {{"10.0.0.255[/][A]", true}, {"10.0.1.255[/][A]", false}, {"10.0.2.255[10.0.2.1/255.255.255.0][B]", true}});
+    SettingsRig rig(
+        {Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0",
+        {{"10.0.0.255[/][A]", true}, {"10.0.1.255[/][A]", false}, {"10.0.2.255[10.0.2.1/255.255.255.0][B]", true}});
     // Nothing selected: nothing opens.
     rig.dialog->FireCommand(CDlgNetworkCfg::IDC_EDIT);
     rig.dialog->FireCommand(CDlgNetworkCfg::IDC_REMOVE);
@@ -287,8 +288,8 @@ class TestNetworkSettings : public QObject {
     QVERIFY(rig.subnets.GetSubnets() == kept);
 
     // Removing every row and OK leaves an empty list.
-    Rig second({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0",
-               {{"10.0.0.255[/][A]", true}, {"10.0.1.255[/][A]", false}});
+    SettingsRig second({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0",
+                       {{"10.0.0.255[/][A]", true}, {"10.0.1.255[/][A]", false}});
     while (second.Subnets()->GetItemCount() > 0) {
       second.SelectSubnet(0);
       second.dialog->FireCommand(CDlgNetworkCfg::IDC_REMOVE);
@@ -300,7 +301,7 @@ class TestNetworkSettings : public QObject {
 
   void okRestartsDiscovery() {
     for (bool on : {true, false}) {
-      Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")});
+      SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")});
       rig.Check(CDlgNetworkCfg::IDC_MULTICAST)->setChecked(on);
       QCOMPARE(rig.Ok(), int(IDOK));
       QCOMPARE(rig.subnets.GetMulticast(), on);
@@ -318,7 +319,7 @@ class TestNetworkSettings : public QObject {
       QVERIFY(std::filesystem::exists(rig.File()));
     }
     // An absent multicast discovery is skipped.
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {}, false);
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {}, false);
     rig.Check(CDlgNetworkCfg::IDC_MULTICAST)->setChecked(true);
     QCOMPARE(rig.Ok(), int(IDOK));
     QVERIFY(rig.waits.empty());
@@ -326,7 +327,7 @@ class TestNetworkSettings : public QObject {
   }
 
   void cancelChangesNothing() {
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {{"10.0.0.255[/][A]", true}});
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {{"10.0.0.255[/][A]", true}});
     rig.SelectSubnet(0);
     rig.dialog->FireCommand(CDlgNetworkCfg::IDC_REMOVE);
     rig.dialog->FireCommand(IDCANCEL);
@@ -338,7 +339,7 @@ class TestNetworkSettings : public QObject {
 
   void diagnoseIsHiddenAndRunsTheWizard() {
     vkui::ModalRecorder modal;
-    Rig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {{"10.0.0.255[/][A]", true}});
+    SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0", {{"10.0.0.255[/][A]", true}});
     rig.dialog->show();
     QVERIFY(rig.dialog->findControl(CDlgNetworkCfg::IDC_DIAGNOSE)->isHidden());
     modal.AnswerModal([&rig](QDialog&) {

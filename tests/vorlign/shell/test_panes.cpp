@@ -20,7 +20,7 @@
 namespace {
 
 // The USB box UI's answer to opening a console without a device.
-class ConsoleUI : public vktest::FakeUIInterface {
+class DeviceLessConsoleUI : public vktest::FakeUIInterface {
  public:
   bool OpenNewConsole(const CVkDevicePtr&) override { return opens; }
   bool opens = false;
@@ -38,7 +38,7 @@ class TestPanes : public QObject {
   }
 
   void showHideByIdAndTheConsoleRule() {
-    auto ui = new ConsoleUI;
+    auto ui = new DeviceLessConsoleUI;
     CVkDeviceUIInterfaceManager manager(
         {{static_cast<uint16_t>(DeviceType::Dorrin), [ui] { return std::unique_ptr<CVkDeviceUIInterface>(ui); }}});
     CVkDeviceUIInterfaceManager::Install(&manager);

@@ -14,7 +14,7 @@ namespace {
 
 QString Gif(const char* name) { return QStringLiteral(VK_TEST_DATA_DIR "/gif/") + name; }
 
-QByteArray Bytes(const QString& path) {
+QByteArray FileBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
@@ -43,8 +43,8 @@ class TestPicture : public QObject {
 
   void brokenFilesFailCleanly_data() {
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("no image block") << Bytes(Gif("no_image.gif"));
-    QTest::newRow("truncated block") << Bytes(Gif("truncated.gif"));
+    QTest::newRow("no image block") << FileBytes(Gif("no_image.gif"));
+    QTest::newRow("truncated block") << FileBytes(Gif("truncated.gif"));
     QTest::newRow("header only") << QByteArray("GIF89a", 6);
     QTest::newRow("colour table past the end") << QByteArray("GIF89a\x04\x00\x04\x00\x87\x00\x00", 13);
     QTest::newRow("unknown block") << QByteArray("GIF89a\x04\x00\x04\x00\x00\x00\x00\x99", 14);
@@ -68,7 +68,7 @@ class TestPicture : public QObject {
   }
 
   void walkGivesEachFramesPlaceDelayAndDisposal() {
-    const QByteArray data = Bytes(Gif("disposal3.gif"));
+    const QByteArray data = FileBytes(Gif("disposal3.gif"));
     CGifWalk walk(reinterpret_cast<const uint8_t*>(data.constData()), static_cast<size_t>(data.size()));
     QCOMPARE(walk.Walk(), CGifWalk::Kind::Animation);
     QCOMPARE(walk.ColorTableSize(), size_t(12));
@@ -82,7 +82,7 @@ class TestPicture : public QObject {
     // Each frame is a GIF of its own: the file's first 25 bytes, its blocks, a trailer.
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(frames[2].gif.data()), 25), data.left(25));
     QCOMPARE(frames[2].gif.back(), uint8_t(0x3B));
-    const QByteArray delays = Bytes(Gif("delays.gif"));
+    const QByteArray delays = FileBytes(Gif("delays.gif"));
     CGifWalk second(reinterpret_cast<const uint8_t*>(delays.constData()), static_cast<size_t>(delays.size()));
     QCOMPARE(second.Walk(), CGifWalk::Kind::Animation);
     QCOMPARE(second.Frames()[2].delay, CGifWalk::kNoDelay);  // no graphic control extension
@@ -94,7 +94,7 @@ class TestPicture : public QObject {
 
   void delaysPlayAsTheFileSays() {
     CPictureEx picture;
-    QVERIFY(picture.Load(Bytes(Gif("delays.gif"))));
+    QVERIFY(picture.Load(FileBytes(Gif("delays.gif"))));
     QVERIFY(picture.IsAnimation());
     QCOMPARE(picture.FrameCount(), 3);
     picture.Play();

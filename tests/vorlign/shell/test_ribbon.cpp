@@ -92,7 +92,7 @@ class FrameWithoutRibbon : public CMainFrame {
 };
 
 // The USB box UI that opens consoles without a device.
-class ConsoleUI : public vktest::FakeUIInterface {
+class CountingConsoleUI : public vktest::FakeUIInterface {
  public:
   bool OpenNewConsole(const CVkDevicePtr& device) override {
     ++consoles;
@@ -294,7 +294,7 @@ class TestRibbon : public QObject {
   }
 
   void everyCommandReachesItsHandler() {
-    auto* console = new ConsoleUI;
+    auto* console = new CountingConsoleUI;
     CVkDeviceUIInterfaceManager manager({{static_cast<uint16_t>(DeviceType::Dorrin),
                                           [console] { return std::unique_ptr<CVkDeviceUIInterface>(console); }}});
     CVkDeviceUIInterfaceManager::Install(&manager);

@@ -19,12 +19,6 @@
 
 namespace {
 
-QStringList ChildTexts(QTreeWidgetItem* item) {
-  QStringList texts;
-  for (int i = 0; item && i < item->childCount(); ++i) texts << item->child(i)->text(0);
-  return texts;
-}
-
 // A board-data record: input and output offsets and counts, big-endian at 6 to 13.
 p2_present_board_data BoardData(uint16_t inCount, uint16_t outCount) {
   p2_present_board_data r{};
@@ -130,13 +124,13 @@ class TestSmallScaleTree : public QObject {
     QCOMPARE(top->text(0), QString("Routers"));
     if (level == 1) QCOMPARE(chassis->parent()->text(0), QString("Small Scale Systems"));
     QCOMPARE(chassis->text(0), QString("Studio B"));
-    const QStringList children = ChildTexts(chassis);
+    const QStringList children = shelltest::ChildTexts(chassis);
     QVERIFY2(children.contains("I/O Board [Tarvo 3] In[1-32] Out[1-16]"), qPrintable(children.join(" | ")));
     QVERIFY2(children.contains("I/O Board [Tarvo 3] In[1-16] Out[1-16]"), qPrintable(children.join(" | ")));
     QTreeWidgetItem* pairItem = pane->FindItem(site.pair);
     QVERIFY(pairItem);
     QCOMPARE(pairItem->parent(), chassis);
-    QCOMPARE(ChildTexts(pairItem), QStringList({"Primary - Active", "Redundant - Standby"}));
+    QCOMPARE(shelltest::ChildTexts(pairItem), QStringList({"Primary - Active", "Redundant - Standby"}));
 
     QTreeWidgetItem* network = pane->FindItem(site.network);
     QTreeWidgetItem* panel = pane->FindItem(site.panel);

@@ -15,12 +15,6 @@
 
 namespace {
 
-QStringList ChildTexts(QTreeWidgetItem* item) {
-  QStringList texts;
-  for (int i = 0; item && i < item->childCount(); ++i) texts << item->child(i)->text(0);
-  return texts;
-}
-
 QTreeWidgetItem* Group(QTreeWidget& tree, const QString& name) {
   for (int i = 0; i < tree.topLevelItemCount(); ++i)
     if (tree.topLevelItem(i)->text(0) == name) return tree.topLevelItem(i);
@@ -81,7 +75,8 @@ class TestSysCtrlTree : public QObject {
     QVERIFY(routers);
     QTreeWidgetItem* item = pane->FindItem(pair);
     QCOMPARE(item->parent(), routers);
-    QTRY_COMPARE_WITH_TIMEOUT(ChildTexts(item), QStringList({"Primary - Active", "Redundant - Standby"}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shelltest::ChildTexts(item), QStringList({"Primary - Active", "Redundant - Standby"}),
+                              20000);
     tree.expandAll();
     shelltest::SavePng(pane, "sysctrl_tree");
 

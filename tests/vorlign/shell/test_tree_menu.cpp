@@ -16,7 +16,7 @@
 
 using treetest::Make;
 using HTREEITEM = CVkDeviceTreeCtrl::HTREEITEM;
-using T = CVkDeviceTreeCtrl;
+using TreeCtrl = CVkDeviceTreeCtrl;
 
 namespace {
 
@@ -127,7 +127,7 @@ class TestTreeMenu : public QObject {
     }
     CVkDeviceTreeCtrl& tree() { return *pane->GetTree(); }
     void Add(const CVkDevicePtr& d) { CVkDBHarnwell::GetInstance()->AppendDevice(d); }
-    HTREEITEM Item(const CVkDevicePtr& d) { return tree().FindItem(d, T::TVI_ROOT, 0); }
+    HTREEITEM Item(const CVkDevicePtr& d) { return tree().FindItem(d, TreeCtrl::TVI_ROOT, 0); }
     QPoint At(HTREEITEM item) { return tree().visualItemRect(item).center(); }
     void Click(HTREEITEM item, Qt::KeyboardModifiers keys = Qt::NoModifier) {
       QTest::mouseClick(tree().viewport(), Qt::LeftButton, keys, At(item));
@@ -158,7 +158,7 @@ class TestTreeMenu : public QObject {
   void tableHasTheBoardPopup() {
     QStringList captions;
     int separators = 0;
-    for (const auto& row : T::BoardMenu()) {
+    for (const auto& row : TreeCtrl::BoardMenu()) {
       if (row.id == 0)
         ++separators;
       else
@@ -243,7 +243,7 @@ class TestTreeMenu : public QObject {
   void emptyGroupLeavesDeleteAndRevert() {
     Rig rig;
     rig.Load();
-    HTREEITEM empty = rig.tree().InsertItem("Empty", nullptr, T::TVI_LAST);
+    HTREEITEM empty = rig.tree().InsertItem("Empty", nullptr, TreeCtrl::TVI_LAST);
     rig.tree().SetVkItemData(empty, CVkDeviceTreeData{});
     rig.Click(empty);
     QCOMPARE(Enabled(rig.Menu(empty)),
@@ -263,7 +263,7 @@ class TestTreeMenu : public QObject {
     rig.Add(b);
     rig.Load();
     vkui::ModalRecorder modal;
-    modal.AnswerMenus({T::ID_BLOCK});
+    modal.AnswerMenus({TreeCtrl::ID_BLOCK});
     rig.Click(rig.Item(b));
     rig.Click(rig.Item(a), Qt::ControlModifier);
     rig.RightClick(rig.Item(a));  // a is not blocked: the caption says block
@@ -279,7 +279,7 @@ class TestTreeMenu : public QObject {
 
     // Right-clicking the blocked one unblocks every selected device.
     alarm.seen.clear();
-    modal.AnswerMenus({T::ID_BLOCK});
+    modal.AnswerMenus({TreeCtrl::ID_BLOCK});
     rig.RightClick(rig.Item(a));
     QCOMPARE(modal.Menus().back().items.front().text, QString("UnBlock Alarms"));
     QVERIFY(!a->IsBlocked());

@@ -47,7 +47,7 @@ struct PaneRig {
   }
 };
 
-QString Text(CVkDlgConsole* console) { return console->GetEdit()->toPlainText(); }
+QString ConsoleText(CVkDlgConsole* console) { return console->GetEdit()->toPlainText(); }
 
 // Reads what reached the box end of a bridge, within the time-out.
 std::string ReadBox(int fd, size_t want, int timeoutMs = 10000) {
@@ -98,7 +98,7 @@ class TestUsbConsoles : public QObject {
       PaneRig rig;
       CVkDlgConsoleDnSerialPort* console = rig.Add();
       for (const std::string& block : c.blocks) console->OnConsoleRecvChar(static_cast<int>(block.size()), block);
-      QVERIFY2(Text(console) == c.shown, c.name);
+      QVERIFY2(ConsoleText(console) == c.shown, c.name);
     }
     // After 600 lines the last 499 stay.
     PaneRig rig;
@@ -108,13 +108,13 @@ class TestUsbConsoles : public QObject {
       console->OnConsoleRecvChar(static_cast<int>(line.size()), line);
     }
     QCOMPARE(console->GetEdit()->document()->blockCount(), CVkDlgConsole::kMaxLines);
-    QVERIFY(Text(console).startsWith("line 102\n"));
-    QVERIFY(Text(console).endsWith("line 599\n"));
+    QVERIFY(ConsoleText(console).startsWith("line 102\n"));
+    QVERIFY(ConsoleText(console).endsWith("line 599\n"));
     // An empty block or a zero count shows nothing.
-    const QString before = Text(console);
+    const QString before = ConsoleText(console);
     console->OnConsoleRecvChar(0, "x");
     console->OnConsoleRecvChar(3, "");
-    QCOMPARE(Text(console), before);
+    QCOMPARE(ConsoleText(console), before);
   }
 
   void typingNeedsATransportAndOnlyASerialOne() {
@@ -122,7 +122,7 @@ class TestUsbConsoles : public QObject {
     CVkDlgConsoleDnSerialPort* console = rig.Add();
     QCOMPARE(console->GetTitle(), std::string("Console"));
     QCOMPARE(console->OnEditInputChar('a'), 1);
-    QVERIFY(Text(console).isEmpty());
+    QVERIFY(ConsoleText(console).isEmpty());
     VkCommunication::CVkComEthernet ethernet;
     QCOMPARE(console->SetCommunication(&ethernet), 0);
     QVERIFY(console->GetKey().empty());
@@ -202,9 +202,9 @@ class TestUsbConsoles : public QObject {
     QTest::keyClick(console->GetEdit(), Qt::Key_Return);
     QCoreApplication::processEvents();  // the posted characters
     QCOMPARE(ReadBox(box, 3), std::string("ls\r"));
-    QVERIFY2(Text(console).isEmpty(), "nothing is echoed locally");
+    QVERIFY2(ConsoleText(console).isEmpty(), "nothing is echoed locally");
     QCOMPARE(::write(box, "ls\r\nfile.bin\r\n> ", 16), 16);
-    QTRY_VERIFY_WITH_TIMEOUT(Text(console).contains("file.bin"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains("file.bin"), 10000);
     // Pasted text goes in one write with its terminating zero.
     QApplication::clipboard()->setText("ver");
     console->OnCommand(CVkConsoleRichEdit::ID_PASTE_TO_HOST);
