@@ -21,11 +21,11 @@ bool RegisterQtTest(const char* sourceFile, QtTestRun run);
 
 // Registers `run` (a function or captureless lambda taking argc and argv) for
 // this source file.
-#define VK_QTEST_REGISTER(...)                                                                                \
-  namespace {                                                                                                 \
-  const bool VK_QTEST_CONCAT(vkQtTestRegistered,                                                              \
-                             __LINE__) = vktest::RegisterQtTest(__FILE__,                                     \
-                                                                static_cast<vktest::QtTestRun>(__VA_ARGS__)); \
+#define VK_QTEST_REGISTER(...)                                                                                   \
+  namespace {                                                                                                    \
+  const bool VK_QTEST_CONCAT(vkQtTestRegistered,                                                                 \
+                             __COUNTER__) = vktest::RegisterQtTest(__FILE__,                                     \
+                                                                   static_cast<vktest::QtTestRun>(__VA_ARGS__)); \
   }
 
 // As QTEST_MAIN: an application, then the test class.
