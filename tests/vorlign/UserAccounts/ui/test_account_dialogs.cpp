@@ -721,3 +721,4 @@ int RunAccountDialogs(int argc, char** argv) {
 VK_QTEST_REGISTER(RunAccountDialogs)
 
 #include "test_account_dialogs.moc"
+#undef ASSERT_SETTING

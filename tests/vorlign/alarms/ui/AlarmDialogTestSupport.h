@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "vkdialog/ReportRecord.h"
+#include "vkdialog/ReportRecordItem.h"
 #include "vorlign/alarms/VkBoardBDXAlarm.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/communication/VkProtocol.h"
@@ -94,6 +96,12 @@ inline std::shared_ptr<CVkFrame> AddFrame(const std::string& guid, const std::st
   frame->SetActive(true);
   CVkDBHarnwell::GetInstance()->AppendDevice(frame);
   return frame;
+}
+
+// The shown text of a report cell; empty when there is no such row or cell.
+inline QString Cell(vkreport::ReportRecord* row, int column) {
+  vkreport::ReportRecordItem* item = row ? row->GetItem(column) : nullptr;
+  return item ? item->GetCaption(nullptr) : QString();
 }
 
 inline std::shared_ptr<Card> CardOf(const std::shared_ptr<CVkFrame>& frame, int32_t number) {

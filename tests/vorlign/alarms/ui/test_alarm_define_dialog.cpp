@@ -29,7 +29,12 @@
 #include "QtTestMain.h"
 
 namespace fs = std::filesystem;
-using namespace alarmdialogtest;
+using alarmdialogtest::AddFrame;
+using alarmdialogtest::Card;
+using alarmdialogtest::CardOf;
+using alarmdialogtest::Cell;
+using alarmdialogtest::IsolateFolders;
+using alarmdialogtest::SavePng;
 using VkAlarm::CDlgAlarmDefine;
 using VkAlarm::CVkAlarmConfigureRecord;
 using VkAlarm::CVkAlarmFieldRecord;
@@ -83,11 +88,6 @@ const char* const kStored =
     "</Board>\n</Frame>\n</Alarm>\n";
 
 VkAlarm::CVkAlarmDataManager* Definitions() { return VkAlarm::CVkAlarmDataManager::GetInstance(); }
-
-QString Cell(vkreport::ReportRecord* row, int column) {
-  vkreport::ReportRecordItem* item = row ? row->GetItem(column) : nullptr;
-  return item ? item->GetCaption(nullptr) : QString();
-}
 
 int32_t KindOf(vkreport::ReportRecord* row) {
   auto* r = dynamic_cast<CVkAlarmConfigureRecord*>(row);

@@ -41,7 +41,7 @@ constexpr int kType = 7;  // the device type the fake UI interface serves
 
 // Every folder of the process in a temporary one, before the workspace and
 // the log are first used.
-QString IsolateFolders() {
+QString IsolatePaneFolders() {
   static QTemporaryDir root(QDir::tempPath() + "/vorlign-alarmpane-XXXXXX");
   const QString base = root.path();
   QDir().mkpath(base + "/data/Kova/Vorlign/WorkSpace");
@@ -208,7 +208,7 @@ class TestAlarmPane : public QObject {
 
  private slots:
   void initTestCase() {
-    base_ = IsolateFolders();
+    base_ = IsolatePaneFolders();
     const fs::path alarms = fs::path(base_.toStdString()) / "SystemAlarm.xml";
     vktest::WriteAll(alarms, kSystemAlarms);
     auto* catalogue = VkAlarm::CVkSystemAlarmDataManager::GetInstance();

@@ -22,13 +22,16 @@
 #include "QtTestMain.h"
 
 namespace fs = std::filesystem;
-using namespace alarmdialogtest;
+using alarmdialogtest::Card;
+using alarmdialogtest::Cell;
+using alarmdialogtest::IsolateFolders;
+using alarmdialogtest::SavePng;
 using VkAlarm::CDlgSysAlarmDefine;
 using VkAlarm::CVkSysAlarmRecord;
 
 namespace {
 
-constexpr int kType = 7;  // the device type the fake UI interface serves
+constexpr int kSysAlarmDeviceType = 7;  // the device type the fake UI interface serves
 
 // Three events of the table and a code the table lacks.
 const char* const kCatalogue =
@@ -40,11 +43,6 @@ const char* const kCatalogue =
     "</SystemAlarms>\n";
 
 VkAlarm::CVkSystemAlarmDataManager* Catalogue() { return VkAlarm::CVkSystemAlarmDataManager::GetInstance(); }
-
-QString Cell(vkreport::ReportRecord* row, int column) {
-  vkreport::ReportRecordItem* item = row ? row->GetItem(column) : nullptr;
-  return item ? item->GetCaption(nullptr) : QString();
-}
 
 void ChooseType(vkreport::ReportRecord* row, int type) {
   vkreport::ReportRecordItem* item = row->GetItem(CVkSysAlarmRecord::kType);
@@ -189,7 +187,8 @@ class TestSysAlarmDefineDialog : public QObject {
 
   void noAlarmStopsLaterEventsAtThePane() {
     std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
-    rows.push_back({kType, [] { return std::unique_ptr<CVkDeviceUIInterface>(new vktest::FakeUIInterface); }});
+    rows.push_back(
+        {kSysAlarmDeviceType, [] { return std::unique_ptr<CVkDeviceUIInterface>(new vktest::FakeUIInterface); }});
     CVkDeviceUIInterfaceManager manager(rows);
     vktest::ScopedManager scope(manager);
     CVkWorkSpace::GetInstance()->SetAlarmFilter(0);
@@ -198,7 +197,7 @@ class TestSysAlarmDefineDialog : public QObject {
     hooks.alarmLogPath = logPath;
     VkAlarm::CVkAlarmPane pane(nullptr, std::move(hooks));
     QCOMPARE(pane.OnCreate(), 0);
-    auto device = vktest::MakeDevice("{DEV}", kType);
+    auto device = vktest::MakeDevice("{DEV}", kSysAlarmDeviceType);
     const size_t stored = VkAlarm::CVkAlarmLogDataManager::GetInstance()->GetAlarmLogList().size();
 
     pane.LoadBDXFileFailed(device);

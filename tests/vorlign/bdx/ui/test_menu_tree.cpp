@@ -33,13 +33,13 @@ void Collect(QTreeWidgetItem* item, const std::string& indent, std::vector<std::
   }
 }
 
-struct Rig {
+struct MenuTreeRig {
   viewtest::UIScope ui;
   vkui::ModalRecorder boxes;
   std::shared_ptr<viewtest::TestPair> pair;
   LoadingView view;
   CP2MenuTreeView tree;
-  explicit Rig(const std::string& xml, int32_t type = 6) : pair(std::make_shared<viewtest::TestPair>(type)) {
+  explicit MenuTreeRig(const std::string& xml, int32_t type = 6) : pair(std::make_shared<viewtest::TestPair>(type)) {
     Steps().clear();
     pair->pane = viewtest::LoadPane(xml);
     tree.resize(260, 300);
@@ -99,7 +99,7 @@ const char* kMerge = R"(<Card><Protocol Type="WenP"/>
 <Menu Name="B"/>
 </Card>)";
 
-const char* kPages = R"(<Card><Protocol Type="WenP"/>
+const char* kStatusPages = R"(<Card><Protocol Type="WenP"/>
 <Menu Name="First"><UControl Type="SCInformation"/></Menu>
 <Menu Name="Status">
   <Menu Name="Matrix"><UControl Type="SCMatrixStatus"/></Menu>
@@ -132,7 +132,7 @@ class MenuTreeTest : public QObject {
     QFETCH(int, level);
     QFETCH(QStringList, captions);
     viewtest::SetUserLevel(level);
-    Rig rig(kLevels);
+    MenuTreeRig rig(kLevels);
     rig.Load();
     QCOMPARE(rig.tree.GetRootItem()->text(0), QString("System Controller"));
     QStringList got;
@@ -159,7 +159,7 @@ class MenuTreeTest : public QObject {
     QFETCH(int, menuB);
     QFETCH(QString, alias);
     QFETCH(QStringList, captions);
-    Rig rig(kMerge);
+    MenuTreeRig rig(kMerge);
     VkBDXData::CVkBDXPane& pane = *rig.pair->pane;
     viewtest::MenuAt(pane, 0)->SetOrder(menuA);
     viewtest::MenuAt(pane, 1)->SetOrder(menuB);
@@ -174,7 +174,7 @@ class MenuTreeTest : public QObject {
   }
 
   void alarmCodeSelectsItsMenu() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     rig.Load(401001);
     QCOMPARE(rig.Selected(), std::string("Alarmed"));
     QCOMPARE(rig.view.loaded, std::vector<std::string>{"Alarmed"});
@@ -182,7 +182,7 @@ class MenuTreeTest : public QObject {
   }
 
   void unknownAlarmCodeKeepsThePreviousOrTheFirstMenu() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     rig.Load(123);
     QCOMPARE(rig.Selected(), std::string("First"));
     rig.tree.GetTree()->setCurrentItem(rig.Item("Panels"));
@@ -194,7 +194,7 @@ class MenuTreeTest : public QObject {
   }
 
   void menuWithoutPageLoadsItsFirstSubMenu() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     rig.Load();
     rig.view.loaded.clear();
     rig.tree.GetTree()->setCurrentItem(rig.Item("Status"));
@@ -206,7 +206,7 @@ class MenuTreeTest : public QObject {
   }
 
   void disconnectedTreeRefusesSelectionAndDisablesCommands() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     rig.Load();
     rig.tree.show();
     rig.tree.SetConnected(false);
@@ -245,7 +245,7 @@ class MenuTreeTest : public QObject {
     QFETCH(int, type);
     QFETCH(int, version);
     QFETCH(QList<int>, ids);
-    Rig rig(kPages, type);
+    MenuTreeRig rig(kStatusPages, type);
     if (version) rig.pair->CreateConfiguration(version);
     rig.Load();
     QList<int> got;
@@ -280,7 +280,7 @@ class MenuTreeTest : public QObject {
     QFETCH(bool, destinations);
     QFETCH(QString, question);
     for (const int answer : {IDNO, IDYES}) {
-      Rig rig(kPages);
+      MenuTreeRig rig(kStatusPages);
       QVERIFY(rig.Configure(levels, sources, destinations));
       rig.Load();
       rig.boxes.AnswerBoxes({answer});
@@ -298,7 +298,7 @@ class MenuTreeTest : public QObject {
   }
 
   void noConfigurationMeansNoSend() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     rig.Load();
     rig.tree.OnCommand(Tree::ID_SEND_TO_CONTROLLER);
     rig.tree.OnCommand(Tree::ID_SAVE_TO_FILE);
@@ -307,7 +307,7 @@ class MenuTreeTest : public QObject {
 
   void saveUpdatesTheFileLabelEvenWhenCancelled() {
     for (const bool saved : {false, true}) {
-      Rig rig(kPages);
+      MenuTreeRig rig(kStatusPages);
       QVERIFY(rig.Configure(true, true, true, saved ? "/srv/configs/studio.cfg" : "C:\\Configs\\old.cfg"));
       rig.Load();
       rig.ui.ui->saveResult = saved;
@@ -325,7 +325,7 @@ class MenuTreeTest : public QObject {
   }
 
   void commandStatesFollowTheTable() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     auto model = rig.Configure(true, true, true);
     QVERIFY(model);
     rig.Load();
@@ -358,7 +358,7 @@ class MenuTreeTest : public QObject {
   }
 
   void transferCommandsRefreshOnlyOnSuccess() {
-    Rig rig(kPages);
+    MenuTreeRig rig(kStatusPages);
     QVERIFY(rig.Configure(true, true, true, "/srv/a.cfg"));
     rig.Load();
     rig.view.loaded.clear();

@@ -20,28 +20,28 @@ using viewtest::Steps;
 
 namespace {
 
-const char* kPages = R"(<Card>
+const char* kHostPages = R"(<Card>
 <Menu Name="Sources"><UControl Type="SCSourceEditor" Width="300" Height="200"/></Menu>
 <Menu Name="Matrix"><UControl Type="SCMatrixStatus" Width="300" Height="200" ReadOnly="True"/></Menu>
 <Menu Name="Both"><UControl Type="SCSourceEditor"/><UControl Type="SCMatrixStatus"/></Menu>
 <Menu Name="Unknown"><UControl Type="SCPanelStatus" Width="300" Height="200"/></Menu>
 </Card>)";
 
-struct Rig {
+struct P2FrameRig {
   viewtest::UIScope ui;
   viewtest::HostScope hosts;
   vkui::ModalRecorder boxes;
   std::shared_ptr<viewtest::TestPair> pair = std::make_shared<viewtest::TestPair>();
   std::unique_ptr<CP2ChildFrame> frame = std::make_unique<CP2ChildFrame>();
-  explicit Rig(int alarm = -1) {
+  explicit P2FrameRig(int alarm = -1) {
     Steps().clear();
     CVkWorkSpace::GetInstance()->SetTiledViews(0);
-    pair->pane = viewtest::LoadPane(kPages);
+    pair->pane = viewtest::LoadPane(kHostPages);
     frame->resize(760, 420);
     frame->show();
     frame->LoadView(pair, 1, alarm);
   }
-  ~Rig() {
+  ~P2FrameRig() {
     frame.reset();
     CVkWorkSpace::GetInstance()->SetTiledViews(0);
   }
@@ -68,7 +68,7 @@ class P2FrameTest : public QObject {
   void initTestCase() { shelltest::IsolateFolders(); }
 
   void firstMenuGetsItsHostOnce() {
-    Rig rig;
+    P2FrameRig rig;
     QCOMPARE(rig.frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Sources"));
     QCOMPARE(rig.frame->GetMenuPane()->windowTitle(), QString("Menu of System Controller"));
     QVERIFY((std::vector<std::string>(Steps().begin(), Steps().begin() + 4) ==
@@ -85,7 +85,7 @@ class P2FrameTest : public QObject {
   }
 
   void unsentEditsAskBeforeAnotherMenu() {
-    Rig rig;
+    P2FrameRig rig;
     auto* editor = dynamic_cast<viewtest::EditorHost*>(rig.Host("editor"));
     QVERIFY(editor);
     editor->dataChanged = true;
@@ -101,7 +101,7 @@ class P2FrameTest : public QObject {
   }
 
   void hostStretchesToTheView() {
-    Rig rig;
+    P2FrameRig rig;
     QWidget* host = rig.Host("editor");
     QVERIFY(host);
     const QSize area = rig.View().viewport()->size();
@@ -114,7 +114,7 @@ class P2FrameTest : public QObject {
   }
 
   void readOnlyPageAndUnknownTypes() {
-    Rig rig;
+    P2FrameRig rig;
     Steps().clear();
     rig.Show("Matrix");
     QCOMPARE(CountSteps("editor:DoDestroy"), 1);
@@ -127,7 +127,7 @@ class P2FrameTest : public QObject {
   }
 
   void connectionEnablesHostsWithTheLastStatus() {
-    Rig rig;
+    P2FrameRig rig;
     rig.frame->RefreshView(P2_STATUS_NOTIFY{5, 6, 7});
     QCOMPARE(CountSteps("editor:RefreshNotify:5,6,7"), 1);
     Steps().clear();
@@ -157,7 +157,7 @@ class P2FrameTest : public QObject {
     QFETCH(bool, tiled);
     QFETCH(bool, connected);
     QFETCH(int, ticks);
-    Rig rig;
+    P2FrameRig rig;
     QTimer* timer = rig.frame->GetRefreshTimer();
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 60000);
@@ -172,7 +172,7 @@ class P2FrameTest : public QObject {
   }
 
   void activationTellsTheUiInterface() {
-    Rig rig;
+    P2FrameRig rig;
     Steps().clear();
     rig.frame->OnMDIActivate(false);
     rig.frame->OnMDIActivate(true);
@@ -180,7 +180,7 @@ class P2FrameTest : public QObject {
   }
 
   void closingCommitsEditorsThenAsks() {
-    Rig rig;
+    P2FrameRig rig;
     rig.Show("Both");
     QVERIFY(rig.Host("editor") && rig.Host("status"));
     rig.ui.ui->mayClose = false;
@@ -197,7 +197,7 @@ class P2FrameTest : public QObject {
   void destroyedViewTellsTheMainFrame() {
     vktest::MainFrameRecorder main;
     {
-      Rig rig;
+      P2FrameRig rig;
       Steps().clear();
     }
     QCOMPARE(main.Count(vkmsg::UM_DEVICE_VIEW_CLOSED), size_t(1));
@@ -206,7 +206,7 @@ class P2FrameTest : public QObject {
   }
 
   void configChangedMessageReachesTheUiInterface() {
-    Rig rig;
+    P2FrameRig rig;
     Steps().clear();
     QVERIFY(platform::PostMessage(rig.frame->GetSafeHwnd(), vkmsg::UM_SC_CONFIG_CHANGED));
     QCoreApplication::sendPostedEvents();
@@ -219,7 +219,7 @@ class P2FrameTest : public QObject {
       opened.push_back(url);
       return true;
     });
-    Rig rig;
+    P2FrameRig rig;
     QTest::keyClick(rig.frame.get(), Qt::Key_F1);
     rig.frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_HELP);
     QVERIFY(opened.empty());
@@ -233,7 +233,7 @@ class P2FrameTest : public QObject {
 
   void menuPaneTogglesAndItsLayoutIsKept() {
     {
-      Rig rig;
+      P2FrameRig rig;
       QDockWidget* pane = rig.frame->GetMenuPane();
       QCOMPARE(rig.frame->dockWidgetArea(pane), Qt::RightDockWidgetArea);
       QVERIFY(!(pane->features() & QDockWidget::DockWidgetFloatable));
@@ -246,7 +246,7 @@ class P2FrameTest : public QObject {
       QVERIFY(rig.frame->close());
     }
     {
-      Rig rig;
+      P2FrameRig rig;
       QCOMPARE(rig.frame->dockWidgetArea(rig.frame->GetMenuPane()), Qt::LeftDockWidgetArea);
       shelltest::SavePng(rig.frame.get(), "p2_frame_pane_left");
       rig.frame->SetDefaultLayout();

@@ -29,8 +29,14 @@
 #include "vorlign/bdx/ui/WenPThermometer.h"
 #include "QtTestMain.h"
 
-using namespace wentest;
 using VkBDXData::CVkControlDefine;
+using wentest::Define;
+using wentest::HostView;
+using wentest::Level;
+using wentest::LogText;
+using wentest::Switch;
+using wentest::Text;
+using wentest::Whole;
 
 namespace {
 

@@ -18,7 +18,14 @@
 #include "vorlign/bdx/ui/WenPTabPageView.h"
 #include "QtTestMain.h"
 
-using namespace wentest;
+using wentest::Define;
+using wentest::HostView;
+using wentest::Level;
+using wentest::LogText;
+using wentest::SavePng;
+using wentest::Switch;
+using wentest::Text;
+using wentest::Whole;
 using F = CVkWenPControlFactroy;
 using VkBDXData::CVkControlDefine;
 

@@ -20,7 +20,16 @@
 
 using hosttest::RecordingHandOff;
 using hosttest::SourceHost;
-using namespace srctest;
+using srctest::FieldOf;
+using srctest::kAud;
+using srctest::kColAud;
+using srctest::kColName;
+using srctest::kColPanel;
+using srctest::kColTc;
+using srctest::kTc;
+using srctest::MakeModel;
+using srctest::Put;
+using srctest::TypeInto;
 
 namespace {
 

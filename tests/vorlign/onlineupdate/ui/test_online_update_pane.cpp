@@ -21,7 +21,11 @@
 #include "vorlign/shell/DlgYesNoPrompt.h"
 #include "QtTestMain.h"
 
-using namespace qtest;
+using qtest::FrameFake;
+using qtest::Log;
+using qtest::RowOf;
+using qtest::Shape;
+using qtest::TestItem;
 using Relations = std::map<std::string, std::map<std::string, int>>;
 
 namespace {
