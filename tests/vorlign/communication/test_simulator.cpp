@@ -199,7 +199,9 @@ TEST(Simulator, BatchWrittenDuringADeliveryIsAnsweredAfterTheRest) {
   CVkComSimulate sim;
   AnswerSink sink(sim);
   sink.onAnswer = [&sim](const std::string& answer) {
-    if (answer.find("1.A") != std::string::npos) EXPECT_EQ(sim.Write("get 1.D\r\n", 9), S_OK);
+    if (answer.find("1.A") != std::string::npos) {
+      EXPECT_EQ(sim.Write("get 1.D\r\n", 9), S_OK);
+    }
   };
   EXPECT_EQ(sink.Ask("get 1.A\r\nget 1.B\r\nget 1.C\r\n", 4),
             (std::vector<std::string>{"[get 1.A = \"\"]\n", "[get 1.B = \"\"]\n", "[get 1.C = \"\"]\n",
