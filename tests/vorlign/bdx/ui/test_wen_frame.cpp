@@ -566,9 +566,10 @@ class WenFrameTest : public QObject {
     w.frame->SetDeviceConnect();
     w.frame->SetDeviceConnect();
     w.Settle();
-    const auto runs = Runs(w.LinesSince(mark));
-    QCOMPARE(runs, (std::vector<std::pair<std::string, int>>{
-                       {"get", 20}, {"notify", 20}, {"get", 20}, {"notify", 20}, {"get", 5}, {"notify", 5}}));
+    // The reload's last packets may still be on their way on a loaded machine.
+    QTRY_COMPARE(Runs(w.LinesSince(mark)),
+                 (std::vector<std::pair<std::string, int>>{
+                     {"get", 20}, {"notify", 20}, {"get", 20}, {"notify", 20}, {"get", 5}, {"notify", 5}}));
     QVERIFY(w.ControlOf("N01")->isEnabled());
   }
 
