@@ -14,8 +14,12 @@ set(content "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column ("Suite." or "Prefix/Suite.  # TypeParam = ...");
   # test lines are indented. Disabled suites run nothing.
-  if(line MATCHES "^([A-Za-z0-9_/]+)\\." AND NOT line MATCHES "^(.*/)?DISABLED_")
-    set(suite "${CMAKE_MATCH_1}")
+  # (The second match would clear CMAKE_MATCH_1: take the name first.)
+  if(NOT line MATCHES "^([A-Za-z0-9_/]+)\\.")
+    continue()
+  endif()
+  set(suite "${CMAKE_MATCH_1}")
+  if(NOT suite MATCHES "(^|/)DISABLED_")
     string(APPEND content
       "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT} LABELS ${LABELS})\n")
@@ -23,5 +27,8 @@ foreach(line IN LISTS lines)
 endforeach()
 if(content STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} lists no tests")
+endif()
+if(content MATCHES "add_test\\(\\[==\\[\\]==\\]")
+  message(FATAL_ERROR "${PROGRAM}: a suite without a name")
 endif()
 file(WRITE "${OUTPUT}" "${content}")

@@ -142,6 +142,7 @@ bool CVkSettingLoader::Write(const std::string* path, std::string* bytes, const 
     if (!root) return false;
     build(root);
     if (path != nullptr) return Save(std::filesystem::path(*path), pugi::format_raw);
+    if (bytes == nullptr) return false;
     *bytes = SaveToString(pugi::format_raw);
     return !bytes->empty();
   VK_CATCH_RETURN(method, false)
