@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPictures.h"
 #include "corvane/editors/DlgSourceEditor.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalRecorder.h"
@@ -203,9 +204,6 @@ inline QString FieldOf(const char* field, size_t n) {
   return QString::fromLatin1(field, static_cast<int>(strnlen(field, n)));
 }
 
-inline void SaveShot(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
-}
+using vktest::SaveShot;
 
 }  // namespace srctest

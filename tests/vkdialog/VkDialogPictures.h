@@ -8,22 +8,10 @@
 #include <QWidget>
 #include <QtTest>
 
+#include "TestPictures.h"
 #include "vkshared/ColorRef.h"
 
 namespace vktest {
-
-// Saves a picture of a populated widget into the test output folder.
-inline void SaveShot(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
-}
-
-// Saves a picture of a widget into the test output folder, for a person to
-// look at; unlike SaveShot a failed save fails no test.
-inline void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 inline QColor PixelOf(QWidget* w, QPoint p) { return w->grab().toImage().pixelColor(p); }
 

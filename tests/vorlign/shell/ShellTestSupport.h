@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "QtTestMain.h"
+#include "TestPictures.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vorlign/communication/VkDiscovery.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
@@ -100,10 +101,7 @@ inline std::vector<std::string> LogLinesFrom(const std::string& from) {
   return lines;
 }
 
-inline void SavePng(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  QVERIFY(w->grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
-}
+using vktest::SaveShot;
 
 // The texts of an item's children, in tree order.
 inline QStringList ChildTexts(QTreeWidgetItem* item) {

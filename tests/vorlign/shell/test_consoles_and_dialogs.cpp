@@ -184,7 +184,7 @@ class TestConsolesAndDialogs : public QObject {
     QCOMPARE(modal.Modals().size(), size_t(1));
     QCOMPARE(modal.Modals()[0].className, QString("CVkDlgAbout"));
     dialog.show();
-    shelltest::SavePng(&dialog, "shell_about");
+    shelltest::SaveShot(&dialog, "shell_about");
   }
 
   void anEmptyModelMapOffersOnlySaltor3000() {
@@ -222,7 +222,7 @@ class TestConsolesAndDialogs : public QObject {
     QCOMPARE(dialog.findControl<QLabel>(CDlgYesNoPrompt::IDC_QUESTION)->text(), QString("Replace the file?"));
     QVERIFY(dialog.findControl<QPushButton>(CDlgYesNoPrompt::IDC_NO)->isDefault());
     QVERIFY(!dialog.findControl<QPushButton>(CDlgYesNoPrompt::IDC_YES)->isDefault());
-    shelltest::SavePng(&dialog, "shell_yes_no_prompt");
+    shelltest::SaveShot(&dialog, "shell_yes_no_prompt");
     QTest::keyClick(&dialog, Qt::Key_Return);
     QCOMPARE(dialog.result(), int(IDNO));
     // Through the services: the shell shows the dialog; headless says No.

@@ -56,7 +56,7 @@ class TestDemonstrationDevices : public QObject {
     qInfo() << "device tree:" << first;
     QCOMPARE(first.filter(QRegularExpression("^Dorrines/[^/]+$")).size(), 1);
     QCOMPARE(first.filter(QRegularExpression("^Palvey Modules/[^/]+$")).size(), 1);
-    shelltest::SavePng(rig.frame.get(), "shell_demonstration_devices");
+    shelltest::SaveShot(rig.frame.get(), "shell_demonstration_devices");
 
     // The discovery timer builds every device again; the registry merges them.
     rig.frame->OnTimer(2);

@@ -195,7 +195,7 @@ class TestDeviceProperties : public QObject {
     r.t.Frame().GetSpecificPane(CMainFrame::kPaneProperties)->resize(360, 300);
     r.properties->resize(360, 270);
     r.pane->GetApplyItem()->UpdateButton();
-    shelltest::SavePng(r.properties, "shell_device_properties");
+    shelltest::SaveShot(r.properties, "shell_device_properties");
   }
 
   void aGroupItemEmptiesTheGridAndEditsThenReachNobody() {

@@ -49,7 +49,7 @@ class TestDeviceTabs : public QObject {
     QVERIFY(Log().Has("frame:SelectMenuItem:5"));
     QVERIFY(!Log().Has("ui:ViewConnect:Slot 1"));
     QCOMPARE(frame.GetDeviceChildFrame(slot), qobject_cast<CChildFrame*>(frame.FindDeviceTab(slot)->widget()));
-    shelltest::SavePng(&frame, "shell_device_tabs");
+    shelltest::SaveShot(&frame, "shell_device_tabs");
   }
 
   void aFrameThatCannotBeMadeIsReported() {
@@ -154,7 +154,7 @@ class TestDeviceTabs : public QObject {
     CVkWorkSpace::GetInstance()->SetShowAlarmedDeviceInRed(0);
     frame.ShowAllTabView();
     QCOMPARE(frame.GetTabColor(alarmed), QColor(192, 192, 192));
-    shelltest::SavePng(&frame, "shell_device_tabs_alarmed");
+    shelltest::SaveShot(&frame, "shell_device_tabs_alarmed");
   }
 
   void closeAllButThisWithOneTabDoesNothing() {

@@ -170,7 +170,7 @@ class TestDeviceTree : public QObject {
     rig.pane->ExpandAllTreeItem();
     rig.pane->GetTree()->expandAll();
     rig.pane->show();
-    shelltest::SavePng(rig.pane.get(), "device_tree_two_levels");
+    shelltest::SaveShot(rig.pane.get(), "device_tree_two_levels");
 
     // Active devices only: the inactive one and later the box going inactive
     // lose their items; emptied groups go.
@@ -331,7 +331,7 @@ class TestDeviceTree : public QObject {
     QVERIFY(RowHasColour(tree, onItem, kSelectedBack));
     QVERIFY(!RowHasColour(tree, lostItem, kSelectedBack));  // the focused caret
     QVERIFY(!RowHasColour(tree, neverItem, kSelectedBack));
-    shelltest::SavePng(rig.pane.get(), "device_tree_one_level");
+    shelltest::SaveShot(rig.pane.get(), "device_tree_one_level");
   }
 
   void clicks() {
@@ -658,7 +658,7 @@ class TestDeviceTree : public QObject {
     QVERIFY(b->IsDeleted());
     frame.resize(900, 600);
     frame.show();
-    shelltest::SavePng(&frame, "device_tree_main_frame");
+    shelltest::SaveShot(&frame, "device_tree_main_frame");
   }
 };
 

@@ -61,7 +61,7 @@ class TestLogin : public QObject {
     frame.resize(1100, 600);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    shelltest::SavePng(frame.GetRibbonBar(), "shell_ribbon_login");
+    shelltest::SaveShot(frame.GetRibbonBar(), "shell_ribbon_login");
 
     // A wrong password first, then the right one in the same dialog.
     vkui::ModalRecorder modal;
@@ -83,7 +83,7 @@ class TestLogin : public QObject {
     QCOMPARE(MenuTexts(popup->menu()), QStringList{"Logout"});  // never "Change Password"
     QCOMPARE(frame.GetCommandUI(112).text, QString("Logout"));
     QVERIFY(frame.GetCommandUI(113).enabled);
-    shelltest::SavePng(frame.GetRibbonBar(), "shell_ribbon_logged_in");
+    shelltest::SaveShot(frame.GetRibbonBar(), "shell_ribbon_logged_in");
 
     modal.Clear();
     popup->menu()->actions()[0]->trigger();
@@ -148,7 +148,7 @@ class TestLogin : public QObject {
     QCOMPARE(dialog.size(), dialog.MapDialogSize(QSize(167, 73)));
     QTest::keyClicks(dialog.findControl(1021), "Factory");
     QTest::keyClicks(dialog.findControl(1024), shelltest::kFactoryPassword);
-    shelltest::SavePng(&dialog, "shell_dialog_login");
+    shelltest::SaveShot(&dialog, "shell_dialog_login");
     // Escape cancels; Enter is OK.
     QTest::keyClick(dialog.findControl(1024), Qt::Key_Escape);
     QCOMPARE(dialog.result(), IDCANCEL);
@@ -245,7 +245,7 @@ class TestLogin : public QObject {
       shelltest::TypeInto(d, 1022, "5148670");
       shelltest::TypeInto(d, 1025, "secret");
       shelltest::TypeInto(d, 1027, "secret");
-      shelltest::SavePng(&d, "shell_dialog_change_password");
+      shelltest::SaveShot(&d, "shell_dialog_change_password");
       shelltest::Click(d, IDOK);
       return d.result();
     });

@@ -111,7 +111,7 @@ class TestMessages : public QObject {
       if (c.check) QVERIFY2(c.check(), c.what);
     }
     QCOMPARE(device.use_count(), 1L);  // no handler keeps the device
-    shelltest::SavePng(&frame, "shell_messages");
+    shelltest::SaveShot(&frame, "shell_messages");
   }
 
   void recordsOfPostedMessagesWithoutDeviceAreFreed() {

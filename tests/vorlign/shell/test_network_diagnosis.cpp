@@ -296,7 +296,7 @@ class TestNetworkDiagnosis : public QObject {
     QCOMPARE(Label(rig.Page(), CDlgNetworkDiagnose::IDC_TYPE), type);
     QCOMPARE(rig.Page().Progress()->value(), 100);
     QVERIFY(rig.NextEnabled());
-    if (entityClass == 2) shelltest::SavePng(rig.sheet.get(), "network_diagnose_page");
+    if (entityClass == 2) shelltest::SaveShot(rig.sheet.get(), "network_diagnose_page");
   }
 
   void aP2DeviceRefusingTcpStillCounts() {
@@ -400,7 +400,7 @@ class TestNetworkDiagnosis : public QObject {
     QCOMPARE(Label(page, CDlgNetworkCorrect::IDC_DEVICE_ADDRESS), QString("127.0.0.1"));
     QVERIFY(rig.BackEnabled());
     QVERIFY(!rig.NextEnabled());
-    shelltest::SavePng(rig.sheet.get(), "network_correct_page");
+    shelltest::SaveShot(rig.sheet.get(), "network_correct_page");
 
     rig.sheet->FireCommand(CDlgNetProperties::ID_WIZBACK);
     QCOMPARE(rig.sheet->GetActiveIndex(), 0);

@@ -164,7 +164,7 @@ class TestNetworkSettings : public QObject {
     QVERIFY(!rig.Check(CDlgNetworkCfg::IDC_ANY_INTERFACE)->isChecked());
     QVERIFY(rig.Interfaces()->isEnabled());
     QVERIFY(!rig.Selected(0) && !rig.Selected(1));
-    shelltest::SavePng(rig.dialog.get(), "network_settings");
+    shelltest::SaveShot(rig.dialog.get(), "network_settings");
 
     QCOMPARE(rig.Ok(), 0);
     QCOMPARE(modal.Boxes().size(), size_t(1));
@@ -214,7 +214,7 @@ class TestNetworkSettings : public QObject {
     rig.dialog->FireCommand(CDlgNetworkCfg::IDC_ADD);
     QCOMPARE(rig.Subnets()->GetItemCount(), 3);
     rig.dialog->show();
-    shelltest::SavePng(rig.dialog.get(), "network_settings_subnets");
+    shelltest::SaveShot(rig.dialog.get(), "network_settings_subnets");
     QCOMPARE(rig.Ok(), int(IDOK));
     const NetworkCfg::SubnetMap expected = {{"10.1.1.255[/][Office]", true},
                                             {"192.168.1.255[192.168.1.20/255.255.255.0][]", true},
@@ -396,7 +396,7 @@ class TestNetworkSettings : public QObject {
     QVERIFY(!d.findControl(CDlgNetworkSubnet::IDC_MASK)->isEnabled());
     shelltest::Click(d, CDlgNetworkSubnet::IDC_RADIO_GENERATE);
     QVERIFY(!d.findControl(CDlgNetworkSubnet::IDC_BROADCAST)->isEnabled());
-    shelltest::SavePng(&d, "network_subnet");
+    shelltest::SaveShot(&d, "network_subnet");
   }
 
   void commandOpensTheDialog() {

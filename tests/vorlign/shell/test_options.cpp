@@ -75,7 +75,7 @@ class TestOptions : public QObject {
     QVERIFY(dialog.findControl(1028)->isEnabled());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    shelltest::SavePng(&dialog, "shell_dialog_options");
+    shelltest::SaveShot(&dialog, "shell_dialog_options");
     // Every box the other way round; "Error" is level 5.
     for (int id : {1036, 1034, 1035, 1037, 1040}) shelltest::Click(dialog, id);
     level->setCurrentIndex(4);

@@ -133,7 +133,7 @@ class TestPanes : public QObject {
     QVERIFY(!frame.GetSpecificPane(50)->isFloating());
     QVERIFY(!frame.GetSpecificPane(51)->isHidden());
     QVERIFY(!frame.OnCommand(12345));
-    shelltest::SavePng(&frame, "shell_default_layout");
+    shelltest::SaveShot(&frame, "shell_default_layout");
   }
 
   void alarmPaneLivesInDockFiftyOneUntilTheClose() {

@@ -169,8 +169,8 @@ class TestRibbon : public QObject {
       frame.show();
       QVERIFY(QTest::qWaitForWindowExposed(&frame));
       frame.GetRibbonBar()->setCurrentIndex(1);
-      shelltest::SavePng(frame.GetRibbonBar(), mode == 0 ? "shell_ribbon_normal" : "shell_ribbon_demonstration");
-      if (mode == 0) shelltest::SavePng(&frame, "shell_ribbon_frame");
+      shelltest::SaveShot(frame.GetRibbonBar(), mode == 0 ? "shell_ribbon_normal" : "shell_ribbon_demonstration");
+      if (mode == 0) shelltest::SaveShot(&frame, "shell_ribbon_frame");
     }
   }
 
@@ -285,7 +285,7 @@ class TestRibbon : public QObject {
     QVERIFY(frame.OnCommand(72));
     QVERIFY(frame.GetRibbonBar()->IsMinimized());
     QVERIFY(!shelltest::Control(frame, 72)->isChecked());
-    shelltest::SavePng(&frame, "shell_ribbon_minimised");
+    shelltest::SaveShot(&frame, "shell_ribbon_minimised");
     // A double click on a tab brings it back.
     QTabBar* tabs = frame.GetRibbonBar()->tabBar();
     QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
@@ -451,7 +451,7 @@ class TestRibbon : public QObject {
     QVERIFY(MenuItem(frame, 32803)->isChecked());
     frame.resize(1000, 600);
     frame.show();
-    shelltest::SavePng(&frame, "shell_ribbon_right_to_left");
+    shelltest::SaveShot(&frame, "shell_ribbon_right_to_left");
     QVERIFY(frame.OnCommand(32803));
     QCOMPARE(frame.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(frame.GetMdiArea()->layoutDirection(), Qt::LeftToRight);

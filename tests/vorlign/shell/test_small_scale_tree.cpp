@@ -142,7 +142,7 @@ class TestSmallScaleTree : public QObject {
     while (panelTop->parent()) panelTop = panelTop->parent();
     QCOMPARE(networkTop->text(0), QString("Control Panels"));
     QCOMPARE(panelTop->text(0), QString("Panels"));
-    shelltest::SavePng(pane, level == 1 ? "small_scale_tree_two_levels" : "small_scale_tree");
+    shelltest::SaveShot(pane, level == 1 ? "small_scale_tree_two_levels" : "small_scale_tree");
 
     if (level == 0) {
       CVkDevicePropertiesPane* properties = rig.frame->GetDevicePropertiesPane();
@@ -152,7 +152,7 @@ class TestSmallScaleTree : public QObject {
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(item).center());
         QTest::qWait(50);
         properties->resize(380, 320);
-        shelltest::SavePng(properties, name);
+        shelltest::SaveShot(properties, name);
       }
     }
     CVkDBHarnwell::GetInstance()->SetMainWnd(0);

@@ -62,7 +62,7 @@ class TestSplash : public QObject {
     splash.SetText(40, "Saving device tree....");
     QCOMPARE(splash.GetTextDrawCount(), 2);
     QCOMPARE(splash.GetStatusText(), std::string("Saving device tree...."));
-    shelltest::SavePng(w, "shell_splash");
+    shelltest::SaveShot(w, "shell_splash");
     splash.Hide();
     QVERIFY(!splash.Window());
     splash.SetText(50, "dropped");  // no window: the request is dropped
@@ -156,7 +156,7 @@ class TestSplash : public QObject {
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->findControl(DlgSplashScreen::IDC_PICTURE));
     QCOMPARE(dialog->size(), dialog->MapDialogSize(QSize(221, 219)));
-    shelltest::SavePng(dialog, "shell_dlgsplash");
+    shelltest::SaveShot(dialog, "shell_dlgsplash");
     delete dialog.data();
     dialog = DlgSplashScreen::ShowSplashScreen(1);
     QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 5000);

@@ -83,7 +83,7 @@ class TestStartup : public QObject {
     QCOMPARE(rig.kinds[0]->starts, 0);
     QVERIFY(frame.HasTimer(1) && frame.HasTimer(2) && frame.HasTimer(3));
     QCOMPARE(rig.hotPlug->starts, 1);
-    shelltest::SavePng(&frame, "shell_startup");
+    shelltest::SaveShot(&frame, "shell_startup");
   }
 
   // The device database is read at start-up unless "/n" is on the command
@@ -149,7 +149,7 @@ class TestStartup : public QObject {
     QVERIFY(!rig.frame->HasTimer(3));
     rig.frame->resize(900, 600);
     rig.frame->show();
-    shelltest::SavePng(rig.frame.get(), "shell_startup_demonstration");
+    shelltest::SaveShot(rig.frame.get(), "shell_startup_demonstration");
   }
 
   void savedLayoutKeepsTheConsoleClosed() {

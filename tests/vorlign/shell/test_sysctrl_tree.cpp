@@ -78,7 +78,7 @@ class TestSysCtrlTree : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(shelltest::ChildTexts(item), QStringList({"Primary - Active", "Redundant - Standby"}),
                               20000);
     tree.expandAll();
-    shelltest::SavePng(pane, "sysctrl_tree");
+    shelltest::SaveShot(pane, "sysctrl_tree");
 
     // The pair's properties.
     tree.setCurrentItem(item);
@@ -87,7 +87,7 @@ class TestSysCtrlTree : public QObject {
     QVERIFY(properties);
     QTest::qWait(50);
     properties->resize(380, 320);
-    shelltest::SavePng(properties, "sysctrl_properties");
+    shelltest::SaveShot(properties, "sysctrl_properties");
 
     pair->Disconnect();
     CVkDBHarnwell::GetInstance()->SetMainWnd(0);

@@ -114,7 +114,7 @@ class TestToolsCommands : public QObject {
       seen = true;
     }
     QVERIFY(seen);
-    shelltest::SavePng(&dialog, "shell_firmware_file_dialog");
+    shelltest::SaveShot(&dialog, "shell_firmware_file_dialog");
   }
 
   void virtualControllerTable() {

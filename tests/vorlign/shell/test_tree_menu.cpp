@@ -429,7 +429,7 @@ class TestTreeMenu : public QObject {
     }
     menu.popup(rig.pane->mapToGlobal(rig.At(rig.Item(a))));
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    shelltest::SavePng(&menu, "shell_tree_menu");
+    shelltest::SaveShot(&menu, "shell_tree_menu");
   }
 };
 

@@ -154,7 +154,7 @@ class TestUsbConsoles : public QObject {
     QVERIFY(rig.pane.NoConsoleText()->isHidden());
     const std::string text = "boot ok\r\n> ";
     console->OnConsoleRecvChar(static_cast<int>(text.size()), text);
-    shelltest::SavePng(&rig.pane, "usb_console_pane");
+    shelltest::SaveShot(&rig.pane, "usb_console_pane");
     // No bridge attached: the text shows even with a tab.
     rig.ports = false;
     rig.pane.UpdateLayout();
@@ -167,7 +167,7 @@ class TestUsbConsoles : public QObject {
     QCOMPARE(rig.list.Count(), size_t(0));
     QCOMPARE(rig.pane.Tabs()->count(), 0);
     QVERIFY(!rig.pane.NoConsoleText()->isHidden());
-    shelltest::SavePng(&rig.pane, "usb_console_pane_empty");
+    shelltest::SaveShot(&rig.pane, "usb_console_pane_empty");
   }
 
   void aConsoleInTheFrameTalksToABoxOnItsBridge() {
@@ -210,7 +210,7 @@ class TestUsbConsoles : public QObject {
     console->OnCommand(CVkConsoleRichEdit::ID_PASTE_TO_HOST);
     QCOMPARE(ReadBox(box, 4), std::string("ver\0", 4));
     console->resize(700, 400);
-    shelltest::SavePng(console, "usb_console_in_frame");
+    shelltest::SaveShot(console, "usb_console_in_frame");
     protocol.DisconnectCom();
     frame.RemoveConsoleWnd(console);
     QCOMPARE(frame.GetConsoleDlgByKey("USBXPress 0"), platform::HWND(0));
@@ -226,7 +226,7 @@ class TestUsbConsoles : public QObject {
     QCOMPARE(list->headerItem()->text(1), QString("Corresponding Device"));
     QVERIFY2(list->topLevelItem(0)->text(1).isEmpty(), "no box answers on the port");
     dialog.show();
-    shelltest::SavePng(&dialog, "select_serial_port");
+    shelltest::SaveShot(&dialog, "select_serial_port");
     dialog.FireCommand(CDlgSelectSerialPort::IDC_SELECT);
     QCOMPARE(int(modal.Boxes().size()), 1);
     QCOMPARE(modal.Boxes()[0].text, QString("A serial port has not been selected."));

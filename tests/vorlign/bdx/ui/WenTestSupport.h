@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "../../../support/TestSupport.h"
+#ifdef VK_TEST_OUTPUT_DIR
+#include "TestPictures.h"
+#endif
 #include "vorlign/bdx/VkBDXControlContent.h"
 #include "vorlign/bdx/VkBDXSwitcheContent.h"
 #include "vorlign/bdx/VkBDXTab.h"
@@ -152,10 +155,7 @@ class HostView : public CVkControlView {
 inline std::string LogText() { return vktest::ReadAll(CLogFile::GetInstance()->CurrentFile()); }
 
 #ifdef VK_TEST_OUTPUT_DIR
-inline void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
+using vktest::SavePng;
 #endif
 
 }  // namespace wentest

@@ -77,7 +77,7 @@ class ControlViewTest : public QObject {
       // The first frame of the run.
       if (height < 0) QCOMPARE(frame->property("ctrlId").toInt(), CVkControlFactroy::kFirstFrameId);
       QCOMPARE(page.view.GetContentHeight(), bottom + 20);
-      if (height < 0) shelltest::SavePng(&page.view, "control_view_framed_zone");
+      if (height < 0) shelltest::SaveShot(&page.view, "control_view_framed_zone");
     }
   }
 
@@ -102,7 +102,7 @@ class ControlViewTest : public QObject {
     QCOMPARE(page.At("t1"), QPoint(133, 23));
     QCOMPARE(page.Frame("Short")->geometry(), QRect(3, 3, 90, 110));
     QCOMPARE(page.Frame("Tall")->geometry(), QRect(113, 3, 90, 110));
-    shelltest::SavePng(&page.view, "control_view_horizontal_zone");
+    shelltest::SaveShot(&page.view, "control_view_horizontal_zone");
   }
 
   void buttonsAlignInVerticalZones_data() {
@@ -169,7 +169,7 @@ class ControlViewTest : public QObject {
     page.view.CreateView();
     QCOMPARE(page.At("D"), QPoint(3, 128));
     QVERIFY(!page.view.placed.count("C"));
-    shelltest::SavePng(&page.view, "control_view_condition_if");
+    shelltest::SaveShot(&page.view, "control_view_condition_if");
 
     QVERIFY(page.pane->SetParaValue("LOCAL.ALIAS", "off"));
     page.view.RefreshView("");
@@ -180,7 +180,7 @@ class ControlViewTest : public QObject {
     QCOMPARE(page.At("C"), QPoint(23, 63));
     QCOMPARE(page.At("D"), QPoint(3, 113));
     QCOMPARE(page.Frame("Else")->geometry(), QRect(3, 43, 120, 50));
-    shelltest::SavePng(&page.view, "control_view_condition_else");
+    shelltest::SaveShot(&page.view, "control_view_condition_else");
   }
 
   void refusedAccessConditionMarksFramesAndDisables_data() {
@@ -205,7 +205,7 @@ class ControlViewTest : public QObject {
     page.view.RefreshView("");
     QCOMPARE(page.Frame("Secure")->title(), caption);
     QCOMPARE(page.view.placed.at("locked").enabled, enabled);
-    if (level == 1) shelltest::SavePng(&page.view, "control_view_access_refused");
+    if (level == 1) shelltest::SaveShot(&page.view, "control_view_access_refused");
     viewtest::SetUserLevel(999);
   }
 

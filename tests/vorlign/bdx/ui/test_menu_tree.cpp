@@ -178,7 +178,7 @@ class MenuTreeTest : public QObject {
     rig.Load(401001);
     QCOMPARE(rig.Selected(), std::string("Alarmed"));
     QCOMPARE(rig.view.loaded, std::vector<std::string>{"Alarmed"});
-    shelltest::SavePng(&rig.tree, "menu_tree_alarm_selected");
+    shelltest::SaveShot(&rig.tree, "menu_tree_alarm_selected");
   }
 
   void unknownAlarmCodeKeepsThePreviousOrTheFirstMenu() {
@@ -319,7 +319,7 @@ class MenuTreeTest : public QObject {
       QCOMPARE(label->text(), saved ? QString("File: studio.cfg") : QString("File: old.cfg"));
       if (saved) {
         rig.tree.show();
-        shelltest::SavePng(&rig.tree, "menu_tree_toolbar");
+        shelltest::SaveShot(&rig.tree, "menu_tree_toolbar");
       }
     }
   }

@@ -62,7 +62,7 @@ class OpenControllerTest : public QObject {
     QCOMPARE(frame->GetMenuPane()->windowTitle(), QString("Menu of System Controller"));
     // The pages stay empty until the control hosts exist.
     QVERIFY(frame->GetMenuView()->GetControls().empty());
-    shelltest::SavePng(&main, "open_controller_main_frame");
+    shelltest::SaveShot(&main, "open_controller_main_frame");
 
     // Opening it again activates the same tab.
     QVERIFY(main.LoadDevice(n->pair, true, -1));

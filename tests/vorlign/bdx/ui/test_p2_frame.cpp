@@ -81,7 +81,7 @@ class P2FrameTest : public QObject {
     QCOMPARE(CVkP2ControlFactory::GetCreationCount(), count);
     QCOMPARE(CountSteps("editor:RefreshNotify:0,0,0"), 1);
     QCOMPARE(rig.View().GetControls().size(), size_t(1));
-    shelltest::SavePng(rig.frame.get(), "p2_frame_sources");
+    shelltest::SaveShot(rig.frame.get(), "p2_frame_sources");
   }
 
   void unsentEditsAskBeforeAnotherMenu() {
@@ -248,7 +248,7 @@ class P2FrameTest : public QObject {
     {
       P2FrameRig rig;
       QCOMPARE(rig.frame->dockWidgetArea(rig.frame->GetMenuPane()), Qt::LeftDockWidgetArea);
-      shelltest::SavePng(rig.frame.get(), "p2_frame_pane_left");
+      shelltest::SaveShot(rig.frame.get(), "p2_frame_pane_left");
       rig.frame->SetDefaultLayout();
       QCOMPARE(rig.frame->dockWidgetArea(rig.frame->GetMenuPane()), Qt::RightDockWidgetArea);
       rig.frame->SaveLayout();

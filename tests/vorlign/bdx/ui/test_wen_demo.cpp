@@ -118,7 +118,7 @@ class TestWenDemo : public QObject {
     QVERIFY(frameView);
     QTRY_VERIFY_WITH_TIMEOUT(!frameView->GetMenuView()->GetControls().empty() && !frameView->GetMenuView()->IsBusy(),
                              10000);
-    shelltest::SavePng(&main, "wen_demo_frame");
+    shelltest::SaveShot(&main, "wen_demo_frame");
     // The frame's cards, as its slots list them; opening one (what a double
     // click on it does) shows its description's defaults.
     auto cardOf = [&](const char* type) {
@@ -139,7 +139,7 @@ class TestWenDemo : public QObject {
     auto* alias = Find<QLineEdit>(view, "ALIAS");
     QVERIFY(alias);
     QCOMPARE(alias->text(), QString("HDA-1104"));
-    shelltest::SavePng(&main, "wen_demo_card");
+    shelltest::SaveShot(&main, "wen_demo_card");
 
     // A combo choice, slider steps and a typed number reach the page's
     // values; Refresh reads the page again.
@@ -173,7 +173,7 @@ class TestWenDemo : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE") &&
                                  Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE")->value() == 5,
                              10000);
-    shelltest::SavePng(&main, "wen_demo_card_input");
+    shelltest::SaveShot(&main, "wen_demo_card_input");
 
     // The frame-controller card opens the frame's view.
     CVkDevicePtr controller = cardOf("HFC-600");
@@ -204,7 +204,7 @@ class TestWenDemo : public QObject {
     int tx = 0;
     for (auto* picture : pictures) tx += picture->isVisible() && picture->GetBitmapId() == 291 ? 1 : 0;
     QCOMPARE(tx, 1);
-    shelltest::SavePng(&main, "wen_demo_palvey");
+    shelltest::SaveShot(&main, "wen_demo_palvey");
 
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);

@@ -318,7 +318,7 @@ class WenFrameTest : public QObject {
             finish != std::string::npos);
     QVERIFY(started < open && open < packet && packet < finish);
     QVERIFY(log.find("Parameter get: 45, time cost: ") != std::string::npos);
-    shelltest::SavePng(w.rig.frame.get(), QString("wen_frame_numbers_%1").arg(size));
+    shelltest::SaveShot(w.rig.frame.get(), QString("wen_frame_numbers_%1").arg(size));
   }
 
   void unansweredCodeFailsAlone() {
@@ -360,7 +360,7 @@ class WenFrameTest : public QObject {
     // Neither branch is laid out: the tab control follows the Note directly.
     QVERIFY(!w.ControlOf("IF.A") && !w.ControlOf("ELSE.B") && !w.ControlOf("BOTH"));
     QCOMPARE(TabTop(w), BottomOf(w.ControlOf("LOCAL.NOTE")) + CVkControlView::kZoneMargin);
-    shelltest::SavePng(w.rig.frame.get(), "wen_frame_condition_unread_" + failure);
+    shelltest::SaveShot(w.rig.frame.get(), "wen_frame_condition_unread_" + failure);
   }
 
   // The branch an earlier value picked is hidden when the condition cannot be
@@ -437,7 +437,7 @@ class WenFrameTest : public QObject {
     QVERIFY(peerSawLast(w, mark, "notify clear\r\n"));
     w.frame->GetMenuTree()->UpdateCommandStates();
     QVERIFY(!cancel->isEnabled());
-    shelltest::SavePng(w.rig.frame.get(), "wen_frame_cancelled");
+    shelltest::SaveShot(w.rig.frame.get(), "wen_frame_cancelled");
   }
 
   void cancelDuringPacketReads() {
@@ -492,7 +492,7 @@ class WenFrameTest : public QObject {
     QVERIFY(w.ControlOf("ELSE.B") && w.ControlOf("ELSE.B")->isVisible());
     QVERIFY(!w.ControlOf("IF.A") || !w.ControlOf("IF.A")->isVisible());
     QVERIFY(w.View().GetParaSet().count("ELSE.B") && !w.View().GetParaSet().count("IF.A"));
-    shelltest::SavePng(w.rig.frame.get(), "wen_frame_else_zone");
+    shelltest::SaveShot(w.rig.frame.get(), "wen_frame_else_zone");
   }
 
   void writingGoesThroughTheDeviceViewPane() {

@@ -114,7 +114,7 @@ class SourcesPageTest : public QObject {
     // The controller's pages without a host stay empty.
     auto items = s.frame->GetMenuTree()->GetTree()->findItems("Matrix Status", Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!items.isEmpty());
-    shelltest::SavePng(s.rig.frame.get(), "sources_page_main_frame");
+    shelltest::SaveShot(s.rig.frame.get(), "sources_page_main_frame");
     s.frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
     QCoreApplication::processEvents();
     QVERIFY(s.frame->GetMenuView()->GetControls().empty());
@@ -152,7 +152,7 @@ class SourcesPageTest : public QObject {
     QVERIFY(item);
     QCOMPARE(item->GetOperation(), int(ONLINE_UPDATE_UPDATED));
     QCOMPARE(item->newValues.panelName, std::string("PNL1"));
-    shelltest::SavePng(s.rig.frame.get(), "sources_page_online_update");
+    shelltest::SaveShot(s.rig.frame.get(), "sources_page_online_update");
 
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");

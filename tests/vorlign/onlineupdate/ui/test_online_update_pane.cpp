@@ -20,20 +20,17 @@
 #include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
 #include "QtTestMain.h"
+#include "TestPictures.h"
 
 using qtest::FrameFake;
 using qtest::Log;
 using qtest::RowOf;
 using qtest::Shape;
 using qtest::TestItem;
+using vktest::SavePng;
 using Relations = std::map<std::string, std::map<std::string, int>>;
 
 namespace {
-
-void SavePng(QWidget& w, const char* name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
-  w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/") + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 // A pane bound to a pair without members whose model is in online update.
 struct Rig {
