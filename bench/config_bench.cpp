@@ -79,6 +79,7 @@ bool PlainLoad(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 
 // "vs_plain_read": time ratio to one read of the same bytes from a file, in
 // the same run: what decoding into the model costs beyond getting the bytes.
+// "..._alternating": the same with the runs interleaved (see Baseline.h).
 void BM_LoadFromMemory(benchmark::State& state) {
   const auto bytes = cfgtest::SaveToBytes(FullModel());
   TestCfg cfg;
@@ -94,6 +95,13 @@ void BM_LoadFromMemory(benchmark::State& state) {
   }
   std::vector<uint8_t> read(bytes.size());
   state.counters["vs_plain_read"] = vkbench::TimeRatio(
+      state.iterations(),
+      [&] {
+        cfg.ClearData();
+        cfgtest::LoadFromBytes(cfg, bytes);
+      },
+      [&] { benchmark::DoNotOptimize(PlainLoad(path, read)); });
+  state.counters["vs_plain_read_alternating"] = vkbench::AlternatingTimeRatio(
       state.iterations(),
       [&] {
         cfg.ClearData();
@@ -163,9 +171,18 @@ void BM_LoadFile(benchmark::State& state) {
     corvane::Archive ar(path, corvane::Archive::load);
     cfg.Serialize(ar);
   }
-  // "vs_plain": time ratio to one read of the same file, in the same run.
+  // "vs_plain": time ratio to one read of the same file, in the same run
+  // ("vs_plain_alternating": interleaved, see Baseline.h).
   std::vector<uint8_t> bytes(std::filesystem::file_size(path));
   state.counters["vs_plain"] = vkbench::TimeRatio(
+      state.iterations(),
+      [&] {
+        cfg.ClearData();
+        corvane::Archive ar(path, corvane::Archive::load);
+        cfg.Serialize(ar);
+      },
+      [&] { benchmark::DoNotOptimize(PlainLoad(path, bytes)); });
+  state.counters["vs_plain_alternating"] = vkbench::AlternatingTimeRatio(
       state.iterations(),
       [&] {
         cfg.ClearData();

@@ -19,6 +19,17 @@ inline uint64_t Mix(uint64_t h, uint64_t word) {
 void CSCCommonCfg::ContentHash::Add(const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   uint64_t h = Mix(h_, size);
+  // Records of 64 bytes and more go through four independent lanes, so
+  // the walk is not held to one multiplication's latency per word.
+  if (size >= 64) {
+    uint64_t lane[4] = {h, h ^ 1, h ^ 2, h ^ 3};
+    for (; size >= 32; p += 32, size -= 32) {
+      uint64_t words[4];
+      std::memcpy(words, p, 32);
+      for (int i = 0; i < 4; ++i) lane[i] = Mix(lane[i], words[i]);
+    }
+    for (uint64_t l : lane) h = Mix(h, l);
+  }
   for (; size >= 8; p += 8, size -= 8) {
     uint64_t word;
     std::memcpy(&word, p, 8);

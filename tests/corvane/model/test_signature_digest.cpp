@@ -78,6 +78,24 @@ TEST(SignatureDigest, AChangeOfEachRecordKindMakesTheKeptDigestStale) {
   }
 }
 
+// A source record (86 bytes) is taken in blocks of four words and a rest:
+// a change in each word of a block and in the rest must show.
+TEST(SignatureDigest, AChangeAnywhereInARecordMakesTheKeptDigestStale) {
+  static_assert(sizeof(p2_com_source_data) == 86);
+  TestCfg cfg;
+  cfgtest::FillModel(cfg, 97);
+  for (size_t offset : {4, 12, 20, 28, 36, 44, 52, 60, 64, 72, 80, 85}) {
+    SCOPED_TRACE(offset);
+    const p2_present_signature_data before = Fresh(cfg);
+    EXPECT_EQ(cfg.IsSignatureMatch(&before), 1);
+    reinterpret_cast<uint8_t*>(cfg.GetSourcesInfo().front().get())[offset] ^= 0x02;
+    const p2_present_signature_data after = Fresh(cfg);
+    ASSERT_NE(std::memcmp(before.digest, after.digest, 16), 0) << "the change must show in the image";
+    EXPECT_EQ(cfg.IsSignatureMatch(&before), 0);
+    EXPECT_EQ(cfg.IsSignatureMatch(&after), 1);
+  }
+}
+
 TEST(SignatureDigest, ALoadedModelIsComparedAsLoaded) {
   TestCfg source;
   cfgtest::FillModel(source, 53);
