@@ -83,10 +83,11 @@ bool PlainLoad(const std::filesystem::path& path, std::vector<uint8_t>& bytes);
 void BM_LoadFromMemory(benchmark::State& state) {
   const auto bytes = cfgtest::SaveToBytes(FullModel());
   TestCfg cfg;
-  for (auto _ : state) {
+  const auto load = [&] {
     cfg.ClearData();
     cfgtest::LoadFromBytes(cfg, bytes);
-  }
+  };
+  for (auto _ : state) load();
   const auto path = BenchFile();
   {
     corvane::Archive ar(path, corvane::Archive::store);
@@ -94,20 +95,9 @@ void BM_LoadFromMemory(benchmark::State& state) {
     ar.Close();
   }
   std::vector<uint8_t> read(bytes.size());
-  state.counters["vs_plain_read"] = vkbench::TimeRatio(
-      state.iterations(),
-      [&] {
-        cfg.ClearData();
-        cfgtest::LoadFromBytes(cfg, bytes);
-      },
-      [&] { benchmark::DoNotOptimize(PlainLoad(path, read)); });
-  state.counters["vs_plain_read_alternating"] = vkbench::AlternatingTimeRatio(
-      state.iterations(),
-      [&] {
-        cfg.ClearData();
-        cfgtest::LoadFromBytes(cfg, bytes);
-      },
-      [&] { benchmark::DoNotOptimize(PlainLoad(path, read)); });
+  const auto plain = [&] { benchmark::DoNotOptimize(PlainLoad(path, read)); };
+  state.counters["vs_plain_read"] = vkbench::TimeRatio(state.iterations(), load, plain);
+  state.counters["vs_plain_read_alternating"] = vkbench::AlternatingTimeRatio(state.iterations(), load, plain);
   std::filesystem::remove(path);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
@@ -166,30 +156,18 @@ void BM_LoadFile(benchmark::State& state) {
     ar.Close();
   }
   TestCfg cfg;
-  for (auto _ : state) {
+  const auto load = [&] {
     cfg.ClearData();
     corvane::Archive ar(path, corvane::Archive::load);
     cfg.Serialize(ar);
-  }
+  };
+  for (auto _ : state) load();
   // "vs_plain": time ratio to one read of the same file, in the same run
   // ("vs_plain_alternating": interleaved, see Baseline.h).
   std::vector<uint8_t> bytes(std::filesystem::file_size(path));
-  state.counters["vs_plain"] = vkbench::TimeRatio(
-      state.iterations(),
-      [&] {
-        cfg.ClearData();
-        corvane::Archive ar(path, corvane::Archive::load);
-        cfg.Serialize(ar);
-      },
-      [&] { benchmark::DoNotOptimize(PlainLoad(path, bytes)); });
-  state.counters["vs_plain_alternating"] = vkbench::AlternatingTimeRatio(
-      state.iterations(),
-      [&] {
-        cfg.ClearData();
-        corvane::Archive ar(path, corvane::Archive::load);
-        cfg.Serialize(ar);
-      },
-      [&] { benchmark::DoNotOptimize(PlainLoad(path, bytes)); });
+  const auto plain = [&] { benchmark::DoNotOptimize(PlainLoad(path, bytes)); };
+  state.counters["vs_plain"] = vkbench::TimeRatio(state.iterations(), load, plain);
+  state.counters["vs_plain_alternating"] = vkbench::AlternatingTimeRatio(state.iterations(), load, plain);
   std::filesystem::remove(path);
   state.SetBytesProcessed(int64_t(state.iterations()) * 4766930);
 }
