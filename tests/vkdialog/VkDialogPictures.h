@@ -2,7 +2,6 @@
 // Pictures of the dialog kit's widgets: saved for a person to look at, and
 // the pixels and colours the tests check.
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QRect>
 #include <QWidget>

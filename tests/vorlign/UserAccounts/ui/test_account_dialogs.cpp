@@ -19,6 +19,7 @@
 #include "../AccountsTestSupport.h"
 #include "LogText.h"
 #include "QtTestMain.h"
+#include "TestPictures.h"
 #include "platform/Settings.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/UserAccounts/ui/ChangePasswordDialog.h"
@@ -41,10 +42,10 @@ namespace {
 
 constexpr std::time_t kHour = 3600;
 
+// Shown first: the dialogs lay themselves out when shown.
 void SavePng(QWidget& w, const QString& name) {
-  QDir().mkpath(QStringLiteral(VK_TEST_OUTPUT_DIR));
   w.show();
-  QVERIFY(w.grab().save(QStringLiteral(VK_TEST_OUTPUT_DIR "/%1.png").arg(name)));
+  vktest::SaveShot(&w, name);
 }
 
 void Type(vkui::DialogBase& d, int id, const QString& text) { d.findControl<QLineEdit>(id)->setText(text); }

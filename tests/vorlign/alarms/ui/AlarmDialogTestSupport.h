@@ -4,7 +4,6 @@
 // alarms the test builds by hand, and pictures saved for a look.
 #include <sys/stat.h>
 
-#include <QDir>
 #include <QWidget>
 #include <atomic>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPictures.h"
 #include "TestSupport.h"
 #include "vkdialog/ReportRecord.h"
 #include "vkdialog/ReportRecordItem.h"
@@ -32,11 +32,6 @@ inline QString IsolateFolders() {
   std::filesystem::create_directories(home.DataFolder() / "WorkSpace");
   ::chmod((home.Root() / "run").c_str(), 0700);
   return QString::fromStdString(home.Root().string());
-}
-
-inline void SavePng(QWidget* w, const char* name) {
-  QDir().mkpath(VK_TEST_OUTPUT_DIR);
-  w->grab().save(QString(VK_TEST_OUTPUT_DIR) + "/" + name);
 }
 
 // A frame's connection: only whether it is up.

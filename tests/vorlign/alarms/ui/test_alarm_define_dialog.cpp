@@ -34,7 +34,6 @@ using alarmdialogtest::Card;
 using alarmdialogtest::CardOf;
 using alarmdialogtest::Cell;
 using alarmdialogtest::IsolateFolders;
-using alarmdialogtest::SavePng;
 using VkAlarm::CDlgAlarmDefine;
 using VkAlarm::CVkAlarmConfigureRecord;
 using VkAlarm::CVkAlarmFieldRecord;
@@ -264,7 +263,7 @@ class TestAlarmDefineDialog : public QObject {
     QCOMPARE(codes, QStringList({"A001", "B001", "3001", "5001"}));
     QCOMPARE(dialog.GetReportControl()->GetRowCount(), 1 + 1 + 5 + 1);
     dialog.resize(dialog.size());
-    SavePng(&dialog, "alarm_define_dialog.png");
+    vktest::SavePng(dialog, "alarm_define_dialog");
 
     KeyOn(dialog, slot, Qt::Key_Left);
     QVERIFY(!slot->IsExpanded());
@@ -451,7 +450,7 @@ class TestAlarmDefineDialog : public QObject {
       QCOMPARE(FileText(), before);
       QCOMPARE(Stored("{FRAME-A}", "{FRAME-A}_3", "A001"), nullptr);
     }
-    SavePng(&dialog, "alarm_define_dialog_message_missing.png");
+    vktest::SavePng(dialog, "alarm_define_dialog_message_missing");
   }
 
   void withoutOnlineFramesOkStillSaves() {

@@ -28,6 +28,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkWenPDevice.h"
 #include "QtTestMain.h"
+#include "TestPictures.h"
 
 namespace fs = std::filesystem;
 using VkAlarm::CVkAlarmLogData;
@@ -201,10 +202,6 @@ class TestAlarmPane : public QObject {
     QTest::mouseClick(pane_->GetReportControl()->viewport(), Qt::LeftButton, {}, StatusPoint(row, fixArea));
   }
   std::string FileText() const { return vktest::ReadAll(logPath_); }
-  void Save(QWidget* w, const char* name) {
-    QDir().mkpath(VK_TEST_OUTPUT_DIR);
-    w->grab().save(QString(VK_TEST_OUTPUT_DIR) + "/" + name);
-  }
 
  private slots:
   void initTestCase() {
@@ -671,11 +668,11 @@ class TestAlarmPane : public QObject {
     CVkDateTime::SetClock([] { return CVkDateTime(2026, 12, 14, 11, 5, 0); });
     Click(0, true);  // fixed
     QCOMPARE(int(pane_->GetRow(3)->GetStatusItem()->GetFirstFlag()), 0);
-    Save(pane_.get(), "alarm_pane_rows.png");
+    vktest::SavePng(*pane_, "alarm_pane_rows");
     pane_->GetFilterMenu()->popup(pane_->mapToGlobal(QPoint(150, 30)));
     QVERIFY(QTest::qWaitForWindowExposed(pane_->GetFilterMenu()));
     QCOMPARE(pane_->GetFilterMenu()->actions()[0]->isChecked(), true);
-    Save(pane_->GetFilterMenu(), "alarm_pane_filter_menu.png");
+    vktest::SavePng(*pane_->GetFilterMenu(), "alarm_pane_filter_menu");
     pane_->GetFilterMenu()->hide();
   }
 };

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using alarmdialogtest::Card;
 using alarmdialogtest::Cell;
 using alarmdialogtest::IsolateFolders;
-using alarmdialogtest::SavePng;
 using VkAlarm::CDlgSysAlarmDefine;
 using VkAlarm::CVkSysAlarmRecord;
 
@@ -119,7 +118,7 @@ class TestSysAlarmDefineDialog : public QObject {
     QVERIFY(report->GetRecord(0)->GetItem(2)->EditOptions().constraintEdit);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    SavePng(&dialog, "sys_alarm_define_dialog.png");
+    vktest::SavePng(dialog, "sys_alarm_define_dialog");
   }
 
   void applyWritesAndCancelDropsTheRest() {
