@@ -54,7 +54,7 @@ ROW10_BUTTONS = [(339, y, 7, 7) for y in (10, 18, 26, 34)]
 
 ROW14_XS = [290, 307, 323, 340, 356, 373, 389, 406, 422, 439, 455]
 ROW14_RECTS = [r for y in (8, 25, 52, 69) for r in stepped_widths(ROW14_XS, y, 17, 16)]
-ROW14_RANGES = [(0, 43, 44 * p, 44 * p + 43) for p in range(5)]
+ROW14_RANGES = [(0, 43, 44 * p, min(44 * p + 43, 187)) for p in range(5)]
 ROW14_BUTTONS = [(34, 31, 17, 16), (34, 47, 17, 17)]
 
 ROW27_BLOCK = grid([81, 128, 175, 222], [16, 67], 34, 34)

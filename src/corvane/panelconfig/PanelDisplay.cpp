@@ -331,6 +331,9 @@ void CPanelDisplay::OnPaint() {
         else
           DrawSlotNormal(slot);
       }
+      // Relabelling range 0 painted over a selected key of it: light it again.
+      if (IsKeyOnCurrentPage(*model, page.currentPage, selectedKey))
+        DrawSlotSelected(KeyToSlot(*model, page.currentPage, selectedKey));
     }
   }
   if (model && !IsRangedModel(*model) && page.pageLabelPending) {
@@ -340,7 +343,11 @@ void CPanelDisplay::OnPaint() {
     page.pageLabelPending = 0;
   }
   redrawMode = 0;
-  window.drawImage(QRect(0, 0, w, h), picture);
+  // Shrunk by averaging, so that the key numbers stay readable.
+  if (w == W && h == H)
+    window.drawImage(QPoint(0, 0), picture);
+  else
+    window.drawImage(QPoint(0, 0), picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   scale = static_cast<float>(w) / static_cast<float>(W);
 }
 

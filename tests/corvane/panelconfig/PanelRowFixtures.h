@@ -60,7 +60,7 @@ inline PanelModel Row14(const char* name) {
   const int ys[4] = {8, 25, 52, 69};
   for (int r = 0; r < 4; ++r)
     for (int i = 0; i < 11; ++i) m.keyRects[r * 11 + i] = Rect(xs[i], ys[r], 17, i < 10 ? xs[i + 1] - xs[i] : 16);
-  for (int p = 0; p < 5; ++p) m.pageRanges[p] = Range(0, 43, 44 * p, 44 * p + 43);
+  for (int p = 0; p < 5; ++p) m.pageRanges[p] = Range(0, 43, 44 * p, p < 4 ? 44 * p + 43 : 187);
   m.pageButtons[0] = Rect(34, 31, 17, 16);
   m.pageButtons[1] = Rect(34, 47, 17, 17);
   return m;
