@@ -61,7 +61,7 @@ QPoint Middle(const CPanelDisplay& d, const KeyRect& r) {
 
 // The face of a key: inside its edge, left of and above where its number goes.
 QRgb Face(const CPanelDisplay& d, const KeyRect& r, int inset = 1) {
-  return d.Picture().pixel(r.x + inset, r.y + inset) & RGB_MASK | 0xFF000000;
+  return (d.Picture().pixel(r.x + inset, r.y + inset) & RGB_MASK) | 0xFF000000;
 }
 
 void ClickAt(CPanelDisplay* d, const QPoint& p) { QTest::mouseClick(d, Qt::LeftButton, Qt::NoModifier, p); }
@@ -169,6 +169,67 @@ class TestPanelDisplay : public QObject {
     QCOMPARE(d->SelectedKey(), -1);
     QCOMPARE(d->Picture(), before);  // nothing redrawn: the old highlight stays
     QCOMPARE(Face(*d, SlotRect(*d, 33)), kYellow);
+  }
+
+  void clicksAsATable() {
+    enum Target { kSlot, kButton, kPoint };
+    struct Case {
+      const char* what;
+      QString model;
+      int preselect;  // SelectKey before the click; -1: none
+      Target target;
+      int index;  // slot or page button
+      QPoint point;
+      int message;  // the key sent, -1: nothing sent
+      int selected;
+      int page;
+    };
+    const QString cp0802 = QString::fromStdString(PanelTypeText(4));
+    const QString cp3216 = QString::fromStdString(PanelTypeText(14));
+    const QString cp1604 = QString::fromStdString(PanelTypeText(7));
+    const Case cases[] = {
+        {"a key", cp0802, -1, kSlot, 5, {}, 5, 5, 0},
+        {"outside every key", cp0802, 7, kPoint, 0, QPoint(2, 2), -1, 7, 0},
+        {"a ranged slot off the page", QStringLiteral("Loose"), 129, kSlot, 36, {}, -1, -1, 1},
+        {"another page drops the key", cp3216, 5, kButton, 2, {}, -1, -1, 3},
+        {"another page keeps a fixed key", cp3216, 130, kButton, 1, {}, -1, 130, 2},
+        {"the page in view keeps the key", cp3216, 5, kButton, 0, {}, -1, 5, 1},
+        {"stepped back on page 0", cp1604, 3, kButton, 0, {}, -1, 3, 0},
+        {"stepped forward drops the key", cp1604, 3, kButton, 1, {}, -1, -1, 1},
+        {"stepped slot past the last key", cp1604, 187, kSlot, 20, {}, 196, -1, 4},
+        {"a scaled picture", QStringLiteral("Drelm3232"), -1, kPoint, 0, QPoint(150, 13), 9, 9, 1},
+        {"an unscaled 506-pixel picture", QStringLiteral("Tapfield 72"), -1, kSlot, 20, {}, 20, 20, 0},
+    };
+    for (const Case& c : cases) {
+      host = std::make_unique<PanelHost>();
+      CPanelDisplay* d = host->display;
+      // A ranged model whose range 0 leaves three of its fixed slots out.
+      PanelModel loose = *d->Models().Find(PanelTypeText(14));
+      loose.name = "Loose";
+      loose.pageRanges[0] = {32, 34, 128, 130};
+      d->Models().Add(&loose);
+      host->show();
+      QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+      QCOMPARE(d->SetPanelModel(c.model), 1);
+      if (c.preselect >= 0) QCOMPARE(d->SelectKey(c.preselect), 1);
+      const QImage before = d->Picture();
+      if (c.target == kSlot)
+        ClickSlot(d, c.index);
+      else if (c.target == kButton)
+        ClickButton(d, c.index);
+      else
+        ClickAt(d, c.point);
+      QVERIFY2(host->presses.size() == (c.message >= 0 ? 1U : 0U), c.what);
+      if (c.message >= 0) QVERIFY2(host->presses[0] == std::make_pair(platform::WPARAM(0), platform::LPARAM(c.message)), c.what);
+      QVERIFY2(d->SelectedKey() == c.selected, c.what);
+      QVERIFY2(d->CurrentPage() == c.page, c.what);
+      if (c.target != kButton && c.message < 0) QVERIFY2(d->Picture() == before, c.what);  // nothing redrawn
+      if (c.selected >= 0) {
+        const int slot = VkControl::KeyToSlot(*d->Model(), d->CurrentPage(), c.selected);
+        const int inset = c.model.startsWith(QStringLiteral("Drelm")) ? 4 : 1;
+        QVERIFY2(Face(*d, SlotRect(*d, slot), inset) == kYellow, c.what);
+      }
+    }
   }
 
   void rangedPageButtonsSwitchPagesAndKeepOrDropTheKey() {

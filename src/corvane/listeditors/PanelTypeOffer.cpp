@@ -4,7 +4,7 @@
 
 namespace VkControl {
 
-namespace {
+namespace panel_type_offer {
 
 // The small-scale controllers' panel-network types (33 repeats 29's text).
 constexpr uint32_t kSmallScaleTypes[] = {29, 30, 31, 32, 34, 35, 36};
@@ -31,7 +31,9 @@ std::vector<uint32_t> Candidates(SC_CONFIGURE_VERSION version, const CSCCommonCf
   return codes;
 }
 
-}  // namespace
+}  // namespace panel_type_offer
+
+using namespace panel_type_offer;
 
 std::vector<uint32_t> OfferedPanelTypes(SC_CONFIGURE_VERSION version, const CSCCommonCfg* config, bool salvoKeyFilter,
                                         bool dataKeyFilter) {

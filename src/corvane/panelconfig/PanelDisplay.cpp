@@ -16,7 +16,7 @@
 
 namespace VkControl {
 
-namespace {
+namespace panel_display {
 
 // The colours the pictures are drawn with; recolouring goes by exact value.
 constexpr QRgb kYellow = qRgb(234, 234, 20);
@@ -75,7 +75,9 @@ QString PageLabel(int number) {
   return QString::number(number);
 }
 
-}  // namespace
+}  // namespace panel_display
+
+using namespace panel_display;
 
 CPanelDisplay::CPanelDisplay(QWidget* parent) : QWidget(parent) {
   setProperty("windowClass", QString::fromLatin1(kWindowClass));

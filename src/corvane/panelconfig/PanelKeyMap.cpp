@@ -2,7 +2,7 @@
 
 namespace VkControl {
 
-namespace {
+namespace panel_key_map {
 
 // Range i of the model, an empty one for an index outside the table.
 PageRange RangeOf(const PanelModel& model, int i) {
@@ -12,7 +12,9 @@ PageRange RangeOf(const PanelModel& model, int i) {
 bool RangeHoldsKey(const PageRange& r, int key) { return r.firstKey <= key && key <= r.lastKey; }
 bool RangeHoldsSlot(const PageRange& r, int slot) { return r.firstSlot <= slot && slot <= r.lastSlot; }
 
-}  // namespace
+}  // namespace panel_key_map
+
+using namespace panel_key_map;
 
 bool IsRangedModel(const PanelModel& model) { return model.pageMode == kPanelRangedPages; }
 
