@@ -112,132 +112,6 @@ struct HookCall {
   VkControl::LevelInputChanges changes;
 };
 
-class RecordingSourceEditor : public VkControl::CDlgSourceEditor {
- public:
-  using CDlgSourceEditor::CDlgSourceEditor;
-  using CDlgSourceEditor::IsOnlineUpdate;
-  using CDlgSourceEditor::SelectDefaultCell;
-
-  std::vector<HookCall> calls;
-  QStringList commands;
-
- protected:
-  void Add(const char* hook, const p2_com_source_data* s, const QString& o = QString(), const QString& n = QString(),
-           int ov = 0, int nv = 0, const VkControl::LevelInputChanges& c = {}) {
-    HookCall call;
-    call.hook = QString::fromLatin1(hook);
-    call.id = s->id;
-    call.oldText = o;
-    call.newText = n;
-    call.oldValue = ov;
-    call.newValue = nv;
-    call.changes = c;
-    calls.push_back(call);
-  }
-  void DoUpdateEngName(p2_com_source_data* s, const QString& o, const QString& n) override { Add("EngName", s, o, n); }
-  void DoUpdateNickName(p2_com_source_data* s, const QString& o, const QString& n) override {
-    Add("NickName", s, o, n);
-  }
-  void DoUpdateName(p2_com_source_data* s, const QString& o, const QString& n) override { Add("Name", s, o, n); }
-  void DoUpdateOrder(p2_com_source_data* s, const int& o, const int& n) override { Add("Order", s, {}, {}, o, n); }
-  void DoUpdateLevInput(p2_com_source_data* s, VkControl::LevelInputChanges& c) override {
-    Add("LevInput", s, {}, {}, 0, 0, c);
-  }
-  void DoAddSrc(p2_com_source_data* s) override { Add("AddSrc", s); }
-  void OnCopySelected() override { commands << QStringLiteral("Copy"); }
-  void OnCutSelected() override { commands << QStringLiteral("Cut"); }
-  void OnDeleteSelected() override { commands << QStringLiteral("Delete"); }
-  void OnSelectedAll() override { commands << QStringLiteral("SelectAll"); }
-  void OnPasteSelected(int col, long row) override { commands << QStringLiteral("Paste %1 %2").arg(col).arg(row); }
-};
-
-// Types the text into the cell and ends the edit with Enter; the posted
-// edit-finish is handled before it returns.
-inline void TypeInto(MySourceCug* grid, int col, long row, const QString& text) {
-  grid->GotoCell(col, row);
-  grid->setFocus();
-  QTest::keyClicks(grid, text.left(1));
-  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-    QTest::keyClicks(edit, text.mid(1));
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
-
-// An editor shown on a model, driven like a user.
-struct Page {
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<RecordingSourceEditor> editor;
-  MySourceCug* grid = nullptr;
-  bool active = false;
-
-  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString()) : Page(MakeModel(version), prefix) {}
-  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : cfg(std::move(model)) {
-    editor = std::make_unique<RecordingSourceEditor>();
-    editor->SetProfileKey(prefix);
-    editor->resize(900, 420);
-    editor->InitData(cfg.get());
-    grid = editor->GetGrid();
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
-  }
-  ~Page() { editor.reset(); }  // the editor saves its cell while the model lives
-
-  QPoint CellPoint(int col, long row) const { return grid->CellRect(col, row).center(); }
-  void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseClick(grid->viewport(), b, Qt::NoModifier, CellPoint(col, row));
-  }
-  void Type(int col, long row, const QString& text) { TypeInto(grid, col, row, text); }
-  QString Text(int col, long row) const { return grid->QuickGetText(col, row); }
-  p2_com_source_data Stored(uint16_t id) const {
-    p2_com_source_data s{};
-    cfg->Config_GetSrcData_ById(id, &s);
-    return s;
-  }
-  vkgrid::GridCell Cell(int col, long row) const {
-    vkgrid::GridCell c;
-    grid->GetCell(col, row, &c);
-    return c;
-  }
-};
-
-// The source model with three destinations: MON1 (VID 1, AUD 4), MON2 (VID
-// 2, AUD 20 above the level) and REC1 (AUD 3); V2 numbers them 201 to 203
-// and lets VID and AUD share component 7; sync references "REF1" and "".
-inline std::unique_ptr<CSCCommonCfg> MakeDestModel(SC_CONFIGURE_VERSION version) {
-  auto cfg = MakeModel(version);
-  const bool numbered = version == SC_CONFIGURE_V2 || version == SC_CONFIGURE_V3 || version == SC_CONFIGURE_MELKO;
-  if (version == SC_CONFIGURE_V2) {
-    for (uint16_t id : {kVid, kAud}) {
-      p2_com_level_data* level = cfg->Config_Get_Level(id);
-      level->compCount = 1;
-      level->compIds[0] = 7;
-    }
-  }
-  const struct {
-    uint16_t id;
-    const char *eng, *nick, *name;
-    uint16_t vid, aud;
-  } dests[] = {{1, "MON1", "MON1", "MONITOR 1", 1, 4}, {2, "MON2", "MON2", "MONITOR 2", 2, 20}, {3, "REC1", "REC1", "RECORDER 1", 0, 3}};
-  for (const auto& d : dests) {
-    p2_com_destination_data dest{};
-    dest.id = d.id;
-    dest.number = numbered ? static_cast<uint16_t>(200 + d.id) : d.id;
-    Put(dest.engName, d.eng);
-    Put(dest.nickName, d.nick);
-    Put(dest.name, d.name);
-    dest.output[kVid - 1] = d.vid;
-    dest.output[kAud - 1] = d.aud;
-    if (!cfg->Config_Set_DestData(&dest)) qFatal("destination fixture refused");
-  }
-  Put(cfg->GetSystemParamData()->syncRef1Name, "REF1");
-  std::memset(cfg->GetSystemParamData()->syncRef2Name, 0, 8);
-  cfg->SetModified(0);
-  return cfg;
-}
-
 template <class Change>
 VkControl::LevelInputChanges AsInputChanges(const std::vector<Change>& changes) {
   VkControl::LevelInputChanges out;
@@ -287,27 +161,37 @@ class HookRecorder : public Editor {
   void DoUpdateOrder(Record* r, const int& o, const int& n) override { Add("Order", r, {}, {}, o, n); }
 };
 
-class CommandSourceEditor : public HookRecorder<VkControl::CDlgSourceEditor> {
+class RecordingSourceEditor : public HookRecorder<VkControl::CDlgSourceEditor> {
  public:
   using HookRecorder::HookRecorder;
+
+  QStringList commands;
 
  protected:
   void DoUpdateLevInput(p2_com_source_data* s, VkControl::LevelInputChanges& c) override {
-    Add("Levels", s, {}, {}, 0, 0, c);
+    Add("LevInput", s, {}, {}, 0, 0, c);
   }
-  void DoAddSrc(p2_com_source_data* s) override { Add("Add", s); }
+  void DoAddSrc(p2_com_source_data* s) override { Add("AddSrc", s); }
+  void OnCopySelected() override { commands << QStringLiteral("Copy"); }
+  void OnCutSelected() override { commands << QStringLiteral("Cut"); }
+  void OnDeleteSelected() override { commands << QStringLiteral("Delete"); }
+  void OnSelectedAll() override { commands << QStringLiteral("SelectAll"); }
+  void OnPasteSelected(int col, long row) override { commands << QStringLiteral("Paste %1 %2").arg(col).arg(row); }
 };
 
-class RecordingDestinationEditor : public HookRecorder<VkControl::CDlgDestinationEditor> {
- public:
-  using HookRecorder::HookRecorder;
-
- protected:
-  void DoUpdateLevOutput(p2_com_destination_data* d, VkControl::LevelOutputChanges& c) override {
-    Add("Levels", d, {}, {}, 0, 0, AsInputChanges(c));
+// Types the text into the cell and ends the edit with Enter; the posted
+// edit-finish is handled before it returns.
+inline void TypeInto(MySourceCug* grid, int col, long row, const QString& text) {
+  grid->GotoCell(col, row);
+  grid->setFocus();
+  QTest::keyClicks(grid, text.left(1));
+  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
+    QTest::keyClicks(edit, text.mid(1));
+    QTest::keyClick(edit, Qt::Key_Return);
   }
-  void DoAddDest(p2_com_destination_data* d) override { Add("Add", d); }
-};
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
 
 // Either editor shown on a model, driven like a user.
 template <class Editor>
@@ -329,7 +213,7 @@ struct EditorPage {
     editor->activateWindow();
     active = QTest::qWaitForWindowActive(editor.get());
   }
-  ~EditorPage() { editor.reset(); }
+  ~EditorPage() { editor.reset(); }  // the editor saves its cell while the model lives
 
   QPoint CellPoint(int col, long row) const { return grid->CellRect(col, row).center(); }
   void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton) {
@@ -354,6 +238,75 @@ struct EditorPage {
       cfg->Config_GetDestData_ById(id, &r);
     return r;
   }
+};
+
+// The source editor with its commands recorded, shown on a model.
+struct Page : EditorPage<RecordingSourceEditor> {
+  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString()) : Page(MakeModel(version), prefix) {}
+  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString())
+      : EditorPage(std::move(model), prefix) {}
+  vkgrid::GridCell Cell(int col, long row) const {
+    vkgrid::GridCell c;
+    grid->GetCell(col, row, &c);
+    return c;
+  }
+};
+
+// The source model with three destinations: MON1 (VID 1, AUD 4), MON2 (VID
+// 2, AUD 20 above the level) and REC1 (AUD 3); V2 numbers them 201 to 203
+// and lets VID and AUD share component 7; sync references "REF1" and "".
+inline std::unique_ptr<CSCCommonCfg> MakeDestModel(SC_CONFIGURE_VERSION version) {
+  auto cfg = MakeModel(version);
+  const bool numbered = version == SC_CONFIGURE_V2 || version == SC_CONFIGURE_V3 || version == SC_CONFIGURE_MELKO;
+  if (version == SC_CONFIGURE_V2) {
+    for (uint16_t id : {kVid, kAud}) {
+      p2_com_level_data* level = cfg->Config_Get_Level(id);
+      level->compCount = 1;
+      level->compIds[0] = 7;
+    }
+  }
+  const struct {
+    uint16_t id;
+    const char *eng, *nick, *name;
+    uint16_t vid, aud;
+  } dests[] = {{1, "MON1", "MON1", "MONITOR 1", 1, 4}, {2, "MON2", "MON2", "MONITOR 2", 2, 20}, {3, "REC1", "REC1", "RECORDER 1", 0, 3}};
+  for (const auto& d : dests) {
+    p2_com_destination_data dest{};
+    dest.id = d.id;
+    dest.number = numbered ? static_cast<uint16_t>(200 + d.id) : d.id;
+    Put(dest.engName, d.eng);
+    Put(dest.nickName, d.nick);
+    Put(dest.name, d.name);
+    dest.output[kVid - 1] = d.vid;
+    dest.output[kAud - 1] = d.aud;
+    if (!cfg->Config_Set_DestData(&dest)) qFatal("destination fixture refused");
+  }
+  Put(cfg->GetSystemParamData()->syncRef1Name, "REF1");
+  std::memset(cfg->GetSystemParamData()->syncRef2Name, 0, 8);
+  cfg->SetModified(0);
+  return cfg;
+}
+
+class CommandSourceEditor : public HookRecorder<VkControl::CDlgSourceEditor> {
+ public:
+  using HookRecorder::HookRecorder;
+
+ protected:
+  void DoUpdateLevInput(p2_com_source_data* s, VkControl::LevelInputChanges& c) override {
+    Add("Levels", s, {}, {}, 0, 0, c);
+  }
+  void DoAddSrc(p2_com_source_data* s) override { Add("Add", s); }
+};
+
+class RecordingDestinationEditor : public HookRecorder<VkControl::CDlgDestinationEditor> {
+ public:
+  using HookRecorder::HookRecorder;
+
+ protected:
+  void DoUpdateLevOutput(p2_com_destination_data* d, VkControl::LevelOutputChanges& c) override {
+    Add("Levels", d, {}, {}, 0, 0, AsInputChanges(c));
+  }
+  void DoAddDest(p2_com_destination_data* d) override { Add("Add", d); }
 };
 
 using DestPage = EditorPage<RecordingDestinationEditor>;

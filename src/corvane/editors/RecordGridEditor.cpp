@@ -17,54 +17,88 @@ namespace VkControl {
 
 // --- the two record kinds ------------------------------------------------------------------
 
+template <>
+uint16_t* SourceGridTraits::Values(p2_com_source_data& r) {
+  return r.input;
+}
+template <>
 size_t SourceGridTraits::Count(CSCCommonCfg& c) { return c.GetSourcesInfo().size(); }
+template <>
 const p2_com_source_data* SourceGridTraits::At(CSCCommonCfg& c, size_t i) { return c.GetSourcesInfo()[i].get(); }
+template <>
 p2_com_source_data* SourceGridTraits::Get(CSCCommonCfg& c, uint16_t id) { return c.Config_Get_Source(id); }
+template <>
 int SourceGridTraits::GetById(CSCCommonCfg& c, uint16_t id, Record* out) { return c.Config_GetSrcData_ById(id, out); }
+template <>
 int SourceGridTraits::Set(CSCCommonCfg& c, Record* r) { return c.Config_Set_SrcData(r); }
+template <>
 int SourceGridTraits::Delete(CSCCommonCfg& c, uint16_t id) { return c.Config_Delete_Source(id); }
+template <>
 int SourceGridTraits::NewId(CSCCommonCfg& c, uint16_t& id) { return c.Config_Get_NewSrcID(id); }
+template <>
 int SourceGridTraits::NewNumber(CSCCommonCfg& c, uint16_t& n) { return c.Config_Get_NewSrcNumber(n); }
+template <>
 int SourceGridTraits::ValidEngName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidSourceEngName(s, id);
 }
+template <>
 int SourceGridTraits::ValidNickName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidSourceNickName(s, id);
 }
+template <>
 int SourceGridTraits::ValidName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidSourceName(s, id);
 }
+template <>
 int SourceGridTraits::ValidNumber(CSCCommonCfg& c, int number, uint16_t id, std::string& why) {
   return c.Config_IsValidSourceNumber(number, id, why);
 }
+template <>
 int SourceGridTraits::MaxCount(const CSCCommonCfg& c) { return c.GetMaxSrcCount(); }
 
+template <>
+uint16_t* DestinationGridTraits::Values(p2_com_destination_data& r) {
+  return r.output;
+}
+template <>
 size_t DestinationGridTraits::Count(CSCCommonCfg& c) { return c.GetDestinationsInfo().size(); }
+template <>
 const p2_com_destination_data* DestinationGridTraits::At(CSCCommonCfg& c, size_t i) {
   return c.GetDestinationsInfo()[i].get();
 }
+template <>
 p2_com_destination_data* DestinationGridTraits::Get(CSCCommonCfg& c, uint16_t id) {
   return c.Config_Get_Destination(id);
 }
+template <>
 int DestinationGridTraits::GetById(CSCCommonCfg& c, uint16_t id, Record* out) {
   return c.Config_GetDestData_ById(id, out);
 }
+template <>
 int DestinationGridTraits::Set(CSCCommonCfg& c, Record* r) { return c.Config_Set_DestData(r); }
+template <>
 int DestinationGridTraits::Delete(CSCCommonCfg& c, uint16_t id) { return c.Config_Delete_Destination(id); }
+template <>
 int DestinationGridTraits::NewId(CSCCommonCfg& c, uint16_t& id) { return c.Config_Get_NewDestID(id); }
+template <>
 int DestinationGridTraits::NewNumber(CSCCommonCfg& c, uint16_t& n) { return c.Config_Get_NewDestNumber(n); }
+template <>
 int DestinationGridTraits::ValidEngName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidDestEngName(s, id);
 }
+template <>
 int DestinationGridTraits::ValidNickName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidDestNickName(s, id);
 }
+template <>
 int DestinationGridTraits::ValidName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidDestName(s, id);
 }
+template <>
 int DestinationGridTraits::ValidNumber(CSCCommonCfg& c, int number, uint16_t id, std::string& why) {
   return c.Config_IsValidDestNumber(number, id, why);
 }
+template <>
 int DestinationGridTraits::MaxCount(const CSCCommonCfg& c) { return c.GetMaxDestCount(); }
 
 namespace recordgrid {
@@ -1205,50 +1239,35 @@ bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList&
 
 template <class T>
 void CDlgRecordGridEditor<T>::OnFillDown() {
-  if (!m_pConfig) return;
-  IndexScope scope(m_conflicts);
-  for (const auto& b : m_pGrid->SelectedBlocks()) {
-    if (b.endRow - b.startRow < 1) return;
-    Record from{};
-    GetRecordFromGridRow(b.startRow, &from);
-    if (from.id == 0) {
-      MessageBox(QStringLiteral("The first row of the selected area must contain a valid source."), QString(), MB_OK);
-      return;
-    }
-    for (long row = b.startRow + 1; row <= b.endRow; ++row) {
-      Record record{};
-      GetRecordFromGridRow(row, &record);
-      if (record.id == 0) continue;
-      Changes changes;
-      for (int col = std::max(b.startCol, kFirstLevelCol); col <= b.endCol; ++col) {
-        const uint16_t levelId = ColumnLevelId(col);
-        if (levelId < 1 || levelId > P2_MAX_LEVELS) continue;
-        RecordChange(changes, levelId, T::Values(record)[levelId - 1], T::Values(from)[levelId - 1]);
-        T::Values(record)[levelId - 1] = T::Values(from)[levelId - 1];
-      }
-      if (StoreRow(row, record)) ReportLevels(&record, changes);
-    }
-    m_pGrid->RedrawAll();
-  }
+  FillVertical(true);
 }
 
 template <class T>
 void CDlgRecordGridEditor<T>::OnFillUp() {
+  FillVertical(false);
+}
+
+template <class T>
+void CDlgRecordGridEditor<T>::FillVertical(bool down) {
   if (!m_pConfig) return;
   IndexScope scope(m_conflicts);
   for (const auto& b : m_pGrid->SelectedBlocks()) {
     if (b.endRow - b.startRow < 1) return;
     Record from{};
-    GetRecordFromGridRow(b.endRow, &from);
+    GetRecordFromGridRow(down ? b.startRow : b.endRow, &from);
     if (from.id == 0) {
-      MessageBox(QStringLiteral("The bottom row of the selected area must contain a valid source."), QString(), MB_OK);
+      MessageBox(down ? QStringLiteral("The first row of the selected area must contain a valid source.")
+                      : QStringLiteral("The bottom row of the selected area must contain a valid source."),
+                 QString(), MB_OK);
       return;
     }
-    for (long row = b.endRow - 1; row >= b.startRow; --row) {
+    const long step = down ? 1 : -1;
+    for (long row = down ? b.startRow + 1 : b.endRow - 1; row >= b.startRow && row <= b.endRow; row += step) {
       Record record{};
       GetRecordFromGridRow(row, &record);
       if (record.id == 0) continue;
       Changes changes;
+      // The source row's values as they are: no level check.
       for (int col = std::max(b.startCol, kFirstLevelCol); col <= b.endCol; ++col) {
         const uint16_t levelId = ColumnLevelId(col);
         if (levelId < 1 || levelId > P2_MAX_LEVELS) continue;
@@ -1263,32 +1282,16 @@ void CDlgRecordGridEditor<T>::OnFillUp() {
 
 template <class T>
 void CDlgRecordGridEditor<T>::OnFillRight() {
-  if (!m_pConfig) return;
-  IndexScope scope(m_conflicts);
-  for (const auto& b : m_pGrid->SelectedBlocks()) {
-    if (b.endCol - b.startCol < 1) return;
-    const int start = std::max(b.startCol, kFirstLevelCol);
-    for (long row = b.startRow; row <= b.endRow; ++row) {
-      Record record{};
-      GetRecordFromGridRow(row, &record);
-      if (record.id == 0) continue;
-      const uint16_t v = static_cast<uint16_t>(m_pGrid->GetCellNumber(start, row));
-      Changes changes;
-      for (int col = start + 1; col <= b.endCol; ++col) {
-        const uint16_t levelId = ColumnLevelId(col);
-        if (levelId < 1 || levelId > P2_MAX_LEVELS) continue;
-        const uint16_t value = CheckLevelValue(levelId, v);
-        RecordChange(changes, levelId, T::Values(record)[levelId - 1], value);
-        T::Values(record)[levelId - 1] = value;
-      }
-      if (StoreRow(row, record)) ReportLevels(&record, changes);
-    }
-    m_pGrid->RedrawAll();
-  }
+  FillHorizontal(true);
 }
 
 template <class T>
 void CDlgRecordGridEditor<T>::OnFillLeft() {
+  FillHorizontal(false);
+}
+
+template <class T>
+void CDlgRecordGridEditor<T>::FillHorizontal(bool right) {
   if (!m_pConfig) return;
   IndexScope scope(m_conflicts);
   for (const auto& b : m_pGrid->SelectedBlocks()) {
@@ -1298,9 +1301,11 @@ void CDlgRecordGridEditor<T>::OnFillLeft() {
       Record record{};
       GetRecordFromGridRow(row, &record);
       if (record.id == 0) continue;
-      const uint16_t v = static_cast<uint16_t>(m_pGrid->GetCellNumber(b.endCol, row));
+      const uint16_t v = static_cast<uint16_t>(m_pGrid->GetCellNumber(right ? start : b.endCol, row));
       Changes changes;
-      for (int col = b.endCol - 1; col >= start; --col) {
+      const int first = right ? start + 1 : b.endCol - 1;
+      const int step = right ? 1 : -1;
+      for (int col = first; col >= start && col <= b.endCol; col += step) {
         const uint16_t levelId = ColumnLevelId(col);
         if (levelId < 1 || levelId > P2_MAX_LEVELS) continue;
         const uint16_t value = CheckLevelValue(levelId, v);

@@ -46,20 +46,26 @@ inline constexpr int ID_GRID_AUTO_INCR_BLOCK = 2012;
 inline constexpr int ID_GRID_LOCK_COLUMNS = 2013;
 inline constexpr int ID_GRID_ADD_RANGE = 2014;
 
-struct SourceGridTraits {
-  using Record = p2_com_source_data;
-  using Change = LEVEL_INPUT_CHANGE;
-  static constexpr bool kSource = true;
-  static constexpr uint32_t kEntity = SCCFG_SOURCE;
-  static constexpr unsigned kTemplate = 809;
-  static constexpr int kGridId = 1208;
-  static constexpr int kTitleId = 1210;
-  static constexpr int kPageWidth = 343, kPageHeight = 243;
+// What tells the two pages apart: the record, its level change, the page's
+// template and controls; the configuration's operations on the record are
+// specialised per record.
+template <class R, class C, bool Source>
+struct RecordGridTraits {
+  using Record = R;
+  using Change = C;
+  static constexpr bool kSource = Source;
+  static constexpr uint32_t kEntity = Source ? SCCFG_SOURCE : SCCFG_DESTINATION;
+  static constexpr unsigned kTemplate = Source ? 809 : 810;
+  static constexpr int kGridId = Source ? 1208 : 1207;
+  static constexpr int kTitleId = Source ? 1210 : 1211;
+  static constexpr int kPageWidth = Source ? 343 : 516;
+  static constexpr int kPageHeight = Source ? 243 : 268;
 
-  static uint16_t* Values(Record& r) { return r.input; }
   static Change MakeChange(int index, int oldValue, int newValue, const QString& level) {
     return {index, oldValue, newValue, level};
   }
+  // The level values: a source's inputs, a destination's outputs.
+  static uint16_t* Values(Record& r);
   // The configuration's records in their order (null entries included).
   static size_t Count(CSCCommonCfg& c);
   static const Record* At(CSCCommonCfg& c, size_t i);
@@ -76,34 +82,8 @@ struct SourceGridTraits {
   static int MaxCount(const CSCCommonCfg& c);
 };
 
-struct DestinationGridTraits {
-  using Record = p2_com_destination_data;
-  using Change = LEVEL_OUTPUT_CHANGE;
-  static constexpr bool kSource = false;
-  static constexpr uint32_t kEntity = SCCFG_DESTINATION;
-  static constexpr unsigned kTemplate = 810;
-  static constexpr int kGridId = 1207;
-  static constexpr int kTitleId = 1211;
-  static constexpr int kPageWidth = 516, kPageHeight = 268;
-
-  static uint16_t* Values(Record& r) { return r.output; }
-  static Change MakeChange(int index, int oldValue, int newValue, const QString& level) {
-    return {index, oldValue, newValue, level};
-  }
-  static size_t Count(CSCCommonCfg& c);
-  static const Record* At(CSCCommonCfg& c, size_t i);
-  static Record* Get(CSCCommonCfg& c, uint16_t id);
-  static int GetById(CSCCommonCfg& c, uint16_t id, Record* out);
-  static int Set(CSCCommonCfg& c, Record* r);
-  static int Delete(CSCCommonCfg& c, uint16_t id);
-  static int NewId(CSCCommonCfg& c, uint16_t& id);
-  static int NewNumber(CSCCommonCfg& c, uint16_t& number);
-  static int ValidEngName(CSCCommonCfg& c, const std::string& s, uint16_t id);
-  static int ValidNickName(CSCCommonCfg& c, const std::string& s, uint16_t id);
-  static int ValidName(CSCCommonCfg& c, const std::string& s, uint16_t id);
-  static int ValidNumber(CSCCommonCfg& c, int number, uint16_t id, std::string& why);
-  static int MaxCount(const CSCCommonCfg& c);
-};
+using SourceGridTraits = RecordGridTraits<p2_com_source_data, LEVEL_INPUT_CHANGE, true>;
+using DestinationGridTraits = RecordGridTraits<p2_com_destination_data, LEVEL_OUTPUT_CHANGE, false>;
 
 template <class Traits>
 class CDlgRecordGridEditor : public CSCCfgDlg {
@@ -152,6 +132,8 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
   void OnAutoIncrBlock();
   void OnCopyAndIncr();
   void OnAddRange();
+  void FillVertical(bool down);
+  void FillHorizontal(bool right);
 
   void OnSize(int type, int cx, int cy);
   void resizeEvent(QResizeEvent* e) override;
