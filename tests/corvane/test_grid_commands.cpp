@@ -283,6 +283,26 @@ class TestGridCommands : public QObject {
     for (const CmdCase& c : cases) RunCmd(c);
   }
 
+  void ctrlVFromTheNumberColumnNeverRenumbersAndAnEmptyClipboardIsSaid() {
+    vkui::ModalRecorder recorder;
+    SourceCommandPage p(MakeDestModel(SC_CONFIGURE_V2));
+    QGuiApplication::clipboard()->setText(QStringLiteral("999\tCAMX"));
+    p.grid->ClearSelections();
+    p.grid->GotoCell(kColNumber, 0);
+    p.grid->SelectRange(kColNumber, 0, kColName, 0);
+    p.grid->setFocus();
+    QTest::keyClick(p.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p.Stored(1).number, uint16_t(101));
+    QCOMPARE(FieldOf(p.Stored(1).engName, 8), QStringLiteral("CAMX"));
+    QCOMPARE(p.editor->Hooks(), QStringList({"EngName", "Levels"}));
+    QVERIFY(recorder.Boxes().empty());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(p.grid, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(recorder.Boxes().size(), size_t(1));
+    QCOMPARE(recorder.Boxes()[0].text, QStringLiteral("Unable to get data from clipboard."));
+    QCOMPARE(p.editor->calls.size(), size_t(2));
+  }
+
   void deletingRowsRebuildsTheGrid() {
     vkui::ModalRecorder recorder;
     DestPage p(MakeDestModel(SC_CONFIGURE_V2));
