@@ -1,8 +1,10 @@
 #pragma once
-// Small router databases for the source editor's tests: three levels of 16
-// inputs (their numbers order them AUD, VID, TC), three sources (one with an
-// input above its level's count, one with a tieline source on VID from AUD),
-// a reentry, and an editor subclass that records its hooks and commands.
+// Small router databases for the source and destination editors' tests:
+// three levels of 16 inputs and outputs (their numbers order them AUD, VID,
+// TC), three sources (one with an input above its level's count, one with a
+// tieline source on VID from AUD), a reentry, three destinations (V2: VID and
+// AUD share a component, numbers 201 to 203 apart from the ids 1 to 3), and
+// editor subclasses that record their hooks (and, for the first, commands).
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "TestPictures.h"
+#include "corvane/editors/DlgDestinationEditor.h"
 #include "corvane/editors/DlgSourceEditor.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalRecorder.h"
@@ -109,21 +112,42 @@ struct HookCall {
   VkControl::LevelInputChanges changes;
 };
 
-class RecordingSourceEditor : public VkControl::CDlgSourceEditor {
+template <class Change>
+VkControl::LevelInputChanges AsInputChanges(const std::vector<Change>& changes) {
+  VkControl::LevelInputChanges out;
+  for (const auto& c : changes) {
+    if constexpr (std::is_same_v<Change, VkControl::LEVEL_OUTPUT_CHANGE>)
+      out.push_back({c.levelIndex, c.oldOutput, c.newOutput, c.levelName});
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+// Records the hooks of either editor; the grid commands stay the editor's own.
+template <class Editor>
+class HookRecorder : public Editor {
  public:
-  using CDlgSourceEditor::CDlgSourceEditor;
-  using CDlgSourceEditor::IsOnlineUpdate;
-  using CDlgSourceEditor::SelectDefaultCell;
+  using Record = typename Editor::Record;
+  using Changes = typename Editor::Changes;
+  using Editor::Editor;
+  using Editor::IsLevelConflict;
+  using Editor::IsOnlineUpdate;
+  using Editor::SelectDefaultCell;
 
   std::vector<HookCall> calls;
-  QStringList commands;
+  QStringList Hooks() const {
+    QStringList names;
+    for (const auto& c : calls) names << c.hook;
+    return names;
+  }
 
  protected:
-  void Add(const char* hook, const p2_com_source_data* s, const QString& o = QString(), const QString& n = QString(),
-           int ov = 0, int nv = 0, const VkControl::LevelInputChanges& c = {}) {
+  void Add(const char* hook, const Record* r, const QString& o = QString(), const QString& n = QString(), int ov = 0,
+           int nv = 0, const VkControl::LevelInputChanges& c = {}) {
     HookCall call;
     call.hook = QString::fromLatin1(hook);
-    call.id = s->id;
+    call.id = r->id;
     call.oldText = o;
     call.newText = n;
     call.oldValue = ov;
@@ -131,12 +155,19 @@ class RecordingSourceEditor : public VkControl::CDlgSourceEditor {
     call.changes = c;
     calls.push_back(call);
   }
-  void DoUpdateEngName(p2_com_source_data* s, const QString& o, const QString& n) override { Add("EngName", s, o, n); }
-  void DoUpdateNickName(p2_com_source_data* s, const QString& o, const QString& n) override {
-    Add("NickName", s, o, n);
-  }
-  void DoUpdateName(p2_com_source_data* s, const QString& o, const QString& n) override { Add("Name", s, o, n); }
-  void DoUpdateOrder(p2_com_source_data* s, const int& o, const int& n) override { Add("Order", s, {}, {}, o, n); }
+  void DoUpdateEngName(Record* r, const QString& o, const QString& n) override { Add("EngName", r, o, n); }
+  void DoUpdateNickName(Record* r, const QString& o, const QString& n) override { Add("NickName", r, o, n); }
+  void DoUpdateName(Record* r, const QString& o, const QString& n) override { Add("Name", r, o, n); }
+  void DoUpdateOrder(Record* r, const int& o, const int& n) override { Add("Order", r, {}, {}, o, n); }
+};
+
+class RecordingSourceEditor : public HookRecorder<VkControl::CDlgSourceEditor> {
+ public:
+  using HookRecorder::HookRecorder;
+
+  QStringList commands;
+
+ protected:
   void DoUpdateLevInput(p2_com_source_data* s, VkControl::LevelInputChanges& c) override {
     Add("LevInput", s, {}, {}, 0, 0, c);
   }
@@ -162,16 +193,18 @@ inline void TypeInto(MySourceCug* grid, int col, long row, const QString& text) 
   QCoreApplication::processEvents();
 }
 
-// An editor shown on a model, driven like a user.
-struct Page {
+// Either editor shown on a model, driven like a user.
+template <class Editor>
+struct EditorPage {
+  using Record = typename Editor::Record;
   std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<RecordingSourceEditor> editor;
+  std::unique_ptr<Editor> editor;
   MySourceCug* grid = nullptr;
   bool active = false;
 
-  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString()) : Page(MakeModel(version), prefix) {}
-  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : cfg(std::move(model)) {
-    editor = std::make_unique<RecordingSourceEditor>();
+  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString())
+      : cfg(std::move(model)) {
+    editor = std::make_unique<Editor>();
     editor->SetProfileKey(prefix);
     editor->resize(900, 420);
     editor->InitData(cfg.get());
@@ -180,7 +213,7 @@ struct Page {
     editor->activateWindow();
     active = QTest::qWaitForWindowActive(editor.get());
   }
-  ~Page() { editor.reset(); }  // the editor saves its cell while the model lives
+  ~EditorPage() { editor.reset(); }  // the editor saves its cell while the model lives
 
   QPoint CellPoint(int col, long row) const { return grid->CellRect(col, row).center(); }
   void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton) {
@@ -188,17 +221,96 @@ struct Page {
   }
   void Type(int col, long row, const QString& text) { TypeInto(grid, col, row, text); }
   QString Text(int col, long row) const { return grid->QuickGetText(col, row); }
-  p2_com_source_data Stored(uint16_t id) const {
-    p2_com_source_data s{};
-    cfg->Config_GetSrcData_ById(id, &s);
-    return s;
+  // Selects the block and chooses the command in the menu of its first cell.
+  void Command(vkui::ModalRecorder& recorder, int id, int c0, long r0, int c1, long r1) {
+    grid->ClearSelections();
+    grid->GotoCell(c0, r0);
+    grid->SelectRange(c0, r0, c1, r1);
+    recorder.AnswerMenus({id});
+    Click(c0, r0, Qt::RightButton);
+    QCoreApplication::processEvents();
   }
+  Record Stored(uint16_t id) const {
+    Record r{};
+    if constexpr (std::is_same_v<Record, p2_com_source_data>)
+      cfg->Config_GetSrcData_ById(id, &r);
+    else
+      cfg->Config_GetDestData_ById(id, &r);
+    return r;
+  }
+};
+
+// The source editor with its commands recorded, shown on a model.
+struct Page : EditorPage<RecordingSourceEditor> {
+  explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString()) : Page(MakeModel(version), prefix) {}
+  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString())
+      : EditorPage(std::move(model), prefix) {}
   vkgrid::GridCell Cell(int col, long row) const {
     vkgrid::GridCell c;
     grid->GetCell(col, row, &c);
     return c;
   }
 };
+
+// The source model with three destinations: MON1 (VID 1, AUD 4), MON2 (VID
+// 2, AUD 20 above the level) and REC1 (AUD 3); V2 numbers them 201 to 203
+// and lets VID and AUD share component 7; sync references "REF1" and "".
+inline std::unique_ptr<CSCCommonCfg> MakeDestModel(SC_CONFIGURE_VERSION version) {
+  auto cfg = MakeModel(version);
+  const bool numbered = version == SC_CONFIGURE_V2 || version == SC_CONFIGURE_V3 || version == SC_CONFIGURE_MELKO;
+  if (version == SC_CONFIGURE_V2) {
+    for (uint16_t id : {kVid, kAud}) {
+      p2_com_level_data* level = cfg->Config_Get_Level(id);
+      level->compCount = 1;
+      level->compIds[0] = 7;
+    }
+  }
+  const struct {
+    uint16_t id;
+    const char *eng, *nick, *name;
+    uint16_t vid, aud;
+  } dests[] = {{1, "MON1", "MON1", "MONITOR 1", 1, 4}, {2, "MON2", "MON2", "MONITOR 2", 2, 20}, {3, "REC1", "REC1", "RECORDER 1", 0, 3}};
+  for (const auto& d : dests) {
+    p2_com_destination_data dest{};
+    dest.id = d.id;
+    dest.number = numbered ? static_cast<uint16_t>(200 + d.id) : d.id;
+    Put(dest.engName, d.eng);
+    Put(dest.nickName, d.nick);
+    Put(dest.name, d.name);
+    dest.output[kVid - 1] = d.vid;
+    dest.output[kAud - 1] = d.aud;
+    if (!cfg->Config_Set_DestData(&dest)) qFatal("destination fixture refused");
+  }
+  Put(cfg->GetSystemParamData()->syncRef1Name, "REF1");
+  std::memset(cfg->GetSystemParamData()->syncRef2Name, 0, 8);
+  cfg->SetModified(0);
+  return cfg;
+}
+
+class CommandSourceEditor : public HookRecorder<VkControl::CDlgSourceEditor> {
+ public:
+  using HookRecorder::HookRecorder;
+
+ protected:
+  void DoUpdateLevInput(p2_com_source_data* s, VkControl::LevelInputChanges& c) override {
+    Add("Levels", s, {}, {}, 0, 0, c);
+  }
+  void DoAddSrc(p2_com_source_data* s) override { Add("Add", s); }
+};
+
+class RecordingDestinationEditor : public HookRecorder<VkControl::CDlgDestinationEditor> {
+ public:
+  using HookRecorder::HookRecorder;
+
+ protected:
+  void DoUpdateLevOutput(p2_com_destination_data* d, VkControl::LevelOutputChanges& c) override {
+    Add("Levels", d, {}, {}, 0, 0, AsInputChanges(c));
+  }
+  void DoAddDest(p2_com_destination_data* d) override { Add("Add", d); }
+};
+
+using DestPage = EditorPage<RecordingDestinationEditor>;
+using SourceCommandPage = EditorPage<CommandSourceEditor>;
 
 inline QString FieldOf(const char* field, size_t n) {
   return QString::fromLatin1(field, static_cast<int>(strnlen(field, n)));

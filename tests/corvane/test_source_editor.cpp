@@ -399,9 +399,9 @@ class TestSourceEditor : public QObject {
       cfg->EnableTielineSrcs(c.enabled ? 1 : 0);
       Page p(std::move(cfg));
       p.Click(c.col, 0, Qt::RightButton);
-      const bool offered = !recorder.Menus().empty() && recorder.Menus()[0].items.size() == 1 &&
-                           recorder.Menus()[0].items[0].id == 1000 &&
-                           recorder.Menus()[0].items[0].text == QLatin1String("Set Tieline Source");
+      // The entry closes the cell menu of the grid commands.
+      const bool offered = !recorder.Menus().empty() && recorder.Menus()[0].items.back().id == 1000 &&
+                           recorder.Menus()[0].items.back().text == QLatin1String("Set Tieline Source");
       QVERIFY2(offered == c.offered, c.name);
     }
   }

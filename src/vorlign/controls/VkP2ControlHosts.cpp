@@ -1,5 +1,6 @@
 #include "vorlign/controls/VkP2ControlHosts.h"
 
+#include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 
 namespace VkControl {
@@ -8,6 +9,7 @@ namespace VkControl {
 std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
   hosts[24] = CVkP2ControlFactory::HostTypeOf<CSCSourceEditorCtrl>();
+  hosts[25] = CVkP2ControlFactory::HostTypeOf<CSCDestinationEditorCtrl>();
   return hosts;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // What the control-host tests share: a main frame that records the change
 // items handed to it (held by the workspace while the scope lives), and the
-// source editor host with its hooks callable.
+// source and destination editor hosts with their hooks callable.
 #include <memory>
 #include <vector>
 
+#include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/onlineupdate/OnlineUpdateItem.h"
@@ -46,6 +47,17 @@ class SourceHost : public VkControl::CSCSourceEditorCtrl {
   using CSCSourceEditorCtrl::DoUpdateName;
   using CSCSourceEditorCtrl::DoUpdateNickName;
   using CSCSourceEditorCtrl::DoUpdateOrder;
+};
+
+class DestinationHost : public VkControl::CSCDestinationEditorCtrl {
+ public:
+  using CSCDestinationEditorCtrl::CSCDestinationEditorCtrl;
+  using CSCDestinationEditorCtrl::DoAddDest;
+  using CSCDestinationEditorCtrl::DoUpdateEngName;
+  using CSCDestinationEditorCtrl::DoUpdateLevOutput;
+  using CSCDestinationEditorCtrl::DoUpdateName;
+  using CSCDestinationEditorCtrl::DoUpdateNickName;
+  using CSCDestinationEditorCtrl::DoUpdateOrder;
 };
 
 }  // namespace hosttest

@@ -1,0 +1,30 @@
+#pragma once
+// The destination editor page of a system controller (control type 25): every
+// edit of the editor becomes one destination change item for the online-update
+// pane.
+#include "corvane/editors/DlgDestinationEditor.h"
+#include "vorlign/controls/SCEditorHost.h"
+
+namespace VkControl {
+
+class CSCDestinationEditorCtrl : public CSCEditorHost<CDlgDestinationEditor> {
+  Q_OBJECT
+
+ public:
+  explicit CSCDestinationEditorCtrl(QWidget* parent = nullptr);
+  ~CSCDestinationEditorCtrl() override;
+
+  void SetDefaultFocus() override;
+
+ protected:
+  void BeforeInitData() override;
+
+  void DoUpdateEngName(p2_com_destination_data* dest, const QString& oldName, const QString& newName) override;
+  void DoUpdateNickName(p2_com_destination_data* dest, const QString& oldName, const QString& newName) override;
+  void DoUpdateName(p2_com_destination_data* dest, const QString& oldName, const QString& newName) override;
+  void DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber, const int& newNumber) override;
+  void DoUpdateLevOutput(p2_com_destination_data* dest, LevelOutputChanges& changes) override;
+  void DoAddDest(p2_com_destination_data* dest) override;
+};
+
+}  // namespace VkControl

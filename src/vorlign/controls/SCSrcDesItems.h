@@ -1,0 +1,74 @@
+#pragma once
+// The change items that the source and destination editor hosts hand to the
+// online-update pane: one item per hook call, the changed attributes marked.
+#include <QString>
+#include <string>
+
+#include "corvane/controls/LevelChanges.h"
+#include "corvane/model/P2ConfigRecords.h"
+#include "vorlign/controls/SCConfigControl.h"
+#include "vorlign/onlineupdate/OnlineUpdateLevelValuesItem.h"
+
+namespace VkControl::srcdesitems {
+
+// Attributes of the source and destination items.
+inline constexpr size_t kLongName = 0;   // the record's name
+inline constexpr size_t kPanelName = 1;  // nickname
+inline constexpr size_t kName = 2;       // English name
+inline constexpr size_t kNumber = 3;     // order number
+inline constexpr size_t kFirstLevel = 4;
+
+inline int OldValue(const LEVEL_INPUT_CHANGE& c) { return c.oldInput; }
+inline int NewValue(const LEVEL_INPUT_CHANGE& c) { return c.newInput; }
+inline int OldValue(const LEVEL_OUTPUT_CHANGE& c) { return c.oldOutput; }
+inline int NewValue(const LEVEL_OUTPUT_CHANGE& c) { return c.newOutput; }
+
+template <class Item, class Record>
+void UpdateText(Record* record, size_t attribute, const QString& oldText, const QString& newText) {
+  Item item;
+  item.InitUpdateItem(record);
+  std::string OnlineUpdateSrcDesValues::*field = attribute == kLongName    ? &OnlineUpdateSrcDesValues::longName
+                                                 : attribute == kPanelName ? &OnlineUpdateSrcDesValues::panelName
+                                                                           : &OnlineUpdateSrcDesValues::name;
+  item.changed[attribute] = 1;
+  item.oldValues.*field = oldText.toStdString();
+  item.newValues.*field = newText.toStdString();
+  CSCConfigControl::AddOnlineUpdateItem(item);
+}
+
+template <class Item, class Record>
+void UpdateOrder(Record* record, int oldNumber, int newNumber) {
+  Item item;
+  item.InitUpdateItem(record);
+  item.changed[kNumber] = 1;
+  item.oldValues.number = oldNumber;
+  item.newValues.number = newNumber;
+  CSCConfigControl::AddOnlineUpdateItem(item);
+}
+
+// One item for all level changes of a call; nothing for none.
+template <class Item, class Record, class Changes>
+void UpdateLevels(Record* record, const Changes& changes) {
+  if (changes.empty()) return;
+  Item item;
+  item.InitUpdateItem(record);
+  for (const auto& change : changes) {
+    const auto level = static_cast<size_t>(change.levelIndex);
+    // The editors pass level indexes of the record only; guard anyway.
+    if (level >= P2_MAX_LEVELS) continue;
+    item.changed[kFirstLevel + level] = 1;
+    item.oldValues.levels[level] = OldValue(change);
+    item.newValues.levels[level] = NewValue(change);
+    item.levelNames[static_cast<uint16_t>(level)] = change.levelName.toStdString();
+  }
+  CSCConfigControl::AddOnlineUpdateItem(item);
+}
+
+template <class Item, class Record>
+void Add(Record* record) {
+  Item item;
+  item.InitAddItem(record);
+  CSCConfigControl::AddOnlineUpdateItem(item);
+}
+
+}  // namespace VkControl::srcdesitems
