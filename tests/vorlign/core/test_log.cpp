@@ -307,6 +307,28 @@ TEST_F(LogFileTest, PercentInTheTextReachesTheFileUnchanged) {
   EXPECT_EQ(MessageOf(lines[3]), "%x%%");
 }
 
+// Texts that end in their own line breaks leave no blank lines: each line
+// ends in one "\r\n"; breaks inside a text stay.
+TEST_F(LogFileTest, EveryLineEndsInOneLineBreak) {
+  auto log = NewLog();
+  log->WriteLog(LOG_TYPE_INFO, "Command Type: Set Value, Device IP: %s, Command: %s\n", "10.0.0.5", "Alias=A");
+  log->WriteLog(LOG_TYPE_INFO, "Switch Numbers: %d\r\n%s \n", 2, "1>2");
+  log->WriteLogA(LOG_TYPE_INFO, "%s", "narrow\r\n\r\n");
+  log->WriteLog(LOG_TYPE_INFO, "\n");
+  log->WriteLog(LOG_TYPE_INFO, "after");
+  const std::string all = vktest::ReadAll(log->CurrentFile());
+  EXPECT_EQ(all.find("\n\r\n"), std::string::npos) << all;
+  EXPECT_EQ(all.find("\r\n\r\n"), std::string::npos) << all;
+  std::vector<std::string> lines = Lines(log->CurrentFile());
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(MessageOf(lines[2]), "Command Type: Set Value, Device IP: 10.0.0.5, Command: Alias=A");
+  EXPECT_EQ(MessageOf(lines[3]), "Switch Numbers: 2");
+  EXPECT_EQ(lines[4], "1>2 ");
+  EXPECT_EQ(MessageOf(lines[5]), "narrow");
+  EXPECT_EQ(MessageOf(lines[6]), "");
+  EXPECT_EQ(MessageOf(lines[7]), "after");
+}
+
 TEST_F(LogFileTest, LongMessagesAreCut) {
   auto log = NewLog();
   log->WriteLog(LOG_TYPE_INFO, "open");
