@@ -119,7 +119,12 @@ class TestDemonstrationDevices : public QObject {
     shelltest::UseExampleTemplates();
     CWenPChildFrame::RegisterTemplate();
     CVkWorkSpace::GetInstance()->SetTreeLevel(0);
+    // The alarm definitions a first start installs, so that alarms are raised
+    // and logged as in the program.
     std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "SystemAlarm.xml",
+                               CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "SystemAlarm.xml",
+                               std::filesystem::copy_options::overwrite_existing, ec);
     std::filesystem::remove(CVkWorkSpace::GetInstance()->GetAlarmLogPath(), ec);
     shelltest::FrameRig rig;
     rig.options.discovery = nullptr;
@@ -167,7 +172,7 @@ class TestDemonstrationDevices : public QObject {
         QVERIFY2((item != nullptr) == (number != 21), mode + " slot " + QByteArray::number(number));
         if (level == 0 && item) QCOMPARE(item->parent(), frameItem);
       }
-      for (const QString& group : {"Dorrines", "Palvey Modules", "Panels"})
+      for (const char* group : {"Dorrines", "Palvey Modules", "Panels"})
         QVERIFY2(!tree.findItems(group, Qt::MatchExactly).isEmpty(), qPrintable(mode + " " + group));
       QCOMPARE(TopLevel(FindDeviceItem(tree, isPanel))->text(0), QString("Panels"));
       pane.show();
@@ -187,6 +192,7 @@ class TestDemonstrationDevices : public QObject {
     }
     DeliverPosted();
     const std::string alarms = shelltest::ReadFile(CVkWorkSpace::GetInstance()->GetAlarmLogPath());
+    QVERIFY2(alarms.find("Discovered new panel.") != std::string::npos, alarms.c_str());
     QVERIFY2(alarms.find("No configuration file") == std::string::npos, alarms.c_str());
     QVERIFY(shelltest::LogText().find("BDXFiles/.xml") == std::string::npos);
 
