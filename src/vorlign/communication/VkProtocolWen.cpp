@@ -159,7 +159,8 @@ int32_t CVkProtocolWen::DevIoctrl(uint32_t code, void* argument) {
         auto* p = static_cast<WEN_GET_LIST_PARAM*>(argument);
         if (p == nullptr) return E_FAIL;
         if (HasNul(p->prefix)) return refuseNul();
-        return GetValue(p->prefix.c_str(), p->values);
+        if (p->notify.empty()) return GetValue(p->prefix.c_str(), p->values);
+        return GetValue(p->prefix.c_str(), p->values, p->notify);
       }
       case WEN_IOCTRL_CHANGE_IP:
         return ChangeDeviceIP(static_cast<CHANGE_IP_PARAM*>(argument));
@@ -356,29 +357,32 @@ HRESULT CVkProtocolWen::RequestNotify(const char* prefix, const char* name) {
   VK_CATCH_RETURN("CVkProtocolWen::RequestNotify()", E_FAIL)
 }
 
+bool CVkProtocolWen::SubscribeLines(const char* prefix, const StringVec& names, std::vector<std::string>& lines) {
+  std::vector<std::string> all;
+  for (const std::string& name : names) {
+    if (!CheckTexts(prefix, {name})) return false;
+    all.push_back(WenNotifyLine(WenAddress(prefix, name)));
+  }
+  if (!LinesFit(all, WEN_BATCH_BUFFER)) return false;
+  std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+  for (size_t i = 0; i < names.size(); ++i) {
+    auto [it, inserted] = m_mapNotify.emplace(WenAddress(prefix, names[i]), 1);
+    if (inserted) {
+      lines.push_back(all[i]);
+    } else {
+      ++it->second;
+    }
+  }
+  return true;
+}
+
 HRESULT CVkProtocolWen::RequestNotify(const char* lpszPrefix, const StringVec& vecPara) {
   VK_TRY
     if (lpszPrefix == nullptr || vecPara.empty() || !IsConnected()) return E_FAIL;
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "RequestNotify: %s, %d", lpszPrefix,
                                       static_cast<int>(vecPara.size()));
-    std::vector<std::string> all;
-    for (const std::string& name : vecPara) {
-      if (!CheckTexts(lpszPrefix, {name})) return E_FAIL;
-      all.push_back(WenNotifyLine(WenAddress(lpszPrefix, name)));
-    }
-    if (!LinesFit(all, WEN_BATCH_BUFFER)) return E_FAIL;
     std::vector<std::string> batch;
-    {
-      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-      for (size_t i = 0; i < vecPara.size(); ++i) {
-        auto [it, inserted] = m_mapNotify.emplace(WenAddress(lpszPrefix, vecPara[i]), 1);
-        if (inserted) {
-          batch.push_back(all[i]);
-        } else {
-          ++it->second;
-        }
-      }
-    }
+    if (!SubscribeLines(lpszPrefix, vecPara, batch)) return E_FAIL;
     if (batch.empty()) return S_OK;
     return SendLines(batch, WEN_BATCH_BUFFER, false);
   VK_CATCH_RETURN("CVkProtocolWen::RequestNotify(LPCTSTR lpszPrefix, const StringVec &vecPara)", E_FAIL)
@@ -472,15 +476,25 @@ HRESULT CVkProtocolWen::SetValue(const char* prefix, const WenValueMap& values, 
 // Reading values
 
 HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values) {
+  return GetValue(prefix, values, StringVec());
+}
+
+HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values, const StringVec& notify) {
   VK_TRY
     if (prefix == nullptr || values.empty() || !IsConnected()) return E_FAIL;
     std::vector<std::string> lines;
-    lines.reserve(values.size());
+    lines.reserve(values.size() + notify.size());
     for (const auto& entry : values) {
       if (!CheckTexts(prefix, {entry.first})) return E_FAIL;
       lines.push_back(WenGetLine(prefix, entry.first));
     }
     if (!LinesFit(lines, WEN_BATCH_BUFFER)) return E_FAIL;
+    const std::vector<std::string> gets = lines;
+    if (!notify.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "RequestNotify: %s, %d", prefix,
+                                        static_cast<int>(notify.size()));
+      if (!SubscribeLines(prefix, notify, lines)) return E_FAIL;
+    }
 
     std::lock_guard<std::mutex> one(m_getLock);
     {
@@ -506,7 +520,7 @@ HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values) {
       m_evtValue.Reset();
       if (!answered) {
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value[%s] from [%s]",
-                                          prefix, Joined(lines).c_str(), GetDeviceHost().c_str());
+                                          prefix, Joined(gets).c_str(), GetDeviceHost().c_str());
         break;
       }
       std::lock_guard<std::recursive_mutex> g(m_pendingLock);

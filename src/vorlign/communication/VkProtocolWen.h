@@ -102,6 +102,9 @@ struct WEN_GET_PARAM {
 struct WEN_GET_LIST_PARAM {
   std::string prefix;
   WenValueMap values;  // in: every name asked for with WEN_ERROR_VALUE; out: the answers
+  // Names whose reports are asked for in the same write as the gets, as
+  // WEN_IOCTRL_REQUEST_NOTIFY_LIST would ask for them.
+  StringVec notify;
 };
 
 // Handed to the device's message callback for every value reply or
@@ -140,6 +143,10 @@ class CVkProtocolWen : public CVkProtocol {
   // Every name of the map must carry WEN_ERROR_VALUE; answered entries come
   // back with their values. The result is the write's.
   virtual HRESULT GetValue(const char* prefix, WenValueMap& values);
+  // The gets and then the report requests of `notify` in one write (a
+  // request alone would wait for the device's delayed acknowledgement
+  // before the next get could leave).
+  HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify);
   virtual HRESULT GetValue(const char* prefix, const char* name, std::string& value);
   virtual int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param);
 
@@ -192,6 +199,9 @@ class CVkProtocolWen : public CVkProtocol {
   bool LinesFit(const std::vector<std::string>& lines, size_t bufferSize);
   HRESULT WriteText(const std::string& ansi, std::optional<uint8_t> replyFlag);
   void LogRefused(const char* reason);
+  // The lines of the names not subscribed yet, after counting every name in
+  // the table; false (nothing counted) when a name is refused.
+  bool SubscribeLines(const char* prefix, const StringVec& names, std::vector<std::string>& lines);
 
   // Receive state.
   CVkWenLineRing m_ring;

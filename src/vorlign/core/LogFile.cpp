@@ -123,7 +123,12 @@ int CLogFile::WriteMessage(int type, const std::string& message) {
       std::snprintf(line_, sizeof(line_), "[%s] [%s] [0x%04x] ", stamp, TypeText(type), platform::CurrentThreadId());
   size_t len = std::min(static_cast<size_t>(head < 0 ? 0 : head), sizeof(line_) - 3);
   size_t room = sizeof(line_) - 3 - len;
-  size_t take = std::min(room, message.size());
+  // A text that ends in a bare line feed gets the one line end every line
+  // has, not a blank line after it. One that ends in "\r\n" asks for the
+  // empty line it gives (an exception's location line).
+  size_t length = message.size();
+  while (length > 0 && message[length - 1] == '\n' && !(length >= 2 && message[length - 2] == '\r')) --length;
+  size_t take = std::min(room, length);
   std::memcpy(line_ + len, message.data(), take);
   len += take;
   line_[len++] = '\r';

@@ -216,6 +216,10 @@ int CVkBremtBox::CancelAllNotify() { return WenCancelAllNotify(GetProtocol()); }
 
 int CVkBremtBox::GetPara(VkProtocol::WenValueMap& values) { return WenGetValues(GetProtocol(), {}, values); }
 
+int CVkBremtBox::GetParaAndRequestNotify(VkProtocol::WenValueMap& values) {
+  return WenGetValues(GetProtocol(), {}, values, NamesOf(values));
+}
+
 int CVkBremtBox::GetPara(const std::string& name, std::string& value) {
   return WenGetValue(GetProtocol(), {}, name, value);
 }

@@ -469,7 +469,11 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkDevice::GetBDXPane() {
       std::lock_guard<std::mutex> guard(paneLock_);
       if (pane_) return pane_;
     }
-    return LoadPane(GetBDXPath(), "CVkDevice::GetBDXPane()");
+    const std::string path = GetBDXPath();
+    // A device without a description type (a control panel) has no
+    // description: none is missing, and none is looked for.
+    if (GetBDXType().empty()) return nullptr;
+    return LoadPane(path, "CVkDevice::GetBDXPane()");
   VK_CATCH_RETURN("CVkDevice::GetBDXPane()", nullptr)
 }
 

@@ -430,6 +430,13 @@ int CVkFrame::GetPara(VkProtocol::WenValueMap& values) {
   VK_CATCH_RETURN("CVkFrame::GetPara()", E_FAIL)
 }
 
+int CVkFrame::GetParaAndRequestNotify(VkProtocol::WenValueMap& values) {
+  VK_TRY
+    auto card = GetFrameSlot();
+    return card ? card->GetParaAndRequestNotify(values) : E_FAIL;
+  VK_CATCH_RETURN("CVkFrame::GetParaAndRequestNotify()", E_FAIL)
+}
+
 int CVkFrame::GetPara(const std::string& name, std::string& value) {
   VK_TRY
     auto card = GetFrameSlot();

@@ -104,6 +104,7 @@ class CVkFrame : public CVkWenPDevice {
   int CancelAllNotify() override;
   int SetPara(const std::string& name, const std::string& value, uint8_t needReturn) override;
   int GetPara(VkProtocol::WenValueMap& values) override;
+  int GetParaAndRequestNotify(VkProtocol::WenValueMap& values) override;
   int GetPara(const std::string& name, std::string& value) override;
 
   // Makes a protocol deliver its reports to this frame (discovery and the

@@ -335,6 +335,9 @@ int CVkHABremtDevice::SetPara(const std::string& name, const std::string& value,
 int CVkHABremtDevice::GetPara(VkProtocol::WenValueMap& values) {
   VK_PAIR_FORWARD(GetPara(values), "CVkHABremtDevice::GetPara()")
 }
+int CVkHABremtDevice::GetParaAndRequestNotify(VkProtocol::WenValueMap& values) {
+  VK_PAIR_FORWARD(GetParaAndRequestNotify(values), "CVkHABremtDevice::GetParaAndRequestNotify()")
+}
 int CVkHABremtDevice::GetPara(const std::string& name, std::string& value) {
   VK_PAIR_FORWARD(GetPara(name, value), "CVkHABremtDevice::GetPara()")
 }

@@ -99,6 +99,7 @@ class CVkHABremtDevice : public CVkWenPDevice {
   int CancelAllNotify() override;
   int SetPara(const std::string& name, const std::string& value, uint8_t needReturn) override;
   int GetPara(VkProtocol::WenValueMap& values) override;
+  int GetParaAndRequestNotify(VkProtocol::WenValueMap& values) override;
   int GetPara(const std::string& name, std::string& value) override;
   std::string GetExtraText() override;
 

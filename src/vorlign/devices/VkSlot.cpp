@@ -308,6 +308,10 @@ int CVkSlot::SetPara(const std::string& name, const std::string& value, uint8_t 
 
 int CVkSlot::GetPara(VkProtocol::WenValueMap& values) { return WenGetValues(GetProtocol(), GetSlotIdText(), values); }
 
+int CVkSlot::GetParaAndRequestNotify(VkProtocol::WenValueMap& values) {
+  return WenGetValues(GetProtocol(), GetSlotIdText(), values, NamesOf(values));
+}
+
 int CVkSlot::GetPara(const std::string& name, std::string& value) {
   return WenGetValue(GetProtocol(), GetSlotIdText(), name, value);
 }

@@ -68,6 +68,7 @@ class CVkSlot : public CVkWenPDevice {
   int CancelAllNotify() override;
   int SetPara(const std::string& name, const std::string& value, uint8_t needReturn) override;
   int GetPara(VkProtocol::WenValueMap& values) override;
+  int GetParaAndRequestNotify(VkProtocol::WenValueMap& values) override;
   int GetPara(const std::string& name, std::string& value) override;
 
  private:

@@ -36,6 +36,20 @@ int CVkWenPDevice::CancelNotify(const VkProtocol::StringVec&) { return 0; }
 int CVkWenPDevice::CancelAllNotify() { return 0; }
 int CVkWenPDevice::SetPara(const std::string&, const std::string&, uint8_t) { return 0; }
 int CVkWenPDevice::GetPara(VkProtocol::WenValueMap&) { return 0; }
+
+int CVkWenPDevice::GetParaAndRequestNotify(VkProtocol::WenValueMap& values) {
+  const VkProtocol::StringVec names = NamesOf(values);
+  const int result = GetPara(values);
+  if (!names.empty()) RequestNotify(names);
+  return result;
+}
+
+VkProtocol::StringVec CVkWenPDevice::NamesOf(const VkProtocol::WenValueMap& values) {
+  VkProtocol::StringVec names;
+  names.reserve(values.size());
+  for (const auto& entry : values) names.push_back(entry.first);
+  return names;
+}
 int CVkWenPDevice::GetPara(const std::string&, std::string&) { return 0; }
 std::string CVkWenPDevice::GetExtraText() { return {}; }
 
@@ -200,11 +214,12 @@ int CVkWenPDevice::WenGetValue(const ProtocolPtr& protocol, const std::string& p
 }
 
 int CVkWenPDevice::WenGetValues(const ProtocolPtr& protocol, const std::string& prefix,
-                                VkProtocol::WenValueMap& values) {
+                                VkProtocol::WenValueMap& values, const VkProtocol::StringVec& notify) {
   VK_TRY
     if (!protocol) return E_FAIL;
     VkProtocol::WEN_GET_LIST_PARAM param;
     param.prefix = prefix;
+    param.notify = notify;
     for (const auto& entry : values) param.values.emplace(entry.first, VkProtocol::WEN_ERROR_VALUE);
     int result = protocol->DevIoctrl(VkProtocol::WEN_IOCTRL_GET_VALUES, &param);
     values.swap(param.values);

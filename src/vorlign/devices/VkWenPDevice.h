@@ -47,6 +47,10 @@ class CVkWenPDevice : public CVkDevice, public VkProtocol::IVkProtocolUser {
   virtual int SetPara(const std::string& name, const std::string& value, uint8_t needReturn);
   virtual int GetPara(VkProtocol::WenValueMap& values);
   virtual int GetPara(const std::string& name, std::string& value);
+  // Reads the values and asks for their reports: the result is the read's.
+  // A device with a Wen connection of its own writes both in one send, so
+  // that the next read does not wait behind the reports' request.
+  virtual int GetParaAndRequestNotify(VkProtocol::WenValueMap& values);
   virtual std::string GetExtraText();
 
   // --- overrides -------------------------------------------------------------
@@ -96,8 +100,11 @@ class CVkWenPDevice : public CVkDevice, public VkProtocol::IVkProtocolUser {
   static int WenGetValue(const ProtocolPtr& protocol, const std::string& prefix, const std::string& name,
                          std::string& value);
   // Asks every name of the map; the answers replace the map.
-  static int WenGetValues(const ProtocolPtr& protocol, const std::string& prefix, VkProtocol::WenValueMap& values);
+  static int WenGetValues(const ProtocolPtr& protocol, const std::string& prefix, VkProtocol::WenValueMap& values,
+                          const VkProtocol::StringVec& notify = {});
   static int WenChangeIP(const ProtocolPtr& protocol, CHANGE_IP_PARAM& param);
+  // The names of the map, in its order.
+  static VkProtocol::StringVec NamesOf(const VkProtocol::WenValueMap& values);
 
   // The card's alarm definitions through the alarm manager, tried once and
   // kept; null when they cannot be loaded.

@@ -63,6 +63,34 @@ std::string CVkDiscoveryWenPSimulate::GatewayOf(const std::string& ip) {
   return (dot == std::string::npos ? std::string() : ip.substr(0, dot + 1)) + "1";
 }
 
+int CVkDiscoveryWenPSimulate::KeepDeviceName(const std::shared_ptr<CVkDevice>& device, const std::string& name) {
+  VK_TRY
+    if (!device || name.empty()) return 0;
+    // Simulated devices carry their template's ID as identity and MAC text.
+    std::vector<std::string> ids;
+    auto addIds = [&ids](const CVkDevice& d) {
+      for (const std::string& id : {d.GetGUID(), d.GetMACAddress()})
+        if (!id.empty()) ids.push_back(id);
+    };
+    addIds(*device);
+    CVkDeviceList members;
+    device->GetChildren(members);
+    for (const CVkDevicePtr& member : members)
+      if (member) addIds(*member);
+    const std::filesystem::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();
+    VkTemplate::CVkDeviceTemplateManager* templates = VkTemplate::CVkDeviceTemplateManager::GetInstance();
+    for (const std::filesystem::path& file : TemplateFiles(folder)) {
+      const std::string path = VkTemplate::CVkDeviceTemplateManager::TemplateFilePath(folder, file.string());
+      auto deviceTemplate = templates->GetTemplate(path);
+      if (!deviceTemplate || std::find(ids.begin(), ids.end(), deviceTemplate->GetID()) == ids.end()) continue;
+      if (deviceTemplate->GetName() == name) return 1;
+      deviceTemplate->SetName(name);
+      return templates->SaveTemplate(path);
+    }
+    return 0;
+  VK_CATCH_RETURN("CVkDiscoveryWenPSimulate::KeepDeviceName()", 0)
+}
+
 HRESULT CVkDiscoveryWenPSimulate::StartDiscovery() {
   VK_TRY
     const std::filesystem::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();

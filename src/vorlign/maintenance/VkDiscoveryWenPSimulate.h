@@ -26,6 +26,11 @@ class CVkDiscoveryWenPSimulate : public CVkDiscovery {
   static std::vector<std::filesystem::path> TemplateFiles(const std::filesystem::path& folder);
   // The address up to and including its last "." followed by "1".
   static std::string GatewayOf(const std::string& ip);
+  // A renamed simulated device keeps its name when it is made again: the
+  // template it is made from (the one whose ID is the identity of the device
+  // or of one of its members) takes the name and is written. 1 when a
+  // template took it, 0 when the device comes from none.
+  static int KeepDeviceName(const std::shared_ptr<CVkDevice>& device, const std::string& name);
 
  private:
   static void AddBox(const VkTemplate::CVkDeviceTemplate& deviceTemplate);

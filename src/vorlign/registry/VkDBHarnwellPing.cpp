@@ -118,6 +118,8 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
   for (const CVkDevicePtr& device : GetDeviceList()) {
     if (stop.load() == 1) break;
     if (!device || device->IsDeleted()) continue;
+    // An offline configuration's controller has no address to ping.
+    if (device->IsVirtualController()) continue;
     if (device->IsIPConflict()) {
       log->WriteLog(LOG_TYPE_INFO, "IP conflict found, we do not try to ping this device, IP: %s",
                     IPOf(device).c_str());

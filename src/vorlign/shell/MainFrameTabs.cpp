@@ -136,7 +136,11 @@ void CMainFrame::SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device
 
 std::string CMainFrame::GetDeviceViewTitle(const CVkDevicePtr& device) const {
   VK_TRY
-    return MainFrameTabsUI()->GetDeviceViewTitle(device);
+    std::string title = MainFrameTabsUI()->GetDeviceViewTitle(device);
+    // A kind that gives its views no title (a control panel) is named as the
+    // tree names it, so that no tab goes without a name.
+    if (title.empty() && device) title = device->GetAlias();
+    return title;
   VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::GetDeviceViewTitle()", std::string())
 }
 

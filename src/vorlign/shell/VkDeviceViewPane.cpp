@@ -20,6 +20,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkWenPDevice.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
 #include "vorlign/shell/PictureEx.h"
 #include "vorlign/shell/VkDeviceTreeRules.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
@@ -320,9 +321,13 @@ void CVkDeviceViewPane::OnSortCommand(int key) {
 void CVkDeviceViewPane::OnRefresh() {
   VK_TRY
     CVkDBHarnwell::GetInstance()->ResetAllIPConflictStatus();
-    VkDiscovery::CVkDiscoveryManager* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance();
+    VkDiscovery::CVkDiscoveryManager* discovery =
+        hooks_.discovery ? hooks_.discovery : VkDiscovery::CVkDiscoveryManager::GetInstance();
     if (VkDiscovery::CVkDiscoveryP2Ethernet* p2 = discovery->GetP2EthernetDiscovery()) p2->SetFullDiscovery(1);
-    // The Wen discoveries reopen their socket and ask in full when they exist.
+    if (auto* multicast = dynamic_cast<VkDiscovery::CVkDiscoveryWenPEthernet*>(discovery->GetWenPEthernetDiscovery()))
+      multicast->SetResetFlag();
+    if (auto* broadcast = dynamic_cast<VkDiscovery::CVkDiscoveryP2Ethernet*>(discovery->GetWenPBroadcastDiscovery()))
+      broadcast->SetFullDiscovery(1);
     const std::chrono::milliseconds pause(1000);
     if (hooks_.wait) {
       hooks_.wait(pause);
@@ -457,7 +462,11 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItem(const CVkDevicePtr& dev
 
 bool CVkDeviceViewPane::IsInsertable(const CVkDevicePtr& device) {
   VK_TRY
-    if (!Ui().IsInsertable(device, Ws().GetTreeLevel())) return false;
+    const int level = Ws().GetTreeLevel();
+    // A device the interface keeps from a type item of its own at two levels
+    // (a card frame) keeps the item it has at one level, so that a level
+    // change hides neither it, its group nor its children.
+    if (!Ui().IsInsertable(device, level) && !(level == 1 && Ui().IsInsertable(device, 0))) return false;
     return VkDeviceTree::IsShownByDisplay(Ws().GetTreeDisplay(), device->IsActive());
   VK_CATCH_RETURN("CVkDeviceViewPane::IsInsertable()", false)
 }
@@ -510,9 +519,12 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindParentDeviceItem(const CVkDe
     }
     if (level == 0) return FindItem(parent);
     if (level == 1) {
+      const std::string type = Ui().GetDeviceTypeInfo(device);
       HTREEITEM start = FindItem(parent);
-      if (!start) start = tree_->GetRootItem();
-      return FindTypeItem(start, Ui().GetDeviceTypeInfo(device));
+      if (!start) return FindTypeItem(tree_->GetRootItem(), type);
+      // Cards of one type share one type item, wherever their frames are.
+      HTREEITEM item = FindTypeItem(start, type);
+      return item ? item : FindTypeItem(tree_->GetRootItem(), type);
     }
     return nullptr;
   VK_CATCH_RETURN("CVkDeviceViewPane::FindParentDeviceItem()", nullptr)

@@ -16,6 +16,9 @@
 namespace vkprop {
 class PropertyGridItemButton;
 }
+namespace VkDiscovery {
+class CVkDiscoveryManager;
+}
 class CPictureEx;
 class QAction;
 class QLabel;
@@ -37,6 +40,8 @@ struct CVkDeviceViewPaneHooks {
   platform::HWND mainWindow = 0;
   // The Refresh command's pause before discovery starts again.
   std::function<void(std::chrono::milliseconds)> wait;
+  // The discoveries Refresh restarts (null: the process's).
+  VkDiscovery::CVkDiscoveryManager* discovery = nullptr;
 };
 
 class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, public IVkDeviceTreeOwner {

@@ -8,6 +8,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/maintenance/VkDiscoveryWenPSimulate.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/VkDeviceTreeRules.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
@@ -160,6 +161,8 @@ int CVkDeviceViewPane::SetPropertyGridValueChanged(Context context, vkprop::Prop
     const bool applied =
         DeviceViewPanePropertiesUi().DevPropChangeUIHandle(device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
     if (!applied && caption == "Name") SetPropertyDeviceName(device, device->GetAlias());
+    if (applied && caption == "Name" && CVkWorkSpace::GetInstance()->GetWorkMode() == 1)
+      VkDiscovery::CVkDiscoveryWenPSimulate::KeepDeviceName(device, Trim(value));
     if (caption == "DHCP") OnDHCPChanged(value);
     return 0;
   VK_CATCH_RETURN("CVkDeviceViewPane::SetPropertyGridValueChanged()", 0)

@@ -369,7 +369,7 @@ TEST(CVkProtocolP2, AnEmptyMessageIsDeliveredAsTheBareHeaderWithoutADumpLine) {
   ASSERT_TRUE(c.device->WaitForMessages(2));
   EXPECT_EQ(c.device->Messages()[0], P2Frame(1, {}));
   std::string log = LogText();
-  EXPECT_NE(log.find("LOCAL <= 127.0.0.1 " + Tag(2, "Nak") + " 42\n"), std::string::npos);
+  EXPECT_NE(log.find("LOCAL <= 127.0.0.1 " + Tag(2, "Nak") + " 42\r\n"), std::string::npos);
   EXPECT_EQ(log.find("LOCAL <= 127.0.0.1 " + Tag(1, "Ack")), std::string::npos);
 }
 
@@ -382,8 +382,8 @@ TEST(CVkProtocolP2, DumpLinesForASentAndAReceivedMessageAtLogLevel2) {
   ASSERT_TRUE(c.peer.Write(P2Frame(24, Counting(12))));
   ASSERT_TRUE(c.device->WaitForMessages(1));
   std::string log = LogText();
-  EXPECT_NE(log.find("LOCAL => 127.0.0.1 < 23 Request sys parms   > 00 01\n"), std::string::npos);
-  EXPECT_NE(log.find("LOCAL <= 127.0.0.1 < 24 Present sys parms   > 01 08 0F 16 1D 24 2B 32\n"), std::string::npos);
+  EXPECT_NE(log.find("LOCAL => 127.0.0.1 < 23 Request sys parms   > 00 01\r\n"), std::string::npos);
+  EXPECT_NE(log.find("LOCAL <= 127.0.0.1 < 24 Present sys parms   > 01 08 0F 16 1D 24 2B 32\r\n"), std::string::npos);
   // A type without a name travels but is not dumped.
   ASSERT_TRUE(c.peer.Write(P2Frame(400, {5})));
   ASSERT_TRUE(c.device->WaitForMessages(2));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -128,6 +129,67 @@ TEST(WenProtocol, GetOfAMapReturnsWhenEveryAnswerIsIn) {
   EXPECT_EQ(get.values, (WenValueMap{{"A", "5"}, {"B", "x"}}));
   c.peer.StopServing();
   EXPECT_EQ(c.peer.ServedLines(), (std::vector<std::string>{"get 1.A\r\n", "get 1.B\r\n"}));
+}
+
+// A TCP transport that keeps a copy of every write.
+class RecordedEthernet : public VkCommunication::CVkComEthernet {
+ public:
+  ~RecordedEthernet() override { StopCompletions(); }
+  HRESULT Write(const char* data, int length) override {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      writes_.emplace_back(data, static_cast<size_t>(length));
+    }
+    return CVkComEthernet::Write(data, length);
+  }
+  std::vector<std::string> Writes() {
+    std::lock_guard<std::mutex> g(lock_);
+    return writes_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> writes_;
+};
+
+// The reads of a packet and the requests for its reports leave in one write:
+// a request alone, which the device never answers, would hold the next read
+// back until the device's delayed acknowledgement (Nagle's algorithm stays on).
+TEST(WenProtocol, AGetAndItsReportRequestsLeaveInOneWrite) {
+  WenTestPeer peer;
+  auto device = std::make_shared<FakeWenDevice>();
+  auto protocol = std::make_shared<TestableWen>();
+  auto transport = std::make_unique<RecordedEthernet>();
+  RecordedEthernet& recorded = *transport;
+  transport->SetHostAndPort("127.0.0.1", peer.Port());
+  protocol->AttachCommunication(std::move(transport));
+  protocol->SetUser(device);
+  protocol->m_pfnMsgCallback = &FakeWenDevice::ParaReceiveCallback;
+  ASSERT_EQ(ConnectWen(*protocol), S_OK);
+  ASSERT_TRUE(peer.Accept());
+  peer.StartServing([](const std::string& line) -> std::vector<std::string> {
+    if (line.rfind("get ", 0) != 0) return {};
+    return {"[" + line.substr(0, line.size() - 2) + " = 7]\n"};
+  });
+  WEN_GET_LIST_PARAM get{"3", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {"A", "B"}};
+  EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &get), S_OK);
+  EXPECT_EQ(get.values, (WenValueMap{{"A", "7"}, {"B", "7"}}));
+  // Asked again: the subscriptions are counted, and only the reads travel.
+  WEN_GET_LIST_PARAM again{"3", {{"A", WEN_ERROR_VALUE}}, {"A"}};
+  EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &again), S_OK);
+  EXPECT_EQ(protocol->GetNotifyCount("3.A"), 2);
+  EXPECT_EQ(protocol->GetNotifyCount("3.B"), 1);
+  const std::vector<std::string> writes = recorded.Writes();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0], "get 3.A\r\nget 3.B\r\nnotify 3.A\r\nnotify 3.B\r\n");
+  EXPECT_EQ(writes[1], "get 3.A\r\n");
+  peer.StopServing();
+  // A refused name sends nothing and subscribes nothing.
+  WEN_GET_LIST_PARAM refused{"3", {{"C", WEN_ERROR_VALUE}}, {"bad\nname"}};
+  EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &refused), E_FAIL);
+  EXPECT_EQ(recorded.Writes().size(), 2u);
+  EXPECT_EQ(protocol->GetNotifyCount("3.C"), 0);
+  protocol->DevIoctrl(WEN_IOCTRL_DISCONNECT, nullptr);
 }
 
 TEST(WenProtocol, RefusedParameterEndsTheGetByTimeOut) {

@@ -307,6 +307,31 @@ TEST_F(LogFileTest, PercentInTheTextReachesTheFileUnchanged) {
   EXPECT_EQ(MessageOf(lines[3]), "%x%%");
 }
 
+// Texts that end in a bare line feed leave no blank line: the line ends in
+// one "\r\n"; breaks inside a text stay, and a text that ends in "\r\n"
+// keeps the empty line it asks for (an exception's location line).
+TEST_F(LogFileTest, ATrailingLineFeedLeavesNoBlankLine) {
+  auto log = NewLog();
+  log->WriteLog(LOG_TYPE_INFO, "Command Type: Set Value, Device IP: %s, Command: %s\n", "10.0.0.5", "Alias=A");
+  log->WriteLog(LOG_TYPE_INFO, "Switch Numbers: %d\r\n%s \n", 2, "1>2");
+  log->WriteLogA(LOG_TYPE_INFO, "%s", "narrow\n\n");
+  log->WriteLog(LOG_TYPE_INFO, "\n");
+  log->WriteLog(LOG_TYPE_INFO, "Exception at FileName:x\r\n");
+  log->WriteLog(LOG_TYPE_INFO, "after");
+  const std::string all = vktest::ReadAll(log->CurrentFile());
+  EXPECT_EQ(all.substr(0, all.find("Exception at")).find("\n\r\n"), std::string::npos) << all;
+  std::vector<std::string> lines = Lines(log->CurrentFile());
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(MessageOf(lines[2]), "Command Type: Set Value, Device IP: 10.0.0.5, Command: Alias=A");
+  EXPECT_EQ(MessageOf(lines[3]), "Switch Numbers: 2");
+  EXPECT_EQ(lines[4], "1>2 ");
+  EXPECT_EQ(MessageOf(lines[5]), "narrow");
+  EXPECT_EQ(MessageOf(lines[6]), "");
+  EXPECT_EQ(MessageOf(lines[7]), "Exception at FileName:x");
+  EXPECT_EQ(lines[8], "");
+  EXPECT_EQ(MessageOf(lines[9]), "after");
+}
+
 TEST_F(LogFileTest, LongMessagesAreCut) {
   auto log = NewLog();
   log->WriteLog(LOG_TYPE_INFO, "open");

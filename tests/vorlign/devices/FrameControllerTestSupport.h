@@ -260,6 +260,41 @@ class FrameScript {
   }
 };
 
+// A frame of two input, two output and eight matrix slots with redundant
+// matrices, one power supply, an output option card, fans and sync words.
+inline FrameScript ScriptedFrame(const std::string& serial) {
+  FrameScript s;
+  s.own.serial = serial;
+  s.own.versions = {{21, 0x0102}, {22, 0x0203}, {23, 0x0501}};
+  s.own.fans = {0x80000000, 0x40000001};
+  s.own.alias = "Studio A";
+  for (uint16_t b = 1; b <= 2; ++b) {
+    Card in;
+    in.kind = 1, in.board = b, in.inputOffset = static_cast<uint16_t>(16 * (b - 1)), in.inputCount = 16;
+    s.cards[1].push_back(CardRecord(in));
+    Card out;
+    out.kind = 2, out.board = b, out.outputOffset = static_cast<uint16_t>(2 * (b - 1)), out.outputCount = 2;
+    s.cards[2].push_back(CardRecord(out));
+  }
+  for (uint16_t b = 1; b <= 8; ++b) {
+    Card m;
+    m.kind = 3, m.board = b, m.flags = b <= 4 ? 0x40009100 : 0x40006100;
+    m.words = {{36, 0x0072}, {38, 0x0520}};
+    s.cards[3].push_back(CardRecord(m));
+  }
+  Card p;
+  p.kind = 5, p.words = {{38, 0x0001}};
+  s.cards[5].push_back(CardRecord(p));
+  Card o;
+  o.kind = 51;
+  s.cards[51].push_back(CardRecord(o));
+  Put16(s.confidence, 2, 7);  // one group of four ids
+  Put16(s.confidence, 4, 1);
+  Put32(s.confidence, 6, 0x00000001);
+  s.video = {VideoData(1, {{3, 0x40000000}, {1, 0}}), VideoData(2, {{10, 0}, {11, 0}})};
+  return s;
+}
+
 // The request types of the fetch, with {class, board, mode} for board-data
 // and video-data requests, as "276 46/1/1".
 inline std::vector<std::string> FetchRequests(const vktest::ScriptedP2Peer& peer) {

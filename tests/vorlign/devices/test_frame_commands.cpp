@@ -190,7 +190,7 @@ TEST(FrameCommands, TakeOfThreeSwitchesWithItsEventLine) {
   EXPECT_EQ(n.Payloads(P2Msg::TakePhysicalSyncSwitch).at(0), expected);
   EXPECT_NE(vktest::LogText().find("Command Type: Zarn Take Switch, Device IP: 10.0.0.21, Switch Numbers: 3\r\n"
                                    "Input: 1, Output: 10, Sync: 1\r\nInput: 2, Output: 11, Sync: 2\r\n"
-                                   "Input: 3, Output: 300, Sync: 3\r\n \n"),
+                                   "Input: 3, Output: 300, Sync: 3\r\n \r\n"),
             std::string::npos);
 }
 

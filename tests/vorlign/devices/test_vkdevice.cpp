@@ -395,6 +395,24 @@ TEST(VkDevicePane, FailedLoadIsReportedToTheAlarmPaneAndRetried) {
   EXPECT_EQ(alarmPane.Pending(), 0u);
 }
 
+TEST(VkDevicePane, ADeviceWithoutDescriptionTypeLooksForNoFileAndRaisesNothing) {
+  FakeDeviceServices services;
+  services.loadSucceeds = false;
+  ScopedDeviceServices scope(services);
+  platform::QueueTarget alarmPane;
+  services.alarmPane = alarmPane.GetSafeHwnd();
+  platform::QueueTarget frame;
+  vktest::MainFrameScope mainFrame(frame.GetSafeHwnd());
+  auto untyped = std::make_shared<TestDevice>("U", "");
+  EXPECT_EQ(untyped->GetBDXPane(), nullptr);
+  EXPECT_TRUE(services.loadedFiles.empty());
+  EXPECT_EQ(alarmPane.Pending(), 0u);
+  // A named description that is missing is still reported.
+  auto typed = std::make_shared<TestDevice>("T");
+  EXPECT_EQ(typed->GetBDXPane(), nullptr);
+  EXPECT_EQ(alarmPane.Pending(), 1u);
+}
+
 // A device named by a queued message lives until the message is handled or dropped.
 TEST(VkDeviceLifetime, RemovedDeviceLivesUntilItsMessageIsHandled) {
   FakeDeviceServices services;

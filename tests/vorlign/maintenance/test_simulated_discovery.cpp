@@ -120,9 +120,12 @@ TEST_F(SimulatedDiscovery, ShippedTemplatesReachTheRegistryAsFrameBoxesAndPanel)
   EXPECT_EQ(frame->GetIPAddress(), "192.0.2.10");
   EXPECT_EQ(frame->GetPort(), 5005);
   EXPECT_EQ(frame->CVkDevice::GetAlias(), "Studio A Frame");
-  EXPECT_EQ(frame->GetAlias(), "HFC-600") << "titled by its controller card";
+  // The controller card sits in the last slot, as in a real frame: the
+  // frame keeps its own name and its slot list is not "ready".
+  EXPECT_EQ(frame->GetAlias(), "Studio A Frame");
   EXPECT_EQ(frame->GetIncludedSlots(), 21);
-  EXPECT_TRUE(frame->IsLastSlotEmpty());
+  EXPECT_FALSE(frame->IsLastSlotEmpty());
+  EXPECT_EQ(frame->GetBDXType(), "HFC-600_2.1.0") << "described by its controller card";
   CVkDeviceList slots;
   frame->GetChildren(slots);
   ASSERT_EQ(slots.size(), 21u);
@@ -133,10 +136,10 @@ TEST_F(SimulatedDiscovery, ShippedTemplatesReachTheRegistryAsFrameBoxesAndPanel)
     const char* version;
     bool active;
   } slotCases[] = {{0, 1, "HDA-1104", "1.2.0", true},
-                   {1, 2, "HFC-600", "2.1.0", true},
+                   {1, 2, "", "", false},
                    {2, 3, "HVC-2200", "1.0.3", true},
                    {3, 4, "", "", false},
-                   {20, 21, "", "", false}};
+                   {20, 21, "HFC-600", "2.1.0", true}};
   for (const SlotCase& c : slotCases) {
     SCOPED_TRACE(c.number);
     auto slot = std::dynamic_pointer_cast<CVkSlot>(slots[c.index]);

@@ -234,7 +234,7 @@ TEST_F(TemplateManager, AddressQuestionsWhileOtherThreadsLoadAndDelete) {
     ASSERT_TRUE(t);
     m_.AddTemplate("memory.tml", MakeTemplate("M", "Dorrin", "192.0.2.99", "M", "00", {{1, "C", "1"}}));
     EXPECT_EQ(m_.DeleteTemplate(path), 1);
-    auto slot = t->GetSlot(1);  // a deleted template stays valid for its holder
+    auto slot = t->GetSlot(20);  // a deleted template stays valid for its holder
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->GetMode(), "HFC-600");
     EXPECT_EQ(m_.DeleteTemplate("memory.tml"), 1);

@@ -156,6 +156,27 @@ TEST_F(PingTest, ConflictingDeletedAndNullDevicesAreNeverChecked) {
             std::string::npos);
 }
 
+// An offline configuration's controller lives in the program only: its empty
+// address is never pinged, nor is it ever taken for a silent device.
+TEST_F(PingTest, AVirtualControllerIsNeverPinged) {
+  class VirtualController : public PingedDevice {
+   public:
+    using PingedDevice::PingedDevice;
+    bool IsVirtualController() override { return true; }
+  };
+  auto offline = std::make_shared<VirtualController>("V", "");
+  registry_->AppendDevice(offline);
+  auto passing = Add("C", "10.0.0.5");
+  Pass();
+  offline->answer = 0;
+  Pass();
+  EXPECT_EQ(offline->checks, 0);
+  EXPECT_TRUE(CallsFor(offline).empty());
+  EXPECT_TRUE(offline->IsActive());
+  EXPECT_EQ(CallsFor(passing), std::vector<std::string>({"DoPing", "DoPing"}));
+  EXPECT_EQ(vktest::LogText().find("Sending Ping - IP: \r\n"), std::string::npos);
+}
+
 TEST_F(PingTest, TheStopFlagEndsThePassBeforeTheNextDevice) {
   auto first = Add("A", "10.0.0.6");
   auto second = Add("B", "10.0.0.7");

@@ -1,9 +1,22 @@
 // Demonstration mode with the example templates: the main window's start-up
 // discovery lists the simulated frame and Bremt boxes in the device tree, and
-// the discovery timer finds them again without listing them twice.
+// the discovery timer finds them again without listing them twice; every
+// example device opens from the tree in both level modes; a rename survives
+// rediscovery and a restart.
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include "vkdialog/PropertyGrid.h"
+#include "vorlign/bdx/ui/WenPChildFrame.h"
+#include "vorlign/devices/VkFrame.h"
+#include "vorlign/devices/VkPanel.h"
+#include "vorlign/devices/VkSlot.h"
+#include "vorlign/shell/ChildFrame.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/VkDevicePropertiesPane.h"
 
 #include "ShellTestSupport.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
@@ -26,6 +39,35 @@ QStringList TreePaths(QTreeWidget& tree) {
   QStringList out;
   for (int i = 0; i < tree.topLevelItemCount(); ++i) Paths(tree.topLevelItem(i), QString(), out);
   return out;
+}
+
+// The first item (depth first) whose device passes the test.
+QTreeWidgetItem* FindDeviceItem(CVkDeviceTreeCtrl& tree, const std::function<bool(const CVkDevicePtr&)>& test) {
+  std::function<QTreeWidgetItem*(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+    const CVkDeviceTreeData* data = tree.GetVkItemData(item);
+    if (data && data->device && test(data->device)) return item;
+    for (int i = 0; i < item->childCount(); ++i)
+      if (QTreeWidgetItem* hit = walk(item->child(i))) return hit;
+    return nullptr;
+  };
+  for (int i = 0; i < tree.topLevelItemCount(); ++i)
+    if (QTreeWidgetItem* hit = walk(tree.topLevelItem(i))) return hit;
+  return nullptr;
+}
+
+QTreeWidgetItem* TopLevel(QTreeWidgetItem* item) {
+  while (item && item->parent()) item = item->parent();
+  return item;
+}
+
+std::shared_ptr<CVkSlot> CardIn(const CVkDevicePtr& device, int number) {
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
+  return slot && slot->GetSlotNumber() == number ? slot : nullptr;
+}
+
+// Delivers what was posted so far (and what that posts in turn).
+void DeliverPosted() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace
@@ -65,6 +107,156 @@ class TestDemonstrationDevices : public QObject {
     QCOMPARE(TreePaths(tree), first);
 
     rig.frame.reset();
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
+
+  // Every shipped example device in both level modes: the frame under
+  // "Harnwell Frames" with its cards, the boxes, the panel under "Panels";
+  // each opens from the tree, the panel's tab with its name, and no
+  // description alarm is raised for what is shipped.
+  void everyExampleDeviceOpensFromTheTreeInBothLevels() {
+    shelltest::UseExampleTemplates();
+    CWenPChildFrame::RegisterTemplate();
+    CVkWorkSpace::GetInstance()->SetTreeLevel(0);
+    // The alarm definitions a first start installs, so that alarms are raised
+    // and logged as in the program.
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "SystemAlarm.xml",
+                               CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "SystemAlarm.xml",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetAlarmLogPath(), ec);
+    shelltest::FrameRig rig;
+    rig.options.discovery = nullptr;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& main = *rig.frame;
+    main.resize(1280, 860);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
+    CVkDeviceTreeCtrl& tree = *pane.GetTree();
+
+    auto isFrame = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkFrame>(d) != nullptr; };
+    auto isPanel = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkPanel>(d) != nullptr; };
+    auto card = [](int number) { return [number](const CVkDevicePtr& d) { return CardIn(d, number) != nullptr; }; };
+    auto named = [](const char* alias) { return [alias](const CVkDevicePtr& d) { return d->GetAlias() == alias; }; };
+    QTRY_VERIFY_WITH_TIMEOUT(FindDeviceItem(tree, card(1)) && FindDeviceItem(tree, card(3)) &&
+                                 FindDeviceItem(tree, isPanel) && FindDeviceItem(tree, named("Dorrin RX 1")) &&
+                                 FindDeviceItem(tree, named("Palvey TX 1")),
+                             10000);
+    // Opens the item as a double click does; the view device's tab.
+    auto open = [&](QTreeWidgetItem* item) -> QMdiSubWindow* {
+      tree.setCurrentItem(item);
+      pane.OnTreeDblClk();
+      CChildFrame* frame = main.GetDeviceChildFrame(tree.GetVkItemData(item)->device);
+      if (!frame) return nullptr;
+      for (QMdiSubWindow* tab : main.GetMdiArea()->subWindowList())
+        if (tab->widget() == frame) return tab;
+      return nullptr;
+    };
+
+    for (int level : {0, 1}) {
+      const QByteArray mode = level == 0 ? "1 Level" : "2 Levels";
+      QVERIFY(pane.OnCommand(level == 0 ? CVkDeviceViewPane::ID_ONE_LEVEL : CVkDeviceViewPane::ID_TWO_LEVELS));
+      tree.expandAll();
+      QTreeWidgetItem* frameItem = FindDeviceItem(tree, isFrame);
+      QVERIFY2(frameItem, mode);
+      QCOMPARE(TopLevel(frameItem)->text(0), QString("Harnwell Frames"));
+      // Every card but the frame controller, which the frame's own item shows.
+      CVkDeviceList frameSlots;
+      tree.GetVkItemData(frameItem)->device->GetChildren(frameSlots);
+      QCOMPARE(frameSlots.size(), size_t(21));
+      for (const CVkDevicePtr& slot : frameSlots) {
+        const int number = std::static_pointer_cast<CVkSlot>(slot)->GetSlotNumber();
+        QTreeWidgetItem* item = FindDeviceItem(tree, [&](const CVkDevicePtr& d) { return d == slot; });
+        QVERIFY2((item != nullptr) == (number != 21), mode + " slot " + QByteArray::number(number));
+        if (level == 0 && item) QCOMPARE(item->parent(), frameItem);
+      }
+      for (const char* group : {"Dorrines", "Palvey Modules", "Panels"})
+        QVERIFY2(!tree.findItems(group, Qt::MatchExactly).isEmpty(), qPrintable(mode + " " + group));
+      QCOMPARE(TopLevel(FindDeviceItem(tree, isPanel))->text(0), QString("Panels"));
+      pane.show();
+      shelltest::SaveShot(&main, level == 0 ? "demonstration_one_level" : "demonstration_two_levels");
+
+      // The frame (its controller card), the cards and the boxes open.
+      for (const auto& test : std::vector<std::function<bool(const CVkDevicePtr&)>>{
+               isFrame, card(1), card(3), named("Dorrin RX 1"), named("Palvey TX 1")}) {
+        QTreeWidgetItem* item = FindDeviceItem(tree, test);
+        QVERIFY2(item, mode);
+        QVERIFY2(open(item), qPrintable(mode + " " + item->text(0)));
+      }
+      // The panel's tab carries its name.
+      QMdiSubWindow* panelTab = open(FindDeviceItem(tree, isPanel));
+      QVERIFY2(panelTab, mode);
+      QCOMPARE(panelTab->windowTitle(), QString("Control Panel 1"));
+    }
+    DeliverPosted();
+    const std::string alarms = shelltest::ReadFile(CVkWorkSpace::GetInstance()->GetAlarmLogPath());
+    QVERIFY2(alarms.find("Discovered new panel.") != std::string::npos, alarms.c_str());
+    QVERIFY2(alarms.find("No configuration file") == std::string::npos, alarms.c_str());
+    QVERIFY(shelltest::LogText().find("BDXFiles/.xml") == std::string::npos);
+
+    rig.frame.reset();
+    CVkWorkSpace::GetInstance()->SetTreeLevel(0);
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
+
+  // A simulated box renamed in the properties keeps its name when the
+  // discovery timer builds it again, stays one tree item, and has it after a
+  // restart.
+  void aRenameSurvivesRediscoveryAndRestart() {
+    shelltest::UseExampleTemplates();
+    auto palveyItems = [](CVkDeviceTreeCtrl& tree) {
+      tree.expandAll();
+      return TreePaths(tree).filter(QRegularExpression("^Palvey Modules/"));
+    };
+    {
+      shelltest::FrameRig rig;
+      rig.options.discovery = nullptr;
+      QCOMPARE(rig.Create(), 0);
+      rig.frame->resize(1100, 700);
+      rig.frame->show();
+      QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
+      CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
+      CVkDeviceTreeCtrl& tree = *pane.GetTree();
+      auto palvey = [](const CVkDevicePtr& d) { return d->GetAlias().rfind("Palvey", 0) == 0; };
+      QTRY_VERIFY_WITH_TIMEOUT(FindDeviceItem(tree, palvey), 10000);
+      QTreeWidgetItem* item = FindDeviceItem(tree, palvey);
+      const CVkDevicePtr box = tree.GetVkItemData(item)->device;
+      tree.ClearSelection();
+      tree.SelectItem(item);
+      vkprop::PropertyGridItem* name = rig.frame->GetDevicePropertiesPane()->GetGrid()->FindItem("Name");
+      QVERIFY(name);
+      name->OnValueChanged("Palvey Studio B");
+      QCOMPARE(box->GetAlias(), std::string("Palvey Studio B"));
+      DeliverPosted();
+      const QStringList renamed = palveyItems(tree);
+      QCOMPARE(renamed.size(), 1);
+
+      // The discovery timer builds every device again from its template.
+      rig.frame->OnTimer(2);
+      DeliverPosted();
+      QCOMPARE(box->GetAlias(), std::string("Palvey Studio B"));
+      CVkDeviceList members;
+      box->GetChildren(members);
+      for (const CVkDevicePtr& member : members) QCOMPARE(member->GetAlias(), std::string("Palvey Studio B"));
+      QCOMPARE(palveyItems(tree), renamed);
+      QVERIFY(renamed.first().contains("Palvey Studio B"));
+    }
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+
+    // A restart builds it from its template again.
+    shelltest::FrameRig restarted;
+    restarted.options.discovery = nullptr;
+    QCOMPARE(restarted.Create(), 0);
+    CVkDeviceTreeCtrl& tree = *restarted.frame->GetDeviceViewPane()->GetTree();
+    QTRY_VERIFY_WITH_TIMEOUT(!palveyItems(tree).isEmpty(), 10000);
+    QCOMPARE(palveyItems(tree).size(), 1);
+    QVERIFY(palveyItems(tree).first().contains("Palvey Studio B"));
+    restarted.frame.reset();
     VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
     CVkDBHarnwell::GetInstance()->Release();
   }

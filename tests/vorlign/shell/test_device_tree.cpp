@@ -2,6 +2,10 @@
 // two-level mode, the display filter, the sort commands and callback, the
 // look of items by device state, the clicks of the multi-selection, batch
 // configuration and the messages devices post to the pane.
+// Ahead of Qt, which takes the word "slots" for itself.
+#include "vorlign/registry/VkDiscoveryWenPBroadcast.h"
+#include "vorlign/registry/VkDiscoveryWenPEthernet.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QToolButton>
@@ -11,6 +15,8 @@
 #include "ShellTestSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkshared/messages.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
+#include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkWenPDevice.h"
 #include "vorlign/shell/MainFrame.h"
@@ -52,6 +58,24 @@ bool RowHasColour(CVkDeviceTreeCtrl& tree, HTREEITEM item, QColor colour) {
 }
 
 const QColor kSelectedBack(0x31, 0x6A, 0xC5);
+
+// A discovery kind that sends nothing: each start records whether it was to
+// ask in full (and takes the request back), or to make its socket anew.
+template <class Kind>
+class AskingDiscovery : public Kind {
+ public:
+  using Kind::Kind;
+  HRESULT StartDiscovery() override {
+    if constexpr (std::is_base_of_v<VkDiscovery::CVkDiscoveryP2Ethernet, Kind>) {
+      asked.push_back(this->SetFullDiscovery(0) != 0);
+    } else {
+      asked.push_back(this->IsResetPending());
+    }
+    return S_OK;
+  }
+  HRESULT StopDiscoveryThread() override { return S_OK; }
+  std::vector<bool> asked;
+};
 
 }  // namespace
 
@@ -285,6 +309,51 @@ class TestDeviceTree : public QObject {
              QStringList({"Refresh", "Batch configure", "Locate Device", "|", "Offline Configuration"}));
     QVERIFY(rig.pane->GetAlarmLight()->IsAnimation());
     QVERIFY(!rig.pane->GetSteadyLight()->IsAnimation());
+  }
+
+  // Refresh asks each network discovery anew before it starts them all: P2
+  // and the Wen broadcast in full, the Wen multicast with a new socket.
+  void refreshAsksEveryDiscoveryAnew() {
+    NetworkCfg::CVkSubnetManager subnets;
+    subnets.SetMulticast(true);
+    AskingDiscovery<VkDiscovery::CVkDiscoveryP2Ethernet>* p2 = nullptr;
+    AskingDiscovery<VkDiscovery::CVkDiscoveryWenPBroadcast>* broadcast = nullptr;
+    AskingDiscovery<VkDiscovery::CVkDiscoveryWenPEthernet>* multicast = nullptr;
+    VkDiscovery::CVkDiscoveryManager::FactoryMap factories;
+    factories[VkDiscovery::DISCOVERY_P2_ETHERNET] = [&] {
+      auto d = std::make_unique<AskingDiscovery<VkDiscovery::CVkDiscoveryP2Ethernet>>(&subnets);
+      p2 = d.get();
+      return std::unique_ptr<VkDiscovery::CVkDiscovery>(std::move(d));
+    };
+    factories[VkDiscovery::DISCOVERY_WENP_BROADCAST] = [&] {
+      auto d = std::make_unique<AskingDiscovery<VkDiscovery::CVkDiscoveryWenPBroadcast>>(&subnets);
+      broadcast = d.get();
+      return std::unique_ptr<VkDiscovery::CVkDiscovery>(std::move(d));
+    };
+    factories[VkDiscovery::DISCOVERY_WENP_ETHERNET] = [&] {
+      auto d = std::make_unique<AskingDiscovery<VkDiscovery::CVkDiscoveryWenPEthernet>>(&subnets);
+      multicast = d.get();
+      return std::unique_ptr<VkDiscovery::CVkDiscovery>(std::move(d));
+    };
+    VkDiscovery::CVkDiscoveryManager manager(factories, &subnets);
+    QVERIFY(p2 && broadcast && multicast);
+    for (int type : {VkDiscovery::DISCOVERY_P2_ETHERNET, VkDiscovery::DISCOVERY_WENP_BROADCAST,
+                     VkDiscovery::DISCOVERY_WENP_ETHERNET})
+      manager.EnableDiscovery(type);
+    // A first round takes back the full inquiry every kind starts with.
+    manager.StartAllDiscovery();
+
+    Rig rig;
+    std::vector<std::chrono::milliseconds> waits;
+    CVkDeviceViewPane::Hooks hooks;
+    hooks.wait = [&](std::chrono::milliseconds pause) { waits.push_back(pause); };
+    hooks.discovery = &manager;
+    rig.pane->SetHooks(hooks);
+    QVERIFY(rig.pane->OnCommand(CVkDeviceViewPane::ID_REFRESH));
+    QCOMPARE(waits, std::vector<std::chrono::milliseconds>({std::chrono::milliseconds(1000)}));
+    QCOMPARE(p2->asked, std::vector<bool>({true, true}));
+    QCOMPARE(broadcast->asked, std::vector<bool>({true, true}));
+    QCOMPARE(multicast->asked, std::vector<bool>({false, true}));
   }
 
   void stateLooks() {

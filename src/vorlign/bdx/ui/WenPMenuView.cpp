@@ -440,20 +440,19 @@ void CWenPMenuView::LoadAllThreadFunc(CWenPMenuView* view) {
 
 void CWenPMenuView::ReadPacket(std::map<std::string, std::string>& packet, int& count, int logType) {
   const uint32_t start = platform::TickCount();
-  const int result = device_ ? device_->GetPara(packet) : -1;
+  // The packet's report requests travel with its reads.
+  const int result = device_ ? device_->GetParaAndRequestNotify(packet) : -1;
   Log()->WriteLog(logType, "[%d] Parameters get after [%d] mseconds", static_cast<int>(packet.size()), Elapsed(start));
-  ApplyParaValues(this, result >= 0, device_, packet);
+  ApplyParaValues(this, result >= 0, packet);
   count += static_cast<int>(packet.size());
   PostMain(vkmsg::UM_SET_PROGRESS_POS, static_cast<uintptr_t>(count));
   packet.clear();
 }
 
-void CWenPMenuView::ApplyParaValues(CWenPMenuView* view, bool succeeded, const std::shared_ptr<CVkWenPDevice>& device,
+void CWenPMenuView::ApplyParaValues(CWenPMenuView* view, bool succeeded,
                                     const std::map<std::string, std::string>& values) {
   VK_TRY
     if (!view || !view->pane_) return;
-    const size_t size = static_cast<size_t>(ParameterPackageSize());
-    VkProtocol::StringVec notify;
     for (const auto& [code, value] : values) {
       const std::string label = view->LabelOf(code);
       view->PostStatus("    Loading parameter: [ " + label + " ]...");
@@ -463,13 +462,7 @@ void CWenPMenuView::ApplyParaValues(CWenPMenuView* view, bool succeeded, const s
         view->pane_->SuccessGetValue(code, false);
         platform::PostMessage(view->GetSafeHwnd(), vkmsg::UM_LOAD_PARA_FAILED, 0, 0, platform::MakePayload(label));
       }
-      notify.push_back(code);
-      if (notify.size() >= size) {
-        if (device) device->RequestNotify(notify);
-        notify.clear();
-      }
     }
-    if (!notify.empty() && device) device->RequestNotify(notify);
   VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::ApplyParaValues()")
 }
 

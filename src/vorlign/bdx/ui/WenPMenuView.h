@@ -86,8 +86,7 @@ class CWenPMenuView : public CVkMenuView {
   // --- loader steps (the loader threads; public for the threads' entry) -------------------
   static void LoadAllThreadFunc(CWenPMenuView* view);
   static void LoadParaThreadFunc(std::unique_ptr<LoadParaArgs> args);
-  static void ApplyParaValues(CWenPMenuView* view, bool succeeded, const std::shared_ptr<CVkWenPDevice>& device,
-                              const std::map<std::string, std::string>& values);
+  static void ApplyParaValues(CWenPMenuView* view, bool succeeded, const std::map<std::string, std::string>& values);
   void InserZonePara(VkBDXData::CVkBDXZone* zone, ParaSet& set);
   void InsertControlPara(VkBDXData::CVkControlDefine* define, ParaSet& set);
   void InsertStringPara(VkBDXData::CVkControlDefine* define, ParaSet& set);

@@ -48,6 +48,10 @@ class PeerSlot : public CVkWenPDevice {
     protocol->m_pfnMsgCallback = [](VkProtocol::IVkProtocolUser*, const void*) -> int32_t { return 0; };
   }
   int GetPara(VkProtocol::WenValueMap& values) override { return WenGetValues(protocol, prefix, values); }
+  // As a frame's slot does: the reads and the report requests in one write.
+  int GetParaAndRequestNotify(VkProtocol::WenValueMap& values) override {
+    return WenGetValues(protocol, prefix, values, NamesOf(values));
+  }
   int GetPara(const std::string& name, std::string& value) override {
     return WenGetValue(protocol, prefix, name, value);
   }
