@@ -4,7 +4,7 @@
 #include <QLabel>
 
 #include "tellan/FcDialogSupport.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
 

@@ -10,7 +10,7 @@
 
 #include "tellan/FcDialogSupport.h"
 #include "vkdialog/IPAddressCtrl.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
 

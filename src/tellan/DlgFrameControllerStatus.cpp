@@ -50,8 +50,8 @@ CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogE
                  {6079, "Low RxPower", 130, 54},     {6080, "High TxPower", 252, 34},
                  {6081, "Low TxPower", 252, 54}};
   for (const auto& f : fields) {
-    tellan::Label(*this, threshold, -1, QString::fromLatin1(f.label), QRect(f.x, f.y + 2, 56, 10));
-    tellan::ReadOnlyEdit(*this, threshold, f.id, QRect(f.x + 58, f.y, 52, 14));
+    tellan::Label(*this, threshold, -1, QString::fromLatin1(f.label), QRect(f.x, f.y + 2, 64, 10));
+    tellan::ReadOnlyEdit(*this, threshold, f.id, QRect(f.x + 66, f.y, 48, 14));
   }
   QGroupBox* fanPlace = tellan::Group(*this, 6220, QString(), QRect(7, 182, 370, 84));
 

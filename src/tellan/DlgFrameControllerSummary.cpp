@@ -3,7 +3,7 @@
 #include "tellan/FcDialogSupport.h"
 #include "tellan/SummaryRecord.h"
 #include "vkdialog/ReportControl.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
 

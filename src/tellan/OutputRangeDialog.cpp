@@ -5,7 +5,7 @@
 #include <QRegularExpressionValidator>
 
 #include "tellan/FcDialogSupport.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
 

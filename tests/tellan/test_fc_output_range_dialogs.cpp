@@ -8,7 +8,7 @@
 #include "tellan/DlgFrameControllerHDtoSDConverter.h"
 #include "tellan/DlgFrameControllerOutputReclock.h"
 #include "vkdialog/ModalRecorder.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "QtTestMain.h"
 
 using tellantest::Received;

@@ -7,7 +7,7 @@
 #include "tellan/DlgFrameControllerSNMPConfig.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vkdialog/ModalRecorder.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "QtTestMain.h"
 
 using tellantest::Received;

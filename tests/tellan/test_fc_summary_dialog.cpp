@@ -6,7 +6,7 @@
 #include "TellanTestSupport.h"
 #include "tellan/DlgFrameControllerSummary.h"
 #include "vkdialog/ReportControl.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "QtTestMain.h"
 
 using tellantest::Received;

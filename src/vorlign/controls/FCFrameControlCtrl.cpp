@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameController.h"
 

@@ -1,6 +1,6 @@
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
 
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "vorlign/controls/FCVideoWord.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameController.h"

@@ -1,7 +1,7 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 
 #include "platform/Settings.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "vorlign/controls/FCSnmpBlock.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameController.h"

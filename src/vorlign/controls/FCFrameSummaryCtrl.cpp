@@ -1,6 +1,6 @@
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
 
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameController.h"
 

@@ -14,7 +14,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
-#include "vkshared/messages.h"
+#include "vkshared/FcDialogMessages.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
 #include "vorlign/controls/FCFrameInfoCtrl.h"
