@@ -1,7 +1,14 @@
-#include "vorlign/controls/VkP2ControlHosts.h"
-
+#include "vorlign/controls/FCFrameControlCtrl.h"
+#include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
+#include "vorlign/controls/FCFrameInfoCtrl.h"
+#include "vorlign/controls/FCFrameOutputReclockCtrl.h"
+#include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
+#include "vorlign/controls/FCFrameStatusCtrl.h"
+#include "vorlign/controls/FCFrameSummaryCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/controls/VkP2ControlHosts.h"
+
 
 namespace VkControl {
 
@@ -10,6 +17,13 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
   hosts[24] = CVkP2ControlFactory::HostTypeOf<CSCSourceEditorCtrl>();
   hosts[25] = CVkP2ControlFactory::HostTypeOf<CSCDestinationEditorCtrl>();
+  hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();
+  hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
+  hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();
+  hosts[42] = CVkP2ControlFactory::HostTypeOf<CFCFrameSummaryCtrl>();
+  hosts[44] = CVkP2ControlFactory::HostTypeOf<CFCFrameOutputReclockCtrl>();
+  hosts[45] = CVkP2ControlFactory::HostTypeOf<CFCFrameHDToSDConverterCtrl>();
+  hosts[46] = CVkP2ControlFactory::HostTypeOf<CFCFrameSNMPConfigCtrl>();
   return hosts;
 }
 

@@ -339,4 +339,5 @@ P2FrameSnmpBlock CVkHAFrameController::GetSNMPConfig() const {
 void CVkHAFrameController::SetSNMPConfig(const P2FrameSnmpBlock& block) {
   std::lock_guard<std::recursive_mutex> g(StateLock());
   snmp_ = block;
+  snmpReceived_ = true;
 }

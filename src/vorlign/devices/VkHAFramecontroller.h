@@ -117,8 +117,10 @@ class CVkHAFrameController : public CVkP2HADevice {
   void SetMatrixCardActive(uint16_t card);
   void SetMatrixCardStandby(uint16_t card);
 
+  // Zeroed until the controller first reports its settings.
   P2FrameSnmpBlock GetSNMPConfig() const;
   void SetSNMPConfig(const P2FrameSnmpBlock& block);
+  bool HasSNMPConfig() const { return snmpReceived_.load(); }
   bool IsChangeoverModeEnabled() const { return (changeoverWord_.load() & 0x80000000u) != 0; }
   uint32_t GetChangeoverWord() const { return changeoverWord_.load(); }
   void SetChangeoverWord(uint32_t word) { changeoverWord_ = word; }
@@ -129,5 +131,6 @@ class CVkHAFrameController : public CVkP2HADevice {
   std::atomic<uint16_t> matrixCardSize_{0};
   std::atomic<uint16_t> powerCardSize_{0};
   P2FrameSnmpBlock snmp_{};  // guarded by the state lock
+  std::atomic<bool> snmpReceived_{false};
   std::atomic<uint32_t> changeoverWord_{0};
 };

@@ -1,0 +1,172 @@
+#include "tellan/DlgFrameControllerSNMPConfig.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStringList>
+
+#include "tellan/FcDialogSupport.h"
+#include "vkdialog/IPAddressCtrl.h"
+#include "vkshared/FcDialogMessages.h"
+
+namespace VkControl {
+
+namespace {
+
+constexpr int kSnmpEdits[3] = {6235, 6236, 6237};
+
+// The user cannot type beyond the limit; text written by the program may be
+// longer and is kept whole (Apply then refuses it).
+class CommunityEdit : public QLineEdit {
+ public:
+  CommunityEdit(int limit, QWidget* parent) : QLineEdit(parent), limit_(limit) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    QString added = e->text();
+    if (e->matches(QKeySequence::Paste)) added = QGuiApplication::clipboard()->text();
+    const bool inserts = !added.isEmpty() && added.at(0).isPrint();
+    if (inserts && text().size() - selectedText().size() + added.size() > limit_) return;
+    QLineEdit::keyPressEvent(e);
+  }
+
+ private:
+  int limit_;
+};
+
+// "a.b.c.d" into the address with the first field in the high byte.
+uint32_t ParseDotted(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char('.'));
+  uint32_t address = 0;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t field = i < parts.size() ? parts[i].trimmed().toUInt() & 0xFFu : 0;
+    address = address << 8 | field;
+  }
+  return address;
+}
+
+}  // namespace
+
+CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : CDialogEx(IDD, parent) {
+  setFixedSize(MapDialogSize(QSize(320, 260)));
+  tellan::Group(*this, -1, QStringLiteral("SNMP Configurations"), QRect(7, 7, 306, 222));
+  QGroupBox* strings = tellan::Group(*this, -1, QStringLiteral("Community Strings"), QRect(16, 20, 288, 80));
+  const char* labels[3] = {"Read String", "Write String", "Trap String"};
+  for (int i = 0; i < 3; ++i) {
+    tellan::Label(*this, strings, -1, QString::fromLatin1(labels[i]), QRect(10, 16 + 20 * i, 60, 10));
+    auto* edit = new CommunityEdit(kCommunityLimit, strings);
+    vkui::SetCtrlId(edit, kSnmpEdits[i]);
+    edit->setGeometry(MapDialogRect(QRect(74, 14 + 20 * i, 130, 14)));
+    connect(edit, &QLineEdit::textChanged, this, [this] { SetChangeState(true); });
+  }
+  // The write community is a password: it is not shown.
+  findControl<QLineEdit>(6236)->setEchoMode(QLineEdit::Password);
+  tellan::Button(*this, strings, 6245, QStringLiteral("Reset"), QRect(214, 33, 60, 16));
+
+  QGroupBox* traps = tellan::Group(*this, -1, QStringLiteral("Trap Configurations"), QRect(16, 108, 288, 112));
+  const struct {
+    const char* label;
+    int enabled;
+    int y;
+  } pairs[2] = {{"Trap", 6238, 16}, {"Authentication Traps", 6240, 40}};
+  for (const auto& pair : pairs) {
+    tellan::Label(*this, traps, -1, QString::fromLatin1(pair.label), QRect(10, pair.y + 2, 80, 10));
+    // Each pair is exclusive on its own.
+    auto* holder = new QWidget(traps);
+    holder->setGeometry(MapDialogRect(QRect(100, pair.y, 150, 14)));
+    for (int k = 0; k < 2; ++k) {
+      QRadioButton* radio = tellan::Radio(*this, holder, pair.enabled + k,
+                                          k == 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled"),
+                                          QRect(70 * k, 1, 66, 12));
+      connect(radio, &QRadioButton::clicked, this, [this] { SetChangeState(true); });
+    }
+  }
+  tellan::Label(*this, traps, -1, QStringLiteral("Trap Target IP Address"), QRect(10, 68, 86, 10));
+  m_ctrlIP = new vkui::IPAddressCtrl(traps);
+  vkui::SetCtrlId(m_ctrlIP, 6242);
+  m_ctrlIP->setGeometry(MapDialogRect(QRect(100, 65, 110, 15)));
+  connect(m_ctrlIP, &vkui::IPAddressCtrl::addressChanged, this, [this] { SetChangeState(true); });
+
+  tellan::Button(*this, nullptr, 6243, QStringLiteral("Apply"), QRect(190, 236, 56, 16));
+  tellan::Button(*this, nullptr, 6244, QStringLiteral("Cancel"), QRect(252, 236, 56, 16));
+}
+
+CDlgFrameControllerSNMPConfig::~CDlgFrameControllerSNMPConfig() = default;
+
+QString CDlgFrameControllerSNMPConfig::EditText(int id) const { return tellan::ControlText(*this, id); }
+
+void CDlgFrameControllerSNMPConfig::SetEditText(int id, const QString& text) { tellan::SetControlText(*this, id, text); }
+
+void CDlgFrameControllerSNMPConfig::InitData(const QString& readCommunity, const QString& writeCommunity,
+                                             const QString& trapCommunity, bool trapEnabled, bool authTrapEnabled,
+                                             const QString& trapTarget) {
+  InitStringsData(readCommunity, writeCommunity, trapCommunity);
+  tellan::TickRadio(*this, 6238, 6239, trapEnabled ? 6238 : 6239);
+  tellan::TickRadio(*this, 6240, 6241, authTrapEnabled ? 6240 : 6241);
+  m_ctrlIP->SetAddress(ParseDotted(trapTarget));
+  SetChangeState(false);
+}
+
+void CDlgFrameControllerSNMPConfig::InitStringsData(const QString& readCommunity, const QString& writeCommunity,
+                                                    const QString& trapCommunity) {
+  SetEditText(6235, readCommunity);
+  SetEditText(6236, writeCommunity);
+  SetEditText(6237, trapCommunity);
+}
+
+void CDlgFrameControllerSNMPConfig::EnableControl(bool enable) {
+  if (QWidget* reset = findControl(6245)) reset->setEnabled(enable);
+  for (int id : {6243, 6244})
+    if (QWidget* w = findControl(id)) w->setEnabled(enable && m_bChanged);
+}
+
+void CDlgFrameControllerSNMPConfig::SetChangeState(bool changed) {
+  m_bChanged = changed;
+  for (int id : {6243, 6244})
+    if (QWidget* w = findControl(id)) w->setEnabled(changed);
+}
+
+bool CDlgFrameControllerSNMPConfig::OnCommand(int id) {
+  switch (id) {
+    case 6243:
+      OnApply();
+      return true;
+    case 6244:
+      tellan::SendToSelf(*this, vkmsg::WM_FCDLG_SNMP_CANCEL);
+      return true;
+    case 6245:
+      tellan::SendToSelf(*this, vkmsg::WM_FCDLG_SNMP_RESET);
+      return true;
+    default:
+      return CDialogEx::OnCommand(id);
+  }
+}
+
+void CDlgFrameControllerSNMPConfig::OnApply() {
+  if (MessageBox(QStringLiteral("Do you want to change the SNMP setting?"), QStringLiteral("Change Setting"),
+                 MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  // A text longer than the limit (only the program can write one) is
+  // refused and nothing is sent: sending would put the members' stale
+  // values of the later fields into the controller.
+  for (int editId : kSnmpEdits) {
+    if (EditText(editId).size() > kCommunityLimit) {
+      MessageBox(QStringLiteral("Please enter no more than %1 characters.").arg(kCommunityLimit), QString(),
+                 MB_OK | MB_ICONWARNING);
+      if (QWidget* edit = findControl(editId)) edit->setFocus();
+      return;
+    }
+  }
+  m_strReadCommunity = EditText(6235);
+  m_strWriteCommunity = EditText(6236);
+  m_strTrapCommunity = EditText(6237);
+  m_bTrapEnabled = tellan::CheckedRadio(*this, 6238, 6239) == 6238;
+  m_bAuthTrapEnabled = tellan::CheckedRadio(*this, 6240, 6241) == 6240;
+  m_ctrlIP->GetAddress(m_dwTrapTargetIP);
+  tellan::SendToSelf(*this, vkmsg::WM_FCDLG_SNMP_APPLY);
+}
+
+}  // namespace VkControl

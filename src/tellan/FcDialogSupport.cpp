@@ -1,0 +1,104 @@
+#include "tellan/FcDialogSupport.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "vkdialog/DialogBase.h"
+
+namespace tellan {
+
+namespace {
+
+// Child rectangles are given in the dialog's units from the parent's corner.
+void PlaceControl(vkui::DialogBase& dlg, QWidget* w, int id, const QRect& dlu) {
+  if (id >= 0) vkui::SetCtrlId(w, id);
+  w->setGeometry(dlg.MapDialogRect(dlu));
+}
+
+}  // namespace
+
+QLabel* Label(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& text, const QRect& dlu) {
+  auto* label = new QLabel(text, parent ? parent : &dlg);
+  PlaceControl(dlg, label, id, dlu);
+  return label;
+}
+
+QLineEdit* ReadOnlyEdit(vkui::DialogBase& dlg, QWidget* parent, int id, const QRect& dlu) {
+  QLineEdit* edit = Edit(dlg, parent, id, dlu);
+  edit->setReadOnly(true);
+  return edit;
+}
+
+QLineEdit* Edit(vkui::DialogBase& dlg, QWidget* parent, int id, const QRect& dlu) {
+  auto* edit = new QLineEdit(parent ? parent : &dlg);
+  PlaceControl(dlg, edit, id, dlu);
+  return edit;
+}
+
+QGroupBox* Group(vkui::DialogBase& dlg, int id, const QString& caption, const QRect& dlu) {
+  auto* group = new QGroupBox(caption, &dlg);
+  PlaceControl(dlg, group, id, dlu);
+  return group;
+}
+
+QPushButton* Button(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& caption, const QRect& dlu) {
+  auto* button = new QPushButton(caption, parent ? parent : &dlg);
+  button->setAutoDefault(false);
+  PlaceControl(dlg, button, id, dlu);
+  return button;
+}
+
+QRadioButton* Radio(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& caption, const QRect& dlu) {
+  auto* radio = new QRadioButton(caption, parent ? parent : &dlg);
+  PlaceControl(dlg, radio, id, dlu);
+  return radio;
+}
+
+void ShowControls(const vkui::DialogBase& dlg, std::initializer_list<int> ids, bool show) {
+  for (int id : ids)
+    if (QWidget* w = dlg.findControl(id)) w->setVisible(show);
+}
+
+QString ControlText(const vkui::DialogBase& dlg, int id) {
+  QWidget* w = dlg.findControl(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  return QString();
+}
+
+void SetControlText(const vkui::DialogBase& dlg, int id, const QString& text) {
+  QWidget* w = dlg.findControl(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+    edit->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(text);
+  }
+}
+
+void TickRadio(const vkui::DialogBase& dlg, int first, int last, int checked) {
+  for (int id = first; id <= last; ++id) {
+    auto* radio = dlg.findControl<QRadioButton>(id);
+    if (!radio) continue;
+    // An exclusive radio cannot be cleared while it is exclusive.
+    radio->setAutoExclusive(false);
+    radio->setChecked(id == checked);
+    radio->setAutoExclusive(true);
+  }
+}
+
+int CheckedRadio(const vkui::DialogBase& dlg, int first, int last) {
+  for (int id = first; id <= last; ++id)
+    if (auto* radio = dlg.findControl<QRadioButton>(id); radio && radio->isChecked()) return id;
+  return 0;
+}
+
+void SendToSelf(vkui::DialogBase& dlg, uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+  platform::SendMessage(dlg.GetSafeHwnd(), msg, wParam, lParam);
+}
+
+}  // namespace tellan

@@ -1,0 +1,8 @@
+#include "vorlign/controls/FCControl.h"
+
+namespace VkControl {
+
+CFCControl::CFCControl() = default;
+CFCControl::~CFCControl() = default;
+
+}  // namespace VkControl

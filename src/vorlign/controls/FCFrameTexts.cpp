@@ -1,0 +1,32 @@
+#include "vorlign/controls/FCFrameTexts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "vorlign/devices/VkFrameController.h"
+
+namespace VkControl {
+
+std::string FrameTypeText(const CVkFrameController& controller) { return std::to_string(controller.GetFrameType()); }
+
+int FrameControllerTemperature(const CVkFrameController&) { return 0; }
+
+std::string TemperatureThresholdText(uint16_t raw) {
+  // U+02DA RING ABOVE in UTF-8, then C.
+  return std::to_string(static_cast<int16_t>(raw) / 256) + " \xCB\x9A" "C";
+}
+
+std::string VoltageThresholdText(uint16_t raw) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2lf V", raw / 10000.0);
+  return text;
+}
+
+std::string PowerThresholdText(uint16_t raw) {
+  if (raw == 0) return "<-40 dBm";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2lf dBm", 10.0 * std::log10(raw / 10000.0));
+  return text;
+}
+
+}  // namespace VkControl

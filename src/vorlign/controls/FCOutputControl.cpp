@@ -1,0 +1,8 @@
+#include "vorlign/controls/FCOutputControl.h"
+
+namespace VkControl {
+
+CFCOutputControl::CFCOutputControl() = default;
+CFCOutputControl::~CFCOutputControl() = default;
+
+}  // namespace VkControl

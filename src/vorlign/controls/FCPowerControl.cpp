@@ -1,0 +1,8 @@
+#include "vorlign/controls/FCPowerControl.h"
+
+namespace VkControl {
+
+CFCPowerControl::CFCPowerControl() = default;
+CFCPowerControl::~CFCPowerControl() = default;
+
+}  // namespace VkControl

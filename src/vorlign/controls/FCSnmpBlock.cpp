@@ -1,0 +1,53 @@
+#include "vorlign/controls/FCSnmpBlock.h"
+
+#include "platform/Ansi.h"
+#include "platform/ByteOrder.h"
+
+namespace VkControl {
+
+FcSnmpSettings ReadSnmpSettings(const P2FrameSnmpBlock& block) {
+  FcSnmpSettings s;
+  s.readCommunity = platform::ansi::ReadField(block.data() + FcSnmp::kReadCommunity, FcSnmp::kCommunitySize);
+  s.writeCommunity = platform::ansi::ReadField(block.data() + FcSnmp::kWriteCommunity, FcSnmp::kCommunitySize);
+  s.trapCommunity = platform::ansi::ReadField(block.data() + FcSnmp::kTrapCommunity, FcSnmp::kCommunitySize);
+  const uint32_t flags = platform::GetBE32(block.data() + FcSnmp::kFlags);
+  s.trapEnabled = (flags & FcSnmp::kTrapBit) != 0;
+  s.authTrapEnabled = (flags & FcSnmp::kAuthTrapBit) != 0;
+  s.trapTarget = platform::GetBE32(block.data() + FcSnmp::kTrapTarget);
+  return s;
+}
+
+std::string CutCommunity(const std::string& text) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A UTF-8 lead byte starts a character.
+    if ((static_cast<uint8_t>(text[i]) & 0xC0) != 0x80 && chars++ == FcSnmp::kCommunityChars) return text.substr(0, i);
+  }
+  return text;
+}
+
+P2FrameSnmpBlock WriteSnmpSettings(const P2FrameSnmpBlock& block, const FcSnmpSettings& s) {
+  P2FrameSnmpBlock out = block;
+  const struct {
+    size_t at;
+    const std::string* text;
+  } fields[3] = {{FcSnmp::kReadCommunity, &s.readCommunity},
+                 {FcSnmp::kWriteCommunity, &s.writeCommunity},
+                 {FcSnmp::kTrapCommunity, &s.trapCommunity}};
+  for (const auto& f : fields)
+    platform::ansi::FillField(out.data() + f.at, FcSnmp::kCommunitySize, CutCommunity(*f.text), true);
+  uint32_t flags = platform::GetBE32(out.data() + FcSnmp::kFlags) & ~(FcSnmp::kTrapBit | FcSnmp::kAuthTrapBit);
+  if (s.trapEnabled) flags |= FcSnmp::kTrapBit;
+  if (s.authTrapEnabled) flags |= FcSnmp::kAuthTrapBit;
+  platform::PutBE32(out.data() + FcSnmp::kFlags, flags);
+  out[FcSnmp::kTargetPad] = 0;
+  platform::PutBE32(out.data() + FcSnmp::kTrapTarget, s.trapTarget);
+  return out;
+}
+
+std::string DottedAddress(uint32_t a) {
+  return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xFF) + "." + std::to_string((a >> 8) & 0xFF) +
+         "." + std::to_string(a & 0xFF);
+}
+
+}  // namespace VkControl

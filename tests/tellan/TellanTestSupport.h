@@ -1,0 +1,59 @@
+#pragma once
+// The frame-controller dialogs under a recording subclass: every message
+// the dialog sends to its own window, whether it arrived during the action
+// (sent) or only once events ran (posted).
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <vector>
+
+#include "TestPictures.h"
+#include "vkdialog/DialogBase.h"
+
+namespace tellantest {
+
+struct Received {
+  uint32_t msg = 0;
+  platform::WPARAM wParam = 0;
+  platform::LPARAM lParam = 0;
+  bool operator==(const Received& o) const { return msg == o.msg && wParam == o.wParam && lParam == o.lParam; }
+};
+
+template <class Dialog>
+class Recorded : public Dialog {
+ public:
+  Recorded() : Dialog(nullptr) {}
+  ~Recorded() override { this->DetachHandle(); }
+
+  std::vector<Received> messages;
+
+  QString Text(int id) const {
+    QWidget* w = this->findControl(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    return QString();
+  }
+  bool Shown(int id) const {
+    QWidget* w = this->findControl(id);
+    return w && !w->isHidden();
+  }
+  bool Ticked(int id) const {
+    auto* r = this->template findControl<QRadioButton>(id);
+    return r && r->isChecked();
+  }
+  // Clicks a control as the user would (the dialog shown first).
+  void Click(int id) {
+    if (!this->isVisible()) this->show();
+    auto* b = this->template findControl<QAbstractButton>(id);
+    QVERIFY(b);
+    b->click();
+  }
+
+ protected:
+  platform::LRESULT OnMessage(platform::Message& m) override {
+    messages.push_back({m.msg, m.wParam, m.lParam});
+    return 0;
+  }
+};
+
+}  // namespace tellantest

@@ -1,0 +1,152 @@
+// A video matrix frame opened in the running shell against scripted frame
+// controllers on 127.0.0.1: its view lists the frame-controller pages, the
+// pages show the controllers' data, and a confirmed mode change reaches the
+// redundant controller.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTreeWidget>
+#include "../../bdx/ui/ViewTestSupport.h"
+#include "FrameHostSupport.h"
+#include "ScriptedUiServices.h"
+#include "vkdialog/ModalRecorder.h"
+#include "vkdialog/ReportControl.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/controls/FCFrameControlCtrl.h"
+#include "vorlign/controls/FCFrameInfoCtrl.h"
+#include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
+#include "vorlign/controls/FCFrameStatusCtrl.h"
+#include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
+
+namespace {
+
+struct FrameShell {
+  vktest::ScriptedUiServices services;
+  vktest::ScopedUiServices servicesScope{services};
+  fchost::HostFrame f;
+  shelltest::FrameRig rig;
+  CP2ChildFrame* view = nullptr;
+
+  bool Open() {
+    if (!f.Start()) return false;
+    P2FrameSnmpBlock block{};
+    std::memcpy(block.data() + 72, "public", 6);
+    std::memcpy(block.data() + 104, "private", 7);
+    std::memcpy(block.data() + 136, "public", 6);
+    block[4] = 0x80;
+    block[233] = 10, block[234] = 0, block[235] = 0, block[236] = 99;
+    f.pair->SetSNMPConfig(block);
+    CP2ChildFrame::RegisterTemplate();
+    if (rig.Create() != 0) return false;
+    rig.frame->resize(1300, 900);
+    rig.frame->show();
+    if (!rig.frame->LoadDevice(f.pair, true, -1)) return false;
+    view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(f.pair));
+    return view != nullptr;
+  }
+  ~FrameShell() {
+    if (rig.frame) rig.frame->DestroyDeviceFrame(f.pair);
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+  }
+  bool Show(const QString& page) {
+    auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.isEmpty()) return false;
+    view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+    QCoreApplication::processEvents();
+    return true;
+  }
+  template <class Host>
+  Host* Page() {
+    for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
+      if (auto* host = dynamic_cast<Host*>(control)) return host;
+    return nullptr;
+  }
+  static QString Text(QWidget* host, int id) {
+    auto* edit = host->findChild<QLineEdit*>();
+    for (QLineEdit* e : host->findChildren<QLineEdit*>())
+      if (e->property("ctrlId").toInt() == id) edit = e;
+    return edit ? edit->text() : QString();
+  }
+};
+
+}  // namespace
+
+class FramePagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    shelltest::IsolateFolders();
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+  }
+
+  void theFramesPagesShowItsControllers() {
+    FrameShell s;
+    QVERIFY(s.Open());
+    for (const char* page : {"Information", "Controls", "Status", "Summary", "Crosspoints", "Output Reclock",
+                             "HD to SD Converter", "SNMP"})
+      QVERIFY2(!s.view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive).isEmpty(),
+               page);
+
+    QVERIFY(s.Show("Information"));
+    auto* info = s.Page<VkControl::CFCFrameInfoCtrl>();
+    QVERIFY(info && info->isVisible());
+    QCOMPARE(FrameShell::Text(info, 6005), QString("FC-P"));
+    QCOMPARE(FrameShell::Text(info, 6013), QString::fromStdString(s.f.partner->GetSerialNumber()));
+    QCOMPARE(FrameShell::Text(info, 6008), QString("4.1"));
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_information");
+
+    QVERIFY(s.Show("Status"));
+    auto* status = s.Page<VkControl::CFCFrameStatusCtrl>();
+    QVERIFY(status && status->isVisible());
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_status");
+
+    QVERIFY(s.Show("Summary"));
+    auto* summary = s.Page<VkControl::CFCFrameSummaryCtrl>();
+    QVERIFY(summary && summary->isVisible());
+    QCOMPARE(summary->GetReport(1)->GetRowCount(), 3);
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_summary");
+
+    QVERIFY(s.Show("SNMP"));
+    auto* snmp = s.Page<VkControl::CFCFrameSNMPConfigCtrl>();
+    QVERIFY(snmp && snmp->isVisible());
+    QCOMPARE(FrameShell::Text(snmp, 6235), QString("public"));
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_snmp");
+
+    // The crosspoint page has no host yet: it stays empty.
+    QVERIFY(s.Show("Crosspoints"));
+    QVERIFY(s.view->GetMenuView()->GetControls().empty());
+  }
+
+  void aConfirmedModeChangeReachesTheRedundantController() {
+    FrameShell s;
+    QVERIFY(s.Open());
+    QVERIFY(s.Show("Controls"));
+    auto* controls = s.Page<VkControl::CFCFrameControlCtrl>();
+    QVERIFY(controls && controls->isVisible());
+    QCOMPARE(FrameShell::Text(controls, 6044), QString("Standby"));
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_controls");
+    vkui::ModalRecorder boxes;
+    boxes.AnswerBoxes({IDYES});
+    QAbstractButton* activce = nullptr;
+    for (auto* b : controls->findChildren<QAbstractButton*>())
+      if (b->property("ctrlId").toInt() == 6047) activce = b;
+    QVERIFY(activce && activce->isVisible());
+    QTest::mouseClick(activce, Qt::LeftButton, {}, QPoint(6, activce->height() / 2));
+    QCOMPARE(boxes.Boxes().size(), size_t(1));
+    QCOMPARE(boxes.Boxes()[0].text, QString("Do you want to change the mode?"));
+    QVERIFY(s.f.redundant.WaitForFrames(250, 1));
+    QVERIFY(fchost::HostFrame::Payloads(s.f.redundant, 250)[0].empty());
+    QCOMPARE(s.f.primary.Count(250), size_t(0));
+  }
+};
+
+VK_QTEST_MAIN(FramePagesTest)
+#include "test_frame_pages.moc"
