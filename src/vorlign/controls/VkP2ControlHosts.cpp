@@ -1,3 +1,5 @@
+#include "vorlign/controls/VkP2ControlHosts.h"
+
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
 #include "vorlign/controls/FCFrameInfoCtrl.h"
@@ -7,8 +9,6 @@
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
-#include "vorlign/controls/VkP2ControlHosts.h"
-
 
 namespace VkControl {
 
