@@ -340,15 +340,14 @@ void ListCtrl::ChangeSelection(const QItemSelection& selection, QItemSelectionMo
     NMLISTVIEW n = ItemNotify(LVN_ITEMCHANGING, row, before[r], after[r]);
     if (Notify(n) != 0 || !alive) return;
   }
-  std::vector<QTreeWidgetItem*> was;
-  for (int r = 0; r < topLevelItemCount(); ++r)
-    if (RowSelected(r)) was.push_back(topLevelItem(r));
+  // Handlers may have changed rows and selection: compare what is now.
+  std::vector<char> was;
+  for (int r = 0; r < topLevelItemCount(); ++r) was.push_back(RowSelected(r));
   model->Apply(selection, command);
   std::vector<int> lost, gained;
-  for (int r = 0; r < topLevelItemCount(); ++r) {
-    const bool wasSelected = std::find(was.begin(), was.end(), topLevelItem(r)) != was.end();
-    if (wasSelected && !RowSelected(r)) lost.push_back(r);
-    if (!wasSelected && RowSelected(r)) gained.push_back(r);
+  for (int r = 0; r < topLevelItemCount() && r < static_cast<int>(was.size()); ++r) {
+    if (was[r] && !RowSelected(r)) lost.push_back(r);
+    if (!was[r] && RowSelected(r)) gained.push_back(r);
   }
   std::vector<QTreeWidgetItem*> told;
   for (int r : lost) told.push_back(topLevelItem(r));

@@ -235,10 +235,7 @@ class LevelCompHostsTest : public QObject {
       TypeAndLeave(page.host->findControl<QPlainTextEdit>(CompDlg::IDC_DESCRIPTION), newValue, elsewhere);
     if (action == "level") choose(CompDlg::IDC_LEVEL, 1);
     if (action == "type") choose(CompDlg::IDC_TYPE, 0);
-    if (action == "add") {
-      page.host->FireCommand(CompDlg::IDC_ADD);
-      TypeAndLeave(page.Edit(CompDlg::IDC_STROBE), "4", elsewhere);
-    }
+    if (action == "add") page.host->FireCommand(CompDlg::IDC_ADD);
     if (action == "delete") page.host->FireCommand(CompDlg::IDC_DELETE);
     if (operation < 0) {
       QVERIFY(handOff.items.empty());

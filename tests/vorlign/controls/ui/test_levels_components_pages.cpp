@@ -1,0 +1,188 @@
+// Configuration -> Levels and -> Components of a system controller opened in
+// the running shell (a scripted controller on 127.0.0.1): both pages show
+// the controller's levels and components; offline a renamed level marks the
+// configuration modified, queues nothing, and the Sources page opened anew
+// heads the level's column with the new nickname; in online update both
+// pages are read-only and nothing can be queued from them.
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "../../../corvane/LevelCompFixtures.h"
+#include "../../bdx/ui/ViewTestSupport.h"
+#include "../../devices/ScTransferTestSupport.h"
+#include "ScriptedUiServices.h"
+#include "vkdialog/MySourceCug.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/controls/SCCompEditorCtrl.h"
+#include "vorlign/controls/SCLevelEditorCtrl.h"
+#include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkTreeCtrl.h"
+#include "QtTestMain.h"
+
+namespace levcomppages {
+
+using LevelPageDlg = VkControl::CDlgLevelEditor;
+using CompPageDlg = VkControl::CDlgCompEditor;
+
+// A system controller on 127.0.0.1 whose configuration (three levels, ten
+// components) is loaded, opened in the main frame.
+struct LevCompShell {
+  vktest::ScriptedUiServices services;
+  vktest::ScopedUiServices servicesScope{services};
+  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))};
+  std::unique_ptr<sctx::NetworkPair> n;
+  shelltest::FrameRig rig;
+  CP2ChildFrame* frame = nullptr;
+
+  bool Open() {
+    {
+      vktest::MainFrameRecorder recorder;
+      n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
+      n->pair->QueuePairCheck(nullptr);
+      if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
+    }
+    CP2ChildFrame::RegisterTemplate();
+    if (rig.Create() != 0) return false;
+    n->pair->CreateConfiguration(SC_CONFIGURE_V2);
+    auto model = n->pair->GetConfiguration();
+    if (!model) return false;
+    n->pair->CopyConfigurationFrom(levcomptest::MakeLevelModel(SC_CONFIGURE_V2).get());
+    model->SetInitialized(1);
+    model->SetModified(0);
+    rig.frame->resize(1300, 800);
+    rig.frame->show();
+    rig.frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(rig.frame.get())) return false;
+    if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
+    frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));
+    return frame != nullptr;
+  }
+  ~LevCompShell() {
+    if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    n.reset();
+  }
+  bool ShowPage(const char* name) {
+    auto items = frame->GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.isEmpty()) return false;
+    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+    QCoreApplication::processEvents();
+    return true;
+  }
+  template <class Host>
+  Host* Page() {
+    for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
+      if (auto* host = dynamic_cast<Host*>(control)) return host;
+    return nullptr;
+  }
+  void Command(int id) {
+    for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())
+      if (action->property("ctrlId").toInt() == id) action->trigger();
+    QCoreApplication::processEvents();
+  }
+  CVkOnlineUpdateViewPane* Pane() { return rig.frame->findChild<CVkOnlineUpdateViewPane*>(); }
+  QString Title() { return frame->parentWidget() ? frame->parentWidget()->windowTitle() : frame->windowTitle(); }
+};
+
+}  // namespace levcomppages
+
+class LevelsComponentsPagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    shelltest::IsolateFolders();
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+  }
+
+  void bothPagesShowTheControllersLevelsAndComponents() {
+    levcomppages::LevCompShell s;
+    QVERIFY(s.Open());
+    QVERIFY(s.ShowPage("Levels"));
+    auto* levels = s.Page<VkControl::CSCLevelEditorCtrl>();
+    QVERIFY(levels);
+    QCOMPARE(levels->GetShownCfg(), s.n->pair->GetConfiguration());
+    QVERIFY(levels->isVisible());
+    QCOMPARE(levcomptest::Rows(levels->findControl<vkui::ListCtrl>(LevelPageDlg::IDC_LEVELS)),
+             (QStringList{"VID", "AUD", "TC"}));
+    QCOMPARE(levels->findControl<QLineEdit>(LevelPageDlg::IDC_NICKNAME)->text(), QString("VID"));
+    shelltest::SaveShot(s.rig.frame.get(), "levels_page_main_frame");
+    QVERIFY(s.ShowPage("Components"));
+    auto* comps = s.Page<VkControl::CSCCompEditorCtrl>();
+    QVERIFY(comps);
+    QVERIFY(!s.Page<VkControl::CSCLevelEditorCtrl>());
+    QCOMPARE(comps->findControl<vkui::ListCtrl>(CompPageDlg::IDC_COMPONENTS)->GetItemCount(), 10);
+    QCOMPARE(comps->findControl<QLineEdit>(CompPageDlg::IDC_NAME)->text(), QString("COMPONENT 1"));
+    shelltest::SaveShot(s.rig.frame.get(), "components_page_main_frame");
+    QVERIFY(s.services.BoxTexts().empty());
+  }
+
+  void offlineARenamedLevelIsStoredAndHeadsItsSourceColumn() {
+    levcomppages::LevCompShell s;
+    QVERIFY(s.Open());
+    QVERIFY(s.ShowPage("Levels"));
+    auto* levels = s.Page<VkControl::CSCLevelEditorCtrl>();
+    QVERIFY(levels);
+    QVERIFY(!s.Title().startsWith('*'));
+    levcomptest::TypeAndLeave(levels->findControl<QLineEdit>(LevelPageDlg::IDC_NICKNAME), "VIDEO",
+                              levels->findControl(LevelPageDlg::IDC_LEVELS));
+    p2_com_level_data stored{};
+    QVERIFY(s.n->pair->GetConfiguration()->Config_Get_Level_ByID(levcomptest::kVid, &stored));
+    QCOMPARE(levcomptest::TextOf(stored.nickName), QString("VIDEO"));
+    QCOMPARE(s.n->pair->GetConfiguration()->IsModified(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(s.Title().startsWith('*'), qPrintable(s.Title()));
+    QVERIFY(s.Pane());
+    QVERIFY(s.Pane()->Queue().IsEmpty());
+    // The Sources page, opened anew, heads the level's column (level-number
+    // order: AUD, VID, TC) with the new nickname.
+    QVERIFY(s.ShowPage("Sources"));
+    auto* sources = s.Page<VkControl::CSCSourceEditorCtrl>();
+    QVERIFY(sources);
+    QCOMPARE(sources->GetGrid()->QuickGetText(5, -1), QString("VIDEO"));
+    QCOMPARE(sources->GetGrid()->GetCellParam(5, -1), long(levcomptest::kVid));
+  }
+
+  void inOnlineUpdateBothPagesAreReadOnly() {
+    levcomppages::LevCompShell s;
+    QVERIFY(s.Open());
+    QVERIFY(s.ShowPage("Levels"));
+    s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
+    QCOMPARE(s.n->pair->GetConfiguration()->IsOnlineUpdating(), 1);
+    QVERIFY(s.ShowPage("Components"));
+    QVERIFY(s.ShowPage("Levels"));
+    auto* levels = s.Page<VkControl::CSCLevelEditorCtrl>();
+    QVERIFY(levels);
+    auto* nickname = levels->findControl<QLineEdit>(LevelPageDlg::IDC_NICKNAME);
+    QVERIFY(nickname->isReadOnly());
+    for (int id : {LevelPageDlg::IDC_ADD, LevelPageDlg::IDC_DELETE, LevelPageDlg::IDC_CHOPMODE, LevelPageDlg::IDC_LEVELS})
+      QVERIFY(!levels->findControl(id)->isEnabled());
+    levcomptest::TypeAndLeave(nickname, "VIDEO", levels->findControl(LevelPageDlg::IDC_NAME));
+    QCOMPARE(nickname->text(), QString("VID"));
+    shelltest::SaveShot(s.rig.frame.get(), "levels_page_online_update");
+    QVERIFY(s.ShowPage("Components"));
+    auto* comps = s.Page<VkControl::CSCCompEditorCtrl>();
+    QVERIFY(comps);
+    auto* name = comps->findControl<QLineEdit>(CompPageDlg::IDC_NAME);
+    QVERIFY(name->isReadOnly());
+    for (int id : {CompPageDlg::IDC_ADD, CompPageDlg::IDC_DELETE, CompPageDlg::IDC_TYPE, CompPageDlg::IDC_COMPONENTS})
+      QVERIFY(!comps->findControl(id)->isEnabled());
+    levcomptest::TypeAndLeave(name, "CAMERA", comps->findControl<QLineEdit>(CompPageDlg::IDC_NICKNAME));
+    QCOMPARE(name->text(), QString("COMPONENT 1"));
+    shelltest::SaveShot(s.rig.frame.get(), "components_page_online_update");
+    QVERIFY(s.Pane());
+    QVERIFY(s.Pane()->Queue().IsEmpty());
+    QCOMPARE(s.n->pair->GetConfiguration()->IsModified(), 0);
+  }
+};
+
+VK_QTEST_MAIN(LevelsComponentsPagesTest)
+#include "test_levels_components_pages.moc"
