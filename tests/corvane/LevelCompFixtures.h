@@ -20,6 +20,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ListCtrl.h"
 #include "vkdialog/ModalRecorder.h"
+#include "vkdialog/StatusDisplay.h"
 
 namespace levcomptest {
 
@@ -239,6 +240,29 @@ inline void ClickRow(vkui::ListCtrl* list, int row) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
   QCoreApplication::processEvents();
 }
+
+// An editor shown on a model, active, its message boxes answered.
+template <class Editor>
+struct EditorPage {
+  std::unique_ptr<CSCCommonCfg> cfg;
+  std::unique_ptr<Editor> editor;
+  vkui::ModalRecorder boxes;
+  bool active = false;
+
+  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
+    editor = std::make_unique<Editor>();
+    editor->InitData(cfg.get());
+    editor->show();
+    editor->activateWindow();
+    active = QTest::qWaitForWindowActive(editor.get());
+  }
+  template <class W = QWidget>
+  W* Control(int id) const {
+    return editor->template findControl<W>(id);
+  }
+  QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
+  QString Status() const { return editor->GetStatusLine()->text(); }
+};
 
 using vktest::SaveShot;
 

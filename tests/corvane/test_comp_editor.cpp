@@ -18,25 +18,9 @@ using CompDlg = VkControl::CDlgCompEditor;
 
 namespace comptest {
 
-struct CompPage {
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<RecordingCompEditor> editor;
-  vkui::ModalRecorder boxes;
-  bool active = false;
-
+struct CompPage : EditorPage<RecordingCompEditor> {
   explicit CompPage(SC_CONFIGURE_VERSION version) : CompPage(MakeLevelModel(version)) {}
-  explicit CompPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    editor = std::make_unique<RecordingCompEditor>();
-    editor->InitData(cfg.get());
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
-  }
-  template <class W = QWidget>
-  W* Control(int id) const {
-    return editor->findControl<W>(id);
-  }
-  QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
+  explicit CompPage(std::unique_ptr<CSCCommonCfg> model) : EditorPage(std::move(model)) {}
   QComboBox* Combo(int id) const { return Control<QComboBox>(id); }
   vkui::ListCtrl* List() const { return Control<vkui::ListCtrl>(CompDlg::IDC_COMPONENTS); }
   QWidget* Elsewhere() const { return List(); }
@@ -58,7 +42,6 @@ struct CompPage {
     Elsewhere()->setFocus();
     QCoreApplication::processEvents();
   }
-  QString Status() const { return editor->GetStatusLine()->text(); }
   p2_com_component_data Stored(uint16_t id) const {
     p2_com_component_data c{};
     cfg->Config_Get_Component_ByID(id, &c);

@@ -20,25 +20,9 @@ using LevelDlg = VkControl::CDlgLevelEditor;
 
 namespace leveltest {
 
-struct LevelPage {
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<RecordingLevelEditor> editor;
-  vkui::ModalRecorder boxes;
-  bool active = false;
-
+struct LevelPage : EditorPage<RecordingLevelEditor> {
   explicit LevelPage(SC_CONFIGURE_VERSION version) : LevelPage(MakeLevelModel(version)) {}
-  explicit LevelPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    editor = std::make_unique<RecordingLevelEditor>();
-    editor->InitData(cfg.get());
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
-  }
-  template <class W = QWidget>
-  W* Control(int id) const {
-    return editor->findControl<W>(id);
-  }
-  QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
+  explicit LevelPage(std::unique_ptr<CSCCommonCfg> model) : EditorPage(std::move(model)) {}
   vkui::ListCtrl* Levels() const { return Control<vkui::ListCtrl>(LevelDlg::IDC_LEVELS); }
   QWidget* Elsewhere() const { return Levels(); }
   void Type(int id, const QString& text) { TypeAndLeave(Edit(id), text, Elsewhere()); }
@@ -46,7 +30,6 @@ struct LevelPage {
     QTest::mouseClick(Control<QAbstractButton>(id), Qt::LeftButton);
     QCoreApplication::processEvents();
   }
-  QString Status() const { return editor->GetStatusLine()->text(); }
   p2_com_level_data Stored(uint16_t id) const {
     p2_com_level_data l{};
     cfg->Config_Get_Level_ByID(id, &l);

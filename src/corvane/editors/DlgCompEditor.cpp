@@ -8,8 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <limits>
+#include <functional>
 
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -71,20 +72,6 @@ constexpr CompRefusal kCompRefusals[] = {
     {-9, "The Strobe value must be 1 to 62, unable to add/update component."},
 };
 constexpr const char* kCompMissing = "Required data missing, unable to add/update component.";
-
-template <size_t N>
-QString CompFieldText(const char (&field)[N]) {
-  return QString::fromStdString(corvane::cfgtext::Text(field));
-}
-
-// A decimal text of a digits-only edit: empty is 0, a text too long for any
-// value reads as the largest.
-uint64_t CompNumberOf(const QString& text) {
-  if (text.isEmpty()) return 0;
-  bool ok = false;
-  const qulonglong value = text.toULongLong(&ok);
-  return ok ? value : std::numeric_limits<uint64_t>::max();
-}
 
 QString AddressTextOf(const char (&field)[17]) {
   return QString::fromStdString(DottedIPv4(kova_sockaddr::From(field).IPv4()));
@@ -164,17 +151,16 @@ void CDlgCompEditor::InitData(CSCCommonCfg* config) {
     // Appended to what the box holds already.
     p2_com_level_data level{};
     for (int ok = m_pConfig->Get_First_Level_Data(&level); ok; ok = m_pConfig->Get_Next_Level_Data(&level))
-      if (!corvane::cfgtext::Field(level.nickName).empty()) m_cbLevel->addItem(CompFieldText(level.nickName));
+      if (!corvane::cfgtext::Field(level.nickName).empty()) m_cbLevel->addItem(RecordFieldText(level.nickName));
   }
   m_lstComponents->DeleteAllItems();
   p2_com_component_data comp{};
   for (int ok = m_pConfig->Get_First_Comp_Data(&comp); ok; ok = m_pConfig->Get_Next_Comp_Data(&comp)) {
-    const int row = m_lstComponents->InsertItem(m_lstComponents->GetItemCount(), CompFieldText(comp.nickName));
+    const int row = m_lstComponents->InsertItem(m_lstComponents->GetItemCount(), RecordFieldText(comp.nickName));
     m_lstComponents->SetItemData(row, comp.id);
   }
   if (m_lstComponents->GetItemCount() > 0)
-    m_lstComponents->SetItemState(0, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED,
-                                  vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+    SelectAndFocusRow(*m_lstComponents, 0);
   EnableAllSubCtrls(IsCanUpdate(SCCFG_COMPONENT | SCCFG_MODIFY));
 }
 
@@ -193,8 +179,8 @@ QString CDlgCompEditor::TypeText(int code) const {
 }
 
 void CDlgCompEditor::UpdateValToCtrl() {
-  m_edNickName->setText(CompFieldText(m_Comp.nickName));
-  m_edName->setText(CompFieldText(m_Comp.name));
+  m_edNickName->setText(RecordFieldText(m_Comp.nickName));
+  m_edName->setText(RecordFieldText(m_Comp.name));
   m_edIpAddr->setText(AddressTextOf(m_Comp.net.address));
   if (Version() == SC_CONFIGURE_MELKO) {
     m_edNetmask->setText(AddressTextOf(m_Comp.net.netmask));
@@ -208,19 +194,13 @@ void CDlgCompEditor::UpdateValToCtrl() {
   m_edOutputOffset->setText(QString::number(m_Comp.outputOffset));
   m_cbType->setCurrentIndex(m_cbType->findData(m_Comp.compType));
   m_edStrobe->setText(QString::number(m_Comp.strobe));
-  m_edDescription->setPlainText(CompFieldText(m_Comp.description));
+  m_edDescription->setPlainText(RecordFieldText(m_Comp.description));
   ClearStatus();
 }
 
 int CDlgCompEditor::FindRow(uint16_t id) const {
   for (int row = 0; row < m_lstComponents->GetItemCount(); ++row)
     if (m_lstComponents->GetItemData(row) == id) return row;
-  return -1;
-}
-
-int CDlgCompEditor::SelectedRow() const {
-  for (int row = 0; row < m_lstComponents->GetItemCount(); ++row)
-    if (m_lstComponents->GetItemState(row, vkui::LVIS_SELECTED)) return row;
   return -1;
 }
 
@@ -260,15 +240,14 @@ bool CDlgCompEditor::SetComponentData() {
     return false;
   }
   m_Comp = comp;
-  const QString nickName = CompFieldText(m_Comp.nickName);
+  const QString nickName = RecordFieldText(m_Comp.nickName);
   if (!isNew) {
     const int row = FindRow(m_Comp.id);
     if (row >= 0) m_lstComponents->SetItemText(row, 0, nickName);
   } else {
     const int row = m_lstComponents->InsertItem(m_lstComponents->GetItemCount(), nickName);
     m_lstComponents->SetItemData(row, m_Comp.id);
-    m_lstComponents->SetItemState(row, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED,
-                                  vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+    SelectAndFocusRow(*m_lstComponents, row);
     DoAddComponent();
   }
   ClearStatus();
@@ -282,31 +261,22 @@ void CDlgCompEditor::CommitText(Text which) {
   struct Field {
     char* bytes;
     size_t width;
+    QWidget* edit;
   };
-  const Field field = which == Text::NickName ? Field{m_Comp.nickName, sizeof m_Comp.nickName}
-                      : which == Text::Name   ? Field{m_Comp.name, sizeof m_Comp.name}
-                                              : Field{m_Comp.description, sizeof m_Comp.description};
-  const QString text = which == Text::Description ? m_edDescription->toPlainText()
-                                                  : (which == Text::NickName ? m_edNickName : m_edName)->text();
-  const QString stored = QString::fromStdString(platform::ansi::ReadField(field.bytes, field.width));
-  if (text == stored) return;
-  if (which != Text::Description) {
-    QLineEdit* edit = which == Text::NickName ? m_edNickName : m_edName;
-    const std::string utf8 = text.toStdString();
-    const bool valid = which == Text::NickName ? m_pConfig->Config_IsValidCompNickName(utf8, m_Comp.id) != 0
-                                               : m_pConfig->Config_IsValidCompName(utf8, m_Comp.id) != 0;
-    // An empty or taken text is refused without a word.
-    if (text.isEmpty() || !valid) {
-      edit->setText(stored);
-      edit->setFocus();
-      return;
-    }
-  }
+  const Field field = which == Text::NickName ? Field{m_Comp.nickName, sizeof m_Comp.nickName, m_edNickName}
+                      : which == Text::Name   ? Field{m_Comp.name, sizeof m_Comp.name, m_edName}
+                                              : Field{m_Comp.description, sizeof m_Comp.description, m_edDescription};
+  std::function<bool(const std::string&)> valid;
+  if (which == Text::NickName)
+    valid = [this](const std::string& t) { return m_pConfig->Config_IsValidCompNickName(t, m_Comp.id) != 0; };
+  if (which == Text::Name)
+    valid = [this](const std::string& t) { return m_pConfig->Config_IsValidCompName(t, m_Comp.id) != 0; };
+  QString stored, text;
+  if (!TakeEditText(field.edit, field.bytes, field.width, valid, stored, text)) return;
   const bool wasNew = m_Comp.id == 0;
-  corvane::cfgtext::PutField(field.bytes, field.width, text.toStdString());
+  const QString now = PutRecordText(field.bytes, field.width, text);
   if (which == Text::NickName && corvane::cfgtext::Field(m_Comp.name).empty())
-    corvane::cfgtext::PutField(m_Comp.name, sizeof m_Comp.name, text.toStdString());
-  const QString now = QString::fromStdString(platform::ansi::ReadField(field.bytes, field.width));
+    PutRecordText(m_Comp.name, sizeof m_Comp.name, text);
   if (!SetComponentData() || wasNew) return;
   if (which == Text::NickName) DoUpdateNickName(stored, now);
   if (which == Text::Name) DoUpdateName(stored, now);
@@ -373,14 +343,14 @@ void CDlgCompEditor::OnKillfocusCompLevelname() {
   }
   const bool wasNew = m_Comp.id == 0;
   if (SetComponentData() && !wasNew)
-    DoUpdateLevel(oldId, level.id, CompFieldText(oldLevel.name), CompFieldText(level.name));
+    DoUpdateLevel(oldId, level.id, RecordFieldText(oldLevel.name), RecordFieldText(level.name));
 }
 
 void CDlgCompEditor::CommitOffset(Offset which) {
   if (!m_pConfig) return;
   const bool input = which == Offset::Input;
   QLineEdit* edit = input ? m_edInputOffset : m_edOutputOffset;
-  const uint64_t value = CompNumberOf(edit->text());
+  const uint64_t value = EditNumber(edit->text());
   if (value > 65535) {
     MessageBox(input ? QStringLiteral("The Component Input Offset value must be 1 to 65535.")
                      : QStringLiteral("The Component Output Offset value must be 1 to 65535."));
@@ -441,7 +411,7 @@ void CDlgCompEditor::OnKillfocusCompType() {
 void CDlgCompEditor::OnKillfocusCompStrobe() {
   if (!m_pConfig) return;
   // Above the 16 bits the value would wrap into a strobe the model takes.
-  const auto now = static_cast<uint16_t>(std::min<uint64_t>(CompNumberOf(m_edStrobe->text()), 65535));
+  const auto now = static_cast<uint16_t>(std::min<uint64_t>(EditNumber(m_edStrobe->text()), 65535));
   if (static_cast<int16_t>(now) == static_cast<int16_t>(m_Comp.strobe)) return;
   const int old = m_Comp.strobe;
   const bool wasNew = m_Comp.id == 0;
@@ -478,7 +448,7 @@ void CDlgCompEditor::OnBnClickedButtonAddComp() {
       break;
   }
   // Leaving the selected component commits its pending edits.
-  const int selected = SelectedRow();
+  const int selected = FirstSelectedRow(*m_lstComponents);
   if (selected >= 0) m_lstComponents->SetItemState(selected, 0, vkui::LVIS_SELECTED);
   m_Comp = p2_com_component_data{};
   m_Comp.strobe = 1;
@@ -490,7 +460,7 @@ void CDlgCompEditor::OnBnClickedButtonAddComp() {
 }
 
 void CDlgCompEditor::OnBnClickedButtonDelComp() {
-  int row = SelectedRow();
+  int row = FirstSelectedRow(*m_lstComponents);
   if (row < 0 || !m_pConfig) return;
   if (m_pConfig->IsOnlineUpdating()) {
     MessageBox(QStringLiteral("Cannot delete component in online mode."));
@@ -500,8 +470,7 @@ void CDlgCompEditor::OnBnClickedButtonDelComp() {
   m_lstComponents->DeleteItem(row);
   while (row >= m_lstComponents->GetItemCount() && row >= 0) --row;
   if (row >= 0) {
-    m_lstComponents->SetItemState(row, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED,
-                                  vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+    SelectAndFocusRow(*m_lstComponents, row);
   } else {
     m_Comp = p2_com_component_data{};
     UpdateValToCtrl();

@@ -102,7 +102,6 @@ class CDlgCompEditor : public CSCCfgDlg {
   void ClearStatus();
   SC_CONFIGURE_VERSION Version() const;
   int FindRow(uint16_t id) const;
-  int SelectedRow() const;
   QString TypeText(int code) const;
   enum class Text { NickName, Name, Description };
   void CommitText(Text which);

@@ -11,8 +11,9 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <limits>
+#include <functional>
 
+#include "corvane/controls/RecordEditorFields.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -53,13 +54,6 @@ constexpr LevelRefusal kLevelRefusals[] = {
 };
 constexpr const char* kLevelMissing = "Required data missing, unable to add/update Level.";
 
-template <size_t N>
-QString LevelFieldText(const char (&field)[N]) {
-  return QString::fromStdString(corvane::cfgtext::Text(field));
-}
-
-// A decimal text as the edits hold it: empty is 0, a text too long for any
-// count reads as the largest value.
 // The record's component ids (a packed field, read by copy).
 std::array<uint16_t, 8> LevelComponentIds(const p2_com_level_data& level) {
   std::array<uint16_t, 8> ids{};
@@ -69,13 +63,6 @@ std::array<uint16_t, 8> LevelComponentIds(const p2_com_level_data& level) {
 
 void PutLevelComponentIds(p2_com_level_data& level, const std::array<uint16_t, 8>& ids) {
   std::memcpy(reinterpret_cast<char*>(&level) + offsetof(p2_com_level_data, compIds), ids.data(), sizeof ids);
-}
-
-uint64_t LevelNumberOf(const QString& text) {
-  if (text.isEmpty()) return 0;
-  bool ok = false;
-  const qulonglong value = text.toULongLong(&ok);
-  return ok ? value : std::numeric_limits<uint64_t>::max();
 }
 
 }  // namespace
@@ -151,11 +138,11 @@ void CDlgLevelEditor::InitData(CSCCommonCfg* config) {
   m_lstLevels->DeleteAllItems();
   p2_com_level_data level{};
   for (int ok = m_pConfig->Get_First_Level_Data(&level); ok; ok = m_pConfig->Get_Next_Level_Data(&level)) {
-    const int row = m_lstLevels->InsertItem(m_lstLevels->GetItemCount(), LevelFieldText(level.nickName));
+    const int row = m_lstLevels->InsertItem(m_lstLevels->GetItemCount(), RecordFieldText(level.nickName));
     m_lstLevels->SetItemData(row, level.id);
   }
   if (m_lstLevels->GetItemCount() > 0)
-    m_lstLevels->SetItemState(0, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+    SelectAndFocusRow(*m_lstLevels, 0);
   EnableAllSubCtrls(IsCanUpdate(SCCFG_LEVEL | SCCFG_MODIFY));
 }
 
@@ -176,19 +163,15 @@ void CDlgLevelEditor::InitDialogControl() {
   }
 }
 
-void CDlgLevelEditor::SelectRow(vkui::ListCtrl* list, int row) {
-  list->SetItemState(row, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
-}
-
 void CDlgLevelEditor::UpdateValToCtrl() {
-  m_edNickName->setText(LevelFieldText(m_Level.nickName));
-  m_edName->setText(LevelFieldText(m_Level.name));
+  m_edNickName->setText(RecordFieldText(m_Level.nickName));
+  m_edName->setText(RecordFieldText(m_Level.name));
   m_edInputs->setText(QString::number(m_Level.numInputs));
   m_edOutputs->setText(QString::number(m_Level.numOutputs));
   m_edNumber->setText(QString::number(m_Level.levelNumber));
   m_chkChop->setChecked(m_Level.chopMode != 0);
   if (!IsSmallScale()) m_chkPort->setChecked(m_Level.portLevel != 0);
-  m_edDescription->setPlainText(LevelFieldText(m_Level.description));
+  m_edDescription->setPlainText(RecordFieldText(m_Level.description));
   m_pStatus->setText(QString());
   m_lstSelected->DeleteAllItems();
   m_lstAvailable->DeleteAllItems();
@@ -199,7 +182,7 @@ void CDlgLevelEditor::UpdateValToCtrl() {
     for (int ok = m_pConfig->Get_First_Comp_Data(&comp); ok; ok = m_pConfig->Get_Next_Comp_Data(&comp)) {
       const bool member = std::find(ids.begin(), ids.begin() + count, comp.id) != ids.begin() + count;
       vkui::ListCtrl* list = member ? m_lstSelected : m_lstAvailable;
-      const int row = list->InsertItem(list->GetItemCount(), LevelFieldText(comp.nickName));
+      const int row = list->InsertItem(list->GetItemCount(), RecordFieldText(comp.nickName));
       list->SetItemData(row, comp.id);
     }
   }
@@ -245,14 +228,14 @@ bool CDlgLevelEditor::SetLevelData() {
     return false;
   }
   m_Level = level;
-  const QString nickName = LevelFieldText(m_Level.nickName);
+  const QString nickName = RecordFieldText(m_Level.nickName);
   if (!isNew) {
     const int row = FindLevelRow(m_Level.id);
     if (row >= 0) m_lstLevels->SetItemText(row, 0, nickName);
   } else {
     const int row = m_lstLevels->InsertItem(m_lstLevels->GetItemCount(), nickName);
     m_lstLevels->SetItemData(row, m_Level.id);
-    SelectRow(m_lstLevels, row);
+    SelectAndFocusRow(*m_lstLevels, row);
     DoAddLevel();
   }
   m_pStatus->SetTextColor(kLevelEditorRed, true);
@@ -267,31 +250,22 @@ void CDlgLevelEditor::CommitText(Text which) {
   struct Field {
     char* bytes;
     size_t width;
+    QWidget* edit;
   };
-  const Field field = which == Text::NickName ? Field{m_Level.nickName, sizeof m_Level.nickName}
-                      : which == Text::Name   ? Field{m_Level.name, sizeof m_Level.name}
-                                              : Field{m_Level.description, sizeof m_Level.description};
-  const QString text = which == Text::Description ? m_edDescription->toPlainText()
-                                                  : (which == Text::NickName ? m_edNickName : m_edName)->text();
-  const QString stored = QString::fromStdString(platform::ansi::ReadField(field.bytes, field.width));
-  if (text == stored) return;
-  if (which != Text::Description) {
-    QLineEdit* edit = which == Text::NickName ? m_edNickName : m_edName;
-    const std::string utf8 = text.toStdString();
-    const bool valid = which == Text::NickName ? m_pConfig->Config_IsValidLevelNickName(utf8, m_Level.id) != 0
-                                               : m_pConfig->Config_IsValidLevelName(utf8, m_Level.id) != 0;
-    // An empty or taken text is refused without a word.
-    if (text.isEmpty() || !valid) {
-      edit->setText(stored);
-      edit->setFocus();
-      return;
-    }
-  }
+  const Field field = which == Text::NickName ? Field{m_Level.nickName, sizeof m_Level.nickName, m_edNickName}
+                      : which == Text::Name   ? Field{m_Level.name, sizeof m_Level.name, m_edName}
+                                              : Field{m_Level.description, sizeof m_Level.description, m_edDescription};
+  std::function<bool(const std::string&)> valid;
+  if (which == Text::NickName)
+    valid = [this](const std::string& t) { return m_pConfig->Config_IsValidLevelNickName(t, m_Level.id) != 0; };
+  if (which == Text::Name)
+    valid = [this](const std::string& t) { return m_pConfig->Config_IsValidLevelName(t, m_Level.id) != 0; };
+  QString stored, text;
+  if (!TakeEditText(field.edit, field.bytes, field.width, valid, stored, text)) return;
   const bool hadId = m_Level.id != 0;
-  corvane::cfgtext::PutField(field.bytes, field.width, text.toStdString());
+  const QString now = PutRecordText(field.bytes, field.width, text);
   if (which == Text::NickName && corvane::cfgtext::Field(m_Level.name).empty())
-    corvane::cfgtext::PutField(m_Level.name, sizeof m_Level.name, text.toStdString());
-  const QString now = QString::fromStdString(platform::ansi::ReadField(field.bytes, field.width));
+    PutRecordText(m_Level.name, sizeof m_Level.name, text);
   if (!SetLevelData() || !hadId) return;
   if (which == Text::NickName) DoUpdateNickName(stored, now);
   if (which == Text::Name) DoUpdateName(stored, now);
@@ -305,7 +279,7 @@ void CDlgLevelEditor::OnKillfocusLevelDesc() { CommitText(Text::Description); }
 void CDlgLevelEditor::CommitCount(Count which) {
   if (!m_pConfig) return;
   QLineEdit* edit = which == Count::Inputs ? m_edInputs : m_edOutputs;
-  const uint64_t value = LevelNumberOf(edit->text());
+  const uint64_t value = EditNumber(edit->text());
   const int limit = IsSmallScale() ? 256 : 65535;
   if (value > static_cast<uint64_t>(limit)) {
     MessageBox(QString::asprintf(which == Count::Inputs ? "The Level Input Number value must be 1 to %d."
@@ -334,7 +308,7 @@ void CDlgLevelEditor::OnKillfocusNumoutputs() { CommitCount(Count::Outputs); }
 void CDlgLevelEditor::OnKillfocusNumber() {
   if (!m_pConfig) return;
   constexpr uint64_t kHighest = 32768;
-  uint64_t value = LevelNumberOf(m_edNumber->text());
+  uint64_t value = EditNumber(m_edNumber->text());
   if (value > kHighest) {
     value = kHighest;
     m_edNumber->setText(QString::number(kHighest));
@@ -402,12 +376,6 @@ int LevelEditorRowFor(const vkui::ListCtrl& list, intptr_t id) {
   return list.GetItemCount();
 }
 
-int LevelEditorSelectedRow(const vkui::ListCtrl& list) {
-  for (int row = 0; row < list.GetItemCount(); ++row)
-    if (list.GetItemState(row, vkui::LVIS_SELECTED)) return row;
-  return -1;
-}
-
 // Moves the selected row of one list into the other in id order and
 // selects the row now at the same place (or the last) in the first.
 intptr_t MoveLevelEditorRow(vkui::ListCtrl& from, vkui::ListCtrl& to, int row) {
@@ -424,7 +392,7 @@ intptr_t MoveLevelEditorRow(vkui::ListCtrl& from, vkui::ListCtrl& to, int row) {
 
 void CDlgLevelEditor::OnBnClickedInsertComp() {
   if (!m_pConfig || m_Level.compCount >= kMaxLevelComponents) return;
-  const int row = LevelEditorSelectedRow(*m_lstAvailable);
+  const int row = FirstSelectedRow(*m_lstAvailable);
   if (row < 0) return;
   const intptr_t id = MoveLevelEditorRow(*m_lstAvailable, *m_lstSelected, row);
   m_Level.compIds[m_Level.compCount++] = static_cast<uint16_t>(id);
@@ -433,7 +401,7 @@ void CDlgLevelEditor::OnBnClickedInsertComp() {
 
 void CDlgLevelEditor::OnBnClickedRemoveComp() {
   if (!m_pConfig || m_Level.compCount == 0) return;
-  const int row = LevelEditorSelectedRow(*m_lstSelected);
+  const int row = FirstSelectedRow(*m_lstSelected);
   if (row < 0) return;
   const auto id = static_cast<uint16_t>(MoveLevelEditorRow(*m_lstSelected, *m_lstAvailable, row));
   const int count = std::min<int>(m_Level.compCount, kMaxLevelComponents);
@@ -459,7 +427,7 @@ void CDlgLevelEditor::OnBnClickedButtonAddLevel() {
     if (!m_pConfig->Config_Get_Level_ByNickName(ansi.c_str(), &taken) || n >= m_pConfig->GetMaxLevelCount()) break;
   }
   // Leaving the selected level commits its pending edits.
-  const int selected = LevelEditorSelectedRow(*m_lstLevels);
+  const int selected = FirstSelectedRow(*m_lstLevels);
   if (selected >= 0) m_lstLevels->SetItemState(selected, 0, vkui::LVIS_SELECTED);
   m_Level = p2_com_level_data{};
   corvane::cfgtext::PutField(m_Level.name, sizeof m_Level.name, name.toStdString());
@@ -475,7 +443,7 @@ void CDlgLevelEditor::OnBnClickedButtonAddLevel() {
 }
 
 void CDlgLevelEditor::OnBnClickedButtonDelLevel() {
-  const int row = LevelEditorSelectedRow(*m_lstLevels);
+  const int row = FirstSelectedRow(*m_lstLevels);
   if (row < 0 || !m_pConfig) return;
   if (m_pConfig->IsOnlineUpdating()) {
     MessageBox(QStringLiteral("Cannot delete level in online mode."));
@@ -485,7 +453,7 @@ void CDlgLevelEditor::OnBnClickedButtonDelLevel() {
   m_lstLevels->DeleteItem(row);
   const int next = std::min(row, m_lstLevels->GetItemCount() - 1);
   if (next >= 0) {
-    SelectRow(m_lstLevels, next);
+    SelectAndFocusRow(*m_lstLevels, next);
   } else {
     m_Level = p2_com_level_data{};
     UpdateValToCtrl();

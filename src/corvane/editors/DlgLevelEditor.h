@@ -101,7 +101,6 @@ class CDlgLevelEditor : public CSCCfgDlg {
   void ShowError(const QString& text);
   bool IsSmallScale() const;  // variants 4 and 5
   int FindLevelRow(uint16_t id) const;
-  void SelectRow(vkui::ListCtrl* list, int row);
   // A number field committed: reads, checks the limit, stores.
   enum class Count { Inputs, Outputs };
   void CommitCount(Count which);

@@ -111,16 +111,16 @@ class LevelsComponentsPagesTest : public QObject {
     QVERIFY(levels);
     QCOMPARE(levels->GetShownCfg(), s.n->pair->GetConfiguration());
     QVERIFY(levels->isVisible());
-    QCOMPARE(levcomptest::Rows(levels->findControl<vkui::ListCtrl>(LevelPageDlg::IDC_LEVELS)),
+    QCOMPARE(levcomptest::Rows(levels->findControl<vkui::ListCtrl>(levcomppages::LevelPageDlg::IDC_LEVELS)),
              (QStringList{"VID", "AUD", "TC"}));
-    QCOMPARE(levels->findControl<QLineEdit>(LevelPageDlg::IDC_NICKNAME)->text(), QString("VID"));
+    QCOMPARE(levels->findControl<QLineEdit>(levcomppages::LevelPageDlg::IDC_NICKNAME)->text(), QString("VID"));
     shelltest::SaveShot(s.rig.frame.get(), "levels_page_main_frame");
     QVERIFY(s.ShowPage("Components"));
     auto* comps = s.Page<VkControl::CSCCompEditorCtrl>();
     QVERIFY(comps);
     QVERIFY(!s.Page<VkControl::CSCLevelEditorCtrl>());
-    QCOMPARE(comps->findControl<vkui::ListCtrl>(CompPageDlg::IDC_COMPONENTS)->GetItemCount(), 10);
-    QCOMPARE(comps->findControl<QLineEdit>(CompPageDlg::IDC_NAME)->text(), QString("COMPONENT 1"));
+    QCOMPARE(comps->findControl<vkui::ListCtrl>(levcomppages::CompPageDlg::IDC_COMPONENTS)->GetItemCount(), 10);
+    QCOMPARE(comps->findControl<QLineEdit>(levcomppages::CompPageDlg::IDC_NAME)->text(), QString("COMPONENT 1"));
     shelltest::SaveShot(s.rig.frame.get(), "components_page_main_frame");
     QVERIFY(s.services.BoxTexts().empty());
   }
@@ -132,8 +132,8 @@ class LevelsComponentsPagesTest : public QObject {
     auto* levels = s.Page<VkControl::CSCLevelEditorCtrl>();
     QVERIFY(levels);
     QVERIFY(!s.Title().startsWith('*'));
-    levcomptest::TypeAndLeave(levels->findControl<QLineEdit>(LevelPageDlg::IDC_NICKNAME), "VIDEO",
-                              levels->findControl(LevelPageDlg::IDC_LEVELS));
+    levcomptest::TypeAndLeave(levels->findControl<QLineEdit>(levcomppages::LevelPageDlg::IDC_NICKNAME), "VIDEO",
+                              levels->findControl(levcomppages::LevelPageDlg::IDC_LEVELS));
     p2_com_level_data stored{};
     QVERIFY(s.n->pair->GetConfiguration()->Config_Get_Level_ByID(levcomptest::kVid, &stored));
     QCOMPARE(levcomptest::TextOf(stored.nickName), QString("VIDEO"));
@@ -161,21 +161,21 @@ class LevelsComponentsPagesTest : public QObject {
     QVERIFY(s.ShowPage("Levels"));
     auto* levels = s.Page<VkControl::CSCLevelEditorCtrl>();
     QVERIFY(levels);
-    auto* nickname = levels->findControl<QLineEdit>(LevelPageDlg::IDC_NICKNAME);
+    auto* nickname = levels->findControl<QLineEdit>(levcomppages::LevelPageDlg::IDC_NICKNAME);
     QVERIFY(nickname->isReadOnly());
-    for (int id : {LevelPageDlg::IDC_ADD, LevelPageDlg::IDC_DELETE, LevelPageDlg::IDC_CHOPMODE, LevelPageDlg::IDC_LEVELS})
+    for (int id : {levcomppages::LevelPageDlg::IDC_ADD, levcomppages::LevelPageDlg::IDC_DELETE, levcomppages::LevelPageDlg::IDC_CHOPMODE, levcomppages::LevelPageDlg::IDC_LEVELS})
       QVERIFY(!levels->findControl(id)->isEnabled());
-    levcomptest::TypeAndLeave(nickname, "VIDEO", levels->findControl(LevelPageDlg::IDC_NAME));
+    levcomptest::TypeAndLeave(nickname, "VIDEO", levels->findControl(levcomppages::LevelPageDlg::IDC_NAME));
     QCOMPARE(nickname->text(), QString("VID"));
     shelltest::SaveShot(s.rig.frame.get(), "levels_page_online_update");
     QVERIFY(s.ShowPage("Components"));
     auto* comps = s.Page<VkControl::CSCCompEditorCtrl>();
     QVERIFY(comps);
-    auto* name = comps->findControl<QLineEdit>(CompPageDlg::IDC_NAME);
+    auto* name = comps->findControl<QLineEdit>(levcomppages::CompPageDlg::IDC_NAME);
     QVERIFY(name->isReadOnly());
-    for (int id : {CompPageDlg::IDC_ADD, CompPageDlg::IDC_DELETE, CompPageDlg::IDC_TYPE, CompPageDlg::IDC_COMPONENTS})
+    for (int id : {levcomppages::CompPageDlg::IDC_ADD, levcomppages::CompPageDlg::IDC_DELETE, levcomppages::CompPageDlg::IDC_TYPE, levcomppages::CompPageDlg::IDC_COMPONENTS})
       QVERIFY(!comps->findControl(id)->isEnabled());
-    levcomptest::TypeAndLeave(name, "CAMERA", comps->findControl<QLineEdit>(CompPageDlg::IDC_NICKNAME));
+    levcomptest::TypeAndLeave(name, "CAMERA", comps->findControl<QLineEdit>(levcomppages::CompPageDlg::IDC_NICKNAME));
     QCOMPARE(name->text(), QString("COMPONENT 1"));
     shelltest::SaveShot(s.rig.frame.get(), "components_page_online_update");
     QVERIFY(s.Pane());
