@@ -111,6 +111,8 @@ class LevelsComponentsPagesTest : public QObject {
     QVERIFY(levels);
     QCOMPARE(levels->GetShownCfg(), s.n->pair->GetConfiguration());
     QVERIFY(levels->isVisible());
+    // The page takes the size its description gives it and keeps its place.
+    QCOMPARE(levels->size(), QSize(936, 460));
     QCOMPARE(levcomptest::Rows(levels->findControl<vkui::ListCtrl>(levcomppages::LevelPageDlg::IDC_LEVELS)),
              (QStringList{"VID", "AUD", "TC"}));
     QCOMPARE(levels->findControl<QLineEdit>(levcomppages::LevelPageDlg::IDC_NICKNAME)->text(), QString("VID"));
@@ -119,6 +121,8 @@ class LevelsComponentsPagesTest : public QObject {
     auto* comps = s.Page<VkControl::CSCCompEditorCtrl>();
     QVERIFY(comps);
     QVERIFY(!s.Page<VkControl::CSCLevelEditorCtrl>());
+    QVERIFY(comps->isVisible());
+    QCOMPARE(comps->size(), QSize(688, 462));
     QCOMPARE(comps->findControl<vkui::ListCtrl>(levcomppages::CompPageDlg::IDC_COMPONENTS)->GetItemCount(), 10);
     QCOMPARE(comps->findControl<QLineEdit>(levcomppages::CompPageDlg::IDC_NAME)->text(), QString("COMPONENT 1"));
     shelltest::SaveShot(s.rig.frame.get(), "components_page_main_frame");
