@@ -12,6 +12,7 @@
 #include "../../../corvane/LevelCompFixtures.h"
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "../../devices/ScTransferTestSupport.h"
+#include "ScShellPages.h"
 #include "ScriptedUiServices.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
@@ -32,64 +33,9 @@ using LevelPageDlg = VkControl::CDlgLevelEditor;
 using CompPageDlg = VkControl::CDlgCompEditor;
 
 // A system controller on 127.0.0.1 whose configuration (three levels, ten
-// components) is loaded, opened in the main frame.
-struct LevCompShell {
-  vktest::ScriptedUiServices services;
-  vktest::ScopedUiServices servicesScope{services};
-  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))};
-  std::unique_ptr<sctx::NetworkPair> n;
-  shelltest::FrameRig rig;
-  CP2ChildFrame* frame = nullptr;
-
-  bool Open() {
-    {
-      vktest::MainFrameRecorder recorder;
-      n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
-      n->pair->QueuePairCheck(nullptr);
-      if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
-    }
-    CP2ChildFrame::RegisterTemplate();
-    if (rig.Create() != 0) return false;
-    n->pair->CreateConfiguration(SC_CONFIGURE_V2);
-    auto model = n->pair->GetConfiguration();
-    if (!model) return false;
-    n->pair->CopyConfigurationFrom(levcomptest::MakeLevelModel(SC_CONFIGURE_V2).get());
-    model->SetInitialized(1);
-    model->SetModified(0);
-    rig.frame->resize(1300, 800);
-    rig.frame->show();
-    rig.frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(rig.frame.get())) return false;
-    if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
-    frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));
-    return frame != nullptr;
-  }
-  ~LevCompShell() {
-    if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
-    rig.frame.reset();
-    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
-    n.reset();
-  }
-  bool ShowPage(const char* name) {
-    auto items = frame->GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return true;
-  }
-  template <class Host>
-  Host* Page() {
-    for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<Host*>(control)) return host;
-    return nullptr;
-  }
-  void Command(int id) {
-    for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())
-      if (action->property("ctrlId").toInt() == id) action->trigger();
-    QCoreApplication::processEvents();
-  }
-  CVkOnlineUpdateViewPane* Pane() { return rig.frame->findChild<CVkOnlineUpdateViewPane*>(); }
-  QString Title() { return frame->parentWidget() ? frame->parentWidget()->windowTitle() : frame->windowTitle(); }
+// components) is loaded, opened in the active main frame.
+struct LevCompShell : scshell::ControllerShell {
+  bool Open() { return OpenWith(*levcomptest::MakeLevelModel(SC_CONFIGURE_V2), QSize(1300, 800), true); }
 };
 
 }  // namespace levcomppages

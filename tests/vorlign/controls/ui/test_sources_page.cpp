@@ -11,6 +11,7 @@
 #include "../../../corvane/SourceEditorFixtures.h"
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "../../devices/ScTransferTestSupport.h"
+#include "ScShellPages.h"
 #include "ScriptedUiServices.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
@@ -30,64 +31,13 @@ constexpr uint32_t kSetSrc = 40, kCommitConfig = 22;
 
 // A system controller on 127.0.0.1 whose configuration (the source
 // editor's fixture) is loaded, opened in the main frame on its Sources page.
-struct Shell {
-  vktest::ScriptedUiServices services;
-  vktest::ScopedUiServices servicesScope{services};
-  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))};
-  std::unique_ptr<sctx::NetworkPair> n;
-  shelltest::FrameRig rig;
-  CP2ChildFrame* frame = nullptr;
-
-  bool Open() {
-    {
-      vktest::MainFrameRecorder recorder;
-      n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
-      n->pair->QueuePairCheck(nullptr);
-      if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
-    }
-    // The model tells the main frame about its changes: made after it.
-    CP2ChildFrame::RegisterTemplate();
-    if (rig.Create() != 0) return false;
-    n->pair->CreateConfiguration(SC_CONFIGURE_V2);
-    auto model = n->pair->GetConfiguration();
-    if (!model) return false;
-    n->pair->CopyConfigurationFrom(srctest::MakeModel(SC_CONFIGURE_V2).get());
-    model->SetInitialized(1);
-    model->SetModified(0);
-    rig.frame->resize(1100, 700);
-    rig.frame->show();
-    if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
-    frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));
-    return frame && ShowSources();
-  }
-  ~Shell() {
-    if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
-    rig.frame.reset();
-    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
-    n.reset();
-  }
-  bool ShowSources() {
-    auto items = frame->GetMenuTree()->GetTree()->findItems("Sources", Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return Editor() != nullptr;
-  }
-  VkControl::CSCSourceEditorCtrl* Editor() {
-    for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<VkControl::CSCSourceEditorCtrl*>(control)) return host;
-    return nullptr;
-  }
+struct Shell : scshell::ControllerShell {
+  bool Open() { return OpenWith(*srctest::MakeModel(SC_CONFIGURE_V2), QSize(1100, 700), false) && ShowSources(); }
+  bool ShowSources() { return ShowPage("Sources") && Editor() != nullptr; }
+  VkControl::CSCSourceEditorCtrl* Editor() { return Page<VkControl::CSCSourceEditorCtrl>(); }
   void TypeNickName(long row, const QString& text) {
     srctest::TypeInto(Editor()->GetGrid(), srctest::kColPanel, row, text);
   }
-  void Command(int id) {
-    for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())
-      if (action->property("ctrlId").toInt() == id) action->trigger();
-    QCoreApplication::processEvents();
-  }
-  CVkOnlineUpdateViewPane* Pane() { return rig.frame->findChild<CVkOnlineUpdateViewPane*>(); }
-  QString Title() { return frame->parentWidget() ? frame->parentWidget()->windowTitle() : frame->windowTitle(); }
 };
 
 }  // namespace
