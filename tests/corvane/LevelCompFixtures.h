@@ -129,18 +129,21 @@ std::vector<uint8_t> BytesOf(const Record& r) {
   return std::vector<uint8_t>(p, p + sizeof r);
 }
 
-class RecordingLevelEditor : public VkControl::CDlgLevelEditor {
- public:
-  using CDlgLevelEditor::CDlgLevelEditor;
-  using CDlgLevelEditor::GetCurrentLevel;
+// The hooks an editor called, in order.
+struct HookLog {
   std::vector<HookCall> calls;
-
-  // The hooks a test looks at (DoAddLevel, DoUpdate...).
+  // Their names (AddLevel, NickName, ...).
   QStringList Hooks() const {
     QStringList out;
     for (const auto& c : calls) out << c.hook;
     return out;
   }
+};
+
+class RecordingLevelEditor : public VkControl::CDlgLevelEditor, public HookLog {
+ public:
+  using CDlgLevelEditor::CDlgLevelEditor;
+  using CDlgLevelEditor::GetCurrentLevel;
 
  protected:
   void Add(const char* hook, const QString& o = {}, const QString& n = {}, std::vector<int> v = {}) {
@@ -157,17 +160,10 @@ class RecordingLevelEditor : public VkControl::CDlgLevelEditor {
   void DoAddLevel() override { Add("AddLevel"); }
 };
 
-class RecordingCompEditor : public VkControl::CDlgCompEditor {
+class RecordingCompEditor : public VkControl::CDlgCompEditor, public HookLog {
  public:
   using CDlgCompEditor::CDlgCompEditor;
   using CDlgCompEditor::GetCurrentComponent;
-  std::vector<HookCall> calls;
-
-  QStringList Hooks() const {
-    QStringList out;
-    for (const auto& c : calls) out << c.hook;
-    return out;
-  }
 
  protected:
   void Add(const char* hook, const QString& o = {}, const QString& n = {}, std::vector<int> v = {}) {
