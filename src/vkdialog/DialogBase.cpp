@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -29,7 +31,60 @@ namespace vkui {
 namespace {
 const char* const kCtrlId = "ctrlId";
 const char* const kWired = "vkCommandWired";
+const char* const kDigitsOnly = "vkDigitsOnly";
+const char* const kTextLimit = "vkTextLimit";
+
+// The control a focus widget belongs to: itself or its nearest ancestor
+// with an id (a combo box's line edit and list, a text edit's viewport),
+// crossing pop-up windows.
+QWidget* ControlOf(QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    if (qobject_cast<DialogBase*>(w)) return nullptr;
+    if (CtrlId(w) >= 0) return w;
+  }
+  return nullptr;
+}
+
+// The dialog a control belongs to.
+DialogBase* OwnerDialog(QWidget* w) {
+  for (w = w ? w->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* d = qobject_cast<DialogBase*>(w)) return d;
+  return nullptr;
+}
 }  // namespace
+
+void SetDigitsOnly(QWidget* edit) {
+  auto* line = qobject_cast<QLineEdit*>(edit);
+  if (!line) return;
+  line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), line));
+  line->setProperty(kDigitsOnly, true);
+}
+
+bool IsDigitsOnly(const QWidget* edit) { return edit && edit->property(kDigitsOnly).toBool(); }
+
+void LimitText(QWidget* edit, int chars) {
+  if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+    line->setMaxLength(chars);
+    return;
+  }
+  auto* text = qobject_cast<QPlainTextEdit*>(edit);
+  if (!text) return;
+  const bool connected = text->property(kTextLimit).isValid();
+  text->setProperty(kTextLimit, chars);
+  if (connected) return;
+  QObject::connect(text, &QPlainTextEdit::textChanged, text, [text] {
+    const int limit = text->property(kTextLimit).toInt();
+    const QString current = text->toPlainText();
+    if (current.size() <= limit) return;
+    QTextCursor cursor = text->textCursor();
+    const int position = std::min(cursor.position(), limit);
+    const QSignalBlocker block(text);
+    text->setPlainText(current.left(limit));
+    cursor = text->textCursor();
+    cursor.setPosition(position);
+    text->setTextCursor(cursor);
+  });
+}
 
 void SetCtrlId(QWidget* control, int id) {
   if (control) control->setProperty(kCtrlId, id);
@@ -75,12 +130,31 @@ DialogBase::DialogBase(unsigned templateId, QWidget* parent) : QDialog(parent), 
   // The templates' font: dialog units and control texts follow it.
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   InstallPreTranslateFilter();
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    focusConnection_ = connect(app, &QApplication::focusChanged, this,
+                               [this](QWidget* old, QWidget* now) { OnFocusChanged(old, now); });
 }
 
 DialogBase::~DialogBase() {
   // No message may reach the half-destroyed dialog.
+  QObject::disconnect(focusConnection_);
   DetachHandle();
 }
+
+void DialogBase::OnFocusChanged(QWidget* old, QWidget* now) {
+  QWidget* control = ControlOf(old);
+  if (!control || control == ControlOf(now) || OwnerDialog(control) != this) return;
+  const QString windowClass = WindowClassName(control);
+  if (windowClass == QLatin1String("Edit")) {
+    OnCtrlNotify(CtrlId(control), EN_KILLFOCUS);
+  } else if (windowClass == QLatin1String("ComboBox")) {
+    OnCtrlNotify(CtrlId(control), CBN_KILLFOCUS);
+  }
+}
+
+void DialogBase::OnCtrlNotify(int, int) {}
+
+platform::LRESULT DialogBase::OnListNotify(NMLISTVIEW&) { return 0; }
 
 int DialogBase::DluToPixelsX(int dlu) const {
   const QFontMetrics fm(font());
@@ -165,7 +239,12 @@ platform::LRESULT DialogBase::HandleMessage(platform::Message& m) {
     if (auto* notify = m.PayloadAs<MyCugNotify>()) return OnGridNotify(*notify);
   }
   if (m.msg == WM_COMMAND) {
-    OnCommand(static_cast<int>(m.wParam & 0xFFFF));
+    const int code = static_cast<int>((m.wParam >> 16) & 0xFFFF);
+    if (code == EN_KILLFOCUS || code == CBN_KILLFOCUS) {
+      OnCtrlNotify(static_cast<int>(m.wParam & 0xFFFF), code);
+    } else {
+      OnCommand(static_cast<int>(m.wParam & 0xFFFF));
+    }
     return 0;
   }
   return OnMessage(m);

@@ -3,10 +3,12 @@
 // controls found by id, sizes in dialog units, the command dispatch (IDOK,
 // IDCANCEL and the controls' ids), Enter and Escape as the standard dialog
 // translates them, modal runs and message boxes through the seam, timers by
-// id, and the message layer's target with the grid notifications.
+// id, the message layer's target with the grid notifications, the list
+// controls' notifications, and the focus leaving an edit or a combo box.
 #include <QDialog>
 #include <map>
 
+#include "vkdialog/ListCtrl.h"
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/MyCugNotify.h"
 #include "vkdialog/PreTranslate.h"
@@ -31,7 +33,23 @@ QString WindowClassName(const QWidget* control);
 inline constexpr uint32_t WM_NOTIFY = 0x004E;
 inline constexpr uint32_t WM_COMMAND = 0x0111;
 
-class DialogBase : public QDialog, public QtMessageTarget, public PreTranslateHandler, public MyCugNotifyReceiver {
+// Notification codes of WM_COMMAND (its high word) from edits and combo boxes.
+inline constexpr int EN_KILLFOCUS = 0x0200;
+inline constexpr int CBN_KILLFOCUS = 4;
+
+// The templates' digits-only edit style: the edit takes digits only, typed
+// or pasted (a paste with anything else is refused whole). Code may still
+// put any text in.
+void SetDigitsOnly(QWidget* edit);
+bool IsDigitsOnly(const QWidget* edit);
+// The most characters an edit takes (single- or multi-line).
+void LimitText(QWidget* edit, int chars);
+
+class DialogBase : public QDialog,
+                   public QtMessageTarget,
+                   public PreTranslateHandler,
+                   public MyCugNotifyReceiver,
+                   public ListNotifyReceiver {
   Q_OBJECT
 
  public:
@@ -80,6 +98,8 @@ class DialogBase : public QDialog, public QtMessageTarget, public PreTranslateHa
   platform::LRESULT HandleMessage(platform::Message& m) override;
 
   platform::LRESULT OnGridNotify(MyCugNotify& notify) override;
+  // List controls' notifications; 0 (allow) by default.
+  platform::LRESULT OnListNotify(NMLISTVIEW& notify) override;
   bool PreTranslateMessage(QKeyEvent* key) override;
 
  protected:
@@ -90,6 +110,12 @@ class DialogBase : public QDialog, public QtMessageTarget, public PreTranslateHa
   // The window's own messages (registered and numbered); 0 by default.
   virtual platform::LRESULT OnMessage(platform::Message& m);
   virtual void OnTimer(int id);
+  // A control's notification by id: EN_KILLFOCUS when an edit of this
+  // dialog lost the focus, CBN_KILLFOCUS when a combo box did (opening and
+  // closing its list keeps the focus in it); also WM_COMMAND with one of
+  // these codes.
+  // Nothing by default.
+  virtual void OnCtrlNotify(int id, int code);
 
   // Enter and Escape as the standard dialog translation handles them.
   void keyPressEvent(QKeyEvent* e) override;
@@ -101,8 +127,11 @@ class DialogBase : public QDialog, public QtMessageTarget, public PreTranslateHa
   void reject() override;
 
  private:
+  void OnFocusChanged(QWidget* old, QWidget* now);
+
   unsigned templateId_;
   std::map<int, QTimer*> timers_;
+  QMetaObject::Connection focusConnection_;
 };
 
 }  // namespace vkui

@@ -1,9 +1,15 @@
 #include "vkdialog/ListCtrl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <utility>
+
+#include "vkdialog/DialogBase.h"
+#include "vkdialog/GridCtrl.h"
 
 namespace vkui {
 
@@ -53,6 +59,36 @@ class ListCtrl::Delegate : public QStyledItemDelegate {
   ListCtrl* list_;
 };
 
+// Routes every selection command of the view, of the items and of code
+// through the list, which tells its dialog around the change.
+class ListCtrl::SelectionModel : public QItemSelectionModel {
+ public:
+  SelectionModel(QAbstractItemModel* model, ListCtrl* list) : QItemSelectionModel(model, list), list_(list) {}
+
+  void select(const QModelIndex& index, SelectionFlags command) override {
+    select(index.isValid() ? QItemSelection(index, index) : QItemSelection(), command);
+  }
+  void select(const QItemSelection& selection, SelectionFlags command) override {
+    if (inside_ || !list_ || list_->quiet_) {
+      QItemSelectionModel::select(selection, command);
+      return;
+    }
+    list_->ChangeSelection(selection, command);
+  }
+  // The list is going: its parts may no longer be told anything.
+  void Detach() { list_ = nullptr; }
+  // The change itself, without notifications.
+  void Apply(const QItemSelection& selection, SelectionFlags command) {
+    inside_ = true;
+    QItemSelectionModel::select(selection, command);
+    inside_ = false;
+  }
+
+ private:
+  ListCtrl* list_;
+  bool inside_ = false;
+};
+
 ListCtrl::ListCtrl(QWidget* parent) : QTreeWidget(parent) {
   setRootIsDecorated(false);
   setIndentation(0);
@@ -66,10 +102,28 @@ ListCtrl::ListCtrl(QWidget* parent) : QTreeWidget(parent) {
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   setItemDelegate(new Delegate(this));
+  QItemSelectionModel* standard = selectionModel();
+  auto* notifying = new SelectionModel(model(), this);
+  selection_ = notifying;
+  setSelectionModel(notifying);
+  delete standard;
+  // The tree widget keeps each item's selected flag in step with the model
+  // it was made with only; the same for this one.
+  connect(notifying, &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            const bool quiet = std::exchange(quiet_, true);
+            for (const QModelIndex& i : deselected.indexes())
+              if (QTreeWidgetItem* item = itemFromIndex(i); item && i.column() == 0) item->setSelected(false);
+            for (const QModelIndex& i : selected.indexes())
+              if (QTreeWidgetItem* item = itemFromIndex(i); item && i.column() == 0) item->setSelected(true);
+            quiet_ = quiet;
+          });
   connect(header(), &QHeaderView::sectionClicked, this, [this](int col) { OnColumnClick(col); });
 }
 
-ListCtrl::~ListCtrl() = default;
+ListCtrl::~ListCtrl() {
+  if (selection_) selection_->Detach();
+}
 
 int ListCtrl::GetColumnFormat(int col) const {
   return col >= 0 && col < static_cast<int>(formats_.size()) ? formats_[col] : LVCFMT_LEFT;
@@ -218,9 +272,105 @@ unsigned ListCtrl::GetItemState(int row, unsigned mask) const {
 bool ListCtrl::SetItemState(int row, unsigned state, unsigned mask) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (!item) return false;
+  QPointer<ListCtrl> alive(this);
   if (mask & LVIS_FOCUSED && state & LVIS_FOCUSED) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-  if (mask & LVIS_SELECTED) item->setSelected((state & LVIS_SELECTED) != 0);
-  return true;
+  if (mask & LVIS_SELECTED) {
+    const QModelIndex index = indexFromItem(item, 0);
+    if (!(state & LVIS_SELECTED)) {
+      selectionModel()->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    } else if (style_ & LVS_SINGLESEL) {
+      // A single-selection list gives the selection to this row alone.
+      selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+      selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  return alive != nullptr;
+}
+
+bool ListCtrl::RowSelected(int row) const {
+  const QTreeWidgetItem* item = topLevelItem(row);
+  return item && selectionModel()->isSelected(indexFromItem(item, 0));
+}
+
+NMLISTVIEW ListCtrl::ItemNotify(int code, int row, bool wasSelected, bool selected) const {
+  NMLISTVIEW n;
+  n.idFrom = CtrlId(this);
+  n.code = code;
+  n.iItem = row;
+  n.uOldState = wasSelected ? LVIS_SELECTED : 0;
+  n.uNewState = selected ? LVIS_SELECTED : 0;
+  n.uChanged = LVIF_STATE;
+  n.lParam = GetItemData(row);
+  n.list = const_cast<ListCtrl*>(this);
+  return n;
+}
+
+platform::LRESULT ListCtrl::Notify(NMLISTVIEW& notify) {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* receiver = dynamic_cast<ListNotifyReceiver*>(w)) return receiver->OnListNotify(notify);
+  return 0;
+}
+
+void ListCtrl::ChangeSelection(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) {
+  auto* model = static_cast<SelectionModel*>(selectionModel());
+  QPointer<ListCtrl> alive(this);
+  // The rows the command would select, at row granularity.
+  const int count = topLevelItemCount();
+  std::vector<QTreeWidgetItem*> rows;
+  std::vector<char> before, after;
+  for (int r = 0; r < count; ++r) {
+    rows.push_back(topLevelItem(r));
+    before.push_back(RowSelected(r));
+  }
+  after = (command & QItemSelectionModel::Clear) ? std::vector<char>(count, 0) : before;
+  for (const QItemSelectionRange& range : selection) {
+    if (!range.isValid() || range.parent().isValid()) continue;
+    for (int r = std::max(range.top(), 0); r <= range.bottom() && r < count; ++r) {
+      if (command & QItemSelectionModel::Toggle) after[r] = !after[r];
+      else if (command & QItemSelectionModel::Deselect) after[r] = 0;
+      else if (command & QItemSelectionModel::Select) after[r] = 1;
+    }
+  }
+  for (int r = 0; r < count; ++r) {
+    if (before[r] == after[r]) continue;
+    // A handler may have moved or removed rows meanwhile.
+    const int row = indexOfTopLevelItem(rows[r]);
+    if (row < 0) continue;
+    NMLISTVIEW n = ItemNotify(LVN_ITEMCHANGING, row, before[r], after[r]);
+    if (Notify(n) != 0 || !alive) return;
+  }
+  // Handlers may have changed rows and selection: compare what is now.
+  std::vector<char> was;
+  for (int r = 0; r < topLevelItemCount(); ++r) was.push_back(RowSelected(r));
+  model->Apply(selection, command);
+  std::vector<int> lost, gained;
+  for (int r = 0; r < topLevelItemCount() && r < static_cast<int>(was.size()); ++r) {
+    if (was[r] && !RowSelected(r)) lost.push_back(r);
+    if (!was[r] && RowSelected(r)) gained.push_back(r);
+  }
+  std::vector<QTreeWidgetItem*> told;
+  for (int r : lost) told.push_back(topLevelItem(r));
+  for (int r : gained) told.push_back(topLevelItem(r));
+  for (size_t i = 0; i < told.size(); ++i) {
+    const int row = indexOfTopLevelItem(told[i]);
+    if (row < 0) continue;
+    const bool gain = i >= lost.size();
+    NMLISTVIEW n = ItemNotify(LVN_ITEMCHANGED, row, !gain, gain);
+    Notify(n);
+    if (!alive) return;
+  }
+}
+
+void ListCtrl::keyPressEvent(QKeyEvent* e) {
+  NMLISTVIEW n;
+  n.idFrom = CtrlId(this);
+  n.code = LVN_KEYDOWN;
+  n.wVKey = vkgrid::VirtualKeyOf(e->key());
+  n.list = this;
+  QPointer<ListCtrl> alive(this);
+  Notify(n);
+  if (alive) QTreeWidget::keyPressEvent(e);
 }
 
 QModelIndex ListCtrl::IndexOf(int row, int col) const {
@@ -282,10 +432,12 @@ bool ListCtrl::SortItems(CompareFunc compare, intptr_t sortData) {
     return compare(dataOf(a.first), dataOf(b.first), sortData) < 0;
   });
   const bool blocked = blockSignals(true);
+  quiet_ = true;
   while (topLevelItemCount() > 0) takeTopLevelItem(0);
   for (const auto& row : rows) addTopLevelItem(row.first);
   for (const auto& row : rows) row.first->setSelected(row.second);
   if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+  quiet_ = false;
   blockSignals(blocked);
   return true;
 }

@@ -3,9 +3,16 @@
 // a heading, a format and a width; rows of texts with one item-data value
 // each; selection states; sub-item rectangles and hit tests; sorting by a
 // comparison of item data. Built on QTreeWidget without tree decoration.
+// Like the system control it tells its dialog, synchronously, when a row is
+// about to change its selection state, when it has changed it (whether the
+// user or code changed it) and when a key goes down in it.
+#include <QItemSelectionModel>
+#include <QPointer>
 #include <QTreeWidget>
 #include <cstdint>
 #include <vector>
+
+#include "platform/Messages.h"
 
 class QStyleOptionViewItem;
 
@@ -48,6 +55,40 @@ struct LVITEM {
   QString pszText;
   int iImage = 0;  // kept for the call's shape; the lists here carry no images
   intptr_t lParam = 0;
+};
+
+// Notification codes of a list control to its dialog.
+inline constexpr int LVN_ITEMCHANGING = -100;
+inline constexpr int LVN_ITEMCHANGED = -101;
+inline constexpr int LVN_KEYDOWN = -155;
+
+class ListCtrl;
+
+// One notification of a list control. Item changes carry the row, its
+// selection state before and after (LVIS_SELECTED) and the row's item data;
+// a key-down carries the virtual-key code.
+struct NMLISTVIEW {
+  int idFrom = -1;  // the list's control id
+  int code = 0;
+  int iItem = -1;
+  int iSubItem = 0;
+  unsigned uNewState = 0;
+  unsigned uOldState = 0;
+  unsigned uChanged = 0;  // LVIF_STATE for item changes
+  intptr_t lParam = 0;
+  int wVKey = 0;  // LVN_KEYDOWN
+  ListCtrl* list = nullptr;
+
+  bool Gains(unsigned state) const { return (uNewState & state) && !(uOldState & state); }
+  bool Loses(unsigned state) const { return (uOldState & state) && !(uNewState & state); }
+};
+
+// The window a list control reports to (the nearest one among its parents).
+class ListNotifyReceiver {
+ public:
+  virtual ~ListNotifyReceiver() = default;
+  // A non-zero answer to LVN_ITEMCHANGING keeps every row as it was.
+  virtual platform::LRESULT OnListNotify(NMLISTVIEW& notify) = 0;
 };
 
 struct LVCOLUMN {
@@ -108,13 +149,15 @@ class ListCtrl : public QTreeWidget {
   void SetExtendedStyle(unsigned exStyle);
 
   // Sorts the rows by a comparison of two rows' item data (negative, 0,
-  // positive); rows that compare equal keep their order.
+  // positive); rows that compare equal keep their order. Tells no one.
   using CompareFunc = int (*)(intptr_t data1, intptr_t data2, intptr_t sortData);
   bool SortItems(CompareFunc compare, intptr_t sortData);
 
   QModelIndex IndexOf(int row, int col) const;
 
  protected:
+  // Tells the dialog of LVN_KEYDOWN before the list handles the key.
+  void keyPressEvent(QKeyEvent* e) override;
   // Draws one cell itself; false leaves it to the standard drawing.
   virtual bool DrawSubItem(QPainter& painter, const QStyleOptionViewItem& option, int row, int col);
   // The user clicked a column heading.
@@ -123,6 +166,19 @@ class ListCtrl : public QTreeWidget {
  private:
   class Delegate;
   friend class Delegate;
+  class SelectionModel;
+  friend class SelectionModel;
+
+  platform::LRESULT Notify(NMLISTVIEW& notify);
+  NMLISTVIEW ItemNotify(int code, int row, bool wasSelected, bool selected) const;
+  bool RowSelected(int row) const;
+  // Every selection change goes through here: LVN_ITEMCHANGING for each row
+  // the command would change (any answer but 0 drops the command), then the
+  // change, then LVN_ITEMCHANGED for each row that changed (losers first).
+  void ChangeSelection(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command);
+
+  bool quiet_ = false;  // while sorting
+  QPointer<SelectionModel> selection_;
 
   std::vector<int> formats_;
   unsigned style_ = 0;

@@ -7,7 +7,9 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/controls/SCCompEditorCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
+#include "vorlign/controls/SCLevelEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 
 namespace VkControl {
@@ -15,6 +17,8 @@ namespace VkControl {
 // One line per host that exists, by control type.
 std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
+  hosts[21] = CVkP2ControlFactory::HostTypeOf<CSCLevelEditorCtrl>();
+  hosts[22] = CVkP2ControlFactory::HostTypeOf<CSCCompEditorCtrl>();
   hosts[24] = CVkP2ControlFactory::HostTypeOf<CSCSourceEditorCtrl>();
   hosts[25] = CVkP2ControlFactory::HostTypeOf<CSCDestinationEditorCtrl>();
   hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();

@@ -1,0 +1,58 @@
+#include "corvane/controls/RecordEditorFields.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <limits>
+
+#include "corvane/model/CfgFieldText.h"
+#include "vkdialog/ListCtrl.h"
+
+namespace VkControl {
+
+QString RecordFieldText(const char* field, size_t width) {
+  return QString::fromStdString(platform::ansi::ReadField(field, width));
+}
+
+uint64_t EditNumber(const QString& text) {
+  if (text.isEmpty()) return 0;
+  bool ok = false;
+  const qulonglong value = text.toULongLong(&ok);
+  return ok ? value : std::numeric_limits<uint64_t>::max();
+}
+
+QString EditText(const QWidget* edit) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(edit)) return line->text();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(edit)) return memo->toPlainText();
+  return QString();
+}
+
+bool TakeEditText(QWidget* edit, const char* field, size_t width,
+                  const std::function<bool(const std::string& utf8)>& valid, QString& stored, QString& text) {
+  text = EditText(edit);
+  stored = RecordFieldText(field, width);
+  if (text == stored) return false;
+  // An empty or refused text goes back without a word.
+  if (valid && (text.isEmpty() || !valid(text.toStdString()))) {
+    if (auto* line = qobject_cast<QLineEdit*>(edit)) line->setText(stored);
+    edit->setFocus();
+    return false;
+  }
+  return true;
+}
+
+QString PutRecordText(char* field, size_t width, const QString& text) {
+  corvane::cfgtext::PutField(field, width, text.toStdString());
+  return RecordFieldText(field, width);
+}
+
+int FirstSelectedRow(const vkui::ListCtrl& list) {
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    if (list.GetItemState(row, vkui::LVIS_SELECTED)) return row;
+  return -1;
+}
+
+void SelectAndFocusRow(vkui::ListCtrl& list, int row) {
+  list.SetItemState(row, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+}
+
+}  // namespace VkControl

@@ -1,0 +1,28 @@
+#pragma once
+// The level editor page of a system controller (control type 21): every
+// change of a stored level, and every new level, becomes one level change
+// item for the online-update pane. The page keeps its place when the view
+// moves its controls.
+#include "corvane/editors/DlgLevelEditor.h"
+#include "vorlign/controls/SCEditorHost.h"
+
+namespace VkControl {
+
+class CSCLevelEditorCtrl : public CSCEditorHost<CDlgLevelEditor, false> {
+  Q_OBJECT
+
+ public:
+  explicit CSCLevelEditorCtrl(QWidget* parent = nullptr);
+  ~CSCLevelEditorCtrl() override;
+
+ protected:
+  void DoUpdateNickName(const QString& oldText, const QString& newText) override;
+  void DoUpdateName(const QString& oldText, const QString& newText) override;
+  void DoUpdateInput(int oldCount, int newCount) override;
+  void DoUpdateOutput(int oldCount, int newCount) override;
+  void DoUpdateChopMode(int oldChop, int newChop, int oldPort, int newPort) override;
+  void DoUpdateDescription(const QString& oldText, const QString& newText) override;
+  void DoAddLevel() override;
+};
+
+}  // namespace VkControl

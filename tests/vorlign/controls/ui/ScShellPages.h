@@ -1,0 +1,88 @@
+#pragma once
+// A system controller on 127.0.0.1 (a scripted P2 peer) whose configuration
+// is loaded from a model of the test and opened in the running shell, with
+// its menu tree's pages shown by name.
+#include <QAction>
+#include <QCoreApplication>
+#include <memory>
+
+#include "../../bdx/ui/ViewTestSupport.h"
+#include "../../devices/ScTransferTestSupport.h"
+#include "ScriptedUiServices.h"
+#include "corvane/model/SCCommonCfg.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
+#include "vorlign/shell/DocTemplateTable.h"
+#include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkTreeCtrl.h"
+
+namespace scshell {
+
+struct ControllerShell {
+  vktest::ScriptedUiServices services;
+  vktest::ScopedUiServices servicesScope{services};
+  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))};
+  std::unique_ptr<sctx::NetworkPair> n;
+  shelltest::FrameRig rig;
+  CP2ChildFrame* frame = nullptr;
+
+  // Opens the controller with a copy of the model, unmodified; with
+  // `activate` the main frame becomes the active window (for focus).
+  bool OpenWith(const CSCCommonCfg& content, QSize size, bool activate) {
+    {
+      vktest::MainFrameRecorder recorder;
+      n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
+      n->pair->QueuePairCheck(nullptr);
+      if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
+    }
+    // The model tells the main frame about its changes: made after it.
+    CP2ChildFrame::RegisterTemplate();
+    if (rig.Create() != 0) return false;
+    n->pair->CreateConfiguration(content.GetConfigureVersion());
+    auto model = n->pair->GetConfiguration();
+    if (!model) return false;
+    n->pair->CopyConfigurationFrom(&content);
+    model->SetInitialized(1);
+    model->SetModified(0);
+    rig.frame->resize(size);
+    rig.frame->show();
+    if (activate) {
+      rig.frame->activateWindow();
+      if (!QTest::qWaitForWindowActive(rig.frame.get())) return false;
+    }
+    if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
+    frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));
+    return frame != nullptr;
+  }
+  ~ControllerShell() {
+    if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    n.reset();
+  }
+  bool ShowPage(const char* name) {
+    auto items = frame->GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.isEmpty()) return false;
+    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+    QCoreApplication::processEvents();
+    return true;
+  }
+  // The page's host of that class, null when the page shows none.
+  template <class Host>
+  Host* Page() {
+    for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
+      if (auto* host = dynamic_cast<Host*>(control)) return host;
+    return nullptr;
+  }
+  void Command(int id) {
+    for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())
+      if (action->property("ctrlId").toInt() == id) action->trigger();
+    QCoreApplication::processEvents();
+  }
+  CVkOnlineUpdateViewPane* Pane() { return rig.frame->findChild<CVkOnlineUpdateViewPane*>(); }
+  QString Title() { return frame->parentWidget() ? frame->parentWidget()->windowTitle() : frame->windowTitle(); }
+};
+
+}  // namespace scshell
