@@ -528,8 +528,20 @@ QString CMainFrame::GetStatusPaneText() const { return statusPane_ ? statusPane_
 void CMainFrame::SetTabDevice(QMdiSubWindow* tab, const CVkDevicePtr& device) {
   if (!tab) return;
   if (tabDevices_.find(tab) == tabDevices_.end())
-    connect(tab, &QObject::destroyed, this, [this, tab] { tabDevices_.erase(tab); });
+    connect(tab, &QObject::destroyed, this, [this, tab] { OnTabDestroyed(tab); });
   tabDevices_[tab] = device;
+}
+
+void CMainFrame::OnTabDestroyed(QMdiSubWindow* tab) {
+  auto it = tabDevices_.find(tab);
+  if (it == tabDevices_.end()) return;
+  const CVkDevicePtr device = it->second;
+  tabDevices_.erase(it);
+  // The view is closed whatever the frame told: its tree item is no longer
+  // opened, so a rebuilt tree does not open it again.
+  for (const auto& [other, shown] : tabDevices_)
+    if (shown == device) return;
+  if (deviceView_ && device) deviceView_->CloseDevice(device);
 }
 
 CVkDevicePtr CMainFrame::GetTabDevice(QMdiSubWindow* tab) const {

@@ -391,6 +391,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // The two online-update panes into docks 54 and 55.
   void AttachOnlineUpdatePanes();
   void PaintTabs(QTabBar* bar);
+  void OnTabDestroyed(QMdiSubWindow* tab);
   void WatchTabBar();
   void LeaveTiledMode();
   void TileSubWindows(bool horizontal);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CommandTestSupport.h"
 #include "FrameTestSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/shell/RibbonBar.h"
@@ -199,6 +200,41 @@ class TestDeviceTabs : public QObject {
     QTRY_VERIFY(shown->isMaximized());
     QTRY_COMPARE(shown->geometry(), mdi->viewport()->rect());
     shelltest::SaveShot(&frame, "shell_default_layout_after_tiling");
+  }
+
+  // A view the user closed stays closed when General Settings rebuilds the
+  // tree, also when its frame never told the main frame of the close.
+  void aClosedViewStaysClosedAfterGeneralSettings() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\" IgnoreDeviceXML=\"1\"/>");
+    vktest::RegistryScope registry;
+    auto panel = MakeDevice("Control Panel 1", 3);
+    auto frameDevice = MakeDevice("HFC-600", 2);
+    for (auto& d : {panel, frameDevice}) CVkDBHarnwell::GetInstance()->AppendDevice(d);
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    CVkDeviceViewPane* pane = frame.GetDeviceViewPane();
+    for (auto& d : {panel, frameDevice}) QCOMPARE(pane->DbClickTreeItem(pane->FindItem(d)), S_OK);
+    QCOMPARE(t.TabCount(), 2);
+    QCOMPARE(pane->GetTree()->IsOpened(pane->FindItem(panel)), 1);
+    frame.GetDeviceChildFrame(panel)->close();
+    QTRY_COMPARE(t.TabCount(), 1);
+    QCOMPARE(pane->GetTree()->IsOpened(pane->FindItem(panel)), 0);
+    QVERIFY(!panel->IsOpened());
+    vkui::ModalRecorder modal;
+    modal.AnswerModal([](QDialog& d) {
+      d.show();
+      shelltest::Click(d, 1035);  // "Show alarmed device in red": the tree is rebuilt
+      shelltest::Click(d, IDOK);
+      return d.result();
+    });
+    QVERIFY(frame.OnCommand(73));
+    QCoreApplication::processEvents();
+    QCOMPARE(t.TabCount(), 1);
+    QVERIFY(!frame.FindDeviceTab(panel));
+    // The view still open keeps its opened mark through the rebuild.
+    QVERIFY(frame.FindDeviceTab(frameDevice));
+    QCOMPARE(pane->GetTree()->IsOpened(pane->FindItem(frameDevice)), 1);
   }
 
   void closingOneOfTwoTabsSharingAConnectionKeepsIt() {
