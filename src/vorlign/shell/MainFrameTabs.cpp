@@ -227,8 +227,10 @@ void CMainFrame::PaintTabs(QTabBar* bar) {
     painter.setPen(colour.darker(140));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.setPen(GetTabTextColor(colour));
-    QRect textRect = rect.adjusted(6, 0, -22, 0);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+    // The close box stands at the tab's end: its right, or its left when mirrored.
+    const bool mirrored = bar->isRightToLeft();
+    QRect textRect = mirrored ? rect.adjusted(22, 0, -6, 0) : rect.adjusted(6, 0, -22, 0);
+    painter.drawText(textRect, Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft),
                      bar->fontMetrics().elidedText(bar->tabText(i), Qt::ElideRight, textRect.width()));
   }
 }
