@@ -3,6 +3,7 @@
 // connection rules, closing views that share a connection, and the tab
 // commands.
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -165,6 +166,29 @@ class TestDeviceTabs : public QObject {
     QVERIFY(Log().InOrder({"ui:DisconnectDevice:Slot 0", "ui:DisconnectDevice:Slot 3", "ui:ViewConnect:Slot 0",
                            "ui:ViewConnect:Slot 3", "ui:ViewConnect:Panel"}));
     QCOMPARE(frame.GetMdiArea()->viewMode(), QMdiArea::TabbedView);
+  }
+
+  // The program's icon on the main window, the tiled device views and dialogs
+  // (never Qt's logo).
+  void everyWindowCarriesTheProgramsIcon() {
+    frametest::TabRig t;
+    QCOMPARE(t.Create(), 0);
+    CMainFrame& frame = t.Frame();
+    frame.resize(900, 600);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(!QApplication::windowIcon().isNull());
+    const QImage icon = QApplication::windowIcon().pixmap(16, 16).toImage();
+    QCOMPARE(frame.windowIcon().pixmap(16, 16).toImage(), icon);
+    auto slot = MakeDevice("Slot 1", 2);
+    QVERIFY(frame.LoadDevice(slot, true, -1));
+    QVERIFY(frame.LoadDevice(MakeDevice("Slot 2", 2), true, -1));
+    frame.OnTileVertical();
+    QMdiSubWindow* tab = frame.FindDeviceTab(slot);
+    QCOMPARE(tab->windowIcon().pixmap(16, 16).toImage(), icon);
+    QDialog dialog;
+    QCOMPARE(dialog.windowIcon().pixmap(16, 16).toImage(), icon);
+    shelltest::SaveShot(&frame, "shell_tiled_views_icons");
   }
 
   void defaultLayoutAfterTilingShowsTheTabs() {

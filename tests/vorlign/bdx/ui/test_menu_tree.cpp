@@ -4,6 +4,7 @@
 // UI interface that answers as the test says.
 #include <QLabel>
 #include <QToolBar>
+#include <QToolButton>
 #include "ViewTestSupport.h"
 #include "vorlign/bdx/VkMenuCondition.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
@@ -369,13 +370,12 @@ class MenuTreeTest : public QObject {
     MenuTreeRig rig(kStatusPages, type);
     QVERIFY(rig.Configure(true, true, true, ""));
     rig.Load();
-    rig.ui.ui->loadResult = true;
     auto* label = rig.tree.GetToolBar()->findChild<QLabel*>();
     QVERIFY(label);
     rig.tree.OnCommand(Tree::ID_SAVE_TO_FILE);  // refused or not: no file yet
     QCOMPARE(label->text(), QString());
     rig.pair->GetConfiguration()->SetPathName("/srv/offline.cfg");
-    rig.tree.OnCommand(Tree::ID_LOAD_FROM_FILE);
+    rig.tree.OnCommand(Tree::ID_SAVE_TO_FILE);  // the label follows the configuration's file
     QCOMPARE(label->text(), QString("File: offline.cfg"));
     QToolButton* indicator = nullptr;
     for (QToolButton* b : rig.tree.GetToolBar()->findChildren<QToolButton*>())
