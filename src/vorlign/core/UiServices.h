@@ -14,6 +14,10 @@
 
 class CVkDevice;
 
+// The caption of the program's message boxes: its name as the user knows it
+// (the program file's name is in lower case).
+inline constexpr const char* kProgramTitle = "Vorlign";
+
 // Progress of one long operation, observed by a dialog.
 class IProgress {
  public:

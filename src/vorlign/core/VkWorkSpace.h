@@ -65,6 +65,8 @@ class CVkWorkSpace {
   const std::filesystem::path& GetSFPVenderPath() const { return sfpVenderFile_; }
   const std::filesystem::path& GetDownloadRecordFile() const { return downloadRecordFile_; }
   const std::filesystem::path& GetBDXFilesPath() const { return bdxFolder_; }
+  // Tests point the description lookups at a folder of their own.
+  void SetBDXFilesPath(const std::filesystem::path& folder) { bdxFolder_ = folder; }
   const std::filesystem::path& GetBDXZipPath() const { return bdxZip_; }
   const std::filesystem::path& GetTempPath() const { return tempFolder_; }
   const std::string& GetFileVersion() const { return fileVersion_; }

@@ -23,6 +23,9 @@ std::function<bool(const QUrl&)>& OpenUrlSeam() {
 CChildFrame::CChildFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName("ChildFrame");
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // A click into the view makes the frame the key's receiver (F1), also
+  // where the view has no control that takes the focus.
+  setFocusPolicy(Qt::ClickFocus);
   menuPane_ = new QDockWidget(this);
   menuPane_->setObjectName(QString::number(kMenuPaneId));
   // Docked only: the pane never floats.
@@ -80,6 +83,16 @@ void CChildFrame::keyPressEvent(QKeyEvent* e) {
   VK_TRY
     if (device_) OpenHelpFile(device_->GetHelpFilePath());
   VK_CATCH_VOID_IN("ChildFrm", "CChildFrame::PreTranslateMessage()")
+}
+
+bool CChildFrame::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    // Accepted, the key comes to keyPressEvent instead of the main window's help.
+    e->accept();
+    return true;
+  }
+  return QMainWindow::event(e);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* e) {

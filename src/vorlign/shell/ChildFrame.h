@@ -77,6 +77,8 @@ class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {
  protected:
   // F1 opens the device's help file; the key goes no further.
   void keyPressEvent(QKeyEvent* e) override;
+  // F1 inside the frame is the frame's, before the main window's shortcut.
+  bool event(QEvent* e) override;
   // Without a kept layout the pane takes its default width once shown.
   void showEvent(QShowEvent* e) override;
   void SetDevice(const CVkDevicePtr& device) { device_ = device; }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -45,7 +46,9 @@
 #include "vorlign/maintenance/VkAutoRestore.h"
 #include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/InputIdleWatcher.h"
+#include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
@@ -118,6 +121,9 @@ CMainFrame::CMainFrame(Options options)
   if (!options_.clock) options_.clock = [] { return std::chrono::steady_clock::now(); };
   setObjectName("MainFrame");
   setWindowTitle(title_);
+  // Every window of the program, device views and dialogs included, carries its icon.
+  QApplication::setWindowIcon(shellui::ProgramIcon());
+  setWindowIcon(QApplication::windowIcon());
 }
 
 CMainFrame::~CMainFrame() {
@@ -258,6 +264,28 @@ void CMainFrame::ApplyFirstDocking() {
   resizeDocks(docks, heights, Qt::Vertical);
 }
 
+void CMainFrame::ApplyFirstDockSizes() {
+  // Sizes only count once the window has its own: the panes open at start.
+  QList<QDockWidget*> docks;
+  QList<int> widths, heights;
+  for (const PaneRow& row : kPanes) {
+    CDockingPane* pane = GetSpecificPane(row.id);
+    if (!pane || pane->isHidden() || pane->isFloating()) continue;
+    docks << pane;
+    widths << row.width;
+    heights << row.height;
+  }
+  resizeDocks(docks, widths, Qt::Horizontal);
+  resizeDocks(docks, heights, Qt::Vertical);
+}
+
+void CMainFrame::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!firstDocking_) return;
+  firstDocking_ = false;
+  ApplyFirstDockSizes();
+}
+
 HRESULT CMainFrame::Initial() {
   VK_TRY
     Log(LOG_TYPE_INFO, "Start: CMainFrame::Initial()");
@@ -272,7 +300,7 @@ HRESULT CMainFrame::Initial() {
     AttachOnlineUpdatePanes();
     ::AttachConsolePane(*this);
     ApplyFirstDocking();
-    LoadLayout();  // a saved layout overrides the first docking
+    firstDocking_ = !LoadLayout();  // a saved layout overrides the first docking
 
     // The console pane floats at its default rectangle and starts closed,
     // whatever the layout said; so do both online-update panes.
@@ -289,10 +317,7 @@ HRESULT CMainFrame::Initial() {
     CDockingPane* view = panes_[kPaneDeviceView];
     if (!view->isHidden()) view->raise();
 
-    if (ws->GetRightToLeft() != 0) {
-      setLayoutDirection(Qt::RightToLeft);
-      mdi_->setLayoutDirection(Qt::RightToLeft);
-    }
+    if (ws->GetRightToLeft() != 0) ApplyLayoutDirection(Qt::RightToLeft);
 
     if (!idle_) idle_ = std::make_unique<CInputIdleWatcher>(options_.clock);
     StartTimers();
@@ -462,13 +487,22 @@ void CMainFrame::OnWindowDefaultLayout() {
     CDockingPane* alarm = GetSpecificPane(kPaneAlarm);
     CDockingPane* props = GetSpecificPane(kPaneProperties);
     if (!view || !alarm || !props) return;
+    // Tiled views go back to tabs first (their connections with them).
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) DisconnectTiledWnd();
+    if (mdi_->viewMode() != QMdiArea::TabbedView) {
+      mdi_->setViewMode(QMdiArea::TabbedView);
+      WatchTabBar();
+    }
     for (CDockingPane* pane : {alarm, view, props}) pane->setFloating(false);
     addDockWidget(Qt::BottomDockWidgetArea, alarm);
     addDockWidget(Qt::LeftDockWidgetArea, view);
     splitDockWidget(view, props, Qt::Vertical);
     for (CDockingPane* pane : {alarm, view, props}) pane->show();
+    ApplyFirstDockSizes();
     // Each child frame restores its own default layout; the last is maximised.
     QList<QMdiSubWindow*> tabs = mdi_->subWindowList();
+    for (QMdiSubWindow* tab : tabs)
+      if (auto* frame = qobject_cast<CChildFrame*>(tab->widget())) frame->SetDefaultLayout();
     if (!tabs.isEmpty()) tabs.last()->showMaximized();
   VK_CATCH_VOID("CMainFrame::OnWindowDefaultLayout()")
 }
@@ -494,8 +528,20 @@ QString CMainFrame::GetStatusPaneText() const { return statusPane_ ? statusPane_
 void CMainFrame::SetTabDevice(QMdiSubWindow* tab, const CVkDevicePtr& device) {
   if (!tab) return;
   if (tabDevices_.find(tab) == tabDevices_.end())
-    connect(tab, &QObject::destroyed, this, [this, tab] { tabDevices_.erase(tab); });
+    connect(tab, &QObject::destroyed, this, [this, tab] { OnTabDestroyed(tab); });
   tabDevices_[tab] = device;
+}
+
+void CMainFrame::OnTabDestroyed(QMdiSubWindow* tab) {
+  auto it = tabDevices_.find(tab);
+  if (it == tabDevices_.end()) return;
+  const CVkDevicePtr device = it->second;
+  tabDevices_.erase(it);
+  // The view is closed whatever the frame told: its tree item is no longer
+  // opened, so a rebuilt tree does not open it again.
+  for (const auto& [other, shown] : tabDevices_)
+    if (shown == device) return;
+  if (deviceView_ && device) deviceView_->CloseDevice(device);
 }
 
 CVkDevicePtr CMainFrame::GetTabDevice(QMdiSubWindow* tab) const {

@@ -159,6 +159,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetTableViewColor(const CVkDevicePtr& device, int mode);
   // The colour the device's tab is drawn in; invalid when it has no tab.
   QColor GetTabColor(const CVkDevicePtr& device) const;
+  // The text colour on a tab of that colour: the more readable of black and white.
+  static QColor GetTabTextColor(const QColor& background);
   void ShowAllTabView();
   void SetDeviceFrameConnect(const CVkDevicePtr& device);
   void SetDeviceFrameDirectConnect(const CVkDevicePtr& device);
@@ -272,6 +274,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void OnChangePwd();
   void OnOptionsStyle(int id);
   void OnRightToLeft();
+  void ApplyLayoutDirection(Qt::LayoutDirection direction);
   void OnToggleRibbon();
   void OnHelp();
   void OnConsole();
@@ -333,6 +336,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   virtual bool CreateRibbonBar();
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -387,6 +391,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   // The two online-update panes into docks 54 and 55.
   void AttachOnlineUpdatePanes();
   void PaintTabs(QTabBar* bar);
+  void OnTabDestroyed(QMdiSubWindow* tab);
   void WatchTabBar();
   void LeaveTiledMode();
   void TileSubWindows(bool horizontal);
@@ -394,6 +399,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool CreateStatusBar();
   CDockingPane* FindOrCreatePane(int id, const QString& title);
   void ApplyFirstDocking();
+  // The first sizes of the open panes (a new layout, Default Layout).
+  void ApplyFirstDockSizes();
   bool LoadLayout();
   bool SaveLayout();
   void SavePlacement();
@@ -446,6 +453,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool hotPlugStarted_ = false;
   bool closing_ = false;
   bool closed_ = false;
+  // No saved layout: the panes take their first sizes once the window shows.
+  bool firstDocking_ = false;
   // Device registry and tree.
   CVkDeviceViewPane* deviceView_ = nullptr;
   std::atomic<platform::HWND> deviceViewWindow_{0};

@@ -162,27 +162,6 @@ QIcon PictureOf(const QWidget* w, int id) {
   return w->style()->standardIcon(t->picture, nullptr, w);
 }
 
-// The system button's picture: a blue disc with the program's initial.
-QIcon SystemButtonIcon() {
-  QPixmap pixmap(40, 40);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  QRadialGradient gradient(QPointF(16, 14), 24);
-  gradient.setColorAt(0, QColor(120, 170, 230));
-  gradient.setColorAt(1, QColor(30, 70, 140));
-  p.setBrush(gradient);
-  p.setPen(QPen(QColor(20, 50, 110), 1.5));
-  p.drawEllipse(QRectF(2, 2, 36, 36));
-  QFont font = p.font();
-  font.setBold(true);
-  font.setPixelSize(22);
-  p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(QRectF(2, 2, 36, 36), Qt::AlignCenter, "V");
-  return QIcon(pixmap);
-}
-
 QAction* AddCommandItem(QMenu* menu, int id, const QString& text) {
   QAction* action = menu->addAction(text);
   action->setData(id);
@@ -385,7 +364,7 @@ void CMainFrame::BuildSystemMenu() {
   QMenu* file = NewCommandMenu("&File");
   file->setObjectName("SystemMenu");
   AddCommandItem(file, kExit, "E&xit");
-  ribbon_->SetSystemButton(SystemButtonIcon(), file);
+  ribbon_->SetSystemButton(shellui::ProgramIcon(), file);
 }
 
 void CMainFrame::BuildAppearanceMenu() {
@@ -413,7 +392,12 @@ QMenu* CMainFrame::BuildSwitchWindowsMenu() {
     menu->clear();
     int n = 0;
     for (QMdiSubWindow* tab : mdi_->subWindowList()) {
-      QAction* item = menu->addAction(QString("&%1 %2").arg(++n).arg(tab->windowTitle()));
+      // The title the tab shows; a view without one is named after its device.
+      QString title = tab->windowTitle();
+      if (title.isEmpty()) title = QString::fromStdString(GetDeviceViewTitle(GetTabDevice(tab)));
+      if (title.isEmpty() && GetTabDevice(tab)) title = QString::fromStdString(GetTabDevice(tab)->GetAlias());
+      if (title.isEmpty()) title = "(Untitled)";
+      QAction* item = menu->addAction(QString("&%1 %2").arg(++n).arg(title));
       item->setCheckable(true);
       item->setChecked(tab == mdi_->currentSubWindow());
       QPointer<QMdiSubWindow> target(tab);
@@ -623,10 +607,17 @@ void CMainFrame::OnOptionsStyle(int id) {
 
 void CMainFrame::OnRightToLeft() {
   const Qt::LayoutDirection direction = layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
+  ApplyLayoutDirection(direction);
+  CVkWorkSpace::GetInstance()->SetRightToLeft(direction == Qt::RightToLeft ? 1 : 0);
+}
+
+void CMainFrame::ApplyLayoutDirection(Qt::LayoutDirection direction) {
+  // The whole program turns: windows of their own (popup menus, floating
+  // panes, dialogs) take the application's direction, the rest the frame's.
+  QApplication::setLayoutDirection(direction);
   setLayoutDirection(direction);
   if (ribbon_) ribbon_->setLayoutDirection(direction);
   if (mdi_) mdi_->setLayoutDirection(direction);
-  CVkWorkSpace::GetInstance()->SetRightToLeft(direction == Qt::RightToLeft ? 1 : 0);
 }
 
 void CMainFrame::OnToggleRibbon() {
@@ -637,13 +628,20 @@ void CMainFrame::OnHelp() {
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
   const std::filesystem::path file = ws->GetHelpPath() / ws->GetHelpFileName();
   std::error_code ec;
+  const bool found = !ws->GetHelpFileName().empty() && std::filesystem::is_regular_file(file, ec);
   bool opened = false;
-  if (!ws->GetHelpFileName().empty() && std::filesystem::is_regular_file(file, ec)) {
+  if (found) {
     // Handed to the desktop as a file, never through a command line.
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
     opened = options_.openUrl ? options_.openUrl(url) : QDesktopServices::openUrl(url);
   }
-  if (!opened) CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Cannot open the help file [%s].", file.c_str());
+  if (opened) return;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Cannot open the help file [%s].", file.c_str());
+  const QString path = QString::fromStdString(file.string());
+  vkui::MessageBox(this,
+                   found ? QString("Cannot open the help file %1.").arg(path)
+                         : QString("The help file %1 was not found.").arg(path),
+                   shellui::kAppTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CMainFrame::OnConsole() {

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
+#include <cmath>
 
 #include "vkdialog/ModalSeam.h"
 #include "vorlign/core/VkException.h"
@@ -199,6 +200,23 @@ void CMainFrame::WatchTabBar() {
   connect(bar, &QTabBar::currentChanged, this, [this] { ShowAllTabView(); });
 }
 
+namespace {
+// Relative luminance of a colour (sRGB).
+double MainFrameTabsLuminance(const QColor& c) {
+  auto channel = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+}  // namespace
+
+QColor CMainFrame::GetTabTextColor(const QColor& background) {
+  // Black or white, whichever stands out more from the tab's colour.
+  const double l = MainFrameTabsLuminance(background);
+  return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void CMainFrame::PaintTabs(QTabBar* bar) {
   QPainter painter(bar);
   const QList<QMdiSubWindow*> tabs = mdi_->subWindowList(QMdiArea::CreationOrder);
@@ -212,9 +230,11 @@ void CMainFrame::PaintTabs(QTabBar* bar) {
     painter.fillRect(rect, colour);
     painter.setPen(colour.darker(140));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    painter.setPen(bar->palette().color(QPalette::WindowText));
-    QRect textRect = rect.adjusted(6, 0, -22, 0);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+    painter.setPen(GetTabTextColor(colour));
+    // The close box stands at the tab's end: its right, or its left when mirrored.
+    const bool mirrored = bar->isRightToLeft();
+    QRect textRect = mirrored ? rect.adjusted(22, 0, -6, 0) : rect.adjusted(6, 0, -22, 0);
+    painter.drawText(textRect, Qt::AlignVCenter | (mirrored ? Qt::AlignRight : Qt::AlignLeft),
                      bar->fontMetrics().elidedText(bar->tabText(i), Qt::ElideRight, textRect.width()));
   }
 }

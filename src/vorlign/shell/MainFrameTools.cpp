@@ -101,7 +101,7 @@ void CMainFrame::OnOfflineConfiguration() {
                         VkBDXData::LoadSSSCCtrlCfgBDF(folder / "SCMelkoVT_1.0.0.xml", smallScale);
     if (!loaded) {
       UiServices().MessageBox("Failed to load BDX file of system controller",
-                              CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
+                              kProgramTitle, MB_OK);
       return;
     }
     CVkDlgSelectCfgDevType::ModelMap models;

@@ -41,11 +41,10 @@ CRibbonBar::CRibbonBar(QWidget* parent) : QTabWidget(parent) {
   rightLayout_->setContentsMargins(0, 0, 4, 0);
   rightLayout_->setSpacing(2);
   setCornerWidget(rightCorner_, Qt::TopRightCorner);
-  // Double-clicking a tab minimises or restores; a click on a tab of the
-  // minimised bar brings its page back.
-  connect(tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int) { SetMinimized(!minimized_); });
-  connect(tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-    if (minimized_ && index >= 0) SetMinimized(false);
+  // Double-clicking a tab minimises or restores; a single click only selects
+  // the tab (the tab bar sends a click after the double-click too).
+  connect(tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int index) {
+    if (index >= 0) SetMinimized(!minimized_);
   });
 }
 

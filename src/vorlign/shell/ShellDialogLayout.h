@@ -1,7 +1,9 @@
 #pragma once
 // Controls of the shell's dialogs placed by dialog units.
+#include <QIcon>
 #include <QRect>
 
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,5 +24,11 @@ QLineEdit* AddEdit(vkui::DialogBase& dialog, int id, const QRect& dlu, bool pass
 void AddOkCancel(vkui::DialogBase& dialog, const QRect& okDlu, const QRect& cancelDlu);
 // Sizes the dialog to its template.
 void SetTemplateSize(vkui::DialogBase& dialog, int widthDlu, int heightDlu);
+// The program's icon (a blue disc with its initial): the system button and
+// every window of the program.
+QIcon ProgramIcon();
+// A file dialog's list wide enough that its column titles and names show in
+// full (Qt's own dialog starts with narrow columns).
+void FitFileDialogColumns(QFileDialog& dialog);
 
 }  // namespace shellui

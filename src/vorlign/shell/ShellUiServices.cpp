@@ -1,7 +1,9 @@
 #include "vorlign/shell/ShellUiServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStringList>
@@ -12,6 +14,7 @@
 #include "vkdialog/ThreadHandover.h"
 #include "vorlign/shell/DlgSelectSerialPort.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
+#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace {
 
@@ -131,12 +134,44 @@ bool CShellUiServices::SelectSerialPort(const std::vector<uint32_t>& ports, std:
   return picked;
 }
 
+std::unique_ptr<QFileDialog> CShellUiServices::MakeFileDialog(bool open, const std::string& title,
+                                                              const std::string& initialPath, const QString& filters) {
+  const QFileDialog::AcceptMode mode = open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave;
+  auto dialog = std::make_unique<QFileDialog>(QApplication::activeWindow(), QString::fromStdString(title));
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog->setNameFilters(filters.split(";;", Qt::SkipEmptyParts));
+  dialog->setViewMode(QFileDialog::Detail);
+  if (!initialPath.empty()) {
+    const QFileInfo file(QString::fromStdString(initialPath));
+    if (file.isDir()) {
+      dialog->setDirectory(file.absoluteFilePath());
+    } else {
+      if (file.dir().exists()) dialog->setDirectory(file.absolutePath());
+      dialog->selectFile(file.fileName());
+    }
+  }
+  shellui::FitFileDialogColumns(*dialog);
+  return dialog;
+}
+
+namespace {
+// The chosen path; empty when cancelled.
+QString RunFileDialog(QFileDialog::AcceptMode mode, const std::string& title, const std::string& initialPath,
+                      const QString& filters, QString* selectedFilter) {
+  std::unique_ptr<QFileDialog> dialog =
+      CShellUiServices::MakeFileDialog(mode == QFileDialog::AcceptOpen, title, initialPath, filters);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+  if (selectedFilter) *selectedFilter = dialog->selectedNameFilter();
+  return dialog->selectedFiles().first();
+}
+}  // namespace
+
 bool CShellUiServices::OpenFileDialog(const std::string& title, const std::string& filter,
                                       const std::string& initialPath, std::string& chosen) {
   QString path;
   RunOnGuiThread([&] {
-    path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                        QString::fromStdString(initialPath), ToQtFilter(filter));
+    path = RunFileDialog(QFileDialog::AcceptOpen, title, initialPath, ToQtFilter(filter), nullptr);
   });
   if (path.isEmpty()) return false;
   chosen = path.toStdString();
@@ -147,8 +182,7 @@ bool CShellUiServices::SaveFileDialog(const std::string& title, const std::strin
                                       const std::string& initialPath, std::string& chosen) {
   QString path;
   RunOnGuiThread([&] {
-    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                        QString::fromStdString(initialPath), ToQtFilter(filter));
+    path = RunFileDialog(QFileDialog::AcceptSave, title, initialPath, ToQtFilter(filter), nullptr);
   });
   if (path.isEmpty()) return false;
   chosen = path.toStdString();
@@ -161,8 +195,7 @@ bool CShellUiServices::SaveFileDialogWithFilter(const std::string& title, const 
   const QString filters = ToQtFilter(filter);
   QString selected;
   RunOnGuiThread([&] {
-    path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                        QString::fromStdString(initialPath), filters, &selected);
+    path = RunFileDialog(QFileDialog::AcceptSave, title, initialPath, filters, &selected);
   });
   if (path.isEmpty()) return false;
   const int index = filters.split(";;").indexOf(selected);

@@ -3,8 +3,11 @@
 // boxes through the kit's modal seam, file dialogs and progress. A call from
 // another thread is handed to the GUI thread and waited for.
 #include <QObject>
+#include <memory>
 
 #include "vorlign/core/UiServices.h"
+
+class QFileDialog;
 
 class CShellUiServices : public QObject, public IUiServices {
   Q_OBJECT
@@ -25,6 +28,9 @@ class CShellUiServices : public QObject, public IUiServices {
   // Shown with CDlgSelectSerialPort; Cancel is no port.
   bool SelectSerialPort(const std::vector<uint32_t>& ports, std::string& chosen) override;
 
+  // The file dialog the services show (open or save), before it runs.
+  static std::unique_ptr<QFileDialog> MakeFileDialog(bool open, const std::string& title,
+                                                     const std::string& initialPath, const QString& filters);
   // "Text (*.txt)|*.txt|All (*.*)|*.*||" as a Qt filter.
   static QString ToQtFilter(const std::string& filter);
 

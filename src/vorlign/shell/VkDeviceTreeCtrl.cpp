@@ -319,6 +319,8 @@ void CVkDeviceTreeCtrl::SelectItem(HTREEITEM item) {
 bool CVkDeviceTreeCtrl::OnExpandButton(const QPoint& pos, HTREEITEM item) const {
   if (!item || item->childCount() == 0) return false;
   const QRect r = visualItemRect(item);
+  // The button stands before the item: at its right when mirrored.
+  if (isRightToLeft()) return pos.x() > r.right() && pos.x() <= r.right() + indentation();
   return pos.x() < r.left() && pos.x() >= r.left() - indentation();
 }
 

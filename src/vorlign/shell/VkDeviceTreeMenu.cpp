@@ -53,7 +53,7 @@ void LogInfo(const char* format, const std::string& alias) {
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, format, alias.c_str());
 }
 
-std::string ProgramName() { return CVkWorkSpace::GetInstance()->GetProgramName(); }
+std::string ProgramName() { return kProgramTitle; }
 
 struct SaveFilter {
   const char* filter;

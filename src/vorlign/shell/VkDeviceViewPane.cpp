@@ -643,8 +643,12 @@ HRESULT CVkDeviceViewPane::InsertDeviceItem(const CVkDevicePtr& device) {
     if (!device) return E_FAIL;
     if (FindItem(device)) return S_OK;
     HTREEITEM parent = FindParentDeviceItem(device);
-    if (!parent && IsInsertable(device)) parent = InsertParentItem(device);
-    return InsertDeviceItem(parent, device);
+    const bool newGroup = !parent && IsInsertable(device);
+    if (newGroup) parent = InsertParentItem(device);
+    const HRESULT result = InsertDeviceItem(parent, device);
+    // A group made for a device found now opens, as the groups of a rebuilt tree do.
+    if (newGroup && parent) ExpandRootItem(parent);
+    return result;
   VK_CATCH_RETURN("CVkDeviceViewPane::InsertDeviceItem()", E_FAIL)
 }
 

@@ -45,8 +45,10 @@ CVkDlgAbout::CVkDlgAbout(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   bold.setBold(true);
   bold.setPixelSize(18);
   version->setFont(bold);
-  shellui::AddStatic(*this, IDC_REVISION, QString::fromStdString("Revision " + ws->GetBuildNumber() + "\n"),
-                     QRect(40, 27, 150, 10));
+  QLabel* revision = shellui::AddStatic(
+      *this, IDC_REVISION, QString::fromStdString("Revision " + ws->GetBuildNumber() + "\n"), QRect(40, 27, 150, 10));
+  // The text's line break would centre two lines in a one-line field and cut both.
+  revision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QLabel* notice = shellui::AddStatic(*this, IDC_NOTICE, kNotice, QRect(40, 38, 150, 18));
   notice->setWordWrap(true);
   AddLink(*this, IDC_WEB_LINK, kWebSite, QRect(40, 58, 150, 9));

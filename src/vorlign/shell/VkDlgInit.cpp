@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "vkdialog/UpDownCtrl.h"
 #include "vorlign/alarms/ui/DlgSysAlarmDefine.h"
@@ -110,7 +111,9 @@ QCheckBox* CVkDlgInit::Box(int id) const { return findControl<QCheckBox>(id); }
 void CVkDlgInit::OnInitDialog() {
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
   CVkAuthority* authority = CVkAuthority::GetInstance();
-  logLevel_->setCurrentIndex(CLogFile::GetInstance()->GetLogLevel() - 1);
+  // A workspace without a level (0: every type written) shows the lowest.
+  shownLogLevel_ = std::clamp(CLogFile::GetInstance()->GetLogLevel(), 1, 5) - 1;
+  logLevel_->setCurrentIndex(shownLogLevel_);
   Box(IDC_DEMO_MODE)->setChecked(ws->GetWorkMode() != 0);
   Box(IDC_LOAD_DEVICES)->setChecked(ws->GetIgnoreDeviceXML() != 1);
   Box(IDC_ALARMS_IN_RED)->setChecked(ws->GetShowAlarmInRed() != 0);
@@ -204,7 +207,7 @@ void CVkDlgInit::OnOK() {
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
   CVkAuthority* authority = CVkAuthority::GetInstance();
   OnMinutesChanged();
-  CLogFile::GetInstance()->SetLogLevel(logLevel_->currentIndex() + 1);
+  if (logLevel_->currentIndex() != shownLogLevel_) CLogFile::GetInstance()->SetLogLevel(logLevel_->currentIndex() + 1);
   const bool demo = Box(IDC_DEMO_MODE)->isChecked();
   if (demo != (ws->GetWorkMode() != 0))
     MessageBox("The work mode changed. Please restart Vorlign.", shellui::kAppTitle, MB_OK);

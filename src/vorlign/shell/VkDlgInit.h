@@ -55,6 +55,9 @@ class CVkDlgInit : public vkui::DialogBase {
   void OnMinutesChanged();
 
   QComboBox* logLevel_ = nullptr;
+  // The item shown at opening: the stored level is written back only when
+  // the user picked another.
+  int shownLogLevel_ = -1;
   QLineEdit* minutesEdit_ = nullptr;
   int minutes_ = 5;
   bool correcting_ = false;

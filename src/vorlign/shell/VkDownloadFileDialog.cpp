@@ -5,9 +5,11 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QTreeView>
+#include <algorithm>
 
 #include "vorlign/core/VkTool.h"
 #include "vorlign/devices/FlashImageFile.h"
+#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace {
 
@@ -145,9 +147,13 @@ CVkDownloadFileDialog::CVkDownloadFileDialog(bool openFile, const QString& defau
   RefreshColumns();
   connect(this, &QFileDialog::currentChanged, this, [this](const QString&) { RefreshColumns(); });
   connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) { RefreshColumns(); });
+  shellui::FitFileDialogColumns(*this);
   if (auto* view = findChild<QTreeView*>("treeView")) {
-    view->header()->resizeSection(CVkDownloadColumnsModel::kVersionColumn, 70);
-    view->header()->resizeSection(CVkDownloadColumnsModel::kTypeColumn, 250);
+    QHeaderView* header = view->header();
+    header->resizeSection(CVkDownloadColumnsModel::kVersionColumn,
+                          std::max(70, header->sectionSize(CVkDownloadColumnsModel::kVersionColumn)));
+    header->resizeSection(CVkDownloadColumnsModel::kTypeColumn,
+                          std::max(250, header->sectionSize(CVkDownloadColumnsModel::kTypeColumn)));
   }
 }
 

@@ -61,15 +61,20 @@ class CVkTreeCtrl::Delegate : public QStyledItemDelegate {
     if (entry != -1) color = vkui::ToQColor(static_cast<COLORREF>(entry));
     painter->save();
     painter->setFont(font);
+    // Right to left, the text starts at the rectangle's right edge.
+    const bool mirrored = opt.direction == Qt::RightToLeft;
     if (selected) {
       const QFontMetrics fm(font);
-      const QRect back(textRect.left(), textRect.top(), std::min(fm.horizontalAdvance(text) + 4, textRect.width()),
+      const int width = std::min(fm.horizontalAdvance(text) + 4, textRect.width());
+      const QRect back(mirrored ? textRect.right() + 1 - width : textRect.left(), textRect.top(), width,
                        textRect.height());
       painter->fillRect(back, vkui::ToQColor(kSelectedBack));
       color = vkui::ToQColor(kSelectedText);
     }
     painter->setPen(color);
-    painter->drawText(textRect.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const QRect inner = mirrored ? textRect.adjusted(0, 1, -2, 0) : textRect.adjusted(2, 1, 0, 0);
+    painter->drawText(inner, QStyle::visualAlignment(opt.direction, Qt::AlignLeft) | Qt::AlignVCenter |
+                                 Qt::TextSingleLine, text);
     painter->restore();
   }
 

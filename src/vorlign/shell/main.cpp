@@ -22,8 +22,20 @@ void OnTerminationSignal(int) {
   (void)n;
 }
 
+// From the start: a signal that comes while the window is being built waits
+// in the pipe and closes the window once the program's loop runs.
+bool CatchTerminationSignals() {
+  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  return true;
+}
+
 void CloseOnSignals(CMainFrame* frame) {
-  if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, frame);
   QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
     char buffer[16];
@@ -31,12 +43,6 @@ void CloseOnSignals(CMainFrame* frame) {
     }
     frame->close();
   });
-  struct sigaction sa {};
-  sa.sa_handler = OnTerminationSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
 }
 
 }  // namespace
@@ -52,11 +58,12 @@ int main(int argc, char** argv) {
     vkui::SetModalSeam(&console);
   }
 
+  const bool signalsCaught = CatchTerminationSignals();
   CHarnwellApp app;
   if (!app.InitInstance()) return 1;
   CMainFrame* frame = app.GetMainFrame();
   QObject::connect(frame, &CMainFrame::frameClosed, &qapp, &QCoreApplication::quit, Qt::QueuedConnection);
-  CloseOnSignals(frame);
+  if (signalsCaught) CloseOnSignals(frame);
   int rc = qapp.exec();
   app.ExitInstance();
   vkui::SetModalSeam(nullptr);

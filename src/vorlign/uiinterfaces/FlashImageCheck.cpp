@@ -10,6 +10,6 @@ bool ReadFlashImageInfo(const std::string& path, FLASH_IMAGE_INFO& info) {
   const auto result = VkFlashImage::ReadFile(path, info, &error);
   if (result == VkFlashImage::Result::Ok) return true;
   UiServices().MessageBox(VkFlashImage::MainFrameMessage(result, path, error),
-                          CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
+                          kProgramTitle, MB_OK);
   return false;
 }

@@ -79,7 +79,7 @@ bool CVkHASystemCtrlUIInterface::UsesSmallScalePane(const CVkHASystemcontroller&
 }
 
 int CVkHASystemCtrlUIInterface::Box(const std::string& text, unsigned type) {
-  return UiServices().MessageBox(text, CVkWorkSpace::GetInstance()->GetProgramName(), type);
+  return UiServices().MessageBox(text, kProgramTitle, type);
 }
 
 // --- titles and alarm texts -----------------------------------------------------------------

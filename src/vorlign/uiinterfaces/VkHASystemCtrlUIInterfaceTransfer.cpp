@@ -332,7 +332,9 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
   if (!active || !active->IsConfigurationModified()) return true;
   auto model = pair->GetConfiguration();
   const bool send = pair->IsActive() && model && model->IsOnlineUpdating();
-  const std::string ip = active->GetIPAddress();
+  // An offline controller has no address: it is named by its own name.
+  std::string ip = active->GetIPAddress();
+  if (ip.empty()) ip = pair->GetAlias();
   std::string subject;
   switch (KindOf(*pair)) {
     case ControllerKind::Saltor1500:
@@ -345,7 +347,8 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
       subject = "System Controller";
       break;
   }
-  const std::string question = "The Configuration for the " + subject + " " + ip + " has been Changed. " +
+  const std::string question = "The Configuration for the " + subject + (ip.empty() ? "" : " " + ip) +
+                               " has been Changed. " +
                                (send ? "Send it to the Board?" : "Save it to a local file?");
   const int answer = Box(question, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;

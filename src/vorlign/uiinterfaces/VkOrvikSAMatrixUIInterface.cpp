@@ -114,7 +114,7 @@ bool CVkOrvikSAMatrixUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devi
     auto pair = matrix->GetSAHAZarn();
     if (!pair || !pair->GetActiveZarn()) return true;
     if (COrvikUiTools::CharacterCount(newValue) >= kMaxNameCharacters) {
-      UiServices().MessageBox("The maximum length of name is 64.", CVkWorkSpace::GetInstance()->GetProgramName(),
+      UiServices().MessageBox("The maximum length of name is 64.", kProgramTitle,
                               MB_OK);
       return false;
     }

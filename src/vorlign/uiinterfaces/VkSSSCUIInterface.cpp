@@ -273,7 +273,7 @@ bool CVkSSSCUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
 
 bool CVkSSSCUIInterface::IsNameTooLong(const std::string& name, const std::string& refusal) {
   if (SSSCUiCharacterCount(name) < kSSSCUiMaxNameLength) return false;
-  UiServices().MessageBox(refusal, CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
+  UiServices().MessageBox(refusal, kProgramTitle, MB_OK);
   return true;
 }
 

@@ -190,7 +190,7 @@ bool CVkTellanInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
   auto pair = PairOf(device);
   if (!pair || !pair->GetActiveFrameController()) return true;
   if (TellanUiCharacterCount(newValue) >= kTellanUiMaxNameLength) {
-    UiServices().MessageBox("The maximum length of name is 64.", CVkWorkSpace::GetInstance()->GetProgramName(), MB_OK);
+    UiServices().MessageBox("The maximum length of name is 64.", kProgramTitle, MB_OK);
     return false;
   }
   pair->SetAlias(newValue);

@@ -22,7 +22,11 @@ class Device : public vktest::FakeDevice {
   }
   std::string GetBDXType() const override { return bdxType; }
   std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override { return pane; }
+  std::string GetHelpFilePath() override { return help; }
+  bool IsVirtualController() override { return virtualController; }
+  bool virtualController = false;
   std::string bdxType = "TYPE_1.0";
+  std::string help;
   std::shared_ptr<VkBDXData::CVkBDXPane> pane = std::make_shared<VkBDXData::CVkBDXPane>("TYPE_1.0");
 };
 

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
 
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ScriptedUiServices.h"
@@ -131,6 +134,66 @@ class TestClose : public QObject {
 
   // Diagnostic Information: snapshot.xml holds the device list as it was when
   // the command ran, packed with the log, workspace and template folders.
+  // The program itself, on a fresh machine, told to stop while its window is
+  // open: the same orderly close as Exit, its files written, the log ending
+  // with the close.
+  void sigtermClosesTheRunningProgramInOrder() {
+#ifndef VK_VORLIGN_PROGRAM
+    QSKIP("the program is not built");
+#else
+    QTemporaryDir home(QDir::tempPath() + "/vorlign-sigterm-XXXXXX");
+    const std::filesystem::path base = home.path().toStdString();
+    const std::filesystem::path data = base / "data" / "Kova" / "Vorlign";
+    const std::filesystem::path workspace = data / "WorkSpace";
+    shelltest::WriteFile(workspace / "WorkSpace.xml",
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n<Configure WorkMode=\"1\"/>\n"
+                         "</workspace>\n");
+    std::filesystem::create_directories(base / "config");
+    std::filesystem::create_directories(base / "run");
+    std::filesystem::permissions(base / "run", std::filesystem::perms::owner_all);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", QString::fromStdString((base / "data").string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((base / "config").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString((base / "run").string()));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(VK_VORLIGN_PROGRAM, {});
+    QVERIFY(program.waitForStarted(60000));
+    // Up once the frame has started its discovery (a generous bound: a loaded machine).
+    auto log = [&data] {
+      std::string text;
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(data / "VlgLog", ec))
+        if (entry.path().extension() == ".txt") text += shelltest::ReadFile(entry.path());
+      return text;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(log().find("End: CMainFrame::OnCreate()") != std::string::npos, 180000);
+    for (const char* name : {"VirtualDevices.xml", "WorkspaceLayout.xml"})
+      QVERIFY2(!std::filesystem::exists(workspace / name), name);  // written by the close only
+    program.terminate();  // SIGTERM
+    QVERIFY2(program.waitForFinished(180000), program.readAll().constData());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    for (const char* name : {"WorkSpace.xml", "VirtualDevices.xml", "WorkspaceLayout.xml"})
+      QVERIFY2(std::filesystem::exists(workspace / name), name);
+    // Every step of the close in order, then nothing but the log's own last line.
+    std::vector<std::string> lines;
+    std::istringstream in(log());
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line != "\r") lines.push_back(line);
+    size_t at = 0;
+    for (const std::string& line : lines)
+      if (at < std::size(kInfoLines) && line.find(kInfoLines[at]) != std::string::npos) ++at;
+    QCOMPARE(at, std::size(kInfoLines));
+    QVERIFY(lines.size() >= 2);
+    QVERIFY2(lines[lines.size() - 2].find("End: CMainFrame::OnClose()") != std::string::npos,
+             lines[lines.size() - 2].c_str());
+    QVERIFY2(lines.back().find("Vorlign stop log") != std::string::npos, lines.back().c_str());
+#endif
+  }
+
   void diagnosticArchiveHoldsTheSnapshot() {
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);

@@ -184,7 +184,22 @@ class TestConsolesAndDialogs : public QObject {
     QCOMPARE(modal.Modals().size(), size_t(1));
     QCOMPARE(modal.Modals()[0].className, QString("CVkDlgAbout"));
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     shelltest::SaveShot(&dialog, "shell_about");
+    // No line of text is cut at its field's top or bottom.
+    for (int id : {CVkDlgAbout::IDC_VERSION, CVkDlgAbout::IDC_REVISION, CVkDlgAbout::IDC_NOTICE}) {
+      QLabel* label = dialog.findControl<QLabel>(id);
+      const QImage image = label->grab().toImage();
+      int top = -1;
+      int bottom = -1;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (QColor(image.pixel(x, y)).lightness() < 128) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
+      QVERIFY2(top > 0 && bottom < image.height() - 1, qPrintable(label->text()));
+    }
   }
 
   void anEmptyModelMapOffersOnlySaltor3000() {

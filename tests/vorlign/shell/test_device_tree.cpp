@@ -168,6 +168,32 @@ class TestDeviceTree : public QObject {
     QCOMPARE(tree.topLevelItemCount(), 2);
   }
 
+  // Devices found after the tree was built (a first start): their groups open
+  // as a rebuilt tree's do; a group the user closed stays closed.
+  void groupsOfFoundDevicesOpen_data() {
+    QTest::addColumn<int>("level");
+    QTest::newRow("one level") << 0;
+    QTest::newRow("two levels") << 1;
+  }
+
+  void groupsOfFoundDevicesOpen() {
+    QFETCH(int, level);
+    CVkWorkSpace::GetInstance()->SetTreeLevel(level);
+    Rig rig;
+    rig.pane->ReloadDeviceTree();
+    QCOMPARE(rig.tree().topLevelItemCount(), 0);
+    auto alpha = Make("Alpha", "10.0.0.9", 7);
+    QCOMPARE(rig.pane->InsertDeviceItem(alpha), S_OK);
+    HTREEITEM frames = rig.Group("Frames");
+    QVERIFY(frames);
+    QVERIFY(frames->isExpanded());
+    frames->setExpanded(false);
+    QCOMPARE(rig.pane->InsertDeviceItem(Make("Bravo", "10.0.0.2", 7)), S_OK);
+    QVERIFY(!frames->isExpanded());
+    QCOMPARE(rig.pane->InsertDeviceItem(Make("Delta", "10.0.0.1", 9)), S_OK);
+    QVERIFY(rig.Group("Routers")->isExpanded());
+  }
+
   void twoLevelsAndTheDisplayFilter() {
     Rig rig;
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();

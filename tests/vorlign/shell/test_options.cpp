@@ -95,6 +95,41 @@ class TestOptions : public QObject {
     QVERIFY(modal.Boxes().empty());  // the work mode did not change
   }
 
+  void logLevelShowsTheStoredLevelAndKeepsIt_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("chosen");  // -1: left as shown
+    QTest::addColumn<int>("written");
+    QTest::newRow("fresh workspace, untouched") << 0 << 0 << -1 << 0;
+    QTest::newRow("fresh workspace, Warning chosen") << 0 << 0 << 3 << 4;
+    QTest::newRow("fresh workspace, changed and changed back") << 0 << 0 << 0 << 0;
+    QTest::newRow("Debug, untouched") << 2 << 1 << -1 << 2;
+    QTest::newRow("Information, Error chosen") << 3 << 2 << 4 << 5;
+    QTest::newRow("Error, untouched") << 5 << 4 << -1 << 5;
+  }
+
+  void logLevelShowsTheStoredLevelAndKeepsIt() {
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    QFETCH(int, chosen);
+    QFETCH(int, written);
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    ws->SetLogLevel(stored);
+    vkui::ModalRecorder modal;
+    CVkDlgInit dialog(nullptr);
+    dialog.show();
+    auto* level = dialog.findControl<QComboBox>(1020);
+    QCOMPARE(level->currentIndex(), shown);
+    QVERIFY(!level->currentText().isEmpty());
+    if (chosen >= 0) {
+      // Picked by the user, away and back where the row says so.
+      level->setCurrentIndex(chosen == shown ? (shown + 1) % 5 : chosen);
+      if (chosen == shown) level->setCurrentIndex(chosen);
+    }
+    shelltest::Click(dialog, IDOK);
+    QCOMPARE(ws->GetLogLevel(), written);
+  }
+
   void editSystemAlarmTypesRunsItsDialog() {
     vkui::ModalRecorder modal;
     CVkDlgInit dialog(nullptr);

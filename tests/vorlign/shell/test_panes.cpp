@@ -117,6 +117,26 @@ class TestPanes : public QObject {
     QVERIFY(log.empty());
   }
 
+  // A first start (no saved layout): the open panes take their first sizes in
+  // the window as shown, and the device groups are open.
+  void firstStartGivesThePanesTheirSizes() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.resize(1600, 1000);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_COMPARE(frame.GetSpecificPane(51)->height(), 220);
+    QCOMPARE(frame.GetSpecificPane(50)->width(), 280);
+    QCOMPARE(frame.GetSpecificPane(52)->width(), 280);
+    shelltest::SaveShot(&frame, "shell_first_start_panes");
+    // Moved by the user, then Default Layout: the first sizes again.
+    frame.resizeDocks({frame.GetSpecificPane(51)}, {400}, Qt::Vertical);
+    QTRY_VERIFY(frame.GetSpecificPane(51)->height() > 300);
+    QVERIFY(frame.OnCommand(CMainFrame::ID_WINDOW_DEFAULT_LAYOUT));
+    QTRY_COMPARE(frame.GetSpecificPane(51)->height(), 220);
+  }
+
   void defaultLayoutDocksTheThreePanes() {
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QtTest>
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/shell/ChildFrame.h"
+#include "vorlign/shell/VkDeviceViewPane.h"
 
 namespace {
 
@@ -113,6 +115,7 @@ class TestRibbon : public QObject {
     shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/><Options StyleINI=\"OFFICE2007SILVER.INI\"/>");
     CVkWorkSpace::GetInstance()->SetWorkMode(0);
     CVkWorkSpace::GetInstance()->SetRightToLeft(0);
+    QApplication::setLayoutDirection(Qt::LeftToRight);  // a test that turned the program leaves it so
     shelltest::ResetAuthority(0);
   }
 
@@ -234,14 +237,17 @@ class TestRibbon : public QObject {
     QMdiSubWindow* second = mdi->addSubWindow(new QWidget);
     second->setWindowTitle("Frame B");
     second->show();
+    QMdiSubWindow* untitled = mdi->addSubWindow(new QWidget);  // a view that has no title
+    untitled->show();
     mdi->setActiveSubWindow(second);
     QVERIFY(shelltest::Control(frame, 79)->isEnabled());
     QVERIFY(shelltest::Control(frame, 81)->isEnabled());
     // Switch Windows lists the tabs, the current one checked, and goes there.
     QMenu* list = shelltest::Control(frame, 81)->menu();
     QMetaObject::invokeMethod(list, "aboutToShow");
-    QCOMPARE(list->actions().size(), 2);
+    QCOMPARE(list->actions().size(), 3);
     QCOMPARE(list->actions()[0]->text(), QString("&1 Frame A"));
+    QCOMPARE(list->actions()[2]->text(), QString("&3 (Untitled)"));
     QVERIFY(list->actions()[1]->isChecked());
     list->actions()[0]->trigger();
     QCOMPARE(mdi->currentSubWindow(), first);
@@ -290,6 +296,45 @@ class TestRibbon : public QObject {
     QTabBar* tabs = frame.GetRibbonBar()->tabBar();
     QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QVERIFY(!frame.GetRibbonBar()->IsMinimized());
+    QVERIFY(shelltest::Control(frame, 72)->isChecked());
+  }
+
+  void aDoubleClickTogglesTheRibbonAndAClickOnlySelects() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    CRibbonBar* ribbon = frame.GetRibbonBar();
+    QTabBar* tabs = ribbon->tabBar();
+    // What a real double click delivers: press, release, double click, release.
+    auto doubleClick = [tabs](int index) {
+      const QPoint at = tabs->tabRect(index).center();
+      QTest::mousePress(tabs, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(tabs, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(tabs, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(tabs, Qt::LeftButton, {}, at);
+    };
+    auto click = [tabs](int index) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center(), 600); };
+    doubleClick(0);
+    QVERIFY(ribbon->IsMinimized());
+    QCOMPARE(frame.GetCommandUI(72).checked, 0);
+    // A click on another tab of the minimised ribbon selects it and nothing more.
+    click(1);
+    QCOMPARE(ribbon->currentIndex(), 1);
+    QVERIFY(ribbon->IsMinimized());
+    QCOMPARE(frame.GetCommandUI(72).checked, 0);
+    doubleClick(1);
+    QVERIFY(!ribbon->IsMinimized());
+    QCOMPARE(frame.GetCommandUI(72).checked, 1);
+    // Minimised through View's tick: a click keeps it so, and the tick agrees.
+    QVERIFY(frame.OnCommand(72));
+    QVERIFY(ribbon->IsMinimized());
+    click(2);
+    QVERIFY(ribbon->IsMinimized());
+    QVERIFY(!shelltest::Control(frame, 72)->isChecked());
+    doubleClick(2);
+    QVERIFY(!ribbon->IsMinimized());
     QVERIFY(shelltest::Control(frame, 72)->isChecked());
   }
 
@@ -418,10 +463,15 @@ class TestRibbon : public QObject {
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     shelltest::WriteWorkspace("<Configure WorkMode=\"0\" HelpFile=\"missing.chm\"/>");
     ws->LoadWorkSpace();
+    vkui::ModalRecorder modal;
     QTest::keyClick(&frame, Qt::Key_F1);
     QVERIFY(opened.empty());  // no such file: nothing is opened
     const std::string missing = (ws->GetHelpPath() / "missing.chm").string();
     QVERIFY(shelltest::LogText().find("Cannot open the help file [" + missing + "].") != std::string::npos);
+    // The user is told which file is missing.
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text, QString::fromStdString("The help file " + missing + " was not found."));
+    QCOMPARE(modal.Boxes()[0].caption, QString("Vorlign"));
     // The file is there but the desktop cannot open it: logged as well.
     const std::string name = "vorlign-f1-" + std::to_string(::getpid()) + ".html";
     const bool folderWasThere = std::filesystem::exists(ws->GetHelpPath());
@@ -433,6 +483,9 @@ class TestRibbon : public QObject {
     QCOMPARE(opened[0].toLocalFile().toStdString(), (ws->GetHelpPath() / name).string());
     QVERIFY(shelltest::LogText().find("Cannot open the help file [" + (ws->GetHelpPath() / name).string() + "].") !=
             std::string::npos);
+    QCOMPARE(modal.Boxes().size(), size_t(2));
+    QCOMPARE(modal.Boxes()[1].text,
+             QString::fromStdString("Cannot open the help file " + (ws->GetHelpPath() / name).string() + "."));
     std::filesystem::remove(ws->GetHelpPath() / name);
     if (!folderWasThere) std::filesystem::remove(ws->GetHelpPath());
   }
@@ -449,12 +502,20 @@ class TestRibbon : public QObject {
     QCOMPARE(frame.GetRibbonBar()->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(CVkWorkSpace::GetInstance()->GetRightToLeft(), 1);
     QVERIFY(MenuItem(frame, 32803)->isChecked());
+    // The whole window turns: panes, the tree inside, popup menus, floating panes.
+    for (int pane : {50, 51, 52, 53}) QVERIFY(frame.GetSpecificPane(pane)->isRightToLeft());
+    QVERIFY(frame.GetDeviceViewPane()->findChild<QTreeWidget*>()->isRightToLeft());
+    QVERIFY(qobject_cast<QMenu*>(MenuItem(frame, 32803)->parent())->isRightToLeft());
+    QMenu popup;
+    QVERIFY(popup.isRightToLeft());
     frame.resize(1000, 600);
     frame.show();
     shelltest::SaveShot(&frame, "shell_ribbon_right_to_left");
     QVERIFY(frame.OnCommand(32803));
     QCOMPARE(frame.layoutDirection(), Qt::LeftToRight);
     QCOMPARE(frame.GetMdiArea()->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+    QVERIFY(!frame.GetSpecificPane(53)->isRightToLeft());
     QCOMPARE(CVkWorkSpace::GetInstance()->GetRightToLeft(), 0);
     QVERIFY(!MenuItem(frame, 32803)->isChecked());
   }

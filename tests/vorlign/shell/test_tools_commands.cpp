@@ -1,7 +1,10 @@
 // The Tools commands of the main frame: the firmware file dialog's columns,
 // Update Firmware up to the firmware update dialog, the virtual controller
 // table, and the card auto-restore thread as the frame runs it.
+#include <QComboBox>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -17,7 +20,11 @@
 #include "vorlign/core/VkTool.h"
 #include "vorlign/maintenance/MaintenanceDialogs.h"
 #include "vorlign/maintenance/VkSettingData.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/WenPChildFrame.h"
+#include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkDlgSelectCfgDevType.h"
 #include "vorlign/shell/VkDownloadFileDialog.h"
 #include "QtTestMain.h"
 
@@ -65,6 +72,67 @@ class TestToolsCommands : public QObject {
 
  private slots:
   void initTestCase() { shelltest::IsolateFolders(); }
+
+  // Offline Configuration in the running frame, with the program's own
+  // device views: a missing description stops it with its message; the same
+  // model chosen twice gives one virtual controller and one tab.
+  void offlineConfigurationEndToEnd() {
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\" IgnoreDeviceXML=\"1\"/>");
+    CP2ChildFrame::RegisterTemplate();
+    CWenPChildFrame::RegisterTemplate();
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.resize(1200, 800);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    const std::filesystem::path shipped = ws->GetBDXFilesPath();
+
+    // A description folder without "SCMelkoVT_1.0.0": the message, no dialog.
+    QTemporaryDir partial;
+    for (const char* name : {"SystemcontrollerVT_1.0.0.xml", "SystemcontrollerVT_1.0.1.xml", "SCinSSSCVT_1.0.0.xml"})
+      std::filesystem::copy_file(shipped / name, std::filesystem::path(partial.path().toStdString()) / name);
+    ws->SetBDXFilesPath(partial.path().toStdString());
+    {
+      vkui::ModalRecorder modal;
+      QVERIFY(frame.OnCommand(108));
+      QVERIFY(modal.Modals().empty());
+      QCOMPARE(modal.Boxes().size(), size_t(1));
+      QCOMPARE(modal.Boxes()[0].text, QString("Failed to load BDX file of system controller"));
+      QCOMPARE(modal.Boxes()[0].caption, QString("Vorlign"));
+    }
+    ws->SetBDXFilesPath(shipped);
+
+    auto virtualControllers = [] {
+      int n = 0;
+      for (const CVkDevicePtr& d : CVkDBHarnwell::GetInstance()->GetDeviceList())
+        if (d && d->GetDeviceType() == DeviceType::HASystemControllerVT && !d->IsDeleted()) ++n;
+      return n;
+    };
+    for (int round = 1; round <= 2; ++round) {
+      vkui::ModalRecorder modal;
+      modal.AnswerModal([](QDialog& d) {
+        auto& dialog = static_cast<vkui::DialogBase&>(d);
+        dialog.show();
+        auto* models = dialog.findControl<QComboBox>(CVkDlgSelectCfgDevType::IDC_TYPE);
+        models->setCurrentIndex(models->findText("Saltor2000_V1"));
+        dialog.FireCommand(CVkDlgSelectCfgDevType::IDC_OK);
+        return dialog.result();
+      });
+      QVERIFY(frame.OnCommand(108));
+      QCOMPARE(modal.Modals().size(), size_t(1));
+      QVERIFY2(modal.Boxes().empty(), modal.Boxes().empty() ? "" : qPrintable(modal.Boxes()[0].text));
+      QCOMPARE(virtualControllers(), 1);
+      QCOMPARE(frame.GetMdiArea()->subWindowList().size(), 1);
+    }
+    QMdiSubWindow* tab = frame.GetMdiArea()->subWindowList().first();
+    QCOMPARE(tab->windowTitle().contains("SC V1 Offline Configuration"), true);
+    shelltest::SaveShot(&frame, "shell_offline_configuration");
+    frame.GetMdiArea()->closeAllSubWindows();
+    rig.frame.reset();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
 
   void fileDialogColumns() {
     QTemporaryDir dir;

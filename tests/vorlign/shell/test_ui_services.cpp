@@ -2,9 +2,13 @@
 // on the GUI thread (also when asked from a worker), the UI-thread executor,
 // the controller-network reader and the authority factory.
 #include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTreeView>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -36,6 +40,35 @@ class TestUiServices : public QObject {
     QFETCH(QString, mfc);
     QFETCH(QString, qt);
     QCOMPARE(CShellUiServices::ToQtFilter(mfc.toStdString()), qt);
+  }
+
+  // The file dialogs show their column titles and names in full.
+  void fileDialogColumnsAreNotElided_data() {
+    QTest::addColumn<bool>("open");
+    QTest::newRow("open") << true;
+    QTest::newRow("save") << false;
+  }
+
+  void fileDialogColumnsAreNotElided() {
+    QFETCH(bool, open);
+    QTemporaryDir folder;
+    const std::string name = "Whole_System_Configure.vws";
+    shelltest::WriteFile(std::filesystem::path(folder.path().toStdString()) / name, "x");
+    std::unique_ptr<QFileDialog> dialog = CShellUiServices::MakeFileDialog(
+        open, "Files", folder.path().toStdString(), CShellUiServices::ToQtFilter("VWS Files(*.vws)|*.vws||"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    QVERIFY(view);
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(header->font());
+    for (int i = 0; i < header->count(); ++i) {
+      if (header->isSectionHidden(i)) continue;
+      const QString title = header->model()->headerData(i, Qt::Horizontal).toString();
+      QVERIFY2(header->sectionSize(i) >= metrics.horizontalAdvance(title) + 20, qPrintable(title));
+    }
+    QVERIFY(header->sectionSize(0) >= view->fontMetrics().horizontalAdvance(QString::fromStdString(name)) + 30);
+    shelltest::SaveShot(dialog.get(), open ? "shell_file_dialog_open" : "shell_file_dialog_save");
   }
 
   void servicesAreInstalledWithTheFrame() {

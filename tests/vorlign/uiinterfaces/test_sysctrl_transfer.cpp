@@ -396,6 +396,20 @@ TEST(SysCtrlTransfer, CloseCheckOffersSaveWhenOnlineUpdateIsOff) {
   EXPECT_TRUE(std::filesystem::exists(folder / "kept.cfg"));
 }
 
+TEST(SysCtrlTransfer, CloseCheckNamesAControllerWithoutAddress) {
+  ScUiEnv env;
+  ScriptedPair p(4, 1, "");
+  p.pair->SetAlias("SC V1 Offline Configuration");
+  p.model->SetModified(1);
+  env.ui.QueueAnswer(IDNO);
+  EXPECT_TRUE(env.Pairs().CheckForChangedConfiguration(p.pair));
+  ASSERT_EQ(env.ui.Boxes().size(), 1u);
+  EXPECT_EQ(env.ui.Boxes()[0].text,
+            "The Configuration for the System Controller SC V1 Offline Configuration has been Changed. Save it to a "
+            "local file?");
+  EXPECT_EQ(env.ui.Boxes()[0].caption, "Vorlign");
+}
+
 TEST(SysCtrlTransfer, CloseCheckSendsDuringOnlineUpdate) {
   for (uint32_t entityClass : {13u, 9u}) {
     ScUiEnv env;

@@ -408,8 +408,8 @@ void CVkMenuTreeView::CreatToolbar() {
       button->setDefaultAction(action);
       button->setAutoRaise(true);
       button->setIconSize(QSize(16, 15));
-      // The indicator shows its picture only.
-      button->setToolButtonStyle(id == ID_LOADED_FROM_FILE ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+      // The indicator carries its caption too: a lone initial says nothing.
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
       toolbarItems_.push_back(button);
     }
     for (QWidget* item : toolbarItems_) item->show();
@@ -619,13 +619,15 @@ bool CVkMenuTreeView::CheckConfiguration(const std::string& question) {
 
 void CVkMenuTreeView::UpdateFileLabel() {
   VK_TRY
-    if (!fileLabel_ || !IsSystemControllerType()) return;
+    // Every controller that carries the label names its file there (the
+    // offline ones load and save files too); without a file it stays empty.
+    if (!fileLabel_) return;
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
     if (!config) return;
     const std::string& path = config->GetPathName();
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    fileLabel_->setText(QString("File: %1").arg(QString::fromStdString(name)));
+    fileLabel_->setText(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));
     resizeEvent(nullptr);
   VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::UpdateFileLabel()")
 }

@@ -4,6 +4,7 @@
 // UI interface that answers as the test says.
 #include <QLabel>
 #include <QToolBar>
+#include <QToolButton>
 #include "ViewTestSupport.h"
 #include "vorlign/bdx/VkMenuCondition.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
@@ -355,6 +356,33 @@ class MenuTreeTest : public QObject {
     QVERIFY(!rig.tree.FindCommand(Tree::ID_ONLINE_UPDATE)->isChecked());
     QVERIFY(!enabled(Tree::ID_SEND_TO_CONTROLLER) && !enabled(Tree::ID_REFRESH));
     QVERIFY(enabled(Tree::ID_SAVE_TO_FILE));
+  }
+
+  // Every controller's toolbar names its file after a load (an offline one
+  // too), shows nothing without one, and the indicator carries its caption.
+  void fileLabelAndIndicatorOfEveryController_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("system controller") << 6;
+    QTest::newRow("offline controller") << 40;
+  }
+  void fileLabelAndIndicatorOfEveryController() {
+    QFETCH(int, type);
+    MenuTreeRig rig(kStatusPages, type);
+    QVERIFY(rig.Configure(true, true, true, ""));
+    rig.Load();
+    auto* label = rig.tree.GetToolBar()->findChild<QLabel*>();
+    QVERIFY(label);
+    rig.tree.OnCommand(Tree::ID_SAVE_TO_FILE);  // refused or not: no file yet
+    QCOMPARE(label->text(), QString());
+    rig.pair->GetConfiguration()->SetPathName("/srv/offline.cfg");
+    rig.tree.OnCommand(Tree::ID_SAVE_TO_FILE);  // the label follows the configuration's file
+    QCOMPARE(label->text(), QString("File: offline.cfg"));
+    QToolButton* indicator = nullptr;
+    for (QToolButton* b : rig.tree.GetToolBar()->findChildren<QToolButton*>())
+      if (b->defaultAction() == rig.tree.FindCommand(Tree::ID_LOADED_FROM_FILE)) indicator = b;
+    QVERIFY(indicator);
+    QCOMPARE(indicator->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QCOMPARE(indicator->text(), QString("Loaded From File"));
   }
 
   void transferCommandsRefreshOnlyOnSuccess() {
