@@ -104,8 +104,8 @@ std::vector<std::shared_ptr<CVkOrvikHAPelto>> Frames(const std::shared_ptr<CVkOr
 // Lets the pair worker take up what was queued, then stops it.
 void Settle(const std::shared_ptr<CVkP2HADevice>& pair) {
   if (!pair) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (pair->GetQueuedPairCheckCount() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  // The queue empties when the worker takes a batch, not when it is done.
+  EXPECT_TRUE(pair->WaitPairWorkerIdle(std::chrono::seconds(60)));
   pair->StopPairWorker();
 }
 
