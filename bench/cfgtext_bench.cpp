@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,10 +16,12 @@
 
 namespace {
 
+// The name cut to the field, zero-filled, as the record holds it.
 template <size_t N>
 void Name(char (&field)[N], const char* prefix, unsigned id) {
+  const std::string text = prefix + std::to_string(id);
   std::memset(field, 0, N);
-  std::snprintf(field, N, "%s%u", prefix, id);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 CSystemCtrlConfig_V2& FullModel() {

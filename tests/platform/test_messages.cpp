@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "TestSupport.h"
 #include "platform/Messages.h"
 
 using namespace platform;
@@ -73,7 +74,7 @@ TEST(Messages, SendToTargetDestroyedBeforeHandlingReturnsZero) {
     result = SendMessage(h, 7);
     done = true;
   });
-  while (target->Pending() == 0) std::this_thread::yield();
+  ASSERT_TRUE(vktest::Eventually([&] { return target->Pending() != 0; }));
   target.reset();
   sender.join();
   EXPECT_TRUE(done.load());

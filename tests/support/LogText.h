@@ -23,6 +23,19 @@ inline std::string LogText() {
   return text;
 }
 
+// Starts the log anew: the files of earlier tests go, so a test that counts
+// lines reads only its own, whatever ran before it in the process.
+inline void FreshLog() {
+  CLogFile* log = CLogFile::GetInstance();
+  const std::filesystem::path current = log->CurrentFile();
+  if (current.empty()) return;  // nothing written yet
+  log->Close();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(current.parent_path(), ec))
+    if (entry.path().filename().string().rfind("VlgLog", 0) == 0) std::filesystem::remove(entry.path(), ec);
+  log->Open();
+}
+
 // How often a text occurs in the log.
 inline size_t LogOccurrences(const std::string& text) { return CountOccurrences(LogText(), text); }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Helpers shared by the tests: a temporary folder removed at the end, and
 // environment variables set for one test.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace vktest {
 
@@ -55,6 +57,20 @@ inline size_t CountOccurrences(const std::string& text, const std::string& part)
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
+}
+
+// Looks at a condition that another thread makes true until it holds or a
+// generous bound has passed (a loaded CI machine may be slow, never this
+// slow); the condition's last value. For state that signals no event.
+template <class Condition>
+bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    // A short pause rather than a spin: the thread awaited needs the core.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 }  // namespace vktest

@@ -128,7 +128,7 @@ bool CVkLocalFileZip::AddFileToFolder(const std::string& folderName, const std::
 bool CVkLocalFileZip::AddFolder(const std::string& folderPath) {
   if (handle_ == nullptr) return false;
   std::string path = StripTrailingSlashes(folderPath);
-  if (path.empty() && !folderPath.empty()) path = "/";
+  if (path.empty() && !folderPath.empty()) path.assign(1, '/');
   std::string folderName = GetFileName(path);
   bool ok = true;
   if (!folderName.empty()) ok = AddFolderEntry(folderName);

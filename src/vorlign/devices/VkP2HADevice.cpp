@@ -24,6 +24,8 @@ struct CVkP2HADevice::WorkerQueue {
   std::deque<std::shared_ptr<CVkP2HADevice>> entries;
   std::thread worker;                  // the running worker's handle
   std::shared_ptr<WorkerToken> token;  // its stop flag
+  bool busy = false;                   // a batch is taken and not yet done
+  std::condition_variable idle;        // signalled when a batch is done
 };
 
 // One per worker: a worker that is told to stop keeps seeing it even when a
@@ -89,7 +91,18 @@ void CVkP2HADevice::RunWorker(std::shared_ptr<WorkerQueue> queue, std::shared_pt
       queue->woken = false;
       batch.assign(std::make_move_iterator(queue->entries.begin()), std::make_move_iterator(queue->entries.end()));
       queue->entries.clear();
+      queue->busy = true;
     }
+    // An empty queue says nothing while the batch is in hand: waiters see
+    // the worker idle only after the batch is handled or put back.
+    struct BatchDone {
+      WorkerQueue& queue;
+      ~BatchDone() {
+        std::lock_guard<std::mutex> g(queue.lock);
+        queue.busy = false;
+        queue.idle.notify_all();
+      }
+    } batchDone{*queue};
     std::shared_ptr<CVkP2HADevice> pair = weakPair.lock();
     if (!pair) break;
     size_t done = 0;
@@ -144,6 +157,7 @@ void CVkP2HADevice::StopPairWorker() {
       if (queue_->token) queue_->token->stop = true;
       queue_->woken = true;
       queue_->wake.notify_all();
+      queue_->idle.notify_all();
       if (queue_->worker.get_id() == std::this_thread::get_id()) {
         // Stopping from inside a batch: the worker ends after it.
         queue_->worker.detach();
@@ -167,6 +181,17 @@ bool CVkP2HADevice::IsPairWorkerRunning() const {
 size_t CVkP2HADevice::GetQueuedPairCheckCount() const {
   std::lock_guard<std::mutex> g(queue_->lock);
   return queue_->entries.size();
+}
+
+bool CVkP2HADevice::WaitPairWorkerIdle(std::chrono::milliseconds bound) const {
+  WorkerQueue& q = *queue_;
+  std::unique_lock<std::mutex> lk(q.lock);
+  const auto settled = [&q] {
+    const bool running = q.worker.joinable() && q.token && !q.token->stop;
+    return !q.busy && (q.entries.empty() || !running);
+  };
+  q.idle.wait_for(lk, bound, settled);
+  return !q.busy && q.entries.empty();
 }
 
 void CVkP2HADevice::SetClock(Clock clock) {

@@ -96,6 +96,9 @@ class CVkP2HADevice : public CVkP2Device {
   bool IsPairWorkerRunning() const;
   // Entries waiting for the worker.
   size_t GetQueuedPairCheckCount() const;
+  // Waits until nothing is queued and the worker holds no batch (true), or
+  // until the bound passes or the worker is stopped with entries left (false).
+  bool WaitPairWorkerIdle(std::chrono::milliseconds bound) const;
   // The clock of the disconnect times (system time unless set).
   void SetClock(Clock clock);
   TimePoint Now() const;

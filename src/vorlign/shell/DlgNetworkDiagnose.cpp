@@ -187,7 +187,7 @@ void CDlgNetworkDiagnose::AppendOutput(const std::string& text) {
 }
 
 void CDlgNetworkDiagnose::ClearOutput() {
-  m_strOutput = " ";
+  m_strOutput.assign(1, ' ');
   ShowOutput();
 }
 

@@ -633,9 +633,7 @@ TEST(VkP2HADevice, PairLetGoWhileItsWorkerRuns) {
     auto pair = std::make_shared<DestroyNotingPair>(destroyed);
     pair->QueuePairCheck(nullptr);
     // Until the worker has handled the entry and let go of the pair.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while ((pair->GetQueuedPairCheckCount() > 0 || pair.use_count() > 1) && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::yield();
+    ASSERT_TRUE(pair->WaitPairWorkerIdle(std::chrono::seconds(60)));
     ASSERT_EQ(pair.use_count(), 1);
     auto gone = destroyed.get_future();
     pair.reset();

@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "TestSupport.h"
 #include "SystemControllerTestSupport.h"
 #include "corvane/model/SystemCtrlConfig_V1.h"
 #include "vkshared/messages.h"
@@ -170,7 +171,7 @@ TEST(VkSystemController, NakOfSubInfoFromAnOlderControllerEndsTheInitialisation)
     u.Deliver(SCMsg::PresentSubInfo, SubInfo("SC-P", {{5, c.firmware}}));
     auto init = std::async(std::launch::async, [&] { return u.primary.controller->InitializeController(); });
     // Once the handshake has asked for the net params it waits.
-    while (u.Sent().size() < 2) std::this_thread::yield();
+    ASSERT_TRUE(vktest::Eventually([&] { return u.Sent().size() >= 2; }));
     u.Deliver(SCMsg::Nak, Words({SCMsg::RequestSubInfo, 0}));
     if (c.ended) {
       ASSERT_EQ(init.wait_for(std::chrono::seconds(30)), std::future_status::ready);

@@ -124,8 +124,7 @@ struct LocalPair {
   }
   // Answers the download as the controller would, once it was started.
   void AcknowledgeDownload() {
-    for (int i = 0; i < 1000 && Sent(P2Msg::InitBulkConfig) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    vktest::Eventually([&] { return Sent(P2Msg::InitBulkConfig) != 0; });
     member.protocol->Deliver(vktest::PeerFrame(P2Msg::Ack, sctest::Words({P2Msg::InitBulkConfig})));
     member.protocol->Deliver(vktest::PeerFrame(P2Msg::Ack, sctest::Words({P2Msg::TransmitBulkConfig})));
   }
@@ -435,8 +434,7 @@ TEST_F(SettingContainerOpTest, RefusedUploadLeavesTheControllerOut) {
   auto op = Operation(kSettingModeSave, 0, {pair.pair}, path);
   op->SetControllerWait(std::chrono::milliseconds(20000));
   std::thread controller([&] {
-    for (int i = 0; i < 2000 && pair.Sent(P2Msg::RequestBulkConfig) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    vktest::Eventually([&] { return pair.Sent(P2Msg::RequestBulkConfig) != 0; });
     pair.member.protocol->Deliver(sctest::Nak(P2Msg::RequestBulkConfig, 3));
   });
   Run(*op);
@@ -611,12 +609,12 @@ TEST_F(SettingContainerOpTest, WholeSystemHoldsTheCardsThenTheControllers) {
   EXPECT_EQ(NameOf(*model), "WHOLE SYSTEM");
   EXPECT_EQ(pair.Sent(P2Msg::TransmitBulkConfig), 1u);
   std::vector<std::string> sets;
-  for (int i = 0; i < 200 && sets.size() < 4; ++i) {
+  vktest::Eventually([&] {
     sets.clear();
     for (const auto& l : f.peer.ServedLines())
       if (l.rfind("set ", 0) == 0) sets.push_back(l);
-    if (sets.size() < 4) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return sets.size() >= 4;
+  });
   EXPECT_EQ(sets, (std::vector<std::string>{"set 3.GAIN = \"12\"\r\n", "set 3.MODE = \"1\"\r\n",
                                             "set 5.LEVEL = \"-3\"\r\n", "set 21.NAME = \"N\"\r\n"}));
 

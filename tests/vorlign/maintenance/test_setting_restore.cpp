@@ -39,12 +39,12 @@ CVkFrameSettingVector OneCard(std::vector<std::pair<std::string, std::string>> p
 // The set lines the device got, in order.
 std::vector<std::string> SetLines(WenTestPeer& peer, size_t count) {
   std::vector<std::string> lines;
-  for (int i = 0; i < 200 && lines.size() < count; ++i) {
+  vktest::Eventually([&] {
     lines.clear();
     for (const auto& l : peer.ServedLines())
       if (l.rfind("set ", 0) == 0) lines.push_back(l);
-    if (lines.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+    return lines.size() >= count;
+  });
   return lines;
 }
 

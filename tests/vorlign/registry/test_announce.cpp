@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "../devices/P2PairTestSupport.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
@@ -492,9 +493,7 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   EXPECT_EQ(pair->CheckActive(), 1);
   ASSERT_TRUE(redundantDevice.WaitForFrames(P2Msg::RequestPing, 2)) << "a silent check sends the ping request";
   ASSERT_TRUE(primaryDevice.WaitForFrames(P2Msg::RequestPing, 2));
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!primary->IsAlive() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  ASSERT_TRUE(primary->IsAlive()) << "the active member answered its ping";
+  ASSERT_TRUE(vktest::Eventually([&] { return primary->IsAlive(); })) << "the active member answered its ping";
   EXPECT_EQ(pair->CheckActive(), 1) << "the active member's answer";
   EXPECT_FALSE(redundant->IsActive());
   EXPECT_TRUE(redundant->IsDisconnected());
@@ -516,9 +515,7 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   ASSERT_EQ(ui->Calls().size(), 2u);
   std::weak_ptr<CVkDevice> announced = ui->Calls()[1].device;
   ui->ClearCalls();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!announced.expired() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  EXPECT_TRUE(announced.expired());
+  EXPECT_TRUE(vktest::Eventually([&] { return announced.expired(); }));
   EXPECT_EQ(CVkDBHarnwell::GetInstance()->GetDeviceList().size(), 1u);
 
   // Leaving the registry disconnects the pair: worker stopped, links closed.

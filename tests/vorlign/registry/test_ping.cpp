@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "vorlign/devices/VkDeviceType.h"
 
@@ -231,7 +232,7 @@ TEST_F(PingTest, TheThreadRunsPassesEvery20SecondsUntilTheEventIsSignalled) {
   const std::string before = vktest::LogText();
   EXPECT_EQ(registry_->StartPingThread(), 0);
   ended.get_future().wait();
-  while (registry_->IsPingThreadRunning()) std::this_thread::yield();
+  ASSERT_TRUE(vktest::Eventually([&] { return !registry_->IsPingThreadRunning(); }));
   EXPECT_EQ(device->checks, 3);
 
   // The thread cleared its handle: stopping finds none and logs nothing.
@@ -272,8 +273,8 @@ TEST_F(PingTest, AnExceptionEndsTheThreadButLeavesItsHandleForTheStop) {
   registry_->SetPingTiming(timing);
   const std::string before = vktest::LogText();
   registry_->StartPingThread();
-  while (vktest::LogText().find("CVkDBHarnwell::PingThread()", before.size()) == std::string::npos)
-    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(vktest::Eventually(
+      [&] { return vktest::LogText().find("CVkDBHarnwell::PingThread()", before.size()) != std::string::npos; }));
   EXPECT_TRUE(registry_->IsPingThreadRunning());
   registry_->StopPingThread();  // returns at once: the thread has ended
   EXPECT_FALSE(registry_->IsPingThreadRunning());

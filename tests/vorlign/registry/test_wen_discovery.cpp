@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "../devices/WenDeviceTestSupport.h"
 #include "LogText.h"
 #include "WenDiscoveryTestSupport.h"
@@ -93,12 +94,7 @@ CVkDevicePtr KnownDevice(const std::string& mac, const std::string& ip) {
 // The registry moves a device on a discovery thread, after it closed its
 // views; true once the device has the address (bounded).
 bool WaitForAddress(const CVkDevicePtr& device, const std::string& ip) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (device->GetIPAddress() != ip) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::yield();
-  }
-  return true;
+  return vktest::Eventually([&] { return device->GetIPAddress() == ip; });
 }
 
 // --- broadcast ---------------------------------------------------------------------------

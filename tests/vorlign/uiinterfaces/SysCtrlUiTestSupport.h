@@ -10,6 +10,7 @@
 
 #include "../devices/SystemControllerTestSupport.h"
 #include "FakeUIInterface.h"
+#include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "WindowRecorder.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -149,6 +150,8 @@ struct ScUiEnv {
   vktest::RegistryScope registry;
 
   ScUiEnv() {
+    // Tests count log lines: a repeat or another order must not see earlier ones.
+    vktest::FreshLog();
     auto* ws = CVkWorkSpace::GetInstance();
     sortType_ = ws->GetTreeSortType();
     sortOrder_ = ws->GetTreeSortOrder();

@@ -48,7 +48,6 @@ std::shared_ptr<CVkDrelm> MakeDrelm(const std::string& ip, uint32_t subtype = 5,
   drelm->SetReducedView(reduced);
   drelm->SetIPAddress(ip);
   drelm->SetAlias("Desk net");
-  drelm->SetFetchTimeout(std::chrono::milliseconds(200));
   return drelm;
 }
 

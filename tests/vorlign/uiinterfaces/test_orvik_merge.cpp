@@ -72,6 +72,9 @@ struct FoundOrvikPair {
       z->SetDiscovered(true);
       protocol = std::make_shared<RecordingP2Protocol>();
       protocol->connected = true;
+      // Nothing answers a recording protocol: the pair worker's fetch fails
+      // either way, without waiting the full time for an answer.
+      z->SetFetchGap(std::chrono::milliseconds(1));
       z->WireProtocol(*protocol);
       z->SetProtocol(protocol);
       pair->AddChildDevice(z);
@@ -104,8 +107,8 @@ std::vector<std::shared_ptr<CVkOrvikHAPelto>> Frames(const std::shared_ptr<CVkOr
 // Lets the pair worker take up what was queued, then stops it.
 void Settle(const std::shared_ptr<CVkP2HADevice>& pair) {
   if (!pair) return;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (pair->GetQueuedPairCheckCount() > 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  // The queue empties when the worker takes a batch, not when it is done.
+  EXPECT_TRUE(pair->WaitPairWorkerIdle(std::chrono::seconds(60)));
   pair->StopPairWorker();
 }
 
@@ -350,7 +353,12 @@ TEST(OrvikMerge, NothingWithoutPairOrMainFrame) {
 
 // --- standalone routers ---------------------------------------------------------------------------
 
-int AddSA(const vktest::SABox& box) { return CVkDBHarnwell::GetInstance()->AddDevice(box.matrix, nullptr); }
+int AddSA(const vktest::SABox& box) {
+  // As for the framed pairs: the worker's fetch fails without the full wait.
+  for (const auto& z : {box.active, box.standby})
+    if (z) z->SetFetchGap(std::chrono::milliseconds(1));
+  return CVkDBHarnwell::GetInstance()->AddDevice(box.matrix, nullptr);
+}
 
 TEST(OrvikMerge, StandaloneRouters) {
   ScUiEnv env;

@@ -62,7 +62,7 @@ QString CWenPIPAddressEx::GetWindowText() const {
 
 void CWenPIPAddressEx::InitControl() {
   VK_TRY
-    separator_ = "-";
+    separator_.assign(1, '-');
     if (!m_pControlDefine) return;
     SetWindowText(ToQ(m_pControlDefine->GetDefault()));
   VK_CATCH_VOID_IN(kWenPIPAddressExSource, "CWenPIPAddressEx::InitControl()")
