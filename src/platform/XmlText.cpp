@@ -117,10 +117,53 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+namespace {
+
+// A character reference ("&#N;" or "&#xH;") at `at`: its length, and the
+// code point it names (0x110000 when out of range); length 0 when none.
+size_t Reference(std::string_view s, size_t at, char32_t& code) {
+  if (s.compare(at, 2, "&#") != 0) return 0;
+  size_t i = at + 2;
+  const bool hex = i < s.size() && s[i] == 'x';
+  if (hex) ++i;
+  const size_t first = i;
+  uint32_t value = 0;
+  for (; i < s.size() && i - first < 9; ++i) {
+    const char c = s[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    if (digit < 0) break;
+    value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+  }
+  if (i == first || i >= s.size() || s[i] != ';') return 0;
+  code = value > 0x10FFFF ? 0x110000 : value;
+  return i + 1 - at;
+}
+
+}  // namespace
+
 std::string SafeOutput(std::string_view serialized) {
   std::string out;
   out.reserve(serialized.size());
   for (size_t i = 0; i < serialized.size();) {
+    // The serialiser writes control characters as references: as forbidden
+    // as the characters themselves.
+    char32_t referenced = 0;
+    if (const size_t length = Reference(serialized, i, referenced)) {
+      const bool allowed = XmlChar(referenced) && !(referenced >= 0xD800 && referenced <= 0xDFFF) &&
+                           referenced <= 0x10FFFF && referenced != 0;
+      if (allowed)
+        out.append(serialized.substr(i, length));
+      else
+        out.push_back('?');
+      i += length;
+      continue;
+    }
     const Decoded d = DecodeOne(serialized, i);
     if (d.length == 0) {
       out.push_back('?');

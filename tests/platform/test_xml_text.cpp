@@ -23,6 +23,10 @@ TEST(XmlText, SafeOutputKeepsMarkupAndMendsOnlyWhatXmlForbids) {
       {"a cut sequence", "<a>\xE2\x82</a>", "<a>??</a>"},
       {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80", "?????"},
       {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "??"},
+      {"references to forbidden characters, as the serialiser writes controls", "<a>&#01;&#x1F;&#0;&#xD800;&#1114112;</a>",
+       "<a>?????</a>"},
+      {"other references and entities stay", "<a>&#13;&#9;&#65;&#x20AC;&amp;&#;&#x;</a>",
+       "<a>&#13;&#9;&#65;&#x20AC;&amp;&#;&#x;</a>"},
       {"other characters stay", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85"},
   };
   for (const Case& c : cases) {

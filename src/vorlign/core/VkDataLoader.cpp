@@ -1,8 +1,11 @@
 #include "vorlign/core/VkDataLoader.h"
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/XmlText.h"
 #include "vorlign/core/VkException.h"
 
 namespace {
@@ -76,14 +79,43 @@ bool CVkDataLoader::LoadXml(std::string_view text) {
   VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
 }
 
+bool CVkDataLoader::LoadConverted(const std::filesystem::path& path, unsigned options) {
+  VK_TRY
+    if (!m_pXMLDoc) return false;
+    m_pXMLDoc->reset();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      parseError_ = "cannot open the file";
+      return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string utf8;
+    bool passThrough = false;
+    if (!platform::xml::InputToUtf8(bytes, utf8, passThrough, parseError_)) return false;
+    pugi::xml_parse_result result = m_pXMLDoc->load_buffer(utf8.data(), utf8.size(), options,
+                                                           passThrough ? pugi::encoding_auto : pugi::encoding_utf8);
+    if (!result) {
+      parseError_ = result.description();
+      m_pXMLDoc->reset();
+      return false;
+    }
+    parseError_.clear();
+    return true;
+  VK_CATCH_RETURN("CVkDataLoader::LoadConverted()", false)
+}
+
+std::string CVkDataLoader::Serialize(const pugi::xml_document& document, const char* indent, unsigned format) {
+  std::ostringstream out;
+  document.save(out, indent, format, pugi::encoding_utf8);
+  return platform::xml::SafeOutput(out.str());
+}
+
 std::string CVkDataLoader::SaveToString() const { return SaveToString(pugi::format_default); }
 
 std::string CVkDataLoader::SaveToString(unsigned format) const {
   VK_TRY
     if (!m_pXMLDoc) return std::string();
-    std::ostringstream out;
-    m_pXMLDoc->save(out, "\t", format, pugi::encoding_utf8);
-    return out.str();
+    return Serialize(*m_pXMLDoc, "\t", format);
   VK_CATCH_RETURN("CVkDataLoader::SaveToString()", std::string())
 }
 
