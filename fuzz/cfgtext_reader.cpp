@@ -14,14 +14,6 @@
 #include "vorlign/maintenance/SCCfgTextWriter.h"
 
 namespace {
-std::vector<uint8_t> Saved(CSCCommonCfg& model) {
-  std::vector<uint8_t> bytes;
-  {
-    corvane::Archive ar(bytes);
-    model.Serialize(ar);
-  }
-  return bytes;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x0F};
   vkfuzz::Shape(model, kSmall);
   const std::vector<size_t> counts = vkfuzz::ConfigCounts(model);
-  const std::vector<uint8_t> before = full ? Saved(model) : std::vector<uint8_t>();
+  const std::vector<uint8_t> before = full ? vkfuzz::StoreConfig(model) : std::vector<uint8_t>();
   CSCCfgTextReader reader;
   reader.SetConfiguration(&model);
   if (!reader.ReadFile(path.string())) {
     if (reader.GetError().empty() || vkfuzz::ConfigCounts(model) != counts) __builtin_trap();
-    if (full && Saved(model) != before) __builtin_trap();
+    if (full && vkfuzz::StoreConfig(model) != before) __builtin_trap();
     return 0;
   }
   if (!full) return 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzConfigShape.h"
 #include "FuzzSupport.h"
 #include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -13,14 +14,6 @@
 #include "corvane/model/SystemCtrlConfig_V2.h"
 
 namespace {
-
-std::vector<uint8_t> Stored(CSCCommonCfg& cfg) {
-  std::vector<uint8_t> bytes;
-  corvane::Archive ar(bytes);
-  cfg.Serialize(ar);
-  ar.Close();
-  return bytes;
-}
 
 bool Read(CSCCommonCfg& cfg, const uint8_t* data, size_t size) {
   try {
@@ -45,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Read(old, data, size)) return 0;
     CSystemCtrlConfig_V2 model;
     model.ConvertFromOldVersion(&old);
-    const std::vector<uint8_t> first = Stored(model);
+    const std::vector<uint8_t> first = vkfuzz::StoreConfig(model);
     CSystemCtrlConfig_V2 again;
     if (!Read(again, first.data(), first.size())) __builtin_trap();
-    if (Stored(again) != first) __builtin_trap();
+    if (vkfuzz::StoreConfig(again) != first) __builtin_trap();
     return 0;
   }
   CSystemCtrlConfig_V2 old;
@@ -66,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       again->GetPanelsInfo().size() != model->GetPanelsInfo().size())
     __builtin_trap();
   // The third variant's file is megabytes: its store is left to config_load.
-  if (version != SC_CONFIGURE_V3 && Stored(*again) != Stored(*model)) __builtin_trap();
+  if (version != SC_CONFIGURE_V3 && vkfuzz::StoreConfig(*again) != vkfuzz::StoreConfig(*model)) __builtin_trap();
   return 0;
 }

@@ -33,28 +33,20 @@ std::unique_ptr<CSCCommonCfg> Shaped(SC_CONFIGURE_VERSION version, const uint8_t
   return cfg;
 }
 
-std::vector<uint8_t> Store(CSCCommonCfg& cfg) {
-  std::vector<uint8_t> bytes;
-  corvane::Archive ar(bytes);
-  cfg.Serialize(ar);
-  ar.Close();
-  return bytes;
-}
-
 // True when the bytes loaded whole; a load that throws must have changed
 // nothing. The third variant answers 0 when its touch-data total does not
 // match its blocks: it keeps what it read before the mismatch and leaves the
 // rest unread, so such a load is not a whole one.
 bool Load(CSCCommonCfg& cfg, SC_CONFIGURE_VERSION version, const uint8_t* data, size_t size, bool full) {
   const std::vector<size_t> counts = vkfuzz::ConfigCounts(cfg);
-  const std::vector<uint8_t> before = full ? Store(cfg) : std::vector<uint8_t>();
+  const std::vector<uint8_t> before = full ? vkfuzz::StoreConfig(cfg) : std::vector<uint8_t>();
   try {
     corvane::Archive ar(data, size);
     const int result = cfg.Serialize(ar);
     return version != SC_CONFIGURE_V3 || result != 0;
   } catch (const corvane::ArchiveException&) {
     if (vkfuzz::ConfigCounts(cfg) != counts) __builtin_trap();
-    if (full && Store(cfg) != before) __builtin_trap();
+    if (full && vkfuzz::StoreConfig(cfg) != before) __builtin_trap();
     return false;
   }
 }
@@ -95,11 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto cfg = Shaped(version, head);
   if (!Load(*cfg, version, file, fileSize, full)) return 0;
   if (!full) return 0;
-  const std::vector<uint8_t> first = Store(*cfg);
+  const std::vector<uint8_t> first = vkfuzz::StoreConfig(*cfg);
 
   auto again = Shaped(version, head);
   if (!Load(*again, version, first.data(), first.size(), full)) __builtin_trap();
-  const std::vector<uint8_t> second = Store(*again);
+  const std::vector<uint8_t> second = vkfuzz::StoreConfig(*again);
   if (second != first) __builtin_trap();
   // What a load holds is what its store wrote: nothing was held that the
   // store left out.

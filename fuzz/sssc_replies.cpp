@@ -55,10 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   member->SetEntityRecord(ChassisRecord(entityClass, patch));
   member->SetIPAddress("10.0.9.21");
   member->SetDiscovered(true);
-  member->SetDelayRunner([](std::chrono::milliseconds, std::function<void()>) {});
-  auto protocol = std::make_shared<vkfuzz::SilentProtocol>();
-  member->WireProtocol(*protocol);
-  member->SetProtocol(protocol);
+  auto protocol = vkfuzz::WireSilent(*member);
   chassis->AddChildDevice(pair);
   pair->AddChildDevice(member);
   member->SetActive(true);

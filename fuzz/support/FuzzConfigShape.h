@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
 
 namespace vkfuzz {
@@ -58,6 +59,15 @@ inline void Shape(CSCCommonCfg& model, const uint8_t* shape) {
     ++shape;
   }
   model.SetMaxPanelKeysCount(*shape & 0x7F);
+}
+
+// The model's file bytes.
+inline std::vector<uint8_t> StoreConfig(CSCCommonCfg& cfg) {
+  std::vector<uint8_t> bytes;
+  corvane::Archive ar(bytes);
+  cfg.Serialize(ar);
+  ar.Close();
+  return bytes;
 }
 
 // How many records each section holds.

@@ -14,6 +14,18 @@ namespace {
 // elements is dropped, as the writers indent.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
 
+// Keeps the parser's verdict: the description of a failure (the document
+// then emptied), or nothing.
+bool DataLoaderParsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::string& error) {
+  if (!result) {
+    error = result.description();
+    doc.reset();
+    return false;
+  }
+  error.clear();
+  return true;
+}
+
 }  // namespace
 
 CVkDataLoader::CVkDataLoader() {
@@ -54,28 +66,14 @@ std::string CVkDataLoader::GetAttribute(const pugi::xpath_node& node, const char
 bool CVkDataLoader::Load(const std::filesystem::path& path) {
   VK_TRY
     if (!m_pXMLDoc) return false;
-    pugi::xml_parse_result result = m_pXMLDoc->load_file(path.c_str(), kParseOptions);
-    if (!result) {
-      parseError_ = result.description();
-      m_pXMLDoc->reset();
-      return false;
-    }
-    parseError_.clear();
-    return true;
+    return DataLoaderParsed(m_pXMLDoc->load_file(path.c_str(), kParseOptions), *m_pXMLDoc, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::Load()", false)
 }
 
 bool CVkDataLoader::LoadXml(std::string_view text) {
   VK_TRY
     if (!m_pXMLDoc) return false;
-    pugi::xml_parse_result result = m_pXMLDoc->load_buffer(text.data(), text.size(), kParseOptions);
-    if (!result) {
-      parseError_ = result.description();
-      m_pXMLDoc->reset();
-      return false;
-    }
-    parseError_.clear();
-    return true;
+    return DataLoaderParsed(m_pXMLDoc->load_buffer(text.data(), text.size(), kParseOptions), *m_pXMLDoc, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
 }
 
@@ -92,15 +90,9 @@ bool CVkDataLoader::LoadConverted(const std::filesystem::path& path, unsigned op
     std::string utf8;
     bool passThrough = false;
     if (!platform::xml::InputToUtf8(bytes, utf8, passThrough, parseError_)) return false;
-    pugi::xml_parse_result result = m_pXMLDoc->load_buffer(utf8.data(), utf8.size(), options,
-                                                           passThrough ? pugi::encoding_auto : pugi::encoding_utf8);
-    if (!result) {
-      parseError_ = result.description();
-      m_pXMLDoc->reset();
-      return false;
-    }
-    parseError_.clear();
-    return true;
+    return DataLoaderParsed(m_pXMLDoc->load_buffer(utf8.data(), utf8.size(), options,
+                                                   passThrough ? pugi::encoding_auto : pugi::encoding_utf8),
+                            *m_pXMLDoc, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::LoadConverted()", false)
 }
 
