@@ -11,6 +11,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Net.h"
 #include "vkshared/messages.h"
+#include "vorlign/devices/P2SerialText.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/VkException.h"
@@ -217,14 +218,7 @@ uint16_t CVkP2Controller::GetEntityField58() const { return EntityBE16(kField58)
 
 std::string CVkP2Controller::GetSerialNumber() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  // Each byte one character up to the first zero; a byte outside 0x20..0x7F
-  // is shown as '?', never through the code page.
-  std::string text;
-  for (size_t i = 0; i < kSerialWidth && entity_[kSerial + i] != 0; ++i) {
-    const uint8_t b = entity_[kSerial + i];
-    text += (b < 0x20 || b > 0x7F) ? '?' : static_cast<char>(b);
-  }
-  return text;
+  return P2SerialText(entity_.data() + kSerial, kSerialWidth);
 }
 
 // --- sub-information -----------------------------------------------------------------

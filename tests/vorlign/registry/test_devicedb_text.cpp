@@ -148,6 +148,10 @@ TEST_F(DeviceDatabaseText, SerialBytesAreWrittenOneCharacterEachOutsidePrintable
     if (c.text.find('&') == std::string::npos) EXPECT_EQ(member->GetSerialNumber(), c.text);
     const std::string file = Save({pair});
     EXPECT_EQ(Fields(file, "SerialNum"), std::vector<std::string>{c.text});
+    // A chassis writes its active controller's serial by the same rule.
+    auto chassis = std::make_shared<CVkSSSC>();
+    chassis->AddChildDevice(pair);
+    EXPECT_EQ(Fields(Save({chassis}), "SerialNum"), (std::vector<std::string>{c.text, c.text}));
   }
 }
 
