@@ -1,7 +1,9 @@
 // Discovery datagrams into the announcement processor: a run of datagrams
-// from senders the input picks, as P2 discovery hands them over. Devices are
-// made and wired but nothing connects (their transports are never opened, and
-// no registry view takes them).
+// from senders the input picks, as P2 discovery hands them over. The device
+// kinds start-up registers are registered (frame controllers, the audio
+// system, Bremt boxes, chassis and panel networks), so every announcement
+// reaches its reader. Devices are made and wired but nothing connects (their
+// transports are never opened, and no registry view takes them).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -11,6 +13,10 @@
 #include "FuzzSupport.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/registry/BremtAnnounceKind.h"
+#include "vorlign/registry/OrvikDeviceKinds.h"
+#include "vorlign/registry/VkChassisAnnounceKinds.h"
+#include "vorlign/registry/VkFrameControllerKinds.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 
 namespace {
@@ -25,6 +31,15 @@ class Discovery : public VkDiscovery::CVkDiscoveryP2Ethernet {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
+  // As start-up registers them, before any processor is made.
+  static const bool registered = [] {
+    RegisterFrameControllerKinds();
+    RegisterOrvikDeviceKinds();
+    VkDiscovery::RegisterBremtAnnounceKind();
+    VkDiscovery::RegisterChassisAndPanelKinds([](int32_t) { return true; });
+    return true;
+  }();
+  (void)registered;
   static Discovery discovery;
   vkfuzz::Input in(data, size);
   auto processor = std::make_shared<VkDiscovery::CVkP2AnnounceProcessor>([](const std::string& host, int32_t port) {

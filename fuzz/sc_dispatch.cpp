@@ -52,11 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   member->SetEntityRecord(Record(kClasses[version - 1]));
   member->SetIPAddress("10.0.0.21");
   member->SetDiscovered(true);
-  // Retries and time-outs are not run: each input starts afresh.
-  member->SetDelayRunner([](std::chrono::milliseconds, std::function<void()>) {});
-  auto protocol = std::make_shared<vkfuzz::SilentProtocol>();
-  member->WireProtocol(*protocol);
-  member->SetProtocol(protocol);
+  auto protocol = vkfuzz::WireSilent(*member);
   pair->AddChildDevice(member);
   member->SetActive(true);
   pair->SetActive(true);

@@ -1,7 +1,10 @@
 #pragma once
 // A P2 protocol for the fuzz targets: sends go nowhere, received frames are
 // handed to the device.
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +39,17 @@ class SilentProtocol : public VkProtocol::CVkProtocol {
   int32_t ReceiveBuff(void*) override { return 0; }
   void Deliver(const std::vector<uint8_t>& frame) { DeliverMessage(frame.data()); }
 };
+
+// A device whose protocol goes nowhere: retries and time-outs are not run,
+// so each input starts afresh.
+template <class Device>
+std::shared_ptr<SilentProtocol> WireSilent(Device& device) {
+  device.SetDelayRunner([](std::chrono::milliseconds, std::function<void()>) {});
+  auto protocol = std::make_shared<SilentProtocol>();
+  device.WireProtocol(*protocol);
+  device.SetProtocol(protocol);
+  return protocol;
+}
 
 // The main frame, made once: what is posted to it is dropped when pumped.
 inline platform::QueueTarget& DroppingMainFrame() {

@@ -62,6 +62,14 @@ inline std::filesystem::path WriteScratch(const std::string& name, const uint8_t
   return path;
 }
 
+// Whether this input is one of the `oneIn` that run a target's slow checks:
+// chosen by the input's bytes, so a finding replays the same way.
+inline bool Sampled(const uint8_t* data, size_t size, uint32_t oneIn) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  return hash % oneIn == 0;
+}
+
 // Reads bytes off the front of the input: a fuzz input steers choices and
 // sizes this way before the rest is handed to the reader under test.
 class Input {

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -51,18 +52,41 @@ AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Open(const fs::path& target) {
   Discard();
-  RemoveStaleTemps(target);
   target_ = target;
   failed_ = false;
+  // The rename would replace what the user may not write (a file made
+  // read-only, or a folder): refused like a folder we may not write. The
+  // replacement keeps the old file's permissions.
+  mode_t mode = 0644;
+  bool keepMode = false;
+  struct stat old{};
+  if (::stat(target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    mode = old.st_mode & 07777;
+    keepMode = true;
+  }
+  RemoveStaleTemps(target);
   for (int attempt = 0; attempt < 8; ++attempt) {
     fs::path name = target;
     name += std::string(kTempMark) + UniqueSuffix();
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      std::lock_guard<std::mutex> g(LiveLock());
-      Live().insert(name.string());
+      {
+        std::lock_guard<std::mutex> g(LiveLock());
+        Live().insert(name.string());
+      }
       fd_ = fd;
       temp_ = std::move(name);
+      // The new file is created 0644 less the umask; a replaced one takes
+      // the old file's mode.
+      if (keepMode && ::fchmod(fd_, mode) != 0) {
+        Discard();
+        return false;
+      }
       return true;
     }
     if (errno != EEXIST) break;

@@ -20,7 +20,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary for the target; false when it cannot.
+  // Creates the temporary for the target; false when it cannot, and when the
+  // target is there but is no regular file or may not be written (the old
+  // file then stays as it is). A replaced file keeps its permissions.
   bool Open(const std::filesystem::path& target);
   bool IsOpen() const { return fd_ >= 0; }
   // The temporary's descriptor (-1 when not open), for writers of their own.

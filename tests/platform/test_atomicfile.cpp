@@ -2,6 +2,8 @@
 // old file survives every failure, and temporaries of earlier runs go.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "Unprivileged.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
@@ -69,13 +72,15 @@ TEST(AtomicFile, EveryFailureKeepsTheOldFile) {
   EXPECT_EQ(Read(target), "old");
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"router.cfg"});
 
-  // The rename fails: the target is a folder that holds a file.
+  // The target is a folder that holds a file: refused before anything is
+  // written.
   const fs::path folder = dir / "busy";
   fs::create_directories(folder / "inside");
   platform::AtomicFile file;
-  ASSERT_TRUE(file.Open(folder));
-  file.Write("x");
+  EXPECT_FALSE(file.Open(folder));
+  EXPECT_FALSE(file.Write("x"));
   EXPECT_FALSE(file.Commit());
+  EXPECT_FALSE(platform::WriteFileAtomic(folder, "x"));
   EXPECT_TRUE(fs::is_directory(folder / "inside"));
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"busy", "router.cfg"}));
 
@@ -132,4 +137,53 @@ TEST(AtomicFile, TemporaryNamesOfATarget) {
   };
   for (const auto& k : cases)
     EXPECT_EQ(platform::AtomicFile::IsTempOf(k.candidate, k.target), k.temp) << k.candidate << " of " << k.target;
+}
+
+namespace {
+
+// As a user who is not root: a read-only target is refused and kept, a
+// writable one is replaced with its own mode. 0 when all held, else the step.
+int ReadOnlyTargetSteps(const fs::path& dir) {
+  const fs::path locked = dir / "Devices.xml";
+  Touch(locked, "old");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (platform::WriteFileAtomic(locked, "new")) return 1;
+  if (Read(locked) != "old") return 2;
+  if ((fs::status(locked).permissions() & fs::perms::all) != (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read))
+    return 3;
+  if (Names(dir) != std::vector<std::string>{"Devices.xml"}) return 4;
+
+  const fs::path kept = dir / "WorkSpace.xml";
+  Touch(kept, "old");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  if (!platform::WriteFileAtomic(kept, "new")) return 5;
+  if (Read(kept) != "new") return 6;
+  if ((fs::status(kept).permissions() & fs::perms::all) != (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read))
+    return 7;
+  if (Names(dir) != (std::vector<std::string>{"Devices.xml", "WorkSpace.xml"})) return 8;
+  return 0;
+}
+
+}  // namespace
+
+TEST(AtomicFile, AReadOnlyTargetIsKeptAndAReplacedOneKeepsItsMode) {
+  vktest::TempDir root;
+  const fs::path dir = root / "folder";
+  fs::create_directories(dir);
+  // Open to the unprivileged child that runs the steps when we are root.
+  fs::permissions(root.Path(), fs::perms::all);
+  fs::permissions(dir, fs::perms::all);
+  std::string why;
+  const std::optional<int> failed = vktest::RunUnprivileged([&] { return ReadOnlyTargetSteps(dir); }, why);
+  if (!failed) GTEST_SKIP() << "file modes cannot be checked: " << why;
+  EXPECT_EQ(*failed, 0) << "the step that failed (see ReadOnlyTargetSteps)";
+}
+
+TEST(AtomicFile, ANewFileIsCreatedWithTheUsualMode) {
+  vktest::TempDir dir;
+  const mode_t old = ::umask(022);
+  EXPECT_TRUE(platform::WriteFileAtomic(dir / "new.xml", "x"));
+  ::umask(old);
+  EXPECT_EQ(fs::status(dir / "new.xml").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/VkDataLoader.h"
 #include "vorlign/core/VkException.h"
 
 namespace NetworkCfg {
@@ -56,9 +57,7 @@ std::string CVkSubnetLoader::FormatSubnet(const std::string& localAddress, const
   AppendWhitespace(root, "\n\t\t");
   root.append_child("Multicast").text().set(multicast ? "true" : "false");
   AppendWhitespace(root, "\n");
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  return CVkDataLoader::Serialize(doc, "", pugi::format_raw | pugi::format_no_declaration);
 }
 
 bool CVkSubnetLoader::SaveSubnet(const std::filesystem::path& path, const std::string& localAddress,

@@ -1,8 +1,11 @@
 #include "vorlign/core/VkDataLoader.h"
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/XmlText.h"
 #include "vorlign/core/VkException.h"
 
 namespace {
@@ -10,6 +13,18 @@ namespace {
 // Loads keep the text of elements exactly; whitespace-only text between
 // elements is dropped, as the writers indent.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
+
+// Keeps the parser's verdict: the description of a failure (the document
+// then emptied), or nothing.
+bool DataLoaderParsed(const pugi::xml_parse_result& result, pugi::xml_document& doc, std::string& error) {
+  if (!result) {
+    error = result.description();
+    doc.reset();
+    return false;
+  }
+  error.clear();
+  return true;
+}
 
 }  // namespace
 
@@ -51,29 +66,40 @@ std::string CVkDataLoader::GetAttribute(const pugi::xpath_node& node, const char
 bool CVkDataLoader::Load(const std::filesystem::path& path) {
   VK_TRY
     if (!m_pXMLDoc) return false;
-    pugi::xml_parse_result result = m_pXMLDoc->load_file(path.c_str(), kParseOptions);
-    if (!result) {
-      parseError_ = result.description();
-      m_pXMLDoc->reset();
-      return false;
-    }
-    parseError_.clear();
-    return true;
+    return DataLoaderParsed(m_pXMLDoc->load_file(path.c_str(), kParseOptions), *m_pXMLDoc, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::Load()", false)
 }
 
 bool CVkDataLoader::LoadXml(std::string_view text) {
   VK_TRY
     if (!m_pXMLDoc) return false;
-    pugi::xml_parse_result result = m_pXMLDoc->load_buffer(text.data(), text.size(), kParseOptions);
-    if (!result) {
-      parseError_ = result.description();
-      m_pXMLDoc->reset();
+    return DataLoaderParsed(m_pXMLDoc->load_buffer(text.data(), text.size(), kParseOptions), *m_pXMLDoc, parseError_);
+  VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
+}
+
+bool CVkDataLoader::LoadConverted(const std::filesystem::path& path, unsigned options) {
+  VK_TRY
+    if (!m_pXMLDoc) return false;
+    m_pXMLDoc->reset();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      parseError_ = "cannot open the file";
       return false;
     }
-    parseError_.clear();
-    return true;
-  VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string utf8;
+    bool passThrough = false;
+    if (!platform::xml::InputToUtf8(bytes, utf8, passThrough, parseError_)) return false;
+    return DataLoaderParsed(m_pXMLDoc->load_buffer(utf8.data(), utf8.size(), options,
+                                                   passThrough ? pugi::encoding_auto : pugi::encoding_utf8),
+                            *m_pXMLDoc, parseError_);
+  VK_CATCH_RETURN("CVkDataLoader::LoadConverted()", false)
+}
+
+std::string CVkDataLoader::Serialize(const pugi::xml_document& document, const char* indent, unsigned format) {
+  std::ostringstream out;
+  document.save(out, indent, format, pugi::encoding_utf8);
+  return platform::xml::SafeOutput(out.str());
 }
 
 std::string CVkDataLoader::SaveToString() const { return SaveToString(pugi::format_default); }
@@ -81,9 +107,7 @@ std::string CVkDataLoader::SaveToString() const { return SaveToString(pugi::form
 std::string CVkDataLoader::SaveToString(unsigned format) const {
   VK_TRY
     if (!m_pXMLDoc) return std::string();
-    std::ostringstream out;
-    m_pXMLDoc->save(out, "\t", format, pugi::encoding_utf8);
-    return out.str();
+    return Serialize(*m_pXMLDoc, "\t", format);
   VK_CATCH_RETURN("CVkDataLoader::SaveToString()", std::string())
 }
 

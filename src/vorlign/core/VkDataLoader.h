@@ -35,6 +35,10 @@ class CVkDataLoader {
   // when the file is missing or not well-formed; the document is then empty.
   bool Load(const std::filesystem::path& path);
   bool LoadXml(std::string_view text);
+  // Parses the file with the given options after checking its encoding:
+  // UTF-8, or converted from a declared single-byte encoding; any other
+  // file is refused (false, the reason in GetParseError()).
+  bool LoadConverted(const std::filesystem::path& path, unsigned options);
   // The parser's description of the last failed load ("" after a success).
   const std::string& GetParseError() const { return parseError_; }
 
@@ -46,6 +50,9 @@ class CVkDataLoader {
   // own text nodes only, no indentation added).
   bool Save(const std::filesystem::path& path, unsigned format) const;
   std::string SaveToString(unsigned format) const;
+  // A document's bytes as every writer stores them: UTF-8 that any XML 1.0
+  // reader accepts, whatever the texts hold (platform::xml::SafeOutput).
+  static std::string Serialize(const pugi::xml_document& document, const char* indent, unsigned format);
 
   // XPath selection from the document or from a node; an invalid expression
   // gives an empty result.

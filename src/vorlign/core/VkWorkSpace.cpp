@@ -339,9 +339,8 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
       }
     }
 
-    std::ostringstream out;
-    d.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (!platform::WriteFileAtomic(workspaceFile_, out.str())) throw std::runtime_error("cannot write WorkSpace.xml");
+    if (!platform::WriteFileAtomic(workspaceFile_,
+                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration))) throw std::runtime_error("cannot write WorkSpace.xml");
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::SaveWorkSpace()");
     return S_OK;
   VK_CATCH_RETURN("CVkWorkSpace::SaveWorkSpace()", E_FAIL)

@@ -11,6 +11,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Net.h"
 #include "vkshared/messages.h"
+#include "vorlign/devices/P2SerialText.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/core/VkException.h"
@@ -217,7 +218,7 @@ uint16_t CVkP2Controller::GetEntityField58() const { return EntityBE16(kField58)
 
 std::string CVkP2Controller::GetSerialNumber() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::ansi::ReadField(entity_.data() + kSerial, 32);
+  return P2SerialText(entity_.data() + kSerial, kSerialWidth);
 }
 
 // --- sub-information -----------------------------------------------------------------

@@ -74,6 +74,7 @@ class CVkP2Controller : public CVkP2Device {
   static constexpr size_t kEntityType = 0;
   static constexpr size_t kEntitySubtype = 4;
   static constexpr size_t kSerial = 8;
+  static constexpr size_t kSerialWidth = 32;
   static constexpr size_t kMac = 40;
   static constexpr size_t kStatus = 46;
   static constexpr size_t kField50 = 50;

@@ -2,6 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vorlign/devices/P2SerialText.h"
 #include "vorlign/core/VkException.h"
 
 CVkSSP2Controller::CVkSSP2Controller() { SetMissLimit(kMissLimit); }
@@ -15,7 +16,7 @@ uint32_t CVkSSP2Controller::OwnBE32(size_t offset) const {
 
 std::string CVkSSP2Controller::GetSerialNumber() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::ansi::ReadField(own_.data() + kSerial, 32);
+  return P2SerialText(own_.data() + kSerial, kSerialWidth);
 }
 
 int CVkSSP2Controller::GetP2EntityType() const { return static_cast<int>(OwnBE32(kEntityType)); }

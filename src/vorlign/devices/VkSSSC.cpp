@@ -112,10 +112,7 @@ bool CVkSSSC::GetVersionInfo(std::string& text, int versionId) const {
 std::string CVkSSSC::GetSerialNumber() const {
   VK_TRY
     auto active = ActiveController();
-    if (!active) return std::string();
-    P2EntityRecord record{};
-    active->GetEntityRecord(record);
-    return platform::ansi::ReadField(record.data() + CVkP2Controller::kSerial, 32);
+    return active ? active->GetSerialNumber() : std::string();
   VK_CATCH_RETURN("CVkSSSC::GetSerialNumber()", std::string())
 }
 

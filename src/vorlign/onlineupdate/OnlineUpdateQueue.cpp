@@ -64,6 +64,12 @@ COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertUpdateItem(const COnlineUpdat
 COnlineUpdateQueue::Row* COnlineUpdateQueue::InsertOwnedItem(std::unique_ptr<COnlineUpdateItem> item, Row* parent,
                                                              size_t index, int relation, bool clearRedo) {
   ChangeScope scope(*this);
+  if (IsEmpty()) {
+    std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+    std::shared_ptr<CSCCommonCfg> model = controller ? controller->GetConfiguration() : nullptr;
+    model_ = model;
+    modelBound_ = model != nullptr;
+  }
   Row* p = Parent(parent);
   auto row = std::make_unique<Row>();
   row->SetColumnText(0, item->GetObjectType());
@@ -206,13 +212,41 @@ bool COnlineUpdateQueue::SendUpdateItem(const Row* row) {
   return true;
 }
 
-bool COnlineUpdateQueue::SendAllUpdates() {
+bool COnlineUpdateQueue::SendQueuedItems() {
   for (const auto& top : root_.children_)
     if (!SendUpdateItem(top.get())) return false;
+  return true;
+}
+
+void COnlineUpdateQueue::FinishSend() {
   DeleteAllUpdates();
   if (std::shared_ptr<CVkHASystemcontroller> controller = GetController())
     if (auto model = controller->GetConfiguration()) model->SetModified(0);
+}
+
+bool COnlineUpdateQueue::SendAllUpdates() {
+  if (!SendQueuedItems()) return false;
+  FinishSend();
   return true;
+}
+
+bool COnlineUpdateQueue::DropRowsOfReplacedModel() {
+  VK_TRY
+    if (IsEmpty() || !modelBound_) return false;
+    std::shared_ptr<CVkHASystemcontroller> controller = GetController();
+    const std::shared_ptr<CSCCommonCfg> model = controller ? controller->GetConfiguration() : nullptr;
+    // Compared by owner: a new model at the old one's address is another model.
+    if (!model_.owner_before(model) && !model.owner_before(model_)) return false;
+    size_t count = 0;
+    ForEachRow([&count](const Row& r) { count += r.item ? 1 : 0; });
+    // The changes belong to the old model: undoing them would touch the new one.
+    DeleteAllUpdates();
+    view_->MessageBox(std::to_string(count) + (count == 1 ? " change was" : " changes were") +
+                          " not sent: the system controller came back with a new configuration. The list of "
+                          "changes has been cleared.",
+                      "Vorlign", MB_OK | MB_ICONWARNING);
+    return true;
+  VK_CATCH_RETURN("CVkOnlineUpdateViewPane::DropRowsOfReplacedModel()", false)
 }
 
 void COnlineUpdateQueue::StoreUpdateStacks(ItemStack& redo, ItemStack& undo) {
@@ -388,6 +422,7 @@ COnlineUpdateQueue::Row* COnlineUpdateQueue::FindRelatedItem(Row* start, COnline
 
 void COnlineUpdateQueue::AddUpdateItem(const COnlineUpdateItem& item, int flag) {
   VK_TRY
+    DropRowsOfReplacedModel();
     if (!IsControllerOnline()) return;
     ChangeScope scope(*this);
     // Relate the copy that is stored: a queued item may hand it changes,
@@ -419,15 +454,15 @@ bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
 void COnlineUpdateQueue::OnSendUpdate() {
   VK_TRY
     std::shared_ptr<CVkHASystemcontroller> controller = GetController();
-    if (!controller || !IsControllerOnline()) return;
+    if (!controller || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
     if (!smallScale_ && IsEmpty()) return;
-    if (!SendAllUpdates()) {
+    // Sent is what every message, the commit last, was handed to a live
+    // connection: otherwise the rows and the modified mark stay for another try.
+    if (!SendQueuedItems() || FAILED(controller->SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0)))) {
       view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
       return;
     }
-    // The items are sent and gone; a commit the pair cannot pass on is said.
-    if (FAILED(controller->SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0))))
-      view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
+    FinishSend();
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnSendUpdate()")
 }
 

@@ -18,6 +18,7 @@
 #include "vorlign/onlineupdate/OnlineUPDTreeListRow.h"
 #include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
 
+class CSCCommonCfg;
 class CVkHASystemcontroller;
 class IOnlineUpdateQueueView;
 
@@ -67,6 +68,11 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // Sends every row's item, parents first, then drops everything and clears
   // the model's modified flag; false (everything kept) when one failed.
   bool SendAllUpdates();
+  // When the bound pair's model is no longer the one the rows were made
+  // against (the pair came back with a new one), the rows can never be sent:
+  // the user is told how many there were and they are dropped without being
+  // undone. True when it dropped them.
+  bool DropRowsOfReplacedModel();
   bool SendUpdateItem(const Row* row);
   void StoreUpdateStacks(ItemStack& redo, ItemStack& undo) override;
   void RestoreRedoStack(const ItemStack& redo) override;
@@ -95,7 +101,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   Row* FindRelatedItem(Row* start, COnlineUpdateItem* item, int& code);
   void ClearAllUpdates() override;
   bool ConfirmDiscardUpdates() override;
-  // "Send Update": the queue, then the commit.
+  // "Send Update": the queue, then the commit. Only when every message, the
+  // commit included, went to a live connection are the rows dropped and the
+  // model marked unmodified; otherwise both stay and the user is told once.
   void OnSendUpdate();
   // The pane closes: drops the queue without undoing it.
   void OnClose();
@@ -126,6 +134,8 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   bool HasRow(const Row* row) const;
   void RefreshChildFrame();
   void ClearRows();
+  bool SendQueuedItems();
+  void FinishSend();
 
   class ChangeScope;
 
@@ -135,5 +145,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   std::deque<COnlineUpdateItem*> undo_;
   std::deque<std::unique_ptr<COnlineUpdateItem>> redo_;
   std::weak_ptr<CVkHASystemcontroller> controller_;
+  // The model the rows were made against; bound while the queue holds rows
+  // made with a model.
+  std::weak_ptr<CSCCommonCfg> model_;
+  bool modelBound_ = false;
   IOnlineUpdateQueueView* view_;
 };

@@ -27,9 +27,9 @@
 
 namespace {
 
-// Field texts keep a value made only of blanks; text nodes between elements
-// are dropped (a reader ignores them).
-constexpr unsigned kLoadOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// Field texts are kept whole, blanks included, also where a comment or an
+// element splits them; the text nodes between fields are never read.
+constexpr unsigned kLoadOptions = pugi::parse_default | pugi::parse_ws_pcdata;
 // The file carries no declaration and no formatting of its own: its only
 // whitespace is the layout text nodes the writers put in.
 constexpr unsigned kSaveFormat = pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags;
@@ -112,9 +112,22 @@ std::span<const CVkDBDeviceLoader::RecordKind> CVkDBDeviceLoader::RecordKinds() 
 CVkDBDeviceLoader::CVkDBDeviceLoader() = default;
 CVkDBDeviceLoader::~CVkDBDeviceLoader() = default;
 
+namespace {
+// Every text and CDATA chunk below the node, in document order.
+void DBDeviceLoaderAppendText(const pugi::xml_node& node, std::string& text) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+      text += child.value();
+    else if (child.type() == pugi::node_element)
+      DBDeviceLoaderAppendText(child, text);
+  }
+}
+}  // namespace
+
 std::string CVkDBDeviceLoader::GetNodeText(const pugi::xml_node& node, const char* name) {
-  pugi::xml_node field = node.child(name);
-  return field ? std::string(field.child_value()) : std::string();
+  std::string text;
+  if (pugi::xml_node field = node.child(name)) DBDeviceLoaderAppendText(field, text);
+  return text;
 }
 
 void CVkDBDeviceLoader::AppendText(pugi::xml_node& element, const char* text) {
@@ -251,9 +264,9 @@ int CVkDBDeviceLoader::GetEntitySubTypeIndex(int entityClass, const std::string&
 
 bool CVkDBDeviceLoader::LoadDevices(const std::filesystem::path& path, CVkDeviceList& devices) {
   if (!Init()) return false;
-  pugi::xml_parse_result parsed = m_pXMLDoc->load_file(path.c_str(), kLoadOptions);
-  if (!parsed) {
-    m_pXMLDoc->reset();
+  // A file that is neither UTF-8 nor in a single-byte encoding it declares
+  // is refused like one that is not well-formed.
+  if (!LoadConverted(path, kLoadOptions)) {
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CVkDBDeviceLoader::LoadDevices: Failed to load xml file: [%s]",
                                       path.string().c_str());
     return false;
@@ -301,9 +314,7 @@ bool CVkDBDeviceLoader::BuildDocument(const CVkDeviceList& devices) {
 
 std::string CVkDBDeviceLoader::SaveDevicesToString(const CVkDeviceList& devices) {
   if (!Init() || !BuildDocument(devices)) return std::string();
-  std::ostringstream out;
-  m_pXMLDoc->save(out, "", kSaveFormat, pugi::encoding_utf8);
-  return out.str();
+  return Serialize(*m_pXMLDoc, "", kSaveFormat);
 }
 
 bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices) {
@@ -311,9 +322,7 @@ bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVk
   if (!Init()) return false;
   if (!BuildDocument(devices)) return false;
   VK_TRY
-    std::ostringstream out;
-    m_pXMLDoc->save(out, "", kSaveFormat, pugi::encoding_utf8);
-    if (!platform::WriteFileAtomic(path, out.str())) throw std::runtime_error("cannot write " + path.string());
+    if (!platform::WriteFileAtomic(path, Serialize(*m_pXMLDoc, "", kSaveFormat))) throw std::runtime_error("cannot write " + path.string());
     return true;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)
 }

@@ -1,11 +1,13 @@
 // Device database records of the redundant system-controller pair, its
 // controllers and, in the diagnostic snapshot only, its destination status.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Text.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
@@ -74,6 +76,32 @@ std::string ShortName(const char* field) {
 
 void DBDeviceLoaderSysCtrlLayout(pugi::xml_node& element, const char* indent) { CVkDBDeviceLoader::AppendBreak(element, indent); }
 
+// The controllers a pair record keeps: the primary (the first child in the
+// primary position), then the redundant (the first child that is not). When
+// that gives fewer than two, two children in the same position are both
+// kept, in their order, or the second would be lost on the next save. A
+// controller left out is logged.
+std::vector<std::shared_ptr<CVkSystemController>> DBDeviceLoaderSysCtrlWritten(const CVkHASystemcontroller& pair) {
+  std::vector<std::shared_ptr<CVkSystemController>> members;
+  if (auto primary = pair.GetPrimarySystemController()) members.push_back(primary);
+  if (auto redundant = pair.GetRedundantSystemController()) members.push_back(redundant);
+  CVkDeviceList children;
+  pair.GetChildren(children);
+  for (const auto& child : children) {
+    auto controller = std::dynamic_pointer_cast<CVkSystemController>(child);
+    if (!controller || std::find(members.begin(), members.end(), controller) != members.end()) continue;
+    if (members.size() < 2) {
+      members.push_back(controller);
+      continue;
+    }
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                      "CVkDBDeviceLoader::SaveHASysCtrl: controller [%s] of [%s] is not saved: a pair "
+                                      "keeps two controllers.",
+                                      controller->GetSerialNumber().c_str(), pair.GetAlias().c_str());
+  }
+  return members;
+}
+
 }  // namespace
 
 int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, const pugi::xml_node& node) {
@@ -102,31 +130,40 @@ int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
 
 int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, pugi::xml_node& element) {
   VK_TRY
+    const std::vector<std::shared_ptr<CVkSystemController>> members = DBDeviceLoaderSysCtrlWritten(*pair);
     AppendText(element, "\t\t");
     SaveCommonFields(pair, element, "\t\t");
     AppendField(element, "devicetype", "HASystemController");
-    const std::pair<const char*, std::string> fields[] = {{"Alias", pair->GetAlias()},
-                                                          {"IPAddress", pair->GetIPAddress()},
-                                                          {"Subnet", pair->GetSubNet()},
-                                                          {"Gateway", pair->GetGateway()},
+    std::string alias = pair->GetAlias();
+    std::string ip = pair->GetIPAddress();
+    std::string subnet = pair->GetSubNet();
+    std::string gateway = pair->GetGateway();
+    // The pair's own fields come from the member that is active once the file
+    // is read back: a dropped active controller would take them with it.
+    const auto active = pair->GetActiveSystemController();
+    if (std::find(members.begin(), members.end(), active) == members.end()) {
+      std::shared_ptr<CVkSystemController> next;
+      for (const auto& member : members)
+        if (member->IsActiveController()) {
+          next = member;
+          break;
+        }
+      const std::string nextAlias = next ? next->GetAlias() : std::string();
+      alias = nextAlias.empty() ? pair->CVkP2Device::GetAlias() : nextAlias;
+      ip = next ? next->GetIPAddress() : std::string();
+      subnet = next ? next->GetSubNet() : std::string();
+      gateway = next ? next->GetGateway() : std::string();
+    }
+    const std::pair<const char*, std::string> fields[] = {{"Alias", alias},
+                                                          {"IPAddress", ip},
+                                                          {"Subnet", subnet},
+                                                          {"Gateway", gateway},
                                                           {"SysCtrlType", std::to_string(pair->GetConfigureVersion())}};
     for (const auto& [name, value] : fields) {
       DBDeviceLoaderSysCtrlLayout(element, "\t\t");
       AppendField(element, name, value);
     }
     DBDeviceLoaderSysCtrlLayout(element, "\t\t");
-    // At most two controllers, the primary position first: roles travel in "Status".
-    // Two members whose stored words give the same role are both kept, in
-    // their order, or the second would be lost on the next save.
-    std::vector<std::shared_ptr<CVkSystemController>> members;
-    if (auto primary = pair->GetPrimarySystemController()) members.push_back(primary);
-    CVkDeviceList children;
-    pair->GetChildren(children);
-    for (const auto& child : children) {
-      auto controller = std::dynamic_pointer_cast<CVkSystemController>(child);
-      if (controller && members.size() < 2 && (members.empty() || members.front() != controller))
-        members.push_back(controller);
-    }
     for (const auto& member : members) SaveSysCtrl(member, element);
     SaveSysCtrlDestStatus(pair, element);
     DBDeviceLoaderSysCtrlLayout(element, "\t\t");

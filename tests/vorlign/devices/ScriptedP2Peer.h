@@ -100,6 +100,13 @@ class ScriptedP2Peer {
     std::unique_lock<std::mutex> lk(m_);
     return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return closed_ > 0; });
   }
+  // Closes the connection from the device's side, as a controller that goes
+  // away, and waits until it is closed. Not from a script.
+  bool CloseClient(int timeoutMs = 10000) {
+    std::unique_lock<std::mutex> lk(m_);
+    closeRequested_ = true;
+    return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !closeRequested_; });
+  }
   // Writes a frame to the connected client on the server thread.
   void Push(const PeerBytes& bytes) {
     std::lock_guard<std::mutex> g(m_);
@@ -122,6 +129,13 @@ class ScriptedP2Peer {
       {
         std::lock_guard<std::mutex> g(m_);
         pushes.swap(pushes_);
+        if (closeRequested_) {
+          if (conn_ >= 0) ::close(conn_);
+          conn_ = -1;
+          buffer.clear();
+          closeRequested_ = false;
+          cv_.notify_all();
+        }
       }
       for (const auto& p : pushes) WriteAll(p);
       pollfd fds[2] = {{listen_, POLLIN, 0}, {conn_, POLLIN, 0}};
@@ -179,6 +193,7 @@ class ScriptedP2Peer {
   std::vector<PeerBytes> pushes_;
   int accepted_ = 0;
   int closed_ = 0;
+  bool closeRequested_ = false;
   std::thread server_;
 };
 

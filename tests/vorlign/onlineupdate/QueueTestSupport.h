@@ -4,6 +4,7 @@
 // answers the queue's boxes, a main frame that hands redone items back to
 // the queues, and the tree drawn as text.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -35,6 +36,7 @@ class TestItem : public COnlineUpdateItem {
   bool throwOnCompare = false;
   bool throwOnChange = false;  // in SendUpdate, UndoUpdate and RedoUpdate
   uint32_t type = 0;           // sent as a P2 message carrying the name when set
+  std::function<void()> afterSend;  // runs once the item's message went out
 
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override { return std::make_unique<TestItem>(); }
   COnlineUpdateItem* CopyFrom(const COnlineUpdateItem* item) override {
@@ -56,9 +58,11 @@ class TestItem : public COnlineUpdateItem {
     Note("send " + name);
     Throw();
     if (!sendOk) return false;
+    bool sent = true;
     if (type && controller)
-      return Send(*controller, P2Message::Create(type, name.data(), static_cast<uint32_t>(name.size())));
-    return true;
+      sent = Send(*controller, P2Message::Create(type, name.data(), static_cast<uint32_t>(name.size())));
+    if (sent && afterSend) afterSend();
+    return sent;
   }
   bool UndoUpdate(CVkHASystemcontroller*) override {
     Note("undo " + name);

@@ -3,6 +3,9 @@
 // a failed send keeps everything and sends no commit.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ChangeTakingController.h"
 #include "OnlineUpdateTestSupport.h"
 #include "QueueTestSupport.h"
@@ -138,4 +141,105 @@ TEST(OnlineUpdateSend, APairWithoutAnActiveMemberKeepsTheQueueAndSaysSo) {
     EXPECT_EQ(Shape(q), smallScale ? "" : "a");
   }
   EXPECT_TRUE(unit.Sent().empty());
+}
+
+namespace {
+
+// Waits, with a generous bound, until the condition holds.
+template <class Pred>
+bool SendTestWaitUntil(Pred pred) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// The controller closes the connection; we notice it (the pending read ends).
+bool ControllerGoes(SendingController& c) {
+  return c.device.CloseClient() && SendTestWaitUntil([&] { return c.n.member->IsConnectionValid() == 0; });
+}
+
+}  // namespace
+
+TEST(OnlineUpdateSend, AConnectionThatClosesBeforeOrDuringTheBatchIsReportedOnceAndKeepsTheModelModified) {
+  enum class When { BeforeTheBatch, AfterTheFirstItem, BeforeTheCommit };
+  struct Case {
+    const char* what;
+    When when;
+    Received received;  // what reached the controller
+  };
+  const Case cases[] = {
+      {"before the batch", When::BeforeTheBatch, {}},
+      {"after the first item", When::AfterTheFirstItem, {{28, "a"}}},
+      {"before the commit", When::BeforeTheCommit, {{28, "a"}, {29, "b"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SendingController c;
+    ASSERT_NE(c.model, nullptr);
+    c.Add("a", 28);
+    c.Add("b", 29);
+    c.model->SetModified(1);
+    auto closeAfter = [&](const char* name) {
+      const_cast<TestItem&>(AsTest(*RowOf(c.q, name)->item)).afterSend = [&c, name] {
+        ASSERT_TRUE(c.device.WaitForFrames(std::string(name) == "a" ? 28 : 29, 1));
+        ASSERT_TRUE(ControllerGoes(c));
+      };
+    };
+    if (k.when == When::BeforeTheBatch) ASSERT_TRUE(ControllerGoes(c));
+    if (k.when == When::AfterTheFirstItem) closeAfter("a");
+    if (k.when == When::BeforeTheCommit) closeAfter("b");
+
+    c.q.OnSendUpdate();
+    ASSERT_EQ(c.view.boxes.size(), 1u) << "reported once";
+    EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
+    EXPECT_EQ(c.view.boxes[0].type, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(Shape(c.q), "a b") << "the changes stay for another try";
+    EXPECT_EQ(c.model->IsModified(), 1);
+    EXPECT_EQ(c.model->IsOnlineUpdating(), 1);
+    EXPECT_EQ(c.Received(), k.received) << "no commit";
+  }
+}
+
+TEST(OnlineUpdateSend, APairBackWithANewModelClearsTheChangesItCannotTakeAndSaysHowMany) {
+  SendingController c;
+  ASSERT_NE(c.model, nullptr);
+  c.Add("a", 28, {{"b", 2}});
+  c.Add("b", 29);
+  c.Add("c", 30);
+  ASSERT_EQ(Shape(c.q), "a(b) c");
+  c.model->SetModified(1);
+  ASSERT_TRUE(ControllerGoes(c));
+  c.q.OnSendUpdate();
+  ASSERT_EQ(c.view.boxes.size(), 1u);
+  EXPECT_EQ(Shape(c.q), "a(b) c");
+
+  // The heartbeat finds the pair gone; then it comes back: the active
+  // controller is connected again, presents itself and the pair builds a
+  // new, empty model.
+  c.n.member->SetActive(false);
+  c.n.pair->SetActive(false);
+  c.n.pair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(SendTestWaitUntil([&] {
+    auto now = c.n.pair->GetConfiguration();
+    return now && now != c.model;
+  }));
+  c.view.boxes.clear();
+  c.q.OnSendUpdate();
+  ASSERT_EQ(c.view.boxes.size(), 1u);
+  EXPECT_EQ(c.view.boxes[0].text,
+            "3 changes were not sent: the system controller came back with a new configuration. The list of changes "
+            "has been cleared.");
+  EXPECT_TRUE(c.q.IsEmpty());
+  EXPECT_FALSE(c.q.CanUndo());
+  EXPECT_FALSE(c.q.CanRedo());
+  EXPECT_EQ(c.Received(), Received{}) << "nothing reached the new model's controller";
+  EXPECT_EQ(c.model->IsModified(), 1) << "the old model is left as it was, not undone";
+
+  // Once said, a Send Update does nothing more until there are new changes.
+  c.view.boxes.clear();
+  c.q.OnSendUpdate();
+  EXPECT_TRUE(c.view.boxes.empty());
 }
