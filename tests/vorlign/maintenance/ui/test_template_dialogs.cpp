@@ -11,6 +11,7 @@
 
 #include "../../shell/ShellTestSupport.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vkdialog/MessageRecordItemCombo.h"
 #include "vkdialog/ModalRecorder.h"
@@ -305,9 +306,10 @@ class TestTemplateDialogs : public QObject {
       return !tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(inTree("Dorrin RX 1"), 10000);
+    // The registry keeps a deleted device marked as such.
     auto inRegistry = [](const char* id) {
       for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList())
-        if (device && device->GetGUID() == id) return true;
+        if (device && device->GetGUID() == id && !device->IsDeleted()) return true;
       return false;
     };
     QVERIFY(inRegistry("8A7B6C5D-4E3F-4210-8F9E-A1B2C3D4E5F6"));
