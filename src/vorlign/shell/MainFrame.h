@@ -282,6 +282,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void OnAbout();
   // Command 86: the network configuration dialog, modal, without a parent.
   void OnNetworkSettings();
+  // Command 93 (demonstration mode): the template manager, modal, without a parent.
+  void OnTemplateManager();
 
   // --- device registry and tree ------------------------------------------------------
   // The "Devices View" pane in dock 50; null before Initial.

@@ -190,7 +190,7 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
   static const std::vector<CommandRow> rows = {
       {73, [](F& f, int) { f.OnSettings(); }, nullptr},
       {86, [](F& f, int) { f.OnNetworkSettings(); }, nullptr},
-      {93, nullptr, nullptr},  // template manager
+      {93, [](F& f, int) { f.OnTemplateManager(); }, nullptr},
       {112, [](F& f, int) { f.OnLogin(); },
        [](const F&, CmdUI& ui) { ui.text = CVkAuthority::GetInstance()->IsLoggedOut() ? "Login" : "Logout"; }},
       {kLoginItem, [](F& f, int) { f.OnLogin(); }, nullptr},

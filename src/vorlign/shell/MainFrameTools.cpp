@@ -20,6 +20,7 @@
 #include "vorlign/devices/VkHASystemControllerVT.h"
 #include "vorlign/maintenance/MaintenanceDialogs.h"
 #include "vorlign/maintenance/VkAutoRestore.h"
+#include "vorlign/maintenance/ui/DlgTemplateManager.h"
 #include "vorlign/registry/VkOfflineController.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
@@ -88,6 +89,14 @@ void CMainFrame::GetVirtualControllerType(const std::string& model, int32_t& ent
       return;
     }
   }
+}
+
+void CMainFrame::OnTemplateManager() {
+  VK_TRY
+    VkTemplate::CDlgTemplateManager dialog(nullptr);
+    dialog.SetRestartDiscovery([discovery = Discovery()] { discovery->StartAllDiscovery(); });
+    dialog.DoModal();
+  VK_CATCH_VOID_IN("MainFrm", "CMainFrame::OnTemplateManager()")
 }
 
 void CMainFrame::OnOfflineConfiguration() {
