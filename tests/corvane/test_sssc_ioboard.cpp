@@ -428,6 +428,13 @@ class TestSsscIOBoard : public QObject {
     // Enhanced without board1: the rails stay, nothing breaks.
     dlg.UpdateCtrlData(&s, nullptr, nullptr, nullptr, 0, true);
     QCOMPARE(EditText(dlg, 1915), QStringLiteral("Good"));
+    // A rail count of 255 reads only the 21 entries inside the record.
+    auto claims = Status(30);
+    claims.bytes[2] = 255;
+    Put32(claims.bytes, 84 + 8 * 20, 0x02000000);  // the last whole entry: rail bit 25
+    Put32(claims.bytes, 88 + 8 * 20, 0x80000000);
+    dlg.UpdateCtrlData(&claims, nullptr, nullptr, nullptr, 0, false);
+    QCOMPARE(EditText(dlg, 1918), QStringLiteral("Good"));
   }
 
   void standardStatusPagePicture() {

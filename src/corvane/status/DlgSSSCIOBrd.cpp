@@ -37,19 +37,6 @@ int StatusByte(const uint8_t* block, int base, int output) {
   return block[base + (output ^ 1)];
 }
 
-// The board's first indexes and counts (cut to 32) into numbers and rows.
-struct Numbering {
-  int firstInput, firstOutput, lastInput, lastOutput, inputRows, outputRows;
-};
-Numbering NumberingOf(const p2_present_board_data& b, int offset) {
-  const int inStart = platform::GetBE16(b.bytes + P2BoardRecord::kInputStart);
-  const int outStart = platform::GetBE16(b.bytes + P2BoardRecord::kOutputStart);
-  const int inputs = platform::GetBE16(b.bytes + P2BoardRecord::kInputCount);
-  const int outputs = platform::GetBE16(b.bytes + P2BoardRecord::kOutputCount);
-  return {offset + inStart + 1, offset + outStart + 1, offset + inStart + inputs, offset + outStart + outputs,
-          std::min(inputs, kMaxRows), std::min(outputs, kMaxRows)};
-}
-
 // Clears every cell but button cells: parameter -1, no text, no own back
 // colour; types, option lists and read-only flags stay.
 void ResetCells(MyCug* grid) {
@@ -157,6 +144,36 @@ void DeleteDetached(MyCug* grid) {
 
 using namespace dlgssscio;
 
+// --- shared state of both pages ------------------------------------------------------------------
+
+SSSCBoardGrids::SSSCBoardGrids() = default;
+
+SSSCBoardGrids::~SSSCBoardGrids() {
+  DeleteDetached(m_pInputGrid);
+  DeleteDetached(m_pOutputGrid);
+}
+
+void SSSCBoardGrids::Renumber(const p2_present_board_data& b, int offset) {
+  const int inStart = platform::GetBE16(b.bytes + P2BoardRecord::kInputStart);
+  const int outStart = platform::GetBE16(b.bytes + P2BoardRecord::kOutputStart);
+  const int inputs = platform::GetBE16(b.bytes + P2BoardRecord::kInputCount);
+  const int outputs = platform::GetBE16(b.bytes + P2BoardRecord::kOutputCount);
+  m_nNumberOffset = offset;
+  m_nFirstInput = offset + inStart + 1;
+  m_nFirstOutput = offset + outStart + 1;
+  m_nLastInput = offset + inStart + inputs;
+  m_nLastOutput = offset + outStart + outputs;
+  m_nInputRows = std::min(inputs, kMaxRows);
+  m_nOutputRows = std::min(outputs, kMaxRows);
+  m_nInputCols = 1;
+  m_nOutputCols = 2;
+}
+
+int SSSCBoardGrids::GetRate(int output) const {
+  const auto it = m_mapRate.find(output);
+  return it == m_mapRate.end() ? -1 : it->second;
+}
+
 // --- status page ---------------------------------------------------------------------------------
 
 CDlgSSSCIOBrdStatus::CDlgSSSCIOBrdStatus(QWidget* parent) : CDialogEx(IDD, parent) {
@@ -173,14 +190,11 @@ CDlgSSSCIOBrdStatus::CDlgSSSCIOBrdStatus(QWidget* parent) : CDialogEx(IDD, paren
   OnInitDialog();
 }
 
-CDlgSSSCIOBrdStatus::~CDlgSSSCIOBrdStatus() {
-  DeleteDetached(m_pInputGrid);
-  DeleteDetached(m_pOutputGrid);
-}
+CDlgSSSCIOBrdStatus::~CDlgSSSCIOBrdStatus() = default;
 
 bool CDlgSSSCIOBrdStatus::OnInitDialog() {
-  m_pInputGrid = new MyCug;
-  m_pOutputGrid = new MyCug;
+  m_grids.m_pInputGrid = new MyCug;
+  m_grids.m_pOutputGrid = new MyCug;
   m_pGauge = new CSliderCtrlEx(this);
   vkui::SetCtrlId(m_pGauge, IDC_GAUGE);
   if (QWidget* place = findControl(IDC_GAUGE_PLACE)) m_pGauge->setGeometry(place->geometry());
@@ -251,25 +265,16 @@ void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* statu
   }
   m_pGauge->SetPosValue(p2subentity::Temperature(*status));
   if (!board1 || !board2) return;
-  m_nNumberOffset = numberOffset;
   m_BoardData = *board1;
   m_BoardData2 = *board2;
   // Without a parameter record the last copy stays.
   if (parameters) m_BoardParameterData = *parameters;
   InitLockRateData();
-  const Numbering n = NumberingOf(m_BoardData2, m_nNumberOffset);
-  m_nFirstInput = n.firstInput;
-  m_nFirstOutput = n.firstOutput;
-  m_nLastInput = n.lastInput;
-  m_nLastOutput = n.lastOutput;
-  m_nInputRows = n.inputRows;
-  m_nOutputRows = n.outputRows;
-  m_nInputCols = 1;
-  m_nOutputCols = 2;
+  m_grids.Renumber(m_BoardData2, numberOffset);
   m_bGridsReady = false;
-  if (m_pInputGrid->parent()) ResetGrid(m_pInputGrid);
+  if (m_grids.m_pInputGrid->parent()) ResetGrid(m_grids.m_pInputGrid);
   InitInputParamGrid();
-  if (m_pOutputGrid->parent()) ResetGrid(m_pOutputGrid);
+  if (m_grids.m_pOutputGrid->parent()) ResetGrid(m_grids.m_pOutputGrid);
   InitOutputParamGrid();
   m_bGridsReady = true;
 }
@@ -286,20 +291,17 @@ int CDlgSSSCIOBrdStatus::GetRelockerStatus(int output) const {
   return StatusByte(BlockOf(m_BoardData2), m_bEnhanced ? kLockEnhanced : kLockStandard, output);
 }
 
-void CDlgSSSCIOBrdStatus::InitLockRateData() { m_mapRate = ssscrates::ReadRates(Column::Status, RateBlock()); }
+void CDlgSSSCIOBrdStatus::InitLockRateData() { m_grids.m_mapRate = ssscrates::ReadRates(Column::Status, RateBlock()); }
 
-int CDlgSSSCIOBrdStatus::GetRateLockData(int output) const {
-  const auto it = m_mapRate.find(output);
-  return it == m_mapRate.end() ? -1 : it->second;
-}
+int CDlgSSSCIOBrdStatus::GetRateLockData(int output) const { return m_grids.GetRate(output); }
 
-void CDlgSSSCIOBrdStatus::SetRateLockData(int output, int code) { m_mapRate[output] = code; }
+void CDlgSSSCIOBrdStatus::SetRateLockData(int output, int code) { m_grids.m_mapRate[output] = code; }
 
 void CDlgSSSCIOBrdStatus::ResetGrid(MyCug* grid) { ResetCells(grid); }
 
 void CDlgSSSCIOBrdStatus::InitInputParamGrid() {
-  if (!m_pInputGrid->parent()) SetupInputGrid(this, m_pInputGrid, m_nInputCols, m_nInputRows);
-  FillInputRows(m_pInputGrid, m_nInputRows, m_nFirstInput, BlockOf(m_BoardData2),
+  if (!m_grids.m_pInputGrid->parent()) SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
+  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2),
                 m_bEnhanced ? kDetectEnhanced : kDetectStandard);
 }
 
@@ -332,10 +334,10 @@ QString ConfigLockText(int s, int code) {
 }  // namespace dlgssscio
 
 void CDlgSSSCIOBrdStatus::InitOutputParamGrid() {
-  if (!m_pOutputGrid->parent()) SetupOutputGrid(this, m_pOutputGrid, m_nOutputRows);
-  MyCug* g = m_pOutputGrid;
-  for (int r = 0; r < m_nOutputRows && r < g->RowCount(); ++r) {
-    g->QuickSetText(-1, r, QString::number(m_nFirstOutput + r));
+  if (!m_grids.m_pOutputGrid->parent()) SetupOutputGrid(this, m_grids.m_pOutputGrid, m_grids.m_nOutputRows);
+  MyCug* g = m_grids.m_pOutputGrid;
+  for (int r = 0; r < m_grids.m_nOutputRows && r < g->RowCount(); ++r) {
+    g->QuickSetText(-1, r, QString::number(m_grids.m_nFirstOutput + r));
     MakeRateCell(g, r, Column::Status);
     const int code = GetRateLockData(r);
     const int index = ssscrates::OptionIndex(Column::Status, code);
@@ -351,7 +353,7 @@ void CDlgSSSCIOBrdStatus::InitOutputParamGrid() {
 
 void CDlgSSSCIOBrdStatus::SendRates() {
   WaitCursor wait;
-  ssscrates::WriteRates(Column::Status, m_mapRate, RateBlock());
+  ssscrates::WriteRates(Column::Status, m_grids.m_mapRate, RateBlock());
   if (m_bEnhanced)
     DoSendBoardParameterData();
   else
@@ -359,7 +361,7 @@ void CDlgSSSCIOBrdStatus::SendRates() {
 }
 
 void CDlgSSSCIOBrdStatus::DoValueChange() {
-  if (TakeRowCodes(m_pOutputGrid, Column::Status, m_mapRate)) SendRates();
+  if (TakeRowCodes(m_grids.m_pOutputGrid, Column::Status, m_grids.m_mapRate)) SendRates();
 }
 
 platform::LRESULT CDlgSSSCIOBrdStatus::OnGridNotify(MyCugNotify& n) {
@@ -380,13 +382,13 @@ platform::LRESULT CDlgSSSCIOBrdStatus::OnGridMenuStart(MyCugNotify& n) {
   const int col = static_cast<int>(n.word1);
   const long row = static_cast<long>(n.word2);
   const int section = static_cast<int>(n.word3);
-  if (!m_pOutputGrid) return 0;
-  m_pOutputGrid->EmptyMenu();
+  if (!m_grids.m_pOutputGrid) return 0;
+  m_grids.m_pOutputGrid->EmptyMenu();
   if (section != vkgrid::kSectionGrid || col != 0) return 0;
-  m_pOutputGrid->AddMenuItem(ID_SET_ALL_AUTO, QStringLiteral("Set All Outputs to \"AUTO\""));
-  const QString text = m_pOutputGrid->QuickGetText(col, row);
+  m_grids.m_pOutputGrid->AddMenuItem(ID_SET_ALL_AUTO, QStringLiteral("Set All Outputs to \"AUTO\""));
+  const QString text = m_grids.m_pOutputGrid->QuickGetText(col, row);
   if (!text.isEmpty() && text.compare(QLatin1String("AUTO"), Qt::CaseInsensitive) != 0)
-    m_pOutputGrid->AddMenuItem(ID_SET_ALL_CLICKED, QStringLiteral("Set All Outputs to \"%1\"").arg(text));
+    m_grids.m_pOutputGrid->AddMenuItem(ID_SET_ALL_CLICKED, QStringLiteral("Set All Outputs to \"%1\"").arg(text));
   return 0;
 }
 
@@ -394,16 +396,16 @@ platform::LRESULT CDlgSSSCIOBrdStatus::OnGridMenuCommand(MyCugNotify& n) {
   const long row = static_cast<long>(n.word2);
   const int section = static_cast<int>(n.word3);
   const int item = static_cast<int>(n.word4);
-  if (section != vkgrid::kSectionGrid || !m_pOutputGrid) return 0;
+  if (section != vkgrid::kSectionGrid || !m_grids.m_pOutputGrid) return 0;
   int index;
   if (item == ID_SET_ALL_AUTO)
     index = 1;
   else if (item == ID_SET_ALL_CLICKED)
-    index = static_cast<int>(m_pOutputGrid->GetCellParam(0, row));
+    index = static_cast<int>(m_grids.m_pOutputGrid->GetCellParam(0, row));
   else
     return 0;
-  for (long r = 0; r < m_pOutputGrid->RowCount(); ++r) m_pOutputGrid->SelectDropListItem(0, r, index);
-  m_pOutputGrid->RedrawAll();
+  for (long r = 0; r < m_grids.m_pOutputGrid->RowCount(); ++r) m_grids.m_pOutputGrid->SelectDropListItem(0, r, index);
+  m_grids.m_pOutputGrid->RedrawAll();
   DoValueChange();
   return 0;
 }
@@ -411,7 +413,7 @@ platform::LRESULT CDlgSSSCIOBrdStatus::OnGridMenuCommand(MyCugNotify& n) {
 platform::LRESULT CDlgSSSCIOBrdStatus::OnGridSetCell(MyCugNotify& n) {
   const long row = static_cast<long>(n.word3);
   if (!m_bGridsReady || row < 0 || row >= kMaxRows) return 0;
-  const int code = ssscrates::CodeOfText(Column::Status, m_pOutputGrid->QuickGetText(0, row));
+  const int code = ssscrates::CodeOfText(Column::Status, m_grids.m_pOutputGrid->QuickGetText(0, row));
   if (code == GetRateLockData(static_cast<int>(row))) return 0;
   SetRateLockData(static_cast<int>(row), code);
   SendRates();
@@ -429,14 +431,11 @@ CDlgSSSCIOBrdConfig::CDlgSSSCIOBrdConfig(QWidget* parent) : CDialogEx(IDD, paren
   OnInitDialog();
 }
 
-CDlgSSSCIOBrdConfig::~CDlgSSSCIOBrdConfig() {
-  DeleteDetached(m_pInputGrid);
-  DeleteDetached(m_pOutputGrid);
-}
+CDlgSSSCIOBrdConfig::~CDlgSSSCIOBrdConfig() = default;
 
 bool CDlgSSSCIOBrdConfig::OnInitDialog() {
-  m_pInputGrid = new MyCug;
-  m_pOutputGrid = new MyCug;
+  m_grids.m_pInputGrid = new MyCug;
+  m_grids.m_pOutputGrid = new MyCug;
   return true;
 }
 
@@ -447,22 +446,13 @@ void CDlgSSSCIOBrdConfig::EnableApply(bool enable) {
 void CDlgSSSCIOBrdConfig::UpdateCtrlData(p2_present_board_data* board1, p2_present_board_data* board2,
                                          int numberOffset) {
   if (!board1 || !board2) return;
-  m_nNumberOffset = numberOffset;
   m_BoardData = *board1;
   m_BoardData2 = *board2;
   InitLockRateData();
-  const Numbering n = NumberingOf(m_BoardData, m_nNumberOffset);
-  m_nFirstInput = n.firstInput;
-  m_nFirstOutput = n.firstOutput;
-  m_nLastInput = n.lastInput;
-  m_nLastOutput = n.lastOutput;
-  m_nInputRows = n.inputRows;
-  m_nOutputRows = n.outputRows;
-  m_nInputCols = 1;
-  m_nOutputCols = 2;
-  if (m_pInputGrid->parent()) ResetGrid(m_pInputGrid);
+  m_grids.Renumber(m_BoardData, numberOffset);
+  if (m_grids.m_pInputGrid->parent()) ResetGrid(m_grids.m_pInputGrid);
   InitInputParamGrid();
-  if (m_pOutputGrid->parent()) ResetGrid(m_pOutputGrid);
+  if (m_grids.m_pOutputGrid->parent()) ResetGrid(m_grids.m_pOutputGrid);
   InitOutputParamGrid();
   EnableApply(false);
 }
@@ -476,28 +466,25 @@ int CDlgSSSCIOBrdConfig::GetRelockerStatus(int output) const {
 }
 
 void CDlgSSSCIOBrdConfig::InitLockRateData() {
-  m_mapRate = ssscrates::ReadRates(Column::Config, BlockOf(m_BoardData2));
+  m_grids.m_mapRate = ssscrates::ReadRates(Column::Config, BlockOf(m_BoardData2));
 }
 
-int CDlgSSSCIOBrdConfig::GetRateLockData(int output) const {
-  const auto it = m_mapRate.find(output);
-  return it == m_mapRate.end() ? -1 : it->second;
-}
+int CDlgSSSCIOBrdConfig::GetRateLockData(int output) const { return m_grids.GetRate(output); }
 
-void CDlgSSSCIOBrdConfig::SetRateLockData(int output, int code) { m_mapRate[output] = code; }
+void CDlgSSSCIOBrdConfig::SetRateLockData(int output, int code) { m_grids.m_mapRate[output] = code; }
 
 void CDlgSSSCIOBrdConfig::ResetGrid(MyCug* grid) { ResetCells(grid); }
 
 void CDlgSSSCIOBrdConfig::InitInputParamGrid() {
-  if (!m_pInputGrid->parent()) SetupInputGrid(this, m_pInputGrid, m_nInputCols, m_nInputRows);
-  FillInputRows(m_pInputGrid, m_nInputRows, m_nFirstInput, BlockOf(m_BoardData2), kDetectStandard);
+  if (!m_grids.m_pInputGrid->parent()) SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
+  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2), kDetectStandard);
 }
 
 void CDlgSSSCIOBrdConfig::InitOutputParamGrid() {
-  if (!m_pOutputGrid->parent()) SetupOutputGrid(this, m_pOutputGrid, m_nOutputRows);
-  MyCug* g = m_pOutputGrid;
-  for (int r = 0; r < m_nOutputRows && r < g->RowCount(); ++r) {
-    g->QuickSetText(-1, r, QString::number(m_nFirstOutput + r));
+  if (!m_grids.m_pOutputGrid->parent()) SetupOutputGrid(this, m_grids.m_pOutputGrid, m_grids.m_nOutputRows);
+  MyCug* g = m_grids.m_pOutputGrid;
+  for (int r = 0; r < m_grids.m_nOutputRows && r < g->RowCount(); ++r) {
+    g->QuickSetText(-1, r, QString::number(m_grids.m_nFirstOutput + r));
     MakeRateCell(g, r, Column::Config);
     const int code = GetRateLockData(r);
     g->QuickSetText(0, r, ssscrates::TextOfCode(Column::Config, code));
@@ -521,8 +508,8 @@ bool CDlgSSSCIOBrdConfig::OnCommand(int id) {
 }
 
 void CDlgSSSCIOBrdConfig::OnGridCellChange() {
-  for (long r = 0; r < m_pOutputGrid->RowCount() && r < kMaxRows; ++r) {
-    if (ssscrates::CodeOfText(Column::Config, m_pOutputGrid->QuickGetText(0, r)) !=
+  for (long r = 0; r < m_grids.m_pOutputGrid->RowCount() && r < kMaxRows; ++r) {
+    if (ssscrates::CodeOfText(Column::Config, m_grids.m_pOutputGrid->QuickGetText(0, r)) !=
         GetRateLockData(static_cast<int>(r))) {
       EnableApply(true);
       return;
@@ -532,9 +519,9 @@ void CDlgSSSCIOBrdConfig::OnGridCellChange() {
 }
 
 void CDlgSSSCIOBrdConfig::OnCmdApplyChg() {
-  if (!TakeRowCodes(m_pOutputGrid, Column::Config, m_mapRate)) return;
+  if (!TakeRowCodes(m_grids.m_pOutputGrid, Column::Config, m_grids.m_mapRate)) return;
   WaitCursor wait;
-  ssscrates::WriteRates(Column::Config, m_mapRate, BlockOf(m_BoardData2));
+  ssscrates::WriteRates(Column::Config, m_grids.m_mapRate, BlockOf(m_BoardData2));
   DoSendBoardData2();
 }
 

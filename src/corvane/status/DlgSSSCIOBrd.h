@@ -15,6 +15,29 @@ class MyCug;
 
 namespace VkControl {
 
+// What both I/O board pages keep of a board: the two grids, the row numbers
+// and counts, and the rate code of every output.
+struct SSSCBoardGrids {
+  SSSCBoardGrids();
+  ~SSSCBoardGrids();
+  SSSCBoardGrids(const SSSCBoardGrids&) = delete;
+  SSSCBoardGrids& operator=(const SSSCBoardGrids&) = delete;
+
+  // First indexes and counts (each cut to 32) of a board record.
+  void Renumber(const p2_present_board_data& board, int numberOffset);
+  // The code of an output, -1 when the map has none.
+  int GetRate(int output) const;
+
+  MyCug* m_pInputGrid = nullptr;
+  MyCug* m_pOutputGrid = nullptr;
+  int m_nNumberOffset = 0;
+  int m_nFirstInput = 0, m_nFirstOutput = 0;
+  int m_nLastInput = 0, m_nLastOutput = 0;
+  int m_nInputRows = 0, m_nInputCols = 0;
+  int m_nOutputRows = 0, m_nOutputCols = 0;
+  std::map<int, int> m_mapRate;
+};
+
 class CDlgSSSCIOBrdStatus : public CDialogEx {
   Q_OBJECT
 
@@ -30,8 +53,8 @@ class CDlgSSSCIOBrdStatus : public CDialogEx {
   explicit CDlgSSSCIOBrdStatus(QWidget* parent = nullptr);
   ~CDlgSSSCIOBrdStatus() override;
 
-  MyCug* GetInputGrid() const { return m_pInputGrid; }
-  MyCug* GetOutputGrid() const { return m_pOutputGrid; }
+  MyCug* GetInputGrid() const { return m_grids.m_pInputGrid; }
+  MyCug* GetOutputGrid() const { return m_grids.m_pOutputGrid; }
   CSliderCtrlEx* GetGauge() const { return m_pGauge; }
 
   platform::LRESULT OnGridNotify(MyCugNotify& notify) override;
@@ -69,15 +92,8 @@ class CDlgSSSCIOBrdStatus : public CDialogEx {
   void SendRates();
   uint8_t* RateBlock();
 
-  MyCug* m_pInputGrid = nullptr;
-  MyCug* m_pOutputGrid = nullptr;
+  SSSCBoardGrids m_grids;
   CSliderCtrlEx* m_pGauge = nullptr;
-  int m_nNumberOffset = 0;
-  int m_nFirstInput = 0, m_nFirstOutput = 0;
-  int m_nLastInput = 0, m_nLastOutput = 0;
-  int m_nInputRows = 0, m_nInputCols = 0;
-  int m_nOutputRows = 0, m_nOutputCols = 0;
-  std::map<int, int> m_mapRate;
   bool m_bGridsReady = false;
   bool m_bEnhanced = false;
 };
@@ -94,8 +110,8 @@ class CDlgSSSCIOBrdConfig : public CDialogEx {
   explicit CDlgSSSCIOBrdConfig(QWidget* parent = nullptr);
   ~CDlgSSSCIOBrdConfig() override;
 
-  MyCug* GetInputGrid() const { return m_pInputGrid; }
-  MyCug* GetOutputGrid() const { return m_pOutputGrid; }
+  MyCug* GetInputGrid() const { return m_grids.m_pInputGrid; }
+  MyCug* GetOutputGrid() const { return m_grids.m_pOutputGrid; }
 
   platform::LRESULT OnGridNotify(MyCugNotify& notify) override;
 
@@ -123,14 +139,7 @@ class CDlgSSSCIOBrdConfig : public CDialogEx {
   void InitOutputParamGrid();
   void EnableApply(bool enable);
 
-  MyCug* m_pInputGrid = nullptr;
-  MyCug* m_pOutputGrid = nullptr;
-  int m_nNumberOffset = 0;
-  int m_nFirstInput = 0, m_nFirstOutput = 0;
-  int m_nLastInput = 0, m_nLastOutput = 0;
-  int m_nInputRows = 0, m_nInputCols = 0;
-  int m_nOutputRows = 0, m_nOutputCols = 0;
-  std::map<int, int> m_mapRate;
+  SSSCBoardGrids m_grids;
 };
 
 }  // namespace VkControl
