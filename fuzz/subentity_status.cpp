@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p2_present_subentity_status_data record{};
-  std::memcpy(record.bytes, data, std::min(size, sizeof(record.bytes)));
+  if (data && size) std::memcpy(record.bytes, data, std::min(size, sizeof(record.bytes)));
   unsigned sink = p2subentity::Temperature(record);
   for (auto list : {p2subentity::List::Rails, p2subentity::List::PowerSupplies, p2subentity::List::Fans}) {
     const auto layout = p2subentity::LayoutOf(list);
