@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
 
 #include "TestPictures.h"
+#include "corvane/status/DlgSSSCIOBrd.h"
 #include "corvane/status/DlgSSSCInfo.h"
 #include "QtTestMain.h"
 
@@ -212,19 +214,37 @@ class TestSsscInfo : public QObject {
   }
 
   void pagesSitInAPlainViewAsAHostPlacesThem() {
-    QWidget view;
-    auto* layout = new QVBoxLayout(&view);
-    auto* page = new StatusHost;
-    page->setParent(&view, Qt::Widget);
-    layout->addWidget(page);
-    page->UpdateCtrlData("SSSC", "16x16", "Good", "38");
-    page->InitDialogControl(false);
-    view.resize(700, 400);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QVERIFY(page->isVisible());
-    QVERIFY(!page->isWindow());
-    vktest::SaveShot(&view, QStringLiteral("sssc_status_in_view"));
+    // Each page as a host places it: a child of a plain view, shown with it.
+    const struct {
+      const char* name;
+      std::function<VkControl::CDialogEx*()> make;
+    } pages[] = {
+        {"system_info", [] { return new CDlgSSSCSystemInfo; }},
+        {"status",
+         [] {
+           auto* page = new StatusHost;
+           page->UpdateCtrlData("SSSC", "16x16", "Good", "38");
+           page->InitDialogControl(false);
+           return page;
+         }},
+        {"info", [] { return new CDlgSSSCInfo; }},
+        {"ioboard_info", [] { return new CDlgSSSCIOBrdInfo; }},
+        {"ioboard_status", [] { return new VkControl::CDlgSSSCIOBrdStatus; }},
+        {"ioboard_config", [] { return new VkControl::CDlgSSSCIOBrdConfig; }},
+    };
+    for (const auto& p : pages) {
+      QWidget view;
+      auto* layout = new QVBoxLayout(&view);
+      VkControl::CDialogEx* page = p.make();
+      page->setParent(&view, Qt::Widget);
+      layout->addWidget(page);
+      view.resize(800, 620);
+      view.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QVERIFY2(page->isVisible(), p.name);
+      QVERIFY2(!page->isWindow(), p.name);
+      vktest::SaveShot(&view, QStringLiteral("sssc_in_view_%1").arg(QLatin1String(p.name)));
+    }
   }
 };
 
