@@ -1,0 +1,24 @@
+// The sub-entity status readers over any record: every entry of every list
+// that they report is read whole.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "vkshared/SubEntityStatus.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  p2_present_subentity_status_data record{};
+  if (data && size) std::memcpy(record.bytes, data, std::min(size, sizeof(record.bytes)));
+  unsigned sink = p2subentity::Temperature(record);
+  for (auto list : {p2subentity::List::Rails, p2subentity::List::PowerSupplies, p2subentity::List::Fans}) {
+    const auto layout = p2subentity::LayoutOf(list);
+    for (size_t i = 0; i < 256; ++i) {
+      const uint8_t* e = p2subentity::Entry(record, list, i);
+      if (!e) break;
+      for (size_t b = 0; b < layout.stride; ++b) sink += e[b];
+    }
+  }
+  p2subentity::RailEntry rail;
+  for (size_t i = 0; p2subentity::GetRail(record, i, &rail); ++i) sink += rail.rails ^ rail.state;
+  return static_cast<int>(sink & 0);
+}

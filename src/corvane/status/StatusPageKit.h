@@ -1,0 +1,43 @@
+#pragma once
+// Building blocks of the small-scale status pages' templates: labels, group
+// boxes and read-only edits placed in dialog units, found again by id.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "vkdialog/DialogEx.h"
+
+namespace sssckit {
+
+inline QLabel* AddLabel(VkControl::CDialogEx* dlg, int id, const QString& text, const QRect& dlu) {
+  auto* label = new QLabel(text, dlg);
+  if (id >= 0) vkui::SetCtrlId(label, id);
+  label->setGeometry(dlg->MapDialogRect(dlu));
+  return label;
+}
+
+inline QGroupBox* AddGroup(VkControl::CDialogEx* dlg, int id, const QString& caption, const QRect& dlu) {
+  auto* group = new QGroupBox(caption, dlg);
+  if (id >= 0) vkui::SetCtrlId(group, id);
+  group->setGeometry(dlg->MapDialogRect(dlu));
+  group->lower();
+  return group;
+}
+
+inline QLineEdit* AddEdit(VkControl::CDialogEx* dlg, int id, const QRect& dlu) {
+  auto* edit = new QLineEdit(dlg);
+  vkui::SetCtrlId(edit, id);
+  edit->setReadOnly(true);
+  edit->setGeometry(dlg->MapDialogRect(dlu));
+  return edit;
+}
+
+inline void Show(VkControl::CDialogEx* dlg, int id, bool show) {
+  if (QWidget* w = dlg->findControl(id)) w->setVisible(show);
+}
+
+inline void SetText(VkControl::CDialogEx* dlg, int id, const QString& text) {
+  if (auto* edit = dlg->findControl<QLineEdit>(id)) edit->setText(text);
+}
+
+}  // namespace sssckit

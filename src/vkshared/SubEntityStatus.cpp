@@ -1,0 +1,42 @@
+#include "vkshared/SubEntityStatus.h"
+
+#include "platform/ByteOrder.h"
+
+namespace p2subentity {
+
+ListLayout LayoutOf(List list) {
+  switch (list) {
+    case List::Rails:
+      return {2, 84, 8};
+    case List::PowerSupplies:
+      return {3, 4, 5};
+    case List::Fans:
+      return {148, 149, 6};
+  }
+  return {2, 84, 8};
+}
+
+size_t EntryCount(const p2_present_subentity_status_data& record, List list) {
+  const ListLayout l = LayoutOf(list);
+  const size_t claimed = record.bytes[l.countAt];
+  const size_t fit = (sizeof(record.bytes) - l.first) / l.stride;
+  return claimed < fit ? claimed : fit;
+}
+
+const uint8_t* Entry(const p2_present_subentity_status_data& record, List list, size_t i) {
+  if (i >= EntryCount(record, list)) return nullptr;
+  const ListLayout l = LayoutOf(list);
+  return record.bytes + l.first + l.stride * i;
+}
+
+bool GetRail(const p2_present_subentity_status_data& record, size_t i, RailEntry* out) {
+  const uint8_t* e = Entry(record, List::Rails, i);
+  if (!e || !out) return false;
+  out->rails = platform::GetBE32(e);
+  out->state = platform::GetBE32(e + 4);
+  return true;
+}
+
+uint16_t Temperature(const p2_present_subentity_status_data& record) { return platform::GetBE16(record.bytes + 221); }
+
+}  // namespace p2subentity
