@@ -13,63 +13,6 @@ using namespace vktest;
 
 namespace {
 
-// A Zarn device with boards 2 and 3 present.
-ScriptedP2Peer::Script ZarnDevice() {
-  return [](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
-    const uint16_t id = PeerWord(f.payload, 0);
-    switch (f.type) {
-      case P2Msg::RequestNetParams:
-        return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
-      case P2Msg::RequestSubInfo: {
-        PeerBytes info(128, 0);
-        info[1] = 1;
-        return {PeerFrame(P2Msg::PresentSubInfo, info)};
-      }
-      case P2Msg::RequestSubentityStat: {
-        PeerBytes block(259, 0);
-        block[1] = 1;
-        block[3] = 1;
-        block[5] = 0x80;  // supply good
-        return {PeerFrame(P2Msg::PresentSubentityStat, block)};
-      }
-      case P2Msg::RequestAlias:
-        return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
-      case P2Msg::RequestBoardData: {
-        const uint32_t mode = PeerLong(f.payload, 4);
-        const uint16_t board = mode == 2 ? id + 1 : id;
-        if (board > 3) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardData))};
-        const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
-        return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 16 * (board - 2), 0, 16, 16))};
-      }
-      case P2Msg::RequestBoardParamData: {
-        const uint32_t mode = PeerLong(f.payload, 4);
-        const uint16_t board = mode == 2 ? id + 1 : id;
-        if (board > 3) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardParamData))};
-        PeerBytes params(2057, 0);
-        params[1] = static_cast<uint8_t>(board);
-        params[9] = 0x60 + board;
-        return {PeerFrame(P2Msg::PresentBoardParamData, params)};
-      }
-      case P2Msg::RequestMultiPhysicalRouterStat:
-        return {PeerFrame(P2Msg::PresentMultiPhysicalRouterStat, {3, 0, 2, 0, 1, 0, 5, 0, 6})};
-      case P2Msg::RequestSfpStat: {
-        PeerBytes sfp(516, 0);
-        sfp[3] = 1;
-        sfp[4] = 0x12;
-        return {PeerFrame(P2Msg::PresentSfpStat, sfp)};
-      }
-      case P2Msg::RequestOrvikMatrixConfig: {
-        PeerBytes config(362, 0);
-        config[1] = 2;
-        config[7] = 28;
-        return {PeerFrame(P2Msg::PresentOrvikMatrixConfig, config)};
-      }
-      default:
-        return {};
-    }
-  };
-}
-
 struct ScannedZarn {
   std::shared_ptr<CVkOrvikZarn> zarn;
   std::unique_ptr<ScriptedP2Peer> peer;

@@ -130,6 +130,15 @@ inline std::vector<std::string> RegistryAliases() {
   return aliases;
 }
 
+// The registry's top-level devices of one class.
+template <class T>
+std::vector<std::shared_ptr<T>> RegisteredOfType() {
+  std::vector<std::shared_ptr<T>> found;
+  for (const auto& d : CVkDBHarnwell::GetInstance()->GetDeviceList())
+    if (auto t = std::dynamic_pointer_cast<T>(d)) found.push_back(t);
+  return found;
+}
+
 // A hot-plug source fired by the test.
 class ScriptedHotPlug : public platform::usb::IHotPlugSource {
  public:
