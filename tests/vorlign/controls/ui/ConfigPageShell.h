@@ -1,16 +1,18 @@
 #pragma once
 // A system controller on 127.0.0.1 (a scripted controller) whose
-// configuration is loaded from a test model, opened in the main frame on one
-// page of its Configuration menu: what the page tests of the editor hosts share.
+// configuration is loaded from a model of the test, opened in the main frame,
+// with the pages of its menu tree shown by name: what the page tests of the
+// editor hosts share.
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <functional>
+#include <QCoreApplication>
+#include <QSize>
+#include <QtTest>
 #include <memory>
 
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "../../devices/ScTransferTestSupport.h"
 #include "ScriptedUiServices.h"
+#include "corvane/model/SCCommonCfg.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
 #include "vorlign/bdx/ui/P2MenuView.h"
@@ -22,20 +24,16 @@
 namespace pagetest {
 
 struct ConfigPageShell {
-  using ModelMaker = std::function<std::unique_ptr<CSCCommonCfg>()>;
-
   vktest::ScriptedUiServices services;
   vktest::ScopedUiServices servicesScope{services};
   vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))};
   std::unique_ptr<sctx::NetworkPair> n;
   shelltest::FrameRig rig;
   CP2ChildFrame* frame = nullptr;
-  QString page;
-  ModelMaker model;
 
-  ConfigPageShell(QString pageName, ModelMaker maker) : page(std::move(pageName)), model(std::move(maker)) {}
-
-  bool Open() {
+  // Opens the controller with a copy of the model, unmodified; with
+  // `activate` the main frame becomes the active window (for focus).
+  bool OpenWith(const CSCCommonCfg& content, QSize size = QSize(1100, 700), bool activate = false) {
     {
       vktest::MainFrameRecorder recorder;
       n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
@@ -45,17 +43,21 @@ struct ConfigPageShell {
     // The model tells the main frame about its changes: made after it.
     CP2ChildFrame::RegisterTemplate();
     if (rig.Create() != 0) return false;
-    n->pair->CreateConfiguration(SC_CONFIGURE_V2);
-    auto shown = n->pair->GetConfiguration();
-    if (!shown) return false;
-    n->pair->CopyConfigurationFrom(model().get());
-    shown->SetInitialized(1);
-    shown->SetModified(0);
-    rig.frame->resize(1100, 700);
+    n->pair->CreateConfiguration(content.GetConfigureVersion());
+    auto model = n->pair->GetConfiguration();
+    if (!model) return false;
+    n->pair->CopyConfigurationFrom(&content);
+    model->SetInitialized(1);
+    model->SetModified(0);
+    rig.frame->resize(size);
     rig.frame->show();
+    if (activate) {
+      rig.frame->activateWindow();
+      if (!QTest::qWaitForWindowActive(rig.frame.get())) return false;
+    }
     if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
     frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));
-    return frame && ShowPage();
+    return frame != nullptr;
   }
   ~ConfigPageShell() {
     if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
@@ -63,7 +65,7 @@ struct ConfigPageShell {
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
     n.reset();
   }
-  bool ShowPage() { return ShowPage(page); }
+  // False when the menu tree has no such page or the page shows nothing.
   bool ShowPage(const QString& name) {
     auto items = frame->GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     if (items.isEmpty()) return false;
@@ -71,8 +73,9 @@ struct ConfigPageShell {
     QCoreApplication::processEvents();
     return !frame->GetMenuView()->GetNamedControls().empty();
   }
+  // The page's host of that class, null when the page shows none.
   template <class Host>
-  Host* Editor() {
+  Host* Page() {
     for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
       if (auto* host = dynamic_cast<Host*>(control)) return host;
     return nullptr;

@@ -22,12 +22,12 @@ namespace test_destinations_page {
 constexpr uint32_t kDestPageSetSrc = 40, kDestPageSetDest = 44, kDestPageCommit = 22;
 
 struct DestShell : pagetest::ConfigPageShell {
-  DestShell() : ConfigPageShell(QStringLiteral("Destinations"), [] { return srctest::MakeDestModel(SC_CONFIGURE_V2); }) {}
-  VkControl::CSCDestinationEditorCtrl* Destinations() { return Editor<VkControl::CSCDestinationEditorCtrl>(); }
-  VkControl::CSCSourceEditorCtrl* Sources() { return Editor<VkControl::CSCSourceEditorCtrl>(); }
+  bool Open() { return OpenWith(*srctest::MakeDestModel(SC_CONFIGURE_V2)) && ShowPage("Destinations"); }
+  VkControl::CSCDestinationEditorCtrl* Destinations() { return Page<VkControl::CSCDestinationEditorCtrl>(); }
+  VkControl::CSCSourceEditorCtrl* Sources() { return Page<VkControl::CSCSourceEditorCtrl>(); }
   void GoOnline() {
     Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
-    ShowPage();
+    ShowPage("Destinations");
   }
   // Selects the block and chooses the command in its first cell's menu.
   static void RunCommand(vkui::ModalRecorder& recorder, MySourceCug* grid, int id, int c0, long r0, int c1, long r1) {

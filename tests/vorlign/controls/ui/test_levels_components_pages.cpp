@@ -12,7 +12,7 @@
 #include "../../../corvane/LevelCompFixtures.h"
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "../../devices/ScTransferTestSupport.h"
-#include "ScShellPages.h"
+#include "ConfigPageShell.h"
 #include "ScriptedUiServices.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
@@ -34,7 +34,7 @@ using CompPageDlg = VkControl::CDlgCompEditor;
 
 // A system controller on 127.0.0.1 whose configuration (three levels, ten
 // components) is loaded, opened in the active main frame.
-struct LevCompShell : scshell::ControllerShell {
+struct LevCompShell : pagetest::ConfigPageShell {
   bool Open() { return OpenWith(*levcomptest::MakeLevelModel(SC_CONFIGURE_V2), QSize(1300, 800), true); }
 };
 

@@ -19,9 +19,9 @@ constexpr uint32_t kSetSrc = 40, kCommitConfig = 22;
 
 // The source editor's fixture opened on the Sources page.
 struct Shell : pagetest::ConfigPageShell {
-  Shell() : ConfigPageShell(QStringLiteral("Sources"), [] { return srctest::MakeModel(SC_CONFIGURE_V2); }) {}
-  bool ShowSources() { return ShowPage() && Editor() != nullptr; }
-  VkControl::CSCSourceEditorCtrl* Editor() { return ConfigPageShell::Editor<VkControl::CSCSourceEditorCtrl>(); }
+  bool Open() { return OpenWith(*srctest::MakeModel(SC_CONFIGURE_V2)) && ShowPage("Sources"); }
+  bool ShowSources() { return ShowPage("Sources") && Editor() != nullptr; }
+  VkControl::CSCSourceEditorCtrl* Editor() { return Page<VkControl::CSCSourceEditorCtrl>(); }
   void TypeNickName(long row, const QString& text) {
     srctest::TypeInto(Editor()->GetGrid(), srctest::kColPanel, row, text);
   }
