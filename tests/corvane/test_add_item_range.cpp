@@ -61,7 +61,7 @@ class TestAddItemRange : public QObject {
           labels << QStringLiteral("%1=%2").arg(grid->QuickGetText(-1, r)).arg(grid->GetCellParam(-1, r));
         if (levels) {
           dlg.show();
-          QTest::qWaitForWindowExposed(&dlg);
+          (void)QTest::qWaitForWindowExposed(&dlg);  // the picture only; the checks read the grid
           SaveShot(&dlg, QStringLiteral("add_item_range"));
         }
         return int(IDCANCEL);
@@ -87,7 +87,7 @@ class TestAddItemRange : public QObject {
     QStringList boxes;
     recorder.AnswerModal([&](QDialog&) {
       dlg.show();
-      QTest::qWaitForWindowExposed(&dlg);
+      (void)QTest::qWaitForWindowExposed(&dlg);  // shown as a user sees it
       MyCug* grid = dlg.GetGrid();
       // Letters in a level row are refused, digits taken.
       int32_t letter = 'x';

@@ -195,7 +195,7 @@ class DialogNotificationsTest : public QObject {
     d.list->setFocus();
     QVERIFY(d.Take().empty());
     // The same notification sent as a command.
-    platform::Message m{vkui::WM_COMMAND, (uint32_t(vkui::EN_KILLFOCUS) << 16) | dn::kEdit, 0};
+    platform::Message m{vkui::WM_COMMAND, (uint32_t(vkui::EN_KILLFOCUS) << 16) | dn::kEdit, 0, {}};
     d.HandleMessage(m);
     QCOMPARE(d.Take(), (std::vector<dn::Heard>{{dn::kEdit, vkui::EN_KILLFOCUS}}));
   }

@@ -12,6 +12,7 @@
 #include "vkdialog/ModalSeam.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
+#include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"

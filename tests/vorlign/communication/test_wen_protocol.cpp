@@ -124,7 +124,7 @@ TEST(WenProtocol, GetOfAMapReturnsWhenEveryAnswerIsIn) {
     if (line == "get 1.B\r\n") return {"[get 1.A = 5]\n[get 1.", "B = \"x\"]\n"};
     return {};
   });
-  WEN_GET_LIST_PARAM get{"1", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}};
+  WEN_GET_LIST_PARAM get{"1", {{"A", WEN_ERROR_VALUE}, {"B", WEN_ERROR_VALUE}}, {}};
   EXPECT_EQ(c.protocol->DevIoctrl(WEN_IOCTRL_GET_VALUES, &get), S_OK);
   EXPECT_EQ(get.values, (WenValueMap{{"A", "5"}, {"B", "x"}}));
   c.peer.StopServing();

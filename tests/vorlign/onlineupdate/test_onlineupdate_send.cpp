@@ -188,7 +188,9 @@ TEST(OnlineUpdateSend, AConnectionThatClosesBeforeOrDuringTheBatchIsReportedOnce
         ASSERT_TRUE(ControllerGoes(c));
       };
     };
-    if (k.when == When::BeforeTheBatch) ASSERT_TRUE(ControllerGoes(c));
+    if (k.when == When::BeforeTheBatch) {
+      ASSERT_TRUE(ControllerGoes(c));
+    }
     if (k.when == When::AfterTheFirstItem) closeAfter("a");
     if (k.when == When::BeforeTheCommit) closeAfter("b");
 

@@ -145,7 +145,9 @@ TEST_F(DeviceDatabaseText, SerialBytesAreWrittenOneCharacterEachOutsidePrintable
     auto pair = std::make_shared<CVkHASystemcontroller>();
     auto member = Member(c.bytes, kP | kActive);
     pair->AddChildDevice(member);
-    if (c.text.find('&') == std::string::npos) EXPECT_EQ(member->GetSerialNumber(), c.text);
+    if (c.text.find('&') == std::string::npos) {
+      EXPECT_EQ(member->GetSerialNumber(), c.text);
+    }
     const std::string file = Save({pair});
     EXPECT_EQ(Fields(file, "SerialNum"), std::vector<std::string>{c.text});
     // A chassis writes its active controller's serial by the same rule.
