@@ -51,13 +51,20 @@ int CVkDBHarnwell::StartPingThread() {
     PingStopFlag() = 0;
     auto started = std::make_shared<std::promise<uint32_t>>();
     std::future<uint32_t> id = started->get_future();
-    pingThread_ = platform::StartThread("PingThread", [this, started] {
-      const uint32_t self = platform::CurrentThreadId();
-      g_pingThreadId = self;
-      started->set_value(self);
-      PingThread(this);
-    });
+    // Marked before the start: a thread that ends at once clears the mark,
+    // and a later start must not take it for a running one.
     pingRunning_ = true;
+    try {
+      pingThread_ = platform::StartThread("PingThread", [this, started] {
+        const uint32_t self = platform::CurrentThreadId();
+        g_pingThreadId = self;
+        started->set_value(self);
+        PingThread(this);
+      });
+    } catch (...) {
+      pingRunning_ = false;
+      throw;
+    }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Ping thread started, thread ID: 0x%04x", id.get());
     return 0;
   });
