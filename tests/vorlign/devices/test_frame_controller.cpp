@@ -212,26 +212,20 @@ TEST(FrameController, RefusedChangeoverModeStallsUntilTheTimeout) {
   FrameScript script = ScriptedFrame("FC-P");
   script.refuseChangeover = true;
   // The steps before the changeover keep the product's gap, so that a slow
-  // answer on a loaded machine cannot end the fetch early. The gap shortens
-  // when the last card class is refused: the wait for the changeover answer
-  // starts only after that refusal has been handled.
+  // answer on a loaded machine cannot end the fetch early. The refusal wakes
+  // the fetch, and its next wait takes the short gap set here.
   std::atomic<CVkFrameController*> member{nullptr};
   auto answer = script.Script();
   ScriptedP2Peer device([&](const ScriptedP2Peer::Frame& f) {
-    std::vector<PeerBytes> replies = answer(f);
-    const bool lastClass = f.payload.size() >= 4 && (f.payload[2] << 8 | f.payload[3]) == 5;
-    if (f.type == P2Msg::RequestBoardData && lastClass && replies == std::vector<PeerBytes>{NakOf(f.type)})
+    if (f.type == P2Msg::RequestChangeoverMode)
       if (CVkFrameController* m = member.load()) m->SetFetchTimeout(std::chrono::milliseconds(300));
-    return replies;
+    return answer(f);
   });
   NetworkFrame n(device);
   member = n.member.get();
   n.pair->QueuePairCheck(nullptr);
   ASSERT_TRUE(pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT, 60000));
-  EXPECT_TRUE(vktest::Eventually([&] {
-    auto sent = FetchRequests(device);
-    return !sent.empty() && sent.back() == "310";
-  }));
+  EXPECT_EQ(FetchRequests(device).back(), "310");
   EXPECT_EQ(n.member->GetFetchStep(), 9);
 }
 
