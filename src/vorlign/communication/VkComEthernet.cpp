@@ -246,7 +246,7 @@ HRESULT CVkComEthernet::Write(const char* data, int length) {
   std::lock_guard<std::recursive_mutex> g(impl_->lock);
   // A closed connection takes nothing: queued behind a send in flight the
   // bytes would be dropped while the caller took them as sent.
-  if (!impl_->open.load()) return E_FAIL;
+  if (!impl_->open.load()) return E_ABORT;
   request->connection = impl_->connection.load();
   impl_->requests.push_back(request);
   if (impl_->sendInFlight) return S_OK;

@@ -167,7 +167,7 @@ class TestRibbon : public QObject {
         QVERIFY2(shelltest::Control(frame, id)->isEnabled(), qPrintable(QString::number(id)));
       }
       if (mode == 0) QVERIFY(shelltest::Control(frame, 86)->isEnabled());
-      if (mode == 1) QVERIFY(!shelltest::Control(frame, 93)->isEnabled());
+      if (mode == 1) QVERIFY(shelltest::Control(frame, 93)->isEnabled());
       frame.resize(1100, 700);
       frame.show();
       QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -403,6 +403,7 @@ class TestRibbon : public QObject {
         {108, [&] { return lastModal() == "CVkDlgSelectCfgDevType" || !files.BoxTexts().empty(); }},
         {86, [&] { return lastModal() == "NetworkCfg::CDlgNetworkCfg"; }},
         {91, [&] { return lastModal() == "CVkDlgAbout"; }},
+        {93, [&] { return lastModal().contains("CDlgTemplateManager"); }},
         {87, [&] { return frame.GetMdiArea()->currentSubWindow()->widget()->findChild<QDockWidget*>()->isHidden(); }},
         {57651, [&] { return ws->GetTiledViews() == 1; }},
         {57652, [&] { return ws->GetTiledViews() == 1; }},

@@ -156,10 +156,11 @@ class TestTemplateDialogs : public QObject {
     QCOMPARE(created->GetTotalSlots(), 21);
     QCOMPARE(created->GetSlotCount(), 21);
     // Mode 1 rows start at the first choice: "_" for normal slots, the
-    // device slot's first card for slot 2.
+    // device slot's first card for the device slot, the last (slot 21).
     QCOMPARE(created->GetSlot(0)->GetMode(), std::string());
-    QCOMPARE(created->GetSlot(1)->GetMode(), std::string("HFC-600"));
-    QCOMPARE(created->GetSlot(1)->GetVersion(), std::string("2.1.0"));
+    QCOMPARE(created->GetSlot(1)->GetMode(), std::string());
+    QCOMPARE(created->GetSlot(20)->GetMode(), std::string("HFC-600"));
+    QCOMPARE(created->GetSlot(20)->GetVersion(), std::string("2.1.0"));
     VkTemplate::CVkDeviceTemplate reread;
     QVERIFY(VkTemplate::CVkDeviceTemplateLoader().LoadTemplate(row->GetPath(), reread));
     QCOMPARE(reread.GetName(), std::string("Harnwell600"));
@@ -235,7 +236,7 @@ class TestTemplateDialogs : public QObject {
     auto* slot3 = dynamic_cast<VkTemplate::CSlotRecord*>(report.GetRowRecord(2));
     QCOMPARE(slot3->GetItem(0)->GetCaption(nullptr), QString("Slot 3:"));
     QCOMPARE(slot3->GetChoice(), std::string("HVC-2200_1.0.3"));
-    QCOMPARE(dynamic_cast<VkTemplate::CSlotRecord*>(report.GetRowRecord(1))->GetChoice(), std::string("HFC-600_2.1.0"));
+    QCOMPARE(dynamic_cast<VkTemplate::CSlotRecord*>(report.GetRowRecord(20))->GetChoice(), std::string("HFC-600_2.1.0"));
   }
 
   void unsupportedTypeAndDeviceSlotNone() {
