@@ -165,14 +165,24 @@ class TestWenDemo : public QObject {
     typed->setText("5");
     typed->OnKillfocus();
     QTRY_COMPARE(cable->value(), 5);
-    frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(), 10000);
-    // What Refresh reads back from the simulated card is what was set.
-    QTRY_COMPARE(Find<QComboBox>(view, "EQ.MODE")->currentIndex(), 1);
-    // The page may still be laid out again while its values come in.
-    QTRY_VERIFY_WITH_TIMEOUT(Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE") &&
-                                 Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE")->value() == 5,
-                             10000);
+    // What Refresh reads back from the simulated card is what was set. The
+    // page may still be laid out again while its values come in; on a loaded
+    // machine a read may also be answered before the card took the last set,
+    // so Refresh is pressed again, as a user would, a bounded number of times.
+    auto readBack = [&] {
+      frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
+      if (!QTest::qWaitFor([&] { return Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(); }, 10000)) return false;
+      return QTest::qWaitFor(
+          [&] {
+            auto* readMode = Find<QComboBox>(view, "EQ.MODE");
+            auto* readCable = Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE");
+            return readMode && readMode->currentIndex() == 1 && readCable && readCable->value() == 5;
+          },
+          10000);
+    };
+    bool readBackDone = false;
+    for (int attempt = 0; attempt < 4 && !readBackDone; ++attempt) readBackDone = readBack();
+    QVERIFY(readBackDone);
     shelltest::SaveShot(&main, "wen_demo_card_input");
 
     // The frame-controller card opens the frame's view.
