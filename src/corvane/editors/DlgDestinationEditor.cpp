@@ -67,16 +67,6 @@ void CDlgDestinationEditor::OnSetSyncRef(int col, long row) {
 
 // --- hooks -----------------------------------------------------------------------------
 
-void CDlgDestinationEditor::ReportName(int col, p2_com_destination_data* record, const QString& oldName,
-                                       const QString& newName) {
-  if (col == kNameCol)
-    DoUpdateEngName(record, oldName, newName);
-  else if (col == kNameCol + 1)
-    DoUpdateNickName(record, oldName, newName);
-  else
-    DoUpdateName(record, oldName, newName);
-}
-
 void CDlgDestinationEditor::ReportOrder(p2_com_destination_data* record, const int& oldNumber, const int& newNumber) {
   DoUpdateOrder(record, oldNumber, newNumber);
 }

@@ -40,7 +40,6 @@ class CDlgDestinationEditor : public CDlgRecordGridEditor<DestinationGridTraits>
   void OnSetSyncRef(int col, long row);
 
  private:
-  void ReportName(int col, p2_com_destination_data* record, const QString& oldName, const QString& newName) override;
   void ReportOrder(p2_com_destination_data* record, const int& oldNumber, const int& newNumber) override;
   void ReportLevels(p2_com_destination_data* record, LevelOutputChanges& changes) override;
   void ReportAdd(p2_com_destination_data* record) override;

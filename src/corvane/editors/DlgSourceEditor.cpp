@@ -141,15 +141,6 @@ void CDlgSourceEditor::OnSetTielineSource(int col, long row) {
 
 // --- hooks -----------------------------------------------------------------------------
 
-void CDlgSourceEditor::ReportName(int col, p2_com_source_data* record, const QString& oldName, const QString& newName) {
-  if (col == kNameCol)
-    DoUpdateEngName(record, oldName, newName);
-  else if (col == kNameCol + 1)
-    DoUpdateNickName(record, oldName, newName);
-  else
-    DoUpdateName(record, oldName, newName);
-}
-
 void CDlgSourceEditor::ReportOrder(p2_com_source_data* record, const int& oldNumber, const int& newNumber) {
   DoUpdateOrder(record, oldNumber, newNumber);
 }

@@ -34,7 +34,6 @@ class CDlgSourceEditor : public CDlgRecordGridEditor<SourceGridTraits> {
   void AddSourceRange(uint16_t count, long row, p2_com_source_data* record) { AddRange(count, row, record); }
 
  private:
-  void ReportName(int col, p2_com_source_data* record, const QString& oldName, const QString& newName) override;
   void ReportOrder(p2_com_source_data* record, const int& oldNumber, const int& newNumber) override;
   void ReportLevels(p2_com_source_data* record, LevelInputChanges& changes) override;
   void ReportAdd(p2_com_source_data* record) override;

@@ -139,7 +139,19 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
   void resizeEvent(QResizeEvent* e) override;
 
   // The hooks of the deriving page, called after the store succeeded.
-  virtual void ReportName(int col, Record* record, const QString& oldName, const QString& newName) = 0;
+  // The three name hooks, by the column that changed: the English name, the
+  // nickname, the long name.
+  virtual void DoUpdateEngName(Record* record, const QString& oldName, const QString& newName) = 0;
+  virtual void DoUpdateNickName(Record* record, const QString& oldName, const QString& newName) = 0;
+  virtual void DoUpdateName(Record* record, const QString& oldName, const QString& newName) = 0;
+  void ReportName(int col, Record* record, const QString& oldName, const QString& newName) {
+    if (col == recordgrid::kNameCol)
+      DoUpdateEngName(record, oldName, newName);
+    else if (col == recordgrid::kNameCol + 1)
+      DoUpdateNickName(record, oldName, newName);
+    else
+      DoUpdateName(record, oldName, newName);
+  }
   virtual void ReportOrder(Record* record, const int& oldNumber, const int& newNumber) = 0;
   virtual void ReportLevels(Record* record, Changes& changes) = 0;
   virtual void ReportAdd(Record* record) = 0;
