@@ -136,6 +136,9 @@ CMainFrame::~CMainFrame() {
   KillTimers();
   if (hotPlugStarted_ && options_.hotPlug) options_.hotPlug->Stop();
   JoinAutoRestoreThreads();
+  // The alarm pane's connect threads reach the services removed below: they end
+  // first, also when the window goes without an orderly close.
+  if (alarmPaneWidget_) alarmPaneWidget_->Close();
   UninstallShellServices(*this);
 }
 

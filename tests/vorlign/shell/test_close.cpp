@@ -7,8 +7,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 
 #include "../uiinterfaces/FakeUIInterface.h"
@@ -16,7 +19,9 @@
 #include "ShellTestSupport.h"
 #include "platform/Settings.h"
 #include "vkshared/messages.h"
+#include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/shell/VkAuthority.h"
 
 namespace {
@@ -58,6 +63,36 @@ class ClosingUI : public vktest::FakeUIInterface {
     return answer;
   }
   std::vector<CVkDevicePtr> asked;
+};
+
+// A device whose description is asked for on its connect thread, which then
+// waits until the test lets it go and notes which device services it sees.
+class HeldDevice : public vktest::FakeDevice {
+ public:
+  using vktest::FakeDevice::FakeDevice;
+  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override {
+    std::unique_lock<std::mutex> lock(mutex);
+    entered = true;
+    changed.notify_all();
+    changed.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
+    seen = &DeviceServices();
+    return nullptr;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(60), [this] { return entered; });
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool released = false;
+  IDeviceServices* seen = nullptr;
 };
 
 }  // namespace
@@ -275,6 +310,24 @@ class TestClose : public QObject {
     QVERIFY(frame.close());
     QCOMPARE(answer, platform::LRESULT(0));
     QCOMPARE(frame.GetStatusPaneText(), QString("Stopping P2 discovery"));
+  }
+
+  // A window that goes without an orderly close waits for the alarm pane's
+  // connect threads before it takes the device services away from them.
+  void connectThreadsEndBeforeTheServicesGo() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    VkAlarm::CVkAlarmPane* pane = rig.frame->GetAlarmPaneWidget();
+    QVERIFY(pane);
+    IDeviceServices* shellServices = &DeviceServices();
+    auto device = std::make_shared<HeldDevice>("{held}");
+    pane->SetDeviceConnect(device);
+    QVERIFY(device->WaitEntered());
+    // Runs only while the window's end serves messages.
+    QTimer::singleShot(0, [device] { device->Release(); });
+    rig.frame.reset();
+    QVERIFY(device->released);
+    QCOMPARE(device->seen, shellServices);
   }
 };
 
