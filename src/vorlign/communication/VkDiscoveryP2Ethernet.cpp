@@ -219,6 +219,8 @@ void CVkDiscoveryP2Ethernet::StartMessageRecvThread() {
   VK_TRY
     if (m_hRecvThread.joinable() && !m_bRecvRunning) m_hRecvThread.join();  // ended after an exception
     if (m_hRecvThread.joinable()) return;
+    // A thread started after a stop runs: the stop was for the threads then running.
+    m_bStop = false;
     m_bRecvRunning = true;
     uint32_t id = 0;
     m_hRecvThread = StartWithId(
@@ -232,6 +234,8 @@ void CVkDiscoveryP2Ethernet::StartMessageProcessThread() {
   VK_TRY
     if (m_hProcessThread.joinable() && !m_bProcessRunning) m_hProcessThread.join();
     if (m_hProcessThread.joinable()) return;
+    // A thread started after a stop runs: the stop was for the threads then running.
+    m_bStop = false;
     m_bProcessRunning = true;
     uint32_t id = 0;
     m_hProcessThread = StartWithId(

@@ -88,6 +88,8 @@ void ReportInformation(const std::string& sourceFile, unsigned line, const std::
   }
 }
 
+void ResetInformationReports() { g_reportOnce = true; }
+
 void InstallThreadExceptionReporter() {
   platform::SetThreadExceptionReporter([](const std::string& threadName, const std::string& what) {
     ReportException(VkSourceFileText(__FILE__), __LINE__, threadName, what.c_str());

@@ -57,6 +57,8 @@ void ReportUnknownError(const std::string& sourceFile, unsigned line, const std:
                         const char* extra = nullptr);
 void ReportInformation(const std::string& sourceFile, unsigned line, const std::string& operation,
                        const char* extra = nullptr);
+// A new session: ReportInformation asks again after an earlier Cancel.
+void ResetInformationReports();
 void LogErrorLocation(const char* kind, const std::string& sourceFile, unsigned line, const std::string& operation,
                       const char* extra);
 void LogExceptionLocation(const std::string& sourceFile, unsigned line, const std::string& operation,

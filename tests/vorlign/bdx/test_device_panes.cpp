@@ -10,6 +10,7 @@
 #include "BDXDump.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/bdx/VkBDXPaneLoader.h"
+#include "vorlign/bdx/VkBDXPaneManager.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkDevice.h"
@@ -34,9 +35,16 @@ std::string FileDump(const std::string& file, const std::string& type) {
   return bdxdump::Pane(pane);
 }
 
+// The descriptions are cached per type for the whole process: a repeated
+// run starts from an empty cache, as the first one does.
+class DevicePanes : public ::testing::Test {
+ protected:
+  void SetUp() override { CVkBDXPaneManager::GetInstance()->ClearMap(); }
+};
+
 }  // namespace
 
-TEST(DevicePanes, TwoDevicesOfOneTypeGetEqualIndependentPanes) {
+TEST_F(DevicePanes, TwoDevicesOfOneTypeGetEqualIndependentPanes) {
   SetDeviceServices(nullptr);
   const std::string type = "SystemController_1.0.0";
   auto first = std::make_shared<TypedDevice>(type);
@@ -58,7 +66,7 @@ TEST(DevicePanes, TwoDevicesOfOneTypeGetEqualIndependentPanes) {
   EXPECT_EQ(a->GetMenuTreeVisible(), 1);
 }
 
-TEST(DevicePanes, ATypeWithoutAFileFallsBackToTheDefaultDescription) {
+TEST_F(DevicePanes, ATypeWithoutAFileFallsBackToTheDefaultDescription) {
   SetDeviceServices(nullptr);
   auto device = std::make_shared<TypedDevice>("NoSuchCard_9.9.9");
   EXPECT_EQ(device->GetBDXPane(), nullptr);
@@ -68,7 +76,7 @@ TEST(DevicePanes, ATypeWithoutAFileFallsBackToTheDefaultDescription) {
   EXPECT_EQ(device->GetBDXPane(), pane) << "kept once loaded";
 }
 
-TEST(DevicePanes, ATypeLeavingTheFolderOpensNothing) {
+TEST_F(DevicePanes, ATypeLeavingTheFolderOpensNothing) {
   SetDeviceServices(nullptr);
   auto device = std::make_shared<TypedDevice>("../BDXFiles/SystemController_1.0.0");
   EXPECT_EQ(device->GetBDXPath(), "");

@@ -29,7 +29,13 @@ std::string Type(const std::string& name) {
   return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name;
 }
 
-TEST(BDXPaneManager, OneReadPerTypeIndependentCopies) {
+// A repeated run starts from an empty cache, as the first one does.
+class BDXPaneManager : public ::testing::Test {
+ protected:
+  void SetUp() override { CVkBDXPaneManager::GetInstance()->ClearMap(); }
+};
+
+TEST_F(BDXPaneManager, OneReadPerTypeIndependentCopies) {
   vktest::TempDir dir;
   const fs::path file = dir / "Card.xml";
   vktest::WriteAll(file, kCard);
@@ -54,7 +60,7 @@ TEST(BDXPaneManager, OneReadPerTypeIndependentCopies) {
   EXPECT_EQ(menu->GetText(), "M changed");
 }
 
-TEST(BDXPaneManager, FailedReadIsNotCached) {
+TEST_F(BDXPaneManager, FailedReadIsNotCached) {
   vktest::TempDir dir;
   const fs::path file = dir / "Late.xml";
   CVkBDXPane pane(Type("Late"));
@@ -67,7 +73,7 @@ TEST(BDXPaneManager, FailedReadIsNotCached) {
   EXPECT_FALSE(CVkBDXPaneManager::GetInstance()->LoadBDXControl(file, nullptr));
 }
 
-TEST(BDXPaneManager, KeysAreExactFileNamesAreNot) {
+TEST_F(BDXPaneManager, KeysAreExactFileNamesAreNot) {
   vktest::TempDir dir;
   vktest::WriteAll(dir / "MixedCase.XML", kCard);
   vktest::WriteAll(dir / "Other.xml", "<Card><Menu Name=\"A\"/><Menu Name=\"B\"/></Card>");
@@ -80,7 +86,7 @@ TEST(BDXPaneManager, KeysAreExactFileNamesAreNot) {
   EXPECT_EQ(lower.GetMenuCount(), 2);
 }
 
-TEST(BDXPaneManager, DefaultDescriptionIsCachedUnderTheDevicesType) {
+TEST_F(BDXPaneManager, DefaultDescriptionIsCachedUnderTheDevicesType) {
   const fs::path folder = CVkWorkSpace::GetInstance()->GetBDXFilesPath();
   CVkBDXPaneManager* manager = CVkBDXPaneManager::GetInstance();
   CVkBDXPane own(Type("Broken"));
@@ -91,7 +97,7 @@ TEST(BDXPaneManager, DefaultDescriptionIsCachedUnderTheDevicesType) {
   EXPECT_EQ(bdxdump::Pane(later), bdxdump::Pane(own));
 }
 
-TEST(BDXPaneManager, ConcurrentRequestsReadOnce) {
+TEST_F(BDXPaneManager, ConcurrentRequestsReadOnce) {
   vktest::TempDir dir;
   const fs::path file = dir / "Shared.xml";
   vktest::WriteAll(file, kCard);

@@ -317,6 +317,7 @@ TEST(ComSerialPort, RefusedPermissionIsToldOncePerBridgeAndRun) {
   const std::string rule0 = "No permission to open the USB bridge 0: install the udev rule 60-vorlign-usb-bridge.rules";
   const std::string rule1 = "No permission to open the USB bridge 1: install the udev rule 60-vorlign-usb-bridge.rules";
   const size_t before0 = Occurrences(LogText(), rule0);
+  const size_t before1 = Occurrences(LogText(), rule1);
   testing::internal::CaptureStderr();
   for (int round = 0; round < 2; ++round) {
     for (uint16_t i = 0; i < 2; ++i) {
@@ -328,7 +329,7 @@ TEST(ComSerialPort, RefusedPermissionIsToldOncePerBridgeAndRun) {
   const std::string err = testing::internal::GetCapturedStderr();
   const std::string log = LogText();
   EXPECT_EQ(Occurrences(log, rule0), before0 + 1);
-  EXPECT_EQ(Occurrences(log, rule1), 1u);
+  EXPECT_EQ(Occurrences(log, rule1), before1 + 1);
   EXPECT_EQ(Occurrences(err, rule0), 1u);
   EXPECT_EQ(Occurrences(err, rule1), 1u);
   EXPECT_NE(err.find("section \"USB bridges\""), std::string::npos);

@@ -290,6 +290,23 @@ TEST_F(P2DiscoveryTest, StopThenStartWorksAgain) {
   discovery.StopDiscoveryThread();
 }
 
+// Threads started on their own after a stop (as the Wen change of address
+// does with the manager's discovery) run instead of ending at once.
+TEST_F(P2DiscoveryTest, ThreadsStartedAfterAStopRunAndHandAnnouncementsOn) {
+  discovery.StartDiscovery();
+  ASSERT_EQ(NextInquiryFlag(), 1);
+  discovery.StopDiscoveryThread();
+  ASSERT_EQ(discovery.CreateUDPSocket("127.0.0.1"), 1);
+  discovery.StartMessageProcessThread();
+  discovery.StartMessageRecvThread();
+  discovery.SendDiscoveryToAll();
+  ASSERT_GE(NextInquiryFlag(), 0);
+  device.Reply(Frame(4, AnnounceRecord(4, "AFTER-STOP")));
+  ASSERT_TRUE(sink->WaitFor(1));
+  EXPECT_EQ(sink->Calls().back().record.Serial(), "AFTER-STOP");
+  discovery.StopDiscoveryThread();
+}
+
 TEST_F(P2DiscoveryTest, RestartOnTheSameAddressKeepsTheSocketAndSendsPlainSweeps) {
   discovery.StartDiscovery();
   ASSERT_EQ(NextInquiryFlag(), 1);

@@ -83,6 +83,7 @@ class ExceptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RemoveCrashFiles();
+    ResetInformationReports();
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "test start");
   }
   vktest::ScriptedUiServices ui_;

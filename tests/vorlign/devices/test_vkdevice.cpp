@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "FakeDeviceServices.h"
@@ -472,6 +474,9 @@ TEST(VkDeviceLifetime, RemovedDeviceIsFreedWhenItsMessageIsDropped) {
 // --- download records ------------------------------------------------------------
 
 TEST(VkDeviceDownloads, RecordsAreWrittenAndReadBackPerMember) {
+  // Only this test's records: the file outlives a run of the program.
+  std::error_code ec;
+  std::filesystem::remove(CVkWorkSpace::GetInstance()->GetDownloadRecordFile(), ec);
   FakeDeviceServices services;
   ScopedDeviceServices scope(services);
   auto d = std::make_shared<TestDevice>("SN-READ-1");

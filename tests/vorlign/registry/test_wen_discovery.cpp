@@ -1,6 +1,7 @@
 // Wen broadcast and multicast discovery against scripted UDP peers on
 // 127.0.0.1: the inquiries, the devices the replies become, the change of a
 // device's address with its answers, and the diagnosis of one address.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -351,6 +352,22 @@ TEST(WenProtocolChangeIP, TheDiscoveryTypeChoosesTheDiscovery) {
   auto* multicast = dynamic_cast<CVkDiscoveryWenPEthernet*>(manager->GetWenPEthernetDiscovery());
   if (broadcast == nullptr || multicast == nullptr) GTEST_SKIP() << "the manager was built before this test";
   WorkModeScope normal(0);
+  // The manager's discovery outlives the test and checks the address of its
+  // last socket against the PC's adapters on the next run, where loopback
+  // is none: for this test 127.0.0.1 is an adapter.
+  struct LoopbackAdapter {
+    LoopbackAdapter() {
+      NetworkCfg::CVkSubnetManager::GetInstance()->SetInterfaceSource([] {
+        platform::net::LocalInterface lo;
+        lo.name = "test0";
+        lo.address = htonl(0x7F000001);
+        lo.mask = htonl(0xFF000000);
+        lo.up = true;
+        return std::vector<platform::net::LocalInterface>{lo};
+      });
+    }
+    ~LoopbackAdapter() { NetworkCfg::CVkSubnetManager::GetInstance()->SetInterfaceSource(nullptr); }
+  } loopbackAdapter;
   RecordingDeviceUi ui;
   UdpPeer broadcastPeer("127.255.255.255");
   UdpPeer multicastPeer("0.0.0.0");
