@@ -118,15 +118,21 @@ TEST(DictionaryCheck, WordsAreFoundInAnyLetterCase) {
 }
 
 TEST(DictionaryCheck, ValidatePasswordRefusesAWordOfTheSharedDictionary) {
-  const auto path = std::filesystem::temp_directory_path() / "vk-accounts-shared-dictionary.txt";
-  std::ofstream(path, std::ios::binary) << "blue\n";
+  // The shared dictionary keeps its words for the process: each run of this
+  // test adds a word of its own.
+  static char run = 'a';
+  const std::string word = std::string("blue") + run;
+  const std::string password = "my-" + word + "-sky";
+  run = static_cast<char>(run == 'z' ? 'a' : run + 1);
+  const auto path = std::filesystem::temp_directory_path() / ("vk-accounts-shared-dictionary-" + word + ".txt");
+  std::ofstream(path, std::ios::binary) << word << "\n";
   std::string error;
-  EXPECT_TRUE(ValidatePassword("my-BLUE-sky", error)) << "no dictionary loaded yet";
+  EXPECT_TRUE(ValidatePassword(password, error)) << "the word is not in the dictionary yet";
   CDictionaryCheck& shared = CDictionaryCheck::GetInstance();
-  EXPECT_FALSE(shared.Load()) << "the workspace's path is empty";
+  EXPECT_FALSE(shared.Load()) << "the workspace's path is empty, or names a file that is gone";
   shared.SetPath(path.string());
   ASSERT_TRUE(shared.Load());
-  EXPECT_FALSE(ValidatePassword("my-BLUE-sky", error));
+  EXPECT_FALSE(ValidatePassword(password, error));
   EXPECT_EQ(error, "The password is not valid. The password must not contain a dictionary word.");
   EXPECT_TRUE(ValidatePassword("my-BLU-sky", error));
   std::filesystem::remove(path);
