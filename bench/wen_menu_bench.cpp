@@ -21,7 +21,8 @@ constexpr int kParameters = 1000;
 std::string Description() {
   std::string xml = "<Card><Protocol Type=\"WenP\"><WenControls>";
   for (int i = 0; i < kParameters; ++i) {
-    const std::string n = "P" + std::to_string(i);
+    std::string n(1, 'P');
+    n += std::to_string(i);
     xml += "<Parameter><Names Parameter=\"" + n + "\" WenName=\"" + n + "\" Label=\"" + n +
            "\"/><Default Default=\"0\"/><Value Min=\"0\" Max=\"999\" Step=\"1\"/>"
            "<Display Min=\"0\" Max=\"999\" Step=\"1\" Format=\"%.0lf\" Unit=\"\"/></Parameter>";
@@ -54,7 +55,10 @@ void BM_LoadMenuToPage(benchmark::State& state) {
   }
   peer.StartServing([](const std::string& line) -> std::vector<std::string> {
     if (line.rfind("get ", 0) != 0) return {};
-    return {"[" + line.substr(0, line.size() - 2) + " = 7]\n"};
+    std::string answer(1, '[');
+    answer.append(line, 0, line.size() - 2);
+    answer += " = 7]\n";
+    return {answer};
   });
   VkBDXData::CVkBDXMenu* menu = nullptr;
   slot->pane->GetMenu(0, menu);

@@ -79,14 +79,16 @@ PingSocketKind AvailablePingSocket() { return ProbeOnce().kind; }
 std::string PingUnavailableText() { return ProbeOnce().whyNot; }
 
 std::vector<uint8_t> BuildEchoRequest(uint16_t id, uint16_t sequence, std::span<const uint8_t> data) {
-  std::vector<uint8_t> packet(kIcmpHeader + data.size());
+  // Byte by byte: a bulk copy here trips GCC 12's bounds warnings at -O3.
+  std::vector<uint8_t> packet(kIcmpHeader);
+  packet.reserve(kIcmpHeader + data.size());
+  for (uint8_t byte : data) packet.push_back(byte);
   packet[0] = kEchoRequest;
   packet[1] = 0;
   packet[4] = static_cast<uint8_t>(id >> 8);
   packet[5] = static_cast<uint8_t>(id);
   packet[6] = static_cast<uint8_t>(sequence >> 8);
   packet[7] = static_cast<uint8_t>(sequence);
-  std::copy(data.begin(), data.end(), packet.begin() + kIcmpHeader);
   uint16_t sum = Checksum(packet.data(), packet.size());
   packet[2] = static_cast<uint8_t>(sum >> 8);
   packet[3] = static_cast<uint8_t>(sum);

@@ -121,7 +121,11 @@ std::string SetStringInText(std::string_view iniText, std::string_view section, 
   }
   if (replace == lines.size() && insertAfter == lines.size()) {
     if (!out.empty() && !lines.back().text.empty()) out += '\n';
-    out += "[" + std::string(section) + "]\n" + entry + "\n";
+    out += '[';
+    out += section;
+    out += "]\n";
+    out += entry;
+    out += '\n';
   }
   return out;
 }

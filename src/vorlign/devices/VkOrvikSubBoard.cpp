@@ -316,12 +316,16 @@ std::string CVkOrvikSubBoard::GetSerialNumber() const {
 
 bool CVkOrvikSubBoard::GetVersionInfo(std::string& text, int versionId) const {
   if (versionId != 14) {
-    text = "0";
+    text.assign(1, '0');  // operator=(const char*) trips GCC 12's -Wrestrict at -O3
     return true;
   }
   text = Decode(*this, [](const COrvikBoardData& view) {
-    return std::to_string(view.GetPRIFPGARevision()) + "." + std::to_string(view.GetCyclone0Rev()) + "." +
-           std::to_string(view.GetCyclone2Rev());
+    std::string version = std::to_string(view.GetPRIFPGARevision());
+    version += '.';
+    version += std::to_string(view.GetCyclone0Rev());
+    version += '.';
+    version += std::to_string(view.GetCyclone2Rev());
+    return version;
   });
   return true;
 }

@@ -20,8 +20,11 @@ CVkAlarmLogRecord::CVkAlarmLogRecord(CVkAlarmLogData* record, const CVkDevicePtr
                                    ? std::string(AlarmLevelCodeNames[type])
                                    : "";
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(typeName)));
-  AddItem(std::make_unique<vkreport::ReportRecordItemText>(
-      QString::fromStdString("[" + std::to_string(record->GetAlarmCode()) + "]" + record->GetMessage())));
+  std::string message(1, '[');
+  message += std::to_string(record->GetAlarmCode());
+  message += ']';
+  message += record->GetMessage();
+  AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(message)));
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(record->GetLocation())));
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString::fromStdString(record->GetName())));
   std::string duration;
