@@ -202,10 +202,8 @@ bool CDlgBlockEditor::DeleteBlockingData(p2_blocking_data& block) {
     const int row =
         GetExistingDestItem(QString::fromStdString(m_pConfig->Config_Get_DestReentryName_ById(block.destId)));
     if (row >= 0) {
-      // The list moves no selection on its own, as the row goes.
       m_bRemovingDest = true;
-      m_lstDests->DeleteItem(row);
-      for (int r = 0; r < m_lstDests->GetItemCount(); ++r) m_lstDests->SetItemState(r, 0, vkui::LVIS_SELECTED);
+      DeleteRowUnselected(*m_lstDests, row);
       m_bRemovingDest = false;
     }
   }

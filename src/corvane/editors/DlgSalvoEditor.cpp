@@ -38,13 +38,6 @@ const char* const kRefusedAdd = "Required data missing, unable to add salvo entr
 const char* const kDestUsed = "Destination is already used in this salvo group.";
 const char* const kNoEntryDeleteOnline = "Cannot delete salvo entry data in online mode.";
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace dlgsalvoeditor
 
@@ -389,10 +382,8 @@ void CDlgSalvoEditor::OnBnClickedButtonDelSalvo() {
   }
   // The deleted group has nothing left to commit.
   m_Group = p2_salvo_group_data{};
-  // The list moves no selection on its own, as the row goes.
   m_bDeleting = true;
-  m_lstGroups->DeleteItem(row);
-  for (int r = 0; r < m_lstGroups->GetItemCount(); ++r) m_lstGroups->SetItemState(r, 0, vkui::LVIS_SELECTED);
+  DeleteRowUnselected(*m_lstGroups, row);
   m_bDeleting = false;
   const int next = std::min(row, m_lstGroups->GetItemCount() - 1);
   if (next >= 0) {
@@ -635,13 +626,13 @@ platform::LRESULT CDlgSalvoEditor::OnListNotify(vkui::NMLISTVIEW& n) {
   if (n.code == vkui::LVN_ITEMCHANGING && n.Loses(vkui::LVIS_SELECTED)) {
     CheckForChangedData();
   } else if (n.code == vkui::LVN_ITEMCHANGED && n.Gains(vkui::LVIS_SELECTED) && m_pConfig) {
-    dlgsalvoeditor::WaitCursor wait;
     const auto id = static_cast<uint16_t>(n.lParam);
-    if (id != m_Group.id) {
-      if (const p2_salvo_group_data* group = m_pConfig->Config_Get_SalvoGrp(id)) {
-        m_Group = *group;
-        UpdateValToCtrl();
-      }
+    const p2_salvo_group_data* group = id != m_Group.id ? m_pConfig->Config_Get_SalvoGrp(id) : nullptr;
+    if (group) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      m_Group = *group;
+      UpdateValToCtrl();
+      QApplication::restoreOverrideCursor();
     }
   } else if (n.code == vkui::LVN_KEYDOWN && n.wVKey == vkgrid::VK_DELETE) {
     OnBnClickedButtonDelSalvo();
