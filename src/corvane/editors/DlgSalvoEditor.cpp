@@ -38,7 +38,6 @@ const char* const kRefusedAdd = "Required data missing, unable to add salvo entr
 const char* const kDestUsed = "Destination is already used in this salvo group.";
 const char* const kNoEntryDeleteOnline = "Cannot delete salvo entry data in online mode.";
 
-
 }  // namespace dlgsalvoeditor
 
 CDlgSalvoEditor::CDlgSalvoEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
@@ -720,13 +719,18 @@ void CDlgSalvoEditor::OnSize() {
 
   int y = info.top() + dlgsalvoeditor::kInside;
   for (int i = 0; i < 4; ++i) {
+    // A label never cuts its own text.
+    labels[i]->resize(std::max(labels[i]->width(), labels[i]->sizeHint().width()), labels[i]->height());
     labels[i]->move(info.left() + dlgsalvoeditor::kInside, y);
     edits[i]->move(labels[i]->geometry().right() + 1 + dlgsalvoeditor::kInside, y);
     y = labels[i]->geometry().bottom() + 1 + dlgsalvoeditor::kInside;
   }
   const int top = labels[0]->geometry().top();
   const int bottom = labels[3]->geometry().bottom();
-  const int srcW = m_pSrcGrid->width(), dstW = m_pDstGrid->width();
+  int srcW = m_pSrcGrid->GetFullWidth(), dstW = m_pDstGrid->GetFullWidth();
+  // On a narrow page the two grids share what is left right of the edits.
+  const int room = info.right() - dlgsalvoeditor::kInside - edits[0]->geometry().right() - 2 * dlgsalvoeditor::kMargin;
+  if (srcW + dstW > room) srcW = dstW = std::max(room / 2, 0);
   m_pSrcGrid->setGeometry(info.right() - dlgsalvoeditor::kInside - srcW + 1, top, srcW, bottom - top + 1);
   m_pDstGrid->setGeometry(m_pSrcGrid->x() - dlgsalvoeditor::kMargin - dstW, top, dstW, bottom - top + 1);
   m_pSveGrid->setGeometry(
