@@ -1,6 +1,6 @@
 #pragma once
-// One pending change of a source's input or a destination's output on one
-// level, as the source and destination editors hand them to their hooks.
+// One pending change of a source's input, a destination's output or a salvo
+// entry's source on one level, as the editors hand them to their hooks.
 #include <QString>
 #include <vector>
 
@@ -20,7 +20,16 @@ struct LEVEL_OUTPUT_CHANGE {
   QString levelName;
 };
 
+// One pending change of a salvo entry's source on one level.
+struct SALVO_SRC_CHANGE {
+  int levelIndex = 0;  // level id - 1
+  int oldSource = 0;
+  int newSource = 0;
+  QString levelName;  // the level's nickname
+};
+
 using LevelInputChanges = std::vector<LEVEL_INPUT_CHANGE>;
 using LevelOutputChanges = std::vector<LEVEL_OUTPUT_CHANGE>;
+using SalvoSrcChanges = std::vector<SALVO_SRC_CHANGE>;
 
 }  // namespace VkControl

@@ -55,4 +55,9 @@ void SelectAndFocusRow(vkui::ListCtrl& list, int row) {
   list.SetItemState(row, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
 }
 
+void DeleteRowUnselected(vkui::ListCtrl& list, int row) {
+  list.DeleteItem(row);
+  for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, vkui::LVIS_SELECTED);
+}
+
 }  // namespace VkControl

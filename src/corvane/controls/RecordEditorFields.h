@@ -44,5 +44,8 @@ QString PutRecordText(char* field, size_t width, const QString& text);
 int FirstSelectedRow(const vkui::ListCtrl& list);
 // Selects and focuses a row (telling the dialog, as a click would).
 void SelectAndFocusRow(vkui::ListCtrl& list, int row);
+// Deletes a row and leaves no row selected: the selection does not move on
+// to a neighbour by itself.
+void DeleteRowUnselected(vkui::ListCtrl& list, int row);
 
 }  // namespace VkControl

@@ -64,6 +64,12 @@ QComboBox* TemplateDropList(vkui::DialogBase& dialog, int id, const QRect& dlu) 
   return combo;
 }
 
+QLabel* TemplateGridPlaceholder(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu) {
+  QLabel* label = TemplateLabel(dialog, id, text, dlu);
+  label->setFrameStyle(QFrame::Box | QFrame::Plain);
+  return label;
+}
+
 void PlaceTemplateList(vkui::DialogBase& dialog, vkui::ListCtrl& list, int id, const QRect& dlu) {
   list.setParent(&dialog);
   Place(dialog, &list, id, dlu);

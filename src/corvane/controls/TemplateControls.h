@@ -34,6 +34,8 @@ QPushButton* TemplateButton(vkui::DialogBase& dialog, int id, const QString& tex
 QCheckBox* TemplateCheck(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
 // A drop-down list; the height is the list's when dropped.
 QComboBox* TemplateDropList(vkui::DialogBase& dialog, int id, const QRect& dlu);
+// The bordered static on whose place a grid is attached.
+QLabel* TemplateGridPlaceholder(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
 // A report view with single selection shown always and full-row selection.
 void PlaceTemplateList(vkui::DialogBase& dialog, vkui::ListCtrl& list, int id, const QRect& dlu);
 

@@ -7,9 +7,11 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/controls/SCBlockEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
+#include "vorlign/controls/SCSalvoEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 
 namespace VkControl {
@@ -21,6 +23,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[22] = CVkP2ControlFactory::HostTypeOf<CSCCompEditorCtrl>();
   hosts[24] = CVkP2ControlFactory::HostTypeOf<CSCSourceEditorCtrl>();
   hosts[25] = CVkP2ControlFactory::HostTypeOf<CSCDestinationEditorCtrl>();
+  hosts[28] = CVkP2ControlFactory::HostTypeOf<CSCBlockEditorCtrl>();
+  hosts[29] = CVkP2ControlFactory::HostTypeOf<CSCSalvoEditorCtrl>();
   hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();
   hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
   hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();
