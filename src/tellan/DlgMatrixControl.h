@@ -16,8 +16,8 @@ class CDlgMatrixControl : public CDialogEx {
  public:
   static constexpr unsigned IDD = 1807;
   static constexpr int kFrameId = 6230;
-  enum enumMode { kNotFound = 0, kActive = 1, kStandby = 2 };
-  enum enumImageType { kImageNone = 0, kImage1821 = 1, kImage1822 = 2 };
+  enum enumMode : int { kNotFound = 0, kActive = 1, kStandby = 2 };
+  enum enumImageType : int { kImageNone = 0, kImage1821 = 1, kImage1822 = 2 };
 
   explicit CDlgMatrixControl(QWidget* parent = nullptr);
   ~CDlgMatrixControl() override;
