@@ -46,11 +46,24 @@ inline FrameScript HostFrameScript(const std::string& serial) {
     s.cards[1].push_back(fctest::CardRecord(in));
     Card m;
     m.kind = 3, m.board = b, m.flags = 0x40009100;
+    m.words = {{36, 0x0070}};  // the three rails of its type normal
     s.cards[3].push_back(fctest::CardRecord(m));
   }
   Card p;
   p.kind = 5, p.words = {{38, 0x0001}};
   s.cards[5].push_back(fctest::CardRecord(p));
+  return s;
+}
+
+// The same frame with its own frame type, and its matrix card 2 the standby
+// card in the redundant position.
+inline FrameScript MatrixPairScript(const std::string& serial, uint32_t frameType) {
+  FrameScript s = HostFrameScript(serial);
+  s.own.frameType = frameType;
+  Card m;
+  m.kind = 3, m.board = 2, m.flags = 0x40006100;
+  m.words = {{36, 0x0070}};
+  s.cards[3][1] = fctest::CardRecord(m);
   return s;
 }
 
@@ -63,7 +76,9 @@ struct HostFrame : fctest::FrameTree {
   ScriptedP2Peer primary{primaryScript.Script()};
   ScriptedP2Peer redundant{redundantScript.Script()};
 
-  HostFrame() {
+  HostFrame() : HostFrame(HostFrameScript("FC-P"), HostFrameScript("FC-R")) {}
+  HostFrame(FrameScript primaryFrame, FrameScript redundantFrame)
+      : primaryScript(std::move(primaryFrame)), redundantScript(std::move(redundantFrame)) {
     // The frame's 48 outputs, three cards of 16.
     member->SetEntityRecord(fctest::FrameAnnounce("FC-P", fctest::kActivePrimary, fctest::kRedundantMatrices, 48));
     member->AttachProtocol(nullptr, "10.0.0.21");
