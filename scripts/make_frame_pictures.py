@@ -3,23 +3,7 @@
 lying flat; 1822: 546 x 205, matrix cards standing). The card slots are
 white, so that the slot colours the dialog ANDs over them show pure. Run
 from the repository root; the outputs are committed."""
-import struct
-import zlib
-
-
-def png(path, width, height, pixels):
-    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
+from make_shell_pictures import png
 
 WHITE, BODY, DARK, EDGE, SLOT = (255, 255, 255), (150, 155, 165), (60, 62, 70), (20, 20, 24), (110, 114, 124)
 
@@ -90,4 +74,4 @@ def picture_1822():
 
 for name, make in (("1821", picture_1821), ("1822", picture_1822)):
     w, h, img = make()
-    png(f"src/tellan/pictures/{name}.png", w, h, img)
+    png(f"src/tellan/pictures/{name}.png", w, h, [[px + (255,) for px in row] for row in img])

@@ -41,11 +41,8 @@ void CDlgBoardReport::RefreshRecord(uint16_t card, int present, bool standby, co
 }
 
 CBoardRecord* CDlgBoardReport::FindRecord(uint16_t card) const {
-  for (int i = 0; i < m_pReport->GetRecordCount(); ++i) {
-    auto* record = dynamic_cast<CBoardRecord*>(m_pReport->GetRecord(i));
-    if (record && record->GetCardNumber() == card) return record;
-  }
-  return nullptr;
+  // Rows carry their id as the report's record id.
+  return dynamic_cast<CBoardRecord*>(m_pReport->FindRecord(card));
 }
 
 platform::LRESULT CDlgBoardReport::OnReportNotify(vkreport::ReportNotify& notify) {

@@ -58,11 +58,8 @@ void CDlgPowerSupplyReport::RefreshRecord(uint16_t id, int present, uint16_t err
 }
 
 CPowerRecord* CDlgPowerSupplyReport::FindRecord(uint16_t id) const {
-  for (int i = 0; i < m_pReport->GetRecordCount(); ++i) {
-    auto* record = dynamic_cast<CPowerRecord*>(m_pReport->GetRecord(i));
-    if (record && record->GetPowerId() == id) return record;
-  }
-  return nullptr;
+  // Rows carry their id as the report's record id.
+  return dynamic_cast<CPowerRecord*>(m_pReport->FindRecord(id));
 }
 
 platform::LRESULT CDlgPowerSupplyReport::OnReportNotify(vkreport::ReportNotify& notify) {

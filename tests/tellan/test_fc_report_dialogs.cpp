@@ -40,9 +40,17 @@ bool RedBold(vkreport::ReportControl* report, int row, int column) {
   return CellBold(report, row, column) && CellColourAt(report, row, column) == QColor(255, 0, 0);
 }
 
-// Double-clicks the point of the report's viewport.
-void DoubleClick(vkreport::ReportControl* report, const QPoint& at) {
-  QTest::mouseDClick(report->viewport(), Qt::LeftButton, {}, at);
+// A double click on the row (whose id is 7) posts 12032 with 7: nothing
+// arrives during the click. A double click on empty space posts nothing.
+template <class Dialog>
+void DoubleClickPostsTheRowsId(Dialog& d, vkreport::ReportControl* report, int row) {
+  QTest::mouseDClick(report->viewport(), Qt::LeftButton, {}, report->GetCellRect(report->GetRowRecord(row), 1).center());
+  QVERIFY(d.messages.empty());
+  QCoreApplication::processEvents();
+  QCOMPARE(d.messages, (std::vector<tellantest::Received>{{vkmsg::WM_FCDLG_REPORT_DBLCLK, 7, 0}}));
+  QTest::mouseDClick(report->viewport(), Qt::LeftButton, {}, QPoint(20, report->viewport()->height() - 5));
+  QCoreApplication::processEvents();
+  QCOMPARE(d.messages.size(), size_t(1));
 }
 
 }  // namespace fc_report_dialogs
@@ -91,15 +99,8 @@ class FcReportDialogsTest : public QObject {
     QCOMPARE(report->GetRowCount(), 4);
     vktest::SaveShot(&d, "tellan_board_report");
 
-    // A double click on card 7's row (absent) posts 12032 with 7; nothing is
-    // sent during the click. Empty space posts nothing.
-    DoubleClick(report, report->GetCellRect(report->GetRowRecord(3), 2).center());
-    QVERIFY(d.messages.empty());
-    QCoreApplication::processEvents();
-    QCOMPARE(d.messages, (std::vector<tellantest::Received>{{vkmsg::WM_FCDLG_REPORT_DBLCLK, 7, 0}}));
-    DoubleClick(report, QPoint(20, report->viewport()->height() - 5));
-    QCoreApplication::processEvents();
-    QCOMPARE(d.messages.size(), size_t(1));
+    // A double click on card 7's row (absent) posts 12032 with 7.
+    DoubleClickPostsTheRowsId(d, report, 3);
   }
 
   void supplyRowsShowTheirReadingsAndAlarmCells() {
@@ -144,14 +145,7 @@ class FcReportDialogsTest : public QObject {
     d.RefreshRecord(9, 0, 0, false, false, 0, 0, false, 0, false, 0, false);
     QCOMPARE(Row(report, 1), rows[1].texts);
     vktest::SaveShot(&d, "tellan_power_supply_report");
-
-    DoubleClick(report, report->GetCellRect(report->GetRowRecord(4), 1).center());
-    QVERIFY(d.messages.empty());
-    QCoreApplication::processEvents();
-    QCOMPARE(d.messages, (std::vector<tellantest::Received>{{vkmsg::WM_FCDLG_REPORT_DBLCLK, 7, 0}}));
-    DoubleClick(report, QPoint(20, report->viewport()->height() - 5));
-    QCoreApplication::processEvents();
-    QCOMPARE(d.messages.size(), size_t(1));
+    DoubleClickPostsTheRowsId(d, report, 4);
   }
 
   void powerStatusFillsItsFieldsAndTheGauge() {

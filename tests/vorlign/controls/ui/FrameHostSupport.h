@@ -4,13 +4,17 @@
 // scripted frame controller on 127.0.0.1; the primary has done its start-up
 // fetch: three output cards of 16 ports, two input cards, two matrix cards,
 // one power supply, two fans.
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "../../devices/FrameControllerTestSupport.h"
 #include "WindowRecorder.h"
+#include "platform/Messages.h"
+#include "vorlign/shell/ChildFrame.h"
 
 namespace fchost {
 
@@ -121,6 +125,38 @@ struct HostFrame : fctest::FrameTree {
     via.RequestPing();
     if (!peer.WaitForFrames(P2Msg::RequestPing, pings + 1)) return false;
     return peer.Count(type) == countBefore;
+  }
+};
+
+// A host bound to a device as the factory binds it, with its dialog's
+// texts, clicks and notifications at hand.
+template <class Host>
+struct Bound {
+  Host host;
+  explicit Bound(const CVkDevicePtr& device) {
+    host.SetDevice(device);
+    host.InitControl();
+    host.EnableControl(true);
+  }
+  platform::LRESULT Send(uint32_t msg, platform::WPARAM w = 0, platform::LPARAM l = 0) {
+    return platform::SendMessage(host.GetSafeHwnd(), msg, w, l);
+  }
+  QString Text(int id) const {
+    auto* edit = host.template findControl<QLineEdit>(id);
+    return edit ? edit->text() : QString();
+  }
+  void SetText(int id, const QString& text) { host.template findControl<QLineEdit>(id)->setText(text); }
+  bool Shown(int id) const { return !host.findControl(id)->isHidden(); }
+  void Click(int id) {
+    if (!host.isVisible()) host.show();
+    host.template findControl<QAbstractButton>(id)->click();
+  }
+  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0) {
+    P2_STATUS_NOTIFY n;
+    n.code = code;
+    n.value1 = a;
+    n.value2 = b;
+    host.RefreshNotify(&n);
   }
 };
 

@@ -29,29 +29,7 @@ using fchost::Put32;
 namespace card_hosts {
 
 template <class Host>
-struct BoundCard {
-  Host host;
-  explicit BoundCard(const CVkDevicePtr& device) {
-    host.SetDevice(device);
-    host.InitControl();
-    host.EnableControl(true);
-  }
-  platform::LRESULT Send(uint32_t msg, platform::WPARAM w = 0, platform::LPARAM l = 0) {
-    return platform::SendMessage(host.GetSafeHwnd(), msg, w, l);
-  }
-  QString Text(int id) const {
-    auto* edit = host.template findControl<QLineEdit>(id);
-    return edit ? edit->text() : QString();
-  }
-  void SetText(int id, const QString& text) { host.template findControl<QLineEdit>(id)->setText(text); }
-  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0) {
-    P2_STATUS_NOTIFY n;
-    n.code = code;
-    n.value1 = a;
-    n.value2 = b;
-    host.RefreshNotify(&n);
-  }
-};
+using BoundCard = fchost::Bound<Host>;
 
 // The main frame's view operations, recorded.
 class ViewOperations : public HeadlessMainFrameOperations {

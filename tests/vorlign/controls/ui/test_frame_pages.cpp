@@ -30,7 +30,8 @@ namespace {
 struct FrameShell {
   vktest::ScriptedUiServices services;
   vktest::ScopedUiServices servicesScope{services};
-  fchost::HostFrame f;
+  // Matrix card 1 active, card 2 its standby partner.
+  fchost::HostFrame f{fchost::MatrixPairScript("FC-P", 7), fchost::MatrixPairScript("FC-R", 7)};
   shelltest::FrameRig rig;
   CP2ChildFrame* view = nullptr;
 
@@ -166,6 +167,7 @@ class FramePagesTest : public QObject {
     auto* controls = s.Page<VkControl::CFCMatrixControlCtrl>();
     QVERIFY(controls && controls->isVisible());
     QCOMPARE(FrameShell::Text(controls, 6227), QString(" Active"));
+    QCOMPARE(FrameShell::Text(controls, 6228), QString(" Standby"));
     QVERIFY(controls->findControl(VkControl::CDlgMatrixControl::kFrameId)->isVisible());
     shelltest::SaveShot(s.rig.frame.get(), "frame_page_matrix_controls");
     vkui::ModalRecorder boxes;
