@@ -11,23 +11,6 @@
 
 namespace VkControl {
 
-namespace {
-
-// U+02DA RING ABOVE, then C.
-const QString kStatusDegrees = QString(QChar(0x02DA)) + QStringLiteral("C");
-
-CSliderCtrlEx* MakeStatusGauge(CDialogEx& dlg, int placeholderId, int gaugeId) {
-  QWidget* placeholder = dlg.findControl(placeholderId);
-  auto* gauge = new CSliderCtrlEx(placeholder->parentWidget());
-  vkui::SetCtrlId(gauge, gaugeId);
-  gauge->setGeometry(placeholder->geometry());
-  gauge->SetScale(0, 0, 100, 100, kStatusDegrees, QStringLiteral("Temperature"));
-  gauge->show();
-  return gauge;
-}
-
-}  // namespace
-
 CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(385, 272)));
   const char* captions[2] = {"Primary", "Redundant"};
@@ -56,8 +39,8 @@ CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogE
   QGroupBox* fanPlace = tellan::Group(*this, 6220, QString(), QRect(7, 182, 370, 84));
 
   // What the dialog's initialisation creates over the placeholders.
-  m_pPrimaryGauge = MakeStatusGauge(*this, 6071, kPrimaryGaugeId);
-  m_pRedundantGauge = MakeStatusGauge(*this, 6072, kRedundantGaugeId);
+  m_pPrimaryGauge = tellan::MakeGauge(*this, 6071, kPrimaryGaugeId);
+  m_pRedundantGauge = tellan::MakeGauge(*this, 6072, kRedundantGaugeId);
   m_pFanReport = new vkreport::ReportControl(this);
   vkui::SetCtrlId(m_pFanReport, kFanReportId);
   m_pFanReport->setGeometry(fanPlace->geometry());

@@ -8,6 +8,9 @@
 #include <QRadioButton>
 
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/ReportColumn.h"
+#include "vkdialog/ReportControl.h"
+#include "vkdialog/SliderCtrlEx.h"
 
 namespace tellan {
 
@@ -95,6 +98,51 @@ int CheckedRadio(const vkui::DialogBase& dlg, int first, int last) {
   for (int id = first; id <= last; ++id)
     if (auto* radio = dlg.findControl<QRadioButton>(id); radio && radio->isChecked()) return id;
   return 0;
+}
+
+QString Degrees() { return QString(QChar(0x02DA)) + QStringLiteral("C"); }
+
+CSliderCtrlEx* MakeGauge(vkui::DialogBase& dlg, int placeholderId, int gaugeId) {
+  QWidget* placeholder = dlg.findControl(placeholderId);
+  auto* gauge = new CSliderCtrlEx(placeholder->parentWidget());
+  vkui::SetCtrlId(gauge, gaugeId);
+  gauge->setGeometry(placeholder->geometry());
+  gauge->SetScale(0, 0, 100, 100, Degrees(), QStringLiteral("Temperature"));
+  gauge->show();
+  return gauge;
+}
+
+vkreport::ReportControl* MakeReport(vkui::DialogBase& dlg, int id, const QRect& rect,
+                                    std::initializer_list<const char*> captions, int width,
+                                    vkreport::ReportNotifyReceiver* receiver) {
+  auto* report = new vkreport::ReportControl(&dlg);
+  vkui::SetCtrlId(report, id);
+  report->setGeometry(rect);
+  report->setFrameShape(QFrame::StyledPanel);
+  report->SetMultipleSelection(false);
+  report->AllowEdit(false);
+  int index = 0;
+  for (const char* caption : captions) {
+    auto* column =
+        report->AddColumn(std::make_unique<vkreport::ReportColumn>(index++, QString::fromUtf8(caption), width));
+    column->SetHeaderAlignment(Qt::AlignCenter);
+    column->SetAlignment(Qt::AlignCenter);
+    column->SetSortable(false);
+  }
+  report->SetNotifyReceiver(receiver);
+  report->Populate();
+  report->show();
+  return report;
+}
+
+void ColourEditByText(QLineEdit* edit, std::function<std::optional<QColor>(const QString&)> rule) {
+  auto apply = [edit, rule](const QString& text) {
+    const std::optional<QColor> colour = rule(text);
+    edit->setStyleSheet(colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(colour->name())
+                               : QString());
+  };
+  QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
+  apply(edit->text());
 }
 
 void SendToSelf(vkui::DialogBase& dlg, uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam) {

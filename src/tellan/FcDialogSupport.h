@@ -3,10 +3,14 @@
 // dialog units with their template ids, zones shown or hidden together, and
 // the private messages a dialog sends to its own window for its host.
 #include <QString>
+#include <QColor>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "platform/Messages.h"
 
+class CSliderCtrlEx;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +22,10 @@ class QWidget;
 namespace vkui {
 class DialogBase;
 }
+namespace vkreport {
+class ReportControl;
+class ReportNotifyReceiver;
+}
 
 namespace tellan {
 
@@ -26,6 +34,7 @@ inline const QString kModeSingle = QStringLiteral("Single");
 inline const QString kModeActive = QStringLiteral("Active");
 inline const QString kModeStandby = QStringLiteral("Standby");
 inline const QString kNotFound = QStringLiteral("Frame Controller Not Found");
+inline const QString kMatrixNotFound = QStringLiteral("Matrix Card Not Found");
 
 // Controls at a rectangle in dialog units of the dialog, carrying the id
 // (-1: none). The parent is the dialog or one of its group boxes.
@@ -45,6 +54,22 @@ void SetControlText(const vkui::DialogBase& dlg, int id, const QString& text);
 void TickRadio(const vkui::DialogBase& dlg, int first, int last, int checked);
 // The ticked radio of the ids first..last, 0 when none is ticked.
 int CheckedRadio(const vkui::DialogBase& dlg, int first, int last);
+
+// The temperature unit: U+02DA RING ABOVE, then C.
+QString Degrees();
+// A temperature gauge (scale 0, 0, 100, 100, "Temperature") created over the
+// hidden placeholder control, shown, carrying the gauge id.
+CSliderCtrlEx* MakeGauge(vkui::DialogBase& dlg, int placeholderId, int gaugeId);
+// A bordered, single-selection, read-only report over the rectangle with the
+// columns (each of the width, header and text centred, not sortable),
+// populated empty; its notifications go to the receiver.
+vkreport::ReportControl* MakeReport(vkui::DialogBase& dlg, int id, const QRect& rect,
+                                    std::initializer_list<const char*> captions, int width,
+                                    vkreport::ReportNotifyReceiver* receiver);
+// Colours a read-only edit from its text whenever the text changes (what the
+// dialog's control colouring does): the colour the rule gives, or the
+// dialog's own look when it gives none.
+void ColourEditByText(QLineEdit* edit, std::function<std::optional<QColor>(const QString&)> rule);
 
 // Sends a private message to the dialog's own window: only the host that
 // derives from the dialog handles it; without one it is dropped. The answer

@@ -10,6 +10,7 @@
 
 #include "TestPictures.h"
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/ReportControl.h"
 
 namespace tellantest {
 
@@ -19,6 +20,24 @@ struct Received {
   platform::LPARAM lParam = 0;
   bool operator==(const Received& o) const { return msg == o.msg && wParam == o.wParam && lParam == o.lParam; }
 };
+
+// The captions of a report row, item by item.
+inline QStringList Row(vkreport::ReportControl* report, int row) {
+  QStringList texts;
+  vkreport::ReportRecord* r = report->GetRowRecord(row);
+  for (int i = 0; i < r->GetItemCount(); ++i) texts << r->GetItem(i)->GetCaption(nullptr);
+  return texts;
+}
+
+// Whether the record draws that cell in the bold font.
+inline bool CellBold(vkreport::ReportControl* report, int row, int column) {
+  vkreport::ReportDrawArgs args;
+  args.control = report;
+  args.record = report->GetRowRecord(row);
+  args.column = report->GetColumn(column);
+  args.item = args.record->GetItem(args.column);
+  return report->GetItemMetrics(args).bold;
+}
 
 template <class Dialog>
 class Recorded : public Dialog {

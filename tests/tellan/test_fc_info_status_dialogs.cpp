@@ -18,6 +18,8 @@ using VkControl::CDlgFrameControllerStatus;
 
 namespace {
 
+using tellantest::CellBold;
+
 using InfoDialog = tellantest::Recorded<CDlgFrameControllerInfo>;
 using StatusDialog = tellantest::Recorded<CDlgFrameControllerStatus>;
 
@@ -34,15 +36,6 @@ QColor CellColour(vkreport::ReportControl* report, int row, int column) {
   const QImage image = report->viewport()->grab().toImage();
   const QRect r = report->GetCellRect(report->GetRowRecord(row), column);
   return image.pixelColor(r.left() + 3, r.center().y());
-}
-
-bool CellBold(vkreport::ReportControl* report, int row, int column) {
-  vkreport::ReportDrawArgs args;
-  args.control = report;
-  args.record = report->GetRowRecord(row);
-  args.column = report->GetColumn(column);
-  args.item = args.record->GetItem(args.column);
-  return report->GetItemMetrics(args).bold;
 }
 
 }  // namespace

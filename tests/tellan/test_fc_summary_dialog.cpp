@@ -14,14 +14,9 @@ using VkControl::CDlgFrameControllerSummary;
 
 namespace {
 
-using SummaryDialog = tellantest::Recorded<CDlgFrameControllerSummary>;
+using tellantest::Row;
 
-QStringList Row(vkreport::ReportControl* report, int row) {
-  QStringList texts;
-  vkreport::ReportRecord* r = report->GetRowRecord(row);
-  for (int i = 0; i < r->GetItemCount(); ++i) texts << r->GetItem(i)->GetCaption(nullptr);
-  return texts;
-}
+using SummaryDialog = tellantest::Recorded<CDlgFrameControllerSummary>;
 
 bool HasReset(vkreport::ReportControl* report, int row) {
   const auto& buttons = report->GetRowRecord(row)->GetItem(4)->GetButtons();

@@ -47,6 +47,13 @@ struct FcNotifyRow {
   void (Host::*step)();
 };
 
+// Runs every step the table gives for the code.
+template <class Host>
+void RunFcNotifySteps(Host& host, std::span<const FcNotifyRow<Host>> table, uint32_t code) {
+  for (const FcNotifyRow<Host>& row : table)
+    if (row.code == code) (host.*row.step)();
+}
+
 template <class Dialog, uint32_t Code>
 class CFCFrameHost : public Dialog, public CFCControl {
  public:
@@ -70,8 +77,7 @@ class CFCFrameHost : public Dialog, public CFCControl {
   template <class Host>
   void RunNotify(Host& host, std::span<const FcNotifyRow<Host>> table, const P2_STATUS_NOTIFY* notify) {
     if (!notify || !m_pDevice) return;
-    for (const FcNotifyRow<Host>& row : table)
-      if (row.code == notify->code) (host.*row.step)();
+    RunFcNotifySteps(host, table, notify->code);
   }
 };
 

@@ -1,5 +1,6 @@
 #include "vorlign/controls/VkP2ControlHosts.h"
 
+#include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
 #include "vorlign/controls/FCFrameInfoCtrl.h"
@@ -7,6 +8,11 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/controls/FCMatrixControlCtrl.h"
+#include "vorlign/controls/FCMatrixInfoCtrl.h"
+#include "vorlign/controls/FCMatrixStatusCtrl.h"
+#include "vorlign/controls/FCPowerStatusCtrl.h"
+#include "vorlign/controls/FCPowerSupplyReportCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
@@ -32,6 +38,12 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[44] = CVkP2ControlFactory::HostTypeOf<CFCFrameOutputReclockCtrl>();
   hosts[45] = CVkP2ControlFactory::HostTypeOf<CFCFrameHDToSDConverterCtrl>();
   hosts[46] = CVkP2ControlFactory::HostTypeOf<CFCFrameSNMPConfigCtrl>();
+  hosts[47] = CVkP2ControlFactory::HostTypeOf<CFCMatrixInfoCtrl>();
+  hosts[48] = CVkP2ControlFactory::HostTypeOf<CFCMatrixControlCtrl>();
+  hosts[49] = CVkP2ControlFactory::HostTypeOf<CFCMatrixStatusCtrl>();
+  hosts[56] = CVkP2ControlFactory::HostTypeOf<CFCPowerStatusCtrl>();
+  hosts[57] = CVkP2ControlFactory::HostTypeOf<CFCBoardReportCtrl>();
+  hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();
   return hosts;
 }
 

@@ -278,6 +278,11 @@ void CVkFrameControllerSubBoard::SetPowerManagement(uint32_t command, uint16_t v
   VK_CATCH_VOID_IN("VkFrameControllerCard", "CVkFrameControllerSubBoard::SetPowerManagement()")
 }
 
+std::string CVkFrameControllerSubBoard::GetRevisionText() const {
+  std::string text;
+  return GetVersionInfo(text, 0) ? text : std::string();
+}
+
 bool CVkFrameControllerSubBoard::IsPoweredOn() const {
   uint32_t flags = 0;
   return ReadLong(FCBoardRecord::kFlags, flags) && (flags & FCBoardRecord::kPoweredOff) == 0;
@@ -388,6 +393,18 @@ std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameControllerSubBoards::GetBoar
     }
     return nullptr;
   VK_CATCH_RETURN_IN("VkFrameControllerCard", "CVkFrameControllerSubBoards::GetBoard()", nullptr)
+}
+
+int CVkFrameControllerSubBoards::GetOverallPower() const {
+  VK_TRY
+    CVkDeviceList children;
+    GetChildren(children);
+    int watts = 0;
+    for (const auto& child : children)
+      if (auto power = std::dynamic_pointer_cast<CVkFrameControllerPower>(child))
+        watts += static_cast<int>(power->GetPower());
+    return watts;
+  VK_CATCH_RETURN_IN("VkFrameControllerCard", "CVkFrameControllerSubBoards::GetOverallPower()", 0)
 }
 
 // --- matrix card -------------------------------------------------------------------------------

@@ -165,6 +165,8 @@ class CVkFrameControllerSubBoard : public CVkP2Controller {
   bool IsPowerRailsNormal() const { return AreRailsNormal(); }
   bool IsOnPortA() const { return IsPortA(); }
   void RequestCardData() { RequestBoardData(); }
+  // The revision the card's version information gives; empty without one.
+  std::string GetRevisionText() const;
 
  protected:
   // The u16 or u32 of the stored record at the offset; false without a record.
@@ -201,6 +203,8 @@ class CVkFrameControllerSubBoards : public CVkP2Device {
   CVkDevicePtr FindChildByGUID(const std::string& guid) const override;
   // The child card of the board number; null when none.
   std::shared_ptr<CVkFrameControllerSubBoard> GetBoard(uint16_t boardNumber) const;
+  // The sum of the power cards' power readings, each truncated to whole watts.
+  int GetOverallPower() const;
 
  private:
   std::atomic<int> boardKind_;

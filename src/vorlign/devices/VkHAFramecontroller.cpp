@@ -109,6 +109,11 @@ uint32_t CVkHAFrameController::GetFrameType() const {
   return a ? a->GetFrameType() : 0xFFFFFFFFu;
 }
 
+int CVkHAFrameController::GetFrameTypeCode() const {
+  auto a = GetActiveFrameController();
+  return a ? static_cast<int>(a->GetFrameType()) : -1;
+}
+
 bool CVkHAFrameController::IsSupportRedundantMatrix() const {
   auto a = GetActiveFrameController();
   return a && a->IsSupportRedundantMatrix();

@@ -46,6 +46,8 @@ class CVkHAFrameController : public CVkP2HADevice {
   uint16_t GetInputCount() const;
   uint16_t GetOutputCount() const;
   uint32_t GetFrameType() const;
+  // The active controller's frame type code; -1 without an active controller.
+  int GetFrameTypeCode() const;
   bool IsSupportRedundantMatrix() const;
   uint16_t GetInputCardSize() const;
   uint16_t GetOutputCardSize() const;

@@ -92,6 +92,12 @@ void CShellMainFrameOperations::RefreshMenuTree(platform::HWND childFrame) {
   });
 }
 
+bool CShellMainFrameOperations::LoadDevice(const CVkDevicePtr& device, bool activate, int menuIndex) {
+  bool loaded = false;
+  CShellUiServices::RunOnGuiThread([&] { loaded = frame_.LoadDevice(device, activate, menuIndex); });
+  return loaded;
+}
+
 void CShellMainFrameOperations::SetDeviceFrameConnect(const CVkDevicePtr& device) {
   CShellUiServices::RunOnGuiThread([&] { frame_.SetDeviceFrameConnect(device); });
 }

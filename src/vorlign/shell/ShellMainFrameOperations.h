@@ -23,6 +23,7 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   void FreshDeviceTitle() override;
   platform::HWND GetDeviceChildFrame(const CVkDevicePtr& device) override;
   void RefreshMenuTree(platform::HWND childFrame) override;
+  bool LoadDevice(const CVkDevicePtr& device, bool activate, int menuIndex) override;
   void SetDeviceFrameConnect(const CVkDevicePtr& device) override;
   void SetDeviceFrameDisconnect(const CVkDevicePtr& device) override;
   void DestroyDeviceFrame(const CVkDevicePtr& device) override;

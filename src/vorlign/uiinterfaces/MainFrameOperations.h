@@ -37,6 +37,9 @@ class IMainFrameOperations {
   virtual platform::HWND GetDeviceChildFrame(const CVkDevicePtr& device) = 0;
   // Rebuilds the menu tree of that child frame.
   virtual void RefreshMenuTree(platform::HWND childFrame) = 0;
+  // Opens the device's own view, or activates it when it is open; false when
+  // none was opened (headless: never).
+  virtual bool LoadDevice(const CVkDevicePtr& /*device*/, bool /*activate*/, int /*menuIndex*/) { return false; }
   // Marks the device's child frame connected or disconnected, or destroys it.
   virtual void SetDeviceFrameConnect(const CVkDevicePtr& device) = 0;
   virtual void SetDeviceFrameDisconnect(const CVkDevicePtr& device) = 0;

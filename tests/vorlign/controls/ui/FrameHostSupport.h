@@ -4,13 +4,17 @@
 // scripted frame controller on 127.0.0.1; the primary has done its start-up
 // fetch: three output cards of 16 ports, two input cards, two matrix cards,
 // one power supply, two fans.
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "../../devices/FrameControllerTestSupport.h"
 #include "WindowRecorder.h"
+#include "platform/Messages.h"
+#include "vorlign/shell/ChildFrame.h"
 
 namespace fchost {
 
@@ -46,11 +50,24 @@ inline FrameScript HostFrameScript(const std::string& serial) {
     s.cards[1].push_back(fctest::CardRecord(in));
     Card m;
     m.kind = 3, m.board = b, m.flags = 0x40009100;
+    m.words = {{36, 0x0070}};  // the three rails of its type normal
     s.cards[3].push_back(fctest::CardRecord(m));
   }
   Card p;
   p.kind = 5, p.words = {{38, 0x0001}};
   s.cards[5].push_back(fctest::CardRecord(p));
+  return s;
+}
+
+// The same frame with its own frame type, and its matrix card 2 the standby
+// card in the redundant position.
+inline FrameScript MatrixPairScript(const std::string& serial, uint32_t frameType) {
+  FrameScript s = HostFrameScript(serial);
+  s.own.frameType = frameType;
+  Card m;
+  m.kind = 3, m.board = 2, m.flags = 0x40006100;
+  m.words = {{36, 0x0070}};
+  s.cards[3][1] = fctest::CardRecord(m);
   return s;
 }
 
@@ -63,7 +80,9 @@ struct HostFrame : fctest::FrameTree {
   ScriptedP2Peer primary{primaryScript.Script()};
   ScriptedP2Peer redundant{redundantScript.Script()};
 
-  HostFrame() {
+  HostFrame() : HostFrame(HostFrameScript("FC-P"), HostFrameScript("FC-R")) {}
+  HostFrame(FrameScript primaryFrame, FrameScript redundantFrame)
+      : primaryScript(std::move(primaryFrame)), redundantScript(std::move(redundantFrame)) {
     // The frame's 48 outputs, three cards of 16.
     member->SetEntityRecord(fctest::FrameAnnounce("FC-P", fctest::kActivePrimary, fctest::kRedundantMatrices, 48));
     member->AttachProtocol(nullptr, "10.0.0.21");
@@ -106,6 +125,38 @@ struct HostFrame : fctest::FrameTree {
     via.RequestPing();
     if (!peer.WaitForFrames(P2Msg::RequestPing, pings + 1)) return false;
     return peer.Count(type) == countBefore;
+  }
+};
+
+// A host bound to a device as the factory binds it, with its dialog's
+// texts, clicks and notifications at hand.
+template <class Host>
+struct Bound {
+  Host host;
+  explicit Bound(const CVkDevicePtr& device) {
+    host.SetDevice(device);
+    host.InitControl();
+    host.EnableControl(true);
+  }
+  platform::LRESULT Send(uint32_t msg, platform::WPARAM w = 0, platform::LPARAM l = 0) {
+    return platform::SendMessage(host.GetSafeHwnd(), msg, w, l);
+  }
+  QString Text(int id) const {
+    auto* edit = host.template findControl<QLineEdit>(id);
+    return edit ? edit->text() : QString();
+  }
+  void SetText(int id, const QString& text) { host.template findControl<QLineEdit>(id)->setText(text); }
+  bool Shown(int id) const { return !host.findControl(id)->isHidden(); }
+  void Click(int id) {
+    if (!host.isVisible()) host.show();
+    host.template findControl<QAbstractButton>(id)->click();
+  }
+  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0) {
+    P2_STATUS_NOTIFY n;
+    n.code = code;
+    n.value1 = a;
+    n.value2 = b;
+    host.RefreshNotify(&n);
   }
 };
 

@@ -34,35 +34,7 @@ using fchost::Put32;
 
 namespace {
 
-template <class Host>
-struct Bound {
-  Host host;
-  explicit Bound(const CVkDevicePtr& device) {
-    host.SetDevice(device);
-    host.InitControl();
-    host.EnableControl(true);
-  }
-  platform::LRESULT Send(uint32_t msg, platform::WPARAM w = 0, platform::LPARAM l = 0) {
-    return platform::SendMessage(host.GetSafeHwnd(), msg, w, l);
-  }
-  QString Text(int id) const {
-    auto* edit = host.template findControl<QLineEdit>(id);
-    return edit ? edit->text() : QString();
-  }
-  void SetText(int id, const QString& text) { host.template findControl<QLineEdit>(id)->setText(text); }
-  bool Shown(int id) const { return !host.findControl(id)->isHidden(); }
-  void Click(int id) {
-    if (!host.isVisible()) host.show();
-    host.template findControl<QAbstractButton>(id)->click();
-  }
-  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0) {
-    P2_STATUS_NOTIFY n;
-    n.code = code;
-    n.value1 = a;
-    n.value2 = b;
-    host.RefreshNotify(&n);
-  }
-};
+using fchost::Bound;
 
 // "Present video data" of one 16-port card: ports first..last (from 0)
 // carry the value in word 1 (reclock) or 2 (video word), the rest 0xFFFFFFFF.

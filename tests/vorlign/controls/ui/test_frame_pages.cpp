@@ -16,6 +16,7 @@
 #include "vorlign/bdx/ui/P2MenuView.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameInfoCtrl.h"
+#include "vorlign/controls/FCMatrixControlCtrl.h"
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
@@ -29,7 +30,8 @@ namespace {
 struct FrameShell {
   vktest::ScriptedUiServices services;
   vktest::ScopedUiServices servicesScope{services};
-  fchost::HostFrame f;
+  // Matrix card 1 active, card 2 its standby partner.
+  fchost::HostFrame f{fchost::MatrixPairScript("FC-P", 7), fchost::MatrixPairScript("FC-R", 7)};
   shelltest::FrameRig rig;
   CP2ChildFrame* view = nullptr;
 
@@ -54,6 +56,12 @@ struct FrameShell {
     if (rig.frame) rig.frame->DestroyDeviceFrame(f.pair);
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+  }
+  // Opens a card's own view in place of the frame's.
+  bool OpenCard(const CVkDevicePtr& card) {
+    if (!rig.frame->LoadDevice(card, true, -1)) return false;
+    view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(card));
+    return view != nullptr;
   }
   bool Show(const QString& page) {
     auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
@@ -145,6 +153,38 @@ class FramePagesTest : public QObject {
     QVERIFY(s.f.redundant.WaitForFrames(250, 1));
     QVERIFY(fchost::HostFrame::Payloads(s.f.redundant, 250)[0].empty());
     QCOMPARE(s.f.primary.Count(250), size_t(0));
+  }
+
+  void aMatrixCardsControlsPageChangesTheActiveCard() {
+    FrameShell s;
+    QVERIFY(s.Open());
+    auto card = s.f.pair->GetMatrixCard(1);
+    QVERIFY(s.OpenCard(card));
+    for (const char* page : {"Information", "Controls", "Status"})
+      QVERIFY2(!s.view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive).isEmpty(),
+               page);
+    QVERIFY(s.Show("Controls"));
+    auto* controls = s.Page<VkControl::CFCMatrixControlCtrl>();
+    QVERIFY(controls && controls->isVisible());
+    QCOMPARE(FrameShell::Text(controls, 6227), QString(" Active"));
+    QCOMPARE(FrameShell::Text(controls, 6228), QString(" Standby"));
+    QVERIFY(controls->findControl(VkControl::CDlgMatrixControl::kFrameId)->isVisible());
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_matrix_controls");
+    vkui::ModalRecorder boxes;
+    boxes.AnswerBoxes({IDYES});
+    auto* change = controls->findControl<QAbstractButton>(6226);
+    QVERIFY(change && change->isVisible());
+    QTest::mouseClick(change, Qt::LeftButton);
+    QCOMPARE(boxes.Boxes().size(), size_t(1));
+    QCOMPARE(boxes.Boxes()[0].text, QString("Do you want to change the mode?"));
+    // The active card is made standby through the active controller.
+    QVERIFY(s.f.primary.WaitForFrames(292, 1));
+    fchost::PeerBytes sent;
+    fchost::Put32(sent, 0, 3);
+    fchost::Put16(sent, 4, 1);
+    fchost::Put32(sent, 6, 0x2000);
+    QCOMPARE(fchost::HostFrame::Payloads(s.f.primary, 292)[0], sent);
+    if (s.rig.frame) s.rig.frame->DestroyDeviceFrame(card);
   }
 };
 
