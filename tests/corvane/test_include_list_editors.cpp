@@ -359,6 +359,27 @@ class IncludeListEditorsTest : public QObject {
     QCOMPARE(Cells(empty.Available()), (QStringList{"SV1", "SV2", "SV3"}));
   }
 
+  void leavingAListCommitsItsNameAndDeselectingKeepsIt() {
+    ListPage<RecordingLevelListEditor> p(MakeListModel(SC_CONFIGURE_V2));
+    QVERIFY(p.active);
+    p.Click(p.F().addButton);
+    p.editor->calls.clear();
+    // The name typed for LList1 is stored before LEVELS A is loaded.
+    p.Name()->setText("SECOND");
+    ClickRow(p.Lists(), 0);
+    QCOMPARE(p.editor->Hooks(), QStringList{"Name"});
+    QCOMPARE(p.editor->calls[0].id, uint16_t(2));
+    QCOMPARE(p.Name()->text(), QString("LEVELS A"));
+    QCOMPARE(Cells(p.InList()), QStringList{"VID"});
+    // Deselected without another row: LEVELS A stays current.
+    p.Lists()->SetItemState(0, 0, vkui::LVIS_SELECTED);
+    QCOMPARE(SelectedRow(p.Lists()), -1);
+    ClickCell(p.Available(), 0);
+    p.MoveIn();
+    QCOMPARE(p.editor->calls.back().id, uint16_t(1));
+    QCOMPARE(Cells(p.InList()), (QStringList{"VID", "AUD"}));
+  }
+
   void closingCommitsThePendingName() {
     ListPage<RecordingLevelListEditor> p(MakeListModel(SC_CONFIGURE_V2));
     QVERIFY(p.active);

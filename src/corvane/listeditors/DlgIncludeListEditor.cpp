@@ -281,7 +281,10 @@ void CDlgIncludeListEditor::OnBnClickedButtonAdd() {
   m_edName->selectAll();
 }
 
-void CDlgIncludeListEditor::OnBnClickedButtonDelete() { DeleteList(m_List); }
+void CDlgIncludeListEditor::OnBnClickedButtonDelete() {
+  const std::vector<uint8_t> copy = m_List;
+  DeleteList(copy);
+}
 
 // --- moves ---------------------------------------------------------------------------------------
 
