@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelCompFixtures.h"
 #include "TestPictures.h"
 #include "corvane/listeditors/DlgDestListEditor.h"
 #include "corvane/listeditors/DlgLevelListEditor.h"
@@ -239,35 +240,14 @@ inline QStringList Cells(const MySourceCug* grid) {
   return out;
 }
 
-inline QStringList Rows(const vkui::ListCtrl* list) {
-  QStringList out;
-  for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, 0);
-  return out;
-}
-
-inline int SelectedRow(const vkui::ListCtrl* list) {
-  for (int r = 0; r < list->GetItemCount(); ++r)
-    if (list->GetItemState(r, vkui::LVIS_SELECTED)) return r;
-  return -1;
-}
-
-inline void ClickRow(vkui::ListCtrl* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
-  QCoreApplication::processEvents();
-}
+// The list-control and name-field helpers of the record editors' tests.
+using levcomptest::ClickRow;
+using levcomptest::Rows;
+using levcomptest::SelectedRow;
+using levcomptest::TypeAndLeave;
 
 inline void ClickCell(MySourceCug* grid, long row, Qt::KeyboardModifiers mods = {}) {
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->CellRect(0, row).center());
-  QCoreApplication::processEvents();
-}
-
-// Types a text into the name field (replacing it) and leaves it.
-inline void TypeAndLeave(QLineEdit* edit, const QString& text, QWidget* elsewhere) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-  elsewhere->setFocus();
   QCoreApplication::processEvents();
 }
 
