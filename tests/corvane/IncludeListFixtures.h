@@ -227,9 +227,7 @@ class RecordingSlvListEditor : public VkControl::CDlgSlvListEditor, public ListH
     LogTexts("Name", l, o, n);
   }
   void DoUpdateSVIncFlag(p2_salvo_inc_list_data* l, int o, int n) override { Log("Undo", l).values = {o, n}; }
-  void DoUpdateSVFlags(p2_salvo_inc_list_data* l, VkControl::SvListChanges& c) override {
-    LogChanges("Flags", l, c);
-  }
+  void DoUpdateSVFlags(p2_salvo_inc_list_data* l, VkControl::SvListChanges& c) override { LogChanges("Flags", l, c); }
   void DoAddSVIncList(p2_salvo_inc_list_data* l) override { Log("Add", l); }
 };
 

@@ -1,8 +1,7 @@
 #pragma once
-// The editor of a system controller's destination include lists: which destinations (and reentries) a panel may use. The shared
-// implementation does the work; this class names the kind and its hooks,
-// which the control host overrides. A hook's record and changes are valid
-// only during the call.
+// The editor of a system controller's destination include lists: which destinations (and reentries) a panel may use.
+// The shared implementation does the work; this class names the kind and its hooks, which the control host overrides. A
+// hook's record and changes are valid only during the call.
 #include "corvane/listeditors/DlgIncludeListEditor.h"
 #include "corvane/model/P2ConfigRecords.h"
 

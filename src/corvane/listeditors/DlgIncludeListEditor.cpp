@@ -17,7 +17,8 @@
 
 namespace VkControl {
 
-namespace {
+// File-local helpers, named after the file for unity builds.
+namespace includelisteditor {
 
 constexpr int kIncludeListMargin = 10;  // pixels between the controls the layout places
 
@@ -32,9 +33,11 @@ int BottomOf(const QWidget* w) { return w->y() + w->height(); }
 
 void PutBottom(QWidget* w, int bottom, int height) { w->setGeometry(w->x(), bottom - height, w->width(), height); }
 
-void StretchToBottom(QWidget* w, int bottom) { w->setGeometry(w->x(), w->y(), w->width(), std::max(bottom - w->y(), 0)); }
+void StretchToBottom(QWidget* w, int bottom) {
+  w->setGeometry(w->x(), w->y(), w->width(), std::max(bottom - w->y(), 0));
+}
 
-}  // namespace
+}  // namespace includelisteditor
 
 CDlgIncludeListEditor::CDlgIncludeListEditor(const IncludeListFamily& family, QWidget* parent)
     : CSCCfgDlg(family.templateId, parent), m_Family(family), m_List(family.recordSize, 0) {
@@ -46,17 +49,19 @@ CDlgIncludeListEditor::CDlgIncludeListEditor(const IncludeListFamily& family, QW
   // The controls in the template's order; the level template has "Add"
   // after the Information box, the others right after the list control.
   m_edName = TemplateEdit(d, f.nameField, QRect(252, 20, 140, 12));
-  IncludeListPlaceholder(d, f.listGrid, f.listPlaceholder, QRect(172, 42, 100, h - 72));
+  includelisteditor::IncludeListPlaceholder(d, f.listGrid, f.listPlaceholder, QRect(172, 42, 100, h - 72));
   m_btnMoveOut = TemplateButton(d, f.moveOut, QStringLiteral(">>"), QRect(280, 112, 24, 14));
   m_btnMoveIn = TemplateButton(d, f.moveIn, QStringLiteral("<<"), QRect(280, 90, 24, 14));
-  IncludeListPlaceholder(d, f.availableGrid, f.availablePlaceholder, QRect(312, 42, 100, h - 72));
+  includelisteditor::IncludeListPlaceholder(d, f.availableGrid, f.availablePlaceholder, QRect(312, 42, 100, h - 72));
   TemplateLabel(d, f.nameLabel, QString::fromLatin1(f.nameLabelText), QRect(172, 22, 78, 8));
   m_grpLists = TemplateGroup(d, f.listsGroup, QString::fromLatin1(f.listsGroupText), QRect(7, 7, 150, h - 30));
   m_lstLists = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstLists, f.listCtrl, QRect(14, 20, 136, h - 73));
   const QRect addRect(14, h - 45, 60, 14);
-  if (f.templateId != kLevelListFamily.templateId) m_btnAdd = TemplateButton(d, f.addButton, QStringLiteral("Add"), addRect);
-  m_grpInformation = TemplateGroup(d, f.infoGroup, QString::fromLatin1(f.infoGroupText), QRect(164, 7, w - 171, h - 30));
+  if (f.templateId != kLevelListFamily.templateId)
+    m_btnAdd = TemplateButton(d, f.addButton, QStringLiteral("Add"), addRect);
+  m_grpInformation =
+      TemplateGroup(d, f.infoGroup, QString::fromLatin1(f.infoGroupText), QRect(164, 7, w - 171, h - 30));
   if (!m_btnAdd) m_btnAdd = TemplateButton(d, f.addButton, QStringLiteral("Add"), addRect);
   m_lblNote = TemplateLabel(d, f.note, QStringLiteral("*=Required"), QRect(w - 80, h - 16, 72, 8), LabelAlign::Right);
   m_btnDelete = TemplateButton(d, f.deleteButton, QStringLiteral("Delete"), QRect(90, h - 45, 60, 14));
@@ -89,8 +94,7 @@ void CDlgIncludeListEditor::SetId(std::vector<uint8_t>& record, uint16_t id) con
 }
 
 QString CDlgIncludeListEditor::NameOf(const std::vector<uint8_t>& record) const {
-  return RecordFieldText(reinterpret_cast<const char*>(record.data()) + kIncludeListNameOffset,
-                         kIncludeListNameWidth);
+  return RecordFieldText(reinterpret_cast<const char*>(record.data()) + kIncludeListNameOffset, kIncludeListNameWidth);
 }
 
 QString CDlgIncludeListEditor::PutName(std::vector<uint8_t>& record, const QString& name) const {
@@ -133,7 +137,8 @@ void CDlgIncludeListEditor::InitData(CSCCommonCfg* config) {
   m_pAvailableGrid = new MySourceCug;
   InitGrid(*m_pAvailableGrid, m_Family.availableGrid, m_Family.availableCaption);
   long row = 0;
-  for (const IncludeListItem& item : m_Family.items(*m_pConfig, false)) m_pAvailableGrid->QuickSetText(0, row++, item.name);
+  for (const IncludeListItem& item : m_Family.items(*m_pConfig, false))
+    m_pAvailableGrid->QuickSetText(0, row++, item.name);
   m_pAvailableGrid->RedrawAll();
   for (const IncludeListRow& list : m_Family.lists(*m_pConfig)) {
     const int at = m_lstLists->InsertItem(m_lstLists->GetItemCount(), list.name);
@@ -342,16 +347,16 @@ void CDlgIncludeListEditor::OnSize() {
   if (!m_lblNote || !m_grpLists || !m_grpInformation || !m_btnAdd || !m_btnDelete || !m_lstLists || !m_pListGrid ||
       !m_pAvailableGrid)
     return;
-  const int m = kIncludeListMargin;
+  const int m = includelisteditor::kIncludeListMargin;
   const QRect info = m_grpInformation->geometry();
   m_lblNote->move(info.x() + info.width() - m_lblNote->width(), height() - m - m_lblNote->height());
   const int groupBottom = m_lblNote->y() - m;
-  StretchToBottom(m_grpLists, groupBottom);
-  StretchToBottom(m_grpInformation, groupBottom);
-  for (QPushButton* b : {m_btnAdd, m_btnDelete}) PutBottom(b, groupBottom - m, b->height());
-  StretchToBottom(m_lstLists, m_btnAdd->y() - m);
+  includelisteditor::StretchToBottom(m_grpLists, groupBottom);
+  includelisteditor::StretchToBottom(m_grpInformation, groupBottom);
+  for (QPushButton* b : {m_btnAdd, m_btnDelete}) includelisteditor::PutBottom(b, groupBottom - m, b->height());
+  includelisteditor::StretchToBottom(m_lstLists, m_btnAdd->y() - m);
   for (MySourceCug* grid : {m_pListGrid, m_pAvailableGrid}) {
-    StretchToBottom(grid, BottomOf(m_grpInformation) - m);
+    includelisteditor::StretchToBottom(grid, includelisteditor::BottomOf(m_grpInformation) - m);
     grid->resize(grid->GetFullWidth(), grid->height());
   }
 }

@@ -17,7 +17,8 @@ class CDlgSrcListEditor : public CDlgIncludeListEditor {
 
  protected:
   // Hooks, called after the configuration has stored the change; empty here.
-  virtual void DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName, const QString& newName);
+  virtual void DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName,
+                                      const QString& newName);
   virtual void DoUpdateSrcFlags(p2_com_source_inc_list_data* list, SrcListChanges& changes);
   virtual void DoAddSrcIncList(p2_com_source_inc_list_data* list);
 

@@ -9,7 +9,8 @@
 
 namespace VkControl {
 
-namespace {
+// File-local helpers, named after the file for unity builds.
+namespace includelistfamily {
 
 QString IncludeListText(const std::string& utf8) { return QString::fromStdString(utf8); }
 
@@ -114,9 +115,10 @@ uint16_t FindSalvo(CSCCommonCfg& cfg, const QString& name) {
   return cfg.Config_Get_SalvoGrpID_ByEngName(name.toStdString());
 }
 
-}  // namespace
+}  // namespace includelistfamily
 
-// The rows of the family table.
+// The rows of the family table, one field group a line.
+// clang-format off
 const IncludeListFamily kLevelListFamily = {
     "CDlgLevelListEditor", 813, 462, 248,
     1227, 1068, 1173, 1174, 1162, -1, 2198, 1225, 2196, 1226, 1305, 1229,
@@ -124,13 +126,13 @@ const IncludeListFamily kLevelListFamily = {
     "Level Include Lists", "Information", "LList%d", "Cannot delete level list data in online mode.",
     120, SCCFG_LEVEL_INCLUDE, false,
     sizeof(p2_com_level_list_data), offsetof(p2_com_level_list_data, flags), P2_MAX_LEVELS, -1,
-    &MaxLists<&CSCCommonCfg::GetMaxLevelListCount>,
-    &ListRowsOf<p2_com_level_list_data, &CSCCommonCfg::GetLevListsInfo>,
-    &NewListId<&CSCCommonCfg::Config_Get_NewLevelListID>,
-    &ListByName<p2_com_level_list_data, &CSCCommonCfg::Config_Get_LevelList_ByName>,
-    &StoreList<p2_com_level_list_data, &CSCCommonCfg::Config_Set_LevelListData>,
-    &DeleteList<&CSCCommonCfg::Config_Delete_LevelList>,
-    &LevelRows, &LevelItems, &FindLevel,
+    &includelistfamily::MaxLists<&CSCCommonCfg::GetMaxLevelListCount>,
+    &includelistfamily::ListRowsOf<p2_com_level_list_data, &CSCCommonCfg::GetLevListsInfo>,
+    &includelistfamily::NewListId<&CSCCommonCfg::Config_Get_NewLevelListID>,
+    &includelistfamily::ListByName<p2_com_level_list_data, &CSCCommonCfg::Config_Get_LevelList_ByName>,
+    &includelistfamily::StoreList<p2_com_level_list_data, &CSCCommonCfg::Config_Set_LevelListData>,
+    &includelistfamily::DeleteList<&CSCCommonCfg::Config_Delete_LevelList>,
+    &includelistfamily::LevelRows, &includelistfamily::LevelItems, &includelistfamily::FindLevel,
 };
 
 const IncludeListFamily kSrcListFamily = {
@@ -141,15 +143,15 @@ const IncludeListFamily kSrcListFamily = {
     "Cannot delete source include list data in online mode.",
     140, SCCFG_SOURCE_INCLUDE, true,
     sizeof(p2_com_source_inc_list_data), offsetof(p2_com_source_inc_list_data, flags), P2_MAX_SOURCES, -1,
-    &MaxLists<&CSCCommonCfg::GetMaxSrcIncludeListCount>,
-    &ListRowsOf<p2_com_source_inc_list_data, &CSCCommonCfg::GetSrcIncListsInfo>,
-    &NewListId<&CSCCommonCfg::Config_Get_NewSrcIncListID>,
-    &ListByName<p2_com_source_inc_list_data, &CSCCommonCfg::Config_Get_SrcIncList_ByName>,
-    &StoreList<p2_com_source_inc_list_data, &CSCCommonCfg::Config_Set_SrcIncListData>,
-    &DeleteList<&CSCCommonCfg::Config_Delete_SrcIncList>,
-    &SourceRows,
-    &RecordAndReentryItems<p2_com_source_data, &CSCCommonCfg::GetSourcesInfo, &p2_com_reentry_data::srcId>,
-    &FindSource,
+    &includelistfamily::MaxLists<&CSCCommonCfg::GetMaxSrcIncludeListCount>,
+    &includelistfamily::ListRowsOf<p2_com_source_inc_list_data, &CSCCommonCfg::GetSrcIncListsInfo>,
+    &includelistfamily::NewListId<&CSCCommonCfg::Config_Get_NewSrcIncListID>,
+    &includelistfamily::ListByName<p2_com_source_inc_list_data, &CSCCommonCfg::Config_Get_SrcIncList_ByName>,
+    &includelistfamily::StoreList<p2_com_source_inc_list_data, &CSCCommonCfg::Config_Set_SrcIncListData>,
+    &includelistfamily::DeleteList<&CSCCommonCfg::Config_Delete_SrcIncList>,
+    &includelistfamily::SourceRows,
+    &includelistfamily::RecordAndReentryItems<p2_com_source_data, &CSCCommonCfg::GetSourcesInfo, &p2_com_reentry_data::srcId>,
+    &includelistfamily::FindSource,
 };
 
 const IncludeListFamily kDestListFamily = {
@@ -160,15 +162,15 @@ const IncludeListFamily kDestListFamily = {
     "Destination Include Lists", "DList%d", "Can not delete destination include list data in online mode.",
     140, SCCFG_DEST_INCLUDE, true,
     sizeof(p2_com_dest_inc_list_data), offsetof(p2_com_dest_inc_list_data, flags), P2_MAX_DESTINATIONS, -1,
-    &MaxLists<&CSCCommonCfg::GetMaxDestIncludeListCount>,
-    &ListRowsOf<p2_com_dest_inc_list_data, &CSCCommonCfg::GetDestIncListsInfo>,
-    &NewListId<&CSCCommonCfg::Config_Get_NewDestIncListID>,
-    &ListByName<p2_com_dest_inc_list_data, &CSCCommonCfg::Config_Get_DestIncList_ByName>,
-    &StoreList<p2_com_dest_inc_list_data, &CSCCommonCfg::Config_Set_DestIncListData>,
-    &DeleteList<&CSCCommonCfg::Config_Delete_DestIncList>,
-    &DestRows,
-    &RecordAndReentryItems<p2_com_destination_data, &CSCCommonCfg::GetDestinationsInfo, &p2_com_reentry_data::destId>,
-    &FindDest,
+    &includelistfamily::MaxLists<&CSCCommonCfg::GetMaxDestIncludeListCount>,
+    &includelistfamily::ListRowsOf<p2_com_dest_inc_list_data, &CSCCommonCfg::GetDestIncListsInfo>,
+    &includelistfamily::NewListId<&CSCCommonCfg::Config_Get_NewDestIncListID>,
+    &includelistfamily::ListByName<p2_com_dest_inc_list_data, &CSCCommonCfg::Config_Get_DestIncList_ByName>,
+    &includelistfamily::StoreList<p2_com_dest_inc_list_data, &CSCCommonCfg::Config_Set_DestIncListData>,
+    &includelistfamily::DeleteList<&CSCCommonCfg::Config_Delete_DestIncList>,
+    &includelistfamily::DestRows,
+    &includelistfamily::RecordAndReentryItems<p2_com_destination_data, &CSCCommonCfg::GetDestinationsInfo, &p2_com_reentry_data::destId>,
+    &includelistfamily::FindDest,
 };
 
 const IncludeListFamily kSlvListFamily = {
@@ -180,13 +182,14 @@ const IncludeListFamily kSlvListFamily = {
     140, SCCFG_SALVO_INCLUDE, true,
     sizeof(p2_salvo_inc_list_data), offsetof(p2_salvo_inc_list_data, flags), P2_MAX_SALVO_GROUPS,
     static_cast<int>(offsetof(p2_salvo_inc_list_data, value16)),
-    &MaxLists<&CSCCommonCfg::GetMaxSalvoIncludeListCount>,
-    &ListRowsOf<p2_salvo_inc_list_data, &CSCCommonCfg::GetSalvoIncListsInfo>,
-    &NewListId<&CSCCommonCfg::Config_Get_NewSvIncListID>,
-    &ListByName<p2_salvo_inc_list_data, &CSCCommonCfg::Config_Get_SvIncList_ByName>,
-    &StoreList<p2_salvo_inc_list_data, &CSCCommonCfg::Config_Set_SvIncListData>,
-    &DeleteList<&CSCCommonCfg::Config_Delete_SvIncList>,
-    &SalvoRows, &SalvoItems, &FindSalvo,
+    &includelistfamily::MaxLists<&CSCCommonCfg::GetMaxSalvoIncludeListCount>,
+    &includelistfamily::ListRowsOf<p2_salvo_inc_list_data, &CSCCommonCfg::GetSalvoIncListsInfo>,
+    &includelistfamily::NewListId<&CSCCommonCfg::Config_Get_NewSvIncListID>,
+    &includelistfamily::ListByName<p2_salvo_inc_list_data, &CSCCommonCfg::Config_Get_SvIncList_ByName>,
+    &includelistfamily::StoreList<p2_salvo_inc_list_data, &CSCCommonCfg::Config_Set_SvIncListData>,
+    &includelistfamily::DeleteList<&CSCCommonCfg::Config_Delete_SvIncList>,
+    &includelistfamily::SalvoRows, &includelistfamily::SalvoItems, &includelistfamily::FindSalvo,
 };
+// clang-format on
 
 }  // namespace VkControl

@@ -38,8 +38,8 @@ struct IncludeListFamily {
   unsigned templateId;
   int width, height;
   // Control ids in the template's order.
-  int nameField, listGrid, moveOut, moveIn, availableGrid, nameLabel, listsGroup, listCtrl, infoGroup, addButton,
-      note, deleteButton;
+  int nameField, listGrid, moveOut, moveIn, availableGrid, nameLabel, listsGroup, listCtrl, infoGroup, addButton, note,
+      deleteButton;
   // Texts.
   const char* listPlaceholder;
   const char* availablePlaceholder;
@@ -52,7 +52,7 @@ struct IncludeListFamily {
   const char* defaultName;  // with one %d
   const char* onlineDeleteText;
   int columnWidth;
-  uint32_t kindBit;  // the include-list entity of IsCanUpdate
+  uint32_t kindBit;   // the include-list entity of IsCanUpdate
   bool grantsByKind;  // enables by IsCanUpdate (else always)
   // Record: size, flags (one byte per item id from 1), the UNDO word.
   size_t recordSize;

@@ -9,7 +9,8 @@ namespace VkControl {
 CSCDestListEditorCtrl::CSCDestListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
 CSCDestListEditorCtrl::~CSCDestListEditorCtrl() = default;
 
-void CSCDestListEditorCtrl::DoUpdateDesIncListName(p2_com_dest_inc_list_data* list, const QString& oldName, const QString& newName) {
+void CSCDestListEditorCtrl::DoUpdateDesIncListName(p2_com_dest_inc_list_data* list, const QString& oldName,
+                                                   const QString& newName) {
   VK_TRY
     includelistitems::UpdateName<COnlineUpdateDesIncListItem>(list, oldName, newName);
   VK_CATCH_VOID("CSCDestListEditorCtrl::DoUpdateDesIncListName()")

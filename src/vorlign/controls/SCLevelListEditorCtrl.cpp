@@ -9,7 +9,8 @@ namespace VkControl {
 CSCLevelListEditorCtrl::CSCLevelListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
 CSCLevelListEditorCtrl::~CSCLevelListEditorCtrl() = default;
 
-void CSCLevelListEditorCtrl::DoUpdateLevListName(p2_com_level_list_data* list, const QString& oldName, const QString& newName) {
+void CSCLevelListEditorCtrl::DoUpdateLevListName(p2_com_level_list_data* list, const QString& oldName,
+                                                 const QString& newName) {
   VK_TRY
     includelistitems::UpdateName<COnlineUpdateLevListItem>(list, oldName, newName);
   VK_CATCH_VOID("CSCLevelListEditorCtrl::DoUpdateLevListName()")

@@ -9,7 +9,8 @@ namespace VkControl {
 CSCSlvListEditorCtrl::CSCSlvListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
 CSCSlvListEditorCtrl::~CSCSlvListEditorCtrl() = default;
 
-void CSCSlvListEditorCtrl::DoUpdateSVIncListName(p2_salvo_inc_list_data* list, const QString& oldName, const QString& newName) {
+void CSCSlvListEditorCtrl::DoUpdateSVIncListName(p2_salvo_inc_list_data* list, const QString& oldName,
+                                                 const QString& newName) {
   VK_TRY
     includelistitems::UpdateName<COnlineUpdateSVIncListItem>(list, oldName, newName);
   VK_CATCH_VOID("CSCSlvListEditorCtrl::DoUpdateSVIncListName()")

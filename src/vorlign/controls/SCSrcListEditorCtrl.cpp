@@ -9,7 +9,8 @@ namespace VkControl {
 CSCSrcListEditorCtrl::CSCSrcListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
 CSCSrcListEditorCtrl::~CSCSrcListEditorCtrl() = default;
 
-void CSCSrcListEditorCtrl::DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName, const QString& newName) {
+void CSCSrcListEditorCtrl::DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName,
+                                                  const QString& newName) {
   VK_TRY
     includelistitems::UpdateName<COnlineUpdateSrcIncListItem>(list, oldName, newName);
   VK_CATCH_VOID("CSCSrcListEditorCtrl::DoUpdateSrcIncListName()")

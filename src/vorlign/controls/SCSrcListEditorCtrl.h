@@ -15,7 +15,8 @@ class CSCSrcListEditorCtrl : public CSCEditorHost<CDlgSrcListEditor> {
   ~CSCSrcListEditorCtrl() override;
 
  protected:
-  void DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName, const QString& newName) override;
+  void DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName,
+                              const QString& newName) override;
   void DoUpdateSrcFlags(p2_com_source_inc_list_data* list, SrcListChanges& changes) override;
   void DoAddSrcIncList(p2_com_source_inc_list_data* list) override;
 };

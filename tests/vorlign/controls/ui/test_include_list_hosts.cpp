@@ -66,14 +66,14 @@ struct Kind {
 
 template <class F>
 void EachHost(F&& f) {
-  f.template operator()<Kind<LevelListHost, p2_com_level_list_data, COnlineUpdateLevListItem,
-                              VkControl::LEVELLIST_LEVEL_CHANGE>>();
-  f.template operator()<Kind<SrcListHost, p2_com_source_inc_list_data, COnlineUpdateSrcIncListItem,
-                              VkControl::SRCLIST_SRC_CHANGE>>();
-  f.template operator()<Kind<DestListHost, p2_com_dest_inc_list_data, COnlineUpdateDesIncListItem,
-                              VkControl::DESLIST_DES_CHANGE>>();
-  f.template operator()<Kind<SlvListHost, p2_salvo_inc_list_data, COnlineUpdateSVIncListItem,
-                              VkControl::SVLIST_SVG_CHANGE>>();
+  f.template operator()<
+      Kind<LevelListHost, p2_com_level_list_data, COnlineUpdateLevListItem, VkControl::LEVELLIST_LEVEL_CHANGE>>();
+  f.template operator()<
+      Kind<SrcListHost, p2_com_source_inc_list_data, COnlineUpdateSrcIncListItem, VkControl::SRCLIST_SRC_CHANGE>>();
+  f.template operator()<
+      Kind<DestListHost, p2_com_dest_inc_list_data, COnlineUpdateDesIncListItem, VkControl::DESLIST_DES_CHANGE>>();
+  f.template
+  operator()<Kind<SlvListHost, p2_salvo_inc_list_data, COnlineUpdateSVIncListItem, VkControl::SVLIST_SVG_CHANGE>>();
 }
 
 }  // namespace inclisthosts

@@ -56,8 +56,7 @@ class IncludeListPagesTest : public QObject {
     CVkOnlineUpdateViewPane* pane = s.Pane();
     QVERIFY(pane);
     QCOMPARE(pane->Queue().Root().Children().size(), size_t(1));
-    const auto* item =
-        dynamic_cast<const COnlineUpdateLevListItem*>(pane->Queue().Root().Children()[0]->item.get());
+    const auto* item = dynamic_cast<const COnlineUpdateLevListItem*>(pane->Queue().Root().Children()[0]->item.get());
     QVERIFY(item);
     QCOMPARE(item->GetOperation(), int(ONLINE_UPDATE_UPDATED));
     shelltest::SaveShot(s.rig.frame.get(), "level_lists_page_online_update");
