@@ -38,8 +38,8 @@ bool CSelectPanelTypeDlg::OnInitDialog() {
   m_listPanelType->InsertColumn(0, QStringLiteral("Panel Type"), vkui::LVCFMT_LEFT);
   m_listPanelType->SetExtendedStyle(m_listPanelType->GetExtendedStyle() | vkui::LVS_EX_FULLROWSELECT);
 
-  const auto offered = VkControl::OfferedPanelTypes(m_nConfigVersion, m_pConfig, m_nSalvoKeyFilter != 0,
-                                                    m_nDataKeyFilter != 0);
+  const auto offered =
+      VkControl::OfferedPanelTypes(m_nConfigVersion, m_pConfig, m_nSalvoKeyFilter != 0, m_nDataKeyFilter != 0);
   int row = 0;
   for (uint32_t code : offered)
     m_listPanelType->InsertItem(row++, QString::fromStdString(VkControl::PanelTypeText(code)));

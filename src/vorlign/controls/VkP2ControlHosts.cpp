@@ -15,10 +15,14 @@
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
+#include "vorlign/controls/SCDestListEditorCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
+#include "vorlign/controls/SCLevelListEditorCtrl.h"
 #include "vorlign/controls/SCSalvoEditorCtrl.h"
+#include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/controls/SCSrcListEditorCtrl.h"
 
 namespace VkControl {
 
@@ -31,6 +35,10 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[25] = CVkP2ControlFactory::HostTypeOf<CSCDestinationEditorCtrl>();
   hosts[28] = CVkP2ControlFactory::HostTypeOf<CSCBlockEditorCtrl>();
   hosts[29] = CVkP2ControlFactory::HostTypeOf<CSCSalvoEditorCtrl>();
+  hosts[30] = CVkP2ControlFactory::HostTypeOf<CSCLevelListEditorCtrl>();
+  hosts[31] = CVkP2ControlFactory::HostTypeOf<CSCSrcListEditorCtrl>();
+  hosts[32] = CVkP2ControlFactory::HostTypeOf<CSCDestListEditorCtrl>();
+  hosts[33] = CVkP2ControlFactory::HostTypeOf<CSCSlvListEditorCtrl>();
   hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();
   hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
   hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();

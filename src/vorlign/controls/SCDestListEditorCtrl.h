@@ -1,0 +1,23 @@
+#pragma once
+// The destination include list page of a system controller (control type 32): every
+// stored rename, move and new list of the editor becomes one destination include-list
+// change item for the online-update pane; deleting reports nothing.
+#include "corvane/listeditors/DlgDestListEditor.h"
+#include "vorlign/controls/SCEditorHost.h"
+
+namespace VkControl {
+
+class CSCDestListEditorCtrl : public CSCEditorHost<CDlgDestListEditor> {
+  Q_OBJECT
+
+ public:
+  explicit CSCDestListEditorCtrl(QWidget* parent = nullptr);
+  ~CSCDestListEditorCtrl() override;
+
+ protected:
+  void DoUpdateDesIncListName(p2_com_dest_inc_list_data* list, const QString& oldName, const QString& newName) override;
+  void DoUpdateDesFlags(p2_com_dest_inc_list_data* list, DesListChanges& changes) override;
+  void DoAddDesIncList(p2_com_dest_inc_list_data* list) override;
+};
+
+}  // namespace VkControl
