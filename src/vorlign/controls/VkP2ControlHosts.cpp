@@ -1,5 +1,6 @@
 #include "vorlign/controls/VkP2ControlHosts.h"
 
+#include "vorlign/controls/DrelmInfoCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
 #include "vorlign/controls/FCFrameInfoCtrl.h"
@@ -28,6 +29,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[44] = CVkP2ControlFactory::HostTypeOf<CFCFrameOutputReclockCtrl>();
   hosts[45] = CVkP2ControlFactory::HostTypeOf<CFCFrameHDToSDConverterCtrl>();
   hosts[46] = CVkP2ControlFactory::HostTypeOf<CFCFrameSNMPConfigCtrl>();
+  // The panel network's pages.
+  hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   return hosts;
 }
 
