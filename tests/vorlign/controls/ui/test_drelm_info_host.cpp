@@ -3,7 +3,8 @@
 // "Set user info" with the texts at the record's offsets and the read-back
 // shows them in the same fields; over-long texts are cut on a character
 // boundary; a slider move sends "Set button led levels" with both words;
-// notifications outside the page's codes change nothing.
+// notifications outside the page's codes change nothing; the tick fetches
+// again.
 #include <QSlider>
 #include <QtTest>
 
@@ -136,6 +137,11 @@ class DrelmInfoHostTest : public QObject {
     page.Notify(DRELM_REFRESH_USER_INFO);
     QCOMPARE(page.Text(1010), QString("Hall"));
     QCOMPARE(page.Text(1009), QString());
+    // The 60-second tick restarts the fetch of an online panel network.
+    const size_t asked = unit.Peer().Count(P2Msg::RequestSubInfo);
+    drelm->SetActive(true);
+    page.RefreshOnTimer();
+    QVERIFY(unit.Peer().WaitForFrames(P2Msg::RequestSubInfo, asked + 1));
     drelm->DeleteProtocol();
   }
 
