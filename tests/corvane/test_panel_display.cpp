@@ -10,7 +10,7 @@
 
 #include "QtTestMain.h"
 #include "TestPictures.h"
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 #include "corvane/panelconfig/PanelDisplay.h"
 #include "corvane/panelconfig/PanelModelTable.h"
 #include "vkdialog/DialogEx.h"

@@ -8,7 +8,7 @@
 
 #include "QtTestMain.h"
 #include "TestPictures.h"
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 #include "corvane/listeditors/PanelTypeOffer.h"
 #include "corvane/listeditors/SelectPanelTypeDlg.h"
 #include "vkdialog/ListCtrl.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "corvane/controls/NameHelpers.h"
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 #include "QtTestMain.h"
 
 using VkControl::CopyCharBuf;

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 #include "corvane/listeditors/PanelTypeOffer.h"
 #include "vkdialog/ListCtrl.h"
 

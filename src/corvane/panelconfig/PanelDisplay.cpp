@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "corvane/TextBitmap.h"
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 #include "corvane/panelconfig/PanelModelTable.h"
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/VkRegisteredMessages.h"

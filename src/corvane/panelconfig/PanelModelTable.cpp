@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 
 namespace VkControl {
 

@@ -1,5 +1,6 @@
 #include "vorlign/controls/VkP2ControlHosts.h"
 
+#include "vorlign/controls/DrelmInfoCtrl.h"
 #include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
@@ -52,6 +53,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[56] = CVkP2ControlFactory::HostTypeOf<CFCPowerStatusCtrl>();
   hosts[57] = CVkP2ControlFactory::HostTypeOf<CFCBoardReportCtrl>();
   hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();
+  // The panel network's pages.
+  hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   return hosts;
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "PanelRowFixtures.h"
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 #include "corvane/panelconfig/PanelImage.h"
 #include "corvane/panelconfig/PanelModelTable.h"
 

@@ -1,4 +1,4 @@
-#include "corvane/controls/PanelModelNames.h"
+#include "vkshared/PanelModelNames.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 // Names of the panel types (codes 0 to 38 of p2_panel_subtype): one table,
-// read by the panel-model names here and by the panel editors' type texts.
+// read by the panel-model names here, by the panel editors' type texts and
+// by the panel information page.
 #include <cstdint>
 #include <string>
 

@@ -1,0 +1,8 @@
+#include "vorlign/controls/DrelmControl.h"
+
+namespace VkControl {
+
+CDrelmControl::CDrelmControl() = default;
+CDrelmControl::~CDrelmControl() = default;
+
+}  // namespace VkControl
