@@ -11,6 +11,8 @@
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/controls/TouchConfigurationCtrl.h"
+#include "vorlign/controls/ButtonColorsCtrl.h"
 
 namespace VkControl {
 
@@ -28,6 +30,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[44] = CVkP2ControlFactory::HostTypeOf<CFCFrameOutputReclockCtrl>();
   hosts[45] = CVkP2ControlFactory::HostTypeOf<CFCFrameHDToSDConverterCtrl>();
   hosts[46] = CVkP2ControlFactory::HostTypeOf<CFCFrameSNMPConfigCtrl>();
+  hosts[119] = CVkP2ControlFactory::HostTypeOf<CTouchConfigurationCtrl>();
+  hosts[120] = CVkP2ControlFactory::HostTypeOf<CButtonColorsCtrl>();
   return hosts;
 }
 
