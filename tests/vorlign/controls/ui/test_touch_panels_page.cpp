@@ -3,7 +3,8 @@
 // 127.0.0.1): the touch page shows the first source's picture; a custom text
 // typed over the picture is stored with its picture and marks the
 // configuration modified; in online update the page queues and sends
-// nothing; the button colours page shows its five previews.
+// nothing; the button colours page shows its five previews; a panel
+// network's touch page stays empty.
 #include <QLabel>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -11,9 +12,11 @@
 #include "../../../corvane/TouchPanelFixtures.h"
 #include "ConfigPageShell.h"
 #include "corvane/TextBitmap.h"
+#include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/ButtonColorsCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
+#include "vorlign/devices/VkDrelm.h"
 #include "QtTestMain.h"
 
 namespace touchpanelspage {
@@ -115,6 +118,25 @@ class TouchPanelsPageTest : public QObject {
     QVERIFY(!page->GetShownCfg());
     shelltest::SaveShot(s.rig.frame.get(), "button_colours_page_main_frame");
     QCOMPARE(s.Model().IsModified(), 0);
+  }
+
+  // A panel network's description lists both pages too: its touch page binds
+  // no controller and no model, so it stays empty, and says nothing.
+  void aPanelNetworksTouchPageStaysEmpty() {
+    vkui::ModalRecorder recorder;
+    QWidget view;
+    auto* page = new VkControl::CTouchConfigurationCtrl(&view);
+    page->SetDevice(std::make_shared<CVkDrelm>());
+    page->InitControl();
+    view.resize(800, 500);
+    view.show();
+    QVERIFY(!page->GetDevice());
+    QVERIFY(!page->GetShownCfg());
+    QVERIFY(!page->GetGrid(0));
+    QVERIFY(page->GetCurrentPicture().isNull());
+    QVERIFY(recorder.Boxes().empty());
+    page->RefreshNotify(nullptr);
+    page->DoDestroy();
   }
 };
 
