@@ -258,69 +258,48 @@ void CDlgTouchConfiguration::FinishGrid(MySourceCug& grid, long rows) {
   grid.RedrawAll();
 }
 
-namespace {
-
-// Rows of the source or destination grid: the records, then (but in the
-// small-scale variants) the reentries under their number and id.
-struct TouchTargetRow {
-  uint16_t number;
-  uint16_t id;
-  QString engName;
-  QString nickName;
-};
-
-}  // namespace
-
-void CDlgTouchConfiguration::InitSrcListGrid() {
-  if (!m_pConfig) return;
+bool CDlgTouchConfiguration::ListsReentries() const {
   const auto version = m_pConfig->GetConfigureVersion();
-  const bool reentries = version != SC_CONFIGURE_TARVO && version != SC_CONFIGURE_MELKO;
-  std::vector<TouchTargetRow> rows;
-  for (const auto& s : m_pConfig->GetSourcesInfo())
-    if (s) rows.push_back({s->number, s->id, TouchFieldText(s->engName), TouchFieldText(s->nickName)});
-  if (reentries)
-    for (const auto& r : m_pConfig->GetReentriesInfo())
-      if (r) rows.push_back({r->srcNumber, r->srcId, TouchFieldText(r->engName), TouchFieldText(r->nickName)});
-  MySourceCug& grid = *m_grids[0];
+  return version != SC_CONFIGURE_TARVO && version != SC_CONFIGURE_MELKO;
+}
+
+void CDlgTouchConfiguration::FillTargetGrid(int tab, const QStringList& headings, const std::vector<TargetRow>& rows) {
+  MySourceCug& grid = *m_grids[static_cast<size_t>(tab)];
   const long count = static_cast<long>(rows.size());
-  SetUpGrid(grid, IDC_SRC_GRID, {"Src #", "Src Name", "Panel Name", "Image Type"}, 100, count);
+  SetUpGrid(grid, kTouchTabs[tab].gridId, headings, 100, count);
   grid.SetColWidth(0, 50);
   for (long row = 0; row < count; ++row) {
-    const TouchTargetRow& r = rows[static_cast<size_t>(row)];
+    const TargetRow& r = rows[static_cast<size_t>(row)];
     grid.QuickSetNumber(0, row, r.number);
     grid.QuickSetParam(0, row, r.id);
     grid.QuickSetText(1, row, r.engName);
     grid.QuickSetText(2, row, r.nickName);
-    grid.QuickSetText(3, row, GetImageTypeString({P2_KEY_SOURCE, r.id, 0}));
+    grid.QuickSetText(3, row, GetImageTypeString({kTouchTabs[tab].keyType, r.id, 0}));
   }
   grid.SortByColumn(0, count, vkgrid::kSortAscending);
   FinishGrid(grid, count);
 }
 
+void CDlgTouchConfiguration::InitSrcListGrid() {
+  if (!m_pConfig) return;
+  std::vector<TargetRow> rows;
+  for (const auto& s : m_pConfig->GetSourcesInfo())
+    if (s) rows.push_back({s->number, s->id, TouchFieldText(s->engName), TouchFieldText(s->nickName)});
+  if (ListsReentries())
+    for (const auto& r : m_pConfig->GetReentriesInfo())
+      if (r) rows.push_back({r->srcNumber, r->srcId, TouchFieldText(r->engName), TouchFieldText(r->nickName)});
+  FillTargetGrid(0, {"Src #", "Src Name", "Panel Name", "Image Type"}, rows);
+}
+
 void CDlgTouchConfiguration::InitDstListGrid() {
   if (!m_pConfig) return;
-  const auto version = m_pConfig->GetConfigureVersion();
-  const bool reentries = version != SC_CONFIGURE_TARVO && version != SC_CONFIGURE_MELKO;
-  std::vector<TouchTargetRow> rows;
+  std::vector<TargetRow> rows;
   for (const auto& d : m_pConfig->GetDestinationsInfo())
     if (d) rows.push_back({d->number, d->id, TouchFieldText(d->engName), TouchFieldText(d->nickName)});
-  if (reentries)
+  if (ListsReentries())
     for (const auto& r : m_pConfig->GetReentriesInfo())
       if (r) rows.push_back({r->destNumber, r->destId, TouchFieldText(r->engName), TouchFieldText(r->nickName)});
-  MySourceCug& grid = *m_grids[1];
-  const long count = static_cast<long>(rows.size());
-  SetUpGrid(grid, IDC_DST_GRID, {"Dest #", "Dest Name", "Panel Name", "Image Type"}, 100, count);
-  grid.SetColWidth(0, 50);
-  for (long row = 0; row < count; ++row) {
-    const TouchTargetRow& r = rows[static_cast<size_t>(row)];
-    grid.QuickSetNumber(0, row, r.number);
-    grid.QuickSetParam(0, row, r.id);
-    grid.QuickSetText(1, row, r.engName);
-    grid.QuickSetText(2, row, r.nickName);
-    grid.QuickSetText(3, row, GetImageTypeString({P2_KEY_DESTINATION, r.id, 0}));
-  }
-  grid.SortByColumn(0, count, vkgrid::kSortAscending);
-  FinishGrid(grid, count);
+  FillTargetGrid(1, {"Dest #", "Dest Name", "Panel Name", "Image Type"}, rows);
 }
 
 void CDlgTouchConfiguration::InitLevListGrid() {
@@ -488,19 +467,22 @@ void CDlgTouchConfiguration::CreateBitmapFromCfg(int32_t type, uint16_t value1, 
       m_strUserFile = text;
       SetRadio(IDC_RADIO_CUSTOMIMAGE);
       break;
-    case 3: {
+    case 3:
       SetRadio(IDC_RADIO_STDIMAGE);
-      int found = -1;
-      for (int i = 0; i < m_stdImage->count() && found < 0; ++i)
-        if (m_stdImage->itemText(i).startsWith(text, Qt::CaseInsensitive)) found = i;
-      m_stdImage->setCurrentIndex(found);
+      SelectPredefined(text);
       break;
-    }
     default:
       break;
   }
   ShowControl(kind);
   CreateBitmapFromString(rec.picture);
+}
+
+void CDlgTouchConfiguration::SelectPredefined(const QString& text) {
+  int found = -1;
+  for (int i = 0; i < m_stdImage->count() && found < 0; ++i)
+    if (m_stdImage->itemText(i).startsWith(text, Qt::CaseInsensitive)) found = i;
+  m_stdImage->setCurrentIndex(found);
 }
 
 void CDlgTouchConfiguration::ClearCreationSelect() {
@@ -760,11 +742,7 @@ void CDlgTouchConfiguration::OnBnClickedRadioStdImage() {
   p2_button_image rec{};
   if (!GetCurImageEntry(rec)) return;
   if (rec.customFlag == 3) {
-    const QString text = TouchFieldText(rec.text);
-    int found = -1;
-    for (int i = 0; i < m_stdImage->count() && found < 0; ++i)
-      if (m_stdImage->itemText(i).startsWith(text, Qt::CaseInsensitive)) found = i;
-    m_stdImage->setCurrentIndex(found);
+    SelectPredefined(TouchFieldText(rec.text));
     OnBnClickedButtonSubmit();
   } else {
     m_stdImage->setCurrentIndex(-1);

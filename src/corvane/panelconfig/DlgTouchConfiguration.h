@@ -132,6 +132,20 @@ class CDlgTouchConfiguration : public CSCCfgDlg {
   // Attaches and sets up a grid: columns, headings, widths.
   void SetUpGrid(MySourceCug& grid, int id, const QStringList& headings, int defWidth, long rows);
   void FinishGrid(MySourceCug& grid, long rows);
+  // A row of the source or destination grid.
+  struct TargetRow {
+    uint16_t number;
+    uint16_t id;
+    QString engName;
+    QString nickName;
+  };
+  // Fills the source (tab 0) or destination (tab 1) grid, sorted by number.
+  void FillTargetGrid(int tab, const QStringList& headings, const std::vector<TargetRow>& rows);
+  // Reentries are listed but in the small-scale variants.
+  bool ListsReentries() const;
+  // Selects the first predefined entry that begins with the text (letter
+  // case ignored); none when no entry does.
+  void SelectPredefined(const QString& text);
 
   MySourceCug* GetCurrSelGrid() const;
   bool GetCurImageEntry(p2_button_image& rec);
