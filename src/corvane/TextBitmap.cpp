@@ -146,18 +146,22 @@ class QtTextBitmapRenderer : public ITextBitmapRenderer {
     const QImage image = renderer.CreateBitmap(QString::fromStdString(text), QString::fromStdString(faceName), bold,
                                                background, fontHeight, fit);
     if (image.isNull()) return nullptr;
-    auto out = std::make_unique<TextBitmapImage>();
-    out->width = image.width();
-    out->height = image.height();
-    out->bitsPerPixel = image.depth();
-    out->pixels.reserve(static_cast<size_t>(out->width) * static_cast<size_t>(out->height));
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) out->pixels.push_back(vkui::FromQColor(QColor(image.pixel(x, y))));
-    return out;
+    return std::make_unique<TextBitmapImage>(ToTextBitmapImage(image));
   }
 };
 
 }  // namespace
+
+TextBitmapImage ToTextBitmapImage(const QImage& image, int bitsPerPixel) {
+  TextBitmapImage out;
+  out.width = image.width();
+  out.height = image.height();
+  out.bitsPerPixel = bitsPerPixel > 0 ? bitsPerPixel : image.depth();
+  out.pixels.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) out.pixels.push_back(vkui::FromQColor(QColor(image.pixel(x, y))));
+  return out;
+}
 
 std::shared_ptr<ITextBitmapRenderer> MakeQtTextBitmapRenderer() {
   if (!CSCCommonCfg::GetDC()) CSCCommonCfg::SetDC(&MonoDevice());

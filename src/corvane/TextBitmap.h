@@ -47,6 +47,10 @@ class TextBitmap {
 
 namespace corvane {
 
+// A picture as the model's bitmaps hold it, made compatible with a device of
+// the given depth (the picture's own when 0).
+TextBitmapImage ToTextBitmapImage(const QImage& image, int bitsPerPixel = 0);
+
 // Installs a renderer over TextBitmap for the configuration model's key
 // pictures and, when none is set yet, the model's shared device context (a
 // black-and-white one). The program calls it once at start, after its

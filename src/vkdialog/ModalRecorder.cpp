@@ -42,10 +42,25 @@ int ModalRecorder::TrackPopupMenu(QWidget*, const std::vector<MenuItem>& items, 
   return answer;
 }
 
+QString ModalRecorder::ChooseFile(bool save, const FileChoice& choice) {
+  QString answer;
+  if (!fileAnswers_.empty()) {
+    answer = fileAnswers_.front();
+    fileAnswers_.pop_front();
+  }
+  files_.push_back({save, choice, answer});
+  return answer;
+}
+
+QString ModalRecorder::ChooseOpenFile(QWidget*, const FileChoice& choice) { return ChooseFile(false, choice); }
+
+QString ModalRecorder::ChooseSaveFile(QWidget*, const FileChoice& choice) { return ChooseFile(true, choice); }
+
 void ModalRecorder::Clear() {
   boxes_.clear();
   modals_.clear();
   menus_.clear();
+  files_.clear();
 }
 
 }  // namespace vkui

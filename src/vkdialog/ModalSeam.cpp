@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,6 +121,45 @@ int QtModalSeam::TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& it
   QAction* chosen = menu.exec(globalPos);
   auto it = ids.find(chosen);
   return it == ids.end() ? 0 : it->second;
+}
+
+QString QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    const QString patterns = parts[i + 1];
+    if (description.isEmpty()) continue;
+    if (!description.contains('(')) description += " (" + QString(patterns).replace(';', ' ') + ")";
+    out << description;
+  }
+  return out.join(";;");
+}
+
+namespace {
+
+QString RunQtFileDialog(QWidget* parent, const FileChoice& choice, bool open) {
+  QFileDialog dialog(parent, choice.title);
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilters(QtNameFilters(choice.filter).split(";;", Qt::SkipEmptyParts));
+  dialog.setDefaultSuffix(choice.defaultExtension);
+  dialog.setViewMode(QFileDialog::Detail);
+  if (!open && !choice.askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!choice.startFolder.isEmpty() && QDir(choice.startFolder).exists()) dialog.setDirectory(choice.startFolder);
+  if (!choice.fileName.isEmpty()) dialog.selectFile(choice.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace
+
+QString QtModalSeam::ChooseOpenFile(QWidget* parent, const FileChoice& choice) {
+  return RunQtFileDialog(parent, choice, true);
+}
+
+QString QtModalSeam::ChooseSaveFile(QWidget* parent, const FileChoice& choice) {
+  return RunQtFileDialog(parent, choice, false);
 }
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) {

@@ -22,6 +22,23 @@ struct MenuItem {
   bool IsSeparator() const { return id == -1 || text.isEmpty(); }
 };
 
+// What a file dialog asks. The filter is in the templates' form, pairs of a
+// description and its patterns ending in "||" ("Bitmap Files(*.bmp)|*.bmp|All
+// Files(*.*)|*.*||").
+struct FileChoice {
+  QString title;  // empty: the dialog's own ("Open", "Save As")
+  QString filter;
+  QString defaultExtension;  // without the dot, added to a name typed without one
+  QString startFolder;
+  QString fileName;           // suggested name, empty for none
+  bool askOverwrite = true;   // save: asks before an existing file is replaced
+};
+
+// A filter in the templates' form as Qt's name filters ("Text (*.txt);;All
+// Files (*.*)"); a description that names no pattern gets its patterns
+// appended.
+QString QtNameFilters(const QString& filter);
+
 class ModalSeam {
  public:
   virtual ~ModalSeam() = default;
@@ -31,6 +48,9 @@ class ModalSeam {
   virtual int RunModal(QDialog& dialog) = 0;
   // Shows a pop-up menu; returns the chosen item's id, 0 when none was chosen.
   virtual int TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& items, const QPoint& globalPos) = 0;
+  // File dialogs: the chosen path, empty when cancelled.
+  virtual QString ChooseOpenFile(QWidget* parent, const FileChoice& choice) = 0;
+  virtual QString ChooseSaveFile(QWidget* parent, const FileChoice& choice) = 0;
 };
 
 // The real thing: QMessageBox, QDialog::exec and QMenu.
@@ -39,6 +59,8 @@ class QtModalSeam : public ModalSeam {
   int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) override;
   int RunModal(QDialog& dialog) override;
   int TrackPopupMenu(QWidget* parent, const std::vector<MenuItem>& items, const QPoint& globalPos) override;
+  QString ChooseOpenFile(QWidget* parent, const FileChoice& choice) override;
+  QString ChooseSaveFile(QWidget* parent, const FileChoice& choice) override;
 };
 
 // The seam in force (Qt until another is installed).

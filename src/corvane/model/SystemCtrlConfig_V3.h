@@ -78,6 +78,15 @@ class CSystemCtrlConfig_V3 : public CSystemCtrlConfig_V2 {
   // (1, 24 or 32 bits here) cannot be extracted.
   static int CreateBitBitmap(void* dc, const corvane::TextBitmapImage* bitmap, std::vector<uint8_t>& fileHeader,
                              std::vector<uint8_t>& info, std::vector<uint8_t>& bits);
+  // The 256 stored bytes of a one-bit 64 x 32 bitmap (info and bits as
+  // CreateBitBitmap gives them): each byte inverted when the palette's first
+  // colour is black, then bit-reversed, so a set bit is a black pixel and bit
+  // 0 the leftmost. False (nothing written) for any other bitmap.
+  static bool KeyPictureFromBits(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits,
+                                 unsigned char* picture);
+  static bool IsKeyPictureBits(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits);
+  // One pixel byte of such a bitmap in the stored form.
+  static uint8_t KeyPictureByte(const std::vector<uint8_t>& info, uint8_t pixelByte);
   void InitATouchPanelForTesting();
 
   // --- configuration file ---

@@ -297,15 +297,26 @@ void CSystemCtrlConfig_V3::Create72p(const std::string& text, unsigned char* pic
   std::vector<uint8_t> info;
   std::vector<uint8_t> bits;
   if (!CreateBitBitmap(dc, bitmap.get(), fileHeader, info, bits)) return;
-  // Only a one-bit bitmap of the key's size is a key picture.
-  if (platform::GetLE16(info.data() + 14) != 1 || bits.size() != kPictureBytes || info.size() < 48) return;
+  KeyPictureFromBits(info, bits, picture);
+}
+
+bool CSystemCtrlConfig_V3::IsKeyPictureBits(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits) {
+  return info.size() >= 48 && platform::GetLE16(info.data() + 14) == 1 && bits.size() == kPictureBytes;
+}
+
+uint8_t CSystemCtrlConfig_V3::KeyPictureByte(const std::vector<uint8_t>& info, uint8_t pixelByte) {
   const uint8_t* first = info.data() + 40;  // the palette's first colour: blue, green, red, 0
   const bool firstIsBlack = first[0] == 0 && first[1] == 0 && first[2] == 0;
-  for (size_t i = 0; i < kPictureBytes; ++i) {
-    uint8_t b = bits[i];
-    if (firstIsBlack) b = static_cast<uint8_t>(~b);  // text pixels 1, background 0
-    picture[i] = ReverseBits(b);                     // leftmost pixel in bit 0
-  }
+  if (firstIsBlack) pixelByte = static_cast<uint8_t>(~pixelByte);  // black pixels 1, white 0
+  return ReverseBits(pixelByte);                                    // leftmost pixel in bit 0
+}
+
+bool CSystemCtrlConfig_V3::KeyPictureFromBits(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits,
+                                              unsigned char* picture) {
+  // Only a one-bit bitmap of the key's size is a key picture.
+  if (!picture || !IsKeyPictureBits(info, bits)) return false;
+  for (size_t i = 0; i < kPictureBytes; ++i) picture[i] = KeyPictureByte(info, bits[i]);
+  return true;
 }
 
 int CSystemCtrlConfig_V3::CreateBitBitmap(void* /*dc*/, const corvane::TextBitmapImage* bitmap,

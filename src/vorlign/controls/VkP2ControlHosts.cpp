@@ -1,5 +1,6 @@
 #include "vorlign/controls/VkP2ControlHosts.h"
 
+#include "vorlign/controls/ButtonColorsCtrl.h"
 #include "vorlign/controls/DrelmInfoCtrl.h"
 #include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
@@ -24,6 +25,7 @@
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/SCSrcListEditorCtrl.h"
+#include "vorlign/controls/TouchConfigurationCtrl.h"
 
 namespace VkControl {
 
@@ -55,6 +57,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
+  hosts[119] = CVkP2ControlFactory::HostTypeOf<CTouchConfigurationCtrl>();
+  hosts[120] = CVkP2ControlFactory::HostTypeOf<CButtonColorsCtrl>();
   return hosts;
 }
 

@@ -15,3 +15,7 @@ int CConsoleModalSeam::MessageBox(QWidget*, const QString& text, const QString& 
 int CConsoleModalSeam::RunModal(QDialog&) { return IDCANCEL; }
 
 int CConsoleModalSeam::TrackPopupMenu(QWidget*, const std::vector<vkui::MenuItem>&, const QPoint&) { return 0; }
+
+QString CConsoleModalSeam::ChooseOpenFile(QWidget*, const vkui::FileChoice&) { return QString(); }
+
+QString CConsoleModalSeam::ChooseSaveFile(QWidget*, const vkui::FileChoice&) { return QString(); }

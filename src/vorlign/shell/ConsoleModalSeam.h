@@ -1,7 +1,7 @@
 #pragma once
 // Without a display nobody can answer a box: boxes are written to the
 // standard error and to the log and answered with their default button;
-// dialogs and menus are cancelled.
+// dialogs, menus and file dialogs are cancelled.
 #include "vkdialog/ModalSeam.h"
 
 class CConsoleModalSeam : public vkui::ModalSeam {
@@ -9,4 +9,6 @@ class CConsoleModalSeam : public vkui::ModalSeam {
   int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) override;
   int RunModal(QDialog& dialog) override;
   int TrackPopupMenu(QWidget* parent, const std::vector<vkui::MenuItem>& items, const QPoint& globalPos) override;
+  QString ChooseOpenFile(QWidget* parent, const vkui::FileChoice& choice) override;
+  QString ChooseSaveFile(QWidget* parent, const vkui::FileChoice& choice) override;
 };

@@ -92,16 +92,7 @@ void CShellUiServices::RunOnGuiThread(const std::function<void()>& work) {
 }
 
 QString CShellUiServices::ToQtFilter(const std::string& filter) {
-  QStringList parts = QString::fromStdString(filter).split('|');
-  QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString description = parts[i];
-    QString patterns = parts[i + 1];
-    if (description.isEmpty()) continue;
-    if (!description.contains('(')) description += " (" + QString(patterns).replace(';', ' ') + ")";
-    out << description;
-  }
-  return out.join(";;");
+  return vkui::QtNameFilters(QString::fromStdString(filter));
 }
 
 int CShellUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned type) {

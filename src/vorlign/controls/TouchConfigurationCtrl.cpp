@@ -1,0 +1,8 @@
+#include "vorlign/controls/TouchConfigurationCtrl.h"
+
+namespace VkControl {
+
+CTouchConfigurationCtrl::CTouchConfigurationCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+CTouchConfigurationCtrl::~CTouchConfigurationCtrl() = default;
+
+}  // namespace VkControl
