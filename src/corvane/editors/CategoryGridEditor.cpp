@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 #include <string>
 
@@ -117,6 +118,10 @@ void CCategoryGridEditor::OnSize() {
   if (w > availableWidth) w = m_pGrid->FitWidthToCols(availableWidth);
   int h = m_pGrid->GetFullHeight();
   if (h > availableHeight) h = m_pGrid->FitHeightToRows(availableHeight);
+  // Rows cut off bring the vertical scroll bar, which the width must hold
+  // before the grid has shown it.
+  if (h < m_pGrid->GetFullHeight() && m_pGrid->VScrollWidth() == 0)
+    w += m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_pGrid);
   m_pGrid->setGeometry(kCatGridMargin, kCatGridMargin, std::max(w, 0), std::max(h, 0));
   m_pGrid->update();
 }
