@@ -21,7 +21,7 @@ namespace crtpages {
 constexpr uint32_t kCatSet = 36, kCatCommit = 22;
 
 struct CrtShell : pagetest::ConfigPageShell {
-  bool Open() { return OpenWith(*crttest::MakeCrtModel(SC_CONFIGURE_V2)); }
+  bool Open() { return OpenWith(*crttest::MakeCrtModel(SC_CONFIGURE_V2), QSize(1300, 800)); }
   void TypeCategory(long row, const QString& text) {
     MyCug* grid = Page<VkControl::CSCCatEditorCtrl>()->GetGrid();
     grid->GotoCell(0, row);
@@ -64,6 +64,9 @@ class CatReentryTielinePagesTest : public QObject {
     QVERIFY(s.ShowPage("Reentries"));
     auto* reentries = s.Page<VkControl::CSCReentryEditorCtrl>();
     QVERIFY(reentries);
+    // The list pages take the size their description gives them and keep their place.
+    QVERIFY(reentries->isVisible());
+    QCOMPARE(reentries->size(), QSize(719, 297));
     auto* list = reentries->findControl<vkui::ListCtrl>(VkControl::CDlgReentryEditor::IDC_REENTRIES);
     QCOMPARE(crttest::Rows(list), (QStringList{"RE1", "RE2"}));
     QCOMPARE(reentries->findControl<QLineEdit>(VkControl::CDlgReentryEditor::IDC_NAME)->text(), QString("REENTRY 1"));
@@ -72,6 +75,8 @@ class CatReentryTielinePagesTest : public QObject {
     QVERIFY(s.ShowPage("Tielines"));
     auto* tielines = s.Page<VkControl::CSCTielineEditorCtrl>();
     QVERIFY(tielines);
+    QVERIFY(tielines->isVisible());
+    QCOMPARE(tielines->size(), QSize(681, 366));
     auto* tieList = tielines->findControl<vkui::ListCtrl>(VkControl::CDlgTielineEditor::IDC_TIELINES);
     QCOMPARE(crttest::Rows(tieList), (QStringList{"TL1", "TL2", "BAD"}));
     QCOMPARE(tieList->GetItemImage(2), VkControl::CDlgTielineEditor::kInvalidIcon);
