@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordPageSupport.h"
 #include "TestPictures.h"
 #include "corvane/editors/DlgCatEditor.h"
 #include "corvane/editors/DlgReentryEditor.h"
@@ -26,16 +27,8 @@ namespace crttest {
 
 constexpr uint16_t kVid = 1, kAud = 2, kMissingLevel = 9;
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-template <size_t N>
-QString TextOf(const char (&field)[N]) {
-  return QString::fromLatin1(field, static_cast<int>(strnlen(field, N)));
-}
+using recordpage::Fill;
+using recordpage::TextOf;
 
 template <class T>
 T& Append(CfgRecordArray<T>& array, uint16_t id) {
@@ -53,33 +46,33 @@ inline std::unique_ptr<CSCCommonCfg> MakeCrtModel(SC_CONFIGURE_VERSION version) 
     p2_com_level_data level{};
     level.id = id;
     level.levelNumber = id;
-    Put(level.nickName, id == kVid ? "VID" : "AUD");
-    Put(level.name, id == kVid ? "VIDEO" : "AUDIO");
+    Fill(level.nickName, id == kVid ? "VID" : "AUD");
+    Fill(level.name, id == kVid ? "VIDEO" : "AUDIO");
     level.numInputs = 16;
     level.numOutputs = 16;
     if (cfg->Config_Set_LevelData(&level) != 0) qFatal("level fixture refused");
   }
   uint16_t catId = 1;
-  for (const char* name : kCategories) Put(Append(cfg->GetCatsInfo(), catId++).name, name);
+  for (const char* name : kCategories) Fill(Append(cfg->GetCatsInfo(), catId++).name, name);
   // Sources and destinations 1 and 2, numbered 1 and 2.
   for (uint16_t id : {1, 2}) {
     auto& s = Append(cfg->GetSourcesInfo(), id);
     s.number = id;
-    Put(s.engName, "SRC" + std::to_string(id));
-    Put(s.nickName, "SRCN" + std::to_string(id));
-    Put(s.name, "SOURCE " + std::to_string(id));
+    Fill(s.engName, "SRC" + std::to_string(id));
+    Fill(s.nickName, "SRCN" + std::to_string(id));
+    Fill(s.name, "SOURCE " + std::to_string(id));
     auto& d = Append(cfg->GetDestinationsInfo(), id);
     d.number = id;
-    Put(d.engName, "DST" + std::to_string(id));
-    Put(d.nickName, "DSTN" + std::to_string(id));
-    Put(d.name, "DESTINATION " + std::to_string(id));
+    Fill(d.engName, "DST" + std::to_string(id));
+    Fill(d.nickName, "DSTN" + std::to_string(id));
+    Fill(d.name, "DESTINATION " + std::to_string(id));
   }
   // Reentries 1 and 2: source and destination ids 11 and 12, numbers 21 and 22.
   for (uint16_t id : {1, 2}) {
     auto& r = Append(cfg->GetReentriesInfo(), id);
-    Put(r.engName, "RE" + std::to_string(id));
-    Put(r.nickName, "REN" + std::to_string(id));
-    Put(r.name, "REENTRY " + std::to_string(id));
+    Fill(r.engName, "RE" + std::to_string(id));
+    Fill(r.nickName, "REN" + std::to_string(id));
+    Fill(r.name, "REENTRY " + std::to_string(id));
     r.srcId = static_cast<uint16_t>(10 + id);
     r.destId = static_cast<uint16_t>(10 + id);
     r.srcNumber = static_cast<uint16_t>(20 + id);
@@ -94,9 +87,9 @@ inline std::unique_ptr<CSCCommonCfg> MakeCrtModel(SC_CONFIGURE_VERSION version) 
   } tielines[] = {{1, "TL1", kVid, 1, kAud, 1}, {2, "TL2", kAud, 2, kVid, 2}, {3, "BAD", kMissingLevel, 3, kVid, 3}};
   for (const auto& t : tielines) {
     auto& r = Append(cfg->GetTielinesInfo(), t.id);
-    Put(r.engName, t.eng);
-    Put(r.nickName, std::string(t.eng) + "N");
-    Put(r.name, std::string("TIELINE ") + t.eng);
+    Fill(r.engName, t.eng);
+    Fill(r.nickName, std::string(t.eng) + "N");
+    Fill(r.name, std::string("TIELINE ") + t.eng);
     r.destLevel = t.destLevel;
     r.outputNumber = t.output;
     r.srcLevel = t.srcLevel;
@@ -178,54 +171,29 @@ class RecordingTielineEditor : public VkControl::CDlgTielineEditor, public HookL
   void DoAddTieline() override { Add("AddTieline"); }
 };
 
-// Types a text into a single-line edit (replacing its text) and leaves it.
-inline void TypeAndLeave(QLineEdit* edit, const QString& text, QWidget* elsewhere) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-  elsewhere->setFocus();
+using recordpage::ClickRow;
+using recordpage::EditorPage;
+using recordpage::Rows;
+using recordpage::SelectedRow;
+using recordpage::TypeAndLeave;
+
+// Types into a category cell (a first character starts the edit), or
+// erases it for an empty text, and ends the edit with Enter.
+inline void TypeCategory(MyCug* grid, long row, const QString& text) {
+  grid->GotoCell(0, row);
+  grid->setFocus();
+  QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral("x") : text.left(1));
+  QLineEdit* edit = grid->EditCtrl();
+  QVERIFY(edit && grid->IsEditing());
+  if (text.isEmpty()) {
+    QTest::keyClick(edit, Qt::Key_Backspace);
+  } else {
+    QTest::keyClicks(edit, text.mid(1));
+  }
+  QTest::keyClick(edit, Qt::Key_Return);
+  QCoreApplication::processEvents();
   QCoreApplication::processEvents();
 }
-
-inline QStringList Rows(const vkui::ListCtrl* list) {
-  QStringList out;
-  for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, 0);
-  return out;
-}
-
-inline int SelectedRow(const vkui::ListCtrl* list) {
-  for (int r = 0; r < list->GetItemCount(); ++r)
-    if (list->GetItemState(r, vkui::LVIS_SELECTED)) return r;
-  return -1;
-}
-
-inline void ClickRow(vkui::ListCtrl* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
-  QCoreApplication::processEvents();
-}
-
-// An editor shown on a model, active, its message boxes answered.
-template <class Editor>
-struct EditorPage {
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<Editor> editor;
-  vkui::ModalRecorder boxes;
-  bool active = false;
-
-  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    editor = std::make_unique<Editor>();
-    editor->InitData(cfg.get());
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
-  }
-  template <class W = QWidget>
-  W* Control(int id) const {
-    return editor->template findControl<W>(id);
-  }
-  QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
-};
 
 using vktest::SaveShot;
 

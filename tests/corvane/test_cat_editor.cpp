@@ -18,24 +18,6 @@ namespace cattest {
 using ListPage = EditorPage<RecordingCatEditor<VkControl::CDlgCatEditor>>;
 using SmallPage = EditorPage<RecordingCatEditor<VkControl::CDlgSSSCCatEditor>>;
 
-// Types into the cell (a first character starts the edit), or erases it
-// for an empty text, and ends the edit with Enter.
-void TypeCell(MyCug* grid, long row, const QString& text) {
-  grid->GotoCell(0, row);
-  grid->setFocus();
-  QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral("x") : text.left(1));
-  QLineEdit* edit = grid->EditCtrl();
-  QVERIFY(edit && grid->IsEditing());
-  if (text.isEmpty()) {
-    QTest::keyClick(edit, Qt::Key_Backspace);
-  } else {
-    QTest::keyClicks(edit, text.mid(1));
-  }
-  QTest::keyClick(edit, Qt::Key_Return);
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
-
 void PressDelete(MyCug* grid, long row) {
   grid->GotoCell(0, row);
   grid->setFocus();
@@ -174,7 +156,7 @@ class CatEditorTest : public QObject {
     QVERIFY(p.Active());
     p.Cfg().SetOnlineUpdating(online ? 1 : 0);
     const QStringList parts = action.split(':');
-    if (parts[0] == "type") TypeCell(p.Grid(), parts[1].toLong(), parts.value(2));
+    if (parts[0] == "type") TypeCategory(p.Grid(), parts[1].toLong(), parts.value(2));
     if (parts[0] == "delete") PressDelete(p.Grid(), parts[1].toLong());
     QCOMPARE(ModelNames(p.Cfg()), model);
     QCOMPARE(Shown(p.Grid(), 7), shown);
@@ -189,7 +171,7 @@ class CatEditorTest : public QObject {
   void aRenameStoresTheNameZeroPadded() {
     ListPage p(MakeCrtModel(SC_CONFIGURE_V1));
     QVERIFY(p.active);
-    TypeCell(p.editor->GetGrid(), 4, "ST");
+    TypeCategory(p.editor->GetGrid(), 4, "ST");
     const p2_category_data* c = p.cfg->Config_Get_Category(5);
     QVERIFY(c);
     QCOMPARE(QByteArray(c->name, 8), QByteArray("ST\0\0\0\0\0\0", 8));
@@ -199,13 +181,13 @@ class CatEditorTest : public QObject {
     for (bool small : {false, true}) {
       AnyPage p(small);
       QVERIFY(p.Active());
-      TypeCell(p.Grid(), 9, "MCR");
+      TypeCategory(p.Grid(), 9, "MCR");
       QCOMPARE(Shown(p.Grid(), 10),
                (QStringList{"CAM", "VTR", "GFX", "SERVER", "STUDIO12", "MCR", "", "", "", ""}));
       QCOMPARE(p.Grid()->GetCellParam(0, 5), 6L);
       QCOMPARE(p.Grid()->CurrentRow(), 6L);
       // The row now shows what the model holds there: renaming it renames MCR.
-      TypeCell(p.Grid(), 5, "PCR");
+      TypeCategory(p.Grid(), 5, "PCR");
       QCOMPARE(ModelNames(p.Cfg()).last(), QString("PCR"));
       QCOMPARE(p.Log().Hooks(), (QStringList{"AddCat", "CatName"}));
     }
@@ -216,7 +198,7 @@ class CatEditorTest : public QObject {
     model->SetMaxCatCount(5);
     ListPage p(std::move(model));
     QVERIFY(p.active);
-    TypeCell(p.editor->GetGrid(), 5, "MCR");
+    TypeCategory(p.editor->GetGrid(), 5, "MCR");
     QCOMPARE(p.cfg->GetCatsInfo().size(), size_t(5));
     QCOMPARE(p.editor->GetGrid()->QuickGetText(0, 5), QString());
     QCOMPARE(p.editor->GetGrid()->CurrentRow(), 6L);
@@ -264,7 +246,7 @@ class CatEditorTest : public QObject {
       AnyPage p(small);
       QVERIFY(p.Active());
       QCOMPARE(p.Cfg().IsModified(), 0);
-      TypeCell(p.Grid(), 1, "");
+      TypeCategory(p.Grid(), 1, "");
       QCOMPARE(p.Cfg().GetCatsInfo().size(), size_t(4));
       QCOMPARE(p.Cfg().IsModified(), 1);
     }

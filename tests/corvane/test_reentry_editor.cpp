@@ -47,11 +47,11 @@ void UseUpNumbers(CSCCommonCfg& cfg, bool sources, int limit) {
     if (sources) {
       auto& s = Append(cfg.GetSourcesInfo(), n);
       s.number = n;
-      Put(s.engName, "S" + std::to_string(n));
+      Fill(s.engName, "S" + std::to_string(n));
     } else {
       auto& d = Append(cfg.GetDestinationsInfo(), n);
       d.number = n;
-      Put(d.engName, "D" + std::to_string(n));
+      Fill(d.engName, "D" + std::to_string(n));
     }
   }
 }
@@ -284,7 +284,7 @@ class ReentryEditorTest : public QObject {
     QCOMPARE(p.List()->GetItemCount(), 1);
     p.boxes.Clear();
     // Back in the model, it is deleted and the fields are emptied.
-    Put(Append(p.cfg->GetReentriesInfo(), 2).engName, "RE2");
+    Fill(Append(p.cfg->GetReentriesInfo(), 2).engName, "RE2");
     p.editor->FireCommand(ReDlg::IDC_DELETE);
     QCOMPARE(p.List()->GetItemCount(), 0);
     QCOMPARE(p.Edit(ReDlg::IDC_ENG_NAME)->text(), QString());

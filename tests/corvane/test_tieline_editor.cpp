@@ -67,7 +67,7 @@ class TielineEditorTest : public QObject {
     auto model = MakeCrtModel(SC_CONFIGURE_V2);
     // An input number above its level's inputs does not fit either.
     auto& over = Append(model->GetTielinesInfo(), 4);
-    Put(over.engName, "OVER");
+    Fill(over.engName, "OVER");
     over.destLevel = kAud;
     over.outputNumber = 9;
     over.srcLevel = kAud;
@@ -154,18 +154,18 @@ class TielineEditorTest : public QObject {
     // held as it is; a commit of its name (its nickname for -5) meets it.
     auto model = MakeCrtModel(SC_CONFIGURE_V2);
     auto& t = Append(model->GetTielinesInfo(), 4);
-    Put(t.engName, "T4");
-    Put(t.nickName, "T4N");
-    Put(t.name, "TIELINE T4");
+    Fill(t.engName, "T4");
+    Fill(t.nickName, "T4N");
+    Fill(t.name, "TIELINE T4");
     t.destLevel = kAud;
     t.outputNumber = 5;
     t.srcLevel = kAud;
     t.inputNumber = 5;
     switch (code) {
       case -2: model->SetMaxTielineCount(3); break;
-      case -3: Put(t.engName, "TL1"); break;
-      case -4: Put(t.nickName, "TL1N"); break;
-      case -5: Put(t.name, "TIELINE TL1"); break;
+      case -3: Fill(t.engName, "TL1"); break;
+      case -4: Fill(t.nickName, "TL1N"); break;
+      case -5: Fill(t.name, "TIELINE TL1"); break;
       case -6: t.destLevel = kMissingLevel; break;
       case -7: t.outputNumber = 17; break;
       case -8: model->GetDestinationsInfo()[0]->output[kAud - 1] = 5; break;
@@ -270,8 +270,8 @@ class TielineEditorTest : public QObject {
 
   void addingTakesTheFirstFreeNameAndStoresOnceComplete() {
     auto model = MakeCrtModel(SC_CONFIGURE_V2);
-    Put(model->Config_Get_Tieline(1)->engName, "TIE1");
-    Put(model->Config_Get_Tieline(2)->engName, "TIE2");
+    Fill(model->Config_Get_Tieline(1)->engName, "TIE1");
+    Fill(model->Config_Get_Tieline(2)->engName, "TIE2");
     TlPage p(std::move(model));
     QVERIFY(p.active);
     p.editor->FireCommand(TlDlg::IDC_ADD);

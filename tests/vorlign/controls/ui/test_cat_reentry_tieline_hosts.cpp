@@ -31,55 +31,22 @@ namespace crthosts {
 using ReDlg = VkControl::CDlgReentryEditor;
 using TlDlg = VkControl::CDlgTielineEditor;
 
-// A host page on a model given to it, as the factory makes it.
-template <class Host>
-struct HostPage {
-  std::shared_ptr<CSCCommonCfg> cfg;
-  QWidget view;
-  Host* host = nullptr;
-  bool active = false;
-  explicit HostPage(std::shared_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    view.resize(1000, 560);
-    host = new Host(&view);
-    host->SetDevice(nullptr);
-    host->SetCommonCfg(cfg);
-    host->InitControl();
-    host->setGeometry(0, 0, 1000, 560);
-    view.show();
-    view.activateWindow();
-    active = QTest::qWaitForWindowActive(&view);
-  }
-  ~HostPage() { delete host; }
-  QLineEdit* Edit(int id) const { return host->template findControl<QLineEdit>(id); }
-  void Type(int id, int listId, const QString& text) {
-    crttest::TypeAndLeave(Edit(id), text, host->findControl(listId));
-  }
-  void Choose(int id, int listId, const QString& text) {
-    auto* box = host->template findControl<QComboBox>(id);
-    box->setFocus();
-    const int index = box->findText(text, Qt::MatchExactly);
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
-    host->findControl(listId)->setFocus();
-    QCoreApplication::processEvents();
-  }
-};
+using hosttest::HostPage;
+using hosttest::MarkedOf;
 
-template <size_t N>
-std::vector<size_t> MarkedOf(const std::array<int32_t, N>& changed) {
-  std::vector<size_t> marked;
-  for (size_t i = 0; i < changed.size(); ++i)
-    if (changed[i]) marked.push_back(i);
-  return marked;
+template <class Host>
+void TypeInto(HostPage<Host>& page, int id, int listId, const QString& text) {
+  crttest::TypeAndLeave(page.Edit(id), text, page.Elsewhere(listId));
 }
 
-void TypeCategory(MyCug* grid, long row, const QString& text) {
-  grid->GotoCell(0, row);
-  grid->setFocus();
-  QTest::keyClicks(grid, text.left(1));
-  QTest::keyClicks(grid->EditCtrl(), text.mid(1));
-  QTest::keyClick(grid->EditCtrl(), Qt::Key_Return);
-  QCoreApplication::processEvents();
+template <class Host>
+void ChooseIn(HostPage<Host>& page, int id, int listId, const QString& text) {
+  auto* box = page.host->template findControl<QComboBox>(id);
+  box->setFocus();
+  const int index = box->findText(text, Qt::MatchExactly);
+  while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
+  while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+  page.Elsewhere(listId)->setFocus();
   QCoreApplication::processEvents();
 }
 
@@ -100,8 +67,8 @@ class CatReentryTielineHostsTest : public QObject {
     HostPage<VkControl::CSCCatEditorCtrl> page(Model());
     QVERIFY(page.active);
     MyCug* grid = page.host->GetGrid();
-    TypeCategory(grid, 1, "TAPE");
-    TypeCategory(grid, 5, "MCR");
+    crttest::TypeCategory(grid, 1, "TAPE");
+    crttest::TypeCategory(grid, 5, "MCR");
     QCOMPARE(handOff.items.size(), size_t(2));
     const auto& rename = dynamic_cast<const COnlineUpdateCatItem&>(*handOff.items[0].item);
     QCOMPARE(rename.GetOperation(), int(ONLINE_UPDATE_UPDATED));
@@ -116,7 +83,7 @@ class CatReentryTielineHostsTest : public QObject {
     QCOMPARE(add.newValues.name, std::string("MCR"));
     QVERIFY(!handOff.items[1].smallScale);
     // A deletion queues nothing; the category page moves with the view.
-    TypeCategory(grid, 0, "");
+    crttest::TypeCategory(grid, 0, "");
     grid->GotoCell(0, 0);
     QTest::keyClick(grid, Qt::Key_Delete);
     QCoreApplication::processEvents();
@@ -151,11 +118,11 @@ class CatReentryTielineHostsTest : public QObject {
     HostPage<VkControl::CSCReentryEditorCtrl> page(Model());
     QVERIFY(page.active);
     const int list = ReDlg::IDC_REENTRIES;
-    if (action == "name") page.Type(ReDlg::IDC_NAME, list, newValue);
-    if (action == "nick") page.Type(ReDlg::IDC_NICKNAME, list, newValue);
-    if (action == "eng") page.Type(ReDlg::IDC_ENG_NAME, list, newValue);
-    if (action == "src") page.Type(ReDlg::IDC_SRC_NUMBER, list, newValue);
-    if (action == "dest") page.Type(ReDlg::IDC_DEST_NUMBER, list, newValue);
+    if (action == "name") TypeInto(page, ReDlg::IDC_NAME, list, newValue);
+    if (action == "nick") TypeInto(page, ReDlg::IDC_NICKNAME, list, newValue);
+    if (action == "eng") TypeInto(page, ReDlg::IDC_ENG_NAME, list, newValue);
+    if (action == "src") TypeInto(page, ReDlg::IDC_SRC_NUMBER, list, newValue);
+    if (action == "dest") TypeInto(page, ReDlg::IDC_DEST_NUMBER, list, newValue);
     if (action == "add") page.host->FireCommand(ReDlg::IDC_ADD);
     QCOMPARE(handOff.items.size(), size_t(1));
     const auto& item = dynamic_cast<const COnlineUpdateReentryItem&>(*handOff.items[0].item);
@@ -187,7 +154,7 @@ class CatReentryTielineHostsTest : public QObject {
     HostPage<VkControl::CSCReentryEditorCtrl> page(model);
     QVERIFY(page.active);
     const QString longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-    page.Type(ReDlg::IDC_NAME, ReDlg::IDC_REENTRIES, longName);
+    TypeInto(page, ReDlg::IDC_NAME, ReDlg::IDC_REENTRIES, longName);
     QCOMPARE(handOff.items.size(), size_t(1));
     QVERIFY(handOff.items[0].item->SendUpdate(c.n.pair.get()));
     QVERIFY(c.device.WaitForFrames(48, 1));
@@ -230,20 +197,20 @@ class CatReentryTielineHostsTest : public QObject {
     HostPage<VkControl::CSCTielineEditorCtrl> page(Model());
     QVERIFY(page.active);
     const int list = TlDlg::IDC_TIELINES;
-    if (action == "name") page.Type(TlDlg::IDC_NAME, list, newValue);
-    if (action == "nick") page.Type(TlDlg::IDC_NICKNAME, list, newValue);
-    if (action == "eng") page.Type(TlDlg::IDC_ENG_NAME, list, newValue);
-    if (action == "outlev") page.Choose(TlDlg::IDC_OUTPUT_LEVEL, list, "AUD");
-    if (action == "outnum") page.Type(TlDlg::IDC_OUTPUT_NUMBER, list, newValue);
-    if (action == "inlev") page.Choose(TlDlg::IDC_INPUT_LEVEL, list, "VID");
-    if (action == "innum") page.Type(TlDlg::IDC_INPUT_NUMBER, list, newValue);
+    if (action == "name") TypeInto(page, TlDlg::IDC_NAME, list, newValue);
+    if (action == "nick") TypeInto(page, TlDlg::IDC_NICKNAME, list, newValue);
+    if (action == "eng") TypeInto(page, TlDlg::IDC_ENG_NAME, list, newValue);
+    if (action == "outlev") ChooseIn(page, TlDlg::IDC_OUTPUT_LEVEL, list, "AUD");
+    if (action == "outnum") TypeInto(page, TlDlg::IDC_OUTPUT_NUMBER, list, newValue);
+    if (action == "inlev") ChooseIn(page, TlDlg::IDC_INPUT_LEVEL, list, "VID");
+    if (action == "innum") TypeInto(page, TlDlg::IDC_INPUT_NUMBER, list, newValue);
     if (action == "add") {
       page.host->FireCommand(TlDlg::IDC_ADD);
       QVERIFY(handOff.items.empty());
-      page.Choose(TlDlg::IDC_OUTPUT_LEVEL, list, "AUD");
-      page.Type(TlDlg::IDC_OUTPUT_NUMBER, list, "10");
-      page.Choose(TlDlg::IDC_INPUT_LEVEL, list, "VID");
-      page.Type(TlDlg::IDC_INPUT_NUMBER, list, "10");
+      ChooseIn(page, TlDlg::IDC_OUTPUT_LEVEL, list, "AUD");
+      TypeInto(page, TlDlg::IDC_OUTPUT_NUMBER, list, "10");
+      ChooseIn(page, TlDlg::IDC_INPUT_LEVEL, list, "VID");
+      TypeInto(page, TlDlg::IDC_INPUT_NUMBER, list, "10");
     }
     QCOMPARE(handOff.items.size(), size_t(1));
     const auto& item = dynamic_cast<const COnlineUpdateTielineItem&>(*handOff.items[0].item);

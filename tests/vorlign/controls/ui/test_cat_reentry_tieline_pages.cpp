@@ -23,14 +23,7 @@ constexpr uint32_t kCatSet = 36, kCatCommit = 22;
 struct CrtShell : pagetest::ConfigPageShell {
   bool Open() { return OpenWith(*crttest::MakeCrtModel(SC_CONFIGURE_V2), QSize(1300, 800)); }
   void TypeCategory(long row, const QString& text) {
-    MyCug* grid = Page<VkControl::CSCCatEditorCtrl>()->GetGrid();
-    grid->GotoCell(0, row);
-    grid->setFocus();
-    QTest::keyClicks(grid, text.left(1));
-    QTest::keyClicks(grid->EditCtrl(), text.mid(1));
-    QTest::keyClick(grid->EditCtrl(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    crttest::TypeCategory(Page<VkControl::CSCCatEditorCtrl>()->GetGrid(), row, text);
   }
 };
 
