@@ -15,6 +15,7 @@ namespace vkui {
 
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
+constexpr int kItemImageRole = Qt::UserRole + 2;
 }
 
 Qt::Alignment AlignmentOfFormat(int format) {
@@ -191,6 +192,7 @@ int ListCtrl::InsertItem(const LVITEM& item) {
   row->setData(0, kItemDataRole, QVariant::fromValue<qlonglong>((item.mask & LVIF_PARAM) ? item.lParam : 0));
   const int index = std::min(item.iItem, topLevelItemCount());
   insertTopLevelItem(index, row);
+  if (item.mask & LVIF_IMAGE) SetItemImage(index, item.iImage);
   if (item.mask & LVIF_STATE) SetItemState(index, item.state, item.stateMask);
   return index;
 }
@@ -223,6 +225,28 @@ int ListCtrl::InsertItem(unsigned mask, int index, const QString& text, unsigned
   item.iImage = image;
   item.lParam = param;
   return InsertItem(item);
+}
+
+void ListCtrl::SetSmallImageList(std::vector<QIcon> icons) {
+  smallIcons_ = std::move(icons);
+  setIconSize(QSize(16, 16));
+  for (int r = 0; r < topLevelItemCount(); ++r) SetItemImage(r, GetItemImage(r));
+}
+
+int ListCtrl::GetItemImage(int row) const {
+  const QTreeWidgetItem* item = topLevelItem(row);
+  if (!item) return -1;
+  const QVariant image = item->data(0, kItemImageRole);
+  return image.isValid() ? image.toInt() : -1;
+}
+
+bool ListCtrl::SetItemImage(int row, int image) {
+  QTreeWidgetItem* item = topLevelItem(row);
+  if (!item) return false;
+  item->setData(0, kItemImageRole, image);
+  const bool known = image >= 0 && image < static_cast<int>(smallIcons_.size());
+  item->setIcon(0, known ? smallIcons_[static_cast<size_t>(image)] : QIcon());
+  return true;
 }
 
 bool ListCtrl::DeleteItem(int row) {

@@ -6,6 +6,7 @@
 // Like the system control it tells its dialog, synchronously, when a row is
 // about to change its selection state, when it has changed it (whether the
 // user or code changed it) and when a key goes down in it.
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QTreeWidget>
@@ -53,7 +54,7 @@ struct LVITEM {
   unsigned state = 0;
   unsigned stateMask = 0;
   QString pszText;
-  int iImage = 0;  // kept for the call's shape; the lists here carry no images
+  int iImage = 0;  // index into the small-icon list (with LVIF_IMAGE)
   intptr_t lParam = 0;
 };
 
@@ -143,6 +144,14 @@ class ListCtrl : public QTreeWidget {
   // Fills the row, column and flags of the point; returns the row or -1.
   int SubItemHitTest(LVHITTESTINFO* info) const;
 
+  // The small-icon list: row images are indexes into it, drawn before the
+  // first column's text. An index without an icon draws nothing.
+  void SetSmallImageList(std::vector<QIcon> icons);
+  const std::vector<QIcon>& GetSmallImageList() const { return smallIcons_; }
+  // The row's image index, -1 for a row without one.
+  int GetItemImage(int row) const;
+  bool SetItemImage(int row, int image);
+
   unsigned GetStyle() const { return style_; }
   void ModifyStyle(unsigned remove, unsigned add);
   unsigned GetExtendedStyle() const { return exStyle_; }
@@ -181,6 +190,7 @@ class ListCtrl : public QTreeWidget {
   QPointer<SelectionModel> selection_;
 
   std::vector<int> formats_;
+  std::vector<QIcon> smallIcons_;
   unsigned style_ = 0;
   unsigned exStyle_ = 0;
 };

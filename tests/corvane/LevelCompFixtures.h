@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordPageSupport.h"
 #include "TestPictures.h"
 #include "corvane/editors/DlgCompEditor.h"
 #include "corvane/editors/DlgLevelEditor.h"
@@ -26,16 +27,8 @@ namespace levcomptest {
 
 constexpr uint16_t kVid = 1, kAud = 2, kTc = 3;
 
-template <size_t N>
-void Fill(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-template <size_t N>
-QString TextOf(const char (&field)[N]) {
-  return QString::fromLatin1(field, static_cast<int>(strnlen(field, N)));
-}
+using recordpage::Fill;
+using recordpage::TextOf;
 
 inline std::unique_ptr<CSCCommonCfg> MakeLevelModel(SC_CONFIGURE_VERSION version) {
   auto cfg = CSCCommonCfg::CreateConfiguration(version, nullptr);
@@ -201,64 +194,11 @@ inline void LeaveField(QWidget* field, QWidget* elsewhere) {
   QCoreApplication::processEvents();
 }
 
-// Types a text into a single-line edit (replacing its text) and leaves it.
-inline void TypeAndLeave(QLineEdit* edit, const QString& text, QWidget* elsewhere) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-  elsewhere->setFocus();
-  QCoreApplication::processEvents();
-}
-
-inline void TypeAndLeave(QPlainTextEdit* edit, const QString& text, QWidget* elsewhere) {
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
-  elsewhere->setFocus();
-  QCoreApplication::processEvents();
-}
-
-inline QStringList Rows(const vkui::ListCtrl* list) {
-  QStringList out;
-  for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, 0);
-  return out;
-}
-
-inline int SelectedRow(const vkui::ListCtrl* list) {
-  for (int r = 0; r < list->GetItemCount(); ++r)
-    if (list->GetItemState(r, vkui::LVIS_SELECTED)) return r;
-  return -1;
-}
-
-inline void ClickRow(vkui::ListCtrl* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
-  QCoreApplication::processEvents();
-}
-
-// An editor shown on a model, active, its message boxes answered.
-template <class Editor>
-struct EditorPage {
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<Editor> editor;
-  vkui::ModalRecorder boxes;
-  bool active = false;
-
-  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    editor = std::make_unique<Editor>();
-    editor->InitData(cfg.get());
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
-  }
-  template <class W = QWidget>
-  W* Control(int id) const {
-    return editor->template findControl<W>(id);
-  }
-  QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
-  QString Status() const { return editor->GetStatusLine()->text(); }
-};
+using recordpage::ClickRow;
+using recordpage::EditorPage;
+using recordpage::Rows;
+using recordpage::SelectedRow;
+using recordpage::TypeAndLeave;
 
 using vktest::SaveShot;
 

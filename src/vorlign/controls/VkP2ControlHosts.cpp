@@ -16,15 +16,18 @@
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
+#include "vorlign/controls/SCCatEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
 #include "vorlign/controls/SCDestListEditorCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
 #include "vorlign/controls/SCLevelListEditorCtrl.h"
+#include "vorlign/controls/SCReentryEditorCtrl.h"
 #include "vorlign/controls/SCSalvoEditorCtrl.h"
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/SCSrcListEditorCtrl.h"
+#include "vorlign/controls/SCTielineEditorCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
 
 namespace VkControl {
@@ -34,8 +37,11 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
   hosts[21] = CVkP2ControlFactory::HostTypeOf<CSCLevelEditorCtrl>();
   hosts[22] = CVkP2ControlFactory::HostTypeOf<CSCCompEditorCtrl>();
+  hosts[23] = CVkP2ControlFactory::HostTypeOf<CSCCatEditorCtrl>();
   hosts[24] = CVkP2ControlFactory::HostTypeOf<CSCSourceEditorCtrl>();
   hosts[25] = CVkP2ControlFactory::HostTypeOf<CSCDestinationEditorCtrl>();
+  hosts[26] = CVkP2ControlFactory::HostTypeOf<CSCReentryEditorCtrl>();
+  hosts[27] = CVkP2ControlFactory::HostTypeOf<CSCTielineEditorCtrl>();
   hosts[28] = CVkP2ControlFactory::HostTypeOf<CSCBlockEditorCtrl>();
   hosts[29] = CVkP2ControlFactory::HostTypeOf<CSCSalvoEditorCtrl>();
   hosts[30] = CVkP2ControlFactory::HostTypeOf<CSCLevelListEditorCtrl>();

@@ -27,36 +27,8 @@ namespace levcomphosts {
 using LevDlg = VkControl::CDlgLevelEditor;
 using CompDlg = VkControl::CDlgCompEditor;
 
-// A host page on a model given to it, as the factory makes it.
-template <class Host>
-struct HostPage {
-  std::shared_ptr<CSCCommonCfg> cfg;
-  QWidget view;
-  Host* host = nullptr;
-  bool active = false;
-  explicit HostPage(std::shared_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    view.resize(1000, 520);
-    host = new Host(&view);
-    host->SetDevice(nullptr);
-    host->SetCommonCfg(cfg);
-    host->InitControl();
-    host->setGeometry(0, 0, 1000, 520);
-    view.show();
-    view.activateWindow();
-    active = QTest::qWaitForWindowActive(&view);
-  }
-  ~HostPage() { delete host; }
-  QLineEdit* Edit(int id) const { return host->template findControl<QLineEdit>(id); }
-  QWidget* Elsewhere(int listId) const { return host->findControl(listId); }
-};
-
-template <size_t N>
-std::vector<size_t> MarkedOf(const std::array<int32_t, N>& changed) {
-  std::vector<size_t> marked;
-  for (size_t i = 0; i < changed.size(); ++i)
-    if (changed[i]) marked.push_back(i);
-  return marked;
-}
+using hosttest::HostPage;
+using hosttest::MarkedOf;
 
 }  // namespace levcomphosts
 
