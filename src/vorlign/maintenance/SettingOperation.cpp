@@ -393,12 +393,17 @@ bool SettingOperation::StartFetchFailed() {
 }
 
 int SettingOperation::FetchFailedThreadFunc() {
+  return RunBody("CDlgOperateSetting::OnButtonFetchPara()", &SettingOperation::FetchFailedParameters);
+}
+
+int SettingOperation::RunBody(const char* method, int (SettingOperation::*body)()) {
   running_ = true;
   done_.Reset();
   int result = 0;
   VK_TRY
-    result = FetchFailedParameters();
-    VK_CATCH_REPORT_("CDlgOperateSetting::OnButtonFetchPara()", nullptr)
+    result = (this->*body)();
+    VK_CATCH_REPORT_(method, nullptr)
+    // Every end of a run, whichever, signals once.
     running_ = false;
     done_.Set();
     return result;
@@ -464,16 +469,7 @@ void SettingOperation::Join() {
 }
 
 int SettingOperation::SaveSettingThreadFunc() {
-  running_ = true;
-  done_.Reset();
-  int result = 0;
-  VK_TRY
-    result = RunSave();
-    VK_CATCH_REPORT_("CDlgOperateSetting::SaveSettingThreadFunc()", nullptr)
-    // Every end of a run, whichever, signals once.
-    running_ = false;
-    done_.Set();
-    return result;
+  return RunBody("CDlgOperateSetting::SaveSettingThreadFunc()", &SettingOperation::RunSave);
 }
 
 int SettingOperation::RunSave() {
@@ -931,15 +927,7 @@ bool SettingOperation::SendParameter(const CVkDevicePtr& target, const CVkDevice
 }
 
 int SettingOperation::RestoreSettingThreadFunc() {
-  running_ = true;
-  done_.Reset();
-  int result = 0;
-  VK_TRY
-    result = RunRestore();
-    VK_CATCH_REPORT_("CDlgOperateSetting::RestoreSettingThreadFunc()", nullptr)
-    running_ = false;
-    done_.Set();
-    return result;
+  return RunBody("CDlgOperateSetting::RestoreSettingThreadFunc()", &SettingOperation::RunRestore);
 }
 
 int SettingOperation::RunRestore() {

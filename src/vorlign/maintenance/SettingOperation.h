@@ -205,6 +205,9 @@ class SettingOperation {
   bool StartWorker(const char* name, int (SettingOperation::*body)());
   int RunRestore();
   int FetchFailedThreadFunc();
+  // Runs a worker's body: the running flag, the report of an exception and
+  // the completion event around it.
+  int RunBody(const char* method, int (SettingOperation::*body)());
   // The alias rule: false when the row is the device's alias row and the
   // user chose not to restore aliases (asked once per operation).
   bool KeepAfterAliasRule(const CVkDevicePtr& device, const SettingRow& row);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,24 @@ std::vector<std::pair<std::string, int>> Boards(const CVkFrameSettingVector& fra
     for (int b = 0; b < frames.GetFrameSetting(f)->GetBoardSettingCount(); ++b)
       out.emplace_back(frames.GetFrameSetting(f)->GetID(), frames.GetFrameSetting(f)->GetBoardSetting(b)->SlotNum);
   return out;
+}
+
+// Opens a whole-system file as a user who is not root: the frames read, -1
+// when it was refused; nullopt when no such user can be had.
+std::optional<int> FramesReadUnprivileged(const std::string& path, std::string& why) {
+  const auto result = vktest::RunUnprivileged(
+      [&] {
+        std::string p = path;
+        CVkFrameSettingVector frames;
+        CVkBfsSettingVector boxes;
+        int saveType = -1;
+        std::vector<std::string> names;
+        if (!OpenSystemRestoreFile(p, frames, boxes, saveType, names)) return 100;
+        return frames.GetFrameSettingCount();
+      },
+      why);
+  if (!result) return std::nullopt;
+  return *result == 100 ? -1 : *result;
 }
 
 class RestoreFiles : public ::testing::Test {
@@ -201,18 +220,9 @@ TEST_F(RestoreFiles, AWriteProtectedWholeSystemFileIsRefused) {
   const std::string path = Write("locked.vws", Vws({{"SC-1", "cfg"}}));
   ::chmod(path.c_str(), 0444);
   std::string why;
-  const auto failed = vktest::RunUnprivileged(
-      [&] {
-        std::string p = path;
-        CVkFrameSettingVector frames;
-        CVkBfsSettingVector boxes;
-        int saveType = -1;
-        std::vector<std::string> names;
-        return OpenSystemRestoreFile(p, frames, boxes, saveType, names) ? 1 : 0;
-      },
-      why);
-  if (!failed) GTEST_SKIP() << why;
-  EXPECT_EQ(*failed, 0);
+  const auto frames = FramesReadUnprivileged(path, why);
+  if (!frames) GTEST_SKIP() << why;
+  EXPECT_EQ(*frames, -1);  // refused
 }
 
 TEST_F(RestoreFiles, AFolderWhereNothingCanBeCreatedStillOpens) {
@@ -220,20 +230,10 @@ TEST_F(RestoreFiles, AFolderWhereNothingCanBeCreatedStillOpens) {
   ::chmod(dir.Path().c_str(), 0555);
   ::chmod(path.c_str(), 0666);
   std::string why;
-  const auto failed = vktest::RunUnprivileged(
-      [&] {
-        std::string p = path;
-        CVkFrameSettingVector frames;
-        CVkBfsSettingVector boxes;
-        int saveType = -1;
-        std::vector<std::string> names;
-        if (!OpenSystemRestoreFile(p, frames, boxes, saveType, names)) return 1;
-        return frames.GetFrameSettingCount() == 1 ? 0 : 2;
-      },
-      why);
+  const auto frames = FramesReadUnprivileged(path, why);
   ::chmod(dir.Path().c_str(), 0755);
-  if (!failed) GTEST_SKIP() << why;
-  EXPECT_EQ(*failed, 0);
+  if (!frames) GTEST_SKIP() << why;
+  EXPECT_EQ(*frames, 1);
 }
 
 TEST(SettingProgress, UpperBoundByModeAndCode) {

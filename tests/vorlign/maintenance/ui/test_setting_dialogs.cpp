@@ -28,6 +28,7 @@
 #include "vorlign/maintenance/ui/DlgSelBoardSetting.h"
 #include "vorlign/maintenance/ui/DlgSelFrameSetting.h"
 #include "vorlign/maintenance/ui/DlgSelSystemSetting.h"
+#include "vorlign/maintenance/ui/ProgramMaintenanceDialogs.h"
 #include "vorlign/maintenance/ui/SettingSelectionRecords.h"
 
 using namespace VkSetting;
@@ -65,6 +66,24 @@ std::shared_ptr<CVkFrame> LooseFrame(const std::string& guid, std::vector<std::p
     frame->AddChildDevice(slot);
   }
   return frame;
+}
+
+// Presses the action button of a save/restore dialog and waits for its worker
+// to close it, as a modal answer.
+int PressAndWait(QDialog& d) {
+  auto& operate = dynamic_cast<CDlgOperateSetting&>(d);
+  operate.show();
+  operate.FireCommand(IDOK);
+  if (!QTest::qWaitFor([&] { return operate.isHidden(); }, 60000)) return -1;
+  return IDOK;
+}
+
+// The set lines the card got.
+std::vector<std::string> SetLines(vktest::WenTestPeer& peer) {
+  std::vector<std::string> lines;
+  for (const auto& l : peer.ServedLines())
+    if (l.rfind("set ", 0) == 0) lines.push_back(l);
+  return lines;
 }
 
 // UI services whose questions wait until the test lets them go.
@@ -365,6 +384,69 @@ class TestSettingDialogs : public QObject {
     QCOMPARE(received, (CVkDeviceList{dorrin, palvey, controller}));
     QCOMPARE(boxes, 2);
     QCOMPARE(path, std::string("/x/system.vws"));
+  }
+
+  // The program's dialogs as the device tree opens them: a card saved,
+  // changed on the device and restored through the card selection; then the
+  // frame restored through the frame selection.
+  void saveAndRestoreThroughTheProgramDialogs() {
+    vktest::ScriptedFrame f;
+    f.Answer("3.GAIN", "12");
+    f.Answer("3.MODE", "Auto");
+    CProgramMaintenanceDialogs dialogs;
+    SetMaintenanceDialogs(&dialogs);
+    vkui::ModalRecorder modal;
+    const std::string path = (*dir_ / "card.xml").string();
+    modal.AnswerModal(PressAndWait);
+    MaintenanceDialogs().OperateSetting(kSettingModeSave, 1, {f.Slot(3)}, path);
+    QVERIFY(std::filesystem::exists(path));
+    // The card changes; the saved file goes back onto it.
+    f.Answer("3.GAIN", "99");
+    ui_->QueueFile(path);
+    std::string name = "proposed.xml";
+    LoadedSettingsPtr loaded;
+    QVERIFY(MaintenanceDialogs().OpenBoardRestoreFile("SDI-IN_1.0", name, loaded));
+    QCOMPARE(name, path);
+    QCOMPARE(loaded->count, 1);
+    QCOMPARE(loaded->firstSlotNumber, 3);
+    modal.AnswerModal([&](QDialog& d) {
+      auto& select = dynamic_cast<CDlgSelBoardSetting&>(d);
+      select.show();
+      ClickCheck(*select.GetReportControl(), select.GetReportControl()->GetRecord(0), 0);
+      select.FireCommand(IDOK);
+      return IDOK;
+    });
+    modal.AnswerModal(PressAndWait);
+    MaintenanceDialogs().SelBoardSetting(name, 1, {f.Slot(3)}, *loaded);
+    QTRY_VERIFY_WITH_TIMEOUT(SetLines(f.peer).size() >= 2, 60000);
+    QCOMPARE(SetLines(f.peer)[0], std::string("set 3.GAIN = \"12\"\r\n"));
+    // The whole frame: its matched card is listed and restored.
+    const std::string framePath = (*dir_ / "frame.xml").string();
+    modal.AnswerModal(PressAndWait);
+    MaintenanceDialogs().OperateSetting(kSettingModeSave, 4, {f.frame}, framePath);
+    ui_->QueueFile(framePath);
+    std::string frameName;
+    QVERIFY(MaintenanceDialogs().OpenFrameRestoreFile(frameName, loaded));
+    std::vector<std::string> listed;
+    modal.AnswerModal([&](QDialog& d) {
+      auto& select = dynamic_cast<CDlgSelFrameSetting&>(d);
+      for (const auto& m : select.GetRows().at(0).children)
+        if (m.matched) listed.push_back(m.destination);
+      select.FireCommand(IDOK);
+      return IDOK;
+    });
+    modal.AnswerModal([&](QDialog& d) {
+      auto& operate = dynamic_cast<CDlgOperateSetting&>(d);
+      operate.OnInitDialog();
+      listed.push_back(std::to_string(operate.GetReportControl()->GetRecord(0)->GetChildCount()));
+      return PressAndWait(d);
+    });
+    const size_t before = SetLines(f.peer).size();
+    MaintenanceDialogs().SelFrameSetting(frameName, 4, {f.frame}, *loaded);
+    QVERIFY(!listed.empty());
+    QCOMPARE(listed.front(), std::string("Slot:3-SDI-IN_1.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(SetLines(f.peer).size() > before, 60000);
+    SetMaintenanceDialogs(nullptr);
   }
 
   void aFailedReloadKeepsTheRowsAndAReturnReplacesThem() {
