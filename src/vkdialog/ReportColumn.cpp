@@ -19,6 +19,11 @@ void ReportColumn::SetAlignment(Qt::Alignment alignment) {
   Changed();
 }
 
+void ReportColumn::SetHeaderIcon(const QIcon& icon) {
+  headerIcon_ = icon;
+  Changed();
+}
+
 void ReportColumn::SetHeaderAlignment(Qt::Alignment alignment) {
   headerAlignment_ = alignment;
   Changed();

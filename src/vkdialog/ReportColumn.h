@@ -1,6 +1,7 @@
 #pragma once
 // One fixed column of the report kit: which item of each record it shows,
 // its caption, width and alignments, and whether it sorts, edits and shows.
+#include <QIcon>
 #include <QString>
 #include <Qt>
 #include <memory>
@@ -44,6 +45,10 @@ class ReportColumn {
   bool IsVisible() const { return visible_; }
   void SetVisible(bool visible);
 
+  // An icon beside (or instead of) the header's caption.
+  void SetHeaderIcon(const QIcon& icon);
+  const QIcon& GetHeaderIcon() const { return headerIcon_; }
+
   bool HasEditOptions() const { return editOptions_ != nullptr; }
   ReportEditOptions& GetEditOptions();
 
@@ -64,6 +69,7 @@ class ReportColumn {
   bool editable_ = true;
   bool visible_ = true;
   std::unique_ptr<ReportEditOptions> editOptions_;
+  QIcon headerIcon_;
 };
 
 }  // namespace vkreport

@@ -98,6 +98,7 @@ class ReportControl::Model : public QAbstractItemModel {
     if (!col) return {};
     if (role == Qt::DisplayRole) return col->GetCaption();
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(col->GetHeaderAlignment());
+    if (role == Qt::DecorationRole && !col->GetHeaderIcon().isNull()) return col->GetHeaderIcon();
     return {};
   }
 

@@ -371,18 +371,97 @@ bool SettingOperation::StartWorker(const char* name, int (SettingOperation::*bod
   return true;
 }
 
-bool SettingOperation::StartSave() {
+bool SettingOperation::StartSave(const std::function<void(int)>& counted) {
   if (running_.load() || mode_ == kSettingModeRestore) return false;
   cancel_ = false;
   counter_ = GetSelectParaCount();
+  if (counted) counted(counter_.load());
   return StartWorker("SaveSettingThread", &SettingOperation::SaveSettingThreadFunc);
 }
 
-bool SettingOperation::StartRestore() {
+bool SettingOperation::StartRestore(const std::function<void(int)>& counted) {
   if (running_.load() || mode_ != kSettingModeRestore) return false;
   cancel_ = false;
   if (!GetRestoreParaList()) return false;
+  if (counted) counted(counter_.load());
   return StartWorker("RestoreSettingThread", &SettingOperation::RestoreSettingThreadFunc);
+}
+
+bool SettingOperation::StartFetchFailed() {
+  if (running_.load() || mode_ == kSettingModeRestore) return false;
+  return StartWorker("FetchFailedParaThread", &SettingOperation::FetchFailedThreadFunc);
+}
+
+int SettingOperation::FetchFailedThreadFunc() {
+  return RunBody("CDlgOperateSetting::OnButtonFetchPara()", &SettingOperation::FetchFailedParameters);
+}
+
+int SettingOperation::RunBody(const char* method, int (SettingOperation::*body)()) {
+  running_ = true;
+  done_.Reset();
+  int result = 0;
+  VK_TRY
+    result = (this->*body)();
+    VK_CATCH_REPORT_(method, nullptr)
+    // Every end of a run, whichever, signals once.
+    running_ = false;
+    done_.Set();
+    return result;
+}
+
+int SettingOperation::FetchFailedParameters() {
+  const std::vector<SettingRow> rows = Rows();
+  int unread = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    auto frame = std::dynamic_pointer_cast<CVkFrame>(rows[r].Device());
+    if (!frame || !IsConnected(frame)) continue;
+    for (size_t s = 0; s < rows[r].children.size(); ++s) {
+      const SettingRow& slotRow = rows[r].children[s];
+      auto slot = std::dynamic_pointer_cast<CVkSlot>(slotRow.Device());
+      if (!IsConnected(slot)) continue;
+      for (size_t p = 0; p < slotRow.children.size(); ++p) {
+        const SettingRow& para = slotRow.children[p];
+        if (!para.checked || para.fetchState == kFetchRead) continue;
+        // Each read waits for the frame's answer: no lock is held across it.
+        std::string value;
+        const int result = frame->GetPara(slot.get(), para.para, value);
+        std::lock_guard<std::mutex> g(lock_);
+        SettingRow* live = RowAt({r, s, p});
+        if (live == nullptr) continue;
+        if (result >= 0) {
+          live->value = value;
+          live->fetchState = kFetchRead;
+        } else {
+          live->fetchState = kFetchFailed;
+          ++unread;
+        }
+      }
+    }
+  }
+  return unread;
+}
+
+int SettingOperation::ProgressUpperBound(int mode, int code, int controllerRows, int audioRouterRows, int counter) {
+  if (code == 9 || code == 10) return 100 * controllerRows;
+  if (code == 12 || code == 13) return 100 * audioRouterRows;
+  if (code == 0) return 100 * controllerRows + counter + (mode == kSettingModeRestore ? 0 : 20);
+  return counter;
+}
+
+int SettingOperation::CountSystemControllerRows() const {
+  std::lock_guard<std::mutex> g(lock_);
+  int n = 0;
+  for (const auto& row : rows_)
+    if (auto device = row.Device(); device && device->GetDeviceType() == DeviceType::HASystemController) ++n;
+  return n;
+}
+
+int SettingOperation::CountAudioRouterRows() const {
+  std::lock_guard<std::mutex> g(lock_);
+  int n = 0;
+  for (const auto& row : rows_)
+    if (auto device = row.Device(); device && device->GetDeviceType() == DeviceType::OrvikMatrix) ++n;
+  return n;
 }
 
 void SettingOperation::Join() {
@@ -390,16 +469,7 @@ void SettingOperation::Join() {
 }
 
 int SettingOperation::SaveSettingThreadFunc() {
-  running_ = true;
-  done_.Reset();
-  int result = 0;
-  VK_TRY
-    result = RunSave();
-    VK_CATCH_REPORT_("CDlgOperateSetting::SaveSettingThreadFunc()", nullptr)
-    // Every end of a run, whichever, signals once.
-    running_ = false;
-    done_.Set();
-    return result;
+  return RunBody("CDlgOperateSetting::SaveSettingThreadFunc()", &SettingOperation::RunSave);
 }
 
 int SettingOperation::RunSave() {
@@ -585,10 +655,27 @@ int SettingOperation::WriteSettings() {
 
 // --- the restore ------------------------------------------------------------
 
-void SettingOperation::SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes) {
+void SettingOperation::SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes,
+                                          bool fromSelection) {
   std::lock_guard<std::mutex> g(lock_);
+  settingsFromSelection_ = fromSelection;
   restoreFrames_ = frames ? std::make_unique<CVkFrameSettingVector>(*frames) : nullptr;
   restoreBoxes_ = boxes ? std::make_unique<CVkBfsSettingVector>(*boxes) : nullptr;
+}
+
+bool SettingOperation::HasRestoreSettings() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return restoreFrames_ != nullptr || restoreBoxes_ != nullptr;
+}
+
+CVkFrameSettingVector SettingOperation::GetRestoreFrames() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return restoreFrames_ ? *restoreFrames_ : CVkFrameSettingVector();
+}
+
+CVkBfsSettingVector SettingOperation::GetRestoreBoxes() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return restoreBoxes_ ? *restoreBoxes_ : CVkBfsSettingVector();
 }
 
 SettingRow SettingOperation::RestoreRow(const CVkDevicePtr& device, const std::string& name,
@@ -671,7 +758,8 @@ void SettingOperation::AddRestoreDeviceInfo() {
         if (children.empty() || children[0]->GetDeviceType() != DeviceType::Slot || !IsValid(device) || !frames)
           continue;
         const CVkFrameSetting* setting =
-            code_ == 3 ? frames->GetFrameSetting(0) : frames->GetFrameSetting(device->GetGUID());
+            code_ == 3 && !settingsFromSelection_ ? frames->GetFrameSetting(0)
+                                                : frames->GetFrameSetting(device->GetGUID());
         if (setting != nullptr) AddRestoreFrameRows(device, *setting);
       } else if ((type == DeviceType::HADorrin && (code_ == 0 || code_ == 5 || code_ == 6)) ||
                  (type == DeviceType::HAPalvey && (code_ == 0 || code_ == 7 || code_ == 8))) {
@@ -839,15 +927,7 @@ bool SettingOperation::SendParameter(const CVkDevicePtr& target, const CVkDevice
 }
 
 int SettingOperation::RestoreSettingThreadFunc() {
-  running_ = true;
-  done_.Reset();
-  int result = 0;
-  VK_TRY
-    result = RunRestore();
-    VK_CATCH_REPORT_("CDlgOperateSetting::RestoreSettingThreadFunc()", nullptr)
-    running_ = false;
-    done_.Set();
-    return result;
+  return RunBody("CDlgOperateSetting::RestoreSettingThreadFunc()", &SettingOperation::RunRestore);
 }
 
 int SettingOperation::RunRestore() {

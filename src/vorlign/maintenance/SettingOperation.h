@@ -12,6 +12,7 @@
 // keep the GUI event loop running while it waits.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,7 @@ class SettingOperation {
   void SetDialog(platform::HWND dialog) { dialog_ = dialog; }
   int GetMode() const { return mode_; }
   int GetOperationCode() const { return code_; }
+  const CVkDeviceList& GetDevices() const { return devices_; }
   std::string GetPath() const;
   void SetPath(const std::string& path);
   // The caption the listing chose ("Setting" until then).
@@ -74,7 +76,15 @@ class SettingOperation {
 
   // --- the restore ---------------------------------------------------------------
   // The settings the restore caller read from a file (copied; null: none).
-  void SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes);
+  // From a restore selection, frame setting i carries frame i's GUID and
+  // holds only its matched boards: every frame then takes its own by GUID.
+  void SetRestoreSettings(const CVkFrameSettingVector* frames, const CVkBfsSettingVector* boxes,
+                          bool fromSelection = false);
+  bool HasRestoreSettings() const;
+  // Copies of the settings given for the restore (empty when none).
+  CVkFrameSettingVector GetRestoreFrames() const;
+  CVkBfsSettingVector GetRestoreBoxes() const;
+  bool IsSettingsFromSelection() const { return settingsFromSelection_; }
   // Fills the rows for a restore (mode 0) from those settings.
   void AddRestoreDeviceInfo();
   // Turns the checked rows into the settings to send; false when a card step
@@ -83,7 +93,8 @@ class SettingOperation {
   bool GetRestoreSlotParaList(const std::shared_ptr<CVkSlot>& slot, const SettingRow& slotRow,
                               CVkFrameSetting& frameSetting);
   // Starts the restore worker; false while one runs or outside mode 0.
-  bool StartRestore();
+  // `counted` hears the counter before the worker starts.
+  bool StartRestore(const std::function<void(int)>& counted = {});
   int RestoreSettingThreadFunc();
   // The pause after each sent parameter (10 ms).
   void SetParameterPause(std::chrono::milliseconds pause) { pauseMs_ = pause.count(); }
@@ -97,7 +108,20 @@ class SettingOperation {
 
   // --- the save ----------------------------------------------------------------
   // Counts the parameters and starts the worker; false while one runs.
-  bool StartSave();
+  // `counted` hears the count before the worker starts.
+  bool StartSave(const std::function<void(int)>& counted = {});
+  // Reads again the checked frame-card parameters whose read failed or was
+  // not made; returns how many are still unread.
+  int FetchFailedParameters();
+  // Runs FetchFailedParameters on a worker; false while one runs.
+  bool StartFetchFailed();
+
+  // The upper bound of the progress bar for a run: controllers and audio
+  // routers count 100 each, a whole-system save 20 more.
+  static int ProgressUpperBound(int mode, int code, int controllerRows, int audioRouterRows, int counter);
+  // Top-level rows of redundant system-controller pairs and audio routers.
+  int CountSystemControllerRows() const;
+  int CountAudioRouterRows() const;
   // The worker's body (its thread runs it; tests may call it directly).
   // 1 after a completed or cancelled run, 0 after an early end.
   int SaveSettingThreadFunc();
@@ -180,6 +204,10 @@ class SettingOperation {
   void ClearSettings();
   bool StartWorker(const char* name, int (SettingOperation::*body)());
   int RunRestore();
+  int FetchFailedThreadFunc();
+  // Runs a worker's body: the running flag, the report of an exception and
+  // the completion event around it.
+  int RunBody(const char* method, int (SettingOperation::*body)());
   // The alias rule: false when the row is the device's alias row and the
   // user chose not to restore aliases (asked once per operation).
   bool KeepAfterAliasRule(const CVkDevicePtr& device, const SettingRow& row);
@@ -213,6 +241,7 @@ class SettingOperation {
   std::atomic<bool> failedReadAnswered_{false};
   std::atomic<bool> running_{false};
   std::atomic<bool> restoreAlias_{true};
+  bool settingsFromSelection_ = false;
   std::atomic<bool> aliasAsked_{false};
   std::atomic<int64_t> pauseMs_{10};
   std::atomic<int64_t> controllerWaitMs_{600000};

@@ -8,6 +8,7 @@
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/maintenance/DeviceTemplateHooks.h"
+#include "vorlign/maintenance/ui/ProgramMaintenanceDialogs.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellDeviceServices.h"
@@ -26,6 +27,7 @@ struct Installed {
   std::unique_ptr<CShellMainFrameOperations> operations;
   std::unique_ptr<VkAlarm::CVkSystemAlarmEventHook> events;
   std::unique_ptr<CShellDeviceServices> devices;
+  std::unique_ptr<VkSetting::CProgramMaintenanceDialogs> maintenance;
 };
 
 Installed& State() {
@@ -85,6 +87,9 @@ void InstallShellServices(CMainFrame& frame) {
   // simulated discovery registers before the hooks build the discovery manager.
   VkTemplate::InstallDeviceTemplates();
   InstallProgramHooks(hooks);
+  // Settings save and restore from the device tree and the main frame.
+  s.maintenance = std::make_unique<VkSetting::CProgramMaintenanceDialogs>();
+  VkSetting::SetMaintenanceDialogs(s.maintenance.get());
   CVkDBHarnwell::GetInstance()->SetMainWnd(frame.GetSafeHwnd());
 }
 
@@ -94,6 +99,8 @@ void UninstallShellServices(CMainFrame& frame) {
   if (CVkDBHarnwell::GetInstance()->GetMainWnd() == frame.GetSafeHwnd()) CVkDBHarnwell::GetInstance()->SetMainWnd(0);
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == frame.GetSafeHwnd()) CVkWorkSpace::GetInstance()->SetMainFrame(0);
   RemoveProgramHooks();
+  VkSetting::SetMaintenanceDialogs(nullptr);
+  s.maintenance.reset();
   VkTemplate::RemoveDeviceTemplates();
   s.operations.reset();
   s.devices.reset();

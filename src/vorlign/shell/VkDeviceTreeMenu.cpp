@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "platform/DialogResults.h"
@@ -67,10 +68,16 @@ SaveFilter FilterOf(int saveType) {
 }
 
 // The chosen name with the default extension when it has none, as the
-// system's dialog gives it.
+// system's dialog gives it. The proposed names hold addresses
+// ("Save_192.0.2.10_Frame"): only letters and digits after the last dot
+// make an extension.
 std::string WithExtension(const std::string& chosen, const char* extension) {
   std::filesystem::path path(chosen);
-  if (!path.has_extension()) path += std::string(".") + extension;
+  const std::string typed = path.extension().string();
+  const bool hasExtension = typed.size() > 1 && std::all_of(typed.begin() + 1, typed.end(), [](unsigned char c) {
+                              return std::isalnum(c) != 0;
+                            });
+  if (!hasExtension) path += std::string(".") + extension;
   return path.string();
 }
 

@@ -335,6 +335,13 @@ class TestTreeMenu : public QObject {
         (CVkWorkSpace::GetInstance()->GetSavedConfigsPath() / "GetFirstSelDevSaveRestoreFileName").string();
     QCOMPARE(files[0].initialPath, proposed);
     QCOMPARE(dialogs.calls, std::vector<std::string>{"OperateSetting 1 9 1 /tmp/chosen/a.vks"});
+    // A proposed name with an address in it still gets the extension; a typed one stays.
+    for (const char* chosen : {"/tmp/chosen/Save_192.0.2.10_Frame", "/tmp/chosen/b.vks"}) {
+      ui.QueueFile(chosen);
+      rig.tree().OnSaveSetting();
+    }
+    QCOMPARE(dialogs.calls.at(1), std::string("OperateSetting 1 9 1 /tmp/chosen/Save_192.0.2.10_Frame.vks"));
+    QCOMPARE(dialogs.calls.at(2), std::string("OperateSetting 1 9 1 /tmp/chosen/b.vks"));
   }
 
   void restoreBySaveType() {
