@@ -169,9 +169,12 @@ TEST(VkSystemController, NakOfSubInfoFromAnOlderControllerEndsTheInitialisation)
     UnitPair u;
     u.primary.controller->SetInitTimeout(std::chrono::minutes(5));
     u.Deliver(SCMsg::PresentSubInfo, SubInfo("SC-P", {{5, c.firmware}}));
+    // Counted from here: what the sub info itself made the controller send
+    // must not pass for the handshake's requests.
+    const size_t before = u.Sent().size();
     auto init = std::async(std::launch::async, [&] { return u.primary.controller->InitializeController(); });
     // Once the handshake has asked for the net params it waits.
-    ASSERT_TRUE(vktest::Eventually([&] { return u.Sent().size() >= 2; }));
+    ASSERT_TRUE(vktest::Eventually([&] { return u.Sent().size() >= before + 2; }));
     u.Deliver(SCMsg::Nak, Words({SCMsg::RequestSubInfo, 0}));
     if (c.ended) {
       ASSERT_EQ(init.wait_for(std::chrono::seconds(30)), std::future_status::ready);
