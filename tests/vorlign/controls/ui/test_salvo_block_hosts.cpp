@@ -45,26 +45,7 @@ QList<int> MarkedOf(const std::array<int32_t, N>& changed) {
   return marked;
 }
 
-// A host page on a model given to it, as the factory makes it.
-template <class Host>
-struct HostPage {
-  std::shared_ptr<CSCCommonCfg> cfg;
-  QWidget view;
-  Host* host = nullptr;
-  bool active = false;
-  explicit HostPage(std::shared_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    view.resize(1000, 520);
-    host = new Host(&view);
-    host->SetDevice(nullptr);
-    host->SetCommonCfg(cfg);
-    host->InitControl();
-    host->setGeometry(0, 0, 1000, 520);
-    view.show();
-    view.activateWindow();
-    active = QTest::qWaitForWindowActive(&view);
-  }
-  ~HostPage() { delete host; }
-};
+using hosttest::HostPage;
 
 p2_salvo_group_data Group() {
   p2_salvo_group_data g{};
