@@ -213,6 +213,8 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
 
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/VkDeviceTreeCtrl.h"
+#include "vorlign/shell/VkDeviceTreeData.h"
 
 namespace shelltest {
 
@@ -250,5 +252,20 @@ struct FrameRig {
   CMainFrame::Options options;
   void Advance(std::chrono::milliseconds ms) { now += ms; }
 };
+
+// The first tree item (depth first) whose device passes the test.
+inline QTreeWidgetItem* FindDeviceItem(CVkDeviceTreeCtrl& tree,
+                                       const std::function<bool(const CVkDevicePtr&)>& test) {
+  std::function<QTreeWidgetItem*(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
+    const CVkDeviceTreeData* data = tree.GetVkItemData(item);
+    if (data && data->device && test(data->device)) return item;
+    for (int i = 0; i < item->childCount(); ++i)
+      if (QTreeWidgetItem* hit = walk(item->child(i))) return hit;
+    return nullptr;
+  };
+  for (int i = 0; i < tree.topLevelItemCount(); ++i)
+    if (QTreeWidgetItem* hit = walk(tree.topLevelItem(i))) return hit;
+  return nullptr;
+}
 
 }  // namespace shelltest

@@ -41,19 +41,7 @@ QStringList TreePaths(QTreeWidget& tree) {
   return out;
 }
 
-// The first item (depth first) whose device passes the test.
-QTreeWidgetItem* FindDeviceItem(CVkDeviceTreeCtrl& tree, const std::function<bool(const CVkDevicePtr&)>& test) {
-  std::function<QTreeWidgetItem*(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
-    const CVkDeviceTreeData* data = tree.GetVkItemData(item);
-    if (data && data->device && test(data->device)) return item;
-    for (int i = 0; i < item->childCount(); ++i)
-      if (QTreeWidgetItem* hit = walk(item->child(i))) return hit;
-    return nullptr;
-  };
-  for (int i = 0; i < tree.topLevelItemCount(); ++i)
-    if (QTreeWidgetItem* hit = walk(tree.topLevelItem(i))) return hit;
-  return nullptr;
-}
+using shelltest::FindDeviceItem;
 
 QTreeWidgetItem* TopLevel(QTreeWidgetItem* item) {
   while (item && item->parent()) item = item->parent();

@@ -25,19 +25,6 @@
 
 namespace {
 
-QTreeWidgetItem* FindItem(CVkDeviceTreeCtrl& tree, const std::function<bool(const CVkDevicePtr&)>& test) {
-  std::function<QTreeWidgetItem*(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
-    const CVkDeviceTreeData* data = tree.GetVkItemData(item);
-    if (data && data->device && test(data->device)) return item;
-    for (int i = 0; i < item->childCount(); ++i)
-      if (QTreeWidgetItem* hit = walk(item->child(i))) return hit;
-    return nullptr;
-  };
-  for (int i = 0; i < tree.topLevelItemCount(); ++i)
-    if (QTreeWidgetItem* hit = walk(tree.topLevelItem(i))) return hit;
-  return nullptr;
-}
-
 // Presses the action button of the save/restore dialog and waits until its
 // worker has closed it.
 int PressAndWait(QDialog& d) {
@@ -72,10 +59,10 @@ class TestSettingEndToEnd : public QObject {
       auto slot = std::dynamic_pointer_cast<CVkSlot>(d);
       return slot && slot->GetSlotNumber() == 3;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(FindItem(tree, [](const CVkDevicePtr& d) { return d->GetDeviceType() == 1; }), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::FindDeviceItem(tree, [](const CVkDevicePtr& d) { return d->GetDeviceType() == 1; }), 10000);
     tree.expandAll();
-    QTRY_VERIFY_WITH_TIMEOUT(FindItem(tree, isCard3), 10000);
-    QTreeWidgetItem* cardItem = FindItem(tree, isCard3);
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::FindDeviceItem(tree, isCard3), 10000);
+    QTreeWidgetItem* cardItem = shelltest::FindDeviceItem(tree, isCard3);
     auto card = std::dynamic_pointer_cast<CVkSlot>(tree.GetVkItemData(cardItem)->device);
     auto frame = std::dynamic_pointer_cast<CVkFrame>(card->GetParent());
     QVERIFY(frame);
@@ -132,7 +119,7 @@ class TestSettingEndToEnd : public QObject {
     QCOMPARE(now, saved);
 
     // The whole frame: its cards listed against the saved ones and restored.
-    QTreeWidgetItem* frameItem = FindItem(tree, [&](const CVkDevicePtr& d) { return d == frame; });
+    QTreeWidgetItem* frameItem = shelltest::FindDeviceItem(tree, [&](const CVkDevicePtr& d) { return d == frame; });
     QVERIFY(frameItem);
     const std::string frameFile = (dir / "frame.xml").string();
     Select(tree, frameItem);

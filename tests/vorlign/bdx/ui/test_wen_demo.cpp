@@ -41,22 +41,7 @@
 
 namespace {
 
-void Items(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& out) {
-  out << item;
-  for (int i = 0; i < item->childCount(); ++i) Items(item->child(i), out);
-}
-
-// The first tree item whose device passes the test.
-template <class Test>
-QTreeWidgetItem* FindItem(CVkDeviceTreeCtrl& tree, Test&& test) {
-  QList<QTreeWidgetItem*> all;
-  for (int i = 0; i < tree.topLevelItemCount(); ++i) Items(tree.topLevelItem(i), all);
-  for (QTreeWidgetItem* item : all) {
-    const CVkDeviceTreeData* data = tree.GetVkItemData(item);
-    if (data && data->device && test(data->device)) return item;
-  }
-  return nullptr;
-}
+using shelltest::FindDeviceItem;
 
 bool IsCard(const CVkDevicePtr& device, const char* type) {
   auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
@@ -109,8 +94,8 @@ class TestWenDemo : public QObject {
     CVkDeviceTreeCtrl& tree = *pane.GetTree();
     // The frame opens first; its cards are listed once it is connected.
     auto isFrame = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkFrame>(d) != nullptr; };
-    QTRY_VERIFY_WITH_TIMEOUT(FindItem(tree, isFrame), 10000);
-    QTreeWidgetItem* frameItem = FindItem(tree, isFrame);
+    QTRY_VERIFY_WITH_TIMEOUT(FindDeviceItem(tree, isFrame), 10000);
+    QTreeWidgetItem* frameItem = FindDeviceItem(tree, isFrame);
     CVkDevicePtr frameDevice = tree.GetVkItemData(frameItem)->device;
     tree.setCurrentItem(frameItem);
     pane.OnTreeDblClk();
@@ -194,7 +179,7 @@ class TestWenDemo : public QObject {
 
     // The boxes open as tabs too; the Palvey page shows its picture.
     for (const char* box : {"Dorrin", "Palvey"}) {
-      QTreeWidgetItem* item = FindItem(tree, [box](const CVkDevicePtr& d) {
+      QTreeWidgetItem* item = FindDeviceItem(tree, [box](const CVkDevicePtr& d) {
         return d->GetBDXType().find(box) != std::string::npos && !std::dynamic_pointer_cast<CVkSlot>(d);
       });
       QVERIFY2(item, box);
