@@ -177,7 +177,10 @@ void CSCCfgTextWriter::WriteSrcRecords() {
     if (!src) continue;
     std::string line =
         "(SRC," + std::string(Name("SRC", src->id, src->engName, sizeof src->engName)) + "," + Num(src->id);
-    for (size_t l = 0; l < levels; ++l) line += src->input[l] ? "," + Num(src->input[l]) : ",";
+    for (size_t l = 0; l < levels; ++l) {
+      line += ',';
+      if (src->input[l]) line += Num(src->input[l]);
+    }
     DropTrailingCommas(line);
     Line(line + ")");
   }
@@ -191,7 +194,10 @@ void CSCCfgTextWriter::WriteDstRecords() {
     if (!dst) continue;
     std::string line =
         "(DST," + std::string(Name("DST", dst->id, dst->engName, sizeof dst->engName)) + "," + Num(dst->id);
-    for (size_t l = 0; l < levels; ++l) line += dst->output[l] ? "," + Num(dst->output[l]) : ",";
+    for (size_t l = 0; l < levels; ++l) {
+      line += ',';
+      if (dst->output[l]) line += Num(dst->output[l]);
+    }
     DropTrailingCommas(line);
     Line(line + ")");
   }
