@@ -576,13 +576,17 @@ void CVkAlarmPane::RequestNotify() {
 void CVkAlarmPane::Close() {
   VK_TRY
     // Threads may wait for this thread: keep serving messages while they end.
-    QEventLoop loop;
-    std::thread waiter([this, &loop] {
-      threads_.Close();
-      QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    waiter.join();
+    // Threads start on this thread only, so none can start meanwhile; with none
+    // (a second close, as the main window's end makes) no messages are served.
+    if (threads_.GetThreadCount() > 0) {
+      QEventLoop loop;
+      std::thread waiter([this, &loop] {
+        threads_.Close();
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+      });
+      loop.exec(QEventLoop::ExcludeUserInputEvents);
+      waiter.join();
+    }
     for (auto& [id, timer] : timers_) timer->stop();
     if (auto* hook = dynamic_cast<CVkSystemAlarmEventHook*>(&VkDiscovery::DiscoveryAlarms()))
       if (hook->GetAlarmPaneWindow() == GetSafeHwnd()) hook->SetAlarmPaneWindow(0);
