@@ -15,8 +15,10 @@ class PreTranslateFilter : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) {
-      // Anything else ends the propagation of the key press last offered.
-      lastEvent_ = nullptr;
+      // A new key's delivery begins with its shortcut override (or ends
+      // with its release); other events, such as those a handler sends while
+      // the press travels up, leave the press as already offered.
+      if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyRelease) lastEvent_ = nullptr;
       return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
