@@ -119,11 +119,12 @@ TEST(DictionaryCheck, WordsAreFoundInAnyLetterCase) {
 
 TEST(DictionaryCheck, ValidatePasswordRefusesAWordOfTheSharedDictionary) {
   // The shared dictionary keeps its words for the process: each run of this
-  // test adds a word of its own.
-  static char run = 'a';
-  const std::string word = std::string("blue") + run;
+  // test adds a word of its own, its number spelled in four letters (words
+  // of one length are never found inside each other's passwords).
+  static unsigned run = 0;
+  std::string word = "blue";
+  for (unsigned n = run++, i = 0; i < 4; ++i, n /= 26) word += static_cast<char>('a' + n % 26);
   const std::string password = "my-" + word + "-sky";
-  run = static_cast<char>(run == 'z' ? 'a' : run + 1);
   const auto path = std::filesystem::temp_directory_path() / ("vk-accounts-shared-dictionary-" + word + ".txt");
   std::ofstream(path, std::ios::binary) << word << "\n";
   std::string error;

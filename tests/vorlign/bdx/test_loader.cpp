@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BDXDump.h"
+#include "LogText.h"
 #include "TestSupport.h"
 #include "vorlign/bdx/BDXControlType.h"
 #include "vorlign/bdx/VkBDXPaneAccess.h"
@@ -59,7 +60,7 @@ TEST(BDXLoader, MissingAndMalformedFilesFail) {
   vktest::WriteAll(dir / "bad.xml", "<Card><Menu>");
   EXPECT_FALSE(CVkBDXPaneLoader().LoadBDF(dir / "bad.xml", &pane));
   EXPECT_EQ(pane.GetMenuCount(), 0);
-  const std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
+  const std::string log = vktest::LogText();
   EXPECT_NE(log.find("CVkBDXPaneLoader::LoadBDF: Failed to load xml file: [" + (dir / "none.xml").string() + "]"),
             std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogText.h"
 #include "TestSupport.h"
 #include "platform/Net.h"
 #include "platform/Ping.h"
@@ -71,7 +72,7 @@ class NetworkTool : public ::testing::Test {
     oldMode_ = CVkWorkSpace::GetInstance()->GetWorkMode();
     CVkWorkSpace::GetInstance()->SetWorkMode(0);
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", "test start");
-    logStart_ = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile()).size();
+    logStart_ = vktest::LogText().size();
   }
   void TearDown() override {
     VkTemplate::RegisterDeviceTemplateAddresses(nullptr);
@@ -82,7 +83,7 @@ class NetworkTool : public ::testing::Test {
     VkTemplate::RegisterDeviceTemplateAddresses(&templates);
   }
   // What the log got since the test started.
-  std::string LogText() const { return vktest::ReadAll(CLogFile::GetInstance()->CurrentFile()).substr(logStart_); }
+  std::string LogText() const { return vktest::LogText().substr(logStart_); }
   static bool CanPing() { return platform::AvailablePingSocket() != platform::PingSocketKind::None; }
 
   int oldMode_ = 0;

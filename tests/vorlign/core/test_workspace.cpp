@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "vorlign/core/LogFile.h"
@@ -111,7 +112,7 @@ TEST_F(WorkSpaceTest, MissingFileKeepsTheDefaults) {
   // The run still gets the normal device database and alarm log.
   EXPECT_EQ(ws_.GetDevicesXMLPath(), ws_.GetWorkSpaceFolder() / "Devices.xml");
   EXPECT_EQ(ws_.GetAlarmLogPath(), ws_.GetWorkSpaceFolder() / "AlarmLog.log");
-  std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
+  std::string log = vktest::LogText();
   EXPECT_NE(log.find("CVkWorkSpace::LoadWorkSpace: Failed to load xml file: [" + ws_.GetWorkSpacePath().string() + "]"),
             std::string::npos);
 }
@@ -135,7 +136,7 @@ TEST_F(WorkSpaceTest, TextInsideTheWorkspaceElementIsReported) {
   EXPECT_EQ(ws_.GetTreeDisplay(), 2);  // read before the stray text
   EXPECT_EQ(ws_.GetAlarmFilter(), 0);
   EXPECT_EQ(ui_.Boxes().size(), 1u);  // the report box
-  std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
+  std::string log = vktest::LogText();
   EXPECT_NE(log.find("FunctionName:CVkWorkSpace::LoadWorkSpace()"), std::string::npos);
 }
 
@@ -258,7 +259,7 @@ TEST_F(WorkSpaceTest, SavedFileHasTheElementsAndAttributesInOrder) {
             "ParameterPackageSize=\"0\" MessageMode=\"0\" IgnoreDeviceXML=\"0\"/>\n"
             "<Authority PasswordMode=\"\" Engineering=\"\" Factory=\"\"/>\n"
             "</workspace>");
-  std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
+  std::string log = vktest::LogText();
   EXPECT_NE(log.find("] End: CVkWorkSpace::SaveWorkSpace()\r\n"), std::string::npos);
 }
 

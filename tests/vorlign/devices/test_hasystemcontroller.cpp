@@ -5,6 +5,7 @@
 // active member.
 #include <gtest/gtest.h>
 
+#include "LogText.h"
 #include "SystemControllerTestSupport.h"
 #include "TestSupport.h"
 #include "corvane/model/SystemCtrlConfig_Melko.h"
@@ -14,8 +15,8 @@
 #include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
-#include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/core/ProcessGlobals.h"
+#include "vorlign/registry/VkP2AnnounceProcessor.h"
 
 using namespace sctest;
 using vktest::ScriptedP2Peer;
@@ -196,7 +197,7 @@ TEST(VkHASystemcontroller, CapabilityLimitsAboveTheVariantsOwnAreCapped) {
   EXPECT_EQ(model->GetMaxPanelKeysCount(), own->GetMaxPanelKeysCount());
   EXPECT_EQ(model->GetMaxPanelAddressCount(), own->GetMaxPanelAddressCount());
   EXPECT_LT(model->GetMaxSrcCount(), 65535);
-  const std::string log = vktest::ReadAll(CLogFile::GetInstance()->CurrentFile());
+  const std::string log = vktest::LogText();
   EXPECT_NE(log.find("Capability file: Source limit 65535 is above the configuration's own " +
                      std::to_string(own->GetMaxSrcCount())),
             std::string::npos);

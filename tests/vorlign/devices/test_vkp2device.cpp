@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FakeDeviceServices.h"
+#include "LogText.h"
 #include "ScriptedUiServices.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -108,10 +109,7 @@ class TestP2Device : public CVkP2Device {
 };
 
 std::string CurrentLogText() {
-  std::ifstream in(CLogFile::GetInstance()->CurrentFile(), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return vktest::LogText();
 }
 
 std::shared_ptr<ScriptedIoctlProtocol> Attach(const std::shared_ptr<TestP2Device>& d) {
