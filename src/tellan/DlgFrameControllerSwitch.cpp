@@ -54,6 +54,29 @@ constexpr int kMoveStatus = 6200;
 constexpr int kTakeControls[] = {kAllCall, kAllCallInc, kAllCallDec, kDiagonal, kDiagonalInc,
                                  kDiagonalDec, kGetStatus, kTakeSelected, kTakeAll};
 
+// The buttons that send a take: its message, whether the range fields are
+// checked first and the step of Input Start before it is sent.
+struct TakeButton {
+  int id;
+  uint32_t msg;
+  bool checked;
+  int step;
+};
+constexpr TakeButton kTakeButtons[] = {
+    {kAllCall, vkmsg::WM_FCDLG_ALL_CALL, true, 0},         {kAllCallInc, vkmsg::WM_FCDLG_ALL_CALL, true, 1},
+    {kAllCallDec, vkmsg::WM_FCDLG_ALL_CALL, true, -1},     {kDiagonal, vkmsg::WM_FCDLG_DIAGONAL, true, 0},
+    {kDiagonalInc, vkmsg::WM_FCDLG_DIAGONAL, true, 1},     {kDiagonalDec, vkmsg::WM_FCDLG_DIAGONAL, true, -1},
+    {kTakeAll, vkmsg::WM_FCDLG_TAKE_ALL, false, 0},        {kTakeSelected, vkmsg::WM_FCDLG_TAKE_SELECTED, false, 0},
+};
+
+// The rows' crosspoints, in the given order, leaving out a Scratch below
+// the first input (an empty one when the first input is at least 1).
+void AppendTakes(const std::vector<CScratchRecord*>& rows, uint16_t firstInput, std::vector<FcTakeSwitchData>& list) {
+  for (CScratchRecord* r : rows)
+    if (r->GetScratch() >= firstInput)
+      list.push_back({r->GetOutput(), r->GetScratch(), static_cast<uint8_t>(r->IsSync2() ? 1 : 0)});
+}
+
 const QString kFileFilter = QStringLiteral("Scratchpad Files(*spd)|*.spd|All Files(*.*)|*.*||");
 
 QCheckBox* CheckBox(vkui::DialogBase& dlg, int id, const QString& caption, const QRect& dlu) {
@@ -333,16 +356,12 @@ std::vector<CScratchRecord*> CDlgFrameControllerSwitch::SelectedRows() const {
 
 void CDlgFrameControllerSwitch::GetTakeAllSwitchData(std::vector<FcTakeSwitchData>& list) {
   list.clear();
-  for (CScratchRecord* r : Rows())
-    if (r->GetScratch() >= m_nFirstInput)
-      list.push_back({r->GetOutput(), r->GetScratch(), static_cast<uint8_t>(r->IsSync2() ? 1 : 0)});
+  AppendTakes(Rows(), m_nFirstInput, list);
 }
 
 void CDlgFrameControllerSwitch::GetTakeSelSwitchData(std::vector<FcTakeSwitchData>& list) {
   list.clear();
-  for (CScratchRecord* r : SelectedRows())
-    if (r->GetScratch() >= m_nFirstInput)
-      list.push_back({r->GetOutput(), r->GetScratch(), static_cast<uint8_t>(r->IsSync2() ? 1 : 0)});
+  AppendTakes(SelectedRows(), m_nFirstInput, list);
 }
 
 // --- buttons ---------------------------------------------------------------------------------------
@@ -357,31 +376,12 @@ void CDlgFrameControllerSwitch::SendTake(uint32_t msg, bool checked, int step) {
 }
 
 bool CDlgFrameControllerSwitch::OnCommand(int id) {
+  for (const TakeButton& b : kTakeButtons) {
+    if (b.id != id) continue;
+    SendTake(b.msg, b.checked, b.step);
+    return true;
+  }
   switch (id) {
-    case kAllCall:
-      SendTake(vkmsg::WM_FCDLG_ALL_CALL, true, 0);
-      return true;
-    case kAllCallInc:
-      SendTake(vkmsg::WM_FCDLG_ALL_CALL, true, 1);
-      return true;
-    case kAllCallDec:
-      SendTake(vkmsg::WM_FCDLG_ALL_CALL, true, -1);
-      return true;
-    case kDiagonal:
-      SendTake(vkmsg::WM_FCDLG_DIAGONAL, true, 0);
-      return true;
-    case kDiagonalInc:
-      SendTake(vkmsg::WM_FCDLG_DIAGONAL, true, 1);
-      return true;
-    case kDiagonalDec:
-      SendTake(vkmsg::WM_FCDLG_DIAGONAL, true, -1);
-      return true;
-    case kTakeAll:
-      SendTake(vkmsg::WM_FCDLG_TAKE_ALL, false, 0);
-      return true;
-    case kTakeSelected:
-      SendTake(vkmsg::WM_FCDLG_TAKE_SELECTED, false, 0);
-      return true;
     case kClearAll:
       ClearAll();
       return true;
