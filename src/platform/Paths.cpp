@@ -38,6 +38,12 @@ fs::path DataFolder() {
   return base / "Kova" / "Vorlign";
 }
 
+fs::path SavedConfigsFolder() {
+  fs::path data = DataFolder();
+  if (data.empty()) data = ProgramFolder();
+  return data / "SavedConfigs";
+}
+
 fs::path ConfigHome() {
   fs::path base = EnvPath("XDG_CONFIG_HOME");
   if (!base.empty()) return base;

@@ -16,6 +16,9 @@ std::string ProgramFileName();
 // $XDG_DATA_HOME/Kova/Vorlign (default ~/.local/share/Kova/Vorlign); empty
 // when neither XDG_DATA_HOME nor HOME is set.
 std::filesystem::path DataFolder();
+// Where saved settings and scratchpads go: "SavedConfigs" in the data
+// folder, or in the program folder when there is no data folder.
+std::filesystem::path SavedConfigsFolder();
 // $XDG_CONFIG_HOME (default ~/.config); empty when neither is set.
 std::filesystem::path ConfigHome();
 // $XDG_RUNTIME_DIR, else the temporary folder.

@@ -29,6 +29,16 @@ TEST(Paths, DataFolderFollowsTheEnvironment) {
   EXPECT_EQ(platform::RuntimeFolder(), fs::path("/run/user/1000"));
 }
 
+TEST(Paths, SavedConfigsIsInTheDataFolderElseBesideTheProgram) {
+  {
+    vktest::ScopedEnv data("XDG_DATA_HOME", "/srv/data");
+    EXPECT_EQ(platform::SavedConfigsFolder(), fs::path("/srv/data/Kova/Vorlign/SavedConfigs"));
+  }
+  vktest::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+  vktest::ScopedEnv home("HOME", std::nullopt);
+  EXPECT_EQ(platform::SavedConfigsFolder(), platform::ProgramFolder() / "SavedConfigs");
+}
+
 TEST(Paths, ProgramFolderIsTheExecutablesFolder) {
   EXPECT_EQ(platform::ProgramFolder(), fs::read_symlink("/proc/self/exe").parent_path());
   EXPECT_EQ(platform::ProgramFileName(), "test_platform");

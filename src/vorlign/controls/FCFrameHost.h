@@ -26,6 +26,7 @@ inline constexpr FcFrameMember kFcFrameMembers[] = {
     {40, FcTimerRequest::kNone, true},             // CFCFrameControlCtrl
     {41, FcTimerRequest::kFrameBoardData, false},  // CFCFrameStatusCtrl
     {42, FcTimerRequest::kEveryCard, false},       // CFCFrameSummaryCtrl
+    {43, FcTimerRequest::kNone, true},             // CFCFrameSwitchCtrl
     {44, FcTimerRequest::kNone, true},             // CFCFrameOutputReclockCtrl
     {45, FcTimerRequest::kNone, true},             // CFCFrameHDToSDConverterCtrl
     {46, FcTimerRequest::kNone, true},             // CFCFrameSNMPConfigCtrl

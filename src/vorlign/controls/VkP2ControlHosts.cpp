@@ -10,6 +10,7 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/controls/FCFrameSwitchCtrl.h"
 #include "vorlign/controls/FCMatrixControlCtrl.h"
 #include "vorlign/controls/FCMatrixInfoCtrl.h"
 #include "vorlign/controls/FCMatrixStatusCtrl.h"
@@ -52,6 +53,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
   hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();
   hosts[42] = CVkP2ControlFactory::HostTypeOf<CFCFrameSummaryCtrl>();
+  hosts[43] = CVkP2ControlFactory::HostTypeOf<CFCFrameSwitchCtrl>();
   hosts[44] = CVkP2ControlFactory::HostTypeOf<CFCFrameOutputReclockCtrl>();
   hosts[45] = CVkP2ControlFactory::HostTypeOf<CFCFrameHDToSDConverterCtrl>();
   hosts[46] = CVkP2ControlFactory::HostTypeOf<CFCFrameSNMPConfigCtrl>();

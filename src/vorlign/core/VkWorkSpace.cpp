@@ -110,7 +110,7 @@ void CVkWorkSpace::BuildPaths() {
 
   saveFolder_ = data / "Save";
   CreateFolder(saveFolder_);
-  savedConfigsFolder_ = data / "SavedConfigs";
+  savedConfigsFolder_ = platform::SavedConfigsFolder();
   CreateFolder(savedConfigsFolder_);
   templateFolder_ = data / "Template";
   CreateFolder(templateFolder_);

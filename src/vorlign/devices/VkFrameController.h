@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "vkshared/FcTakeSwitchData.h"
 #include "vkshared/MapIdToPtr.h"
 #include "vkshared/P2BoardRecords.h"
-#include "vorlign/devices/FcTakeSwitchData.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 #include "vorlign/devices/VkP2Controller.h"
 

@@ -92,10 +92,10 @@ void CVkFrameController::TakePhysicalSyncSwitch(const std::vector<FcTakeSwitchDa
       const FcTakeSwitchData& s = switches[i];
       uint8_t* e = p.data() + 6 + 6 * i;
       e[0] = strobe;
-      e[1] = static_cast<uint8_t>(s.sync + 1);
+      e[1] = static_cast<uint8_t>(s.sync2 + 1);
       platform::PutBE16(e + 2, s.output);
       platform::PutBE16(e + 4, s.input);
-      std::snprintf(line, sizeof(line), "Input: %d, Output: %d, Sync: %d\r\n", s.input, s.output, s.sync + 1);
+      std::snprintf(line, sizeof(line), "Input: %d, Output: %d, Sync: %d\r\n", s.input, s.output, s.sync2 + 1);
       lines += line;
     }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,

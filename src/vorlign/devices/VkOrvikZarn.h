@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "vkshared/FcTakeSwitchData.h"
 #include "vkshared/P2BoardRecords.h"
-#include "vorlign/devices/FcTakeSwitchData.h"
 #include "vorlign/devices/VkOrvikPelto.h"
 #include "vorlign/devices/VkOrvikZarnBase.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "vkshared/FcTakeSwitchData.h"
 #include "vkshared/P2BoardRecords.h"
-#include "vorlign/devices/FcTakeSwitchData.h"
 #include "vorlign/devices/VkP2Controller.h"
 
 class CVkOrvikZarnBase : public CVkP2Controller {

@@ -22,9 +22,11 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/controls/FCFrameSwitchCtrl.h"
 #include "vorlign/controls/FCFrameTexts.h"
 #include "vorlign/controls/FCSnmpBlock.h"
 #include "vorlign/controls/FCVideoWord.h"
+#include "tellan/ScratchRecord.h"
 #include "QtTestMain.h"
 
 using fchost::HostFrame;
@@ -73,6 +75,28 @@ P2FrameSnmpBlock DistinctBlock() {
   }
   b[4] = 0x80 | 0x05;
   b[233] = 10, b[234] = 1, b[235] = 2, b[236] = 3;
+  return b;
+}
+
+// "Take physical sync switch" (275): 0xFFFFFFFF, the count, then per entry
+// the controller's strobe byte, the sync reference, output and input.
+struct TakeEntry {
+  uint8_t sync;
+  uint16_t output, input;
+};
+PeerBytes TakeRequest(std::initializer_list<TakeEntry> entries) {
+  PeerBytes b;
+  Put32(b, 0, 0xFFFFFFFF);
+  Put16(b, 4, static_cast<uint16_t>(entries.size()));
+  size_t at = 6;
+  for (const TakeEntry& e : entries) {
+    b.resize(at + 2);
+    b[at] = 0x07;  // the announced strobe's low byte
+    b[at + 1] = e.sync;
+    Put16(b, at + 2, e.output);
+    Put16(b, at + 4, e.input);
+    at += 6;
+  }
   return b;
 }
 
@@ -386,6 +410,116 @@ class FrameHostsTest : public QObject {
     QCOMPARE(VkControl::PowerThresholdText(0), std::string("<-40 dBm"));
     QCOMPARE(VkControl::PowerThresholdText(10000), std::string("0.00 dBm"));
     QCOMPARE(VkControl::PowerThresholdText(1000), std::string("-10.00 dBm"));
+  }
+
+  void crosspointTakesSendOneRequestEach() {
+    HostFrame f;
+    QVERIFY(f.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(f.pair->GetSwitchMap().size() == 4, 20000);
+    const FCSwitchMap map = f.pair->GetSwitchMap();
+    Bound<VkControl::CFCFrameSwitchCtrl> page(f.pair);
+    vkreport::ReportControl* report = page.host.GetReport();
+    auto row = [&](int i) { return dynamic_cast<VkControl::CScratchRecord*>(report->GetRecord(i)); };
+    auto status = [&](int i) { return row(i)->GetStatusText(); };
+    // One row per frame output, the map's input as the status; inputs 1..4.
+    QCOMPARE(report->GetRecordCount(), 48);
+    QCOMPARE((QStringList{status(0), status(1), status(2), status(3), status(4)}),
+             (QStringList{"3", "1", "4", "2", "0"}));
+    QCOMPARE(page.Text(6174), QString("4"));
+    QCOMPARE(page.Text(6175), QString("48"));
+    QCOMPARE(row(0)->GetItem(2)->GetCaption(nullptr), QString());
+    row(0)->GetItem(2)->OnEditChanged("9");
+    QCOMPARE(row(0)->GetScratch(), uint16_t(4));
+
+    vkui::ModalRecorder boxes;
+    // All Call of input 3 over outputs 1..4.
+    page.SetText(6176, "3");
+    page.SetText(6177, "4");
+    page.Click(6181);
+    // Diagonal from input 2 to outputs 47, 48, 1 on sync 2 (inputs wrap at 4).
+    page.SetText(6176, "2");
+    page.SetText(6178, "47");
+    page.SetText(6177, "4");
+    page.host.findControl<QCheckBox>(6186)->setChecked(true);
+    page.Click(6184);
+    // Take All and Take Selected of the scratch rows.
+    row(0)->SetScratch(2);
+    row(2)->SetScratch(4);
+    row(2)->SetSync2(true);
+    report->SelectRecord(row(2));
+    page.Click(6196);
+    page.Click(6195);
+    // Nothing in the scratchpad: count 0, still sent.
+    page.Click(6194);
+    page.Click(6196);
+    QVERIFY(boxes.Boxes().empty());
+    QVERIFY(f.primary.WaitForFrames(275, 5));
+    QCOMPARE(HostFrame::Payloads(f.primary, 275),
+             (std::vector<PeerBytes>{TakeRequest({{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {1, 4, 3}}),
+                                     TakeRequest({{2, 47, 2}, {2, 48, 3}, {2, 1, 4}, {2, 2, 1}}),
+                                     TakeRequest({{1, 1, 2}, {2, 3, 4}}), TakeRequest({{2, 3, 4}}),
+                                     TakeRequest({})}));
+    QCOMPARE(HostFrame::Payloads(f.primary, 275).back(), (PeerBytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
+    // The standby controller gets nothing; the map waits for the controller.
+    QCOMPARE(f.redundant.Count(275), size_t(0));
+    QCOMPARE(f.pair->GetSwitchMap(), map);
+    QCOMPARE(status(0), QString("3"));
+
+    // "Get Status": the strobe, the output count and 1.
+    const size_t asked = f.primary.Count(226);
+    page.host.FireCommand(6192);
+    QVERIFY(f.primary.WaitForFrames(226, asked + 1));
+    QCOMPARE(HostFrame::Payloads(f.primary, 226).back(), (PeerBytes{0x07, 0x00, 0x30, 0x00, 0x01}));
+  }
+
+  void crosspointNotificationsRedrawTheStatus() {
+    HostFrame f;
+    QVERIFY(f.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(f.pair->GetSwitchMap().size() == 4, 20000);
+    Bound<VkControl::CFCFrameSwitchCtrl> page(f.pair);
+    vkreport::ReportControl* report = page.host.GetReport();
+    auto status = [&](int i) {
+      return dynamic_cast<VkControl::CScratchRecord*>(report->GetRecord(i))->GetStatusText();
+    };
+    // One crosspoint: output and input as notified, 0xFFFF is "-".
+    page.Notify(0x4000000, 2, 0xFFFF);
+    page.Notify(0x4000000, 48, 4);
+    page.Notify(0x4000000, 49, 4);
+    QCOMPARE(status(1), QString("-"));
+    QCOMPARE(status(47), QString("4"));
+    // The map refreshed: every row from the map again.
+    page.Notify(0x11111116);
+    QCOMPARE(status(1), QString("1"));
+    QCOMPARE(status(47), QString("0"));
+    vktest::SaveShot(&page.host, "fc_host_crosspoints");
+    // Other codes leave the rows alone.
+    page.Notify(0x4000000, 2, 0xFFFF);
+    page.Notify(0x80, 2, 7);
+    QCOMPARE(status(1), QString("-"));
+  }
+
+  void crosspointTakesNeedAnActiveController() {
+    HostFrame f;
+    QVERIFY(f.Start());
+    Bound<VkControl::CFCFrameSwitchCtrl> page(f.pair);
+    page.host.EnableControl(false);
+    QVERIFY(!page.host.findControl(6196)->isEnabled());
+    page.host.EnableControl(true);
+    f.member->SetActive(false);
+    f.partner->SetActive(false);
+    QVERIFY(!f.pair->GetActiveFrameController());
+    page.Click(6196);
+    page.host.FireCommand(6192);
+    const size_t asked = f.primary.Count(226);
+    f.member->SetActive(true);
+    QVERIFY(HostFrame::NoneAfter(f.primary, *f.member, 275, 0));
+    QCOMPARE(f.primary.Count(226), asked);
+    QCOMPARE(f.redundant.Count(275), size_t(0));
+    // Without a device nothing happens at all.
+    VkControl::CFCFrameSwitchCtrl unbound;
+    unbound.InitControl();
+    QCOMPARE(unbound.GetReport()->GetRecordCount(), 0);
+    platform::SendMessage(unbound.GetSafeHwnd(), vkmsg::WM_FCDLG_TAKE_ALL, 0, 0);
   }
 };
 

@@ -1,7 +1,7 @@
 // A video matrix frame opened in the running shell against scripted frame
 // controllers on 127.0.0.1: its view lists the frame-controller pages, the
-// pages show the controllers' data, and a confirmed mode change reaches the
-// redundant controller.
+// pages show the controllers' data, a confirmed mode change reaches the
+// redundant controller and an All Call of the crosspoint page the active one.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -20,6 +20,8 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
+#include "vorlign/controls/FCFrameSwitchCtrl.h"
+#include "tellan/ScratchRecord.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkTreeCtrl.h"
@@ -128,9 +130,49 @@ class FramePagesTest : public QObject {
     QCOMPARE(FrameShell::Text(snmp, 6235), QString("public"));
     shelltest::SaveShot(s.rig.frame.get(), "frame_page_snmp");
 
-    // The crosspoint page has no host yet: it stays empty.
+  }
+
+  void allCallFromTheCrosspointPageReachesTheController() {
+    FrameShell s;
+    QVERIFY(s.Open());
+    QTRY_VERIFY_WITH_TIMEOUT(s.f.pair->GetSwitchMap().size() == 4, 20000);
     QVERIFY(s.Show("Crosspoints"));
-    QVERIFY(s.view->GetMenuView()->GetControls().empty());
+    auto* page = s.Page<VkControl::CFCFrameSwitchCtrl>();
+    QVERIFY(page && page->isVisible());
+    // The frame's status column: the crosspoint map of the controller.
+    vkreport::ReportControl* report = page->GetReport();
+    QVERIFY(report->isVisible());
+    QCOMPARE(report->GetRecordCount(), 48);
+    QStringList status;
+    for (int i = 0; i < 4; ++i)
+      status << dynamic_cast<VkControl::CScratchRecord*>(report->GetRecord(i))->GetStatusText();
+    QCOMPARE(status, (QStringList{"3", "1", "4", "2"}));
+    // All Call of input 3 over outputs 1..4, typed and clicked.
+    for (const auto& [id, text] : {std::pair{6176, "3"}, std::pair{6178, "1"}, std::pair{6177, "4"}}) {
+      QLineEdit* edit = page->findControl<QLineEdit>(id);
+      QVERIFY(edit && edit->isVisible());
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    }
+    shelltest::SaveShot(s.rig.frame.get(), "frame_page_crosspoints");
+    vkui::ModalRecorder boxes;
+    auto* allCall = page->findControl<QAbstractButton>(6181);
+    QVERIFY(allCall && allCall->isVisible() && allCall->isEnabled());
+    QTest::mouseClick(allCall, Qt::LeftButton);
+    QVERIFY(boxes.Boxes().empty());
+    QVERIFY(s.f.primary.WaitForFrames(275, 1));
+    fchost::PeerBytes sent;
+    fchost::Put32(sent, 0, 0xFFFFFFFF);
+    fchost::Put16(sent, 4, 4);
+    for (uint16_t o = 1; o <= 4; ++o) {
+      const size_t at = 6 + 6 * (o - 1);
+      sent.resize(at + 2);
+      sent[at] = 0x07;
+      sent[at + 1] = 1;
+      fchost::Put16(sent, at + 2, o);
+      fchost::Put16(sent, at + 4, 3);
+    }
+    QCOMPARE(fchost::HostFrame::Payloads(s.f.primary, 275)[0], sent);
   }
 
   void aConfirmedModeChangeReachesTheRedundantController() {
