@@ -16,8 +16,8 @@ CardSfpDialog::CardSfpDialog(const SfpDialogTemplate& t, QWidget* parent) : CDia
   m_pReport->AllowEdit(false);
   int index = 0;
   for (const SfpColumn& c : t.columns) {
-    auto* column =
-        m_pReport->AddColumn(std::make_unique<vkreport::ReportColumn>(index++, QString::fromLatin1(c.caption), c.width));
+    auto* column = m_pReport->AddColumn(
+        std::make_unique<vkreport::ReportColumn>(index++, QString::fromLatin1(c.caption), c.width));
     column->SetHeaderAlignment(Qt::AlignCenter);
     column->SetAlignment(Qt::AlignCenter);
     column->SetSortable(false);

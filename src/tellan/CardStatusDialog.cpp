@@ -42,14 +42,13 @@ CardStatusDialog::CardStatusDialog(const CardStatusTemplate& t, QWidget* parent)
 
 CardStatusDialog::~CardStatusDialog() = default;
 
-void CardStatusDialog::SetStautsData(int temperature, const QString& v1, bool v1Valid, const QString& v2,
-                                     bool v2Valid, const QString& v3, bool v3Valid, const QString& v4, bool v4Valid,
+void CardStatusDialog::SetStautsData(int temperature, const QString& v1, bool v1Valid, const QString& v2, bool v2Valid,
+                                     const QString& v3, bool v3Valid, const QString& v4, bool v4Valid,
                                      const QString& errors, uint16_t card) {
   m_pGauge->SetPosValue(static_cast<float>(temperature));
   const QString texts[4] = {v1, v2, v3, v4};
   const bool valid[4] = {v1Valid, v2Valid, v3Valid, v4Valid};
-  for (int i = 0; i < 4; ++i)
-    SetControlText(*this, m_template.rails[i], valid[i] ? texts[i] : QStringLiteral("Alarm"));
+  for (int i = 0; i < 4; ++i) SetControlText(*this, m_template.rails[i], valid[i] ? texts[i] : QStringLiteral("Alarm"));
   SetControlText(*this, m_template.errors, errors);
   m_nCard = card;
 }

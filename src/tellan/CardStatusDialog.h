@@ -20,7 +20,7 @@ namespace tellan {
 // The template of one card status dialog.
 struct CardStatusTemplate {
   unsigned idd;
-  QSize size;  // dialog units
+  QSize size;            // dialog units
   const char* cardWord;  // "Input" or "Output" in the power questions
   int rails[4];
   int placeholder;

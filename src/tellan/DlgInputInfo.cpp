@@ -17,8 +17,7 @@ CDlgInputInfo::CDlgInputInfo(QWidget* parent) : CDialogEx(IDD, parent) {
 
 CDlgInputInfo::~CDlgInputInfo() = default;
 
-void CDlgInputInfo::InitData(const QString& type, const QString& port, const QString& range,
-                              const QString& revision) {
+void CDlgInputInfo::InitData(const QString& type, const QString& port, const QString& range, const QString& revision) {
   tellan::SetCardInfo(*this, kInputInfoIds, type, port, range, revision);
 }
 

@@ -8,8 +8,7 @@ namespace VkControl {
 namespace {
 
 constexpr tellan::CardStatusTemplate kInputStatusTemplate{
-    CDlgInputStatus::IDD, QSize(441, 367), "Input", {6132, 6133, 6134, 6135}, 6136, 6157, 6129, 6137, 6247,
-    6128, 6131};
+    CDlgInputStatus::IDD, QSize(441, 367), "Input", {6132, 6133, 6134, 6135}, 6136, 6157, 6129, 6137, 6247, 6128, 6131};
 constexpr int kInputColumnWidth = 80;
 
 }  // namespace
@@ -45,8 +44,8 @@ void CDlgInputStatus::AddSignalRecord(uint16_t id, const QString& boardInput, co
   GetReport()->Populate();
 }
 
-void CDlgInputStatus::AddSFPSignalRecord(uint16_t id, const QString& boardInput, const QString& frameInput,
-                                         int signal, const QString& sfpPower, uint32_t colour, const QString& sfp) {
+void CDlgInputStatus::AddSFPSignalRecord(uint16_t id, const QString& boardInput, const QString& frameInput, int signal,
+                                         const QString& sfpPower, uint32_t colour, const QString& sfp) {
   GetReport()->AddRecord(
       std::make_unique<CInputSFPSignalRecord>(id, boardInput, frameInput, signal, sfpPower, colour, sfp));
   GetReport()->Populate();

@@ -17,8 +17,7 @@ CDlgOutputInfo::CDlgOutputInfo(QWidget* parent) : CDialogEx(IDD, parent) {
 
 CDlgOutputInfo::~CDlgOutputInfo() = default;
 
-void CDlgOutputInfo::InitData(const QString& type, const QString& port, const QString& range,
-                              const QString& revision) {
+void CDlgOutputInfo::InitData(const QString& type, const QString& port, const QString& range, const QString& revision) {
   tellan::SetCardInfo(*this, kOutputInfoIds, type, port, range, revision);
 }
 

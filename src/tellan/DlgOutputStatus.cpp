@@ -9,9 +9,17 @@ namespace VkControl {
 
 namespace {
 
-constexpr tellan::CardStatusTemplate kOutputStatusTemplate{
-    CDlgOutputStatus::IDD, QSize(435, 360), "Output", {6143, 6144, 6145, 6146}, 6147, 6157, 6140, 6148, 6246,
-    6139, 6142};
+constexpr tellan::CardStatusTemplate kOutputStatusTemplate{CDlgOutputStatus::IDD,
+                                                           QSize(435, 360),
+                                                           "Output",
+                                                           {6143, 6144, 6145, 6146},
+                                                           6147,
+                                                           6157,
+                                                           6140,
+                                                           6148,
+                                                           6246,
+                                                           6139,
+                                                           6142};
 
 // When a column of the output report is hidden.
 enum class OutputColumnHidden { kNever, kForceLock, kPicture, kWithoutSFP };
@@ -21,11 +29,11 @@ struct OutputColumn {
   OutputColumnHidden hidden;
 };
 constexpr OutputColumn kOutputColumns[] = {
-    {"Board Output", 80, OutputColumnHidden::kNever},   {"Frame Output", 80, OutputColumnHidden::kNever},
-    {"Data Lock", 60, OutputColumnHidden::kNever},      {"Frame Input", 70, OutputColumnHidden::kNever},
-    {"Force Lock", 70, OutputColumnHidden::kForceLock}, {"Aspect", 70, OutputColumnHidden::kPicture},
+    {"Board Output", 80, OutputColumnHidden::kNever},     {"Frame Output", 80, OutputColumnHidden::kNever},
+    {"Data Lock", 60, OutputColumnHidden::kNever},        {"Frame Input", 70, OutputColumnHidden::kNever},
+    {"Force Lock", 70, OutputColumnHidden::kForceLock},   {"Aspect", 70, OutputColumnHidden::kPicture},
     {"Safe Graticule", 70, OutputColumnHidden::kPicture}, {"Side Crop", 70, OutputColumnHidden::kPicture},
-    {"Focus Mode", 70, OutputColumnHidden::kPicture},   {"SFP Power", 80, OutputColumnHidden::kWithoutSFP},
+    {"Focus Mode", 70, OutputColumnHidden::kPicture},     {"SFP Power", 80, OutputColumnHidden::kWithoutSFP},
     {"SFP", 50, OutputColumnHidden::kWithoutSFP},
 };
 
@@ -65,19 +73,17 @@ void CDlgOutputStatus::AddSignalRecord(uint16_t id, const QString& boardOutput, 
                                        const QString& dataLock, const QString& frameInput, const QString& forceLock,
                                        const QString& aspect, bool safeGraticule, bool sideCrop, bool focusMode) {
   GetReport()->AddRecord(std::make_unique<COutputSignalRecord>(id, boardOutput, frameOutput, dataLock, frameInput,
-                                                               forceLock, aspect, safeGraticule, sideCrop,
-                                                               focusMode));
+                                                               forceLock, aspect, safeGraticule, sideCrop, focusMode));
   GetReport()->Populate();
 }
 
 void CDlgOutputStatus::AddSFPSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput,
-                                          const QString& dataLock, const QString& frameInput,
-                                          const QString& forceLock, const QString& aspect, bool safeGraticule,
-                                          bool sideCrop, bool focusMode, const QString& sfpPower, uint32_t colour,
-                                          const QString& sfp) {
-  GetReport()->AddRecord(std::make_unique<COutputSFPSignalRecord>(id, boardOutput, frameOutput, dataLock,
-                                                                  frameInput, forceLock, aspect, safeGraticule,
-                                                                  sideCrop, focusMode, sfpPower, colour, sfp));
+                                          const QString& dataLock, const QString& frameInput, const QString& forceLock,
+                                          const QString& aspect, bool safeGraticule, bool sideCrop, bool focusMode,
+                                          const QString& sfpPower, uint32_t colour, const QString& sfp) {
+  GetReport()->AddRecord(std::make_unique<COutputSFPSignalRecord>(id, boardOutput, frameOutput, dataLock, frameInput,
+                                                                  forceLock, aspect, safeGraticule, sideCrop, focusMode,
+                                                                  sfpPower, colour, sfp));
   GetReport()->Populate();
 }
 

@@ -22,12 +22,12 @@ class CDlgOutputStatus : public tellan::CardStatusDialog {
   ~CDlgOutputStatus() override;
 
   void AddSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput, const QString& dataLock,
-                       const QString& frameInput, const QString& forceLock, const QString& aspect,
-                       bool safeGraticule, bool sideCrop, bool focusMode);
-  void AddSFPSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput,
-                          const QString& dataLock, const QString& frameInput, const QString& forceLock,
-                          const QString& aspect, bool safeGraticule, bool sideCrop, bool focusMode,
-                          const QString& sfpPower, uint32_t colour, const QString& sfp);
+                       const QString& frameInput, const QString& forceLock, const QString& aspect, bool safeGraticule,
+                       bool sideCrop, bool focusMode);
+  void AddSFPSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput, const QString& dataLock,
+                          const QString& frameInput, const QString& forceLock, const QString& aspect,
+                          bool safeGraticule, bool sideCrop, bool focusMode, const QString& sfpPower, uint32_t colour,
+                          const QString& sfp);
   // Output n (from 1) is the row at position n - 1; no such row: nothing.
   void RefreshDataLockRate(uint16_t n, const QString& dataLock);
   void RefreshPhyInput(uint16_t n, const QString& frameInput);

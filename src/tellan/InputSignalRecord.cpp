@@ -4,8 +4,7 @@
 
 namespace VkControl {
 
-CInputSignalRecord::CInputSignalRecord(uint16_t id, const QString& boardInput, const QString& frameInput,
-                                       int signal) {
+CInputSignalRecord::CInputSignalRecord(uint16_t id, const QString& boardInput, const QString& frameInput, int signal) {
   SetId(id);
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(boardInput));
   AddItem(std::make_unique<vkreport::ReportRecordItemText>(frameInput));

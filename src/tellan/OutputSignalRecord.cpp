@@ -26,8 +26,8 @@ void COutputSignalRecord::SetDataLock(const QString& dataLock) { GetItem(2)->Set
 
 void COutputSignalRecord::SetFrameInput(const QString& frameInput) { GetItem(3)->SetCaption(frameInput); }
 
-void COutputSignalRecord::SetPicture(const QString& forceLock, const QString& aspect, bool safeGraticule,
-                                     bool sideCrop, bool focusMode) {
+void COutputSignalRecord::SetPicture(const QString& forceLock, const QString& aspect, bool safeGraticule, bool sideCrop,
+                                     bool focusMode) {
   GetItem(4)->SetCaption(forceLock);
   GetItem(5)->SetCaption(aspect);
   GetItem(6)->SetCaption(YesNo(safeGraticule));
@@ -38,8 +38,8 @@ void COutputSignalRecord::SetPicture(const QString& forceLock, const QString& as
 COutputSFPSignalRecord::COutputSFPSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput,
                                                const QString& dataLock, const QString& frameInput,
                                                const QString& forceLock, const QString& aspect, bool safeGraticule,
-                                               bool sideCrop, bool focusMode, const QString& sfpPower,
-                                               uint32_t colour, const QString& sfp)
+                                               bool sideCrop, bool focusMode, const QString& sfpPower, uint32_t colour,
+                                               const QString& sfp)
     : COutputSignalRecord(id, boardOutput, frameOutput, dataLock, frameInput, forceLock, aspect, safeGraticule,
                           sideCrop, focusMode) {
   AddItem(std::make_unique<vkreport::ReportRecordItemText>());

@@ -24,10 +24,9 @@ class COutputSignalRecord : public vkreport::ReportRecord {
 
 class COutputSFPSignalRecord : public COutputSignalRecord {
  public:
-  COutputSFPSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput,
-                         const QString& dataLock, const QString& frameInput, const QString& forceLock,
-                         const QString& aspect, bool safeGraticule, bool sideCrop, bool focusMode,
-                         const QString& sfpPower, uint32_t colour, const QString& sfp);
+  COutputSFPSignalRecord(uint16_t id, const QString& boardOutput, const QString& frameOutput, const QString& dataLock,
+                         const QString& frameInput, const QString& forceLock, const QString& aspect, bool safeGraticule,
+                         bool sideCrop, bool focusMode, const QString& sfpPower, uint32_t colour, const QString& sfp);
   ~COutputSFPSignalRecord() override;
 
   void SetSFP(const QString& sfpPower, uint32_t colour, const QString& sfp);

@@ -26,8 +26,32 @@ inline constexpr int kSfpIgnore1Column = 7;
 inline constexpr SfpRowLayout kInputSfpRow{9, 10, 8, 11, 12};
 inline constexpr SfpRowLayout kOutputSfpRow{8, 9, -1, -1, 10};
 
-// What the host gives for one module.
+// What the host gives for one module, in the order the dialogs take it.
 struct SfpModuleValues {
+  SfpModuleValues(uint16_t id, int installed, bool partFlag, const QString& vendor, const QString& part,
+                  bool temperatureFlag, const QString& temperature, bool voltageFlag, const QString& voltage,
+                  bool power1Flag, const QString& power1, uint32_t colour1, int ignore1, bool power2Flag,
+                  const QString& power2, uint32_t colour2, int ignore2, bool signal1 = false, bool signal2 = false)
+      : id(id),
+        installed(installed),
+        partFlag(partFlag),
+        vendor(vendor),
+        part(part),
+        temperatureFlag(temperatureFlag),
+        temperature(temperature),
+        voltageFlag(voltageFlag),
+        voltage(voltage),
+        power1Flag(power1Flag),
+        power1(power1),
+        colour1(colour1),
+        ignore1(ignore1),
+        power2Flag(power2Flag),
+        power2(power2),
+        colour2(colour2),
+        ignore2(ignore2),
+        signal1(signal1),
+        signal2(signal2) {}
+
   uint16_t id = 0;
   int installed = 0;
   bool partFlag = false;

@@ -65,10 +65,11 @@ void FillOutputRows(OutputStatusDlg& d, bool sfp, int rows) {
   for (int p = 1; p <= rows; ++p) {
     if (sfp) {
       d.AddSFPSignalRecord(p, QString::number(p), QString::number(32 + p), "270", QString::number(p), "Auto", "16:9",
-                           true, false, p % 2 == 0, "-3.10 dBm", 0x00FF00, QString("%1 %2").arg((p + 1) / 2).arg(p % 2 ? "L" : "R"));
+                           true, false, p % 2 == 0, "-3.10 dBm", 0x00FF00,
+                           QString("%1 %2").arg((p + 1) / 2).arg(p % 2 ? "L" : "R"));
     } else {
-      d.AddSignalRecord(p, QString::number(p), QString::number(32 + p), "270", QString::number(p), "Auto", "16:9",
-                        true, false, p % 2 == 0);
+      d.AddSignalRecord(p, QString::number(p), QString::number(32 + p), "270", QString::number(p), "Auto", "16:9", true,
+                        false, p % 2 == 0);
     }
   }
 }
@@ -125,8 +126,8 @@ class FcCardStatusDialogsTest : public QObject {
       std::initializer_list<int> answers;
       int boxes;
       bool sent;
-    } cases[] = {{"ON", {IDYES, IDYES}, 2, true},  {"OFF", {IDYES, IDYES}, 2, true}, {"ON", {IDYES, IDNO}, 2, false},
-                 {"OFF", {IDNO}, 1, false},        {"OFF", {IDYES, IDNO}, 2, false}, {"ON", {IDNO}, 1, false}};
+    } cases[] = {{"ON", {IDYES, IDYES}, 2, true}, {"OFF", {IDYES, IDYES}, 2, true}, {"ON", {IDYES, IDNO}, 2, false},
+                 {"OFF", {IDNO}, 1, false},       {"OFF", {IDYES, IDNO}, 2, false}, {"ON", {IDNO}, 1, false}};
     for (const auto& c : cases) {
       Dlg d;
       d.SetStautsData(40, "a", true, "b", true, "c", true, "d", true, "0", 9);
@@ -261,8 +262,8 @@ class FcCardStatusDialogsTest : public QObject {
       bool forceLock;
       int visibleWidth;
     } cases[] = {
-        {false, true, 6, false, 290}, {true, true, 6, false, 420}, {false, true, 9, false, 290},
-        {false, true, 5, true, 360},  {true, true, 5, true, 490},  {false, false, 6, true, 640},
+        {false, true, 6, false, 290}, {true, true, 6, false, 420},  {false, true, 9, false, 290},
+        {false, true, 5, true, 360},  {true, true, 5, true, 490},   {false, false, 6, true, 640},
         {true, false, 7, true, 770},  {false, true, 10, true, 360},
     };
     for (const auto& c : cases) {
@@ -273,7 +274,9 @@ class FcCardStatusDialogsTest : public QObject {
       QStringList expected = base;
       if (c.forceLock) expected << "Force Lock";
       if (!c.hide) expected += picture;
-      if (c.sfp) expected << "SFP Power" << "SFP";
+      if (c.sfp)
+        expected << "SFP Power"
+                 << "SFP";
       const QString tag = QString("sfp %1 hide %2 type %3").arg(c.sfp).arg(c.hide).arg(c.type);
       QVERIFY2(VisibleCaptions(report) == expected, qPrintable(tag));
       QCOMPARE(report->GetColumnCount(), c.sfp ? 11 : 9);

@@ -45,21 +45,9 @@ void Add(OutputSfp& d, const Module& m) {
               "-3.10 dBm", 0x00FF00, m.ignore1, m.power2, "-9.20 dBm", 0x00FFFF, m.ignore2);
 }
 
-// The columns whose cell is bold on red in the row.
 template <class Dlg>
 std::vector<int> Alarmed(Dlg& d, int row) {
-  std::vector<int> columns;
-  vkreport::ReportControl* report = d.GetReport();
-  for (int c = 0; c < report->GetColumnCount(); ++c) {
-    vkreport::ReportDrawArgs args;
-    args.control = report;
-    args.record = report->GetRowRecord(row);
-    args.column = report->GetColumn(c);
-    args.item = args.record->GetItem(args.column);
-    const vkreport::ReportItemMetrics m = report->GetItemMetrics(args);
-    if (m.bold && m.backColor == std::optional<COLORREF>(0x0000FF)) columns.push_back(c);
-  }
-  return columns;
+  return tellantest::AlarmedCells(d.GetReport(), row);
 }
 
 template <class Dlg>
@@ -120,9 +108,8 @@ class FcSfpDialogsTest : public QObject {
     vkreport::ReportControl* report = in.GetReport();
     QCOMPARE(vkui::CtrlId(report), CDlgInputStatusSFP::kReportId);
     QCOMPARE(report->geometry(), in.rect().adjusted(10, 20, -10, -20));
-    QCOMPARE(tellantest::Row(report, 0),
-             QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-LR10", "41 ˚C", "3.30 V", "-3.10 dBm", "", "Y",
-                          "-9.20 dBm", "", "N"}));
+    QCOMPARE(tellantest::Row(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-LR10", "41 ˚C", "3.30 V",
+                                                      "-3.10 dBm", "", "Y", "-9.20 dBm", "", "N"}));
     QCOMPARE(tellantest::Row(report, 1), QStringList({"2", "No", "-", "-", "-", "-", "-", "", "-", "-", "", "-"}));
     QCOMPARE(report->GetRowRecord(0)->GetItem(6)->GetMetrics().backColor, std::optional<COLORREF>(0x00FF00));
     QCOMPARE(report->GetRowRecord(1)->GetItem(9)->GetMetrics().backColor, std::optional<COLORREF>(0xFFFFFF));
@@ -140,9 +127,8 @@ class FcSfpDialogsTest : public QObject {
     Add(out, {.id = 0});
     Add(out, {.id = 1, .installed = 0, .ignore2 = 1});
     report = out.GetReport();
-    QCOMPARE(tellantest::Row(report, 0),
-             QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-LR10", "41 ˚C", "3.30 V", "-3.10 dBm", "", "-9.20 dBm",
-                          ""}));
+    QCOMPARE(tellantest::Row(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-LR10", "41 ˚C", "3.30 V",
+                                                      "-3.10 dBm", "", "-9.20 dBm", ""}));
     QCOMPARE(tellantest::Row(report, 1), QStringList({"2", "No", "-", "-", "-", "-", "-", "", "-", ""}));
     QVERIFY(!Checked(out, 1, 7) && Checked(out, 1, 9));
     QCOMPARE(report->GetColumn(8)->GetCaption(), QString("TX Power2"));
@@ -159,7 +145,6 @@ class FcSfpDialogsTest : public QObject {
   void theMenuIgnoresOrAttendsEveryChannel() {
     InputSfp d;
     for (uint16_t id = 0; id < 3; ++id) Add(d, {.id = id, .power1 = true, .ignore2 = id == 1 ? 1 : 0});
-    // A row added without repopulating shows once the menu repopulates.
     vkreport::ReportControl* report = d.GetReport();
     vkui::ModalRecorder menus;
     menus.AnswerMenus({CDlgInputStatusSFP::ID_IGNORE_ALL});
@@ -219,14 +204,14 @@ class FcSfpDialogsTest : public QObject {
     Add(d, {.id = 2});
     vkreport::ReportControl* report = d.GetReport();
     report->GetRowRecord(0)->GetItem(0)->SetCaption("kept");
-    d.RefreshRecord(2, 0, false, "N/A", "No Match, CRC: 0x1234", false, "", false, "", true, "", 0xFFFFFF, 1, false,
-                    "", 0xFFFFFF, 0, false, false);
+    d.RefreshRecord(2, 0, false, "N/A", "No Match, CRC: 0x1234", false, "", false, "", true, "", 0xFFFFFF, 1, false, "",
+                    0xFFFFFF, 0, false, false);
     QCOMPARE(tellantest::Row(report, 0), QStringList({"kept", "No", "-", "-", "-", "-", "-", "", "-", "-", "", "-"}));
     QVERIFY(Checked(d, 0, 7) && !Checked(d, 0, 10));
-    d.RefreshRecord(2, 1, true, "Parlin Photonics", "PP-12G-TX", false, "50 ˚C", false, "3.10 V", false, "",
-                    0xFFFFFF, 0, false, "", 0xFFFFFF, 0, false, true);
-    QCOMPARE(tellantest::Row(report, 0),
-             QStringList({"kept", "Yes", "Parlin Photonics", "PP-12G-TX", "50 ˚C", "3.10 V", "", "", "N", "", "", "Y"}));
+    d.RefreshRecord(2, 1, true, "Parlin Photonics", "PP-12G-TX", false, "50 ˚C", false, "3.10 V", false, "", 0xFFFFFF,
+                    0, false, "", 0xFFFFFF, 0, false, true);
+    QCOMPARE(tellantest::Row(report, 0), QStringList({"kept", "Yes", "Parlin Photonics", "PP-12G-TX", "50 ˚C", "3.10 V",
+                                                      "", "", "N", "", "", "Y"}));
     QCOMPARE(Alarmed(d, 0), std::vector<int>({3}));
     // An id without a row: nothing changes and no hook is called.
     const QStringList before = tellantest::Row(report, 0);

@@ -58,8 +58,7 @@ class CFCCardSfpHost : public CFCCardHost<Dialog, Interface> {
     const auto sfp = FcCardSfp(*this->m_pDevice);
     if (!sfp) return;
     for (int m = 0; m < sfp->GetModuleCount(); ++m) {
-      const FcSfpModuleRow r =
-          FcSfpModule(*this->m_pDevice, *sfp, m, m_thresholds, FcSfpVenders(), kInput, fill);
+      const FcSfpModuleRow r = FcSfpModule(*this->m_pDevice, *sfp, m, m_thresholds, FcSfpVenders(), kInput, fill);
       auto text = [](const std::string& s) { return QString::fromStdString(s); };
       auto show = [&](auto&&... more) {
         const auto id = static_cast<uint16_t>(m);

@@ -5,7 +5,11 @@
 #include <memory>
 
 #include "tellan/CardStatusDialog.h"
+#include "vkshared/FcDialogMessages.h"
+#include "vorlign/controls/FCCardHost.h"
+#include "vorlign/controls/FCPageRebuild.h"
 #include "vorlign/controls/FCSfpDisplay.h"
+#include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 
 namespace VkControl {
@@ -29,5 +33,35 @@ CardSfpCells SfpCellsOf(const CVkFrameControllerSubbaordSFP* sfp, int port, bool
 // "Set power management" of the dialog's button for the card, kind 1 for an
 // input card and 2 for an output card.
 void SendCardPower(CVkFrameControllerSubBoard& card, uint32_t kind, platform::LPARAM on);
+
+// The status page of an input or output card: status block, power label,
+// the 60-second request for the card's data, the power command of kind
+// kPowerKind, and the page rebuilt after the power button.
+template <class Dialog, class Interface, uint32_t kPowerKind>
+class CFCCardStatusHost : public CFCCardHost<Dialog, Interface> {
+ public:
+  explicit CFCCardStatusHost(QWidget* parent) : CFCCardHost<Dialog, Interface>(parent) {}
+
+  void RefreshOnTimer() override { RequestOwnCardData(this->m_pDevice); }
+
+  void FillStatusBlock() {
+    if (this->m_pDevice) FillCardStatusBlock(*this, *this->m_pDevice);
+  }
+  void FillPowerLabel() {
+    if (this->m_pDevice) FillCardPowerLabel(*this, *this->m_pDevice);
+  }
+
+ protected:
+  // The page is rebuilt once the power button's handler is done.
+  void RefreshDialog() override { QueuePageRebuild(this->m_pDevice); }
+  platform::LRESULT OnMessage(platform::Message& m) override {
+    VK_TRY
+      if (this->m_pDevice && m.msg == vkmsg::WM_FCDLG_CARD_POWER) SendCardPower(*this->m_pDevice, kPowerKind, m.lParam);
+    VK_CATCH_VOID("CFCCardStatusHost::OnMessage()")
+    return 0;
+  }
+  // The report's rows were made with the SFP columns.
+  bool m_bSfpColumns = false;
+};
 
 }  // namespace VkControl

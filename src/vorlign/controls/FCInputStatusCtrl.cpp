@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "vkshared/FcDialogMessages.h"
-#include "vorlign/controls/FCCardStatusHost.h"
-#include "vorlign/controls/FCPageRebuild.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkControl {
@@ -20,11 +17,10 @@ constexpr std::array<InputStatusStep, 5> kInputStatusNotifySteps = {{
     {0x40000, &CFCInputStatusCtrl::RefreshSignalRows},
 }};
 constexpr uint32_t kInputSignalChange = 0x80;
-constexpr uint32_t kInputPowerKind = 1;
 
 }  // namespace
 
-CFCInputStatusCtrl::CFCInputStatusCtrl(QWidget* parent) : CFCCardHost(parent) {}
+CFCInputStatusCtrl::CFCInputStatusCtrl(QWidget* parent) : CFCCardStatusHost(parent) {}
 CFCInputStatusCtrl::~CFCInputStatusCtrl() = default;
 
 void CFCInputStatusCtrl::InitControl() {
@@ -35,17 +31,8 @@ void CFCInputStatusCtrl::InitControl() {
     m_bSfpColumns = HasSfpColumns(*m_pDevice);
     InitSignalReport(m_bSfpColumns);
     AddSignalRows();
-    InitData(CardText(m_pDevice->GetBoardTypeText()), CardPortText(*m_pDevice),
-             CardText(m_pDevice->GetRevisionText()));
+    InitData(CardText(m_pDevice->GetBoardTypeText()), CardPortText(*m_pDevice), CardText(m_pDevice->GetRevisionText()));
   VK_CATCH_VOID("CFCInputStatusCtrl::InitControl()")
-}
-
-void CFCInputStatusCtrl::FillStatusBlock() {
-  if (m_pDevice) FillCardStatusBlock(*this, *m_pDevice);
-}
-
-void CFCInputStatusCtrl::FillPowerLabel() {
-  if (m_pDevice) FillCardPowerLabel(*this, *m_pDevice);
 }
 
 void CFCInputStatusCtrl::AddSignalRows() { ShowSignalRows(true); }
@@ -92,17 +79,6 @@ void CFCInputStatusCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {
     }
     RunNotify<CFCInputStatusCtrl>(*this, kInputStatusNotifySteps, notify);
   VK_CATCH_VOID("CFCInputStatusCtrl::RefreshNotify()")
-}
-
-void CFCInputStatusCtrl::RefreshOnTimer() { RequestOwnCardData(m_pDevice); }
-
-void CFCInputStatusCtrl::RefreshDialog() { QueuePageRebuild(m_pDevice); }
-
-platform::LRESULT CFCInputStatusCtrl::OnMessage(platform::Message& m) {
-  VK_TRY
-    if (m_pDevice && m.msg == vkmsg::WM_FCDLG_CARD_POWER) SendCardPower(*m_pDevice, kInputPowerKind, m.lParam);
-  VK_CATCH_VOID("CFCInputStatusCtrl::OnMessage()")
-  return 0;
 }
 
 }  // namespace VkControl

@@ -23,7 +23,8 @@ void CFCOutputInfoCtrl::InitControl() {
     if (!m_pDevice) return;
     const auto& card = *m_pDevice;
     InitData(CardText(card.GetBoardTypeText()), CardPortText(card),
-             QString::asprintf("%d - %d", card.GetFirstOutput(), card.GetLastOutput()), CardText(card.GetRevisionText()));
+             QString::asprintf("%d - %d", card.GetFirstOutput(), card.GetLastOutput()),
+             CardText(card.GetRevisionText()));
   VK_CATCH_VOID("CFCOutputInfoCtrl::InitControl()")
 }
 

@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "vkshared/FcDialogMessages.h"
-#include "vorlign/controls/FCCardStatusHost.h"
-#include "vorlign/controls/FCPageRebuild.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
 
@@ -22,7 +19,6 @@ constexpr std::array<OutputStatusStep, 6> kOutputStatusNotifySteps = {{
     {0x400, &CFCOutputStatusCtrl::RefreshSignalRows},
 }};
 constexpr uint32_t kOutputCrosspoint = 0x4000000;
-constexpr uint32_t kOutputPowerKind = 2;
 constexpr uint16_t kNothingRouted = 0xFFFF;
 
 QString RoutedInputText(uint32_t input) {
@@ -55,7 +51,7 @@ OutputRow OutputRowOf(const CVkFrameControllerOutput& card, const CVkHAFrameCont
 
 }  // namespace
 
-CFCOutputStatusCtrl::CFCOutputStatusCtrl(QWidget* parent) : CFCCardHost(parent) {}
+CFCOutputStatusCtrl::CFCOutputStatusCtrl(QWidget* parent) : CFCCardStatusHost(parent) {}
 CFCOutputStatusCtrl::~CFCOutputStatusCtrl() = default;
 
 void CFCOutputStatusCtrl::InitControl() {
@@ -67,39 +63,15 @@ void CFCOutputStatusCtrl::InitControl() {
     const auto parser = m_pDevice->GetParser();
     InitSignalReport(m_bSfpColumns, m_pDevice->HasConverterFlag(), parser ? parser->GetBoardType() : 0);
     AddSignalRows();
-    InitData(CardText(m_pDevice->GetBoardTypeText()), CardPortText(*m_pDevice),
-             CardText(m_pDevice->GetRevisionText()));
+    InitData(CardText(m_pDevice->GetBoardTypeText()), CardPortText(*m_pDevice), CardText(m_pDevice->GetRevisionText()));
   VK_CATCH_VOID("CFCOutputStatusCtrl::InitControl()")
 }
 
-void CFCOutputStatusCtrl::FillStatusBlock() {
-  if (m_pDevice) FillCardStatusBlock(*this, *m_pDevice);
-}
+void CFCOutputStatusCtrl::AddSignalRows() { ShowSignalRows(true); }
 
-void CFCOutputStatusCtrl::FillPowerLabel() {
-  if (m_pDevice) FillCardPowerLabel(*this, *m_pDevice);
-}
+void CFCOutputStatusCtrl::RefreshSignalRows() { ShowSignalRows(false); }
 
-void CFCOutputStatusCtrl::AddSignalRows() {
-  if (!m_pDevice || !GetReport()) return;
-  const CVkFrameControllerOutput& card = *m_pDevice;
-  const auto pair = card.GetHAFrameController();
-  const auto sfp = FcCardSfp(card);
-  for (int p = 0; p < card.GetOutputCount(); ++p) {
-    const OutputRow r = OutputRowOf(card, pair.get(), p);
-    const auto id = static_cast<uint16_t>(p + 1);
-    if (!m_bSfpColumns) {
-      AddSignalRecord(id, r.boardOutput, r.frameOutput, r.dataLock, r.frameInput, r.forceLock, r.aspect,
-                      r.safeGraticule, r.sideCrop, r.focusMode);
-      continue;
-    }
-    const CardSfpCells cells = SfpCellsOf(sfp.get(), p, card.IsPowerOn());
-    AddSFPSignalRecord(id, r.boardOutput, r.frameOutput, r.dataLock, r.frameInput, r.forceLock, r.aspect,
-                       r.safeGraticule, r.sideCrop, r.focusMode, cells.power, cells.colour, cells.sfp);
-  }
-}
-
-void CFCOutputStatusCtrl::RefreshSignalRows() {
+void CFCOutputStatusCtrl::ShowSignalRows(bool add) {
   if (!m_pDevice || !GetReport()) return;
   const CVkFrameControllerOutput& card = *m_pDevice;
   const auto pair = card.GetHAFrameController();
@@ -107,12 +79,18 @@ void CFCOutputStatusCtrl::RefreshSignalRows() {
   for (int p = 0; p < card.GetOutputCount(); ++p) {
     const OutputRow r = OutputRowOf(card, pair.get(), p);
     const auto n = static_cast<uint16_t>(p + 1);
-    RefreshDataLockRate(n, r.dataLock);
-    RefreshForceLockRate(n, r.forceLock, r.aspect, r.safeGraticule, r.sideCrop, r.focusMode);
-    RefreshPhyInput(n, r.frameInput);
-    if (m_bSfpColumns) {
-      const CardSfpCells cells = SfpCellsOf(sfp.get(), p, card.IsPowerOn());
-      RefreshSFPSignal(n, cells.power, cells.colour, cells.sfp);
+    const CardSfpCells cells = m_bSfpColumns ? SfpCellsOf(sfp.get(), p, card.IsPowerOn()) : CardSfpCells();
+    if (add && m_bSfpColumns) {
+      AddSFPSignalRecord(n, r.boardOutput, r.frameOutput, r.dataLock, r.frameInput, r.forceLock, r.aspect,
+                         r.safeGraticule, r.sideCrop, r.focusMode, cells.power, cells.colour, cells.sfp);
+    } else if (add) {
+      AddSignalRecord(n, r.boardOutput, r.frameOutput, r.dataLock, r.frameInput, r.forceLock, r.aspect, r.safeGraticule,
+                      r.sideCrop, r.focusMode);
+    } else {
+      RefreshDataLockRate(n, r.dataLock);
+      RefreshForceLockRate(n, r.forceLock, r.aspect, r.safeGraticule, r.sideCrop, r.focusMode);
+      RefreshPhyInput(n, r.frameInput);
+      if (m_bSfpColumns) RefreshSFPSignal(n, cells.power, cells.colour, cells.sfp);
     }
   }
 }
@@ -134,17 +112,6 @@ void CFCOutputStatusCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {
     }
     RunNotify<CFCOutputStatusCtrl>(*this, kOutputStatusNotifySteps, notify);
   VK_CATCH_VOID("CFCOutputStatusCtrl::RefreshNotify()")
-}
-
-void CFCOutputStatusCtrl::RefreshOnTimer() { RequestOwnCardData(m_pDevice); }
-
-void CFCOutputStatusCtrl::RefreshDialog() { QueuePageRebuild(m_pDevice); }
-
-platform::LRESULT CFCOutputStatusCtrl::OnMessage(platform::Message& m) {
-  VK_TRY
-    if (m_pDevice && m.msg == vkmsg::WM_FCDLG_CARD_POWER) SendCardPower(*m_pDevice, kOutputPowerKind, m.lParam);
-  VK_CATCH_VOID("CFCOutputStatusCtrl::OnMessage()")
-  return 0;
 }
 
 }  // namespace VkControl

@@ -30,8 +30,8 @@ std::string FirstCharacters(const std::string& text, size_t n) {
 }
 
 // The power text and colour of a channel whose module has vendor data.
-void ApplyVendor(const CVkFrameControllerSubbaordSFP& sfp, int port, const SFPVenderRecord* vendor,
-                 std::string& power, COLORREF& colour) {
+void ApplyVendor(const CVkFrameControllerSubbaordSFP& sfp, int port, const SFPVenderRecord* vendor, std::string& power,
+                 COLORREF& colour) {
   if (!vendor) return;
   if (platform::EqualsNoCase(vendor->Fiber, "true")) {
     colour = CVkSFPVenderManager::GetRangeColor(sfp.GetSFPPower(port), vendor);
@@ -107,7 +107,9 @@ FcSfpModuleRow FcSfpModule(const CVkFrameControllerIOCard& card, const CVkFrameC
     if (input) row.signal[c] = card.GetPortFlag(port);
   }
   if (!hasReading) return row;
-  row.temperature = std::to_string(sfp.GetSFPTemperature(module)) + " \xCB\x9A" "C";
+  row.temperature = std::to_string(sfp.GetSFPTemperature(module)) +
+                    " \xCB\x9A"
+                    "C";
   row.voltage = Format("%.2lf V", sfp.GetSFPVoltage(module));
   row.temperatureFlag = sfp.IsTemperatureHigh(module, thresholds.temperatureHigh);
   row.voltageFlag =

@@ -36,23 +36,26 @@ inline void PutModules(Card& c, size_t first, const std::vector<SfpModule>& modu
 
 // Modules of the fiber input card (board 2), in the vendor table's terms.
 inline const std::vector<SfpModule> kInputModules = {
-    {0x1A2B, 0x2800, 33000, 5000, 0x0000, 0, 0x0200},         // 40 C, -3.01 dBm (yellow), dark (red)
-    {0x5E6F, 0x1E00, 31000, 20000, 0x0000, 20000, 0x0000},    // Fiber "false"; 30 C, voltage low, power high
-    {0xFFFF, 0x1E00, 33000, 5000, 0x0000, 5000, 0x0000},      // no module
-    {0x7A80, 0x1900, 33000, 5000, 0x0000, 5000, 0x0000},      // Fiber "Electrical"
-    {0x1234, 0x2000, 33000, 8000, 0x0000, 8000, 0x0000},      // not in the table
-    {0x1A2B, 0x0000, 33000, 5000, 0x0000, 5000, 0x0000},      // reads 0 degrees
-    {0xD256, 0x1E00, 33000, 5000, 0x0000, 5000, 0x0000},      // no vendor data
+    {0x1A2B, 0x2800, 33000, 5000, 0x0000, 0, 0x0200},       // 40 C, -3.01 dBm (yellow), dark (red)
+    {0x5E6F, 0x1E00, 31000, 20000, 0x0000, 20000, 0x0000},  // Fiber "false"; 30 C, voltage low, power high
+    {0xFFFF, 0x1E00, 33000, 5000, 0x0000, 5000, 0x0000},    // no module
+    {0x7A80, 0x1900, 33000, 5000, 0x0000, 5000, 0x0000},    // Fiber "Electrical"
+    {0x1234, 0x2000, 33000, 8000, 0x0000, 8000, 0x0000},    // not in the table
+    {0x1A2B, 0x0000, 33000, 5000, 0x0000, 5000, 0x0000},    // reads 0 degrees
+    {0xD256, 0x1E00, 33000, 5000, 0x0000, 5000, 0x0000},    // no vendor data
     {0xFFFF, 0x0000, 0, 0, 0x0200, 0, 0x0200},
 };
 
 // Modules of the fiber output card (board 3).
 inline const std::vector<SfpModule> kOutputModules = {
-    {0x3C4D, 0x2400, 33000, 10000, 0, 3000, 0},  // 36 C, 0.00 dBm and -5.23 dBm
+    {0x3C4D, 0x2400, 33000, 10000, 0, 3000, 0},   // 36 C, 0.00 dBm and -5.23 dBm
     {0x3C4D, 0x0000, 33000, 10000, 0, 10000, 0},  // reads 0 degrees
     {0x1234, 0x2000, 33000, 10000, 0, 10000, 0},  // not in the table
-    {0xFFFF, 0, 0, 0, 0, 0, 0}, {0xFFFF, 0, 0, 0, 0, 0, 0}, {0xFFFF, 0, 0, 0, 0, 0, 0},
-    {0xFFFF, 0, 0, 0, 0, 0, 0}, {0xFFFF, 0, 0, 0, 0, 0, 0},
+    {0xFFFF, 0, 0, 0, 0, 0, 0},
+    {0xFFFF, 0, 0, 0, 0, 0, 0},
+    {0xFFFF, 0, 0, 0, 0, 0, 0},
+    {0xFFFF, 0, 0, 0, 0, 0, 0},
+    {0xFFFF, 0, 0, 0, 0, 0, 0},
 };
 
 inline Card FiberInput(uint32_t flags = 0x40000000) {
@@ -93,13 +96,14 @@ inline const char* kVenderXml = R"(<?xml version="1.0"?>
 </VenderList>
 )";
 
-// The vendor table above, installed for the pages while it lives.
+// A vendor table (the one above unless given), installed for the pages
+// while it lives.
 struct VenderTable {
   QTemporaryDir dir;
   std::unique_ptr<CVkSFPVenderManager> table;
-  VenderTable() {
+  explicit VenderTable(const char* xml = kVenderXml) {
     const std::string path = dir.filePath("SFPVender.xml").toStdString();
-    std::ofstream(path) << kVenderXml;
+    std::ofstream(path) << xml;
     table = std::make_unique<CVkSFPVenderManager>(path);
     VkControl::SetFcSfpVenders(table.get());
   }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "../../../tellan/TellanTestSupport.h"
 #include "IOCardHostSupport.h"
 #include "TestPictures.h"
 #include "vkdialog/ReportControl.h"
@@ -37,30 +38,12 @@ class InputSfpPage : public VkControl::CFCInputStatusSFPCtrl {
   using CFCInputStatusSFPCtrl::SetIgnoreAlarm;
 };
 
-QStringList IORow(vkreport::ReportControl* report, int row) {
-  QStringList texts;
-  vkreport::ReportRecord* r = report->GetRowRecord(row);
-  for (int i = 0; i < r->GetItemCount(); ++i) texts << r->GetItem(i)->GetCaption(nullptr);
-  return texts;
-}
+using tellantest::Row;
 bool IOChecked(vkreport::ReportControl* report, int row, int column) {
   return report->GetRowRecord(row)->GetItem(column)->IsChecked();
 }
 std::optional<COLORREF> IOBack(vkreport::ReportControl* report, int row, int column) {
   return report->GetRowRecord(row)->GetItem(column)->GetMetrics().backColor;
-}
-// The columns whose cell is bold on red in the row.
-std::vector<int> IOAlarmed(vkreport::ReportControl* report, int row) {
-  std::vector<int> columns;
-  for (int c = 0; c < report->GetColumnCount(); ++c) {
-    vkreport::ReportDrawArgs args;
-    args.control = report;
-    args.record = report->GetRowRecord(row);
-    args.column = report->GetColumn(c);
-    args.item = args.record->GetItem(args.column);
-    if (report->GetItemMetrics(args).bold) columns.push_back(c);
-  }
-  return columns;
 }
 
 // "Set power management" (330): {u16 board, u32 kind, u16 on}.
@@ -110,7 +93,7 @@ class IOCardHostsTest : public QObject {
     vkreport::ReportControl* report = normal.host.GetReport();
     QCOMPARE(report->GetColumnCount(), 3);
     QCOMPARE(report->GetRowCount(), 16);
-    QCOMPARE(IORow(report, 3).mid(0, 2), QStringList({"4", "4"}));
+    QCOMPARE(Row(report, 3).mid(0, 2), QStringList({"4", "4"}));
     QCOMPARE(normal.host.findControl<QAbstractButton>(6247)->text(), QString("Turn OFF"));
 
     IOBound<VkControl::CFCInputStatusCtrl> fiber(f.pair->GetInputCard(2));
@@ -130,12 +113,13 @@ class IOCardHostsTest : public QObject {
       COLORREF colour;
       const char* sfp;
     } rows[] = {
-        {0, true, "-3.01 dBm", kIOYellow, "1 L"}, {1, false, "<-40 dBm", kIORed, "1 R"}, {2, true, "", kIOWhite, "2 L"},
-        {4, true, "-", kIOWhite, "N/A"},          {6, true, "Electr", kIOWhite, "4 L"},  {9, true, "-0.97 dBm", kIOWhite, "5 R"},
+        {0, true, "-3.01 dBm", kIOYellow, "1 L"}, {1, false, "<-40 dBm", kIORed, "1 R"},
+        {2, true, "", kIOWhite, "2 L"},           {4, true, "-", kIOWhite, "N/A"},
+        {6, true, "Electr", kIOWhite, "4 L"},     {9, true, "-0.97 dBm", kIOWhite, "5 R"},
         {10, true, "-", kIOWhite, "6 L"},         {12, true, "-", kIOWhite, "N/A"},
     };
     for (const auto& r : rows) {
-      const QStringList texts = IORow(report, r.port);
+      const QStringList texts = Row(report, r.port);
       QCOMPARE(texts[0], QString::number(r.port + 1));
       QCOMPARE(texts[1], QString::number(17 + r.port));
       QCOMPARE(IOChecked(report, r.port, 2), r.signal);
@@ -164,10 +148,10 @@ class IOCardHostsTest : public QObject {
     vkreport::ReportControl* report = page.host.GetReport();
     for (int p = 0; p < 16; ++p) {
       QVERIFY(!IOChecked(report, p, 2));
-      QCOMPARE(IORow(report, p).mid(3), QStringList({"-", "N/A"}));
+      QCOMPARE(Row(report, p).mid(3), QStringList({"-", "N/A"}));
     }
     vkreport::ReportControl* modules = sfp.host.GetReport();
-    for (int m = 0; m < 8; ++m) QCOMPARE(IORow(modules, m).mid(1, 6), QStringList({"No", "-", "-", "-", "-", "-"}));
+    for (int m = 0; m < 8; ++m) QCOMPARE(Row(modules, m).mid(1, 6), QStringList({"No", "-", "-", "-", "-", "-"}));
     vktest::SaveShot(&page.host, "fc_host_input_status_off");
   }
 
@@ -218,31 +202,31 @@ class IOCardHostsTest : public QObject {
     QCOMPARE(page.Text(6139), QString("3G Fiber"));
     QCOMPARE(page.Text(6146), QString("Alarm"));
     QCOMPARE(page.host.GetGauge()->GetValue(), 38.0f);
-    const QStringList first = IORow(report, 0);
+    const QStringList first = Row(report, 0);
     QCOMPARE(first.mid(0, 2), QStringList({"1", "33"}));
     QCOMPARE(first[9], QString("0.00 dBm"));
     QCOMPARE(first[10], QString("1 L"));
     QCOMPARE(IOBack(report, 0, 9), std::optional<COLORREF>(kIORed));  // above -1 dBm
-    QCOMPARE(IORow(report, 1)[9], QString("-5.23 dBm"));
+    QCOMPARE(Row(report, 1)[9], QString("-5.23 dBm"));
     QCOMPARE(IOBack(report, 1, 9), std::optional<COLORREF>(kIOYellow));
-    QCOMPARE(IORow(report, 2).mid(9), QStringList({"-", "2 L"}));  // reads 0 degrees
-    QCOMPARE(IORow(report, 6).mid(9), QStringList({"-", "N/A"}));
+    QCOMPARE(Row(report, 2).mid(9), QStringList({"-", "2 L"}));  // reads 0 degrees
+    QCOMPARE(Row(report, 6).mid(9), QStringList({"-", "N/A"}));
     // Frame output 40 on the card from output 33: row 8's frame input.
     page.Notify(0x4000000, 40, 7);
-    QCOMPARE(IORow(report, 7)[3], QString("7"));
+    QCOMPARE(Row(report, 7)[3], QString("7"));
     page.Notify(0x4000000, 40, 0xFFFF);
-    QCOMPARE(IORow(report, 7)[3], QString("-"));
+    QCOMPARE(Row(report, 7)[3], QString("-"));
     // Outputs beyond the card match no row.
-    const QStringList before[2] = {IORow(report, 0), IORow(report, 15)};
+    const QStringList before[2] = {Row(report, 0), Row(report, 15)};
     page.Notify(0x4000000, 20, 5);
     page.Notify(0x4000000, 32, 5);
     page.Notify(0x4000000, 49, 5);
-    QCOMPARE(IORow(report, 0), before[0]);
-    QCOMPARE(IORow(report, 15), before[1]);
+    QCOMPARE(Row(report, 0), before[0]);
+    QCOMPARE(Row(report, 15), before[1]);
     // 0x400 redraws the rows from the card.
     report->GetRowRecord(4)->GetItem(2)->SetCaption("x");
     page.Notify(0x400, 2, 3);
-    QCOMPARE(IORow(report, 4)[2], QString::fromStdString(card->GetPortStatusText(4)));
+    QCOMPARE(Row(report, 4)[2], QString::fromStdString(card->GetPortStatusText(4)));
     page.host.show();
     vktest::SaveShot(&page.host, "fc_host_output_status_fiber");
     size_t count = f.primary.Count(330);
@@ -261,44 +245,44 @@ class IOCardHostsTest : public QObject {
     QCOMPARE(t.powerHigh, uint16_t(15000));
     vkreport::ReportControl* report = in.host.GetReport();
     QCOMPARE(report->GetRowCount(), 8);
-    QCOMPARE(IORow(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-LR10", "40 " + kIODegrees, "3.30 V",
+    QCOMPARE(Row(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-LR10", "40 " + kIODegrees, "3.30 V",
                                           "-3.01 dBm", "", "Y", "<-40 dBm", "", "N"}));
-    QCOMPARE(IOAlarmed(report, 0), std::vector<int>({4}));  // above 35 C
+    QCOMPARE(tellantest::AlarmedCells(report, 0), std::vector<int>({4}));  // above 35 C
     QCOMPARE(IOBack(report, 0, 6), std::optional<COLORREF>(kIOYellow));
     // The vendor without the rx flag marks the part number; low voltage;
     // power above the limit; Fiber "false": no power text.
-    QCOMPARE(IORow(report, 1).mid(1, 7), QStringList({"Yes", "Parlin Photonics", "PP-12G-TX", "30 " + kIODegrees,
-                                                    "3.10 V", "", ""}));
-    QCOMPARE(IOAlarmed(report, 1), std::vector<int>({3, 5, 6, 9}));
-    QCOMPARE(IORow(report, 2).mid(1, 2), QStringList({"No", "-"}));  // no module
-    QCOMPARE(IORow(report, 3)[6], QString("Electr"));
+    QCOMPARE(Row(report, 1).mid(1, 7),
+             QStringList({"Yes", "Parlin Photonics", "PP-12G-TX", "30 " + kIODegrees, "3.10 V", "", ""}));
+    QCOMPARE(tellantest::AlarmedCells(report, 1), std::vector<int>({3, 5, 6, 9}));
+    QCOMPARE(Row(report, 2).mid(1, 2), QStringList({"No", "-"}));  // no module
+    QCOMPARE(Row(report, 3)[6], QString("Electr"));
     // Unknown vendor: "N/A" at first, never a power alarm.
-    QCOMPARE(IORow(report, 4).mid(2, 2), QStringList({"N/A", "N/A"}));
+    QCOMPARE(Row(report, 4).mid(2, 2), QStringList({"N/A", "N/A"}));
     // 0 degrees: not installed on the first fill.
-    QCOMPARE(IORow(report, 5)[1], QString("No"));
+    QCOMPARE(Row(report, 5)[1], QString("No"));
     in.host.show();
     vktest::SaveShot(&in.host, "fc_host_input_sfp");
     // A refresh: the unknown checksum is named, the module at 0 degrees is
     // installed (with no readings); nothing else handled.
     in.Notify(0x40000, 1, 2);
-    QCOMPARE(IORow(report, 4)[3], QString("N/A"));
+    QCOMPARE(Row(report, 4)[3], QString("N/A"));
     in.Notify(0x11111112, 1, 2);
-    QCOMPARE(IORow(report, 4).mid(2, 2), QStringList({"N/A", "No Match, CRC: 0x1234"}));
-    QCOMPARE(IORow(report, 5).mid(1, 5), QStringList({"Yes", "Ostrel Optics", "OS-3G-LR10", "", ""}));
-    QCOMPARE(IORow(report, 0)[0], QString("1"));
+    QCOMPARE(Row(report, 4).mid(2, 2), QStringList({"N/A", "No Match, CRC: 0x1234"}));
+    QCOMPARE(Row(report, 5).mid(1, 5), QStringList({"Yes", "Ostrel Optics", "OS-3G-LR10", "", ""}));
+    QCOMPARE(Row(report, 0)[0], QString("1"));
 
     IOBound<VkControl::CFCOutputStatusSFPCtrl> out(f.pair->GetOutputCard(3));
     QCOMPARE(out.host.GetThresholds().powerHigh, uint16_t(20000));
     report = out.host.GetReport();
-    QCOMPARE(IORow(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-TX", "36 " + kIODegrees, "3.30 V",
+    QCOMPARE(Row(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-TX", "36 " + kIODegrees, "3.30 V",
                                           "0.00 dBm", "", "-5.23 dBm", ""}));
-    QCOMPARE(IOAlarmed(report, 0), std::vector<int>({3, 4}));
+    QCOMPARE(tellantest::AlarmedCells(report, 0), std::vector<int>({3, 4}));
     QCOMPARE(IOBack(report, 0, 8), std::optional<COLORREF>(kIOYellow));
     // The output page never shows a module at 0 degrees as installed.
-    QCOMPARE(IORow(report, 1)[1], QString("No"));
+    QCOMPARE(Row(report, 1)[1], QString("No"));
     out.Notify(0x11111112, 2, 3);
-    QCOMPARE(IORow(report, 1)[1], QString("No"));
-    QCOMPARE(IORow(report, 2)[3], QString("No Match, CRC: 0x1234"));
+    QCOMPARE(Row(report, 1)[1], QString("No"));
+    QCOMPARE(Row(report, 2)[3], QString("No Match, CRC: 0x1234"));
     out.host.show();
     vktest::SaveShot(&out.host, "fc_host_output_sfp");
   }

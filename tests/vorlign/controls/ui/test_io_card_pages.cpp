@@ -10,6 +10,7 @@
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "IOCardHostSupport.h"
 #include "ScriptedUiServices.h"
+#include "ViewPageSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
@@ -59,21 +60,11 @@ struct CardShell {
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
   }
-  bool HasPage(const char* page) const {
-    return !view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
-  }
-  bool Show(const QString& page) {
-    auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return true;
-  }
+  bool HasPage(const char* page) const { return viewpage::HasPage(view, page); }
+  bool Show(const QString& page) { return viewpage::Show(view, page); }
   template <class Host>
   Host* Page() {
-    for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<Host*>(control)) return host;
-    return nullptr;
+    return viewpage::Page<Host>(view);
   }
 };
 

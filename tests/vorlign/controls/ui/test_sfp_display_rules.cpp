@@ -2,13 +2,9 @@
 // card records written from the card layout (SFP entries of 7 words from
 // record offset 40: vendor code, temperature, voltage, power and status of
 // each channel): module 2 holds ports 4 and 5.
-#include <QTemporaryDir>
 #include <QtTest>
-#include <fstream>
 
-#include "../../devices/FrameControllerTestSupport.h"
-#include "vorlign/controls/FCSfpDisplay.h"
-#include "vorlign/core/VkSFPVenderManager.h"
+#include "IOCardHostSupport.h"
 #include "QtTestMain.h"
 
 namespace sfp_display_rules {
@@ -23,8 +19,8 @@ const char* kRulesVenders = R"(<?xml version="1.0"?>
 )";
 
 // A 36-port fiber input card whose module 2 reads as given.
-std::shared_ptr<CVkFrameControllerInput> Card36(uint16_t vendor, uint16_t temperature, uint16_t power4,
-                                                uint16_t power5, bool poweredOn) {
+std::shared_ptr<CVkFrameControllerInput> Card36(uint16_t vendor, uint16_t temperature, uint16_t power4, uint16_t power5,
+                                                bool poweredOn) {
   fctest::Card c;
   c.kind = 1, c.board = 1, c.inputCount = 36, c.model = 280;
   c.flags = poweredOn ? 0x40000000 : 0x40000020;
@@ -44,10 +40,8 @@ class SfpDisplayRulesTest : public QObject {
 
  private slots:
   void channelCells() {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("SFPVender.xml").toStdString();
-    std::ofstream(path) << kRulesVenders;
-    CVkSFPVenderManager venders(path);
+    const iohost::VenderTable table(kRulesVenders);
+    const CVkSFPVenderManager* venders = table.table.get();
     constexpr COLORREF white = 0xFFFFFF, red = 0x0000FF, green = 0x00FF00, yellow = 0x00FFFF;
     const struct {
       const char* what;
@@ -78,8 +72,8 @@ class SfpDisplayRulesTest : public QObject {
       auto card = Card36(c.vendor, c.temperature, c.power4, c.power5, c.on);
       const auto sfp = VkControl::FcCardSfp(*card);
       QVERIFY2(sfp && sfp->GetModuleCount() == 18, c.what);
-      const VkControl::FcSfpChannelCells p4 = VkControl::FcSfpChannel(*sfp, 4, card->IsPowerOn(), &venders);
-      const VkControl::FcSfpChannelCells p5 = VkControl::FcSfpChannel(*sfp, 5, card->IsPowerOn(), &venders);
+      const VkControl::FcSfpChannelCells p4 = VkControl::FcSfpChannel(*sfp, 4, card->IsPowerOn(), venders);
+      const VkControl::FcSfpChannelCells p5 = VkControl::FcSfpChannel(*sfp, 5, card->IsPowerOn(), venders);
       QVERIFY2(p4.sfp == c.sfp4 && p5.sfp == c.sfp5, c.what);
       QVERIFY2(p4.power == c.power4Text && p5.power == c.power5Text, c.what);
       QVERIFY2(p4.colour == c.colour4 && p5.colour == c.colour5, c.what);
@@ -87,10 +81,8 @@ class SfpDisplayRulesTest : public QObject {
   }
 
   void sfpPageRows() {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("SFPVender.xml").toStdString();
-    std::ofstream(path) << kRulesVenders;
-    CVkSFPVenderManager venders(path);
+    const iohost::VenderTable table(kRulesVenders);
+    const CVkSFPVenderManager* venders = table.table.get();
     VkControl::FcSfpThresholds limits;
     limits.temperatureHigh = 0x2300, limits.voltageHigh = 34000, limits.voltageLow = 31500;
     limits.powerHigh = 15000, limits.powerLow = 1000;
@@ -108,18 +100,17 @@ class SfpDisplayRulesTest : public QObject {
     } cases[] = {
         {"known vendor", 0x1A2B, 0x2800, true, true, FcSfpFill::kAdd, true, "Ostrel Optics", "OS-3G-LR10", false,
          "40 ˚C"},
-        {"vendor without rx", 0x5E6F, 0x1E00, true, false, FcSfpFill::kAdd, true, "Parlin Photonics", "PP-12G-TX",
-         true, "30 ˚C"},
-        {"unknown vendor, first fill", 0x1234, 0x1E00, true, true, FcSfpFill::kAdd, true, "N/A", "N/A", false,
+        {"vendor without rx", 0x5E6F, 0x1E00, true, false, FcSfpFill::kAdd, true, "Parlin Photonics", "PP-12G-TX", true,
          "30 ˚C"},
+        {"unknown vendor, first fill", 0x1234, 0x1E00, true, true, FcSfpFill::kAdd, true, "N/A", "N/A", false, "30 ˚C"},
         {"unknown vendor, refresh", 0x1234, 0x1E00, true, false, FcSfpFill::kRefresh, true, "N/A",
          "No Match, CRC: 0x1234", false, "30 ˚C"},
         {"0 degrees, input first fill", 0x1A2B, 0, true, true, FcSfpFill::kAdd, false, "Ostrel Optics", "OS-3G-LR10",
          false, ""},
-        {"0 degrees, input refresh", 0x1A2B, 0, true, true, FcSfpFill::kRefresh, true, "Ostrel Optics",
-         "OS-3G-LR10", false, ""},
-        {"0 degrees, output refresh", 0x1A2B, 0, true, false, FcSfpFill::kRefresh, false, "Ostrel Optics",
-         "OS-3G-LR10", false, ""},
+        {"0 degrees, input refresh", 0x1A2B, 0, true, true, FcSfpFill::kRefresh, true, "Ostrel Optics", "OS-3G-LR10",
+         false, ""},
+        {"0 degrees, output refresh", 0x1A2B, 0, true, false, FcSfpFill::kRefresh, false, "Ostrel Optics", "OS-3G-LR10",
+         false, ""},
         {"no module", 0xFFFF, 0x2800, true, true, FcSfpFill::kRefresh, false, "", "", false, ""},
         {"powered off", 0x1A2B, 0x2800, false, true, FcSfpFill::kRefresh, false, "", "", false, ""},
     };
@@ -127,8 +118,7 @@ class SfpDisplayRulesTest : public QObject {
       auto card = Card36(c.vendor, c.temperature, 20000, 5000, c.on);
       card->SetIgnorePower(5);
       const auto sfp = VkControl::FcCardSfp(*card);
-      const VkControl::FcSfpModuleRow row =
-          VkControl::FcSfpModule(*card, *sfp, 2, limits, &venders, c.input, c.fill);
+      const VkControl::FcSfpModuleRow row = VkControl::FcSfpModule(*card, *sfp, 2, limits, venders, c.input, c.fill);
       QVERIFY2(row.installed == c.installed, c.what);
       QVERIFY2(row.vendor == c.vendorName && row.part == c.part, c.what);
       QVERIFY2(row.partFlag == c.partFlag, c.what);
