@@ -287,6 +287,30 @@ class IOCardHostsTest : public QObject {
     vktest::SaveShot(&out.host, "fc_host_output_sfp");
   }
 
+  void pagesWithoutAFiberParserAControllerOrACard() {
+    IOFrame f;
+    QVERIFY(f.Start());
+    // A normal card has no SFP rows.
+    IOBound<VkControl::CFCInputStatusSFPCtrl> normal(f.pair->GetInputCard(1));
+    QCOMPARE(normal.host.GetReport()->GetRowCount(), 0);
+    normal.Notify(0x11111112, 1, 1);
+    QCOMPARE(normal.host.GetReport()->GetRowCount(), 0);
+    // A fiber card outside a frame has no active controller: nothing, not
+    // even the thresholds.
+    auto loose = std::make_shared<CVkFrameControllerInput>();
+    loose->SetBoardData(fctest::AsRecord(fctest::CardRecord(iohost::FiberInput())));
+    IOBound<VkControl::CFCInputStatusSFPCtrl> alone(loose);
+    QCOMPARE(alone.host.GetReport()->GetRowCount(), 0);
+    QCOMPARE(alone.host.GetThresholds().temperatureHigh, uint16_t(0));
+    // Without a card every page stays empty.
+    IOBound<VkControl::CFCOutputStatusCtrl> none(nullptr);
+    none.Notify(0x11111112, 2, 1);
+    none.Notify(0x4000000, 40, 1);
+    none.host.RefreshOnTimer();
+    QVERIFY(none.host.GetReport() == nullptr);
+    QCOMPARE(none.Text(6139), QString());
+  }
+
   void ignoreSetsLiveInTheCardAndTheDeviceDatabase() {
     vktest::TempDir dir;
     IOFrame f;
