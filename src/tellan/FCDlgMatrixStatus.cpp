@@ -1,5 +1,6 @@
 #include "tellan/FCDlgMatrixStatus.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,11 +67,7 @@ CFCDlgMatrixStatus::CFCDlgMatrixStatus(QWidget* parent) : CDialogEx(IDD, parent)
     notFound->hide();
   }
   // Rails in alarm: an edit whose whole text is "Alarm" is drawn on red.
-  for (QLineEdit* edit : findChildren<QLineEdit*>())
-    tellan::ColourEditByText(edit, [](const QString& text) -> std::optional<QColor> {
-      if (text == kRailAlarm) return QColor(255, 0, 0);
-      return std::nullopt;
-    });
+  tellan::ColourAlarmEdits(*this);
   m_pGauges[0] = tellan::MakeGauge(*this, 6101, kPrimaryGaugeId);
   m_pGauges[1] = tellan::MakeGauge(*this, 6115, kRedundantGaugeId);
 }
@@ -116,12 +113,12 @@ void CFCDlgMatrixStatus::InitZone(int side, int temperature, const RailTexts& ra
 
 void CFCDlgMatrixStatus::SetPriPowerStatusData(const QString& state) {
   if (auto* button = findControl<QAbstractButton>(6248))
-    button->setText(state == QStringLiteral("OFF") ? QStringLiteral("Turn ON") : QStringLiteral("Turn OFF"));
+    button->setText(tellan::PowerButtonCaption(state));
 }
 
 void CFCDlgMatrixStatus::SetRedPowerStatusData(const QString& state) {
   if (auto* button = findControl<QAbstractButton>(6249))
-    button->setText(state == QStringLiteral("OFF") ? QStringLiteral("Turn ON") : QStringLiteral("Turn OFF"));
+    button->setText(tellan::PowerButtonCaption(state));
 }
 
 void CFCDlgMatrixStatus::SetSingleStatus() {
@@ -157,13 +154,7 @@ bool CFCDlgMatrixStatus::OnCommand(int id) {
 void CFCDlgMatrixStatus::OnBtnPower(int side) {
   const bool on = tellan::ControlText(*this, kMatrixStatusZones[side].powerButton) == QStringLiteral("Turn OFF");
   const int card = m_nCards[side];
-  const QString first =
-      on ? QString::asprintf("Matrix card %d is currently ON. Do you want to turn it OFF?", card)
-         : QString::asprintf("Matrix card %d is currently OFF. Do you want to turn it ON?", card);
-  const QString second = on ? QStringLiteral("YOU ARE ABOUT TO TURN THIS CARD OFF! ARE YOU SURE?")
-                            : QStringLiteral("YOU ARE ABOUT TO TURN THIS CARD ON! ARE YOU SURE?");
-  if (MessageBox(first, QStringLiteral("Power"), MB_YESNO | MB_ICONQUESTION) == IDYES &&
-      MessageBox(second, QStringLiteral("Power"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+  if (tellan::ConfirmCardPower(*this, "Matrix", on, card))
     tellan::SendToSelf(*this, vkmsg::WM_FCDLG_CARD_POWER, static_cast<platform::WPARAM>(card), on ? 0 : 1);
   RefreshDialog();
 }

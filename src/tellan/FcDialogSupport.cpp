@@ -145,6 +145,46 @@ void ColourEditByText(QLineEdit* edit, std::function<std::optional<QColor>(const
   apply(edit->text());
 }
 
+QString PowerButtonCaption(const QString& state) {
+  return state == QStringLiteral("OFF") ? QStringLiteral("Turn ON") : QStringLiteral("Turn OFF");
+}
+
+bool ConfirmCardPower(vkui::DialogBase& dlg, const char* cardWord, bool on, int card) {
+  const QString word = QString::fromLatin1(cardWord);
+  const QString first = on ? QStringLiteral("%1 card %2 is currently ON. Do you want to turn it OFF?").arg(word).arg(card)
+                           : QStringLiteral("%1 card %2 is currently OFF. Do you want to turn it ON?").arg(word).arg(card);
+  const QString second = on ? QStringLiteral("YOU ARE ABOUT TO TURN THIS CARD OFF! ARE YOU SURE?")
+                            : QStringLiteral("YOU ARE ABOUT TO TURN THIS CARD ON! ARE YOU SURE?");
+  return dlg.MessageBox(first, QStringLiteral("Power"), MB_YESNO | MB_ICONQUESTION) == IDYES &&
+         dlg.MessageBox(second, QStringLiteral("Power"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void ColourAlarmEdits(vkui::DialogBase& dlg) {
+  for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
+    ColourEditByText(edit, [](const QString& text) -> std::optional<QColor> {
+      if (text == QStringLiteral("Alarm")) return QColor(255, 0, 0);
+      return std::nullopt;
+    });
+}
+
+void CardInfoFields(vkui::DialogBase& dlg, int width, const int (&ids)[4], const char* const (&captions)[4]) {
+  dlg.setFixedSize(dlg.MapDialogSize(QSize(width, 68)));
+  Group(dlg, -1, QStringLiteral("Information"), QRect(7, 7, width - 14, 54));
+  const int half = (width - 14) / 2;
+  for (int i = 0; i < 4; ++i) {
+    const int x = 14 + half * (i % 2);
+    const int y = 22 + 20 * (i / 2);
+    Label(dlg, nullptr, -1, QString::fromLatin1(captions[i]), QRect(x, y + 2, 50, 10));
+    ReadOnlyEdit(dlg, nullptr, ids[i], QRect(x + 52, y, half - 62, 14));
+  }
+}
+
+void SetCardInfo(vkui::DialogBase& dlg, const int (&ids)[4], const QString& a, const QString& b, const QString& c,
+                 const QString& d) {
+  const QString texts[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i) SetControlText(dlg, ids[i], texts[i]);
+}
+
 void SendToSelf(vkui::DialogBase& dlg, uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam) {
   platform::SendMessage(dlg.GetSafeHwnd(), msg, wParam, lParam);
 }

@@ -71,6 +71,25 @@ vkreport::ReportControl* MakeReport(vkui::DialogBase& dlg, int id, const QRect& 
 // dialog's own look when it gives none.
 void ColourEditByText(QLineEdit* edit, std::function<std::optional<QColor>(const QString&)> rule);
 
+// The caption of a card's power button for its power state: "Turn ON" only
+// for exactly "OFF".
+QString PowerButtonCaption(const QString& state);
+// Asks the two "Power" questions before a card is switched (on: the card is
+// on and is to be turned off); cardWord names the card ("Matrix", "Input",
+// "Output"). True only when both are answered Yes.
+bool ConfirmCardPower(vkui::DialogBase& dlg, const char* cardWord, bool on, int card);
+// Every read-only edit of the dialog whose whole text is "Alarm" is drawn on
+// red, whatever text it had before.
+void ColourAlarmEdits(vkui::DialogBase& dlg);
+
+// A card's identity: the group "Information" filling the dialog of that
+// width (dialog units) with four read-only edits beside their captions, two
+// a row.
+void CardInfoFields(vkui::DialogBase& dlg, int width, const int (&ids)[4], const char* const (&captions)[4]);
+// Writes the four texts into the edits of those ids.
+void SetCardInfo(vkui::DialogBase& dlg, const int (&ids)[4], const QString& a, const QString& b, const QString& c,
+                 const QString& d);
+
 // Sends a private message to the dialog's own window: only the host that
 // derives from the dialog handles it; without one it is dropped. The answer
 // is ignored.

@@ -39,6 +39,21 @@ inline bool CellBold(vkreport::ReportControl* report, int row, int column) {
   return report->GetItemMetrics(args).bold;
 }
 
+// The columns whose cell the record draws bold on red.
+inline std::vector<int> AlarmedCells(vkreport::ReportControl* report, int row) {
+  std::vector<int> columns;
+  for (int c = 0; c < report->GetColumnCount(); ++c) {
+    vkreport::ReportDrawArgs args;
+    args.control = report;
+    args.record = report->GetRowRecord(row);
+    args.column = report->GetColumn(c);
+    args.item = args.record->GetItem(args.column);
+    const vkreport::ReportItemMetrics m = report->GetItemMetrics(args);
+    if (m.bold && m.backColor == std::optional<COLORREF>(0x0000FF)) columns.push_back(c);
+  }
+  return columns;
+}
+
 template <class Dialog>
 class Recorded : public Dialog {
  public:

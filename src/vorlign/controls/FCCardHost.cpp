@@ -43,6 +43,12 @@ void OpenOnlineCardView(const CVkFrameControllerSubBoards& container, uint16_t b
   VK_CATCH_VOID("OpenOnlineCardView()")
 }
 
+void RequestOwnCardData(const std::shared_ptr<CVkFrameControllerSubBoard>& card) {
+  VK_TRY
+    if (card) card->RequestCardData();
+  VK_CATCH_VOID("RequestOwnCardData()")
+}
+
 QString CardPortText(const CVkFrameControllerSubBoard& card) {
   return card.IsOnPortA() ? QStringLiteral("A") : QStringLiteral("B");
 }

@@ -43,6 +43,9 @@ void RequestContainerCardData(const CVkFrameControllerSubBoards& container);
 // the card exists and is online; otherwise nothing.
 void OpenOnlineCardView(const CVkFrameControllerSubBoards& container, uint16_t board);
 
+// The card asks for its board data; nothing without a card.
+void RequestOwnCardData(const std::shared_ptr<CVkFrameControllerSubBoard>& card);
+
 // Texts every card host shows.
 QString CardPortText(const CVkFrameControllerSubBoard& card);
 QString CardText(const std::string& text);

@@ -36,10 +36,6 @@ void CFCPowerStatusCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {
   VK_CATCH_VOID("CFCPowerStatusCtrl::RefreshNotify()")
 }
 
-void CFCPowerStatusCtrl::RefreshOnTimer() {
-  VK_TRY
-    if (m_pDevice) m_pDevice->RequestCardData();
-  VK_CATCH_VOID("CFCPowerStatusCtrl::RefreshOnTimer()")
-}
+void CFCPowerStatusCtrl::RefreshOnTimer() { RequestOwnCardData(m_pDevice); }
 
 }  // namespace VkControl

@@ -11,9 +11,15 @@
 #include "vorlign/controls/FCFrameStatusCtrl.h"
 #include "vorlign/controls/FCFrameSummaryCtrl.h"
 #include "vorlign/controls/FCFrameSwitchCtrl.h"
+#include "vorlign/controls/FCInputInfoCtrl.h"
+#include "vorlign/controls/FCInputStatusCtrl.h"
+#include "vorlign/controls/FCInputStatusSFPCtrl.h"
 #include "vorlign/controls/FCMatrixControlCtrl.h"
 #include "vorlign/controls/FCMatrixInfoCtrl.h"
 #include "vorlign/controls/FCMatrixStatusCtrl.h"
+#include "vorlign/controls/FCOutputInfoCtrl.h"
+#include "vorlign/controls/FCOutputStatusCtrl.h"
+#include "vorlign/controls/FCOutputStatusSFPCtrl.h"
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
@@ -60,6 +66,12 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[47] = CVkP2ControlFactory::HostTypeOf<CFCMatrixInfoCtrl>();
   hosts[48] = CVkP2ControlFactory::HostTypeOf<CFCMatrixControlCtrl>();
   hosts[49] = CVkP2ControlFactory::HostTypeOf<CFCMatrixStatusCtrl>();
+  hosts[50] = CVkP2ControlFactory::HostTypeOf<CFCInputInfoCtrl>();
+  hosts[51] = CVkP2ControlFactory::HostTypeOf<CFCInputStatusCtrl>();
+  hosts[52] = CVkP2ControlFactory::HostTypeOf<CFCInputStatusSFPCtrl>();
+  hosts[53] = CVkP2ControlFactory::HostTypeOf<CFCOutputInfoCtrl>();
+  hosts[54] = CVkP2ControlFactory::HostTypeOf<CFCOutputStatusCtrl>();
+  hosts[55] = CVkP2ControlFactory::HostTypeOf<CFCOutputStatusSFPCtrl>();
   hosts[56] = CVkP2ControlFactory::HostTypeOf<CFCPowerStatusCtrl>();
   hosts[57] = CVkP2ControlFactory::HostTypeOf<CFCBoardReportCtrl>();
   hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();

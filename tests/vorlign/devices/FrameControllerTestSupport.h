@@ -82,6 +82,9 @@ struct Own {
   uint32_t sync1 = 0x01, sync2 = 0x11;
   uint32_t format1 = 0, format2 = 0;
   std::string alias;
+  // SFP limits: temperature high, voltage high and low, receive power low
+  // and high, transmit power low and high.
+  uint16_t sfpThresholds[7] = {};
 };
 inline PeerBytes OwnRecord(const Own& o) {
   PeerBytes b(20 + 533, 0);
@@ -108,6 +111,7 @@ inline PeerBytes OwnRecord(const Own& o) {
   Put16(b, r + 459, o.portsPerOutput);
   Put16(b, r + 461, o.matrices);
   std::memcpy(b.data() + r + 469, o.alias.data(), std::min<size_t>(o.alias.size(), 62));
+  for (size_t i = 0; i < 7; ++i) Put16(b, r + 439 + 2 * i, o.sfpThresholds[i]);
   return b;
 }
 

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "FrameHostSupport.h"
+#include "ViewPageSupport.h"
 #include "ScriptedUiServices.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
@@ -65,18 +66,10 @@ struct FrameShell {
     view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(card));
     return view != nullptr;
   }
-  bool Show(const QString& page) {
-    auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return true;
-  }
+  bool Show(const QString& page) { return viewpage::Show(view, page); }
   template <class Host>
   Host* Page() {
-    for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<Host*>(control)) return host;
-    return nullptr;
+    return viewpage::Page<Host>(view);
   }
   static QString Text(QWidget* host, int id) {
     auto* edit = host->findChild<QLineEdit*>();

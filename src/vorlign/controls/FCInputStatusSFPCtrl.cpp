@@ -1,0 +1,8 @@
+#include "vorlign/controls/FCInputStatusSFPCtrl.h"
+
+namespace VkControl {
+
+CFCInputStatusSFPCtrl::CFCInputStatusSFPCtrl(QWidget* parent) : CFCCardSfpHost(parent) {}
+CFCInputStatusSFPCtrl::~CFCInputStatusSFPCtrl() = default;
+
+}  // namespace VkControl

@@ -1,0 +1,34 @@
+#pragma once
+// The pages of a device view opened in the shell, by their menu names: is
+// the page listed, show it, and its host.
+#include <QCoreApplication>
+#include <QTreeWidget>
+
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
+
+namespace viewpage {
+
+inline bool HasPage(CP2ChildFrame* view, const QString& page) {
+  return !view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+}
+
+// Chooses the page in the menu tree, as a click does.
+inline bool Show(CP2ChildFrame* view, const QString& page) {
+  auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
+  if (items.isEmpty()) return false;
+  view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+  QCoreApplication::processEvents();
+  return true;
+}
+
+// The shown page's host of that class; null when none.
+template <class Host>
+Host* Page(CP2ChildFrame* view) {
+  for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
+    if (auto* host = dynamic_cast<Host*>(control)) return host;
+  return nullptr;
+}
+
+}  // namespace viewpage
