@@ -269,6 +269,18 @@ class PanelEditorTest : public QObject {
       QVERIFY(std::memcmp(added->net.gateway, wantGateway, 5) == 0);
       QCOMPARE(QString::fromLatin1(added->name, 8), QStringLiteral("Panel-20"));
     }
+    {  // The new interface: the page shows the added panel.
+      PanelPage p(MakePanelModel(SC_CONFIGURE_V3, false));
+      p.Select(4);
+      p.boxes.AnswerModal(AnswerId(QStringLiteral("9")));
+      p.editor->FireCommand(CDlgPanelEditor::IDC_ADD_PANEL);
+      QVERIFY(p.Stored(9));
+      QCOMPARE(p.Stored(9)->requesterCode, uint16_t(9));
+      QCOMPARE(p.Grid()->CurrentRow(), p.RowOf(9));
+      QCOMPARE(p.editor->GetCurrentPanel().id, uint16_t(9));
+      QCOMPARE(p.Specific()->QuickGetText(0, p.SpecificRow(QStringLiteral("Requestor Code"))), QStringLiteral("9"));
+      QCOMPARE(p.Properties()->QuickGetText(0, 1), QStringLiteral("Panel-9"));
+    }
     {  // Tarvo: a Drelm panel.
       PanelPage p(MakePanelModel(SC_CONFIGURE_TARVO, true, false));
       p.boxes.AnswerModal(AnswerId(QString()));

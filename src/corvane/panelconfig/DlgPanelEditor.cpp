@@ -352,11 +352,19 @@ platform::LRESULT CDlgPanelEditor::OnGridNotify(MyCugNotify& n) {
 }
 
 void CDlgPanelEditor::OnPanelGridCellChange(int, long oldRow, int, long newRow) {
-  CheckSpecificGrid(oldRow);
-  CheckPropertiesGrid(oldRow);
-  // A move within the row loads nothing: its address cell may still hold
-  // text whose edit has not been taken yet.
-  if (newRow < 0 || newRow == oldRow || !m_pPanelGrid) return;
+  // A move within the row (the grid reports one after a sort and when an
+  // edit ends) leaves nothing pending and loads nothing: the address cell
+  // may still hold text whose edit has not been taken yet, and after Add the
+  // lower grids still show the row before the new panel's.
+  if (newRow == oldRow || !m_pPanelGrid) return;
+  // What is pending belongs to the current record: only its own row has any
+  // (a sort reports a move from a row that may be another panel's).
+  if (oldRow >= 0 && oldRow < m_pPanelGrid->RowCount() && m_Panel.id != 0 &&
+      static_cast<uint16_t>(m_pPanelGrid->GetCellNumber(kColAddress, oldRow)) == m_Panel.id) {
+    CheckSpecificGrid(oldRow);
+    CheckPropertiesGrid(oldRow);
+  }
+  if (newRow < 0) return;
   const QString address = m_pPanelGrid->QuickGetText(kColAddress, newRow);
   const QString name = m_pPanelGrid->QuickGetText(kColName, newRow);
   const QString type = m_pPanelGrid->QuickGetText(kColType, newRow);
