@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "IncludeListFixtures.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/DlgPanelEditor.h"
 #include "vkdialog/ModalRecorder.h"
@@ -22,18 +23,8 @@
 
 namespace paneltest {
 
-template <size_t N>
-void Fill(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N));
-}
-
-template <class R>
-std::unique_ptr<R> Zeroed() {
-  auto r = std::make_unique<R>();
-  std::memset(static_cast<void*>(r.get()), 0, sizeof(R));
-  return r;
-}
+using inclisttest::Zeroed;
+using recordpage::Fill;
 
 struct PanelSpec {
   uint16_t id;
@@ -92,22 +83,9 @@ inline std::unique_ptr<CSCCommonCfg> MakePanelModel(SC_CONFIGURE_VERSION version
     level.numOutputs = 16;
     if (cfg->Config_Set_LevelData(&level) != 0) qFatal("level fixture refused");
   }
-  for (uint16_t id : {1, 2}) {
-    auto d = Zeroed<p2_com_destination_data>();
-    d->id = id;
-    d->number = id;
-    Fill(d->engName, "MON" + std::to_string(id));
-    Fill(d->nickName, "MON" + std::to_string(id));
-    Fill(d->name, "MONITOR " + std::to_string(id));
-    cfg->GetDestinationsInfo().push_back(std::move(d));
-  }
-  auto r = Zeroed<p2_com_reentry_data>();
-  r->id = 1;
-  Fill(r->engName, "RENT1");
-  Fill(r->name, "REENTRY 1");
-  r->srcId = 50;
-  r->destId = 60;
-  cfg->GetReentriesInfo().push_back(std::move(r));
+  inclisttest::AddDest(*cfg, 1, "MON1");
+  inclisttest::AddDest(*cfg, 2, "MON2");
+  inclisttest::AddReentry(*cfg, 1, "RENT1", 50, 60);
   auto ll = Zeroed<p2_com_level_list_data>();
   ll->id = 1;
   Fill(ll->name, "LL1");

@@ -384,7 +384,8 @@ class PanelEditorTest : public QObject {
     PanelPage p(MakePanelModel(SC_CONFIGURE_V3, false));
     p.Select(1);
     const long dk = p.SpecificRow(QStringLiteral("Data Key List"));
-    if (dk >= 0) {
+    QVERIFY(dk >= 0);
+    {
       QCOMPARE(PanelPage::Options(p.Specific(), 0, dk), (QStringList{"NONE", "DK9"}));
       PanelPage::Choose(p.Specific(), 0, dk, QStringLiteral("NONE"));
       QCOMPARE(p.Stored(1)->dataKeyListId, uint16_t(0));
@@ -393,7 +394,8 @@ class PanelEditorTest : public QObject {
     }
     p.editor->calls.clear();
     const long ll = p.SpecificRow(QStringLiteral("Level List"));
-    if (ll >= 0) {
+    QVERIFY(ll >= 0);
+    {
       QCOMPARE(p.Specific()->QuickGetText(0, ll), QStringLiteral("ALL"));
       PanelPage::Choose(p.Specific(), 0, ll, QStringLiteral("LL1"));
       QCOMPARE(p.Stored(1)->levelListId, uint16_t(1));
@@ -403,7 +405,8 @@ class PanelEditorTest : public QObject {
     }
     p.editor->calls.clear();
     const long method = p.SpecificRow(QStringLiteral("Status Method"));
-    if (method >= 0) {
+    QVERIFY(method >= 0);
+    {
       PanelPage::Choose(p.Specific(), 0, method, QStringLiteral("Group"));
       QCOMPARE(p.Stored(1)->statusMethod, 2);
       QCOMPARE(p.editor->calls, QStringList{"StatusMethod 1>2"});

@@ -32,7 +32,6 @@ constexpr uint32_t kStatPanel2 = 26;
 constexpr uint32_t kSmallScaleNewType = 29;
 constexpr uint32_t kNewType = 9;
 constexpr size_t kNameChars = 8;
-constexpr size_t kDescriptionChars = 256;
 constexpr size_t kIpOffset = 1;  // the IPv4 address inside an address block
 
 struct ColumnSpec {
@@ -479,7 +478,7 @@ void CDlgPanelEditor::CheckPanelGridCellForUpdate(int col, long row) {
       UpdateAddress(row, address, work);
       break;
     case kColName:
-      UpdateName(row, address, work);
+      UpdateTextField(row, address, work, col, work.name, sizeof work.name, &CDlgPanelEditor::DoUpdateName);
       break;
     case kColType:
       UpdateType(row, address, work);
@@ -488,7 +487,8 @@ void CDlgPanelEditor::CheckPanelGridCellForUpdate(int col, long row) {
       UpdateIpAddress(row, address, work);
       break;
     case kColDescription:
-      UpdateDescription(row, address, work);
+      UpdateTextField(row, address, work, col, work.description, sizeof work.description,
+                      &CDlgPanelEditor::DoUpdateDescription);
       break;
     default:
       break;  // read-only columns
@@ -564,14 +564,15 @@ void CDlgPanelEditor::UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_
   }
 }
 
-void CDlgPanelEditor::UpdateName(long row, uint16_t address, p2_com_panel_data& work) {
+void CDlgPanelEditor::UpdateTextField(long row, uint16_t address, p2_com_panel_data& work, int col, char* field,
+                                      size_t width, TextHook hook) {
   MySourceCug& grid = *m_pPanelGrid;
-  const QString text = grid.QuickGetText(kColName, row).left(kNameChars);
-  grid.QuickSetText(kColName, row, text);
-  grid.RedrawCell(kColName, row);
-  const QString old = RecordFieldText(work.name);
+  const QString text = grid.QuickGetText(col, row).left(static_cast<int>(width));
+  grid.QuickSetText(col, row, text);
+  grid.RedrawCell(col, row);
+  const QString old = RecordFieldText(field, width);
   if (text == old) return;
-  corvane::cfgtext::PutField(work.name, sizeof work.name, text.toStdString());
+  corvane::cfgtext::PutField(field, width, text.toStdString());
   if (address == 0) {
     StoreIfCurrent(row, work);
     grid.GotoCell(kColAddress, row);
@@ -579,7 +580,7 @@ void CDlgPanelEditor::UpdateName(long row, uint16_t address, p2_com_panel_data& 
   }
   if (!Store(work)) return;
   StoreIfCurrent(row, work);
-  DoUpdateName(&work, old, text);
+  (this->*hook)(&work, old, text);
 }
 
 void CDlgPanelEditor::UpdateType(long row, uint16_t address, p2_com_panel_data& work) {
@@ -685,24 +686,6 @@ void CDlgPanelEditor::UpdateIpAddress(long row, uint16_t address, p2_com_panel_d
   if (!Store(work)) return;
   StoreIfCurrent(row, work);
   DoUpdateIPAddr(&work, oldIp, newIp);
-}
-
-void CDlgPanelEditor::UpdateDescription(long row, uint16_t address, p2_com_panel_data& work) {
-  MySourceCug& grid = *m_pPanelGrid;
-  const QString text = grid.QuickGetText(kColDescription, row).left(kDescriptionChars);
-  grid.QuickSetText(kColDescription, row, text);
-  grid.RedrawCell(kColDescription, row);
-  const QString old = RecordFieldText(work.description);
-  if (text == old) return;
-  corvane::cfgtext::PutField(work.description, sizeof work.description, text.toStdString());
-  if (address == 0) {
-    StoreIfCurrent(row, work);
-    grid.GotoCell(kColAddress, row);
-    return;
-  }
-  if (!Store(work)) return;
-  StoreIfCurrent(row, work);
-  DoUpdateDescription(&work, old, text);
 }
 
 // --- adding and deleting -----------------------------------------------------------------

@@ -147,10 +147,12 @@ class CDlgPanelEditor : public CSCCfgDlg {
   bool IsSmallScale() const;
   void CheckPanelGridCellForUpdate(int col, long row);
   void UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_data& work);
-  void UpdateName(long row, uint16_t address, p2_com_panel_data& work);
+  // Name and description: cut to the field, stored and reported when changed.
+  using TextHook = void (CDlgPanelEditor::*)(p2_com_panel_data*, const QString&, const QString&);
+  void UpdateTextField(long row, uint16_t address, p2_com_panel_data& work, int col, char* field, size_t width,
+                       TextHook hook);
   void UpdateType(long row, uint16_t address, p2_com_panel_data& work);
   void UpdateIpAddress(long row, uint16_t address, p2_com_panel_data& work);
-  void UpdateDescription(long row, uint16_t address, p2_com_panel_data& work);
   void RestoreIpText(long row, const QString& text);
   p2_com_panel_data* AddPanel(p2_com_panel_data& rec);
   void DeletePanel(uint16_t address);
