@@ -71,6 +71,9 @@ class PanelEditorTest : public QObject {
     for (const auto& c : cases) {
       PanelPage p(MakePanelModel(c.version, c.old));
       const QString label = QStringLiteral("v%1 old %2").arg(int(c.version)).arg(c.old);
+      // Opening the page and moving through the panels changes nothing.
+      for (const PanelSpec& s : kPanels) p.Select(s.id);
+      QVERIFY2(p.cfg->IsModified() == 0, qPrintable(label));
       QCOMPARE(p.Grid()->ColCount(), 8);
       QCOMPARE(p.Grid()->QuickGetText(0, -1), QString::fromLatin1(c.heading0));
       QCOMPARE(p.Grid()->QuickGetText(7, -1), QStringLiteral("\nDescription"));
@@ -157,6 +160,15 @@ class PanelEditorTest : public QObject {
           break;
       }
     }
+  }
+
+  void smallScaleClearingRepopulates() {
+    PanelPage p(MakePanelModel(SC_CONFIGURE_TARVO, true));
+    PanelPage::TypeInto(p.Grid(), 0, p.RowOf(4), QString());
+    QVERIFY(!p.Stored(4));
+    QCOMPARE(p.Grid()->RowCount(), long(std::size(kPanels)) - 1);
+    QCOMPARE(p.RowOf(4), -1L);
+    QVERIFY(p.editor->calls.isEmpty());
   }
 
   void nameTypeDescription() {

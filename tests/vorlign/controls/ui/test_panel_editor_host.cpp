@@ -70,8 +70,6 @@ std::string Named(int32_t id, const std::string& name) { return std::to_string(i
 
 }  // namespace panelhost
 
-using namespace panelhost;
-
 class PanelEditorHostTest : public QObject {
   Q_OBJECT
 
@@ -80,84 +78,84 @@ class PanelEditorHostTest : public QObject {
 
   void everyHookBecomesOneItem() {
     const QString a = QStringLiteral("A"), b = QStringLiteral("B");
-    const HookCase cases[] = {
-        {"DoUpdateName", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateName(r, a, b); }, PANEL_ATTR_NAME,
-         [](const V& v) { return v.name; }, "A", "B", true},
+    const panelhost::HookCase cases[] = {
+        {"DoUpdateName", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateName(r, a, b); }, PANEL_ATTR_NAME,
+         [](const panelhost::V& v) { return v.name; }, "A", "B", true},
         {"DoUpdatePanelType",
-         [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdatePanelType(r, p2_panel_subtype(9), p2_panel_subtype(14)); },
-         PANEL_ATTR_TYPE, [](const V& v) { return Named(v.panelType, v.panelTypeName); }, "9 CP1616", "14 CP3216",
+         [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdatePanelType(r, p2_panel_subtype(9), p2_panel_subtype(14)); },
+         PANEL_ATTR_TYPE, [](const panelhost::V& v) { return panelhost::Named(v.panelType, v.panelTypeName); }, "9 CP1616", "14 CP3216",
          false},
         {"DoUpdateIPAddr",
-         [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateIPAddr(r, 0x0400000AUL, 0x0900000AUL); },
+         [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateIPAddr(r, 0x0400000AUL, 0x0900000AUL); },
          PANEL_ATTR_ADDRESS,
-         [](const V& v) {
+         [](const panelhost::V& v) {
            std::string s;
            for (size_t i = 0; i < 6; ++i) s += std::to_string(v.address[i]) + ".";
            return s;
          },
          "0.10.0.0.4.0.", "0.10.0.0.9.0.", true},
-        {"DoUpdateRequester", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateRequester(r, 1, 2); },
-         PANEL_ATTR_REQUESTER_CODE, [](const V& v) { return Num(v.requesterCode); }, "1", "2", true},
-        {"DoUpdateLockPriority", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateLockPriority(r, 5, 6); },
-         PANEL_ATTR_LOCK_PRIORITY, [](const V& v) { return Num(v.lockPriority); }, "5", "6", true},
-        {"DoUpdateDescription", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDescription(r, a, b); },
-         PANEL_ATTR_DESCRIPTION, [](const V& v) { return v.description; }, "A", "B", true},
-        {"DoUpdateStatusLevID", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateStatusLevID(r, 1, 2, a, b); },
-         PANEL_ATTR_STATUS_LEVEL, [](const V& v) { return Named(v.statusLevel, v.statusLevelText); }, "1 A", "2 B",
+        {"DoUpdateRequester", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateRequester(r, 1, 2); },
+         PANEL_ATTR_REQUESTER_CODE, [](const panelhost::V& v) { return panelhost::Num(v.requesterCode); }, "1", "2", true},
+        {"DoUpdateLockPriority", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateLockPriority(r, 5, 6); },
+         PANEL_ATTR_LOCK_PRIORITY, [](const panelhost::V& v) { return panelhost::Num(v.lockPriority); }, "5", "6", true},
+        {"DoUpdateDescription", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDescription(r, a, b); },
+         PANEL_ATTR_DESCRIPTION, [](const panelhost::V& v) { return v.description; }, "A", "B", true},
+        {"DoUpdateStatusLevID", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateStatusLevID(r, 1, 2, a, b); },
+         PANEL_ATTR_STATUS_LEVEL, [](const panelhost::V& v) { return panelhost::Named(v.statusLevel, v.statusLevelText); }, "1 A", "2 B",
          true},
-        {"DoUpdateStatusMethod", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateStatusMethod(r, 1, 2); },
-         PANEL_ATTR_STATUS_METHOD, [](const V& v) { return Named(v.statusMethod, v.statusMethodText); }, "1 Level",
+        {"DoUpdateStatusMethod", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateStatusMethod(r, 1, 2); },
+         PANEL_ATTR_STATUS_METHOD, [](const panelhost::V& v) { return panelhost::Named(v.statusMethod, v.statusMethodText); }, "1 Level",
          "2 Group", true},
-        {"DoUpdateLevelList", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateLevelList(r, 1, 2, a, b); },
-         PANEL_ATTR_LEVEL_LIST, [](const V& v) { return Named(v.levelList, v.levelListName); }, "1 A", "2 B", true},
-        {"DoUpdateSourceList", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateSourceList(r, 1, 2, a, b); },
-         PANEL_ATTR_SRC_INC_LIST, [](const V& v) { return Named(v.srcIncList, v.srcIncListName); }, "1 A", "2 B",
+        {"DoUpdateLevelList", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateLevelList(r, 1, 2, a, b); },
+         PANEL_ATTR_LEVEL_LIST, [](const panelhost::V& v) { return panelhost::Named(v.levelList, v.levelListName); }, "1 A", "2 B", true},
+        {"DoUpdateSourceList", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateSourceList(r, 1, 2, a, b); },
+         PANEL_ATTR_SRC_INC_LIST, [](const panelhost::V& v) { return panelhost::Named(v.srcIncList, v.srcIncListName); }, "1 A", "2 B",
          true},
         {"DoUpdateDestinationList",
-         [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDestinationList(r, 1, 2, a, b); },
-         PANEL_ATTR_DEST_INC_LIST, [](const V& v) { return Named(v.destIncList, v.destIncListName); }, "1 A", "2 B",
+         [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDestinationList(r, 1, 2, a, b); },
+         PANEL_ATTR_DEST_INC_LIST, [](const panelhost::V& v) { return panelhost::Named(v.destIncList, v.destIncListName); }, "1 A", "2 B",
          true},
-        {"DoUpdateFKList", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateFKList(r, 1, 2, a, b); },
-         PANEL_ATTR_FEATURE_KEY_LIST, [](const V& v) { return Named(v.featureKeyList, v.featureKeyListName); },
+        {"DoUpdateFKList", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateFKList(r, 1, 2, a, b); },
+         PANEL_ATTR_FEATURE_KEY_LIST, [](const panelhost::V& v) { return panelhost::Named(v.featureKeyList, v.featureKeyListName); },
          "1 A", "2 B", true},
-        {"DoUpdateSalvoList", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateSalvoList(r, 1, 2, a, b); },
-         PANEL_ATTR_SALVO_INC_LIST, [](const V& v) { return Named(v.salvoIncList, v.salvoIncListName); }, "1 A",
+        {"DoUpdateSalvoList", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateSalvoList(r, 1, 2, a, b); },
+         PANEL_ATTR_SALVO_INC_LIST, [](const panelhost::V& v) { return panelhost::Named(v.salvoIncList, v.salvoIncListName); }, "1 A",
          "2 B", true},
-        {"DoUpdateDKList", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDKList(r, 1, 2, a, b); },
-         PANEL_ATTR_DATA_KEY_LIST, [](const V& v) { return Named(v.dataKeyList, v.dataKeyListName); }, "1 A", "2 B",
+        {"DoUpdateDKList", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDKList(r, 1, 2, a, b); },
+         PANEL_ATTR_DATA_KEY_LIST, [](const panelhost::V& v) { return panelhost::Named(v.dataKeyList, v.dataKeyListName); }, "1 A", "2 B",
          true},
-        {"DoUpdateSKList", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateSKList(r, 1, 2, a, b); },
-         PANEL_ATTR_SALVO_KEY_LIST, [](const V& v) { return Named(v.salvoKeyList, v.salvoKeyListName); }, "1 A",
+        {"DoUpdateSKList", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateSKList(r, 1, 2, a, b); },
+         PANEL_ATTR_SALVO_KEY_LIST, [](const panelhost::V& v) { return panelhost::Named(v.salvoKeyList, v.salvoKeyListName); }, "1 A",
          "2 B", true},
-        {"DoUpdateDefDesID", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDefDesID(r, 1, 2, a, b); },
-         PANEL_ATTR_DEFAULT_DEST, [](const V& v) { return Named(v.defaultDest, v.defaultDestName); }, "1 A", "2 B",
+        {"DoUpdateDefDesID", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDefDesID(r, 1, 2, a, b); },
+         PANEL_ATTR_DEFAULT_DEST, [](const panelhost::V& v) { return panelhost::Named(v.defaultDest, v.defaultDestName); }, "1 A", "2 B",
          true},
-        {"DoUpdatePanelDisplay1", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdatePanelDisplay1(r, 1, 4); },
-         PANEL_ATTR_DISPLAY_TYPE1, [](const V& v) { return Num(v.displayType1); }, "1", "4", false},
-        {"DoUpdatePanelDisplay2", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdatePanelDisplay2(r, 1, 4); },
-         PANEL_ATTR_DISPLAY_TYPE2, [](const V& v) { return Num(v.displayType2); }, "1", "4", false},
-        {"DoUpdateJustify1", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateJustify1(r, 1, 3); },
-         PANEL_ATTR_JUSTIFICATION1, [](const V& v) { return Num(v.justification1); }, "1", "3", false},
-        {"DoUpdateJustify2", [](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateJustify2(r, 1, 3); },
-         PANEL_ATTR_JUSTIFICATION2, [](const V& v) { return Num(v.justification2); }, "1", "3", false},
-        {"DoUpdateDispDest1", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispDest1(r, 1, 2, a, b); },
-         PANEL_ATTR_DEST1, [](const V& v) { return Named(v.dest1, v.dest1Name); }, "1 A", "2 B", false},
-        {"DoUpdateDispDest2", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispDest2(r, 1, 2, a, b); },
-         PANEL_ATTR_DEST2, [](const V& v) { return Named(v.dest2, v.dest2Name); }, "1 A", "2 B", false},
-        {"DoUpdateDispLev1", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispLev1(r, 1, 2, a, b); },
-         PANEL_ATTR_LEVEL1, [](const V& v) { return Named(v.level1, v.level1Name); }, "1 A", "2 B", false},
-        {"DoUpdateDispLev2", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispLev2(r, 1, 2, a, b); },
-         PANEL_ATTR_LEVEL2, [](const V& v) { return Named(v.level2, v.level2Name); }, "1 A", "2 B", false},
-        {"DoUpdateCustomMsg1", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateCustomMsg1(r, a, b); },
-         PANEL_ATTR_CUSTOM_MSG1, [](const V& v) { return v.customMsg1; }, "A", "B", false},
-        {"DoUpdateCustomMsg2", [&](PanelHost& h, p2_com_panel_data* r) { h.DoUpdateCustomMsg2(r, a, b); },
-         PANEL_ATTR_CUSTOM_MSG2, [](const V& v) { return v.customMsg2; }, "A", "B", false},
+        {"DoUpdatePanelDisplay1", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdatePanelDisplay1(r, 1, 4); },
+         PANEL_ATTR_DISPLAY_TYPE1, [](const panelhost::V& v) { return panelhost::Num(v.displayType1); }, "1", "4", false},
+        {"DoUpdatePanelDisplay2", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdatePanelDisplay2(r, 1, 4); },
+         PANEL_ATTR_DISPLAY_TYPE2, [](const panelhost::V& v) { return panelhost::Num(v.displayType2); }, "1", "4", false},
+        {"DoUpdateJustify1", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateJustify1(r, 1, 3); },
+         PANEL_ATTR_JUSTIFICATION1, [](const panelhost::V& v) { return panelhost::Num(v.justification1); }, "1", "3", false},
+        {"DoUpdateJustify2", [](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateJustify2(r, 1, 3); },
+         PANEL_ATTR_JUSTIFICATION2, [](const panelhost::V& v) { return panelhost::Num(v.justification2); }, "1", "3", false},
+        {"DoUpdateDispDest1", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispDest1(r, 1, 2, a, b); },
+         PANEL_ATTR_DEST1, [](const panelhost::V& v) { return panelhost::Named(v.dest1, v.dest1Name); }, "1 A", "2 B", false},
+        {"DoUpdateDispDest2", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispDest2(r, 1, 2, a, b); },
+         PANEL_ATTR_DEST2, [](const panelhost::V& v) { return panelhost::Named(v.dest2, v.dest2Name); }, "1 A", "2 B", false},
+        {"DoUpdateDispLev1", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispLev1(r, 1, 2, a, b); },
+         PANEL_ATTR_LEVEL1, [](const panelhost::V& v) { return panelhost::Named(v.level1, v.level1Name); }, "1 A", "2 B", false},
+        {"DoUpdateDispLev2", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateDispLev2(r, 1, 2, a, b); },
+         PANEL_ATTR_LEVEL2, [](const panelhost::V& v) { return panelhost::Named(v.level2, v.level2Name); }, "1 A", "2 B", false},
+        {"DoUpdateCustomMsg1", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateCustomMsg1(r, a, b); },
+         PANEL_ATTR_CUSTOM_MSG1, [](const panelhost::V& v) { return v.customMsg1; }, "A", "B", false},
+        {"DoUpdateCustomMsg2", [&](panelhost::PanelHost& h, p2_com_panel_data* r) { h.DoUpdateCustomMsg2(r, a, b); },
+         PANEL_ATTR_CUSTOM_MSG2, [](const panelhost::V& v) { return v.customMsg2; }, "A", "B", false},
     };
-    PanelHost host(nullptr);
+    panelhost::PanelHost host(nullptr);
     auto cfg = paneltest::MakePanelModel(SC_CONFIGURE_V3, false);
     p2_com_panel_data panel = *cfg->Config_Get_Panel(1);  // "P9", a CP1616
-    for (const HookCase& c : cases) {
-      RecordingHandOff handOff;
+    for (const panelhost::HookCase& c : cases) {
+      panelhost::RecordingHandOff handOff;
       c.call(host, &panel);
       QVERIFY2(handOff.items.size() == 1, c.hook);
       const auto& item = dynamic_cast<const COnlineUpdatePanelItem&>(*handOff.items[0].item);
@@ -172,7 +170,7 @@ class PanelEditorHostTest : public QObject {
       }
     }
     {  // Add: an Added item with the model's name.
-      RecordingHandOff handOff;
+      panelhost::RecordingHandOff handOff;
       host.DoAddPanel(&panel);
       QCOMPARE(handOff.items.size(), size_t(1));
       const auto& item = dynamic_cast<const COnlineUpdatePanelItem&>(*handOff.items[0].item);
@@ -181,20 +179,20 @@ class PanelEditorHostTest : public QObject {
       QCOMPARE(item.newValues.name, std::string("P9"));
     }
     {  // Netmask and gateway queue nothing; without a main frame nothing is queued.
-      RecordingHandOff handOff;
+      panelhost::RecordingHandOff handOff;
       host.DoUpdateNetmask(&panel, 1, 2);
       host.DoUpdateGateway(&panel, 1, 2);
       QVERIFY(handOff.items.empty());
     }
     {
-      RecordingHandOff handOff(false);
+      panelhost::RecordingHandOff handOff(false);
       host.DoUpdateName(&panel, a, b);
       QVERIFY(handOff.items.empty());
     }
   }
 
   void anEditOnThePageQueuesOneItem() {
-    RecordingHandOff handOff;
+    panelhost::RecordingHandOff handOff;
     hosttest::HostPage<VkControl::CSCPanelEditorCtrl> page(
         std::shared_ptr<CSCCommonCfg>(paneltest::MakePanelModel(SC_CONFIGURE_V3, true)));
     QVERIFY(page.active);

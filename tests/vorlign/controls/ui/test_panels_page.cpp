@@ -1,7 +1,8 @@
 // Configuration -> Panels of a third-variant system controller opened in the
 // running shell: the panel editor shows the controller's panels and the
 // selected panel's picture; offline "Add" adds the next free panel, marks
-// the configuration modified and queues nothing; in online update a rename
+// the configuration modified and queues nothing; in online update (offered
+// for a second-variant controller) a rename
 // goes into the "Online Update" pane and "Send Update" sends "Set panel" with
 // the new name to the controller (a scripted controller on 127.0.0.1), then
 // the commit; "Delete" is refused online.
@@ -16,13 +17,13 @@
 #include "vorlign/controls/SCPanelEditorCtrl.h"
 #include "vorlign/onlineupdate/OnlineUpdatePanelItem.h"
 
-namespace {
+namespace panelspage {
 
 constexpr uint32_t kSetPanel = 104, kCommitConfig = 22;
 
-struct Shell : pagetest::ConfigPageShell {
-  bool Open() {
-    return OpenWith(*paneltest::MakePanelModel(SC_CONFIGURE_V3, true), QSize(1300, 900)) && ShowPage("Panels");
+struct PanelsShell : pagetest::ConfigPageShell {
+  bool Open(SC_CONFIGURE_VERSION version = SC_CONFIGURE_V3) {
+    return OpenWith(*paneltest::MakePanelModel(version, false), QSize(1300, 900)) && ShowPage("Panels");
   }
   VkControl::CSCPanelEditorCtrl* Editor() { return Page<VkControl::CSCPanelEditorCtrl>(); }
   long RowOf(uint16_t address) {
@@ -33,7 +34,7 @@ struct Shell : pagetest::ConfigPageShell {
   }
 };
 
-}  // namespace
+}  // namespace panelspage
 
 class PanelsPageTest : public QObject {
   Q_OBJECT
@@ -45,7 +46,7 @@ class PanelsPageTest : public QObject {
   }
 
   void thePanelsPageShowsTheControllersPanels() {
-    Shell s;
+    panelspage::PanelsShell s;
     QVERIFY(s.Open());
     VkControl::CSCPanelEditorCtrl* editor = s.Editor();
     QVERIFY(editor);
@@ -61,7 +62,7 @@ class PanelsPageTest : public QObject {
   }
 
   void offlineAddAddsTheNextFreePanelAndQueuesNothing() {
-    Shell s;
+    panelspage::PanelsShell s;
     QVERIFY(s.Open());
     vkui::ModalRecorder boxes;
     boxes.AnswerModal([](QDialog& d) {
@@ -78,12 +79,17 @@ class PanelsPageTest : public QObject {
   }
 
   void inOnlineUpdateARenameIsQueuedAndSent() {
-    Shell s;
-    QVERIFY(s.Open());
+    // The program offers online update for the second variant, not the third.
+    panelspage::PanelsShell s;
+    QVERIFY(s.Open(SC_CONFIGURE_V2));
     s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
     QCOMPARE(s.n->pair->GetConfiguration()->IsOnlineUpdating(), 1);
     QVERIFY(s.ShowPage("Panels"));
-    paneltest::PanelPage::TypeInto(s.Editor()->GetPanelGrid(), 1, s.RowOf(1), QStringLiteral("DESK"));
+    // The default interface: the list is read-only, the properties grid takes the name.
+    s.Editor()->GetPanelGrid()->GotoCell(1, s.RowOf(1));
+    QCoreApplication::processEvents();
+    paneltest::PanelPage::TypeInto(s.Editor()->GetPropertiesGrid(), 0, 1, QStringLiteral("DESK"));
+    QCOMPARE(QString::fromLatin1(s.n->pair->GetConfiguration()->Config_Get_Panel(1)->name, 4), QStringLiteral("DESK"));
     CVkOnlineUpdateViewPane* pane = s.Pane();
     QVERIFY(pane);
     QCOMPARE(pane->Queue().Root().Children().size(), size_t(1));
@@ -102,14 +108,14 @@ class PanelsPageTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    QVERIFY(s.device.WaitForFrames(panelspage::kCommitConfig, 1));
     std::vector<uint32_t> types;
     std::vector<uint8_t> setPanel;
     for (const auto& f : s.device.Frames()) {
-      if (f.type == kSetPanel || f.type == kCommitConfig) types.push_back(f.type);
-      if (f.type == kSetPanel) setPanel = f.payload;
+      if (f.type == panelspage::kSetPanel || f.type == panelspage::kCommitConfig) types.push_back(f.type);
+      if (f.type == panelspage::kSetPanel) setPanel = f.payload;
     }
-    QCOMPARE(types, (std::vector<uint32_t>{kSetPanel, kCommitConfig}));
+    QCOMPARE(types, (std::vector<uint32_t>{panelspage::kSetPanel, panelspage::kCommitConfig}));
     const std::string name("DESK\0\0\0\0", 8);
     QVERIFY(std::search(setPanel.begin(), setPanel.end(), name.begin(), name.end()) != setPanel.end());
     QVERIFY(pane->Queue().IsEmpty());
