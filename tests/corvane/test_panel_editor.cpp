@@ -416,6 +416,19 @@ class PanelEditorTest : public QObject {
       QCOMPARE(p.editor->calls, (QStringList{"LevelList 65535>1 >LL1", "LevelList 1>65535 LL1>ALL"}));
     }
     p.editor->calls.clear();
+    const long src = p.SpecificRow(QStringLiteral("Source Incl. List"));
+    QVERIFY(src >= 0);
+    QCOMPARE(PanelPage::Options(p.Specific(), 0, src), (QStringList{"NONE", "ALL", "SL1"}));
+    PanelPage::Choose(p.Specific(), 0, src, QStringLiteral("SL1"));
+    PanelPage::Choose(p.Specific(), 0, src, QStringLiteral("ALL"));
+    QCOMPARE(p.Stored(1)->srcIncListId, uint16_t(0xFFFF));
+    const long sk = p.SpecificRow(QStringLiteral("Salvo Key List"));
+    QVERIFY(sk >= 0);
+    QCOMPARE(PanelPage::Options(p.Specific(), 0, sk), (QStringList{"NONE", "SK9"}));
+    PanelPage::Choose(p.Specific(), 0, sk, QStringLiteral("SK9"));
+    QCOMPARE(p.Stored(1)->salvoKeyListId, uint16_t(1));
+    QCOMPARE(p.editor->calls, (QStringList{"SourceList 0>1 >SL1", "SourceList 1>65535 SL1>ALL", "SKList 0>1 >SK9"}));
+    p.editor->calls.clear();
     const long method = p.SpecificRow(QStringLiteral("Status Method"));
     QVERIFY(method >= 0);
     {

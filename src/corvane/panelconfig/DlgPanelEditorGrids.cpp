@@ -2,6 +2,7 @@
 // the settings its panel type calls for.
 #include <arpa/inet.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "corvane/controls/CorvaneStrings.h"
@@ -90,6 +91,14 @@ constexpr auto kAny = [](const auto&) { return true; };
 uint32_t InetAddrOrZero(const QString& text) {
   const uint32_t value = ::inet_addr(corvane::cfgtext::ToAnsi(text.toStdString()).c_str());
   return value == INADDR_NONE ? 0 : value;
+}
+
+// The id of the list with that name, 0 when none has it.
+template <class Record>
+uint16_t ListIdByName(CSCCommonCfg& cfg, int (CSCCommonCfg::*byName)(const std::string&, Record*),
+                      const std::string& name) {
+  Record found{};
+  return (cfg.*byName)(name, &found) ? found.id : uint16_t{0};
 }
 
 uint32_t PanelBlockAddress(const char* block) {
@@ -607,76 +616,55 @@ bool CDlgPanelEditor::CheckSmallScaleListCell(int code, const QString& text, p2_
 }
 
 bool CDlgPanelEditor::CheckListCell(int code, const QString& text, p2_com_panel_data& work) {
-  // An include or level list: "ALL", "NONE" or a list's id by its name.
-  auto listId = [&](bool all, auto byName) -> uint16_t {
-    if (all && text == Str(IDS_ALL)) return kAllIds;
-    if (text == QLatin1String(kNone)) return 0;
-    return byName();
-  };
-  auto changeList = [&](uint16_t p2_com_panel_data::*field, uint16_t id, auto nameOf, auto hook, bool newFromCell,
-                        int column) {
-    if (id == work.*field) return false;
-    const uint16_t old = work.*field;
-    work.*field = id;
+  using P = p2_com_panel_data;
+  using ListHook = void (CDlgPanelEditor::*)(P*, int, int, const QString&, const QString&);
+  CSCCommonCfg& cfg = *m_pConfig;
+  // A level, key or include list: "ALL" (where offered), "NONE" or a list by
+  // its name; stored, reported, and shown in the panel list where it has a
+  // column.
+  // The record is packed: a field is reached by its offset, not by a pointer.
+  auto change = [&](size_t field, bool all, auto byName, std::string (CSCCommonCfg::*nameOf)(uint16_t),
+                    ListHook hook, bool newFromCell, int column) {
+    uint16_t id = 0;
+    if (all && text == Str(IDS_ALL))
+      id = kAllIds;
+    else if (text != QLatin1String(kNone))
+      id = ListIdByName(cfg, byName, text.toStdString());
+    char* place = reinterpret_cast<char*>(&work) + field;
+    uint16_t old;
+    std::memcpy(&old, place, sizeof old);
+    if (id == old) return false;
+    std::memcpy(place, &id, sizeof id);
     if (!Store(work)) return false;
-    const QString newName = newFromCell ? text : QString::fromStdString(nameOf(id));
-    (this->*hook)(&work, old, id, QString::fromStdString(nameOf(old)), newName);
+    const QString newName = newFromCell ? text : QString::fromStdString((cfg.*nameOf)(id));
+    (this->*hook)(&work, old, id, QString::fromStdString((cfg.*nameOf)(old)), newName);
     if (column >= 0) SetPanelGridText(column, newName);
     return true;
   };
-  CSCCommonCfg& cfg = *m_pConfig;
   switch (code) {
     case kRowStatusLevel:
       return CheckStatusLevel(text, work);
     case kRowStatusMethod:
       return CheckStatusMethod(RowOfCode(*m_pSpecificGrid, code), work);
-    case kRowLevelList: {
-      const uint16_t id = listId(true, [&] {
-        p2_com_level_list_data l{};
-        return cfg.Config_Get_LevelList_ByName(text.toStdString(), &l) ? l.id : uint16_t{0};
-      });
-      return changeList(&p2_com_panel_data::levelListId, id,
-                        [&](uint16_t i) { return cfg.Config_Get_LevelListName_ByID(i); },
-                        &CDlgPanelEditor::DoUpdateLevelList, true, -1);
-    }
+    case kRowLevelList:
+      return change(offsetof(P, levelListId), true, &CSCCommonCfg::Config_Get_LevelList_ByName,
+                    &CSCCommonCfg::Config_Get_LevelListName_ByID, &CDlgPanelEditor::DoUpdateLevelList, true, -1);
     case kRowDataKeyList:
       return CheckDataKeyList(text, work);
-    case kRowSalvoKeyList: {
-      const uint16_t id = listId(false, [&] {
-        p2_salvo_key_list_data l{};
-        return cfg.Config_Get_SalvoKeyList_ByName(text.toStdString(), &l) ? l.id : uint16_t{0};
-      });
-      return changeList(&p2_com_panel_data::salvoKeyListId, id,
-                        [&](uint16_t i) { return cfg.Config_Get_SalvoKeyListName_ByID(i); },
-                        &CDlgPanelEditor::DoUpdateSKList, false, kColSalvoKeyList);
-    }
-    case kRowSalvoIncList: {
-      const uint16_t id = listId(true, [&] {
-        p2_salvo_inc_list_data l{};
-        return cfg.Config_Get_SvIncList_ByName(text.toStdString(), &l) ? l.id : uint16_t{0};
-      });
-      return changeList(&p2_com_panel_data::salvoIncListId, id,
-                        [&](uint16_t i) { return cfg.Config_Get_SvIncListName_ByID(i); },
-                        &CDlgPanelEditor::DoUpdateSalvoList, true, -1);
-    }
-    case kRowSrcIncList: {
-      const uint16_t id = listId(true, [&] {
-        p2_com_source_inc_list_data l{};
-        return cfg.Config_Get_SrcIncList_ByName(text.toStdString(), &l) ? l.id : uint16_t{0};
-      });
-      return changeList(&p2_com_panel_data::srcIncListId, id,
-                        [&](uint16_t i) { return cfg.Config_Get_SrcIncListName_ByID(i); },
-                        &CDlgPanelEditor::DoUpdateSourceList, true, -1);
-    }
-    case kRowDestIncList: {
-      const uint16_t id = listId(true, [&] {
-        p2_com_dest_inc_list_data l{};
-        return cfg.Config_Get_DestIncList_ByName(text.toStdString(), &l) ? l.id : uint16_t{0};
-      });
-      return changeList(&p2_com_panel_data::destIncListId, id,
-                        [&](uint16_t i) { return cfg.Config_Get_DestIncListName_ByID(i); },
-                        &CDlgPanelEditor::DoUpdateDestinationList, true, -1);
-    }
+    case kRowSalvoKeyList:
+      return change(offsetof(P, salvoKeyListId), false, &CSCCommonCfg::Config_Get_SalvoKeyList_ByName,
+                    &CSCCommonCfg::Config_Get_SalvoKeyListName_ByID, &CDlgPanelEditor::DoUpdateSKList, false,
+                    kColSalvoKeyList);
+    case kRowSalvoIncList:
+      return change(offsetof(P, salvoIncListId), true, &CSCCommonCfg::Config_Get_SvIncList_ByName,
+                    &CSCCommonCfg::Config_Get_SvIncListName_ByID, &CDlgPanelEditor::DoUpdateSalvoList, true, -1);
+    case kRowSrcIncList:
+      return change(offsetof(P, srcIncListId), true, &CSCCommonCfg::Config_Get_SrcIncList_ByName,
+                    &CSCCommonCfg::Config_Get_SrcIncListName_ByID, &CDlgPanelEditor::DoUpdateSourceList, true, -1);
+    case kRowDestIncList:
+      return change(offsetof(P, destIncListId), true, &CSCCommonCfg::Config_Get_DestIncList_ByName,
+                    &CSCCommonCfg::Config_Get_DestIncListName_ByID, &CDlgPanelEditor::DoUpdateDestinationList, true,
+                    -1);
     case kRowDefaultDest:
       return CheckDefaultDest(text, work);
     case kRowRequestor:
