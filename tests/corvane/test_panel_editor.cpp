@@ -26,8 +26,8 @@ QStringList TypeTexts(std::initializer_list<int> ranges) {
 
 // Answers the panel-id dialog: types the text (when given) and presses OK;
 // the dialog's own result tells whether it closed.
-std::function<int(QDialog&)> AnswerId(const QString& text, QStringList* boxesSeen = nullptr) {
-  return [text, boxesSeen](QDialog& d) {
+std::function<int(QDialog&)> AnswerId(const QString& text) {
+  return [text](QDialog& d) {
     auto& dlg = static_cast<CDlgSetPanelID&>(d);
     if (!text.isNull()) {
       dlg.GetIdEdit()->clear();
@@ -35,7 +35,6 @@ std::function<int(QDialog&)> AnswerId(const QString& text, QStringList* boxesSee
     }
     dlg.setResult(0);
     dlg.FireCommand(IDOK);
-    (void)boxesSeen;
     return dlg.result() == IDOK ? int(IDOK) : int(IDCANCEL);
   };
 }
