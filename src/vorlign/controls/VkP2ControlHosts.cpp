@@ -29,6 +29,7 @@
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
 #include "vorlign/controls/SCLevelListEditorCtrl.h"
+#include "vorlign/controls/SCPanelEditorCtrl.h"
 #include "vorlign/controls/SCReentryEditorCtrl.h"
 #include "vorlign/controls/SCSalvoEditorCtrl.h"
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
@@ -55,6 +56,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[31] = CVkP2ControlFactory::HostTypeOf<CSCSrcListEditorCtrl>();
   hosts[32] = CVkP2ControlFactory::HostTypeOf<CSCDestListEditorCtrl>();
   hosts[33] = CVkP2ControlFactory::HostTypeOf<CSCSlvListEditorCtrl>();
+  hosts[36] = CVkP2ControlFactory::HostTypeOf<CSCPanelEditorCtrl>();
   hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();
   hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
   hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();
