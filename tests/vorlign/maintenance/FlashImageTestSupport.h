@@ -1,6 +1,7 @@
 #pragma once
 // Firmware image files for the download tests, written byte by byte from the
-// header layout (big-endian words, the body's CRC-32 from zlib).
+// header layout (big-endian words, the body's CRC-32 from zlib), and a device
+// with a fixed description and version.
 #include <zlib.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "vorlign/devices/DownloadRecords.h"
+#include "vorlign/devices/VkDevice.h"
 
 namespace flashtest {
 
@@ -70,5 +72,23 @@ inline FLASH_IMAGE_INFO Info(const ImageSpec& im, const std::string& version = "
   info.version = version;
   return info;
 }
+
+// An active device with a fixed description and version (of every kind).
+class VersionedDevice : public CVkDevice {
+ public:
+  VersionedDevice(std::string description, std::string version, std::string ip)
+      : description_(std::move(description)), version_(std::move(version)) {
+    SetIPAddress(ip);
+    SetActive(true);
+  }
+  std::string GetDescriptionInfo() const override { return description_; }
+  bool GetVersionInfo(std::string& text, int) const override {
+    text = version_;
+    return true;
+  }
+
+ private:
+  std::string description_, version_;
+};
 
 }  // namespace flashtest

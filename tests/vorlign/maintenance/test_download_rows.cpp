@@ -6,6 +6,7 @@
 
 #include "../devices/OrvikTestSupport.h"
 #include "../devices/SystemControllerTestSupport.h"
+#include "FlashImageTestSupport.h"
 #include "TestSupport.h"
 #include "vorlign/devices/VkSSSC.h"
 #include "vorlign/devices/VkSSSCSubBoard.h"
@@ -17,23 +18,7 @@ using VkSetting::DownloadDeviceRow;
 using VkSetting::DownloadRowBuilder;
 using VkSetting::DownloadRowRules;
 
-// A device with a fixed description and version.
-class VersionedDevice : public CVkDevice {
- public:
-  VersionedDevice(std::string description, std::string version, std::string ip)
-      : description_(std::move(description)), version_(std::move(version)) {
-    SetIPAddress(ip);
-    SetActive(true);
-  }
-  std::string GetDescriptionInfo() const override { return description_; }
-  bool GetVersionInfo(std::string& text, int) const override {
-    text = version_;
-    return true;
-  }
-
- private:
-  std::string description_, version_;
-};
+using flashtest::VersionedDevice;
 
 std::shared_ptr<VersionedDevice> Versioned(const std::string& d, const std::string& v, const std::string& ip,
                                            const CVkDevicePtr& parent = nullptr) {

@@ -18,23 +18,23 @@ CDlgRevertBase::CDlgRevertBase(unsigned templateId, const char* caption, const c
   VK_TRY
     setWindowTitle(caption);
     setWindowIcon(QApplication::windowIcon());
-    setFixedSize(760, 330);
+    setFixedSize(900, 330);  // the widest list shows all its columns
     auto* label = new QLabel(text, this);
-    label->setGeometry(15, 10, 730, 24);
+    label->setGeometry(15, 10, 870, 24);
     list_ = new vkui::ListCtrl(this);
     vkui::SetCtrlId(list_, listId);
     list_->setObjectName(QString::number(listId));
-    list_->setGeometry(15, 40, 730, 240);
+    list_->setGeometry(15, 40, 870, 240);
     list_->ModifyStyle(0, vkui::LVS_SINGLESEL | vkui::LVS_SHOWSELALWAYS);
     list_->SetExtendedStyle(vkui::LVS_EX_FULLROWSELECT | vkui::LVS_EX_GRIDLINES);
     auto* revert = new QPushButton("Revert", this);
     vkui::SetCtrlId(revert, revertId);
     revert->setObjectName(QString::number(revertId));
-    revert->setGeometry(560, 292, 85, 26);
+    revert->setGeometry(700, 292, 85, 26);
     auto* cancel = new QPushButton("Cancel", this);
     vkui::SetCtrlId(cancel, cancelId);
     cancel->setObjectName(QString::number(cancelId));
-    cancel->setGeometry(660, 292, 85, 26);
+    cancel->setGeometry(800, 292, 85, 26);
   VK_CATCH_VOID("CDlgRevertBase::CDlgRevertBase()")
 }
 

@@ -35,18 +35,9 @@ using namespace VkSetting;
 namespace {
 
 // A device that records its downloads and answers as told.
-class RecordingDevice : public CVkDevice {
+class RecordingDevice : public flashtest::VersionedDevice {
  public:
-  RecordingDevice(std::string description, std::string version, std::string ip)
-      : description_(std::move(description)), version_(std::move(version)) {
-    SetIPAddress(ip);
-    SetActive(true);
-  }
-  std::string GetDescriptionInfo() const override { return description_; }
-  bool GetVersionInfo(std::string& text, int) const override {
-    text = version_;
-    return true;
-  }
+  using VersionedDevice::VersionedDevice;
   bool IsDownloadable() override { return true; }
   int DoDownload(const std::filesystem::path& file, const FLASH_IMAGE_INFO& header, bool last) override {
     downloads.push_back({file.string(), header.boardType, last});
@@ -64,9 +55,6 @@ class RecordingDevice : public CVkDevice {
   std::vector<Download> downloads;
   std::vector<std::string> records;
   bool succeeds = true;
-
- private:
-  std::string description_, version_;
 };
 
 // Two members offered as separate rows.
@@ -246,6 +234,8 @@ class TestFirmwareDialogs : public QObject {
       rig.recorder.AnswerModal([&results](QDialog& dialog) {
         auto& finish = dynamic_cast<CDlgDownloadFinish&>(dialog);
         results << finish.findControl<QLabel>(CDlgDownloadFinish::IDC_RESULT)->text();
+        finish.show();
+        if (!finish.GetAutoNext()->isChecked()) return int(IDCANCEL);  // the workspace flag is shown
         if (results.size() == 1) vktest::SavePng(finish, "firmware_finish");
         return finish.exec();
       });
