@@ -83,6 +83,10 @@ class CVkWorkSpace {
   void SetIgnoreDeviceXML(int v) { ignoreDeviceXml_ = v; }
   int GetMessageMode() const { return messageMode_; }
   void SetMessageMode(int v) { messageMode_ = v; }
+  // The firmware download goes on to the next device without asking (1 at
+  // start, never saved).
+  int GetDownloadNextWithoutAsking() const { return downloadNextWithoutAsking_; }
+  void SetDownloadNextWithoutAsking(int v) { downloadNextWithoutAsking_ = v; }
   int GetTreeDisplay() const { return treeDisplay_; }
   void SetTreeDisplay(int v) { treeDisplay_ = v; }
   int GetTreeLevel() const { return treeLevel_; }
@@ -162,6 +166,7 @@ class CVkWorkSpace {
 
   int workMode_ = 0;
   int messageMode_ = 0;
+  int downloadNextWithoutAsking_ = 1;
   int ignoreDeviceXml_ = 0;
   std::filesystem::path workspaceFolder_;
   std::filesystem::path workspaceFile_;

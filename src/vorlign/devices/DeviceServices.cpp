@@ -50,7 +50,7 @@ void HeadlessDeviceServices::ShowRevertToLastUpdate(const LastUpdateStatusArray&
                                                     const std::shared_ptr<CVkDevice>&,
                                                     const std::shared_ptr<CVkDevice>&, bool) {}
 
-void HeadlessDeviceServices::ForwardFlashReply(const P2MessageHeader&) {}
+void HeadlessDeviceServices::ForwardFlashReply(const CVkP2Device*, const P2MessageHeader&) {}
 
 void HeadlessDeviceServices::StartRediscovery() {
   if (auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery()) {

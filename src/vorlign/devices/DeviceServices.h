@@ -100,8 +100,9 @@ class IDeviceServices {
                                       const LastUpdateStatusArray& standbyRecords,
                                       const std::shared_ptr<CVkDevice>& active,
                                       const std::shared_ptr<CVkDevice>& standby, bool hasOwnChildren) = 0;
-  // A flash-transfer reply for the open firmware-download dialog.
-  virtual void ForwardFlashReply(const P2MessageHeader& message) = 0;
+  // A flash-transfer reply, as the sender received it, for the open
+  // firmware-download dialog (whole message, valid only during the call).
+  virtual void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) = 0;
   // Makes the P2 discovery's next inquiry a full one and starts it.
   virtual void StartRediscovery() = 0;
   // Reads a configuration text file into a model (the maintenance tools'
@@ -144,7 +145,7 @@ class HeadlessDeviceServices : public IDeviceServices {
   void ShowRevertToLastUpdate(const LastUpdateStatusArray& activeRecords, const LastUpdateStatusArray& standbyRecords,
                               const std::shared_ptr<CVkDevice>& active, const std::shared_ptr<CVkDevice>& standby,
                               bool hasOwnChildren) override;
-  void ForwardFlashReply(const P2MessageHeader& message) override;
+  void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) override;
   void StartRediscovery() override;
   ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
   bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path, std::string& error) override;

@@ -213,6 +213,7 @@ int CVkDrelm::SendPayload(uint32_t type, const uint8_t* payload, uint32_t length
 }
 
 void CVkDrelm::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
   platform::PutBE16(copy.data(), 1);
   SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));

@@ -261,6 +261,7 @@ int CVkFrameController::RequestSNMPData() {
 }
 
 void CVkFrameController::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  NoteFlashRequestSender();
   SendPayload(P2Msg::FlashTransferReq, request.data(), static_cast<uint32_t>(request.size()));
 }
 

@@ -68,6 +68,9 @@ class CVkOrvikSubBoard : public CVkP2Device {
   void SetBoardNumber(uint16_t n) { number_ = n; }
   bool IsEnhanced() const { return enhanced_.load() != 0; }
   void SetEnhanced(int flag) { enhanced_ = flag; }
+  // The side the next firmware download goes to: 1 active, 0 standby.
+  int GetDownloadSide() const { return downloadSide_.load(); }
+  void SetDownloadSide(int side) { downloadSide_ = side; }
   Fields GetFields() const;
   void SetFields(const Fields& fields);
   uint32_t GetBoardType() const { return GetFields().type; }
@@ -124,6 +127,7 @@ class CVkOrvikSubBoard : public CVkP2Device {
  private:
   std::atomic<uint16_t> number_{0};
   std::atomic<int> enhanced_{0};
+  std::atomic<int> downloadSide_{1};
   mutable std::mutex fieldsLock_;
   Fields fields_;
 };

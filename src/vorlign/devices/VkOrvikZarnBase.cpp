@@ -91,6 +91,7 @@ void CVkOrvikZarnBase::SendSetBoardParameterData(const p2_present_board_paramete
 }
 
 void CVkOrvikZarnBase::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
   copy[16] = copy[0];
   copy[17] = copy[1];

@@ -65,7 +65,27 @@ void CVkP2Device::PostSystemEvent(int32_t eventId, const CVkDevicePtr& device, c
   VK_CATCH_VOID("CVkP2Device::PostSystemEvent()")
 }
 
-void CVkP2Device::OfferFlashReply(const P2MessageHeader& message) { DeviceServices().ForwardFlashReply(message); }
+void CVkP2Device::OfferFlashReply(const P2MessageHeader& message) { DeviceServices().ForwardFlashReply(this, message); }
+
+namespace vkp2device {
+// The sink of the request being sent on this thread; forwarding is synchronous.
+thread_local const CVkP2Device::FlashSenderSink* t_flashSenderSink = nullptr;
+}  // namespace vkp2device
+
+void CVkP2Device::SendFlashTransferRequestNoting(const P2FlashTransferRequest& request, const FlashSenderSink& sink) {
+  const FlashSenderSink* previous = vkp2device::t_flashSenderSink;
+  vkp2device::t_flashSenderSink = &sink;
+  VK_TRY
+    SendFlashTransferRequest(request);
+  VK_CATCH_VOID("CVkP2Device::SendFlashTransferRequestNoting()")
+  vkp2device::t_flashSenderSink = previous;
+}
+
+void CVkP2Device::NoteFlashRequestSender() {
+  const FlashSenderSink* sink = vkp2device::t_flashSenderSink;
+  if (sink == nullptr || !*sink) return;
+  (*sink)(std::shared_ptr<CVkP2Device>(shared_from_this(), this));
+}
 
 void CVkP2Device::HandleRecvMsg(const P2MessageHeader*) {}
 

@@ -53,6 +53,11 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // it was not (this base sends nothing and frees it).
   virtual int SendP2TCPMessage(std::unique_ptr<P2Message> message);
   virtual void SendFlashTransferRequest(const P2FlashTransferRequest& request);
+  // Sends the request as SendFlashTransferRequest does and tells the sink,
+  // before the request is written, which device writes it (this one or the
+  // member it forwards to): replies count only from that device.
+  using FlashSenderSink = std::function<void(const std::shared_ptr<CVkP2Device>& sender)>;
+  void SendFlashTransferRequestNoting(const P2FlashTransferRequest& request, const FlashSenderSink& sink);
   virtual void BeginDownload();
   virtual void EndDownload();
   virtual void AfterDownload();
@@ -72,8 +77,11 @@ class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
   int P2Send(std::unique_ptr<P2Message> message);
   // A timer of the completion pool, never a wait on the calling thread.
   void RunAfterDelay(std::chrono::milliseconds delay, std::function<void()> work);
-  // Hands a flash-transfer reply to the open firmware-download dialog.
-  static void OfferFlashReply(const P2MessageHeader& message);
+  // Hands a flash-transfer reply, as received by this device, to the open
+  // firmware-download dialog.
+  void OfferFlashReply(const P2MessageHeader& message);
+  // The device that writes a flash request calls this first.
+  void NoteFlashRequestSender();
 
  private:
   std::map<uint32_t, uint8_t> conditionFlags_;  // guarded by the state lock

@@ -970,6 +970,7 @@ void CVkSystemController::RegisterNotifications() {
 }
 
 void CVkSystemController::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
+  NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
   platform::PutBE16(copy.data(), platform::GetBE16(copy.data()) == 57 ? 2 : 1);
   SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));

@@ -65,6 +65,7 @@ class FakeDeviceServices : public HeadlessDeviceServices {
   std::vector<std::string> pingCalls;  // "stop" and "start", in order
   // Set: flash replies, rediscovery and text files go here; else headless.
   std::function<void(const P2MessageHeader&)> flashReplies;
+  std::vector<const CVkP2Device*> flashSenders;  // the device that received each reply
   std::function<void()> rediscovery;
   std::function<ConfigTextImport(CSCCommonCfg&, const std::string&)> configText;
 
@@ -147,7 +148,11 @@ class FakeDeviceServices : public HeadlessDeviceServices {
     std::lock_guard<std::mutex> g(mutex_);
     revertCalls.push_back({{}, activeRecords, standbyRecords, active, standby, hasOwnChildren});
   }
-  void ForwardFlashReply(const P2MessageHeader& message) override {
+  void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) override {
+    {
+      std::lock_guard<std::mutex> g(mutex_);
+      flashSenders.push_back(sender);
+    }
     if (flashReplies) flashReplies(message);
   }
   void StartRediscovery() override {

@@ -6,6 +6,7 @@
 #include "vorlign/maintenance/RestoreSelection.h"
 #include "vorlign/maintenance/ui/DlgOperateSetting.h"
 #include "vorlign/maintenance/ui/DlgSelBoardSetting.h"
+#include "vorlign/maintenance/ui/DlgSelDownloadDev.h"
 #include "vorlign/maintenance/ui/DlgSelFrameSetting.h"
 #include "vorlign/maintenance/ui/DlgSelSystemSetting.h"
 
@@ -111,6 +112,12 @@ void CProgramMaintenanceDialogs::ClearSetting(LoadedSettings& settings) {
     loaded->boxes.ClearSetting();
   }
   settings.count = 0;
+}
+
+int CProgramMaintenanceDialogs::SelDownloadDev(const FLASH_IMAGE_INFO& info, const std::string& path) {
+  CDlgSelDownloadDev dialog(Owner());
+  dialog.SetImage(info, path);
+  return dialog.DoModal();
 }
 
 }  // namespace VkSetting

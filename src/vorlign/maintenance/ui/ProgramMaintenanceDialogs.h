@@ -1,8 +1,8 @@
 #pragma once
 // The program's maintenance dialogs: the settings save and restore dialog
-// and the three restore selections, with the files they open. Loaded
-// settings travel as SelectionSettings. The EDID choice and the firmware
-// device choice keep their headless answers here.
+// and the three restore selections, with the files they open, and the
+// firmware device choice. Loaded settings travel as SelectionSettings. The
+// EDID choice keeps its headless answer here.
 #include "vorlign/maintenance/MaintenanceDialogs.h"
 
 namespace VkSetting {
@@ -21,6 +21,7 @@ class CProgramMaintenanceDialogs : public HeadlessMaintenanceDialogs {
   int SelSystemSetting(const std::string& path, const DeviceList& devices, LoadedSettings& settings) override;
   bool OpenBremtRestoreFile(std::string& name, LoadedSettingsPtr& settings, int saveType) override;
   void ClearSetting(LoadedSettings& settings) override;
+  int SelDownloadDev(const FLASH_IMAGE_INFO& info, const std::string& path) override;
 };
 
 }  // namespace VkSetting
