@@ -133,20 +133,22 @@ void CDlgOrvikPeltoInfo::InitRedPeltoData(bool found, const QString& type, const
   InitPeltoData(kRedundant, QStringLiteral("Redundant "), found, type, range, power, temperature, enhanced);
 }
 
+void CDlgOrvikPeltoInfo::InitInfoData(const Half& half, const QString& serial, const QString& sync,
+                                      const QString& cpld, const QString& fpga) {
+  sssckit::SetText(this, half.serialEdit, serial);
+  sssckit::SetText(this, half.syncEdit, sync);
+  sssckit::SetText(this, half.cpldEdit, cpld);
+  sssckit::SetText(this, half.fpgaEdit, fpga);
+}
+
 void CDlgOrvikPeltoInfo::InitPriPeltoInfoData(const QString& serial, const QString& sync, const QString& cpld,
                                               const QString& fpga) {
-  sssckit::SetText(this, kPrimary.serialEdit, serial);
-  sssckit::SetText(this, kPrimary.syncEdit, sync);
-  sssckit::SetText(this, kPrimary.cpldEdit, cpld);
-  sssckit::SetText(this, kPrimary.fpgaEdit, fpga);
+  InitInfoData(kPrimary, serial, sync, cpld, fpga);
 }
 
 void CDlgOrvikPeltoInfo::InitRedPeltoInfoData(const QString& serial, const QString& sync, const QString& cpld,
                                               const QString& fpga) {
-  sssckit::SetText(this, kRedundant.serialEdit, serial);
-  sssckit::SetText(this, kRedundant.syncEdit, sync);
-  sssckit::SetText(this, kRedundant.cpldEdit, cpld);
-  sssckit::SetText(this, kRedundant.fpgaEdit, fpga);
+  InitInfoData(kRedundant, serial, sync, cpld, fpga);
 }
 
 void CDlgOrvikPeltoInfo::InitZarnData(int notFound, const int (&edits)[3], bool found, const QString& state,
@@ -176,14 +178,12 @@ void CDlgOrvikPeltoInfo::InitRedPeltoRedZarnData(bool found, const QString& stat
   InitZarnData(kRedundant.redNotFound, kRedundant.redEdits, found, state, power, fan);
 }
 
-void CDlgOrvikPeltoInfo::HidePriCPLD() {
-  sssckit::Show(this, kPrimary.cpldLabel, false);
-  sssckit::Show(this, kPrimary.cpldEdit, false);
+void CDlgOrvikPeltoInfo::HideCPLD(const Half& half) {
+  sssckit::Show(this, half.cpldLabel, false);
+  sssckit::Show(this, half.cpldEdit, false);
 }
 
-void CDlgOrvikPeltoInfo::HideRedCPLD() {
-  sssckit::Show(this, kRedundant.cpldLabel, false);
-  sssckit::Show(this, kRedundant.cpldEdit, false);
-}
+void CDlgOrvikPeltoInfo::HidePriCPLD() { HideCPLD(kPrimary); }
+void CDlgOrvikPeltoInfo::HideRedCPLD() { HideCPLD(kRedundant); }
 
 }  // namespace VkControl

@@ -57,6 +57,9 @@ class CDlgOrvikPeltoInfo : public CDialogEx {
   void SetZoneStatus(const Half& half, bool found, int enhanced);
   void InitPeltoData(const Half& half, const QString& prefix, bool found, const QString& type,
                      const QString& range, const QString& power, const QString& temperature, int enhanced);
+  void InitInfoData(const Half& half, const QString& serial, const QString& sync, const QString& cpld,
+                    const QString& fpga);
+  void HideCPLD(const Half& half);
   void InitZarnData(int notFound, const int (&edits)[3], bool found, const QString& state, const QString& power,
                     const QString& fan);
 };

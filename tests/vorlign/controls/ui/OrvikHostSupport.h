@@ -12,8 +12,8 @@
 #include <string>
 
 #include "../../devices/OrvikTestSupport.h"
+#include "FrameHostSupport.h"
 #include "platform/ByteOrder.h"
-#include "vorlign/shell/ChildFrame.h"
 
 namespace orvikhost {
 
@@ -122,20 +122,6 @@ struct HostAudioFrame {
 
 // A host bound to a device as the factory binds it.
 template <class Host>
-struct BoundHost {
-  Host host;
-  explicit BoundHost(const CVkDevicePtr& device) {
-    host.SetDevice(device);
-    host.InitControl();
-    host.EnableControl(true);
-  }
-  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0) {
-    P2_STATUS_NOTIFY n;
-    n.code = code;
-    n.value1 = a;
-    n.value2 = b;
-    host.RefreshNotify(&n);
-  }
-};
+using BoundHost = fchost::Bound<Host>;
 
 }  // namespace orvikhost

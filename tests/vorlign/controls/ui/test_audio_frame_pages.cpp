@@ -1,5 +1,5 @@
 // An audio frame opened in the running shell against two scripted Zarn
-// controllers on 127.0.0.1: the Pelto pair's and the Zarn pair's views list
+// controllers on 127.0.0.1: the matrix's, the Pelto pair's and the Zarn pair's views list
 // their pages, the pages show the scanned records, and a board type changed
 // and sent reaches the active Zarn as "Present Orvik matrix config".
 #include <QTreeWidget>
@@ -47,24 +47,17 @@ struct AudioShell {
   }
   ~AudioShell() {
     if (rig.frame) {
-      for (const CVkDevicePtr& d : {CVkDevicePtr(f.frame.peltoPair), CVkDevicePtr(f.frame.zarnPair)})
+      for (const CVkDevicePtr& d :
+           {CVkDevicePtr(f.frame.peltoPair), CVkDevicePtr(f.frame.zarnPair), CVkDevicePtr(f.frame.matrix)})
         if (rig.frame->GetDeviceChildFrame(d)) rig.frame->DestroyDeviceFrame(d);
     }
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
   }
-  bool Show(const QString& page) {
-    auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return true;
-  }
+  bool Show(const QString& page) { return viewtest::ChoosePage(*view, page); }
   template <class Host>
   Host* Page() {
-    for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<Host*>(control)) return host;
-    return nullptr;
+    return viewtest::PageHost<Host>(*view);
   }
 };
 
@@ -128,6 +121,12 @@ class AudioFramePagesTest : public QObject {
     // The crosspoint page's host has not landed: the page stays empty.
     QVERIFY(s.Show("Crosspoints"));
     QVERIFY(s.view->GetMenuView()->GetControls().empty());
+
+    // The matrix lists its pages; their hosts have not landed either.
+    QVERIFY(s.Open(s.f.frame.matrix));
+    QVERIFY(s.Show("Pelto Summary"));
+    QVERIFY(s.view->GetMenuView()->GetControls().empty());
+    QVERIFY(s.Show("System Information"));
   }
 };
 

@@ -63,18 +63,10 @@ struct FrameShell {
     view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(card));
     return view != nullptr;
   }
-  bool Show(const QString& page) {
-    auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return true;
-  }
+  bool Show(const QString& page) { return viewtest::ChoosePage(*view, page); }
   template <class Host>
   Host* Page() {
-    for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<Host*>(control)) return host;
-    return nullptr;
+    return viewtest::PageHost<Host>(*view);
   }
   static QString Text(QWidget* host, int id) {
     auto* edit = host->findChild<QLineEdit*>();
