@@ -37,23 +37,6 @@ int StatusByte(const uint8_t* block, int base, int output) {
   return block[base + (output ^ 1)];
 }
 
-// Clears every cell but button cells: parameter -1, no text, no own back
-// colour; types, option lists and read-only flags stay.
-void ResetCells(MyCug* grid) {
-  for (long row = 0; row < grid->RowCount(); ++row)
-    for (int col = 0; col < grid->ColCount(); ++col) {
-      vkgrid::GridCell cell;
-      if (grid->GetCellIndirect(col, row, &cell) == vkgrid::kSuccess && grid->m_nButtonIndex >= 0 &&
-          cell.GetCellType() == grid->m_nButtonIndex)
-        continue;
-      grid->GetCell(col, row, &cell);
-      cell.SetParam(-1);
-      cell.SetText(QString());
-      cell.ClearBackColor();
-      grid->SetCell(col, row, &cell);
-    }
-}
-
 void SetupGrid(CDialogEx* dlg, MyCug* grid, int placeholder, int colWidth, int cols, int rows) {
   grid->AttachGrid(dlg, placeholder);
   vkgrid::GridCell def;
@@ -297,7 +280,7 @@ int CDlgSSSCIOBrdStatus::GetRateLockData(int output) const { return m_grids.GetR
 
 void CDlgSSSCIOBrdStatus::SetRateLockData(int output, int code) { m_grids.m_mapRate[output] = code; }
 
-void CDlgSSSCIOBrdStatus::ResetGrid(MyCug* grid) { ResetCells(grid); }
+void CDlgSSSCIOBrdStatus::ResetGrid(MyCug* grid) { sssckit::EmptyCells(grid); }
 
 void CDlgSSSCIOBrdStatus::InitInputParamGrid() {
   if (!m_grids.m_pInputGrid->parent()) SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
@@ -473,7 +456,7 @@ int CDlgSSSCIOBrdConfig::GetRateLockData(int output) const { return m_grids.GetR
 
 void CDlgSSSCIOBrdConfig::SetRateLockData(int output, int code) { m_grids.m_mapRate[output] = code; }
 
-void CDlgSSSCIOBrdConfig::ResetGrid(MyCug* grid) { ResetCells(grid); }
+void CDlgSSSCIOBrdConfig::ResetGrid(MyCug* grid) { sssckit::EmptyCells(grid); }
 
 void CDlgSSSCIOBrdConfig::InitInputParamGrid() {
   if (!m_grids.m_pInputGrid->parent()) SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);

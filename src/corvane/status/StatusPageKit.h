@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "vkdialog/DialogEx.h"
+#include "vkdialog/MyCug.h"
 
 namespace sssckit {
 
@@ -38,6 +39,23 @@ inline void Show(VkControl::CDialogEx* dlg, int id, bool show) {
 
 inline void SetText(VkControl::CDialogEx* dlg, int id, const QString& text) {
   if (auto* edit = dlg->findControl<QLineEdit>(id)) edit->setText(text);
+}
+
+// Empties a grid: every cell but button cells loses its text, its parameter
+// (-1) and its own back colour; types, option lists and read-only flags stay.
+inline void EmptyCells(MyCug* grid) {
+  for (long row = 0; row < grid->RowCount(); ++row)
+    for (int col = 0; col < grid->ColCount(); ++col) {
+      vkgrid::GridCell cell;
+      if (grid->GetCellIndirect(col, row, &cell) == vkgrid::kSuccess && grid->m_nButtonIndex >= 0 &&
+          cell.GetCellType() == grid->m_nButtonIndex)
+        continue;
+      grid->GetCell(col, row, &cell);
+      cell.SetParam(-1);
+      cell.SetText(QString());
+      cell.ClearBackColor();
+      grid->SetCell(col, row, &cell);
+    }
 }
 
 }  // namespace sssckit

@@ -1,5 +1,5 @@
 #pragma once
-// The shape of the frame-controller control interfaces: the view's device,
+// The shape of the frame-controller and audio-router control interfaces: the view's device,
 // bound when it is the interface's device kind (any other kind binds none,
 // and the host then does nothing).
 #include <memory>

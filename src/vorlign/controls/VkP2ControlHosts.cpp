@@ -22,6 +22,11 @@
 #include "vorlign/controls/FCOutputStatusSFPCtrl.h"
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
+#include "vorlign/controls/OrvikPeltoInfoCtrl.h"
+#include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
+#include "vorlign/controls/OrvikPeltoStatusCtrl.h"
+#include "vorlign/controls/OrvikZarnInfoCtrl.h"
+#include "vorlign/controls/OrvikZarnStatusCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
 #include "vorlign/controls/SCCatEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
@@ -77,6 +82,12 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[56] = CVkP2ControlFactory::HostTypeOf<CFCPowerStatusCtrl>();
   hosts[57] = CVkP2ControlFactory::HostTypeOf<CFCBoardReportCtrl>();
   hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();
+  // The audio frame's Pelto and controller pairs.
+  hosts[61] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoInfoCtrl>();
+  hosts[62] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoStatusCtrl>();
+  hosts[63] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoPortCfgCtrl>();
+  hosts[64] = CVkP2ControlFactory::HostTypeOf<COrvikZarnInfoCtrl>();
+  hosts[66] = CVkP2ControlFactory::HostTypeOf<COrvikZarnStatusCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[119] = CVkP2ControlFactory::HostTypeOf<CTouchConfigurationCtrl>();

@@ -106,6 +106,7 @@ class CVkOrvikPelto : public CVkP2Controller {
   int GetEPeltoSerdes2Status() const;
   std::string GetBoardTypeName() const;
   std::string GetPeltoCPLDVersionText() const;
+  std::string GetCPLDVersionText() const { return GetPeltoCPLDVersionText(); }
   std::string GetPeltoV2VersionText() const;
   std::string GetPeltoV4VersionText() const;
 

@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -135,6 +136,8 @@ bool CVkOrvikZarn::IsPowerSupplyOK() const {
   return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride);
 }
 bool CVkOrvikZarn::IsFanOK() const { return AnyGood(GetSubEntityStatus(), kFanCount, kFanFirst, kFanStride); }
+
+std::string CVkOrvikZarn::GetEntityClassText() const { return std::string(EntityClassDescription(GetP2EntityType())); }
 
 int CVkOrvikZarn::FindDiscoverdZarn() const {
   VK_TRY

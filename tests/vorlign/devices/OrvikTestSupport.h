@@ -11,6 +11,7 @@
 
 #include "FakeDeviceServices.h"
 #include "P2PairTestSupport.h"
+#include "ScriptedP2Peer.h"
 #include "platform/ByteOrder.h"
 #include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
@@ -272,5 +273,51 @@ inline ScriptedP2Peer::Script ZarnDevice() {
     }
   };
 }
+
+struct ScannedZarn {
+  std::shared_ptr<CVkOrvikZarn> zarn;
+  std::unique_ptr<ScriptedP2Peer> peer;
+};
+
+// The branch as the Zarn pair's UI object builds it, with its two Zarn
+// controllers on scripted peers on 127.0.0.1 (active, then standby).
+struct ScannedFrame {
+  std::shared_ptr<CVkOrvikMatrix> matrix = std::make_shared<CVkOrvikMatrix>();
+  std::shared_ptr<CVkOrvikHAPelto> peltoPair = std::make_shared<CVkOrvikHAPelto>();
+  std::shared_ptr<CVkOrvikPelto> pelto;
+  std::shared_ptr<CVkOrvikHAZarn> zarnPair = std::make_shared<CVkOrvikHAZarn>();
+  ScannedZarn active, standby;
+
+  explicit ScannedFrame(bool saltor, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
+    auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
+      ScannedZarn m;
+      m.zarn = saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
+      m.zarn->SetEntityRecord(ZarnRecord(status, 0, false, saltor ? 9 : 7));
+      m.zarn->SetIPAddress(ip);
+      m.zarn->SetDiscovered(true);
+      m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
+      m.zarn->AttachProtocol(nullptr, ip);
+      RedirectTransport(*m.zarn, m.peer->Port());
+      zarnPair->AddChildDevice(m.zarn);
+      return m;
+    };
+    active = make(kZarnPrimaryActive, "10.1.1.10", std::move(activeScript));
+    standby = make(kZarnRedundantStandby, "10.1.1.11", std::move(standbyScript));
+    matrix->SetEnhanced(saltor);
+    matrix->SetIPAddress(zarnPair->GetOrvikBaseIP());
+    peltoPair->SetIPAddress(zarnPair->GetPeltoBaseIP());
+    matrix->AddChildDevice(peltoPair);
+    pelto = saltor ? std::make_shared<CVkOrvikEPelto>() : std::make_shared<CVkOrvikPelto>();
+    peltoPair->SetBoardCount(saltor ? 24 : 8);
+    pelto->SetIPAddress(zarnPair->GetBaseIP());
+    pelto->SetPositionBits(zarnPair->IsRedundantPelto() ? 0x4000 : 0x8000);
+    pelto->AddChildDevice(zarnPair);
+    peltoPair->AddChildDevice(pelto);
+    peltoPair->InitSubBoards();
+    for (CVkDevicePtr d : {CVkDevicePtr(zarnPair), CVkDevicePtr(pelto), CVkDevicePtr(peltoPair), CVkDevicePtr(matrix)})
+      d->SetDiscovered(true);
+  }
+  ~ScannedFrame() { matrix->Disconnect(); }
+};
 
 }  // namespace vktest

@@ -21,6 +21,9 @@
 #include "vorlign/bdx/VkBDXPaneLoader.h"
 #include "vorlign/bdx/VkBDXZone.h"
 #include "vorlign/bdx/VkControlDefine.h"
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/P2MenuView.h"
 #include "vorlign/controls/P2Control.h"
 #include "vorlign/bdx/ui/VkMenuView.h"
 #include "vorlign/controls/VkP2ControlFactory.h"
@@ -248,5 +251,23 @@ class StubView : public CVkMenuView {
     box->setVisible(show);
   }
 };
+
+// Chooses the page of that name in a P2 device view's menu tree; false when
+// the tree has no such page.
+inline bool ChoosePage(CP2ChildFrame& view, const QString& name) {
+  auto items = view.GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+  if (items.isEmpty()) return false;
+  view.GetMenuTree()->GetTree()->setCurrentItem(items.first());
+  QCoreApplication::processEvents();
+  return true;
+}
+
+// The shown page's host of that class, null when the page shows none.
+template <class Host>
+Host* PageHost(CP2ChildFrame& view) {
+  for (auto& [id, control] : view.GetMenuView()->GetNamedControls())
+    if (auto* host = dynamic_cast<Host*>(control)) return host;
+  return nullptr;
+}
 
 }  // namespace viewtest

@@ -67,18 +67,12 @@ struct ConfigPageShell {
   }
   // False when the menu tree has no such page or the page shows nothing.
   bool ShowPage(const QString& name) {
-    auto items = frame->GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-    if (items.isEmpty()) return false;
-    frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    return !frame->GetMenuView()->GetNamedControls().empty();
+    return viewtest::ChoosePage(*frame, name) && !frame->GetMenuView()->GetNamedControls().empty();
   }
   // The page's host of that class, null when the page shows none.
   template <class Host>
   Host* Page() {
-    for (auto& [id, control] : frame->GetMenuView()->GetNamedControls())
-      if (auto* host = dynamic_cast<Host*>(control)) return host;
-    return nullptr;
+    return viewtest::PageHost<Host>(*frame);
   }
   void Command(int id) {
     for (QAction* action : frame->GetMenuTree()->GetToolBar()->actions())

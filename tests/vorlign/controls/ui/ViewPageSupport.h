@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTreeWidget>
 
+#include "../../bdx/ui/ViewTestSupport.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
 #include "vorlign/bdx/ui/P2MenuView.h"
@@ -15,20 +16,12 @@ inline bool HasPage(CP2ChildFrame* view, const QString& page) {
 }
 
 // Chooses the page in the menu tree, as a click does.
-inline bool Show(CP2ChildFrame* view, const QString& page) {
-  auto items = view->GetMenuTree()->GetTree()->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
-  if (items.isEmpty()) return false;
-  view->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-  QCoreApplication::processEvents();
-  return true;
-}
+inline bool Show(CP2ChildFrame* view, const QString& page) { return viewtest::ChoosePage(*view, page); }
 
 // The shown page's host of that class; null when none.
 template <class Host>
 Host* Page(CP2ChildFrame* view) {
-  for (auto& [id, control] : view->GetMenuView()->GetNamedControls())
-    if (auto* host = dynamic_cast<Host*>(control)) return host;
-  return nullptr;
+  return viewtest::PageHost<Host>(*view);
 }
 
 }  // namespace viewpage
