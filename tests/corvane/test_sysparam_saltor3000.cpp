@@ -241,6 +241,12 @@ class SysParamSaltor3000Test : public QObject {
     QCOMPARE(p.Edit(Dlg::IDC_SYNC1_NAME)->text(), QString());
     QVERIFY(!p.Net()->isVisible());
     QCOMPARE(p.editor->IsOnlineUpdate(), true);
+    // Leaving the page keeps the sync names it did not show.
+    TypeEdit(p.Edit(Dlg::IDC_SYNC1_NAME), "", p.Edit(Dlg::IDC_NAME));
+    p.editor->close();
+    QCOMPARE(Field(p.Stored().syncRef1Name, 8), QString("SYNCA"));
+    QCOMPARE(Field(p.Stored().syncRef2Name, 8), QString("SYNCB"));
+    QVERIFY(p.editor->hooks.isEmpty());
     Page online(StandardBytes(), {}, true);
     QVERIFY(!online.Ports()->isEnabled());
     QVERIFY(!online.Net()->isEnabled());

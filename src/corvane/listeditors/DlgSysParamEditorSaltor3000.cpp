@@ -164,6 +164,7 @@ void CDlgSysParamEditorSaltor3000::InitData(CSCCommonCfg* config, bool showPorts
     m_pPortsGrid->RedrawAll();
     if (m_pConfig->IsOnlineUpdating()) m_pPortsGrid->setEnabled(false);
   }
+  m_bSyncShown = showSync;
   if (showSync) {
     m_edSync1->setText(QString::fromStdString(corvane::cfgtext::Text(m_SysParam.syncRef1Name)));
     m_edSync2->setText(QString::fromStdString(corvane::cfgtext::Text(m_SysParam.syncRef2Name)));
@@ -274,7 +275,9 @@ void CDlgSysParamEditorSaltor3000::OnKillfocusChopRate() {
 }
 
 void CDlgSysParamEditorSaltor3000::OnKillfocusSyncName(int which) {
-  if (!m_pConfig) return;
+  // Emptied fields of a configuration without sync references are no edit:
+  // taking them would erase the stored names.
+  if (!m_pConfig || !m_bSyncShown) return;
   QLineEdit* edit = which == 1 ? m_edSync1 : m_edSync2;
   char(&field)[8] = which == 1 ? m_SysParam.syncRef1Name : m_SysParam.syncRef2Name;
   // The field holds eight characters: the edit shows what is kept.

@@ -76,6 +76,7 @@ class CDlgSysParamEditorSaltor3000 : public CSysParamEditorBase {
   QLineEdit* m_edSync1 = nullptr;
   QLineEdit* m_edSync2 = nullptr;
   bool m_bDestroyed = false;
+  bool m_bSyncShown = false;
 };
 
 }  // namespace VkControl

@@ -27,6 +27,8 @@
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/SCSrcListEditorCtrl.h"
+#include "vorlign/controls/SCSysParamEditorCtrl.h"
+#include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
 
@@ -48,6 +50,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[31] = CVkP2ControlFactory::HostTypeOf<CSCSrcListEditorCtrl>();
   hosts[32] = CVkP2ControlFactory::HostTypeOf<CSCDestListEditorCtrl>();
   hosts[33] = CVkP2ControlFactory::HostTypeOf<CSCSlvListEditorCtrl>();
+  hosts[37] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
+  hosts[38] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
   hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();
   hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
   hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();
@@ -61,6 +65,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[56] = CVkP2ControlFactory::HostTypeOf<CFCPowerStatusCtrl>();
   hosts[57] = CVkP2ControlFactory::HostTypeOf<CFCBoardReportCtrl>();
   hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();
+  hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[119] = CVkP2ControlFactory::HostTypeOf<CTouchConfigurationCtrl>();
