@@ -1,9 +1,7 @@
 #include "corvane/listeditors/DlgSysParamEditor.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QResizeEvent>
 #include <algorithm>
 
 #include "corvane/controls/TemplateControls.h"
@@ -509,22 +507,6 @@ void CDlgSysParamEditor::OnCtrlNotify(int id, int code) {
   if (id == IDC_NAME) OnKillfocusName();
   if (id == IDC_CHOPRATE) OnKillfocusChopRate();
   if (id == IDC_KRLDELAY) OnKillfocusKRLDelay();
-}
-
-void CDlgSysParamEditor::OnDestroy() {
-  if (m_bDestroyed) return;
-  CheckForChangedData();
-  m_bDestroyed = true;
-}
-
-void CDlgSysParamEditor::closeEvent(QCloseEvent* e) {
-  OnDestroy();
-  CSysParamEditorBase::closeEvent(e);
-}
-
-void CDlgSysParamEditor::resizeEvent(QResizeEvent* e) {
-  CSysParamEditorBase::resizeEvent(e);
-  OnSize();
 }
 
 void CDlgSysParamEditor::OnSize() {

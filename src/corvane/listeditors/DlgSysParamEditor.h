@@ -58,14 +58,11 @@ class CDlgSysParamEditor : public CSysParamEditorBase {
 
   platform::LRESULT OnGridNotify(MyCugNotify& notify) override;
   void OnCtrlNotify(int id, int code) override;
-  void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
   void OnModelRefused() override;
   long PortRecordRows() const override { return 4; }
   bool ChangePortColumnData(p2_com_serial_port_info& port, int col, long row) override;
 
-  void OnSize();
-  void OnDestroy();
+  void OnSize() override;
   void OnKillfocusName();
   void OnKillfocusChopRate();
   void OnKillfocusKRLDelay();
@@ -97,7 +94,6 @@ class CDlgSysParamEditor : public CSysParamEditorBase {
   QLineEdit* m_edKRLDelay = nullptr;
   bool m_bNetworkShown = false;
   bool m_bKrlShown = false;
-  bool m_bDestroyed = false;
 };
 
 }  // namespace VkControl

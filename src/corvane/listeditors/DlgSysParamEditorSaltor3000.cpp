@@ -1,10 +1,8 @@
 #include "corvane/listeditors/DlgSysParamEditorSaltor3000.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QResizeEvent>
 #include <algorithm>
 
 #include "corvane/controls/KovaSockAddr.h"
@@ -346,22 +344,6 @@ void CDlgSysParamEditorSaltor3000::OnCtrlNotify(int id, int code) {
   if (id == IDC_CHOPRATE) OnKillfocusChopRate();
   if (id == IDC_SYNC1_NAME) OnKillfocusSyncName(1);
   if (id == IDC_SYNC2_NAME) OnKillfocusSyncName(2);
-}
-
-void CDlgSysParamEditorSaltor3000::OnDestroy() {
-  if (m_bDestroyed) return;
-  CheckForChangedData();
-  m_bDestroyed = true;
-}
-
-void CDlgSysParamEditorSaltor3000::closeEvent(QCloseEvent* e) {
-  OnDestroy();
-  CSysParamEditorBase::closeEvent(e);
-}
-
-void CDlgSysParamEditorSaltor3000::resizeEvent(QResizeEvent* e) {
-  CSysParamEditorBase::resizeEvent(e);
-  OnSize();
 }
 
 void CDlgSysParamEditorSaltor3000::OnSize() {

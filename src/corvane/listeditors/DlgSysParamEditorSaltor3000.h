@@ -53,13 +53,10 @@ class CDlgSysParamEditorSaltor3000 : public CSysParamEditorBase {
 
   platform::LRESULT OnGridNotify(MyCugNotify& notify) override;
   void OnCtrlNotify(int id, int code) override;
-  void closeEvent(QCloseEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
   long PortRecordRows() const override { return 8; }
   bool ChangePortColumnData(p2_com_serial_port_info& port, int col, long row) override;
 
-  void OnSize();
-  void OnDestroy();
+  void OnSize() override;
   void OnKillfocusName();
   void OnKillfocusChopRate();
   void OnKillfocusSyncName(int which);
@@ -75,7 +72,6 @@ class CDlgSysParamEditorSaltor3000 : public CSysParamEditorBase {
   QLineEdit* m_edName = nullptr;
   QLineEdit* m_edSync1 = nullptr;
   QLineEdit* m_edSync2 = nullptr;
-  bool m_bDestroyed = false;
   bool m_bSyncShown = false;
 };
 

@@ -1,7 +1,9 @@
 #include "corvane/listeditors/SysParamEditorBase.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <cwctype>
 #include <limits>
 
@@ -135,6 +137,22 @@ bool CSysParamEditorBase::ApplyPortSetting(p2_com_serial_port_info& port, PortFi
 int CSysParamEditorBase::ProtocolOfOption(const std::vector<int>& options, long index) {
   if (index >= 0 && index < static_cast<long>(options.size())) return options[static_cast<size_t>(index)];
   return static_cast<int>(index);
+}
+
+void CSysParamEditorBase::OnDestroy() {
+  if (m_bDestroyed) return;
+  CheckForChangedData();
+  m_bDestroyed = true;
+}
+
+void CSysParamEditorBase::closeEvent(QCloseEvent* e) {
+  OnDestroy();
+  CSCCfgDlg::closeEvent(e);
+}
+
+void CSysParamEditorBase::resizeEvent(QResizeEvent* e) {
+  CSCCfgDlg::resizeEvent(e);
+  OnSize();
 }
 
 bool CSysParamEditorBase::IsOnlineUpdate() { return m_pConfig && m_pConfig->IsOnlineUpdating(); }

@@ -52,6 +52,13 @@ class CSysParamEditorBase : public CSCCfgDlg {
  protected:
   bool IsOnlineUpdate() override;
   platform::LRESULT OnMessage(platform::Message& m) override;
+  // The window goes: what is still pending is committed once, through the
+  // virtual table, so a host's hooks still run.
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void OnDestroy();
+  // The editor's layout.
+  virtual void OnSize() = 0;
 
   // Hands the working copy to the model; true when it was stored.
   bool StoreSysParam();
@@ -96,6 +103,7 @@ class CSysParamEditorBase : public CSCCfgDlg {
   p2_com_system_parms_data m_SysParam{};
   MySourceCug* m_pPortsGrid = nullptr;
   MyCug* m_pNetGrid = nullptr;
+  bool m_bDestroyed = false;
 };
 
 }  // namespace VkControl
