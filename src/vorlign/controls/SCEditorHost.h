@@ -37,7 +37,7 @@ class CSCEditorHost : public Dialog, public CSCConfigControl {
     BeforeInitData();
     new CSCShownModelKeeper(this, cfg);
     m_pShownCfg = cfg;
-    Dialog::InitData(cfg.get());
+    InitEditor(cfg.get());
   }
   void DoDestroy() override { Dialog::close(); }
   void MoveControl(const VkBDXData::BDX_RECT& r) override {
@@ -51,6 +51,11 @@ class CSCEditorHost : public Dialog, public CSCConfigControl {
  protected:
   // Steps of a member before the editor is filled (only with a model).
   virtual void BeforeInitData() {}
+  // Fills the editor from the model; a member whose editor takes more than
+  // the model (capability flags, addresses) fills it here.
+  virtual void InitEditor(CSCCommonCfg* cfg) {
+    if constexpr (requires(Dialog& d, CSCCommonCfg* c) { d.InitData(c); }) Dialog::InitData(cfg);
+  }
 };
 
 }  // namespace VkControl

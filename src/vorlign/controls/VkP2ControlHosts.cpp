@@ -40,6 +40,8 @@
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/SCSrcListEditorCtrl.h"
+#include "vorlign/controls/SCSysParamEditorCtrl.h"
+#include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
 
@@ -62,6 +64,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[32] = CVkP2ControlFactory::HostTypeOf<CSCDestListEditorCtrl>();
   hosts[33] = CVkP2ControlFactory::HostTypeOf<CSCSlvListEditorCtrl>();
   hosts[36] = CVkP2ControlFactory::HostTypeOf<CSCPanelEditorCtrl>();
+  hosts[37] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
+  hosts[38] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
   hosts[39] = CVkP2ControlFactory::HostTypeOf<CFCFrameInfoCtrl>();
   hosts[40] = CVkP2ControlFactory::HostTypeOf<CFCFrameControlCtrl>();
   hosts[41] = CVkP2ControlFactory::HostTypeOf<CFCFrameStatusCtrl>();
@@ -90,6 +94,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[66] = CVkP2ControlFactory::HostTypeOf<COrvikZarnStatusCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
+  hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();
   hosts[119] = CVkP2ControlFactory::HostTypeOf<CTouchConfigurationCtrl>();
   hosts[120] = CVkP2ControlFactory::HostTypeOf<CButtonColorsCtrl>();
   return hosts;
