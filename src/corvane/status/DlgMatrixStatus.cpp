@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <algorithm>
 #include <vector>
 
@@ -56,6 +57,10 @@ CDlgMatrixStatus::CDlgMatrixStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   TemplateButton(d, IDC_LOCK, QStringLiteral("Lock"), QRect(310, 215, 76, 14));
   TemplateButton(d, IDC_UNLOCK, QStringLiteral("UnLock"), QRect(310, 235, 76, 14));
   TemplateButton(d, IDC_REFRESH, QStringLiteral("Refresh"), QRect(240, 245, 50, 14));
+  // The standard Copy command, from its keys.
+  auto* copy = new QShortcut(QKeySequence::Copy, this);
+  copy->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(copy, &QShortcut::activated, this, [this] { FireCommand(ID_EDIT_COPY); });
   InitDialogControl();
 }
 
