@@ -24,15 +24,7 @@ namespace VkControl {
 namespace dlgmatrixpreset {
 
 const QString kFilter = QStringLiteral("Vorlign Preset Files (*.preset)|*.preset||");
-const QString kSplitSelection = QStringLiteral("The selected area must be one contiguous block.\n");
 
-void InitGridDefaults(MyCug& grid) {
-  vkgrid::GridCell def;
-  def.SetAlignment(vkgrid::kAlignCenter | vkgrid::kAlignVCenter);
-  def.SetReadOnly(true);
-  grid.SetGridDefault(def);
-  grid.SetDefColWidth(100);
-}
 
 // Shows the wait cursor while it lives.
 class WaitCursor {
@@ -136,7 +128,7 @@ void CDlgMatrixPreset::ShadeOddRows(MyCug& grid) {
 
 void CDlgMatrixPreset::InitPresetGrid() {
   MyCug& g = *m_pPresetGrid;
-  dlgmatrixpreset::InitGridDefaults(g);
+  InitMatrixGridDefaults(g);
   g.SetColCount(m_bSmallScale ? 10 : 19);
   g.SetRowCount(m_bSmallScale ? 256 : 0);
   g.SetSideHeadingCols(1);
@@ -153,29 +145,20 @@ void CDlgMatrixPreset::InitPresetGrid() {
   g.resize(g.FitWidthToCols(g.width()), g.FitHeightToRows(g.height()));
 }
 
-void CDlgMatrixPreset::InitSrcListGrid() {
-  MyCug& g = *m_pSourceList;
-  dlgmatrixpreset::InitGridDefaults(g);
+void CDlgMatrixPreset::InitListGrid(MyCug& g, const QString& heading) {
+  InitMatrixGridDefaults(g);
   g.SetColCount(1);
   g.SetRowCount(m_bSmallScale ? 256 : 0);
   g.SetSideHeadingCols(0);
   g.SetSideHeadingWidth(0);
   g.SetTopHeadingRows(1);
-  g.QuickSetText(0, -1, QStringLiteral("Sources"));
+  g.QuickSetText(0, -1, heading);
   g.resize(g.GetFullWidth(), g.FitHeightToRows(g.height()));
 }
 
-void CDlgMatrixPreset::InitDstListGrid() {
-  MyCug& g = *m_pDestList;
-  dlgmatrixpreset::InitGridDefaults(g);
-  g.SetColCount(1);
-  g.SetRowCount(m_bSmallScale ? 256 : 0);
-  g.SetSideHeadingCols(0);
-  g.SetSideHeadingWidth(0);
-  g.SetTopHeadingRows(1);
-  g.QuickSetText(0, -1, QStringLiteral("Destinations"));
-  g.resize(g.GetFullWidth(), g.FitHeightToRows(g.height()));
-}
+void CDlgMatrixPreset::InitSrcListGrid() { InitListGrid(*m_pSourceList, QStringLiteral("Sources")); }
+
+void CDlgMatrixPreset::InitDstListGrid() { InitListGrid(*m_pDestList, QStringLiteral("Destinations")); }
 
 int CDlgMatrixPreset::Get_First_Level_Data_ByLevelNum(p2_com_level_data* level) const {
   return GetFirstLevelByNumber(m_pLevels, level);
@@ -472,8 +455,7 @@ void CDlgMatrixPreset::OnMenuStart(int col, long row) {
     g.AddMenuItem(ID_COPY, QStringLiteral("Copy"));
     g.AddMenuItem(ID_PASTE, QStringLiteral("Paste"));
   } else if (row == -1 && col >= 0) {
-    g.AddMenuItem(ID_LOCK_COLUMNS,
-                  g.GetColumnsLocked() == 0 ? QStringLiteral("Lock Columns") : QStringLiteral("Unlock Columns"));
+    AddLockColumnsItem(g);
   }
 }
 
@@ -487,13 +469,7 @@ void CDlgMatrixPreset::OnMenuCommand(int col, int item) {
       OnPasteSelected();
       break;
     case ID_LOCK_COLUMNS:
-      if (g.GetColumnsLocked() == 0) {
-        g.LockColumns(col + 1);
-        g.SetColumnsLocked(1);
-      } else {
-        g.LockColumns(0);
-        g.SetColumnsLocked(0);
-      }
+      ToggleLockColumns(g, col);
       break;
     default:
       break;
@@ -504,7 +480,7 @@ void CDlgMatrixPreset::OnCopySelected() {
   if (m_pPresetGrid->GetSelectedBlockCount() < 2)
     m_pPresetGrid->CopySelected();
   else
-    MessageBox(dlgmatrixpreset::kSplitSelection);
+    MessageBox(QString::fromUtf8(kSplitSelectionText));
 }
 
 void CDlgMatrixPreset::OnPasteSelected() {

@@ -78,6 +78,7 @@ class CDlgMatrixPreset : public CDialogEx {
   void InitPresetGrid();
   void InitSrcListGrid();
   void InitDstListGrid();
+  void InitListGrid(MyCug& grid, const QString& heading);
   void SetLockBox(long row);
   void ShadeOddRows(MyCug& grid);
 

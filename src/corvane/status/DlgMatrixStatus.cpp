@@ -19,22 +19,12 @@ namespace VkControl {
 
 namespace dlgmatrixstatus {
 
-const QString kSplitSelection = QStringLiteral("The selected area must be one contiguous block.\n");
-
 QFont ReentryFont() {
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(12);
   font.setWeight(QFont::Bold);
   font.setItalic(true);
   return font;
-}
-
-void InitGridDefaults(MyCug& grid) {
-  vkgrid::GridCell def;
-  def.SetAlignment(vkgrid::kAlignCenter | vkgrid::kAlignVCenter);
-  def.SetReadOnly(true);
-  grid.SetGridDefault(def);
-  grid.SetDefColWidth(100);
 }
 
 // The grid whose window holds the keyboard focus, or null.
@@ -78,7 +68,7 @@ void CDlgMatrixStatus::InitDialogControl() {
 
 void CDlgMatrixStatus::InitStatusGrid() {
   MySourceCug& g = *m_pStatusGrid;
-  dlgmatrixstatus::InitGridDefaults(g);
+  InitMatrixGridDefaults(g);
   g.SetColCount(2);
   g.SetRowCount(0);
   g.SetSideHeadingCols(1);
@@ -93,7 +83,7 @@ void CDlgMatrixStatus::InitStatusGrid() {
 
 void CDlgMatrixStatus::InitSrcListGrid() {
   MySourceCug& g = *m_pSourceGrid;
-  dlgmatrixstatus::InitGridDefaults(g);
+  InitMatrixGridDefaults(g);
   g.SetColCount(1);
   g.SetRowCount(IsShortForm() ? 256 : 4800);
   g.SetSideHeadingCols(0);
@@ -346,7 +336,7 @@ void CDlgMatrixStatus::OnCopy() {
   MyCug* grid = dlgmatrixstatus::FocusedGrid(m_pStatusGrid, m_pSourceGrid);
   if (!grid) return;
   if (grid->GetSelectedBlockCount() >= 2) {
-    MessageBox(dlgmatrixstatus::kSplitSelection);
+    MessageBox(QString::fromUtf8(kSplitSelectionText));
     return;
   }
   grid->CopySelected();
@@ -381,19 +371,12 @@ void CDlgMatrixStatus::OnHeadingMenuStart(int /*col*/, long row, int /*section*/
   m_pStatusGrid->EmptyMenu();
   if (row != -1) return;
   m_pStatusGrid->AddMenuItem(ID_UNSORT, QStringLiteral("Unsort"));
-  m_pStatusGrid->AddMenuItem(ID_LOCK_COLUMNS, m_pStatusGrid->GetColumnsLocked() == 0 ? QStringLiteral("Lock Columns")
-                                                                                      : QStringLiteral("Unlock Columns"));
+  AddLockColumnsItem(*m_pStatusGrid);
 }
 
 void CDlgMatrixStatus::OnHeadingMenuCommand(int col, int item) {
   if (item == ID_LOCK_COLUMNS) {
-    if (m_pStatusGrid->GetColumnsLocked() == 0) {
-      m_pStatusGrid->LockColumns(col + 1);
-      m_pStatusGrid->SetColumnsLocked(1);
-    } else {
-      m_pStatusGrid->LockColumns(0);
-      m_pStatusGrid->SetColumnsLocked(0);
-    }
+    ToggleLockColumns(*m_pStatusGrid, col);
   } else if (item == ID_UNSORT) {
     m_nSortColumn = -1;
     if (m_pConfig) m_pConfig->SetMatrixSort(-1, m_nStatusSortDirection == 1 ? 1 : 0);

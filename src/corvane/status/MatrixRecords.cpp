@@ -4,8 +4,34 @@
 
 #include "corvane/controls/NameHelpers.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/MyCug.h"
 
 namespace VkControl {
+
+const char* const kSplitSelectionText = "The selected area must be one contiguous block.\n";
+
+void InitMatrixGridDefaults(MyCug& grid) {
+  vkgrid::GridCell def;
+  def.SetAlignment(vkgrid::kAlignCenter | vkgrid::kAlignVCenter);
+  def.SetReadOnly(true);
+  grid.SetGridDefault(def);
+  grid.SetDefColWidth(100);
+}
+
+void ToggleLockColumns(MyCug& grid, int col) {
+  if (grid.GetColumnsLocked() == 0) {
+    grid.LockColumns(col + 1);
+    grid.SetColumnsLocked(1);
+  } else {
+    grid.LockColumns(0);
+    grid.SetColumnsLocked(0);
+  }
+}
+
+void AddLockColumnsItem(MyCug& grid) {
+  grid.AddMenuItem(kLockColumnsCommand,
+                   grid.GetColumnsLocked() == 0 ? QStringLiteral("Lock Columns") : QStringLiteral("Unlock Columns"));
+}
 
 uint16_t RecordWord(const void* record, size_t offset) {
   return platform::GetBE16(static_cast<const uint8_t*>(record) + offset);

@@ -3,7 +3,8 @@
 // records in the pair's maps keep network byte order; ids, numbers and the
 // per-level words are read here, names decoded from their 8-character field.
 // The level order by level number is one walk shared by the matrix status,
-// preset and salvo dialogs.
+// preset and salvo dialogs; so are their grids' defaults, the column lock
+// of their heading menus and the split-selection message.
 #include <QString>
 #include <cstdint>
 
@@ -11,7 +12,20 @@
 #include "corvane/model/P2StatusRecords.h"
 #include "vkshared/MapIdToPtr.h"
 
+class MyCug;
+
 namespace VkControl {
+
+inline constexpr int kLockColumnsCommand = 2013;  // "Lock Columns" / "Unlock Columns"
+// "Copy" with more than one selected block.
+extern const char* const kSplitSelectionText;
+
+// Cells centred and read-only, columns 100 pixels wide.
+void InitMatrixGridDefaults(MyCug& grid);
+// The heading menu's column lock: columns 0 to col fixed, or none again.
+void ToggleLockColumns(MyCug& grid, int col);
+// The heading menu's "Lock Columns" or "Unlock Columns" item.
+void AddLockColumnsItem(MyCug& grid);
 
 uint16_t RecordWord(const void* record, size_t offset);
 uint16_t LevelIdOf(const p2_com_level_data& level);

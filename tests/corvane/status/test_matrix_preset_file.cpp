@@ -110,6 +110,17 @@ TEST(MatrixPresetFile, LinesAreSplitIntoKeywordAndNames) {
   EXPECT_EQ(c.lines[5].level, "AUD1");
 }
 
+TEST(MatrixPresetFile, ANameWithACommaIsWrittenAsItIsAndSplitThere) {
+  const std::string text = MatrixPresetFile::Format({Row("A,B", true, {{"S", "L"}})}, ExampleTime());
+  EXPECT_NE(text.find("\r\nLCK,A,B\r\nSWX,A,B,S,L\r\n"), std::string::npos);
+  const auto back = MatrixPresetFile::Parse(text);
+  ASSERT_EQ(back.lines.size(), 2u);
+  EXPECT_EQ(back.lines[0].destination, "A");
+  EXPECT_EQ(back.lines[1].destination, "A");
+  EXPECT_EQ(back.lines[1].source, "B");
+  EXPECT_EQ(back.lines[1].level, "S,L");
+}
+
 TEST(MatrixPresetFile, HeaderCases) {
   EXPECT_FALSE(MatrixPresetFile::Parse("").hasHeader);
   const auto wrong = MatrixPresetFile::Parse("#MATRIX STATUS Prese\r\nLCK,A\r\n");
