@@ -133,4 +133,21 @@ inline constexpr uint32_t UM_SETTING_PROGRESS = 0x3439;      // wParam: the prog
 inline constexpr uint32_t UM_SETTING_FETCH_FAILED = 0x343A;  // a save stopped after failed reads
 inline constexpr uint32_t WM_CLOSE = 0x0010;                 // the worker is done: close
 
+// --- Corvane's controller status dialogs (each to its own window) ---------------
+// Sent to the dialog's own window; only the deriving host handles them, so
+// without one nothing happens. The take request is the message's payload
+// (MatrixTakeRequest.h), the other words are in wParam and lParam.
+inline constexpr uint32_t WM_SC_TAKE_SWITCH = WM_USER + 10001;          // 0x2B11, payload the take's bytes
+inline constexpr uint32_t WM_SC_LOCK_DEST = WM_USER + 10002;            // 0x2B12, wParam destination, lParam owner
+inline constexpr uint32_t WM_SC_UNLOCK_DEST = WM_USER + 10003;          // 0x2B13, wParam destination, lParam owner
+inline constexpr uint32_t WM_SC_PANEL_STATUS_BUTTON = WM_USER + 10004;  // 0x2B14, wParam panel id
+inline constexpr uint32_t WM_SC_FIRE_SALVO = WM_USER + 10005;           // 0x2B15, wParam salvo group, payload its name
+inline constexpr uint32_t WM_SC_SET_ACTIVE_UNIT = WM_USER + 10006;      // 0x2B16, lParam 1 primary active, 0 redundant
+inline constexpr uint32_t WM_SC_NEVER_SENT = WM_USER + 10007;           // 0x2B17, no dialog sends it
+inline constexpr uint32_t WM_SC_FETCH_SALVO_ENTRIES = WM_USER + 10008;  // 0x2B18, wParam salvo group
+inline constexpr uint32_t WM_SC_REFRESH_MATRIX = WM_USER + 10009;       // 0x2B19
+inline constexpr uint32_t WM_SC_SET_CHANGEOVER_MODE = WM_USER + 10010;  // 0x2B1A, lParam 1 manual, 0 automatic
+inline constexpr uint32_t WM_SC_POWER_OFF = WM_USER + 10011;            // 0x2B1B, wParam 1 primary, 0 redundant
+static_assert(WM_SC_TAKE_SWITCH == 0x2B11 && WM_SC_POWER_OFF == 0x2B1B);
+
 }  // namespace vkmsg

@@ -34,6 +34,8 @@
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
 #include "vorlign/controls/SCLevelListEditorCtrl.h"
+#include "vorlign/controls/SCMatrixPresetCtrl.h"
+#include "vorlign/controls/SCMatrixStatusCtrl.h"
 #include "vorlign/controls/SCPanelEditorCtrl.h"
 #include "vorlign/controls/SCReentryEditorCtrl.h"
 #include "vorlign/controls/SCSalvoEditorCtrl.h"
@@ -50,6 +52,8 @@ namespace VkControl {
 // One line per host that exists, by control type.
 std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
+  hosts[17] = CVkP2ControlFactory::HostTypeOf<CSCMatrixStatusCtrl>();
+  hosts[18] = CVkP2ControlFactory::HostTypeOf<CSCMatrixPresetCtrl>();
   hosts[21] = CVkP2ControlFactory::HostTypeOf<CSCLevelEditorCtrl>();
   hosts[22] = CVkP2ControlFactory::HostTypeOf<CSCCompEditorCtrl>();
   hosts[23] = CVkP2ControlFactory::HostTypeOf<CSCCatEditorCtrl>();

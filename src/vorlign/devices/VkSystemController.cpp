@@ -559,8 +559,8 @@ void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const u
     RunAfterDelay(delay, [weak] {
       auto self = std::dynamic_pointer_cast<CVkSystemController>(weak.lock());
       if (!self) return;
-      self->QueueCollectionRequests();
-      self->RunRequestCode(10);
+      self->QueueStatusFetchSteps();
+      self->ReloadCollections();
     });
   } else if (flags & P2StatChange::BoardDataAndParams) {
     if (entityClass == 9) {
@@ -1102,11 +1102,17 @@ void CVkSystemController::ResetRequestQueue() {
   }
 }
 
-void CVkSystemController::QueueCollectionRequests() {
+void CVkSystemController::QueueStatusFetchSteps() {
   const bool small = IsSmallClass(GetP2EntityType());
   std::lock_guard<std::mutex> g(queueLock_);
   for (uint32_t code = 10; code <= 18; ++code)
     if (!(small && code == 17)) requestQueue_.push_back(code);
+}
+
+void CVkSystemController::ReloadCollections() {
+  if (auto pair = GetPair()) pair->ClearRecordMaps();
+  RequestCollection(P2Msg::RequestLevelColl, 1, 0, 1);
+  fetchState_ = 10;
 }
 
 void CVkSystemController::FetchParamData() {
@@ -1177,9 +1183,7 @@ void CVkSystemController::RunRequestCode(uint32_t code) {
       StartSubStatusDataRequest();
       break;
     case 10:
-      if (auto pair = GetPair()) pair->ClearRecordMaps();
-      RequestCollection(P2Msg::RequestLevelColl, 1, 0, 1);
-      fetchState_ = 10;
+      ReloadCollections();
       break;
     case 11:
       RequestCollection(P2Msg::RequestDestColl, 1, 1024, 1);

@@ -145,7 +145,10 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
 
   // --- request queue ----------------------------------------------------------------
   void ResetRequestQueue();
-  void QueueCollectionRequests();
+  // Queues the status fetch steps 10 to 18 again (17 not for the small classes).
+  void QueueStatusFetchSteps();
+  // Empties the pair's router maps and asks for the level collection (242).
+  void ReloadCollections();
   void RunNextRequest();
   void FetchParamData();
   std::deque<uint32_t> GetRequestQueue() const;

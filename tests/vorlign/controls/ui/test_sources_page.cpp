@@ -49,7 +49,7 @@ class SourcesPageTest : public QObject {
     QVERIFY(editor->isVisible());
     QVERIFY(editor->width() > 400);
     // The controller's pages without a host stay empty.
-    auto items = s.frame->GetMenuTree()->GetTree()->findItems("Matrix Status", Qt::MatchExactly | Qt::MatchRecursive);
+    auto items = s.frame->GetMenuTree()->GetTree()->findItems("Panel Status", Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!items.isEmpty());
     shelltest::SaveShot(s.rig.frame.get(), "sources_page_main_frame");
     s.frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
