@@ -12,6 +12,7 @@
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
+#include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "vkshared/MapIdToPtr.h"
 
@@ -148,6 +149,18 @@ inline std::vector<uint8_t> TakeBytes(uint16_t dest, std::initializer_list<std::
   std::memcpy(b.data() + 4, &dest, 2);
   for (auto [level, source] : sources) std::memcpy(b.data() + 6 + 2 * (level - 1), &source, 2);
   return b;
+}
+
+// Copies every record of one map into another (a controller's maps filled
+// from the fixture's); the first field of each record is its id, big-endian.
+template <class T>
+void CopyRecords(const CMapIdToPtr<T>& from, CMapIdToPtr<T>& to) {
+  T r{};
+  for (int found = from.GetFirst(&r); found == 0;) {
+    const uint16_t id = platform::GetBE16(reinterpret_cast<const uint8_t*>(&r));
+    to.SetData(id, &r);
+    found = from.GetNext(id, &r);
+  }
 }
 
 }  // namespace matrixfix

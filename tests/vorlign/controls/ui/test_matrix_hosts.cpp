@@ -48,20 +48,11 @@ struct HostPair {
   }
   void Fill() {
     matrixfix::RouterMaps maps;
-    WalkInto(maps.levels, pair->GetLevelMap());
-    WalkInto(maps.dests, pair->GetDestinationMap());
-    WalkInto(maps.sources, pair->GetSourceMap());
+    matrixfix::CopyRecords(maps.levels, pair->GetLevelMap());
+    matrixfix::CopyRecords(maps.dests, pair->GetDestinationMap());
+    matrixfix::CopyRecords(maps.sources, pair->GetSourceMap());
     const auto mon5 = matrixfix::Dest(5, "MON5", {{1, 5}});
     pair->GetDestinationMap().SetData(5, &mon5);
-  }
-  template <class T>
-  static void WalkInto(const CMapIdToPtr<T>& from, CMapIdToPtr<T>& to) {
-    T r{};
-    for (int found = from.GetFirst(&r); found == 0;) {
-      const uint16_t id = platform::GetBE16(reinterpret_cast<const uint8_t*>(&r));
-      to.SetData(id, &r);
-      found = from.GetNext(id, &r);
-    }
   }
   // The payloads of the frames of a type the controller received.
   std::vector<PeerBytes> Payloads(uint32_t type) const {

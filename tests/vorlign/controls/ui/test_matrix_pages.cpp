@@ -34,9 +34,9 @@ struct MatrixShell : pagetest::ConfigPageShell {
   bool Open() {
     if (!OpenWith(*salvotest::MakeSalvoModel(SC_CONFIGURE_V2), QSize(1400, 800), true)) return false;
     matrixfix::RouterMaps maps;
-    Fill(maps.levels, n->pair->GetLevelMap());
-    Fill(maps.dests, n->pair->GetDestinationMap());
-    Fill(maps.sources, n->pair->GetSourceMap());
+    matrixfix::CopyRecords(maps.levels, n->pair->GetLevelMap());
+    matrixfix::CopyRecords(maps.dests, n->pair->GetDestinationMap());
+    matrixfix::CopyRecords(maps.sources, n->pair->GetSourceMap());
     device.SetScript([base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}))](
                          const vktest::ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
       if (f.type == P2Msg::TakeSwitch && f.payload.size() == 40) {
@@ -51,15 +51,6 @@ struct MatrixShell : pagetest::ConfigPageShell {
       return base(f);
     });
     return true;
-  }
-  template <class T>
-  static void Fill(const CMapIdToPtr<T>& from, CMapIdToPtr<T>& to) {
-    T r{};
-    for (int found = from.GetFirst(&r); found == 0;) {
-      const uint16_t id = platform::GetBE16(reinterpret_cast<const uint8_t*>(&r));
-      to.SetData(id, &r);
-      found = from.GetNext(id, &r);
-    }
   }
   std::vector<PeerBytes> Payloads(uint32_t type) const {
     std::vector<PeerBytes> out;
