@@ -164,6 +164,20 @@ class MatrixStatusTest : public QObject {
     QCOMPARE(Row(p.Grid(), 0), (QStringList{"MON1", "0", "CAM2", "", "VT5", "", "", ""}));
     QCOMPARE(p.Back(4, 0), kGridWhite);
     p.dlg.RefreshStatus(99);  // no such row: nothing
+    // After a sort has moved the rows, an update still finds its own row.
+    QTest::mouseDClick(p.Grid()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                       QPoint(p.Grid()->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+    QCoreApplication::processEvents();
+    long mon1 = -1;
+    for (long row = 0; row < p.Grid()->RowCount(); ++row)
+      if (p.Grid()->GetCellParam(0, row) == 1) mon1 = row;
+    QVERIFY(mon1 > 0);
+    p.maps.SetStatus(matrixfix::Status(1, true, {{1, 5}}));
+    p.dlg.RefreshStatus(1);
+    QCOMPARE(p.Grid()->QuickGetText(0, mon1), QString("MON1"));
+    QCOMPARE(p.Grid()->QuickGetText(1, mon1), QString("1"));
+    QCOMPARE(p.Grid()->QuickGetText(2, mon1), QString("VT5"));
+    QCOMPARE(p.Grid()->QuickGetText(1, 0), QString("0"));
     p.dlg.ClearGrids();
     QCOMPARE(p.Grid()->QuickGetText(0, 0), QString());
     QCOMPARE(p.Grid()->GetCellParam(0, 0), -1L);

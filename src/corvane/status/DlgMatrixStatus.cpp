@@ -190,8 +190,18 @@ void CDlgMatrixStatus::InitSourceGridData() {
 }
 
 long CDlgMatrixStatus::GetDestRowByDestId(uint16_t id) const {
-  for (long row = 0; row < m_pStatusGrid->RowCount(); ++row)
-    if (m_pStatusGrid->GetCellParam(0, row) == id) return row;
+  // A status burst asks for every destination in turn: one pass over the
+  // grid serves all of them until the rows move.
+  const auto valid = [&](long row) {
+    return row < m_pStatusGrid->RowCount() && m_pStatusGrid->GetCellParam(0, row) == id;
+  };
+  if (auto it = m_rowByDestId.find(id); it != m_rowByDestId.end() && valid(it->second)) return it->second;
+  m_rowByDestId.clear();
+  for (long row = m_pStatusGrid->RowCount() - 1; row >= 0; --row) {  // the first row of an id wins
+    const long param = m_pStatusGrid->GetCellParam(0, row);
+    if (param >= 0 && param <= 0xFFFF) m_rowByDestId[static_cast<uint16_t>(param)] = row;
+  }
+  if (auto it = m_rowByDestId.find(id); it != m_rowByDestId.end() && valid(it->second)) return it->second;
   return -1;
 }
 

@@ -9,6 +9,7 @@
 // feeds the new status back.
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
@@ -100,6 +101,9 @@ class CDlgMatrixStatus : public CDialogEx {
   CMapIdToPtr<p2_com_source_data>* m_pSources = nullptr;
   CMapIdToPtr<ComDstStatus>* m_pStatus = nullptr;
   CSCCommonCfg* m_pConfig = nullptr;
+  // Row of each destination id as last seen; checked on every lookup and
+  // read again from the grid when a fill or sort has moved the rows.
+  mutable std::unordered_map<uint16_t, long> m_rowByDestId;
 };
 
 }  // namespace VkControl

@@ -113,12 +113,14 @@ void MatrixPresetFile::AssignRows(std::vector<Line>& lines, const std::function<
 std::filesystem::path MatrixPresetFile::ForceExtension(const std::filesystem::path& chosen) {
   std::string name = chosen.filename().string();
   const size_t dot = name.rfind('.');
+  // Appending in place: building "." + extension as a temporary trips a
+  // false -Wrestrict of GCC 12 at -O3.
   if (dot == std::string::npos) {
-    name += "." + std::string(kExtension);
-  } else if (dot + 1 == name.size()) {
-    name += std::string(kExtension);
-  } else if (name.substr(dot + 1) != kExtension) {
-    name = name.substr(0, dot + 1) + std::string(kExtension);
+    name.push_back('.');
+    name.append(kExtension);
+  } else if (name.compare(dot + 1, std::string::npos, kExtension) != 0) {
+    name.resize(dot + 1);
+    name.append(kExtension);
   }
   return chosen.parent_path() / name;
 }
