@@ -66,7 +66,7 @@ class FlashTransfer {
 
   // The 18-byte request payload of the image.
   static P2FlashTransferRequest BuildRequest(const FLASH_IMAGE_INFO& image);
-  // The Part's waits (ms).
+  // How long to wait for a chunk's acknowledgement and for the burn (ms).
   static uint32_t ChunkWaitFor(bool subEntity, uint32_t chunkSize);
   static uint32_t CommitWaitFor(uint32_t imageType);
 

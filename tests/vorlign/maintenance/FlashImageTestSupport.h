@@ -15,7 +15,7 @@
 
 namespace flashtest {
 
-struct ImageSpec {
+struct ImageLayout {
   uint32_t board = 3;
   uint32_t type = 5;
   uint16_t date[5] = {2024, 3, 15, 10, 45};  // year, month, day, hour, minute
@@ -38,7 +38,7 @@ inline uint32_t Crc(const std::vector<uint8_t>& body) {
   return static_cast<uint32_t>(crc32(0L, body.data(), static_cast<uInt>(body.size())));
 }
 
-inline std::vector<uint8_t> FileBytes(const ImageSpec& im) {
+inline std::vector<uint8_t> FileBytes(const ImageLayout& im) {
   std::vector<uint8_t> b(1024, 0);
   const char magic[8] = {'R', 'E', 'V', 'I', 'V', 'I', 'R', '\0'};
   for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(magic[i]);
@@ -58,7 +58,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
 }
 
 // The header record as the image check fills it, for tests that skip it.
-inline FLASH_IMAGE_INFO Info(const ImageSpec& im, const std::string& version = "2.10") {
+inline FLASH_IMAGE_INFO Info(const ImageLayout& im, const std::string& version = "2.10") {
   FLASH_IMAGE_INFO info;
   info.boardType = im.board;
   info.imageType = im.type;

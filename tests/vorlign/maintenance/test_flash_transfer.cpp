@@ -82,7 +82,7 @@ struct FlashEnv {
   FlashServices services;
   vktest::ScopedDeviceServices servicesScope{services};
   vktest::TempDir dir;
-  flashtest::ImageSpec spec;
+  flashtest::ImageLayout layout;
   std::filesystem::path path;
   FLASH_IMAGE_INFO info;
   ScriptedP2Peer device;
@@ -91,11 +91,11 @@ struct FlashEnv {
   explicit FlashEnv(FlashScript script, size_t bodySize = 2500, uint32_t imageType = 5)
       : device(ScriptedP2Peer::Script{}), n(device, 4, "SC-1", "10.0.0.21") {
     services.alarmPane = alarmPane.Hwnd();
-    spec.type = imageType;
-    spec.body = flashtest::Body(bodySize);
+    layout.type = imageType;
+    layout.body = flashtest::Body(bodySize);
     path = dir / "image.kbn";
-    flashtest::WriteFile(path, flashtest::FileBytes(spec));
-    info = flashtest::Info(spec);
+    flashtest::WriteFile(path, flashtest::FileBytes(layout));
+    info = flashtest::Info(layout);
     script.imageLength = info.imageLength;
     device.SetScript(WithFlash(script));
     n.pair->QueuePairCheck(nullptr);
@@ -187,7 +187,7 @@ TEST(FlashTransfer, SendsTheImageInChunksAndWaitsForTheBurn) {
       EXPECT_EQ(PeerWord(p, 0), i + 1);
       EXPECT_EQ(PeerLong(p, 2), c.lengths[i]);
       ASSERT_EQ(p.size(), c.lengths[i] + 6);
-      EXPECT_TRUE(std::equal(p.begin() + 6, p.end(), env.spec.body.begin() + offset));
+      EXPECT_TRUE(std::equal(p.begin() + 6, p.end(), env.layout.body.begin() + offset));
       offset += c.lengths[i];
     }
     EXPECT_EQ(t->GetBytesSent(), 2500u);
@@ -246,7 +246,7 @@ TEST(FlashTransfer, FailuresEndWithTheirText) {
     FlashEnv env(script);
     if (c.action == kCutFile) {
       // Shorter than its header says since it was checked: 1000 body bytes.
-      auto bytes = flashtest::FileBytes(env.spec);
+      auto bytes = flashtest::FileBytes(env.layout);
       bytes.resize(1024 + 1000);
       flashtest::WriteFile(env.path, bytes);
     }

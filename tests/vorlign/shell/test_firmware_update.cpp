@@ -90,12 +90,12 @@ class TestFirmwareUpdate : public QObject {
                              30000);
 
     QTemporaryDir dir;
-    flashtest::ImageSpec spec;
-    spec.board = 7;
-    spec.type = 2;
-    spec.body = flashtest::Body(3000);
+    flashtest::ImageLayout layout;
+    layout.board = 7;
+    layout.type = 2;
+    layout.body = flashtest::Body(3000);
     const QString path = dir.path() + "/controller.kbn";
-    flashtest::WriteFile(path.toStdString(), flashtest::FileBytes(spec));
+    flashtest::WriteFile(path.toStdString(), flashtest::FileBytes(layout));
     const auto records = CVkWorkSpace::GetInstance()->GetDownloadRecordFile();
     const size_t before = Lines(records);
 

@@ -367,10 +367,10 @@ class TestFirmwareDialogs : public QObject {
   void revertDialogs() {
     Rig rig;
     vktest::TempDir dir;
-    flashtest::ImageSpec spec;
-    spec.body = flashtest::Body(64);
+    flashtest::ImageLayout layout;
+    layout.body = flashtest::Body(64);
     const std::string path = (dir / "board.kbn").string();
-    flashtest::WriteFile(path, flashtest::FileBytes(spec));
+    flashtest::WriteFile(path, flashtest::FileBytes(layout));
     auto active = Device("Board", "2.10", "10.0.0.1");
     auto standby = Device("Board", "2.10", "10.0.0.2");
     DownloadStatusArray records = {{5, "2.9", path, "2024-03-01", 1},
