@@ -1,13 +1,11 @@
 #include "QtTestMain.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
+
+#include "TestSupport.h"
 
 namespace vktest {
 namespace {
@@ -26,36 +24,6 @@ std::string SourceName(const char* path) {
   if (dot != std::string::npos) name.erase(dot);
   return name;
 }
-
-// The program's own data, configuration and runtime folders, made before
-// anything runs and removed at the end, so no test reads or writes the
-// user's workspace or log (a test's own isolation may nest inside).
-class IsolatedFolders {
- public:
-  IsolatedFolders() {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "vorlign-qtest-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::abort();
-    }
-    root_ = tmpl;
-    for (const char* sub : {"data", "config", "run"}) fs::create_directories(root_ / sub);
-    ::chmod((root_ / "run").c_str(), 0700);
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
-  }
-  ~IsolatedFolders() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  IsolatedFolders(const IsolatedFolders&) = delete;
-  IsolatedFolders& operator=(const IsolatedFolders&) = delete;
-
- private:
-  std::filesystem::path root_;
-};
 
 }  // namespace
 
@@ -79,7 +47,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     return 2;
   }
-  vktest::IsolatedFolders folders;
+  // The program's own data, configuration and runtime folders, made before
+  // anything runs and removed at the end, so no test reads or writes the
+  // user's workspace or log (a test's own isolation may nest inside).
+  vktest::IsolatedHome folders;
   // The test sees the program's name followed by the Qt Test options.
   argv[1] = argv[0];
   return found->second(argc - 1, argv + 1);

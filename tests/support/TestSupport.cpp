@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -43,6 +44,8 @@ IsolatedHome::IsolatedHome()
   fs::create_directories(dir_.Path() / "data");
   fs::create_directories(dir_.Path() / "config");
   fs::create_directories(dir_.Path() / "run");
+  // Qt refuses a runtime folder others may read.
+  ::chmod((dir_.Path() / "run").c_str(), 0700);
 }
 
 std::string ReadAll(const fs::path& path) {
