@@ -14,6 +14,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -119,11 +120,4 @@ BENCHMARK(BM_AutoIncrementAllRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vkbench::RunWindowBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include "corvane/listeditors/DlgSrcListEditor.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/MySourceCug.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -75,11 +76,4 @@ BENCHMARK(BM_MoveEverySourceIntoAList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vkbench::RunWindowBenchmarks(argc, argv); }

@@ -12,6 +12,7 @@
 #include "corvane/status/DlgMatrixStatus.h"
 #include "vkdialog/MySourceCug.h"
 #include "platform/ByteOrder.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -97,11 +98,4 @@ BENCHMARK(BM_RefreshEveryDestination)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vkbench::RunWindowBenchmarks(argc, argv); }

@@ -13,6 +13,7 @@
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -90,15 +91,12 @@ BENCHMARK(RunTree)
     ->Iterations(5);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
   std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
   for (int type = 1; type <= 10; ++type)
     rows.push_back({static_cast<uint16_t>(type), [type] { return std::make_unique<BenchUI>(type); }});
   CVkDeviceUIInterfaceManager manager(rows);
   CVkDeviceUIInterfaceManager::Install(&manager);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  const int result = vkbench::RunWindowBenchmarks(argc, argv);
   CVkDeviceUIInterfaceManager::Install(nullptr);
-  return 0;
+  return result;
 }

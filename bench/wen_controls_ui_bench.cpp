@@ -8,6 +8,7 @@
 
 #include "../tests/vorlign/bdx/ui/WenTestSupport.h"
 #include "vorlign/bdx/VkBDXZone.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -78,10 +79,4 @@ BENCHMARK(BM_RefreshForOneCode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return vkbench::RunWindowBenchmarks(argc, argv); }
