@@ -11,8 +11,8 @@ namespace vktest {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "vktest-XXXXXX").string();
+TempDir::TempDir(const std::string& prefix) {
+  std::string tmpl = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
   if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
 }
@@ -37,15 +37,41 @@ ScopedEnv::~ScopedEnv() {
     ::unsetenv(name_.c_str());
 }
 
-IsolatedHome::IsolatedHome()
-    : data_("XDG_DATA_HOME", (dir_.Path() / "data").string()),
-      config_("XDG_CONFIG_HOME", (dir_.Path() / "config").string()),
-      runtime_("XDG_RUNTIME_DIR", (dir_.Path() / "run").string()) {
-  fs::create_directories(dir_.Path() / "data");
-  fs::create_directories(dir_.Path() / "config");
-  fs::create_directories(dir_.Path() / "run");
+namespace {
+void MakeHomeFolders(const fs::path& root) {
+  for (const char* sub : {"data", "config", "run"}) fs::create_directories(root / sub);
   // Qt refuses a runtime folder others may read.
-  ::chmod((dir_.Path() / "run").c_str(), 0700);
+  ::chmod((root / "run").c_str(), 0700);
+}
+}  // namespace
+
+IsolatedHome::IsolatedHome(const std::string& prefix)
+    : owned_(std::in_place, prefix),
+      root_(owned_->Path()),
+      data_("XDG_DATA_HOME", (root_ / "data").string()),
+      config_("XDG_CONFIG_HOME", (root_ / "config").string()),
+      runtime_("XDG_RUNTIME_DIR", (root_ / "run").string()) {
+  MakeHomeFolders(root_);
+}
+
+IsolatedHome::IsolatedHome(Existing existing)
+    : root_(std::move(existing.root)),
+      data_("XDG_DATA_HOME", (root_ / "data").string()),
+      config_("XDG_CONFIG_HOME", (root_ / "config").string()),
+      runtime_("XDG_RUNTIME_DIR", (root_ / "run").string()) {
+  MakeHomeFolders(root_);
+}
+
+namespace {
+struct ProcessHomeHolder {
+  ProcessHomeHolder() { fs::create_directories(home.DataFolder() / "WorkSpace"); }
+  IsolatedHome home{"vorlign-test"};
+};
+}  // namespace
+
+const IsolatedHome& ProcessHome() {
+  static const ProcessHomeHolder holder;
+  return holder.home;
 }
 
 std::string ReadAll(const fs::path& path) {

@@ -12,7 +12,8 @@ namespace vktest {
 
 class TempDir {
  public:
-  TempDir();
+  // prefix names the folder, so a left-over one tells whose it was.
+  explicit TempDir(const std::string& prefix = "vktest");
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -35,19 +36,29 @@ class ScopedEnv {
 };
 
 // Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at a temporary
-// folder, so a test never touches the user's folders.
+// folder, so a test never touches the user's folders; restores them at the end.
 class IsolatedHome {
  public:
-  IsolatedHome();
-  const std::filesystem::path& Root() const { return dir_.Path(); }
-  std::filesystem::path DataFolder() const { return dir_.Path() / "data" / "Kova" / "Vorlign"; }
+  explicit IsolatedHome(const std::string& prefix = "vktest");
+  // A folder handed over by a parent process: used as it is, left in place.
+  struct Existing {
+    std::filesystem::path root;
+  };
+  explicit IsolatedHome(Existing existing);
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path DataFolder() const { return root_ / "data" / "Kova" / "Vorlign"; }
 
  private:
-  TempDir dir_;
+  std::optional<TempDir> owned_;
+  std::filesystem::path root_;
   ScopedEnv data_;
   ScopedEnv config_;
   ScopedEnv runtime_;
 };
+
+// The process's one isolated home, made on first use with the program's
+// workspace folder in it; for test mains that isolate before anything runs.
+const IsolatedHome& ProcessHome();
 
 std::string ReadAll(const std::filesystem::path& path);
 void WriteAll(const std::filesystem::path& path, const std::string& bytes);

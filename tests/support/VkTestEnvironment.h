@@ -5,13 +5,14 @@
 // vorlign_core registers one in a file of its own. Header-only: vktestsupport
 // does not link vorlign_core, whose log and workspace this reaches.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "TestSupport.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkWorkSpace.h"
 
@@ -27,30 +28,17 @@ class VkTestEnvironment : public ::testing::Environment {
 
   void SetUp() override {
     // Made here, not at start-up, so listing the tests leaves nothing behind.
-    namespace fs = std::filesystem;
     const char* given = rootVariable_ ? std::getenv(rootVariable_) : nullptr;
-    if (given) {
-      root_ = given;
-      owned_ = false;
-    } else {
-      std::string tmpl = (fs::temp_directory_path() / (prefix_ + "-XXXXXX")).string();
-      if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-      root_ = tmpl;
-      owned_ = true;
-    }
-    for (const char* sub : {"data", "config", "run"}) fs::create_directories(root_ / sub);
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+    if (given)
+      home_.emplace(IsolatedHome::Existing{given});
+    else
+      home_.emplace(prefix_);
     Prepare();
   }
 
   void TearDown() override {
     CLogFile::GetInstance()->Close();
-    if (owned_) {
-      std::error_code ec;
-      std::filesystem::remove_all(root_, ec);
-    }
+    home_.reset();
   }
 
  protected:
@@ -62,13 +50,12 @@ class VkTestEnvironment : public ::testing::Environment {
     CLogFile::GetInstance()->SetLogFile(log, "VlgLog");
   }
 
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return home_->Root(); }
 
  private:
   std::string prefix_;
   const char* rootVariable_;
-  std::filesystem::path root_;
-  bool owned_ = true;
+  std::optional<IsolatedHome> home_;
 };
 
 }  // namespace vktest

@@ -4,10 +4,7 @@
 // hashes, the log's text, PNGs of windows, the texts below a tree item, and
 // scripted stand-ins for the USB hot-plug source and the USB discovery.
 #include <sodium.h>
-#include <sys/stat.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <QWidget>
 #include <QtTest>
@@ -23,6 +20,7 @@
 
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vorlign/communication/VkDiscovery.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
@@ -35,20 +33,13 @@
 
 namespace shelltest {
 
-// Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR into a new
-// temporary folder; call before the workspace is first used.
+// The process's own data, configuration and runtime folders (see
+// vktest::ProcessHome); call before the workspace is first used. Passwords
+// hash at the lowest cost, so logging in takes no test long.
 inline QString IsolateFolders() {
-  static QTemporaryDir root(QDir::tempPath() + "/vorlign-shell-XXXXXX");
-  const QString base = root.path();
-  QDir().mkpath(base + "/data/Kova/Vorlign/WorkSpace");
-  QDir().mkpath(base + "/config");
-  QDir().mkpath(base + "/run");
-  ::chmod((base + "/run").toUtf8().constData(), 0700);
-  qputenv("XDG_DATA_HOME", (base + "/data").toUtf8());
-  qputenv("XDG_CONFIG_HOME", (base + "/config").toUtf8());
-  qputenv("XDG_RUNTIME_DIR", (base + "/run").toUtf8());
+  const vktest::IsolatedHome& home = vktest::ProcessHome();
   CVkAuthority::SetHashCost(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
-  return base;
+  return QString::fromStdString(home.Root().string());
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {

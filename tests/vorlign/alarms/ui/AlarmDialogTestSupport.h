@@ -2,7 +2,6 @@
 // The alarm dialogs' tests: folders of their own, real frames whose
 // connection answers as the test says, cards whose description and BDX
 // alarms the test builds by hand, and pictures saved for a look.
-#include <sys/stat.h>
 
 #include <QWidget>
 #include <atomic>
@@ -27,12 +26,7 @@ namespace alarmdialogtest {
 
 // Every folder of the process in a temporary one, before the workspace and
 // the log are first used.
-inline QString IsolateFolders() {
-  static vktest::IsolatedHome home;
-  std::filesystem::create_directories(home.DataFolder() / "WorkSpace");
-  ::chmod((home.Root() / "run").c_str(), 0700);
-  return QString::fromStdString(home.Root().string());
-}
+inline QString IsolateFolders() { return QString::fromStdString(vktest::ProcessHome().Root().string()); }
 
 // A frame's connection: only whether it is up.
 class LinkProtocol : public VkProtocol::CVkProtocol {
