@@ -22,7 +22,7 @@ class ListCtrl;
 namespace VkControl {
 
 // Which way a label's text goes.
-enum class LabelAlign { Left, Right };
+enum class LabelAlign { Left, Right, Centre };
 
 QLabel* TemplateLabel(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu,
                       LabelAlign align = LabelAlign::Left);

@@ -88,7 +88,8 @@ CDlgMatrixPreset::CDlgMatrixPreset(QWidget* parent, bool smallScale)
   TemplateButton(d, IDC_TAKE_SELECTED, QStringLiteral("Take Selected"), QRect(190, 295, 72, 14));
   TemplateButton(d, IDC_GET_CURRENT, QStringLiteral("Get Matrix Current"), QRect(130, 270, 72, 14));
   m_chkOverride = TemplateCheck(d, IDC_OVERRIDE, QStringLiteral("Override Current Lock"), QRect(250, 268, 96, 18));
-  QLabel* label = TemplateLabel(d, IDC_TAKE_LABEL, QStringLiteral("Take switch"), QRect(190, 258, 72, 10));
+  QLabel* label = TemplateLabel(d, IDC_TAKE_LABEL, QStringLiteral("Take switch"), QRect(190, 258, 72, 10),
+                                LabelAlign::Centre);
   label->setAlignment(Qt::AlignCenter);
 
   m_pPresetGrid = new MyCug;
