@@ -2,7 +2,7 @@
 // The interface of every whole-page control of a P2 device view (the
 // control hosts): the view hands it the last status change, the device, the
 // editing permission and the 60-second tick.
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/shell/ChildFrame.h"
 

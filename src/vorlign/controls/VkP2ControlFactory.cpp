@@ -58,8 +58,8 @@ const CVkP2ControlFactory::HostType* CVkP2ControlFactory::Find(uint32_t type) {
 int32_t CVkP2ControlFactory::GetCreationCount() { return g_creationCount; }
 
 bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData::CVkControlDefine* define,
-                                        const CVkDevicePtr& device, CVkControlView::NamedControlMap& byId,
-                                        CVkControlView::ControlMap& byNumber) {
+                                        const CVkDevicePtr& device, VkControl::NamedControlMap& byId,
+                                        VkControl::ControlMap& byNumber) {
   VK_TRY
     P2ControlFactoryWaitCursor wait;
     if (!define) return false;
@@ -86,7 +86,7 @@ bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData:
 
 bool CVkP2ControlFactory::RefreshControl(QWidget* parent, bool enable, bool show, VkBDXData::CVkControlDefine* define,
                                          const CVkDevicePtr& device, const P2_STATUS_NOTIFY* notify,
-                                         CVkControlView::NamedControlMap& byId, CVkControlView::ControlMap& byNumber) {
+                                         VkControl::NamedControlMap& byId, VkControl::ControlMap& byNumber) {
   VK_TRY
     if (!define) return false;
     const uint32_t code = define->GetType();

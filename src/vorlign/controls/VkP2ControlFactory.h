@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "vorlign/bdx/ui/VkControlView.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/shell/ChildFrame.h"
 
@@ -35,11 +35,11 @@ class CVkP2ControlFactory {
   }
 
   static bool CreateControl(QWidget* parent, bool enable, VkBDXData::CVkControlDefine* define,
-                            const CVkDevicePtr& device, CVkControlView::NamedControlMap& byId,
-                            CVkControlView::ControlMap& byNumber);
+                            const CVkDevicePtr& device, VkControl::NamedControlMap& byId,
+                            VkControl::ControlMap& byNumber);
   static bool RefreshControl(QWidget* parent, bool enable, bool show, VkBDXData::CVkControlDefine* define,
                              const CVkDevicePtr& device, const P2_STATUS_NOTIFY* notify,
-                             CVkControlView::NamedControlMap& byId, CVkControlView::ControlMap& byNumber);
+                             VkControl::NamedControlMap& byId, VkControl::ControlMap& byNumber);
   static void EnableChildControl(VkControl::IP2Control* host, bool enable);
   static QWidget* GetWnd(VkControl::IP2Control* host);
 

@@ -7,8 +7,6 @@
 #include "vorlign/core/CrashLog.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/bdx/ui/P2ChildFrame.h"
-#include "vorlign/bdx/ui/WenPChildFrame.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/DocTemplateTable.h"
 
@@ -55,10 +53,9 @@ bool CHarnwellApp::InitInstance(CMainFrame::Options options) {
     BuildFonts();
     QApplication::setFont(controlFont_, "QDockWidget");
     QApplication::setFont(controlFont_, "QTabBar");
+    // The device description views' frames were registered by the program's
+    // main: they live above the shell.
     CDocTemplateTable::Instance().AddStandardTemplates();
-    // Device description views.
-    CP2ChildFrame::RegisterTemplate();
-    CWenPChildFrame::RegisterTemplate();
 
     frame_ = std::make_unique<CMainFrame>(std::move(options));
     if (frame_->OnCreate() != 0) {

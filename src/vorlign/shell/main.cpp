@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vorlign/bdx/ui/WenPChildFrame.h"
 #include "vorlign/shell/ConsoleModalSeam.h"
 #include "vorlign/shell/HarnwellApp.h"
 
@@ -59,6 +61,9 @@ int main(int argc, char** argv) {
   }
 
   const bool signalsCaught = CatchTerminationSignals();
+  // The frames of the device description views, which the shell opens by name.
+  CP2ChildFrame::RegisterTemplate();
+  CWenPChildFrame::RegisterTemplate();
   CHarnwellApp app;
   if (!app.InitInstance()) return 1;
   CMainFrame* frame = app.GetMainFrame();

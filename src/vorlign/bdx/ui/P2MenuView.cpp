@@ -13,7 +13,7 @@ constexpr const char* kP2MenuViewSource = "P2MenuView";
 
 // The hosts of the page, each once.
 template <class Call>
-void ForEachHost(CVkControlView::NamedControlMap& controls, Call&& call) {
+void ForEachHost(VkControl::NamedControlMap& controls, Call&& call) {
   for (auto& [id, control] : controls)
     if (auto* host = dynamic_cast<VkControl::IP2Control*>(control)) call(host);
 }

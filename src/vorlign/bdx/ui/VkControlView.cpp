@@ -9,7 +9,7 @@
 #include "vorlign/bdx/VkBDXZone.h"
 #include "vorlign/bdx/VkConditionDefine.h"
 #include "vorlign/bdx/VkControlDefine.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkControlFactroy.h"
 #include "vorlign/bdx/ui/VkStaticEx.h"
 #include "vorlign/bdx/ui/VkTabCtrl.h"

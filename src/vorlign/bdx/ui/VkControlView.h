@@ -15,6 +15,7 @@
 
 #include "vkdialog/QtMessageTarget.h"
 #include "vorlign/bdx/BDXRect.h"
+#include "vorlign/controls/VkControl.h"
 
 class QGroupBox;
 
@@ -39,8 +40,6 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
   // The key of an exhausted child list; the walk of a zone ends on it.
   static constexpr int64_t kOrderEnd = 29999;
 
-  using NamedControlMap = std::map<std::string, VkControl::IVkControl*>;
-  using ControlMap = std::map<int32_t, std::unique_ptr<VkControl::IVkControl>>;
   using ZoneBoxMap = std::map<std::string, QGroupBox*>;
   using TabCtrlMap = std::map<std::string, VkControl::CVkTabCtrl*>;
   using WindowRectMap = std::map<QWidget*, VkBDXData::BDX_RECT>;
@@ -89,8 +88,8 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
   // The page size; the content is at least as large as the visible area.
   void SetScrollSizes(int width, int height);
 
-  NamedControlMap& GetNamedControls() { return namedControls_; }
-  ControlMap& GetControls() { return controls_; }
+  VkControl::NamedControlMap& GetNamedControls() { return namedControls_; }
+  VkControl::ControlMap& GetControls() { return controls_; }
   const ZoneBoxMap& GetZoneBoxes() const { return zoneBoxes_; }
   TabCtrlMap& GetTabCtrls() { return tabCtrls_; }
   const WindowRectMap& GetWindowRects() const { return windowRects_; }
@@ -104,8 +103,8 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
   int contentHeight_ = 0;
   int cursorX_ = 0;
   int cursorY_ = 0;
-  NamedControlMap namedControls_;
-  ControlMap controls_;
+  VkControl::NamedControlMap namedControls_;
+  VkControl::ControlMap controls_;
   ZoneBoxMap zoneBoxes_;
   TabCtrlMap tabCtrls_;
   WindowRectMap windowRects_;

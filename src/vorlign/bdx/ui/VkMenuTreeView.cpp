@@ -17,7 +17,7 @@
 #include "vorlign/bdx/VkBDXMenu.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/bdx/VkMenuCondition.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkMenuView.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"

@@ -8,7 +8,7 @@
 #include "vorlign/bdx/VkBDXMenu.h"
 #include "vorlign/bdx/VkBDXZone.h"
 #include "vorlign/bdx/VkControlDefine.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkStaticEx.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 
 class CVkControlView;
 class QPoint;

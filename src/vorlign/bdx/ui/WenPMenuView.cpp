@@ -20,7 +20,7 @@
 #include "vorlign/bdx/VkConditionDefine.h"
 #include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/bdx/VkMultiParaDefine.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkStaticEx.h"
 #include "vorlign/bdx/ui/VkTabCtrl.h"
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"

@@ -2,7 +2,7 @@
 
 #include "vorlign/bdx/VkBDXTabPage.h"
 #include "vorlign/bdx/VkBDXZone.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
 #include "vorlign/core/VkException.h"
 

@@ -10,7 +10,6 @@
 #include "vkdialog/ModalSeam.h"
 #include "vorlign/onlineupdate/OnlineUpdateQueue.h"
 #include "vorlign/onlineupdate/ui/OnlineUPDTreeListModel.h"
-#include "vorlign/shell/DlgYesNoPrompt.h"
 
 namespace {
 
@@ -125,12 +124,6 @@ void COnlineUPDTreeListCtrl::ApplyQueueState() {
 
 int COnlineUPDTreeListCtrl::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
   return vkui::MessageBox(this, QString::fromStdString(text), QString::fromStdString(caption), type);
-}
-
-int COnlineUPDTreeListCtrl::YesNoPrompt(const std::string& question) {
-  CDlgYesNoPrompt dialog(nullptr);
-  dialog.m_strQuestion = question;
-  return dialog.DoModal() == IDYES ? IDYES : IDNO;
 }
 
 void COnlineUPDTreeListCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

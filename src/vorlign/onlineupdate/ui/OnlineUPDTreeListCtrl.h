@@ -33,7 +33,6 @@ class COnlineUPDTreeListCtrl : public QTreeView, public IOnlineUpdateQueueView {
   void BeginChange() override;
   void EndChange() override;
   int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
-  int YesNoPrompt(const std::string& question) override;
 
  protected:
   void contextMenuEvent(QContextMenuEvent* e) override;

@@ -19,7 +19,7 @@
 
 #include "../../shell/ShellTestSupport.h"
 #include "vorlign/bdx/VkControlDefine.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkEditNumberEx.h"
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
 #include "vorlign/bdx/ui/WenPChildFrame.h"

@@ -25,7 +25,7 @@
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
 #include "vorlign/bdx/VkBDXContent.h"
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkTabCtrl.h"
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
 #include "vorlign/bdx/ui/WenPChildFrame.h"

@@ -188,8 +188,8 @@ class RecordingHost : public VkControl::CDialogEx, public VkControl::IP2Control 
 // A view: the parent widget and its two maps (the maps go first).
 struct View {
   QWidget widget;
-  CVkControlView::NamedControlMap byId;
-  CVkControlView::ControlMap byNumber;
+  VkControl::NamedControlMap byId;
+  VkControl::ControlMap byNumber;
   View() { widget.resize(400, 300); }
   bool Create(VkBDXData::CVkControlDefine& d, bool enable = true) {
     return CVkP2ControlFactory::CreateControl(&widget, enable, &d, nullptr, byId, byNumber);

@@ -18,7 +18,9 @@
 #include "vorlign/onlineupdate/ui/OnlineUPDTreeListModel.h"
 #include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
 #include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
+#include "vorlign/core/UiServices.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
+#include "vorlign/shell/ShellUiServices.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
 
@@ -35,6 +37,9 @@ namespace {
 // A pane bound to a pair without members whose model is in online update.
 struct Rig {
   vkui::ModalRecorder modal;
+  // The program's own prompts, for tests that answer them: the pane asks
+  // through the UI services.
+  CShellUiServices services;
   std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();
   CVkOnlineUpdateViewPane pane;
   FrameFake frame;
@@ -48,6 +53,8 @@ struct Rig {
     frame.pane = &pane.Queue();
     pane.resize(700, 260);
   }
+  ~Rig() { SetUiServices(nullptr); }
+  void UseProgramPrompts() { SetUiServices(&services); }
   void Add(const std::string& name) { pane.AddUpdateItem(TestItem(name, rel[name], &log), 1); }
   // b depends on a and goes below it.
   void AddDependentPair() {
@@ -177,6 +184,7 @@ class TestOnlineUpdatePane : public QObject {
     r.Add("a");
     r.Add("b");
     r.pane.Queue().OnUndoUpdate();
+    r.UseProgramPrompts();
     std::string asked;
     r.modal.AnswerModal([&asked](QDialog& d) {
       if (auto* prompt = qobject_cast<CDlgYesNoPrompt*>(&d)) asked = prompt->m_strQuestion;

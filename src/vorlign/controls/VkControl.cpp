@@ -1,4 +1,4 @@
-#include "vorlign/bdx/ui/VkControl.h"
+#include "vorlign/controls/VkControl.h"
 
 namespace VkControl {
 

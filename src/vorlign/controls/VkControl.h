@@ -2,6 +2,9 @@
 // The interface of every control a device pane places for a UControl: the
 // views keep and delete their controls through it, whatever kind they are.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "vorlign/bdx/BDXRect.h"
 
@@ -38,5 +41,9 @@ class IVkControl {
   // Not owned; null until the factory binds it.
   VkBDXData::CVkControlDefine* m_pControlDefine = nullptr;
 };
+
+// A view's controls: by the definition's name (not owned) and by number (owned).
+using NamedControlMap = std::map<std::string, IVkControl*>;
+using ControlMap = std::map<int32_t, std::unique_ptr<IVkControl>>;
 
 }  // namespace VkControl
