@@ -3,7 +3,7 @@
 // the controller's maps and model hold them, written byte by byte at their
 // documented offsets (network byte order; the configured panel's id in the
 // PC's order), and a recorder of what a status dialog sends to its own
-// window.
+// window, and the texts and colours of a grid row.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Messages.h"
+#include "vkdialog/MyCug.h"
 
 namespace statusfix {
 
@@ -100,6 +101,20 @@ inline Sent Capture(const platform::Message& m) {
   Sent s{m.msg, m.wParam, m.lParam, {}};
   if (auto* t = m.PayloadAs<std::string>()) s.text = *t;
   return s;
+}
+
+// The texts of a grid row (row -1: the headings).
+inline QStringList GridRow(const MyCug* g, long row) {
+  QStringList out;
+  for (int col = 0; col < g->ColCount(); ++col) out << g->QuickGetText(col, row);
+  return out;
+}
+
+// A cell's own back colour, white when it has none.
+inline COLORREF BackOf(const MyCug* g, int col, long row) {
+  vkgrid::GridCell cell;
+  g->GetCell(col, row, &cell);
+  return cell.HasBackColor() ? cell.GetBackColor() : kGridWhite;
 }
 
 }  // namespace statusfix

@@ -71,17 +71,8 @@ std::vector<long> Ids(const MyCug* g) {
   return ids;
 }
 
-QStringList Row(const MyCug* g, long row) {
-  QStringList out;
-  for (int col = 0; col < g->ColCount(); ++col) out << g->QuickGetText(col, row);
-  return out;
-}
-
-COLORREF Back(const MyCug* g, int col, long row) {
-  vkgrid::GridCell cell;
-  g->GetCell(col, row, &cell);
-  return cell.HasBackColor() ? cell.GetBackColor() : kGridWhite;
-}
+QStringList Row(const MyCug* g, long row) { return statusfix::GridRow(g, row); }
+COLORREF Back(const MyCug* g, int col, long row) { return statusfix::BackOf(g, col, row); }
 
 bool IsButton(const MyCug* g, int col, long row) {
   vkgrid::GridCell cell;

@@ -58,23 +58,10 @@ void Init(Dlg& dlg, Maps& m, bool withDests = true) {
     dlg.InitData(&m.levels, withDests ? &m.dests : nullptr, &m.sources, &m.groups, &m.entries);
 }
 
-QStringList Headings(const MyCug* g) {
-  QStringList out;
-  for (int col = 0; col < g->ColCount(); ++col) out << g->QuickGetText(col, -1);
-  return out;
-}
+QStringList Headings(const MyCug* g) { return statusfix::GridRow(g, -1); }
 
-QStringList Row(const MyCug* g, long row) {
-  QStringList out;
-  for (int col = 0; col < g->ColCount(); ++col) out << g->QuickGetText(col, row);
-  return out;
-}
-
-COLORREF Back(const MyCug* g, int col, long row) {
-  vkgrid::GridCell cell;
-  g->GetCell(col, row, &cell);
-  return cell.HasBackColor() ? cell.GetBackColor() : kGridWhite;
-}
+QStringList Row(const MyCug* g, long row) { return statusfix::GridRow(g, row); }
+COLORREF Back(const MyCug* g, int col, long row) { return statusfix::BackOf(g, col, row); }
 
 Sent Fetch(uintptr_t group) { return {vkmsg::WM_SC_FETCH_SALVO_ENTRIES, group, 0, {}}; }
 Sent Fire(uintptr_t group, const std::string& name) { return {vkmsg::WM_SC_FIRE_SALVO, group, 0, name}; }

@@ -122,6 +122,8 @@ class StatusPagesTest : public QObject {
     QVERIFY(s.ShowPage("Information"));
     auto* info = s.Page<VkControl::CSCSysInformationActiveStandbyCtrl>();
     QVERIFY(info && info->isVisible());
+    // Pages that keep their place have their size from the description.
+    QVERIFY(info->width() >= 700 && info->height() >= 700);
     QCOMPARE(info->findControl<QLineEdit>(2095)->text(), QString("10.0.0.21"));
     QCOMPARE(info->findControl<QLineEdit>(2100)->text(), QString("10.0.0.22"));
     QCOMPARE(info->findControl<QLineEdit>(2097)->text(), QString("SC-1"));
@@ -136,6 +138,7 @@ class StatusPagesTest : public QObject {
     QVERIFY(s.ShowPage("Redundancy"));
     auto* redundancy = s.Page<VkControl::CHADeviceDuleChgCtrl>();
     QVERIFY(redundancy && redundancy->isVisible());
+    QVERIFY(redundancy->width() >= 660 && redundancy->height() >= 270);
     QCOMPARE(redundancy->findControl<QLineEdit>(1659)->text(), QString("Active"));
     QCOMPARE(redundancy->findControl<QLineEdit>(1661)->text(), QString("10.0.0.22"));
     QCOMPARE(redundancy->findControl<QLineEdit>(1660)->text(), QString("Standby"));
