@@ -22,6 +22,7 @@
 #include "vorlign/controls/FCOutputStatusSFPCtrl.h"
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
+#include "vorlign/controls/HADeviceDuleChgCtrl.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 #include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
 #include "vorlign/controls/OrvikPeltoStatusCtrl.h"
@@ -37,23 +38,32 @@
 #include "vorlign/controls/SCMatrixPresetCtrl.h"
 #include "vorlign/controls/SCMatrixStatusCtrl.h"
 #include "vorlign/controls/SCPanelEditorCtrl.h"
+#include "vorlign/controls/SCPanelStatusCtrl.h"
 #include "vorlign/controls/SCReentryEditorCtrl.h"
 #include "vorlign/controls/SCSalvoEditorCtrl.h"
+#include "vorlign/controls/SCSalvoStatusCtrl.h"
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/SCSrcListEditorCtrl.h"
 #include "vorlign/controls/SCSysParamEditorCtrl.h"
+#include "vorlign/controls/SCSysInformationActiveStandbyCtrl.h"
+#include "vorlign/controls/SCSysInformationCtrl.h"
 #include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
+#include "vorlign/controls/VkDefaultInfoCtrl.h"
 
 namespace VkControl {
 
 // One line per host that exists, by control type.
 std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   std::map<uint32_t, CVkP2ControlFactory::HostType> hosts;
+  hosts[15] = CVkP2ControlFactory::HostTypeOf<CHADeviceDuleChgCtrl>();
+  hosts[16] = CVkP2ControlFactory::HostTypeOf<CSCSysInformationCtrl>();
   hosts[17] = CVkP2ControlFactory::HostTypeOf<CSCMatrixStatusCtrl>();
   hosts[18] = CVkP2ControlFactory::HostTypeOf<CSCMatrixPresetCtrl>();
+  hosts[19] = CVkP2ControlFactory::HostTypeOf<CSCPanelStatusCtrl>();
+  hosts[20] = CVkP2ControlFactory::HostTypeOf<CSCSalvoStatusCtrl>();
   hosts[21] = CVkP2ControlFactory::HostTypeOf<CSCLevelEditorCtrl>();
   hosts[22] = CVkP2ControlFactory::HostTypeOf<CSCCompEditorCtrl>();
   hosts[23] = CVkP2ControlFactory::HostTypeOf<CSCCatEditorCtrl>();
@@ -99,6 +109,8 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();
+  hosts[117] = CVkP2ControlFactory::HostTypeOf<CSCSysInformationActiveStandbyCtrl>();
+  hosts[118] = CVkP2ControlFactory::HostTypeOf<CVkDefaultInfoCtrl>();
   hosts[119] = CVkP2ControlFactory::HostTypeOf<CTouchConfigurationCtrl>();
   hosts[120] = CVkP2ControlFactory::HostTypeOf<CButtonColorsCtrl>();
   return hosts;

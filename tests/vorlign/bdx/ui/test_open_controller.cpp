@@ -60,8 +60,8 @@ class OpenControllerTest : public QObject {
     auto* label = tree->GetToolBar()->findChild<QLabel*>();
     QVERIFY(label && label->property("ctrlId").toInt() == CVkMenuTreeView::ID_FILE_LABEL);
     QCOMPARE(frame->GetMenuPane()->windowTitle(), QString("Menu of System Controller"));
-    // The pages stay empty until the control hosts exist.
-    QVERIFY(frame->GetMenuView()->GetControls().empty());
+    // The Information page shows the controller's information host.
+    QCOMPARE(frame->GetMenuView()->GetControls().size(), size_t(1));
     shelltest::SaveShot(&main, "open_controller_main_frame");
 
     // Opening it again activates the same tab.

@@ -24,7 +24,7 @@ const char* kHostPages = R"(<Card>
 <Menu Name="Sources"><UControl Type="SCSourceEditor" Width="300" Height="200"/></Menu>
 <Menu Name="Matrix"><UControl Type="SCMatrixStatus" Width="300" Height="200" ReadOnly="True"/></Menu>
 <Menu Name="Both"><UControl Type="SCSourceEditor"/><UControl Type="SCMatrixStatus"/></Menu>
-<Menu Name="Unknown"><UControl Type="SCPanelStatus" Width="300" Height="200"/></Menu>
+<Menu Name="Unknown"><UControl Type="SCinSSSCPortConfiguration" Width="300" Height="200"/></Menu>
 </Card>)";
 
 struct P2FrameRig {

@@ -378,8 +378,8 @@ class ControlFactoryTest : public QObject {
 
   void codesWithoutHostMakeNothing() {
     View v;
-    // 110 names no host; 19 has none yet; 14 and 121 are no page types.
-    for (uint32_t code : {110u, 19u, 14u, 121u, 0u}) {
+    // 110 names no host; 107 has none yet; 14 and 121 are no page types.
+    for (uint32_t code : {110u, 107u, 14u, 121u, 0u}) {
       auto d = Define(code, "x" + std::to_string(code));
       QVERIFY(!v.Create(*d));
       QVERIFY(!v.Refresh(*d, true));

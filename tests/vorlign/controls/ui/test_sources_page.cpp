@@ -10,6 +10,7 @@
 #include "ConfigPageShell.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
+#include "vorlign/controls/VkP2ControlHosts.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
 #include "QtTestMain.h"
 
@@ -48,13 +49,20 @@ class SourcesPageTest : public QObject {
     QCOMPARE(grid->QuickGetText(srctest::kColName, 2), QString("VTR1"));
     QVERIFY(editor->isVisible());
     QVERIFY(editor->width() > 400);
-    // The controller's pages without a host stay empty.
-    auto items = s.frame->GetMenuTree()->GetTree()->findItems("Panel Status", Qt::MatchExactly | Qt::MatchRecursive);
-    QVERIFY(!items.isEmpty());
     shelltest::SaveShot(s.rig.frame.get(), "sources_page_main_frame");
-    s.frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QCoreApplication::processEvents();
-    QVERIFY(s.frame->GetMenuView()->GetControls().empty());
+    // The controller's pages without a host stay empty: one of the key-list
+    // pages, while its host has not landed.
+    const auto hosts = VkControl::ProgramHostTypes();
+    QString hostless;
+    for (const auto& [page, type] : {std::pair{"Data Key Lists", 34u}, std::pair{"Salvo Key Lists", 35u}})
+      if (hostless.isEmpty() && !hosts.count(type)) hostless = page;
+    if (!hostless.isEmpty()) {
+      auto items = s.frame->GetMenuTree()->GetTree()->findItems(hostless, Qt::MatchExactly | Qt::MatchRecursive);
+      QVERIFY(!items.isEmpty());
+      s.frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
+      QCoreApplication::processEvents();
+      QVERIFY(s.frame->GetMenuView()->GetControls().empty());
+    }
     QVERIFY(s.services.BoxTexts().empty());
   }
 
