@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "platform/Net.h"
 #include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
@@ -202,8 +203,6 @@ bool IsPairClass(int entityClass) { return entityClass == 4 || entityClass == 9 
 int Capped(int recordValue, int controllerLimit) {
   return controllerLimit > 0 && controllerLimit < recordValue ? controllerLimit : recordValue;
 }
-
-uint32_t HostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -615,9 +614,9 @@ int CVkHASystemcontroller::GetBoardCount() const {
 int CVkHASystemcontroller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                            const std::string&, int) {
   VK_TRY
-    const uint32_t address = HostOrderAddress(ip);
-    const uint32_t mask = HostOrderAddress(subnet);
-    const uint32_t gate = HostOrderAddress(gateway);
+    const uint32_t address = platform::net::HostOrderAddress(ip);
+    const uint32_t mask = platform::net::HostOrderAddress(subnet);
+    const uint32_t gate = platform::net::HostOrderAddress(gateway);
     if (SystemControllerPtr active = GetActiveSystemController()) active->SetNetParams(address, mask, gate);
     if (SystemControllerPtr standby = GetStandbySystemController()) standby->SetNetParams(address, mask, gate);
     return 0;

@@ -38,9 +38,6 @@ std::string DottedText(const uint8_t* p) {
   return text;
 }
 
-// Host-order number of a dotted text (0 when it is none).
-uint32_t P2ControllerHostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
-
 std::string HostOrderText(uint32_t address) { return platform::net::AddressText(htonl(address)); }
 
 }  // namespace
@@ -319,7 +316,7 @@ int CVkP2Controller::GetSystemBaseIP(std::string& text) const {
   VK_TRY
     const int type = GetP2EntityType();
     const int subtype = GetP2EntitySubtype();
-    const uint32_t ip = P2ControllerHostOrderAddress(GetIPAddress());
+    const uint32_t ip = platform::net::HostOrderAddress(GetIPAddress());
     if (type == 2 && (subtype == 7 || subtype == 9)) {
       const uint16_t inputs = EntityBE16(kInputCount), outputs = EntityBE16(kOutputCount);
       const bool standalone = (inputs == 64 && outputs == 64) || (inputs == 128 && outputs == 128);
@@ -485,7 +482,8 @@ void CVkP2Controller::SetNetParams(uint32_t ip, uint32_t mask, uint32_t gateway)
 int CVkP2Controller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                      const std::string&, int) {
   VK_TRY
-    SetNetParams(P2ControllerHostOrderAddress(ip), P2ControllerHostOrderAddress(subnet), P2ControllerHostOrderAddress(gateway));
+    SetNetParams(platform::net::HostOrderAddress(ip), platform::net::HostOrderAddress(subnet),
+                 platform::net::HostOrderAddress(gateway));
     return 0;
   VK_CATCH_RETURN("CVkP2Controller::ChangeIPAddress()", 0)
 }
