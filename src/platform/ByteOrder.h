@@ -1,10 +1,12 @@
 #pragma once
 // Big-endian integers on the wire and in files: read and written only here,
 // never by casting structs over buffers.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
+#include <stdexcept>  // kept for the files that took it from here
 #include <string>
 #include <vector>
 
@@ -72,59 +74,66 @@ class BEWriter {
   std::vector<uint8_t>& out_;
 };
 
-// Reads big-endian values of a received payload at fixed offsets, as if the
-// payload were padded with zeros: bytes past those held read as zero.
+// The one reader of received payloads and stored device records: big-endian
+// values at fixed offsets, never a byte outside the buffer.
+//
+// The rule for a short payload: it reads as the zeroed record of the size the
+// reader expects, holding as much of the payload as arrived, so bytes past
+// the end read as zero (devices' records are copied into zeroed records). A
+// handler that cannot act on part of a record asks Holds() first, and logs
+// and drops the message when it is short.
 class PayloadReader {
  public:
   PayloadReader(const uint8_t* data, size_t held) : p_(data), held_(data != nullptr ? held : 0) {}
+  template <size_t N>
+  explicit PayloadReader(const uint8_t (&record)[N]) : PayloadReader(record, N) {}
+  template <size_t N>
+  explicit PayloadReader(const std::array<uint8_t, N>& record) : PayloadReader(record.data(), N) {}
+  explicit PayloadReader(const std::vector<uint8_t>& record) : PayloadReader(record.data(), record.size()) {}
+
+  size_t Held() const { return held_; }
+  // Whether the n bytes from offset all arrived.
+  bool Holds(size_t offset, size_t n) const { return offset <= held_ && n <= held_ - offset; }
+
   uint8_t U8(size_t offset) const { return offset < held_ ? p_[offset] : 0; }
-  uint16_t BE16(size_t offset) const { return static_cast<uint16_t>((U8(offset) << 8) | U8(offset + 1)); }
-  uint32_t BE32(size_t offset) const { return (uint32_t(BE16(offset)) << 16) | BE16(offset + 2); }
+  uint16_t BE16(size_t offset) const {
+    return offset < held_ ? static_cast<uint16_t>((p_[offset] << 8) | U8(offset + 1)) : 0;
+  }
+  uint32_t BE32(size_t offset) const { return offset < held_ ? (uint32_t(BE16(offset)) << 16) | BE16(offset + 2) : 0; }
+  uint64_t BE64(size_t offset) const { return offset < held_ ? (uint64_t(BE32(offset)) << 32) | BE32(offset + 4) : 0; }
+  // The few fields a device sends in its own (little-endian) order.
+  uint16_t LE16(size_t offset) const {
+    return offset < held_ ? static_cast<uint16_t>(p_[offset] | (U8(offset + 1) << 8)) : 0;
+  }
+  uint32_t LE32(size_t offset) const { return offset < held_ ? LE16(offset) | (uint32_t(LE16(offset + 2)) << 16) : 0; }
+
+  // Copies n bytes from offset into dst; what did not arrive is zero.
+  void Copy(size_t offset, void* dst, size_t n) const {
+    auto* out = static_cast<uint8_t*>(dst);
+    const size_t have = offset < held_ ? std::min(n, held_ - offset) : 0;
+    if (have > 0) std::memcpy(out, p_ + offset, have);
+    if (n > have) std::memset(out + have, 0, n - have);
+  }
+  // The zeroed record of the given size from offset on.
+  std::vector<uint8_t> Record(size_t size, size_t offset = 0) const {
+    std::vector<uint8_t> record(size);
+    Copy(offset, record.data(), size);
+    return record;
+  }
+  template <size_t N>
+  std::array<uint8_t, N> Array(size_t offset = 0) const {
+    std::array<uint8_t, N> record;
+    Copy(offset, record.data(), N);
+    return record;
+  }
+  // The payload from offset on (empty past the end).
+  PayloadReader From(size_t offset) const {
+    return offset < held_ ? PayloadReader(p_ + offset, held_ - offset) : PayloadReader(nullptr, 0);
+  }
 
  private:
   const uint8_t* p_;
   size_t held_;
-};
-
-// Reads big-endian values from a bounded buffer; reading past the end throws.
-class BEReader {
- public:
-  BEReader(const uint8_t* data, size_t size) : p_(data), size_(size) {}
-  uint8_t U8() {
-    Need(1);
-    return p_[pos_++];
-  }
-  uint16_t U16() {
-    Need(2);
-    auto v = GetBE16(p_ + pos_);
-    pos_ += 2;
-    return v;
-  }
-  uint32_t U32() {
-    Need(4);
-    auto v = GetBE32(p_ + pos_);
-    pos_ += 4;
-    return v;
-  }
-  void Bytes(void* dst, size_t n) {
-    Need(n);
-    if (n > 0) std::memcpy(dst, p_ + pos_, n);
-    pos_ += n;
-  }
-  void Skip(size_t n) {
-    Need(n);
-    pos_ += n;
-  }
-  size_t Pos() const { return pos_; }
-  size_t Remaining() const { return size_ - pos_; }
-
- private:
-  void Need(size_t n) const {
-    if (n > size_ - pos_) throw std::out_of_range("read past the end of the buffer");
-  }
-  const uint8_t* p_;
-  size_t size_;
-  size_t pos_ = 0;
 };
 
 }  // namespace platform

@@ -160,6 +160,8 @@ std::string AddressText(uint32_t address) {
   return text;
 }
 
+uint32_t HostOrderAddress(const std::string& dotted) { return ntohl(::inet_addr(dotted.c_str())); }
+
 int TcpConnect(uint32_t address, uint16_t port, std::chrono::milliseconds timeout) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return errno;

@@ -45,6 +45,11 @@ std::optional<uint32_t> ResolveIPv4(const std::string& host);
 // Dotted text of an address in network byte order.
 std::string AddressText(uint32_t address);
 
+// A dotted address in host byte order ("10.0.0.1" is 0x0A000001), as the
+// devices' network-parameter records carry it; all ones for a text that is
+// not an address.
+uint32_t HostOrderAddress(const std::string& dotted);
+
 // Connects a TCP socket to address:port and closes it again. The attempt is
 // given up after timeout. Result 0 on success, else the errno of the failure
 // (ETIMEDOUT when no answer came in time).

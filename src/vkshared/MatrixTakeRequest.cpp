@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 MatrixTakeRequest MakeMatrixTakeRequest(uint16_t destId) {
   MatrixTakeRequest r;
   std::memset(&r, 0, sizeof r);
@@ -24,7 +26,6 @@ std::vector<uint8_t> MatrixTakeBytes(const MatrixTakeRequest& request, int level
 
 MatrixTakeRequest ReadMatrixTake(const uint8_t* bytes, size_t size) {
   MatrixTakeRequest r;
-  std::memset(&r, 0, sizeof r);
-  if (bytes) std::memcpy(&r, bytes, std::min(size, sizeof r));
+  platform::PayloadReader(bytes, size).Copy(0, &r, sizeof r);
   return r;
 }

@@ -51,40 +51,41 @@ struct p2_announce_data {
 
   // The status word of a record, big-endian like the other fields; every
   // reader and writer of offset 46 goes through these two.
-  static uint32_t ReadStatusWord(const uint8_t* record) { return platform::GetBE32(record + kStatus); }
+  static uint32_t ReadStatusWord(const uint8_t* record) { return platform::PayloadReader(record, kSize).BE32(kStatus); }
   static void WriteStatusWord(uint8_t* record, uint32_t word) { platform::PutBE32(record + kStatus, word); }
 
   // A record from received bytes: copies at most kSize of them; whatever the
   // datagram did not carry reads as zero.
   static p2_announce_data FromBytes(const uint8_t* data, size_t length) {
     p2_announce_data r{};
-    if (data != nullptr && length > 0) std::memcpy(r.bytes, data, length < kSize ? length : kSize);
+    platform::PayloadReader(data, length).Copy(0, r.bytes, kSize);
     return r;
   }
 
-  uint32_t EntityClass() const { return platform::GetBE32(bytes + kEntityClass); }
-  uint32_t EntitySubtype() const { return platform::GetBE32(bytes + kEntitySubtype); }
+  uint32_t EntityClass() const { return Reader().BE32(kEntityClass); }
+  uint32_t EntitySubtype() const { return Reader().BE32(kEntitySubtype); }
   std::string Serial() const { return platform::ansi::ReadField(bytes + kSerial, 32); }
   const uint8_t* Mac() const { return bytes + kMac; }
   uint32_t Status() const { return ReadStatusWord(bytes); }
   std::string Alias() const { return platform::ansi::ReadField(bytes + kAlias, 32); }
-  uint16_t MatrixInputs() const { return platform::GetBE16(bytes + kMatrixInputs); }
-  uint16_t MatrixOutputs() const { return platform::GetBE16(bytes + kMatrixOutputs); }
-  uint32_t Flags() const { return platform::GetBE32(bytes + kFlags); }
+  uint16_t MatrixInputs() const { return Reader().BE16(kMatrixInputs); }
+  uint16_t MatrixOutputs() const { return Reader().BE16(kMatrixOutputs); }
+  uint32_t Flags() const { return Reader().BE32(kFlags); }
   // One of the 8-byte texts (kHardwareVersion ... kCrosspointControls).
   std::string ShortText(size_t offset) const {
     return offset + kShortTextSize <= kSize ? platform::ansi::ReadField(bytes + offset, kShortTextSize) : std::string();
   }
-  uint8_t BoxType() const { return bytes[kBoxType]; }
-  uint8_t SfpPortCount() const { return bytes[kSfpPortCount]; }
+  uint8_t BoxType() const { return Reader().U8(kBoxType); }
+  uint8_t SfpPortCount() const { return Reader().U8(kSfpPortCount); }
   // Addresses as they travel: network byte order, ready for an in_addr.
   uint32_t BoxAddress() const { return RawWord(kBoxAddress); }
   uint32_t BoxMask() const { return RawWord(kBoxMask); }
   uint32_t BoxGateway() const { return RawWord(kBoxGateway); }
-  uint16_t TcpPort() const { return platform::GetBE16(bytes + kTcpPort); }
-  uint16_t BoxTcpPort() const { return platform::GetLE16(bytes + kBoxTcpPort); }
+  uint16_t TcpPort() const { return Reader().BE16(kTcpPort); }
+  uint16_t BoxTcpPort() const { return Reader().LE16(kBoxTcpPort); }
 
  private:
+  platform::PayloadReader Reader() const { return platform::PayloadReader(bytes, kSize); }
   uint32_t RawWord(size_t offset) const {
     uint32_t v;
     std::memcpy(&v, bytes + offset, sizeof(v));

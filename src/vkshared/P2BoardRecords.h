@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 #pragma pack(push, 1)
 // "Present board data" (277): header {board, kind, offsets, counts, flags,
 // model code} and the 2,048-byte data block from byte 20.
@@ -64,8 +66,7 @@ using P2FrameSnmpBlock = std::array<uint8_t, P2_FRAME_SNMP_BLOCK_SIZE>;
 template <class Record>
 Record P2RecordFromPayload(const uint8_t* payload, size_t length, size_t offset = 0) {
   Record record{};
-  if (payload != nullptr && length > offset)
-    std::memcpy(&record, payload + offset, std::min(length - offset, sizeof(Record)));
+  platform::PayloadReader(payload, length).Copy(offset, &record, sizeof(Record));
   return record;
 }
 

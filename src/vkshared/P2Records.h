@@ -26,8 +26,8 @@ struct P2MessageHeader {
   uint8_t type[4];    // big-endian
   uint8_t length[4];  // big-endian, payload bytes, header not counted
 
-  uint32_t Type() const { return platform::GetBE32(type); }
-  uint32_t Length() const { return platform::GetBE32(length); }
+  uint32_t Type() const { return platform::PayloadReader(type).BE32(0); }
+  uint32_t Length() const { return platform::PayloadReader(length).BE32(0); }
   void SetType(uint32_t v) { platform::PutBE32(type, v); }
   void SetLength(uint32_t v) { platform::PutBE32(length, v); }
 };
@@ -52,8 +52,8 @@ class P2Message {
   // Header and payload bytes held.
   size_t Size() const { return bytes_.size(); }
 
-  uint32_t Type() const { return platform::GetBE32(bytes_.data()); }
-  uint32_t Length() const { return platform::GetBE32(bytes_.data() + 4); }
+  uint32_t Type() const { return platform::PayloadReader(bytes_).BE32(0); }
+  uint32_t Length() const { return platform::PayloadReader(bytes_).BE32(4); }
   void SetType(uint32_t type) { platform::PutBE32(bytes_.data(), type); }
   // Changes the payload length: the header and the allocation follow, new
   // bytes are zero.

@@ -30,13 +30,16 @@ const uint8_t* Entry(const p2_present_subentity_status_data& record, List list, 
 }
 
 bool GetRail(const p2_present_subentity_status_data& record, size_t i, RailEntry* out) {
-  const uint8_t* e = Entry(record, List::Rails, i);
-  if (!e || !out) return false;
-  out->rails = platform::GetBE32(e);
-  out->state = platform::GetBE32(e + 4);
+  if (!out || i >= EntryCount(record, List::Rails)) return false;
+  const ListLayout l = LayoutOf(List::Rails);
+  const platform::PayloadReader r(record.bytes);
+  out->rails = r.BE32(l.first + l.stride * i);
+  out->state = r.BE32(l.first + l.stride * i + 4);
   return true;
 }
 
-uint16_t Temperature(const p2_present_subentity_status_data& record) { return platform::GetBE16(record.bytes + 221); }
+uint16_t Temperature(const p2_present_subentity_status_data& record) {
+  return platform::PayloadReader(record.bytes).BE16(221);
+}
 
 }  // namespace p2subentity

@@ -40,34 +40,44 @@ TEST(ByteOrder, WriterAndReaderAgree) {
   EXPECT_EQ(w.Size(), 12u);
   EXPECT_EQ(buf, std::vector<uint8_t>({0x7F, 0xBE, 0xEF, 0xDE, 0xAD, 0xBE, 0xEF, 'a', 'b', 0, 0, 0}));
 
-  BEReader r(buf.data(), buf.size());
-  EXPECT_EQ(r.U8(), 0x7F);
-  EXPECT_EQ(r.U16(), 0xBEEF);
-  EXPECT_EQ(r.U32(), 0xDEADBEEFu);
+  PayloadReader r(buf);
+  EXPECT_EQ(r.U8(0), 0x7F);
+  EXPECT_EQ(r.BE16(1), 0xBEEF);
+  EXPECT_EQ(r.BE32(3), 0xDEADBEEFu);
   char ab[2];
-  r.Bytes(ab, 2);
+  r.Copy(7, ab, 2);
   EXPECT_EQ(ab[1], 'b');
-  r.Skip(3);
-  EXPECT_EQ(r.Remaining(), 0u);
-  EXPECT_EQ(r.Pos(), 12u);
+  EXPECT_TRUE(r.Holds(0, 12));
+  EXPECT_EQ(r.Held(), 12u);
 }
 
-TEST(ByteOrder, ReadingPastTheEndThrowsAndMovesNothing) {
+TEST(ByteOrder, AShortPayloadReadsAsAZeroedRecord) {
   const uint8_t three[] = {1, 2, 3};
-  BEReader r(three, sizeof(three));
-  EXPECT_THROW(r.U32(), std::out_of_range);
-  EXPECT_EQ(r.Pos(), 0u);
-  EXPECT_EQ(r.U16(), 0x0102u);
-  EXPECT_THROW(r.U16(), std::out_of_range);
-  uint8_t dst[4];
-  EXPECT_THROW(r.Bytes(dst, 2), std::out_of_range);
-  EXPECT_THROW(r.Skip(5), std::out_of_range);
-  EXPECT_EQ(r.U8(), 3);
-  EXPECT_THROW(r.U8(), std::out_of_range);
-  r.Bytes(dst, 0);  // nothing wanted, nothing read
+  PayloadReader r(three, sizeof(three));
+  EXPECT_FALSE(r.Holds(0, 4));
+  EXPECT_TRUE(r.Holds(1, 2));
+  EXPECT_FALSE(r.Holds(4, 0));
+  EXPECT_FALSE(r.Holds(1, SIZE_MAX));
+  EXPECT_EQ(r.BE32(0), 0x01020300u);
+  EXPECT_EQ(r.BE16(1), 0x0203u);
+  EXPECT_EQ(r.BE16(2), 0x0300u);
+  EXPECT_EQ(r.U8(3), 0);
+  EXPECT_EQ(r.LE16(1), 0x0302u);
+  EXPECT_EQ(r.LE32(1), 0x00000302u);
+  EXPECT_EQ(r.BE32(SIZE_MAX - 1), 0u);
+  uint8_t dst[4] = {9, 9, 9, 9};
+  r.Copy(2, dst, 4);
+  EXPECT_EQ(std::vector<uint8_t>(dst, dst + 4), std::vector<uint8_t>({3, 0, 0, 0}));
+  r.Copy(7, dst, 2);
+  EXPECT_EQ(dst[0], 0);
+  EXPECT_EQ(r.Record(5, 1), std::vector<uint8_t>({2, 3, 0, 0, 0}));
+  EXPECT_EQ(r.From(2).U8(0), 3);
+  EXPECT_EQ(r.From(9).Held(), 0u);
+  r.Copy(0, dst, 0);  // nothing wanted, nothing read
 
-  BEReader empty(nullptr, 0);
-  EXPECT_THROW(empty.U8(), std::out_of_range);
-  empty.Bytes(dst, 0);
-  EXPECT_EQ(empty.Remaining(), 0u);
+  PayloadReader empty(nullptr, 5);
+  EXPECT_EQ(empty.Held(), 0u);
+  EXPECT_EQ(empty.BE32(0), 0u);
+  EXPECT_EQ(empty.Record(2), std::vector<uint8_t>({0, 0}));
+  EXPECT_TRUE(empty.Holds(0, 0));
 }

@@ -77,6 +77,12 @@ TEST(Resolve, DottedAndLocalNames) {
   EXPECT_EQ(net::AddressText(Ip("10.1.2.3")), "10.1.2.3");
 }
 
+TEST(Resolve, HostOrderAddressOfADottedText) {
+  EXPECT_EQ(net::HostOrderAddress("10.0.0.1"), 0x0A000001u);
+  EXPECT_EQ(net::HostOrderAddress("192.168.1.254"), 0xC0A801FEu);
+  EXPECT_EQ(net::HostOrderAddress("no address"), 0xFFFFFFFFu);
+}
+
 TEST(TcpConnect, ListenerAcceptsAndClosedPortRefuses) {
   LocalSocket listener(4);
   EXPECT_EQ(net::TcpConnect(Ip("127.0.0.1"), listener.port, 2s), 0);

@@ -68,7 +68,7 @@ int CVkDiscoveryP2Diagnose::SendDiscoveryToAll() {
 int CVkDiscoveryP2Diagnose::ProcessDiscoveryMessage(const uint8_t* data, int length, const sockaddr_in&) {
   VK_TRY
     if (data == nullptr || length < 4) return 0;
-    if (platform::GetBE32(data) != P2_DISCOVERY_ANNOUNCE) return 0;
+    if (platform::PayloadReader(data, static_cast<size_t>(length)).BE32(0) != P2_DISCOVERY_ANNOUNCE) return 0;
     const size_t payload = length > static_cast<int>(P2_HEADER_SIZE) ? length - P2_HEADER_SIZE : 0;
     const p2_announce_data record = p2_announce_data::FromBytes(data + P2_HEADER_SIZE, payload);
     {

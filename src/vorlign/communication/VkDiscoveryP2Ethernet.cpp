@@ -341,12 +341,10 @@ void CVkDiscoveryP2Ethernet::MessageProcessThread() {
 int CVkDiscoveryP2Ethernet::ProcessDiscoveryMessage(const uint8_t* data, int length, const sockaddr_in& sender) {
   VK_TRY
     if (data == nullptr || length <= 0) return 0;
-    // Bytes past the datagram read as zero.
-    uint8_t head[16] = {};
-    std::memcpy(head, data, std::min<size_t>(sizeof(head), static_cast<size_t>(length)));
+    const platform::PayloadReader datagram(data, static_cast<size_t>(length));
     const std::string address = platform::net::AddressText(sender.sin_addr.s_addr);
-    const uint32_t type = platform::GetBE32(head);
-    if (type == P2_DISCOVERY_NAK && platform::GetLE32(head + 12) == P2_DISCOVERY_BUSY) {
+    const uint32_t type = datagram.BE32(0);
+    if (type == P2_DISCOVERY_NAK && datagram.LE32(12) == P2_DISCOVERY_BUSY) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Receive discovery busy packge - IP: %s", address.c_str());
     } else if (type == P2_DISCOVERY_ANNOUNCE) {
       const size_t payload = length > static_cast<int>(P2_HEADER_SIZE) ? length - P2_HEADER_SIZE : 0;

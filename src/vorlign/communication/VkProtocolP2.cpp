@@ -355,7 +355,8 @@ int32_t CVkProtocolP2::ReceiveBuff(void* event) {
     size_t ahead = kReadAhead;
     if (m_nLastSize > ahead && m_nLastSize <= kLargestReadAhead) ahead = m_nLastSize;
     size_t want = ahead - m_nFilled;
-    if (m_nFilled >= P2_HEADER_SIZE) want = P2_HEADER_SIZE + platform::GetBE32(m_pBuffer + 4) - m_nFilled;
+    if (m_nFilled >= P2_HEADER_SIZE)
+      want = P2_HEADER_SIZE + platform::PayloadReader(m_pBuffer, m_nFilled).BE32(4) - m_nFilled;
     Arm(request, m_nFilled, static_cast<uint32_t>(want));
     if ((m_nDirty > kKeepResident || m_nTouched > kKeepResident || m_nAheadDirty != 0) && !m_bTrimWatched) {
       m_bTrimWatched = true;
@@ -372,8 +373,9 @@ bool CVkProtocolP2::DeliverFrames(uint64_t connection, Delivery& delivery) {
   size_t aheadAt = 0, aheadSize = 0;
   for (;;) {
     if (m_nFilled < P2_HEADER_SIZE) break;
-    const uint32_t type = platform::GetBE32(m_pBuffer);
-    const uint32_t length = platform::GetBE32(m_pBuffer + 4);
+    const platform::PayloadReader header(m_pBuffer, m_nFilled);
+    const uint32_t type = header.BE32(0);
+    const uint32_t length = header.BE32(4);
     // The length comes from the peer: a frame larger than the buffer ends the
     // connection instead of overrunning it.
     if (length > P2_MAX_PAYLOAD) {
@@ -401,12 +403,12 @@ bool CVkProtocolP2::DeliverFrames(uint64_t connection, Delivery& delivery) {
     // Each waiting frame in turn is moved to the start; a partial one stays
     // there as the start of the next read.
     while (aheadSize - aheadAt >= P2_HEADER_SIZE) {
-      const uint32_t next = platform::GetBE32(ahead + aheadAt + 4);
+      const uint32_t next = platform::PayloadReader(ahead + aheadAt, aheadSize - aheadAt).BE32(4);
       if (next > P2_MAX_PAYLOAD || aheadSize - aheadAt < P2_HEADER_SIZE + static_cast<size_t>(next)) break;
       const size_t nextSize = P2_HEADER_SIZE + static_cast<size_t>(next);
       std::memcpy(m_pBuffer, ahead + aheadAt, nextSize);
       aheadAt += nextSize;
-      m_nCurType = platform::GetBE32(m_pBuffer);
+      m_nCurType = platform::PayloadReader(m_pBuffer, nextSize).BE32(0);
       DeliverAtStart(nextSize, delivery);
       if (!m_pCommunication || !m_pCommunication->IsOpen() || connection != m_nReceiveConnection) return true;
     }
@@ -442,7 +444,7 @@ void CVkProtocolP2::DeliverAtStart(size_t size, Delivery& delivery) {
 void CVkProtocolP2::DumpMessage(const uint8_t* message, size_t size, bool received) {
   // Only level 2 shows the traffic; the text is not made otherwise.
   if (message == nullptr || CLogFile::GetInstance()->GetLogLevel() != 2) return;
-  std::string text = FormatMessage(message, size, GetMessageName(platform::GetBE32(message)));
+  std::string text = FormatMessage(message, size, GetMessageName(platform::PayloadReader(message, size).BE32(0)));
   if (text.empty()) return;
   // Written as a Debug line: level 2 drops Network lines.
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_DEBUG, "LOCAL %s %s %s", received ? "<=" : "=>", DeviceAddress().c_str(),
@@ -451,9 +453,10 @@ void CVkProtocolP2::DumpMessage(const uint8_t* message, size_t size, bool receiv
 
 std::string CVkProtocolP2::FormatMessage(const uint8_t* message, size_t size, const char* name) {
   if (message == nullptr || size < P2_HEADER_SIZE) return std::string();
-  const uint32_t type = platform::GetBE32(message);
+  const platform::PayloadReader header(message, P2_HEADER_SIZE);
+  const uint32_t type = header.BE32(0);
   if (type > P2_LAST_NAMED_TYPE) return std::string();
-  const uint32_t length = platform::GetBE32(message + 4);
+  const uint32_t length = header.BE32(4);
   if (name == nullptr) name = "";
   const size_t held = size - P2_HEADER_SIZE;
   const platform::PayloadReader p(message + P2_HEADER_SIZE, held);

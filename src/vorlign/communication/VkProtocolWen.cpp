@@ -496,44 +496,49 @@ HRESULT CVkProtocolWen::GetValue(const char* prefix, WenValueMap& values, const 
       if (!SubscribeLines(prefix, notify, lines)) return E_FAIL;
     }
 
-    std::lock_guard<std::mutex> one(m_getLock);
-    {
-      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-      m_strPendingPrefix = prefix;
-      m_mapPending = values;
-    }
-    // Whatever happens, the table is emptied, so a late answer goes to the
-    // callback instead.
-    struct ClearPending {
-      CVkProtocolWen& self;
-      ~ClearPending() {
-        std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
-        self.m_strPendingPrefix.clear();
-        self.m_mapPending.clear();
-      }
-    } clearPending{*this};
-
-    m_evtValue.Reset();
-    const HRESULT result = SendLines(lines, WEN_BATCH_BUFFER, false);
-    for (;;) {
-      const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
-      m_evtValue.Reset();
-      if (!answered) {
-        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value[%s] from [%s]",
-                                          prefix, Joined(gets).c_str(), GetDeviceHost().c_str());
-        break;
-      }
-      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-      const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
-                                    [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
-      if (!open) break;
-    }
-    {
-      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-      values = m_mapPending;
-    }
-    return result;
+    return AwaitValues(
+        prefix, values, true, [&] { return SendLines(lines, WEN_BATCH_BUFFER, false); },
+        [&] {
+          CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value[%s] from [%s]",
+                                            prefix, Joined(gets).c_str(), GetDeviceHost().c_str());
+        });
   VK_CATCH_RETURN("CVkProtocolWen::GetValue()", E_FAIL)
+}
+
+HRESULT CVkProtocolWen::AwaitValues(const std::string& prefix, WenValueMap& values, bool waitUnsent,
+                                    const std::function<HRESULT()>& send, const std::function<void()>& onLate) {
+  std::lock_guard<std::mutex> one(m_getLock);
+  {
+    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+    m_strPendingPrefix = prefix;
+    m_mapPending = values;
+  }
+  struct ClearPending {
+    CVkProtocolWen& self;
+    ~ClearPending() {
+      std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
+      self.m_strPendingPrefix.clear();
+      self.m_mapPending.clear();
+    }
+  } clearPending{*this};
+
+  m_evtValue.Reset();
+  const HRESULT result = send();
+  while (result == S_OK || waitUnsent) {
+    const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
+    m_evtValue.Reset();
+    if (!answered) {
+      onLate();
+      break;
+    }
+    std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+    const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
+                                  [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
+    if (!open) break;
+  }
+  std::lock_guard<std::recursive_mutex> g(m_pendingLock);
+  values = m_mapPending;
+  return result;
 }
 
 HRESULT CVkProtocolWen::GetValue(const char* prefix, const char* name, std::string& value) {

@@ -13,6 +13,7 @@
 // nothing sent).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -198,6 +199,13 @@ class CVkProtocolWen : public CVkProtocol {
   // False (after a log line) when a line does not fit in bufferSize.
   bool LinesFit(const std::vector<std::string>& lines, size_t bufferSize);
   HRESULT WriteText(const std::string& ansi, std::optional<uint8_t> replyFlag);
+  // One get batch at a time: makes values the pending table of the prefix,
+  // sends the batch and waits until no value is missing or an answer is late
+  // (then onLate logs it); values gets what came. A batch that was not sent
+  // is waited for only when waitUnsent. The table is emptied whatever
+  // happens, so a late answer goes to the callback instead.
+  HRESULT AwaitValues(const std::string& prefix, WenValueMap& values, bool waitUnsent,
+                      const std::function<HRESULT()>& send, const std::function<void()>& onLate);
   void LogRefused(const char* reason);
   // The lines of the names not subscribed yet, after counting every name in
   // the table; false (nothing counted) when a name is refused.

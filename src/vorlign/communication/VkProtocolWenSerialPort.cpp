@@ -330,44 +330,14 @@ HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& valu
     }
     if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
 
-    std::lock_guard<std::mutex> one(m_getLock);
-    {
-      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-      m_strPendingPrefix = prefix != nullptr ? prefix : "";
-      m_mapPending = values;
-    }
-    // Whatever happens, the table is emptied, so a late answer goes to the
-    // callback instead.
-    struct ClearPending {
-      CVkProtocolWenSerialPort& self;
-      ~ClearPending() {
-        std::lock_guard<std::recursive_mutex> g(self.m_pendingLock);
-        self.m_strPendingPrefix.clear();
-        self.m_mapPending.clear();
-      }
-    } clearPending{*this};
-
-    m_evtValue.Reset();
-    const HRESULT result = WriteFrames(platform::ansi::FromUtf8(batch));
+    const std::string slot = prefix != nullptr ? prefix : "";
     // No answer comes to a request that was not sent.
-    while (result == S_OK) {
-      const bool answered = m_evtValue.Wait(m_nValueTimeoutMs.load());
-      m_evtValue.Reset();
-      if (!answered) {
-        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value from [%s]",
-                                          prefix != nullptr ? prefix : "", GetDeviceHost().c_str());
-        break;
-      }
-      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-      const bool open = std::any_of(m_mapPending.begin(), m_mapPending.end(),
-                                    [](const auto& entry) { return entry.second == WEN_ERROR_VALUE; });
-      if (!open) break;
-    }
-    {
-      std::lock_guard<std::recursive_mutex> g(m_pendingLock);
-      values = m_mapPending;
-    }
-    return result;
+    return AwaitValues(
+        slot, values, false, [&] { return WriteFrames(platform::ansi::FromUtf8(batch)); },
+        [&] {
+          CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value from [%s]",
+                                            slot.c_str(), GetDeviceHost().c_str());
+        });
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::GetValue()", E_FAIL)
 }
 

@@ -1,5 +1,7 @@
 #include "vorlign/core/EventMessageTable.h"
 
+#include "vorlign/core/EventCodes.h"
+
 namespace {
 
 template <size_t N>
@@ -8,6 +10,14 @@ constexpr bool CodesAscendAndUnique(const std::array<EVENT_MESSAGE_ITEM, N>& tab
     if (table[i - 1].code >= table[i].code) return false;
   }
   return true;
+}
+
+template <size_t N>
+constexpr bool HasRow(const std::array<EVENT_MESSAGE_ITEM, N>& table, VK_SYSTEM_ALARM_ID code) {
+  for (const EVENT_MESSAGE_ITEM& row : table) {
+    if (row.code == code) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -153,6 +163,13 @@ constexpr std::array<EVENT_MESSAGE_ITEM, 120> EventMessageTable = {{
 }};
 static_assert(CodesAscendAndUnique(EventMessageTable));
 static_assert(EventMessageTable.front().code == 100001 && EventMessageTable.back().code == 405001);
+// Every named code has its row.
+static_assert(HasRow(EventMessageTable, vkevent::IpConflict) && HasRow(EventMessageTable, vkevent::IpChanged) &&
+              HasRow(EventMessageTable, vkevent::AlarmsBlocked) &&
+              HasRow(EventMessageTable, vkevent::AlarmsUnblocked) &&
+              HasRow(EventMessageTable, vkevent::MenuParameterUnreadable) &&
+              HasRow(EventMessageTable, vkevent::NoConfigurationFile) &&
+              HasRow(EventMessageTable, vkevent::Disconnected) && HasRow(EventMessageTable, vkevent::Connected));
 
 int FindEventMessageIndex(VK_SYSTEM_ALARM_ID code) {
   for (size_t i = 0; i < EventMessageTable.size(); ++i) {

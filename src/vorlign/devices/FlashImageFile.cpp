@@ -40,18 +40,17 @@ std::string FormatVersion(uint32_t boardType, uint16_t v1, uint16_t v2, uint16_t
 bool ParseHeader(const uint8_t* h, FLASH_IMAGE_INFO& info) {
   // The magic is the text up to the first NUL, so "REVIVIR" must end there.
   if (std::memcmp(h, kMagic, sizeof kMagic) != 0) return false;
-  using platform::GetBE16;
-  using platform::GetBE32;
-  info.boardType = GetBE32(h + 8);
-  info.imageType = GetBE32(h + 12);
-  info.year = GetBE16(h + 16);
-  info.month = GetBE16(h + 18);
-  info.day = GetBE16(h + 20);
-  info.hour = GetBE16(h + 22);
-  info.minute = GetBE16(h + 24);
-  info.imageLength = GetBE32(h + 26);
-  info.crc32 = GetBE32(h + 30);
-  info.version = FormatVersion(info.boardType, GetBE16(h + 290), GetBE16(h + 292), GetBE16(h + 294), GetBE16(h + 296));
+  const platform::PayloadReader r(h, kHeaderSize);
+  info.boardType = r.BE32(8);
+  info.imageType = r.BE32(12);
+  info.year = r.BE16(16);
+  info.month = r.BE16(18);
+  info.day = r.BE16(20);
+  info.hour = r.BE16(22);
+  info.minute = r.BE16(24);
+  info.imageLength = r.BE32(26);
+  info.crc32 = r.BE32(30);
+  info.version = FormatVersion(info.boardType, r.BE16(290), r.BE16(292), r.BE16(294), r.BE16(296));
   return true;
 }
 

@@ -16,11 +16,13 @@ class CVkBoardRecordBuffer {
   // 0 beyond the record.
   uint16_t Word(size_t offset) const {
     std::lock_guard<std::mutex> g(lock_);
-    return offset + 2 <= sizeof(record_.bytes) ? platform::GetBE16(record_.bytes + offset) : 0;
+    const platform::PayloadReader r(record_.bytes);
+    return r.Holds(offset, 2) ? r.BE16(offset) : 0;
   }
   uint32_t Long(size_t offset) const {
     std::lock_guard<std::mutex> g(lock_);
-    return offset + 4 <= sizeof(record_.bytes) ? platform::GetBE32(record_.bytes + offset) : 0;
+    const platform::PayloadReader r(record_.bytes);
+    return r.Holds(offset, 4) ? r.BE32(offset) : 0;
   }
   // False beyond the record.
   bool PutWord(size_t offset, uint16_t word) {

@@ -27,20 +27,6 @@ constexpr uint32_t kPanelMode = 1;
 constexpr uint32_t kPanelStatusChange = 0x20;
 constexpr size_t kStatChangeData = 40;
 
-// The bytes of a payload from the offset, as zeros past its end.
-template <size_t N>
-std::array<uint8_t, N> Take(const uint8_t* payload, uint32_t length, size_t offset = 0) {
-  std::array<uint8_t, N> record{};
-  if (payload != nullptr && length > offset)
-    std::memcpy(record.data(), payload + offset, std::min<size_t>(N, length - offset));
-  return record;
-}
-
-uint32_t WordAt(const uint8_t* payload, uint32_t length, size_t offset) {
-  const auto bytes = Take<4>(payload, length, offset);
-  return platform::GetBE32(bytes.data());
-}
-
 bool IsFlashReply(uint32_t type) {
   return (type >= P2Msg::FlashTransferAccept && type <= P2Msg::FlashBurnFailed) || type == P2Msg::FlashChunkAck ||
          type == P2Msg::FlashChunkNak;
@@ -84,7 +70,7 @@ void CVkDrelm::SetEntityRecord(const p2_announce_data& record) {
     }
     SetMACAddress(CVkP2Controller::MacText(record.bytes + CVkP2Controller::kMac));
     SetGUID(platform::ansi::ReadField(record.bytes + CVkP2Controller::kSerial, 32));
-    SetPortText(std::to_string(platform::GetBE16(record.bytes + 60)));
+    SetPortText(std::to_string(platform::PayloadReader(record.bytes).BE16(60)));
     SetModelText(std::string(EntitySubTypeDescription(record.EntityClass(), record.EntitySubtype())));
   VK_CATCH_VOID("CVkDrelm::SetEntityRecord()")
 }
@@ -96,7 +82,7 @@ void CVkDrelm::GetEntityRecord(P2EntityRecord& record) const {
 
 uint32_t CVkDrelm::GetEntitySubtype() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::GetBE32(entity_.data() + CVkP2Controller::kEntitySubtype);
+  return platform::PayloadReader(entity_).BE32(CVkP2Controller::kEntitySubtype);
 }
 
 void CVkDrelm::SetSubInfo(const P2SubInfoRecord& record) {
@@ -187,17 +173,12 @@ std::string CVkDrelm::GetDescriptionInfo() const {
 bool CVkDrelm::GetVersionInfo(std::string& text, int versionId) const {
   P2SubInfoRecord info;
   GetSubInfo(&info);
-  const size_t count = std::min<size_t>(platform::GetBE16(info.data() + CVkP2Controller::kVersionCount),
-                                        CVkP2Controller::kMaxVersionEntries);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = info.data() + CVkP2Controller::kVersionEntries + 4 * i;
-    if (platform::GetBE16(entry) != versionId) continue;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d.%d", entry[2], entry[3]);
-    text = buffer;
-    return true;
-  }
-  return false;
+  uint16_t value = 0;
+  if (!CVkP2Controller::FindVersionEntry(info, static_cast<uint16_t>(versionId), value)) return false;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%d.%d", value >> 8, value & 0xFF);
+  text = buffer;
+  return true;
 }
 
 int CVkDrelm::SendP2TCPMessage(std::unique_ptr<P2Message> message) {
@@ -289,22 +270,24 @@ bool CVkDrelm::FetchPanelNetworkData() {
   return fetchDone_.load() == 1;
 }
 
-void CVkDrelm::StoreSubInfo(const uint8_t* payload, uint32_t length) { SetSubInfo(Take<128>(payload, length)); }
+void CVkDrelm::StoreSubInfo(const uint8_t* payload, uint32_t length) {
+  SetSubInfo(platform::PayloadReader(payload, length).Array<128>());
+}
 
 void CVkDrelm::StoreConnectedController(const uint8_t* payload, uint32_t length) {
-  const auto record = Take<kConnectedControllerSize>(payload, length);
+  const auto record = platform::PayloadReader(payload, length).Array<kConnectedControllerSize>();
   std::lock_guard<std::recursive_mutex> g(StateLock());
   connectedController_ = record;
 }
 
 void CVkDrelm::StoreUserInfo(const uint8_t* payload, uint32_t length) {
-  const auto record = Take<kUserInfoSize>(payload, length);
+  const auto record = platform::PayloadReader(payload, length).Array<kUserInfoSize>();
   std::lock_guard<std::recursive_mutex> g(StateLock());
   userInfo_ = record;
 }
 
 void CVkDrelm::StoreLedLevels(const uint8_t* payload, uint32_t length) {
-  const auto bytes = Take<4>(payload, length);
+  const auto bytes = platform::PayloadReader(payload, length).Array<4>();
   uint32_t raw = 0;
   std::memcpy(&raw, bytes.data(), sizeof raw);
   ledLevels_ = raw;
@@ -364,15 +347,15 @@ void CVkDrelm::HandleNak(uint32_t refused) {
 }
 
 void CVkDrelm::HandlePanelStatusCollection(const uint8_t* payload, uint32_t length) {
-  const uint16_t count = platform::GetBE16(Take<2>(payload, length, 2).data());
+  const platform::PayloadReader collection(payload, length);
+  const uint16_t count = collection.BE16(2);
   panelStatusMap_.RemoveAll();
   for (size_t i = 0; i < count; ++i) {
     const size_t offset = 6 + i * kPanelStatusSize;
     if (offset >= length) break;
-    const auto bytes = Take<kPanelStatusSize>(payload, length, offset);
     p2_com_present_panel_status_data record{};
-    std::memcpy(record.bytes, bytes.data(), sizeof record.bytes);
-    const uint16_t id = platform::GetBE16(record.bytes);
+    collection.Copy(offset, record.bytes, sizeof record.bytes);
+    const uint16_t id = collection.BE16(offset);
     if (id != 0) panelStatusMap_.SetData(id, &record);
   }
   SendPayload(P2Msg::RequestConnectedSc, nullptr, 0);
@@ -380,11 +363,12 @@ void CVkDrelm::HandlePanelStatusCollection(const uint8_t* payload, uint32_t leng
 }
 
 void CVkDrelm::HandleStatChange(const uint8_t* payload, uint32_t length) {
-  const uint32_t word0 = WordAt(payload, length, 0);
-  const uint32_t word1 = WordAt(payload, length, 4);
-  const uint32_t flags = WordAt(payload, length, 8);
-  const uint32_t word3 = WordAt(payload, length, 12);
-  const uint32_t flags2 = WordAt(payload, length, 24);
+  const platform::PayloadReader notice(payload, length);
+  const uint32_t word0 = notice.BE32(0);
+  const uint32_t word1 = notice.BE32(4);
+  const uint32_t flags = notice.BE32(8);
+  const uint32_t word3 = notice.BE32(12);
+  const uint32_t flags2 = notice.BE32(24);
   const uint8_t* data = length > kStatChangeData ? payload + kStatChangeData : nullptr;
   const uint32_t dataLength = length > kStatChangeData ? length - static_cast<uint32_t>(kStatChangeData) : 0;
 
@@ -417,7 +401,7 @@ void CVkDrelm::HandleRecvMsg(const P2MessageHeader* message) {
     const uint32_t length = message->Length();
     const uint8_t* payload = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
     if (type == P2Msg::Nak) {
-      const uint32_t refused = WordAt(payload, length, 0);
+      const uint32_t refused = platform::PayloadReader(payload, length).BE32(0);
       if (refused == P2Msg::FlashTransferReq)
         OfferFlashReply(*message);
       else

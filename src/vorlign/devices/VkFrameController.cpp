@@ -40,12 +40,15 @@ bool IsCardClass(uint32_t c) {
          c == FCBoardKind::OutputMonitor || c == FCBoardKind::Power || c == FCBoardKind::OutputOption;
 }
 
+// A value that did not arrive whole reads as zero.
 uint32_t PayloadLong(const uint8_t* p, uint32_t n, size_t offset) {
-  return p != nullptr && offset + 4 <= n ? platform::GetBE32(p + offset) : 0;
+  const platform::PayloadReader r(p, n);
+  return r.Holds(offset, 4) ? r.BE32(offset) : 0;
 }
 
 uint16_t PayloadWord(const uint8_t* p, uint32_t n, size_t offset) {
-  return p != nullptr && offset + 2 <= n ? platform::GetBE16(p + offset) : 0;
+  const platform::PayloadReader r(p, n);
+  return r.Holds(offset, 2) ? r.BE16(offset) : 0;
 }
 
 }  // namespace
@@ -58,12 +61,12 @@ CVkFrameController::~CVkFrameController() = default;
 
 uint16_t CVkFrameController::RecordWord(size_t offset) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return offset + 2 <= sizeof(record_.bytes) ? platform::GetBE16(record_.bytes + offset) : 0;
+  return PayloadWord(record_.bytes, sizeof record_.bytes, offset);
 }
 
 uint32_t CVkFrameController::RecordLong(size_t offset) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return offset + 4 <= sizeof(record_.bytes) ? platform::GetBE32(record_.bytes + offset) : 0;
+  return PayloadLong(record_.bytes, sizeof record_.bytes, offset);
 }
 
 p2_frame_controller_board_data CVkFrameController::GetBoardRecord() const {
@@ -78,12 +81,13 @@ P2FrameSnmpBlock CVkFrameController::GetSNMPBlock() const {
 
 bool CVkFrameController::FindVersion(uint16_t id, uint16_t& value) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  const size_t count = platform::GetBE16(record_.bytes + FCOwnRecord::kVersionCount);
+  const platform::PayloadReader r(record_.bytes);
+  const size_t count = r.BE16(FCOwnRecord::kVersionCount);
   for (size_t i = 0; i < count; ++i) {
     const size_t at = FCOwnRecord::kVersions + 4 * i;
     if (at + 4 > sizeof(record_.bytes) - 1) break;  // the table ends with the record
-    if (platform::GetBE16(record_.bytes + at) == id) {
-      value = platform::GetBE16(record_.bytes + at + 2);
+    if (r.BE16(at) == id) {
+      value = r.BE16(at + 2);
       return true;
     }
   }

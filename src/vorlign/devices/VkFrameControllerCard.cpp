@@ -97,11 +97,13 @@ uint16_t GetSwitchInput(const FCSwitchMap& map, uint16_t output) {
 void SetSwitchInput(FCSwitchMap& map, uint16_t output, uint16_t input) { map[output] = input; }
 
 uint16_t FCRecordWord(const p2_present_board_data& record, size_t offset) {
-  return offset + 2 <= sizeof(record.bytes) ? platform::GetBE16(record.bytes + offset) : 0;
+  const platform::PayloadReader r(record.bytes);
+  return r.Holds(offset, 2) ? r.BE16(offset) : 0;
 }
 
 uint32_t FCRecordLong(const p2_present_board_data& record, size_t offset) {
-  return offset + 4 <= sizeof(record.bytes) ? platform::GetBE32(record.bytes + offset) : 0;
+  const platform::PayloadReader r(record.bytes);
+  return r.Holds(offset, 4) ? r.BE32(offset) : 0;
 }
 
 bool IsSameInputModel(const p2_present_board_data* a, const p2_present_board_data* b) {

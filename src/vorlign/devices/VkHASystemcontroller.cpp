@@ -10,6 +10,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "platform/Net.h"
 #include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
@@ -203,8 +204,6 @@ int Capped(int recordValue, int controllerLimit) {
   return controllerLimit > 0 && controllerLimit < recordValue ? controllerLimit : recordValue;
 }
 
-uint32_t HostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
-
 std::string Trimmed(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   size_t first = 0;
@@ -249,7 +248,7 @@ bool CVkHASystemcontroller::IsActiveModel62Flagged() const {
     if (!active || active->GetP2EntityType() != 4) return false;
     P2SubInfoRecord record{};
     active->GetSubInfo(&record);
-    return platform::GetBE32(record.data() + 2) == 62 && (active->GetStatusWord() & 0x10) != 0;
+    return platform::PayloadReader(record).BE32(2) == 62 && (active->GetStatusWord() & 0x10) != 0;
   VK_CATCH_RETURN("CVkHASystemcontroller::IsActiveModel62Flagged()", false)
 }
 
@@ -571,8 +570,10 @@ bool CVkHASystemcontroller::GetBoardParameterData(uint16_t key, p2_present_board
 }
 
 uint16_t CVkHASystemcontroller::BoardKey(const uint8_t* record) {
-  const uint16_t board = platform::GetBE16(record);
-  const uint16_t subtype = static_cast<uint16_t>(platform::GetBE32(record + 2) & 0xFFFF);
+  // Board number and type lead every board record.
+  const platform::PayloadReader r(record, 6);
+  const uint16_t board = r.BE16(0);
+  const uint16_t subtype = static_cast<uint16_t>(r.BE32(2) & 0xFFFF);
   return (subtype == 56 || subtype == 57) ? static_cast<uint16_t>(board + subtype * 256) : board;
 }
 
@@ -581,7 +582,7 @@ void CVkHASystemcontroller::SendBoardData(const p2_present_board_data& record) {
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
     active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardData, record.bytes, sizeof record.bytes));
-    boardDataMap_.SetData(platform::GetBE16(record.bytes), &record);
+    boardDataMap_.SetData(platform::PayloadReader(record.bytes).BE16(0), &record);
   VK_CATCH_VOID("CVkHASystemcontroller::SendBoardData()")
 }
 
@@ -590,8 +591,9 @@ void CVkHASystemcontroller::SendBoardParameterData(const p2_present_board_parame
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
     active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardParamData, record.bytes, sizeof record.bytes));
-    const uint32_t type = platform::GetBE32(record.bytes + 2);
-    uint16_t key = platform::GetBE16(record.bytes);
+    const platform::PayloadReader r(record.bytes);
+    const uint32_t type = r.BE32(2);
+    uint16_t key = r.BE16(0);
     if (type == 56 || type == 57) key = static_cast<uint16_t>(key + type * 256);
     boardParameterMap_.SetData(key, &record);
   VK_CATCH_VOID("CVkHASystemcontroller::SendBoardParameterData()")
@@ -603,7 +605,7 @@ int CVkHASystemcontroller::GetBoardCount() const {
     if (!active || entityClass_.load() == 9) return 0;
     P2EntityRecord record{};
     active->GetEntityRecord(record);
-    return platform::GetBE16(record.data() + 86);
+    return platform::PayloadReader(record).BE16(86);
   VK_CATCH_RETURN("CVkHASystemcontroller::GetBoardCount()", 0)
 }
 
@@ -612,9 +614,9 @@ int CVkHASystemcontroller::GetBoardCount() const {
 int CVkHASystemcontroller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                            const std::string&, int) {
   VK_TRY
-    const uint32_t address = HostOrderAddress(ip);
-    const uint32_t mask = HostOrderAddress(subnet);
-    const uint32_t gate = HostOrderAddress(gateway);
+    const uint32_t address = platform::net::HostOrderAddress(ip);
+    const uint32_t mask = platform::net::HostOrderAddress(subnet);
+    const uint32_t gate = platform::net::HostOrderAddress(gateway);
     if (SystemControllerPtr active = GetActiveSystemController()) active->SetNetParams(address, mask, gate);
     if (SystemControllerPtr standby = GetStandbySystemController()) standby->SetNetParams(address, mask, gate);
     return 0;

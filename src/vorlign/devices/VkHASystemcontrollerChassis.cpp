@@ -26,8 +26,9 @@ void CVkHASystemcontroller::BuildChassisBoards(const SystemControllerPtr& member
     const std::string ip = chassis->GetIPAddress();
 
     if (member->GetP2EntityType() == kOneBoardClass) {
-      const int boardId = platform::GetBE16(subInfo.data());
-      const int boardType = static_cast<int>(platform::GetBE32(subInfo.data() + 2) & 0xFFFF);
+      const platform::PayloadReader info(subInfo);
+      const int boardId = info.BE16(0);
+      const int boardType = static_cast<int>(info.BE32(2) & 0xFFFF);
       std::shared_ptr<CVkSSSCSubBoard> board = chassis->GetFirstSubBoard();
       if (board && board->IsActive()) return;
       const bool created = !board;

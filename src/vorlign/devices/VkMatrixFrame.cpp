@@ -251,6 +251,7 @@ void CVkMatrixFrame::BuildCardTree(const p2_frame_controller_board_data& record)
     std::lock_guard<std::mutex> tree(treeLock_);
     auto pair = GetHAFrameController();
     const bool redundant = pair && pair->IsSupportRedundantMatrix();
+    const platform::PayloadReader slots(record.bytes);
     for (const ContainerRow& row : kContainers) {
       if (auto existing = GetContainer(row.kind)) {
         // A changed slot count is not applied to a known frame.
@@ -263,15 +264,15 @@ void CVkMatrixFrame::BuildCardTree(const p2_frame_controller_board_data& record)
       std::vector<CVkDevicePtr> cards;
       switch (row.kind) {
         case 1:
-          for (uint16_t i = 1, n = platform::GetBE16(record.bytes + FCOwnRecord::kInputSlots); i <= n && i != 0; ++i)
+          for (uint16_t i = 1, n = slots.BE16(FCOwnRecord::kInputSlots); i <= n && i != 0; ++i)
             cards.push_back(MakeCard<CVkFrameControllerInput>(i));
           break;
         case 2:
-          for (uint16_t i = 1, n = platform::GetBE16(record.bytes + FCOwnRecord::kOutputSlots); i <= n && i != 0; ++i)
+          for (uint16_t i = 1, n = slots.BE16(FCOwnRecord::kOutputSlots); i <= n && i != 0; ++i)
             cards.push_back(MakeCard<CVkFrameControllerOutput>(i));
           break;
         case 3: {
-          uint16_t n = platform::GetBE16(record.bytes + FCOwnRecord::kMatrixSlots);
+          uint16_t n = slots.BE16(FCOwnRecord::kMatrixSlots);
           if (redundant) n /= 2;
           for (uint32_t i = 1; i <= n; ++i) {
             auto primary = MakeCard<CVkFrameControllerMatrix>(static_cast<uint16_t>(i));
@@ -350,10 +351,11 @@ void CVkMatrixFrame::SetFanStatus(uint16_t fan, bool good) {
 bool CVkMatrixFrame::PortWords(uint16_t card, int port, uint32_t& word1, uint32_t& word2) const {
   p2_video_data record{};
   if (videoDataMap_.GetData(card, &record) != 0) return false;
-  const size_t ports = std::min<size_t>(platform::GetBE16(record.bytes + kVideoPortCount), kMaxVideoPorts);
+  const platform::PayloadReader r(record.bytes);
+  const size_t ports = std::min<size_t>(r.BE16(kVideoPortCount), kMaxVideoPorts);
   if (port < 0 || static_cast<size_t>(port) >= ports) return false;
-  word1 = platform::GetBE32(record.bytes + kVideoPorts + 8 * static_cast<size_t>(port));
-  word2 = platform::GetBE32(record.bytes + kVideoPorts + 8 * static_cast<size_t>(port) + 4);
+  word1 = r.BE32(kVideoPorts + 8 * static_cast<size_t>(port));
+  word2 = r.BE32(kVideoPorts + 8 * static_cast<size_t>(port) + 4);
   return true;
 }
 

@@ -23,7 +23,7 @@ constexpr size_t kPathByte = 1313;
 constexpr uint8_t kPathBit = 0x04;
 
 bool IsPresent(const p2_present_board_data& r) {
-  return (platform::GetBE32(r.bytes + P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+  return (platform::PayloadReader(r.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
 }
 bool PathBit(const p2_present_board_data& r) { return (r.bytes[kPathByte] & kPathBit) != 0; }
 

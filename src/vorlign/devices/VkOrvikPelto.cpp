@@ -95,7 +95,7 @@ struct OwnStates {
 
 OwnStates DecodeOwn(const p2_present_board_data& record, bool enhanced) {
   p2_present_board_data copy = record;
-  const COrvikBoardData v(static_cast<int>(platform::GetBE32(copy.bytes + P2BoardRecord::kBoardType)),
+  const COrvikBoardData v(static_cast<int>(platform::PayloadReader(copy.bytes).BE32(P2BoardRecord::kBoardType)),
                           copy.bytes + P2BoardRecord::kData, enhanced ? 1 : 0, 0);
   OwnStates s;
   s.vio1 = v.GetVIO1Status();
@@ -423,14 +423,16 @@ template <class T, class F>
 T CVkOrvikPelto::OwnValue(T fallback, F read) const {
   p2_present_board_data record{};
   if (!ReadOwnRecord(record)) return fallback;
-  const COrvikBoardData view(static_cast<int>(platform::GetBE32(record.bytes + P2BoardRecord::kBoardType)),
+  const COrvikBoardData view(static_cast<int>(platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kBoardType)),
                              record.bytes + P2BoardRecord::kData, IsEPelto() ? 1 : 0, 0);
   return read(view);
 }
 
 int32_t CVkOrvikPelto::GetSubInfoEntityType() const {
   p2_present_board_data record{};
-  return ReadOwnRecord(record) ? static_cast<int32_t>(platform::GetBE32(record.bytes + P2BoardRecord::kBoardType)) : 0;
+  return ReadOwnRecord(record)
+             ? static_cast<int32_t>(platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kBoardType))
+             : 0;
 }
 
 int CVkOrvikPelto::GetBoardTemperature() const {
@@ -501,7 +503,7 @@ std::string CVkOrvikEPelto::GetSyncReferenceText() const {
 std::string CVkOrvikPelto::GetBoardTypeName() const {
   p2_present_board_data record{};
   if (!ReadOwnRecord(record)) return std::string();
-  return ::GetBoardTypeName(platform::GetBE32(record.bytes + P2BoardRecord::kBoardType));
+  return ::GetBoardTypeName(platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kBoardType));
 }
 
 std::string CVkOrvikPelto::GetPeltoCPLDVersionText() const {
@@ -609,13 +611,13 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
     for (uint32_t i = 0; i < count; ++i) {
       p2_present_board_parameter_data params{};
       archive.ReadExact(params.bytes, sizeof(params.bytes));
-      const uint16_t board = platform::GetBE16(params.bytes + P2BoardRecord::kBoardNumber);
+      const uint16_t board = platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kBoardNumber);
       SetBoardParamData(board, params);
       p2_present_board_data data{};
       if (GetBoardData(board, &data) != 0) data = {};
       // A length beyond the data block copies the block only.
-      const size_t length =
-          std::min<size_t>(platform::GetBE16(params.bytes + P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
+      const size_t length = std::min<size_t>(platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kParamLength),
+                                             P2BoardRecord::kDataSize);
       std::memcpy(data.bytes + P2BoardRecord::kData, params.bytes + P2BoardRecord::kParamBlock, length);
       SetBoardData(board, data);
       SendSetBoardParameterData(params);

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include "platform/Net.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -46,8 +47,8 @@ int CVkOrvikSAHAZarn::ChangeIPAddress(const std::string& ip, const std::string& 
                                       const std::string&, int) {
   VK_TRY
     // Host order, as the controller's SetNetParams takes them.
-    auto address = [](const std::string& text) { return ntohl(TransIP2Long(text)); };
-    const uint32_t a = address(ip), m = address(subnet), g = address(gateway);
+    using platform::net::HostOrderAddress;
+    const uint32_t a = HostOrderAddress(ip), m = HostOrderAddress(subnet), g = HostOrderAddress(gateway);
     if (ControllerPtr active = GetActiveController()) active->SetNetParams(a, m, g);
     if (ControllerPtr standby = GetStandbyController()) standby->SetNetParams(a, m, g);
     return 0;

@@ -26,14 +26,7 @@ CVkOrvikSASubBoard::~CVkOrvikSASubBoard() = default;
 CVkOrvikSASubBoard::Fields CVkOrvikSASubBoard::GetFields() const {
   std::lock_guard<std::mutex> g(lock_);
   if (!record_) return fallback_;
-  const uint8_t* r = record_->bytes;
-  Fields f;
-  f.type = platform::GetBE32(r + P2BoardRecord::kBoardType);
-  f.inputStart = platform::GetBE16(r + P2BoardRecord::kInputStart);
-  f.outputStart = platform::GetBE16(r + P2BoardRecord::kOutputStart);
-  f.inputCount = platform::GetBE16(r + P2BoardRecord::kInputCount);
-  f.outputCount = platform::GetBE16(r + P2BoardRecord::kOutputCount);
-  return f;
+  return CVkOrvikSubBoard::FieldsOf(*record_);
 }
 
 void CVkOrvikSASubBoard::SetBoardType(uint16_t type) {

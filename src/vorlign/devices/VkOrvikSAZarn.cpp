@@ -206,7 +206,7 @@ void CVkOrvikSAZarn::StoreSwitch(uint16_t output, uint16_t input) {
 
 void CVkOrvikSAZarn::StoreBoardData(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::GetBE16(record.bytes);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   auto matrix = GetSAMatrix();
   if (!matrix) return;
   if (board == 1)
@@ -217,7 +217,7 @@ void CVkOrvikSAZarn::StoreBoardData(Bytes p, size_t n) {
 
 void CVkOrvikSAZarn::StoreBoardParams(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_parameter_data>(p, n);
-  const uint16_t board = platform::GetBE16(record.bytes);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   auto matrix = GetSAMatrix();
   if (board == 1) {
     if (matrix) matrix->SetBoardParamData(record);
@@ -233,7 +233,7 @@ void CVkOrvikSAZarn::StoreBoardParams(Bytes p, size_t n) {
 
 void CVkOrvikSAZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::GetBE16(record.bytes);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   auto matrix = GetSAMatrix();
   if (board == 1) {
     if (matrix) matrix->SetBoardData(record);
@@ -246,7 +246,8 @@ void CVkOrvikSAZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const bool known = device->HasBoardData();
   device->SetBoardData(record);
   PostStatChangeNotify(device, P2_REFRESH_RECORDS, 0, board);
-  const bool present = (platform::GetBE32(record.bytes + P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+  const bool present =
+      (platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
   if (present && !device->IsActive()) {
     device->SetActive(true);
     PostToMainFrame(known ? vkmsg::UM_DEVICE_RECONNECT : vkmsg::UM_NEW_DEVICE_FOUND, device);

@@ -90,7 +90,7 @@ p2_present_board_data RecordOrZeros(const CVkOrvikSubBoard& board) {
 template <class F>
 auto Decode(const CVkOrvikSubBoard& board, F read) {
   p2_present_board_data record = RecordOrZeros(board);
-  const COrvikBoardData view(static_cast<int>(platform::GetBE32(record.bytes + P2BoardRecord::kBoardType)),
+  const COrvikBoardData view(static_cast<int>(platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kBoardType)),
                              record.bytes + P2BoardRecord::kData, board.IsEnhanced() ? 1 : 0, 0);
   return read(view);
 }
@@ -100,6 +100,17 @@ auto Decode(const CVkOrvikSubBoard& board, F read) {
 CVkOrvikSubBoard::CVkOrvikSubBoard() { SetDeviceType(DeviceType::OrvikSubBoard); }
 
 CVkOrvikSubBoard::~CVkOrvikSubBoard() = default;
+
+CVkOrvikSubBoard::Fields CVkOrvikSubBoard::FieldsOf(const p2_present_board_data& record) {
+  const platform::PayloadReader r(record.bytes);
+  Fields f;
+  f.type = r.BE32(P2BoardRecord::kBoardType);
+  f.inputStart = r.BE16(P2BoardRecord::kInputStart);
+  f.outputStart = r.BE16(P2BoardRecord::kOutputStart);
+  f.inputCount = r.BE16(P2BoardRecord::kInputCount);
+  f.outputCount = r.BE16(P2BoardRecord::kOutputCount);
+  return f;
+}
 
 const OrvikBoardKind* CVkOrvikSubBoard::FindBoardKind(uint32_t type) {
   for (const auto& kind : kBoardKinds)

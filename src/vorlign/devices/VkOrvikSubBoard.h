@@ -34,6 +34,8 @@ class CVkOrvikSubBoard : public CVkP2Device {
     uint16_t inputCount = 0;
     uint16_t outputCount = 0;
   };
+  // The five fields of a board-data record.
+  static Fields FieldsOf(const p2_present_board_data& record);
 
   CVkOrvikSubBoard();
   ~CVkOrvikSubBoard() override;

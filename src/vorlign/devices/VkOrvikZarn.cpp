@@ -44,7 +44,7 @@ bool AnyGood(const p2_present_subentity_status_data& block, size_t countAt, size
   for (size_t i = 0; i < count; ++i) {
     const size_t at = first + stride * i;
     if (at + 4 > sizeof(block.bytes)) break;
-    if (platform::GetBE32(block.bytes + at) & 0x80000000u) return true;
+    if (platform::PayloadReader(block.bytes).BE32(at) & 0x80000000u) return true;
   }
   return false;
 }
@@ -364,7 +364,7 @@ void CVkOrvikZarn::StoreSfpStatus(Bytes p, size_t n) {
 
 void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_parameter_data>(p, n);
-  const uint16_t board = platform::GetBE16(record.bytes);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   if (auto pelto = GetPelto()) pelto->SetBoardParamData(board, record);
   if (board == 1) {
     PostStatChangeNotify(GetHAPelto(), P2_REFRESH_BOARD_PARAMETERS, 0, 0);
@@ -378,25 +378,15 @@ void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
 
 namespace {
 
-CVkOrvikSubBoard::Fields FieldsOf(const p2_present_board_data& r) {
-  CVkOrvikSubBoard::Fields f;
-  f.type = platform::GetBE32(r.bytes + P2BoardRecord::kBoardType);
-  f.inputStart = platform::GetBE16(r.bytes + P2BoardRecord::kInputStart);
-  f.outputStart = platform::GetBE16(r.bytes + P2BoardRecord::kOutputStart);
-  f.inputCount = platform::GetBE16(r.bytes + P2BoardRecord::kInputCount);
-  f.outputCount = platform::GetBE16(r.bytes + P2BoardRecord::kOutputCount);
-  return f;
-}
-
 bool OrvikZarnIsPresent(const p2_present_board_data& r) {
-  return (platform::GetBE32(r.bytes + P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+  return (platform::PayloadReader(r.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
 }
 
 }  // namespace
 
 void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::GetBE16(record.bytes);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   auto pelto = GetPelto();
   if (board == 1) {
     if (pelto) pelto->SetBoardData(1, record);
@@ -414,7 +404,7 @@ void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   auto boards = GetSubBoards();
   auto device = boards ? boards->GetBoard(board) : nullptr;
   if (!device) return;
-  const CVkOrvikSubBoard::Fields now = FieldsOf(record);
+  const CVkOrvikSubBoard::Fields now = CVkOrvikSubBoard::FieldsOf(record);
   const CVkOrvikSubBoard::Fields was = device->GetFields();
   const bool changed = now.type != was.type || now.inputStart != was.inputStart || now.inputCount != was.inputCount ||
                        now.outputStart != was.outputStart || now.outputCount != was.outputCount;
@@ -438,11 +428,11 @@ void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
 
 void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::GetBE16(record.bytes);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   auto boards = GetSubBoards();
   auto device = boards && board != 1 ? boards->GetBoard(board) : nullptr;
   if (device && OrvikZarnIsPresent(record)) {
-    device->SetFields(FieldsOf(record));
+    device->SetFields(CVkOrvikSubBoard::FieldsOf(record));
     if (!device->IsActive()) {
       device->SetActive(true);
       auto peltoPair = GetHAPelto();
@@ -454,6 +444,7 @@ void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
 
 bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
   const auto configuration = P2RecordFromPayload<p2_present_orvik_matrix_configuration>(p, n);
+  const platform::PayloadReader matrix(configuration.bytes);
   auto pelto = GetPelto();
   if (!pelto || !pelto->ReplaceMatrixConfiguration(configuration)) return false;
   StartBoardScan();
@@ -464,9 +455,9 @@ bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
     auto device = boards->GetBoard(static_cast<uint16_t>(i + 2));
     if (!device) continue;
     if (!device->IsActive() && static_cast<size_t>(i) < P2BoardRecord::kMatrixEntries) {
-      const uint8_t* entry = configuration.bytes + P2BoardRecord::kMatrixEntrySize * i;
-      device->SetBoardType(platform::GetBE32(entry + P2BoardRecord::kMatrixEntryType));
-      if (platform::GetBE32(entry + P2BoardRecord::kMatrixEntryMarker) != 0)
+      const size_t entry = P2BoardRecord::kMatrixEntrySize * i;
+      device->SetBoardType(matrix.BE32(entry + P2BoardRecord::kMatrixEntryType));
+      if (matrix.BE32(entry + P2BoardRecord::kMatrixEntryMarker) != 0)
         PostStatChangeNotify(device, P2_REFRESH_BOARD_MARKER, 0, 0);
     }
     PostStatChangeNotify(device, P2_REFRESH_BOARD_IDENTITY, 0, 0);
@@ -506,8 +497,9 @@ void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
       auto pelto = GetPelto();
       p2_present_board_data record{};
       if (pelto && pelto->GetBoardData(board, &record) == 0) {
-        platform::PutBE32(record.bytes + P2BoardRecord::kFlags,
-                          platform::GetBE32(record.bytes + P2BoardRecord::kFlags) & ~P2BoardRecord::kFlagPresent);
+        platform::PutBE32(
+            record.bytes + P2BoardRecord::kFlags,
+            platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kFlags) & ~P2BoardRecord::kFlagPresent);
         pelto->SetBoardData(board, record);
         PostStatChangeNotify(GetHAPelto(), P2_REFRESH_RECORDS, 0, 0);
       }

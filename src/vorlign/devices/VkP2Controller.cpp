@@ -38,9 +38,6 @@ std::string DottedText(const uint8_t* p) {
   return text;
 }
 
-// Host-order number of a dotted text (0 when it is none).
-uint32_t P2ControllerHostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
-
 std::string HostOrderText(uint32_t address) { return platform::net::AddressText(htonl(address)); }
 
 }  // namespace
@@ -105,12 +102,12 @@ void CVkP2Controller::ResetSignal(bool& signal) {
 
 uint32_t CVkP2Controller::EntityBE32(size_t offset) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::GetBE32(entity_.data() + offset);
+  return platform::PayloadReader(entity_).BE32(offset);
 }
 
 uint16_t CVkP2Controller::EntityBE16(size_t offset) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::GetBE16(entity_.data() + offset);
+  return platform::PayloadReader(entity_).BE16(offset);
 }
 
 std::string CVkP2Controller::MacText(const uint8_t* mac) {
@@ -126,7 +123,7 @@ void CVkP2Controller::SetEntityRecord(const p2_announce_data& record) {
 void CVkP2Controller::SetEntityRecord(const uint8_t* data, size_t length) {
   VK_TRY
     P2EntityRecord copy{};
-    if (data != nullptr) std::memcpy(copy.data(), data, std::min(length, copy.size()));
+    platform::PayloadReader(data, length).Copy(0, copy.data(), copy.size());
     {
       std::lock_guard<std::recursive_mutex> g(StateLock());
       entity_ = copy;
@@ -142,7 +139,7 @@ void CVkP2Controller::GetEntityRecord(P2EntityRecord& record) const {
 
 void CVkP2Controller::SetSubInfo(const uint8_t* data, size_t length) {
   P2SubInfoRecord copy{};
-  if (data != nullptr) std::memcpy(copy.data(), data, std::min(length, copy.size()));
+  platform::PayloadReader(data, length).Copy(0, copy.data(), copy.size());
   std::lock_guard<std::recursive_mutex> g(StateLock());
   subInfo_ = copy;
 }
@@ -225,31 +222,38 @@ std::string CVkP2Controller::GetSerialNumber() const {
 
 int32_t CVkP2Controller::GetSubInfoEntityType() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return static_cast<int32_t>(platform::GetBE32(subInfo_.data() + kSubInfoEntityType));
+  return static_cast<int32_t>(platform::PayloadReader(subInfo_).BE32(kSubInfoEntityType));
+}
+
+bool CVkP2Controller::FindVersionEntry(const P2SubInfoRecord& info, uint16_t id, uint16_t& value) {
+  const platform::PayloadReader r(info);
+  // The count comes from the device: never past the record's 22 entries.
+  const size_t count = std::min<size_t>(r.BE16(kVersionCount), kMaxVersionEntries);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t entry = kVersionEntries + 4 * i;
+    if (r.BE16(entry) != id) continue;
+    value = r.BE16(entry + 2);
+    return true;
+  }
+  return false;
+}
+
+bool CVkP2Controller::FindVersionEntry(uint16_t id, uint16_t& value) const {
+  std::lock_guard<std::recursive_mutex> g(StateLock());
+  return FindVersionEntry(subInfo_, id, value);
 }
 
 uint16_t CVkP2Controller::GetVersionValue(int versionId) const {
-  std::lock_guard<std::recursive_mutex> g(StateLock());
-  // The count comes from the device: never past the record's 22 entries.
-  const size_t count = std::min<size_t>(platform::GetBE16(subInfo_.data() + kVersionCount), kMaxVersionEntries);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = subInfo_.data() + kVersionEntries + 4 * i;
-    if (platform::GetBE16(entry) == static_cast<uint16_t>(versionId)) return platform::GetBE16(entry + 2);
-  }
-  return 0;
+  uint16_t value = 0;
+  return FindVersionEntry(static_cast<uint16_t>(versionId), value) ? value : 0;
 }
 
 bool CVkP2Controller::GetVersionInfo(std::string& text, int versionId) const {
   VK_TRY
-    std::lock_guard<std::recursive_mutex> g(StateLock());
-    const size_t count = std::min<size_t>(platform::GetBE16(subInfo_.data() + kVersionCount), kMaxVersionEntries);
-    for (size_t i = 0; i < count; ++i) {
-      const uint8_t* entry = subInfo_.data() + kVersionEntries + 4 * i;
-      if (platform::GetBE16(entry) != static_cast<uint16_t>(versionId)) continue;
-      text = FormatVersion(platform::GetBE16(entry + 2));
-      return true;
-    }
-    return false;
+    uint16_t value = 0;
+    if (!FindVersionEntry(static_cast<uint16_t>(versionId), value)) return false;
+    text = FormatVersion(value);
+    return true;
   VK_CATCH_RETURN("CVkP2Controller::GetVersionInfo()", false)
 }
 
@@ -312,7 +316,7 @@ int CVkP2Controller::GetSystemBaseIP(std::string& text) const {
   VK_TRY
     const int type = GetP2EntityType();
     const int subtype = GetP2EntitySubtype();
-    const uint32_t ip = P2ControllerHostOrderAddress(GetIPAddress());
+    const uint32_t ip = platform::net::HostOrderAddress(GetIPAddress());
     if (type == 2 && (subtype == 7 || subtype == 9)) {
       const uint16_t inputs = EntityBE16(kInputCount), outputs = EntityBE16(kOutputCount);
       const bool standalone = (inputs == 64 && outputs == 64) || (inputs == 128 && outputs == 128);
@@ -447,11 +451,12 @@ void CVkP2Controller::RequestNetParams() {
 void CVkP2Controller::HandlePresentNetParams(const uint8_t* payload, size_t length) {
   VK_TRY
     // A short reply: the fields it does not carry read as zero.
-    uint8_t p[P2_NET_PARAMS_SIZE] = {};
-    if (payload != nullptr) std::memcpy(p, payload, std::min(length, sizeof(p)));
+    const platform::PayloadReader reply(payload, length);
+    uint8_t p[P2_NET_PARAMS_SIZE];
+    reply.Copy(0, p, sizeof p);
     SetSubNet(DottedText(p + 18));
     SetGateway(DottedText(p + 35));
-    netParamWord_ = platform::GetBE32(p + 51);
+    netParamWord_ = reply.BE32(51);
   VK_CATCH_VOID("CVkP2Controller::HandlePresentNetParams()")
 }
 
@@ -477,7 +482,8 @@ void CVkP2Controller::SetNetParams(uint32_t ip, uint32_t mask, uint32_t gateway)
 int CVkP2Controller::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                      const std::string&, int) {
   VK_TRY
-    SetNetParams(P2ControllerHostOrderAddress(ip), P2ControllerHostOrderAddress(subnet), P2ControllerHostOrderAddress(gateway));
+    SetNetParams(platform::net::HostOrderAddress(ip), platform::net::HostOrderAddress(subnet),
+                 platform::net::HostOrderAddress(gateway));
     return 0;
   VK_CATCH_RETURN("CVkP2Controller::ChangeIPAddress()", 0)
 }

@@ -144,6 +144,8 @@ class CVkP2Controller : public CVkP2Device {
   void SetSubInfo(const uint8_t* data, size_t length);
   void SetSubInfo(const P2SubInfoRecord& record) { SetSubInfo(record.data(), record.size()); }
   void GetSubInfo(P2SubInfoRecord* record) const;
+  // Searches a sub-information record's version table; false when absent.
+  static bool FindVersionEntry(const P2SubInfoRecord& info, uint16_t id, uint16_t& value);
 
   // --- status word --------------------------------------------------------------
   void SetActiveStandbyBits(uint32_t bits);
@@ -229,6 +231,8 @@ class CVkP2Controller : public CVkP2Device {
   // The entity record's 32-bit big-endian field at the offset (copied out).
   uint32_t EntityBE32(size_t offset) const;
   uint16_t EntityBE16(size_t offset) const;
+  // Searches the own sub-information record's version table; false when absent.
+  bool FindVersionEntry(uint16_t id, uint16_t& value) const;
   // Sends a request of the type with the payload (may be empty).
   int SendRequest(uint32_t type, const uint8_t* payload, uint32_t length);
   // A switch-over in a pair: the P2 discovery runs a full discovery.

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "platform/Sync.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkIOCP.h"
@@ -33,12 +34,6 @@ struct CVkP2HADevice::WorkerQueue {
 struct CVkP2HADevice::WorkerToken {
   std::atomic<bool> stop{false};
 };
-
-namespace {
-
-uint32_t P2HADeviceHostOrderAddress(const std::string& text) { return ntohl(TransIP2Long(text)); }
-
-}  // namespace
 
 CVkP2HADevice::CVkP2HADevice() : queue_(std::make_shared<WorkerQueue>()) {}
 
@@ -427,7 +422,8 @@ int CVkP2HADevice::IsConnectionValid() {
 int CVkP2HADevice::ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,
                                    const std::string&, int) {
   VK_TRY
-    SetNetParams(P2HADeviceHostOrderAddress(ip), P2HADeviceHostOrderAddress(subnet), P2HADeviceHostOrderAddress(gateway));
+    SetNetParams(platform::net::HostOrderAddress(ip), platform::net::HostOrderAddress(subnet),
+                 platform::net::HostOrderAddress(gateway));
     return 0;
   VK_CATCH_RETURN("CVkP2HADevice::ChangeIPAddress()", 0)
 }

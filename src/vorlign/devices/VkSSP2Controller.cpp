@@ -11,7 +11,7 @@ CVkSSP2Controller::~CVkSSP2Controller() = default;
 
 uint32_t CVkSSP2Controller::OwnBE32(size_t offset) const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::GetBE32(own_.data() + offset);
+  return platform::PayloadReader(own_).BE32(offset);
 }
 
 std::string CVkSSP2Controller::GetSerialNumber() const {
@@ -27,7 +27,7 @@ int CVkSSP2Controller::GetEntityField54() const { return static_cast<int>(OwnBE3
 
 uint16_t CVkSSP2Controller::GetEntityField58() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::GetBE16(own_.data() + kField58);
+  return platform::PayloadReader(own_).BE16(kField58);
 }
 
 void CVkSSP2Controller::SetStatusWord(uint32_t word) {
@@ -37,7 +37,7 @@ void CVkSSP2Controller::SetStatusWord(uint32_t word) {
 
 void CVkSSP2Controller::AddStatusBits(uint32_t bits) {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  platform::PutBE32(own_.data() + kStatus, platform::GetBE32(own_.data() + kStatus) | bits);
+  platform::PutBE32(own_.data() + kStatus, platform::PayloadReader(own_).BE32(kStatus) | bits);
 }
 
 void CVkSSP2Controller::SetEntityRecord(const P2EntityRecord& record) {

@@ -137,7 +137,7 @@ int CVkSSSC::ActiveEntityBE16(size_t offset) const {
   if (!active) return 0;
   P2EntityRecord record{};
   active->GetEntityRecord(record);
-  return platform::GetBE16(record.data() + offset);
+  return platform::PayloadReader(record).BE16(offset);
 }
 
 int CVkSSSC::GetMaxInputs() const { return ActiveEntityBE16(kMaxInputs); }

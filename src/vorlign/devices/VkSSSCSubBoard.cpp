@@ -26,10 +26,11 @@ std::string Range(int first, int last) {
 }
 
 std::string InputsAndOutputs(const p2_present_board_data& record) {
-  const int in0 = platform::GetBE16(record.bytes + kBoardInputOffset);
-  const int out0 = platform::GetBE16(record.bytes + kBoardOutputOffset);
-  const int inN = platform::GetBE16(record.bytes + kBoardInputCount);
-  const int outN = platform::GetBE16(record.bytes + kBoardOutputCount);
+  const platform::PayloadReader r(record.bytes);
+  const int in0 = r.BE16(kBoardInputOffset);
+  const int out0 = r.BE16(kBoardOutputOffset);
+  const int inN = r.BE16(kBoardInputCount);
+  const int outN = r.BE16(kBoardOutputCount);
   return Range(in0 + 1, in0 + inN) + " / " + Range(out0 + 1, out0 + outN);
 }
 
@@ -73,10 +74,11 @@ std::string CVkSSSCSubBoard::GetOffsetInfo() const {
     const int key = GetBoardKey();
     p2_present_board_data record{};
     if (!chassis->GetBoardData(&record, static_cast<uint16_t>(key))) return kNotAvailable;
-    const int in0 = platform::GetBE16(record.bytes + kBoardInputOffset);
-    const int out0 = platform::GetBE16(record.bytes + kBoardOutputOffset);
-    const int inN = platform::GetBE16(record.bytes + kBoardInputCount);
-    const int outN = platform::GetBE16(record.bytes + kBoardOutputCount);
+    const platform::PayloadReader r(record.bytes);
+    const int in0 = r.BE16(kBoardInputOffset);
+    const int out0 = r.BE16(kBoardOutputOffset);
+    const int inN = r.BE16(kBoardInputCount);
+    const int outN = r.BE16(kBoardOutputCount);
     switch (GetBoardType()) {
       case 28:
       case 30:

@@ -31,12 +31,9 @@ namespace {
 // Model names of the controller model codes.
 constexpr const char* kControllerModelNames[] = {"Unknown", "Any", "Saltor 2000", "Frame", "Master"};
 
-// A zeroed record of the size with as much of the payload as it holds.
-std::vector<uint8_t> Padded(const uint8_t* p, uint32_t n, size_t size) {
-  std::vector<uint8_t> record(size, 0);
-  if (p != nullptr) std::memcpy(record.data(), p, std::min<size_t>(n, size));
-  return record;
-}
+// The destination and destination-source status a status-change notification
+// carries behind its three words.
+constexpr size_t kEmbeddedStatusSize = 108;
 
 bool IsSmallClass(int entityClass) { return entityClass == 9 || entityClass == 13; }
 
@@ -169,8 +166,9 @@ void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, ui
 }
 
 void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, uint32_t n) {
-  const uint32_t refused = platform::PayloadReader(p, n).BE32(0);
-  const uint32_t cause = platform::PayloadReader(p, n).BE32(4);
+  const platform::PayloadReader payload(p, n);
+  const uint32_t refused = payload.BE32(0);
+  const uint32_t cause = payload.BE32(4);
   switch (refused) {
     case P2Msg::RequestSubInfo:
       if (!SupportsExtendedFetch())
@@ -332,7 +330,7 @@ void CVkSystemController::HandlePresentSignature(const P2MessageHeader&, const u
   if (!model || !model->IsOnlineUpdating()) return;
   if (pair->IsUploadingConfigure() != 0) return;
   p2_present_signature_data signature{};
-  std::memcpy(signature.digest, Padded(p, n, sizeof signature.digest).data(), sizeof signature.digest);
+  platform::PayloadReader(p, n).Copy(0, signature.digest, sizeof signature.digest);
   if (model->IsSignatureMatch(&signature)) return;
   PostToWindow(DeviceUiCalls().GetDeviceChildFrame(pair), vkmsg::UM_SC_CONFIG_CHANGED);
 }
@@ -351,26 +349,27 @@ void CVkSystemController::HandleRequestPing(const P2MessageHeader&, const uint8_
 
 void CVkSystemController::HandlePresentSortNamesState(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   // The word travels in the controller's own byte order.
-  if (auto pair = GetPair()) pair->SetSortNamesState(n >= 4 ? static_cast<int32_t>(platform::GetLE32(p)) : 0);
+  const platform::PayloadReader payload(p, n);
+  if (auto pair = GetPair()) pair->SetSortNamesState(payload.Holds(0, 4) ? static_cast<int32_t>(payload.LE32(0)) : 0);
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentPairControllerStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   {
     std::lock_guard<std::mutex> g(recordLock_);
-    std::vector<uint8_t> status = Padded(p, n, kPairStatusSize);
-    std::copy(status.begin(), status.end(), pairStatus_.begin());
+    platform::PayloadReader(p, n).Copy(0, pairStatus_.data(), kPairStatusSize);
   }
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentAutoSwitchOver(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   std::lock_guard<std::mutex> g(recordLock_);
-  pairStatus_[126] = n >= 1 ? p[0] : 0;
+  pairStatus_[126] = platform::PayloadReader(p, n).U8(0);
 }
 
 void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  const uint32_t code = platform::PayloadReader(p, n).BE32(0);
+  const platform::PayloadReader payload(p, n);
+  const uint32_t code = payload.BE32(0);
   const std::string text = n > 4 ? platform::ansi::ReadField(p + 4, std::min<uint32_t>(n - 4, 512)) : std::string();
   int32_t type = 0;
   switch (code) {
@@ -403,16 +402,22 @@ void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, co
 
 // --- status of destinations and panels ---------------------------------------------------------
 
-bool CVkSystemController::ApplyConfigParams(uint32_t type, const uint8_t* payload, uint32_t length) {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+bool CVkSystemController::ApplyToModel(const uint8_t* payload, uint32_t length,
+                                       const std::function<void(CSCCommonCfg&, protocol2_com_data*)>& apply) {
+  std::shared_ptr<CSCCommonCfg> model = GetConfiguration();
   if (!model) return false;
   // The variant's handlers read the body in their own entry sizes, within
   // the bytes that arrived.
   protocol2_com_data body{payload, payload ? length : 0};
   auto lock = model->WorkerLock();
-  model->HandleConfigParams(this, static_cast<int>(type), &body);
+  apply(*model, &body);
   return true;
+}
+
+bool CVkSystemController::ApplyConfigParams(uint32_t type, const uint8_t* payload, uint32_t length) {
+  return ApplyToModel(payload, length, [this, type](CSCCommonCfg& model, protocol2_com_data* body) {
+    model.HandleConfigParams(this, static_cast<int>(type), body);
+  });
 }
 
 void CVkSystemController::HandlePresentAllDestStatus(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
@@ -443,7 +448,8 @@ void CVkSystemController::HandlePresentLevelCollection(const P2MessageHeader&, c
 }
 
 void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t destination) {
-  if (platform::GetBE16(record) == 0) {
+  const platform::PayloadReader status(record, kEmbeddedStatusSize);
+  if (status.BE16(0) == 0) {
     RequestDstSrcStatus(destination);
     RequestDestStatus(destination, 0);
     return;
@@ -451,12 +457,12 @@ void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t de
   // Bytes 0 to 73 are a destination status, bytes 0, 1 and 74 to 107 a
   // destination-source status.
   if (ApplyConfigParams(P2Msg::PresentDestStat, record, 74))
-    PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, platform::GetBE16(record));
+    PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, status.BE16(0));
   uint8_t dstSrc[36];
-  std::memcpy(dstSrc, record, 2);
-  std::memcpy(dstSrc + 2, record + 74, 34);
+  status.Copy(0, dstSrc, 2);
+  status.Copy(74, dstSrc + 2, 34);
   if (ApplyConfigParams(P2Msg::PresentDstSrcStat, dstSrc, sizeof dstSrc))
-    PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::GetBE16(dstSrc));
+    PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, status.BE16(0));
 }
 
 void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
@@ -469,19 +475,20 @@ void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
 }
 
 void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  const uint32_t word0 = platform::PayloadReader(p, n).BE32(0);
-  const uint32_t word1 = platform::PayloadReader(p, n).BE32(4);
-  const uint32_t flags = platform::PayloadReader(p, n).BE32(8);
+  const platform::PayloadReader payload(p, n);
+  const uint32_t word0 = payload.BE32(0);
+  const uint32_t word1 = payload.BE32(4);
+  const uint32_t flags = payload.BE32(8);
   const uint16_t w0 = static_cast<uint16_t>(word0 & 0xFFFF);
   const uint16_t w1 = static_cast<uint16_t>(word1 & 0xFFFF);
-  const std::vector<uint8_t> embedded = Padded(n > 12 ? p + 12 : nullptr, n > 12 ? n - 12 : 0, 108);
+  const std::vector<uint8_t> embedded = payload.Record(kEmbeddedStatusSize, 12);
   const int entityClass = GetP2EntityType();
 
   if (flags & P2StatChange::DstSrcChange) {
     if (entityClass == 4) {
       ApplyEmbeddedStatus(embedded.data(), w1);
-    } else if (ApplyConfigParams(P2Msg::PresentDstSrcStat, embedded.data(), 108)) {
-      PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, platform::GetBE16(embedded.data()));
+    } else if (ApplyConfigParams(P2Msg::PresentDstSrcStat, embedded.data(), kEmbeddedStatusSize)) {
+      PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, payload.BE16(12));
     }
   } else if (flags & (P2StatChange::DestLockChange | P2StatChange::DestChange)) {
     if (entityClass == 4) {
@@ -581,67 +588,64 @@ void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const u
 
 // --- collections and board records ------------------------------------------------------------
 
+std::optional<CVkSystemController::CollectionPage> CVkSystemController::ReadCollectionPage(uint32_t type,
+                                                                                           const uint8_t* p,
+                                                                                           uint32_t n) {
+  CollectionPage page;
+  const bool read = ApplyToModel(p, n, [type, &page](CSCCommonCfg& model, protocol2_com_data* body) {
+    switch (type) {
+      case P2Msg::PresentDestColl:
+        model.HandlePresentDestCollection(body, page.count, page.lastId);
+        break;
+      case P2Msg::PresentSrcColl:
+        model.HandlePresentSourceCollection(body, page.count, page.lastId);
+        break;
+      case P2Msg::PresentReentryColl:
+        model.HandlePresentReentryCollection(body, page.count);
+        break;
+      case P2Msg::PresentPanelStatColl:
+        model.HandlePresentPanelStatusCollection(body, page.count, page.lastId);
+        break;
+      case P2Msg::PresentSalvoEntriesByGroup:
+        model.HandlePresentSalvoEntries(body, page.count, page.lastId, page.group);
+        break;
+      default:
+        break;
+    }
+  });
+  if (!read) return std::nullopt;
+  return page;
+}
+
+bool CVkSystemController::RequestNextPage(uint32_t request, const CollectionPage& page) {
+  if (page.count < 1024) return false;
+  RequestCollection(request, static_cast<uint16_t>(page.lastId), 1024, 2);
+  return true;
+}
+
 void CVkSystemController::HandlePresentDestCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
-  if (!model) return;
-  protocol2_com_data body{p, p ? n : 0};
-  int count = 0, lastId = 0;
-  {
-    auto lock = model->WorkerLock();
-    model->HandlePresentDestCollection(&body, count, lastId);
-  }
-  if (count >= 1024) {
-    RequestCollection(P2Msg::RequestDestColl, static_cast<uint16_t>(lastId), 1024, 2);
-    return;
-  }
+  const auto page = ReadCollectionPage(P2Msg::PresentDestColl, p, n);
+  if (!page || RequestNextPage(P2Msg::RequestDestColl, *page)) return;
   fetchState_ = 0;
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentSrcCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
-  if (!model) return;
-  protocol2_com_data body{p, p ? n : 0};
-  int count = 0, lastId = 0;
-  {
-    auto lock = model->WorkerLock();
-    model->HandlePresentSourceCollection(&body, count, lastId);
-  }
-  if (count >= 1024) {
-    RequestCollection(P2Msg::RequestSrcColl, static_cast<uint16_t>(lastId), 1024, 2);
-    return;
-  }
+  const auto page = ReadCollectionPage(P2Msg::PresentSrcColl, p, n);
+  if (!page || RequestNextPage(P2Msg::RequestSrcColl, *page)) return;
   fetchState_ = 0;
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentReentryCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
-  if (!model) return;
-  protocol2_com_data body{p, p ? n : 0};
-  int count = 0;
-  {
-    auto lock = model->WorkerLock();
-    model->HandlePresentReentryCollection(&body, count);
-  }
+  if (!ReadCollectionPage(P2Msg::PresentReentryColl, p, n)) return;
   RunNextRequest();
 }
 
 void CVkSystemController::HandlePresentPanelStatusCollection(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
-  if (!model) return;
-  protocol2_com_data body{p, p ? n : 0};
-  int count = 0, lastId = 0;
-  {
-    auto lock = model->WorkerLock();
-    model->HandlePresentPanelStatusCollection(&body, count, lastId);
-  }
-  if (count >= 1024) {
-    RequestCollection(P2Msg::RequestPanelStatColl, static_cast<uint16_t>(lastId), 1024, 2);
+  const auto page = ReadCollectionPage(P2Msg::PresentPanelStatColl, p, n);
+  if (!page) return;
+  if (RequestNextPage(P2Msg::RequestPanelStatColl, *page)) {
     fetchState_ = 16;
     return;
   }
@@ -653,50 +657,39 @@ void CVkSystemController::HandlePresentSalvoGroupCollection(const P2MessageHeade
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   if (!pair) return;
   constexpr uint32_t kRecord = sizeof(p2_salvo_group_data);
-  const uint32_t count = platform::PayloadReader(p, n).BE16(2);
-  // Only the records the payload holds.
-  const uint32_t held = std::min<uint32_t>(count, n > 6 ? (n - 6) / kRecord : 0);
+  const platform::PayloadReader payload(p, n);
+  const uint32_t count = payload.BE16(2);
   uint16_t lastId = 0;
-  for (uint32_t i = 0; i < held; ++i) {
-    const uint8_t* record = p + 6 + i * kRecord;
-    const uint16_t id = platform::GetBE16(record);
+  // Only the records the payload holds whole.
+  for (uint32_t i = 0; i < count && payload.Holds(6 + i * kRecord, kRecord); ++i) {
+    const platform::PayloadReader record = payload.From(6 + i * kRecord);
+    const uint16_t id = record.BE16(0);
     lastId = id;
     if (id == 0) continue;
     p2_salvo_group_data group;
-    std::memcpy(&group, record, kRecord);
+    record.Copy(0, &group, kRecord);
     pair->GetSalvoGroupMap().SetData(id, &group);
   }
-  if (count > 1023) {
-    RequestCollection(P2Msg::RequestSalvoGroupColl, lastId, 1024, 2);
-    return;
-  }
+  if (RequestNextPage(P2Msg::RequestSalvoGroupColl, CollectionPage{static_cast<int>(count), lastId})) return;
   RunNextRequest();
   PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
 }
 
 void CVkSystemController::HandlePresentSalvoEntries(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
-  std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
-  if (!model) return;
-  protocol2_com_data body{p, p ? n : 0};
-  int count = 0, lastId = 0, group = 0;
-  {
-    auto lock = model->WorkerLock();
-    model->HandlePresentSalvoEntries(&body, count, lastId, group);
-  }
-  if (count < 1024) {
+  const auto page = ReadCollectionPage(P2Msg::PresentSalvoEntriesByGroup, p, n);
+  if (!page) return;
+  if (page->count < 1024) {
     PostStatChangeNotifyToPair(SC_REFRESH_SALVO_ENTRIES, 0, 0);
     return;
   }
-  RequestCollection(P2Msg::RequestSalvoEntriesByGroup, static_cast<uint16_t>(group),
+  RequestCollection(P2Msg::RequestSalvoEntriesByGroup, static_cast<uint16_t>(page->group),
                     platform::PayloadReader(p, n).BE16(4), 2);
 }
 
 void CVkSystemController::HandleBoardSfpDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   {
     std::lock_guard<std::mutex> g(recordLock_);
-    std::vector<uint8_t> status = Padded(p, n, kSfpStatusSize);
-    std::copy(status.begin(), status.end(), sfpStatus_.begin());
+    platform::PayloadReader(p, n).Copy(0, sfpStatus_.data(), kSfpStatusSize);
   }
   PostStatChangeNotifyToPair(SC_REFRESH_GENERAL, 0, 0);
   if (fetchState_.load() == 8) {
@@ -706,10 +699,10 @@ void CVkSystemController::HandleBoardSfpDataPresent(const P2MessageHeader&, cons
 }
 
 void CVkSystemController::HandleSubStatusDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  if (platform::PayloadReader(p, n).BE16(0) == 1) {
+  const platform::PayloadReader payload(p, n);
+  if (payload.BE16(0) == 1) {
     p2_present_subentity_status_data record;
-    std::vector<uint8_t> bytes = Padded(p, n, sizeof record);
-    std::memcpy(&record, bytes.data(), sizeof record);
+    payload.Copy(0, &record, sizeof record);
     subStatusMap_.SetData(1, &record);
     PostStatChangeNotify(shared_from_this(), SC_REFRESH_SUB_ENTITY, 0, 0);
   }
@@ -737,14 +730,15 @@ void CVkSystemController::StoreBoardRecord(bool parameters, const uint8_t* recor
 }
 
 void CVkSystemController::HandleBoardDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  const std::vector<uint8_t> record = Padded(p, n, sizeof(p2_present_board_data));
+  const platform::PayloadReader payload(p, n);
+  const std::vector<uint8_t> record = payload.Record(sizeof(p2_present_board_data));
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   if (!pair) return;
   StoreBoardRecord(false, record.data());
-  const uint16_t board = platform::GetBE16(record.data());
-  const uint16_t subtype = static_cast<uint16_t>(platform::GetBE32(record.data() + 2) & 0xFFFF);
+  const uint16_t board = payload.BE16(0);
+  const uint16_t subtype = static_cast<uint16_t>(payload.BE32(2) & 0xFFFF);
   const uint16_t key = CVkHASystemcontroller::BoardKey(record.data());
-  if ((platform::GetBE32(record.data() + 14) & 0x40000000) && pair->GetParent()) {
+  if ((payload.BE32(14) & 0x40000000) && pair->GetParent()) {
     if (board == 2) {
       if (CVkDevicePtr subBoard = pair->FindChassisSubBoard(static_cast<uint16_t>(key - 1))) {
         if (subBoard->IsActive()) {
@@ -780,12 +774,13 @@ void CVkSystemController::HandleBoardDataPresent(const P2MessageHeader&, const u
 
 void CVkSystemController::HandleBoardParamDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   // At most 2,057 bytes, into a zeroed record.
-  const std::vector<uint8_t> record = Padded(p, n, sizeof(p2_present_board_parameter_data));
+  const platform::PayloadReader payload(p, n);
+  const std::vector<uint8_t> record = payload.Record(sizeof(p2_present_board_parameter_data));
   if (!GetPair()) return;
   StoreBoardRecord(true, record.data());
   if (fetchState_.load() != 6) return;
-  const uint16_t board = platform::GetBE16(record.data());
-  const uint16_t subtype = static_cast<uint16_t>(platform::GetBE32(record.data() + 2) & 0xFFFF);
+  const uint16_t board = payload.BE16(0);
+  const uint16_t subtype = static_cast<uint16_t>(payload.BE32(2) & 0xFFFF);
   if (!IsSaltor1500()) {
     RequestBoardParameterData(board, 0, 2);
     return;
@@ -923,19 +918,6 @@ std::string CVkSystemController::GetModelName() const {
   return platform::ansi::ReadField(record.data() + 6, 32);
 }
 
-bool CVkSystemController::FindVersionEntry(uint16_t id, uint16_t& value) const {
-  P2SubInfoRecord record{};
-  GetSubInfo(&record);
-  const size_t count = std::min<size_t>(platform::GetBE16(record.data() + kVersionCount), kMaxVersionEntries);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = record.data() + kVersionEntries + 4 * i;
-    if (platform::GetBE16(entry) != id) continue;
-    value = platform::GetBE16(entry + 2);
-    return true;
-  }
-  return false;
-}
-
 bool CVkSystemController::GetVersionInfo(std::string& text, int versionId) const {
   VK_TRY
     uint16_t value = 0;
@@ -972,7 +954,7 @@ void CVkSystemController::RegisterNotifications() {
 void CVkSystemController::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
-  platform::PutBE16(copy.data(), platform::GetBE16(copy.data()) == 57 ? 2 : 1);
+  platform::PutBE16(copy.data(), platform::PayloadReader(copy).BE16(0) == 57 ? 2 : 1);
   SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 

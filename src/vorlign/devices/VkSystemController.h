@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -299,14 +300,27 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
  private:
   // The embedded destination status of a status-change notification.
   void ApplyEmbeddedStatus(const uint8_t* record, uint16_t destination);
+  // Hands a received body to the pair's model under its worker lock; false
+  // without a model.
+  bool ApplyToModel(const uint8_t* payload, uint32_t length,
+                    const std::function<void(CSCCommonCfg&, protocol2_com_data*)>& apply);
   // Hands a status body to the model's handlers; false without a model.
   bool ApplyConfigParams(uint32_t type, const uint8_t* payload, uint32_t length);
+  // One page of a paged collection as the model read it: how many records it
+  // held, the last id (and the salvo group of salvo entries).
+  struct CollectionPage {
+    int count = 0;
+    int lastId = 0;
+    int group = 0;
+  };
+  // Reads a page of the collection the message presents; none without a model.
+  std::optional<CollectionPage> ReadCollectionPage(uint32_t type, const uint8_t* p, uint32_t n);
+  // A full page (1,024 records): asks for the next one from its last id.
+  bool RequestNextPage(uint32_t request, const CollectionPage& page);
   // Records a panel notification in the pair's panel status table.
   void RecordPanelStatus(uint32_t word0, uint32_t word1);
   void StoreBoardRecord(bool parameters, const uint8_t* record);
   void RunRequestCode(uint32_t code);
-  // Searches the sub-information record's version table; false when absent.
-  bool FindVersionEntry(uint16_t id, uint16_t& value) const;
   void SignalInit(bool& flag);
   uint32_t Ticks() const;
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);

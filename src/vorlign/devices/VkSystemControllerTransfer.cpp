@@ -80,9 +80,10 @@ void CVkSystemController::HandleInitBulkConfig(const P2MessageHeader&, const uin
     if (!model) return;
     {
       auto lock = model->WorkerLock();
-      model->SetZippedSize(platform::GetBE32(p));
-      model->SetUnZippedSize(platform::GetBE32(p + 4));
-      model->SetUnZippedCRC(platform::GetBE32(p + 8));
+      const platform::PayloadReader sizes(p, n);
+      model->SetZippedSize(sizes.BE32(0));
+      model->SetUnZippedSize(sizes.BE32(4));
+      model->SetUnZippedCRC(sizes.BE32(8));
     }
     uint8_t ack[4];
     platform::PutBE32(ack, P2Msg::InitBulkConfig);

@@ -64,29 +64,45 @@ const PanelType* PanelTypeOf(int code) {
   return nullptr;
 }
 
+// The fields each panel layout reads from field 6 on, in file order (fields 1
+// to 5: type, name, id, requester code, lock priority). The status layout
+// reads its displays instead; a panel of no layout reads none.
+using PF = CSCCfgTextReader::PanelField;
+struct LayoutFieldRow {
+  Layout layout;
+  size_t count;
+  PF fields[9];
+};
+constexpr LayoutFieldRow kLayoutFields[] = {
+    {Layout::Basic, 5, {PF::StatusLevel, PF::StatusMethod, PF::LevelList, PF::DataKeyList, PF::DefaultDest}},
+    {Layout::Full,
+     9,
+     {PF::StatusLevel, PF::StatusMethod, PF::LevelList, PF::DataKeyList, PF::SalvoKeyList, PF::SourceList, PF::DestList,
+      PF::SalvoList, PF::DefaultDest}},
+    {Layout::Compact,
+     7,
+     {PF::StatusLevel, PF::StatusMethod, PF::LevelList, PF::DataKeyList, PF::SourceList, PF::DestList,
+      PF::DefaultDest}},
+    {Layout::Expansion, 1, {PF::DataKeyList}},
+    {Layout::Crosspoint,
+     6,
+     {PF::StatusLevel, PF::StatusMethod, PF::LevelList, PF::SourceList, PF::DestList, PF::DefaultDest}},
+    {Layout::Multibus,
+     7,
+     {PF::StatusLevel, PF::StatusMethod, PF::LevelList, PF::DataKeyList, PF::SourceList, PF::DestList, PF::SalvoList}},
+    {Layout::Preview, 5, {PF::StatusLevel, PF::StatusMethod, PF::LevelList, PF::DataKeyList, PF::SourceList}},
+};
+
+const LayoutFieldRow* LayoutFieldsOf(Layout layout) {
+  for (const LayoutFieldRow& row : kLayoutFields)
+    if (row.layout == layout) return &row;
+  return nullptr;
+}
+
 // Fields a panel layout reads after the key, before its displays (status).
 size_t LayoutFields(Layout layout) {
-  switch (layout) {
-    case Layout::Basic:
-      return 10;
-    case Layout::Full:
-      return 14;
-    case Layout::Compact:
-      return 12;
-    case Layout::Expansion:
-      return 6;
-    case Layout::Crosspoint:
-      return 11;
-    case Layout::Multibus:
-      return 12;
-    case Layout::Preview:
-      return 10;
-    case Layout::Status:
-      return 5;
-    case Layout::None:
-      return 1;
-  }
-  return 1;
+  if (const LayoutFieldRow* row = LayoutFieldsOf(layout)) return 5 + row->count;
+  return layout == Layout::Status ? 5 : 1;
 }
 
 // Fields a record kind reads before any per-level, per-key or per-entry run.
@@ -735,63 +751,40 @@ int32_t StatusMethod(const std::string& text) { return text == "DEF" ? 1 : text 
 int32_t Justification(const std::string& text) { return text == "L" ? 1 : text == "R" ? 2 : text == "C" ? 3 : 0; }
 }  // namespace
 
-void CSCCfgTextReader::ParseBasicPanel(p2_com_panel_data& panel) {
-  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
-  panel.statusMethod = StatusMethod(F(7));
-  panel.levelListId = ListId(8, 'L');
-  panel.dataKeyListId = ListId(9, 'D');
-  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(10).c_str());
-}
-
-void CSCCfgTextReader::ParseFullPanel(p2_com_panel_data& panel) {
-  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
-  panel.statusMethod = StatusMethod(F(7));
-  panel.levelListId = ListId(8, 'L');
-  panel.dataKeyListId = ListId(9, 'D');
-  panel.salvoKeyListId = ListId(10, 'K');
-  panel.srcIncListId = ListId(11, 'S');
-  panel.destIncListId = ListId(12, 'T');
-  panel.salvoIncListId = ListId(13, 'V');
-  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(14).c_str());
-}
-
-void CSCCfgTextReader::ParseCompactPanel(p2_com_panel_data& panel) {
-  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
-  panel.statusMethod = StatusMethod(F(7));
-  panel.levelListId = ListId(8, 'L');
-  panel.dataKeyListId = ListId(9, 'D');
-  panel.srcIncListId = ListId(10, 'S');
-  panel.destIncListId = ListId(11, 'T');
-  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(12).c_str());
-}
-
-void CSCCfgTextReader::ParseExpansionPanel(p2_com_panel_data& panel) { panel.dataKeyListId = ListId(6, 'D'); }
-
-void CSCCfgTextReader::ParseCrosspointPanel(p2_com_panel_data& panel) {
-  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
-  panel.statusMethod = StatusMethod(F(7));
-  panel.levelListId = ListId(8, 'L');
-  panel.srcIncListId = ListId(9, 'S');
-  panel.destIncListId = ListId(10, 'T');
-  panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(11).c_str());
-}
-
-void CSCCfgTextReader::ParseMultibusPanel(p2_com_panel_data& panel) {
-  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
-  panel.statusMethod = StatusMethod(F(7));
-  panel.levelListId = ListId(8, 'L');
-  panel.dataKeyListId = ListId(9, 'D');
-  panel.srcIncListId = ListId(10, 'S');
-  panel.destIncListId = ListId(11, 'T');
-  panel.salvoIncListId = ListId(12, 'V');
-}
-
-void CSCCfgTextReader::ParsePreviewPanel(p2_com_panel_data& panel) {
-  panel.statusLevel = model_->Config_Get_LevelID_ByName(F(6).c_str());
-  panel.statusMethod = StatusMethod(F(7));
-  panel.levelListId = ListId(8, 'L');
-  panel.dataKeyListId = ListId(9, 'D');
-  panel.srcIncListId = ListId(10, 'S');
+void CSCCfgTextReader::ParsePanelFields(p2_com_panel_data& panel, std::span<const PanelField> fields) {
+  size_t k = 6;
+  for (PanelField field : fields) {
+    switch (field) {
+      case PanelField::StatusLevel:
+        panel.statusLevel = model_->Config_Get_LevelID_ByName(F(k).c_str());
+        break;
+      case PanelField::StatusMethod:
+        panel.statusMethod = StatusMethod(F(k));
+        break;
+      case PanelField::LevelList:
+        panel.levelListId = ListId(k, 'L');
+        break;
+      case PanelField::DataKeyList:
+        panel.dataKeyListId = ListId(k, 'D');
+        break;
+      case PanelField::SalvoKeyList:
+        panel.salvoKeyListId = ListId(k, 'K');
+        break;
+      case PanelField::SourceList:
+        panel.srcIncListId = ListId(k, 'S');
+        break;
+      case PanelField::DestList:
+        panel.destIncListId = ListId(k, 'T');
+        break;
+      case PanelField::SalvoList:
+        panel.salvoIncListId = ListId(k, 'V');
+        break;
+      case PanelField::DefaultDest:
+        panel.defaultDest = model_->Config_Get_DestReentryId_ByName(F(k).c_str());
+        break;
+    }
+    ++k;
+  }
 }
 
 void CSCCfgTextReader::ParseStatusPanel(p2_com_panel_data& panel) {
@@ -856,34 +849,10 @@ void CSCCfgTextReader::ParsePnlRecord() {
     panel.id = Number(3);
     panel.requesterCode = Number(4);
     panel.lockPriority = Number(5);
-    switch (type->layout) {
-      case Layout::Basic:
-        ParseBasicPanel(panel);
-        break;
-      case Layout::Full:
-        ParseFullPanel(panel);
-        break;
-      case Layout::Compact:
-        ParseCompactPanel(panel);
-        break;
-      case Layout::Expansion:
-        ParseExpansionPanel(panel);
-        break;
-      case Layout::Crosspoint:
-        ParseCrosspointPanel(panel);
-        break;
-      case Layout::Multibus:
-        ParseMultibusPanel(panel);
-        break;
-      case Layout::Preview:
-        ParsePreviewPanel(panel);
-        break;
-      case Layout::Status:
-        ParseStatusPanel(panel);
-        break;
-      case Layout::None:
-        break;
-    }
+    if (type->layout == Layout::Status)
+      ParseStatusPanel(panel);
+    else if (const LayoutFieldRow* row = LayoutFieldsOf(type->layout))
+      ParsePanelFields(panel, std::span<const PanelField>(row->fields, row->count));
   }
   model_->Config_Set_PanelData(&panel);
 }

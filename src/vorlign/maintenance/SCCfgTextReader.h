@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ class CSCCfgTextReader {
 
   static int KeywordCode(const std::string& keyword);
 
+  // What a field of a panel record sets, after its lock priority.
+  enum class PanelField : uint8_t {
+    StatusLevel,
+    StatusMethod,
+    LevelList,
+    DataKeyList,
+    SalvoKeyList,
+    SourceList,
+    DestList,
+    SalvoList,
+    DefaultDest,
+  };
+
   // One parser a record key; they read the current record.
   void ParseSysRecord();
   void ParseLevRecord();
@@ -67,13 +81,8 @@ class CSCCfgTextReader {
   void ParseSalvoIncList();
   void ParseDataKeyList();
   void ParseSalvoKeyList();
-  void ParseBasicPanel(p2_com_panel_data& panel);
-  void ParseFullPanel(p2_com_panel_data& panel);
-  void ParseCompactPanel(p2_com_panel_data& panel);
-  void ParseExpansionPanel(p2_com_panel_data& panel);
-  void ParseCrosspointPanel(p2_com_panel_data& panel);
-  void ParseMultibusPanel(p2_com_panel_data& panel);
-  void ParsePreviewPanel(p2_com_panel_data& panel);
+  // The fields of a panel layout from field 6 on, in their order.
+  void ParsePanelFields(p2_com_panel_data& panel, std::span<const PanelField> fields);
   void ParseStatusPanel(p2_com_panel_data& panel);
 
   void SetSystemDefaults();

@@ -130,6 +130,15 @@ std::string CVkDBDeviceLoader::GetNodeText(const pugi::xml_node& node, const cha
   return text;
 }
 
+uint16_t CVkDBDeviceLoader::ReadU16(const pugi::xml_node& node, const char* name) {
+  return static_cast<uint16_t>(platform::ReadInt(GetNodeText(node, name)));
+}
+
+const char* CVkDBDeviceLoader::Tabs(int n) {
+  static const char kTabs[] = "\t\t\t\t\t\t";
+  return kTabs + (6 - n);
+}
+
 void CVkDBDeviceLoader::AppendText(pugi::xml_node& element, const char* text) {
   element.append_child(pugi::node_pcdata).set_value(text);
 }

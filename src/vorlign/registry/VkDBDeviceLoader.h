@@ -87,6 +87,8 @@ class CVkDBDeviceLoader : public CVkDataLoader {
 
   // The text of the node's first child element of that name; empty when none.
   static std::string GetNodeText(const pugi::xml_node& node, const char* name);
+  // The node's child of that name as a 16-bit number (its low 16 bits).
+  static uint16_t ReadU16(const pugi::xml_node& node, const char* name);
   // "AutoRestore", "opened" and "blocked": true only for the text "true".
   void LoadCommonFields(const CVkDevicePtr& device, const pugi::xml_node& node);
   // The three fields, each followed by "\n" and the indentation.
@@ -103,6 +105,8 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   static pugi::xml_node AppendField(pugi::xml_node& element, const char* name, const std::string& value);
   // "\n" and the indentation.
   static void AppendBreak(pugi::xml_node& element, const char* indent);
+  // n tabs, n from 0 to 6.
+  static const char* Tabs(int n);
   // "status": only the two expanded flags (0x40, 0x80) come back.
   static void LoadExpandedFlags(const CVkDevicePtr& device, const pugi::xml_node& node);
 

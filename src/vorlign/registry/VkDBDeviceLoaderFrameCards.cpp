@@ -20,10 +20,6 @@ using Fields = std::vector<std::pair<const char*, std::string>>;
 
 enum class CardKind { Input, Output, Matrix, Power };
 
-uint16_t ReadU16(const pugi::xml_node& node, const char* name) {
-  return static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, name)));
-}
-
 template <class Card>
 std::shared_ptr<Card> AddCard(const std::shared_ptr<CVkFrameControllerSubBoards>& container) {
   auto card = std::make_shared<Card>();
@@ -52,18 +48,18 @@ void LoadCards(CVkDBDeviceLoader& loader, const std::shared_ptr<CVkFrameControll
         break;
     }
     loader.LoadCommonFields(card, child);
-    card->SetBoardNumber(ReadU16(child, "SlotNum"));
+    card->SetBoardNumber(CVkDBDeviceLoader::ReadU16(child, "SlotNum"));
     card->SetTypeText(CVkDBDeviceLoader::GetNodeText(child, "Type"));
     if (auto io = std::dynamic_pointer_cast<CVkFrameControllerIOCard>(card)) {
-      io->SetStartPort(ReadU16(child, "StartPort"));
-      io->SetEndPort(ReadU16(child, "EndPort"));
+      io->SetStartPort(CVkDBDeviceLoader::ReadU16(child, "StartPort"));
+      io->SetEndPort(CVkDBDeviceLoader::ReadU16(child, "EndPort"));
       loader.LoadFrmCtrlInputIgnorePower(io, child);
     } else if (auto matrix = std::dynamic_pointer_cast<CVkFrameControllerMatrix>(card)) {
       CVkFrameControllerMatrix::StoredFields stored;
-      stored.inputOffset = ReadU16(child, "InputOffset");
-      stored.outputOffset = ReadU16(child, "Outputoffset");
-      stored.inputCount = ReadU16(child, "NumInputs");
-      stored.outputCount = ReadU16(child, "NumOutputs");
+      stored.inputOffset = CVkDBDeviceLoader::ReadU16(child, "InputOffset");
+      stored.outputOffset = CVkDBDeviceLoader::ReadU16(child, "Outputoffset");
+      stored.inputCount = CVkDBDeviceLoader::ReadU16(child, "NumInputs");
+      stored.outputCount = CVkDBDeviceLoader::ReadU16(child, "NumOutputs");
       matrix->SetStoredFields(stored);
     }
   }

@@ -30,16 +30,10 @@ constexpr RawField kZarnFields[] = {{"Status", 46, 4},       {"Strobe", 70, 2}, 
                                     {"Outputoffset", 74, 2}, {"NumInputs", 66, 2}, {"NumOutputs", 68, 2},
                                     {"Capabilities", 76, 4}};
 
-// n tabs, n from 0 to 6.
-const char* Tabs(int n) {
-  static const char kTabs[] = "\t\t\t\t\t\t";
-  return kTabs + (6 - n);
-}
-
 // A record at nesting level `level` (the matrix is 1): its element, appended
 // to the parent after the line that leads to it.
 pugi::xml_node OpenRecord(pugi::xml_node& parent, int level) {
-  CVkDBDeviceLoader::AppendBreak(parent, Tabs(level));
+  CVkDBDeviceLoader::AppendBreak(parent, CVkDBDeviceLoader::Tabs(level));
   return parent.append_child("device");
 }
 
@@ -47,7 +41,7 @@ pugi::xml_node OpenRecord(pugi::xml_node& parent, int level) {
 // level deeper than the record; the last field is followed by `closing`.
 void WriteFields(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& element, int level,
                  const Fields& fields, const char* closing) {
-  const char* indent = Tabs(level + 1);
+  const char* indent = CVkDBDeviceLoader::Tabs(level + 1);
   CVkDBDeviceLoader::AppendBreak(element, indent);
   loader.SaveCommonFields(device, element, indent);
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -60,10 +54,6 @@ void LoadAddresses(const CVkDevicePtr& device, const pugi::xml_node& node) {
   device->SetIPAddress(CVkDBDeviceLoader::GetNodeText(node, "IPAddress"));
   device->SetSubNet(CVkDBDeviceLoader::GetNodeText(node, "Subnet"));
   device->SetGateway(CVkDBDeviceLoader::GetNodeText(node, "Gateway"));
-}
-
-uint16_t DBDeviceLoaderOrvikReadU16(const pugi::xml_node& node, const char* name) {
-  return static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, name)));
 }
 
 }  // namespace
@@ -176,13 +166,13 @@ int CVkDBDeviceLoader::LoadOrvikSubBoard(const std::shared_ptr<CVkOrvikSubBoard>
   VK_TRY
     LoadCommonFields(board, node);
     board->SetAlias(GetNodeText(node, "Alias"));
-    board->SetBoardNumber(DBDeviceLoaderOrvikReadU16(node, "Boardindex"));
+    board->SetBoardNumber(ReadU16(node, "Boardindex"));
     CVkOrvikSubBoard::Fields fields;
-    fields.type = DBDeviceLoaderOrvikReadU16(node, "Boardtype");
-    fields.inputStart = DBDeviceLoaderOrvikReadU16(node, "InputOffset");
-    fields.inputCount = DBDeviceLoaderOrvikReadU16(node, "InputNum");
-    fields.outputStart = DBDeviceLoaderOrvikReadU16(node, "OutputOffset");
-    fields.outputCount = DBDeviceLoaderOrvikReadU16(node, "OutputNum");
+    fields.type = ReadU16(node, "Boardtype");
+    fields.inputStart = ReadU16(node, "InputOffset");
+    fields.inputCount = ReadU16(node, "InputNum");
+    fields.outputStart = ReadU16(node, "OutputOffset");
+    fields.outputCount = ReadU16(node, "OutputNum");
     board->SetFields(fields);
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadOrvikSubBoard()", 0)

@@ -16,24 +16,14 @@
 
 namespace {
 
-// n tabs, n from 0 to 6.
-const char* DBDeviceLoaderOrvikSATabs(int n) {
-  static const char kTabs[] = "\t\t\t\t\t\t";
-  return kTabs + (6 - n);
-}
-
-uint16_t DBDeviceLoaderOrvikSAReadU16(const pugi::xml_node& node, const char* name) {
-  return static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, name)));
-}
-
 // A nested record at `level` (the matrix is 1) after the line that leads to
 // it: its first line, common fields and "devicetype", no line after that.
 pugi::xml_node OpenRecord(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xml_node& parent, int level,
                           const char* type) {
-  CVkDBDeviceLoader::AppendBreak(parent, DBDeviceLoaderOrvikSATabs(level));
+  CVkDBDeviceLoader::AppendBreak(parent, CVkDBDeviceLoader::Tabs(level));
   pugi::xml_node element = parent.append_child("device");
-  CVkDBDeviceLoader::AppendBreak(element, DBDeviceLoaderOrvikSATabs(level + 1));
-  loader.SaveCommonFields(device, element, DBDeviceLoaderOrvikSATabs(level + 1));
+  CVkDBDeviceLoader::AppendBreak(element, CVkDBDeviceLoader::Tabs(level + 1));
+  loader.SaveCommonFields(device, element, CVkDBDeviceLoader::Tabs(level + 1));
   CVkDBDeviceLoader::AppendField(element, "devicetype", type);
   return element;
 }
@@ -77,13 +67,13 @@ int CVkDBDeviceLoader::LoadOrvikSASubBoard(const std::shared_ptr<CVkOrvikSASubBo
   VK_TRY
     LoadCommonFields(board, node);
     board->SetAlias(GetNodeText(node, "Alias"));
-    board->SetBoardNumber(DBDeviceLoaderOrvikSAReadU16(node, "Boardindex"));
-    board->SetBoardType(DBDeviceLoaderOrvikSAReadU16(node, "Boardtype"));
-    board->SetInputOffset(DBDeviceLoaderOrvikSAReadU16(node, "InputOffset"));
-    board->SetInputCount(DBDeviceLoaderOrvikSAReadU16(node, "InputNum"));
-    board->SetOutputOffset(DBDeviceLoaderOrvikSAReadU16(node, "OutputOffset"));
-    board->SetOutputCount(DBDeviceLoaderOrvikSAReadU16(node, "OutputNum"));
-    board->SetDelayUnit(DBDeviceLoaderOrvikSAReadU16(node, "DelayUnit"));
+    board->SetBoardNumber(ReadU16(node, "Boardindex"));
+    board->SetBoardType(ReadU16(node, "Boardtype"));
+    board->SetInputOffset(ReadU16(node, "InputOffset"));
+    board->SetInputCount(ReadU16(node, "InputNum"));
+    board->SetOutputOffset(ReadU16(node, "OutputOffset"));
+    board->SetOutputCount(ReadU16(node, "OutputNum"));
+    board->SetDelayUnit(ReadU16(node, "DelayUnit"));
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadOrvikSASubBoard()", 0)
 }
@@ -111,12 +101,12 @@ CVkDevicePtr CVkDBDeviceLoader::ReadOrvikSAMatrixRecord(const pugi::xml_node& no
 int CVkDBDeviceLoader::SaveOrvikSAMatrix(const std::shared_ptr<CVkOrvikSAMatrix>& matrix, pugi::xml_node& element) {
   VK_TRY
     // The leading "\n" is there already.
-    AppendText(element, DBDeviceLoaderOrvikSATabs(2));
-    SaveCommonFields(matrix, element, DBDeviceLoaderOrvikSATabs(2));
+    AppendText(element, Tabs(2));
+    SaveCommonFields(matrix, element, Tabs(2));
     AppendField(element, "devicetype", "OrvikSAMatrix");
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(2));
+    AppendBreak(element, Tabs(2));
     AppendField(element, "MatrixType", std::to_string(matrix->GetMatrixType()));
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(2));
+    AppendBreak(element, Tabs(2));
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveOrvikSAMatrix()", 0)
 }
@@ -124,10 +114,10 @@ int CVkDBDeviceLoader::SaveOrvikSAMatrix(const std::shared_ptr<CVkOrvikSAMatrix>
 int CVkDBDeviceLoader::SaveOrvikSAHAZarn(const std::shared_ptr<CVkOrvikSAHAZarn>& pair, pugi::xml_node& matrixElement) {
   VK_TRY
     pugi::xml_node element = OpenRecord(*this, pair, matrixElement, 4, "OrvikSAHAZarn");
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(4));
+    AppendBreak(element, Tabs(4));
     if (auto primary = pair->GetPrimaryZarn()) SaveOrvikSAZarn(primary, element);
     if (auto redundant = pair->GetRedundantZarn()) SaveOrvikSAZarn(redundant, element);
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(4));
+    AppendBreak(element, Tabs(4));
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveOrvikSAHAZarn()", 0)
 }
@@ -135,9 +125,9 @@ int CVkDBDeviceLoader::SaveOrvikSAHAZarn(const std::shared_ptr<CVkOrvikSAHAZarn>
 int CVkDBDeviceLoader::SaveOrvikSAZarn(const std::shared_ptr<CVkOrvikSAZarn>& controller, pugi::xml_node& pairElement) {
   VK_TRY
     pugi::xml_node element = OpenRecord(*this, controller, pairElement, 5, "OrvikSAZarn");
-    WriteZarnFields(controller, element, DBDeviceLoaderOrvikSATabs(6), false);
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(6));
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(5));
+    WriteZarnFields(controller, element, Tabs(6), false);
+    AppendBreak(element, Tabs(6));
+    AppendBreak(element, Tabs(5));
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveOrvikSAZarn()", 0)
 }
@@ -146,8 +136,8 @@ int CVkDBDeviceLoader::SaveOrvikSASubBoard(const std::shared_ptr<CVkOrvikSASubBo
                                            pugi::xml_node& matrixElement) {
   VK_TRY
     pugi::xml_node element = matrixElement.append_child("device");
-    AppendBreak(element, DBDeviceLoaderOrvikSATabs(5));
-    SaveCommonFields(board, element, DBDeviceLoaderOrvikSATabs(5));
+    AppendBreak(element, Tabs(5));
+    SaveCommonFields(board, element, Tabs(5));
     const std::vector<std::pair<const char*, std::string>> fields = {
         {"devicetype", "OrvikSASubBoard"},
         {"Boardindex", std::to_string(board->GetBoardNumber())},
@@ -159,7 +149,7 @@ int CVkDBDeviceLoader::SaveOrvikSASubBoard(const std::shared_ptr<CVkOrvikSASubBo
         {"DelayUnit", std::to_string(board->GetDelayUnit())}};
     for (size_t i = 0; i < fields.size(); ++i) {
       AppendField(element, fields[i].first, fields[i].second);
-      AppendBreak(element, i + 1 < fields.size() ? DBDeviceLoaderOrvikSATabs(5) : DBDeviceLoaderOrvikSATabs(4));
+      AppendBreak(element, i + 1 < fields.size() ? Tabs(5) : Tabs(4));
     }
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveOrvikSASubBoard()", 0)

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include "platform/Net.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
@@ -49,8 +50,8 @@ void CVkDeviceUIInterface::DoPingFail(const CVkDevicePtr& device) {
 
 int CVkDeviceUIInterface::CompareIPString(const char* first, const char* second) {
   if (first == nullptr || second == nullptr) return UI_COMPARE_UNDECIDED;
-  uint32_t a = ntohl(TransIP2Long(first));
-  uint32_t b = ntohl(TransIP2Long(second));
+  const uint32_t a = platform::net::HostOrderAddress(first);
+  const uint32_t b = platform::net::HostOrderAddress(second);
   if (a < b) return -1;
   if (a > b) return 1;
   return 0;

@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkDrelmUIInterface.h"
 
 #include "platform/Text.h"
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr int kEventNewDrelm = 405001;
-constexpr int kEventNoConfigurationFile = 200006;
-constexpr int kEventDisconnected = 200007;
-constexpr int kEventConnected = 200008;
 // Announce record: subnet mask and gateway, four bytes in network order.
 constexpr size_t kRecordMask = 106;
 constexpr size_t kRecordGateway = 123;
@@ -114,16 +112,16 @@ std::string CVkDrelmUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 std::string CVkDrelmUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return {};
-    return EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+    return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
   VK_CATCH_RETURN("CVkDrelmUIInterface::GetLoadBDXFailedAlarmMsg()", std::string())
 }
 
 std::string CVkDrelmUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventConnected, {"Drelm"});
+  return EventMessage(vkevent::Connected, {"Drelm"});
 }
 
 std::string CVkDrelmUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kEventDisconnected, {"Drelm"});
+  return EventMessage(vkevent::Disconnected, {"Drelm"});
 }
 
 bool CVkDrelmUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {

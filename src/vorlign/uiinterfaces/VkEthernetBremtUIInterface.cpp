@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkEthernetBremtUIInterface.h"
 
 #include <array>
@@ -195,15 +196,15 @@ std::string CVkEthernetBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode)
 std::string CVkEthernetBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   auto box = AsBox(device);
   if (!box || *model_.model == '\0') return {};
-  return EventMessage(200006, {std::string(model_.model) + "_" + box->GetSWVersion()});
+  return EventMessage(vkevent::NoConfigurationFile, {std::string(model_.model) + "_" + box->GetSWVersion()});
 }
 
 std::string CVkEthernetBremtUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return *model_.model == '\0' ? std::string() : EventMessage(200008, {model_.model});
+  return *model_.model == '\0' ? std::string() : EventMessage(vkevent::Connected, {model_.model});
 }
 
 std::string CVkEthernetBremtUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return *model_.model == '\0' ? std::string() : EventMessage(200007, {model_.model});
+  return *model_.model == '\0' ? std::string() : EventMessage(vkevent::Disconnected, {model_.model});
 }
 
 std::string CVkEthernetBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {

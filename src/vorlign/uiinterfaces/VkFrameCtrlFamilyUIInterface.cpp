@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkFrameCtrlFamilyUIInterface.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr int kFrameCtrlFamilyUiEventNoConfigurationFile = 200006;
-constexpr int kFrameCtrlFamilyUiEventDisconnected = 200007;
-constexpr int kFrameCtrlFamilyUiEventConnected = 200008;
 constexpr int kEventDownloadComplete = 402040;
 
 }  // namespace
@@ -93,15 +91,15 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDiscoveryDevAlarmMsg(int* eventCod
 
 std::string CVkFrameCtrlFamilyUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kFrameCtrlFamilyUiEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return table_.connectWord.empty() ? std::string() : EventMessage(kFrameCtrlFamilyUiEventConnected, {table_.connectWord});
+  return table_.connectWord.empty() ? std::string() : EventMessage(vkevent::Connected, {table_.connectWord});
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return table_.connectWord.empty() ? std::string() : EventMessage(kFrameCtrlFamilyUiEventDisconnected, {table_.connectWord});
+  return table_.connectWord.empty() ? std::string() : EventMessage(vkevent::Disconnected, {table_.connectWord});
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetFPGADownloadAlarmMsg(const CVkDevicePtr& device) {

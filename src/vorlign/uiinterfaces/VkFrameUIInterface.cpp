@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkFrameUIInterface.h"
 
 #include <mutex>
@@ -190,10 +191,12 @@ std::string CVkFrameUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr
   return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), card->GetModel(), card->GetVersion()});
 }
 
-std::string CVkFrameUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200008, {"Frame"}); }
+std::string CVkFrameUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
+  return EventMessage(vkevent::Connected, {"Frame"});
+}
 
 std::string CVkFrameUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(200007, {"Frame"});
+  return EventMessage(vkevent::Disconnected, {"Frame"});
 }
 
 // --- device tree ---------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkHAFrameCtrlUIInterface.h"
 
 #include "vorlign/core/VkException.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr int kEventDiscovered = 402001;
-constexpr int kHAFrameCtrlUiEventDisconnected = 200007;
-constexpr int kHAFrameCtrlUiEventConnected = 200008;
 constexpr const char* kPairWord = "Osvar Frame Controller";
 
 VK_DEV_PROPERTY_ITEM ReadOnlyItem(const std::string& name, const std::string& value) {
@@ -36,11 +35,11 @@ std::string CVkHAFrameCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kHAFrameCtrlUiEventConnected, {kPairWord});
+  return EventMessage(vkevent::Connected, {kPairWord});
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kHAFrameCtrlUiEventDisconnected, {kPairWord});
+  return EventMessage(vkevent::Disconnected, {kPairWord});
 }
 
 void CVkHAFrameCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {

@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
 #include <algorithm>
@@ -22,8 +23,6 @@ constexpr int32_t kClassSystemController = 4;
 constexpr int32_t kClassLunet = 9;
 constexpr int32_t kClassSaltor1500 = 13;
 constexpr int kHASystemCtrlUiEventDiscovered = 401001;
-constexpr int kHASystemCtrlUiEventDisconnected = 200007;
-constexpr int kHASystemCtrlUiEventConnected = 200008;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kMaxNameLength = 64;
 
@@ -108,11 +107,11 @@ std::string CVkHASystemCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) 
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(kHASystemCtrlUiEventConnected, {GetModelName(device)});
+  return EventMessage(vkevent::Connected, {GetModelName(device)});
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(kHASystemCtrlUiEventDisconnected, {GetModelName(device)});
+  return EventMessage(vkevent::Disconnected, {GetModelName(device)});
 }
 
 // --- device tree -------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vkshared/messages.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -26,11 +27,11 @@ class TVkOrvikUICommon : public Base {
     if (eventCode != nullptr) *eventCode = table_.discoveryEvent;
     return Base::EventMessage(table_.discoveryEvent, {});
   }
-  std::string GetDevConnectAlarmMsg(const CVkDevicePtr&) override { return KindMessage(kEventConnected); }
-  std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr&) override { return KindMessage(kEventDisconnected); }
+  std::string GetDevConnectAlarmMsg(const CVkDevicePtr&) override { return KindMessage(vkevent::Connected); }
+  std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr&) override { return KindMessage(vkevent::Disconnected); }
   std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) override {
     if (!device) return {};
-    return Base::EventMessage(kEventNoConfigurationFile, {device->GetBDXType()});
+    return Base::EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
   }
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
@@ -90,9 +91,6 @@ class TVkOrvikUICommon : public Base {
   }
 
  protected:
-  static constexpr int kEventNoConfigurationFile = 200006;
-  static constexpr int kEventDisconnected = 200007;
-  static constexpr int kEventConnected = 200008;
   static constexpr int kEventBoardDownload = 402040;
 
   // --- property pages ---------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkP2HADeviceUIInterface.h"
 
 #include <vector>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kP2HADeviceUiEventNoConfigurationFile = 200006;
 constexpr int kP2HADeviceUiVirtualWorkMode = 1;
 constexpr int32_t kControllerTcpPort = 18002;
 
@@ -44,7 +44,7 @@ std::string CVkP2HADeviceUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& devi
 
 std::string CVkP2HADeviceUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kP2HADeviceUiEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
 }
 
 // The tree's sort setting names the show name, as for the Bremt pairs.

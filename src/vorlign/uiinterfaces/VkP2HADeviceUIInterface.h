@@ -68,7 +68,7 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
   std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }
-  // Event 200006 with the device's BDX type; empty without device.
+  // The no-configuration-file event with the device's BDX type; empty without device.
   std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) override;
   std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr&) override { return {}; }
   void ClearAlarmParaMap() override {}

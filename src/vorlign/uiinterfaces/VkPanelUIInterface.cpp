@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkPanelUIInterface.h"
 
 #include <mutex>
@@ -17,9 +18,6 @@
 namespace {
 
 constexpr int kEventNewPanel = 302001;
-constexpr int kPanelUiEventNoConfigurationFile = 200006;
-constexpr int kPanelUiEventDisconnected = 200007;
-constexpr int kPanelUiEventConnected = 200008;
 constexpr int kNormalWorkMode = 0;
 
 std::shared_ptr<CVkPanel> AsPanel(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkPanel>(device); }
@@ -73,15 +71,15 @@ std::string CVkPanelUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 }
 
 std::string CVkPanelUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(kPanelUiEventNoConfigurationFile, {PanelUiPanelType(device)});
+  return EventMessage(vkevent::NoConfigurationFile, {PanelUiPanelType(device)});
 }
 
 std::string CVkPanelUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kPanelUiEventConnected, {"Panel"});
+  return EventMessage(vkevent::Connected, {"Panel"});
 }
 
 std::string CVkPanelUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kPanelUiEventDisconnected, {"Panel"});
+  return EventMessage(vkevent::Disconnected, {"Panel"});
 }
 
 void CVkPanelUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {

@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSSSCSubBoardUIInterface.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr int kSSSCSubBoardUiEventNoConfigurationFile = 200006;
-constexpr int kSSSCSubBoardUiEventDisconnected = 200007;
-constexpr int kSSSCSubBoardUiEventConnected = 200008;
 constexpr int32_t kSSSCSubBoardUiClassSaltor1500 = 13;
 
 // Board-data record: big-endian 16-bit offsets and counts.
@@ -88,19 +86,19 @@ std::string CVkSSSCSubBoardUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& de
 std::string CVkSSSCSubBoardUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return {};
-    return EventMessage(kSSSCSubBoardUiEventNoConfigurationFile, {device->GetBDXType()});
+    return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
   VK_CATCH_RETURN("CVkSSSCSubBoardUIInterface::GetLoadBDXFailedAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kSSSCSubBoardUiEventConnected, {"I/O Card"});
+    return EventMessage(vkevent::Connected, {"I/O Card"});
   VK_CATCH_RETURN("CVkSSSCSubBoardUIInterface::GetDevConnectAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kSSSCSubBoardUiEventDisconnected, {"I/O Card"});
+    return EventMessage(vkevent::Disconnected, {"I/O Card"});
   VK_CATCH_RETURN("CVkSSSCSubBoardUIInterface::GetDevDisconnectAlarmMsg()", std::string())
 }
 

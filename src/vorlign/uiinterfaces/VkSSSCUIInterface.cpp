@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSSSCUIInterface.h"
 
 #include <strings.h>
@@ -26,9 +27,6 @@
 namespace {
 
 constexpr int kEventNewLunet = 404001;
-constexpr int kSSSCUiEventNoConfigurationFile = 200006;
-constexpr int kSSSCUiEventDisconnected = 200007;
-constexpr int kSSSCUiEventConnected = 200008;
 // A name holds 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kSSSCUiMaxNameLength = 64;
 
@@ -141,19 +139,19 @@ std::string CVkSSSCUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 std::string CVkSSSCUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return {};
-    return EventMessage(kSSSCUiEventNoConfigurationFile, {device->GetBDXType()});
+    return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetLoadBDXFailedAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kSSSCUiEventConnected, {"Lunet"});
+    return EventMessage(vkevent::Connected, {"Lunet"});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDevConnectAlarmMsg()", std::string())
 }
 
 std::string CVkSSSCUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
   VK_TRY
-    return EventMessage(kSSSCUiEventDisconnected, {"Lunet"});
+    return EventMessage(vkevent::Disconnected, {"Lunet"});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDevDisconnectAlarmMsg()", std::string())
 }
 

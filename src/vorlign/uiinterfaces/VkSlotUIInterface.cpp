@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSlotUIInterface.h"
 
 #include "platform/Text.h"
@@ -164,12 +165,16 @@ std::string CVkSlotUIInterface::GetLoadAutoRestoreFailedAlarmMsg(const CVkDevice
 
 std::string CVkSlotUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   auto slot = SlotUiAsSlot(device);
-  return slot ? EventMessage(200006, {ModelAndVersion(*slot)}) : std::string();
+  return slot ? EventMessage(vkevent::NoConfigurationFile, {ModelAndVersion(*slot)}) : std::string();
 }
 
-std::string CVkSlotUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200008, {"Slot"}); }
+std::string CVkSlotUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
+  return EventMessage(vkevent::Connected, {"Slot"});
+}
 
-std::string CVkSlotUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) { return EventMessage(200007, {"Slot"}); }
+std::string CVkSlotUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
+  return EventMessage(vkevent::Disconnected, {"Slot"});
+}
 
 // --- device tree ---------------------------------------------------------------------------------
 

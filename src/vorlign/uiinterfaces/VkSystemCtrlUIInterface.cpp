@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSystemCtrlUIInterface.h"
 
 #include "vorlign/core/VkException.h"
@@ -9,9 +10,6 @@
 namespace {
 
 constexpr int kSystemCtrlUiEventDiscovered = 401001;
-constexpr int kSystemCtrlUiEventNoConfigurationFile = 200006;
-constexpr int kSystemCtrlUiEventDisconnected = 200007;
-constexpr int kSystemCtrlUiEventConnected = 200008;
 
 std::shared_ptr<CVkSystemController> SystemCtrlUiAsController(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkSystemController>(device);
@@ -53,15 +51,15 @@ std::string CVkSystemCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 
 std::string CVkSystemCtrlUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kSystemCtrlUiEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
 }
 
 std::string CVkSystemCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kSystemCtrlUiEventConnected, {"System Controller"});
+  return EventMessage(vkevent::Connected, {"System Controller"});
 }
 
 std::string CVkSystemCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kSystemCtrlUiEventDisconnected, {"System Controller"});
+  return EventMessage(vkevent::Disconnected, {"System Controller"});
 }
 
 void CVkSystemCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {

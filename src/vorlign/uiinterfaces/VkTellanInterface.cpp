@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkTellanInterface.h"
 
 #include <mutex>
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr int kTellanUiEventDiscovered = 402001;
-constexpr int kTellanUiEventNoConfigurationFile = 200006;
-constexpr int kTellanUiEventDisconnected = 200007;
-constexpr int kTellanUiEventConnected = 200008;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kTellanUiMaxNameLength = 64;
 
@@ -93,15 +91,15 @@ std::string CVkTellanInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 
 std::string CVkTellanInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   if (!device) return {};
-  return EventMessage(kTellanUiEventNoConfigurationFile, {device->GetBDXType()});
+  return EventMessage(vkevent::NoConfigurationFile, {device->GetBDXType()});
 }
 
 std::string CVkTellanInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kTellanUiEventConnected, {"Frame Controller"});
+  return EventMessage(vkevent::Connected, {"Frame Controller"});
 }
 
 std::string CVkTellanInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&) {
-  return EventMessage(kTellanUiEventDisconnected, {"Frame Controller"});
+  return EventMessage(vkevent::Disconnected, {"Frame Controller"});
 }
 
 std::string CVkTellanInterface::GetDeviceShowName(const CVkDevicePtr& device) {

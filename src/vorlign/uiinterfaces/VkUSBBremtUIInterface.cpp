@@ -1,3 +1,4 @@
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkUSBBremtUIInterface.h"
 
 #include <cstdio>
@@ -298,15 +299,15 @@ std::string CVkUSBBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 std::string CVkUSBBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
   auto box = USBBremtUiAsUsbBox(device);
   if (!box || *model_.model == '\0') return {};
-  return EventMessage(200006, {std::string(model_.model) + "_" + box->GetSWVersion()});
+  return EventMessage(vkevent::NoConfigurationFile, {std::string(model_.model) + "_" + box->GetSWVersion()});
 }
 
 std::string CVkUSBBremtUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
-  return device && *model_.model != '\0' ? EventMessage(200008, {model_.model}) : std::string();
+  return device && *model_.model != '\0' ? EventMessage(vkevent::Connected, {model_.model}) : std::string();
 }
 
 std::string CVkUSBBremtUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) {
-  return device && *model_.model != '\0' ? EventMessage(200007, {model_.model}) : std::string();
+  return device && *model_.model != '\0' ? EventMessage(vkevent::Disconnected, {model_.model}) : std::string();
 }
 
 std::string CVkUSBBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {

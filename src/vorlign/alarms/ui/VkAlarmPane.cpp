@@ -22,6 +22,7 @@
 #include "vorlign/alarms/VkSystemAlarmEventHook.h"
 #include "vorlign/alarms/ui/VkAlarmLogRecord.h"
 #include "vorlign/alarms/ui/VkAlarmLogRecordPaintManager.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/EventText.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
@@ -429,7 +430,7 @@ void CVkAlarmPane::InsertCatalogueEvent(const CVkDevicePtr& device, int32_t code
 void CVkAlarmPane::DeviceIPChanged(const CVkDevicePtr& device, const std::string& oldIP) {
   VK_TRY
     if (!UI()->NeedIPChangedAlarm(device)) return;
-    InsertCatalogueEvent(device, 200002, oldIP, device ? device->GetIPAddress() : std::string(), 2);
+    InsertCatalogueEvent(device, vkevent::IpChanged, oldIP, device ? device->GetIPAddress() : std::string(), 2);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPChanged()")
 }
 
@@ -443,7 +444,7 @@ void CVkAlarmPane::DeviceFromOtherSubnet(const CVkDevicePtr& device) {
 void CVkAlarmPane::DeviceIPConflict(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedIPConflictAlarm(device)) return;
-    InsertCatalogueEvent(device, 200001, device ? device->GetIPAddress() : std::string(), {}, 1);
+    InsertCatalogueEvent(device, vkevent::IpConflict, device ? device->GetIPAddress() : std::string(), {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPConflict()")
 }
 
@@ -457,7 +458,7 @@ void CVkAlarmPane::DeviceNameConflict(const CVkDevicePtr& device, const std::str
 void CVkAlarmPane::SetDeviceDisconnect(const CVkDevicePtr& device) {
   VK_TRY
     if (!UI()->NeedDisconnectAlarm(device)) return;
-    InsertEvent(device, 200007, UI()->GetDevDisconnectAlarmMsg(device));
+    InsertEvent(device, vkevent::Disconnected, UI()->GetDevDisconnectAlarmMsg(device));
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceDisconnect()")
 }
 
@@ -492,13 +493,13 @@ void CVkAlarmPane::ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkD
 void CVkAlarmPane::LoadParaFailed(const CVkDevicePtr& device, const std::string& menu, const std::string& label) {
   VK_TRY
     if (!UI()->NeedLoadParaFailedAlarm(device)) return;
-    InsertCatalogueEvent(device, 200005, label, menu, 2);
+    InsertCatalogueEvent(device, vkevent::MenuParameterUnreadable, label, menu, 2);
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadParaFailed()")
 }
 
 void CVkAlarmPane::LoadBDXFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    InsertEvent(UI()->GetViewDevice(device), 200006, UI()->GetLoadBDXFailedAlarmMsg(device));
+    InsertEvent(UI()->GetViewDevice(device), vkevent::NoConfigurationFile, UI()->GetLoadBDXFailedAlarmMsg(device));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadBDXFileFailed()")
 }
 
@@ -532,7 +533,7 @@ void CVkAlarmPane::AutoRestoreDeviceFinished(const CVkDevicePtr& device) {
 
 void CVkAlarmPane::SetBlockedAlarm(const CVkDevicePtr& device, bool blocked) {
   VK_TRY
-    InsertCatalogueEvent(device, blocked ? 200003 : 200004);
+    InsertCatalogueEvent(device, blocked ? vkevent::AlarmsBlocked : vkevent::AlarmsUnblocked);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetBlockedAlarm()")
 }
 
@@ -640,7 +641,7 @@ platform::LRESULT CVkAlarmPane::OnConnectDevice(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = DeviceOf(m);
     if (!UI()->NeedConnectAlarm(device)) return 1;
-    InsertEvent(device, 200008, UI()->GetDevConnectAlarmMsg(device));
+    InsertEvent(device, vkevent::Connected, UI()->GetDevConnectAlarmMsg(device));
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnConnectDevice()", E_FAIL)
 }
