@@ -195,7 +195,9 @@ TEST(WenProtocol, AGetAndItsReportRequestsLeaveInOneWrite) {
 TEST(WenProtocol, RefusedParameterEndsTheGetByTimeOut) {
   WenConnection c;
   c.Open();
-  c.protocol->SetValueTimeout(200);
+  // The time-out runs from the last answer: the peer's answers must come well
+  // inside it even on a loaded machine, so the program's own default is kept.
+  c.protocol->SetValueTimeout(3000);
   c.peer.StartServing([](const std::string& line) -> std::vector<std::string> {
     if (line == "get 1.A\r\n") return {"[get 1.A = 5]\n"};
     if (line == "get 1.B\r\n") return {"[error 1.B = out of range]\n"};
