@@ -24,30 +24,32 @@ inline constexpr uint16_t kBoardRails = 0x06D3;  // VIO1 Low, VIO2 Good, 1.2 V -
 inline constexpr uint8_t kBoardFans = 0x0E;      // PS1, fan 1, PS2 on; fan 2 failed
 
 // Two supplies (the first good), one good fan, two good rails, 0xA8 degrees
-// (40 in the low 7 bits).
-inline PeerBytes SAStatus() {
+// (40 in the low 7 bits); an unhealthy controller's supply and fan are bad.
+inline PeerBytes SAStatus(bool healthy) {
   PeerBytes s(259, 0);
   s[1] = 1;
   s[2] = 2;
   platform::PutBE32(&s[88], 0x80000000u);
   platform::PutBE32(&s[96], 0x80000000u);
   s[3] = 2;
-  platform::PutBE32(&s[5], 0x80000000u);
   s[148] = 1;
-  platform::PutBE32(&s[151], 0x80000000u);
+  if (healthy) {
+    platform::PutBE32(&s[5], 0x80000000u);
+    platform::PutBE32(&s[151], 0x80000000u);
+  }
   platform::PutBE16(&s[221], 0x00A8);
   return s;
 }
 
 // The audio tests' standalone controller with these records in its answers.
-inline ScriptedP2Peer::Script SAHostDevice() {
+inline ScriptedP2Peer::Script SAHostDevice(bool healthy) {
   auto base = vktest::SADevice(2);
-  return [base](const ScriptedP2Peer::Frame& f) {
+  return [base, healthy](const ScriptedP2Peer::Frame& f) {
     auto replies = base(f);
     for (PeerBytes& reply : replies) {
       const uint32_t type = platform::GetBE32(reply.data());
       if (type == P2Msg::PresentSubentityStat) {
-        reply = vktest::PeerFrame(type, SAStatus());
+        reply = vktest::PeerFrame(type, SAStatus(healthy));
       } else if (type == P2Msg::PresentBoardData && reply.size() > 9 && reply[9] >= 2) {
         PeerBytes payload(reply.begin() + 8, reply.end());
         const size_t header = 20 + 0x500;
@@ -63,7 +65,8 @@ inline ScriptedP2Peer::Script SAHostDevice() {
 
 struct HostSABox {
   vktest::Panes panes;
-  vktest::ScannedBox box{false, SAHostDevice(), SAHostDevice()};
+  // The standby controller reports a failed supply and fan.
+  vktest::ScannedBox box{false, SAHostDevice(true), SAHostDevice(false)};
 
   // The pair worker's scan, then both controllers online.
   bool Start() {

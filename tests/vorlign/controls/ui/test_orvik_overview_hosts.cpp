@@ -381,6 +381,9 @@ class TestOrvikOverviewHosts : public QObject {
     QCOMPARE(page.Text(1947), QStringLiteral("FAN = OK"));
     QVERIFY(!page.Shown(CDlgOrvikSAStatus::IDC_PRI_NOT_FOUND));
     QVERIFY(!page.Shown(CDlgOrvikSAStatus::IDC_RED_NOT_FOUND));
+    QCOMPARE(page.Text(1948), QString::fromStdString(s.box.standby.zarn->GetRedundancyStateText()));
+    QCOMPARE(page.Text(1949), QStringLiteral("+24V = ERROR"));
+    QCOMPARE(page.Text(1950), QStringLiteral("FAN = ERROR"));
     page.host.resize(page.host.size());
     page.host.show();
     vktest::SaveShot(&page.host, QStringLiteral("orvik_host_sa_status"));
@@ -451,6 +454,9 @@ class TestOrvikOverviewHosts : public QObject {
     info.host.resize(info.host.size());
     info.host.show();
     vktest::SaveShot(&info.host, QStringLiteral("orvik_host_sa_zarn_info"));
+    // The standby's failed supply and fan.
+    QCOMPARE(info.Text(CDlgOrvikZarnInfo::kRedundant.edits[4]), QStringLiteral("Error"));
+    QCOMPARE(info.Text(CDlgOrvikZarnInfo::kRedundant.edits[5]), QStringLiteral("Error"));
     // A present but inactive controller: its not-found zone.
     s.box.standby.zarn->SetActive(false);
     info.Notify(0x11111112);
