@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikZarnInfo.h"
 #include "corvane/audio/DlgOrvikZarnStatus.h"
 #include "vkdialog/MyCug.h"
-
 
 namespace test_orvik_zarn_pages {
 
@@ -44,19 +44,8 @@ class StatusPage : public CDlgOrvikZarnStatus {
   int GetRedSubEntityType() override { return redType; }
 };
 
-bool IsFault(MyCug* g, int col, long row) {
-  vkgrid::GridCell cell;
-  g->GetCellIndirect(col, row, &cell);
-  return cell.HasBackColor() && cell.GetBackColor() == RGB(255, 80, 80);
-}
-
-// The colour in the middle of the edit's right end, away from its text.
-QColor EditColour(QLineEdit* edit) {
-  const QImage image = edit->grab().toImage();
-  return image.pixelColor(image.width() - 5, image.height() / 2);
-}
-
-
+using audiotest::EditColour;
+using audiotest::IsFault;
 
 class TestOrvikZarnPages : public QObject {
   Q_OBJECT

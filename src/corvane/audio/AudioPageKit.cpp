@@ -1,5 +1,8 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include "vkdialog/ReportColumn.h"
+#include "vkdialog/ReportControl.h"
+#include "vkdialog/SliderCtrlEx.h"
 #include "vkdialog/VkStaticTables.h"
 
 namespace audiokit {
@@ -13,14 +16,28 @@ void AttachStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder) {
   grid->SetCurrentCellMode(1);
 }
 
+void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, const QString& corner, int cols,
+                     int colWidth) {
+  AttachStatusGrid(dlg, grid, placeholder);
+  grid->SetDefColWidth(colWidth);
+  grid->SetColCount(cols);
+  grid->SetRowCount(1);
+  grid->SetTopHeadingRows(1);
+  grid->SetSideHeadingCols(1);
+  grid->SetSideHeadingWidth(90);
+  grid->QuickSetText(-1, -1, corner);
+  grid->QuickSetText(-1, 0, QStringLiteral("Status"));
+  FitGridToCells(grid);
+}
+
 void FitGridToCells(MyCug* grid) { grid->resize(grid->GetTotalColsWidth(), grid->GetTotalRowsHeight()); }
 
 void PaintRedOnError(QLineEdit* edit) {
   auto apply = [edit](const QString& text) {
-    edit->setStyleSheet(text.contains(QLatin1String(VkControl::kTextError), Qt::CaseSensitive)
-                            ? QStringLiteral("QLineEdit { background-color: %1; }")
-                                  .arg(vkui::ToQColor(kErrorEdit).name())
-                            : QString());
+    edit->setStyleSheet(
+        text.contains(QLatin1String(VkControl::kTextError), Qt::CaseSensitive)
+            ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(kErrorEdit).name())
+            : QString());
   };
   QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
   apply(edit->text());
@@ -29,6 +46,61 @@ void PaintRedOnError(QLineEdit* edit) {
 void PaintRedOnErrorAll(VkControl::CDialogEx* dlg) {
   for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
     if (edit->isReadOnly()) PaintRedOnError(edit);
+}
+
+bool IsSupplyInstalled(bool first, bool second) { return first || second; }
+
+QString SupplyPowerText(bool first, bool second) {
+  if (!IsSupplyInstalled(first, second)) return QStringLiteral("N/A");
+  return first ? QStringLiteral("Active") : QString::fromLatin1(VkControl::kTextError);
+}
+
+QString SupplyFanText(bool first, bool second, const QString& good) {
+  if (!IsSupplyInstalled(first, second)) return QStringLiteral("N/A");
+  return second ? good : QString::fromLatin1(VkControl::kTextError);
+}
+
+CSliderCtrlEx* ReplaceWithTemperatureGauge(VkControl::CDialogEx* dlg, int placeholder) {
+  auto* gauge = new CSliderCtrlEx(dlg);
+  if (QWidget* place = dlg->findControl(placeholder)) {
+    gauge->setGeometry(place->geometry());
+    delete place;
+  }
+  vkui::SetCtrlId(gauge, placeholder);
+  gauge->SetScale(0, 10, 60, 70, Degrees(), QStringLiteral("Temperature"));
+  gauge->show();
+  return gauge;
+}
+
+void StateCellMetrics(const QString& text, vkreport::ReportItemMetrics& metrics) {
+  metrics.bold = true;
+  if (text == QLatin1String(VkControl::kTextError))
+    metrics.textColor = kErrorEdit;
+  else if (text == QLatin1String("N/A"))
+    metrics.textColor = RGB(255, 255, 0);
+}
+
+vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int group, int reportId,
+                                             std::span<const SummaryColumn> columns) {
+  auto* report = new vkreport::ReportControl(dlg);
+  vkui::SetCtrlId(report, reportId);
+  if (QWidget* box = dlg->findControl(group)) report->setGeometry(box->geometry().adjusted(10, 20, -10, -10));
+  report->SetMultipleSelection(false);
+  report->AllowEdit(false);
+  report->SetAutoColumnSizing(false);
+  QFont font = report->font();
+  font.setPixelSize(14);
+  report->setFont(font);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    auto* column = report->AddColumn(std::make_unique<vkreport::ReportColumn>(
+        static_cast<int>(i), QString::fromUtf8(columns[i].caption), columns[i].width));
+    column->SetHeaderAlignment(Qt::AlignCenter);
+    column->SetAlignment(Qt::AlignCenter);
+    column->SetSortable(false);
+  }
+  report->Populate();
+  report->show();
+  return report;
 }
 
 }  // namespace audiokit

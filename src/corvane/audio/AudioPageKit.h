@@ -4,10 +4,18 @@
 // red while their text reports an error.
 #include <QLineEdit>
 #include <QString>
+#include <span>
 
 #include "corvane/status/StatusPageKit.h"
 #include "vkdialog/MyCug.h"
 #include "vkshared/ColorRef.h"
+
+class CSliderCtrlEx;
+
+namespace vkreport {
+class ReportControl;
+struct ReportItemMetrics;
+}  // namespace vkreport
 
 namespace audiokit {
 
@@ -25,6 +33,10 @@ inline QString Degrees() { return QStringLiteral("\u02DAC"); }
 
 // A grid in place of the placeholder: centred read-only cells by default.
 void AttachStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder);
+// A status grid of one row ("Status") under a corner text, with one side
+// heading column 90 wide and `cols` columns of `colWidth`, sized to its cells.
+void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, const QString& corner, int cols,
+                     int colWidth);
 // Resizes the grid's window to its headings, columns and rows.
 void FitGridToCells(MyCug* grid);
 
@@ -33,5 +45,31 @@ void FitGridToCells(MyCug* grid);
 void PaintRedOnError(QLineEdit* edit);
 // Every read-only edit of the dialog.
 void PaintRedOnErrorAll(VkControl::CDialogEx* dlg);
+
+// A power supply's two flags: installed when either is set; then its power
+// text follows the first flag and its fan text the second (`good` when set,
+// else "Error"); with both clear both texts are "N/A".
+bool IsSupplyInstalled(bool first, bool second);
+QString SupplyPowerText(bool first, bool second);
+QString SupplyFanText(bool first, bool second, const QString& good);
+
+// The temperature gauge over the placeholder of that id, which it replaces
+// and whose id it takes: scale 0, 10, 60, 70 in "˚C", caption "Temperature".
+CSliderCtrlEx* ReplaceWithTemperatureGauge(VkControl::CDialogEx* dlg, int placeholder);
+
+// A state cell of the summary reports: always bold, its text red when it
+// is exactly "Error" and yellow when exactly "N/A".
+void StateCellMetrics(const QString& text, vkreport::ReportItemMetrics& metrics);
+
+// One column of the summary reports.
+struct SummaryColumn {
+  const char* caption;
+  int width;
+};
+// A read-only report inside the group box (10 pixels in, 20 at the top):
+// single selection, no editing, centred columns that do not sort, text and
+// captions 14 pixels high.
+vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int group, int reportId,
+                                             std::span<const SummaryColumn> columns);
 
 }  // namespace audiokit

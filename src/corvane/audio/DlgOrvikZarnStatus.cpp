@@ -13,22 +13,13 @@ namespace VkControl {
 namespace dlgorvikzarnstatus {
 
 void SetupGrid(CDialogEx* dlg, MyCug* grid, int placeholder, const QString& corner) {
-  audiokit::AttachStatusGrid(dlg, grid, placeholder);
-  grid->SetDefColWidth(100);
-  grid->SetColCount(1);
-  grid->SetRowCount(1);
-  grid->SetTopHeadingRows(1);
-  grid->SetSideHeadingCols(1);
-  grid->SetSideHeadingWidth(90);
-  grid->QuickSetText(-1, -1, corner);
-  grid->QuickSetText(-1, 0, QStringLiteral("Status"));
-  audiokit::FitGridToCells(grid);
+  audiokit::SetupStatusGrid(dlg, grid, placeholder, corner, 1, 100);
 }
 
 // One column per entry the record holds, "Active"/"Good" for bit 31 of the
 // entry's status word, else "Error" on the fault colour.
-void FillList(MyCug* grid, const p2_present_subentity_status_data& status, p2subentity::List list,
-              size_t wordOffset, const char* heading, const QString& good, int widthLimit) {
+void FillList(MyCug* grid, const p2_present_subentity_status_data& status, p2subentity::List list, size_t wordOffset,
+              const char* heading, const QString& good, int widthLimit) {
   const size_t count = p2subentity::EntryCount(status, list);
   grid->SetColCount(static_cast<int>(count));
   sssckit::EmptyCells(grid);
@@ -101,8 +92,7 @@ MyCug* CDlgOrvikZarnStatus::GetGrid(int placeholder) const {
 void CDlgOrvikZarnStatus::UpdateSide(const p2_present_subentity_status_data* status, MyCug* power, MyCug* fans,
                                      int subEntityType) {
   if (!status || !power || !fans) return;
-  FillList(power, *status, p2subentity::List::PowerSupplies, 1, "PS #%d", QStringLiteral("Active"),
-           m_nGridWidthLimit);
+  FillList(power, *status, p2subentity::List::PowerSupplies, 1, "PS #%d", QStringLiteral("Active"), m_nGridWidthLimit);
   if (subEntityType == 37 || subEntityType == 38) {
     fans->hide();
     return;

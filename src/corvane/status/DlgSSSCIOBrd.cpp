@@ -186,18 +186,7 @@ bool CDlgSSSCIOBrdStatus::OnInitDialog() {
   return true;
 }
 
-QString CDlgSSSCIOBrdStatus::GetPowerStatus(uint16_t state) {
-  switch (state) {
-    case 0:
-      return QStringLiteral("Low");
-    case 2:
-      return QStringLiteral("High");
-    case 3:
-      return QStringLiteral("Good");
-    default:
-      return {};
-  }
-}
+QString CDlgSSSCIOBrdStatus::GetPowerStatus(uint16_t state) { return sssckit::RailStateText(state); }
 
 void CDlgSSSCIOBrdStatus::InitDialogControl() {
   if (!m_bEnhanced) return;
@@ -283,7 +272,8 @@ void CDlgSSSCIOBrdStatus::SetRateLockData(int output, int code) { m_grids.m_mapR
 void CDlgSSSCIOBrdStatus::ResetGrid(MyCug* grid) { sssckit::EmptyCells(grid); }
 
 void CDlgSSSCIOBrdStatus::InitInputParamGrid() {
-  if (!m_grids.m_pInputGrid->parent()) SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
+  if (!m_grids.m_pInputGrid->parent())
+    SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
   FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2),
                 m_bEnhanced ? kDetectEnhanced : kDetectStandard);
 }
@@ -459,8 +449,10 @@ void CDlgSSSCIOBrdConfig::SetRateLockData(int output, int code) { m_grids.m_mapR
 void CDlgSSSCIOBrdConfig::ResetGrid(MyCug* grid) { sssckit::EmptyCells(grid); }
 
 void CDlgSSSCIOBrdConfig::InitInputParamGrid() {
-  if (!m_grids.m_pInputGrid->parent()) SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
-  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2), kDetectStandard);
+  if (!m_grids.m_pInputGrid->parent())
+    SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
+  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2),
+                kDetectStandard);
 }
 
 void CDlgSSSCIOBrdConfig::InitOutputParamGrid() {

@@ -33,6 +33,20 @@ inline QLineEdit* AddEdit(VkControl::CDialogEx* dlg, int id, const QRect& dlu) {
   return edit;
 }
 
+// A board rail's state: 0 "Low", 2 "High", 3 "Good", any other value empty.
+inline QString RailStateText(unsigned state) {
+  switch (state) {
+    case 0:
+      return QStringLiteral("Low");
+    case 2:
+      return QStringLiteral("High");
+    case 3:
+      return QStringLiteral("Good");
+    default:
+      return {};
+  }
+}
+
 inline void Show(VkControl::CDialogEx* dlg, int id, bool show) {
   if (QWidget* w = dlg->findControl(id)) w->setVisible(show);
 }

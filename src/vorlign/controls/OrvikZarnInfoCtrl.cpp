@@ -1,7 +1,9 @@
 #include "vorlign/controls/OrvikZarnInfoCtrl.h"
 
+#include <algorithm>
 #include <array>
 
+#include "vorlign/controls/OrvikZarnTexts.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkOrvikZarn.h"
 
@@ -22,17 +24,9 @@ void COrvikZarnInfoCtrl::FillController(bool primary) {
   std::array<QString, 10> t;  // type, serial, IP, MAC, supply, fans, CPLD, boot, app, redboot
   bool saltor = false;
   if (found) {
-    auto q = [](const std::string& s) { return QString::fromStdString(s); };
-    t = {q(zarn->GetEntityClassText()),
-         q(zarn->GetSerialNumber()),
-         q(zarn->GetIPAddress()),
-         q(zarn->GetMACAddress()),
-         zarn->IsPowerSupplyActive() ? QStringLiteral("Active") : QStringLiteral("Error"),
-         zarn->IsFanGood() ? QStringLiteral("Good") : QStringLiteral("Error"),
-         q(zarn->GetCPLDVersionText()),
-         q(zarn->GetBootVersionText()),
-         q(zarn->GetAppVersionText()),
-         q(zarn->GetRedbootVersionText())};
+    const std::array<QString, 9> identity = OrvikZarnIdentityTexts(*zarn);
+    std::copy(identity.begin(), identity.end(), t.begin());
+    t[9] = QString::fromStdString(zarn->GetRedbootVersionText());
     saltor = zarn->GetDeviceType() == DeviceType::OrvikSaltor1500;
   }
   if (primary) {

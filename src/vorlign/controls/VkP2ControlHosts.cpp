@@ -23,11 +23,22 @@
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
 #include "vorlign/controls/HADeviceDuleChgCtrl.h"
+#include "vorlign/controls/OrvikIOBoardInfoCtrl.h"
+#include "vorlign/controls/OrvikIOBoardSummaryCtrl.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 #include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
 #include "vorlign/controls/OrvikPeltoStatusCtrl.h"
+#include "vorlign/controls/OrvikPeltoSummaryCtrl.h"
+#include "vorlign/controls/OrvikSAIOBoardInfoCtrl.h"
+#include "vorlign/controls/OrvikSAIOBoardStatusCtrl.h"
+#include "vorlign/controls/OrvikSAMatrixStatusCtrl.h"
+#include "vorlign/controls/OrvikSAZarnInfoCtrl.h"
+#include "vorlign/controls/OrvikSAZarnStatusCtrl.h"
+#include "vorlign/controls/OrvikSAZarnSwitchCtrl.h"
+#include "vorlign/controls/OrvikSystemInfoCtrl.h"
 #include "vorlign/controls/OrvikZarnInfoCtrl.h"
 #include "vorlign/controls/OrvikZarnStatusCtrl.h"
+#include "vorlign/controls/OrvikZarnSwitchCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
 #include "vorlign/controls/SCCatEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
@@ -45,9 +56,9 @@
 #include "vorlign/controls/SCSlvListEditorCtrl.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/SCSrcListEditorCtrl.h"
-#include "vorlign/controls/SCSysParamEditorCtrl.h"
 #include "vorlign/controls/SCSysInformationActiveStandbyCtrl.h"
 #include "vorlign/controls/SCSysInformationCtrl.h"
+#include "vorlign/controls/SCSysParamEditorCtrl.h"
 #include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
@@ -100,12 +111,24 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[56] = CVkP2ControlFactory::HostTypeOf<CFCPowerStatusCtrl>();
   hosts[57] = CVkP2ControlFactory::HostTypeOf<CFCBoardReportCtrl>();
   hosts[58] = CVkP2ControlFactory::HostTypeOf<CFCPowerSupplyReportCtrl>();
-  // The audio frame's Pelto and controller pairs.
+  // The audio matrix, its frames' Pelto and controller pairs and I/O boards.
+  hosts[59] = CVkP2ControlFactory::HostTypeOf<COrvikSystemInfoCtrl>();
+  hosts[60] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoSummaryCtrl>();
   hosts[61] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoInfoCtrl>();
   hosts[62] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoStatusCtrl>();
   hosts[63] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoPortCfgCtrl>();
   hosts[64] = CVkP2ControlFactory::HostTypeOf<COrvikZarnInfoCtrl>();
+  hosts[65] = CVkP2ControlFactory::HostTypeOf<COrvikZarnSwitchCtrl>();
   hosts[66] = CVkP2ControlFactory::HostTypeOf<COrvikZarnStatusCtrl>();
+  hosts[67] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardSummaryCtrl>();
+  hosts[68] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardInfoCtrl>();
+  // The standalone audio router.
+  hosts[74] = CVkP2ControlFactory::HostTypeOf<COrvikSAMatrixStatusCtrl>();
+  hosts[75] = CVkP2ControlFactory::HostTypeOf<COrvikSAZarnInfoCtrl>();
+  hosts[76] = CVkP2ControlFactory::HostTypeOf<COrvikSAZarnSwitchCtrl>();
+  hosts[77] = CVkP2ControlFactory::HostTypeOf<COrvikSAZarnStatusCtrl>();
+  hosts[78] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardInfoCtrl>();
+  hosts[79] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardStatusCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();

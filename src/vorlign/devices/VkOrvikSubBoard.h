@@ -105,6 +105,9 @@ class CVkOrvikSubBoard : public CVkP2Device {
   bool IsTemperatureNormal() const;
   bool IsPowerSupply1OK() const;
   bool IsPowerSupply2OK() const;
+  // The board pages' names of the two supplies' states.
+  bool IsPowerSupplyOK() const { return IsPowerSupply1OK(); }
+  bool IsVoltageOK() const { return IsPowerSupply2OK(); }
   bool IsFan1OK() const;
   bool IsFan2OK() const;
   int GetVIO1Status() const;

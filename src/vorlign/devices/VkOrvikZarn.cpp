@@ -34,21 +34,6 @@ constexpr uint32_t kFlagCard = 0x100;
 constexpr uint32_t kFlagMatrixConfiguration = 0x40000000;
 constexpr uint32_t kOrvikZarnBoardRemoved = 0x1000000;
 
-// Status block lists: count byte, first status word, entry size.
-constexpr size_t kPowerCount = 3, kPowerFirst = 5, kPowerStride = 5;
-constexpr size_t kFanCount = 148, kFanFirst = 151, kFanStride = 6;
-
-// True when an entry of the list that lies inside the block has bit 31 set.
-bool AnyGood(const p2_present_subentity_status_data& block, size_t countAt, size_t first, size_t stride) {
-  const size_t count = block.bytes[countAt];
-  for (size_t i = 0; i < count; ++i) {
-    const size_t at = first + stride * i;
-    if (at + 4 > sizeof(block.bytes)) break;
-    if (platform::PayloadReader(block.bytes).BE32(at) & 0x80000000u) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // --- construction -------------------------------------------------------------------------------
@@ -132,12 +117,6 @@ std::string CVkOrvikZarn::GetPeltoBaseIP() const {
   return orvik::ShiftLastNumber(GetIPAddress(), -shift);
 }
 
-bool CVkOrvikZarn::IsPowerSupplyOK() const {
-  return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride);
-}
-bool CVkOrvikZarn::IsFanOK() const { return AnyGood(GetSubEntityStatus(), kFanCount, kFanFirst, kFanStride); }
-
-std::string CVkOrvikZarn::GetEntityClassText() const { return std::string(EntityClassDescription(GetP2EntityType())); }
 
 int CVkOrvikZarn::FindDiscoverdZarn() const {
   VK_TRY

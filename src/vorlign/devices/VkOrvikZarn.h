@@ -88,13 +88,6 @@ class CVkOrvikZarn : public CVkOrvikZarnBase {
   int GetControllerOffset() const;
   std::string GetOrvikBaseIP() const;
   std::string GetPeltoBaseIP() const;
-  bool IsPowerSupplyOK() const;
-  bool IsFanOK() const;
-  // The pages' names of the two.
-  bool IsPowerSupplyActive() const { return IsPowerSupplyOK(); }
-  bool IsFanGood() const { return IsFanOK(); }
-  // The description of the controller's entity class.
-  std::string GetEntityClassText() const;
   bool IsSubEntityStatusValid() const { return statusValid_.load() != 0; }
   int FindDiscoverdZarn() const;
 

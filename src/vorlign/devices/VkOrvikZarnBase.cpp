@@ -7,6 +7,7 @@
 #include "platform/ByteOrder.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -23,6 +24,21 @@ constexpr uint32_t kFlagStatus = 0x80000 | 0x40000 | 0x20000;
 // Flash-transfer replies that go to the download dialog.
 constexpr uint32_t kFlashReplies[] = {P2Msg::FlashTransferAccept, P2Msg::FlashImageReceived, P2Msg::FlashBurnCmpld,
                                       P2Msg::FlashBurnFailed,     P2Msg::FlashChunkAck,      P2Msg::FlashChunkNak};
+
+// Status block lists: count byte, first status word, entry size.
+constexpr size_t kPowerCount = 3, kPowerFirst = 5, kPowerStride = 5;
+constexpr size_t kFanCount = 148, kFanFirst = 151, kFanStride = 6;
+
+// True when an entry of the list that lies inside the block has bit 31 set.
+bool AnyGood(const p2_present_subentity_status_data& block, size_t countAt, size_t first, size_t stride) {
+  const size_t count = block.bytes[countAt];
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = first + stride * i;
+    if (at + 4 > sizeof(block.bytes)) break;
+    if (platform::PayloadReader(block.bytes).BE32(at) & 0x80000000u) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -277,4 +293,15 @@ void CVkOrvikZarnBase::HandleCardChange(uint32_t board, uint32_t code) {
     }
     self->FinishCardChange(static_cast<uint16_t>(board), code);
   });
+}
+
+// --- health and identity ---------------------------------------------------------------------------
+
+bool CVkOrvikZarnBase::IsPowerSupplyOK() const {
+  return AnyGood(GetSubEntityStatus(), kPowerCount, kPowerFirst, kPowerStride);
+}
+bool CVkOrvikZarnBase::IsFanOK() const { return AnyGood(GetSubEntityStatus(), kFanCount, kFanFirst, kFanStride); }
+
+std::string CVkOrvikZarnBase::GetEntityClassText() const {
+  return std::string(EntityClassDescription(GetP2EntityType()));
 }

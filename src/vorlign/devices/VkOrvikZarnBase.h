@@ -46,6 +46,14 @@ class CVkOrvikZarnBase : public CVkP2Controller {
   uint16_t GetInputOffset() const { return EntityBE16(kInputOffset); }
   uint16_t GetOutputOffset() const { return EntityBE16(kOutputOffset); }
   p2_present_subentity_status_data GetSubEntityStatus() const;
+  // Whether an entry of the supply (fan) list of the status has bit 31 set.
+  bool IsPowerSupplyOK() const;
+  bool IsFanOK() const;
+  // The pages' names of the two.
+  bool IsPowerSupplyActive() const { return IsPowerSupplyOK(); }
+  bool IsFanGood() const { return IsFanOK(); }
+  // The description of the controller's entity class.
+  std::string GetEntityClassText() const;
 
   int GetFetchMode() const { return fetchMode_.load(); }
   void SetFetchMode(int mode) { fetchMode_ = mode; }

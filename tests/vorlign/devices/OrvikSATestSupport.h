@@ -105,4 +105,38 @@ inline ScriptedP2Peer::Script SADevice(uint16_t lastBoard, std::vector<uint32_t>
   };
 }
 
+struct ScannedSAZarn {
+  std::shared_ptr<CVkOrvikSAZarn> zarn;
+  std::unique_ptr<ScriptedP2Peer> peer;
+};
+
+// The box as discovery and the matrix's UI object leave it: matrix, pair and
+// two discovered controllers, no boards yet.
+struct ScannedBox {
+  std::shared_ptr<CVkOrvikSAMatrix> matrix = std::make_shared<CVkOrvikSAMatrix>();
+  std::shared_ptr<CVkOrvikSAHAZarn> pair = std::make_shared<CVkOrvikSAHAZarn>();
+  ScannedSAZarn active, standby;
+
+  ScannedBox(bool large, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
+    matrix->SetMatrixType(large ? 1 : 0);
+    matrix->AddChildDevice(pair);
+    auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
+      ScannedSAZarn m;
+      m.zarn = std::make_shared<CVkOrvikSAZarn>();
+      m.zarn->SetEntityRecord(SARecord(status, large ? 128 : 64));
+      m.zarn->SetIPAddress(ip);
+      m.zarn->SetDiscovered(true);
+      m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
+      m.zarn->AttachProtocol(nullptr, ip);
+      RedirectTransport(*m.zarn, m.peer->Port());
+      pair->AddChildDevice(m.zarn);
+      return m;
+    };
+    active = make(kZarnPrimaryActive, "10.2.1.20", std::move(activeScript));
+    standby = make(kZarnRedundantStandby, "10.2.1.21", std::move(standbyScript));
+    for (CVkDevicePtr d : {CVkDevicePtr(pair), CVkDevicePtr(matrix)}) d->SetDiscovered(true);
+  }
+  ~ScannedBox() { matrix->Disconnect(); }
+};
+
 }  // namespace vktest

@@ -274,6 +274,15 @@ inline ScriptedP2Peer::Script ZarnDevice() {
   };
 }
 
+// The count of frames of the type the peer got, once a ping the controller
+// sends after the action has arrived (every frame sent before it has too).
+inline size_t SettledCount(ScriptedP2Peer& peer, CVkP2Controller& controller, uint32_t type) {
+  const size_t pings = peer.Count(P2Msg::RequestPing);
+  controller.RequestPing();
+  peer.WaitForFrames(P2Msg::RequestPing, pings + 1);
+  return peer.Count(type);
+}
+
 struct ScannedZarn {
   std::shared_ptr<CVkOrvikZarn> zarn;
   std::unique_ptr<ScriptedP2Peer> peer;

@@ -112,12 +112,7 @@ struct HostAudioFrame {
   ScriptedP2Peer& ActivePeer() { return *frame.active.peer; }
   // Whether the active peer got a frame of the type after a ping that was
   // sent after the action: every frame sent before it has arrived with it.
-  size_t Settled(uint32_t type) {
-    const size_t pings = ActivePeer().Count(P2Msg::RequestPing);
-    frame.active.zarn->RequestPing();
-    ActivePeer().WaitForFrames(P2Msg::RequestPing, pings + 1);
-    return ActivePeer().Count(type);
-  }
+  size_t Settled(uint32_t type) { return vktest::SettledCount(ActivePeer(), *frame.active.zarn, type); }
 };
 
 // A host bound to a device as the factory binds it.

@@ -1,67 +1,35 @@
 // An audio frame opened in the running shell against two scripted Zarn
 // controllers on 127.0.0.1: the matrix's, the Pelto pair's and the Zarn pair's views list
-// their pages, the pages show the scanned records, and a board type changed
-// and sent reaches the active Zarn as "Present Orvik matrix config".
+// their pages, the pages show the scanned records, a board type changed
+// and sent reaches the active Zarn as "Present Orvik matrix config", and an
+// All Call on the Crosspoints page as "Take physical switch"; the board
+// container's and a board's pages show the boards.
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "../../bdx/ui/ViewTestSupport.h"
+#include "AudioShellSupport.h"
 #include "OrvikHostSupport.h"
 #include "QtTestMain.h"
-#include "ScriptedUiServices.h"
 #include "vkdialog/MyCug.h"
-#include "vorlign/bdx/ui/P2ChildFrame.h"
+#include "vkdialog/ReportControl.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
 #include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/controls/OrvikIOBoardInfoCtrl.h"
+#include "vorlign/controls/OrvikIOBoardSummaryCtrl.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 #include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
 #include "vorlign/controls/OrvikPeltoStatusCtrl.h"
+#include "vorlign/controls/OrvikPeltoSummaryCtrl.h"
+#include "vorlign/controls/OrvikSystemInfoCtrl.h"
 #include "vorlign/controls/OrvikZarnInfoCtrl.h"
 #include "vorlign/controls/OrvikZarnStatusCtrl.h"
-#include "vorlign/shell/DocTemplateTable.h"
-#include "vorlign/shell/MainFrame.h"
+#include "vorlign/controls/OrvikZarnSwitchCtrl.h"
 
 namespace test_audio_frame_pages {
 
-struct AudioShell {
-  vktest::ScriptedUiServices services;
-  vktest::ScopedUiServices servicesScope{services};
-  orvikhost::HostAudioFrame f;
-  shelltest::FrameRig rig;
-  CP2ChildFrame* view = nullptr;
-  CVkDevicePtr opened;
-
-  bool Start() {
-    if (!f.Start()) return false;
-    CP2ChildFrame::RegisterTemplate();
-    if (rig.Create() != 0) return false;
-    rig.frame->resize(1500, 1000);
-    rig.frame->show();
-    return true;
-  }
-  bool Open(const CVkDevicePtr& device) {
-    if (!rig.frame->LoadDevice(device, true, -1)) return false;
-    opened = device;
-    view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(device));
-    return view != nullptr;
-  }
-  ~AudioShell() {
-    if (rig.frame) {
-      for (const CVkDevicePtr& d :
-           {CVkDevicePtr(f.frame.peltoPair), CVkDevicePtr(f.frame.zarnPair), CVkDevicePtr(f.frame.matrix)})
-        if (rig.frame->GetDeviceChildFrame(d)) rig.frame->DestroyDeviceFrame(d);
-    }
-    rig.frame.reset();
-    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
-  }
-  bool Show(const QString& page) { return viewtest::ChoosePage(*view, page); }
-  template <class Host>
-  Host* Page() {
-    return viewtest::PageHost<Host>(*view);
-  }
-};
-
-
+using AudioShell = audioshell::AudioShell<orvikhost::HostAudioFrame>;
 
 class AudioFramePagesTest : public QObject {
   Q_OBJECT
@@ -106,7 +74,7 @@ class AudioFramePagesTest : public QObject {
                              [](const auto& fr) { return fr.type == P2Msg::PresentOrvikMatrixConfig; });
     QCOMPARE(last->payload.size(), size_t{362});
     QCOMPARE(last->payload[2 + 30 + 5], uint8_t{28});  // port 3's board type
-    QCOMPARE(last->payload[2 + 30 + 6], uint8_t{0});  // its first input 129 - 0 - 1 = 128
+    QCOMPARE(last->payload[2 + 30 + 6], uint8_t{0});   // its first input 129 - 0 - 1 = 128
     QCOMPARE(last->payload[2 + 30 + 7], uint8_t{128});
 
     QVERIFY(s.Open(s.f.frame.zarnPair));
@@ -118,15 +86,51 @@ class AudioFramePagesTest : public QObject {
     auto* zarnStatus = s.Page<VkControl::COrvikZarnStatusCtrl>();
     QVERIFY(zarnStatus && zarnStatus->isVisible());
     shelltest::SaveShot(s.rig.frame.get(), "audio_page_zarn_status");
-    // The crosspoint page's host has not landed: the page stays empty.
+    // A take on the Crosspoints page reaches the active Zarn as "Take physical switch".
     QVERIFY(s.Show("Crosspoints"));
-    QVERIFY(s.view->GetMenuView()->GetControls().empty());
+    auto* crosspoints = s.Page<VkControl::COrvikZarnSwitchCtrl>();
+    QVERIFY(crosspoints && crosspoints->isVisible());
+    QCOMPARE(crosspoints->GetReport()->GetRecordCount(), 512);
+    shelltest::SaveShot(s.rig.frame.get(), "audio_page_zarn_crosspoints");
+    const size_t takes = s.f.Settled(P2Msg::TakePhysicalSwitch);
+    crosspoints->findControl<QLineEdit>(6176)->setText("2");
+    crosspoints->findControl<QLineEdit>(6177)->setText("1");
+    crosspoints->findControl<QLineEdit>(6178)->setText("5");
+    crosspoints->findControl<QAbstractButton>(6181)->click();
+    QCOMPARE(s.f.Settled(P2Msg::TakePhysicalSwitch), takes + 1);
+    const auto taken = s.f.ActivePeer().Frames();
+    auto take =
+        std::find_if(taken.rbegin(), taken.rend(), [](const auto& fr) { return fr.type == P2Msg::TakePhysicalSwitch; });
+    QCOMPARE(take->payload, (vktest::PeerBytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 1, 3, 0, 5, 0, 2, 0}));
 
-    // The matrix lists its pages; their hosts have not landed either.
+    // The matrix's pages.
     QVERIFY(s.Open(s.f.frame.matrix));
-    QVERIFY(s.Show("Pelto Summary"));
-    QVERIFY(s.view->GetMenuView()->GetControls().empty());
     QVERIFY(s.Show("System Information"));
+    auto* system = s.Page<VkControl::COrvikSystemInfoCtrl>();
+    QVERIFY(system && system->isVisible());
+    QCOMPARE(system->findControl<QLineEdit>(VkControl::CDlgOrvikSystemInfo::IDC_SYSCTRL_IP)->text(),
+             QStringLiteral("None"));
+    shelltest::SaveShot(s.rig.frame.get(), "audio_page_system_information");
+    QVERIFY(s.Show("Pelto Summary"));
+    auto* summary = s.Page<VkControl::COrvikPeltoSummaryCtrl>();
+    QVERIFY(summary && summary->isVisible());
+    QCOMPARE(summary->GetReport()->GetRecordCount(), 8);
+    shelltest::SaveShot(s.rig.frame.get(), "audio_page_pelto_summary");
+
+    // The frame's I/O ports and a board.
+    auto boards = s.f.frame.peltoPair->GetSubBoards();
+    QVERIFY(s.Open(boards));
+    QVERIFY(s.Show("Boards Summary"));
+    auto* portsSummary = s.Page<VkControl::COrvikIOBoardSummaryCtrl>();
+    QVERIFY(portsSummary && portsSummary->isVisible());
+    QCOMPARE(portsSummary->GetReport()->GetRecordCount(), boards->GetBoardCount());
+    shelltest::SaveShot(s.rig.frame.get(), "audio_page_ioports_summary");
+    QVERIFY(s.Open(boards->GetBoard(2)));
+    QVERIFY(s.Show("Information"));
+    auto* board = s.Page<VkControl::COrvikIOBoardInfoCtrl>();
+    QVERIFY(board && board->isVisible());
+    QCOMPARE(board->GetPictureId(), 921);
+    shelltest::SaveShot(s.rig.frame.get(), "audio_page_ioboard_information");
   }
 };
 

@@ -1,0 +1,8 @@
+#include "vorlign/controls/OrvikSAZarnSwitchCtrl.h"
+
+namespace VkControl {
+
+COrvikSAZarnSwitchCtrl::COrvikSAZarnSwitchCtrl(QWidget* parent) : COrvikSwitchHost(parent) {}
+COrvikSAZarnSwitchCtrl::~COrvikSAZarnSwitchCtrl() = default;
+
+}  // namespace VkControl

@@ -1,0 +1,25 @@
+#pragma once
+// What the audio page tests look at: a grid cell's fault colour and the
+// colour a read-only edit is painted in.
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
+
+#include "vkdialog/MyCug.h"
+
+namespace audiotest {
+
+// Whether the cell carries the status grids' fault colour RGB(255, 80, 80).
+inline bool IsFault(MyCug* g, int col, long row) {
+  vkgrid::GridCell cell;
+  g->GetCellIndirect(col, row, &cell);
+  return cell.HasBackColor() && cell.GetBackColor() == RGB(255, 80, 80);
+}
+
+// The colour in the middle of the edit's right end, away from its text.
+inline QColor EditColour(QLineEdit* edit) {
+  const QImage image = edit->grab().toImage();
+  return image.pixelColor(image.width() - 5, image.height() / 2);
+}
+
+}  // namespace audiotest
