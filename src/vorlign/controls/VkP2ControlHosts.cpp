@@ -22,9 +22,17 @@
 #include "vorlign/controls/FCOutputStatusSFPCtrl.h"
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
+#include "vorlign/controls/OrvikAESIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikAnalogIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikInputSettingsCtrl.h"
+#include "vorlign/controls/OrvikOutputSettingsCtrl.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 #include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
 #include "vorlign/controls/OrvikPeltoStatusCtrl.h"
+#include "vorlign/controls/OrvikSAAESIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAAnalogIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAInputSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAOutputSettingsCtrl.h"
 #include "vorlign/controls/OrvikZarnInfoCtrl.h"
 #include "vorlign/controls/OrvikZarnStatusCtrl.h"
 #include "vorlign/controls/SCBlockEditorCtrl.h"
@@ -96,6 +104,15 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[63] = CVkP2ControlFactory::HostTypeOf<COrvikPeltoPortCfgCtrl>();
   hosts[64] = CVkP2ControlFactory::HostTypeOf<COrvikZarnInfoCtrl>();
   hosts[66] = CVkP2ControlFactory::HostTypeOf<COrvikZarnStatusCtrl>();
+  // The audio I/O boards' settings pages, framed and standalone.
+  hosts[70] = CVkP2ControlFactory::HostTypeOf<COrvikInputSettingsCtrl>();
+  hosts[71] = CVkP2ControlFactory::HostTypeOf<COrvikOutputSettingsCtrl>();
+  hosts[72] = CVkP2ControlFactory::HostTypeOf<COrvikAESIOSettingsCtrl>();
+  hosts[73] = CVkP2ControlFactory::HostTypeOf<COrvikAnalogIOSettingsCtrl>();
+  hosts[81] = CVkP2ControlFactory::HostTypeOf<COrvikSAInputSettingsCtrl>();
+  hosts[82] = CVkP2ControlFactory::HostTypeOf<COrvikSAOutputSettingsCtrl>();
+  hosts[83] = CVkP2ControlFactory::HostTypeOf<COrvikSAAESIOSettingsCtrl>();
+  hosts[84] = CVkP2ControlFactory::HostTypeOf<COrvikSAAnalogIOSettingsCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();
