@@ -429,6 +429,16 @@ void CDlgOrvikIOParam::InitMADIPorts() {
   }
 }
 
+void CDlgOrvikIOParam::SetPortRadio(int col, long first, int n, const QString& options, bool readOnly) {
+  MyCug* g = m_pGrid;
+  g->JoinCells(col, first, col, first + n - 1);
+  g->QuickSetCellType(col, first, g->m_nRadioIndex);
+  g->QuickSetAlignment(col, first, vkgrid::kAlignLeft | vkgrid::kAlignVCenter);
+  g->QuickSetLabelText(col, first, options);
+  g->QuickSetNumber(col, first, -1);
+  g->QuickSetReadOnly(col, first, readOnly);
+}
+
 void CDlgOrvikIOParam::InitMADIOutGrid() {
   MyCug* g = m_pGrid;
   InitMADIPorts();
@@ -443,14 +453,7 @@ void CDlgOrvikIOParam::InitMADIOutGrid() {
     m_bPort96[static_cast<size_t>(port - 1)] = rate96;
     const QString labels[3] = {rate96 ? kSlotOptions96 : kSlotOptions, QStringLiteral("48 kHz\n96 kHz\n"),
                                QStringLiteral("Linear\nSMUX\n")};
-    for (int col = 0; col < 3; ++col) {
-      g->JoinCells(col, first, col, first + n - 1);
-      g->QuickSetCellType(col, first, g->m_nRadioIndex);
-      g->QuickSetAlignment(col, first, vkgrid::kAlignLeft | vkgrid::kAlignVCenter);
-      g->QuickSetLabelText(col, first, labels[col]);
-      g->QuickSetNumber(col, first, -1);
-      g->QuickSetReadOnly(col, first, false);
-    }
+    for (int col = 0; col < 3; ++col) SetPortRadio(col, first, n, labels[col], false);
     for (long row = first; row < first + PortRows(); ++row)
       for (int col = 3; col < m_nCols; ++col) {
         if (row < first + n) {
@@ -484,14 +487,8 @@ void CDlgOrvikIOParam::InitMADIInGrid() {
   for (int port = 1; port <= 2; ++port) {
     const int n = JoinedRows(board.GetMADIInputTimeSlotCount(port) + 1);
     const long first = PortFirstRow(port);
-    for (int col = 0; col < 6; ++col) {
-      g->JoinCells(col, first, col, first + n - 1);
-      g->QuickSetCellType(col, first, g->m_nRadioIndex);
-      g->QuickSetAlignment(col, first, vkgrid::kAlignLeft | vkgrid::kAlignVCenter);
-      g->QuickSetLabelText(col, first, labels[col]);
-      g->QuickSetNumber(col, first, -1);
-      g->QuickSetReadOnly(col, first, col != m_nColumns[kEncoding] && col != m_nColumns[kInputConnector]);
-    }
+    for (int col = 0; col < 6; ++col)
+      SetPortRadio(col, first, n, labels[col], col != m_nColumns[kEncoding] && col != m_nColumns[kInputConnector]);
   }
 }
 

@@ -141,6 +141,8 @@ class CDlgOrvikIOParam : public CDialogEx {
   int ChosenOption(int col, long row) const;
   void ChooseOption(int col, long row, int option);
   void ShadeRow(long row, COLORREF colour);
+  // A MADI port's radio cell: its first n rows joined, no option chosen.
+  void SetPortRadio(int col, long first, int n, const QString& options, bool readOnly);
   // MADI: the port's rows (first, count) and the slot count that joins them.
   long PortFirstRow(int port) const { return (port - 1) * (m_nRows / 2); }
   long PortRows() const { return m_nRows / 2; }

@@ -19,6 +19,31 @@ COrvikMatrixCfgData* MainFrameMatrixCfgData() { return MainFrameOperations().Get
 
 }  // namespace orvikedit
 
+namespace orvikeditrules {
+
+// What both kinds of board answer alike, through their active controller.
+template <class Board>
+uint16_t ActiveOffset(const Board& board) {
+  auto zarn = board.GetActiveZarn();
+  return zarn ? zarn->GetOutputOffset() : 0;
+}
+
+template <class Board>
+std::string ActiveBaseIP(const Board& board) {
+  auto zarn = board.GetActiveZarn();
+  return zarn ? zarn->GetBaseIP() : std::string();
+}
+
+template <class Board>
+void FetchBoth(Board& board) {
+  board.FetchBoardData();
+  board.FetchBoardParamData();
+}
+
+}  // namespace orvikeditrules
+
+using namespace orvikeditrules;
+
 // --- framed ----------------------------------------------------------------------------
 
 bool COrvikFramedEdit::Records(const Board& board, p2_present_board_data& data,
@@ -36,20 +61,11 @@ int COrvikFramedEdit::DelayUnit(const Board& board) { return board.GetDelayUnit(
 
 void COrvikFramedEdit::SetDelayUnit(Board& board, int unit) { board.SetDelayUnit(unit); }
 
-uint16_t COrvikFramedEdit::MtxOffset(const Board& board) {
-  auto zarn = board.GetActiveZarn();
-  return zarn ? zarn->GetOutputOffset() : 0;
-}
+uint16_t COrvikFramedEdit::MtxOffset(const Board& board) { return ActiveOffset(board); }
 
-std::string COrvikFramedEdit::BaseIP(const Board& board) {
-  auto zarn = board.GetActiveZarn();
-  return zarn ? zarn->GetBaseIP() : std::string();
-}
+std::string COrvikFramedEdit::BaseIP(const Board& board) { return ActiveBaseIP(board); }
 
-void COrvikFramedEdit::Fetch(Board& board) {
-  board.FetchBoardData();
-  board.FetchBoardParamData();
-}
+void COrvikFramedEdit::Fetch(Board& board) { FetchBoth(board); }
 
 bool COrvikFramedEdit::Apply(Board& board, const p2_present_board_data& data,
                              const p2_present_board_parameter_data& params) {
@@ -76,20 +92,11 @@ int COrvikStandaloneEdit::DelayUnit(const Board& board) { return board.GetDelayU
 
 void COrvikStandaloneEdit::SetDelayUnit(Board& board, int unit) { board.SetDelayUnit(unit); }
 
-uint16_t COrvikStandaloneEdit::MtxOffset(const Board& board) {
-  auto zarn = board.GetActiveZarn();
-  return zarn ? zarn->GetOutputOffset() : 0;
-}
+uint16_t COrvikStandaloneEdit::MtxOffset(const Board& board) { return ActiveOffset(board); }
 
-std::string COrvikStandaloneEdit::BaseIP(const Board& board) {
-  auto zarn = board.GetActiveZarn();
-  return zarn ? zarn->GetBaseIP() : std::string();
-}
+std::string COrvikStandaloneEdit::BaseIP(const Board& board) { return ActiveBaseIP(board); }
 
-void COrvikStandaloneEdit::Fetch(Board& board) {
-  board.FetchBoardData();
-  board.FetchBoardParamData();
-}
+void COrvikStandaloneEdit::Fetch(Board& board) { FetchBoth(board); }
 
 bool COrvikStandaloneEdit::Apply(Board& board, const p2_present_board_data& data,
                                  const p2_present_board_parameter_data& params) {
