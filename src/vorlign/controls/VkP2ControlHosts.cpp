@@ -23,15 +23,23 @@
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
 #include "vorlign/controls/HADeviceDuleChgCtrl.h"
+#include "vorlign/controls/OrvikAESIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikAnalogIOSettingsCtrl.h"
 #include "vorlign/controls/OrvikIOBoardInfoCtrl.h"
 #include "vorlign/controls/OrvikIOBoardSummaryCtrl.h"
+#include "vorlign/controls/OrvikInputSettingsCtrl.h"
+#include "vorlign/controls/OrvikOutputSettingsCtrl.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 #include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
 #include "vorlign/controls/OrvikPeltoStatusCtrl.h"
 #include "vorlign/controls/OrvikPeltoSummaryCtrl.h"
+#include "vorlign/controls/OrvikSAAESIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAAnalogIOSettingsCtrl.h"
 #include "vorlign/controls/OrvikSAIOBoardInfoCtrl.h"
 #include "vorlign/controls/OrvikSAIOBoardStatusCtrl.h"
+#include "vorlign/controls/OrvikSAInputSettingsCtrl.h"
 #include "vorlign/controls/OrvikSAMatrixStatusCtrl.h"
+#include "vorlign/controls/OrvikSAOutputSettingsCtrl.h"
 #include "vorlign/controls/OrvikSAZarnInfoCtrl.h"
 #include "vorlign/controls/OrvikSAZarnStatusCtrl.h"
 #include "vorlign/controls/OrvikSAZarnSwitchCtrl.h"
@@ -122,6 +130,11 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[66] = CVkP2ControlFactory::HostTypeOf<COrvikZarnStatusCtrl>();
   hosts[67] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardSummaryCtrl>();
   hosts[68] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardInfoCtrl>();
+  // The audio I/O boards' settings pages, framed and standalone.
+  hosts[70] = CVkP2ControlFactory::HostTypeOf<COrvikInputSettingsCtrl>();
+  hosts[71] = CVkP2ControlFactory::HostTypeOf<COrvikOutputSettingsCtrl>();
+  hosts[72] = CVkP2ControlFactory::HostTypeOf<COrvikAESIOSettingsCtrl>();
+  hosts[73] = CVkP2ControlFactory::HostTypeOf<COrvikAnalogIOSettingsCtrl>();
   // The standalone audio router.
   hosts[74] = CVkP2ControlFactory::HostTypeOf<COrvikSAMatrixStatusCtrl>();
   hosts[75] = CVkP2ControlFactory::HostTypeOf<COrvikSAZarnInfoCtrl>();
@@ -129,6 +142,10 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[77] = CVkP2ControlFactory::HostTypeOf<COrvikSAZarnStatusCtrl>();
   hosts[78] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardInfoCtrl>();
   hosts[79] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardStatusCtrl>();
+  hosts[81] = CVkP2ControlFactory::HostTypeOf<COrvikSAInputSettingsCtrl>();
+  hosts[82] = CVkP2ControlFactory::HostTypeOf<COrvikSAOutputSettingsCtrl>();
+  hosts[83] = CVkP2ControlFactory::HostTypeOf<COrvikSAAESIOSettingsCtrl>();
+  hosts[84] = CVkP2ControlFactory::HostTypeOf<COrvikSAAnalogIOSettingsCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();

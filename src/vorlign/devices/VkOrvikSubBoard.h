@@ -77,6 +77,9 @@ class CVkOrvikSubBoard : public CVkP2Device {
   void SetFields(const Fields& fields);
   uint32_t GetBoardType() const { return GetFields().type; }
   void SetBoardType(uint32_t type);
+  // The delay-unit selection of the board's settings and delay pages (0 at creation).
+  int GetDelayUnit() const { return delayUnit_.load(); }
+  void SetDelayUnit(int unit) { delayUnit_ = unit; }
 
   // --- tree ---------------------------------------------------------------------------
   std::shared_ptr<CVkOrvikHAPelto> GetHAPelto() const;
@@ -133,6 +136,7 @@ class CVkOrvikSubBoard : public CVkP2Device {
   std::atomic<uint16_t> number_{0};
   std::atomic<int> enhanced_{0};
   std::atomic<int> downloadSide_{1};
+  std::atomic<int> delayUnit_{0};
   mutable std::mutex fieldsLock_;
   Fields fields_;
 };

@@ -117,7 +117,10 @@ void CDockingPane::closeEvent(QCloseEvent* e) {
 CMainFrame::CMainFrame() : CMainFrame(Options()) {}
 
 CMainFrame::CMainFrame(Options options)
-    : options_(std::move(options)), title_(kAppTitle), consoles_(std::make_unique<CVkConsoleList>()) {
+    : options_(std::move(options)),
+      title_(kAppTitle),
+      consoles_(std::make_unique<CVkConsoleList>()),
+      orvikMatrixCfgData_(std::make_unique<COrvikMatrixCfgData>()) {
   if (!options_.clock) options_.clock = [] { return std::chrono::steady_clock::now(); };
   setObjectName("MainFrame");
   setWindowTitle(title_);

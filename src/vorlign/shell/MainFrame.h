@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vkdialog/QtMessageTarget.h"
 #include "vorlign/devices/DownloadRecords.h"
@@ -203,6 +204,11 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void SetAutoRestoreStarter(std::function<void(const CVkDevicePtr&)> starter) {
     autoRestoreStarter_ = std::move(starter);
   }
+
+  // --- the audio matrix configuration ------------------------------------------------
+  // The program's one holder. No file is named for it: it lives for the run,
+  // with the defaults it is built with.
+  COrvikMatrixCfgData& GetOrvikMatrixCfgData() { return *orvikMatrixCfgData_; }
 
   // --- consoles and online-update hand-offs ----------------------------------------
   // Any thread: the message handle of the console with that key; 0 when none.
@@ -478,4 +484,5 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   std::vector<std::thread> autoRestoreThreads_;
   std::function<bool(const std::string&, VkSetting::CVkBoardSetting&)> autoRestoreLoad_;
   std::function<void(std::chrono::milliseconds)> autoRestorePause_;
+  std::unique_ptr<COrvikMatrixCfgData> orvikMatrixCfgData_;
 };

@@ -201,3 +201,5 @@ bool CShellMainFrameOperations::OpenSerialConsole(const CVkDevicePtr& box,
                                                   VkCommunication::CVkCommunication* transport) {
   return ::OpenSerialConsole(frame_, box, transport);
 }
+
+COrvikMatrixCfgData* CShellMainFrameOperations::GetOrvikMatrixCfgData() { return &frame_.GetOrvikMatrixCfgData(); }

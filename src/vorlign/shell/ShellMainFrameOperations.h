@@ -45,6 +45,8 @@ class CShellMainFrameOperations : public HeadlessMainFrameOperations {
   bool HasConsolePane() override;
   void ActivateConsoleDlg(platform::HWND console) override;
   bool OpenSerialConsole(const CVkDevicePtr& box, VkCommunication::CVkCommunication* transport) override;
+  // The main frame's audio matrix configuration.
+  COrvikMatrixCfgData* GetOrvikMatrixCfgData() override;
 
  private:
   CMainFrame& frame_;

@@ -15,6 +15,7 @@
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
 
 class COnlineUpdateItem;
+class COrvikMatrixCfgData;
 class IVkOnlineUpdatePaneOperations;
 namespace VkCommunication {
 class CVkCommunication;
@@ -99,6 +100,10 @@ class IMainFrameOperations {
   // --- device templates (headless: no tree) ----------------------------------------
   // Removes a board's tree item, and its group when that becomes empty.
   virtual void RemoveBoardDeviceItem(const CVkDevicePtr& /*device*/) {}
+
+  // --- the audio matrix configuration (headless: none) ------------------------------
+  // The main frame's one holder, which lives as long as the main frame.
+  virtual COrvikMatrixCfgData* GetOrvikMatrixCfgData() { return nullptr; }
 };
 
 // The operations in force (the headless default until one is installed).

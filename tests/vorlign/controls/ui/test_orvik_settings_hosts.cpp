@@ -1,0 +1,299 @@
+// The I/O board settings pages' hosts against two scripted Zarn controllers
+// (a framed audio system whose board 2 is an AES input board, type 28) and a
+// scripted standalone router on 127.0.0.1: the page filled from the board's
+// records, pending edits kept over a notification, what "Apply" and the tick
+// send (byte for byte from the message tables: 279 carries the 2,057-byte
+// parameter record, 276 and 278 the 8-byte {board, 0, 0}), where the applied
+// records are stored, and the units written to the profile on closing.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "../../devices/OrvikSATestSupport.h"
+#include "OrvikHostSupport.h"
+#include "QtTestMain.h"
+#include "TestPictures.h"
+#include "corvane/audio/DlgOrvikIOParam.h"
+#include "corvane/model/OrvikMatrixCfgData.h"
+#include "platform/Settings.h"
+#include "vkdialog/MyCug.h"
+#include "vorlign/controls/OrvikAESIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikAnalogIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikInputSettingsCtrl.h"
+#include "vorlign/controls/OrvikOutputSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAInputSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAOutputSettingsCtrl.h"
+#include "vorlign/controls/VkP2ControlHosts.h"
+#include "vorlign/devices/VkOrvikSASubBoard.h"
+
+namespace test_orvik_settings_hosts {
+
+using namespace VkControl;
+using orvikhost::BoundHost;
+using orvikhost::HostAudioFrame;
+using vktest::PeerBytes;
+using vktest::ScriptedP2Peer;
+using Param = CDlgOrvikIOParam;
+
+// The standalone box as its scan leaves it, controllers on scripted peers.
+struct StandaloneBox {
+  vktest::Panes panes;
+  std::shared_ptr<CVkOrvikSAMatrix> matrix = std::make_shared<CVkOrvikSAMatrix>();
+  std::shared_ptr<CVkOrvikSAHAZarn> pair = std::make_shared<CVkOrvikSAHAZarn>();
+  std::shared_ptr<CVkOrvikSAZarn> active, standby;
+  std::unique_ptr<ScriptedP2Peer> activePeer, standbyPeer;
+
+  StandaloneBox() {
+    matrix->SetMatrixType(0);
+    matrix->AddChildDevice(pair);
+    auto make = [&](uint32_t status, const std::string& ip, std::unique_ptr<ScriptedP2Peer>& peer) {
+      auto z = std::make_shared<CVkOrvikSAZarn>();
+      z->SetEntityRecord(vktest::SARecord(status, 64));
+      z->SetIPAddress(ip);
+      z->SetDiscovered(true);
+      peer = std::make_unique<ScriptedP2Peer>(vktest::SADevice(3));
+      z->AttachProtocol(nullptr, ip);
+      vktest::RedirectTransport(*z, peer->Port());
+      pair->AddChildDevice(z);
+      return z;
+    };
+    active = make(vktest::kZarnPrimaryActive, "10.2.1.20", activePeer);
+    standby = make(vktest::kZarnRedundantStandby, "10.2.1.21", standbyPeer);
+    for (CVkDevicePtr d : {CVkDevicePtr(pair), CVkDevicePtr(matrix)}) d->SetDiscovered(true);
+  }
+  ~StandaloneBox() { matrix->Disconnect(); }
+  bool Start() {
+    pair->QueuePairCheck(nullptr);
+    return panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, matrix) &&
+           panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, standby);
+  }
+};
+
+// The last frame of a type the peer received.
+ScriptedP2Peer::Frame Last(ScriptedP2Peer& peer, uint32_t type) {
+  const auto frames = peer.Frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->type == type) return *it;
+  return {};
+}
+
+int LastUsedUnits() { return platform::settings::GetInt("Settings", "LastUsedDelayUnits", -1); }
+
+class OrvikSettingsHostsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The profile of this program's run only.
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+  }
+
+  void registeredHosts() {
+    const auto hosts = ProgramHostTypes();
+    for (uint32_t code : {70u, 71u, 72u, 73u, 81u, 82u, 83u, 84u}) QVERIFY(hosts.count(code));
+    QVERIFY(!hosts.count(69u) && !hosts.count(80u));
+  }
+
+  void framedPage() {
+    HostAudioFrame f;
+    QVERIFY(f.Start());
+    auto board = f.frame.peltoPair->GetSubBoards()->GetBoard(2);
+    QVERIFY(board);
+    board->SetDelayUnit(2);
+    BoundHost<COrvikInputSettingsCtrl> page(board);
+    Param* dlg = page.host.GetParamDialog();
+    QVERIFY(dlg->IsCreated());
+    MyCug* g = dlg->GetGrid();
+    QCOMPARE(g->RowCount(), 128L);
+    QCOMPARE(g->QuickGetText(-1, 0), QStringLiteral("1  |  1"));
+    QCOMPARE(page.host.GetUnitSel(), 2);
+    // The script's parameter block starts 0x62: channel 2 has stereo 2 and coarse bits 2.
+    QCOMPARE(g->QuickGetText(dlg->ColumnOf(Param::kStereo), 1), QStringLiteral("(L + R)/2"));
+    page.host.resize(900, 600);
+    vktest::SaveShot(&page.host, "orvik_settings_host_framed_input");
+
+    // A board-data notification while edits are pending leaves the page as it is.
+    const int phase = dlg->ColumnOf(Param::kInvertPhase);
+    g->QuickSetNumber(phase, 7, 1);
+    QVERIFY(page.host.IsDataChanged());
+    page.Notify(orvikedit::kBoardDataArrived, 0, 2);
+    page.Notify(orvikedit::kParametersArrived, 0, 2);
+    QCOMPARE(g->GetCellNumber(phase, 7), 1);
+    QVERIFY(page.host.IsDataChanged());
+
+    // "Apply" on the active pair: the active Peltos' Zarn gets 279, both Peltos store.
+    const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
+    page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
+    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    const auto sent = Last(f.ActivePeer(), P2Msg::PresentBoardParamData);
+    QCOMPARE(sent.payload.size(), size_t{2057});
+    QCOMPARE(sent.payload[1], uint8_t{2});
+    QCOMPARE(sent.payload[9 + (7 ^ 1)] & 0x80, 0x80);  // channel 8's phase
+    QVERIFY(std::equal(sent.payload.begin(), sent.payload.end(), page.host.GetEditedParameters().bytes));
+    QVERIFY(!page.host.IsDataChanged());
+    p2_present_board_parameter_data stored{};
+    p2_present_board_data storedBoard{};
+    for (auto pelto : {f.frame.pelto}) {
+      QCOMPARE(pelto->GetBoardParamData(2, &stored), 0);
+      QVERIFY(std::equal(sent.payload.begin(), sent.payload.end(), stored.bytes));
+      // The page's board copy (the script's length 0 copies no parameter bytes into it).
+      QCOMPARE(pelto->GetBoardData(2, &storedBoard), 0);
+      QVERIFY(std::memcmp(storedBoard.bytes, page.host.GetBoardRecord().bytes, sizeof(storedBoard.bytes)) == 0);
+    }
+    QCOMPARE(f.Settled(P2Msg::PresentBoardParamData), before + 1);  // one per active Pelto
+
+    // Without pending edits a notification reloads the page.
+    f.frame.pelto->SetBoardParamData(2, p2_present_board_parameter_data{});
+    page.Notify(orvikedit::kParametersArrived, 0, 2);
+    QCOMPARE(g->GetCellNumber(phase, 7), 0);
+    // A reload hands the page the board's units; heading and texts follow them.
+    QCOMPARE(g->QuickGetText(dlg->ColumnOf(Param::kAudioDelay), -1), QStringLiteral("Audio Delay\n(Milliseconds)"));
+
+    // The tick asks for board data, then parameters, of board 2.
+    const size_t data = f.ActivePeer().Count(P2Msg::RequestBoardData);
+    const size_t params = f.ActivePeer().Count(P2Msg::RequestBoardParamData);
+    page.host.RefreshOnTimer();
+    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestBoardParamData, params + 1));
+    QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), data + 1);
+    QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardParamData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
+
+    // The hooks: the active Zarn's offset and base address, the main frame's configuration (none headless).
+    QCOMPARE(QString::fromStdString(COrvikFramedEdit::BaseIP(*board)),
+             QString::fromStdString(f.frame.active.zarn->GetBaseIP()));
+    QCOMPARE(COrvikFramedEdit::MtxOffset(*board), f.frame.active.zarn->GetOutputOffset());
+    QCOMPARE(orvikedit::MainFrameMatrixCfgData(), static_cast<COrvikMatrixCfgData*>(nullptr));
+
+    // On an inactive pair nothing is sent or stored.
+    f.frame.peltoPair->SetActive(false);
+    g->QuickSetNumber(phase, 9, 1);
+    const size_t sentBefore = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
+    QCOMPARE(f.frame.pelto->GetBoardParamData(2, &stored), 0);
+    const p2_present_board_parameter_data kept = stored;
+    page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
+    QCOMPARE(f.Settled(P2Msg::PresentBoardParamData), sentBefore);
+    QCOMPARE(f.frame.pelto->GetBoardParamData(2, &stored), 0);
+    QVERIFY(std::memcmp(stored.bytes, kept.bytes, sizeof(stored.bytes)) == 0);
+    QCOMPARE(g->GetCellNumber(phase, 9), 1);  // the page keeps the user's values
+
+  }
+
+  // A pair with both Peltos active: each one's active Zarn sends, both store.
+  void bothPeltos() {
+    vktest::OrvikBranch b;
+    b.AddRedundantSide();
+    b.AllOnline();
+    auto board = b.Board(2);
+    QVERIFY(board);
+    const PeerBytes boardRecord = vktest::BoardRecord(2, 28, 0, 0, 128, 0);
+    PeerBytes params(2057, 0);
+    params[1] = 2;
+    params[5] = 28;
+    params[7] = 0x08;  // 2,048 bytes
+    for (auto pelto : {b.primary.pelto, b.redundant.pelto}) {
+      pelto->SetBoardData(2, vktest::AsRecord<p2_present_board_data>(boardRecord));
+      pelto->SetBoardParamData(2, vktest::AsRecord<p2_present_board_parameter_data>(params));
+    }
+    BoundHost<COrvikInputSettingsCtrl> page(board);
+    page.host.show();
+    MyCug* g = page.host.GetParamDialog()->GetGrid();
+    QCOMPARE(g->RowCount(), 128L);
+    g->QuickSetNumber(page.host.GetParamDialog()->ColumnOf(Param::kInvertPhase), 0, 1);
+    page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
+    for (vktest::OrvikSide* side : {&b.primary, &b.redundant}) {
+      std::lock_guard<std::mutex> lock(side->activeProtocol->m);
+      size_t count = 0;
+      for (const auto& [type, payload] : side->activeProtocol->sent) {
+        if (type != P2Msg::PresentBoardParamData) continue;
+        ++count;
+        QCOMPARE(payload.size(), size_t{2057});
+        QCOMPARE(payload[9 + 1], uint8_t{0x80});
+      }
+      QCOMPARE(count, size_t{1});
+      p2_present_board_parameter_data stored{};
+      p2_present_board_data storedData{};
+      QCOMPARE(side->pelto->GetBoardParamData(2, &stored), 0);
+      QCOMPARE(stored.bytes[9 + 1], uint8_t{0x80});
+      QCOMPARE(side->pelto->GetBoardData(2, &storedData), 0);
+      QCOMPARE(storedData.bytes[20 + 1], uint8_t{0x80});  // the edited block, 2,048 bytes of it
+    }
+    QCOMPARE(b.primary.standbyProtocol->SentTypes().size(), size_t{0});
+  }
+
+  // Closing an input settings page writes "LastUsedDelayUnits", an output settings page does not.
+  void closingWritesUnits() {
+    HostAudioFrame f;
+    QVERIFY(f.Start());
+    auto input = f.frame.peltoPair->GetSubBoards()->GetBoard(2);
+    auto output = f.frame.peltoPair->GetSubBoards()->GetBoard(3);
+    platform::settings::SetInt("Settings", "LastUsedDelayUnits", 0);
+    output->SetDelayUnit(1);
+    {
+      BoundHost<COrvikOutputSettingsCtrl> page(output);
+      QCOMPARE(page.host.GetParamDialog()->GetGrid()->RowCount(), 128L);  // the script's board 3 is type 29
+      page.host.DoDestroy();
+    }
+    QCOMPARE(LastUsedUnits(), 0);
+    input->SetDelayUnit(2);
+    {
+      BoundHost<COrvikInputSettingsCtrl> page(input);
+      page.host.DoDestroy();
+    }
+    QCOMPARE(LastUsedUnits(), 2);
+    // A board type the page refuses: the AES I/O page shows no "Apply".
+    BoundHost<COrvikAESIOSettingsCtrl> refused(input);
+    QVERIFY(!refused.Shown(CDlgOrvikIOBoardSettings::IDC_APPLY));
+  }
+
+  void standalonePage() {
+    StandaloneBox box;
+    QVERIFY(box.Start());
+    auto board = box.matrix->FindSubBoard(2);
+    QVERIFY(board && board->HasBoardData());
+    BoundHost<COrvikSAInputSettingsCtrl> page(board);
+    page.host.show();
+    MyCug* g = page.host.GetParamDialog()->GetGrid();
+    QCOMPARE(g->RowCount(), 128L);
+    const int phase = page.host.GetParamDialog()->ColumnOf(Param::kInvertPhase);
+    g->QuickSetNumber(phase, 0, 1);
+    ScriptedP2Peer& peer = *box.activePeer;
+    const size_t before = peer.Count(P2Msg::PresentBoardParamData);
+    page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
+    QVERIFY(peer.WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    const auto sent = Last(peer, P2Msg::PresentBoardParamData);
+    QCOMPARE(sent.payload.size(), size_t{2057});
+    QCOMPARE(sent.payload[9 + 1] & 0x80, 0x80);
+    // Exactly one: a ping sent after it is answered after it.
+    const size_t pings = peer.Count(P2Msg::RequestPing);
+    box.active->RequestPing();
+    QVERIFY(peer.WaitForFrames(P2Msg::RequestPing, pings + 1));
+    QCOMPARE(peer.Count(P2Msg::PresentBoardParamData), before + 1);
+    QCOMPARE(box.standbyPeer->Count(P2Msg::PresentBoardParamData), size_t{0});
+    // The board keeps the records.
+    const p2_present_board_parameter_data params = board->GetBoardParamData();
+    QVERIFY(std::equal(sent.payload.begin(), sent.payload.end(), params.bytes));
+    p2_present_board_data data{};
+    QVERIFY(board->GetBoardData(&data));
+    QVERIFY(std::memcmp(data.bytes, page.host.GetBoardRecord().bytes, sizeof(data.bytes)) == 0);
+    // The tick: 276 then 278 for board 2.
+    const size_t asked = peer.Count(P2Msg::RequestBoardParamData);
+    page.host.RefreshOnTimer();
+    QVERIFY(peer.WaitForFrames(P2Msg::RequestBoardParamData, asked + 1));
+    QCOMPARE(Last(peer, P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
+
+    // A standalone board without its board record: the page stays empty.
+    auto fresh = std::make_shared<CVkOrvikSASubBoard>();
+    fresh->SetBoardNumber(2);
+    BoundHost<COrvikSAOutputSettingsCtrl> empty(fresh);
+    QVERIFY(!empty.host.GetParamDialog()->IsCreated());
+    QCOMPARE(empty.host.GetBoardType(), 0u);
+  }
+
+ private:
+  QTemporaryDir config_;
+};
+
+}  // namespace test_orvik_settings_hosts
+
+VK_QTEST_MAIN(test_orvik_settings_hosts::OrvikSettingsHostsTest)
+#include "test_orvik_settings_hosts.moc"
