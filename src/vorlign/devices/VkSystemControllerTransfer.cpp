@@ -320,6 +320,7 @@ int CVkSystemController::WaitForConfigTransfer(bool upload, platform::Event* can
         }
         if (cancel->IsSet()) {
           cancel->Reset();
+          transferResult_ = 0;
           if (upload) SetUploadingConfigure(0);
           return 0;
         }
@@ -331,6 +332,8 @@ int CVkSystemController::WaitForConfigTransfer(bool upload, platform::Event* can
                                         upload ? "Time out when initializing configuration information from [%s]"
                                                : "Time out during downloading configuration information to [%s]",
                                         GetIPAddress().c_str());
+      // A transfer that never ended leaves no earlier success behind.
+      transferResult_ = 0;
       if (upload) SetUploadingConfigure(0);
       return 0;
     }
