@@ -11,7 +11,9 @@
 #include <memory>
 #include <set>
 
+#include "platform/Messages.h"
 #include "platform/Sync.h"
+#include "vkshared/messages.h"
 #include "vorlign/communication/VkSerialPortHooks.h"
 #include "vorlign/communication/VkSerialReceiveData.h"
 #include "vorlign/core/LogFile.h"
@@ -198,10 +200,14 @@ int CVkComSerialPort::DoReceive() {
         if (length == 0) continue;  // read busy stays set until the next chunk
         m_bReadBusy = false;
         CLogFile::GetInstance()->WriteLogA(LOG_TYPE_INFO, "KovaUSBXPress Device %d Received: %s\n", index, buffer);
-        // During a download the download reads the port itself.
+        // During a download the download reads the port itself: the bytes go
+        // to its dialog alone (posted as a copy, never to the protocol).
         if (!SerialPortHooks().IsDeviceDownloading(index)) {
           SERIAL_RECEIVE_DATA record{buffer, static_cast<int32_t>(length), this};
           m_pfnReceiveCallback(m_pOwner, &record);
+        } else if (const platform::HWND download = SerialPortHooks().GetDownloadWindow(index)) {
+          platform::PostMessage(download, vkmsg::UM_DOWNLOAD_RECV_DATA, static_cast<platform::WPARAM>(length), 0,
+                                platform::MakePayload(std::string(buffer, length)));
         }
       }
       m_bReadBusy = false;

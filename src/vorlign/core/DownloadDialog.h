@@ -6,6 +6,7 @@
 // Other threads never touch the dialog object: they ask its owner for its
 // port and its window, to which the serial protocol sends the bytes that
 // arrive on that port (UM_DOWNLOAD_RECV_DATA).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,9 +29,12 @@ struct DownloadDialogInputs {
   std::string path;       // may stay empty
   std::shared_ptr<CVkDevice> device;
   int32_t protocolFlag = 0;  // 1: the device asked for the transfer
-  // The box's image kinds that restart through a boot stage (console download).
-  int32_t bootImage = 0;
-  const uint8_t* edidData = nullptr;
+  // 1 for a box application image (TranslateImageType gives 25, 29 or 52):
+  // the dialog then asks the box for the image's address.
+  int32_t applicationImage = 0;
+  // The box's EDID buffer, sent from or filled by the transfer, and its size.
+  uint8_t* edidData = nullptr;
+  size_t edidCapacity = 0;
   uint32_t dataLength = 0;
 };
 

@@ -2,10 +2,12 @@
 
 #include <atomic>
 
+#include "platform/DialogResults.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/devices/VkSystemController.h"
 
 namespace {
 
@@ -51,6 +53,11 @@ void HeadlessDeviceServices::ShowRevertToLastUpdate(const LastUpdateStatusArray&
                                                     const std::shared_ptr<CVkDevice>&, bool) {}
 
 void HeadlessDeviceServices::ForwardFlashReply(const CVkP2Device*, const P2MessageHeader&) {}
+
+int HeadlessDeviceServices::RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
+                                              bool) {
+  return controller && controller->WaitForConfigTransfer(upload, nullptr) == 1 ? IDOK : IDCANCEL;
+}
 
 void HeadlessDeviceServices::StartRediscovery() {
   if (auto* discovery = VkDiscovery::CVkDiscoveryManager::GetInstance()->GetP2EthernetDiscovery()) {

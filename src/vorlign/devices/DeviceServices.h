@@ -26,6 +26,7 @@ class CVkBoardBDXAlarm;
 }
 class CVkDevice;
 class CVkP2Device;
+class CVkSystemController;
 class CSCCommonCfg;
 struct P2MessageHeader;
 
@@ -105,6 +106,12 @@ class IDeviceServices {
   virtual void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) = 0;
   // Makes the P2 discovery's next inquiry a full one and starts it.
   virtual void StartRediscovery() = 0;
+  // Runs a prepared configuration upload or download of the controller
+  // under its progress dialog, which shows the result when asked: IDOK when
+  // the transfer succeeded, IDCANCEL when it failed or was cancelled.
+  // Headless: the controller's wait without a window.
+  virtual int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
+                                bool showResult) = 0;
   // Reads a configuration text file into a model (the maintenance tools'
   // reader).
   virtual ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) = 0;
@@ -147,6 +154,8 @@ class HeadlessDeviceServices : public IDeviceServices {
                               bool hasOwnChildren) override;
   void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) override;
   void StartRediscovery() override;
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
+                        bool showResult) override;
   ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
   bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path, std::string& error) override;
 };

@@ -7,6 +7,7 @@
 //
 // A box is always a child of a CVkHABremtDevice. Mirroring writes the pair
 // after the box's own lock is let go: each device keeps its own lock.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
 
   // The parent pair, or null.
   std::shared_ptr<CVkHABremtDevice> GetPair() const;
+
+  // The EDID block the device tree's EDID commands send from or read into;
+  // the download dialog works on it while the command waits.
+  static constexpr size_t kEdidSize = 128;
+  uint8_t* GetEdidData() { return edid_.data(); }
 
   // The help file of a key of the card help index; empty when none.
   static std::string LookupHelpFile(const std::string& key);
@@ -107,4 +113,5 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
   const BremtNamer namer_;
   const char* const className_;
   BremtIdentity identity_;  // guarded by the state lock
+  std::array<uint8_t, kEdidSize> edid_{};
 };

@@ -215,6 +215,12 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void SetTransferResult(int value) { transferResult_ = value; }
   platform::Event& UploadDoneEvent() { return uploadDoneEvent_; }
   platform::Event& DownloadDoneEvent() { return downloadDoneEvent_; }
+  // The wait of a prepared transfer, on the progress dialog's worker (or
+  // without a window): a download is started first; then the finished event
+  // or the cancel event (may be null) is awaited, at most the transfer's
+  // time-out (logged; uploadWait: the upload's in both directions). 1 when
+  // the controller reported success.
+  int WaitForConfigTransfer(bool upload, platform::Event* cancel, bool uploadWait = false);
   // Waits of the transfer dialog (300,000 ms upload, 600,000 ms download).
   void SetTransferTimeouts(std::chrono::milliseconds upload, std::chrono::milliseconds download) {
     uploadTimeoutMs_ = upload.count();

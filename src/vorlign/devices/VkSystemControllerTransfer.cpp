@@ -303,50 +303,54 @@ void CVkSystemController::SetUploadingConfigure(intptr_t marker) {
 
 // --- the progress display ----------------------------------------------------------------------
 
-// Runs one transfer under a progress display: the download is started here,
-// then the controller's event is awaited while the progress value is shown
-// every 10 ms. A dialog needs the main frame; without one nothing starts.
-int CVkSystemController::RunTransferDialog(bool upload, int) {
+int CVkSystemController::WaitForConfigTransfer(bool upload, platform::Event* cancel, bool uploadWait) {
   VK_TRY
-    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 0;
-    std::unique_ptr<IProgress> progress =
-        UiServices().BeginProgress(upload ? "Upload Configuration" : "Download Configuration");
-    if (!progress) return 0;
-    progress->SetRange(0, 100);
-    progress->SetPos(transferProgress_.load());
+    if (!upload && StartConfigurationDownload() == 0) return 0;
     platform::Event& done = upload ? uploadDoneEvent_ : downloadDoneEvent_;
-    const char* failed = upload ? "The upload failed." : "The download failed.";
-    if (!upload && StartConfigurationDownload() == 0) {
-      transferResult_ = 0;
-      progress->SetText(failed);
-      return IDCANCEL;
-    }
-    const int64_t timeout = upload ? uploadTimeoutMs_.load() : downloadTimeoutMs_.load();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    const int64_t timeout = upload || uploadWait ? uploadTimeoutMs_.load() : downloadTimeoutMs_.load();
     bool ended = false;
-    for (;;) {
-      if (done.Wait(10)) {
-        ended = true;
-        break;
-      }
-      progress->SetPos(transferProgress_.load());
-      if (progress->IsCancelled()) break;
-      if (std::chrono::steady_clock::now() >= deadline) {
-        CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
-                                          upload ? "Time out when initializing configuration information from [%s]"
-                                                 : "Time out during downloading configuration information to [%s]",
-                                          GetIPAddress().c_str());
-        break;
+    if (cancel == nullptr) {
+      ended = done.Wait(timeout);
+    } else {
+      // The cancel event is watched between short waits on the finished one.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+      for (;;) {
+        if (done.Wait(10)) {
+          ended = true;
+          break;
+        }
+        if (cancel->IsSet()) {
+          cancel->Reset();
+          transferResult_ = 0;
+          if (upload) SetUploadingConfigure(0);
+          return 0;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
       }
     }
     if (!ended) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                        upload ? "Time out when initializing configuration information from [%s]"
+                                               : "Time out during downloading configuration information to [%s]",
+                                        GetIPAddress().c_str());
+      // A transfer that never ended leaves no earlier success behind.
       transferResult_ = 0;
       if (upload) SetUploadingConfigure(0);
+      return 0;
     }
-    progress->SetPos(100);
-    const bool ok = transferResult_.load() == 1;
-    progress->SetText(ok ? (upload ? "The configuration has been uploaded." : "The configuration has been downloaded.")
-                         : failed);
-    return ok ? IDOK : IDCANCEL;
+    done.Reset();
+    return transferResult_.load() == 1 ? 1 : 0;
+  VK_CATCH_RETURN("CDlgCfgUploadProgress::CheckInitEvent()", 0)
+}
+
+// Runs one prepared transfer under the progress dialog; a download shows its
+// result, an upload when its caller asks. Without the main frame nothing
+// starts.
+int CVkSystemController::RunTransferDialog(bool upload, int mode) {
+  VK_TRY
+    if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 0;
+    auto self = std::dynamic_pointer_cast<CVkSystemController>(shared_from_this());
+    const bool showResult = upload ? mode != 0 : true;
+    return DeviceServices().RunConfigTransfer(self, upload, showResult);
   VK_CATCH_RETURN("CVkSystemController::RunTransferDialog()", 0)
 }

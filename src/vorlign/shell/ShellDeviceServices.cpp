@@ -4,7 +4,12 @@
 
 #include "platform/DialogResults.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
 #include "vorlign/maintenance/FlashTransfer.h"
+#include "vorlign/maintenance/ui/DlgCfgUploadProgress.h"
+#include "vorlign/maintenance/ui/DlgSSSCCfgUploadProgress.h"
 #include "vorlign/maintenance/ui/DlgDownloadKBNProgress.h"
 #include "vorlign/maintenance/ui/DlgRevertDownload.h"
 #include "vorlign/maintenance/ui/DlgRevertToLastUpdate.h"
@@ -44,6 +49,27 @@ bool CShellDeviceServices::RunFirmwareDownload(const std::shared_ptr<CVkP2Device
     });
   VK_CATCH_VOID("CShellDeviceServices::RunFirmwareDownload()")
   return ok;
+}
+
+int CShellDeviceServices::RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
+                                            bool showResult) {
+  int result = IDCANCEL;
+  VK_TRY
+    if (!controller) return IDCANCEL;
+    auto pair = controller->GetPair();
+    auto chassis = pair ? pair->GetParent() : nullptr;
+    const bool smallScale = chassis && chassis->GetDeviceType() == DeviceType::SSSC;
+    shelldeviceservices::OnGuiThread([&] {
+      if (smallScale) {
+        CDlgSSSCCfgUploadProgress dialog(controller, upload, showResult, shelldeviceservices::Owner());
+        result = dialog.DoModal();
+      } else {
+        CDlgCfgUploadProgress dialog(controller, upload, showResult, shelldeviceservices::Owner());
+        result = dialog.DoModal();
+      }
+    });
+  VK_CATCH_VOID("CShellDeviceServices::RunConfigTransfer()")
+  return result == IDOK ? IDOK : IDCANCEL;
 }
 
 void CShellDeviceServices::ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) {

@@ -33,6 +33,10 @@ class CShellDeviceServices : public HeadlessDeviceServices {
                               const std::shared_ptr<CVkDevice>& active, const std::shared_ptr<CVkDevice>& standby,
                               bool hasOwnChildren) override;
   void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) override;
+  // CDlgSSSCCfgUploadProgress for the controller of a small-scale chassis,
+  // CDlgCfgUploadProgress for every other one.
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
+                        bool showResult) override;
 
  private:
   std::function<platform::HWND()> deviceViewPane_;

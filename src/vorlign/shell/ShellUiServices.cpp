@@ -12,6 +12,9 @@
 
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ThreadHandover.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/maintenance/ui/VkDlgDownloadCfgSelDev.h"
+#include "vorlign/maintenance/ui/VkDlgDownloadDnSoftware.h"
 #include "vorlign/shell/DlgSelectSerialPort.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
 #include "vorlign/shell/ShellDialogLayout.h"
@@ -123,6 +126,24 @@ bool CShellUiServices::SelectSerialPort(const std::vector<uint32_t>& ports, std:
     if (picked) chosen = dialog.m_strSelectedPort;
   });
   return picked;
+}
+
+bool CShellUiServices::SelectConfigController(int32_t entityClass, int version, std::shared_ptr<CVkDevice>& chosen) {
+  bool picked = false;
+  RunOnGuiThread([&] {
+    CVkDlgDownloadCfgSelDev dialog(QApplication::activeWindow());
+    dialog.m_nKind = entityClass;
+    dialog.m_nConfigVersion = version;
+    picked = dialog.DoModal() == IDOK && dialog.m_pDevice;
+    if (picked) chosen = dialog.m_pDevice;
+  });
+  return picked;
+}
+
+std::unique_ptr<IDownloadDialog> CShellUiServices::CreateDownloadDialog() {
+  std::unique_ptr<IDownloadDialog> dialog;
+  RunOnGuiThread([&] { dialog = std::make_unique<CVkDlgDownloadDnSoftware>(QApplication::activeWindow()); });
+  return dialog;
 }
 
 std::unique_ptr<QFileDialog> CShellUiServices::MakeFileDialog(bool open, const std::string& title,

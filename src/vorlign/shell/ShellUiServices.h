@@ -27,6 +27,10 @@ class CShellUiServices : public QObject, public IUiServices {
   int YesNoPrompt(const std::string& question, const std::string& caption) override;
   // Shown with CDlgSelectSerialPort; Cancel is no port.
   bool SelectSerialPort(const std::vector<uint32_t>& ports, std::string& chosen) override;
+  // CVkDlgDownloadCfgSelDev with the kind and configuration version.
+  bool SelectConfigController(int32_t entityClass, int version, std::shared_ptr<CVkDevice>& chosen) override;
+  // A CVkDlgDownloadDnSoftware over the active window.
+  std::unique_ptr<IDownloadDialog> CreateDownloadDialog() override;
 
   // The file dialog the services show (open or save), before it runs.
   static std::unique_ptr<QFileDialog> MakeFileDialog(bool open, const std::string& title,

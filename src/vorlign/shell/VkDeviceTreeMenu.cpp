@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/DialogResults.h"
 #include "vkshared/messages.h"
@@ -14,6 +15,9 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/EdidDatFile.h"
+#include "vorlign/devices/VkBremtBox.h"
+#include "vorlign/devices/VkUSBPalvey.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkFrame.h"
 #include "vorlign/devices/VkHABremtDevice.h"
@@ -426,11 +430,115 @@ void CVkDeviceTreeCtrl::OnResotreSystemSetting() {
   VK_CATCH_VOID("CVkDeviceTreeCtrl::OnResotreSystemSetting()")
 }
 
-void CVkDeviceTreeCtrl::OnEdidDownload() {
-  // The EDID transfer waits for the boxes' EDID buffer (see the report).
+namespace vkdevicetreemenu {
+
+constexpr const char* kEdidFilter = "EDID Data Files(*.dat)|*.dat|All Files(*.*)|*.*||";
+constexpr const char* kEdidSaveFilter = "EDID Data Files(*.dat)|*.dat|||";
+constexpr uint32_t kEdidBoardType = 52;
+constexpr uint32_t kEdidDownload = 128;
+constexpr uint32_t kEdidDefaultRead = 129;
+constexpr uint32_t kEdidLoopMonitorRead = 131;
+
+// The ping thread stops for a transfer and starts again however it ends.
+class PingThreadPause {
+ public:
+  PingThreadPause() { DeviceServices().StopPingThread(); }
+  ~PingThreadPause() { DeviceServices().StartPingThread(); }
+  PingThreadPause(const PingThreadPause&) = delete;
+  PingThreadPause& operator=(const PingThreadPause&) = delete;
+};
+
+// The box whose EDID buffer a transfer of the device uses: a pair's active
+// member (its download goes there), or the box itself.
+std::shared_ptr<CVkBremtBox> EdidBox(const CVkDevicePtr& device) {
+  CVkDevicePtr member = device->GetActiveMember();
+  return std::dynamic_pointer_cast<CVkBremtBox>(member ? member : device);
 }
 
-void CVkDeviceTreeCtrl::OnEdidUpload() {}
+// The first selected device of an EDID command: Palvey boxes (save types 7
+// and 8) with a description pane only.
+CVkDevicePtr EdidTarget(CVkDeviceTreeCtrl& tree) {
+  int saveType = 1;
+  std::vector<CVkDevicePtr> devices;
+  std::string name;
+  tree.GetSelectDeviceList(saveType, devices, name);
+  if ((saveType != 7 && saveType != 8) || devices.empty() || !devices[0] || !devices[0]->GetBDXPane()) return nullptr;
+  return devices[0];
+}
+
+}  // namespace vkdevicetreemenu
+
+void CVkDeviceTreeCtrl::OnEdidDownload() {
+  using namespace vkdevicetreemenu;
+  VK_TRY
+    CVkDevicePtr device = EdidTarget(*this);
+    if (!device) return;
+    std::string path;
+    if (!UiServices().OpenFileDialog("Select EDID File", kEdidFilter, "", path)) return;
+    std::string text(1000, '\0');
+    std::ifstream file(path, std::ios::binary);
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(file ? text.size() : static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    VkEdid::Block block{};
+    if (!VkEdid::ParseDat(text, block) || !VkEdid::ChecksumOk(block)) {
+      UiServices().MessageBox("EDID data not valid.\nPlease select the right file.", ProgramName(), MB_OK);
+      return;
+    }
+    auto box = EdidBox(device);
+    if (!box) return;
+    FLASH_IMAGE_INFO info;
+    info.boardType = kEdidBoardType;
+    info.imageType = kEdidDownload;
+    info.imageLength = static_cast<uint32_t>(block.size());
+    std::copy(block.begin(), block.end(), box->GetEdidData());
+    PingThreadPause pause;
+    device->DoDownload(path, info, true);
+  VK_CATCH_VOID("CVkDeviceTreeCtrl::OnEdidDownload()")
+}
+
+void CVkDeviceTreeCtrl::OnEdidUpload() {
+  using namespace vkdevicetreemenu;
+  VK_TRY
+    CVkDevicePtr device = EdidTarget(*this);
+    if (!device) return;
+    auto box = EdidBox(device);
+    if (!box) return;
+    FLASH_IMAGE_INFO info;
+    info.imageLength = VkEdid::Block().size();
+    if (box->GetTypeName() == "TX") {
+      auto usb = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
+      const bool ne = usb && usb->GetSType() == "NE";
+      const int choice = VkSetting::MaintenanceDialogs().SelectEdidUpload(!ne);
+      if (choice < 0) return;
+      info.imageType = kEdidDefaultRead + static_cast<uint32_t>(choice);
+      info.boardType = kEdidBoardType;
+    } else {
+      info.imageType = kEdidLoopMonitorRead;
+    }
+    uint8_t* buffer = box->GetEdidData();
+    std::fill(buffer, buffer + CVkBremtBox::kEdidSize, uint8_t{0});
+    {
+      PingThreadPause pause;
+      device->DoDownload("", info, true);
+    }
+    VkEdid::Block block{};
+    std::copy(buffer, buffer + block.size(), block.begin());
+    if (!VkEdid::HasHeader(block)) return;
+    if (!VkEdid::ChecksumOk(block)) {
+      UiServices().MessageBox("EDID data not valid.\nPlease reload from device.", ProgramName(), MB_OK);
+      return;
+    }
+    const std::string text = VkEdid::FormatDat(block);
+    std::string chosen;
+    if (!UiServices().SaveFileDialog("Select EDID File", kEdidSaveFilter, "", chosen)) return;
+    std::ofstream out(WithExtension(chosen, "dat"), std::ios::binary | std::ios::trunc);
+    if (!out) {
+      UiServices().MessageBox("Could not open file - please retry", ProgramName(), MB_OK);
+      return;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  VK_CATCH_VOID("CVkDeviceTreeCtrl::OnEdidUpload()")
+}
 
 void CVkDeviceTreeCtrl::OnRevertDownload() {
   if (CVkDevicePtr device = DeviceOf(GetVkItemData(GetFirstSelectedItem()))) device->ReadDownloadRecord();

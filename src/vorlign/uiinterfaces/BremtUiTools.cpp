@@ -83,6 +83,11 @@ CVkDevicePtr CBremtUiTools::TreeTypeTest(const CVkDevicePtr& newDevice) {
   return nullptr;
 }
 
+bool CBremtUiTools::IsApplicationImage(int32_t imageType) {
+  const int translated = TranslateImageType(imageType);
+  return translated == 25 || translated == 29 || translated == 52;
+}
+
 bool CBremtUiTools::IsSameHardware(const std::string& first, const std::string& second) {
   std::string a = first, b = second;
   for (std::string* text : {&a, &b}) {

@@ -31,6 +31,9 @@ class CBremtUiTools {
   static CVkDevicePtr TreeTypeTest(const CVkDevicePtr& newDevice);
   // Hardware versions without "-PS" and "PS-", compared without regard to case.
   static bool IsSameHardware(const std::string& first, const std::string& second);
+  // A box application image, for which the download dialog asks the box
+  // for the image's address: TranslateImageType gives 25, 29 or 52.
+  static bool IsApplicationImage(int32_t imageType);
 
   // --- SFP cages and alarms ----------------------------------------------------------
   // The value of a parameter name read as hexadecimal; 0 when it is none.

@@ -487,12 +487,13 @@ int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path&
   console->CreateHandle();
   DownloadDialogInputs inputs;
   inputs.transport = console.get();
-  const int translated = TranslateImageType(imageType);
-  inputs.bootImage = translated == 25 || translated == 29 || translated == 52 ? 1 : 0;
+  inputs.applicationImage = CBremtUiTools::IsApplicationImage(imageType) ? 1 : 0;
   inputs.imageType = imageType;
   inputs.path = imageFile.string();
   inputs.device = box;
   inputs.dataLength = record.imageLength;
+  inputs.edidData = box->GetEdidData();
+  inputs.edidCapacity = CVkBremtBox::kEdidSize;
   inputs.port = usbPort;
   dialog->SetInputs(inputs);
   const int result = dialog->DoModal();

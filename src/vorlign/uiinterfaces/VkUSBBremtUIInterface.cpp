@@ -631,6 +631,7 @@ void CVkUSBBremtUIInterface::DoDownloadSoftware(VkCommunication::CVkCommunicatio
     inputs.path = path;
     inputs.device = pair;
     inputs.protocolFlag = 0;
+    inputs.applicationImage = CBremtUiTools::IsApplicationImage(check.additionalType) ? 1 : 0;
     RunDialog(inputs);
   VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::DoDownloadSoftware()")
 }
@@ -715,12 +716,15 @@ bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem
     inputs.path = imageFile.string();
     inputs.device = box;
     inputs.protocolFlag = 1;
+    inputs.applicationImage = CBremtUiTools::IsApplicationImage(static_cast<int32_t>(type)) ? 1 : 0;
+    inputs.edidData = box->GetEdidData();
+    inputs.edidCapacity = CVkBremtBox::kEdidSize;
     inputs.dataLength = record.imageLength;
     return RunDialog(inputs) != 0;
   VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect()", false)
 }
 
-void CVkUSBBremtUIInterface::RequestDownloadEDID(const uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
+void CVkUSBBremtUIInterface::RequestDownloadEDID(uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
   VK_TRY
     if (!HasConsolePane()) return;
     uint16_t port = 0;
@@ -735,7 +739,7 @@ void CVkUSBBremtUIInterface::RequestDownloadEDID(const uint8_t* edidData, const 
 }
 
 void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* transport, uint16_t port,
-                                            const uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
+                                            uint8_t* edidData, const FLASH_IMAGE_INFO& record) {
   VK_TRY
     if (transport == nullptr || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
     DownloadDialogInputs inputs;
@@ -745,6 +749,8 @@ void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* t
     inputs.imageType = static_cast<int32_t>(record.imageType);
     inputs.device = LastOnline({DeviceType::Dorrin, DeviceType::USBPalvey});
     inputs.edidData = edidData;
+    inputs.edidCapacity = edidData != nullptr ? CVkBremtBox::kEdidSize : 0;
+    inputs.applicationImage = CBremtUiTools::IsApplicationImage(inputs.imageType) ? 1 : 0;
     inputs.dataLength = record.imageLength;
     inputs.protocolFlag = 0;
     RunDialog(inputs);

@@ -175,7 +175,7 @@ class CVkUSBBremtUIInterface : public CVkDeviceUIInterface {
   bool IsDeviceType(const CVkDevicePtr& device, int imageKind) { return IsMatchedImageType(device, imageKind); }
   bool HasRedundantControllers(const CVkDevicePtr&) override { return false; }
   // Nothing calls it; EDID transfers go through RequestDownloadSoftwareDirect.
-  virtual void RequestDownloadEDID(const uint8_t* edidData, const FLASH_IMAGE_INFO& record);
+  virtual void RequestDownloadEDID(uint8_t* edidData, const FLASH_IMAGE_INFO& record);
 
   // --- added operations ------------------------------------------------------------
   // 0 done, 1 nothing to do, E_FAIL after an exception.
@@ -188,7 +188,7 @@ class CVkUSBBremtUIInterface : public CVkDeviceUIInterface {
   // Makes the dialog the running one (null: none runs).
   void SetDownloadDlg(IDownloadDialog* dialog, uint16_t port);
   void DoDownloadSoftware(VkCommunication::CVkCommunication* transport, uint16_t port);
-  void DoDownloadEDID(VkCommunication::CVkCommunication* transport, uint16_t port, const uint8_t* edidData,
+  void DoDownloadEDID(VkCommunication::CVkCommunication* transport, uint16_t port, uint8_t* edidData,
                       const FLASH_IMAGE_INFO& record);
   // 1 to go on (check filled in), 0 to stop; every refusal is told the user.
   bool CheckFlashImageFile(const std::string& path, FlashImageCheck& check, const CVkDevicePtr& device);

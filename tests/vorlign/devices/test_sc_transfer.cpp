@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "LogText.h"
 #include "ScTransferTestSupport.h"
 #include "TestSupport.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -53,11 +54,30 @@ std::shared_ptr<CSCCommonCfg> StartUp(NetworkPair& n, vktest::MainFrameRecorder&
   return n.pair->GetConfiguration();
 }
 
+// Records the ping thread's stops and starts and each transfer run under
+// the progress dialog (direction, show-result flag, answer); answers as the
+// headless default, which waits without a window.
+class PingRecordingServices : public HeadlessDeviceServices {
+ public:
+  void StopPingThread() override { calls.push_back("stop"); }
+  void StartPingThread() override { calls.push_back("start"); }
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
+                        bool showResult) override {
+    const int answer = HeadlessDeviceServices::RunConfigTransfer(controller, upload, showResult);
+    calls.push_back(std::string(upload ? "upload" : "download") + (showResult ? " shown" : "") +
+                    (answer == IDOK ? " OK" : " Cancel"));
+    return answer;
+  }
+  std::vector<std::string> calls;
+};
+
 }  // namespace
 
 TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControllersSignature) {
   sctx::RecordingUi ui;
   vktest::ScopedUiServices uiScope(ui);
+  PingRecordingServices services;
+  SetDeviceServices(&services);
   vktest::MainFrameRecorder frame;
   ScriptedP2Peer device(SystemControllerScript(SecondVersionSubInfo()));
   NetworkPair n(device, 4, "SC-1", "10.0.0.21");
@@ -101,18 +121,9 @@ TEST(ScTransfer, UploadedSecondVersionConfigurationLandsInTheModelWithTheControl
       std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.type == SCMsg::RequestBulkConfig; });
   ASSERT_NE(request, frames.end());
   EXPECT_EQ(request->payload, (PeerBytes{0x01, 0x00}));
-  ASSERT_FALSE(ui.Positions().empty());
-  EXPECT_EQ(ui.Positions().back(), 100);
-  EXPECT_EQ(ui.Texts().back(), "The configuration has been uploaded.");
+  SetDeviceServices(nullptr);
+  EXPECT_EQ(services.calls, std::vector<std::string>{"upload shown OK"});
 }
-
-// Records the ping thread's stops and starts; answers the rest as the headless default.
-class PingRecordingServices : public HeadlessDeviceServices {
- public:
-  void StopPingThread() override { calls.push_back("stop"); }
-  void StartPingThread() override { calls.push_back("start"); }
-  std::vector<std::string> calls;
-};
 
 TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
   sctx::RecordingUi ui;
@@ -131,7 +142,8 @@ TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
   EXPECT_EQ(n.pair->DownloadConfiguration(), 1);
   SetDeviceServices(nullptr);
   EXPECT_EQ(model->IsModified(), 0) << "the controller holds the configuration now";
-  EXPECT_EQ(services.calls, (std::vector<std::string>{"stop", "start"})) << "the ping thread waits for the transfer";
+  EXPECT_EQ(services.calls, (std::vector<std::string>{"stop", "download shown OK", "start"}))
+      << "the ping thread waits for the transfer";
 
   PeerBytes init, block;
   for (const auto& f : device.Frames()) {
@@ -145,10 +157,7 @@ TEST(ScTransfer, DownloadSendsTheCompressedBlockWithItsSizesAndCrc) {
   EXPECT_EQ(platform::GetBE16(init.data() + 12), 256);
   EXPECT_LT(block.size(), image.size());
   EXPECT_EQ(sctx::Uncompress(block, image.size()), image);
-  EXPECT_EQ(ui.Positions().back(), 100);
-  EXPECT_EQ(ui.Texts().back(), "The configuration has been downloaded.");
-  auto positions = ui.Positions();
-  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_EQ(n.member->GetTransferProgress(), 95);
 }
 
 // Both downloads have prepared their blocks before either controller asks
@@ -330,13 +339,18 @@ TEST(ScTransfer, UploadDialogThatTimesOutFails) {
   auto& c = *u.primary.controller;
   c.SetTransferTimeouts(std::chrono::milliseconds(30), std::chrono::milliseconds(30));
   c.SetUploadingConfigure(1);
+  vktest::FreshLog();
   EXPECT_EQ(u.pair->RequestConfiguration(1), 0);
   EXPECT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::RequestBulkConfig}));
   EXPECT_EQ(c.GetTransferResult(), 0);
   EXPECT_EQ(c.IsUploadingConfigure(), 0);
-  EXPECT_EQ(ui.Texts().back(), "The upload failed.");
+  EXPECT_EQ(vktest::LogOccurrences("Time out when initializing configuration information from [" + c.GetIPAddress() +
+                                   "]"),
+            1u);
 
   // A download the controller never acknowledges ends the same way.
   EXPECT_EQ(u.pair->DownloadConfiguration(), 0);
-  EXPECT_EQ(ui.Texts().back(), "The download failed.");
+  EXPECT_EQ(vktest::LogOccurrences("Time out during downloading configuration information to [" + c.GetIPAddress() +
+                                   "]"),
+            1u);
 }

@@ -254,6 +254,9 @@ TEST(EthernetBremtConsole, TheRestartWaitThenTheDialogOnTheConsolePort) {
   EXPECT_EQ(d.inputs.path, "/tmp/image.kbn");
   EXPECT_EQ(d.inputs.device, b.box);
   EXPECT_EQ(d.inputs.port, DOWNLOAD_NO_USB_PORT);
+  EXPECT_EQ(d.inputs.applicationImage, 1) << "a Dorrin application image";
+  EXPECT_EQ(d.inputs.edidData, b.box->GetEdidData());
+  EXPECT_EQ(d.inputs.edidCapacity, CVkBremtBox::kEdidSize);
   EXPECT_TRUE(runningSeen);
   EXPECT_TRUE(b.Ui().CanOpenConsole());
   // A firmware image takes the box and its pair offline first.

@@ -427,6 +427,15 @@ TEST(UsbBremtUI, DeviceRequestedTransferAndTheDialogsOwnClear) {
   EXPECT_EQ(env.bremtUi.downloads[0].inputs.mode, 1);
   EXPECT_EQ(env.bremtUi.downloads[0].inputs.protocolFlag, 1);
   EXPECT_EQ(env.bremtUi.downloads[0].inputs.dataLength, 512u);
+  // A Palvey application image: the dialog asks the box for its address;
+  // the box's EDID buffer goes with it.
+  EXPECT_EQ(env.bremtUi.downloads[0].inputs.applicationImage, 1);
+  EXPECT_EQ(env.bremtUi.downloads[0].inputs.edidData, box->GetEdidData());
+  EXPECT_EQ(env.bremtUi.downloads[0].inputs.edidCapacity, CVkBremtBox::kEdidSize);
+  record.imageType = 27;  // a bootloader
+  EXPECT_TRUE(env.UsbDorrins().RequestDownloadSoftwareDirect("/tmp/x.kbn", record, box));
+  ASSERT_EQ(env.bremtUi.downloads.size(), 2u);
+  EXPECT_EQ(env.bremtUi.downloads[1].inputs.applicationImage, 0);
   env.bremtUi.makeDialogs = false;
   EXPECT_FALSE(env.UsbDorrins().RequestDownloadSoftwareDirect("/tmp/x.kbn", record, box));
 }

@@ -6,6 +6,7 @@
 #include "vorlign/maintenance/RestoreSelection.h"
 #include "vorlign/maintenance/ui/DlgOperateSetting.h"
 #include "vorlign/maintenance/ui/DlgSelBoardSetting.h"
+#include "vorlign/maintenance/ui/DlgSelectEdidNEUpload.h"
 #include "vorlign/maintenance/ui/DlgSelDownloadDev.h"
 #include "vorlign/maintenance/ui/DlgSelFrameSetting.h"
 #include "vorlign/maintenance/ui/DlgSelSystemSetting.h"
@@ -112,6 +113,15 @@ void CProgramMaintenanceDialogs::ClearSetting(LoadedSettings& settings) {
     loaded->boxes.ClearSetting();
   }
   settings.count = 0;
+}
+
+int CProgramMaintenanceDialogs::SelectEdidUpload(bool withLoopMonitor) {
+  std::unique_ptr<CDlgSelectEdidUpload> dialog;
+  if (withLoopMonitor)
+    dialog = std::make_unique<CDlgSelectEdidUpload>(Owner());
+  else
+    dialog = std::make_unique<CDlgSelectEdidNEUpload>(Owner());
+  return dialog->DoModal() == IDOK ? dialog->m_nSel : -1;
 }
 
 int CProgramMaintenanceDialogs::SelDownloadDev(const FLASH_IMAGE_INFO& info, const std::string& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // The program's maintenance dialogs: the settings save and restore dialog
 // and the three restore selections, with the files they open, and the
-// firmware device choice. Loaded settings travel as SelectionSettings. The
-// EDID choice keeps its headless answer here.
+// firmware device choice and the EDID choice. Loaded settings travel as
+// SelectionSettings.
 #include "vorlign/maintenance/MaintenanceDialogs.h"
 
 namespace VkSetting {
@@ -21,6 +21,8 @@ class CProgramMaintenanceDialogs : public HeadlessMaintenanceDialogs {
   int SelSystemSetting(const std::string& path, const DeviceList& devices, LoadedSettings& settings) override;
   bool OpenBremtRestoreFile(std::string& name, LoadedSettingsPtr& settings, int saveType) override;
   void ClearSetting(LoadedSettings& settings) override;
+  // CDlgSelectEdidUpload, or CDlgSelectEdidNEUpload without the loop monitor.
+  int SelectEdidUpload(bool withLoopMonitor) override;
   int SelDownloadDev(const FLASH_IMAGE_INFO& info, const std::string& path) override;
 };
 

@@ -1,0 +1,140 @@
+#include "vorlign/maintenance/ui/VkDlgDownloadCfgSelDev.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <cstdio>
+
+#include "vkdialog/ListCtrl.h"
+#include "vorlign/core/VkException.h"
+#include "vorlign/devices/VkDeviceType.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSSSC.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+
+namespace vkdlgdownloadcfgseldev {
+
+std::string RowText(const char* format, const CVkHASystemcontroller& pair) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, pair.GetAlias().c_str(), pair.GetIPAddress().c_str());
+  return text;
+}
+
+const char* SmallScaleFormat(int entityClass) {
+  return entityClass == 13 ? "Melko: <%s> - <%s>" : "Lunet: <%s> - <%s>";
+}
+
+}  // namespace vkdlgdownloadcfgseldev
+
+CVkDlgDownloadCfgSelDev::CVkDlgDownloadCfgSelDev(QWidget* parent) : vkui::DialogBase(IDD, parent) {
+  VK_TRY
+    setObjectName("VkDlgDownloadCfgSelDev");
+    setWindowTitle("Select Device");
+    setWindowIcon(QApplication::windowIcon());
+    setFixedSize(MapDialogSize(QSize(230, 150)));
+    list_ = new vkui::ListCtrl(this);
+    vkui::SetCtrlId(list_, IDC_LIST);
+    list_->setGeometry(MapDialogRect(QRect(7, 7, 216, 116)));
+    list_->ModifyStyle(0, vkui::LVS_SINGLESEL | vkui::LVS_SHOWSELALWAYS);
+    list_->SetExtendedStyle(vkui::LVS_EX_FULLROWSELECT | vkui::LVS_EX_GRIDLINES);
+    auto* ok = new QPushButton("OK", this);
+    vkui::SetCtrlId(ok, IDC_SELECT_OK);
+    ok->setDefault(true);
+    ok->setGeometry(MapDialogRect(QRect(116, 129, 50, 14)));
+    auto* cancel = new QPushButton("Cancel", this);
+    vkui::SetCtrlId(cancel, IDC_SELECT_CANCEL);
+    cancel->setGeometry(MapDialogRect(QRect(173, 129, 50, 14)));
+  VK_CATCH_VOID("CVkDlgDownloadCfgSelDev::CVkDlgDownloadCfgSelDev()")
+}
+
+std::string CVkDlgDownloadCfgSelDev::ColumnTitle(int kind, int version) {
+  switch (kind) {
+    case 4:
+      return version == 1 ? "Connected Virada (Configuration version 1)"
+                          : "Connected Virada (Configuration version 2)";
+    case 9:
+      return "Connected Vedura";
+    case 13:
+      return "Connected Raduzev";
+    default:
+      return "Connected System Controllers";
+  }
+}
+
+std::vector<CVkDlgDownloadCfgSelDev::Row> CVkDlgDownloadCfgSelDev::BuildRows(int kind, int version) {
+  std::vector<Row> rows;
+  for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+    if (!device || device->IsDeleted()) continue;
+    const int32_t type = device->GetDeviceType();
+    if (type == DeviceType::HASystemController) {
+      auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
+      if (!pair || !pair->IsActive()) continue;
+      // Kind 0 (no caller asks for it) offers every connected pair.
+      if (kind != 0 && (pair->GetEntityClass() != kind || pair->GetConfigureVersion() != version)) continue;
+      rows.push_back({vkdlgdownloadcfgseldev::RowText("SC: <%s> - <%s>", *pair), pair});
+    } else if (type == DeviceType::SSSC) {
+      auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
+      auto pair = chassis ? chassis->GetHASystemController() : nullptr;
+      if (!pair || !pair->IsActive()) continue;
+      const int entityClass = pair->GetEntityClass();
+      if (kind == 0 ? entityClass != 9 && entityClass != 13 : (kind != 9 && kind != 13) || entityClass != kind)
+        continue;
+      rows.push_back(
+          {vkdlgdownloadcfgseldev::RowText(vkdlgdownloadcfgseldev::SmallScaleFormat(entityClass), *pair), pair});
+    }
+  }
+  return rows;
+}
+
+void CVkDlgDownloadCfgSelDev::showEvent(QShowEvent* e) {
+  DialogBase::showEvent(e);
+  if (initialised_) return;
+  initialised_ = true;
+  OnInitDialog();
+}
+
+void CVkDlgDownloadCfgSelDev::OnInitDialog() {
+  VK_TRY
+    list_->InsertColumn(0, QString::fromStdString(ColumnTitle(m_nKind, m_nConfigVersion)), vkui::LVCFMT_LEFT,
+                        DluToPixelsX(200));
+    rows_ = BuildRows(m_nKind, m_nConfigVersion);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const int row = list_->InsertItem(static_cast<int>(i), QString::fromStdString(rows_[i].text));
+      list_->SetItemData(row, static_cast<intptr_t>(i));
+    }
+    if (!rows_.empty()) {
+      list_->SetItemState(0, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+      list_->setFocus();
+    }
+  VK_CATCH_VOID("CVkDlgDownloadCfgSelDev::OnInitDialog()")
+}
+
+bool CVkDlgDownloadCfgSelDev::OnCommand(int id) {
+  if (id == IDC_SELECT_OK || id == IDOK) {
+    OnSelectOk();
+    return true;
+  }
+  if (id == IDC_SELECT_CANCEL) {
+    EndDialog(IDCANCEL);
+    return true;
+  }
+  return DialogBase::OnCommand(id);
+}
+
+void CVkDlgDownloadCfgSelDev::OnSelectOk() {
+  VK_TRY
+    int selected = -1;
+    for (int row = 0; row < list_->GetItemCount(); ++row)
+      if (list_->GetItemState(row, vkui::LVIS_SELECTED) != 0) {
+        selected = row;
+        break;
+      }
+    if (selected < 0) {
+      MessageBox("Select a device. or Select only one device.");
+      return;
+    }
+    const auto index = static_cast<size_t>(list_->GetItemData(selected));
+    if (index >= rows_.size()) return;
+    m_pDevice = rows_[index].pair;
+    EndDialog(IDOK);
+  VK_CATCH_VOID("CVkDlgDownloadCfgSelDev::OnOK()")
+}
