@@ -110,6 +110,9 @@ CDlgDKListEditor::CDlgDKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_TabCtrl->setExpanding(false);
   m_TabCtrl->setUsesScrollButtons(false);
   m_TabCtrl->setDrawBase(false);
+  m_TabCtrl->setElideMode(Qt::ElideNone);
+  // The titles fit the table's widths with the template's small font.
+  m_TabCtrl->setStyleSheet(QStringLiteral("QTabBar { font-size: 11px; } QTabBar::tab { padding: 3px 1px; }"));
   m_TabCtrl->setGeometry(MapDialogRect(QRect(400, 116, 180, 13)));
   const struct {
     int id;

@@ -139,6 +139,7 @@ class CDlgDKListEditor : public CSCCfgDlg {
   void FinishPickerGrid(MySourceCug& grid, bool gotoFirst);
   void InitSrcListGrid();
   void InitDstListGrid();
+  void InitEndpointListGrid(bool destinations);
   void InitLevListGrid();
   void InitCatListGrid();
   void InitSvgListGrid();

@@ -65,54 +65,38 @@ void CDlgDKListEditor::FinishPickerGrid(MySourceCug& grid, bool gotoFirst) {
   grid.resize(grid.GetFullWidth(), grid.FitHeightToRows(kDKPickerMaxHeight));
 }
 
-void CDlgDKListEditor::InitSrcListGrid() {
-  if (!m_pCfg) return;
-  MySourceCug& grid = *m_pSrcListGrid;
-  InitPickerGrid(grid, IDC_SRC_GRID, {"Src #", "Src Name", "Panel Name"}, m_pCfg->GetMaxSrcCount());
-  long row = 0;
-  for (const auto& s : m_pCfg->GetSourcesInfo()) {
-    if (!s || row >= grid.RowCount()) continue;
-    grid.QuickSetNumber(0, row, s->number);
-    grid.QuickSetText(1, row, DKEight(s->engName));
-    grid.QuickSetText(2, row++, DKEight(s->nickName));
-  }
-  const auto version = m_pCfg->GetConfigureVersion();
-  if (version >= SC_CONFIGURE_V1 && version <= SC_CONFIGURE_V3) {
-    grid.SetRowCount(row + static_cast<long>(m_pCfg->GetReentriesInfo().size()));
-    for (const auto& r : m_pCfg->GetReentriesInfo()) {
-      if (!r) continue;
-      grid.QuickSetNumber(0, row, r->srcNumber);
-      grid.QuickSetText(1, row, DKEight(r->engName));
-      grid.QuickSetText(2, row++, DKEight(r->nickName));
-    }
-  }
-  grid.SetRowCount(row);
-  grid.SetColWidth(0, 50);
-  if (m_bUseOldInterface) grid.SetColWidth(2, 0);
-  grid.SortByColumn(0, row, 1);
-  FinishPickerGrid(grid, true);
-}
+void CDlgDKListEditor::InitSrcListGrid() { InitEndpointListGrid(false); }
 
-void CDlgDKListEditor::InitDstListGrid() {
+void CDlgDKListEditor::InitDstListGrid() { InitEndpointListGrid(true); }
+
+// Sources or destinations, then (variants 1 to 3) the reentries under their
+// source or destination number.
+void CDlgDKListEditor::InitEndpointListGrid(bool destinations) {
   if (!m_pCfg) return;
-  MySourceCug& grid = *m_pDstListGrid;
-  InitPickerGrid(grid, IDC_DST_GRID, {"Dest #", "Dest Name", "Panel Name"}, m_pCfg->GetMaxDestCount());
+  MySourceCug& grid = destinations ? *m_pDstListGrid : *m_pSrcListGrid;
+  if (destinations) {
+    InitPickerGrid(grid, IDC_DST_GRID, {"Dest #", "Dest Name", "Panel Name"}, m_pCfg->GetMaxDestCount());
+  } else {
+    InitPickerGrid(grid, IDC_SRC_GRID, {"Src #", "Src Name", "Panel Name"}, m_pCfg->GetMaxSrcCount());
+  }
   long row = 0;
-  for (const auto& d : m_pCfg->GetDestinationsInfo()) {
-    if (!d || row >= grid.RowCount()) continue;
-    grid.QuickSetNumber(0, row, d->number);
-    grid.QuickSetText(1, row, DKEight(d->engName));
-    grid.QuickSetText(2, row++, DKEight(d->nickName));
+  auto put = [&](uint16_t number, const char (&engName)[8], const char (&nickName)[8]) {
+    grid.QuickSetNumber(0, row, number);
+    grid.QuickSetText(1, row, DKEight(engName));
+    grid.QuickSetText(2, row++, DKEight(nickName));
+  };
+  if (destinations) {
+    for (const auto& d : m_pCfg->GetDestinationsInfo())
+      if (d && row < grid.RowCount()) put(d->number, d->engName, d->nickName);
+  } else {
+    for (const auto& s : m_pCfg->GetSourcesInfo())
+      if (s && row < grid.RowCount()) put(s->number, s->engName, s->nickName);
   }
   const auto version = m_pCfg->GetConfigureVersion();
   if (version >= SC_CONFIGURE_V1 && version <= SC_CONFIGURE_V3) {
     grid.SetRowCount(row + static_cast<long>(m_pCfg->GetReentriesInfo().size()));
-    for (const auto& r : m_pCfg->GetReentriesInfo()) {
-      if (!r) continue;
-      grid.QuickSetNumber(0, row, r->destNumber);
-      grid.QuickSetText(1, row, DKEight(r->engName));
-      grid.QuickSetText(2, row++, DKEight(r->nickName));
-    }
+    for (const auto& r : m_pCfg->GetReentriesInfo())
+      if (r) put(destinations ? r->destNumber : r->srcNumber, r->engName, r->nickName);
   }
   grid.SetRowCount(row);
   grid.SetColWidth(0, 50);
