@@ -52,6 +52,22 @@ inline constexpr CorvaneStringEntry kCorvaneStrings[] = {
     {40858, "Left"},
     {40859, "Right"},
     {40860, "Center"},
+    // Key types of panel keys, looked up as base + type.
+    {40992, "UNKNOWN"},
+    {40993, "SRC"},
+    {40994, "DST"},
+    {40995, "CAT"},
+    {40996, "FEAT"},
+    {40997, "SSRC"},
+    {40998, "SDST"},
+    {40999, "SFEAT"},
+    {41000, "LEV"},
+    {41001, "SVG"},
+    {41002, "PAGE"},
+    {41003, "TAKE"},
+    {41004, "PRESET MODE"},
+    {41005, "LOCK"},
+    {41006, "CLEAR"},
 };
 
 // The text of a string number; empty when the table has none.
@@ -79,5 +95,7 @@ inline constexpr unsigned IDS_STATUS_METHOD = 40848;
 inline constexpr unsigned IDS_DISPLAY_TYPE = 40851;
 // Justifications 0 to 3 follow this number.
 inline constexpr unsigned IDS_JUSTIFICATION = 40857;
+// Key types 0 to 14 follow this number.
+inline constexpr unsigned IDS_KEY_TYPE = 40992;
 
 }  // namespace VkControl

@@ -70,8 +70,9 @@ class CSystemCtrlConfig_V3 : public CSystemCtrlConfig_V2 {
 
   // Renders a UTF-8 text into a 256-byte key picture: 64 x 32 pixels, bottom
   // row first, 8 bytes per row, bit 0 the leftmost pixel, set for black. Does
-  // nothing without a shared device context or an installed renderer.
-  void Create72p(const std::string& text, unsigned char* picture);
+  // nothing without a shared device context or an installed renderer. Needs
+  // no configuration, so editors of any variant render with it.
+  static void Create72p(const std::string& text, unsigned char* picture);
   // The bitmap as a device-independent bitmap: the 14-byte file header, the
   // 40-byte information header with its palette, and the rows bottom row
   // first. Nonzero on success; 0 when the bitmap cannot be read or its depth

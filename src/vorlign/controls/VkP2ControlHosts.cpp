@@ -50,6 +50,7 @@
 #include "vorlign/controls/SCBlockEditorCtrl.h"
 #include "vorlign/controls/SCCatEditorCtrl.h"
 #include "vorlign/controls/SCCompEditorCtrl.h"
+#include "vorlign/controls/SCDKListEditorCtrl.h"
 #include "vorlign/controls/SCDestListEditorCtrl.h"
 #include "vorlign/controls/SCDestinationEditorCtrl.h"
 #include "vorlign/controls/SCLevelEditorCtrl.h"
@@ -96,6 +97,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[31] = CVkP2ControlFactory::HostTypeOf<CSCSrcListEditorCtrl>();
   hosts[32] = CVkP2ControlFactory::HostTypeOf<CSCDestListEditorCtrl>();
   hosts[33] = CVkP2ControlFactory::HostTypeOf<CSCSlvListEditorCtrl>();
+  hosts[34] = CVkP2ControlFactory::HostTypeOf<CSCDKListEditorCtrl>();
   hosts[36] = CVkP2ControlFactory::HostTypeOf<CSCPanelEditorCtrl>();
   hosts[37] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
   hosts[38] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();

@@ -11,6 +11,7 @@
 #include "../../../tellan/TellanTestSupport.h"
 #include "IOCardHostSupport.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
 #include "vkshared/FcDialogMessages.h"
