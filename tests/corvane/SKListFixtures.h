@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "IncludeListFixtures.h"
+#include "PanelEditorFixtures.h"
 #include "RecordPageSupport.h"
 #include "corvane/listeditors/DlgSKListEditor.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -137,18 +138,10 @@ struct SKPage {
     for (long r = 0; r < rows; ++r) out << Keys()->QuickGetText(0, r);
     return out;
   }
-  // Types into a grid's cell as a user does (the first key starts the edit)
-  // and presses Return; the posted end of the edit is delivered.
+  // Types into a grid's cell as a user does and presses Return (an empty
+  // text empties the cell); the posted end of the edit is delivered.
   static void TypeInto(MyCug* grid, int col, long row, const QString& text) {
-    grid->GotoCell(col, row);
-    grid->setFocus();
-    QTest::keyClicks(grid, text.left(1));
-    if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-      QTest::keyClicks(edit, text.mid(1));
-      QTest::keyClick(edit, Qt::Key_Return);
-    }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    paneltest::PanelPage::TypeInto(grid, col, row, text);
   }
   // Double-clicks a picker row.
   void PickRow(long row) {

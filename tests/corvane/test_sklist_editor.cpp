@@ -322,15 +322,7 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.cfg->IsModified(), 0);
            QVERIFY(p.editor->calls.isEmpty());
            // An emptied name comes back.
-           p.NameType()->GotoCell(0, 0);
-           p.NameType()->setFocus();
-           QTest::keyClicks(p.NameType(), QStringLiteral("x"));
-           QVERIFY(p.NameType()->IsEditing());
-           p.NameType()->EditCtrl()->selectAll();
-           QTest::keyClick(p.NameType()->EditCtrl(), Qt::Key_Backspace);
-           QTest::keyClick(p.NameType()->EditCtrl(), Qt::Key_Return);
-           QCoreApplication::processEvents();
-           QCoreApplication::processEvents();
+           skfix::SKPage::TypeInto(p.NameType(), 0, 0, QString());
            QCOMPARE(p.NameType()->QuickGetText(0, 0), QStringLiteral("DESK9"));
            // A free name, cut to 32 characters.
            skfix::SKPage::TypeInto(p.NameType(), 0, 0, QStringLiteral("MAIN DESK 0123456789012345678901234"));

@@ -33,11 +33,10 @@ constexpr size_t kNameWidth = sizeof(p2_salvo_key_list_data::name);
 constexpr uint16_t kUndoId = 0xFFFF;
 constexpr int kDeleteKey = 46;
 constexpr uint32_t kFirstPictureType = 14;  // the model shown before a list is chosen
-// The types a salvo-key list is offered for: the panel-network models in the
-// small-scale variants (33 repeats 29's text); otherwise the control panels
+// The types the "Panel Type" cell offers: in the small-scale variants the
+// panel editor's (the panel-network models); otherwise the control panels
 // that take salvo keys, and the panel-network models and the panel server in
 // the third variant.
-constexpr uint32_t kSmallScaleTypes[] = {29, 30, 31, 32, 34, 35, 36};
 constexpr uint32_t kControlPanelTypes[] = {7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26};
 constexpr uint32_t kThirdVariantTypes[] = {30, 31, 32, 33, 34, 35, 36, 37};
 // The last code a chosen text is searched up to, with and without a configuration.
@@ -102,7 +101,7 @@ QString CDlgSKListEditor::BuildPanelDropdownLabel() const {
   const auto version = m_pConfig ? m_pConfig->GetConfigureVersion() : SC_CONFIGURE_NONE;
   std::vector<uint32_t> codes;
   if (IsSmallScale(version)) {
-    codes.assign(std::begin(kSmallScaleTypes), std::end(kSmallScaleTypes));
+    codes = PanelEditorTypeCodes(version);
   } else {
     codes.assign(std::begin(kControlPanelTypes), std::end(kControlPanelTypes));
     if (version == SC_CONFIGURE_V3) codes.insert(codes.end(), std::begin(kThirdVariantTypes), std::end(kThirdVariantTypes));
