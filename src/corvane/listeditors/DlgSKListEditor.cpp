@@ -60,7 +60,7 @@ int BottomOf(const QWidget* w) { return w->y() + w->height(); }
 
 }  // namespace dlgsklisteditor
 
-using namespace dlgsklisteditor;
+namespace skl = dlgsklisteditor;
 
 CDlgSKListEditor::CDlgSKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
@@ -100,21 +100,23 @@ QString CDlgSKListEditor::GetPanelTypeName(p2_panel_subtype code) {
 QString CDlgSKListEditor::BuildPanelDropdownLabel() const {
   const auto version = m_pConfig ? m_pConfig->GetConfigureVersion() : SC_CONFIGURE_NONE;
   std::vector<uint32_t> codes;
-  if (IsSmallScale(version)) {
+  if (skl::IsSmallScale(version)) {
     codes = PanelEditorTypeCodes(version);
   } else {
-    codes.assign(std::begin(kControlPanelTypes), std::end(kControlPanelTypes));
-    if (version == SC_CONFIGURE_V3) codes.insert(codes.end(), std::begin(kThirdVariantTypes), std::end(kThirdVariantTypes));
+    codes.assign(std::begin(skl::kControlPanelTypes), std::end(skl::kControlPanelTypes));
+    if (version == SC_CONFIGURE_V3)
+      codes.insert(codes.end(), std::begin(skl::kThirdVariantTypes), std::end(skl::kThirdVariantTypes));
   }
   return QString::fromStdString(PanelTypeLabel(codes));
 }
 
 int CDlgSKListEditor::PanelTypeStringToEnum(const QString& text) const {
-  return static_cast<int>(PanelTypeFromText(text.toStdString(), m_pConfig ? kLastTypeBound : kLastTypeUnbound));
+  return static_cast<int>(
+      PanelTypeFromText(text.toStdString(), m_pConfig ? skl::kLastTypeBound : skl::kLastTypeUnbound));
 }
 
 QString CDlgSKListEditor::AssignmentText(uint16_t id) const {
-  if (id == kUndoId) return UndoText();
+  if (id == skl::kUndoId) return skl::UndoText();
   std::string name;
   if (id != 0 && m_pConfig && m_pConfig->Config_Get_SalvoGrpEngName_ByID(id, name)) return QString::fromStdString(name);
   return QString();
@@ -144,11 +146,11 @@ void CDlgSKListEditor::InitData(CSCCommonCfg* config) {
 
 void CDlgSKListEditor::InitDialogControl() {
   // The small-scale variants start with no picture: a name no model has.
-  const QString model = IsSmallScale(m_pConfig->GetConfigureVersion())
+  const QString model = skl::IsSmallScale(m_pConfig->GetConfigureVersion())
                             ? QString()
-                            : QString::fromStdString(PanelTypeText(kFirstPictureType));
+                            : QString::fromStdString(PanelTypeText(skl::kFirstPictureType));
   if (m_PanelDisplay.SetPanelModel(model) == 0)
-    MessageBox(Latin(kGraphicNotFound), QStringLiteral("Error"), MB_ICONERROR);
+    MessageBox(skl::Latin(skl::kGraphicNotFound), QStringLiteral("Error"), MB_ICONERROR);
 }
 
 void CDlgSKListEditor::InitNameTypeGrid() {
@@ -156,13 +158,13 @@ void CDlgSKListEditor::InitNameTypeGrid() {
   MyCug& grid = *m_pNameTypeGrid;
   grid.AttachGrid(this, IDC_NAME_TYPE_GRID);
   vkgrid::GridCell def;
-  def.SetAlignment(kAlignCentred);
+  def.SetAlignment(skl::kAlignCentred);
   grid.SetGridDefault(def);
   grid.SetColCount(1);
   grid.SetRowCount(2);
-  grid.SetDefColWidth(kNameTypeWidth);
-  grid.SetColWidth(0, kNameTypeWidth);
-  grid.SetSideHeadingWidth(kNameTypeWidth);
+  grid.SetDefColWidth(skl::kNameTypeWidth);
+  grid.SetColWidth(0, skl::kNameTypeWidth);
+  grid.SetSideHeadingWidth(skl::kNameTypeWidth);
   grid.SetTopHeadingRows(0);
   grid.QuickSetText(-1, 0, QStringLiteral("List Name"));
   grid.QuickSetText(-1, 1, QStringLiteral("Panel Type"));
@@ -180,12 +182,12 @@ void CDlgSKListEditor::InitSKListGrid() {
   MySourceCug& grid = *m_pSKListGrid;
   grid.AttachGrid(this, IDC_SKLIST_GRID);
   vkgrid::GridCell def;
-  def.SetAlignment(kAlignCentred);
+  def.SetAlignment(skl::kAlignCentred);
   grid.SetGridDefault(def);
   grid.SetColCount(1);
-  grid.SetDefColWidth(kKeyColumnWidth);
-  grid.SetColWidth(0, kKeyColumnWidth);
-  grid.SetSideHeadingWidth(kKeyHeadingWidth);
+  grid.SetDefColWidth(skl::kKeyColumnWidth);
+  grid.SetColWidth(0, skl::kKeyColumnWidth);
+  grid.SetSideHeadingWidth(skl::kKeyHeadingWidth);
   grid.SetTopHeadingRows(1);
   grid.QuickSetText(-1, -1, QStringLiteral("Key #"));
   grid.QuickSetText(0, -1, QStringLiteral("Salvo Group"));
@@ -198,12 +200,12 @@ void CDlgSKListEditor::InitSvgListGrid() {
   MySourceCug& grid = *m_pSvgGrid;
   grid.AttachGrid(this, IDC_SVG_GRID);
   vkgrid::GridCell def;
-  def.SetAlignment(kAlignCentred);
+  def.SetAlignment(skl::kAlignCentred);
   def.SetReadOnly(true);
   grid.SetGridDefault(def);
   grid.SetColCount(1);
-  grid.SetDefColWidth(kKeyColumnWidth);
-  grid.SetColWidth(0, kKeyColumnWidth);
+  grid.SetDefColWidth(skl::kKeyColumnWidth);
+  grid.SetColWidth(0, skl::kKeyColumnWidth);
   grid.SetSideHeadingWidth(0);
   grid.SetTopHeadingRows(1);
   grid.QuickSetText(0, -1, QStringLiteral("Avail. Salvo Groups"));
@@ -212,8 +214,8 @@ void CDlgSKListEditor::InitSvgListGrid() {
   long row = 0;
   for (const auto& group : m_pConfig->GetSvgInfo())
     if (group) grid.QuickSetText(0, row++, RecordFieldText(group->engName));
-  grid.QuickSetText(0, row, UndoText());
-  grid.resize(grid.GetFullWidth(), grid.FitHeightToRows(kPickerFirstHeight));
+  grid.QuickSetText(0, row, skl::UndoText());
+  grid.resize(grid.GetFullWidth(), grid.FitHeightToRows(skl::kPickerFirstHeight));
   grid.RedrawAll();
 }
 
@@ -300,7 +302,7 @@ platform::LRESULT CDlgSKListEditor::OnListNotify(vkui::NMLISTVIEW& n) {
   if (n.idFrom != IDC_LIST_SKLISTS) return 0;
   if (n.code == vkui::LVN_ITEMCHANGED) {
     OnLvnItemchangedListSKLists(n);
-  } else if (n.code == vkui::LVN_KEYDOWN && n.wVKey == kDeleteKey) {
+  } else if (n.code == vkui::LVN_KEYDOWN && n.wVKey == skl::kDeleteKey) {
     OnBnClickedButtonDelSKList();
   }
   return 0;
@@ -361,7 +363,7 @@ void CDlgSKListEditor::OnSKListGridCellChange(int oldCol, long oldRow, int, long
     return;
   }
   const uint16_t newId =
-      text == UndoText() ? kUndoId : m_pConfig->Config_Get_SalvoGrpID_ByEngName(text.toStdString());
+      text == skl::UndoText() ? skl::kUndoId : m_pConfig->Config_Get_SalvoGrpID_ByEngName(text.toStdString());
   if (newId == 0 && !text.isEmpty()) {
     // An unknown name: the cell shows what is stored again.
     grid.QuickSetText(0, oldRow, AssignmentText(m_List.salvoGroupId[key]));
@@ -390,7 +392,8 @@ void CDlgSKListEditor::OnSvgGridCellDClick(int col, long row) {
   if (keyCol < 0 || keyRow < 0 || keyRow >= grid.RowCount() || keyRow >= static_cast<long>(P2_MAX_PANEL_KEYS)) return;
   const auto type = static_cast<p2_panel_subtype>(m_List.panelType);
   if (!CSCCommonCfg::IsSalvoTypeValidForKey(static_cast<uint16_t>(keyRow + 1), type)) return;
-  const uint16_t newId = text == UndoText() ? kUndoId : m_pConfig->Config_Get_SalvoGrpID_ByEngName(text.toStdString());
+  const uint16_t newId =
+      text == skl::UndoText() ? skl::kUndoId : m_pConfig->Config_Get_SalvoGrpID_ByEngName(text.toStdString());
   const size_t key = static_cast<size_t>(keyRow);
   p2_salvo_key_list_data copy = m_List;
   const uint16_t oldId = copy.salvoGroupId[key];
@@ -418,7 +421,7 @@ platform::LRESULT CDlgSKListEditor::OnPanelButtonPress(platform::WPARAM, platfor
 
 void CDlgSKListEditor::OnNameTypeGridEditFinish(int col, long row) {
   if (!m_pConfig || !m_pNameTypeGrid || col != 0 || row != 0) return;
-  const QString newName = m_pNameTypeGrid->QuickGetText(col, row).left(static_cast<int>(kNameWidth));
+  const QString newName = m_pNameTypeGrid->QuickGetText(col, row).left(static_cast<int>(skl::kNameWidth));
   m_pNameTypeGrid->QuickSetText(col, row, newName);
   m_pNameTypeGrid->RedrawCell(col, row);
   const QString oldName = RecordFieldText(m_List.name);
@@ -429,8 +432,8 @@ void CDlgSKListEditor::OnNameTypeGridEditFinish(int col, long row) {
     return;
   }
   p2_salvo_key_list_data copy = m_List;
-  std::memset(copy.name, 0, kNameWidth);
-  const QString stored = PutRecordText(copy.name, kNameWidth, newName);
+  std::memset(copy.name, 0, skl::kNameWidth);
+  const QString stored = PutRecordText(copy.name, skl::kNameWidth, newName);
   if (!m_pConfig->Config_Set_SalvoKeyListData(&copy)) return;
   for (int i = 0; i < m_ListSKLists->GetItemCount(); ++i) {
     if (m_ListSKLists->GetItemText(i, 0).compare(oldName, Qt::CaseInsensitive) == 0) {
@@ -461,12 +464,12 @@ void CDlgSKListEditor::OnBnClickedButtonAddSKList() {
   SysConfig_PanelTypeFieldData fields{};
   fields.panelType = rec.panelType;
   if (!CSCCommonCfg::GetPanelTypeFieldData(&fields) || fields.salvoKeyList == 0) {
-    MessageBox(Latin(kNotValidType));
+    MessageBox(skl::Latin(skl::kNotValidType));
     return;
   }
   const int selected = FirstSelectedRow(*m_ListSKLists);
   if (selected >= 0) m_ListSKLists->SetItemState(selected, 0, vkui::LVIS_SELECTED);
-  if (!AddSalvoKeyList(rec)) MessageBox(Latin(kUnableToAdd));
+  if (!AddSalvoKeyList(rec)) MessageBox(skl::Latin(skl::kUnableToAdd));
 }
 
 bool CDlgSKListEditor::AddSalvoKeyList(p2_salvo_key_list_data& rec) {
@@ -485,8 +488,8 @@ bool CDlgSKListEditor::AddSalvoKeyList(p2_salvo_key_list_data& rec) {
       name = QString::asprintf("SKLst%d", n);
       if (!m_pConfig->Config_Get_SalvoKeyList_ByName(name.toStdString(), &taken)) break;
     }
-    std::memset(rec.name, 0, kNameWidth);
-    PutRecordText(rec.name, kNameWidth, name);
+    std::memset(rec.name, 0, skl::kNameWidth);
+    PutRecordText(rec.name, skl::kNameWidth, name);
   }
   if (!m_pConfig->Config_Set_SalvoKeyListData(&rec)) {
     rec.id = 0;
@@ -502,7 +505,7 @@ bool CDlgSKListEditor::AddSalvoKeyList(p2_salvo_key_list_data& rec) {
 void CDlgSKListEditor::OnBnClickedButtonDelSKList() {
   if (!m_pConfig) return;
   if (m_pConfig->IsOnlineUpdating()) {
-    MessageBox(Latin(kNoDeleteOnline));
+    MessageBox(skl::Latin(skl::kNoDeleteOnline));
     return;
   }
   const int row = FirstSelectedRow(*m_ListSKLists);
@@ -510,7 +513,7 @@ void CDlgSKListEditor::OnBnClickedButtonDelSKList() {
   p2_salvo_key_list_data found;
   if (!m_pConfig->Config_Get_SalvoKeyList_ByName(m_ListSKLists->GetItemText(row, 0).toStdString(), &found)) return;
   if (!m_pConfig->Config_Delete_SalvoKeyList(found.id)) {
-    MessageBox(Latin(kDeleteFailed), QStringLiteral("Warning"), MB_ICONWARNING);
+    MessageBox(skl::Latin(skl::kDeleteFailed), QStringLiteral("Warning"), MB_ICONWARNING);
     return;
   }
   DeleteRowUnselected(*m_ListSKLists, row);
@@ -526,7 +529,7 @@ void CDlgSKListEditor::OnBnClickedButtonDelSKList() {
 int CDlgSKListEditor::DeleteSalvoKeyListByName(const QString& name) {
   if (!m_pConfig) return 0;
   if (m_pConfig->IsOnlineUpdating()) {
-    MessageBox(Latin(kNoDeleteOnline));
+    MessageBox(skl::Latin(skl::kNoDeleteOnline));
     return 0;
   }
   p2_salvo_key_list_data found;
@@ -558,22 +561,21 @@ void CDlgSKListEditor::resizeEvent(QResizeEvent* e) {
 }
 
 void CDlgSKListEditor::OnSize() {
-  if (!m_pNameTypeGrid || !m_pSKListGrid || !m_pSvgGrid || !m_grpSKLists || !m_ListSKLists || !m_btnAdd ||
-      !m_btnDelete)
+  if (!m_pNameTypeGrid || !m_pSKListGrid || !m_pSvgGrid || !m_grpSKLists || !m_ListSKLists || !m_btnAdd || !m_btnDelete)
     return;
-  const int m = kMargin, g = kGap;
+  const int m = skl::kMargin, g = skl::kGap;
   const int clientRight = width();
   const int clientBottom = height();
-  const int groupRight = RightOf(m_grpSKLists);
+  const int groupRight = skl::RightOf(m_grpSKLists);
   // 1. The picture keeps its height.
   const int pictureLeft = groupRight + m;
   m_PanelDisplay.setGeometry(pictureLeft, m, std::max(clientRight - m - pictureLeft, 0), m_PanelDisplay.height());
   // 2. The name and type below it.
-  m_pNameTypeGrid->setGeometry(pictureLeft, BottomOf(&m_PanelDisplay) + g, m_pNameTypeGrid->GetFullWidth(),
+  m_pNameTypeGrid->setGeometry(pictureLeft, skl::BottomOf(&m_PanelDisplay) + g, m_pNameTypeGrid->GetFullWidth(),
                                m_pNameTypeGrid->GetFullHeight());
-  const int top = BottomOf(m_pNameTypeGrid) + g;
+  const int top = skl::BottomOf(m_pNameTypeGrid) + g;
   // 3. The height left for the two grids.
-  const int h = clientBottom - BottomOf(m_pNameTypeGrid) - m - g;
+  const int h = clientBottom - skl::BottomOf(m_pNameTypeGrid) - m - g;
   // 4. The picker against the right margin.
   const int pickerWidth = m_pSvgGrid->GetFullWidth();
   m_pSvgGrid->setGeometry(clientRight - m - pickerWidth, top, pickerWidth, m_pSvgGrid->FitHeightToRows(h));
@@ -581,16 +583,15 @@ void CDlgSKListEditor::OnSize() {
   m_pSKListGrid->setGeometry(groupRight + m, top, m_pSKListGrid->FitWidthToCols(m_pSvgGrid->x() - g - m),
                              m_pSKListGrid->FitHeightToRows(h));
   // 6. The left side reaches down to the margin; the buttons keep their place below the list.
-  const int oldGroupBottom = BottomOf(m_grpSKLists);
+  const int oldGroupBottom = skl::BottomOf(m_grpSKLists);
   const int groupBottom = clientBottom - m;
   m_grpSKLists->setGeometry(m_grpSKLists->x(), m_grpSKLists->y(), m_grpSKLists->width(),
                             std::max(groupBottom - m_grpSKLists->y(), 0));
-  for (QPushButton* b : {m_btnAdd, m_btnDelete})
-    b->move(b->x(), groupBottom - (oldGroupBottom - b->y()));
+  for (QPushButton* b : {m_btnAdd, m_btnDelete}) b->move(b->x(), groupBottom - (oldGroupBottom - b->y()));
   m_ListSKLists->setGeometry(m_ListSKLists->x(), m_ListSKLists->y(), m_ListSKLists->width(),
                              std::max(m_btnAdd->y() - m - m_ListSKLists->y(), 0));
   // 7. The picker right beside the keys.
-  m_pSvgGrid->setGeometry(RightOf(m_pSKListGrid) + m, top, pickerWidth, m_pSvgGrid->height());
+  m_pSvgGrid->setGeometry(skl::RightOf(m_pSKListGrid) + m, top, pickerWidth, m_pSvgGrid->height());
 }
 
 // --- hooks -------------------------------------------------------------------------------------------------

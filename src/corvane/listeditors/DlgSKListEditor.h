@@ -27,9 +27,8 @@ class CDlgSKListEditor : public CSCCfgDlg {
 
  public:
   static constexpr unsigned IDD = 817;
-  static constexpr int IDC_LIST_SKLISTS = 1233, IDC_ADD_SKLIST = 1235, IDC_DEL_SKLIST = 1236,
-                       IDC_GROUP_SKLISTS = 1237, IDC_PANEL_DISPLAY = 1155, IDC_NAME_TYPE_GRID = 1156,
-                       IDC_SKLIST_GRID = 1078, IDC_SVG_GRID = 1086;
+  static constexpr int IDC_LIST_SKLISTS = 1233, IDC_ADD_SKLIST = 1235, IDC_DEL_SKLIST = 1236, IDC_GROUP_SKLISTS = 1237,
+                       IDC_PANEL_DISPLAY = 1155, IDC_NAME_TYPE_GRID = 1156, IDC_SKLIST_GRID = 1078, IDC_SVG_GRID = 1086;
 
   explicit CDlgSKListEditor(QWidget* parent = nullptr);
   ~CDlgSKListEditor() override;

@@ -82,8 +82,7 @@ class SalvoKeyListsPageTest : public QObject {
     CVkOnlineUpdateViewPane* pane = s.Pane();
     QVERIFY(pane);
     QCOMPARE(pane->Queue().Root().Children().size(), size_t(1));
-    const auto* item =
-        dynamic_cast<const COnlineUpdateSKListItem*>(pane->Queue().Root().Children()[0]->item.get());
+    const auto* item = dynamic_cast<const COnlineUpdateSKListItem*>(pane->Queue().Root().Children()[0]->item.get());
     QVERIFY(item);
     QCOMPARE(item->id, 1);
     QCOMPARE(item->salvoGroupChanged[5], 1);
