@@ -143,9 +143,11 @@ struct SKPage {
   static void TypeInto(MyCug* grid, int col, long row, const QString& text) {
     paneltest::PanelPage::TypeInto(grid, col, row, text);
   }
-  // Double-clicks a picker row.
+  // Double-clicks a picker row as a user does: the first click makes it current.
   void PickRow(long row) {
-    QTest::mouseDClick(Picker()->viewport(), Qt::LeftButton, {}, Picker()->CellRect(0, row).center());
+    const QPoint at = Picker()->CellRect(0, row).center();
+    QTest::mouseClick(Picker()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Picker()->viewport(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
   }
 };
