@@ -116,7 +116,15 @@ class SKListEditorTest : public QObject {
     QCOMPARE(p.Picker()->ColWidth(0), 130);
     // Opening and moving through lists and keys changes nothing.
     for (int k = 0; k < 5; ++k) SkPressKey(p.Keys(), Qt::Key_Down);
+    QCOMPARE(p.Keys()->CurrentRow(), 5L);
     p.Show("WIDE");
+    // The next list starts on its first key, the rows in their colours.
+    QCOMPARE(p.Keys()->CurrentRow(), 0L);
+    vkgrid::GridCell stripe;
+    p.Keys()->GetCell(0, 1, &stripe);
+    QCOMPARE(stripe.GetBackColor(), kGridStripeGreen);
+    p.Keys()->GetCell(0, 0, &stripe);
+    QCOMPARE(stripe.GetBackColor(), kGridCurrentRow);
     p.Show("SKLst1");
     QCOMPARE(p.cfg->IsModified(), 0);
     QVERIFY(p.editor->calls.isEmpty());
