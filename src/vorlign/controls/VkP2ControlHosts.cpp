@@ -1,6 +1,7 @@
 #include "vorlign/controls/VkP2ControlHosts.h"
 
 #include "vorlign/controls/ButtonColorsCtrl.h"
+#include "vorlign/controls/CSSKListEditorCtrl.h"
 #include "vorlign/controls/DrelmInfoCtrl.h"
 #include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
@@ -98,6 +99,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[32] = CVkP2ControlFactory::HostTypeOf<CSCDestListEditorCtrl>();
   hosts[33] = CVkP2ControlFactory::HostTypeOf<CSCSlvListEditorCtrl>();
   hosts[34] = CVkP2ControlFactory::HostTypeOf<CSCDKListEditorCtrl>();
+  hosts[35] = CVkP2ControlFactory::HostTypeOf<CCSSKListEditorCtrl>();
   hosts[36] = CVkP2ControlFactory::HostTypeOf<CSCPanelEditorCtrl>();
   hosts[37] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
   hosts[38] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorCtrl>();
