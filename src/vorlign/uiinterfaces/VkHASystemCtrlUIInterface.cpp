@@ -26,10 +26,6 @@ constexpr int kHASystemCtrlUiEventDiscovered = 401001;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kMaxNameLength = 64;
 
-std::shared_ptr<CVkHASystemcontroller> HASystemCtrlUiAsPair(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
-}
-
 bool IsModified(const CVkHASystemcontroller& pair) {
   auto model = pair.GetConfiguration();
   return model && model->IsModified() != 0;
@@ -48,7 +44,7 @@ VK_DEV_PROPERTY_ITEM HASystemCtrlUiTextItem(const std::string& name, const std::
 // --- helpers ------------------------------------------------------------------------------
 
 std::string CVkHASystemCtrlUIInterface::GetModelName(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return {};
   switch (pair->GetEntityClass()) {
     case kClassSystemController:
@@ -84,13 +80,13 @@ int CVkHASystemCtrlUIInterface::Box(const std::string& text, unsigned type) {
 // --- titles and alarm texts -----------------------------------------------------------------
 
 std::string CVkHASystemCtrlUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (pair && pair->IsLunetOrSaltor1500()) return GetDeviceShowName(device);
   return "System Controller";
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return {};
   if (pair->IsLunetOrSaltor1500()) {
     const std::string title = CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(pair->GetParent()) + " - " +
@@ -117,7 +113,7 @@ std::string CVkHASystemCtrlUIInterface::GetDevDisconnectAlarmMsg(const CVkDevice
 // --- device tree -------------------------------------------------------------------------------
 
 void CVkHASystemCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair || menu == nullptr) return;
   const bool active = pair->IsActive();
   if (pair->IsLunetOrSaltor1500()) {
@@ -158,7 +154,7 @@ bool CVkHASystemCtrlUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (pair && pair->IsLunetOrSaltor1500()) {
     CVkDevicePtr parent = pair->GetParent();
     return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
@@ -185,7 +181,7 @@ int CVkHASystemCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
 
 bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                      VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return false;
   groups.clear();
   ipItem = nullptr;
@@ -234,7 +230,7 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
 bool CVkHASystemCtrlUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
                                                        DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                        const std::string& newValue) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (newValue.empty()) return false;
@@ -274,7 +270,7 @@ std::shared_ptr<CVkHASystemcontroller> CVkHASystemCtrlUIInterface::FindExistingP
   for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
     if (!device || device == pair || device->IsDeleted() || device->GetDeviceType() != DeviceType::HASystemController)
       continue;
-    auto known = HASystemCtrlUiAsPair(device);
+    auto known = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
     if (!known) continue;
     // An empty text identifies nothing.
     if ((!baseIP.empty() && platform::EqualsNoCase(known->GetBaseIP(), baseIP)) ||
@@ -287,7 +283,7 @@ std::shared_ptr<CVkHASystemcontroller> CVkHASystemCtrlUIInterface::FindExistingP
 int CVkHASystemCtrlUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                                   std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto pair = HASystemCtrlUiAsPair(device);
+    auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!pair || mainFrame == 0) return 0;
     CVkDevicePtr conflict;
@@ -316,7 +312,7 @@ int CVkHASystemCtrlUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
 }
 
 bool CVkHASystemCtrlUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
-  auto pair = HASystemCtrlUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (pair && pair->GetEntityClass() == kClassSaltor1500)
     return (imageType == 55 || imageType == 59) &&
            (imageKind == 51 || imageKind == 52 || imageKind == 58 || imageKind == 59);

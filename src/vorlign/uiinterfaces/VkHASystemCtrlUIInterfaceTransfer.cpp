@@ -18,10 +18,6 @@
 
 namespace {
 
-std::shared_ptr<CVkHASystemcontroller> HASystemCtrlUiTransferAsPair(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
-}
-
 bool HasMainFrame() { return CVkWorkSpace::GetInstance()->GetMainFrame() != 0; }
 
 bool EndsWithNoCase(const std::string& text, const char* ending) {
@@ -72,7 +68,7 @@ std::string DefaultConfigName() {
 // --- online update -----------------------------------------------------------------------------
 
 void CVkHASystemCtrlUIInterface::ActivateOnlineUpdate(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair || !HasMainFrame()) return;
   auto model = pair->GetConfiguration();
   if (!model || !model->IsOnlineUpdating()) return;
@@ -91,7 +87,7 @@ void CVkHASystemCtrlUIInterface::ActivateOnlineUpdate(const CVkDevicePtr& device
 }
 
 void CVkHASystemCtrlUIInterface::DeactivateOnlineUpdate(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair || !HasMainFrame()) return;
   auto model = pair->GetConfiguration();
   if (!model || !model->IsOnlineUpdating()) return;
@@ -102,7 +98,7 @@ void CVkHASystemCtrlUIInterface::DeactivateOnlineUpdate(const CVkDevicePtr& devi
 }
 
 bool CVkHASystemCtrlUIInterface::CheckOnlineUpdateAllowed(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return false;
   if (!HasMainFrame()) return true;
   auto model = pair->GetConfiguration();
@@ -146,7 +142,7 @@ bool CVkHASystemCtrlUIInterface::CheckOnlineUpdateAllowed(const CVkDevicePtr& de
 }
 
 void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair || !HasMainFrame()) return;
   auto model = pair->GetConfiguration();
   if (!model || !model->IsOnlineUpdating()) return;
@@ -189,7 +185,7 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
 }
 
 int CVkHASystemCtrlUIInterface::GetConfigurationState(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   auto model = pair ? pair->GetConfiguration() : nullptr;
   return model ? model->IsOnlineUpdating() : 0;
 }
@@ -197,7 +193,7 @@ int CVkHASystemCtrlUIInterface::GetConfigurationState(const CVkDevicePtr& device
 // --- transfers ---------------------------------------------------------------------------------
 
 bool CVkHASystemCtrlUIInterface::UploadConfiguration(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return false;
   auto model = pair->GetConfiguration();
   if (model && model->IsOnlineUpdating()) {
@@ -217,7 +213,7 @@ bool CVkHASystemCtrlUIInterface::UploadConfiguration(const CVkDevicePtr& device)
 }
 
 bool CVkHASystemCtrlUIInterface::SaveConfigurationToFile(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   auto model = pair ? pair->GetConfiguration() : nullptr;
   if (!model) return false;
   if (model->IsOnlineUpdating()) {
@@ -273,7 +269,7 @@ bool CVkHASystemCtrlUIInterface::WriteConfigurationTextFile(const std::string& p
 }
 
 bool CVkHASystemCtrlUIInterface::LoadConfigurationFromFile(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return false;
   auto model = pair->GetConfiguration();
   if (model && model->IsOnlineUpdating()) {
@@ -285,7 +281,7 @@ bool CVkHASystemCtrlUIInterface::LoadConfigurationFromFile(const CVkDevicePtr& d
 }
 
 bool CVkHASystemCtrlUIInterface::SendConfigurationToController(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return false;
   auto model = pair->GetConfiguration();
   if (model && model->IsOnlineUpdating()) {
@@ -315,18 +311,18 @@ bool CVkHASystemCtrlUIInterface::SendConfigurationToController(const CVkDevicePt
 }
 
 bool CVkHASystemCtrlUIInterface::IsConfigCommandEnabled(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   auto model = pair ? pair->GetConfiguration() : nullptr;
   return model && model->IsLoadedfromFile() != 0;
 }
 
 bool CVkHASystemCtrlUIInterface::CanRefreshView(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   return !pair || pair->IsUploadingConfigure() == 0;
 }
 
 bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr& device) {
-  auto pair = HASystemCtrlUiTransferAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return true;
   auto active = pair->GetActiveSystemController();
   if (!active || !active->IsConfigurationModified()) return true;

@@ -23,10 +23,6 @@ const OrvikUiTable kTable{"CVkOrvikHAPeltoUIInterface",
                           true,
                           "Save_Multiple_HAPelto"};
 
-std::shared_ptr<CVkOrvikHAPelto> OrvikHAPeltoUiAsPair(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkOrvikHAPelto>(device);
-}
-
 }  // namespace
 
 CVkOrvikHAPeltoUIInterface::CVkOrvikHAPeltoUIInterface() : TVkOrvikUICommon(kTable) {}
@@ -36,16 +32,16 @@ std::string CVkOrvikHAPeltoUIInterface::GetMenuTreeTitle(const CVkDevicePtr& dev
 }
 
 std::string CVkOrvikHAPeltoUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  return device ? COrvikUiTools::PeltoWord(OrvikHAPeltoUiAsPair(device)) : std::string();
+  return device ? COrvikUiTools::PeltoWord(std::dynamic_pointer_cast<CVkOrvikHAPelto>(device)) : std::string();
 }
 
 std::string CVkOrvikHAPeltoUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  return COrvikUiTools::FrameTitle(OrvikHAPeltoUiAsPair(device));
+  return COrvikUiTools::FrameTitle(std::dynamic_pointer_cast<CVkOrvikHAPelto>(device));
 }
 
 std::string CVkOrvikHAPeltoUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
   VK_TRY
-    auto pair = OrvikHAPeltoUiAsPair(device);
+    auto pair = std::dynamic_pointer_cast<CVkOrvikHAPelto>(device);
     if (!pair) return {};
     return COrvikUiTools::PeltoWord(pair) + std::to_string(pair->GetFrameNumber()) + " - Output Range " +
            pair->GetOutputRangeText();
@@ -77,7 +73,7 @@ void CVkOrvikHAPeltoUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, I
 
 bool CVkOrvikHAPeltoUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                      VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pair = OrvikHAPeltoUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkOrvikHAPelto>(device);
   if (!pair) return false;
   groups.clear();
   VK_TRY

@@ -25,10 +25,6 @@ constexpr uint32_t kRedundantPosition = 0x4000;
 constexpr int kPeltoBoards = 8;
 constexpr int kEPeltoBoards = 24;
 
-std::shared_ptr<CVkOrvikHAZarn> OrvikHAZarnUiAsPair(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);
-}
-
 // Whether the known controller still answers at its address; asked only
 // when the discovered one would be merged into it.
 bool Answers(const CVkP2HADeviceUIInterface::ControllerPtr& found,
@@ -41,14 +37,14 @@ bool Answers(const CVkP2HADeviceUIInterface::ControllerPtr& found,
 CVkOrvikHAZarnUIInterface::CVkOrvikHAZarnUIInterface() : TVkOrvikUICommon(kOrvikHAZarnUiTable) {}
 
 std::string CVkOrvikHAZarnUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto pair = OrvikHAZarnUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);
   if (!pair) return {};
   const std::string frame = COrvikUiTools::FrameTitle(pair->GetHAPelto());
   return frame.empty() ? frame : frame + " - " + GetDeviceShowName(device);
 }
 
 std::string CVkOrvikHAZarnUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto pair = OrvikHAZarnUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);
   if (!pair) return {};
   return pair->IsSaltor1500() ? "Saltor1500 Frame Controller" : "Saltor1000 Frame Controller";
 }
@@ -67,7 +63,7 @@ int CVkOrvikHAZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, 
 
 bool CVkOrvikHAZarnUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                     VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pair = OrvikHAZarnUiAsPair(device);
+  auto pair = std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);
   if (!pair) return false;
   groups.clear();
   const bool saltor = pair->IsSaltor1500();
@@ -114,7 +110,7 @@ CVkDevicePtr CVkOrvikHAZarnUIInterface::CheckZarnIPConflict(const std::shared_pt
           CVkDeviceList zarnPairs;
           pelto->GetChildren(zarnPairs);
           for (const auto& candidate : zarnPairs) {
-            auto known = OrvikHAZarnUiAsPair(candidate);
+            auto known = std::dynamic_pointer_cast<CVkOrvikHAZarn>(candidate);
             if (!known || known == pair) continue;
             const CVkDevicePtr mine[] = {known->GetPrimaryController(), known->GetRedundantController()};
             for (const auto& theirs : found)
@@ -276,7 +272,7 @@ void CVkOrvikHAZarnUIInterface::BuildBranch(const std::shared_ptr<CVkOrvikHAZarn
 int CVkOrvikHAZarnUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                                  std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto pair = OrvikHAZarnUiAsPair(device);
+    auto pair = std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!pair || mainFrame == 0) return 0;
     int result = 1;

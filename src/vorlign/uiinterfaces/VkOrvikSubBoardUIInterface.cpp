@@ -27,10 +27,6 @@ const OrvikUiTable kOrvikSubBoardUiTable{"CVkOrvikSubBoardUIInterface",
 
 constexpr int kEventPortConfigError = 403027;
 
-std::shared_ptr<CVkOrvikSubBoard> OrvikSubBoardUiAsBoard(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
-}
-
 int PortOf(const CVkOrvikSubBoard& board) { return static_cast<int>(board.GetBoardNumber()) - 1; }
 
 }  // namespace
@@ -42,22 +38,22 @@ std::string CVkOrvikSubBoardUIInterface::GetMenuTreeTitle(const CVkDevicePtr& de
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto board = OrvikSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
   if (!board) return {};
   const std::string frame = COrvikUiTools::FrameTitle(board->GetHAPelto());
   return frame.empty() ? frame : frame + " - Port" + std::to_string(PortOf(*board));
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto board = OrvikSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
   return board ? board->GetShowName() : std::string();
 }
 
 int CVkOrvikSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int,
                                                     int, int sortOrder) {
   VK_TRY
-    auto known = OrvikSubBoardUiAsBoard(existing);
-    auto found = OrvikSubBoardUiAsBoard(newDevice);
+    auto known = std::dynamic_pointer_cast<CVkOrvikSubBoard>(existing);
+    auto found = std::dynamic_pointer_cast<CVkOrvikSubBoard>(newDevice);
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     int result = UI_COMPARE_UNDECIDED;
     if (known && found && existing->GetDeviceType() == newDevice->GetDeviceType())
@@ -71,16 +67,16 @@ void CVkOrvikSubBoardUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, 
 }
 
 void CVkOrvikSubBoardUIInterface::OnDeviceDisconnect(const CVkDevicePtr& device) {
-  if (auto board = OrvikSubBoardUiAsBoard(device)) board->ReleaseDescriptionPane();
+  if (auto board = std::dynamic_pointer_cast<CVkOrvikSubBoard>(device)) board->ReleaseDescriptionPane();
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto board = OrvikSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
   return board ? board->GetBoardPortText() : std::string();
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto board = OrvikSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
   if (!board) return {};
   auto pair = board->GetHAPelto();
   auto matrix = pair ? pair->GetOrvikMatrix() : nullptr;
@@ -94,7 +90,7 @@ std::string CVkOrvikSubBoardUIInterface::GetFPGADownloadAlarmMsg(const CVkDevice
 }
 
 std::string CVkOrvikSubBoardUIInterface::GetPortConfigErrorAlarmMsg(const CVkDevicePtr& device) {
-  auto board = OrvikSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSubBoard>(device);
   auto pair = board ? board->GetHAPelto() : nullptr;
   if (!pair) return {};
   const std::string frame =
@@ -104,7 +100,7 @@ std::string CVkOrvikSubBoardUIInterface::GetPortConfigErrorAlarmMsg(const CVkDev
 
 bool CVkOrvikSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                       VK_DEV_PROPERTY_ITEM*&) {
-  return BoardProperties(OrvikSubBoardUiAsBoard(device), groups, table_.className);
+  return BoardProperties(std::dynamic_pointer_cast<CVkOrvikSubBoard>(device), groups, table_.className);
 }
 
 bool CVkOrvikSubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {

@@ -24,10 +24,6 @@ const OrvikUiTable kOrvikZarnUiTable{"CVkOrvikZarnUIInterface",
                           true,
                           "Save_Multiple_Zarn"};
 
-std::shared_ptr<CVkP2Controller> OrvikZarnUiAsController(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkP2Controller>(device);
-}
-
 }  // namespace
 
 CVkOrvikZarnUIInterface::CVkOrvikZarnUIInterface() : CVkOrvikUIInterface(kOrvikZarnUiTable) {}
@@ -37,7 +33,7 @@ CVkDevicePtr CVkOrvikZarnUIInterface::GetViewDevice(const CVkDevicePtr& device) 
 }
 
 std::string CVkOrvikZarnUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto controller = OrvikZarnUiAsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkP2Controller>(device);
   if (!controller) return {};
   const char* state = !controller->IsActive() ? "None" : (controller->IsActiveController() ? "Active" : "Standby");
   return controller->GetPositionText() + " - " + state;
@@ -47,7 +43,7 @@ int CVkOrvikZarnUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, co
                                                 int sortOrder) {
   VK_TRY
     if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
-    auto known = OrvikZarnUiAsController(existing);
+    auto known = std::dynamic_pointer_cast<CVkP2Controller>(existing);
     const int result = known && known->IsPrimaryController() ? 0 : 1;
     return COrvikUiTools::Directed(result, sortOrder);
   VK_CATCH_RETURN((std::string(table_.className) + "::CompareTreeDevItem()").c_str(), UI_COMPARE_UNDECIDED)
@@ -58,7 +54,7 @@ void CVkOrvikZarnUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkT
 }
 
 std::string CVkOrvikZarnUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto controller = OrvikZarnUiAsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkP2Controller>(device);
   if (!controller) return {};
   CVkDevicePtr pair = controller->GetPairDevice();
   return (pair ? pair->GetAlias() : std::string()) + "_" + controller->GetPositionText();
@@ -70,7 +66,7 @@ std::string CVkOrvikZarnUIInterface::GroupTitle(const CVkDevicePtr& device) cons
 
 bool CVkOrvikZarnUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                   VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto controller = OrvikZarnUiAsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkP2Controller>(device);
   if (!controller) return false;
   groups.clear();
   auto& group = AddGroup(groups, GroupTitle(device), controller, false);

@@ -32,10 +32,6 @@ bool IsRangeBoardType(int type) { return type == 56 || type == 57; }
 
 std::string BoardWord() { return std::string(FrameControllerGroupNames[FRAME_CONTROLLER_GROUP_IO_BOARD]); }
 
-std::shared_ptr<CVkSSSCSubBoard> SSSCSubBoardUiAsBoard(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkSSSCSubBoard>(device);
-}
-
 }  // namespace
 
 std::shared_ptr<CVkSSSC> CVkSSSCSubBoardUIInterface::ChassisOf(const CVkDevicePtr& board) {
@@ -137,7 +133,7 @@ std::string CVkSSSCSubBoardUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& de
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto board = SSSCSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkSSSCSubBoard>(device);
   auto chassis = ChassisOf(device);
   if (!board || !chassis) return BoardWord();
   const int type = board->GetBoardType();
@@ -177,7 +173,7 @@ int CVkSSSCSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
 bool CVkSSSCSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                      VK_DEV_PROPERTY_ITEM*& /*ipItem*/) {
   VK_TRY
-    auto board = SSSCSubBoardUiAsBoard(device);
+    auto board = std::dynamic_pointer_cast<CVkSSSCSubBoard>(device);
     if (!board) return false;
     groups.clear();
     auto group = std::make_unique<VK_DEV_PROPERTY_GROUP>();
@@ -200,7 +196,7 @@ bool CVkSSSCSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
 }
 
 bool CVkSSSCSubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
-  auto board = SSSCSubBoardUiAsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkSSSCSubBoard>(device);
   auto chassis = ChassisOf(device);
   if (!board || !chassis) return false;
   auto pair = chassis->GetHASystemController();

@@ -21,8 +21,6 @@ constexpr int kModeFrameSlotOnly = 1;
 constexpr int kSortAddressAndName = 3;
 constexpr int kSortNameAndAddress = 2;
 
-std::shared_ptr<CVkSlot> SlotUiAsSlot(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSlot>(device); }
-
 bool IsFrameSlot(const std::shared_ptr<CVkFrame>& frame, const CVkSlot* slot) {
   return frame && slot != nullptr && frame->GetFrameSlot().get() == slot;
 }
@@ -44,17 +42,17 @@ int Sign(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 // --- titles and views ----------------------------------------------------------------------
 
 std::string CVkSlotUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   return slot ? "MenuTree - " + slot->GetAlias() : std::string();
 }
 
 std::string CVkSlotUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   return slot ? slot->GetBDXType() : std::string();
 }
 
 void CVkSlotUIInterface::ViewDisconnect(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (auto frame = slot ? slot->GetFrame() : nullptr) frame->ViewDisconnect();
 }
 
@@ -67,18 +65,18 @@ void CVkSlotUIInterface::ConnectDevice(const CVkDevicePtr& device) {
 }
 
 void CVkSlotUIInterface::ViewConnect(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (frame && frame->IsActive()) frame->ViewConnect();
 }
 
 CVkDevicePtr CVkSlotUIInterface::GetConnectionDevice(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   return slot ? slot->GetFrame() : nullptr;
 }
 
 std::string CVkSlotUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (!frame) return {};
   return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame) + "-" +
@@ -86,7 +84,7 @@ std::string CVkSlotUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
 }
 
 CVkDevicePtr CVkSlotUIInterface::GetViewDevice(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return device;
   auto frame = slot->GetFrame();
   if (IsFrameSlot(frame, slot.get())) return frame;
@@ -96,7 +94,7 @@ CVkDevicePtr CVkSlotUIInterface::GetViewDevice(const CVkDevicePtr& device) {
 // --- device events -----------------------------------------------------------------------------
 
 void CVkSlotUIInterface::OnBoardOffLine(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
   if (auto frame = slot->GetFrame()) SetSlotAlarmNotify(slot, frame, false);
   MainFrameOperations().SetDeviceOffline(slot);
@@ -105,7 +103,7 @@ void CVkSlotUIInterface::OnBoardOffLine(const CVkDevicePtr& device) {
 }
 
 void CVkSlotUIInterface::OnDeviceNameChanged(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (!slot || mainFrame == 0) return;
   RefreshSlotTreeName(slot);
@@ -123,7 +121,7 @@ void CVkSlotUIInterface::OnDeviceNameChanged(const CVkDevicePtr& device) {
 
 void CVkSlotUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code, const std::string& value,
                                          bool flag) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (auto frame = slot ? slot->GetFrame() : nullptr) frame->SetPara(slot.get(), code, value, flag ? 1 : 0);
 }
 
@@ -138,33 +136,33 @@ std::string CVkSlotUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
 }
 
 std::string CVkSlotUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   return slot ? slot->GetDisplayName() : std::string();
 }
 
 std::string CVkSlotUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device,
                                                              const std::string* savedCardType) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return {};
   return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), slot->GetModel(), slot->GetVersion()});
 }
 
 std::string CVkSlotUIInterface::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice,
                                                          const CVkDevicePtr& replacedDevice) {
-  auto newSlot = SlotUiAsSlot(newDevice);
-  auto oldSlot = SlotUiAsSlot(replacedDevice);
+  auto newSlot = std::dynamic_pointer_cast<CVkSlot>(newDevice);
+  auto oldSlot = std::dynamic_pointer_cast<CVkSlot>(replacedDevice);
   if (!newSlot || !oldSlot) return {};
   return EventMessage(
       301004, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(), newSlot->GetSlotNumber()});
 }
 
 std::string CVkSlotUIInterface::GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   return slot ? EventMessage(301008, {slot->GetModel(), slot->GetVersion()}) : std::string();
 }
 
 std::string CVkSlotUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   return slot ? EventMessage(vkevent::NoConfigurationFile, {ModelAndVersion(*slot)}) : std::string();
 }
 
@@ -191,7 +189,7 @@ void CVkSlotUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMe
 }
 
 std::string CVkSlotUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (!frame) return {};
   std::string type = slot->GetBDXType();
@@ -200,7 +198,7 @@ std::string CVkSlotUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevic
 }
 
 std::string CVkSlotUIInterface::GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (!frame) return {};
   return "Save Device[" + frame->GetIPAddress() + "]'s boards";
@@ -220,14 +218,14 @@ bool CVkSlotUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 std::string CVkSlotUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return {};
   std::string text = ModelAndVersion(*slot);
   return text == "_" ? "_Empty Slots_" : text;
 }
 
 bool CVkSlotUIInterface::IsInsertable(const CVkDevicePtr& device, int level) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return false;
   auto frame = slot->GetFrame();
   if (!frame) return true;
@@ -239,8 +237,8 @@ bool CVkSlotUIInterface::IsInsertable(const CVkDevicePtr& device, int level) {
 int CVkSlotUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
                                            int sortType, int) {
   VK_TRY
-    auto first = SlotUiAsSlot(existing);
-    auto second = SlotUiAsSlot(newDevice);
+    auto first = std::dynamic_pointer_cast<CVkSlot>(existing);
+    auto second = std::dynamic_pointer_cast<CVkSlot>(newDevice);
     if (!first || !second || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     const int bySlot = Sign(first->GetSlotNumber(), second->GetSlotNumber());
     if (treeLevel == 1 || sortType == kSortNameAndAddress) {
@@ -261,7 +259,7 @@ uint32_t CVkSlotUIInterface::GetParentItemKey(const CVkDevicePtr&, int treeLevel
 }
 
 std::string CVkSlotUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return {};
   const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
   const std::string alias = slot->GetAlias();
@@ -294,7 +292,7 @@ std::string CVkSlotUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
 }
 
 bool CVkSlotUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot || record == nullptr) return true;
   auto pane = slot->GetBDXPane();
   if (!pane || DeviceServices().GetPaneWenName(*pane) != record->name) return true;
@@ -304,7 +302,7 @@ bool CVkSlotUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA
 
 int CVkSlotUIInterface::RefreshSlotTreeName(const CVkDevicePtr& device) {
   VK_TRY
-    auto slot = SlotUiAsSlot(device);
+    auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     if (!slot || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
     IMainFrameOperations& main = MainFrameOperations();
     main.FreshDeviceTitle();
@@ -331,7 +329,7 @@ int CVkSlotUIInterface::RefreshSlotTreeName(const CVkDevicePtr& device) {
 
 bool CVkSlotUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                              VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return false;
   groups.clear();
   auto frame = slot->GetFrame();
@@ -366,7 +364,7 @@ bool CVkSlotUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
 
 bool CVkSlotUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption, DeviceTreeItem,
                                                const CVkDevicePtr& groupDevice, const std::string& newValue) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot || CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || !slot->IsActive()) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   auto frame = slot->GetFrame();
@@ -380,7 +378,7 @@ bool CVkSlotUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
 void CVkSlotUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, const std::shared_ptr<CVkFrame>& frame,
                                             bool enable) {
   VK_TRY
-    auto slot = SlotUiAsSlot(device);
+    auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     if (!slot || !frame || !slot->IsActive() || !slot->GetBDXPane()) return;
     CVkParaAlarmTools::SlotAlarmWalk walk;
     walk.judge = [this, &slot](const VkAlarm::CVkAlarmData& definition, const std::string& value) {
@@ -401,7 +399,7 @@ void CVkSlotUIInterface::JudgeSlotParaValue(const CVkDevicePtr& device, const Vk
 }
 
 void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition) {
-  auto slot = SlotUiAsSlot(device);
+  auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return;
   const std::string key =
       UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) + UiAlarmAccess::Threshold(definition);
@@ -426,7 +424,7 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
 
 int CVkSlotUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
   VK_TRY
-    auto slot = SlotUiAsSlot(device);
+    auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     if (!slot || record == nullptr) return 1;
     for (const VkAlarm::CVkAlarmData* d : UiAlarmAccess::BoardDefinitions(slot->GetBaordBDXAlarm(), &record->name))
       if (UiAlarmAccess::Type(*d) != kSlotUiNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
@@ -442,14 +440,14 @@ int CVkSlotUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const V
 
 void CVkSlotUIInterface::SameDevReplaceUIHandle(const CVkDevicePtr& device) {
   VK_TRY
-    auto slot = SlotUiAsSlot(device);
+    auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     if (auto frame = slot ? slot->GetFrame() : nullptr) SetSlotAlarmNotify(slot, frame, true);
   VK_CATCH_VOID("CVkSlotUIInterface::SameDevReplaceUIHandle()")
 }
 
 void CVkSlotUIInterface::UnSameDevReplaceUIHandle(const CVkDevicePtr& device) {
   VK_TRY
-    auto slot = SlotUiAsSlot(device);
+    auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     auto frame = slot ? slot->GetFrame() : nullptr;
     if (!frame || !UiAlarmAccess::HasFrameAlarm(frame->GetGUID())) return;
     SetSlotAlarmNotify(slot, frame, false);

@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kSystemCtrlUiEventDiscovered = 401001;
 
-std::shared_ptr<CVkSystemController> SystemCtrlUiAsController(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkSystemController>(device);
-}
-
 VK_DEV_PROPERTY_ITEM SystemCtrlUiReadOnlyItem(const std::string& name, const std::string& value) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
@@ -30,7 +26,7 @@ CVkDevicePtr CVkSystemCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device)
 }
 
 std::string CVkSystemCtrlUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto controller = SystemCtrlUiAsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkSystemController>(device);
   if (!controller) return {};
   CVkDevicePtr pair = controller->GetPairDevice();
   return (pair ? pair->GetAlias() : std::string()) + "_" + controller->GetPositionText();
@@ -109,7 +105,7 @@ std::string CVkSystemCtrlUIInterface::GetDeviceShowName(const CVkDevicePtr& devi
 
 bool CVkSystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                    VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto controller = SystemCtrlUiAsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkSystemController>(device);
   if (!controller) return false;
   groups.clear();
   ipItem = nullptr;
@@ -135,6 +131,6 @@ bool CVkSystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, V
 }
 
 bool CVkSystemCtrlUIInterface::CanRefreshView(const CVkDevicePtr& device) {
-  auto controller = SystemCtrlUiAsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkSystemController>(device);
   return !controller || controller->IsUploadingConfigure() == 0;
 }

@@ -23,12 +23,8 @@ constexpr int kTellanUiEventDiscovered = 402001;
 // Names hold 63 characters: the Set alias message carries a 64-byte field.
 constexpr size_t kTellanUiMaxNameLength = 64;
 
-std::shared_ptr<CVkMatrixFrame> TellanUiAsFrame(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkMatrixFrame>(device);
-}
-
 std::shared_ptr<CVkHAFrameController> PairOf(const CVkDevicePtr& device) {
-  auto frame = TellanUiAsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(device);
   return frame ? frame->GetHAFrameController() : nullptr;
 }
 
@@ -148,7 +144,7 @@ bool CVkTellanInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   if (!device) return false;
   groups.clear();
   ipItem = nullptr;
-  auto frame = TellanUiAsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(device);
   auto pair = PairOf(device);
   auto group = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   group->title = "Frame Controller Properties";
@@ -238,7 +234,7 @@ std::shared_ptr<CVkMatrixFrame> CVkTellanInterface::FindExistingFrame(const std:
       continue;
     const auto [knownInputs, knownOutputs] = RecordCounts(*known);
     if ((knownInputs == 0 || knownInputs == inputs) && (knownOutputs == 0 || knownOutputs == outputs))
-      return TellanUiAsFrame(device);
+      return std::dynamic_pointer_cast<CVkMatrixFrame>(device);
   }
   return nullptr;
 }
@@ -246,7 +242,7 @@ std::shared_ptr<CVkMatrixFrame> CVkTellanInterface::FindExistingFrame(const std:
 int CVkTellanInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                           std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto frame = TellanUiAsFrame(device);
+    auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!frame || mainFrame == 0) return 0;
     auto pair = frame->GetHAFrameController();

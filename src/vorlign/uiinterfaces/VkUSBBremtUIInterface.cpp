@@ -36,8 +36,6 @@ constexpr int kUSBBremtUiVirtualWorkMode = 1;
 using USBBremtUiBoxPtr = std::shared_ptr<CVkUSBBremtDevice>;
 using PairPtr = std::shared_ptr<CVkHABremtDevice>;
 
-USBBremtUiBoxPtr USBBremtUiAsUsbBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device); }
-
 bool USBBremtUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kUSBBremtUiVirtualWorkMode; }
 
 bool HasConsolePane() {
@@ -46,7 +44,7 @@ bool HasConsolePane() {
 
 // The USB port the box's serial protocol speaks on.
 int32_t PortOf(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box) return -1;
   if (auto* serial = dynamic_cast<VkProtocol::CVkProtocolWenSerialPort*>(box->GetProtocol().get()))
     return serial->GetPortIndex();
@@ -152,7 +150,9 @@ void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
   });
 }
 
-USBBremtUiBoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const { return USBBremtUiAsUsbBox(device); }
+USBBremtUiBoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const {
+  return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
+}
 
 // --- titles and tree -------------------------------------------------------------------------
 
@@ -208,7 +208,7 @@ void CVkUSBBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTr
 }
 
 std::string CVkUSBBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box) return {};
   return "Save_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" + box->GetTypeName() + "_" +
          box->GetSerialNumberText();
@@ -229,8 +229,8 @@ bool CVkUSBBremtUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 bool CVkUSBBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  auto a = USBBremtUiAsUsbBox(device);
-  auto b = USBBremtUiAsUsbBox(other);
+  auto a = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
+  auto b = std::dynamic_pointer_cast<CVkUSBBremtDevice>(other);
   if (!a || !b) return false;
   return CBremtUiTools::IsSameHardware(a->GetHWVersion(), b->GetHWVersion()) && a->GetTypeName() == b->GetTypeName();
 }
@@ -257,7 +257,7 @@ bool CVkUSBBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_
 bool CVkUSBBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
                                                    DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                    const std::string& newValue) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (!RenameDevice(newValue, box->GetParent(), groupDevice)) return false;
@@ -280,13 +280,13 @@ std::string CVkUSBBremtUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device)
 }
 
 std::string CVkUSBBremtUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || *model_.model == '\0') return {};
   return std::string(model_.model) + ": " + box->GetTypeName() + "-" + box->GetSerialNumberText();
 }
 
 bool CVkUSBBremtUIInterface::NeedDisconnectAlarm(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   return box && box->GetMemberActive() != 0;
 }
 
@@ -297,7 +297,7 @@ std::string CVkUSBBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 }
 
 std::string CVkUSBBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || *model_.model == '\0') return {};
   return EventMessage(vkevent::NoConfigurationFile, {std::string(model_.model) + "_" + box->GetSWVersion()});
 }
@@ -311,7 +311,7 @@ std::string CVkUSBBremtUIInterface::GetDevDisconnectAlarmMsg(const CVkDevicePtr&
 }
 
 std::string CVkUSBBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || *model_.model == '\0') return {};
   if (model_.palvey) {
     auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
@@ -324,7 +324,7 @@ std::string CVkUSBBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device
 
 void CVkUSBBremtUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
                                              const std::string& value, bool flag) {
-  if (auto box = USBBremtUiAsUsbBox(device)) box->SetPara(code, value, flag ? 1 : 0);
+  if (auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device)) box->SetPara(code, value, flag ? 1 : 0);
 }
 
 namespace {
@@ -347,7 +347,7 @@ void CVkUSBBremtUIInterface::OnNewDeviceFound(const CVkDevicePtr& device) {
 }
 
 void CVkUSBBremtUIInterface::OnDeviceReconnect(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
   if (box->GetMemberActive() == 1) {
     if (platform::HWND child = MainFrameOperations().GetDeviceChildFrame(box))
@@ -361,7 +361,7 @@ void CVkUSBBremtUIInterface::OnDeviceDisconnect(const CVkDevicePtr& device) {
 }
 
 void CVkUSBBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (!box || mainFrame == 0) return;
   CLogFile* log = CLogFile::GetInstance();
@@ -388,7 +388,7 @@ void CVkUSBBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
 
 bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                  VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto box = USBBremtUiAsUsbBox(device);
+  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || *model_.model == '\0') return false;
   groups.clear();
   ipItem = nullptr;
@@ -505,7 +505,7 @@ bool CVkUSBBremtUIInterface::OpenBoxConsole(const USBBremtUiBoxPtr& box) {
 bool CVkUSBBremtUIInterface::OpenNewConsole(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return OpenEmptyNewConsole();
-    auto box = USBBremtUiAsUsbBox(device);
+    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     if (!box || box->GetDeviceType() != model_.boxType || !HasConsolePane()) return false;
     return OpenBoxConsole(box);
   VK_CATCH_RETURN_IN(
@@ -528,8 +528,8 @@ bool CVkUSBBremtUIInterface::OpenEmptyNewConsole() {
     VkCommunication::CVkCommunication* transport = nullptr;
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
       if (!device || !IsBremtPairType(device->GetDeviceType())) continue;
-      CVkDevicePtr member = USBBremtUiAsUsbBox(device->GetActiveMember());
-      if (!member) member = USBBremtUiAsUsbBox(device->GetStandbyMember());
+      CVkDevicePtr member = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device->GetActiveMember());
+      if (!member) member = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device->GetStandbyMember());
       if (member && member->IsActive() && PortOf(member) == port) {
         box = member;
         keep = member->GetCommunication();
@@ -704,7 +704,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
 bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
                                                            const FLASH_IMAGE_INFO& record, const CVkDevicePtr& device) {
   VK_TRY
-    auto box = USBBremtUiAsUsbBox(device);
+    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     if (!box) return false;
     auto transport = box->GetCommunication();
     const uint32_t type = record.imageType;
@@ -772,7 +772,7 @@ CBremtUiTools::Connection BoxConnection(const USBBremtUiBoxPtr& box) {
 
 void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
   VK_TRY
-    auto box = USBBremtUiAsUsbBox(device);
+    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     if (!box || !box->IsActive()) return;
     SetSlotAlarmNotify(box, true);
     const auto rule = box->GetDeviceType() == DeviceType::Dorrin ? CBremtUiTools::CageRule::UsbDorrin
@@ -786,14 +786,14 @@ void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int 
 
 void CVkUSBBremtUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, bool enable) {
   VK_TRY
-    auto box = USBBremtUiAsUsbBox(device);
+    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     if (box) CBremtUiTools::SwitchPaneReports(*box, enable, BoxConnection(box));
   VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::SetSlotAlarmNotify()")
 }
 
 int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
   VK_TRY
-    auto box = USBBremtUiAsUsbBox(device);
+    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     if (!box || record == nullptr) return 1;
     CBremtUiTools::JudgeReport(
         *box, record->name, record->value,
@@ -805,7 +805,7 @@ int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, con
 void CVkUSBBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition,
                                                  const std::string& value) {
   VK_TRY
-    auto box = USBBremtUiAsUsbBox(device);
+    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     auto pane = box ? box->GetBDXPane() : nullptr;
     if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
     const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
@@ -868,7 +868,7 @@ void CVkUSBBremtUIInterface::PairUp(platform::HWND mainFrame, const PairPtr& pai
 int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                               std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   VK_TRY
-    auto found = USBBremtUiAsUsbBox(device);
+    auto found = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
     PairPtr pair = CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), false);
@@ -897,7 +897,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       return 1;
     }
     pair->SetDeleted(false);
-    if (auto active = USBBremtUiAsUsbBox(pair->GetActiveMember())) {
+    if (auto active = std::dynamic_pointer_cast<CVkUSBBremtDevice>(pair->GetActiveMember())) {
       active->SetDeleted(false);
       if (active->IsActive()) return 2;
       CopyBox(*active, *found);
@@ -910,7 +910,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       }
       return 2;
     }
-    if (auto standby = USBBremtUiAsUsbBox(pair->GetStandbyMember())) {
+    if (auto standby = std::dynamic_pointer_cast<CVkUSBBremtDevice>(pair->GetStandbyMember())) {
       standby->SetDeleted(false);
       if (standby->IsActive()) return 2;
       CopyBox(*standby, *found);
