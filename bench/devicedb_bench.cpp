@@ -16,6 +16,10 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
+// The fixtures are built with "text" + std::string throughout; GCC 12 at -O3
+// reports -Wrestrict for that falsely once it is inlined.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -21,7 +21,7 @@ struct Page {
   Page() {
     zone->SetVisible(true);
     for (int i = 0; i < kRows; ++i) {
-      const std::string code = "p" + std::to_string(i);
+      const std::string code = std::string("p").append(std::to_string(i));
       uint32_t type = 0;
       switch (i % 8) {
         case 0:
