@@ -11,6 +11,7 @@
 #include "corvane/listeditors/DlgDKListEditor.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ListCtrlEx.h"
+#include "WindowBenchMain.h"
 
 namespace {
 
@@ -89,11 +90,4 @@ BENCHMARK(BM_SelectList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vkbench::RunWindowBenchmarks(argc, argv); }
