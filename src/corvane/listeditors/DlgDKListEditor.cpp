@@ -49,11 +49,6 @@ const char* const kDKUnableAddSalvo = "Unable to add Salvo Key List.";
 QString DKLatin(const char* text) { return QString::fromLatin1(text); }
 
 template <size_t N>
-QString DKFieldText(const char (&field)[N]) {
-  return RecordFieldText(field, N);
-}
-
-template <size_t N>
 void DKPutName(char (&field)[N], const QString& text) {
   std::memset(field, 0, N);
   PutRecordText(field, N, text);
@@ -284,7 +279,7 @@ void CDlgDKListEditor::InitData(CSCCommonCfg* cfg) {
   if (!m_bUseOldInterface) AddDatakeyListwithSKName();
   for (const auto& rec : m_pCfg->GetDataKeyListsInfo()) {
     if (!rec) continue;
-    const int row = m_ListDKLists->InsertItem(m_ListDKLists->GetItemCount(), DKFieldText(rec->name));
+    const int row = m_ListDKLists->InsertItem(m_ListDKLists->GetItemCount(), RecordFieldText(rec->name));
     if (!m_bUseOldInterface)
       m_ListDKLists->SetItemText(row, 1, GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)));
     m_ListDKLists->SetItemData(row, rec->id);
@@ -494,7 +489,7 @@ void CDlgDKListEditor::UpdateValToCtrl() {
   m_pNameTypeGrid->ClearAllCells();
   m_pDKListGrid->ClearAllCells();
   m_pDKListGrid->ClearCellBackColors();
-  m_pNameTypeGrid->QuickSetText(0, 0, DKFieldText(m_DKListData.name));
+  m_pNameTypeGrid->QuickSetText(0, 0, RecordFieldText(m_DKListData.name));
   const QString typeText =
       m_DKListData.panelType > 0 ? GetPanelTypeName(static_cast<p2_panel_subtype>(m_DKListData.panelType)) : QString();
   m_pNameTypeGrid->QuickSetText(0, 1, typeText);
@@ -581,7 +576,7 @@ void CDlgDKListEditor::UpdateDKListGrid(int rows) {
         break;
       case P2_KEY_PAGE:
         c0 = KeyTypeText(keyType);
-        if (v1 >= 1 && v1 <= P2_MAX_KEY_PAGES) c1 = DKFieldText(m_DKListData.pages[v1 - 1].name);
+        if (v1 >= 1 && v1 <= P2_MAX_KEY_PAGES) c1 = RecordFieldText(m_DKListData.pages[v1 - 1].name);
         break;
       case P2_KEY_TAKE:
       case P2_KEY_PRESET_MODE:
@@ -616,7 +611,7 @@ void CDlgDKListEditor::OnNameTypeGridEditFinish(int col, long row) {
   const QString newName = m_pNameTypeGrid->QuickGetText(col, row).left(32);
   m_pNameTypeGrid->QuickSetText(col, row, newName);
   m_pNameTypeGrid->RedrawCell(col, row);
-  const QString oldName = DKFieldText(m_DKListData.name);
+  const QString oldName = RecordFieldText(m_DKListData.name);
   auto copy = std::make_unique<p2_com_data_key_list_data>(m_DKListData);
   // A list without a name but with an id exists: it is renamed, not added.
   if (newName != oldName && oldName.isEmpty() && m_DKListData.id == 0) {
@@ -663,12 +658,12 @@ int CDlgDKListEditor::AddDataKeyList(p2_com_data_key_list_data& record) {
     if (!m_pCfg->Config_GetNewDataKeyListID(id)) return 0;
     record.id = id;
   }
-  if (DKFieldText(record.name).isEmpty()) DKPutName(record.name, DefaultListName());
+  if (RecordFieldText(record.name).isEmpty()) DKPutName(record.name, DefaultListName());
   if (!m_pCfg->Config_Set_DataKeyListData(&record)) {
     record.id = 0;
     return 0;
   }
-  const int row = m_ListDKLists->InsertItem(m_ListDKLists->GetItemCount(), DKFieldText(record.name));
+  const int row = m_ListDKLists->InsertItem(m_ListDKLists->GetItemCount(), RecordFieldText(record.name));
   if (!m_bUseOldInterface)
     m_ListDKLists->SetItemText(row, 1, GetPanelTypeName(static_cast<p2_panel_subtype>(record.panelType)));
   SelectAndFocusRow(*m_ListDKLists, row);
@@ -774,7 +769,7 @@ int CDlgDKListEditor::AddDatakeyListwithSKName() {
   uint16_t id = 0;
   if (!m_pCfg->Config_GetNewDataKeyListID(id)) return 0;
   record->id = id;
-  if (DKFieldText(record->name).isEmpty()) return 0;
+  if (RecordFieldText(record->name).isEmpty()) return 0;
   if (!m_pCfg->Config_Set_DataKeyListData(record.get())) {
     record->id = 0;
     return 0;
@@ -790,8 +785,8 @@ int CDlgDKListEditor::AddSalvoKeyList(p2_salvo_key_list_data& record) {
     if (!m_pCfg->Config_GetNewSalvoKeyListID(id)) return 0;
     record.id = id;
   }
-  if (DKFieldText(record.name).isEmpty()) {
-    const QString name = DKFieldText(m_DKListData.name);
+  if (RecordFieldText(record.name).isEmpty()) {
+    const QString name = RecordFieldText(m_DKListData.name);
     p2_salvo_key_list_data existing{};
     if (m_pCfg->Config_Get_SalvoKeyList_ByName(name.toStdString(), &existing)) return 0;
     DKPutName(record.name, name);
@@ -822,7 +817,7 @@ int CDlgDKListEditor::AddSalvoKeyList() {
 }
 
 void CDlgDKListEditor::UpdateSalvoKeyListName(const QString& name) {
-  if (!m_pCfg || DKFieldText(m_SKListData.name).isEmpty()) return;
+  if (!m_pCfg || RecordFieldText(m_SKListData.name).isEmpty()) return;
   p2_salvo_key_list_data copy = m_SKListData;
   DKPutName(copy.name, name);
   if (m_pCfg->Config_Set_SalvoKeyListData(&copy)) m_SKListData = copy;

@@ -21,8 +21,6 @@ constexpr int kDKPickerMaxHeight = 150;
 constexpr uint16_t kDKUndoSalvo = 0xFFFF;
 const char* const kDKNoKeySelected = "No key is selected. Please selected right key to set value.";
 
-QString DKEight(const char (&field)[8]) { return RecordFieldText(field, 8); }
-
 // A message naming what is already on another key; the name is never part
 // of the format.
 QString DKAssignedText(const char* format, const QString& name) {
@@ -82,8 +80,8 @@ void CDlgDKListEditor::InitEndpointListGrid(bool destinations) {
   long row = 0;
   auto put = [&](uint16_t number, const char (&engName)[8], const char (&nickName)[8]) {
     grid.QuickSetNumber(0, row, number);
-    grid.QuickSetText(1, row, DKEight(engName));
-    grid.QuickSetText(2, row++, DKEight(nickName));
+    grid.QuickSetText(1, row, RecordFieldText(engName));
+    grid.QuickSetText(2, row++, RecordFieldText(nickName));
   };
   if (destinations) {
     for (const auto& d : m_pCfg->GetDestinationsInfo())
@@ -113,7 +111,7 @@ void CDlgDKListEditor::InitLevListGrid() {
   p2_com_level_data level{};
   for (int more = m_pCfg->Get_First_Level_Data(&level); more && row < grid.RowCount();
        more = m_pCfg->Get_Next_Level_Data(&level)) {
-    grid.QuickSetText(0, row, DKEight(level.nickName));
+    grid.QuickSetText(0, row, RecordFieldText(level.nickName));
     grid.QuickSetParam(0, row++, level.id);
   }
   grid.SetRowCount(row);
@@ -128,7 +126,7 @@ void CDlgDKListEditor::InitCatListGrid() {
   long row = 0;
   for (const auto& c : m_pCfg->GetCatsInfo()) {
     if (!c || row >= kCategoryRows) continue;
-    grid.QuickSetText(0, row, DKEight(c->name));
+    grid.QuickSetText(0, row, RecordFieldText(c->name));
     grid.QuickSetParam(0, row++, c->id);
   }
   grid.SetRowCount(row);
@@ -143,7 +141,7 @@ void CDlgDKListEditor::InitSvgListGrid() {
   long row = 0;
   for (const auto& g : m_pCfg->GetSvgInfo()) {
     if (!g || row + 1 >= grid.RowCount()) continue;
-    grid.QuickSetText(0, row++, DKEight(g->engName));
+    grid.QuickSetText(0, row++, RecordFieldText(g->engName));
   }
   grid.QuickSetText(0, row, QString::fromUtf8(CorvaneString(IDS_UNDO)));
   FinishPickerGrid(grid, false);
