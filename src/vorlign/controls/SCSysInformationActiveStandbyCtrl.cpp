@@ -3,15 +3,13 @@
 #include <algorithm>
 
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkshared/messages.h"
 #include "vorlign/controls/SCPairMembers.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/core/VkTool.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/registry/VkDBHarnwell.h"
-
-#include <arpa/inet.h>
 
 namespace VkControl {
 
@@ -33,9 +31,6 @@ Texts TextsOf(const CVkSystemController& c) {
   return t;
 }
 
-// An address text as the four bytes of its dotted form, first byte high.
-uint32_t AddressOf(const std::string& text) { return ntohl(TransIP2Long(text)); }
-
 void LogNotSent(const char* what) { CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s\n", what); }
 
 }  // namespace scsysinformationactivestandbyctrl
@@ -51,9 +46,9 @@ CSCSysInformationActiveStandbyCtrl::~CSCSysInformationActiveStandbyCtrl() { Deta
 
 P2PairControllerRecord CSCSysInformationActiveStandbyCtrl::PairRecordOf(const CVkSystemController& c) {
   P2PairControllerRecord record{};
-  platform::PutBE32(record.data() + 1, sysinfoas::AddressOf(c.GetIPAddress()));
-  platform::PutBE32(record.data() + 18, sysinfoas::AddressOf(c.GetSubNet()));
-  platform::PutBE32(record.data() + 35, sysinfoas::AddressOf(c.GetGateway()));
+  platform::PutBE32(record.data() + 1, platform::net::HostOrderAddress(c.GetIPAddress()));
+  platform::PutBE32(record.data() + 18, platform::net::HostOrderAddress(c.GetSubNet()));
+  platform::PutBE32(record.data() + 35, platform::net::HostOrderAddress(c.GetGateway()));
   return record;
 }
 
