@@ -39,11 +39,8 @@ void CDlgDrelmPanelStatus::InitData(CMapIdToPtr<p2_com_present_panel_status_data
 
 void CDlgDrelmPanelStatus::InitControl() {
   MyCug& g = *m_pGrid;
-  for (long row = 0; row < g.RowCount(); ++row) {
-    for (int col = 0; col < g.ColCount(); ++col)
-      if (row % 2) g.QuickSetBackColor(col, row, kGridStripeGreen);
-    SetPanelResetButton(g, dlgdrelmpanelstatus::kResetCol, row);
-  }
+  ShadeOddRows(g, g.RowCount(), g.ColCount());
+  for (long row = 0; row < g.RowCount(); ++row) SetPanelResetButton(g, dlgdrelmpanelstatus::kResetCol, row);
   ReSizeGrids();
 }
 

@@ -122,11 +122,6 @@ void CDlgMatrixPreset::SetLockBox(long row) {
   m_pPresetGrid->SetCell(1, row, &box);
 }
 
-void CDlgMatrixPreset::ShadeOddRows(MyCug& grid) {
-  for (long row = 1; row < grid.RowCount(); row += 2)
-    for (int col = 0; col < grid.ColCount(); ++col) grid.QuickSetBackColor(col, row, kShade);
-}
-
 void CDlgMatrixPreset::InitPresetGrid() {
   MyCug& g = *m_pPresetGrid;
   InitMatrixGridDefaults(g);
@@ -203,7 +198,7 @@ void CDlgMatrixPreset::InitData(CMapIdToPtr<p2_com_level_data>* levels, CMapIdTo
 
   if (!m_bSmallScale) {
     g.SetRowCount(m_pDests ? m_pDests->GetCount() : 0);
-    ShadeOddRows(g);
+    ShadeOddRows(g, g.RowCount(), g.ColCount());
     for (long row = 0; row < g.RowCount(); ++row) {
       g.QuickSetText(-1, row, QString::number(row + 1));
       SetLockBox(row);
@@ -224,7 +219,7 @@ void CDlgMatrixPreset::InitData(CMapIdToPtr<p2_com_level_data>* levels, CMapIdTo
     if (m_bSmallScale)
       list.SetRowCount(count);
     else
-      ShadeOddRows(list);
+      ShadeOddRows(list, list.RowCount(), list.ColCount());
     list.RedrawAll();
   };
   fillList(*m_pSourceList, m_pSources, SourceIdOf, SourceEngName);
@@ -398,7 +393,7 @@ void CDlgMatrixPreset::OnGetMatrixCurrent() {
     return true;
   });
   g.SetRowCount(m_pDests ? m_pDests->GetCount() : 0);
-  if (!m_bSmallScale) ShadeOddRows(g);
+  if (!m_bSmallScale) ShadeOddRows(g, g.RowCount(), g.ColCount());
   g.RedrawAll();
 }
 

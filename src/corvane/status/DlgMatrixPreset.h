@@ -16,6 +16,7 @@
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
 #include "vkdialog/DialogEx.h"
+#include "vkdialog/MySourceCug.h"
 #include "vkshared/MapIdToPtr.h"
 
 class MyCug;
@@ -45,7 +46,8 @@ class CDlgMatrixPreset : public CDialogEx {
     ID_PASTE = 2009,
     ID_LOCK_COLUMNS = 2013,
   };
-  static constexpr COLORREF kShade = 0xF0FFF0;
+  // The odd rows' shade: the grid kit's stripe green (ShadeOddRows).
+  static constexpr COLORREF kShade = kGridStripeGreen;
 
   explicit CDlgMatrixPreset(QWidget* parent = nullptr);
   ~CDlgMatrixPreset() override;
@@ -80,7 +82,6 @@ class CDlgMatrixPreset : public CDialogEx {
   void InitDstListGrid();
   void InitListGrid(MyCug& grid, const QString& heading);
   void SetLockBox(long row);
-  void ShadeOddRows(MyCug& grid);
 
   // Handlers.
   void OnSave();

@@ -73,10 +73,8 @@ void CDlgSalvoStatus::InitSlvListGrid() {
   g.GotoCell(0, 0);
 }
 
-void CDlgSalvoStatus::ShadeOddRows(MyCug& grid, long rows, int cols) {
-  if (!m_variant.shade) return;
-  for (long row = 1; row < rows; row += 2)
-    for (int col = 0; col < cols; ++col) grid.QuickSetBackColor(col, row, kGridStripeGreen);
+void CDlgSalvoStatus::ShadeRows(MyCug& grid, long rows, int cols) {
+  if (m_variant.shade) ShadeOddRows(grid, rows, cols);
 }
 
 long CDlgSalvoStatus::EntryRows() const {
@@ -98,7 +96,7 @@ void CDlgSalvoStatus::InitData(CMapIdToPtr<p2_com_level_data>* levels, CMapIdToP
   list.ClearAllCells();
   list.SetRowCount(m_variant.groupRows);
   list.RedrawAll();
-  ShadeOddRows(list, m_variant.groupRows, list.ColCount());
+  ShadeRows(list, m_variant.groupRows, list.ColCount());
 
   MyCug& g = *m_pEntryGrid;
   g.ClearAllCells();
@@ -107,7 +105,7 @@ void CDlgSalvoStatus::InitData(CMapIdToPtr<p2_com_level_data>* levels, CMapIdToP
   g.SetRowCount(rows);
   g.SetColCount(m_variant.setupCols);
   g.RedrawAll();
-  ShadeOddRows(g, rows, m_variant.setupCols);
+  ShadeRows(g, rows, m_variant.setupCols);
 
   int col = 1;
   const auto putLevel = [&](const p2_com_level_data& level) {
@@ -165,7 +163,7 @@ void CDlgSalvoStatus::RebuildSalvoGrid(int col, long row) {
   const long rows = EntryRows();
   g.SetRowCount(rows);
   g.RedrawAll();
-  ShadeOddRows(g, rows, g.ColCount());
+  ShadeRows(g, rows, g.ColCount());
   const auto id = static_cast<uint16_t>(m_pGroupGrid->GetCellParam(col, row));
   if (id >= 1 && id <= m_variant.maxFetchId)
     platform::SendMessage(GetSafeHwnd(), vkmsg::WM_SC_FETCH_SALVO_ENTRIES, id, 0);

@@ -88,7 +88,7 @@ class CDlgSalvoStatus : public CDialogEx {
   int m_nNextFreeRow = 0;
 
  private:
-  void ShadeOddRows(MyCug& grid, long rows, int cols);
+  void ShadeRows(MyCug& grid, long rows, int cols);
   long EntryRows() const;
 };
 

@@ -5,6 +5,7 @@
 #include "corvane/controls/NameHelpers.h"
 #include "platform/ByteOrder.h"
 #include "vkdialog/MyCug.h"
+#include "vkdialog/MySourceCug.h"
 
 namespace VkControl {
 
@@ -16,6 +17,11 @@ void InitMatrixGridDefaults(MyCug& grid) {
   def.SetReadOnly(true);
   grid.SetGridDefault(def);
   grid.SetDefColWidth(100);
+}
+
+void ShadeOddRows(MyCug& grid, long rows, int cols) {
+  for (long row = 1; row < rows; row += 2)
+    for (int col = 0; col < cols; ++col) grid.QuickSetBackColor(col, row, kGridStripeGreen);
 }
 
 void ToggleLockColumns(MyCug& grid, int col) {

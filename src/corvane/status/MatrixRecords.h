@@ -22,6 +22,9 @@ extern const char* const kSplitSelectionText;
 
 // Cells centred and read-only, columns 100 pixels wide.
 void InitMatrixGridDefaults(MyCug& grid);
+// The status pages' stripes: rows 1, 3, 5 ... of the first rows rows, over
+// cols columns, on the light green of the grid kit.
+void ShadeOddRows(MyCug& grid, long rows, int cols);
 // The heading menu's column lock: columns 0 to col fixed, or none again.
 void ToggleLockColumns(MyCug& grid, int col);
 // The heading menu's "Lock Columns" or "Unlock Columns" item.
