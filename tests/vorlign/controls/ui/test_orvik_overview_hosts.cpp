@@ -12,6 +12,7 @@
 #include "OrvikSAHostSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "tellan/ScratchRecord.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/ReportControl.h"
@@ -222,6 +223,16 @@ class TestOrvikOverviewHosts : public QObject {
   void boardInformationByKind() {
     HostAudioFrame f;
     QVERIFY(f.Start());
+    // The start-up's board requests are answered in order: once the answer to
+    // a request sent now has been stored, none of theirs can still overwrite
+    // the records the cases set.
+    f.frame.peltoPair->SetAllPeltoBoardParamData(3, p2_present_board_parameter_data{});
+    f.frame.active.zarn->RequestBoardParamData(3);
+    QVERIFY(vktest::Eventually([&] {
+      p2_present_board_parameter_data params{};
+      f.frame.pelto->GetBoardParamData(3, &params);
+      return params.bytes[9] == 0x63;
+    }));
     auto board = f.frame.peltoPair->GetSubBoards()->GetBoard(2);
     struct Case {
       uint32_t type;
