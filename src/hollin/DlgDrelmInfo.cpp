@@ -84,9 +84,10 @@ constexpr RowIds kUserLeft[2] = {{2008, kLocation}, {2009, kStation}};
 constexpr RowIds kUserRight[2] = {{2010, kRoom}, {2011, kUser}};
 
 // What the reduced view hides.
-constexpr int kReducedHidden[] = {2004, kSerial, 2003, kRedBoot, 2005, kSwitchCard, 2025, kFactoryApp, 2014, kBootstrap};
+constexpr int kReducedHidden[] = {2004,        kSerial, 2003,        kRedBoot, 2005,
+                                  kSwitchCard, 2025,    kFactoryApp, 2014,     kBootstrap};
 constexpr int kIlluminationIds[] = {kButtonOnSlider, kBackLightSlider, kIlluminationGroup, kButtonOnLabel,
-                                    kBackLightLabel,  kButtonOnPercent, kBackLightPercent};
+                                    kBackLightLabel, kButtonOnPercent, kBackLightPercent};
 
 // Bytes of a record, zero where the record is shorter.
 uint8_t ByteAt(const std::vector<uint8_t>& r, size_t at) { return at < r.size() ? r[at] : 0; }
@@ -235,9 +236,9 @@ int CDlgDrelmInfo::InitParameters(int reduced, std::span<const uint8_t> announce
 
   if (announce.data() && subInfo.data() && userInfo.data() && levels.data()) {
     const std::vector<uint8_t>& a = *m_announce;
-    m_strMAC = QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", ByteAt(a, kMacAt), ByteAt(a, kMacAt + 1),
-                                 ByteAt(a, kMacAt + 2), ByteAt(a, kMacAt + 3), ByteAt(a, kMacAt + 4),
-                                 ByteAt(a, kMacAt + 5));
+    m_strMAC =
+        QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", ByteAt(a, kMacAt), ByteAt(a, kMacAt + 1),
+                          ByteAt(a, kMacAt + 2), ByteAt(a, kMacAt + 3), ByteAt(a, kMacAt + 4), ByteAt(a, kMacAt + 5));
     m_strSerial = TextAt(announce, kSerialAt, kSerialSize);
     m_strPanelId = QString::number(Be16At(a, kPanelIdAt));
 
@@ -347,15 +348,22 @@ void CDlgDrelmInfo::DoSetDeviceUserInfo() {}
 void CDlgDrelmInfo::DoSetBtnLedLevel(int, int) {}
 
 void CDlgDrelmInfo::ForEachText(const std::function<void(int id, QString& text)>& f) {
-  const std::pair<int, QString CDlgDrelmInfo::*> texts[] = {
-      {kPanelId, &CDlgDrelmInfo::m_strPanelId},         {kSysCtrlName, &CDlgDrelmInfo::m_strSysCtrlName},
-      {kSysCtrlIp, &CDlgDrelmInfo::m_strSysCtrlIP},     {kPanelStatus, &CDlgDrelmInfo::m_strPanelStatus},
-      {kModel, &CDlgDrelmInfo::m_strModel},             {kRedBoot, &CDlgDrelmInfo::m_strRedBoot},
-      {kSerial, &CDlgDrelmInfo::m_strSerial},           {kSwMain, &CDlgDrelmInfo::m_strSWMain},
-      {kMac, &CDlgDrelmInfo::m_strMAC},                 {kSwitchCard, &CDlgDrelmInfo::m_strSwitchCard},
-      {kLocation, &CDlgDrelmInfo::m_strLocation},       {kStation, &CDlgDrelmInfo::m_strStation},
-      {kRoom, &CDlgDrelmInfo::m_strRoom},               {kUser, &CDlgDrelmInfo::m_strUser},
-      {kFactoryApp, &CDlgDrelmInfo::m_strFactoryApp},   {kBootstrap, &CDlgDrelmInfo::m_strBootstrap}};
+  const std::pair<int, QString CDlgDrelmInfo::*> texts[] = {{kPanelId, &CDlgDrelmInfo::m_strPanelId},
+                                                            {kSysCtrlName, &CDlgDrelmInfo::m_strSysCtrlName},
+                                                            {kSysCtrlIp, &CDlgDrelmInfo::m_strSysCtrlIP},
+                                                            {kPanelStatus, &CDlgDrelmInfo::m_strPanelStatus},
+                                                            {kModel, &CDlgDrelmInfo::m_strModel},
+                                                            {kRedBoot, &CDlgDrelmInfo::m_strRedBoot},
+                                                            {kSerial, &CDlgDrelmInfo::m_strSerial},
+                                                            {kSwMain, &CDlgDrelmInfo::m_strSWMain},
+                                                            {kMac, &CDlgDrelmInfo::m_strMAC},
+                                                            {kSwitchCard, &CDlgDrelmInfo::m_strSwitchCard},
+                                                            {kLocation, &CDlgDrelmInfo::m_strLocation},
+                                                            {kStation, &CDlgDrelmInfo::m_strStation},
+                                                            {kRoom, &CDlgDrelmInfo::m_strRoom},
+                                                            {kUser, &CDlgDrelmInfo::m_strUser},
+                                                            {kFactoryApp, &CDlgDrelmInfo::m_strFactoryApp},
+                                                            {kBootstrap, &CDlgDrelmInfo::m_strBootstrap}};
   for (const auto& [id, member] : texts) f(id, this->*member);
 }
 

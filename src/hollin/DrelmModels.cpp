@@ -40,8 +40,7 @@ constexpr std::array<ModelRow, 39> kModels = {{
 DrelmModel DrelmModelOf(uint32_t code) {
   if (code >= kModels.size()) return {QString(), kGenericPictureId, QSize(504, 48)};
   const ModelRow& row = kModels[code];
-  const QString text =
-      row.ownText ? QString::fromLatin1(row.ownText) : QString::fromStdString(GetPanelModelName(code));
+  const QString text = row.ownText ? QString::fromLatin1(row.ownText) : QString::fromStdString(GetPanelModelName(code));
   return {text, row.pictureId, QSize(row.width, row.height)};
 }
 

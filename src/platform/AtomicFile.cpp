@@ -59,7 +59,7 @@ bool AtomicFile::Open(const fs::path& target) {
   // replacement keeps the old file's permissions.
   mode_t mode = 0644;
   bool keepMode = false;
-  struct stat old{};
+  struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
     if (!S_ISREG(old.st_mode)) {
       errno = EISDIR;

@@ -14,8 +14,7 @@ constexpr int kBoardTemperatureColumn = 5;
 }  // namespace
 
 CBoardRecord::CBoardRecord(uint16_t card, int present, bool standby, const QString& type, uint16_t errors,
-                           bool powerGood, int temperature, bool temperatureGood, const QString& revision,
-                           int powered)
+                           bool powerGood, int temperature, bool temperatureGood, const QString& revision, int powered)
     : m_nCard(card) {
   SetId(card);
   for (int i = 0; i < kBoardColumns; ++i) AddItem(std::make_unique<vkreport::ReportRecordItemText>(QString()));

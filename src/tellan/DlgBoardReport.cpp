@@ -9,10 +9,9 @@ namespace VkControl {
 
 CDlgBoardReport::CDlgBoardReport(QWidget* parent) : CDialogEx(IDD, parent) {
   resize(MapDialogSize(QSize(459, 179)));
-  m_pReport = tellan::MakeReport(*this, kReportId, rect(),
-                                 {"Card #", "Active", "Type", "Errors", "Power", "Temperature", "Revision",
-                                  "Power ON/OFF"},
-                                 40, this);
+  m_pReport = tellan::MakeReport(
+      *this, kReportId, rect(),
+      {"Card #", "Active", "Type", "Errors", "Power", "Temperature", "Revision", "Power ON/OFF"}, 40, this);
 }
 
 CDlgBoardReport::~CDlgBoardReport() = default;

@@ -40,7 +40,8 @@ CDlgFrameControllerControl::CDlgFrameControllerControl(QWidget* parent) : CDialo
   const char* captions[2] = {"Primary", "Redundant"};
   for (int side = 0; side < 2; ++side) {
     const ControlZone& z = kControlZones[side];
-    QGroupBox* group = tellan::Group(*this, -1, QString::fromLatin1(captions[side]), QRect(7 + 174 * side, 7, 166, 118));
+    QGroupBox* group =
+        tellan::Group(*this, -1, QString::fromLatin1(captions[side]), QRect(7 + 174 * side, 7, 166, 118));
     tellan::Label(*this, group, z.ipLabel, QStringLiteral("IP Address"), QRect(8, 20, 50, 10));
     tellan::ReadOnlyEdit(*this, group, z.ip, QRect(62, 18, 96, 14));
     tellan::Label(*this, group, z.modeLabel, QStringLiteral("Mode"), QRect(8, 44, 50, 10));

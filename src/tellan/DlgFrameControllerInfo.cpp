@@ -17,10 +17,14 @@ struct InfoRow {
 };
 // In the order of the texts InitPrimaryData takes.
 constexpr InfoRow kInfoRows[9] = {
-    {"Frame Type", {6021, 6031}, {6001, 6009}},          {"Mode", {6025, 6035}, {6004, 6012}},
-    {"IP Address", {6022, 6032}, {6002, 6010}},          {"Serial Number", {6026, 6036}, {6005, 6013}},
-    {"MAC Address", {6023, 6033}, {6003, 6011}},         {"Boot Version", {6027, 6037}, {6006, 6014}},
-    {"Installer Version", {6028, 6038}, {6007, 6015}},   {"Application Version", {6029, 6039}, {6008, 6016}},
+    {"Frame Type", {6021, 6031}, {6001, 6009}},
+    {"Mode", {6025, 6035}, {6004, 6012}},
+    {"IP Address", {6022, 6032}, {6002, 6010}},
+    {"Serial Number", {6026, 6036}, {6005, 6013}},
+    {"MAC Address", {6023, 6033}, {6003, 6011}},
+    {"Boot Version", {6027, 6037}, {6006, 6014}},
+    {"Installer Version", {6028, 6038}, {6007, 6015}},
+    {"Application Version", {6029, 6039}, {6008, 6016}},
     {"Strobe", {6030, 6044}, {6024, 6043}},
 };
 constexpr int kNotFoundId[2] = {6057, 6058};
@@ -64,7 +68,8 @@ void CDlgFrameControllerInfo::InitPrimaryData(const QString& frameType, const QS
                                               const QString& serial, const QString& mac, const QString& bootVersion,
                                               const QString& installerVersion, const QString& applicationVersion,
                                               bool found, const QString& strobe) {
-  const QString texts[9] = {frameType, mode, ip, serial, mac, bootVersion, installerVersion, applicationVersion, strobe};
+  const QString texts[9] = {frameType,          mode,  ip, serial, mac, bootVersion, installerVersion,
+                            applicationVersion, strobe};
   InitZone(0, texts, found);
 }
 
@@ -72,7 +77,8 @@ void CDlgFrameControllerInfo::InitRedundantData(const QString& frameType, const 
                                                 const QString& serial, const QString& mac, const QString& bootVersion,
                                                 const QString& installerVersion, const QString& applicationVersion,
                                                 bool found, const QString& strobe) {
-  const QString texts[9] = {frameType, mode, ip, serial, mac, bootVersion, installerVersion, applicationVersion, strobe};
+  const QString texts[9] = {frameType,          mode,  ip, serial, mac, bootVersion, installerVersion,
+                            applicationVersion, strobe};
   InitZone(1, texts, found);
 }
 

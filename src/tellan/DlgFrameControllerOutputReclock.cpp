@@ -14,9 +14,8 @@ struct ReclockRadio {
   const char* caption;
   int code;
 };
-constexpr ReclockRadio kReclockRadios[8] = {{6203, "143", 4}, {6204, "177", 6}, {6205, "270", 7},
-                                            {6206, "360", 8}, {6207, "540", 9}, {6208, "HD", 10},
-                                            {6209, "BYPASS", 2}, {6210, "AUTO", 3}};
+constexpr ReclockRadio kReclockRadios[8] = {{6203, "143", 4}, {6204, "177", 6}, {6205, "270", 7},    {6206, "360", 8},
+                                            {6207, "540", 9}, {6208, "HD", 10}, {6209, "BYPASS", 2}, {6210, "AUTO", 3}};
 constexpr COutputRangeDialog::RangeIds kReclockIds = {6201, 6202, 6211,
                                                       "The start value cannot be greater than the end value."};
 

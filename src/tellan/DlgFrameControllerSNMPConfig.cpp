@@ -78,9 +78,9 @@ CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : 
     auto* holder = new QWidget(traps);
     holder->setGeometry(MapDialogRect(QRect(100, pair.y, 150, 14)));
     for (int k = 0; k < 2; ++k) {
-      QRadioButton* radio = tellan::Radio(*this, holder, pair.enabled + k,
-                                          k == 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled"),
-                                          QRect(70 * k, 1, 66, 12));
+      QRadioButton* radio =
+          tellan::Radio(*this, holder, pair.enabled + k,
+                        k == 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled"), QRect(70 * k, 1, 66, 12));
       connect(radio, &QRadioButton::clicked, this, [this] { SetChangeState(true); });
     }
   }
@@ -98,7 +98,9 @@ CDlgFrameControllerSNMPConfig::~CDlgFrameControllerSNMPConfig() = default;
 
 QString CDlgFrameControllerSNMPConfig::EditText(int id) const { return tellan::ControlText(*this, id); }
 
-void CDlgFrameControllerSNMPConfig::SetEditText(int id, const QString& text) { tellan::SetControlText(*this, id, text); }
+void CDlgFrameControllerSNMPConfig::SetEditText(int id, const QString& text) {
+  tellan::SetControlText(*this, id, text);
+}
 
 void CDlgFrameControllerSNMPConfig::InitData(const QString& readCommunity, const QString& writeCommunity,
                                              const QString& trapCommunity, bool trapEnabled, bool authTrapEnabled,

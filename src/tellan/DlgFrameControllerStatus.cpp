@@ -28,9 +28,8 @@ CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogE
     int id;
     const char* label;
     int x, y;
-  } fields[7] = {{6075, "High Temperature", 8, 14},  {6076, "High Voltage", 8, 34},
-                 {6077, "Low Voltage", 8, 54},       {6078, "High RxPower", 130, 34},
-                 {6079, "Low RxPower", 130, 54},     {6080, "High TxPower", 252, 34},
+  } fields[7] = {{6075, "High Temperature", 8, 14}, {6076, "High Voltage", 8, 34},  {6077, "Low Voltage", 8, 54},
+                 {6078, "High RxPower", 130, 34},   {6079, "Low RxPower", 130, 54}, {6080, "High TxPower", 252, 34},
                  {6081, "Low TxPower", 252, 54}};
   for (const auto& f : fields) {
     tellan::Label(*this, threshold, -1, QString::fromLatin1(f.label), QRect(f.x, f.y + 2, 64, 10));

@@ -51,8 +51,8 @@ constexpr int kSaveStatus = 6199;
 constexpr int kMoveStatus = 6200;
 
 // The controls EnableControl switches.
-constexpr int kTakeControls[] = {kAllCall, kAllCallInc, kAllCallDec, kDiagonal, kDiagonalInc,
-                                 kDiagonalDec, kGetStatus, kTakeSelected, kTakeAll};
+constexpr int kTakeControls[] = {kAllCall,     kAllCallInc, kAllCallDec,   kDiagonal, kDiagonalInc,
+                                 kDiagonalDec, kGetStatus,  kTakeSelected, kTakeAll};
 
 // The buttons that send a take: its message, whether the range fields are
 // checked first and the step of Input Start before it is sent.
@@ -63,10 +63,10 @@ struct TakeButton {
   int step;
 };
 constexpr TakeButton kTakeButtons[] = {
-    {kAllCall, vkmsg::WM_FCDLG_ALL_CALL, true, 0},         {kAllCallInc, vkmsg::WM_FCDLG_ALL_CALL, true, 1},
-    {kAllCallDec, vkmsg::WM_FCDLG_ALL_CALL, true, -1},     {kDiagonal, vkmsg::WM_FCDLG_DIAGONAL, true, 0},
-    {kDiagonalInc, vkmsg::WM_FCDLG_DIAGONAL, true, 1},     {kDiagonalDec, vkmsg::WM_FCDLG_DIAGONAL, true, -1},
-    {kTakeAll, vkmsg::WM_FCDLG_TAKE_ALL, false, 0},        {kTakeSelected, vkmsg::WM_FCDLG_TAKE_SELECTED, false, 0},
+    {kAllCall, vkmsg::WM_FCDLG_ALL_CALL, true, 0},     {kAllCallInc, vkmsg::WM_FCDLG_ALL_CALL, true, 1},
+    {kAllCallDec, vkmsg::WM_FCDLG_ALL_CALL, true, -1}, {kDiagonal, vkmsg::WM_FCDLG_DIAGONAL, true, 0},
+    {kDiagonalInc, vkmsg::WM_FCDLG_DIAGONAL, true, 1}, {kDiagonalDec, vkmsg::WM_FCDLG_DIAGONAL, true, -1},
+    {kTakeAll, vkmsg::WM_FCDLG_TAKE_ALL, false, 0},    {kTakeSelected, vkmsg::WM_FCDLG_TAKE_SELECTED, false, 0},
 };
 
 // The rows' crosspoints, in the given order, leaving out a Scratch below
@@ -130,7 +130,7 @@ CDlgFrameControllerSwitch::CDlgFrameControllerSwitch(QWidget* parent) : CDialogE
     int id;
     const char* caption;
     int x, y;
-  } generators[] = {{kAllCallInc, "All Call Inc", 0, 98},  {kAllCall, "All Call", 60, 98},
+  } generators[] = {{kAllCallInc, "All Call Inc", 0, 98},   {kAllCall, "All Call", 60, 98},
                     {kAllCallDec, "All Call Dec", 120, 98}, {kDiagonalInc, "Diagonal Inc", 0, 118},
                     {kDiagonal, "Diagonal", 60, 118},       {kDiagonalDec, "Diagonal Dec", 120, 118}};
   for (const auto& g : generators)
@@ -145,14 +145,17 @@ CDlgFrameControllerSwitch::CDlgFrameControllerSwitch(QWidget* parent) : CDialogE
     int id;
     const char* caption;
     int x, y;
-  } buttons[] = {{kGetStatus, "Get Status", 0, 178},        {kMoveStatus, "Move Status", 90, 178},
-                 {kClearSelected, "Clear Selected", 0, 198}, {kClearAll, "Clear All", 90, 198},
-                 {kTakeSelected, "Take Selected", 0, 218},   {kTakeAll, "Take All", 90, 218},
-                 {kLoad, "Load...", 0, 248},                 {kSave, "Save...", 60, 248},
+  } buttons[] = {{kGetStatus, "Get Status", 0, 178},
+                 {kMoveStatus, "Move Status", 90, 178},
+                 {kClearSelected, "Clear Selected", 0, 198},
+                 {kClearAll, "Clear All", 90, 198},
+                 {kTakeSelected, "Take Selected", 0, 218},
+                 {kTakeAll, "Take All", 90, 218},
+                 {kLoad, "Load...", 0, 248},
+                 {kSave, "Save...", 60, 248},
                  {kSaveStatus, "Save Status", 120, 248}};
   for (const auto& b : buttons)
-    tellan::Button(*this, nullptr, b.id, QString::fromLatin1(b.caption),
-                   QRect(x1 + b.x, b.y, b.y < 240 ? 86 : 56, 16));
+    tellan::Button(*this, nullptr, b.id, QString::fromLatin1(b.caption), QRect(x1 + b.x, b.y, b.y < 240 ? 86 : 56, 16));
 }
 
 CDlgFrameControllerSwitch::~CDlgFrameControllerSwitch() = default;
@@ -263,8 +266,8 @@ bool CDlgFrameControllerSwitch::CheckParameter() {
        kStartOutput},
       {outputStart < m_nFirstOutput, QStringLiteral("Output Start is less than the min output: %1").arg(m_nFirstOutput),
        kStartOutput},
-      {GetBlockSize() > m_nLastOutput, QStringLiteral("Block Size is bigger than the max output: %1").arg(m_nLastOutput),
-       kBlockSize},
+      {GetBlockSize() > m_nLastOutput,
+       QStringLiteral("Block Size is bigger than the max output: %1").arg(m_nLastOutput), kBlockSize},
       {GetStepSize() > limit, QStringLiteral("Step Size is bigger than the max input: %1").arg(limit), kStepSize},
   };
   for (const auto& check : checks) {
@@ -455,8 +458,7 @@ void CDlgFrameControllerSwitch::RunMenuCommand(int id) {
   switch (id) {
     case ID_LOAD_DIAGONAL:
       if (n < 2) return;
-      for (size_t i = 1; i < n; ++i)
-        rows[i]->SetScratch(static_cast<uint16_t>(rows[0]->GetScratch() + i));
+      for (size_t i = 1; i < n; ++i) rows[i]->SetScratch(static_cast<uint16_t>(rows[0]->GetScratch() + i));
       break;
     case ID_FILL_UP:
       if (n < 2) return;
@@ -503,8 +505,8 @@ void CDlgFrameControllerSwitch::SaveScratch(const QString& path, bool statusColu
   std::vector<tellan::ScratchpadRow> rows;
   for (CScratchRecord* r : Rows()) {
     // The status "-" reads as 0 and saves no crosspoint.
-    const uint16_t input = statusColumn ? static_cast<uint16_t>(platform::ReadInt(r->GetStatusText().toStdString()))
-                                        : r->GetScratch();
+    const uint16_t input =
+        statusColumn ? static_cast<uint16_t>(platform::ReadInt(r->GetStatusText().toStdString())) : r->GetScratch();
     rows.push_back({r->GetOutput(), input, r->IsSync2()});
   }
   const std::string text = tellan::WriteScratchpad(rows, tellan::ScratchpadTime(std::time(nullptr)));

@@ -24,7 +24,9 @@ struct SlotRects {
   QRect primary[2];
   QRect redundant[2];
 };
-QRect SlotRect(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
+QRect SlotRect(int left, int top, int right, int bottom) {
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
 const SlotRects& SlotsOf(int picture) {
   static const SlotRects kSlots[2] = {
       {{SlotRect(206, 14, 514, 24), SlotRect(260, 24, 460, 32)},
@@ -77,8 +79,7 @@ CDlgMatrixControl::CDlgMatrixControl(QWidget* parent) : CDialogEx(IDD, parent) {
 
 CDlgMatrixControl::~CDlgMatrixControl() = default;
 
-void CDlgMatrixControl::InitData(enumMode primaryMode, bool primaryValid, enumMode redundantMode,
-                                 bool redundantValid) {
+void CDlgMatrixControl::InitData(enumMode primaryMode, bool primaryValid, enumMode redundantMode, bool redundantValid) {
   m_nPrimaryMode = primaryMode;
   m_bPrimaryValid = primaryValid;
   m_nRedundantMode = redundantMode;

@@ -15,8 +15,8 @@ CDlgPowerStatus::CDlgPowerStatus(QWidget* parent) : CDialogEx(IDD, parent) {
     int id;
     const char* label;
     int x, y;
-  } fields[7] = {{6153, "Type", 14, 20},   {6157, "Errors", 14, 40},  {6158, "Revision", 14, 60},
-                 {6160, "Port", 14, 80},   {6154, "Power", 14, 100},  {6156, "Voltage", 14, 120},
+  } fields[7] = {{6153, "Type", 14, 20},     {6157, "Errors", 14, 40}, {6158, "Revision", 14, 60},
+                 {6160, "Port", 14, 80},     {6154, "Power", 14, 100}, {6156, "Voltage", 14, 120},
                  {6155, "Current", 150, 120}};
   for (const auto& f : fields) {
     tellan::Label(*this, nullptr, -1, QString::fromLatin1(f.label), QRect(f.x, f.y + 2, 40, 10));

@@ -11,11 +11,11 @@ namespace VkControl {
 
 namespace {
 
-PowerSupplyValues SupplyValues(int present, uint16_t errors, bool fan1Good, bool fan2Good, double power,
-                               double current, bool currentValid, double voltage, bool voltageValid, int temperature,
+PowerSupplyValues SupplyValues(int present, uint16_t errors, bool fan1Good, bool fan2Good, double power, double current,
+                               bool currentValid, double voltage, bool voltageValid, int temperature,
                                bool temperatureValid) {
-  return {present, errors, fan1Good, fan2Good, power, current, currentValid, voltage, voltageValid, temperature,
-          temperatureValid};
+  return {present,      errors,  fan1Good,     fan2Good,    power,           current,
+          currentValid, voltage, voltageValid, temperature, temperatureValid};
 }
 
 }  // namespace
@@ -26,10 +26,9 @@ CDlgPowerSupplyReport::CDlgPowerSupplyReport(QWidget* parent) : CDialogEx(IDD, p
   tellan::ReadOnlyEdit(*this, nullptr, 6233, QRect(70, 7, 80, 14))->setAlignment(Qt::AlignCenter);
   QGroupBox* place = tellan::Group(*this, 6234, QString(), QRect(7, 28, 435, 146));
   // Exactly over the group box.
-  m_pReport = tellan::MakeReport(*this, kReportId, place->geometry(),
-                                 {"Card #", "Active", "Errors", "Fan1", "Fan2", "Power", "Current", "Voltage",
-                                  "Temperature"},
-                                 40, this);
+  m_pReport = tellan::MakeReport(
+      *this, kReportId, place->geometry(),
+      {"Card #", "Active", "Errors", "Fan1", "Fan2", "Power", "Current", "Voltage", "Temperature"}, 40, this);
 }
 
 CDlgPowerSupplyReport::~CDlgPowerSupplyReport() = default;
@@ -41,9 +40,9 @@ void CDlgPowerSupplyReport::SetOverAllPower(int watts) {
 void CDlgPowerSupplyReport::AddRecord(uint16_t id, int present, uint16_t errors, bool fan1Good, bool fan2Good,
                                       double power, double current, bool currentValid, double voltage,
                                       bool voltageValid, int temperature, bool temperatureValid) {
-  m_pReport->AddRecord(std::make_unique<CPowerRecord>(
-      id, SupplyValues(present, errors, fan1Good, fan2Good, power, current, currentValid, voltage, voltageValid,
-                       temperature, temperatureValid)));
+  m_pReport->AddRecord(
+      std::make_unique<CPowerRecord>(id, SupplyValues(present, errors, fan1Good, fan2Good, power, current, currentValid,
+                                                      voltage, voltageValid, temperature, temperatureValid)));
   m_pReport->Populate();
 }
 
@@ -52,8 +51,8 @@ void CDlgPowerSupplyReport::RefreshRecord(uint16_t id, int present, uint16_t err
                                           bool voltageValid, int temperature, bool temperatureValid) {
   CPowerRecord* record = FindRecord(id);
   if (!record) return;
-  record->Refresh(SupplyValues(present, errors, fan1Good, fan2Good, power, current, currentValid, voltage,
-                               voltageValid, temperature, temperatureValid));
+  record->Refresh(SupplyValues(present, errors, fan1Good, fan2Good, power, current, currentValid, voltage, voltageValid,
+                               temperature, temperatureValid));
   m_pReport->UpdateRecord(record);
 }
 

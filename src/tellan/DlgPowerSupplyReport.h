@@ -25,9 +25,8 @@ class CDlgPowerSupplyReport : public CDialogEx, public vkreport::ReportNotifyRec
   ~CDlgPowerSupplyReport() override;
 
   void SetOverAllPower(int watts);
-  void AddRecord(uint16_t id, int present, uint16_t errors, bool fan1Good, bool fan2Good, double power,
-                 double current, bool currentValid, double voltage, bool voltageValid, int temperature,
-                 bool temperatureValid);
+  void AddRecord(uint16_t id, int present, uint16_t errors, bool fan1Good, bool fan2Good, double power, double current,
+                 bool currentValid, double voltage, bool voltageValid, int temperature, bool temperatureValid);
   void RefreshRecord(uint16_t id, int present, uint16_t errors, bool fan1Good, bool fan2Good, double power,
                      double current, bool currentValid, double voltage, bool voltageValid, int temperature,
                      bool temperatureValid);

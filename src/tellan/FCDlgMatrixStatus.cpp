@@ -28,10 +28,34 @@ struct MatrixStatusZone {
   int notFound;
 };
 constexpr MatrixStatusZone kMatrixStatusZones[2] = {
-    {6082, "Primary", 6100, 6101, 6102, {6103, 6104, 6105, 6106}, {6107, 6108, 6109, 6110}, 6111, 6112, 6113,
-     {6083, 6084, 6085, 6086}, {6087, 6088, 6089, 6090}, 6248, 6057},
-    {6091, "Redundant", 6114, 6115, 6116, {6117, 6118, 6119, 6120}, {6121, 6122, 6123, 6124}, 6125, 6126, 6127,
-     {6092, 6093, 6094, 6095}, {6096, 6097, 6098, 6099}, 6249, 6058},
+    {6082,
+     "Primary",
+     6100,
+     6101,
+     6102,
+     {6103, 6104, 6105, 6106},
+     {6107, 6108, 6109, 6110},
+     6111,
+     6112,
+     6113,
+     {6083, 6084, 6085, 6086},
+     {6087, 6088, 6089, 6090},
+     6248,
+     6057},
+    {6091,
+     "Redundant",
+     6114,
+     6115,
+     6116,
+     {6117, 6118, 6119, 6120},
+     {6121, 6122, 6123, 6124},
+     6125,
+     6126,
+     6127,
+     {6092, 6093, 6094, 6095},
+     {6096, 6097, 6098, 6099},
+     6249,
+     6058},
 };
 constexpr const char* kMatrixStatusLabels[4] = {"Type", "Mode", "Port", "Revision"};
 const QString kRailAlarm = QStringLiteral("Alarm");
@@ -75,12 +99,11 @@ CFCDlgMatrixStatus::CFCDlgMatrixStatus(QWidget* parent) : CDialogEx(IDD, parent)
 CFCDlgMatrixStatus::~CFCDlgMatrixStatus() = default;
 
 void CFCDlgMatrixStatus::InitPrimaryData(int temperature, const QString& v1, bool v1Valid, const QString& v2,
-                                         bool v2Valid, const QString& v3, bool v3Valid, const QString& v4,
-                                         bool v4Valid, const QString& errors, const QString& type,
-                                         const QString& mode, const QString& port, const QString& revision,
-                                         bool found, uint16_t card) {
-  InitZone(0, temperature, RailTexts{{v1, v2, v3, v4}, {v1Valid, v2Valid, v3Valid, v4Valid}}, errors, type, mode,
-           port, revision, found, card);
+                                         bool v2Valid, const QString& v3, bool v3Valid, const QString& v4, bool v4Valid,
+                                         const QString& errors, const QString& type, const QString& mode,
+                                         const QString& port, const QString& revision, bool found, uint16_t card) {
+  InitZone(0, temperature, RailTexts{{v1, v2, v3, v4}, {v1Valid, v2Valid, v3Valid, v4Valid}}, errors, type, mode, port,
+           revision, found, card);
 }
 
 void CFCDlgMatrixStatus::InitRedundantData(int temperature, const QString& v1, bool v1Valid, const QString& v2,
@@ -88,8 +111,8 @@ void CFCDlgMatrixStatus::InitRedundantData(int temperature, const QString& v1, b
                                            bool v4Valid, const QString& errors, const QString& type,
                                            const QString& mode, const QString& port, const QString& revision,
                                            bool found, uint16_t card) {
-  InitZone(1, temperature, RailTexts{{v1, v2, v3, v4}, {v1Valid, v2Valid, v3Valid, v4Valid}}, errors, type, mode,
-           port, revision, found, card);
+  InitZone(1, temperature, RailTexts{{v1, v2, v3, v4}, {v1Valid, v2Valid, v3Valid, v4Valid}}, errors, type, mode, port,
+           revision, found, card);
 }
 
 void CFCDlgMatrixStatus::InitZone(int side, int temperature, const RailTexts& rails, const QString& errors,
@@ -106,19 +129,18 @@ void CFCDlgMatrixStatus::InitZone(int side, int temperature, const RailTexts& ra
   m_pGauges[side]->SetPosValue(static_cast<float>(temperature));
   const QString texts[4] = {type, mode, port, revision};
   for (int i = 0; i < 4; ++i) tellan::SetControlText(*this, z.edits[i], texts[i]);
-  for (int i = 0; i < 4; ++i) tellan::SetControlText(*this, z.railEdits[i], rails.valid[i] ? rails.text[i] : kRailAlarm);
+  for (int i = 0; i < 4; ++i)
+    tellan::SetControlText(*this, z.railEdits[i], rails.valid[i] ? rails.text[i] : kRailAlarm);
   tellan::SetControlText(*this, z.errors, errors);
   m_nCards[side] = card;
 }
 
 void CFCDlgMatrixStatus::SetPriPowerStatusData(const QString& state) {
-  if (auto* button = findControl<QAbstractButton>(6248))
-    button->setText(tellan::PowerButtonCaption(state));
+  if (auto* button = findControl<QAbstractButton>(6248)) button->setText(tellan::PowerButtonCaption(state));
 }
 
 void CFCDlgMatrixStatus::SetRedPowerStatusData(const QString& state) {
-  if (auto* button = findControl<QAbstractButton>(6249))
-    button->setText(tellan::PowerButtonCaption(state));
+  if (auto* button = findControl<QAbstractButton>(6249)) button->setText(tellan::PowerButtonCaption(state));
 }
 
 void CFCDlgMatrixStatus::SetSingleStatus() {

@@ -138,8 +138,7 @@ vkreport::ReportControl* MakeReport(vkui::DialogBase& dlg, int id, const QRect& 
 void ColourEditByText(QLineEdit* edit, std::function<std::optional<QColor>(const QString&)> rule) {
   auto apply = [edit, rule](const QString& text) {
     const std::optional<QColor> colour = rule(text);
-    edit->setStyleSheet(colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(colour->name())
-                               : QString());
+    edit->setStyleSheet(colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(colour->name()) : QString());
   };
   QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
   apply(edit->text());
@@ -151,8 +150,9 @@ QString PowerButtonCaption(const QString& state) {
 
 bool ConfirmCardPower(vkui::DialogBase& dlg, const char* cardWord, bool on, int card) {
   const QString word = QString::fromLatin1(cardWord);
-  const QString first = on ? QStringLiteral("%1 card %2 is currently ON. Do you want to turn it OFF?").arg(word).arg(card)
-                           : QStringLiteral("%1 card %2 is currently OFF. Do you want to turn it ON?").arg(word).arg(card);
+  const QString first =
+      on ? QStringLiteral("%1 card %2 is currently ON. Do you want to turn it OFF?").arg(word).arg(card)
+         : QStringLiteral("%1 card %2 is currently OFF. Do you want to turn it ON?").arg(word).arg(card);
   const QString second = on ? QStringLiteral("YOU ARE ABOUT TO TURN THIS CARD OFF! ARE YOU SURE?")
                             : QStringLiteral("YOU ARE ABOUT TO TURN THIS CARD ON! ARE YOU SURE?");
   return dlg.MessageBox(first, QStringLiteral("Power"), MB_YESNO | MB_ICONQUESTION) == IDYES &&

@@ -25,7 +25,7 @@ class DialogBase;
 namespace vkreport {
 class ReportControl;
 class ReportNotifyReceiver;
-}
+}  // namespace vkreport
 
 namespace tellan {
 

@@ -35,7 +35,8 @@ void COutputRangeDialog::BuildRange(int groupTop, int buttonTop) {
   tellan::Label(*this, group, -1, QStringLiteral("End Output"), QRect(10, 52, 60, 10));
   const QRegularExpression digits(QStringLiteral("[0-9]*"));
   for (int k = 0; k < 2; ++k) {
-    QLineEdit* edit = tellan::Edit(*this, group, k == 0 ? m_ids.startEdit : m_ids.endEdit, QRect(80, 30 + 20 * k, 60, 14));
+    QLineEdit* edit =
+        tellan::Edit(*this, group, k == 0 ? m_ids.startEdit : m_ids.endEdit, QRect(80, 30 + 20 * k, 60, 14));
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
   }
   tellan::Button(*this, nullptr, m_ids.execute, QStringLiteral("Execute"), QRect(150, buttonTop, 56, 16));

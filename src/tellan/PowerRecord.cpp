@@ -49,8 +49,7 @@ void CPowerRecord::Refresh(const PowerSupplyValues& v) {
 void CPowerRecord::GetItemMetrics(const vkreport::ReportDrawArgs& args, vkreport::ReportItemMetrics& metrics) {
   if (!args.column) return;
   const int index = args.column->GetItemIndex();
-  if ((index == 6 && !m_bCurrentValid) || (index == 7 && !m_bVoltageValid) ||
-      (index == 8 && !m_bTemperatureValid)) {
+  if ((index == 6 && !m_bCurrentValid) || (index == 7 && !m_bVoltageValid) || (index == 8 && !m_bTemperatureValid)) {
     metrics.bold = true;
     metrics.backColor = kAlarmBack;
   }

@@ -16,7 +16,7 @@ namespace vkui {
 namespace {
 constexpr int kItemDataRole = Qt::UserRole + 1;
 constexpr int kItemImageRole = Qt::UserRole + 2;
-}
+}  // namespace
 
 Qt::Alignment AlignmentOfFormat(int format) {
   switch (format & LVCFMT_JUSTIFYMASK) {
@@ -351,9 +351,12 @@ void ListCtrl::ChangeSelection(const QItemSelection& selection, QItemSelectionMo
   for (const QItemSelectionRange& range : selection) {
     if (!range.isValid() || range.parent().isValid()) continue;
     for (int r = std::max(range.top(), 0); r <= range.bottom() && r < count; ++r) {
-      if (command & QItemSelectionModel::Toggle) after[r] = !after[r];
-      else if (command & QItemSelectionModel::Deselect) after[r] = 0;
-      else if (command & QItemSelectionModel::Select) after[r] = 1;
+      if (command & QItemSelectionModel::Toggle)
+        after[r] = !after[r];
+      else if (command & QItemSelectionModel::Deselect)
+        after[r] = 0;
+      else if (command & QItemSelectionModel::Select)
+        after[r] = 1;
     }
   }
   for (int r = 0; r < count; ++r) {

@@ -30,8 +30,8 @@ struct FileChoice {
   QString filter;
   QString defaultExtension;  // without the dot, added to a name typed without one
   QString startFolder;
-  QString fileName;           // suggested name, empty for none
-  bool askOverwrite = true;   // save: asks before an existing file is replaced
+  QString fileName;          // suggested name, empty for none
+  bool askOverwrite = true;  // save: asks before an existing file is replaced
 };
 
 // A filter in the templates' form as Qt's name filters ("Text (*.txt);;All

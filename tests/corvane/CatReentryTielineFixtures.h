@@ -142,9 +142,7 @@ class RecordingReentryEditor : public VkControl::CDlgReentryEditor, public HookL
   void DoUpdateNickName(p2_com_reentry_data* r, const QString& o, const QString& n) override {
     Add("NickName", r, o, n);
   }
-  void DoUpdateEngName(p2_com_reentry_data* r, const QString& o, const QString& n) override {
-    Add("EngName", r, o, n);
-  }
+  void DoUpdateEngName(p2_com_reentry_data* r, const QString& o, const QString& n) override { Add("EngName", r, o, n); }
   void DoUpdateSrcNumber(p2_com_reentry_data* r, int o, int n) override { Add("SrcNumber", r, {}, {}, {o, n}); }
   void DoUpdateDesNumber(p2_com_reentry_data* r, int o, int n) override { Add("DesNumber", r, {}, {}, {o, n}); }
   void DoAddReentry(p2_com_reentry_data* r) override { Add("AddReentry", r); }
@@ -166,7 +164,9 @@ class RecordingTielineEditor : public VkControl::CDlgTielineEditor, public HookL
     Add("OutputLev", on, nn, {o, n});
   }
   void DoUpdateOutputNum(int o, int n) override { Add("OutputNum", {}, {}, {o, n}); }
-  void DoUpdateInputLev(int o, int n, const QString& on, const QString& nn) override { Add("InputLev", on, nn, {o, n}); }
+  void DoUpdateInputLev(int o, int n, const QString& on, const QString& nn) override {
+    Add("InputLev", on, nn, {o, n});
+  }
   void DoUpdateInputNum(int o, int n) override { Add("InputNum", {}, {}, {o, n}); }
   void DoAddTieline() override { Add("AddTieline"); }
 };

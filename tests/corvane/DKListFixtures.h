@@ -110,17 +110,21 @@ inline std::unique_ptr<CSCCommonCfg> MakeDKModel(SC_CONFIGURE_VERSION version, b
   panel->salvoKeyListId = 4;
   cfg->GetPanelsInfo().push_back(std::move(panel));
   if (version == SC_CONFIGURE_V3) {
-    auto t3 = MakeDKList(3, "TOUCH3", 38,
-                         {{0, P2_KEY_PAGE, 2, 0}, {1, P2_KEY_SOURCE, 1, 0}, {72, P2_KEY_PAGE, 3, 0},
-                          {144, P2_KEY_PAGE, 1, 0}});
+    auto t3 = MakeDKList(
+        3, "TOUCH3", 38,
+        {{0, P2_KEY_PAGE, 2, 0}, {1, P2_KEY_SOURCE, 1, 0}, {72, P2_KEY_PAGE, 3, 0}, {144, P2_KEY_PAGE, 1, 0}});
     SetPages(*t3, {"Page 1", "Page 2", "X"});
     cfg->GetDataKeyListsInfo().push_back(std::move(t3));
     auto t2 = MakeDKList(4, "TOUCH2", 38, {{0, P2_KEY_SOURCE, 1, 0}});
     SetPages(*t2, {"Page 1", "Page 3"});
     cfg->GetDataKeyListsInfo().push_back(std::move(t2));
     auto t4 = MakeDKList(5, "TOUCH4", 38,
-                         {{0, P2_KEY_PAGE, 2, 0}, {1, P2_KEY_PAGE, 3, 0}, {2, P2_KEY_PAGE, 4, 0},
-                          {72, P2_KEY_SOURCE, 1, 0}, {144, P2_KEY_SOURCE, 2, 0}, {145, P2_KEY_PAGE, 4, 0},
+                         {{0, P2_KEY_PAGE, 2, 0},
+                          {1, P2_KEY_PAGE, 3, 0},
+                          {2, P2_KEY_PAGE, 4, 0},
+                          {72, P2_KEY_SOURCE, 1, 0},
+                          {144, P2_KEY_SOURCE, 2, 0},
+                          {145, P2_KEY_PAGE, 4, 0},
                           {216, P2_KEY_SOURCE, 3, 0}});
     SetPages(*t4, {"Page 1", "Page 2", "Page 3", "Page 4"});
     cfg->GetDataKeyListsInfo().push_back(std::move(t4));
@@ -174,8 +178,10 @@ class RecordingDKEditor : public VkControl::CDlgDKListEditor {
     calls << QStringLiteral("Multi %1 %2 %3").arg(t.size()).arg(v1.size()).arg(v2.size());
   }
   void DoAddDKList(p2_com_data_key_list_data* l) override {
-    calls << QStringLiteral("Add %1 %2 %3").arg(l->id).arg(QString::fromLatin1(l->name, strnlen(l->name, 32))).arg(
-                 l->panelType);
+    calls << QStringLiteral("Add %1 %2 %3")
+                 .arg(l->id)
+                 .arg(QString::fromLatin1(l->name, strnlen(l->name, 32)))
+                 .arg(l->panelType);
   }
 };
 

@@ -111,8 +111,8 @@ class RefusingCfg : public CSCCommonCfg {
 struct HookCall {
   QString hook;
   QString oldText, newText;
-  std::vector<int> values;  // old and new values, in argument order
-  uint16_t id = 0;          // of the current record when the hook ran
+  std::vector<int> values;      // old and new values, in argument order
+  uint16_t id = 0;              // of the current record when the hook ran
   std::vector<uint8_t> record;  // the current record's bytes when the hook ran
 };
 

@@ -22,7 +22,9 @@ inline void Be16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v >> 8);
   p[1] = static_cast<uint8_t>(v);
 }
-inline void Name(uint8_t* p, const std::string& bytes) { std::memcpy(p, bytes.data(), std::min<size_t>(bytes.size(), 8)); }
+inline void Name(uint8_t* p, const std::string& bytes) {
+  std::memcpy(p, bytes.data(), std::min<size_t>(bytes.size(), 8));
+}
 
 // Level: id u16 at 0, number u16 at 2, nickname 8 bytes at 36.
 inline p2_com_level_data Level(uint16_t id, uint16_t number, const std::string& nick) {
@@ -38,8 +40,8 @@ inline p2_com_level_data Level(uint16_t id, uint16_t number, const std::string& 
 
 // Destination: id u16 at 0, English name at 44, outputs u16 at 52 + 2(L-1),
 // reentry flag u32 at 86 in the PC's order.
-inline p2_com_destination_data Dest(uint16_t id, const std::string& name, std::vector<std::pair<int, uint16_t>> outputs = {},
-                                    bool reentry = false) {
+inline p2_com_destination_data Dest(uint16_t id, const std::string& name,
+                                    std::vector<std::pair<int, uint16_t>> outputs = {}, bool reentry = false) {
   uint8_t b[90] = {};
   Be16(b, id);
   Name(b + 44, name);
@@ -53,7 +55,8 @@ inline p2_com_destination_data Dest(uint16_t id, const std::string& name, std::v
 }
 
 // Source: id u16 at 0, English name at 44, inputs u16 at 52 + 2(L-1).
-inline p2_com_source_data Source(uint16_t id, const std::string& name, std::vector<std::pair<int, uint16_t>> inputs = {}) {
+inline p2_com_source_data Source(uint16_t id, const std::string& name,
+                                 std::vector<std::pair<int, uint16_t>> inputs = {}) {
   uint8_t b[86] = {};
   Be16(b, id);
   Name(b + 44, name);

@@ -59,8 +59,7 @@ inline constexpr uint32_t Ip(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
 
 // Panel status: id u16 at 0, type u32 at 2 (37 = panel server), port byte at
 // 6, IPv4 u32 at 7 (0 = none), status byte at 63.
-inline p2_com_present_panel_status_data Panel(uint16_t id, uint32_t type, uint8_t port, uint32_t ip,
-                                              uint8_t status) {
+inline p2_com_present_panel_status_data Panel(uint16_t id, uint32_t type, uint8_t port, uint32_t ip, uint8_t status) {
   p2_com_present_panel_status_data r{};
   static_assert(sizeof r == 64);
   Be16(r.bytes, id);

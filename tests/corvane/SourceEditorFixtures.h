@@ -202,8 +202,7 @@ struct EditorPage {
   MySourceCug* grid = nullptr;
   bool active = false;
 
-  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString())
-      : cfg(std::move(model)) {
+  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : cfg(std::move(model)) {
     editor = std::make_unique<Editor>();
     editor->SetProfileKey(prefix);
     editor->resize(900, 420);
@@ -243,8 +242,7 @@ struct EditorPage {
 // The source editor with its commands recorded, shown on a model.
 struct Page : EditorPage<RecordingSourceEditor> {
   explicit Page(SC_CONFIGURE_VERSION version, const QString& prefix = QString()) : Page(MakeModel(version), prefix) {}
-  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString())
-      : EditorPage(std::move(model), prefix) {}
+  Page(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : EditorPage(std::move(model), prefix) {}
   vkgrid::GridCell Cell(int col, long row) const {
     vkgrid::GridCell c;
     grid->GetCell(col, row, &c);
@@ -269,7 +267,9 @@ inline std::unique_ptr<CSCCommonCfg> MakeDestModel(SC_CONFIGURE_VERSION version)
     uint16_t id;
     const char *eng, *nick, *name;
     uint16_t vid, aud;
-  } dests[] = {{1, "MON1", "MON1", "MONITOR 1", 1, 4}, {2, "MON2", "MON2", "MONITOR 2", 2, 20}, {3, "REC1", "REC1", "RECORDER 1", 0, 3}};
+  } dests[] = {{1, "MON1", "MON1", "MONITOR 1", 1, 4},
+               {2, "MON2", "MON2", "MONITOR 2", 2, 20},
+               {3, "REC1", "REC1", "RECORDER 1", 0, 3}};
   for (const auto& d : dests) {
     p2_com_destination_data dest{};
     dest.id = d.id;

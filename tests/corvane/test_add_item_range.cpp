@@ -130,7 +130,12 @@ class TestAddItemRange : public QObject {
       bool accepted;
     } cases[] = {
         {"above the free capacity", "Sources", "6", "CAM1", IDOK, {"Only 5 source items may be added now."}, false},
-        {"destinations count sources", "Destinations", "6", "MON1", IDOK, {"Only 5 source items may be added now."},
+        {"destinations count sources",
+         "Destinations",
+         "6",
+         "MON1",
+         IDOK,
+         {"Only 5 source items may be added now."},
          false},
         {"nothing to add", "Sources", "0", "CAM1", IDOK, {"The source item count must be more than 0."}, false},
         {"a long name, cancelled", "Sources", "2", "CAMERA98", IDCANCEL, {kRangeWarning.arg(2)}, false},

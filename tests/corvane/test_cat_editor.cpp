@@ -114,31 +114,31 @@ class CatEditorTest : public QObject {
     const QStringList five = {"CAM", "VTR", "GFX", "SERVER", "STUDIO12"};
     for (bool small : {false, true}) {
       const char* cls = small ? "small-scale " : "";
-      auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(QString(cls) + name)) << small; };
+      auto row = [&](const char* name) -> QTestData& {
+        return QTest::newRow(qPrintable(QString(cls) + name)) << small;
+      };
       row("add in the first empty row") << false << "type:5:MCR" << (five + QStringList{"MCR"})
                                         << (five + QStringList{"MCR", ""}) << 6L << QStringList{"AddCat:>MCR:6"};
-      row("add a name another category has") << false << "type:5:VTR" << five << (five + QStringList{"", ""}) << 5L
-                                             << QStringList{};
+      row("add a name another category has")
+          << false << "type:5:VTR" << five << (five + QStringList{"", ""}) << 5L << QStringList{};
       row("add a name longer than 8") << false << "type:5:ABCDEFGHIJ" << (five + QStringList{"ABCDEFGH"})
                                       << (five + QStringList{"ABCDEFGH", ""}) << 6L
                                       << QStringList{"AddCat:>ABCDEFGH:6"};
       row("rename 8 characters to 2") << false << "type:4:ST" << QStringList{"CAM", "VTR", "GFX", "SERVER", "ST"}
                                       << QStringList{"CAM", "VTR", "GFX", "SERVER", "ST", "", ""} << 4L
                                       << QStringList{"CatName:STUDIO12>ST:5"};
-      row("rename to a name another has") << false << "type:1:CAM" << five << (five + QStringList{"", ""}) << 1L
-                                          << QStringList{};
+      row("rename to a name another has")
+          << false << "type:1:CAM" << five << (five + QStringList{"", ""}) << 1L << QStringList{};
       row("erase row 2") << false << "type:2:" << QStringList{"CAM", "VTR", "SERVER", "STUDIO12"}
                          << QStringList{"CAM", "VTR", "SERVER", "STUDIO12", "", "", ""} << 2L << QStringList{};
       row("Delete key on row 2") << false << "delete:2" << QStringList{"CAM", "VTR", "SERVER", "STUDIO12"}
-                                 << QStringList{"CAM", "VTR", "SERVER", "STUDIO12", "", "", ""} << 2L
-                                 << QStringList{};
+                                 << QStringList{"CAM", "VTR", "SERVER", "STUDIO12", "", "", ""} << 2L << QStringList{};
       row("Delete key on an empty row") << false << "delete:6" << five << (five + QStringList{"", ""}) << 6L
                                         << QStringList{};
       row("online: erase") << true << "type:2:" << five << (five + QStringList{"", ""}) << 2L << QStringList{};
-      row("online: Delete key") << true << "delete:2" << five << (five + QStringList{"", ""}) << 2L
-                                << QStringList{};
-      row("online: add") << true << "type:5:MCR" << (five + QStringList{"MCR"}) << (five + QStringList{"MCR", ""})
-                         << 6L << QStringList{"AddCat:>MCR:6"};
+      row("online: Delete key") << true << "delete:2" << five << (five + QStringList{"", ""}) << 2L << QStringList{};
+      row("online: add") << true << "type:5:MCR" << (five + QStringList{"MCR"}) << (five + QStringList{"MCR", ""}) << 6L
+                         << QStringList{"AddCat:>MCR:6"};
       row("online: rename") << true << "type:0:CAMERA" << QStringList{"CAMERA", "VTR", "GFX", "SERVER", "STUDIO12"}
                             << QStringList{"CAMERA", "VTR", "GFX", "SERVER", "STUDIO12", "", ""} << 0L
                             << QStringList{"CatName:CAM>CAMERA:1"};
@@ -162,7 +162,8 @@ class CatEditorTest : public QObject {
     QCOMPARE(Shown(p.Grid(), 7), shown);
     QCOMPARE(p.Grid()->CurrentRow(), currentRow);
     QStringList got;
-    for (const auto& c : p.Log().calls) got << QStringLiteral("%1:%2>%3:%4").arg(c.hook, c.oldText, c.newText).arg(c.id);
+    for (const auto& c : p.Log().calls)
+      got << QStringLiteral("%1:%2>%3:%4").arg(c.hook, c.oldText, c.newText).arg(c.id);
     QCOMPARE(got, hooks);
     // Refusals are silent.
     QVERIFY(p.Boxes().Boxes().empty());
@@ -182,8 +183,7 @@ class CatEditorTest : public QObject {
       AnyPage p(small);
       QVERIFY(p.Active());
       TypeCategory(p.Grid(), 9, "MCR");
-      QCOMPARE(Shown(p.Grid(), 10),
-               (QStringList{"CAM", "VTR", "GFX", "SERVER", "STUDIO12", "MCR", "", "", "", ""}));
+      QCOMPARE(Shown(p.Grid(), 10), (QStringList{"CAM", "VTR", "GFX", "SERVER", "STUDIO12", "MCR", "", "", "", ""}));
       QCOMPARE(p.Grid()->GetCellParam(0, 5), 6L);
       QCOMPARE(p.Grid()->CurrentRow(), 6L);
       // The row now shows what the model holds there: renaming it renames MCR.
@@ -234,9 +234,8 @@ class CatEditorTest : public QObject {
     QCOMPARE(p.Grid()->CurrentRow(), row);
     // Posted through the message layer, as another window would.
     p.Grid()->GotoCell(0, 1);
-    platform::PostMessage(dynamic_cast<platform::MessageTarget*>(p.Editor())->GetSafeHwnd(),
-                          UWM_KOVA_UPDATE_VIEW_DATA, 0, 0,
-                          withName ? platform::MakePayload(name.toStdString()) : nullptr);
+    platform::PostMessage(dynamic_cast<platform::MessageTarget*>(p.Editor())->GetSafeHwnd(), UWM_KOVA_UPDATE_VIEW_DATA,
+                          0, 0, withName ? platform::MakePayload(name.toStdString()) : nullptr);
     QCoreApplication::processEvents();
     QCOMPARE(p.Grid()->CurrentRow(), row == 0 ? 1L : row);
   }

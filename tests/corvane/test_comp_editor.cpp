@@ -61,7 +61,6 @@ QString Ip(const char (&field)[17]) {
 
 }  // namespace comptest
 
-
 class CompEditorTest : public QObject {
   Q_OBJECT
 
@@ -71,7 +70,8 @@ class CompEditorTest : public QObject {
     QTest::addColumn<QList<int>>("hidden");
     const QList<int> level = {CompDlg::IDC_LEVEL, CompDlg::IDC_LEVEL_LABEL};
     const QList<int> strobe = {CompDlg::IDC_STROBE, CompDlg::IDC_STROBE_LABEL};
-    const QList<int> net = {CompDlg::IDC_NETMASK, CompDlg::IDC_NETMASK_LABEL, CompDlg::IDC_GATEWAY, CompDlg::IDC_GATEWAY_LABEL};
+    const QList<int> net = {CompDlg::IDC_NETMASK, CompDlg::IDC_NETMASK_LABEL, CompDlg::IDC_GATEWAY,
+                            CompDlg::IDC_GATEWAY_LABEL};
     QTest::newRow("V1") << 1 << net;
     QTest::newRow("V2") << 2 << (level + net);
     QTest::newRow("V3") << 3 << (level + net);
@@ -83,10 +83,10 @@ class CompEditorTest : public QObject {
     QFETCH(QList<int>, hidden);
     comptest::CompPage p(static_cast<SC_CONFIGURE_VERSION>(version));
     QVERIFY(p.active);
-    for (int id : {CompDlg::IDC_LEVEL, CompDlg::IDC_LEVEL_LABEL, CompDlg::IDC_STROBE, CompDlg::IDC_STROBE_LABEL, CompDlg::IDC_NETMASK,
-                   CompDlg::IDC_NETMASK_LABEL, CompDlg::IDC_GATEWAY, CompDlg::IDC_GATEWAY_LABEL, CompDlg::IDC_NICKNAME,
-                   CompDlg::IDC_NAME, CompDlg::IDC_IPADDR, CompDlg::IDC_TYPE, CompDlg::IDC_INPUT_OFFSET, CompDlg::IDC_OUTPUT_OFFSET,
-                   CompDlg::IDC_DESCRIPTION})
+    for (int id : {CompDlg::IDC_LEVEL, CompDlg::IDC_LEVEL_LABEL, CompDlg::IDC_STROBE, CompDlg::IDC_STROBE_LABEL,
+                   CompDlg::IDC_NETMASK, CompDlg::IDC_NETMASK_LABEL, CompDlg::IDC_GATEWAY, CompDlg::IDC_GATEWAY_LABEL,
+                   CompDlg::IDC_NICKNAME, CompDlg::IDC_NAME, CompDlg::IDC_IPADDR, CompDlg::IDC_TYPE,
+                   CompDlg::IDC_INPUT_OFFSET, CompDlg::IDC_OUTPUT_OFFSET, CompDlg::IDC_DESCRIPTION})
       QCOMPARE(p.Control(id)->isVisible(), !hidden.contains(id));
     if (version == 1) SaveShot(p.editor.get(), "comp_editor_v1");
     if (version == 5) SaveShot(p.editor.get(), "comp_editor_melko");
@@ -161,49 +161,80 @@ class CompEditorTest : public QObject {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("box");
     const QString none;
-    QTest::newRow("nickname") << 2 << CompDlg::IDC_NICKNAME << "CAM" << "CAM" << "NickName" << "C1>CAM" << none << none;
-    QTest::newRow("nickname emptied") << 2 << CompDlg::IDC_NICKNAME << "" << "C1" << none << none << none << none;
-    QTest::newRow("nickname taken") << 2 << CompDlg::IDC_NICKNAME << "C2" << "C1" << none << none << none << none;
-    QTest::newRow("name") << 2 << CompDlg::IDC_NAME << "CAMERA" << "CAMERA" << "Name" << "COMPONENT 1>CAMERA" << none
-                          << none;
-    QTest::newRow("name taken") << 2 << CompDlg::IDC_NAME << "COMPONENT 2" << "COMPONENT 1" << none << none << none
-                                << none;
-    QTest::newRow("address") << 2 << CompDlg::IDC_IPADDR << "10.0.0.99" << "10.0.0.99" << "IpAddr"
+    QTest::newRow("nickname") << 2 << CompDlg::IDC_NICKNAME << "CAM"
+                              << "CAM"
+                              << "NickName"
+                              << "C1>CAM" << none << none;
+    QTest::newRow("nickname emptied") << 2 << CompDlg::IDC_NICKNAME << ""
+                                      << "C1" << none << none << none << none;
+    QTest::newRow("nickname taken") << 2 << CompDlg::IDC_NICKNAME << "C2"
+                                    << "C1" << none << none << none << none;
+    QTest::newRow("name") << 2 << CompDlg::IDC_NAME << "CAMERA"
+                          << "CAMERA"
+                          << "Name"
+                          << "COMPONENT 1>CAMERA" << none << none;
+    QTest::newRow("name taken") << 2 << CompDlg::IDC_NAME << "COMPONENT 2"
+                                << "COMPONENT 1" << none << none << none << none;
+    QTest::newRow("address") << 2 << CompDlg::IDC_IPADDR << "10.0.0.99"
+                             << "10.0.0.99"
+                             << "IpAddr"
                              << "0:10.0.0.1>0:10.0.0.99" << none << none;
-    QTest::newRow("address short form") << 2 << CompDlg::IDC_IPADDR << "10.258" << "10.258" << "IpAddr"
+    QTest::newRow("address short form") << 2 << CompDlg::IDC_IPADDR << "10.258"
+                                        << "10.258"
+                                        << "IpAddr"
                                         << "0:10.0.0.1>0:10.0.1.2" << none << none;
-    QTest::newRow("address 10.0.0.x") << 2 << CompDlg::IDC_IPADDR << "10.0.0.x" << "10.0.0.1" << none << none << none
-                                      << none;
-    QTest::newRow("address abc") << 1 << CompDlg::IDC_IPADDR << "abc" << "10.0.0.1" << none << none << none << none;
-    QTest::newRow("netmask all ones") << 5 << CompDlg::IDC_NETMASK << "255.255.255.255" << "255.255.255.255"
-                                      << "Netmask" << "0:255.255.255.0>0:255.255.255.255" << none << none;
-    QTest::newRow("netmask abc") << 5 << CompDlg::IDC_NETMASK << "abc" << "255.255.255.0" << none << none << none
-                                 << none;
-    QTest::newRow("gateway") << 5 << CompDlg::IDC_GATEWAY << "10.0.0.254" << "10.0.0.254" << "Gateway"
+    QTest::newRow("address 10.0.0.x") << 2 << CompDlg::IDC_IPADDR << "10.0.0.x"
+                                      << "10.0.0.1" << none << none << none << none;
+    QTest::newRow("address abc") << 1 << CompDlg::IDC_IPADDR << "abc"
+                                 << "10.0.0.1" << none << none << none << none;
+    QTest::newRow("netmask all ones") << 5 << CompDlg::IDC_NETMASK << "255.255.255.255"
+                                      << "255.255.255.255"
+                                      << "Netmask"
+                                      << "0:255.255.255.0>0:255.255.255.255" << none << none;
+    QTest::newRow("netmask abc") << 5 << CompDlg::IDC_NETMASK << "abc"
+                                 << "255.255.255.0" << none << none << none << none;
+    QTest::newRow("gateway") << 5 << CompDlg::IDC_GATEWAY << "10.0.0.254"
+                             << "10.0.0.254"
+                             << "Gateway"
                              << "0:10.0.0.1>0:10.0.0.254" << none << none;
-    QTest::newRow("input offset V2") << 2 << CompDlg::IDC_INPUT_OFFSET << "5000" << "5000" << "InputOffset" << "1>5000"
-                                     << none << none;
-    QTest::newRow("input offset 70000") << 2 << CompDlg::IDC_INPUT_OFFSET << "70000" << "65535" << none << none << none
+    QTest::newRow("input offset V2") << 2 << CompDlg::IDC_INPUT_OFFSET << "5000"
+                                     << "5000"
+                                     << "InputOffset"
+                                     << "1>5000" << none << none;
+    QTest::newRow("input offset 70000") << 2 << CompDlg::IDC_INPUT_OFFSET << "70000"
+                                        << "65535" << none << none << none
                                         << "The Component Input Offset value must be 1 to 65535.";
-    QTest::newRow("output offset 70000") << 3 << CompDlg::IDC_OUTPUT_OFFSET << "70000" << "65535" << none << none
-                                         << none << "The Component Output Offset value must be 1 to 65535.";
-    QTest::newRow("input offset above the level") << 4 << CompDlg::IDC_INPUT_OFFSET << "100" << "100" << none << none
+    QTest::newRow("output offset 70000") << 3 << CompDlg::IDC_OUTPUT_OFFSET << "70000"
+                                         << "65535" << none << none << none
+                                         << "The Component Output Offset value must be 1 to 65535.";
+    QTest::newRow("input offset above the level") << 4 << CompDlg::IDC_INPUT_OFFSET << "100"
+                                                  << "100" << none << none
                                                   << "The max Input Offset value of this level is 64, unable to "
                                                      "add/update component."
                                                   << none;
-    QTest::newRow("output offset above the level") << 1 << CompDlg::IDC_OUTPUT_OFFSET << "65" << "65" << none << none
+    QTest::newRow("output offset above the level") << 1 << CompDlg::IDC_OUTPUT_OFFSET << "65"
+                                                   << "65" << none << none
                                                    << "The max Output Offset value of this level is 64, unable to "
                                                       "add/update component."
                                                    << none;
-    QTest::newRow("output offset in the level") << 5 << CompDlg::IDC_OUTPUT_OFFSET << "64" << "64" << "OutputOffset"
+    QTest::newRow("output offset in the level") << 5 << CompDlg::IDC_OUTPUT_OFFSET << "64"
+                                                << "64"
+                                                << "OutputOffset"
                                                 << "1>64" << none << none;
-    QTest::newRow("strobe") << 2 << CompDlg::IDC_STROBE << "7" << "7" << "Strobe" << "1>7" << none << none;
-    QTest::newRow("strobe 0") << 2 << CompDlg::IDC_STROBE << "0" << "0" << none << none
+    QTest::newRow("strobe") << 2 << CompDlg::IDC_STROBE << "7"
+                            << "7"
+                            << "Strobe"
+                            << "1>7" << none << none;
+    QTest::newRow("strobe 0") << 2 << CompDlg::IDC_STROBE << "0"
+                              << "0" << none << none
                               << "The Strobe value must be 1 to 62, unable to add/update component." << none;
-    QTest::newRow("strobe 65537") << 2 << CompDlg::IDC_STROBE << "65537" << "65537" << none << none
+    QTest::newRow("strobe 65537") << 2 << CompDlg::IDC_STROBE << "65537"
+                                  << "65537" << none << none
                                   << "The Strobe value must be 1 to 62, unable to add/update component." << none;
-    QTest::newRow("description") << 2 << CompDlg::IDC_DESCRIPTION << "" << "" << "Description" << "comp 1>" << none
-                                 << none;
+    QTest::newRow("description") << 2 << CompDlg::IDC_DESCRIPTION << ""
+                                 << ""
+                                 << "Description"
+                                 << "comp 1>" << none << none;
   }
   void eachFieldCommitsWithItsChecks() {
     QFETCH(int, version);
@@ -234,9 +265,8 @@ class CompEditorTest : public QObject {
       return;
     }
     const HookCall& call = p.editor->calls[0];
-    const QString got = call.values.empty()
-                            ? call.oldText + ">" + call.newText
-                            : QStringLiteral("%1>%2").arg(call.values[0]).arg(call.values[1]);
+    const QString got = call.values.empty() ? call.oldText + ">" + call.newText
+                                            : QStringLiteral("%1>%2").arg(call.values[0]).arg(call.values[1]);
     QCOMPARE(got, change);
     // The hook found the edit record as the model now holds it.
     QCOMPARE(call.id, uint16_t(1));
@@ -283,8 +313,7 @@ class CompEditorTest : public QObject {
     comptest::CompPage p(std::move(model));
     QVERIFY(p.active);
     p.Choose(CompDlg::IDC_LEVEL, "AUD");
-    QCOMPARE(p.Status(),
-             QString("The max Input Offset value of this level is 32, unable to add/update component."));
+    QCOMPARE(p.Status(), QString("The max Input Offset value of this level is 32, unable to add/update component."));
     QCOMPARE(int(p.Stored(1).levelId), int(kVid));
     QCOMPARE(int(p.editor->GetCurrentComponent().levelId), int(kVid));
     QCOMPARE(p.Combo(CompDlg::IDC_LEVEL)->currentText(), QString("VID"));
@@ -389,7 +418,8 @@ class CompEditorTest : public QObject {
     model->SetOnlineUpdating(1);
     comptest::CompPage locked(std::move(model));
     QVERIFY(locked.active);
-    for (int id : {CompDlg::IDC_NICKNAME, CompDlg::IDC_NAME, CompDlg::IDC_IPADDR, CompDlg::IDC_STROBE, CompDlg::IDC_NETMASK})
+    for (int id :
+         {CompDlg::IDC_NICKNAME, CompDlg::IDC_NAME, CompDlg::IDC_IPADDR, CompDlg::IDC_STROBE, CompDlg::IDC_NETMASK})
       QVERIFY(locked.Edit(id)->isReadOnly());
     for (int id : {CompDlg::IDC_COMPONENTS, CompDlg::IDC_TYPE, CompDlg::IDC_ADD, CompDlg::IDC_DELETE})
       QVERIFY(!locked.Control(id)->isEnabled());

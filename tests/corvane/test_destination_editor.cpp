@@ -236,10 +236,16 @@ class TestDestinationEditor : public QObject {
         {"current", CSyncRefDlg::IDC_CURRENT_DESTINATION, {{kColAud, 1, kColAud, 1}}, {2}, 0},
         // REC1 has no output on VID and is passed over.
         {"all", CSyncRefDlg::IDC_ALL_DESTINATIONS, {{kColVid, 0, kColVid, 0}}, {1, 2}, 0},
-        {"two blocks", CSyncRefDlg::IDC_SELECTED_DESTINATIONS, {{kColAud, 0, kColAud, 0}, {kColAud, 2, kColAud, 2}},
-         {1, 3}, 0},
-        {"a block beside the column", CSyncRefDlg::IDC_SELECTED_DESTINATIONS,
-         {{kColAud, 0, kColAud, 0}, {kColName, 1, kColName, 2}}, {1}, 0},
+        {"two blocks",
+         CSyncRefDlg::IDC_SELECTED_DESTINATIONS,
+         {{kColAud, 0, kColAud, 0}, {kColAud, 2, kColAud, 2}},
+         {1, 3},
+         0},
+        {"a block beside the column",
+         CSyncRefDlg::IDC_SELECTED_DESTINATIONS,
+         {{kColAud, 0, kColAud, 0}, {kColName, 1, kColName, 2}},
+         {1},
+         0},
         // Id 1 holds a definition the configuration refuses to store again.
         {"a refusal", CSyncRefDlg::IDC_ALL_DESTINATIONS, {{kColAud, 0, kColAud, 0}}, {2, 3}, 1},
     };

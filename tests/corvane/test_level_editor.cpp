@@ -40,7 +40,6 @@ struct LevelPage : EditorPage<RecordingLevelEditor> {
 
 }  // namespace leveltest
 
-
 class LevelEditorTest : public QObject {
   Q_OBJECT
 
@@ -118,14 +117,22 @@ class LevelEditorTest : public QObject {
     const QString out65535 = "The Level Output Number value must be 1 to 65535.";
     QTest::newRow("inputs 300 in variant 4") << 4 << LevelDlg::IDC_INPUTS << "300" << in256 << "256" << 64 << "";
     QTest::newRow("outputs 300 in variant 5") << 5 << LevelDlg::IDC_OUTPUTS << "300" << out256 << "256" << 64 << "";
-    QTest::newRow("inputs 256 in variant 4") << 4 << LevelDlg::IDC_INPUTS << "256" << "" << "256" << 256 << "Input";
-    QTest::newRow("inputs 300 in V2") << 2 << LevelDlg::IDC_INPUTS << "300" << "" << "300" << 300 << "Input";
+    QTest::newRow("inputs 256 in variant 4") << 4 << LevelDlg::IDC_INPUTS << "256"
+                                             << ""
+                                             << "256" << 256 << "Input";
+    QTest::newRow("inputs 300 in V2") << 2 << LevelDlg::IDC_INPUTS << "300"
+                                      << ""
+                                      << "300" << 300 << "Input";
     QTest::newRow("inputs 70000 in V2") << 2 << LevelDlg::IDC_INPUTS << "70000" << in65535 << "65535" << 64 << "";
     QTest::newRow("outputs 70000 in V1") << 1 << LevelDlg::IDC_OUTPUTS << "70000" << out65535 << "65535" << 64 << "";
     QTest::newRow("a huge count") << 2 << LevelDlg::IDC_INPUTS << "99999999999999999999999" << in65535 << "65535" << 64
                                   << "";
-    QTest::newRow("number 40000") << 2 << LevelDlg::IDC_NUMBER << "40000" << "" << "32768" << 32768 << "Order";
-    QTest::newRow("number 32768") << 3 << LevelDlg::IDC_NUMBER << "32768" << "" << "32768" << 32768 << "Order";
+    QTest::newRow("number 40000") << 2 << LevelDlg::IDC_NUMBER << "40000"
+                                  << ""
+                                  << "32768" << 32768 << "Order";
+    QTest::newRow("number 32768") << 3 << LevelDlg::IDC_NUMBER << "32768"
+                                  << ""
+                                  << "32768" << 32768 << "Order";
   }
   void countsAndNumbersKeepTheirLimits() {
     QFETCH(int, version);
@@ -142,8 +149,9 @@ class LevelEditorTest : public QObject {
     if (!box.isEmpty()) QCOMPARE(p.boxes.Boxes()[0].text, box);
     QCOMPARE(p.Edit(field)->text(), shown);
     const p2_com_level_data vid = p.Stored(kVid);
-    const int value = field == LevelDlg::IDC_INPUTS ? vid.numInputs : field == LevelDlg::IDC_OUTPUTS ? vid.numOutputs
-                                                                                           : vid.levelNumber;
+    const int value = field == LevelDlg::IDC_INPUTS    ? vid.numInputs
+                      : field == LevelDlg::IDC_OUTPUTS ? vid.numOutputs
+                                                       : vid.levelNumber;
     QCOMPARE(value, stored);
     QCOMPARE(p.editor->Hooks(), hook.isEmpty() ? QStringList() : QStringList{hook});
     if (!box.isEmpty()) {
@@ -289,12 +297,18 @@ class LevelEditorTest : public QObject {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("hook");
-    QTest::newRow("nickname") << LevelDlg::IDC_NICKNAME << "VIDEO" << "NickName";
-    QTest::newRow("name") << LevelDlg::IDC_NAME << "VIDEO LEVEL" << "Name";
-    QTest::newRow("inputs") << LevelDlg::IDC_INPUTS << "100" << "Input";
-    QTest::newRow("outputs") << LevelDlg::IDC_OUTPUTS << "120" << "Output";
-    QTest::newRow("number") << LevelDlg::IDC_NUMBER << "12" << "Order";
-    QTest::newRow("description") << LevelDlg::IDC_DESCRIPTION << "new text" << "Description";
+    QTest::newRow("nickname") << LevelDlg::IDC_NICKNAME << "VIDEO"
+                              << "NickName";
+    QTest::newRow("name") << LevelDlg::IDC_NAME << "VIDEO LEVEL"
+                          << "Name";
+    QTest::newRow("inputs") << LevelDlg::IDC_INPUTS << "100"
+                            << "Input";
+    QTest::newRow("outputs") << LevelDlg::IDC_OUTPUTS << "120"
+                             << "Output";
+    QTest::newRow("number") << LevelDlg::IDC_NUMBER << "12"
+                            << "Order";
+    QTest::newRow("description") << LevelDlg::IDC_DESCRIPTION << "new text"
+                                 << "Description";
   }
   void everyHookFindsTheCurrentRecordChanged() {
     QFETCH(int, field);
@@ -436,9 +450,10 @@ class LevelEditorTest : public QObject {
     QTest::addColumn<int>("version");
     QTest::addColumn<QList<int>>("hidden");
     QTest::addColumn<bool>("narrowed");
-    const QList<int> noComponents = {LevelDlg::IDC_NUMBER, LevelDlg::IDC_NUMBER_LABEL, LevelDlg::IDC_SELECTED,
-                                     LevelDlg::IDC_AVAILABLE, LevelDlg::IDC_SELECTED_LABEL, LevelDlg::IDC_AVAILABLE_LABEL,
-                                     LevelDlg::IDC_REMOVE, LevelDlg::IDC_INSERT, LevelDlg::IDC_PORTLEVEL};
+    const QList<int> noComponents = {
+        LevelDlg::IDC_NUMBER,    LevelDlg::IDC_NUMBER_LABEL,   LevelDlg::IDC_SELECTED,
+        LevelDlg::IDC_AVAILABLE, LevelDlg::IDC_SELECTED_LABEL, LevelDlg::IDC_AVAILABLE_LABEL,
+        LevelDlg::IDC_REMOVE,    LevelDlg::IDC_INSERT,         LevelDlg::IDC_PORTLEVEL};
     QTest::newRow("V1") << 1 << noComponents << true;
     QTest::newRow("V2") << 2 << QList<int>{} << false;
     QTest::newRow("V3") << 3 << QList<int>{} << false;
@@ -451,10 +466,11 @@ class LevelEditorTest : public QObject {
     QFETCH(bool, narrowed);
     leveltest::LevelPage p(static_cast<SC_CONFIGURE_VERSION>(version));
     QVERIFY(p.active);
-    const QList<int> all = {LevelDlg::IDC_NICKNAME, LevelDlg::IDC_NAME, LevelDlg::IDC_INPUTS, LevelDlg::IDC_OUTPUTS, LevelDlg::IDC_CHOPMODE,
-                            LevelDlg::IDC_DESCRIPTION, LevelDlg::IDC_NUMBER, LevelDlg::IDC_NUMBER_LABEL, LevelDlg::IDC_SELECTED,
-                            LevelDlg::IDC_AVAILABLE, LevelDlg::IDC_SELECTED_LABEL, LevelDlg::IDC_AVAILABLE_LABEL, LevelDlg::IDC_REMOVE,
-                            LevelDlg::IDC_INSERT, LevelDlg::IDC_PORTLEVEL};
+    const QList<int> all = {LevelDlg::IDC_NICKNAME,  LevelDlg::IDC_NAME,           LevelDlg::IDC_INPUTS,
+                            LevelDlg::IDC_OUTPUTS,   LevelDlg::IDC_CHOPMODE,       LevelDlg::IDC_DESCRIPTION,
+                            LevelDlg::IDC_NUMBER,    LevelDlg::IDC_NUMBER_LABEL,   LevelDlg::IDC_SELECTED,
+                            LevelDlg::IDC_AVAILABLE, LevelDlg::IDC_SELECTED_LABEL, LevelDlg::IDC_AVAILABLE_LABEL,
+                            LevelDlg::IDC_REMOVE,    LevelDlg::IDC_INSERT,         LevelDlg::IDC_PORTLEVEL};
     for (int id : all) QCOMPARE(p.Control(id)->isVisible(), !hidden.contains(id));
     leveltest::LevelPage wide(SC_CONFIGURE_V2);
     const int shrink = wide.Control(LevelDlg::IDC_INFORMATION)->width() - p.Control(LevelDlg::IDC_INFORMATION)->width();
@@ -473,7 +489,8 @@ class LevelEditorTest : public QObject {
     QVERIFY(p.active);
     QVERIFY(p.Edit(LevelDlg::IDC_NICKNAME)->isReadOnly());
     QVERIFY(p.Control<QPlainTextEdit>(LevelDlg::IDC_DESCRIPTION)->isReadOnly());
-    for (int id : {LevelDlg::IDC_ADD, LevelDlg::IDC_DELETE, LevelDlg::IDC_CHOPMODE, LevelDlg::IDC_LEVELS, LevelDlg::IDC_INSERT})
+    for (int id :
+         {LevelDlg::IDC_ADD, LevelDlg::IDC_DELETE, LevelDlg::IDC_CHOPMODE, LevelDlg::IDC_LEVELS, LevelDlg::IDC_INSERT})
       QVERIFY(!p.Control(id)->isEnabled());
     QCOMPARE(p.Edit(LevelDlg::IDC_NICKNAME)->text(), QString("VID"));
     SaveShot(p.editor.get(), "level_editor_v2_online");

@@ -77,7 +77,9 @@ struct Page {
     return -1;
   }
   void Put(long row, const QString& level, const QString& source) { Grid()->QuickSetText(Col(level), row, source); }
-  QString At(long row, const QString& level) const { return Col(level) < 0 ? QString("-") : Grid()->QuickGetText(Col(level), row); }
+  QString At(long row, const QString& level) const {
+    return Col(level) < 0 ? QString("-") : Grid()->QuickGetText(Col(level), row);
+  }
   // Rows 0 MON1 (locked now; lock box on; CAM2 on VIDEO, an unknown source
   // on AUD1, VT5 on AUD10), 1 VTR1 (lock box on, no source), 2 an unknown
   // destination, 3 MONé (no status record; CAM1 on VIDEO).
@@ -115,7 +117,6 @@ void WriteFile(const QString& path, const std::string& bytes) {
   std::ofstream out(path.toStdString(), std::ios::binary);
   out << bytes;
 }
-
 
 class MatrixPresetTest : public QObject {
   Q_OBJECT
@@ -162,16 +163,28 @@ class MatrixPresetTest : public QObject {
       bool all;
       Rows expected;
     } cases[] = {
-        {"standard, locked row skipped", false, false, true,
-         {Take(fullVtr), Pause(100), Lock(2), Pause(100)}},
-        {"standard, override", false, true, true,
+        {"standard, locked row skipped", false, false, true, {Take(fullVtr), Pause(100), Lock(2), Pause(100)}},
+        {"standard, override",
+         false,
+         true,
+         true,
          {Unlock(1), Pause(400), Take(full0), Pause(100), Lock(1), Pause(100), Take(fullVtr), Pause(100), Lock(2),
           Pause(100)}},
-        {"small-scale: every known row, lock as the row says", true, false, true,
+        {"small-scale: every known row, lock as the row says",
+         true,
+         false,
+         true,
          {Take(small0), Lock(1), Take(smallVtr), Lock(2), Take(smallMon3), Unlock(5)}},
-        {"small-scale, override", true, true, true,
+        {"small-scale, override",
+         true,
+         true,
+         true,
          {Unlock(1), Take(small0), Lock(1), Unlock(2), Take(smallVtr), Lock(2), Unlock(5), Take(smallMon3), Unlock(5)}},
-        {"standard, selected names and locks only", false, false, false, {Take(fullVtr), Pause(100), Lock(2), Pause(100)}},
+        {"standard, selected names and locks only",
+         false,
+         false,
+         false,
+         {Take(fullVtr), Pause(100), Lock(2), Pause(100)}},
         {"small-scale, selected names and locks only", true, false, false, {Take(smallVtr), Lock(2)}},
     };
     for (const auto& c : cases) {
@@ -322,8 +335,9 @@ class MatrixPresetTest : public QObject {
 
     // A wrong header: told, read all the same; A, B, A fill three rows; a
     // level no column has is dropped; a name in the ANSI code page.
-    WriteFile(dir.filePath("odd.PRESET"), "not a preset\nSWX,MON1,CAM1,VIDEO\nSWX,VTR1,CAM2,VIDEO\r\n"
-                                            "SWX,MON1,CAM2,NOLEVEL\r\nLCK,MON\xE9\r\nSWX,MON\xE9,CAM2,AUD8");
+    WriteFile(dir.filePath("odd.PRESET"),
+              "not a preset\nSWX,MON1,CAM1,VIDEO\nSWX,VTR1,CAM2,VIDEO\r\n"
+              "SWX,MON1,CAM2,NOLEVEL\r\nLCK,MON\xE9\r\nSWX,MON\xE9,CAM2,AUD8");
     Page<Dlg> other;
     modal.AnswerFiles({dir.filePath("odd.PRESET")});
     QFile::rename(dir.filePath("odd.PRESET"), dir.filePath("odd.preset"));
@@ -336,7 +350,8 @@ class MatrixPresetTest : public QObject {
     // The é row saves back as the same byte.
     modal.AnswerFiles({dir.filePath("back")});
     other.dlg.FireCommand(Dlg::IDC_SAVE);
-    QVERIFY(FileText(dir.filePath("back.preset")).find("LCK,MON\xE9\r\nSWX,MON\xE9,CAM2,AUD8\r\n") != std::string::npos);
+    QVERIFY(FileText(dir.filePath("back.preset")).find("LCK,MON\xE9\r\nSWX,MON\xE9,CAM2,AUD8\r\n") !=
+            std::string::npos);
 
     // Header only empties the grid; a file that is not there keeps it.
     WriteFile(dir.filePath("empty.preset"), "#MATRIX STATUS Preset, created: 01/01/20 00:00:00\r\n");

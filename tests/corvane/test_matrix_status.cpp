@@ -79,10 +79,10 @@ void HeadingMenu(MySourceCug* g, int col) {
 
 QStringList Row(const MySourceCug* g, long row) {
   QStringList texts;
-  for (int c = 0; c < g->ColCount(); ++c) texts << (c == 1 ? QString::number(g->GetCellNumber(1, row)) : g->QuickGetText(c, row));
+  for (int c = 0; c < g->ColCount(); ++c)
+    texts << (c == 1 ? QString::number(g->GetCellNumber(1, row)) : g->QuickGetText(c, row));
   return texts;
 }
-
 
 class MatrixStatusTest : public QObject {
   Q_OBJECT
@@ -152,8 +152,10 @@ class MatrixStatusTest : public QObject {
       const QImage shot = g->grab().toImage();
       const QRect marked = g->CellRect(4, 0).translated(g->viewport()->pos());
       QCOMPARE(QColor(shot.pixel(marked.left() + 3, marked.top() + 3)), QColor(255, 80, 80));
-      if (c.board == 0) vktest::SavePng(p.dlg, "matrix_status_board0");
-      else vktest::SavePng(p.dlg, "matrix_status_board13");
+      if (c.board == 0)
+        vktest::SavePng(p.dlg, "matrix_status_board0");
+      else
+        vktest::SavePng(p.dlg, "matrix_status_board13");
     }
   }
 
@@ -193,19 +195,37 @@ class MatrixStatusTest : public QObject {
       long sourceRow;
       std::vector<Sent> expected;
     } cases[] = {
-        {"two rows over every level column", 0, {{2, 0, 7, 1}}, 1,
+        {"two rows over every level column",
+         0,
+         {{2, 0, 7, 1}},
+         1,
          {{vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(1, {{1, 2}, {2, 2}, {8, 2}, {10, 2}})},
           {vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(2, {{1, 2}, {2, 2}, {8, 2}, {10, 2}})}}},
-        {"a first name cell is skipped", 0, {{0, 0, 0, 0}, {4, 3, 4, 3}}, 2,
+        {"a first name cell is skipped",
+         0,
+         {{0, 0, 0, 0}, {4, 3, 4, 3}},
+         2,
          {{vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(4, {{2, 5}})}}},
         {"only a name cell sends nothing", 0, {{0, 0, 0, 0}}, 2, {}},
-        {"names and locks only: every source 0", 0, {{0, 1, 1, 1}}, 0,
+        {"names and locks only: every source 0",
+         0,
+         {{0, 1, 1, 1}},
+         0,
          {{vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(2, {})}}},
-        {"the level above 17 is never written", 0, {{3, 0, 3, 0}}, 0,
+        {"the level above 17 is never written",
+         0,
+         {{3, 0, 3, 0}},
+         0,
          {{vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(1, {})}}},
-        {"8 levels: 22 bytes, level 10 left out", 13, {{2, 0, 6, 0}}, 2,
+        {"8 levels: 22 bytes, level 10 left out",
+         13,
+         {{2, 0, 6, 0}},
+         2,
          {{vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(1, {{1, 5}, {2, 5}, {8, 5}}, 8)}}},
-        {"a later first block of one cell counts", 0, {{4, 3, 4, 3}, {0, 0, 0, 0}}, 2,
+        {"a later first block of one cell counts",
+         0,
+         {{4, 3, 4, 3}, {0, 0, 0, 0}},
+         2,
          {{vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(4, {{2, 5}})},
           {vkmsg::WM_SC_TAKE_SWITCH, 0, 0, TakeBytes(1, {})}}},
     };

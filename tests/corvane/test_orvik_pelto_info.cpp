@@ -9,7 +9,6 @@
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikPeltoInfo.h"
 
-
 namespace test_orvik_pelto_info {
 
 using VkControl::CDlgOrvikPeltoInfo;
@@ -24,8 +23,6 @@ QColor RightEnd(QLineEdit* edit) {
   const QImage image = edit->grab().toImage();
   return image.pixelColor(image.width() - 5, image.height() / 2);
 }
-
-
 
 class TestOrvikPeltoInfo : public QObject {
   Q_OBJECT

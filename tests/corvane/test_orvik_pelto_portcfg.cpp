@@ -14,7 +14,6 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MyCug.h"
 
-
 namespace test_orvik_pelto_portcfg {
 
 using VkControl::CDlgOrvikPeltoPortCfg;
@@ -87,8 +86,6 @@ QColor PanelPixel(const PortPage& page, int port) {
   return page.ComposeRearPanel().pixelColor(x, y);
 }
 
-
-
 class TestOrvikPeltoPortCfg : public QObject {
   Q_OBJECT
 
@@ -140,7 +137,7 @@ class TestOrvikPeltoPortCfg : public QObject {
   void refusals() {
     PortPage page;
     for (int p = 0; p < 3; ++p) page.Choose(p, kAesIn);  // 1-384
-    page.Choose(3, kTimeCodeIn);                          // 385-448
+    page.Choose(3, kTimeCodeIn);                         // 385-448
     QCOMPARE(page.Range(3, 1), std::make_pair(385, 448));
     page.Choose(4, kAesIn);  // 448 + 128 > 512
     QCOMPARE(page.Option(4), 0);

@@ -14,7 +14,6 @@
 #include "corvane/audio/DlgOrvikPeltoStatus.h"
 #include "vkdialog/MyCug.h"
 
-
 namespace test_orvik_pelto_status {
 
 using VkControl::CDlgOrvikPeltoStatus;
@@ -95,8 +94,6 @@ bool HasBack(MyCug* g, int col, long row, COLORREF colour) {
 
 const QString kDeg = QStringLiteral(" \u02DAC");
 
-
-
 class TestOrvikPeltoStatus : public QObject {
   Q_OBJECT
 
@@ -110,9 +107,9 @@ class TestOrvikPeltoStatus : public QObject {
     const size_t h = kBlock + 0x500;
     Put16(own.bytes, h + 6, (3 << 2) | 0 | (2 << 4) | (1 << 6) | (3 << 8));
     own.bytes[h + 5] = 100;
-    own.bytes[kBlock + 0x509] = 0x50;  // links 1 and 3 up, 2 down
-    page.boards[2] = Board(false, 0x04);        // port by the redundant module, control by the primary
-    page.boards[3] = Board(false, 0x0C, 0);     // no board data
+    own.bytes[kBlock + 0x509] = 0x50;        // links 1 and 3 up, 2 down
+    page.boards[2] = Board(false, 0x04);     // port by the redundant module, control by the primary
+    page.boards[3] = Board(false, 0x0C, 0);  // no board data
     page.boards[4] = Board(false, 0x08);
     page.hasSfp = true;
     page.sfp = SfpRecord(6, {{10000, 0, 0x1980, 1310}, {5000, 5000, 0, 850}, {1000, 100, -0x0180, 1550}});

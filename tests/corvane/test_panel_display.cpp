@@ -220,7 +220,8 @@ class TestPanelDisplay : public QObject {
       else
         ClickAt(d, c.point);
       QVERIFY2(host->presses.size() == (c.message >= 0 ? 1U : 0U), c.what);
-      if (c.message >= 0) QVERIFY2(host->presses[0] == std::make_pair(platform::WPARAM(0), platform::LPARAM(c.message)), c.what);
+      if (c.message >= 0)
+        QVERIFY2(host->presses[0] == std::make_pair(platform::WPARAM(0), platform::LPARAM(c.message)), c.what);
       QVERIFY2(d->SelectedKey() == c.selected, c.what);
       QVERIFY2(d->CurrentPage() == c.page, c.what);
       if (c.target != kButton && c.message < 0) QVERIFY2(d->Picture() == before, c.what);  // nothing redrawn
@@ -390,8 +391,9 @@ class TestPanelDisplay : public QObject {
       QCOMPARE(d->SetPanelModel(QString::fromStdString(name)), 1);
       QCOMPARE(d->Picture().size(), QSize(row.pictureWidth, row.pictureHeight));
       // A key of the second page where there are pages, else the third key.
-      const int key = row.keyCount == 0 ? -1 : row.pageCount > 0 && row.pageMode == 1 ? std::min(row.keyCount - 1, 40)
-                                                                                           : std::min(row.keyCount - 1, 2);
+      const int key = row.keyCount == 0                        ? -1
+                      : row.pageCount > 0 && row.pageMode == 1 ? std::min(row.keyCount - 1, 40)
+                                                               : std::min(row.keyCount - 1, 2);
       QCOMPARE(d->SelectKey(key), key >= 0 ? 1 : 0);
       if (key >= 0) {
         // The selected key's slot shows the highlight.

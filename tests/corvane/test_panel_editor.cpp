@@ -50,10 +50,10 @@ class PanelEditorTest : public QObject {
   void initTestCase() { QApplication::setActiveWindow(nullptr); }
 
   void panelGridLayout() {
-    const QStringList v3Types = TypeTexts({3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25,
-                                           26, 37, 38});
-    const QStringList v1Types = TypeTexts({3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25,
-                                           26});
+    const QStringList v3Types =
+        TypeTexts({3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 37, 38});
+    const QStringList v1Types =
+        TypeTexts({3, 4, 5, 6, 7, 9, 10, 11, 12, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26});
     const QStringList tarvoTypes = TypeTexts({29, 30, 31, 32, 34, 35, 36});
     const struct {
       SC_CONFIGURE_VERSION version;
@@ -117,10 +117,14 @@ class PanelEditorTest : public QObject {
       bool online;
       Outcome outcome;
     } cases[] = {
-        {"own address", "1", false, kRestored},   {"used address", "2", false, kRestored},
-        {"above maximum", "2000", false, kRestored}, {"free address", "9", false, kReaddressed},
-        {"cleared", "", false, kDeleted},          {"letters dropped", "1a.", false, kRestored},
-        {"online readdress", "9", true, kNoEdit},  {"online clearing", "", true, kNoEdit},
+        {"own address", "1", false, kRestored},
+        {"used address", "2", false, kRestored},
+        {"above maximum", "2000", false, kRestored},
+        {"free address", "9", false, kReaddressed},
+        {"cleared", "", false, kDeleted},
+        {"letters dropped", "1a.", false, kRestored},
+        {"online readdress", "9", true, kNoEdit},
+        {"online clearing", "", true, kNoEdit},
     };
     for (const auto& c : cases) {
       PanelPage p(MakePanelModel(SC_CONFIGURE_V3, true));
@@ -129,7 +133,8 @@ class PanelEditorTest : public QObject {
       PanelPage::TypeInto(p.Grid(), 0, row, QString::fromLatin1(c.text));
       const QString label = QString::fromLatin1(c.name);
       QVERIFY2(p.editor->calls.isEmpty(), qPrintable(label + ": " + p.editor->calls.join(';')));
-      QVERIFY2(p.boxes.Boxes().empty(), qPrintable(label + ": " + (p.boxes.Boxes().empty() ? QString() : p.boxes.Boxes()[0].text)));
+      QVERIFY2(p.boxes.Boxes().empty(),
+               qPrintable(label + ": " + (p.boxes.Boxes().empty() ? QString() : p.boxes.Boxes()[0].text)));
       switch (c.outcome) {
         case kRestored:
           QVERIFY2(p.Grid()->QuickGetText(0, row) == QStringLiteral("1"), qPrintable(label));
@@ -191,8 +196,8 @@ class PanelEditorTest : public QObject {
     QCOMPARE(p.Stored(1)->statusMethod, 0);
     QCOMPARE(p.SpecificHeadings().mid(0, 4),
              (QStringList{"Display Type", "Justification", "Dest/Level/Message", "Level"}));
-    QCOMPARE(p.editor->calls, (QStringList{"Name P9>LONGNAME", "Description P9 panel>front row",
-                                           "PanelType 9>14", "PanelType 14>26"}));
+    QCOMPARE(p.editor->calls,
+             (QStringList{"Name P9>LONGNAME", "Description P9 panel>front row", "PanelType 9>14", "PanelType 14>26"}));
   }
 
   void ipEdits() {

@@ -34,9 +34,7 @@ class Recording : public Base {
     return platform::SendMessage(this->GetSafeHwnd(), vkmsg::UM_PANEL_STATUS_CHANGED, word, address);
   }
   // What the grid posts when a "Reset" cell is clicked.
-  void Press(long row) {
-    platform::SendMessage(this->GetSafeHwnd(), UWM_KOVA_CELLTYPE_BUTTON_PRESSED, 5, row);
-  }
+  void Press(long row) { platform::SendMessage(this->GetSafeHwnd(), UWM_KOVA_CELLTYPE_BUTTON_PRESSED, 5, row); }
 
  protected:
   platform::LRESULT OnMessage(platform::Message& m) override {
@@ -61,9 +59,7 @@ class SmallScale : public Recording<VkControl::CDlgSSSCPanelStatus> {
 };
 
 // The status word of a status message: id, on-line bit 15, port from bit 16.
-uint32_t Word(uint16_t id, bool online, uint16_t port) {
-  return id | (online ? 0x8000u : 0u) | (uint32_t(port) << 16);
-}
+uint32_t Word(uint16_t id, bool online, uint16_t port) { return id | (online ? 0x8000u : 0u) | (uint32_t(port) << 16); }
 
 std::vector<long> Ids(const MyCug* g) {
   std::vector<long> ids;
@@ -104,7 +100,8 @@ class PanelStatusTest : public QObject {
          {5, 3, 8, 9, 2, 7, 11}},
         {"a server alone", {Panel(1, 5, 1, a9, 1), Panel(4, 37, 1, a5, 1), Panel(6, 5, 1, 0, 1)}, {4, 1, 6}},
         {"no server", {Panel(6, 5, 1, a5, 1), Panel(2, 5, 1, a5, 0)}, {2, 6}},
-        {"two servers at one address", {Panel(3, 37, 1, a5, 1), Panel(4, 5, 1, a5, 1), Panel(8, 37, 1, a5, 1)},
+        {"two servers at one address",
+         {Panel(3, 37, 1, a5, 1), Panel(4, 5, 1, a5, 1), Panel(8, 37, 1, a5, 1)},
          {3, 4, 8}},
         {"nothing", {}, {}},
     };

@@ -108,34 +108,43 @@ class ReentryEditorTest : public QObject {
     QTest::addColumn<QStringList>("boxes");
     const QStringList none;
     const QString longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-    QTest::newRow("name") << int(ReDlg::IDC_NAME) << "STUDIO A" << "STUDIO A"
-                          << QStringList{"Name:1:REENTRY 1>STUDIO A"} << none;
-    QTest::newRow("name of a destination") << int(ReDlg::IDC_NAME) << "DESTINATION 2" << "REENTRY 1" << none << none;
-    QTest::newRow("name of a source") << int(ReDlg::IDC_NAME) << "SOURCE 2" << "REENTRY 1" << none << none;
-    QTest::newRow("name of the other reentry") << int(ReDlg::IDC_NAME) << "REENTRY 2" << "REENTRY 1" << none << none;
+    QTest::newRow("name") << int(ReDlg::IDC_NAME) << "STUDIO A"
+                          << "STUDIO A" << QStringList{"Name:1:REENTRY 1>STUDIO A"} << none;
+    QTest::newRow("name of a destination") << int(ReDlg::IDC_NAME) << "DESTINATION 2"
+                                           << "REENTRY 1" << none << none;
+    QTest::newRow("name of a source") << int(ReDlg::IDC_NAME) << "SOURCE 2"
+                                      << "REENTRY 1" << none << none;
+    QTest::newRow("name of the other reentry") << int(ReDlg::IDC_NAME) << "REENTRY 2"
+                                               << "REENTRY 1" << none << none;
     QTest::newRow("32-character name") << int(ReDlg::IDC_NAME) << longName << longName
                                        << QStringList{"Name:1:REENTRY 1>" + longName} << none;
-    QTest::newRow("name emptied") << int(ReDlg::IDC_NAME) << "" << "REENTRY 1" << none << none;
-    QTest::newRow("nickname") << int(ReDlg::IDC_NICKNAME) << "PGM" << "PGM" << QStringList{"NickName:1:REN1>PGM"}
-                              << none;
-    QTest::newRow("nickname of a destination") << int(ReDlg::IDC_NICKNAME) << "DSTN2" << "REN1" << none << none;
-    QTest::newRow("engineering name") << int(ReDlg::IDC_ENG_NAME) << "LOOP" << "LOOP"
-                                      << QStringList{"EngName:1:RE1>LOOP"} << none;
-    QTest::newRow("engineering name emptied") << int(ReDlg::IDC_ENG_NAME) << "" << "RE1" << none << none;
-    QTest::newRow("engineering name of a source") << int(ReDlg::IDC_ENG_NAME) << "SRC2" << "RE1" << none << none;
-    QTest::newRow("source number") << int(ReDlg::IDC_SRC_NUMBER) << "30" << "30" << QStringList{"SrcNumber:1:21>30"}
-                                   << none;
+    QTest::newRow("name emptied") << int(ReDlg::IDC_NAME) << ""
+                                  << "REENTRY 1" << none << none;
+    QTest::newRow("nickname") << int(ReDlg::IDC_NICKNAME) << "PGM"
+                              << "PGM" << QStringList{"NickName:1:REN1>PGM"} << none;
+    QTest::newRow("nickname of a destination") << int(ReDlg::IDC_NICKNAME) << "DSTN2"
+                                               << "REN1" << none << none;
+    QTest::newRow("engineering name") << int(ReDlg::IDC_ENG_NAME) << "LOOP"
+                                      << "LOOP" << QStringList{"EngName:1:RE1>LOOP"} << none;
+    QTest::newRow("engineering name emptied") << int(ReDlg::IDC_ENG_NAME) << ""
+                                              << "RE1" << none << none;
+    QTest::newRow("engineering name of a source") << int(ReDlg::IDC_ENG_NAME) << "SRC2"
+                                                  << "RE1" << none << none;
+    QTest::newRow("source number") << int(ReDlg::IDC_SRC_NUMBER) << "30"
+                                   << "30" << QStringList{"SrcNumber:1:21>30"} << none;
     QTest::newRow("source number of a source")
-        << int(ReDlg::IDC_SRC_NUMBER) << "1" << "21" << none
-        << QStringList{"This source number has already been assigned to source [SOURCE 1]"};
+        << int(ReDlg::IDC_SRC_NUMBER) << "1"
+        << "21" << none << QStringList{"This source number has already been assigned to source [SOURCE 1]"};
     QTest::newRow("source number of the other reentry")
-        << int(ReDlg::IDC_SRC_NUMBER) << "22" << "21" << none
-        << QStringList{"This source number has already been assigned to reentry [REENTRY 2]"};
-    QTest::newRow("source number 0") << int(ReDlg::IDC_SRC_NUMBER) << "0" << "21" << none << QStringList{""};
-    QTest::newRow("destination number") << int(ReDlg::IDC_DEST_NUMBER) << "9" << "9"
-                                        << QStringList{"DesNumber:1:21>9"} << none;
+        << int(ReDlg::IDC_SRC_NUMBER) << "22"
+        << "21" << none << QStringList{"This source number has already been assigned to reentry [REENTRY 2]"};
+    QTest::newRow("source number 0") << int(ReDlg::IDC_SRC_NUMBER) << "0"
+                                     << "21" << none << QStringList{""};
+    QTest::newRow("destination number") << int(ReDlg::IDC_DEST_NUMBER) << "9"
+                                        << "9" << QStringList{"DesNumber:1:21>9"} << none;
     QTest::newRow("destination number of a destination")
-        << int(ReDlg::IDC_DEST_NUMBER) << "2" << "21" << none
+        << int(ReDlg::IDC_DEST_NUMBER) << "2"
+        << "21" << none
         << QStringList{"This destination number has already been assigned to destination [DESTINATION 2]"};
   }
   void eachFieldCommitsWithItsChecks() {
@@ -175,7 +184,9 @@ class ReentryEditorTest : public QObject {
     eng->insert(QString::fromUtf8("ÄÖÜ€ABCDZ"));
     p.List()->setFocus();
     QCoreApplication::processEvents();
-    QCOMPARE(QByteArray(p.Stored(1).engName, 8), QByteArray("\xC4\xD6\xDC\x80" "ABCD", 8));
+    QCOMPARE(QByteArray(p.Stored(1).engName, 8), QByteArray("\xC4\xD6\xDC\x80"
+                                                            "ABCD",
+                                                            8));
   }
 
   void addingTheFirstReentry() {
@@ -210,10 +221,14 @@ class ReentryEditorTest : public QObject {
   void addStopsAtEachStepWithItsMessage_data() {
     QTest::addColumn<QString>("usedUp");
     QTest::addColumn<QString>("box");
-    QTest::newRow("source id") << "srcId" << "Unable to get next source id.";
-    QTest::newRow("destination id") << "destId" << "Unable to get next destination id.";
-    QTest::newRow("source number") << "srcNumber" << "Unable to get next source number.";
-    QTest::newRow("destination number") << "destNumber" << "Unable to get next destination number.";
+    QTest::newRow("source id") << "srcId"
+                               << "Unable to get next source id.";
+    QTest::newRow("destination id") << "destId"
+                                    << "Unable to get next destination id.";
+    QTest::newRow("source number") << "srcNumber"
+                                   << "Unable to get next source number.";
+    QTest::newRow("destination number") << "destNumber"
+                                        << "Unable to get next destination number.";
   }
   void addStopsAtEachStepWithItsMessage() {
     QFETCH(QString, usedUp);
@@ -298,7 +313,8 @@ class ReentryEditorTest : public QObject {
     model->SetOnlineUpdating(1);
     RePage p(std::move(model));
     QVERIFY(p.active);
-    for (int id : {ReDlg::IDC_ENG_NAME, ReDlg::IDC_NICKNAME, ReDlg::IDC_NAME, ReDlg::IDC_SRC_NUMBER, ReDlg::IDC_DEST_NUMBER})
+    for (int id :
+         {ReDlg::IDC_ENG_NAME, ReDlg::IDC_NICKNAME, ReDlg::IDC_NAME, ReDlg::IDC_SRC_NUMBER, ReDlg::IDC_DEST_NUMBER})
       QVERIFY(p.Edit(id)->isReadOnly());
     for (int id : {ReDlg::IDC_REENTRIES, ReDlg::IDC_ADD, ReDlg::IDC_DELETE}) QVERIFY(!p.Control(id)->isEnabled());
   }

@@ -75,8 +75,7 @@ class SalvoStatusTest : public QObject {
     Standard standard;
     Init(standard, m);
     // By level number; AUD2 has AUD1's number and the higher id.
-    QCOMPARE(Headings(standard.GetEntryGrid()),
-             (QStringList{"Destinations", "VIDEO", "TC", "AUD1", "AUD8", "AUD10"}));
+    QCOMPARE(Headings(standard.GetEntryGrid()), (QStringList{"Destinations", "VIDEO", "TC", "AUD1", "AUD8", "AUD10"}));
     QCOMPARE(standard.GetEntryGrid()->RowCount(), 4L);
     QCOMPARE(standard.GetGroupGrid()->RowCount(), 256L);
     QCOMPARE(standard.GetGroupGrid()->QuickGetText(0, 0), QString("MORNING"));

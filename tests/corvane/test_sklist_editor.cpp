@@ -177,7 +177,10 @@ class SKListEditorTest : public QObject {
       std::function<void(skfix::SKPage&)> run;
     };
     const Case cases[] = {
-        {"no lists: empty grids, a typed name stores nothing", SC_CONFIGURE_V2, false, {},
+        {"no lists: empty grids, a typed name stores nothing",
+         SC_CONFIGURE_V2,
+         false,
+         {},
          [](skfix::SKPage& p) {
            QCOMPARE(p.List()->GetItemCount(), 0);
            QCOMPARE(p.Keys()->RowCount(), 0L);
@@ -190,7 +193,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.cfg->IsModified(), 0);
            QVERIFY(p.editor->calls.isEmpty());
          }},
-        {"Add names SKLst2 with every key unassigned", SC_CONFIGURE_V3, true, {"SKLst1", "SKLst3"},
+        {"Add names SKLst2 with every key unassigned",
+         SC_CONFIGURE_V3,
+         true,
+         {"SKLst1", "SKLst3"},
          [](skfix::SKPage& p) {
            p.boxes.AnswerModal(SkChooseType(9));
            QTest::mouseClick(p.editor->findControl<QPushButton>(CDlgSKListEditor::IDC_ADD_SKLIST), Qt::LeftButton);
@@ -218,7 +224,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.cfg->GetSalvoKeyListsInfo().size(), size_t(3));
            QCOMPARE(p.editor->calls.size(), 1);
          }},
-        {"an empty OK in Tarvo is not valid", SC_CONFIGURE_TARVO, false, {},
+        {"an empty OK in Tarvo is not valid",
+         SC_CONFIGURE_TARVO,
+         false,
+         {},
          [](skfix::SKPage& p) {
            p.boxes.AnswerModal(SkChooseType());
            p.editor->FireCommand(CDlgSKListEditor::IDC_ADD_SKLIST);
@@ -226,14 +235,20 @@ class SKListEditorTest : public QObject {
            QVERIFY(p.cfg->GetSalvoKeyListsInfo().empty());
            QVERIFY(p.editor->calls.isEmpty());
          }},
-        {"an empty OK in Melko is not valid", SC_CONFIGURE_MELKO, false, {},
+        {"an empty OK in Melko is not valid",
+         SC_CONFIGURE_MELKO,
+         false,
+         {},
          [](skfix::SKPage& p) {
            p.boxes.AnswerModal(SkChooseType());
            p.editor->FireCommand(CDlgSKListEditor::IDC_ADD_SKLIST);
            QCOMPARE(p.BoxTexts(), QStringList{"Salvo Key List is not valid for this panel type."});
            QVERIFY(p.cfg->GetSalvoKeyListsInfo().empty());
          }},
-        {"undo typed in any case stores 0xFFFF with the old id", SC_CONFIGURE_V2, true, {},
+        {"undo typed in any case stores 0xFFFF with the old id",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            skfix::SKPage::TypeInto(p.Keys(), 0, 0, QStringLiteral("uNDo"));
@@ -244,7 +259,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.editor->records.back().salvoGroupId[3], skfix::kUndo);
            QCOMPARE(p.editor->records.back().salvoGroupId[0], skfix::kUndo);
          }},
-        {"an unknown name is put back without a hook", SC_CONFIGURE_V2, true, {},
+        {"an unknown name is put back without a hook",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            skfix::SKPage::TypeInto(p.Keys(), 0, 1, QStringLiteral("NOPE"));
@@ -256,7 +274,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.cfg->IsModified(), 0);
            QVERIFY(p.editor->calls.isEmpty());
          }},
-        {"the Delete key empties the cell, leaving it stores 0", SC_CONFIGURE_V2, true, {},
+        {"the Delete key empties the cell, leaving it stores 0",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            p.Keys()->GotoCell(0, 1);
@@ -269,7 +290,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.Stored(2)->salvoGroupId[1], uint16_t(0));
            QCOMPARE(p.editor->calls, QStringList{"SalvoID 1:2>0"});
          }},
-        {"a typed name is taken when the grid loses the focus", SC_CONFIGURE_V2, true, {},
+        {"a typed name is taken when the grid loses the focus",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            p.Keys()->GotoCell(0, 6);
@@ -282,7 +306,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.Stored(2)->salvoGroupId[6], uint16_t(2));
            QCOMPARE(p.editor->calls, QStringList{"SalvoID 6:0>2"});
          }},
-        {"UNDO double-clicked", SC_CONFIGURE_V2, true, {},
+        {"UNDO double-clicked",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            p.Keys()->GotoCell(0, 4);
@@ -300,7 +327,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.Keys()->CurrentRow(), 7L);
            QCOMPARE(p.Picker()->CurrentRow(), 2L);
          }},
-        {"the same group again stores without a hook", SC_CONFIGURE_V2, true, {},
+        {"the same group again stores without a hook",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            p.Keys()->GotoCell(0, 0);
@@ -311,7 +341,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.Keys()->CurrentRow(), 1L);
            QCOMPARE(p.Picker()->CurrentRow(), 1L);
          }},
-        {"the last key stays current", SC_CONFIGURE_V2, true, {},
+        {"the last key stays current",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            p.Keys()->GotoCell(0, 71);
@@ -320,7 +353,10 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.editor->calls, QStringList{"SalvoID 71:0>2"});
            QCOMPARE(p.Keys()->CurrentRow(), 71L);
          }},
-        {"renames: a taken name changes nothing, an empty one comes back", SC_CONFIGURE_V2, true, {},
+        {"renames: a taken name changes nothing, an empty one comes back",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            skfix::SKPage::TypeInto(p.NameType(), 0, 0, QStringLiteral("SKLst1"));
@@ -340,7 +376,9 @@ class SKListEditorTest : public QObject {
            QCOMPARE(p.NameType()->QuickGetText(0, 0), cut);
            QCOMPARE(p.editor->calls, QStringList{"Name DESK9>" + cut});
          }},
-        {"deleting the middle of three selects the one that took its place", SC_CONFIGURE_V2, true,
+        {"deleting the middle of three selects the one that took its place",
+         SC_CONFIGURE_V2,
+         true,
          {"SKLst1", "DESK9", "SKLst3"},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
@@ -360,7 +398,10 @@ class SKListEditorTest : public QObject {
            QVERIFY(p.editor->calls.isEmpty());
            QVERIFY(p.BoxTexts().isEmpty());
          }},
-        {"deleting the only list leaves empty grids", SC_CONFIGURE_V2, true, {"SKLst1"},
+        {"deleting the only list leaves empty grids",
+         SC_CONFIGURE_V2,
+         true,
+         {"SKLst1"},
          [](skfix::SKPage& p) {
            p.editor->FireCommand(CDlgSKListEditor::IDC_DEL_SKLIST);
            QVERIFY(p.cfg->GetSalvoKeyListsInfo().empty());
@@ -374,7 +415,10 @@ class SKListEditorTest : public QObject {
            QVERIFY(p.BoxTexts().isEmpty());
            QVERIFY(p.editor->calls.isEmpty());
          }},
-        {"any delete in online update is refused", SC_CONFIGURE_V2, true, {},
+        {"any delete in online update is refused",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.cfg->SetOnlineUpdating(1);
            p.Show("DESK9");
@@ -390,7 +434,10 @@ class SKListEditorTest : public QObject {
            QVERIFY(p.editor->findControl<QPushButton>(CDlgSKListEditor::IDC_ADD_SKLIST)->isEnabled());
            QVERIFY(p.List()->isEnabled());
          }},
-        {"key 4 on the picture moves to row 4, row 7 selects key 7", SC_CONFIGURE_V2, true, {},
+        {"key 4 on the picture moves to row 4, row 7 selects key 7",
+         SC_CONFIGURE_V2,
+         true,
+         {},
          [](skfix::SKPage& p) {
            p.Show("DESK9");
            VkControl::CPanelDisplay& d = p.editor->GetPanelDisplay();
@@ -475,7 +522,7 @@ class SKListEditorTest : public QObject {
 
   void aMissingPictureIsReported() {
     skfix::SKPage p(skfix::MakeSKModel(SC_CONFIGURE_V2),
-             [](skfix::RecordingSKEditor& e) { e.GetPanelDisplay().Models().Clear(); });
+                    [](skfix::RecordingSKEditor& e) { e.GetPanelDisplay().Models().Clear(); });
     QCOMPARE(p.boxes.Boxes().size(), size_t(1));
     QCOMPARE(p.boxes.Boxes()[0].text, QStringLiteral("Panel graphic not found."));
     QCOMPARE(p.boxes.Boxes()[0].caption, QStringLiteral("Error"));

@@ -87,8 +87,8 @@ class TestSsscInfo : public QObject {
         QCOMPARE(Shown(dlg, notFound), c.notFoundShown);
         // Type, mode, IP, serial, MAC to the first five; power supply and fan
         // to their own edits.
-        const QString expect[7] = {c.present ? "T" : "",   c.present ? "M" : "",  c.present ? "10.0.0.1" : "",
-                                   c.present ? "S" : "",   c.present ? "MAC" : "", c.present ? "PS" : "",
+        const QString expect[7] = {c.present ? "T" : "",  c.present ? "M" : "",   c.present ? "10.0.0.1" : "",
+                                   c.present ? "S" : "",  c.present ? "MAC" : "", c.present ? "PS" : "",
                                    c.present ? "FAN" : ""};
         const int edits[7] = {rows[0][1], rows[1][1], rows[2][1], rows[3][1], rows[4][1], rows[6][1], rows[5][1]};
         for (int i = 0; i < 7; ++i) QCOMPARE(Text(dlg, edits[i]), expect[i]);

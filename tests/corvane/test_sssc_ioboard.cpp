@@ -93,8 +93,8 @@ class IOStatusHost : public CDlgSSSCIOBrdStatus {
     CheckCursor();
   }
   void CheckCursor() {
-    waitCursor = waitCursor && QApplication::overrideCursor() &&
-                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    waitCursor =
+        waitCursor && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
   }
 };
 
@@ -174,8 +174,7 @@ class TestSsscIOBoard : public QObject {
         auto s = Status(30);
         p2_present_board_parameter_data p{};
         dlg.UpdateCtrlData(&s, &b1, &b2, &p, 0, l.enhanced);
-        for (int r = 0; r < 32; ++r)
-          QCOMPARE(dlg.GetInputGrid()->GetCellNumber(0, r), r == in.first ? 1 : 0);
+        for (int r = 0; r < 32; ++r) QCOMPARE(dlg.GetInputGrid()->GetCellNumber(0, r), r == in.first ? 1 : 0);
       }
       // Outputs 0, 1, 2 read lock bytes 1, 0, 3 past the lock base.
       for (const auto& out : {std::pair{0, 1}, std::pair{1, 0}, std::pair{2, 3}}) {
@@ -223,8 +222,8 @@ class TestSsscIOBoard : public QObject {
       uint8_t status;
       int nibble;
       const char* text;
-    } configCases[] = {{0x05, 14, "HD"},     {0x25, 7, "Bypass"}, {0x25, 14, "HD"},    {0x45, 14, "Bypass"},
-                       {0x45, 7, "HD"},      {0x00, 0, "143Mb"},  {0x07, 10, "Bypass"}, {0x06, 15, "3G"}};
+    } configCases[] = {{0x05, 14, "HD"}, {0x25, 7, "Bypass"}, {0x25, 14, "HD"},     {0x45, 14, "Bypass"},
+                       {0x45, 7, "HD"},  {0x00, 0, "143Mb"},  {0x07, 10, "Bypass"}, {0x06, 15, "3G"}};
     for (const auto& c : configCases) {
       IOConfigHost dlg;
       auto b1 = Board(0, 0, 2, 2), b2 = Board(0, 0, 2, 2);
@@ -401,7 +400,7 @@ class TestSsscIOBoard : public QObject {
     QCOMPARE(EditText(dlg, 1916), QStringLiteral("High"));
     QCOMPARE(EditText(dlg, 1919), QStringLiteral("Low"));
     QCOMPARE(EditText(dlg, 1917), QString());
-    QVERIFY(!dlg.GetOutputGrid()->parent());  // no board records: no grids yet
+    QVERIFY(!dlg.GetOutputGrid()->parent());                          // no board records: no grids yet
     dlg.UpdateCtrlData(nullptr, nullptr, nullptr, nullptr, 0, true);  // ignored
     QCOMPARE(Label(dlg, 2044), QStringLiteral("+24V"));
     // Enhanced: the rails of board1's header word at block 0x106 (24 V bits

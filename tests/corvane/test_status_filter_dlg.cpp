@@ -46,7 +46,8 @@ class StatusFilterDlgTest : public QObject {
   void eachBoxShowsItsBit() {
     // Bits 29 and 28 sit on boxes 1098 and 1097.
     const uint32_t word = (1u << 29) | (1u << 7);
-    Run(QString(), word,
+    Run(
+        QString(), word,
         [](CStatusFilterDlg& d) {
           QVERIFY(d.Box(1098)->isChecked());
           QVERIFY(!d.Box(1097)->isChecked());
@@ -56,15 +57,18 @@ class StatusFilterDlgTest : public QObject {
           QVERIFY(!d.Box(1095)->isChecked());
         },
         IDCANCEL);
-    QCOMPARE(Run(QString(), 0, [](CStatusFilterDlg& d) { ClickBox(d.Box(1097)); }, IDOK),
+    QCOMPARE(Run(
+                 QString(), 0, [](CStatusFilterDlg& d) { ClickBox(d.Box(1097)); }, IDOK),
              1u << 28);
   }
 
   void theCaption_data() {
     QTest::addColumn<QString>("protocol");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no protocol") << "" << "Status Filter Selection";
-    QTest::newRow("YSM") << "YSM" << "YSM Status Filter Selection";
+    QTest::newRow("no protocol") << ""
+                                 << "Status Filter Selection";
+    QTest::newRow("YSM") << "YSM"
+                         << "YSM Status Filter Selection";
   }
   void theCaption() {
     QFETCH(QString, protocol);
@@ -76,13 +80,13 @@ class StatusFilterDlgTest : public QObject {
 
   void allUnsolicitedItemsIsABitLikeAnyOther() {
     const uint32_t word = 1u << 12;
-    const uint32_t got = Run("YSM", word,
-                             [](CStatusFilterDlg& d) {
-                               ClickBox(d.Box(1095));
-                               for (const auto& b : CStatusFilterDlg::kBoxes)
-                                 QCOMPARE(d.Box(b.id)->isChecked(), b.bit == 31 || b.bit == 12);
-                             },
-                             IDOK);
+    const uint32_t got = Run(
+        "YSM", word,
+        [](CStatusFilterDlg& d) {
+          ClickBox(d.Box(1095));
+          for (const auto& b : CStatusFilterDlg::kBoxes) QCOMPARE(d.Box(b.id)->isChecked(), b.bit == 31 || b.bit == 12);
+        },
+        IDOK);
     QCOMPARE(got, (1u << 31) | (1u << 12));
   }
 

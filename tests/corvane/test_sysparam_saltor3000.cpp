@@ -85,9 +85,12 @@ class SysParamSaltor3000Test : public QObject {
   void theAddressShown_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plus two") << "192.168.1.10" << "192.168.1.12";
-    QTest::newRow("over a byte") << "10.0.0.255" << "10.0.1.1";
-    QTest::newRow("no address") << "abc" << "abc";
+    QTest::newRow("plus two") << "192.168.1.10"
+                              << "192.168.1.12";
+    QTest::newRow("over a byte") << "10.0.0.255"
+                                 << "10.0.1.1";
+    QTest::newRow("no address") << "abc"
+                                << "abc";
   }
   void theAddressShown() {
     QFETCH(QString, address);
@@ -152,7 +155,8 @@ class SysParamSaltor3000Test : public QObject {
     }
     RecordingSaltor again;
     again.InitData(cfg.get(), true, true);
-    QCOMPARE(RowTexts(again.GetPortsGrid(), 4, 7), (QStringList{"None", "Kova", "CR", "RS232", "9600", "2", "XON/XOFF"}));
+    QCOMPARE(RowTexts(again.GetPortsGrid(), 4, 7),
+             (QStringList{"None", "Kova", "CR", "RS232", "9600", "2", "XON/XOFF"}));
     QVERIFY(ReadOnly(again.GetPortsGrid(), 1, 4));
   }
 

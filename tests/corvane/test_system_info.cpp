@@ -50,7 +50,9 @@ class Recording : public AS {
 
 bool Shown(const QWidget& dlg, int id) { return !vkui::FindControl(&dlg, id)->isHidden(); }
 bool Enabled(const QWidget& dlg, int id) { return vkui::FindControl(&dlg, id)->isEnabled(); }
-bool Checked(const QWidget& dlg, int id) { return qobject_cast<QRadioButton*>(vkui::FindControl(&dlg, id))->isChecked(); }
+bool Checked(const QWidget& dlg, int id) {
+  return qobject_cast<QRadioButton*>(vkui::FindControl(&dlg, id))->isChecked();
+}
 QString Text(const QWidget& dlg, int id) { return qobject_cast<QLineEdit*>(vkui::FindControl(&dlg, id))->text(); }
 
 class SystemInfoTest : public QObject {
@@ -60,8 +62,9 @@ class SystemInfoTest : public QObject {
   void theInformationPageShowsOrHidesEachUnit() {
     using Info = VkControl::CDlgSystemInfo;
     Info dlg;
-    Info::UnitTexts t{"Saltor 1500", "Active", "10.0.0.21", "SN-1", "00-11-22-33-44-55", "1.2", "3.4", "5.6",
-                      "7.8",         "",       "",          "",     "9.10"};
+    Info::UnitTexts t{
+        "Saltor 1500", "Active", "10.0.0.21", "SN-1", "00-11-22-33-44-55", "1.2", "3.4", "5.6", "7.8", "", "", "",
+        "9.10"};
     dlg.InitPrimaryData(t, true);
     dlg.InitRedundantData(t, false);
     const Info::Zone& p = Info::kPrimaryZone;
@@ -116,9 +119,9 @@ class SystemInfoTest : public QObject {
       AS dlg;
       dlg.SetPairContorlsStatus(false, units);
       QVERIFY(Shown(dlg, AS::IDC_ADD_REDUNDANT));
-      for (int id : {AS::IDC_UNPAIR, AS::IDC_CHANGE_OVER, AS::IDC_AUTOMATIC, AS::IDC_MANUAL, AS::IDC_PRI_SET_MODE,
-                     AS::IDC_PRI_ACTIVE, AS::IDC_PRI_STANDBY, AS::IDC_RED_SET_MODE, AS::IDC_RED_ACTIVE,
-                     AS::IDC_RED_STANDBY})
+      for (int id :
+           {AS::IDC_UNPAIR, AS::IDC_CHANGE_OVER, AS::IDC_AUTOMATIC, AS::IDC_MANUAL, AS::IDC_PRI_SET_MODE,
+            AS::IDC_PRI_ACTIVE, AS::IDC_PRI_STANDBY, AS::IDC_RED_SET_MODE, AS::IDC_RED_ACTIVE, AS::IDC_RED_STANDBY})
         QVERIFY(!Shown(dlg, id));
       // Units 2 leaves the power-off buttons as they were (shown, enabled).
       QCOMPARE(Shown(dlg, AS::IDC_PRI_POWER_OFF), units != 1);
@@ -130,8 +133,8 @@ class SystemInfoTest : public QObject {
 
   void zonesOfTheActiveStandbyPage() {
     AS dlg;
-    const AS::UnitTexts t{"Saltor 3000", "Active", "10.0.0.21", "SN-1", "00-11-22-33-44-55", "2.1", "4.1.9",
-                          "00-11-22-33-44-66"};
+    const AS::UnitTexts t{"Saltor 3000",       "Active", "10.0.0.21", "SN-1",
+                          "00-11-22-33-44-55", "2.1",    "4.1.9",     "00-11-22-33-44-66"};
     dlg.InitPrimaryData(t, true);
     dlg.InitRedundantData(t, false);
     QCOMPARE(Text(dlg, 2094), QString("Saltor 3000"));
@@ -160,17 +163,59 @@ class SystemInfoTest : public QObject {
       std::vector<Sent> sent;
       int checked;  // -1: a push button
     } cases[] = {
-        {false, true, true, AS::IDC_PRI_ACTIVE, IDYES, mode, {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 1, {}}}, AS::IDC_PRI_ACTIVE},
+        {false,
+         true,
+         true,
+         AS::IDC_PRI_ACTIVE,
+         IDYES,
+         mode,
+         {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 1, {}}},
+         AS::IDC_PRI_ACTIVE},
         {false, true, true, AS::IDC_PRI_ACTIVE, IDNO, mode, {}, AS::IDC_PRI_STANDBY},
         {true, false, true, AS::IDC_PRI_ACTIVE, 0, {}, {}, AS::IDC_PRI_ACTIVE},
-        {true, false, true, AS::IDC_PRI_STANDBY, IDYES, mode, {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 0, {}}}, AS::IDC_PRI_STANDBY},
-        {true, false, true, AS::IDC_RED_ACTIVE, IDYES, mode, {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 0, {}}}, AS::IDC_RED_ACTIVE},
+        {true,
+         false,
+         true,
+         AS::IDC_PRI_STANDBY,
+         IDYES,
+         mode,
+         {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 0, {}}},
+         AS::IDC_PRI_STANDBY},
+        {true,
+         false,
+         true,
+         AS::IDC_RED_ACTIVE,
+         IDYES,
+         mode,
+         {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 0, {}}},
+         AS::IDC_RED_ACTIVE},
         {false, true, true, AS::IDC_RED_STANDBY, IDNO, mode, {}, AS::IDC_RED_ACTIVE},
-        {false, true, true, AS::IDC_RED_STANDBY, IDYES, mode, {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 1, {}}}, AS::IDC_RED_STANDBY},
-        {true, false, true, AS::IDC_MANUAL, IDYES, over, {{vkmsg::WM_SC_SET_CHANGEOVER_MODE, 0, 1, {}}}, AS::IDC_MANUAL},
+        {false,
+         true,
+         true,
+         AS::IDC_RED_STANDBY,
+         IDYES,
+         mode,
+         {{vkmsg::WM_SC_SET_ACTIVE_UNIT, 0, 1, {}}},
+         AS::IDC_RED_STANDBY},
+        {true,
+         false,
+         true,
+         AS::IDC_MANUAL,
+         IDYES,
+         over,
+         {{vkmsg::WM_SC_SET_CHANGEOVER_MODE, 0, 1, {}}},
+         AS::IDC_MANUAL},
         {true, false, true, AS::IDC_MANUAL, IDNO, over, {}, AS::IDC_AUTOMATIC},
         {true, false, true, AS::IDC_AUTOMATIC, 0, {}, {}, AS::IDC_AUTOMATIC},
-        {true, false, false, AS::IDC_AUTOMATIC, IDYES, over, {{vkmsg::WM_SC_SET_CHANGEOVER_MODE, 0, 0, {}}}, AS::IDC_AUTOMATIC},
+        {true,
+         false,
+         false,
+         AS::IDC_AUTOMATIC,
+         IDYES,
+         over,
+         {{vkmsg::WM_SC_SET_CHANGEOVER_MODE, 0, 0, {}}},
+         AS::IDC_AUTOMATIC},
         {true, false, false, AS::IDC_AUTOMATIC, IDNO, over, {}, AS::IDC_MANUAL},
         {true, false, true, AS::IDC_PRI_POWER_OFF, IDYES, power, {{vkmsg::WM_SC_POWER_OFF, 1, 0, {}}}, -1},
         {true, false, true, AS::IDC_RED_POWER_OFF, IDYES, power, {{vkmsg::WM_SC_POWER_OFF, 0, 0, {}}}, -1},

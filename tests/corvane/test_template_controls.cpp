@@ -64,8 +64,8 @@ class TestTemplateControls : public QObject {
 
   void aLabelNeverGrowsPastTheDialogsLeftEdge() {
     vkui::DialogBase dialog(0);
-    QLabel* label = TemplateLabel(dialog, 1, QStringLiteral("Engineering Name  *"), QRect(2, 2, 10, 11),
-                                  LabelAlign::Right);
+    QLabel* label =
+        TemplateLabel(dialog, 1, QStringLiteral("Engineering Name  *"), QRect(2, 2, 10, 11), LabelAlign::Right);
     QCOMPARE(label->geometry().left(), 0);
   }
 };

@@ -162,19 +162,45 @@ class TielineEditorTest : public QObject {
     t.srcLevel = kAud;
     t.inputNumber = 5;
     switch (code) {
-      case -2: model->SetMaxTielineCount(3); break;
-      case -3: Fill(t.engName, "TL1"); break;
-      case -4: Fill(t.nickName, "TL1N"); break;
-      case -5: Fill(t.name, "TIELINE TL1"); break;
-      case -6: t.destLevel = kMissingLevel; break;
-      case -7: t.outputNumber = 17; break;
-      case -8: model->GetDestinationsInfo()[0]->output[kAud - 1] = 5; break;
-      case -9: t.srcLevel = kMissingLevel; break;
-      case -10: t.inputNumber = 17; break;
-      case -11: model->GetSourcesInfo()[0]->input[kAud - 1] = 5; break;
-      case -12: t.destLevel = kVid; t.outputNumber = 1; break;
-      case -13: t.inputNumber = 1; break;
-      default: break;
+      case -2:
+        model->SetMaxTielineCount(3);
+        break;
+      case -3:
+        Fill(t.engName, "TL1");
+        break;
+      case -4:
+        Fill(t.nickName, "TL1N");
+        break;
+      case -5:
+        Fill(t.name, "TIELINE TL1");
+        break;
+      case -6:
+        t.destLevel = kMissingLevel;
+        break;
+      case -7:
+        t.outputNumber = 17;
+        break;
+      case -8:
+        model->GetDestinationsInfo()[0]->output[kAud - 1] = 5;
+        break;
+      case -9:
+        t.srcLevel = kMissingLevel;
+        break;
+      case -10:
+        t.inputNumber = 17;
+        break;
+      case -11:
+        model->GetSourcesInfo()[0]->input[kAud - 1] = 5;
+        break;
+      case -12:
+        t.destLevel = kVid;
+        t.outputNumber = 1;
+        break;
+      case -13:
+        t.inputNumber = 1;
+        break;
+      default:
+        break;
     }
     TlPage p(std::move(model));
     QVERIFY(p.active);
@@ -202,18 +228,30 @@ class TielineEditorTest : public QObject {
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("shown");  // the field afterwards
     const QStringList none;
-    QTest::newRow("engineering name") << "eng" << "LINK" << QStringList{"EngName:TL1>LINK"} << "LINK";
-    QTest::newRow("engineering name emptied") << "eng" << "" << none << "TL1";
-    QTest::newRow("engineering name taken") << "eng" << "TL2" << none << "TL1";
-    QTest::newRow("nickname") << "nick" << "LNK" << QStringList{"NickName:TL1N>LNK"} << "LNK";
-    QTest::newRow("nickname taken") << "nick" << "TL2N" << none << "TL1N";
-    QTest::newRow("name") << "name" << "LINK ONE" << QStringList{"Name:TIELINE TL1>LINK ONE"} << "LINK ONE";
-    QTest::newRow("name taken") << "name" << "TIELINE TL2" << none << "TIELINE TL1";
-    QTest::newRow("output level") << "outlev" << "AUD" << QStringList{"OutputLev:VID>AUD:1>2"} << "AUD";
-    QTest::newRow("output number") << "outnum" << "9" << QStringList{"OutputNum:1>9"} << "9";
-    QTest::newRow("output number above the level") << "outnum" << "17" << none << "17";
-    QTest::newRow("input level") << "inlev" << "VID" << QStringList{"InputLev:AUD>VID:2>1"} << "VID";
-    QTest::newRow("input number") << "innum" << "4" << QStringList{"InputNum:1>4"} << "4";
+    QTest::newRow("engineering name") << "eng"
+                                      << "LINK" << QStringList{"EngName:TL1>LINK"} << "LINK";
+    QTest::newRow("engineering name emptied") << "eng"
+                                              << "" << none << "TL1";
+    QTest::newRow("engineering name taken") << "eng"
+                                            << "TL2" << none << "TL1";
+    QTest::newRow("nickname") << "nick"
+                              << "LNK" << QStringList{"NickName:TL1N>LNK"} << "LNK";
+    QTest::newRow("nickname taken") << "nick"
+                                    << "TL2N" << none << "TL1N";
+    QTest::newRow("name") << "name"
+                          << "LINK ONE" << QStringList{"Name:TIELINE TL1>LINK ONE"} << "LINK ONE";
+    QTest::newRow("name taken") << "name"
+                                << "TIELINE TL2" << none << "TIELINE TL1";
+    QTest::newRow("output level") << "outlev"
+                                  << "AUD" << QStringList{"OutputLev:VID>AUD:1>2"} << "AUD";
+    QTest::newRow("output number") << "outnum"
+                                   << "9" << QStringList{"OutputNum:1>9"} << "9";
+    QTest::newRow("output number above the level") << "outnum"
+                                                   << "17" << none << "17";
+    QTest::newRow("input level") << "inlev"
+                                 << "VID" << QStringList{"InputLev:AUD>VID:2>1"} << "VID";
+    QTest::newRow("input number") << "innum"
+                                  << "4" << QStringList{"InputNum:1>4"} << "4";
   }
   void eachFieldCommitsWithItsChecks() {
     QFETCH(QString, action);
@@ -337,9 +375,11 @@ class TielineEditorTest : public QObject {
     model->SetOnlineUpdating(1);
     TlPage locked(std::move(model));
     QVERIFY(locked.active);
-    for (int id : {TlDlg::IDC_ENG_NAME, TlDlg::IDC_NICKNAME, TlDlg::IDC_NAME, TlDlg::IDC_OUTPUT_NUMBER, TlDlg::IDC_INPUT_NUMBER})
+    for (int id :
+         {TlDlg::IDC_ENG_NAME, TlDlg::IDC_NICKNAME, TlDlg::IDC_NAME, TlDlg::IDC_OUTPUT_NUMBER, TlDlg::IDC_INPUT_NUMBER})
       QVERIFY(locked.Edit(id)->isReadOnly());
-    for (int id : {TlDlg::IDC_TIELINES, TlDlg::IDC_ADD, TlDlg::IDC_DELETE, TlDlg::IDC_OUTPUT_LEVEL, TlDlg::IDC_INPUT_LEVEL})
+    for (int id :
+         {TlDlg::IDC_TIELINES, TlDlg::IDC_ADD, TlDlg::IDC_DELETE, TlDlg::IDC_OUTPUT_LEVEL, TlDlg::IDC_INPUT_LEVEL})
       QVERIFY(!locked.Control(id)->isEnabled());
     SaveShot(locked.editor.get(), "tieline_editor_online");
     // Entering online update while the page is open: Delete refuses, also

@@ -119,8 +119,8 @@ class TouchConfigurationTest : public QObject {
     // The first source's picture is shown with its kind.
     QVERIFY(p.Radio(TouchDlg::IDC_RADIO_DEFNAME)->isChecked());
     QCOMPARE(p.Shown(), touchconfigtest::PictureOf(p.Image(P2_KEY_SOURCE, 1)));
-    const char* names[] = {"touch_sources", "touch_destinations", "touch_levels", "touch_salvos", "touch_pages",
-                           "touch_controls"};
+    const char* names[] = {"touch_sources", "touch_destinations", "touch_levels",
+                           "touch_salvos",  "touch_pages",        "touch_controls"};
     const char* captions[] = {"Panel Name", "Panel Name", "Panel Name", "Salvo Name", "Page Name", "Name"};
     for (int tab : {1, 2, 3, 4, 5, 0}) {
       p.Tab(tab);
@@ -224,8 +224,9 @@ class TouchConfigurationTest : public QObject {
       p.Grid(5)->GotoCell(0, 2);
       p.Click(TouchDlg::IDC_RADIO_DEFNAME);
       p.dlg.grab();
-      QCOMPARE(p.Shown(), touchconfigtest::StoredOf(TextBitmap(&p.dlg, 32, 64).CreateBitmap(
-                              "PRT/LK", "Arial Narrow", 1, 0xFFFFFF, 24, true)));
+      QCOMPARE(p.Shown(),
+               touchconfigtest::StoredOf(
+                   TextBitmap(&p.dlg, 32, 64).CreateBitmap("PRT/LK", "Arial Narrow", 1, 0xFFFFFF, 24, true)));
       QCOMPARE(p.Grid(5)->QuickGetText(1, 2), QStringLiteral("Name"));
     }
   }

@@ -44,9 +44,9 @@ Bytes SubInfo(std::vector<std::pair<uint16_t, uint16_t>> versions) {
   return s;
 }
 
-const std::vector<std::pair<uint16_t, uint16_t>> kAllVersions = {
-    {36, 0x0101}, {37, 0x0102}, {39, 0x0203}, {40, 0x0204}, {41, 0x0205}, {48, 0x0301},
-    {49, 0x0302}, {50, 0x0303}, {58, 0x0401}, {59, 0x0402}, {60, 0x0403}};
+const std::vector<std::pair<uint16_t, uint16_t>> kAllVersions = {{36, 0x0101}, {37, 0x0102}, {39, 0x0203}, {40, 0x0204},
+                                                                 {41, 0x0205}, {48, 0x0301}, {49, 0x0302}, {50, 0x0303},
+                                                                 {58, 0x0401}, {59, 0x0402}, {60, 0x0403}};
 
 // User information: Location 0, Station 64, Room 128, User 192.
 Bytes UserInfo(const char* location, const char* station, const char* room, const char* user) {
@@ -299,7 +299,7 @@ class DrelmInfoDialogTest : public QObject {
       Dialog d;
       d.Init(5, 0, Levels(4095, 0));
       TypeAndEnter(d, c.edit, c.typed);
-        QVERIFY(d.levelCalls.empty());
+      QVERIFY(d.levelCalls.empty());
       QCOMPARE(boxes.Boxes().size(), size_t(1));
       QCOMPARE(boxes.Boxes()[0].text, QString(c.message));
       QCOMPARE(d.Text(c.edit), QString(c.shownAfter));
@@ -389,15 +389,18 @@ class DrelmInfoDialogTest : public QObject {
       uint32_t code;
       int reduced;
       const char* shot;
-    } cases[] = {{5, 0, "drelm_info_504"}, {29, 0, "drelm_info_1280"}, {36, 0, "drelm_info_1345"},
-                 {5, 1, "drelm_info_reduced"}, {37, 0, "drelm_info_server"}};
+    } cases[] = {{5, 0, "drelm_info_504"},
+                 {29, 0, "drelm_info_1280"},
+                 {36, 0, "drelm_info_1345"},
+                 {5, 1, "drelm_info_reduced"},
+                 {37, 0, "drelm_info_server"}};
     for (const Case& c : cases) {
       Dialog d;
       d.Init(c.code, c.reduced, Levels(3000, 200));
       d.SetSystemCtrlName(1, "SC North", "10.1.2.3");
       d.resize(d.width() + 40, d.height() + 20);
-      const QRect pic = d.Geo(2016), status = d.Geo(2017), sys = d.Geo(2020), info = d.Geo(2006),
-                  user = d.Geo(2007), label = d.Geo(2018), edit = d.Geo(1000);
+      const QRect pic = d.Geo(2016), status = d.Geo(2017), sys = d.Geo(2020), info = d.Geo(2006), user = d.Geo(2007),
+                  label = d.Geo(2018), edit = d.Geo(1000);
       QCOMPARE(status.top(), pic.y() + pic.height() + 10);
       QCOMPARE(status.left(), pic.left());
       QCOMPARE(sys.left(), status.x() + status.width() + 2);

@@ -149,7 +149,8 @@ int ReadOnlyTargetSteps(const fs::path& dir) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   if (platform::WriteFileAtomic(locked, "new")) return 1;
   if (Read(locked) != "old") return 2;
-  if ((fs::status(locked).permissions() & fs::perms::all) != (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read))
+  if ((fs::status(locked).permissions() & fs::perms::all) !=
+      (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read))
     return 3;
   if (Names(dir) != std::vector<std::string>{"Devices.xml"}) return 4;
 
@@ -158,7 +159,8 @@ int ReadOnlyTargetSteps(const fs::path& dir) {
   fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   if (!platform::WriteFileAtomic(kept, "new")) return 5;
   if (Read(kept) != "new") return 6;
-  if ((fs::status(kept).permissions() & fs::perms::all) != (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read))
+  if ((fs::status(kept).permissions() & fs::perms::all) !=
+      (fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read))
     return 7;
   if (Names(dir) != (std::vector<std::string>{"Devices.xml", "WorkSpace.xml"})) return 8;
   return 0;

@@ -19,15 +19,22 @@ TEST(XmlText, SafeOutputKeepsMarkupAndMendsOnlyWhatXmlForbids) {
       {"C0 controls but tab, LF and CR", "<a>\x01\x08\x0B\x0C\x1F\x7F</a>", "<a>?????\x7F</a>"},
       {"a NUL byte", "<a>x\0y</a>"s, "<a>x?y</a>"},
       {"CR as a reference", "<a>1\r2\r\n3</a>", "<a>1&#13;2&#13;\n3</a>"},
-      {"bytes that are no UTF-8", "<a>\xC9t\xFF\x80</a>", "<a>?t?" "?</a>"},
-      {"a cut sequence", "<a>\xE2\x82</a>", "<a>?" "?</a>"},
+      {"bytes that are no UTF-8", "<a>\xC9t\xFF\x80</a>",
+       "<a>?t?"
+       "?</a>"},
+      {"a cut sequence", "<a>\xE2\x82</a>",
+       "<a>?"
+       "?</a>"},
       {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80", "?????"},
       {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "??"},
-      {"references to forbidden characters, as the serialiser writes controls", "<a>&#01;&#x1F;&#0;&#xD800;&#1114112;</a>",
-       "<a>?????" "</a>"},
+      {"references to forbidden characters, as the serialiser writes controls",
+       "<a>&#01;&#x1F;&#0;&#xD800;&#1114112;</a>",
+       "<a>?????"
+       "</a>"},
       {"other references and entities stay", "<a>&#13;&#9;&#65;&#x20AC;&amp;&#;&#x;</a>",
        "<a>&#13;&#9;&#65;&#x20AC;&amp;&#;&#x;</a>"},
-      {"other characters stay", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85"},
+      {"other characters stay", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85",
+       "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::xml::SafeOutput(c.in), c.out) << c.what;

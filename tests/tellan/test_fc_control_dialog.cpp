@@ -50,11 +50,12 @@ class FcControlDialogTest : public QObject {
       bool zone, setMode, notFound;
       const char* text;
       int ticked;  // 0 none, 1 "Activce", 2 "Standby"
-    } cases[] = {
-        {0, false, false, true, "", 0},        {1, true, false, false, "Single", 0},
-        {2, true, true, false, "Active", 1},   {3, true, true, false, "Standby", 2},
-        {7, true, true, false, "", 0},  // another value leaves text and radios as they were
-    };
+    } cases[] =
+        {
+            {0, false, false, true, "", 0},      {1, true, false, false, "Single", 0},
+            {2, true, true, false, "Active", 1}, {3, true, true, false, "Standby", 2},
+            {7, true, true, false, "", 0},  // another value leaves text and radios as they were
+        };
     for (int side = 0; side < 2; ++side) {
       for (const auto& c : cases) {
         ControlDialog d;
@@ -108,17 +109,14 @@ class FcControlDialogTest : public QObject {
       platform::LPARAM lParam;
       int tickedAfter;
     } cases[] = {
-        {6045, true, false, 0, false, 0, 6045},       // primary already active
-        {6045, false, true, IDYES, true, 1, 6045},    // make the primary active
-        {6045, false, true, IDNO, false, 0, 6046},    // No puts the tick back
-        {6046, false, true, 0, false, 0, 6046},       // primary already standby
-        {6046, true, false, IDYES, true, 0, 6046},    // make the redundant active
-        {6046, true, false, IDNO, false, 0, 6045},
-        {6047, false, true, 0, false, 0, 6047},       // redundant already active
-        {6047, true, false, IDYES, true, 0, 6047},
-        {6047, true, false, IDNO, false, 0, 6048},
-        {6048, true, false, 0, false, 0, 6048},
-        {6048, false, true, IDYES, true, 1, 6048},
+        {6045, true, false, 0, false, 0, 6045},                                             // primary already active
+        {6045, false, true, IDYES, true, 1, 6045},                                          // make the primary active
+        {6045, false, true, IDNO, false, 0, 6046},                                          // No puts the tick back
+        {6046, false, true, 0, false, 0, 6046},                                             // primary already standby
+        {6046, true, false, IDYES, true, 0, 6046},                                          // make the redundant active
+        {6046, true, false, IDNO, false, 0, 6045}, {6047, false, true, 0, false, 0, 6047},  // redundant already active
+        {6047, true, false, IDYES, true, 0, 6047}, {6047, true, false, IDNO, false, 0, 6048},
+        {6048, true, false, 0, false, 0, 6048},    {6048, false, true, IDYES, true, 1, 6048},
         {6048, false, true, IDNO, false, 0, 6047},
     };
     for (const auto& c : cases) {

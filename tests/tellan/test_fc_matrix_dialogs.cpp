@@ -43,15 +43,15 @@ class MatrixControlDlg : public tellantest::Recorded<CDlgMatrixControl> {
   using CDlgMatrixControl::LoadImageW;
 };
 
-constexpr int kPrimaryZone[] = {6100, 6102, 6103, 6104, 6105, 6106, 6107, 6108, 6109, 6110, 6111, 6112,
-                                6113, 6083, 6084, 6085, 6086, 6087, 6088, 6089, 6090, 6248};
-constexpr int kRedundantZone[] = {6114, 6116, 6117, 6118, 6119, 6120, 6121, 6122, 6123, 6124, 6125, 6126,
-                                  6127, 6092, 6093, 6094, 6095, 6096, 6097, 6098, 6099, 6249};
+constexpr int kPrimaryZone[] = {6100, 6102, 6103, 6104, 6105, 6106, 6107, 6108, 6109, 6110, 6111,
+                                6112, 6113, 6083, 6084, 6085, 6086, 6087, 6088, 6089, 6090, 6248};
+constexpr int kRedundantZone[] = {6114, 6116, 6117, 6118, 6119, 6120, 6121, 6122, 6123, 6124, 6125,
+                                  6126, 6127, 6092, 6093, 6094, 6095, 6096, 6097, 6098, 6099, 6249};
 
 void FillMatrixStatus(MatrixStatusDlg& d, int side, bool found, uint16_t card, bool v2Valid = true) {
   auto init = side == 0 ? &CFCDlgMatrixStatus::InitPrimaryData : &CFCDlgMatrixStatus::InitRedundantData;
-  (d.*init)(45, "3.3 V", true, "5.0 V", v2Valid, "12 V", true, "-12 V", true, "4", "MX-64", "Active", "A", "2.0",
-            found, card);
+  (d.*init)(45, "3.3 V", true, "5.0 V", v2Valid, "12 V", true, "-12 V", true, "4", "MX-64", "Active", "A", "2.0", found,
+            card);
 }
 
 // The colour of an edit's background as drawn.

@@ -98,7 +98,7 @@ class FcOutputRangeDialogsTest : public QObject {
   void reclockCodesByTheTickedRadio() {
     tellantest::Recorded<CDlgFrameControllerOutputReclock> d;
     QCOMPARE(d.GetVideoClocking(), 3);  // "AUTO" from the start
-    const std::pair<int, int> codes[] = {{6203, 4}, {6204, 6}, {6205, 7}, {6206, 8},
+    const std::pair<int, int> codes[] = {{6203, 4}, {6204, 6},  {6205, 7}, {6206, 8},
                                          {6207, 9}, {6208, 10}, {6209, 2}, {6210, 3}};
     for (const auto& [radio, code] : codes) {
       d.Click(radio);

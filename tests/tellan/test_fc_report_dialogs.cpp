@@ -44,7 +44,8 @@ bool RedBold(vkreport::ReportControl* report, int row, int column) {
 // arrives during the click. A double click on empty space posts nothing.
 template <class Dialog>
 void DoubleClickPostsTheRowsId(Dialog& d, vkreport::ReportControl* report, int row) {
-  QTest::mouseDClick(report->viewport(), Qt::LeftButton, {}, report->GetCellRect(report->GetRowRecord(row), 1).center());
+  QTest::mouseDClick(report->viewport(), Qt::LeftButton, {},
+                     report->GetCellRect(report->GetRowRecord(row), 1).center());
   QVERIFY(d.messages.empty());
   QCoreApplication::processEvents();
   QCOMPARE(d.messages, (std::vector<tellantest::Received>{{vkmsg::WM_FCDLG_REPORT_DBLCLK, 7, 0}}));
@@ -117,15 +118,51 @@ class FcReportDialogsTest : public QObject {
       QStringList texts;
       bool red[3];  // current, voltage, temperature
     } rows[] = {
-        {1, 1, true, false, true, true, true,
-         {"1", "Yes", "2", "On", "Error", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg}, {false, false, false}},
-        {2, 1, false, true, false, true, true,
-         {"2", "Yes", "2", "Error", "On", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg}, {true, false, false}},
-        {3, 1, true, true, true, false, true,
-         {"3", "Yes", "2", "On", "On", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg}, {false, true, false}},
-        {4, 1, true, true, true, true, false,
-         {"4", "Yes", "2", "On", "On", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg}, {false, false, true}},
-        {7, 0, false, false, false, false, false, {"-", "No", "-", "-", "-", "-", "-", "-", "-"}, {false, false, false}},
+        {1,
+         1,
+         true,
+         false,
+         true,
+         true,
+         true,
+         {"1", "Yes", "2", "On", "Error", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg},
+         {false, false, false}},
+        {2,
+         1,
+         false,
+         true,
+         false,
+         true,
+         true,
+         {"2", "Yes", "2", "Error", "On", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg},
+         {true, false, false}},
+        {3,
+         1,
+         true,
+         true,
+         true,
+         false,
+         true,
+         {"3", "Yes", "2", "On", "On", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg},
+         {false, true, false}},
+        {4,
+         1,
+         true,
+         true,
+         true,
+         true,
+         false,
+         {"4", "Yes", "2", "On", "On", "12.50 W", "1.25 A", "12.00 V", "41 " + kDeg},
+         {false, false, true}},
+        {7,
+         0,
+         false,
+         false,
+         false,
+         false,
+         false,
+         {"-", "No", "-", "-", "-", "-", "-", "-", "-"},
+         {false, false, false}},
     };
     for (const auto& r : rows)
       d.AddRecord(r.id, r.present, 2, r.fan1, r.fan2, 12.5, 1.25, r.currentValid, 11.999, r.voltageValid, 41,
@@ -139,8 +176,7 @@ class FcReportDialogsTest : public QObject {
     }
     // Refreshing supply 1 rewrites its cells; an unknown id changes nothing.
     d.RefreshRecord(1, 1, 5, true, true, 100.0, 8.333, false, 12.0, true, 30, true);
-    QCOMPARE(Row(report, 0),
-             (QStringList{"1", "Yes", "5", "On", "On", "100.00 W", "8.33 A", "12.00 V", "30 " + kDeg}));
+    QCOMPARE(Row(report, 0), (QStringList{"1", "Yes", "5", "On", "On", "100.00 W", "8.33 A", "12.00 V", "30 " + kDeg}));
     QVERIFY(RedBold(report, 0, 6));
     d.RefreshRecord(9, 0, 0, false, false, 0, 0, false, 0, false, 0, false);
     QCOMPARE(Row(report, 1), rows[1].texts);
@@ -156,7 +192,7 @@ class FcReportDialogsTest : public QObject {
     const struct {
       int id;
       const char* text;
-    } fields[] = {{6153, "PSU-600"}, {6157, "2"},   {6155, "8.33 A"}, {6156, "12.00 V"},
+    } fields[] = {{6153, "PSU-600"},  {6157, "2"},   {6155, "8.33 A"}, {6156, "12.00 V"},
                   {6154, "100.00 W"}, {6158, "3.0"}, {6160, "A"}};
     for (const auto& f : fields) QCOMPARE(d.Text(f.id), QString(f.text));
     QCOMPARE(d.GetGauge()->GetValue(), 41.0f);

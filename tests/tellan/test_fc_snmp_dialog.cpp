@@ -114,7 +114,7 @@ class FcSnmpDialogTest : public QObject {
     QVERIFY(!d.m_bTrapEnabled);
     QVERIFY(d.m_bAuthTrapEnabled);
     QCOMPARE(d.m_dwTrapTargetIP, uint32_t(0xC0A80114));  // 192 high, 20 low
-    QVERIFY(d.m_bChanged);  // only InitData clears it
+    QVERIFY(d.m_bChanged);                               // only InitData clears it
   }
 
   void anOverLongTextFromInitDataIsRefusedAndNothingIsSent() {
@@ -140,8 +140,8 @@ class FcSnmpDialogTest : public QObject {
     d.Click(6244);
     d.Click(6245);
     QVERIFY(boxes.Boxes().empty());
-    QVERIFY((d.messages == std::vector<Received>{{vkmsg::WM_FCDLG_SNMP_CANCEL, 0, 0},
-                                                  {vkmsg::WM_FCDLG_SNMP_RESET, 0, 0}}));
+    QVERIFY(
+        (d.messages == std::vector<Received>{{vkmsg::WM_FCDLG_SNMP_CANCEL, 0, 0}, {vkmsg::WM_FCDLG_SNMP_RESET, 0, 0}}));
     QCOMPARE(d.Text(6235), QString("x"));  // neither changes the dialog
   }
 

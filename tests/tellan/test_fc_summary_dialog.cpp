@@ -68,9 +68,9 @@ class FcSummaryDialogTest : public QObject {
     } cases[] = {
         {true, false, 0, true, {"3", "Yes", "A", "12", ""}, true},
         {false, false, 0, true, {"3", "No", "-", "-", "-"}, false},
-        {true, true, 1, false, {"3", "Yes", "B", "5", ""}, true},   // refreshed active: the button stays
-        {true, true, 0, true, {"3", "No", "-", "-", "-"}, false},   // inactive: the button goes
-        {false, true, 1, true, {"3", "Yes", "A", "5", "-"}, false}, // inactive then active: no button
+        {true, true, 1, false, {"3", "Yes", "B", "5", ""}, true},    // refreshed active: the button stays
+        {true, true, 0, true, {"3", "No", "-", "-", "-"}, false},    // inactive: the button goes
+        {false, true, 1, true, {"3", "Yes", "A", "5", "-"}, false},  // inactive then active: no button
     };
     for (int s = 0; s < 4; ++s) {
       for (const auto& c : cases) {
@@ -125,8 +125,9 @@ class FcSummaryDialogTest : public QObject {
     SummaryDialog d;
     d.AddInputsRecord(1, 1, true, 0);
     for (int id : {6169, 6170, 6171}) {
-      QCOMPARE(d.findControl<QAbstractButton>(id)->text(),
-               QString(id == 6169 ? "Listen to Port A" : id == 6170 ? "Listen to Port B" : "Clear All Error"));
+      QCOMPARE(d.findControl<QAbstractButton>(id)->text(), QString(id == 6169   ? "Listen to Port A"
+                                                                   : id == 6170 ? "Listen to Port B"
+                                                                                : "Clear All Error"));
       d.Click(id);
     }
     QVERIFY(d.messages.empty());

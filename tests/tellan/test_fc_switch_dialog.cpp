@@ -245,8 +245,8 @@ class FcSwitchDialogTest : public QObject {
       p.d.Click(6181);
       p.d.Click(6184);
       QVERIFY2(boxes.Boxes().empty(), c.name);
-      QVERIFY2((p.d.takes == std::vector<Take>{{vkmsg::WM_FCDLG_ALL_CALL, c.allCall},
-                                               {vkmsg::WM_FCDLG_DIAGONAL, c.diagonal}}),
+      QVERIFY2((p.d.takes ==
+                std::vector<Take>{{vkmsg::WM_FCDLG_ALL_CALL, c.allCall}, {vkmsg::WM_FCDLG_DIAGONAL, c.diagonal}}),
                c.name);
     }
   }
@@ -300,9 +300,8 @@ class FcSwitchDialogTest : public QObject {
     auto* item = dynamic_cast<VkControl::CXTPReportRecordItemScratch*>(p.d.Row(0)->GetItem(2));
     QVERIFY(item);
     QCOMPARE(item->GetMaximum(), uint16_t(16));
-    const std::pair<const char*, const char*> typed[] = {{"7", "7"},     {"40", "16"}, {"70000", "16"},
-                                                         {"65536", ""}, {"abc", ""},  {" 3x", "3"},
-                                                         {"-1", "16"}};
+    const std::pair<const char*, const char*> typed[] = {{"7", "7"},  {"40", "16"}, {"70000", "16"}, {"65536", ""},
+                                                         {"abc", ""}, {" 3x", "3"}, {"-1", "16"}};
     for (const auto& [text, shown] : typed) {
       item->OnEditChanged(text);
       QCOMPARE(item->GetCaption(nullptr), QString(shown));
@@ -407,8 +406,7 @@ class FcSwitchDialogTest : public QObject {
     QVERIFY(items.back().enabled);
     QCOMPARE(p.d.takes, (std::vector<Take>{{vkmsg::WM_FCDLG_TAKE_SELECTED, {{1, 2, 0}}}}));
     p.d.Enable(false);
-    for (int id : {6181, 6180, 6182, 6184, 6183, 6185, 6192, 6195, 6196})
-      QVERIFY(!p.d.findControl(id)->isEnabled());
+    for (int id : {6181, 6180, 6182, 6184, 6183, 6185, 6192, 6195, 6196}) QVERIFY(!p.d.findControl(id)->isEnabled());
     for (int id : {6193, 6194, 6197, 6198, 6199, 6200}) QVERIFY(p.d.findControl(id)->isEnabled());
     p.d.Menu(modal, 0, CDlgFrameControllerSwitch::ID_TAKE);
     QVERIFY(!modal.Menus()[1].items.back().enabled);

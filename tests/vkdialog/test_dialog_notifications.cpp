@@ -89,7 +89,6 @@ QPoint RowPoint(vkui::ListCtrl* list, int row) { return list->visualItemRect(lis
 
 }  // namespace dn
 
-
 class DialogNotificationsTest : public QObject {
   Q_OBJECT
 
@@ -100,7 +99,8 @@ class DialogNotificationsTest : public QObject {
     QCOMPARE(d.Take(), (std::vector<dn::Heard>{dn::Changing(0, 0, dn::S), dn::Changed(0, 0, dn::S)}));
     // Single selection: selecting another row takes it from the first.
     d.list->SetItemState(2, dn::S, dn::S);
-    QCOMPARE(d.Take(), (std::vector<dn::Heard>{dn::Changing(0, dn::S, 0), dn::Changing(2, 0, dn::S), dn::Changed(0, dn::S, 0), dn::Changed(2, 0, dn::S)}));
+    QCOMPARE(d.Take(), (std::vector<dn::Heard>{dn::Changing(0, dn::S, 0), dn::Changing(2, 0, dn::S),
+                                               dn::Changed(0, dn::S, 0), dn::Changed(2, 0, dn::S)}));
     d.list->SetItemState(2, 0, dn::S);
     QCOMPARE(d.Take(), (std::vector<dn::Heard>{dn::Changing(2, dn::S, 0), dn::Changed(2, dn::S, 0)}));
     // Nothing changes, nothing is told.
@@ -137,8 +137,9 @@ class DialogNotificationsTest : public QObject {
     const std::vector<dn::Heard> heard = d.Take();
     // The nested selection of the new row is told in full; the outer
     // deselection then finds row 0 already deselected.
-    QCOMPARE(heard, (std::vector<dn::Heard>{dn::Changing(0, dn::S, 0), dn::Changing(0, dn::S, 0), dn::Changing(3, 0, dn::S), dn::Changed(0, dn::S, 0),
-                                        dn::Changed(3, 0, dn::S)}));
+    QCOMPARE(heard,
+             (std::vector<dn::Heard>{dn::Changing(0, dn::S, 0), dn::Changing(0, dn::S, 0), dn::Changing(3, 0, dn::S),
+                                     dn::Changed(0, dn::S, 0), dn::Changed(3, 0, dn::S)}));
     QCOMPARE(d.list->GetItemState(3, dn::S), dn::S);
     QCOMPARE(d.list->GetItemState(0, dn::S), 0u);
   }
@@ -151,13 +152,15 @@ class DialogNotificationsTest : public QObject {
     QTest::mouseClick(d.list->viewport(), Qt::LeftButton, {}, dn::RowPoint(d.list, 1));
     std::vector<dn::Heard> heard = d.Take();
     QVERIFY(!heard.empty());
-    heard.erase(std::remove_if(heard.begin(), heard.end(), [](const dn::Heard& h) { return h.id != dn::kList; }), heard.end());
+    heard.erase(std::remove_if(heard.begin(), heard.end(), [](const dn::Heard& h) { return h.id != dn::kList; }),
+                heard.end());
     QCOMPARE(heard, (std::vector<dn::Heard>{dn::Changing(1, 0, dn::S), dn::Changed(1, 0, dn::S)}));
     QTest::keyClick(d.list, Qt::Key_Down);
     heard = d.Take();
     QCOMPARE(heard.front(), (dn::Heard{dn::kList, vkui::LVN_KEYDOWN, -1, 0, 0, 0, vkgrid::VK_DOWN}));
     QCOMPARE(std::vector<dn::Heard>(heard.begin() + 1, heard.end()),
-             (std::vector<dn::Heard>{dn::Changing(1, dn::S, 0), dn::Changing(2, 0, dn::S), dn::Changed(1, dn::S, 0), dn::Changed(2, 0, dn::S)}));
+             (std::vector<dn::Heard>{dn::Changing(1, dn::S, 0), dn::Changing(2, 0, dn::S), dn::Changed(1, dn::S, 0),
+                                     dn::Changed(2, 0, dn::S)}));
     QTest::keyClick(d.list, Qt::Key_Delete);
     QCOMPARE(d.Take(), (std::vector<dn::Heard>{{dn::kList, vkui::LVN_KEYDOWN, -1, 0, 0, 0, vkgrid::VK_DELETE}}));
   }

@@ -34,7 +34,8 @@ class ModalFileChoicesTest : public QObject {
                                           << "Bitmap Files(*.bmp);;All Files(*.*)";
     QTest::newRow("patterns added") << "Firmware|*.kbn;*.bin||"
                                     << "Firmware (*.kbn *.bin)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void filtersOfTheTemplatesBecomeQtNameFilters() {
     QFETCH(QString, filter);

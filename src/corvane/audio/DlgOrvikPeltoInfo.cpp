@@ -8,19 +8,54 @@
 
 namespace VkControl {
 
-const CDlgOrvikPeltoInfo::Half CDlgOrvikPeltoInfo::kPrimary = {
-    1994, 2003, 1996, {1999, 2000, 2001}, 2006, 1997, {2002, 2004, 2005}, 2007, 1998, {2011, 2012, 2013},
-    {2008, 2009, 2010}, 1691, 1692, 1693, 1688, 1689, 1696, 1697, 2038, 2036, 1694};
-const CDlgOrvikPeltoInfo::Half CDlgOrvikPeltoInfo::kRedundant = {
-    1995, 2032, 2014, {2017, 2018, 2019}, 2023, 2015, {2020, 2021, 2022}, 2024, 2016, {2028, 2029, 2030},
-    {2025, 2026, 2027}, 1712, 1716, 1724, 1714, 1703, 1718, 1704, 2039, 2037, 1695};
+const CDlgOrvikPeltoInfo::Half CDlgOrvikPeltoInfo::kPrimary = {1994,
+                                                               2003,
+                                                               1996,
+                                                               {1999, 2000, 2001},
+                                                               2006,
+                                                               1997,
+                                                               {2002, 2004, 2005},
+                                                               2007,
+                                                               1998,
+                                                               {2011, 2012, 2013},
+                                                               {2008, 2009, 2010},
+                                                               1691,
+                                                               1692,
+                                                               1693,
+                                                               1688,
+                                                               1689,
+                                                               1696,
+                                                               1697,
+                                                               2038,
+                                                               2036,
+                                                               1694};
+const CDlgOrvikPeltoInfo::Half CDlgOrvikPeltoInfo::kRedundant = {1995,
+                                                                 2032,
+                                                                 2014,
+                                                                 {2017, 2018, 2019},
+                                                                 2023,
+                                                                 2015,
+                                                                 {2020, 2021, 2022},
+                                                                 2024,
+                                                                 2016,
+                                                                 {2028, 2029, 2030},
+                                                                 {2025, 2026, 2027},
+                                                                 1712,
+                                                                 1716,
+                                                                 1724,
+                                                                 1714,
+                                                                 1703,
+                                                                 1718,
+                                                                 1704,
+                                                                 2039,
+                                                                 2037,
+                                                                 1695};
 
 std::array<int, 28> CDlgOrvikPeltoInfo::Half::Zone() const {
-  return {standardPicture, enhancedPicture, priGroup,      priEdits[0],    priEdits[1],    priEdits[2],
-          priNotFound,     redGroup,        redEdits[0],   redEdits[1],    redEdits[2],    redNotFound,
-          typeGroup,       rangeLabels[0],  rangeLabels[1], rangeLabels[2], rangeEdits[0], rangeEdits[1],
-          rangeEdits[2],   infoGroup,       serialLabel,   serialEdit,     syncLabel,      syncEdit,
-          cpldLabel,       cpldEdit,        fpgaLabel,     fpgaEdit};
+  return {standardPicture, enhancedPicture, priGroup,      priEdits[0],   priEdits[1],   priEdits[2], priNotFound,
+          redGroup,        redEdits[0],     redEdits[1],   redEdits[2],   redNotFound,   typeGroup,   rangeLabels[0],
+          rangeLabels[1],  rangeLabels[2],  rangeEdits[0], rangeEdits[1], rangeEdits[2], infoGroup,   serialLabel,
+          serialEdit,      syncLabel,       syncEdit,      cpldLabel,     cpldEdit,      fpgaLabel,   fpgaEdit};
 }
 
 namespace dlgorvikpeltoinfo {
@@ -123,18 +158,18 @@ void CDlgOrvikPeltoInfo::InitPeltoData(const Half& half, const QString& prefix, 
   sssckit::SetText(this, half.rangeEdits[2], temperature);
 }
 
-void CDlgOrvikPeltoInfo::InitPriPeltoData(bool found, const QString& type, const QString& range,
-                                          const QString& power, const QString& temperature, int enhanced) {
+void CDlgOrvikPeltoInfo::InitPriPeltoData(bool found, const QString& type, const QString& range, const QString& power,
+                                          const QString& temperature, int enhanced) {
   InitPeltoData(kPrimary, QStringLiteral("Primary "), found, type, range, power, temperature, enhanced);
 }
 
-void CDlgOrvikPeltoInfo::InitRedPeltoData(bool found, const QString& type, const QString& range,
-                                          const QString& power, const QString& temperature, int enhanced) {
+void CDlgOrvikPeltoInfo::InitRedPeltoData(bool found, const QString& type, const QString& range, const QString& power,
+                                          const QString& temperature, int enhanced) {
   InitPeltoData(kRedundant, QStringLiteral("Redundant "), found, type, range, power, temperature, enhanced);
 }
 
-void CDlgOrvikPeltoInfo::InitInfoData(const Half& half, const QString& serial, const QString& sync,
-                                      const QString& cpld, const QString& fpga) {
+void CDlgOrvikPeltoInfo::InitInfoData(const Half& half, const QString& serial, const QString& sync, const QString& cpld,
+                                      const QString& fpga) {
   sssckit::SetText(this, half.serialEdit, serial);
   sssckit::SetText(this, half.syncEdit, sync);
   sssckit::SetText(this, half.cpldEdit, cpld);

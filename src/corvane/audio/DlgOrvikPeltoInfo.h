@@ -55,8 +55,8 @@ class CDlgOrvikPeltoInfo : public CDialogEx {
  private:
   void BuildHalf(const Half& half, const QString& title, const QString& priTitle, const QString& redTitle, int top);
   void SetZoneStatus(const Half& half, bool found, int enhanced);
-  void InitPeltoData(const Half& half, const QString& prefix, bool found, const QString& type,
-                     const QString& range, const QString& power, const QString& temperature, int enhanced);
+  void InitPeltoData(const Half& half, const QString& prefix, bool found, const QString& type, const QString& range,
+                     const QString& power, const QString& temperature, int enhanced);
   void InitInfoData(const Half& half, const QString& serial, const QString& sync, const QString& cpld,
                     const QString& fpga);
   void HideCPLD(const Half& half);

@@ -166,9 +166,7 @@ int CDlgOrvikPeltoPortCfg::GetConfiguredOption(int port) const {
   return std::max(0, static_cast<int>(m_pGrid->GetCellParam(kTypeCol, 2L * port)));
 }
 
-bool CDlgOrvikPeltoPortCfg::IsReserved(int port) const {
-  return m_pGrid->GetCellNumber(kReservedCol, 2L * port) == 1;
-}
+bool CDlgOrvikPeltoPortCfg::IsReserved(int port) const { return m_pGrid->GetCellNumber(kReservedCol, 2L * port) == 1; }
 
 int CDlgOrvikPeltoPortCfg::EntriesOf(const p2_present_orvik_matrix_configuration& record) const {
   const int count = platform::GetBE16(record.bytes);
@@ -351,7 +349,8 @@ void CDlgOrvikPeltoPortCfg::LoadImageW() {
     MoveControls();
     return;
   }
-  m_picture = QImage(QStringLiteral(":/corvane/bitmaps/%1.png").arg(IDB_REAR_PANEL)).convertToFormat(QImage::Format_RGB32);
+  m_picture =
+      QImage(QStringLiteral(":/corvane/bitmaps/%1.png").arg(IDB_REAR_PANEL)).convertToFormat(QImage::Format_RGB32);
   if (!picture) return;
   if (m_picture.isNull()) {
     picture->hide();

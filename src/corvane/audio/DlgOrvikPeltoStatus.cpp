@@ -96,8 +96,8 @@ CDlgOrvikPeltoStatus::CDlgOrvikPeltoStatus(QWidget* parent) : CDialogEx(IDD, par
       const QRect r = places[g].translated(0, h.top);
       // The port grids' titles stand above them.
       if (g >= kPortConnections) {
-        QLabel* title = sssckit::AddLabel(this, -1, QString::fromLatin1(titles[g]),
-                                          QRect(r.left(), r.top() - 10, r.width(), 9));
+        QLabel* title =
+            sssckit::AddLabel(this, -1, QString::fromLatin1(titles[g]), QRect(r.left(), r.top() - 10, r.width(), 9));
         title->setAlignment(Qt::AlignCenter);
         m_titles[side][g - kPortConnections] = title;
       }

@@ -8,8 +8,8 @@ namespace VkControl {
 
 namespace dlgorvikzarninfo {
 
-constexpr std::array<const char*, 10> kCaptions = {"Type", "Serial Number", "IP Address", "MAC Address",
-                                                   "Power Supply", "Fan", "Boot", "APP", "CPLD", "Redboot"};
+constexpr std::array<const char*, 10> kCaptions = {"Type", "Serial Number", "IP Address", "MAC Address", "Power Supply",
+                                                   "Fan",  "Boot",          "APP",        "CPLD",        "Redboot"};
 // Rows of the version fields within a side (Boot, APP, CPLD, Redboot).
 constexpr int kBoot = 6, kApp = 7, kCpld = 8, kRedboot = 9;
 

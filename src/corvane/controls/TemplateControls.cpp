@@ -26,8 +26,8 @@ W* Place(vkui::DialogBase& dialog, W* w, int id, const QRect& dlu) {
 QLabel* TemplateLabel(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu, LabelAlign align) {
   auto* label = Place(dialog, new QLabel(text, &dialog), id, dlu);
   const Qt::Alignment side = align == LabelAlign::Right    ? Qt::AlignRight
-                            : align == LabelAlign::Centre ? Qt::AlignHCenter
-                                                          : Qt::AlignLeft;
+                             : align == LabelAlign::Centre ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft;
   label->setAlignment(side | Qt::AlignTop);
   // The templates were laid out for a narrower font: a one-line text wider
   // than its rectangle grows away from the side it is aligned to (a centred
@@ -35,8 +35,10 @@ QLabel* TemplateLabel(vkui::DialogBase& dialog, int id, const QString& text, con
   const int need = label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 2;
   if (!text.contains(QLatin1Char('\n')) && need > label->width()) {
     QRect r = label->geometry();
-    if (align == LabelAlign::Right) r.setLeft(std::max(r.right() + 1 - need, 0));
-    else if (align == LabelAlign::Centre) r.setLeft(std::max(r.left() - (need - r.width()) / 2, 0));
+    if (align == LabelAlign::Right)
+      r.setLeft(std::max(r.right() + 1 - need, 0));
+    else if (align == LabelAlign::Centre)
+      r.setLeft(std::max(r.left() - (need - r.width()) / 2, 0));
     if (align != LabelAlign::Right) r.setWidth(need);
     label->setGeometry(r);
   }

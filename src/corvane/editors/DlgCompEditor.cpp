@@ -49,11 +49,20 @@ struct CompType {
   unsigned offeredIn;
 };
 constexpr CompType kCompTypes[] = {
-    {"KRL", 1, kV1 | kV2 | kV3},       {"DSK", 2, kV1 | kV2 | kV3},        {"YTV", 3, kV1 | kV2 | kV3},
-    {"P2", 4, kV1 | kV2 | kV3},        {"ORVIK", 5, kV1 | kV2 | kV3},      {"HESK", 6, kV3},
-    {"ORVIK64", 8, kV1 | kV2 | kV3},   {"ORVIK128", 9, kV1 | kV2 | kV3},   {"ORVIK1536", 10, kV1 | kV2 | kV3},
-    {"ORVIK3072", 11, kV1 | kV2 | kV3}, {"ORVIK", 2, kTarvo},               {"TARVO", 3, kTarvo},
-    {"ORVIK", 5, kMelko},              {"MELKO", 7, kMelko},
+    {"KRL", 1, kV1 | kV2 | kV3},
+    {"DSK", 2, kV1 | kV2 | kV3},
+    {"YTV", 3, kV1 | kV2 | kV3},
+    {"P2", 4, kV1 | kV2 | kV3},
+    {"ORVIK", 5, kV1 | kV2 | kV3},
+    {"HESK", 6, kV3},
+    {"ORVIK64", 8, kV1 | kV2 | kV3},
+    {"ORVIK128", 9, kV1 | kV2 | kV3},
+    {"ORVIK1536", 10, kV1 | kV2 | kV3},
+    {"ORVIK3072", 11, kV1 | kV2 | kV3},
+    {"ORVIK", 2, kTarvo},
+    {"TARVO", 3, kTarvo},
+    {"ORVIK", 5, kMelko},
+    {"MELKO", 7, kMelko},
 };
 
 // The model's refusal codes and what the status line says of them.
@@ -159,8 +168,7 @@ void CDlgCompEditor::InitData(CSCCommonCfg* config) {
     const int row = m_lstComponents->InsertItem(m_lstComponents->GetItemCount(), RecordFieldText(comp.nickName));
     m_lstComponents->SetItemData(row, comp.id);
   }
-  if (m_lstComponents->GetItemCount() > 0)
-    SelectAndFocusRow(*m_lstComponents, 0);
+  if (m_lstComponents->GetItemCount() > 0) SelectAndFocusRow(*m_lstComponents, 0);
   EnableAllSubCtrls(IsCanUpdate(SCCFG_COMPONENT | SCCFG_MODIFY));
 }
 
@@ -188,8 +196,7 @@ void CDlgCompEditor::UpdateValToCtrl() {
   }
   std::string levelNick;
   const bool hasLevel = m_pConfig && m_pConfig->Config_Get_LevelNickName_ByID(m_Comp.levelId, levelNick);
-  m_cbLevel->setCurrentIndex(hasLevel ? m_cbLevel->findText(QString::fromStdString(levelNick), Qt::MatchExactly)
-                                      : -1);
+  m_cbLevel->setCurrentIndex(hasLevel ? m_cbLevel->findText(QString::fromStdString(levelNick), Qt::MatchExactly) : -1);
   m_edInputOffset->setText(QString::number(m_Comp.inputOffset));
   m_edOutputOffset->setText(QString::number(m_Comp.outputOffset));
   m_cbType->setCurrentIndex(m_cbType->findData(m_Comp.compType));
@@ -325,14 +332,14 @@ void CDlgCompEditor::OnKillfocusCompLevelname() {
   p2_com_level_data oldLevel{};
   m_pConfig->Config_Get_Level_ByID(oldId, &oldLevel);
   m_Comp.levelId = level.id;
-  const char* refusal = level.numInputs < m_Comp.inputOffset ? "The max Input Offset value of this level is %1, "
-                                                               "unable to add/update component."
+  const char* refusal = level.numInputs < m_Comp.inputOffset     ? "The max Input Offset value of this level is %1, "
+                                                                   "unable to add/update component."
                         : level.numOutputs < m_Comp.outputOffset ? "The max Output Offset value of this level is "
                                                                    "%1, unable to add/update component."
                                                                  : nullptr;
   if (refusal) {
-    ShowError(QString::fromLatin1(refusal).arg(level.numInputs < m_Comp.inputOffset ? level.numInputs
-                                                                                     : level.numOutputs));
+    ShowError(
+        QString::fromLatin1(refusal).arg(level.numInputs < m_Comp.inputOffset ? level.numInputs : level.numOutputs));
     // The refused level does not stay: no later commit may store it unseen.
     m_Comp.levelId = oldId;
     std::string oldNick;

@@ -50,7 +50,8 @@ constexpr LevelRefusal kLevelRefusals[] = {
      "The Level Name is invalid, unable to add/update Level."},
     {-3, "The Level Nickname is invalid, unable to add/update Level.",
      "The Level Nickname is invalid, unable to add/update Level."},
-    {-2, "The Level ID is invalid, unable to add/update Level.", "The Level ID is invalid, unable to add/update Level."},
+    {-2, "The Level ID is invalid, unable to add/update Level.",
+     "The Level ID is invalid, unable to add/update Level."},
 };
 constexpr const char* kLevelMissing = "Required data missing, unable to add/update Level.";
 
@@ -141,16 +142,15 @@ void CDlgLevelEditor::InitData(CSCCommonCfg* config) {
     const int row = m_lstLevels->InsertItem(m_lstLevels->GetItemCount(), RecordFieldText(level.nickName));
     m_lstLevels->SetItemData(row, level.id);
   }
-  if (m_lstLevels->GetItemCount() > 0)
-    SelectAndFocusRow(*m_lstLevels, 0);
+  if (m_lstLevels->GetItemCount() > 0) SelectAndFocusRow(*m_lstLevels, 0);
   EnableAllSubCtrls(IsCanUpdate(SCCFG_LEVEL | SCCFG_MODIFY));
 }
 
 void CDlgLevelEditor::InitDialogControl() {
   const auto v = m_pConfig ? m_pConfig->GetConfigureVersion() : SC_CONFIGURE_NONE;
   if (v == SC_CONFIGURE_TARVO || v == SC_CONFIGURE_V1) {
-    for (int id : {IDC_NUMBER, IDC_NUMBER_LABEL, IDC_SELECTED, IDC_AVAILABLE, IDC_SELECTED_LABEL,
-                   IDC_AVAILABLE_LABEL, IDC_REMOVE, IDC_INSERT, IDC_PORTLEVEL})
+    for (int id : {IDC_NUMBER, IDC_NUMBER_LABEL, IDC_SELECTED, IDC_AVAILABLE, IDC_SELECTED_LABEL, IDC_AVAILABLE_LABEL,
+                   IDC_REMOVE, IDC_INSERT, IDC_PORTLEVEL})
       if (QWidget* w = findControl(id)) w->hide();
     if (!m_bNarrowed) {
       QRect r = m_grpInformation->geometry();
@@ -208,9 +208,10 @@ bool CDlgLevelEditor::SetLevelData() {
   if (isNew) {
     uint16_t id = 0;
     if (!m_pConfig->Config_Get_New_LevelID(id)) {
-      ShowError(QString::asprintf("Failed get new Level ID (Maybe you have added %d Level items), unable to add/update "
-                                  "Level.",
-                                  m_pConfig->GetMaxLevelCount()));
+      ShowError(
+          QString::asprintf("Failed get new Level ID (Maybe you have added %d Level items), unable to add/update "
+                            "Level.",
+                            m_pConfig->GetMaxLevelCount()));
       return false;
     }
     level.id = id;

@@ -34,11 +34,11 @@ class CDlgLevelEditor : public CSCCfgDlg {
 
  public:
   static constexpr unsigned IDD = 807;
-  static constexpr int IDC_NICKNAME = 1193, IDC_NAME = 1003, IDC_INPUTS = 1007, IDC_OUTPUTS = 1009,
-                       IDC_CHOPMODE = 1185, IDC_PORTLEVEL = 1186, IDC_DESCRIPTION = 1187, IDC_NUMBER = 1016,
-                       IDC_NUMBER_LABEL = 1019, IDC_LEVELS = 1050, IDC_SELECTED = 1062, IDC_AVAILABLE = 1071,
-                       IDC_REMOVE = 1065, IDC_INSERT = 1067, IDC_AVAILABLE_LABEL = 1190, IDC_SELECTED_LABEL = 1191,
-                       IDC_ADD = 1053, IDC_DELETE = 1056, IDC_INFORMATION = 2040, IDC_STATUS = 1058;
+  static constexpr int IDC_NICKNAME = 1193, IDC_NAME = 1003, IDC_INPUTS = 1007, IDC_OUTPUTS = 1009, IDC_CHOPMODE = 1185,
+                       IDC_PORTLEVEL = 1186, IDC_DESCRIPTION = 1187, IDC_NUMBER = 1016, IDC_NUMBER_LABEL = 1019,
+                       IDC_LEVELS = 1050, IDC_SELECTED = 1062, IDC_AVAILABLE = 1071, IDC_REMOVE = 1065,
+                       IDC_INSERT = 1067, IDC_AVAILABLE_LABEL = 1190, IDC_SELECTED_LABEL = 1191, IDC_ADD = 1053,
+                       IDC_DELETE = 1056, IDC_INFORMATION = 2040, IDC_STATUS = 1058;
 
   explicit CDlgLevelEditor(QWidget* parent = nullptr);
   ~CDlgLevelEditor() override;

@@ -211,8 +211,7 @@ void CDlgReentryEditor::OnBnClickedButtonAddReentry() {
   for (int n = 1;; ++n) {
     name = QStringLiteral("RENT%1").arg(n);
     p2_com_reentry_data taken{};
-    if (!m_pConfig->Config_GetReentryData_ByEngName(name.toStdString(), &taken) ||
-        n > m_pConfig->GetMaxReentryCount())
+    if (!m_pConfig->Config_GetReentryData_ByEngName(name.toStdString(), &taken) || n > m_pConfig->GetMaxReentryCount())
       break;
   }
   p2_com_reentry_data record{};

@@ -35,19 +35,25 @@ constexpr TielineRefusal kTielineRefusals[] = {
     {-4, "The Tieline Nick Name is invalid, unable to add/update tieline."},
     {-5, "The Tieline Name is invalid, unable to add/update tieline."},
     {-6, "The Tieline Output Level Name is invalid, unable to add/update tieline."},
-    {-7, "The Tieline Output Number is unable to beyond the output range of the Output Level, unable to add/update "
-         "tieline."},
-    {-8, "The Tieline Output Number must be not already in use for the Output level from the Destination menu, "
-         "unable to add/update tieline."},
+    {-7,
+     "The Tieline Output Number is unable to beyond the output range of the Output Level, unable to add/update "
+     "tieline."},
+    {-8,
+     "The Tieline Output Number must be not already in use for the Output level from the Destination menu, "
+     "unable to add/update tieline."},
     {-9, "The Tieline Input Level Name is invalid, unable to add/update tieline."},
-    {-10, "The Tieline Input Number is unable to beyond the input range of the Input Level, unable to add/update "
-          "tieline."},
-    {-11, "The Tieline Input Number must be not already in use for the Input level from the Source menu, unable to "
-          "add/update tieline."},
-    {-12, "The Tieline Output Number must be not already in use for the Output level from the other Tieline items, "
-          "unable to add/update tieline."},
-    {-13, "The Tieline Input Number must be not already in use for the Input level from the other Tieline items, "
-          "unable to add/update tieline."},
+    {-10,
+     "The Tieline Input Number is unable to beyond the input range of the Input Level, unable to add/update "
+     "tieline."},
+    {-11,
+     "The Tieline Input Number must be not already in use for the Input level from the Source menu, unable to "
+     "add/update tieline."},
+    {-12,
+     "The Tieline Output Number must be not already in use for the Output level from the other Tieline items, "
+     "unable to add/update tieline."},
+    {-13,
+     "The Tieline Input Number must be not already in use for the Input level from the other Tieline items, "
+     "unable to add/update tieline."},
 };
 constexpr const char* kTielineMissing = "Required data missing, unable to add/update tieline.";
 
@@ -331,8 +337,7 @@ void CDlgTielineEditor::OnBnClickedButtonAddTieline() {
   for (int n = 1;; ++n) {
     name = QStringLiteral("TIE%1").arg(n);
     p2_tieline_data taken{};
-    if (!m_pConfig->Config_GetTielineData_ByEngName(name.toStdString(), &taken) ||
-        n >= m_pConfig->GetMaxTielineCount())
+    if (!m_pConfig->Config_GetTielineData_ByEngName(name.toStdString(), &taken) || n >= m_pConfig->GetMaxTielineCount())
       break;
   }
   m_Tieline = p2_tieline_data{};

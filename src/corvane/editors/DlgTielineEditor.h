@@ -26,9 +26,9 @@ class CDlgTielineEditor : public CSCCfgDlg {
 
  public:
   static constexpr unsigned IDD = 825;
-  static constexpr int IDC_TIELINES = 1217, IDC_ADD = 1218, IDC_DELETE = 1219, IDC_ENG_NAME = 1092,
-                       IDC_NICKNAME = 1091, IDC_NAME = 1076, IDC_OUTPUT_LEVEL = 1077, IDC_OUTPUT_NUMBER = 1084,
-                       IDC_INPUT_LEVEL = 1081, IDC_INPUT_NUMBER = 1083, IDC_STATUS = 1124, IDC_LEGEND = 1682;
+  static constexpr int IDC_TIELINES = 1217, IDC_ADD = 1218, IDC_DELETE = 1219, IDC_ENG_NAME = 1092, IDC_NICKNAME = 1091,
+                       IDC_NAME = 1076, IDC_OUTPUT_LEVEL = 1077, IDC_OUTPUT_NUMBER = 1084, IDC_INPUT_LEVEL = 1081,
+                       IDC_INPUT_NUMBER = 1083, IDC_STATUS = 1124, IDC_LEGEND = 1682;
   // Indexes of the list's two icons.
   static constexpr int kValidIcon = 0, kInvalidIcon = 1;
 

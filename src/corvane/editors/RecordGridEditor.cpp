@@ -22,21 +22,37 @@ uint16_t* SourceGridTraits::Values(p2_com_source_data& r) {
   return r.input;
 }
 template <>
-size_t SourceGridTraits::Count(CSCCommonCfg& c) { return c.GetSourcesInfo().size(); }
+size_t SourceGridTraits::Count(CSCCommonCfg& c) {
+  return c.GetSourcesInfo().size();
+}
 template <>
-const p2_com_source_data* SourceGridTraits::At(CSCCommonCfg& c, size_t i) { return c.GetSourcesInfo()[i].get(); }
+const p2_com_source_data* SourceGridTraits::At(CSCCommonCfg& c, size_t i) {
+  return c.GetSourcesInfo()[i].get();
+}
 template <>
-p2_com_source_data* SourceGridTraits::Get(CSCCommonCfg& c, uint16_t id) { return c.Config_Get_Source(id); }
+p2_com_source_data* SourceGridTraits::Get(CSCCommonCfg& c, uint16_t id) {
+  return c.Config_Get_Source(id);
+}
 template <>
-int SourceGridTraits::GetById(CSCCommonCfg& c, uint16_t id, Record* out) { return c.Config_GetSrcData_ById(id, out); }
+int SourceGridTraits::GetById(CSCCommonCfg& c, uint16_t id, Record* out) {
+  return c.Config_GetSrcData_ById(id, out);
+}
 template <>
-int SourceGridTraits::Set(CSCCommonCfg& c, Record* r) { return c.Config_Set_SrcData(r); }
+int SourceGridTraits::Set(CSCCommonCfg& c, Record* r) {
+  return c.Config_Set_SrcData(r);
+}
 template <>
-int SourceGridTraits::Delete(CSCCommonCfg& c, uint16_t id) { return c.Config_Delete_Source(id); }
+int SourceGridTraits::Delete(CSCCommonCfg& c, uint16_t id) {
+  return c.Config_Delete_Source(id);
+}
 template <>
-int SourceGridTraits::NewId(CSCCommonCfg& c, uint16_t& id) { return c.Config_Get_NewSrcID(id); }
+int SourceGridTraits::NewId(CSCCommonCfg& c, uint16_t& id) {
+  return c.Config_Get_NewSrcID(id);
+}
 template <>
-int SourceGridTraits::NewNumber(CSCCommonCfg& c, uint16_t& n) { return c.Config_Get_NewSrcNumber(n); }
+int SourceGridTraits::NewNumber(CSCCommonCfg& c, uint16_t& n) {
+  return c.Config_Get_NewSrcNumber(n);
+}
 template <>
 int SourceGridTraits::ValidEngName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidSourceEngName(s, id);
@@ -54,14 +70,18 @@ int SourceGridTraits::ValidNumber(CSCCommonCfg& c, int number, uint16_t id, std:
   return c.Config_IsValidSourceNumber(number, id, why);
 }
 template <>
-int SourceGridTraits::MaxCount(const CSCCommonCfg& c) { return c.GetMaxSrcCount(); }
+int SourceGridTraits::MaxCount(const CSCCommonCfg& c) {
+  return c.GetMaxSrcCount();
+}
 
 template <>
 uint16_t* DestinationGridTraits::Values(p2_com_destination_data& r) {
   return r.output;
 }
 template <>
-size_t DestinationGridTraits::Count(CSCCommonCfg& c) { return c.GetDestinationsInfo().size(); }
+size_t DestinationGridTraits::Count(CSCCommonCfg& c) {
+  return c.GetDestinationsInfo().size();
+}
 template <>
 const p2_com_destination_data* DestinationGridTraits::At(CSCCommonCfg& c, size_t i) {
   return c.GetDestinationsInfo()[i].get();
@@ -75,13 +95,21 @@ int DestinationGridTraits::GetById(CSCCommonCfg& c, uint16_t id, Record* out) {
   return c.Config_GetDestData_ById(id, out);
 }
 template <>
-int DestinationGridTraits::Set(CSCCommonCfg& c, Record* r) { return c.Config_Set_DestData(r); }
+int DestinationGridTraits::Set(CSCCommonCfg& c, Record* r) {
+  return c.Config_Set_DestData(r);
+}
 template <>
-int DestinationGridTraits::Delete(CSCCommonCfg& c, uint16_t id) { return c.Config_Delete_Destination(id); }
+int DestinationGridTraits::Delete(CSCCommonCfg& c, uint16_t id) {
+  return c.Config_Delete_Destination(id);
+}
 template <>
-int DestinationGridTraits::NewId(CSCCommonCfg& c, uint16_t& id) { return c.Config_Get_NewDestID(id); }
+int DestinationGridTraits::NewId(CSCCommonCfg& c, uint16_t& id) {
+  return c.Config_Get_NewDestID(id);
+}
 template <>
-int DestinationGridTraits::NewNumber(CSCCommonCfg& c, uint16_t& n) { return c.Config_Get_NewDestNumber(n); }
+int DestinationGridTraits::NewNumber(CSCCommonCfg& c, uint16_t& n) {
+  return c.Config_Get_NewDestNumber(n);
+}
 template <>
 int DestinationGridTraits::ValidEngName(CSCCommonCfg& c, const std::string& s, uint16_t id) {
   return c.Config_IsValidDestEngName(s, id);
@@ -99,7 +127,9 @@ int DestinationGridTraits::ValidNumber(CSCCommonCfg& c, int number, uint16_t id,
   return c.Config_IsValidDestNumber(number, id, why);
 }
 template <>
-int DestinationGridTraits::MaxCount(const CSCCommonCfg& c) { return c.GetMaxDestCount(); }
+int DestinationGridTraits::MaxCount(const CSCCommonCfg& c) {
+  return c.GetMaxDestCount();
+}
 
 namespace recordgrid {
 
@@ -521,8 +551,7 @@ platform::LRESULT CDlgRecordGridEditor<T>::OnGridNotify(MyCugNotify& n) {
     }
   } catch (const std::exception& e) {
     // The page stays usable; the program routes warnings into its log.
-    qWarning("%s editor: grid notification %d failed: %s", T::kSource ? "source" : "destination", n.hdr.code,
-             e.what());
+    qWarning("%s editor: grid notification %d failed: %s", T::kSource ? "source" : "destination", n.hdr.code, e.what());
   }
   return 0;
 }
@@ -1162,7 +1191,7 @@ bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList&
     if (t <= kLongNameCol) {
       const std::string utf8 = s.toStdString();
       // No record is excepted: a name any record holds is refused.
-      const bool valid = t == kNameCol       ? T::ValidEngName(*m_pConfig, utf8, 0)
+      const bool valid = t == kNameCol        ? T::ValidEngName(*m_pConfig, utf8, 0)
                          : t == kPanelNameCol ? T::ValidNickName(*m_pConfig, utf8, 0)
                                               : T::ValidName(*m_pConfig, utf8, 0);
       if (!valid) {
@@ -1210,8 +1239,7 @@ bool CDlgRecordGridEditor<T>::PasteGridRow(int col, long row, const QStringList&
   }
 
   if (isNew) {
-    if (FieldText(record.engName).isEmpty() || FieldText(record.nickName).isEmpty() ||
-        FieldText(record.name).isEmpty())
+    if (FieldText(record.engName).isEmpty() || FieldText(record.nickName).isEmpty() || FieldText(record.name).isEmpty())
       return conflict;
     uint16_t id = 0;
     if (!T::NewId(*m_pConfig, id)) return conflict;
@@ -1566,8 +1594,8 @@ void CDlgRecordGridEditor<T>::AddRange(uint16_t count, long row, Record* record)
     for (int level = 1; level <= levelSlots; ++level) {
       if (values[level - 1] == 0) continue;
       // A refused value stays 0 for the rest of the run.
-      values[level - 1] = CheckLevelValue(static_cast<uint16_t>(level), static_cast<uint16_t>(values[level - 1] + 1),
-                                          true);
+      values[level - 1] =
+          CheckLevelValue(static_cast<uint16_t>(level), static_cast<uint16_t>(values[level - 1] + 1), true);
     }
     if (!T::Set(*m_pConfig, record)) continue;
     const bool shown = row < m_pGrid->RowCount();

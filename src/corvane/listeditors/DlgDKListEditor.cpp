@@ -113,9 +113,9 @@ CDlgDKListEditor::CDlgDKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
     int id;
     const char* text;
   } placeholders[] = {
-      {IDC_SRC_GRID, "Available Sources"},      {IDC_DST_GRID, "Available Destinations"},
-      {IDC_LEV_GRID, "Available Levels"},       {IDC_CAT_GRID, "Available Categories"},
-      {IDC_SVG_GRID, "Available Salvo Groups"}, {IDC_PAGE_GRID, "Available Page List"},
+      {IDC_SRC_GRID, "Available Sources"},       {IDC_DST_GRID, "Available Destinations"},
+      {IDC_LEV_GRID, "Available Levels"},        {IDC_CAT_GRID, "Available Categories"},
+      {IDC_SVG_GRID, "Available Salvo Groups"},  {IDC_PAGE_GRID, "Available Page List"},
       {IDC_CTRL_GRID, "Available Control Keys"},
   };
   for (const auto& p : placeholders)
@@ -136,9 +136,9 @@ CDlgDKListEditor::CDlgDKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
 }
 
 CDlgDKListEditor::~CDlgDKListEditor() {
-  for (MyCug* grid : std::initializer_list<MyCug*>{m_pDKListGrid, m_pSrcListGrid, m_pDstListGrid, m_pLevListGrid,
-                                                   m_pCatListGrid, m_pSvgListGrid, m_pPageListGrid, m_pCtrlListGrid,
-                                                   m_pNameTypeGrid})
+  for (MyCug* grid :
+       std::initializer_list<MyCug*>{m_pDKListGrid, m_pSrcListGrid, m_pDstListGrid, m_pLevListGrid, m_pCatListGrid,
+                                     m_pSvgListGrid, m_pPageListGrid, m_pCtrlListGrid, m_pNameTypeGrid})
     delete grid;
 }
 
@@ -302,8 +302,8 @@ void CDlgDKListEditor::InitData(CSCCommonCfg* cfg) {
 void CDlgDKListEditor::ShowPickers(bool tabsLayout) {
   if (tabsLayout) {
     if (m_pSrcListGrid) m_pSrcListGrid->show();
-    for (MySourceCug* g : {m_pDstListGrid, m_pLevListGrid, m_pCatListGrid, m_pSvgListGrid, m_pPageListGrid,
-                           m_pCtrlListGrid})
+    for (MySourceCug* g :
+         {m_pDstListGrid, m_pLevListGrid, m_pCatListGrid, m_pSvgListGrid, m_pPageListGrid, m_pCtrlListGrid})
       if (g) g->hide();
     return;
   }
@@ -319,7 +319,8 @@ void CDlgDKListEditor::InitDialogControl() {
   if (!IsHaveCatgaries())
     if (QWidget* w = findControl(IDC_CAT_GRID)) w->hide();
   if (m_pCfg->GetConfigureVersion() != SC_CONFIGURE_V3) m_ComboPage->hide();
-  const QString model = IsSmallScale() ? DKLatin(kDKNoModelName) : GetPanelTypeName(p2_panel_subtype(kDKFirstModelType));
+  const QString model =
+      IsSmallScale() ? DKLatin(kDKNoModelName) : GetPanelTypeName(p2_panel_subtype(kDKFirstModelType));
   if (m_PanelDisplay.SetPanelModel(model) == 0)
     MessageBox(DKLatin(kDKGraphicNotFound), QStringLiteral("Error"), MB_ICONERROR);
 }
@@ -455,8 +456,8 @@ void CDlgDKListEditor::InitializeTabCtrl(const QString& name) {
 }
 
 void CDlgDKListEditor::OnSelchange() {
-  for (MySourceCug* g : {m_pSrcListGrid, m_pDstListGrid, m_pLevListGrid, m_pSvgListGrid, m_pPageListGrid,
-                         m_pCtrlListGrid})
+  for (MySourceCug* g :
+       {m_pSrcListGrid, m_pDstListGrid, m_pLevListGrid, m_pSvgListGrid, m_pPageListGrid, m_pCtrlListGrid})
     if (g) g->hide();
   if (m_pCatListGrid) m_pCatListGrid->hide();
   MySourceCug* grid = GetTabSelectedGrid();
@@ -537,8 +538,7 @@ void CDlgDKListEditor::UpdateDKListGrid(int rows) {
     // Rows past the record's keys show nothing.
     if (k >= P2_MAX_DATA_KEYS) continue;
     // The salvo-key list holds 192 keys; rows past them show no salvo.
-    if (salvoColumn && k < P2_MAX_PANEL_KEYS)
-      grid.QuickSetText(3, row, SalvoGroupName(m_SKListData.salvoGroupId[k]));
+    if (salvoColumn && k < P2_MAX_PANEL_KEYS) grid.QuickSetText(3, row, SalvoGroupName(m_SKListData.salvoGroupId[k]));
     const int keyType = static_cast<int>(m_DKListData.keyType[k]);
     const uint16_t v1 = m_DKListData.value1[k];
     const uint16_t v2 = m_DKListData.value2[k];
@@ -860,8 +860,8 @@ void CDlgDKListEditor::resizeEvent(QResizeEvent* e) {
 }
 
 void CDlgDKListEditor::ShowPageWindow(int show) {
-  for (int id : {IDC_PAGE_GROUP, IDC_PAGE_LABEL, IDC_PAGE_NAME_LABEL, IDC_PAGE_NAME, IDC_ADD_PAGE, IDC_CLONE_PAGE,
-                 IDC_DEL_PAGE})
+  for (int id :
+       {IDC_PAGE_GROUP, IDC_PAGE_LABEL, IDC_PAGE_NAME_LABEL, IDC_PAGE_NAME, IDC_ADD_PAGE, IDC_CLONE_PAGE, IDC_DEL_PAGE})
     if (QWidget* w = findControl(id)) w->setVisible(show != 0);
   // The combo exists only in the third variant.
   const bool combo = show != 0 && m_pCfg && m_pCfg->GetConfigureVersion() == SC_CONFIGURE_V3;
@@ -870,8 +870,8 @@ void CDlgDKListEditor::ShowPageWindow(int show) {
 
 void CDlgDKListEditor::OnSize(unsigned, int, int) {
   if (m_TabCtrl) m_TabCtrl->setVisible(m_TabCtrl->count() > 0 && !m_bUseOldInterface);
-  if (!m_pNameTypeGrid || !m_pDKListGrid || !m_pSrcListGrid || !m_pDstListGrid || !m_pLevListGrid ||
-      !m_pSvgListGrid || !m_pPageListGrid || !m_pCtrlListGrid)
+  if (!m_pNameTypeGrid || !m_pDKListGrid || !m_pSrcListGrid || !m_pDstListGrid || !m_pLevListGrid || !m_pSvgListGrid ||
+      !m_pPageListGrid || !m_pCtrlListGrid)
     return;
   if (IsHaveCatgaries() && (!m_pCatListGrid || !m_btnClone)) return;
   const int m = kDKMargin, g = kDKGap;
@@ -1067,8 +1067,8 @@ void CDlgDKListEditor::DoUpdateKeyType(p2_com_data_key_list_data*, int, p2_key_t
 void CDlgDKListEditor::DoUpdateKeyVal1(p2_com_data_key_list_data*, int, int, int) {}
 void CDlgDKListEditor::DoUpdateKeyVal2(p2_com_data_key_list_data*, int, int, int) {}
 void CDlgDKListEditor::DoUpdateName(p2_com_data_key_list_data*, const QString&, const QString&) {}
-void CDlgDKListEditor::DoUpdateMultipleData(p2_com_data_key_list_data*, DKListKeyTypeChanges&,
-                                            DKListKeyVal1Changes&, DKListKeyVal2Changes&) {}
+void CDlgDKListEditor::DoUpdateMultipleData(p2_com_data_key_list_data*, DKListKeyTypeChanges&, DKListKeyVal1Changes&,
+                                            DKListKeyVal2Changes&) {}
 void CDlgDKListEditor::DoAddDKList(p2_com_data_key_list_data*) {}
 
 }  // namespace VkControl

@@ -41,8 +41,8 @@ class CDlgDKListEditor : public CSCCfgDlg {
                        IDC_NAME_TYPE_GRID = 1183, IDC_DKLIST_GRID = 1163, IDC_TAB = 2159, IDC_SRC_GRID = 1182,
                        IDC_DST_GRID = 1181, IDC_LEV_GRID = 1177, IDC_CAT_GRID = 1179, IDC_SVG_GRID = 2158,
                        IDC_PAGE_GRID = 1831, IDC_CTRL_GRID = 2160, IDC_PAGE_GROUP = 2191, IDC_PAGE_LABEL = 1832,
-                       IDC_COMBO_PAGE = 2181, IDC_PAGE_NAME_LABEL = 2185, IDC_PAGE_NAME = 2182,
-                       IDC_ADD_PAGE = 2188, IDC_CLONE_PAGE = 2189, IDC_DEL_PAGE = 2190;
+                       IDC_COMBO_PAGE = 2181, IDC_PAGE_NAME_LABEL = 2185, IDC_PAGE_NAME = 2182, IDC_ADD_PAGE = 2188,
+                       IDC_CLONE_PAGE = 2189, IDC_DEL_PAGE = 2190;
 
   // Pages a list may have in this editor; the record has room for more.
   static constexpr int kMaxPages = 16;
@@ -92,8 +92,7 @@ class CDlgDKListEditor : public CSCCfgDlg {
   bool IsOnlineUpdate() override;
 
   // Hooks, called after the configuration has stored the change; empty here.
-  virtual void DoUpdateKeyType(p2_com_data_key_list_data* list, int keyIndex, p2_key_type oldType,
-                               p2_key_type newType);
+  virtual void DoUpdateKeyType(p2_com_data_key_list_data* list, int keyIndex, p2_key_type oldType, p2_key_type newType);
   virtual void DoUpdateKeyVal1(p2_com_data_key_list_data* list, int keyIndex, int oldValue, int newValue);
   virtual void DoUpdateKeyVal2(p2_com_data_key_list_data* list, int keyIndex, int oldValue, int newValue);
   virtual void DoUpdateName(p2_com_data_key_list_data* list, const QString& oldName, const QString& newName);

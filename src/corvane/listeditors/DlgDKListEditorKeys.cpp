@@ -78,7 +78,7 @@ void CDlgDKListEditor::InitEndpointListGrid(bool destinations) {
     InitPickerGrid(grid, IDC_SRC_GRID, {"Src #", "Src Name", "Panel Name"}, m_pCfg->GetMaxSrcCount());
   }
   long row = 0;
-  auto put = [&](uint16_t number, const char (&engName)[8], const char (&nickName)[8]) {
+  auto put = [&](uint16_t number, const char(&engName)[8], const char(&nickName)[8]) {
     grid.QuickSetNumber(0, row, number);
     grid.QuickSetText(1, row, RecordFieldText(engName));
     grid.QuickSetText(2, row++, RecordFieldText(nickName));
@@ -152,7 +152,8 @@ void CDlgDKListEditor::InitCtrlListGrid() {
   MySourceCug& grid = *m_pCtrlListGrid;
   InitPickerGrid(grid, IDC_CTRL_GRID, {"Avail. Control Keys"}, 4);
   long row = 0;
-  for (const char* text : {"Take", "Lock", "Preset Mode", "Clear"}) grid.QuickSetText(0, row++, QString::fromLatin1(text));
+  for (const char* text : {"Take", "Lock", "Preset Mode", "Clear"})
+    grid.QuickSetText(0, row++, QString::fromLatin1(text));
   FinishPickerGrid(grid, false);
 }
 
@@ -187,8 +188,7 @@ bool CDlgDKListEditor::IsKeyAssigned(p2_key_type type, const QString& name, long
   return false;
 }
 
-bool CDlgDKListEditor::PickerFrame(MySourceCug* picker, int ctrlId, int col, long row, long& r, int& c,
-                                   QString& text) {
+bool CDlgDKListEditor::PickerFrame(MySourceCug* picker, int ctrlId, int col, long row, long& r, int& c, QString& text) {
   if (!m_pCfg || !picker || !m_pDKListGrid || vkui::CtrlId(picker) != ctrlId) return false;
   r = m_pDKListGrid->CurrentRow();
   c = m_pDKListGrid->CurrentCol();
@@ -218,8 +218,8 @@ void CDlgDKListEditor::AfterPick(MySourceCug* picker, int col, long row, long r,
   }
 }
 
-void CDlgDKListEditor::ReportKeyChanges(const p2_com_data_key_list_data& before,
-                                        const p2_com_data_key_list_data& after, int k) {
+void CDlgDKListEditor::ReportKeyChanges(const p2_com_data_key_list_data& before, const p2_com_data_key_list_data& after,
+                                        int k) {
   if (before.keyType[k] != after.keyType[k])
     DoUpdateKeyType(&m_DKListData, k, static_cast<p2_key_type>(before.keyType[k]),
                     static_cast<p2_key_type>(after.keyType[k]));
@@ -235,22 +235,20 @@ void CDlgDKListEditor::SetRowType(long row, int type, const QString& typeText) {
 // --- the pickers' double clicks ---------------------------------------------------------------------
 
 void CDlgDKListEditor::OnSrcGridCellDClick(int col, long row) {
-  AssignNamedKey(m_pSrcListGrid, IDC_SRC_GRID, P2_KEY_SOURCE, "The Key SRC : %s  has already been assigned.", col,
-                 row);
+  AssignNamedKey(m_pSrcListGrid, IDC_SRC_GRID, P2_KEY_SOURCE, "The Key SRC : %s  has already been assigned.", col, row);
 }
 
 void CDlgDKListEditor::OnDstGridCellDClick(int col, long row) {
-  AssignNamedKey(m_pDstListGrid, IDC_DST_GRID, P2_KEY_DESTINATION, "The Key DST : %s  has already been assigned.",
-                 col, row);
-}
-
-void CDlgDKListEditor::OnLevGridCellDClick(int col, long row) {
-  AssignNamedKey(m_pLevListGrid, IDC_LEV_GRID, P2_KEY_LEVEL, "The Key LEV : %s  has already been assigned.", col,
+  AssignNamedKey(m_pDstListGrid, IDC_DST_GRID, P2_KEY_DESTINATION, "The Key DST : %s  has already been assigned.", col,
                  row);
 }
 
-void CDlgDKListEditor::AssignNamedKey(MySourceCug* picker, int ctrlId, p2_key_type type, const char* assigned,
-                                      int col, long row) {
+void CDlgDKListEditor::OnLevGridCellDClick(int col, long row) {
+  AssignNamedKey(m_pLevListGrid, IDC_LEV_GRID, P2_KEY_LEVEL, "The Key LEV : %s  has already been assigned.", col, row);
+}
+
+void CDlgDKListEditor::AssignNamedKey(MySourceCug* picker, int ctrlId, p2_key_type type, const char* assigned, int col,
+                                      long row) {
   long r = 0;
   int c = 0;
   QString text;
@@ -632,7 +630,8 @@ void CDlgDKListEditor::OnDKListGridDataChange(int col, long row) {
           if (m_pCfg->Config_Get_LevelNickName_ByID(v1, name)) grid.QuickSetText(1, row, QString::fromStdString(name));
           break;
         case P2_KEY_SALVO:
-          if (m_pCfg->Config_Get_SalvoGrpEngName_ByID(v1, name)) grid.QuickSetText(1, row, QString::fromStdString(name));
+          if (m_pCfg->Config_Get_SalvoGrpEngName_ByID(v1, name))
+            grid.QuickSetText(1, row, QString::fromStdString(name));
           break;
         case P2_KEY_NONE:
         case P2_KEY_FEATURE:

@@ -20,13 +20,12 @@ constexpr int kMargin = 30, kSpacing = 20;
 const char* const kRefused = "Required data missing, unable to add system parameters data.";
 
 // What each port grid column shows.
-constexpr PortField kColumns[10] = {PortField::Protocol,      PortField::Checksum, PortField::Terminator,
-                                    PortField::RequestorCode, PortField::LockPriority, PortField::PortType,
-                                    PortField::Speed,         PortField::StopBits, PortField::FlowControl,
-                                    PortField::Filter};
-const char* const kPortHeadings[10] = {"\nProtocol",  "\nChecksum",    "\nTerminator", "Requestor\nCode",
-                                       "Lock\nPriority", "\nPort Type", "\nSpeed (bps)", "\nStop Bits",
-                                       "Flow\nControl", "YSM Status\nFilter"};
+constexpr PortField kColumns[10] = {
+    PortField::Protocol, PortField::Checksum, PortField::Terminator, PortField::RequestorCode, PortField::LockPriority,
+    PortField::PortType, PortField::Speed,    PortField::StopBits,   PortField::FlowControl,   PortField::Filter};
+const char* const kPortHeadings[10] = {"\nProtocol",     "\nChecksum",        "\nTerminator",  "Requestor\nCode",
+                                       "Lock\nPriority", "\nPort Type",       "\nSpeed (bps)", "\nStop Bits",
+                                       "Flow\nControl",  "YSM Status\nFilter"};
 
 PortField FieldOfColumn(int col) { return col >= 0 && col < 10 ? kColumns[col] : PortField::None; }
 
@@ -78,9 +77,7 @@ void CDlgSysParamEditor::OnInitDialog() {
   InitSyncGrid();
 }
 
-bool CDlgSysParamEditor::IsSmallScale() const {
-  return IsVariant(SC_CONFIGURE_TARVO) || IsVariant(SC_CONFIGURE_MELKO);
-}
+bool CDlgSysParamEditor::IsSmallScale() const { return IsVariant(SC_CONFIGURE_TARVO) || IsVariant(SC_CONFIGURE_MELKO); }
 
 std::vector<int> CDlgSysParamEditor::ProtocolOptions() const {
   // Never SMS7000 or LightHouse; the small controller knows two protocols.
@@ -258,8 +255,8 @@ void CDlgSysParamEditor::UpdateSerialPortData(long row) {
   if (!m_pPortsGrid || row < 0 || row >= m_pPortsGrid->RowCount()) return;
   MySourceCug& grid = *m_pPortsGrid;
   const p2_com_serial_port_info port = row < PortRecordRows() ? m_SysParam.serialPorts[row] : p2_com_serial_port_info{};
-  const int settings[10] = {port.protocol, port.checksum, port.terminator, 0, 0, port.portType, port.baudRate,
-                            port.stopBits, port.flowControl, 0};
+  const int settings[10] = {port.protocol, port.checksum, port.terminator,  0, 0, port.portType,
+                            port.baudRate, port.stopBits, port.flowControl, 0};
   for (int col = 0; col < 10; ++col) {
     if (!IsDropListColumn(col)) continue;
     const PortField field = FieldOfColumn(col);

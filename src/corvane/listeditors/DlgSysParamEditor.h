@@ -46,7 +46,6 @@ class CDlgSysParamEditor : public CSysParamEditorBase {
   std::vector<int> ProtocolOptions() const;
 
  protected:
-
   // Hooks, called after the model holds the change; empty here.
   virtual void DoUpdateCfgName(const QString& oldName, const QString& newName);
   virtual void DoUpdateKRLDelay(uint16_t oldValue, uint16_t newValue);

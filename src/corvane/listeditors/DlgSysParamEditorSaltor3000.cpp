@@ -17,9 +17,9 @@ namespace dlgsysparamsaltor {
 
 constexpr int kSaltorMargin = 10;
 const char* const kUntitled = "<Untitled>";
-constexpr PortField kSaltorColumns[7] = {PortField::Protocol, PortField::Checksum,  PortField::Terminator,
-                                   PortField::PortType, PortField::Speed,     PortField::StopBits,
-                                   PortField::FlowControl};
+constexpr PortField kSaltorColumns[7] = {PortField::Protocol,   PortField::Checksum, PortField::Terminator,
+                                         PortField::PortType,   PortField::Speed,    PortField::StopBits,
+                                         PortField::FlowControl};
 // The protocols offered, by option index: no P2-Serial, SMS7000 or LightHouse.
 const std::vector<int> kProtocols = {0, 1, 3, 4, 7};
 constexpr int kLastValue[7] = {7, 3, 3, 2, 2, 2, 3};
@@ -115,8 +115,8 @@ void CDlgSysParamEditorSaltor3000::InitPortsGrid() {
     for (int col = 0; col < 7; ++col) {
       const PortField field = SaltorFieldOf(col);
       grid.QuickSetCellType(col, row, vkgrid::kCellTypeDropList);
-      grid.QuickSetLabelText(col, row,
-                             PortOptionList(field, field == PortField::Protocol ? kProtocols : PortOptionValues(field)));
+      grid.QuickSetLabelText(
+          col, row, PortOptionList(field, field == PortField::Protocol ? kProtocols : PortOptionValues(field)));
       grid.QuickSetParam(col, row, -1);
     }
     grid.QuickSetCellType(kColFilter, row, grid.m_nButtonIndex);
@@ -352,12 +352,14 @@ void CDlgSysParamEditorSaltor3000::OnSize() {
   QWidget* nameGroup = findControl(IDC_NAME_GROUP);
   QWidget* netGroup = findControl(IDC_NET_GROUP);
   if (!frame || !nameGroup || !netGroup) return;
-  frame->setGeometry(QRect(QPoint(kSaltorMargin, kSaltorMargin), QPoint(nameGroup->geometry().right() + 20, height() - kSaltorMargin - 1)));
+  frame->setGeometry(QRect(QPoint(kSaltorMargin, kSaltorMargin),
+                           QPoint(nameGroup->geometry().right() + 20, height() - kSaltorMargin - 1)));
   const QRect f = frame->geometry();
   MySourceCug& ports = *m_pPortsGrid;
   const int top = netGroup->geometry().bottom() + 1 + kSaltorMargin + BandHeight(&ports);
   const int w = std::min(ports.GetTotalColsWidth(), f.width() - 2 * kSaltorMargin);
-  ports.setGeometry(f.left() + kSaltorMargin, top, std::max(w, 0), std::max(f.bottom() - kSaltorMargin - top, ports.TopHeadingHeight()));
+  ports.setGeometry(f.left() + kSaltorMargin, top, std::max(w, 0),
+                    std::max(f.bottom() - kSaltorMargin - top, ports.TopHeadingHeight()));
 }
 
 // --- hooks ------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace sysparameditorbase {
 
 struct FieldInfo {
   PortField field;
-  unsigned base;   // string id of value 0; 0: no texts
+  unsigned base;    // string id of value 0; 0: no texts
   int first, last;  // values a drop list offers
   int paramOffset;  // value = parameter + offset
 };
@@ -77,8 +77,8 @@ class HeadingBand : public QLabel {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == grid_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize ||
-                             e->type() == QEvent::Show || e->type() == QEvent::Hide))
+    if (watched == grid_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show ||
+                             e->type() == QEvent::Hide))
       Follow();
     return false;
   }
@@ -233,7 +233,8 @@ uint16_t CSysParamEditorBase::EditValue16(const QString& text) {
   qsizetype i = 0;
   while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i].unicode()))) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
+  if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+    negative = text[i++] == QLatin1Char('-');
   int64_t value = 0;
   for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
     value = value * 10 + (text[i].unicode() - '0');

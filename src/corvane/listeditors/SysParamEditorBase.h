@@ -20,7 +20,19 @@ class QLabel;
 namespace VkControl {
 
 // The settings of a serial port that a grid column shows.
-enum class PortField { Protocol, Checksum, Terminator, RequestorCode, LockPriority, PortType, Speed, StopBits, FlowControl, Filter, None };
+enum class PortField {
+  Protocol,
+  Checksum,
+  Terminator,
+  RequestorCode,
+  LockPriority,
+  PortType,
+  Speed,
+  StopBits,
+  FlowControl,
+  Filter,
+  None
+};
 
 class CSysParamEditorBase : public CSCCfgDlg {
   Q_OBJECT

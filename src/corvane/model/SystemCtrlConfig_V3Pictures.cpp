@@ -308,7 +308,7 @@ uint8_t CSystemCtrlConfig_V3::KeyPictureByte(const std::vector<uint8_t>& info, u
   const uint8_t* first = info.data() + 40;  // the palette's first colour: blue, green, red, 0
   const bool firstIsBlack = first[0] == 0 && first[1] == 0 && first[2] == 0;
   if (firstIsBlack) pixelByte = static_cast<uint8_t>(~pixelByte);  // black pixels 1, white 0
-  return ReverseBits(pixelByte);                                    // leftmost pixel in bit 0
+  return ReverseBits(pixelByte);                                   // leftmost pixel in bit 0
 }
 
 bool CSystemCtrlConfig_V3::KeyPictureFromBits(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits,

@@ -96,13 +96,14 @@ QImage CDlgButtonColors::GenerateTextBitmap(int color, const QString& text) {
 }
 
 void CDlgButtonColors::ShowPreview(int cls) {
-  const QImage picture =
-      GenerateTextBitmap(m_colors[static_cast<size_t>(cls)], QString::fromLatin1(kClassTexts[static_cast<size_t>(cls)]));
+  const QImage picture = GenerateTextBitmap(m_colors[static_cast<size_t>(cls)],
+                                            QString::fromLatin1(kClassTexts[static_cast<size_t>(cls)]));
   m_previews[static_cast<size_t>(cls)]->setPixmap(QPixmap::fromImage(picture));
 }
 
 void CDlgButtonColors::LoadIndexesFromLists() {
-  for (size_t i = 0; i < m_lists.size(); ++i) m_listIndexes[i] = std::clamp(m_lists[i]->currentIndex(), 0, kColorCount - 1);
+  for (size_t i = 0; i < m_lists.size(); ++i)
+    m_listIndexes[i] = std::clamp(m_lists[i]->currentIndex(), 0, kColorCount - 1);
 }
 
 void CDlgButtonColors::OnClassChanged(int cls) {

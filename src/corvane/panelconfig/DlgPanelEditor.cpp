@@ -23,8 +23,8 @@ namespace dlgpaneleditor {
 
 constexpr int kMargin = 20;
 constexpr long kSpareRows = 20;
-constexpr short kAlignCentred = vkgrid::kAlignCenter | vkgrid::kAlignVCenter;          // 36
-constexpr short kAlignLeftCentred = vkgrid::kAlignLeft | vkgrid::kAlignVCenter;        // 33
+constexpr short kAlignCentred = vkgrid::kAlignCenter | vkgrid::kAlignVCenter;    // 36
+constexpr short kAlignLeftCentred = vkgrid::kAlignLeft | vkgrid::kAlignVCenter;  // 33
 constexpr long kMultiLineHeading = 2;
 constexpr uint16_t kTypeDropListPanelType = 14;  // the model shown before any panel is chosen
 constexpr uint32_t kStatPanel1 = 25;
@@ -40,8 +40,8 @@ struct ColumnSpec {
 };
 // Column 0's heading is "Panel ID" in the small-scale variants.
 constexpr ColumnSpec kColumns[CDlgPanelEditor::kPanelColumns] = {
-    {"Address", 50},        {"Name", 80},           {"Type", 100},        {"IP Address", 100},
-    {"Data Key List", 100}, {"Salvo Key List", 100}, {"Destination", 100}, {"Description", 200},
+    {"Address", 50},         {"Name", 80},         {"Type", 100},        {"IP Address", 100}, {"Data Key List", 100},
+    {"Salvo Key List", 100}, {"Destination", 100}, {"Description", 200},
 };
 
 const char* const kGraphicNotFound = "Panel graphic not found.";
@@ -162,7 +162,8 @@ void CDlgPanelEditor::InitData(CSCCommonCfg* config) {
 void CDlgPanelEditor::InitDialogControl() {
   // The small-scale variants start with no picture: a name no model has.
   const QString model = IsSmallScale() ? QString() : QString::fromStdString(PanelTypeText(kTypeDropListPanelType));
-  if (m_PanelDisplay.SetPanelModel(model) == 0) MessageBox(Latin(kGraphicNotFound), QStringLiteral("Error"), MB_ICONERROR);
+  if (m_PanelDisplay.SetPanelModel(model) == 0)
+    MessageBox(Latin(kGraphicNotFound), QStringLiteral("Error"), MB_ICONERROR);
 }
 
 void CDlgPanelEditor::InitPanelGrid() {
@@ -181,9 +182,9 @@ void CDlgPanelEditor::InitPanelGrid() {
   grid.SetSideHeadingWidth(20);
   grid.SetTopHeadingRows(1);
   grid.SetTopHeadingHeight(30);
-  const long panels = static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(),
-                                                      m_pConfig->GetPanelsInfo().end(),
-                                                      [](const auto& p) { return p != nullptr; }));
+  const long panels =
+      static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(), m_pConfig->GetPanelsInfo().end(),
+                                      [](const auto& p) { return p != nullptr; }));
   grid.SetRowCount(panels + kSpareRows);
   grid.SetMaxRows(m_pConfig->GetMaxPanelCount());
   grid.SetRowGrowStep(kSpareRows);
@@ -256,13 +257,13 @@ void CDlgPanelEditor::UpdateGridRowWithPanelData(long row, const p2_com_panel_da
     }
   }
   grid.QuickSetText(kColDataKeyList, row,
-                    rec->dataKeyListId ? QString::fromStdString(m_pConfig->Config_Get_DataKeyListName_ByID(
-                                             rec->dataKeyListId))
-                                       : QString());
+                    rec->dataKeyListId
+                        ? QString::fromStdString(m_pConfig->Config_Get_DataKeyListName_ByID(rec->dataKeyListId))
+                        : QString());
   grid.QuickSetText(kColSalvoKeyList, row,
-                    rec->salvoKeyListId ? QString::fromStdString(m_pConfig->Config_Get_SalvoKeyListName_ByID(
-                                              rec->salvoKeyListId))
-                                        : QString());
+                    rec->salvoKeyListId
+                        ? QString::fromStdString(m_pConfig->Config_Get_SalvoKeyListName_ByID(rec->salvoKeyListId))
+                        : QString());
   grid.QuickSetText(kColDest, row, rec->defaultDest ? DestReentryName(rec->defaultDest) : QString());
   grid.QuickSetText(kColDescription, row, RecordFieldText(rec->description));
   for (int col : {kColDataKeyList, kColSalvoKeyList, kColDest}) grid.SetCellReadOnly(col, row, true);
@@ -446,9 +447,9 @@ platform::LRESULT CDlgPanelEditor::OnPanelGridCellTypeNotify(int typeId, int col
 void CDlgPanelEditor::OnGridPanelClick(int col, long row) {
   if (row != -1 || col < 0 || !m_pConfig || !m_pPanelGrid) return;
   m_nSortOrder = m_nSortOrder == 1 ? 2 : 1;
-  const long panels = static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(),
-                                                      m_pConfig->GetPanelsInfo().end(),
-                                                      [](const auto& p) { return p != nullptr; }));
+  const long panels =
+      static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(), m_pConfig->GetPanelsInfo().end(),
+                                      [](const auto& p) { return p != nullptr; }));
   m_pPanelGrid->SortByColumn(col, panels, m_nSortOrder);
   m_pConfig->SetPanelSort(col, m_nSortOrder);
   m_nSortColumn = col;
@@ -499,8 +500,7 @@ void CDlgPanelEditor::UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_
   MySourceCug& grid = *m_pPanelGrid;
   QString text = grid.QuickGetText(kColAddress, row);
   text.remove(QLatin1Char(','));
-  const auto newAddress =
-      static_cast<uint16_t>(static_cast<long long>(vkgrid::GridCell::ParseNumber(text.trimmed())));
+  const auto newAddress = static_cast<uint16_t>(static_cast<long long>(vkgrid::GridCell::ParseNumber(text.trimmed())));
   if (!m_pConfig->Config_IsValid_PanelAddress(newAddress)) {
     if (oldAddress)
       grid.QuickSetNumber(kColAddress, row, oldAddress);
@@ -722,7 +722,8 @@ void CDlgPanelEditor::OnBnClickedButtonAddPanel() {
     // The third variant's model holds the system's netmask and gateway
     // least significant byte first; the panel's blocks are in network order.
     const p2_com_system_parms_data* sys = m_pConfig->GetSystemParamData();
-    for (auto [from, to] : {std::pair{sys->subnetMask, rec.net.netmask}, std::pair{sys->defaultGateway, rec.net.gateway}}) {
+    for (auto [from, to] :
+         {std::pair{sys->subnetMask, rec.net.netmask}, std::pair{sys->defaultGateway, rec.net.gateway}}) {
       std::memcpy(to, from, sizeof rec.net.netmask);
       const uint32_t value = htonl(BlockAddress(from));
       std::memcpy(to + kIpOffset, &value, sizeof value);
@@ -737,9 +738,9 @@ void CDlgPanelEditor::OnBnClickedButtonAddPanel() {
   grid.RedrawRow(target);
   m_Panel = added;
   grid.setFocus();
-  const long panels = static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(),
-                                                      m_pConfig->GetPanelsInfo().end(),
-                                                      [](const auto& p) { return p != nullptr; }));
+  const long panels =
+      static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(), m_pConfig->GetPanelsInfo().end(),
+                                      [](const auto& p) { return p != nullptr; }));
   grid.SortByColumn(m_nSortColumn, panels, m_nSortOrder);
   const long row = GetGridRowByAddr(added.id);
   QString model = ModelNameOf(static_cast<uint32_t>(added.panelType));
@@ -832,8 +833,7 @@ void CDlgPanelEditor::OnSize(unsigned, int, int) {
   drawing = QRect(m, m, std::max(0, width() - 2 * m), drawing.height());
   m_PanelDisplay.setGeometry(drawing);
   m_btnAdd->move(m, drawing.bottom() + 1 + m);
-  m_btnDelete->setGeometry(m_btnAdd->geometry().right() + 1 + m, m_btnAdd->y(), m_btnAdd->width(),
-                           m_btnAdd->height());
+  m_btnDelete->setGeometry(m_btnAdd->geometry().right() + 1 + m, m_btnAdd->y(), m_btnAdd->width(), m_btnAdd->height());
   HandleUseOldInterface();
   int h = m_pSpecificGrid->GetTotalRowsHeight();
   if (m_pPropertiesGrid) h = std::max(h, m_pPropertiesGrid->GetTotalRowsHeight());

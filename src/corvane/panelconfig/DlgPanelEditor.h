@@ -30,12 +30,32 @@ class CDlgPanelEditor : public CSCCfgDlg {
                        IDC_PANEL_DISPLAY = 1140, IDC_ADD_PANEL = 1248, IDC_DEL_PANEL = 1249;
 
   // Panel-grid columns.
-  enum PanelColumn { kColAddress, kColName, kColType, kColIp, kColDataKeyList, kColSalvoKeyList, kColDest,
-                     kColDescription, kPanelColumns };
+  enum PanelColumn {
+    kColAddress,
+    kColName,
+    kColType,
+    kColIp,
+    kColDataKeyList,
+    kColSalvoKeyList,
+    kColDest,
+    kColDescription,
+    kPanelColumns
+  };
   // Row codes of the panel-specific grid's list layout.
-  enum SpecificRow { kRowStatusLevel = 1, kRowStatusMethod, kRowLevelList, kRowDataKeyList, kRowSalvoKeyList,
-                     kRowUnused6, kRowSrcIncList, kRowDestIncList, kRowSalvoIncList, kRowDefaultDest,
-                     kRowRequestor, kRowLockPriority };
+  enum SpecificRow {
+    kRowStatusLevel = 1,
+    kRowStatusMethod,
+    kRowLevelList,
+    kRowDataKeyList,
+    kRowSalvoKeyList,
+    kRowUnused6,
+    kRowSrcIncList,
+    kRowDestIncList,
+    kRowSalvoIncList,
+    kRowDefaultDest,
+    kRowRequestor,
+    kRowLockPriority
+  };
 
   explicit CDlgPanelEditor(QWidget* parent = nullptr);
   ~CDlgPanelEditor() override;

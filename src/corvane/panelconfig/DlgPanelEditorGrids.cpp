@@ -38,8 +38,10 @@ struct PropertyRow {
 };
 // The IP row is only there where the configuration has panel addresses.
 constexpr PropertyRow kPropertyRows[] = {
-    {"Address", CDlgPanelEditor::kColAddress}, {"Name", CDlgPanelEditor::kColName},
-    {"Type", CDlgPanelEditor::kColType},       {"IP Address", CDlgPanelEditor::kColIp},
+    {"Address", CDlgPanelEditor::kColAddress},
+    {"Name", CDlgPanelEditor::kColName},
+    {"Type", CDlgPanelEditor::kColType},
+    {"IP Address", CDlgPanelEditor::kColIp},
     {"Description", CDlgPanelEditor::kColDescription},
 };
 
@@ -291,8 +293,7 @@ void CDlgPanelEditor::OnPropertyEditFinish(int, long row) {
 platform::LRESULT CDlgPanelEditor::OnPropertyCellTypeNotify(int typeId, int, long row, int msg, intptr_t) {
   const long b = m_pPanelGrid ? m_pPanelGrid->CurrentRow() : -1;
   if (row < 0 || b < 0) return 0;
-  if (SaveProperties(static_cast<int>(row), b) && typeId == vkgrid::kCellTypeDropList &&
-      msg == vkgrid::kDropListDone) {
+  if (SaveProperties(static_cast<int>(row), b) && typeId == vkgrid::kCellTypeDropList && msg == vkgrid::kDropListDone) {
     CheckPanelGridCellForUpdate(static_cast<int>(m_pPropertiesGrid->GetCellParam(-1, row)), b);
     OnSize(0, 0, 0);
     m_pPanelGrid->RedrawAll();
@@ -474,8 +475,7 @@ void CDlgPanelEditor::InitGridDataForStatPanels(int displays) {
                  StringOptions(IDS_DISPLAY_TYPE + kDisplayCustom, IDS_DISPLAY_TYPE + kDisplayStatus), v - 1);
     grid.QuickSetText(col, kDisplayTypeRow, v > 0 ? Str(IDS_DISPLAY_TYPE + static_cast<unsigned>(v)) : QString());
     MakeDropCell(grid, col, kJustificationRow, StringOptions(IDS_JUSTIFICATION + 1, IDS_JUSTIFICATION + 3), j - 1);
-    grid.QuickSetText(col, kJustificationRow,
-                      j > 0 ? Str(IDS_JUSTIFICATION + static_cast<unsigned>(j)) : QString());
+    grid.QuickSetText(col, kJustificationRow, j > 0 ? Str(IDS_JUSTIFICATION + static_cast<unsigned>(j)) : QString());
     if (v == kDisplayLevel) {
       MakeDropCell(grid, col, kDestLevelMessageRow, BuildLevelDropdownLabel());
       grid.QuickSetText(col, kDestLevelMessageRow, level ? LevelNickName(level) : QString());
@@ -515,7 +515,8 @@ void CDlgPanelEditor::OnGridEditFinish(int col, long row) {
 }
 
 platform::LRESULT CDlgPanelEditor::OnGridCellTypeNotify(int typeId, int col, long row, int msg, intptr_t) {
-  if (typeId == vkgrid::kCellTypeDropList && msg == vkgrid::kDropListDone) CheckPanelSpecificGridCellForUpdate(col, row);
+  if (typeId == vkgrid::kCellTypeDropList && msg == vkgrid::kDropListDone)
+    CheckPanelSpecificGridCellForUpdate(col, row);
   return 0;
 }
 
@@ -575,9 +576,9 @@ bool CDlgPanelEditor::CheckStatusMethod(long row, p2_com_panel_data& work) {
 
 bool CDlgPanelEditor::CheckDataKeyList(const QString& text, p2_com_panel_data& work) {
   p2_com_data_key_list_data list{};
-  const uint16_t id = text == QLatin1String(kNone) ? 0
+  const uint16_t id = text == QLatin1String(kNone)                                          ? 0
                       : m_pConfig->Config_Get_DataKeyList_ByName(text.toStdString(), &list) ? list.id
-                                                                                              : 0;
+                                                                                            : 0;
   if (id == work.dataKeyListId) return false;
   const uint16_t old = work.dataKeyListId;
   work.dataKeyListId = id;
@@ -589,7 +590,8 @@ bool CDlgPanelEditor::CheckDataKeyList(const QString& text, p2_com_panel_data& w
 }
 
 bool CDlgPanelEditor::CheckDefaultDest(const QString& text, p2_com_panel_data& work) {
-  const uint16_t id = text == QLatin1String(kNone) ? 0 : m_pConfig->Config_Get_DestReentryId_ByEngName(text.toStdString());
+  const uint16_t id =
+      text == QLatin1String(kNone) ? 0 : m_pConfig->Config_Get_DestReentryId_ByEngName(text.toStdString());
   if (id == work.defaultDest) return false;
   const uint16_t old = work.defaultDest;
   work.defaultDest = id;
@@ -623,8 +625,8 @@ bool CDlgPanelEditor::CheckListCell(int code, const QString& text, p2_com_panel_
   // its name; stored, reported, and shown in the panel list where it has a
   // column.
   // The record is packed: a field is reached by its offset, not by a pointer.
-  auto change = [&](size_t field, bool all, auto byName, std::string (CSCCommonCfg::*nameOf)(uint16_t),
-                    ListHook hook, bool newFromCell, int column) {
+  auto change = [&](size_t field, bool all, auto byName, std::string (CSCCommonCfg::*nameOf)(uint16_t), ListHook hook,
+                    bool newFromCell, int column) {
     uint16_t id = 0;
     if (all && text == Str(IDS_ALL))
       id = kAllIds;

@@ -163,8 +163,8 @@ CDlgTouchConfiguration::CDlgTouchConfiguration(QWidget* parent) : CSCCfgDlg(IDD,
   vkui::SetCtrlId(m_pictureCtrl, IDC_PICTURE);
   m_pictureCtrl->setFrameStyle(QFrame::Box | QFrame::Plain);
   m_pictureCtrl->setAlignment(Qt::AlignCenter);
-  m_pictureCtrl->setGeometry(QRect(MapDialogRect(QRect(310, 20, 0, 0)).topLeft(),
-                                   QSize(kTouchPictureBoxWidth, kTouchPictureBoxHeight)));
+  m_pictureCtrl->setGeometry(
+      QRect(MapDialogRect(QRect(310, 20, 0, 0)).topLeft(), QSize(kTouchPictureBoxWidth, kTouchPictureBoxHeight)));
   m_customText = new QTextEdit(this);
   vkui::SetCtrlId(m_customText, IDC_CUSTOMTEXT);
   m_customText->setAcceptRichText(false);
@@ -797,9 +797,10 @@ void CDlgTouchConfiguration::OnBnClickedButtonSubmit() {
     if (grid) SubmitChange(tab, grid->CurrentRow());
     return;
   }
-  if (MessageBox(QStringLiteral(
-                     "This will reset all of the buttons to use the panel name and recreate all buttons images, continue?"),
-                 QString(), MB_YESNO | MB_ICONWARNING) != IDYES)
+  if (MessageBox(
+          QStringLiteral(
+              "This will reset all of the buttons to use the panel name and recreate all buttons images, continue?"),
+          QString(), MB_YESNO | MB_ICONWARNING) != IDYES)
     return;
   m_pConfig->RecreateImageListWithDefaultName();
   m_pConfig->SetModified(1);
@@ -827,8 +828,8 @@ void CDlgTouchConfiguration::OnLButtonDown(const QPoint& point) {
 
 void CDlgTouchConfiguration::OnRButtonDown(const QPoint& point) {
   if (!m_pictureCtrl->geometry().contains(point)) return;
-  const int chosen = vkui::Modal().TrackPopupMenu(this, {vkui::MenuItem{ID_SAVE_IMAGE, QStringLiteral("Save image..."), true}},
-                                                  mapToGlobal(point));
+  const int chosen = vkui::Modal().TrackPopupMenu(
+      this, {vkui::MenuItem{ID_SAVE_IMAGE, QStringLiteral("Save image..."), true}}, mapToGlobal(point));
   if (chosen == ID_SAVE_IMAGE) OnSaveCustomTextImage();
 }
 

@@ -23,9 +23,9 @@ constexpr int kTouchRows = 32;
 }  // namespace
 
 const std::array<const char*, 20> CDlgTouchConfiguration::kPredefinedNames = {
-    "Lock/Protect", "Take",     "Bars",    "Tone",    "Bars & Tone", "Waveform",  "Headphones",
-    "Speaker",      "Microphone", "Camera", "Tape",    "Disc",        "CD",        "DVD",
-    "Monitor",      "Projector", "QuadView", "Computer", "TV",         "Off-Air"};
+    "Lock/Protect", "Take",       "Bars",     "Tone",     "Bars & Tone", "Waveform", "Headphones",
+    "Speaker",      "Microphone", "Camera",   "Tape",     "Disc",        "CD",       "DVD",
+    "Monitor",      "Projector",  "QuadView", "Computer", "TV",          "Off-Air"};
 
 const std::array<CDlgTouchConfiguration::ControlKey, 4> CDlgTouchConfiguration::kControlKeys = {{
     {P2_KEY_TAKE, "TAKE"},
@@ -106,8 +106,10 @@ QString CDlgTouchConfiguration::Create72pFiles(const std::filesystem::path& path
   if (base.extension() == ".bmp") base.replace_extension();
   const std::filesystem::path binName = base.string() + ".72p";
   const std::filesystem::path txtName = base.string() + ".txt";
-  const QString binText = QStringLiteral("Failed to create the first bin target %1.").arg(QString::fromStdString(binName.string()));
-  const QString txtText = QStringLiteral("Failed to create the first txt target %1.").arg(QString::fromStdString(txtName.string()));
+  const QString binText =
+      QStringLiteral("Failed to create the first bin target %1.").arg(QString::fromStdString(binName.string()));
+  const QString txtText =
+      QStringLiteral("Failed to create the first txt target %1.").arg(QString::fromStdString(txtName.string()));
   // Both are ready before either replaces a file: a failed text file leaves
   // no picture file behind.
   platform::AtomicFile bin;

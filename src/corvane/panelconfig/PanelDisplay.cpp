@@ -57,16 +57,13 @@ void RecolourExact(QImage& image, const KeyRect& r, QRgb from, QRgb to) {
 
 void RecolourBlue(QImage& image, const KeyRect& r, int from, int to) {
   Recolour(
-      image, r, [from](QRgb p) { return qBlue(p) == from; },
-      [to](QRgb p) { return qRgb(qRed(p), qGreen(p), to); });
+      image, r, [from](QRgb p) { return qBlue(p) == from; }, [to](QRgb p) { return qRgb(qRed(p), qGreen(p), to); });
 }
 
 bool HasPlace(const KeyRect& r) { return r.x != 0 || r.y != 0 || r.height != 0 || r.width != 0; }
 
 // " %d" up to 9, "%d" above.
-QString SlotLabel(int number) {
-  return number <= 9 ? QStringLiteral(" %1").arg(number) : QString::number(number);
-}
+QString SlotLabel(int number) { return number <= 9 ? QStringLiteral(" %1").arg(number) : QString::number(number); }
 
 // Two blanks before 1 to 9, one before 10 to 99.
 QString PageLabel(int number) {
@@ -264,9 +261,8 @@ void CPanelDisplay::DrawKeyLabel(QPainter& dc, int x, int y, const QString& text
   QFont font = TextBitmap::DescribeFont(QString::fromLatin1(kLabelFace), 0, height);
   font.setStyleStrategy(QFont::PreferAntialias);
   const QFontMetrics metrics(font);
-  const double stretch = width > 0 && metrics.averageCharWidth() > 0
-                             ? static_cast<double>(width) / metrics.averageCharWidth()
-                             : 1.0;
+  const double stretch =
+      width > 0 && metrics.averageCharWidth() > 0 ? static_cast<double>(width) / metrics.averageCharWidth() : 1.0;
   dc.save();
   dc.setRenderHint(QPainter::TextAntialiasing, true);
   dc.setFont(font);
@@ -320,10 +316,9 @@ void CPanelDisplay::OnPaint() {
         if (HasPageRange(*model, model->pageCount)) DrawPageLabels(0);
         DrawPageLabels(page.currentPage);
       }
-      const PageRange current =
-          page.currentPage >= 0 && page.currentPage < kPanelMaxRanges
-              ? model->pageRanges[static_cast<size_t>(page.currentPage)]
-              : PageRange{};
+      const PageRange current = page.currentPage >= 0 && page.currentPage < kPanelMaxRanges
+                                    ? model->pageRanges[static_cast<size_t>(page.currentPage)]
+                                    : PageRange{};
       const bool ranged = IsRangedModel(*model);
       for (int i = 0; i <= current.lastSlot - current.firstSlot; ++i) {
         const int slot = ranged ? current.firstSlot + i : i;

@@ -14,7 +14,9 @@ constexpr uint32_t kControlLast = 26;
 constexpr uint32_t kPanelServer = 37;
 constexpr uint32_t kTouchPanel = 38;
 
-bool IsSmallScale(SC_CONFIGURE_VERSION version) { return version == SC_CONFIGURE_TARVO || version == SC_CONFIGURE_MELKO; }
+bool IsSmallScale(SC_CONFIGURE_VERSION version) {
+  return version == SC_CONFIGURE_TARVO || version == SC_CONFIGURE_MELKO;
+}
 
 }  // namespace panel_type_list
 

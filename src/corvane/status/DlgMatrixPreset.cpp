@@ -25,7 +25,6 @@ namespace dlgmatrixpreset {
 
 const QString kFilter = QStringLiteral("Vorlign Preset Files (*.preset)|*.preset||");
 
-
 // Shows the wait cursor while it lives.
 class WaitCursor {
  public:
@@ -88,8 +87,8 @@ CDlgMatrixPreset::CDlgMatrixPreset(QWidget* parent, bool smallScale)
   TemplateButton(d, IDC_TAKE_SELECTED, QStringLiteral("Take Selected"), QRect(190, 295, 72, 14));
   TemplateButton(d, IDC_GET_CURRENT, QStringLiteral("Get Matrix Current"), QRect(130, 270, 72, 14));
   m_chkOverride = TemplateCheck(d, IDC_OVERRIDE, QStringLiteral("Override Current Lock"), QRect(250, 268, 96, 18));
-  QLabel* label = TemplateLabel(d, IDC_TAKE_LABEL, QStringLiteral("Take switch"), QRect(190, 258, 72, 10),
-                                LabelAlign::Centre);
+  QLabel* label =
+      TemplateLabel(d, IDC_TAKE_LABEL, QStringLiteral("Take switch"), QRect(190, 258, 72, 10), LabelAlign::Centre);
   label->setAlignment(Qt::AlignCenter);
 
   m_pPresetGrid = new MyCug;
@@ -186,7 +185,8 @@ void CDlgMatrixPreset::InitData(CMapIdToPtr<p2_com_level_data>* levels, CMapIdTo
     });
   } else {
     p2_com_level_data level{};
-    for (int found = Get_First_Level_Data_ByLevelNum(&level); found == 0; found = Get_Next_Level_Data_ByLevelNum(&level))
+    for (int found = Get_First_Level_Data_ByLevelNum(&level); found == 0;
+         found = Get_Next_Level_Data_ByLevelNum(&level))
       shown.push_back(level);
   }
   MyCug& g = *m_pPresetGrid;
@@ -250,7 +250,8 @@ uint16_t CDlgMatrixPreset::GetDestIdByName(const QString& name) const {
 
 uint16_t CDlgMatrixPreset::GetLevelIdByName(const QString& name) const {
   for (int col = 2; col < m_pPresetGrid->ColCount(); ++col)
-    if (m_pPresetGrid->QuickGetText(col, -1) == name) return static_cast<uint16_t>(m_pPresetGrid->GetCellParam(col, -1));
+    if (m_pPresetGrid->QuickGetText(col, -1) == name)
+      return static_cast<uint16_t>(m_pPresetGrid->GetCellParam(col, -1));
   return 0xFFFF;
 }
 
@@ -306,7 +307,9 @@ bool CDlgMatrixPreset::OnCommand(int id) {
   }
 }
 
-void CDlgMatrixPreset::Send(uint32_t message, uintptr_t wParam) { platform::SendMessage(GetSafeHwnd(), message, wParam, 0); }
+void CDlgMatrixPreset::Send(uint32_t message, uintptr_t wParam) {
+  platform::SendMessage(GetSafeHwnd(), message, wParam, 0);
+}
 
 void CDlgMatrixPreset::Pause(int ms) const {
   if (m_pause)
@@ -519,7 +522,8 @@ platform::LRESULT CDlgMatrixPreset::OnGridNotify(MyCugNotify& n) {
       if (id == IDC_PRESET_GRID) OnMenuCommand(static_cast<int>(n.word1), static_cast<int>(n.word4));
       break;
     case MYCUG_THDCLICK:
-      if (id == IDC_PRESET_GRID && n.word1 >= 0) OnSort(*m_pPresetGrid, m_nPresetSortDirection, static_cast<int>(n.word1));
+      if (id == IDC_PRESET_GRID && n.word1 >= 0)
+        OnSort(*m_pPresetGrid, m_nPresetSortDirection, static_cast<int>(n.word1));
       if (id == IDC_SOURCE_LIST && n.word1 == 0) OnSort(*m_pSourceList, m_nSourceSortDirection, 0);
       if (id == IDC_DEST_LIST && n.word1 == 0) OnSort(*m_pDestList, m_nDestSortDirection, 0);
       break;
@@ -577,8 +581,8 @@ void CDlgMatrixPreset::OnLoad() {
   MyCug& g = *m_pPresetGrid;
   g.ClearAllCells();
   if (contents->hasHeader && !contents->validHeader) MessageBox(QStringLiteral("Not a valid matrix preset file."));
-  MatrixPresetFile::AssignRows(contents->lines,
-                               [this](const std::string& name) { return GetDestIdByName(QString::fromStdString(name)); });
+  MatrixPresetFile::AssignRows(
+      contents->lines, [this](const std::string& name) { return GetDestIdByName(QString::fromStdString(name)); });
   for (const MatrixPresetFile::Line& line : contents->lines) {
     const long row = static_cast<long>(line.row);
     if (row >= g.RowCount()) continue;

@@ -317,8 +317,7 @@ void CDlgMatrixStatus::TakeSource(long sourceRow) {
   for (size_t b = first; b < blocks.size(); ++b) {
     const vkgrid::Block& block = blocks[b];
     for (long row = block.startRow; row <= block.endRow; ++row) {
-      MatrixTakeRequest take =
-          MakeMatrixTakeRequest(static_cast<uint16_t>(m_pStatusGrid->GetCellParam(0, row)));
+      MatrixTakeRequest take = MakeMatrixTakeRequest(static_cast<uint16_t>(m_pStatusGrid->GetCellParam(0, row)));
       for (int col = std::max(block.startCol, 2); col <= block.endCol; ++col)
         for (int level = 1; level <= levels; ++level)
           if (GetLevelColByLevelId(static_cast<uint16_t>(level)) == col)

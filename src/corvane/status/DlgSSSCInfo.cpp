@@ -31,9 +31,9 @@ constexpr Zone kPrimary = {{1872, 1874, 1876, 1878, 1880, 1904, 1883, 1896, 2066
 constexpr Zone kRedundant = {{1884, 1886, 1888, 1890, 1892, 1908, 1895, 1899, 2069, 2070, 2071},
                              {1885, 1887, 1889, 1891, 1893, 1906, 1894, 1898, 2063, 2064, 2065},
                              1871};
-const char* const kRowLabels[11] = {"Type",         "Mode",        "IP Address", "Serial Number",
-                                    "MAC Address",  "Fan",         "Power Supply", "Main Application",
-                                    "Bootstrap",    "Factory APP", "Redboot"};
+const char* const kRowLabels[11] = {"Type",        "Mode",        "IP Address",   "Serial Number",
+                                    "MAC Address", "Fan",         "Power Supply", "Main Application",
+                                    "Bootstrap",   "Factory APP", "Redboot"};
 
 void BuildZone(CDialogEx* dlg, const Zone& z, const QString& caption, int top) {
   auto* group = AddGroup(dlg, -1, caption, QRect(7, top, 391, 155));
@@ -106,15 +106,15 @@ void CDlgSSSCSystemInfo::InitRedundantData(const QString& type, const QString& m
   SetIdentity(this, kRedundant, texts);
 }
 
-void CDlgSSSCSystemInfo::InitPriVersionData(const QString& mainApp, const QString& bootstrap,
-                                            const QString& factoryApp, const QString& redboot, bool present) {
+void CDlgSSSCSystemInfo::InitPriVersionData(const QString& mainApp, const QString& bootstrap, const QString& factoryApp,
+                                            const QString& redboot, bool present) {
   if (!present) return;
   const QString texts[4] = {mainApp, bootstrap, factoryApp, redboot};
   SetVersions(this, kPrimary, texts);
 }
 
-void CDlgSSSCSystemInfo::InitRedVersionData(const QString& mainApp, const QString& bootstrap,
-                                            const QString& factoryApp, const QString& redboot, bool present) {
+void CDlgSSSCSystemInfo::InitRedVersionData(const QString& mainApp, const QString& bootstrap, const QString& factoryApp,
+                                            const QString& redboot, bool present) {
   if (!present) return;
   const QString texts[4] = {mainApp, bootstrap, factoryApp, redboot};
   SetVersions(this, kRedundant, texts);
@@ -181,8 +181,7 @@ void CDlgSSSCStatus::SetRedZoneStatus(bool present) {
   Show(this, 1914, !present);
 }
 
-void CDlgSSSCStatus::UpdatePrimaryData(const QString& line1, const QString& line2, const QString& line3,
-                                       bool present) {
+void CDlgSSSCStatus::UpdatePrimaryData(const QString& line1, const QString& line2, const QString& line3, bool present) {
   SetPriZoneStatus(present);
   if (!present) return;
   SetText(this, 1898, line1);

@@ -18,8 +18,7 @@ class CDlgSSSCSystemInfo : public CDialogEx {
   ~CDlgSSSCSystemInfo() override;
 
   void InitPrimaryData(const QString& type, const QString& mode, const QString& ip, const QString& serial,
-                       const QString& mac, const QString& powerSupply, const QString& fan, bool present,
-                       bool extended);
+                       const QString& mac, const QString& powerSupply, const QString& fan, bool present, bool extended);
   void InitPriVersionData(const QString& mainApp, const QString& bootstrap, const QString& factoryApp,
                           const QString& redboot, bool present);
   void InitRedundantData(const QString& type, const QString& mode, const QString& ip, const QString& serial,

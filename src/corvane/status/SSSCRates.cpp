@@ -12,7 +12,7 @@ struct Rate {
   const char* status;  // null: not offered on the status page
   const char* config;
 };
-constexpr Rate kRates[] = {{2, 14, "BYPASS", "Bypass"}, {3, 7, "AUTO", "Auto"},   {4, 8, nullptr, "143Mb"},
+constexpr Rate kRates[] = {{2, 14, "BYPASS", "Bypass"}, {3, 7, "AUTO", "Auto"},    {4, 8, nullptr, "143Mb"},
                            {6, 9, nullptr, "177Mb"},    {7, 10, "270Mb", "270Mb"}, {8, 11, nullptr, "360Mb"},
                            {9, 12, nullptr, "540Mb"},   {10, 13, "HD", "HD"},      {11, 15, "3G", "3G"}};
 constexpr int kOutputs = 32;

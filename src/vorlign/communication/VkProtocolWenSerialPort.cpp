@@ -35,7 +35,9 @@ constexpr char kPrompt = '>';
 
 bool WenSerialInVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kWenSerialVirtualWorkMode; }
 
-bool WenSerialStartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+bool WenSerialStartsWith(const char* text, const char* start) {
+  return std::strncmp(text, start, std::strlen(start)) == 0;
+}
 
 // A text inside a frame must not end the frame or start a line of its own.
 bool IsFrameSafe(std::string_view text) {
@@ -501,7 +503,8 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
         if (owner != nullptr) owner->OnSerialAddressReport(report.field, CutEnd(message + std::strlen(report.start)));
         return 0;
       }
-      if (WenSerialStartsWith(message, "setDHCP ") && owner != nullptr) owner->OnSerialAddressReport(Field::DHCP, message + 8);
+      if (WenSerialStartsWith(message, "setDHCP ") && owner != nullptr)
+        owner->OnSerialAddressReport(Field::DHCP, message + 8);
       return 0;
     }
 

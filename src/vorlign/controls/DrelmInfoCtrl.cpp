@@ -44,8 +44,8 @@ void CDrelmInfoCtrl::InitControl() {
     m_pDevice->GetConnectedController(&controller);
     const uint8_t* a = controller.data() + kControllerAddressAt;
     const QString address = QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
-    const QString name = QString::fromStdString(platform::ansi::ReadField(controller.data() + kControllerNameAt,
-                                                                          controller.size() - kControllerNameAt));
+    const QString name = QString::fromStdString(
+        platform::ansi::ReadField(controller.data() + kControllerNameAt, controller.size() - kControllerNameAt));
     SetSystemCtrlName(controller[kConnectedFlagAt] == 1 ? 1 : 0, name, address);
   VK_CATCH_VOID("CDrelmInfoCtrl::InitControl()")
 }
@@ -84,8 +84,8 @@ CVkDrelm::UserInfoRecord CDrelmInfoCtrl::BuildUserInfo(const QString& location, 
   texts[kUser] = &user;
   // A longer text is cut at a character boundary; the field keeps its NUL.
   for (int field = 0; field < 4; ++field)
-    platform::ansi::FillField(record.data() + kUserFieldSize * field, kUserTextMax + 1,
-                              texts[field]->toStdString(), true);
+    platform::ansi::FillField(record.data() + kUserFieldSize * field, kUserTextMax + 1, texts[field]->toStdString(),
+                              true);
   return record;
 }
 

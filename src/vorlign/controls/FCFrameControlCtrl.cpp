@@ -28,8 +28,7 @@ QString SideAddress(const std::shared_ptr<CVkFrameController>& member) {
   return member ? QString::fromStdString(member->GetIPAddress()) : QString();
 }
 
-bool IsTheActive(const std::shared_ptr<CVkHAFrameController>& pair,
-                 const std::shared_ptr<CVkFrameController>& member) {
+bool IsTheActive(const std::shared_ptr<CVkHAFrameController>& pair, const std::shared_ptr<CVkFrameController>& member) {
   return pair && member && pair->GetActiveFrameController() == member;
 }
 

@@ -66,10 +66,9 @@ void CFCFrameInfoCtrl::FillSyncData() {
     if (!m_pDevice) return;
     auto active = m_pDevice->GetActiveFrameController();
     if (!active) return;
-    InitSyncData(QString::fromStdString(active->GetSync1StatusText()),
-                 QString::fromStdString(active->GetSync1ReferenceText()),
-                 QString::fromStdString(active->GetSync2StatusText()),
-                 QString::fromStdString(active->GetSync2ReferenceText()));
+    InitSyncData(
+        QString::fromStdString(active->GetSync1StatusText()), QString::fromStdString(active->GetSync1ReferenceText()),
+        QString::fromStdString(active->GetSync2StatusText()), QString::fromStdString(active->GetSync2ReferenceText()));
   VK_CATCH_VOID("CFCFrameInfoCtrl::FillSyncData()")
 }
 

@@ -14,7 +14,7 @@ class CFCFrameInfoCtrl : public CFCFrameHost<CDlgFrameControllerInfo, 39> {
   void InitControl() override;
   void RefreshNotify(const P2_STATUS_NOTIFY* notify) override;
 
- // The steps of its notification table.
+  // The steps of its notification table.
   void FillSyncData();
 };
 

@@ -100,7 +100,8 @@ platform::LRESULT CFCFrameSummaryCtrl::OnMessage(platform::Message& m) {
 }
 
 bool CFCFrameSummaryCtrl::OnCommand(int id) {
-  if (id != kListenPortA && id != kListenPortB && id != kClearAllError) return CDlgFrameControllerSummary::OnCommand(id);
+  if (id != kListenPortA && id != kListenPortB && id != kClearAllError)
+    return CDlgFrameControllerSummary::OnCommand(id);
   VK_TRY
     if (!m_pDevice) return true;
     auto active = m_pDevice->GetActiveFrameController();

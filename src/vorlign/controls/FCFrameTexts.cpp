@@ -13,7 +13,9 @@ int FrameControllerTemperature(const CVkFrameController&) { return 0; }
 
 std::string TemperatureThresholdText(uint16_t raw) {
   // U+02DA RING ABOVE in UTF-8, then C.
-  return std::to_string(static_cast<int16_t>(raw) / 256) + " \xCB\x9A" "C";
+  return std::to_string(static_cast<int16_t>(raw) / 256) +
+         " \xCB\x9A"
+         "C";
 }
 
 std::string VoltageThresholdText(uint16_t raw) {

@@ -37,9 +37,7 @@ CDlgMatrixControl::enumMode CardMode(const MatrixCardPtr& card) {
   return CDlgMatrixControl::kNotFound;
 }
 
-bool CardRailsValid(const MatrixCardPtr& card) {
-  return card && card->IsActive() ? card->IsPowerRailsNormal() : true;
-}
+bool CardRailsValid(const MatrixCardPtr& card) { return card && card->IsActive() ? card->IsPowerRailsNormal() : true; }
 
 }  // namespace
 

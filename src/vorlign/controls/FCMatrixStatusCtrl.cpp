@@ -69,10 +69,10 @@ void CFCMatrixStatusCtrl::FillSide(int side, const MatrixCardPtr& card) {
   } else {
     SetRedPowerStatusData(power);
   }
-  (this->*init)(card->GetTemperature(), rails[0], valid[0], rails[1], valid[1], rails[2], valid[2], rails[3],
-                valid[3], QString::number(card->GetErrorCount()), CardText(card->GetBoardTypeText()),
-                CardText(card->GetRedundancyStateText()), CardPortText(*card), CardText(card->GetRevisionText()),
-                true, card->GetBoardNumber());
+  (this->*init)(card->GetTemperature(), rails[0], valid[0], rails[1], valid[1], rails[2], valid[2], rails[3], valid[3],
+                QString::number(card->GetErrorCount()), CardText(card->GetBoardTypeText()),
+                CardText(card->GetRedundancyStateText()), CardPortText(*card), CardText(card->GetRevisionText()), true,
+                card->GetBoardNumber());
 }
 
 void CFCMatrixStatusCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {

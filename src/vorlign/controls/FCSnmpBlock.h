@@ -19,7 +19,7 @@ inline constexpr size_t kWriteCommunity = 104;
 inline constexpr size_t kTrapCommunity = 136;
 inline constexpr size_t kCommunitySize = 32;  // NUL-terminated
 inline constexpr size_t kCommunityChars = 31;
-inline constexpr size_t kTargetPad = 232;  // set to 0 on every write
+inline constexpr size_t kTargetPad = 232;   // set to 0 on every write
 inline constexpr size_t kTrapTarget = 233;  // IPv4, network order
 }  // namespace FcSnmp
 

@@ -50,8 +50,8 @@ void COrvikPeltoInfoCtrl::FillModule(bool primary, const std::string& range) {
     return;
   }
   const QString temperature = QStringLiteral("%1 \u02DAC").arg(pelto->GetBoardTemperature());
-  (this->*initPelto)(true, Text(pelto->GetBoardTypeName()), Text(range), Text(pelto->GetPowerStatusText()),
-                     temperature, pelto->IsEPelto() ? 1 : 0);
+  (this->*initPelto)(true, Text(pelto->GetBoardTypeName()), Text(range), Text(pelto->GetPowerStatusText()), temperature,
+                     pelto->IsEPelto() ? 1 : 0);
 
   const bool enhanced = m_pDevice->IsEnhancedMatrix() != 0;
   std::string fpga = "0";

@@ -41,8 +41,7 @@ CSCCompEditorCtrl::~CSCCompEditorCtrl() = default;
 
 void CSCCompEditorCtrl::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueComponentText(GetCurrentComponent(), COMP_ATTR_NICKNAME, &OnlineUpdateCompValues::nickName, oldText,
-                       newText);
+    QueueComponentText(GetCurrentComponent(), COMP_ATTR_NICKNAME, &OnlineUpdateCompValues::nickName, oldText, newText);
   VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateNickName()")
 }
 
@@ -78,8 +77,8 @@ void CSCCompEditorCtrl::DoUpdateLevel(int oldLevelId, int newLevelId, const QStr
 
 void CSCCompEditorCtrl::DoUpdateInputOffset(int oldOffset, int newOffset) {
   VK_TRY
-    QueueComponentNumber(GetCurrentComponent(), COMP_ATTR_INPUT_OFFSET, &OnlineUpdateCompValues::inputOffset,
-                         oldOffset, newOffset);
+    QueueComponentNumber(GetCurrentComponent(), COMP_ATTR_INPUT_OFFSET, &OnlineUpdateCompValues::inputOffset, oldOffset,
+                         newOffset);
   VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateInputOffset()")
 }
 
@@ -90,8 +89,7 @@ void CSCCompEditorCtrl::DoUpdateOutputOffset(int oldOffset, int newOffset) {
   VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateOutputOffset()")
 }
 
-void CSCCompEditorCtrl::DoUpdateType(int oldType, int newType, const QString& oldTypeText,
-                                     const QString& newTypeText) {
+void CSCCompEditorCtrl::DoUpdateType(int oldType, int newType, const QString& oldTypeText, const QString& newTypeText) {
   VK_TRY
     QueueComponentChange(GetCurrentComponent(), COMP_ATTR_TYPE, [&](OnlineUpdateCompValues& v, bool isNew) {
       v.compType = isNew ? newType : oldType;

@@ -22,8 +22,7 @@ class CSCCompEditorCtrl : public CSCEditorHost<CDlgCompEditor, false> {
   void DoUpdateIpAddr(const kova_sockaddr& oldAddress, const kova_sockaddr& newAddress) override;
   void DoUpdateNetmask(const kova_sockaddr& oldAddress, const kova_sockaddr& newAddress) override;
   void DoUpdateGateway(const kova_sockaddr& oldAddress, const kova_sockaddr& newAddress) override;
-  void DoUpdateLevel(int oldLevelId, int newLevelId, const QString& oldLevelName,
-                     const QString& newLevelName) override;
+  void DoUpdateLevel(int oldLevelId, int newLevelId, const QString& oldLevelName, const QString& newLevelName) override;
   void DoUpdateInputOffset(int oldOffset, int newOffset) override;
   void DoUpdateOutputOffset(int oldOffset, int newOffset) override;
   void DoUpdateType(int oldType, int newType, const QString& oldTypeText, const QString& newTypeText) override;

@@ -21,8 +21,8 @@ class CSCDKListEditorCtrl : public CSCEditorHost<CDlgDKListEditor> {
   void DoUpdateKeyVal1(p2_com_data_key_list_data* list, int keyIndex, int oldValue, int newValue) override;
   void DoUpdateKeyVal2(p2_com_data_key_list_data* list, int keyIndex, int oldValue, int newValue) override;
   void DoUpdateName(p2_com_data_key_list_data* list, const QString& oldName, const QString& newName) override;
-  void DoUpdateMultipleData(p2_com_data_key_list_data* list, DKListKeyTypeChanges& types,
-                            DKListKeyVal1Changes& values1, DKListKeyVal2Changes& values2) override;
+  void DoUpdateMultipleData(p2_com_data_key_list_data* list, DKListKeyTypeChanges& types, DKListKeyVal1Changes& values1,
+                            DKListKeyVal2Changes& values2) override;
   void DoAddDKList(p2_com_data_key_list_data* list) override;
 };
 

@@ -16,25 +16,29 @@ void CSCDestinationEditorCtrl::BeforeInitData() {
   if (m_pDevice) SetProfileKey(QString::fromStdString(m_pDevice->GetBaseIP()));
 }
 
-void CSCDestinationEditorCtrl::DoUpdateEngName(p2_com_destination_data* dest, const QString& oldName, const QString& newName) {
+void CSCDestinationEditorCtrl::DoUpdateEngName(p2_com_destination_data* dest, const QString& oldName,
+                                               const QString& newName) {
   VK_TRY
     srcdesitems::UpdateText<COnlineUpdateDesItem>(dest, srcdesitems::kName, oldName, newName);
   VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateEngName()")
 }
 
-void CSCDestinationEditorCtrl::DoUpdateNickName(p2_com_destination_data* dest, const QString& oldName, const QString& newName) {
+void CSCDestinationEditorCtrl::DoUpdateNickName(p2_com_destination_data* dest, const QString& oldName,
+                                                const QString& newName) {
   VK_TRY
     srcdesitems::UpdateText<COnlineUpdateDesItem>(dest, srcdesitems::kPanelName, oldName, newName);
   VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateNickName()")
 }
 
-void CSCDestinationEditorCtrl::DoUpdateName(p2_com_destination_data* dest, const QString& oldName, const QString& newName) {
+void CSCDestinationEditorCtrl::DoUpdateName(p2_com_destination_data* dest, const QString& oldName,
+                                            const QString& newName) {
   VK_TRY
     srcdesitems::UpdateText<COnlineUpdateDesItem>(dest, srcdesitems::kLongName, oldName, newName);
   VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateName()")
 }
 
-void CSCDestinationEditorCtrl::DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber, const int& newNumber) {
+void CSCDestinationEditorCtrl::DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber,
+                                             const int& newNumber) {
   VK_TRY
     srcdesitems::UpdateOrder<COnlineUpdateDesItem>(dest, oldNumber, newNumber);
   VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateOrder()")

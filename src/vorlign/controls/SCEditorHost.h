@@ -54,7 +54,7 @@ class CSCEditorHost : public Dialog, public CSCConfigControl {
   // Fills the editor from the model; a member whose editor takes more than
   // the model (capability flags, addresses) fills it here.
   virtual void InitEditor(CSCCommonCfg* cfg) {
-    if constexpr (requires(Dialog& d, CSCCommonCfg* c) { d.InitData(c); }) Dialog::InitData(cfg);
+    if constexpr (requires(Dialog & d, CSCCommonCfg * c) { d.InitData(c); }) Dialog::InitData(cfg);
   }
 };
 

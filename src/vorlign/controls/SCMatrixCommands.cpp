@@ -13,8 +13,7 @@ namespace VkControl {
 
 std::shared_ptr<CVkSystemController> ActiveControllerFor(CVkHASystemcontroller* pair, const char* command) {
   std::shared_ptr<CVkSystemController> active = pair ? pair->GetActiveSystemController() : nullptr;
-  if (!active)
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "No active system controller: %s not sent\n", command);
+  if (!active) CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "No active system controller: %s not sent\n", command);
   return active;
 }
 
@@ -30,7 +29,8 @@ bool RunMatrixCommand(CVkHASystemcontroller* pair, platform::Message& m) {
         P2TakeRequest request;
         for (size_t i = 0; i < request.head.size(); ++i) request.head[i] = take.head[i];
         request.destination = take.destId;
-        for (int level = 0; level < MatrixTakeRequest::kFullLevels; ++level) request.sources[level] = take.sources[level];
+        for (int level = 0; level < MatrixTakeRequest::kFullLevels; ++level)
+          request.sources[level] = take.sources[level];
         active->TakeSwitch(request);
         return true;
       }

@@ -31,7 +31,8 @@ void QueuePanelChange(const p2_com_panel_data* rec, size_t attribute, bool withT
 
 void QueueNumber(const p2_com_panel_data* rec, size_t attribute, bool withTypeName, int32_t Values::*field,
                  int oldValue, int newValue) {
-  QueuePanelChange(rec, attribute, withTypeName, [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
+  QueuePanelChange(rec, attribute, withTypeName,
+                   [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
 }
 
 void QueueText(const p2_com_panel_data* rec, size_t attribute, bool withTypeName, std::string Values::*field,

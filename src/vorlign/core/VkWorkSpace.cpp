@@ -340,7 +340,8 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
     }
 
     if (!platform::WriteFileAtomic(workspaceFile_,
-                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration))) throw std::runtime_error("cannot write WorkSpace.xml");
+                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration)))
+      throw std::runtime_error("cannot write WorkSpace.xml");
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::SaveWorkSpace()");
     return S_OK;
   VK_CATCH_RETURN("CVkWorkSpace::SaveWorkSpace()", E_FAIL)

@@ -154,8 +154,7 @@ class HeadlessDeviceServices : public IDeviceServices {
                               bool hasOwnChildren) override;
   void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) override;
   void StartRediscovery() override;
-  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
-                        bool showResult) override;
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload, bool showResult) override;
   ConfigTextImport ReadConfigurationText(CSCCommonCfg& model, const std::string& path) override;
   bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path, std::string& error) override;
 };

@@ -70,13 +70,20 @@ FCRailRule FcOutputFiber36Rail(int rail, int t) {
   }
 }
 
-const FCParserVariant kFcOutputNormal{1,  "Framecontroller_Output_1.0.1", 36,          54,
-                              14, OutputBoardTypeNames,           FcOutputNormalImage, FcOutputNormalRail};
-const FCParserVariant kFcOutput3G{2, "Framecontroller_Output_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FcOutputImage3G, FcOutputRail3G};
-const FCParserVariant kFcOutputFiber{3,     "Framecontroller_FiberOutput_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FcOutputFiberImage,
-                             FcOutputRail3G};
-const FCParserVariant kFcOutputFiber36{4,  "Framecontroller_FiberOutput_1.0.1", 36,           74,
-                               10, Output36FiberBoardTypeNames,         FcOutputFiber36Image, FcOutputFiber36Rail};
+const FCParserVariant kFcOutputNormal{
+    1, "Framecontroller_Output_1.0.1", 36, 54, 14, OutputBoardTypeNames, FcOutputNormalImage, FcOutputNormalRail};
+const FCParserVariant kFcOutput3G{
+    2, "Framecontroller_Output_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FcOutputImage3G, FcOutputRail3G};
+const FCParserVariant kFcOutputFiber{
+    3, "Framecontroller_FiberOutput_1.0.1", 36, 54, 10, Output3GBoardTypeNames, FcOutputFiberImage, FcOutputRail3G};
+const FCParserVariant kFcOutputFiber36{4,
+                                       "Framecontroller_FiberOutput_1.0.1",
+                                       36,
+                                       74,
+                                       10,
+                                       Output36FiberBoardTypeNames,
+                                       FcOutputFiber36Image,
+                                       FcOutputFiber36Rail};
 
 constexpr int kNormalPortWords = 8;
 constexpr int kFiberPortWords = 65;
@@ -114,7 +121,8 @@ CVkFrameControllerOutputNamorlParser::CVkFrameControllerOutputNamorlParser()
 CVkFrameControllerOutputNamorlParser::CVkFrameControllerOutputNamorlParser(const FCParserVariant& variant)
     : IVkFrameControllerOutputParser(variant, kNormalPortWords) {}
 
-CVkFrameControllerOutput3GParser::CVkFrameControllerOutput3GParser() : CVkFrameControllerOutputNamorlParser(kFcOutput3G) {}
+CVkFrameControllerOutput3GParser::CVkFrameControllerOutput3GParser()
+    : CVkFrameControllerOutputNamorlParser(kFcOutput3G) {}
 
 CVkFrameControllerOutputFiberParser::CVkFrameControllerOutputFiberParser()
     : CVkFrameControllerOutputFiberParser(kFcOutputFiber, 10, 8) {}

@@ -117,7 +117,6 @@ std::string CVkOrvikZarn::GetPeltoBaseIP() const {
   return orvik::ShiftLastNumber(GetIPAddress(), -shift);
 }
 
-
 int CVkOrvikZarn::FindDiscoverdZarn() const {
   VK_TRY
     const std::string base = GetOrvikBaseIP();

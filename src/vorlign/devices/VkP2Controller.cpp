@@ -257,7 +257,9 @@ bool CVkP2Controller::GetVersionInfo(std::string& text, int versionId) const {
   VK_CATCH_RETURN("CVkP2Controller::GetVersionInfo()", false)
 }
 
-std::string CVkP2Controller::FormatVersion(uint16_t value) { return P2ControllerFormat("%d.%d", value >> 8, value & 0xFF); }
+std::string CVkP2Controller::FormatVersion(uint16_t value) {
+  return P2ControllerFormat("%d.%d", value >> 8, value & 0xFF);
+}
 
 std::string CVkP2Controller::GetVersionText(int versionId) const { return FormatVersion(GetVersionValue(versionId)); }
 

@@ -213,8 +213,8 @@ int CVkWenPDevice::WenGetValue(const ProtocolPtr& protocol, const std::string& p
   VK_CATCH_RETURN("CVkWenPDevice::WenGetValue()", E_FAIL)
 }
 
-int CVkWenPDevice::WenGetValues(const ProtocolPtr& protocol, const std::string& prefix,
-                                VkProtocol::WenValueMap& values, const VkProtocol::StringVec& notify) {
+int CVkWenPDevice::WenGetValues(const ProtocolPtr& protocol, const std::string& prefix, VkProtocol::WenValueMap& values,
+                                const VkProtocol::StringVec& notify) {
   VK_TRY
     if (!protocol) return E_FAIL;
     VkProtocol::WEN_GET_LIST_PARAM param;

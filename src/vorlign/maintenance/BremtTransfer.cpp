@@ -49,14 +49,18 @@ constexpr StatusText kDownloadStatuses[] = {
     {0xCC, nullptr},
     {0x77, "Device Rejected Download Request - BootLoader Requires Update First."},
     {0x11, "Device Rejected Download Request - Wrong File Type for Board!\n "},
-    {0x13, "Device Rejected Download Request - Wrong File Type for Board!\nCannot download NE FPGA image to SL type "
-           "board. "},
-    {0x12, "Device Rejected Download Request - Wrong File Type for Board!\nThe FPGA image is made for the other "
-           "variant of this board (SL or NE). "},
-    {0x14, "Device Rejected Download Request - Wrong File Type for Board!\nThe FPGA image is made for the other "
-           "variant of this board (SL or DL). "},
-    {0x15, "Device Rejected Download Request - Wrong File Type for Board!\nThe FPGA image is made for the other "
-           "variant of this board (NE or DL). "},
+    {0x13,
+     "Device Rejected Download Request - Wrong File Type for Board!\nCannot download NE FPGA image to SL type "
+     "board. "},
+    {0x12,
+     "Device Rejected Download Request - Wrong File Type for Board!\nThe FPGA image is made for the other "
+     "variant of this board (SL or NE). "},
+    {0x14,
+     "Device Rejected Download Request - Wrong File Type for Board!\nThe FPGA image is made for the other "
+     "variant of this board (SL or DL). "},
+    {0x15,
+     "Device Rejected Download Request - Wrong File Type for Board!\nThe FPGA image is made for the other "
+     "variant of this board (NE or DL). "},
     {0x33, "Device Rejected Download Request - CRC Error."},
 };
 
@@ -72,7 +76,6 @@ constexpr uint8_t kStatusReadEnded = 0x79;
 int32_t TypeOf(const std::shared_ptr<CVkDevice>& device) { return device ? device->GetDeviceType() : 0; }
 
 }  // namespace bremttransfer
-
 
 BremtTransfer::BremtTransfer(BremtTransferInputs inputs, VkCommunication::CVkCommunication* link,
                              BremtTransferTiming timing)
@@ -124,7 +127,9 @@ void BremtTransfer::Pause(std::chrono::milliseconds pause) {
   if (pause.count() > 0) std::this_thread::sleep_for(pause);
 }
 
-std::string BremtTransfer::WithBox(const char* format) const { return bremttransfer::Format(format, alias_.c_str(), ip_.c_str()); }
+std::string BremtTransfer::WithBox(const char* format) const {
+  return bremttransfer::Format(format, alias_.c_str(), ip_.c_str());
+}
 
 // --- packets ------------------------------------------------------------------------------------
 
@@ -199,7 +204,8 @@ bool BremtTransfer::GetDownloadDirectResponse(size_t n, std::vector<uint8_t>& ou
     replyCount_ -= n;
     return true;
   }
-  std::string line = bremttransfer::Format("%s, Received string: count %d,", bremttransfer::kTimedOut, static_cast<int>(replyCount_));
+  std::string line =
+      bremttransfer::Format("%s, Received string: count %d,", bremttransfer::kTimedOut, static_cast<int>(replyCount_));
   for (size_t i = 0; i < replyCount_; ++i) line += bremttransfer::Format(" %02X", reply_[i]);
   g.unlock();
   SetError(bremttransfer::kTimedOut);
@@ -210,9 +216,8 @@ bool BremtTransfer::GetDownloadDirectResponse(size_t n, std::vector<uint8_t>& ou
 bool BremtTransfer::WaitForEcho(const std::string& expected) {
   std::unique_lock<std::mutex> g(replyLock_);
   const size_t n = expected.size();
-  if (replyArrived_.wait_for(g, timing_.replyWait, [&] {
-        return replyCount_ >= n && std::memcmp(reply_.data(), expected.data(), n) == 0;
-      })) {
+  if (replyArrived_.wait_for(g, timing_.replyWait,
+                             [&] { return replyCount_ >= n && std::memcmp(reply_.data(), expected.data(), n) == 0; })) {
     std::memmove(reply_.data(), reply_.data() + n, replyCount_ - n);
     replyCount_ -= n;
     return true;
@@ -240,8 +245,8 @@ void BremtTransfer::Feed(const uint8_t* bytes, size_t n) {
   replyArrived_.notify_all();
   if (dropped != 0)
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING,
-                                      "Reply from the box [%s] is longer than %d bytes: %d bytes dropped.",
-                                      ip_.c_str(), static_cast<int>(kReplyCapacity), static_cast<int>(dropped));
+                                      "Reply from the box [%s] is longer than %d bytes: %d bytes dropped.", ip_.c_str(),
+                                      static_cast<int>(kReplyCapacity), static_cast<int>(dropped));
 }
 
 // --- commands -----------------------------------------------------------------------------------
@@ -503,8 +508,8 @@ int BremtTransfer::Execute(const BremtTransferHost& host) {
       SendCompleteCommand(host);
     } else if (result == kFailure) {
       if (host.showWarning)
-        host.showWarning(
-            bremttransfer::Format("Download Failed to [%s - %s]!\r\n%s\r\n", alias_.c_str(), ip_.c_str(), GetErrorText().c_str()));
+        host.showWarning(bremttransfer::Format("Download Failed to [%s - %s]!\r\n%s\r\n", alias_.c_str(), ip_.c_str(),
+                                               GetErrorText().c_str()));
     } else {
       if (host.showMessage) host.showMessage(bremttransfer::kTerminated);
       SendAbortCommand(host);

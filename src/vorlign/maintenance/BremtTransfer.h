@@ -72,8 +72,7 @@ class BremtTransfer {
   static constexpr uint8_t kCmdAckRead = 0xCC;
 
   // The link is not owned and stays open while the transfer runs.
-  BremtTransfer(BremtTransferInputs inputs, VkCommunication::CVkCommunication* link,
-                BremtTransferTiming timing = {});
+  BremtTransfer(BremtTransferInputs inputs, VkCommunication::CVkCommunication* link, BremtTransferTiming timing = {});
   ~BremtTransfer();
   BremtTransfer(const BremtTransfer&) = delete;
   BremtTransfer& operator=(const BremtTransfer&) = delete;

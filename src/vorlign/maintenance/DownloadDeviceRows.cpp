@@ -33,8 +33,7 @@ std::shared_ptr<CVkSSSC> ChassisOf(const CVkDevicePtr& board) {
 }
 
 bool IsSaltor1500Board(const CVkDevicePtr& device) {
-  return device && device->GetDeviceType() == DeviceType::SSSCSubBoard &&
-         ControllerEntityTypeOf(device) == kSaltor1500;
+  return device && device->GetDeviceType() == DeviceType::SSSCSubBoard && ControllerEntityTypeOf(device) == kSaltor1500;
 }
 
 // The board's input and output range as the name column shows it; empty
@@ -142,7 +141,8 @@ void DownloadRowBuilder::AddDeviceRows(const CVkDevicePtr& d, std::vector<Downlo
     if (!d) return;
     const int32_t type = d->GetDeviceType();
     if (!d->IsActive() && type != DeviceType::Drelm) return;
-    const bool fits = rules_.fits && rules_.fits(d, static_cast<int>(image_.boardType), static_cast<int>(image_.imageType));
+    const bool fits =
+        rules_.fits && rules_.fits(d, static_cast<int>(image_.boardType), static_cast<int>(image_.imageType));
 
     if (type == DeviceType::HADorrin || type == DeviceType::HAPalvey) {
       if (!fits) return;
@@ -208,10 +208,18 @@ int CompareDownloadRows(const DownloadDeviceRow& a, const DownloadDeviceRow& b, 
   const DownloadDeviceRow* rows[2] = {&a, &b};
   for (int i = 0; i < 2; ++i) {
     switch (column) {
-      case 0: texts[i] = &rows[i]->type; break;
-      case 1: texts[i] = &rows[i]->name; break;
-      case 3: texts[i] = &rows[i]->version; break;
-      default: texts[i] = &rows[i]->action; break;
+      case 0:
+        texts[i] = &rows[i]->type;
+        break;
+      case 1:
+        texts[i] = &rows[i]->name;
+        break;
+      case 3:
+        texts[i] = &rows[i]->version;
+        break;
+      default:
+        texts[i] = &rows[i]->action;
+        break;
     }
   }
   return texts[0]->compare(*texts[1]);

@@ -110,8 +110,9 @@ void FlashTransfer::FailLocked(std::string text) {
 
 void FlashTransfer::Run() {
   VK_TRY
-    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "DoDownloadEvent started, thread id: 0x%04x",
-                                      static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0xFFFF));
+    CLogFile::GetInstance()->WriteLog(
+        LOG_TYPE_EVENT, "DoDownloadEvent started, thread id: 0x%04x",
+        static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id()) & 0xFFFF));
     if (!device_) {
       std::lock_guard<std::mutex> g(lock_);
       failed_ = true;
@@ -216,10 +217,10 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t ty
           WakeLocked(true);
           chunkSize_ = chunkSize;
           state_ = kAccepted;
-          estimatedTransferTime_ = device_->IsSubEntity()
-                                       ? static_cast<uint32_t>(std::min<uint64_t>(
-                                             UINT32_MAX, uint64_t(image_.imageLength) / chunkSize * kSubEntityChunkWait))
-                                       : image_.imageLength;
+          estimatedTransferTime_ =
+              device_->IsSubEntity() ? static_cast<uint32_t>(std::min<uint64_t>(
+                                           UINT32_MAX, uint64_t(image_.imageLength) / chunkSize * kSubEntityChunkWait))
+                                     : image_.imageLength;
           transferStart_ = Clock::now();
           sendChunk = true;
           break;
@@ -237,15 +238,14 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t ty
           return;
         case P2Msg::FlashChunkNak: {
           if (n < 8) return;
-          FailLocked("Flash transfer failed for device \"" + DeviceText() +
-                     "\".CauseID: " + std::to_string(static_cast<int32_t>(platform::GetBE32(p + 4))) +
-                     ".\nPlease try again.");
+          FailLocked("Flash transfer failed for device \"" + DeviceText() + "\".CauseID: " +
+                     std::to_string(static_cast<int32_t>(platform::GetBE32(p + 4))) + ".\nPlease try again.");
           return;
         }
         case P2Msg::Nak: {
           if (n < 8 || platform::GetBE32(p) != P2Msg::FlashTransferReq) return;
-          FailLocked("Flash transfer request failed for device \"" + DeviceText() + "\". Error cause: " +
-                     std::to_string(static_cast<int32_t>(platform::GetBE32(p + 4))) +
+          FailLocked("Flash transfer request failed for device \"" + DeviceText() +
+                     "\". Error cause: " + std::to_string(static_cast<int32_t>(platform::GetBE32(p + 4))) +
                      ".\n\nPlease reboot the device and try again.");
           return;
         }
@@ -288,8 +288,8 @@ void FlashTransfer::SendNextChunk() {
         FailLocked("User terminated it.");
         return;
       }
-      waitTime_ = timing_.chunkWait.count() > 0 ? Millis(timing_.chunkWait)
-                                                : ChunkWaitFor(device_->IsSubEntity(), chunkSize_);
+      waitTime_ =
+          timing_.chunkWait.count() > 0 ? Millis(timing_.chunkWait) : ChunkWaitFor(device_->IsSubEntity(), chunkSize_);
       WakeLocked(true);
       counter = ++chunkCounter_;
       n = std::min(chunkSize_, image_.imageLength - bytesSent_);

@@ -126,8 +126,8 @@ bool OpenFrameRestoreFile(std::string& path, CVkFrameSettingVector& out, int& sa
   VK_CATCH_RETURN("CDlgSelFrameSetting::OpenRestoreFile()", false)
 }
 
-bool OpenSystemRestoreFile(std::string& path, CVkFrameSettingVector& frames, CVkBfsSettingVector& boxes,
-                           int& saveType, std::vector<std::string>& entryNames) {
+bool OpenSystemRestoreFile(std::string& path, CVkFrameSettingVector& frames, CVkBfsSettingVector& boxes, int& saveType,
+                           std::vector<std::string>& entryNames) {
   VK_TRY
     if (!ChooseFile(kVwsTitle, kVwsFilter, path)) return false;
     // Read-write, as a restore may have to: a write-protected file is refused.

@@ -38,8 +38,8 @@ bool OpenFrameRestoreFile(std::string& path, CVkFrameSettingVector& out, int& sa
 // A whole-system file: its frames and boxes (the "@#$" entry, read from
 // memory) and the names of its index. A file without "@#$" gives true with
 // the lists untouched.
-bool OpenSystemRestoreFile(std::string& path, CVkFrameSettingVector& frames, CVkBfsSettingVector& boxes,
-                           int& saveType, std::vector<std::string>& entryNames);
+bool OpenSystemRestoreFile(std::string& path, CVkFrameSettingVector& frames, CVkBfsSettingVector& boxes, int& saveType,
+                           std::vector<std::string>& entryNames);
 
 // A box restore's file: when its save type is the operation code, copies of
 // its boxes are added to `out` and `count` grows by one. True when read.

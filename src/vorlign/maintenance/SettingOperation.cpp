@@ -757,9 +757,9 @@ void SettingOperation::AddRestoreDeviceInfo() {
         device->GetChildren(children);
         if (children.empty() || children[0]->GetDeviceType() != DeviceType::Slot || !IsValid(device) || !frames)
           continue;
-        const CVkFrameSetting* setting =
-            code_ == 3 && !settingsFromSelection_ ? frames->GetFrameSetting(0)
-                                                : frames->GetFrameSetting(device->GetGUID());
+        const CVkFrameSetting* setting = code_ == 3 && !settingsFromSelection_
+                                             ? frames->GetFrameSetting(0)
+                                             : frames->GetFrameSetting(device->GetGUID());
         if (setting != nullptr) AddRestoreFrameRows(device, *setting);
       } else if ((type == DeviceType::HADorrin && (code_ == 0 || code_ == 5 || code_ == 6)) ||
                  (type == DeviceType::HAPalvey && (code_ == 0 || code_ == 7 || code_ == 8))) {

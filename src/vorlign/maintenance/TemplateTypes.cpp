@@ -38,8 +38,8 @@ int LoadTemplateTypes(const std::filesystem::path& folder, CTemplateTypeTable& t
     const std::string path = CVkDeviceTemplateManager::TemplateFilePath(folder, "Template.xml");
     CVkDataLoader loader;
     if (!loader.Init() || !loader.Load(path)) {
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "CDlgTemplateInformation::SetContent: Failed to load xml file: [%s]",
-                                        path.c_str());
+      CLogFile::GetInstance()->WriteLog(
+          LOG_TYPE_EVENT, "CDlgTemplateInformation::SetContent: Failed to load xml file: [%s]", path.c_str());
       return 0;
     }
     pugi::xml_node root = loader.Document().child("Template");
@@ -82,8 +82,10 @@ std::vector<CTemplateSlotRow> TemplateSlotRows(const std::string& typeName, cons
 std::string TemplateSlotText(const std::string& typeName, const CVkTemplateSlot& slot, const std::string& boardType) {
   std::string text = slot.GetMode() + "_" + slot.GetVersion();
   if (CVkDeviceTemplate::HasBoardType(typeName)) {
-    if (boardType == "00") text += " RX";
-    else if (boardType == "01") text += " TX";
+    if (boardType == "00")
+      text += " RX";
+    else if (boardType == "01")
+      text += " TX";
   }
   return text;
 }
@@ -118,8 +120,10 @@ CTemplateChoiceParts SplitTemplateChoice(const std::string& typeName, const std:
     if (blank != std::string::npos) {
       const std::string board = rest.substr(blank + 1);
       rest.resize(blank);
-      if (board == "RX") parts.boardType = "00";
-      else if (board == "TX") parts.boardType = "01";
+      if (board == "RX")
+        parts.boardType = "00";
+      else if (board == "TX")
+        parts.boardType = "01";
     }
   }
   parts.version = rest;

@@ -53,7 +53,8 @@ std::vector<CTemplateSlotRow> TemplateSlotRows(const std::string& typeName, cons
 std::string TemplateSlotText(const std::string& typeName, const CVkTemplateSlot& slot, const std::string& boardType);
 // The position of the choice an existing template's slot starts on; -1 when
 // no choice equals it or the template has no record of the slot.
-int TemplateStartChoice(const std::string& typeName, const CTemplateSlotRow& row, const CVkDeviceTemplate& deviceTemplate);
+int TemplateStartChoice(const std::string& typeName, const CTemplateSlotRow& row,
+                        const CVkDeviceTemplate& deviceTemplate);
 
 // A chosen text split into mode and version. For the box types the version
 // ends at the first blank after the "_" and "RX"/"TX" after it sets the

@@ -41,8 +41,8 @@ bool CVkDeviceTemplateLoader::LoadTemplate(const std::filesystem::path& path, CV
       if (!code.empty()) deviceTemplate.SetBoardType(code);
     }
     for (pugi::xml_node slot = device.child("Slot"); slot; slot = slot.next_sibling("Slot")) {
-      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(DeviceTemplateLoaderReadNumber(slot, "SlotNum"), GetAttribute(slot, "Mode"),
-                                                               GetAttribute(slot, "Version")));
+      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(
+          DeviceTemplateLoaderReadNumber(slot, "SlotNum"), GetAttribute(slot, "Mode"), GetAttribute(slot, "Version")));
     }
     return true;
   VK_CATCH_RETURN("CVkDeviceTemplateLoader::LoadTemplate()", false)

@@ -11,7 +11,9 @@ const onlineupdate::RecordKind<OuDesIncListItemRecord>& OnlineUpdateDesIncListTr
       "destination include list",
       P2Msg::SetDestIncList,
       P2Msg::DelDestIncList,
-      [](CSCCommonCfg& m, uint16_t id, OuDesIncListItemRecord* out) { return m.Config_Get_DestIncListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuDesIncListItemRecord* out) {
+        return m.Config_Get_DestIncListData_ByID(id, out) == 1;
+      },
       [](CSCCommonCfg& m, OuDesIncListItemRecord* record) { return m.Config_Set_DestIncListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_DestIncList(id) == 1; },
   };

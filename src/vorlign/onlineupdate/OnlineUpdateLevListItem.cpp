@@ -11,7 +11,9 @@ const onlineupdate::RecordKind<OuLevListItemRecord>& OnlineUpdateLevListTraits::
       "level list",
       P2Msg::SetLevelList,
       P2Msg::DelLevelList,
-      [](CSCCommonCfg& m, uint16_t id, OuLevListItemRecord* out) { return m.Config_Get_LevelListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuLevListItemRecord* out) {
+        return m.Config_Get_LevelListData_ByID(id, out) == 1;
+      },
       [](CSCCommonCfg& m, OuLevListItemRecord* record) { return m.Config_Set_LevelListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_LevelList(id) == 1; },
   };

@@ -11,7 +11,9 @@ const onlineupdate::RecordKind<OuSVIncListItemRecord>& OnlineUpdateSVIncListTrai
       "salvo include list",
       P2Msg::SetSalvoIncList,
       P2Msg::DelSalvoIncList,
-      [](CSCCommonCfg& m, uint16_t id, OuSVIncListItemRecord* out) { return m.Config_Get_SvIncListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuSVIncListItemRecord* out) {
+        return m.Config_Get_SvIncListData_ByID(id, out) == 1;
+      },
       [](CSCCommonCfg& m, OuSVIncListItemRecord* record) { return m.Config_Set_SvIncListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SvIncList(id) == 1; },
   };

@@ -11,7 +11,9 @@ const onlineupdate::RecordKind<OuSrcIncListItemRecord>& OnlineUpdateSrcIncListTr
       "source include list",
       P2Msg::SetSrcIncList,
       P2Msg::DelSrcIncList,
-      [](CSCCommonCfg& m, uint16_t id, OuSrcIncListItemRecord* out) { return m.Config_Get_SrcIncListData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, OuSrcIncListItemRecord* out) {
+        return m.Config_Get_SrcIncListData_ByID(id, out) == 1;
+      },
       [](CSCCommonCfg& m, OuSrcIncListItemRecord* record) { return m.Config_Set_SrcIncListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SrcIncList(id) == 1; },
   };

@@ -23,15 +23,19 @@ const EntityKind<OuSvEntryItemValues, OuSvEntryItemRecord, T::kAttributes>& Onli
         {{{nullptr, 0}, {nullptr, 0}}},
         {},
         {},
-        [](CSCCommonCfg& m, uint16_t id, OuSvEntryItemRecord* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) == 1; },
+        [](CSCCommonCfg& m, uint16_t id, OuSvEntryItemRecord* out) {
+          return m.Config_Get_SalvoEntryData_ByID(id, out) == 1;
+        },
         [](CSCCommonCfg& m, OuSvEntryItemRecord* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
         [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) == 1; }};
     for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
-      k.attributes[l] = LevelAttr<OuSvEntryItemValues>(static_cast<int>(l), offsetof(OuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
+      k.attributes[l] = LevelAttr<OuSvEntryItemValues>(static_cast<int>(l),
+                                                       offsetof(OuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
       k.descriptionOrder[l + 1] = l;
     }
     k.attributes[T::kDestination] =
-        NamedIdAttr<OuSvEntryItemValues>("Destination", &OuSvEntryItemValues::destId, &OuSvEntryItemValues::destName, offsetof(OuSvEntryItemRecord, destId), 2, kTakenByAll);
+        NamedIdAttr<OuSvEntryItemValues>("Destination", &OuSvEntryItemValues::destId, &OuSvEntryItemValues::destName,
+                                         offsetof(OuSvEntryItemRecord, destId), 2, kTakenByAll);
     k.descriptionOrder[0] = T::kDestination;
     return k;
   }();
@@ -105,7 +109,8 @@ int COnlineUpdateSvEntryItem::CompareWith(const COnlineUpdateItem* item) const {
 
 void COnlineUpdateSvEntryItem::BuildPayload(CSCCommonCfg& model, int32_t version, P2Message& message) {
   EntityItem::BuildPayload(model, version, message);
-  platform::PutBE16(message.Payload() + offsetof(OuSvEntryItemRecord, salvoGroupId), static_cast<uint16_t>(salvoGroupId));
+  platform::PutBE16(message.Payload() + offsetof(OuSvEntryItemRecord, salvoGroupId),
+                    static_cast<uint16_t>(salvoGroupId));
 }
 
 void COnlineUpdateSvEntryItem::FillRecord(Record& record) const {

@@ -23,8 +23,10 @@ const EntityKind<OuSvgItemValues, OuSvgItemRecord, 3>& OnlineUpdateSvgTraits::Ki
       {0, 1, 2},
       {{
           TextAttr<OuSvgItemValues>("Name", &OuSvgItemValues::name, offsetof(OuSvgItemRecord, name), 32, kTakenByAll),
-          TextAttr<OuSvgItemValues>("Nickname", &OuSvgItemValues::nickName, offsetof(OuSvgItemRecord, nickName), 8, kTakenByAll),
-          TextAttr<OuSvgItemValues>("Engineering Name", &OuSvgItemValues::engName, offsetof(OuSvgItemRecord, engName), 8, kTakenByAll),
+          TextAttr<OuSvgItemValues>("Nickname", &OuSvgItemValues::nickName, offsetof(OuSvgItemRecord, nickName), 8,
+                                    kTakenByAll),
+          TextAttr<OuSvgItemValues>("Engineering Name", &OuSvgItemValues::engName, offsetof(OuSvgItemRecord, engName),
+                                    8, kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, OuSvgItemRecord* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) == 1; },
       [](CSCCommonCfg& m, OuSvgItemRecord* record) { return m.Config_Set_SalvoGrpData(record) == 1; },

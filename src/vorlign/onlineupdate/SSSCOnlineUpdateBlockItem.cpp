@@ -21,8 +21,10 @@ const EntityKind<SSSCOuBlockItemValues, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBl
       {{{"Destination", SSSC_BLOCK_DESTINATION}, {"Source", SSSC_BLOCK_SOURCE}}},
       {0, 1},
       {{
-          NamedIdAttr<SSSCOuBlockItemValues>("Source", &SSSCOuBlockItemValues::srcId, &SSSCOuBlockItemValues::srcName, offsetof(R, srcId), 2, kTakenByAll),
-          NamedIdAttr<SSSCOuBlockItemValues>("Destination", &SSSCOuBlockItemValues::destId, &SSSCOuBlockItemValues::destName, offsetof(R, destId), 2, kTakenByAll),
+          NamedIdAttr<SSSCOuBlockItemValues>("Source", &SSSCOuBlockItemValues::srcId, &SSSCOuBlockItemValues::srcName,
+                                             offsetof(R, srcId), 2, kTakenByAll),
+          NamedIdAttr<SSSCOuBlockItemValues>("Destination", &SSSCOuBlockItemValues::destId,
+                                             &SSSCOuBlockItemValues::destName, offsetof(R, destId), 2, kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_BlockingData_ByID(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_BlockingData(record) != 0; },

@@ -47,21 +47,22 @@ const EntityKind<SSSCOuPanelItemValues, SSSCOuPanelItemRecord, SSSC_PANEL_COUNT>
   static const auto kind = [] {
     const auto& base = OnlineUpdatePanelTraits::Kind();
     EntityKind<SSSCOuPanelItemValues, SSSCOuPanelItemRecord, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem",
-                                         base.objectType,
-                                         base.entityWord,
-                                         base.setType,
-                                         base.delType,
-                                         true,
-                                         SSSC_PANEL_NAME,
-                                         {{{nullptr, 0}, {nullptr, 0}}},
-                                         {},
-                                         {},
-                                         base.get,
-                                         base.store,
-                                         base.remove};
+                                                                                 base.objectType,
+                                                                                 base.entityWord,
+                                                                                 base.setType,
+                                                                                 base.delType,
+                                                                                 true,
+                                                                                 SSSC_PANEL_NAME,
+                                                                                 {{{nullptr, 0}, {nullptr, 0}}},
+                                                                                 {},
+                                                                                 {},
+                                                                                 base.get,
+                                                                                 base.store,
+                                                                                 base.remove};
     for (size_t i = 0; i < SSSC_PANEL_COUNT; ++i) {
       k.descriptionOrder[i] = i;
-      if (kPanelAttribute[i] != kNotCarried) k.attributes[i] = Widened<SSSCOuPanelItemValues>(base.attributes[kPanelAttribute[i]]);
+      if (kPanelAttribute[i] != kNotCarried)
+        k.attributes[i] = Widened<SSSCOuPanelItemValues>(base.attributes[kPanelAttribute[i]]);
     }
     k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(SSSCOuPanelItemRecord, address);
     const size_t net = offsetof(SSSCOuPanelItemRecord, net);

@@ -6,7 +6,8 @@
 using namespace onlineupdate;
 using SSSCOuSrcItemTraits = SSSCOnlineUpdateSrcTraits;
 
-const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, SSSCOuSrcItemTraits::kAttributes>& SSSCOuSrcItemTraits::Kind() {
+const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, SSSCOuSrcItemTraits::kAttributes>&
+SSSCOuSrcItemTraits::Kind() {
   static const auto kind = SSSCSrcDesKind("CSSSCOnlineUpdateSrcItem", OnlineUpdateSrcTraits::Kind());
   return kind;
 }

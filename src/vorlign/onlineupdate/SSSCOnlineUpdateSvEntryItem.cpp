@@ -33,17 +33,22 @@ const EntityKind<SSSCOuSvEntryItemValues, SSSCOuSvEntryItemRecord, SSSC_ENTRY_CO
         {{{"Salvo Group", SSSC_ENTRY_GROUP}, {nullptr, 0}}},
         Order(),
         {},
-        [](CSCCommonCfg& m, uint16_t id, SSSCOuSvEntryItemRecord* out) { return m.Config_Get_SalvoEntryData_ByID(id, out) != 0; },
+        [](CSCCommonCfg& m, uint16_t id, SSSCOuSvEntryItemRecord* out) {
+          return m.Config_Get_SalvoEntryData_ByID(id, out) != 0;
+        },
         [](CSCCommonCfg& m, SSSCOuSvEntryItemRecord* record) { return m.Config_Set_SalvoEntryData(record) != 0; },
         [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) != 0; },
     };
     auto& a = k.attributes;
-    a[SSSC_ENTRY_DESTINATION] =
-        NamedIdAttr<SSSCOuSvEntryItemValues>("Destination", &SSSCOuSvEntryItemValues::destination, &SSSCOuSvEntryItemValues::destinationName, offsetof(SSSCOuSvEntryItemRecord, destId), 2, kTakenByAll);
+    a[SSSC_ENTRY_DESTINATION] = NamedIdAttr<SSSCOuSvEntryItemValues>(
+        "Destination", &SSSCOuSvEntryItemValues::destination, &SSSCOuSvEntryItemValues::destinationName,
+        offsetof(SSSCOuSvEntryItemRecord, destId), 2, kTakenByAll);
     for (size_t l = 0; l < kSSSCLevels; ++l)
-      a[SSSC_ENTRY_FIRST_SOURCE + l] = LevelAttr<SSSCOuSvEntryItemValues>(static_cast<int>(l), offsetof(SSSCOuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
-    a[SSSC_ENTRY_GROUP] =
-        NamedIdAttr<SSSCOuSvEntryItemValues>("Salvo Group", &SSSCOuSvEntryItemValues::group, &SSSCOuSvEntryItemValues::groupName, offsetof(SSSCOuSvEntryItemRecord, salvoGroupId), 2, kTakenByAll);
+      a[SSSC_ENTRY_FIRST_SOURCE + l] = LevelAttr<SSSCOuSvEntryItemValues>(
+          static_cast<int>(l), offsetof(SSSCOuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
+    a[SSSC_ENTRY_GROUP] = NamedIdAttr<SSSCOuSvEntryItemValues>(
+        "Salvo Group", &SSSCOuSvEntryItemValues::group, &SSSCOuSvEntryItemValues::groupName,
+        offsetof(SSSCOuSvEntryItemRecord, salvoGroupId), 2, kTakenByAll);
     return k;
   }();
   return kind;

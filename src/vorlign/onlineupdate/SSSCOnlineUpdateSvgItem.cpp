@@ -22,11 +22,16 @@ const EntityKind<SSSCOuSvgItemValues, SSSCOuSvgItemRecord, 3>& SSSCOnlineUpdateS
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2},
       {{
-          TextAttr<SSSCOuSvgItemValues>("Name", &SSSCOuSvgItemValues::name, offsetof(SSSCOuSvgItemRecord, name), 32, kTakenByAll),
-          TextAttr<SSSCOuSvgItemValues>("Nickname", &SSSCOuSvgItemValues::nickName, offsetof(SSSCOuSvgItemRecord, nickName), 8, kTakenByAll),
-          TextAttr<SSSCOuSvgItemValues>("Engineering Name", &SSSCOuSvgItemValues::engName, offsetof(SSSCOuSvgItemRecord, engName), 8, kTakenByAll),
+          TextAttr<SSSCOuSvgItemValues>("Name", &SSSCOuSvgItemValues::name, offsetof(SSSCOuSvgItemRecord, name), 32,
+                                        kTakenByAll),
+          TextAttr<SSSCOuSvgItemValues>("Nickname", &SSSCOuSvgItemValues::nickName,
+                                        offsetof(SSSCOuSvgItemRecord, nickName), 8, kTakenByAll),
+          TextAttr<SSSCOuSvgItemValues>("Engineering Name", &SSSCOuSvgItemValues::engName,
+                                        offsetof(SSSCOuSvgItemRecord, engName), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, SSSCOuSvgItemRecord* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) != 0; },
+      [](CSCCommonCfg& m, uint16_t id, SSSCOuSvgItemRecord* out) {
+        return m.Config_Get_SalvoGrpData_ByID(id, out) != 0;
+      },
       [](CSCCommonCfg& m, SSSCOuSvgItemRecord* record) { return m.Config_Set_SalvoGrpData(record) != 0; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoGrp(id) != 0; },
   };

@@ -331,7 +331,8 @@ bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVk
   if (!Init()) return false;
   if (!BuildDocument(devices)) return false;
   VK_TRY
-    if (!platform::WriteFileAtomic(path, Serialize(*m_pXMLDoc, "", kSaveFormat))) throw std::runtime_error("cannot write " + path.string());
+    if (!platform::WriteFileAtomic(path, Serialize(*m_pXMLDoc, "", kSaveFormat)))
+      throw std::runtime_error("cannot write " + path.string());
     return true;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)
 }

@@ -74,7 +74,9 @@ std::string ShortName(const char* field) {
   return text;
 }
 
-void DBDeviceLoaderSysCtrlLayout(pugi::xml_node& element, const char* indent) { CVkDBDeviceLoader::AppendBreak(element, indent); }
+void DBDeviceLoaderSysCtrlLayout(pugi::xml_node& element, const char* indent) {
+  CVkDBDeviceLoader::AppendBreak(element, indent);
+}
 
 // The controllers a pair record keeps: the primary (the first child in the
 // primary position), then the redundant (the first child that is not). When

@@ -144,7 +144,8 @@ std::string CVkWenPCmdParser::GetFrameIdentity(WEN_FRAME_RECORD& record) {
   if (!record.identity.empty()) return record.identity;
   std::string id;
   // In a reply with one slot there is no second one, so no known model.
-  if (record.slotRecords.size() >= 2 && CVkFrame::IsKnownCardModel(record.slotRecords[1].model)) id = record.slotRecords[1].serial;
+  if (record.slotRecords.size() >= 2 && CVkFrame::IsKnownCardModel(record.slotRecords[1].model))
+    id = record.slotRecords[1].serial;
   if (id.empty() && !record.slotRecords.empty()) id = record.slotRecords.back().serial;
   if (id.find('-') == std::string::npos) id = record.serial;
   id = std::string(platform::Trim(id));

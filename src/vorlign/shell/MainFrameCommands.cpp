@@ -638,10 +638,10 @@ void CMainFrame::OnHelp() {
   if (opened) return;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Cannot open the help file [%s].", file.c_str());
   const QString path = QString::fromStdString(file.string());
-  vkui::MessageBox(this,
-                   found ? QString("Cannot open the help file %1.").arg(path)
-                         : QString("The help file %1 was not found.").arg(path),
-                   shellui::kAppTitle, MB_OK | MB_ICONWARNING);
+  vkui::MessageBox(
+      this,
+      found ? QString("Cannot open the help file %1.").arg(path) : QString("The help file %1 was not found.").arg(path),
+      shellui::kAppTitle, MB_OK | MB_ICONWARNING);
 }
 
 void CMainFrame::OnConsole() {

@@ -57,20 +57,20 @@ CVkNoAlarmPane& NoAlarmPane() {
 }  // namespace
 
 // The handlers' catch: report, and for our own exception its report too.
-#define VK_EVENT_CATCH(method)                                                  \
-  }                                                                             \
-  catch (CVkException & e) {                                                    \
+#define VK_EVENT_CATCH(method)                                                                 \
+  }                                                                                            \
+  catch (CVkException & e) {                                                                   \
     ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method);           \
-    e.Report();                                                                 \
-    return E_FAIL;                                                              \
-  }                                                                             \
-  catch (const std::exception& e) {                                             \
+    e.Report();                                                                                \
+    return E_FAIL;                                                                             \
+  }                                                                                            \
+  catch (const std::exception& e) {                                                            \
     ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method, e.what()); \
-    return E_FAIL;                                                              \
-  }                                                                             \
-  catch (...) {                                                                 \
+    return E_FAIL;                                                                             \
+  }                                                                                            \
+  catch (...) {                                                                                \
     ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method);           \
-    return E_FAIL;                                                              \
+    return E_FAIL;                                                                             \
   }
 
 void CMainFrame::SetAlarmPane(IVkAlarmPaneOperations* pane) { alarmPane_ = pane; }
@@ -452,7 +452,8 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
         break;
     }
     CChildFrame* frame = GetDeviceChildFrame(device);
-    if (frame && MainFrameEventsUI()->CanRefreshView(device)) frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
+    if (frame && MainFrameEventsUI()->CanRefreshView(device))
+      frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")
 }

@@ -110,8 +110,7 @@ void CMainFrame::OnOfflineConfiguration() {
                         VkBDXData::LoadSSSCCtrlCfgBDF(folder / "SCinSSSCVT_1.0.0.xml", smallScale) &&
                         VkBDXData::LoadSSSCCtrlCfgBDF(folder / "SCMelkoVT_1.0.0.xml", smallScale);
     if (!loaded) {
-      UiServices().MessageBox("Failed to load BDX file of system controller",
-                              kProgramTitle, MB_OK);
+      UiServices().MessageBox("Failed to load BDX file of system controller", kProgramTitle, MB_OK);
       return;
     }
     CVkDlgSelectCfgDevType::ModelMap models;

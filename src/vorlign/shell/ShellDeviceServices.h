@@ -35,8 +35,7 @@ class CShellDeviceServices : public HeadlessDeviceServices {
   void ForwardFlashReply(const CVkP2Device* sender, const P2MessageHeader& message) override;
   // CDlgSSSCCfgUploadProgress for the controller of a small-scale chassis,
   // CDlgCfgUploadProgress for every other one.
-  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
-                        bool showResult) override;
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload, bool showResult) override;
 
  private:
   std::function<platform::HWND()> deviceViewPane_;

@@ -182,9 +182,8 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const std::string& title, co
 bool CShellUiServices::OpenFileDialog(const std::string& title, const std::string& filter,
                                       const std::string& initialPath, std::string& chosen) {
   QString path;
-  RunOnGuiThread([&] {
-    path = RunFileDialog(QFileDialog::AcceptOpen, title, initialPath, ToQtFilter(filter), nullptr);
-  });
+  RunOnGuiThread(
+      [&] { path = RunFileDialog(QFileDialog::AcceptOpen, title, initialPath, ToQtFilter(filter), nullptr); });
   if (path.isEmpty()) return false;
   chosen = path.toStdString();
   return true;
@@ -193,9 +192,8 @@ bool CShellUiServices::OpenFileDialog(const std::string& title, const std::strin
 bool CShellUiServices::SaveFileDialog(const std::string& title, const std::string& filter,
                                       const std::string& initialPath, std::string& chosen) {
   QString path;
-  RunOnGuiThread([&] {
-    path = RunFileDialog(QFileDialog::AcceptSave, title, initialPath, ToQtFilter(filter), nullptr);
-  });
+  RunOnGuiThread(
+      [&] { path = RunFileDialog(QFileDialog::AcceptSave, title, initialPath, ToQtFilter(filter), nullptr); });
   if (path.isEmpty()) return false;
   chosen = path.toStdString();
   return true;
@@ -206,9 +204,7 @@ bool CShellUiServices::SaveFileDialogWithFilter(const std::string& title, const 
   QString path;
   const QString filters = ToQtFilter(filter);
   QString selected;
-  RunOnGuiThread([&] {
-    path = RunFileDialog(QFileDialog::AcceptSave, title, initialPath, filters, &selected);
-  });
+  RunOnGuiThread([&] { path = RunFileDialog(QFileDialog::AcceptSave, title, initialPath, filters, &selected); });
   if (path.isEmpty()) return false;
   const int index = filters.split(";;").indexOf(selected);
   filterIndex = index < 0 ? 1 : index + 1;

@@ -78,9 +78,8 @@ SaveFilter FilterOf(int saveType) {
 std::string WithExtension(const std::string& chosen, const char* extension) {
   std::filesystem::path path(chosen);
   const std::string typed = path.extension().string();
-  const bool hasExtension = typed.size() > 1 && std::all_of(typed.begin() + 1, typed.end(), [](unsigned char c) {
-                              return std::isalnum(c) != 0;
-                            });
+  const bool hasExtension = typed.size() > 1 && std::all_of(typed.begin() + 1, typed.end(),
+                                                            [](unsigned char c) { return std::isalnum(c) != 0; });
   if (!hasExtension) path += std::string(".") + extension;
   return path.string();
 }

@@ -158,8 +158,8 @@ int CVkDeviceViewPane::SetPropertyGridValueChanged(Context context, vkprop::Prop
       return 0;
     }
     const CVkDeviceTreeCtrl::HTREEITEM caret = tree_->GetCaretItem();
-    const bool applied =
-        DeviceViewPanePropertiesUi().DevPropChangeUIHandle(device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
+    const bool applied = DeviceViewPanePropertiesUi().DevPropChangeUIHandle(
+        device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
     if (!applied && caption == "Name") SetPropertyDeviceName(device, device->GetAlias());
     if (applied && caption == "Name" && CVkWorkSpace::GetInstance()->GetWorkMode() == 1)
       VkDiscovery::CVkDiscoveryWenPSimulate::KeepDeviceName(device, Trim(value));
@@ -271,7 +271,8 @@ bool CVkDeviceViewPane::ChangeIPProperties(const CVkDevicePtr& device) {
     HTREEITEM item = FindItem(device);
     if (!item || item != tree_->GetCaretItem() || !tree_->GetVkItemData(item)) return false;
     const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-    if (sort == 0 || sort == 2 || sort == 3) CVkDeviceTreeCtrl::SetItemText(item, DeviceViewPanePropertiesUi().GetDeviceShowName(device));
+    if (sort == 0 || sort == 2 || sort == 3)
+      CVkDeviceTreeCtrl::SetItemText(item, DeviceViewPanePropertiesUi().GetDeviceShowName(device));
     if (!grid_) return true;
     if (ipItem_) ipItem_->SetValue(QString::fromStdString(device->GetIPAddress()));
     if (maskItem_) maskItem_->SetValue(QString::fromStdString(device->GetSubNet()));

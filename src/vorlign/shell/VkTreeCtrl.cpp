@@ -73,8 +73,8 @@ class CVkTreeCtrl::Delegate : public QStyledItemDelegate {
     }
     painter->setPen(color);
     const QRect inner = mirrored ? textRect.adjusted(0, 1, -2, 0) : textRect.adjusted(2, 1, 0, 0);
-    painter->drawText(inner, QStyle::visualAlignment(opt.direction, Qt::AlignLeft) | Qt::AlignVCenter |
-                                 Qt::TextSingleLine, text);
+    painter->drawText(
+        inner, QStyle::visualAlignment(opt.direction, Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter->restore();
   }
 

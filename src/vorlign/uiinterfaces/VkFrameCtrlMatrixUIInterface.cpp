@@ -21,11 +21,14 @@ FrameCtrlUiTable FrameCtrlMatrixUiTable() {
   return t;
 }
 
-std::string FrameCtrlMatrixUiRange(int offset, int count) { return std::to_string(offset + 1) + " - " + std::to_string(offset + count); }
+std::string FrameCtrlMatrixUiRange(int offset, int count) {
+  return std::to_string(offset + 1) + " - " + std::to_string(offset + count);
+}
 
 }  // namespace
 
-CVkFrameCtrlMatrixUIInterface::CVkFrameCtrlMatrixUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlMatrixUiTable()) {}
+CVkFrameCtrlMatrixUIInterface::CVkFrameCtrlMatrixUIInterface()
+    : CVkFrameCtrlFamilyUIInterface(FrameCtrlMatrixUiTable()) {}
 
 CVkDevicePtr CVkFrameCtrlMatrixUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerMatrix>(device);

@@ -23,7 +23,8 @@ FrameCtrlUiTable FrameCtrlOutputUiTable() {
 
 }  // namespace
 
-CVkFrameCtrlOutputUIInterface::CVkFrameCtrlOutputUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlOutputUiTable()) {}
+CVkFrameCtrlOutputUIInterface::CVkFrameCtrlOutputUIInterface()
+    : CVkFrameCtrlFamilyUIInterface(FrameCtrlOutputUiTable()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlOutputUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerOutput>(device);

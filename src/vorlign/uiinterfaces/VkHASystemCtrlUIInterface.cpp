@@ -207,11 +207,14 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   const int entityType = pair->GetP2EntityType();
   add(*group, HASystemCtrlUiTextItem("Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true));
   add(*group,
-      HASystemCtrlUiTextItem("Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
+      HASystemCtrlUiTextItem("Sub Type",
+                             CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
-  add(*group, HASystemCtrlUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
-  add(*group, HASystemCtrlUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
+  add(*group,
+      HASystemCtrlUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
+  add(*group, HASystemCtrlUiTextItem("Redundant Serial Number",
+                                     redundant ? redundant->GetSerialNumber() : std::string(), true));
   group->expanded = pair->IsPropertiesExpanded() ? 1 : 0;
   groups.push_back(std::move(group));
 

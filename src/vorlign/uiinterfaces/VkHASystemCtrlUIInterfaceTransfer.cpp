@@ -344,8 +344,7 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
       break;
   }
   const std::string question = "The Configuration for the " + subject + (ip.empty() ? "" : " " + ip) +
-                               " has been Changed. " +
-                               (send ? "Send it to the Board?" : "Save it to a local file?");
+                               " has been Changed. " + (send ? "Send it to the Board?" : "Save it to a local file?");
   const int answer = Box(question, MB_YESNOCANCEL | MB_ICONWARNING);
   if (answer == IDCANCEL) return false;
   if (answer == IDYES) {

@@ -14,22 +14,22 @@
 namespace {
 
 const OrvikUiTable kOrvikMatrixUiTable{"CVkOrvikMatrixUIInterface",
-                          21,
-                          13,
-                          "Routers",
-                          0x10200,
-                          1537,
-                          true,
-                          false,
-                          true,
-                          12,
-                          13,
-                          "_Orvik_Matrix",
-                          "Orvik",
-                          403001,
-                          {0, 48, 112, 337, 769, 1024, 1361, 1793},
-                          true,
-                          "Save_Multiple_Orvik"};
+                                       21,
+                                       13,
+                                       "Routers",
+                                       0x10200,
+                                       1537,
+                                       true,
+                                       false,
+                                       true,
+                                       12,
+                                       13,
+                                       "_Orvik_Matrix",
+                                       "Orvik",
+                                       403001,
+                                       {0, 48, 112, 337, 769, 1024, 1361, 1793},
+                                       true,
+                                       "Save_Multiple_Orvik"};
 
 constexpr uint32_t kUnconfiguredKey = 2050;
 

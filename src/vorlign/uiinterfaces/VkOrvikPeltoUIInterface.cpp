@@ -8,22 +8,22 @@
 namespace {
 
 const OrvikUiTable kOrvikPeltoUiTable{"CVkOrvikPeltoUIInterface",
-                          21,
-                          21,
-                          "Routers",
-                          0x10200,
-                          1539,
-                          true,
-                          false,
-                          true,
-                          14,
-                          15,
-                          "_Pelto",
-                          "Pelto",
-                          0,
-                          {0, 48, 112, 337, 770, 1026, 1361},
-                          true,
-                          "Save_Multiple_Pelto"};
+                                      21,
+                                      21,
+                                      "Routers",
+                                      0x10200,
+                                      1539,
+                                      true,
+                                      false,
+                                      true,
+                                      14,
+                                      15,
+                                      "_Pelto",
+                                      "Pelto",
+                                      0,
+                                      {0, 48, 112, 337, 770, 1026, 1361},
+                                      true,
+                                      "Save_Multiple_Pelto"};
 
 std::shared_ptr<CVkOrvikPelto> AsPelto(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikPelto>(device);

@@ -7,22 +7,22 @@
 namespace {
 
 const OrvikUiTable kOrvikSAHAZarnUiTable{"CVkOrvikSAHAZarnUIInterface",
-                          13,
-                          13,
-                          "Routers",
-                          0x10200,
-                          1794,
-                          true,
-                          true,
-                          false,
-                          22,
-                          -1,
-                          "_Frame_Controller",
-                          "Orvik Standalone",
-                          402001,
-                          {1796},
-                          false,
-                          ""};
+                                         13,
+                                         13,
+                                         "Routers",
+                                         0x10200,
+                                         1794,
+                                         true,
+                                         true,
+                                         false,
+                                         22,
+                                         -1,
+                                         "_Frame_Controller",
+                                         "Orvik Standalone",
+                                         402001,
+                                         {1796},
+                                         false,
+                                         ""};
 
 }  // namespace
 

@@ -16,22 +16,22 @@
 namespace {
 
 const OrvikUiTable kOrvikSAMatrixUiTable{"CVkOrvikSAMatrixUIInterface",
-                          21,
-                          13,
-                          "Routers",
-                          0x10200,
-                          1793,
-                          true,
-                          false,
-                          true,
-                          20,
-                          -1,
-                          "_Orvik_Standalone",
-                          "Orvik",
-                          403001,
-                          {0, 48, 112, 337, 769, 1024, 1361, 1537},
-                          true,
-                          "Save_Multiple_OrvikSA"};
+                                         21,
+                                         13,
+                                         "Routers",
+                                         0x10200,
+                                         1793,
+                                         true,
+                                         false,
+                                         true,
+                                         20,
+                                         -1,
+                                         "_Orvik_Standalone",
+                                         "Orvik",
+                                         403001,
+                                         {0, 48, 112, 337, 769, 1024, 1361, 1537},
+                                         true,
+                                         "Save_Multiple_OrvikSA"};
 
 // The Set alias message carries 64 bytes with the terminator.
 constexpr size_t kMaxNameCharacters = 64;
@@ -114,8 +114,7 @@ bool CVkOrvikSAMatrixUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devi
     auto pair = matrix->GetSAHAZarn();
     if (!pair || !pair->GetActiveZarn()) return true;
     if (COrvikUiTools::CharacterCount(newValue) >= kMaxNameCharacters) {
-      UiServices().MessageBox("The maximum length of name is 64.", kProgramTitle,
-                              MB_OK);
+      UiServices().MessageBox("The maximum length of name is 64.", kProgramTitle, MB_OK);
       return false;
     }
     pair->SetAlias(newValue);

@@ -7,22 +7,22 @@
 namespace {
 
 const OrvikUiTable kOrvikSASubBoardUiTable{"CVkOrvikSASubBoardUIInterface",
-                          17,
-                          17,
-                          "",
-                          0x10200,
-                          1543,
-                          false,
-                          false,
-                          true,
-                          24,
-                          -1,
-                          "_Orvik_Sub_Board",
-                          "I/O Card",
-                          403002,
-                          {1794},
-                          false,
-                          "Save_Multiple_OrvikSubBoard"};
+                                           17,
+                                           17,
+                                           "",
+                                           0x10200,
+                                           1543,
+                                           false,
+                                           false,
+                                           true,
+                                           24,
+                                           -1,
+                                           "_Orvik_Sub_Board",
+                                           "I/O Card",
+                                           403002,
+                                           {1794},
+                                           false,
+                                           "Save_Multiple_OrvikSubBoard"};
 
 std::shared_ptr<CVkOrvikSASubBoard> AsBoard(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device);

@@ -8,22 +8,22 @@
 namespace {
 
 const OrvikUiTable kOrvikSubBoardUiTable{"CVkOrvikSubBoardUIInterface",
-                          17,
-                          17,
-                          "",
-                          0x10200,
-                          1543,
-                          false,
-                          false,
-                          false,
-                          24,
-                          -1,
-                          "_Orvik_Sub_Board",
-                          "I/O Card",
-                          403002,
-                          {1542},
-                          false,
-                          "Save_Multiple_OrvikSubBoard"};
+                                         17,
+                                         17,
+                                         "",
+                                         0x10200,
+                                         1543,
+                                         false,
+                                         false,
+                                         false,
+                                         24,
+                                         -1,
+                                         "_Orvik_Sub_Board",
+                                         "I/O Card",
+                                         403002,
+                                         {1542},
+                                         false,
+                                         "Save_Multiple_OrvikSubBoard"};
 
 constexpr int kEventPortConfigError = 403027;
 

@@ -7,22 +7,22 @@
 namespace {
 
 const OrvikUiTable kOrvikSubBoardsUiTable{"CVkOrvikSubBoardsUIInterface",
-                          17,
-                          17,
-                          "",
-                          0x10200,
-                          1542,
-                          true,
-                          false,
-                          false,
-                          18,
-                          -1,
-                          "",
-                          nullptr,
-                          0,
-                          {1541},
-                          false,
-                          ""};
+                                          17,
+                                          17,
+                                          "",
+                                          0x10200,
+                                          1542,
+                                          true,
+                                          false,
+                                          false,
+                                          18,
+                                          -1,
+                                          "",
+                                          nullptr,
+                                          0,
+                                          {1541},
+                                          false,
+                                          ""};
 
 }  // namespace
 

@@ -7,22 +7,22 @@
 namespace {
 
 const OrvikUiTable kOrvikZarnUiTable{"CVkOrvikZarnUIInterface",
-                          21,
-                          13,
-                          "",
-                          1540,
-                          1541,
-                          false,
-                          false,
-                          true,
-                          16,
-                          17,
-                          "_Zarn",
-                          "Frame Controller",
-                          401001,
-                          {1540},
-                          true,
-                          "Save_Multiple_Zarn"};
+                                     21,
+                                     13,
+                                     "",
+                                     1540,
+                                     1541,
+                                     false,
+                                     false,
+                                     true,
+                                     16,
+                                     17,
+                                     "_Zarn",
+                                     "Frame Controller",
+                                     401001,
+                                     {1540},
+                                     true,
+                                     "Save_Multiple_Zarn"};
 
 }  // namespace
 

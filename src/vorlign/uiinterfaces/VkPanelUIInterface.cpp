@@ -27,7 +27,8 @@ std::string PanelUiPanelType(const CVkDevicePtr& device) {
   return panel ? panel->GetPanelType() : std::string();
 }
 
-VK_DEV_PROPERTY_ITEM PanelUiTextItem(const std::string& name, const std::string& value, bool readOnly, int32_t flag = 1) {
+VK_DEV_PROPERTY_ITEM PanelUiTextItem(const std::string& name, const std::string& value, bool readOnly,
+                                     int32_t flag = 1) {
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;

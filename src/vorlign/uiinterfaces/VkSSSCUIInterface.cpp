@@ -222,7 +222,7 @@ int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
           break;
         case kSSSCUiSortByNameAndAddress:
           result = SSSCUiCompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
-                                 manager->GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
+                                       manager->GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
           break;
         default:
           break;
@@ -253,15 +253,16 @@ bool CVkSSSCUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
     // A chassis without a pair leaves the pair's items empty.
     ipItem = add(*group, SSSCUiTextItem("Base IP", pair ? pair->GetBaseIP() : std::string(), true));
     add(*group, SSSCUiTextItem("Type", "Matrix", true));
-    add(*group,
-        SSSCUiTextItem("Sub Type",
-                 pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(), pair->GetP2EntitySubtype())
-                      : std::string(),
-                 true));
+    add(*group, SSSCUiTextItem("Sub Type",
+                               pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(),
+                                                                                 pair->GetP2EntitySubtype())
+                                    : std::string(),
+                               true));
     auto primary = pair ? pair->GetPrimaryController() : nullptr;
     auto redundant = pair ? pair->GetRedundantController() : nullptr;
     add(*group, SSSCUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
-    add(*group, SSSCUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
+    add(*group,
+        SSSCUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
     add(*group, SSSCUiTextItem("Max Inputs", std::to_string(chassis->GetMaxInputs()), true));
     add(*group, SSSCUiTextItem("Max Outputs", std::to_string(chassis->GetMaxOutputs()), true));
     groups.push_back(std::move(group));

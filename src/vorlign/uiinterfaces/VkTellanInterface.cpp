@@ -155,8 +155,9 @@ bool CVkTellanInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   ipItem = add(TellanUiTextItem("Base IP", pair ? pair->GetBaseIP() : std::string()));
   const int entityType = pair ? pair->GetP2EntityType() : 0;
   add(TellanUiTextItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
-  add(TellanUiTextItem("Sub Type", pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
-                                : std::string()));
+  add(TellanUiTextItem(
+      "Sub Type",
+      pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()) : std::string()));
   auto primary = pair ? pair->GetPrimaryFrameController() : nullptr;
   auto redundant = pair ? pair->GetRedundantFrameController() : nullptr;
   add(TellanUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));

@@ -849,7 +849,8 @@ void CVkUSBBremtUIInterface::CopyBox(CVkUSBBremtDevice& member, CVkUSBBremtDevic
   }
 }
 
-void CVkUSBBremtUIInterface::HandOver(const USBBremtUiBoxPtr& member, std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
+void CVkUSBBremtUIInterface::HandOver(const USBBremtUiBoxPtr& member,
+                                      std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   if (!protocol || member->GetProtocol()) return;  // an unused protocol goes here
   member->WireProtocol(*protocol);
   member->SetProtocol(std::move(protocol));

@@ -41,9 +41,10 @@ void ExpectSameModel(const PanelModel& got, const PanelModel& want) {
   EXPECT_EQ(got.pageCount, want.pageCount);
   EXPECT_EQ(got.pageMode, want.pageMode);
   for (int s = 0; s < kPanelMaxSlots; ++s)
-    EXPECT_TRUE(SameRect(got.keyRects[s], want.keyRects[s])) << want.name << " slot " << s << " at " << got.keyRects[s].x
-                                                             << "," << got.keyRects[s].y;
-  for (int i = 0; i < kPanelMaxRanges; ++i) EXPECT_TRUE(SameRange(got.pageRanges[i], want.pageRanges[i])) << want.name << " range " << i;
+    EXPECT_TRUE(SameRect(got.keyRects[s], want.keyRects[s]))
+        << want.name << " slot " << s << " at " << got.keyRects[s].x << "," << got.keyRects[s].y;
+  for (int i = 0; i < kPanelMaxRanges; ++i)
+    EXPECT_TRUE(SameRange(got.pageRanges[i], want.pageRanges[i])) << want.name << " range " << i;
   for (int b = 0; b < kPanelMaxPageButtons; ++b)
     EXPECT_TRUE(SameRect(got.pageButtons[b], want.pageButtons[b])) << want.name << " button " << b;
   for (uint8_t lit : got.slotLit) EXPECT_EQ(lit, 0);
@@ -96,7 +97,7 @@ TEST(PanelModelTable, TheRowsGivenInFullMatchRectangleByRectangle) {
   EXPECT_TRUE(SameRect(row2->keyRects[0], panelfix::Rect(59, 12, 9, 9)));
   EXPECT_TRUE(SameRect(row2->keyRects[24], panelfix::Rect(59, 28, 9, 9)));
   const PanelModel* tap = t.image.Find("Tapfield 72");
-  EXPECT_TRUE(SameRect(tap->keyRects[37], panelfix::Rect(51, 52, 12, 15)));  // column 1, row 2
+  EXPECT_TRUE(SameRect(tap->keyRects[37], panelfix::Rect(51, 52, 12, 15)));   // column 1, row 2
   EXPECT_TRUE(SameRect(tap->keyRects[71], panelfix::Rect(381, 71, 12, 15)));  // column 17, row 3
 }
 
@@ -118,7 +119,8 @@ TEST(PanelModelTable, RectanglesLieInsideTheirPictureAndTheRecord) {
     for (const KeyRect& r : row.pageButtons) EXPECT_TRUE(inside(r)) << r.x << "," << r.y;
     // A page's slots all have a rectangle.
     for (int i = 0; i <= row.pageCount && i < int(row.pageRanges.size()); ++i)
-      for (int s = row.pageRanges[i].firstSlot; s <= row.pageRanges[i].lastSlot; ++s) EXPECT_LT(s, int(row.keyRects.size()));
+      for (int s = row.pageRanges[i].firstSlot; s <= row.pageRanges[i].lastSlot; ++s)
+        EXPECT_LT(s, int(row.keyRects.size()));
   }
 }
 
@@ -162,7 +164,7 @@ TEST(PanelModelTable, AddRefusesNullAndANamePresentAndCopiesTheRecord) {
   EXPECT_EQ(image.Count(), 0);
   EXPECT_EQ(image.Find("Alpha"), nullptr);
   EXPECT_EQ(image.Add(&first), 0);  // cleared for good
-  image.Clear();                     // a second run does nothing
+  image.Clear();                    // a second run does nothing
 }
 
 TEST(PanelModelTable, RowEdgeCases) {

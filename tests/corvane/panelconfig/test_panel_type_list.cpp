@@ -42,9 +42,12 @@ TEST(PanelTypeList, LabelAndTextToCode) {
     uint32_t code;
   } cases[] = {
       {"Drelm3232XY", 36, 29},  // 33 has the same text: the first wins
-      {"CP1616", 38, 9},        {"Tapfield 72", 38, 38}, {"Tapfield 72", 36, 0},  // beyond the bound
-      {"cp1616", 38, 0},        // exact case only
-      {"", 38, 0},              {"UNKNOWN", 38, 0},
+      {"CP1616", 38, 9},
+      {"Tapfield 72", 38, 38},
+      {"Tapfield 72", 36, 0},  // beyond the bound
+      {"cp1616", 38, 0},       // exact case only
+      {"", 38, 0},
+      {"UNKNOWN", 38, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(PanelTypeFromText(c.text, c.last), c.code) << c.text << " " << c.last;
 }

@@ -33,8 +33,8 @@ QImage OnePixelPicture() {
 // The 48-byte info block of a 64 x 32 one-bit bitmap, written from the
 // bitmap header's own layout (little-endian), with its two colours.
 std::vector<uint8_t> InfoBlock(std::array<uint8_t, 3> first, std::array<uint8_t, 3> second) {
-  std::vector<uint8_t> info = {40, 0, 0, 0,  64, 0, 0, 0, 32, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0,
-                               0,  0, 0, 0,  0,  0, 0, 0, 2,  0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> info = {40, 0, 0, 0, 64, 0, 0, 0, 32, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,
+                               0,  1, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
   info.insert(info.end(), {first[0], first[1], first[2], 0, second[0], second[1], second[2], 0});
   return info;
 }
@@ -165,7 +165,8 @@ TEST(TouchKeyPictures, PanelFilesThatCannotBeCreatedAreNamedAndLeaveNothing) {
             "Failed to create the first txt target " + (folder.path / "key.txt").string() + ".");
   EXPECT_FALSE(fs::exists(folder.path / "key.72p"));
   // A bitmap that is not 64 x 32 with one bit a pixel writes nothing and is no failure.
-  EXPECT_TRUE(CDlgTouchConfiguration::Create72pFiles(folder.path / "big.bmp", info, std::vector<uint8_t>(512)).isEmpty());
+  EXPECT_TRUE(
+      CDlgTouchConfiguration::Create72pFiles(folder.path / "big.bmp", info, std::vector<uint8_t>(512)).isEmpty());
   EXPECT_FALSE(fs::exists(folder.path / "big.72p"));
 }
 
@@ -194,19 +195,19 @@ struct NaturalCase {
 
 TEST(TouchKeyPictures, NaturalLessIsAStrictWeakOrder) {
   const NaturalCase cases[] = {
-      {"Page 2", "Page 2", false},     // equal texts: false both ways
-      {"", "", false},                 // empty texts
-      {"", "Page 1", true},            // an empty text first
+      {"Page 2", "Page 2", false},  // equal texts: false both ways
+      {"", "", false},              // empty texts
+      {"", "Page 1", true},         // an empty text first
       {"Page 1", "", false},
-      {"Page 2", "Page 10", true},     // runs of digits by value
+      {"Page 2", "Page 10", true},  // runs of digits by value
       {"Page 10", "Page 2", false},
-      {"Page 0", "Page 00", true},     // runs of zeros compare as texts
+      {"Page 0", "Page 00", true},  // runs of zeros compare as texts
       {"Page 00", "Page 0", false},
       {"Page 0", "Page 1", true},
-      {"Page 02", "Page 2", true},     // same value: one order, fixed
+      {"Page 02", "Page 2", true},  // same value: one order, fixed
       {"Page 2", "Page 02", false},
-      {"Page", "Page 1", true},        // fewer runs first
-      {"Alpha 3", "Beta 1", true},     // other runs as texts
+      {"Page", "Page 1", true},     // fewer runs first
+      {"Alpha 3", "Beta 1", true},  // other runs as texts
       {"10", "9", false},
   };
   for (const NaturalCase& c : cases)

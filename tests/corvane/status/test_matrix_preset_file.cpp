@@ -63,7 +63,8 @@ TEST(MatrixPresetFile, WritesTheExampleLinesWithCrLf) {
 }
 
 TEST(MatrixPresetFile, NamesTravelInTheAnsiCodePage) {
-  const std::string text = MatrixPresetFile::Format({Row("MON\xC3\xA9", false, {{"CAM\xC3\xA9", "VID"}})}, ExampleTime());
+  const std::string text =
+      MatrixPresetFile::Format({Row("MON\xC3\xA9", false, {{"CAM\xC3\xA9", "VID"}})}, ExampleTime());
   EXPECT_NE(text.find("SWX,MON\xE9,CAM\xE9,VID\r\n"), std::string::npos);
   const auto back = MatrixPresetFile::Parse(text);
   ASSERT_EQ(back.lines.size(), 1u);
@@ -76,13 +77,11 @@ TEST(MatrixPresetFile, TheExtensionIsForcedToPreset) {
     const char* chosen;
     const char* forced;
   } cases[] = {
-      {"/tmp/a.txt", "/tmp/a.preset"},     {"/tmp/a.", "/tmp/a.preset"},
-      {"/tmp/a.PRESET", "/tmp/a.preset"},  {"/tmp/a", "/tmp/a.preset"},
-      {"/tmp/a.preset", "/tmp/a.preset"},  {"/tmp/d.x/a", "/tmp/d.x/a.preset"},
+      {"/tmp/a.txt", "/tmp/a.preset"},     {"/tmp/a.", "/tmp/a.preset"},       {"/tmp/a.PRESET", "/tmp/a.preset"},
+      {"/tmp/a", "/tmp/a.preset"},         {"/tmp/a.preset", "/tmp/a.preset"}, {"/tmp/d.x/a", "/tmp/d.x/a.preset"},
       {"/tmp/a.b.txt", "/tmp/a.b.preset"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(MatrixPresetFile::ForceExtension(c.chosen).string(), c.forced) << c.chosen;
+  for (const auto& c : cases) EXPECT_EQ(MatrixPresetFile::ForceExtension(c.chosen).string(), c.forced) << c.chosen;
 }
 
 TEST(MatrixPresetFile, LinesAreSplitIntoKeywordAndNames) {
@@ -90,7 +89,7 @@ TEST(MatrixPresetFile, LinesAreSplitIntoKeywordAndNames) {
       "#MATRIX STATUS Preset, created: 01/02/03 04:05:06\r\n"
       "LCK,VTR1\r\n"
       "SWX,VTR1,CAM2,VIDEO\n"
-      "SWX,A,B,C,LEV\r\n"   // a comma in the level name stays in it
+      "SWX,A,B,C,LEV\r\n"  // a comma in the level name stays in it
       "XYZ,MON1,CAM1,VIDEO\r\n"
       "NOCOMMA\r\n"
       "SWX,MON3,CAM1,AUD1");  // the last line without a break

@@ -28,31 +28,31 @@ struct LineCase {
 
 const LineCase kLines[] = {
     {"SWX,3,5,1", {Input(3, 5)}},
-    {"SWX,3,5", {Input(3, 5)}},            // the level is not needed
-    {"SWX,3,5,7", {Input(3, 5)}},          // nor read
-    {"SWX,3,5,1,9", {}},                   // five fields
-    {"swx,3,5,1", {}},                     // keyword compared exactly
-    {" SWX,3,5,1", {}},                    // nothing trimmed
-    {"SWX,3,40,1", {Input(3, 16)}},        // above the input limit
-    {"SWX,3,70000,1", {Input(3, 16)}},     // 16 bits (4464), then the limit
-    {"SWX,65539,5,1", {Input(3, 5)}},      // the output as 16 bits
-    {"SWX, 3,5,1", {Input(3, 5)}},         // leading blanks of a number skipped
-    {"SWX,3,0,1", {}},                     // input 0
-    {"SWX,3,abc,1", {}},                   // non-numeric: 0
-    {"SWX,0,5,1", {}},                     // below the first output
-    {"SWX,17,5,1", {}},                    // above the last output
-    {"SWX,5", {}},                         // too few fields
+    {"SWX,3,5", {Input(3, 5)}},         // the level is not needed
+    {"SWX,3,5,7", {Input(3, 5)}},       // nor read
+    {"SWX,3,5,1,9", {}},                // five fields
+    {"swx,3,5,1", {}},                  // keyword compared exactly
+    {" SWX,3,5,1", {}},                 // nothing trimmed
+    {"SWX,3,40,1", {Input(3, 16)}},     // above the input limit
+    {"SWX,3,70000,1", {Input(3, 16)}},  // 16 bits (4464), then the limit
+    {"SWX,65539,5,1", {Input(3, 5)}},   // the output as 16 bits
+    {"SWX, 3,5,1", {Input(3, 5)}},      // leading blanks of a number skipped
+    {"SWX,3,0,1", {}},                  // input 0
+    {"SWX,3,abc,1", {}},                // non-numeric: 0
+    {"SWX,0,5,1", {}},                  // below the first output
+    {"SWX,17,5,1", {}},                 // above the last output
+    {"SWX,5", {}},                      // too few fields
     {"SWX,", {}},
     {"SWX", {}},
     {"SYN,3,1", {Sync2(3)}},
-    {"SYN,3,257", {Sync2(3)}},             // the flag's low byte
-    {"SYN,3,0", {}},                       // 0 changes nothing
+    {"SYN,3,257", {Sync2(3)}},  // the flag's low byte
+    {"SYN,3,0", {}},            // 0 changes nothing
     {"SYN,3,2", {}},
-    {"SYN,3,1,0", {}},                     // four fields
+    {"SYN,3,1,0", {}},  // four fields
     {"SYN,3", {}},
     {"SYN,20,1", {}},
     {"syn,3,1", {}},
-    {"#SWX,3,5,1", {}},                    // comment
+    {"#SWX,3,5,1", {}},  // comment
     {"", {}},
     {"XPT,3,5,1", {}},
     {",,,", {}},

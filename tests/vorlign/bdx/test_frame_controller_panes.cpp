@@ -38,10 +38,8 @@ TEST(FrameControllerPanes, CardAndContainerFilesHoldTheirPages) {
     const char* type;
     std::vector<int> codes;
   } files[] = {
-      {"Framecontroller_Matrix_1.0.1", {47, 48, 49}},
-      {"Framecontroller_Matrix_Redundant_1.0.1", {47, 48, 49}},
-      {"Framecontroller_Power_1.0.0", {56}},
-      {"Framecontroller_SubBoards_1.0.0", {57}},
+      {"Framecontroller_Matrix_1.0.1", {47, 48, 49}}, {"Framecontroller_Matrix_Redundant_1.0.1", {47, 48, 49}},
+      {"Framecontroller_Power_1.0.0", {56}},          {"Framecontroller_SubBoards_1.0.0", {57}},
       {"Framecontroller_PowerSupplys_1.0.0", {58}},
   };
   for (const auto& file : files) ExpectPages(file.type, file.codes);

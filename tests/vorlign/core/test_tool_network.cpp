@@ -160,7 +160,8 @@ TEST_F(NetworkTool, RefusedConnectionFailsWithItsLogLine) {
     port = bound.port;
     EXPECT_FALSE(TryTCPConnect("127.0.0.1", port));
   }
-  EXPECT_NE(LogText().find("Connect to [127.0.0.1] failed, error code: 111 [Connection refused]\r\n"), std::string::npos)
+  EXPECT_NE(LogText().find("Connect to [127.0.0.1] failed, error code: 111 [Connection refused]\r\n"),
+            std::string::npos)
       << LogText();
 }
 

@@ -61,8 +61,7 @@ class PingRecordingServices : public HeadlessDeviceServices {
  public:
   void StopPingThread() override { calls.push_back("stop"); }
   void StartPingThread() override { calls.push_back("start"); }
-  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload,
-                        bool showResult) override {
+  int RunConfigTransfer(const std::shared_ptr<CVkSystemController>& controller, bool upload, bool showResult) override {
     const int answer = HeadlessDeviceServices::RunConfigTransfer(controller, upload, showResult);
     calls.push_back(std::string(upload ? "upload" : "download") + (showResult ? " shown" : "") +
                     (answer == IDOK ? " OK" : " Cancel"));
@@ -344,13 +343,13 @@ TEST(ScTransfer, UploadDialogThatTimesOutFails) {
   EXPECT_EQ(u.Sent(), (std::vector<uint32_t>{SCMsg::RequestBulkConfig}));
   EXPECT_EQ(c.GetTransferResult(), 0);
   EXPECT_EQ(c.IsUploadingConfigure(), 0);
-  EXPECT_EQ(vktest::LogOccurrences("Time out when initializing configuration information from [" + c.GetIPAddress() +
-                                   "]"),
-            1u);
+  EXPECT_EQ(
+      vktest::LogOccurrences("Time out when initializing configuration information from [" + c.GetIPAddress() + "]"),
+      1u);
 
   // A download the controller never acknowledges ends the same way.
   EXPECT_EQ(u.pair->DownloadConfiguration(), 0);
-  EXPECT_EQ(vktest::LogOccurrences("Time out during downloading configuration information to [" + c.GetIPAddress() +
-                                   "]"),
-            1u);
+  EXPECT_EQ(
+      vktest::LogOccurrences("Time out during downloading configuration information to [" + c.GetIPAddress() + "]"),
+      1u);
 }

@@ -108,9 +108,7 @@ class TestP2Device : public CVkP2Device {
   std::string hooks;
 };
 
-std::string CurrentLogText() {
-  return vktest::LogText();
-}
+std::string CurrentLogText() { return vktest::LogText(); }
 
 std::shared_ptr<ScriptedIoctlProtocol> Attach(const std::shared_ptr<TestP2Device>& d) {
   auto protocol = std::make_shared<ScriptedIoctlProtocol>();

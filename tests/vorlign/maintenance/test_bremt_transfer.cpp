@@ -216,7 +216,8 @@ TEST(BremtTransfer, PacketsCarryLengthAndPayloadSum) {
   EXPECT_EQ(BremtTransfer::BuildPacket(Hex("66")), Hex("03 00 04 66 66"));
   EXPECT_EQ(BremtTransfer::BuildPacket(Hex("AA")), Hex("03 00 04 AA AA"));
   // The sum wraps at 256.
-  EXPECT_EQ(BremtTransfer::BuildPacket(Hex("21 00 00 00 80 00 00 00 80")), Hex("03 00 0C 21 21 00 00 00 80 00 00 00 80"));
+  EXPECT_EQ(BremtTransfer::BuildPacket(Hex("21 00 00 00 80 00 00 00 80")),
+            Hex("03 00 0C 21 21 00 00 00 80 00 00 00 80"));
   EXPECT_EQ(BremtTransfer::BuildPacket(Hex("24 FF 02")), Hex("03 00 06 25 24 FF 02"));
 }
 
@@ -225,13 +226,13 @@ TEST(BremtTransfer, ApplicationAddressIsHexCharactersOrBinary) {
     const char* bytes;
     uint32_t value;
   } cases[] = {
-      {"30 34 30 30", 1024},        // "0400"
-      {"30 30 30 31", 1},           // "0001"
-      {"30 30 61 46", 0xAF},        // "00aF"
-      {"00 00 04 00", 1024},        // binary
-      {"00 00 10 01", 4097},        // binary above 4096
+      {"30 34 30 30", 1024},         // "0400"
+      {"30 30 30 31", 1},            // "0001"
+      {"30 30 61 46", 0xAF},         // "00aF"
+      {"00 00 04 00", 1024},         // binary
+      {"00 00 10 01", 4097},         // binary above 4096
       {"30 30 2F 31", 0x30302F31u},  // '/' is below '0': binary
-      {"30 31 47 31", 1},           // 'G' ends the hexadecimal digits
+      {"30 31 47 31", 1},            // 'G' ends the hexadecimal digits
   };
   for (const auto& c : cases) {
     const Bytes b = Hex(c.bytes);
@@ -408,7 +409,11 @@ TEST(BremtTransfer, EdidReadTakesDataEndsOn79AndFailsOnRefusal) {
   } cases[] = {
       {"data", {Hex("00 24") + data}, BremtTransfer::kDone, true, true, ""},
       {"end of read", {Hex("00 79")}, BremtTransfer::kDone, false, false, ""},
-      {"no monitor", {Hex("00 78")}, BremtTransfer::kFailure, false, false,
+      {"no monitor",
+       {Hex("00 78")},
+       BremtTransfer::kFailure,
+       false,
+       false,
        "Failed to upload. Error cause: Device rejected upload request - Monitor Not Connected.\r\n"},
   };
   for (const auto& c : cases) {
@@ -494,8 +499,7 @@ TEST(BremtTransfer, WriteErrorAndTimeOutFail) {
     const Outcome o = OverTcp(in, box, host, Silent());
     EXPECT_EQ(o.result, BremtTransfer::kFailure);
     EXPECT_EQ(o.error, "Timed Out - Waitting for response from the device");
-    EXPECT_EQ(vktest::LogOccurrences(
-                  "Timed Out - Waitting for response from the device, Received string: count 1, 00"),
+    EXPECT_EQ(vktest::LogOccurrences("Timed Out - Waitting for response from the device, Received string: count 1, 00"),
               1u);
   }
 }

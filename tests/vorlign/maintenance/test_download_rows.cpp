@@ -59,9 +59,20 @@ struct Chassis {
   // Board data: first input, first output, counts (big-endian words), FPGA bytes.
   void PutBoardData(uint16_t key, uint16_t in0, uint16_t out0, uint16_t inN, uint16_t outN) {
     p2_present_board_data record{};
-    const uint8_t words[] = {uint8_t(key >> 8), uint8_t(key), 0, 0, 0, 0, uint8_t(in0 >> 8), uint8_t(in0),
-                             uint8_t(out0 >> 8), uint8_t(out0), uint8_t(inN >> 8), uint8_t(inN),
-                             uint8_t(outN >> 8), uint8_t(outN)};
+    const uint8_t words[] = {uint8_t(key >> 8),
+                             uint8_t(key),
+                             0,
+                             0,
+                             0,
+                             0,
+                             uint8_t(in0 >> 8),
+                             uint8_t(in0),
+                             uint8_t(out0 >> 8),
+                             uint8_t(out0),
+                             uint8_t(inN >> 8),
+                             uint8_t(inN),
+                             uint8_t(outN >> 8),
+                             uint8_t(outN)};
     std::copy(std::begin(words), std::end(words), record.bytes);
     record.bytes[278] = 0x01;
     record.bytes[279] = 0x07;
@@ -132,8 +143,7 @@ TEST(DownloadRows, ListTheDevicesTheImageFits) {
          auto standby = sctest::AddMember(u->pair, sctest::ScRecord(4, "SC-R", sctest::kRedundant), "10.0.0.22", false);
          roots = {u->pair};
          fit = {u->pair.get()};
-         rows = {{u->primary.controller->GetDescriptionInfo(), "Router", "10.0.0.21", "*", "*",
-                  u->primary.controller}};
+         rows = {{u->primary.controller->GetDescriptionInfo(), "Router", "10.0.0.21", "*", "*", u->primary.controller}};
        }},
       {"pair with both members active",
        [](CVkDeviceList& roots, std::set<const CVkDevice*>& fit, std::vector<Expected>& rows) {
@@ -161,7 +171,8 @@ TEST(DownloadRows, ListTheDevicesTheImageFits) {
          fit = {board.get()};
          const std::string d = board->GetDescriptionInfo();
          const std::string ip = b->peltoPair->GetIPAddress();
-         rows = {{"[Active] " + d, "Audio Matrix", ip, "*", "*", board}, {"[Standby] " + d, "Audio Matrix", ip, "*", "*", board}};
+         rows = {{"[Active] " + d, "Audio Matrix", ip, "*", "*", board},
+                 {"[Standby] " + d, "Audio Matrix", ip, "*", "*", board}};
        }},
       {"audio board of a single Pelto",
        [](CVkDeviceList& roots, std::set<const CVkDevice*>& fit, std::vector<Expected>& rows) {
@@ -180,7 +191,7 @@ TEST(DownloadRows, ListTheDevicesTheImageFits) {
        [](CVkDeviceList& roots, std::set<const CVkDevice*>& fit, std::vector<Expected>& rows) {
          static std::unique_ptr<Chassis> c;
          c = std::make_unique<Chassis>(13);
-         c->PutBoardData(7, 1, 2, 3, 4);       // the board's own record is not read
+         c->PutBoardData(7, 1, 2, 3, 4);        // the board's own record is not read
          c->PutBoardData(8, 100, 200, 10, 20);  // index + 1
          roots = {c->chassis};
          fit = {c->board.get()};

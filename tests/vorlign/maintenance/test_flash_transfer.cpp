@@ -170,8 +170,8 @@ TEST(FlashTransfer, SendsTheImageInChunksAndWaitsForTheBurn) {
 
     // The request as the controller writes it (first word 1 for board type 3).
     auto frames = env.device.Frames();
-    auto request = std::find_if(frames.begin(), frames.end(),
-                                [](const auto& f) { return f.type == P2Msg::FlashTransferReq; });
+    auto request =
+        std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f.type == P2Msg::FlashTransferReq; });
     ASSERT_NE(request, frames.end());
     PeerBytes expected = {0x00, 0x01, 0x00, 0x05, 0x00, 0x00, 0x09, 0xC4};
     const PeerBytes crc = PeerBE32(env.info.crc32);
@@ -201,8 +201,8 @@ TEST(FlashTransfer, CommitWaitsByImageType) {
     auto t = env.Start();
     ASSERT_TRUE(WaitUntil([&] { return t->GetState() == FlashTransfer::kCommitting; }));
     EXPECT_EQ(t->GetWaitTime(), type == 5 ? 90000u : 120000u);
-    EXPECT_EQ(t->GetStatusText(), "Committing in device \"" + env.DeviceText() +
-                                      "\". This could take several minutes. Please wait...");
+    EXPECT_EQ(t->GetStatusText(),
+              "Committing in device \"" + env.DeviceText() + "\". This could take several minutes. Please wait...");
     const int progress = t->ProgressAt(FlashTransfer::Clock::now());
     EXPECT_GE(progress, 60);
     EXPECT_LE(progress, 100);
@@ -223,13 +223,19 @@ TEST(FlashTransfer, FailuresEndWithTheirText) {
   };
   const Case cases[] = {
       {"silent", {{}, true, 0, {}}, kWait, "Time out during downloading flash file to \"%s\""},
-      {"nak of the request", {{Nak(P2Msg::FlashTransferReq, 5)}, true, 0, {}}, kWait,
+      {"nak of the request",
+       {{Nak(P2Msg::FlashTransferReq, 5)}, true, 0, {}},
+       kWait,
        "Flash transfer request failed for device \"%s\". Error cause: 5.\n\nPlease reboot the device and try again."},
-      {"nak of another type", {{Nak(P2Msg::RequestAlias, 5)}, true, 0, {}}, kWait,
+      {"nak of another type",
+       {{Nak(P2Msg::RequestAlias, 5)}, true, 0, {}},
+       kWait,
        "Time out during downloading flash file to \"%s\""},
       {"chunk nak", {{Accept(1024)}, false, 0, {}}, kWait, ""},
       {"burn failed", {{Accept(1024)}, true, 0, {Frame(P2Msg::FlashBurnFailed)}}, kWait, "Flash burn failed."},
-      {"chunk size 0", {{Accept(0)}, true, 0, {}}, kWait,
+      {"chunk size 0",
+       {{Accept(0)}, true, 0, {}},
+       kWait,
        "Flash transfer accept with chunk size 0 from device \"%s\"."},
       {"file cut", {{Accept(1024)}, true, 0, {}}, kCutFile, "Unable to read file %p"},
       {"cancel", {{Accept(1024)}, false, 0, {}}, kCancelAfterFirstChunk, "User terminated it."},
@@ -282,11 +288,11 @@ TEST(FlashTransfer, StatusNotificationOfTheBurnReachesTheAlarmPane) {
     p.resize(size);
     t->HandleDownloadMessage(env.n.member.get(), P2Msg::StatChangeNotify, p.data(), p.size());
   };
-  notify(0x00D107D0, 0x8);       // 209 with status 2000
+  notify(0x00D107D0, 0x8);        // 209 with status 2000
   notify(0x00D20000, 0x8 | 0x1);  // 210
-  notify(0x00D107D0, 0x4);       // no 0x8: ignored
-  notify(0x00CF0000, 0x8);       // another number: ignored
-  notify(0x00D107D0, 0x8, 11);   // too short: ignored
+  notify(0x00D107D0, 0x4);        // no 0x8: ignored
+  notify(0x00CF0000, 0x8);        // another number: ignored
+  notify(0x00D107D0, 0x8, 11);    // too short: ignored
   env.alarmPane.PumpAll();
   std::vector<platform::LPARAM> values;
   for (const auto& p : env.alarmPane.Posted_()) {

@@ -241,11 +241,11 @@ TEST(SettingProgress, UpperBoundByModeAndCode) {
     int mode, code, controllers, routers, counter, upper;
   };
   const std::vector<Case> cases = {
-      {kSettingModeSave, 10, 2, 0, 0, 200},        // two controllers
-      {kSettingModeSave, 0, 1, 0, 30, 150},        // whole system: + 20
-      {kSettingModeRestore, 0, 1, 0, 30, 130},     // whole-system restore: no 20
-      {kSettingModeSave, 4, 0, 0, 70000, 70000},   // no 16-bit cut
-      {kSettingModeRestore, 13, 0, 3, 99, 300},    // audio routers
+      {kSettingModeSave, 10, 2, 0, 0, 200},       // two controllers
+      {kSettingModeSave, 0, 1, 0, 30, 150},       // whole system: + 20
+      {kSettingModeRestore, 0, 1, 0, 30, 130},    // whole-system restore: no 20
+      {kSettingModeSave, 4, 0, 0, 70000, 70000},  // no 16-bit cut
+      {kSettingModeRestore, 13, 0, 3, 99, 300},   // audio routers
       {kSettingModeAutoSave, 1, 5, 5, 12, 12},
   };
   for (const auto& c : cases)

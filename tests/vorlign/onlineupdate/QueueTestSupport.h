@@ -34,8 +34,8 @@ class TestItem : public COnlineUpdateItem {
   bool sendOk = true;
   bool undoOk = true;
   bool throwOnCompare = false;
-  bool throwOnChange = false;  // in SendUpdate, UndoUpdate and RedoUpdate
-  uint32_t type = 0;           // sent as a P2 message carrying the name when set
+  bool throwOnChange = false;       // in SendUpdate, UndoUpdate and RedoUpdate
+  uint32_t type = 0;                // sent as a P2 message carrying the name when set
   std::function<void()> afterSend;  // runs once the item's message went out
 
   std::unique_ptr<COnlineUpdateItem> CreateObject() const override { return std::make_unique<TestItem>(); }

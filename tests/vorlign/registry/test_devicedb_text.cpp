@@ -228,8 +228,8 @@ TEST_F(DeviceDatabaseText, APairKeepsItsPrimaryAndItsFirstRedundantController) {
 TEST_F(DeviceDatabaseText, APairOfThreeTakesItsFieldsFromAControllerThatIsWritten) {
   struct Case {
     const char* what;
-    uint32_t third;           // the redundant controller's status
-    const char* ip;           // the pair's "IPAddress"
+    uint32_t third;  // the redundant controller's status
+    const char* ip;  // the pair's "IPAddress"
   };
   // C2, the first with the active bit, is the second primary and is left out.
   const Case cases[] = {
@@ -261,10 +261,10 @@ TEST_F(DeviceDatabaseText, APairOfThreeTakesItsFieldsFromAControllerThatIsWritte
 TEST_F(DeviceDatabaseText, AFieldIsItsWholeTextAndEncodingsAreConvertedOrRefused) {
   struct Case {
     const char* what;
-    std::string head;                  // before <devicelist>
-    std::string alias;                 // the "Alias" element's content as bytes
-    std::optional<std::string> read;   // nullopt: the file is refused
-    std::string written;               // the saved "Alias" content
+    std::string head;                 // before <devicelist>
+    std::string alias;                // the "Alias" element's content as bytes
+    std::optional<std::string> read;  // nullopt: the file is refused
+    std::string written;              // the saved "Alias" content
   };
   const std::string decl1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n";
   const Case cases[] = {
@@ -275,7 +275,10 @@ TEST_F(DeviceDatabaseText, AFieldIsItsWholeTextAndEncodingsAreConvertedOrRefused
       {"blanks only", "", "  ", "  ", "  "},
       {"CR by reference", "", "Studio&#13;A", "Studio\rA", "Studio&#13;A"},
       {"raw CR LF", "", "A\r\nB", "A\nB", "A\nB"},
-      {"a control character by reference", "", "A&#1;B", "A\x01" "B", "A?B"},
+      {"a control character by reference", "", "A&#1;B",
+       "A\x01"
+       "B",
+       "A?B"},
       {"declared UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "Caf\xC3\xA9", "Caf\xC3\xA9", "Caf\xC3\xA9"},
       {"declared windows-1252", decl1252, "Caf\xE9 \x80", "Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xC3\xA9 \xE2\x82\xAC"},
       {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "Caf\xE9", "Caf\xC3\xA9",
@@ -287,8 +290,8 @@ TEST_F(DeviceDatabaseText, AFieldIsItsWholeTextAndEncodingsAreConvertedOrRefused
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto loaded =
-        Load(c.head + "<devicelist><device><devicetype>panel</devicetype><Alias>" + c.alias + "</Alias></device></devicelist>");
+    const auto loaded = Load(c.head + "<devicelist><device><devicetype>panel</devicetype><Alias>" + c.alias +
+                             "</Alias></device></devicelist>");
     ASSERT_EQ(loaded.has_value(), c.read.has_value());
     if (!loaded) continue;
     ASSERT_EQ(loaded->size(), 1u);
@@ -304,8 +307,8 @@ TEST_F(DeviceDatabaseText, AFieldIsItsWholeTextAndEncodingsAreConvertedOrRefused
 TEST_F(DeviceDatabaseText, ARefusedFileIsReportedAndKeptAsDamagedFilesAre) {
   CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
   for (const std::string& bytes : {std::string("<devicelist><device><devicetype>panel</devicetype><Alias>\xE9</Alias>"
-                                              "</device></devicelist>"),
-                                  std::string("<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><devicelist/>")}) {
+                                               "</device></devicelist>"),
+                                   std::string("<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><devicelist/>")}) {
     vktest::TempDir dir;
     const fs::path file = dir / "Devices.xml";
     vktest::WriteAll(file, bytes);

@@ -190,12 +190,12 @@ class FakeDiscovery : public VkDiscovery::CVkDiscovery, public VkDiscovery::IVkU
 }  // namespace shelltest
 
 // A Qt Test main whose folders are the test's own before anything runs.
-#define VK_SHELL_TEST_MAIN(TestObject)        \
+#define VK_SHELL_TEST_MAIN(TestObject)          \
   VK_QTEST_REGISTER([](int argc, char** argv) { \
-    shelltest::IsolateFolders();              \
-    QApplication app(argc, argv);             \
-    TestObject tc;                            \
-    return QTest::qExec(&tc, argc, argv);     \
+    shelltest::IsolateFolders();                \
+    QApplication app(argc, argv);               \
+    TestObject tc;                              \
+    return QTest::qExec(&tc, argc, argv);       \
   })
 
 #include <QMainWindow>
@@ -245,8 +245,7 @@ struct FrameRig {
 };
 
 // The first tree item (depth first) whose device passes the test.
-inline QTreeWidgetItem* FindDeviceItem(CVkDeviceTreeCtrl& tree,
-                                       const std::function<bool(const CVkDevicePtr&)>& test) {
+inline QTreeWidgetItem* FindDeviceItem(CVkDeviceTreeCtrl& tree, const std::function<bool(const CVkDevicePtr&)>& test) {
   std::function<QTreeWidgetItem*(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) -> QTreeWidgetItem* {
     const CVkDeviceTreeData* data = tree.GetVkItemData(item);
     if (data && data->device && test(data->device)) return item;

@@ -109,7 +109,9 @@ class TestAudioRouterTree : public QObject {
 
       CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
       CVkDeviceTreeCtrl& tree = *pane.GetTree();
-      QTRY_VERIFY_WITH_TIMEOUT(audio_router_tree::FramedPairs().size() == 2 && shelltest::RegisteredOfType<CVkOrvikSAMatrix>().size() == 1, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(
+          audio_router_tree::FramedPairs().size() == 2 && shelltest::RegisteredOfType<CVkOrvikSAMatrix>().size() == 1,
+          20000);
       auto router = shelltest::RegisteredOfType<CVkOrvikSAMatrix>()[0];
       // The scan brings the router online with its boards and the controller's alias.
       QTRY_VERIFY_WITH_TIMEOUT(router->IsActive() && router->FindSubBoard(2) != nullptr, 20000);

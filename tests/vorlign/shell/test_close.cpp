@@ -207,7 +207,7 @@ class TestClose : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(log().find("End: CMainFrame::OnCreate()") != std::string::npos, 180000);
     for (const char* name : {"VirtualDevices.xml", "WorkspaceLayout.xml"})
       QVERIFY2(!std::filesystem::exists(workspace / name), name);  // written by the close only
-    program.terminate();  // SIGTERM
+    program.terminate();                                           // SIGTERM
     QVERIFY2(program.waitForFinished(180000), program.readAll().constData());
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

@@ -136,7 +136,8 @@ class TestFirmwareUpdate : public QObject {
     modal.AnswerModal([&](QDialog& d) {
       auto& revert = dynamic_cast<VkSetting::CDlgRevertDownload&>(d);
       revert.show();
-      if (revert.GetList()->GetItemCount() >= 1) listed = revert.GetList()->GetItemText(revert.GetList()->GetItemCount() - 1, 4);
+      if (revert.GetList()->GetItemCount() >= 1)
+        listed = revert.GetList()->GetItemText(revert.GetList()->GetItemCount() - 1, 4);
       shelltest::SaveShot(&revert, "firmware_update_revert");
       return IDCANCEL;
     });

@@ -90,8 +90,8 @@ class TestMatrixFrameTree : public QObject {
       cards += static_cast<int>(held.size());
     }
     QVERIFY(cards >= 2 + 2 + 8 + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(BelowPaths(pane.FindItem(frame)).size() >= static_cast<qsizetype>(containers.size()) + cards,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        BelowPaths(pane.FindItem(frame)).size() >= static_cast<qsizetype>(containers.size()) + cards, 20000);
     const QStringList below = BelowPaths(pane.FindItem(frame));
     qInfo() << "matrix frame:" << below;
     QVERIFY(!below.filter(QRegularExpression("^Osvar Frame Controller")).isEmpty());

@@ -59,7 +59,8 @@ class TestSettingEndToEnd : public QObject {
       auto slot = std::dynamic_pointer_cast<CVkSlot>(d);
       return slot && slot->GetSlotNumber() == 3;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shelltest::FindDeviceItem(tree, [](const CVkDevicePtr& d) { return d->GetDeviceType() == 1; }), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        shelltest::FindDeviceItem(tree, [](const CVkDevicePtr& d) { return d->GetDeviceType() == 1; }), 10000);
     tree.expandAll();
     QTRY_VERIFY_WITH_TIMEOUT(shelltest::FindDeviceItem(tree, isCard3), 10000);
     QTreeWidgetItem* cardItem = shelltest::FindDeviceItem(tree, isCard3);
@@ -107,8 +108,7 @@ class TestSettingEndToEnd : public QObject {
       select.show();
       selectionShown = select.GetReportControl()->GetRecordCount() == 2;
       vkreport::ReportControl& report = *select.GetReportControl();
-      QTest::mouseClick(report.viewport(), Qt::LeftButton, {},
-                        report.GetCheckboxRect(report.GetRecord(0), 0).center());
+      QTest::mouseClick(report.viewport(), Qt::LeftButton, {}, report.GetCheckboxRect(report.GetRecord(0), 0).center());
       select.FireCommand(IDOK);
       return IDOK;
     });

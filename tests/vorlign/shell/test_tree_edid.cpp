@@ -176,7 +176,7 @@ class TestTreeEdid : public QObject {
       uint32_t imageType;
       uint32_t boardType;
     } cases[] = {
-        {"01", "SL", {true}, 131, 52},  // TX: three choices, the third taken
+        {"01", "SL", {true}, 131, 52},   // TX: three choices, the third taken
         {"01", "NE", {false}, 131, 52},  // NE: two choices; the answer gives the type
         {"00", "SL", {}, 131, 0},        // RX: none, the loop monitor
     };
@@ -217,7 +217,8 @@ class TestTreeEdid : public QObject {
     } files[] = {
         {"checksum.dat", VkEdid::FormatDat(bad)},
         {"short.dat", VkEdid::FormatDat(Block()).substr(0, 300)},
-        {"hex.dat", [] {
+        {"hex.dat",
+         [] {
            std::string t = VkEdid::FormatDat(Block());
            t[126] = 'G';
            return t;

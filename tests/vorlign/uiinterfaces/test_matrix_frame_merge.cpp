@@ -65,8 +65,8 @@ TEST(MatrixFrameMerge, NewFramesAndRediscoveredOnes) {
   const FoundMatrixFrame::Member p{"FC-P", "10.0.0.21", 0x10}, r{"FC-R", "10.0.0.22", 0x11};
   struct Row {
     const char* what;
-    FoundMatrixFrame::Member known;  // the registered frame's primary
-    uint16_t knownIn, knownOut;  // its counts
+    FoundMatrixFrame::Member known;         // the registered frame's primary
+    uint16_t knownIn, knownOut;             // its counts
     FoundMatrixFrame::Member foundPrimary;  // the rediscovered frame's
     uint16_t in, out;
     int result;

@@ -221,7 +221,8 @@ void CVkMenuTreeView::RefreshView() {
 void CVkMenuTreeView::CreateMenuTree() {
   VK_TRY
     tree_->clear();
-    root_ = new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(MenuTreeViewUI()->GetMenuTreeTypeName(device_))));
+    root_ =
+        new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(MenuTreeViewUI()->GetMenuTreeTypeName(device_))));
     root_->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(0));
     pane_ = device_ ? device_->GetBDXPane() : nullptr;
     if (pane_) {

@@ -150,8 +150,9 @@ QWidget* CVkWenPControlFactroy::GetWnd(IVkControl* control) {
 
 // --- rows ------------------------------------------------------------------------------
 
-QPoint CVkWenPControlFactroy::CreateControl(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                            VkControl::ControlMap& controls, int x, int y, bool enabled, const std::string& name) {
+QPoint CVkWenPControlFactroy::CreateControl(CVkControlDefine* define, CVkControlView* view,
+                                            VkControl::NamedControlMap& named, VkControl::ControlMap& controls, int x,
+                                            int y, bool enabled, const std::string& name) {
   VK_TRY
     const uint32_t type = define->GetType();
     const bool vertical = type == kSlider && define->GetVertical() == 1;
@@ -200,9 +201,9 @@ QPoint CVkWenPControlFactroy::CreateControl(CVkControlDefine* define, CVkControl
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateControl()", QPoint(x, y))
 }
 
-QPoint CVkWenPControlFactroy::RefreshControl(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                             VkControl::ControlMap& controls, int x, int y, bool enabled, bool show,
-                                             const std::string& name) {
+QPoint CVkWenPControlFactroy::RefreshControl(CVkControlDefine* define, CVkControlView* view,
+                                             VkControl::NamedControlMap& named, VkControl::ControlMap& controls, int x,
+                                             int y, bool enabled, bool show, const std::string& name) {
   VK_TRY
     const uint32_t type = define->GetType();
     const bool vertical = type == kSlider && define->GetVertical() == 1;
@@ -246,8 +247,9 @@ QPoint CVkWenPControlFactroy::RefreshControl(CVkControlDefine* define, CVkContro
 
 // --- one control ---------------------------------------------------------------------
 
-bool CVkWenPControlFactroy::CreateOneControl(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                             VkControl::ControlMap& controls, bool enabled) {
+bool CVkWenPControlFactroy::CreateOneControl(CVkControlDefine* define, CVkControlView* view,
+                                             VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                             bool enabled) {
   VK_TRY
     QWidget* parent = view->GetContent();
     const uint32_t type = define->GetType();
@@ -361,8 +363,9 @@ bool CVkWenPControlFactroy::CreateOneControl(CVkControlDefine* define, CVkContro
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateControl()", false)
 }
 
-bool CVkWenPControlFactroy::RefreshOneControl(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                              VkControl::ControlMap& controls, bool enabled, bool show, const std::string& name) {
+bool CVkWenPControlFactroy::RefreshOneControl(CVkControlDefine* define, CVkControlView* view,
+                                              VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                              bool enabled, bool show, const std::string& name) {
   VK_TRY
     const uint32_t type = define->GetType();
     if (type < 1 || type > 14 || type == 9 || type == 13) return false;
@@ -383,7 +386,8 @@ bool CVkWenPControlFactroy::RefreshOneControl(CVkControlDefine* define, CVkContr
 }
 
 bool CVkWenPControlFactroy::CreateRadiobuttonGroup(CVkControlDefine* define, CVkControlView* view,
-                                                   VkControl::NamedControlMap& named, VkControl::ControlMap& controls, bool enabled) {
+                                                   VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                                   bool enabled) {
   VK_TRY
     const auto* items = dynamic_cast<const VkBDXData::CVkBDXSwitcheContent*>(define->GetContent());
     if (!items || define->GetContent()->GetType() != VkBDXData::BDX_CONTENT_SWITCH || items->GetSwitchItemCount() < 1)
@@ -414,8 +418,8 @@ bool CVkWenPControlFactroy::CreateRadiobuttonGroup(CVkControlDefine* define, CVk
 }
 
 bool CVkWenPControlFactroy::RefreshRadiobuttonGroup(CVkControlDefine* define, CVkControlView* view,
-                                                    VkControl::NamedControlMap& named, VkControl::ControlMap& controls, bool enabled,
-                                                    bool show, const std::string& name) {
+                                                    VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                                    bool enabled, bool show, const std::string& name) {
   VK_TRY
     const auto* items = dynamic_cast<const VkBDXData::CVkBDXSwitcheContent*>(define->GetContent());
     const int count = items ? items->GetSwitchItemCount() : 0;
@@ -436,8 +440,9 @@ bool CVkWenPControlFactroy::RefreshRadiobuttonGroup(CVkControlDefine* define, CV
 
 // --- title, unit, slider edit --------------------------------------------------------
 
-bool CVkWenPControlFactroy::CreateTitle(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                        VkControl::ControlMap& controls, const QRect& rect) {
+bool CVkWenPControlFactroy::CreateTitle(CVkControlDefine* define, CVkControlView* view,
+                                        VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                        const QRect& rect) {
   VK_TRY
     switch (define->GetType()) {
       case kCombo:
@@ -459,8 +464,9 @@ bool CVkWenPControlFactroy::CreateTitle(CVkControlDefine* define, CVkControlView
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateTitle()", false)
 }
 
-bool CVkWenPControlFactroy::RefreshTitle(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                         VkControl::ControlMap& controls, const QRect& rect, bool show) {
+bool CVkWenPControlFactroy::RefreshTitle(CVkControlDefine* define, CVkControlView* view,
+                                         VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                         const QRect& rect, bool show) {
   VK_TRY
     switch (define->GetType()) {
       case kCombo:
@@ -480,8 +486,9 @@ bool CVkWenPControlFactroy::RefreshTitle(CVkControlDefine* define, CVkControlVie
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshTitle()", false)
 }
 
-bool CVkWenPControlFactroy::CreateUnit(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                       VkControl::ControlMap& controls, const QRect& rect, bool enabled) {
+bool CVkWenPControlFactroy::CreateUnit(CVkControlDefine* define, CVkControlView* view,
+                                       VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                       const QRect& rect, bool enabled) {
   VK_TRY
     const uint32_t type = define->GetType();
     if (type == kMeter || type == kBarMeter || !define->GetContent()) return false;
@@ -494,8 +501,9 @@ bool CVkWenPControlFactroy::CreateUnit(CVkControlDefine* define, CVkControlView*
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateUnit()", false)
 }
 
-bool CVkWenPControlFactroy::RefreshUnit(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                        VkControl::ControlMap& controls, const QRect& rect, bool enabled, bool show) {
+bool CVkWenPControlFactroy::RefreshUnit(CVkControlDefine* define, CVkControlView* view,
+                                        VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                        const QRect& rect, bool enabled, bool show) {
   VK_TRY
     auto* u = FindNamed<QWidget>(named, GetUnitName(define->GetControlID()));
     if (!u) return show && CreateUnit(define, view, named, controls, rect, enabled);
@@ -505,8 +513,9 @@ bool CVkWenPControlFactroy::RefreshUnit(CVkControlDefine* define, CVkControlView
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshUnit()", false)
 }
 
-bool CVkWenPControlFactroy::CreateSliderEdit(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                             VkControl::ControlMap& controls, const QRect& rect, bool enabled) {
+bool CVkWenPControlFactroy::CreateSliderEdit(CVkControlDefine* define, CVkControlView* view,
+                                             VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                             const QRect& rect, bool enabled) {
   VK_TRY
     if (define->GetType() != kSlider) return false;
     auto* e = new VkControl::CVkEditNumberEx(view->GetContent());
@@ -527,8 +536,9 @@ bool CVkWenPControlFactroy::CreateSliderEdit(CVkControlDefine* define, CVkContro
   VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateSliderEdit()", false)
 }
 
-bool CVkWenPControlFactroy::RefreshSliderEdit(CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                              VkControl::ControlMap& controls, const QRect& rect, bool enabled, bool show) {
+bool CVkWenPControlFactroy::RefreshSliderEdit(CVkControlDefine* define, CVkControlView* view,
+                                              VkControl::NamedControlMap& named, VkControl::ControlMap& controls,
+                                              const QRect& rect, bool enabled, bool show) {
   VK_TRY
     auto* e = FindNamed<VkControl::CVkEditNumberEx>(named, GetSliderEditName(define->GetControlID()));
     if (!e) return show && CreateSliderEdit(define, view, named, controls, rect, enabled);

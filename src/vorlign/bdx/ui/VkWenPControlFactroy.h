@@ -39,20 +39,24 @@ class CVkWenPControlFactroy {
   static int s_nTabId;         // 23000, incremented after use
 
   // Rows: the right and bottom edges of what was placed, or the origin.
-  static QPoint CreateControl(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                              VkControl::ControlMap& controls, int x, int y, bool enabled, const std::string& name);
-  static QPoint RefreshControl(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                               VkControl::ControlMap& controls, int x, int y, bool enabled, bool show, const std::string& name);
+  static QPoint CreateControl(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                              VkControl::NamedControlMap& named, VkControl::ControlMap& controls, int x, int y,
+                              bool enabled, const std::string& name);
+  static QPoint RefreshControl(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                               VkControl::NamedControlMap& named, VkControl::ControlMap& controls, int x, int y,
+                               bool enabled, bool show, const std::string& name);
 
   // One control at the definition's rectangle.
-  static bool CreateOneControl(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                               VkControl::ControlMap& controls, bool enabled);
-  static bool RefreshOneControl(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                VkControl::ControlMap& controls, bool enabled, bool show, const std::string& name);
-  static bool CreateRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                     VkControl::ControlMap& controls, bool enabled);
-  static bool RefreshRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                      VkControl::ControlMap& controls, bool enabled, bool show, const std::string& name);
+  static bool CreateOneControl(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                               VkControl::NamedControlMap& named, VkControl::ControlMap& controls, bool enabled);
+  static bool RefreshOneControl(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                                VkControl::NamedControlMap& named, VkControl::ControlMap& controls, bool enabled,
+                                bool show, const std::string& name);
+  static bool CreateRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                                     VkControl::NamedControlMap& named, VkControl::ControlMap& controls, bool enabled);
+  static bool RefreshRadiobuttonGroup(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                                      VkControl::NamedControlMap& named, VkControl::ControlMap& controls, bool enabled,
+                                      bool show, const std::string& name);
   static bool CreateTitle(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
                           VkControl::ControlMap& controls, const QRect& rect);
   static bool RefreshTitle(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
@@ -61,10 +65,12 @@ class CVkWenPControlFactroy {
                          VkControl::ControlMap& controls, const QRect& rect, bool enabled);
   static bool RefreshUnit(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
                           VkControl::ControlMap& controls, const QRect& rect, bool enabled, bool show);
-  static bool CreateSliderEdit(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                               VkControl::ControlMap& controls, const QRect& rect, bool enabled);
-  static bool RefreshSliderEdit(VkBDXData::CVkControlDefine* define, CVkControlView* view, VkControl::NamedControlMap& named,
-                                VkControl::ControlMap& controls, const QRect& rect, bool enabled, bool show);
+  static bool CreateSliderEdit(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                               VkControl::NamedControlMap& named, VkControl::ControlMap& controls, const QRect& rect,
+                               bool enabled);
+  static bool RefreshSliderEdit(VkBDXData::CVkControlDefine* define, CVkControlView* view,
+                                VkControl::NamedControlMap& named, VkControl::ControlMap& controls, const QRect& rect,
+                                bool enabled, bool show);
 
   // Tab controls; the maker gives the page views (CWenPTabPageView by default).
   static bool CreateTab(CVkControlView* view, const QRect& rect, const QFont& font, bool enabled,

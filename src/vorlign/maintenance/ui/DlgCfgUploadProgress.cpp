@@ -24,8 +24,8 @@ std::string Bracketed(const char* format, const std::string& alias, const std::s
 
 }  // namespace dlgcfguploadprogress
 
-CDlgCfgUploadProgress::CDlgCfgUploadProgress(std::shared_ptr<CVkSystemController> device, bool upload,
-                                             bool showResult, QWidget* parent)
+CDlgCfgUploadProgress::CDlgCfgUploadProgress(std::shared_ptr<CVkSystemController> device, bool upload, bool showResult,
+                                             QWidget* parent)
     : vkui::DialogBase(IDD, parent), device_(std::move(device)), upload_(upload), showResult_(showResult) {
   setObjectName("DlgCfgUploadProgress");
   BuildTextAndBar(84, IDC_TEXT, IDC_PROGRESS);
@@ -96,8 +96,8 @@ bool CDlgCfgUploadProgress::Prepare() {
   if (device_) {
     auto pair = device_->GetPair();
     const int entityClass = pair ? pair->GetEntityClass() : 0;
-    text_->setText(QString::fromStdString(
-        OpeningText(upload_, entityClass, device_->GetAlias(), device_->GetIPAddress())));
+    text_->setText(
+        QString::fromStdString(OpeningText(upload_, entityClass, device_->GetAlias(), device_->GetIPAddress())));
   }
   return true;
 }

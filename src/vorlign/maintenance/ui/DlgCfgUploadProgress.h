@@ -48,8 +48,8 @@ class CDlgCfgUploadProgress : public vkui::DialogBase {
 
  protected:
   // The reduced variant: its own template and controls, no buttons.
-  CDlgCfgUploadProgress(unsigned templateId, std::shared_ptr<CVkSystemController> device, bool upload,
-                        bool showResult, QWidget* parent);
+  CDlgCfgUploadProgress(unsigned templateId, std::shared_ptr<CVkSystemController> device, bool upload, bool showResult,
+                        QWidget* parent);
   // The caption, size, text and bar that both variants have.
   void BuildTextAndBar(int height, int textId, int progressId);
   bool OnCommand(int id) override;

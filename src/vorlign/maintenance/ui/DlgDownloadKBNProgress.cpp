@@ -35,8 +35,8 @@ void CDlgDownloadKBNProgress::SetTiming(const FlashTransferTiming& timing, int t
 }
 
 CDlgDownloadKBNProgress::CDlgDownloadKBNProgress(std::shared_ptr<CVkP2Device> device,
-                                                 const std::filesystem::path& imageFile,
-                                                 const FLASH_IMAGE_INFO& image, QWidget* parent)
+                                                 const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& image,
+                                                 QWidget* parent)
     : vkui::DialogBase(IDD, parent) {
   VK_TRY
     FlashTransferTiming timing;

@@ -281,7 +281,7 @@ void CDlgOperateSetting::RefreshRows() {
   refreshPending_ = false;
   const std::vector<SettingRow> rows = op_->Rows();
   std::function<void(vkreport::ReportRecord*, const SettingRow&)> update = [&](vkreport::ReportRecord* record,
-                                                                              const SettingRow& row) {
+                                                                               const SettingRow& row) {
     if (auto* setting = dynamic_cast<CVkSettingRecord*>(record)) setting->Update(row);
     const int n = std::min(record->GetChildCount(), static_cast<int>(row.children.size()));
     for (int i = 0; i < n; ++i) update(record->GetChild(i), row.children[static_cast<size_t>(i)]);
@@ -326,9 +326,9 @@ void CDlgOperateSetting::OnOK() {
   VK_TRY
     if (op_->IsRunning()) return;
     auto counted = [this](int counter) {
-      const int upper = SettingOperation::ProgressUpperBound(op_->GetMode(), op_->GetOperationCode(),
-                                                             op_->CountSystemControllerRows(),
-                                                             op_->CountAudioRouterRows(), counter);
+      const int upper =
+          SettingOperation::ProgressUpperBound(op_->GetMode(), op_->GetOperationCode(),
+                                               op_->CountSystemControllerRows(), op_->CountAudioRouterRows(), counter);
       progress_->setRange(0, std::max(0, upper));
       progress_->setValue(0);
       progress_->show();

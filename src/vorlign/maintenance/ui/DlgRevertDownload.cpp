@@ -11,9 +11,9 @@ CDlgRevertDownload::CDlgRevertDownload(QWidget* parent)
 }
 
 std::vector<CDlgRevertBase::Column> CDlgRevertDownload::Columns() const {
-  return {{"Status", 100, kStatus},          {"Additioanl Type", 150, kAdditionalType},
-          {"File Version", 100, kVersion},   {"Current Version", 100, kCurrentVersion},
-          {"KBN File Path", 250, kPath},     {"Download Date", 150, kDate}};
+  return {{"Status", 100, kStatus},        {"Additioanl Type", 150, kAdditionalType},
+          {"File Version", 100, kVersion}, {"Current Version", 100, kCurrentVersion},
+          {"KBN File Path", 250, kPath},   {"Download Date", 150, kDate}};
 }
 
 void CDlgRevertDownload::FillList() {

@@ -9,8 +9,8 @@ CDlgRevertToLastUpdate::CDlgRevertToLastUpdate(QWidget* parent)
 }
 
 std::vector<CDlgRevertBase::Column> CDlgRevertToLastUpdate::Columns() const {
-  return {{"Date", 150, kDate},         {"Status", 150, kStatus},           {"Additional Type", 150, kAdditionalType},
-          {"KBN File", 120, kPath},     {"Update Version", 100, kVersion},  {"Current Version", 100, kCurrentVersion}};
+  return {{"Date", 150, kDate},     {"Status", 150, kStatus},          {"Additional Type", 150, kAdditionalType},
+          {"KBN File", 120, kPath}, {"Update Version", 100, kVersion}, {"Current Version", 100, kCurrentVersion}};
 }
 
 void CDlgRevertToLastUpdate::FillList() {

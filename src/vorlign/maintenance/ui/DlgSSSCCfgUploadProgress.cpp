@@ -26,9 +26,8 @@ bool CDlgSSSCCfgUploadProgress::Prepare() {
   // Without a model nothing can be moved; with no buttons the dialog could
   // never close, so it ends at once.
   if (!model) return false;
-  text_->setText(QString::fromStdString(
-      OpeningText(upload_, static_cast<int>(model->GetConfigureVersion()), device_->GetAlias(),
-                  device_->GetIPAddress())));
+  text_->setText(QString::fromStdString(OpeningText(upload_, static_cast<int>(model->GetConfigureVersion()),
+                                                    device_->GetAlias(), device_->GetIPAddress())));
   return true;
 }
 

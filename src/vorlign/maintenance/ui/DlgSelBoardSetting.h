@@ -24,8 +24,7 @@ class CDlgSelBoardSetting : public CDlgSelSettingBase {
   ~CDlgSelBoardSetting() override;
 
   // The class operation: see OpenBoardRestoreFile.
-  static bool OpenRestoreFile(const std::string& bdxType, std::string& path, CVkFrameSettingVector& out,
-                              int& count);
+  static bool OpenRestoreFile(const std::string& bdxType, std::string& path, CVkFrameSettingVector& out, int& count);
 
   bool OnInitDialog() override;
   void AddBoardSetting(const std::string& path, const CVkFrameSettingVector& frames);

@@ -47,10 +47,13 @@ void CDlgSelFrameSetting::AddFrameSetting(const CVkDeviceList& devices, const st
 void CDlgSelFrameSetting::OnOK() {
   VK_TRY
     GatheredRestore gathered;
-    const bool goOn = GatherRestore(rows_, answeredYes_, [this](bool) {
-      return MessageBox("There are some unmatched boards.  Do you want to continue the restore? ", "Restore",
-                        MB_YESNO | MB_ICONQUESTION) == IDYES;
-    }, gathered);
+    const bool goOn = GatherRestore(
+        rows_, answeredYes_,
+        [this](bool) {
+          return MessageBox("There are some unmatched boards.  Do you want to continue the restore? ", "Restore",
+                            MB_YESNO | MB_ICONQUESTION) == IDYES;
+        },
+        gathered);
     if (!goOn) return;
     if (gathered.count <= 0) {
       MessageBox("There are no matched boards.", QString(), MB_OK);

@@ -47,11 +47,14 @@ void CDlgSelSystemSetting::OnOK() {
   VK_TRY
     GatheredRestore gathered;
     // One answer serves the boards and the boxes.
-    const bool goOn = GatherRestore(rows_, answeredYes_, [this](bool box) {
-      return MessageBox(box ? "There are some unmatched Dorrines.  Do you want to continue the restore? "
-                            : "There are some unmatched boards.  Do you want to continue the restore? ",
-                        "Restore", MB_YESNO | MB_ICONQUESTION) == IDYES;
-    }, gathered);
+    const bool goOn = GatherRestore(
+        rows_, answeredYes_,
+        [this](bool box) {
+          return MessageBox(box ? "There are some unmatched Dorrines.  Do you want to continue the restore? "
+                                : "There are some unmatched boards.  Do you want to continue the restore? ",
+                            "Restore", MB_YESNO | MB_ICONQUESTION) == IDYES;
+        },
+        gathered);
     if (!goOn) return;
     if (gathered.count <= 0) {
       MessageBox("There are no matched boards.", QString(), MB_OK);

@@ -26,8 +26,8 @@ void CDlgSelectEdidUpload::Build(bool loopMonitor) {
     int id;
     const char* text;
   };
-  const Choice choices[] = {{IDC_DEFAULT, "Default EDID"}, {IDC_CUSTOM, "Custom EDID "},
-                            {IDC_LOOP_MONITOR, "Loop Monitor EDID"}};
+  const Choice choices[] = {
+      {IDC_DEFAULT, "Default EDID"}, {IDC_CUSTOM, "Custom EDID "}, {IDC_LOOP_MONITOR, "Loop Monitor EDID"}};
   for (int i = 0; i < rows; ++i) {
     auto* radio = new QRadioButton(choices[i].text, this);
     vkui::SetCtrlId(radio, choices[i].id);

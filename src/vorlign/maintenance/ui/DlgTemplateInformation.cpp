@@ -92,7 +92,8 @@ CDlgTemplateInformation::CDlgTemplateInformation(QWidget* parent) : vkui::Dialog
     vkui::SetCtrlId(report_, IDC_REPORT);
     report_->setObjectName(QString::number(IDC_REPORT));
     report_->setFrameShape(QFrame::StyledPanel);
-    report_->setGeometry(0, kInformationReportTop, width(), std::max(0, height() - kInformationReportTop - kInformationButtonStrip));
+    report_->setGeometry(0, kInformationReportTop, width(),
+                         std::max(0, height() - kInformationReportTop - kInformationButtonStrip));
     report_->SetMultipleSelection(false);
     report_->AllowEdit(true);
     int index = 0;
@@ -226,7 +227,8 @@ void CDlgTemplateInformation::OnSave() {
     CVkDeviceTemplateManager& templates = *CVkDeviceTemplateManager::GetInstance();
     if (!templates.IsIPConflict(ip, template_->GetID()))
       return Refuse("Device IP conflict. Please enter another one.", ip_);
-    if (CVkDeviceTemplate::HasBoardType(typeName) && !templates.IsDeviceNameConflict(name, template_->GetID(), typeName))
+    if (CVkDeviceTemplate::HasBoardType(typeName) &&
+        !templates.IsDeviceNameConflict(name, template_->GetID(), typeName))
       return Refuse("Same device Name exists in the device list of Dorrin. Please enter another one.", name_);
 
     template_->SetType(typeName);

@@ -97,8 +97,7 @@ int CProgramMaintenanceDialogs::SelSystemSetting(const std::string& path, const 
   return dialog.DoModal();
 }
 
-bool CProgramMaintenanceDialogs::OpenBremtRestoreFile(std::string& name, LoadedSettingsPtr& settings,
-                                                      int saveType) {
+bool CProgramMaintenanceDialogs::OpenBremtRestoreFile(std::string& name, LoadedSettingsPtr& settings, int saveType) {
   auto loaded = std::make_unique<SelectionSettings>();
   std::string path;
   if (!VkSetting::OpenBremtRestoreFile(path, loaded->boxes, loaded->count, saveType)) return false;

@@ -49,8 +49,7 @@ CVkDlgDownloadCfgSelDev::CVkDlgDownloadCfgSelDev(QWidget* parent) : vkui::Dialog
 std::string CVkDlgDownloadCfgSelDev::ColumnTitle(int kind, int version) {
   switch (kind) {
     case 4:
-      return version == 1 ? "Connected Virada (Configuration version 1)"
-                          : "Connected Virada (Configuration version 2)";
+      return version == 1 ? "Connected Virada (Configuration version 1)" : "Connected Virada (Configuration version 2)";
     case 9:
       return "Connected Vedura";
     case 13:

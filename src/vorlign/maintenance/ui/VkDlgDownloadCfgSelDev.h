@@ -26,8 +26,8 @@ class CVkDlgDownloadCfgSelDev : public vkui::DialogBase {
 
   explicit CVkDlgDownloadCfgSelDev(QWidget* parent = nullptr);
 
-  int m_nKind = 0;           // the P2 entity class of the controllers offered
-  int m_nConfigVersion = 1;  // kind 4: the configuration version
+  int m_nKind = 0;                                   // the P2 entity class of the controllers offered
+  int m_nConfigVersion = 1;                          // kind 4: the configuration version
   std::shared_ptr<CVkHASystemcontroller> m_pDevice;  // the choice, on OK
 
   // The column's title for a kind and version.

@@ -34,7 +34,8 @@ inline PeerBytes UserRecord(const char* location, const char* station, const cha
 }
 
 inline std::string Field(const PeerBytes& record, size_t at) {
-  return std::string(reinterpret_cast<const char*>(record.data() + at), strnlen(reinterpret_cast<const char*>(record.data() + at), 64));
+  return std::string(reinterpret_cast<const char*>(record.data() + at),
+                     strnlen(reinterpret_cast<const char*>(record.data() + at), 64));
 }
 
 // A panel network that answers its fetch; its user information is what it

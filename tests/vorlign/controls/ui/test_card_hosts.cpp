@@ -246,10 +246,10 @@ class CardHostsTest : public QObject {
       boardReport->GetRowRecord(0)->GetItem(2)->SetCaption("x");
       supplyReport->GetRowRecord(0)->GetItem(2)->SetCaption("x");
       supplies.SetText(6233, "x");
-      for (auto* page : {static_cast<VkControl::IP2Control*>(&info.host), static_cast<VkControl::IP2Control*>(&status.host),
-                         static_cast<VkControl::IP2Control*>(&control.host), static_cast<VkControl::IP2Control*>(&power.host),
-                         static_cast<VkControl::IP2Control*>(&boards.host),
-                         static_cast<VkControl::IP2Control*>(&supplies.host)}) {
+      for (auto* page :
+           {static_cast<VkControl::IP2Control*>(&info.host), static_cast<VkControl::IP2Control*>(&status.host),
+            static_cast<VkControl::IP2Control*>(&control.host), static_cast<VkControl::IP2Control*>(&power.host),
+            static_cast<VkControl::IP2Control*>(&boards.host), static_cast<VkControl::IP2Control*>(&supplies.host)}) {
         P2_STATUS_NOTIFY n;
         n.code = c.code, n.value1 = c.first, n.value2 = 1;
         page->RefreshNotify(&n);

@@ -101,12 +101,18 @@ class CatReentryTielineHostsTest : public QObject {
     const int updated = ONLINE_UPDATE_UPDATED, added = ONLINE_UPDATE_ADDED;
     // The 32-character name marks the item's first attribute, the
     // 8-character engineering name its third.
-    QTest::newRow("name") << "name" << updated << std::vector<size_t>{0} << "REENTRY 1" << "STUDIO FEED";
-    QTest::newRow("nickname") << "nick" << updated << std::vector<size_t>{1} << "REN1" << "FEED";
-    QTest::newRow("engineering name") << "eng" << updated << std::vector<size_t>{2} << "RE1" << "LOOP";
-    QTest::newRow("source number") << "src" << updated << std::vector<size_t>{3} << "21" << "30";
-    QTest::newRow("destination number") << "dest" << updated << std::vector<size_t>{4} << "21" << "31";
-    QTest::newRow("add") << "add" << added << std::vector<size_t>{} << "" << "RENT1";
+    QTest::newRow("name") << "name" << updated << std::vector<size_t>{0} << "REENTRY 1"
+                          << "STUDIO FEED";
+    QTest::newRow("nickname") << "nick" << updated << std::vector<size_t>{1} << "REN1"
+                              << "FEED";
+    QTest::newRow("engineering name") << "eng" << updated << std::vector<size_t>{2} << "RE1"
+                                      << "LOOP";
+    QTest::newRow("source number") << "src" << updated << std::vector<size_t>{3} << "21"
+                                   << "30";
+    QTest::newRow("destination number") << "dest" << updated << std::vector<size_t>{4} << "21"
+                                        << "31";
+    QTest::newRow("add") << "add" << added << std::vector<size_t>{} << ""
+                         << "RENT1";
   }
   void reentryEditsBecomeReentryItems() {
     QFETCH(QString, action);
@@ -178,14 +184,22 @@ class CatReentryTielineHostsTest : public QObject {
     const int updated = ONLINE_UPDATE_UPDATED, added = ONLINE_UPDATE_ADDED;
     // Attributes: name, nickname, engineering name, output level, output
     // number, input level, input number.
-    QTest::newRow("name") << "name" << updated << std::vector<size_t>{0} << "TIELINE TL1" << "LINK ONE";
-    QTest::newRow("nickname") << "nick" << updated << std::vector<size_t>{1} << "TL1N" << "LNK";
-    QTest::newRow("engineering name") << "eng" << updated << std::vector<size_t>{2} << "TL1" << "LINK";
-    QTest::newRow("output level") << "outlev" << updated << std::vector<size_t>{3} << "1 VID" << "2 AUD";
-    QTest::newRow("output number") << "outnum" << updated << std::vector<size_t>{4} << "1" << "9";
-    QTest::newRow("input level") << "inlev" << updated << std::vector<size_t>{5} << "2 AUD" << "1 VID";
-    QTest::newRow("input number") << "innum" << updated << std::vector<size_t>{6} << "1" << "4";
-    QTest::newRow("add") << "add" << added << std::vector<size_t>{} << "" << "TIE1";
+    QTest::newRow("name") << "name" << updated << std::vector<size_t>{0} << "TIELINE TL1"
+                          << "LINK ONE";
+    QTest::newRow("nickname") << "nick" << updated << std::vector<size_t>{1} << "TL1N"
+                              << "LNK";
+    QTest::newRow("engineering name") << "eng" << updated << std::vector<size_t>{2} << "TL1"
+                                      << "LINK";
+    QTest::newRow("output level") << "outlev" << updated << std::vector<size_t>{3} << "1 VID"
+                                  << "2 AUD";
+    QTest::newRow("output number") << "outnum" << updated << std::vector<size_t>{4} << "1"
+                                   << "9";
+    QTest::newRow("input level") << "inlev" << updated << std::vector<size_t>{5} << "2 AUD"
+                                 << "1 VID";
+    QTest::newRow("input number") << "innum" << updated << std::vector<size_t>{6} << "1"
+                                  << "4";
+    QTest::newRow("add") << "add" << added << std::vector<size_t>{} << ""
+                         << "TIE1";
   }
   void tielineEditsBecomeTielineItems() {
     QFETCH(QString, action);
@@ -220,9 +234,11 @@ class CatReentryTielineHostsTest : public QObject {
       if (action == "name") return QString::fromStdString(v.name);
       if (action == "nick") return QString::fromStdString(v.nickName);
       if (action == "eng" || action == "add") return QString::fromStdString(v.engName);
-      if (action == "outlev") return QStringLiteral("%1 %2").arg(v.outputLevel).arg(QString::fromStdString(v.outputLevelName));
+      if (action == "outlev")
+        return QStringLiteral("%1 %2").arg(v.outputLevel).arg(QString::fromStdString(v.outputLevelName));
       if (action == "outnum") return QString::number(v.outputNumber);
-      if (action == "inlev") return QStringLiteral("%1 %2").arg(v.inputLevel).arg(QString::fromStdString(v.inputLevelName));
+      if (action == "inlev")
+        return QStringLiteral("%1 %2").arg(v.inputLevel).arg(QString::fromStdString(v.inputLevelName));
       return QString::number(v.inputNumber);
     };
     if (action == "add") {

@@ -30,8 +30,8 @@ struct CrtShell : pagetest::ConfigPageShell {
 }  // namespace crtpages
 
 using crtpages::CrtShell;
-using crtpages::kCatSet;
 using crtpages::kCatCommit;
+using crtpages::kCatSet;
 
 class CatReentryTielinePagesTest : public QObject {
   Q_OBJECT

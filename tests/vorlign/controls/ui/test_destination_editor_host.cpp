@@ -73,8 +73,10 @@ class DestinationEditorHostTest : public QObject {
       const char* hook;
       int operation;
       std::vector<size_t> marked;
-    } cases[] = {{"EngName", updated, {kDesEng}},       {"NickName", updated, {kDesPanel}},
-                 {"Name", updated, {kDesLong}},         {"Order", updated, {kDesNumber}},
+    } cases[] = {{"EngName", updated, {kDesEng}},
+                 {"NickName", updated, {kDesPanel}},
+                 {"Name", updated, {kDesLong}},
+                 {"Order", updated, {kDesNumber}},
                  {"Levels", updated, {kDesLevel0, kDesLevel0 + 1, kDesLevel0 + 2}},
                  {"Add", added, {}}};
     for (const Case& c : cases) {

@@ -54,7 +54,9 @@ struct DestShell : pagetest::ConfigPageShell {
   }
 };
 
-uint16_t DestPageBe16(const std::vector<uint8_t>& p, size_t at) { return static_cast<uint16_t>(p[at] << 8 | p[at + 1]); }
+uint16_t DestPageBe16(const std::vector<uint8_t>& p, size_t at) {
+  return static_cast<uint16_t>(p[at] << 8 | p[at + 1]);
+}
 
 }  // namespace test_destinations_page
 
@@ -129,8 +131,8 @@ class DestinationsPageTest : public QObject {
     s.GoOnline();
     vkui::ModalRecorder recorder;
     // MON2 counts on into REC1's row: REC1 becomes MON3.
-    DestShell::RunCommand(recorder, s.Destinations()->GetGrid(), VkControl::ID_GRID_COPY_AND_INCR, kColName, 1, kColName,
-                      2);
+    DestShell::RunCommand(recorder, s.Destinations()->GetGrid(), VkControl::ID_GRID_COPY_AND_INCR, kColName, 1,
+                          kColName, 2);
     QVERIFY(recorder.Boxes().empty());
     auto cfg = s.n->pair->GetConfiguration();
     p2_com_destination_data d{};

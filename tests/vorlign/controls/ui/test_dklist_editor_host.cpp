@@ -72,15 +72,31 @@ class DKListEditorHostTest : public QObject {
       std::vector<std::array<int, 3>> keys;  // attribute (0 type, 1 first, 2 second), key, old>new
       std::vector<std::array<int, 2>> values;
     } cases[] = {
-        {"key type", [&](DKListHost& h) { h.Type(list.get(), 5, 0, 1); }, ONLINE_UPDATE_UPDATED, {"T5"},
-         {{0, 5, 0}}, {{0, 1}}},
-        {"first value", [&](DKListHost& h) { h.Val1(list.get(), 5, 0, 2); }, ONLINE_UPDATE_UPDATED, {"A5"},
-         {{1, 5, 0}}, {{0, 2}}},
-        {"second value of key 5", [&](DKListHost& h) { h.Val2(list.get(), 5, 1, 2); }, ONLINE_UPDATE_UPDATED,
-         {"B5"}, {{2, 5, 0}}, {{1, 2}}},
+        {"key type",
+         [&](DKListHost& h) { h.Type(list.get(), 5, 0, 1); },
+         ONLINE_UPDATE_UPDATED,
+         {"T5"},
+         {{0, 5, 0}},
+         {{0, 1}}},
+        {"first value",
+         [&](DKListHost& h) { h.Val1(list.get(), 5, 0, 2); },
+         ONLINE_UPDATE_UPDATED,
+         {"A5"},
+         {{1, 5, 0}},
+         {{0, 2}}},
+        {"second value of key 5",
+         [&](DKListHost& h) { h.Val2(list.get(), 5, 1, 2); },
+         ONLINE_UPDATE_UPDATED,
+         {"B5"},
+         {{2, 5, 0}},
+         {{1, 2}}},
         {"name", [&](DKListHost& h) { h.Name(list.get(), "OLD", "DK7"); }, ONLINE_UPDATE_UPDATED, {"N"}, {}, {}},
-        {"block", [&](DKListHost& h) { h.Multi(list.get(), types, values1, values2); }, ONLINE_UPDATE_UPDATED,
-         {"T4", "A4", "A7", "B9"}, {{0, 4, 0}, {1, 4, 0}, {1, 7, 1}, {2, 9, 0}}, {{0, 1}, {0, 2}, {1, 0}, {0, 3}}},
+        {"block",
+         [&](DKListHost& h) { h.Multi(list.get(), types, values1, values2); },
+         ONLINE_UPDATE_UPDATED,
+         {"T4", "A4", "A7", "B9"},
+         {{0, 4, 0}, {1, 4, 0}, {1, 7, 1}, {2, 9, 0}},
+         {{0, 1}, {0, 2}, {1, 0}, {0, 3}}},
         {"empty block", [&](DKListHost& h) { h.Multi(list.get(), noTypes, noValues1, noValues2); }, -1, {}, {}, {}},
         {"added", [&](DKListHost& h) { h.Add(list.get()); }, ONLINE_UPDATE_ADDED, {}, {}, {}},
     };
@@ -105,10 +121,10 @@ class DKListEditorHostTest : public QObject {
       for (size_t i = 0; i < c.keys.size(); ++i) {
         const auto [attribute, key, unused] = c.keys[i];
         (void)unused;
-        const auto& olds = attribute == 0 ? item.oldValues.keyType
+        const auto& olds = attribute == 0   ? item.oldValues.keyType
                            : attribute == 1 ? item.oldValues.value1
                                             : item.oldValues.value2;
-        const auto& news = attribute == 0 ? item.newValues.keyType
+        const auto& news = attribute == 0   ? item.newValues.keyType
                            : attribute == 1 ? item.newValues.value1
                                             : item.newValues.value2;
         QVERIFY2(olds[static_cast<size_t>(key)] == c.values[i][0], qPrintable(label));

@@ -76,8 +76,7 @@ class DKListPagesTest : public QObject {
     // One data-key list item per hook the assignment called: the key type, then the first value.
     QCOMPARE(pane->Queue().Root().Children().size(), size_t(2));
     for (size_t i = 0; i < 2; ++i) {
-      const auto* item =
-          dynamic_cast<const COnlineUpdateDKListItem*>(pane->Queue().Root().Children()[i]->item.get());
+      const auto* item = dynamic_cast<const COnlineUpdateDKListItem*>(pane->Queue().Root().Children()[i]->item.get());
       QVERIFY(item);
       QCOMPARE(item->GetOperation(), int(ONLINE_UPDATE_UPDATED));
       QCOMPARE(item->id, 1);

@@ -248,7 +248,7 @@ class FrameHostsTest : public QObject {
     HostFrame f;
     QVERIFY(f.Start());
     Bound<VkControl::CFCFrameOutputReclockCtrl> page(f.pair);
-    const std::pair<int, uint32_t> codes[] = {{6203, 4}, {6204, 6}, {6205, 7}, {6206, 8},
+    const std::pair<int, uint32_t> codes[] = {{6203, 4}, {6204, 6},  {6205, 7}, {6206, 8},
                                               {6207, 9}, {6208, 10}, {6209, 2}, {6210, 3}};
     size_t count = 0;
     for (const auto& [radio, code] : codes) {
@@ -342,11 +342,11 @@ class FrameHostsTest : public QObject {
       uint32_t code;
       bool sync, identity, thresholds, takeOver, modes;
     } cases[] = {
-        {0x800, true, false, false, false, false},       {0x1000, true, false, false, false, false},
-        {0x11111112, true, false, false, false, false},  {0x11111113, true, true, true, true, true},
-        {0x11111115, true, true, true, true, true},      {0x20000000, true, true, true, true, true},
-        {0x80000, false, false, false, false, false},    {0x1, false, false, false, true, false},
-        {0x4000000, false, false, false, false, false},  {0x1111111A, false, false, false, false, false},
+        {0x800, true, false, false, false, false},      {0x1000, true, false, false, false, false},
+        {0x11111112, true, false, false, false, false}, {0x11111113, true, true, true, true, true},
+        {0x11111115, true, true, true, true, true},     {0x20000000, true, true, true, true, true},
+        {0x80000, false, false, false, false, false},   {0x1, false, false, false, true, false},
+        {0x4000000, false, false, false, false, false}, {0x1111111A, false, false, false, false, false},
     };
     for (const auto& c : cases) {
       for (int id : {6017, 6005}) info.SetText(id, "x");
@@ -457,8 +457,7 @@ class FrameHostsTest : public QObject {
     QCOMPARE(HostFrame::Payloads(f.primary, 275),
              (std::vector<PeerBytes>{TakeRequest({{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {1, 4, 3}}),
                                      TakeRequest({{2, 47, 2}, {2, 48, 3}, {2, 1, 4}, {2, 2, 1}}),
-                                     TakeRequest({{1, 1, 2}, {2, 3, 4}}), TakeRequest({{2, 3, 4}}),
-                                     TakeRequest({})}));
+                                     TakeRequest({{1, 1, 2}, {2, 3, 4}}), TakeRequest({{2, 3, 4}}), TakeRequest({})}));
     QCOMPARE(HostFrame::Payloads(f.primary, 275).back(), (PeerBytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
     // The standby controller gets nothing; the map waits for the controller.
     QCOMPARE(f.redundant.Count(275), size_t(0));

@@ -122,7 +122,6 @@ class FramePagesTest : public QObject {
     QVERIFY(snmp && snmp->isVisible());
     QCOMPARE(FrameShell::Text(snmp, 6235), QString("public"));
     shelltest::SaveShot(s.rig.frame.get(), "frame_page_snmp");
-
   }
 
   void allCallFromTheCrosspointPageReachesTheController() {

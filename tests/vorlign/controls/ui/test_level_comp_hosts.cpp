@@ -34,7 +34,6 @@ using hosttest::MarkedOf;
 
 using namespace levcomphosts;
 
-
 class LevelCompHostsTest : public QObject {
   Q_OBJECT
 
@@ -49,16 +48,24 @@ class LevelCompHostsTest : public QObject {
     QTest::addColumn<QString>("newValue");
     const int updated = ONLINE_UPDATE_UPDATED, added = ONLINE_UPDATE_ADDED;
     // Attributes: nickname, name, inputs, outputs, chop mode, port level, description.
-    QTest::newRow("nickname") << "nickname" << updated << std::vector<size_t>{0} << "VID" << "VIDEO";
-    QTest::newRow("name") << "name" << updated << std::vector<size_t>{1} << "VID level" << "VIDEO LEVEL";
-    QTest::newRow("inputs") << "inputs" << updated << std::vector<size_t>{2} << "64" << "100";
-    QTest::newRow("outputs") << "outputs" << updated << std::vector<size_t>{3} << "64" << "90";
-    QTest::newRow("chop over port") << "chop" << updated << std::vector<size_t>{4, 5} << "0,1" << "1,0";
+    QTest::newRow("nickname") << "nickname" << updated << std::vector<size_t>{0} << "VID"
+                              << "VIDEO";
+    QTest::newRow("name") << "name" << updated << std::vector<size_t>{1} << "VID level"
+                          << "VIDEO LEVEL";
+    QTest::newRow("inputs") << "inputs" << updated << std::vector<size_t>{2} << "64"
+                            << "100";
+    QTest::newRow("outputs") << "outputs" << updated << std::vector<size_t>{3} << "64"
+                             << "90";
+    QTest::newRow("chop over port") << "chop" << updated << std::vector<size_t>{4, 5} << "0,1"
+                                    << "1,0";
     QTest::newRow("description") << "description" << updated << std::vector<size_t>{6} << "VID description"
                                  << "studio";
-    QTest::newRow("number") << "number" << -1 << std::vector<size_t>{} << "" << "";
-    QTest::newRow("components") << "components" << -1 << std::vector<size_t>{} << "" << "";
-    QTest::newRow("add") << "add" << added << std::vector<size_t>{} << "" << "LEVEL1";
+    QTest::newRow("number") << "number" << -1 << std::vector<size_t>{} << ""
+                            << "";
+    QTest::newRow("components") << "components" << -1 << std::vector<size_t>{} << ""
+                                << "";
+    QTest::newRow("add") << "add" << added << std::vector<size_t>{} << ""
+                         << "LEVEL1";
   }
   void levelEditsBecomeLevelItems() {
     QFETCH(QString, action);
@@ -76,8 +83,8 @@ class LevelCompHostsTest : public QObject {
       vid.portLevel = 1;
       QCOMPARE(page.cfg->Config_Set_LevelData(&vid), 0);
       page.host->findControl<vkui::ListCtrl>(LevDlg::IDC_LEVELS)->SetItemState(0, 0, vkui::LVIS_SELECTED);
-      page.host->findControl<vkui::ListCtrl>(LevDlg::IDC_LEVELS)->SetItemState(0, vkui::LVIS_SELECTED,
-                                                                             vkui::LVIS_SELECTED);
+      page.host->findControl<vkui::ListCtrl>(LevDlg::IDC_LEVELS)
+          ->SetItemState(0, vkui::LVIS_SELECTED, vkui::LVIS_SELECTED);
       QVERIFY(handOff.items.empty());
       QTest::mouseClick(page.host->findControl<QCheckBox>(LevDlg::IDC_CHOPMODE), Qt::LeftButton);
     }
@@ -159,22 +166,29 @@ class LevelCompHostsTest : public QObject {
                               << "CAM1";
     QTest::newRow("name") << 2 << "name" << updated << std::vector<size_t>{COMP_ATTR_NAME} << "COMPONENT 1"
                           << "CAMERA";
-    QTest::newRow("address") << 2 << "address" << updated << std::vector<size_t>{COMP_ATTR_ADDRESS}
-                             << "0,10,0,0,1" << "0,10,0,0,77";
+    QTest::newRow("address") << 2 << "address" << updated << std::vector<size_t>{COMP_ATTR_ADDRESS} << "0,10,0,0,1"
+                             << "0,10,0,0,77";
     QTest::newRow("level") << 1 << "level" << updated << std::vector<size_t>{COMP_ATTR_LEVEL} << "1 VID level"
                            << "2 AUD level";
     QTest::newRow("input offset") << 2 << "input" << updated << std::vector<size_t>{COMP_ATTR_INPUT_OFFSET} << "1"
                                   << "5";
-    QTest::newRow("output offset") << 2 << "output" << updated << std::vector<size_t>{COMP_ATTR_OUTPUT_OFFSET}
-                                   << "1" << "6";
-    QTest::newRow("type") << 2 << "type" << updated << std::vector<size_t>{COMP_ATTR_TYPE} << "5 ORVIK" << "1 KRL";
-    QTest::newRow("strobe") << 2 << "strobe" << updated << std::vector<size_t>{COMP_ATTR_STROBE} << "1" << "9";
+    QTest::newRow("output offset") << 2 << "output" << updated << std::vector<size_t>{COMP_ATTR_OUTPUT_OFFSET} << "1"
+                                   << "6";
+    QTest::newRow("type") << 2 << "type" << updated << std::vector<size_t>{COMP_ATTR_TYPE} << "5 ORVIK"
+                          << "1 KRL";
+    QTest::newRow("strobe") << 2 << "strobe" << updated << std::vector<size_t>{COMP_ATTR_STROBE} << "1"
+                            << "9";
     QTest::newRow("description") << 2 << "description" << updated << std::vector<size_t>{COMP_ATTR_DESCRIPTION}
-                                 << "comp 1" << "rack 3";
-    QTest::newRow("add") << 2 << "add" << added << std::vector<size_t>{} << "" << "COMP1";
-    QTest::newRow("delete") << 2 << "delete" << -1 << std::vector<size_t>{} << "" << "";
-    QTest::newRow("netmask") << 5 << "netmask" << -1 << std::vector<size_t>{} << "" << "";
-    QTest::newRow("gateway") << 5 << "gateway" << -1 << std::vector<size_t>{} << "" << "";
+                                 << "comp 1"
+                                 << "rack 3";
+    QTest::newRow("add") << 2 << "add" << added << std::vector<size_t>{} << ""
+                         << "COMP1";
+    QTest::newRow("delete") << 2 << "delete" << -1 << std::vector<size_t>{} << ""
+                            << "";
+    QTest::newRow("netmask") << 5 << "netmask" << -1 << std::vector<size_t>{} << ""
+                             << "";
+    QTest::newRow("gateway") << 5 << "gateway" << -1 << std::vector<size_t>{} << ""
+                             << "";
   }
   void componentEditsBecomeComponentItems() {
     QFETCH(int, version);
@@ -256,8 +270,7 @@ class LevelCompHostsTest : public QObject {
     page.Edit(CompDlg::IDC_NAME)->setText("CLOSING");
     page.host->DoDestroy();
     QCOMPARE(handOff.items.size(), size_t(1));
-    QCOMPARE(dynamic_cast<const COnlineUpdateCompItem&>(*handOff.items[0].item).newValues.name,
-             std::string("CLOSING"));
+    QCOMPARE(dynamic_cast<const COnlineUpdateCompItem&>(*handOff.items[0].item).newValues.name, std::string("CLOSING"));
   }
 };
 

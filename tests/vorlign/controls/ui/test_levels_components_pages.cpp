@@ -113,7 +113,8 @@ class LevelsComponentsPagesTest : public QObject {
     QVERIFY(levels);
     auto* nickname = levels->findControl<QLineEdit>(levcomppages::LevelPageDlg::IDC_NICKNAME);
     QVERIFY(nickname->isReadOnly());
-    for (int id : {levcomppages::LevelPageDlg::IDC_ADD, levcomppages::LevelPageDlg::IDC_DELETE, levcomppages::LevelPageDlg::IDC_CHOPMODE, levcomppages::LevelPageDlg::IDC_LEVELS})
+    for (int id : {levcomppages::LevelPageDlg::IDC_ADD, levcomppages::LevelPageDlg::IDC_DELETE,
+                   levcomppages::LevelPageDlg::IDC_CHOPMODE, levcomppages::LevelPageDlg::IDC_LEVELS})
       QVERIFY(!levels->findControl(id)->isEnabled());
     levcomptest::TypeAndLeave(nickname, "VIDEO", levels->findControl(levcomppages::LevelPageDlg::IDC_NAME));
     QCOMPARE(nickname->text(), QString("VID"));
@@ -123,7 +124,8 @@ class LevelsComponentsPagesTest : public QObject {
     QVERIFY(comps);
     auto* name = comps->findControl<QLineEdit>(levcomppages::CompPageDlg::IDC_NAME);
     QVERIFY(name->isReadOnly());
-    for (int id : {levcomppages::CompPageDlg::IDC_ADD, levcomppages::CompPageDlg::IDC_DELETE, levcomppages::CompPageDlg::IDC_TYPE, levcomppages::CompPageDlg::IDC_COMPONENTS})
+    for (int id : {levcomppages::CompPageDlg::IDC_ADD, levcomppages::CompPageDlg::IDC_DELETE,
+                   levcomppages::CompPageDlg::IDC_TYPE, levcomppages::CompPageDlg::IDC_COMPONENTS})
       QVERIFY(!comps->findControl(id)->isEnabled());
     levcomptest::TypeAndLeave(name, "CAMERA", comps->findControl<QLineEdit>(levcomppages::CompPageDlg::IDC_NICKNAME));
     QCOMPARE(name->text(), QString("COMPONENT 1"));

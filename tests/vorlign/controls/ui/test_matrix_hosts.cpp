@@ -90,7 +90,6 @@ std::unique_ptr<Host> MakeHost(HostPair& p) {
   return host;
 }
 
-
 class MatrixHostsTest : public QObject {
   Q_OBJECT
 
@@ -106,8 +105,8 @@ class MatrixHostsTest : public QObject {
       uint32_t code, value2;
       bool row5, rebuilt;
     } cases[] = {
-        {0x4000, 0x8005, true, false},     {0x8000000, 0x8005, true, false}, {0x11111112, 0, true, true},
-        {0x20000000, 0, true, true},       {0x4000000, 0x8005, false, false}, {0x11111113, 0, false, false},
+        {0x4000, 0x8005, true, false}, {0x8000000, 0x8005, true, false},  {0x11111112, 0, true, true},
+        {0x20000000, 0, true, true},   {0x4000000, 0x8005, false, false}, {0x11111113, 0, false, false},
         {32, 0x8005, false, false},
     };
     for (const auto& c : cases) {

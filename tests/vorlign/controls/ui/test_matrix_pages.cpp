@@ -121,8 +121,8 @@ class MatrixPagesTest : public QObject {
     PeerBytes take(40, 0);
     take[0] = take[1] = take[2] = take[3] = 0xFF;
     take[5] = 2;
-    take[7] = 1;   // VIDEO (level 1): CAM1
-    take[9] = 2;   // AUD1 (level 2): CAM2
+    take[7] = 1;  // VIDEO (level 1): CAM1
+    take[9] = 2;  // AUD1 (level 2): CAM2
     QCOMPARE(s.Payloads(P2Msg::TakeSwitch)[0], take);
     QCOMPARE(modal.Boxes().back().text, QString("Take All is complete."));
     shelltest::SaveShot(s.rig.frame.get(), "matrix_preset_page_main_frame");

@@ -19,7 +19,6 @@
 #include "vorlign/controls/OrvikZarnStatusCtrl.h"
 #include "vorlign/controls/VkP2ControlHosts.h"
 
-
 namespace test_orvik_hosts {
 
 using vktest::PeerBytes;
@@ -48,8 +47,6 @@ class PortCfgHost : public COrvikPeltoPortCfgCtrl {
 p2_present_orvik_matrix_configuration AsConfig(const PeerBytes& bytes) {
   return vktest::AsRecord<p2_present_orvik_matrix_configuration>(bytes);
 }
-
-
 
 class TestOrvikHosts : public QObject {
   Q_OBJECT
@@ -123,8 +120,8 @@ class TestOrvikHosts : public QObject {
     QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestSfpStat, sfps + 1));
     QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), boards + 1);
     const auto frames = f.ActivePeer().Frames();
-    auto last = std::find_if(frames.rbegin(), frames.rend(),
-                             [](const auto& fr) { return fr.type == P2Msg::RequestSfpStat; });
+    auto last =
+        std::find_if(frames.rbegin(), frames.rend(), [](const auto& fr) { return fr.type == P2Msg::RequestSfpStat; });
     QCOMPARE(last->payload, (PeerBytes{0, 1, 0, 0, 0, 0}));
 
     // A new SFP block refreshes the links only.
@@ -204,7 +201,8 @@ class TestOrvikHosts : public QObject {
     f.frame.pelto->SetOrvikMatrixConfiguration(AsConfig(moved));
     page.Notify(0x40000000);
     QCOMPARE(boxes.Boxes().size(), size_t{1});
-    QCOMPARE(boxes.Boxes()[0].text, QStringLiteral("Port configuration change detected, do you want to refresh the grid?"));
+    QCOMPARE(boxes.Boxes()[0].text,
+             QStringLiteral("Port configuration change detected, do you want to refresh the grid?"));
     QCOMPARE(boxes.Boxes()[0].type, MB_YESNO | MB_ICONWARNING);
     QCOMPARE(host.GetConfiguredOption(2), 1);
     QCOMPARE(PeerBytes(host.m_StoredConfig.bytes, host.m_StoredConfig.bytes + 362), moved);

@@ -175,7 +175,6 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(f.frame.pelto->GetBoardParamData(2, &stored), 0);
     QVERIFY(std::memcmp(stored.bytes, kept.bytes, sizeof(stored.bytes)) == 0);
     QCOMPARE(g->GetCellNumber(phase, 9), 1);  // the page keeps the user's values
-
   }
 
   // A pair with both Peltos active: each one's active Zarn sends, both store.

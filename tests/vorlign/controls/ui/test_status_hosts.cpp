@@ -65,8 +65,8 @@ struct HostPair {
     pair->SetEntityClass(4);
     if (withPrimary) primary = Make(sctest::kPrimary | sctest::kActive | extra, base + "1", "SC-P");
     if (withRedundant)
-      redundant = Make(sctest::kRedundant | (withPrimary ? sctest::kStandby : sctest::kActive) | extra, base + "2",
-                       "SC-R");
+      redundant =
+          Make(sctest::kRedundant | (withPrimary ? sctest::kStandby : sctest::kActive) | extra, base + "2", "SC-R");
     pair->SetActive(true);
     Fill();
   }
@@ -85,7 +85,8 @@ struct HostPair {
     m.controller->SetIPAddress(ip);
     m.controller->AttachProtocol(nullptr, ip);
     vktest::RedirectTransport(*m.controller, m.peer->Port());
-    const PeerBytes sub = sctest::SubInfo("SC", {{51, 0x0201}, {5, 0x0900}, {3, 0x0102}, {56, 0x0401}, {57, 0x0900}}, 62);
+    const PeerBytes sub =
+        sctest::SubInfo("SC", {{51, 0x0201}, {5, 0x0900}, {3, 0x0102}, {56, 0x0401}, {57, 0x0900}}, 62);
     m.controller->SetSubInfo(sub.data(), sub.size());
     pair->AddChildDevice(m.controller);
     m.connected = m.controller->Connect() == 0;
@@ -128,9 +129,7 @@ void Click(QWidget* host, int id) {
 
 bool Shown(const QWidget* host, int id) { return !vkui::FindControl(host, id)->isHidden(); }
 
-QString EditText(const QWidget* host, int id) {
-  return qobject_cast<QLineEdit*>(vkui::FindControl(host, id))->text();
-}
+QString EditText(const QWidget* host, int id) { return qobject_cast<QLineEdit*>(vkui::FindControl(host, id))->text(); }
 
 // The active/standby host with its hooks callable.
 class ActiveStandbyHost : public VkControl::CSCSysInformationActiveStandbyCtrl {
@@ -171,18 +170,33 @@ class StatusHostsTest : public QObject {
       std::function<bool()> rebuilt;
       std::vector<uint32_t> rebuilds;
     } rows[] = {
-        {"salvo", salvo.get(), [&] { salvo->GetGroupGrid()->QuickSetText(0, 0, "X"); },
-         [&] { return salvo->GetGroupGrid()->QuickGetText(0, 0) == "MORNING"; }, {0x11111112, 0x20000000}},
-        {"panel", panel.get(), [&] { panel->GetGrid()->QuickSetText(2, 0, "X"); },
-         [&] { return panel->GetGrid()->QuickGetText(2, 0).isEmpty(); }, {0x11111112, 0x20000000}},
-        {"redundancy", redundancy.get(), [&] { edit(redundancy.get(), 1311)->setText("X"); },
-         [&] { return edit(redundancy.get(), 1311)->text() == "10.0.0.21"; }, {0x11111113, 0x11111115, 0x20000000}},
-        {"information", info.get(), [&] { edit(info.get(), 1252)->setText("X"); },
+        {"salvo",
+         salvo.get(),
+         [&] { salvo->GetGroupGrid()->QuickSetText(0, 0, "X"); },
+         [&] { return salvo->GetGroupGrid()->QuickGetText(0, 0) == "MORNING"; },
+         {0x11111112, 0x20000000}},
+        {"panel",
+         panel.get(),
+         [&] { panel->GetGrid()->QuickSetText(2, 0, "X"); },
+         [&] { return panel->GetGrid()->QuickGetText(2, 0).isEmpty(); },
+         {0x11111112, 0x20000000}},
+        {"redundancy",
+         redundancy.get(),
+         [&] { edit(redundancy.get(), 1311)->setText("X"); },
+         [&] { return edit(redundancy.get(), 1311)->text() == "10.0.0.21"; },
+         {0x11111113, 0x11111115, 0x20000000}},
+        {"information",
+         info.get(),
+         [&] { edit(info.get(), 1252)->setText("X"); },
          [&] { return edit(info.get(), 1252)->text() == "10.0.0.21"; },
          {0x11111112, 0x11111113, 0x11111115, 0x20000000}},
-        {"active/standby", standby.get(), [&] { edit(standby.get(), 2095)->setText("X"); },
-         [&] { return edit(standby.get(), 2095)->text() == "10.0.0.21"; }, {0x11111113, 0x11111115, 0x20000000}},
-        {"default", fallback.get(),
+        {"active/standby",
+         standby.get(),
+         [&] { edit(standby.get(), 2095)->setText("X"); },
+         [&] { return edit(standby.get(), 2095)->text() == "10.0.0.21"; },
+         {0x11111113, 0x11111115, 0x20000000}},
+        {"default",
+         fallback.get(),
          [&] { fallback->findControl<QLabel>(VkControl::CDlgDefaultDevice::IDC_DEVICE_LINE)->setText("X"); },
          [&] { return fallback->findControl<QLabel>(VkControl::CDlgDefaultDevice::IDC_DEVICE_LINE)->text() != "X"; },
          {}},

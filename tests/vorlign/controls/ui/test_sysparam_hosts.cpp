@@ -71,17 +71,28 @@ class SysParamHostsTest : public QObject {
     QTest::addColumn<size_t>("attribute");
     QTest::addColumn<QString>("oldValue");
     QTest::addColumn<QString>("newValue");
-    QTest::newRow("name") << false << "CfgName" << size_t(SYS_ATTR_NAME) << "STUDIO A" << "STUDIO B";
-    QTest::newRow("KRL delay") << false << "KRLDelay" << size_t(SYS_ATTR_KRL_DELAY) << "10" << "20";
-    QTest::newRow("chop rate") << false << "ChopRate" << size_t(SYS_ATTR_CHOP_RATE) << "12" << "40";
-    QTest::newRow("sync 1 defined") << false << "SyncValid1" << size_t(SYS_ATTR_SYNC1_DEFINED) << "1" << "0";
-    QTest::newRow("sync 2 defined") << false << "SyncValid2" << size_t(SYS_ATTR_SYNC2_DEFINED) << "0" << "1";
-    QTest::newRow("sync 1 name") << false << "Sync1Name" << size_t(SYS_ATTR_SYNC1_NAME) << "SYNCA" << "REF1";
-    QTest::newRow("sync 2 name") << false << "Sync2Name" << size_t(SYS_ATTR_SYNC2_NAME) << "SYNCB" << "REF2";
-    QTest::newRow("third model name") << true << "CfgName" << size_t(SYS_ATTR_NAME) << "STUDIO A" << "EVENING";
-    QTest::newRow("third model chop rate") << true << "ChopRate" << size_t(SYS_ATTR_CHOP_RATE) << "12" << "25";
-    QTest::newRow("third model sync 1 name") << true << "Sync1Name" << size_t(SYS_ATTR_SYNC1_NAME) << "SYNCA" << "R1";
-    QTest::newRow("third model sync 2 name") << true << "Sync2Name" << size_t(SYS_ATTR_SYNC2_NAME) << "SYNCB" << "R2";
+    QTest::newRow("name") << false << "CfgName" << size_t(SYS_ATTR_NAME) << "STUDIO A"
+                          << "STUDIO B";
+    QTest::newRow("KRL delay") << false << "KRLDelay" << size_t(SYS_ATTR_KRL_DELAY) << "10"
+                               << "20";
+    QTest::newRow("chop rate") << false << "ChopRate" << size_t(SYS_ATTR_CHOP_RATE) << "12"
+                               << "40";
+    QTest::newRow("sync 1 defined") << false << "SyncValid1" << size_t(SYS_ATTR_SYNC1_DEFINED) << "1"
+                                    << "0";
+    QTest::newRow("sync 2 defined") << false << "SyncValid2" << size_t(SYS_ATTR_SYNC2_DEFINED) << "0"
+                                    << "1";
+    QTest::newRow("sync 1 name") << false << "Sync1Name" << size_t(SYS_ATTR_SYNC1_NAME) << "SYNCA"
+                                 << "REF1";
+    QTest::newRow("sync 2 name") << false << "Sync2Name" << size_t(SYS_ATTR_SYNC2_NAME) << "SYNCB"
+                                 << "REF2";
+    QTest::newRow("third model name") << true << "CfgName" << size_t(SYS_ATTR_NAME) << "STUDIO A"
+                                      << "EVENING";
+    QTest::newRow("third model chop rate") << true << "ChopRate" << size_t(SYS_ATTR_CHOP_RATE) << "12"
+                                           << "25";
+    QTest::newRow("third model sync 1 name") << true << "Sync1Name" << size_t(SYS_ATTR_SYNC1_NAME) << "SYNCA"
+                                             << "R1";
+    QTest::newRow("third model sync 2 name") << true << "Sync2Name" << size_t(SYS_ATTR_SYNC2_NAME) << "SYNCB"
+                                             << "R2";
   }
   void hooksBecomeSystemParameterItems() {
     QFETCH(bool, saltor);

@@ -25,7 +25,8 @@ struct SysShell : pagetest::ConfigPageShell {
   // (online update needs an unmodified configuration).
   bool Open(SC_CONFIGURE_VERSION v) {
     systest::SysBytes bytes = systest::StandardBytes();
-    for (size_t port : {0, 1, 3}) bytes.U16(systest::kPort + systest::kPortSize * port + systest::kRequestor, 1024 + port);
+    for (size_t port : {0, 1, 3})
+      bytes.U16(systest::kPort + systest::kPortSize * port + systest::kRequestor, 1024 + port);
     return OpenWith(*systest::MakeSysModel(v, bytes), QSize(1300, 860), true);
   }
   // The payloads of the frames of a type the controller received.

@@ -74,7 +74,8 @@ class TouchPanelsPageTest : public QObject {
     QCOMPARE(stored.customFlag, 1u);
     QCOMPARE(QString::fromLatin1(stored.text), QStringLiteral("CAM 1"));
     const QImage expected =
-        TextBitmap(page, 32, 64).CreateBitmap(QStringLiteral("CAM 1"), QStringLiteral("Arial Narrow"), 1, 0xFFFFFF, 24, true);
+        TextBitmap(page, 32, 64)
+            .CreateBitmap(QStringLiteral("CAM 1"), QStringLiteral("Arial Narrow"), 1, 0xFFFFFF, 24, true);
     std::array<unsigned char, 256> drawn{};
     QVERIFY(touchpanelspage::TouchPageDlg::PictureToStored(expected, drawn.data()));
     QCOMPARE(std::memcmp(drawn.data(), stored.picture, drawn.size()), 0);

@@ -358,8 +358,9 @@ class TestFirmwareDialogs : public QObject {
     QVERIFY(d.isVisible() || d.result() == IDCANCEL);
     QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), 60000);
     QCOMPARE(d.result(), int(IDCANCEL));
-    QVERIFY(rig.recorder.Boxes().back().text.startsWith("Failed downloading flash file. Error cause: Time out during "
-                                                         "downloading flash file to \""));
+    QVERIFY(
+        rig.recorder.Boxes().back().text.startsWith("Failed downloading flash file. Error cause: Time out during "
+                                                    "downloading flash file to \""));
     QCOMPARE(d.GetProgressBar()->value(), 100);
     CDlgDownloadKBNProgress::SetTiming(FlashTransferTiming{});
   }
@@ -373,9 +374,8 @@ class TestFirmwareDialogs : public QObject {
     flashtest::WriteFile(path, flashtest::FileBytes(layout));
     auto active = Device("Board", "2.10", "10.0.0.1");
     auto standby = Device("Board", "2.10", "10.0.0.2");
-    DownloadStatusArray records = {{5, "2.9", path, "2024-03-01", 1},
-                                   {5, "2.10", path, "2024-03-02", 1},
-                                   {5, "2.11", path, "2024-03-03", 0}};
+    DownloadStatusArray records = {
+        {5, "2.9", path, "2024-03-01", 1}, {5, "2.10", path, "2024-03-02", 1}, {5, "2.11", path, "2024-03-03", 0}};
     {
       // An audio I/O board: no additional type.
       CDlgRevertDownload d;
@@ -423,8 +423,8 @@ class TestFirmwareDialogs : public QObject {
       d.SetRecords({{5, "2.9", path, "2024-03-01"}}, {{5, "2.11", path, "2024-03-03"}});
       d.SetMembers(active, standby);
       d.show();
-      QCOMPARE(Headers(d.GetList()), (QStringList{"Date", "Status", "Additional Type", "KBN File", "Update Version",
-                                                  "Current Version"}));
+      QCOMPARE(Headers(d.GetList()),
+               (QStringList{"Date", "Status", "Additional Type", "KBN File", "Update Version", "Current Version"}));
       QCOMPARE(d.GetList()->GetItemText(1, 1), QString("Standby"));
       QCOMPARE(d.GetList()->GetItemText(1, 3), QString::fromStdString(path));
       vktest::SaveShot(&d, "firmware_revert_last_update");

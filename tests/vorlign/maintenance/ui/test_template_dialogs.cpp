@@ -128,8 +128,7 @@ class TestTemplateDialogs : public QObject {
     vktest::WriteAll(Folder() / "broken.tml", "<Device Name=");
     fs::create_directories(Folder() / "folder.tml");
     CDlgTemplateManager dialog;
-    QCOMPARE(Rows(dialog),
-             QStringList({"Dorrin RX 1|Dorrin|192.0.2.21", "Studio A Frame|Harnwell600|192.0.2.10"}));
+    QCOMPARE(Rows(dialog), QStringList({"Dorrin RX 1|Dorrin|192.0.2.21", "Studio A Frame|Harnwell600|192.0.2.10"}));
     vkreport::ReportControl& report = *dialog.GetReportControl();
     QCOMPARE(report.GetColumnCount(), 3);
     QCOMPARE(report.GetColumn(0)->GetCaption(), QString("DeviceName"));
@@ -236,7 +235,8 @@ class TestTemplateDialogs : public QObject {
     auto* slot3 = dynamic_cast<VkTemplate::CSlotRecord*>(report.GetRowRecord(2));
     QCOMPARE(slot3->GetItem(0)->GetCaption(nullptr), QString("Slot 3:"));
     QCOMPARE(slot3->GetChoice(), std::string("HVC-2200_1.0.3"));
-    QCOMPARE(dynamic_cast<VkTemplate::CSlotRecord*>(report.GetRowRecord(20))->GetChoice(), std::string("HFC-600_2.1.0"));
+    QCOMPARE(dynamic_cast<VkTemplate::CSlotRecord*>(report.GetRowRecord(20))->GetChoice(),
+             std::string("HFC-600_2.1.0"));
   }
 
   void unsupportedTypeAndDeviceSlotNone() {
@@ -285,8 +285,10 @@ class TestTemplateDialogs : public QObject {
       int restarts = 0;
       CDlgTemplateManager dialog;
       dialog.SetRestartDiscovery([&restarts] { ++restarts; });
-      if (closing) dialog.reject();
-      else dialog.FireCommand(IDCANCEL);
+      if (closing)
+        dialog.reject();
+      else
+        dialog.FireCommand(IDCANCEL);
       QCOMPARE(restarts, 1);
       QCOMPARE(dialog.result(), int(IDCANCEL));
     }

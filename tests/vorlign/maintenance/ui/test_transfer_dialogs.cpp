@@ -67,8 +67,8 @@ std::shared_ptr<CVkHASystemcontroller> Pair(int entityClass, int version, const 
                                             const std::string& ip, bool active = true) {
   auto pair = std::make_shared<CVkHASystemcontroller>();
   pair->SetEntityClass(entityClass);
-  sctest::AddMember(pair, sctest::ScRecord(static_cast<uint32_t>(entityClass), alias, sctest::kPrimary | sctest::kActive),
-                    ip);
+  sctest::AddMember(
+      pair, sctest::ScRecord(static_cast<uint32_t>(entityClass), alias, sctest::kPrimary | sctest::kActive), ip);
   pair->CreateConfiguration(version);
   pair->SetAlias(alias);
   pair->SetActive(active);
@@ -274,7 +274,9 @@ class TestTransferDialogs : public QObject {
           {4, 1, "Connected Virada (Configuration version 1)", {"SC: <Virada One> - <10.0.0.1>"}, one},
           {9, 1, "Connected Vedura", {"Lunet: <Lunet A> - <10.0.1.1>"}, lunet},
           {13, 1, "Connected Raduzev", {"Melko: <Melko A> - <10.0.2.1>"}, melko},
-          {0, 1, "Connected System Controllers",
+          {0,
+           1,
+           "Connected System Controllers",
            {"SC: <Virada Two> - <10.0.0.2>", "SC: <Virada One> - <10.0.0.1>", "Lunet: <Lunet A> - <10.0.1.1>",
             "Melko: <Melko A> - <10.0.2.1>"},
            two},
@@ -363,8 +365,9 @@ class TestTransferDialogs : public QObject {
     QCOMPARE(d.result(), int(IDCANCEL));
     QCOMPARE(d.GetResult(), 0);
     QCOMPARE(recorder.Boxes().size(), size_t(1));
-    QCOMPARE(recorder.Boxes()[0].text, QString("Download Failed to [Palvey TX 1 - 10.0.3.1]!\r\nDevice Rejected Download "
-                                               "Request - CRC Error.\r\n"));
+    QCOMPARE(recorder.Boxes()[0].text,
+             QString("Download Failed to [Palvey TX 1 - 10.0.3.1]!\r\nDevice Rejected Download "
+                     "Request - CRC Error.\r\n"));
     QVERIFY(recorder.Boxes()[0].type & MB_ICONWARNING);
   }
 };
