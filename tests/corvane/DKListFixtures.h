@@ -175,7 +175,14 @@ class RecordingDKEditor : public VkControl::CDlgDKListEditor {
   }
   void DoUpdateMultipleData(p2_com_data_key_list_data*, VkControl::DKListKeyTypeChanges& t,
                             VkControl::DKListKeyVal1Changes& v1, VkControl::DKListKeyVal2Changes& v2) override {
-    calls << QStringLiteral("Multi %1 %2 %3").arg(t.size()).arg(v1.size()).arg(v2.size());
+    // Each array as "k:old>new" entries.
+    auto list = [](const auto& changes) {
+      QStringList out;
+      for (const auto& c : changes)
+        out << QStringLiteral("%1:%2>%3").arg(c.nKeyIndex).arg(c.nOldValue).arg(c.nNewValue);
+      return out.join(QLatin1Char(','));
+    };
+    calls << QStringLiteral("Multi T{%1} V1{%2} V2{%3}").arg(list(t), list(v1), list(v2));
   }
   void DoAddDKList(p2_com_data_key_list_data* l) override {
     calls << QStringLiteral("Add %1 %2 %3")

@@ -452,7 +452,8 @@ void CDlgDKListEditor::InitializeTabCtrl(const QString& name) {
     m_nTabsWidth += row.nWidth;
   }
   m_bFilling = false;
-  UpdateValToCtrl();
+  // The selection lays the page out once its tabs are final.
+  UpdateValToCtrl(false);
 }
 
 void CDlgDKListEditor::OnSelchange() {
@@ -485,7 +486,7 @@ void CDlgDKListEditor::SelectPanelImage(const QString& text) {
   if (!text.isEmpty()) m_PanelDisplay.SetPanelModel(text);
 }
 
-void CDlgDKListEditor::UpdateValToCtrl() {
+void CDlgDKListEditor::UpdateValToCtrl(bool layout) {
   if (!m_pCfg || !m_pDKListGrid || !m_pNameTypeGrid) return;
   m_pNameTypeGrid->ClearAllCells();
   m_pDKListGrid->ClearAllCells();
@@ -504,7 +505,7 @@ void CDlgDKListEditor::UpdateValToCtrl() {
   m_pDKListGrid->GotoCell(0, -1);
   m_pDKListGrid->GotoCell(0, 0);
   m_PanelDisplay.SelectKey(0);
-  OnSize(0, width(), height());
+  if (layout) OnSize(0, width(), height());
 }
 
 QString CDlgDKListEditor::SalvoGroupName(uint16_t id) {
@@ -1030,9 +1031,34 @@ platform::LRESULT CDlgDKListEditor::OnGridNotify(MyCugNotify& n) {
         case MYCUG_EDITFINISH:
           OnGridEditFinish(w1, w2);
           return 0;
+        case MYCUG_DELETEKEY:
+          OnGridDeleteKeyPressed();
+          return 0;
+        case MYCUG_MENUSTART:
+          OnGridMenuStart(w1, w2, static_cast<int>(n.word3));
+          return 0;
+        case MYCUG_MENUCOMMAND:
+          OnGridMenuCommand(w1, w2, static_cast<int>(n.word3), static_cast<int>(n.word4));
+          return 0;
         default:
           return 0;
       }
+    default:
+      break;
+  }
+  // The pickers' menus hold "Copy" only.
+  MyCug* picker = nullptr;
+  for (MySourceCug* g : m_TabGrids)
+    if (g && vkui::CtrlId(g) == n.hdr.idFrom) picker = g;
+  if (code == MYCUG_MENUSTART) {
+    OnPickerMenuStart(picker, static_cast<int>(n.word3));
+    return 0;
+  }
+  if (code == MYCUG_MENUCOMMAND) {
+    OnPickerMenuCommand(picker, static_cast<int>(n.word3), static_cast<int>(n.word4));
+    return 0;
+  }
+  switch (n.hdr.idFrom) {
     case IDC_SRC_GRID:
       if (code == MYCUG_DCLICK) OnSrcGridCellDClick(w1, w2);
       if (code == MYCUG_THDCLICK) OnSrcGridTHDClick(w1, w2);

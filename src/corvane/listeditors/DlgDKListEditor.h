@@ -12,11 +12,14 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "corvane/controls/DKListChanges.h"
 #include "corvane/controls/SCCfgDlg.h"
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/panelconfig/PanelDisplay.h"
+#include "vkdialog/GridCtrl.h"
 
 class CListCtrlEx;
 class CSCCommonCfg;
@@ -157,7 +160,7 @@ class CDlgDKListEditor : public CSCCfgDlg {
   void SetGridColWidthDefault();
   void InitializeTabCtrl(const QString& name);
   void ShowPickers(bool tabsLayout);
-  void UpdateValToCtrl();
+  void UpdateValToCtrl(bool layout = true);
   void SelectPanelImage(const QString& text);
   void UpdateDKListGrid(int rows);
   int GetPageKeysNumber() const;
@@ -187,7 +190,15 @@ class CDlgDKListEditor : public CSCCfgDlg {
   bool IsKeyAssigned(p2_key_type type, const QString& name, long row) const;
   bool PickerFrame(MySourceCug* picker, int ctrlId, int col, long row, long& r, int& c, QString& text);
   void AfterPick(MySourceCug* picker, int col, long row, long r, int c);
-  void ReportKeyChanges(const p2_com_data_key_list_data& before, const p2_com_data_key_list_data& after, int k);
+  // One key's three items.
+  struct DKKey {
+    uint32_t type = 0;
+    uint16_t value1 = 0;
+    uint16_t value2 = 0;
+  };
+  DKKey KeyAt(int k) const;
+  bool StoreKey(int k, const DKKey& key, bool report = true);
+  void ReportKey(int k, const DKKey& before, const DKKey& after);
   void SetRowType(long row, int type, const QString& typeText);
   void OnSrcGridCellDClick(int col, long row);
   void OnDstGridCellDClick(int col, long row);
@@ -206,10 +217,27 @@ class CDlgDKListEditor : public CSCCfgDlg {
   void OnDKListGridDataChange(int col, long row);
   QString SalvoGroupName(uint16_t id);
 
-  // Block operations of the context menus and the keyboard.
+  // Context menus and block operations.
+  bool CanModifyKeys();
+  bool CanDeleteKeys();
+  void OnGridMenuStart(int col, long row, int section);
+  void OnGridMenuCommand(int col, long row, int section, int item);
+  void OnPickerMenuStart(MyCug* picker, int section);
+  void OnPickerMenuCommand(MyCug* picker, int section, int item);
+  void OnGridDeleteKeyPressed();
+  void SelectWholeRows(const vkgrid::Block& block);
+  QString PickerCopyText(MyCug* grid) const;
   void OnCopySelected(MyCug* grid);
-  void OnPasteSelected(int col, long row);
   void OnCutSelected();
+  void OnPasteSelected(int col, long row);
+  void PasteGridRow(int col, long row, const std::vector<std::string>& fields);
+  void OnFillDown();
+  void OnFillUp();
+  void FillBlocks(bool down);
+  void DeleteSelected(int startCol, long startRow, int endCol, long endRow);
+  void OnDeleteSelected();
+  void OnSelSoftSource(int col, long row);
+  void OnSelSoftDest(int col, long row);
 
   MySourceCug* m_pDKListGrid = nullptr;
   MySourceCug* m_pSrcListGrid = nullptr;

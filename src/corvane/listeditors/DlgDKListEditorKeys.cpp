@@ -27,10 +27,6 @@ QString DKAssignedText(const char* format, const QString& name) {
   return QString::fromLatin1(format).replace(QLatin1String("%s"), name);
 }
 
-using DKRecord = p2_com_data_key_list_data;
-
-std::unique_ptr<DKRecord> DKCopyOf(const DKRecord& r) { return std::make_unique<DKRecord>(r); }
-
 }  // namespace dlgdklisteditorkeys
 
 using namespace dlgdklisteditorkeys;
@@ -218,13 +214,30 @@ void CDlgDKListEditor::AfterPick(MySourceCug* picker, int col, long row, long r,
   }
 }
 
-void CDlgDKListEditor::ReportKeyChanges(const p2_com_data_key_list_data& before, const p2_com_data_key_list_data& after,
-                                        int k) {
-  if (before.keyType[k] != after.keyType[k])
-    DoUpdateKeyType(&m_DKListData, k, static_cast<p2_key_type>(before.keyType[k]),
-                    static_cast<p2_key_type>(after.keyType[k]));
-  if (before.value1[k] != after.value1[k]) DoUpdateKeyVal1(&m_DKListData, k, before.value1[k], after.value1[k]);
-  if (before.value2[k] != after.value2[k]) DoUpdateKeyVal2(&m_DKListData, k, before.value2[k], after.value2[k]);
+void CDlgDKListEditor::ReportKey(int k, const DKKey& before, const DKKey& after) {
+  if (before.type != after.type)
+    DoUpdateKeyType(&m_DKListData, k, static_cast<p2_key_type>(before.type), static_cast<p2_key_type>(after.type));
+  if (before.value1 != after.value1) DoUpdateKeyVal1(&m_DKListData, k, before.value1, after.value1);
+  if (before.value2 != after.value2) DoUpdateKeyVal2(&m_DKListData, k, before.value2, after.value2);
+}
+
+CDlgDKListEditor::DKKey CDlgDKListEditor::KeyAt(int k) const {
+  return {m_DKListData.keyType[k], m_DKListData.value1[k], m_DKListData.value2[k]};
+}
+
+// Every single-key change: the configuration stores the working record with
+// the key changed, then the record becomes the working record, then the
+// changed items are reported (the list the hooks get holds the new values).
+bool CDlgDKListEditor::StoreKey(int k, const DKKey& key, bool report) {
+  auto copy = std::make_unique<p2_com_data_key_list_data>(m_DKListData);
+  copy->keyType[k] = key.type;
+  copy->value1[k] = key.value1;
+  copy->value2[k] = key.value2;
+  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return false;
+  const DKKey before = KeyAt(k);
+  m_DKListData = *copy;
+  if (report) ReportKey(k, before, key);
+  return true;
 }
 
 void CDlgDKListEditor::SetRowType(long row, int type, const QString& typeText) {
@@ -260,20 +273,16 @@ void CDlgDKListEditor::AssignNamedKey(MySourceCug* picker, int ctrlId, p2_key_ty
     MessageBox(DKAssignedText(assigned, text));
     return;
   }
-  auto copy = DKCopyOf(m_DKListData);
-  copy->keyType[k] = type;
   const std::string utf8 = text.toStdString();
+  uint16_t id = 0;
   if (type == P2_KEY_SOURCE) {
-    copy->value1[k] = m_pCfg->Config_Get_SrcReentryId_ByEngName(utf8);
+    id = m_pCfg->Config_Get_SrcReentryId_ByEngName(utf8);
   } else if (type == P2_KEY_DESTINATION) {
-    copy->value1[k] = m_pCfg->Config_Get_DestReentryId_ByEngName(utf8);
+    id = m_pCfg->Config_Get_DestReentryId_ByEngName(utf8);
   } else {
-    copy->value1[k] = m_pCfg->Config_Get_LevelID_ByNickName(corvane::cfgtext::ToAnsi(utf8).c_str());
+    id = m_pCfg->Config_Get_LevelID_ByNickName(corvane::cfgtext::ToAnsi(utf8).c_str());
   }
-  copy->value2[k] = 0;
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-  ReportKeyChanges(m_DKListData, *copy, k);
-  m_DKListData = *copy;
+  if (!StoreKey(k, {static_cast<uint32_t>(type), id, 0})) return;
   SetRowType(r, type, KeyTypeText(type));
   m_pDKListGrid->QuickSetText(1, r, text);
   if (IsHaveCatgaries()) m_pDKListGrid->QuickSetText(2, r, QString());
@@ -295,14 +304,7 @@ void CDlgDKListEditor::OnSvgGridCellDClick(int col, long row) {
   const bool undo = text == QString::fromUtf8(CorvaneString(IDS_UNDO));
   const uint16_t id = undo ? kDKUndoSalvo : m_pCfg->Config_Get_SalvoGrpID_ByEngName(text.toStdString());
   if (IsTapfield72Panel()) {
-    auto copy = DKCopyOf(m_DKListData);
-    copy->keyType[k] = P2_KEY_SALVO;
-    copy->value1[k] = id;
-    copy->value2[k] = 0;
-    if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-    const auto previous = DKCopyOf(m_DKListData);
-    m_DKListData = *copy;
-    ReportKeyChanges(*previous, m_DKListData, k);
+    if (!StoreKey(k, {P2_KEY_SALVO, id, 0})) return;
     SetRowType(r, P2_KEY_SALVO, KeyTypeText(P2_KEY_SALVO));
     m_pDKListGrid->QuickSetText(1, r, text);
   } else {
@@ -314,10 +316,7 @@ void CDlgDKListEditor::OnSvgGridCellDClick(int col, long row) {
     if (!m_pCfg->Config_Set_SalvoKeyListData(&copy)) return;
     m_SKListData = copy;
     // Reported as if the key had become a salvo key of the data-key list.
-    if (m_DKListData.keyType[k] != P2_KEY_SALVO)
-      DoUpdateKeyType(&m_DKListData, k, static_cast<p2_key_type>(m_DKListData.keyType[k]), P2_KEY_SALVO);
-    if (m_DKListData.value1[k] != id) DoUpdateKeyVal1(&m_DKListData, k, m_DKListData.value1[k], id);
-    if (m_DKListData.value2[k] != 0) DoUpdateKeyVal2(&m_DKListData, k, m_DKListData.value2[k], 0);
+    ReportKey(k, KeyAt(k), {P2_KEY_SALVO, id, 0});
     m_pDKListGrid->QuickSetText(3, r, text);
   }
   if (IsHaveCatgaries()) m_pDKListGrid->QuickSetText(2, r, QString());
@@ -334,37 +333,33 @@ void CDlgDKListEditor::OnCatGridCellDClick(int col, long row) {
   if (!CSCCommonCfg::IsKeyTypeValidForKey(static_cast<uint16_t>(k + 1), P2_KEY_CATEGORY, panel)) return;
   MySourceCug& keys = *m_pDKListGrid;
   const QString t0 = keys.QuickGetText(0, r), t1 = keys.QuickGetText(1, r), t2 = keys.QuickGetText(2, r);
-  auto copy = DKCopyOf(m_DKListData);
+  DKKey key = KeyAt(k);
   const uint16_t id = m_pCfg->Config_Get_CategoryID_ByName(text.toStdString());
   QString n0 = t0, n1 = t1, n2 = t2;
   if (t0 != KeyTypeText(P2_KEY_CATEGORY)) {
-    copy->keyType[k] = P2_KEY_CATEGORY;
-    copy->value1[k] = id;
-    copy->value2[k] = 0;
+    key = {P2_KEY_CATEGORY, id, 0};
     n0 = KeyTypeText(P2_KEY_CATEGORY);
     n1 = text;
     n2.clear();
   } else if (c == 1) {
-    copy->value1[k] = id;
+    key.value1 = id;
     n1 = text;
   } else if (c == 2) {
-    copy->value2[k] = id;
+    key.value2 = id;
     n2 = text;
   } else if (c == 0) {
     if (t1.isEmpty()) {
-      copy->value1[k] = id;
+      key.value1 = id;
       n1 = text;
       n2.clear();
     } else if (!t2.isEmpty()) {
       return;  // both categories are set
     } else {
-      copy->value2[k] = id;
+      key.value2 = id;
       n2 = text;
     }
   }
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-  ReportKeyChanges(m_DKListData, *copy, k);
-  m_DKListData = *copy;
+  if (!StoreKey(k, key)) return;
   keys.QuickSetText(0, r, n0);
   keys.QuickSetText(1, r, n1);
   keys.QuickSetText(2, r, n2);
@@ -383,12 +378,7 @@ void CDlgDKListEditor::OnPageGridCellDClick(int col, long row) {
     return;
   }
   const int k = m_nCurPage * kKeysPerPage + static_cast<int>(r);
-  auto copy = DKCopyOf(m_DKListData);
-  copy->keyType[k] = P2_KEY_PAGE;
-  copy->value1[k] = static_cast<uint16_t>(row + 1);
-  copy->value2[k] = 0;
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-  m_DKListData = *copy;
+  if (!StoreKey(k, {P2_KEY_PAGE, static_cast<uint16_t>(row + 1), 0}, false)) return;
   SetRowType(r, P2_KEY_PAGE, KeyTypeText(P2_KEY_PAGE));
   m_pDKListGrid->QuickSetText(1, r, text);
   m_pDKListGrid->QuickSetText(2, r, QString());
@@ -409,12 +399,7 @@ void CDlgDKListEditor::OnCtrlGridCellDClick(int col, long row) {
     return;
   }
   const int k = m_nCurPage * kKeysPerPage + static_cast<int>(r);
-  auto copy = DKCopyOf(m_DKListData);
-  copy->keyType[k] = static_cast<uint32_t>(type);
-  copy->value1[k] = 0;
-  copy->value2[k] = 0;
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-  m_DKListData = *copy;
+  if (!StoreKey(k, {static_cast<uint32_t>(type), 0, 0}, false)) return;
   SetRowType(r, type, upper);
   m_pDKListGrid->QuickSetText(1, r, upper);
   m_pDKListGrid->QuickSetText(2, r, QString());
@@ -546,16 +531,11 @@ void CDlgDKListEditor::OnDKListGridDataChange(int col, long row) {
     // key of another panel's list) keeps it while its cell stays empty.
     if (t == 0 && value.isEmpty() && stored != 0 && grid.GetCellParam(0, row) != stored) return;
     if (t != stored) {
-      auto copy = DKCopyOf(m_DKListData);
-      copy->keyType[k] = static_cast<uint32_t>(t);
-      copy->value1[k] = 0;
-      copy->value2[k] = 0;
-      if (m_pCfg->Config_Set_DataKeyListData(copy.get())) {
-        const auto previous = DKCopyOf(m_DKListData);
-        m_DKListData = *copy;
+      const DKKey before = KeyAt(k);
+      if (StoreKey(k, {static_cast<uint32_t>(t), 0, 0}, false)) {
         grid.SetCellParam(0, row, t);
         grid.ClearCellRange(1, row, IsSmallScale() ? 1 : 2, row);
-        ReportKeyChanges(*previous, m_DKListData, k);
+        ReportKey(k, before, KeyAt(k));
       }
     }
   } else if (col == 1) {
@@ -594,12 +574,7 @@ void CDlgDKListEditor::OnDKListGridDataChange(int col, long row) {
           grid.RedrawAll();
           return;
         }
-        auto copy = DKCopyOf(m_DKListData);
-        copy->keyType[k] = P2_KEY_PAGE;
-        copy->value1[k] = static_cast<uint16_t>(page);
-        copy->value2[k] = 0;
-        if (m_pCfg->Config_Set_DataKeyListData(copy.get())) {
-          m_DKListData = *copy;
+        if (StoreKey(k, {P2_KEY_PAGE, static_cast<uint16_t>(page), 0}, false)) {
           SetRowType(row, P2_KEY_PAGE, KeyTypeText(P2_KEY_PAGE));
           grid.QuickSetText(1, row, value);
           if (grid.ColCount() > 2) grid.QuickSetText(2, row, QString());
@@ -644,13 +619,9 @@ void CDlgDKListEditor::OnDKListGridDataChange(int col, long row) {
           break;
       }
     } else if (id != m_DKListData.value1[k]) {
-      auto copy = DKCopyOf(m_DKListData);
-      copy->value1[k] = id;
-      if (m_pCfg->Config_Set_DataKeyListData(copy.get())) {
-        const int old = m_DKListData.value1[k];
-        m_DKListData = *copy;
-        DoUpdateKeyVal1(&m_DKListData, k, old, id);
-      }
+      DKKey key = KeyAt(k);
+      key.value1 = id;
+      StoreKey(k, key);
     }
   } else if (col == 2 && categories) {
     const uint16_t id = t == P2_KEY_CATEGORY ? m_pCfg->Config_Get_CategoryID_ByName(value.toStdString()) : 0;
@@ -660,13 +631,9 @@ void CDlgDKListEditor::OnDKListGridDataChange(int col, long row) {
                             ? QString::fromStdString(m_pCfg->Config_Get_CategoryName_ByID(m_DKListData.value2[k]))
                             : QString());
     } else if (id != m_DKListData.value2[k]) {
-      auto copy = DKCopyOf(m_DKListData);
-      copy->value2[k] = id;
-      if (m_pCfg->Config_Set_DataKeyListData(copy.get())) {
-        const int old = m_DKListData.value2[k];
-        m_DKListData = *copy;
-        DoUpdateKeyVal2(&m_DKListData, k, old, id);
-      }
+      DKKey key = KeyAt(k);
+      key.value2 = id;
+      StoreKey(k, key);
     }
   }
   grid.RedrawAll();

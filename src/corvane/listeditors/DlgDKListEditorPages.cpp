@@ -248,12 +248,4 @@ void CDlgDKListEditor::UpdatePageGrid() {
   grid.RedrawAll();
 }
 
-// --- block operations of the key grid ---------------------------------------------------------------
-
-// Copy, cut and paste of key-grid blocks come with the context menus; until
-// then the keys reach these and nothing happens.
-void CDlgDKListEditor::OnCopySelected(MyCug*) {}
-void CDlgDKListEditor::OnPasteSelected(int, long) {}
-void CDlgDKListEditor::OnCutSelected() {}
-
 }  // namespace VkControl

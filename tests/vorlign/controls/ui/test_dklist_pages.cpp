@@ -4,8 +4,9 @@
 // double click marks the configuration modified and queues nothing; online
 // the same assignment queues a data-key list item for the key type and one
 // for the first value, which "Send Update" sends as "Set data key list" with
-// the key's type and value, then the commit; and
-// Delete is refused with its message.
+// the key's type and value, then the commit;
+// Delete is refused with its message; and online a fill over four keys is
+// one item, sent with the four keys.
 #include <QPushButton>
 
 #include "../../../corvane/DKListFixtures.h"
@@ -110,6 +111,54 @@ class DKListPagesTest : public QObject {
       QCOMPARE(platform::GetBE16(setList.data() + 806 + 2 * 4), uint16_t(2));
       QCOMPARE(platform::GetBE32(setList.data() + 38), uint32_t(P2_KEY_SOURCE));  // key 1 as the model holds it
     }
+    QVERIFY(pane->Queue().IsEmpty());
+  }
+
+  // Online, the key grid's menu has no "Cut" and no "Delete"; Fill Down over
+  // four keys is one item, sent as one "Set data key list" with the four keys.
+  void onlineAFillIsOneItem() {
+    DKShell s;
+    vkui::ModalRecorder boxes;
+    QVERIFY(s.Open());
+    s.Command(CVkMenuTreeView::ID_ONLINE_UPDATE);
+    QVERIFY(s.ShowPage("Data Key Lists"));
+    auto* page = s.Page<VkControl::CSCDKListEditorCtrl>();
+    QVERIFY(page);
+    MySourceCug* keys = page->GetKeyGrid();
+    keys->ClearSelections();
+    keys->GotoCell(0, 0);
+    keys->SelectRange(0, 0, 1, 3);
+    boxes.AnswerMenus({2003});
+    QTest::mouseClick(keys->viewport(), Qt::RightButton, {}, keys->CellRect(0, 0).center());
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.Menus().size(), size_t(1));
+    QStringList items;
+    for (const auto& item : boxes.Menus()[0].items) items << item.text;
+    QCOMPARE(items, (QStringList{"Fill Down", "Fill Up", "", "Copy", "Paste"}));
+    CVkOnlineUpdateViewPane* pane = s.Pane();
+    QVERIFY(pane);
+    QCOMPARE(pane->Queue().Root().Children().size(), size_t(1));
+    shelltest::SaveShot(s.rig.frame.get(), "dklists_page_online_fill");
+
+    auto* send = pane->findChild<QPushButton*>();
+    QVERIFY(send && send->text() == "Send Update");
+    send->click();
+    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    std::vector<uint32_t> types;
+    std::vector<uint8_t> setList;
+    for (const auto& f : s.device.Frames()) {
+      if (f.type == kSetDataKeyList || f.type == kCommitConfig) types.push_back(f.type);
+      if (f.type == kSetDataKeyList) setList = f.payload;
+    }
+    QCOMPARE(types, (std::vector<uint32_t>{kSetDataKeyList, kCommitConfig}));
+    // Keys 1 to 4: type at 38 + 4 x index, first value at 806 + 2 x index.
+    QVERIFY(setList.size() >= 1190 + 2 * 192);
+    QCOMPARE(platform::GetBE16(setList.data()), uint16_t(1));
+    for (size_t k = 0; k < 4; ++k) {
+      QCOMPARE(platform::GetBE32(setList.data() + 38 + 4 * k), uint32_t(P2_KEY_SOURCE));
+      QCOMPARE(platform::GetBE16(setList.data() + 806 + 2 * k), uint16_t(1));
+    }
+    QCOMPARE(platform::GetBE32(setList.data() + 38 + 4 * 4), uint32_t(P2_KEY_NONE));
     QVERIFY(pane->Queue().IsEmpty());
   }
 };
