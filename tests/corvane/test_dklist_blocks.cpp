@@ -5,6 +5,8 @@
 // definitions with their dialogs.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QtTest>
 
 #include "DKListFixtures.h"
@@ -131,6 +133,31 @@ void MenuCommand(DKPage& p, int id, int col, long row) {
   KeyGridNotify(p, MYCUG_MENUCOMMAND, col, row, vkgrid::kSectionGrid, id);
   QCoreApplication::processEvents();
 }
+
+// Shows each pop-up menu as the program does, saves a picture of it (and,
+// on a real screen, of the whole screen) and closes it unchosen.
+class MenuPictures : public vkui::ModalRecorder {
+ public:
+  int TrackPopupMenu(QWidget* parent, const std::vector<vkui::MenuItem>& items, const QPoint& at) override {
+    QMenu menu(parent);
+    for (const vkui::MenuItem& item : items) {
+      if (item.IsSeparator()) {
+        menu.addSeparator();
+      } else {
+        menu.addAction(item.text);
+      }
+    }
+    menu.popup(at);
+    if (QTest::qWaitForWindowExposed(&menu)) {
+      vktest::SavePng(menu, "dklist_key_grid_menu");
+      if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QStringLiteral(VK_TEST_OUTPUT_DIR "/dklist_key_grid_menu_screen.png"));
+    }
+    menu.close();
+    return ModalRecorder::TrackPopupMenu(parent, items, at);
+  }
+};
 
 class DKListBlocksTest : public QObject {
   Q_OBJECT
@@ -1000,6 +1027,13 @@ class DKListBlocksTest : public QObject {
     {
       DKPage p(MakeSoftModel());
       p.Select("DK2");
+      MenuPictures shown;
+      SelectBlocks(p.Keys(), {{0, 3, 1, 4}});
+      RightClick(p, p.Keys(), 0, 4, 0);
+      QCOMPARE(MenuTexts(shown).size(), 9);
+    }
+    {
+      DKPage p(MakeDKModel(SC_CONFIGURE_V2));
       SelectBlocks(p.Keys(), {{0, 1, 1, 4}});
       RightClick(p, p.Keys(), 0, 1, kFillDown);
       vktest::SaveShot(p.editor.get(), "dklist_editor_after_fill");

@@ -19,9 +19,16 @@ constexpr short kSoftAlignCentred = vkgrid::kAlignCenter | vkgrid::kAlignVCenter
 constexpr int kSoftSideHeading = 90;
 constexpr int kSoftNameWidth = 120;
 
-// The frame of a grid's place: whole rows within its height.
-void FitGridToPlace(MyCug& grid, const QRect& place, int width) {
-  grid.setGeometry(place.x(), place.y(), width, grid.FitHeightToRows(place.height()));
+// A grid in its place: as wide as its columns and all rows high, or whole
+// rows within the place's height and wider by the vertical scroll bar.
+void FitGridToPlace(MyCug& grid, const QRect& place) {
+  const int all = grid.GetTotalRowsHeight();
+  if (all <= place.height()) {
+    grid.setGeometry(place.x(), place.y(), grid.GetTotalColsWidth(), all);
+    return;
+  }
+  grid.setGeometry(place.x(), place.y(), grid.GetTotalColsWidth() + grid.verticalScrollBar()->sizeHint().width(),
+                   grid.FitHeightToRows(place.height()));
 }
 
 void SetUpGrid(MyCug& grid, QWidget* dialog, int placeId) {
@@ -139,7 +146,7 @@ void CSoftKeyDlgBase::InitAvailableGrid(int placeId, const char* heading, int wi
     for (const auto& r : m_pConfig->GetReentriesInfo())
       if (r) put(r->engName, destinations ? r->destId : r->srcId);
   }
-  FitGridToPlace(grid, place, grid.GetTotalColsWidth());
+  FitGridToPlace(grid, place);
   grid.GotoCell(0, 0);
 }
 
@@ -185,14 +192,7 @@ void CSoftSourceDlg::CreateGrids() {
       grid.SetCellParam(-1, row++, level.id);
     }
   m_shownNames.assign(static_cast<size_t>(rows), QString());
-  // All rows, or whole rows within the place with room for the scroll bar.
-  const int all = grid.GetTotalRowsHeight();
-  if (all <= place.height()) {
-    grid.setGeometry(place.x(), place.y(), grid.GetTotalColsWidth(), all);
-  } else {
-    grid.setGeometry(place.x(), place.y(), grid.GetTotalColsWidth() + grid.verticalScrollBar()->sizeHint().width(),
-                     grid.FitHeightToRows(place.height()));
-  }
+  FitGridToPlace(grid, place);
 }
 
 void CSoftSourceDlg::LoadStoredRecord(uint16_t panel) {
