@@ -153,6 +153,24 @@ inline std::unique_ptr<CSCCommonCfg> MakeDKModel(SC_CONFIGURE_VERSION version, b
   return cfg;
 }
 
+// Types into a grid cell as a user does and leaves it with Enter; no keys
+// empty the cell instead.
+inline void TypeIntoCell(MyCug* grid, int col, long row, const QString& keys) {
+  grid->GotoCell(col, row);
+  grid->setFocus();
+  QTest::keyClicks(grid, keys.isEmpty() ? QStringLiteral("1") : keys.left(1));
+  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
+    if (keys.isEmpty()) {
+      edit->clear();
+    } else {
+      QTest::keyClicks(edit, keys.mid(1));
+    }
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
 // The editor with every hook recorded as one text; a key hook also notes
 // what the list passed to it held for that key at the call.
 class RecordingDKEditor : public VkControl::CDlgDKListEditor {

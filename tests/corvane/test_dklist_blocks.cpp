@@ -808,20 +808,7 @@ class DKListBlocksTest : public QObject {
     };
     auto type = [](long defRow, const QString& text) {
       return [defRow, text](VkControl::CSoftKeyDlgBase& d) {
-        MyCug* grid = static_cast<CSoftSourceDlg&>(d).GetDefinitionGrid();
-        grid->GotoCell(0, defRow);
-        grid->setFocus();
-        QTest::keyClicks(grid, text.isEmpty() ? QStringLiteral("x") : text.left(1));
-        if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-          if (text.isEmpty()) {
-            edit->clear();
-          } else {
-            QTest::keyClicks(edit, text.mid(1));
-          }
-          QTest::keyClick(edit, Qt::Key_Return);
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        dklisttest::TypeIntoCell(static_cast<CSoftSourceDlg&>(d).GetDefinitionGrid(), 0, defRow, text);
       };
     };
     // A destination chosen, then the focus leaves the grid.

@@ -36,49 +36,8 @@ std::function<int(QDialog&)> ChooseType(int code) {
   };
 }
 
-// Types into a key-grid cell as a user does and leaves it with Enter.
-void TypeInto(MySourceCug* grid, int col, long row, const QString& keys) {
-  grid->GotoCell(col, row);
-  grid->setFocus();
-  QTest::keyClicks(grid, keys.left(1));
-  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-    QTest::keyClicks(edit, keys.mid(1));
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
-
-// Empties a key-grid cell by editing it.
-void EmptyCell(MySourceCug* grid, int col, long row) {
-  grid->GotoCell(col, row);
-  grid->setFocus();
-  QTest::keyClicks(grid, "1");
-  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-    edit->clear();
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
-
 // Renames through the name cell.
-void TypeName(DKPage& p, const QString& name) {
-  MyCug* grid = p.editor->GetNameTypeGrid();
-  grid->GotoCell(0, 0);
-  grid->setFocus();
-  QTest::keyClicks(grid, name.isEmpty() ? QStringLiteral("x") : name.left(1));
-  if (QLineEdit* edit = grid->EditCtrl(); edit && grid->IsEditing()) {
-    if (name.isEmpty()) {
-      edit->clear();
-    } else {
-      QTest::keyClicks(edit, name.mid(1));
-    }
-    QTest::keyClick(edit, Qt::Key_Return);
-  }
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-}
+void TypeName(DKPage& p, const QString& name) { dklisttest::TypeIntoCell(p.editor->GetNameTypeGrid(), 0, 0, name); }
 
 QPushButton* Button(DKPage& p, int id) { return p.editor->findControl<QPushButton>(id); }
 
@@ -902,11 +861,11 @@ class DKListEditorTest : public QObject {
         if (c.box.isEmpty() && c.stored.type != 0 && c.row + 1 < p.Keys()->RowCount())
           QVERIFY2(p.Keys()->CurrentRow() == c.row + 1, qPrintable(label));
       } else if (c.kind == kType) {
-        TypeInto(p.Keys(), c.col, c.row, QString::fromLatin1(c.text));
+        dklisttest::TypeIntoCell(p.Keys(), c.col, c.row, QString::fromLatin1(c.text));
         p.ClickKey(c.col, c.row + 1);
         QCoreApplication::processEvents();
       } else {
-        EmptyCell(p.Keys(), c.col, c.row);
+        dklisttest::TypeIntoCell(p.Keys(), c.col, c.row, QString());
         p.ClickKey(c.col, c.row + 1);
       }
       const p2_com_data_key_list_data& stored = *p.Stored(p.Work().id);

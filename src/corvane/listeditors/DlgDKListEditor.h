@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,8 @@ class CDlgDKListEditor : public CSCCfgDlg {
   void PasteGridRow(int col, long row, const std::vector<std::string>& fields);
   void OnFillDown();
   void OnFillUp();
+  struct DKBlockEdit;
+  bool StoreBlock(DKBlockEdit& edit, const std::function<void()>& shown = {});
   void FillBlocks(bool down);
   void DeleteSelected(int startCol, long startRow, int endCol, long endRow);
   void OnDeleteSelected();

@@ -2,6 +2,7 @@
 // and paste through the clipboard, fill down and up, delete, and the soft
 // source and soft destination definitions of a key.
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -229,13 +230,44 @@ void CDlgDKListEditor::OnFillDown() { FillBlocks(true); }
 
 void CDlgDKListEditor::OnFillUp() { FillBlocks(false); }
 
-void CDlgDKListEditor::FillBlocks(bool down) {
-  if (!m_pCfg || !m_pDKListGrid) return;
-  MySourceCug& grid = *m_pDKListGrid;
-  auto copy = std::make_unique<p2_com_data_key_list_data>(m_DKListData);
+// A block change: a copy of the working record and one change record per
+// item that changes, in the order the keys are visited.
+struct CDlgDKListEditor::DKBlockEdit {
+  explicit DKBlockEdit(const p2_com_data_key_list_data& working)
+      : copy(std::make_unique<p2_com_data_key_list_data>(working)) {}
+  std::unique_ptr<p2_com_data_key_list_data> copy;
   DKListKeyTypeChanges types;
   DKListKeyVal1Changes values1;
   DKListKeyVal2Changes values2;
+
+  void SetType(int k, uint32_t value) {
+    if (copy->keyType[k] != value) types.push_back({static_cast<int>(copy->keyType[k]), static_cast<int>(value), k});
+    copy->keyType[k] = value;
+  }
+  void SetValue1(int k, uint16_t value) {
+    if (copy->value1[k] != value) values1.push_back({copy->value1[k], value, k});
+    copy->value1[k] = value;
+  }
+  void SetValue2(int k, uint16_t value) {
+    if (copy->value2[k] != value) values2.push_back({copy->value2[k], value, k});
+    copy->value2[k] = value;
+  }
+};
+
+// One store for the whole block; the copy becomes the working record, the
+// page shows it (shown), then one report, also of three empty arrays.
+bool CDlgDKListEditor::StoreBlock(DKBlockEdit& edit, const std::function<void()>& shown) {
+  if (!m_pCfg->Config_Set_DataKeyListData(edit.copy.get())) return false;
+  m_DKListData = *edit.copy;
+  if (shown) shown();
+  DoUpdateMultipleData(&m_DKListData, edit.types, edit.values1, edit.values2);
+  return true;
+}
+
+void CDlgDKListEditor::FillBlocks(bool down) {
+  if (!m_pCfg || !m_pDKListGrid) return;
+  MySourceCug& grid = *m_pDKListGrid;
+  DKBlockEdit edit(m_DKListData);
   const bool categories = IsHaveCatgaries() != 0;
   const int base = m_nCurPage * kKeysPerPage;
   for (const vkgrid::Block& b : grid.SelectedBlocks()) {
@@ -251,17 +283,11 @@ void CDlgDKListEditor::FillBlocks(bool down) {
       const bool inRecord = static_cast<size_t>(k) < P2_MAX_DATA_KEYS && static_cast<size_t>(ks) < P2_MAX_DATA_KEYS;
       for (int j = b.startCol; j <= b.endCol; ++j) {
         if (inRecord && j == 0) {
-          if (copy->keyType[k] != m_DKListData.keyType[ks])
-            types.push_back({static_cast<int>(copy->keyType[k]), static_cast<int>(m_DKListData.keyType[ks]), k});
-          copy->keyType[k] = m_DKListData.keyType[ks];
+          edit.SetType(k, m_DKListData.keyType[ks]);
         } else if (inRecord && j == 1) {
-          if (copy->value1[k] != m_DKListData.value1[ks])
-            values1.push_back({copy->value1[k], m_DKListData.value1[ks], k});
-          copy->value1[k] = m_DKListData.value1[ks];
+          edit.SetValue1(k, m_DKListData.value1[ks]);
         } else if (inRecord && j == 2 && categories) {
-          if (copy->value2[k] != m_DKListData.value2[ks])
-            values2.push_back({copy->value2[k], m_DKListData.value2[ks], k});
-          copy->value2[k] = m_DKListData.value2[ks];
+          edit.SetValue2(k, m_DKListData.value2[ks]);
         }
         grid.QuickSetText(j, r, texts[j - b.startCol]);
         if (j == 0) grid.SetCellParam(0, r, typeParam);
@@ -269,9 +295,7 @@ void CDlgDKListEditor::FillBlocks(bool down) {
       if (grid.IsRowVisible(r)) grid.RedrawRow(r);
     }
   }
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-  m_DKListData = *copy;
-  DoUpdateMultipleData(&m_DKListData, types, values1, values2);
+  StoreBlock(edit);
 }
 
 // --- deleting ---------------------------------------------------------------------------------------------
@@ -279,28 +303,20 @@ void CDlgDKListEditor::FillBlocks(bool down) {
 void CDlgDKListEditor::DeleteSelected(int startCol, long startRow, int endCol, long endRow) {
   if (!m_pCfg || !m_pDKListGrid) return;
   MySourceCug& grid = *m_pDKListGrid;
-  auto copy = std::make_unique<p2_com_data_key_list_data>(m_DKListData);
-  DKListKeyTypeChanges types;
-  DKListKeyVal1Changes values1;
-  DKListKeyVal2Changes values2;
+  DKBlockEdit edit(m_DKListData);
   const bool categories = IsHaveCatgaries() != 0;
   for (long r = startRow; r <= endRow; ++r) {
     const int k = m_nCurPage * kKeysPerPage + static_cast<int>(r);
     if (k < 0 || static_cast<size_t>(k) >= P2_MAX_DATA_KEYS) continue;
     for (int j = startCol; j <= endCol; ++j) {
       if (j == 0) {
-        if (copy->keyType[k] != 0) types.push_back({static_cast<int>(copy->keyType[k]), 0, k});
-        if (copy->value1[k] != 0) values1.push_back({copy->value1[k], 0, k});
-        if (copy->value2[k] != 0) values2.push_back({copy->value2[k], 0, k});
-        copy->keyType[k] = 0;
-        copy->value1[k] = 0;
-        copy->value2[k] = 0;
+        edit.SetType(k, 0);
+        edit.SetValue1(k, 0);
+        edit.SetValue2(k, 0);
       } else if (j == 1) {
-        if (copy->value1[k] != 0) values1.push_back({copy->value1[k], 0, k});
-        copy->value1[k] = 0;
+        edit.SetValue1(k, 0);
       } else if (j == 2 && categories) {
-        if (copy->value2[k] != 0) values2.push_back({copy->value2[k], 0, k});
-        copy->value2[k] = 0;
+        edit.SetValue2(k, 0);
       } else if (j == 3 && static_cast<size_t>(k) < P2_MAX_PANEL_KEYS) {
         // Only the editor's salvo-key list: it reaches the configuration
         // with the next salvo picked for this list.
@@ -308,12 +324,11 @@ void CDlgDKListEditor::DeleteSelected(int startCol, long startRow, int endCol, l
       }
     }
   }
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
-  m_DKListData = *copy;
-  grid.ClearAllCells();
-  UpdateDKListGrid(grid.RowCount());
-  grid.GotoCell(startCol, startRow);
-  DoUpdateMultipleData(&m_DKListData, types, values1, values2);
+  StoreBlock(edit, [&] {
+    grid.ClearAllCells();
+    UpdateDKListGrid(grid.RowCount());
+    grid.GotoCell(startCol, startRow);
+  });
 }
 
 void CDlgDKListEditor::OnDeleteSelected() {

@@ -58,10 +58,12 @@ void CSoftPanelCombo::showPopup() {
 
 // --- the common part ---------------------------------------------------------------------------------
 
-CSoftKeyDlgBase::CSoftKeyDlgBase(unsigned templateId, int comboId, int keyLabelId, QWidget* parent)
+CSoftKeyDlgBase::CSoftKeyDlgBase(unsigned templateId, int labelId, int comboId, int keyLabelId, QWidget* parent)
     : vkui::DialogBase(templateId, parent) {
+  TemplateLabel(*this, labelId, QStringLiteral("Panel Address:"), QRect(7, 9, 50, 8));
   m_ComboPanel = new CSoftPanelCombo(this);
   vkui::SetCtrlId(m_ComboPanel, comboId);
+  m_ComboPanel->setGeometry(MapDialogRect(QRect(60, 7, 50, 12)));
   connect(m_ComboPanel, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSelchangePanel(); });
   m_KeyNumberLabel = new QLabel(QStringLiteral("Key Number:"), this);
   vkui::SetCtrlId(m_KeyNumberLabel, keyLabelId);
@@ -152,11 +154,10 @@ void CSoftKeyDlgBase::InitAvailableGrid(int placeId, const char* heading, int wi
 
 // --- soft source ----------------------------------------------------------------------------------------
 
-CSoftSourceDlg::CSoftSourceDlg(QWidget* parent) : CSoftKeyDlgBase(IDD, IDC_COMBO_PANEL, IDC_KEY_NUMBER, parent) {
+CSoftSourceDlg::CSoftSourceDlg(QWidget* parent)
+    : CSoftKeyDlgBase(IDD, IDC_PANEL_LABEL, IDC_COMBO_PANEL, IDC_KEY_NUMBER, parent) {
   setWindowTitle(QStringLiteral("Soft Source Definition"));
   setFixedSize(MapDialogSize(QSize(262, 196)));
-  TemplateLabel(*this, IDC_PANEL_LABEL, QStringLiteral("Panel Address:"), QRect(7, 9, 50, 8));
-  m_ComboPanel->setGeometry(MapDialogRect(QRect(60, 7, 50, 12)));
   m_KeyNumberLabel->setGeometry(MapDialogRect(QRect(120, 7, 80, 12)));
   TemplateGridPlaceholder(*this, IDC_DEFINE_GRID, QStringLiteral("Soft Src Key Definition"), QRect(7, 26, 138, 144));
   TemplateGridPlaceholder(*this, IDC_AVAILABLE_GRID, QStringLiteral("Available Sources"), QRect(152, 26, 90, 144));
@@ -290,11 +291,10 @@ platform::LRESULT CSoftSourceDlg::OnGridNotify(MyCugNotify& n) {
 
 // --- soft destination ------------------------------------------------------------------------------------
 
-CSoftDestDlg::CSoftDestDlg(QWidget* parent) : CSoftKeyDlgBase(IDD, IDC_COMBO_PANEL, IDC_KEY_NUMBER, parent) {
+CSoftDestDlg::CSoftDestDlg(QWidget* parent)
+    : CSoftKeyDlgBase(IDD, IDC_PANEL_LABEL, IDC_COMBO_PANEL, IDC_KEY_NUMBER, parent) {
   setWindowTitle(QStringLiteral("Soft Destination Definition"));
   setFixedSize(MapDialogSize(QSize(130, 196)));
-  TemplateLabel(*this, IDC_PANEL_LABEL, QStringLiteral("Panel Address:"), QRect(7, 9, 50, 8));
-  m_ComboPanel->setGeometry(MapDialogRect(QRect(60, 7, 50, 12)));
   m_KeyNumberLabel->setGeometry(MapDialogRect(QRect(7, 24, 103, 12)));
   TemplateGridPlaceholder(*this, IDC_AVAILABLE_GRID, QStringLiteral("Available Destinations"), QRect(7, 42, 103, 128));
   TemplateButton(*this, IDOK, QStringLiteral("OK"), QRect(7, 176, 50, 14))->setDefault(true);

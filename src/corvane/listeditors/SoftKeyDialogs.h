@@ -37,7 +37,7 @@ class CSoftKeyDlgBase : public vkui::DialogBase {
   Q_OBJECT
 
  public:
-  CSoftKeyDlgBase(unsigned templateId, int comboId, int keyLabelId, QWidget* parent);
+  CSoftKeyDlgBase(unsigned templateId, int labelId, int comboId, int keyLabelId, QWidget* parent);
   ~CSoftKeyDlgBase() override;
 
   // Runs the dialog modally through the seam; IDOK or IDCANCEL.
