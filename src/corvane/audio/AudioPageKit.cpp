@@ -1,5 +1,6 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include "platform/Settings.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
@@ -32,16 +33,26 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
 
 void FitGridToCells(MyCug* grid) { grid->resize(grid->GetTotalColsWidth(), grid->GetTotalRowsHeight()); }
 
-void PaintRedOnError(QLineEdit* edit) {
-  auto apply = [edit](const QString& text) {
+void PaintByText(QLineEdit* edit, std::function<std::optional<COLORREF>(const QString&)> colourOf) {
+  auto apply = [edit, colourOf](const QString& text) {
+    const std::optional<COLORREF> colour = colourOf(text);
     edit->setStyleSheet(
-        text.contains(QLatin1String(VkControl::kTextError), Qt::CaseSensitive)
-            ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(kErrorEdit).name())
-            : QString());
+        colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(*colour).name()) : QString());
   };
   QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
   apply(edit->text());
 }
+
+void PaintRedOnError(QLineEdit* edit) {
+  PaintByText(edit, [](const QString& text) -> std::optional<COLORREF> {
+    if (text.contains(QLatin1String(VkControl::kTextError), Qt::CaseSensitive)) return kErrorEdit;
+    return std::nullopt;
+  });
+}
+
+int LastUsedDelayUnits() { return platform::settings::GetInt(kSettingsSection, kLastUsedDelayUnits, 0); }
+
+void SaveLastUsedDelayUnits(int units) { platform::settings::SetInt(kSettingsSection, kLastUsedDelayUnits, units); }
 
 void PaintRedOnErrorAll(VkControl::CDialogEx* dlg) {
   for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())

@@ -12,6 +12,7 @@
 #include "OrvikHostSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "corvane/audio/DlgOrvikIOParam.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/Settings.h"
@@ -90,8 +91,7 @@ class OrvikSettingsHostsTest : public QObject {
 
   void registeredHosts() {
     const auto hosts = ProgramHostTypes();
-    for (uint32_t code : {70u, 71u, 72u, 73u, 81u, 82u, 83u, 84u}) QVERIFY(hosts.count(code));
-    QVERIFY(!hosts.count(69u) && !hosts.count(80u));
+    for (uint32_t code : {69u, 70u, 71u, 72u, 73u, 80u, 81u, 82u, 83u, 84u, 85u, 86u}) QVERIFY(hosts.count(code));
   }
 
   void framedPage() {
@@ -157,6 +157,12 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), data + 1);
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardParamData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
+    // Its answer (the script's block starts 0x62) is stored before the records are compared below.
+    QVERIFY(vktest::Eventually([&] {
+      p2_present_board_parameter_data answer{};
+      f.frame.pelto->GetBoardParamData(2, &answer);
+      return answer.bytes[9] == 0x62;
+    }));
 
     // The hooks: the active Zarn's offset and base address, the main frame's configuration (none headless).
     QCOMPARE(QString::fromStdString(COrvikFramedEdit::BaseIP(*board)),
