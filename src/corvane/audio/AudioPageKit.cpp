@@ -1,5 +1,7 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include <QStyle>
+
 #include "platform/Settings.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
@@ -32,6 +34,13 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
 }
 
 void FitGridToCells(MyCug* grid) { grid->resize(grid->GetTotalColsWidth(), grid->GetTotalRowsHeight()); }
+
+int FullWidthAtHeight(MyCug* grid, int height) {
+  int width = grid->GetFullWidth();
+  if (grid->VScrollWidth() == 0 && grid->GetTotalRowsHeight() > height)
+    width += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return width;
+}
 
 void PaintByText(QLineEdit* edit, std::function<std::optional<COLORREF>(const QString&)> colourOf) {
   auto apply = [edit, colourOf](const QString& text) {

@@ -52,6 +52,9 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
                      int colWidth);
 // Resizes the grid's window to its headings, columns and rows.
 void FitGridToCells(MyCug* grid);
+// The grid's full width at that height: rows taller than it bring the
+// vertical scroll bar, and room for it keeps the last column whole.
+int FullWidthAtHeight(MyCug* grid, int height);
 
 // Paints the edit in the colour its text asks for, following every change
 // of the text; no colour leaves the dialog's own.

@@ -646,10 +646,11 @@ void CDlgOrvikIOBrdDelay::OnSize(int /*cx*/, int /*cy*/) {
   if (!m_bGridBuilt) return;
   const QRect c = rect();
   const int limit = c.width() - (80 + m_pModeCombo->width());
-  int width = m_pGrid->GetFullWidth();
-  if (width > limit) width = m_pGrid->FitWidthToCols(limit);
   const int top = c.top() + 45;
-  m_pGrid->setGeometry(c.left() + 40, top, std::max(0, width), std::max(0, c.height() - 45 - top));
+  const int height = std::max(0, c.height() - 45 - top);
+  int width = audiokit::FullWidthAtHeight(m_pGrid, height);
+  if (width > limit) width = m_pGrid->FitWidthToCols(limit);
+  m_pGrid->setGeometry(c.left() + 40, top, std::max(0, width), height);
   const int x0 = m_pGrid->geometry().right() + 1 + 40;
   const auto centre = [](QWidget* w, int left, int over, int y) { w->move(left + (over - w->width()) / 2, y); };
   centre(m_pModeLabel, x0, m_pModeCombo->width(), top);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QStyle>
 #include <algorithm>
 
 #include "corvane/audio/AudioPageKit.h"
@@ -954,12 +953,8 @@ void CDlgOrvikIOParam::resizeEvent(QResizeEvent* e) {
 
 void CDlgOrvikIOParam::OnSize(int cx, int cy) {
   if (!m_pGrid || !m_bGridBuilt) return;
-  int width = m_pGrid->GetFullWidth();
+  int width = audiokit::FullWidthAtHeight(m_pGrid, cy);
   int height = m_pGrid->GetFullHeight();
-  // Rows taller than the dialog bring the vertical scroll bar: room for it
-  // keeps the last column whole.
-  if (m_pGrid->VScrollWidth() == 0 && m_pGrid->GetTotalRowsHeight() > cy)
-    width += m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (width > cx) width = m_pGrid->FitWidthToCols(cx);
   if (height > cy) height = m_pGrid->FitHeightToRows(cy);
   m_pGrid->setGeometry(0, 0, width, height);

@@ -854,7 +854,7 @@ void CDlgOrvikMuxDelay::OnSize(int /*cx*/, int /*cy*/) {
   const int top = box.top() + 40;
   int width = std::max(0, box.right() - 40 - left);
   int height = std::max(0, box.bottom() - h - 80 - top);
-  width = std::min(width, m_pGrid->GetFullWidth());
+  width = std::min(width, audiokit::FullWidthAtHeight(m_pGrid, height));
   height = std::min(height, m_pGrid->GetFullHeight());
   m_pGrid->setGeometry(left, top, width, height);
   const int bottom = c.height() - 40;
