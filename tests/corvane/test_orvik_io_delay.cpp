@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikIOBrdDelay.h"
@@ -74,11 +75,7 @@ class Page : public Dlg {
   Page() { resize(900, 700); }
   void Load(Records& r, int useDefaults = 0) { UpdateCtrlData(&r.board, &r.params, 0, useDefaults); }
   MyCug* G() { return GetGrid(); }
-  int Option(int col, long row) {
-    vkgrid::GridCell cell;
-    G()->GetCell(col, row, &cell);
-    return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-  }
+  int Option(int col, long row) { return audiotest::Option(G(), col, row); }
   QStringList Options(int col) {
     vkgrid::GridCell cell;
     G()->GetCellIndirect(col, 0, &cell);

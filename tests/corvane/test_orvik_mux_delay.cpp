@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikMuxDelay.h"
@@ -84,11 +85,7 @@ class Page : public Dlg {
     vkgrid::CheckBoxType::Toggle(*G(), vkgrid::kCellTypeCheckBox, Col(kind), row);
   }
   void Choose(ColumnKind kind, long row, int option) { G()->ChooseDropListItem(Col(kind), row, option); }
-  int Option(ColumnKind kind, long row) {
-    vkgrid::GridCell cell;
-    G()->GetCell(Col(kind), row, &cell);
-    return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-  }
+  int Option(ColumnKind kind, long row) { return audiotest::Option(G(), Col(kind), row); }
   uint8_t Edited(int at) const { return GetEditedParameters().bytes[kParams + at]; }
 
  protected:

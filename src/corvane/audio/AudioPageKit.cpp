@@ -35,6 +35,13 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
 
 void FitGridToCells(MyCug* grid) { grid->resize(grid->GetTotalColsWidth(), grid->GetTotalRowsHeight()); }
 
+int ChosenOption(const MyCug* grid, int col, long row) {
+  if (col < 0) return -1;
+  vkgrid::GridCell cell;
+  grid->GetCell(col, row, &cell);
+  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
+}
+
 int FullWidthAtHeight(MyCug* grid, int height) {
   int width = grid->GetFullWidth();
   if (grid->VScrollWidth() == 0 && grid->GetTotalRowsHeight() > height)

@@ -52,6 +52,9 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
                      int colWidth);
 // Resizes the grid's window to its headings, columns and rows.
 void FitGridToCells(MyCug* grid);
+// The option a drop-list cell shows (its parameter while it has a text), -1
+// for none or for a column the layout lacks (col < 0).
+int ChosenOption(const MyCug* grid, int col, long row);
 // The grid's full width at that height: rows taller than it bring the
 // vertical scroll bar, and room for it keeps the last column whole.
 int FullWidthAtHeight(MyCug* grid, int height);

@@ -366,11 +366,7 @@ void CDlgOrvikIOBrdDelay::ShowAllWnd(bool show) {
 
 // --- cells -----------------------------------------------------------------------------
 
-int CDlgOrvikIOBrdDelay::ChosenOption(int col, long row) const {
-  vkgrid::GridCell cell;
-  m_pGrid->GetCell(col, row, &cell);
-  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-}
+int CDlgOrvikIOBrdDelay::ChosenOption(int col, long row) const { return audiokit::ChosenOption(m_pGrid, col, row); }
 
 void CDlgOrvikIOBrdDelay::ChooseOption(int col, long row, int option) { m_pGrid->SelectDropListItem(col, row, option); }
 

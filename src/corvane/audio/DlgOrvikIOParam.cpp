@@ -300,12 +300,7 @@ void CDlgOrvikIOParam::SetDropList(int col, long row, const QString& options, bo
   m_pGrid->QuickSetReadOnly(col, row, readOnly);
 }
 
-int CDlgOrvikIOParam::ChosenOption(int col, long row) const {
-  if (col < 0) return -1;
-  vkgrid::GridCell cell;
-  m_pGrid->GetCell(col, row, &cell);
-  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-}
+int CDlgOrvikIOParam::ChosenOption(int col, long row) const { return audiokit::ChosenOption(m_pGrid, col, row); }
 
 void CDlgOrvikIOParam::ChooseOption(int col, long row, int option) {
   if (col < 0) return;

@@ -332,12 +332,7 @@ void CDlgOrvikMuxDelay::SetCelltoCheckbox(int col, long row) {
   g->QuickSetNumber(col, row, 0);
 }
 
-int CDlgOrvikMuxDelay::ChosenOption(int col, long row) const {
-  if (col < 0) return -1;
-  vkgrid::GridCell cell;
-  m_pGrid->GetCell(col, row, &cell);
-  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-}
+int CDlgOrvikMuxDelay::ChosenOption(int col, long row) const { return audiokit::ChosenOption(m_pGrid, col, row); }
 
 void CDlgOrvikMuxDelay::ChooseOption(int col, long row, int option) {
   if (col >= 0) m_pGrid->SelectDropListItem(col, row, option);
@@ -366,22 +361,27 @@ void CDlgOrvikMuxDelay::InitMuxDemuxGridData() {
   m_pGrid->RedrawAll();
 }
 
-void CDlgOrvikMuxDelay::InitMuxGridData(const p2_present_board_parameter_data& record, int useDefaults) {
+uint8_t* CDlgOrvikMuxDelay::FillLabelsAndTimeCodes(const p2_present_board_parameter_data& record, int useDefaults) {
   m_bUseDefaults = useDefaults;
+  // The views read only; the block is the caller's record.
   auto* block = const_cast<uint8_t*>(record.bytes + P2BoardRecord::kParamBlock);
   const COrvikBoardData view(static_cast<int>(m_nBoardType), block, m_nEnhanced, useDefaults);
   std::vector<std::string> names;
   GetVideoLabelsArray(names);
   for (int k = 0; k < 16 && LabelRow(k) < m_nRows; ++k)
     m_pGrid->QuickSetText(m_nColumns[kLabel], LabelRow(k), QString::fromStdString(names[static_cast<size_t>(k)]));
-  if (!IsAudio()) {
-    for (int v = 1; v <= 16; ++v) {
-      const int index = Is256() ? v - 1 : P(v);
-      ChooseOption(m_nColumns[kTCChannel], v - 1, view.GetMuxDemuxTCChannel(index) & 0xFF);
-      SetCellNumber(kTCEnable, v - 1, view.IsMuxDemuxTimeCodeEnabled(index) ? 1 : 0);
-    }
-    return;
+  if (IsAudio()) return block;
+  for (int v = 1; v <= 16; ++v) {
+    const int index = Is256() ? v - 1 : P(v);
+    ChooseOption(m_nColumns[kTCChannel], v - 1, view.GetMuxDemuxTCChannel(index) & 0xFF);
+    SetCellNumber(kTCEnable, v - 1, view.IsMuxDemuxTimeCodeEnabled(index) ? 1 : 0);
   }
+  return block;
+}
+
+void CDlgOrvikMuxDelay::InitMuxGridData(const p2_present_board_parameter_data& record, int useDefaults) {
+  uint8_t* block = FillLabelsAndTimeCodes(record, useDefaults);
+  if (!IsAudio()) return;
   for (long row = 0; row < m_nRows; ++row)
     SetCellNumber(kPassThrough, row, (MuteByte(block, row) & MuteBit(row)) ? 0 : 1);
   for (long row = 0; row < m_nRows; ++row) {
@@ -394,23 +394,12 @@ void CDlgOrvikMuxDelay::InitMuxGridData(const p2_present_board_parameter_data& r
 
 void CDlgOrvikMuxDelay::InitDemuxGridData(const p2_present_board_parameter_data& record, bool keepAssignments,
                                           int useDefaults) {
-  m_bUseDefaults = useDefaults;
-  auto* block = const_cast<uint8_t*>(record.bytes + P2BoardRecord::kParamBlock);
-  const COrvikBoardData view(static_cast<int>(m_nBoardType), block, m_nEnhanced, useDefaults);
-  std::vector<std::string> names;
-  GetVideoLabelsArray(names);
-  for (int k = 0; k < 16 && LabelRow(k) < m_nRows; ++k)
-    m_pGrid->QuickSetText(m_nColumns[kLabel], LabelRow(k), QString::fromStdString(names[static_cast<size_t>(k)]));
   if (!IsAudio()) {
     m_pDefault2->hide();
     m_pDefault1->setText(QStringLiteral("Default Config"));
-    for (int v = 1; v <= 16; ++v) {
-      const int index = Is256() ? v - 1 : P(v);
-      ChooseOption(m_nColumns[kTCChannel], v - 1, view.GetMuxDemuxTCChannel(index) & 0xFF);
-      SetCellNumber(kTCEnable, v - 1, view.IsMuxDemuxTimeCodeEnabled(index) ? 1 : 0);
-    }
-    return;
   }
+  uint8_t* block = FillLabelsAndTimeCodes(record, useDefaults);
+  if (!IsAudio()) return;
   for (long row = 0; row < m_nRows; ++row) SetCellNumber(kMute, row, (MuteByte(block, row) & MuteBit(row)) ? 1 : 0);
   const int group = m_nColumns[kGroup];
   for (int n = 1; n <= 64; ++n) {

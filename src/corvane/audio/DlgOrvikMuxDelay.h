@@ -105,6 +105,9 @@ class CDlgOrvikMuxDelay : public CDialogEx {
   void InitMuxDemuxGrid();
   void InitMuxDemuxGridData();
   void InitMuxGridData(const p2_present_board_parameter_data& record, int useDefaults);
+  // What both fills share: the names, and in time-code mode the time codes.
+  // Answers the record's block.
+  uint8_t* FillLabelsAndTimeCodes(const p2_present_board_parameter_data& record, int useDefaults);
   void InitDemuxGridData(const p2_present_board_parameter_data& record, bool keepAssignments, int useDefaults);
   void SetAlternatingBackgroundColor();
   void SetCelltoDropDown(int col, long row, const QString& options);

@@ -131,6 +131,14 @@ struct HostAudioFrame {
   size_t Settled(uint32_t type) { return vktest::SettledCount(ActivePeer(), *frame.active.zarn, type); }
 };
 
+// The last frame of a type the peer received (an empty one when none).
+inline ScriptedP2Peer::Frame LastFrame(ScriptedP2Peer& peer, uint32_t type) {
+  const auto frames = peer.Frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->type == type) return *it;
+  return {};
+}
+
 // A host bound to a device as the factory binds it.
 template <class Host>
 using BoundHost = fchost::Bound<Host>;

@@ -27,16 +27,10 @@ namespace test_orvik_delay_hosts {
 
 using namespace VkControl;
 using orvikhost::BoundHost;
+constexpr auto Last = orvikhost::LastFrame;
 using vktest::ScriptedP2Peer;
 using Delay = CDlgOrvikIOBrdDelay;
 using Mux = CDlgOrvikMuxDelay;
-
-ScriptedP2Peer::Frame Last(ScriptedP2Peer& peer, uint32_t type) {
-  const auto frames = peer.Frames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    if (it->type == type) return *it;
-  return {};
-}
 
 int LastUsedUnits() { return platform::settings::GetInt("Settings", "LastUsedDelayUnits", -1); }
 

@@ -24,10 +24,7 @@ using Mux = VkControl::CDlgOrvikMuxDelay;
 using DelayShell = audioshell::AudioShell<orvikdelay::DelayFrame>;
 
 vktest::ScriptedP2Peer::Frame LastParams(vktest::ScriptedP2Peer& peer) {
-  const auto frames = peer.Frames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    if (it->type == P2Msg::PresentBoardParamData) return *it;
-  return {};
+  return orvikhost::LastFrame(peer, P2Msg::PresentBoardParamData);
 }
 
 class OrvikDelayShellTest : public QObject {

@@ -30,6 +30,7 @@ namespace test_orvik_settings_hosts {
 
 using namespace VkControl;
 using orvikhost::BoundHost;
+constexpr auto Last = orvikhost::LastFrame;
 using orvikhost::HostAudioFrame;
 using vktest::PeerBytes;
 using vktest::ScriptedP2Peer;
@@ -68,14 +69,6 @@ struct StandaloneBox {
            panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, standby);
   }
 };
-
-// The last frame of a type the peer received.
-ScriptedP2Peer::Frame Last(ScriptedP2Peer& peer, uint32_t type) {
-  const auto frames = peer.Frames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    if (it->type == type) return *it;
-  return {};
-}
 
 int LastUsedUnits() { return platform::settings::GetInt("Settings", "LastUsedDelayUnits", -1); }
 
