@@ -16,6 +16,13 @@ inline bool IsFault(MyCug* g, int col, long row) {
   return cell.HasBackColor() && cell.GetBackColor() == RGB(255, 80, 80);
 }
 
+// The option a drop-list cell shows (-1 none).
+inline int Option(MyCug* g, int col, long row) {
+  vkgrid::GridCell cell;
+  g->GetCell(col, row, &cell);
+  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
+}
+
 // The colour in the middle of the edit's right end, away from its text.
 inline QColor EditColour(QLineEdit* edit) {
   const QImage image = edit->grab().toImage();

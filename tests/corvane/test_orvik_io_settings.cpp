@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikAESIOSettings.h"
@@ -100,12 +101,7 @@ class Recording : public Page {
 using InputPage = Recording<CDlgOrvikInputSettings>;
 using OutputPage = Recording<CDlgOrvikOutputSettings>;
 
-// The option a drop-list cell shows (-1 none).
-int Option(MyCug* g, int col, long row) {
-  vkgrid::GridCell cell;
-  g->GetCell(col, row, &cell);
-  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-}
+using audiotest::Option;
 bool ReadOnly(MyCug* g, int col, long row) {
   vkgrid::GridCell cell;
   g->GetCellIndirect(col, row, &cell);

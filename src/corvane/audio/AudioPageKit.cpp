@@ -1,5 +1,8 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include <QStyle>
+
+#include "platform/Settings.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
@@ -32,16 +35,40 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
 
 void FitGridToCells(MyCug* grid) { grid->resize(grid->GetTotalColsWidth(), grid->GetTotalRowsHeight()); }
 
-void PaintRedOnError(QLineEdit* edit) {
-  auto apply = [edit](const QString& text) {
+int ChosenOption(const MyCug* grid, int col, long row) {
+  if (col < 0) return -1;
+  vkgrid::GridCell cell;
+  grid->GetCell(col, row, &cell);
+  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
+}
+
+int FullWidthAtHeight(MyCug* grid, int height) {
+  int width = grid->GetFullWidth();
+  if (grid->VScrollWidth() == 0 && grid->GetTotalRowsHeight() > height)
+    width += grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  return width;
+}
+
+void PaintByText(QLineEdit* edit, std::function<std::optional<COLORREF>(const QString&)> colourOf) {
+  auto apply = [edit, colourOf](const QString& text) {
+    const std::optional<COLORREF> colour = colourOf(text);
     edit->setStyleSheet(
-        text.contains(QLatin1String(VkControl::kTextError), Qt::CaseSensitive)
-            ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(kErrorEdit).name())
-            : QString());
+        colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(*colour).name()) : QString());
   };
   QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
   apply(edit->text());
 }
+
+void PaintRedOnError(QLineEdit* edit) {
+  PaintByText(edit, [](const QString& text) -> std::optional<COLORREF> {
+    if (text.contains(QLatin1String(VkControl::kTextError), Qt::CaseSensitive)) return kErrorEdit;
+    return std::nullopt;
+  });
+}
+
+int LastUsedDelayUnits() { return platform::settings::GetInt(kSettingsSection, kLastUsedDelayUnits, 0); }
+
+void SaveLastUsedDelayUnits(int units) { platform::settings::SetInt(kSettingsSection, kLastUsedDelayUnits, units); }
 
 void PaintRedOnErrorAll(VkControl::CDialogEx* dlg) {
   for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())

@@ -4,6 +4,8 @@
 // red while their text reports an error.
 #include <QLineEdit>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "corvane/status/StatusPageKit.h"
@@ -27,6 +29,17 @@ inline constexpr COLORREF kDetectedMatch = RGB(80, 255, 80);
 inline constexpr COLORREF kDetectedReserved = RGB(255, 255, 80);
 inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 inline constexpr COLORREF kErrorEdit = RGB(255, 0, 0);
+// The alternate rows of the editing grids and the cells they grey out.
+inline constexpr COLORREF kLightGrey = RGB(220, 220, 220);
+inline constexpr COLORREF kButtonFace = RGB(240, 240, 240);
+
+// The profile entry of the delay units the audio pages last used (0 frames
+// at 29.97 Hz, 1 frames at 25 Hz, 2 milliseconds): read by the channel grid,
+// written by the delay page and by the hosts when a page closes.
+inline constexpr char kSettingsSection[] = "Settings";
+inline constexpr char kLastUsedDelayUnits[] = "LastUsedDelayUnits";
+int LastUsedDelayUnits();
+void SaveLastUsedDelayUnits(int units);
 
 // The temperature unit: U+02DA RING ABOVE, then C.
 inline QString Degrees() { return QStringLiteral("\u02DAC"); }
@@ -39,7 +52,16 @@ void SetupStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder, co
                      int colWidth);
 // Resizes the grid's window to its headings, columns and rows.
 void FitGridToCells(MyCug* grid);
+// The option a drop-list cell shows (its parameter while it has a text), -1
+// for none or for a column the layout lacks (col < 0).
+int ChosenOption(const MyCug* grid, int col, long row);
+// The grid's full width at that height: rows taller than it bring the
+// vertical scroll bar, and room for it keeps the last column whole.
+int FullWidthAtHeight(MyCug* grid, int height);
 
+// Paints the edit in the colour its text asks for, following every change
+// of the text; no colour leaves the dialog's own.
+void PaintByText(QLineEdit* edit, std::function<std::optional<COLORREF>(const QString&)> colourOf);
 // Paints the read-only edit red while its text contains "Error" (case
 // matters), else leaves the dialog's own colours.
 void PaintRedOnError(QLineEdit* edit);

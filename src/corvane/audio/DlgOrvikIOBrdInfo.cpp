@@ -111,14 +111,7 @@ bool CDlgOrvikIOBrdInfo::OnInitDialog() {
 }
 
 void CDlgOrvikIOBrdInfo::OnCtlColor(QLineEdit* edit) {
-  if (!edit->isReadOnly()) return;
-  auto apply = [edit](const QString& text) {
-    const std::optional<COLORREF> color = AlarmColorOf(text);
-    edit->setStyleSheet(color ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(*color).name())
-                              : QString());
-  };
-  QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
-  apply(edit->text());
+  if (edit->isReadOnly()) audiokit::PaintByText(edit, &CDlgOrvikIOBrdInfo::AlarmColorOf);
 }
 
 void CDlgOrvikIOBrdInfo::SetBoardType(unsigned type) {

@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QShowEvent>
-#include <QStyle>
 #include <algorithm>
 
+#include "corvane/audio/AudioPageKit.h"
 #include "corvane/model/OrvikBoardData.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
-#include "platform/Settings.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 
@@ -19,9 +18,9 @@ namespace VkControl {
 
 namespace dlgorvikioparam {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kLightGrey = RGB(220, 220, 220);
-constexpr COLORREF kButtonFace = RGB(240, 240, 240);
+using audiokit::kButtonFace;
+using audiokit::kLightGrey;
+using audiokit::kWhite;
 constexpr int kSideWidth = 60;
 constexpr int kHeadingHeight = 32;
 
@@ -105,7 +104,7 @@ void CDlgOrvikIOParam::Create(QWidget* page) {
   if (m_bCreated) return;
   setParent(page, Qt::Widget);
   // What the window's initialisation does: the profile's units, a grid not yet attached.
-  SetUnitsSel(platform::settings::GetInt("Settings", "LastUsedDelayUnits", 0));
+  SetUnitsSel(audiokit::LastUsedDelayUnits());
   m_strDelayUnits = UnitsText(m_nDelayUnits);
   m_pGrid = new MyCug;
   m_bCreated = true;
@@ -134,9 +133,7 @@ QString CDlgOrvikIOParam::UnitsText(int units) {
   }
 }
 
-QString CDlgOrvikIOParam::GetDelayUnitsText() {
-  return UnitsText(platform::settings::GetInt("Settings", "LastUsedDelayUnits", 0));
-}
+QString CDlgOrvikIOParam::GetDelayUnitsText() { return UnitsText(audiokit::LastUsedDelayUnits()); }
 
 QString CDlgOrvikIOParam::GetDelayText(uint16_t amount) const {
   const COrvikBoardData view(static_cast<int>(m_nBoardType), BoardBlock(), m_nEnhanced, 0);
@@ -303,12 +300,7 @@ void CDlgOrvikIOParam::SetDropList(int col, long row, const QString& options, bo
   m_pGrid->QuickSetReadOnly(col, row, readOnly);
 }
 
-int CDlgOrvikIOParam::ChosenOption(int col, long row) const {
-  if (col < 0) return -1;
-  vkgrid::GridCell cell;
-  m_pGrid->GetCell(col, row, &cell);
-  return cell.HasText() ? static_cast<int>(cell.GetParam()) : -1;
-}
+int CDlgOrvikIOParam::ChosenOption(int col, long row) const { return audiokit::ChosenOption(m_pGrid, col, row); }
 
 void CDlgOrvikIOParam::ChooseOption(int col, long row, int option) {
   if (col < 0) return;
@@ -376,6 +368,11 @@ int CDlgOrvikIOParam::JoinedRows(int slotCount) const {
   return static_cast<int>(std::min<long>(IsValidSlotCount(slotCount) ? slotCount : 64, PortRows()));
 }
 
+int CDlgOrvikIOParam::PortJoinedRows(const COrvikBoardData& board, int port) const {
+  // An input port counts the slots the board detects, an output port those it is set to.
+  return JoinedRows(m_family == kMADIIn ? board.GetMADIInputTimeSlotCount(port) + 1 : MadiOutSlots(port));
+}
+
 int CDlgOrvikIOParam::SlotOption(int n) {
   switch (n) {
     case 28:
@@ -409,16 +406,14 @@ void CDlgOrvikIOParam::InitMADIPorts() {
   MyCug* g = m_pGrid;
   const COrvikBoardData board(static_cast<int>(m_nBoardType), BoardBlock(), m_nEnhanced, 0);
   for (int port = 1; port <= 2; ++port) {
-    int n = m_family == kMADIIn ? board.GetMADIInputTimeSlotCount(port) + 1 : MadiOutSlots(port);
-    n = JoinedRows(n);
+    const int n = PortJoinedRows(board, port);
     const long first = PortFirstRow(port);
     for (long row = first; row < first + PortRows(); ++row)
       m_SideGroups[static_cast<size_t>(row)] = row < first + n ? port : 0;
   }
   SetSideHeadings(true);
   for (int port = 1; port <= 2; ++port) {
-    const int n =
-        m_family == kMADIIn ? JoinedRows(board.GetMADIInputTimeSlotCount(port) + 1) : JoinedRows(MadiOutSlots(port));
+    const int n = PortJoinedRows(board, port);
     const long first = PortFirstRow(port);
     for (long row = first; row < first + PortRows(); ++row) {
       const bool inPort = row < first + n;
@@ -446,8 +441,9 @@ void CDlgOrvikIOParam::InitMADIOutGrid() {
   SetHeading(kSlotCount, QStringLiteral("Time Slot Count"));
   SetHeading(kFrameRate, QStringLiteral("Frame Rate"));
   SetHeading(kEncoding, QStringLiteral("Encoding Mode"));
+  const COrvikBoardData board(static_cast<int>(m_nBoardType), BoardBlock(), m_nEnhanced, 0);
   for (int port = 1; port <= 2; ++port) {
-    const int n = JoinedRows(MadiOutSlots(port));
+    const int n = PortJoinedRows(board, port);
     const long first = PortFirstRow(port);
     const bool rate96 = (MadiPortByte(port) & 0x02) != 0;
     m_bPort96[static_cast<size_t>(port - 1)] = rate96;
@@ -485,7 +481,7 @@ void CDlgOrvikIOParam::InitMADIInGrid() {
                              QStringLiteral("Linear\nSMUX\n"),
                              QStringLiteral("Auto\nBNC\nFiber\n")};
   for (int port = 1; port <= 2; ++port) {
-    const int n = JoinedRows(board.GetMADIInputTimeSlotCount(port) + 1);
+    const int n = PortJoinedRows(board, port);
     const long first = PortFirstRow(port);
     for (int col = 0; col < 6; ++col)
       SetPortRadio(col, first, n, labels[col], col != m_nColumns[kEncoding] && col != m_nColumns[kInputConnector]);
@@ -922,7 +918,7 @@ void CDlgOrvikIOParam::RebuildMADIOutPort(long row) {
 
 void CDlgOrvikIOParam::UpdateDelayUnitsHeading() {
   const int before = m_nDelayUnits;
-  SetUnitsSel(platform::settings::GetInt("Settings", "LastUsedDelayUnits", 0));
+  SetUnitsSel(audiokit::LastUsedDelayUnits());
   if (m_nDelayUnits != before || m_strDelayUnits.isEmpty()) WriteDelayHeading();
 }
 
@@ -952,12 +948,8 @@ void CDlgOrvikIOParam::resizeEvent(QResizeEvent* e) {
 
 void CDlgOrvikIOParam::OnSize(int cx, int cy) {
   if (!m_pGrid || !m_bGridBuilt) return;
-  int width = m_pGrid->GetFullWidth();
+  int width = audiokit::FullWidthAtHeight(m_pGrid, cy);
   int height = m_pGrid->GetFullHeight();
-  // Rows taller than the dialog bring the vertical scroll bar: room for it
-  // keeps the last column whole.
-  if (m_pGrid->VScrollWidth() == 0 && m_pGrid->GetTotalRowsHeight() > cy)
-    width += m_pGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   if (width > cx) width = m_pGrid->FitWidthToCols(cx);
   if (height > cy) height = m_pGrid->FitHeightToRows(cy);
   m_pGrid->setGeometry(0, 0, width, height);

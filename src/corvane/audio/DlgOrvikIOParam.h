@@ -14,6 +14,7 @@
 #include "vkdialog/DialogEx.h"
 #include "vkshared/P2BoardRecords.h"
 
+class COrvikBoardData;
 class COrvikMatrixCfgData;
 class MyCug;
 
@@ -147,6 +148,8 @@ class CDlgOrvikIOParam : public CDialogEx {
   long PortFirstRow(int port) const { return (port - 1) * (m_nRows / 2); }
   long PortRows() const { return m_nRows / 2; }
   int JoinedRows(int slotCount) const;
+  // The rows a MADI port's joined cells span on this page.
+  int PortJoinedRows(const COrvikBoardData& board, int port) const;
   static bool IsValidSlotCount(int n) { return n == 28 || n == 32 || n == 56 || n == 64; }
   static int SlotOption(int n);
   static int SlotsOfOption(int option, bool rate96);

@@ -16,7 +16,7 @@ namespace VkControl {
 namespace dlgorvikpeltoportcfg {
 
 constexpr int kTimeCodeExtra = 64;
-constexpr COLORREF kButtonFace = RGB(240, 240, 240);
+using audiokit::kButtonFace;
 
 // The board type of a drop-list option (0 for "Not In Use" and below).
 const AudioBoardType* TypeOfOption(int option) {

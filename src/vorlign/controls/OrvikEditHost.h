@@ -9,6 +9,7 @@
 #include <QString>
 #include <string>
 
+#include "corvane/audio/AudioPageKit.h"
 #include "vorlign/controls/OrvikEditRules.h"
 #include "vorlign/controls/OrvikHost.h"
 #include "vorlign/core/VkAuthorityInterface.h"
@@ -58,7 +59,7 @@ class COrvikEditHost : public COrvikHost<Dialog, Interface> {
   void DoDestroy() override {
     VK_TRY
       int units = 0;
-      if (SavesDelayUnits(units)) orvikedit::SaveLastUsedDelayUnits(units);
+      if (SavesDelayUnits(units)) audiokit::SaveLastUsedDelayUnits(units);
       Dialog::close();
     VK_CATCH_VOID(name_ + "::DoDestroy()")
   }

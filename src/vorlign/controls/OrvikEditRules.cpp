@@ -1,7 +1,6 @@
 #include "vorlign/controls/OrvikEditRules.h"
 
 #include "platform/ByteOrder.h"
-#include "platform/Settings.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 #include "vorlign/devices/VkOrvikSASubBoard.h"
 #include "vorlign/devices/VkOrvikSAZarn.h"
@@ -12,8 +11,6 @@
 namespace VkControl {
 
 namespace orvikedit {
-
-void SaveLastUsedDelayUnits(int units) { platform::settings::SetInt("Settings", "LastUsedDelayUnits", units); }
 
 COrvikMatrixCfgData* MainFrameMatrixCfgData() { return MainFrameOperations().GetOrvikMatrixCfgData(); }
 

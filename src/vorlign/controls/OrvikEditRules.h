@@ -20,8 +20,6 @@ namespace orvikedit {
 // The notifications that reload an edit page.
 inline constexpr uint32_t kBoardDataArrived = 0x11111112;
 inline constexpr uint32_t kParametersArrived = 0x11111118;
-// The profile entry of the delay units the pages last used.
-void SaveLastUsedDelayUnits(int units);
 // The main frame's audio matrix configuration; null without a main frame.
 COrvikMatrixCfgData* MainFrameMatrixCfgData();
 }  // namespace orvikedit

@@ -26,9 +26,12 @@
 #include "vorlign/controls/HADeviceDuleChgCtrl.h"
 #include "vorlign/controls/OrvikAESIOSettingsCtrl.h"
 #include "vorlign/controls/OrvikAnalogIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikIOBoardDelayCtrl.h"
 #include "vorlign/controls/OrvikIOBoardInfoCtrl.h"
 #include "vorlign/controls/OrvikIOBoardSummaryCtrl.h"
 #include "vorlign/controls/OrvikInputSettingsCtrl.h"
+#include "vorlign/controls/OrvikMuxDemuxCtrl.h"
+#include "vorlign/controls/OrvikMuxDemuxTimecodeCtrl.h"
 #include "vorlign/controls/OrvikOutputSettingsCtrl.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 #include "vorlign/controls/OrvikPeltoPortCfgCtrl.h"
@@ -36,6 +39,7 @@
 #include "vorlign/controls/OrvikPeltoSummaryCtrl.h"
 #include "vorlign/controls/OrvikSAAESIOSettingsCtrl.h"
 #include "vorlign/controls/OrvikSAAnalogIOSettingsCtrl.h"
+#include "vorlign/controls/OrvikSAIOBoardDelayCtrl.h"
 #include "vorlign/controls/OrvikSAIOBoardInfoCtrl.h"
 #include "vorlign/controls/OrvikSAIOBoardStatusCtrl.h"
 #include "vorlign/controls/OrvikSAInputSettingsCtrl.h"
@@ -134,6 +138,7 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[66] = CVkP2ControlFactory::HostTypeOf<COrvikZarnStatusCtrl>();
   hosts[67] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardSummaryCtrl>();
   hosts[68] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardInfoCtrl>();
+  hosts[69] = CVkP2ControlFactory::HostTypeOf<COrvikIOBoardDelayCtrl>();
   // The audio I/O boards' settings pages, framed and standalone.
   hosts[70] = CVkP2ControlFactory::HostTypeOf<COrvikInputSettingsCtrl>();
   hosts[71] = CVkP2ControlFactory::HostTypeOf<COrvikOutputSettingsCtrl>();
@@ -146,10 +151,14 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[77] = CVkP2ControlFactory::HostTypeOf<COrvikSAZarnStatusCtrl>();
   hosts[78] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardInfoCtrl>();
   hosts[79] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardStatusCtrl>();
+  hosts[80] = CVkP2ControlFactory::HostTypeOf<COrvikSAIOBoardDelayCtrl>();
   hosts[81] = CVkP2ControlFactory::HostTypeOf<COrvikSAInputSettingsCtrl>();
   hosts[82] = CVkP2ControlFactory::HostTypeOf<COrvikSAOutputSettingsCtrl>();
   hosts[83] = CVkP2ControlFactory::HostTypeOf<COrvikSAAESIOSettingsCtrl>();
   hosts[84] = CVkP2ControlFactory::HostTypeOf<COrvikSAAnalogIOSettingsCtrl>();
+  // The embedders' and de-embedders' groups and time codes.
+  hosts[85] = CVkP2ControlFactory::HostTypeOf<COrvikMuxDemuxCtrl>();
+  hosts[86] = CVkP2ControlFactory::HostTypeOf<COrvikMuxDemuxTimecodeCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();

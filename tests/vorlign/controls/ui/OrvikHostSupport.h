@@ -64,6 +64,20 @@ inline PeerBytes PortConfiguration() {
   return c;
 }
 
+// Replaces the payload of the script's answers of one type (the board data
+// of one board when board is not 0).
+inline ScriptedP2Peer::Script ReplaceAnswer(ScriptedP2Peer::Script base, uint32_t type, uint16_t board,
+                                            PeerBytes payload) {
+  return [base, type, board, payload](const ScriptedP2Peer::Frame& f) {
+    auto replies = base(f);
+    for (PeerBytes& reply : replies)
+      if (reply.size() > 9 && platform::GetBE32(reply.data()) == type &&
+          (board == 0 || platform::GetBE16(&reply[8]) == board))
+        reply = vktest::PeerFrame(type, payload);
+    return replies;
+  };
+}
+
 // The audio tests' Zarn device with these records in its answers.
 inline ScriptedP2Peer::Script HostZarn(bool enhanced) {
   auto base = vktest::ZarnDevice();
@@ -91,7 +105,9 @@ struct HostAudioFrame {
   vktest::ScannedFrame frame;
   std::shared_ptr<CVkOrvikPelto> redundant;
 
-  explicit HostAudioFrame(bool saltor = false) : frame(saltor, HostZarn(saltor), HostZarn(saltor)) {
+  explicit HostAudioFrame(bool saltor = false) : HostAudioFrame(saltor, HostZarn(saltor)) {}
+  // Both controllers answering from the test's own script.
+  HostAudioFrame(bool saltor, const ScriptedP2Peer::Script& script) : frame(saltor, script, script) {
     redundant = saltor ? std::make_shared<CVkOrvikEPelto>() : std::make_shared<CVkOrvikPelto>();
     redundant->SetPositionBits(0x4000);
     redundant->SetIPAddress("10.1.1.18");
@@ -114,6 +130,14 @@ struct HostAudioFrame {
   // sent after the action: every frame sent before it has arrived with it.
   size_t Settled(uint32_t type) { return vktest::SettledCount(ActivePeer(), *frame.active.zarn, type); }
 };
+
+// The last frame of a type the peer received (an empty one when none).
+inline ScriptedP2Peer::Frame LastFrame(ScriptedP2Peer& peer, uint32_t type) {
+  const auto frames = peer.Frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->type == type) return *it;
+  return {};
+}
 
 // A host bound to a device as the factory binds it.
 template <class Host>

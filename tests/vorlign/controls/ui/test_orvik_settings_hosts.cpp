@@ -12,6 +12,7 @@
 #include "OrvikHostSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "corvane/audio/DlgOrvikIOParam.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/Settings.h"
@@ -29,6 +30,7 @@ namespace test_orvik_settings_hosts {
 
 using namespace VkControl;
 using orvikhost::BoundHost;
+constexpr auto Last = orvikhost::LastFrame;
 using orvikhost::HostAudioFrame;
 using vktest::PeerBytes;
 using vktest::ScriptedP2Peer;
@@ -68,14 +70,6 @@ struct StandaloneBox {
   }
 };
 
-// The last frame of a type the peer received.
-ScriptedP2Peer::Frame Last(ScriptedP2Peer& peer, uint32_t type) {
-  const auto frames = peer.Frames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    if (it->type == type) return *it;
-  return {};
-}
-
 int LastUsedUnits() { return platform::settings::GetInt("Settings", "LastUsedDelayUnits", -1); }
 
 class OrvikSettingsHostsTest : public QObject {
@@ -90,8 +84,7 @@ class OrvikSettingsHostsTest : public QObject {
 
   void registeredHosts() {
     const auto hosts = ProgramHostTypes();
-    for (uint32_t code : {70u, 71u, 72u, 73u, 81u, 82u, 83u, 84u}) QVERIFY(hosts.count(code));
-    QVERIFY(!hosts.count(69u) && !hosts.count(80u));
+    for (uint32_t code : {69u, 70u, 71u, 72u, 73u, 80u, 81u, 82u, 83u, 84u, 85u, 86u}) QVERIFY(hosts.count(code));
   }
 
   void framedPage() {
@@ -157,6 +150,12 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), data + 1);
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardParamData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
+    // Its answer (the script's block starts 0x62) is stored before the records are compared below.
+    QVERIFY(vktest::Eventually([&] {
+      p2_present_board_parameter_data answer{};
+      f.frame.pelto->GetBoardParamData(2, &answer);
+      return answer.bytes[9] == 0x62;
+    }));
 
     // The hooks: the active Zarn's offset and base address, the main frame's configuration (none headless).
     QCOMPARE(QString::fromStdString(COrvikFramedEdit::BaseIP(*board)),
