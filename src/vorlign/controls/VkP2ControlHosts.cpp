@@ -3,6 +3,7 @@
 #include "vorlign/controls/ButtonColorsCtrl.h"
 #include "vorlign/controls/CSSKListEditorCtrl.h"
 #include "vorlign/controls/DrelmInfoCtrl.h"
+#include "vorlign/controls/DrelmPanelStatusCtrl.h"
 #include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
@@ -71,6 +72,11 @@
 #include "vorlign/controls/SCSysParamEditorCtrl.h"
 #include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
+#include "vorlign/controls/SSSCIOBrdConfigCtrl.h"
+#include "vorlign/controls/SSSCIOBrdInfoCtrl.h"
+#include "vorlign/controls/SSSCIOBrdStatusCtrl.h"
+#include "vorlign/controls/SSSCInfoCtrl.h"
+#include "vorlign/controls/SSSCStatusCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
 #include "vorlign/controls/VkDefaultInfoCtrl.h"
 
@@ -150,8 +156,15 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[82] = CVkP2ControlFactory::HostTypeOf<COrvikSAOutputSettingsCtrl>();
   hosts[83] = CVkP2ControlFactory::HostTypeOf<COrvikSAAESIOSettingsCtrl>();
   hosts[84] = CVkP2ControlFactory::HostTypeOf<COrvikSAAnalogIOSettingsCtrl>();
+  // The small-scale chassis and its I/O boards.
+  hosts[87] = CVkP2ControlFactory::HostTypeOf<CSSSCInfoCtrl>();
+  hosts[88] = CVkP2ControlFactory::HostTypeOf<CSSSCStatusCtrl>();
+  hosts[111] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdInfoCtrl>();
+  hosts[112] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdConfigCtrl>();
+  hosts[113] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdStatusCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
+  hosts[115] = CVkP2ControlFactory::HostTypeOf<CDrelmPanelStatusCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();
   hosts[117] = CVkP2ControlFactory::HostTypeOf<CSCSysInformationActiveStandbyCtrl>();
   hosts[118] = CVkP2ControlFactory::HostTypeOf<CVkDefaultInfoCtrl>();
