@@ -72,6 +72,11 @@
 #include "vorlign/controls/SCSysParamEditorCtrl.h"
 #include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
+#include "vorlign/controls/SCinSSSCMatrixPresetCtrl.h"
+#include "vorlign/controls/SCinSSSCMatrixStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCPanelStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCSalvoStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCSysInfoCtrl.h"
 #include "vorlign/controls/SSSCIOBrdConfigCtrl.h"
 #include "vorlign/controls/SSSCIOBrdInfoCtrl.h"
 #include "vorlign/controls/SSSCIOBrdStatusCtrl.h"
@@ -162,6 +167,12 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[111] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdInfoCtrl>();
   hosts[112] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdConfigCtrl>();
   hosts[113] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdStatusCtrl>();
+  // The status and information pages of the chassis's controller pair.
+  hosts[89] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCMatrixStatusCtrl>();
+  hosts[90] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCMatrixPresetCtrl>();
+  hosts[91] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCPanelStatusCtrl>();
+  hosts[92] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSalvoStatusCtrl>();
+  hosts[109] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSysInfoCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[115] = CVkP2ControlFactory::HostTypeOf<CDrelmPanelStatusCtrl>();

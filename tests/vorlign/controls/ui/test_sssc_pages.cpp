@@ -1,14 +1,16 @@
 // A small-scale chassis whose controller pair (entity class 13) talks to a
 // scripted controller on 127.0.0.1, and a panel network on 127.0.0.1, opened
 // in the running shell: the chassis's Status page names "Melko 3" with the
-// Saltor 1500 captions; the panel network's Panel Status page lists the
-// panels it reported, and a row's "Reset" reaches the panel network.
+// Saltor 1500 captions; the pair's Status > Salvo Status fires a salvo at the
+// controller; the panel network's Panel Status page lists the panels it
+// reported, and a row's "Reset" reaches the panel network.
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <cstring>
 
+#include "../../../corvane/SalvoPanelFixtures.h"
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "DrelmHostSupport.h"
 #include "QtTestMain.h"
@@ -18,6 +20,7 @@
 #include "vorlign/bdx/ui/P2ChildFrame.h"
 #include "vorlign/bdx/ui/P2MenuView.h"
 #include "vorlign/controls/DrelmPanelStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCSalvoStatusCtrl.h"
 #include "vorlign/controls/SSSCStatusCtrl.h"
 #include "vorlign/devices/VkSSSC.h"
 #include "vorlign/shell/DocTemplateTable.h"
@@ -86,6 +89,7 @@ struct Shell {
     member->SetActive(true);
     pair->SetActive(true);
     chassis->SetActive(true);
+    pair->CreateConfiguration(5);
     const PeerBytes status = SubStatus();
     const auto report = P2Message::Create(P2Msg::PresentSubentityStat, status.data(), status.size());
     member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(report->Data()));
@@ -148,6 +152,29 @@ class SsscPagesTest : public QObject {
     QCOMPARE(EditText(status, 1910), QString("OK"));
     QCOMPARE(EditText(status, 1911), QString("37 "));
     shelltest::SaveShot(s.rig.frame.get(), "sssc_status_page_main_frame");
+  }
+
+  void thePairsSalvoStatusPage() {
+    Shell s;
+    QVERIFY(s.Open());
+    statusfix::Put(s.pair->GetSalvoGroupMap(), 3, statusfix::Group(3, "MORNING"));
+    statusfix::Put(s.pair->GetSalvoGroupMap(), 7, statusfix::Group(7, "NEWS"));
+    CP2ChildFrame* view = s.Load(s.pair);
+    QVERIFY(view);
+    QVERIFY(viewtest::ChoosePage(*view, "Salvo Status"));
+    auto* salvo = viewtest::PageHost<VkControl::CSCinSSSCSalvoStatusCtrl>(*view);
+    QVERIFY(salvo && salvo->isVisible());
+    QVERIFY(salvo->width() > 100 && salvo->height() > 100);
+    QCOMPARE(salvo->GetGroupGrid()->QuickGetText(0, 1), QString("NEWS"));
+    salvo->GetGroupGrid()->GotoCell(0, 1);
+    QVERIFY(s.device.WaitForFrames(P2Msg::RequestSalvoEntriesByGroup, 1));
+    salvo->findControl<QPushButton>(VkControl::CDlgSalvoStatus::IDC_FIRE_SALVO)->click();
+    QVERIFY(s.device.WaitForFrames(P2Msg::TakeSalvo, 1));
+    PeerBytes fired;
+    for (const auto& f : s.device.Frames())
+      if (f.type == P2Msg::TakeSalvo) fired = f.payload;
+    QCOMPARE(fired, (PeerBytes{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x07}));
+    shelltest::SaveShot(s.rig.frame.get(), "sssc_pair_salvo_status_page_main_frame");
   }
 
   void thePanelNetworksPanelStatusPage() {
