@@ -4,8 +4,11 @@
 // sub-entity status records written byte by byte from their tables, a panel
 // network, and a host page placed in a view as the factory places it, with
 // its InitControl calls counted.
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "../../devices/SystemControllerTestSupport.h"
+#include "vkdialog/DialogEx.h"
+#include "vorlign/controls/P2Control.h"
 #include "vorlign/devices/VkDrelm.h"
 #include "vorlign/devices/VkSSSC.h"
 #include "vorlign/devices/VkSSSCSubBoard.h"
@@ -165,5 +170,45 @@ struct Page {
     shown = QTest::qWaitForWindowExposed(&view);
   }
 };
+
+// What a page shows: an edit's text, a group's title, a control not hidden.
+inline QString EditText(const QWidget* host, int id) {
+  auto* e = qobject_cast<QLineEdit*>(vkui::FindControl(host, id));
+  return e ? e->text() : QStringLiteral("<missing>");
+}
+inline QString GroupTitle(const QWidget* host, int id) {
+  auto* g = qobject_cast<QGroupBox*>(vkui::FindControl(host, id));
+  return g ? g->title() : QStringLiteral("<missing>");
+}
+inline bool Shown(const QWidget* host, int id) {
+  QWidget* w = vkui::FindControl(host, id);
+  return w && !w->isHidden();
+}
+
+// A row of a notification table: the host, its count of InitControl calls
+// and the codes that rebuild it.
+struct RebuildRow {
+  const char* name;
+  VkControl::IP2Control* host;
+  const int* inits;
+  std::vector<uint32_t> rebuilds;
+};
+
+// Hands every code to every host once built: a rebuild exactly for the
+// row's codes. The first row and code that differ, or empty.
+inline std::string RebuildMismatch(const std::vector<RebuildRow>& rows, const std::vector<uint32_t>& codes) {
+  for (const RebuildRow& row : rows) {
+    if (*row.inits != 1) return std::string(row.name) + " not built once";
+    for (uint32_t code : codes) {
+      const int before = *row.inits;
+      const P2_STATUS_NOTIFY n{code, 0, 0};
+      row.host->RefreshNotify(&n);
+      const bool expected = std::find(row.rebuilds.begin(), row.rebuilds.end(), code) != row.rebuilds.end();
+      if ((*row.inits - before == 1) != expected) return std::string(row.name) + " " + std::to_string(code);
+    }
+    row.host->RefreshNotify(nullptr);
+  }
+  return std::string();
+}
 
 }  // namespace ssschost

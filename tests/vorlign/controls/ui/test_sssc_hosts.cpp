@@ -4,9 +4,6 @@
 // each page shows, which board records the board pages read, and the P2
 // messages each command sends (nothing, and one log line, without an active
 // controller).
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
@@ -33,19 +30,6 @@
 namespace ssschosttest {
 
 using namespace ssschost;
-
-QString EditText(const QWidget* host, int id) {
-  auto* e = qobject_cast<QLineEdit*>(vkui::FindControl(host, id));
-  return e ? e->text() : QStringLiteral("<missing>");
-}
-QString GroupTitle(const QWidget* host, int id) {
-  auto* g = qobject_cast<QGroupBox*>(vkui::FindControl(host, id));
-  return g ? g->title() : QStringLiteral("<missing>");
-}
-bool Shown(const QWidget* host, int id) {
-  QWidget* w = vkui::FindControl(host, id);
-  return w && !w->isHidden();
-}
 
 // The status page with its kept records readable.
 class BoardStatusProbe : public VkControl::CSSSCIOBrdStatusCtrl {
@@ -82,31 +66,20 @@ class SsscHostsTest : public QObject {
     QVERIFY(info.shown && status.shown && boardInfo.shown && boardConfig.shown && boardStatus.shown && panels.shown);
     const std::vector<uint32_t> codes = {32,         0x2000,     0x4000,     0x8000000,  0x11111112,
                                          0x11111113, 0x11111115, 0x1111111B, 0x1111111D, 0x20000000};
-    struct Row {
-      const char* name;
-      VkControl::IP2Control* host;
-      const int* inits;
-      std::vector<uint32_t> rebuilds;
-    } rows[] = {
-        {"chassis information", info.host, &info.host->inits, {0x11111113, 0x11111115, 0x20000000}},
-        {"chassis status", status.host, &status.host->inits, {0x11111113, 0x11111115, 0x1111111B, 0x20000000}},
-        {"board information", boardInfo.host, &boardInfo.host->inits, {0x11111112, 0x11111113, 0x11111115, 0x20000000}},
-        {"board configuration", boardConfig.host, &boardConfig.host->inits, {0x11111113, 0x11111115, 0x20000000}},
-        {"board status", boardStatus.host, &boardStatus.host->inits, {0x11111112, 0x20000000}},
-        {"panel network's panels", panels.host, &panels.host->inits, {0x11111112, 0x1111111D, 0x20000000}},
-    };
-    for (const Row& row : rows) {
-      QCOMPARE(*row.inits, 1);
-      for (uint32_t code : codes) {
-        const int before = *row.inits;
-        const P2_STATUS_NOTIFY n{code, 0, 0};
-        row.host->RefreshNotify(&n);
-        const bool expected = std::find(row.rebuilds.begin(), row.rebuilds.end(), code) != row.rebuilds.end();
-        const std::string what = std::string(row.name) + " " + std::to_string(code);
-        QVERIFY2((*row.inits - before == 1) == expected, what.c_str());
-      }
-      row.host->RefreshNotify(nullptr);
-    }
+    const std::string mismatch = RebuildMismatch(
+        {
+            {"chassis information", info.host, &info.host->inits, {0x11111113, 0x11111115, 0x20000000}},
+            {"chassis status", status.host, &status.host->inits, {0x11111113, 0x11111115, 0x1111111B, 0x20000000}},
+            {"board information",
+             boardInfo.host,
+             &boardInfo.host->inits,
+             {0x11111112, 0x11111113, 0x11111115, 0x20000000}},
+            {"board configuration", boardConfig.host, &boardConfig.host->inits, {0x11111113, 0x11111115, 0x20000000}},
+            {"board status", boardStatus.host, &boardStatus.host->inits, {0x11111112, 0x20000000}},
+            {"panel network's panels", panels.host, &panels.host->inits, {0x11111112, 0x1111111D, 0x20000000}},
+        },
+        codes);
+    QVERIFY2(mismatch.empty(), mismatch.c_str());
     // A panel's status reaches the panel network's page through the dialog's
     // own message: an off-line panel leaves the list.
     MyCug* g = panels.host->GetGrid();

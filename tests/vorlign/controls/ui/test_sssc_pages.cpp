@@ -4,8 +4,6 @@
 // Saltor 1500 captions; the pair's Status > Salvo Status fires a salvo at the
 // controller; the panel network's Panel Status page lists the panels it
 // reported, and a row's "Reset" reaches the panel network.
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "DrelmHostSupport.h"
 #include "QtTestMain.h"
+#include "SSSCHostSupport.h"
 #include "ScriptedUiServices.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
@@ -28,6 +27,8 @@
 
 namespace test_sssc_pages {
 
+using ssschost::EditText;
+using ssschost::GroupTitle;
 using vktest::PeerBytes;
 
 // Sub-entity 1's status (id at 0): one good power supply (status word at 5),
@@ -113,15 +114,6 @@ struct Shell {
     member->Disconnect();
   }
 };
-
-QString EditText(const QWidget* host, int id) {
-  auto* e = qobject_cast<QLineEdit*>(vkui::FindControl(host, id));
-  return e ? e->text() : QStringLiteral("<missing>");
-}
-QString GroupTitle(const QWidget* host, int id) {
-  auto* g = qobject_cast<QGroupBox*>(vkui::FindControl(host, id));
-  return g ? g->title() : QStringLiteral("<missing>");
-}
 
 class SsscPagesTest : public QObject {
   Q_OBJECT

@@ -3,7 +3,6 @@
 // what each page is filled with, which notification refreshes or rebuilds
 // which page, the P2 messages each command sends to the active controller,
 // and nothing sent (one log line) without one.
-#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
@@ -30,15 +29,6 @@ namespace ssscpairtest {
 
 using namespace ssschost;
 
-QString EditText(const QWidget* host, int id) {
-  auto* e = qobject_cast<QLineEdit*>(vkui::FindControl(host, id));
-  return e ? e->text() : QStringLiteral("<missing>");
-}
-bool Shown(const QWidget* host, int id) {
-  QWidget* w = vkui::FindControl(host, id);
-  return w && !w->isHidden();
-}
-
 // The pair's router maps (the matrix fixtures and destination 5, MON5),
 // salvo groups 3 and 7, panels 5 and 12 on-line.
 void Fill(CVkHASystemcontroller& pair) {
@@ -53,6 +43,17 @@ void Fill(CVkHASystemcontroller& pair) {
   statusfix::Put(pair.GetPanelStatusMap(), 5, statusfix::Panel(5, 37, 1, statusfix::Ip(10, 0, 0, 5), 1));
   statusfix::Put(pair.GetPanelStatusMap(), 12, statusfix::Panel(12, 6, 2, statusfix::Ip(10, 0, 0, 5), 1));
 }
+
+// The five pages of a pair, each in a view of its own.
+struct PairPages {
+  Page<VkControl::CSCinSSSCMatrixStatusCtrl> matrix;
+  Page<VkControl::CSCinSSSCMatrixPresetCtrl> preset;
+  Page<VkControl::CSCinSSSCPanelStatusCtrl> panels;
+  Page<VkControl::CSCinSSSCSalvoStatusCtrl> salvo;
+  Page<VkControl::CSCinSSSCSysInfoCtrl> info;
+  explicit PairPages(const CVkDevicePtr& pair) : matrix(pair), preset(pair), panels(pair), salvo(pair), info(pair) {}
+  bool Shown() const { return matrix.shown && preset.shown && panels.shown && salvo.shown && info.shown; }
+};
 
 // A take request as the small-scale dialogs hand it over: four 0xFF bytes,
 // the destination and 8 sources, host order (22 bytes).
@@ -70,37 +71,25 @@ class SsscPairHostsTest : public QObject {
   void notificationsAsATable() {
     Site site(13);
     Fill(*site.pair);
-    Page<VkControl::CSCinSSSCMatrixStatusCtrl> matrix(site.pair);
-    Page<VkControl::CSCinSSSCMatrixPresetCtrl> preset(site.pair);
-    Page<VkControl::CSCinSSSCPanelStatusCtrl> panels(site.pair);
-    Page<VkControl::CSCinSSSCSalvoStatusCtrl> salvo(site.pair);
-    Page<VkControl::CSCinSSSCSysInfoCtrl> info(site.pair);
-    QVERIFY(matrix.shown && preset.shown && panels.shown && salvo.shown && info.shown);
+    PairPages pages(site.pair);
+    QVERIFY(pages.Shown());
+    auto& matrix = pages.matrix;
+    auto& preset = pages.preset;
+    auto& panels = pages.panels;
+    auto& salvo = pages.salvo;
+    auto& info = pages.info;
     const std::vector<uint32_t> codes = {32,         0x2000,     0x4000,     0x8000000, 0x11111112,
                                          0x11111113, 0x11111115, 0x1111111B, 0x20000000};
-    struct Row {
-      const char* name;
-      VkControl::IP2Control* host;
-      const int* inits;
-      std::vector<uint32_t> rebuilds;
-    } rows[] = {
-        {"matrix status", matrix.host, &matrix.host->inits, {0x11111112, 0x20000000}},
-        {"matrix preset", preset.host, &preset.host->inits, {0x20000000}},
-        {"panel status", panels.host, &panels.host->inits, {0x11111112, 0x20000000}},
-        {"salvo status", salvo.host, &salvo.host->inits, {0x11111112, 0x20000000}},
-        {"system information", info.host, &info.host->inits, {0x11111112, 0x11111113, 0x11111115, 0x20000000}},
-    };
-    for (const Row& row : rows) {
-      QCOMPARE(*row.inits, 1);
-      for (uint32_t code : codes) {
-        const int before = *row.inits;
-        const P2_STATUS_NOTIFY n{code, 0, 0};
-        row.host->RefreshNotify(&n);
-        const bool expected = std::find(row.rebuilds.begin(), row.rebuilds.end(), code) != row.rebuilds.end();
-        const std::string what = std::string(row.name) + " " + std::to_string(code);
-        QVERIFY2((*row.inits - before == 1) == expected, what.c_str());
-      }
-    }
+    const std::string mismatch = RebuildMismatch(
+        {
+            {"matrix status", matrix.host, &matrix.host->inits, {0x11111112, 0x20000000}},
+            {"matrix preset", preset.host, &preset.host->inits, {0x20000000}},
+            {"panel status", panels.host, &panels.host->inits, {0x11111112, 0x20000000}},
+            {"salvo status", salvo.host, &salvo.host->inits, {0x11111112, 0x20000000}},
+            {"system information", info.host, &info.host->inits, {0x11111112, 0x11111113, 0x11111115, 0x20000000}},
+        },
+        codes);
+    QVERIFY2(mismatch.empty(), mismatch.c_str());
 
     // The dialog calls: destination 5's row (bit 15 cleared), the panel's
     // status message with both arguments, the salvo entries.
@@ -154,11 +143,12 @@ class SsscPairHostsTest : public QObject {
   void commandsAsATable() {
     Site site(13);
     Fill(*site.pair);
-    Page<VkControl::CSCinSSSCMatrixStatusCtrl> matrix(site.pair);
-    Page<VkControl::CSCinSSSCMatrixPresetCtrl> preset(site.pair);
-    Page<VkControl::CSCinSSSCPanelStatusCtrl> panels(site.pair);
-    Page<VkControl::CSCinSSSCSalvoStatusCtrl> salvo(site.pair);
-    Page<VkControl::CSCinSSSCSysInfoCtrl> info(site.pair);
+    PairPages pages(site.pair);
+    auto& matrix = pages.matrix;
+    auto& preset = pages.preset;
+    auto& panels = pages.panels;
+    auto& salvo = pages.salvo;
+    auto& info = pages.info;
     vkui::ModalRecorder modal;
     const auto send = [](QWidget* host, uint32_t msg, platform::WPARAM w, platform::LPARAM l,
                          std::unique_ptr<platform::Payload> payload = nullptr) {
