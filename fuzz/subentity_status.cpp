@@ -1,9 +1,10 @@
 // The sub-entity status readers over any record: every entry of every list
-// that they report is read whole.
+// that they report is read whole, and the chassis pages' texts over it.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "vkshared/SSSCStatusTexts.h"
 #include "vkshared/SubEntityStatus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,5 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   p2subentity::RailEntry rail;
   for (size_t i = 0; p2subentity::GetRail(record, i, &rail); ++i) sink += rail.rails ^ rail.state;
+  uint32_t word = 0;
+  for (auto list : {p2subentity::List::Rails, p2subentity::List::PowerSupplies, p2subentity::List::Fans}) {
+    for (size_t i = 0; p2subentity::GetStatusWord(record, list, i, &word); ++i) sink += word;
+    sink += p2subentity::FirstStatusWord(record, list);
+  }
+  for (const auto& text : {ssscstatus::UnitPowerText(record), ssscstatus::UnitFanText(record),
+                           ssscstatus::ChassisPowerText(record), ssscstatus::TemperatureText(record),
+                           ssscstatus::PowerSupplyStateText(record), ssscstatus::FanStateText(record)})
+    sink += static_cast<unsigned>(text.size());
   return static_cast<int>(sink & 0);
 }

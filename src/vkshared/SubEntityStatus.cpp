@@ -38,6 +38,33 @@ bool GetRail(const p2_present_subentity_status_data& record, size_t i, RailEntry
   return true;
 }
 
+namespace {
+
+size_t StatusWordAt(List list) {
+  switch (list) {
+    case List::Rails:
+      return 4;
+    case List::PowerSupplies:
+      return 1;
+    case List::Fans:
+      return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool GetStatusWord(const p2_present_subentity_status_data& record, List list, size_t i, uint32_t* out) {
+  const uint8_t* entry = Entry(record, list, i);
+  if (!out || !entry) return false;
+  *out = platform::GetBE32(entry + StatusWordAt(list));
+  return true;
+}
+
+uint32_t FirstStatusWord(const p2_present_subentity_status_data& record, List list) {
+  return platform::GetBE32(record.bytes + LayoutOf(list).first + StatusWordAt(list));
+}
+
 uint16_t Temperature(const p2_present_subentity_status_data& record) {
   return platform::PayloadReader(record.bytes).BE16(221);
 }

@@ -32,6 +32,15 @@ struct RailEntry {
 };
 bool GetRail(const p2_present_subentity_status_data& record, size_t i, RailEntry* out);
 
+// The 32-bit status word of entry i (top bit: good): rails at +4, power
+// supplies at +1, fans at +2 of their entries. False when i is not below
+// EntryCount.
+bool GetStatusWord(const p2_present_subentity_status_data& record, List list, size_t i, uint32_t* out);
+// The status word of a list's first entry place, whatever the count says
+// (the place always lies inside the record).
+uint32_t FirstStatusWord(const p2_present_subentity_status_data& record, List list);
+inline bool IsGood(uint32_t statusWord) { return (statusWord & 0x80000000u) != 0; }
+
 // The temperature in degrees Celsius.
 uint16_t Temperature(const p2_present_subentity_status_data& record);
 

@@ -6,7 +6,8 @@
 // reset all panels (after the question), ask for the panel status again, and
 // store and send the sort-names state; a row's "Reset" resets its panel; the
 // 60-second tick asks for the panel status again. The host keeps the pair's
-// model alive while the dialog shows its panel list.
+// model alive while the dialog shows its panel list. A command without a
+// panel device does nothing, the question included.
 #include <QCheckBox>
 #include <memory>
 
@@ -24,6 +25,12 @@ namespace VkControl {
 // The panel interface of a device: a panel network or a system-controller
 // pair; null for any other kind.
 inline IPanelDevice* PanelDeviceOf(const CVkDevicePtr& device) { return dynamic_cast<IPanelDevice*>(device.get()); }
+
+// "Reset All Panels" asks first, with Yes and No; true on Yes.
+inline bool ConfirmResetAllPanels(CDialogEx& dialog) {
+  return dialog.MessageBox(QStringLiteral("Are you sure to reset all panels?"), QStringLiteral("Warning"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
 
 template <class Dialog>
 class CPanelStatusHost : public Dialog, public CSCControl {
@@ -52,7 +59,7 @@ class CPanelStatusHost : public Dialog, public CSCControl {
         list = panels->GetPanels();
       }
       Dialog::InitData(&panels->GetPanelStatusMap(), list);
-      Dialog::InitSortNamesState(m_pDevice ? m_pDevice->GetSortNamesState() : 0);
+      InitSortNames();
     VK_CATCH_VOID("CPanelStatusHost::InitControl()")
   }
 
@@ -61,7 +68,7 @@ class CPanelStatusHost : public Dialog, public CSCControl {
       if (!notify) return;
       if (notify->code == SC_REFRESH_PANEL_STATUS)
         platform::PostMessage(Dialog::GetSafeHwnd(), vkmsg::UM_PANEL_STATUS_CHANGED, notify->value1, notify->value2);
-      else if (notify->code == 0x11111112 || notify->code == 0x20000000)
+      else if (RebuildsOn(notify->code))
         InitControl();
     VK_CATCH_VOID("CPanelStatusHost::RefreshNotify()")
   }
@@ -74,6 +81,11 @@ class CPanelStatusHost : public Dialog, public CSCControl {
   void RefreshOnTimer() override { RequestPanelStatusData(); }
 
  protected:
+  // Collections reloaded or the pair's roles changed: everything again.
+  virtual bool RebuildsOn(uint32_t code) const { return code == SC_REFRESH_GENERAL || code == P2_REFRESH_ROLE_CHANGE; }
+  // The check box shows the pair's stored sort-names state.
+  virtual void InitSortNames() { Dialog::InitSortNamesState(m_pDevice ? m_pDevice->GetSortNamesState() : 0); }
+
   // A pair needs its active controller for any command; without one the
   // command is logged and not sent.
   IPanelDevice* CommandTarget(const char* command) {
@@ -91,9 +103,8 @@ class CPanelStatusHost : public Dialog, public CSCControl {
 
   void ResetAllPanels() {
     VK_TRY
-      if (Dialog::MessageBox(QStringLiteral("Are you sure to reset all panels?"), QStringLiteral("Warning"),
-                             MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
+      if (!PanelDeviceOf(m_pViewDevice)) return;
+      if (!ConfirmResetAllPanels(*this)) return;
       if (IPanelDevice* panels = CommandTarget("Reset all panels")) panels->ResetAllPanels();
     VK_CATCH_VOID("CPanelStatusHost::ResetAllPanels()")
   }

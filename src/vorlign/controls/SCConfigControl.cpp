@@ -6,22 +6,24 @@
 
 namespace VkControl {
 
+void HandOnlineUpdateItem(const COnlineUpdateItem& item, bool smallScale) {
+  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
+  MainFrameOperations().AddOnlineUpdateItem(item, 1, smallScale);
+}
+
+std::shared_ptr<CSCCommonCfg> OpenPairConfiguration(CVkHASystemcontroller* pair,
+                                                    const std::shared_ptr<CSCCommonCfg>& given) {
+  if (pair) {
+    pair->PromptLoadConfiguration();
+    return pair->GetConfiguration();
+  }
+  return given;
+}
+
 CSCConfigControl::CSCConfigControl() = default;
 CSCConfigControl::~CSCConfigControl() = default;
 
-void CSCConfigControl::RefreshNotify(const P2_STATUS_NOTIFY*) {}
-
-std::shared_ptr<CSCCommonCfg> CSCConfigControl::OpenConfiguration() {
-  if (m_pDevice) {
-    m_pDevice->PromptLoadConfiguration();
-    return m_pDevice->GetConfiguration();
-  }
-  return m_pCommonCfg;
-}
-
-void CSCConfigControl::AddOnlineUpdateItem(const COnlineUpdateItem& item) {
-  if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
-  MainFrameOperations().AddOnlineUpdateItem(item, 1, false);
-}
+CSCinSSSCConfigControl::CSCinSSSCConfigControl() = default;
+CSCinSSSCConfigControl::~CSCinSSSCConfigControl() = default;
 
 }  // namespace VkControl

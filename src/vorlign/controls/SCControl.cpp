@@ -4,11 +4,14 @@
 
 namespace VkControl {
 
-CSCControl::CSCControl() = default;
-CSCControl::~CSCControl() = default;
+CSCPairControl::CSCPairControl() = default;
+CSCPairControl::~CSCPairControl() = default;
 
-void CSCControl::SetDevice(const CVkDevicePtr& device) {
+void CSCPairControl::SetDevice(const CVkDevicePtr& device) {
   m_pDevice = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
 }
+
+CSCControl::CSCControl() = default;
+CSCControl::~CSCControl() = default;
 
 }  // namespace VkControl

@@ -1,7 +1,9 @@
 #include "vorlign/controls/SCMatrixCommands.h"
 
+#include <string>
 #include <vector>
 
+#include "corvane/status/DlgMatrixStatus.h"
 #include "vkshared/MatrixTakeRequest.h"
 #include "vkshared/messages.h"
 #include "vorlign/controls/SCEditorHost.h"
@@ -46,6 +48,39 @@ bool RunMatrixCommand(CVkHASystemcontroller* pair, platform::Message& m) {
         return false;
     }
   VK_CATCH_RETURN("RunMatrixCommand()", true)
+}
+
+bool RunSalvoCommand(CVkHASystemcontroller* pair, platform::Message& m) {
+  VK_TRY
+    switch (m.msg) {
+      case vkmsg::WM_SC_FIRE_SALVO: {
+        const auto* name = m.PayloadAs<std::string>();
+        if (auto active = ActiveControllerFor(pair, "Take salvo")) {
+          P2SalvoRequest request;
+          request.head = {0xFF, 0xFF, 0xFF, 0xFF};
+          request.salvo = static_cast<uint16_t>(m.wParam);
+          active->TakeSalvo(request, name ? *name : std::string());
+        }
+        return true;
+      }
+      case vkmsg::WM_SC_FETCH_SALVO_ENTRIES:
+        if (auto active = ActiveControllerFor(pair, "Request salvo entries"))
+          active->RequestSalvoEntries(static_cast<uint16_t>(m.wParam));
+        return true;
+      default:
+        return false;
+    }
+  VK_CATCH_RETURN("RunSalvoCommand()", true)
+}
+
+bool IsSaltor1500Pair(const CVkHASystemcontroller& pair) { return pair.GetEntityClass() == 13; }
+
+void FillMatrixStatus(CDlgMatrixStatus& dialog, CVkHASystemcontroller& pair) {
+  dialog.SetBoardType(pair.GetEntityClass());
+  std::shared_ptr<CSCCommonCfg> model = pair.GetConfiguration();
+  KeepShownModel(&dialog, model);
+  dialog.InitData(&pair.GetLevelMap(), &pair.GetDestinationMap(), &pair.GetSourceMap(), &pair.GetDestStatusMap(),
+                  model.get());
 }
 
 void KeepShownModel(QObject* dialog, std::shared_ptr<CSCCommonCfg> model) {

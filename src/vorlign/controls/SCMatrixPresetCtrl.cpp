@@ -28,7 +28,7 @@ void CSCMatrixPresetCtrl::InitControl() {
 void CSCMatrixPresetCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {
   VK_TRY
     // Only a change of the pair's redundancy state rebuilds the preset page.
-    if (notify && notify->code == 0x20000000) InitControl();
+    if (notify && notify->code == P2_REFRESH_ROLE_CHANGE) InitControl();
   VK_CATCH_VOID("CSCMatrixPresetCtrl::RefreshNotify()")
 }
 

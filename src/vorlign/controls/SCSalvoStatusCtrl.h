@@ -20,8 +20,6 @@ class CSCSalvoStatusCtrl : public CDlgSalvoStatus, public CSCControl {
 
  protected:
   platform::LRESULT OnMessage(platform::Message& m) override;
-  void TakeSalvo(uint16_t group, const std::string& name);
-  void RequestSalvoEntries(uint16_t group);
 };
 
 }  // namespace VkControl

@@ -43,10 +43,10 @@ void CSCSysInformationCtrl::InitControl() {
 void CSCSysInformationCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {
   if (!notify) return;
   switch (notify->code) {
-    case 0x11111112:
-    case 0x11111113:
-    case 0x11111115:
-    case 0x20000000:
+    case SC_REFRESH_GENERAL:
+    case P2_REFRESH_MEMBER_STATE:
+    case P2_REFRESH_RECONNECTED:
+    case P2_REFRESH_ROLE_CHANGE:
       InitControl();
       break;
     default:

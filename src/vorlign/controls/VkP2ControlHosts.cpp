@@ -3,6 +3,7 @@
 #include "vorlign/controls/ButtonColorsCtrl.h"
 #include "vorlign/controls/CSSKListEditorCtrl.h"
 #include "vorlign/controls/DrelmInfoCtrl.h"
+#include "vorlign/controls/DrelmPanelStatusCtrl.h"
 #include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCFrameControlCtrl.h"
 #include "vorlign/controls/FCFrameHDToSDConverterCtrl.h"
@@ -75,6 +76,16 @@
 #include "vorlign/controls/SCSysParamEditorCtrl.h"
 #include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
+#include "vorlign/controls/SCinSSSCMatrixPresetCtrl.h"
+#include "vorlign/controls/SCinSSSCMatrixStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCPanelStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCSalvoStatusCtrl.h"
+#include "vorlign/controls/SCinSSSCSysInfoCtrl.h"
+#include "vorlign/controls/SSSCIOBrdConfigCtrl.h"
+#include "vorlign/controls/SSSCIOBrdInfoCtrl.h"
+#include "vorlign/controls/SSSCIOBrdStatusCtrl.h"
+#include "vorlign/controls/SSSCInfoCtrl.h"
+#include "vorlign/controls/SSSCStatusCtrl.h"
 #include "vorlign/controls/TouchConfigurationCtrl.h"
 #include "vorlign/controls/VkDefaultInfoCtrl.h"
 
@@ -159,8 +170,21 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   // The embedders' and de-embedders' groups and time codes.
   hosts[85] = CVkP2ControlFactory::HostTypeOf<COrvikMuxDemuxCtrl>();
   hosts[86] = CVkP2ControlFactory::HostTypeOf<COrvikMuxDemuxTimecodeCtrl>();
+  // The small-scale chassis and its I/O boards.
+  hosts[87] = CVkP2ControlFactory::HostTypeOf<CSSSCInfoCtrl>();
+  hosts[88] = CVkP2ControlFactory::HostTypeOf<CSSSCStatusCtrl>();
+  hosts[111] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdInfoCtrl>();
+  hosts[112] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdConfigCtrl>();
+  hosts[113] = CVkP2ControlFactory::HostTypeOf<CSSSCIOBrdStatusCtrl>();
+  // The status and information pages of the chassis's controller pair.
+  hosts[89] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCMatrixStatusCtrl>();
+  hosts[90] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCMatrixPresetCtrl>();
+  hosts[91] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCPanelStatusCtrl>();
+  hosts[92] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSalvoStatusCtrl>();
+  hosts[109] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSysInfoCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
+  hosts[115] = CVkP2ControlFactory::HostTypeOf<CDrelmPanelStatusCtrl>();
   hosts[116] = CVkP2ControlFactory::HostTypeOf<CSCSysParamEditorSaltor3000Ctrl>();
   hosts[117] = CVkP2ControlFactory::HostTypeOf<CSCSysInformationActiveStandbyCtrl>();
   hosts[118] = CVkP2ControlFactory::HostTypeOf<CVkDefaultInfoCtrl>();

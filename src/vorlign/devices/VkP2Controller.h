@@ -51,6 +51,7 @@ inline constexpr uint32_t P2_STATUS_POSITION_BITS = P2_STATUS_PRIMARY | P2_STATU
 // Program's own UM_P2_REFRESH codes used by the controller bases.
 inline constexpr uint32_t P2_REFRESH_ROLE_CHANGE = 0x20000000;
 inline constexpr uint32_t P2_REFRESH_MEMBER_STATE = 0x11111113;
+inline constexpr uint32_t P2_REFRESH_RECONNECTED = 0x11111115;
 // The audio system's UM_P2_REFRESH codes.
 inline constexpr uint32_t P2_REFRESH_RECORDS = 0x11111112;
 inline constexpr uint32_t P2_REFRESH_CROSSPOINTS = 0x11111116;

@@ -4,6 +4,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/SSSCStatusTexts.h"
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -176,18 +177,7 @@ bool CVkSSSC::GetBoardParameterData(p2_present_board_parameter_data* out, uint16
   return out != nullptr && pair && pair->GetBoardParameterData(key, out);
 }
 
-std::string CVkSSSC::GetControllerModelText(int model) {
-  switch (model) {
-    case 1:
-      return "Pelto";
-    case 2:
-      return "Tarvo 3";
-    case 13:
-      return "Melko 3";
-    default:
-      return std::string();
-  }
-}
+std::string CVkSSSC::GetControllerModelText(int model) { return ssscstatus::ControllerModelText(model); }
 
 // --- boards -------------------------------------------------------------------------
 

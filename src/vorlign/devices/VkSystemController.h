@@ -152,6 +152,9 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void ReloadCollections();
   void RunNextRequest();
   void FetchParamData();
+  // The 60-second refresh of a chassis's board status page: the board fetch
+  // of FetchParamData.
+  void RefreshBoardStatus() { FetchParamData(); }
   std::deque<uint32_t> GetRequestQueue() const;
   int GetFetchState() const { return fetchState_.load(); }
   bool AreNotificationsRegistered() const { return notificationsRegistered_.load() != 0; }

@@ -47,6 +47,11 @@ class Unit {
     peer_.SetScript([this](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> { return Answer(f); });
   }
   ScriptedP2Peer& Peer() { return peer_; }
+  // The panel status collection it answers with (a Nak while empty).
+  void SetPanelStatus(PeerBytes collection) {
+    std::lock_guard<std::mutex> g(m_);
+    panels_ = std::move(collection);
+  }
 
   std::shared_ptr<CVkDrelm> Connect(uint32_t model = 5) {
     auto drelm = std::make_shared<CVkDrelm>();
@@ -108,6 +113,12 @@ class Unit {
         return {PeerFrame(P2Msg::PresentUserInfo, user_)};
       case P2Msg::RequestButtonLedLevels:
         return {PeerFrame(P2Msg::PresentButtonLedLevels, {0x08, 0x00, 0x00, 0x64})};
+      case P2Msg::RequestPanelStatColl:
+        if (panels_.empty()) return {sctest::Nak(f.type)};
+        return {PeerFrame(P2Msg::PresentPanelStatColl, panels_)};
+      case P2Msg::ResetPanel:
+      case P2Msg::ResetAllPanels:
+        return {};
       default:
         return {sctest::Nak(f.type)};
     }
@@ -115,6 +126,7 @@ class Unit {
 
   std::mutex m_;
   PeerBytes user_;
+  PeerBytes panels_;
   ScriptedP2Peer peer_;
 };
 
