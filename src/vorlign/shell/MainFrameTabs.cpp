@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -419,7 +420,7 @@ void CMainFrame::OnTileVertical() {
 }
 
 void CMainFrame::OnCloseTab() {
-  if (CChildFrame* frame = FrameOf(GetSelectedTab())) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+  if (CChildFrame* frame = FrameOf(GetSelectedTab())) vkui::InvokeQueued(frame, [frame] { frame->close(); });
 }
 
 void CMainFrame::OnCloseOtherTabs() {
@@ -427,7 +428,7 @@ void CMainFrame::OnCloseOtherTabs() {
   QMdiSubWindow* selected = GetSelectedTab();
   for (QMdiSubWindow* tab : mdi_->subWindowList()) {
     if (tab == selected) continue;
-    if (CChildFrame* frame = FrameOf(tab)) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+    if (CChildFrame* frame = FrameOf(tab)) vkui::InvokeQueued(frame, [frame] { frame->close(); });
   }
 }
 

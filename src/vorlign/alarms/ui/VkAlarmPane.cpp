@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ReportColumn.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/AlarmPaneRules.h"
 #include "vorlign/alarms/VkAlarmLogDataManager.h"
@@ -580,13 +580,7 @@ void CVkAlarmPane::Close() {
     // Threads start on this thread only, so none can start meanwhile; with none
     // (a second close, as the main window's end makes) no messages are served.
     if (threads_.GetThreadCount() > 0) {
-      QEventLoop loop;
-      std::thread waiter([this, &loop] {
-        threads_.Close();
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-      });
-      loop.exec(QEventLoop::ExcludeUserInputEvents);
-      waiter.join();
+      vkui::RunServingEvents([this] { threads_.Close(); }, QEventLoop::ExcludeUserInputEvents);
     }
     for (auto& [id, timer] : timers_) timer->stop();
     if (auto* hook = dynamic_cast<CVkSystemAlarmEventHook*>(&VkDiscovery::DiscoveryAlarms()))
