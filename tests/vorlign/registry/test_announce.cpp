@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "../devices/P2PairTestSupport.h"
+#include "platform/Clock.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
@@ -482,9 +483,9 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   EXPECT_EQ(redundantDevice.Accepted(), 1);
 
   // The ping thread's checks: the standby stops answering and goes offline
-  // on its second silent check; the pair's clock is the test's.
+  // on its second silent check; the wall clock is the test's.
   CVkDevice::TimePoint now = CVkDevice::Clock::now();
-  pair->SetClock([&] { return now; });
+  platform::clock::ScopedSource wallClock([&now] { return now; });
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
   redundantDevice.SetScript({});
