@@ -10,6 +10,7 @@
 #include "platform/ByteOrder.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/SliderCtrlEx.h"
+#include "vkdialog/WaitCursor.h"
 #include "vkshared/SubEntityStatus.h"
 
 namespace VkControl {
@@ -101,15 +102,6 @@ bool TakeRowCodes(MyCug* grid, Column column, std::map<int, int>& rates) {
   }
   return changed;
 }
-
-// The wait cursor while a record is handed to the host.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void BuildGridGroups(CDialogEx* dlg, const QRect& input, const QRect& output) {
   sssckit::AddGroup(dlg, 1845, QStringLiteral("Input"), input);
@@ -325,7 +317,7 @@ void CDlgSSSCIOBrdStatus::InitOutputParamGrid() {
 }
 
 void CDlgSSSCIOBrdStatus::SendRates() {
-  WaitCursor wait;
+  vkui::WaitCursor wait;
   ssscrates::WriteRates(Column::Status, m_grids.m_mapRate, RateBlock());
   if (m_bEnhanced)
     DoSendBoardParameterData();
@@ -495,7 +487,7 @@ void CDlgSSSCIOBrdConfig::OnGridCellChange() {
 
 void CDlgSSSCIOBrdConfig::OnCmdApplyChg() {
   if (!TakeRowCodes(m_grids.m_pOutputGrid, Column::Config, m_grids.m_mapRate)) return;
-  WaitCursor wait;
+  vkui::WaitCursor wait;
   ssscrates::WriteRates(Column::Config, m_grids.m_mapRate, BlockOf(m_BoardData2));
   DoSendBoardData2();
 }

@@ -21,7 +21,6 @@ namespace NetworkCfg {
 
 namespace {
 
-constexpr const char* kSource = "DlgNetProperties.cpp";
 constexpr int kPageWidth = 408;
 constexpr int kPageHeight = 351;
 
@@ -75,7 +74,7 @@ CDlgNetProperties::~CDlgNetProperties() {
       m_pBox->Disconnect();
       m_pBox->ClearViewProtocol();
     }
-  VK_CATCH_VOID_IN(kSource, "CDlgNetProperties::~CDlgNetProperties()")
+  VK_CATCH_VOID("CDlgNetProperties::~CDlgNetProperties()")
 }
 
 void CDlgNetProperties::CreateWorkingObjects() {
