@@ -97,7 +97,8 @@ bool IsBremtPair(const CVkDevicePtr& device) {
 
 CDockingPane::CDockingPane(int id, const QString& title, QWidget* parent) : QDockWidget(title, parent), id_(id) {
   setObjectName(QString::number(id));
-  // Panes whose contents come later are empty windows with their title.
+  // An empty window with the pane's title; the frame sets the contents of
+  // the panes that have them.
   auto* content = new QWidget(this);
   content->setObjectName(QString("PaneWindow%1").arg(id));
   setWidget(content);

@@ -31,8 +31,8 @@ constexpr uint32_t kStandbyPrimary = 0x0100 | 0x2000 | 0x8000;
 
 uint32_t HostOrder(const std::string& ip) { return ntohl(::inet_addr(ip.c_str())); }
 
-// A top object of a family not built yet (frame, audio matrix, chassis), or
-// a panel network or Bremt box: keeps what the announcement gave it.
+// A top object standing in for a family's own class (frame, audio matrix,
+// chassis, panel network, Bremt box): keeps what the announcement gave it.
 class TestTop : public CVkP2Device {
  public:
   bool largeMatrix = false;
