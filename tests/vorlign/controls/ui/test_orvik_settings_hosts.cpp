@@ -129,6 +129,9 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), data + 1);
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardParamData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
+    // Its answer is stored before the checks below read the board's parameters.
+    p2_present_board_parameter_data answered{};
+    QTRY_VERIFY_WITH_TIMEOUT(f.frame.pelto->GetBoardParamData(2, &answered) == 0 && answered.bytes[9] == 0x62, 10000);
 
     // The hooks: the active Zarn's offset and base address, the main frame's configuration (none headless).
     QCOMPARE(QString::fromStdString(COrvikFramedEdit::BaseIP(*board)),
