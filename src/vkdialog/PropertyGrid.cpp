@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "vkdialog/ThreadHandover.h"
+
 namespace vkprop {
 
 class PropertyGrid::Delegate : public QStyledItemDelegate {
@@ -224,14 +226,11 @@ platform::LRESULT PropertyGrid::Notify(int code, PropertyGridItem* item) {
 void PropertyGrid::Defer(const QModelIndex& index, void (*action)(PropertyGridItem*, const QString&),
                          const QString& arg) {
   const QPersistentModelIndex target(index.sibling(index.row(), 0));
-  QMetaObject::invokeMethod(
-      this,
-      [this, target, action, arg] {
-        // The item may have gone meanwhile (the receiver refilled the grid).
-        if (!target.isValid()) return;
-        if (auto* item = dynamic_cast<PropertyGridItem*>(itemFromIndex(target))) action(item, arg);
-      },
-      Qt::QueuedConnection);
+  vkui::InvokeQueued(this, [this, target, action, arg] {
+    // The item may have gone meanwhile (the receiver refilled the grid).
+    if (!target.isValid()) return;
+    if (auto* item = dynamic_cast<PropertyGridItem*>(itemFromIndex(target))) action(item, arg);
+  });
 }
 
 QRect PropertyGrid::GetItemRect(const PropertyGridItem* item) const {

@@ -1,6 +1,8 @@
 #include "vkdialog/ThreadHandover.h"
 
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace vkui {
 
@@ -20,6 +22,22 @@ void InvokeQueued(QObject* context, std::function<void()> work, Qt::ConnectionTy
       type);
   VK_UNRECORDED_END();
   if (type == Qt::BlockingQueuedConnection) VK_HANDOVER_ACQUIRE(token.get());
+}
+
+void RunServingEvents(const std::function<void()>& work, QEventLoop::ProcessEventsFlags flags) {
+  QEventLoop loop;
+  std::exception_ptr failure;
+  std::thread helper([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    InvokeQueued(&loop, [&loop] { loop.quit(); });
+  });
+  loop.exec(flags);
+  helper.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace vkui

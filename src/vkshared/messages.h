@@ -123,10 +123,12 @@ inline constexpr uint32_t UM_MENU_CANCEL_AND_NOTIFY = 0x2F6E;
 inline constexpr uint32_t UM_DOWNLOAD_RECV_DATA = 0xBD6;
 // To a console dialog: wParam the port's CVkComSerialPort, which the console
 // takes as its transport. Posted by the serial protocol and the USB discovery.
-inline constexpr uint32_t UM_CONSOLE_ATTACH_COMM = 0xBD7;
+// A number of our own, apart from the system's UM_DN_SHOW_MESSAGE below.
+inline constexpr uint32_t UM_CONSOLE_ATTACH_COMM = 0xBDC;
 // To the download dialog itself, from its worker: payload an owned
 // std::string, shown in a modeless message box.
 inline constexpr uint32_t UM_DN_SHOW_MESSAGE = 0xBD7;
+static_assert(UM_CONSOLE_ATTACH_COMM != UM_DN_SHOW_MESSAGE && UM_CONSOLE_ATTACH_COMM != UM_DEVICE_ITEM_REFRESH);
 
 // --- a system controller's open child frame ---------------------------------
 inline constexpr uint32_t UM_SC_CONFIG_CHANGED = 0xBD9;  // the controller's configuration differs from the PC's

@@ -59,17 +59,22 @@ inline void ClickRow(vkui::ListCtrl* list, int row) {
   QCoreApplication::processEvents();
 }
 
-// An editor shown on a model, active, its message boxes answered.
+// An editor of the class on a model, which it outlives; Show puts it in an
+// active window. The one base of the editor tests' pages.
 template <class Editor>
-struct EditorPage {
+struct ShownEditor {
   std::unique_ptr<CSCCommonCfg> cfg;
   std::unique_ptr<Editor> editor;
-  vkui::ModalRecorder boxes;
   bool active = false;
 
-  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
+  explicit ShownEditor(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
     editor = std::make_unique<Editor>();
-    editor->InitData(cfg.get());
+  }
+  ~ShownEditor() { editor.reset(); }  // the editor saves its cell while the model lives
+  ShownEditor(const ShownEditor&) = delete;
+  ShownEditor& operator=(const ShownEditor&) = delete;
+
+  void Show() {
     editor->show();
     editor->activateWindow();
     active = QTest::qWaitForWindowActive(editor.get());
@@ -79,8 +84,19 @@ struct EditorPage {
     return editor->template findControl<W>(id);
   }
   QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
+};
+
+// An editor shown on a model, active, its message boxes answered.
+template <class Editor>
+struct EditorPage : ShownEditor<Editor> {
+  vkui::ModalRecorder boxes;
+
+  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model) : ShownEditor<Editor>(std::move(model)) {
+    this->editor->InitData(this->cfg.get());
+    this->Show();
+  }
   // The status line's text, for pages that have one.
-  QString Status() const { return editor->GetStatusLine()->text(); }
+  QString Status() const { return this->editor->GetStatusLine()->text(); }
 };
 
 }  // namespace recordpage

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordPageSupport.h"
 #include "TestPictures.h"
 #include "corvane/editors/DlgDestinationEditor.h"
 #include "corvane/editors/DlgSourceEditor.h"
@@ -195,24 +196,20 @@ inline void TypeInto(MySourceCug* grid, int col, long row, const QString& text) 
 
 // Either editor shown on a model, driven like a user.
 template <class Editor>
-struct EditorPage {
+struct EditorPage : recordpage::ShownEditor<Editor> {
   using Record = typename Editor::Record;
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<Editor> editor;
+  using recordpage::ShownEditor<Editor>::cfg;
+  using recordpage::ShownEditor<Editor>::editor;
   MySourceCug* grid = nullptr;
-  bool active = false;
 
-  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString()) : cfg(std::move(model)) {
-    editor = std::make_unique<Editor>();
+  explicit EditorPage(std::unique_ptr<CSCCommonCfg> model, const QString& prefix = QString())
+      : recordpage::ShownEditor<Editor>(std::move(model)) {
     editor->SetProfileKey(prefix);
     editor->resize(900, 420);
     editor->InitData(cfg.get());
     grid = editor->GetGrid();
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    this->Show();
   }
-  ~EditorPage() { editor.reset(); }  // the editor saves its cell while the model lives
 
   QPoint CellPoint(int col, long row) const { return grid->CellRect(col, row).center(); }
   void Click(int col, long row, Qt::MouseButton b = Qt::LeftButton) {

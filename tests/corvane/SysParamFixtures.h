@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 
+#include "RecordPageSupport.h"
 #include "TestPictures.h"
 #include "corvane/listeditors/DlgSysParamEditor.h"
 #include "corvane/listeditors/DlgSysParamEditorSaltor3000.h"
@@ -221,27 +222,13 @@ inline void TypeEdit(QLineEdit* edit, const QString& text, QWidget* elsewhere) {
 
 // An editor filled from a model and shown in an active window.
 template <class Editor>
-struct ShownPage {
-  std::unique_ptr<CSCCommonCfg> cfg;
-  std::unique_ptr<Editor> editor;
+struct ShownPage : recordpage::ShownEditor<Editor> {
   vkui::ModalRecorder modal;
-  bool active = false;
 
-  explicit ShownPage(std::unique_ptr<CSCCommonCfg> model) : cfg(std::move(model)) {
-    editor = std::make_unique<Editor>();
-    editor->resize(1100, 720);
+  explicit ShownPage(std::unique_ptr<CSCCommonCfg> model) : recordpage::ShownEditor<Editor>(std::move(model)) {
+    this->editor->resize(1100, 720);
   }
-  ~ShownPage() { editor.reset(); }
-  void Show() {
-    editor->show();
-    editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
-  }
-  template <class W = QWidget>
-  W* Control(int id) const {
-    return editor->template findControl<W>(id);
-  }
-  QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
+  ~ShownPage() { this->editor.reset(); }  // before the recorder, as the editor may still ask
   QStringList Boxes() const {
     QStringList out;
     for (const auto& b : modal.Boxes()) out << b.text;

@@ -40,9 +40,9 @@ struct p2_com_present_dest_status_data {
   static constexpr size_t kLevels = 17;
   uint8_t bytes[6 + 4 * kLevels];
 
-  uint16_t DestId() const { return platform::GetBE16(bytes); }
-  uint32_t StatusWord() const { return platform::GetBE32(bytes + 2); }
-  uint32_t LevelWord(size_t level) const { return platform::GetBE32(bytes + 6 + 4 * level); }
+  uint16_t DestId() const { return platform::PayloadReader(bytes).BE16(0); }
+  uint32_t StatusWord() const { return platform::PayloadReader(bytes).BE32(2); }
+  uint32_t LevelWord(size_t level) const { return platform::PayloadReader(bytes).BE32(6 + 4 * level); }
 };
 
 // One destination's sources (big-endian): destination id u16 at 0, 17 source
@@ -51,8 +51,8 @@ struct p2_com_present_dst_src_status {
   static constexpr size_t kLevels = 17;
   uint8_t bytes[2 + 2 * kLevels];
 
-  uint16_t DestId() const { return platform::GetBE16(bytes); }
-  uint16_t Source(size_t level) const { return platform::GetBE16(bytes + 2 + 2 * level); }
+  uint16_t DestId() const { return platform::PayloadReader(bytes).BE16(0); }
+  uint16_t Source(size_t level) const { return platform::PayloadReader(bytes).BE16(2 + 2 * level); }
 };
 #pragma pack(pop)
 static_assert(sizeof(p2_com_present_panel_status_data) == 64);

@@ -16,6 +16,7 @@
 #include "corvane/status/MatrixRecords.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
+#include "vkdialog/WaitCursor.h"
 #include "vkshared/MatrixTakeRequest.h"
 #include "vkshared/messages.h"
 
@@ -24,22 +25,6 @@ namespace VkControl {
 namespace dlgmatrixpreset {
 
 const QString kFilter = QStringLiteral("Vorlign Preset Files (*.preset)|*.preset||");
-
-// Shows the wait cursor while it lives.
-class WaitCursor {
- public:
-  explicit WaitCursor(bool show) : shown_(show && qApp) {
-    if (shown_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitCursor() {
-    if (shown_) QApplication::restoreOverrideCursor();
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  bool shown_;
-};
 
 // Lines at CR or LF, two break characters in a row counting as one break; a
 // last line without a break is a line too.
@@ -331,7 +316,7 @@ void CDlgMatrixPreset::OnTakeSelected() {
 
 void CDlgMatrixPreset::GridBlockTakeSwitchCmd(int startCol, long startRow, int endCol, long endRow) {
   MyCug& g = *m_pPresetGrid;
-  dlgmatrixpreset::WaitCursor wait(!m_bSmallScale);
+  vkui::WaitCursor wait(!m_bSmallScale);
   const int levels = Levels();
   for (long row = std::max(startRow, 0L); row <= endRow && row < g.RowCount(); ++row) {
     const QString name = g.QuickGetText(0, row);

@@ -10,6 +10,7 @@
 #include "platform/ByteOrder.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/SliderCtrlEx.h"
+#include "vkdialog/WaitCursor.h"
 #include "vkshared/SubEntityStatus.h"
 
 namespace VkControl {
@@ -26,9 +27,10 @@ constexpr int kLockStandard = 1040, kLockEnhanced = 16;
 uint8_t* BlockOf(p2_present_board_data& b) { return b.bytes + P2BoardRecord::kData; }
 const uint8_t* BlockOf(const p2_present_board_data& b) { return b.bytes + P2BoardRecord::kData; }
 
-int DetectBit(const uint8_t* block, int base, int input) {
+// The input's detect bit in the board record's data block, base bytes in.
+int DetectBit(const p2_present_board_data& board, int base, int input) {
   if (input < 0 || input >= kMaxRows) return 0;
-  const uint16_t word = platform::GetBE16(block + base + (input < 16 ? 0 : 2));
+  const uint16_t word = platform::PayloadReader(board.bytes).BE16(P2BoardRecord::kData + base + (input < 16 ? 0 : 2));
   return (word >> (input % 16)) & 1;
 }
 
@@ -59,14 +61,14 @@ void SetupInputGrid(CDialogEx* dlg, MyCug* grid, int cols, int rows) {
   grid->QuickSetText(0, -1, QStringLiteral("Input Detect"));
 }
 
-void FillInputRows(MyCug* grid, int rows, int firstNumber, const uint8_t* block, int base) {
+void FillInputRows(MyCug* grid, int rows, int firstNumber, const p2_present_board_data& board, int base) {
   for (int r = 0; r < rows && r < grid->RowCount(); ++r) {
     grid->QuickSetText(-1, r, QString::number(firstNumber + r));
     grid->QuickSetCellType(0, r, vkgrid::kCellTypeCheckBox);
     grid->QuickSetCellTypeEx(0, r, 0x900);
     grid->QuickSetAlignment(0, r, vkgrid::kAlignCenter | vkgrid::kAlignVCenter);
     grid->QuickSetReadOnly(0, r, true);
-    grid->QuickSetNumber(0, r, DetectBit(block, base, r));
+    grid->QuickSetNumber(0, r, DetectBit(board, base, r));
   }
   grid->EnableMenu(true);
   grid->RedrawAll();
@@ -102,15 +104,6 @@ bool TakeRowCodes(MyCug* grid, Column column, std::map<int, int>& rates) {
   return changed;
 }
 
-// The wait cursor while a record is handed to the host.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void BuildGridGroups(CDialogEx* dlg, const QRect& input, const QRect& output) {
   sssckit::AddGroup(dlg, 1845, QStringLiteral("Input"), input);
   sssckit::AddLabel(dlg, 1846, QStringLiteral("Input Param"), input.adjusted(6, 12, -6, -6));
@@ -137,10 +130,11 @@ SSSCBoardGrids::~SSSCBoardGrids() {
 }
 
 void SSSCBoardGrids::Renumber(const p2_present_board_data& b, int offset) {
-  const int inStart = platform::GetBE16(b.bytes + P2BoardRecord::kInputStart);
-  const int outStart = platform::GetBE16(b.bytes + P2BoardRecord::kOutputStart);
-  const int inputs = platform::GetBE16(b.bytes + P2BoardRecord::kInputCount);
-  const int outputs = platform::GetBE16(b.bytes + P2BoardRecord::kOutputCount);
+  const platform::PayloadReader read(b.bytes);
+  const int inStart = read.BE16(P2BoardRecord::kInputStart);
+  const int outStart = read.BE16(P2BoardRecord::kOutputStart);
+  const int inputs = read.BE16(P2BoardRecord::kInputCount);
+  const int outputs = read.BE16(P2BoardRecord::kOutputCount);
   m_nNumberOffset = offset;
   m_nFirstInput = offset + inStart + 1;
   m_nFirstOutput = offset + outStart + 1;
@@ -206,7 +200,7 @@ void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* statu
   if (m_bEnhanced) {
     // The rails of the enhanced layout live in the first board record.
     if (board1) {
-      const int type = static_cast<int>(platform::GetBE32(board1->bytes + P2BoardRecord::kBoardType));
+      const int type = static_cast<int>(platform::PayloadReader(board1->bytes).BE32(P2BoardRecord::kBoardType));
       COrvikBoardData view(type, BlockOf(*board1), 1, 0);
       sssckit::SetText(this, 1915, GetPowerStatus(view.GetVIO2Status()));
       sssckit::SetText(this, 1916, GetPowerStatus(view.GetVIO1Status()));
@@ -256,7 +250,7 @@ uint8_t* CDlgSSSCIOBrdStatus::RateBlock() {
 }
 
 int CDlgSSSCIOBrdStatus::GetInputSingalData(int input) const {
-  return DetectBit(BlockOf(m_BoardData2), m_bEnhanced ? kDetectEnhanced : kDetectStandard, input);
+  return DetectBit(m_BoardData2, m_bEnhanced ? kDetectEnhanced : kDetectStandard, input);
 }
 
 int CDlgSSSCIOBrdStatus::GetRelockerStatus(int output) const {
@@ -274,7 +268,7 @@ void CDlgSSSCIOBrdStatus::ResetGrid(MyCug* grid) { sssckit::EmptyCells(grid); }
 void CDlgSSSCIOBrdStatus::InitInputParamGrid() {
   if (!m_grids.m_pInputGrid->parent())
     SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
-  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2),
+  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, m_BoardData2,
                 m_bEnhanced ? kDetectEnhanced : kDetectStandard);
 }
 
@@ -325,7 +319,7 @@ void CDlgSSSCIOBrdStatus::InitOutputParamGrid() {
 }
 
 void CDlgSSSCIOBrdStatus::SendRates() {
-  WaitCursor wait;
+  vkui::WaitCursor wait;
   ssscrates::WriteRates(Column::Status, m_grids.m_mapRate, RateBlock());
   if (m_bEnhanced)
     DoSendBoardParameterData();
@@ -430,9 +424,7 @@ void CDlgSSSCIOBrdConfig::UpdateCtrlData(p2_present_board_data* board1, p2_prese
   EnableApply(false);
 }
 
-int CDlgSSSCIOBrdConfig::GetInputSingalData(int input) const {
-  return DetectBit(BlockOf(m_BoardData2), kDetectStandard, input);
-}
+int CDlgSSSCIOBrdConfig::GetInputSingalData(int input) const { return DetectBit(m_BoardData2, kDetectStandard, input); }
 
 int CDlgSSSCIOBrdConfig::GetRelockerStatus(int output) const {
   return StatusByte(BlockOf(m_BoardData2), kLockStandard, output);
@@ -451,8 +443,7 @@ void CDlgSSSCIOBrdConfig::ResetGrid(MyCug* grid) { sssckit::EmptyCells(grid); }
 void CDlgSSSCIOBrdConfig::InitInputParamGrid() {
   if (!m_grids.m_pInputGrid->parent())
     SetupInputGrid(this, m_grids.m_pInputGrid, m_grids.m_nInputCols, m_grids.m_nInputRows);
-  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, BlockOf(m_BoardData2),
-                kDetectStandard);
+  FillInputRows(m_grids.m_pInputGrid, m_grids.m_nInputRows, m_grids.m_nFirstInput, m_BoardData2, kDetectStandard);
 }
 
 void CDlgSSSCIOBrdConfig::InitOutputParamGrid() {
@@ -495,7 +486,7 @@ void CDlgSSSCIOBrdConfig::OnGridCellChange() {
 
 void CDlgSSSCIOBrdConfig::OnCmdApplyChg() {
   if (!TakeRowCodes(m_grids.m_pOutputGrid, Column::Config, m_grids.m_mapRate)) return;
-  WaitCursor wait;
+  vkui::WaitCursor wait;
   ssscrates::WriteRates(Column::Config, m_grids.m_mapRate, BlockOf(m_BoardData2));
   DoSendBoardData2();
 }

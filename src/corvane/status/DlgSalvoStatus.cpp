@@ -16,15 +16,15 @@ namespace VkControl {
 
 namespace dlgsalvostatus {
 
-uint16_t GroupIdOf(const p2_salvo_group_data& group) { return RecordWord(&group, 0); }
+uint16_t GroupIdOf(const p2_salvo_group_data& group) { return RecordWord(group, 0); }
 QString GroupEngName(const p2_salvo_group_data& group) {
   return QString::fromStdString(CStringFromCharBuf(group.engName, sizeof group.engName));
 }
-uint16_t EntryIdOf(const p2_com_salvo_entry_data& entry) { return RecordWord(&entry, 0); }
-uint16_t EntryGroupOf(const p2_com_salvo_entry_data& entry) { return RecordWord(&entry, 2); }
-uint16_t EntryDestOf(const p2_com_salvo_entry_data& entry) { return RecordWord(&entry, 4); }
+uint16_t EntryIdOf(const p2_com_salvo_entry_data& entry) { return RecordWord(entry, 0); }
+uint16_t EntryGroupOf(const p2_com_salvo_entry_data& entry) { return RecordWord(entry, 2); }
+uint16_t EntryDestOf(const p2_com_salvo_entry_data& entry) { return RecordWord(entry, 4); }
 uint16_t EntrySourceOf(const p2_com_salvo_entry_data& entry, int levelId) {
-  return RecordWord(&entry, 6 + 2 * static_cast<size_t>(levelId - 1));
+  return RecordWord(entry, 6 + 2 * static_cast<size_t>(levelId - 1));
 }
 
 }  // namespace dlgsalvostatus

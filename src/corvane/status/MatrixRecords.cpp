@@ -39,23 +39,19 @@ void AddLockColumnsItem(MyCug& grid) {
                    grid.GetColumnsLocked() == 0 ? QStringLiteral("Lock Columns") : QStringLiteral("Unlock Columns"));
 }
 
-uint16_t RecordWord(const void* record, size_t offset) {
-  return platform::GetBE16(static_cast<const uint8_t*>(record) + offset);
-}
-
-uint16_t LevelIdOf(const p2_com_level_data& level) { return RecordWord(&level, 0); }
-uint16_t LevelNumberOf(const p2_com_level_data& level) { return RecordWord(&level, 2); }
-uint16_t DestIdOf(const p2_com_destination_data& dest) { return RecordWord(&dest, 0); }
-uint16_t SourceIdOf(const p2_com_source_data& source) { return RecordWord(&source, 0); }
+uint16_t LevelIdOf(const p2_com_level_data& level) { return RecordWord(level, 0); }
+uint16_t LevelNumberOf(const p2_com_level_data& level) { return RecordWord(level, 2); }
+uint16_t DestIdOf(const p2_com_destination_data& dest) { return RecordWord(dest, 0); }
+uint16_t SourceIdOf(const p2_com_source_data& source) { return RecordWord(source, 0); }
 
 uint16_t DestOutputOf(const p2_com_destination_data& dest, int levelId) {
   if (levelId < 1 || levelId > static_cast<int>(P2_MAX_LEVELS)) return 0;
-  return RecordWord(&dest, offsetof(p2_com_destination_data, output) + 2 * (levelId - 1));
+  return RecordWord(dest, offsetof(p2_com_destination_data, output) + 2 * (levelId - 1));
 }
 
 uint16_t SourceInputOf(const p2_com_source_data& source, int levelId) {
   if (levelId < 1 || levelId > static_cast<int>(P2_MAX_LEVELS)) return 0;
-  return RecordWord(&source, offsetof(p2_com_source_data, input) + 2 * (levelId - 1));
+  return RecordWord(source, offsetof(p2_com_source_data, input) + 2 * (levelId - 1));
 }
 
 bool IsReentryDest(const p2_com_destination_data& dest) {

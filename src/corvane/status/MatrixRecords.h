@@ -10,6 +10,7 @@
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
+#include "platform/ByteOrder.h"
 #include "vkshared/MapIdToPtr.h"
 
 class MyCug;
@@ -30,7 +31,11 @@ void ToggleLockColumns(MyCug& grid, int col);
 // The heading menu's "Lock Columns" or "Unlock Columns" item.
 void AddLockColumnsItem(MyCug& grid);
 
-uint16_t RecordWord(const void* record, size_t offset);
+// A big-endian word of a stored record, read within the record.
+template <class Record>
+uint16_t RecordWord(const Record& record, size_t offset) {
+  return platform::PayloadReader(reinterpret_cast<const uint8_t*>(&record), sizeof record).BE16(offset);
+}
 uint16_t LevelIdOf(const p2_com_level_data& level);
 uint16_t LevelNumberOf(const p2_com_level_data& level);
 uint16_t DestIdOf(const p2_com_destination_data& dest);
@@ -60,7 +65,7 @@ void WalkRecords(const CMapIdToPtr<T>* map, F&& f) {
   if (map->GetFirst(&record) != 0) return;
   for (;;) {
     if (!f(record)) return;
-    const uint16_t id = RecordWord(&record, 0);
+    const uint16_t id = RecordWord(record, 0);
     if (id == 0 || map->GetNext(id, &record) != 0) return;
   }
 }

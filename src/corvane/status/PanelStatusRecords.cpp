@@ -11,14 +11,15 @@
 
 namespace VkControl {
 
-uint16_t PanelIdOf(const p2_com_present_panel_status_data& r) { return platform::GetBE16(r.bytes); }
-uint32_t PanelTypeOf(const p2_com_present_panel_status_data& r) { return platform::GetBE32(r.bytes + 2); }
+uint16_t PanelIdOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE16(0); }
+uint32_t PanelTypeOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE32(2); }
 uint8_t PanelPortOf(const p2_com_present_panel_status_data& r) { return r.bytes[6]; }
-uint32_t PanelAddressOf(const p2_com_present_panel_status_data& r) { return platform::GetBE32(r.bytes + 7); }
+uint32_t PanelAddressOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE32(7); }
 uint8_t PanelStatusByteOf(const p2_com_present_panel_status_data& r) { return r.bytes[63]; }
 
 uint32_t ConfiguredPanelAddressOf(const p2_com_panel_data& panel) {
-  return platform::GetBE32(reinterpret_cast<const uint8_t*>(&panel) + offsetof(p2_com_panel_data, address) + 1);
+  return platform::PayloadReader(reinterpret_cast<const uint8_t*>(&panel), sizeof panel)
+      .BE32(offsetof(p2_com_panel_data, address) + 1);
 }
 
 QString ConfiguredPanelName(const p2_com_panel_data& panel) {

@@ -2,17 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
-#include <mutex>
-#include <utility>
+
+#include "platform/Clock.h"
 
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                          "July",    "August",   "September", "October", "November", "December"};
-
-std::mutex g_clockLock;
-COleDateTime::Clock g_clock;
 
 int64_t DayNumber(int year, int month, int day) {
   using namespace std::chrono;
@@ -181,19 +178,7 @@ bool COleDateTime::ParseDateTime(std::string_view text) {
   return true;
 }
 
-void COleDateTime::SetClock(Clock clock) {
-  std::lock_guard<std::mutex> lock(g_clockLock);
-  g_clock = std::move(clock);
-}
-
-std::time_t COleDateTime::Now() {
-  Clock clock;
-  {
-    std::lock_guard<std::mutex> lock(g_clockLock);
-    clock = g_clock;
-  }
-  return clock ? clock() : std::time(nullptr);
-}
+std::time_t COleDateTime::Now() { return std::chrono::system_clock::to_time_t(platform::clock::Now()); }
 
 const COleDateTime& NeverDate() {
   static const COleDateTime never(2000, 1, 1, 0, 0, 0);

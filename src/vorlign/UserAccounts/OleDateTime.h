@@ -4,7 +4,6 @@
 // that tests replace.
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +47,7 @@ class COleDateTime {
   bool operator<(const COleDateTime& other) const { return seconds_ < other.seconds_; }
   bool operator>(const COleDateTime& other) const { return seconds_ > other.seconds_; }
 
-  using Clock = std::function<std::time_t()>;
-  // The clock in force (the system's unless replaced; an empty one restores it).
-  static void SetClock(Clock clock);
+  // Now, from the program's wall clock (platform/Clock.h).
   static std::time_t Now();
   static COleDateTime GetCurrentTime() { return FromTime(Now()); }
 

@@ -20,7 +20,7 @@ class IVkAlarmPaneOperations {
   virtual void SetDeviceInsert(const CVkDevicePtr& device) = 0;
   virtual void SetDeviceOffline(const CVkDevicePtr& device) = 0;
   virtual void ReplaceSameDevice(const CVkDevicePtr& device) = 0;
-  // 301003.
+  // A device of another kind in a known device's place (301003).
   virtual void ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) = 0;
   // UM_DISCOVERY_DEVICE: the discovery event of a new device.
   virtual void DiscoveryDevice(const CVkDevicePtr& device) = 0;

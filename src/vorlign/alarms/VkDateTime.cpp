@@ -1,10 +1,10 @@
 #include "vorlign/alarms/VkDateTime.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
-#include <utility>
 
+#include "platform/Clock.h"
 #include "vorlign/core/SharedConstants.h"
 
 namespace VkAlarm {
@@ -28,11 +28,8 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
-std::mutex g_clockLock;
-CVkDateTime::Clock g_clock;
-
-CVkDateTime SystemLocalTime() {
-  const std::time_t now = std::time(nullptr);
+CVkDateTime LocalTimeNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(platform::clock::Now());
   std::tm local{};
   localtime_r(&now, &local);
   return CVkDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
@@ -89,18 +86,6 @@ bool CVkDateTime::operator==(const CVkDateTime& other) const {
          hour_ == other.hour_ && minute_ == other.minute_ && second_ == other.second_;
 }
 
-CVkDateTime CVkDateTime::GetCurrentTime() {
-  Clock clock;
-  {
-    std::lock_guard<std::mutex> lock(g_clockLock);
-    clock = g_clock;
-  }
-  return clock ? clock() : SystemLocalTime();
-}
-
-void CVkDateTime::SetClock(Clock clock) {
-  std::lock_guard<std::mutex> lock(g_clockLock);
-  g_clock = std::move(clock);
-}
+CVkDateTime CVkDateTime::GetCurrentTime() { return LocalTimeNow(); }
 
 }  // namespace VkAlarm

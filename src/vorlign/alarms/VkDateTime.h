@@ -4,7 +4,6 @@
 // date gives an invalid value. The current time comes from a clock that
 // tests replace.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace VkAlarm {
@@ -39,11 +38,8 @@ class CVkDateTime {
   bool operator==(const CVkDateTime& other) const;
   bool operator!=(const CVkDateTime& other) const { return !(*this == other); }
 
-  using Clock = std::function<CVkDateTime()>;
-  // The local time now, from the clock in force.
+  // The local time now, from the program's wall clock (platform/Clock.h).
   static CVkDateTime GetCurrentTime();
-  // Replaces the clock; an empty one restores the system's local time.
-  static void SetClock(Clock clock);
 
  private:
   int year_ = 1899;

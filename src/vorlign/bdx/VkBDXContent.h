@@ -13,6 +13,9 @@
 
 namespace VkBDXData {
 
+// The module every class of the pane tree reports its failures under.
+inline constexpr const char* kBDXPaneModule = "VkBDXPane";
+
 // The kind of a content, used to copy it and to choose how a condition
 // compares its value.
 enum BDX_CONTENT_TYPE : int32_t {

@@ -7,16 +7,12 @@
 
 namespace VkBDXData {
 
-namespace {
-constexpr const char* kModule = "VkBDXPane";
-}
-
 CVkBDXMenu::CVkBDXMenu() = default;
 
 CVkBDXMenu::CVkBDXMenu(const CVkBDXMenu& other) {
   VK_TRY
     CopyFrom(other);
-  VK_CATCH_VOID_IN(kModule, "CVkBDXMenu::CVkBDXMenu()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXMenu::CVkBDXMenu()")
 }
 
 CVkBDXMenu& CVkBDXMenu::operator=(const CVkBDXMenu& other) {
@@ -25,7 +21,7 @@ CVkBDXMenu& CVkBDXMenu::operator=(const CVkBDXMenu& other) {
     // Built aside first: the source may lie inside this menu.
     CVkBDXMenu copy(other);
     *this = std::move(copy);
-  VK_CATCH_VOID_IN(kModule, "CVkBDXMenu::operator =()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXMenu::operator =()")
   return *this;
 }
 
@@ -55,7 +51,7 @@ void CVkBDXMenu::SetText(const std::string& text) {
 std::string CVkBDXMenu::GetText() const {
   VK_TRY
     return m_pText ? m_pText->GetValue() : std::string();
-  VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetText()", std::string())
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXMenu::GetText()", std::string())
 }
 
 void CVkBDXMenu::AddAssociatedAlarm(const std::string& alarmId) { m_AssociatedAlarms.insert(alarmId); }
@@ -71,7 +67,7 @@ int CVkBDXMenu::GetZoneCount() const { return ListCount(m_Zones); }
 bool CVkBDXMenu::GetZone(int index, CVkBDXZone*& zone) const {
   VK_TRY
     return GetListItem(m_Zones, index, zone);
-  VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetZone()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXMenu::GetZone()", false)
 }
 
 int CVkBDXMenu::GetMenuCount() const { return ListCount(m_Menus); }
@@ -79,7 +75,7 @@ int CVkBDXMenu::GetMenuCount() const { return ListCount(m_Menus); }
 bool CVkBDXMenu::GetMenu(int index, CVkBDXMenu*& menu) const {
   VK_TRY
     return GetListItem(m_Menus, index, menu);
-  VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetMenu()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXMenu::GetMenu()", false)
 }
 
 int CVkBDXMenu::GetMenuConditionCount() const { return ListCount(m_MenuConditions); }
@@ -87,7 +83,7 @@ int CVkBDXMenu::GetMenuConditionCount() const { return ListCount(m_MenuCondition
 bool CVkBDXMenu::GetMenuCondition(int index, CVkMenuCondition*& condition) const {
   VK_TRY
     return GetListItem(m_MenuConditions, index, condition);
-  VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::GetMenuCondition()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXMenu::GetMenuCondition()", false)
 }
 
 void CVkBDXMenu::AddZone(std::unique_ptr<CVkBDXZone> zone) { AppendItem(m_Zones, std::move(zone)); }
@@ -102,7 +98,7 @@ bool CVkBDXMenu::HasContent() const {
       if (zone->GetZoneCount() > 0 || zone->GetConditionCount() > 0 || zone->GetControlCount() > 0) return true;
     }
     return !m_ConditionParas.empty() || !m_MenuConditions.empty();
-  VK_CATCH_RETURN_IN(kModule, "CVkBDXMenu::HasContent()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXMenu::HasContent()", false)
 }
 
 void CVkBDXMenu::AdjustControl(const CVkBDXContentIndex& contents) {
@@ -111,7 +107,7 @@ void CVkBDXMenu::AdjustControl(const CVkBDXContentIndex& contents) {
     for (auto& zone : m_Zones) zone->AdjustControl(contents);
     for (auto& menu : m_Menus) menu->AdjustControl(contents);
     for (auto& condition : m_MenuConditions) condition->AdjustControl(contents);
-  VK_CATCH_VOID_IN(kModule, "CVkBDXMenu::AdjustControl()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXMenu::AdjustControl()")
 }
 
 void CVkBDXMenu::ClearZone() { m_Zones.clear(); }

@@ -13,8 +13,6 @@ namespace VkBDXData {
 
 namespace {
 
-constexpr const char* kBDXPaneWenLoaderModule = "VkBDXPaneWenLoader";
-
 // Parameters whose values the program supplies; no device sends them.
 constexpr const char* kLocalParameters[] = {"LOCAL.ALIAS", "LOCAL.CARDSERNO", "LOCAL.CARDSWREV", "LOCAL.CARDALIAS",
                                             "LOCAL.CARDMODEL"};
@@ -43,7 +41,7 @@ void CVkBDXPaneWenLoader::LoadContents(BDXContentList& contents) {
       local->SetParameter(code);
       contents.push_back(std::move(local));
     }
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadContents()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::LoadContents()")
 }
 
 void CVkBDXPaneWenLoader::LoadNames(const pugi::xml_node& record, CVkBDXContent& content) {
@@ -53,13 +51,13 @@ void CVkBDXPaneWenLoader::LoadNames(const pugi::xml_node& record, CVkBDXContent&
     content.SetWenName(GetAttribute(names, "WenName"));
     content.SetLabel(GetAttribute(names, "Label"));
     content.SetSpecial(platform::EqualsNoCase(GetAttribute(names, "Special"), "True"));
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadNames()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::LoadNames()")
 }
 
 void CVkBDXPaneWenLoader::LoadDefault(const pugi::xml_node& record, CVkBDXContent& content) {
   VK_TRY
     content.SetDefault(GetAttribute(record.child("Default"), "Default"));
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadDefault()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::LoadDefault()")
 }
 
 void CVkBDXPaneWenLoader::LoadControls(const pugi::xml_node& record, BDXContentList& contents) {
@@ -81,7 +79,7 @@ void CVkBDXPaneWenLoader::LoadControls(const pugi::xml_node& record, BDXContentL
     content->SetRefValue(GetAttribute(ref, "Value"));
     content->SetRefDisplay(GetAttribute(ref, "Display"));
     contents.push_back(std::move(content));
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadControls()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::LoadControls()")
 }
 
 void CVkBDXPaneWenLoader::LoadSwitchs(const pugi::xml_node& record, BDXContentList& contents) {
@@ -97,7 +95,7 @@ void CVkBDXPaneWenLoader::LoadSwitchs(const pugi::xml_node& record, BDXContentLi
     for (size_t i = 0; i < count; ++i) content->AddSwitchItem(values[i], displays[i]);
     content->SetText2(GetAttribute(record.child("Display"), "Unit"));
     contents.push_back(std::move(content));
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadSwitchs()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::LoadSwitchs()")
 }
 
 void CVkBDXPaneWenLoader::LoadStrings(const pugi::xml_node& record, BDXContentList& contents) {
@@ -107,7 +105,7 @@ void CVkBDXPaneWenLoader::LoadStrings(const pugi::xml_node& record, BDXContentLi
     LoadDefault(record, *content);
     content->SetText2(GetAttribute(record.child("Display"), "Unit"));
     contents.push_back(std::move(content));
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::LoadStrings()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::LoadStrings()")
 }
 
 void CVkBDXPaneWenLoader::SplitValue(const std::string& text, std::vector<std::string>& items) {
@@ -120,7 +118,7 @@ void CVkBDXPaneWenLoader::SplitValue(const std::string& text, std::vector<std::s
       rest.remove_prefix(comma + 1);
       if (rest.empty()) break;
     }
-  VK_CATCH_VOID_IN(kBDXPaneWenLoaderModule, "CVkBDXPaneWenLoader::SplitValue()")
+  VK_CATCH_VOID("CVkBDXPaneWenLoader::SplitValue()")
 }
 
 }  // namespace VkBDXData

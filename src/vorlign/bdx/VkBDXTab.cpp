@@ -5,16 +5,12 @@
 
 namespace VkBDXData {
 
-namespace {
-constexpr const char* kBDXTabModule = "VkBDXPane";
-}
-
 CVkBDXTab::CVkBDXTab() = default;
 
 CVkBDXTab::CVkBDXTab(const CVkBDXTab& other) {
   VK_TRY
     CopyFrom(other);
-  VK_CATCH_VOID_IN(kBDXTabModule, "CVkBDXTab::CVkBDXTab()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXTab::CVkBDXTab()")
 }
 
 CVkBDXTab& CVkBDXTab::operator=(const CVkBDXTab& other) {
@@ -26,7 +22,7 @@ CVkBDXTab& CVkBDXTab::operator=(const CVkBDXTab& other) {
     copy.m_nX = m_nX;
     copy.m_nY = m_nY;
     *this = std::move(copy);
-  VK_CATCH_VOID_IN(kBDXTabModule, "CVkBDXTab::operator =()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXTab::operator =()")
   return *this;
 }
 
@@ -56,7 +52,7 @@ int CVkBDXTab::GetPageCount() const { return ListCount(m_Pages); }
 bool CVkBDXTab::GetPage(int index, CVkBDXTabPage*& page) const {
   VK_TRY
     return GetListItem(m_Pages, index, page);
-  VK_CATCH_RETURN_IN(kBDXTabModule, "CVkBDXTab::GetPage()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXTab::GetPage()", false)
 }
 
 void CVkBDXTab::AddPage(std::unique_ptr<CVkBDXTabPage> page) { AppendItem(m_Pages, std::move(page)); }
@@ -64,7 +60,7 @@ void CVkBDXTab::AddPage(std::unique_ptr<CVkBDXTabPage> page) { AppendItem(m_Page
 void CVkBDXTab::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
     for (auto& page : m_Pages) page->AdjustControl(contents);
-  VK_CATCH_VOID_IN(kBDXTabModule, "CVkBDXTab::AdjustControl()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXTab::AdjustControl()")
 }
 
 void CVkBDXTab::ClearPage() { m_Pages.clear(); }

@@ -5,16 +5,12 @@
 
 namespace VkBDXData {
 
-namespace {
-constexpr const char* kBDXTabPageModule = "VkBDXPane";
-}
-
 CVkBDXTabPage::CVkBDXTabPage(const std::string& name) : m_strName(name) {}
 
 CVkBDXTabPage::CVkBDXTabPage(const CVkBDXTabPage& other) {
   VK_TRY
     CopyFrom(other);
-  VK_CATCH_VOID_IN(kBDXTabPageModule, "CVkBDXTabPage::CVkBDXTabPage()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXTabPage::CVkBDXTabPage()")
 }
 
 CVkBDXTabPage& CVkBDXTabPage::operator=(const CVkBDXTabPage& other) {
@@ -23,7 +19,7 @@ CVkBDXTabPage& CVkBDXTabPage::operator=(const CVkBDXTabPage& other) {
     // Built aside first: the source may lie inside this object.
     CVkBDXTabPage copy(other);
     *this = std::move(copy);
-  VK_CATCH_VOID_IN(kBDXTabPageModule, "CVkBDXTabPage::operator =()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXTabPage::operator =()")
   return *this;
 }
 
@@ -43,7 +39,7 @@ int CVkBDXTabPage::GetZoneCount() const { return ListCount(m_Zones); }
 bool CVkBDXTabPage::GetZone(int index, CVkBDXZone*& zone) const {
   VK_TRY
     return GetListItem(m_Zones, index, zone);
-  VK_CATCH_RETURN_IN(kBDXTabPageModule, "CVkBDXTabPage::GetZone()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXTabPage::GetZone()", false)
 }
 
 void CVkBDXTabPage::AddZone(std::unique_ptr<CVkBDXZone> zone) { AppendItem(m_Zones, std::move(zone)); }
@@ -51,7 +47,7 @@ void CVkBDXTabPage::AddZone(std::unique_ptr<CVkBDXZone> zone) { AppendItem(m_Zon
 void CVkBDXTabPage::AdjustControl(const CVkBDXContentIndex& contents) {
   VK_TRY
     for (auto& zone : m_Zones) zone->AdjustControl(contents);
-  VK_CATCH_VOID_IN(kBDXTabPageModule, "CVkBDXTabPage::AdjustControl()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXTabPage::AdjustControl()")
 }
 
 void CVkBDXTabPage::ClearZone() { m_Zones.clear(); }

@@ -8,16 +8,12 @@
 
 namespace VkBDXData {
 
-namespace {
-constexpr const char* kBDXZoneModule = "VkBDXPane";
-}
-
 CVkBDXZone::CVkBDXZone(const std::string& name) : m_strName(name) {}
 
 CVkBDXZone::CVkBDXZone(const CVkBDXZone& other) {
   VK_TRY
     CopyFrom(other);
-  VK_CATCH_VOID_IN(kBDXZoneModule, "CVkBDXZone::CVkBDXZone()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXZone::CVkBDXZone()")
 }
 
 CVkBDXZone& CVkBDXZone::operator=(const CVkBDXZone& other) {
@@ -26,7 +22,7 @@ CVkBDXZone& CVkBDXZone::operator=(const CVkBDXZone& other) {
     // Built aside first: the source may lie inside this object.
     CVkBDXZone copy(other);
     *this = std::move(copy);
-  VK_CATCH_VOID_IN(kBDXZoneModule, "CVkBDXZone::operator =()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXZone::operator =()")
   return *this;
 }
 
@@ -59,7 +55,7 @@ int CVkBDXZone::GetControlCount() const { return ListCount(m_Controls); }
 bool CVkBDXZone::GetControl(int index, CVkControlDefine*& control) const {
   VK_TRY
     return GetListItem(m_Controls, index, control);
-  VK_CATCH_RETURN_IN(kBDXZoneModule, "CVkBDXZone::GetControl()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXZone::GetControl()", false)
 }
 
 int CVkBDXZone::GetConditionCount() const { return ListCount(m_Conditions); }
@@ -67,7 +63,7 @@ int CVkBDXZone::GetConditionCount() const { return ListCount(m_Conditions); }
 bool CVkBDXZone::GetCondition(int index, CVkConditionDefine*& condition) const {
   VK_TRY
     return GetListItem(m_Conditions, index, condition);
-  VK_CATCH_RETURN_IN(kBDXZoneModule, "CVkBDXZone::GetCondition()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXZone::GetCondition()", false)
 }
 
 int CVkBDXZone::GetZoneCount() const { return ListCount(m_Zones); }
@@ -75,7 +71,7 @@ int CVkBDXZone::GetZoneCount() const { return ListCount(m_Zones); }
 bool CVkBDXZone::GetZone(int index, CVkBDXZone*& zone) const {
   VK_TRY
     return GetListItem(m_Zones, index, zone);
-  VK_CATCH_RETURN_IN(kBDXZoneModule, "CVkBDXZone::GetZone()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXZone::GetZone()", false)
 }
 
 int CVkBDXZone::GetTabCount() const { return ListCount(m_Tabs); }
@@ -83,7 +79,7 @@ int CVkBDXZone::GetTabCount() const { return ListCount(m_Tabs); }
 bool CVkBDXZone::GetTab(int index, CVkBDXTab*& tab) const {
   VK_TRY
     return GetListItem(m_Tabs, index, tab);
-  VK_CATCH_RETURN_IN(kBDXZoneModule, "CVkBDXZone::GetTab()", false)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXZone::GetTab()", false)
 }
 
 void CVkBDXZone::AddControl(std::unique_ptr<CVkControlDefine> control) { AppendItem(m_Controls, std::move(control)); }
@@ -99,7 +95,7 @@ CVkControlDefine* CVkBDXZone::FindControl(const std::string& controlId) const {
       if (control->GetControlID() == controlId) return control.get();
     }
     return nullptr;
-  VK_CATCH_RETURN_IN(kBDXZoneModule, "CVkBDXZone::FindControl()", nullptr)
+  VK_CATCH_RETURN_IN(kBDXPaneModule, "CVkBDXZone::FindControl()", nullptr)
 }
 
 void CVkBDXZone::AdjustControl(const CVkBDXContentIndex& contents) {
@@ -108,7 +104,7 @@ void CVkBDXZone::AdjustControl(const CVkBDXContentIndex& contents) {
     for (auto& condition : m_Conditions) condition->AdjustControl(contents);
     for (auto& zone : m_Zones) zone->AdjustControl(contents);
     for (auto& tab : m_Tabs) tab->AdjustControl(contents);
-  VK_CATCH_VOID_IN(kBDXZoneModule, "CVkBDXZone::AdjustControl()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkBDXZone::AdjustControl()")
 }
 
 void CVkBDXZone::ClearControl() { m_Controls.clear(); }

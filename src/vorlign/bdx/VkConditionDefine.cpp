@@ -11,7 +11,7 @@ CVkConditionDefine::CVkConditionDefine() = default;
 CVkConditionDefine::CVkConditionDefine(const CVkConditionDefine& other) {
   VK_TRY
     CopyFrom(other);
-  VK_CATCH_VOID_IN("VkBDXPane", "CVkConditionDefine::CVkConditionDefine()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkConditionDefine::CVkConditionDefine()")
 }
 
 CVkConditionDefine& CVkConditionDefine::operator=(const CVkConditionDefine& other) {
@@ -21,7 +21,7 @@ CVkConditionDefine& CVkConditionDefine::operator=(const CVkConditionDefine& othe
     // unbound, as the old binding belonged to the old parameter name.
     CVkConditionDefine copy(other);
     *this = std::move(copy);
-  VK_CATCH_VOID_IN("VkBDXPane", "CVkConditionDefine::operator =()")
+  VK_CATCH_VOID_IN(kBDXPaneModule, "CVkConditionDefine::operator =()")
   return *this;
 }
 

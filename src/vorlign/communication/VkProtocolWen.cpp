@@ -25,8 +25,6 @@ using VkCommunication::IO_REQUEST;
 
 namespace {
 
-constexpr int kVirtualWorkMode = 1;
-
 // A password's set: the log and the debug dump show this in place of the value.
 constexpr char kMaskedValue[] = "********";
 thread_local bool t_secretSet = false;
@@ -46,8 +44,6 @@ constexpr int32_t kHalfLineBuffer = 8192;
 constexpr char kDeclarationFile[] = ".wendecl";
 
 bool HasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
-
-bool InVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -213,7 +209,7 @@ bool CVkProtocolWen::IsConnected() { return m_pCommunication && m_pCommunication
 
 bool CVkProtocolWen::ConnectionCheck(const char* host, int32_t port, int32_t mode, int32_t length, const char* data) {
   VK_TRY
-    if (InVirtualWorkMode()) return true;
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return true;
     if (mode == WEN_CHECK_TCP_CONNECT) return TryTCPConnect(host, port);
     if (mode == WEN_CHECK_PING) return PingDevice(host) != 0;
     if (mode != WEN_CHECK_TEXT_PING || !m_pCommunication) return false;
@@ -301,7 +297,7 @@ bool CVkProtocolWen::LinesFit(const std::vector<std::string>& lines, size_t buff
 
 HRESULT CVkProtocolWen::WriteText(const std::string& ansi, std::optional<uint8_t> replyFlag) {
   if (!m_pCommunication) return E_FAIL;
-  if (replyFlag && InVirtualWorkMode()) {
+  if (replyFlag && CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
     if (auto* simulator = dynamic_cast<CVkComSimulate*>(m_pCommunication.get())) {
       if (!t_secretSet) return simulator->Write(ansi.c_str(), static_cast<int>(ansi.size()), *replyFlag != 0);
       // The debug dump shows the line with its value masked.

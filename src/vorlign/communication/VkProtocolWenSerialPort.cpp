@@ -26,14 +26,11 @@ namespace VkProtocol {
 
 namespace {
 
-constexpr int kWenSerialVirtualWorkMode = 1;
 // A chunk is appended in pieces of at most this size, so a piece always fits
 // once the pending text is dropped.
 constexpr size_t kSliceSize = 8192;
 constexpr int32_t kHalfBuffer = 8192;
 constexpr char kPrompt = '>';
-
-bool WenSerialInVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kWenSerialVirtualWorkMode; }
 
 bool WenSerialStartsWith(const char* text, const char* start) {
   return std::strncmp(text, start, std::strlen(start)) == 0;
@@ -141,7 +138,7 @@ bool CVkProtocolWenSerialPort::ConnectionCheck(const char* host, int32_t port, i
                                                const char* /*data*/) {
   VK_TRY
     const char* hostText = host != nullptr ? host : "";
-    if (WenSerialInVirtualWorkMode()) {
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
       VkTemplate::IDeviceTemplateAddresses* templates = VkTemplate::GetDeviceTemplateAddresses();
       return templates != nullptr && templates->IPIsExist(hostText) != 0;
     }
@@ -449,7 +446,7 @@ int32_t CVkProtocolWenSerialPort::ReceiveBuff(void* event) {
       } while (done < textLength);
     }
     for (const std::string& message : before) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
-    if (!WenSerialInVirtualWorkMode()) DoMsgNotifyToUI(record->data, record->length);
+    if (!CVkWorkSpace::GetInstance()->IsDemonstrationMode()) DoMsgNotifyToUI(record->data, record->length);
     {
       std::lock_guard<std::mutex> g(m_bufferLock);
       TakeMessages(true, after);

@@ -1,8 +1,8 @@
 #include "vorlign/controls/FCPageRebuild.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 
@@ -12,17 +12,14 @@ void QueuePageRebuild(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !QCoreApplication::instance()) return;
     std::weak_ptr<CVkDevice> weak = device;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [weak] {
-          VK_TRY
-            auto target = weak.lock();
-            if (!target) return;
-            IMainFrameOperations& frame = MainFrameOperations();
-            if (platform::HWND child = frame.GetDeviceChildFrame(target)) frame.RefreshMenuTree(child);
-          VK_CATCH_VOID("QueuePageRebuild() queued")
-        },
-        Qt::QueuedConnection);
+    vkui::InvokeQueued(QCoreApplication::instance(), [weak] {
+      VK_TRY
+        auto target = weak.lock();
+        if (!target) return;
+        IMainFrameOperations& frame = MainFrameOperations();
+        if (platform::HWND child = frame.GetDeviceChildFrame(target)) frame.RefreshMenuTree(child);
+      VK_CATCH_VOID("QueuePageRebuild() queued")
+    });
   VK_CATCH_VOID("QueuePageRebuild()")
 }
 

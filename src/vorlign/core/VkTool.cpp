@@ -42,8 +42,6 @@ IDeviceTemplateAddresses* GetDeviceTemplateAddresses() { return g_templates.load
 
 namespace {
 
-bool IsDemonstrationMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 1; }
-
 bool TemplateHoldsAddress(const char* host) {
   VkTemplate::IDeviceTemplateAddresses* templates = VkTemplate::GetDeviceTemplateAddresses();
   return host != nullptr && templates != nullptr && templates->IPIsExist(host) != 0;
@@ -135,7 +133,7 @@ bool IsNetworkConnected() {
 
 bool IsInLocalSubnet(const char* host) {
   VK_TRY
-    if (IsDemonstrationMode()) return true;
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return true;
     if (host == nullptr) return false;
     std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
     if (!address) return false;
@@ -218,7 +216,7 @@ bool CIcmpPing::WaitReadable(int socket, uint32_t timeoutMs, bool& readable) {
 
 int _ping(const char* host) {
   try {
-    if (IsDemonstrationMode()) return TemplateHoldsAddress(host) ? 0 : -1;
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return TemplateHoldsAddress(host) ? 0 : -1;
     CIcmpPing::PingResult result;
     return CIcmpPing::GetInstance().Ping(host, result, 10, 2000, 32) ? 0 : -1;
   } catch (CVkException& e) {
@@ -244,7 +242,7 @@ int PingDevice(const char* host) {
 
 bool TryTCPConnect(const char* host, int port, std::chrono::milliseconds timeout) {
   VK_TRY
-    if (IsDemonstrationMode()) return TemplateHoldsAddress(host);
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return TemplateHoldsAddress(host);
     if (host == nullptr) return false;
     std::optional<uint32_t> address = platform::net::ResolveIPv4(host);
     if (!address) return false;

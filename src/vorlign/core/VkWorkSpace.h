@@ -79,6 +79,8 @@ class CVkWorkSpace {
   // Settings.
   int GetWorkMode() const { return workMode_; }
   void SetWorkMode(int v) { workMode_ = v; }
+  // Work mode 1: devices are simulated from their templates.
+  bool IsDemonstrationMode() const { return workMode_ == 1; }
   int GetIgnoreDeviceXML() const { return ignoreDeviceXml_; }
   void SetIgnoreDeviceXML(int v) { ignoreDeviceXml_ = v; }
   int GetMessageMode() const { return messageMode_; }

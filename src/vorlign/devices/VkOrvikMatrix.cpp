@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
@@ -54,19 +55,7 @@ CVkDeviceList CVkOrvikMatrix::GetRegistryDevices() {
   return source ? source() : CVkDeviceList{};
 }
 
-void CVkOrvikMatrix::SetClock(Clock clock) {
-  std::lock_guard<std::recursive_mutex> g(StateLock());
-  clock_ = std::move(clock);
-}
-
-CVkDevice::TimePoint CVkOrvikMatrix::Now() const {
-  Clock clock;
-  {
-    std::lock_guard<std::recursive_mutex> g(StateLock());
-    clock = clock_;
-  }
-  return clock ? clock() : CVkDevice::Clock::now();
-}
+CVkDevice::TimePoint CVkOrvikMatrix::Now() const { return platform::clock::Now(); }
 
 std::vector<std::shared_ptr<CVkOrvikHAPelto>> CVkOrvikMatrix::Pairs() const {
   std::vector<std::shared_ptr<CVkOrvikHAPelto>> pairs;

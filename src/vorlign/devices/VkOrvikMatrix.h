@@ -16,7 +16,6 @@ class CVkOrvikHAZarn;
 
 class CVkOrvikMatrix : public CVkP2Device {
  public:
-  using Clock = std::function<TimePoint()>;
   // The registry's device list (the registry installs it).
   using DeviceListSource = std::function<CVkDeviceList()>;
 
@@ -65,7 +64,7 @@ class CVkOrvikMatrix : public CVkP2Device {
   std::shared_ptr<CVkOrvikHAZarn> GetLeadZarnPair() const;
   CVkDevicePtr GetBelongSysCtrl() const;
 
-  void SetClock(Clock clock);
+  // Now, from the program's wall clock (platform/Clock.h).
   TimePoint Now() const;
 
  private:
@@ -73,5 +72,4 @@ class CVkOrvikMatrix : public CVkP2Device {
   std::string OwnAlias() const { return CVkP2Device::GetAlias(); }
 
   std::atomic<int> enhanced_{0};
-  Clock clock_;  // guarded by the state lock
 };

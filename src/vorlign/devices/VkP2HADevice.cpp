@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Net.h"
 #include "platform/Sync.h"
 #include "vkshared/messages.h"
@@ -189,19 +190,7 @@ bool CVkP2HADevice::WaitPairWorkerIdle(std::chrono::milliseconds bound) const {
   return !q.busy && q.entries.empty();
 }
 
-void CVkP2HADevice::SetClock(Clock clock) {
-  std::lock_guard<std::recursive_mutex> g(StateLock());
-  clock_ = std::move(clock);
-}
-
-CVkDevice::TimePoint CVkP2HADevice::Now() const {
-  Clock clock;
-  {
-    std::lock_guard<std::recursive_mutex> g(StateLock());
-    clock = clock_;
-  }
-  return clock ? clock() : CVkDevice::Clock::now();
-}
+CVkDevice::TimePoint CVkP2HADevice::Now() const { return platform::clock::Now(); }
 
 // --- members --------------------------------------------------------------------------
 

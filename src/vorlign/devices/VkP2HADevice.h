@@ -28,7 +28,6 @@ inline constexpr SendAliasNotice kSendAlias{};
 class CVkP2HADevice : public CVkP2Device {
  public:
   using ControllerPtr = std::shared_ptr<CVkP2Controller>;
-  using Clock = std::function<TimePoint()>;
 
   static constexpr int kWorkerWaitMs = 1000;
   // A standby that stopped answering is looked for this long.
@@ -99,8 +98,7 @@ class CVkP2HADevice : public CVkP2Device {
   // Waits until nothing is queued and the worker holds no batch (true), or
   // until the bound passes or the worker is stopped with entries left (false).
   bool WaitPairWorkerIdle(std::chrono::milliseconds bound) const;
-  // The clock of the disconnect times (system time unless set).
-  void SetClock(Clock clock);
+  // The clock of the disconnect times: the program's wall clock.
   TimePoint Now() const;
 
  protected:
@@ -121,5 +119,4 @@ class CVkP2HADevice : public CVkP2Device {
   void BringOnline(const ControllerPtr& member, const ControllerPtr& announced);
 
   std::shared_ptr<WorkerQueue> queue_;
-  Clock clock_;  // guarded by the state lock
 };

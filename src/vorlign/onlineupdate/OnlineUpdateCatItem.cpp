@@ -6,11 +6,9 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuCatItemValues = OnlineUpdateCatValues;
-using OuCatItemRecord = p2_category_data;
 
-const EntityKind<OuCatItemValues, OuCatItemRecord, 1>& OnlineUpdateCatTraits::Kind() {
-  static const EntityKind<OuCatItemValues, OuCatItemRecord, 1> kind = {
+const EntityKind<OnlineUpdateCatValues, p2_category_data, 1>& OnlineUpdateCatTraits::Kind() {
+  static const EntityKind<OnlineUpdateCatValues, p2_category_data, 1> kind = {
       "COnlineUpdateCatItem",
       "Category",
       "category",
@@ -21,10 +19,11 @@ const EntityKind<OuCatItemValues, OuCatItemRecord, 1>& OnlineUpdateCatTraits::Ki
       {{{"Name", 0}, {nullptr, 0}}},
       {0},
       {{
-          TextAttr<OuCatItemValues>("Name", &OuCatItemValues::name, offsetof(OuCatItemRecord, name), 8, kTakenByAll),
+          TextAttr<OnlineUpdateCatValues>("Name", &OnlineUpdateCatValues::name, offsetof(p2_category_data, name), 8,
+                                          kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, OuCatItemRecord* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, OuCatItemRecord* record) { return m.Config_Set_CategoryData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, p2_category_data* out) { return m.Config_Get_CategoryData_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, p2_category_data* record) { return m.Config_Set_CategoryData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Category_ByID(id) == 1; },
   };
   return kind;

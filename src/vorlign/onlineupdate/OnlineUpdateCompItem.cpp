@@ -6,11 +6,9 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuCompItemValues = OnlineUpdateCompValues;
-using OuCompItemRecord = p2_com_component_data;
 
-const EntityKind<OuCompItemValues, OuCompItemRecord, COMP_ATTR_COUNT>& OnlineUpdateCompTraits::Kind() {
-  static const EntityKind<OuCompItemValues, OuCompItemRecord, COMP_ATTR_COUNT> kind = {
+const EntityKind<OnlineUpdateCompValues, p2_com_component_data, COMP_ATTR_COUNT>& OnlineUpdateCompTraits::Kind() {
+  static const EntityKind<OnlineUpdateCompValues, p2_com_component_data, COMP_ATTR_COUNT> kind = {
       "COnlineUpdateCompItem",
       "Component",
       "component",
@@ -21,26 +19,30 @@ const EntityKind<OuCompItemValues, OuCompItemRecord, COMP_ATTR_COUNT>& OnlineUpd
       {{{"NickName", COMP_ATTR_NICKNAME}, {"Name", COMP_ATTR_NAME}}},
       {0, 1, 2, 3, 4, 5, 6, 7, 8},
       {{
-          TextAttr<OuCompItemValues>("Nickname", &OuCompItemValues::nickName, offsetof(OuCompItemRecord, nickName), 8,
-                                     kTakenByAll),
-          TextAttr<OuCompItemValues>("Name", &OuCompItemValues::name, offsetof(OuCompItemRecord, name), 32,
-                                     kTakenByAll),
-          AddressAttr<OuCompItemValues>("IP Address", offsetof(OuCompItemRecord, net), kTakenByAdd),
-          NamedIdAttr<OuCompItemValues>("Level Name", &OuCompItemValues::levelId, &OuCompItemValues::levelName,
-                                        offsetof(OuCompItemRecord, levelId), 2, kTakenByAll),
-          NumberAttr<OuCompItemValues>("Input Offset", &OuCompItemValues::inputOffset,
-                                       offsetof(OuCompItemRecord, inputOffset), 2, kTakenByAdd),
-          NumberAttr<OuCompItemValues>("Output Offset", &OuCompItemValues::outputOffset,
-                                       offsetof(OuCompItemRecord, outputOffset), 2, kTakenByAdd),
-          NamedIdAttr<OuCompItemValues>("Component Type", &OuCompItemValues::compType, &OuCompItemValues::compTypeName,
-                                        offsetof(OuCompItemRecord, compType), 4, kTakenByAdd),
-          NumberAttr<OuCompItemValues>("Strobe", &OuCompItemValues::strobe, offsetof(OuCompItemRecord, strobe), 2,
-                                       kTakenByAdd),
-          TextAttr<OuCompItemValues>("Description", &OuCompItemValues::description,
-                                     offsetof(OuCompItemRecord, description), 256, kTakenByAdd),
+          TextAttr<OnlineUpdateCompValues>("Nickname", &OnlineUpdateCompValues::nickName,
+                                           offsetof(p2_com_component_data, nickName), 8, kTakenByAll),
+          TextAttr<OnlineUpdateCompValues>("Name", &OnlineUpdateCompValues::name, offsetof(p2_com_component_data, name),
+                                           32, kTakenByAll),
+          AddressAttr<OnlineUpdateCompValues>("IP Address", offsetof(p2_com_component_data, net), kTakenByAdd),
+          NamedIdAttr<OnlineUpdateCompValues>("Level Name", &OnlineUpdateCompValues::levelId,
+                                              &OnlineUpdateCompValues::levelName,
+                                              offsetof(p2_com_component_data, levelId), 2, kTakenByAll),
+          NumberAttr<OnlineUpdateCompValues>("Input Offset", &OnlineUpdateCompValues::inputOffset,
+                                             offsetof(p2_com_component_data, inputOffset), 2, kTakenByAdd),
+          NumberAttr<OnlineUpdateCompValues>("Output Offset", &OnlineUpdateCompValues::outputOffset,
+                                             offsetof(p2_com_component_data, outputOffset), 2, kTakenByAdd),
+          NamedIdAttr<OnlineUpdateCompValues>("Component Type", &OnlineUpdateCompValues::compType,
+                                              &OnlineUpdateCompValues::compTypeName,
+                                              offsetof(p2_com_component_data, compType), 4, kTakenByAdd),
+          NumberAttr<OnlineUpdateCompValues>("Strobe", &OnlineUpdateCompValues::strobe,
+                                             offsetof(p2_com_component_data, strobe), 2, kTakenByAdd),
+          TextAttr<OnlineUpdateCompValues>("Description", &OnlineUpdateCompValues::description,
+                                           offsetof(p2_com_component_data, description), 256, kTakenByAdd),
       }},
-      [](CSCCommonCfg& m, uint16_t id, OuCompItemRecord* out) { return m.Config_Get_Component_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, OuCompItemRecord* record) { return m.Config_Set_ComponentData(record) == 0; },
+      [](CSCCommonCfg& m, uint16_t id, p2_com_component_data* out) {
+        return m.Config_Get_Component_ByID(id, out) == 1;
+      },
+      [](CSCCommonCfg& m, p2_com_component_data* record) { return m.Config_Set_ComponentData(record) == 0; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Component(id) == 1; },
   };
   return kind;

@@ -2,19 +2,17 @@
 
 #include "vkshared/P2MessageType.h"
 
-using OuDesIncListItemRecord = p2_com_dest_inc_list_data;
-
-const onlineupdate::RecordKind<OuDesIncListItemRecord>& OnlineUpdateDesIncListTraits::Kind() {
-  static const onlineupdate::RecordKind<OuDesIncListItemRecord> kind = {
+const onlineupdate::RecordKind<p2_com_dest_inc_list_data>& OnlineUpdateDesIncListTraits::Kind() {
+  static const onlineupdate::RecordKind<p2_com_dest_inc_list_data> kind = {
       "COnlineUpdateDesIncListItem",
       "Destination Include List",
       "destination include list",
       P2Msg::SetDestIncList,
       P2Msg::DelDestIncList,
-      [](CSCCommonCfg& m, uint16_t id, OuDesIncListItemRecord* out) {
+      [](CSCCommonCfg& m, uint16_t id, p2_com_dest_inc_list_data* out) {
         return m.Config_Get_DestIncListData_ByID(id, out) == 1;
       },
-      [](CSCCommonCfg& m, OuDesIncListItemRecord* record) { return m.Config_Set_DestIncListData(record) == 1; },
+      [](CSCCommonCfg& m, p2_com_dest_inc_list_data* record) { return m.Config_Set_DestIncListData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_DestIncList(id) == 1; },
   };
   return kind;

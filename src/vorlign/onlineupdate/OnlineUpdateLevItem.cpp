@@ -7,11 +7,9 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuLevItemValues = OnlineUpdateLevValues;
-using OuLevItemRecord = p2_com_level_data;
 
-const EntityKind<OuLevItemValues, OuLevItemRecord, 7>& OnlineUpdateLevTraits::Kind() {
-  static const EntityKind<OuLevItemValues, OuLevItemRecord, 7> kind = {
+const EntityKind<OnlineUpdateLevValues, p2_com_level_data, 7>& OnlineUpdateLevTraits::Kind() {
+  static const EntityKind<OnlineUpdateLevValues, p2_com_level_data, 7> kind = {
       "COnlineUpdateLevItem",
       "Level",
       "level",
@@ -22,22 +20,23 @@ const EntityKind<OuLevItemValues, OuLevItemRecord, 7>& OnlineUpdateLevTraits::Ki
       {{{"NickName", 0}, {"Name", 1}}},
       {0, 1, 2, 3, 4, 5, 6},
       {{
-          TextAttr<OuLevItemValues>("Nickname", &OuLevItemValues::nickName, offsetof(OuLevItemRecord, nickName), 8,
-                                    kTakenByAll),
-          TextAttr<OuLevItemValues>("Name", &OuLevItemValues::name, offsetof(OuLevItemRecord, name), 32, kTakenByAll),
-          NumberAttr<OuLevItemValues>("Inputs Number", &OuLevItemValues::numInputs,
-                                      offsetof(OuLevItemRecord, numInputs), 2, kTakenByAdd),
-          NumberAttr<OuLevItemValues>("Outputs Number", &OuLevItemValues::numOutputs,
-                                      offsetof(OuLevItemRecord, numOutputs), 2, kTakenByAdd),
-          NumberAttr<OuLevItemValues>("Chop Mode", &OuLevItemValues::chopMode, offsetof(OuLevItemRecord, chopMode), 1,
-                                      kTakenByAdd, AttrKind::Flag),
-          NumberAttr<OuLevItemValues>("Port Level", &OuLevItemValues::portLevel, offsetof(OuLevItemRecord, portLevel),
-                                      1, kTakenByAdd, AttrKind::Flag),
-          TextAttr<OuLevItemValues>("Description", &OuLevItemValues::description,
-                                    offsetof(OuLevItemRecord, description), 256, kTakenByAdd),
+          TextAttr<OnlineUpdateLevValues>("Nickname", &OnlineUpdateLevValues::nickName,
+                                          offsetof(p2_com_level_data, nickName), 8, kTakenByAll),
+          TextAttr<OnlineUpdateLevValues>("Name", &OnlineUpdateLevValues::name, offsetof(p2_com_level_data, name), 32,
+                                          kTakenByAll),
+          NumberAttr<OnlineUpdateLevValues>("Inputs Number", &OnlineUpdateLevValues::numInputs,
+                                            offsetof(p2_com_level_data, numInputs), 2, kTakenByAdd),
+          NumberAttr<OnlineUpdateLevValues>("Outputs Number", &OnlineUpdateLevValues::numOutputs,
+                                            offsetof(p2_com_level_data, numOutputs), 2, kTakenByAdd),
+          NumberAttr<OnlineUpdateLevValues>("Chop Mode", &OnlineUpdateLevValues::chopMode,
+                                            offsetof(p2_com_level_data, chopMode), 1, kTakenByAdd, AttrKind::Flag),
+          NumberAttr<OnlineUpdateLevValues>("Port Level", &OnlineUpdateLevValues::portLevel,
+                                            offsetof(p2_com_level_data, portLevel), 1, kTakenByAdd, AttrKind::Flag),
+          TextAttr<OnlineUpdateLevValues>("Description", &OnlineUpdateLevValues::description,
+                                          offsetof(p2_com_level_data, description), 256, kTakenByAdd),
       }},
-      [](CSCCommonCfg& m, uint16_t id, OuLevItemRecord* out) { return m.Config_Get_Level_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, OuLevItemRecord* record) { return m.Config_Set_LevelData(record) == 0; },
+      [](CSCCommonCfg& m, uint16_t id, p2_com_level_data* out) { return m.Config_Get_Level_ByID(id, out) == 1; },
+      [](CSCCommonCfg& m, p2_com_level_data* record) { return m.Config_Set_LevelData(record) == 0; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Level(id) == 1; },
   };
   return kind;

@@ -7,23 +7,21 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuPanelItemValues = OnlineUpdatePanelValues;
-using OuPanelItemRecord = p2_com_panel_data;
 
 namespace {
 
 constexpr const char* kDisplayTypes[] = {"Default", "Custom", "Level", "Destination", "Status", "Feature"};
 constexpr const char* kJustifications[] = {"Default", "Left", "Right", "Center"};
 
-Attribute<OuPanelItemValues> ListAttr(const char* label, int32_t OuPanelItemValues::*id,
-                                      std::string OuPanelItemValues::*shown, size_t offset) {
-  return NamedIdAttr<OuPanelItemValues>(label, id, shown, offset, 2, kTakenByAll);
+Attribute<OnlineUpdatePanelValues> ListAttr(const char* label, int32_t OnlineUpdatePanelValues::*id,
+                                            std::string OnlineUpdatePanelValues::*shown, size_t offset) {
+  return NamedIdAttr<OnlineUpdatePanelValues>(label, id, shown, offset, 2, kTakenByAll);
 }
 
 }  // namespace
 
-const EntityKind<OuPanelItemValues, OuPanelItemRecord, PANEL_ATTR_COUNT>& OnlineUpdatePanelTraits::Kind() {
-  static const EntityKind<OuPanelItemValues, OuPanelItemRecord, PANEL_ATTR_COUNT> kind = {
+const EntityKind<OnlineUpdatePanelValues, p2_com_panel_data, PANEL_ATTR_COUNT>& OnlineUpdatePanelTraits::Kind() {
+  static const EntityKind<OnlineUpdatePanelValues, p2_com_panel_data, PANEL_ATTR_COUNT> kind = {
       "COnlineUpdatePanelItem",
       "Panel",
       "panel",
@@ -41,64 +39,65 @@ const EntityKind<OuPanelItemValues, OuPanelItemRecord, PANEL_ATTR_COUNT>& Online
        PANEL_ATTR_DEST1,          PANEL_ATTR_DEST2,          PANEL_ATTR_LEVEL1,         PANEL_ATTR_LEVEL2,
        PANEL_ATTR_CUSTOM_MSG1,    PANEL_ATTR_CUSTOM_MSG2},
       {{
-          TextAttr<OuPanelItemValues>("Name", &OuPanelItemValues::name, offsetof(OuPanelItemRecord, name), 8,
-                                      kTakenByAll),
-          NamedIdAttr<OuPanelItemValues>("Panel Name", &OuPanelItemValues::panelType, &OuPanelItemValues::panelTypeName,
-                                         offsetof(OuPanelItemRecord, panelType), 4, kTakenByAll),
-          AddressAttr<OuPanelItemValues>("IP Address", offsetof(OuPanelItemRecord, net), kTakenByAll),
-          NumberAttr<OuPanelItemValues>("Requester Code", &OuPanelItemValues::requesterCode,
-                                        offsetof(OuPanelItemRecord, requesterCode), 2, kTakenByAll),
-          NumberAttr<OuPanelItemValues>("Lock Priority", &OuPanelItemValues::lockPriority,
-                                        offsetof(OuPanelItemRecord, lockPriority), 2, kTakenByAll),
-          NamedIdAttr<OuPanelItemValues>("Status Level", &OuPanelItemValues::statusLevel,
-                                         &OuPanelItemValues::statusLevelText, offsetof(OuPanelItemRecord, statusLevel),
-                                         2, kTakenByAll),
-          NamedIdAttr<OuPanelItemValues>("Status Method", &OuPanelItemValues::statusMethod,
-                                         &OuPanelItemValues::statusMethodText,
-                                         offsetof(OuPanelItemRecord, statusMethod), 4, kTakenByAll),
-          ListAttr("Level List", &OuPanelItemValues::levelList, &OuPanelItemValues::levelListName,
-                   offsetof(OuPanelItemRecord, levelListId)),
-          ListAttr("Source List", &OuPanelItemValues::srcIncList, &OuPanelItemValues::srcIncListName,
-                   offsetof(OuPanelItemRecord, srcIncListId)),
-          ListAttr("Destination List", &OuPanelItemValues::destIncList, &OuPanelItemValues::destIncListName,
-                   offsetof(OuPanelItemRecord, destIncListId)),
-          ListAttr("Feature Key List", &OuPanelItemValues::featureKeyList, &OuPanelItemValues::featureKeyListName,
-                   offsetof(OuPanelItemRecord, featureKeyListId)),
-          ListAttr("Salvo List", &OuPanelItemValues::salvoIncList, &OuPanelItemValues::salvoIncListName,
-                   offsetof(OuPanelItemRecord, salvoIncListId)),
-          ListAttr("Data Key List", &OuPanelItemValues::dataKeyList, &OuPanelItemValues::dataKeyListName,
-                   offsetof(OuPanelItemRecord, dataKeyListId)),
-          ListAttr("Salvo Key List", &OuPanelItemValues::salvoKeyList, &OuPanelItemValues::salvoKeyListName,
-                   offsetof(OuPanelItemRecord, salvoKeyListId)),
-          ListAttr("Default Destination", &OuPanelItemValues::defaultDest, &OuPanelItemValues::defaultDestName,
-                   offsetof(OuPanelItemRecord, defaultDest)),
-          TextAttr<OuPanelItemValues>("Description", &OuPanelItemValues::description,
-                                      offsetof(OuPanelItemRecord, description), 256, kTakenByAll),
-          NumberAttr<OuPanelItemValues>("Display Type 1", &OuPanelItemValues::displayType1,
-                                        offsetof(OuPanelItemRecord, displayType1), 4, kTakenByAll),
-          NumberAttr<OuPanelItemValues>("Display Type 2", &OuPanelItemValues::displayType2,
-                                        offsetof(OuPanelItemRecord, displayType2), 4, kTakenByAll),
-          NumberAttr<OuPanelItemValues>("Justification 1", &OuPanelItemValues::justification1,
-                                        offsetof(OuPanelItemRecord, justification1), 4, kTakenByAll),
-          NumberAttr<OuPanelItemValues>("Justification 2", &OuPanelItemValues::justification2,
-                                        offsetof(OuPanelItemRecord, justification2), 4, kTakenByAll),
-          ListAttr("Dest1", &OuPanelItemValues::dest1, &OuPanelItemValues::dest1Name,
-                   offsetof(OuPanelItemRecord, dest1)),
-          ListAttr("Dest2", &OuPanelItemValues::dest2, &OuPanelItemValues::dest2Name,
-                   offsetof(OuPanelItemRecord, dest2)),
-          ListAttr("Level1", &OuPanelItemValues::level1, &OuPanelItemValues::level1Name,
-                   offsetof(OuPanelItemRecord, level1)),
-          ListAttr("Level2", &OuPanelItemValues::level2, &OuPanelItemValues::level2Name,
-                   offsetof(OuPanelItemRecord, level2)),
-          TextAttr<OuPanelItemValues>("Custom Message1", &OuPanelItemValues::customMsg1,
-                                      offsetof(OuPanelItemRecord, customMsg1), 8, kTakenByAll),
-          TextAttr<OuPanelItemValues>("Custom Message2", &OuPanelItemValues::customMsg2,
-                                      offsetof(OuPanelItemRecord, customMsg2), 8, kTakenByAll),
+          TextAttr<OnlineUpdatePanelValues>("Name", &OnlineUpdatePanelValues::name, offsetof(p2_com_panel_data, name),
+                                            8, kTakenByAll),
+          NamedIdAttr<OnlineUpdatePanelValues>("Panel Name", &OnlineUpdatePanelValues::panelType,
+                                               &OnlineUpdatePanelValues::panelTypeName,
+                                               offsetof(p2_com_panel_data, panelType), 4, kTakenByAll),
+          AddressAttr<OnlineUpdatePanelValues>("IP Address", offsetof(p2_com_panel_data, net), kTakenByAll),
+          NumberAttr<OnlineUpdatePanelValues>("Requester Code", &OnlineUpdatePanelValues::requesterCode,
+                                              offsetof(p2_com_panel_data, requesterCode), 2, kTakenByAll),
+          NumberAttr<OnlineUpdatePanelValues>("Lock Priority", &OnlineUpdatePanelValues::lockPriority,
+                                              offsetof(p2_com_panel_data, lockPriority), 2, kTakenByAll),
+          NamedIdAttr<OnlineUpdatePanelValues>("Status Level", &OnlineUpdatePanelValues::statusLevel,
+                                               &OnlineUpdatePanelValues::statusLevelText,
+                                               offsetof(p2_com_panel_data, statusLevel), 2, kTakenByAll),
+          NamedIdAttr<OnlineUpdatePanelValues>("Status Method", &OnlineUpdatePanelValues::statusMethod,
+                                               &OnlineUpdatePanelValues::statusMethodText,
+                                               offsetof(p2_com_panel_data, statusMethod), 4, kTakenByAll),
+          ListAttr("Level List", &OnlineUpdatePanelValues::levelList, &OnlineUpdatePanelValues::levelListName,
+                   offsetof(p2_com_panel_data, levelListId)),
+          ListAttr("Source List", &OnlineUpdatePanelValues::srcIncList, &OnlineUpdatePanelValues::srcIncListName,
+                   offsetof(p2_com_panel_data, srcIncListId)),
+          ListAttr("Destination List", &OnlineUpdatePanelValues::destIncList, &OnlineUpdatePanelValues::destIncListName,
+                   offsetof(p2_com_panel_data, destIncListId)),
+          ListAttr("Feature Key List", &OnlineUpdatePanelValues::featureKeyList,
+                   &OnlineUpdatePanelValues::featureKeyListName, offsetof(p2_com_panel_data, featureKeyListId)),
+          ListAttr("Salvo List", &OnlineUpdatePanelValues::salvoIncList, &OnlineUpdatePanelValues::salvoIncListName,
+                   offsetof(p2_com_panel_data, salvoIncListId)),
+          ListAttr("Data Key List", &OnlineUpdatePanelValues::dataKeyList, &OnlineUpdatePanelValues::dataKeyListName,
+                   offsetof(p2_com_panel_data, dataKeyListId)),
+          ListAttr("Salvo Key List", &OnlineUpdatePanelValues::salvoKeyList, &OnlineUpdatePanelValues::salvoKeyListName,
+                   offsetof(p2_com_panel_data, salvoKeyListId)),
+          ListAttr("Default Destination", &OnlineUpdatePanelValues::defaultDest,
+                   &OnlineUpdatePanelValues::defaultDestName, offsetof(p2_com_panel_data, defaultDest)),
+          TextAttr<OnlineUpdatePanelValues>("Description", &OnlineUpdatePanelValues::description,
+                                            offsetof(p2_com_panel_data, description), 256, kTakenByAll),
+          NumberAttr<OnlineUpdatePanelValues>("Display Type 1", &OnlineUpdatePanelValues::displayType1,
+                                              offsetof(p2_com_panel_data, displayType1), 4, kTakenByAll),
+          NumberAttr<OnlineUpdatePanelValues>("Display Type 2", &OnlineUpdatePanelValues::displayType2,
+                                              offsetof(p2_com_panel_data, displayType2), 4, kTakenByAll),
+          NumberAttr<OnlineUpdatePanelValues>("Justification 1", &OnlineUpdatePanelValues::justification1,
+                                              offsetof(p2_com_panel_data, justification1), 4, kTakenByAll),
+          NumberAttr<OnlineUpdatePanelValues>("Justification 2", &OnlineUpdatePanelValues::justification2,
+                                              offsetof(p2_com_panel_data, justification2), 4, kTakenByAll),
+          ListAttr("Dest1", &OnlineUpdatePanelValues::dest1, &OnlineUpdatePanelValues::dest1Name,
+                   offsetof(p2_com_panel_data, dest1)),
+          ListAttr("Dest2", &OnlineUpdatePanelValues::dest2, &OnlineUpdatePanelValues::dest2Name,
+                   offsetof(p2_com_panel_data, dest2)),
+          ListAttr("Level1", &OnlineUpdatePanelValues::level1, &OnlineUpdatePanelValues::level1Name,
+                   offsetof(p2_com_panel_data, level1)),
+          ListAttr("Level2", &OnlineUpdatePanelValues::level2, &OnlineUpdatePanelValues::level2Name,
+                   offsetof(p2_com_panel_data, level2)),
+          TextAttr<OnlineUpdatePanelValues>("Custom Message1", &OnlineUpdatePanelValues::customMsg1,
+                                            offsetof(p2_com_panel_data, customMsg1), 8, kTakenByAll),
+          TextAttr<OnlineUpdatePanelValues>("Custom Message2", &OnlineUpdatePanelValues::customMsg2,
+                                            offsetof(p2_com_panel_data, customMsg2), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, OuPanelItemRecord* out) {
+      [](CSCCommonCfg& m, uint16_t id, p2_com_panel_data* out) {
         return m.Config_Get_PanelData_ByPhysicalId(id, out) == 1;
       },
-      [](CSCCommonCfg& m, OuPanelItemRecord* record) { return m.Config_Set_PanelData(record) == 1; },
+      [](CSCCommonCfg& m, p2_com_panel_data* record) { return m.Config_Set_PanelData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Panel(id) == 1; },
   };
   return kind;

@@ -4,13 +4,12 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuSrcItemRecord = p2_com_source_data;
 
-const EntityKind<OnlineUpdateSrcDesValues, OuSrcItemRecord, kSrcDesAttributes>& OnlineUpdateSrcTraits::Kind() {
-  static const auto kind = SrcDesKind<OuSrcItemRecord>(
+const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, kSrcDesAttributes>& OnlineUpdateSrcTraits::Kind() {
+  static const auto kind = SrcDesKind<p2_com_source_data>(
       "COnlineUpdateSrcItem", "Source", "source", P2Msg::SetSrc, P2Msg::DelSrc,
-      [](CSCCommonCfg& m, uint16_t id, OuSrcItemRecord* out) { return m.Config_GetSrcData_ById(id, out) == 1; },
-      [](CSCCommonCfg& m, OuSrcItemRecord* record) { return m.Config_Set_SrcData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, p2_com_source_data* out) { return m.Config_GetSrcData_ById(id, out) == 1; },
+      [](CSCCommonCfg& m, p2_com_source_data* record) { return m.Config_Set_SrcData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_Source(id) == 1; });
   return kind;
 }

@@ -6,13 +6,12 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuSvEntryItemValues = OnlineUpdateSvEntryValues;
-using OuSvEntryItemRecord = p2_com_salvo_entry_data;
 using T = OnlineUpdateSvEntryTraits;
 
-const EntityKind<OuSvEntryItemValues, OuSvEntryItemRecord, T::kAttributes>& OnlineUpdateSvEntryTraits::Kind() {
+const EntityKind<OnlineUpdateSvEntryValues, p2_com_salvo_entry_data, T::kAttributes>&
+OnlineUpdateSvEntryTraits::Kind() {
   static const auto kind = [] {
-    EntityKind<OuSvEntryItemValues, OuSvEntryItemRecord, T::kAttributes> k{
+    EntityKind<OnlineUpdateSvEntryValues, p2_com_salvo_entry_data, T::kAttributes> k{
         "COnlineUpdateSvEntryItem",
         "Salvo Entry",
         "salvo entry",
@@ -23,19 +22,19 @@ const EntityKind<OuSvEntryItemValues, OuSvEntryItemRecord, T::kAttributes>& Onli
         {{{nullptr, 0}, {nullptr, 0}}},
         {},
         {},
-        [](CSCCommonCfg& m, uint16_t id, OuSvEntryItemRecord* out) {
+        [](CSCCommonCfg& m, uint16_t id, p2_com_salvo_entry_data* out) {
           return m.Config_Get_SalvoEntryData_ByID(id, out) == 1;
         },
-        [](CSCCommonCfg& m, OuSvEntryItemRecord* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
+        [](CSCCommonCfg& m, p2_com_salvo_entry_data* record) { return m.Config_Set_SalvoEntryData(record) == 1; },
         [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) == 1; }};
     for (size_t l = 0; l < P2_MAX_LEVELS; ++l) {
-      k.attributes[l] = LevelAttr<OuSvEntryItemValues>(static_cast<int>(l),
-                                                       offsetof(OuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
+      k.attributes[l] = LevelAttr<OnlineUpdateSvEntryValues>(
+          static_cast<int>(l), offsetof(p2_com_salvo_entry_data, source) + 2 * l, kTakenByAll);
       k.descriptionOrder[l + 1] = l;
     }
-    k.attributes[T::kDestination] =
-        NamedIdAttr<OuSvEntryItemValues>("Destination", &OuSvEntryItemValues::destId, &OuSvEntryItemValues::destName,
-                                         offsetof(OuSvEntryItemRecord, destId), 2, kTakenByAll);
+    k.attributes[T::kDestination] = NamedIdAttr<OnlineUpdateSvEntryValues>(
+        "Destination", &OnlineUpdateSvEntryValues::destId, &OnlineUpdateSvEntryValues::destName,
+        offsetof(p2_com_salvo_entry_data, destId), 2, kTakenByAll);
     k.descriptionOrder[0] = T::kDestination;
     return k;
   }();
@@ -109,7 +108,7 @@ int COnlineUpdateSvEntryItem::CompareWith(const COnlineUpdateItem* item) const {
 
 void COnlineUpdateSvEntryItem::BuildPayload(CSCCommonCfg& model, int32_t version, P2Message& message) {
   EntityItem::BuildPayload(model, version, message);
-  platform::PutBE16(message.Payload() + offsetof(OuSvEntryItemRecord, salvoGroupId),
+  platform::PutBE16(message.Payload() + offsetof(p2_com_salvo_entry_data, salvoGroupId),
                     static_cast<uint16_t>(salvoGroupId));
 }
 

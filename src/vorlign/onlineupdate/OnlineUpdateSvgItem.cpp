@@ -7,11 +7,9 @@
 #include "vkshared/P2MessageType.h"
 
 using namespace onlineupdate;
-using OuSvgItemValues = OnlineUpdateSvgValues;
-using OuSvgItemRecord = p2_salvo_group_data;
 
-const EntityKind<OuSvgItemValues, OuSvgItemRecord, 3>& OnlineUpdateSvgTraits::Kind() {
-  static const EntityKind<OuSvgItemValues, OuSvgItemRecord, 3> kind = {
+const EntityKind<OnlineUpdateSvgValues, p2_salvo_group_data, 3>& OnlineUpdateSvgTraits::Kind() {
+  static const EntityKind<OnlineUpdateSvgValues, p2_salvo_group_data, 3> kind = {
       "COnlineUpdateSvgItem",
       "Salvo Group",
       "salvo group",
@@ -22,14 +20,17 @@ const EntityKind<OuSvgItemValues, OuSvgItemRecord, 3>& OnlineUpdateSvgTraits::Ki
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2},
       {{
-          TextAttr<OuSvgItemValues>("Name", &OuSvgItemValues::name, offsetof(OuSvgItemRecord, name), 32, kTakenByAll),
-          TextAttr<OuSvgItemValues>("Nickname", &OuSvgItemValues::nickName, offsetof(OuSvgItemRecord, nickName), 8,
-                                    kTakenByAll),
-          TextAttr<OuSvgItemValues>("Engineering Name", &OuSvgItemValues::engName, offsetof(OuSvgItemRecord, engName),
-                                    8, kTakenByAll),
+          TextAttr<OnlineUpdateSvgValues>("Name", &OnlineUpdateSvgValues::name, offsetof(p2_salvo_group_data, name), 32,
+                                          kTakenByAll),
+          TextAttr<OnlineUpdateSvgValues>("Nickname", &OnlineUpdateSvgValues::nickName,
+                                          offsetof(p2_salvo_group_data, nickName), 8, kTakenByAll),
+          TextAttr<OnlineUpdateSvgValues>("Engineering Name", &OnlineUpdateSvgValues::engName,
+                                          offsetof(p2_salvo_group_data, engName), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, OuSvgItemRecord* out) { return m.Config_Get_SalvoGrpData_ByID(id, out) == 1; },
-      [](CSCCommonCfg& m, OuSvgItemRecord* record) { return m.Config_Set_SalvoGrpData(record) == 1; },
+      [](CSCCommonCfg& m, uint16_t id, p2_salvo_group_data* out) {
+        return m.Config_Get_SalvoGrpData_ByID(id, out) == 1;
+      },
+      [](CSCCommonCfg& m, p2_salvo_group_data* record) { return m.Config_Set_SalvoGrpData(record) == 1; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoGrp(id) == 1; },
   };
   return kind;

@@ -6,11 +6,10 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using SSSCOuBlockItemValues = SSSCOnlineUpdateBlockValues;
 using R = p2_blocking_data;
 
-const EntityKind<SSSCOuBlockItemValues, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBlockTraits::Kind() {
-  static const EntityKind<SSSCOuBlockItemValues, R, SSSC_BLOCK_COUNT> kind = {
+const EntityKind<SSSCOnlineUpdateBlockValues, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBlockTraits::Kind() {
+  static const EntityKind<SSSCOnlineUpdateBlockValues, R, SSSC_BLOCK_COUNT> kind = {
       "CSSSCOnlineUpdateBlockItem",
       "Source-Dest Block",
       "block of destination",
@@ -21,10 +20,12 @@ const EntityKind<SSSCOuBlockItemValues, R, SSSC_BLOCK_COUNT>& SSSCOnlineUpdateBl
       {{{"Destination", SSSC_BLOCK_DESTINATION}, {"Source", SSSC_BLOCK_SOURCE}}},
       {0, 1},
       {{
-          NamedIdAttr<SSSCOuBlockItemValues>("Source", &SSSCOuBlockItemValues::srcId, &SSSCOuBlockItemValues::srcName,
-                                             offsetof(R, srcId), 2, kTakenByAll),
-          NamedIdAttr<SSSCOuBlockItemValues>("Destination", &SSSCOuBlockItemValues::destId,
-                                             &SSSCOuBlockItemValues::destName, offsetof(R, destId), 2, kTakenByAll),
+          NamedIdAttr<SSSCOnlineUpdateBlockValues>("Source", &SSSCOnlineUpdateBlockValues::srcId,
+                                                   &SSSCOnlineUpdateBlockValues::srcName, offsetof(R, srcId), 2,
+                                                   kTakenByAll),
+          NamedIdAttr<SSSCOnlineUpdateBlockValues>("Destination", &SSSCOnlineUpdateBlockValues::destId,
+                                                   &SSSCOnlineUpdateBlockValues::destName, offsetof(R, destId), 2,
+                                                   kTakenByAll),
       }},
       [](CSCCommonCfg& m, uint16_t id, R* out) { return m.Config_Get_BlockingData_ByID(id, out) == 1; },
       [](CSCCommonCfg& m, R* record) { return m.Config_Set_BlockingData(record) != 0; },

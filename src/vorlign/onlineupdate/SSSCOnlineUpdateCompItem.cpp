@@ -6,37 +6,36 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using SSSCOuCompItemValues = SSSCOnlineUpdateCompValues;
-using SSSCOuCompItemRecord = p2_com_component_data;
 
 // The system controllers' component with the netmask and the gateway after
 // the address.
-const EntityKind<SSSCOuCompItemValues, SSSCOuCompItemRecord, SSSC_COMP_COUNT>& SSSCOnlineUpdateCompTraits::Kind() {
+const EntityKind<SSSCOnlineUpdateCompValues, p2_com_component_data, SSSC_COMP_COUNT>&
+SSSCOnlineUpdateCompTraits::Kind() {
   static const auto kind = [] {
     const auto& base = OnlineUpdateCompTraits::Kind();
-    EntityKind<SSSCOuCompItemValues, SSSCOuCompItemRecord, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem",
-                                                                              base.objectType,
-                                                                              base.entityWord,
-                                                                              base.setType,
-                                                                              base.delType,
-                                                                              base.readsModelOnUpdate,
-                                                                              SSSC_COMP_NICKNAME,
-                                                                              base.listed,
-                                                                              {},
-                                                                              {},
-                                                                              base.get,
-                                                                              base.store,
-                                                                              base.remove};
+    EntityKind<SSSCOnlineUpdateCompValues, p2_com_component_data, SSSC_COMP_COUNT> k{"CSSSCOnlineUpdateCompItem",
+                                                                                     base.objectType,
+                                                                                     base.entityWord,
+                                                                                     base.setType,
+                                                                                     base.delType,
+                                                                                     base.readsModelOnUpdate,
+                                                                                     SSSC_COMP_NICKNAME,
+                                                                                     base.listed,
+                                                                                     {},
+                                                                                     {},
+                                                                                     base.get,
+                                                                                     base.store,
+                                                                                     base.remove};
     for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) k.descriptionOrder[i] = i;
     auto& a = k.attributes;
-    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<SSSCOuCompItemValues>(base.attributes[i]);
-    const size_t net = offsetof(SSSCOuCompItemRecord, net);
-    a[SSSC_COMP_NETMASK] =
-        MoreAddressAttr<SSSCOuCompItemValues>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAdd);
-    a[SSSC_COMP_GATEWAY] =
-        MoreAddressAttr<SSSCOuCompItemValues>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAdd);
+    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<SSSCOnlineUpdateCompValues>(base.attributes[i]);
+    const size_t net = offsetof(p2_com_component_data, net);
+    a[SSSC_COMP_NETMASK] = MoreAddressAttr<SSSCOnlineUpdateCompValues>(
+        "Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAdd);
+    a[SSSC_COMP_GATEWAY] = MoreAddressAttr<SSSCOnlineUpdateCompValues>(
+        "Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAdd);
     for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i)
-      a[i + 2] = Widened<SSSCOuCompItemValues>(base.attributes[i]);
+      a[i + 2] = Widened<SSSCOnlineUpdateCompValues>(base.attributes[i]);
     return k;
   }();
   return kind;

@@ -6,8 +6,6 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using SSSCOuPanelItemValues = SSSCOnlineUpdatePanelValues;
-using SSSCOuPanelItemRecord = p2_com_panel_data;
 
 namespace {
 
@@ -43,33 +41,34 @@ constexpr size_t kPanelAttribute[SSSC_PANEL_COUNT] = {
 
 // The system controllers' panel attributes without the include and feature
 // lists, the address taken from the plain field, netmask and gateway added.
-const EntityKind<SSSCOuPanelItemValues, SSSCOuPanelItemRecord, SSSC_PANEL_COUNT>& SSSCOnlineUpdatePanelTraits::Kind() {
+const EntityKind<SSSCOnlineUpdatePanelValues, p2_com_panel_data, SSSC_PANEL_COUNT>&
+SSSCOnlineUpdatePanelTraits::Kind() {
   static const auto kind = [] {
     const auto& base = OnlineUpdatePanelTraits::Kind();
-    EntityKind<SSSCOuPanelItemValues, SSSCOuPanelItemRecord, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem",
-                                                                                 base.objectType,
-                                                                                 base.entityWord,
-                                                                                 base.setType,
-                                                                                 base.delType,
-                                                                                 true,
-                                                                                 SSSC_PANEL_NAME,
-                                                                                 {{{nullptr, 0}, {nullptr, 0}}},
-                                                                                 {},
-                                                                                 {},
-                                                                                 base.get,
-                                                                                 base.store,
-                                                                                 base.remove};
+    EntityKind<SSSCOnlineUpdatePanelValues, p2_com_panel_data, SSSC_PANEL_COUNT> k{"CSSSCOnlineUpdatePanelItem",
+                                                                                   base.objectType,
+                                                                                   base.entityWord,
+                                                                                   base.setType,
+                                                                                   base.delType,
+                                                                                   true,
+                                                                                   SSSC_PANEL_NAME,
+                                                                                   {{{nullptr, 0}, {nullptr, 0}}},
+                                                                                   {},
+                                                                                   {},
+                                                                                   base.get,
+                                                                                   base.store,
+                                                                                   base.remove};
     for (size_t i = 0; i < SSSC_PANEL_COUNT; ++i) {
       k.descriptionOrder[i] = i;
       if (kPanelAttribute[i] != kNotCarried)
-        k.attributes[i] = Widened<SSSCOuPanelItemValues>(base.attributes[kPanelAttribute[i]]);
+        k.attributes[i] = Widened<SSSCOnlineUpdatePanelValues>(base.attributes[kPanelAttribute[i]]);
     }
-    k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(SSSCOuPanelItemRecord, address);
-    const size_t net = offsetof(SSSCOuPanelItemRecord, net);
-    k.attributes[SSSC_PANEL_NETMASK] =
-        MoreAddressAttr<SSSCOuPanelItemValues>("Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAll);
-    k.attributes[SSSC_PANEL_GATEWAY] =
-        MoreAddressAttr<SSSCOuPanelItemValues>("Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAll);
+    k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(p2_com_panel_data, address);
+    const size_t net = offsetof(p2_com_panel_data, net);
+    k.attributes[SSSC_PANEL_NETMASK] = MoreAddressAttr<SSSCOnlineUpdatePanelValues>(
+        "Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAll);
+    k.attributes[SSSC_PANEL_GATEWAY] = MoreAddressAttr<SSSCOnlineUpdatePanelValues>(
+        "Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAll);
     return k;
   }();
   return kind;

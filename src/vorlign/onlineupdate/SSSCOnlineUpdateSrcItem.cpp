@@ -4,19 +4,18 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using SSSCOuSrcItemTraits = SSSCOnlineUpdateSrcTraits;
 
-const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, SSSCOuSrcItemTraits::kAttributes>&
-SSSCOuSrcItemTraits::Kind() {
+const EntityKind<OnlineUpdateSrcDesValues, p2_com_source_data, SSSCOnlineUpdateSrcTraits::kAttributes>&
+SSSCOnlineUpdateSrcTraits::Kind() {
   static const auto kind = SSSCSrcDesKind("CSSSCOnlineUpdateSrcItem", OnlineUpdateSrcTraits::Kind());
   return kind;
 }
 
-const SSSCPayload<SSSCOuSrcItemTraits::kAttributes>& SSSCOuSrcItemTraits::Payload() {
+const SSSCPayload<SSSCOnlineUpdateSrcTraits::kAttributes>& SSSCOnlineUpdateSrcTraits::Payload() {
   static const auto payload = SSSCSrcDesPayload(86);
   return payload;
 }
 
-template class onlineupdate::EntityItem<CSSSCOnlineUpdateSrcItem, SSSCOuSrcItemTraits>;
-template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSrcItem, SSSCOuSrcItemTraits,
-                                            LevelValuesItem<CSSSCOnlineUpdateSrcItem, SSSCOuSrcItemTraits>>;
+template class onlineupdate::EntityItem<CSSSCOnlineUpdateSrcItem, SSSCOnlineUpdateSrcTraits>;
+template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSrcItem, SSSCOnlineUpdateSrcTraits,
+                                            LevelValuesItem<CSSSCOnlineUpdateSrcItem, SSSCOnlineUpdateSrcTraits>>;

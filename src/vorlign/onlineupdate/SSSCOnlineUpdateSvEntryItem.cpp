@@ -6,9 +6,6 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItemImpl.h"
 
 using namespace onlineupdate;
-using SSSCOuSvEntryItemValues = SSSCOnlineUpdateSvEntryValues;
-using SSSCOuSvEntryItemRecord = p2_com_salvo_entry_data;
-using SSSCOuSvEntryItemTraits = SSSCOnlineUpdateSvEntryTraits;
 
 namespace {
 
@@ -20,9 +17,10 @@ constexpr std::array<size_t, SSSC_ENTRY_COUNT> Order() {
 
 }  // namespace
 
-const EntityKind<SSSCOuSvEntryItemValues, SSSCOuSvEntryItemRecord, SSSC_ENTRY_COUNT>& SSSCOuSvEntryItemTraits::Kind() {
+const EntityKind<SSSCOnlineUpdateSvEntryValues, p2_com_salvo_entry_data, SSSC_ENTRY_COUNT>&
+SSSCOnlineUpdateSvEntryTraits::Kind() {
   static const auto kind = [] {
-    EntityKind<SSSCOuSvEntryItemValues, SSSCOuSvEntryItemRecord, SSSC_ENTRY_COUNT> k{
+    EntityKind<SSSCOnlineUpdateSvEntryValues, p2_com_salvo_entry_data, SSSC_ENTRY_COUNT> k{
         "CSSSCOnlineUpdateSvEntryItem",
         "Salvo Entry",
         "salvo entry",
@@ -33,29 +31,29 @@ const EntityKind<SSSCOuSvEntryItemValues, SSSCOuSvEntryItemRecord, SSSC_ENTRY_CO
         {{{"Salvo Group", SSSC_ENTRY_GROUP}, {nullptr, 0}}},
         Order(),
         {},
-        [](CSCCommonCfg& m, uint16_t id, SSSCOuSvEntryItemRecord* out) {
+        [](CSCCommonCfg& m, uint16_t id, p2_com_salvo_entry_data* out) {
           return m.Config_Get_SalvoEntryData_ByID(id, out) != 0;
         },
-        [](CSCCommonCfg& m, SSSCOuSvEntryItemRecord* record) { return m.Config_Set_SalvoEntryData(record) != 0; },
+        [](CSCCommonCfg& m, p2_com_salvo_entry_data* record) { return m.Config_Set_SalvoEntryData(record) != 0; },
         [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoEntry_ByID(id) != 0; },
     };
     auto& a = k.attributes;
-    a[SSSC_ENTRY_DESTINATION] = NamedIdAttr<SSSCOuSvEntryItemValues>(
-        "Destination", &SSSCOuSvEntryItemValues::destination, &SSSCOuSvEntryItemValues::destinationName,
-        offsetof(SSSCOuSvEntryItemRecord, destId), 2, kTakenByAll);
+    a[SSSC_ENTRY_DESTINATION] = NamedIdAttr<SSSCOnlineUpdateSvEntryValues>(
+        "Destination", &SSSCOnlineUpdateSvEntryValues::destination, &SSSCOnlineUpdateSvEntryValues::destinationName,
+        offsetof(p2_com_salvo_entry_data, destId), 2, kTakenByAll);
     for (size_t l = 0; l < kSSSCLevels; ++l)
-      a[SSSC_ENTRY_FIRST_SOURCE + l] = LevelAttr<SSSCOuSvEntryItemValues>(
-          static_cast<int>(l), offsetof(SSSCOuSvEntryItemRecord, source) + 2 * l, kTakenByAll);
-    a[SSSC_ENTRY_GROUP] = NamedIdAttr<SSSCOuSvEntryItemValues>(
-        "Salvo Group", &SSSCOuSvEntryItemValues::group, &SSSCOuSvEntryItemValues::groupName,
-        offsetof(SSSCOuSvEntryItemRecord, salvoGroupId), 2, kTakenByAll);
+      a[SSSC_ENTRY_FIRST_SOURCE + l] = LevelAttr<SSSCOnlineUpdateSvEntryValues>(
+          static_cast<int>(l), offsetof(p2_com_salvo_entry_data, source) + 2 * l, kTakenByAll);
+    a[SSSC_ENTRY_GROUP] = NamedIdAttr<SSSCOnlineUpdateSvEntryValues>(
+        "Salvo Group", &SSSCOnlineUpdateSvEntryValues::group, &SSSCOnlineUpdateSvEntryValues::groupName,
+        offsetof(p2_com_salvo_entry_data, salvoGroupId), 2, kTakenByAll);
     return k;
   }();
   return kind;
 }
 
 // The record's first 22 bytes in both layouts; the Lunet payload is 40.
-const SSSCPayload<SSSC_ENTRY_COUNT>& SSSCOuSvEntryItemTraits::Payload() {
+const SSSCPayload<SSSC_ENTRY_COUNT>& SSSCOnlineUpdateSvEntryTraits::Payload() {
   static const auto payload = [] {
     SSSCPayload<kAttributes> p{{40, 22}, {}};
     for (auto& offsets : p.offsets)
@@ -65,9 +63,10 @@ const SSSCPayload<SSSC_ENTRY_COUNT>& SSSCOuSvEntryItemTraits::Payload() {
   return payload;
 }
 
-template class onlineupdate::EntityItem<CSSSCOnlineUpdateSvEntryItem, SSSCOuSvEntryItemTraits>;
-template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdateSvEntryItem, SSSCOuSvEntryItemTraits,
-                                            LevelValuesItem<CSSSCOnlineUpdateSvEntryItem, SSSCOuSvEntryItemTraits>>;
+template class onlineupdate::EntityItem<CSSSCOnlineUpdateSvEntryItem, SSSCOnlineUpdateSvEntryTraits>;
+template class onlineupdate::SSSCEntityItem<
+    CSSSCOnlineUpdateSvEntryItem, SSSCOnlineUpdateSvEntryTraits,
+    LevelValuesItem<CSSSCOnlineUpdateSvEntryItem, SSSCOnlineUpdateSvEntryTraits>>;
 
 std::string CSSSCOnlineUpdateSvEntryItem::GetOperationText() const {
   switch (operation_) {

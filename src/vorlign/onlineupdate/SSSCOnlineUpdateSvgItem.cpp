@@ -7,11 +7,9 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateSvEntryItem.h"
 
 using namespace onlineupdate;
-using SSSCOuSvgItemValues = SSSCOnlineUpdateSvgValues;
-using SSSCOuSvgItemRecord = p2_salvo_group_data;
 
-const EntityKind<SSSCOuSvgItemValues, SSSCOuSvgItemRecord, 3>& SSSCOnlineUpdateSvgTraits::Kind() {
-  static const EntityKind<SSSCOuSvgItemValues, SSSCOuSvgItemRecord, 3> kind = {
+const EntityKind<SSSCOnlineUpdateSvgValues, p2_salvo_group_data, 3>& SSSCOnlineUpdateSvgTraits::Kind() {
+  static const EntityKind<SSSCOnlineUpdateSvgValues, p2_salvo_group_data, 3> kind = {
       "CSSSCOnlineUpdateSvgItem",
       "Salvo Group",
       "salvo group",
@@ -22,17 +20,17 @@ const EntityKind<SSSCOuSvgItemValues, SSSCOuSvgItemRecord, 3>& SSSCOnlineUpdateS
       {{{"Name", 2}, {nullptr, 0}}},
       {0, 1, 2},
       {{
-          TextAttr<SSSCOuSvgItemValues>("Name", &SSSCOuSvgItemValues::name, offsetof(SSSCOuSvgItemRecord, name), 32,
-                                        kTakenByAll),
-          TextAttr<SSSCOuSvgItemValues>("Nickname", &SSSCOuSvgItemValues::nickName,
-                                        offsetof(SSSCOuSvgItemRecord, nickName), 8, kTakenByAll),
-          TextAttr<SSSCOuSvgItemValues>("Engineering Name", &SSSCOuSvgItemValues::engName,
-                                        offsetof(SSSCOuSvgItemRecord, engName), 8, kTakenByAll),
+          TextAttr<SSSCOnlineUpdateSvgValues>("Name", &SSSCOnlineUpdateSvgValues::name,
+                                              offsetof(p2_salvo_group_data, name), 32, kTakenByAll),
+          TextAttr<SSSCOnlineUpdateSvgValues>("Nickname", &SSSCOnlineUpdateSvgValues::nickName,
+                                              offsetof(p2_salvo_group_data, nickName), 8, kTakenByAll),
+          TextAttr<SSSCOnlineUpdateSvgValues>("Engineering Name", &SSSCOnlineUpdateSvgValues::engName,
+                                              offsetof(p2_salvo_group_data, engName), 8, kTakenByAll),
       }},
-      [](CSCCommonCfg& m, uint16_t id, SSSCOuSvgItemRecord* out) {
+      [](CSCCommonCfg& m, uint16_t id, p2_salvo_group_data* out) {
         return m.Config_Get_SalvoGrpData_ByID(id, out) != 0;
       },
-      [](CSCCommonCfg& m, SSSCOuSvgItemRecord* record) { return m.Config_Set_SalvoGrpData(record) != 0; },
+      [](CSCCommonCfg& m, p2_salvo_group_data* record) { return m.Config_Set_SalvoGrpData(record) != 0; },
       [](CSCCommonCfg& m, uint16_t id) { return m.Config_Delete_SalvoGrp(id) != 0; },
   };
   return kind;

@@ -393,7 +393,7 @@ int32_t CVkDiscoveryWenPSerialPort::ReceivedDisoveryMsg(const VkCommunication::S
     CVkComSerialPort* transport = entry.transport.get();
     std::string chunk(record.data, static_cast<size_t>(record.length));
 
-    // 1. Serial-number answers: ETX text ACK.
+    // Serial-number answers: ETX text ACK.
     size_t etx = chunk.rfind(ETX);
     const size_t ack = chunk.rfind(ACK);
     if (etx != std::string::npos && ack != std::string::npos && ack > etx) {
@@ -424,7 +424,7 @@ int32_t CVkDiscoveryWenPSerialPort::ReceivedDisoveryMsg(const VkCommunication::S
       StoreSerialAnswer(entry);
     }
 
-    // 2. Console text before a reply.
+    // Console text before a reply goes to the console.
     if (entry.frame.empty()) {
       const size_t soh = chunk.find(SOH, 1);
       if (soh != std::string::npos) {
@@ -436,14 +436,14 @@ int32_t CVkDiscoveryWenPSerialPort::ReceivedDisoveryMsg(const VkCommunication::S
       }
     }
 
-    // 3. Console text behind a reply's end.
+    // So does console text behind a reply's end.
     const size_t eot = chunk.find(EOT);
     if (eot != std::string::npos && eot + 1 < chunk.size()) {
       DoMsgNotifyToUI(chunk.data() + eot + 1, static_cast<int32_t>(chunk.size() - eot - 1), transport);
       chunk.resize(eot + 1);
     }
 
-    // 4. The reply so far.
+    // The reply so far; a reply ends at EOT.
     entry.frame += chunk;
     if (entry.frame.size() >= kMaxMsgSize) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
@@ -462,7 +462,7 @@ int32_t CVkDiscoveryWenPSerialPort::ReceivedDisoveryMsg(const VkCommunication::S
 }
 
 void CVkDiscoveryWenPSerialPort::HandleReply(DISCOVERY_COM_OBJ& entry, std::string text) {
-  // 5. A complete reply.
+  // The reply without its echo and leading control characters.
   text.resize(std::min(text.size(), text.find('\0')));
   CLogFile::GetInstance()->WriteLogA(LOG_TYPE_INFO, "Received from: %s\n", text.c_str());
   const size_t echo = text.find(kInquiry);
@@ -477,14 +477,14 @@ void CVkDiscoveryWenPSerialPort::HandleReply(DISCOVERY_COM_OBJ& entry, std::stri
     const std::filesystem::path path = CVkWorkSpace::GetInstance()->GetSerialPortFilePath();
     if (!WriteReplyFile(path, text))
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Error writing to /tmp/.serialportfile.");
-    // 6. and 7.
+    // The reply is parsed from the reply file; the file goes once it named a box.
     ParseComFile(path, box, state);
     if (state == kParseDorrin || state == kParsePalvey) {
       std::error_code ec;
       std::filesystem::remove(path, ec);
     }
   }
-  if ((state != kParseDorrin && state != kParsePalvey) || !box) return;  // 8.: the file stays
+  if ((state != kParseDorrin && state != kParsePalvey) || !box) return;  // no box: the file stays
   auto usbBox = std::dynamic_pointer_cast<CVkUSBBremtDevice>(box);
   if (!usbBox) return;
   usbBox->SetPortNumber(entry.index);

@@ -4,12 +4,10 @@
 #include "vorlign/shell/DlgNetProperties.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <exception>
-#include <thread>
 
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/communication/VkDiscoveryP2Diagnose.h"
 #include "vorlign/communication/VkSubnetManager.h"
 #include "vorlign/core/VkException.h"
@@ -23,27 +21,14 @@ namespace NetworkCfg {
 
 namespace {
 
-constexpr const char* kSource = "DlgNetProperties.cpp";
 constexpr int kPageWidth = 408;
 constexpr int kPageHeight = 351;
 
 }  // namespace
 
 int RunWhilePainting(const std::function<int()>& work) {
-  QEventLoop loop;
   int result = 0;
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      result = work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
-  if (failure) std::rethrow_exception(failure);
+  vkui::RunServingEvents([&] { result = work(); });
   return result;
 }
 
@@ -89,7 +74,7 @@ CDlgNetProperties::~CDlgNetProperties() {
       m_pBox->Disconnect();
       m_pBox->ClearViewProtocol();
     }
-  VK_CATCH_VOID_IN(kSource, "CDlgNetProperties::~CDlgNetProperties()")
+  VK_CATCH_VOID("CDlgNetProperties::~CDlgNetProperties()")
 }
 
 void CDlgNetProperties::CreateWorkingObjects() {

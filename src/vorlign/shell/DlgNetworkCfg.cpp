@@ -22,8 +22,6 @@ namespace NetworkCfg {
 
 namespace {
 
-constexpr const char* kDlgNetworkCfgSource = "DlgNetworkCfg.cpp";
-
 QGroupBox* AddGroup(vkui::DialogBase& dialog, const QString& text, const QRect& dlu) {
   auto* group = new QGroupBox(text, &dialog);
   group->setGeometry(dialog.MapDialogRect(dlu));
@@ -145,7 +143,7 @@ void CDlgNetworkCfg::OnInitDialog() {
     row = 0;
     for (const auto& [entry, selected] : subnets.GetSubnets()) InsertSubnetRow(row++, entry, selected);
     findControl<QCheckBox>(IDC_MULTICAST)->setChecked(subnets.GetMulticast());
-  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnInitDialog()")
+  VK_CATCH_VOID("CDlgNetworkCfg::OnInitDialog()")
 }
 
 int CDlgNetworkCfg::InsertSubnetRow(int row, const std::string& entry, bool selected) {
@@ -229,7 +227,7 @@ void CDlgNetworkCfg::OnAdd() {
           true);
     }
     if (found >= 0) list->topLevelItem(found)->setCheckState(0, Qt::Checked);
-  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnAdd()")
+  VK_CATCH_VOID("CDlgNetworkCfg::OnAdd()")
 }
 
 void CDlgNetworkCfg::OnEdit() {
@@ -254,7 +252,7 @@ void CDlgNetworkCfg::OnEdit() {
     list->SetItemText(row, 1, QString::fromStdString(dialog.GetDescription()));
     list->SetItemText(row, 2, QString::fromStdString(dialog.GetIP()));
     list->SetItemText(row, 3, QString::fromStdString(dialog.GetMask()));
-  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnEdit()")
+  VK_CATCH_VOID("CDlgNetworkCfg::OnEdit()")
 }
 
 void CDlgNetworkCfg::OnRemove() {
@@ -273,7 +271,7 @@ void CDlgNetworkCfg::OnDiagnose() {
     // What the wizard added shows at the top, ahead of the rows already there.
     int row = 0;
     for (const auto& [entry, selected] : SubnetManager().GetSubnets()) InsertSubnetRow(row++, entry, selected);
-  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnDiagnose()")
+  VK_CATCH_VOID("CDlgNetworkCfg::OnDiagnose()")
 }
 
 void CDlgNetworkCfg::OnOK() {
@@ -305,7 +303,7 @@ void CDlgNetworkCfg::OnOK() {
     subnets.SetMulticast(multicast);
     subnets.SaveSubnets();
     RestartDiscovery(multicast);
-  VK_CATCH_VOID_IN(kDlgNetworkCfgSource, "CDlgNetworkCfg::OnOK()")
+  VK_CATCH_VOID("CDlgNetworkCfg::OnOK()")
   EndDialog(IDOK);
 }
 

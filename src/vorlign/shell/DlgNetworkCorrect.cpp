@@ -42,8 +42,6 @@ const char* const CDlgNetworkCorrect::kMasksEqualAdvice =
 
 namespace {
 
-constexpr const char* kDlgNetworkCorrectSource = "DlgNetworkCorrect.cpp";
-
 uint32_t HostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
 std::string Dotted(uint32_t host) { return platform::net::AddressText(htonl(host)); }
 
@@ -181,7 +179,7 @@ void CDlgNetworkCorrect::OnSetActive() {
     }
     sheet_->SetWizardButtons(CDlgNetProperties::PSWIZB_BACK);
     UpdateData();
-  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnSetActive()")
+  VK_CATCH_VOID("CDlgNetworkCorrect::OnSetActive()")
 }
 
 void CDlgNetworkCorrect::RefreshAdvice() {
@@ -211,7 +209,7 @@ void CDlgNetworkCorrect::RefreshAdvice() {
       }
     }
     UpdateData();
-  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::RefreshAdvice()")
+  VK_CATCH_VOID("CDlgNetworkCorrect::RefreshAdvice()")
 }
 
 bool CDlgNetworkCorrect::OnCommand(int id) {
@@ -248,7 +246,7 @@ std::string CDlgNetworkCorrect::Entry(const std::string& address, const std::str
 void CDlgNetworkCorrect::OnAddSubnet() {
   VK_TRY
     if (sheet_) sheet_->SubnetManager().AddSubnet(Entry(m_strBroadcast, m_strDeviceIP), true);
-  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnAddSubnet()")
+  VK_CATCH_VOID("CDlgNetworkCorrect::OnAddSubnet()")
 }
 
 void CDlgNetworkCorrect::OnAddIP() {
@@ -265,7 +263,7 @@ void CDlgNetworkCorrect::OnAddIP() {
     const uint32_t ip = HostAddress(controller.GetIPAddress());
     sheet_->m_strPartner = Dotted(controller.IsPrimaryController() ? ip + 1 : ip - 1);
     subnets.AddSubnet(Entry(sheet_->m_strPartner, sheet_->m_strPartner), true);
-  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnAddIP()")
+  VK_CATCH_VOID("CDlgNetworkCorrect::OnAddIP()")
 }
 
 void CDlgNetworkCorrect::OnDownload() {
@@ -298,7 +296,7 @@ void CDlgNetworkCorrect::OnDownload() {
       m_strResult = result == 0 ? "Succeed" : "Failed";
       UpdateData();
     }
-  VK_CATCH_VOID_IN(kDlgNetworkCorrectSource, "CDlgNetworkCorrect::OnDownload()")
+  VK_CATCH_VOID("CDlgNetworkCorrect::OnDownload()")
 }
 
 }  // namespace NetworkCfg

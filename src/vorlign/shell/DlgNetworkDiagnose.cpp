@@ -56,8 +56,6 @@ const char* const CDlgNetworkDiagnose::kCannotResolve = "Sorry.This tool cannot 
 
 namespace {
 
-constexpr const char* kDlgNetworkDiagnoseSource = "DlgNetworkDiagnose.cpp";
-
 // address OR NOT mask, dotted.
 std::string BroadcastOf(const std::string& address, const std::string& mask) {
   const uint32_t a = ntohl(vkiptext::ParseAddress(address));
@@ -252,7 +250,7 @@ void CDlgNetworkDiagnose::OnDiagnose() {
       AppendOutput(kCannotResolve);
     }
     UpdateData();
-  VK_CATCH_VOID_IN(kDlgNetworkDiagnoseSource, "CDlgNetworkDiagnose::OnDiagnose()")
+  VK_CATCH_VOID("CDlgNetworkDiagnose::OnDiagnose()")
 }
 
 bool CDlgNetworkDiagnose::IdentifyP2() {

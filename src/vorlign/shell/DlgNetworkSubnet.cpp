@@ -16,8 +16,6 @@ namespace NetworkCfg {
 
 namespace {
 
-constexpr const char* kDlgNetworkSubnetSource = "DlgNetworkSubnet.cpp";
-
 vkui::IPAddressCtrl* AddIpControl(vkui::DialogBase& dialog, int id, const QRect& dlu) {
   auto* control = new vkui::IPAddressCtrl(&dialog);
   vkui::SetCtrlId(control, id);
@@ -82,7 +80,7 @@ void CDlgNetworkSubnet::OnInitDialog() {
     Ip(IDC_BROADCAST)->SetAddress(DlgNetworkSubnetHostAddress(m_strBroadcast));
     findControl<QLineEdit>(IDC_DESCRIPTION)->setText(QString::fromStdString(m_strDescription));
     EnableByMode();
-  VK_CATCH_VOID_IN(kDlgNetworkSubnetSource, "CDlgNetworkSubnet::OnInitDialog()")
+  VK_CATCH_VOID("CDlgNetworkSubnet::OnInitDialog()")
 }
 
 int CDlgNetworkSubnet::DoModal() {
@@ -129,7 +127,7 @@ void CDlgNetworkSubnet::OnOK() {
       m_strIP = platform::net::AddressText(htonl(ip));
       m_strMask = platform::net::AddressText(htonl(mask));
     }
-  VK_CATCH_VOID_IN(kDlgNetworkSubnetSource, "CDlgNetworkSubnet::OnOK()")
+  VK_CATCH_VOID("CDlgNetworkSubnet::OnOK()")
   vkui::DialogBase::OnOK();
 }
 

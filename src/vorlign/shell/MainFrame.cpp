@@ -19,13 +19,13 @@
 #include <ctime>
 #include <exception>
 #include <pugixml.hpp>
-#include <thread>
 
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmDataManager.h"
 #include "vorlign/alarms/ui/DlgAlarmDefine.h"
@@ -97,7 +97,8 @@ bool IsBremtPair(const CVkDevicePtr& device) {
 
 CDockingPane::CDockingPane(int id, const QString& title, QWidget* parent) : QDockWidget(title, parent), id_(id) {
   setObjectName(QString::number(id));
-  // Panes whose contents come later are empty windows with their title.
+  // An empty window with the pane's title; the frame sets the contents of
+  // the panes that have them.
   auto* content = new QWidget(this);
   content->setObjectName(QString("PaneWindow%1").arg(id));
   setWidget(content);
@@ -799,19 +800,7 @@ bool CMainFrame::OnFileZip() {
 // --- close --------------------------------------------------------------------------------
 
 void CMainFrame::RunServingMessages(const std::function<void()>& work) {
-  QEventLoop loop;
-  std::exception_ptr failure;
-  std::thread helper([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-  });
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  helper.join();
-  if (failure) std::rethrow_exception(failure);
+  vkui::RunServingEvents(work, QEventLoop::ExcludeUserInputEvents);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

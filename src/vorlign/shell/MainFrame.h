@@ -93,6 +93,10 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+  // The module the main frame's events, tabs and tools report failures under.
+  static constexpr const char* kLogModule = "MainFrm";
+  // The source its commands report failures under.
+  static constexpr const char* kCommandsLogSource = "MainFrame";
   static constexpr int kPaneDeviceView = 50;
   static constexpr int kPaneAlarm = 51;
   static constexpr int kPaneProperties = 52;

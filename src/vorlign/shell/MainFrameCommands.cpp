@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr const char* kMainFrameCommandsSource = "MainFrame";
 constexpr const char* kCommandBarsSection = "VlgCommandBars";
 constexpr const char* kMinimizedKey = "RibbonMinimized";
 constexpr const char* kLoginCaption = "Please login from here.";
@@ -439,7 +438,7 @@ bool CMainFrame::CreateRibbonBar() {
     connect(help, &QShortcut::activated, this, [this] { OnHelp(); });
     UpdateCommandUI();
     return true;
-  VK_CATCH_RETURN_IN(kMainFrameCommandsSource, "CMainFrame::CreateRibbonBar()", false)
+  VK_CATCH_RETURN_IN(CMainFrame::kCommandsLogSource, "CMainFrame::CreateRibbonBar()", false)
 }
 
 void CMainFrame::ConnectCommandRules() {
@@ -471,7 +470,7 @@ void CMainFrame::AddLoginMenu() {
     loginPopup_ = ribbon_->AddRightControl(0, kLoginCaption, "Log in or out",
                                            style()->standardIcon(QStyle::SP_DialogYesButton), menu);
     loginPopup_->setObjectName("LoginPopup");
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::AddLoginMenu()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::AddLoginMenu()")
 }
 
 void CMainFrame::UpdateLoginMenu() {
@@ -507,7 +506,7 @@ void CMainFrame::RemoveChangePwdMenu() {
     if (!ribbon_) return;
     for (QToolButton* control : ribbon_->FindControls(kChangePwdButton))
       if (ribbon_->FindGroup(kChangePwdGroup) == control->parentWidget()) ribbon_->RemoveControl(control);
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::RemoveChangePwdMenu()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::RemoveChangePwdMenu()")
 }
 
 void CMainFrame::RefreshFramesForAuthority() {
@@ -558,7 +557,7 @@ void CMainFrame::OnLogin() {
       RefreshFramesForAuthority();
       RefreshPropertyViewPane();
     }
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnLogin()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::OnLogin()")
 }
 
 void CMainFrame::OnChangePwd() {
@@ -566,7 +565,7 @@ void CMainFrame::OnChangePwd() {
     if (CVkAuthority::GetInstance()->IsLoggedOut()) return;
     CVkDlgChangePwd dialog(nullptr);
     dialog.DoModal();
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnChangePwd()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::OnChangePwd()")
 }
 
 void CMainFrame::OnSettings() {
@@ -591,7 +590,7 @@ void CMainFrame::OnSettings() {
       RefreshFramesForAuthority();
       RefreshPropertyViewPane();
     }
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnSettings()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::OnSettings()")
 }
 
 void CMainFrame::OnOptionsStyle(int id) {
@@ -602,7 +601,7 @@ void CMainFrame::OnOptionsStyle(int id) {
       CVkWorkSpace::GetInstance()->SetStyleINI(s.styleIni);
       currentStyle_ = id;
     }
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnOptionsStyle()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::OnOptionsStyle()")
 }
 
 void CMainFrame::OnRightToLeft() {
@@ -668,5 +667,5 @@ void CMainFrame::OnFileCloseAll() {
       }
     }
     mdi_->closeAllSubWindows();
-  VK_CATCH_VOID_IN(kMainFrameCommandsSource, "CMainFrame::OnFileCloseAll()")
+  VK_CATCH_VOID_IN(CMainFrame::kCommandsLogSource, "CMainFrame::OnFileCloseAll()")
 }

@@ -35,10 +35,8 @@
 
 namespace {
 
-constexpr const char* kMainFrameEventsSource = "MainFrm";
 constexpr uint32_t kP2PingFailedNotify = 0x11111115;
 
-CVkDeviceUIInterfaceManager* MainFrameEventsUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
 bool MainFrameEventsTiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
 
 CVkDevicePtr MainFrameEventsDeviceOf(const platform::Message& m) {
@@ -60,16 +58,16 @@ CVkNoAlarmPane& NoAlarmPane() {
 #define VK_EVENT_CATCH(method)                                                                 \
   }                                                                                            \
   catch (CVkException & e) {                                                                   \
-    ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method);           \
+    ::ReportException(::VkSourceFileText(CMainFrame::kLogModule), __LINE__, method);           \
     e.Report();                                                                                \
     return E_FAIL;                                                                             \
   }                                                                                            \
   catch (const std::exception& e) {                                                            \
-    ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method, e.what()); \
+    ::ReportException(::VkSourceFileText(CMainFrame::kLogModule), __LINE__, method, e.what()); \
     return E_FAIL;                                                                             \
   }                                                                                            \
   catch (...) {                                                                                \
-    ::ReportException(::VkSourceFileText(kMainFrameEventsSource), __LINE__, method);           \
+    ::ReportException(::VkSourceFileText(CMainFrame::kLogModule), __LINE__, method);           \
     return E_FAIL;                                                                             \
   }
 
@@ -88,7 +86,7 @@ HRESULT CMainFrame::InsertOrUpdateDeviceItem(const CVkDevicePtr& device) {
 }
 
 void CMainFrame::CloseDeviceView(const CVkDevicePtr& device) {
-  CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
+  CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
   if (MainFrameEventsTiled()) {
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr shown = GetTabDevice(tab);
@@ -127,7 +125,7 @@ void CMainFrame::ShowAlarmFloat(int show) {
       if (show != 0 && isVisible()) QApplication::alert(this, 0);
     }
     flashState_ = show;
-  VK_CATCH_VOID_IN(kMainFrameEventsSource, "CMainFrame::ShowAlarmFloat()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::ShowAlarmFloat()")
 }
 
 void CMainFrame::StopFlashing() { flashState_ = 0; }
@@ -147,7 +145,7 @@ platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (InsertOrUpdateDeviceItem(device) != 0) return E_FAIL;
-    MainFrameEventsUI()->OnNewDeviceFound(device);
+    UIInterfaces().OnNewDeviceFound(device);
     AlarmPane().DiscoveryDevice(device);
     AlarmPane().SetDeviceConnect(device);
     return 0;
@@ -157,7 +155,7 @@ platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
 platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = MainFrameEventsDeviceOf(m);
-    CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
+    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     const QList<QMdiSubWindow*> tabs = mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>();
     if (MainFrameEventsTiled()) {
       for (QMdiSubWindow* tab : tabs) {
@@ -211,21 +209,21 @@ platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
       }
     }
     DisconnectChildFrames(device);
-    MainFrameEventsUI()->OnDeviceDisconnect(device);
+    UIInterfaces().OnDeviceDisconnect(device);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDisconnect()")
 }
 
 platform::LRESULT CMainFrame::OnBoardOffLine(platform::Message& m) {
   VK_TRY
-    MainFrameEventsUI()->OnBoardOffLine(MainFrameEventsDeviceOf(m));
+    UIInterfaces().OnBoardOffLine(MainFrameEventsDeviceOf(m));
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnBoardOffLine()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceNameChanged(platform::Message& m) {
   VK_TRY
-    MainFrameEventsUI()->OnDeviceNameChanged(MainFrameEventsDeviceOf(m));
+    UIInterfaces().OnDeviceNameChanged(MainFrameEventsDeviceOf(m));
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceNameChanged()")
 }
@@ -281,7 +279,7 @@ platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
     if (device->GetIPAddress() != notice->oldIP) AlarmPane().IPChanged(device, notice->oldIP);
     SetDeviceFrameDisconnect(device);
     CloseDeviceView(device);
-    MainFrameEventsUI()->OnDeviceDisconnect(device);
+    UIInterfaces().OnDeviceDisconnect(device);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceIPChanged()")
 }
@@ -290,7 +288,7 @@ platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = MainFrameEventsDeviceOf(m);
     if (GetDeviceChildFrame(device)) DestroyDeviceFrame(device);
-    MainFrameEventsUI()->DeleteDeviceUIHandle(device);
+    UIInterfaces().DeleteDeviceUIHandle(device);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDeleted()")
 }
@@ -305,7 +303,7 @@ platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
         newDevice->GetDeviceType() != DeviceType::Slot)
       return E_FAIL;
     CVkDevicePtr parent = oldDevice->GetParent();
-    CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
+    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     CVkDevicePtr restore;
     if (oldDevice == newDevice) {
       oldDevice->SetActive(true);
@@ -390,7 +388,7 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
   auto p2 = std::dynamic_pointer_cast<CVkP2Controller>(controller);
   const int32_t code = p2 && p2->IsPrimaryController() ? primaryCode : redundantCode;
   VkAlarm::CVkSystemAlarmDataManager* catalogue = VkAlarm::CVkSystemAlarmDataManager::GetInstance();
-  CVkDeviceUIInterfaceManager* ui = MainFrameEventsUI();
+  CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
   auto info = std::make_unique<ALARM_NOTIFY_INFO>();
   info->device = pair;
   info->code = code;
@@ -434,7 +432,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
       case 0x11111120:
         FreshDeviceTitle();
         if (deviceView_) {
-          deviceView_->SetDeviceItemText(device, MainFrameEventsUI()->GetDeviceShowName(device));
+          deviceView_->SetDeviceItemText(device, UIInterfaces().GetDeviceShowName(device));
           if (deviceView_->IsSelected(device)) deviceView_->RefreshPropertyViewPane();
         }
         break;
@@ -452,7 +450,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
         break;
     }
     CChildFrame* frame = GetDeviceChildFrame(device);
-    if (frame && MainFrameEventsUI()->CanRefreshView(device))
+    if (frame && UIInterfaces().CanRefreshView(device))
       frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")

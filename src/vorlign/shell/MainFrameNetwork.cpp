@@ -3,14 +3,10 @@
 #include "vorlign/shell/DlgNetworkCfg.h"
 #include "vorlign/shell/MainFrame.h"
 
-namespace {
-constexpr const char* kMainFrameNetworkSource = "MainFrameNetwork.cpp";
-}
-
 void CMainFrame::OnNetworkSettings() {
   VK_TRY
     NetworkCfg::CDlgNetworkCfg dialog(nullptr);
     dialog.SetDiscoveryManager(Discovery());
     dialog.DoModal();
-  VK_CATCH_VOID_IN(kMainFrameNetworkSource, "CMainFrame::OnNetworkSettings()")
+  VK_CATCH_VOID("CMainFrame::OnNetworkSettings()")
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -23,15 +24,12 @@
 
 namespace {
 
-constexpr const char* kMainFrameTabsSource = "MainFrm";
-
 const QColor kTabNormal(192, 192, 192);
 const QColor kTabNormalVirtual(62, 167, 189);
 const QColor kTabSelected(255, 200, 135);
 const QColor kTabSelectedVirtual(39, 108, 123);
 const QColor kTabAlarmed(255, 51, 0);
 
-CVkDeviceUIInterfaceManager* MainFrameTabsUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
 bool MainFrameTabsTiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
 
 // Frames, slots, panels, the Bremt boxes and their pairs open as Wen views.
@@ -66,7 +64,7 @@ QMdiSubWindow* CMainFrame::GetSelectedTab() const {
 bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuIndex) {
   VK_TRY
     if (!device || !mdi_) return false;
-    CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
+    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     const CVkDevicePtr viewDevice = ui->GetViewDevice(device);
     const int level = CVkAuthority::GetInstance()->GetCurrentUserLevel();
     if (QMdiSubWindow* tab = FindDeviceTab(viewDevice)) {
@@ -106,21 +104,21 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
     SetTableViewData(tab, viewDevice);
     ShowAllTabView();
     return true;
-  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::LoadDevice()", false)
+  VK_CATCH_RETURN_IN(CMainFrame::kLogModule, "CMainFrame::LoadDevice()", false)
 }
 
 CChildFrame* CMainFrame::GetDeviceChildFrame(const CVkDevicePtr& device) const {
   VK_TRY
     if (!device) return nullptr;
-    return FrameOf(FindDeviceTab(MainFrameTabsUI()->GetViewDevice(device)));
-  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::GetDeviceChildFrame()", nullptr)
+    return FrameOf(FindDeviceTab(UIInterfaces().GetViewDevice(device)));
+  VK_CATCH_RETURN_IN(CMainFrame::kLogModule, "CMainFrame::GetDeviceChildFrame()", nullptr)
 }
 
 bool CMainFrame::IsActiveDeviceChildFrame(const CVkDevicePtr& device) const {
   VK_TRY
     QMdiSubWindow* tab = FindDeviceTab(device);
     return tab && tab == GetSelectedTab();
-  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::IsActiveDeviceChildFrame()", false)
+  VK_CATCH_RETURN_IN(CMainFrame::kLogModule, "CMainFrame::IsActiveDeviceChildFrame()", false)
 }
 
 void CMainFrame::SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device) {
@@ -132,17 +130,17 @@ void CMainFrame::SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device
       const int index = mdi_->subWindowList(QMdiArea::CreationOrder).indexOf(tab);
       if (index >= 0 && index < bar->count()) bar->setTabToolTip(index, tab->toolTip());
     }
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetTableViewData()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::SetTableViewData()")
 }
 
 std::string CMainFrame::GetDeviceViewTitle(const CVkDevicePtr& device) const {
   VK_TRY
-    std::string title = MainFrameTabsUI()->GetDeviceViewTitle(device);
+    std::string title = UIInterfaces().GetDeviceViewTitle(device);
     // A kind that gives its views no title (a control panel) is named as the
     // tree names it, so that no tab goes without a name.
     if (title.empty() && device) title = device->GetAlias();
     return title;
-  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::GetDeviceViewTitle()", std::string())
+  VK_CATCH_RETURN_IN(CMainFrame::kLogModule, "CMainFrame::GetDeviceViewTitle()", std::string())
 }
 
 void CMainFrame::FreshDeviceTitle() {
@@ -157,7 +155,7 @@ void CMainFrame::FreshDeviceTitle() {
       frame->RefreshMenuTreeTitle();
       SetTableViewData(tab, device);
     }
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::FreshDeviceTitle()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::FreshDeviceTitle()")
 }
 
 void CMainFrame::SetTableViewColor(const CVkDevicePtr& device, int mode) {
@@ -177,7 +175,7 @@ void CMainFrame::SetTableViewColor(const CVkDevicePtr& device, int mode) {
       tabColors_[tab] = colour;
     }
     if (QTabBar* bar = GetTabBar()) bar->update();
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetTableViewColor()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::SetTableViewColor()")
 }
 
 QColor CMainFrame::GetTabColor(const CVkDevicePtr& device) const {
@@ -291,32 +289,32 @@ void CMainFrame::SetDeviceFrameConnect(const CVkDevicePtr& device) {
         frame->SetDeviceDisconnect();
       }
     }
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetDeviceFrameConnect()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::SetDeviceFrameConnect()")
 }
 
 void CMainFrame::SetDeviceFrameDirectConnect(const CVkDevicePtr& device) {
   VK_TRY
     if (CChildFrame* frame = GetDeviceChildFrame(device)) frame->SetDeviceConnect();
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetDeviceFrameDirectConnect()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::SetDeviceFrameDirectConnect()")
 }
 
 void CMainFrame::SetDeviceFrameDisconnect(const CVkDevicePtr& device) {
   VK_TRY
     if (deviceView_) deviceView_->SetDeviceDisconnect(device);
     if (CChildFrame* frame = GetDeviceChildFrame(device)) frame->SetDeviceDisconnect();
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::SetDeviceFrameDisconnect()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::SetDeviceFrameDisconnect()")
 }
 
 void CMainFrame::DestroyDeviceFrame(const CVkDevicePtr& device) {
   VK_TRY
     CChildFrame* frame = GetDeviceChildFrame(device);
     if (!frame) return;
-    QMdiSubWindow* tab = FindDeviceTab(MainFrameTabsUI()->GetViewDevice(device));
+    QMdiSubWindow* tab = FindDeviceTab(UIInterfaces().GetViewDevice(device));
     tabDevices_.erase(tab);
     tabColors_.erase(tab);
     delete tab;
     if (QTabBar* bar = GetTabBar()) bar->update();
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::DestroyDeviceFrame()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::DestroyDeviceFrame()")
 }
 
 void CMainFrame::DestroyDeviceFrames(const CVkDevicePtr& device) {
@@ -331,7 +329,7 @@ void CMainFrame::DestroyDeviceFrames(const CVkDevicePtr& device) {
 void CMainFrame::DisconnectCloseView(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return;
-    CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
+    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     if (MainFrameTabsTiled()) {
       ui->DisconnectDevice(device);
       return;
@@ -343,11 +341,11 @@ void CMainFrame::DisconnectCloseView(const CVkDevicePtr& device) {
       if (other && other != device && ui->GetConnectionDevice(other) == connection) return;
     }
     ui->ViewClose(connection);
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::DisconnectCloseView()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::DisconnectCloseView()")
 }
 
 void CMainFrame::LeaveTiledMode() {
-  CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
+  CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
   const QList<QMdiSubWindow*> tabs = mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>();
   for (QMdiSubWindow* tab : tabs) ui->DisconnectDevice(GetTabDevice(tab));
   CVkWorkSpace::GetInstance()->SetTiledViews(0);
@@ -364,7 +362,7 @@ void CMainFrame::DisconnectTiledWnd() {
     QMdiSubWindow* tab = GetSelectedTab();
     CVkDevicePtr device = GetTabDevice(tab);
     if (CChildFrame* frame = FrameOf(tab); frame && device && device->IsActive()) frame->OnRequestNotify();
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::DisconnectTiledWnd()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::DisconnectTiledWnd()")
 }
 
 bool CMainFrame::TileView() {
@@ -375,7 +373,7 @@ bool CMainFrame::TileView() {
       vkui::MessageBox(this, "Maximum 4 devices allowed for tiling. \nPlease close the tabs not required for tiling.");
       return false;
     }
-    CVkDeviceUIInterfaceManager* ui = MainFrameTabsUI();
+    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     for (QMdiSubWindow* tab : tabs) ui->ViewDisconnect(GetTabDevice(tab));
     CVkWorkSpace::GetInstance()->SetTiledViews(1);
     for (QMdiSubWindow* tab : tabs) {
@@ -385,7 +383,7 @@ bool CMainFrame::TileView() {
       if (CChildFrame* frame = FrameOf(tab)) frame->ReconnectAndNotify();
     }
     return true;
-  VK_CATCH_RETURN_IN(kMainFrameTabsSource, "CMainFrame::TileView()", false)
+  VK_CATCH_RETURN_IN(CMainFrame::kLogModule, "CMainFrame::TileView()", false)
 }
 
 void CMainFrame::TileSubWindows(bool horizontal) {
@@ -419,7 +417,7 @@ void CMainFrame::OnTileVertical() {
 }
 
 void CMainFrame::OnCloseTab() {
-  if (CChildFrame* frame = FrameOf(GetSelectedTab())) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+  if (CChildFrame* frame = FrameOf(GetSelectedTab())) vkui::InvokeQueued(frame, [frame] { frame->close(); });
 }
 
 void CMainFrame::OnCloseOtherTabs() {
@@ -427,7 +425,7 @@ void CMainFrame::OnCloseOtherTabs() {
   QMdiSubWindow* selected = GetSelectedTab();
   for (QMdiSubWindow* tab : mdi_->subWindowList()) {
     if (tab == selected) continue;
-    if (CChildFrame* frame = FrameOf(tab)) QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+    if (CChildFrame* frame = FrameOf(tab)) vkui::InvokeQueued(frame, [frame] { frame->close(); });
   }
 }
 
@@ -449,16 +447,16 @@ void CMainFrame::UpdateBDXPane() {
     for (QMdiSubWindow* tab : mdi_->subWindowList()) {
       CVkDevicePtr device = GetTabDevice(tab);
       if (!device || !device->IsActive() || !device->GetBDXPane()) return;
-      MainFrameTabsUI()->OnOpenDevice(device);
+      UIInterfaces().OnOpenDevice(device);
       if (!LoadDevice(device, false, -1)) return;
     }
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::UpdateBDXPane()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::UpdateBDXPane()")
 }
 
 void CMainFrame::OnSetMenuPane() {
   VK_TRY
     if (CChildFrame* frame = FrameOf(mdi_ ? mdi_->currentSubWindow() : nullptr)) frame->ShowMenuPane(true);
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::OnSetMenuPane()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::OnSetMenuPane()")
 }
 
 void CMainFrame::UpdateChildFrameStyle() {
@@ -466,5 +464,5 @@ void CMainFrame::UpdateChildFrameStyle() {
     if (!mdi_) return;
     for (QMdiSubWindow* tab : mdi_->subWindowList())
       if (CChildFrame* frame = FrameOf(tab)) frame->UpdateStyle();
-  VK_CATCH_VOID_IN(kMainFrameTabsSource, "CMainFrame::UpdateChildFrameStyle()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::UpdateChildFrameStyle()")
 }

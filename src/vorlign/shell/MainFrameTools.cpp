@@ -66,7 +66,7 @@ void CMainFrame::OnUpdateFirmware() {
     firmwarePath_ = chosen.front().toStdString();
     if (firmwarePath_.size() > kMaxPath) firmwarePath_.resize(kMaxPath);
     DownloadFlashImage();
-  VK_CATCH_VOID_IN("MainFrm", "CMainFrame::OnUpdateFirmware()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::OnUpdateFirmware()")
 }
 
 void CMainFrame::DownloadFlashImage() {
@@ -75,7 +75,7 @@ void CMainFrame::DownloadFlashImage() {
     if (!ReadFlashImageInfo(firmwarePath_, info)) return;
     const FLASH_IMAGE_INFO copy = info;
     VkSetting::MaintenanceDialogs().SelDownloadDev(copy, firmwarePath_);
-  VK_CATCH_VOID_IN("MainFrm", "CMainFrame::DownloadFlashImage()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::DownloadFlashImage()")
 }
 
 // --- offline configuration -----------------------------------------------------------------
@@ -97,7 +97,7 @@ void CMainFrame::OnTemplateManager() {
     VkTemplate::CDlgTemplateManager dialog(nullptr);
     dialog.SetRestartDiscovery([discovery = Discovery()] { discovery->StartAllDiscovery(); });
     dialog.DoModal();
-  VK_CATCH_VOID_IN("MainFrm", "CMainFrame::OnTemplateManager()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::OnTemplateManager()")
 }
 
 void CMainFrame::OnOfflineConfiguration() {
@@ -125,7 +125,7 @@ void CMainFrame::OnOfflineConfiguration() {
     GetVirtualControllerType(model, entityType, version);
     auto controller = CreateOfflineController(entityType, version, model == "Saltor3000");
     if (controller) LoadDevice(controller, true, -1);
-  VK_CATCH_VOID_IN("MainFrm", "CMainFrame::OnOfflineConfiguration()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::OnOfflineConfiguration()")
 }
 
 // --- whole system --------------------------------------------------------------------------
@@ -166,7 +166,7 @@ void CMainFrame::StartAutoRestore(const CVkDevicePtr& slot) {
                                         platform::CurrentThreadId());
       AutoRestoreThreadFunc(slot);
     }));
-  VK_CATCH_VOID_IN("MainFrm", "CMainFrame::StartAutoRestore()")
+  VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::StartAutoRestore()")
 }
 
 void CMainFrame::JoinAutoRestoreThreads() {

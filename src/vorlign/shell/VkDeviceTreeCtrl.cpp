@@ -7,6 +7,7 @@
 
 #include "platform/Result.h"
 #include "platform/Text.h"
+#include "vkdialog/WaitCursor.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -16,11 +17,6 @@
 namespace {
 constexpr int kRecordRole = Qt::UserRole + 0x30;
 
-// Shows the wait cursor for a scope.
-struct DeviceTreeCtrlWaitCursor {
-  DeviceTreeCtrlWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~DeviceTreeCtrlWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 CVkDeviceTreeCtrl::CVkDeviceTreeCtrl(QWidget* parent) : CVkTreeCtrl(parent) {
@@ -440,7 +436,7 @@ void CVkDeviceTreeCtrl::SetDeviceText(const CVkDevicePtr& device, const std::str
 int CVkDeviceTreeCtrl::DblClick(HTREEITEM item, int flag) {
   VK_TRY
     if (!item) return 0;
-    DeviceTreeCtrlWaitCursor wait;
+    vkui::WaitCursor wait;
     item->setExpanded(!item->isExpanded());
     const CVkDeviceTreeData* data = GetVkItemData(item);
     if (!owner_ || !data || !data->device || !data->device->IsActive()) return 0;

@@ -2,15 +2,17 @@
 
 #include <chrono>
 
-namespace {
+#include "platform/Clock.h"
 
-int64_t SystemSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+namespace alarmrepeatfilter {
+
+int64_t WallSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(platform::clock::Now().time_since_epoch()).count();
 }
 
-}  // namespace
+}  // namespace alarmrepeatfilter
 
-CAlarmRepeatFilter::CAlarmRepeatFilter() : clock_(SystemSeconds) {}
+CAlarmRepeatFilter::CAlarmRepeatFilter() : clock_(alarmrepeatfilter::WallSeconds) {}
 
 bool CAlarmRepeatFilter::Raise(const std::string& guid, const std::string& key, const std::function<bool()>& raise) {
   std::lock_guard<std::mutex> guard(lock_);
@@ -29,5 +31,5 @@ void CAlarmRepeatFilter::Clear() {
 
 void CAlarmRepeatFilter::SetClock(Clock clock) {
   std::lock_guard<std::mutex> guard(lock_);
-  clock_ = clock ? std::move(clock) : Clock(SystemSeconds);
+  clock_ = clock ? std::move(clock) : Clock(alarmrepeatfilter::WallSeconds);
 }

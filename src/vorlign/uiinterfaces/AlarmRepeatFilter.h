@@ -2,7 +2,8 @@
 // Keeps the last alarm raised for each device (by GUID text) and when, so
 // that the same alarm is not raised again within 5 seconds. Only the last
 // alarm of a device is kept: two alternating alarms both pass every time.
-// Time is counted in whole seconds of a clock that tests can replace.
+// Time is counted in whole seconds of the program's wall clock
+// (platform/Clock.h), or of a filter's own clock a test sets.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,7 +24,7 @@ class CAlarmRepeatFilter {
   bool Raise(const std::string& guid, const std::string& key, const std::function<bool()>& raise);
   // Forgets every alarm.
   void Clear();
-  // Null restores the system clock.
+  // Null restores the program's wall clock.
   void SetClock(Clock clock);
 
  private:

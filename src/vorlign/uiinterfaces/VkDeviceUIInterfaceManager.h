@@ -205,3 +205,6 @@ class CVkDeviceUIInterfaceManager {
   std::recursive_mutex lock_;
   std::unordered_map<uint16_t, std::unique_ptr<CVkDeviceUIInterface>> interfaces_;
 };
+
+// The UI-interface manager in force (CVkDeviceUIInterfaceManager::GetInstance).
+inline CVkDeviceUIInterfaceManager& UIInterfaces() { return *CVkDeviceUIInterfaceManager::GetInstance(); }

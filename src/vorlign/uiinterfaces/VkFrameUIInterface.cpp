@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kFrameUiVirtualWorkMode = 1;
 constexpr int kFrameUiSortByAddress = 0;
 constexpr int kFrameUiSortByName = 1;
 constexpr int kFrameUiSortByNameAndAddress = 2;
@@ -31,8 +30,6 @@ constexpr int kFrameUiSortByAddressAndName = 3;
 
 std::shared_ptr<CVkFrame> AsFrame(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkFrame>(device); }
 std::shared_ptr<CVkSlot> AsSlot(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSlot>(device); }
-
-bool FrameUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kFrameUiVirtualWorkMode; }
 
 std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
 
@@ -494,7 +491,7 @@ int CVkFrameUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       NotifyIPConflict(mainFrame, found, conflict);
     } else if (found->Connect() >= 0) {
       found->SetActive(true);
-      if (FrameUiIsVirtualWorkMode()) LoadFrameDescriptionPanes(*found);
+      if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) LoadFrameDescriptionPanes(*found);
       PostDeviceMessage(mainFrame, vkmsg::UM_NEW_DEVICE_FOUND, found, 0);
     }
     return 1;
@@ -505,7 +502,7 @@ int CVkFrameUIInterface::MergeKnownFrame(platform::HWND mainFrame, const std::sh
                                          const std::shared_ptr<CVkFrame>& found,
                                          std::shared_ptr<VkProtocol::CVkProtocol> protocol,
                                          const CVkDevicePtr& conflict, bool inLocalSubnet) {
-  const bool virtualMode = FrameUiIsVirtualWorkMode();
+  const bool virtualMode = CVkWorkSpace::GetInstance()->IsDemonstrationMode();
   const std::string oldIP = known->GetIPAddress();
   const std::string newIP = found->GetIPAddress();
   known->SetIPAddress(newIP);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kP2HADeviceUiVirtualWorkMode = 1;
 constexpr int32_t kControllerTcpPort = 18002;
 
 }  // namespace
@@ -118,7 +117,7 @@ VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& nam
   VK_DEV_PROPERTY_ITEM item;
   item.name = name;
   item.value = value;
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kP2HADeviceUiVirtualWorkMode) {
+  if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
     item.readOnly = 1;
   } else if (pairActive) {
     IVkAuthority* authority = VkAuthority();
@@ -132,7 +131,7 @@ VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& nam
 }
 
 void CVkP2HADeviceUIInterface::AddApplyButton(VK_DEV_PROPERTY_GROUP& group) {
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() == kP2HADeviceUiVirtualWorkMode) return;
+  if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return;
   AddApplyButtonItem(group, 0);
 }
 

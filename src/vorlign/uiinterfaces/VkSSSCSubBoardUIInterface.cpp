@@ -140,7 +140,7 @@ std::string CVkSSSCSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& de
   const int number = board->GetBoardKey();
   p2_present_board_data record{};
   std::string suffix;
-  auto field = [&](size_t offset) { return static_cast<int>(platform::GetBE16(record.bytes + offset)); };
+  auto field = [&](size_t offset) { return static_cast<int>(platform::PayloadReader(record.bytes).BE16(offset)); };
   if (IsRangeBoardType(type)) {
     if (chassis->GetBoardData(&record, static_cast<uint16_t>(number + 1))) {
       const int in = field(kInputOffset), out = field(kOutputOffset);
@@ -204,5 +204,5 @@ bool CVkSSSCSubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, i
   if (!IsRangeBoardType(imageType) || imageKind != 60) return false;
   p2_present_board_parameter_data parameters{};
   if (!chassis->GetBoardParameterData(&parameters, static_cast<uint16_t>(board->GetBoardKey() + 1))) return false;
-  return IsRangeBoardType(platform::GetBE16(parameters.bytes + kParameterBoardType));
+  return IsRangeBoardType(platform::PayloadReader(parameters.bytes).BE16(kParameterBoardType));
 }

@@ -47,8 +47,8 @@ VK_DEV_PROPERTY_ITEM TellanUiTextItem(const std::string& name, const std::string
 // The input and output counts of the pair's entity record (the active
 // member's); 0 and 0 without one.
 std::pair<uint16_t, uint16_t> Counts(const P2EntityRecord& record) {
-  return {platform::GetBE16(record.data() + CVkP2Controller::kInputCount),
-          platform::GetBE16(record.data() + CVkP2Controller::kOutputCount)};
+  const platform::PayloadReader read(record);
+  return {read.BE16(CVkP2Controller::kInputCount), read.BE16(CVkP2Controller::kOutputCount)};
 }
 
 std::pair<uint16_t, uint16_t> RecordCounts(const CVkP2HADevice& pair) {

@@ -1,7 +1,9 @@
 #pragma once
 // A clock the accounts tests set and move.
+#include <chrono>
 #include <ctime>
 
+#include "platform/Clock.h"
 #include "vorlign/UserAccounts/OleDateTime.h"
 
 namespace accountstest {
@@ -12,9 +14,9 @@ inline constexpr std::time_t kNoon = 1797249600;
 class FixedClock {
  public:
   explicit FixedClock(std::time_t start = kNoon) : now_(start) {
-    COleDateTime::SetClock([this] { return now_; });
+    platform::clock::SetSource([this] { return std::chrono::system_clock::from_time_t(now_); });
   }
-  ~FixedClock() { COleDateTime::SetClock(nullptr); }
+  ~FixedClock() { platform::clock::SetSource({}); }
   FixedClock(const FixedClock&) = delete;
   FixedClock& operator=(const FixedClock&) = delete;
 

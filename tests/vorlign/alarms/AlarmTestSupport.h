@@ -5,6 +5,7 @@
 
 #include "LogText.h"
 #include "TestSupport.h"
+#include "WallClock.h"
 #include "vorlign/alarms/VkDateTime.h"
 #include "vorlign/core/LogFile.h"
 
@@ -25,9 +26,12 @@ struct UnreadableFile {
 class FixedClock {
  public:
   explicit FixedClock(const VkAlarm::CVkDateTime& now) : now_(now) {
-    VkAlarm::CVkDateTime::SetClock([this] { return now_; });
+    platform::clock::SetSource([this] {
+      return vktest::LocalTime(now_.GetYear(), now_.GetMonth(), now_.GetDay(), now_.GetHour(), now_.GetMinute(),
+                               now_.GetSecond());
+    });
   }
-  ~FixedClock() { VkAlarm::CVkDateTime::SetClock({}); }
+  ~FixedClock() { platform::clock::SetSource({}); }
   FixedClock(const FixedClock&) = delete;
   FixedClock& operator=(const FixedClock&) = delete;
   void Set(const VkAlarm::CVkDateTime& now) { now_ = now; }

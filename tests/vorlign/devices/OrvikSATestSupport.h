@@ -58,57 +58,10 @@ struct SABox {
 // A standalone controller with boards 1 .. lastBoard; requests of the types
 // in `refused` get a Nak.
 inline ScriptedP2Peer::Script SADevice(uint16_t lastBoard, std::vector<uint32_t> refused = {}) {
-  return [lastBoard, refused](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
-    for (uint32_t t : refused)
-      if (t == f.type) return {PeerFrame(P2Msg::Nak, PeerBE32(t))};
-    const uint16_t id = PeerWord(f.payload, 0);
-    switch (f.type) {
-      case P2Msg::RequestNetParams:
-        return {PeerFrame(P2Msg::PresentNetParams, PeerBytes(59, 0))};
-      case P2Msg::RequestSubInfo: {
-        PeerBytes info(128, 0);
-        info[1] = 1;
-        return {PeerFrame(P2Msg::PresentSubInfo, info)};
-      }
-      case P2Msg::RequestSubentityStat: {
-        PeerBytes block(259, 0);
-        block[1] = 1;
-        block[7] = 0x33;
-        return {PeerFrame(P2Msg::PresentSubentityStat, block)};
-      }
-      case P2Msg::RequestAlias:
-        return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
-      case P2Msg::RequestBoardData: {
-        const uint16_t board = PeerLong(f.payload, 4) == 2 ? id + 1 : id;
-        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardData))};
-        const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
-        return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 0, 0, 16, 16))};
-      }
-      case P2Msg::RequestBoardParamData: {
-        const uint16_t board = PeerLong(f.payload, 4) == 2 ? id + 1 : id;
-        if (board > lastBoard) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardParamData))};
-        PeerBytes params(2057, 0);
-        params[1] = static_cast<uint8_t>(board);
-        params[9] = static_cast<uint8_t>(0x60 + board);
-        return {PeerFrame(P2Msg::PresentBoardParamData, params)};
-      }
-      case P2Msg::RequestMultiPhysicalRouterStat:
-        return {PeerFrame(P2Msg::PresentMultiPhysicalRouterStat, {3, 0, 2, 0, 1, 0, 5, 0, 6})};
-      case P2Msg::RequestSfpStat: {
-        PeerBytes sfp(516, 0);
-        sfp[4] = 0x12;
-        return {PeerFrame(P2Msg::PresentSfpStat, sfp)};
-      }
-      default:
-        return {};
-    }
-  };
+  return OrvikController({false, lastBoard, std::move(refused)});
 }
 
-struct ScannedSAZarn {
-  std::shared_ptr<CVkOrvikSAZarn> zarn;
-  std::unique_ptr<ScriptedP2Peer> peer;
-};
+using ScannedSAZarn = ScannedController<CVkOrvikSAZarn>;
 
 // The box as discovery and the matrix's UI object leave it: matrix, pair and
 // two discovered controllers, no boards yet.
@@ -121,22 +74,22 @@ struct ScannedBox {
     matrix->SetMatrixType(large ? 1 : 0);
     matrix->AddChildDevice(pair);
     auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
-      ScannedSAZarn m;
-      m.zarn = std::make_shared<CVkOrvikSAZarn>();
-      m.zarn->SetEntityRecord(SARecord(status, large ? 128 : 64));
-      m.zarn->SetIPAddress(ip);
-      m.zarn->SetDiscovered(true);
-      m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
-      m.zarn->AttachProtocol(nullptr, ip);
-      RedirectTransport(*m.zarn, m.peer->Port());
-      pair->AddChildDevice(m.zarn);
-      return m;
+      return ScannedSAZarn::Make(std::make_shared<CVkOrvikSAZarn>(), SARecord(status, large ? 128 : 64), ip,
+                                 std::move(script), *pair);
     };
     active = make(kZarnPrimaryActive, "10.2.1.20", std::move(activeScript));
     standby = make(kZarnRedundantStandby, "10.2.1.21", std::move(standbyScript));
     for (CVkDevicePtr d : {CVkDevicePtr(pair), CVkDevicePtr(matrix)}) d->SetDiscovered(true);
   }
   ~ScannedBox() { matrix->Disconnect(); }
+
+  // The pair worker's scan: true once the main frame heard of the box and
+  // of its standby.
+  bool Scan(Panes& panes) {
+    pair->QueuePairCheck(nullptr);
+    return panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, matrix) &&
+           panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, standby.zarn);
+  }
 };
 
 }  // namespace vktest

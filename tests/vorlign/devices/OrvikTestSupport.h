@@ -217,9 +217,20 @@ struct Panes {
   }
 };
 
-// A Zarn device with boards 2 and 3 present.
-inline ScriptedP2Peer::Script ZarnDevice() {
-  return [](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
+// What a scripted audio controller answers with: board records 1 ..
+// lastBoard (a framed Zarn's inputs start 16 apart, a standalone
+// controller's all at 0), its own status block, and for a framed Zarn its
+// matrix configuration; requests of the types in refused get a Nak.
+struct OrvikControllerScript {
+  bool framed = true;
+  uint16_t lastBoard = 3;
+  std::vector<uint32_t> refused;
+};
+
+inline ScriptedP2Peer::Script OrvikController(OrvikControllerScript script) {
+  return [script](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
+    for (uint32_t t : script.refused)
+      if (t == f.type) return {PeerFrame(P2Msg::Nak, PeerBE32(t))};
     const uint16_t id = PeerWord(f.payload, 0);
     switch (f.type) {
       case P2Msg::RequestNetParams:
@@ -232,37 +243,41 @@ inline ScriptedP2Peer::Script ZarnDevice() {
       case P2Msg::RequestSubentityStat: {
         PeerBytes block(259, 0);
         block[1] = 1;
-        block[3] = 1;
-        block[5] = 0x80;  // supply good
+        if (script.framed) {
+          block[3] = 1;
+          block[5] = 0x80;  // supply good
+        } else {
+          block[7] = 0x33;
+        }
         return {PeerFrame(P2Msg::PresentSubentityStat, block)};
       }
       case P2Msg::RequestAlias:
         return {PeerFrame(P2Msg::PresentAlias, {'S', 't', 'u', 'd', 'i', 'o', 0})};
       case P2Msg::RequestBoardData: {
-        const uint32_t mode = PeerLong(f.payload, 4);
-        const uint16_t board = mode == 2 ? id + 1 : id;
-        if (board > 3) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardData))};
+        const uint16_t board = PeerLong(f.payload, 4) == 2 ? id + 1 : id;
+        if (board > script.lastBoard) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardData))};
         const uint32_t type = board == 1 ? 27 : 26 + board;  // 28, 29
-        return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, 16 * (board - 2), 0, 16, 16))};
+        const uint16_t inStart = script.framed ? 16 * (board - 2) : 0;
+        return {PeerFrame(P2Msg::PresentBoardData, BoardRecord(board, type, inStart, 0, 16, 16))};
       }
       case P2Msg::RequestBoardParamData: {
-        const uint32_t mode = PeerLong(f.payload, 4);
-        const uint16_t board = mode == 2 ? id + 1 : id;
-        if (board > 3) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardParamData))};
+        const uint16_t board = PeerLong(f.payload, 4) == 2 ? id + 1 : id;
+        if (board > script.lastBoard) return {PeerFrame(P2Msg::Nak, PeerBE32(P2Msg::RequestBoardParamData))};
         PeerBytes params(2057, 0);
         params[1] = static_cast<uint8_t>(board);
-        params[9] = 0x60 + board;
+        params[9] = static_cast<uint8_t>(0x60 + board);
         return {PeerFrame(P2Msg::PresentBoardParamData, params)};
       }
       case P2Msg::RequestMultiPhysicalRouterStat:
         return {PeerFrame(P2Msg::PresentMultiPhysicalRouterStat, {3, 0, 2, 0, 1, 0, 5, 0, 6})};
       case P2Msg::RequestSfpStat: {
         PeerBytes sfp(516, 0);
-        sfp[3] = 1;
+        if (script.framed) sfp[3] = 1;
         sfp[4] = 0x12;
         return {PeerFrame(P2Msg::PresentSfpStat, sfp)};
       }
       case P2Msg::RequestOrvikMatrixConfig: {
+        if (!script.framed) return {};
         PeerBytes config(362, 0);
         config[1] = 2;
         config[7] = 28;
@@ -274,6 +289,9 @@ inline ScriptedP2Peer::Script ZarnDevice() {
   };
 }
 
+// A Zarn device with boards 2 and 3 present.
+inline ScriptedP2Peer::Script ZarnDevice() { return OrvikController({}); }
+
 // The count of frames of the type the peer got, once a ping the controller
 // sends after the action has arrived (every frame sent before it has too).
 inline size_t SettledCount(ScriptedP2Peer& peer, CVkP2Controller& controller, uint32_t type) {
@@ -283,10 +301,28 @@ inline size_t SettledCount(ScriptedP2Peer& peer, CVkP2Controller& controller, ui
   return peer.Count(type);
 }
 
-struct ScannedZarn {
-  std::shared_ptr<CVkOrvikZarn> zarn;
+// A controller discovered at its address, talking to a scripted peer on
+// 127.0.0.1, a child of its pair.
+template <class Controller>
+struct ScannedController {
+  std::shared_ptr<Controller> zarn;
   std::unique_ptr<ScriptedP2Peer> peer;
+
+  static ScannedController Make(std::shared_ptr<Controller> controller, const p2_announce_data& record,
+                                const std::string& ip, ScriptedP2Peer::Script script, CVkDevice& pair) {
+    ScannedController m;
+    m.zarn = std::move(controller);
+    m.zarn->SetEntityRecord(record);
+    m.zarn->SetIPAddress(ip);
+    m.zarn->SetDiscovered(true);
+    m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
+    m.zarn->AttachProtocol(nullptr, ip);
+    RedirectTransport(*m.zarn, m.peer->Port());
+    pair.AddChildDevice(m.zarn);
+    return m;
+  }
 };
+using ScannedZarn = ScannedController<CVkOrvikZarn>;
 
 // The branch as the Zarn pair's UI object builds it, with its two Zarn
 // controllers on scripted peers on 127.0.0.1 (active, then standby).
@@ -299,16 +335,10 @@ struct ScannedFrame {
 
   explicit ScannedFrame(bool saltor, ScriptedP2Peer::Script activeScript, ScriptedP2Peer::Script standbyScript) {
     auto make = [&](uint32_t status, const std::string& ip, ScriptedP2Peer::Script script) {
-      ScannedZarn m;
-      m.zarn = saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
-      m.zarn->SetEntityRecord(ZarnRecord(status, 0, false, saltor ? 9 : 7));
-      m.zarn->SetIPAddress(ip);
-      m.zarn->SetDiscovered(true);
-      m.peer = std::make_unique<ScriptedP2Peer>(std::move(script));
-      m.zarn->AttachProtocol(nullptr, ip);
-      RedirectTransport(*m.zarn, m.peer->Port());
-      zarnPair->AddChildDevice(m.zarn);
-      return m;
+      std::shared_ptr<CVkOrvikZarn> zarn =
+          saltor ? std::make_shared<CVkOrvikSaltor1500>() : std::make_shared<CVkOrvikZarn>();
+      return ScannedZarn::Make(std::move(zarn), ZarnRecord(status, 0, false, saltor ? 9 : 7), ip, std::move(script),
+                               *zarnPair);
     };
     active = make(kZarnPrimaryActive, "10.1.1.10", std::move(activeScript));
     standby = make(kZarnRedundantStandby, "10.1.1.11", std::move(standbyScript));

@@ -7,6 +7,7 @@
 #include "FakeDeviceServices.h"
 #include "OrvikTestSupport.h"
 #include "corvane/model/Archive.h"
+#include "platform/Clock.h"
 
 using namespace vktest;
 
@@ -85,7 +86,7 @@ TEST(OrvikMatrix, SilentPairIsTakenDownAndLookedForSixHundredSeconds) {
   OrvikBranch a("10.1.1.10", 0);
   a.AllOnline();
   auto now = CVkDevice::Clock::now();
-  a.matrix->SetClock([&now] { return now; });
+  platform::clock::ScopedSource wallClock([&now] { return now; });
   a.primary.activeProtocol->connected = false;  // the active Zarn no longer answers
   EXPECT_EQ(a.matrix->CheckActive(), 0);
   frame.PumpAll();

@@ -12,6 +12,7 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "FakeDeviceServices.h"
 #include "P2PairTestSupport.h"
+#include "platform/Clock.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2HADevice.h"
 
@@ -417,7 +418,7 @@ TEST(VkP2HADevice, SilentStandbyGoesOfflineAndIsLookedFor) {
   ScriptedUnitPair u;
   u.AllOnline();
   CVkDevice::TimePoint now = CVkDevice::Clock::now();
-  u.pair->SetClock([&] { return now; });
+  platform::clock::ScopedSource wallClock([&now] { return now; });
   auto keepActiveAlive = [&] { u.primaryProtocol->Deliver(PeerFrame(8, PeerBytes(4, 0))); };
   auto discoveryPackets = [&] {
     size_t n = 0;

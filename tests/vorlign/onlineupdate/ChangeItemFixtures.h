@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "OnlineUpdateTestSupport.h"
 #include "vorlign/onlineupdate/OnlineUpdateBlockItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateDKListItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateDesIncListItem.h"
@@ -19,14 +20,6 @@
 namespace outest {
 
 inline constexpr const char* kLongName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";  // 36 characters
-
-template <class T>
-std::unique_ptr<T> Made(int32_t op, int32_t id) {
-  auto i = std::make_unique<T>();
-  i->SetOperation(op);
-  i->id = id;
-  return i;
-}
 
 inline std::unique_ptr<COnlineUpdateBlockItem> Block(int32_t op) {
   auto i = Made<COnlineUpdateBlockItem>(op, 0x11);

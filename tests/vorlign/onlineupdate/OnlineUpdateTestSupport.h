@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,27 @@ R Record(uint16_t id) {
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   r.id = id;
   return r;
+}
+
+// A change item of the class with the operation and id, for the full and
+// the small-scale item tests alike.
+template <class Item>
+std::unique_ptr<Item> Made(int32_t op, int32_t id) {
+  auto i = std::make_unique<Item>();
+  i->SetOperation(op);
+  i->id = id;
+  return i;
+}
+
+// An item added (op kAdd) or deleted (any other op) with the record.
+template <class Item, class R>
+std::unique_ptr<Item> MadeFromRecord(int32_t op, const R& record) {
+  auto i = std::make_unique<Item>();
+  if (op == kAdd)
+    i->InitAddItem(&record);
+  else
+    i->InitDeleteItem(&record);
+  return i;
 }
 
 template <size_t N>

@@ -170,35 +170,15 @@ using Make = std::function<std::unique_ptr<COnlineUpdateItem>(int32_t op)>;
 
 template <class Item, class R>
 Make FromRecord(std::function<R()> record) {
-  return [record](int32_t op) -> std::unique_ptr<COnlineUpdateItem> {
-    auto i = std::make_unique<Item>();
-    const R r = record();
-    if (op == kAdd)
-      i->InitAddItem(&r);
-    else
-      i->InitDeleteItem(&r);
-    return i;
-  };
+  return [record](int32_t op) -> std::unique_ptr<COnlineUpdateItem> { return MadeFromRecord<Item>(op, record()); };
 }
 
 std::unique_ptr<COnlineUpdateItem> DataKeyItem(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateDKListItem>();
-  const auto r = DataKeyRecord(0x0107);
-  if (op == kAdd)
-    i->InitAddItem(r.get());
-  else
-    i->InitDeleteItem(r.get());
-  return i;
+  return MadeFromRecord<CSSSCOnlineUpdateDKListItem>(op, *DataKeyRecord(0x0107));
 }
 
 std::unique_ptr<COnlineUpdateItem> PanelItem(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdatePanelItem>();
-  const auto r = PanelRecord(0x21, 3);
-  if (op == kAdd)
-    i->InitAddItem(&r);
-  else
-    i->InitDeleteItem(&r);
-  return i;
+  return MadeFromRecord<CSSSCOnlineUpdatePanelItem>(op, PanelRecord(0x21, 3));
 }
 
 p2_salvo_inc_list_data SalvoList() {

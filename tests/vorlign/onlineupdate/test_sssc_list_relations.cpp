@@ -24,10 +24,7 @@ namespace {
 
 template <class Item>
 Item Updated(int id) {
-  Item i;
-  i.SetOperation(kUpd);
-  i.id = id;
-  return i;
+  return std::move(*Made<Item>(kUpd, id));
 }
 
 using outest::TextCase;
@@ -36,7 +33,7 @@ const std::vector<TextCase>& TextCases() {
   static const std::vector<TextCase> cases = {
       {"data key list: key types, then values, keys from 1",
        [] {
-         auto i = std::make_unique<CSSSCOnlineUpdateDKListItem>(Updated<CSSSCOnlineUpdateDKListItem>(3));
+         auto i = Made<CSSSCOnlineUpdateDKListItem>(kUpd, 3);
          i->newValues.name = "Desk";
          i->SetValue1(1, 5, 6);
          i->SetKeyType(0, 0, 1);
@@ -59,7 +56,7 @@ const std::vector<TextCase>& TextCases() {
        "Data Key List", "Added data key list \"Desk\"", "ID: 4, Name: Desk, Panel Type: TAPFIELD 32."},
       {"salvo key list renamed: the old name",
        [] {
-         auto i = std::make_unique<CSSSCOnlineUpdateSKListItem>(Updated<CSSSCOnlineUpdateSKListItem>(2));
+         auto i = Made<CSSSCOnlineUpdateSKListItem>(kUpd, 2);
          i->nameChanged = 1;
          i->oldValues.name = "Old";
          i->newValues.name = "New";
@@ -70,7 +67,7 @@ const std::vector<TextCase>& TextCases() {
        "Updated the following attributes:   Name( Old --> New )   Salvo ID of Key192( 1 --> 2 ) ."},
       {"panel: addresses, tables, emptied custom message",
        [] {
-         auto i = std::make_unique<CSSSCOnlineUpdatePanelItem>(Updated<CSSSCOnlineUpdatePanelItem>(0x21));
+         auto i = Made<CSSSCOnlineUpdatePanelItem>(kUpd, 0x21);
          i->newValues.name = "DESK";
          i->changed[SSSC_PANEL_ADDRESS] = 1;
          i->oldValues.address = {0, 10, 0, 0, 1};
@@ -122,7 +119,7 @@ const std::vector<TextCase>& TextCases() {
        "   Sync2 Status( Defined --> Not Defined )   Sync2 name( A --> B )   Behavior( 0 --> 3 ) ."},
       {"salvo include list: UNDO salvo, entry without a name",
        [] {
-         auto i = std::make_unique<CSSSCOnlineUpdateSVIncListItem>(Updated<CSSSCOnlineUpdateSVIncListItem>(1));
+         auto i = Made<CSSSCOnlineUpdateSVIncListItem>(kUpd, 1);
          i->newValues.name = "Evening";
          i->undoChanged = 1;
          i->newValues.undo = 0x8000;
@@ -137,7 +134,7 @@ const std::vector<TextCase>& TextCases() {
        "   Add salvo \"NIGHT\" into list ."},
       {"source include list: three sources in",
        [] {
-         auto i = std::make_unique<CSSSCOnlineUpdateSrcIncListItem>(Updated<CSSSCOnlineUpdateSrcIncListItem>(6));
+         auto i = Made<CSSSCOnlineUpdateSrcIncListItem>(kUpd, 6);
          i->newValues.name = "Studio A";
          for (size_t s : {4, 5, 255}) i->SetMember(s, 0, 1, "CAM" + std::to_string(s + 1));
          return i;
@@ -156,7 +153,7 @@ const std::vector<TextCase>& TextCases() {
        "Destination Include List", "Deleted destination include list \"Mons\"", "ID: 8, Name: Mons."},
       {"level list: level removed",
        [] {
-         auto i = std::make_unique<CSSSCOnlineUpdateLevListItem>(Updated<CSSSCOnlineUpdateLevListItem>(2));
+         auto i = Made<CSSSCOnlineUpdateLevListItem>(kUpd, 2);
          i->newValues.name = "Video";
          i->SetMember(7, 1, 0, "KEY");
          return i;

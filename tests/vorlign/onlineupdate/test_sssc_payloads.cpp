@@ -24,9 +24,7 @@ namespace {
 using Make = std::function<std::unique_ptr<COnlineUpdateItem>(int32_t op)>;
 
 std::unique_ptr<COnlineUpdateItem> SSSCLevel(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateLevItem>();
-  i->SetOperation(op);
-  i->id = 0x0102;
+  auto i = Made<CSSSCOnlineUpdateLevItem>(op, 0x0102);
   auto& v = i->newValues;
   v.nickName = "VIDEO";
   v.name = "Video level";
@@ -39,9 +37,7 @@ std::unique_ptr<COnlineUpdateItem> SSSCLevel(int32_t op) {
 }
 
 std::unique_ptr<COnlineUpdateItem> SSSCComponent(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateCompItem>();
-  i->SetOperation(op);
-  i->id = 9;
+  auto i = Made<CSSSCOnlineUpdateCompItem>(op, 9);
   auto& v = i->newValues;
   v.nickName = "FRAME9";
   v.name = "Frame nine";
@@ -59,9 +55,7 @@ std::unique_ptr<COnlineUpdateItem> SSSCComponent(int32_t op) {
 }
 
 std::unique_ptr<COnlineUpdateItem> SSSCCategory(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateCatItem>();
-  i->SetOperation(op);
-  i->id = 4;
+  auto i = Made<CSSSCOnlineUpdateCatItem>(op, 4);
   i->newValues.name = "CAMERAS";
   return i;
 }
@@ -80,27 +74,18 @@ std::unique_ptr<COnlineUpdateItem> SSSCSrcDes(int32_t op) {
     else
       r.output[l] = static_cast<uint16_t>(0x0100 + l);
   }
-  auto i = std::make_unique<Item>();
-  if (op == ONLINE_UPDATE_ADDED)
-    i->InitAddItem(&r);
-  else
-    i->InitDeleteItem(&r);
-  return i;
+  return MadeFromRecord<Item>(op, r);
 }
 
 std::unique_ptr<COnlineUpdateItem> SSSCBlock(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateBlockItem>();
-  i->SetOperation(op);
-  i->id = 5;
+  auto i = Made<CSSSCOnlineUpdateBlockItem>(op, 5);
   i->newValues.srcId = 7;
   i->newValues.destId = 8;
   return i;
 }
 
 std::unique_ptr<COnlineUpdateItem> SSSCGroup(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateSvgItem>();
-  i->SetOperation(op);
-  i->id = 3;
+  auto i = Made<CSSSCOnlineUpdateSvgItem>(op, 3);
   i->newValues.name = "Morning";
   i->newValues.nickName = "AM";
   i->newValues.engName = "MORN";
@@ -108,9 +93,7 @@ std::unique_ptr<COnlineUpdateItem> SSSCGroup(int32_t op) {
 }
 
 std::unique_ptr<COnlineUpdateItem> SSSCEntry(int32_t op) {
-  auto i = std::make_unique<CSSSCOnlineUpdateSvEntryItem>();
-  i->SetOperation(op);
-  i->id = 0x0A;
+  auto i = Made<CSSSCOnlineUpdateSvEntryItem>(op, 0x0A);
   i->newValues.group = 3;
   i->newValues.destination = 0x11;
   for (size_t l = 0; l < 8; ++l) i->newValues.levels[l] = static_cast<int32_t>(0x21 + l);

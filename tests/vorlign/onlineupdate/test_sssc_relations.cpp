@@ -26,9 +26,7 @@ using RelationMake = std::function<std::unique_ptr<COnlineUpdateItem>(int id, in
 template <class Item>
 RelationMake Maker() {
   return [](int id, int32_t op, int flag) -> std::unique_ptr<COnlineUpdateItem> {
-    auto i = std::make_unique<Item>();
-    i->SetOperation(op);
-    i->id = id;
+    auto i = Made<Item>(op, id);
     if (flag >= 0) i->changed[static_cast<size_t>(flag)] = 1;
     return i;
   };

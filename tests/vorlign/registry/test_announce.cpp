@@ -3,6 +3,8 @@
 // pair that its worker brings online, primary first.
 #include <gtest/gtest.h>
 
+#include "AnnounceTestSupport.h"
+
 #include <arpa/inet.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "TestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "../devices/P2PairTestSupport.h"
+#include "platform/Clock.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
@@ -30,8 +33,8 @@ constexpr uint32_t kStandbyPrimary = 0x0100 | 0x2000 | 0x8000;
 
 uint32_t HostOrder(const std::string& ip) { return ntohl(::inet_addr(ip.c_str())); }
 
-// A top object of a family not built yet (frame, audio matrix, chassis), or
-// a panel network or Bremt box: keeps what the announcement gave it.
+// A top object standing in for a family's own class (frame, audio matrix,
+// chassis, panel network, Bremt box): keeps what the announcement gave it.
 class TestTop : public CVkP2Device {
  public:
   bool largeMatrix = false;
@@ -75,23 +78,7 @@ std::shared_ptr<CVkP2HADevice> PairOf(const CVkDevicePtr& device) {
   return nullptr;
 }
 
-// A processor whose transports would go nowhere (nothing connects in these tests).
-struct P2AnnounceProcessor : ::testing::Test {
-  RegistryScope registry;
-  FakeManager ui{AllDeviceTypes()};
-  ScopedManager uiScope{*ui.manager};
-  std::vector<std::pair<std::string, int32_t>> transports;
-  CVkP2AnnounceProcessor processor{[this](const std::string& host, int32_t port) {
-    transports.emplace_back(host, port);
-    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-    tcp->SetHostAndPort(host, port);
-    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
-  }};
-
-  void Announce(const std::string& ip, const p2_announce_data& record) {
-    processor.AddEntityToMap(ip, NetworkAddress(ip), record);
-  }
-};
+struct P2AnnounceProcessor : AnnounceProcessorTest {};
 
 }  // namespace
 
@@ -112,7 +99,7 @@ TEST(P2Announce, StandaloneMatrixSizes) {
 // which gets its protocol only then.
 TEST_F(P2AnnounceProcessor, ParkedStandbyJoinsItsActivePartner) {
   Announce("10.0.0.22", AnnounceRecord(4, 1, "R-OLD", kStandbyRedundant));
-  auto first = processor.FindPendingPair(HostOrder("10.0.0.21"));
+  auto first = processor->FindPendingPair(HostOrder("10.0.0.21"));
   ASSERT_NE(first.first, nullptr);
   ASSERT_NE(first.second, nullptr);
   EXPECT_EQ(first.first->GetProtocol(), nullptr) << "not given yet";
@@ -122,12 +109,12 @@ TEST_F(P2AnnounceProcessor, ParkedStandbyJoinsItsActivePartner) {
   first = {};
 
   Announce("10.0.0.22", AnnounceRecord(4, 1, "R-NEW", kStandbyRedundant));
-  EXPECT_EQ(processor.GetPendingPairCount(), 1u);
+  EXPECT_EQ(processor->GetPendingPairCount(), 1u);
   EXPECT_TRUE(older.expired()) << "replaced objects are deleted";
   EXPECT_TRUE(HandedDevices(ui).empty());
 
   Announce("10.0.0.21", AnnounceRecord(4, 1, "P", kActivePrimary));
-  EXPECT_EQ(processor.GetPendingPairCount(), 0u);
+  EXPECT_EQ(processor->GetPendingPairCount(), 0u);
   auto handed = HandedDevices(ui);
   ASSERT_EQ(handed.size(), 1u);
   auto pair = std::dynamic_pointer_cast<CVkP2HADevice>(handed[0].device);
@@ -186,7 +173,7 @@ TEST_F(P2AnnounceProcessor, StandbyOfAKnownPairIsHandedOnAtOnce) {
   for (const auto& k : cases) {
     CVkDBHarnwell::GetInstance()->Release();
     for (uint16_t type : AllDeviceTypes()) ui.Ui(type)->ClearCalls();
-    processor.ClearPendingPairs();
+    processor->ClearPendingPairs();
 
     auto known = std::make_shared<CVkP2HADevice>();
     known->SetDeviceType(k.underFrame ? DeviceType::HAFrameController : DeviceType::HASystemController);
@@ -208,7 +195,7 @@ TEST_F(P2AnnounceProcessor, StandbyOfAKnownPairIsHandedOnAtOnce) {
     Announce("10.0.0.22", AnnounceRecord(entityClass, subtype, "R", kStandbyRedundant));
     auto handed = HandedDevices(ui);
     EXPECT_EQ(handed.size(), k.handed ? 1u : 0u) << k.what;
-    EXPECT_EQ(processor.GetPendingPairCount(), k.handed ? 0u : 1u) << k.what;
+    EXPECT_EQ(processor->GetPendingPairCount(), k.handed ? 0u : 1u) << k.what;
     if (!handed.empty()) {
       auto pair = PairOf(handed[0].device);
       ASSERT_NE(pair, nullptr);
@@ -220,11 +207,11 @@ TEST_F(P2AnnounceProcessor, StandbyOfAKnownPairIsHandedOnAtOnce) {
 
 // Which kinds of devices an entity becomes, and what goes to the registry.
 TEST_F(P2AnnounceProcessor, EntityKinds) {
-  processor.SetDeviceKind(DeviceType::OrvikSAMatrix,
-                          KindOf<TestTop>(DeviceType::OrvikSAMatrix, [](TestTop& t, const p2_announce_data& r) {
-                            t.largeMatrix = !CVkP2AnnounceProcessor::IsStandaloneMatrix64(r);
-                          }));
-  processor.SetDeviceKind(DeviceType::SSSC, KindOf<TestTop>(DeviceType::SSSC));
+  processor->SetDeviceKind(DeviceType::OrvikSAMatrix,
+                           KindOf<TestTop>(DeviceType::OrvikSAMatrix, [](TestTop& t, const p2_announce_data& r) {
+                             t.largeMatrix = !CVkP2AnnounceProcessor::IsStandaloneMatrix64(r);
+                           }));
+  processor->SetDeviceKind(DeviceType::SSSC, KindOf<TestTop>(DeviceType::SSSC));
   struct Case {
     uint32_t entityClass, subtype;
     uint16_t inputs, outputs;
@@ -258,7 +245,7 @@ TEST_F(P2AnnounceProcessor, EntityKinds) {
   }
 
   // A frame class registered: the pair goes under a new frame.
-  processor.SetDeviceKind(DeviceType::MatrixFrame, KindOf<TestTop>(DeviceType::MatrixFrame));
+  processor->SetDeviceKind(DeviceType::MatrixFrame, KindOf<TestTop>(DeviceType::MatrixFrame));
   for (uint16_t type : AllDeviceTypes()) ui.Ui(type)->ClearCalls();
   Announce("10.0.1.31", AnnounceRecord(2, 2, "F", kActivePrimary));
   auto handed = HandedDevices(ui);
@@ -271,21 +258,21 @@ TEST_F(P2AnnounceProcessor, AnnouncementsThatBuildNothing) {
   Announce("10.0.0.5", AnnounceRecord(5, 0, "X", kActivePrimary));
   Announce("10.0.0.6", AnnounceRecord(2, 3, "X", kActivePrimary));
   Announce("10.0.0.7", AnnounceRecord(2, 3, "X", kStandbyPrimary));
-  processor.AddEntityToMap("", 0, AnnounceRecord(4, 1, "X", kActivePrimary));
+  processor->AddEntityToMap("", 0, AnnounceRecord(4, 1, "X", kActivePrimary));
   // Panel networks and Bremt boxes wait for their classes.
   Announce("10.0.0.8", AnnounceRecord(3, 0, "X", 0));
   Announce("10.0.0.9", AnnounceRecord(10, 0, "X", 0));
   EXPECT_TRUE(HandedDevices(ui).empty());
-  EXPECT_EQ(processor.GetPendingPairCount(), 0u);
+  EXPECT_EQ(processor->GetPendingPairCount(), 0u);
   EXPECT_TRUE(transports.empty());
 }
 
 TEST_F(P2AnnounceProcessor, PanelNetworkConnectsOnItsAnnouncedPort) {
-  processor.SetDeviceKind(DeviceType::Drelm,
-                          KindOf<TestTop>(DeviceType::Drelm, [](TestTop& t, const p2_announce_data& r) {
-                            t.record = r;
-                            t.flag22 = (r.Flags() & (1u << 22)) != 0;
-                          }));
+  processor->SetDeviceKind(DeviceType::Drelm,
+                           KindOf<TestTop>(DeviceType::Drelm, [](TestTop& t, const p2_announce_data& r) {
+                             t.record = r;
+                             t.flag22 = (r.Flags() & (1u << 22)) != 0;
+                           }));
   struct Case {
     uint16_t port;
     int32_t expected;
@@ -315,7 +302,7 @@ TEST_F(P2AnnounceProcessor, PanelNetworkConnectsOnItsAnnouncedPort) {
 }
 
 TEST_F(P2AnnounceProcessor, BremtBoxTakesItsAnnouncedIdentity) {
-  processor.SetDeviceKind(
+  processor->SetDeviceKind(
       DeviceType::EthernetDorrin,
       KindOf<TestTop>(DeviceType::EthernetDorrin, [](TestTop& t, const p2_announce_data& r) { t.record = r; }));
   auto r = AnnounceRecord(10, 0, "DN-77", 0);
@@ -356,20 +343,20 @@ TEST_F(P2AnnounceProcessor, BremtBoxTakesItsAnnouncedIdentity) {
 TEST_F(P2AnnounceProcessor, ClearPendingPairsDropsParkedStandbys) {
   Announce("10.0.0.22", AnnounceRecord(4, 1, "R", kStandbyRedundant));
   Announce("10.0.0.25", AnnounceRecord(4, 1, "R2", kStandbyPrimary));
-  EXPECT_EQ(processor.GetPendingPairCount(), 2u);
-  std::weak_ptr<CVkP2Controller> parked = processor.FindPendingPair(HostOrder("10.0.0.21")).first;
-  std::weak_ptr<VkProtocol::CVkProtocol> protocol = processor.FindPendingPair(HostOrder("10.0.0.21")).second;
-  EXPECT_NE(processor.FindPendingPair(HostOrder("10.0.0.25")).first, nullptr);
-  EXPECT_EQ(processor.FindPendingPair(HostOrder("10.0.0.22")).first, nullptr);
-  processor.ClearPendingPairs();
-  EXPECT_EQ(processor.GetPendingPairCount(), 0u);
+  EXPECT_EQ(processor->GetPendingPairCount(), 2u);
+  std::weak_ptr<CVkP2Controller> parked = processor->FindPendingPair(HostOrder("10.0.0.21")).first;
+  std::weak_ptr<VkProtocol::CVkProtocol> protocol = processor->FindPendingPair(HostOrder("10.0.0.21")).second;
+  EXPECT_NE(processor->FindPendingPair(HostOrder("10.0.0.25")).first, nullptr);
+  EXPECT_EQ(processor->FindPendingPair(HostOrder("10.0.0.22")).first, nullptr);
+  processor->ClearPendingPairs();
+  EXPECT_EQ(processor->GetPendingPairCount(), 0u);
   EXPECT_TRUE(parked.expired());
   EXPECT_TRUE(protocol.expired());
 }
 
 // A short Announce is not rejected: its missing fields read as zero.
 TEST_F(P2AnnounceProcessor, ShortAnnouncementBuildsItsDevices) {
-  auto sink = std::shared_ptr<CVkP2AnnounceProcessor>(&processor, [](CVkP2AnnounceProcessor*) {});
+  auto sink = std::shared_ptr<CVkP2AnnounceProcessor>(processor.get(), [](CVkP2AnnounceProcessor*) {});
   VkDiscovery::CVkDiscoveryP2Ethernet discovery;
   discovery.SetAnnounceSink(sink);
   auto record = AnnounceRecord(4, 1, "SHORT", kActivePrimary);
@@ -482,9 +469,9 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   EXPECT_EQ(redundantDevice.Accepted(), 1);
 
   // The ping thread's checks: the standby stops answering and goes offline
-  // on its second silent check; the pair's clock is the test's.
+  // on its second silent check; the wall clock is the test's.
   CVkDevice::TimePoint now = CVkDevice::Clock::now();
-  pair->SetClock([&] { return now; });
+  platform::clock::ScopedSource wallClock([&now] { return now; });
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
   redundantDevice.SetScript({});

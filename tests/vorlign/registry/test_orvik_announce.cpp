@@ -4,6 +4,8 @@
 // another is parked.
 #include <gtest/gtest.h>
 
+#include "AnnounceTestSupport.h"
+
 #include "../devices/OrvikTestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "vorlign/registry/OrvikDeviceKinds.h"
@@ -15,33 +17,16 @@ using VkDiscovery::CVkP2AnnounceProcessor;
 
 namespace {
 
-struct OrvikAnnounce : ::testing::Test {
-  RegistryScope registry;
-  FakeManager ui{AllDeviceTypes()};
-  ScopedManager uiScope{*ui.manager};
-  std::unique_ptr<CVkP2AnnounceProcessor> processor;
-
+struct OrvikAnnounce : AnnounceProcessorTest {
   OrvikAnnounce() {
     RegisterOrvikDeviceKinds();
-    processor = std::make_unique<CVkP2AnnounceProcessor>([](const std::string& host, int32_t port) {
-      auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-      tcp->SetHostAndPort(host, port);
-      return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
-    });
+    processor = MakeProcessor();
   }
   ~OrvikAnnounce() override { CVkOrvikMatrix::SetDeviceListSource(nullptr); }
 
-  void Announce(const std::string& ip, const p2_announce_data& record) {
-    processor->AddEntityToMap(ip, NetworkAddress(ip), record);
-  }
+  using AnnounceProcessorTest::Handed;
   // The pairs handed to the registry's AddDevice, and whether with a protocol.
-  std::vector<std::pair<CVkDevicePtr, bool>> Handed() {
-    std::vector<std::pair<CVkDevicePtr, bool>> all;
-    FakeUIInterface* u = ui.Ui(DeviceType::OrvikHAZarn);
-    for (const auto& c : u->Calls())
-      if (c.op == "AddDeviceIntoList") all.emplace_back(c.device, u->lastProtocol != nullptr);
-    return all;
-  }
+  std::vector<std::pair<CVkDevicePtr, bool>> Handed() { return Handed(DeviceType::OrvikHAZarn); }
 };
 
 TEST_F(OrvikAnnounce, ControllersBecomeZarnsInAZarnPair) {

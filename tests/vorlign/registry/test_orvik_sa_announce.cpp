@@ -4,6 +4,8 @@
 // without a protocol; the standby of a box the registry holds is handed on.
 #include <gtest/gtest.h>
 
+#include "AnnounceTestSupport.h"
+
 #include "../devices/OrvikSATestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "vorlign/registry/OrvikDeviceKinds.h"
@@ -15,33 +17,12 @@ using VkDiscovery::CVkP2AnnounceProcessor;
 
 namespace {
 
-struct OrvikSAAnnounce : ::testing::Test {
-  RegistryScope registry;
-  FakeManager ui{AllDeviceTypes()};
-  ScopedManager uiScope{*ui.manager};
-  std::unique_ptr<CVkP2AnnounceProcessor> processor;
-
+struct OrvikSAAnnounce : AnnounceProcessorTest {
   OrvikSAAnnounce() {
     RegisterOrvikDeviceKinds();
-    processor = std::make_unique<CVkP2AnnounceProcessor>([](const std::string& host, int32_t port) {
-      auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-      tcp->SetHostAndPort(host, port);
-      return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
-    });
+    processor = MakeProcessor();
   }
   ~OrvikSAAnnounce() override { CVkOrvikMatrix::SetDeviceListSource(nullptr); }
-
-  void Announce(const std::string& ip, const p2_announce_data& record) {
-    processor->AddEntityToMap(ip, NetworkAddress(ip), record);
-  }
-  // The devices of the type handed to the registry's AddDevice, and whether with a protocol.
-  std::vector<std::pair<CVkDevicePtr, bool>> Handed(int32_t type) {
-    std::vector<std::pair<CVkDevicePtr, bool>> all;
-    FakeUIInterface* u = ui.Ui(static_cast<uint16_t>(type));
-    for (const auto& c : u->Calls())
-      if (c.op == "AddDeviceIntoList") all.emplace_back(c.device, u->lastProtocol != nullptr);
-    return all;
-  }
 };
 
 TEST_F(OrvikSAAnnounce, SizesGiveAStandaloneMatrixOrAFramedPair) {

@@ -5,6 +5,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include "AnnounceTestSupport.h"
+
 #include <string>
 #include <vector>
 
@@ -40,28 +42,7 @@ struct HandedDevice {
   std::shared_ptr<VkProtocol::CVkProtocol> protocol;
 };
 
-struct SmallScaleRegistry : ::testing::Test {
-  RegistryScope registry;
-  FakeManager ui{AllDeviceTypes()};
-  ScopedManager uiScope{*ui.manager};
-  std::vector<std::pair<std::string, int32_t>> transports;
-  CVkP2AnnounceProcessor processor{[this](const std::string& host, int32_t port) {
-    transports.emplace_back(host, port);
-    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-    tcp->SetHostAndPort(host, port);
-    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
-  }};
-
-  void Announce(const std::string& ip, const p2_announce_data& record) {
-    processor.AddEntityToMap(ip, NetworkAddress(ip), record);
-  }
-  std::vector<CVkDevicePtr> Handed(int32_t type) {
-    std::vector<CVkDevicePtr> all;
-    for (const auto& c : ui.Ui(static_cast<uint16_t>(type))->Calls())
-      if (c.op == "AddDeviceIntoList") all.push_back(c.device);
-    return all;
-  }
-};
+struct SmallScaleRegistry : AnnounceProcessorTest {};
 
 p2_announce_data PanelNetworkRecord(uint16_t port, bool reducedView) {
   p2_announce_data r = AnnounceRecord(3, 37, "NET-1", 0);
@@ -73,7 +54,7 @@ p2_announce_data PanelNetworkRecord(uint16_t port, bool reducedView) {
 }  // namespace
 
 TEST_F(SmallScaleRegistry, PanelNetworksAreConnectedOnTheirPort) {
-  processor.SetDeviceKind(DeviceType::Drelm, VkDiscovery::DrelmKind());
+  processor->SetDeviceKind(DeviceType::Drelm, VkDiscovery::DrelmKind());
   struct Case {
     uint16_t port;
     bool reduced;
@@ -82,10 +63,10 @@ TEST_F(SmallScaleRegistry, PanelNetworksAreConnectedOnTheirPort) {
   const Case cases[] = {{0, true, 18002}, {5000, false, 5000}};
   for (const Case& c : cases) {
     transports.clear();
-    const size_t before = Handed(DeviceType::Drelm).size();
+    const size_t before = HandedOf(DeviceType::Drelm).size();
     Announce("10.0.3.1", PanelNetworkRecord(c.port, c.reduced));
-    ASSERT_EQ(Handed(DeviceType::Drelm).size(), before + 1) << c.port;
-    auto drelm = std::dynamic_pointer_cast<CVkDrelm>(Handed(DeviceType::Drelm).back());
+    ASSERT_EQ(HandedOf(DeviceType::Drelm).size(), before + 1) << c.port;
+    auto drelm = std::dynamic_pointer_cast<CVkDrelm>(HandedOf(DeviceType::Drelm).back());
     ASSERT_NE(drelm, nullptr);
     EXPECT_EQ(transports, (std::vector<std::pair<std::string, int32_t>>{{"10.0.3.1", c.expectedPort}}));
     EXPECT_EQ(drelm->GetPort(), c.expectedPort);
@@ -102,18 +83,18 @@ TEST_F(SmallScaleRegistry, PanelNetworksAreConnectedOnTheirPort) {
 }
 
 TEST_F(SmallScaleRegistry, SmallScaleControllersComeInAChassis) {
-  processor.SetDeviceKind(DeviceType::SSSC, VkDiscovery::SSSCKind());
+  processor->SetDeviceKind(DeviceType::SSSC, VkDiscovery::SSSCKind());
   for (uint32_t entityClass : {9u, 13u}) {
-    const size_t before = Handed(DeviceType::SSSC).size();
+    const size_t before = HandedOf(DeviceType::SSSC).size();
     Announce("10.0.9.21", AnnounceRecord(entityClass, 1, "SSSC-" + std::to_string(entityClass), kActivePrimaryStatus));
-    ASSERT_EQ(Handed(DeviceType::SSSC).size(), before + 1) << entityClass;
-    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(Handed(DeviceType::SSSC).back());
+    ASSERT_EQ(HandedOf(DeviceType::SSSC).size(), before + 1) << entityClass;
+    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(HandedOf(DeviceType::SSSC).back());
     ASSERT_NE(chassis, nullptr);
     auto pair = chassis->GetHASystemController();
     ASSERT_NE(pair, nullptr) << entityClass;
     EXPECT_EQ(pair->GetEntityClass(), static_cast<int32_t>(entityClass));
     EXPECT_EQ(chassis->GetSerialNumber(), "SSSC-" + std::to_string(entityClass));
-    EXPECT_TRUE(Handed(DeviceType::HASystemController).empty());
+    EXPECT_TRUE(HandedOf(DeviceType::HASystemController).empty());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "DiscoveryListener.h"
 #include "LogText.h"
 #include "OrvikUiTestSupport.h"
+#include "platform/Clock.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 
 namespace {
@@ -623,7 +624,7 @@ TEST(OrvikUi, RediscoverySendsOneInquiryPerAddress) {
   // The matrix's check asks after a silent pair through its UI object while
   // its frame has been gone less than 600 s.
   CVkDevice::TimePoint now = CVkDevice::Clock::now();
-  b.matrix->SetClock([&now] { return now; });
+  platform::clock::ScopedSource wallClock([&now] { return now; });
   b.peltoPair->SetActive(false);
   b.peltoPair->SetDisconnected(true);
   b.peltoPair->SetDisconnectTime(now);

@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ReportColumn.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/AlarmPaneRules.h"
 #include "vorlign/alarms/VkAlarmLogDataManager.h"
@@ -50,7 +50,6 @@ constexpr int kBoxSize = 12;
   VK_CATCH_VOID_IN                 \
   (kSource, method)
 
-CVkDeviceUIInterfaceManager* UI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
 CVkSystemAlarmDataManager* Catalogue() { return CVkSystemAlarmDataManager::GetInstance(); }
 CVkAlarmLogDataManager* Log() { return CVkAlarmLogDataManager::GetInstance(); }
 int Filter() { return CVkWorkSpace::GetInstance()->GetAlarmFilter(); }
@@ -345,7 +344,7 @@ bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int3
 
 bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int32_t type, const std::string& message) {
   VK_TRY
-    CVkDeviceUIInterfaceManager* ui = UI();
+    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     return InsertAlarmLog(device, code, type, message, ui->GetAlarmLogDevID(device), ui->GetAlarmLogIPAddr(device),
                           ui->GetAlarmLogName(device));
     VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
@@ -429,104 +428,106 @@ void CVkAlarmPane::InsertCatalogueEvent(const CVkDevicePtr& device, int32_t code
 
 void CVkAlarmPane::DeviceIPChanged(const CVkDevicePtr& device, const std::string& oldIP) {
   VK_TRY
-    if (!UI()->NeedIPChangedAlarm(device)) return;
+    if (!UIInterfaces().NeedIPChangedAlarm(device)) return;
     InsertCatalogueEvent(device, vkevent::IpChanged, oldIP, device ? device->GetIPAddress() : std::string(), 2);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPChanged()")
 }
 
 void CVkAlarmPane::DeviceFromOtherSubnet(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UI()->NeedDiscoveredByOtherAlarm(device)) return;
+    if (!UIInterfaces().NeedDiscoveredByOtherAlarm(device)) return;
     InsertCatalogueEvent(device, 300002, device ? device->GetIPAddress() : std::string(), {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceFromOtherSubnet()")
 }
 
 void CVkAlarmPane::DeviceIPConflict(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UI()->NeedIPConflictAlarm(device)) return;
+    if (!UIInterfaces().NeedIPConflictAlarm(device)) return;
     InsertCatalogueEvent(device, vkevent::IpConflict, device ? device->GetIPAddress() : std::string(), {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPConflict()")
 }
 
 void CVkAlarmPane::DeviceNameConflict(const CVkDevicePtr& device, const std::string& name) {
   VK_TRY
-    if (!UI()->NeedNameConflictAlarm(device)) return;
+    if (!UIInterfaces().NeedNameConflictAlarm(device)) return;
     InsertCatalogueEvent(device, 300001, name, {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceNameConflict()")
 }
 
 void CVkAlarmPane::SetDeviceDisconnect(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UI()->NeedDisconnectAlarm(device)) return;
-    InsertEvent(device, vkevent::Disconnected, UI()->GetDevDisconnectAlarmMsg(device));
+    if (!UIInterfaces().NeedDisconnectAlarm(device)) return;
+    InsertEvent(device, vkevent::Disconnected, UIInterfaces().GetDevDisconnectAlarmMsg(device));
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceDisconnect()")
 }
 
 void CVkAlarmPane::SetDeviceInsert(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || !UI()->NeedInsertAlarm(device)) return;
+    if (!device || !UIInterfaces().NeedInsertAlarm(device)) return;
     InsertCatalogueEvent(device, 301001);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceInsert()")
 }
 
 void CVkAlarmPane::SetDeviceOffline(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || !UI()->NeedOfflineAlarm(device)) return;
+    if (!device || !UIInterfaces().NeedOfflineAlarm(device)) return;
     InsertCatalogueEvent(device, 301002);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceOffline()")
 }
 
 void CVkAlarmPane::ReplaceSameDevice(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || !UI()->NeedReplaceSameAlarm(device)) return;
+    if (!device || !UIInterfaces().NeedReplaceSameAlarm(device)) return;
     InsertCatalogueEvent(device, 301003);
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceSameDevice()")
 }
 
 void CVkAlarmPane::ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) {
   VK_TRY
-    if (!oldDevice || !newDevice || !UI()->NeedReplaceUnSameAlarm(newDevice)) return;
-    InsertEvent(newDevice, 301003, UI()->GetReplaceUnSameAlarmMsg(newDevice, oldDevice));
+    if (!oldDevice || !newDevice || !UIInterfaces().NeedReplaceUnSameAlarm(newDevice)) return;
+    InsertEvent(newDevice, 301003, UIInterfaces().GetReplaceUnSameAlarmMsg(newDevice, oldDevice));
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceUnSameDevice()")
 }
 
 void CVkAlarmPane::LoadParaFailed(const CVkDevicePtr& device, const std::string& menu, const std::string& label) {
   VK_TRY
-    if (!UI()->NeedLoadParaFailedAlarm(device)) return;
+    if (!UIInterfaces().NeedLoadParaFailedAlarm(device)) return;
     InsertCatalogueEvent(device, vkevent::MenuParameterUnreadable, label, menu, 2);
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadParaFailed()")
 }
 
 void CVkAlarmPane::LoadBDXFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    InsertEvent(UI()->GetViewDevice(device), vkevent::NoConfigurationFile, UI()->GetLoadBDXFailedAlarmMsg(device));
+    InsertEvent(UIInterfaces().GetViewDevice(device), vkevent::NoConfigurationFile,
+                UIInterfaces().GetLoadBDXFailedAlarmMsg(device));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadBDXFileFailed()")
 }
 
 void CVkAlarmPane::LoadAutoRestroeFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UI()->NeedLoadAutoRestoreFailedAlarm(device)) return;
-    InsertEvent(UI()->GetViewDevice(device), 301008, UI()->GetLoadAutoRestoreFailedAlarmMsg(device));
+    if (!UIInterfaces().NeedLoadAutoRestoreFailedAlarm(device)) return;
+    InsertEvent(UIInterfaces().GetViewDevice(device), 301008, UIInterfaces().GetLoadAutoRestoreFailedAlarmMsg(device));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadAutoRestroeFileFailed()")
 }
 
 void CVkAlarmPane::AutoRestroeFailed(const CVkDevicePtr& device, const std::string& text) {
   VK_TRY
-    if (!UI()->NeedAutoRestoreFailedAlarm(device)) return;
-    InsertEvent(UI()->GetViewDevice(device), 301009, UI()->GetAutoRestoreFailedAlarmMsg(device, &text));
+    if (!UIInterfaces().NeedAutoRestoreFailedAlarm(device)) return;
+    InsertEvent(UIInterfaces().GetViewDevice(device), 301009,
+                UIInterfaces().GetAutoRestoreFailedAlarmMsg(device, &text));
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestroeFailed()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceStarted(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UI()->NeedAutoRestoreStartedAlarm(device)) return;
+    if (!UIInterfaces().NeedAutoRestoreStartedAlarm(device)) return;
     InsertCatalogueEvent(device, 301005);
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceStarted()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceFinished(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UI()->NeedAutoRestoreFinishedAlarm(device)) return;
+    if (!UIInterfaces().NeedAutoRestoreFinishedAlarm(device)) return;
     InsertCatalogueEvent(device, 301006);
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceFinished()")
 }
@@ -544,10 +545,10 @@ void CVkAlarmPane::DiscoveryDevice(const CVkDevicePtr& device) {
 }
 
 bool CVkAlarmPane::LogDiscovery(const CVkDevicePtr& device) {
-  if (!UI()->NeedDiscoveryAlarm(device)) return false;
+  if (!UIInterfaces().NeedDiscoveryAlarm(device)) return false;
   // The UI interface chooses the event.
   int code = 0;
-  const std::string message = UI()->GetDiscoveryDevAlarmMsg(device, &code);
+  const std::string message = UIInterfaces().GetDiscoveryDevAlarmMsg(device, &code);
   InsertEvent(device, code, message);
   return true;
 }
@@ -555,7 +556,7 @@ bool CVkAlarmPane::LogDiscovery(const CVkDevicePtr& device) {
 void CVkAlarmPane::OrvikPortConfigError(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return;
-    const std::string message = UI()->GetPortConfigErrorAlarmMsg(device);
+    const std::string message = UIInterfaces().GetPortConfigErrorAlarmMsg(device);
     if (message.empty()) return;
     InsertEvent(device, 403027, message);
     VK_PANE_CATCH_VOID("CVkAlarmPane::OnOrvikPortConfigurationError()")
@@ -570,7 +571,7 @@ void CVkAlarmPane::RemoveExitedThreadHandle() { threads_.RemoveExitedThreadHandl
 void CVkAlarmPane::RequestNotify() {
   VK_TRY
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList())
-      if (device && !device->IsDeleted()) UI()->RequestAlarmNotify(device, 1);
+      if (device && !device->IsDeleted()) UIInterfaces().RequestAlarmNotify(device, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::RequestNotify()")
 }
 
@@ -580,13 +581,7 @@ void CVkAlarmPane::Close() {
     // Threads start on this thread only, so none can start meanwhile; with none
     // (a second close, as the main window's end makes) no messages are served.
     if (threads_.GetThreadCount() > 0) {
-      QEventLoop loop;
-      std::thread waiter([this, &loop] {
-        threads_.Close();
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-      });
-      loop.exec(QEventLoop::ExcludeUserInputEvents);
-      waiter.join();
+      vkui::RunServingEvents([this] { threads_.Close(); }, QEventLoop::ExcludeUserInputEvents);
     }
     for (auto& [id, timer] : timers_) timer->stop();
     if (auto* hook = dynamic_cast<CVkSystemAlarmEventHook*>(&VkDiscovery::DiscoveryAlarms()))
@@ -640,8 +635,8 @@ platform::LRESULT CVkAlarmPane::OnDiscoveryDevice(platform::Message& m) {
 platform::LRESULT CVkAlarmPane::OnConnectDevice(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = DeviceOf(m);
-    if (!UI()->NeedConnectAlarm(device)) return 1;
-    InsertEvent(device, vkevent::Connected, UI()->GetDevConnectAlarmMsg(device));
+    if (!UIInterfaces().NeedConnectAlarm(device)) return 1;
+    InsertEvent(device, vkevent::Connected, UIInterfaces().GetDevConnectAlarmMsg(device));
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnConnectDevice()", E_FAIL)
 }
@@ -708,7 +703,7 @@ platform::LRESULT CVkAlarmPane::OnFPGADownloadNotification(platform::Message& m)
     const int32_t type = status == 0 ? 3 : Catalogue()->GetAlarmType(402040);
     // The format holds the board's own text: it is filled, never formatted.
     const std::string message =
-        FillDownloadNotice(UI()->GetFPGADownloadAlarmMsg(device), FpgaDownloadStatusText(status));
+        FillDownloadNotice(UIInterfaces().GetFPGADownloadAlarmMsg(device), FpgaDownloadStatusText(status));
     InsertAlarmLog(device, 402040, type, message);
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnFPGADownloadNotification()", E_FAIL)
@@ -725,9 +720,9 @@ platform::LRESULT CVkAlarmPane::OnRefresh(platform::Message& m) {
   VK_TRY
     // The pair goes with the message.
     const auto* pair = m.PayloadAs<WenParaNotice>();
-    if (!pair) return UI()->AlarmRefreshUIHandle(nullptr, nullptr);
+    if (!pair) return UIInterfaces().AlarmRefreshUIHandle(nullptr, nullptr);
     const VK_PARA_PAIR values{pair->name, pair->value};
-    return UI()->AlarmRefreshUIHandle(pair->device, &values);
+    return UIInterfaces().AlarmRefreshUIHandle(pair->device, &values);
     VK_PANE_CATCH("CVkAlarmPane::OnRefresh()", E_FAIL)
 }
 
@@ -817,7 +812,7 @@ void CVkAlarmPane::OnClearAllItem() {
       vkui::MessageBox(this, "Clear log file failed.", QString(), MB_OK);
       return;
     }
-    UI()->ClearAllAlarmParaMaps();
+    UIInterfaces().ClearAllAlarmParaMaps();
     if (report_) report_->ResetContent();
     CVkDBHarnwell::GetInstance()->ClearDeviceAlarmCount();
     RefreshDeviceTree();

@@ -14,11 +14,6 @@
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
-namespace {
-constexpr const char* kSource = "P2ChildFrame";
-CVkDeviceUIInterfaceManager* UI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
-}  // namespace
-
 CP2ChildFrame::CP2ChildFrame(QWidget* parent) : CChildFrame(parent) {
   setObjectName("P2ChildFrame");
   view_ = new CP2MenuView(this);
@@ -50,21 +45,21 @@ void CP2ChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int alar
     SetDevice(device);
     userLevel_ = userLevel;
     devframe::LoadView(*this, view_, tree_, device, alarmCode);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::LoadView()")
+  VK_CATCH_VOID("CP2ChildFrame::LoadView()")
 }
 
 void CP2ChildFrame::SelectMenuItem(int userLevel, int alarmCode) {
   VK_TRY
     userLevel_ = userLevel;
     tree_->SelectMenu(alarmCode);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::SelectMenuItem()")
+  VK_CATCH_VOID("CP2ChildFrame::SelectMenuItem()")
 }
 
 void CP2ChildFrame::RefreshWndForAuth(int userLevel) {
   VK_TRY
     userLevel_ = userLevel;
     tree_->RefreshView();
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::RefreshWndForAuth()")
+  VK_CATCH_VOID("CP2ChildFrame::RefreshWndForAuth()")
 }
 
 void CP2ChildFrame::SetDeviceConnect() {
@@ -73,7 +68,7 @@ void CP2ChildFrame::SetDeviceConnect() {
     connected_ = true;
     tree_->SetConnected(true);
     if (view_) view_->SetControlEnable(true);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::SetDeviceConnect()")
+  VK_CATCH_VOID("CP2ChildFrame::SetDeviceConnect()")
 }
 
 void CP2ChildFrame::SetDeviceDisconnect() {
@@ -82,25 +77,25 @@ void CP2ChildFrame::SetDeviceDisconnect() {
     connected_ = false;
     tree_->SetConnected(false);
     if (view_) view_->SetControlEnable(false);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::SetDeviceDisconnect()")
+  VK_CATCH_VOID("CP2ChildFrame::SetDeviceDisconnect()")
 }
 
 void CP2ChildFrame::RefreshMenuTree() {
   VK_TRY
     tree_->Refresh();
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::RefreshMenuTree()")
+  VK_CATCH_VOID("CP2ChildFrame::RefreshMenuTree()")
 }
 
 int CP2ChildFrame::RefreshIfOnlineUpdateAllowed() {
   VK_TRY
     return tree_->RefreshIfOnlineUpdateAllowed();
-  VK_CATCH_RETURN_IN(kSource, "CP2ChildFrame::RefreshIfOnlineUpdateAllowed()", 0)
+  VK_CATCH_RETURN("CP2ChildFrame::RefreshIfOnlineUpdateAllowed()", 0)
 }
 
 void CP2ChildFrame::RefreshView(const P2_STATUS_NOTIFY& notify) {
   VK_TRY
     if (view_) view_->RefreshView(notify);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::RefreshView()")
+  VK_CATCH_VOID("CP2ChildFrame::RefreshView()")
 }
 
 bool CP2ChildFrame::event(QEvent* e) {
@@ -120,26 +115,26 @@ void CP2ChildFrame::OnMDIActivate(bool active) {
   VK_TRY
     mdiActive_ = active;
     if (active) {
-      UI()->ActivateOnlineUpdate(GetDevice());
+      UIInterfaces().ActivateOnlineUpdate(GetDevice());
     } else {
-      UI()->DeactivateOnlineUpdate(GetDevice());
+      UIInterfaces().DeactivateOnlineUpdate(GetDevice());
     }
     if (view_) view_->OnActivateView(active);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::OnMDIActivate()")
+  VK_CATCH_VOID("CP2ChildFrame::OnMDIActivate()")
 }
 
 void CP2ChildFrame::OnTimer() {
   VK_TRY
     const bool inFront = mdiActive_ || CVkWorkSpace::GetInstance()->GetTiledViews() != 0;
     if (inFront && view_ && connected_) platform::PostMessage(view_->GetSafeHwnd(), vkmsg::UM_MENU_VIEW_TICK, 0, 0);
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::OnTimer()")
+  VK_CATCH_VOID("CP2ChildFrame::OnTimer()")
 }
 
 platform::LRESULT CP2ChildFrame::HandleMessage(platform::Message& m) {
   VK_TRY
-    if (m.msg == vkmsg::UM_SC_CONFIG_CHANGED) UI()->OnConfigurationChanged(GetDevice());
+    if (m.msg == vkmsg::UM_SC_CONFIG_CHANGED) UIInterfaces().OnConfigurationChanged(GetDevice());
     return 0;
-  VK_CATCH_RETURN_IN(kSource, "CP2ChildFrame::OnSCConfigChanged()", 0)
+  VK_CATCH_RETURN("CP2ChildFrame::OnSCConfigChanged()", 0)
 }
 
 void CP2ChildFrame::closeEvent(QCloseEvent* e) {
@@ -147,7 +142,8 @@ void CP2ChildFrame::closeEvent(QCloseEvent* e) {
     if (view_) view_->CheckForChangedData();
     CVkDevicePtr device = GetDevice();
     // A device without a UI interface has nothing that could refuse.
-    const bool mayClose = !device || !UI()->GetUIInterface(device) || UI()->CheckForChangedConfiguration(device);
+    const bool mayClose =
+        !device || !UIInterfaces().GetUIInterface(device) || UIInterfaces().CheckForChangedConfiguration(device);
     if (!mayClose) {
       e->ignore();
       return;
@@ -155,6 +151,6 @@ void CP2ChildFrame::closeEvent(QCloseEvent* e) {
     timer_->stop();
     CChildFrame::closeEvent(e);
     return;
-  VK_CATCH_VOID_IN(kSource, "CP2ChildFrame::OnClose()")
+  VK_CATCH_VOID("CP2ChildFrame::OnClose()")
   e->ignore();
 }

@@ -9,7 +9,6 @@
 #include "vorlign/core/VkException.h"
 
 namespace {
-constexpr const char* kP2MenuViewSource = "P2MenuView";
 
 // The hosts of the page, each once.
 template <class Call>
@@ -42,7 +41,7 @@ void CP2MenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
     ClearPage();
     CreateView();
     OnMenuViewTick();
-  VK_CATCH_VOID_IN(kP2MenuViewSource, "CP2MenuView::LoadMenu()")
+  VK_CATCH_VOID("CP2MenuView::LoadMenu()")
 }
 
 QPoint CP2MenuView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget* parent, int x, int y, bool enabled) {
@@ -57,7 +56,7 @@ QPoint CP2MenuView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget* 
     if (!made) return {x, y};
     StretchControls();
     return {x + define->GetWidth(), y + define->GetHeight()};
-  VK_CATCH_RETURN_IN(kP2MenuViewSource, "CP2MenuView::CreateControl()", QPoint(x, y))
+  VK_CATCH_RETURN("CP2MenuView::CreateControl()", QPoint(x, y))
 }
 
 QPoint CP2MenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget* parent, int x, int y, bool enabled,
@@ -69,7 +68,7 @@ QPoint CP2MenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget*
                                                           namedControls_, controls_);
     if (done && show) return {x + define->GetWidth(), y + define->GetHeight()};
     return {x, y};
-  VK_CATCH_RETURN_IN(kP2MenuViewSource, "CP2MenuView::RefreshControl()", QPoint(x, y))
+  VK_CATCH_RETURN("CP2MenuView::RefreshControl()", QPoint(x, y))
 }
 
 void CP2MenuView::SetControlEnable(bool enabled) {
@@ -77,7 +76,7 @@ void CP2MenuView::SetControlEnable(bool enabled) {
     ForEachHost(namedControls_,
                 [enabled](VkControl::IP2Control* host) { CVkP2ControlFactory::EnableChildControl(host, enabled); });
     if (enabled) CVkMenuView::RefreshView(std::string());
-  VK_CATCH_VOID_IN(kP2MenuViewSource, "CP2MenuView::SetControlEnable()")
+  VK_CATCH_VOID("CP2MenuView::SetControlEnable()")
 }
 
 void CP2MenuView::RefreshView(const P2_STATUS_NOTIFY& notify) {
@@ -95,7 +94,7 @@ void CP2MenuView::CheckForChangedData() {
       if (auto* editor = dynamic_cast<VkControl::CSCCfgDlg*>(CVkP2ControlFactory::GetWnd(host)))
         editor->CheckForChangedData();
     });
-  VK_CATCH_VOID_IN(kP2MenuViewSource, "CP2MenuView::CheckForChangedData()")
+  VK_CATCH_VOID("CP2MenuView::CheckForChangedData()")
 }
 
 void CP2MenuView::OnMenuViewTick() {

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kControlViewSource = "VkControlView";
 constexpr int kButtonType = 3;
 
 QFont UIFont() {
@@ -54,7 +53,7 @@ CVkControlView::~CVkControlView() {
   DetachHandle();
   VK_TRY
     CVkControlView::DestroyControl();
-  VK_CATCH_VOID_IN(kControlViewSource, "CVkControlView::OnDestroy()")
+  VK_CATCH_VOID("CVkControlView::OnDestroy()")
 }
 
 QPoint CVkControlView::CreateControl(VkBDXData::CVkControlDefine*, QWidget*, int, int, bool) { return {0, 0}; }
@@ -102,7 +101,7 @@ void CVkControlView::DestroyControl() {
     zoneBoxes_.clear();
     for (auto& [id, tab] : tabCtrls_) delete tab;
     tabCtrls_.clear();
-  VK_CATCH_VOID_IN(kControlViewSource, "CVkControlView::DestroyControl()")
+  VK_CATCH_VOID("CVkControlView::DestroyControl()")
 }
 
 // One pass over the four child lists of a zone, creating or refreshing.
@@ -195,7 +194,7 @@ QPoint CVkControlView::CreateZone(VkBDXData::CVkBDXZone* zone, int x, int y, boo
   VK_TRY
     if (!zone) return {x, y};
     return WalkZone(zone, x, y, enabled, false, true, std::string());
-  VK_CATCH_RETURN_IN(kControlViewSource, "CVkControlView::CreateZone()", inner)
+  VK_CATCH_RETURN("CVkControlView::CreateZone()", inner)
 }
 
 QPoint CVkControlView::RefreshZone(VkBDXData::CVkBDXZone* zone, int x, int y, bool enabled, bool show,
@@ -204,7 +203,7 @@ QPoint CVkControlView::RefreshZone(VkBDXData::CVkBDXZone* zone, int x, int y, bo
   VK_TRY
     if (!zone) return {x, y};
     return WalkZone(zone, x, y, enabled, true, show, filter);
-  VK_CATCH_RETURN_IN(kControlViewSource, "CVkControlView::RefreshZone()", inner)
+  VK_CATCH_RETURN("CVkControlView::RefreshZone()", inner)
 }
 
 QPoint CVkControlView::CreateCondition(VkBDXData::CVkConditionDefine* condition, int x, int y, bool enabled) {
@@ -219,7 +218,7 @@ QPoint CVkControlView::CreateCondition(VkBDXData::CVkConditionDefine* condition,
       branch = condition->Evaluate() ? condition->GetIfZone() : condition->GetElseZone();
     }
     return branch ? CreateZone(branch, x, y, enabled) : QPoint(x, y);
-  VK_CATCH_RETURN_IN(kControlViewSource, "CVkControlView::CreateCondition()", QPoint(x, y))
+  VK_CATCH_RETURN("CVkControlView::CreateCondition()", QPoint(x, y))
 }
 
 QPoint CVkControlView::RefreshCondition(VkBDXData::CVkConditionDefine* condition, int x, int y, bool enabled, bool show,
@@ -244,7 +243,7 @@ QPoint CVkControlView::RefreshCondition(VkBDXData::CVkConditionDefine* condition
       if (elseShown) result = r;
     }
     return result;
-  VK_CATCH_RETURN_IN(kControlViewSource, "CVkControlView::RefreshCondition()", QPoint(x, y))
+  VK_CATCH_RETURN("CVkControlView::RefreshCondition()", QPoint(x, y))
 }
 
 int CVkControlView::ModifyZoneHeight(VkBDXData::CVkBDXZone* zone, int height) {
@@ -261,7 +260,7 @@ int CVkControlView::ModifyZoneHeight(VkBDXData::CVkBDXZone* zone, int height) {
       if (rect->second.bottom - rect->second.top != height) rect->second.bottom = rect->second.top + height;
     }
     return count;
-  VK_CATCH_RETURN_IN(kControlViewSource, "CVkControlView::ModifyZoneHeight()", 0)
+  VK_CATCH_RETURN("CVkControlView::ModifyZoneHeight()", 0)
 }
 
 bool CVkControlView::CreateZoneFrame(VkBDXData::CVkBDXZone* zone, const VkBDXData::BDX_RECT& rect, bool enabled) {

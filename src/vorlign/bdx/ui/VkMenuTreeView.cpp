@@ -13,6 +13,7 @@
 
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/WaitCursor.h"
 #include "vorlign/bdx/AuthorityConditionTool.h"
 #include "vorlign/bdx/VkBDXMenu.h"
 #include "vorlign/bdx/VkBDXPane.h"
@@ -20,6 +21,7 @@
 #include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkMenuView.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/HarnwellApp.h"
@@ -30,7 +32,6 @@
 
 namespace {
 
-constexpr const char* kMenuTreeViewSource = "VkMenuTreeView";
 constexpr int kUpdateIntervalMs = 500;
 
 enum class Kind { Button, Check, Label };
@@ -53,30 +54,45 @@ const std::vector<ToolbarRow>& ToolbarRows() {
       {CVkMenuTreeView::ID_SEND_TO_CONTROLLER,
        Kind::Button,
        "Send to controller",
-       {6, 35, 39, 40},
+       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
        true,
        QColor(200, 120, 20)},
       {CVkMenuTreeView::ID_GET_FROM_CONTROLLER,
        Kind::Button,
        "Get from controller",
-       {6, 35, 39, 40},
+       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
        false,
        QColor(20, 140, 170)},
-      {CVkMenuTreeView::ID_ONLINE_UPDATE, Kind::Check, "Online Update", {6, 35}, false, QColor(120, 60, 170)},
-      {CVkMenuTreeView::ID_SAVE_TO_FILE, Kind::Button, "Save To File", {6, 35, 39, 40}, true, QColor(80, 80, 80)},
+      {CVkMenuTreeView::ID_ONLINE_UPDATE,
+       Kind::Check,
+       "Online Update",
+       {DeviceType::HASystemController, DeviceType::SCinSSSC},
+       false,
+       QColor(120, 60, 170)},
+      {CVkMenuTreeView::ID_SAVE_TO_FILE,
+       Kind::Button,
+       "Save To File",
+       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
+       true,
+       QColor(80, 80, 80)},
       {CVkMenuTreeView::ID_LOAD_FROM_FILE,
        Kind::Button,
        "Load From File",
-       {6, 35, 39, 40},
+       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
        false,
        QColor(150, 110, 40)},
       {CVkMenuTreeView::ID_LOADED_FROM_FILE,
        Kind::Check,
        "Loaded From File",
-       {6, 35, 39, 40},
+       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
        false,
        QColor(60, 160, 160)},
-      {CVkMenuTreeView::ID_FILE_LABEL, Kind::Label, "", {6, 35, 39, 40}, true, QColor()},
+      {CVkMenuTreeView::ID_FILE_LABEL,
+       Kind::Label,
+       "",
+       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
+       true,
+       QColor()},
   };
   return rows;
 }
@@ -100,12 +116,6 @@ QIcon MakeIcon(const QColor& colour, const char* caption) {
 }
 
 int32_t UserLevel() { return CVkAuthority::GetInstance()->GetCurrentUserLevel(); }
-CVkDeviceUIInterfaceManager* MenuTreeViewUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
-
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Merges a level's menus and menu conditions by their order keys; on a tie
 // the menu comes first, and the end key stops the merge.
@@ -207,7 +217,7 @@ void CVkMenuTreeView::LoadView(CVkMenuView* view, const CVkDevicePtr& device, in
     CreateMenuTree();
     SelectMenu(alarmCode);
     UpdateCommandStates();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::LoadView()")
+  VK_CATCH_VOID("CVkMenuTreeView::LoadView()")
 }
 
 void CVkMenuTreeView::RefreshView() {
@@ -215,14 +225,14 @@ void CVkMenuTreeView::RefreshView() {
     if (!device_) return;
     CreateMenuTree();
     SelectFirstMenu();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::RefreshView()")
+  VK_CATCH_VOID("CVkMenuTreeView::RefreshView()")
 }
 
 void CVkMenuTreeView::CreateMenuTree() {
   VK_TRY
     tree_->clear();
     root_ =
-        new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(MenuTreeViewUI()->GetMenuTreeTypeName(device_))));
+        new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(UIInterfaces().GetMenuTreeTypeName(device_))));
     root_->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(0));
     pane_ = device_ ? device_->GetBDXPane() : nullptr;
     if (pane_) {
@@ -243,7 +253,7 @@ void CVkMenuTreeView::CreateMenuTree() {
           [this](VkBDXData::CVkMenuCondition* condition) { InsertMenuConditionTree(root_, condition); });
     }
     root_->setExpanded(true);
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::CreateMenuTree()")
+  VK_CATCH_VOID("CVkMenuTreeView::CreateMenuTree()")
 }
 
 void CVkMenuTreeView::InsertMenuTree(QTreeWidgetItem* parent, VkBDXData::CVkBDXMenu* menu) {
@@ -314,7 +324,7 @@ void CVkMenuTreeView::SelectMenu(int alarmCode) {
       return;
     }
     if (QTreeWidgetItem* item = FindMenuItem(root_, menu)) tree_->setCurrentItem(item);
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::SelectMenu()")
+  VK_CATCH_VOID("CVkMenuTreeView::SelectMenu()")
 }
 
 void CVkMenuTreeView::SelectFirstMenu() {
@@ -332,13 +342,13 @@ bool CVkMenuTreeView::OnSelchangingMenuTree(QTreeWidgetItem*) {
       if (answer == IDNO) return false;
     }
     return true;
-  VK_CATCH_RETURN_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSelchangingMenuTree()", true)
+  VK_CATCH_RETURN("CVkMenuTreeView::OnSelchangingMenuTree()", true)
 }
 
 void CVkMenuTreeView::OnSelchangedMenuTree(QTreeWidgetItem* item) {
   VK_TRY
     LoadItem(item);
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSelchangedMenuTree()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnSelchangedMenuTree()")
 }
 
 void CVkMenuTreeView::LoadItem(QTreeWidgetItem* item) {
@@ -354,10 +364,10 @@ void CVkMenuTreeView::Refresh() { OnCommand(ID_REFRESH); }
 
 int CVkMenuTreeView::RefreshIfOnlineUpdateAllowed() {
   VK_TRY
-    if (!MenuTreeViewUI()->CheckOnlineUpdateAllowed(device_)) return 0;
+    if (!UIInterfaces().CheckOnlineUpdateAllowed(device_)) return 0;
     Refresh();
     return 1;
-  VK_CATCH_RETURN_IN(kMenuTreeViewSource, "CVkMenuTreeView::RefreshIfOnlineUpdateAllowed()", 0)
+  VK_CATCH_RETURN("CVkMenuTreeView::RefreshIfOnlineUpdateAllowed()", 0)
 }
 
 // --- toolbar ----------------------------------------------------------------------------
@@ -380,7 +390,9 @@ void CVkMenuTreeView::CreatToolbar() {
     for (const ToolbarRow& row : ToolbarRows()) {
       if (!row.types.empty() && std::find(row.types.begin(), row.types.end(), type) == row.types.end()) continue;
       // Online update is not offered for the third configuration version.
-      if (row.id == ID_ONLINE_UPDATE && type == 6 && controller && controller->GetConfigureVersion() == 3) continue;
+      if (row.id == ID_ONLINE_UPDATE && type == DeviceType::HASystemController && controller &&
+          controller->GetConfigureVersion() == 3)
+        continue;
       if (row.newGroup && !toolbarItems_.empty()) {
         auto* separator = new QAction(toolbar_);
         separator->setSeparator(true);
@@ -416,7 +428,7 @@ void CVkMenuTreeView::CreatToolbar() {
     for (QWidget* item : toolbarItems_) item->show();
     LayoutToolbar(width());
     resizeEvent(nullptr);
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::CreatToolbar()")
+  VK_CATCH_VOID("CVkMenuTreeView::CreatToolbar()")
 }
 
 int CVkMenuTreeView::LayoutToolbar(int width) {
@@ -443,7 +455,7 @@ void CVkMenuTreeView::resizeEvent(QResizeEvent* e) {
     const int barHeight = LayoutToolbar(width());
     if (toolbar_) toolbar_->setGeometry(0, 0, width(), barHeight);
     tree_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSize()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnSize()")
 }
 
 std::shared_ptr<CSCCommonCfg> CVkMenuTreeView::GetConfiguration() const {
@@ -453,7 +465,7 @@ std::shared_ptr<CSCCommonCfg> CVkMenuTreeView::GetConfiguration() const {
 
 bool CVkMenuTreeView::IsSystemControllerType() const {
   const int32_t type = device_ ? device_->GetDeviceType() : 0;
-  return type == 6 || type == 35;
+  return type == DeviceType::HASystemController || type == DeviceType::SCinSSSC;
 }
 
 void CVkMenuTreeView::UpdateCommandStates() {
@@ -485,8 +497,8 @@ void CVkMenuTreeView::UpdateCommandStates() {
       if (allowed && IsSystemControllerType()) a->setChecked(config && online && connected_);
     });
     set(ID_SAVE_TO_FILE, [](QAction* a) { a->setEnabled(true); });
-    set(ID_LOADED_FROM_FILE, [this](QAction* a) { a->setChecked(MenuTreeViewUI()->IsConfigCommandEnabled(device_)); });
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::UpdateCommandStates()")
+    set(ID_LOADED_FROM_FILE, [this](QAction* a) { a->setChecked(UIInterfaces().IsConfigCommandEnabled(device_)); });
+  VK_CATCH_VOID("CVkMenuTreeView::UpdateCommandStates()")
 }
 
 bool CVkMenuTreeView::OnCommand(int id) {
@@ -525,65 +537,65 @@ bool CVkMenuTreeView::OnCommand(int id) {
 void CVkMenuTreeView::OnRefreshControl() {
   VK_TRY
     LoadItem(tree_->currentItem());
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnRefreshControl()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnRefreshControl()")
 }
 
 void CVkMenuTreeView::OnCancelLoad() {
   VK_TRY
     if (view_) view_->OnCancelLoad();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnCancelLoad()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnCancelLoad()")
 }
 
 void CVkMenuTreeView::OnUserManual() {
   VK_TRY
     if (device_) CChildFrame::OpenHelpFile(device_->GetHelpFilePath());
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnUserManual()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnUserManual()")
 }
 
 void CVkMenuTreeView::OnDownloadControl() {
   VK_TRY
-    WaitCursor wait;
+    vkui::WaitCursor wait;
     if (!CheckConfiguration(" Send this configuration to the controller?")) return;
-    if (!MenuTreeViewUI()->SendConfigurationToController(device_)) return;
+    if (!UIInterfaces().SendConfigurationToController(device_)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
     resizeEvent(nullptr);
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnDownloadControl()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnDownloadControl()")
 }
 
 void CVkMenuTreeView::OnUploadControl() {
   VK_TRY
-    WaitCursor wait;
-    if (!MenuTreeViewUI()->UploadConfiguration(device_)) return;
+    vkui::WaitCursor wait;
+    if (!UIInterfaces().UploadConfiguration(device_)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
     Refresh();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnUploadControl()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnUploadControl()")
 }
 
 void CVkMenuTreeView::OnOnlineUpdate() {
   VK_TRY
-    if (MenuTreeViewUI()->CheckOnlineUpdateAllowed(device_)) Refresh();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnOnlineUpdate()")
+    if (UIInterfaces().CheckOnlineUpdateAllowed(device_)) Refresh();
+  VK_CATCH_VOID("CVkMenuTreeView::OnOnlineUpdate()")
 }
 
 void CVkMenuTreeView::OnSaveToFile() {
   VK_TRY
     if (!CheckConfiguration(" Save this configuration?")) return;
-    MenuTreeViewUI()->SaveConfigurationToFile(device_);
+    UIInterfaces().SaveConfigurationToFile(device_);
     // The label follows the configuration's file even when the save was cancelled.
     UpdateFileLabel();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnSaveToFile()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnSaveToFile()")
 }
 
 void CVkMenuTreeView::OnLoadFile() {
   VK_TRY
-    WaitCursor wait;
-    if (!MenuTreeViewUI()->LoadConfigurationFromFile(device_)) return;
+    vkui::WaitCursor wait;
+    if (!UIInterfaces().LoadConfigurationFromFile(device_)) return;
     ClearOnlineUpdateQueue();
     UpdateFileLabel();
     Refresh();
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::OnLoadFile()")
+  VK_CATCH_VOID("CVkMenuTreeView::OnLoadFile()")
 }
 
 void CVkMenuTreeView::ClearOnlineUpdateQueue() {
@@ -592,10 +604,10 @@ void CVkMenuTreeView::ClearOnlineUpdateQueue() {
   // small-scale controller's always.
   if (!device_) return;
   const int32_t type = device_->GetDeviceType();
-  if (type == 6) {
+  if (type == DeviceType::HASystemController) {
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
     if (config && config->IsOnlineUpdating()) MainFrameOperations().ClearOnlineUpdates(false);
-  } else if (type == 35) {
+  } else if (type == DeviceType::SCinSSSC) {
     MainFrameOperations().ClearOnlineUpdates(true);
   }
 }
@@ -615,7 +627,7 @@ bool CVkMenuTreeView::CheckConfiguration(const std::string& question) {
     const QString text = QString("The current configuration has no %1. %2")
                              .arg(QString::fromStdString(list), QString::fromStdString(question));
     return vkui::AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
-  VK_CATCH_RETURN_IN(kMenuTreeViewSource, "CVkMenuTreeView::CheckConfiguration()", false)
+  VK_CATCH_RETURN("CVkMenuTreeView::CheckConfiguration()", false)
 }
 
 void CVkMenuTreeView::UpdateFileLabel() {
@@ -630,5 +642,5 @@ void CVkMenuTreeView::UpdateFileLabel() {
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     fileLabel_->setText(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));
     resizeEvent(nullptr);
-  VK_CATCH_VOID_IN(kMenuTreeViewSource, "CVkMenuTreeView::UpdateFileLabel()")
+  VK_CATCH_VOID("CVkMenuTreeView::UpdateFileLabel()")
 }

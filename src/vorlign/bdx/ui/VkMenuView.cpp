@@ -15,10 +15,6 @@
 #include "vorlign/shell/HarnwellApp.h"
 #include "vorlign/shell/MainFrame.h"
 
-namespace {
-constexpr const char* kMenuViewSource = "VkMenuView";
-}
-
 CVkMenuView::CVkMenuView(QWidget* parent) : CVkControlView(parent) {
   messageLabel_ = new VkControl::CVkStaticEx(viewport());
   messageLabel_->setProperty("ctrlId", kMessageLabelId);
@@ -38,7 +34,7 @@ void CVkMenuView::NotifyViewClosed() {
     if (main != 0)
       platform::SendMessage(main, vkmsg::UM_DEVICE_VIEW_CLOSED, reinterpret_cast<platform::WPARAM>(device.get()), 0,
                             platform::MakePayload(DeviceRef{device}));
-  VK_CATCH_VOID_IN(kMenuViewSource, "CVkMenuView::OnDestroy()")
+  VK_CATCH_VOID("CVkMenuView::OnDestroy()")
 }
 
 void CVkMenuView::SetDevice(const CVkDevicePtr&) {}
@@ -75,7 +71,7 @@ void CVkMenuView::CreateView() {
     for (auto& [id, control] : controls_)
       if (control) control->SetDefaultFocus();
     messageLabel_->hide();
-  VK_CATCH_VOID_IN(kMenuViewSource, "CVkMenuView::CreateView()")
+  VK_CATCH_VOID("CVkMenuView::CreateView()")
 }
 
 void CVkMenuView::RefreshView(const std::string& name) {
@@ -91,7 +87,7 @@ void CVkMenuView::RefreshView(const std::string& name) {
     MoveWindows();
     SetScrollSizes(at.x() + kZoneMargin, at.y() + kZoneMargin);
     messageLabel_->hide();
-  VK_CATCH_VOID_IN(kMenuViewSource, "CVkMenuView::RefreshView()")
+  VK_CATCH_VOID("CVkMenuView::RefreshView()")
 }
 
 void CVkMenuView::ClearPage() {
@@ -122,7 +118,7 @@ void CVkMenuView::resizeEvent(QResizeEvent* e) {
                                kMessageLabelWidth, kMessageLabelHeight);
     messageLabel_->update();
     StretchControls();
-  VK_CATCH_VOID_IN(kMenuViewSource, "CVkMenuView::OnSize()")
+  VK_CATCH_VOID("CVkMenuView::OnSize()")
 }
 
 bool CVkMenuView::viewportEvent(QEvent* e) {
@@ -134,12 +130,12 @@ void CVkMenuView::OnDraw() {
   VK_TRY
     CVkDevicePtr device = GetDevice();
     if (CMainFrame* main = GetMainFrame(); main && device) main->SetTableViewColor(device, 0);
-  VK_CATCH_VOID_IN(kMenuViewSource, "CVkMenuView::OnDraw()")
+  VK_CATCH_VOID("CVkMenuView::OnDraw()")
 }
 
 void CVkMenuView::OnActivateView(bool active) {
   VK_TRY
     CVkDevicePtr device = GetDevice();
     if (CMainFrame* main = GetMainFrame(); main && device) main->SetTableViewColor(device, active ? 1 : 2);
-  VK_CATCH_VOID_IN(kMenuViewSource, "CVkMenuView::OnActivateView()")
+  VK_CATCH_VOID("CVkMenuView::OnActivateView()")
 }

@@ -39,8 +39,6 @@ using VkControl::IWenPControl;
 
 namespace {
 
-constexpr const char* kWenPControlFactroySource = "VkWenPControl";
-
 enum Type {
   kCombo = 1,
   kSlider = 2,
@@ -198,7 +196,7 @@ QPoint CVkWenPControlFactroy::CreateControl(CVkControlDefine* define, CVkControl
       if (made) ex += 55;
     }
     return {ex, ey};
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateControl()", QPoint(x, y))
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateControl()", QPoint(x, y))
 }
 
 QPoint CVkWenPControlFactroy::RefreshControl(CVkControlDefine* define, CVkControlView* view,
@@ -242,7 +240,7 @@ QPoint CVkWenPControlFactroy::RefreshControl(CVkControlDefine* define, CVkContro
       if (RefreshUnit(define, view, named, controls, unit, flag, show) && show) ex += 55;
     }
     return {ex, ey};
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshControl()", QPoint(x, y))
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshControl()", QPoint(x, y))
 }
 
 // --- one control ---------------------------------------------------------------------
@@ -360,7 +358,7 @@ bool CVkWenPControlFactroy::CreateOneControl(CVkControlDefine* define, CVkContro
     w->update();
     Register(control, w, define->GetControlID(), ++s_nControlId, named, controls);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateControl()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateControl()", false)
 }
 
 bool CVkWenPControlFactroy::RefreshOneControl(CVkControlDefine* define, CVkControlView* view,
@@ -382,7 +380,7 @@ bool CVkWenPControlFactroy::RefreshOneControl(CVkControlDefine* define, CVkContr
     w->update();
     w->setVisible(show);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshControl()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshControl()", false)
 }
 
 bool CVkWenPControlFactroy::CreateRadiobuttonGroup(CVkControlDefine* define, CVkControlView* view,
@@ -414,7 +412,7 @@ bool CVkWenPControlFactroy::CreateRadiobuttonGroup(CVkControlDefine* define, CVk
       Register(b, b, GetRadioTitleName(define->GetControlID(), n), ++s_nRadioId, named, controls);
     }
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateRadiobuttonGroup()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateRadiobuttonGroup()", false)
 }
 
 bool CVkWenPControlFactroy::RefreshRadiobuttonGroup(CVkControlDefine* define, CVkControlView* view,
@@ -435,7 +433,7 @@ bool CVkWenPControlFactroy::RefreshRadiobuttonGroup(CVkControlDefine* define, CV
       r.translate(width, 0);
     }
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshRadiobuttonGroup()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshRadiobuttonGroup()", false)
 }
 
 // --- title, unit, slider edit --------------------------------------------------------
@@ -461,7 +459,7 @@ bool CVkWenPControlFactroy::CreateTitle(CVkControlDefine* define, CVkControlView
     t->update();
     Register(t, t, GetTitleName(define->GetControlID()), ++s_nTitleId, named, controls);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateTitle()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateTitle()", false)
 }
 
 bool CVkWenPControlFactroy::RefreshTitle(CVkControlDefine* define, CVkControlView* view,
@@ -483,7 +481,7 @@ bool CVkWenPControlFactroy::RefreshTitle(CVkControlDefine* define, CVkControlVie
     if (!t) return show && CreateTitle(define, view, named, controls, rect);
     Place(t, rect, show);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshTitle()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshTitle()", false)
 }
 
 bool CVkWenPControlFactroy::CreateUnit(CVkControlDefine* define, CVkControlView* view,
@@ -498,7 +496,7 @@ bool CVkWenPControlFactroy::CreateUnit(CVkControlDefine* define, CVkControlView*
     u->update();
     Register(u, u, GetUnitName(define->GetControlID()), ++s_nUnitId, named, controls);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateUnit()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateUnit()", false)
 }
 
 bool CVkWenPControlFactroy::RefreshUnit(CVkControlDefine* define, CVkControlView* view,
@@ -510,7 +508,7 @@ bool CVkWenPControlFactroy::RefreshUnit(CVkControlDefine* define, CVkControlView
     u->setEnabled(enabled);
     Place(u, rect, show);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshUnit()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshUnit()", false)
 }
 
 bool CVkWenPControlFactroy::CreateSliderEdit(CVkControlDefine* define, CVkControlView* view,
@@ -533,7 +531,7 @@ bool CVkWenPControlFactroy::CreateSliderEdit(CVkControlDefine* define, CVkContro
     e->update();
     Register(e, e, GetSliderEditName(define->GetControlID()), ++s_nSliderEditId, named, controls);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateSliderEdit()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateSliderEdit()", false)
 }
 
 bool CVkWenPControlFactroy::RefreshSliderEdit(CVkControlDefine* define, CVkControlView* view,
@@ -547,7 +545,7 @@ bool CVkWenPControlFactroy::RefreshSliderEdit(CVkControlDefine* define, CVkContr
     e->setEnabled(enabled && define->IsContentReceived());
     Place(e, rect, show);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshSliderEdit()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshSliderEdit()", false)
 }
 
 // --- tabs ------------------------------------------------------------------------------
@@ -560,7 +558,7 @@ CVkControlView* CVkWenPControlFactroy::CreateTabPage(CVkControlView* view, VkCon
     tabs->addTab(page, title);
     if (auto* wen = dynamic_cast<CWenPTabPageView*>(page)) wen->SetOwner(view);
     return page;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateTabPage()", nullptr)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateTabPage()", nullptr)
 }
 
 bool CVkWenPControlFactroy::CreateTab(CVkControlView* view, const QRect& rect, const QFont& font, bool enabled,
@@ -584,7 +582,7 @@ bool CVkWenPControlFactroy::CreateTab(CVkControlView* view, const QRect& rect, c
     ctrl->update();
     tabs[tab->GetId()] = ctrl;
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::CreateTab()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::CreateTab()", false)
 }
 
 bool CVkWenPControlFactroy::RefreshZone(CVkControlView* view, const QRect& rect, const QFont& font, bool enabled,
@@ -601,5 +599,5 @@ bool CVkWenPControlFactroy::RefreshZone(CVkControlView* view, const QRect& rect,
       if (auto* page = dynamic_cast<CVkControlView*>(ctrl->widget(i))) page->SetControlEnable(enabled);
     if (auto* selected = dynamic_cast<CVkControlView*>(ctrl->currentWidget())) selected->RefreshView(name);
     return true;
-  VK_CATCH_RETURN_IN(kWenPControlFactroySource, "CVkWenPControlFactroy::RefreshZone()", false)
+  VK_CATCH_RETURN_IN(VkControl::IWenPControl::kLogSource, "CVkWenPControlFactroy::RefreshZone()", false)
 }

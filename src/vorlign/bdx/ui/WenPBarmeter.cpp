@@ -8,10 +8,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPBarmeterSource = "VkWenPControl";
-}
-
 bool MeterScale(VkBDXData::CVkControlDefine* define, double scale[4]) {
   const auto* multi = dynamic_cast<VkBDXData::CVkMultiParaDefine*>(define);
   if (!multi || multi->GetParameterCount() != 4) return false;
@@ -58,14 +54,14 @@ void CWenPBarmeter::InitControl() {
           SetRange(v[0], v[1], v[2], v[3], unit, title, true, 1);
         });
     if (scaled) RefreshControl();
-  VK_CATCH_VOID_IN(kWenPBarmeterSource, "CWenPBarmeter::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPBarmeter::InitControl()")
 }
 
 void CWenPBarmeter::RefreshControl() {
   VK_TRY
     if (!Content()) return;
     SetPosValue(static_cast<float>(MeterValue(m_pControlDefine)));
-  VK_CATCH_VOID_IN(kWenPBarmeterSource, "CWenPBarmeter::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPBarmeter::RefreshControl()")
 }
 
 }  // namespace VkControl

@@ -8,10 +8,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPButtonExSource = "VkWenPControl";
-}
-
 CWenPButtonEx::CWenPButtonEx(QWidget* parent) : CVkButtonEx(parent) {
   connect(this, &QAbstractButton::clicked, this, [this] { OnClicked(); });
 }
@@ -36,13 +32,13 @@ void CWenPButtonEx::InitControl() {
       setText(ToQ(m_pControlDefine->GetLabel()));
     else if (count >= 2)
       ShowItemOf(m_pControlDefine->GetDefault());
-  VK_CATCH_VOID_IN(kWenPButtonExSource, "CWenPButtonEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPButtonEx::InitControl()")
 }
 
 void CWenPButtonEx::RefreshControl() {
   VK_TRY
     if (m_pControlDefine && SwitchItemCount() >= 2) ShowItemOf(m_pControlDefine->GetValue());
-  VK_CATCH_VOID_IN(kWenPButtonExSource, "CWenPButtonEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPButtonEx::RefreshControl()")
 }
 
 QString CWenPButtonEx::GetValue() {
@@ -55,7 +51,7 @@ QString CWenPButtonEx::GetValue() {
     VkBDXData::SWITCH_ITEM second;
     SwitchItem(1, second);
     return ToQ(CurrentValue() == first.value ? second.value : first.value);
-  VK_CATCH_RETURN_IN(kWenPButtonExSource, "CWenPButtonEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPButtonEx::GetValue()", QString())
 }
 
 void CWenPButtonEx::OnClicked() {
@@ -69,7 +65,7 @@ void CWenPButtonEx::OnClicked() {
         return;
     }
     OnValueChanged(host_, GetValue(), QStringLiteral("Button [%1] clicked.").arg(text()));
-  VK_CATCH_VOID_IN(kWenPButtonExSource, "CWenPButtonEx::OnClicked()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPButtonEx::OnClicked()")
 }
 
 }  // namespace VkControl

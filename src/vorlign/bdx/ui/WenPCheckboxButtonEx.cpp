@@ -9,10 +9,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPCheckboxButtonExSource = "VkWenPControl";
-}
-
 CWenPCheckboxButtonEx::CWenPCheckboxButtonEx(QWidget* parent) : QCheckBox(parent) {
   PaintOnWhite(this);
   connect(this, &QAbstractButton::clicked, this, [this] { OnClicked(); });
@@ -27,13 +23,13 @@ void CWenPCheckboxButtonEx::ShowState(const std::string& value) {
 void CWenPCheckboxButtonEx::InitControl() {
   VK_TRY
     if (Content()) ShowState(DefaultText());
-  VK_CATCH_VOID_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPCheckboxButtonEx::InitControl()")
 }
 
 void CWenPCheckboxButtonEx::RefreshControl() {
   VK_TRY
     if (Content()) ShowState(CurrentValue());
-  VK_CATCH_VOID_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPCheckboxButtonEx::RefreshControl()")
 }
 
 QString CWenPCheckboxButtonEx::GetValue() {
@@ -42,13 +38,13 @@ QString CWenPCheckboxButtonEx::GetValue() {
     VkBDXData::SWITCH_ITEM item;
     if (!SwitchItem(isChecked() ? 1 : 0, item)) return {};
     return ToQ(item.value);
-  VK_CATCH_RETURN_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPCheckboxButtonEx::GetValue()", QString())
 }
 
 void CWenPCheckboxButtonEx::OnClicked() {
   VK_TRY
     OnValueChanged(host_, GetValue(), text());
-  VK_CATCH_VOID_IN(kWenPCheckboxButtonExSource, "CWenPCheckboxButtonEx::OnClicked()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPCheckboxButtonEx::OnClicked()")
 }
 
 void CWenPCheckboxButtonEx::contextMenuEvent(QContextMenuEvent* e) {

@@ -19,8 +19,6 @@
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
 namespace {
-constexpr const char* kWenPChildFrameSource = "WenPChildFrame";
-CVkDeviceUIInterfaceManager* WenPChildFrameUI() { return CVkDeviceUIInterfaceManager::GetInstance(); }
 
 CMainFrame* MainOf(QWidget* w) {
   if (auto* main = qobject_cast<CMainFrame*>(w->window())) return main;
@@ -55,21 +53,21 @@ void CWenPChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int al
     SetDevice(device);
     userLevel_ = userLevel;
     devframe::LoadView(*this, view_, tree_, device, alarmCode);
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::LoadView()")
+  VK_CATCH_VOID("CWenPChildFrame::LoadView()")
 }
 
 void CWenPChildFrame::SelectMenuItem(int userLevel, int alarmCode) {
   VK_TRY
     userLevel_ = userLevel;
     tree_->SelectMenu(alarmCode);
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::SelectMenuItem()")
+  VK_CATCH_VOID("CWenPChildFrame::SelectMenuItem()")
 }
 
 void CWenPChildFrame::RefreshWndForAuth(int userLevel) {
   VK_TRY
     userLevel_ = userLevel;
     tree_->RefreshView();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::RefreshWndForAuth()")
+  VK_CATCH_VOID("CWenPChildFrame::RefreshWndForAuth()")
 }
 
 void CWenPChildFrame::SetDeviceConnect() {
@@ -80,7 +78,7 @@ void CWenPChildFrame::SetDeviceConnect() {
     if (!view_) return;
     view_->SetTabNotify(true);
     view_->RequestNotify();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::SetDeviceConnect()")
+  VK_CATCH_VOID("CWenPChildFrame::SetDeviceConnect()")
 }
 
 void CWenPChildFrame::SetDeviceDisconnect() {
@@ -92,28 +90,28 @@ void CWenPChildFrame::SetDeviceDisconnect() {
     view_->SetTabNotify(false);
     view_->CancelNotify();
     view_->SetControlEnable(false);
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::SetDeviceDisconnect()")
+  VK_CATCH_VOID("CWenPChildFrame::SetDeviceDisconnect()")
 }
 
 void CWenPChildFrame::RequestNotify() {
   VK_TRY
     if (view_) view_->RequestNotify();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::RequestNotify()")
+  VK_CATCH_VOID("CWenPChildFrame::RequestNotify()")
 }
 
 void CWenPChildFrame::OnRequestNotify() { RequestNotify(); }
 
 void CWenPChildFrame::ReconnectAndNotify() {
   VK_TRY
-    if (GetDevice()) WenPChildFrameUI()->ConnectDevice(GetDevice());
+    if (GetDevice()) UIInterfaces().ConnectDevice(GetDevice());
     RequestNotify();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::ReconnectAndNotify()")
+  VK_CATCH_VOID("CWenPChildFrame::ReconnectAndNotify()")
 }
 
 void CWenPChildFrame::RefreshMenuTree() {
   VK_TRY
     tree_->Refresh();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::RefreshMenuTree()")
+  VK_CATCH_VOID("CWenPChildFrame::RefreshMenuTree()")
 }
 
 void CWenPChildFrame::RefreshView(const std::string& name, const std::string& value) {
@@ -122,13 +120,13 @@ void CWenPChildFrame::RefreshView(const std::string& name, const std::string& va
     auto pane = device ? device->GetBDXPane() : nullptr;
     if (pane && pane->SetParaValue(name, value) && view_) view_->RefreshMenu(name);
     tree_->RefreshMenu(name);
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::RefreshView()")
+  VK_CATCH_VOID("CWenPChildFrame::RefreshView()")
 }
 
 void CWenPChildFrame::RefreshView() {
   VK_TRY
     tree_->RefreshView();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::RefreshView()")
+  VK_CATCH_VOID("CWenPChildFrame::RefreshView()")
 }
 
 bool CWenPChildFrame::event(QEvent* e) {
@@ -164,19 +162,19 @@ void CWenPChildFrame::OnMDIActivate(bool active) {
       tree_->Refresh();
       device->SetRefreshPending(false);
     }
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::OnMDIActivate()")
+  VK_CATCH_VOID("CWenPChildFrame::OnMDIActivate()")
 }
 
 void CWenPChildFrame::OnMaximized() {
   VK_TRY
     if (!GetDevice() || !Tiled()) return;
     if (CMainFrame* main = MainOf(this)) main->DisconnectTiledWnd();
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::OnSize()")
+  VK_CATCH_VOID("CWenPChildFrame::OnSize()")
 }
 
 void CWenPChildFrame::closeEvent(QCloseEvent* e) {
   VK_TRY
     if (CMainFrame* main = MainOf(this); main && GetDevice()) main->DisconnectCloseView(GetDevice());
-  VK_CATCH_VOID_IN(kWenPChildFrameSource, "CWenPChildFrame::OnClose()")
+  VK_CATCH_VOID("CWenPChildFrame::OnClose()")
   CChildFrame::closeEvent(e);
 }

@@ -8,10 +8,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPComboExSource = "VkWenPControl";
-}
-
 CWenPComboEx::CWenPComboEx(QWidget* parent) : QComboBox(parent) {
   setEditable(false);
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSelchange(); });
@@ -26,7 +22,7 @@ void CWenPComboEx::InitControl() {
       insertItem(i, ToQ(item.display));
       if (item.value == def) setCurrentIndex(i);
     }
-  VK_CATCH_VOID_IN(kWenPComboExSource, "CWenPComboEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPComboEx::InitControl()")
 }
 
 void CWenPComboEx::RefreshControl() {
@@ -40,7 +36,7 @@ void CWenPComboEx::RefreshControl() {
       }
     }
     setCurrentIndex(-1);
-  VK_CATCH_VOID_IN(kWenPComboExSource, "CWenPComboEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPComboEx::RefreshControl()")
 }
 
 QString CWenPComboEx::GetValue() {
@@ -48,13 +44,13 @@ QString CWenPComboEx::GetValue() {
     VkBDXData::SWITCH_ITEM item;
     if (currentIndex() < 0 || !SwitchItem(currentIndex(), item)) return {};
     return ToQ(item.value);
-  VK_CATCH_RETURN_IN(kWenPComboExSource, "CWenPComboEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPComboEx::GetValue()", QString())
 }
 
 void CWenPComboEx::OnSelchange() {
   VK_TRY
     OnValueChanged(host_, GetValue(), currentText());
-  VK_CATCH_VOID_IN(kWenPComboExSource, "CWenPComboEx::OnSelchange()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPComboEx::OnSelchange()")
 }
 
 void CWenPComboEx::contextMenuEvent(QContextMenuEvent* e) {

@@ -24,6 +24,8 @@ class IWenPControl : public IVkControl {
   // The "&Reset" command of every Wen control's context menu.
   static constexpr int kResetCommand = 1224;
   static constexpr int kPasswordType = 5;
+  // The source the Wen controls log their failures under.
+  static constexpr const char* kLogSource = "VkWenPControl";
 
   // The value text the control would send now.
   virtual QString GetValue();

@@ -14,10 +14,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPEditExSource = "VkWenPControl";
-}
-
 CWenPEditEx::CWenPEditEx(QWidget* parent) : QLineEdit(parent) { SetReadOnly(false); }
 CWenPEditEx::~CWenPEditEx() = default;
 
@@ -31,7 +27,7 @@ void CWenPEditEx::SetReadOnly(bool readOnly) {
 void CWenPEditEx::InitControl() {
   VK_TRY
     if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(DefaultText())));
-  VK_CATCH_VOID_IN(kWenPEditExSource, "CWenPEditEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPEditEx::InitControl()")
 }
 
 bool CWenPEditEx::ShouldRefresh() {
@@ -47,14 +43,14 @@ void CWenPEditEx::RefreshControl() {
   VK_TRY
     if (!ShouldRefresh()) return;
     if (VkBDXData::CVkBDXContent* content = Content()) setText(ToQ(content->GetDisplayText(CurrentValue())));
-  VK_CATCH_VOID_IN(kWenPEditExSource, "CWenPEditEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPEditEx::RefreshControl()")
 }
 
 QString CWenPEditEx::GetValue() {
   VK_TRY
     if (!m_pControlDefine) return {};
     return text();
-  VK_CATCH_RETURN_IN(kWenPEditExSource, "CWenPEditEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPEditEx::GetValue()", QString())
 }
 
 void CWenPEditEx::OnSetfocus() { focused_ = true; }
@@ -124,7 +120,7 @@ bool CWenPEditEx::PreTranslateKey(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
     if (QWidget* target = host_ ? static_cast<QWidget*>(host_) : parentWidget()) target->setFocus(Qt::OtherFocusReason);
     return true;
-  VK_CATCH_RETURN_IN(kWenPEditExSource, "CWenPEditEx::PreTranslateMessage()", false)
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPEditEx::PreTranslateMessage()", false)
 }
 
 void CWenPEditEx::keyPressEvent(QKeyEvent* e) {

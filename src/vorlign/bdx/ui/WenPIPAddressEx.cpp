@@ -16,7 +16,6 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kWenPIPAddressExSource = "VkWenPControl";
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 }  // namespace
 
@@ -65,7 +64,7 @@ void CWenPIPAddressEx::InitControl() {
     separator_.assign(1, '-');
     if (!m_pControlDefine) return;
     SetWindowText(ToQ(m_pControlDefine->GetDefault()));
-  VK_CATCH_VOID_IN(kWenPIPAddressExSource, "CWenPIPAddressEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPIPAddressEx::InitControl()")
 }
 
 void CWenPIPAddressEx::RefreshControl() {
@@ -79,7 +78,7 @@ void CWenPIPAddressEx::RefreshControl() {
       }
     }
     SetWindowText(ToQ(value));
-  VK_CATCH_VOID_IN(kWenPIPAddressExSource, "CWenPIPAddressEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPIPAddressEx::RefreshControl()")
 }
 
 void CWenPIPAddressEx::OnKillfocus() { RefreshControl(); }

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr const char* kWenPMenuViewSource = "WenPMenuView";
 constexpr int kDefaultPackageSize = 20;
 constexpr int kToolTipMax = 78;
 constexpr const char* kCanceledText = "Loading parameter canceled...";
@@ -129,7 +128,7 @@ std::string CWenPMenuView::GetDeviceText() {
   VK_TRY
     if (!device_) return std::string();
     return CVkDevice::GetTypeName(device_->GetDeviceType()) + ":" + device_->GetAlias() + "/" + device_->GetIPAddress();
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::GetDeviceText()", std::string())
+  VK_CATCH_RETURN("CWenPMenuView::GetDeviceText()", std::string())
 }
 
 CWenPMenuView::ParaSet CWenPMenuView::GetParaSet() const {
@@ -142,14 +141,14 @@ CWenPMenuView::ParaSet CWenPMenuView::GetParaSet() const {
 QPoint CWenPMenuView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget*, int x, int y, bool enabled) {
   VK_TRY
     return CVkWenPControlFactroy::CreateControl(define, this, namedControls_, controls_, x, y, enabled, {});
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::CreateControl()", QPoint(x, y))
+  VK_CATCH_RETURN("CWenPMenuView::CreateControl()", QPoint(x, y))
 }
 
 QPoint CWenPMenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget*, int x, int y, bool enabled,
                                      bool show, const std::string& filter) {
   VK_TRY
     return CVkWenPControlFactroy::RefreshControl(define, this, namedControls_, controls_, x, y, enabled, show, filter);
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::RefreshControl()", QPoint(x, y))
+  VK_CATCH_RETURN("CWenPMenuView::RefreshControl()", QPoint(x, y))
 }
 
 QPoint CWenPMenuView::CreateTab(VkBDXData::CVkBDXTab* tab, QWidget*, int x, int y, bool enabled) {
@@ -164,7 +163,7 @@ QPoint CWenPMenuView::CreateTab(VkBDXData::CVkBDXTab* tab, QWidget*, int x, int 
                                          std::string());
     RememberTabSelections();
     return {x + tab->GetWidth(), y + tab->GetHeight()};
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::CreateTab()", QPoint(x, y))
+  VK_CATCH_RETURN("CWenPMenuView::CreateTab()", QPoint(x, y))
 }
 
 QPoint CWenPMenuView::RefreshTab(VkBDXData::CVkBDXTab* tab, QWidget*, int x, int y, bool enabled, bool show,
@@ -176,7 +175,7 @@ QPoint CWenPMenuView::RefreshTab(VkBDXData::CVkBDXTab* tab, QWidget*, int x, int
     CVkWenPControlFactroy::RefreshZone(this, rect, CVkWenPControlFactroy::UIFont(), enabled, show, tab, tabCtrls_,
                                        filter);
     return {x + tab->GetWidth(), y + tab->GetHeight()};
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::RefreshTab()", QPoint(x, y))
+  VK_CATCH_RETURN("CWenPMenuView::RefreshTab()", QPoint(x, y))
 }
 
 void CWenPMenuView::DestroyControl() {
@@ -184,13 +183,13 @@ void CWenPMenuView::DestroyControl() {
     CancelNotify();
     CVkMenuView::DestroyControl();
     RememberTabSelections();
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::DestroyControl()")
+  VK_CATCH_VOID("CWenPMenuView::DestroyControl()")
 }
 
 void CWenPMenuView::CancelNotify() {
   VK_TRY
     if (device_) device_->CancelAllNotify();
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::CancelNotify()")
+  VK_CATCH_VOID("CWenPMenuView::CancelNotify()")
 }
 
 void CWenPMenuView::SetControlEnable(bool enabled) {
@@ -202,14 +201,14 @@ void CWenPMenuView::SetControlEnable(bool enabled) {
       for (int i = 0; i < tabs->count(); ++i)
         if (auto* page = dynamic_cast<CVkControlView*>(tabs->widget(i))) page->SetControlEnable(enabled);
     }
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::SetControlEnable()")
+  VK_CATCH_VOID("CWenPMenuView::SetControlEnable()")
 }
 
 void CWenPMenuView::SetTabNotify(bool notify) {
   VK_TRY
     for (auto& [id, tabs] : tabCtrls_)
       if (tabs) tabs->SetNotifyParent(notify);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::SetTabNotify()")
+  VK_CATCH_VOID("CWenPMenuView::SetTabNotify()")
 }
 
 std::string CWenPMenuView::OnToolTipNotify(QWidget* control) {
@@ -222,7 +221,7 @@ std::string CWenPMenuView::OnToolTipNotify(QWidget* control) {
       return slider->GetDispValue().left(kToolTipMax).toStdString();
     }
     return std::string();
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::OnToolTipNotify()", std::string())
+  VK_CATCH_RETURN("CWenPMenuView::OnToolTipNotify()", std::string())
 }
 
 bool CWenPMenuView::IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const {
@@ -286,7 +285,7 @@ void CWenPMenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
     if (!menu_ || !device_ || !pane_) return;
     viewport()->setCursor(Qt::WaitCursor);
     StartLoader("LoadAllThreadFunc", [this] { LoadAllThreadFunc(this); });
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::LoadMenu()")
+  VK_CATCH_VOID("CWenPMenuView::LoadMenu()")
 }
 
 void CWenPMenuView::RequestNotify() {
@@ -306,7 +305,7 @@ void CWenPMenuView::RequestNotify() {
     RememberTabSelections();
     viewport()->setCursor(Qt::WaitCursor);
     StartLoader("LoadAllThreadFunc", [this] { LoadAllThreadFunc(this); });
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::RequestNotify()")
+  VK_CATCH_VOID("CWenPMenuView::RequestNotify()")
 }
 
 void CWenPMenuView::StartLoader(const char* name, std::function<void()> body) {
@@ -435,7 +434,7 @@ void CWenPMenuView::LoadAllThreadFunc(CWenPMenuView* view) {
     platform::PostMessage(self, vkmsg::UM_MENU_RELOAD, 0, 0);
     v.SetBusyFlag(false);
     platform::PostMessage(self, vkmsg::UM_MENU_VIEW_TICK, 0, 0);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::LoadAllThreadFunc()")
+  VK_CATCH_VOID("CWenPMenuView::LoadAllThreadFunc()")
 }
 
 void CWenPMenuView::ReadPacket(std::map<std::string, std::string>& packet, int& count, int logType) {
@@ -463,7 +462,7 @@ void CWenPMenuView::ApplyParaValues(CWenPMenuView* view, bool succeeded,
         platform::PostMessage(view->GetSafeHwnd(), vkmsg::UM_LOAD_PARA_FAILED, 0, 0, platform::MakePayload(label));
       }
     }
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::ApplyParaValues()")
+  VK_CATCH_VOID("CWenPMenuView::ApplyParaValues()")
 }
 
 // --- collecting a menu's codes -------------------------------------------------------------------
@@ -475,7 +474,7 @@ void CWenPMenuView::InserZonePara(VkBDXData::CVkBDXZone* zone, ParaSet& set) {
         [&](VkBDXData::CVkConditionDefine* c) { InserParaInCondition(c, set); },
         [&](VkBDXData::CVkBDXZone* z) { InserZonePara(z, set); },
         [&](VkBDXData::CVkBDXTab* t) { InserTabPara(t, set); });
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InserZonePara()")
+  VK_CATCH_VOID("CWenPMenuView::InserZonePara()")
 }
 
 void CWenPMenuView::InsertControlPara(VkBDXData::CVkControlDefine* define, ParaSet& set) {
@@ -499,7 +498,7 @@ void CWenPMenuView::InsertControlPara(VkBDXData::CVkControlDefine* define, ParaS
       return;
     }
     set.insert(code);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InsertControlPara()")
+  VK_CATCH_VOID("CWenPMenuView::InsertControlPara()")
 }
 
 void CWenPMenuView::InsertStringPara(VkBDXData::CVkControlDefine* define, ParaSet& set) {
@@ -518,7 +517,7 @@ void CWenPMenuView::InsertStringPara(VkBDXData::CVkControlDefine* define, ParaSe
         if (!code.empty() && !VkBDXData::IsLocalPara(code)) set.insert(code);
       }
     }
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InsertStringPara()")
+  VK_CATCH_VOID("CWenPMenuView::InsertStringPara()")
 }
 
 void CWenPMenuView::InserParaInCondition(VkBDXData::CVkConditionDefine* condition, ParaSet& set) {
@@ -553,7 +552,7 @@ void CWenPMenuView::InserParaInCondition(VkBDXData::CVkConditionDefine* conditio
       }
     }
     InserZonePara(condition->Evaluate() ? condition->GetIfZone() : condition->GetElseZone(), set);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InserParaInCondition()")
+  VK_CATCH_VOID("CWenPMenuView::InserParaInCondition()")
 }
 
 void CWenPMenuView::InserTabPara(VkBDXData::CVkBDXTab* tab, ParaSet& set) {
@@ -563,7 +562,7 @@ void CWenPMenuView::InserTabPara(VkBDXData::CVkBDXTab* tab, ParaSet& set) {
     VkBDXData::CVkBDXTabPage* page = nullptr;
     if (!tab->GetPage(selected < 0 ? 0 : selected, page) || !page) return;
     ForEachZone(page, [&](VkBDXData::CVkBDXZone* zone) { InserZonePara(zone, set); });
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InserTabPara()")
+  VK_CATCH_VOID("CWenPMenuView::InserTabPara()")
 }
 
 void CWenPMenuView::InserZoneParaForPara(VkBDXData::CVkBDXZone* zone, ParaSet& set, const std::string& code) {
@@ -573,7 +572,7 @@ void CWenPMenuView::InserZoneParaForPara(VkBDXData::CVkBDXZone* zone, ParaSet& s
         [&](VkBDXData::CVkConditionDefine* c) { InserParaInConditionForPara(c, set, code); },
         [&](VkBDXData::CVkBDXZone* z) { InserZoneParaForPara(z, set, code); },
         [&](VkBDXData::CVkBDXTab* t) { InserTabParaForPara(t, set, code); });
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InserZoneParaForPara()")
+  VK_CATCH_VOID("CWenPMenuView::InserZoneParaForPara()")
 }
 
 void CWenPMenuView::InserParaInConditionForPara(VkBDXData::CVkConditionDefine* condition, ParaSet& set,
@@ -597,7 +596,7 @@ void CWenPMenuView::InserParaInConditionForPara(VkBDXData::CVkConditionDefine* c
       InserZonePara(zone, set);
     else
       InserZoneParaForPara(zone, set, code);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InserParaInConditionForPara()")
+  VK_CATCH_VOID("CWenPMenuView::InserParaInConditionForPara()")
 }
 
 void CWenPMenuView::InserTabParaForPara(VkBDXData::CVkBDXTab* tab, ParaSet& set, const std::string& code) {
@@ -607,7 +606,7 @@ void CWenPMenuView::InserTabParaForPara(VkBDXData::CVkBDXTab* tab, ParaSet& set,
     VkBDXData::CVkBDXTabPage* page = nullptr;
     if (!tab->GetPage(selected, page) || !page) return;
     ForEachZone(page, [&](VkBDXData::CVkBDXZone* zone) { InserZoneParaForPara(zone, set, code); });
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::InserTabParaForPara()")
+  VK_CATCH_VOID("CWenPMenuView::InserTabParaForPara()")
 }
 
 // --- a value changed ---------------------------------------------------------------------------
@@ -629,7 +628,7 @@ void CWenPMenuView::RefreshMenu(const std::string& code) {
       RefreshView(code);
     }
     GetMessageLabel()->hide();
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::RefreshMenu()")
+  VK_CATCH_VOID("CWenPMenuView::RefreshMenu()")
 }
 
 void CWenPMenuView::LoadParaThreadFunc(std::unique_ptr<LoadParaArgs> args) {
@@ -709,7 +708,7 @@ void CWenPMenuView::LoadParaThreadFunc(std::unique_ptr<LoadParaArgs> args) {
     }
     // Posted, not sent: the UI thread may be waiting for this thread.
     platform::PostMessage(self, vkmsg::UM_MENU_REFRESH_PARA, 0, 0, platform::MakePayload(code));
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::LoadParaThreadFunc()")
+  VK_CATCH_VOID("CWenPMenuView::LoadParaThreadFunc()")
 }
 
 // --- writing --------------------------------------------------------------------------------------
@@ -726,7 +725,7 @@ void CWenPMenuView::SetPara(const std::string& code, const std::string& value) {
                               platform::MakePayload(WenParaNotice{device_, code, value}));
     }
     if (pane_ && pane_->SetParaValue(code, stored)) RefreshMenu(code);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::SetPara()")
+  VK_CATCH_VOID("CWenPMenuView::SetPara()")
 }
 
 // --- cancel and destroy --------------------------------------------------------------------------
@@ -743,7 +742,7 @@ void CWenPMenuView::OnCancelLoad() {
     GetMessageLabel()->show();
     viewport()->setCursor(Qt::ArrowCursor);
     viewport()->repaint();
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::OnCancelLoad()")
+  VK_CATCH_VOID("CWenPMenuView::OnCancelLoad()")
 }
 
 void CWenPMenuView::OnDestroy() {
@@ -756,7 +755,7 @@ void CWenPMenuView::OnDestroy() {
     DestroyControl();
     CVkDeviceUIInterfaceManager::GetInstance()->OnMenuViewDestroy(device_);
     NotifyViewClosed();
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::OnDestroy()")
+  VK_CATCH_VOID("CWenPMenuView::OnDestroy()")
 }
 
 // --- messages -------------------------------------------------------------------------------------
@@ -765,7 +764,7 @@ void CWenPMenuView::OnLoadParaFailed(const std::string& label) {
   VK_TRY
     CMainFrame* main = GetMainFrame();
     if (main && menu_) main->AlarmPane().LoadParaFailed(device_, menu_->GetText(), label);
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::OnLoadParaFailed()")
+  VK_CATCH_VOID("CWenPMenuView::OnLoadParaFailed()")
 }
 
 void CWenPMenuView::OnMenuReload() {
@@ -777,7 +776,7 @@ void CWenPMenuView::OnMenuReload() {
       RefreshView(std::string());
     }
     RememberTabSelections();
-  VK_CATCH_VOID_IN(kWenPMenuViewSource, "CWenPMenuView::OnMenuReload()")
+  VK_CATCH_VOID("CWenPMenuView::OnMenuReload()")
 }
 
 platform::LRESULT CWenPMenuView::HandleMessage(platform::Message& m) {
@@ -813,5 +812,5 @@ platform::LRESULT CWenPMenuView::HandleMessage(platform::Message& m) {
       default:
         return 0;
     }
-  VK_CATCH_RETURN_IN(kWenPMenuViewSource, "CWenPMenuView::HandleMessage()", 0)
+  VK_CATCH_RETURN("CWenPMenuView::HandleMessage()", 0)
 }

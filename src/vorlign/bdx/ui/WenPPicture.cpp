@@ -8,7 +8,6 @@
 namespace VkControl {
 
 namespace {
-constexpr const char* kWenPPictureSource = "VkWenPControl";
 
 // Our own drawing of a converter box: a grey case with its name and the
 // direction of its light.
@@ -69,7 +68,7 @@ void CWenPPicture::InitControl() {
     setPixmap(bitmap);
     setGeometry(define->GetX(), define->GetY(), define->GetWidth(), define->GetHeight());
     update();
-  VK_CATCH_VOID_IN(kWenPPictureSource, "CWenPPicture::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPPicture::InitControl()")
 }
 
 void CWenPPicture::RefreshControl() {}

@@ -8,10 +8,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPRadioButtonExSource = "VkWenPControl";
-}
-
 CWenPRadioButtonEx::CWenPRadioButtonEx(QWidget* parent) : QRadioButton(parent) {
   setAutoExclusive(false);
   PaintOnWhite(this);
@@ -23,14 +19,14 @@ void CWenPRadioButtonEx::InitControl() {
   VK_TRY
     if (!m_pControlDefine) return;
     setChecked(m_pControlDefine->GetDefault() == ownValue_);
-  VK_CATCH_VOID_IN(kWenPRadioButtonExSource, "CWenPRadioButtonEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPRadioButtonEx::InitControl()")
 }
 
 void CWenPRadioButtonEx::RefreshControl() {
   VK_TRY
     if (!m_pControlDefine) return;
     setChecked(m_pControlDefine->GetValue() == ownValue_);
-  VK_CATCH_VOID_IN(kWenPRadioButtonExSource, "CWenPRadioButtonEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPRadioButtonEx::RefreshControl()")
 }
 
 QString CWenPRadioButtonEx::GetValue() { return ToQ(ownValue_); }
@@ -38,7 +34,7 @@ QString CWenPRadioButtonEx::GetValue() { return ToQ(ownValue_); }
 void CWenPRadioButtonEx::OnClicked() {
   VK_TRY
     OnValueChanged(host_, ToQ(ownValue_), text());
-  VK_CATCH_VOID_IN(kWenPRadioButtonExSource, "CWenPRadioButtonEx::OnClicked()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPRadioButtonEx::OnClicked()")
 }
 
 void CWenPRadioButtonEx::nextCheckState() {}

@@ -17,10 +17,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPSliderExSource = "VkWenPControl";
-}
-
 CWenPSliderEx::CWenPSliderEx(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   PaintOnWhite(this);
   setFocusPolicy(Qt::StrongFocus);
@@ -59,14 +55,14 @@ void CWenPSliderEx::InitControl() {
     }
     setValue(PositionOf(c->GetDefaultNumber()));
     update();
-  VK_CATCH_VOID_IN(kWenPSliderExSource, "CWenPSliderEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPSliderEx::InitControl()")
 }
 
 void CWenPSliderEx::RefreshControl() {
   VK_TRY
     if (!NumericContent()) return;
     setValue(PositionOf(VkBDXData::CVkConditionTool::StringToDouble(CurrentValue())));
-  VK_CATCH_VOID_IN(kWenPSliderExSource, "CWenPSliderEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPSliderEx::RefreshControl()")
 }
 
 QString CWenPSliderEx::GetDispValue() {
@@ -74,7 +70,7 @@ QString CWenPSliderEx::GetDispValue() {
     const VkBDXData::CVkBDXControlContent* c = NumericContent();
     if (!c) return {};
     return ToQ(platform::FormatWithDecimals(double(value()) / scale_, c->GetDisplayDecimals(), c->GetFormat()));
-  VK_CATCH_RETURN_IN(kWenPSliderExSource, "CWenPSliderEx::GetDispValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPSliderEx::GetDispValue()", QString())
 }
 
 QString CWenPSliderEx::GetValue() {
@@ -83,7 +79,7 @@ QString CWenPSliderEx::GetValue() {
     if (!c) return {};
     return ToQ(platform::FormatWithDecimals(c->FromDisplayValue(double(value()) / scale_), c->GetValueDecimals(),
                                             c->GetFormat()));
-  VK_CATCH_RETURN_IN(kWenPSliderExSource, "CWenPSliderEx::GetValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPSliderEx::GetValue()", QString())
 }
 
 QString CWenPSliderEx::GetPosValue(double raw) {
@@ -91,7 +87,7 @@ QString CWenPSliderEx::GetPosValue(double raw) {
     const VkBDXData::CVkBDXControlContent* c = NumericContent();
     if (!c) return {};
     return ToQ(platform::FormatWithDecimals(raw, c->GetValueDecimals(), c->GetFormat()));
-  VK_CATCH_RETURN_IN(kWenPSliderExSource, "CWenPSliderEx::GetPosValue()", QString())
+  VK_CATCH_RETURN_IN(IWenPControl::kLogSource, "CWenPSliderEx::GetPosValue()", QString())
 }
 
 void CWenPSliderEx::StepUp(int) {
@@ -144,7 +140,7 @@ bool CWenPSliderEx::PreTranslateKey(int key) {
       default:
         break;
     }
-  VK_CATCH_VOID_IN(kWenPSliderExSource, "CWenPSliderEx::PreTranslateMessage()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPSliderEx::PreTranslateMessage()")
   return true;
 }
 

@@ -5,10 +5,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPStaticExSource = "VkWenPControl";
-}
-
 CWenPStaticEx::CWenPStaticEx(QWidget* parent) : CVkStaticEx(parent) { setTextFormat(Qt::PlainText); }
 CWenPStaticEx::~CWenPStaticEx() = default;
 
@@ -22,13 +18,13 @@ void CWenPStaticEx::Show(const std::string& text) {
 void CWenPStaticEx::InitControl() {
   VK_TRY
     if (m_pControlDefine) Show(m_pControlDefine->GetDefault());
-  VK_CATCH_VOID_IN(kWenPStaticExSource, "CWenPStaticEx::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPStaticEx::InitControl()")
 }
 
 void CWenPStaticEx::RefreshControl() {
   VK_TRY
     if (m_pControlDefine) Show(m_pControlDefine->GetValue());
-  VK_CATCH_VOID_IN(kWenPStaticExSource, "CWenPStaticEx::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPStaticEx::RefreshControl()")
 }
 
 }  // namespace VkControl

@@ -6,10 +6,6 @@
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
 #include "vorlign/core/VkException.h"
 
-namespace {
-constexpr const char* kWenPTabPageViewSource = "WenPTabPageView";
-}
-
 CWenPTabPageView::CWenPTabPageView(QWidget* parent) : CVkControlView(parent) {}
 
 CWenPTabPageView::~CWenPTabPageView() { OnDestroy(); }
@@ -17,20 +13,20 @@ CWenPTabPageView::~CWenPTabPageView() { OnDestroy(); }
 void CWenPTabPageView::OnDestroy() {
   VK_TRY
     DestroyControl();
-  VK_CATCH_VOID_IN(kWenPTabPageViewSource, "CWenPTabPageView::OnDestroy()")
+  VK_CATCH_VOID("CWenPTabPageView::OnDestroy()")
 }
 
 QPoint CWenPTabPageView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget*, int x, int y, bool enabled) {
   VK_TRY
     return CVkWenPControlFactroy::CreateControl(define, this, namedControls_, controls_, x, y, enabled, {});
-  VK_CATCH_RETURN_IN(kWenPTabPageViewSource, "CWenPTabPageView::CreateControl()", QPoint(x, y))
+  VK_CATCH_RETURN("CWenPTabPageView::CreateControl()", QPoint(x, y))
 }
 
 QPoint CWenPTabPageView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget*, int x, int y, bool enabled,
                                         bool show, const std::string& filter) {
   VK_TRY
     return CVkWenPControlFactroy::RefreshControl(define, this, namedControls_, controls_, x, y, enabled, show, filter);
-  VK_CATCH_RETURN_IN(kWenPTabPageViewSource, "CWenPTabPageView::RefreshControl()", QPoint(x, y))
+  VK_CATCH_RETURN("CWenPTabPageView::RefreshControl()", QPoint(x, y))
 }
 
 void CWenPTabPageView::DestroyControl() { CVkControlView::DestroyControl(); }
@@ -50,7 +46,7 @@ void CWenPTabPageView::CreateView() {
     SetScrollSizes(at.x() + kZoneMargin, at.y() + kZoneMargin);
     for (auto& [id, control] : controls_)
       if (control) control->SetDefaultFocus();
-  VK_CATCH_VOID_IN(kWenPTabPageViewSource, "CWenPTabPageView::CreateView()")
+  VK_CATCH_VOID("CWenPTabPageView::CreateView()")
 }
 
 void CWenPTabPageView::RefreshView(const std::string& filter) {
@@ -65,26 +61,26 @@ void CWenPTabPageView::RefreshView(const std::string& filter) {
     }
     MoveWindows();
     SetScrollSizes(at.x() + kZoneMargin, at.y() + kZoneMargin);
-  VK_CATCH_VOID_IN(kWenPTabPageViewSource, "CWenPTabPageView::RefreshView()")
+  VK_CATCH_VOID("CWenPTabPageView::RefreshView()")
 }
 
 void CWenPTabPageView::SetControlEnable(bool enabled) {
   VK_TRY
     for (auto& [id, control] : controls_)
       if (QWidget* w = CVkWenPControlFactroy::GetWnd(control.get())) w->setEnabled(enabled);
-  VK_CATCH_VOID_IN(kWenPTabPageViewSource, "CWenPTabPageView::SetControlEnable()")
+  VK_CATCH_VOID("CWenPTabPageView::SetControlEnable()")
 }
 
 void CWenPTabPageView::SetPara(const std::string& code, const std::string& value) {
   VK_TRY
     if (owner_) owner_->SetPara(code, value);
-  VK_CATCH_VOID_IN(kWenPTabPageViewSource, "CWenPTabPageView::SetPara()")
+  VK_CATCH_VOID("CWenPTabPageView::SetPara()")
 }
 
 std::string CWenPTabPageView::GetDeviceText() {
   VK_TRY
     return owner_ ? owner_->GetDeviceText() : std::string();
-  VK_CATCH_RETURN_IN(kWenPTabPageViewSource, "CWenPTabPageView::GetDeviceText()", std::string())
+  VK_CATCH_RETURN("CWenPTabPageView::GetDeviceText()", std::string())
 }
 
 bool CWenPTabPageView::IsConditionUnread(const VkBDXData::CVkConditionDefine* condition) const {

@@ -5,10 +5,6 @@
 
 namespace VkControl {
 
-namespace {
-constexpr const char* kWenPThermometerSource = "VkWenPControl";
-}
-
 CWenPThermometer::CWenPThermometer(QWidget* parent) : CThermometer(parent) {}
 CWenPThermometer::~CWenPThermometer() = default;
 
@@ -23,14 +19,14 @@ void CWenPThermometer::InitControl() {
           SetScale(v[0], v[1], v[2], v[3], unit, title);
         });
     if (scaled) RefreshControl();
-  VK_CATCH_VOID_IN(kWenPThermometerSource, "CWenPThermometer::InitControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPThermometer::InitControl()")
 }
 
 void CWenPThermometer::RefreshControl() {
   VK_TRY
     if (!Content()) return;
     SetValue(static_cast<float>(MeterValue(m_pControlDefine)));
-  VK_CATCH_VOID_IN(kWenPThermometerSource, "CWenPThermometer::RefreshControl()")
+  VK_CATCH_VOID_IN(IWenPControl::kLogSource, "CWenPThermometer::RefreshControl()")
 }
 
 }  // namespace VkControl

@@ -29,6 +29,7 @@
 #include "vorlign/devices/VkWenPDevice.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "WallClock.h"
 
 namespace fs = std::filesystem;
 using VkAlarm::CVkAlarmLogData;
@@ -225,7 +226,7 @@ class TestAlarmPane : public QObject {
     CVkWorkSpace::GetInstance()->SetAlarmFilter(0);
     CVkWorkSpace::GetInstance()->SetShowAlarmInRed(1);
     CVkWorkSpace::GetInstance()->SetAppClosing(0);
-    CVkDateTime::SetClock([] { return CVkDateTime(2026, 12, 14, 10, 0, 0); });
+    platform::clock::SetSource([] { return vktest::LocalTime(2026, 12, 14, 10, 0, 0); });
     MakePane();
   }
 
@@ -233,7 +234,7 @@ class TestAlarmPane : public QObject {
     pane_.reset();
     scope_.reset();
     manager_.reset();
-    CVkDateTime::SetClock({});
+    platform::clock::SetSource({});
     CVkWorkSpace::GetInstance()->SetAppClosing(0);
   }
 
@@ -331,7 +332,7 @@ class TestAlarmPane : public QObject {
     auto device = Device();
     QVERIFY(pane_->InsertAlarmLog(device, 402005, 2, "Power supply error.", "X", "", ""));
     QCOMPARE(device->GetAlarmCount(), 1);
-    CVkDateTime::SetClock([] { return CVkDateTime(2026, 12, 14, 12, 30, 0); });
+    platform::clock::SetSource([] { return vktest::LocalTime(2026, 12, 14, 12, 30, 0); });
     Click(0, true);
     CVkAlarmLogRecord* row = pane_->GetRow(0);
     QCOMPARE(int(row->GetStatusItem()->GetFirstFlag()), 1);
@@ -341,7 +342,7 @@ class TestAlarmPane : public QObject {
     QCOMPARE(device->GetAlarmCount(), 0);
     QVERIFY(FileText().find("|20261214123000|1|1") != std::string::npos);
     // The duration stays frozen once fixed.
-    CVkDateTime::SetClock([] { return CVkDateTime(2026, 12, 14, 15, 0, 0); });
+    platform::clock::SetSource([] { return vktest::LocalTime(2026, 12, 14, 15, 0, 0); });
     pane_->OnTimer(1);
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kDuration), QString("2h 30m"));
     Click(0, true);
@@ -665,7 +666,7 @@ class TestAlarmPane : public QObject {
     QVERIFY(pane_->InsertAlarmLog(Device("{P5}"), 402034, 2, "Over temperature - Power Supply", "P5", "10.0.0.9",
                                   "Frame C"));
     Click(1, false);  // acknowledged
-    CVkDateTime::SetClock([] { return CVkDateTime(2026, 12, 14, 11, 5, 0); });
+    platform::clock::SetSource([] { return vktest::LocalTime(2026, 12, 14, 11, 5, 0); });
     Click(0, true);  // fixed
     QCOMPARE(int(pane_->GetRow(3)->GetStatusItem()->GetFirstFlag()), 0);
     vktest::SavePng(*pane_, "alarm_pane_rows");

@@ -252,6 +252,11 @@ class StubView : public CVkMenuView {
   }
 };
 
+// Whether a P2 device view's menu tree lists the page.
+inline bool HasPage(CP2ChildFrame& view, const QString& name) {
+  return !view.GetMenuTree()->GetTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+}
+
 // Chooses the page of that name in a P2 device view's menu tree; false when
 // the tree has no such page.
 inline bool ChoosePage(CP2ChildFrame& view, const QString& name) {

@@ -70,9 +70,7 @@ struct HostSABox {
 
   // The pair worker's scan, then both controllers online.
   bool Start() {
-    box.pair->QueuePairCheck(nullptr);
-    if (!panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, box.matrix)) return false;
-    if (!panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, box.standby.zarn)) return false;
+    if (!box.Scan(panes)) return false;
     if (!box.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2)) return false;
     box.standby.zarn->SetActive(true);
     return box.matrix->IsActive() && box.pair->GetActiveZarn() == box.active.zarn;

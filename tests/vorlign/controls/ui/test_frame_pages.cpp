@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "FrameHostSupport.h"
-#include "ViewPageSupport.h"
 #include "ScriptedUiServices.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
@@ -66,10 +65,10 @@ struct FrameShell {
     view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(card));
     return view != nullptr;
   }
-  bool Show(const QString& page) { return viewpage::Show(view, page); }
+  bool Show(const QString& page) { return viewtest::ChoosePage(*view, page); }
   template <class Host>
   Host* Page() {
-    return viewpage::Page<Host>(view);
+    return viewtest::PageHost<Host>(*view);
   }
   static QString Text(QWidget* host, int id) {
     auto* edit = host->findChild<QLineEdit*>();

@@ -10,7 +10,6 @@
 #include "../../bdx/ui/ViewTestSupport.h"
 #include "IOCardHostSupport.h"
 #include "ScriptedUiServices.h"
-#include "ViewPageSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
@@ -60,11 +59,11 @@ struct CardShell {
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
   }
-  bool HasPage(const char* page) const { return viewpage::HasPage(view, page); }
-  bool Show(const QString& page) { return viewpage::Show(view, page); }
+  bool HasPage(const char* page) const { return viewtest::HasPage(*view, page); }
+  bool Show(const QString& page) { return viewtest::ChoosePage(*view, page); }
   template <class Host>
   Host* Page() {
-    return viewpage::Page<Host>(view);
+    return viewtest::PageHost<Host>(*view);
   }
 };
 

@@ -39,35 +39,7 @@ using Param = CDlgOrvikIOParam;
 // The standalone box as its scan leaves it, controllers on scripted peers.
 struct StandaloneBox {
   vktest::Panes panes;
-  std::shared_ptr<CVkOrvikSAMatrix> matrix = std::make_shared<CVkOrvikSAMatrix>();
-  std::shared_ptr<CVkOrvikSAHAZarn> pair = std::make_shared<CVkOrvikSAHAZarn>();
-  std::shared_ptr<CVkOrvikSAZarn> active, standby;
-  std::unique_ptr<ScriptedP2Peer> activePeer, standbyPeer;
-
-  StandaloneBox() {
-    matrix->SetMatrixType(0);
-    matrix->AddChildDevice(pair);
-    auto make = [&](uint32_t status, const std::string& ip, std::unique_ptr<ScriptedP2Peer>& peer) {
-      auto z = std::make_shared<CVkOrvikSAZarn>();
-      z->SetEntityRecord(vktest::SARecord(status, 64));
-      z->SetIPAddress(ip);
-      z->SetDiscovered(true);
-      peer = std::make_unique<ScriptedP2Peer>(vktest::SADevice(3));
-      z->AttachProtocol(nullptr, ip);
-      vktest::RedirectTransport(*z, peer->Port());
-      pair->AddChildDevice(z);
-      return z;
-    };
-    active = make(vktest::kZarnPrimaryActive, "10.2.1.20", activePeer);
-    standby = make(vktest::kZarnRedundantStandby, "10.2.1.21", standbyPeer);
-    for (CVkDevicePtr d : {CVkDevicePtr(pair), CVkDevicePtr(matrix)}) d->SetDiscovered(true);
-  }
-  ~StandaloneBox() { matrix->Disconnect(); }
-  bool Start() {
-    pair->QueuePairCheck(nullptr);
-    return panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, matrix) &&
-           panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, standby);
-  }
+  vktest::ScannedBox box{false, vktest::SADevice(3), vktest::SADevice(3)};
 };
 
 int LastUsedUnits() { return platform::settings::GetInt("Settings", "LastUsedDelayUnits", -1); }
@@ -244,8 +216,9 @@ class OrvikSettingsHostsTest : public QObject {
   }
 
   void standalonePage() {
-    StandaloneBox box;
-    QVERIFY(box.Start());
+    StandaloneBox standalone;
+    vktest::ScannedBox& box = standalone.box;
+    QVERIFY(box.Scan(standalone.panes));
     auto board = box.matrix->FindSubBoard(2);
     QVERIFY(board && board->HasBoardData());
     BoundHost<COrvikSAInputSettingsCtrl> page(board);
@@ -254,7 +227,7 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(g->RowCount(), 128L);
     const int phase = page.host.GetParamDialog()->ColumnOf(Param::kInvertPhase);
     g->QuickSetNumber(phase, 0, 1);
-    ScriptedP2Peer& peer = *box.activePeer;
+    ScriptedP2Peer& peer = *box.active.peer;
     const size_t before = peer.Count(P2Msg::PresentBoardParamData);
     page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
     QVERIFY(peer.WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
@@ -263,10 +236,10 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(sent.payload[9 + 1] & 0x80, 0x80);
     // Exactly one: a ping sent after it is answered after it.
     const size_t pings = peer.Count(P2Msg::RequestPing);
-    box.active->RequestPing();
+    box.active.zarn->RequestPing();
     QVERIFY(peer.WaitForFrames(P2Msg::RequestPing, pings + 1));
     QCOMPARE(peer.Count(P2Msg::PresentBoardParamData), before + 1);
-    QCOMPARE(box.standbyPeer->Count(P2Msg::PresentBoardParamData), size_t{0});
+    QCOMPARE(box.standby.peer->Count(P2Msg::PresentBoardParamData), size_t{0});
     // The board keeps the records.
     const p2_present_board_parameter_data params = board->GetBoardParamData();
     QVERIFY(std::equal(sent.payload.begin(), sent.payload.end(), params.bytes));

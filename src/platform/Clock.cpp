@@ -1,0 +1,29 @@
+#include "platform/Clock.h"
+
+#include <mutex>
+#include <utility>
+
+namespace platform::clock {
+
+namespace {
+
+std::mutex g_sourceLock;
+Source g_source;
+
+}  // namespace
+
+TimePoint Now() {
+  Source source;
+  {
+    std::lock_guard<std::mutex> lock(g_sourceLock);
+    source = g_source;
+  }
+  return source ? source() : std::chrono::system_clock::now();
+}
+
+void SetSource(Source source) {
+  std::lock_guard<std::mutex> lock(g_sourceLock);
+  g_source = std::move(source);
+}
+
+}  // namespace platform::clock
