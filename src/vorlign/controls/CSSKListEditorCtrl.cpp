@@ -2,6 +2,7 @@
 
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateSKListItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSKListItem.h"
 
 namespace VkControl {
 
@@ -9,44 +10,56 @@ namespace csssklisteditorctrl {
 
 // The item of the list with the panel type's name on both sides; the item
 // has no flag of its own for key data, the marked key says it.
-void QueueSKListItem(COnlineUpdateSKListItem& item, const p2_salvo_key_list_data* rec, const QString& typeName) {
+template <class Pane, class Item>
+void QueueSKListItem(Item& item, const p2_salvo_key_list_data* rec, const QString& typeName) {
   if (rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = typeName.toStdString();
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
 }  // namespace csssklisteditorctrl
 
 using namespace csssklisteditorctrl;
 
-CCSSKListEditorCtrl::CCSSKListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CCSSKListEditorCtrl::~CCSSKListEditorCtrl() = default;
-
-void CCSSKListEditorCtrl::DoUpdateSalvoID(p2_salvo_key_list_data* rec, int key, int oldId, int newId) {
+template <class Interface, class Item>
+void CSCSKListEditorHostOf<Interface, Item>::DoUpdateSalvoID(p2_salvo_key_list_data* rec, int key, int oldId,
+                                                             int newId) {
   VK_TRY
-    COnlineUpdateSKListItem item;
+    Item item;
     item.InitUpdateItem(rec);
     if (key >= 0) item.SetSalvoGroup(static_cast<size_t>(key), oldId, newId);
-    QueueSKListItem(item, rec, rec ? GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)) : QString());
-  VK_CATCH_VOID("CCSSKListEditorCtrl::DoUpdateSalvoID()")
+    QueueSKListItem<Interface>(item, rec,
+                               rec ? this->GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)) : QString());
+  VK_CATCH_VOID("CSCSKListEditorHostOf::DoUpdateSalvoID()")
 }
 
-void CCSSKListEditorCtrl::DoUpdateName(p2_salvo_key_list_data* rec, const QString& oldName, const QString& newName) {
+template <class Interface, class Item>
+void CSCSKListEditorHostOf<Interface, Item>::DoUpdateName(p2_salvo_key_list_data* rec, const QString& oldName,
+                                                          const QString& newName) {
   VK_TRY
-    COnlineUpdateSKListItem item;
+    Item item;
     item.InitUpdateItem(rec);
     item.nameChanged = 1;
     item.oldValues.name = oldName.toStdString();
     item.newValues.name = newName.toStdString();
-    QueueSKListItem(item, rec, rec ? GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)) : QString());
-  VK_CATCH_VOID("CCSSKListEditorCtrl::DoUpdateName()")
+    QueueSKListItem<Interface>(item, rec,
+                               rec ? this->GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)) : QString());
+  VK_CATCH_VOID("CSCSKListEditorHostOf::DoUpdateName()")
 }
 
-void CCSSKListEditorCtrl::DoAddSalvo(p2_salvo_key_list_data* rec) {
+template <class Interface, class Item>
+void CSCSKListEditorHostOf<Interface, Item>::DoAddSalvo(p2_salvo_key_list_data* rec) {
   VK_TRY
-    COnlineUpdateSKListItem item;
+    Item item;
     item.InitAddItem(rec);
-    QueueSKListItem(item, rec, rec ? GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)) : QString());
-  VK_CATCH_VOID("CCSSKListEditorCtrl::DoAddSalvo()")
+    QueueSKListItem<Interface>(item, rec,
+                               rec ? this->GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)) : QString());
+  VK_CATCH_VOID("CSCSKListEditorHostOf::DoAddSalvo()")
 }
+
+template class CSCSKListEditorHostOf<CSCConfigControl, COnlineUpdateSKListItem>;
+template class CSCSKListEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateSKListItem>;
+
+CCSSKListEditorCtrl::CCSSKListEditorCtrl(QWidget* parent) : CSCSKListEditorHostOf(parent) {}
+CCSSKListEditorCtrl::~CCSSKListEditorCtrl() = default;
 
 }  // namespace VkControl

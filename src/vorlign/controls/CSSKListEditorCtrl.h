@@ -6,19 +6,29 @@
 #include "corvane/listeditors/DlgSKListEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateSKListItem;
+
 namespace VkControl {
 
-class CCSSKListEditorCtrl : public CSCEditorHost<CDlgSKListEditor> {
-  Q_OBJECT
-
+// The salvo-key list page's hooks over the pair's interface and its list
+// item.
+template <class Interface, class Item>
+class CSCSKListEditorHostOf : public CSCEditorHost<CDlgSKListEditor, true, Interface> {
  public:
-  explicit CCSSKListEditorCtrl(QWidget* parent = nullptr);
-  ~CCSSKListEditorCtrl() override;
+  using CSCEditorHost<CDlgSKListEditor, true, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateSalvoID(p2_salvo_key_list_data* rec, int key, int oldId, int newId) override;
   void DoUpdateName(p2_salvo_key_list_data* rec, const QString& oldName, const QString& newName) override;
   void DoAddSalvo(p2_salvo_key_list_data* rec) override;
+};
+
+class CCSSKListEditorCtrl : public CSCSKListEditorHostOf<CSCConfigControl, COnlineUpdateSKListItem> {
+  Q_OBJECT
+
+ public:
+  explicit CCSSKListEditorCtrl(QWidget* parent = nullptr);
+  ~CCSSKListEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -2,20 +2,42 @@
 
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateBlockItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateBlockItem.h"
 
 namespace VkControl {
 
-CSCBlockEditorCtrl::CSCBlockEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CSCBlockEditorCtrl::~CSCBlockEditorCtrl() = default;
+namespace scblockeditorctrl {
 
-void CSCBlockEditorCtrl::DoAddBlocking(p2_blocking_data* block, const QString& srcEngName, const QString& destEngName) {
-  VK_TRY
-    COnlineUpdateBlockItem item;
-    item.InitAddItem(block);
-    item.srcName = srcEngName.toStdString();
-    item.destName = destEngName.toStdString();
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCBlockEditorCtrl::DoAddBlocking()")
+// The names the editor passes go with the block for its description.
+void SetBlockNames(COnlineUpdateBlockItem& item, const QString& srcName, const QString& destName) {
+  item.srcName = srcName.toStdString();
+  item.destName = destName.toStdString();
 }
+
+void SetBlockNames(CSSSCOnlineUpdateBlockItem& item, const QString& srcName, const QString& destName) {
+  for (SSSCOnlineUpdateBlockValues* values : {&item.oldValues, &item.newValues}) {
+    values->srcName = srcName.toStdString();
+    values->destName = destName.toStdString();
+  }
+}
+
+}  // namespace scblockeditorctrl
+
+template <class Interface, class Item>
+void CSCBlockEditorHostOf<Interface, Item>::DoAddBlocking(p2_blocking_data* block, const QString& srcEngName,
+                                                          const QString& destEngName) {
+  VK_TRY
+    Item item;
+    item.InitAddItem(block);
+    scblockeditorctrl::SetBlockNames(item, srcEngName, destEngName);
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCBlockEditorHostOf::DoAddBlocking()")
+}
+
+template class CSCBlockEditorHostOf<CSCConfigControl, COnlineUpdateBlockItem>;
+template class CSCBlockEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateBlockItem>;
+
+CSCBlockEditorCtrl::CSCBlockEditorCtrl(QWidget* parent) : CSCBlockEditorHostOf(parent) {}
+CSCBlockEditorCtrl::~CSCBlockEditorCtrl() = default;
 
 }  // namespace VkControl

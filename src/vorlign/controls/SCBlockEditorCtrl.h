@@ -5,17 +5,26 @@
 #include "corvane/editors/DlgBlockEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateBlockItem;
+
 namespace VkControl {
 
-class CSCBlockEditorCtrl : public CSCEditorHost<CDlgBlockEditor> {
+// The block page's hook over the pair's interface and its block item.
+template <class Interface, class Item>
+class CSCBlockEditorHostOf : public CSCEditorHost<CDlgBlockEditor, true, Interface> {
+ public:
+  using CSCEditorHost<CDlgBlockEditor, true, Interface>::CSCEditorHost;
+
+ protected:
+  void DoAddBlocking(p2_blocking_data* block, const QString& srcEngName, const QString& destEngName) override;
+};
+
+class CSCBlockEditorCtrl : public CSCBlockEditorHostOf<CSCConfigControl, COnlineUpdateBlockItem> {
   Q_OBJECT
 
  public:
   explicit CSCBlockEditorCtrl(QWidget* parent = nullptr);
   ~CSCBlockEditorCtrl() override;
-
- protected:
-  void DoAddBlocking(p2_blocking_data* block, const QString& srcEngName, const QString& destEngName) override;
 };
 
 }  // namespace VkControl

@@ -1,8 +1,10 @@
 #include "vorlign/controls/SCCatEditorCtrl.h"
 
+#include "corvane/editors/DlgSSSCCatEditor.h"
 #include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateCatItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateCatItem.h"
 
 namespace VkControl {
 
@@ -10,21 +12,27 @@ namespace {
 constexpr size_t kCatNameAttribute = 0;
 }
 
-CSCCatEditorCtrl::CSCCatEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CSCCatEditorCtrl::~CSCCatEditorCtrl() = default;
-
-void CSCCatEditorCtrl::DoUpdateCatName(p2_category_data* record, const QString& oldName, const QString& newName) {
+template <class Dialog, class Interface, class Item>
+void CSCCatEditorHostOf<Dialog, Interface, Item>::DoUpdateCatName(p2_category_data* record, const QString& oldName,
+                                                                  const QString& newName) {
   VK_TRY
     if (record)
-      entitychanges::QueueText<COnlineUpdateCatItem>(*record, kCatNameAttribute, &OnlineUpdateCatValues::name, oldName,
-                                                     newName);
-  VK_CATCH_VOID("CSCCatEditorCtrl::DoUpdateCatName()")
+      entitychanges::QueueText<Item, Interface>(*record, kCatNameAttribute, &OnlineUpdateCatValues::name, oldName,
+                                                newName);
+  VK_CATCH_VOID("CSCCatEditorHostOf::DoUpdateCatName()")
 }
 
-void CSCCatEditorCtrl::DoAddCat(p2_category_data* record) {
+template <class Dialog, class Interface, class Item>
+void CSCCatEditorHostOf<Dialog, Interface, Item>::DoAddCat(p2_category_data* record) {
   VK_TRY
-    if (record) entitychanges::QueueAdd<COnlineUpdateCatItem>(*record);
-  VK_CATCH_VOID("CSCCatEditorCtrl::DoAddCat()")
+    if (record) entitychanges::QueueAdd<Item, Interface>(*record);
+  VK_CATCH_VOID("CSCCatEditorHostOf::DoAddCat()")
 }
+
+template class CSCCatEditorHostOf<CDlgCatEditor, CSCConfigControl, COnlineUpdateCatItem>;
+template class CSCCatEditorHostOf<CDlgSSSCCatEditor, CSCinSSSCConfigControl, CSSSCOnlineUpdateCatItem>;
+
+CSCCatEditorCtrl::CSCCatEditorCtrl(QWidget* parent) : CSCCatEditorHostOf(parent) {}
+CSCCatEditorCtrl::~CSCCatEditorCtrl() = default;
 
 }  // namespace VkControl

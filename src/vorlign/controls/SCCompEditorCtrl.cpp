@@ -2,124 +2,181 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateCompItem.h"
 
 namespace VkControl {
 
-namespace {
+namespace sccompeditorctrl {
+
+// The item's flag of a component attribute: the small-scale item has the
+// netmask and gateway after the address.
+template <class Item>
+constexpr size_t CompAttribute(OnlineUpdateCompAttribute attribute) {
+  if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
+    return attribute < COMP_ATTR_LEVEL ? attribute : attribute + 2;
+  return attribute;
+}
 
 // One Updated item of the edited component with one attribute marked.
+template <class Item, class Pane>
 void QueueComponentChange(const p2_com_component_data& comp, size_t attribute,
-                          const std::function<void(OnlineUpdateCompValues&, bool isNew)>& put) {
-  COnlineUpdateCompItem item;
+                          const std::function<void(typename Item::Values&, bool isNew)>& put) {
+  Item item;
   item.InitUpdateItem(&comp);
   item.changed[attribute] = 1;
   put(item.oldValues, false);
   put(item.newValues, true);
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
-void QueueComponentText(const p2_com_component_data& comp, size_t attribute, std::string OnlineUpdateCompValues::*field,
-                        const QString& oldText, const QString& newText) {
-  QueueComponentChange(comp, attribute, [&](OnlineUpdateCompValues& v, bool isNew) {
+template <class Item, class Pane>
+void QueueComponentText(const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
+                        std::string OnlineUpdateCompValues::*field, const QString& oldText, const QString& newText) {
+  QueueComponentChange<Item, Pane>(comp, CompAttribute<Item>(attribute), [&](OnlineUpdateCompValues& v, bool isNew) {
     v.*field = (isNew ? newText : oldText).toStdString();
   });
 }
 
-void QueueComponentNumber(const p2_com_component_data& comp, size_t attribute, int32_t OnlineUpdateCompValues::*field,
-                          int oldValue, int newValue) {
-  QueueComponentChange(comp, attribute,
-                       [&](OnlineUpdateCompValues& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
+template <class Item, class Pane>
+void QueueComponentNumber(const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
+                          int32_t OnlineUpdateCompValues::*field, int oldValue, int newValue) {
+  QueueComponentChange<Item, Pane>(comp, CompAttribute<Item>(attribute), [&](OnlineUpdateCompValues& v, bool isNew) {
+    v.*field = isNew ? newValue : oldValue;
+  });
 }
 
-}  // namespace
+}  // namespace sccompeditorctrl
 
-CSCCompEditorCtrl::CSCCompEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CSCCompEditorCtrl::~CSCCompEditorCtrl() = default;
+using namespace sccompeditorctrl;
 
-void CSCCompEditorCtrl::DoUpdateNickName(const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueComponentText(GetCurrentComponent(), COMP_ATTR_NICKNAME, &OnlineUpdateCompValues::nickName, oldText, newText);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateNickName()")
+    QueueComponentText<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_NICKNAME,
+                                        &OnlineUpdateCompValues::nickName, oldText, newText);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateNickName()")
 }
 
-void CSCCompEditorCtrl::DoUpdateName(const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueComponentText(GetCurrentComponent(), COMP_ATTR_NAME, &OnlineUpdateCompValues::name, oldText, newText);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateName()")
+    QueueComponentText<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_NAME, &OnlineUpdateCompValues::name,
+                                        oldText, newText);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateName()")
 }
 
-void CSCCompEditorCtrl::DoUpdateIpAddr(const kova_sockaddr& oldAddress, const kova_sockaddr& newAddress) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateIpAddr(const kova_sockaddr& oldAddress,
+                                                          const kova_sockaddr& newAddress) {
   VK_TRY
-    QueueComponentChange(GetCurrentComponent(), COMP_ATTR_ADDRESS, [&](OnlineUpdateCompValues& v, bool isNew) {
-      v.address = (isNew ? newAddress : oldAddress).bytes;
-    });
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateIpAddr()")
+    QueueComponentChange<Item, Interface>(
+        this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_ADDRESS),
+        [&](typename Item::Values& v, bool isNew) { v.address = (isNew ? newAddress : oldAddress).bytes; });
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateIpAddr()")
 }
 
 // The system controller's component item carries no netmask or gateway, and
 // an item of the small-scale family would go to whichever small-scale
-// controller that pane serves: these two edits queue nothing here.
-void CSCCompEditorCtrl::DoUpdateNetmask(const kova_sockaddr&, const kova_sockaddr&) {}
-void CSCCompEditorCtrl::DoUpdateGateway(const kova_sockaddr&, const kova_sockaddr&) {}
-
-void CSCCompEditorCtrl::DoUpdateLevel(int oldLevelId, int newLevelId, const QString& oldLevelName,
-                                      const QString& newLevelName) {
+// controller that pane serves: on a stand-alone pair these two edits queue
+// nothing. The small-scale item keeps each in its own address block.
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateNetmask(const kova_sockaddr& oldAddress,
+                                                           const kova_sockaddr& newAddress) {
   VK_TRY
-    QueueComponentChange(GetCurrentComponent(), COMP_ATTR_LEVEL, [&](OnlineUpdateCompValues& v, bool isNew) {
-      v.levelId = isNew ? newLevelId : oldLevelId;
-      v.levelName = (isNew ? newLevelName : oldLevelName).toStdString();
-    });
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateLevel()")
+    if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
+      QueueComponentChange<Item, Interface>(
+          this->GetCurrentComponent(), SSSC_COMP_NETMASK,
+          [&](typename Item::Values& v, bool isNew) { v.moreAddresses[0] = (isNew ? newAddress : oldAddress).bytes; });
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateNetmask()")
 }
 
-void CSCCompEditorCtrl::DoUpdateInputOffset(int oldOffset, int newOffset) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateGateway(const kova_sockaddr& oldAddress,
+                                                           const kova_sockaddr& newAddress) {
   VK_TRY
-    QueueComponentNumber(GetCurrentComponent(), COMP_ATTR_INPUT_OFFSET, &OnlineUpdateCompValues::inputOffset, oldOffset,
-                         newOffset);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateInputOffset()")
+    if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
+      QueueComponentChange<Item, Interface>(
+          this->GetCurrentComponent(), SSSC_COMP_GATEWAY,
+          [&](typename Item::Values& v, bool isNew) { v.moreAddresses[1] = (isNew ? newAddress : oldAddress).bytes; });
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateGateway()")
 }
 
-void CSCCompEditorCtrl::DoUpdateOutputOffset(int oldOffset, int newOffset) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateLevel(int oldLevelId, int newLevelId, const QString& oldLevelName,
+                                                         const QString& newLevelName) {
   VK_TRY
-    QueueComponentNumber(GetCurrentComponent(), COMP_ATTR_OUTPUT_OFFSET, &OnlineUpdateCompValues::outputOffset,
-                         oldOffset, newOffset);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateOutputOffset()")
+    QueueComponentChange<Item, Interface>(this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_LEVEL),
+                                          [&](typename Item::Values& v, bool isNew) {
+                                            v.levelId = isNew ? newLevelId : oldLevelId;
+                                            v.levelName = (isNew ? newLevelName : oldLevelName).toStdString();
+                                          });
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateLevel()")
 }
 
-void CSCCompEditorCtrl::DoUpdateType(int oldType, int newType, const QString& oldTypeText, const QString& newTypeText) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateInputOffset(int oldOffset, int newOffset) {
   VK_TRY
-    QueueComponentChange(GetCurrentComponent(), COMP_ATTR_TYPE, [&](OnlineUpdateCompValues& v, bool isNew) {
-      v.compType = isNew ? newType : oldType;
-      v.compTypeName = (isNew ? newTypeText : oldTypeText).toStdString();
-    });
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateType()")
+    QueueComponentNumber<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_INPUT_OFFSET,
+                                          &OnlineUpdateCompValues::inputOffset, oldOffset, newOffset);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateInputOffset()")
 }
 
-void CSCCompEditorCtrl::DoUpdateStrobe(int oldStrobe, int newStrobe) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateOutputOffset(int oldOffset, int newOffset) {
   VK_TRY
-    QueueComponentNumber(GetCurrentComponent(), COMP_ATTR_STROBE, &OnlineUpdateCompValues::strobe, oldStrobe,
-                         newStrobe);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateStrobe()")
+    QueueComponentNumber<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_OUTPUT_OFFSET,
+                                          &OnlineUpdateCompValues::outputOffset, oldOffset, newOffset);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateOutputOffset()")
 }
 
-void CSCCompEditorCtrl::DoUpdateDescription(const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateType(int oldType, int newType, const QString& oldTypeText,
+                                                        const QString& newTypeText) {
   VK_TRY
-    QueueComponentText(GetCurrentComponent(), COMP_ATTR_DESCRIPTION, &OnlineUpdateCompValues::description, oldText,
-                       newText);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoUpdateDescription()")
+    QueueComponentChange<Item, Interface>(this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_TYPE),
+                                          [&](typename Item::Values& v, bool isNew) {
+                                            v.compType = isNew ? newType : oldType;
+                                            v.compTypeName = (isNew ? newTypeText : oldTypeText).toStdString();
+                                          });
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateType()")
 }
 
-void CSCCompEditorCtrl::DoAddComponent() {
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateStrobe(int oldStrobe, int newStrobe) {
   VK_TRY
-    COnlineUpdateCompItem item;
-    item.InitAddItem(&GetCurrentComponent());
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCCompEditorCtrl::DoAddComponent()")
+    QueueComponentNumber<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_STROBE,
+                                          &OnlineUpdateCompValues::strobe, oldStrobe, newStrobe);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateStrobe()")
 }
 
-void CSCCompEditorCtrl::DoDeleteComponent() {}
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& oldText, const QString& newText) {
+  VK_TRY
+    QueueComponentText<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_DESCRIPTION,
+                                        &OnlineUpdateCompValues::description, oldText, newText);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateDescription()")
+}
+
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoAddComponent() {
+  VK_TRY
+    Item item;
+    item.InitAddItem(&this->GetCurrentComponent());
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCCompEditorHostOf::DoAddComponent()")
+}
+
+template <class Interface, class Item>
+void CSCCompEditorHostOf<Interface, Item>::DoDeleteComponent() {}
+
+template class CSCCompEditorHostOf<CSCConfigControl, COnlineUpdateCompItem>;
+template class CSCCompEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateCompItem>;
+
+CSCCompEditorCtrl::CSCCompEditorCtrl(QWidget* parent) : CSCCompEditorHostOf(parent) {}
+CSCCompEditorCtrl::~CSCCompEditorCtrl() = default;
 
 }  // namespace VkControl

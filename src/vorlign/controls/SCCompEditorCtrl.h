@@ -1,20 +1,23 @@
 #pragma once
 // The component editor page of a system controller (control type 22): every
 // change of a stored component, and every new one, becomes one component
-// change item for the online-update pane; a deletion and the netmask and
-// gateway (which the family's component item does not carry) queue none.
-// The page keeps its place when the view moves its controls.
+// change item for the online-update pane; a deletion queues none, nor do
+// the netmask and gateway where the family's component item does not carry
+// them (a stand-alone pair's). The page keeps its place when the view moves
+// its controls.
 #include "corvane/editors/DlgCompEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateCompItem;
+
 namespace VkControl {
 
-class CSCCompEditorCtrl : public CSCEditorHost<CDlgCompEditor, false> {
-  Q_OBJECT
-
+// The component page's hooks over the pair's interface and its component
+// item.
+template <class Interface, class Item>
+class CSCCompEditorHostOf : public CSCEditorHost<CDlgCompEditor, false, Interface> {
  public:
-  explicit CSCCompEditorCtrl(QWidget* parent = nullptr);
-  ~CSCCompEditorCtrl() override;
+  using CSCEditorHost<CDlgCompEditor, false, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateNickName(const QString& oldText, const QString& newText) override;
@@ -30,6 +33,14 @@ class CSCCompEditorCtrl : public CSCEditorHost<CDlgCompEditor, false> {
   void DoUpdateDescription(const QString& oldText, const QString& newText) override;
   void DoAddComponent() override;
   void DoDeleteComponent() override;
+};
+
+class CSCCompEditorCtrl : public CSCCompEditorHostOf<CSCConfigControl, COnlineUpdateCompItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCCompEditorCtrl(QWidget* parent = nullptr);
+  ~CSCCompEditorCtrl() override;
 };
 
 }  // namespace VkControl

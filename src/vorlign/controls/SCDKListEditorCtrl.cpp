@@ -5,6 +5,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/onlineupdate/OnlineUpdateDKListItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateDKListItem.h"
 
 namespace VkControl {
 
@@ -12,9 +13,9 @@ namespace scdklisteditorctrl {
 
 // One item of the list with the panel model's name on both sides; the
 // change marks what it names. Items carry no flag of their own for key data.
-void QueueDKListChange(const p2_com_data_key_list_data* list, bool added,
-                       const std::function<void(COnlineUpdateDKListItem&)>& mark) {
-  COnlineUpdateDKListItem item;
+template <class Item, class Pane>
+void QueueDKListChange(const p2_com_data_key_list_data* list, bool added, const std::function<void(Item&)>& mark) {
+  Item item;
   if (added) {
     item.InitAddItem(list);
   } else {
@@ -26,7 +27,7 @@ void QueueDKListChange(const p2_com_data_key_list_data* list, bool added,
     item.oldValues.panelTypeName = item.newValues.panelTypeName = typeName;
   }
   if (mark) mark(item);
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
 size_t DKKeyOf(int keyIndex) { return keyIndex < 0 ? P2_MAX_DATA_KEYS : static_cast<size_t>(keyIndex); }
@@ -35,61 +36,77 @@ size_t DKKeyOf(int keyIndex) { return keyIndex < 0 ? P2_MAX_DATA_KEYS : static_c
 
 using namespace scdklisteditorctrl;
 
-CSCDKListEditorCtrl::CSCDKListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {
-  m_bUseOldInterface = CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle() != 0;
+template <class Interface, class Item>
+CSCDKListEditorHostOf<Interface, Item>::CSCDKListEditorHostOf(QWidget* parent)
+    : CSCEditorHost<CDlgDKListEditor, true, Interface>(parent) {
+  this->m_bUseOldInterface = CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle() != 0;
 }
 
-CSCDKListEditorCtrl::~CSCDKListEditorCtrl() = default;
-
-void CSCDKListEditorCtrl::DoUpdateKeyType(p2_com_data_key_list_data* list, int keyIndex, p2_key_type oldType,
-                                          p2_key_type newType) {
+template <class Interface, class Item>
+void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyType(p2_com_data_key_list_data* list, int keyIndex,
+                                                             p2_key_type oldType, p2_key_type newType) {
   VK_TRY
-    QueueDKListChange(list, false,
-                      [&](COnlineUpdateDKListItem& item) { item.SetKeyType(DKKeyOf(keyIndex), oldType, newType); });
-  VK_CATCH_VOID("CSCDKListEditorCtrl::DoUpdateKeyType()")
+    QueueDKListChange<Item, Interface>(list, false,
+                                       [&](Item& item) { item.SetKeyType(DKKeyOf(keyIndex), oldType, newType); });
+  VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyType()")
 }
 
-void CSCDKListEditorCtrl::DoUpdateKeyVal1(p2_com_data_key_list_data* list, int keyIndex, int oldValue, int newValue) {
+template <class Interface, class Item>
+void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyVal1(p2_com_data_key_list_data* list, int keyIndex,
+                                                             int oldValue, int newValue) {
   VK_TRY
-    QueueDKListChange(list, false,
-                      [&](COnlineUpdateDKListItem& item) { item.SetValue1(DKKeyOf(keyIndex), oldValue, newValue); });
-  VK_CATCH_VOID("CSCDKListEditorCtrl::DoUpdateKeyVal1()")
+    QueueDKListChange<Item, Interface>(list, false,
+                                       [&](Item& item) { item.SetValue1(DKKeyOf(keyIndex), oldValue, newValue); });
+  VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyVal1()")
 }
 
-void CSCDKListEditorCtrl::DoUpdateKeyVal2(p2_com_data_key_list_data* list, int keyIndex, int oldValue, int newValue) {
+template <class Interface, class Item>
+void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyVal2(p2_com_data_key_list_data* list, int keyIndex,
+                                                             int oldValue, int newValue) {
   VK_TRY
-    QueueDKListChange(list, false,
-                      [&](COnlineUpdateDKListItem& item) { item.SetValue2(DKKeyOf(keyIndex), oldValue, newValue); });
-  VK_CATCH_VOID("CSCDKListEditorCtrl::DoUpdateKeyVal2()")
+    QueueDKListChange<Item, Interface>(list, false,
+                                       [&](Item& item) { item.SetValue2(DKKeyOf(keyIndex), oldValue, newValue); });
+  VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyVal2()")
 }
 
-void CSCDKListEditorCtrl::DoUpdateName(p2_com_data_key_list_data* list, const QString& oldName,
-                                       const QString& newName) {
+template <class Interface, class Item>
+void CSCDKListEditorHostOf<Interface, Item>::DoUpdateName(p2_com_data_key_list_data* list, const QString& oldName,
+                                                          const QString& newName) {
   VK_TRY
-    QueueDKListChange(list, false, [&](COnlineUpdateDKListItem& item) {
+    QueueDKListChange<Item, Interface>(list, false, [&](Item& item) {
       item.nameChanged = 1;
       item.oldValues.name = oldName.toStdString();
       item.newValues.name = newName.toStdString();
     });
-  VK_CATCH_VOID("CSCDKListEditorCtrl::DoUpdateName()")
+  VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateName()")
 }
 
-void CSCDKListEditorCtrl::DoUpdateMultipleData(p2_com_data_key_list_data* list, DKListKeyTypeChanges& types,
-                                               DKListKeyVal1Changes& values1, DKListKeyVal2Changes& values2) {
+template <class Interface, class Item>
+void CSCDKListEditorHostOf<Interface, Item>::DoUpdateMultipleData(p2_com_data_key_list_data* list,
+                                                                  DKListKeyTypeChanges& types,
+                                                                  DKListKeyVal1Changes& values1,
+                                                                  DKListKeyVal2Changes& values2) {
   VK_TRY
     if (types.empty() && values1.empty() && values2.empty()) return;
-    QueueDKListChange(list, false, [&](COnlineUpdateDKListItem& item) {
+    QueueDKListChange<Item, Interface>(list, false, [&](Item& item) {
       for (const auto& c : types) item.SetKeyType(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue);
       for (const auto& c : values1) item.SetValue1(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue);
       for (const auto& c : values2) item.SetValue2(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue);
     });
-  VK_CATCH_VOID("CSCDKListEditorCtrl::DoUpdateMultipleData()")
+  VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateMultipleData()")
 }
 
-void CSCDKListEditorCtrl::DoAddDKList(p2_com_data_key_list_data* list) {
+template <class Interface, class Item>
+void CSCDKListEditorHostOf<Interface, Item>::DoAddDKList(p2_com_data_key_list_data* list) {
   VK_TRY
-    QueueDKListChange(list, true, nullptr);
-  VK_CATCH_VOID("CSCDKListEditorCtrl::DoAddDKList()")
+    QueueDKListChange<Item, Interface>(list, true, nullptr);
+  VK_CATCH_VOID("CSCDKListEditorHostOf::DoAddDKList()")
 }
+
+template class CSCDKListEditorHostOf<CSCConfigControl, COnlineUpdateDKListItem>;
+template class CSCDKListEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateDKListItem>;
+
+CSCDKListEditorCtrl::CSCDKListEditorCtrl(QWidget* parent) : CSCDKListEditorHostOf(parent) {}
+CSCDKListEditorCtrl::~CSCDKListEditorCtrl() = default;
 
 }  // namespace VkControl

@@ -6,14 +6,16 @@
 #include "corvane/listeditors/DlgDKListEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateDKListItem;
+
 namespace VkControl {
 
-class CSCDKListEditorCtrl : public CSCEditorHost<CDlgDKListEditor> {
-  Q_OBJECT
-
+// The data-key list page's hooks over the pair's interface and its list
+// item.
+template <class Interface, class Item>
+class CSCDKListEditorHostOf : public CSCEditorHost<CDlgDKListEditor, true, Interface> {
  public:
-  explicit CSCDKListEditorCtrl(QWidget* parent = nullptr);
-  ~CSCDKListEditorCtrl() override;
+  explicit CSCDKListEditorHostOf(QWidget* parent);
 
  protected:
   void DoUpdateKeyType(p2_com_data_key_list_data* list, int keyIndex, p2_key_type oldType,
@@ -24,6 +26,14 @@ class CSCDKListEditorCtrl : public CSCEditorHost<CDlgDKListEditor> {
   void DoUpdateMultipleData(p2_com_data_key_list_data* list, DKListKeyTypeChanges& types, DKListKeyVal1Changes& values1,
                             DKListKeyVal2Changes& values2) override;
   void DoAddDKList(p2_com_data_key_list_data* list) override;
+};
+
+class CSCDKListEditorCtrl : public CSCDKListEditorHostOf<CSCConfigControl, COnlineUpdateDKListItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCDKListEditorCtrl(QWidget* parent = nullptr);
+  ~CSCDKListEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -3,29 +3,37 @@
 #include "vorlign/controls/SCIncludeListItems.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateDesIncListItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateDesIncListItem.h"
 
 namespace VkControl {
 
-CSCDestListEditorCtrl::CSCDestListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+template <class Interface, class Item>
+void CSCDestListEditorHostOf<Interface, Item>::DoUpdateDesIncListName(p2_com_dest_inc_list_data* list,
+                                                                      const QString& oldName, const QString& newName) {
+  VK_TRY
+    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+  VK_CATCH_VOID("CSCDestListEditorHostOf::DoUpdateDesIncListName()")
+}
+
+template <class Interface, class Item>
+void CSCDestListEditorHostOf<Interface, Item>::DoUpdateDesFlags(p2_com_dest_inc_list_data* list,
+                                                                DesListChanges& changes) {
+  VK_TRY
+    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+  VK_CATCH_VOID("CSCDestListEditorHostOf::DoUpdateDesFlags()")
+}
+
+template <class Interface, class Item>
+void CSCDestListEditorHostOf<Interface, Item>::DoAddDesIncList(p2_com_dest_inc_list_data* list) {
+  VK_TRY
+    includelistitems::Add<Item, Interface>(list);
+  VK_CATCH_VOID("CSCDestListEditorHostOf::DoAddDesIncList()")
+}
+
+template class CSCDestListEditorHostOf<CSCConfigControl, COnlineUpdateDesIncListItem>;
+template class CSCDestListEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateDesIncListItem>;
+
+CSCDestListEditorCtrl::CSCDestListEditorCtrl(QWidget* parent) : CSCDestListEditorHostOf(parent) {}
 CSCDestListEditorCtrl::~CSCDestListEditorCtrl() = default;
-
-void CSCDestListEditorCtrl::DoUpdateDesIncListName(p2_com_dest_inc_list_data* list, const QString& oldName,
-                                                   const QString& newName) {
-  VK_TRY
-    includelistitems::UpdateName<COnlineUpdateDesIncListItem>(list, oldName, newName);
-  VK_CATCH_VOID("CSCDestListEditorCtrl::DoUpdateDesIncListName()")
-}
-
-void CSCDestListEditorCtrl::DoUpdateDesFlags(p2_com_dest_inc_list_data* list, DesListChanges& changes) {
-  VK_TRY
-    includelistitems::UpdateMembers<COnlineUpdateDesIncListItem>(list, changes);
-  VK_CATCH_VOID("CSCDestListEditorCtrl::DoUpdateDesFlags()")
-}
-
-void CSCDestListEditorCtrl::DoAddDesIncList(p2_com_dest_inc_list_data* list) {
-  VK_TRY
-    includelistitems::Add<COnlineUpdateDesIncListItem>(list);
-  VK_CATCH_VOID("CSCDestListEditorCtrl::DoAddDesIncList()")
-}
 
 }  // namespace VkControl

@@ -5,19 +5,29 @@
 #include "corvane/listeditors/DlgDestListEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateDesIncListItem;
+
 namespace VkControl {
 
-class CSCDestListEditorCtrl : public CSCEditorHost<CDlgDestListEditor> {
-  Q_OBJECT
-
+// The destination include-list page's hooks over the pair's interface and
+// its list item.
+template <class Interface, class Item>
+class CSCDestListEditorHostOf : public CSCEditorHost<CDlgDestListEditor, true, Interface> {
  public:
-  explicit CSCDestListEditorCtrl(QWidget* parent = nullptr);
-  ~CSCDestListEditorCtrl() override;
+  using CSCEditorHost<CDlgDestListEditor, true, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateDesIncListName(p2_com_dest_inc_list_data* list, const QString& oldName, const QString& newName) override;
   void DoUpdateDesFlags(p2_com_dest_inc_list_data* list, DesListChanges& changes) override;
   void DoAddDesIncList(p2_com_dest_inc_list_data* list) override;
+};
+
+class CSCDestListEditorCtrl : public CSCDestListEditorHostOf<CSCConfigControl, COnlineUpdateDesIncListItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCDestListEditorCtrl(QWidget* parent = nullptr);
+  ~CSCDestListEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -4,56 +4,71 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/onlineupdate/OnlineUpdateDesItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateDesItem.h"
 
 namespace VkControl {
 
-CSCDestinationEditorCtrl::CSCDestinationEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::SetDefaultFocus() {
+  this->SelectDefaultCell();
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::BeforeInitData() {
+  if (this->m_pDevice) this->SetProfileKey(QString::fromStdString(this->m_pDevice->GetBaseIP()));
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateEngName(p2_com_destination_data* dest, const QString& oldName,
+                                                                  const QString& newName) {
+  VK_TRY
+    srcdesitems::UpdateText<Item, Interface>(dest, srcdesitems::kName, oldName, newName);
+  VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateEngName()")
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateNickName(p2_com_destination_data* dest,
+                                                                   const QString& oldName, const QString& newName) {
+  VK_TRY
+    srcdesitems::UpdateText<Item, Interface>(dest, srcdesitems::kPanelName, oldName, newName);
+  VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateNickName()")
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateName(p2_com_destination_data* dest, const QString& oldName,
+                                                               const QString& newName) {
+  VK_TRY
+    srcdesitems::UpdateText<Item, Interface>(dest, srcdesitems::kLongName, oldName, newName);
+  VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateName()")
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber,
+                                                                const int& newNumber) {
+  VK_TRY
+    srcdesitems::UpdateOrder<Item, Interface>(dest, oldNumber, newNumber);
+  VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateOrder()")
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateLevOutput(p2_com_destination_data* dest,
+                                                                    LevelOutputChanges& changes) {
+  VK_TRY
+    srcdesitems::UpdateLevels<Item, Interface>(dest, changes);
+  VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateLevOutput()")
+}
+
+template <class Interface, class Item>
+void CSCDestinationEditorHostOf<Interface, Item>::DoAddDest(p2_com_destination_data* dest) {
+  VK_TRY
+    srcdesitems::Add<Item, Interface>(dest);
+  VK_CATCH_VOID("CSCDestinationEditorHostOf::DoAddDest()")
+}
+
+template class CSCDestinationEditorHostOf<CSCConfigControl, COnlineUpdateDesItem>;
+template class CSCDestinationEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateDesItem>;
+
+CSCDestinationEditorCtrl::CSCDestinationEditorCtrl(QWidget* parent) : CSCDestinationEditorHostOf(parent) {}
 CSCDestinationEditorCtrl::~CSCDestinationEditorCtrl() = default;
-
-void CSCDestinationEditorCtrl::SetDefaultFocus() { SelectDefaultCell(); }
-
-void CSCDestinationEditorCtrl::BeforeInitData() {
-  if (m_pDevice) SetProfileKey(QString::fromStdString(m_pDevice->GetBaseIP()));
-}
-
-void CSCDestinationEditorCtrl::DoUpdateEngName(p2_com_destination_data* dest, const QString& oldName,
-                                               const QString& newName) {
-  VK_TRY
-    srcdesitems::UpdateText<COnlineUpdateDesItem>(dest, srcdesitems::kName, oldName, newName);
-  VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateEngName()")
-}
-
-void CSCDestinationEditorCtrl::DoUpdateNickName(p2_com_destination_data* dest, const QString& oldName,
-                                                const QString& newName) {
-  VK_TRY
-    srcdesitems::UpdateText<COnlineUpdateDesItem>(dest, srcdesitems::kPanelName, oldName, newName);
-  VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateNickName()")
-}
-
-void CSCDestinationEditorCtrl::DoUpdateName(p2_com_destination_data* dest, const QString& oldName,
-                                            const QString& newName) {
-  VK_TRY
-    srcdesitems::UpdateText<COnlineUpdateDesItem>(dest, srcdesitems::kLongName, oldName, newName);
-  VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateName()")
-}
-
-void CSCDestinationEditorCtrl::DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber,
-                                             const int& newNumber) {
-  VK_TRY
-    srcdesitems::UpdateOrder<COnlineUpdateDesItem>(dest, oldNumber, newNumber);
-  VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateOrder()")
-}
-
-void CSCDestinationEditorCtrl::DoUpdateLevOutput(p2_com_destination_data* dest, LevelOutputChanges& changes) {
-  VK_TRY
-    srcdesitems::UpdateLevels<COnlineUpdateDesItem>(dest, changes);
-  VK_CATCH_VOID("CSCDestinationEditorCtrl::DoUpdateLevOutput()")
-}
-
-void CSCDestinationEditorCtrl::DoAddDest(p2_com_destination_data* dest) {
-  VK_TRY
-    srcdesitems::Add<COnlineUpdateDesItem>(dest);
-  VK_CATCH_VOID("CSCDestinationEditorCtrl::DoAddDest()")
-}
 
 }  // namespace VkControl

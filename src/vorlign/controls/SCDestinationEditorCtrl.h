@@ -5,14 +5,16 @@
 #include "corvane/editors/DlgDestinationEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateDesItem;
+
 namespace VkControl {
 
-class CSCDestinationEditorCtrl : public CSCEditorHost<CDlgDestinationEditor> {
-  Q_OBJECT
-
+// The destination page's hooks over the pair's interface and its destination
+// item.
+template <class Interface, class Item>
+class CSCDestinationEditorHostOf : public CSCEditorHost<CDlgDestinationEditor, true, Interface> {
  public:
-  explicit CSCDestinationEditorCtrl(QWidget* parent = nullptr);
-  ~CSCDestinationEditorCtrl() override;
+  using CSCEditorHost<CDlgDestinationEditor, true, Interface>::CSCEditorHost;
 
   void SetDefaultFocus() override;
 
@@ -25,6 +27,14 @@ class CSCDestinationEditorCtrl : public CSCEditorHost<CDlgDestinationEditor> {
   void DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber, const int& newNumber) override;
   void DoUpdateLevOutput(p2_com_destination_data* dest, LevelOutputChanges& changes) override;
   void DoAddDest(p2_com_destination_data* dest) override;
+};
+
+class CSCDestinationEditorCtrl : public CSCDestinationEditorHostOf<CSCConfigControl, COnlineUpdateDesItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCDestinationEditorCtrl(QWidget* parent = nullptr);
+  ~CSCDestinationEditorCtrl() override;
 };
 
 }  // namespace VkControl

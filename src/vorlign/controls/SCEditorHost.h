@@ -3,7 +3,9 @@
 // dialog as a child page of the view, filled from the pair's model (after
 // its offer to load the configuration) or from the model given, and kept
 // alive while the editor shows it, even when the pair puts a new model in
-// place meanwhile.
+// place meanwhile. The interface says whose pair it is, and so which
+// online-update pane the edits go to: a stand-alone pair's or the pair of
+// a small-scale chassis.
 #include <QObject>
 #include <QWidget>
 #include <memory>
@@ -26,17 +28,17 @@ class CSCShownModelKeeper : public QObject {
   std::shared_ptr<CSCCommonCfg> model_;
 };
 
-template <class Dialog, bool Moves = true>
-class CSCEditorHost : public Dialog, public CSCConfigControl {
+template <class Dialog, bool Moves = true, class Interface = CSCConfigControl>
+class CSCEditorHost : public Dialog, public Interface {
  public:
   explicit CSCEditorHost(QWidget* parent) : Dialog(parent) { Dialog::setWindowFlags(Qt::Widget); }
 
   void InitControl() override {
-    std::shared_ptr<CSCCommonCfg> cfg = OpenConfiguration();
+    std::shared_ptr<CSCCommonCfg> cfg = this->OpenConfiguration();
     if (!cfg) return;
     BeforeInitData();
     new CSCShownModelKeeper(this, cfg);
-    m_pShownCfg = cfg;
+    this->m_pShownCfg = cfg;
     InitEditor(cfg.get());
   }
   void DoDestroy() override { Dialog::close(); }

@@ -4,6 +4,7 @@
 
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateLevItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateLevItem.h"
 
 namespace VkControl {
 
@@ -16,81 +17,100 @@ constexpr size_t kLevNickName = 0, kLevName = 1, kLevInputs = 2, kLevOutputs = 3
 using LevText = std::string OnlineUpdateLevValues::*;
 using LevNumber = int32_t OnlineUpdateLevValues::*;
 
+template <class Item, class Pane>
 void QueueLevelText(const p2_com_level_data& level, size_t attribute, LevText field, const QString& oldText,
                     const QString& newText) {
-  COnlineUpdateLevItem item;
+  Item item;
   item.InitUpdateItem(&level);
   item.changed[attribute] = 1;
   item.oldValues.*field = oldText.toStdString();
   item.newValues.*field = newText.toStdString();
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
-void MarkLevelNumber(COnlineUpdateLevItem& item, size_t attribute, LevNumber field, int oldValue, int newValue) {
+template <class Item>
+void MarkLevelNumber(Item& item, size_t attribute, LevNumber field, int oldValue, int newValue) {
   item.changed[attribute] = 1;
   item.oldValues.*field = oldValue;
   item.newValues.*field = newValue;
 }
 
+template <class Item, class Pane>
 void QueueLevelNumber(const p2_com_level_data& level, size_t attribute, LevNumber field, int oldValue, int newValue) {
-  COnlineUpdateLevItem item;
+  Item item;
   item.InitUpdateItem(&level);
   MarkLevelNumber(item, attribute, field, oldValue, newValue);
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
 }  // namespace
 
-CSCLevelEditorCtrl::CSCLevelEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CSCLevelEditorCtrl::~CSCLevelEditorCtrl() = default;
-
-void CSCLevelEditorCtrl::DoUpdateNickName(const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueLevelText(GetCurrentLevel(), kLevNickName, &OnlineUpdateLevValues::nickName, oldText, newText);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoUpdateNickName()")
+    QueueLevelText<Item, Interface>(this->GetCurrentLevel(), kLevNickName, &OnlineUpdateLevValues::nickName, oldText,
+                                    newText);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateNickName()")
 }
 
-void CSCLevelEditorCtrl::DoUpdateName(const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoUpdateName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueLevelText(GetCurrentLevel(), kLevName, &OnlineUpdateLevValues::name, oldText, newText);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoUpdateName()")
+    QueueLevelText<Item, Interface>(this->GetCurrentLevel(), kLevName, &OnlineUpdateLevValues::name, oldText, newText);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateName()")
 }
 
-void CSCLevelEditorCtrl::DoUpdateInput(int oldCount, int newCount) {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoUpdateInput(int oldCount, int newCount) {
   VK_TRY
-    QueueLevelNumber(GetCurrentLevel(), kLevInputs, &OnlineUpdateLevValues::numInputs, oldCount, newCount);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoUpdateInput()")
+    QueueLevelNumber<Item, Interface>(this->GetCurrentLevel(), kLevInputs, &OnlineUpdateLevValues::numInputs, oldCount,
+                                      newCount);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateInput()")
 }
 
-void CSCLevelEditorCtrl::DoUpdateOutput(int oldCount, int newCount) {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoUpdateOutput(int oldCount, int newCount) {
   VK_TRY
-    QueueLevelNumber(GetCurrentLevel(), kLevOutputs, &OnlineUpdateLevValues::numOutputs, oldCount, newCount);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoUpdateOutput()")
+    QueueLevelNumber<Item, Interface>(this->GetCurrentLevel(), kLevOutputs, &OnlineUpdateLevValues::numOutputs,
+                                      oldCount, newCount);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateOutput()")
 }
 
-void CSCLevelEditorCtrl::DoUpdateChopMode(int oldChop, int newChop, int oldPort, int newPort) {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoUpdateChopMode(int oldChop, int newChop, int oldPort, int newPort) {
   VK_TRY
-    // One item for both flags, which exclude each other.
-    COnlineUpdateLevItem item;
-    item.InitUpdateItem(&GetCurrentLevel());
+    // One item for both flags, which exclude each other; a small-scale
+    // pair's level has no port-level flag to record.
+    Item item;
+    item.InitUpdateItem(&this->GetCurrentLevel());
     MarkLevelNumber(item, kLevChop, &OnlineUpdateLevValues::chopMode, oldChop, newChop);
-    MarkLevelNumber(item, kLevPort, &OnlineUpdateLevValues::portLevel, oldPort, newPort);
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoUpdateChopMode()")
+    if constexpr (!Interface::kSmallScale)
+      MarkLevelNumber(item, kLevPort, &OnlineUpdateLevValues::portLevel, oldPort, newPort);
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateChopMode()")
 }
 
-void CSCLevelEditorCtrl::DoUpdateDescription(const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueLevelText(GetCurrentLevel(), kLevDescription, &OnlineUpdateLevValues::description, oldText, newText);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoUpdateDescription()")
+    QueueLevelText<Item, Interface>(this->GetCurrentLevel(), kLevDescription, &OnlineUpdateLevValues::description,
+                                    oldText, newText);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateDescription()")
 }
 
-void CSCLevelEditorCtrl::DoAddLevel() {
+template <class Interface, class Item>
+void CSCLevelEditorHostOf<Interface, Item>::DoAddLevel() {
   VK_TRY
-    COnlineUpdateLevItem item;
-    item.InitAddItem(&GetCurrentLevel());
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCLevelEditorCtrl::DoAddLevel()")
+    Item item;
+    item.InitAddItem(&this->GetCurrentLevel());
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCLevelEditorHostOf::DoAddLevel()")
 }
+
+template class CSCLevelEditorHostOf<CSCConfigControl, COnlineUpdateLevItem>;
+template class CSCLevelEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateLevItem>;
+
+CSCLevelEditorCtrl::CSCLevelEditorCtrl(QWidget* parent) : CSCLevelEditorHostOf(parent) {}
+CSCLevelEditorCtrl::~CSCLevelEditorCtrl() = default;
 
 }  // namespace VkControl

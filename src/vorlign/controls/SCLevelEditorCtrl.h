@@ -6,14 +6,15 @@
 #include "corvane/editors/DlgLevelEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateLevItem;
+
 namespace VkControl {
 
-class CSCLevelEditorCtrl : public CSCEditorHost<CDlgLevelEditor, false> {
-  Q_OBJECT
-
+// The level page's hooks over the pair's interface and its level item.
+template <class Interface, class Item>
+class CSCLevelEditorHostOf : public CSCEditorHost<CDlgLevelEditor, false, Interface> {
  public:
-  explicit CSCLevelEditorCtrl(QWidget* parent = nullptr);
-  ~CSCLevelEditorCtrl() override;
+  using CSCEditorHost<CDlgLevelEditor, false, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateNickName(const QString& oldText, const QString& newText) override;
@@ -23,6 +24,14 @@ class CSCLevelEditorCtrl : public CSCEditorHost<CDlgLevelEditor, false> {
   void DoUpdateChopMode(int oldChop, int newChop, int oldPort, int newPort) override;
   void DoUpdateDescription(const QString& oldText, const QString& newText) override;
   void DoAddLevel() override;
+};
+
+class CSCLevelEditorCtrl : public CSCLevelEditorHostOf<CSCConfigControl, COnlineUpdateLevItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCLevelEditorCtrl(QWidget* parent = nullptr);
+  ~CSCLevelEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -3,29 +3,37 @@
 #include "vorlign/controls/SCIncludeListItems.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateLevListItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateLevListItem.h"
 
 namespace VkControl {
 
-CSCLevelListEditorCtrl::CSCLevelListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+template <class Interface, class Item>
+void CSCLevelListEditorHostOf<Interface, Item>::DoUpdateLevListName(p2_com_level_list_data* list,
+                                                                    const QString& oldName, const QString& newName) {
+  VK_TRY
+    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+  VK_CATCH_VOID("CSCLevelListEditorHostOf::DoUpdateLevListName()")
+}
+
+template <class Interface, class Item>
+void CSCLevelListEditorHostOf<Interface, Item>::DoUpdateLevFlags(p2_com_level_list_data* list,
+                                                                 LevelListChanges& changes) {
+  VK_TRY
+    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+  VK_CATCH_VOID("CSCLevelListEditorHostOf::DoUpdateLevFlags()")
+}
+
+template <class Interface, class Item>
+void CSCLevelListEditorHostOf<Interface, Item>::DoAddLevList(p2_com_level_list_data* list) {
+  VK_TRY
+    includelistitems::Add<Item, Interface>(list);
+  VK_CATCH_VOID("CSCLevelListEditorHostOf::DoAddLevList()")
+}
+
+template class CSCLevelListEditorHostOf<CSCConfigControl, COnlineUpdateLevListItem>;
+template class CSCLevelListEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateLevListItem>;
+
+CSCLevelListEditorCtrl::CSCLevelListEditorCtrl(QWidget* parent) : CSCLevelListEditorHostOf(parent) {}
 CSCLevelListEditorCtrl::~CSCLevelListEditorCtrl() = default;
-
-void CSCLevelListEditorCtrl::DoUpdateLevListName(p2_com_level_list_data* list, const QString& oldName,
-                                                 const QString& newName) {
-  VK_TRY
-    includelistitems::UpdateName<COnlineUpdateLevListItem>(list, oldName, newName);
-  VK_CATCH_VOID("CSCLevelListEditorCtrl::DoUpdateLevListName()")
-}
-
-void CSCLevelListEditorCtrl::DoUpdateLevFlags(p2_com_level_list_data* list, LevelListChanges& changes) {
-  VK_TRY
-    includelistitems::UpdateMembers<COnlineUpdateLevListItem>(list, changes);
-  VK_CATCH_VOID("CSCLevelListEditorCtrl::DoUpdateLevFlags()")
-}
-
-void CSCLevelListEditorCtrl::DoAddLevList(p2_com_level_list_data* list) {
-  VK_TRY
-    includelistitems::Add<COnlineUpdateLevListItem>(list);
-  VK_CATCH_VOID("CSCLevelListEditorCtrl::DoAddLevList()")
-}
 
 }  // namespace VkControl

@@ -5,19 +5,29 @@
 #include "corvane/listeditors/DlgLevelListEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateLevListItem;
+
 namespace VkControl {
 
-class CSCLevelListEditorCtrl : public CSCEditorHost<CDlgLevelListEditor> {
-  Q_OBJECT
-
+// The level-list page's hooks over the pair's interface and its level-list
+// item.
+template <class Interface, class Item>
+class CSCLevelListEditorHostOf : public CSCEditorHost<CDlgLevelListEditor, true, Interface> {
  public:
-  explicit CSCLevelListEditorCtrl(QWidget* parent = nullptr);
-  ~CSCLevelListEditorCtrl() override;
+  using CSCEditorHost<CDlgLevelListEditor, true, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateLevListName(p2_com_level_list_data* list, const QString& oldName, const QString& newName) override;
   void DoUpdateLevFlags(p2_com_level_list_data* list, LevelListChanges& changes) override;
   void DoAddLevList(p2_com_level_list_data* list) override;
+};
+
+class CSCLevelListEditorCtrl : public CSCLevelListEditorHostOf<CSCConfigControl, COnlineUpdateLevListItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCLevelListEditorCtrl(QWidget* parent = nullptr);
+  ~CSCLevelListEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdatePanelItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdatePanelItem.h"
 
 namespace VkControl {
 
@@ -16,34 +18,60 @@ std::string TypeName(int32_t type) {
   return CDlgPanelEditor::GetPanelTypeName(static_cast<p2_panel_subtype>(type)).toStdString();
 }
 
-// One Updated item of the panel with one attribute marked; the panel
-// model's name goes with the settings up to the default destination.
-void QueuePanelChange(const p2_com_panel_data* rec, size_t attribute, bool withTypeName,
-                      const std::function<void(Values&, bool isNew)>& put) {
-  COnlineUpdatePanelItem item;
+// What differs between the two families' panel items: the small-scale item
+// carries the netmask and gateway after the address and has no list
+// attributes; the flags of the others are in the same order.
+template <class Item>
+struct PanelFamily {
+  static constexpr bool kSmallScale = std::is_same_v<Item, CSSSCOnlineUpdatePanelItem>;
+
+  static constexpr size_t Attribute(OnlineUpdatePanelAttribute a) {
+    if constexpr (!kSmallScale) return a;
+    if (a <= PANEL_ATTR_ADDRESS) return a;
+    if (a < PANEL_ATTR_LEVEL_LIST) return a + 2;
+    // The data-key list onwards follow the five lists the item lacks.
+    return a - 3;
+  }
+};
+
+static_assert(PanelFamily<CSSSCOnlineUpdatePanelItem>::Attribute(PANEL_ATTR_STATUS_METHOD) == SSSC_PANEL_STATUS_METHOD);
+static_assert(PanelFamily<CSSSCOnlineUpdatePanelItem>::Attribute(PANEL_ATTR_DATA_KEY_LIST) == SSSC_PANEL_DATA_KEY_LIST);
+static_assert(PanelFamily<CSSSCOnlineUpdatePanelItem>::Attribute(PANEL_ATTR_CUSTOM_MSG2) == SSSC_PANEL_CUSTOM_MSG2);
+
+// One Updated item of the panel with one attribute (the item's own flag)
+// marked; the panel model's name goes with the settings up to the default
+// destination.
+template <class Item, class Pane>
+void QueuePanelChange(const p2_com_panel_data* rec, size_t flag, bool withTypeName,
+                      const std::function<void(typename Item::Values&, bool isNew)>& put) {
+  Item item;
   item.InitUpdateItem(rec);
-  item.changed[attribute] = 1;
+  item.changed[flag] = 1;
   if (withTypeName && rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = TypeName(rec->panelType);
   put(item.oldValues, false);
   put(item.newValues, true);
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
-void QueueNumber(const p2_com_panel_data* rec, size_t attribute, bool withTypeName, int32_t Values::*field,
-                 int oldValue, int newValue) {
-  QueuePanelChange(rec, attribute, withTypeName,
-                   [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
+template <class Item, class Pane>
+void QueueNumber(const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
+                 int32_t Values::*field, int oldValue, int newValue) {
+  QueuePanelChange<Item, Pane>(rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
+                               [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
 }
 
-void QueueText(const p2_com_panel_data* rec, size_t attribute, bool withTypeName, std::string Values::*field,
-               const QString& oldText, const QString& newText) {
-  QueuePanelChange(rec, attribute, withTypeName,
-                   [&](Values& v, bool isNew) { v.*field = (isNew ? newText : oldText).toStdString(); });
+template <class Item, class Pane>
+void QueueText(const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
+               std::string Values::*field, const QString& oldText, const QString& newText) {
+  QueuePanelChange<Item, Pane>(rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
+                               [&](Values& v, bool isNew) { v.*field = (isNew ? newText : oldText).toStdString(); });
 }
 
-void QueueNamedId(const p2_com_panel_data* rec, size_t attribute, bool withTypeName, int32_t Values::*id,
-                  std::string Values::*name, int oldId, int newId, const QString& oldName, const QString& newName) {
-  QueuePanelChange(rec, attribute, withTypeName, [&](Values& v, bool isNew) {
+template <class Item, class Pane>
+void QueueNamedId(const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
+                  int32_t Values::*id, std::string Values::*name, int oldId, int newId, const QString& oldName,
+                  const QString& newName) {
+  QueuePanelChange<Item, Pane>(rec, PanelFamily<Item>::Attribute(attribute), withTypeName, [&](Values& v, bool isNew) {
     v.*id = isNew ? newId : oldId;
     v.*name = (isNew ? newName : oldName).toStdString();
   });
@@ -62,197 +90,268 @@ OnlineUpdateAddressBlock AddressBlock(unsigned long address) {
 
 using namespace scpaneleditorctrl;
 
-CSCPanelEditorCtrl::CSCPanelEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CSCPanelEditorCtrl::~CSCPanelEditorCtrl() = default;
-
-void CSCPanelEditorCtrl::DoUpdateName(p2_com_panel_data* rec, const QString& oldName, const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateName(p2_com_panel_data* rec, const QString& oldName,
+                                                         const QString& newName) {
   VK_TRY
-    QueueText(rec, PANEL_ATTR_NAME, true, &Values::name, oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateName()")
+    QueueText<Item, Interface>(rec, PANEL_ATTR_NAME, true, &Values::name, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateName()")
 }
 
-void CSCPanelEditorCtrl::DoUpdatePanelType(p2_com_panel_data* rec, p2_panel_subtype oldType, p2_panel_subtype newType) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdatePanelType(p2_com_panel_data* rec, p2_panel_subtype oldType,
+                                                              p2_panel_subtype newType) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_TYPE, false, &Values::panelType, &Values::panelTypeName, oldType, newType,
-                 GetPanelTypeName(oldType), GetPanelTypeName(newType));
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdatePanelType()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_TYPE, false, &Values::panelType, &Values::panelTypeName, oldType,
+                                  newType, this->GetPanelTypeName(oldType), this->GetPanelTypeName(newType));
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdatePanelType()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateIPAddr(p2_com_panel_data* rec, unsigned long oldAddr, unsigned long newAddr) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateIPAddr(p2_com_panel_data* rec, unsigned long oldAddr,
+                                                           unsigned long newAddr) {
   VK_TRY
-    QueuePanelChange(rec, PANEL_ATTR_ADDRESS, true,
-                     [&](Values& v, bool isNew) { v.address = AddressBlock(isNew ? newAddr : oldAddr); });
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateIPAddr()")
+    QueuePanelChange<Item, Interface>(
+        rec, PanelFamily<Item>::Attribute(PANEL_ATTR_ADDRESS), true,
+        [&](Values& v, bool isNew) { v.address = AddressBlock(isNew ? newAddr : oldAddr); });
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateIPAddr()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateRequester(p2_com_panel_data* rec, int oldCode, int newCode) {
+// Built as the address is, each in its own block of the small-scale item;
+// the stand-alone pair's item has no such attributes.
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateNetmask(p2_com_panel_data* rec, unsigned long oldMask,
+                                                            unsigned long newMask) {
   VK_TRY
-    QueueNumber(rec, PANEL_ATTR_REQUESTER_CODE, true, &Values::requesterCode, oldCode, newCode);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateRequester()")
+    if constexpr (PanelFamily<Item>::kSmallScale)
+      QueuePanelChange<Item, Interface>(rec, SSSC_PANEL_NETMASK, true, [&](typename Item::Values& v, bool isNew) {
+        v.moreAddresses[0] = AddressBlock(isNew ? newMask : oldMask);
+      });
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateNetmask()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateLockPriority(p2_com_panel_data* rec, uint16_t oldPriority, uint16_t newPriority) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateGateway(p2_com_panel_data* rec, unsigned long oldGateway,
+                                                            unsigned long newGateway) {
   VK_TRY
-    QueueNumber(rec, PANEL_ATTR_LOCK_PRIORITY, true, &Values::lockPriority, oldPriority, newPriority);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateLockPriority()")
+    if constexpr (PanelFamily<Item>::kSmallScale)
+      QueuePanelChange<Item, Interface>(rec, SSSC_PANEL_GATEWAY, true, [&](typename Item::Values& v, bool isNew) {
+        v.moreAddresses[1] = AddressBlock(isNew ? newGateway : oldGateway);
+      });
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateGateway()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDescription(p2_com_panel_data* rec, const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateRequester(p2_com_panel_data* rec, int oldCode, int newCode) {
   VK_TRY
-    QueueText(rec, PANEL_ATTR_DESCRIPTION, true, &Values::description, oldText, newText);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDescription()")
+    QueueNumber<Item, Interface>(rec, PANEL_ATTR_REQUESTER_CODE, true, &Values::requesterCode, oldCode, newCode);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateRequester()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateStatusLevID(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                             const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateLockPriority(p2_com_panel_data* rec, uint16_t oldPriority,
+                                                                 uint16_t newPriority) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_STATUS_LEVEL, true, &Values::statusLevel, &Values::statusLevelText, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateStatusLevID()")
+    QueueNumber<Item, Interface>(rec, PANEL_ATTR_LOCK_PRIORITY, true, &Values::lockPriority, oldPriority, newPriority);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateLockPriority()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateStatusMethod(p2_com_panel_data* rec, int oldMethod, int newMethod) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDescription(p2_com_panel_data* rec, const QString& oldText,
+                                                                const QString& newText) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_STATUS_METHOD, true, &Values::statusMethod, &Values::statusMethodText, oldMethod,
-                 newMethod, GetMethodName(oldMethod), GetMethodName(newMethod));
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateStatusMethod()")
+    QueueText<Item, Interface>(rec, PANEL_ATTR_DESCRIPTION, true, &Values::description, oldText, newText);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDescription()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateLevelList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                           const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateStatusLevID(p2_com_panel_data* rec, int oldId, int newId,
+                                                                const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_LEVEL_LIST, true, &Values::levelList, &Values::levelListName, oldId, newId, oldName,
-                 newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateLevelList()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_STATUS_LEVEL, true, &Values::statusLevel, &Values::statusLevelText,
+                                  oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateStatusLevID()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateSourceList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                            const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateStatusMethod(p2_com_panel_data* rec, int oldMethod, int newMethod) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_SRC_INC_LIST, true, &Values::srcIncList, &Values::srcIncListName, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateSourceList()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_STATUS_METHOD, true, &Values::statusMethod, &Values::statusMethodText,
+                                  oldMethod, newMethod, this->GetMethodName(oldMethod), this->GetMethodName(newMethod));
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateStatusMethod()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDestinationList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                                 const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateLevelList(p2_com_panel_data* rec, int oldId, int newId,
+                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_DEST_INC_LIST, true, &Values::destIncList, &Values::destIncListName, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDestinationList()")
+    if constexpr (!PanelFamily<Item>::kSmallScale)
+      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_LEVEL_LIST, true, &Values::levelList, &Values::levelListName, oldId,
+                                    newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateLevelList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateFKList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                        const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateSourceList(p2_com_panel_data* rec, int oldId, int newId,
+                                                               const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_FEATURE_KEY_LIST, true, &Values::featureKeyList, &Values::featureKeyListName, oldId,
-                 newId, oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateFKList()")
+    if constexpr (!PanelFamily<Item>::kSmallScale)
+      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_SRC_INC_LIST, true, &Values::srcIncList, &Values::srcIncListName,
+                                    oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateSourceList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateSalvoList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                           const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDestinationList(p2_com_panel_data* rec, int oldId, int newId,
+                                                                    const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_SALVO_INC_LIST, true, &Values::salvoIncList, &Values::salvoIncListName, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateSalvoList()")
+    if constexpr (!PanelFamily<Item>::kSmallScale)
+      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEST_INC_LIST, true, &Values::destIncList, &Values::destIncListName,
+                                    oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDestinationList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDKList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                        const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateFKList(p2_com_panel_data* rec, int oldId, int newId,
+                                                           const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_DATA_KEY_LIST, true, &Values::dataKeyList, &Values::dataKeyListName, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDKList()")
+    if constexpr (!PanelFamily<Item>::kSmallScale)
+      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_FEATURE_KEY_LIST, true, &Values::featureKeyList,
+                                    &Values::featureKeyListName, oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateFKList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateSKList(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                        const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateSalvoList(p2_com_panel_data* rec, int oldId, int newId,
+                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_SALVO_KEY_LIST, true, &Values::salvoKeyList, &Values::salvoKeyListName, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateSKList()")
+    if constexpr (!PanelFamily<Item>::kSmallScale)
+      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_SALVO_INC_LIST, true, &Values::salvoIncList,
+                                    &Values::salvoIncListName, oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateSalvoList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDefDesID(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                          const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDKList(p2_com_panel_data* rec, int oldId, int newId,
+                                                           const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_DEFAULT_DEST, true, &Values::defaultDest, &Values::defaultDestName, oldId, newId,
-                 oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDefDesID()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DATA_KEY_LIST, true, &Values::dataKeyList, &Values::dataKeyListName,
+                                  oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDKList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdatePanelDisplay1(p2_com_panel_data* rec, int oldType, int newType) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateSKList(p2_com_panel_data* rec, int oldId, int newId,
+                                                           const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNumber(rec, PANEL_ATTR_DISPLAY_TYPE1, false, &Values::displayType1, oldType, newType);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdatePanelDisplay1()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_SALVO_KEY_LIST, true, &Values::salvoKeyList,
+                                  &Values::salvoKeyListName, oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateSKList()")
 }
 
-void CSCPanelEditorCtrl::DoUpdatePanelDisplay2(p2_com_panel_data* rec, int oldType, int newType) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDefDesID(p2_com_panel_data* rec, int oldId, int newId,
+                                                             const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNumber(rec, PANEL_ATTR_DISPLAY_TYPE2, false, &Values::displayType2, oldType, newType);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdatePanelDisplay2()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEFAULT_DEST, true, &Values::defaultDest, &Values::defaultDestName,
+                                  oldId, newId, oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDefDesID()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateJustify1(p2_com_panel_data* rec, int oldValue, int newValue) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdatePanelDisplay1(p2_com_panel_data* rec, int oldType, int newType) {
   VK_TRY
-    QueueNumber(rec, PANEL_ATTR_JUSTIFICATION1, false, &Values::justification1, oldValue, newValue);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateJustify1()")
+    QueueNumber<Item, Interface>(rec, PANEL_ATTR_DISPLAY_TYPE1, false, &Values::displayType1, oldType, newType);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdatePanelDisplay1()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateJustify2(p2_com_panel_data* rec, int oldValue, int newValue) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdatePanelDisplay2(p2_com_panel_data* rec, int oldType, int newType) {
   VK_TRY
-    QueueNumber(rec, PANEL_ATTR_JUSTIFICATION2, false, &Values::justification2, oldValue, newValue);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateJustify2()")
+    QueueNumber<Item, Interface>(rec, PANEL_ATTR_DISPLAY_TYPE2, false, &Values::displayType2, oldType, newType);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdatePanelDisplay2()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDispDest1(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                           const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateJustify1(p2_com_panel_data* rec, int oldValue, int newValue) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_DEST1, false, &Values::dest1, &Values::dest1Name, oldId, newId, oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDispDest1()")
+    QueueNumber<Item, Interface>(rec, PANEL_ATTR_JUSTIFICATION1, false, &Values::justification1, oldValue, newValue);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateJustify1()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDispDest2(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                           const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateJustify2(p2_com_panel_data* rec, int oldValue, int newValue) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_DEST2, false, &Values::dest2, &Values::dest2Name, oldId, newId, oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDispDest2()")
+    QueueNumber<Item, Interface>(rec, PANEL_ATTR_JUSTIFICATION2, false, &Values::justification2, oldValue, newValue);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateJustify2()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDispLev1(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                          const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispDest1(p2_com_panel_data* rec, int oldId, int newId,
+                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_LEVEL1, false, &Values::level1, &Values::level1Name, oldId, newId, oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDispLev1()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEST1, false, &Values::dest1, &Values::dest1Name, oldId, newId,
+                                  oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispDest1()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateDispLev2(p2_com_panel_data* rec, int oldId, int newId, const QString& oldName,
-                                          const QString& newName) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispDest2(p2_com_panel_data* rec, int oldId, int newId,
+                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId(rec, PANEL_ATTR_LEVEL2, false, &Values::level2, &Values::level2Name, oldId, newId, oldName, newName);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateDispLev2()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEST2, false, &Values::dest2, &Values::dest2Name, oldId, newId,
+                                  oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispDest2()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateCustomMsg1(p2_com_panel_data* rec, const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispLev1(p2_com_panel_data* rec, int oldId, int newId,
+                                                             const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueText(rec, PANEL_ATTR_CUSTOM_MSG1, false, &Values::customMsg1, oldText, newText);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateCustomMsg1()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_LEVEL1, false, &Values::level1, &Values::level1Name, oldId, newId,
+                                  oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispLev1()")
 }
 
-void CSCPanelEditorCtrl::DoUpdateCustomMsg2(p2_com_panel_data* rec, const QString& oldText, const QString& newText) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispLev2(p2_com_panel_data* rec, int oldId, int newId,
+                                                             const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueText(rec, PANEL_ATTR_CUSTOM_MSG2, false, &Values::customMsg2, oldText, newText);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoUpdateCustomMsg2()")
+    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_LEVEL2, false, &Values::level2, &Values::level2Name, oldId, newId,
+                                  oldName, newName);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispLev2()")
 }
 
-void CSCPanelEditorCtrl::DoAddPanel(p2_com_panel_data* rec) {
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateCustomMsg1(p2_com_panel_data* rec, const QString& oldText,
+                                                               const QString& newText) {
   VK_TRY
-    COnlineUpdatePanelItem item;
+    QueueText<Item, Interface>(rec, PANEL_ATTR_CUSTOM_MSG1, false, &Values::customMsg1, oldText, newText);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateCustomMsg1()")
+}
+
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoUpdateCustomMsg2(p2_com_panel_data* rec, const QString& oldText,
+                                                               const QString& newText) {
+  VK_TRY
+    QueueText<Item, Interface>(rec, PANEL_ATTR_CUSTOM_MSG2, false, &Values::customMsg2, oldText, newText);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateCustomMsg2()")
+}
+
+template <class Interface, class Item>
+void CSCPanelEditorHostOf<Interface, Item>::DoAddPanel(p2_com_panel_data* rec) {
+  VK_TRY
+    Item item;
     item.InitAddItem(rec);
     if (rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = TypeName(rec->panelType);
-    CSCConfigControl::AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCPanelEditorCtrl::DoAddPanel()")
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCPanelEditorHostOf::DoAddPanel()")
 }
+
+template class CSCPanelEditorHostOf<CSCConfigControl, COnlineUpdatePanelItem>;
+template class CSCPanelEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdatePanelItem>;
+
+CSCPanelEditorCtrl::CSCPanelEditorCtrl(QWidget* parent) : CSCPanelEditorHostOf(parent) {}
+CSCPanelEditorCtrl::~CSCPanelEditorCtrl() = default;
 
 }  // namespace VkControl

@@ -5,6 +5,8 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateSvEntryItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateSvgItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSvEntryItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSvgItem.h"
 
 namespace VkControl {
 
@@ -13,88 +15,135 @@ namespace scsalvoeditorctrl {
 // Attributes of the salvo-group item.
 constexpr size_t kSvgName = 0, kSvgNickName = 1, kSvgEngName = 2;
 
-void QueueGroupText(const p2_salvo_group_data* group, size_t attribute, std::string OnlineUpdateSvgValues::*field,
+template <class Item, class Pane>
+void QueueGroupText(const p2_salvo_group_data* group, size_t attribute, std::string Item::Values::*field,
                     const QString& oldText, const QString& newText) {
-  COnlineUpdateSvgItem item;
+  Item item;
   item.InitUpdateItem(group);
   item.changed[attribute] = 1;
   item.oldValues.*field = oldText.toStdString();
   item.newValues.*field = newText.toStdString();
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
+}
+
+// What the two families' entry items keep of an entry change: the group's
+// name (shown only), the destination with its name, a level's source.
+void SetGroupName(COnlineUpdateSvEntryItem& item, const QString& name) { item.salvoGroupName = name.toStdString(); }
+void SetGroupName(CSSSCOnlineUpdateSvEntryItem& item, const QString& name) {
+  item.oldValues.groupName = item.newValues.groupName = name.toStdString();
+}
+
+void SetDestination(COnlineUpdateSvEntryItem& item, int oldDest, int newDest, const QString& oldName,
+                    const QString& newName) {
+  item.changed[OnlineUpdateSvEntryTraits::kDestination] = 1;
+  item.oldValues.destId = oldDest;
+  item.newValues.destId = newDest;
+  item.oldValues.destName = oldName.toStdString();
+  item.newValues.destName = newName.toStdString();
+}
+void SetDestination(CSSSCOnlineUpdateSvEntryItem& item, int oldDest, int newDest, const QString& oldName,
+                    const QString& newName) {
+  item.changed[SSSC_ENTRY_DESTINATION] = 1;
+  item.oldValues.destination = oldDest;
+  item.newValues.destination = newDest;
+  item.oldValues.destinationName = oldName.toStdString();
+  item.newValues.destinationName = newName.toStdString();
+}
+
+// A level past the item's levels is ignored by the item.
+void SetSource(COnlineUpdateSvEntryItem& item, const SALVO_SRC_CHANGE& change) {
+  item.SetLevelSource(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
+                      change.levelName.toStdString());
+}
+void SetSource(CSSSCOnlineUpdateSvEntryItem& item, const SALVO_SRC_CHANGE& change) {
+  item.SetLevelChange(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
+                      change.levelName.toStdString());
 }
 
 }  // namespace scsalvoeditorctrl
 
 using namespace scsalvoeditorctrl;
 
-CSCSalvoEditorCtrl::CSCSalvoEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
-CSCSalvoEditorCtrl::~CSCSalvoEditorCtrl() = default;
-
-void CSCSalvoEditorCtrl::DoUpdateSvgEngName(p2_salvo_group_data* group, const QString& oldName,
-                                            const QString& newName) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgEngName(p2_salvo_group_data* group,
+                                                                               const QString& oldName,
+                                                                               const QString& newName) {
   VK_TRY
-    QueueGroupText(group, kSvgEngName, &OnlineUpdateSvgValues::engName, oldName, newName);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoUpdateSvgEngName()")
+    QueueGroupText<GroupItem, Interface>(group, kSvgEngName, &GroupItem::Values::engName, oldName, newName);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgEngName()")
 }
 
-void CSCSalvoEditorCtrl::DoUpdateSvgNickName(p2_salvo_group_data* group, const QString& oldName,
-                                             const QString& newName) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgNickName(p2_salvo_group_data* group,
+                                                                                const QString& oldName,
+                                                                                const QString& newName) {
   VK_TRY
-    QueueGroupText(group, kSvgNickName, &OnlineUpdateSvgValues::nickName, oldName, newName);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoUpdateSvgNickName()")
+    QueueGroupText<GroupItem, Interface>(group, kSvgNickName, &GroupItem::Values::nickName, oldName, newName);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgNickName()")
 }
 
-void CSCSalvoEditorCtrl::DoUpdateSvgName(p2_salvo_group_data* group, const QString& oldName, const QString& newName) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgName(p2_salvo_group_data* group,
+                                                                            const QString& oldName,
+                                                                            const QString& newName) {
   VK_TRY
-    QueueGroupText(group, kSvgName, &OnlineUpdateSvgValues::name, oldName, newName);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoUpdateSvgName()")
+    QueueGroupText<GroupItem, Interface>(group, kSvgName, &GroupItem::Values::name, oldName, newName);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgName()")
 }
 
-void CSCSalvoEditorCtrl::DoAddSvg(p2_salvo_group_data* group) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoAddSvg(p2_salvo_group_data* group) {
   VK_TRY
-    COnlineUpdateSvgItem item;
+    GroupItem item;
     item.InitAddItem(group);
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoAddSvg()")
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoAddSvg()")
 }
 
-void CSCSalvoEditorCtrl::DoUpdateSveDesID(p2_com_salvo_entry_data* entry, const QString& groupEngName, int oldDest,
-                                          int newDest, const QString& oldDestName, const QString& newDestName) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSveDesID(p2_com_salvo_entry_data* entry,
+                                                                             const QString& groupEngName, int oldDest,
+                                                                             int newDest, const QString& oldDestName,
+                                                                             const QString& newDestName) {
   VK_TRY
-    COnlineUpdateSvEntryItem item;
+    EntryItem item;
     item.InitUpdateItem(entry);
-    item.salvoGroupName = groupEngName.toStdString();
-    item.changed[OnlineUpdateSvEntryTraits::kDestination] = 1;
-    item.oldValues.destId = oldDest;
-    item.newValues.destId = newDest;
-    item.oldValues.destName = oldDestName.toStdString();
-    item.newValues.destName = newDestName.toStdString();
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoUpdateSveDesID()")
+    SetGroupName(item, groupEngName);
+    SetDestination(item, oldDest, newDest, oldDestName, newDestName);
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSveDesID()")
 }
 
-void CSCSalvoEditorCtrl::DoUpdateSveSrcID(p2_com_salvo_entry_data* entry, const QString& groupEngName,
-                                          SalvoSrcChanges& changes) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSveSrcID(p2_com_salvo_entry_data* entry,
+                                                                             const QString& groupEngName,
+                                                                             SalvoSrcChanges& changes) {
   VK_TRY
     // Queued even with no change record.
-    COnlineUpdateSvEntryItem item;
+    EntryItem item;
     item.InitUpdateItem(entry);
-    item.salvoGroupName = groupEngName.toStdString();
+    SetGroupName(item, groupEngName);
     for (const SALVO_SRC_CHANGE& change : changes)
-      if (change.levelIndex >= 0)
-        item.SetLevelSource(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
-                            change.levelName.toStdString());
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoUpdateSveSrcID()")
+      if (change.levelIndex >= 0) SetSource(item, change);
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSveSrcID()")
 }
 
-void CSCSalvoEditorCtrl::DoAddSve(p2_com_salvo_entry_data* entry, const QString& groupEngName) {
+template <class Interface, class GroupItem, class EntryItem>
+void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoAddSve(p2_com_salvo_entry_data* entry,
+                                                                     const QString& groupEngName) {
   VK_TRY
-    COnlineUpdateSvEntryItem item;
+    EntryItem item;
     item.InitAddItem(entry);
-    item.salvoGroupName = groupEngName.toStdString();
-    AddOnlineUpdateItem(item);
-  VK_CATCH_VOID("CSCSalvoEditorCtrl::DoAddSve()")
+    SetGroupName(item, groupEngName);
+    Interface::AddOnlineUpdateItem(item);
+  VK_CATCH_VOID("CSCSalvoEditorHostOf::DoAddSve()")
 }
+
+template class CSCSalvoEditorHostOf<CSCConfigControl, COnlineUpdateSvgItem, COnlineUpdateSvEntryItem>;
+template class CSCSalvoEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateSvgItem, CSSSCOnlineUpdateSvEntryItem>;
+
+CSCSalvoEditorCtrl::CSCSalvoEditorCtrl(QWidget* parent) : CSCSalvoEditorHostOf(parent) {}
+CSCSalvoEditorCtrl::~CSCSalvoEditorCtrl() = default;
 
 }  // namespace VkControl

@@ -6,14 +6,17 @@
 #include "corvane/editors/DlgSalvoEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateSvgItem;
+class COnlineUpdateSvEntryItem;
+
 namespace VkControl {
 
-class CSCSalvoEditorCtrl : public CSCEditorHost<CDlgSalvoEditor> {
-  Q_OBJECT
-
+// The salvo page's hooks over the pair's interface and its salvo-group and
+// salvo-entry items.
+template <class Interface, class GroupItem, class EntryItem>
+class CSCSalvoEditorHostOf : public CSCEditorHost<CDlgSalvoEditor, true, Interface> {
  public:
-  explicit CSCSalvoEditorCtrl(QWidget* parent = nullptr);
-  ~CSCSalvoEditorCtrl() override;
+  using CSCEditorHost<CDlgSalvoEditor, true, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateSvgEngName(p2_salvo_group_data* group, const QString& oldName, const QString& newName) override;
@@ -24,6 +27,15 @@ class CSCSalvoEditorCtrl : public CSCEditorHost<CDlgSalvoEditor> {
                         const QString& oldDestName, const QString& newDestName) override;
   void DoUpdateSveSrcID(p2_com_salvo_entry_data* entry, const QString& groupEngName, SalvoSrcChanges& changes) override;
   void DoAddSve(p2_com_salvo_entry_data* entry, const QString& groupEngName) override;
+};
+
+class CSCSalvoEditorCtrl
+    : public CSCSalvoEditorHostOf<CSCConfigControl, COnlineUpdateSvgItem, COnlineUpdateSvEntryItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCSalvoEditorCtrl(QWidget* parent = nullptr);
+  ~CSCSalvoEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -3,35 +3,44 @@
 #include "vorlign/controls/SCIncludeListItems.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateSVIncListItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSVIncListItem.h"
 
 namespace VkControl {
 
-CSCSlvListEditorCtrl::CSCSlvListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+template <class Interface, class Item>
+void CSCSlvListEditorHostOf<Interface, Item>::DoUpdateSVIncListName(p2_salvo_inc_list_data* list,
+                                                                    const QString& oldName, const QString& newName) {
+  VK_TRY
+    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+  VK_CATCH_VOID("CSCSlvListEditorHostOf::DoUpdateSVIncListName()")
+}
+
+template <class Interface, class Item>
+void CSCSlvListEditorHostOf<Interface, Item>::DoUpdateSVIncFlag(p2_salvo_inc_list_data* list, int oldWord,
+                                                                int newWord) {
+  VK_TRY
+    includelistitems::UpdateUndo<Item, Interface>(list, oldWord, newWord);
+  VK_CATCH_VOID("CSCSlvListEditorHostOf::DoUpdateSVIncFlag()")
+}
+
+template <class Interface, class Item>
+void CSCSlvListEditorHostOf<Interface, Item>::DoUpdateSVFlags(p2_salvo_inc_list_data* list, SvListChanges& changes) {
+  VK_TRY
+    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+  VK_CATCH_VOID("CSCSlvListEditorHostOf::DoUpdateSVFlags()")
+}
+
+template <class Interface, class Item>
+void CSCSlvListEditorHostOf<Interface, Item>::DoAddSVIncList(p2_salvo_inc_list_data* list) {
+  VK_TRY
+    includelistitems::Add<Item, Interface>(list);
+  VK_CATCH_VOID("CSCSlvListEditorHostOf::DoAddSVIncList()")
+}
+
+template class CSCSlvListEditorHostOf<CSCConfigControl, COnlineUpdateSVIncListItem>;
+template class CSCSlvListEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateSVIncListItem>;
+
+CSCSlvListEditorCtrl::CSCSlvListEditorCtrl(QWidget* parent) : CSCSlvListEditorHostOf(parent) {}
 CSCSlvListEditorCtrl::~CSCSlvListEditorCtrl() = default;
-
-void CSCSlvListEditorCtrl::DoUpdateSVIncListName(p2_salvo_inc_list_data* list, const QString& oldName,
-                                                 const QString& newName) {
-  VK_TRY
-    includelistitems::UpdateName<COnlineUpdateSVIncListItem>(list, oldName, newName);
-  VK_CATCH_VOID("CSCSlvListEditorCtrl::DoUpdateSVIncListName()")
-}
-
-void CSCSlvListEditorCtrl::DoUpdateSVIncFlag(p2_salvo_inc_list_data* list, int oldWord, int newWord) {
-  VK_TRY
-    includelistitems::UpdateUndo<COnlineUpdateSVIncListItem>(list, oldWord, newWord);
-  VK_CATCH_VOID("CSCSlvListEditorCtrl::DoUpdateSVIncFlag()")
-}
-
-void CSCSlvListEditorCtrl::DoUpdateSVFlags(p2_salvo_inc_list_data* list, SvListChanges& changes) {
-  VK_TRY
-    includelistitems::UpdateMembers<COnlineUpdateSVIncListItem>(list, changes);
-  VK_CATCH_VOID("CSCSlvListEditorCtrl::DoUpdateSVFlags()")
-}
-
-void CSCSlvListEditorCtrl::DoAddSVIncList(p2_salvo_inc_list_data* list) {
-  VK_TRY
-    includelistitems::Add<COnlineUpdateSVIncListItem>(list);
-  VK_CATCH_VOID("CSCSlvListEditorCtrl::DoAddSVIncList()")
-}
 
 }  // namespace VkControl

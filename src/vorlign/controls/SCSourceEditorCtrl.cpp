@@ -4,52 +4,70 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSrcItem.h"
 
 namespace VkControl {
 
-CSCSourceEditorCtrl::CSCSourceEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::SetDefaultFocus() {
+  this->SelectDefaultCell();
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::BeforeInitData() {
+  if (this->m_pDevice) this->SetProfileKey(QString::fromStdString(this->m_pDevice->GetBaseIP()));
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::DoUpdateEngName(p2_com_source_data* source, const QString& oldName,
+                                                             const QString& newName) {
+  VK_TRY
+    srcdesitems::UpdateText<Item, Interface>(source, srcdesitems::kName, oldName, newName);
+  VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateEngName()")
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::DoUpdateNickName(p2_com_source_data* source, const QString& oldName,
+                                                              const QString& newName) {
+  VK_TRY
+    srcdesitems::UpdateText<Item, Interface>(source, srcdesitems::kPanelName, oldName, newName);
+  VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateNickName()")
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::DoUpdateName(p2_com_source_data* source, const QString& oldName,
+                                                          const QString& newName) {
+  VK_TRY
+    srcdesitems::UpdateText<Item, Interface>(source, srcdesitems::kLongName, oldName, newName);
+  VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateName()")
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::DoUpdateOrder(p2_com_source_data* source, const int& oldNumber,
+                                                           const int& newNumber) {
+  VK_TRY
+    srcdesitems::UpdateOrder<Item, Interface>(source, oldNumber, newNumber);
+  VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateOrder()")
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::DoUpdateLevInput(p2_com_source_data* source, LevelInputChanges& changes) {
+  VK_TRY
+    srcdesitems::UpdateLevels<Item, Interface>(source, changes);
+  VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateLevInput()")
+}
+
+template <class Interface, class Item>
+void CSCSourceEditorHostOf<Interface, Item>::DoAddSrc(p2_com_source_data* source) {
+  VK_TRY
+    srcdesitems::Add<Item, Interface>(source);
+  VK_CATCH_VOID("CSCSourceEditorHostOf::DoAddSrc()")
+}
+
+template class CSCSourceEditorHostOf<CSCConfigControl, COnlineUpdateSrcItem>;
+template class CSCSourceEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateSrcItem>;
+
+CSCSourceEditorCtrl::CSCSourceEditorCtrl(QWidget* parent) : CSCSourceEditorHostOf(parent) {}
 CSCSourceEditorCtrl::~CSCSourceEditorCtrl() = default;
-
-void CSCSourceEditorCtrl::SetDefaultFocus() { SelectDefaultCell(); }
-
-void CSCSourceEditorCtrl::BeforeInitData() {
-  if (m_pDevice) SetProfileKey(QString::fromStdString(m_pDevice->GetBaseIP()));
-}
-
-void CSCSourceEditorCtrl::DoUpdateEngName(p2_com_source_data* source, const QString& oldName, const QString& newName) {
-  VK_TRY
-    srcdesitems::UpdateText<COnlineUpdateSrcItem>(source, srcdesitems::kName, oldName, newName);
-  VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateEngName()")
-}
-
-void CSCSourceEditorCtrl::DoUpdateNickName(p2_com_source_data* source, const QString& oldName, const QString& newName) {
-  VK_TRY
-    srcdesitems::UpdateText<COnlineUpdateSrcItem>(source, srcdesitems::kPanelName, oldName, newName);
-  VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateNickName()")
-}
-
-void CSCSourceEditorCtrl::DoUpdateName(p2_com_source_data* source, const QString& oldName, const QString& newName) {
-  VK_TRY
-    srcdesitems::UpdateText<COnlineUpdateSrcItem>(source, srcdesitems::kLongName, oldName, newName);
-  VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateName()")
-}
-
-void CSCSourceEditorCtrl::DoUpdateOrder(p2_com_source_data* source, const int& oldNumber, const int& newNumber) {
-  VK_TRY
-    srcdesitems::UpdateOrder<COnlineUpdateSrcItem>(source, oldNumber, newNumber);
-  VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateOrder()")
-}
-
-void CSCSourceEditorCtrl::DoUpdateLevInput(p2_com_source_data* source, LevelInputChanges& changes) {
-  VK_TRY
-    srcdesitems::UpdateLevels<COnlineUpdateSrcItem>(source, changes);
-  VK_CATCH_VOID("CSCSourceEditorCtrl::DoUpdateLevInput()")
-}
-
-void CSCSourceEditorCtrl::DoAddSrc(p2_com_source_data* source) {
-  VK_TRY
-    srcdesitems::Add<COnlineUpdateSrcItem>(source);
-  VK_CATCH_VOID("CSCSourceEditorCtrl::DoAddSrc()")
-}
 
 }  // namespace VkControl

@@ -5,14 +5,15 @@
 #include "corvane/editors/DlgSourceEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateSrcItem;
+
 namespace VkControl {
 
-class CSCSourceEditorCtrl : public CSCEditorHost<CDlgSourceEditor> {
-  Q_OBJECT
-
+// The source page's hooks over the pair's interface and its source item.
+template <class Interface, class Item>
+class CSCSourceEditorHostOf : public CSCEditorHost<CDlgSourceEditor, true, Interface> {
  public:
-  explicit CSCSourceEditorCtrl(QWidget* parent = nullptr);
-  ~CSCSourceEditorCtrl() override;
+  using CSCEditorHost<CDlgSourceEditor, true, Interface>::CSCEditorHost;
 
   void SetDefaultFocus() override;
 
@@ -25,6 +26,14 @@ class CSCSourceEditorCtrl : public CSCEditorHost<CDlgSourceEditor> {
   void DoUpdateOrder(p2_com_source_data* source, const int& oldNumber, const int& newNumber) override;
   void DoUpdateLevInput(p2_com_source_data* source, LevelInputChanges& changes) override;
   void DoAddSrc(p2_com_source_data* source) override;
+};
+
+class CSCSourceEditorCtrl : public CSCSourceEditorHostOf<CSCConfigControl, COnlineUpdateSrcItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCSourceEditorCtrl(QWidget* parent = nullptr);
+  ~CSCSourceEditorCtrl() override;
 };
 
 }  // namespace VkControl

@@ -1,6 +1,7 @@
 #pragma once
 // The change items that the source and destination editor hosts hand to the
 // online-update pane: one item per hook call, the changed attributes marked.
+// Pane is the interface whose online-update pane takes the item.
 #include <QString>
 #include <string>
 
@@ -23,7 +24,7 @@ inline int NewValue(const LEVEL_INPUT_CHANGE& c) { return c.newInput; }
 inline int OldValue(const LEVEL_OUTPUT_CHANGE& c) { return c.oldOutput; }
 inline int NewValue(const LEVEL_OUTPUT_CHANGE& c) { return c.newOutput; }
 
-template <class Item, class Record>
+template <class Item, class Pane = CSCConfigControl, class Record>
 void UpdateText(Record* record, size_t attribute, const QString& oldText, const QString& newText) {
   Item item;
   item.InitUpdateItem(record);
@@ -33,42 +34,43 @@ void UpdateText(Record* record, size_t attribute, const QString& oldText, const 
   item.changed[attribute] = 1;
   item.oldValues.*field = oldText.toStdString();
   item.newValues.*field = newText.toStdString();
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
-template <class Item, class Record>
+template <class Item, class Pane = CSCConfigControl, class Record>
 void UpdateOrder(Record* record, int oldNumber, int newNumber) {
   Item item;
   item.InitUpdateItem(record);
   item.changed[kNumber] = 1;
   item.oldValues.number = oldNumber;
   item.newValues.number = newNumber;
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
 // One item for all level changes of a call; nothing for none.
-template <class Item, class Record, class Changes>
+template <class Item, class Pane = CSCConfigControl, class Record, class Changes>
 void UpdateLevels(Record* record, const Changes& changes) {
   if (changes.empty()) return;
   Item item;
   item.InitUpdateItem(record);
   for (const auto& change : changes) {
     const auto level = static_cast<size_t>(change.levelIndex);
-    // The editors pass level indexes of the record only; guard anyway.
-    if (level >= P2_MAX_LEVELS) continue;
+    // The editors pass level indexes of the record only; guard anyway, at
+    // the item's own level count.
+    if (level >= item.changed.size() - kFirstLevel) continue;
     item.changed[kFirstLevel + level] = 1;
     item.oldValues.levels[level] = OldValue(change);
     item.newValues.levels[level] = NewValue(change);
     item.levelNames[static_cast<uint16_t>(level)] = change.levelName.toStdString();
   }
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
-template <class Item, class Record>
+template <class Item, class Pane = CSCConfigControl, class Record>
 void Add(Record* record) {
   Item item;
   item.InitAddItem(record);
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
 }  // namespace VkControl::srcdesitems

@@ -3,29 +3,37 @@
 #include "vorlign/controls/SCIncludeListItems.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcIncListItem.h"
+#include "vorlign/onlineupdate/SSSCOnlineUpdateSrcIncListItem.h"
 
 namespace VkControl {
 
-CSCSrcListEditorCtrl::CSCSrcListEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
+template <class Interface, class Item>
+void CSCSrcListEditorHostOf<Interface, Item>::DoUpdateSrcIncListName(p2_com_source_inc_list_data* list,
+                                                                     const QString& oldName, const QString& newName) {
+  VK_TRY
+    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+  VK_CATCH_VOID("CSCSrcListEditorHostOf::DoUpdateSrcIncListName()")
+}
+
+template <class Interface, class Item>
+void CSCSrcListEditorHostOf<Interface, Item>::DoUpdateSrcFlags(p2_com_source_inc_list_data* list,
+                                                               SrcListChanges& changes) {
+  VK_TRY
+    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+  VK_CATCH_VOID("CSCSrcListEditorHostOf::DoUpdateSrcFlags()")
+}
+
+template <class Interface, class Item>
+void CSCSrcListEditorHostOf<Interface, Item>::DoAddSrcIncList(p2_com_source_inc_list_data* list) {
+  VK_TRY
+    includelistitems::Add<Item, Interface>(list);
+  VK_CATCH_VOID("CSCSrcListEditorHostOf::DoAddSrcIncList()")
+}
+
+template class CSCSrcListEditorHostOf<CSCConfigControl, COnlineUpdateSrcIncListItem>;
+template class CSCSrcListEditorHostOf<CSCinSSSCConfigControl, CSSSCOnlineUpdateSrcIncListItem>;
+
+CSCSrcListEditorCtrl::CSCSrcListEditorCtrl(QWidget* parent) : CSCSrcListEditorHostOf(parent) {}
 CSCSrcListEditorCtrl::~CSCSrcListEditorCtrl() = default;
-
-void CSCSrcListEditorCtrl::DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName,
-                                                  const QString& newName) {
-  VK_TRY
-    includelistitems::UpdateName<COnlineUpdateSrcIncListItem>(list, oldName, newName);
-  VK_CATCH_VOID("CSCSrcListEditorCtrl::DoUpdateSrcIncListName()")
-}
-
-void CSCSrcListEditorCtrl::DoUpdateSrcFlags(p2_com_source_inc_list_data* list, SrcListChanges& changes) {
-  VK_TRY
-    includelistitems::UpdateMembers<COnlineUpdateSrcIncListItem>(list, changes);
-  VK_CATCH_VOID("CSCSrcListEditorCtrl::DoUpdateSrcFlags()")
-}
-
-void CSCSrcListEditorCtrl::DoAddSrcIncList(p2_com_source_inc_list_data* list) {
-  VK_TRY
-    includelistitems::Add<COnlineUpdateSrcIncListItem>(list);
-  VK_CATCH_VOID("CSCSrcListEditorCtrl::DoAddSrcIncList()")
-}
 
 }  // namespace VkControl

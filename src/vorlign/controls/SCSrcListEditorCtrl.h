@@ -5,20 +5,30 @@
 #include "corvane/listeditors/DlgSrcListEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateSrcIncListItem;
+
 namespace VkControl {
 
-class CSCSrcListEditorCtrl : public CSCEditorHost<CDlgSrcListEditor> {
-  Q_OBJECT
-
+// The source include-list page's hooks over the pair's interface and its
+// list item.
+template <class Interface, class Item>
+class CSCSrcListEditorHostOf : public CSCEditorHost<CDlgSrcListEditor, true, Interface> {
  public:
-  explicit CSCSrcListEditorCtrl(QWidget* parent = nullptr);
-  ~CSCSrcListEditorCtrl() override;
+  using CSCEditorHost<CDlgSrcListEditor, true, Interface>::CSCEditorHost;
 
  protected:
   void DoUpdateSrcIncListName(p2_com_source_inc_list_data* list, const QString& oldName,
                               const QString& newName) override;
   void DoUpdateSrcFlags(p2_com_source_inc_list_data* list, SrcListChanges& changes) override;
   void DoAddSrcIncList(p2_com_source_inc_list_data* list) override;
+};
+
+class CSCSrcListEditorCtrl : public CSCSrcListEditorHostOf<CSCConfigControl, COnlineUpdateSrcIncListItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCSrcListEditorCtrl(QWidget* parent = nullptr);
+  ~CSCSrcListEditorCtrl() override;
 };
 
 }  // namespace VkControl

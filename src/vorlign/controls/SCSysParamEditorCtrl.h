@@ -6,14 +6,16 @@
 #include "corvane/listeditors/DlgSysParamEditor.h"
 #include "vorlign/controls/SCEditorHost.h"
 
+class COnlineUpdateSysParamItem;
+
 namespace VkControl {
 
-class CSCSysParamEditorCtrl : public CSCEditorHost<CDlgSysParamEditor> {
-  Q_OBJECT
-
+// The system-parameter page's hooks over the pair's interface and its
+// system-parameter item.
+template <class Interface, class Item>
+class CSCSysParamEditorHostOf : public CSCEditorHost<CDlgSysParamEditor, true, Interface> {
  public:
-  explicit CSCSysParamEditorCtrl(QWidget* parent = nullptr);
-  ~CSCSysParamEditorCtrl() override;
+  using CSCEditorHost<CDlgSysParamEditor, true, Interface>::CSCEditorHost;
 
  protected:
   void InitEditor(CSCCommonCfg* cfg) override;
@@ -25,6 +27,14 @@ class CSCSysParamEditorCtrl : public CSCEditorHost<CDlgSysParamEditor> {
   void DoUpdateSyncValid2(int oldValue, int newValue) override;
   void DoUpdateSync1Name(const QString& oldName, const QString& newName) override;
   void DoUpdateSync2Name(const QString& oldName, const QString& newName) override;
+};
+
+class CSCSysParamEditorCtrl : public CSCSysParamEditorHostOf<CSCConfigControl, COnlineUpdateSysParamItem> {
+  Q_OBJECT
+
+ public:
+  explicit CSCSysParamEditorCtrl(QWidget* parent = nullptr);
+  ~CSCSysParamEditorCtrl() override;
 };
 
 }  // namespace VkControl

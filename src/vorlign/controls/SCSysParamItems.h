@@ -1,7 +1,7 @@
 #pragma once
-// What the two system-parameter editor hosts share: a system-parameter
-// change item made from the editor's working copy, with one attribute
-// marked, handed to the online-update pane.
+// What the system-parameter editor hosts share: a system-parameter change
+// item of the host's item class made from the editor's working copy, with
+// one attribute marked, handed to the online-update pane of Pane.
 #include <QString>
 #include <cstddef>
 
@@ -11,19 +11,21 @@
 
 namespace VkControl::sysparamitems {
 
-inline void QueueText(const p2_com_system_parms_data& record, size_t attribute, const QString& oldText,
-                      const QString& newText) {
-  COnlineUpdateSysParamItem item;
+template <class Item = COnlineUpdateSysParamItem, class Pane = CSCConfigControl>
+void QueueText(const p2_com_system_parms_data& record, size_t attribute, const QString& oldText,
+               const QString& newText) {
+  Item item;
   item.InitUpdateItem(&record);
   item.SetText(attribute, oldText.toStdString(), newText.toStdString());
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
-inline void QueueNumber(const p2_com_system_parms_data& record, size_t attribute, int oldValue, int newValue) {
-  COnlineUpdateSysParamItem item;
+template <class Item = COnlineUpdateSysParamItem, class Pane = CSCConfigControl>
+void QueueNumber(const p2_com_system_parms_data& record, size_t attribute, int oldValue, int newValue) {
+  Item item;
   item.InitUpdateItem(&record);
   item.SetNumber(attribute, oldValue, newValue);
-  CSCConfigControl::AddOnlineUpdateItem(item);
+  Pane::AddOnlineUpdateItem(item);
 }
 
 }  // namespace VkControl::sysparamitems

@@ -76,6 +76,7 @@
 #include "vorlign/controls/SCSysParamEditorCtrl.h"
 #include "vorlign/controls/SCSysParamEditorSaltor3000Ctrl.h"
 #include "vorlign/controls/SCTielineEditorCtrl.h"
+#include "vorlign/controls/SCinSSSCEditorCtrls.h"
 #include "vorlign/controls/SCinSSSCMatrixPresetCtrl.h"
 #include "vorlign/controls/SCinSSSCMatrixStatusCtrl.h"
 #include "vorlign/controls/SCinSSSCPanelStatusCtrl.h"
@@ -182,6 +183,23 @@ std::map<uint32_t, CVkP2ControlFactory::HostType> ProgramHostTypes() {
   hosts[91] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCPanelStatusCtrl>();
   hosts[92] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSalvoStatusCtrl>();
   hosts[109] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSysInfoCtrl>();
+  // The configuration pages of a small-scale chassis's controller pair.
+  hosts[93] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCLevelEditorCtrl>();
+  hosts[94] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCCompEditorCtrl>();
+  hosts[95] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCCatEditorCtrl>();
+  hosts[96] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSourceEditorCtrl>();
+  hosts[97] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCDestinationEditorCtrl>();
+  hosts[98] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCBlockEditorCtrl>();
+  hosts[99] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSalvoEditorCtrl>();
+  hosts[100] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCDKListEditorCtrl>();
+  hosts[101] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSKListEditorCtrl>();
+  hosts[102] = CVkP2ControlFactory::HostTypeOf<CSCInSSSCLevelListEditorCtrl>();
+  hosts[103] = CVkP2ControlFactory::HostTypeOf<CSCInSSSCSrcListEditorCtrl>();
+  hosts[104] = CVkP2ControlFactory::HostTypeOf<CSCInSSSCDestListEditorCtrl>();
+  hosts[105] = CVkP2ControlFactory::HostTypeOf<CSCInSSSCSlvListEditorCtrl>();
+  hosts[106] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCPanelEditorCtrl>();
+  hosts[107] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSysParamEditorCtrl>();
+  hosts[108] = CVkP2ControlFactory::HostTypeOf<CSCinSSSCSysParamEditorCtrl>();
   // The panel network's pages.
   hosts[114] = CVkP2ControlFactory::HostTypeOf<CDrelmInfoCtrl>();
   hosts[115] = CVkP2ControlFactory::HostTypeOf<CDrelmPanelStatusCtrl>();

@@ -30,13 +30,16 @@ struct ConfigPageShell {
   std::unique_ptr<sctx::NetworkPair> n;
   shelltest::FrameRig rig;
   CP2ChildFrame* frame = nullptr;
+  // The controller's P2 entity class: 4 a system controller, 9 and 13 the
+  // pairs of the small-scale chassis.
+  uint32_t entityClass = 4;
 
   // Opens the controller with a copy of the model, unmodified; with
   // `activate` the main frame becomes the active window (for focus).
   bool OpenWith(const CSCCommonCfg& content, QSize size = QSize(1100, 700), bool activate = false) {
     {
       vktest::MainFrameRecorder recorder;
-      n = std::make_unique<sctx::NetworkPair>(device, 4, "SC-1", "10.0.0.21");
+      n = std::make_unique<sctx::NetworkPair>(device, entityClass, "SC-1", "10.0.0.21");
       n->pair->QueuePairCheck(nullptr);
       if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
     }

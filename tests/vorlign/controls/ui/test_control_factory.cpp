@@ -20,6 +20,7 @@
 #include "vorlign/controls/P2Control.h"
 #include "vorlign/controls/SCSourceEditorCtrl.h"
 #include "vorlign/controls/VkP2ControlFactory.h"
+#include "vorlign/controls/VkP2ControlHosts.h"
 #include "QtTestMain.h"
 
 namespace {
@@ -378,8 +379,17 @@ class ControlFactoryTest : public QObject {
 
   void codesWithoutHostMakeNothing() {
     View v;
-    // 110 names no host; 107 has none yet; 14 and 121 are no page types.
-    for (uint32_t code : {110u, 107u, 14u, 121u, 0u}) {
+    // 110 names no host; 14 and 121 are no page types; and the first code
+    // whose host the program does not have yet, while there is one.
+    std::vector<uint32_t> codes = {110u, 14u, 121u, 0u};
+    const auto hosts = VkControl::ProgramHostTypes();
+    for (const TypeRow& row : kTypes) {
+      if (*row.controlInterface && !hosts.count(row.code)) {
+        codes.push_back(row.code);
+        break;
+      }
+    }
+    for (uint32_t code : codes) {
       auto d = Define(code, "x" + std::to_string(code));
       QVERIFY(!v.Create(*d));
       QVERIFY(!v.Refresh(*d, true));
