@@ -15,6 +15,7 @@
 #include "../devices/ScTransferTestSupport.h"
 #include "../maintenance/BremtBoxTestSupport.h"
 #include "../maintenance/FlashImageTestSupport.h"
+#include "../maintenance/ui/TransferDialogTestSupport.h"
 #include "ShellTestSupport.h"
 #include "platform/usb/PtyBridgeBackend.h"
 #include "vkdialog/ListCtrl.h"
@@ -76,17 +77,6 @@ bool ClickTool(CVkMenuTreeView& view, int id) {
   return false;
 }
 
-// A second-version controller "Router" that acknowledges both download
-// messages.
-vktest::ScriptedP2Peer::Script Acknowledging() {
-  auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
-  return [base](const vktest::ScriptedP2Peer::Frame& f) {
-    if (f.type == SCMsg::InitBulkConfig || f.type == SCMsg::TransmitBulkConfig)
-      return std::vector<vktest::PeerBytes>{vktest::PeerFrame(SCMsg::Ack, sctest::Words({f.type}))};
-    return base(f);
-  };
-}
-
 // Shows a modal transfer dialog and lets it run until it closes itself;
 // opened sees it once it is shown.
 template <class Dialog>
@@ -144,7 +134,7 @@ class TestRibbonTransfers : public QObject {
     CMainFrame& frame = *program.rig.frame;
     CVkWorkSpace::GetInstance()->SetMessageMode(1);
 
-    vktest::ScriptedP2Peer device(Acknowledging());
+    vktest::ScriptedP2Peer device(sctx::AcknowledgingController());
     sctx::NetworkPair n(device, 4, "SC-1", "10.0.0.21");
     n.pair->SetActive(true);
     CVkDBHarnwell::GetInstance()->AppendDevice(n.pair);
@@ -172,13 +162,7 @@ class TestRibbonTransfers : public QObject {
     auto* view = frame.GetMdiArea()->subWindowList().first()->findChild<CVkMenuTreeView*>();
     QVERIFY(view);
     QStringList rows;
-    modal.AnswerModal([&](QDialog& dialog) {
-      auto& choice = dynamic_cast<CVkDlgDownloadCfgSelDev&>(dialog);
-      choice.show();
-      for (int i = 0; i < choice.GetList()->GetItemCount(); ++i) rows << choice.GetList()->GetItemText(i, 0);
-      choice.FireCommand(CVkDlgDownloadCfgSelDev::IDC_SELECT_OK);
-      return choice.result();
-    });
+    modal.AnswerModal(transfertest::TakeFirstController(rows));
     modal.AnswerBoxes({IDYES, IDYES});
     QString opening;
     int progressShown = 0;
