@@ -167,8 +167,11 @@ class TestRibbonTransfers : public QObject {
     QString opening;
     int progressShown = 0;
     modal.AnswerModal([&](QDialog& dialog) {
-      return RunUntilClosed<CDlgCfgUploadProgress>(
-          dialog, progressShown, [&](CDlgCfgUploadProgress& progress) { opening = progress.GetText()->text(); });
+      return RunUntilClosed<CDlgCfgUploadProgress>(dialog, progressShown, [&](CDlgCfgUploadProgress& progress) {
+        opening = progress.GetText()->text();
+        shelltest::SaveShot(&frame, "ribbon_offline_view");
+        shelltest::SaveShot(&progress, "ribbon_offline_send_progress");
+      });
     });
     QVERIFY(ClickTool(*view, CVkMenuTreeView::ID_SEND_TO_CONTROLLER));
 
@@ -252,7 +255,11 @@ class TestRibbonTransfers : public QObject {
       selection.FireCommand(VkSetting::CDlgSelDownloadDev::IDC_DOWNLOAD);
       return IDCANCEL;
     });
-    modal.AnswerModal([&](QDialog& d) { return RunUntilClosed<CVkDlgDownloadDnSoftware>(d, transferShown); });
+    modal.AnswerModal([&](QDialog& d) {
+      return RunUntilClosed<CVkDlgDownloadDnSoftware>(d, transferShown, [](CVkDlgDownloadDnSoftware& transfer) {
+        shelltest::SaveShot(&transfer, "ribbon_box_transfer");
+      });
+    });
     QVERIFY(ClickRibbon(frame, 107));
     end.stop = true;
     box.Join();
