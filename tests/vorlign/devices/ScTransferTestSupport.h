@@ -37,6 +37,14 @@ inline ScriptedP2Peer::Script AcknowledgingController(const std::string& serial 
   };
 }
 
+// The payload of the last frame of the type the device received; empty when none.
+inline PeerBytes LastPayload(ScriptedP2Peer& device, uint32_t type) {
+  PeerBytes payload;
+  for (const auto& f : device.Frames())
+    if (f.type == type) payload = f.payload;
+  return payload;
+}
+
 // A pair with one active member connected to the device on 127.0.0.1.
 struct NetworkPair {
   std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();

@@ -183,10 +183,7 @@ class TestRibbonTransfers : public QObject {
     QVERIFY2(boxes.contains("Sending (downloading) the configuration will replace the configuration currently on "
                             "the System Controller. Continue?"),
              qPrintable(boxes.join(" | ")));
-    vktest::PeerBytes block;
-    for (const auto& f : device.Frames())
-      if (f.type == SCMsg::TransmitBulkConfig) block = f.payload;
-    QVERIFY(!block.empty());
+    QVERIFY(!sctx::LastPayload(device, SCMsg::TransmitBulkConfig).empty());
     QCOMPARE(n.member->GetTransferResult(), 1);
     QCOMPARE(sctx::SystemNameOf(*n.pair->GetConfiguration()), std::string("EDITED OFFLINE"));
 

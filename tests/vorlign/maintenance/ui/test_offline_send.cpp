@@ -25,7 +25,6 @@
 
 namespace test_offline_send {
 
-using vktest::PeerBytes;
 using vktest::ScriptedP2Peer;
 
 // The program's device services without the registry's ping thread.
@@ -87,10 +86,7 @@ class TestOfflineSend : public QObject {
     QCOMPARE(recorder.Boxes().front().text,
              QString("Sending (downloading) the configuration will replace the configuration currently on the "
                      "System Controller. Continue?"));
-    PeerBytes block;
-    for (const auto& f : device.Frames())
-      if (f.type == SCMsg::TransmitBulkConfig) block = f.payload;
-    QVERIFY(!block.empty());
+    QVERIFY(!sctx::LastPayload(device, SCMsg::TransmitBulkConfig).empty());
     QCOMPARE(n.member->GetTransferResult(), 1);
     QCOMPARE(sctx::SystemNameOf(*n.pair->GetConfiguration()), std::string("EDITED OFFLINE"));
 
