@@ -14,6 +14,7 @@
 
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/devices/BremtIdentity.h"
+#include "vorlign/devices/EdidDatFile.h"
 #include "vorlign/devices/VkWenPDevice.h"
 
 class CVkHABremtDevice;
@@ -48,7 +49,8 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
 
   // The EDID block the device tree's EDID commands send from or read into;
   // the download dialog works on it while the command waits.
-  static constexpr size_t kEdidSize = 128;
+  static constexpr size_t kEdidSize = std::tuple_size_v<VkEdid::Block>;
+  VkEdid::Block& GetEdidBlock() { return edid_; }
   uint8_t* GetEdidData() { return edid_.data(); }
 
   // The help file of a key of the card help index; empty when none.
@@ -113,5 +115,5 @@ class CVkBremtBox : public CVkWenPDevice, public VkProtocol::IWenSerialOwner {
   const BremtNamer namer_;
   const char* const className_;
   BremtIdentity identity_;  // guarded by the state lock
-  std::array<uint8_t, kEdidSize> edid_{};
+  VkEdid::Block edid_{};
 };

@@ -148,16 +148,27 @@ bool BremtTransfer::Write(const uint8_t* data, size_t n) {
   return link_ != nullptr && link_->Write(reinterpret_cast<const char*>(data), static_cast<int>(n)) == 0;
 }
 
-BremtTransfer::SendResult BremtTransfer::SendPacket(std::span<const uint8_t> payload, bool answerWanted) {
-  const std::vector<uint8_t> packet = BuildPacket(payload);
+bool BremtTransfer::Send(std::span<const uint8_t> bytes, const char* writeError) {
+  // The answer to this send starts the reply buffer.
   {
     std::lock_guard<std::mutex> g(replyLock_);
     replyCount_ = 0;
   }
-  if (!Write(packet.data(), packet.size())) {
-    SetError(bremttransfer::kSendError);
-    return kFailed;
-  }
+  if (Write(bytes.data(), bytes.size())) return true;
+  SetError(writeError);
+  return false;
+}
+
+bool BremtTransfer::EdidFitsBuffer() {
+  if (inputs_.edid != nullptr && inputs_.edidLength >= 0 &&
+      static_cast<size_t>(inputs_.edidLength) <= inputs_.edidCapacity)
+    return true;
+  SetError(bremttransfer::kEdidTooLong);
+  return false;
+}
+
+BremtTransfer::SendResult BremtTransfer::SendPacket(std::span<const uint8_t> payload, bool answerWanted) {
+  if (!Send(BuildPacket(payload), bremttransfer::kSendError)) return kFailed;
   if (!answerWanted) return kAccepted;
   return EvaluateStatus();
 }
@@ -272,15 +283,7 @@ uint32_t BremtTransfer::ReadApplicationAddress(const uint8_t bytes[4]) {
 
 bool BremtTransfer::QueryApplicationAddress(uint32_t& address) {
   const uint8_t payload[] = {kCmdAddress};
-  const std::vector<uint8_t> packet = BuildPacket(payload);
-  {
-    std::lock_guard<std::mutex> g(replyLock_);
-    replyCount_ = 0;
-  }
-  if (!Write(packet.data(), packet.size())) {
-    SetError("Some error has happened during getting the APP address.");
-    return false;
-  }
+  if (!Send(BuildPacket(payload), "Some error has happened during getting the APP address.")) return false;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Bremt device to get the images physical addresses");
   std::vector<uint8_t> answer;
   if (!GetDownloadDirectResponse(4, answer)) return false;
@@ -294,14 +297,7 @@ bool BremtTransfer::SendConsoleCommand(const char* command) {
   UNICODEtoASCIIBuffer(std::string(command) + "\r", line, sizeof line);
   std::vector<uint8_t> bytes{0x02};
   bytes.insert(bytes.end(), line, line + strnlen(line, sizeof line));
-  {
-    std::lock_guard<std::mutex> g(replyLock_);
-    replyCount_ = 0;
-  }
-  if (!Write(bytes.data(), bytes.size())) {
-    SetError("Error happened during sending message to device.");
-    return false;
-  }
+  if (!Send(bytes, "Error happened during sending message to device.")) return false;
   return WaitForEcho(std::string(command) + "\r\n");
 }
 
@@ -316,11 +312,7 @@ int BremtTransfer::RunDownload() {
     return kFailure;
   }
   // The EDID goes from the box's buffer: never past its end.
-  if (edid && (inputs_.edid == nullptr || inputs_.edidLength < 0 ||
-               static_cast<size_t>(inputs_.edidLength) > inputs_.edidCapacity)) {
-    SetError(bremttransfer::kEdidTooLong);
-    return kFailure;
-  }
+  if (edid && !EdidFitsBuffer()) return kFailure;
   SetStatus(WithBox("Waiting for clearing the serial port data (%s - %s)..."));
   progress_ = 0;
   Pause(timing_.clearPause);
@@ -431,11 +423,7 @@ bool BremtTransfer::CheckDownloadStatus() {
 
 int BremtTransfer::RunUpload() {
   // The EDID read lands in the box's buffer: never past its end.
-  if (inputs_.edid == nullptr || inputs_.edidLength < 0 ||
-      static_cast<size_t>(inputs_.edidLength) > inputs_.edidCapacity) {
-    SetError(bremttransfer::kEdidTooLong);
-    return kFailure;
-  }
+  if (!EdidFitsBuffer()) return kFailure;
   expectData_ = false;
   SetStatus("Waiting for clearing the serial port data...");
   progress_ = 0;

@@ -131,6 +131,10 @@ class BremtTransfer {
   void Pause(std::chrono::milliseconds pause);
   std::string WithBox(const char* format) const;
   bool Write(const uint8_t* data, size_t n);
+  // Empties the reply buffer and writes the bytes; a failed write sets the error text.
+  bool Send(std::span<const uint8_t> bytes, const char* writeError);
+  // Whether the EDID length fits the box's buffer; else sets the error text.
+  bool EdidFitsBuffer();
   // Writes 0x02 and the console command, then waits for its echo (serial mode).
   bool SendConsoleCommand(const char* command);
   SendResult EvaluateStatus();

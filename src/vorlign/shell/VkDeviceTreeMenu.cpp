@@ -489,7 +489,7 @@ void CVkDeviceTreeCtrl::OnEdidDownload() {
     info.boardType = kEdidBoardType;
     info.imageType = kEdidDownload;
     info.imageLength = static_cast<uint32_t>(block.size());
-    std::copy(block.begin(), block.end(), box->GetEdidData());
+    box->GetEdidBlock() = block;
     PingThreadPause pause;
     device->DoDownload(path, info, true);
   VK_CATCH_VOID("CVkDeviceTreeCtrl::OnEdidDownload()")
@@ -514,14 +514,12 @@ void CVkDeviceTreeCtrl::OnEdidUpload() {
     } else {
       info.imageType = kEdidLoopMonitorRead;
     }
-    uint8_t* buffer = box->GetEdidData();
-    std::fill(buffer, buffer + CVkBremtBox::kEdidSize, uint8_t{0});
+    box->GetEdidBlock().fill(0);
     {
       PingThreadPause pause;
       device->DoDownload("", info, true);
     }
-    VkEdid::Block block{};
-    std::copy(buffer, buffer + block.size(), block.begin());
+    const VkEdid::Block block = box->GetEdidBlock();
     if (!VkEdid::HasHeader(block)) return;
     if (!VkEdid::ChecksumOk(block)) {
       UiServices().MessageBox("EDID data not valid.\nPlease reload from device.", ProgramName(), MB_OK);

@@ -80,9 +80,11 @@ std::string AliasWenName(CVkDevice& box) {
 
 }  // namespace
 
-CVkEthernetBremtUIInterface::CVkEthernetBremtUIInterface(const EthernetBremtModel& model) : model_(model) {
+CVkEthernetBremtUIInterface::CVkEthernetBremtUIInterface(const EthernetBremtModel& model)
+    : CVkBremtUIInterface(model, "VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface"),
+      multiSaveType_(model.multiSaveType),
+      propertiesTitle_(model.propertiesTitle) {
   SetRestartWait(nullptr, nullptr);
-  SetDiscoveryReset(nullptr);
 }
 
 void CVkEthernetBremtUIInterface::SetRestartWait(Pinger pinger, Pause pause) {
@@ -93,25 +95,11 @@ void CVkEthernetBremtUIInterface::SetRestartWait(Pinger pinger, Pause pause) {
   pause_ = pause ? std::move(pause) : Pause([](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
 }
 
-void CVkEthernetBremtUIInterface::SetDiscoveryReset(DiscoveryReset reset) {
-  resetDiscovery_ = reset ? std::move(reset) : DiscoveryReset([](const CVkDevicePtr& device) {
-    VkDiscovery::CVkDiscoveryManager::GetInstance()->ResetAllDiscovery(device);
-  });
-}
-
 std::string CVkEthernetBremtUIInterface::BoxTypeCodeToName(const std::string& typeCode) {
   return BremtTypeName(typeCode, BremtNamer::Ethernet);
 }
 
 // --- titles and views -----------------------------------------------------------------------
-
-std::string CVkEthernetBremtUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
-  return device ? "MenuTree - " + device->GetAlias() : std::string();
-}
-
-std::string CVkEthernetBremtUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  return device ? device->GetBDXType() : std::string();
-}
 
 std::string CVkEthernetBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};
@@ -121,20 +109,6 @@ std::string CVkEthernetBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& 
   if (sort == 1) return device->GetAlias();
   if (sort == 2) return device->GetAlias() + " - " + device->GetIPAddress();
   return {};
-}
-
-CVkDevicePtr CVkEthernetBremtUIInterface::GetViewDevice(const CVkDevicePtr& device) {
-  if (!device) return nullptr;
-  auto parent = device->GetParent();
-  return parent ? parent : device;
-}
-
-CVkDevicePtr CVkEthernetBremtUIInterface::GetCloseDevice(const CVkDevicePtr& device) {
-  return device ? device->GetParent() : nullptr;
-}
-
-std::string CVkEthernetBremtUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  return CBremtUiTools::ShowName(device);
 }
 
 void CVkEthernetBremtUIInterface::OnOpenDevice(const CVkDevicePtr& device) {
@@ -171,32 +145,8 @@ void CVkEthernetBremtUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, co
 
 // --- texts ---------------------------------------------------------------------------------------
 
-std::string CVkEthernetBremtUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  return device ? device->GetAlias() : std::string();
-}
-
-std::string CVkEthernetBremtUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
-  return device ? device->GetGUID() : std::string();
-}
-
 std::string CVkEthernetBremtUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
   return device ? device->GetIPAddress() : std::string();
-}
-
-bool CVkEthernetBremtUIInterface::NeedDisconnectAlarm(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
-  return box && box->GetMemberActive() != 0;
-}
-
-std::string CVkEthernetBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = model_.discoveryEvent;
-  return model_.discoveryEvent != 0 ? EventMessage(model_.discoveryEvent, {}) : std::string();
-}
-
-std::string CVkEthernetBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
-  if (!box || *model_.model == '\0') return {};
-  return EventMessage(vkevent::NoConfigurationFile, {std::string(model_.model) + "_" + box->GetSWVersion()});
 }
 
 std::string CVkEthernetBremtUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
@@ -214,10 +164,6 @@ std::string CVkEthernetBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& d
 }
 
 // --- device tree -----------------------------------------------------------------------------------
-
-void CVkEthernetBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
-  GreyTreeMenuByState(device, menu);
-}
 
 std::string CVkEthernetBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
   auto box = AsBox(device);
@@ -238,15 +184,6 @@ bool CVkEthernetBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& dev
   if (!a || !b) return false;
   if (!CBremtUiTools::IsSameHardware(a->GetHWVersion(), b->GetHWVersion())) return false;
   return BatchTypeText(a->GetTypeCode()) == BatchTypeText(b->GetTypeCode());
-}
-
-int CVkEthernetBremtUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                                    int treeLevel, int sortType, int sortOrder) {
-  VK_TRY
-    return CompareTreeByAddressOrName(existing, newDevice, treeLevel, sortType, sortOrder,
-                                      &CBremtUiTools::TreeTypeTest);
-  VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::CompareTreeDevItem()",
-                     UI_COMPARE_UNDECIDED)
 }
 
 int CVkEthernetBremtUIInterface::RefreshTreeName(const CVkDevicePtr& device) {
@@ -333,21 +270,6 @@ bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
   return true;
 }
 
-bool CVkEthernetBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
-                                                        DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
-                                                        const std::string& newValue) {
-  auto box = AsBox(device);
-  if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
-  if (!platform::EqualsNoCase(caption, "Name")) return true;
-  if (!CheckNameConflict(newValue, box->GetParent(), groupDevice)) return false;
-  box->SetAlias(newValue);
-  if (box->GetBDXPane()) box->SetPara(AliasWenName(*box), newValue, 1);
-  MainFrameOperations().FreshDeviceTitle();
-  const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-  if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));
-  return true;
-}
-
 // --- ping and discovery ---------------------------------------------------------------------------
 
 void CVkEthernetBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
@@ -402,12 +324,6 @@ bool CVkEthernetBremtUIInterface::IsMatchedFileType(const CVkDevicePtr& device, 
     default:
       return true;
   }
-}
-
-bool CVkEthernetBremtUIInterface::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
-  if (!download_.IsRunning()) return false;
-  if (!device) return download_.Serves(port);
-  return CBremtUiTools::IsPairPortBusy(download_, device);
 }
 
 bool CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
@@ -485,15 +401,8 @@ int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path&
   auto console = std::make_unique<VkCommunication::CVkComEthernet>();
   console->SetHostAndPort(host, consolePort_);
   console->CreateHandle();
-  DownloadDialogInputs inputs;
+  DownloadDialogInputs inputs = BoxDownloadInputs(box, imageFile, record);
   inputs.transport = console.get();
-  inputs.applicationImage = CBremtUiTools::IsApplicationImage(imageType) ? 1 : 0;
-  inputs.imageType = imageType;
-  inputs.path = imageFile.string();
-  inputs.device = box;
-  inputs.dataLength = record.imageLength;
-  inputs.edidData = box->GetEdidData();
-  inputs.edidCapacity = CVkBremtBox::kEdidSize;
   inputs.port = usbPort;
   dialog->SetInputs(inputs);
   const int result = dialog->DoModal();
@@ -504,71 +413,35 @@ int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path&
 
 // --- parameter alarms --------------------------------------------------------------------------------
 
-namespace {
+std::shared_ptr<CVkBremtBox> CVkEthernetBremtUIInterface::AsFamilyBox(const CVkDevicePtr& device) const {
+  return AsBox(device);
+}
 
-CBremtUiTools::Connection AlarmPath(const BoxPtr& box) {
+CBremtUiTools::Connection CVkEthernetBremtUIInterface::AlarmConnection(const std::shared_ptr<CVkBremtBox>& box) const {
+  auto ethernet = std::static_pointer_cast<CVkEthernetBremtDevice>(box);
   CBremtUiTools::Connection connection;
-  connection.read = [box](const std::string& name, std::string& value) { return box->GetParaByAlarm(name, value); };
-  connection.request = [box](const std::string& name) { box->RequestAlarmNotify(name); };
+  connection.read = [ethernet](const std::string& name, std::string& value) {
+    return ethernet->GetParaByAlarm(name, value);
+  };
+  connection.request = [ethernet](const std::string& name) { ethernet->RequestAlarmNotify(name); };
   return connection;
 }
 
-}  // namespace
-
-void CVkEthernetBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
-  VK_TRY
-    auto box = AsBox(device);
-    if (!box || !box->IsActive()) return;
-    // The box's SFP port count is what it knows of a fourth cage.
-    box->SetFourCageMarker(box->GetSFPPorts());
-    SetSlotAlarmNotify(box, true);
-    const auto rule = model_.palvey ? CBremtUiTools::CageRule::EthernetPalvey : CBremtUiTools::CageRule::EthernetDorrin;
-    CBremtUiTools::StartDefinitionReports(
-        *box, judge != 0, AlarmPath(box),
-        [&](uint32_t code, const std::string& value) { CBremtUiTools::NoteCageValue(*box, rule, code, value); },
-        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
-  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RequestAlarmNotify()")
+CBremtUiTools::CageRule CVkEthernetBremtUIInterface::AlarmCageRule(const CVkBremtBox&) const {
+  return model_.palvey ? CBremtUiTools::CageRule::EthernetPalvey : CBremtUiTools::CageRule::EthernetDorrin;
 }
 
-void CVkEthernetBremtUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, bool enable) {
-  VK_TRY
-    auto box = AsBox(device);
-    if (box) CBremtUiTools::SwitchPaneReports(*box, enable, AlarmPath(box));
-  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::SetSlotAlarmNotify()")
+void CVkEthernetBremtUIInterface::PrepareAlarmNotify(CVkBremtBox& box) {
+  auto& ethernet = static_cast<CVkEthernetBremtDevice&>(box);
+  ethernet.SetFourCageMarker(ethernet.GetSFPPorts());
 }
 
-int CVkEthernetBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
-  VK_TRY
-    auto box = AsBox(device);
-    if (!box || record == nullptr) return 1;
-    CBremtUiTools::JudgeReport(
-        *box, record->name, record->value,
-        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
-    return 0;
-  VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::AlarmRefreshUIHandle()", 1)
+int32_t CVkEthernetBremtUIInterface::FourCageGate(const CVkBremtBox& box) const {
+  return static_cast<const CVkEthernetBremtDevice&>(box).GetFourCageMarker();
 }
 
-void CVkEthernetBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device,
-                                                      const VkAlarm::CVkAlarmData& definition,
-                                                      const std::string& value) {
-  VK_TRY
-    auto box = AsBox(device);
-    auto pane = box ? box->GetBDXPane() : nullptr;
-    if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
-    const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
-    if (CBremtUiTools::IsDropped(code, box->IsHWVersionC() != 0, CBremtUiTools::Cages(*box), box->GetFourCageMarker()))
-      return;
-    UpdateAlarmParaMap(box, definition);
-  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::JudgeAlarmParaValue()")
-}
-
-void CVkEthernetBremtUIInterface::UpdateAlarmParaMap(const CVkDevicePtr& device,
-                                                     const VkAlarm::CVkAlarmData& definition) {
-  VK_TRY
-    if (!device) return;
-    const std::string key = UiAlarmAccess::WenName(definition) + UiAlarmAccess::Threshold(definition);
-    CBremtUiTools::Raise(alarms_, *this, device, definition, key);
-  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::UpdateAlarmParaMap()")
+std::string CVkEthernetBremtUIInterface::AlarmKey(const VkAlarm::CVkAlarmData& definition) const {
+  return UiAlarmAccess::WenName(definition) + UiAlarmAccess::Threshold(definition);
 }
 
 // --- discovery merge -------------------------------------------------------------------------------

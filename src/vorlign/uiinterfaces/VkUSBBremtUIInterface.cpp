@@ -131,15 +131,9 @@ bool ChooseUsbPort(CVkUSBBremtUIInterface& ui, uint16_t& port) {
 
 }  // namespace
 
-CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model) : model_(model) {
-  SetDiscoveryReset(nullptr);
+CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model)
+    : CVkBremtUIInterface(model, "VkUSBBremtUIInterface", "CVkUSBBremtUIInterface") {
   SetPortTransport(nullptr);
-}
-
-void CVkUSBBremtUIInterface::SetDiscoveryReset(DiscoveryReset reset) {
-  resetDiscovery_ = reset ? std::move(reset) : DiscoveryReset([](const CVkDevicePtr& device) {
-    VkDiscovery::CVkDiscoveryManager::GetInstance()->ResetAllDiscovery(device);
-  });
 }
 
 void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
@@ -156,14 +150,6 @@ USBBremtUiBoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) 
 
 // --- titles and tree -------------------------------------------------------------------------
 
-std::string CVkUSBBremtUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
-  return device ? "MenuTree - " + device->GetAlias() : std::string();
-}
-
-std::string CVkUSBBremtUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  return device ? device->GetBDXType() : std::string();
-}
-
 std::string CVkUSBBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};
   auto* ws = CVkWorkSpace::GetInstance();
@@ -179,32 +165,6 @@ std::string CVkUSBBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& devic
     default:
       return {};
   }
-}
-
-CVkDevicePtr CVkUSBBremtUIInterface::GetViewDevice(const CVkDevicePtr& device) {
-  if (!device) return nullptr;
-  auto parent = device->GetParent();
-  return parent ? parent : device;
-}
-
-CVkDevicePtr CVkUSBBremtUIInterface::GetCloseDevice(const CVkDevicePtr& device) {
-  return device ? device->GetParent() : nullptr;
-}
-
-std::string CVkUSBBremtUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  return CBremtUiTools::ShowName(device);
-}
-
-int CVkUSBBremtUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                               int treeLevel, int sortType, int sortOrder) {
-  VK_TRY
-    return CompareTreeByAddressOrName(existing, newDevice, treeLevel, sortType, sortOrder,
-                                      &CBremtUiTools::TreeTypeTest);
-  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
-}
-
-void CVkUSBBremtUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
-  GreyTreeMenuByState(device, menu);
 }
 
 std::string CVkUSBBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
@@ -254,52 +214,12 @@ bool CVkUSBBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_
   return true;
 }
 
-bool CVkUSBBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
-                                                   DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
-                                                   const std::string& newValue) {
-  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-  if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
-  if (!platform::EqualsNoCase(caption, "Name")) return true;
-  if (!RenameDevice(newValue, box->GetParent(), groupDevice)) return false;
-  box->SetAlias(newValue);
-  if (auto pane = box->GetBDXPane()) box->SetPara(DeviceServices().GetPaneWenName(*pane), newValue, 1);
-  MainFrameOperations().FreshDeviceTitle();
-  const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-  if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));
-  return true;
-}
-
 // --- texts ----------------------------------------------------------------------------------------
-
-std::string CVkUSBBremtUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  return device ? device->GetAlias() : std::string();
-}
-
-std::string CVkUSBBremtUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
-  return device ? device->GetGUID() : std::string();
-}
 
 std::string CVkUSBBremtUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
   auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
   if (!box || *model_.model == '\0') return {};
   return std::string(model_.model) + ": " + box->GetTypeName() + "-" + box->GetSerialNumberText();
-}
-
-bool CVkUSBBremtUIInterface::NeedDisconnectAlarm(const CVkDevicePtr& device) {
-  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-  return box && box->GetMemberActive() != 0;
-}
-
-std::string CVkUSBBremtUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (model_.discoveryEvent == 0) return {};
-  if (eventCode != nullptr) *eventCode = model_.discoveryEvent;
-  return EventMessage(model_.discoveryEvent, {});
-}
-
-std::string CVkUSBBremtUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-  if (!box || *model_.model == '\0') return {};
-  return EventMessage(vkevent::NoConfigurationFile, {std::string(model_.model) + "_" + box->GetSWVersion()});
 }
 
 std::string CVkUSBBremtUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
@@ -558,12 +478,6 @@ void CVkUSBBremtUIInterface::SetDownloadDlg(IDownloadDialog* dialog, uint16_t po
     download_.Set(dialog, port);
 }
 
-bool CVkUSBBremtUIInterface::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
-  if (!download_.IsRunning()) return false;
-  if (!device) return download_.Serves(port);
-  return CBremtUiTools::IsPairPortBusy(download_, device);
-}
-
 int CVkUSBBremtUIInterface::RunDialog(DownloadDialogInputs inputs) {
   std::unique_ptr<IDownloadDialog> dialog = UiServices().CreateDownloadDialog();
   if (!dialog) {
@@ -708,18 +622,11 @@ bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem
     if (!box) return false;
     auto transport = box->GetCommunication();
     const uint32_t type = record.imageType;
-    DownloadDialogInputs inputs;
+    DownloadDialogInputs inputs = BoxDownloadInputs(box, imageFile, record);
     inputs.transport = transport.get();
     inputs.port = static_cast<uint16_t>(PortOf(box));
     inputs.mode = type == 28 || type == 35 || type == 80 ? 1 : 0;
-    inputs.imageType = static_cast<int32_t>(type);
-    inputs.path = imageFile.string();
-    inputs.device = box;
     inputs.protocolFlag = 1;
-    inputs.applicationImage = CBremtUiTools::IsApplicationImage(static_cast<int32_t>(type)) ? 1 : 0;
-    inputs.edidData = box->GetEdidData();
-    inputs.edidCapacity = CVkBremtBox::kEdidSize;
-    inputs.dataLength = record.imageLength;
     return RunDialog(inputs) != 0;
   VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect()", false)
 }
@@ -759,68 +666,25 @@ void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* t
 
 // --- parameter alarms ---------------------------------------------------------------------------------
 
-namespace {
+std::shared_ptr<CVkBremtBox> CVkUSBBremtUIInterface::AsFamilyBox(const CVkDevicePtr& device) const {
+  return AsModelBox(device);
+}
 
-CBremtUiTools::Connection BoxConnection(const USBBremtUiBoxPtr& box) {
+CBremtUiTools::Connection CVkUSBBremtUIInterface::AlarmConnection(const std::shared_ptr<CVkBremtBox>& box) const {
   CBremtUiTools::Connection connection;
   connection.read = [box](const std::string& name, std::string& value) { return box->GetPara(name, value); };
   connection.request = [box](const std::string& name) { box->RequestNotify(name); };
   return connection;
 }
 
-}  // namespace
-
-void CVkUSBBremtUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
-  VK_TRY
-    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-    if (!box || !box->IsActive()) return;
-    SetSlotAlarmNotify(box, true);
-    const auto rule = box->GetDeviceType() == DeviceType::Dorrin ? CBremtUiTools::CageRule::UsbDorrin
-                                                                 : CBremtUiTools::CageRule::UsbOther;
-    CBremtUiTools::StartDefinitionReports(
-        *box, judge != 0, BoxConnection(box),
-        [&](uint32_t code, const std::string& value) { CBremtUiTools::NoteCageValue(*box, rule, code, value); },
-        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
-  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestAlarmNotify()")
+CBremtUiTools::CageRule CVkUSBBremtUIInterface::AlarmCageRule(const CVkBremtBox& box) const {
+  return box.GetDeviceType() == DeviceType::Dorrin ? CBremtUiTools::CageRule::UsbDorrin
+                                                   : CBremtUiTools::CageRule::UsbOther;
 }
 
-void CVkUSBBremtUIInterface::SetSlotAlarmNotify(const CVkDevicePtr& device, bool enable) {
-  VK_TRY
-    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-    if (box) CBremtUiTools::SwitchPaneReports(*box, enable, BoxConnection(box));
-  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::SetSlotAlarmNotify()")
-}
-
-int CVkUSBBremtUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
-  VK_TRY
-    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-    if (!box || record == nullptr) return 1;
-    CBremtUiTools::JudgeReport(
-        *box, record->name, record->value,
-        [&](const VkAlarm::CVkAlarmData& d, const std::string& value) { JudgeAlarmParaValue(box, d, value); });
-    return 0;
-  VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::AlarmRefreshUIHandle()", 1)
-}
-
-void CVkUSBBremtUIInterface::JudgeAlarmParaValue(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition,
-                                                 const std::string& value) {
-  VK_TRY
-    auto box = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-    auto pane = box ? box->GetBDXPane() : nullptr;
-    if (!pane || !CVkParaAlarmTools::IsConditionMet(*pane, definition, value)) return;
-    const uint32_t code = CBremtUiTools::CodeOf(UiAlarmAccess::WenName(definition));
-    if (CBremtUiTools::IsDropped(code, box->IsHWVersionC() != 0, CBremtUiTools::Cages(*box), -1)) return;
-    UpdateAlarmParaMap(box, definition);
-  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::JudgeAlarmParaValue()")
-}
-
-void CVkUSBBremtUIInterface::UpdateAlarmParaMap(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition) {
-  VK_TRY
-    if (!device) return;
-    const std::string key =
-        UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) + UiAlarmAccess::Threshold(definition);
-    CBremtUiTools::Raise(alarms_, *this, device, definition, key);
-  VK_CATCH_VOID_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::UpdateAlarmParaMap()")
+std::string CVkUSBBremtUIInterface::AlarmKey(const VkAlarm::CVkAlarmData& definition) const {
+  return UiAlarmAccess::WenName(definition) + UiAlarmAccess::Operator(definition) +
+         UiAlarmAccess::Threshold(definition);
 }
 
 // --- discovery merge --------------------------------------------------------------------------------------

@@ -26,6 +26,25 @@ using vktest::PeerBytes;
 using vktest::PeerFrame;
 using vktest::ScriptedP2Peer;
 
+// A second-version controller "Router" that acknowledges both download
+// messages of a configuration at once.
+inline ScriptedP2Peer::Script AcknowledgingController(const std::string& serial = "SC-1") {
+  auto base = sctest::SystemControllerScript(sctest::SubInfo(serial, {{45, 0x0200}}));
+  return [base](const ScriptedP2Peer::Frame& f) {
+    if (f.type == SCMsg::InitBulkConfig || f.type == SCMsg::TransmitBulkConfig)
+      return std::vector<PeerBytes>{PeerFrame(SCMsg::Ack, sctest::Words({f.type}))};
+    return base(f);
+  };
+}
+
+// The payload of the last frame of the type the device received; empty when none.
+inline PeerBytes LastPayload(ScriptedP2Peer& device, uint32_t type) {
+  PeerBytes payload;
+  for (const auto& f : device.Frames())
+    if (f.type == type) payload = f.payload;
+  return payload;
+}
+
 // A pair with one active member connected to the device on 127.0.0.1.
 struct NetworkPair {
   std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();

@@ -2,21 +2,34 @@
 // box (TX: three, NE: two, another box none), the descriptor handed to the
 // box's download, the block moved through the box's EDID buffer and a .dat
 // file, refusals of bad files and blocks, and the ping thread around each
-// transfer. The box plays its side of the transfer on its buffer.
+// transfer. Most cases let the box play its side on its buffer; the round
+// trip over a link runs the program's transfer dialog against a Palvey box
+// scripted on the far end of a USB bridge.
 #include <QtTest>
 #include <array>
 #include <fstream>
 
 #include "../../support/ScriptedUiServices.h"
+#include "../maintenance/BremtBoxTestSupport.h"
 #include "DeviceTreeSupport.h"
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "WindowRecorder.h"
+#include "platform/usb/PtyBridgeBackend.h"
 #include "vkdialog/ModalRecorder.h"
+#include "vorlign/communication/VkProtocolWenSerialPort.h"
+#include "vorlign/communication/VkSerialPortHooks.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/devices/EdidDatFile.h"
+#include "vorlign/devices/VkHAPalvey.h"
 #include "vorlign/devices/VkUSBPalvey.h"
 #include "vorlign/maintenance/MaintenanceDialogs.h"
+#include "vorlign/maintenance/ui/VkDlgDownloadDnSoftware.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "vorlign/uiinterfaces/SerialPortHookCalls.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
+#include "vorlign/uiinterfaces/VkUSBPalveyUIInterface.h"
 #include "QtTestMain.h"
 
 namespace test_tree_edid {
@@ -81,6 +94,54 @@ std::array<uint8_t, 128> Block() {
   return b;
 }
 
+// A Palvey box on USB whose transfers go over its serial protocol; only its
+// description pane is given.
+class LinkedPalvey : public CVkUSBPalvey {
+ public:
+  LinkedPalvey() {
+    SetAlias("Palvey TX 1");
+    SetIPAddress("10.0.5.1");
+    SetActive(true);
+    SetTypeCode("01");
+    SetSType("SL");
+  }
+  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override { return pane; }
+  std::shared_ptr<VkBDXData::CVkBDXPane> pane = std::make_shared<VkBDXData::CVkBDXPane>("PALVEY_1.0");
+};
+
+// The box's redundant pair, as the tree shows it; only its pane is given.
+class LinkedPair : public CVkHAPalvey {
+ public:
+  std::shared_ptr<VkBDXData::CVkBDXPane> GetBDXPane() override { return pane; }
+  std::shared_ptr<VkBDXData::CVkBDXPane> pane = std::make_shared<VkBDXData::CVkBDXPane>("PALVEY_1.0");
+};
+
+// The scripted file and message answers, and the program's transfer dialog.
+class LinkUiServices : public vktest::ScriptedUiServices {
+ public:
+  std::unique_ptr<IDownloadDialog> CreateDownloadDialog() override {
+    return std::make_unique<CVkDlgDownloadDnSoftware>(nullptr);
+  }
+};
+
+// The program's hooks between a box, its UI object and the serial transport.
+struct ProgramLink {
+  CUiInterfaceCalls calls;
+  CSerialPortHookCalls serialHooks;
+  ProgramLink() {
+    SetDeviceUiCalls(&calls);
+    VkCommunication::SetSerialPortHooks(&serialHooks);
+    VkSetting::BremtTransferTiming timing;
+    timing.clearPause = timing.finishPause = timing.uploadStep = std::chrono::milliseconds(0);
+    CVkDlgDownloadDnSoftware::SetTiming(timing);
+  }
+  ~ProgramLink() {
+    CVkDlgDownloadDnSoftware::SetTiming({});
+    VkCommunication::SetSerialPortHooks(nullptr);
+    SetDeviceUiCalls(nullptr);
+  }
+};
+
 }  // namespace test_tree_edid
 
 using namespace test_tree_edid;
@@ -89,17 +150,20 @@ class TestTreeEdid : public QObject {
   Q_OBJECT
 
   // The tree with the box, a UI object of type 19 that answers save type 7.
+  // With programsObject the type has the program's own UI object.
   struct Rig {
     std::unique_ptr<CVkDeviceUIInterfaceManager> manager;
     vktest::RegistryScope registry;
-    vktest::ScriptedUiServices ui;
+    LinkUiServices ui;
     vktest::ScopedUiServices uiScope{ui};
     PingServices services;
     EdidChoice choice;
     std::unique_ptr<CVkDeviceViewPane> pane;
-    Rig() {
+    explicit Rig(bool programsObject = false) {
       std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow> rows;
-      rows.push_back({static_cast<uint16_t>(DeviceType::USBPalvey), [] {
+      rows.push_back({static_cast<uint16_t>(DeviceType::USBPalvey), [programsObject] {
+                        if (programsObject)
+                          return std::unique_ptr<CVkDeviceUIInterface>(std::make_unique<CVkUSBPalveyUIInterface>());
                         auto object = std::make_unique<treetest::TreeUI>();
                         object->number = 7;
                         return std::unique_ptr<CVkDeviceUIInterface>(std::move(object));
@@ -166,6 +230,91 @@ class TestTreeEdid : public QObject {
     QVERIFY(box->held == Block());
     QCOMPARE(rig.services.calls, (std::vector<std::string>{"stop", "start", "stop", "start"}));
     QVERIFY(rig.ui.BoxTexts().empty());
+  }
+
+  // Upload then Download on a box's pair with the program's UI object and
+  // transfer dialog, over the box's serial protocol on a USB bridge: the
+  // block the box sends is saved as a .dat file, and the file goes back to
+  // the box whole.
+  void uploadThenDownloadOverTheLinkOfAScriptedBox() {
+    using namespace bremttest;
+    platform::usb::PtyBridgeBackend bridges;
+    platform::usb::ScopedBackend installed(bridges);
+    QCOMPARE(bridges.AddDevice(), 0);
+    ProgramLink program;
+    // The box's protocol hands the box's answers on while a main frame exists.
+    vktest::MainFrameRecorder frame;
+    vkui::ModalRecorder recorder;
+    Rig rig(true);
+    auto pair = std::make_shared<LinkedPair>();
+    auto box = std::make_shared<LinkedPalvey>();
+    box->SetMemberActive(1);
+    pair->AddChildDevice(box);
+    pair->SetActive(true);
+    auto protocol = std::make_shared<VkProtocol::CVkProtocolWenSerialPort>();
+    box->WireProtocol(*protocol);
+    box->SetProtocol(protocol);
+    QCOMPARE(protocol->ConnectCom("", 0), S_OK);
+    rig.Select(pair);
+    int shown = 0;
+    auto runDialog = [&](QDialog& dialog) {
+      auto& transfer = dynamic_cast<CVkDlgDownloadDnSoftware&>(dialog);
+      ++shown;
+      transfer.show();
+      if (!QTest::qWaitFor([&] { return transfer.isHidden(); }, 60000)) return int(IDCANCEL);
+      return transfer.result();
+    };
+    const auto block = Block();
+    const Bytes held(block.begin(), block.end());
+
+    // Upload: the box answers the read with its block.
+    {
+      PtyEnd end(bridges.BoxFd(0));
+      ScriptedBox scripted;
+      scripted.answers[0x66] = {Hex("30 34 30 30")};
+      scripted.answers[0x21] = {Hex("00 CC")};
+      scripted.answers[0x24] = {Hex("00 24") + held};
+      scripted.answers[0xCC] = {Hex("00 CC")};
+      scripted.Start(end);
+      vktest::TempDir dir;
+      const std::string file = (dir / "monitor").string();
+      rig.ui.QueueFile(file);
+      rig.choice.answer = 1;  // "Custom EDID "
+      recorder.AnswerModal(runDialog);
+      rig.tree().OnEdidUpload();
+      end.stop = true;
+      scripted.Join();
+      QCOMPARE(shown, 1);
+      QCOMPARE(scripted.Commands(), std::vector<std::string>{"uploadData"});
+      // The read asks for the custom EDID (130) of 128 bytes.
+      QCOMPARE(scripted.PacketsOf(0x21), std::vector<Bytes>{Hex("03 00 0C 23 21 00 00 00 82 00 00 00 80")});
+      QCOMPARE(vktest::ReadAll(file + ".dat"), VkEdid::FormatDat(block));
+      QVERIFY2(rig.ui.BoxTexts().empty(), rig.ui.BoxTexts().empty() ? "" : rig.ui.BoxTexts()[0].c_str());
+
+      // Download: the file's block reaches the box whole in one '$' packet.
+      std::fill(box->GetEdidData(), box->GetEdidData() + 128, uint8_t{0});
+      PtyEnd second(bridges.BoxFd(0));
+      ScriptedBox taking;
+      AcceptAll(taking, true, Hex("30 30 30 31"));
+      taking.Start(second);
+      rig.ui.QueueFile(file + ".dat");
+      recorder.AnswerModal(runDialog);
+      rig.tree().OnEdidDownload();
+      second.stop = true;
+      taking.Join();
+      QCOMPARE(shown, 2);
+      QCOMPARE(taking.Commands(), std::vector<std::string>{"loadPrgm Edid"});
+      QCOMPARE(taking.PacketsOf(0x21), std::vector<Bytes>{Hex("03 00 0C 21 21 00 00 00 80 00 00 00 80")});
+      const auto data = taking.PacketsOf(0x24);
+      QCOMPARE(data.size(), size_t(1));
+      QVERIFY(Bytes(data[0].begin() + 5, data[0].end()) == held);
+      QCOMPARE(taking.PacketsOf(0x55).size(), size_t(1));
+    }
+    QCOMPARE(rig.services.calls, (std::vector<std::string>{"stop", "start", "stop", "start"}));
+    QVERIFY(recorder.Boxes().empty());
+    QVERIFY(rig.ui.BoxTexts().empty());
+    box->SetProtocol(nullptr);
+    protocol->DisconnectCom();
   }
 
   void choicesFollowTheBox() {

@@ -146,8 +146,8 @@ bool CDlgCfgUploadProgress::OnCommand(int id) {
       return true;
     }
     if (id == IDC_CANCEL_TRANSFER && cancel_ != nullptr) {
+      // The worker's wait sees the event and clears the result flag.
       cancelEvent_.Set();
-      if (device_) device_->SetTransferResult(0);
       return true;
     }
   VK_CATCH_VOID("CDlgCfgUploadProgress::OnCommand()")

@@ -6,6 +6,7 @@
 
 #include "../../devices/ScTransferTestSupport.h"
 #include "QtTestMain.h"
+#include "TransferDialogTestSupport.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
 #include "WindowRecorder.h"
@@ -24,7 +25,6 @@
 
 namespace test_offline_send {
 
-using vktest::PeerBytes;
 using vktest::ScriptedP2Peer;
 
 // The program's device services without the registry's ping thread.
@@ -33,17 +33,6 @@ class Services : public CShellDeviceServices {
   void StopPingThread() override {}
   void StartPingThread() override {}
 };
-
-// A second-version controller "Router" that acknowledges both download
-// messages.
-ScriptedP2Peer::Script Acknowledging() {
-  auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
-  return [base](const ScriptedP2Peer::Frame& f) {
-    if (f.type == SCMsg::InitBulkConfig || f.type == SCMsg::TransmitBulkConfig)
-      return std::vector<PeerBytes>{vktest::PeerFrame(SCMsg::Ack, sctest::Words({f.type}))};
-    return base(f);
-  };
-}
 
 }  // namespace test_offline_send
 
@@ -61,7 +50,7 @@ class TestOfflineSend : public QObject {
     vktest::MainFrameRecorder frame;
     CVkWorkSpace::GetInstance()->SetMessageMode(1);
 
-    ScriptedP2Peer device(Acknowledging());
+    ScriptedP2Peer device(sctx::AcknowledgingController());
     sctx::NetworkPair n(device, 4, "SC-1", "10.0.0.21");
     n.pair->QueuePairCheck(nullptr);
     QVERIFY(frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
@@ -77,13 +66,7 @@ class TestOfflineSend : public QObject {
     vktest::ScopedUiServices uiScope(ui);
 
     QStringList rows;
-    recorder.AnswerModal([&](QDialog& dialog) {
-      auto& choice = dynamic_cast<CVkDlgDownloadCfgSelDev&>(dialog);
-      choice.show();
-      for (int i = 0; i < choice.GetList()->GetItemCount(); ++i) rows << choice.GetList()->GetItemText(i, 0);
-      choice.FireCommand(CVkDlgDownloadCfgSelDev::IDC_SELECT_OK);
-      return choice.result();
-    });
+    recorder.AnswerModal(transfertest::TakeFirstController(rows));
     recorder.AnswerBoxes({IDYES});
     QString opening;
     recorder.AnswerModal([&](QDialog& dialog) {
@@ -103,10 +86,7 @@ class TestOfflineSend : public QObject {
     QCOMPARE(recorder.Boxes().front().text,
              QString("Sending (downloading) the configuration will replace the configuration currently on the "
                      "System Controller. Continue?"));
-    PeerBytes block;
-    for (const auto& f : device.Frames())
-      if (f.type == SCMsg::TransmitBulkConfig) block = f.payload;
-    QVERIFY(!block.empty());
+    QVERIFY(!sctx::LastPayload(device, SCMsg::TransmitBulkConfig).empty());
     QCOMPARE(n.member->GetTransferResult(), 1);
     QCOMPARE(sctx::SystemNameOf(*n.pair->GetConfiguration()), std::string("EDITED OFFLINE"));
 
