@@ -21,9 +21,10 @@ TimePoint Now() {
   return source ? source() : std::chrono::system_clock::now();
 }
 
-void SetSource(Source source) {
+Source SetSource(Source source) {
   std::lock_guard<std::mutex> lock(g_sourceLock);
-  g_source = std::move(source);
+  std::swap(g_source, source);
+  return source;
 }
 
 }  // namespace platform::clock

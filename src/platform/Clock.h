@@ -1,6 +1,6 @@
 #pragma once
-// The program's wall clock: every "now" of the calendar (alarm and log
-// times, account expiry, how long ago a device went) reads it here, so a test
+// The program's wall clock: the calendar's "now" of alarm times, account
+// expiry and how long ago a pair member went reads it here, so a test
 // replaces it once for all of them.
 #include <chrono>
 #include <functional>
@@ -13,16 +13,21 @@ using Source = std::function<TimePoint()>;
 
 // The time now, from the source in force (the system's unless replaced).
 TimePoint Now();
-// Replaces the source; an empty one restores the system's.
-void SetSource(Source source);
+// Replaces the source (an empty one restores the system's) and returns the
+// one it replaces.
+Source SetSource(Source source);
 
-// Holds a replaced source until destroyed, then restores the system's.
+// Holds a replaced source until destroyed, then restores the one before it,
+// so scoped sources nest.
 class ScopedSource {
  public:
-  explicit ScopedSource(Source source) { SetSource(std::move(source)); }
-  ~ScopedSource() { SetSource({}); }
+  explicit ScopedSource(Source source) : previous_(SetSource(std::move(source))) {}
+  ~ScopedSource() { SetSource(std::move(previous_)); }
   ScopedSource(const ScopedSource&) = delete;
   ScopedSource& operator=(const ScopedSource&) = delete;
+
+ private:
+  Source previous_;
 };
 
 }  // namespace platform::clock

@@ -138,6 +138,12 @@ class OrvikIODelayTest : public QObject {
       QCOMPARE(page.GetModeCombo()->count(), c.modeItems);
       QCOMPARE(page.G()->QuickGetText(-1, c.rows - 1), QString::number(c.rows));
     }
+    // The element step itself never comes out 0, whichever record's type asks.
+    QCOMPARE(Dlg::ElementStep(40, 3), 1);
+    QCOMPARE(Dlg::ElementStep(0, 3), 1);
+    QCOMPARE(Dlg::ElementStep(59, 3), 1);
+    QCOMPARE(Dlg::ElementStep(59, 1), 4);
+    QCOMPARE(Dlg::ElementStep(28, 2), 4);
   }
 
   // Option texts in each unit: 48 samples per unit.

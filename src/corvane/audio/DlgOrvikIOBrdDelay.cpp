@@ -53,7 +53,7 @@ bool Among(uint32_t type, std::initializer_list<uint32_t> types) {
 bool IsInputBoard(uint32_t type) { return Among(type, {28, 30, 37, 44, 47, 59, 63, 65}); }
 bool IsOutputBoard(uint32_t type) { return Among(type, {29, 31, 38, 45, 48, 60, 64, 66}); }
 bool IsIOBoard(uint32_t type) { return type >= 39 && type <= 43; }
-bool Is256Type(uint32_t type) { return Among(type, {59, 60, 65, 66}); }
+bool Is256Type(uint32_t type) { return COrvikBoardData::Is256ChannelType(static_cast<int>(type)); }
 
 }  // namespace dlgorvikiobrddelay
 
@@ -110,7 +110,8 @@ bool CDlgOrvikIOBrdDelay::IsMuxDemux() const { return Among(m_nBoardType, {47, 4
 int CDlgOrvikIOBrdDelay::GetMaxDelayElements() const { return Is256() ? 256 : 128; }
 
 int CDlgOrvikIOBrdDelay::ElementStep(uint32_t boardType, int mode) {
-  if (mode < 0 || mode > 3) mode = 0;
+  // A mode the board does not offer (256 elements on a 128-element board) counts as 0.
+  if (mode < 0 || mode > 3 || (mode == 3 && !Is256Type(boardType))) mode = 0;
   return (Is256Type(boardType) ? 256 : 128) / kModeElements[mode];
 }
 

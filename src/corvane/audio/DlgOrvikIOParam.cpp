@@ -75,7 +75,7 @@ const Layout* LayoutOf(F family) {
   return nullptr;
 }
 
-bool Is256(uint32_t type) { return type == 59 || type == 60 || type == 65 || type == 66; }
+bool Is256(uint32_t type) { return COrvikBoardData::Is256ChannelType(static_cast<int>(type)); }
 
 }  // namespace dlgorvikioparam
 

@@ -77,7 +77,7 @@ const AudioLayout* AudioLayoutOf(uint32_t type) {
   return nullptr;
 }
 
-int P(int n) { return (n - 1) ^ 1; }
+int P(int n) { return COrvikBoardData::ChannelByte(n); }
 
 }  // namespace dlgorvikmuxdelay
 
@@ -118,9 +118,7 @@ bool CDlgOrvikMuxDelay::IsDemux() const {
 bool CDlgOrvikMuxDelay::IsMux() const {
   return m_nBoardType == 48 || m_nBoardType == 60 || m_nBoardType == 64 || m_nBoardType == 66;
 }
-bool CDlgOrvikMuxDelay::Is256() const {
-  return m_nBoardType == 59 || m_nBoardType == 60 || m_nBoardType == 65 || m_nBoardType == 66;
-}
+bool CDlgOrvikMuxDelay::Is256() const { return COrvikBoardData::Is256ChannelType(static_cast<int>(m_nBoardType)); }
 
 int CDlgOrvikMuxDelay::GetGroupNumber() const {
   switch (m_nBoardType) {

@@ -191,7 +191,7 @@ void CDlgDKListEditor::OnCutSelected() {
   if (blocks.empty()) return;
   SelectWholeRows(blocks.front());
   const vkgrid::Block rows = grid.SelectedBlocks().front();
-  vkgrid::GridCtrl::SetClipboardText(grid.SelectionText());
+  grid.CopySelected();
   DeleteSelected(0, rows.startRow, grid.ColCount() - 1, rows.endRow);
 }
 

@@ -10,11 +10,13 @@ COrvikBoardData::COrvikBoardData(int boardType, uint8_t* block, int enhanced, in
 
 COrvikBoardData::~COrvikBoardData() = default;
 
-bool COrvikBoardData::Is256Channel() const {
+bool COrvikBoardData::Is256ChannelType(int boardType) {
   for (int t : k256ChannelTypes)
-    if (t == boardType_) return true;
+    if (t == boardType) return true;
   return false;
 }
+
+bool COrvikBoardData::Is256Channel() const { return Is256ChannelType(boardType_); }
 
 void COrvikBoardData::Patch(int offset, BYTE mask, BYTE value) {
   block_[offset] = static_cast<uint8_t>((block_[offset] & ~mask) | value);

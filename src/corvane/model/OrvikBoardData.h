@@ -24,6 +24,8 @@ class COrvikBoardData {
   // Byte of channel c (from 1): two channels per word, the pair swapped.
   static int ChannelByte(int c) { return (c - 1) ^ 1; }
   bool Is256Channel() const;
+  // The board types that keep their time-code and delay fields as 16-bit words.
+  static bool Is256ChannelType(int boardType);
 
   // --- header ----------------------------------------------------------------
   BYTE GetBoardType() const;

@@ -7,6 +7,7 @@
 // of their heading menus and the split-selection message.
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "corvane/model/P2StatusRecords.h"
@@ -34,6 +35,7 @@ void AddLockColumnsItem(MyCug& grid);
 // A big-endian word of a stored record, read within the record.
 template <class Record>
 uint16_t RecordWord(const Record& record, size_t offset) {
+  static_assert(!std::is_pointer_v<Record>, "pass the record, not its address");
   return platform::PayloadReader(reinterpret_cast<const uint8_t*>(&record), sizeof record).BE16(offset);
 }
 uint16_t LevelIdOf(const p2_com_level_data& level);

@@ -14,9 +14,9 @@ inline constexpr std::time_t kNoon = 1797249600;
 class FixedClock {
  public:
   explicit FixedClock(std::time_t start = kNoon) : now_(start) {
-    platform::clock::SetSource([this] { return std::chrono::system_clock::from_time_t(now_); });
+    previous_ = platform::clock::SetSource([this] { return std::chrono::system_clock::from_time_t(now_); });
   }
-  ~FixedClock() { platform::clock::SetSource({}); }
+  ~FixedClock() { platform::clock::SetSource(std::move(previous_)); }
   FixedClock(const FixedClock&) = delete;
   FixedClock& operator=(const FixedClock&) = delete;
 
@@ -26,6 +26,7 @@ class FixedClock {
 
  private:
   std::time_t now_;
+  platform::clock::Source previous_;
 };
 
 }  // namespace accountstest

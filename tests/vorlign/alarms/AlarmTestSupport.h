@@ -26,18 +26,19 @@ struct UnreadableFile {
 class FixedClock {
  public:
   explicit FixedClock(const VkAlarm::CVkDateTime& now) : now_(now) {
-    platform::clock::SetSource([this] {
+    previous_ = platform::clock::SetSource([this] {
       return vktest::LocalTime(now_.GetYear(), now_.GetMonth(), now_.GetDay(), now_.GetHour(), now_.GetMinute(),
                                now_.GetSecond());
     });
   }
-  ~FixedClock() { platform::clock::SetSource({}); }
+  ~FixedClock() { platform::clock::SetSource(std::move(previous_)); }
   FixedClock(const FixedClock&) = delete;
   FixedClock& operator=(const FixedClock&) = delete;
   void Set(const VkAlarm::CVkDateTime& now) { now_ = now; }
 
  private:
   VkAlarm::CVkDateTime now_;
+  platform::clock::Source previous_;
 };
 
 }  // namespace alarmtest

@@ -379,8 +379,8 @@ class ControlFactoryTest : public QObject {
 
   void codesWithoutHostMakeNothing() {
     View v;
-    // 110 names no host; 14 and 121 are no page types; and the first code
-    // whose host the program does not have yet, while there is one.
+    // 110 names no host; 14 and 121 are no page types; and a page type of
+    // the table for which the program has no host, if any.
     std::vector<uint32_t> codes = {110u, 14u, 121u, 0u};
     const auto hosts = VkControl::ProgramHostTypes();
     for (const TypeRow& row : kTypes) {
