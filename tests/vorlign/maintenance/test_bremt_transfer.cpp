@@ -181,10 +181,11 @@ Outcome Finish(BremtTransfer& transfer, HostRecord& host) {
   return o;
 }
 
-// A download that ends done, cancelled or abandoned sends the box its
-// complete or abort packet, after which the box ends.
-bool SentClosingPacket(const BremtTransfer& transfer, const Outcome& o) {
-  return !transfer.IsRead() && o.result != BremtTransfer::kFailure;
+// A download (image types up to 128; above are uploads) that ends done,
+// cancelled or abandoned sends the box its complete or abort packet, after
+// which the box ends.
+bool SentClosingPacket(const BremtTransferInputs& in, const Outcome& o) {
+  return in.imageType <= 128 && o.result != BremtTransfer::kFailure;
 }
 
 // Runs one transfer against the box over TCP; `wire` sees the transfer
@@ -201,7 +202,7 @@ Outcome OverTcp(const BremtTransferInputs& in, ScriptedBox& box, HostRecord& hos
   // The closing packet is sent without waiting for an answer, and closing
   // the link drops a send still queued: the box takes it first, as the
   // finish pause lets a real box do.
-  if (SentClosingPacket(transfer, o)) box.Join();
+  if (SentClosingPacket(in, o)) box.Join();
   link.transport.CloseHandle();
   box.Join();
   return o;
@@ -216,7 +217,7 @@ Outcome OverSerial(BremtTransferInputs in, ScriptedBox& box, HostRecord& host) {
   link.target = &transfer;
   box.Start(*link.end);
   Outcome o = Finish(transfer, host);
-  if (SentClosingPacket(transfer, o)) box.Join();
+  if (SentClosingPacket(in, o)) box.Join();
   link.end->stop = true;
   box.Join();
   link.target = nullptr;
