@@ -2,6 +2,7 @@
 
 #include <QStyle>
 
+#include "platform/DialogResults.h"
 #include "platform/Settings.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
@@ -73,6 +74,11 @@ void SaveLastUsedDelayUnits(int units) { platform::settings::SetInt(kSettingsSec
 void PaintRedOnErrorAll(VkControl::CDialogEx* dlg) {
   for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
     if (edit->isReadOnly()) PaintRedOnError(edit);
+}
+
+bool ConfirmDefaults(VkControl::CDialogEx& dlg) {
+  return dlg.MessageBox(QStringLiteral("Are you sure setting to the default configurations?"),
+                        QStringLiteral("Coniguration"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool IsSupplyInstalled(bool first, bool second) { return first || second; }

@@ -68,6 +68,9 @@ void PaintRedOnError(QLineEdit* edit);
 // Every read-only edit of the dialog.
 void PaintRedOnErrorAll(VkControl::CDialogEx* dlg);
 
+// The pages' "set to defaults" question; true on Yes.
+bool ConfirmDefaults(VkControl::CDialogEx& dlg);
+
 // A power supply's two flags: installed when either is set; then its power
 // text follows the first flag and its fan text the second (`good` when set,
 // else "Error"); with both clear both texts are "N/A".

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "corvane/audio/AudioPageKit.h"
 #include "corvane/audio/DlgOrvikIOParam.h"
 #include "corvane/status/StatusPageKit.h"
 #include "platform/ByteOrder.h"
@@ -143,9 +144,7 @@ void CDlgOrvikIOBoardSettings::OnCmdApplyParaChg() {
 }
 
 void CDlgOrvikIOBoardSettings::OnCmdSetDefaultPara() {
-  if (MessageBox(QStringLiteral("Are you sure setting to the default configurations?"), QStringLiteral("Coniguration"),
-                 MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (!audiokit::ConfirmDefaults(*this)) return;
   if (!m_pIOParam) return;
   m_pIOParam->SetBoardData(&m_BoardData);
   m_pIOParam->SetParameterData(&m_EditedParams);

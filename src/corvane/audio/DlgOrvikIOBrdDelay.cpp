@@ -626,9 +626,7 @@ void CDlgOrvikIOBrdDelay::OnCmdApplyDelayChg() {
 }
 
 void CDlgOrvikIOBrdDelay::OnCmdDefaultDelayChg() {
-  if (MessageBox(QStringLiteral("Are you sure setting to the default configurations?"), QStringLiteral("Coniguration"),
-                 MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (!audiokit::ConfirmDefaults(*this)) return;
   UpdateCtrlData(&m_BoardData, &m_EditedParams, m_nEnhanced, 1);
 }
 

@@ -593,9 +593,7 @@ void CDlgOrvikMuxDelay::DefaultDemuxRows(uint8_t* block, int firstGroup) {
 }
 
 void CDlgOrvikMuxDelay::OnBnClickedCmdDefaultConfig() {
-  if (MessageBox(QStringLiteral("Are you sure setting to the default configurations?"), QStringLiteral("Coniguration"),
-                 MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (!audiokit::ConfirmDefaults(*this)) return;
   SaveGridData();
   SaveVideoLabelGridData();
   p2_present_board_parameter_data local{};
@@ -615,9 +613,7 @@ void CDlgOrvikMuxDelay::OnBnClickedCmdDefaultConfig() {
 }
 
 void CDlgOrvikMuxDelay::OnBnClickedCmdDefaultConfig2() {
-  if (MessageBox(QStringLiteral("Are you sure setting to the default configurations?"), QStringLiteral("Coniguration"),
-                 MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return;
+  if (!audiokit::ConfirmDefaults(*this)) return;
   SaveGridData();
   SaveVideoLabelGridData();
   p2_present_board_parameter_data local{};
