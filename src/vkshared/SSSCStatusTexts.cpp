@@ -12,7 +12,6 @@ namespace {
 
 using p2subentity::List;
 
-constexpr int kSaltor1500 = 13;
 constexpr std::array<std::pair<int, const char*>, 3> kModelNames = {{{1, "Pelto"}, {2, "Tarvo 3"}, {13, "Melko 3"}}};
 
 bool AnyGood(const p2_present_subentity_status_data& record, List list) {

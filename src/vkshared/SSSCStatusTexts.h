@@ -10,6 +10,9 @@
 
 namespace ssscstatus {
 
+// The entity type of a Saltor 1500 chassis.
+inline constexpr int kSaltor1500 = 13;
+
 // A unit of the chassis status page: "+24V = OK" when the first power-supply
 // entry is good, else "+24V = ERROR"; "FAN = OK" / "FAN = ERROR" by the first
 // fan entry.

@@ -14,7 +14,6 @@ namespace ssscstatusctrl {
 // A member lost or back, a device reconnected, sub-entity status, roles changed.
 constexpr std::array<uint32_t, 4> kRebuildCodes = {P2_REFRESH_MEMBER_STATE, P2_REFRESH_RECONNECTED,
                                                    SC_REFRESH_SUB_ENTITY, P2_REFRESH_ROLE_CHANGE};
-constexpr int kSaltor1500 = 13;
 
 // What a unit's group shows; empty and not present for a missing or
 // inactive unit.
@@ -56,7 +55,8 @@ void CSSSCStatusCtrl::InitControl() {
     // The chassis is named after the last unit read.
     const auto& last = red.present ? redundant : primary;
     const bool saltor1500 = (pri.present || red.present) && last->IsSaltor1500();
-    const std::string name = saltor1500 ? ssscstatus::ControllerModelText(kSaltor1500) : BoardOneTypeName(*m_pDevice);
+    const std::string name =
+        saltor1500 ? ssscstatus::ControllerModelText(ssscstatus::kSaltor1500) : BoardOneTypeName(*m_pDevice);
     InitDialogControl(saltor1500);
 
     p2_present_subentity_status_data chassis{};
