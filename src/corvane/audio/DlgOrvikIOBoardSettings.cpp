@@ -85,7 +85,7 @@ void CDlgOrvikIOBoardSettings::UpdateCtrlData(const p2_present_board_data* board
 }
 
 bool CDlgOrvikIOBoardSettings::AcceptBoard(PageKind kind) {
-  m_nBoardType = platform::GetBE32(m_BoardData.bytes + P2BoardRecord::kBoardType);
+  m_nBoardType = platform::PayloadReader(m_BoardData.bytes).BE32(P2BoardRecord::kBoardType);
   const int page = GridPageOf(kind, m_nBoardType);
   if (page < 0 || !m_pIOParam) return false;
   CDlgOrvikIOParam* grid = m_pIOParam;
@@ -136,8 +136,8 @@ void CDlgOrvikIOBoardSettings::OnCmdApplyParaChg() {
   if (!m_pIOParam || !m_bGridCreated) return;
   m_pIOParam->SaveGridData();
   // Never past the status block, whatever length the record claims.
-  const size_t length =
-      std::min<size_t>(platform::GetBE16(m_EditedParams.bytes + P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
+  const size_t length = std::min<size_t>(
+      platform::PayloadReader(m_EditedParams.bytes).BE16(P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
   std::memcpy(m_BoardData.bytes + P2BoardRecord::kData, m_EditedParams.bytes + P2BoardRecord::kParamBlock, length);
   m_ReceivedParams = m_EditedParams;
   DoAudioDataChange(&m_BoardData, &m_EditedParams);

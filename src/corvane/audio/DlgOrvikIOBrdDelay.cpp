@@ -116,11 +116,12 @@ int CDlgOrvikIOBrdDelay::ElementStep(uint32_t boardType, int mode) {
 }
 
 int CDlgOrvikIOBrdDelay::InputCount() const {
-  return std::min<int>(platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kInputCount), GetMaxDelayElements());
+  return std::min<int>(platform::PayloadReader(m_BoardData.bytes).BE16(P2BoardRecord::kInputCount),
+                       GetMaxDelayElements());
 }
 
 int CDlgOrvikIOBrdDelay::OutputCount() const {
-  return std::min<int>(platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kOutputCount),
+  return std::min<int>(platform::PayloadReader(m_BoardData.bytes).BE16(P2BoardRecord::kOutputCount),
                        GetMaxDelayElements() - InputCount());
 }
 
@@ -143,14 +144,15 @@ void CDlgOrvikIOBrdDelay::UpdateCtrlData(const p2_present_board_data* board,
 }
 
 bool CDlgOrvikIOBrdDelay::InitParameters() {
-  m_nBoardType = platform::GetBE32(m_BoardData.bytes + P2BoardRecord::kBoardType);
+  const platform::PayloadReader board(m_BoardData.bytes);
+  m_nBoardType = board.BE32(P2BoardRecord::kBoardType);
   const int offset = static_cast<int>(GetMtxOffset());
-  const int inStart = platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kInputStart);
-  const int outStart = platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kOutputStart);
+  const int inStart = board.BE16(P2BoardRecord::kInputStart);
+  const int outStart = board.BE16(P2BoardRecord::kOutputStart);
   m_nFirstInput = offset + inStart + 1;
-  m_nLastInput = offset + inStart + platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kInputCount);
+  m_nLastInput = offset + inStart + board.BE16(P2BoardRecord::kInputCount);
   m_nFirstOutput = offset + outStart + 1;
-  m_nLastOutput = offset + outStart + platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kOutputCount);
+  m_nLastOutput = offset + outStart + board.BE16(P2BoardRecord::kOutputCount);
   return (m_nBoardType >= 28 && m_nBoardType <= 31) || (m_nBoardType >= 37 && m_nBoardType <= 45) ||
          Among(m_nBoardType, {47, 48, 59, 60}) || (m_nBoardType >= 63 && m_nBoardType <= 66);
 }
@@ -325,7 +327,7 @@ void CDlgOrvikIOBrdDelay::SaveDelayGridData() {
   uint8_t* block = m_EditedParams.bytes + P2BoardRecord::kParamBlock;
   const int mode = std::max(0, m_pModeCombo->currentIndex());
   block[kDelayMode] = static_cast<uint8_t>(mode);
-  const uint32_t type = platform::GetBE32(m_EditedParams.bytes + P2BoardRecord::kBoardType);
+  const uint32_t type = platform::PayloadReader(m_EditedParams.bytes).BE32(P2BoardRecord::kBoardType);
   const int e = ElementStep(type, mode);
   const size_t count = m_wChannelCount;
   const bool wide = Is256Type(type);
@@ -618,8 +620,8 @@ bool CDlgOrvikIOBrdDelay::OnCommand(int id) {
 void CDlgOrvikIOBrdDelay::OnCmdApplyDelayChg() {
   SaveDelayGridData();
   // Never past the block, whatever length the record claims.
-  const size_t length =
-      std::min<size_t>(platform::GetBE16(m_EditedParams.bytes + P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
+  const size_t length = std::min<size_t>(
+      platform::PayloadReader(m_EditedParams.bytes).BE16(P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
   std::memcpy(m_BoardData.bytes + P2BoardRecord::kData, m_EditedParams.bytes + P2BoardRecord::kParamBlock, length);
   m_AppliedParams = m_EditedParams;
   DoAudioDataChange(&m_BoardData, &m_EditedParams);

@@ -177,9 +177,10 @@ int CDlgOrvikIOParam::GetSideGroup(long row) const {
 void CDlgOrvikIOParam::RefreshParameters(bool useDefaults) {
   if (!m_pBoardData || !m_pParamData) return;
   m_bUseDefaults = useDefaults ? 1 : 0;
-  m_nBoardType = platform::GetBE32(m_pBoardData->bytes + P2BoardRecord::kBoardType);
-  m_nFirstInput = m_wMtxOffset + platform::GetBE16(m_pBoardData->bytes + P2BoardRecord::kInputStart) + 1;
-  m_nFirstOutput = m_wMtxOffset + platform::GetBE16(m_pBoardData->bytes + P2BoardRecord::kOutputStart) + 1;
+  const platform::PayloadReader board(m_pBoardData->bytes);
+  m_nBoardType = board.BE32(P2BoardRecord::kBoardType);
+  m_nFirstInput = m_wMtxOffset + board.BE16(P2BoardRecord::kInputStart) + 1;
+  m_nFirstOutput = m_wMtxOffset + board.BE16(P2BoardRecord::kOutputStart) + 1;
   if (!m_bGridBuilt) {
     GetChannelCounts(m_nBoardType, m_nPage, m_nRows, m_nCols);
     InitGrid();
@@ -684,7 +685,8 @@ void CDlgOrvikIOParam::UpdateMuxDemuxLabels() {
   const int divisor = m_nEnhanced ? 1536 : 512;
   if (m_pMatrixCfg)
     m_pMatrixCfg->GetMuxDemuxNamesArray(m_strBaseIP.toStdString(), m_wMtxOffset / divisor,
-                                        platform::GetBE16(m_pBoardData->bytes + P2BoardRecord::kBoardNumber), names);
+                                        platform::PayloadReader(m_pBoardData->bytes).BE16(P2BoardRecord::kBoardNumber),
+                                        names);
   const COrvikBoardData board(static_cast<int>(m_nBoardType), BoardBlock(), m_nEnhanced, 0);
   const int firstVideo = board.GetMuxDemuxStartingIO();
   const COrvikBoardData params(static_cast<int>(m_nBoardType), ParamBlock(), m_nEnhanced, 0);

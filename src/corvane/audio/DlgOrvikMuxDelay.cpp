@@ -140,11 +140,15 @@ int CDlgOrvikMuxDelay::GetGroupNumber() const {
 int CDlgOrvikMuxDelay::ChannelCount() const {
   const size_t field = IsDemux() ? P2BoardRecord::kInputCount : P2BoardRecord::kOutputCount;
   // Never past what the board's layout (and the use arrays) hold.
-  return std::min<int>(platform::GetBE16(m_BoardData.bytes + field), Is256() ? 256 : 128);
+  return std::min<int>(platform::PayloadReader(m_BoardData.bytes).BE16(field), Is256() ? 256 : 128);
+}
+
+uint16_t CDlgOrvikMuxDelay::BoardNumber() const {
+  return platform::PayloadReader(m_BoardData.bytes).BE16(P2BoardRecord::kBoardNumber);
 }
 
 size_t CDlgOrvikMuxDelay::EditedLength() const {
-  return std::min<size_t>(platform::GetBE16(m_EditedParams.bytes + P2BoardRecord::kParamLength),
+  return std::min<size_t>(platform::PayloadReader(m_EditedParams.bytes).BE16(P2BoardRecord::kParamLength),
                           P2BoardRecord::kDataSize);
 }
 
@@ -157,7 +161,7 @@ uint8_t& CDlgOrvikMuxDelay::MuteByte(uint8_t* block, long row) {
 void CDlgOrvikMuxDelay::UpdateCtrlData(const p2_present_board_data* board,
                                        const p2_present_board_parameter_data* params, int enhanced) {
   if (!board || !params) return;
-  const uint32_t type = platform::GetBE32(board->bytes + P2BoardRecord::kBoardType);
+  const uint32_t type = platform::PayloadReader(board->bytes).BE32(P2BoardRecord::kBoardType);
   m_pDefault1->show();
   m_pDefault2->hide();
   if (type == 59 || type == 60 || type == 65 || type == 66) m_pDefault1->hide();
@@ -173,16 +177,16 @@ void CDlgOrvikMuxDelay::UpdateCtrlData(const p2_present_board_data* board,
 void CDlgOrvikMuxDelay::InitMuxDemux() {
   const COrvikBoardData view(0, m_BoardData.bytes + P2BoardRecord::kData, m_nEnhanced, 0);
   m_wFirstVideo = view.GetMuxDemuxStartingIO();
-  m_nBoardType = platform::GetBE32(m_BoardData.bytes + P2BoardRecord::kBoardType);
+  const platform::PayloadReader board(m_BoardData.bytes);
+  m_nBoardType = board.BE32(P2BoardRecord::kBoardType);
   m_wMtxOffset = static_cast<uint16_t>(GetMtxOffset());
   m_nRows = IsAudio() ? 64 : 16;
   QString title = QStringLiteral("Mux/Demux Setup");
-  const int firstIn = platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kInputStart);
-  const int firstOut = platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kOutputStart);
+  const int firstIn = board.BE16(P2BoardRecord::kInputStart);
+  const int firstOut = board.BE16(P2BoardRecord::kOutputStart);
   if (IsDemux() || IsMux()) {
     const int first = IsDemux() ? firstIn : firstOut;
-    const int count =
-        platform::GetBE16(m_BoardData.bytes + (IsDemux() ? P2BoardRecord::kInputCount : P2BoardRecord::kOutputCount));
+    const int count = board.BE16(IsDemux() ? P2BoardRecord::kInputCount : P2BoardRecord::kOutputCount);
     m_wFirstChannel = static_cast<uint16_t>(m_wMtxOffset + first + 1);
     const char* format = IsDemux() ? "Input Demux - Orvik Inputs %d - %d, Video Inputs %d - %d"
                                    : "Output Mux - Orvik Outputs %d - %d, Video Outputs %d - %d";
@@ -458,7 +462,7 @@ void CDlgOrvikMuxDelay::GetVideoLabelsArray(std::vector<std::string>& names) {
   // Without a matrix configuration the labels stay empty.
   if (!config) return;
   config->GetMuxDemuxNamesArray(GetOrvikBaseIP().toStdString(), m_wMtxOffset / (m_nEnhanced ? 1536 : 512),
-                                platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kBoardNumber), names);
+                                BoardNumber(), names);
   names.resize(16);
 }
 
@@ -466,7 +470,7 @@ void CDlgOrvikMuxDelay::SaveVideoLabelsArray(const std::vector<std::string>& nam
   COrvikMatrixCfgData* config = GetOrvikMatrixCfgDataPtr();
   if (!config) return;
   config->SetMuxDemuxNamesArray(GetOrvikBaseIP().toStdString(), m_wMtxOffset / (m_nEnhanced ? 1536 : 512),
-                                platform::GetBE16(m_BoardData.bytes + P2BoardRecord::kBoardNumber), names);
+                                BoardNumber(), names);
 }
 
 void CDlgOrvikMuxDelay::SaveVideoLabelGridData() {

@@ -122,6 +122,8 @@ class CDlgOrvikMuxDelay : public CDialogEx {
   bool IsAudio() const { return m_nPropertyType == kAudioMode; }
   // The board's channel count as its layout holds it.
   int ChannelCount() const;
+  // The board id of the board record, under which the configuration keeps its video names.
+  uint16_t BoardNumber() const;
   int ChosenOption(int col, long row) const;
   void ChooseOption(int col, long row, int option);
   int CellNumber(ColumnKind kind, long row) const;

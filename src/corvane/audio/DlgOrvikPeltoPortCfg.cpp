@@ -169,13 +169,13 @@ int CDlgOrvikPeltoPortCfg::GetConfiguredOption(int port) const {
 bool CDlgOrvikPeltoPortCfg::IsReserved(int port) const { return m_pGrid->GetCellNumber(kReservedCol, 2L * port) == 1; }
 
 int CDlgOrvikPeltoPortCfg::EntriesOf(const p2_present_orvik_matrix_configuration& record) const {
-  const int count = platform::GetBE16(record.bytes);
+  const int count = platform::PayloadReader(record.bytes).BE16(0);
   return std::min({count, static_cast<int>(P2BoardRecord::kMatrixEntries), m_nPortCount});
 }
 
 int CDlgOrvikPeltoPortCfg::OptionOfEntry(const p2_present_orvik_matrix_configuration* record, int port) const {
   if (!record || port >= EntriesOf(*record)) return -1;
-  return SubEntityTypeToDropListIndex(static_cast<int>(platform::GetBE32(record->bytes + EntryAt(port) + 2)));
+  return SubEntityTypeToDropListIndex(static_cast<int>(platform::PayloadReader(record->bytes).BE32(EntryAt(port) + 2)));
 }
 
 void CDlgOrvikPeltoPortCfg::UpdateVarsData(int ioOffset, const QString& title, bool rebuild, int channelLimit) {
@@ -193,14 +193,15 @@ void CDlgOrvikPeltoPortCfg::UpdateVarsData(int ioOffset, const QString& title, b
     for (int c : {kPrimaryCol, kRedundantCol}) g->SetColumnBackColor(c, kButtonFace);
     for (int k = 0; k < m_nPortCount; ++k) g->QuickSetNumber(kReservedCol, 2L * k, 0);
     const int entries = EntriesOf(m_StoredConfig);
+    const platform::PayloadReader stored(m_StoredConfig.bytes);
     for (int j = 0; j < entries; ++j) {
       const long row = 2L * j;
-      const uint8_t* e = m_StoredConfig.bytes + EntryAt(j);
-      const int option = SubEntityTypeToDropListIndex(static_cast<int>(platform::GetBE32(e + 2)));
+      const platform::PayloadReader e = stored.From(EntryAt(j));
+      const int option = SubEntityTypeToDropListIndex(static_cast<int>(e.BE32(2)));
       g->SelectDropListItem(kTypeCol, row, option);
       UpdateIODataByRow(row, true, ioOffset, option);
       UpdateIODataByRow(row, false, ioOffset, option);
-      g->QuickSetNumber(kReservedCol, row, e[10] != 0 ? 1 : 0);
+      g->QuickSetNumber(kReservedCol, row, e.U8(10) != 0 ? 1 : 0);
     }
     g->RedrawAll();
   }

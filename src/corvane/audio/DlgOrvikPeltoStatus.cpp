@@ -20,11 +20,11 @@ constexpr int kSfpEntries = 64;
 uint8_t* BlockOf(p2_present_board_data& r) { return r.bytes + P2BoardRecord::kData; }
 
 int BoardType(const p2_present_board_data& r) {
-  return static_cast<int>(platform::GetBE32(r.bytes + P2BoardRecord::kBoardType));
+  return static_cast<int>(platform::PayloadReader(r.bytes).BE32(P2BoardRecord::kBoardType));
 }
 
 bool HoldsBoardData(const p2_present_board_data& r) {
-  return (platform::GetBE32(r.bytes + P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+  return (platform::PayloadReader(r.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
 }
 
 void SetFault(MyCug* grid, int col, long row, const QString& text) {
@@ -265,17 +265,18 @@ void CDlgOrvikPeltoStatus::UpdateLinkSfpData(int primary) {
     grid->RedrawAll();
     return;
   }
-  const int rows = std::min<int>({platform::GetBE16(sfp.bytes + 2), LinkCount(), kSfpEntries});
+  const platform::PayloadReader read(sfp.bytes);
+  const int rows = std::min<int>({read.BE16(2), LinkCount(), kSfpEntries});
   auto powerText = [](uint16_t value) {
     return value == 0 ? QString::fromLatin1(kNotAvailable)
                       : QString::asprintf("%.2f dBm", CDlgOrvikPeltoStatus::GetPowerValue(value));
   };
   for (int r = 0; r < rows; ++r) {
-    const uint8_t* e = sfp.bytes + 4 + 8 * r;
-    const uint16_t rx = platform::GetBE16(e);
-    const uint16_t tx = platform::GetBE16(e + 2);
-    const int temperature = static_cast<int16_t>(platform::GetBE16(e + 4)) / 256;
-    const uint16_t wavelength = platform::GetBE16(e + 6);
+    const platform::PayloadReader e = read.From(4 + 8 * static_cast<size_t>(r));
+    const uint16_t rx = e.BE16(0);
+    const uint16_t tx = e.BE16(2);
+    const int temperature = static_cast<int16_t>(e.BE16(4)) / 256;
+    const uint16_t wavelength = e.BE16(6);
     const QString waveText = wavelength == 850 || wavelength == 1310 || wavelength == 1280
                                  ? QStringLiteral("%1 nm").arg(wavelength)
                                  : QString::fromLatin1(kNotAvailable);

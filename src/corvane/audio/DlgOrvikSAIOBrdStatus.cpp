@@ -61,13 +61,13 @@ QString CDlgOrvikSAIOBrdStatus::GetPowerRailStatus(uint16_t state) { return sssc
 
 void CDlgOrvikSAIOBrdStatus::UpdateCtrlData(const p2_present_board_data* record) {
   if (!record) return;
-  const uint8_t* block = record->bytes + P2BoardRecord::kData;
-  const uint16_t rails = platform::GetBE16(block + dlgorviksaiobrdstatus::kRailWordAt);
+  const platform::PayloadReader block = platform::PayloadReader(record->bytes).From(P2BoardRecord::kData);
+  const uint16_t rails = block.BE16(dlgorviksaiobrdstatus::kRailWordAt);
   for (const dlgorviksaiobrdstatus::RailField& r : dlgorviksaiobrdstatus::kRails)
     sssckit::SetText(this, r.edit, GetPowerRailStatus((rails >> r.shift) & 0x03));
   sssckit::SetText(this, IDC_2V5,
                    (rails & dlgorviksaiobrdstatus::k2V5Good) ? QStringLiteral("Good") : QStringLiteral("Error"));
-  if (m_pGauge) m_pGauge->SetPosValue(static_cast<float>(block[dlgorviksaiobrdstatus::kTemperatureAt]));
+  if (m_pGauge) m_pGauge->SetPosValue(static_cast<float>(block.U8(dlgorviksaiobrdstatus::kTemperatureAt)));
 }
 
 void CDlgOrvikSAIOBrdStatus::FillGrid(MyCug* grid, bool show, const p2_present_board_data* record, bool fans) {
@@ -81,7 +81,7 @@ void CDlgOrvikSAIOBrdStatus::FillGrid(MyCug* grid, bool show, const p2_present_b
   if (!record) return;
   // The view only reads; it borrows a copy so the caller's record stays const.
   p2_present_board_data copy = *record;
-  const COrvikBoardData view(static_cast<int>(platform::GetBE32(copy.bytes + P2BoardRecord::kBoardType)),
+  const COrvikBoardData view(static_cast<int>(platform::PayloadReader(copy.bytes).BE32(P2BoardRecord::kBoardType)),
                              copy.bytes + P2BoardRecord::kData, 0, 0);
   const bool bits[2] = {fans ? view.GetFanCtlr1FanStatus() != 0 : view.GetFanCtlr1PSStatus() != 0,
                         fans ? view.GetFanCtlr2FanStatus() != 0 : view.GetFanCtlr2PSStatus() != 0};

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "corvane/audio/AudioPageKit.h"
-#include "platform/ByteOrder.h"
 #include "vkdialog/MyCug.h"
 #include "vkshared/SubEntityStatus.h"
 
@@ -18,16 +17,16 @@ void SetupGrid(CDialogEx* dlg, MyCug* grid, int placeholder, const QString& corn
 
 // One column per entry the record holds, "Active"/"Good" for bit 31 of the
 // entry's status word, else "Error" on the fault colour.
-void FillList(MyCug* grid, const p2_present_subentity_status_data& status, p2subentity::List list, size_t wordOffset,
-              const char* heading, const QString& good, int widthLimit) {
+void FillList(MyCug* grid, const p2_present_subentity_status_data& status, p2subentity::List list, const char* heading,
+              const QString& good, int widthLimit) {
   const size_t count = p2subentity::EntryCount(status, list);
   grid->SetColCount(static_cast<int>(count));
   sssckit::EmptyCells(grid);
   for (size_t i = 0; i < count; ++i) {
     const int col = static_cast<int>(i);
     grid->QuickSetText(col, -1, QString::asprintf(heading, col + 1));
-    const uint8_t* entry = p2subentity::Entry(status, list, i);
-    if (platform::GetBE32(entry + wordOffset) & 0x80000000u) {
+    uint32_t word = 0;
+    if (p2subentity::GetStatusWord(status, list, i, &word) && p2subentity::IsGood(word)) {
       grid->QuickSetText(col, 0, good);
     } else {
       grid->QuickSetText(col, 0, QStringLiteral("Error"));
@@ -92,13 +91,13 @@ MyCug* CDlgOrvikZarnStatus::GetGrid(int placeholder) const {
 void CDlgOrvikZarnStatus::UpdateSide(const p2_present_subentity_status_data* status, MyCug* power, MyCug* fans,
                                      int subEntityType) {
   if (!status || !power || !fans) return;
-  FillList(power, *status, p2subentity::List::PowerSupplies, 1, "PS #%d", QStringLiteral("Active"), m_nGridWidthLimit);
+  FillList(power, *status, p2subentity::List::PowerSupplies, "PS #%d", QStringLiteral("Active"), m_nGridWidthLimit);
   if (subEntityType == 37 || subEntityType == 38) {
     fans->hide();
     return;
   }
   fans->show();
-  FillList(fans, *status, p2subentity::List::Fans, 2, "Fan #%d", QStringLiteral("Good"), m_nGridWidthLimit);
+  FillList(fans, *status, p2subentity::List::Fans, "Fan #%d", QStringLiteral("Good"), m_nGridWidthLimit);
 }
 
 void CDlgOrvikZarnStatus::UpdatePrimaryData(p2_present_subentity_status_data* status) {

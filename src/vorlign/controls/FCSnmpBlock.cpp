@@ -10,10 +10,11 @@ FcSnmpSettings ReadSnmpSettings(const P2FrameSnmpBlock& block) {
   s.readCommunity = platform::ansi::ReadField(block.data() + FcSnmp::kReadCommunity, FcSnmp::kCommunitySize);
   s.writeCommunity = platform::ansi::ReadField(block.data() + FcSnmp::kWriteCommunity, FcSnmp::kCommunitySize);
   s.trapCommunity = platform::ansi::ReadField(block.data() + FcSnmp::kTrapCommunity, FcSnmp::kCommunitySize);
-  const uint32_t flags = platform::GetBE32(block.data() + FcSnmp::kFlags);
+  const platform::PayloadReader read(block);
+  const uint32_t flags = read.BE32(FcSnmp::kFlags);
   s.trapEnabled = (flags & FcSnmp::kTrapBit) != 0;
   s.authTrapEnabled = (flags & FcSnmp::kAuthTrapBit) != 0;
-  s.trapTarget = platform::GetBE32(block.data() + FcSnmp::kTrapTarget);
+  s.trapTarget = read.BE32(FcSnmp::kTrapTarget);
   return s;
 }
 
@@ -36,7 +37,7 @@ P2FrameSnmpBlock WriteSnmpSettings(const P2FrameSnmpBlock& block, const FcSnmpSe
                  {FcSnmp::kTrapCommunity, &s.trapCommunity}};
   for (const auto& f : fields)
     platform::ansi::FillField(out.data() + f.at, FcSnmp::kCommunitySize, CutCommunity(*f.text), true);
-  uint32_t flags = platform::GetBE32(out.data() + FcSnmp::kFlags) & ~(FcSnmp::kTrapBit | FcSnmp::kAuthTrapBit);
+  uint32_t flags = platform::PayloadReader(block).BE32(FcSnmp::kFlags) & ~(FcSnmp::kTrapBit | FcSnmp::kAuthTrapBit);
   if (s.trapEnabled) flags |= FcSnmp::kTrapBit;
   if (s.authTrapEnabled) flags |= FcSnmp::kAuthTrapBit;
   platform::PutBE32(out.data() + FcSnmp::kFlags, flags);

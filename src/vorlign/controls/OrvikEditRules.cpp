@@ -69,7 +69,7 @@ bool COrvikFramedEdit::Apply(Board& board, const p2_present_board_data& data,
   auto pair = board.GetHAPelto();
   if (!pair) return false;
   if (pair->IsActive()) {
-    const uint16_t number = platform::GetBE16(params.bytes + P2BoardRecord::kBoardNumber);
+    const uint16_t number = platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kBoardNumber);
     pair->SendSetBoardParameterData(params);
     pair->SetAllPeltoBoardData(number, data);
     pair->SetAllPeltoBoardParamData(number, params);

@@ -12,13 +12,10 @@ namespace VkControl {
 
 namespace orviksamatrixstatus {
 
-constexpr uint32_t kGood = 0x80000000u;
-
-// Bit 31 of the first entry's status word (supplies: the word after the id
-// byte; fans: after the two id bytes); no entry counts as a fault.
-bool FirstEntryGood(const p2_present_subentity_status_data& status, p2subentity::List list, size_t wordAt) {
-  const uint8_t* entry = p2subentity::Entry(status, list, 0);
-  return entry && (platform::GetBE32(entry + wordAt) & kGood) != 0;
+// Bit 31 of the first entry's status word; no entry counts as a fault.
+bool FirstEntryGood(const p2_present_subentity_status_data& status, p2subentity::List list) {
+  uint32_t word = 0;
+  return p2subentity::GetStatusWord(status, list, 0, &word) && p2subentity::IsGood(word);
 }
 
 }  // namespace orviksamatrixstatus
@@ -29,7 +26,7 @@ COrvikSAMatrixStatusCtrl::~COrvikSAMatrixStatusCtrl() = default;
 QString COrvikSAMatrixStatusCtrl::PowerTextOf(const p2_present_subentity_status_data& status) {
   p2subentity::RailEntry rail;
   for (size_t i = 0; p2subentity::GetRail(status, i, &rail); ++i)
-    if ((rail.state & orviksamatrixstatus::kGood) == 0) return QStringLiteral("ERROR");
+    if (!p2subentity::IsGood(rail.state)) return QStringLiteral("ERROR");
   return QStringLiteral("OK");
 }
 
@@ -46,11 +43,11 @@ void COrvikSAMatrixStatusCtrl::FillController(bool primary) {
   if (found) {
     const p2_present_subentity_status_data status = zarn->GetSubEntityStatus();
     state = QString::fromStdString(zarn->GetRedundancyStateText());
-    power = orviksamatrixstatus::FirstEntryGood(status, p2subentity::List::PowerSupplies, 1)
+    power = orviksamatrixstatus::FirstEntryGood(status, p2subentity::List::PowerSupplies)
                 ? QStringLiteral("+24V = OK")
                 : QStringLiteral("+24V = ERROR");
-    fan = orviksamatrixstatus::FirstEntryGood(status, p2subentity::List::Fans, 2) ? QStringLiteral("FAN = OK")
-                                                                                  : QStringLiteral("FAN = ERROR");
+    fan = orviksamatrixstatus::FirstEntryGood(status, p2subentity::List::Fans) ? QStringLiteral("FAN = OK")
+                                                                               : QStringLiteral("FAN = ERROR");
   }
   primary ? UpdatePrimaryData(state, power, fan, found) : UpdateRedundantData(state, power, fan, found);
 }
@@ -61,8 +58,8 @@ void COrvikSAMatrixStatusCtrl::InitControl() {
     FillController(true);
     FillController(false);
     const p2_present_board_data board = m_pDevice->GetBoardData();
-    const QString name =
-        QString::fromStdString(::GetBoardTypeName(platform::GetBE32(board.bytes + P2BoardRecord::kBoardType)));
+    const QString name = QString::fromStdString(
+        ::GetBoardTypeName(platform::PayloadReader(board.bytes).BE32(P2BoardRecord::kBoardType)));
     QString size, power = QStringLiteral("OK"), temperature;
     auto pair = m_pDevice->GetSAHAZarn();
     if (auto active = pair ? pair->GetActiveZarn() : nullptr) {

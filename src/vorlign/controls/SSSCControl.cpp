@@ -13,7 +13,7 @@ CSSSCControl::~CSSSCControl() = default;
 std::string CSSSCControl::BoardOneTypeName(const CVkSSSC& chassis) {
   p2_present_board_data board{};
   if (!chassis.GetBoardData(&board, 1)) board = {};
-  return GetBoardTypeName(platform::GetBE32(board.bytes + 2));
+  return GetBoardTypeName(platform::PayloadReader(board.bytes).BE32(P2BoardRecord::kBoardType));
 }
 
 bool NotifyCodeIn(const P2_STATUS_NOTIFY* notify, std::span<const uint32_t> codes) {
