@@ -113,11 +113,18 @@ class TestOrvikHosts : public QObject {
     page.host.show();
     vktest::SaveShot(&page.host, QStringLiteral("orvik_host_pelto_status"));
 
-    // The tick: board 1, then the SFP status {1, 0}.
+    // The tick: board 1, then the SFP status {1, 0}. Its answer is stored
+    // (the empty block before it gives way) before the block is replaced below.
+    f.frame.pelto->SetStatusBlock(p2_present_sfp_data{});
     const size_t boards = f.ActivePeer().Count(P2Msg::RequestBoardData);
     const size_t sfps = f.ActivePeer().Count(P2Msg::RequestSfpStat);
     page.host.RefreshOnTimer();
     QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestSfpStat, sfps + 1));
+    QVERIFY(vktest::Eventually([&] {
+      p2_present_sfp_data stored{};
+      f.frame.pelto->GetStatusBlock(&stored);
+      return stored.bytes[3] != 0;
+    }));
     QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), boards + 1);
     const auto frames = f.ActivePeer().Frames();
     auto last =
