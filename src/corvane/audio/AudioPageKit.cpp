@@ -1,7 +1,10 @@
 #include "corvane/audio/AudioPageKit.h"
 
 #include <QStyle>
+#include <algorithm>
+#include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
 #include "platform/Settings.h"
 #include "vkdialog/ReportColumn.h"
@@ -79,6 +82,21 @@ void PaintRedOnErrorAll(VkControl::CDialogEx* dlg) {
 bool ConfirmDefaults(VkControl::CDialogEx& dlg) {
   return dlg.MessageBox(QStringLiteral("Are you sure setting to the default configurations?"),
                         QStringLiteral("Coniguration"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+size_t ParameterDataLength(const p2_present_board_parameter_data& params) {
+  return std::min<size_t>(platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kParamLength),
+                          P2BoardRecord::kDataSize);
+}
+
+void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_data& edited,
+                     p2_present_board_parameter_data& applied, const std::function<void()>& save,
+                     const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send) {
+  save();
+  std::memcpy(board.bytes + P2BoardRecord::kData, edited.bytes + P2BoardRecord::kParamBlock,
+              ParameterDataLength(edited));
+  applied = edited;
+  send(&board, &edited);
 }
 
 bool IsSupplyInstalled(bool first, bool second) { return first || second; }

@@ -11,6 +11,7 @@
 #include "corvane/status/StatusPageKit.h"
 #include "vkdialog/MyCug.h"
 #include "vkshared/ColorRef.h"
+#include "vkshared/P2BoardRecords.h"
 
 class CSliderCtrlEx;
 
@@ -70,6 +71,17 @@ void PaintRedOnErrorAll(VkControl::CDialogEx* dlg);
 
 // The pages' "set to defaults" question; true on Yes.
 bool ConfirmDefaults(VkControl::CDialogEx& dlg);
+
+// The data length of a parameter record (its big-endian word at 7), never
+// more than the block holds.
+size_t ParameterDataLength(const p2_present_board_parameter_data& params);
+// The edit pages' "Apply": the page saves its grid into the edited record
+// (save); the edited block, as far as its data length, goes over the board
+// record's block, so that the board record handed on carries the edits; the
+// edited record becomes the applied one, and both go to the board (send).
+void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_data& edited,
+                     p2_present_board_parameter_data& applied, const std::function<void()>& save,
+                     const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send);
 
 // A power supply's two flags: installed when either is set; then its power
 // text follows the first flag and its fan text the second (`good` when set,

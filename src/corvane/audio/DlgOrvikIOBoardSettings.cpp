@@ -134,13 +134,11 @@ bool CDlgOrvikIOBoardSettings::OnCommand(int id) {
 
 void CDlgOrvikIOBoardSettings::OnCmdApplyParaChg() {
   if (!m_pIOParam || !m_bGridCreated) return;
-  m_pIOParam->SaveGridData();
-  // Never past the status block, whatever length the record claims.
-  const size_t length = std::min<size_t>(
-      platform::PayloadReader(m_EditedParams.bytes).BE16(P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
-  std::memcpy(m_BoardData.bytes + P2BoardRecord::kData, m_EditedParams.bytes + P2BoardRecord::kParamBlock, length);
-  m_ReceivedParams = m_EditedParams;
-  DoAudioDataChange(&m_BoardData, &m_EditedParams);
+  audiokit::ApplyBoardEdits(
+      m_BoardData, m_EditedParams, m_ReceivedParams, [this] { m_pIOParam->SaveGridData(); },
+      [this](p2_present_board_data* board, p2_present_board_parameter_data* params) {
+        DoAudioDataChange(board, params);
+      });
 }
 
 void CDlgOrvikIOBoardSettings::OnCmdSetDefaultPara() {

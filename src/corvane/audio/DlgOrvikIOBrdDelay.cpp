@@ -618,13 +618,11 @@ bool CDlgOrvikIOBrdDelay::OnCommand(int id) {
 }
 
 void CDlgOrvikIOBrdDelay::OnCmdApplyDelayChg() {
-  SaveDelayGridData();
-  // Never past the block, whatever length the record claims.
-  const size_t length = std::min<size_t>(
-      platform::PayloadReader(m_EditedParams.bytes).BE16(P2BoardRecord::kParamLength), P2BoardRecord::kDataSize);
-  std::memcpy(m_BoardData.bytes + P2BoardRecord::kData, m_EditedParams.bytes + P2BoardRecord::kParamBlock, length);
-  m_AppliedParams = m_EditedParams;
-  DoAudioDataChange(&m_BoardData, &m_EditedParams);
+  audiokit::ApplyBoardEdits(
+      m_BoardData, m_EditedParams, m_AppliedParams, [this] { SaveDelayGridData(); },
+      [this](p2_present_board_data* board, p2_present_board_parameter_data* params) {
+        DoAudioDataChange(board, params);
+      });
 }
 
 void CDlgOrvikIOBrdDelay::OnCmdDefaultDelayChg() {

@@ -147,11 +147,6 @@ uint16_t CDlgOrvikMuxDelay::BoardNumber() const {
   return platform::PayloadReader(m_BoardData.bytes).BE16(P2BoardRecord::kBoardNumber);
 }
 
-size_t CDlgOrvikMuxDelay::EditedLength() const {
-  return std::min<size_t>(platform::PayloadReader(m_EditedParams.bytes).BE16(P2BoardRecord::kParamLength),
-                          P2BoardRecord::kDataSize);
-}
-
 uint8_t& CDlgOrvikMuxDelay::MuteByte(uint8_t* block, long row) {
   return block[kGroupMutes + VideoChanToByteOffset(static_cast<int>(row / 4) + 1)];
 }
@@ -531,7 +526,7 @@ void CDlgOrvikMuxDelay::SaveGridData() {
       entry = static_cast<uint8_t>(on | low);
     }
   }
-  std::memcpy(EditedBlock(), block, EditedLength());
+  std::memcpy(EditedBlock(), block, audiokit::ParameterDataLength(m_EditedParams));
 }
 
 bool CDlgOrvikMuxDelay::IsChangedParameter() {
@@ -561,12 +556,15 @@ bool CDlgOrvikMuxDelay::OnCommand(int id) {
 }
 
 void CDlgOrvikMuxDelay::OnBnClickedCmdApplyChg() {
-  SaveGridData();
-  SaveVideoLabelGridData();
-  // Never past the block, whatever length the record claims.
-  std::memcpy(m_BoardData.bytes + P2BoardRecord::kData, EditedBlock(), EditedLength());
-  m_AppliedParams = m_EditedParams;
-  DoAudioDataChange(&m_BoardData, &m_EditedParams);
+  audiokit::ApplyBoardEdits(
+      m_BoardData, m_EditedParams, m_AppliedParams,
+      [this] {
+        SaveGridData();
+        SaveVideoLabelGridData();
+      },
+      [this](p2_present_board_data* board, p2_present_board_parameter_data* params) {
+        DoAudioDataChange(board, params);
+      });
 }
 
 void CDlgOrvikMuxDelay::ResetGroupCells() {

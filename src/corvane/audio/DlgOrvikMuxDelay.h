@@ -134,7 +134,6 @@ class CDlgOrvikMuxDelay : public CDialogEx {
   static uint8_t& MuteByte(uint8_t* block, long row);
   static uint8_t MuteBit(long row) { return static_cast<uint8_t>(1u << (row % 8)); }
   uint8_t* EditedBlock() { return m_EditedParams.bytes + P2BoardRecord::kParamBlock; }
-  size_t EditedLength() const;
   // The groups' default assignment on the first default button.
   void DefaultMuxRows(uint8_t* block);
   void DefaultDemuxRows(uint8_t* block, int firstGroup);
