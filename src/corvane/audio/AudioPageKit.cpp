@@ -89,9 +89,20 @@ size_t ParameterDataLength(const p2_present_board_parameter_data& params) {
                           P2BoardRecord::kDataSize);
 }
 
+bool HoldsBoardRecords(const p2_present_board_data& board, const p2_present_board_parameter_data& params) {
+  return platform::PayloadReader(board.bytes).BE16(P2BoardRecord::kBoardNumber) != 0 &&
+         platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kBoardNumber) != 0;
+}
+
+bool HasPendingEdits(const p2_present_board_data& board, const p2_present_board_parameter_data& edited,
+                     const p2_present_board_parameter_data& applied) {
+  return HoldsBoardRecords(board, edited) && std::memcmp(edited.bytes, applied.bytes, sizeof(edited.bytes)) != 0;
+}
+
 void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_data& edited,
                      p2_present_board_parameter_data& applied, const std::function<void()>& save,
                      const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send) {
+  if (!HoldsBoardRecords(board, edited)) return;
   save();
   std::memcpy(board.bytes + P2BoardRecord::kData, edited.bytes + P2BoardRecord::kParamBlock,
               ParameterDataLength(edited));

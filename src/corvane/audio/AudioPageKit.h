@@ -75,10 +75,21 @@ bool ConfirmDefaults(VkControl::CDialogEx& dlg);
 // The data length of a parameter record (its big-endian word at 7), never
 // more than the block holds.
 size_t ParameterDataLength(const p2_present_board_parameter_data& params);
+// Whether an edit page holds the board's own records. A record that has not
+// arrived is the hosts' zeroed buffer, whose board number 0 is no board's:
+// received records are kept under their own number, never under 0.
+bool HoldsBoardRecords(const p2_present_board_data& board, const p2_present_board_parameter_data& params);
+// Whether the edited record differs from the applied one; never while the
+// page lacks the board's records, so that they replace the page when they
+// arrive (edits of a zeroed record are no edits of the board).
+bool HasPendingEdits(const p2_present_board_data& board, const p2_present_board_parameter_data& edited,
+                     const p2_present_board_parameter_data& applied);
 // The edit pages' "Apply": the page saves its grid into the edited record
 // (save); the edited block, as far as its data length, goes over the board
 // record's block, so that the board record handed on carries the edits; the
 // edited record becomes the applied one, and both go to the board (send).
+// Without the board's records nothing happens: a zeroed record sent would
+// overwrite the board's settings.
 void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_data& edited,
                      p2_present_board_parameter_data& applied, const std::function<void()>& save,
                      const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send);

@@ -112,7 +112,7 @@ void CDlgOrvikIOBoardSettings::EnableControl(bool enable) { m_pApply->setEnabled
 bool CDlgOrvikIOBoardSettings::IsChangedParameter() {
   if (!m_pIOParam) return false;
   m_pIOParam->SaveGridData();
-  return std::memcmp(m_EditedParams.bytes, m_ReceivedParams.bytes, sizeof(m_EditedParams.bytes)) != 0;
+  return audiokit::HasPendingEdits(m_BoardData, m_EditedParams, m_ReceivedParams);
 }
 
 void CDlgOrvikIOBoardSettings::ShowAllWnd(bool show) {

@@ -355,7 +355,7 @@ void CDlgOrvikIOBrdDelay::SaveDelayGridData() {
 
 bool CDlgOrvikIOBrdDelay::IsChangedParameter() {
   SaveDelayGridData();
-  return std::memcmp(m_EditedParams.bytes, m_AppliedParams.bytes, sizeof(m_EditedParams.bytes)) != 0;
+  return audiokit::HasPendingEdits(m_BoardData, m_EditedParams, m_AppliedParams);
 }
 
 void CDlgOrvikIOBrdDelay::EnableControl(int enable) { m_pApply->setEnabled(enable != 0); }

@@ -532,7 +532,7 @@ void CDlgOrvikMuxDelay::SaveGridData() {
 bool CDlgOrvikMuxDelay::IsChangedParameter() {
   SaveGridData();
   SaveVideoLabelGridData();
-  return std::memcmp(m_EditedParams.bytes, m_AppliedParams.bytes, sizeof(m_EditedParams.bytes)) != 0;
+  return audiokit::HasPendingEdits(m_BoardData, m_EditedParams, m_AppliedParams);
 }
 
 void CDlgOrvikMuxDelay::EnableControl(int enable) { m_pApply->setEnabled(enable != 0); }
