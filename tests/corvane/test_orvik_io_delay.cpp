@@ -436,6 +436,28 @@ class OrvikIODelayTest : public QObject {
     QCOMPARE(page.Edited(0x80 + P(3)), uint8_t{0});
   }
 
+  // A save clears the delay byte of each of the board's channels, also with
+  // an odd channel count, and no byte past them.
+  void saveClearsEachChannelsByte() {
+    struct Case {
+      uint16_t inputs, outputs;
+    };
+    for (const Case c : {Case{3, 0}, Case{2, 3}, Case{4, 0}}) {
+      const int count = c.inputs + c.outputs;
+      Records r = Make(40, c.inputs, c.outputs);
+      r.Delay(count, 6, 9);                 // the last channel on element 6
+      r.Param(0x80 + P(count + 1)) = 0x5A;  // past the board's channels
+      Page page;
+      page.Load(r);
+      QCOMPARE(page.Option(Dlg::kChannelCol, 6), count);
+      page.Choose(Dlg::kChannelCol, 6, 0);
+      QVERIFY(page.IsChangedParameter());
+      QCOMPARE(page.Edited(0x80 + P(count)), uint8_t{0});
+      QCOMPARE(page.Edited(0x180 + 2 * (count - 1) + 1), uint8_t{0});
+      QCOMPARE(page.Edited(0x80 + P(count + 1)), uint8_t{0x5A});
+    }
+  }
+
   // Counts and lengths the board claims stay inside the record.
   void outsizedRecords() {
     Records r = Make(28, 65535, 65535);

@@ -335,7 +335,9 @@ void CDlgOrvikIOBrdDelay::SaveDelayGridData() {
     std::memset(block + 0x400, 0, 2 * count);
     std::memset(block + 0x600, 0, 2 * count);
   } else {
-    std::memset(block + 0x80, 0, count);
+    // Each channel's own byte: with an odd count, clearing the first count
+    // bytes would leave the last channel's delay on and clear a byte past it.
+    for (int c = 1; c <= static_cast<int>(count); ++c) block[0x80 + COrvikBoardData::ChannelByte(c)] = 0;
     std::memset(block + 0x180, 0, 2 * count);
   }
   for (long row = 0; row < m_nRows; ++row) {
