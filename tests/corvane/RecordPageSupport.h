@@ -86,11 +86,16 @@ struct ShownEditor {
   QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
 };
 
+// The recorder of a page's message boxes. A page lists it as its first
+// base, so that it answers a box the editor shows while it is made and
+// outlives the editor, which may still ask while it goes.
+struct RecordedBoxes {
+  vkui::ModalRecorder boxes;
+};
+
 // An editor shown on a model, active, its message boxes answered.
 template <class Editor>
-struct EditorPage : ShownEditor<Editor> {
-  vkui::ModalRecorder boxes;
-
+struct EditorPage : RecordedBoxes, ShownEditor<Editor> {
   explicit EditorPage(std::unique_ptr<CSCCommonCfg> model) : ShownEditor<Editor>(std::move(model)) {
     this->editor->InitData(this->cfg.get());
     this->Show();

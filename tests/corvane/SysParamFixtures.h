@@ -222,13 +222,12 @@ inline void TypeEdit(QLineEdit* edit, const QString& text, QWidget* elsewhere) {
 
 // An editor filled from a model and shown in an active window.
 template <class Editor>
-struct ShownPage : recordpage::ShownEditor<Editor> {
-  vkui::ModalRecorder modal;
+struct ShownPage : recordpage::RecordedBoxes, recordpage::ShownEditor<Editor> {
+  vkui::ModalRecorder& modal = boxes;
 
   explicit ShownPage(std::unique_ptr<CSCCommonCfg> model) : recordpage::ShownEditor<Editor>(std::move(model)) {
     this->editor->resize(1100, 720);
   }
-  ~ShownPage() { this->editor.reset(); }  // before the recorder, as the editor may still ask
   QStringList Boxes() const {
     QStringList out;
     for (const auto& b : modal.Boxes()) out << b.text;

@@ -21,6 +21,10 @@ class CSCSKListEditorHostOf : public CSCEditorHost<CDlgSKListEditor, true, Inter
   void DoUpdateSalvoID(p2_salvo_key_list_data* rec, int key, int oldId, int newId) override;
   void DoUpdateName(p2_salvo_key_list_data* rec, const QString& oldName, const QString& newName) override;
   void DoAddSalvo(p2_salvo_key_list_data* rec) override;
+
+ private:
+  // The name of the list's panel type; empty without a list.
+  static QString TypeName(const p2_salvo_key_list_data* rec);
 };
 
 class CCSSKListEditorCtrl : public CSCSKListEditorHostOf<CSCConfigControl, COnlineUpdateSKListItem> {

@@ -1,5 +1,6 @@
 #include "vorlign/controls/SCBlockEditorCtrl.h"
 
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateBlockItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateBlockItem.h"
@@ -27,10 +28,8 @@ template <class Interface, class Item>
 void CSCBlockEditorHostOf<Interface, Item>::DoAddBlocking(p2_blocking_data* block, const QString& srcEngName,
                                                           const QString& destEngName) {
   VK_TRY
-    Item item;
-    item.InitAddItem(block);
-    scblockeditorctrl::SetBlockNames(item, srcEngName, destEngName);
-    Interface::AddOnlineUpdateItem(item);
+    entitychanges::QueueAdd<Item, Interface>(
+        block, [&](Item& item) { scblockeditorctrl::SetBlockNames(item, srcEngName, destEngName); });
   VK_CATCH_VOID("CSCBlockEditorHostOf::DoAddBlocking()")
 }
 

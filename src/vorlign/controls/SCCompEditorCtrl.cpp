@@ -1,9 +1,9 @@
 #include "vorlign/controls/SCCompEditorCtrl.h"
 
-#include <functional>
 #include <string>
 #include <type_traits>
 
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateCompItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateCompItem.h"
@@ -12,41 +12,24 @@ namespace VkControl {
 
 namespace sccompeditorctrl {
 
-// The item's flag of a component attribute: the small-scale item has the
-// netmask and gateway after the address.
+// The item's flag of a component attribute.
 template <class Item>
 constexpr size_t CompAttribute(OnlineUpdateCompAttribute attribute) {
   if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
-    return attribute < COMP_ATTR_LEVEL ? attribute : attribute + 2;
+    return SSSCOnlineUpdateCompTraits::AttributeOf(attribute);
   return attribute;
-}
-
-// One Updated item of the edited component with one attribute marked.
-template <class Item, class Pane>
-void QueueComponentChange(const p2_com_component_data& comp, size_t attribute,
-                          const std::function<void(typename Item::Values&, bool isNew)>& put) {
-  Item item;
-  item.InitUpdateItem(&comp);
-  item.changed[attribute] = 1;
-  put(item.oldValues, false);
-  put(item.newValues, true);
-  Pane::AddOnlineUpdateItem(item);
 }
 
 template <class Item, class Pane>
 void QueueComponentText(const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
                         std::string OnlineUpdateCompValues::*field, const QString& oldText, const QString& newText) {
-  QueueComponentChange<Item, Pane>(comp, CompAttribute<Item>(attribute), [&](OnlineUpdateCompValues& v, bool isNew) {
-    v.*field = (isNew ? newText : oldText).toStdString();
-  });
+  entitychanges::QueueText<Item, Pane>(&comp, CompAttribute<Item>(attribute), field, oldText, newText);
 }
 
 template <class Item, class Pane>
 void QueueComponentNumber(const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
                           int32_t OnlineUpdateCompValues::*field, int oldValue, int newValue) {
-  QueueComponentChange<Item, Pane>(comp, CompAttribute<Item>(attribute), [&](OnlineUpdateCompValues& v, bool isNew) {
-    v.*field = isNew ? newValue : oldValue;
-  });
+  entitychanges::QueueNumber<Item, Pane>(&comp, CompAttribute<Item>(attribute), field, oldValue, newValue);
 }
 
 }  // namespace sccompeditorctrl
@@ -73,8 +56,8 @@ template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateIpAddr(const kova_sockaddr& oldAddress,
                                                           const kova_sockaddr& newAddress) {
   VK_TRY
-    QueueComponentChange<Item, Interface>(
-        this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_ADDRESS),
+    entitychanges::QueueUpdate<Item, Interface>(
+        &this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_ADDRESS),
         [&](typename Item::Values& v, bool isNew) { v.address = (isNew ? newAddress : oldAddress).bytes; });
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateIpAddr()")
 }
@@ -88,8 +71,8 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateNetmask(const kova_sockaddr& 
                                                            const kova_sockaddr& newAddress) {
   VK_TRY
     if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
-      QueueComponentChange<Item, Interface>(
-          this->GetCurrentComponent(), SSSC_COMP_NETMASK,
+      entitychanges::QueueUpdate<Item, Interface>(
+          &this->GetCurrentComponent(), SSSC_COMP_NETMASK,
           [&](typename Item::Values& v, bool isNew) { v.moreAddresses[0] = (isNew ? newAddress : oldAddress).bytes; });
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateNetmask()")
 }
@@ -99,8 +82,8 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateGateway(const kova_sockaddr& 
                                                            const kova_sockaddr& newAddress) {
   VK_TRY
     if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
-      QueueComponentChange<Item, Interface>(
-          this->GetCurrentComponent(), SSSC_COMP_GATEWAY,
+      entitychanges::QueueUpdate<Item, Interface>(
+          &this->GetCurrentComponent(), SSSC_COMP_GATEWAY,
           [&](typename Item::Values& v, bool isNew) { v.moreAddresses[1] = (isNew ? newAddress : oldAddress).bytes; });
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateGateway()")
 }
@@ -109,11 +92,9 @@ template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateLevel(int oldLevelId, int newLevelId, const QString& oldLevelName,
                                                          const QString& newLevelName) {
   VK_TRY
-    QueueComponentChange<Item, Interface>(this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_LEVEL),
-                                          [&](typename Item::Values& v, bool isNew) {
-                                            v.levelId = isNew ? newLevelId : oldLevelId;
-                                            v.levelName = (isNew ? newLevelName : oldLevelName).toStdString();
-                                          });
+    entitychanges::QueueNamed<Item, Interface>(&this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_LEVEL),
+                                               &OnlineUpdateCompValues::levelId, &OnlineUpdateCompValues::levelName,
+                                               oldLevelId, newLevelId, oldLevelName, newLevelName);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateLevel()")
 }
 
@@ -137,11 +118,9 @@ template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateType(int oldType, int newType, const QString& oldTypeText,
                                                         const QString& newTypeText) {
   VK_TRY
-    QueueComponentChange<Item, Interface>(this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_TYPE),
-                                          [&](typename Item::Values& v, bool isNew) {
-                                            v.compType = isNew ? newType : oldType;
-                                            v.compTypeName = (isNew ? newTypeText : oldTypeText).toStdString();
-                                          });
+    entitychanges::QueueNamed<Item, Interface>(&this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_TYPE),
+                                               &OnlineUpdateCompValues::compType, &OnlineUpdateCompValues::compTypeName,
+                                               oldType, newType, oldTypeText, newTypeText);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateType()")
 }
 
@@ -164,9 +143,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& ol
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoAddComponent() {
   VK_TRY
-    Item item;
-    item.InitAddItem(&this->GetCurrentComponent());
-    Interface::AddOnlineUpdateItem(item);
+    entitychanges::QueueAdd<Item, Interface>(&this->GetCurrentComponent());
   VK_CATCH_VOID("CSCCompEditorHostOf::DoAddComponent()")
 }
 

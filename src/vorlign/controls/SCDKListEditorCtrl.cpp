@@ -1,7 +1,6 @@
 #include "vorlign/controls/SCDKListEditorCtrl.h"
 
-#include <functional>
-
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/onlineupdate/OnlineUpdateDKListItem.h"
@@ -11,23 +10,24 @@ namespace VkControl {
 
 namespace scdklisteditorctrl {
 
-// One item of the list with the panel model's name on both sides; the
-// change marks what it names. Items carry no flag of their own for key data.
-template <class Item, class Pane>
-void QueueDKListChange(const p2_com_data_key_list_data* list, bool added, const std::function<void(Item&)>& mark) {
-  Item item;
-  if (added) {
-    item.InitAddItem(list);
-  } else {
-    item.InitUpdateItem(list);
-  }
-  if (list) {
-    const std::string typeName =
-        CDlgDKListEditor::GetPanelTypeName(static_cast<p2_panel_subtype>(list->panelType)).toStdString();
-    item.oldValues.panelTypeName = item.newValues.panelTypeName = typeName;
-  }
-  if (mark) mark(item);
-  Pane::AddOnlineUpdateItem(item);
+// The panel model's name on both sides of an item of the list.
+template <class Item>
+void SetTypeName(Item& item, const p2_com_data_key_list_data* list) {
+  if (!list) return;
+  const std::string typeName =
+      CDlgDKListEditor::GetPanelTypeName(static_cast<p2_panel_subtype>(list->panelType)).toStdString();
+  item.oldValues.panelTypeName = item.newValues.panelTypeName = typeName;
+}
+
+// One Updated item of the list with its type name; mark answers whether a
+// key of the item took the change (items carry no flag of their own for
+// key data), and nothing is queued when none did.
+template <class Item, class Pane, class Mark>
+void QueueDKListChange(const p2_com_data_key_list_data* list, Mark mark) {
+  entitychanges::QueueUpdate<Item, Pane>(list, [&](Item& item) {
+    SetTypeName(item, list);
+    return mark(item);
+  });
 }
 
 size_t DKKeyOf(int keyIndex) { return keyIndex < 0 ? P2_MAX_DATA_KEYS : static_cast<size_t>(keyIndex); }
@@ -46,8 +46,8 @@ template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyType(p2_com_data_key_list_data* list, int keyIndex,
                                                              p2_key_type oldType, p2_key_type newType) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, false,
-                                       [&](Item& item) { item.SetKeyType(DKKeyOf(keyIndex), oldType, newType); });
+    QueueDKListChange<Item, Interface>(
+        list, [&](Item& item) { return item.SetKeyType(DKKeyOf(keyIndex), oldType, newType); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyType()")
 }
 
@@ -55,8 +55,8 @@ template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyVal1(p2_com_data_key_list_data* list, int keyIndex,
                                                              int oldValue, int newValue) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, false,
-                                       [&](Item& item) { item.SetValue1(DKKeyOf(keyIndex), oldValue, newValue); });
+    QueueDKListChange<Item, Interface>(
+        list, [&](Item& item) { return item.SetValue1(DKKeyOf(keyIndex), oldValue, newValue); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyVal1()")
 }
 
@@ -64,8 +64,8 @@ template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyVal2(p2_com_data_key_list_data* list, int keyIndex,
                                                              int oldValue, int newValue) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, false,
-                                       [&](Item& item) { item.SetValue2(DKKeyOf(keyIndex), oldValue, newValue); });
+    QueueDKListChange<Item, Interface>(
+        list, [&](Item& item) { return item.SetValue2(DKKeyOf(keyIndex), oldValue, newValue); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyVal2()")
 }
 
@@ -73,10 +73,11 @@ template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoUpdateName(p2_com_data_key_list_data* list, const QString& oldName,
                                                           const QString& newName) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, false, [&](Item& item) {
+    QueueDKListChange<Item, Interface>(list, [&](Item& item) {
       item.nameChanged = 1;
       item.oldValues.name = oldName.toStdString();
       item.newValues.name = newName.toStdString();
+      return true;
     });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateName()")
 }
@@ -87,11 +88,12 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateMultipleData(p2_com_data_ke
                                                                   DKListKeyVal1Changes& values1,
                                                                   DKListKeyVal2Changes& values2) {
   VK_TRY
-    if (types.empty() && values1.empty() && values2.empty()) return;
-    QueueDKListChange<Item, Interface>(list, false, [&](Item& item) {
-      for (const auto& c : types) item.SetKeyType(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue);
-      for (const auto& c : values1) item.SetValue1(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue);
-      for (const auto& c : values2) item.SetValue2(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue);
+    QueueDKListChange<Item, Interface>(list, [&](Item& item) {
+      bool marked = false;
+      for (const auto& c : types) marked = item.SetKeyType(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue) || marked;
+      for (const auto& c : values1) marked = item.SetValue1(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue) || marked;
+      for (const auto& c : values2) marked = item.SetValue2(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue) || marked;
+      return marked;
     });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateMultipleData()")
 }
@@ -99,7 +101,7 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateMultipleData(p2_com_data_ke
 template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoAddDKList(p2_com_data_key_list_data* list) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, true, nullptr);
+    entitychanges::QueueAdd<Item, Interface>(list, [&](Item& item) { SetTypeName(item, list); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoAddDKList()")
 }
 

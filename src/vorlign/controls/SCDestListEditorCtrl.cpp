@@ -26,7 +26,7 @@ void CSCDestListEditorHostOf<Interface, Item>::DoUpdateDesFlags(p2_com_dest_inc_
 template <class Interface, class Item>
 void CSCDestListEditorHostOf<Interface, Item>::DoAddDesIncList(p2_com_dest_inc_list_data* list) {
   VK_TRY
-    includelistitems::Add<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(list);
   VK_CATCH_VOID("CSCDestListEditorHostOf::DoAddDesIncList()")
 }
 

@@ -61,7 +61,7 @@ void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateLevOutput(p2_com_desti
 template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoAddDest(p2_com_destination_data* dest) {
   VK_TRY
-    srcdesitems::Add<Item, Interface>(dest);
+    entitychanges::QueueAdd<Item, Interface>(dest);
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoAddDest()")
 }
 

@@ -26,7 +26,7 @@ void CSCLevelListEditorHostOf<Interface, Item>::DoUpdateLevFlags(p2_com_level_li
 template <class Interface, class Item>
 void CSCLevelListEditorHostOf<Interface, Item>::DoAddLevList(p2_com_level_list_data* list) {
   VK_TRY
-    includelistitems::Add<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(list);
   VK_CATCH_VOID("CSCLevelListEditorHostOf::DoAddLevList()")
 }
 

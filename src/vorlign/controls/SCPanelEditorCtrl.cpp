@@ -1,9 +1,9 @@
 #include "vorlign/controls/SCPanelEditorCtrl.h"
 
 #include <cstring>
-#include <functional>
 #include <type_traits>
 
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdatePanelItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdatePanelItem.h"
@@ -20,37 +20,26 @@ std::string TypeName(int32_t type) {
 
 // What differs between the two families' panel items: the small-scale item
 // carries the netmask and gateway after the address and has no list
-// attributes; the flags of the others are in the same order.
+// attributes (its own table says where each attribute is).
 template <class Item>
 struct PanelFamily {
   static constexpr bool kSmallScale = std::is_same_v<Item, CSSSCOnlineUpdatePanelItem>;
 
   static constexpr size_t Attribute(OnlineUpdatePanelAttribute a) {
-    if constexpr (!kSmallScale) return a;
-    if (a <= PANEL_ATTR_ADDRESS) return a;
-    if (a < PANEL_ATTR_LEVEL_LIST) return a + 2;
-    // The data-key list onwards follow the five lists the item lacks.
-    return a - 3;
+    if constexpr (kSmallScale) return SSSCOnlineUpdatePanelTraits::AttributeOf(a);
+    return a;
   }
 };
-
-static_assert(PanelFamily<CSSSCOnlineUpdatePanelItem>::Attribute(PANEL_ATTR_STATUS_METHOD) == SSSC_PANEL_STATUS_METHOD);
-static_assert(PanelFamily<CSSSCOnlineUpdatePanelItem>::Attribute(PANEL_ATTR_DATA_KEY_LIST) == SSSC_PANEL_DATA_KEY_LIST);
-static_assert(PanelFamily<CSSSCOnlineUpdatePanelItem>::Attribute(PANEL_ATTR_CUSTOM_MSG2) == SSSC_PANEL_CUSTOM_MSG2);
 
 // One Updated item of the panel with one attribute (the item's own flag)
 // marked; the panel model's name goes with the settings up to the default
 // destination.
-template <class Item, class Pane>
-void QueuePanelChange(const p2_com_panel_data* rec, size_t flag, bool withTypeName,
-                      const std::function<void(typename Item::Values&, bool isNew)>& put) {
-  Item item;
-  item.InitUpdateItem(rec);
-  item.changed[flag] = 1;
-  if (withTypeName && rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = TypeName(rec->panelType);
-  put(item.oldValues, false);
-  put(item.newValues, true);
-  Pane::AddOnlineUpdateItem(item);
+template <class Item, class Pane, class Put>
+void QueuePanelChange(const p2_com_panel_data* rec, size_t flag, bool withTypeName, Put put) {
+  entitychanges::QueueUpdate<Item, Pane>(rec, flag, [&](typename Item::Values& v, bool isNew) {
+    if (withTypeName && rec) v.panelTypeName = TypeName(rec->panelType);
+    put(v, isNew);
+  });
 }
 
 template <class Item, class Pane>
@@ -341,10 +330,9 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateCustomMsg2(p2_com_panel_data
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoAddPanel(p2_com_panel_data* rec) {
   VK_TRY
-    Item item;
-    item.InitAddItem(rec);
-    if (rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = TypeName(rec->panelType);
-    Interface::AddOnlineUpdateItem(item);
+    entitychanges::QueueAdd<Item, Interface>(rec, [&](Item& item) {
+      if (rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = TypeName(rec->panelType);
+    });
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoAddPanel()")
 }
 

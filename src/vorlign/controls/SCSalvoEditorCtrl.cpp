@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/onlineupdate/OnlineUpdateSvEntryItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateSvgItem.h"
@@ -14,17 +15,6 @@ namespace scsalvoeditorctrl {
 
 // Attributes of the salvo-group item.
 constexpr size_t kSvgName = 0, kSvgNickName = 1, kSvgEngName = 2;
-
-template <class Item, class Pane>
-void QueueGroupText(const p2_salvo_group_data* group, size_t attribute, std::string Item::Values::*field,
-                    const QString& oldText, const QString& newText) {
-  Item item;
-  item.InitUpdateItem(group);
-  item.changed[attribute] = 1;
-  item.oldValues.*field = oldText.toStdString();
-  item.newValues.*field = newText.toStdString();
-  Pane::AddOnlineUpdateItem(item);
-}
 
 // What the two families' entry items keep of an entry change: the group's
 // name (shown only), the destination with its name, a level's source.
@@ -50,14 +40,14 @@ void SetDestination(CSSSCOnlineUpdateSvEntryItem& item, int oldDest, int newDest
   item.newValues.destinationName = newName.toStdString();
 }
 
-// A level past the item's levels is ignored by the item.
-void SetSource(COnlineUpdateSvEntryItem& item, const SALVO_SRC_CHANGE& change) {
-  item.SetLevelSource(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
-                      change.levelName.toStdString());
+// A level past the item's levels is ignored by the item (false).
+bool SetSource(COnlineUpdateSvEntryItem& item, const SALVO_SRC_CHANGE& change) {
+  return item.SetLevelSource(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
+                             change.levelName.toStdString());
 }
-void SetSource(CSSSCOnlineUpdateSvEntryItem& item, const SALVO_SRC_CHANGE& change) {
-  item.SetLevelChange(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
-                      change.levelName.toStdString());
+bool SetSource(CSSSCOnlineUpdateSvEntryItem& item, const SALVO_SRC_CHANGE& change) {
+  return item.SetLevelChange(static_cast<size_t>(change.levelIndex), change.oldSource, change.newSource,
+                             change.levelName.toStdString());
 }
 
 }  // namespace scsalvoeditorctrl
@@ -69,7 +59,7 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgEngName(p
                                                                                const QString& oldName,
                                                                                const QString& newName) {
   VK_TRY
-    QueueGroupText<GroupItem, Interface>(group, kSvgEngName, &GroupItem::Values::engName, oldName, newName);
+    entitychanges::QueueText<GroupItem, Interface>(group, kSvgEngName, &GroupItem::Values::engName, oldName, newName);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgEngName()")
 }
 
@@ -78,7 +68,7 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgNickName(
                                                                                 const QString& oldName,
                                                                                 const QString& newName) {
   VK_TRY
-    QueueGroupText<GroupItem, Interface>(group, kSvgNickName, &GroupItem::Values::nickName, oldName, newName);
+    entitychanges::QueueText<GroupItem, Interface>(group, kSvgNickName, &GroupItem::Values::nickName, oldName, newName);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgNickName()")
 }
 
@@ -87,16 +77,14 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgName(p2_s
                                                                             const QString& oldName,
                                                                             const QString& newName) {
   VK_TRY
-    QueueGroupText<GroupItem, Interface>(group, kSvgName, &GroupItem::Values::name, oldName, newName);
+    entitychanges::QueueText<GroupItem, Interface>(group, kSvgName, &GroupItem::Values::name, oldName, newName);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgName()")
 }
 
 template <class Interface, class GroupItem, class EntryItem>
 void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoAddSvg(p2_salvo_group_data* group) {
   VK_TRY
-    GroupItem item;
-    item.InitAddItem(group);
-    Interface::AddOnlineUpdateItem(item);
+    entitychanges::QueueAdd<GroupItem, Interface>(group);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoAddSvg()")
 }
 
@@ -106,11 +94,10 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSveDesID(p2_
                                                                              int newDest, const QString& oldDestName,
                                                                              const QString& newDestName) {
   VK_TRY
-    EntryItem item;
-    item.InitUpdateItem(entry);
-    SetGroupName(item, groupEngName);
-    SetDestination(item, oldDest, newDest, oldDestName, newDestName);
-    Interface::AddOnlineUpdateItem(item);
+    entitychanges::QueueUpdate<EntryItem, Interface>(entry, [&](EntryItem& item) {
+      SetGroupName(item, groupEngName);
+      SetDestination(item, oldDest, newDest, oldDestName, newDestName);
+    });
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSveDesID()")
 }
 
@@ -119,13 +106,15 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSveSrcID(p2_
                                                                              const QString& groupEngName,
                                                                              SalvoSrcChanges& changes) {
   VK_TRY
-    // Queued even with no change record.
-    EntryItem item;
-    item.InitUpdateItem(entry);
-    SetGroupName(item, groupEngName);
-    for (const SALVO_SRC_CHANGE& change : changes)
-      if (change.levelIndex >= 0) SetSource(item, change);
-    Interface::AddOnlineUpdateItem(item);
+    // Queued even with no change record, but not when no level of the
+    // changes is one of the item's.
+    entitychanges::QueueUpdate<EntryItem, Interface>(entry, [&](EntryItem& item) {
+      SetGroupName(item, groupEngName);
+      bool marked = changes.empty();
+      for (const SALVO_SRC_CHANGE& change : changes)
+        if (change.levelIndex >= 0) marked = SetSource(item, change) || marked;
+      return marked;
+    });
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSveSrcID()")
 }
 
@@ -133,10 +122,7 @@ template <class Interface, class GroupItem, class EntryItem>
 void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoAddSve(p2_com_salvo_entry_data* entry,
                                                                      const QString& groupEngName) {
   VK_TRY
-    EntryItem item;
-    item.InitAddItem(entry);
-    SetGroupName(item, groupEngName);
-    Interface::AddOnlineUpdateItem(item);
+    entitychanges::QueueAdd<EntryItem, Interface>(entry, [&](EntryItem& item) { SetGroupName(item, groupEngName); });
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoAddSve()")
 }
 

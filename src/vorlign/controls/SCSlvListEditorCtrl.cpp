@@ -33,7 +33,7 @@ void CSCSlvListEditorHostOf<Interface, Item>::DoUpdateSVFlags(p2_salvo_inc_list_
 template <class Interface, class Item>
 void CSCSlvListEditorHostOf<Interface, Item>::DoAddSVIncList(p2_salvo_inc_list_data* list) {
   VK_TRY
-    includelistitems::Add<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(list);
   VK_CATCH_VOID("CSCSlvListEditorHostOf::DoAddSVIncList()")
 }
 

@@ -60,7 +60,7 @@ void CSCSourceEditorHostOf<Interface, Item>::DoUpdateLevInput(p2_com_source_data
 template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoAddSrc(p2_com_source_data* source) {
   VK_TRY
-    srcdesitems::Add<Item, Interface>(source);
+    entitychanges::QueueAdd<Item, Interface>(source);
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoAddSrc()")
 }
 

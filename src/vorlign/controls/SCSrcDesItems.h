@@ -1,13 +1,15 @@
 #pragma once
 // The change items that the source and destination editor hosts hand to the
 // online-update pane: one item per hook call, the changed attributes marked.
-// Pane is the interface whose online-update pane takes the item.
+// Pane is the interface whose online-update pane takes the item; a new
+// source or destination is entitychanges::QueueAdd.
 #include <QString>
 #include <string>
 
 #include "corvane/controls/LevelChanges.h"
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/controls/SCConfigControl.h"
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/onlineupdate/OnlineUpdateLevelValuesItem.h"
 
 namespace VkControl::srcdesitems {
@@ -26,51 +28,36 @@ inline int NewValue(const LEVEL_OUTPUT_CHANGE& c) { return c.newOutput; }
 
 template <class Item, class Pane = CSCConfigControl, class Record>
 void UpdateText(Record* record, size_t attribute, const QString& oldText, const QString& newText) {
-  Item item;
-  item.InitUpdateItem(record);
   std::string OnlineUpdateSrcDesValues::*field = attribute == kLongName    ? &OnlineUpdateSrcDesValues::longName
                                                  : attribute == kPanelName ? &OnlineUpdateSrcDesValues::panelName
                                                                            : &OnlineUpdateSrcDesValues::name;
-  item.changed[attribute] = 1;
-  item.oldValues.*field = oldText.toStdString();
-  item.newValues.*field = newText.toStdString();
-  Pane::AddOnlineUpdateItem(item);
+  entitychanges::QueueText<Item, Pane>(record, attribute, field, oldText, newText);
 }
 
 template <class Item, class Pane = CSCConfigControl, class Record>
 void UpdateOrder(Record* record, int oldNumber, int newNumber) {
-  Item item;
-  item.InitUpdateItem(record);
-  item.changed[kNumber] = 1;
-  item.oldValues.number = oldNumber;
-  item.newValues.number = newNumber;
-  Pane::AddOnlineUpdateItem(item);
+  entitychanges::QueueNumber<Item, Pane>(record, kNumber, &OnlineUpdateSrcDesValues::number, oldNumber, newNumber);
 }
 
-// One item for all level changes of a call; nothing for none.
+// One item for all level changes of a call; nothing for none, nor when no
+// level of the changes is one of the item's.
 template <class Item, class Pane = CSCConfigControl, class Record, class Changes>
 void UpdateLevels(Record* record, const Changes& changes) {
-  if (changes.empty()) return;
-  Item item;
-  item.InitUpdateItem(record);
-  for (const auto& change : changes) {
-    const auto level = static_cast<size_t>(change.levelIndex);
-    // The editors pass level indexes of the record only; guard anyway, at
-    // the item's own level count.
-    if (level >= item.changed.size() - kFirstLevel) continue;
-    item.changed[kFirstLevel + level] = 1;
-    item.oldValues.levels[level] = OldValue(change);
-    item.newValues.levels[level] = NewValue(change);
-    item.levelNames[static_cast<uint16_t>(level)] = change.levelName.toStdString();
-  }
-  Pane::AddOnlineUpdateItem(item);
-}
-
-template <class Item, class Pane = CSCConfigControl, class Record>
-void Add(Record* record) {
-  Item item;
-  item.InitAddItem(record);
-  Pane::AddOnlineUpdateItem(item);
+  entitychanges::QueueUpdate<Item, Pane>(record, [&](Item& item) {
+    bool marked = false;
+    for (const auto& change : changes) {
+      const auto level = static_cast<size_t>(change.levelIndex);
+      // The editors pass level indexes of the record only; guard anyway, at
+      // the item's own level count.
+      if (level >= item.changed.size() - kFirstLevel) continue;
+      item.changed[kFirstLevel + level] = 1;
+      item.oldValues.levels[level] = OldValue(change);
+      item.newValues.levels[level] = NewValue(change);
+      item.levelNames[static_cast<uint16_t>(level)] = change.levelName.toStdString();
+      marked = true;
+    }
+    return marked;
+  });
 }
 
 }  // namespace VkControl::srcdesitems

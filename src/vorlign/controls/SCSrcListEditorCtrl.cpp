@@ -26,7 +26,7 @@ void CSCSrcListEditorHostOf<Interface, Item>::DoUpdateSrcFlags(p2_com_source_inc
 template <class Interface, class Item>
 void CSCSrcListEditorHostOf<Interface, Item>::DoAddSrcIncList(p2_com_source_inc_list_data* list) {
   VK_TRY
-    includelistitems::Add<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(list);
   VK_CATCH_VOID("CSCSrcListEditorHostOf::DoAddSrcIncList()")
 }
 

@@ -7,6 +7,7 @@
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/controls/SCConfigControl.h"
+#include "vorlign/controls/SCEntityChanges.h"
 #include "vorlign/onlineupdate/OnlineUpdateSysParamItem.h"
 
 namespace VkControl::sysparamitems {
@@ -14,18 +15,13 @@ namespace VkControl::sysparamitems {
 template <class Item = COnlineUpdateSysParamItem, class Pane = CSCConfigControl>
 void QueueText(const p2_com_system_parms_data& record, size_t attribute, const QString& oldText,
                const QString& newText) {
-  Item item;
-  item.InitUpdateItem(&record);
-  item.SetText(attribute, oldText.toStdString(), newText.toStdString());
-  Pane::AddOnlineUpdateItem(item);
+  entitychanges::QueueUpdate<Item, Pane>(
+      &record, [&](Item& item) { item.SetText(attribute, oldText.toStdString(), newText.toStdString()); });
 }
 
 template <class Item = COnlineUpdateSysParamItem, class Pane = CSCConfigControl>
 void QueueNumber(const p2_com_system_parms_data& record, size_t attribute, int oldValue, int newValue) {
-  Item item;
-  item.InitUpdateItem(&record);
-  item.SetNumber(attribute, oldValue, newValue);
-  Pane::AddOnlineUpdateItem(item);
+  entitychanges::QueueUpdate<Item, Pane>(&record, [&](Item& item) { item.SetNumber(attribute, oldValue, newValue); });
 }
 
 }  // namespace VkControl::sysparamitems

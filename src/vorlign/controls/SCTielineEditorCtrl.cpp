@@ -19,15 +19,6 @@ constexpr size_t kTieInputNumber = 6;
 
 using TielineValues = OnlineUpdateTielineValues;
 
-void QueueTielineLevel(const p2_tieline_data& tieline, size_t attribute, int32_t TielineValues::*id,
-                       std::string TielineValues::*name, int oldId, int newId, const QString& oldName,
-                       const QString& newName) {
-  entitychanges::QueueUpdate<COnlineUpdateTielineItem>(tieline, attribute, [&](TielineValues& v, bool isNew) {
-    v.*id = isNew ? newId : oldId;
-    v.*name = (isNew ? newName : oldName).toStdString();
-  });
-}
-
 }  // namespace
 
 CSCTielineEditorCtrl::CSCTielineEditorCtrl(QWidget* parent) : CSCEditorHost(parent) {}
@@ -35,21 +26,21 @@ CSCTielineEditorCtrl::~CSCTielineEditorCtrl() = default;
 
 void CSCTielineEditorCtrl::DoUpdateEngName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<COnlineUpdateTielineItem>(GetCurrentTieline(), kTieEngName, &TielineValues::engName,
+    entitychanges::QueueText<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieEngName, &TielineValues::engName,
                                                        oldText, newText);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateEngName()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<COnlineUpdateTielineItem>(GetCurrentTieline(), kTieNickName, &TielineValues::nickName,
+    entitychanges::QueueText<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieNickName, &TielineValues::nickName,
                                                        oldText, newText);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateNickName()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<COnlineUpdateTielineItem>(GetCurrentTieline(), kTieName, &TielineValues::name, oldText,
+    entitychanges::QueueText<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieName, &TielineValues::name, oldText,
                                                        newText);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateName()")
 }
@@ -57,14 +48,15 @@ void CSCTielineEditorCtrl::DoUpdateName(const QString& oldText, const QString& n
 void CSCTielineEditorCtrl::DoUpdateOutputLev(int oldLevelId, int newLevelId, const QString& oldLevelName,
                                              const QString& newLevelName) {
   VK_TRY
-    QueueTielineLevel(GetCurrentTieline(), kTieOutputLevel, &TielineValues::outputLevel,
-                      &TielineValues::outputLevelName, oldLevelId, newLevelId, oldLevelName, newLevelName);
+    entitychanges::QueueNamed<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieOutputLevel,
+                                                        &TielineValues::outputLevel, &TielineValues::outputLevelName,
+                                                        oldLevelId, newLevelId, oldLevelName, newLevelName);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateOutputLev()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateOutputNum(int oldNumber, int newNumber) {
   VK_TRY
-    entitychanges::QueueNumber<COnlineUpdateTielineItem>(GetCurrentTieline(), kTieOutputNumber,
+    entitychanges::QueueNumber<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieOutputNumber,
                                                          &TielineValues::outputNumber, oldNumber, newNumber);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateOutputNum()")
 }
@@ -72,21 +64,22 @@ void CSCTielineEditorCtrl::DoUpdateOutputNum(int oldNumber, int newNumber) {
 void CSCTielineEditorCtrl::DoUpdateInputLev(int oldLevelId, int newLevelId, const QString& oldLevelName,
                                             const QString& newLevelName) {
   VK_TRY
-    QueueTielineLevel(GetCurrentTieline(), kTieInputLevel, &TielineValues::inputLevel, &TielineValues::inputLevelName,
-                      oldLevelId, newLevelId, oldLevelName, newLevelName);
+    entitychanges::QueueNamed<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieInputLevel,
+                                                        &TielineValues::inputLevel, &TielineValues::inputLevelName,
+                                                        oldLevelId, newLevelId, oldLevelName, newLevelName);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateInputLev()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateInputNum(int oldNumber, int newNumber) {
   VK_TRY
-    entitychanges::QueueNumber<COnlineUpdateTielineItem>(GetCurrentTieline(), kTieInputNumber,
+    entitychanges::QueueNumber<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieInputNumber,
                                                          &TielineValues::inputNumber, oldNumber, newNumber);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateInputNum()")
 }
 
 void CSCTielineEditorCtrl::DoAddTieline() {
   VK_TRY
-    entitychanges::QueueAdd<COnlineUpdateTielineItem>(GetCurrentTieline());
+    entitychanges::QueueAdd<COnlineUpdateTielineItem>(&GetCurrentTieline());
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoAddTieline()")
 }
 

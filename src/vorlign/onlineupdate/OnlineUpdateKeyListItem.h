@@ -51,10 +51,10 @@ class DKListItem : public RecordItem<Final, p2_com_data_key_list_data> {
   std::array<int32_t, N> value1Changed{};
   std::array<int32_t, N> value2Changed{};
 
-  // A changed key attribute; a key at or past N is ignored.
-  void SetKeyType(size_t key, int32_t oldType, int32_t newType) { Set(0, key, oldType, newType); }
-  void SetValue1(size_t key, int32_t oldValue, int32_t newValue) { Set(1, key, oldValue, newValue); }
-  void SetValue2(size_t key, int32_t oldValue, int32_t newValue) { Set(2, key, oldValue, newValue); }
+  // A changed key attribute; a key at or past N is ignored (false).
+  bool SetKeyType(size_t key, int32_t oldType, int32_t newType) { return Set(0, key, oldType, newType); }
+  bool SetValue1(size_t key, int32_t oldValue, int32_t newValue) { return Set(1, key, oldValue, newValue); }
+  bool SetValue2(size_t key, int32_t oldValue, int32_t newValue) { return Set(2, key, oldValue, newValue); }
 
   // As CompareWith; where the two updates meet on a key, the new item takes
   // over this one's changes of the attributes they both changed there.
@@ -169,11 +169,12 @@ class DKListItem : public RecordItem<Final, p2_com_data_key_list_data> {
   const std::array<int32_t, N>& Changed(size_t a) const {
     return a == 0 ? keyTypeChanged : a == 1 ? value1Changed : value2Changed;
   }
-  void Set(size_t a, size_t key, int32_t oldValue, int32_t newValue) {
-    if (key >= N) return;
+  bool Set(size_t a, size_t key, int32_t oldValue, int32_t newValue) {
+    if (key >= N) return false;
     Keys(oldValues, a)[key] = oldValue;
     Keys(newValues, a)[key] = newValue;
     Changed(a)[key] = 1;
+    return true;
   }
 };
 
@@ -203,12 +204,13 @@ class SKListItem : public RecordItem<Final, p2_salvo_key_list_data> {
   int32_t panelTypeChanged = 0;
   std::array<int32_t, N> salvoGroupChanged{};
 
-  // A changed key; one at or past N is ignored.
-  void SetSalvoGroup(size_t key, int32_t oldGroup, int32_t newGroup) {
-    if (key >= N) return;
+  // A changed key; one at or past N is ignored (false).
+  bool SetSalvoGroup(size_t key, int32_t oldGroup, int32_t newGroup) {
+    if (key >= N) return false;
     oldValues.salvoGroup[key] = oldGroup;
     newValues.salvoGroup[key] = newGroup;
     salvoGroupChanged[key] = 1;
+    return true;
   }
 
   // --- what the record item asks of its class ---

@@ -43,13 +43,14 @@ class ListItem : public RecordItem<Final, typename Traits::Record> {
 
   static const RecordKind<Record>& Kind() { return Traits::Kind(); }
 
-  // A moved member; an index past the list is ignored.
-  void SetMember(size_t index, int32_t oldFlag, int32_t newFlag, const std::string& memberName) {
-    if (index >= kMembers) return;
+  // A moved member; an index past the list is ignored (false).
+  bool SetMember(size_t index, int32_t oldFlag, int32_t newFlag, const std::string& memberName) {
+    if (index >= kMembers) return false;
     oldValues.members[index] = oldFlag;
     newValues.members[index] = newFlag;
     memberChanged[index] = 1;
     memberNames[static_cast<uint16_t>(index)] = memberName;
+    return true;
   }
 
   // --- what the record item asks of its class ---

@@ -58,13 +58,14 @@ void COnlineUpdateSvEntryItem::InitUpdateItem(const Record* record) {
   if (record) salvoGroupId = record->salvoGroupId;
 }
 
-void COnlineUpdateSvEntryItem::SetLevelSource(size_t level, int32_t oldSource, int32_t newSource,
+bool COnlineUpdateSvEntryItem::SetLevelSource(size_t level, int32_t oldSource, int32_t newSource,
                                               const std::string& levelName) {
-  if (level >= P2_MAX_LEVELS) return;
+  if (level >= P2_MAX_LEVELS) return false;
   oldValues.levels[level] = oldSource;
   newValues.levels[level] = newSource;
   changed[level] = 1;
   levelNames[static_cast<uint16_t>(level)] = levelName;
+  return true;
 }
 
 std::string COnlineUpdateSvEntryItem::GetOperationText() const {

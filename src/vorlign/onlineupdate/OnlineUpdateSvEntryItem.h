@@ -35,8 +35,8 @@ class COnlineUpdateSvEntryItem : public onlineupdate::EntityItem<COnlineUpdateSv
   void InitAddItem(const Record* record);
   void InitDeleteItem(const Record* record);
   void InitUpdateItem(const Record* record);
-  // A changed source on a level (0 to 16; any other level is ignored).
-  void SetLevelSource(size_t level, int32_t oldSource, int32_t newSource, const std::string& levelName);
+  // A changed source on a level (0 to 16; any other level is ignored: false).
+  bool SetLevelSource(size_t level, int32_t oldSource, int32_t newSource, const std::string& levelName);
 
   std::string GetDescription() const override;
   std::string GetOperationText() const override;

@@ -26,16 +26,16 @@ SSSCOnlineUpdateCompTraits::Kind() {
                                                                                      base.get,
                                                                                      base.store,
                                                                                      base.remove};
-    for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) k.descriptionOrder[i] = i;
     auto& a = k.attributes;
-    for (size_t i = 0; i <= COMP_ATTR_ADDRESS; ++i) a[i] = Widened<SSSCOnlineUpdateCompValues>(base.attributes[i]);
+    for (size_t i = 0; i < SSSC_COMP_COUNT; ++i) {
+      k.descriptionOrder[i] = i;
+      if (kStandAlone[i] != kNotCarried) a[i] = Widened<SSSCOnlineUpdateCompValues>(base.attributes[kStandAlone[i]]);
+    }
     const size_t net = offsetof(p2_com_component_data, net);
     a[SSSC_COMP_NETMASK] = MoreAddressAttr<SSSCOnlineUpdateCompValues>(
         "Netmask", net + offsetof(p2_network_info, netmask), 1, kTakenByAdd);
     a[SSSC_COMP_GATEWAY] = MoreAddressAttr<SSSCOnlineUpdateCompValues>(
         "Gateway", net + offsetof(p2_network_info, gateway), 2, kTakenByAdd);
-    for (size_t i = COMP_ATTR_LEVEL; i < COMP_ATTR_COUNT; ++i)
-      a[i + 2] = Widened<SSSCOnlineUpdateCompValues>(base.attributes[i]);
     return k;
   }();
   return kind;

@@ -3,6 +3,7 @@
 // nickname. It carries the whole network information: address, netmask and
 // gateway blocks.
 #include <array>
+#include <cstddef>
 
 #include "corvane/model/P2ConfigRecords.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateEntityItem.h"
@@ -33,6 +34,27 @@ struct SSSCOnlineUpdateCompTraits {
   using Values = SSSCOnlineUpdateCompValues;
   using Record = p2_com_component_data;
   static constexpr size_t kAttributes = SSSC_COMP_COUNT;
+  // The system controllers' component attribute of each attribute (netmask
+  // and gateway have none).
+  static constexpr std::array<size_t, SSSC_COMP_COUNT> kStandAlone = {
+      COMP_ATTR_NICKNAME,
+      COMP_ATTR_NAME,
+      COMP_ATTR_ADDRESS,
+      onlineupdate::kNotCarried,
+      onlineupdate::kNotCarried,
+      COMP_ATTR_LEVEL,
+      COMP_ATTR_INPUT_OFFSET,
+      COMP_ATTR_OUTPUT_OFFSET,
+      COMP_ATTR_TYPE,
+      COMP_ATTR_STROBE,
+      COMP_ATTR_DESCRIPTION,
+  };
+  // The attribute of a system controller's component attribute.
+  static constexpr size_t AttributeOf(OnlineUpdateCompAttribute attribute) {
+    for (size_t i = 0; i < SSSC_COMP_COUNT; ++i)
+      if (kStandAlone[i] == attribute) return i;
+    return onlineupdate::kNotCarried;
+  }
   static const onlineupdate::EntityKind<Values, Record, kAttributes>& Kind();
   static const onlineupdate::SSSCPayload<kAttributes>& Payload();
 };

@@ -60,13 +60,14 @@ template <class Final, class Traits>
 class SSSCLevelItem : public SSSCEntityItem<Final, Traits, LevelValuesItem<Final, Traits>> {
  public:
   // One level's change with the level's name for the description; an index
-  // at or past the eighth level changes nothing.
-  void SetLevelChange(size_t index, int32_t oldValue, int32_t newValue, const std::string& levelName) {
-    if (index >= kSSSCLevels) return;
+  // at or past the eighth level changes nothing (false).
+  bool SetLevelChange(size_t index, int32_t oldValue, int32_t newValue, const std::string& levelName) {
+    if (index >= kSSSCLevels) return false;
     this->changed[Traits::kFirstLevel + index] = 1;
     this->oldValues.levels[index] = oldValue;
     this->newValues.levels[index] = newValue;
     this->levelNames[static_cast<uint16_t>(index)] = levelName;
+    return true;
   }
 };
 

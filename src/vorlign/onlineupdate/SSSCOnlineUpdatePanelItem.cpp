@@ -7,38 +7,6 @@
 
 using namespace onlineupdate;
 
-namespace {
-
-// The system controllers' panel attribute of each attribute (netmask and
-// gateway have none).
-constexpr size_t kPanelAttribute[SSSC_PANEL_COUNT] = {
-    PANEL_ATTR_NAME,
-    PANEL_ATTR_TYPE,
-    PANEL_ATTR_ADDRESS,
-    kNotCarried,
-    kNotCarried,
-    PANEL_ATTR_REQUESTER_CODE,
-    PANEL_ATTR_LOCK_PRIORITY,
-    PANEL_ATTR_STATUS_LEVEL,
-    PANEL_ATTR_STATUS_METHOD,
-    PANEL_ATTR_DATA_KEY_LIST,
-    PANEL_ATTR_SALVO_KEY_LIST,
-    PANEL_ATTR_DEFAULT_DEST,
-    PANEL_ATTR_DESCRIPTION,
-    PANEL_ATTR_DISPLAY_TYPE1,
-    PANEL_ATTR_DISPLAY_TYPE2,
-    PANEL_ATTR_JUSTIFICATION1,
-    PANEL_ATTR_JUSTIFICATION2,
-    PANEL_ATTR_DEST1,
-    PANEL_ATTR_DEST2,
-    PANEL_ATTR_LEVEL1,
-    PANEL_ATTR_LEVEL2,
-    PANEL_ATTR_CUSTOM_MSG1,
-    PANEL_ATTR_CUSTOM_MSG2,
-};
-
-}  // namespace
-
 // The system controllers' panel attributes without the include and feature
 // lists, the address taken from the plain field, netmask and gateway added.
 const EntityKind<SSSCOnlineUpdatePanelValues, p2_com_panel_data, SSSC_PANEL_COUNT>&
@@ -60,8 +28,8 @@ SSSCOnlineUpdatePanelTraits::Kind() {
                                                                                    base.remove};
     for (size_t i = 0; i < SSSC_PANEL_COUNT; ++i) {
       k.descriptionOrder[i] = i;
-      if (kPanelAttribute[i] != kNotCarried)
-        k.attributes[i] = Widened<SSSCOnlineUpdatePanelValues>(base.attributes[kPanelAttribute[i]]);
+      if (kStandAlone[i] != kNotCarried)
+        k.attributes[i] = Widened<SSSCOnlineUpdatePanelValues>(base.attributes[kStandAlone[i]]);
     }
     k.attributes[SSSC_PANEL_ADDRESS].offset = offsetof(p2_com_panel_data, address);
     const size_t net = offsetof(p2_com_panel_data, net);
@@ -92,8 +60,9 @@ template class onlineupdate::EntityItem<CSSSCOnlineUpdatePanelItem, SSSCOnlineUp
 template class onlineupdate::SSSCEntityItem<CSSSCOnlineUpdatePanelItem, SSSCOnlineUpdatePanelTraits>;
 
 std::string CSSSCOnlineUpdatePanelItem::ShowValue(size_t attribute, const Values& v) const {
-  if (kPanelAttribute[attribute] != kNotCarried)
-    if (auto shown = COnlineUpdatePanelItem::TableValue(kPanelAttribute[attribute], v)) return *shown;
+  if (SSSCOnlineUpdatePanelTraits::kStandAlone[attribute] != kNotCarried)
+    if (auto shown = COnlineUpdatePanelItem::TableValue(SSSCOnlineUpdatePanelTraits::kStandAlone[attribute], v))
+      return *shown;
   return SSSCEntityItem::ShowValue(attribute, v);
 }
 

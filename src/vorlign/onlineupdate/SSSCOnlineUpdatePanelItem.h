@@ -48,6 +48,24 @@ struct SSSCOnlineUpdatePanelTraits {
   using Values = SSSCOnlineUpdatePanelValues;
   using Record = p2_com_panel_data;
   static constexpr size_t kAttributes = SSSC_PANEL_COUNT;
+  // The system controllers' panel attribute of each attribute (netmask and
+  // gateway have none; the item has none of the five include and feature
+  // lists).
+  static constexpr std::array<size_t, SSSC_PANEL_COUNT> kStandAlone = {
+      PANEL_ATTR_NAME,           PANEL_ATTR_TYPE,           PANEL_ATTR_ADDRESS,        onlineupdate::kNotCarried,
+      onlineupdate::kNotCarried, PANEL_ATTR_REQUESTER_CODE, PANEL_ATTR_LOCK_PRIORITY,  PANEL_ATTR_STATUS_LEVEL,
+      PANEL_ATTR_STATUS_METHOD,  PANEL_ATTR_DATA_KEY_LIST,  PANEL_ATTR_SALVO_KEY_LIST, PANEL_ATTR_DEFAULT_DEST,
+      PANEL_ATTR_DESCRIPTION,    PANEL_ATTR_DISPLAY_TYPE1,  PANEL_ATTR_DISPLAY_TYPE2,  PANEL_ATTR_JUSTIFICATION1,
+      PANEL_ATTR_JUSTIFICATION2, PANEL_ATTR_DEST1,          PANEL_ATTR_DEST2,          PANEL_ATTR_LEVEL1,
+      PANEL_ATTR_LEVEL2,         PANEL_ATTR_CUSTOM_MSG1,    PANEL_ATTR_CUSTOM_MSG2,
+  };
+  // The attribute of a system controller's panel attribute; kNotCarried for
+  // the lists.
+  static constexpr size_t AttributeOf(OnlineUpdatePanelAttribute attribute) {
+    for (size_t i = 0; i < SSSC_PANEL_COUNT; ++i)
+      if (kStandAlone[i] == attribute) return i;
+    return onlineupdate::kNotCarried;
+  }
   static const onlineupdate::EntityKind<Values, Record, kAttributes>& Kind();
   static const onlineupdate::SSSCPayload<kAttributes>& Payload();
 };

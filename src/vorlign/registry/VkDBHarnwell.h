@@ -51,8 +51,6 @@ struct PingThreadTiming {
   std::chrono::milliseconds networkUpDelay{1000};
   // How long a device that stopped answering gets discovery requests.
   std::chrono::seconds rediscoveryWindow{600};
-  // The local date-time of disconnect times (the system clock).
-  std::function<CVkDevice::TimePoint()> now;
   // The network state (IsNetworkConnected).
   std::function<bool()> isNetworkConnected;
   // Waits up to the time for PingStopEvent; true when it was signalled.

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <future>
 
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
@@ -119,7 +120,6 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
 
   CLogFile* log = CLogFile::GetInstance();
   IDeviceUiCalls& ui = DeviceUiCalls();
-  const auto now = [&timing] { return timing.now ? timing.now() : CVkDevice::Clock::now(); };
   std::atomic<int>& stop = PingStopFlag();
   // Only the copy is taken under the lock: checks and UI calls run without it.
   for (const CVkDevicePtr& device : GetDeviceList()) {
@@ -146,11 +146,11 @@ void CVkDBHarnwell::RunPingPass(bool& wasConnected) {
         if (stop.load() == 1) break;
         ui.DoPingFail(device);
         device->SetDisconnected(true);
-        device->SetDisconnectTime(now());
+        device->SetDisconnectTime(platform::clock::Now());
       }
     }
     if (!device->IsActive() && device->IsDisconnected() && !device->IsIPConflict()) {
-      const std::chrono::duration<double> silent = now() - device->GetDisconnectTime();
+      const std::chrono::duration<double> silent = platform::clock::Now() - device->GetDisconnectTime();
       const double seconds = std::floor(silent.count() + 0.5);
       if (seconds <= static_cast<double>(timing.rediscoveryWindow.count())) ui.SendDiscoveryPackge(device);
     }

@@ -4,19 +4,10 @@
 
 #include "platform/Clock.h"
 
-namespace alarmrepeatfilter {
-
-int64_t WallSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(platform::clock::Now().time_since_epoch()).count();
-}
-
-}  // namespace alarmrepeatfilter
-
-CAlarmRepeatFilter::CAlarmRepeatFilter() : clock_(alarmrepeatfilter::WallSeconds) {}
-
 bool CAlarmRepeatFilter::Raise(const std::string& guid, const std::string& key, const std::function<bool()>& raise) {
   std::lock_guard<std::mutex> guard(lock_);
-  const int64_t now = clock_();
+  const int64_t now =
+      std::chrono::duration_cast<std::chrono::seconds>(platform::clock::Now().time_since_epoch()).count();
   auto it = records_.find(guid);
   if (it != records_.end() && it->second.key == key && now - it->second.time < kRepeatSeconds) return false;
   if (!raise()) return false;
@@ -27,9 +18,4 @@ bool CAlarmRepeatFilter::Raise(const std::string& guid, const std::string& key, 
 void CAlarmRepeatFilter::Clear() {
   std::lock_guard<std::mutex> guard(lock_);
   records_.clear();
-}
-
-void CAlarmRepeatFilter::SetClock(Clock clock) {
-  std::lock_guard<std::mutex> guard(lock_);
-  clock_ = clock ? std::move(clock) : Clock(alarmrepeatfilter::WallSeconds);
 }

@@ -3,7 +3,7 @@
 // that the same alarm is not raised again within 5 seconds. Only the last
 // alarm of a device is kept: two alternating alarms both pass every time.
 // Time is counted in whole seconds of the program's wall clock
-// (platform/Clock.h), or of a filter's own clock a test sets.
+// (platform/Clock.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,10 +12,7 @@
 
 class CAlarmRepeatFilter {
  public:
-  using Clock = std::function<int64_t()>;  // whole seconds
   static constexpr int64_t kRepeatSeconds = 5;
-
-  CAlarmRepeatFilter();
 
   // Under the filter's lock: when the key is not a repeat for the GUID, calls
   // raise and, when it answers true, keeps the key with the current time.
@@ -24,8 +21,6 @@ class CAlarmRepeatFilter {
   bool Raise(const std::string& guid, const std::string& key, const std::function<bool()>& raise);
   // Forgets every alarm.
   void Clear();
-  // Null restores the program's wall clock.
-  void SetClock(Clock clock);
 
  private:
   struct Record {
@@ -34,6 +29,5 @@ class CAlarmRepeatFilter {
   };
 
   std::mutex lock_;
-  Clock clock_;
   std::map<std::string, Record> records_;
 };

@@ -145,7 +145,6 @@ class CVkBremtUIInterface : public CVkDeviceUIInterface {
   void UpdateAlarmParaMap(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition);
 
   // --- seams for tests ---------------------------------------------------------------------
-  void SetAlarmClock(CAlarmRepeatFilter::Clock clock) { alarms_.SetClock(std::move(clock)); }
   // Null restores the discovery manager's reset of every discovery.
   void SetDiscoveryReset(DiscoveryReset reset);
 

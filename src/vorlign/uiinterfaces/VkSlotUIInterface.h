@@ -154,8 +154,6 @@ class CVkSlotUIInterface : public CVkDeviceUIInterface {
   // Raises the definition's alarm for the slot unless it was raised within
   // 5 seconds; the frame is the alarm's device for the frame-controller card.
   void UpdateSlotParaAlarm(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition);
-  // The clock of the repeat filter (whole seconds; null: the system clock).
-  void SetAlarmClock(CAlarmRepeatFilter::Clock clock) { alarms_.SetClock(std::move(clock)); }
 
  private:
   CAlarmRepeatFilter alarms_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "platform/Clock.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "vorlign/devices/VkDeviceType.h"
 
@@ -44,7 +45,6 @@ class PingTest : public ::testing::Test {
     ui_ = fake_.Ui(DeviceType::EthernetDorrin);
     CVkDBHarnwell::PingStopFlag() = 0;  // the scope's Release stopped the thread
     PingThreadTiming timing;
-    timing.now = [this] { return now_; };
     timing.isNetworkConnected = [this] { return connected_.load(); };
     timing.wait = [this](std::chrono::milliseconds time) {
       std::lock_guard<std::mutex> guard(waitLock_);
@@ -84,6 +84,7 @@ class PingTest : public ::testing::Test {
   vktest::ScopedManager managerScope_;
   FakeUIInterface* ui_ = nullptr;
   CVkDevice::TimePoint now_ = CVkDevice::TimePoint{} + std::chrono::hours(24 * 365 * 50);
+  platform::clock::ScopedSource wallClock_{[this] { return now_; }};
   std::atomic<bool> connected_{true};
   std::mutex waitLock_;
   std::vector<std::chrono::milliseconds> waits_;

@@ -161,7 +161,6 @@ struct WenUiEnv {
     ws->SetWorkMode(mode_);
     ws->SetAppClosing(0);
     ws->SetMainFrame(0);
-    Slots().SetAlarmClock(nullptr);
     VkAlarm::CVkAlarmDataManager::GetInstance()->ClearData();
   }
 

@@ -5,6 +5,7 @@
 
 #include "BremtUiTestSupport.h"
 #include "WenTestPeer.h"
+#include "platform/Clock.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
 
@@ -29,7 +30,8 @@ struct AlarmBox {
   std::shared_ptr<CVkEthernetDorrin> box = NamedBox<CVkEthernetDorrin>("Box", "10.0.0.5", "DN-9");
   std::shared_ptr<CVkHADorrin> pair;
   std::shared_ptr<RecordingProtocol> monitor = std::make_shared<RecordingProtocol>();
-  int64_t now = 1000;
+  int64_t now = 1000;  // whole seconds of the wall clock
+  platform::clock::ScopedSource wallClock{[this] { return platform::clock::TimePoint(std::chrono::seconds(now)); }};
 
   AlarmBox() {
     env.services.paneTemplate.contents = {{"B001", 1}, {"5001", 1}, {"3113", 1}, {"3115", 1}, {"3174", 1},
@@ -39,10 +41,8 @@ struct AlarmBox {
     monitor->connected = true;
     box->SetMonitorProtocol(monitor);
     box->SetSWVersion("1.0");
-    Ui().SetAlarmClock([this] { return now; });
     Ui().ClearAlarmParaMap();
   }
-  ~AlarmBox() { Ui().SetAlarmClock(nullptr); }
   CVkEthernetBremtUIInterface& Ui() { return env.EthernetDorrins(); }
   size_t Posted() {
     env.alarmPane.PumpAll();

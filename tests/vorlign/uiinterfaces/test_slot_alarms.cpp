@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "WenTestPeer.h"
 #include "WenUiTestSupport.h"
+#include "platform/Clock.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
 
@@ -135,8 +136,8 @@ TEST(SlotAlarms, OnlineFrameReadsAndNotifiesAtTheDevice) {
 
 TEST(SlotAlarms, RepeatFilterOnTheClock) {
   WenUiEnv env;
-  int64_t now = 1000;
-  env.Slots().SetAlarmClock([&now] { return now; });
+  int64_t now = 1000;  // whole seconds of the wall clock
+  platform::clock::ScopedSource wallClock([&now] { return platform::clock::TimePoint(std::chrono::seconds(now)); });
   auto frame = AlarmFrame(false);
   auto slot = frame->GetSlot(3);
   auto hot = SlotAlarmDefinition("B001", "Greater", "30", 3, "Hot");

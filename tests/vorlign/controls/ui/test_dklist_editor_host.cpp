@@ -12,7 +12,6 @@
 #include "vorlign/controls/SCDKListEditorCtrl.h"
 #include "vorlign/controls/VkP2ControlHosts.h"
 #include "vorlign/onlineupdate/OnlineUpdateDKListItem.h"
-#include "vkshared/PanelModelNames.h"
 
 namespace dklisthost {
 
@@ -57,7 +56,7 @@ class DKListEditorHostTest : public QObject {
 
   void everyHookBecomesOneItem() {
     auto list = dklisttest::MakeDKList(3, "DK7", 7, {{5, P2_KEY_SOURCE, 2, 0}});
-    const std::string typeName = VkControl::PanelTypeText(7);
+    const std::string typeName = "CP1604";  // panel type 7
     VkControl::DKListKeyTypeChanges types{{0, 1, 4}};
     VkControl::DKListKeyVal1Changes values1{{0, 2, 4}, {1, 0, 7}};
     VkControl::DKListKeyVal2Changes values2{{0, 3, 9}};

@@ -12,7 +12,6 @@
 #include "vorlign/controls/CSSKListEditorCtrl.h"
 #include "vorlign/controls/VkP2ControlHosts.h"
 #include "vorlign/onlineupdate/OnlineUpdateSKListItem.h"
-#include "vkshared/PanelModelNames.h"
 
 namespace sklisthost {
 
@@ -47,7 +46,7 @@ class SKListEditorHostTest : public QObject {
   void initTestCase() { shelltest::IsolateFolders(); }
 
   void everyHookBecomesOneSalvoKeyListItem() {
-    const std::string typeName = VkControl::PanelTypeText(9);
+    const std::string typeName = "CP1616";  // panel type 9
     enum Hook { kSalvo, kName, kAdd };
     const struct {
       const char* what;
@@ -132,7 +131,7 @@ class SKListEditorHostTest : public QObject {
     QCOMPARE(item.id, 1);
     QCOMPARE(hosttest::MarkedOf(item.salvoGroupChanged), std::vector<size_t>{2});
     QCOMPARE(item.newValues.salvoGroup[2], 2);
-    QCOMPARE(item.newValues.panelTypeName, VkControl::PanelTypeText(7));
+    QCOMPARE(item.newValues.panelTypeName, std::string("CP1604"));  // panel type 7
     // Deleting reports nothing.
     page.host->FireCommand(VkControl::CDlgSKListEditor::IDC_DEL_SKLIST);
     QCOMPARE(handOff.items.size(), size_t(1));

@@ -4,6 +4,8 @@
 // stand-alone pages' bodies and the small-scale differences and ranges;
 // the pages open the pair's model after its load offer.
 #include <QtTest>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -617,6 +619,13 @@ class SSSCEditorHostsTest : public QObject {
            QCOMPARE(item.newValues.levels[7], 5);
            QCOMPARE(item.levelNames.count(8), size_t(0));
          }},
+        {"sources, every level outside: nothing",
+         [&](SsscSalvoHost& h) {
+           SalvoSrcChanges changes{{8, 1, 2, "LEV9"}, {-1, 1, 2, "X"}};
+           h.DoUpdateSveSrcID(&entry, "SV2", changes);
+         },
+         kSsscNothing,
+         {}},
         {"no source change still an item",
          [&](SsscSalvoHost& h) {
            SalvoSrcChanges none;
@@ -663,6 +672,13 @@ class SSSCEditorHostsTest : public QObject {
                  QCOMPARE(item.levelNames.at(7), std::string("LEV8"));
                  QCOMPARE(item.levelNames.count(8), size_t(0));
                }},
+        SrcRow{"inputs, every level outside: nothing",
+               [&](SsscSourceHost& h) {
+                 LevelInputChanges changes{{8, 2, 8, "LEV9"}, {16, 1, 2, "X"}};
+                 h.DoUpdateLevInput(&s, changes);
+               },
+               kSsscNothing,
+               {}},
         SrcRow{"no input change",
                [&](SsscSourceHost& h) {
                  LevelInputChanges none;
@@ -693,6 +709,13 @@ class SSSCEditorHostsTest : public QObject {
                  QCOMPARE(item.oldValues.levels[1], 4);
                  QCOMPARE(item.newValues.levels[1], 6);
                }},
+        DesRow{"outputs, every level outside: nothing",
+               [&](SsscDestinationHost& h) {
+                 LevelOutputChanges changes{{8, 1, 2, "LEV9"}};
+                 h.DoUpdateLevOutput(&d, changes);
+               },
+               kSsscNothing,
+               {}},
         DesRow{"no output change",
                [&](SsscDestinationHost& h) {
                  LevelOutputChanges none;
@@ -710,8 +733,7 @@ class SSSCEditorHostsTest : public QObject {
     list.id = 2;
     CopyText(list.name, "DKLst1");
     list.panelType = 29;
-    const std::string typeName = CDlgDKListEditor::GetPanelTypeName(static_cast<p2_panel_subtype>(29)).toStdString();
-    QVERIFY(!typeName.empty());
+    const std::string typeName = "Drelm3232XY";  // panel type 29
     const auto typed = [typeName](const CSSSCOnlineUpdateDKListItem& item) {
       QCOMPARE(item.id, 2);
       QCOMPARE(item.oldValues.panelTypeName, typeName);
@@ -737,9 +759,17 @@ class SSSCEditorHostsTest : public QObject {
                 QCOMPARE(item.oldValues.value2[5], 1);
                 QCOMPARE(item.newValues.value2[5], 4);
               }},
-        DKRow{"key 192 skipped",
+        DKRow{"key 192: nothing",
               [&](SsscDKListHost& h) { h.DoUpdateKeyType(&list, 192, P2_KEY_NONE, P2_KEY_SOURCE); },
-              kSsscUpdated,
+              kSsscNothing,
+              {}},
+        DKRow{"first value of key -1: nothing",
+              [&](SsscDKListHost& h) { h.DoUpdateKeyVal1(&list, -1, 0, 3); },
+              kSsscNothing,
+              {}},
+        DKRow{"second value of key 192: nothing",
+              [&](SsscDKListHost& h) { h.DoUpdateKeyVal2(&list, 192, 0, 3); },
+              kSsscNothing,
               {}},
         DKRow{"name",
               [&](SsscDKListHost& h) { h.DoUpdateName(&list, "DKLst1", "DESK"); },
@@ -756,6 +786,15 @@ class SSSCEditorHostsTest : public QObject {
               kSsscUpdated,
               {0, 383, 389},
               typed},
+        DKRow{"three arrays, every key outside: nothing",
+              [&](SsscDKListHost& h) {
+                DKListKeyTypeChanges types{{0, 1, 192}};
+                DKListKeyVal1Changes values1{{0, 7, -1}};
+                DKListKeyVal2Changes values2{{0, 8, 200}};
+                h.DoUpdateMultipleData(&list, types, values1, values2);
+              },
+              kSsscNothing,
+              {}},
         DKRow{"no key change",
               [&](SsscDKListHost& h) {
                 DKListKeyTypeChanges types;
@@ -781,7 +820,8 @@ class SSSCEditorHostsTest : public QObject {
                 QCOMPARE(item.newValues.salvoGroup[191], 2);
                 QCOMPARE(item.newValues.panelTypeName, typeName);
               }},
-        SKRow{"key 192 skipped", [&](SsscSKListHost& h) { h.DoUpdateSalvoID(&keys, 192, 0, 2); }, kSsscUpdated, {}},
+        SKRow{"key 192: nothing", [&](SsscSKListHost& h) { h.DoUpdateSalvoID(&keys, 192, 0, 2); }, kSsscNothing, {}},
+        SKRow{"key -1: nothing", [&](SsscSKListHost& h) { h.DoUpdateSalvoID(&keys, -1, 0, 2); }, kSsscNothing, {}},
         SKRow{"name", [&](SsscSKListHost& h) { h.DoUpdateName(&keys, "a", "b"); }, kSsscUpdated, {kSsscNameMark}},
         SKRow{"added", [&](SsscSKListHost& h) { h.DoAddSalvo(&keys); }, kSsscAdded, {}},
     });
@@ -803,6 +843,13 @@ class SSSCEditorHostsTest : public QObject {
            QCOMPARE(item.newValues.members[7], 1);
            QCOMPARE(item.memberNames.at(7), std::string("LEV8"));
          }},
+        {"flags, every level outside: nothing",
+         [&](SsscLevListHost& h) {
+           LevelListChanges changes{{8, 0, 1, "LEV9"}, {-1, 0, 1, "X"}};
+           h.DoUpdateLevFlags(&levels, changes);
+         },
+         kSsscNothing,
+         {}},
         {"no flag change",
          [&](SsscLevListHost& h) {
            LevelListChanges none;
@@ -827,6 +874,13 @@ class SSSCEditorHostsTest : public QObject {
          },
          kSsscUpdated,
          {0, 255}},
+        {"flags, every source outside: nothing",
+         [&](SsscSrcListHost& h) {
+           SrcListChanges changes{{256, 0, 1, "S257"}};
+           h.DoUpdateSrcFlags(&sources, changes);
+         },
+         kSsscNothing,
+         {}},
         {"no flag change",
          [&](SsscSrcListHost& h) {
            SrcListChanges none;
@@ -851,6 +905,13 @@ class SSSCEditorHostsTest : public QObject {
          },
          kSsscUpdated,
          {9}},
+        {"flags, every destination outside: nothing",
+         [&](SsscDestListHost& h) {
+           DesListChanges changes{{256, 0, 1, "D257"}};
+           h.DoUpdateDesFlags(&dests, changes);
+         },
+         kSsscNothing,
+         {}},
         {"no flag change",
          [&](SsscDestListHost& h) {
            DesListChanges none;
@@ -883,6 +944,13 @@ class SSSCEditorHostsTest : public QObject {
          },
          kSsscUpdated,
          {31}},
+        {"flags, every group outside: nothing",
+         [&](SsscSlvListHost& h) {
+           SvListChanges changes{{32, 0, 1, "SV33"}};
+           h.DoUpdateSVFlags(&salvos, changes);
+         },
+         kSsscNothing,
+         {}},
         {"no flag change",
          [&](SsscSlvListHost& h) {
            SvListChanges none;
@@ -897,15 +965,12 @@ class SSSCEditorHostsTest : public QObject {
   void panelHooks() {
     using Row = SsscHookRow<SsscPanelHost, CSSSCOnlineUpdatePanelItem>;
     p2_com_panel_data p = SsscPanel();
-    const auto name = [](int type) {
-      return CDlgPanelEditor::GetPanelTypeName(static_cast<p2_panel_subtype>(type)).toStdString();
-    };
-    QVERIFY(name(29) != name(30));
-    // The address block as the item carries it: the IPv4 address at byte 1.
-    const auto block = [](unsigned long address) {
+    const auto name = [](int type) { return std::string(type == 29 ? "Drelm3232XY" : "Drelm1604"); };
+    // The address block as the item carries it: the IPv4 address at byte 1,
+    // in the order of the address the dialog passes (0x0100000A is 10.0.0.1).
+    const auto block = [](std::array<uint8_t, 4> address) {
       OnlineUpdateAddressBlock b{};
-      const auto value = static_cast<uint32_t>(address);
-      std::memcpy(b.data() + 1, &value, sizeof value);
+      std::copy(address.begin(), address.end(), b.begin() + 1);
       return b;
     };
     const auto id = [](int32_t SSSCOnlineUpdatePanelValues::*field, int o, int n) {
@@ -941,15 +1006,15 @@ class SSSCEditorHostsTest : public QObject {
             kSsscUpdated,
             {SSSC_PANEL_ADDRESS},
             [&](const CSSSCOnlineUpdatePanelItem& item) {
-              QVERIFY(item.oldValues.address == block(0x0100000A) && item.newValues.address == block(0x0200000A));
+              QVERIFY(item.oldValues.address == block({10, 0, 0, 1}) && item.newValues.address == block({10, 0, 0, 2}));
             }},
         Row{"netmask",
             [&](SsscPanelHost& h) { h.DoUpdateNetmask(&p, 0x00FFFFFF, 0x0000FFFF); },
             kSsscUpdated,
             {SSSC_PANEL_NETMASK},
             [&](const CSSSCOnlineUpdatePanelItem& item) {
-              QVERIFY(item.oldValues.moreAddresses[0] == block(0x00FFFFFF));
-              QVERIFY(item.newValues.moreAddresses[0] == block(0x0000FFFF));
+              QVERIFY(item.oldValues.moreAddresses[0] == block({255, 255, 255, 0}));
+              QVERIFY(item.newValues.moreAddresses[0] == block({255, 255, 0, 0}));
               QCOMPARE(item.newValues.panelTypeName, name(29));
             }},
         Row{"gateway",
@@ -957,8 +1022,8 @@ class SSSCEditorHostsTest : public QObject {
             kSsscUpdated,
             {SSSC_PANEL_GATEWAY},
             [&](const CSSSCOnlineUpdatePanelItem& item) {
-              QVERIFY(item.oldValues.moreAddresses[1] == block(0x0100000A));
-              QVERIFY(item.newValues.moreAddresses[1] == block(0xFE00000A));
+              QVERIFY(item.oldValues.moreAddresses[1] == block({10, 0, 0, 1}));
+              QVERIFY(item.newValues.moreAddresses[1] == block({10, 0, 0, 254}));
             }},
         Row{"requester",
             [&](SsscPanelHost& h) { h.DoUpdateRequester(&p, 1, 2); },

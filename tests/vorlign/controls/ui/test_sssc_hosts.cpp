@@ -204,6 +204,48 @@ class SsscHostsTest : public QObject {
     QCOMPARE(IdOf(alone.host->m_BoardData.bytes), uint16_t{0});
   }
 
+  // The chassis of a Saltor 1500 pair builds its boards with the keys
+  // (type << 8) | 1, and the controller stores the board records it reports
+  // under the same form of key: board 0x3801's status page reads records 1
+  // and 2 of type 56, not the chassis's plain boards 1 and 2, and an output
+  // edit comes back on the next rebuild.
+  void aChassisBuiltBoardReadsItsRecordsByItsCompositeKey() {
+    Site site(13);  // plain records 1 and 2 of type 53 already stored
+    site.pair->BuildChassisBoards(site.primary.controller);
+    auto board = site.chassis->GetSubBoard(0);
+    QVERIFY(board);
+    QCOMPARE(board->GetBoardKey(), 0x3801);
+    QCOMPARE(site.chassis->GetSubBoard(1)->GetBoardKey(), 0x3901);
+    const auto report = [&](uint32_t type, const uint8_t* record, size_t size) {
+      site.primary.protocol->Deliver(sctest::Frame(type, PeerBytes(record, record + size)));
+    };
+    const p2_present_board_data first = Board(1, 56, 8, 8), second = Board(2, 56, 8, 6);
+    const p2_present_board_parameter_data parameters = Parameters(2, 56);
+    report(P2Msg::PresentBoardData, first.bytes, sizeof first.bytes);
+    report(P2Msg::PresentBoardData, second.bytes, sizeof second.bytes);
+    report(P2Msg::PresentBoardParamData, parameters.bytes, sizeof parameters.bytes);
+
+    Page<BoardStatusProbe> status(board, QSize(900, 700));
+    QVERIFY(status.shown);
+    const auto& shown = *status.host;
+    QCOMPARE(PeerBytes(std::begin(shown.m_BoardData.bytes), std::end(shown.m_BoardData.bytes)),
+             PeerBytes(std::begin(first.bytes), std::end(first.bytes)));
+    QCOMPARE(PeerBytes(std::begin(shown.m_BoardData2.bytes), std::end(shown.m_BoardData2.bytes)),
+             PeerBytes(std::begin(second.bytes), std::end(second.bytes)));
+    QCOMPARE(IdOf(shown.m_BoardParameterData.bytes), uint16_t{2});
+    QCOMPARE(shown.m_BoardParameterData.bytes[5], uint8_t{56});
+
+    TakeSent(*site.primary.protocol);
+    status.host->GetOutputGrid()->ChooseDropListItem(0, 0, 3);
+    const auto sent = TakeSent(*site.primary.protocol);
+    QCOMPARE(sent.size(), size_t(1));
+    QCOMPARE(sent[0].first, uint32_t{P2Msg::PresentBoardParamData});
+    QVERIFY(sent[0].second != PeerBytes(std::begin(parameters.bytes), std::end(parameters.bytes)));
+    status.host->InitControl();
+    QCOMPARE(PeerBytes(std::begin(shown.m_BoardParameterData.bytes), std::end(shown.m_BoardParameterData.bytes)),
+             sent[0].second);
+  }
+
   void commandsAsATable() {
     Site site(13);
     auto saltorBoard = site.AddBoard(4, 57);
