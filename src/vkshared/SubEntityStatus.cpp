@@ -18,7 +18,7 @@ ListLayout LayoutOf(List list) {
 
 size_t EntryCount(const p2_present_subentity_status_data& record, List list) {
   const ListLayout l = LayoutOf(list);
-  const size_t claimed = record.bytes[l.countAt];
+  const size_t claimed = platform::PayloadReader(record.bytes).U8(l.countAt);
   const size_t fit = (sizeof(record.bytes) - l.first) / l.stride;
   return claimed < fit ? claimed : fit;
 }
@@ -55,14 +55,14 @@ size_t StatusWordAt(List list) {
 }  // namespace
 
 bool GetStatusWord(const p2_present_subentity_status_data& record, List list, size_t i, uint32_t* out) {
-  const uint8_t* entry = Entry(record, list, i);
-  if (!out || !entry) return false;
-  *out = platform::GetBE32(entry + StatusWordAt(list));
+  if (!out || i >= EntryCount(record, list)) return false;
+  const ListLayout l = LayoutOf(list);
+  *out = platform::PayloadReader(record.bytes).BE32(l.first + l.stride * i + StatusWordAt(list));
   return true;
 }
 
 uint32_t FirstStatusWord(const p2_present_subentity_status_data& record, List list) {
-  return platform::GetBE32(record.bytes + LayoutOf(list).first + StatusWordAt(list));
+  return platform::PayloadReader(record.bytes).BE32(LayoutOf(list).first + StatusWordAt(list));
 }
 
 uint16_t Temperature(const p2_present_subentity_status_data& record) {
