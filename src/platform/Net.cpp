@@ -161,6 +161,12 @@ std::string AddressText(uint32_t address) {
 }
 
 uint32_t HostOrderAddress(const std::string& dotted) { return ntohl(::inet_addr(dotted.c_str())); }
+std::optional<uint32_t> ParseHostOrderAddress(const std::string& dotted) {
+  in_addr a{};
+  if (::inet_pton(AF_INET, dotted.c_str(), &a) != 1) return std::nullopt;
+  return ntohl(a.s_addr);
+}
+std::string HostOrderAddressText(uint32_t address) { return AddressText(htonl(address)); }
 
 int TcpConnect(uint32_t address, uint16_t port, std::chrono::milliseconds timeout) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

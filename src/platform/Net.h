@@ -49,6 +49,11 @@ std::string AddressText(uint32_t address);
 // devices' network-parameter records carry it; all ones for a text that is
 // not an address.
 uint32_t HostOrderAddress(const std::string& dotted);
+// A strictly dotted address ("a.b.c.d", as inet_pton reads it) in host byte
+// order; empty for any other text.
+std::optional<uint32_t> ParseHostOrderAddress(const std::string& dotted);
+// The dotted text of an address in host byte order (0x0A000001 is "10.0.0.1").
+std::string HostOrderAddressText(uint32_t address);
 
 // Connects a TCP socket to address:port and closes it again. The attempt is
 // given up after timeout. Result 0 on success, else the errno of the failure

@@ -70,7 +70,9 @@ std::string UnitTypeText(uint32_t entityType, uint32_t subtype) {
 
 std::string UnitTypeText(const uint8_t* entityRecord) {
   if (!entityRecord) return std::string();
-  return UnitTypeText(platform::GetBE32(entityRecord), platform::GetBE32(entityRecord + 4));
+  // The record's head: entity type, then subtype.
+  const platform::PayloadReader head(entityRecord, 8);
+  return UnitTypeText(head.BE32(0), head.BE32(4));
 }
 
 }  // namespace ssscstatus

@@ -18,7 +18,7 @@ ListLayout LayoutOf(List list) {
 
 size_t EntryCount(const p2_present_subentity_status_data& record, List list) {
   const ListLayout l = LayoutOf(list);
-  const size_t claimed = record.bytes[l.countAt];
+  const size_t claimed = platform::PayloadReader(record.bytes).U8(l.countAt);
   const size_t fit = (sizeof(record.bytes) - l.first) / l.stride;
   return claimed < fit ? claimed : fit;
 }

@@ -83,6 +83,20 @@ TEST(Resolve, HostOrderAddressOfADottedText) {
   EXPECT_EQ(net::HostOrderAddress("no address"), 0xFFFFFFFFu);
 }
 
+TEST(Resolve, StrictlyDottedTextOnly) {
+  EXPECT_EQ(net::ParseHostOrderAddress("10.0.0.1"), 0x0A000001u);
+  EXPECT_EQ(net::ParseHostOrderAddress("255.255.255.255"), 0xFFFFFFFFu);
+  for (const char* text : {"", "no address", "10.1", "10.0.0.256", "10.0.0.1 ", "0x0A.0.0.1"})
+    EXPECT_FALSE(net::ParseHostOrderAddress(text).has_value()) << text;
+}
+
+TEST(Resolve, DottedTextOfAHostOrderAddress) {
+  EXPECT_EQ(net::HostOrderAddressText(0x0A000001u), "10.0.0.1");
+  EXPECT_EQ(net::HostOrderAddressText(0xC0A801FEu), "192.168.1.254");
+  EXPECT_EQ(net::HostOrderAddressText(0xFFFFFFFFu), "255.255.255.255");
+  EXPECT_EQ(net::HostOrderAddressText(net::HostOrderAddress("172.16.5.9")), "172.16.5.9");
+}
+
 TEST(TcpConnect, ListenerAcceptsAndClosedPortRefuses) {
   LocalSocket listener(4);
   EXPECT_EQ(net::TcpConnect(Ip("127.0.0.1"), listener.port, 2s), 0);

@@ -1,10 +1,9 @@
 #include "corvane/controls/KovaSockAddr.h"
 
-#include <arpa/inet.h>
-
 #include <cstring>
 #include <vector>
 
+#include "platform/ByteOrder.h"
 #include "platform/Net.h"
 
 namespace VkControl {
@@ -17,9 +16,7 @@ kova_sockaddr kova_sockaddr::From(const char (&field)[17]) {
 
 void kova_sockaddr::CopyTo(char (&field)[17]) const { std::memcpy(field, bytes.data(), bytes.size()); }
 
-uint32_t kova_sockaddr::IPv4() const {
-  return uint32_t(bytes[1]) << 24 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 8 | uint32_t(bytes[4]);
-}
+uint32_t kova_sockaddr::IPv4() const { return platform::PayloadReader(bytes).BE32(1); }
 
 kova_sockaddr kova_sockaddr::OfIPv4(uint32_t address) {
   kova_sockaddr a;
@@ -90,6 +87,6 @@ std::optional<uint32_t> ReadDottedIPv4(std::string_view text) {
   return address | last;
 }
 
-std::string DottedIPv4(uint32_t address) { return platform::net::AddressText(htonl(address)); }
+std::string DottedIPv4(uint32_t address) { return platform::net::HostOrderAddressText(address); }
 
 }  // namespace VkControl

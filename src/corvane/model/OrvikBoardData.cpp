@@ -108,7 +108,7 @@ COrvikBoardData::BYTE COrvikBoardData::GetEPeltoSFPStatus(int sfp, WORD& a, WORD
   if (sfp < 0 || sfp > 3) return 0xFF;
   const int base = 0x120 + 8 * sfp;
   // Little-endian, unlike the rest of the block.
-  auto le = [this](int o) { return static_cast<WORD>(block_[o] | (block_[o + 1] << 8)); };
+  auto le = [this](int o) { return Block().LE16(static_cast<size_t>(o)); };
   a = le(base);
   b = le(base + 2);
   c = le(base + 4);

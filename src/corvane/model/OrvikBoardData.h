@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ByteOrder.h"
+
 class COrvikBoardData {
  public:
   using BYTE = uint8_t;
@@ -128,8 +130,9 @@ class COrvikBoardData {
   void SetDelayModeValue(BYTE value);
 
  private:
-  BYTE Byte(int offset) const { return block_[offset]; }
-  WORD Word(int offset) const { return static_cast<WORD>((block_[offset] << 8) | block_[offset + 1]); }
+  platform::PayloadReader Block() const { return platform::PayloadReader(block_, kBlockSize); }
+  BYTE Byte(int offset) const { return Block().U8(static_cast<size_t>(offset)); }
+  WORD Word(int offset) const { return Block().BE16(static_cast<size_t>(offset)); }
   WORD HeaderWord(int offset) const { return Word(HeaderBase() + offset); }
   BYTE HeaderByte(int offset) const { return Byte(HeaderBase() + offset); }
   // Replaces the bits of mask in the byte with value (not masked: it may spill upward).

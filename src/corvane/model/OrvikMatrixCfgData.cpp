@@ -6,6 +6,15 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 
+namespace orvikmatrixcfgdata {
+
+// The word at `at`, a place in the record: read within the record's bytes.
+uint16_t WordAt(const p2_com_present_bulk_system_orvik_matrix_configuration& record, const uint8_t* at) {
+  return platform::PayloadReader(record.bytes).BE16(static_cast<size_t>(at - record.bytes));
+}
+
+}  // namespace orvikmatrixcfgdata
+
 COrvikMatrixCfgData::COrvikMatrixCfgData() { InitOrvikMatrixConfigData(); }
 
 COrvikMatrixCfgData::~COrvikMatrixCfgData() = default;
@@ -40,7 +49,7 @@ std::string COrvikMatrixCfgData::IPText(const uint8_t* address) {
 std::vector<uint8_t*> COrvikMatrixCfgData::MatchingSystems(const std::string& ip) {
   std::vector<uint8_t*> found;
   // A count above the layout's four systems sees the four that exist.
-  const int count = std::min<int>(platform::GetBE16(record_.bytes), kSystems);
+  const int count = std::min<int>(orvikmatrixcfgdata::WordAt(record_, record_.bytes), kSystems);
   for (int s = 0; s < count; ++s) {
     uint8_t* system = System(s);
     // The stored text is the address's dotted form in the code page; digits
@@ -65,10 +74,11 @@ p2_orvik_configuration_data* COrvikMatrixCfgData::GetOrvikConfigurationDataPtr(c
   for (uint8_t* system : MatchingSystems(ip)) {
     uint8_t* config = system + kMatrixBase + kMatrixSize * static_cast<size_t>(matrix);
     // Only the 24 entries the layout holds are looked at.
-    const int count = std::min<int>(platform::GetBE16(config), kPorts);
+    const int count = std::min<int>(orvikmatrixcfgdata::WordAt(record_, config), kPorts);
     for (int k = 0; k < count; ++k) {
       uint8_t* entry = config + 2 + kPortEntrySize * static_cast<size_t>(k);
-      if (platform::GetBE16(entry) == portId) return reinterpret_cast<p2_orvik_configuration_data*>(entry);
+      if (orvikmatrixcfgdata::WordAt(record_, entry) == portId)
+        return reinterpret_cast<p2_orvik_configuration_data*>(entry);
     }
   }
   return nullptr;
@@ -101,7 +111,7 @@ void COrvikMatrixCfgData::GetMuxDemuxNamesArray(const std::string& ip, int matri
     uint8_t* table = system + kNameTableBase + kNameTableSize * static_cast<size_t>(matrix);
     for (int k = 0; k < kNamedPorts; ++k) {
       uint8_t* entry = table + 2 + kNameEntrySize * static_cast<size_t>(k);
-      if (platform::GetBE16(entry) == portId)
+      if (orvikmatrixcfgdata::WordAt(record_, entry) == portId)
         VideoNamesStringToArray(platform::ansi::ReadField(entry + 2, kNamesField), names);
     }
   }

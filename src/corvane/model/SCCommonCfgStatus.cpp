@@ -20,21 +20,24 @@ constexpr size_t kStatusEntries = 2;
 // arrived: a count the payload cannot hold is refused whole rather than read
 // past the message.
 struct Entries {
-  const uint8_t* first = nullptr;
+  platform::PayloadReader first{nullptr, 0};  // the entries from the first on
   size_t count = 0;
   bool valid = true;
+  platform::PayloadReader At(size_t i, size_t entrySize) const { return first.From(i * entrySize); }
 };
 
 Entries ReadEntries(const protocol2_com_data* body, size_t countOffset, size_t entriesOffset, size_t entrySize) {
   Entries e;
-  if (!body || !body->bytes || body->length < countOffset + 2) return e;
-  const size_t count = platform::GetBE16(body->bytes + countOffset);
+  if (!body) return e;
+  const platform::PayloadReader payload(body->bytes, body->length);
+  if (!payload.Holds(countOffset, 2)) return e;
+  const size_t count = payload.BE16(countOffset);
   if (count == 0) return e;
-  if (body->length < entriesOffset || (body->length - entriesOffset) / entrySize < count) {
+  if (!payload.Holds(entriesOffset, 0) || (payload.Held() - entriesOffset) / entrySize < count) {
     e.valid = false;
     return e;
   }
-  e.first = body->bytes + entriesOffset;
+  e.first = payload.From(entriesOffset);
   e.count = count;
   return e;
 }
@@ -49,12 +52,12 @@ T Zeroed() {
 // Record fields are copied as bytes: records in the maps keep the byte order
 // they arrived in.
 template <class T>
-void Put(T& record, size_t offset, const uint8_t* from, size_t size) {
-  std::memcpy(reinterpret_cast<uint8_t*>(&record) + offset, from, size);
+void Put(T& record, size_t offset, const platform::PayloadReader& from, size_t size) {
+  from.Copy(0, reinterpret_cast<uint8_t*>(&record) + offset, size);
 }
 
 // Id of an entry or record, in the PC's order.
-uint16_t IdOf(const uint8_t* entry) { return platform::GetBE16(entry); }
+uint16_t IdOf(const platform::PayloadReader& entry) { return entry.BE16(0); }
 
 // Entry sizes of the forms.
 constexpr size_t kLevelShort = 305;
@@ -66,29 +69,29 @@ size_t SalvoSize(size_t levels) { return 6 + 2 * levels; }
 size_t DstSrcSize(size_t levels) { return 2 + 2 * levels; }
 size_t DestSize(size_t levels) { return 6 + 4 * levels; }
 
-p2_com_present_dst_src_status DstSrcCopy(const uint8_t* entry, size_t levels) {
+p2_com_present_dst_src_status DstSrcCopy(const platform::PayloadReader& entry, size_t levels) {
   auto copy = Zeroed<p2_com_present_dst_src_status>();
-  std::memcpy(copy.bytes, entry, DstSrcSize(std::min(levels, p2_com_present_dst_src_status::kLevels)));
+  entry.Copy(0, copy.bytes, DstSrcSize(std::min(levels, p2_com_present_dst_src_status::kLevels)));
   return copy;
 }
 
-p2_com_present_dest_status_data DestCopy(const uint8_t* entry, size_t levels) {
+p2_com_present_dest_status_data DestCopy(const platform::PayloadReader& entry, size_t levels) {
   auto copy = Zeroed<p2_com_present_dest_status_data>();
-  std::memcpy(copy.bytes, entry, DestSize(std::min(levels, p2_com_present_dest_status_data::kLevels)));
+  entry.Copy(0, copy.bytes, DestSize(std::min(levels, p2_com_present_dest_status_data::kLevels)));
   return copy;
 }
 
 // A source or destination record from either entry form.
 template <class T>
-T NamedRecord(const uint8_t* entry, size_t levels, bool numbered, bool keepNumber) {
+T NamedRecord(const platform::PayloadReader& entry, size_t levels, bool numbered, bool keepNumber) {
   auto r = Zeroed<T>();
   const size_t n = std::min(levels, P2_MAX_LEVELS);
   Put(r, 0, entry, 2);
   if (numbered) {
-    if (keepNumber) Put(r, 2, entry + 2, 2);
-    Put(r, 4, entry + 4, 48 + 2 * n);  // name, nickname, English name, per-level values
+    if (keepNumber) Put(r, 2, entry.From(2), 2);
+    Put(r, 4, entry.From(4), 48 + 2 * n);  // name, nickname, English name, per-level values
   } else {
-    Put(r, 4, entry + 2, 48 + 2 * n);
+    Put(r, 4, entry.From(2), 48 + 2 * n);
   }
   return r;
 }
@@ -104,7 +107,7 @@ void CollectNamed(const protocol2_com_data* body, size_t levels, bool numbered, 
   const Entries e = ReadEntries(body, kCollectionCount, kCollectionEntries, size);
   count = static_cast<int>(e.count);
   for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
+    const platform::PayloadReader entry = e.At(i, size);
     const uint16_t id = IdOf(entry);
     lastId = id;
     if (id == 0 || !map) continue;
@@ -127,13 +130,13 @@ void CSCCommonCfg::HandleConfigParams(IConfigStatusDevice* device, int type, pro
       break;
     case P2Msg::PresentDestStat: {  // one entry, what did not arrive reads as zero
       auto entry = Zeroed<p2_com_present_dest_status_data>();
-      if (body && body->bytes) std::memcpy(entry.bytes, body->bytes, std::min(body->length, sizeof entry.bytes));
+      if (body) platform::PayloadReader(body->bytes, body->length).Copy(0, entry.bytes, sizeof entry.bytes);
       HandleDestStatusPresent(&entry);
       break;
     }
     case P2Msg::PresentDstSrcStat: {
       auto entry = Zeroed<p2_com_present_dst_src_status>();
-      if (body && body->bytes) std::memcpy(entry.bytes, body->bytes, std::min(body->length, sizeof entry.bytes));
+      if (body) platform::PayloadReader(body->bytes, body->length).Copy(0, entry.bytes, sizeof entry.bytes);
       HandleDstSrcStatusPresent(&entry);
       break;
     }
@@ -227,19 +230,19 @@ void CSCCommonCfg::CollectLevels(const protocol2_com_data* body, const StatusLay
   const Entries e = ReadEntries(body, kCollectionCount, kCollectionEntries, size);
   if (!map) return;
   for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
+    const platform::PayloadReader entry = e.At(i, size);
     const uint16_t id = IdOf(entry);
     if (id == 0) continue;
     auto r = Zeroed<p2_com_level_data>();
     if (layout.levelRecordForm) {
       Put(r, 0, entry, offsetof(p2_com_level_data, compCount));
-      Put(r, offsetof(p2_com_level_data, description), entry + offsetof(p2_com_level_data, description),
+      Put(r, offsetof(p2_com_level_data, description), entry.From(offsetof(p2_com_level_data, description)),
           sizeof r.description);
     } else {
-      Put(r, 0, entry, 2);                       // id
-      Put(r, 2, entry, 2);                       // level number := id
-      Put(r, 4, entry + 2, 32 + 8 + 2 + 2 + 3);  // name, nickname, inputs, outputs, three flag bytes
-      Put(r, offsetof(p2_com_level_data, description), entry + 49, sizeof r.description);
+      Put(r, 0, entry, 2);                           // id
+      Put(r, 2, entry, 2);                           // level number := id
+      Put(r, 4, entry.From(2), 32 + 8 + 2 + 2 + 3);  // name, nickname, inputs, outputs, three flag bytes
+      Put(r, offsetof(p2_com_level_data, description), entry.From(49), sizeof r.description);
     }
     map->SetData(id, &r);
   }
@@ -264,19 +267,19 @@ void CSCCommonCfg::CollectReentries(const protocol2_com_data* body, const Status
   CMapIdToPtr<p2_com_destination_data>* destinations = GetDstData();
   const size_t destOffset = layout.reentryForm == 2 ? 54 : 52;
   for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
-    const uint16_t srcId = IdOf(entry + 50);
-    const uint16_t destId = IdOf(entry + destOffset);
+    const platform::PayloadReader entry = e.At(i, size);
+    const uint16_t srcId = IdOf(entry.From(50));
+    const uint16_t destId = IdOf(entry.From(destOffset));
     if (srcId != 0 && sources) {
       auto r = Zeroed<p2_com_source_data>();
-      Put(r, 0, entry + 50, 2);
-      Put(r, 4, entry + 2, 48);  // name, nickname, English name
+      Put(r, 0, entry.From(50), 2);
+      Put(r, 4, entry.From(2), 48);  // name, nickname, English name
       sources->SetData(srcId, &r);
     }
     if (destId != 0 && destinations) {
       auto r = Zeroed<p2_com_destination_data>();
-      Put(r, 0, entry + destOffset, 2);
-      Put(r, 4, entry + 2, 48);
+      Put(r, 0, entry.From(destOffset), 2);
+      Put(r, 4, entry.From(2), 48);
       r.reentryMark = 1;  // made here, not received: the PC's byte order
       destinations->SetData(destId, &r);
     }
@@ -292,16 +295,16 @@ void CSCCommonCfg::CollectPanelStatus(const protocol2_com_data* body, const Stat
   count = static_cast<int>(e.count);
   CMapIdToPtr<p2_com_present_panel_status_data>* map = GetPanelStatusData();
   for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
+    const platform::PayloadReader entry = e.At(i, size);
     const uint16_t id = IdOf(entry);
     lastId = id;
     if (id == 0 || !map) continue;
     auto r = Zeroed<p2_com_present_panel_status_data>();
     if (layout.panelStatusFull) {
-      std::memcpy(r.bytes, entry, sizeof r.bytes);
+      entry.Copy(0, r.bytes, sizeof r.bytes);
     } else {
-      std::memcpy(r.bytes, entry, 23);  // id, u32, 17 bytes
-      r.bytes[63] = entry[23];
+      entry.Copy(0, r.bytes, 23);  // id, u32, 17 bytes
+      r.bytes[63] = entry.U8(23);
     }
     map->SetData(id, &r);
   }
@@ -315,18 +318,18 @@ void CSCCommonCfg::CollectSalvoEntries(const protocol2_com_data* body, const Sta
   const size_t size = SalvoSize(layout.levels);
   const Entries e = ReadEntries(body, kCollectionCount, kCollectionEntries, size);
   count = static_cast<int>(e.count);
-  if (e.count > 0 && layout.salvoGroupTaken) groupId = IdOf(e.first + 2);
+  if (e.count > 0 && layout.salvoGroupTaken) groupId = IdOf(e.first.From(2));
   CMapIdToPtr<p2_com_salvo_entry_data>* map = GetSalvoEntryData();
   const size_t n = std::min(layout.levels, P2_MAX_LEVELS);
   for (size_t i = 0; i < e.count; ++i) {
-    const uint8_t* entry = e.first + i * size;
+    const platform::PayloadReader entry = e.At(i, size);
     const uint16_t id = IdOf(entry);
     lastId = id;
     if (id == 0 || !map) continue;
     auto r = Zeroed<p2_com_salvo_entry_data>();
     Put(r, 0, entry, 2);
-    if (layout.salvoGroupTaken) Put(r, 2, entry + 2, 2);
-    Put(r, 4, entry + 4, 2 + 2 * n);  // destination, sources
+    if (layout.salvoGroupTaken) Put(r, 2, entry.From(2), 2);
+    Put(r, 4, entry.From(4), 2 + 2 * n);  // destination, sources
     map->SetData(id, &r);
   }
 }
@@ -337,7 +340,7 @@ void CSCCommonCfg::ApplyAllDstSrcStatus(const protocol2_com_data* body, const St
   const size_t size = DstSrcSize(layout.levels);
   const Entries e = ReadEntries(body, kStatusCount, kStatusEntries, size);
   for (size_t i = 0; i < e.count; ++i) {
-    const auto copy = DstSrcCopy(e.first + i * size, layout.levels);
+    const auto copy = DstSrcCopy(e.At(i, size), layout.levels);
     AddDstSrcStatusToTable(&copy);
   }
 }
@@ -349,7 +352,7 @@ void CSCCommonCfg::ApplyAllDestStatus(const protocol2_com_data* body, const Stat
   // wait for a whole one.
   if (!e.valid) return;
   for (size_t i = 0; i < e.count; ++i) {
-    const auto copy = DestCopy(e.first + i * size, layout.levels);
+    const auto copy = DestCopy(e.At(i, size), layout.levels);
     AddDestStatusToTable(&copy);
   }
   if (!statusDevice_) return;
@@ -364,7 +367,7 @@ void CSCCommonCfg::ApplyAllDestStatus(const protocol2_com_data* body, const Stat
 
 void CSCCommonCfg::ApplyDstSrcStatus(const p2_com_present_dst_src_status* body, const StatusLayout& layout) {
   if (!body) return;
-  const auto copy = DstSrcCopy(body->bytes, layout.levels);
+  const auto copy = DstSrcCopy(platform::PayloadReader(body->bytes), layout.levels);
   if (statusDevice_ && !statusDevice_->GetInitialStatusFlag())
     statusDevice_->PendingDstSrcStatus().Put(copy);
   else
@@ -373,7 +376,7 @@ void CSCCommonCfg::ApplyDstSrcStatus(const p2_com_present_dst_src_status* body, 
 
 void CSCCommonCfg::ApplyDestStatus(const p2_com_present_dest_status_data* body, const StatusLayout& layout) {
   if (!body) return;
-  const auto copy = DestCopy(body->bytes, layout.levels);
+  const auto copy = DestCopy(platform::PayloadReader(body->bytes), layout.levels);
   if (statusDevice_ && !statusDevice_->GetInitialStatusFlag())
     statusDevice_->PendingDestStatus().Put(copy);
   else

@@ -4,7 +4,6 @@
 // and the button colours are in SystemCtrlConfig_V3Pictures.cpp.
 #include "corvane/model/SystemCtrlConfig_V3.h"
 
-#include <arpa/inet.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,14 +11,15 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/MD5Digest.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 
 using corvane::Archive;
-using platform::GetBE16;
-using platform::GetBE32;
+using platform::PayloadReader;
 using platform::PutBE16;
 using platform::PutBE32;
 
@@ -116,12 +116,12 @@ void PutPage(uint8_t* at, const p2_data_key_list_page& page) {
   std::memcpy(at + 44, page.text, sizeof page.text);
 }
 
-void GetPage(const uint8_t* at, p2_data_key_list_page& page) {
-  page.pageNumber = GetBE16(at + 0);
-  page.value = GetBE16(at + 2);
-  std::memcpy(page.name, at + 4, sizeof page.name);
-  std::memcpy(page.shortName, at + 36, sizeof page.shortName);
-  std::memcpy(page.text, at + 44, sizeof page.text);
+void GetPage(const PayloadReader& in, p2_data_key_list_page& page) {
+  page.pageNumber = in.BE16(0);
+  page.value = in.BE16(2);
+  in.Copy(4, page.name, sizeof page.name);
+  in.Copy(36, page.shortName, sizeof page.shortName);
+  in.Copy(44, page.text, sizeof page.text);
 }
 
 void PutKey(uint8_t* at, const _p2_data_key_com& key) {
@@ -130,9 +130,7 @@ void PutKey(uint8_t* at, const _p2_data_key_com& key) {
   PutBE16(at + 6, key.value2);
 }
 
-_p2_data_key_com GetKey(const uint8_t* at) {
-  return {static_cast<int32_t>(GetBE32(at)), GetBE16(at + 4), GetBE16(at + 6)};
-}
+_p2_data_key_com GetKey(const PayloadReader& in) { return {static_cast<int32_t>(in.BE32(0)), in.BE16(4), in.BE16(6)}; }
 
 void PutTouchForm(uint8_t* out, const p2_touch_panel_data_key_list_complete_data& f) {
   std::memset(out, 0, kTouchFormSize);
@@ -147,17 +145,17 @@ void PutTouchForm(uint8_t* out, const p2_touch_panel_data_key_list_complete_data
   for (size_t p = 0; p < P2_MAX_KEY_PAGES; ++p) PutPage(out + 16204 + kPageSize * p, f.pages[p]);
 }
 
-void GetTouchForm(const uint8_t* in, p2_touch_panel_data_key_list_complete_data& f) {
+void GetTouchForm(const PayloadReader& in, p2_touch_panel_data_key_list_complete_data& f) {
   std::memset(static_cast<void*>(&f), 0, sizeof f);
-  f.id = GetBE16(in + 0);
-  std::memcpy(f.name, in + 2, sizeof f.name);
-  f.panelType = static_cast<int32_t>(GetBE32(in + 34));
-  f.keyCount = std::min<uint16_t>(GetBE16(in + 38), P2_MAX_DATA_KEYS);
-  for (size_t k = 0; k < P2_MAX_DATA_KEYS; ++k) f.keys[k] = GetKey(in + 40 + 8 * k);
-  f.id2 = GetBE16(in + 16168);
-  std::memcpy(f.name2, in + 16170, sizeof f.name2);
-  f.pageCount = std::min<uint16_t>(GetBE16(in + 16202), P2_MAX_KEY_PAGES);
-  for (size_t p = 0; p < P2_MAX_KEY_PAGES; ++p) GetPage(in + 16204 + kPageSize * p, f.pages[p]);
+  f.id = in.BE16(0);
+  in.Copy(2, f.name, sizeof f.name);
+  f.panelType = static_cast<int32_t>(in.BE32(34));
+  f.keyCount = std::min<uint16_t>(in.BE16(38), P2_MAX_DATA_KEYS);
+  for (size_t k = 0; k < P2_MAX_DATA_KEYS; ++k) f.keys[k] = GetKey(in.From(40 + 8 * k));
+  f.id2 = in.BE16(16168);
+  in.Copy(16170, f.name2, sizeof f.name2);
+  f.pageCount = std::min<uint16_t>(in.BE16(16202), P2_MAX_KEY_PAGES);
+  for (size_t p = 0; p < P2_MAX_KEY_PAGES; ++p) GetPage(in.From(16204 + kPageSize * p), f.pages[p]);
 }
 
 void PutPicture(uint8_t* out, const p2_button_image& image) {
@@ -169,29 +167,71 @@ void PutPicture(uint8_t* out, const p2_button_image& image) {
   std::memcpy(out + 49, image.picture, sizeof image.picture);
 }
 
-void GetPicture(const uint8_t* in, p2_button_image& image) {
+void GetPicture(const PayloadReader& in, p2_button_image& image) {
   image.key = GetKey(in);
-  image.customFlag = GetBE32(in + 8);
-  std::memcpy(image.text, in + 12, sizeof image.text);
-  image.value44 = GetBE32(in + 44);
-  image.value48 = in[48];
-  std::memcpy(image.picture, in + 49, sizeof image.picture);
+  image.customFlag = in.BE32(8);
+  in.Copy(12, image.text, sizeof image.text);
+  image.value44 = in.BE32(44);
+  image.value48 = in.U8(48);
+  in.Copy(49, image.picture, sizeof image.picture);
 }
 
-// The options block in file order; count entries are converted, the rest
-// stays as held.
-void ConvertOptions(p2_global_options& o, bool toFile) {
-  const uint16_t count = toFile ? o.count : ntohs(o.count);
-  const size_t used = std::min<size_t>(count, std::size(o.entries));
-  auto u16 = [toFile](uint16_t v) { return toFile ? htons(v) : ntohs(v); };
-  auto u32 = [toFile](uint32_t v) { return toFile ? htonl(v) : ntohl(v); };
-  o.value0 = u16(o.value0);
-  o.count = u16(o.count);
-  for (size_t i = 0; i < used; ++i) {
-    o.entries[i].colorClass = u32(o.entries[i].colorClass);
-    o.entries[i].color = u16(o.entries[i].color);
+// The options block in file order: the entries in use are big-endian words,
+// the rest are kept byte for byte as held.
+constexpr size_t kOptionsSize = sizeof(p2_global_options);
+constexpr size_t kOptionEntries = 4;
+constexpr size_t kOptionEntrySize = sizeof(p2_button_color_entry);
+constexpr size_t kOptionEntryCount = sizeof(p2_global_options::entries) / kOptionEntrySize;
+constexpr size_t kOptionsTail = offsetof(p2_global_options, value196);
+
+size_t OptionEntriesUsed(uint16_t count) { return std::min<size_t>(count, kOptionEntryCount); }
+
+void PutOptions(uint8_t* out, const p2_global_options& o) {
+  PutBE16(out + 0, o.value0);
+  PutBE16(out + 2, o.count);
+  const size_t used = OptionEntriesUsed(o.count);
+  for (size_t i = 0; i < kOptionEntryCount; ++i) {
+    uint8_t* entry = out + kOptionEntries + kOptionEntrySize * i;
+    if (i < used) {
+      PutBE32(entry, o.entries[i].colorClass);
+      PutBE16(entry + 4, o.entries[i].color);
+    } else {
+      std::memcpy(entry, &o.entries[i], kOptionEntrySize);
+    }
   }
-  o.value196 = u16(o.value196);
+  PutBE16(out + kOptionsTail, o.value196);
+}
+
+void GetOptions(const PayloadReader& in, p2_global_options& o) {
+  o.value0 = in.BE16(0);
+  o.count = in.BE16(2);
+  const size_t used = OptionEntriesUsed(o.count);
+  for (size_t i = 0; i < kOptionEntryCount; ++i) {
+    const PayloadReader entry = in.From(kOptionEntries + kOptionEntrySize * i);
+    if (i < used) {
+      o.entries[i].colorClass = entry.BE32(0);
+      o.entries[i].color = entry.BE16(4);
+    } else {
+      entry.Copy(0, &o.entries[i], kOptionEntrySize);
+    }
+  }
+  o.value196 = in.BE16(kOptionsTail);
+}
+
+// The count word of a list block: a leading 1 is a form mark, the count
+// follows it. False when the file ends first.
+bool ReadListCount(Archive& ar, uint32_t& moved, uint16_t& count) {
+  uint8_t word[2];
+  size_t got = ar.Read(word, 2);
+  moved += static_cast<uint32_t>(got);
+  if (got < 2) return false;
+  count = PayloadReader(word).BE16(0);
+  if (count != 1) return true;
+  got = ar.Read(word, 2);
+  moved += static_cast<uint32_t>(got);
+  if (got < 2) return false;
+  count = PayloadReader(word).BE16(0);
+  return true;
 }
 
 // Bytes 1 to 4 of an address field in reverse order.
@@ -200,11 +240,10 @@ void ReverseAddress(char (&field)[17]) { std::reverse(field + 1, field + 5); }
 // Dotted text to the field form: byte 0 zero, the address as a number
 // (first octet most significant) stored least significant byte first.
 void PutAddressField(char (&field)[17], const std::string& dotted) {
-  in_addr a{};
-  if (inet_pton(AF_INET, dotted.c_str(), &a) != 1) return;  // an unreadable text keeps the field
-  const uint32_t number = ntohl(a.s_addr);
+  const std::optional<uint32_t> number = platform::net::ParseHostOrderAddress(dotted);
+  if (!number) return;  // an unreadable text keeps the field
   field[0] = 0;
-  for (int i = 0; i < 4; ++i) field[1 + i] = static_cast<char>((number >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i) field[1 + i] = static_cast<char>((*number >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -398,18 +437,17 @@ void CSystemCtrlConfig_V3::SerializePanels(Archive& ar) {
 
 uint32_t CSystemCtrlConfig_V3::SerializeGlobalOptions(Archive& ar) {
   if (ar.IsStoring()) {
-    p2_global_options file = options_;
-    ConvertOptions(file, true);
-    ar.Write(&file, sizeof file);
-    ar.WriteU32(Crc32(reinterpret_cast<const uint8_t*>(&file), sizeof file));
+    uint8_t file[kOptionsSize];
+    PutOptions(file, options_);
+    ar.Write(file, sizeof file);
+    ar.WriteU32(Crc32(file, sizeof file));
     return 2 * sizeof file + 4;
   }
   // Only a whole block replaces the current one.
-  p2_global_options file{};
-  const size_t got = ar.Read(&file, sizeof file);
+  uint8_t file[kOptionsSize];
+  const size_t got = ar.Read(file, sizeof file);
   if (got < sizeof file) return static_cast<uint32_t>(got);
-  ConvertOptions(file, false);
-  options_ = file;
+  GetOptions(PayloadReader(file), options_);
   uint8_t crc[4];
   return static_cast<uint32_t>(got + ar.Read(crc, sizeof crc));  // the CRC is not checked
 }
@@ -421,7 +459,7 @@ uint32_t CSystemCtrlConfig_V3::SerializeOffsetPanelConfig(Archive& ar) {
   }
   uint8_t b[4];
   const size_t got = ar.Read(b, sizeof b);
-  if (got == sizeof b) touchDataTotal_ = GetBE32(b);
+  if (got == sizeof b) touchDataTotal_ = PayloadReader(b).BE32(0);
   return static_cast<uint32_t>(got);
 }
 
@@ -493,22 +531,13 @@ uint32_t CSystemCtrlConfig_V3::SerializeTouchDatakeyList(Archive& ar) {
   }
 
   uint32_t moved = 0;
-  uint8_t word[2];
-  size_t got = ar.Read(word, 2);
-  moved += got;
-  if (got < 2) return moved;
-  uint16_t count = GetBE16(word);
-  if (count == 1) {
-    got = ar.Read(word, 2);
-    moved += got;
-    if (got < 2) return moved;
-    count = GetBE16(word);
-  }
+  uint16_t count = 0;
+  if (!ReadListCount(ar, moved, count)) return moved;
   for (uint16_t i = 0; i < count; ++i) {
-    got = ar.Read(bytes.data(), bytes.size());
+    const size_t got = ar.Read(bytes.data(), bytes.size());
     moved += got;
     if (got < bytes.size()) return moved;
-    GetTouchForm(bytes.data(), *form);
+    GetTouchForm(PayloadReader(bytes), *form);
     if (form->id == 0) continue;
     auto list = std::make_unique<p2_com_data_key_list_data>();
     std::memset(static_cast<void*>(list.get()), 0, sizeof *list);
@@ -553,23 +582,14 @@ uint32_t CSystemCtrlConfig_V3::SerializeImageList(Archive& ar) {
   uint32_t moved = 0;
   // Reads the pictures; false when the block ends early.
   auto readPictures = [&]() {
-    uint8_t word[2];
-    size_t got = ar.Read(word, 2);
-    moved += got;
-    if (got < 2) return false;
-    uint16_t count = GetBE16(word);
-    if (count == 1) {
-      got = ar.Read(word, 2);
-      moved += got;
-      if (got < 2) return false;
-      count = GetBE16(word);
-    }
+    uint16_t count = 0;
+    if (!ReadListCount(ar, moved, count)) return false;
     for (uint16_t i = 0; i < count; ++i) {
-      got = ar.Read(bytes, sizeof bytes);
+      const size_t got = ar.Read(bytes, sizeof bytes);
       moved += got;
       if (got < sizeof bytes) return false;
       p2_button_image image;
-      GetPicture(bytes, image);
+      GetPicture(PayloadReader(bytes), image);
       if (PictureTargetExists(image.key)) UpdateImage(image);
     }
     return true;
@@ -684,7 +704,7 @@ uint32_t CSystemCtrlConfig_V3::SerializeTouchPanelConfig(Archive& ar) {
   size_t got = ar.Read(word, 2);
   moved += got;
   if (got < 2) return moved;
-  const uint16_t t = GetBE16(word);
+  const uint16_t t = PayloadReader(word).BE16(0);
   for (uint16_t i = 0; i < t; ++i) {
     got = ar.Read(record.data(), record.size());
     moved += got;

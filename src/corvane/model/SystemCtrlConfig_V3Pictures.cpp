@@ -301,7 +301,7 @@ void CSystemCtrlConfig_V3::Create72p(const std::string& text, unsigned char* pic
 }
 
 bool CSystemCtrlConfig_V3::IsKeyPictureBits(const std::vector<uint8_t>& info, const std::vector<uint8_t>& bits) {
-  return info.size() >= 48 && platform::GetLE16(info.data() + 14) == 1 && bits.size() == kPictureBytes;
+  return info.size() >= 48 && platform::PayloadReader(info).LE16(14) == 1 && bits.size() == kPictureBytes;
 }
 
 uint8_t CSystemCtrlConfig_V3::KeyPictureByte(const std::vector<uint8_t>& info, uint8_t pixelByte) {

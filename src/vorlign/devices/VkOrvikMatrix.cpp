@@ -1,8 +1,7 @@
 #include "vorlign/devices/VkOrvikMatrix.h"
 
-#include <arpa/inet.h>
-
 #include "platform/Clock.h"
+#include "platform/Net.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
@@ -27,10 +26,7 @@ CVkOrvikMatrix::DeviceListSource& Source() {
 }
 
 // A dotted text as a host-order address; 0 when it is none.
-uint32_t HostAddress(const std::string& text) {
-  in_addr a{};
-  return ::inet_pton(AF_INET, text.c_str(), &a) == 1 ? ntohl(a.s_addr) : 0;
-}
+uint32_t HostAddress(const std::string& text) { return platform::net::ParseHostOrderAddress(text).value_or(0); }
 
 }  // namespace
 

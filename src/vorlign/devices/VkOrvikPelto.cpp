@@ -607,7 +607,7 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
     }
     uint8_t le[4];
     archive.ReadExact(le, 4);
-    const uint32_t count = le[0] | (le[1] << 8) | (le[2] << 16) | (uint32_t(le[3]) << 24);
+    const uint32_t count = platform::PayloadReader(le).LE32(0);
     for (uint32_t i = 0; i < count; ++i) {
       p2_present_board_parameter_data params{};
       archive.ReadExact(params.bytes, sizeof(params.bytes));

@@ -1,7 +1,5 @@
 #include "vorlign/devices/VkP2Controller.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +35,6 @@ std::string DottedText(const uint8_t* p) {
   std::snprintf(text, sizeof(text), "%u.%u.%u.%u", p[0], p[1], p[2], p[3]);
   return text;
 }
-
-std::string HostOrderText(uint32_t address) { return platform::net::AddressText(htonl(address)); }
 
 }  // namespace
 
@@ -328,11 +324,11 @@ int CVkP2Controller::GetSystemBaseIP(std::string& text) const {
         uint32_t base = ip - 2 * (EntityBE16(kOutputOffset) / block);
         if (EntityBE32(kCapability) & 0x20) base -= step / 2;
         if (IsRedundantController()) base -= 1;
-        text = HostOrderText(base);
+        text = platform::net::HostOrderAddressText(base);
         return 1;
       }
     }
-    text = HostOrderText(IsPrimaryController() ? ip : ip - 1);
+    text = platform::net::HostOrderAddressText(IsPrimaryController() ? ip : ip - 1);
     return 1;
   VK_CATCH_RETURN("CVkP2Controller::GetSystemBaseIP()", 1)
 }

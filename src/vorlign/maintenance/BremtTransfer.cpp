@@ -263,14 +263,15 @@ void BremtTransfer::Feed(const uint8_t* bytes, size_t n) {
 // --- commands -----------------------------------------------------------------------------------
 
 uint32_t BremtTransfer::ReadApplicationAddress(const uint8_t bytes[4]) {
+  const platform::PayloadReader in(bytes, 4);
   bool characters = true;
-  for (int i = 0; i < 4; ++i)
-    if (bytes[i] < 0x30 || bytes[i] > 0x7F) characters = false;
-  if (!characters) return platform::GetBE32(bytes);
+  for (size_t i = 0; i < 4; ++i)
+    if (in.U8(i) < 0x30 || in.U8(i) > 0x7F) characters = false;
+  if (!characters) return in.BE32(0);
   // Hexadecimal digits up to the first other character.
   uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) {
-    const char c = static_cast<char>(bytes[i]);
+  for (size_t i = 0; i < 4; ++i) {
+    const char c = static_cast<char>(in.U8(i));
     int digit = -1;
     if (c >= '0' && c <= '9') digit = c - '0';
     if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;

@@ -1,10 +1,9 @@
 #include "vorlign/maintenance/DownloadDeviceRows.h"
 
-#include <arpa/inet.h>
-
 #include <cstdio>
 
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkshared/P2BoardRecords.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -47,12 +46,13 @@ std::string BoardRange(const CVkDevicePtr& device) {
   if (key < 0 || key > 0xFFFF) return {};
   p2_present_board_data record{};
   if (!chassis->GetBoardData(&record, static_cast<uint16_t>(key))) return {};
-  const int inputs = platform::GetBE16(record.bytes + kInputCount);
-  const int outputs = platform::GetBE16(record.bytes + kOutputCount);
+  const platform::PayloadReader in(record.bytes);
+  const int inputs = in.BE16(kInputCount);
+  const int outputs = in.BE16(kOutputCount);
   char text[96];
   if (melko) {
-    const int in0 = platform::GetBE16(record.bytes + kFirstInput) + 1;
-    const int out0 = platform::GetBE16(record.bytes + kFirstOutput) + 1;
+    const int in0 = in.BE16(kFirstInput) + 1;
+    const int out0 = in.BE16(kFirstOutput) + 1;
     std::snprintf(text, sizeof text, " [Melko] In[%d-%d] Out[%d-%d]", in0, in0 + inputs - 1, out0, out0 + outputs - 1);
   } else {
     std::snprintf(text, sizeof text, " [Tarvo 3] In[1-%d] Out[1-%d]", inputs, outputs);
@@ -194,9 +194,7 @@ void DownloadRowBuilder::AddDeviceRows(const CVkDevicePtr& d, std::vector<Downlo
 }
 
 uint32_t DownloadAddressValue(const std::string& address) {
-  in_addr a{};
-  if (::inet_pton(AF_INET, address.c_str(), &a) != 1) return 0;
-  return ntohl(a.s_addr);
+  return platform::net::ParseHostOrderAddress(address).value_or(0);
 }
 
 int CompareDownloadRows(const DownloadDeviceRow& a, const DownloadDeviceRow& b, int column) {

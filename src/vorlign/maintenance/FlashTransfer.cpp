@@ -200,7 +200,7 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, const P2Mes
 
 void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t type, const uint8_t* p, size_t n) {
   VK_TRY
-    if (p == nullptr) n = 0;
+    const platform::PayloadReader in(p, n);
     bool sendChunk = false;
     {
       std::lock_guard<std::mutex> g(lock_);
@@ -208,8 +208,8 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t ty
       if (sender == nullptr || sender != replySource_ || finished_ || burnCompleted_) return;
       switch (type) {
         case P2Msg::FlashTransferAccept: {
-          if (n < 8 || state_ != kRequestSent) return;
-          const uint32_t chunkSize = platform::GetBE32(p + 4);
+          if (!in.Holds(0, 8) || state_ != kRequestSent) return;
+          const uint32_t chunkSize = in.BE32(4);
           if (chunkSize == 0) {
             FailLocked("Flash transfer accept with chunk size 0 from device \"" + DeviceText() + "\".");
             return;
@@ -237,22 +237,21 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t ty
           FailLocked("Flash burn failed.");
           return;
         case P2Msg::FlashChunkNak: {
-          if (n < 8) return;
-          FailLocked("Flash transfer failed for device \"" + DeviceText() + "\".CauseID: " +
-                     std::to_string(static_cast<int32_t>(platform::GetBE32(p + 4))) + ".\nPlease try again.");
+          if (!in.Holds(0, 8)) return;
+          FailLocked("Flash transfer failed for device \"" + DeviceText() +
+                     "\".CauseID: " + std::to_string(static_cast<int32_t>(in.BE32(4))) + ".\nPlease try again.");
           return;
         }
         case P2Msg::Nak: {
-          if (n < 8 || platform::GetBE32(p) != P2Msg::FlashTransferReq) return;
-          FailLocked("Flash transfer request failed for device \"" + DeviceText() +
-                     "\". Error cause: " + std::to_string(static_cast<int32_t>(platform::GetBE32(p + 4))) +
-                     ".\n\nPlease reboot the device and try again.");
+          if (!in.Holds(0, 8) || in.BE32(0) != P2Msg::FlashTransferReq) return;
+          FailLocked("Flash transfer request failed for device \"" + DeviceText() + "\". Error cause: " +
+                     std::to_string(static_cast<int32_t>(in.BE32(4))) + ".\n\nPlease reboot the device and try again.");
           return;
         }
         case P2Msg::StatChangeNotify: {
-          if (n < 12) return;
-          const uint32_t value = platform::GetBE32(p + 4);
-          const uint32_t flags = platform::GetBE32(p + 8);
+          if (!in.Holds(0, 12)) return;
+          const uint32_t value = in.BE32(4);
+          const uint32_t flags = in.BE32(8);
           const uint32_t status = value >> 16;
           if ((flags & 0x8) == 0 || (status != P2Msg::FlashBurnCmpld && status != P2Msg::FlashBurnFailed)) return;
           PostDeviceMessage(DeviceServices().GetAlarmPaneWindow(), vkmsg::UM_FPGA_DOWNLOAD_NOTIFICATION, device_,

@@ -41,12 +41,12 @@ std::vector<uint8_t> VWS_FILE_TABLE::ToBytes() const {
 
 VWS_FILE_TABLE VWS_FILE_TABLE::FromBytes(const uint8_t* bytes) {
   VWS_FILE_TABLE table;
-  table.count = static_cast<int32_t>(platform::GetLE32(bytes));
+  const platform::PayloadReader in(bytes, kSize);
+  table.count = static_cast<int32_t>(in.LE32(0));
   for (size_t i = 0; i < static_cast<size_t>(kMaxEntries); ++i) {
-    const uint8_t* name = bytes + kNamesOffset + i * kNameSize;
-    std::copy(name, name + kNameSize, table.names[i].begin());
-    table.storedSizes[i] = static_cast<int32_t>(platform::GetLE32(bytes + kStoredSizesOffset + i * 4));
-    table.uncompressedSizes[i] = static_cast<int32_t>(platform::GetLE32(bytes + kUncompressedSizesOffset + i * 4));
+    in.Copy(kNamesOffset + i * kNameSize, table.names[i].data(), kNameSize);
+    table.storedSizes[i] = static_cast<int32_t>(in.LE32(kStoredSizesOffset + i * 4));
+    table.uncompressedSizes[i] = static_cast<int32_t>(in.LE32(kUncompressedSizesOffset + i * 4));
   }
   return table;
 }

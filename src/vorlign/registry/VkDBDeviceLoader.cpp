@@ -168,8 +168,9 @@ constexpr size_t kEntitySerialWidth = 32;
 }  // namespace
 
 std::string CVkDBDeviceLoader::RawEntityText(const P2EntityRecord& record, const RawEntityField& field) {
-  if (field.width == 4) return std::to_string(static_cast<int32_t>(platform::GetLE32(record.data() + field.offset)));
-  return std::to_string(platform::GetLE16(record.data() + field.offset));
+  const platform::PayloadReader in(record);
+  if (field.width == 4) return std::to_string(static_cast<int32_t>(in.LE32(field.offset)));
+  return std::to_string(in.LE16(field.offset));
 }
 
 void CVkDBDeviceLoader::ReadRawEntityField(P2EntityRecord& record, const RawEntityField& field,
@@ -209,12 +210,12 @@ void CVkDBDeviceLoader::ReadEntityNames(P2EntityRecord& record, const pugi::xml_
 }
 
 std::string CVkDBDeviceLoader::EntityClassText(const P2EntityRecord& record) {
-  return GetEntityClassName(platform::GetBE32(record.data() + kEntityClass));
+  return GetEntityClassName(platform::PayloadReader(record).BE32(kEntityClass));
 }
 
 std::string CVkDBDeviceLoader::EntitySubTypeText(const P2EntityRecord& record) {
-  return GetEntitySubTypeName(platform::GetBE32(record.data() + kEntityClass),
-                              platform::GetBE32(record.data() + kEntitySubType));
+  const platform::PayloadReader in(record);
+  return GetEntitySubTypeName(in.BE32(kEntityClass), in.BE32(kEntitySubType));
 }
 
 void CVkDBDeviceLoader::LoadCommonFields(const CVkDevicePtr& device, const pugi::xml_node& node) {

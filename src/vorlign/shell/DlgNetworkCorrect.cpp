@@ -3,8 +3,6 @@
 
 #include "vorlign/shell/DlgNetworkCorrect.h"
 
-#include <arpa/inet.h>
-
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +20,6 @@
 #include "vorlign/devices/VkEthernetBremtDevice.h"
 #include "vorlign/shell/DlgNetProperties.h"
 #include "vorlign/shell/ShellDialogLayout.h"
-#include "vorlign/shell/VkIPText.h"
 
 namespace NetworkCfg {
 
@@ -41,9 +38,6 @@ const char* const CDlgNetworkCorrect::kMasksEqualAdvice =
     "the list.\r\n";
 
 namespace {
-
-uint32_t HostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
-std::string Dotted(uint32_t host) { return platform::net::AddressText(htonl(host)); }
 
 // Radio ids by link mode.
 constexpr int kModeIds[] = {CDlgNetworkCorrect::IDC_MODE_SAME_ROUTER, CDlgNetworkCorrect::IDC_MODE_DIRECT,
@@ -260,8 +254,8 @@ void CDlgNetworkCorrect::OnAddIP() {
     subnets.AddSubnet(Entry(m_strDeviceIP, m_strDeviceIP), true);
     if (!p2 || !sheet_->m_pController) return;
     const auto& controller = *sheet_->m_pController;
-    const uint32_t ip = HostAddress(controller.GetIPAddress());
-    sheet_->m_strPartner = Dotted(controller.IsPrimaryController() ? ip + 1 : ip - 1);
+    const uint32_t ip = platform::net::HostOrderAddress(controller.GetIPAddress());
+    sheet_->m_strPartner = platform::net::HostOrderAddressText(controller.IsPrimaryController() ? ip + 1 : ip - 1);
     subnets.AddSubnet(Entry(sheet_->m_strPartner, sheet_->m_strPartner), true);
   VK_CATCH_VOID("CDlgNetworkCorrect::OnAddIP()")
 }
@@ -280,8 +274,8 @@ void CDlgNetworkCorrect::OnDownload() {
       if (!controller) return;
       std::string base;
       controller->GetRouterBaseAddress(base);
-      const uint32_t gateway = HostAddress(controller->GetGateway());
-      const uint32_t baseAddress = HostAddress(base);
+      const uint32_t gateway = platform::net::HostOrderAddress(controller->GetGateway());
+      const uint32_t baseAddress = platform::net::HostOrderAddress(base);
       // A controller that cannot be reached receives nothing.
       RunWhilePainting([controller, baseAddress, mask, gateway] {
         if (controller->Connect() < 0) return 0;
@@ -289,7 +283,7 @@ void CDlgNetworkCorrect::OnDownload() {
         return 1;
       });
     } else if (kind == 1 || kind == 2) {
-      sheet_->m_changeIP.newSubnet = Dotted(mask);
+      sheet_->m_changeIP.newSubnet = platform::net::HostOrderAddressText(mask);
       VkDiscovery::CVkDiscoveryWenPDiagnose* wen = sheet_->m_pWenPDiagnose.get();
       CHANGE_IP_PARAM* change = &sheet_->m_changeIP;
       const int result = wen ? RunWhilePainting([wen, change] { return wen->ChangeDeviceIP(change); }) : -1;

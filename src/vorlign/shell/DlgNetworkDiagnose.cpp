@@ -3,8 +3,6 @@
 
 #include "vorlign/shell/DlgNetworkDiagnose.h"
 
-#include <arpa/inet.h>
-
 #include <functional>
 
 #include <QGroupBox>
@@ -27,7 +25,6 @@
 #include "vorlign/devices/VkEthernetBremtDevice.h"
 #include "vorlign/shell/DlgNetProperties.h"
 #include "vorlign/shell/ShellDialogLayout.h"
-#include "vorlign/shell/VkIPText.h"
 
 namespace NetworkCfg {
 
@@ -58,9 +55,8 @@ namespace {
 
 // address OR NOT mask, dotted.
 std::string BroadcastOf(const std::string& address, const std::string& mask) {
-  const uint32_t a = ntohl(vkiptext::ParseAddress(address));
-  const uint32_t m = ntohl(vkiptext::ParseAddress(mask));
-  return platform::net::AddressText(htonl(a | ~m));
+  return platform::net::HostOrderAddressText(platform::net::HostOrderAddress(address) |
+                                             ~platform::net::HostOrderAddress(mask));
 }
 
 // The discoveries report their progress from their own threads: the bar is

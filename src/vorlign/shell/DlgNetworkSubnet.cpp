@@ -1,7 +1,5 @@
 #include "vorlign/shell/DlgNetworkSubnet.h"
 
-#include <arpa/inet.h>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -10,7 +8,6 @@
 #include "vkdialog/IPAddressCtrl.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/shell/ShellDialogLayout.h"
-#include "vorlign/shell/VkIPText.h"
 
 namespace NetworkCfg {
 
@@ -30,9 +27,6 @@ QRadioButton* AddRadio(vkui::DialogBase& dialog, int id, const QString& text, co
   radio->setGeometry(dialog.MapDialogRect(dlu));
   return radio;
 }
-
-// An empty or unreadable text gives all ones, as inet_addr does.
-uint32_t DlgNetworkSubnetHostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
 
 }  // namespace
 
@@ -75,9 +69,9 @@ void CDlgNetworkSubnet::OnInitDialog() {
     if (m_bInitialised) return;
     m_bInitialised = true;
     findControl<QRadioButton>(m_nMode == 1 ? IDC_RADIO_USE : IDC_RADIO_GENERATE)->setChecked(true);
-    Ip(IDC_IP)->SetAddress(DlgNetworkSubnetHostAddress(m_strIP));
-    Ip(IDC_MASK)->SetAddress(DlgNetworkSubnetHostAddress(m_strMask));
-    Ip(IDC_BROADCAST)->SetAddress(DlgNetworkSubnetHostAddress(m_strBroadcast));
+    Ip(IDC_IP)->SetAddress(platform::net::HostOrderAddress(m_strIP));
+    Ip(IDC_MASK)->SetAddress(platform::net::HostOrderAddress(m_strMask));
+    Ip(IDC_BROADCAST)->SetAddress(platform::net::HostOrderAddress(m_strBroadcast));
     findControl<QLineEdit>(IDC_DESCRIPTION)->setText(QString::fromStdString(m_strDescription));
     EnableByMode();
   VK_CATCH_VOID("CDlgNetworkSubnet::OnInitDialog()")
@@ -123,9 +117,9 @@ void CDlgNetworkSubnet::OnOK() {
       uint32_t ip = 0, mask = 0;
       Ip(IDC_IP)->GetAddress(ip);
       Ip(IDC_MASK)->GetAddress(mask);
-      m_strBroadcast = platform::net::AddressText(htonl(ip | ~mask));
-      m_strIP = platform::net::AddressText(htonl(ip));
-      m_strMask = platform::net::AddressText(htonl(mask));
+      m_strBroadcast = platform::net::HostOrderAddressText(ip | ~mask);
+      m_strIP = platform::net::HostOrderAddressText(ip);
+      m_strMask = platform::net::HostOrderAddressText(mask);
     }
   VK_CATCH_VOID("CDlgNetworkSubnet::OnOK()")
   vkui::DialogBase::OnOK();

@@ -1,8 +1,6 @@
 #include "vorlign/shell/VkDeviceTreeRules.h"
 
-#include <arpa/inet.h>
-
-#include "platform/Ansi.h"
+#include "platform/Net.h"
 #include "platform/Text.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
@@ -14,7 +12,7 @@ constexpr int kNoAnswer = 255;
 
 // Never 0: equal addresses (and texts that are no address) give 1.
 int CompareAddressTexts(const std::string& a, const std::string& b) {
-  return AddressValue(a) < AddressValue(b) ? -1 : 1;
+  return platform::net::HostOrderAddress(a) < platform::net::HostOrderAddress(b) ? -1 : 1;
 }
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
@@ -56,8 +54,6 @@ ItemLook LookOf(const CVkDevice& device, bool showAlarmedInRed) {
   }
   return look;
 }
-
-uint32_t AddressValue(const std::string& text) { return ntohl(::inet_addr(platform::ansi::FromUtf8(text).c_str())); }
 
 int CompareRecords(const CVkDeviceTreeData* first, const CVkDeviceTreeData* second, bool hasTree, int sortKey,
                    int sortOrder) {

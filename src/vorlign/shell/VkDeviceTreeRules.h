@@ -34,10 +34,6 @@ struct ItemLook {
 };
 ItemLook LookOf(const CVkDevice& device, bool showAlarmedInRed);
 
-// A dotted address text read as inet_addr reads it, in host order
-// (0xFFFFFFFF when it is no address).
-uint32_t AddressValue(const std::string& text);
-
 // The sort callback: <0, 0 or >0 by the sort key, negated for order 1. The
 // answers are kept as they are, though they are no strict weak order.
 int CompareRecords(const CVkDeviceTreeData* first, const CVkDeviceTreeData* second, bool hasTree, int sortKey,

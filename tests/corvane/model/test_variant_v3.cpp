@@ -606,6 +606,47 @@ TEST_F(VariantV3File, AShortFileLeavesTheModelAsItWas) {
   EXPECT_EQ(back.GetImageList().size(), 5u);
 }
 
+// The options block: u16 at 0, the count at 2, entries of a u32 colour class
+// and a u16 colour from 4 (six bytes each), u16 at 196.
+TEST_F(VariantV3File, TheOptionsBlockKeepsTheEntriesPastItsCount) {
+  V3FileCfg cfg;
+  std::vector<uint8_t> file = Store(cfg);
+  uint8_t* o = &file[kMain + 4];
+  std::fill(o, o + 198, uint8_t{0});
+  const uint8_t block[] = {0x00, 0x01, 0x00, 0x02,               // two entries in use
+                           0x00, 0x00, 0x00, 0x01, 0x00, 0x42,   // sources: 0x42
+                           0x00, 0x00, 0x00, 0x04, 0x01, 0x11,   // levels: 0x111
+                           0xDE, 0xAD, 0xBE, 0xEF, 0x12, 0x34};  // past the count: held as it is
+  std::copy(std::begin(block), std::end(block), o);
+  o[196] = 0x56;
+  o[197] = 0x78;
+  const std::vector<uint8_t> written(o, o + 198);
+
+  V3FileCfg back;
+  ASSERT_EQ(Load(back, file), 1);
+  EXPECT_EQ(back.GetButtonColor(P2_KEY_SOURCE), 0x42);
+  EXPECT_EQ(back.GetButtonColor(P2_KEY_LEVEL), 0x111);
+  EXPECT_EQ(back.GetButtonColor(P2_KEY_DESTINATION), 0) << "its entry is past the count";
+
+  const std::vector<uint8_t> again = Store(back);
+  const uint8_t* a = &again[kMain + 4];
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), a)) << "the same 198 bytes go back";
+  EXPECT_EQ(GetBE32(a + 198), ZCrc(a, 198));
+}
+
+TEST_F(VariantV3File, AFileEndingInTheOptionsBlockKeepsTheCurrentColours) {
+  V3FileCfg cfg;
+  const std::vector<uint8_t> whole = Store(cfg);
+  for (const size_t held : {size_t{0}, size_t{1}, size_t{4}, size_t{197}}) {
+    std::vector<uint8_t> file(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(kMain + 4 + held));
+    V3FileCfg back;
+    ASSERT_TRUE(back.SetButtonColor(P2_KEY_SOURCE, 0x11));
+    EXPECT_NO_THROW(Load(back, file)) << held;
+    EXPECT_EQ(back.GetButtonColor(P2_KEY_SOURCE), 0x11) << held;
+    EXPECT_EQ(back.GetButtonColor(P2_KEY_DESTINATION), 0x8F) << held;
+  }
+}
+
 TEST_F(VariantV3File, TheControllersAddressIsRebuiltFromItsDevice) {
   struct Reader : CSystemCtrlConfig_V3::IControllerNetworkReader {
     bool ReadControllerNetwork(CVkSystemController*, CSystemCtrlConfig_V3::ControllerNetwork& out) override {

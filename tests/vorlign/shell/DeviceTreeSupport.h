@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../uiinterfaces/FakeUIInterface.h"
+#include "platform/Net.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/shell/VkDeviceTreeRules.h"
 
@@ -86,7 +87,8 @@ class TreeUI : public vktest::FakeUIInterface {
     if (a.compareOverride) return a.compareOverride;
     int c = 0;
     if (sortType == 0) {
-      c = VkDeviceTree::AddressValue(existing->GetIPAddress()) < VkDeviceTree::AddressValue(added->GetIPAddress())
+      c = platform::net::HostOrderAddress(existing->GetIPAddress()) <
+                  platform::net::HostOrderAddress(added->GetIPAddress())
               ? -1
               : (existing->GetIPAddress() == added->GetIPAddress() ? 0 : 1);
     } else {

@@ -333,7 +333,7 @@ void CDlgSelDownloadDev::OnDownload() {
           const int key = board ? board->GetBoardKey() + 1 : -1;
           if (melkoChassis && key > 0 && key <= 0xFFFF &&
               melkoChassis->GetBoardParameterData(&record, static_cast<uint16_t>(key)))
-            info.boardType = platform::GetBE16(record.bytes + kParamBoardType);
+            info.boardType = platform::PayloadReader(record.bytes).BE16(kParamBoardType);
         }
         const int ok = d->DoDownload(path_, info, last);
         if (ok) {
