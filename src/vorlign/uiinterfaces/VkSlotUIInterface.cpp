@@ -1,9 +1,9 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSlotUIInterface.h"
 
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int32_t kSlotUiNoAlarm = 0;
 constexpr int kModeFrameSlotOnly = 1;
-constexpr int kSortAddressAndName = 3;
-constexpr int kSortNameAndAddress = 2;
 
 bool IsFrameSlot(const std::shared_ptr<CVkFrame>& frame, const CVkSlot* slot) {
   return frame && slot != nullptr && frame->GetFrameSlot().get() == slot;
@@ -32,8 +29,6 @@ std::string PaneAliasName(CVkSlot& slot) {
   auto pane = slot.GetBDXPane();
   return pane ? DeviceServices().GetPaneWenName(*pane) : std::string();
 }
-
-std::string SlotUiYesNo(bool flag) { return flag ? "Yes" : "No"; }
 
 int Sign(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -241,7 +236,7 @@ int CVkSlotUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
     auto second = std::dynamic_pointer_cast<CVkSlot>(newDevice);
     if (!first || !second || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     const int bySlot = Sign(first->GetSlotNumber(), second->GetSlotNumber());
-    if (treeLevel == 1 || sortType == kSortNameAndAddress) {
+    if (treeLevel == 1 || sortType == CVkWorkSpace::kSortByNameAndAddress) {
       auto a = first->GetFrame();
       auto b = second->GetFrame();
       const std::string ipA = a ? a->GetIPAddress() : std::string();
@@ -249,7 +244,7 @@ int CVkSlotUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
       const int byFrame = CompareIPString(ipA.c_str(), ipB.c_str());
       return byFrame != 0 ? byFrame : bySlot;
     }
-    if (sortType == 0 || sortType == 1 || sortType == kSortAddressAndName) return bySlot;
+    if (sortType == 0 || sortType == 1 || sortType == CVkWorkSpace::kSortByAddressAndName) return bySlot;
     return UI_COMPARE_UNDECIDED;
   VK_CATCH_RETURN("CVkSlotUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
 }
@@ -269,9 +264,9 @@ std::string CVkSlotUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
       case 0:
       case 1:
         return alias;
-      case kSortNameAndAddress:
+      case CVkWorkSpace::kSortByNameAndAddress:
         return alias + " (" + ip + ")";
-      case kSortAddressAndName:
+      case CVkWorkSpace::kSortByAddressAndName:
         return ip + " (" + alias + ")";
       default:
         return {};
@@ -282,9 +277,9 @@ std::string CVkSlotUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
     case 0:
     case 1:
       return prefix + alias;
-    case kSortNameAndAddress:
+    case CVkWorkSpace::kSortByNameAndAddress:
       return prefix + alias + "(" + ip + ")";
-    case kSortAddressAndName:
+    case CVkWorkSpace::kSortByAddressAndName:
       return prefix + ip + "(" + alias + ")";
     default:
       return {};
@@ -347,8 +342,8 @@ bool CVkSlotUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   ipItem = text("Frame", frame->GetIPAddress());
   text("SlotNum", std::to_string(slot->GetSlotNumber()));
   text("Model", slot->GetModel());
-  text("Online", SlotUiYesNo(slot->IsActive()));
-  text("Alarm Blocked", SlotUiYesNo(slot->IsBlocked()));
+  text("Online", YesNoText(slot->IsActive()));
+  text("Alarm Blocked", YesNoText(slot->IsBlocked()));
   text("Name", slot->GetAlias());
   VK_DEV_PROPERTY_ITEM_BOOLEN autoRestore;
   autoRestore.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
@@ -427,7 +422,7 @@ int CVkSlotUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const V
     auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     if (!slot || record == nullptr) return 1;
     for (const VkAlarm::CVkAlarmData* d : UiAlarmAccess::BoardDefinitions(slot->GetBaordBDXAlarm(), &record->name))
-      if (UiAlarmAccess::Type(*d) != kSlotUiNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
+      if (UiAlarmAccess::Type(*d) != UiAlarmAccess::kNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
     auto frame = slot->GetFrame();
     if (!frame) return 1;
     // The user's definitions may change on the user-interface thread: judged under their lock.
