@@ -206,8 +206,7 @@ bool CBremtUiTools::Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, 
 int CBremtUiTools::RefreshTree(const CVkDevicePtr& device) {
   if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
   MainFrameOperations().FreshDeviceTitle();
-  MainFrameOperations().SetDeviceItemText(device,
-                                          CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device));
+  MainFrameOperations().SetDeviceItemText(device, UIInterfaces().GetDeviceShowName(device));
   MainFrameOperations().SetPropertyDeviceName(device, device->GetAlias());
   return 0;
 }

@@ -9,7 +9,7 @@
 
 std::string COrvikUiTools::ShowNameOf(const CVkDevicePtr& device) {
   if (!device) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device);
+  return UIInterfaces().GetDeviceShowName(device);
 }
 
 std::string COrvikUiTools::PeltoWord(const std::shared_ptr<CVkOrvikHAPelto>& pair) {

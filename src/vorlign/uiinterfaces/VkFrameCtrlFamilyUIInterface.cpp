@@ -21,7 +21,7 @@ std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameCtrlFamilyUIInterface::AsCar
 
 std::string CVkFrameCtrlFamilyUIInterface::ParentShowName(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
 }
 
 int CVkFrameCtrlFamilyUIInterface::GuardedCompare(const std::function<int()>& compare) const {
@@ -48,8 +48,7 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDeviceViewTitle(const CVkDevicePtr
   if (!card) return {};
   auto frame = card->GetMatrixFrame();
   if (!frame) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame) + " - " + table_.word + "[" +
-         Number(card->GetBoardNumber()) + "]";
+  return UIInterfaces().GetDeviceShowName(frame) + " - " + table_.word + "[" + Number(card->GetBoardNumber()) + "]";
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {

@@ -647,6 +647,6 @@ void CVkFrameUIInterface::JudgeSlotParaValue(const std::shared_ptr<CVkFrame>&, c
     auto pane = slot->GetBDXPane();
     if (!pane) return;
     if (CVkParaAlarmTools::IsConditionMet(*pane, definition, value))
-      CVkDeviceUIInterfaceManager::GetInstance()->UpdateSlotParaAlarm(slot, definition);
+      UIInterfaces().UpdateSlotParaAlarm(slot, definition);
   VK_CATCH_VOID("CVkFrameUIInterface::JudgeSlotParaValue()")
 }

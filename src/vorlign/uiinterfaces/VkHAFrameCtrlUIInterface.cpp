@@ -16,8 +16,7 @@ constexpr const char* kPairWord = "Osvar Frame Controller";
 
 std::string CVkHAFrameCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device->GetParent()) + " - " +
-         GetDeviceShowName(device);
+  return UIInterfaces().GetDeviceShowName(device->GetParent()) + " - " + GetDeviceShowName(device);
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
@@ -42,7 +41,7 @@ void CVkHAFrameCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IV
 
 std::string CVkHAFrameCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
 }
 
 int CVkHAFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,

@@ -128,7 +128,7 @@ bool CVkSSSCSubBoardUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 std::string CVkSSSCSubBoardUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   auto chassis = ChassisOf(device);
   if (!chassis) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(chassis);
+  return UIInterfaces().GetDeviceShowName(chassis);
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
@@ -161,8 +161,8 @@ int CVkSSSCSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
     if (type != existing->GetDeviceType() && type != DeviceType::SCinSSSC) return UI_COMPARE_UNDECIDED;
     int result = -1;  // a controller goes after the boards
     if (type != DeviceType::SCinSSSC) {
-      auto* manager = CVkDeviceUIInterfaceManager::GetInstance();
-      const int r = manager->GetDeviceShowName(existing).compare(manager->GetDeviceShowName(newDevice));
+      CVkDeviceUIInterfaceManager& manager = UIInterfaces();
+      const int r = manager.GetDeviceShowName(existing).compare(manager.GetDeviceShowName(newDevice));
       result = r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     return sortOrder == 1 ? -result : result;

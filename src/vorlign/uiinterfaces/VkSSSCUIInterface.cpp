@@ -182,19 +182,19 @@ int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
     if (treeLevel == 1) {
       result = byAddress();
     } else {
-      auto* manager = CVkDeviceUIInterfaceManager::GetInstance();
+      CVkDeviceUIInterfaceManager& manager = UIInterfaces();
       switch (sortType) {
         case CVkWorkSpace::kSortByAddress:
         case CVkWorkSpace::kSortByAddressAndName:
           result = byAddress();
           break;
         case CVkWorkSpace::kSortByName:
-          result = platform::CompareNoCase(GetDeviceShowName(existing), manager->GetDeviceShowName(newDevice));
+          result = platform::CompareNoCase(GetDeviceShowName(existing), manager.GetDeviceShowName(newDevice));
           break;
         case CVkWorkSpace::kSortByNameAndAddress:
           result =
               platform::CompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
-                                      manager->GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
+                                      manager.GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
           break;
         default:
           break;

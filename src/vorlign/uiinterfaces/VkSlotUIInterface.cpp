@@ -74,8 +74,7 @@ std::string CVkSlotUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (!frame) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame) + "-" +
-         std::to_string(slot->GetSlotNumber()) + "-" + slot->GetAlias();
+  return UIInterfaces().GetDeviceShowName(frame) + "-" + std::to_string(slot->GetSlotNumber()) + "-" + slot->GetAlias();
 }
 
 CVkDevicePtr CVkSlotUIInterface::GetViewDevice(const CVkDevicePtr& device) {
@@ -312,7 +311,7 @@ int CVkSlotUIInterface::RefreshSlotTreeName(const CVkDevicePtr& device) {
       main.SetDeviceItemText(slot, GetDeviceShowName(slot));
       if (twoLevels) main.SetParentItemText(slot, ModelAndVersion(*slot));
     } else if (frameSlot) {
-      main.SetDeviceItemText(frame, CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame));
+      main.SetDeviceItemText(frame, UIInterfaces().GetDeviceShowName(frame));
       if (twoLevels) main.SetParentItemText(slot, ModelAndVersion(*slot));
     }
     main.SetPropertyDeviceName(slot, alias);
@@ -403,15 +402,15 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
     if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || alarmPane == 0) return false;
     auto frame = slot->GetFrame();
     CVkDevicePtr alarmDevice = IsFrameSlot(frame, slot.get()) ? CVkDevicePtr(frame) : CVkDevicePtr(slot);
-    CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    CVkDeviceUIInterfaceManager& ui = UIInterfaces();
     ALARM_NOTIFY_INFO info;
     info.device = alarmDevice;
     info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
     info.message = UiAlarmAccess::Message(definition);
-    info.deviceId = ui->GetAlarmLogDevID(alarmDevice);
-    info.location = ui->GetAlarmLogIPAddr(alarmDevice);
-    info.name = ui->GetAlarmLogName(alarmDevice);
+    info.deviceId = ui.GetAlarmLogDevID(alarmDevice);
+    info.location = ui.GetAlarmLogIPAddr(alarmDevice);
+    info.name = ui.GetAlarmLogName(alarmDevice);
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });

@@ -573,8 +573,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
     Warn("This file is not for Bremt device.");
     return false;
   }
-  if (device && !CVkDeviceUIInterfaceManager::GetInstance()->IsMatchedFileType(device, static_cast<int>(board),
-                                                                               static_cast<int>(additional))) {
+  if (device && !UIInterfaces().IsMatchedFileType(device, static_cast<int>(board), static_cast<int>(additional))) {
     Warn("This file type is not matched with the device.");
     return false;
   }
@@ -779,7 +778,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
         standby->SetDiscovered(true);
         standby->SetActive(true);
         if (pair->IsActive()) {
-          if (model_.palvey) CVkDeviceUIInterfaceManager::GetInstance()->OnDeviceReconnect(standby);
+          if (model_.palvey) UIInterfaces().OnDeviceReconnect(standby);
         } else {
           pair->SwitchToStandby();
           CBremtUiTools::CopyPairAttributes(*pair, *standby);
