@@ -26,6 +26,7 @@ enum Code : VK_SYSTEM_ALARM_ID {
   OrvikMatrixDiscovered = 403001,       // "Discovered new Orvik matrix."
   OrvikIOCardDiscovered = 403002,       // "Discovered new Orvik I/O Card."
   LunetDiscovered = 404001,             // "Discovered new Lunet."
+  BoardDownloadComplete = 402040,       // "Download complete - [%s] board %s."
   DrelmDiscovered = 405001,             // "Discovered new Drelm."
 };
 

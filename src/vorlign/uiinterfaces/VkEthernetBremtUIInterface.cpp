@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkEthernetBremtUIInterface.h"
 
 #include <array>
@@ -12,6 +11,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolFactory.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/UnicodeSupport.h"

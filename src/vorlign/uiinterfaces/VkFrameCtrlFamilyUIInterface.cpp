@@ -1,19 +1,13 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkFrameCtrlFamilyUIInterface.h"
 
 #include <algorithm>
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
 #include "vorlign/devices/VkMatrixFrame.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
-
-namespace {
-
-constexpr int kEventDownloadComplete = 402040;
-
-}  // namespace
 
 std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameCtrlFamilyUIInterface::AsCard(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
@@ -104,7 +98,7 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDevDisconnectAlarmMsg(const CVkDev
 std::string CVkFrameCtrlFamilyUIInterface::GetFPGADownloadAlarmMsg(const CVkDevicePtr& device) {
   if (!device || !table_.fpgaText) return {};
   // The arguments are put in as they are: a "%" in the description stays text.
-  return EventMessage(kEventDownloadComplete, {device->GetDescriptionInfo(), "%s"});
+  return EventMessage(vkevent::BoardDownloadComplete, {device->GetDescriptionInfo(), "%s"});
 }
 
 // --- tree ---------------------------------------------------------------------------------------------

@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkUSBBremtUIInterface.h"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
