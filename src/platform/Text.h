@@ -26,6 +26,28 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Sign (-1, 0, 1) of a comparison without regard to ASCII letter case; a
+// text that is a prefix of the other sorts first.
+inline int CompareNoCase(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// Characters, not bytes, of a UTF-8 text: a sequence counts once.
+inline size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++count;
+  return count;
+}
+
 // Lenient number readers, the same whatever the process locale (a decimal
 // comma locale must not read "2.5" as 2). Each skips leading white space and
 // reads the longest leading number; a text without one gives 0. `used`, when

@@ -34,9 +34,8 @@ void COrvikPeltoPortCfgCtrl::InitControl() {
   m_nPortCount = source->GetPortCount();
   const p2_present_orvik_matrix_configuration received = source->GetMatrixConfiguration();
 
-  const QString title =
-      QString::asprintf("Configuring %s [%s]", m_pDevice->GetIPAddress().c_str(),
-                        CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(m_pDevice).c_str());
+  const QString title = QString::asprintf("Configuring %s [%s]", m_pDevice->GetIPAddress().c_str(),
+                                          UIInterfaces().GetDeviceShowName(m_pDevice).c_str());
   bool rebuild = true;
   if (!m_nConfigReceived) {
     m_nConfigReceived = 1;

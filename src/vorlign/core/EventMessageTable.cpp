@@ -170,6 +170,17 @@ static_assert(HasRow(EventMessageTable, vkevent::IpConflict) && HasRow(EventMess
               HasRow(EventMessageTable, vkevent::MenuParameterUnreadable) &&
               HasRow(EventMessageTable, vkevent::NoConfigurationFile) &&
               HasRow(EventMessageTable, vkevent::Disconnected) && HasRow(EventMessageTable, vkevent::Connected));
+static_assert(
+    HasRow(EventMessageTable, vkevent::FrameDiscovered) && HasRow(EventMessageTable, vkevent::PanelDiscovered) &&
+    HasRow(EventMessageTable, vkevent::DorrinDiscovered) && HasRow(EventMessageTable, vkevent::PalveyDiscovered) &&
+    HasRow(EventMessageTable, vkevent::SystemControllerDiscovered) &&
+    HasRow(EventMessageTable, vkevent::FrameControllerDiscovered) &&
+    HasRow(EventMessageTable, vkevent::InputCardDiscovered) &&
+    HasRow(EventMessageTable, vkevent::OutputCardDiscovered) &&
+    HasRow(EventMessageTable, vkevent::MatrixCardDiscovered) &&
+    HasRow(EventMessageTable, vkevent::OrvikMatrixDiscovered) &&
+    HasRow(EventMessageTable, vkevent::OrvikIOCardDiscovered) && HasRow(EventMessageTable, vkevent::LunetDiscovered) &&
+    HasRow(EventMessageTable, vkevent::DrelmDiscovered) && HasRow(EventMessageTable, vkevent::BoardDownloadComplete));
 
 int FindEventMessageIndex(VK_SYSTEM_ALARM_ID code) {
   for (size_t i = 0; i < EventMessageTable.size(); ++i) {

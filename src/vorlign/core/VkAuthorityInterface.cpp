@@ -23,6 +23,11 @@ IVkAuthority* VkAuthority() {
   return g_authority.load();
 }
 
+bool VkCommandAllowed() {
+  IVkAuthority* authority = VkAuthority();
+  return authority == nullptr || authority->IsCommandAllowed();
+}
+
 void SetVkAuthority(IVkAuthority* authority) { g_authority = authority; }
 
 void SetVkAuthorityFactory(std::function<IVkAuthority*()> factory) {

@@ -24,6 +24,9 @@ class IVkAuthority {
 // The registered authority; when none is registered yet, the one the
 // installed factory builds (then registered). Null without either. Not owned.
 IVkAuthority* VkAuthority();
+// Whether the user may change device settings: the authority's answer, yes
+// without an authority.
+bool VkCommandAllowed();
 void SetVkAuthority(IVkAuthority* authority);
 // Builds the authority on first use (null removes the factory).
 void SetVkAuthorityFactory(std::function<IVkAuthority*()> factory);

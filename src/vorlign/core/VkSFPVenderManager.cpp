@@ -37,15 +37,6 @@ int LeadingInt(const std::string& text) {
   return static_cast<int>(value);
 }
 
-// Characters, not bytes: a UTF-8 sequence counts once.
-size_t CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) != 0x80) ++count;
-  }
-  return count;
-}
-
 std::string VenderAttribute(const pugi::xml_node& node, std::string_view name) {
   return CVkDataLoader::GetAttribute(node, std::string(name).c_str());
 }
@@ -78,7 +69,7 @@ bool CVkSFPVenderLoader::LoadVender(const std::filesystem::path& path, SFPVender
       auto record = std::make_unique<SFPVenderRecord>();
       std::string crc = VenderAttribute(vender, SFPVenderXmlKeys::Crc);
       // The whole text is read; 16 bits keep the value of the last four digits.
-      record->crc = static_cast<uint16_t>(HexStringToInt(crc, static_cast<uint8_t>(CharacterCount(crc))));
+      record->crc = static_cast<uint16_t>(HexStringToInt(crc, static_cast<uint8_t>(platform::CharacterCount(crc))));
       record->name = VenderAttribute(vender, SFPVenderXmlKeys::Name);
       record->partnumber = VenderAttribute(vender, SFPVenderXmlKeys::PartNumber);
       record->rx = VenderAttribute(vender, SFPVenderXmlKeys::Rx) == SFPVenderXmlKeys::True;

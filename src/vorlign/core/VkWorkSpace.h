@@ -93,6 +93,8 @@ class CVkWorkSpace {
   void SetTreeDisplay(int v) { treeDisplay_ = v; }
   int GetTreeLevel() const { return treeLevel_; }
   void SetTreeLevel(int v) { treeLevel_ = v; }
+  // The device tree's sort type: what a device's tree name shows and orders by.
+  enum TreeSort : int { kSortByAddress = 0, kSortByName = 1, kSortByNameAndAddress = 2, kSortByAddressAndName = 3 };
   int GetTreeSortType() const { return treeSortType_; }
   int GetTreeSortOrder() const { return treeSortOrder_; }
   void SetTreeSortOrder(int v) { treeSortOrder_ = v; }

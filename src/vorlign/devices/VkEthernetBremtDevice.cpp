@@ -18,7 +18,6 @@ constexpr const char* kSerialParameter = "A004";
 // GetDeviceIndex of a box the broadcast discovery found.
 constexpr int32_t kBroadcastDiscovery = 4;
 
-bool IsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 1; }
 bool IsNormalWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 0; }
 
 }  // namespace
@@ -149,7 +148,7 @@ int CVkEthernetBremtDevice::ChangeIPAddress(const std::string& ip, const std::st
     param.newGateway = gateway;
     param.dhcp = dhcp;
     param.discoveryType = option;
-    if (IsVirtualWorkMode()) return 0;
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return 0;
     auto* manager = VkDiscovery::CVkDiscoveryManager::GetInstance();
     VkDiscovery::CVkDiscovery* discovery = GetDeviceIndex() == kBroadcastDiscovery
                                                ? manager->GetWenPBroadcastDiscovery()
@@ -184,7 +183,7 @@ std::string CVkEthernetBremtDevice::GetKeyValue() const { return {}; }
 
 std::string CVkEthernetBremtDevice::GetModelName() const {
   VK_TRY
-    if (IsVirtualWorkMode()) return GetSerialNumberText();
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return GetSerialNumberText();
     std::string value;
     if (const_cast<CVkEthernetBremtDevice*>(this)->GetParaByAlarm(kSerialParameter, value) < 0) return {};
     return value;

@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kHABremtDeviceDirectionParameter = "3100";
 
-bool HABremtDeviceIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 1; }
-
 bool IsUsbMember(const std::shared_ptr<CVkBremtBox>& member) {
   return std::dynamic_pointer_cast<CVkUSBBremtDevice>(member) != nullptr;
 }
@@ -164,7 +162,7 @@ void CVkHABremtDevice::OnUSBMemberRemoved() {
 
 void CVkHABremtDevice::RestoreParameters() {
   VK_TRY
-    if (!HABremtDeviceIsVirtualWorkMode() || !HasBDXPane()) return;
+    if (!CVkWorkSpace::GetInstance()->IsDemonstrationMode() || !HasBDXPane()) return;
     auto pane = CVkWenPDevice::GetBDXPane();
     if (!pane) return;
     const std::string typeCode = GetTypeCode();

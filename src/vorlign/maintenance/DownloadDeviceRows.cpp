@@ -80,10 +80,10 @@ int ControllerEntityTypeOf(const CVkDevicePtr& device) {
 DownloadRowRules DownloadRowRules::Program() {
   DownloadRowRules rules;
   rules.fits = [](const CVkDevicePtr& device, int boardType, int imageType) {
-    return CVkDeviceUIInterfaceManager::GetInstance()->IsMatchedFileType(device, boardType, imageType);
+    return UIInterfaces().IsMatchedFileType(device, boardType, imageType);
   };
   rules.hasRedundantControllers = [](const CVkDevicePtr& device) {
-    return CVkDeviceUIInterfaceManager::GetInstance()->HasRedundantControllers(device);
+    return UIInterfaces().HasRedundantControllers(device);
   };
   return rules;
 }

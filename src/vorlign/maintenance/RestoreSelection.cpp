@@ -39,9 +39,7 @@ std::string SlotText(int slot, const std::string& type) {
   return text + type;
 }
 
-std::string SelectionShowName(const CVkDevicePtr& device) {
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device);
-}
+std::string SelectionShowName(const CVkDevicePtr& device) { return UIInterfaces().GetDeviceShowName(device); }
 
 // The cards of a frame that take part in its restore.
 CVkDeviceList RestorableCards(const CVkDevicePtr& device) {

@@ -36,9 +36,7 @@ namespace {
 bool IsConnected(const CVkDevicePtr& device) { return device && device->IsActive(); }
 bool IsValid(const CVkDevicePtr& device) { return device && device->IsConnectionValid() != 0; }
 
-std::string ShowName(const CVkDevicePtr& device) {
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device);
-}
+std::string ShowName(const CVkDevicePtr& device) { return UIInterfaces().GetDeviceShowName(device); }
 
 bool IsBoxMember(int32_t type) {
   return type == DeviceType::Dorrin || type == DeviceType::EthernetDorrin || type == DeviceType::USBPalvey ||

@@ -117,8 +117,7 @@ void CChildFrame::RefreshView() {}
 
 void CChildFrame::RefreshMenuTreeTitle() {
   if (!menuPane_ || !device_) return;
-  menuPane_->setWindowTitle(
-      QString::fromStdString(CVkDeviceUIInterfaceManager::GetInstance()->GetMenuTreeTitle(device_)));
+  menuPane_->setWindowTitle(QString::fromStdString(UIInterfaces().GetMenuTreeTitle(device_)));
 }
 
 void CChildFrame::SetDefaultLayout() {

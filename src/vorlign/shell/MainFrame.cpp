@@ -222,7 +222,7 @@ void CMainFrame::LoadData() {
     subnets->SetFilePath(ws->GetSubnetPath());
     subnets->Init();
     VkDiscovery::CVkDiscoveryManager* discovery = Discovery();
-    if (ws->GetWorkMode() == 1) {
+    if (ws->IsDemonstrationMode()) {
       title_ += kDemoSuffix;
       setWindowTitle(title_);
       discovery->EnableDiscovery(VkDiscovery::DISCOVERY_WENP_SIMULATE);
@@ -354,7 +354,7 @@ void CMainFrame::StartTimers() {
   start(kTimerDiscovery, options_.discoveryTimerMs >= 0
                              ? options_.discoveryTimerMs
                              : CVkDiscoveryManager::GetDiscoveryInterval(VkDiscovery::DISCOVERY_WENP_ETHERNET));
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() != 1) {
+  if (!CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
     start(kTimerP2Discovery, options_.p2DiscoveryTimerMs >= 0
                                  ? options_.p2DiscoveryTimerMs
                                  : CVkDiscoveryManager::GetDiscoveryInterval(VkDiscovery::DISCOVERY_P2_ETHERNET));
@@ -461,7 +461,7 @@ void CMainFrame::ShowHidePane(int id) {
       pane->close();
       return;
     }
-    if (id == kPaneConsole && !CVkDeviceUIInterfaceManager::GetInstance()->OpenNewConsole(nullptr)) return;
+    if (id == kPaneConsole && !UIInterfaces().OpenNewConsole(nullptr)) return;
     pane->show();
     pane->raise();
   VK_CATCH_VOID("CMainFrame::ShowHidePane()")
@@ -825,7 +825,7 @@ bool CMainFrame::OnClose() {
     // Every tab's device may refuse (its UI interface asks its own question).
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr device = GetTabDevice(tab);
-      if (device && !CVkDeviceUIInterfaceManager::GetInstance()->CheckForChangedConfiguration(device)) {
+      if (device && !UIInterfaces().CheckForChangedConfiguration(device)) {
         closing_ = false;
         return false;
       }

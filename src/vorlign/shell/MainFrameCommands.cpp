@@ -644,7 +644,7 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::OnConsole() {
-  if (GetSpecificPane(kPaneConsole)) CVkDeviceUIInterfaceManager::GetInstance()->OpenNewConsole(nullptr);
+  if (GetSpecificPane(kPaneConsole)) UIInterfaces().OpenNewConsole(nullptr);
 }
 
 void CMainFrame::OnAbout() {
@@ -655,15 +655,15 @@ void CMainFrame::OnAbout() {
 void CMainFrame::OnFileCloseAll() {
   VK_TRY
     if (!mdi_) return;
-    CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    CVkDeviceUIInterfaceManager& ui = UIInterfaces();
     const bool tiled = CVkWorkSpace::GetInstance()->GetTiledViews() != 0;
     for (QMdiSubWindow* tab : mdi_->subWindowList()) {
       CVkDevicePtr device = GetTabDevice(tab);
       if (!device) continue;
       if (tiled) {
-        ui->DisconnectDevice(device);
+        ui.DisconnectDevice(device);
       } else {
-        ui->ViewDisconnect(device);
+        ui.ViewDisconnect(device);
       }
     }
     mdi_->closeAllSubWindows();

@@ -89,8 +89,7 @@ int CVkDeviceTreeCtrl::OpenItem(HTREEITEM item, int opened) {
     const int previous = data.opened;
     data.opened = opened;
     if (data.device) {
-      if (CVkDevicePtr view = CVkDeviceUIInterfaceManager::GetInstance()->GetViewDevice(data.device))
-        view->SetOpened(opened != 0);
+      if (CVkDevicePtr view = UIInterfaces().GetViewDevice(data.device)) view->SetOpened(opened != 0);
     }
     return previous;
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::OpenItem()", 0)
@@ -393,7 +392,7 @@ bool CVkDeviceTreeCtrl::IsDeviceBelongToItem(const CVkDevicePtr& device, HTREEIT
   VK_TRY
     const CVkDeviceTreeData* data = GetVkItemData(item);
     if (!device || !data) return false;
-    return CVkDeviceUIInterfaceManager::GetInstance()->IsDeviceBelongToItem(device, static_cast<uint32_t>(data->key));
+    return UIInterfaces().IsDeviceBelongToItem(device, static_cast<uint32_t>(data->key));
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::IsDeviceBelongToItem()", false)
 }
 
@@ -445,7 +444,7 @@ int CVkDeviceTreeCtrl::DblClick(HTREEITEM item, int flag) {
       if (!device->LoadDefaultBDXPane()) return 0;
       device->LoadLocalBDXFile();
     }
-    CVkDeviceUIInterfaceManager::GetInstance()->OnOpenDevice(device);
+    UIInterfaces().OnOpenDevice(device);
     if (owner_->LoadDevice(device, flag)) OpenItem(item, 1);
     return 0;
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::DblClick()", 0)

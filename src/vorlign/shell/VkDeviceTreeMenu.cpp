@@ -170,7 +170,7 @@ bool CVkDeviceTreeCtrl::BuildContextMenu(const QPoint& pos, std::vector<vkui::Me
   } else {
     menu.Gray({ID_EDID_DOWNLOAD, ID_EDID_UPLOAD});
   }
-  CVkDeviceUIInterfaceManager::GetInstance()->ResetTreeMenuItem(d, &menu);
+  UIInterfaces().ResetTreeMenuItem(d, &menu);
   for (HTREEITEM next = GetNextSelectedItem(first); next; next = GetNextSelectedItem(next)) {
     menu.Gray({ID_DELETE});
     const CVkDevicePtr e = DeviceOf(GetVkItemData(next));
@@ -212,23 +212,23 @@ bool CVkDeviceTreeCtrl::OnMenuCommand(int id) {
 
 void CVkDeviceTreeCtrl::GetSelectDeviceList(int& saveType, std::vector<CVkDevicePtr>& devices, std::string& fileName) {
   VK_TRY
-    auto* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    CVkDeviceUIInterfaceManager& ui = UIInterfaces();
     HTREEITEM item = GetFirstSelectedItem();
     const CVkDevicePtr d = DeviceOf(GetVkItemData(item));
     if (!d) return;
     devices.push_back(d);
-    const int single = ui->GetSingleSaveType(d);
+    const int single = ui.GetSingleSaveType(d);
     if (single == -1) return;
     saveType = single;
-    fileName = ui->GetFirstSelDevSaveRestoreFileName(d);
+    fileName = ui.GetFirstSelDevSaveRestoreFileName(d);
     for (item = GetNextSelectedItem(item); item; item = GetNextSelectedItem(item)) {
       const CVkDevicePtr e = DeviceOf(GetVkItemData(item));
       if (!e || e->GetDeviceType() != d->GetDeviceType()) break;
       devices.push_back(e);
-      const int multi = ui->GetMultiSaveType(e);
+      const int multi = ui.GetMultiSaveType(e);
       if (multi == -1) break;
       saveType = multi;
-      fileName = ui->GetMultiSelDevSaveRestoreFileName(e);
+      fileName = ui.GetMultiSelDevSaveRestoreFileName(e);
     }
   VK_CATCH_VOID("CVkDeviceTreeCtrl::GetSelectDeviceList()")
 }

@@ -59,16 +59,16 @@ int CompareRecords(const CVkDeviceTreeData* first, const CVkDeviceTreeData* seco
                    int sortOrder) {
   if (!first || !second || !hasTree) return 0;
   if (platform::EqualsNoCase(first->text, "Quenby Frames")) return 0;
-  CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
+  CVkDeviceUIInterfaceManager& ui = UIInterfaces();
   int result = 0;
   if (sortKey == 0) {
-    result = ui->CompareItemByIP(first->device, second->device);
+    result = ui.CompareItemByIP(first->device, second->device);
     if (result == kNoAnswer) result = CompareAddressTexts(first->text, second->text);
   } else if (sortKey == 2) {
-    result = ui->CompareItemByNameAndIP(first->device, second->device);
+    result = ui.CompareItemByNameAndIP(first->device, second->device);
     if (result == kNoAnswer) result = CompareNameAndAddress(first->text, second->text);
   } else {
-    result = ui->CompareItemByName(first->device, second->device);
+    result = ui.CompareItemByName(first->device, second->device);
     if (result == kNoAnswer) result = Sign(first->text.compare(second->text));
   }
   return sortOrder == 1 ? -result : result;

@@ -159,7 +159,7 @@ int CVkDeviceViewPane::SetPropertyGridValueChanged(Context context, vkprop::Prop
     const bool applied =
         UIInterfaces().DevPropChangeUIHandle(device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
     if (!applied && caption == "Name") SetPropertyDeviceName(device, device->GetAlias());
-    if (applied && caption == "Name" && CVkWorkSpace::GetInstance()->GetWorkMode() == 1)
+    if (applied && caption == "Name" && CVkWorkSpace::GetInstance()->IsDemonstrationMode())
       VkDiscovery::CVkDiscoveryWenPSimulate::KeepDeviceName(device, Trim(value));
     if (caption == "DHCP") OnDHCPChanged(value);
     return 0;

@@ -32,6 +32,4 @@ void CVkDlgConsoleDnSerialPort::DoConnectedDevice(const CVkDevicePtr& device) {
   SetBoxTitle(device);
 }
 
-bool CVkDlgConsoleDnSerialPort::IsConsoleReady() {
-  return CVkDeviceUIInterfaceManager::GetInstance()->CanOpenConsole(device_);
-}
+bool CVkDlgConsoleDnSerialPort::IsConsoleReady() { return UIInterfaces().CanOpenConsole(device_); }

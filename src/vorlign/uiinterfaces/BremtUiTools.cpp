@@ -18,16 +18,26 @@
 #include "vorlign/uiinterfaces/AlarmRepeatFilter.h"
 #include "vorlign/uiinterfaces/BremtDownloadSlot.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
-#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
+
+namespace bremtuitools {
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace bremtuitools
 
 namespace {
 
 constexpr const char* kMissing = "MISSING";
 constexpr const char* kStratos = "StratosLightwave";
-constexpr int32_t kNoAlarm = 0;
 
 // Per cage: the vendor code, a Dorrin's "no module" code, the codes that
 // apply only to the Stratos module (or an unknown one).
@@ -47,13 +57,6 @@ constexpr uint32_t kDorrinFourCage = 0x3100;
 
 void RemoveAll(std::string& text, const std::string& part) {
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part)) text.erase(at, part.size());
-}
-
-std::string BremtUiToolsTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
 }
 
 bool IsPalveyPair(const CVkHABremtDevice& pair) { return pair.GetDeviceType() == DeviceType::HAPalvey; }
@@ -163,10 +166,10 @@ void CBremtUiTools::StartDefinitionReports(
   for (const VkAlarm::CVkAlarmData* d : UiAlarmAccess::BoardDefinitions(box.GetBaordBDXAlarm())) {
     if (ws->IsAppClosing()) return;
     const std::string name = UiAlarmAccess::WenName(*d);
-    if (judge && UiAlarmAccess::Type(*d) != kNoAlarm) {
+    if (judge && UiAlarmAccess::Type(*d) != UiAlarmAccess::kNoAlarm) {
       std::string value;
       if (connection.read(name, value) >= 0) {
-        value = BremtUiToolsTrim(value);
+        value = bremtuitools::Trim(value);
         note(CodeOf(name), value);
         judgeOne(*d, value);
       }
@@ -178,7 +181,7 @@ void CBremtUiTools::StartDefinitionReports(
 void CBremtUiTools::JudgeReport(CVkDevice& box, const std::string& name, const std::string& value,
                                 const std::function<void(const VkAlarm::CVkAlarmData&, const std::string&)>& judgeOne) {
   for (const VkAlarm::CVkAlarmData* d : UiAlarmAccess::BoardDefinitions(box.GetBaordBDXAlarm(), &name))
-    if (UiAlarmAccess::Type(*d) != kNoAlarm) judgeOne(*d, value);
+    if (UiAlarmAccess::Type(*d) != UiAlarmAccess::kNoAlarm) judgeOne(*d, value);
 }
 
 bool CBremtUiTools::Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, const CVkDevicePtr& box,
@@ -203,8 +206,7 @@ bool CBremtUiTools::Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, 
 int CBremtUiTools::RefreshTree(const CVkDevicePtr& device) {
   if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
   MainFrameOperations().FreshDeviceTitle();
-  MainFrameOperations().SetDeviceItemText(device,
-                                          CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device));
+  MainFrameOperations().SetDeviceItemText(device, UIInterfaces().GetDeviceShowName(device));
   MainFrameOperations().SetPropertyDeviceName(device, device->GetAlias());
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "vorlign/uiinterfaces/OrvikUiTools.h"
 
-#include <strings.h>
-
 #include "vorlign/devices/VkOrvikHAPelto.h"
 #include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
@@ -11,7 +9,7 @@
 
 std::string COrvikUiTools::ShowNameOf(const CVkDevicePtr& device) {
   if (!device) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device);
+  return UIInterfaces().GetDeviceShowName(device);
 }
 
 std::string COrvikUiTools::PeltoWord(const std::shared_ptr<CVkOrvikHAPelto>& pair) {
@@ -23,11 +21,6 @@ std::string COrvikUiTools::FrameTitle(const std::shared_ptr<CVkOrvikHAPelto>& pa
   auto matrix = pair->GetOrvikMatrix();
   if (!matrix) return {};
   return ShowNameOf(matrix) + " - " + PeltoWord(pair) + std::to_string(pair->GetFrameNumber());
-}
-
-int COrvikUiTools::CompareNoCase(const std::string& first, const std::string& second) {
-  const int result = strcasecmp(first.c_str(), second.c_str());
-  return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
 void COrvikUiTools::SetMenu(IVkTreeMenu* menu, std::initializer_list<uint32_t> grey, bool enableRevert) {
@@ -52,11 +45,4 @@ std::string COrvikUiTools::SaveFileName(const CVkDevicePtr& device) {
 
 std::string COrvikUiTools::SortedShowName(const CVkDevicePtr& device) {
   return CVkP2HADeviceUIInterface::PairShowName(device);
-}
-
-size_t COrvikUiTools::CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++count;
-  return count;
 }

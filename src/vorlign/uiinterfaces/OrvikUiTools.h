@@ -23,8 +23,6 @@ class COrvikUiTools {
   static std::string FrameTitle(const std::shared_ptr<CVkOrvikHAPelto>& pair);
   // Descending (sort order 1) negates.
   static int Directed(int result, int sortOrder) { return sortOrder == 1 ? -result : result; }
-  // Sign of a comparison without regard to case.
-  static int CompareNoCase(const std::string& first, const std::string& second);
   // Greys the commands, then enables the others when enable is set.
   static void SetMenu(IVkTreeMenu* menu, std::initializer_list<uint32_t> grey, bool enableRevert);
   // Online: "Delete" greyed, the reverts enabled; always greyed: "Restore",
@@ -32,8 +30,6 @@ class COrvikUiTools {
   static void OnlineOnlyMenu(const CVkDevicePtr& device, IVkTreeMenu* menu);
   // "Save_<address, '.' as '_'>_<type name>"; empty without device.
   static std::string SaveFileName(const CVkDevicePtr& device);
-  // Characters of a UTF-8 text (not bytes).
-  static size_t CharacterCount(const std::string& text);
   // The tree's sort setting names the show name (address, alias or both).
   static std::string SortedShowName(const CVkDevicePtr& device);
 };

@@ -22,6 +22,8 @@ std::string Operator(const VkAlarm::CVkAlarmData& definition);
 std::string Threshold(const VkAlarm::CVkAlarmData& definition);
 std::string Message(const VkAlarm::CVkAlarmData& definition);
 int32_t Type(const VkAlarm::CVkAlarmData& definition);
+// The type of a definition that raises no alarm.
+inline constexpr int32_t kNoAlarm = 0;
 
 // --- a card's description definitions (never change once loaded) ---------------
 // In file order; only those of the code when one is given. Empty for null.

@@ -30,6 +30,14 @@ void VK_DEV_PROPERTY_ITEM_BOOLEN::CopyFrom(const VK_DEV_PROPERTY_ITEM& source) {
   }
 }
 
+VK_DEV_PROPERTY_ITEM PropertyTextItem(const std::string& name, const std::string& value, bool readOnly) {
+  VK_DEV_PROPERTY_ITEM item;
+  item.name = name;
+  item.value = value;
+  item.readOnly = readOnly ? 1 : 0;
+  return item;
+}
+
 VK_DEV_PROPERTY_ITEM* VK_DEV_PROPERTY_GROUP::AddItem(const VK_DEV_PROPERTY_ITEM& source) {
   std::unique_ptr<VK_DEV_PROPERTY_ITEM> item;
   switch (source.kind) {

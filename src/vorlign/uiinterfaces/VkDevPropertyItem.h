@@ -70,4 +70,9 @@ struct VK_DEV_PROPERTY_GROUP {
   int32_t expanded = 1;
 };
 
+// A plain text item (kind 0, white, flag 1).
+VK_DEV_PROPERTY_ITEM PropertyTextItem(const std::string& name, const std::string& value, bool readOnly = true);
+// "Yes" or "No", as the property pane shows a flag.
+inline std::string YesNoText(bool flag) { return flag ? "Yes" : "No"; }
+
 using VK_DEV_PROPERTY_GROUP_ARRAY = std::vector<std::unique_ptr<VK_DEV_PROPERTY_GROUP>>;

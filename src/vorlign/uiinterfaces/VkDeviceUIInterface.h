@@ -39,6 +39,10 @@ class CVkDeviceUIInterface {
   CVkDeviceUIInterface& operator=(const CVkDeviceUIInterface&) = delete;
   virtual ~CVkDeviceUIInterface() = default;
 
+  // A device name is refused at this length: the Set alias message carries a
+  // 64-byte field with its terminator.
+  static constexpr size_t kMaxNameLength = 64;
+
   // --- menu tree and views ------------------------------------------------
   virtual std::string GetMenuTreeTitle(const CVkDevicePtr& device) = 0;
   virtual std::string GetMenuTreeTypeName(const CVkDevicePtr& device) = 0;

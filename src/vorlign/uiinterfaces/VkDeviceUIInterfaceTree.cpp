@@ -1,28 +1,7 @@
 // The tree order and context-menu rule that several device kinds share.
-#include <algorithm>
-#include <cctype>
-
+#include "platform/Text.h"
+#include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
-
-namespace {
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int x = std::tolower(static_cast<unsigned char>(a[i]));
-    const int y = std::tolower(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-constexpr int kSortByAddress = 0;
-constexpr int kSortByName = 1;
-constexpr int kSortByNameAndAddress = 2;
-constexpr int kSortByAddressAndName = 3;
-
-}  // namespace
 
 int CVkDeviceUIInterface::CompareTreeByAddressOrName(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
                                                      int byIP, int sortType, int descending,
@@ -37,15 +16,15 @@ int CVkDeviceUIInterface::CompareTreeByAddressOrName(const CVkDevicePtr& existin
     result = CompareIPString(existing->GetIPAddress().c_str(), other->GetIPAddress().c_str());
   } else {
     switch (sortType) {
-      case kSortByName:
-        result = CompareNoCase(existing->GetAlias(), other->GetAlias());
+      case CVkWorkSpace::kSortByName:
+        result = platform::CompareNoCase(existing->GetAlias(), other->GetAlias());
         break;
-      case kSortByNameAndAddress:
-        result = CompareNoCase(existing->GetAlias() + "(" + existing->GetIPAddress() + ")",
-                               other->GetAlias() + "(" + other->GetIPAddress() + ")");
+      case CVkWorkSpace::kSortByNameAndAddress:
+        result = platform::CompareNoCase(existing->GetAlias() + "(" + existing->GetIPAddress() + ")",
+                                         other->GetAlias() + "(" + other->GetIPAddress() + ")");
         break;
-      case kSortByAddress:
-      case kSortByAddressAndName:
+      case CVkWorkSpace::kSortByAddress:
+      case CVkWorkSpace::kSortByAddressAndName:
         result = CompareIPString(existing->GetIPAddress().c_str(), other->GetIPAddress().c_str());
         break;
       default:

@@ -1,8 +1,9 @@
 #include "vorlign/uiinterfaces/VkDorrinUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkDeviceType.h"
 
-namespace {
+namespace dorrinui {
 
 UsbBremtModel Model() {
   UsbBremtModel m;
@@ -14,10 +15,10 @@ UsbBremtModel Model() {
   m.deviceItemKey = 0x151;
   m.singleSaveType = 5;
   m.multiSaveName = "Save_Multiple_Dorrin";
-  m.discoveryEvent = 303001;
+  m.discoveryEvent = vkevent::DorrinDiscovered;
   return m;
 }
 
-}  // namespace
+}  // namespace dorrinui
 
-CVkDorrinUIInterface::CVkDorrinUIInterface() : CVkUSBBremtUIInterface(Model()) {}
+CVkDorrinUIInterface::CVkDorrinUIInterface() : CVkUSBBremtUIInterface(dorrinui::Model()) {}

@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkDrelmUIInterface.h"
 
 #include "platform/Text.h"
@@ -7,6 +6,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolP2.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kEventNewDrelm = 405001;
 // Announce record: subnet mask and gateway, four bytes in network order.
 constexpr size_t kRecordMask = 106;
 constexpr size_t kRecordGateway = 123;
@@ -30,14 +29,6 @@ std::shared_ptr<CVkDrelm> AsDrelm(const CVkDevicePtr& device) { return std::dyna
 std::string DottedAt(const P2EntityRecord& record, size_t offset) {
   return std::to_string(record[offset]) + "." + std::to_string(record[offset + 1]) + "." +
          std::to_string(record[offset + 2]) + "." + std::to_string(record[offset + 3]);
-}
-
-VK_DEV_PROPERTY_ITEM TextItem(const std::string& name, const std::string& value, bool readOnly) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = readOnly ? 1 : 0;
-  return item;
 }
 
 int ConnectProtocol(const std::shared_ptr<VkProtocol::CVkProtocol>& protocol, const CVkDrelm& drelm) {
@@ -105,8 +96,8 @@ std::string CVkDrelmUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 }
 
 std::string CVkDrelmUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kEventNewDrelm;
-  return EventMessage(kEventNewDrelm, {});
+  if (eventCode != nullptr) *eventCode = vkevent::DrelmDiscovered;
+  return EventMessage(vkevent::DrelmDiscovered, {});
 }
 
 std::string CVkDrelmUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
@@ -155,10 +146,10 @@ bool CVkDrelmUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   props->title = "Drelm Properties";
   props->device = drelm;
   props->expanded = drelm->IsPropertiesExpanded() ? 1 : 0;
-  add(*props, TextItem("Name", drelm->GetAlias(), !drelm->IsActive()));
-  add(*props, TextItem("SerialNum", drelm->GetGUID(), true));
-  add(*props, TextItem("Model", drelm->GetModelText(), true));
-  add(*props, TextItem("Panel ID", drelm->GetPortText(), true));
+  add(*props, PropertyTextItem("Name", drelm->GetAlias(), !drelm->IsActive()));
+  add(*props, PropertyTextItem("SerialNum", drelm->GetGUID(), true));
+  add(*props, PropertyTextItem("Model", drelm->GetModelText(), true));
+  add(*props, PropertyTextItem("Panel ID", drelm->GetPortText(), true));
   groups.push_back(std::move(props));
 
   P2EntityRecord record{};
@@ -166,9 +157,9 @@ bool CVkDrelmUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";
   ip->device = drelm;
-  ipItem = add(*ip, TextItem("Active IP Address", drelm->GetIPAddress(), true));
-  add(*ip, TextItem("Subnet Mask", DottedAt(record, kRecordMask), true));
-  add(*ip, TextItem("Gateway", DottedAt(record, kRecordGateway), true));
+  ipItem = add(*ip, PropertyTextItem("Active IP Address", drelm->GetIPAddress(), true));
+  add(*ip, PropertyTextItem("Subnet Mask", DottedAt(record, kRecordMask), true));
+  add(*ip, PropertyTextItem("Gateway", DottedAt(record, kRecordGateway), true));
   groups.push_back(std::move(ip));
   return true;
 }

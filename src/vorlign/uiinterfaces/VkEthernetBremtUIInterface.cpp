@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkEthernetBremtUIInterface.h"
 
 #include <array>
@@ -12,6 +11,7 @@
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolFactory.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/UnicodeSupport.h"
@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kVirtualWorkMode = 1;
 constexpr int32_t kImageEdidDownload = 128;
 constexpr int kRestartPings = 21;
 constexpr std::chrono::milliseconds kPingPause{200};
@@ -45,13 +44,6 @@ BoxPtr AsBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkE
 PairPtr AsPair(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkHABremtDevice>(device); }
 std::shared_ptr<CVkUSBBremtDevice> AsUsbBox(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-}
-
-bool EthernetBremtUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kVirtualWorkMode; }
-
-bool IsCommandAllowed() {
-  IVkAuthority* authority = VkAuthority();
-  return authority == nullptr || authority->IsCommandAllowed();
 }
 
 // The box's type text for the batch rule: TXRX and the 4x4 boxes count as one.
@@ -234,8 +226,8 @@ bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
   }
   groups.push_back(std::move(first));
 
-  const bool virtualMode = EthernetBremtUiIsVirtualWorkMode();
-  const bool allowed = IsCommandAllowed();
+  const bool virtualMode = CVkWorkSpace::GetInstance()->IsDemonstrationMode();
+  const bool allowed = VkCommandAllowed();
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";
   ip->device = box;
@@ -529,7 +521,7 @@ void CVkEthernetBremtUIInterface::TakeOver(const BoxPtr& member, const BoxPtr& f
 
 void CVkEthernetBremtUIInterface::UpdateInVirtualMode(platform::HWND mainFrame, const BoxPtr& member,
                                                       const BoxPtr& found) {
-  if (!EthernetBremtUiIsVirtualWorkMode()) return;
+  if (!CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return;
   if (found->GetTypeCode() != member->GetTypeCode()) {
     member->SetTypeCode(found->GetTypeCode());
     member->SendActiveMemberIndicator();
@@ -551,7 +543,7 @@ void CVkEthernetBremtUIInterface::BringPairOnline(platform::HWND mainFrame, cons
   CBremtUiTools::CopyPairAttributes(*pair, *from);
   pair->SetDiscovered(true);
   pair->SetActive(true);
-  if (EthernetBremtUiIsVirtualWorkMode()) {
+  if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
     pair->GetBDXPane();
     if (restore) pair->RestoreParameters();
   }
@@ -560,7 +552,7 @@ void CVkEthernetBremtUIInterface::BringPairOnline(platform::HWND mainFrame, cons
 
 void CVkEthernetBremtUIInterface::ApplySubnetRule(platform::HWND mainFrame, const BoxPtr& box, bool inLocalSubnet,
                                                   bool testMark) {
-  if (inLocalSubnet || box->IsActive() || EthernetBremtUiIsVirtualWorkMode()) return;
+  if (inLocalSubnet || box->IsActive() || CVkWorkSpace::GetInstance()->IsDemonstrationMode()) return;
   if (testMark && box->IsFromOtherSubnet()) return;
   box->SetFromOtherSubnet(true);
   PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_FROM_OTHER_SUBNET, box, 0);
@@ -622,7 +614,7 @@ int CVkEthernetBremtUIInterface::MergeStandby(platform::HWND mainFrame, const Pa
                                               bool inLocalSubnet) {
   member->WaitForTCPPingFinish();
   member->SetDeleted(false);
-  const bool virtualMode = EthernetBremtUiIsVirtualWorkMode();
+  const bool virtualMode = CVkWorkSpace::GetInstance()->IsDemonstrationMode();
   if (member->IsActive()) {
     UpdateInVirtualMode(mainFrame, member, found);
     if (member->CheckActive() == 0) {
@@ -708,7 +700,7 @@ int CVkEthernetBremtUIInterface::AddMember(platform::HWND mainFrame, const PairP
   CBremtUiTools::CopyPairAttributes(*pair, *found);
   pair->SwitchToStandby();
   if (!pairOnline) {
-    if (EthernetBremtUiIsVirtualWorkMode()) pair->GetBDXPane();
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) pair->GetBDXPane();
     PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, pair, 0);
   }
   return 1;
@@ -737,7 +729,7 @@ int CVkEthernetBremtUIInterface::AddPair(platform::HWND mainFrame, const BoxPtr&
     pair->SetActive(true);
     pair->AddChildDevice(found);
     CVkDBHarnwell::GetInstance()->AppendDevice(pair);
-    if (EthernetBremtUiIsVirtualWorkMode()) {
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
       pair->GetBDXPane();
       pair->RestoreParameters();
     }

@@ -1,10 +1,11 @@
 #include "vorlign/uiinterfaces/VkEthernetDorrinUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkDeviceType.h"
 
-namespace {
+namespace ethernetdorrinui {
 
-EthernetBremtModel EthernetDorrinUiModel() {
+EthernetBremtModel Model() {
   EthernetBremtModel m;
   m.boxType = DeviceType::EthernetDorrin;
   m.pairType = DeviceType::HADorrin;
@@ -16,11 +17,11 @@ EthernetBremtModel EthernetDorrinUiModel() {
   m.multiSaveType = 6;
   m.multiSaveName = "Save_Multiple_Dorrin";
   m.propertiesTitle = "Dorrin Properties";
-  m.discoveryEvent = 303001;
+  m.discoveryEvent = vkevent::DorrinDiscovered;
   m.palvey = false;
   return m;
 }
 
-}  // namespace
+}  // namespace ethernetdorrinui
 
-CVkEthernetDorrinUIInterface::CVkEthernetDorrinUIInterface() : CVkEthernetBremtUIInterface(EthernetDorrinUiModel()) {}
+CVkEthernetDorrinUIInterface::CVkEthernetDorrinUIInterface() : CVkEthernetBremtUIInterface(ethernetdorrinui::Model()) {}

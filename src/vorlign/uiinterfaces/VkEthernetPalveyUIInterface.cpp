@@ -1,10 +1,11 @@
 #include "vorlign/uiinterfaces/VkEthernetPalveyUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkDeviceType.h"
 
-namespace {
+namespace ethernetpalveyui {
 
-EthernetBremtModel EthernetPalveyUiModel() {
+EthernetBremtModel Model() {
   EthernetBremtModel m;
   m.boxType = DeviceType::EthernetPalvey;
   m.pairType = DeviceType::HAPalvey;
@@ -16,11 +17,11 @@ EthernetBremtModel EthernetPalveyUiModel() {
   m.multiSaveType = 8;
   m.multiSaveName = "Save_Multiple_Palvey";
   m.propertiesTitle = "Palvey Properties";
-  m.discoveryEvent = 304001;
+  m.discoveryEvent = vkevent::PalveyDiscovered;
   m.palvey = true;
   return m;
 }
 
-}  // namespace
+}  // namespace ethernetpalveyui
 
-CVkEthernetPalveyUIInterface::CVkEthernetPalveyUIInterface() : CVkEthernetBremtUIInterface(EthernetPalveyUiModel()) {}
+CVkEthernetPalveyUIInterface::CVkEthernetPalveyUIInterface() : CVkEthernetBremtUIInterface(ethernetpalveyui::Model()) {}

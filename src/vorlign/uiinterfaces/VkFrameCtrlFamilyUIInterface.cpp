@@ -1,19 +1,13 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkFrameCtrlFamilyUIInterface.h"
 
 #include <algorithm>
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
 #include "vorlign/devices/VkMatrixFrame.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
-
-namespace {
-
-constexpr int kEventDownloadComplete = 402040;
-
-}  // namespace
 
 std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameCtrlFamilyUIInterface::AsCard(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
@@ -21,7 +15,7 @@ std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameCtrlFamilyUIInterface::AsCar
 
 std::string CVkFrameCtrlFamilyUIInterface::ParentShowName(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
 }
 
 int CVkFrameCtrlFamilyUIInterface::GuardedCompare(const std::function<int()>& compare) const {
@@ -48,8 +42,7 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDeviceViewTitle(const CVkDevicePtr
   if (!card) return {};
   auto frame = card->GetMatrixFrame();
   if (!frame) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame) + " - " + table_.word + "[" +
-         Number(card->GetBoardNumber()) + "]";
+  return UIInterfaces().GetDeviceShowName(frame) + " - " + table_.word + "[" + Number(card->GetBoardNumber()) + "]";
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
@@ -105,7 +98,7 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDevDisconnectAlarmMsg(const CVkDev
 std::string CVkFrameCtrlFamilyUIInterface::GetFPGADownloadAlarmMsg(const CVkDevicePtr& device) {
   if (!device || !table_.fpgaText) return {};
   // The arguments are put in as they are: a "%" in the description stays text.
-  return EventMessage(kEventDownloadComplete, {device->GetDescriptionInfo(), "%s"});
+  return EventMessage(vkevent::BoardDownloadComplete, {device->GetDescriptionInfo(), "%s"});
 }
 
 // --- tree ---------------------------------------------------------------------------------------------

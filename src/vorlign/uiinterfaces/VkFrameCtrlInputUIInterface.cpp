@@ -1,15 +1,16 @@
 #include "vorlign/uiinterfaces/VkFrameCtrlInputUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 
-namespace {
+namespace framectrlinputui {
 
-FrameCtrlUiTable FrameCtrlInputUiTable() {
+FrameCtrlUiTable Table() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlInputUIInterface";
   t.word = "Input";
   t.typeName = "Input";
-  t.discoveryEvent = 402002;
+  t.discoveryEvent = vkevent::InputCardDiscovered;
   t.connectWord = "Input Card";
   t.fpgaText = true;
   t.revertCommands = true;
@@ -21,9 +22,10 @@ FrameCtrlUiTable FrameCtrlInputUiTable() {
   return t;
 }
 
-}  // namespace
+}  // namespace framectrlinputui
 
-CVkFrameCtrlInputUIInterface::CVkFrameCtrlInputUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlInputUiTable()) {}
+CVkFrameCtrlInputUIInterface::CVkFrameCtrlInputUIInterface()
+    : CVkFrameCtrlFamilyUIInterface(framectrlinputui::Table()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlInputUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerInput>(device);

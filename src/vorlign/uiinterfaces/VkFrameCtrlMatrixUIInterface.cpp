@@ -1,16 +1,17 @@
 #include "vorlign/uiinterfaces/VkFrameCtrlMatrixUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
 
-namespace {
+namespace framectrlmatrixui {
 
-FrameCtrlUiTable FrameCtrlMatrixUiTable() {
+FrameCtrlUiTable Table() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlMatrixUIInterface";
   t.word = "Matrix";
   t.typeName = "Matrix";
-  t.discoveryEvent = 402004;
+  t.discoveryEvent = vkevent::MatrixCardDiscovered;
   t.connectWord = "Matrix Card";
   t.revertCommands = true;
   t.refusedGroupKeys = {0, 48, 112, 769, 1025, 1029, 1030};
@@ -21,14 +22,12 @@ FrameCtrlUiTable FrameCtrlMatrixUiTable() {
   return t;
 }
 
-std::string FrameCtrlMatrixUiRange(int offset, int count) {
-  return std::to_string(offset + 1) + " - " + std::to_string(offset + count);
-}
+std::string Range(int offset, int count) { return std::to_string(offset + 1) + " - " + std::to_string(offset + count); }
 
-}  // namespace
+}  // namespace framectrlmatrixui
 
 CVkFrameCtrlMatrixUIInterface::CVkFrameCtrlMatrixUIInterface()
-    : CVkFrameCtrlFamilyUIInterface(FrameCtrlMatrixUiTable()) {}
+    : CVkFrameCtrlFamilyUIInterface(framectrlmatrixui::Table()) {}
 
 CVkDevicePtr CVkFrameCtrlMatrixUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerMatrix>(device);
@@ -50,6 +49,6 @@ CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlMatrixUIInterface::Rows(
   auto card = std::dynamic_pointer_cast<CVkFrameControllerMatrix>(device);
   if (!card) return {};
   return {{"Type", card->GetBoardTypeText()},
-          {"Input Range", FrameCtrlMatrixUiRange(card->GetInputOffset(), card->GetInputCount())},
-          {"Output Range", FrameCtrlMatrixUiRange(card->GetOutputOffset(), card->GetOutputCount())}};
+          {"Input Range", framectrlmatrixui::Range(card->GetInputOffset(), card->GetInputCount())},
+          {"Output Range", framectrlmatrixui::Range(card->GetOutputOffset(), card->GetOutputCount())}};
 }

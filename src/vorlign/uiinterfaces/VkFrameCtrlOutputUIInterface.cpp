@@ -1,15 +1,16 @@
 #include "vorlign/uiinterfaces/VkFrameCtrlOutputUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 
-namespace {
+namespace framectrloutputui {
 
-FrameCtrlUiTable FrameCtrlOutputUiTable() {
+FrameCtrlUiTable Table() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlOutputUIInterface";
   t.word = "Output";
   t.typeName = "Output";
-  t.discoveryEvent = 402003;
+  t.discoveryEvent = vkevent::OutputCardDiscovered;
   t.connectWord = "Output Card";
   t.fpgaText = true;
   t.revertCommands = true;
@@ -21,10 +22,10 @@ FrameCtrlUiTable FrameCtrlOutputUiTable() {
   return t;
 }
 
-}  // namespace
+}  // namespace framectrloutputui
 
 CVkFrameCtrlOutputUIInterface::CVkFrameCtrlOutputUIInterface()
-    : CVkFrameCtrlFamilyUIInterface(FrameCtrlOutputUiTable()) {}
+    : CVkFrameCtrlFamilyUIInterface(framectrloutputui::Table()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlOutputUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = std::dynamic_pointer_cast<CVkFrameControllerOutput>(device);

@@ -1,15 +1,16 @@
 #include "vorlign/uiinterfaces/VkFrameCtrlPowerUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
 
-namespace {
+namespace framectrlpowerui {
 
-FrameCtrlUiTable FrameCtrlPowerUiTable() {
+FrameCtrlUiTable Table() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlPowerUIInterface";
   t.word = "Power";
   t.typeName = "Power Supply";
-  t.discoveryEvent = 402001;
+  t.discoveryEvent = vkevent::FrameControllerDiscovered;
   t.connectWord = "Power Supply";
   t.refusedGroupKeys = {0, 48, 112, 769, 1025, 1028, 1029};
   t.typeInfo = "Power Supplies";
@@ -20,9 +21,10 @@ FrameCtrlUiTable FrameCtrlPowerUiTable() {
   return t;
 }
 
-}  // namespace
+}  // namespace framectrlpowerui
 
-CVkFrameCtrlPowerUIInterface::CVkFrameCtrlPowerUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameCtrlPowerUiTable()) {}
+CVkFrameCtrlPowerUIInterface::CVkFrameCtrlPowerUIInterface()
+    : CVkFrameCtrlFamilyUIInterface(framectrlpowerui::Table()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlPowerUIInterface::Rows(const CVkDevicePtr& device) {
   auto card = AsCard(device);

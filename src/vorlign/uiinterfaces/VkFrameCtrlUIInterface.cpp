@@ -1,18 +1,15 @@
 #include "vorlign/uiinterfaces/VkFrameCtrlUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkFrameController.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
-namespace {
+namespace framectrlui {
 
-std::shared_ptr<CVkFrameController> AsController(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkFrameController>(device);
-}
-
-FrameCtrlUiTable FrameControllerUiTable() {
+FrameCtrlUiTable Table() {
   FrameCtrlUiTable t;
   t.className = "CVkFrameCtrlUIInterface";
-  t.discoveryEvent = 401001;
+  t.discoveryEvent = vkevent::SystemControllerDiscovered;
   t.connectWord = "Frame Controller";
   t.revertCommands = true;
   t.multiSaveName = "Save_Multiple_FrameCtrl";
@@ -25,9 +22,17 @@ FrameCtrlUiTable FrameControllerUiTable() {
   return t;
 }
 
+}  // namespace framectrlui
+
+namespace {
+
+std::shared_ptr<CVkFrameController> AsController(const CVkDevicePtr& device) {
+  return std::dynamic_pointer_cast<CVkFrameController>(device);
+}
+
 }  // namespace
 
-CVkFrameCtrlUIInterface::CVkFrameCtrlUIInterface() : CVkFrameCtrlFamilyUIInterface(FrameControllerUiTable()) {}
+CVkFrameCtrlUIInterface::CVkFrameCtrlUIInterface() : CVkFrameCtrlFamilyUIInterface(framectrlui::Table()) {}
 
 CVkDevicePtr CVkFrameCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   return device ? device->GetParent() : nullptr;

@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkFrameUIInterface.h"
 
 #include <mutex>
@@ -7,6 +6,7 @@
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocol.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkException.h"
@@ -23,20 +23,8 @@
 
 namespace {
 
-constexpr int kFrameUiSortByAddress = 0;
-constexpr int kFrameUiSortByName = 1;
-constexpr int kFrameUiSortByNameAndAddress = 2;
-constexpr int kFrameUiSortByAddressAndName = 3;
-
 std::shared_ptr<CVkFrame> AsFrame(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkFrame>(device); }
 std::shared_ptr<CVkSlot> AsSlot(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSlot>(device); }
-
-std::string YesNo(bool flag) { return flag ? "Yes" : "No"; }
-
-bool FrameUiIsCommandAllowed() {
-  IVkAuthority* authority = VkAuthority();
-  return authority == nullptr || authority->IsCommandAllowed();
-}
 
 std::vector<std::shared_ptr<CVkSlot>> SlotsOf(const CVkDevice& frame) {
   CVkDeviceList children;
@@ -175,9 +163,8 @@ std::string CVkFrameUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 }
 
 std::string CVkFrameUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  constexpr int32_t kNewFrame = 301007;
-  if (eventCode != nullptr) *eventCode = kNewFrame;
-  return EventMessage(kNewFrame, {});
+  if (eventCode != nullptr) *eventCode = vkevent::FrameDiscovered;
+  return EventMessage(vkevent::FrameDiscovered, {});
 }
 
 std::string CVkFrameUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device,
@@ -263,13 +250,13 @@ std::string CVkFrameUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
   if (!frame) return {};
   const ShownIdentity shown = Identity(*frame);
   switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
-    case kFrameUiSortByAddress:
+    case CVkWorkSpace::kSortByAddress:
       return frame->GetIPAddress();
-    case kFrameUiSortByName:
+    case CVkWorkSpace::kSortByName:
       return shown.name;
-    case kFrameUiSortByNameAndAddress:
+    case CVkWorkSpace::kSortByNameAndAddress:
       return shown.name + " (" + shown.ip + ")";
-    case kFrameUiSortByAddressAndName:
+    case CVkWorkSpace::kSortByAddressAndName:
       return shown.ip + " (" + shown.name + ")";
     default:
       return {};
@@ -322,7 +309,7 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
     add(*group, "Name", frame->CVkDevice::GetAlias(), false);
   }
   add(*group, "SerialNum", frame->GetMACAddress(), true);
-  add(*group, "Connection", YesNo(frame->IsActive()), true);
+  add(*group, "Connection", YesNoText(frame->IsActive()), true);
   add(*group, "Port", std::to_string(frame->GetPort()), true);
   if (!ready) {
     add(*group, "Included Slots", std::to_string(frame->GetIncludedSlots()), true);
@@ -331,7 +318,7 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   if (card) {
     add(*group, "Model", card->GetModel(), true);
     add(*group, "Version", card->GetVersion(), true);
-    add(*group, "Alarm Blocked", YesNo(frame->IsBlocked()), true);
+    add(*group, "Alarm Blocked", YesNoText(frame->IsBlocked()), true);
     if (!ready) {
       VK_DEV_PROPERTY_ITEM_BOOLEN autoRestore;
       autoRestore.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
@@ -351,7 +338,7 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
     auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
     ip->title = "IP Address";
     ip->device = frame;
-    const bool readOnly = !FrameUiIsCommandAllowed();
+    const bool readOnly = !VkCommandAllowed();
     ipItem = add(*ip, "Active IP Address", frame->GetIPAddress(), readOnly);
     add(*ip, "Subnet Mask", frame->GetSubNet(), readOnly);
     add(*ip, "Gateway", frame->GetGateway(), readOnly);
@@ -378,7 +365,7 @@ bool CVkFrameUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
     } else {
       MainFrameOperations().FreshDeviceTitle();
       const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
-      if (sort >= kFrameUiSortByName && sort <= kFrameUiSortByAddressAndName)
+      if (sort >= CVkWorkSpace::kSortByName && sort <= CVkWorkSpace::kSortByAddressAndName)
         MainFrameOperations().SetDeviceTreeItemText(treeItem, newValue);
     }
     return true;
@@ -660,6 +647,6 @@ void CVkFrameUIInterface::JudgeSlotParaValue(const std::shared_ptr<CVkFrame>&, c
     auto pane = slot->GetBDXPane();
     if (!pane) return;
     if (CVkParaAlarmTools::IsConditionMet(*pane, definition, value))
-      CVkDeviceUIInterfaceManager::GetInstance()->UpdateSlotParaAlarm(slot, definition);
+      UIInterfaces().UpdateSlotParaAlarm(slot, definition);
   VK_CATCH_VOID("CVkFrameUIInterface::JudgeSlotParaValue()")
 }

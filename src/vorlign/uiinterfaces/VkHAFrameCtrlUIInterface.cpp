@@ -1,6 +1,6 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkHAFrameCtrlUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkFrameController.h"
@@ -10,28 +10,18 @@
 
 namespace {
 
-constexpr int kEventDiscovered = 402001;
 constexpr const char* kPairWord = "Osvar Frame Controller";
-
-VK_DEV_PROPERTY_ITEM ReadOnlyItem(const std::string& name, const std::string& value) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = 1;
-  return item;
-}
 
 }  // namespace
 
 std::string CVkHAFrameCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(device->GetParent()) + " - " +
-         GetDeviceShowName(device);
+  return UIInterfaces().GetDeviceShowName(device->GetParent()) + " - " + GetDeviceShowName(device);
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kEventDiscovered;
-  return EventMessage(kEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = vkevent::FrameControllerDiscovered;
+  return EventMessage(vkevent::FrameControllerDiscovered, {});
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
@@ -51,7 +41,7 @@ void CVkHAFrameCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IV
 
 std::string CVkHAFrameCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
 }
 
 int CVkHAFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
@@ -82,17 +72,18 @@ bool CVkHAFrameCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, 
   const int entityType = pair ? pair->GetP2EntityType() : 0;
   auto primary = pair ? pair->GetPrimaryFrameController() : nullptr;
   auto redundant = pair ? pair->GetRedundantFrameController() : nullptr;
-  add(*group, ReadOnlyItem("Name", device->GetAlias()));
-  add(*group, ReadOnlyItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
-  add(*group,
-      ReadOnlyItem("Sub Type", pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
+  add(*group, PropertyTextItem("Name", device->GetAlias()));
+  add(*group, PropertyTextItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
+  add(*group, PropertyTextItem("Sub Type",
+                               pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype())
                                     : std::string()));
-  add(*group, ReadOnlyItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
-  add(*group, ReadOnlyItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
-  add(*group, ReadOnlyItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));
-  add(*group, ReadOnlyItem("Strobe", number(pair ? pair->GetStrobe() : 0)));
-  add(*group, ReadOnlyItem("Input Offset", number(pair ? pair->GetInputOffset() : 0)));
-  add(*group, ReadOnlyItem("Output Offset", number(pair ? pair->GetOutputOffset() : 0)));
+  add(*group, PropertyTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
+  add(*group, PropertyTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
+  add(*group,
+      PropertyTextItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));
+  add(*group, PropertyTextItem("Strobe", number(pair ? pair->GetStrobe() : 0)));
+  add(*group, PropertyTextItem("Input Offset", number(pair ? pair->GetInputOffset() : 0)));
+  add(*group, PropertyTextItem("Output Offset", number(pair ? pair->GetOutputOffset() : 0)));
   group->expanded = device->IsPropertiesExpanded() ? 1 : 0;
   groups.push_back(std::move(group));
 
@@ -101,7 +92,7 @@ bool CVkHAFrameCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, 
   ip->title = "IP Address";
   ip->device = device;
   ipItem = add(*ip, PairIPItem("Base IP", pair ? pair->GetBaseIP() : std::string(), active));
-  add(*ip, ReadOnlyItem("Active IP Address", device->GetIPAddress()));
+  add(*ip, PropertyTextItem("Active IP Address", device->GetIPAddress()));
   add(*ip, PairIPItem("Subnet Mask", device->GetSubNet(), active));
   add(*ip, PairIPItem("Gateway", device->GetGateway(), active));
   AddApplyButton(*ip);

@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
 #include <algorithm>
@@ -6,7 +5,9 @@
 
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Text.h"
+#include "vkshared/SSSCStatusTexts.h"
 #include "vkshared/messages.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -21,22 +22,10 @@ namespace {
 
 constexpr int32_t kClassSystemController = 4;
 constexpr int32_t kClassLunet = 9;
-constexpr int32_t kClassSaltor1500 = 13;
-constexpr int kHASystemCtrlUiEventDiscovered = 401001;
-// Names hold 63 characters: the Set alias message carries a 64-byte field.
-constexpr size_t kMaxNameLength = 64;
 
 bool IsModified(const CVkHASystemcontroller& pair) {
   auto model = pair.GetConfiguration();
   return model && model->IsModified() != 0;
-}
-
-VK_DEV_PROPERTY_ITEM HASystemCtrlUiTextItem(const std::string& name, const std::string& value, bool readOnly) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = readOnly ? 1 : 0;
-  return item;
 }
 
 }  // namespace
@@ -51,7 +40,7 @@ std::string CVkHASystemCtrlUIInterface::GetModelName(const CVkDevicePtr& device)
       return "System Controller";
     case kClassLunet:
       return "Lunet";
-    case kClassSaltor1500:
+    case ssscstatus::kSaltor1500:
       return "Melko";
     default:
       return {};
@@ -60,7 +49,7 @@ std::string CVkHASystemCtrlUIInterface::GetModelName(const CVkDevicePtr& device)
 
 CVkHASystemCtrlUIInterface::ControllerKind CVkHASystemCtrlUIInterface::KindOf(const CVkHASystemcontroller& pair) {
   switch (pair.GetEntityClass()) {
-    case kClassSaltor1500:
+    case ssscstatus::kSaltor1500:
       return ControllerKind::Saltor1500;
     case kClassLunet:
       return ControllerKind::Lunet;
@@ -89,8 +78,7 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& d
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return {};
   if (pair->IsLunetOrSaltor1500()) {
-    const std::string title = CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(pair->GetParent()) + " - " +
-                              GetDeviceShowName(device);
+    const std::string title = UIInterfaces().GetDeviceShowName(pair->GetParent()) + " - " + GetDeviceShowName(device);
     return IsModified(*pair) ? "*" + title : title;
   }
   if (!pair->GetConfiguration()) return "NO CONFIG - SystemController";
@@ -98,8 +86,8 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& d
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kHASystemCtrlUiEventDiscovered;
-  return EventMessage(kHASystemCtrlUiEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = vkevent::SystemControllerDiscovered;
+  return EventMessage(vkevent::SystemControllerDiscovered, {});
 }
 
 std::string CVkHASystemCtrlUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
@@ -157,7 +145,7 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& de
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (pair && pair->IsLunetOrSaltor1500()) {
     CVkDevicePtr parent = pair->GetParent();
-    return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
+    return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
   }
   return "System Controllers";
 }
@@ -194,27 +182,26 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
     return g.AddItem(FinishPropertyItemColors(item));
   };
   switch (pair->GetEntityClass()) {
-    case kClassSaltor1500:
-      add(*group, HASystemCtrlUiTextItem("Name", "Melko 3", true));
+    case ssscstatus::kSaltor1500:
+      add(*group, PropertyTextItem("Name", "Melko 3", true));
       break;
     case kClassLunet:
-      add(*group, HASystemCtrlUiTextItem("Name", "Tarvo 3", true));
+      add(*group, PropertyTextItem("Name", "Tarvo 3", true));
       break;
     default:
-      add(*group, HASystemCtrlUiTextItem("Name", pair->GetAlias(), !active));
+      add(*group, PropertyTextItem("Name", pair->GetAlias(), !active));
       break;
   }
   const int entityType = pair->GetP2EntityType();
-  add(*group, HASystemCtrlUiTextItem("Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true));
+  add(*group, PropertyTextItem("Type", CVkDBHarnwell::GetEntityClassDescription(entityType), true));
   add(*group,
-      HASystemCtrlUiTextItem("Sub Type",
-                             CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()), true));
+      PropertyTextItem("Sub Type", CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()),
+                       true));
   auto primary = pair->GetPrimaryController();
   auto redundant = pair->GetRedundantController();
+  add(*group, PropertyTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
   add(*group,
-      HASystemCtrlUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
-  add(*group, HASystemCtrlUiTextItem("Redundant Serial Number",
-                                     redundant ? redundant->GetSerialNumber() : std::string(), true));
+      PropertyTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
   group->expanded = pair->IsPropertiesExpanded() ? 1 : 0;
   groups.push_back(std::move(group));
 
@@ -222,7 +209,7 @@ bool CVkHASystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device,
   ip->title = "IP Address";
   ip->device = pair;
   ipItem = add(*ip, PairIPItem("Base IP", pair->GetBaseIP(), active));
-  add(*ip, HASystemCtrlUiTextItem("Active IP Address", pair->GetIPAddress(), true));
+  add(*ip, PropertyTextItem("Active IP Address", pair->GetIPAddress(), true));
   add(*ip, PairIPItem("Subnet Mask", pair->GetSubNet(), active));
   add(*ip, PairIPItem("Gateway", pair->GetGateway(), active));
   AddApplyButton(*ip);
@@ -316,7 +303,7 @@ int CVkHASystemCtrlUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
 
 bool CVkHASystemCtrlUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
-  if (pair && pair->GetEntityClass() == kClassSaltor1500)
+  if (pair && pair->GetEntityClass() == ssscstatus::kSaltor1500)
     return (imageType == 55 || imageType == 59) &&
            (imageKind == 51 || imageKind == 52 || imageKind == 58 || imageKind == 59);
   return IsMatchedImageType(device, imageType);

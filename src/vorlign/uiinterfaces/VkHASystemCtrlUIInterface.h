@@ -70,6 +70,33 @@ class CVkHASystemCtrlUIInterface : public CVkP2HADeviceUIInterface {
   static CVkDevicePtr FindConflictingPair(const std::shared_ptr<CVkHASystemcontroller>& pair);
   static std::shared_ptr<CVkHASystemcontroller> FindExistingPair(const std::shared_ptr<CVkHASystemcontroller>& pair);
 
+  // --- the configuration view's toolbar rules ----------------------------------------
+  // Asked by device type, not through the manager: the small-scale chassis's
+  // own controller (SCinSSSC) has no UI class, and the rules hold for it too.
+  enum class ToolbarCommand {
+    SendToController,
+    GetFromController,
+    OnlineUpdate,
+    SaveToFile,
+    LoadFromFile,
+    LoadedFromFile,
+    FileLabel
+  };
+  // Whether a device of the type offers the command: the configuration
+  // commands are for the system-controller pairs (HASystemController,
+  // SCinSSSC, SSSC2, HASystemControllerVT); online update only for the
+  // first two, and not for a HASystemController whose configuration is of
+  // version 3.
+  static bool OffersToolbarCommand(int32_t deviceType, ToolbarCommand command, int configurationVersion);
+  // Whether the type's configuration can be online updated (HASystemController,
+  // SCinSSSC): its send and get wait until online updating stops.
+  static bool HasOnlineUpdate(int32_t deviceType);
+  // The online-update queue a load or refresh of the type's configuration
+  // clears: the full one while the configuration is online updating
+  // (HASystemController), always the small-scale one (SCinSSSC), else none.
+  enum class OnlineUpdateQueue { None, Full, SmallScale };
+  static OnlineUpdateQueue QueueClearedOnReload(int32_t deviceType, bool onlineUpdating);
+
  protected:
   // The texts a refused or confirmed command shows name the controller by
   // the pair's entity class.

@@ -11,6 +11,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/devices/VkSystemController.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
@@ -353,4 +354,29 @@ bool CVkHASystemCtrlUIInterface::CheckForChangedConfiguration(const CVkDevicePtr
     if (!done) return false;
   }
   return true;
+}
+
+// --- the configuration view's toolbar rules -----------------------------------------------
+
+bool CVkHASystemCtrlUIInterface::HasOnlineUpdate(int32_t deviceType) {
+  return deviceType == DeviceType::HASystemController || deviceType == DeviceType::SCinSSSC;
+}
+
+bool CVkHASystemCtrlUIInterface::OffersToolbarCommand(int32_t deviceType, ToolbarCommand command,
+                                                      int configurationVersion) {
+  if (command == ToolbarCommand::OnlineUpdate) {
+    // The third configuration version is not online updated.
+    if (deviceType == DeviceType::HASystemController && configurationVersion == 3) return false;
+    return HasOnlineUpdate(deviceType);
+  }
+  return HasOnlineUpdate(deviceType) || deviceType == DeviceType::SSSC2 ||
+         deviceType == DeviceType::HASystemControllerVT;
+}
+
+CVkHASystemCtrlUIInterface::OnlineUpdateQueue CVkHASystemCtrlUIInterface::QueueClearedOnReload(int32_t deviceType,
+                                                                                               bool onlineUpdating) {
+  if (deviceType == DeviceType::HASystemController)
+    return onlineUpdating ? OnlineUpdateQueue::Full : OnlineUpdateQueue::None;
+  if (deviceType == DeviceType::SCinSSSC) return OnlineUpdateQueue::SmallScale;
+  return OnlineUpdateQueue::None;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 #include "vorlign/core/CheckpointTrace.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
@@ -14,11 +15,29 @@
 #include "vorlign/devices/VkOrvikZarn.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
-namespace {
+namespace orvikhazarnui {
 
-const OrvikUiTable kOrvikHAZarnUiTable{
-    "CVkOrvikHAZarnUIInterface", 13,      13,     "Routers", 0x10200, 1540, true, true, false, 16, -1,
-    "_Frame_Controller",         "Orvik", 402001, {1539},    false,   ""};
+const OrvikUiTable kTable{"CVkOrvikHAZarnUIInterface",
+                          13,
+                          13,
+                          "Routers",
+                          0x10200,
+                          1540,
+                          true,
+                          true,
+                          false,
+                          16,
+                          -1,
+                          "_Frame_Controller",
+                          "Orvik",
+                          vkevent::FrameControllerDiscovered,
+                          {1539},
+                          false,
+                          ""};
+
+}  // namespace orvikhazarnui
+
+namespace {
 
 constexpr uint32_t kPrimaryPosition = 0x8000;
 constexpr uint32_t kRedundantPosition = 0x4000;
@@ -34,7 +53,7 @@ bool Answers(const CVkP2HADeviceUIInterface::ControllerPtr& found,
 
 }  // namespace
 
-CVkOrvikHAZarnUIInterface::CVkOrvikHAZarnUIInterface() : TVkOrvikUICommon(kOrvikHAZarnUiTable) {}
+CVkOrvikHAZarnUIInterface::CVkOrvikHAZarnUIInterface() : TVkOrvikUICommon(orvikhazarnui::kTable) {}
 
 std::string CVkOrvikHAZarnUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   auto pair = std::dynamic_pointer_cast<CVkOrvikHAZarn>(device);

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/DeviceVocabulary.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -11,31 +12,35 @@
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/VkP2HADeviceUIInterface.h"
 
-namespace {
+namespace orvikmatrixui {
 
-const OrvikUiTable kOrvikMatrixUiTable{"CVkOrvikMatrixUIInterface",
-                                       21,
-                                       13,
-                                       "Routers",
-                                       0x10200,
-                                       1537,
-                                       true,
-                                       false,
-                                       true,
-                                       12,
-                                       13,
-                                       "_Orvik_Matrix",
-                                       "Orvik",
-                                       403001,
-                                       {0, 48, 112, 337, 769, 1024, 1361, 1793},
-                                       true,
-                                       "Save_Multiple_Orvik"};
+const OrvikUiTable kTable{"CVkOrvikMatrixUIInterface",
+                          21,
+                          13,
+                          "Routers",
+                          0x10200,
+                          1537,
+                          true,
+                          false,
+                          true,
+                          12,
+                          13,
+                          "_Orvik_Matrix",
+                          "Orvik",
+                          vkevent::OrvikMatrixDiscovered,
+                          {0, 48, 112, 337, 769, 1024, 1361, 1793},
+                          true,
+                          "Save_Multiple_Orvik"};
+
+}  // namespace orvikmatrixui
+
+namespace {
 
 constexpr uint32_t kUnconfiguredKey = 2050;
 
 }  // namespace
 
-CVkOrvikMatrixUIInterface::CVkOrvikMatrixUIInterface() : CVkOrvikUIInterface(kOrvikMatrixUiTable) {}
+CVkOrvikMatrixUIInterface::CVkOrvikMatrixUIInterface() : CVkOrvikUIInterface(orvikmatrixui::kTable) {}
 
 std::string CVkOrvikMatrixUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + device->GetAlias() : std::string();

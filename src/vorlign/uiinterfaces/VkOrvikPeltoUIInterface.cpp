@@ -1,29 +1,34 @@
 #include "vorlign/uiinterfaces/VkOrvikPeltoUIInterface.h"
 
+#include "platform/Text.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 #include "vorlign/devices/VkOrvikPelto.h"
 
-namespace {
+namespace orvikpeltoui {
 
-const OrvikUiTable kOrvikPeltoUiTable{"CVkOrvikPeltoUIInterface",
-                                      21,
-                                      21,
-                                      "Routers",
-                                      0x10200,
-                                      1539,
-                                      true,
-                                      false,
-                                      true,
-                                      14,
-                                      15,
-                                      "_Pelto",
-                                      "Pelto",
-                                      0,
-                                      {0, 48, 112, 337, 770, 1026, 1361},
-                                      true,
-                                      "Save_Multiple_Pelto"};
+const OrvikUiTable kTable{"CVkOrvikPeltoUIInterface",
+                          21,
+                          21,
+                          "Routers",
+                          0x10200,
+                          1539,
+                          true,
+                          false,
+                          true,
+                          14,
+                          15,
+                          "_Pelto",
+                          "Pelto",
+                          0,
+                          {0, 48, 112, 337, 770, 1026, 1361},
+                          true,
+                          "Save_Multiple_Pelto"};
+
+}  // namespace orvikpeltoui
+
+namespace {
 
 std::shared_ptr<CVkOrvikPelto> AsPelto(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikPelto>(device);
@@ -35,7 +40,7 @@ std::string PositionName(const CVkOrvikPelto& pelto) {
 
 }  // namespace
 
-CVkOrvikPeltoUIInterface::CVkOrvikPeltoUIInterface() : CVkOrvikUIInterface(kOrvikPeltoUiTable) {}
+CVkOrvikPeltoUIInterface::CVkOrvikPeltoUIInterface() : CVkOrvikUIInterface(orvikpeltoui::kTable) {}
 
 std::string CVkOrvikPeltoUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device) {
   if (!device) return {};
@@ -63,7 +68,7 @@ int CVkOrvikPeltoUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, c
     if (type == DeviceType::OrvikSubBoards)
       result = 1;
     else if (type == existing->GetDeviceType())
-      result = COrvikUiTools::CompareNoCase(GetDeviceShowName(existing), COrvikUiTools::ShowNameOf(newDevice));
+      result = platform::CompareNoCase(GetDeviceShowName(existing), COrvikUiTools::ShowNameOf(newDevice));
     return COrvikUiTools::Directed(result, sortOrder);
   VK_CATCH_RETURN("CVkOrvikPeltoUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
 }

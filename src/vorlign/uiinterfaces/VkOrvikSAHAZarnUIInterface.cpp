@@ -1,32 +1,33 @@
 #include "vorlign/uiinterfaces/VkOrvikSAHAZarnUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2HADevice.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
-namespace {
+namespace orviksahazarnui {
 
-const OrvikUiTable kOrvikSAHAZarnUiTable{"CVkOrvikSAHAZarnUIInterface",
-                                         13,
-                                         13,
-                                         "Routers",
-                                         0x10200,
-                                         1794,
-                                         true,
-                                         true,
-                                         false,
-                                         22,
-                                         -1,
-                                         "_Frame_Controller",
-                                         "Orvik Standalone",
-                                         402001,
-                                         {1796},
-                                         false,
-                                         ""};
+const OrvikUiTable kTable{"CVkOrvikSAHAZarnUIInterface",
+                          13,
+                          13,
+                          "Routers",
+                          0x10200,
+                          1794,
+                          true,
+                          true,
+                          false,
+                          22,
+                          -1,
+                          "_Frame_Controller",
+                          "Orvik Standalone",
+                          vkevent::FrameControllerDiscovered,
+                          {1796},
+                          false,
+                          ""};
 
-}  // namespace
+}  // namespace orviksahazarnui
 
-CVkOrvikSAHAZarnUIInterface::CVkOrvikSAHAZarnUIInterface() : TVkOrvikUICommon(kOrvikSAHAZarnUiTable) {}
+CVkOrvikSAHAZarnUIInterface::CVkOrvikSAHAZarnUIInterface() : TVkOrvikUICommon(orviksahazarnui::kTable) {}
 
 std::string CVkOrvikSAHAZarnUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};

@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 #include "vorlign/core/DeviceVocabulary.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -13,28 +14,29 @@
 #include "vorlign/devices/VkOrvikSAZarn.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
+namespace orviksamatrixui {
+
+const OrvikUiTable kTable{"CVkOrvikSAMatrixUIInterface",
+                          21,
+                          13,
+                          "Routers",
+                          0x10200,
+                          1793,
+                          true,
+                          false,
+                          true,
+                          20,
+                          -1,
+                          "_Orvik_Standalone",
+                          "Orvik",
+                          vkevent::OrvikMatrixDiscovered,
+                          {0, 48, 112, 337, 769, 1024, 1361, 1537},
+                          true,
+                          "Save_Multiple_OrvikSA"};
+
+}  // namespace orviksamatrixui
+
 namespace {
-
-const OrvikUiTable kOrvikSAMatrixUiTable{"CVkOrvikSAMatrixUIInterface",
-                                         21,
-                                         13,
-                                         "Routers",
-                                         0x10200,
-                                         1793,
-                                         true,
-                                         false,
-                                         true,
-                                         20,
-                                         -1,
-                                         "_Orvik_Standalone",
-                                         "Orvik",
-                                         403001,
-                                         {0, 48, 112, 337, 769, 1024, 1361, 1537},
-                                         true,
-                                         "Save_Multiple_OrvikSA"};
-
-// The Set alias message carries 64 bytes with the terminator.
-constexpr size_t kMaxNameCharacters = 64;
 
 std::shared_ptr<CVkOrvikSAMatrix> AsMatrix(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
@@ -42,7 +44,7 @@ std::shared_ptr<CVkOrvikSAMatrix> AsMatrix(const CVkDevicePtr& device) {
 
 }  // namespace
 
-CVkOrvikSAMatrixUIInterface::CVkOrvikSAMatrixUIInterface() : CVkOrvikUIInterface(kOrvikSAMatrixUiTable) {}
+CVkOrvikSAMatrixUIInterface::CVkOrvikSAMatrixUIInterface() : CVkOrvikUIInterface(orviksamatrixui::kTable) {}
 
 std::string CVkOrvikSAMatrixUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + device->GetAlias() : std::string();
@@ -113,7 +115,7 @@ bool CVkOrvikSAMatrixUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devi
     if (!CheckNameConflict(newValue, matrix, groupDevice)) return false;
     auto pair = matrix->GetSAHAZarn();
     if (!pair || !pair->GetActiveZarn()) return true;
-    if (COrvikUiTools::CharacterCount(newValue) >= kMaxNameCharacters) {
+    if (platform::CharacterCount(newValue) >= kMaxNameLength) {
       UiServices().MessageBox("The maximum length of name is 64.", kProgramTitle, MB_OK);
       return false;
     }

@@ -1,28 +1,33 @@
 #include "vorlign/uiinterfaces/VkOrvikSASubBoardUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkOrvikSASubBoard.h"
 
-namespace {
+namespace orviksasubboardui {
 
-const OrvikUiTable kOrvikSASubBoardUiTable{"CVkOrvikSASubBoardUIInterface",
-                                           17,
-                                           17,
-                                           "",
-                                           0x10200,
-                                           1543,
-                                           false,
-                                           false,
-                                           true,
-                                           24,
-                                           -1,
-                                           "_Orvik_Sub_Board",
-                                           "I/O Card",
-                                           403002,
-                                           {1794},
-                                           false,
-                                           "Save_Multiple_OrvikSubBoard"};
+const OrvikUiTable kTable{"CVkOrvikSASubBoardUIInterface",
+                          17,
+                          17,
+                          "",
+                          0x10200,
+                          1543,
+                          false,
+                          false,
+                          true,
+                          24,
+                          -1,
+                          "_Orvik_Sub_Board",
+                          "I/O Card",
+                          vkevent::OrvikIOCardDiscovered,
+                          {1794},
+                          false,
+                          "Save_Multiple_OrvikSubBoard"};
+
+}  // namespace orviksasubboardui
+
+namespace {
 
 std::shared_ptr<CVkOrvikSASubBoard> AsBoard(const CVkDevicePtr& device) {
   return std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device);
@@ -30,7 +35,7 @@ std::shared_ptr<CVkOrvikSASubBoard> AsBoard(const CVkDevicePtr& device) {
 
 }  // namespace
 
-CVkOrvikSASubBoardUIInterface::CVkOrvikSASubBoardUIInterface() : CVkOrvikUIInterface(kOrvikSASubBoardUiTable) {}
+CVkOrvikSASubBoardUIInterface::CVkOrvikSASubBoardUIInterface() : CVkOrvikUIInterface(orviksasubboardui::kTable) {}
 
 std::string CVkOrvikSASubBoardUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   VK_TRY

@@ -1,25 +1,27 @@
 #include "vorlign/uiinterfaces/VkOrvikSAZarnUIInterface.h"
 
-namespace {
+#include "vorlign/core/EventCodes.h"
 
-const OrvikUiTable kOrvikSAZarnUiTable{"CVkOrvikSAZarnUIInterface",
-                                       21,
-                                       13,
-                                       "",
-                                       1794,
-                                       1795,
-                                       false,
-                                       false,
-                                       true,
-                                       22,
-                                       23,
-                                       "_Zarn",
-                                       "Frame Controller",
-                                       401001,
-                                       {1540},
-                                       true,
-                                       "Save_Multiple_Zarn"};
+namespace orviksazarnui {
 
-}  // namespace
+const OrvikUiTable kTable{"CVkOrvikSAZarnUIInterface",
+                          21,
+                          13,
+                          "",
+                          1794,
+                          1795,
+                          false,
+                          false,
+                          true,
+                          22,
+                          23,
+                          "_Zarn",
+                          "Frame Controller",
+                          vkevent::SystemControllerDiscovered,
+                          {1540},
+                          true,
+                          "Save_Multiple_Zarn"};
 
-CVkOrvikSAZarnUIInterface::CVkOrvikSAZarnUIInterface() : CVkOrvikZarnUIInterface(kOrvikSAZarnUiTable) {}
+}  // namespace orviksazarnui
+
+CVkOrvikSAZarnUIInterface::CVkOrvikSAZarnUIInterface() : CVkOrvikZarnUIInterface(orviksazarnui::kTable) {}

@@ -1,29 +1,34 @@
 #include "vorlign/uiinterfaces/VkOrvikSubBoardUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 #include "vorlign/devices/VkOrvikMatrix.h"
 #include "vorlign/devices/VkOrvikSubBoard.h"
 
-namespace {
+namespace orviksubboardui {
 
-const OrvikUiTable kOrvikSubBoardUiTable{"CVkOrvikSubBoardUIInterface",
-                                         17,
-                                         17,
-                                         "",
-                                         0x10200,
-                                         1543,
-                                         false,
-                                         false,
-                                         false,
-                                         24,
-                                         -1,
-                                         "_Orvik_Sub_Board",
-                                         "I/O Card",
-                                         403002,
-                                         {1542},
-                                         false,
-                                         "Save_Multiple_OrvikSubBoard"};
+const OrvikUiTable kTable{"CVkOrvikSubBoardUIInterface",
+                          17,
+                          17,
+                          "",
+                          0x10200,
+                          1543,
+                          false,
+                          false,
+                          false,
+                          24,
+                          -1,
+                          "_Orvik_Sub_Board",
+                          "I/O Card",
+                          vkevent::OrvikIOCardDiscovered,
+                          {1542},
+                          false,
+                          "Save_Multiple_OrvikSubBoard"};
+
+}  // namespace orviksubboardui
+
+namespace {
 
 constexpr int kEventPortConfigError = 403027;
 
@@ -31,7 +36,7 @@ int PortOf(const CVkOrvikSubBoard& board) { return static_cast<int>(board.GetBoa
 
 }  // namespace
 
-CVkOrvikSubBoardUIInterface::CVkOrvikSubBoardUIInterface() : CVkOrvikUIInterface(kOrvikSubBoardUiTable) {}
+CVkOrvikSubBoardUIInterface::CVkOrvikSubBoardUIInterface() : CVkOrvikUIInterface(orviksubboardui::kTable) {}
 
 std::string CVkOrvikSubBoardUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + GetDeviceShowName(device) : std::string();

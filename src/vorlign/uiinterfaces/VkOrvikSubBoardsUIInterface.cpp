@@ -4,29 +4,29 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 
-namespace {
+namespace orviksubboardsui {
 
-const OrvikUiTable kOrvikSubBoardsUiTable{"CVkOrvikSubBoardsUIInterface",
-                                          17,
-                                          17,
-                                          "",
-                                          0x10200,
-                                          1542,
-                                          true,
-                                          false,
-                                          false,
-                                          18,
-                                          -1,
-                                          "",
-                                          nullptr,
-                                          0,
-                                          {1541},
-                                          false,
-                                          ""};
+const OrvikUiTable kTable{"CVkOrvikSubBoardsUIInterface",
+                          17,
+                          17,
+                          "",
+                          0x10200,
+                          1542,
+                          true,
+                          false,
+                          false,
+                          18,
+                          -1,
+                          "",
+                          nullptr,
+                          0,
+                          {1541},
+                          false,
+                          ""};
 
-}  // namespace
+}  // namespace orviksubboardsui
 
-CVkOrvikSubBoardsUIInterface::CVkOrvikSubBoardsUIInterface() : CVkOrvikUIInterface(kOrvikSubBoardsUiTable) {}
+CVkOrvikSubBoardsUIInterface::CVkOrvikSubBoardsUIInterface() : CVkOrvikUIInterface(orviksubboardsui::kTable) {}
 
 std::string CVkOrvikSubBoardsUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + GetDeviceShowName(device) : std::string();

@@ -91,8 +91,6 @@ class TVkOrvikUICommon : public Base {
   }
 
  protected:
-  static constexpr int kEventBoardDownload = 402040;
-
   // --- property pages ---------------------------------------------------------------
   // A new group, already in the array (a failure later keeps it); expanded
   // as the device's properties when fromDevice is set.
@@ -170,7 +168,7 @@ class TVkOrvikUICommon : public Base {
   // for the alarm pane's download result.
   static std::string BoardDownloadMessage(const CVkDevicePtr& board) {
     if (!board) return {};
-    return Base::EventMessage(kEventBoardDownload, {board->GetDescriptionInfo(), "%s"});
+    return Base::EventMessage(vkevent::BoardDownloadComplete, {board->GetDescriptionInfo(), "%s"});
   }
   static bool BoardImageFits(const CVkDevicePtr& board, int imageType, int imageKind) {
     return Base::IsMatchedImageType(board, imageType) && (imageKind == 13 || imageKind == 15);

@@ -1,32 +1,33 @@
 #include "vorlign/uiinterfaces/VkOrvikZarnUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 
-namespace {
+namespace orvikzarnui {
 
-const OrvikUiTable kOrvikZarnUiTable{"CVkOrvikZarnUIInterface",
-                                     21,
-                                     13,
-                                     "",
-                                     1540,
-                                     1541,
-                                     false,
-                                     false,
-                                     true,
-                                     16,
-                                     17,
-                                     "_Zarn",
-                                     "Frame Controller",
-                                     401001,
-                                     {1540},
-                                     true,
-                                     "Save_Multiple_Zarn"};
+const OrvikUiTable kTable{"CVkOrvikZarnUIInterface",
+                          21,
+                          13,
+                          "",
+                          1540,
+                          1541,
+                          false,
+                          false,
+                          true,
+                          16,
+                          17,
+                          "_Zarn",
+                          "Frame Controller",
+                          vkevent::SystemControllerDiscovered,
+                          {1540},
+                          true,
+                          "Save_Multiple_Zarn"};
 
-}  // namespace
+}  // namespace orvikzarnui
 
-CVkOrvikZarnUIInterface::CVkOrvikZarnUIInterface() : CVkOrvikUIInterface(kOrvikZarnUiTable) {}
+CVkOrvikZarnUIInterface::CVkOrvikZarnUIInterface() : CVkOrvikUIInterface(orvikzarnui::kTable) {}
 
 CVkDevicePtr CVkOrvikZarnUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   return device ? device->GetParent() : nullptr;

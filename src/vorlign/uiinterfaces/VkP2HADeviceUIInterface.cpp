@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkP2HADeviceUIInterface.h"
 
 #include <vector>
@@ -9,6 +8,7 @@
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/communication/VkProtocol.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkAuthorityInterface.h"
 #include "vorlign/core/VkException.h"
@@ -120,8 +120,7 @@ VK_DEV_PROPERTY_ITEM CVkP2HADeviceUIInterface::PairIPItem(const std::string& nam
   if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
     item.readOnly = 1;
   } else if (pairActive) {
-    IVkAuthority* authority = VkAuthority();
-    item.readOnly = authority == nullptr || authority->IsCommandAllowed() ? 0 : 1;
+    item.readOnly = VkCommandAllowed() ? 0 : 1;
     item.flag = 0;
   } else {
     item.readOnly = 1;

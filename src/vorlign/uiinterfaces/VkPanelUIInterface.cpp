@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkPanelUIInterface.h"
 
 #include <mutex>
@@ -6,6 +5,7 @@
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkProtocol.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -17,25 +17,9 @@
 
 namespace {
 
-constexpr int kEventNewPanel = 302001;
 constexpr int kNormalWorkMode = 0;
 
 std::shared_ptr<CVkPanel> AsPanel(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkPanel>(device); }
-
-std::string PanelUiPanelType(const CVkDevicePtr& device) {
-  auto panel = AsPanel(device);
-  return panel ? panel->GetPanelType() : std::string();
-}
-
-VK_DEV_PROPERTY_ITEM PanelUiTextItem(const std::string& name, const std::string& value, bool readOnly,
-                                     int32_t flag = 1) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = readOnly ? 1 : 0;
-  item.flag = flag;
-  return item;
-}
 
 // Outside the PC's subnets in normal work: flag the panel once and tell the
 // main frame.
@@ -48,6 +32,15 @@ void FlagFromOtherSubnet(platform::HWND mainFrame, const std::shared_ptr<CVkPane
 
 }  // namespace
 
+namespace panelui {
+
+std::string PanelType(const CVkDevicePtr& device) {
+  auto panel = AsPanel(device);
+  return panel ? panel->GetPanelType() : std::string();
+}
+
+}  // namespace panelui
+
 std::string CVkPanelUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + device->GetAlias() : std::string();
 }
@@ -56,7 +49,7 @@ std::string CVkPanelUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device)
   return device ? device->GetBDXType() : std::string();
 }
 
-std::string CVkPanelUIInterface::GetAlarmLogName(const CVkDevicePtr& device) { return PanelUiPanelType(device); }
+std::string CVkPanelUIInterface::GetAlarmLogName(const CVkDevicePtr& device) { return panelui::PanelType(device); }
 
 std::string CVkPanelUIInterface::GetAlarmLogDevID(const CVkDevicePtr& device) {
   return device ? device->GetGUID() : std::string();
@@ -67,12 +60,12 @@ std::string CVkPanelUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 }
 
 std::string CVkPanelUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kEventNewPanel;
-  return EventMessage(kEventNewPanel, {});
+  if (eventCode != nullptr) *eventCode = vkevent::PanelDiscovered;
+  return EventMessage(vkevent::PanelDiscovered, {});
 }
 
 std::string CVkPanelUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  return EventMessage(vkevent::NoConfigurationFile, {PanelUiPanelType(device)});
+  return EventMessage(vkevent::NoConfigurationFile, {panelui::PanelType(device)});
 }
 
 std::string CVkPanelUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {
@@ -95,7 +88,7 @@ bool CVkPanelUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
   return itemKey != 0x10000 && itemKey != 0x10030 && itemKey != 0x10151 && itemKey != 0x10301 && itemKey != 0x10401;
 }
 
-std::string CVkPanelUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) { return PanelUiPanelType(device); }
+std::string CVkPanelUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) { return panelui::PanelType(device); }
 
 int CVkPanelUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
                                             int sortType, int sortOrder) {
@@ -129,17 +122,19 @@ bool CVkPanelUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
   props->title = "Panel Properties";
   props->device = panel;
   props->expanded = panel->IsPropertiesExpanded() ? 1 : 0;
-  add(*props, PanelUiTextItem("Name", panel->GetAlias(), !active));
-  add(*props, PanelUiTextItem("SerialNum", panel->GetMACAddress(), true));
-  add(*props, PanelUiTextItem("PanelType", type, true));
-  add(*props, PanelUiTextItem("Connection", active ? "Yes" : "No", true));
-  add(*props, PanelUiTextItem("Alarm Blocked", panel->IsBlocked() ? "Yes" : "No", true));
+  add(*props, PropertyTextItem("Name", panel->GetAlias(), !active));
+  add(*props, PropertyTextItem("SerialNum", panel->GetMACAddress(), true));
+  add(*props, PropertyTextItem("PanelType", type, true));
+  add(*props, PropertyTextItem("Connection", active ? "Yes" : "No", true));
+  add(*props, PropertyTextItem("Alarm Blocked", panel->IsBlocked() ? "Yes" : "No", true));
   groups.push_back(std::move(props));
 
   // Neither the work mode nor the panel's state locks these: only its type.
   const bool fixed = IsFixedAddressType(type);
   auto ipItemOf = [&](const std::string& name, const std::string& value) {
-    return fixed ? PanelUiTextItem(name, value, true, 1) : PanelUiTextItem(name, value, false, 0);
+    VK_DEV_PROPERTY_ITEM item = PropertyTextItem(name, value, fixed);
+    item.flag = fixed ? 1 : 0;
+    return item;
   };
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";

@@ -10,8 +10,6 @@
 namespace {
 
 constexpr int32_t kControlContent = 1;
-constexpr int32_t kParaAlarmToolsNoAlarm = 0;
-
 }  // namespace
 
 bool CVkParaAlarmTools::IsConditionMet(VkBDXData::CVkBDXPane& pane, const VkAlarm::CVkAlarmData& definition,
@@ -61,7 +59,7 @@ void CVkParaAlarmTools::SwitchSlotReports(CVkFrame& frame, CVkSlot& slot, bool e
       frame.CancelNotify(&slot, name);
       continue;
     }
-    if (UiAlarmAccess::Type(*d) != kParaAlarmToolsNoAlarm) {
+    if (UiAlarmAccess::Type(*d) != UiAlarmAccess::kNoAlarm) {
       std::string value;
       if (frame.GetPara(&slot, name, value) >= 0 && walk.judge) walk.judge(*d, value);
     }

@@ -1,11 +1,12 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSSSCSubBoardUIInterface.h"
 
 #include <algorithm>
 
 #include "platform/ByteOrder.h"
 #include "vkshared/P2BoardRecords.h"
+#include "vkshared/SSSCStatusTexts.h"
 #include "vorlign/core/DeviceVocabulary.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -16,8 +17,6 @@
 #include "vorlign/uiinterfaces/VkSSSCUIInterface.h"
 
 namespace {
-
-constexpr int32_t kSSSCSubBoardUiClassSaltor1500 = 13;
 
 // Board-data record: big-endian 16-bit offsets and counts.
 constexpr size_t kInputOffset = 6;
@@ -129,7 +128,7 @@ bool CVkSSSCSubBoardUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 std::string CVkSSSCSubBoardUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   auto chassis = ChassisOf(device);
   if (!chassis) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(chassis);
+  return UIInterfaces().GetDeviceShowName(chassis);
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
@@ -162,8 +161,8 @@ int CVkSSSCSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
     if (type != existing->GetDeviceType() && type != DeviceType::SCinSSSC) return UI_COMPARE_UNDECIDED;
     int result = -1;  // a controller goes after the boards
     if (type != DeviceType::SCinSSSC) {
-      auto* manager = CVkDeviceUIInterfaceManager::GetInstance();
-      const int r = manager->GetDeviceShowName(existing).compare(manager->GetDeviceShowName(newDevice));
+      CVkDeviceUIInterfaceManager& manager = UIInterfaces();
+      const int r = manager.GetDeviceShowName(existing).compare(manager.GetDeviceShowName(newDevice));
       result = r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     return sortOrder == 1 ? -result : result;
@@ -200,7 +199,7 @@ bool CVkSSSCSubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, i
   auto chassis = ChassisOf(device);
   if (!board || !chassis) return false;
   auto pair = chassis->GetHASystemController();
-  if (!pair || pair->GetEntityClass() != kSSSCSubBoardUiClassSaltor1500) return false;
+  if (!pair || pair->GetEntityClass() != ssscstatus::kSaltor1500) return false;
   if (!IsRangeBoardType(imageType) || imageKind != 60) return false;
   p2_present_board_parameter_data parameters{};
   if (!chassis->GetBoardParameterData(&parameters, static_cast<uint16_t>(board->GetBoardKey() + 1))) return false;

@@ -1,7 +1,4 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSSSCUIInterface.h"
-
-#include <strings.h>
 
 #include <algorithm>
 #include <mutex>
@@ -11,6 +8,7 @@
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
@@ -26,37 +24,10 @@
 
 namespace {
 
-constexpr int kEventNewLunet = 404001;
-// A name holds 63 characters: the Set alias message carries a 64-byte field.
-constexpr size_t kSSSCUiMaxNameLength = 64;
-
-constexpr int kSSSCUiSortByAddress = 0;
-constexpr int kSSSCUiSortByName = 1;
-constexpr int kSSSCUiSortByNameAndAddress = 2;
-constexpr int kSSSCUiSortByAddressAndName = 3;
-
 std::shared_ptr<CVkSSSC> AsChassis(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSSSC>(device); }
 
 // The alias as stored: the chassis's own GetAlias fills an empty one in.
 std::string StoredAlias(const CVkDevicePtr& device) { return device->CVkDevice::GetAlias(); }
-
-int SSSCUiCompareNoCase(const std::string& a, const std::string& b) {
-  const int r = ::strcasecmp(a.c_str(), b.c_str());
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
-size_t SSSCUiCharacterCount(const std::string& text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-VK_DEV_PROPERTY_ITEM SSSCUiTextItem(const std::string& name, const std::string& value, bool readOnly) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = readOnly ? 1 : 0;
-  return item;
-}
 
 }  // namespace
 
@@ -95,13 +66,13 @@ std::string CVkSSSCUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
     const std::string ip = device->GetIPAddress();
     const std::string alias = StoredAlias(device);
     switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
-      case kSSSCUiSortByAddress:
+      case CVkWorkSpace::kSortByAddress:
         return ip;
-      case kSSSCUiSortByName:
+      case CVkWorkSpace::kSortByName:
         return GetChassisName(device);
-      case kSSSCUiSortByNameAndAddress:
+      case CVkWorkSpace::kSortByNameAndAddress:
         return alias.empty() ? GetModelDescription(device) + " (" + ip + ")" : alias + "(" + ip + ")";
-      case kSSSCUiSortByAddressAndName:
+      case CVkWorkSpace::kSortByAddressAndName:
         return alias.empty() ? GetModelDescription(device) + " (" + ip + ")" : ip + "(" + alias + ")";
       default:
         return {};
@@ -131,8 +102,8 @@ std::string CVkSSSCUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 
 std::string CVkSSSCUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
   VK_TRY
-    if (eventCode != nullptr) *eventCode = kEventNewLunet;
-    return EventMessage(kEventNewLunet, {});
+    if (eventCode != nullptr) *eventCode = vkevent::LunetDiscovered;
+    return EventMessage(vkevent::LunetDiscovered, {});
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDiscoveryDevAlarmMsg()", std::string())
 }
 
@@ -211,18 +182,19 @@ int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
     if (treeLevel == 1) {
       result = byAddress();
     } else {
-      auto* manager = CVkDeviceUIInterfaceManager::GetInstance();
+      CVkDeviceUIInterfaceManager& manager = UIInterfaces();
       switch (sortType) {
-        case kSSSCUiSortByAddress:
-        case kSSSCUiSortByAddressAndName:
+        case CVkWorkSpace::kSortByAddress:
+        case CVkWorkSpace::kSortByAddressAndName:
           result = byAddress();
           break;
-        case kSSSCUiSortByName:
-          result = SSSCUiCompareNoCase(GetDeviceShowName(existing), manager->GetDeviceShowName(newDevice));
+        case CVkWorkSpace::kSortByName:
+          result = platform::CompareNoCase(GetDeviceShowName(existing), manager.GetDeviceShowName(newDevice));
           break;
-        case kSSSCUiSortByNameAndAddress:
-          result = SSSCUiCompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
-                                       manager->GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
+        case CVkWorkSpace::kSortByNameAndAddress:
+          result =
+              platform::CompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
+                                      manager.GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
           break;
         default:
           break;
@@ -249,29 +221,29 @@ bool CVkSSSCUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
     group->title = "Lunet Properties";
     group->device = chassis;
     group->expanded = chassis->IsPropertiesExpanded() ? 1 : 0;
-    add(*group, SSSCUiTextItem("Name", StoredAlias(chassis), !chassis->IsActive()));
+    add(*group, PropertyTextItem("Name", StoredAlias(chassis), !chassis->IsActive()));
     // A chassis without a pair leaves the pair's items empty.
-    ipItem = add(*group, SSSCUiTextItem("Base IP", pair ? pair->GetBaseIP() : std::string(), true));
-    add(*group, SSSCUiTextItem("Type", "Matrix", true));
-    add(*group, SSSCUiTextItem("Sub Type",
-                               pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(),
-                                                                                 pair->GetP2EntitySubtype())
-                                    : std::string(),
-                               true));
+    ipItem = add(*group, PropertyTextItem("Base IP", pair ? pair->GetBaseIP() : std::string(), true));
+    add(*group, PropertyTextItem("Type", "Matrix", true));
+    add(*group, PropertyTextItem("Sub Type",
+                                 pair ? CVkDBHarnwell::GetEntitySubTypeDescription(pair->GetP2EntityType(),
+                                                                                   pair->GetP2EntitySubtype())
+                                      : std::string(),
+                                 true));
     auto primary = pair ? pair->GetPrimaryController() : nullptr;
     auto redundant = pair ? pair->GetRedundantController() : nullptr;
-    add(*group, SSSCUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
+    add(*group, PropertyTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string(), true));
     add(*group,
-        SSSCUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
-    add(*group, SSSCUiTextItem("Max Inputs", std::to_string(chassis->GetMaxInputs()), true));
-    add(*group, SSSCUiTextItem("Max Outputs", std::to_string(chassis->GetMaxOutputs()), true));
+        PropertyTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string(), true));
+    add(*group, PropertyTextItem("Max Inputs", std::to_string(chassis->GetMaxInputs()), true));
+    add(*group, PropertyTextItem("Max Outputs", std::to_string(chassis->GetMaxOutputs()), true));
     groups.push_back(std::move(group));
     return true;
   VK_CATCH_RETURN("CVkSSSCUIInterface::GetDevPropertyItems()", true)
 }
 
 bool CVkSSSCUIInterface::IsNameTooLong(const std::string& name, const std::string& refusal) {
-  if (SSSCUiCharacterCount(name) < kSSSCUiMaxNameLength) return false;
+  if (platform::CharacterCount(name) < kMaxNameLength) return false;
   UiServices().MessageBox(refusal, kProgramTitle, MB_OK);
   return true;
 }

@@ -1,9 +1,9 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSlotUIInterface.h"
 
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr int32_t kSlotUiNoAlarm = 0;
 constexpr int kModeFrameSlotOnly = 1;
-constexpr int kSortAddressAndName = 3;
-constexpr int kSortNameAndAddress = 2;
 
 bool IsFrameSlot(const std::shared_ptr<CVkFrame>& frame, const CVkSlot* slot) {
   return frame && slot != nullptr && frame->GetFrameSlot().get() == slot;
@@ -32,8 +29,6 @@ std::string PaneAliasName(CVkSlot& slot) {
   auto pane = slot.GetBDXPane();
   return pane ? DeviceServices().GetPaneWenName(*pane) : std::string();
 }
-
-std::string SlotUiYesNo(bool flag) { return flag ? "Yes" : "No"; }
 
 int Sign(int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -79,8 +74,7 @@ std::string CVkSlotUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (!frame) return {};
-  return CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame) + "-" +
-         std::to_string(slot->GetSlotNumber()) + "-" + slot->GetAlias();
+  return UIInterfaces().GetDeviceShowName(frame) + "-" + std::to_string(slot->GetSlotNumber()) + "-" + slot->GetAlias();
 }
 
 CVkDevicePtr CVkSlotUIInterface::GetViewDevice(const CVkDevicePtr& device) {
@@ -241,7 +235,7 @@ int CVkSlotUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
     auto second = std::dynamic_pointer_cast<CVkSlot>(newDevice);
     if (!first || !second || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
     const int bySlot = Sign(first->GetSlotNumber(), second->GetSlotNumber());
-    if (treeLevel == 1 || sortType == kSortNameAndAddress) {
+    if (treeLevel == 1 || sortType == CVkWorkSpace::kSortByNameAndAddress) {
       auto a = first->GetFrame();
       auto b = second->GetFrame();
       const std::string ipA = a ? a->GetIPAddress() : std::string();
@@ -249,7 +243,7 @@ int CVkSlotUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
       const int byFrame = CompareIPString(ipA.c_str(), ipB.c_str());
       return byFrame != 0 ? byFrame : bySlot;
     }
-    if (sortType == 0 || sortType == 1 || sortType == kSortAddressAndName) return bySlot;
+    if (sortType == 0 || sortType == 1 || sortType == CVkWorkSpace::kSortByAddressAndName) return bySlot;
     return UI_COMPARE_UNDECIDED;
   VK_CATCH_RETURN("CVkSlotUIInterface::CompareTreeDevItem()", UI_COMPARE_UNDECIDED)
 }
@@ -269,9 +263,9 @@ std::string CVkSlotUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
       case 0:
       case 1:
         return alias;
-      case kSortNameAndAddress:
+      case CVkWorkSpace::kSortByNameAndAddress:
         return alias + " (" + ip + ")";
-      case kSortAddressAndName:
+      case CVkWorkSpace::kSortByAddressAndName:
         return ip + " (" + alias + ")";
       default:
         return {};
@@ -282,9 +276,9 @@ std::string CVkSlotUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
     case 0:
     case 1:
       return prefix + alias;
-    case kSortNameAndAddress:
+    case CVkWorkSpace::kSortByNameAndAddress:
       return prefix + alias + "(" + ip + ")";
-    case kSortAddressAndName:
+    case CVkWorkSpace::kSortByAddressAndName:
       return prefix + ip + "(" + alias + ")";
     default:
       return {};
@@ -317,7 +311,7 @@ int CVkSlotUIInterface::RefreshSlotTreeName(const CVkDevicePtr& device) {
       main.SetDeviceItemText(slot, GetDeviceShowName(slot));
       if (twoLevels) main.SetParentItemText(slot, ModelAndVersion(*slot));
     } else if (frameSlot) {
-      main.SetDeviceItemText(frame, CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(frame));
+      main.SetDeviceItemText(frame, UIInterfaces().GetDeviceShowName(frame));
       if (twoLevels) main.SetParentItemText(slot, ModelAndVersion(*slot));
     }
     main.SetPropertyDeviceName(slot, alias);
@@ -347,8 +341,8 @@ bool CVkSlotUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   ipItem = text("Frame", frame->GetIPAddress());
   text("SlotNum", std::to_string(slot->GetSlotNumber()));
   text("Model", slot->GetModel());
-  text("Online", SlotUiYesNo(slot->IsActive()));
-  text("Alarm Blocked", SlotUiYesNo(slot->IsBlocked()));
+  text("Online", YesNoText(slot->IsActive()));
+  text("Alarm Blocked", YesNoText(slot->IsBlocked()));
   text("Name", slot->GetAlias());
   VK_DEV_PROPERTY_ITEM_BOOLEN autoRestore;
   autoRestore.kind = VK_DEV_PROPERTY_KIND_BOOLEN;
@@ -408,15 +402,15 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
     if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0 || alarmPane == 0) return false;
     auto frame = slot->GetFrame();
     CVkDevicePtr alarmDevice = IsFrameSlot(frame, slot.get()) ? CVkDevicePtr(frame) : CVkDevicePtr(slot);
-    CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    CVkDeviceUIInterfaceManager& ui = UIInterfaces();
     ALARM_NOTIFY_INFO info;
     info.device = alarmDevice;
     info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
     info.message = UiAlarmAccess::Message(definition);
-    info.deviceId = ui->GetAlarmLogDevID(alarmDevice);
-    info.location = ui->GetAlarmLogIPAddr(alarmDevice);
-    info.name = ui->GetAlarmLogName(alarmDevice);
+    info.deviceId = ui.GetAlarmLogDevID(alarmDevice);
+    info.location = ui.GetAlarmLogIPAddr(alarmDevice);
+    info.name = ui.GetAlarmLogName(alarmDevice);
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });
@@ -427,7 +421,7 @@ int CVkSlotUIInterface::AlarmRefreshUIHandle(const CVkDevicePtr& device, const V
     auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
     if (!slot || record == nullptr) return 1;
     for (const VkAlarm::CVkAlarmData* d : UiAlarmAccess::BoardDefinitions(slot->GetBaordBDXAlarm(), &record->name))
-      if (UiAlarmAccess::Type(*d) != kSlotUiNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
+      if (UiAlarmAccess::Type(*d) != UiAlarmAccess::kNoAlarm) JudgeSlotParaValue(slot, *d, record->value);
     auto frame = slot->GetFrame();
     if (!frame) return 1;
     // The user's definitions may change on the user-interface thread: judged under their lock.

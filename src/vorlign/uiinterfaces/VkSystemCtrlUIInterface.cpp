@@ -1,25 +1,13 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkSystemCtrlUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkSystemController.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
-namespace {
-
-constexpr int kSystemCtrlUiEventDiscovered = 401001;
-
-VK_DEV_PROPERTY_ITEM SystemCtrlUiReadOnlyItem(const std::string& name, const std::string& value) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = 1;
-  return item;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CVkDevicePtr CVkSystemCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device) {
   return device ? device->GetParent() : nullptr;
@@ -41,8 +29,8 @@ std::string CVkSystemCtrlUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& devi
 }
 
 std::string CVkSystemCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kSystemCtrlUiEventDiscovered;
-  return EventMessage(kSystemCtrlUiEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = vkevent::SystemControllerDiscovered;
+  return EventMessage(vkevent::SystemControllerDiscovered, {});
 }
 
 std::string CVkSystemCtrlUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
@@ -82,7 +70,7 @@ bool CVkSystemCtrlUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 
 std::string CVkSystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
 }
 
 int CVkSystemCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,
@@ -113,7 +101,7 @@ bool CVkSystemCtrlUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, V
   group->title = "System Controller Properties";
   group->device = controller;
   auto add = [&group](const std::string& name, const std::string& value) {
-    VK_DEV_PROPERTY_ITEM item = SystemCtrlUiReadOnlyItem(name, value);
+    VK_DEV_PROPERTY_ITEM item = PropertyTextItem(name, value);
     return group->AddItem(FinishPropertyItemColors(item));
   };
   const int entityType = controller->GetP2EntityType();

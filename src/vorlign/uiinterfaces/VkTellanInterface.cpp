@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkTellanInterface.h"
 
 #include <mutex>
@@ -6,6 +5,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Text.h"
 #include "vorlign/core/DeviceVocabulary.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -19,29 +19,9 @@
 
 namespace {
 
-constexpr int kTellanUiEventDiscovered = 402001;
-// Names hold 63 characters: the Set alias message carries a 64-byte field.
-constexpr size_t kTellanUiMaxNameLength = 64;
-
 std::shared_ptr<CVkHAFrameController> PairOf(const CVkDevicePtr& device) {
   auto frame = std::dynamic_pointer_cast<CVkMatrixFrame>(device);
   return frame ? frame->GetHAFrameController() : nullptr;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-size_t TellanUiCharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++count;
-  return count;
-}
-
-VK_DEV_PROPERTY_ITEM TellanUiTextItem(const std::string& name, const std::string& value, bool readOnly = true) {
-  VK_DEV_PROPERTY_ITEM item;
-  item.name = name;
-  item.value = value;
-  item.readOnly = readOnly ? 1 : 0;
-  return item;
 }
 
 // The input and output counts of the pair's entity record (the active
@@ -81,8 +61,8 @@ std::string CVkTellanInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
 }
 
 std::string CVkTellanInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
-  if (eventCode != nullptr) *eventCode = kTellanUiEventDiscovered;
-  return EventMessage(kTellanUiEventDiscovered, {});
+  if (eventCode != nullptr) *eventCode = vkevent::FrameControllerDiscovered;
+  return EventMessage(vkevent::FrameControllerDiscovered, {});
 }
 
 std::string CVkTellanInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
@@ -151,25 +131,25 @@ bool CVkTellanInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_
   group->device = device;
   auto add = [&](VK_DEV_PROPERTY_ITEM item) { return group->AddItem(FinishPropertyItemColors(item)); };
   auto number = [](int value) { return std::to_string(value); };
-  add(TellanUiTextItem("Name", pair ? pair->GetAlias() : std::string(), !device->IsActive()));
-  ipItem = add(TellanUiTextItem("Base IP", pair ? pair->GetBaseIP() : std::string()));
+  add(PropertyTextItem("Name", pair ? pair->GetAlias() : std::string(), !device->IsActive()));
+  ipItem = add(PropertyTextItem("Base IP", pair ? pair->GetBaseIP() : std::string()));
   const int entityType = pair ? pair->GetP2EntityType() : 0;
-  add(TellanUiTextItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
-  add(TellanUiTextItem(
+  add(PropertyTextItem("Type", pair ? CVkDBHarnwell::GetEntityClassDescription(entityType) : std::string()));
+  add(PropertyTextItem(
       "Sub Type",
       pair ? CVkDBHarnwell::GetEntitySubTypeDescription(entityType, pair->GetP2EntitySubtype()) : std::string()));
   auto primary = pair ? pair->GetPrimaryFrameController() : nullptr;
   auto redundant = pair ? pair->GetRedundantFrameController() : nullptr;
-  add(TellanUiTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
-  add(TellanUiTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
-  add(TellanUiTextItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));
-  add(TellanUiTextItem("Strobe", number(pair ? pair->GetStrobe() : 0)));
-  add(TellanUiTextItem("Input Offset", number(pair ? pair->GetInputOffset() : 0)));
-  add(TellanUiTextItem("Output Offset", number(pair ? pair->GetOutputOffset() : 0)));
-  add(TellanUiTextItem("Number of Input Slots", number(frame ? frame->GetInputCardCount() : 0)));
-  add(TellanUiTextItem("Number of Output Slots", number(frame ? frame->GetOutputCardCount() : 0)));
-  add(TellanUiTextItem("Max Number of Matrix Cards", number(frame ? frame->GetMatrixCardCount() : 0)));
-  add(TellanUiTextItem("Max Number of Power Supplies", number(frame ? frame->GetPowerCardCount() : 0)));
+  add(PropertyTextItem("Primary Serial Number", primary ? primary->GetSerialNumber() : std::string()));
+  add(PropertyTextItem("Redundant Serial Number", redundant ? redundant->GetSerialNumber() : std::string()));
+  add(PropertyTextItem("Support Redundant Matrix", pair && pair->IsSupportRedundantMatrix() ? "True" : "False"));
+  add(PropertyTextItem("Strobe", number(pair ? pair->GetStrobe() : 0)));
+  add(PropertyTextItem("Input Offset", number(pair ? pair->GetInputOffset() : 0)));
+  add(PropertyTextItem("Output Offset", number(pair ? pair->GetOutputOffset() : 0)));
+  add(PropertyTextItem("Number of Input Slots", number(frame ? frame->GetInputCardCount() : 0)));
+  add(PropertyTextItem("Number of Output Slots", number(frame ? frame->GetOutputCardCount() : 0)));
+  add(PropertyTextItem("Max Number of Matrix Cards", number(frame ? frame->GetMatrixCardCount() : 0)));
+  add(PropertyTextItem("Max Number of Power Supplies", number(frame ? frame->GetPowerCardCount() : 0)));
   group->expanded = pair && pair->IsPropertiesExpanded() ? 1 : 0;
   groups.push_back(std::move(group));
   return true;
@@ -184,7 +164,7 @@ bool CVkTellanInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
   if (!CheckNameConflict(newValue, device, groupDevice)) return false;
   auto pair = PairOf(device);
   if (!pair || !pair->GetActiveFrameController()) return true;
-  if (TellanUiCharacterCount(newValue) >= kTellanUiMaxNameLength) {
+  if (platform::CharacterCount(newValue) >= kMaxNameLength) {
     UiServices().MessageBox("The maximum length of name is 64.", kProgramTitle, MB_OK);
     return false;
   }

@@ -1,4 +1,3 @@
-#include "vorlign/core/EventCodes.h"
 #include "vorlign/uiinterfaces/VkUSBBremtUIInterface.h"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
@@ -30,13 +30,6 @@
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
 
 namespace {
-
-constexpr int kUSBBremtUiVirtualWorkMode = 1;
-
-using USBBremtUiBoxPtr = std::shared_ptr<CVkUSBBremtDevice>;
-using PairPtr = std::shared_ptr<CVkHABremtDevice>;
-
-bool USBBremtUiIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == kUSBBremtUiVirtualWorkMode; }
 
 bool HasConsolePane() {
   return CVkWorkSpace::GetInstance()->GetMainFrame() != 0 && MainFrameOperations().HasConsolePane();
@@ -144,7 +137,7 @@ void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
   });
 }
 
-USBBremtUiBoxPtr CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const {
+std::shared_ptr<CVkUSBBremtDevice> CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const {
   return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
 }
 
@@ -338,7 +331,7 @@ bool CVkUSBBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_
   auto palvey = std::dynamic_pointer_cast<CVkUSBPalvey>(box);
   if (model_.palvey && palvey && palvey->GetSType() == "NE") return true;
 
-  const bool virtualMode = USBBremtUiIsVirtualWorkMode();
+  const bool virtualMode = CVkWorkSpace::GetInstance()->IsDemonstrationMode();
   auto ip = std::make_unique<VK_DEV_PROPERTY_GROUP>();
   ip->title = "IP Address";
   ip->device = box;
@@ -412,7 +405,7 @@ std::string CVkUSBBremtUIInterface::SelectUSBPort() {
   return UiServices().SelectSerialPort(ports, chosen) ? chosen : std::string();
 }
 
-bool CVkUSBBremtUIInterface::OpenBoxConsole(const USBBremtUiBoxPtr& box) {
+bool CVkUSBBremtUIInterface::OpenBoxConsole(const std::shared_ptr<CVkUSBBremtDevice>& box) {
   if (platform::HWND open = MainFrameOperations().GetConsoleDlgByKey(box->GetKeyValue())) {
     MainFrameOperations().ActivateConsoleDlg(open);
     return true;
@@ -580,8 +573,7 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
     Warn("This file is not for Bremt device.");
     return false;
   }
-  if (device && !CVkDeviceUIInterfaceManager::GetInstance()->IsMatchedFileType(device, static_cast<int>(board),
-                                                                               static_cast<int>(additional))) {
+  if (device && !UIInterfaces().IsMatchedFileType(device, static_cast<int>(board), static_cast<int>(additional))) {
     Warn("This file type is not matched with the device.");
     return false;
   }
@@ -713,17 +705,17 @@ void CVkUSBBremtUIInterface::CopyBox(CVkUSBBremtDevice& member, CVkUSBBremtDevic
   }
 }
 
-void CVkUSBBremtUIInterface::HandOver(const USBBremtUiBoxPtr& member,
+void CVkUSBBremtUIInterface::HandOver(const std::shared_ptr<CVkUSBBremtDevice>& member,
                                       std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   if (!protocol || member->GetProtocol()) return;  // an unused protocol goes here
   member->WireProtocol(*protocol);
   member->SetProtocol(std::move(protocol));
 }
 
-void CVkUSBBremtUIInterface::PairUp(platform::HWND mainFrame, const PairPtr& pair) {
+void CVkUSBBremtUIInterface::PairUp(platform::HWND mainFrame, const std::shared_ptr<CVkHABremtDevice>& pair) {
   pair->SetDiscovered(true);
   pair->SetActive(true);
-  if (USBBremtUiIsVirtualWorkMode()) {
+  if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
     pair->GetBDXPane();
     if (!model_.palvey) pair->RestoreParameters();
   }
@@ -736,7 +728,8 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
     auto found = std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
     platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
-    PairPtr pair = CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), false);
+    std::shared_ptr<CVkHABremtDevice> pair =
+        CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), false);
     if (!pair) {
       HandOver(found, std::move(protocol));
       const bool connected = found->Connect() >= 0;
@@ -753,7 +746,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
       made->AddChildDevice(found);
       CVkDBHarnwell::GetInstance()->AppendDevice(made);
       if (connected) {
-        if (USBBremtUiIsVirtualWorkMode()) {
+        if (CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
           made->GetBDXPane();
           if (!model_.palvey) made->RestoreParameters();
         }
@@ -785,7 +778,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
         standby->SetDiscovered(true);
         standby->SetActive(true);
         if (pair->IsActive()) {
-          if (model_.palvey) CVkDeviceUIInterfaceManager::GetInstance()->OnDeviceReconnect(standby);
+          if (model_.palvey) UIInterfaces().OnDeviceReconnect(standby);
         } else {
           pair->SwitchToStandby();
           CBremtUiTools::CopyPairAttributes(*pair, *standby);

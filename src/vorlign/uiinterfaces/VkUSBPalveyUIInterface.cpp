@@ -1,10 +1,11 @@
 #include "vorlign/uiinterfaces/VkUSBPalveyUIInterface.h"
 
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/devices/VkDeviceType.h"
 
-namespace {
+namespace usbpalveyui {
 
-UsbBremtModel USBPalveyUiModel() {
+UsbBremtModel Model() {
   UsbBremtModel m;
   m.boxType = DeviceType::USBPalvey;
   m.pairType = DeviceType::HAPalvey;
@@ -14,11 +15,11 @@ UsbBremtModel USBPalveyUiModel() {
   m.deviceItemKey = 0x551;
   m.singleSaveType = 7;
   m.multiSaveName = "Save_Multiple_Palvey";
-  m.discoveryEvent = 304001;
+  m.discoveryEvent = vkevent::PalveyDiscovered;
   m.palvey = true;
   return m;
 }
 
-}  // namespace
+}  // namespace usbpalveyui
 
-CVkUSBPalveyUIInterface::CVkUSBPalveyUIInterface() : CVkUSBBremtUIInterface(USBPalveyUiModel()) {}
+CVkUSBPalveyUIInterface::CVkUSBPalveyUIInterface() : CVkUSBBremtUIInterface(usbpalveyui::Model()) {}

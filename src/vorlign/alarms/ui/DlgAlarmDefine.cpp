@@ -93,17 +93,17 @@ bool CDlgAlarmDefine::OnInitDialog() {
 
 void CDlgAlarmDefine::AddFrameInfo() {
   VK_TRY
-    CVkDeviceUIInterfaceManager* ui = CVkDeviceUIInterfaceManager::GetInstance();
+    CVkDeviceUIInterfaceManager& ui = UIInterfaces();
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
       if (!device || device->GetDeviceType() != DeviceType::Frame || device->IsDeleted() ||
           !device->IsConnectionValid())
         continue;
       auto* frameRow =
-          report_->AddRecord(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_DEVICE, ui->GetDeviceShowName(device)));
+          report_->AddRecord(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_DEVICE, ui.GetDeviceShowName(device)));
       frameRow->SetDevice(device);
       for (const CVkDevicePtr& slot : SlotsOf(device)) {
         auto* slotRow =
-            frameRow->AddChild(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_SLOT, ui->GetDeviceShowName(slot)));
+            frameRow->AddChild(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_SLOT, ui.GetDeviceShowName(slot)));
         slotRow->SetDevice(slot);
         slotRow->SetLoaded(false);
         // A placeholder, so that the slot row can be opened.

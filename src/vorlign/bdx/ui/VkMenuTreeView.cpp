@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalSeam.h"
@@ -21,7 +22,6 @@
 #include "vorlign/controls/VkControl.h"
 #include "vorlign/bdx/ui/VkMenuView.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/HarnwellApp.h"
@@ -29,6 +29,7 @@
 #include "vorlign/shell/VkTreeCtrl.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
 namespace {
 
@@ -36,63 +37,37 @@ constexpr int kUpdateIntervalMs = 500;
 
 enum class Kind { Button, Check, Label };
 
-// The toolbar: id, kind, caption (tooltip), device types (none: all), new group.
+using ToolbarCommand = CVkHASystemCtrlUIInterface::ToolbarCommand;
+
+// The toolbar: id, kind, caption (tooltip), the configuration command whose
+// rule decides whether a device offers it (none: every device), new group.
 struct ToolbarRow {
   int id;
   Kind kind;
   const char* caption;
-  std::vector<int32_t> types;
+  std::optional<ToolbarCommand> command;
   bool newGroup;
   QColor iconColour;
 };
 
 const std::vector<ToolbarRow>& ToolbarRows() {
   static const std::vector<ToolbarRow> rows = {
-      {CVkMenuTreeView::ID_REFRESH, Kind::Button, "Refresh", {}, true, QColor(40, 140, 60)},
-      {CVkMenuTreeView::ID_CANCEL, Kind::Button, "Cancel", {}, false, QColor(190, 40, 40)},
-      {CVkMenuTreeView::ID_HELP, Kind::Button, "Help", {}, true, QColor(40, 90, 190)},
-      {CVkMenuTreeView::ID_SEND_TO_CONTROLLER,
-       Kind::Button,
-       "Send to controller",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
-       true,
-       QColor(200, 120, 20)},
-      {CVkMenuTreeView::ID_GET_FROM_CONTROLLER,
-       Kind::Button,
-       "Get from controller",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
-       false,
-       QColor(20, 140, 170)},
-      {CVkMenuTreeView::ID_ONLINE_UPDATE,
-       Kind::Check,
-       "Online Update",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC},
-       false,
+      {CVkMenuTreeView::ID_REFRESH, Kind::Button, "Refresh", std::nullopt, true, QColor(40, 140, 60)},
+      {CVkMenuTreeView::ID_CANCEL, Kind::Button, "Cancel", std::nullopt, false, QColor(190, 40, 40)},
+      {CVkMenuTreeView::ID_HELP, Kind::Button, "Help", std::nullopt, true, QColor(40, 90, 190)},
+      {CVkMenuTreeView::ID_SEND_TO_CONTROLLER, Kind::Button, "Send to controller", ToolbarCommand::SendToController,
+       true, QColor(200, 120, 20)},
+      {CVkMenuTreeView::ID_GET_FROM_CONTROLLER, Kind::Button, "Get from controller", ToolbarCommand::GetFromController,
+       false, QColor(20, 140, 170)},
+      {CVkMenuTreeView::ID_ONLINE_UPDATE, Kind::Check, "Online Update", ToolbarCommand::OnlineUpdate, false,
        QColor(120, 60, 170)},
-      {CVkMenuTreeView::ID_SAVE_TO_FILE,
-       Kind::Button,
-       "Save To File",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
-       true,
+      {CVkMenuTreeView::ID_SAVE_TO_FILE, Kind::Button, "Save To File", ToolbarCommand::SaveToFile, true,
        QColor(80, 80, 80)},
-      {CVkMenuTreeView::ID_LOAD_FROM_FILE,
-       Kind::Button,
-       "Load From File",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
-       false,
+      {CVkMenuTreeView::ID_LOAD_FROM_FILE, Kind::Button, "Load From File", ToolbarCommand::LoadFromFile, false,
        QColor(150, 110, 40)},
-      {CVkMenuTreeView::ID_LOADED_FROM_FILE,
-       Kind::Check,
-       "Loaded From File",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
-       false,
+      {CVkMenuTreeView::ID_LOADED_FROM_FILE, Kind::Check, "Loaded From File", ToolbarCommand::LoadedFromFile, false,
        QColor(60, 160, 160)},
-      {CVkMenuTreeView::ID_FILE_LABEL,
-       Kind::Label,
-       "",
-       {DeviceType::HASystemController, DeviceType::SCinSSSC, DeviceType::SSSC2, DeviceType::HASystemControllerVT},
-       true,
-       QColor()},
+      {CVkMenuTreeView::ID_FILE_LABEL, Kind::Label, "", ToolbarCommand::FileLabel, true, QColor()},
   };
   return rows;
 }
@@ -387,12 +362,9 @@ void CVkMenuTreeView::CreatToolbar() {
     fileLabel_ = nullptr;
     const int32_t type = device_->GetDeviceType();
     auto* controller = dynamic_cast<CVkHASystemcontroller*>(device_.get());
+    const int version = controller ? controller->GetConfigureVersion() : 0;
     for (const ToolbarRow& row : ToolbarRows()) {
-      if (!row.types.empty() && std::find(row.types.begin(), row.types.end(), type) == row.types.end()) continue;
-      // Online update is not offered for the third configuration version.
-      if (row.id == ID_ONLINE_UPDATE && type == DeviceType::HASystemController && controller &&
-          controller->GetConfigureVersion() == 3)
-        continue;
+      if (row.command && !CVkHASystemCtrlUIInterface::OffersToolbarCommand(type, *row.command, version)) continue;
       if (row.newGroup && !toolbarItems_.empty()) {
         auto* separator = new QAction(toolbar_);
         separator->setSeparator(true);
@@ -463,11 +435,6 @@ std::shared_ptr<CSCCommonCfg> CVkMenuTreeView::GetConfiguration() const {
   return controller ? controller->GetConfiguration() : nullptr;
 }
 
-bool CVkMenuTreeView::IsSystemControllerType() const {
-  const int32_t type = device_ ? device_->GetDeviceType() : 0;
-  return type == DeviceType::HASystemController || type == DeviceType::SCinSSSC;
-}
-
 void CVkMenuTreeView::UpdateCommandStates() {
   VK_TRY
     if (!toolbar_ || !device_) return;
@@ -477,6 +444,7 @@ void CVkMenuTreeView::UpdateCommandStates() {
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
     const bool online = config && config->IsOnlineUpdating() != 0;
     const bool allowed = CVkAuthority::GetInstance()->IsCommandAllowed();
+    const bool hasOnlineUpdate = CVkHASystemCtrlUIInterface::HasOnlineUpdate(device_->GetDeviceType());
     set(ID_REFRESH, [this](QAction* a) { a->setEnabled(connected_); });
     set(ID_LOAD_FROM_FILE, [this](QAction* a) { a->setEnabled(connected_); });
     set(ID_CANCEL, [this](QAction* a) { a->setEnabled(view_ && view_->IsBusy()); });
@@ -484,7 +452,7 @@ void CVkMenuTreeView::UpdateCommandStates() {
     const auto transfer = [&](QAction* a, bool checkAuthority) {
       if (checkAuthority && !allowed) {
         a->setEnabled(false);
-      } else if (IsSystemControllerType()) {
+      } else if (hasOnlineUpdate) {
         if (config) a->setEnabled(!online && connected_);
       } else {
         a->setEnabled(connected_);
@@ -494,7 +462,7 @@ void CVkMenuTreeView::UpdateCommandStates() {
     set(ID_GET_FROM_CONTROLLER, [&](QAction* a) { transfer(a, false); });
     set(ID_ONLINE_UPDATE, [&](QAction* a) {
       a->setEnabled(allowed);
-      if (allowed && IsSystemControllerType()) a->setChecked(config && online && connected_);
+      if (allowed && hasOnlineUpdate) a->setChecked(config && online && connected_);
     });
     set(ID_SAVE_TO_FILE, [](QAction* a) { a->setEnabled(true); });
     set(ID_LOADED_FROM_FILE, [this](QAction* a) { a->setChecked(UIInterfaces().IsConfigCommandEnabled(device_)); });
@@ -599,16 +567,19 @@ void CVkMenuTreeView::OnLoadFile() {
 }
 
 void CVkMenuTreeView::ClearOnlineUpdateQueue() {
-  // The queue belongs to the main frame's online-update panes: the system
-  // controller's while its configuration is online updating, the
-  // small-scale controller's always.
+  // The queue belongs to the main frame's online-update panes.
   if (!device_) return;
-  const int32_t type = device_->GetDeviceType();
-  if (type == DeviceType::HASystemController) {
-    const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
-    if (config && config->IsOnlineUpdating()) MainFrameOperations().ClearOnlineUpdates(false);
-  } else if (type == DeviceType::SCinSSSC) {
-    MainFrameOperations().ClearOnlineUpdates(true);
+  const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
+  switch (CVkHASystemCtrlUIInterface::QueueClearedOnReload(device_->GetDeviceType(),
+                                                           config && config->IsOnlineUpdating())) {
+    case CVkHASystemCtrlUIInterface::OnlineUpdateQueue::Full:
+      MainFrameOperations().ClearOnlineUpdates(false);
+      break;
+    case CVkHASystemCtrlUIInterface::OnlineUpdateQueue::SmallScale:
+      MainFrameOperations().ClearOnlineUpdates(true);
+      break;
+    case CVkHASystemCtrlUIInterface::OnlineUpdateQueue::None:
+      break;
   }
 }
 

@@ -107,7 +107,6 @@ class CVkMenuTreeView : public QWidget {
   void LoadItem(QTreeWidgetItem* item);
   void ClearOnlineUpdateQueue();
   std::shared_ptr<CSCCommonCfg> GetConfiguration() const;
-  bool IsSystemControllerType() const;
 
   void OnRefreshControl();
   void OnCancelLoad();

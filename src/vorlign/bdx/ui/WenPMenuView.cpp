@@ -753,7 +753,7 @@ void CWenPMenuView::OnDestroy() {
     JoinLoaders();
     cancel_ = false;
     DestroyControl();
-    CVkDeviceUIInterfaceManager::GetInstance()->OnMenuViewDestroy(device_);
+    UIInterfaces().OnMenuViewDestroy(device_);
     NotifyViewClosed();
   VK_CATCH_VOID("CWenPMenuView::OnDestroy()")
 }

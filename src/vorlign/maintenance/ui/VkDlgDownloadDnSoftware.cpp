@@ -142,9 +142,7 @@ void CVkDlgDownloadDnSoftware::StartWorker() {
     host.showMessage = [self](const std::string& text) {
       platform::PostMessage(self, vkmsg::UM_DN_SHOW_MESSAGE, 0, 0, platform::MakePayload(text));
     };
-    host.releaseDialog = [device] {
-      if (auto* manager = CVkDeviceUIInterfaceManager::GetInstance()) manager->SetBremtDownloadDlg(nullptr, device);
-    };
+    host.releaseDialog = [device] { UIInterfaces().SetBremtDownloadDlg(nullptr, device); };
     runResult_ = transfer_->Execute(host);
     platform::PostMessage(self, vkmsg::WM_CLOSE);
   });
