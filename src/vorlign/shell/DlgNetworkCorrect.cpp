@@ -42,7 +42,6 @@ const char* const CDlgNetworkCorrect::kMasksEqualAdvice =
 
 namespace {
 
-uint32_t HostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
 std::string Dotted(uint32_t host) { return platform::net::AddressText(htonl(host)); }
 
 // Radio ids by link mode.
@@ -260,7 +259,7 @@ void CDlgNetworkCorrect::OnAddIP() {
     subnets.AddSubnet(Entry(m_strDeviceIP, m_strDeviceIP), true);
     if (!p2 || !sheet_->m_pController) return;
     const auto& controller = *sheet_->m_pController;
-    const uint32_t ip = HostAddress(controller.GetIPAddress());
+    const uint32_t ip = platform::net::HostOrderAddress(controller.GetIPAddress());
     sheet_->m_strPartner = Dotted(controller.IsPrimaryController() ? ip + 1 : ip - 1);
     subnets.AddSubnet(Entry(sheet_->m_strPartner, sheet_->m_strPartner), true);
   VK_CATCH_VOID("CDlgNetworkCorrect::OnAddIP()")
@@ -280,8 +279,8 @@ void CDlgNetworkCorrect::OnDownload() {
       if (!controller) return;
       std::string base;
       controller->GetRouterBaseAddress(base);
-      const uint32_t gateway = HostAddress(controller->GetGateway());
-      const uint32_t baseAddress = HostAddress(base);
+      const uint32_t gateway = platform::net::HostOrderAddress(controller->GetGateway());
+      const uint32_t baseAddress = platform::net::HostOrderAddress(base);
       // A controller that cannot be reached receives nothing.
       RunWhilePainting([controller, baseAddress, mask, gateway] {
         if (controller->Connect() < 0) return 0;

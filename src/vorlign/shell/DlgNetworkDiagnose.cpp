@@ -58,8 +58,8 @@ namespace {
 
 // address OR NOT mask, dotted.
 std::string BroadcastOf(const std::string& address, const std::string& mask) {
-  const uint32_t a = ntohl(vkiptext::ParseAddress(address));
-  const uint32_t m = ntohl(vkiptext::ParseAddress(mask));
+  const uint32_t a = platform::net::HostOrderAddress(address);
+  const uint32_t m = platform::net::HostOrderAddress(mask);
   return platform::net::AddressText(htonl(a | ~m));
 }
 

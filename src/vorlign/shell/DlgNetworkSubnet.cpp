@@ -31,9 +31,6 @@ QRadioButton* AddRadio(vkui::DialogBase& dialog, int id, const QString& text, co
   return radio;
 }
 
-// An empty or unreadable text gives all ones, as inet_addr does.
-uint32_t DlgNetworkSubnetHostAddress(const std::string& text) { return ntohl(vkiptext::ParseAddress(text)); }
-
 }  // namespace
 
 CDlgNetworkSubnet::CDlgNetworkSubnet(QWidget* parent) : vkui::DialogBase(IDD, parent) {
@@ -75,9 +72,9 @@ void CDlgNetworkSubnet::OnInitDialog() {
     if (m_bInitialised) return;
     m_bInitialised = true;
     findControl<QRadioButton>(m_nMode == 1 ? IDC_RADIO_USE : IDC_RADIO_GENERATE)->setChecked(true);
-    Ip(IDC_IP)->SetAddress(DlgNetworkSubnetHostAddress(m_strIP));
-    Ip(IDC_MASK)->SetAddress(DlgNetworkSubnetHostAddress(m_strMask));
-    Ip(IDC_BROADCAST)->SetAddress(DlgNetworkSubnetHostAddress(m_strBroadcast));
+    Ip(IDC_IP)->SetAddress(platform::net::HostOrderAddress(m_strIP));
+    Ip(IDC_MASK)->SetAddress(platform::net::HostOrderAddress(m_strMask));
+    Ip(IDC_BROADCAST)->SetAddress(platform::net::HostOrderAddress(m_strBroadcast));
     findControl<QLineEdit>(IDC_DESCRIPTION)->setText(QString::fromStdString(m_strDescription));
     EnableByMode();
   VK_CATCH_VOID("CDlgNetworkSubnet::OnInitDialog()")
