@@ -10,7 +10,6 @@ namespace platform {
 namespace {
 
 bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The "C" locale, made once; uselocale switches only the calling thread.
 locale_t CLocale() {

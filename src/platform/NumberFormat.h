@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// An ASCII decimal digit, whatever the locale.
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // Literal text around exactly one %[flags][width][.precision][l](e|E|f|F|g|G)
 // ("%%" allowed); width and precision of at most two digits. Formats that come
 // from description files are checked with it before use.

@@ -8,15 +8,16 @@
 #include <locale.h>
 #include <string>
 
+#include "platform/NumberFormat.h"
+
 namespace platform {
 
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool TextIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c) {
-  if (TextIsDigit(c)) return c - '0';
+  if (IsDigit(c)) return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
@@ -41,7 +42,7 @@ int32_t ReadInt(std::string_view s, size_t* used) {
   const size_t digits = i;
   constexpr int64_t kLimit = static_cast<int64_t>(INT32_MAX) + 1;
   int64_t value = 0;
-  for (; i < s.size() && TextIsDigit(s[i]); ++i) {
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
     value = value * 10 + (s[i] - '0');
     if (value > kLimit) value = kLimit;
   }
@@ -60,7 +61,7 @@ double ReadReal(std::string_view s, size_t* used) {
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   // Only the decimal form: a letter after the sign is no number here.
-  if (i >= s.size() || !(TextIsDigit(s[i]) || (s[i] == '.' && i + 1 < s.size() && TextIsDigit(s[i + 1])))) {
+  if (i >= s.size() || !(IsDigit(s[i]) || (s[i] == '.' && i + 1 < s.size() && IsDigit(s[i + 1])))) {
     SetUsed(used, 0);
     return 0.0;
   }

@@ -5,17 +5,16 @@
 
 #include "corvane/model/CfgFieldText.h"
 #include "platform/Ansi.h"
+#include "platform/NumberFormat.h"
 
 namespace VkControl {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Start of the trailing run of digits (text.size() when there is none).
 size_t TrailingDigits(const std::string& text) {
   size_t start = text.size();
-  while (start > 0 && IsDigit(text[start - 1])) --start;
+  while (start > 0 && platform::IsDigit(text[start - 1])) --start;
   return start;
 }
 
@@ -44,7 +43,7 @@ int CopyCharBuf(const char* source, size_t sourceLength, char* destination, size
 bool IsAllDigits(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
-    if (!IsDigit(c)) return false;
+    if (!platform::IsDigit(c)) return false;
   return true;
 }
 

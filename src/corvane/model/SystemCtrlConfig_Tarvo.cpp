@@ -5,12 +5,10 @@
 
 using corvane::Archive;
 
-namespace {
-
-[[maybe_unused]] const bool kTarvoRegistered = CSCCommonCfg::RegisterVariant(
+namespace systemctrlconfigtarvo {
+[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_TARVO, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_Tarvo>(); });
-
-}  // namespace
+}  // namespace systemctrlconfigtarvo
 
 CSystemCtrlConfig_Tarvo::CSystemCtrlConfig_Tarvo() {
   // The sections this controller has; the model's description clears the others.

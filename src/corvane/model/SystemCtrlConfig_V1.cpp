@@ -4,12 +4,10 @@
 
 using corvane::Archive;
 
-namespace {
-
-[[maybe_unused]] const bool kV1Registered = CSCCommonCfg::RegisterVariant(
+namespace systemctrlconfigv1 {
+[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V1, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V1>(); });
-
-}  // namespace
+}  // namespace systemctrlconfigv1
 
 CSystemCtrlConfig_V1::CSystemCtrlConfig_V1() {
   maxLevelCount_ = 16;

@@ -6,10 +6,12 @@
 
 using corvane::Archive;
 
-namespace {
-
-[[maybe_unused]] const bool kV2Registered = CSCCommonCfg::RegisterVariant(
+namespace systemctrlconfigv2 {
+[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V2, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V2>(); });
+}  // namespace systemctrlconfigv2
+
+namespace {
 
 constexpr uint16_t kMaxLevelComponents = 8;
 

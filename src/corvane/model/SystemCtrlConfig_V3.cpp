@@ -23,10 +23,12 @@ using platform::PayloadReader;
 using platform::PutBE16;
 using platform::PutBE32;
 
-namespace {
-
-[[maybe_unused]] const bool kV3Registered = CSCCommonCfg::RegisterVariant(
+namespace systemctrlconfigv3 {
+[[maybe_unused]] const bool kRegistered = CSCCommonCfg::RegisterVariant(
     SC_CONFIGURE_V3, []() -> std::unique_ptr<CSCCommonCfg> { return std::make_unique<CSystemCtrlConfig_V3>(); });
+}  // namespace systemctrlconfigv3
+
+namespace {
 
 std::atomic<CSystemCtrlConfig_V3::IControllerNetworkReader*> g_networkReader{nullptr};
 

@@ -23,8 +23,6 @@ namespace VkBDXData {
 
 namespace {
 
-constexpr const char* kBDXPaneLoaderModule = "VkBDXPaneManager";
-
 bool IsElement(const pugi::xml_node& node, std::string_view name) {
   return node.type() == pugi::node_element && platform::EqualsNoCase(node.name(), name);
 }
@@ -255,7 +253,7 @@ bool CVkBDXPaneLoader::LoadBDF(const std::filesystem::path& path, CVkBDXPane* pa
     pane->AdjustControl();
     pane->BuildConditionMap();
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadBDF()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadBDF()", false)
 }
 
 void CVkBDXPaneLoader::LoadMenuChildNode(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu) {
@@ -284,21 +282,21 @@ void CVkBDXPaneLoader::LoadMenuChildNode(const pugi::xml_node& node, CVkBDXPane&
         LoadMenuConditionChildNode(child, pane, filled);
       }
     }
-  VK_CATCH_VOID_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadMenuChildNode()")
+  VK_CATCH_VOID_IN(kLogSource, "CVkBDXPaneLoader::LoadMenuChildNode()")
 }
 
 void CVkBDXPaneLoader::LoadMenuAttribute(const pugi::xml_node& node, CVkBDXMenu& menu) {
   VK_TRY
     menu.SetText(GetAttribute(node, "Name"));
     menu.SetAuthLevel(GetAttribute(node, "AuthLevel"));
-  VK_CATCH_VOID_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadMenuAttribute()")
+  VK_CATCH_VOID_IN(kLogSource, "CVkBDXPaneLoader::LoadMenuAttribute()")
 }
 
 void CVkBDXPaneLoader::LoadMenuAssociatedAlarm(const pugi::xml_node& node, CVkBDXMenu& menu) {
   VK_TRY
     const pugi::xml_node alarms = node.child("AssociatedAlarm");
     for (const pugi::xml_node& id : alarms.children("AlarmID")) menu.AddAssociatedAlarm(TextContent(id));
-  VK_CATCH_VOID_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadMenuAssociatedAlarm()")
+  VK_CATCH_VOID_IN(kLogSource, "CVkBDXPaneLoader::LoadMenuAssociatedAlarm()")
 }
 
 void CVkBDXPaneLoader::LoadMenuConditionChildNode(const pugi::xml_node& node, CVkBDXPane& pane,
@@ -343,7 +341,7 @@ void CVkBDXPaneLoader::LoadMenuConditionChildNode(const pugi::xml_node& node, CV
         }
       }
     }
-  VK_CATCH_VOID_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadMenuConditionChildNode()")
+  VK_CATCH_VOID_IN(kLogSource, "CVkBDXPaneLoader::LoadMenuConditionChildNode()")
 }
 
 bool CVkBDXPaneLoader::LoadZone(const pugi::xml_node& node, CVkBDXZone& zone, CVkBDXPane& pane, CVkBDXMenu& menu,
@@ -376,7 +374,7 @@ bool CVkBDXPaneLoader::LoadZone(const pugi::xml_node& node, CVkBDXZone& zone, CV
       }
     }
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadZone()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadZone()", false)
 }
 
 bool CVkBDXPaneLoader::CreateZone(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
@@ -388,7 +386,7 @@ bool CVkBDXPaneLoader::CreateZone(const pugi::xml_node& node, CVkBDXPane& pane, 
     ReadLayout(node, *made);
     zone = std::move(made);
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::CreateZone()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::CreateZone()", false)
 }
 
 bool CVkBDXPaneLoader::LoadCondition(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
@@ -413,7 +411,7 @@ bool CVkBDXPaneLoader::LoadCondition(const pugi::xml_node& node, CVkBDXPane& pan
     }
     condition = std::move(made);
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadCondition()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadCondition()", false)
 }
 
 bool CVkBDXPaneLoader::LoadTab(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
@@ -428,7 +426,7 @@ bool CVkBDXPaneLoader::LoadTab(const pugi::xml_node& node, CVkBDXPane& pane, CVk
     }
     tab = std::move(made);
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadTab()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadTab()", false)
 }
 
 bool CVkBDXPaneLoader::LoadTablePage(const pugi::xml_node& node, CVkBDXPane& pane, CVkBDXMenu& menu,
@@ -441,7 +439,7 @@ bool CVkBDXPaneLoader::LoadTablePage(const pugi::xml_node& node, CVkBDXPane& pan
     LoadZone(node, filled, pane, menu);
     page = std::move(made);
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadTablePage()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadTablePage()", false)
 }
 
 bool CVkBDXPaneLoader::LoadControl(const pugi::xml_node& node, std::unique_ptr<CVkControlDefine>& control) {
@@ -492,19 +490,19 @@ bool CVkBDXPaneLoader::LoadControl(const pugi::xml_node& node, std::unique_ptr<C
     made->SetVertical(IsTrue(node, "Orientation", "Vertical") ? 1 : 0);
     control = std::move(made);
     return true;
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadControl()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadControl()", false)
 }
 
 bool CVkBDXPaneLoader::LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map) {
   VK_TRY
     return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF");
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadSysCtrlCfgBDF()", false)
 }
 
 bool CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF(const std::filesystem::path& path, SSSCCtrlCfgMap& map) {
   VK_TRY
     return LoadCapabilities(*this, path, map, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF");
-  VK_CATCH_RETURN_IN(kBDXPaneLoaderModule, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF()", false)
 }
 
 bool LoadSysCtrlCfgBDF(const std::filesystem::path& path, SysCtrlCfgMap& map) {

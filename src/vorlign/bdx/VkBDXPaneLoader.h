@@ -66,6 +66,8 @@ class CVkBDXPaneLoader : public CVkDataLoader {
   bool LoadControl(const pugi::xml_node& node, std::unique_ptr<CVkControlDefine>& control);
 
  private:
+  // The source its failures are logged under.
+  static constexpr const char* kLogSource = "VkBDXPaneManager";
   // A zone the file does not write: no frame, no name, a fresh id.
   static std::unique_ptr<CVkBDXZone> MakeImplicitZone();
   // Nesting of menus, menu conditions and zones being read: deeper elements

@@ -24,14 +24,6 @@ constexpr size_t kReadTextMax = 24;    // a stored text is read back with at mos
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Copies [begin, end) into a fixed field, cut to its width - 1, NUL-terminated.
-template <size_t N>
-void CopyField(char (&field)[N], const char* begin, const char* end) {
-  const size_t n = std::min(static_cast<size_t>(end - begin), N - 1);
-  std::memcpy(field, begin, n);
-  field[n] = '\0';
-}
-
 // strtol with base 0 and a 32-bit long ("0x" and leading-zero octal forms
 // are read): out-of-range values saturate.
 int32_t ReadAnyBaseInteger(const char* text, const char** end) {

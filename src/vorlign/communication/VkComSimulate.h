@@ -3,9 +3,11 @@
 // the command lines the Wen protocol writes, answers "get" and "set" from the
 // process's parameter store (VkSimulatorStore.h) and hands the answer lines
 // back to the protocol on an answer thread of its own, as a device would.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,6 +99,14 @@ class CVkComSimulate : public CVkCommunication {
   std::string m_strDeviceKey;
 
  protected:
+  // Copies [begin, end) into a fixed field, cut to its width - 1, NUL-terminated.
+  template <size_t N>
+  static void CopyField(char (&field)[N], const char* begin, const char* end) {
+    const size_t n = std::min(static_cast<size_t>(end - begin), N - 1);
+    std::memcpy(field, begin, n);
+    field[n] = '\0';
+  }
+
   // The answer line with the given address text.
   int32_t ComposeAnswer(SIM_COMMAND* command, bool bracket, char* buffer, size_t size, const char* errorText,
                         const std::string& address);

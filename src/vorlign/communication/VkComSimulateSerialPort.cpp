@@ -12,13 +12,6 @@ namespace {
 
 constexpr size_t kValueMax = 63;
 
-template <size_t N>
-void SimulatedSerialCopyField(char (&field)[N], const char* begin, const char* end) {
-  const size_t n = std::min(static_cast<size_t>(end - begin), N - 1);
-  std::memcpy(field, begin, n);
-  field[n] = '\0';
-}
-
 }  // namespace
 
 CVkComSimulateSerialPort::~CVkComSimulateSerialPort() { CloseHandle(); }
@@ -46,13 +39,13 @@ int32_t CVkComSimulateSerialPort::wenpParse(const char* text, SIM_COMMAND* comma
     if (*p == SIM_SOH) ++p;
     const char* wordEnd = static_cast<const char*>(std::memchr(p, ' ', static_cast<size_t>(eot - p)));
     if (wordEnd == nullptr) return -4;
-    SimulatedSerialCopyField(command->command, p, wordEnd);
+    CopyField(command->command, p, wordEnd);
     std::strcpy(command->name[0], "1");
 
     const char* q = wordEnd;
     while (q < eot && (*q == ' ' || *q == '\t')) ++q;
     const char* eq = static_cast<const char*>(std::memchr(q, '=', static_cast<size_t>(eot - q)));
-    SimulatedSerialCopyField(command->name[1], q, eq != nullptr ? eq : eot);
+    CopyField(command->name[1], q, eq != nullptr ? eq : eot);
     const size_t n = std::strlen(command->name[1]);
     if (n > 0 && command->name[1][n - 1] == '\r') command->name[1][n - 1] = '\0';
     if (eq == nullptr) return 0;

@@ -24,7 +24,7 @@
 
 namespace VkProtocol {
 
-namespace {
+namespace protocolwenserialport {
 
 // A chunk is appended in pieces of at most this size, so a piece always fits
 // once the pending text is dropped.
@@ -32,9 +32,7 @@ constexpr size_t kSliceSize = 8192;
 constexpr int32_t kHalfBuffer = 8192;
 constexpr char kPrompt = '>';
 
-bool WenSerialStartsWith(const char* text, const char* start) {
-  return std::strncmp(text, start, std::strlen(start)) == 0;
-}
+bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
 
 // A text inside a frame must not end the frame or start a line of its own.
 bool IsFrameSafe(std::string_view text) {
@@ -56,7 +54,7 @@ std::string ToUpper(std::string text) {
   return text;
 }
 
-}  // namespace
+}  // namespace protocolwenserialport
 
 CVkProtocolWenSerialPort::CVkProtocolWenSerialPort() { std::memset(m_buffer, 0, sizeof(m_buffer)); }
 
@@ -150,7 +148,7 @@ bool CVkProtocolWenSerialPort::ConnectionCheck(const char* host, int32_t port, i
       if (owner != nullptr && owner->IsSerialPortDownloading(port)) return false;
     }
     m_evtUsbPing.Reset();
-    if (WriteFrames(Frame("Ping")) != S_OK) return false;
+    if (WriteFrames(protocolwenserialport::Frame("Ping")) != S_OK) return false;
     if (m_evtUsbPing.Wait(m_nUsbPingTimeoutMs.load())) {
       m_evtUsbPing.Reset();
       return true;
@@ -185,11 +183,11 @@ HRESULT CVkProtocolWenSerialPort::SetValue(const char* /*prefix*/, const char* n
     if (!m_pCommunication) return E_FAIL;
     // Local parameters live in the program only.
     if (std::strncmp(name, "LOCAL", 5) == 0) return S_OK;
-    if (!IsFrameSafe(name) || !IsFrameSafe(value)) {
+    if (!protocolwenserialport::IsFrameSafe(name) || !protocolwenserialport::IsFrameSafe(value)) {
       LogRefused("a name or value holds CR, LF, NUL, SOH or EOT");
       return E_FAIL;
     }
-    const std::string frame = Frame(std::string("set ") + name + "=" + value);
+    const std::string frame = protocolwenserialport::Frame(std::string("set ") + name + "=" + value);
     if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
     return WriteFrames(platform::ansi::FromUtf8(frame), replyFlag);
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::SetValue()", E_FAIL)
@@ -211,11 +209,11 @@ HRESULT CVkProtocolWenSerialPort::SetValue(const char* /*prefix*/, const WenValu
 HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*prefix*/, const char* name) {
   VK_TRY
     if (name == nullptr || !m_pCommunication) return E_FAIL;
-    if (!IsFrameSafe(name)) {
+    if (!protocolwenserialport::IsFrameSafe(name)) {
       LogRefused("a name holds CR, LF, NUL, SOH or EOT");
       return E_FAIL;
     }
-    const std::string frame = Frame(std::string("notify ") + name);
+    const std::string frame = protocolwenserialport::Frame(std::string("notify ") + name);
     if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
     {
       std::lock_guard<platform::CriticalSection> g(m_notifyLock);
@@ -234,7 +232,7 @@ HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*lpszPrefix*/, cons
     if (!m_pCommunication) return E_FAIL;
     if (vecPara.empty()) return S_OK;
     for (const std::string& name : vecPara) {
-      if (!IsFrameSafe(name)) {
+      if (!protocolwenserialport::IsFrameSafe(name)) {
         LogRefused("a name holds CR, LF, NUL, SOH or EOT");
         return E_FAIL;
       }
@@ -245,7 +243,7 @@ HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*lpszPrefix*/, cons
       for (const std::string& name : vecPara) {
         auto [it, inserted] = m_mapNotify.emplace(name, 1);
         if (inserted)
-          batch += Frame("notify " + name);
+          batch += protocolwenserialport::Frame("notify " + name);
         else
           ++it->second;
       }
@@ -259,11 +257,11 @@ HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*lpszPrefix*/, cons
 HRESULT CVkProtocolWenSerialPort::CancelNotify(const char* /*prefix*/, const char* name) {
   VK_TRY
     if (name == nullptr || !m_pCommunication) return E_FAIL;
-    if (!IsFrameSafe(name)) {
+    if (!protocolwenserialport::IsFrameSafe(name)) {
       LogRefused("a name holds CR, LF, NUL, SOH or EOT");
       return E_FAIL;
     }
-    const std::string frame = Frame(std::string("notify ") + name + "=clear");
+    const std::string frame = protocolwenserialport::Frame(std::string("notify ") + name + "=clear");
     if (!LinesFit({frame}, WEN_COMMAND_BUFFER)) return E_FAIL;
     {
       std::lock_guard<platform::CriticalSection> g(m_notifyLock);
@@ -282,7 +280,7 @@ HRESULT CVkProtocolWenSerialPort::CancelNotify(const char* /*lpszPrefix*/, const
     if (!m_pCommunication) return E_FAIL;
     if (vecPara.empty()) return S_OK;
     for (const std::string& name : vecPara) {
-      if (!IsFrameSafe(name)) {
+      if (!protocolwenserialport::IsFrameSafe(name)) {
         LogRefused("a name holds CR, LF, NUL, SOH or EOT");
         return E_FAIL;
       }
@@ -296,7 +294,7 @@ HRESULT CVkProtocolWenSerialPort::CancelNotify(const char* /*lpszPrefix*/, const
           if (--it->second > 0) continue;
           m_mapNotify.erase(it);
         }
-        batch += Frame("notify " + name + "=clear");
+        batch += protocolwenserialport::Frame("notify " + name + "=clear");
       }
     }
     if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
@@ -309,7 +307,7 @@ HRESULT CVkProtocolWenSerialPort::CancelNotify(const char* /*lpszPrefix*/, const
 HRESULT CVkProtocolWenSerialPort::CancelAllNotify() {
   VK_TRY
     if (!m_pCommunication) return E_FAIL;
-    const HRESULT written = WriteFrames(Frame("notify clear"));
+    const HRESULT written = WriteFrames(protocolwenserialport::Frame("notify clear"));
     std::lock_guard<platform::CriticalSection> g(m_notifyLock);
     m_mapNotify.clear();
     return written;
@@ -321,11 +319,11 @@ HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& valu
     if (!m_pCommunication || values.empty()) return E_FAIL;
     std::string batch;
     for (const auto& entry : values) {
-      if (!IsFrameSafe(entry.first)) {
+      if (!protocolwenserialport::IsFrameSafe(entry.first)) {
         LogRefused("a name holds CR, LF, NUL, SOH or EOT");
         return E_FAIL;
       }
-      batch += Frame("get " + entry.first);
+      batch += protocolwenserialport::Frame("get " + entry.first);
     }
     if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
 
@@ -386,7 +384,7 @@ void CVkProtocolWenSerialPort::TakeMessages(bool promptsAreMessages, std::vector
   for (;;) {
     const char* text = m_buffer + m_nMsgStart;
     const char* end = FindMessageEnd(text);
-    const char* prompt = std::strchr(text, kPrompt);
+    const char* prompt = std::strchr(text, protocolwenserialport::kPrompt);
     if (end == nullptr && prompt == nullptr) return;
     if (end == nullptr) {
       end = prompt;
@@ -409,7 +407,7 @@ void CVkProtocolWenSerialPort::AppendSlice(const char* data, size_t length, std:
     m_nMsgStart = 0;
   };
   const int32_t freeBytes = kBufferSize - m_nMsgStart;
-  if (freeBytes <= std::max(static_cast<int32_t>(pending) + 1, kHalfBuffer)) compact();
+  if (freeBytes <= std::max(static_cast<int32_t>(pending) + 1, protocolwenserialport::kHalfBuffer)) compact();
   if (kBufferSize - m_nMsgStart - static_cast<int32_t>(pending) < 10) log->WriteLog(LOG_TYPE_EVENT, "Wen Buffer Full.");
 
   TakeMessages(false, out);
@@ -441,8 +439,8 @@ int32_t CVkProtocolWenSerialPort::ReceiveBuff(void* event) {
       std::lock_guard<std::mutex> g(m_bufferLock);
       size_t done = 0;
       do {
-        AppendSlice(record->data + done, std::min(kSliceSize, textLength - done), before);
-        done += kSliceSize;
+        AppendSlice(record->data + done, std::min(protocolwenserialport::kSliceSize, textLength - done), before);
+        done += protocolwenserialport::kSliceSize;
       } while (done < textLength);
     }
     for (const std::string& message : before) VkInterfaceComRX(message.c_str(), static_cast<int32_t>(message.size()));
@@ -496,16 +494,18 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       auto user = m_user.lock();
       auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
       for (const AddressReport& report : kReports) {
-        if (!WenSerialStartsWith(message, report.start)) continue;
-        if (owner != nullptr) owner->OnSerialAddressReport(report.field, CutEnd(message + std::strlen(report.start)));
+        if (!protocolwenserialport::StartsWith(message, report.start)) continue;
+        if (owner != nullptr)
+          owner->OnSerialAddressReport(report.field,
+                                       protocolwenserialport::CutEnd(message + std::strlen(report.start)));
         return 0;
       }
-      if (WenSerialStartsWith(message, "setDHCP ") && owner != nullptr)
+      if (protocolwenserialport::StartsWith(message, "setDHCP ") && owner != nullptr)
         owner->OnSerialAddressReport(Field::DHCP, message + 8);
       return 0;
     }
 
-    if (WenSerialStartsWith(p + 1, "get ") || WenSerialStartsWith(p + 1, "set ")) {
+    if (protocolwenserialport::StartsWith(p + 1, "get ") || protocolwenserialport::StartsWith(p + 1, "set ")) {
       const char* nameStart = p + 5;
       const char* eq = std::strchr(nameStart, '=');
       if (eq == nullptr) {
@@ -526,15 +526,15 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       while (!value.empty() && value.back() == ' ') value.pop_back();
       value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
       if (m_pfnMsgCallback == nullptr) return 0;
-      DeliverValue(ToUpper(name), value);
+      DeliverValue(protocolwenserialport::ToUpper(name), value);
       return 0;
     }
-    if (WenSerialStartsWith(p + 1, "Ping Response")) {
+    if (protocolwenserialport::StartsWith(p + 1, "Ping Response")) {
       m_evtUsbPing.Set();
       return 0;
     }
-    if (WenSerialStartsWith(p + 1, "Palvey Type")) return 0;
-    if (WenSerialStartsWith(p + 1, "Palvey")) {
+    if (protocolwenserialport::StartsWith(p + 1, "Palvey Type")) return 0;
+    if (protocolwenserialport::StartsWith(p + 1, "Palvey")) {
       log->WriteLog(LOG_TYPE_DEBUG, "CVkProtocolWenSerialPort: RECEIVED DISCOVERY MSG %s\n", message);
       VkDiscovery::CVkWenPReplyReader parser;
       parser.ReadReply(message);
@@ -549,7 +549,7 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       }
       return 0;
     }
-    if (WenSerialStartsWith(p + 1, "error ")) {
+    if (protocolwenserialport::StartsWith(p + 1, "error ")) {
       log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: Bad parameter set. error received");
       const char* nameStart = p + 6;
       const char* eq = std::strchr(nameStart, '=');
@@ -558,7 +558,7 @@ int32_t CVkProtocolWenSerialPort::VkInterfaceComRX(const char* message, int32_t 
       MarkError(name);
       return 0;
     }
-    if (WenSerialStartsWith(p + 1, "end fr"))
+    if (protocolwenserialport::StartsWith(p + 1, "end fr"))
       log->WriteLog(LOG_TYPE_EVENT, "VkInterfaceComRX: 'end frame' received, it is an error");
     return 0;
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::DoRecvedMsg()", 0)

@@ -1,8 +1,7 @@
 #include "vorlign/controls/VkP2ControlFactory.h"
 
-#include <QApplication>
-
 #include "vkdialog/DialogEx.h"
+#include "vkdialog/WaitCursor.h"
 #include "vorlign/bdx/BDXControlType.h"
 #include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/controls/P2Control.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kP2ControlFactorySource = "VkP2Conctrol";
 int32_t g_creationCount = 0;
 
 // Whole-page types of the table that name a host (110 names none).
@@ -23,11 +21,6 @@ bool IsHostType(uint32_t type) {
 bool IsRefreshedType(uint32_t type) { return type <= 117 && IsHostType(type); }
 
 bool Editable(const VkBDXData::CVkControlDefine& define) { return define.GetEditable() != 0; }
-
-struct P2ControlFactoryWaitCursor {
-  P2ControlFactoryWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~P2ControlFactoryWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -61,7 +54,7 @@ bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData:
                                         const CVkDevicePtr& device, VkControl::NamedControlMap& byId,
                                         VkControl::ControlMap& byNumber) {
   VK_TRY
-    P2ControlFactoryWaitCursor wait;
+    vkui::WaitCursor wait;
     if (!define) return false;
     const HostType* type = Find(define->GetType());
     if (!type) return false;
@@ -81,7 +74,7 @@ bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData:
       window->show();
     }
     return true;
-  VK_CATCH_RETURN_IN(kP2ControlFactorySource, "CVkP2ControlFactory::CreateControl()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkP2ControlFactory::CreateControl()", false)
 }
 
 bool CVkP2ControlFactory::RefreshControl(QWidget* parent, bool enable, bool show, VkBDXData::CVkControlDefine* define,
@@ -100,13 +93,13 @@ bool CVkP2ControlFactory::RefreshControl(QWidget* parent, bool enable, bool show
     host->RefreshNotify(notify);
     host->EnableControl(enable && Editable(*define));
     return true;
-  VK_CATCH_RETURN_IN(kP2ControlFactorySource, "CVkP2ControlFactory::RefreshControl()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkP2ControlFactory::RefreshControl()", false)
 }
 
 void CVkP2ControlFactory::EnableChildControl(VkControl::IP2Control* host, bool enable) {
   VK_TRY
     if (auto* dialog = dynamic_cast<VkControl::CDialogEx*>(GetWnd(host))) dialog->EnableChildControl(enable);
-  VK_CATCH_VOID_IN(kP2ControlFactorySource, "CVkP2ControlFactory::EnableChildControl()")
+  VK_CATCH_VOID_IN(kLogSource, "CVkP2ControlFactory::EnableChildControl()")
 }
 
 QWidget* CVkP2ControlFactory::GetWnd(VkControl::IP2Control* host) {
@@ -116,5 +109,5 @@ QWidget* CVkP2ControlFactory::GetWnd(VkControl::IP2Control* host) {
     if (!IsRefreshedType(code)) return nullptr;
     const HostType* type = Find(code);
     return type && type->window ? type->window(host) : nullptr;
-  VK_CATCH_RETURN_IN(kP2ControlFactorySource, "CVkP2ControlFactory::GetWnd()", nullptr)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkP2ControlFactory::GetWnd()", nullptr)
 }

@@ -50,6 +50,9 @@ class CVkP2ControlFactory {
   static int32_t GetCreationCount();
 
  private:
+  // The source its failures are logged under.
+  static constexpr const char* kLogSource = "VkP2Conctrol";
+
   static std::map<uint32_t, HostType>& Hosts();
   static const HostType* Find(uint32_t type);
 };

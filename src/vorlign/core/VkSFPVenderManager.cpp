@@ -1,18 +1,17 @@
 #include "vorlign/core/VkSFPVenderManager.h"
 
-#include "platform/Text.h"
-
 #include <climits>
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/SharedConstants.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
 
-namespace {
+namespace sfpvendermanager {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -26,8 +25,6 @@ constexpr NamedColor kRangeColors[] = {
     {"Green", RGB(0, 255, 0)},
 };
 
-using platform::EqualsNoCase;
-
 // The leading decimal number of the text (leading blanks and a sign
 // allowed); 0 when there is none. Values beyond int are clamped.
 int LeadingInt(const std::string& text) {
@@ -37,20 +34,20 @@ int LeadingInt(const std::string& text) {
   return static_cast<int>(value);
 }
 
-std::string VenderAttribute(const pugi::xml_node& node, std::string_view name) {
+std::string Attribute(const pugi::xml_node& node, std::string_view name) {
   return CVkDataLoader::GetAttribute(node, std::string(name).c_str());
 }
 
-}  // namespace
+}  // namespace sfpvendermanager
 
 CVkSFPVenderLoader::~CVkSFPVenderLoader() = default;
 
 COLORREF CVkSFPVenderLoader::ColorFromName(const std::string& name) {
   // An empty value counts as "None", which is no colour name either.
-  for (const auto& c : kRangeColors) {
-    if (EqualsNoCase(name, c.name)) return c.color;
+  for (const auto& c : sfpvendermanager::kRangeColors) {
+    if (platform::EqualsNoCase(name, c.name)) return c.color;
   }
-  return kWhite;
+  return sfpvendermanager::kWhite;
 }
 
 bool CVkSFPVenderLoader::LoadVender(const std::filesystem::path& path, SFPVenderRecords& records) {
@@ -67,18 +64,20 @@ bool CVkSFPVenderLoader::LoadVender(const std::filesystem::path& path, SFPVender
     const std::string venderName(SFPVenderXmlKeys::Vender);
     for (pugi::xml_node vender : list.children(venderName.c_str())) {
       auto record = std::make_unique<SFPVenderRecord>();
-      std::string crc = VenderAttribute(vender, SFPVenderXmlKeys::Crc);
+      std::string crc = sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Crc);
       // The whole text is read; 16 bits keep the value of the last four digits.
       record->crc = static_cast<uint16_t>(HexStringToInt(crc, static_cast<uint8_t>(platform::CharacterCount(crc))));
-      record->name = VenderAttribute(vender, SFPVenderXmlKeys::Name);
-      record->partnumber = VenderAttribute(vender, SFPVenderXmlKeys::PartNumber);
-      record->rx = VenderAttribute(vender, SFPVenderXmlKeys::Rx) == SFPVenderXmlKeys::True;
-      record->Fiber = VenderAttribute(vender, SFPVenderXmlKeys::Fiber);
-      record->Range12Level = LeadingInt(VenderAttribute(vender, SFPVenderXmlKeys::Range12Level));
-      record->Range23Level = LeadingInt(VenderAttribute(vender, SFPVenderXmlKeys::Range23Level));
-      record->Range1Color = ColorFromName(VenderAttribute(vender, SFPVenderXmlKeys::Range1Color));
-      record->Range2Color = ColorFromName(VenderAttribute(vender, SFPVenderXmlKeys::Range2Color));
-      record->Range3Color = ColorFromName(VenderAttribute(vender, SFPVenderXmlKeys::Range3Color));
+      record->name = sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Name);
+      record->partnumber = sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::PartNumber);
+      record->rx = sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Rx) == SFPVenderXmlKeys::True;
+      record->Fiber = sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Fiber);
+      record->Range12Level =
+          sfpvendermanager::LeadingInt(sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Range12Level));
+      record->Range23Level =
+          sfpvendermanager::LeadingInt(sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Range23Level));
+      record->Range1Color = ColorFromName(sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Range1Color));
+      record->Range2Color = ColorFromName(sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Range2Color));
+      record->Range3Color = ColorFromName(sfpvendermanager::Attribute(vender, SFPVenderXmlKeys::Range3Color));
       records.push_back(std::move(record));
     }
     return true;
@@ -105,7 +104,7 @@ const SFPVenderRecord* CVkSFPVenderManager::FindVender(uint16_t code) const {
 }
 
 COLORREF CVkSFPVenderManager::GetRangeColor(double level, const SFPVenderRecord* record) {
-  if (record == nullptr) return kWhite;
+  if (record == nullptr) return sfpvendermanager::kWhite;
   const double low = record->Range12Level;
   const double high = record->Range23Level;
   if (record->Range12Level < record->Range23Level) {

@@ -10,16 +10,10 @@
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/CardHelpIndex.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHABremtDevice.h"
 #include "vorlign/devices/DeviceUiCalls.h"
-
-namespace {
-
-constexpr const char* kHelpSection = "Help";
-constexpr size_t kHelpValueMax = 260;
-
-}  // namespace
 
 CVkBremtBox::CVkBremtBox(BremtNamer namer, const char* className) : namer_(namer), className_(className) {}
 
@@ -139,22 +133,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkBremtBox::GetBDXPane() {
   VK_CATCH_RETURN("CVkBremtBox::GetBDXPane()", nullptr)
 }
 
-std::string CVkBremtBox::LookupHelpFile(const std::string& key) {
-  VK_TRY
-    auto* workspace = CVkWorkSpace::GetInstance();
-    const std::filesystem::path index = workspace->GetCardHelpFile();
-    if (index.empty()) return {};
-    std::ifstream in(index, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string value = platform::settings::GetStringFromText(text.str(), kHelpSection, key, "");
-    if (value.size() > kHelpValueMax) value.resize(kHelpValueMax);
-    value = std::string(platform::Trim(value));
-    if (value.empty()) return {};
-    return (workspace->GetHelpPath() / value).string();
-  VK_CATCH_RETURN("CVkBremtBox::LookupHelpFile()", std::string())
-}
+std::string CVkBremtBox::LookupHelpFile(const std::string& key) { return LookupCardHelpFile(key); }
 
 std::string CVkBremtBox::GetHelpFilePath() {
   VK_TRY

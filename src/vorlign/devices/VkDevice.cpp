@@ -17,6 +17,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/CardHelpIndex.h"
 #include "vorlign/devices/DeviceServices.h"
 
 namespace fs = std::filesystem;
@@ -24,10 +25,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kRepeatedAlarmLimit = 20;
-constexpr size_t kDeviceHelpValueMax = 260;
+constexpr const char* kHelpSection = "Help";
+constexpr size_t kHelpValueMax = 260;
 constexpr const char* kNoDownloadRecord = "No download record for this device.";
-
-std::string Trim(const std::string& s) { return std::string(platform::Trim(s)); }
 
 // A decimal piece of a version text; text that is no number gives 0.
 uint32_t VersionPiece(const std::string& piece) {
@@ -539,19 +539,25 @@ std::string CVkDevice::GetHelpFilePath() {
       std::lock_guard<std::mutex> guard(paneLock_);
       if (!pane_) return {};
     }
-    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
-    const fs::path& helpIndex = ws->GetCardHelpFile();
-    if (helpIndex.empty()) return {};
-    std::ifstream in(helpIndex, std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string value = platform::settings::GetStringFromText(text.str(), "Help", GetBDXType(), "");
-    if (value.size() > kDeviceHelpValueMax) value.resize(kDeviceHelpValueMax);
-    value = Trim(value);
-    if (value.empty()) return {};
-    return (ws->GetHelpPath() / value).string();
+    return LookupCardHelpFile(GetBDXType());
   VK_CATCH_RETURN("CVkDevice::GetHelpFilePath()", std::string())
+}
+
+std::string LookupCardHelpFile(const std::string& key) {
+  VK_TRY
+    auto* workspace = CVkWorkSpace::GetInstance();
+    const std::filesystem::path index = workspace->GetCardHelpFile();
+    if (index.empty()) return {};
+    std::ifstream in(index, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string value = platform::settings::GetStringFromText(text.str(), kHelpSection, key, "");
+    if (value.size() > kHelpValueMax) value.resize(kHelpValueMax);
+    value = std::string(platform::Trim(value));
+    if (value.empty()) return {};
+    return (workspace->GetHelpPath() / value).string();
+  VK_CATCH_RETURN("LookupCardHelpFile()", std::string())
 }
 
 CVkDevicePtr CVkDevice::GetMainDevice() { return weak_from_this().lock(); }

@@ -7,13 +7,13 @@
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/BremtParameters.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkHABremtDevice.h"
 
 namespace {
 
 constexpr const char* kRefreshParameter = "4010";
-constexpr const char* kDirectionParameter = "3100";
 constexpr const char* kSerialParameter = "A004";
 // GetDeviceIndex of a box the broadcast discovery found.
 constexpr int32_t kBroadcastDiscovery = 4;
@@ -252,8 +252,8 @@ void CVkEthernetBremtDevice::SendDirectionParameter() {
     const std::string code = GetTypeCode();
     const char* direction = code == "00" ? "0" : code == "01" ? "1" : nullptr;
     if (direction == nullptr) return;
-    SetPara(kDirectionParameter, direction, 1);
-    ReceivePara(kDirectionParameter, direction);
+    SetPara(bremt::kDirectionParameter, direction, 1);
+    ReceivePara(bremt::kDirectionParameter, direction);
   VK_CATCH_VOID("CVkEthernetBremtDevice::SendDirectionParameter()")
 }
 

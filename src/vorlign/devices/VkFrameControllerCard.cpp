@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string FrameControllerCardFormat(const char* format, int a) {
-  char text[64];
-  std::snprintf(text, sizeof(text), format, a);
-  return text;
-}
-
 // The card texts of the events they raise.
 struct EventText {
   int32_t id;
@@ -422,7 +416,7 @@ std::string CVkFrameControllerMatrix::GetBDXType() const {
 bool CVkFrameControllerMatrix::GetVersionInfo(std::string& text, int) const {
   uint16_t info = 0;
   if (!GetBoardInfo(info)) return false;
-  text = FrameControllerCardFormat("%d.0", info >> 8);
+  text = std::to_string(info >> 8) + ".0";
   return true;
 }
 
@@ -486,8 +480,8 @@ std::string CVkFrameControllerMatrix::GetBoardTypeName() const {
 
 std::string CVkFrameControllerMatrix::GetBoardName() const {
   const std::string type = GetBoardTypeName();
-  if (type == FC_TEXT_UNKNOWN) return FrameControllerCardFormat("Matrix %d", GetBoardNumber());
-  return FrameControllerCardFormat("Matrix %d", GetBoardNumber()) + "[" + type + "]";
+  if (type == FC_TEXT_UNKNOWN) return "Matrix " + std::to_string(GetBoardNumber());
+  return "Matrix " + std::to_string(GetBoardNumber()) + "[" + type + "]";
 }
 
 bool CVkFrameControllerMatrix::IsPortA() const {
@@ -593,7 +587,7 @@ std::string CVkFrameControllerPower::GetBDXType() const { return "Framecontrolle
 bool CVkFrameControllerPower::GetVersionInfo(std::string& text, int) const {
   uint16_t info = 0;
   if (!GetBoardInfo(info)) return false;
-  text = FrameControllerCardFormat("%d.0", info >> 8);
+  text = std::to_string(info >> 8) + ".0";
   return true;
 }
 
@@ -614,8 +608,8 @@ std::string CVkFrameControllerPower::GetBoardTypeName() const {
 
 std::string CVkFrameControllerPower::GetBoardName() const {
   const std::string type = GetBoardTypeName();
-  if (type == FC_TEXT_UNKNOWN) return FrameControllerCardFormat("Power %d", GetBoardNumber());
-  return FrameControllerCardFormat("Power %d", GetBoardNumber()) + "[" + type + "]";
+  if (type == FC_TEXT_UNKNOWN) return "Power " + std::to_string(GetBoardNumber());
+  return "Power " + std::to_string(GetBoardNumber()) + "[" + type + "]";
 }
 
 bool CVkFrameControllerPower::IsPortA() const {

@@ -6,6 +6,10 @@ namespace {
 constexpr size_t kErrorCount = 20;
 }  // namespace
 
+FCRailRule FCRailRule::Absent(FCRailTest test) { return {FC_TEXT_NA, FC_TEXT_NA, test}; }
+
+FCRailRule FCRailRule::Named(const char* name, FCRailTest test) { return {name, FC_TEXT_ALARM, test}; }
+
 std::string FCBoardTypeName(std::span<const std::string_view> names, int boardType) {
   if (boardType < 0 || static_cast<size_t>(boardType) >= names.size()) return FC_TEXT_UNKNOWN;
   return std::string(names[boardType]);

@@ -25,6 +25,11 @@ struct FCRailRule {
   const char* whenSet;
   const char* whenClear;
   FCRailTest test;
+
+  // A rail the board type lacks: "N/A" whatever the bit.
+  static FCRailRule Absent(FCRailTest test);
+  // A named rail: its name while the bit is set, "Alarm" when clear.
+  static FCRailRule Named(const char* name, FCRailTest test = FCRailTest::Bit);
 };
 
 // One parser variant.

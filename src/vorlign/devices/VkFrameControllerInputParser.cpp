@@ -9,11 +9,6 @@ namespace {
 
 constexpr size_t kPortSignal = 38;
 constexpr uint16_t kNoSignal = 0x0200;
-constexpr const char* kNA = "N/A";
-constexpr const char* kAlarm = "Alarm";
-
-constexpr FCRailRule Absent(FCRailTest test) { return {kNA, kNA, test}; }
-constexpr FCRailRule Named(const char* name, FCRailTest test = FCRailTest::Bit) { return {name, kAlarm, test}; }
 
 int NormalImage(int t) { return t == 2 ? 17 : t == 6 ? 16 : t == 7 ? 18 : 0; }
 int Image3G(int t) { return t <= 5 ? 29 : (t == 6 || t == 8) ? 74 : t == 9 ? 76 : 0; }
@@ -24,39 +19,39 @@ FCRailRule NormalRail(int rail, int t) {
   using T = FCRailTest;
   switch (rail) {
     case 1:
-      if (t <= 2 || t == 6 || t == 7) return Named("+3.3V");
-      if (t == 4 || t == 5 || t == 8) return Named("+5.0V");
-      return Absent(T::False);
+      if (t <= 2 || t == 6 || t == 7) return FCRailRule::Named("+3.3V");
+      if (t == 4 || t == 5 || t == 8) return FCRailRule::Named("+5.0V");
+      return FCRailRule::Absent(T::False);
     case 2:
-      if (t <= 1) return Named("+5.0V");
-      if (t == 4 || t == 5 || t == 8) return Named("-5.0V");
-      if (t == 2 || t == 6 || t == 7) return Absent(T::True);
-      return Absent(T::False);
+      if (t <= 1) return FCRailRule::Named("+5.0V");
+      if (t == 4 || t == 5 || t == 8) return FCRailRule::Named("-5.0V");
+      if (t == 2 || t == 6 || t == 7) return FCRailRule::Absent(T::True);
+      return FCRailRule::Absent(T::False);
     case 3:
-      return Named("+28.0V");
+      return FCRailRule::Named("+28.0V");
     default:
-      if (t <= 1) return Named("+4.5V");
-      if (t == 2 || (t >= 4 && t <= 8)) return Absent(T::True);
-      return Absent(T::False);
+      if (t <= 1) return FCRailRule::Named("+4.5V");
+      if (t == 2 || (t >= 4 && t <= 8)) return FCRailRule::Absent(T::True);
+      return FCRailRule::Absent(T::False);
   }
 }
 
 // The 3G and fiber cards share V3 and V4.
 FCRailRule Rail3GV3(int t) {
-  if (t == 6) return Absent(FCRailTest::Bit);
-  return Named(t == 7 ? "+3.3VF" : t == 8 ? "+1.5V" : t == 9 ? "+2.5V" : "+28.0V");
+  if (t == 6) return FCRailRule::Absent(FCRailTest::Bit);
+  return FCRailRule::Named(t == 7 ? "+3.3VF" : t == 8 ? "+1.5V" : t == 9 ? "+2.5V" : "+28.0V");
 }
 
 FCRailRule Rail3GV4(int t) {
-  return t >= 6 && t <= 9 ? Named("+28.0V", FCRailTest::Always) : Absent(FCRailTest::Always);
+  return t >= 6 && t <= 9 ? FCRailRule::Named("+28.0V", FCRailTest::Always) : FCRailRule::Absent(FCRailTest::Always);
 }
 
 FCRailRule Rail3G(int rail, int t) {
   switch (rail) {
     case 1:
-      return Named(t >= 6 && t <= 8 ? "+3.3V" : t == 9 ? "+3.3VFA" : "+2.5V");
+      return FCRailRule::Named(t >= 6 && t <= 8 ? "+3.3V" : t == 9 ? "+3.3VFA" : "+2.5V");
     case 2:
-      return {t == 6 || t == 8 ? "+2.5V" : t == 9 ? "+3.3VFB" : kNA, kAlarm, FCRailTest::Always};
+      return {t == 6 || t == 8 ? "+2.5V" : t == 9 ? "+3.3VFB" : FC_TEXT_NA, FC_TEXT_ALARM, FCRailTest::Always};
     case 3:
       return Rail3GV3(t);
     default:
@@ -67,11 +62,11 @@ FCRailRule Rail3G(int rail, int t) {
 FCRailRule FiberRail(int rail, int t) {
   switch (rail) {
     case 1:
-      return Named(t == 9 ? "+3.3VFA" : "+3.3V");
+      return FCRailRule::Named(t == 9 ? "+3.3VFA" : "+3.3V");
     case 2:
-      if (t >= 6 && t <= 8) return Named("+2.5V", FCRailTest::Always);
-      if (t == 9) return Named("+3.3VFB", FCRailTest::Always);
-      return Absent(FCRailTest::Always);
+      if (t >= 6 && t <= 8) return FCRailRule::Named("+2.5V", FCRailTest::Always);
+      if (t == 9) return FCRailRule::Named("+3.3VFB", FCRailTest::Always);
+      return FCRailRule::Absent(FCRailTest::Always);
     case 3:
       return Rail3GV3(t);
     default:
@@ -82,13 +77,13 @@ FCRailRule FiberRail(int rail, int t) {
 FCRailRule Fiber36Rail(int rail, int t) {
   switch (rail) {
     case 1:
-      return Named(t == 9 ? "+3.3VFA" : "+2.5V");
+      return FCRailRule::Named(t == 9 ? "+3.3VFA" : "+2.5V");
     case 2:
-      return Named(t == 9 ? "+3.3VFB" : "+3.3V");
+      return FCRailRule::Named(t == 9 ? "+3.3VFB" : "+3.3V");
     case 3:
-      return Named(t == 9 ? "+2.5V" : "+28.0V");
+      return FCRailRule::Named(t == 9 ? "+2.5V" : "+28.0V");
     default:
-      return t == 9 ? FCRailRule{"+28V", "+28V", FCRailTest::Always} : Absent(FCRailTest::Always);
+      return t == 9 ? FCRailRule{"+28V", "+28V", FCRailTest::Always} : FCRailRule::Absent(FCRailTest::Always);
   }
 }
 

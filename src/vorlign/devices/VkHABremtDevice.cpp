@@ -5,13 +5,12 @@
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/BremtParameters.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkEthernetBremtDevice.h"
 #include "vorlign/devices/VkUSBBremtDevice.h"
 
 namespace {
-
-constexpr const char* kHABremtDeviceDirectionParameter = "3100";
 
 bool IsUsbMember(const std::shared_ptr<CVkBremtBox>& member) {
   return std::dynamic_pointer_cast<CVkUSBBremtDevice>(member) != nullptr;
@@ -168,7 +167,7 @@ void CVkHABremtDevice::RestoreParameters() {
     const std::string typeCode = GetTypeCode();
     for (const BDXContentInfo& content : DeviceServices().GetContents(*pane)) {
       std::string value = content.defaultValue;
-      if (content.wenName == kHABremtDeviceDirectionParameter) {
+      if (content.wenName == bremt::kDirectionParameter) {
         if (typeCode == "00")
           value = "0";
         else if (typeCode == "01")

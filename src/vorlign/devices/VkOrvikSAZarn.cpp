@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kBoardRemoved = 0x1000000;
-
 uint16_t BoardOf(const uint8_t* p, size_t n) { return platform::PayloadReader(p, n).BE16(0); }
 
 }  // namespace
@@ -246,8 +244,7 @@ void CVkOrvikSAZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const bool known = device->HasBoardData();
   device->SetBoardData(record);
   PostStatChangeNotify(device, P2_REFRESH_RECORDS, 0, board);
-  const bool present =
-      (platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+  const bool present = IsBoardPresent(record);
   if (present && !device->IsActive()) {
     device->SetActive(true);
     PostToMainFrame(known ? vkmsg::UM_DEVICE_RECONNECT : vkmsg::UM_NEW_DEVICE_FOUND, device);

@@ -12,7 +12,7 @@
 #include "vorlign/devices/VkOrvikPelto.h"
 #include "vorlign/devices/VkOrvikZarn.h"
 
-namespace {
+namespace orviksubboard {
 
 // How a kind names its ports.
 enum PortShape {
@@ -74,7 +74,7 @@ struct Range {
   int last;
 };
 
-std::string OrvikSubBoardNamed(const char* name, Range r) {
+std::string Named(const char* name, Range r) {
   return std::string(name) + "[" + std::to_string(r.first) + "-" + std::to_string(r.last) + "]";
 }
 std::string RangeText(Range r) { return std::to_string(r.first) + " to " + std::to_string(r.last); }
@@ -95,7 +95,7 @@ auto Decode(const CVkOrvikSubBoard& board, F read) {
   return read(view);
 }
 
-}  // namespace
+}  // namespace orviksubboard
 
 CVkOrvikSubBoard::CVkOrvikSubBoard() { SetDeviceType(DeviceType::OrvikSubBoard); }
 
@@ -113,13 +113,13 @@ CVkOrvikSubBoard::Fields CVkOrvikSubBoard::FieldsOf(const p2_present_board_data&
 }
 
 const OrvikBoardKind* CVkOrvikSubBoard::FindBoardKind(uint32_t type) {
-  for (const auto& kind : kBoardKinds)
+  for (const auto& kind : orviksubboard::kBoardKinds)
     if (kind.type == type) return &kind;
   return nullptr;
 }
 
 const OrvikBoardKind* CVkOrvikSubBoard::FindStandaloneBoardKind(uint32_t type) {
-  for (const auto& kind : kStandaloneBoardKinds)
+  for (const auto& kind : orviksubboard::kStandaloneBoardKinds)
     if (kind.type == type) return &kind;
   return nullptr;
 }
@@ -187,52 +187,52 @@ std::string CVkOrvikSubBoard::GetBoardTypeName() const {
 }
 
 std::string CVkOrvikSubBoard::FormatPortNames(const OrvikBoardKind& kind, const Fields& f, int m) {
-  const Range in{m + f.inputStart + 1, m + f.inputStart + f.inputCount};
-  const Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
+  const orviksubboard::Range in{m + f.inputStart + 1, m + f.inputStart + f.inputCount};
+  const orviksubboard::Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
   switch (kind.ranges) {
-    case kIn:
-      return OrvikSubBoardNamed(kind.inName, in);
-    case kOut:
-      return OrvikSubBoardNamed(kind.inName, out);
-    case kInOut:
-      return OrvikSubBoardNamed(kind.inName, in) + "/" + OrvikSubBoardNamed(kind.outName, out);
-    case kInHalves:
-      return OrvikSubBoardNamed(kind.inName, {in.first, in.first + f.inputCount / 2 - 1}) + "/" +
-             OrvikSubBoardNamed(kind.outName, {in.first + f.inputCount / 2, in.last});
-    case kOutHalves:
-      return OrvikSubBoardNamed(kind.inName, {out.first, out.first + f.outputCount / 2 - 1}) + "/" +
-             OrvikSubBoardNamed(kind.outName, {out.first + f.outputCount / 2, out.last});
-    case kTimeCodeIn:
-      return OrvikSubBoardNamed(kind.inName, {in.first, in.first + 63});
-    case kTimeCodeOut:
-      return OrvikSubBoardNamed(kind.inName, {out.first, out.first + 63});
-    case kInTwice:
-      return OrvikSubBoardNamed(kind.inName, in) + " / " + OrvikSubBoardNamed(kind.outName, in);
-    case kOutTwice:
-      return OrvikSubBoardNamed(kind.inName, out) + "/" + OrvikSubBoardNamed(kind.outName, out);
+    case orviksubboard::kIn:
+      return orviksubboard::Named(kind.inName, in);
+    case orviksubboard::kOut:
+      return orviksubboard::Named(kind.inName, out);
+    case orviksubboard::kInOut:
+      return orviksubboard::Named(kind.inName, in) + "/" + orviksubboard::Named(kind.outName, out);
+    case orviksubboard::kInHalves:
+      return orviksubboard::Named(kind.inName, {in.first, in.first + f.inputCount / 2 - 1}) + "/" +
+             orviksubboard::Named(kind.outName, {in.first + f.inputCount / 2, in.last});
+    case orviksubboard::kOutHalves:
+      return orviksubboard::Named(kind.inName, {out.first, out.first + f.outputCount / 2 - 1}) + "/" +
+             orviksubboard::Named(kind.outName, {out.first + f.outputCount / 2, out.last});
+    case orviksubboard::kTimeCodeIn:
+      return orviksubboard::Named(kind.inName, {in.first, in.first + 63});
+    case orviksubboard::kTimeCodeOut:
+      return orviksubboard::Named(kind.inName, {out.first, out.first + 63});
+    case orviksubboard::kInTwice:
+      return orviksubboard::Named(kind.inName, in) + " / " + orviksubboard::Named(kind.outName, in);
+    case orviksubboard::kOutTwice:
+      return orviksubboard::Named(kind.inName, out) + "/" + orviksubboard::Named(kind.outName, out);
     default:
       return "Unknown";
   }
 }
 
 std::string CVkOrvikSubBoard::FormatPortRange(const OrvikBoardKind& kind, const Fields& f, int m) {
-  const Range in{m + f.inputStart + 1, m + f.inputStart + f.inputCount};
-  const Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
+  const orviksubboard::Range in{m + f.inputStart + 1, m + f.inputStart + f.inputCount};
+  const orviksubboard::Range out{m + f.outputStart + 1, m + f.outputStart + f.outputCount};
   switch (kind.ranges) {
-    case kIn:
-    case kInHalves:
-    case kInTwice:
-      return RangeText(in);
-    case kOut:
-    case kOutHalves:
-    case kOutTwice:
-      return RangeText(out);
-    case kInOut:
-      return RangeText(in) + " / " + RangeText(out);
-    case kTimeCodeIn:
-      return RangeText({in.first, in.first + 63});
-    case kTimeCodeOut:
-      return RangeText({out.first, out.first + 63});
+    case orviksubboard::kIn:
+    case orviksubboard::kInHalves:
+    case orviksubboard::kInTwice:
+      return orviksubboard::RangeText(in);
+    case orviksubboard::kOut:
+    case orviksubboard::kOutHalves:
+    case orviksubboard::kOutTwice:
+      return orviksubboard::RangeText(out);
+    case orviksubboard::kInOut:
+      return orviksubboard::RangeText(in) + " / " + orviksubboard::RangeText(out);
+    case orviksubboard::kTimeCodeIn:
+      return orviksubboard::RangeText({in.first, in.first + 63});
+    case orviksubboard::kTimeCodeOut:
+      return orviksubboard::RangeText({out.first, out.first + 63});
     default:
       return "N/A";
   }
@@ -273,56 +273,58 @@ int CVkOrvikSubBoard::GetBoardParamData(p2_present_board_parameter_data* out) co
 }
 
 int CVkOrvikSubBoard::GetBoardTemperature() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetBoardTemp(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.GetBoardTemp(); });
 }
 bool CVkOrvikSubBoard::IsTemperatureNormal() const { return GetBoardTemperature() < 100; }
 bool CVkOrvikSubBoard::IsPowerSupply1OK() const {
-  return Decode(*this, [&](const COrvikBoardData& view) {
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) {
     return IsMadiBoard(GetBoardType()) ? view.GetVIO2Status() != 0 : view.GetFanCtlr1PSStatus() != 0;
   });
 }
 bool CVkOrvikSubBoard::IsPowerSupply2OK() const {
-  return Decode(*this, [&](const COrvikBoardData& view) {
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) {
     return IsMadiBoard(GetBoardType()) ? view.Get24VStatus() != 0 : view.GetFanCtlr2PSStatus() != 0;
   });
 }
 bool CVkOrvikSubBoard::IsFan1OK() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr1FanStatus() != 0; });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr1FanStatus() != 0; });
 }
 bool CVkOrvikSubBoard::IsFan2OK() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr2FanStatus() != 0; });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.GetFanCtlr2FanStatus() != 0; });
 }
 int CVkOrvikSubBoard::GetVIO1Status() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO1Status(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO1Status(); });
 }
 int CVkOrvikSubBoard::GetVIO2Status() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO2Status(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.GetVIO2Status(); });
 }
 int CVkOrvikSubBoard::Get1pt2VStatus() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.Get1pt2VStatus(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.Get1pt2VStatus(); });
 }
 int CVkOrvikSubBoard::Get3pt3VStatus() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.Get3pt3VStatus(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.Get3pt3VStatus(); });
 }
 int CVkOrvikSubBoard::Get24VStatus() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.Get24VStatus(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.Get24VStatus(); });
 }
 int CVkOrvikSubBoard::Get2pt5VStatus() const {
-  return Decode(*this, [&](const COrvikBoardData& view) {
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) {
     return IsMadiBoard(GetBoardType()) ? view.GetVIO1Status() : view.Get2pt5VStatus();
   });
 }
 std::string CVkOrvikSubBoard::GetSyncReferenceText() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return GetSignalFormatName(view.GetSyncReference()); });
+  return orviksubboard::Decode(
+      *this, [&](const COrvikBoardData& view) { return GetSignalFormatName(view.GetSyncReference()); });
 }
 std::string CVkOrvikSubBoard::GetCPLDVersionText() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetCPLDRev()); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetCPLDRev()); });
 }
 std::string CVkOrvikSubBoard::GetVirtex4VersionText() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return std::to_string(view.GetVirtex4Rev()); });
+  return orviksubboard::Decode(*this,
+                               [&](const COrvikBoardData& view) { return std::to_string(view.GetVirtex4Rev()); });
 }
 std::string CVkOrvikSubBoard::GetSerialNumber() const {
-  return Decode(*this, [&](const COrvikBoardData& view) { return view.GetSerialNumber(); });
+  return orviksubboard::Decode(*this, [&](const COrvikBoardData& view) { return view.GetSerialNumber(); });
 }
 
 bool CVkOrvikSubBoard::GetVersionInfo(std::string& text, int versionId) const {
@@ -330,7 +332,7 @@ bool CVkOrvikSubBoard::GetVersionInfo(std::string& text, int versionId) const {
     text.assign(1, '0');  // operator=(const char*) trips GCC 12's -Wrestrict at -O3
     return true;
   }
-  text = Decode(*this, [](const COrvikBoardData& view) {
+  text = orviksubboard::Decode(*this, [](const COrvikBoardData& view) {
     std::string version = std::to_string(view.GetPRIFPGARevision());
     version += '.';
     version += std::to_string(view.GetCyclone0Rev());
@@ -343,7 +345,7 @@ bool CVkOrvikSubBoard::GetVersionInfo(std::string& text, int versionId) const {
 
 std::string CVkOrvikSubBoard::FormatAlteraVersion(uint32_t type, const p2_present_board_data& record, int enhanced) {
   const uint8_t* data = record.bytes + P2BoardRecord::kData;
-  for (uint32_t t : kOneByteAlteraTypes)
+  for (uint32_t t : orviksubboard::kOneByteAlteraTypes)
     if (t == type) return std::to_string(data[1301]);
   if (data[1280] >= 15 && data[1280] <= 17) return "N/A";
   p2_present_board_data copy = record;
@@ -354,7 +356,7 @@ std::string CVkOrvikSubBoard::FormatAlteraVersion(uint32_t type, const p2_presen
 
 std::string CVkOrvikSubBoard::GetAlteraVersionString() const {
   VK_TRY
-    return FormatAlteraVersion(GetBoardType(), RecordOrZeros(*this), IsEnhanced() ? 1 : 0);
+    return FormatAlteraVersion(GetBoardType(), orviksubboard::RecordOrZeros(*this), IsEnhanced() ? 1 : 0);
   VK_CATCH_RETURN("CVkOrvikSubBoard::GetAlteraVersionString()", std::string())
 }
 

@@ -32,7 +32,6 @@ namespace {
 
 constexpr uint32_t kFlagCard = 0x100;
 constexpr uint32_t kFlagMatrixConfiguration = 0x40000000;
-constexpr uint32_t kOrvikZarnBoardRemoved = 0x1000000;
 
 }  // namespace
 
@@ -354,14 +353,6 @@ void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
     PostStatChangeNotify(device, P2_REFRESH_BOARD_PARAMETERS, 0, board);
 }
 
-namespace {
-
-bool OrvikZarnIsPresent(const p2_present_board_data& r) {
-  return (platform::PayloadReader(r.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
-}
-
-}  // namespace
-
 void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
   const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
@@ -378,7 +369,7 @@ void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const bool known = pelto && pelto->GetBoardData(board, &stored) == 0;
   if (pelto) pelto->SetBoardData(board, record);
   PostStatChangeNotify(GetHAPelto(), P2_REFRESH_RECORDS, 0, 0);
-  if (!OrvikZarnIsPresent(record)) return;
+  if (!IsBoardPresent(record)) return;
   auto boards = GetSubBoards();
   auto device = boards ? boards->GetBoard(board) : nullptr;
   if (!device) return;
@@ -409,7 +400,7 @@ void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
   const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
   auto boards = GetSubBoards();
   auto device = boards && board != 1 ? boards->GetBoard(board) : nullptr;
-  if (device && OrvikZarnIsPresent(record)) {
+  if (device && IsBoardPresent(record)) {
     device->SetFields(CVkOrvikSubBoard::FieldsOf(record));
     if (!device->IsActive()) {
       device->SetActive(true);
@@ -470,7 +461,7 @@ void CVkOrvikZarn::FinishCardChange(uint16_t board, uint32_t code) {
     auto boards = GetSubBoards();
     auto device = boards ? boards->GetBoard(board) : nullptr;
     if (!device) return;
-    if (code == kOrvikZarnBoardRemoved) {
+    if (code == kBoardRemoved) {
       if (!device->IsActive()) return;
       auto pelto = GetPelto();
       p2_present_board_data record{};

@@ -93,6 +93,12 @@ class CVkOrvikZarnBase : public CVkP2Controller {
   virtual CVkDevicePtr GetSystemDevice() const = 0;
   // Where a crosspoint goes (Pelto or matrix map).
   virtual void StoreSwitch(uint16_t output, uint16_t input) = 0;
+  // The card-change code of a board taken out of its slot.
+  static constexpr uint32_t kBoardRemoved = 0x1000000;
+  // The board is in its slot: its record holds the board's data.
+  static bool IsBoardPresent(const p2_present_board_data& record) {
+    return (platform::PayloadReader(record.bytes).BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) != 0;
+  }
   // After the 3 s a card change waits, for an I/O board (2 and up).
   virtual void FinishCardChange(uint16_t board, uint32_t code) = 0;
   // Notification 0x400.

@@ -23,12 +23,6 @@ namespace {
 // The stop flag of the pair worker running on this thread, if any.
 thread_local const std::atomic<bool>* t_waitStop = nullptr;
 
-std::string P2ControllerFormat(const char* format, int a, int b) {
-  char text[32];
-  std::snprintf(text, sizeof(text), format, a, b);
-  return text;
-}
-
 // Dotted text of four address bytes in network order.
 std::string DottedText(const uint8_t* p) {
   char text[20];
@@ -254,7 +248,7 @@ bool CVkP2Controller::GetVersionInfo(std::string& text, int versionId) const {
 }
 
 std::string CVkP2Controller::FormatVersion(uint16_t value) {
-  return P2ControllerFormat("%d.%d", value >> 8, value & 0xFF);
+  return std::to_string(value >> 8) + "." + std::to_string(value & 0xFF);
 }
 
 std::string CVkP2Controller::GetVersionText(int versionId) const { return FormatVersion(GetVersionValue(versionId)); }

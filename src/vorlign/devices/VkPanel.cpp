@@ -6,18 +6,15 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 
-namespace {
-
-constexpr PanelModel kPanelTableModels[] = {
-    {"KP-1600", false}, {"KP-3200", false}, {"KP-XY48", false}, {"KP-Soft", true}, {"KP-Soft XY", true},
-};
-
-}  // namespace
-
-std::span<const PanelModel> CVkPanel::Models() { return kPanelTableModels; }
+std::span<const PanelModel> CVkPanel::Models() {
+  static constexpr PanelModel kModels[] = {
+      {"KP-1600", false}, {"KP-3200", false}, {"KP-XY48", false}, {"KP-Soft", true}, {"KP-Soft XY", true},
+  };
+  return kModels;
+}
 
 bool CVkPanel::IsControlPanelModel(const std::string& type) {
-  for (const PanelModel& model : kPanelTableModels)
+  for (const PanelModel& model : Models())
     if (!model.software && model.name == type) return true;
   return false;
 }
@@ -41,7 +38,7 @@ void CVkPanel::SetPanelType(const std::string& type) {
 
 bool CVkPanel::IsSoftPanel() const {
   const std::string type = GetPanelType();
-  for (const PanelModel& model : kPanelTableModels)
+  for (const PanelModel& model : Models())
     if (model.software && model.name == type) return true;
   return false;
 }

@@ -35,9 +35,6 @@ class WalkGuard {
   const CVkSlot* slot_;
 };
 
-bool SlotIsVirtualWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() != 0; }
-bool IsTiledViewMode() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
-
 std::string TrimRightBlanks(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   return text;
@@ -120,7 +117,7 @@ std::string CVkSlot::SafeFileName(const std::string& text) {
 
 std::shared_ptr<VkProtocol::CVkProtocol> CVkSlot::GetProtocol() const {
   VK_TRY
-    if (IsTiledViewMode()) return OwnProtocol();
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) return OwnProtocol();
     auto frame = GetFrame();
     return frame ? frame->GetViewProtocol() : nullptr;
   VK_CATCH_RETURN("CVkSlot::GetProtocol()", nullptr)
@@ -130,7 +127,7 @@ int CVkSlot::Connect() {
   VK_TRY
     auto frame = GetFrame();
     if (!frame) return E_FAIL;
-    if (!IsTiledViewMode()) return frame->Connect();
+    if (!CVkWorkSpace::GetInstance()->GetTiledViews() != 0) return frame->Connect();
     auto own = OwnProtocol();
     if (!own) {
       own = frame->CreateSecondProtocol();
@@ -173,7 +170,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkSlot::GetBDXPane() {
     if (!pane) return nullptr;
     if (!WalkGuard::IsWalking(this)) {
       bool sendDefaults = false;
-      if (SlotIsVirtualWorkMode()) {
+      if (CVkWorkSpace::GetInstance()->GetWorkMode() != 0) {
         std::lock_guard<std::recursive_mutex> guard(StateLock());
         sendDefaults = simulatedDefaultsPane_.lock() != pane;
         if (sendDefaults) simulatedDefaultsPane_ = pane;
@@ -232,7 +229,7 @@ std::string CVkSlot::GetAutoSaveFilePath() {
 
 void CVkSlot::DeviceOnline() {
   VK_TRY
-    if (SlotIsVirtualWorkMode()) return;
+    if (CVkWorkSpace::GetInstance()->GetWorkMode() != 0) return;
     auto frame = GetFrame();
     auto pane = GetBDXPane();
     if (!frame || !pane) return;
@@ -250,7 +247,7 @@ void CVkSlot::DeviceOnline() {
 
 void CVkSlot::DeviceOnline(DeviceOfflineNotice) {
   VK_TRY
-    if (SlotIsVirtualWorkMode()) return;
+    if (CVkWorkSpace::GetInstance()->GetWorkMode() != 0) return;
     auto frame = GetFrame();
     auto pane = GetBDXPane();
     if (!frame || !pane) return;

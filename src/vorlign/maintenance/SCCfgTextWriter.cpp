@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vorlign/core/VkException.h"
 
@@ -17,8 +18,6 @@ struct TextFormatError : std::runtime_error {
 };
 
 constexpr size_t kFlushSize = 64 * 1024;
-
-std::string_view BoundedField(const char* field, size_t width) { return {field, strnlen(field, width)}; }
 
 std::string Num(unsigned value) { return std::to_string(value); }
 
@@ -90,7 +89,7 @@ void CSCCfgTextWriter::Flush() {
 }
 
 std::string_view CSCCfgTextWriter::Name(const char* kind, unsigned id, const char* field, size_t width) {
-  const std::string_view name = BoundedField(field, width);
+  const std::string_view name = corvane::cfgtext::Field(field, width);
   if (name.find_first_of("(),\r\n") != std::string_view::npos)
     throw TextFormatError("The configuration cannot be written as text: " + std::string(kind) + " " +
                           std::to_string(id) + " \"" + std::string(name) +

@@ -8,16 +8,16 @@
 
 namespace VkTemplate {
 
-namespace {
+namespace devicetemplateloader {
 
 // The document's own text nodes are the whole layout.
 constexpr unsigned kSaveFormat = pugi::format_raw | pugi::format_no_declaration;
 
-int32_t DeviceTemplateLoaderReadNumber(const pugi::xml_node& node, const char* name) {
+int32_t ReadNumber(const pugi::xml_node& node, const char* name) {
   return platform::ReadInt(CVkDataLoader::GetAttribute(node, name));
 }
 
-}  // namespace
+}  // namespace devicetemplateloader
 
 bool CVkDeviceTemplateLoader::LoadTemplate(const std::filesystem::path& path, CVkDeviceTemplate& deviceTemplate) {
   VK_TRY
@@ -35,14 +35,15 @@ bool CVkDeviceTemplateLoader::LoadTemplate(const std::filesystem::path& path, CV
     deviceTemplate.SetIP(GetAttribute(device, "IP"));
     const std::string type = GetAttribute(device, "Type");
     deviceTemplate.SetType(type);
-    deviceTemplate.SetTotalSlots(DeviceTemplateLoaderReadNumber(device, "TotalSlots"));
+    deviceTemplate.SetTotalSlots(devicetemplateloader::ReadNumber(device, "TotalSlots"));
     if (CVkDeviceTemplate::HasBoardType(type)) {
       const std::string code = CVkDeviceTemplate::BoardTypeFromText(GetAttribute(device, "BoardType"));
       if (!code.empty()) deviceTemplate.SetBoardType(code);
     }
     for (pugi::xml_node slot = device.child("Slot"); slot; slot = slot.next_sibling("Slot")) {
-      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(
-          DeviceTemplateLoaderReadNumber(slot, "SlotNum"), GetAttribute(slot, "Mode"), GetAttribute(slot, "Version")));
+      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(devicetemplateloader::ReadNumber(slot, "SlotNum"),
+                                                               GetAttribute(slot, "Mode"),
+                                                               GetAttribute(slot, "Version")));
     }
     return true;
   VK_CATCH_RETURN("CVkDeviceTemplateLoader::LoadTemplate()", false)
@@ -78,7 +79,7 @@ bool CVkDeviceTemplateLoader::BuildDocument(const CVkDeviceTemplate& deviceTempl
 bool CVkDeviceTemplateLoader::SaveTemplate(const std::filesystem::path& path, const CVkDeviceTemplate& deviceTemplate) {
   VK_TRY
     if (!BuildDocument(deviceTemplate)) return false;
-    return Save(path, kSaveFormat);
+    return Save(path, devicetemplateloader::kSaveFormat);
   VK_CATCH_RETURN("CVkDeviceTemplateLoader::SaveTemplate()", false)
 }
 

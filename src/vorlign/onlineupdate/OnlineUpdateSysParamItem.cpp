@@ -8,9 +8,9 @@
 using namespace onlineupdate;
 using Info = SysParamAttributeInfo;
 
-namespace {
+namespace onlineupdatesysparamitem {
 
-constexpr const char* kOuSysParamItemProtocols[] = {"None", "P1E", "P2-Serial", "YSM", "KRL"};
+constexpr const char* kProtocols[] = {"None", "P1E", "P2-Serial", "YSM", "KRL"};
 constexpr const char* kChecksums[] = {"Default", "None", "Kova", "HEX"};
 constexpr const char* kTerminators[] = {"None", "CR", "LF", "CRLF"};
 constexpr const char* kPortTypes[] = {"Default", "RS232", "RS422"};
@@ -42,7 +42,7 @@ std::array<Info, SYS_ATTR_COUNT> MakeTable() {
     const size_t r = 58 + 42 * (p - 1);
     const size_t m = 54 + 36 * (p - 1);
     const std::string of = " of Port" + std::to_string(p);
-    t[SysPortAttribute(p, SYS_PORT_PROTOCOL)] = Setting("Protocol" + of, r, m, kOuSysParamItemProtocols);
+    t[SysPortAttribute(p, SYS_PORT_PROTOCOL)] = Setting("Protocol" + of, r, m, kProtocols);
     t[SysPortAttribute(p, SYS_PORT_CHECKSUM)] = Setting("Checksum" + of, r + 4, m + 4, kChecksums);
     t[SysPortAttribute(p, SYS_PORT_TERMINATOR)] = Setting("Terminator" + of, r + 8, m + 8, kTerminators);
     t[SysPortAttribute(p, SYS_PORT_FILTER)] = Number("Filter" + of, r + 12, m + 12, 4);
@@ -81,7 +81,7 @@ std::string Dotted(const std::array<uint8_t, 17>& b) {
   return std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]) + "." + std::to_string(b[4]);
 }
 
-}  // namespace
+}  // namespace onlineupdatesysparamitem
 
 void COnlineUpdateSysParamItem::ReadValue(Values& v, size_t a, const uint8_t* record) {
   const Info& info = SysParamAttributes()[a];
@@ -112,7 +112,7 @@ void COnlineUpdateSysParamItem::PutValue(uint8_t* field, size_t a, Values& v) {
 }
 
 const std::array<Info, SYS_ATTR_COUNT>& onlineupdate::SysParamAttributes() {
-  static const std::array<Info, SYS_ATTR_COUNT> table = MakeTable();
+  static const std::array<Info, SYS_ATTR_COUNT> table = onlineupdatesysparamitem::MakeTable();
   return table;
 }
 
@@ -123,7 +123,7 @@ void COnlineUpdateSysParamItem::InitUpdateItem(const p2_com_system_parms_data* r
 }
 
 void COnlineUpdateSysParamItem::SetNumber(size_t attribute, int32_t oldValue, int32_t newValue) {
-  if (attribute >= SYS_ATTR_COUNT || !IsNumeric(SysParamAttributes()[attribute].kind)) return;
+  if (attribute >= SYS_ATTR_COUNT || !onlineupdatesysparamitem::IsNumeric(SysParamAttributes()[attribute].kind)) return;
   oldValues.numbers[attribute] = oldValue;
   newValues.numbers[attribute] = newValue;
   changed[attribute] = 1;
@@ -152,7 +152,7 @@ std::string COnlineUpdateSysParamItem::ValueText(size_t attribute, const Values&
     case SysKind::Text:
       return v.texts[info.slot];
     case SysKind::Block:
-      return Dotted(v.blocks[info.slot]);
+      return onlineupdatesysparamitem::Dotted(v.blocks[info.slot]);
     case SysKind::SyncFlag:
       return v.numbers[attribute] == 1 ? "Defined" : "Not Defined";
     case SysKind::Setting: {
@@ -242,7 +242,7 @@ bool COnlineUpdateSysParamItem::Revise(CVkHASystemcontroller* controller, bool u
     auto* record = reinterpret_cast<uint8_t*>(model->GetSystemParamData());
     const Values& values = undo ? oldValues : newValues;
     for (size_t a = 0; a < SYS_ATTR_COUNT; ++a)
-      if (changed[a]) WriteAttribute(record, a, values);
+      if (changed[a]) onlineupdatesysparamitem::WriteAttribute(record, a, values);
     return true;
   VK_CATCH_RETURN(undo ? "COnlineUpdateSysParamItem::UndoUpdate()" : "COnlineUpdateSysParamItem::RedoUpdate()", false)
 }

@@ -112,21 +112,21 @@ std::span<const CVkDBDeviceLoader::RecordKind> CVkDBDeviceLoader::RecordKinds() 
 CVkDBDeviceLoader::CVkDBDeviceLoader() = default;
 CVkDBDeviceLoader::~CVkDBDeviceLoader() = default;
 
-namespace {
+namespace dbdeviceloader {
 // Every text and CDATA chunk below the node, in document order.
-void DBDeviceLoaderAppendText(const pugi::xml_node& node, std::string& text) {
+void CollectText(const pugi::xml_node& node, std::string& text) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
       text += child.value();
     else if (child.type() == pugi::node_element)
-      DBDeviceLoaderAppendText(child, text);
+      CollectText(child, text);
   }
 }
-}  // namespace
+}  // namespace dbdeviceloader
 
 std::string CVkDBDeviceLoader::GetNodeText(const pugi::xml_node& node, const char* name) {
   std::string text;
-  if (pugi::xml_node field = node.child(name)) DBDeviceLoaderAppendText(field, text);
+  if (pugi::xml_node field = node.child(name)) dbdeviceloader::CollectText(field, text);
   return text;
 }
 
@@ -152,6 +152,12 @@ pugi::xml_node CVkDBDeviceLoader::AppendField(pugi::xml_node& element, const cha
 void CVkDBDeviceLoader::AppendBreak(pugi::xml_node& element, const char* indent) {
   AppendText(element, "\n");
   AppendText(element, indent);
+}
+
+void CVkDBDeviceLoader::LoadAddresses(const CVkDevicePtr& device, const pugi::xml_node& node) {
+  device->SetIPAddress(GetNodeText(node, "IPAddress"));
+  device->SetSubNet(GetNodeText(node, "Subnet"));
+  device->SetGateway(GetNodeText(node, "Gateway"));
 }
 
 void CVkDBDeviceLoader::LoadExpandedFlags(const CVkDevicePtr& device, const pugi::xml_node& node) {
@@ -229,8 +235,7 @@ void CVkDBDeviceLoader::SaveCommonFields(const CVkDevicePtr& device, pugi::xml_n
       {"AutoRestore", device->IsAutoRestore()}, {"opened", device->IsOpened()}, {"blocked", device->IsBlocked()}};
   for (const auto& [name, value] : fields) {
     AppendField(element, name, BoolText(value));
-    AppendText(element, "\n");
-    AppendText(element, indent);
+    AppendBreak(element, indent);
   }
 }
 

@@ -107,6 +107,8 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   static void AppendBreak(pugi::xml_node& element, const char* indent);
   // n tabs, n from 0 to 6.
   static const char* Tabs(int n);
+  // "IPAddress", "Subnet" and "Gateway".
+  static void LoadAddresses(const CVkDevicePtr& device, const pugi::xml_node& node);
   // "status": only the two expanded flags (0x40, 0x80) come back.
   static void LoadExpandedFlags(const CVkDevicePtr& device, const pugi::xml_node& node);
 

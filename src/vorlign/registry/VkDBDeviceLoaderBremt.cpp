@@ -34,7 +34,7 @@ void LoadBox(CVkDBDeviceLoader& loader, const std::shared_ptr<CVkBremtBox>& box,
   box->SetSWVersion(CVkDBDeviceLoader::GetNodeText(node, "SWVersion"));
   box->SetBootVersion(CVkDBDeviceLoader::GetNodeText(node, "BootVersion"));
   box->SetHWVersion(CVkDBDeviceLoader::GetNodeText(node, "HWVersion"));
-  const auto port = static_cast<uint16_t>(platform::ReadInt(CVkDBDeviceLoader::GetNodeText(node, "Port")));
+  const auto port = CVkDBDeviceLoader::ReadU16(node, "Port");
   if (auto usb = std::dynamic_pointer_cast<CVkUSBBremtDevice>(box))
     usb->SetPortNumber(port);
   else

@@ -13,7 +13,7 @@
 #include "vorlign/devices/VkMatrixFrame.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
-namespace {
+namespace dbdeviceloadermatrixframe {
 
 using RawField = CVkDBDeviceLoader::RawEntityField;
 constexpr RawField kControllerFields[] = {{"Status", 46, 4},      {"NumInputs", 66, 2},   {"NumOutputs", 68, 2},
@@ -33,7 +33,7 @@ struct ContainerKind {
   int (CVkDBDeviceLoader::*load)(const std::shared_ptr<CVkFrameControllerSubBoards>&, const pugi::xml_node&);
   int (CVkDBDeviceLoader::*save)(const std::shared_ptr<CVkFrameControllerSubBoards>&, pugi::xml_node&);
 };
-constexpr ContainerKind kDBDeviceLoaderMatrixFrameContainers[] = {
+constexpr ContainerKind kContainers[] = {
     {"FrameController_Inputs", "Inputs", &CVkDBDeviceLoader::LoadFrmCtrlInputs, &CVkDBDeviceLoader::SaveFrmCtrlInputs},
     {"FrameController_Outputs", "Outputs", &CVkDBDeviceLoader::LoadFrmCtrlOutputs,
      &CVkDBDeviceLoader::SaveFrmCtrlOutputs},
@@ -48,17 +48,17 @@ bool HasReportedBoardData(const std::shared_ptr<CVkFrameController>& controller)
   return std::any_of(std::begin(record.bytes), std::end(record.bytes), [](uint8_t b) { return b != 0; });
 }
 
-}  // namespace
+}  // namespace dbdeviceloadermatrixframe
 
 int CVkDBDeviceLoader::LoadHAFrmCtrl(const std::shared_ptr<CVkHAFrameController>& pair, const pugi::xml_node& node,
                                      uint16_t& inputs, uint16_t& outputs, uint16_t& matrices, uint16_t& powers) {
   VK_TRY
     LoadCommonFields(pair, node);
     pair->SetAlias(GetNodeText(node, "Alias"));
-    inputs = static_cast<uint16_t>(platform::ReadInt(GetNodeText(node, "InputCardSize")));
-    outputs = static_cast<uint16_t>(platform::ReadInt(GetNodeText(node, "OutputCardSize")));
-    matrices = static_cast<uint16_t>(platform::ReadInt(GetNodeText(node, "MatrixCardSize")));
-    powers = static_cast<uint16_t>(platform::ReadInt(GetNodeText(node, "PowerCardSize")));
+    inputs = ReadU16(node, "InputCardSize");
+    outputs = ReadU16(node, "OutputCardSize");
+    matrices = ReadU16(node, "MatrixCardSize");
+    powers = ReadU16(node, "PowerCardSize");
     pair->SetInputCardSize(inputs);
     pair->SetOutputCardSize(outputs);
     pair->SetMatrixCardSize(matrices);
@@ -75,7 +75,7 @@ void CVkDBDeviceLoader::ReadControllerFields(const std::shared_ptr<CVkP2Controll
   P2EntityRecord record{};
   FillEntitySerial(record, GetNodeText(node, "SerialNum"));
   ReadEntityNames(record, node);
-  for (const RawField& field : raw) ReadRawEntityField(record, field, GetNodeText(node, field.name));
+  for (const RawEntityField& field : raw) ReadRawEntityField(record, field, GetNodeText(node, field.name));
   controller->SetEntityRecord(record.data(), record.size());
   // The record's MAC bytes are zero: the stored text is the MAC.
   controller->SetMACAddress(GetNodeText(node, "MacAddress"));
@@ -83,7 +83,7 @@ void CVkDBDeviceLoader::ReadControllerFields(const std::shared_ptr<CVkP2Controll
 
 int CVkDBDeviceLoader::LoadFrmCtrl(const std::shared_ptr<CVkFrameController>& controller, const pugi::xml_node& node) {
   VK_TRY
-    ReadControllerFields(controller, node, kControllerFields);
+    ReadControllerFields(controller, node, dbdeviceloadermatrixframe::kControllerFields);
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadFrmCtrl()", 0)
 }
@@ -101,7 +101,7 @@ int CVkDBDeviceLoader::SaveHAFrmCtrl(const std::shared_ptr<CVkHAFrameController>
     // Until the active controller reports its frame board data the sizes
     // read from the file stand: they match the cards the file holds.
     auto active = pair->GetActiveFrameController();
-    const bool reported = active && HasReportedBoardData(active);
+    const bool reported = active && dbdeviceloadermatrixframe::HasReportedBoardData(active);
     const std::pair<const char*, uint16_t> sizes[] = {
         {"InputCardSize", reported ? pair->GetInputCardSize() : pair->GetStoredInputCardSize()},
         {"OutputCardSize", reported ? pair->GetOutputCardSize() : pair->GetStoredOutputCardSize()},
@@ -141,8 +141,9 @@ int CVkDBDeviceLoader::SaveFrmCtrl(const CVkDeviceList& children, pugi::xml_node
       field("MacAddress", controller->GetMACAddress());
       field("Type", EntityClassText(record));
       field("SubType", EntitySubTypeText(record));
-      for (const RawField& raw : kControllerFields) field(raw.name, RawEntityText(record, raw));
-      for (const VersionField& version : kVersionFields) {
+      for (const RawEntityField& raw : dbdeviceloadermatrixframe::kControllerFields)
+        field(raw.name, RawEntityText(record, raw));
+      for (const dbdeviceloadermatrixframe::VersionField& version : dbdeviceloadermatrixframe::kVersionFields) {
         std::string text;
         if (!controller->GetVersionInfo(text, version.kind)) text.clear();
         field(version.name, text);
@@ -172,7 +173,7 @@ CVkDevicePtr CVkDBDeviceLoader::ReadMatrixFrameRecord(const pugi::xml_node& node
       continue;
     }
     for (int kind = 1; kind <= 4; ++kind) {
-      const ContainerKind& container = kDBDeviceLoaderMatrixFrameContainers[kind - 1];
+      const dbdeviceloadermatrixframe::ContainerKind& container = dbdeviceloadermatrixframe::kContainers[kind - 1];
       if (type != container.deviceType) continue;
       auto boards = std::make_shared<CVkFrameControllerSubBoards>();
       frame->AddChildDevice(boards);
@@ -198,7 +199,7 @@ bool CVkDBDeviceLoader::WriteMatrixFrameRecord(const std::shared_ptr<CVkMatrixFr
   for (int kind = 1; kind <= 4; ++kind) {
     const std::shared_ptr<CVkFrameControllerSubBoards> container = frame->GetContainer(kind);
     if (!container) continue;
-    const auto save = kDBDeviceLoaderMatrixFrameContainers[kind - 1].save;
+    const auto save = dbdeviceloadermatrixframe::kContainers[kind - 1].save;
     if ((this->*save)(container, element) == 0) return false;
   }
   return true;

@@ -50,12 +50,6 @@ void WriteFields(CVkDBDeviceLoader& loader, const CVkDevicePtr& device, pugi::xm
   }
 }
 
-void LoadAddresses(const CVkDevicePtr& device, const pugi::xml_node& node) {
-  device->SetIPAddress(CVkDBDeviceLoader::GetNodeText(node, "IPAddress"));
-  device->SetSubNet(CVkDBDeviceLoader::GetNodeText(node, "Subnet"));
-  device->SetGateway(CVkDBDeviceLoader::GetNodeText(node, "Gateway"));
-}
-
 }  // namespace
 
 std::span<const CVkDBDeviceLoader::RawEntityField> CVkDBDeviceLoader::ZarnRawFields(bool capabilities) {

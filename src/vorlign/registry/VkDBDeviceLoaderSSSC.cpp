@@ -10,27 +10,11 @@
 #include "vorlign/devices/VkSSSCSubBoard.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
-namespace {
-
-void DBDeviceLoaderSSSCLayout(pugi::xml_node& element, const char* indent) {
-  CVkDBDeviceLoader::AppendText(element, "\n");
-  CVkDBDeviceLoader::AppendText(element, indent);
-}
-
-// Alias and the three addresses, which chassis and board read alike.
-void DBDeviceLoaderSSSCLoadAddresses(const CVkDevicePtr& device, const pugi::xml_node& node) {
-  device->SetAlias(CVkDBDeviceLoader::GetNodeText(node, "Alias"));
-  device->SetIPAddress(CVkDBDeviceLoader::GetNodeText(node, "IPAddress"));
-  device->SetSubNet(CVkDBDeviceLoader::GetNodeText(node, "Subnet"));
-  device->SetGateway(CVkDBDeviceLoader::GetNodeText(node, "Gateway"));
-}
-
-}  // namespace
-
 int CVkDBDeviceLoader::LoadSSSC(const std::shared_ptr<CVkSSSC>& chassis, const pugi::xml_node& node) {
   VK_TRY
     LoadCommonFields(chassis, node);
-    DBDeviceLoaderSSSCLoadAddresses(chassis, node);
+    chassis->SetAlias(GetNodeText(node, "Alias"));
+    LoadAddresses(chassis, node);
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadSSSC()", 0)
 }
@@ -46,10 +30,10 @@ int CVkDBDeviceLoader::SaveSSSC(const std::shared_ptr<CVkSSSC>& chassis, pugi::x
                                                           {"Gateway", chassis->GetGateway()},
                                                           {"SerialNum", chassis->GetSerialNumber()}};
     for (const auto& [name, value] : fields) {
-      DBDeviceLoaderSSSCLayout(element, "\t\t");
+      AppendBreak(element, "\t\t");
       AppendField(element, name, value);
     }
-    DBDeviceLoaderSSSCLayout(element, "\t\t");
+    AppendBreak(element, "\t\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveSSSC()", 0)
 }
@@ -57,7 +41,8 @@ int CVkDBDeviceLoader::SaveSSSC(const std::shared_ptr<CVkSSSC>& chassis, pugi::x
 int CVkDBDeviceLoader::LoadHAFCinSSSC(const std::shared_ptr<CVkSSSCSubBoard>& board, const pugi::xml_node& node) {
   VK_TRY
     LoadCommonFields(board, node);
-    DBDeviceLoaderSSSCLoadAddresses(board, node);
+    board->SetAlias(GetNodeText(node, "Alias"));
+    LoadAddresses(board, node);
     board->SetBoardKey(platform::ReadInt(GetNodeText(node, "BoardID")));
     board->SetBoardType(platform::ReadInt(GetNodeText(node, "BoardType")));
     return 1;
@@ -66,10 +51,10 @@ int CVkDBDeviceLoader::LoadHAFCinSSSC(const std::shared_ptr<CVkSSSCSubBoard>& bo
 
 int CVkDBDeviceLoader::SaveHAFCinSSSC(const std::shared_ptr<CVkSSSCSubBoard>& board, pugi::xml_node& chassisElement) {
   VK_TRY
-    DBDeviceLoaderSSSCLayout(chassisElement, "\t\t");
+    AppendBreak(chassisElement, "\t\t");
     // Appended before it is filled: a failed board stays in the file half written.
     pugi::xml_node element = chassisElement.append_child("device");
-    DBDeviceLoaderSSSCLayout(element, "\t\t\t");
+    AppendBreak(element, "\t\t\t");
     SaveCommonFields(board, element, "\t\t\t");
     AppendField(element, "devicetype", "SSSC_SubBoard");
     const std::pair<const char*, std::string> fields[] = {{"Alias", board->GetAlias()},
@@ -79,11 +64,11 @@ int CVkDBDeviceLoader::SaveHAFCinSSSC(const std::shared_ptr<CVkSSSCSubBoard>& bo
                                                           {"BoardID", std::to_string(board->GetBoardKey())},
                                                           {"BoardType", std::to_string(board->GetBoardType())}};
     for (const auto& [name, value] : fields) {
-      DBDeviceLoaderSSSCLayout(element, "\t\t\t");
+      AppendBreak(element, "\t\t\t");
       AppendField(element, name, value);
     }
-    DBDeviceLoaderSSSCLayout(element, "\t\t");
-    DBDeviceLoaderSSSCLayout(chassisElement, "\t");
+    AppendBreak(element, "\t\t");
+    AppendBreak(chassisElement, "\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveHAFCinSSSC()", 0)
 }
@@ -109,9 +94,9 @@ CVkDevicePtr CVkDBDeviceLoader::ReadSSSCRecord(const pugi::xml_node& node) {
 bool CVkDBDeviceLoader::WriteSSSCRecord(const std::shared_ptr<CVkSSSC>& chassis, pugi::xml_node& element) {
   if (SaveSSSC(chassis, element) == 0) return false;
   if (auto pair = chassis->GetHASystemController()) {
-    DBDeviceLoaderSSSCLayout(element, "\t\t");
+    AppendBreak(element, "\t\t");
     pugi::xml_node pairElement = element.append_child("device");
-    DBDeviceLoaderSSSCLayout(pairElement, "\t\t\t");
+    AppendBreak(pairElement, "\t\t\t");
     if (SaveHASysCtrl(pair, pairElement) == 0) return false;
   }
   for (int n = 0; n < chassis->GetSubBoardCount(); ++n)

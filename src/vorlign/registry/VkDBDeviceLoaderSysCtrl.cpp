@@ -13,7 +13,7 @@
 #include "vorlign/devices/VkSystemController.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
-namespace {
+namespace dbdeviceloadersysctrl {
 
 // Entity record offsets of the stored controller fields.
 constexpr size_t kStatus = 46;
@@ -74,16 +74,12 @@ std::string ShortName(const char* field) {
   return text;
 }
 
-void DBDeviceLoaderSysCtrlLayout(pugi::xml_node& element, const char* indent) {
-  CVkDBDeviceLoader::AppendBreak(element, indent);
-}
-
 // The controllers a pair record keeps: the primary (the first child in the
 // primary position), then the redundant (the first child that is not). When
 // that gives fewer than two, two children in the same position are both
 // kept, in their order, or the second would be lost on the next save. A
 // controller left out is logged.
-std::vector<std::shared_ptr<CVkSystemController>> DBDeviceLoaderSysCtrlWritten(const CVkHASystemcontroller& pair) {
+std::vector<std::shared_ptr<CVkSystemController>> WrittenControllers(const CVkHASystemcontroller& pair) {
   std::vector<std::shared_ptr<CVkSystemController>> members;
   if (auto primary = pair.GetPrimarySystemController()) members.push_back(primary);
   if (auto redundant = pair.GetRedundantSystemController()) members.push_back(redundant);
@@ -104,7 +100,7 @@ std::vector<std::shared_ptr<CVkSystemController>> DBDeviceLoaderSysCtrlWritten(c
   return members;
 }
 
-}  // namespace
+}  // namespace dbdeviceloadersysctrl
 
 int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, const pugi::xml_node& node) {
   VK_TRY
@@ -132,7 +128,7 @@ int CVkDBDeviceLoader::LoadHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
 
 int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller>& pair, pugi::xml_node& element) {
   VK_TRY
-    const std::vector<std::shared_ptr<CVkSystemController>> members = DBDeviceLoaderSysCtrlWritten(*pair);
+    const std::vector<std::shared_ptr<CVkSystemController>> members = dbdeviceloadersysctrl::WrittenControllers(*pair);
     AppendText(element, "\t\t");
     SaveCommonFields(pair, element, "\t\t");
     AppendField(element, "devicetype", "HASystemController");
@@ -162,13 +158,13 @@ int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
                                                           {"Gateway", gateway},
                                                           {"SysCtrlType", std::to_string(pair->GetConfigureVersion())}};
     for (const auto& [name, value] : fields) {
-      DBDeviceLoaderSysCtrlLayout(element, "\t\t");
+      AppendBreak(element, "\t\t");
       AppendField(element, name, value);
     }
-    DBDeviceLoaderSysCtrlLayout(element, "\t\t");
+    AppendBreak(element, "\t\t");
     for (const auto& member : members) SaveSysCtrl(member, element);
     SaveSysCtrlDestStatus(pair, element);
-    DBDeviceLoaderSysCtrlLayout(element, "\t\t");
+    AppendBreak(element, "\t\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveHASysCtrl()", 0)
 }
@@ -183,9 +179,11 @@ int CVkDBDeviceLoader::LoadSysCtrl(const std::shared_ptr<CVkSystemController>& c
     P2EntityRecord record{};
     FillEntitySerial(record, GetNodeText(node, "SerialNum"));
     ReadEntityNames(record, node);
-    for (const RawField& field : kRawFieldsBeforeMac) ReadRawEntityField(record, field, GetNodeText(node, field.name));
-    ReadCtrlMac(record, GetNodeText(node, "CtrlMacAddr"));
-    for (const RawField& field : kRawFieldsAfterMac) ReadRawEntityField(record, field, GetNodeText(node, field.name));
+    for (const RawEntityField& field : dbdeviceloadersysctrl::kRawFieldsBeforeMac)
+      ReadRawEntityField(record, field, GetNodeText(node, field.name));
+    dbdeviceloadersysctrl::ReadCtrlMac(record, GetNodeText(node, "CtrlMacAddr"));
+    for (const RawEntityField& field : dbdeviceloadersysctrl::kRawFieldsAfterMac)
+      ReadRawEntityField(record, field, GetNodeText(node, field.name));
     controller->SetEntityRecord(record.data(), record.size());
     // The record's MAC bytes are zero: the stored text is the MAC.
     controller->SetMACAddress(mac);
@@ -198,10 +196,10 @@ int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& c
   VK_TRY
     P2EntityRecord record{};
     controller->GetEntityRecord(record);
-    DBDeviceLoaderSysCtrlLayout(pairElement, "\t\t");
+    AppendBreak(pairElement, "\t\t");
     pugi::xml_node element = pairElement.append_child("device");
     auto field = [&element](const char* name, const std::string& value) {
-      DBDeviceLoaderSysCtrlLayout(element, "\t\t\t");
+      AppendBreak(element, "\t\t\t");
       AppendField(element, name, value);
     };
     field("IPAddress", controller->GetIPAddress());
@@ -211,10 +209,12 @@ int CVkDBDeviceLoader::SaveSysCtrl(const std::shared_ptr<CVkSystemController>& c
     field("MacAddress", controller->GetMACAddress());
     field("Type", EntityClassText(record));
     field("SubType", EntitySubTypeText(record));
-    for (const RawField& raw : kRawFieldsBeforeMac) field(raw.name, RawEntityText(record, raw));
-    field("CtrlMacAddr", CtrlMacText(record));
-    for (const RawField& raw : kRawFieldsAfterMac) field(raw.name, RawEntityText(record, raw));
-    DBDeviceLoaderSysCtrlLayout(element, "\t\t");
+    for (const RawEntityField& raw : dbdeviceloadersysctrl::kRawFieldsBeforeMac)
+      field(raw.name, RawEntityText(record, raw));
+    field("CtrlMacAddr", dbdeviceloadersysctrl::CtrlMacText(record));
+    for (const RawEntityField& raw : dbdeviceloadersysctrl::kRawFieldsAfterMac)
+      field(raw.name, RawEntityText(record, raw));
+    AppendBreak(element, "\t\t");
     return 1;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveSysCtrl()", 0)
 }
@@ -223,24 +223,24 @@ int CVkDBDeviceLoader::SaveSysCtrlDestStatus(const std::shared_ptr<CVkHASystemco
                                              pugi::xml_node& pairElement) {
   VK_TRY
     if (!IsOtherFile()) return 0;
-    DBDeviceLoaderSysCtrlLayout(pairElement, "\t\t");
+    AppendBreak(pairElement, "\t\t");
     pugi::xml_node status = pairElement.append_child("MatrixStatus");
     const size_t slots = (pair->GetEntityClass() == 9 || pair->GetEntityClass() == 13) ? 8 : 17;
     ComDstStatus entry{};
     for (int found = pair->GetDestStatusMap().GetFirst(&entry); found == 0;
          found = pair->GetDestStatusMap().GetNext(entry.destId, &entry)) {
-      DBDeviceLoaderSysCtrlLayout(status, "\t\t\t");
+      AppendBreak(status, "\t\t\t");
       pugi::xml_node item = status.append_child("MatrixStatusItem");
-      DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
+      AppendBreak(item, "\t\t\t\t");
       AppendField(item, "DestID", std::to_string(entry.destId));
-      DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
+      AppendBreak(item, "\t\t\t\t");
       p2_com_destination_data destination{};
       if (pair->GetDestinationMap().GetData(entry.destId, &destination) == 0) {
-        AppendField(item, "DestName", ShortName(destination.engName));
-        DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
+        AppendField(item, "DestName", dbdeviceloadersysctrl::ShortName(destination.engName));
+        AppendBreak(item, "\t\t\t\t");
       }
       AppendField(item, "Lock", entry.locked != 0 ? "TRUE" : "FALSE");
-      DBDeviceLoaderSysCtrlLayout(item, "\t\t\t\t");
+      AppendBreak(item, "\t\t\t\t");
       for (size_t i = 0; i < slots; ++i) {
         const ComDstStatusLevel& slot = entry.levels[i];
         p2_com_level_data level{};
@@ -248,15 +248,15 @@ int CVkDBDeviceLoader::SaveSysCtrlDestStatus(const std::shared_ptr<CVkHASystemco
         if (pair->GetLevelMap().GetData(static_cast<uint16_t>(i + 1), &level) != 0) continue;
         if (slot.source == 0 || pair->GetSourceMap().GetData(slot.source, &source) != 0) continue;
         pugi::xml_node dest = item.append_child("DestLevel");
-        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
-        AppendField(dest, "LevelName", ShortName(level.nickName));
-        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
-        AppendField(dest, "SourceName", ShortName(source.engName));
-        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
+        AppendBreak(dest, "\t\t\t\t");
+        AppendField(dest, "LevelName", dbdeviceloadersysctrl::ShortName(level.nickName));
+        AppendBreak(dest, "\t\t\t\t");
+        AppendField(dest, "SourceName", dbdeviceloadersysctrl::ShortName(source.engName));
+        AppendBreak(dest, "\t\t\t\t");
         AppendField(dest, "Readback", slot.flag1 != 0 ? "TRUE" : "FALSE");
-        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
+        AppendBreak(dest, "\t\t\t\t");
         AppendField(dest, "Confidence", slot.flag2 != 0 ? "TRUE" : "FALSE");
-        DBDeviceLoaderSysCtrlLayout(dest, "\t\t\t\t");
+        AppendBreak(dest, "\t\t\t\t");
       }
     }
     return 1;

@@ -17,9 +17,9 @@
 
 namespace VkDiscovery {
 
-namespace {
+namespace discoverywenpethernet {
 
-constexpr const char* kDiscoveryWenPEthernetAnyAddress = "0.0.0.0";
+constexpr const char* kAnyAddress = "0.0.0.0";
 constexpr size_t kErrorTextMax = 128;
 
 // The group as a multicast address; false for a text that is none.
@@ -47,7 +47,7 @@ timeval Timeval(int64_t milliseconds) {
   return tv;
 }
 
-}  // namespace
+}  // namespace discoverywenpethernet
 
 CVkDiscoveryWenPEthernet::CVkDiscoveryWenPEthernet(NetworkCfg::CVkSubnetManager* subnets) : subnets_(subnets) {}
 
@@ -126,7 +126,7 @@ HRESULT CVkDiscoveryWenPEthernet::SendDiscovery() { return SendMulticastPackage(
 HRESULT CVkDiscoveryWenPEthernet::SendMulticastPackage(const std::string& text) {
   VK_TRY
     in_addr group{};
-    if (!ResolveGroup(Group(), group)) return E_FAIL;
+    if (!discoverywenpethernet::ResolveGroup(Group(), group)) return E_FAIL;
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr = group;
@@ -154,7 +154,7 @@ HRESULT CVkDiscoveryWenPEthernet::SendMulticastPackage(const std::string& text) 
       bool ok = ::bind(s, reinterpret_cast<const sockaddr*>(&from), sizeof(from)) == 0 &&
                 ::setsockopt(s, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof(ttl)) == 0;
       if (ok) {
-        if (const unsigned index = InterfaceOf(local.s_addr)) {
+        if (const unsigned index = discoverywenpethernet::InterfaceOf(local.s_addr)) {
           ip_mreqn via{};
           via.imr_address = local;
           via.imr_ifindex = static_cast<int>(index);
@@ -175,9 +175,9 @@ HRESULT CVkDiscoveryWenPEthernet::SendMulticastPackage(const std::string& text) 
 
 int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddress) {
   in_addr group{};
-  if (!ResolveGroup(Group(), group)) return -1;
+  if (!discoverywenpethernet::ResolveGroup(Group(), group)) return -1;
   in_addr local{};
-  if (localAddress != kDiscoveryWenPEthernetAnyAddress && ::inet_aton(localAddress.c_str(), &local) == 0) return -1;
+  if (localAddress != discoverywenpethernet::kAnyAddress && ::inet_aton(localAddress.c_str(), &local) == 0) return -1;
   const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (s < 0) return -1;
   // Before bind: afterwards the option has no effect. Bound to any address,
@@ -193,7 +193,7 @@ int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddres
   ip_mreq join{};
   join.imr_multiaddr = group;
   join.imr_interface = local;  // INADDR_ANY for "0.0.0.0"
-  const timeval timeout = Timeval(m_nReceiveTimeoutMs.load());
+  const timeval timeout = discoverywenpethernet::Timeval(m_nReceiveTimeoutMs.load());
   sockaddr_in bound{};
   socklen_t boundLength = sizeof(bound);
   // The fixed port is shared; an ephemeral one (tests) is not, or another
@@ -237,8 +237,8 @@ void CVkDiscoveryWenPEthernet::DiscoveryThread() {
       if (m_bStop) break;
       if (n < 0) {
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) continue;  // the time-out
-        char text[kErrorTextMax + 1] = {};
-        std::strncpy(text, std::strerror(error), kErrorTextMax);
+        char text[discoverywenpethernet::kErrorTextMax + 1] = {};
+        std::strncpy(text, std::strerror(error), discoverywenpethernet::kErrorTextMax);
         log->WriteLog(LOG_TYPE_EVENT, "Discovery received error: error code %d [%s]\n", error, text);
         break;
       }

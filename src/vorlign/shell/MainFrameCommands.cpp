@@ -169,8 +169,6 @@ QAction* AddCommandItem(QMenu* menu, int id, const QString& text) {
 
 int WorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode(); }
 
-void MainFrameCommandsLog(int type, const char* text) { CLogFile::GetInstance()->WriteLog(type, "%s", text); }
-
 }  // namespace
 
 // --- the command table -------------------------------------------------------------------
@@ -456,7 +454,7 @@ void CMainFrame::LoadCommandBarsState() {
 
 void CMainFrame::SaveCommandBarsState() {
   if (ribbon_ && !platform::settings::SetInt(kCommandBarsSection, kMinimizedKey, ribbon_->IsMinimized() ? 1 : 0))
-    MainFrameCommandsLog(LOG_TYPE_EVENT, "Failed to save the command bars.");
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s", "Failed to save the command bars.");
 }
 
 // --- login popup ---------------------------------------------------------------------------

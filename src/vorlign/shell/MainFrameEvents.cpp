@@ -33,13 +33,11 @@
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkFrameUIInterface.h"
 
-namespace {
+namespace mainframeevents {
 
 constexpr uint32_t kP2PingFailedNotify = 0x11111115;
 
-bool MainFrameEventsTiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
-
-CVkDevicePtr MainFrameEventsDeviceOf(const platform::Message& m) {
+CVkDevicePtr DeviceOf(const platform::Message& m) {
   if (auto* ref = m.PayloadAs<DeviceRef>()) return ref->device;
   // A protocol names the device it serves.
   if (auto* user = m.PayloadAs<std::weak_ptr<VkProtocol::IVkProtocolUser>>())
@@ -52,7 +50,7 @@ CVkNoAlarmPane& NoAlarmPane() {
   return pane;
 }
 
-}  // namespace
+}  // namespace mainframeevents
 
 // The handlers' catch: report, and for our own exception its report too.
 #define VK_EVENT_CATCH(method)                                                                 \
@@ -73,7 +71,9 @@ CVkNoAlarmPane& NoAlarmPane() {
 
 void CMainFrame::SetAlarmPane(IVkAlarmPaneOperations* pane) { alarmPane_ = pane; }
 
-IVkAlarmPaneOperations& CMainFrame::AlarmPane() const { return alarmPane_ ? *alarmPane_ : NoAlarmPane(); }
+IVkAlarmPaneOperations& CMainFrame::AlarmPane() const {
+  return alarmPane_ ? *alarmPane_ : mainframeevents::NoAlarmPane();
+}
 
 // --- shared steps ---------------------------------------------------------------------
 
@@ -87,7 +87,7 @@ HRESULT CMainFrame::InsertOrUpdateDeviceItem(const CVkDevicePtr& device) {
 
 void CMainFrame::CloseDeviceView(const CVkDevicePtr& device) {
   CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
-  if (MainFrameEventsTiled()) {
+  if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr shown = GetTabDevice(tab);
       if (shown && ui->GetConnectionDevice(shown) == device) ui->DisconnectDevice(shown);
@@ -143,7 +143,7 @@ void CMainFrame::InsertOrUpdatePairItems(const CVkDevicePtr& controller) {
 
 platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (InsertOrUpdateDeviceItem(device) != 0) return E_FAIL;
     UIInterfaces().OnNewDeviceFound(device);
     AlarmPane().DiscoveryDevice(device);
@@ -154,10 +154,10 @@ platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     const QList<QMdiSubWindow*> tabs = mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>();
-    if (MainFrameEventsTiled()) {
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
       for (QMdiSubWindow* tab : tabs) {
         CVkDevicePtr shown = GetTabDevice(tab);
         if (shown && ui->GetConnectionDevice(shown) == device) ui->ConnectDevice(shown);
@@ -195,7 +195,7 @@ platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (deviceView_) deviceView_->SetDeviceDisconnect(device);
     AlarmPane().SetDeviceDisconnect(device);
     if (device) device->DeviceOnline(kDeviceOffline);
@@ -216,21 +216,21 @@ platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnBoardOffLine(platform::Message& m) {
   VK_TRY
-    UIInterfaces().OnBoardOffLine(MainFrameEventsDeviceOf(m));
+    UIInterfaces().OnBoardOffLine(mainframeevents::DeviceOf(m));
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnBoardOffLine()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceNameChanged(platform::Message& m) {
   VK_TRY
-    UIInterfaces().OnDeviceNameChanged(MainFrameEventsDeviceOf(m));
+    UIInterfaces().OnDeviceNameChanged(mainframeevents::DeviceOf(m));
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceNameChanged()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceInsert(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     AlarmPane().SetDeviceInsert(device);
     if (device) device->DeviceOnline();
     if (deviceView_) {
@@ -246,7 +246,7 @@ platform::LRESULT CMainFrame::OnDeviceInsert(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceDiscoveredFromOtherSubnet(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (!device) return E_FAIL;
     if (InsertOrUpdateDeviceItem(device) == 0) AlarmPane().DeviceFromOtherSubnet(device);
     return 0;
@@ -255,7 +255,7 @@ platform::LRESULT CMainFrame::OnDeviceDiscoveredFromOtherSubnet(platform::Messag
 
 platform::LRESULT CMainFrame::OnIPConflictFound(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (!device) return E_FAIL;
     if (deviceView_ && deviceView_->IsSelected(device)) RefreshPanes();
     InsertOrUpdateDeviceItem(device);
@@ -286,7 +286,7 @@ platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (GetDeviceChildFrame(device)) DestroyDeviceFrame(device);
     UIInterfaces().DeleteDeviceUIHandle(device);
     return 0;
@@ -350,14 +350,14 @@ platform::LRESULT CMainFrame::OnRefresh(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnAlarmNotified(platform::Message& m) {
   VK_TRY
-    if (CChildFrame* frame = GetDeviceChildFrame(MainFrameEventsDeviceOf(m))) frame->RefreshView();
+    if (CChildFrame* frame = GetDeviceChildFrame(mainframeevents::DeviceOf(m))) frame->RefreshView();
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnAlarmNotified()")
 }
 
 platform::LRESULT CMainFrame::OnFCCardChanged(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr device = mainframeevents::DeviceOf(m);
     const bool hadFrame = GetDeviceChildFrame(device) != nullptr;
     if (hadFrame) DestroyDeviceFrame(device);
     InsertOrUpdateDeviceItem(device);
@@ -369,7 +369,7 @@ platform::LRESULT CMainFrame::OnFCCardChanged(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnP2DualChange(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr controller = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr controller = mainframeevents::DeviceOf(m);
     InsertOrUpdatePairItems(controller);
     if (deviceView_ && deviceView_->IsSelected(controller)) deviceView_->RefreshPropertyViewPane();
     return 0;
@@ -402,20 +402,20 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
 
 platform::LRESULT CMainFrame::OnP2RequestPingFaild(platform::Message& m) {
   VK_TRY
-    CVkDevicePtr controller = MainFrameEventsDeviceOf(m);
+    CVkDevicePtr controller = mainframeevents::DeviceOf(m);
     PostControllerEvent(controller, 400001, 400002);
     InsertOrUpdatePairItems(controller);
     if (deviceView_ && deviceView_->IsSelected(controller)) deviceView_->RefreshPropertyViewPane();
     CVkDevicePtr pair = controller ? controller->GetParent() : nullptr;
     if (CChildFrame* frame = GetDeviceChildFrame(pair))
-      frame->RefreshView(P2_STATUS_NOTIFY{kP2PingFailedNotify, 0, static_cast<uint32_t>(m.lParam)});
+      frame->RefreshView(P2_STATUS_NOTIFY{mainframeevents::kP2PingFailedNotify, 0, static_cast<uint32_t>(m.lParam)});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2RequestPingFaild()")
 }
 
 platform::LRESULT CMainFrame::OnP2DiscoverStandby(platform::Message& m) {
   VK_TRY
-    PostControllerEvent(MainFrameEventsDeviceOf(m), 400007, 400008);
+    PostControllerEvent(mainframeevents::DeviceOf(m), 400007, 400008);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2DiscoverStandby()")
 }
@@ -457,14 +457,14 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
 }
 
 platform::LRESULT CMainFrame::OnSetAlarmStatus(platform::Message& m) {
-  CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+  CVkDevicePtr device = mainframeevents::DeviceOf(m);
   if (!device) return E_FAIL;
   for (CVkDevicePtr d = device; d; d = d->GetParent()) SetTableViewColor(d, 0);
   return 0;
 }
 
 platform::LRESULT CMainFrame::OnDeviceItemRefresh(platform::Message& m) {
-  CVkDevicePtr device = MainFrameEventsDeviceOf(m);
+  CVkDevicePtr device = mainframeevents::DeviceOf(m);
   InsertOrUpdateDeviceItem(device);
   if (deviceView_ && deviceView_->IsSelected(device)) RefreshPanes();
   return 0;

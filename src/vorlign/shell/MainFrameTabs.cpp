@@ -30,8 +30,6 @@ const QColor kTabSelected(255, 200, 135);
 const QColor kTabSelectedVirtual(39, 108, 123);
 const QColor kTabAlarmed(255, 51, 0);
 
-bool MainFrameTabsTiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
-
 // Frames, slots, panels, the Bremt boxes and their pairs open as Wen views.
 const char* TemplateNameFor(int32_t type) {
   if ((type >= 1 && type <= 5) || (type >= 19 && type <= 22)) return "WenPDevice";
@@ -83,7 +81,7 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
     CDocTemplateTable& templates = CDocTemplateTable::Instance();
     const CDocTemplateTable::Row* row = templates.Find(TemplateNameFor(viewDevice ? viewDevice->GetDeviceType() : 0));
     if (!row) return false;
-    if (MainFrameTabsTiled()) LeaveTiledMode();
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) LeaveTiledMode();
     ui->ViewConnect(viewDevice);
     const uint32_t iconId = ui->GetChildFrameIconID(viewDevice);
     QWidget* made = row->factory ? row->factory(viewDevice, nullptr) : nullptr;
@@ -198,20 +196,14 @@ void CMainFrame::WatchTabBar() {
   connect(bar, &QTabBar::currentChanged, this, [this] { ShowAllTabView(); });
 }
 
-namespace {
-// Relative luminance of a colour (sRGB).
-double MainFrameTabsLuminance(const QColor& c) {
+QColor CMainFrame::GetTabTextColor(const QColor& background) {
+  // Black or white, whichever stands out more from the tab's colour (sRGB relative luminance).
   auto channel = [](int v) {
     const double x = v / 255.0;
     return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
   };
-  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-}  // namespace
-
-QColor CMainFrame::GetTabTextColor(const QColor& background) {
-  // Black or white, whichever stands out more from the tab's colour.
-  const double l = MainFrameTabsLuminance(background);
+  const double l =
+      0.2126 * channel(background.red()) + 0.7152 * channel(background.green()) + 0.0722 * channel(background.blue());
   return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
@@ -330,7 +322,7 @@ void CMainFrame::DisconnectCloseView(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return;
     CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
-    if (MainFrameTabsTiled()) {
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
       ui->DisconnectDevice(device);
       return;
     }
@@ -407,12 +399,12 @@ void CMainFrame::TileSubWindows(bool horizontal) {
 }
 
 void CMainFrame::OnTileHorizontal() {
-  if (!MainFrameTabsTiled() && !TileView()) return;
+  if (!CVkWorkSpace::GetInstance()->GetTiledViews() != 0 && !TileView()) return;
   TileSubWindows(true);
 }
 
 void CMainFrame::OnTileVertical() {
-  if (!MainFrameTabsTiled() && !TileView()) return;
+  if (!CVkWorkSpace::GetInstance()->GetTiledViews() != 0 && !TileView()) return;
   TileSubWindows(false);
 }
 

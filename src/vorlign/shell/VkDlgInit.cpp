@@ -15,43 +15,43 @@
 #include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/VkAuthority.h"
 
-namespace {
+namespace dlginit {
 
-enum class DlgInitKind { Group, Button, Check, Static, Combo, Edit, Spin };
+enum class Kind { Group, Button, Check, Static, Combo, Edit, Spin };
 
 struct Control {
   int id;
-  DlgInitKind kind;
+  Kind kind;
   const char* text;
   QRect dlu;
 };
 
 // The template, in tab order; group boxes first so they lie below.
 const Control kControls[] = {
-    {-1, DlgInitKind::Group, "System Alarm Types", {7, 7, 197, 72}},
-    {-1, DlgInitKind::Group, "User Interface", {7, 84, 197, 44}},
-    {CVkDlgInit::IDC_OPERATIONAL_MODE, DlgInitKind::Group, "Operational Mode", {7, 133, 197, 40}},
-    {CVkDlgInit::IDC_SYSTEM_LOG, DlgInitKind::Group, "System Log ", {7, 178, 197, 32}},
-    {CVkDlgInit::IDC_SECURITY, DlgInitKind::Group, "Security", {7, 215, 197, 66}},
-    {CVkDlgInit::IDC_EDIT_SYSTEM_ALARMS, DlgInitKind::Button, "Edit System Alarm Types", {16, 20, 110, 14}},
-    {CVkDlgInit::IDC_ALARMS_IN_RED, DlgInitKind::Check, "Show alarms in red", {16, 38, 180, 10}},
-    {CVkDlgInit::IDC_ALARMED_DEVICE_IN_RED, DlgInitKind::Check, "Show alarmed device in red", {16, 50, 180, 10}},
-    {CVkDlgInit::IDC_BLINKING_INDICATOR, DlgInitKind::Check, "Show blinking alarm indicator", {16, 62, 180, 10}},
+    {-1, Kind::Group, "System Alarm Types", {7, 7, 197, 72}},
+    {-1, Kind::Group, "User Interface", {7, 84, 197, 44}},
+    {CVkDlgInit::IDC_OPERATIONAL_MODE, Kind::Group, "Operational Mode", {7, 133, 197, 40}},
+    {CVkDlgInit::IDC_SYSTEM_LOG, Kind::Group, "System Log ", {7, 178, 197, 32}},
+    {CVkDlgInit::IDC_SECURITY, Kind::Group, "Security", {7, 215, 197, 66}},
+    {CVkDlgInit::IDC_EDIT_SYSTEM_ALARMS, Kind::Button, "Edit System Alarm Types", {16, 20, 110, 14}},
+    {CVkDlgInit::IDC_ALARMS_IN_RED, Kind::Check, "Show alarms in red", {16, 38, 180, 10}},
+    {CVkDlgInit::IDC_ALARMED_DEVICE_IN_RED, Kind::Check, "Show alarmed device in red", {16, 50, 180, 10}},
+    {CVkDlgInit::IDC_BLINKING_INDICATOR, Kind::Check, "Show blinking alarm indicator", {16, 62, 180, 10}},
     {CVkDlgInit::IDC_OLD_INTERFACE,
-     DlgInitKind::Check,
+     Kind::Check,
      "Use old interface for Panel Configuration. \n (Require restart)",
      {16, 95, 184, 20}},
-    {-1, DlgInitKind::Static, "(requires restart)", {28, 116, 120, 8}},
-    {CVkDlgInit::IDC_DEMO_MODE, DlgInitKind::Check, "Demo mode", {16, 146, 180, 10}},
-    {CVkDlgInit::IDC_LOAD_DEVICES, DlgInitKind::Check, "Load Devices from File", {16, 158, 180, 10}},
-    {CVkDlgInit::IDC_LOG_LEVEL_LABEL, DlgInitKind::Static, "Log level: ", {16, 193, 40, 8}},
-    {CVkDlgInit::IDC_LOG_LEVEL, DlgInitKind::Combo, "", {60, 190, 90, 13}},
-    {CVkDlgInit::IDC_PASSWORD_MODE, DlgInitKind::Check, "Password mode", {16, 228, 180, 10}},
-    {CVkDlgInit::IDC_AUTO_LOGOUT, DlgInitKind::Check, "Auto logout", {16, 242, 180, 10}},
-    {CVkDlgInit::IDC_AUTO_LOGOUT_LABEL, DlgInitKind::Static, "Auto logout", {28, 260, 45, 8}},
-    {CVkDlgInit::IDC_MINUTES, DlgInitKind::Edit, "", {76, 257, 28, 13}},
-    {CVkDlgInit::IDC_MINUTES_SPIN, DlgInitKind::Spin, "", {104, 257, 9, 13}},
-    {CVkDlgInit::IDC_MINUTES_LABEL, DlgInitKind::Static, "minutes", {118, 260, 40, 8}},
+    {-1, Kind::Static, "(requires restart)", {28, 116, 120, 8}},
+    {CVkDlgInit::IDC_DEMO_MODE, Kind::Check, "Demo mode", {16, 146, 180, 10}},
+    {CVkDlgInit::IDC_LOAD_DEVICES, Kind::Check, "Load Devices from File", {16, 158, 180, 10}},
+    {CVkDlgInit::IDC_LOG_LEVEL_LABEL, Kind::Static, "Log level: ", {16, 193, 40, 8}},
+    {CVkDlgInit::IDC_LOG_LEVEL, Kind::Combo, "", {60, 190, 90, 13}},
+    {CVkDlgInit::IDC_PASSWORD_MODE, Kind::Check, "Password mode", {16, 228, 180, 10}},
+    {CVkDlgInit::IDC_AUTO_LOGOUT, Kind::Check, "Auto logout", {16, 242, 180, 10}},
+    {CVkDlgInit::IDC_AUTO_LOGOUT_LABEL, Kind::Static, "Auto logout", {28, 260, 45, 8}},
+    {CVkDlgInit::IDC_MINUTES, Kind::Edit, "", {76, 257, 28, 13}},
+    {CVkDlgInit::IDC_MINUTES_SPIN, Kind::Spin, "", {104, 257, 9, 13}},
+    {CVkDlgInit::IDC_MINUTES_LABEL, Kind::Static, "minutes", {118, 260, 40, 8}},
 };
 
 // Item i stands for log level i + 1.
@@ -60,35 +60,35 @@ const char* const kLogLevels[] = {"Network", "Debug", "Information", "Warning", 
 constexpr int kMinMinutes = 1;
 constexpr int kMaxMinutes = 999;
 
-}  // namespace
+}  // namespace dlginit
 
 CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("VkDlgInit");
   setWindowTitle("General Settings");
   shellui::SetTemplateSize(*this, 211, 310);
   vkui::UpDownCtrl* spin = nullptr;
-  for (const Control& c : kControls) {
+  for (const dlginit::Control& c : dlginit::kControls) {
     QWidget* w = nullptr;
     switch (c.kind) {
-      case DlgInitKind::Group:
+      case dlginit::Kind::Group:
         w = new QGroupBox(c.text, this);
         break;
-      case DlgInitKind::Button:
+      case dlginit::Kind::Button:
         w = new QPushButton(c.text, this);
         break;
-      case DlgInitKind::Check:
+      case dlginit::Kind::Check:
         w = new QCheckBox(c.text, this);
         break;
-      case DlgInitKind::Static:
+      case dlginit::Kind::Static:
         w = new QLabel(c.text, this);
         break;
-      case DlgInitKind::Combo:
+      case dlginit::Kind::Combo:
         w = logLevel_ = new QComboBox(this);
         break;
-      case DlgInitKind::Edit:
+      case dlginit::Kind::Edit:
         w = minutesEdit_ = new QLineEdit(this);
         break;
-      case DlgInitKind::Spin:
+      case dlginit::Kind::Spin:
         w = spin = new vkui::UpDownCtrl(this);
         break;
     }
@@ -99,8 +99,8 @@ CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
     w->setGeometry(MapDialogRect(c.dlu));
   }
   spin->SetBuddy(minutesEdit_);
-  spin->SetRange(kMinMinutes, kMaxMinutes);
-  for (const char* level : kLogLevels) logLevel_->addItem(level);
+  spin->SetRange(dlginit::kMinMinutes, dlginit::kMaxMinutes);
+  for (const char* level : dlginit::kLogLevels) logLevel_->addItem(level);
   connect(minutesEdit_, &QLineEdit::textChanged, this, [this] { OnMinutesChanged(); });
   shellui::AddOkCancel(*this, QRect(99, 289, 50, 14), QRect(154, 289, 50, 14));
   OnInitDialog();
@@ -193,7 +193,7 @@ void CVkDlgInit::OnMinutesChanged() {
   if (correcting_) return;
   const QString text = minutesEdit_->text();
   const int n = vkui::UpDownCtrl::ParseNumber(text);
-  minutes_ = n < kMinMinutes ? kMinMinutes : n > kMaxMinutes ? kMaxMinutes : n;
+  minutes_ = n < dlginit::kMinMinutes ? dlginit::kMinMinutes : n > dlginit::kMaxMinutes ? dlginit::kMaxMinutes : n;
   // The edit always shows the number that counts.
   const QString shown = QString::number(minutes_);
   if (text != shown) {

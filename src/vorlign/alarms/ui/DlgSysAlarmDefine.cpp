@@ -10,17 +10,6 @@
 
 namespace VkAlarm {
 
-namespace {
-
-const alarmui::ColumnSpec kDlgSysAlarmDefineColumns[CDlgSysAlarmDefine::kColumnCount] = {
-    {"ID", 60, Qt::AlignHCenter},
-    {"Name", 200, Qt::AlignLeft},
-    {"Type", 60, Qt::AlignHCenter},
-    {"Message", 450, Qt::AlignLeft},
-};
-
-}  // namespace
-
 CDlgSysAlarmDefine::CDlgSysAlarmDefine(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("DlgSysAlarmDefine");
   alarmui::SetupDialog(*this, "System Alarm Types", 506, 302);
@@ -36,7 +25,13 @@ bool CDlgSysAlarmDefine::OnInitDialog() {
     report_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     report_->setFocusPolicy(Qt::StrongFocus);
     report_->SetAutoColumnSizing(false);
-    alarmui::AddColumns(*report_, kDlgSysAlarmDefineColumns, kColumnCount, true);
+    static const alarmui::ColumnSpec kColumns[CDlgSysAlarmDefine::kColumnCount] = {
+        {"ID", 60, Qt::AlignHCenter},
+        {"Name", 200, Qt::AlignLeft},
+        {"Type", 60, Qt::AlignHCenter},
+        {"Message", 450, Qt::AlignLeft},
+    };
+    alarmui::AddColumns(*report_, kColumns, kColumnCount, true);
     for (int i = 0; i < kColumnCount; ++i) report_->GetColumn(i)->SetAutoSize(false);
     AddSysAlarm();
     report_->Populate();

@@ -9,12 +9,12 @@
 
 namespace VkAlarm {
 
-namespace {
-constexpr int32_t kAlarmFieldRecordMinor = 1;
+namespace alarmfieldrecord {
+constexpr int32_t kMinor = 1;
 constexpr int32_t kMajor = 2;
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
+}  // namespace alarmfieldrecord
 
 CVkAlarmFieldRecord::CVkAlarmFieldRecord(std::string value) : value_(std::move(value)) {
   SetRecordType(ALARM_RECORD_PARAMETER);
@@ -44,8 +44,8 @@ bool CVkAlarmFieldRecord::Init(const std::string& name, const std::string& code,
 void CVkAlarmFieldRecord::InsertAlarmTypeItem(vkreport::ReportRecordItem* item) {
   VK_TRY
     if (!item) return;
-    for (int32_t type : {kAlarmFieldRecordMinor, kMajor})
-      item->EditOptions().AddConstraint(Text(AlarmLevelNames[static_cast<size_t>(type)]), type);
+    for (int32_t type : {alarmfieldrecord::kMinor, alarmfieldrecord::kMajor})
+      item->EditOptions().AddConstraint(alarmfieldrecord::Text(AlarmLevelNames[static_cast<size_t>(type)]), type);
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmFieldRecord::InsertAlarmTypeItem()")
 }
 
@@ -93,7 +93,7 @@ void CVkAlarmFieldRecord::AddOperatorChoices(vkreport::ReportRecordItem& item, s
   count = std::min(count, ComparisonOperatorNames.size());
   for (size_t i = 0; i < count; ++i) {
     const auto& op = ComparisonOperatorNames[i];
-    item.EditOptions().AddConstraint(Text(op.symbol), op.index);
+    item.EditOptions().AddConstraint(alarmfieldrecord::Text(op.symbol), op.index);
   }
 }
 

@@ -53,6 +53,8 @@ class CVkAlarmFieldRecord : public CVkAlarmConfigureRecord {
   const std::string& GetStoredValue() const { return value_; }
   // The first count entries of the operator table: symbol shown, position as value.
   static void AddOperatorChoices(vkreport::ReportRecordItem& item, size_t count);
+  static constexpr size_t kAllOperatorChoices = 7;
+  static constexpr size_t kEqualityChoices = 3;  // empty, "==", "!="
   // The item is edited only by choosing, with a combo button.
   static void ChooseOnly(vkreport::ReportRecordItem& item);
   std::string ItemText(int index) const;

@@ -6,10 +6,6 @@
 
 namespace VkAlarm {
 
-namespace {
-constexpr size_t kAlarmNumberRecordAllChoices = 7;
-}
-
 CVkAlarmNumberRecord::CVkAlarmNumberRecord(const std::string& name, const std::string& code, int32_t condition,
                                            int32_t type, const std::string& message, const std::string& value,
                                            const std::string& format)
@@ -21,7 +17,7 @@ CVkAlarmNumberRecord::~CVkAlarmNumberRecord() = default;
 
 void CVkAlarmNumberRecord::InsertConditionItem(vkreport::ReportRecordItem* item) {
   VK_TRY
-    if (item) AddOperatorChoices(*item, kAlarmNumberRecordAllChoices);
+    if (item) AddOperatorChoices(*item, kAllOperatorChoices);
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmNumberRecord::InsertConditionItem()")
 }
 

@@ -91,13 +91,6 @@ constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 
-const Column kAlarmPaneColumns[] = {
-    {"Date - Time", 120, kLeft, kLeft, 80},   {"Type", 60, kLeft, kLeft, 40},
-    {"Message", 350, kLeft, kLeft, 120},      {"Frame - Slot", 150, kLeft, kLeft, 80},
-    {"Name / Alias", 150, kLeft, kLeft, 100}, {"Duration", 80, kRight, kRight, 60},
-    {"Status", 130, kCentre, kRight, 130},
-};
-
 void DrawBox(QPainter& painter, const QRect& box, bool checked, bool enabled, const QString& label) {
   painter.save();
   painter.setPen(enabled ? QColor(28, 81, 128) : QColor(160, 160, 160));
@@ -228,7 +221,13 @@ void CVkAlarmPane::CreateReport() {
   report_->SetAutoCheckItems(false);
   report_->SetNotifyReceiver(this);
   int index = 0;
-  for (const Column& c : kAlarmPaneColumns) {
+  static const Column kColumns[] = {
+      {"Date - Time", 120, kLeft, kLeft, 80},   {"Type", 60, kLeft, kLeft, 40},
+      {"Message", 350, kLeft, kLeft, 120},      {"Frame - Slot", 150, kLeft, kLeft, 80},
+      {"Name / Alias", 150, kLeft, kLeft, 100}, {"Duration", 80, kRight, kRight, 60},
+      {"Status", 130, kCentre, kRight, 130},
+  };
+  for (const Column& c : kColumns) {
     auto* column = report_->AddColumn(std::make_unique<vkreport::ReportColumn>(index++, c.caption, c.width, true));
     column->SetHeaderAlignment(c.header);
     column->SetAlignment(c.text);

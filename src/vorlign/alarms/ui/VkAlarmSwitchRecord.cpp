@@ -6,10 +6,6 @@
 
 namespace VkAlarm {
 
-namespace {
-constexpr size_t kAlarmSwitchRecordEqualityChoices = 3;  // empty, "==", "!="
-}
-
 CVkAlarmSwitchRecord::CVkAlarmSwitchRecord(const std::string& name, const std::string& code, int32_t condition,
                                            int32_t type, const std::string& message, const std::string& value,
                                            const VkBDXData::CVkBDXSwitcheContent* content)
@@ -21,7 +17,7 @@ CVkAlarmSwitchRecord::~CVkAlarmSwitchRecord() = default;
 
 void CVkAlarmSwitchRecord::InsertConditionItem(vkreport::ReportRecordItem* item) {
   VK_TRY
-    if (item) AddOperatorChoices(*item, kAlarmSwitchRecordEqualityChoices);
+    if (item) AddOperatorChoices(*item, kEqualityChoices);
   VK_CATCH_VOID_IN("DlgAlarmDefine", "CVkAlarmSwitchRecord::InsertConditionItem()")
 }
 

@@ -6,7 +6,6 @@
 #include "vorlign/core/VkException.h"
 
 namespace {
-constexpr const char* kControlFactroySource = "VkControlEx";
 int g_nextFrameId = CVkControlFactroy::kFirstFrameId - 1;
 }  // namespace
 
@@ -32,7 +31,7 @@ bool CVkControlFactroy::CreateZone(QWidget* parent, const VkBDXData::BDX_RECT& r
       it->second = frame;
     }
     return true;
-  VK_CATCH_RETURN_IN(kControlFactroySource, "CVkControlFactroy::CreateZone()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkControlFactroy::CreateZone()", false)
 }
 
 bool CVkControlFactroy::RefreshZone(QWidget* parent, const VkBDXData::BDX_RECT& rect, const QFont& font, bool enabled,
@@ -45,5 +44,5 @@ bool CVkControlFactroy::RefreshZone(QWidget* parent, const VkBDXData::BDX_RECT& 
     frame->update();
     frame->setVisible(show);
     return true;
-  VK_CATCH_RETURN_IN(kControlFactroySource, "CVkControlFactroy::RefreshZone()", false)
+  VK_CATCH_RETURN_IN(kLogSource, "CVkControlFactroy::RefreshZone()", false)
 }

@@ -30,4 +30,8 @@ class CVkControlFactroy {
                           const VkBDXData::CVkBDXZone& zone, ZoneBoxMap& boxes);
 
   static QString Caption(const VkBDXData::CVkBDXZone& zone, bool enabled);
+
+ private:
+  // The source its failures are logged under.
+  static constexpr const char* kLogSource = "VkControlEx";
 };

@@ -26,7 +26,6 @@ CMainFrame* MainOf(QWidget* w) {
   return app ? app->GetMainFrame() : nullptr;
 }
 
-bool Tiled() { return CVkWorkSpace::GetInstance()->GetTiledViews() != 0; }
 }  // namespace
 
 CWenPChildFrame::CWenPChildFrame(QWidget* parent) : CChildFrame(parent) {
@@ -147,7 +146,8 @@ void CWenPChildFrame::OnMDIActivate(bool active) {
   VK_TRY
     if (view_) view_->OnActivateView(active);
     CVkDevicePtr device = GetDevice();
-    if (Tiled() || !created_ || !view_ || !device || !device->IsActive()) return;
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0 || !created_ || !view_ || !device || !device->IsActive())
+      return;
     if (!active) {
       view_->CancelNotify();
       return;
@@ -167,7 +167,7 @@ void CWenPChildFrame::OnMDIActivate(bool active) {
 
 void CWenPChildFrame::OnMaximized() {
   VK_TRY
-    if (!GetDevice() || !Tiled()) return;
+    if (!GetDevice() || !CVkWorkSpace::GetInstance()->GetTiledViews() != 0) return;
     if (CMainFrame* main = MainOf(this)) main->DisconnectTiledWnd();
   VK_CATCH_VOID("CWenPChildFrame::OnSize()")
 }
