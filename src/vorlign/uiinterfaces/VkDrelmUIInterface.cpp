@@ -24,8 +24,6 @@ constexpr size_t kRecordMask = 106;
 constexpr size_t kRecordGateway = 123;
 constexpr int kFirmwareImageType = 54;
 
-std::shared_ptr<CVkDrelm> AsDrelm(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkDrelm>(device); }
-
 std::string DottedAt(const P2EntityRecord& record, size_t offset) {
   return std::to_string(record[offset]) + "." + std::to_string(record[offset + 1]) + "." +
          std::to_string(record[offset + 2]) + "." + std::to_string(record[offset + 3]);
@@ -135,7 +133,7 @@ std::string CVkDrelmUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
 
 bool CVkDrelmUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                               VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto drelm = AsDrelm(device);
+  auto drelm = std::dynamic_pointer_cast<CVkDrelm>(device);
   if (!drelm) return false;
   groups.clear();
   ipItem = nullptr;
@@ -168,7 +166,7 @@ bool CVkDrelmUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
                                                 DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                 const std::string& newValue) {
   VK_TRY
-    auto drelm = AsDrelm(device);
+    auto drelm = std::dynamic_pointer_cast<CVkDrelm>(device);
     if (!drelm || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
     if (!platform::EqualsNoCase(caption, "Name")) return true;
     if (newValue.empty()) return false;
@@ -184,7 +182,7 @@ bool CVkDrelmUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
 }
 
 bool CVkDrelmUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
-  auto drelm = AsDrelm(device);
+  auto drelm = std::dynamic_pointer_cast<CVkDrelm>(device);
   if (!drelm || imageType != kFirmwareImageType || drelm->IsReducedView()) return false;
   const uint32_t subtype = drelm->GetEntitySubtype();
   switch (imageKind) {
@@ -251,7 +249,7 @@ std::shared_ptr<CVkDrelm> CVkDrelmUIInterface::GetDrelmByNodeInfo(const std::str
     for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
       if (!device || device->GetDeviceType() != DeviceType::Drelm || device->IsDeleted()) continue;
       if (!platform::EqualsNoCase(device->GetGUID(), guid)) continue;
-      if (auto drelm = AsDrelm(device)) return drelm;
+      if (auto drelm = std::dynamic_pointer_cast<CVkDrelm>(device)) return drelm;
     }
     return nullptr;
   VK_CATCH_RETURN("CVkDrelmUIInterface::GetDrelmByNodeInfo()", nullptr)
@@ -264,7 +262,7 @@ bool CVkDrelmUIInterface::FetchPanelNetworkData(const std::shared_ptr<CVkDrelm>&
 int CVkDrelmUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                            std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   VK_TRY
-    auto found = AsDrelm(device);
+    auto found = std::dynamic_pointer_cast<CVkDrelm>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
     CVkDevicePtr conflict;

@@ -42,9 +42,6 @@ using PairPtr = std::shared_ptr<CVkHABremtDevice>;
 
 BoxPtr AsBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device); }
 PairPtr AsPair(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkHABremtDevice>(device); }
-std::shared_ptr<CVkUSBBremtDevice> AsUsbBox(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-}
 
 // The box's type text for the batch rule: TXRX and the 4x4 boxes count as one.
 std::string BatchTypeText(const std::string& code) {
@@ -354,7 +351,7 @@ int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path&
   if (CVkDevicePtr standby = parent ? parent->GetStandbyMember() : nullptr) {
     standby->SetActive(false);
     standby->SetDiscovered(false);
-    if ((usbStandby = AsUsbBox(standby))) {
+    if ((usbStandby = std::dynamic_pointer_cast<CVkUSBBremtDevice>(standby))) {
       usbPort = usbStandby->GetPortNumber();
       download_.Set(dialog.get(), usbPort);
       usbStandby->Disconnect();

@@ -24,14 +24,6 @@ FrameCtrlUiTable Table() {
 
 }  // namespace framectrlui
 
-namespace {
-
-std::shared_ptr<CVkFrameController> AsController(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkFrameController>(device);
-}
-
-}  // namespace
-
 CVkFrameCtrlUIInterface::CVkFrameCtrlUIInterface() : CVkFrameCtrlFamilyUIInterface(framectrlui::Table()) {}
 
 CVkDevicePtr CVkFrameCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device) {
@@ -39,7 +31,7 @@ CVkDevicePtr CVkFrameCtrlUIInterface::GetViewDevice(const CVkDevicePtr& device) 
 }
 
 std::string CVkFrameCtrlUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkFrameController>(device);
   CVkDevicePtr pair = controller ? controller->GetPairDevice() : nullptr;
   if (!pair) return {};
   return pair->GetAlias() + "_" + controller->GetPositionText();
@@ -53,21 +45,21 @@ int CVkFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, co
                                                 int sortOrder) {
   return GuardedCompare([&] {
     if (!existing || !newDevice || existing->GetDeviceType() != newDevice->GetDeviceType()) return UI_COMPARE_UNDECIDED;
-    auto known = AsController(existing);
+    auto known = std::dynamic_pointer_cast<CVkFrameController>(existing);
     const int result = known && known->IsPrimaryController() ? 0 : 1;
     return sortOrder == 1 ? -result : result;
   });
 }
 
 std::string CVkFrameCtrlUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkFrameController>(device);
   if (!controller) return {};
   const char* state = !controller->IsActive() ? "None" : controller->IsActiveController() ? "Active" : "Standby";
   return controller->GetPositionText() + " - " + state;
 }
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlUIInterface::Rows(const CVkDevicePtr& device) {
-  auto controller = AsController(device);
+  auto controller = std::dynamic_pointer_cast<CVkFrameController>(device);
   if (!controller) return {};
   const int entityType = controller->GetP2EntityType();
   return {

@@ -23,14 +23,11 @@
 
 namespace {
 
-std::shared_ptr<CVkFrame> AsFrame(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkFrame>(device); }
-std::shared_ptr<CVkSlot> AsSlot(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSlot>(device); }
-
 std::vector<std::shared_ptr<CVkSlot>> SlotsOf(const CVkDevice& frame) {
   CVkDeviceList children;
   frame.GetChildren(children);
   std::vector<std::shared_ptr<CVkSlot>> slots;
-  for (const auto& child : children) slots.push_back(AsSlot(child));
+  for (const auto& child : children) slots.push_back(std::dynamic_pointer_cast<CVkSlot>(child));
   return slots;
 }
 
@@ -76,7 +73,7 @@ void ForEachSlot(const CVkDevicePtr& device, void (IMainFrameOperations::*call)(
 // --- titles and views ----------------------------------------------------------------------
 
 std::string CVkFrameUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return {};
   auto card = frame->GetFrameSlot();
   return "MenuTree - " + (card ? card->GetAlias() : frame->CVkDevice::GetAlias());
@@ -87,36 +84,36 @@ std::string CVkFrameUIInterface::GetMenuTreeTypeName(const CVkDevicePtr& device)
 }
 
 void CVkFrameUIInterface::ViewDisconnect(const CVkDevicePtr& device) {
-  if (auto frame = AsFrame(device)) frame->ViewDisconnect();
+  if (auto frame = std::dynamic_pointer_cast<CVkFrame>(device)) frame->ViewDisconnect();
 }
 
 bool CVkFrameUIInterface::ViewClose(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   return frame ? frame->ViewDisconnect() != 0 : true;
 }
 
 void CVkFrameUIInterface::ViewConnect(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (frame && frame->IsActive()) frame->ViewConnect();
 }
 
 bool CVkFrameUIInterface::ViewReconnect(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   return frame ? frame->ViewConnect() != 0 : true;
 }
 
 void CVkFrameUIInterface::DisconnectDevice(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (auto card = frame ? frame->GetFrameSlot() : nullptr) card->Disconnect();
 }
 
 void CVkFrameUIInterface::ConnectDevice(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (auto card = frame ? frame->GetFrameSlot() : nullptr) card->Connect();
 }
 
 std::string CVkFrameUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   auto card = frame ? frame->GetFrameSlot() : nullptr;
   if (!card) return {};
   return GetDeviceShowName(frame) + " - " + card->GetModel();
@@ -138,14 +135,14 @@ void CVkFrameUIInterface::DeleteDeviceUIHandle(const CVkDevicePtr& device) {
 
 void CVkFrameUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code, const std::string& value,
                                           bool flag) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (auto card = frame ? frame->GetFrameSlot() : nullptr) frame->SetPara(card.get(), code, value, flag ? 1 : 0);
 }
 
 // --- alarm and event texts ----------------------------------------------------------------------
 
 std::string CVkFrameUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return {};
   if (frame->IsSlotsReady()) {
     auto card = frame->GetFrameSlot();
@@ -169,7 +166,7 @@ std::string CVkFrameUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
 
 std::string CVkFrameUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device,
                                                               const std::string* savedCardType) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   auto card = frame ? frame->GetFrameSlot() : nullptr;
   if (!card) return {};
   return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), card->GetModel(), card->GetVersion()});
@@ -208,20 +205,20 @@ bool CVkFrameUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 CVkDevicePtr CVkFrameUIInterface::GetCloseDevice(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return device;
   if (frame->IsSlotsReady()) return frame->GetFrameSlot();
   return frame;
 }
 
 int CVkFrameUIInterface::GetItemImage(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return 0;
   return frame->IsSlotsReady() ? 1 : 3;
 }
 
 int CVkFrameUIInterface::GetItemSelectedImage(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return 0;
   return frame->IsSlotsReady() ? 5 : 7;
 }
@@ -246,7 +243,7 @@ int CVkFrameUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const 
 }
 
 std::string CVkFrameUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return {};
   const ShownIdentity shown = Identity(*frame);
   switch (CVkWorkSpace::GetInstance()->GetTreeSortType()) {
@@ -283,7 +280,7 @@ bool CVkFrameUIInterface::IsIPSettingsEditable(const CVkFrame& frame) {
 
 bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                               VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame) return false;
   groups.clear();
   ipItem = nullptr;
@@ -352,7 +349,7 @@ bool CVkFrameUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV
 bool CVkFrameUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
                                                 DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                 const std::string& newValue) {
-  auto frame = AsFrame(device);
+  auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   if (!frame || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (platform::EqualsNoCase(caption, "Name")) {
     if (!CheckNameConflict(newValue, frame, groupDevice)) return false;
@@ -407,7 +404,7 @@ bool CVkFrameUIInterface::HasTooManyDifferentBoards(const std::shared_ptr<CVkFra
 }
 
 bool CVkFrameUIInterface::IsSameFrame(const CVkDevicePtr& knownDevice, const std::shared_ptr<CVkFrame>& found) {
-  auto known = AsFrame(knownDevice);
+  auto known = std::dynamic_pointer_cast<CVkFrame>(knownDevice);
   if (!known || !found) return false;
   const std::string mac = found->GetMACAddress();
   if (mac.find('-') != std::string::npos) return known->GetGUID() == mac;
@@ -421,7 +418,7 @@ std::shared_ptr<CVkFrame> CVkFrameUIInterface::FindKnownFrame(const std::shared_
   const std::string mac = found->GetMACAddress();
   const bool byGuid = mac.find('-') != std::string::npos;
   for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
-    auto known = AsFrame(device);
+    auto known = std::dynamic_pointer_cast<CVkFrame>(device);
     if (!known || known->IsDeleted() || known->GetIncludedSlots() != found->GetIncludedSlots()) continue;
     if (byGuid) {
       if (known->GetGUID() == mac) return known;
@@ -454,7 +451,7 @@ void CVkFrameUIInterface::LoadFrameDescriptionPanes(CVkFrame& frame) {
 int CVkFrameUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                            std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   VK_TRY
-    auto found = AsFrame(device);
+    auto found = std::dynamic_pointer_cast<CVkFrame>(device);
     platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
     const bool local = IsInLocalSubnet(found->GetIPAddress().c_str());
@@ -613,7 +610,7 @@ int CVkFrameUIInterface::MergeKnownFrame(platform::HWND mainFrame, const std::sh
 
 void CVkFrameUIInterface::RequestAlarmNotify(const CVkDevicePtr& device, int) {
   VK_TRY
-    auto frame = AsFrame(device);
+    auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
     if (!frame || !frame->IsActive()) return;
     if (!UiAlarmAccess::HasFrameAlarm(frame->GetGUID())) return;
     if (frame->IsSlotsReady()) {

@@ -12,10 +12,6 @@
 
 namespace {
 
-std::shared_ptr<CVkHASystemControllerVT> AsOffline(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
-}
-
 constexpr int kTarvoType = 4;
 constexpr int kMelkoType = 5;
 
@@ -27,7 +23,7 @@ void RefreshOpenView(const CVkDevicePtr& pair) {
 }  // namespace
 
 std::string CVkHASystemCtrlVTUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto offline = AsOffline(device);
+  auto offline = std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
   return offline ? CVkHASystemControllerVT::AliasOfVersion(offline->GetConfigType()) : std::string();
 }
 
@@ -38,11 +34,11 @@ std::string CVkHASystemCtrlVTUIInterface::GetDeviceShowName(const CVkDevicePtr& 
 int CVkHASystemCtrlVTUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                                     std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto offline = AsOffline(device);
+    auto offline = std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
     if (!offline) return 0;
     std::lock_guard<CVkDBHarnwell> guard(*CVkDBHarnwell::GetInstance());
     for (const auto& listed : CVkDBHarnwell::GetInstance()->GetLiveDeviceList()) {
-      auto other = AsOffline(listed);
+      auto other = std::dynamic_pointer_cast<CVkHASystemControllerVT>(listed);
       if (other && other != offline && other->GetDeviceType() == DeviceType::HASystemControllerVT &&
           other->GetConfigType() == offline->GetConfigType())
         return 2;
@@ -69,7 +65,7 @@ std::shared_ptr<CVkHASystemcontroller> CVkHASystemCtrlVTUIInterface::ChooseContr
 }
 
 bool CVkHASystemCtrlVTUIInterface::UploadConfiguration(const CVkDevicePtr& device) {
-  auto offline = AsOffline(device);
+  auto offline = std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
   if (!offline) return false;
   auto chosen = ChooseController(*offline);
   if (!chosen) return false;
@@ -104,7 +100,7 @@ bool CVkHASystemCtrlVTUIInterface::UploadConfiguration(const CVkDevicePtr& devic
 }
 
 bool CVkHASystemCtrlVTUIInterface::SendConfigurationToController(const CVkDevicePtr& device) {
-  auto offline = AsOffline(device);
+  auto offline = std::dynamic_pointer_cast<CVkHASystemControllerVT>(device);
   if (!offline) return false;
   auto chosen = ChooseController(*offline);
   if (!chosen) return false;

@@ -3,7 +3,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 
-namespace {
+namespace orvikhapeltoui {
 
 const OrvikUiTable kTable{"CVkOrvikHAPeltoUIInterface",
                           13,
@@ -23,9 +23,9 @@ const OrvikUiTable kTable{"CVkOrvikHAPeltoUIInterface",
                           true,
                           "Save_Multiple_HAPelto"};
 
-}  // namespace
+}  // namespace orvikhapeltoui
 
-CVkOrvikHAPeltoUIInterface::CVkOrvikHAPeltoUIInterface() : TVkOrvikUICommon(kTable) {}
+CVkOrvikHAPeltoUIInterface::CVkOrvikHAPeltoUIInterface() : TVkOrvikUICommon(orvikhapeltoui::kTable) {}
 
 std::string CVkOrvikHAPeltoUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
   return device ? "MenuTree - " + GetDeviceShowName(device) : std::string();

@@ -30,10 +30,6 @@ const OrvikUiTable kTable{"CVkOrvikPeltoUIInterface",
 
 namespace {
 
-std::shared_ptr<CVkOrvikPelto> AsPelto(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkOrvikPelto>(device);
-}
-
 std::string PositionName(const CVkOrvikPelto& pelto) {
   return std::string(pelto.IsRedundantPelto() ? "Redundant " : "Primary ") + (pelto.IsEPelto() ? "EPelto" : "Pelto");
 }
@@ -53,7 +49,7 @@ CVkDevicePtr CVkOrvikPeltoUIInterface::GetViewDevice(const CVkDevicePtr& device)
 
 std::string CVkOrvikPeltoUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
   VK_TRY
-    auto pelto = AsPelto(device);
+    auto pelto = std::dynamic_pointer_cast<CVkOrvikPelto>(device);
     if (!pelto) return {};
     return PositionName(*pelto) + " - " + pelto->GetIPAddress();
   VK_CATCH_RETURN("CVkOrvikPeltoUIInterface::GetDeviceShowName()", std::string())
@@ -81,7 +77,7 @@ void CVkOrvikPeltoUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IVk
 
 bool CVkOrvikPeltoUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                    VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto pelto = AsPelto(device);
+  auto pelto = std::dynamic_pointer_cast<CVkOrvikPelto>(device);
   if (!pelto) return false;
   groups.clear();
   VK_TRY

@@ -36,14 +36,6 @@ const OrvikUiTable kTable{"CVkOrvikSAMatrixUIInterface",
 
 }  // namespace orviksamatrixui
 
-namespace {
-
-std::shared_ptr<CVkOrvikSAMatrix> AsMatrix(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
-}
-
-}  // namespace
-
 CVkOrvikSAMatrixUIInterface::CVkOrvikSAMatrixUIInterface() : CVkOrvikUIInterface(orviksamatrixui::kTable) {}
 
 std::string CVkOrvikSAMatrixUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
@@ -82,7 +74,7 @@ void CVkOrvikSAMatrixUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, 
 
 bool CVkOrvikSAMatrixUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                       VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto matrix = AsMatrix(device);
+  auto matrix = std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
   if (!matrix) return false;
   groups.clear();
   VK_TRY
@@ -109,7 +101,7 @@ bool CVkOrvikSAMatrixUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devi
                                                         DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                         const std::string& newValue) {
   VK_TRY
-    auto matrix = AsMatrix(device);
+    auto matrix = std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
     if (!matrix || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
     if (!platform::EqualsNoCase(caption, "Name")) return true;
     if (!CheckNameConflict(newValue, matrix, groupDevice)) return false;
@@ -133,7 +125,7 @@ CVkDevicePtr CVkOrvikSAMatrixUIInterface::CheckSAZarnIPConflict(const std::share
   auto pair = matrix->GetSAHAZarn();
   if (auto known = CVkP2HADeviceUIInterface::FindConflictingRegisteredPair(
           DeviceType::OrvikSAMatrix, matrix, pair, [](const CVkDevicePtr& device) -> std::shared_ptr<CVkP2HADevice> {
-            auto registered = AsMatrix(device);
+            auto registered = std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
             return registered ? registered->GetSAHAZarn() : nullptr;
           }))
     return known;
@@ -152,7 +144,7 @@ std::shared_ptr<CVkOrvikSAMatrix> CVkOrvikSAMatrixUIInterface::FindSAMatrix(
   for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
     if (!device || device == matrix || device->IsDeleted() || device->GetDeviceType() != DeviceType::OrvikSAMatrix)
       continue;
-    auto known = AsMatrix(device);
+    auto known = std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
     auto knownPair = known ? known->GetSAHAZarn() : nullptr;
     if (!knownPair) continue;
     // An empty text identifies nothing.
@@ -178,7 +170,7 @@ void CVkOrvikSAMatrixUIInterface::MergeSAZarn(const CVkP2HADeviceUIInterface::Co
 int CVkOrvikSAMatrixUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                                    std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto matrix = AsMatrix(device);
+    auto matrix = std::dynamic_pointer_cast<CVkOrvikSAMatrix>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!matrix || mainFrame == 0) return 0;
     auto pair = matrix->GetSAHAZarn();

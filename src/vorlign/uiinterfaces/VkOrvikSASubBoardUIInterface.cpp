@@ -27,14 +27,6 @@ const OrvikUiTable kTable{"CVkOrvikSASubBoardUIInterface",
 
 }  // namespace orviksasubboardui
 
-namespace {
-
-std::shared_ptr<CVkOrvikSASubBoard> AsBoard(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device);
-}
-
-}  // namespace
-
 CVkOrvikSASubBoardUIInterface::CVkOrvikSASubBoardUIInterface() : CVkOrvikUIInterface(orviksasubboardui::kTable) {}
 
 std::string CVkOrvikSASubBoardUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
@@ -49,7 +41,7 @@ std::string CVkOrvikSASubBoardUIInterface::GetDeviceViewTitle(const CVkDevicePtr
 }
 
 std::string CVkOrvikSASubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device);
   return board ? board->GetShowName() : std::string();
 }
 
@@ -59,8 +51,8 @@ int CVkOrvikSASubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existi
     if (!existing || !newDevice) return UI_COMPARE_UNDECIDED;
     const int32_t type = newDevice->GetDeviceType();
     int result = UI_COMPARE_UNDECIDED;
-    auto known = AsBoard(existing);
-    auto found = AsBoard(newDevice);
+    auto known = std::dynamic_pointer_cast<CVkOrvikSASubBoard>(existing);
+    auto found = std::dynamic_pointer_cast<CVkOrvikSASubBoard>(newDevice);
     if (type == DeviceType::OrvikSAHAZarn)
       result = 0;
     else if (type == DeviceType::OrvikSASubBoard && known && found)
@@ -74,12 +66,12 @@ void CVkOrvikSASubBoardUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device
 }
 
 std::string CVkOrvikSASubBoardUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device);
   return board ? board->GetBoardTypeName() : std::string();
 }
 
 std::string CVkOrvikSASubBoardUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto board = AsBoard(device);
+  auto board = std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device);
   if (!board) return {};
   return board->GetIPAddress() + "_I/O_" + std::to_string(static_cast<int>(board->GetBoardNumber()) - 1);
 }
@@ -90,7 +82,7 @@ std::string CVkOrvikSASubBoardUIInterface::GetFPGADownloadAlarmMsg(const CVkDevi
 
 bool CVkOrvikSASubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                         VK_DEV_PROPERTY_ITEM*&) {
-  return BoardProperties(AsBoard(device), groups, table_.className);
+  return BoardProperties(std::dynamic_pointer_cast<CVkOrvikSASubBoard>(device), groups, table_.className);
 }
 
 bool CVkOrvikSASubBoardUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {

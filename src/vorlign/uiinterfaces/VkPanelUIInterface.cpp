@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kNormalWorkMode = 0;
 
-std::shared_ptr<CVkPanel> AsPanel(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkPanel>(device); }
-
 // Outside the PC's subnets in normal work: flag the panel once and tell the
 // main frame.
 void FlagFromOtherSubnet(platform::HWND mainFrame, const std::shared_ptr<CVkPanel>& panel) {
@@ -35,7 +33,7 @@ void FlagFromOtherSubnet(platform::HWND mainFrame, const std::shared_ptr<CVkPane
 namespace panelui {
 
 std::string PanelType(const CVkDevicePtr& device) {
-  auto panel = AsPanel(device);
+  auto panel = std::dynamic_pointer_cast<CVkPanel>(device);
   return panel ? panel->GetPanelType() : std::string();
 }
 
@@ -108,7 +106,7 @@ bool CVkPanelUIInterface::IsFixedAddressType(const std::string& panelType) {
 
 bool CVkPanelUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                               VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto panel = AsPanel(device);
+  auto panel = std::dynamic_pointer_cast<CVkPanel>(device);
   if (!panel) return false;
   groups.clear();
   ipItem = nullptr;
@@ -175,7 +173,7 @@ CVkDevicePtr CVkPanelUIInterface::FindConflictingDevice(const std::shared_ptr<CV
 int CVkPanelUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                            std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
   VK_TRY
-    auto found = AsPanel(device);
+    auto found = std::dynamic_pointer_cast<CVkPanel>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
     const bool local = IsInLocalSubnet(found->GetIPAddress().c_str());
@@ -189,7 +187,7 @@ int CVkPanelUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
         if (!candidate || candidate == found || candidate->IsDeleted()) continue;
         if (candidate->GetDeviceType() != DeviceType::Panel) continue;
         if (!platform::EqualsNoCase(candidate->GetMACAddress(), mac)) continue;
-        known = AsPanel(candidate);
+        known = std::dynamic_pointer_cast<CVkPanel>(candidate);
         if (known) break;
       }
     }

@@ -24,8 +24,6 @@
 
 namespace {
 
-std::shared_ptr<CVkSSSC> AsChassis(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkSSSC>(device); }
-
 // The alias as stored: the chassis's own GetAlias fills an empty one in.
 std::string StoredAlias(const CVkDevicePtr& device) { return device->CVkDevice::GetAlias(); }
 
@@ -34,7 +32,7 @@ std::string StoredAlias(const CVkDevicePtr& device) { return device->CVkDevice::
 // --- names ----------------------------------------------------------------------------
 
 std::string CVkSSSCUIInterface::GetModelDescription(const CVkDevicePtr& device) {
-  auto chassis = AsChassis(device);
+  auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
   if (!chassis || !chassis->GetHASystemController()) return {};
   return CVkDBHarnwell::GetEntitySubTypeDescription(chassis->GetSCEntityType(), chassis->GetSCEntitySubtype());
 }
@@ -209,7 +207,7 @@ int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
 bool CVkSSSCUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                              VK_DEV_PROPERTY_ITEM*& ipItem) {
   VK_TRY
-    auto chassis = AsChassis(device);
+    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
     if (!chassis) return false;
     groups.clear();
     ipItem = nullptr;
@@ -252,7 +250,7 @@ bool CVkSSSCUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
                                                DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
                                                const std::string& newValue) {
   VK_TRY
-    auto chassis = AsChassis(device);
+    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
     if (!chassis || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
     if (!platform::EqualsNoCase(caption, "Name")) return true;
     if (newValue.empty()) return false;
@@ -273,7 +271,7 @@ bool CVkSSSCUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, const
 
 void CVkSSSCUIInterface::DoPingFail(const CVkDevicePtr& device) {
   VK_TRY
-    auto chassis = AsChassis(device);
+    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!chassis || mainFrame == 0) return;
     const std::string ip = chassis->GetIPAddress();
@@ -313,7 +311,7 @@ CVkDevicePtr CVkSSSCUIInterface::FindConflictingChassis(const std::shared_ptr<CV
   if (!pair) return nullptr;
   if (auto knownPair = CVkP2HADeviceUIInterface::FindConflictingRegisteredPair(
           chassis->GetDeviceType(), chassis, pair, [](const CVkDevicePtr& device) -> std::shared_ptr<CVkP2HADevice> {
-            auto known = AsChassis(device);
+            auto known = std::dynamic_pointer_cast<CVkSSSC>(device);
             return known ? known->GetHASystemController() : nullptr;
           }))
     return knownPair;
@@ -331,7 +329,7 @@ std::shared_ptr<CVkSSSC> CVkSSSCUIInterface::GetSSSCByNodeInfo(const std::shared
     const std::string mac = controller->GetMACAddress();
     for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
       if (!device || device == chassis || device->IsDeleted() || device->GetDeviceType() != DeviceType::SSSC) continue;
-      auto known = AsChassis(device);
+      auto known = std::dynamic_pointer_cast<CVkSSSC>(device);
       auto knownPair = known ? known->GetHASystemController() : nullptr;
       if (!knownPair) continue;
       // An empty text identifies nothing.
@@ -346,7 +344,7 @@ std::shared_ptr<CVkSSSC> CVkSSSCUIInterface::GetSSSCByNodeInfo(const std::shared
 int CVkSSSCUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                           std::shared_ptr<VkProtocol::CVkProtocol> /*protocol*/) {
   VK_TRY
-    auto chassis = AsChassis(device);
+    auto chassis = std::dynamic_pointer_cast<CVkSSSC>(device);
     const platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!chassis || mainFrame == 0) return 0;
     auto pair = chassis->GetHASystemController();
