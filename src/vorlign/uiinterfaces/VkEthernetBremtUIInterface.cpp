@@ -40,9 +40,6 @@ constexpr std::chrono::milliseconds kPingPause{200};
 using BoxPtr = std::shared_ptr<CVkEthernetBremtDevice>;
 using PairPtr = std::shared_ptr<CVkHABremtDevice>;
 
-BoxPtr AsBox(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device); }
-PairPtr AsPair(const CVkDevicePtr& device) { return std::dynamic_pointer_cast<CVkHABremtDevice>(device); }
-
 // The box's type text for the batch rule: TXRX and the 4x4 boxes count as one.
 std::string BatchTypeText(const std::string& code) {
   if (code == "00") return "RX";
@@ -101,7 +98,7 @@ std::string CVkEthernetBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& 
 }
 
 void CVkEthernetBremtUIInterface::OnOpenDevice(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box) return;
   if (!box->GetProtocol()) {
     auto view = box->GetViewProtocol();
@@ -114,7 +111,7 @@ void CVkEthernetBremtUIInterface::OnOpenDevice(const CVkDevicePtr& device) {
 }
 
 void CVkEthernetBremtUIInterface::OnMenuViewDestroy(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box || !box->GetProtocol()) return;
   // The second connection goes; the monitoring connection stays for ping and alarms.
   box->DisconnectViewProtocol();
@@ -129,7 +126,8 @@ void CVkEthernetBremtUIInterface::OnDeviceReconnect(const CVkDevicePtr& device) 
 
 void CVkEthernetBremtUIInterface::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
                                                   const std::string& value, bool flag) {
-  if (auto box = AsBox(device)) box->SetParaByAlarm(code, value, flag ? 1 : 0);
+  if (auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device))
+    box->SetParaByAlarm(code, value, flag ? 1 : 0);
 }
 
 // --- texts ---------------------------------------------------------------------------------------
@@ -155,7 +153,7 @@ std::string CVkEthernetBremtUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& d
 // --- device tree -----------------------------------------------------------------------------------
 
 std::string CVkEthernetBremtUIInterface::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box) return {};
   return "Save_" + box->GetIPAddress() + "_" + CVkDevice::GetTypeName(box->GetDeviceType()) + "_" + box->GetTypeName() +
          "_" + box->GetSerialNumberText();
@@ -168,8 +166,8 @@ bool CVkEthernetBremtUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 }
 
 bool CVkEthernetBremtUIInterface::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  auto a = AsBox(device);
-  auto b = AsBox(other);
+  auto a = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
+  auto b = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(other);
   if (!a || !b) return false;
   if (!CBremtUiTools::IsSameHardware(a->GetHWVersion(), b->GetHWVersion())) return false;
   return BatchTypeText(a->GetTypeCode()) == BatchTypeText(b->GetTypeCode());
@@ -182,7 +180,7 @@ int CVkEthernetBremtUIInterface::RefreshTreeName(const CVkDevicePtr& device) {
 }
 
 bool CVkEthernetBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box || record == nullptr) return true;
   const std::string aliasName = AliasWenName(*box);
   if (aliasName.empty() || record->name != aliasName) return true;
@@ -195,7 +193,7 @@ bool CVkEthernetBremtUIInterface::OnReceivePara(const CVkDevicePtr& device, cons
 
 bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
                                                       VK_DEV_PROPERTY_ITEM*& ipItem) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box) return false;
   groups.clear();
   ipItem = nullptr;
@@ -262,7 +260,7 @@ bool CVkEthernetBremtUIInterface::GetDevPropertyItems(const CVkDevicePtr& device
 // --- ping and discovery ---------------------------------------------------------------------------
 
 void CVkEthernetBremtUIInterface::DoPingFail(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (!box || mainFrame == 0) return;
   CLogFile* log = CLogFile::GetInstance();
@@ -290,7 +288,7 @@ void CVkEthernetBremtUIInterface::SendDiscoveryPackge(const CVkDevicePtr& device
 // --- firmware --------------------------------------------------------------------------------------
 
 bool CVkEthernetBremtUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageKind, int imageType) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box || !IsMatchedImageType(box, imageKind)) return false;
   const bool dlImage = imageType >= 80 && imageType <= 83;
   if (imageKind == kPalveyVariant) {
@@ -319,7 +317,7 @@ bool CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect(const std::files
                                                                 const FLASH_IMAGE_INFO& record,
                                                                 const CVkDevicePtr& device) {
   VK_TRY
-    return RunConsoleDownload(imageFile, record, AsBox(device)) != 0;
+    return RunConsoleDownload(imageFile, record, std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device)) != 0;
   VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect()",
                      false)
 }
@@ -403,7 +401,7 @@ int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path&
 // --- parameter alarms --------------------------------------------------------------------------------
 
 std::shared_ptr<CVkBremtBox> CVkEthernetBremtUIInterface::AsFamilyBox(const CVkDevicePtr& device) const {
-  return AsBox(device);
+  return std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
 }
 
 CBremtUiTools::Connection CVkEthernetBremtUIInterface::AlarmConnection(const std::shared_ptr<CVkBremtBox>& box) const {
@@ -436,7 +434,7 @@ std::string CVkEthernetBremtUIInterface::AlarmKey(const VkAlarm::CVkAlarmData& d
 // --- discovery merge -------------------------------------------------------------------------------
 
 CVkDevicePtr CVkEthernetBremtUIInterface::GetIPConflictDevice(const CVkDevicePtr& device) {
-  auto box = AsBox(device);
+  auto box = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
   if (!box) return nullptr;
   const std::string ip = box->GetIPAddress();
   const std::string serial = box->GetSerialNumberText();
@@ -448,10 +446,10 @@ CVkDevicePtr CVkEthernetBremtUIInterface::GetIPConflictDevice(const CVkDevicePtr
     if (!e || e->GetIPAddress() != ip || !(e->IsActive() || e->IsIPConflict())) continue;
     stopped = true;
     if (e->GetDeviceType() == type) {
-      auto other = AsBox(e);
+      auto other = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(e);
       result =
           other && other->GetSerialNumberText() != serial ? e : registry->IsIPConflictWithOtherTypeDevice(box, type);
-    } else if (auto pair = AsPair(e);
+    } else if (auto pair = std::dynamic_pointer_cast<CVkHABremtDevice>(e);
                pair && (e->GetDeviceType() == DeviceType::HADorrin || e->GetDeviceType() == DeviceType::HAPalvey)) {
       CVkDevicePtr member = pair->GetActiveMember();
       if (!member) member = pair->GetStandbyMember();
@@ -561,15 +559,15 @@ int CVkEthernetBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
                                     : "CVkEthernetDorrinUIInterface::AddDeviceIntoList()";
   const char* source = model_.palvey ? "VkEthernetPalveyUIInterface" : "VkEthernetDorrinUIInterface";
   VK_TRY
-    auto found = AsBox(device);
+    auto found = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device);
     platform::HWND mainFrame = CVkWorkSpace::GetInstance()->GetMainFrame();
     if (!found || mainFrame == 0) return 0;
     const bool local = IsInLocalSubnet(found->GetIPAddress().c_str());
     PairPtr pair = CBremtUiTools::FindPair(model_.pairType, found->GetSerialNumberText(), model_.palvey);
     if (!pair) return AddPair(mainFrame, found, std::move(protocol), local);
-    if (auto active = AsBox(pair->GetActiveMember()))
+    if (auto active = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(pair->GetActiveMember()))
       return MergeActive(mainFrame, pair, active, found, std::move(protocol), local);
-    if (auto standby = AsBox(pair->GetStandbyMember()))
+    if (auto standby = std::dynamic_pointer_cast<CVkEthernetBremtDevice>(pair->GetStandbyMember()))
       return MergeStandby(mainFrame, pair, standby, found, std::move(protocol), local);
     return AddMember(mainFrame, pair, found, std::move(protocol));
   VK_CATCH_RETURN_IN(source, where, 0)

@@ -9,10 +9,6 @@
 #include "vorlign/devices/VkMatrixFrame.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 
-std::shared_ptr<CVkFrameControllerSubBoard> CVkFrameCtrlFamilyUIInterface::AsCard(const CVkDevicePtr& device) {
-  return std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
-}
-
 std::string CVkFrameCtrlFamilyUIInterface::ParentShowName(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
   return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
@@ -28,7 +24,7 @@ int CVkFrameCtrlFamilyUIInterface::GuardedCompare(const std::function<int()>& co
 // --- the card rules ---------------------------------------------------------------------------
 
 std::string CVkFrameCtrlFamilyUIInterface::GetMenuTreeTitle(const CVkDevicePtr& device) {
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   if (!card) return {};
   return "MenuTree - " + table_.word + Number(card->GetBoardNumber());
 }
@@ -38,7 +34,7 @@ std::string CVkFrameCtrlFamilyUIInterface::GetMenuTreeTypeName(const CVkDevicePt
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   if (!card) return {};
   auto frame = card->GetMatrixFrame();
   if (!frame) return {};
@@ -46,7 +42,7 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDeviceViewTitle(const CVkDevicePtr
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   return card ? card->GetBoardTypeText() : std::string();
 }
 
@@ -55,14 +51,14 @@ std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogDevID(const CVkDevicePtr& 
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   auto pair = card ? card->GetHAFrameController() : nullptr;
   if (!pair) return {};
   return pair->GetIPAddress() + "_" + table_.word + "_" + Number(card->GetBoardNumber());
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   return card ? card->GetBoardShowName() : std::string();
 }
 
@@ -123,7 +119,7 @@ bool CVkFrameCtrlFamilyUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 bool CVkFrameCtrlFamilyUIInterface::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
   if (!IsMatchedImageType(device, imageType)) return false;
   if (!table_.matchFirmwareKind) return true;
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   return card && card->GetFirmwareKind() == imageKind;
 }
 

@@ -169,7 +169,6 @@ class CVkFrameCtrlFamilyUIInterface : public CVkDeviceUIInterface {
   virtual PropertyRows Rows(const CVkDevicePtr& device) = 0;
   // The show name of the device's parent (the manager's); empty without parent.
   static std::string ParentShowName(const CVkDevicePtr& device);
-  static std::shared_ptr<CVkFrameControllerSubBoard> AsCard(const CVkDevicePtr& device);
   // "%d" of an unsigned 16-bit value.
   static std::string Number(int value) { return std::to_string(value); }
   // Exception-safe: a comparison under the class's trace name.

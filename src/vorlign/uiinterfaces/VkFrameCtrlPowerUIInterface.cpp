@@ -27,7 +27,7 @@ CVkFrameCtrlPowerUIInterface::CVkFrameCtrlPowerUIInterface()
     : CVkFrameCtrlFamilyUIInterface(framectrlpowerui::Table()) {}
 
 CVkFrameCtrlFamilyUIInterface::PropertyRows CVkFrameCtrlPowerUIInterface::Rows(const CVkDevicePtr& device) {
-  auto card = AsCard(device);
+  auto card = std::dynamic_pointer_cast<CVkFrameControllerSubBoard>(device);
   if (!card) return {};
   return {{"Type", card->GetBoardTypeText()}};
 }

@@ -137,10 +137,6 @@ void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
   });
 }
 
-std::shared_ptr<CVkUSBBremtDevice> CVkUSBBremtUIInterface::AsModelBox(const CVkDevicePtr& device) const {
-  return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
-}
-
 // --- titles and tree -------------------------------------------------------------------------
 
 std::string CVkUSBBremtUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
@@ -659,7 +655,7 @@ void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* t
 // --- parameter alarms ---------------------------------------------------------------------------------
 
 std::shared_ptr<CVkBremtBox> CVkUSBBremtUIInterface::AsFamilyBox(const CVkDevicePtr& device) const {
-  return AsModelBox(device);
+  return std::dynamic_pointer_cast<CVkUSBBremtDevice>(device);
 }
 
 CBremtUiTools::Connection CVkUSBBremtUIInterface::AlarmConnection(const std::shared_ptr<CVkBremtBox>& box) const {

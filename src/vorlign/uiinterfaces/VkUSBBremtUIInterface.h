@@ -104,7 +104,6 @@ class CVkUSBBremtUIInterface : public CVkBremtUIInterface {
   void SetPortTransport(PortTransport transport);
 
  protected:
-  std::shared_ptr<CVkUSBBremtDevice> AsModelBox(const CVkDevicePtr& device) const;
   std::shared_ptr<CVkBremtBox> AsFamilyBox(const CVkDevicePtr& device) const override;
   // Through the box's own protocol.
   CBremtUiTools::Connection AlarmConnection(const std::shared_ptr<CVkBremtBox>& box) const override;
