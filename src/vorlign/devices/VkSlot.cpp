@@ -127,7 +127,7 @@ int CVkSlot::Connect() {
   VK_TRY
     auto frame = GetFrame();
     if (!frame) return E_FAIL;
-    if (!CVkWorkSpace::GetInstance()->GetTiledViews() != 0) return frame->Connect();
+    if (CVkWorkSpace::GetInstance()->GetTiledViews() == 0) return frame->Connect();
     auto own = OwnProtocol();
     if (!own) {
       own = frame->CreateSecondProtocol();

@@ -167,7 +167,7 @@ void CWenPChildFrame::OnMDIActivate(bool active) {
 
 void CWenPChildFrame::OnMaximized() {
   VK_TRY
-    if (!GetDevice() || !CVkWorkSpace::GetInstance()->GetTiledViews() != 0) return;
+    if (!GetDevice() || CVkWorkSpace::GetInstance()->GetTiledViews() == 0) return;
     if (CMainFrame* main = MainOf(this)) main->DisconnectTiledWnd();
   VK_CATCH_VOID("CWenPChildFrame::OnSize()")
 }
