@@ -137,15 +137,16 @@ int CVkDBDeviceLoader::SaveHASysCtrl(const std::shared_ptr<CVkHASystemcontroller
     std::string subnet = pair->GetSubNet();
     std::string gateway = pair->GetGateway();
     // The pair's own fields come from the member that is active once the file
-    // is read back: a dropped active controller would take them with it.
-    const auto active = pair->GetActiveSystemController();
-    if (std::find(members.begin(), members.end(), active) == members.end()) {
-      std::shared_ptr<CVkSystemController> next;
-      for (const auto& member : members)
-        if (member->IsActiveController()) {
-          next = member;
-          break;
-        }
+    // is read back: the first written one with the active bit. That is not the
+    // pair's active member when that one is dropped, or when the primary is
+    // written ahead of it and carries the active bit too.
+    std::shared_ptr<CVkSystemController> next;
+    for (const auto& member : members)
+      if (member->IsActiveController()) {
+        next = member;
+        break;
+      }
+    if (next != pair->GetActiveSystemController()) {
       const std::string nextAlias = next ? next->GetAlias() : std::string();
       alias = nextAlias.empty() ? pair->CVkP2Device::GetAlias() : nextAlias;
       ip = next ? next->GetIPAddress() : std::string();

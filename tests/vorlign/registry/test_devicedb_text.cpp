@@ -258,6 +258,24 @@ TEST_F(DeviceDatabaseText, APairOfThreeTakesItsFieldsFromAControllerThatIsWritte
   }
 }
 
+// Both controllers carry the active bit and the redundant comes first among
+// the pair's children: the primary is written first and is the active one
+// once the file is read back, so the pair's fields are the primary's.
+TEST_F(DeviceDatabaseText, APairWhoseTwoControllersAreActiveTakesItsFieldsFromTheFirstWritten) {
+  auto pair = std::make_shared<CVkHASystemcontroller>();
+  pair->SetAlias("Studio");
+  pair->AddChildDevice(Member(Text("C1"), kR | kActive, "10.0.0.1"));
+  pair->AddChildDevice(Member(Text("C2"), kP | kActive, "10.0.0.2"));
+  ASSERT_EQ(pair->GetIPAddress(), "10.0.0.1");
+  const std::string first = Save({pair});
+  EXPECT_EQ(Fields(first, "SerialNum"), (std::vector<std::string>{"C2", "C1"}));
+  EXPECT_EQ(Fields(first, "IPAddress"), (std::vector<std::string>{"10.0.0.2", "10.0.0.2", "10.0.0.1"}));
+  const auto again = Load(first);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->front()->GetIPAddress(), "10.0.0.2");
+  EXPECT_EQ(Save(*again), first) << "a second save equals the first";
+}
+
 TEST_F(DeviceDatabaseText, AFieldIsItsWholeTextAndEncodingsAreConvertedOrRefused) {
   struct Case {
     const char* what;
