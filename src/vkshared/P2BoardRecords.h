@@ -90,4 +90,15 @@ inline constexpr size_t kMatrixEntries = 24;
 inline constexpr size_t kMatrixEntrySize = 15;
 inline constexpr size_t kMatrixEntryType = 2 + 2;     // after count and port number
 inline constexpr size_t kMatrixEntryMarker = 2 + 11;  // 32-bit marker
+
+// The data length of a parameter record (its big-endian word at 7), never
+// more than the board record's data block holds.
+inline size_t ParamDataLength(const p2_present_board_parameter_data& params) {
+  return std::min<size_t>(platform::PayloadReader(params.bytes).BE16(kParamLength), kDataSize);
+}
+// Carries a parameter record's block, as far as its data length, over the
+// board record's data block, so that the board record holds the parameters.
+inline void CarryParamBlock(const p2_present_board_parameter_data& params, p2_present_board_data& board) {
+  std::memcpy(board.bytes + kData, params.bytes + kParamBlock, ParamDataLength(params));
+}
 }  // namespace P2BoardRecord

@@ -1,7 +1,6 @@
 #include "corvane/audio/AudioPageKit.h"
 
 #include <QStyle>
-#include <algorithm>
 #include <cstring>
 
 #include "platform/ByteOrder.h"
@@ -84,11 +83,6 @@ bool ConfirmDefaults(VkControl::CDialogEx& dlg) {
                         QStringLiteral("Coniguration"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-size_t ParameterDataLength(const p2_present_board_parameter_data& params) {
-  return std::min<size_t>(platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kParamLength),
-                          P2BoardRecord::kDataSize);
-}
-
 bool HoldsBoardRecords(const p2_present_board_data& board, const p2_present_board_parameter_data& params) {
   return platform::PayloadReader(board.bytes).BE16(P2BoardRecord::kBoardNumber) != 0 &&
          platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kBoardNumber) != 0;
@@ -104,8 +98,7 @@ void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_da
                      const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send) {
   if (!HoldsBoardRecords(board, edited)) return;
   save();
-  std::memcpy(board.bytes + P2BoardRecord::kData, edited.bytes + P2BoardRecord::kParamBlock,
-              ParameterDataLength(edited));
+  P2BoardRecord::CarryParamBlock(edited, board);
   applied = edited;
   send(&board, &edited);
 }

@@ -72,9 +72,6 @@ void PaintRedOnErrorAll(VkControl::CDialogEx* dlg);
 // The pages' "set to defaults" question; true on Yes.
 bool ConfirmDefaults(VkControl::CDialogEx& dlg);
 
-// The data length of a parameter record (its big-endian word at 7), never
-// more than the block holds.
-size_t ParameterDataLength(const p2_present_board_parameter_data& params);
 // Whether an edit page holds the board's own records. A record that has not
 // arrived is the hosts' zeroed buffer, whose board number 0 is no board's:
 // received records are kept under their own number, never under 0.

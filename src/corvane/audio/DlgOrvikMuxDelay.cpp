@@ -526,7 +526,7 @@ void CDlgOrvikMuxDelay::SaveGridData() {
       entry = static_cast<uint8_t>(on | low);
     }
   }
-  std::memcpy(EditedBlock(), block, audiokit::ParameterDataLength(m_EditedParams));
+  std::memcpy(EditedBlock(), block, P2BoardRecord::ParamDataLength(m_EditedParams));
 }
 
 bool CDlgOrvikMuxDelay::IsChangedParameter() {

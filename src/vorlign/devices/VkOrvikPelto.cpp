@@ -615,10 +615,7 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
       SetBoardParamData(board, params);
       p2_present_board_data data{};
       if (GetBoardData(board, &data) != 0) data = {};
-      // A length beyond the data block copies the block only.
-      const size_t length = std::min<size_t>(platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kParamLength),
-                                             P2BoardRecord::kDataSize);
-      std::memcpy(data.bytes + P2BoardRecord::kData, params.bytes + P2BoardRecord::kParamBlock, length);
+      P2BoardRecord::CarryParamBlock(params, data);
       SetBoardData(board, data);
       SendSetBoardParameterData(params);
     }
