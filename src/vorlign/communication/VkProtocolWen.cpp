@@ -155,7 +155,6 @@ int32_t CVkProtocolWen::DevIoctrl(uint32_t code, void* argument) {
         auto* p = static_cast<WEN_GET_LIST_PARAM*>(argument);
         if (p == nullptr) return E_FAIL;
         if (HasNul(p->prefix)) return refuseNul();
-        if (p->notify.empty()) return GetValue(p->prefix.c_str(), p->values);
         return GetValue(p->prefix.c_str(), p->values, p->notify);
       }
       case WEN_IOCTRL_CHANGE_IP:

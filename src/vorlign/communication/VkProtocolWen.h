@@ -143,11 +143,12 @@ class CVkProtocolWen : public CVkProtocol {
   virtual HRESULT SetValue(const char* prefix, const char* name, const char* value, uint8_t replyFlag);
   // Every name of the map must carry WEN_ERROR_VALUE; answered entries come
   // back with their values. The result is the write's.
-  virtual HRESULT GetValue(const char* prefix, WenValueMap& values);
+  HRESULT GetValue(const char* prefix, WenValueMap& values);
   // The gets and then the report requests of `notify` in one write (a
   // request alone would wait for the device's delayed acknowledgement
-  // before the next get could leave).
-  HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify);
+  // before the next get could leave). Every read form ends here, so a
+  // variant with its own wire form overrides this one only.
+  virtual HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify);
   virtual HRESULT GetValue(const char* prefix, const char* name, std::string& value);
   virtual int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param);
 

@@ -227,27 +227,32 @@ HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*prefix*/, const ch
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::RequestNotify()", E_FAIL)
 }
 
+bool CVkProtocolWenSerialPort::SubscribeFrames(const StringVec& names, std::vector<std::string>& frames) {
+  for (const std::string& name : names) {
+    if (!protocolwenserialport::IsFrameSafe(name)) {
+      LogRefused("a name holds CR, LF, NUL, SOH or EOT");
+      return false;
+    }
+  }
+  std::lock_guard<platform::CriticalSection> g(m_notifyLock);
+  for (const std::string& name : names) {
+    auto [it, inserted] = m_mapNotify.emplace(name, 1);
+    if (inserted)
+      frames.push_back(protocolwenserialport::Frame("notify " + name));
+    else
+      ++it->second;
+  }
+  return true;
+}
+
 HRESULT CVkProtocolWenSerialPort::RequestNotify(const char* /*lpszPrefix*/, const StringVec& vecPara) {
   VK_TRY
     if (!m_pCommunication) return E_FAIL;
     if (vecPara.empty()) return S_OK;
-    for (const std::string& name : vecPara) {
-      if (!protocolwenserialport::IsFrameSafe(name)) {
-        LogRefused("a name holds CR, LF, NUL, SOH or EOT");
-        return E_FAIL;
-      }
-    }
+    std::vector<std::string> frames;
+    if (!SubscribeFrames(vecPara, frames)) return E_FAIL;
     std::string batch;
-    {
-      std::lock_guard<platform::CriticalSection> g(m_notifyLock);
-      for (const std::string& name : vecPara) {
-        auto [it, inserted] = m_mapNotify.emplace(name, 1);
-        if (inserted)
-          batch += protocolwenserialport::Frame("notify " + name);
-        else
-          ++it->second;
-      }
-    }
+    for (const std::string& frame : frames) batch += frame;
     if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
     return WriteFrames(platform::ansi::FromUtf8(batch));
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE,
@@ -314,23 +319,28 @@ HRESULT CVkProtocolWenSerialPort::CancelAllNotify() {
   VK_CATCH_RETURN_IN(VK_SERIAL_SOURCE, "CVkProtocolWenSerialPort::CancelAllNotify()", E_FAIL)
 }
 
-HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& values) {
+HRESULT CVkProtocolWenSerialPort::GetValue(const char* prefix, WenValueMap& values, const StringVec& notify) {
   VK_TRY
     if (!m_pCommunication || values.empty()) return E_FAIL;
-    std::string batch;
+    std::vector<std::string> frames;
+    std::string gets;
     for (const auto& entry : values) {
       if (!protocolwenserialport::IsFrameSafe(entry.first)) {
         LogRefused("a name holds CR, LF, NUL, SOH or EOT");
         return E_FAIL;
       }
-      batch += protocolwenserialport::Frame("get " + entry.first);
+      frames.push_back(protocolwenserialport::Frame("get " + entry.first));
+      gets += frames.back();
     }
-    if (!LinesFit({batch}, WEN_BATCH_BUFFER)) return E_FAIL;
+    // The gets go in one write, or not at all.
+    if (!LinesFit({gets}, WEN_BATCH_BUFFER)) return E_FAIL;
+    if (!SubscribeFrames(notify, frames)) return E_FAIL;
 
     const std::string slot = prefix != nullptr ? prefix : "";
-    // No answer comes to a request that was not sent.
+    // No answer comes to a request that was not sent. Report requests that do
+    // not fit behind the gets follow in a write of their own.
     return AwaitValues(
-        slot, values, false, [&] { return WriteFrames(platform::ansi::FromUtf8(batch)); },
+        slot, values, false, [&] { return SendLines(frames, WEN_BATCH_BUFFER, false) == S_OK ? S_OK : E_FAIL; },
         [&] {
           CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Time out when getting slot[%s]'s value from [%s]",
                                             slot.c_str(), GetDeviceHost().c_str());

@@ -88,7 +88,8 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   HRESULT CancelAllNotify() override;
   HRESULT SetValue(const char* prefix, const WenValueMap& values, uint8_t replyFlag) override;
   HRESULT SetValue(const char* prefix, const char* name, const char* value, uint8_t replyFlag) override;
-  HRESULT GetValue(const char* prefix, WenValueMap& values) override;
+  // The gets and the report requests travel as frames too, in one write.
+  HRESULT GetValue(const char* prefix, WenValueMap& values, const StringVec& notify) override;
   using CVkProtocolWen::GetValue;
   // 0 done, 1 failed.
   int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param) override;
@@ -130,6 +131,9 @@ class CVkProtocolWenSerialPort : public CVkProtocolWen {
   // Takes the complete messages out of the buffer into out; with prompts, a
   // text ending at a ">" is a message too, else it is dropped.
   void TakeMessages(bool promptsAreMessages, std::vector<std::string>& out);
+  // The notify frames of the names not subscribed yet, after counting every
+  // name; false (nothing counted) when a name is refused.
+  bool SubscribeFrames(const StringVec& names, std::vector<std::string>& frames);
   void DeliverValue(const std::string& name, const std::string& value);
   void MarkError(const std::string& name);
   // Frames are written as one text; the write's result.

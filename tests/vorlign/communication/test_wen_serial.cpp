@@ -170,6 +170,82 @@ TEST(WenSerial, CommandsAreFramedWithoutPrefix) {
   EXPECT_TRUE(s.link->Writes().empty());
 }
 
+// Every way a value is read leaves as SOH "get <name>" EOT frames without a
+// prefix, the report requests that travel with a read as SOH "notify <name>"
+// EOT frames behind the gets, all in one write; the answers complete the read.
+TEST(WenSerial, EveryReadFormIsFramed) {
+  SerialBox s;
+  ASSERT_EQ(s.box->Connect(), S_OK);
+  // The box answers each get frame of a write with a reply line of its own.
+  s.link->onWrite = [&](const std::string& text) {
+    std::string replies;
+    for (size_t at = text.find("\x01get "); at != std::string::npos; at = text.find("\x01get ", at + 1)) {
+      const size_t end = text.find('\x04', at);
+      replies += "[get " + text.substr(at + 5, end - at - 5) + " = 7]\r\n";
+    }
+    if (!replies.empty()) s.link->Deliver(replies);
+  };
+  struct Case {
+    const char* what;
+    std::function<int32_t(P::WenValueMap& answers)> read;
+    std::string written;  // the one write, byte for byte
+    P::WenValueMap answers;
+  };
+  const P::WenValueMap two{{"GAIN", P::WEN_ERROR_VALUE}, {"MODE", P::WEN_ERROR_VALUE}};
+  auto batched = [&](P::StringVec notify) {
+    return [&, notify](P::WenValueMap& answers) {
+      P::WEN_GET_LIST_PARAM param{"7", two, notify};
+      const int32_t result = s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &param);
+      answers = param.values;
+      return result;
+    };
+  };
+  const std::vector<Case> cases = {
+      {"single",
+       [&](P::WenValueMap& answers) {
+         P::WEN_GET_PARAM param{"7", "GAIN", {}};
+         const int32_t result = s.Ioctl(P::WEN_IOCTRL_GET_VALUE, &param);
+         answers = {{"GAIN", param.value}};
+         return result;
+       },
+       "\x01get GAIN\x04",
+       {{"GAIN", "7"}}},
+      {"batched", batched({}), "\x01get GAIN\x04\x01get MODE\x04", {{"GAIN", "7"}, {"MODE", "7"}}},
+      {"batched with the report request",
+       batched({"GAIN", "MODE"}),
+       "\x01get GAIN\x04\x01get MODE\x04\x01notify GAIN\x04\x01notify MODE\x04",
+       {{"GAIN", "7"}, {"MODE", "7"}}},
+      {"batched, reports already asked for",
+       batched({"GAIN", "MODE"}),
+       "\x01get GAIN\x04\x01get MODE\x04",
+       {{"GAIN", "7"}, {"MODE", "7"}}},
+      {"a menu page's read through the box",
+       [&](P::WenValueMap& answers) {
+         answers = {{"LEVEL", P::WEN_ERROR_VALUE}};
+         return s.box->GetParaAndRequestNotify(answers);
+       },
+       "\x01get LEVEL\x04\x01notify LEVEL\x04",
+       {{"LEVEL", "7"}}},
+  };
+  for (const auto& c : cases) {
+    s.link->ClearWrites();
+    P::WenValueMap answers;
+    EXPECT_EQ(c.read(answers), S_OK) << c.what;
+    EXPECT_EQ(s.link->Writes(), std::vector<std::string>{c.written}) << c.what;
+    EXPECT_EQ(answers, c.answers) << c.what;
+  }
+  EXPECT_EQ(s.protocol->GetNotifyCount("GAIN"), 2);
+  EXPECT_EQ(s.protocol->GetNotifyCount("LEVEL"), 1);
+
+  // A name that could end its frame early refuses the read and counts no
+  // report request.
+  s.link->ClearWrites();
+  P::WEN_GET_LIST_PARAM framed{"", {{"GAIN", P::WEN_ERROR_VALUE}}, {"A" + EOT + SOH + "set MODE=2"}};
+  EXPECT_EQ(s.Ioctl(P::WEN_IOCTRL_GET_VALUES, &framed), E_FAIL);
+  EXPECT_TRUE(s.link->Writes().empty());
+  EXPECT_EQ(s.protocol->GetNotifyCount("GAIN"), 2);
+}
+
 TEST(WenSerial, FailuresAreReported) {
   SerialBox none(false);
   P::WEN_SET_PARAM set{"", "GAIN", "3", 0};
