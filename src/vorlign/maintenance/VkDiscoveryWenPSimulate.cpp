@@ -163,6 +163,8 @@ void CVkDiscoveryWenPSimulate::AddFrame(const VkTemplate::CVkDeviceTemplate& dev
   frame->SetGUID(deviceTemplate.GetID());
   frame->SetIPAddress(deviceTemplate.GetIP());
   frame->SetControllerSlot(deviceTemplate.GetTotalSlots());
+  // The frame's properties show its size as a discovered frame's do.
+  frame->SetTotalSlots(deviceTemplate.GetTotalSlots());
   frame->SetAlias(deviceTemplate.GetName());
   frame->SetMACAddress(deviceTemplate.GetID());
   frame->SetPort(kSimulatedPort);

@@ -124,6 +124,7 @@ TEST_F(SimulatedDiscovery, ShippedTemplatesReachTheRegistryAsFrameBoxesAndPanel)
   // frame keeps its own name and its slot list is not "ready".
   EXPECT_EQ(frame->GetAlias(), "Studio A Frame");
   EXPECT_EQ(frame->GetIncludedSlots(), 21);
+  EXPECT_EQ(frame->GetTotalSlots(), 21);
   EXPECT_FALSE(frame->IsLastSlotEmpty());
   EXPECT_EQ(frame->GetBDXType(), "HFC-600_2.1.0") << "described by its controller card";
   CVkDeviceList slots;
