@@ -21,8 +21,11 @@ class CVkCommunication;
 inline constexpr uint16_t DOWNLOAD_NO_USB_PORT = 0xFFFF;
 
 struct DownloadDialogInputs {
-  // Not owned: the caller keeps it open while the dialog runs.
-  VkCommunication::CVkCommunication* transport = nullptr;
+  // The dialog holds the link until its transfer is gone, so a link made for
+  // the transfer cannot go first. A link that lives as long as the program's
+  // USB ports comes through UnownedTransport. The caller keeps it open while
+  // the dialog runs.
+  std::shared_ptr<VkCommunication::CVkCommunication> transport;
   uint16_t port = DOWNLOAD_NO_USB_PORT;  // the USB port the dialog serves
   int32_t mode = 0;
   int32_t imageType = 0;  // the image's additional type
@@ -37,6 +40,13 @@ struct DownloadDialogInputs {
   size_t edidCapacity = 0;
   uint32_t dataLength = 0;
 };
+
+// A link owned elsewhere, for the whole of a transfer.
+inline std::shared_ptr<VkCommunication::CVkCommunication> UnownedTransport(
+    VkCommunication::CVkCommunication* transport) {
+  return std::shared_ptr<VkCommunication::CVkCommunication>(std::shared_ptr<VkCommunication::CVkCommunication>(),
+                                                            transport);
+}
 
 class IDownloadDialog {
  public:

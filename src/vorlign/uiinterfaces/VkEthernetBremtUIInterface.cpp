@@ -34,6 +34,17 @@
 namespace {
 
 constexpr int32_t kImageEdidDownload = 128;
+
+// The demonstration's boxes are simulated: they take no image and hold no
+// EDID. The user is told so instead of meeting a silent failure.
+bool RefuseDemonstrationTransfer(const FLASH_IMAGE_INFO& record, const std::string& alias) {
+  const bool edid = static_cast<int32_t>(record.imageType) >= kImageEdidDownload;
+  const std::string text = edid ? "The demonstration cannot transfer EDID: its boxes are simulated."
+                                : "The demonstration cannot update firmware: its boxes are simulated.";
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s (%s)", text.c_str(), alias.c_str());
+  UiServices().MessageBox(text, "Warning", MB_OK | MB_ICONWARNING);
+  return false;
+}
 constexpr int kRestartPings = 21;
 constexpr std::chrono::milliseconds kPingPause{200};
 
@@ -317,6 +328,8 @@ bool CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect(const std::files
                                                                 const FLASH_IMAGE_INFO& record,
                                                                 const CVkDevicePtr& device) {
   VK_TRY
+    if (CVkWorkSpace::GetInstance()->IsDemonstrationMode())
+      return RefuseDemonstrationTransfer(record, device ? device->GetAlias() : std::string());
     return RunConsoleDownload(imageFile, record, std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device)) != 0;
   VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect()",
                      false)
@@ -385,11 +398,12 @@ int CVkEthernetBremtUIInterface::RunConsoleDownload(const std::filesystem::path&
   }
   if (!answered) return finish(0);
 
-  auto console = std::make_unique<VkCommunication::CVkComEthernet>();
+  // The dialog holds the connection: its transfer uses it up to its end.
+  auto console = std::make_shared<VkCommunication::CVkComEthernet>();
   console->SetHostAndPort(host, consolePort_);
   console->CreateHandle();
   DownloadDialogInputs inputs = BoxDownloadInputs(box, imageFile, record);
-  inputs.transport = console.get();
+  inputs.transport = console;
   inputs.port = usbPort;
   dialog->SetInputs(inputs);
   const int result = dialog->DoModal();

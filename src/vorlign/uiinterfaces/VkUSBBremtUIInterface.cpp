@@ -527,7 +527,7 @@ void CVkUSBBremtUIInterface::DoDownloadSoftware(VkCommunication::CVkCommunicatio
     FlashImageCheck check;
     if (!CheckFlashImageFile(path, check, pair)) return;
     DownloadDialogInputs inputs;
-    inputs.transport = transport;
+    inputs.transport = UnownedTransport(transport);
     inputs.port = port;
     inputs.mode = check.mode;
     inputs.imageType = check.additionalType;
@@ -611,7 +611,7 @@ bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem
     auto transport = box->GetCommunication();
     const uint32_t type = record.imageType;
     DownloadDialogInputs inputs = BoxDownloadInputs(box, imageFile, record);
-    inputs.transport = transport.get();
+    inputs.transport = transport;
     inputs.port = static_cast<uint16_t>(PortOf(box));
     inputs.mode = type == 28 || type == 35 || type == 80 ? 1 : 0;
     inputs.protocolFlag = 1;
@@ -638,7 +638,7 @@ void CVkUSBBremtUIInterface::DoDownloadEDID(VkCommunication::CVkCommunication* t
   VK_TRY
     if (transport == nullptr || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
     DownloadDialogInputs inputs;
-    inputs.transport = transport;
+    inputs.transport = UnownedTransport(transport);
     inputs.port = port;
     inputs.mode = 1;
     inputs.imageType = static_cast<int32_t>(record.imageType);

@@ -303,6 +303,32 @@ TEST(EthernetBremtConsole, FailuresReturnZeroAndRestartDiscoveryOfAUsbStandby) {
   }
 }
 
+// The demonstration's boxes are simulated: a firmware or EDID transfer tells
+// the user why it cannot run, leaves nothing on the box's connection and
+// opens no dialog.
+TEST(EthernetBremtConsole, TheDemonstrationSaysWhyItTransfersNothing) {
+  struct Case {
+    uint32_t type;
+    const char* text;
+  };
+  for (Case c : {Case{28, "The demonstration cannot update firmware: its boxes are simulated."},
+                 Case{128, "The demonstration cannot transfer EDID: its boxes are simulated."},
+                 Case{131, "The demonstration cannot transfer EDID: its boxes are simulated."}}) {
+    SCOPED_TRACE(c.type);
+    ConsoleBox b;
+    WorkModeScope demo(1);
+    b.box->SetActive(true);
+    EXPECT_FALSE(b.Request(c.type));
+    const auto boxes = b.env.bremtUi.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_TRUE(b.env.bremtUi.downloads.empty());
+    EXPECT_TRUE(b.pinged.empty());
+    EXPECT_TRUE(b.box->IsActive()) << "the box stays online";
+    EXPECT_FALSE(b.peer.ReadExactly(1, 0).has_value()) << "nothing sent to the box";
+  }
+}
+
 TEST(EthernetBremtConsole, ThePortQuestionsWhileADownloadRuns) {
   ConsoleBox b;
   auto standby = NamedBox<CVkDorrin>("S", "", "DN-7");

@@ -58,10 +58,14 @@ CVkDlgDownloadDnSoftware::~CVkDlgDownloadDnSoftware() {
     if (transfer_) transfer_->Cancel();
     worker_.join();
   }
+  // The transfer still uses its link when it goes; the link goes after it.
+  transfer_.reset();
+  inputs_.transport.reset();
 }
 
 void CVkDlgDownloadDnSoftware::SetInputs(const DownloadDialogInputs& inputs) {
   VK_TRY
+    transfer_.reset();  // before the link it used
     inputs_ = inputs;
     VkSetting::BremtTransferInputs in;
     in.path = inputs.path;
@@ -69,7 +73,7 @@ void CVkDlgDownloadDnSoftware::SetInputs(const DownloadDialogInputs& inputs) {
     in.imageType = inputs.imageType;
     // The link's kind tells the mode: the Ethernet box may carry a USB
     // standby's port while it talks TCP.
-    in.serialMode = dynamic_cast<VkCommunication::CVkComEthernet*>(inputs.transport) == nullptr;
+    in.serialMode = dynamic_cast<VkCommunication::CVkComEthernet*>(inputs.transport.get()) == nullptr;
     in.device = inputs.device;
     in.edid = inputs.edidData;
     in.edidCapacity = inputs.edidData != nullptr ? inputs.edidCapacity : 0;
@@ -79,7 +83,7 @@ void CVkDlgDownloadDnSoftware::SetInputs(const DownloadDialogInputs& inputs) {
       std::lock_guard<std::mutex> g(vkdlgdownloaddnsoftware::Shared().lock);
       timing = vkdlgdownloaddnsoftware::Shared().timing;
     }
-    transfer_ = std::make_unique<BremtTransfer>(std::move(in), inputs.transport, timing);
+    transfer_ = std::make_unique<BremtTransfer>(std::move(in), inputs.transport.get(), timing);
   VK_CATCH_VOID("CVkDlgDownloadDnSoftware::SetInputs()")
 }
 
@@ -92,7 +96,7 @@ void CVkDlgDownloadDnSoftware::showEvent(QShowEvent* e) {
   VK_TRY
     progress_->setRange(0, BremtTransfer::kProgressMax);
     if (transfer_ && inputs_.transport != nullptr &&
-        dynamic_cast<VkCommunication::CVkComEthernet*>(inputs_.transport) != nullptr)
+        dynamic_cast<VkCommunication::CVkComEthernet*>(inputs_.transport.get()) != nullptr)
       transfer_->AttachTcp();
     SetTimer(kStartTimer, 10);
   VK_CATCH_VOID("CVkDlgDownloadDnSoftware::OnInitDialog()")

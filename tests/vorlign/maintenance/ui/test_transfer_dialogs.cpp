@@ -109,7 +109,7 @@ struct BoxRig {
   }
   DownloadDialogInputs EdidInputs() {
     DownloadDialogInputs in;
-    in.transport = &link;
+    in.transport = UnownedTransport(&link);
     in.imageType = 128;
     in.device = palvey;
     in.edidData = edid.data();
