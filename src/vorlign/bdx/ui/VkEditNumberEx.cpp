@@ -1,6 +1,7 @@
 #include "vorlign/bdx/ui/VkEditNumberEx.h"
 
 #include "platform/NumberFormat.h"
+#include "vorlign/bdx/BDXControlType.h"
 #include "vorlign/bdx/VkBDXControlContent.h"
 #include "vorlign/bdx/VkConditionTool.h"
 #include "vorlign/bdx/VkControlDefine.h"
@@ -27,7 +28,11 @@ void CVkEditNumberEx::InitControl() {
 
 void CVkEditNumberEx::RefreshControl() {
   VK_TRY
-    if (!ShouldRefresh()) return;
+    // A slider's number box shows what its slider shows: it follows the
+    // device's value (a restore, a change from elsewhere) whenever the user is
+    // not typing in it; what was typed has gone when the box lost the focus.
+    const bool sliderBox = m_pControlDefine && m_pControlDefine->GetType() == VkBDXData::BDX_CONTROL_SLIDER;
+    if (!ShouldRefresh() && !(sliderBox && !hasFocus())) return;
     if (!m_pControlDefine || m_pControlDefine->GetType() == kPasswordType) return;
     const VkBDXData::CVkBDXControlContent* c = NumericContent();
     if (!c) return;

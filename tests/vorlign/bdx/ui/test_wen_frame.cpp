@@ -26,6 +26,7 @@
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
 #include "vorlign/bdx/VkBDXContent.h"
 #include "vorlign/controls/VkControl.h"
+#include "vorlign/bdx/ui/VkEditNumberEx.h"
 #include "vorlign/bdx/ui/VkTabCtrl.h"
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
 #include "vorlign/bdx/ui/WenPChildFrame.h"
@@ -675,6 +676,47 @@ class WenFrameTest : public QObject {
     QTest::mouseClick(w.View().GetContent(), Qt::LeftButton, {}, QPoint(1, 1));
     QVERIFY(!note->hasFocus());
     QVERIFY(w.View().hasFocus());
+  }
+
+  // The slider's number box shows the device's value as the slider does,
+  // also once a number was typed into it (a restore, a change from
+  // elsewhere); while the user types in it, it is left alone.
+  void sliderNumberBoxFollowsTheDevice() {
+    WenRig w;
+    QVERIFY(w.Open());
+    w.Settle();
+    w.Show("Mixed");
+    w.Settle();
+    w.rig.frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.rig.frame.get()));
+    auto* slider = w.View().findChildren<VkControl::CWenPSliderEx*>().value(0);
+    auto* box = w.View().findChildren<VkControl::CVkEditNumberEx*>().value(0);
+    QVERIFY(slider && box);
+    // A number typed and left: it is sent.
+    const size_t mark = w.Mark();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, "5");
+    QTest::mouseClick(w.View().GetContent(), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(!box->hasFocus());
+    w.Settle();
+    QCOMPARE(w.LinesSince(mark), std::vector<std::string>{"set 4.GAIN = 5\r\n"});
+    // The device's value comes back changed (a restore): both follow.
+    w.frame->RefreshView("GAIN", "12");
+    w.Settle();
+    QCOMPARE(slider->value(), 12);
+    QCOMPARE(box->text(), QString("12"));
+    // While a number is being typed, a change from the device moves the
+    // slider only.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, "7");
+    w.frame->RefreshView("GAIN", "13");
+    w.Settle();
+    QCOMPARE(slider->value(), 13);
+    QCOMPARE(box->text(), QString("7"));
   }
 
   void sliderTooltipInTheMenuViewOnly() {
