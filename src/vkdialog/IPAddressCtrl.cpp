@@ -190,7 +190,7 @@ void IPAddressCtrl::ShowFieldMenu(int field, const QPoint& globalPos) {
   // The menu's Paste goes the way of a typed paste.
   for (QAction* action : menu->actions()) {
     if (action->objectName() != QLatin1String("edit-paste")) continue;
-    action->disconnect();
+    disconnect(action, &QAction::triggered, edit, nullptr);
     connect(action, &QAction::triggered, this,
             [this, field] { PasteText(field, QGuiApplication::clipboard()->text()); });
   }
