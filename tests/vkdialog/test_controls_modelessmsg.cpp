@@ -90,6 +90,7 @@ class TestModelessMsg : public QObject {
     QVERIFY(box->rect().contains(label->geometry()));
     QVERIFY(box->rect().contains(ok->geometry()));
     QVERIFY(ok->geometry().top() > label->geometry().bottom());
+    SavePng(*box, qPrintable(QStringLiteral("modeless_msg_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
     box->close();
     FlushDeletes();
   }
