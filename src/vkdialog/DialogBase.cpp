@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -126,8 +128,23 @@ QString WindowClassName(const QWidget* w) {
   return QString::fromLatin1(w->metaObject()->className());
 }
 
+void InstallFontSubstitutes() {
+  // Arial's widths are Tahoma's within a few percent, and Liberation Sans and
+  // Arimo carry them; the usual fallback face is a tenth wider, enough to cut
+  // labels sized for Tahoma.
+  static const bool installed = [] {
+    const QStringList faces{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                            QStringLiteral("Nimbus Sans")};
+    for (const char* family : {"Tahoma", "MS Shell Dlg", "MS Shell Dlg 2", "MS Sans Serif"})
+      QFont::insertSubstitutions(QString::fromLatin1(family), faces);
+    return true;
+  }();
+  (void)installed;
+}
+
 DialogBase::DialogBase(unsigned templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
   // The templates' font: dialog units and control texts follow it.
+  InstallFontSubstitutes();
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   InstallPreTranslateFilter();
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -18,6 +18,12 @@ class QTimer;
 
 namespace vkui {
 
+// The faces the templates and pages were laid out in ("Tahoma", "MS Shell
+// Dlg"), where the system lacks them, stand for a face of their widths
+// rather than whatever the font configuration picks. Idempotent; dialogs
+// and the program's control font install it before they choose a font.
+void InstallFontSubstitutes();
+
 // Control ids of the dialog templates, kept on the widgets.
 void SetCtrlId(QWidget* control, int id);
 // The control's id, -1 when it has none.

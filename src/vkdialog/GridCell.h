@@ -30,7 +30,7 @@ inline constexpr short kAlignVCenter = 32;
 
 // Extended styles of the built-in cell types.
 inline constexpr long kCheckBoxCross = 256;       // sunken box, ticked state drawn as a cross
-inline constexpr long kDropListHideButton = 512;  // the drop button is not drawn
+inline constexpr long kDropListHideButton = 512;  // the drop button shows on the current cell only
 
 class GridCell {
  public:

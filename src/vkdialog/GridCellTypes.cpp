@@ -69,9 +69,10 @@ QRect DropListType::ButtonRect(const QRect& r) {
   return QRect(r.right() - w + 1, r.top(), w, r.height());
 }
 
-void DropListType::Paint(QPainter& p, const QRect& r, const GridCell& cell, const CellPaintState&,
+void DropListType::Paint(QPainter& p, const QRect& r, const GridCell& cell, const CellPaintState& state,
                          const QPalette& pal) const {
-  const bool button = !(cell.GetCellTypeEx() & kDropListHideButton);
+  // A hidden button is hidden only off the current cell.
+  const bool button = !(cell.GetCellTypeEx() & kDropListHideButton) || state.current;
   QRect text = r;
   if (button) {
     const QRect b = ButtonRect(r);
@@ -93,7 +94,8 @@ void DropListType::Paint(QPainter& p, const QRect& r, const GridCell& cell, cons
 bool DropListType::OnLButton(GridCtrl& g, int, int col, long row, const QRect& r, const QPoint& pt, bool down) {
   GridCell cell;
   if (g.GetCellIndirect(col, row, &cell) != kSuccess) return false;
-  if (!down || (cell.GetCellTypeEx() & kDropListHideButton) || !ButtonRect(r).contains(pt)) return false;
+  const bool current = col == g.CurrentCol() && row == g.CurrentRow();
+  if (!down || ((cell.GetCellTypeEx() & kDropListHideButton) && !current) || !ButtonRect(r).contains(pt)) return false;
   g.OpenDropList(col, row);
   return true;
 }

@@ -31,6 +31,7 @@ inline constexpr int kSliderMax = 120;
 
 struct CellPaintState {
   bool pressed = false;  // a button cell held down
+  bool current = false;  // the grid's current cell
 };
 
 class CellType {

@@ -818,6 +818,7 @@ void GridCtrl::PaintCell(QPainter& p, const QRect& rect, int col, long row) cons
   if (IsSelected(col, row) || (current && (cellMode_ & kCellModeHighlight))) p.fillRect(rect, QColor(0, 120, 215, 64));
   CellPaintState state;
   state.pressed = col == pressedButtonCol_ && row == pressedButtonRow_;
+  state.current = current;
   CellType* type = GetCellType(cell.GetCellType());
   if (!type) type = types_[kCellTypeText];
   p.setClipRect(rect);

@@ -3,12 +3,15 @@
 // into. Reads as a 32-bit address (first field in the high byte) with the
 // number of filled fields; a blank field reads 0. Digits, ".", space,
 // Backspace and the arrow keys move between the fields as in the system
-// control.
+// control. A click into a field selects its number, so typed digits replace
+// it; a pasted address fills the fields.
 #include <QFrame>
 #include <array>
 #include <cstdint>
 
+class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
 
 namespace vkui {
 
@@ -32,6 +35,8 @@ class IPAddressCtrl : public QFrame {
   QString AddressText() const;
 
   void SetFieldFocus(int field);
+  // As if typed into the field, or the whole address when the text is one.
+  void PasteText(int field, const QString& text);
   QLineEdit* Field(int field) const { return fields_[static_cast<size_t>(field)]; }
 
  signals:
@@ -43,10 +48,19 @@ class IPAddressCtrl : public QFrame {
 
  private:
   int IndexOf(QObject* field) const;
-  void OnTextEdited(int field);
+  // Each returns the field that has the focus afterwards.
+  int OnTextEdited(int field);
+  int Separate(int field);
   void MoveTo(int field, bool selectAll, bool atEnd);
+  bool KeyPressed(int field, QKeyEvent* key);
+  bool MouseButton(int field, QMouseEvent* mouse);
+  void ShowFieldMenu(int field, const QPoint& globalPos);
 
   std::array<QLineEdit*, kFields> fields_{};
+  // The field entered by typing its predecessor's third digit: a "." typed
+  // right after belongs to that octet and does not skip this one.
+  int autoEntered_ = -1;
+  bool pasting_ = false;
 };
 
 }  // namespace vkui

@@ -1,7 +1,10 @@
 #pragma once
-// A modeless "Prompt" box with one line of text and an OK button; it frees
-// itself when closed (OK, Escape or the close box). Any number can be open.
+// A modeless "Prompt" box with a text and an OK button; it frees itself when
+// closed (OK, Escape or the close box). Any number can be open. A text longer
+// than one line wraps and the box grows to show all of it.
 #include <QString>
+
+class QLabel;
 
 #include "vkdialog/DialogBase.h"
 
@@ -23,4 +26,5 @@ class CVkModelessMsg : public vkui::DialogBase {
  private:
   CVkModelessMsg();
   ~CVkModelessMsg() override;
+  void FitText(QLabel& label);
 };

@@ -1,12 +1,26 @@
 // Template labels: a text wider than its rectangle in dialog units stays
-// readable in the font the dialogs use here.
+// readable in the font the dialogs use here, also beside the fields of the
+// configuration editors.
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "corvane/controls/TemplateControls.h"
+#include "corvane/editors/DlgSalvoEditor.h"
+#include "corvane/editors/DlgTielineEditor.h"
+#include "corvane/listeditors/DlgDestListEditor.h"
+#include "corvane/listeditors/DlgLevelListEditor.h"
+#include "corvane/listeditors/DlgSlvListEditor.h"
+#include "corvane/listeditors/DlgSrcListEditor.h"
 #include "vkdialog/DialogBase.h"
 #include "QtTestMain.h"
+
+using EditorMaker = std::function<std::unique_ptr<QWidget>()>;
+Q_DECLARE_METATYPE(EditorMaker)
 
 using VkControl::LabelAlign;
 using VkControl::TemplateLabel;
@@ -60,6 +74,42 @@ class TestTemplateControls : public QObject {
         QVERIFY(std::abs(got.center().x() - placed.center().x()) <= 1);
         break;
     }
+  }
+
+  // Every one-line label of an editor shows its whole text, and no field
+  // covers any of it (the "*" of a required field included).
+  void editorLabelsShowWholeBesideTheirFields_data() {
+    QTest::addColumn<EditorMaker>("make");
+    QTest::newRow("salvo editor") << EditorMaker([] { return std::make_unique<VkControl::CDlgSalvoEditor>(); });
+    QTest::newRow("tieline editor") << EditorMaker([] { return std::make_unique<VkControl::CDlgTielineEditor>(); });
+    QTest::newRow("level lists") << EditorMaker([] { return std::make_unique<VkControl::CDlgLevelListEditor>(); });
+    QTest::newRow("source lists") << EditorMaker([] { return std::make_unique<VkControl::CDlgSrcListEditor>(); });
+    QTest::newRow("destination lists") << EditorMaker([] { return std::make_unique<VkControl::CDlgDestListEditor>(); });
+    QTest::newRow("salvo lists") << EditorMaker([] { return std::make_unique<VkControl::CDlgSlvListEditor>(); });
+  }
+  void editorLabelsShowWholeBesideTheirFields() {
+    QFETCH(EditorMaker, make);
+    const std::unique_ptr<QWidget> editor = make();
+    QList<QWidget*> fields;
+    for (QLineEdit* edit : editor->findChildren<QLineEdit*>()) fields << edit;
+    for (QComboBox* combo : editor->findChildren<QComboBox*>()) fields << combo;
+    int checked = 0;
+    for (QLabel* label : editor->findChildren<QLabel*>()) {
+      const QString text = label->text();
+      if (text.isEmpty() || text.contains('\n') || label->parentWidget() != editor.get()) continue;
+      const int need = label->fontMetrics().horizontalAdvance(text);
+      QVERIFY2(need <= label->contentsRect().width(), qPrintable(text));
+      QRect drawn = label->geometry();
+      if (label->alignment() & Qt::AlignRight)
+        drawn.setLeft(drawn.right() + 1 - need);
+      else if (!(label->alignment() & Qt::AlignHCenter))
+        drawn.setWidth(need);
+      for (QWidget* field : fields)
+        if (field->parentWidget() == editor.get())
+          QVERIFY2(!drawn.intersects(field->geometry()), qPrintable(text + " under " + field->objectName()));
+      ++checked;
+    }
+    QVERIFY(checked > 0);
   }
 
   void aLabelNeverGrowsPastTheDialogsLeftEdge() {

@@ -63,6 +63,38 @@ class TestModelessMsg : public QObject {
     QCOMPARE(OpenBoxes(), 0);
   }
 
+  // However long the message, all of it shows: the label holds the wrapped
+  // text, the box holds the label, and OK stays below the text.
+  void TheWholeTextShows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line") << QStringLiteral("Downloading EDID...");
+    QTest::newRow("upload failure") << QStringLiteral(
+        "Failed to upload. Error cause: Some error has happened during getting the APP address.\r\n");
+    QTest::newRow("several lines") << QStringLiteral(
+        "Download Failed to [Dorrin RX 1 - 127.0.0.61]!\r\nSome error has happened during sending message to "
+        "device.\r\nCheck the cable and try again.\r\n");
+  }
+
+  void TheWholeTextShows() {
+    QFETCH(QString, text);
+    QPointer<CVkModelessMsg> box = CVkModelessMsg::ShowModelessMessage(text);
+    QVERIFY(box);
+    auto* label = box->findControl<QLabel>(CVkModelessMsg::kTextId);
+    auto* ok = box->findControl<QPushButton>(IDOK);
+    QVERIFY(label && ok);
+    QCOMPARE(label->text(), text);
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      for (const QString& word : line.split(' '))
+        QVERIFY2(label->fontMetrics().horizontalAdvance(word) <= label->width(), qPrintable(word));
+    QVERIFY(box->rect().contains(label->geometry()));
+    QVERIFY(box->rect().contains(ok->geometry()));
+    QVERIFY(ok->geometry().top() > label->geometry().bottom());
+    SavePng(*box, qPrintable(QStringLiteral("modeless_msg_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+    box->close();
+    FlushDeletes();
+  }
+
   void EscapeClosesAndFrees() {
     QPointer<CVkModelessMsg> box = CVkModelessMsg::ShowModelessMessage(QStringLiteral("Wait"));
     QVERIFY(QTest::qWaitForWindowExposed(box.data()));

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "VkDialogTestSupport.h"
+#include "vkdialog/GridCellTypes.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkshared/messages.h"
@@ -338,6 +339,31 @@ class TestMyCug : public QObject {
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(f.grid->QuickGetText(kDrop, 0), QStringLiteral("Beta"));
     QCOMPARE(f.grid->GetCellParam(kDrop, 0), 2L);
+  }
+
+  // A drop list with its button hidden draws the button on the current cell,
+  // where a click on it opens the list; other cells show no button.
+  void aHiddenDropButtonShowsOnTheCurrentCellOnly() {
+    MyCugFixture f;
+    for (long r = 0; r < 5; ++r) f.grid->QuickSetCellTypeEx(kDrop, r, vkgrid::kDropListHideButton);
+    const auto arrowShown = [&f](long row) {
+      const QRect r = f.grid->CellRect(kDrop, row);
+      const QPoint arrow = vkgrid::DropListType::ButtonRect(r).center();
+      const QImage shot = f.grid->viewport()->grab().toImage();
+      return shot.pixelColor(arrow) == f.grid->palette().color(QPalette::ButtonText);
+    };
+    f.grid->GotoCell(kText, 1);
+    QVERIFY(!arrowShown(1));
+    QVERIFY(!arrowShown(2));
+    f.grid->GotoCell(kDrop, 1);
+    QVERIFY(arrowShown(1));
+    QVERIFY(!arrowShown(2));
+    const QRect r = f.grid->CellRect(kDrop, 2);
+    QTest::mouseClick(f.grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.right() - 4, r.center().y()));
+    f.Current(kDrop, 2);
+    QVERIFY(arrowShown(2));
+    QVERIFY(!arrowShown(1));
+    QVERIFY(f.grid->DropList() && f.grid->DropList()->isVisible());
   }
 
   void checkBoxesToggleByClickAndSpaceAndARefusalPutsTheValueBack() {

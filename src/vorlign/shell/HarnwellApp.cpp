@@ -1,8 +1,10 @@
 #include "vorlign/shell/HarnwellApp.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 
 #include "platform/Settings.h"
+#include "vkdialog/DialogBase.h"
 #include "vkdialog/ModalSeam.h"
 #include "vorlign/core/CrashLog.h"
 #include "vorlign/core/LogFile.h"
@@ -28,14 +30,24 @@ CHarnwellApp::~CHarnwellApp() {
 
 CHarnwellApp* CHarnwellApp::Instance() { return g_app; }
 
-void CHarnwellApp::BuildFonts() {
-  // Tahoma, normal weight, 13 pixels high; Qt substitutes a font the system
-  // has when Tahoma is missing.
+QFont CHarnwellApp::MakeControlFont() {
+  // Tahoma, normal weight, 13 pixels high, where the height is the font's
+  // line (ascent and descent), not its em: the titles, units and rows of the
+  // pages are sized in pixels for that. Qt substitutes a font the system has
+  // when Tahoma is missing; the size is taken from the face actually used.
+  constexpr int kLineHeight = 13;
+  vkui::InstallFontSubstitutes();
   QFont font("Tahoma");
-  font.setPixelSize(13);
   font.setWeight(QFont::Normal);
-  controlFont_ = font;
-  gridFont_ = font;
+  int size = kLineHeight;
+  font.setPixelSize(size);
+  while (size > 6 && QFontMetrics(font).height() > kLineHeight) font.setPixelSize(--size);
+  return font;
+}
+
+void CHarnwellApp::BuildFonts() {
+  controlFont_ = MakeControlFont();
+  gridFont_ = controlFont_;
 }
 
 bool CHarnwellApp::InitInstance() { return InitInstance(CMainFrame::Options()); }

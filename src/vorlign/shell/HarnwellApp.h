@@ -27,6 +27,8 @@ class CHarnwellApp {
 
   CMainFrame* GetMainFrame() const { return frame_.get(); }
   const QFont& GetControlFont() const { return controlFont_; }
+  // The control font as the application builds it (also without one).
+  static QFont MakeControlFont();
   const QFont& GetGridFont() const { return gridFont_; }
 
  private:

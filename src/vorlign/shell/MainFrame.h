@@ -224,6 +224,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   CVkConsoleList& GetConsoleList() const { return *consoles_; }
   void ShowOnlineUpdatePane(bool show);
   void ShowSSSCOnlineUpdatePane(bool show);
+  // The width an online-update pane opens with at least (half the window at most).
+  static constexpr int kWidePaneWidth = 600;
   void AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag);
   void AddSSSCOnlineUpdateItem(const COnlineUpdateItem& item, int flag);
   IVkOnlineUpdatePaneOperations* SetOnlineUpdateController(const CVkDevicePtr& controller);
@@ -352,6 +354,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowWidePane(CDockingPane* pane, bool show);
   using Handler = platform::LRESULT (CMainFrame::*)(platform::Message&);
   struct HandlerRow {
     uint32_t msg;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "vkshared/messages.h"
 #include "vorlign/alarms/VkAlarmPaneOperations.h"
@@ -536,12 +537,18 @@ void CMainFrame::AttachOnlineUpdatePanes() {
   SetOnlineUpdatePanes(pane, sssc);
 }
 
-void CMainFrame::ShowOnlineUpdatePane(bool show) {
-  if (CDockingPane* pane = GetSpecificPane(kPaneOnlineUpdate)) pane->setVisible(show);
-}
+void CMainFrame::ShowOnlineUpdatePane(bool show) { ShowWidePane(GetSpecificPane(kPaneOnlineUpdate), show); }
 
-void CMainFrame::ShowSSSCOnlineUpdatePane(bool show) {
-  if (CDockingPane* pane = GetSpecificPane(kPaneSSSCOnlineUpdate)) pane->setVisible(show);
+void CMainFrame::ShowSSSCOnlineUpdatePane(bool show) { ShowWidePane(GetSpecificPane(kPaneSSSCOnlineUpdate), show); }
+
+void CMainFrame::ShowWidePane(CDockingPane* pane, bool show) {
+  if (!pane) return;
+  pane->setVisible(show);
+  // A pane opening in the bottom row gets what its neighbours leave it, about
+  // its minimum: the list's first columns would not be readable.
+  if (!show || pane->isFloating()) return;
+  const int wanted = std::min(kWidePaneWidth, width() / 2);
+  if (pane->width() < wanted) resizeDocks({pane}, {wanted}, Qt::Horizontal);
 }
 
 void CMainFrame::AddOnlineUpdateItem(const COnlineUpdateItem& item, int flag) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "vkdialog/DialogBase.h"
 #include "vorlign/bdx/ui/P2ChildFrame.h"
 #include "vorlign/bdx/ui/WenPChildFrame.h"
 #include "vorlign/shell/ConsoleModalSeam.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Vorlign");
   QApplication::setOrganizationName("Kova Applications");
   qapp.setQuitOnLastWindowClosed(false);
+  // Before any window picks a font.
+  vkui::InstallFontSubstitutes();
   CConsoleModalSeam console;
   if (QGuiApplication::platformName() == "offscreen") {
     std::fprintf(stderr, "Vorlign runs on Qt's offscreen platform: its window is not shown.\n");

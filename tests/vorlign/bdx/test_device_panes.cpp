@@ -1,16 +1,27 @@
 // Devices take their panes from the description files through the device
 // services the headless default gives, as the program's do: each device its
-// own copy, the default description for a type without a file.
+// own copy, the default description for a type without a file. The shipped
+// descriptions give their meters what the meters need.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "BDXDump.h"
+#include "vorlign/bdx/VkBDXControlContent.h"
+#include "vorlign/bdx/VkBDXMenu.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/bdx/VkBDXPaneLoader.h"
 #include "vorlign/bdx/VkBDXPaneManager.h"
+#include "vorlign/bdx/VkBDXTab.h"
+#include "vorlign/bdx/VkBDXTabPage.h"
+#include "vorlign/bdx/VkBDXZone.h"
+#include "vorlign/bdx/VkConditionDefine.h"
+#include "vorlign/bdx/VkMenuCondition.h"
+#include "vorlign/bdx/VkMultiParaDefine.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkDevice.h"
@@ -81,4 +92,101 @@ TEST_F(DevicePanes, ATypeLeavingTheFolderOpensNothing) {
   auto device = std::make_shared<TypedDevice>("../BDXFiles/SystemController_1.0.0");
   EXPECT_EQ(device->GetBDXPath(), "");
   EXPECT_EQ(device->GetBDXPane(), nullptr);
+}
+
+namespace {
+
+// Every meter control of a zone and of everything inside it.
+void CollectMeters(const VkBDXData::CVkBDXZone& zone, std::vector<const VkBDXData::CVkControlDefine*>& meters);
+void CollectMeters(const VkBDXData::CVkMenuCondition& condition,
+                   std::vector<const VkBDXData::CVkControlDefine*>& meters);
+
+void CollectMeters(const VkBDXData::CVkBDXMenu& menu, std::vector<const VkBDXData::CVkControlDefine*>& meters) {
+  VkBDXData::CVkBDXZone* zone = nullptr;
+  for (int i = 0; menu.GetZone(i, zone); ++i) CollectMeters(*zone, meters);
+  VkBDXData::CVkBDXMenu* sub = nullptr;
+  for (int i = 0; menu.GetMenu(i, sub); ++i) CollectMeters(*sub, meters);
+  VkBDXData::CVkMenuCondition* condition = nullptr;
+  for (int i = 0; menu.GetMenuCondition(i, condition); ++i) CollectMeters(*condition, meters);
+}
+
+void CollectMeters(const VkBDXData::CVkMenuCondition& condition,
+                   std::vector<const VkBDXData::CVkControlDefine*>& meters) {
+  VkBDXData::CVkBDXMenu* menu = nullptr;
+  for (int i = 0; condition.GetIfMenu(i, menu); ++i) CollectMeters(*menu, meters);
+  for (int i = 0; condition.GetElseMenu(i, menu); ++i) CollectMeters(*menu, meters);
+  VkBDXData::CVkMenuCondition* sub = nullptr;
+  for (int i = 0; condition.GetIfCondition(i, sub); ++i) CollectMeters(*sub, meters);
+  for (int i = 0; condition.GetElseCondition(i, sub); ++i) CollectMeters(*sub, meters);
+}
+
+void CollectMeters(const VkBDXData::CVkBDXZone& zone, std::vector<const VkBDXData::CVkControlDefine*>& meters) {
+  VkBDXData::CVkControlDefine* control = nullptr;
+  for (int i = 0; zone.GetControl(i, control); ++i)
+    if (control->GetType() == 10 || control->GetType() == 11) meters.push_back(control);
+  VkBDXData::CVkConditionDefine* condition = nullptr;
+  for (int i = 0; zone.GetCondition(i, condition); ++i) {
+    if (condition->GetIfZone()) CollectMeters(*condition->GetIfZone(), meters);
+    if (condition->GetElseZone()) CollectMeters(*condition->GetElseZone(), meters);
+  }
+  VkBDXData::CVkBDXZone* sub = nullptr;
+  for (int i = 0; zone.GetZone(i, sub); ++i) CollectMeters(*sub, meters);
+  VkBDXData::CVkBDXTab* tab = nullptr;
+  for (int i = 0; zone.GetTab(i, tab); ++i) {
+    VkBDXData::CVkBDXTabPage* page = nullptr;
+    for (int p = 0; tab->GetPage(p, page); ++p) {
+      VkBDXData::CVkBDXZone* pageZone = nullptr;
+      for (int z = 0; page->GetZone(z, pageZone); ++z) CollectMeters(*pageZone, meters);
+    }
+  }
+}
+
+const VkBDXData::CVkBDXControlContent* Numeric(const VkBDXData::CVkBDXContent* content) {
+  if (!content || content->GetType() != VkBDXData::BDX_CONTENT_CONTROL) return nullptr;
+  return dynamic_cast<const VkBDXData::CVkBDXControlContent*>(content);
+}
+
+}  // namespace
+
+// A meter takes its value from its own parameter and its scale from exactly
+// four more (minimum, low limit, high limit, maximum), all numeric; with fewer
+// it never leaves its drawing defaults. Every shipped description is held to
+// that, so an example cannot fall back to a bare meter again.
+TEST(ShippedDescriptions, EveryMeterHasItsValueAndFourScaleParameters) {
+  std::set<std::string> withBarMeters;
+  const fs::path folder = CVkWorkSpace::GetInstance()->GetBDXFilesPath();
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".xml") continue;
+    const std::string file = entry.path().filename().string();
+    SCOPED_TRACE(file);
+    CVkBDXPane pane(entry.path().stem().string());
+    ASSERT_TRUE(VkBDXData::CVkBDXPaneLoader().LoadBDF(entry.path(), &pane));
+    std::vector<const VkBDXData::CVkControlDefine*> meters;
+    VkBDXData::CVkBDXMenu* menu = nullptr;
+    for (int i = 0; pane.GetMenu(i, menu); ++i) CollectMeters(*menu, meters);
+    VkBDXData::CVkMenuCondition* condition = nullptr;
+    for (int i = 0; pane.GetMenuCondition(i, condition); ++i) CollectMeters(*condition, meters);
+    for (const VkBDXData::CVkControlDefine* meter : meters) {
+      SCOPED_TRACE(meter->GetOwnLabel());
+      if (meter->GetType() == 11) withBarMeters.insert(file);
+      EXPECT_NE(Numeric(meter->GetContent()), nullptr) << "the shown value is a numeric parameter";
+      const auto* multi = dynamic_cast<const VkBDXData::CVkMultiParaDefine*>(meter);
+      ASSERT_NE(multi, nullptr);
+      ASSERT_EQ(multi->GetParameterCount(), 4);
+      double scale[4] = {};
+      for (int i = 0; i < 4; ++i) {
+        const auto* content = Numeric(multi->GetParameterContent(i));
+        ASSERT_NE(content, nullptr) << "scale parameter " << multi->GetParameterName(i) << " is numeric";
+        scale[i] = content->GetDefaultNumber();
+      }
+      if (meter->GetType() == 11) {
+        EXPECT_LE(scale[0], scale[1]);
+        EXPECT_LE(scale[1], scale[2]);
+        EXPECT_LE(scale[2], scale[3]);
+      }
+      EXPECT_LT(scale[0], scale[3]);
+    }
+  }
+  EXPECT_EQ(withBarMeters,
+            (std::set<std::string>{"Dorrin_2.0.1.xml", "HDA-1104_1.2.0.xml", "HFC-600_2.1.0.xml", "Palvey_1.4.0.xml"}));
 }

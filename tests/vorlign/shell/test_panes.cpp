@@ -3,6 +3,7 @@
 // can be refused, the default layout command, and the status pane's width.
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QtTest>
 
@@ -115,6 +116,37 @@ class TestPanes : public QObject {
     QVERIFY(pane->Queue().IsEmpty());
     QVERIFY(sssc->Queue().IsEmpty());
     QVERIFY(log.empty());
+  }
+
+  // An online-update pane opens wide enough to read its first columns, also
+  // when it shares the bottom row with the alarm pane.
+  void onlineUpdatePanesOpenReadable() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.resize(1600, 1000);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    for (int id : {54, 55}) {
+      CDockingPane* pane = frame.GetSpecificPane(id);
+      QVERIFY(pane->isHidden());
+      if (id == 54)
+        frame.ShowOnlineUpdatePane(true);
+      else
+        frame.ShowSSSCOnlineUpdatePane(true);
+      QCoreApplication::processEvents();
+      frame.layout()->activate();
+      QVERIFY(!pane->isHidden());
+      QVERIFY(!pane->isFloating());
+      // Its first two columns (object type and operation, 200 pixels each) show.
+      QVERIFY2(pane->width() > 400, qPrintable(QString::number(pane->width())));
+      QVERIFY(frame.GetSpecificPane(51)->width() > 0);
+      if (id == 54)
+        frame.ShowOnlineUpdatePane(false);
+      else
+        frame.ShowSSSCOnlineUpdatePane(false);
+      QVERIFY(pane->isHidden());
+    }
   }
 
   // A first start (no saved layout): the open panes take their first sizes in

@@ -1,6 +1,5 @@
 #include "vorlign/bdx/ui/VkControlView.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <algorithm>
 
@@ -23,7 +22,7 @@ constexpr int kButtonType = 3;
 
 QFont UIFont() {
   if (CHarnwellApp* app = CHarnwellApp::Instance()) return app->GetControlFont();
-  return QApplication::font();
+  return CHarnwellApp::MakeControlFont();
 }
 
 bool AccessAllowed(const VkBDXData::CVkConditionDefine& condition) {

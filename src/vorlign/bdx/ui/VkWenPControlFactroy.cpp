@@ -1,6 +1,5 @@
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
 
-#include <QApplication>
 #include <QTabBar>
 #include <QVariant>
 
@@ -125,7 +124,7 @@ T* FindNamed(VkControl::NamedControlMap& named, const std::string& key) {
 
 QFont CVkWenPControlFactroy::UIFont() {
   if (CHarnwellApp* app = CHarnwellApp::Instance()) return app->GetControlFont();
-  return QApplication::font();
+  return CHarnwellApp::MakeControlFont();
 }
 
 bool CVkWenPControlFactroy::ForcedFlag(const CVkControlDefine* define, bool enabled) {

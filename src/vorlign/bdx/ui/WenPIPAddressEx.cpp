@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
+
+#include "vkdialog/IPAddressCtrl.h"
 
 #include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/bdx/ui/VkControlView.h"
@@ -24,16 +25,12 @@ CWenPIPAddressEx::CWenPIPAddressEx(QWidget* parent) : QWidget(parent) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->setSpacing(0);
-  for (size_t i = 0; i < fields_.size(); ++i) {
-    if (i > 0) layout->addWidget(new QLabel(QStringLiteral("."), this));
-    auto* field = new QLineEdit(this);
-    field->setValidator(new QIntValidator(0, 255, field));
-    field->setAlignment(Qt::AlignCenter);
-    field->setFrame(false);
-    field->installEventFilter(this);
-    layout->addWidget(field, 1);
-    fields_[i] = field;
-  }
+  address_ = new vkui::IPAddressCtrl(this);
+  address_->setFrameStyle(QFrame::NoFrame);
+  layout->addWidget(address_);
+  setFocusProxy(address_);
+  // Installed after the control's own filter, so this one sees the keys first.
+  for (int i = 0; i < vkui::IPAddressCtrl::kFields; ++i) address_->Field(i)->installEventFilter(this);
 }
 CWenPIPAddressEx::~CWenPIPAddressEx() = default;
 
@@ -45,19 +42,21 @@ void CWenPIPAddressEx::SetWindowText(const QString& text) {
       number += c;
       continue;
     }
-    if (field < 4) fields_[static_cast<size_t>(field)]->setText(number);
+    if (field < 4) Field(field)->setText(number);
     ++field;
     number.clear();
   }
-  if (field < 4) fields_[static_cast<size_t>(field++)]->setText(number);
-  for (; field < 4; ++field) fields_[static_cast<size_t>(field)]->clear();
+  if (field < 4) Field(field++)->setText(number);
+  for (; field < 4; ++field) Field(field)->clear();
 }
 
 QString CWenPIPAddressEx::GetWindowText() const {
   QStringList parts;
-  for (const QLineEdit* f : fields_) parts << f->text();
+  for (int i = 0; i < 4; ++i) parts << Field(i)->text();
   return parts.join(QLatin1Char('.'));
 }
+
+QLineEdit* CWenPIPAddressEx::Field(int index) const { return address_->Field(index); }
 
 void CWenPIPAddressEx::InitControl() {
   VK_TRY

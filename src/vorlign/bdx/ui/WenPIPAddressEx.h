@@ -2,11 +2,15 @@
 // The IP address of a parameter: four fields of 0-255. It shows the device's
 // value again when the user leaves it; only "&Reset" sends (the default).
 #include <QWidget>
-#include <array>
+#include <string>
 
 #include "vorlign/bdx/ui/WenPControl.h"
 
 class QLineEdit;
+
+namespace vkui {
+class IPAddressCtrl;
+}
 
 namespace VkControl {
 
@@ -26,7 +30,8 @@ class CWenPIPAddressEx : public QWidget, public IWenPControl {
   void SetWindowText(const QString& text);
   // The four fields joined with ".".
   QString GetWindowText() const;
-  QLineEdit* Field(int index) const { return fields_[static_cast<size_t>(index)]; }
+  QLineEdit* Field(int index) const;
+  vkui::IPAddressCtrl* Address() const { return address_; }
   const std::string& GetSeparator() const { return separator_; }
 
  protected:
@@ -34,7 +39,9 @@ class CWenPIPAddressEx : public QWidget, public IWenPControl {
   void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
-  std::array<QLineEdit*, 4> fields_{};
+  // The fields are the program's one address control, so typing works as
+  // in every other address field.
+  vkui::IPAddressCtrl* address_ = nullptr;
   std::string separator_;
 };
 

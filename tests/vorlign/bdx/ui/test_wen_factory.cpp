@@ -2,6 +2,7 @@
 // rule, refreshes, radio groups, tab controls with their page views, and a
 // populated page saved as a picture.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <QtTest>
@@ -168,6 +169,28 @@ class WenFactoryTest : public QObject {
                                true, true, {}),
              extent);
     QCOMPARE(host.GetControls().size(), count);
+  }
+
+  // A row's title is 90 pixels wide; in the control font the titles of the
+  // shipped pages fit it whole.
+  void titlesShowTheirWholeText_data() {
+    QTest::addColumn<QString>("label");
+    for (const char* label :
+         {"Card Password", "Output Format", "Level Threshold", "Fan Control", "Cable Length", "Output Delay"})
+      QTest::newRow(label) << QString::fromLatin1(label);
+  }
+  void titlesShowTheirWholeText() {
+    QFETCH(QString, label);
+    HostView host;
+    auto content = Switch("sw", {{"0", "Off"}, {"1", "On"}}, "0", "0");
+    auto d = Define(1, content.get(), 150, 24, label.toStdString(), "row");
+    F::CreateControl(d.get(), &host, host.GetNamedControls(), host.GetControls(), 0, 0, true, {});
+    auto* title = qobject_cast<QLabel*>(Window(host, F::GetTitleName("row")));
+    QVERIFY(title);
+    QCOMPARE(title->text(), label);
+    QCOMPARE(title->width(), 90);
+    QVERIFY2(title->sizeHint().width() <= title->width(), qPrintable(QString::number(title->sizeHint().width())));
+    QVERIFY(title->fontMetrics().height() <= 13);
   }
 
   void hiddenRows() {
