@@ -45,6 +45,10 @@ class IDeviceUiCalls {
   virtual bool IsDeviceDownloading(int port, const CVkDevicePtr& device) = 0;
   // The download dialog of a USB port; 0 when none.
   virtual platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) = 0;
+  // A system-controller pair's model in online update was replaced by a new
+  // one (UI thread): its queued changes go, without being undone, and the
+  // pane is hidden. The pair has told the user when the model held changes.
+  virtual void OnlineUpdateModelReplaced(const CVkDevicePtr& /*pair*/, bool /*hadChanges*/) {}
 };
 
 // The calls in force (the headless default until one is installed).

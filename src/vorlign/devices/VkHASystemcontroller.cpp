@@ -11,6 +11,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
 #include "platform/Net.h"
+#include "platform/Result.h"
 #include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
@@ -19,6 +20,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/core/VkWorkSpace.h"
+#include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/devices/VkCapabilityFile.h"
 
 namespace {
@@ -367,6 +369,13 @@ void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
       old = std::move(model_);
       model_ = std::move(model);
     }
+    if (old) {
+      const bool onlineUpdating = old->IsOnlineUpdating() != 0;
+      if (old->IsModified()) KeepChangesOf(*old);
+      // The changes queued against the old model can never be sent, and its
+      // online update ended with it.
+      if (onlineUpdating) DeviceUiCalls().OnlineUpdateModelReplaced(weak_from_this().lock(), old->IsModified() != 0);
+    }
     // The old model goes when its last holder lets go; here, outside the lock.
     old.reset();
     if (setup->fileFailed) {
@@ -380,6 +389,49 @@ void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
       UiServices().MessageBox(kNoOptionText, kBoxCaption, MB_OK);
     }
   VK_CATCH_VOID("CVkHASystemcontroller::InstallConfiguration()")
+}
+
+void CVkHASystemcontroller::KeepChangesOf(CSCCommonCfg& old) {
+  VK_TRY
+    std::string name = GetIPAddress();
+    if (name.empty()) name = GetAlias();
+    std::string error;
+    const std::filesystem::path kept =
+        vkconfig::KeepChanges(old, CVkWorkSpace::GetInstance()->GetCurRouterConfigPath(), name, error);
+    const std::string lead = "The system controller " + name +
+                             " came back with its own configuration, which has replaced the one shown here. ";
+    const char* queue = old.IsOnlineUpdating() ? " The list of changes has been cleared." : "";
+    if (kept.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to keep the unsent changes of [%s]: %s", name.c_str(),
+                                        error.c_str());
+      UiServices().MessageBox(lead + "Its changes that were not sent could not be kept (" + error + ")." + queue,
+                              kBoxCaption, MB_OK | MB_ICONERROR);
+      return;
+    }
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Unsent changes of [%s] kept in %s", name.c_str(),
+                                      kept.string().c_str());
+    UiServices().MessageBox(lead + "Its changes that were not sent have been kept in the file \"" + kept.string() +
+                                "\"; Load From File loads them." + queue,
+                            kBoxCaption, MB_OK | MB_ICONWARNING);
+  VK_CATCH_VOID("CVkHASystemcontroller::KeepChangesOf()")
+}
+
+void CVkHASystemcontroller::MarkControllerState() {
+  VK_TRY
+    ModelPtr model = GetConfiguration();
+    markedModel_ = model;
+    markedState_ = model ? vkconfig::TakeSectionImages(*model) : vkconfig::SectionImages{};
+  VK_CATCH_VOID("CVkHASystemcontroller::MarkControllerState()")
+}
+
+bool CVkHASystemcontroller::SectionsChangedSinceMark(std::vector<std::string>& differing) const {
+  VK_TRY
+    differing.clear();
+    ModelPtr model = GetConfiguration();
+    if (!model || markedModel_.lock() != model) return false;
+    differing = vkconfig::DifferingSections(markedState_, vkconfig::TakeSectionImages(*model));
+    return true;
+  VK_CATCH_RETURN("CVkHASystemcontroller::SectionsChangedSinceMark()", false)
 }
 
 void CVkHASystemcontroller::InitSmallScaleConfiguration() {
@@ -534,6 +586,14 @@ void CVkHASystemcontroller::PromptLoadConfiguration() {
     std::lock_guard<std::recursive_mutex> g(StateLock());
     declined_ = model;
   VK_CATCH_VOID("CVkHASystemcontroller::PromptLoadConfiguration()")
+}
+
+int CVkHASystemcontroller::SendCommitAwaitingDelivery(std::function<void(bool delivered)> done) {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active) return E_FAIL;
+    return active->SendCommitAwaitingDelivery(std::move(done));
+  VK_CATCH_RETURN("CVkHASystemcontroller::SendCommitAwaitingDelivery()", E_FAIL)
 }
 
 void CVkHASystemcontroller::CopyConfigurationFrom(const CSCCommonCfg* other) {

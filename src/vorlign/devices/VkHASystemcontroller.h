@@ -19,7 +19,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "vorlign/devices/ConfigurationState.h"
 #include "vorlign/devices/IPanelDevice.h"
 #include "vorlign/devices/VkP2HADevice.h"
 #include "vorlign/devices/VkSystemController.h"
@@ -113,6 +115,18 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // for subtypes 56 and 57.
   static uint16_t BoardKey(const uint8_t* record);
 
+  // --- the state the controller is known to hold (UI thread) --------------------------
+  // Takes the model's sections as the controller's: when online update starts
+  // and when the controller has read a send.
+  void MarkControllerState();
+  // The sections in which the model differs from the state marked for it;
+  // false when none was marked for the current model.
+  bool SectionsChangedSinceMark(std::vector<std::string>& differing) const;
+
+  // Commit config through the active member, its outcome awaited
+  // (CVkSystemController::SendCommitAwaitingDelivery); negative without one.
+  int SendCommitAwaitingDelivery(std::function<void(bool delivered)> done);
+
   // --- online-update stacks kept while another controller is shown ---------------------
   UpdateItemStack& GetSavedUndoStack() { return savedUndo_; }
   UpdateItemStack& GetSavedRedoStack() { return savedRedo_; }
@@ -153,6 +167,9 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // asked to show.
   struct ModelSetup;
   void InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup);
+  // The model being replaced holds changes: they go to a configuration file
+  // the user is told of, before the model is deleted.
+  void KeepChangesOf(CSCCommonCfg& old);
 
   std::atomic<int32_t> entityClass_{0};
   std::atomic<int32_t> sortNamesState_{0};
@@ -170,6 +187,9 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   std::weak_ptr<CSCCommonCfg> declined_;  // the model whose load prompt was declined
   UpdateItemStack savedUndo_;
   UpdateItemStack savedRedo_;
+  // The controller's state, and the model it was marked for (UI thread).
+  std::weak_ptr<CSCCommonCfg> markedModel_;
+  vkconfig::SectionImages markedState_;
   std::filesystem::path capabilityFolder_;  // guarded by the state lock
   std::atomic<int64_t> initializeTimeoutMs_{600000};
 };

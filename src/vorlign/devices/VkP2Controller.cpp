@@ -333,6 +333,7 @@ int CVkP2Controller::Connect() {
   VK_TRY
     if (!GetProtocol()) return 0;
     if (P2IsConnected()) return 0;
+    StartPingCount();
     return P2Connect(GetGUID(), GetIPAddress(), GetPort());
   VK_CATCH_RETURN("CVkP2Controller::Connect()", E_FAIL)
 }
@@ -370,6 +371,7 @@ void CVkP2Controller::HandleRecvMsg(const P2MessageHeader* message) {
   if (message == nullptr) return;
   alive_ = 1;
   missCount_ = 0;
+  if (message->Type() == P2Msg::PresentPing) ++pingAnswers_;
   Signal(aliveSignal_);
   if (netParamWait_.load() && message->Type() == P2Msg::PresentNetParams) {
     HandlePresentNetParams(reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE, message->Length());
@@ -398,7 +400,20 @@ int CVkP2Controller::CheckActiveBySync() {
   VK_CATCH_RETURN("CVkP2Controller::CheckActiveBySync()", 0)
 }
 
-void CVkP2Controller::RequestPing() { SendRequest(P2Msg::RequestPing, nullptr, 0); }
+void CVkP2Controller::RequestPing() { SendCountedPing(); }
+
+uint64_t CVkP2Controller::SendCountedPing() {
+  std::lock_guard<std::mutex> g(pingLock_);
+  if (SendRequest(P2Msg::RequestPing, nullptr, 0) < 0) return 0;
+  return ++pingsWritten_;
+}
+
+void CVkP2Controller::StartPingCount() {
+  std::lock_guard<std::mutex> g(pingLock_);
+  pingsWritten_ = 0;
+  pingAnswers_ = 0;
+  ++connectionEpoch_;
+}
 
 void CVkP2Controller::RegisterStatusNotify(uint32_t mask) {
   uint8_t payload[4];
@@ -494,6 +509,7 @@ void CVkP2Controller::AttachProtocol(const p2_announce_data* record, const std::
     }
     SetIPAddress(ip);
     SetPort(attachPort_.load());
+    StartPingCount();
     SetProtocol(protocol);
     netParamWait_ = 1;
   VK_CATCH_VOID("CVkP2Controller::AttachProtocol()")

@@ -180,6 +180,15 @@ class CVkP2Controller : public CVkP2Device {
   void RequestAlias();
   void SendSetAlias(const std::string& alias);
   void RequestPing();
+  // Sends Request ping on the current connection and gives its place among
+  // the pings written on it (1: the first); 0 when it was not written. The
+  // controller answers every ping in turn, so ping n is answered once n
+  // answers have arrived on the same connection.
+  uint64_t SendCountedPing();
+  // Present ping answers read on the current connection.
+  uint64_t GetPingAnswers() const { return pingAnswers_.load(); }
+  // Changes with every connection made, so counts of an earlier one are told apart.
+  uint64_t GetConnectionEpoch() const { return connectionEpoch_.load(); }
   void RequestNetParams();
   // The reply's payload (length bytes held; the rest reads as zero).
   void HandlePresentNetParams(const uint8_t* payload, size_t length);
@@ -252,6 +261,14 @@ class CVkP2Controller : public CVkP2Device {
   std::atomic<int32_t> netParamWait_{0};
   std::atomic<int64_t> responseTimeoutMs_{kDefaultResponseTimeoutMs};
   std::atomic<uint16_t> attachPort_{P2_TCP_PORT};
+  // Pings written and answered on the current connection; a ping is counted
+  // and written under the lock, so the numbers follow the stream's order.
+  std::mutex pingLock_;
+  uint64_t pingsWritten_ = 0;
+  std::atomic<uint64_t> pingAnswers_{0};
+  std::atomic<uint64_t> connectionEpoch_{0};
+  // Starts the counts of a new connection.
+  void StartPingCount();
 
   // The alive and network-parameter events (manual reset) share one lock.
   std::mutex waitLock_;

@@ -20,6 +20,7 @@
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/communication/VkIOCP.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiExecutor.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -128,6 +129,7 @@ void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
       if (CVkWorkSpace::GetInstance()->IsAppClosing()) return;
     }
     const uint32_t type = message->Type();
+    if (type == P2Msg::PresentPing) CheckDelivery();
     const auto& table = DispatchTable();
     auto it = std::lower_bound(table.begin(), table.end(), type,
                                [](const DispatchEntry& e, uint32_t t) { return e.type < t; });
@@ -137,10 +139,100 @@ void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
   VK_CATCH_VOID("CVkSystemController::HandleRecvMsg()")
 }
 
+// --- delivery of an online update -------------------------------------------------------------
+
+int CVkSystemController::SendCommitAwaitingDelivery(DeliveryDone done) {
+  VK_TRY
+    EndDelivery(false);
+    const uint64_t epoch = GetConnectionEpoch();
+    const int sent = SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0));
+    if (sent < 0) return sent;
+    // Written behind the commit: its answer shows the commit was read.
+    const uint64_t ping = SendCountedPing();
+    {
+      std::lock_guard<std::mutex> g(deliveryLock_);
+      if (commitEpoch_ != epoch) {
+        commitEpoch_ = epoch;
+        commitsWritten_ = 0;
+        commitAcks_ = 0;
+      }
+      awaited_ = AwaitedCommit{std::move(done), ping, ++commitsWritten_, epoch, Ticks()};
+    }
+    CheckDelivery();
+    ScheduleDeliveryCheck();
+    return 0;
+  VK_CATCH_RETURN("CVkSystemController::SendCommitAwaitingDelivery()", E_FAIL)
+}
+
+void CVkSystemController::OnCommitAcknowledged() {
+  {
+    std::lock_guard<std::mutex> g(deliveryLock_);
+    if (commitEpoch_ != GetConnectionEpoch()) return;
+    ++commitAcks_;
+  }
+  CheckDelivery();
+}
+
+bool CVkSystemController::IsDeliveryAwaited() const {
+  std::lock_guard<std::mutex> g(deliveryLock_);
+  return awaited_.has_value();
+}
+
+void CVkSystemController::CheckDelivery() {
+  VK_TRY
+    uint64_t ping = 0;
+    uint64_t epoch = 0;
+    uint32_t start = 0;
+    bool acknowledged = false;
+    {
+      std::lock_guard<std::mutex> g(deliveryLock_);
+      if (!awaited_) return;
+      ping = awaited_->ping;
+      epoch = awaited_->epoch;
+      start = awaited_->start;
+      acknowledged = commitAcks_ >= awaited_->commit;
+    }
+    // Answers of this connection only; a ping that was not written has none.
+    const bool sameConnection = GetConnectionEpoch() == epoch && IsConnectionValid() != 0;
+    if (sameConnection && (acknowledged || (ping != 0 && GetPingAnswers() >= ping))) {
+      EndDelivery(true);
+    } else if (!sameConnection || Ticks() - start >= kDeliveryTimeoutMs) {
+      EndDelivery(false);
+    }
+  VK_CATCH_VOID("CVkSystemController::CheckDelivery()")
+}
+
+void CVkSystemController::ScheduleDeliveryCheck() {
+  // One check runs at a time, whoever else looks meanwhile.
+  if (deliveryCheckScheduled_.exchange(true)) return;
+  std::weak_ptr<CVkDevice> weak = weak_from_this();
+  RunAfterDelay(kDeliveryCheckMs, [weak] {
+    auto self = std::dynamic_pointer_cast<CVkSystemController>(weak.lock());
+    if (!self) return;
+    self->deliveryCheckScheduled_ = false;
+    self->CheckDelivery();
+    if (self->IsDeliveryAwaited()) self->ScheduleDeliveryCheck();
+  });
+}
+
+void CVkSystemController::EndDelivery(bool delivered) {
+  DeliveryDone done;
+  {
+    std::lock_guard<std::mutex> g(deliveryLock_);
+    if (!awaited_) return;
+    done = std::move(awaited_->done);
+    awaited_.reset();
+  }
+  if (done) UiExecutor().Post([done = std::move(done), delivered] { done(delivered); });
+}
+
 // --- Ack and Nak ----------------------------------------------------------------------------
 
 void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   switch (platform::PayloadReader(p, n).BE32(0)) {
+    case P2Msg::CommitConfig:
+      OnCommitAcknowledged();
+      break;
     case P2Msg::InitBulkConfig:
       TransmitConfiguration();
       break;

@@ -229,6 +229,28 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
     uploadTimeoutMs_ = upload.count();
     downloadTimeoutMs_ = download.count();
   }
+  // --- delivery of an online update -------------------------------------------------
+  // The outcome of a commit, on the user-interface thread: true when the
+  // controller showed that it read the commit.
+  using DeliveryDone = std::function<void(bool delivered)>;
+  // How long an unanswered commit is waited for (the protocol's response time-out).
+  static constexpr uint32_t kDeliveryTimeoutMs = kDefaultResponseTimeoutMs;
+  // Writes Commit config, then Request ping on the same connection. The
+  // commit counts as read once the controller answers that ping (earlier
+  // pings answered first) or acknowledges the commit; it counts as lost when
+  // the connection closes or is made anew first, or when neither comes
+  // within kDeliveryTimeoutMs of the tick source. `done` runs once, through
+  // the UI executor; never when this returns a negative result (nothing
+  // written). A commit still awaited when another one is sent is lost.
+  int SendCommitAwaitingDelivery(DeliveryDone done);
+  // Whether a commit is awaited.
+  bool IsDeliveryAwaited() const;
+  // Looks at the awaited commit now: read, or lost when the connection is
+  // gone or the time is over. Runs by itself every kDeliveryCheckMs while one
+  // is awaited, and when a ping is answered.
+  void CheckDelivery();
+  static constexpr std::chrono::milliseconds kDeliveryCheckMs{200};
+
   // --- status queues of the configuration model ----------------------------------
   // Status records that arrive before the all-destination snapshot: the
   // latest of each destination, applied by the model after the snapshot.
@@ -332,6 +354,11 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void RunRequestCode(uint32_t code);
   void SignalInit(bool& flag);
   uint32_t Ticks() const;
+  // Ends the awaited commit with the outcome (once).
+  void EndDelivery(bool delivered);
+  void ScheduleDeliveryCheck();
+  // An Ack of Commit config: the oldest unacknowledged commit was read.
+  void OnCommitAcknowledged();
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
 
   // Status queues of the model (see above).
@@ -368,6 +395,23 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   std::atomic<int32_t> notificationsRegistered_{0};
   std::atomic<int32_t> subInfoRetryCount_{0};
   std::atomic<uint32_t> subInfoRetryTick_{0};
+
+  // The commit awaited: its outcome's receiver, the number of the ping
+  // written behind it, the connection and the tick it was written at.
+  struct AwaitedCommit {
+    DeliveryDone done;
+    uint64_t ping = 0;
+    uint64_t commit = 0;  // its number among the commits of the connection
+    uint64_t epoch = 0;
+    uint32_t start = 0;
+  };
+  mutable std::mutex deliveryLock_;
+  std::optional<AwaitedCommit> awaited_;
+  // Commits written and acknowledged on the connection of commitEpoch_.
+  uint64_t commitEpoch_ = 0;
+  uint64_t commitsWritten_ = 0;
+  uint64_t commitAcks_ = 0;
+  std::atomic<bool> deliveryCheckScheduled_{false};
 
   std::atomic<int64_t> initTimeoutMs_{kInitSilenceMs};
   mutable std::mutex injectLock_;

@@ -5,7 +5,6 @@
 
 #include "platform/DialogResults.h"
 #include "platform/Result.h"
-#include "vkshared/P2MessageType.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -179,6 +178,7 @@ void COnlineUpdateQueue::MoveChildrenUp(Row* oldRow, Row* newParent) {
 }
 
 void COnlineUpdateQueue::ClearRows() {
+  ++rowsTicket_;
   selected_ = nullptr;
   undo_.clear();
   root_.children_.clear();
@@ -221,7 +221,11 @@ bool COnlineUpdateQueue::SendQueuedItems() {
 void COnlineUpdateQueue::FinishSend() {
   DeleteAllUpdates();
   if (std::shared_ptr<CVkHASystemcontroller> controller = GetController())
-    if (auto model = controller->GetConfiguration()) model->SetModified(0);
+    if (auto model = controller->GetConfiguration()) {
+      model->SetModified(0);
+      // What a later discard goes back to.
+      controller->MarkControllerState();
+    }
 }
 
 bool COnlineUpdateQueue::SendAllUpdates() {
@@ -287,7 +291,7 @@ void COnlineUpdateQueue::RestoreRedoStack(const ItemStack& redo) {
 void COnlineUpdateQueue::OnDeleteUpdate() {
   VK_TRY
     Row* row = selected_;
-    if (!row || !row->item) return;
+    if (!row || !row->item || awaiting_) return;
     if (!row->item->IsSuperseded()) {
       if (view_->MessageBox("This update and all its child update items will be lost. Do you wish to proceed?",
                             "Prompt", MB_YESNO | MB_ICONWARNING) != IDYES)
@@ -308,7 +312,7 @@ void COnlineUpdateQueue::OnDeleteUpdate() {
 
 void COnlineUpdateQueue::OnUndoUpdate() {
   VK_TRY
-    if (!IsControllerOnline() || undo_.empty()) return;
+    if (!IsControllerOnline() || undo_.empty() || awaiting_) return;
     COnlineUpdateItem* newest = undo_.back();
     Row* row = FindRowOf(newest);
     if (!row) return;
@@ -322,7 +326,7 @@ void COnlineUpdateQueue::OnUndoUpdate() {
 
 void COnlineUpdateQueue::OnRedoUpdate() {
   VK_TRY
-    if (!IsControllerOnline() || redo_.empty()) return;
+    if (!IsControllerOnline() || redo_.empty() || awaiting_) return;
     std::shared_ptr<CVkHASystemcontroller> controller = GetController();
     ChangeScope scope(*this);
     COnlineUpdateItem* undone = redo_.back().get();
@@ -424,20 +428,23 @@ void COnlineUpdateQueue::AddUpdateItem(const COnlineUpdateItem& item, int flag) 
   VK_TRY
     DropRowsOfReplacedModel();
     if (!IsControllerOnline()) return;
-    ChangeScope scope(*this);
     // Relate the copy that is stored: a queued item may hand it changes,
     // and superseded items point at it.
-    std::unique_ptr<COnlineUpdateItem> added = item.Duplicate();
-    int code = RelationNone;
-    Row* row = FindRelatedItem(nullptr, added.get(), code);
-    if (!row) {
-      InsertOwnedItem(std::move(added), nullptr, kLast, RelationNone, flag != 0);
-      return;
-    }
-    InsertOwnedItem(std::move(added), row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone,
-                    flag != 0);
-    row->expanded = true;
+    PlaceItem(item.Duplicate(), flag != 0);
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::AddUpdateItem()")
+}
+
+void COnlineUpdateQueue::PlaceItem(std::unique_ptr<COnlineUpdateItem> added, bool clearRedo) {
+  ChangeScope scope(*this);
+  int code = RelationNone;
+  Row* row = FindRelatedItem(nullptr, added.get(), code);
+  if (!row) {
+    InsertOwnedItem(std::move(added), nullptr, kLast, RelationNone, clearRedo);
+    return;
+  }
+  InsertOwnedItem(std::move(added), row, kLast, code == RelationSupersedes ? RelationSupersedes : RelationNone,
+                  clearRedo);
+  row->expanded = true;
 }
 
 void COnlineUpdateQueue::ClearAllUpdates() { DeleteAllUpdates(); }
@@ -454,16 +461,62 @@ bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
 void COnlineUpdateQueue::OnSendUpdate() {
   VK_TRY
     std::shared_ptr<CVkHASystemcontroller> controller = GetController();
-    if (!controller || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
+    if (!controller || awaiting_ || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
     if (!smallScale_ && IsEmpty()) return;
-    // Sent is what every message, the commit last, was handed to a live
-    // connection: otherwise the rows and the modified mark stay for another try.
-    if (!SendQueuedItems() || FAILED(controller->SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0)))) {
+    std::vector<const COnlineUpdateItem*> sent;
+    ForEachRow([&sent](const Row& r) {
+      if (r.item) sent.push_back(r.item.get());
+    });
+    std::weak_ptr<COnlineUpdateQueue*> alive = self_;
+    const uint64_t ticket = rowsTicket_;
+    auto done = [alive, sent, ticket](bool delivered) {
+      if (auto self = alive.lock()) (*self)->OnDelivery(delivered, sent, ticket);
+    };
+    // Sent is what the controller read up to the commit; a message that could
+    // not be handed over ends it here, with nothing awaited. The outcome may
+    // come at once, from inside the call.
+    awaiting_ = true;
+    bool handed = false;
+    try {
+      handed = SendQueuedItems() && controller->SendCommitAwaitingDelivery(done) >= 0;
+    } catch (...) {
+      awaiting_ = false;
+      throw;
+    }
+    if (!handed) {
+      awaiting_ = false;
+      view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
+    }
+  VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnSendUpdate()")
+}
+
+void COnlineUpdateQueue::OnDelivery(bool delivered, const std::vector<const COnlineUpdateItem*>& sent,
+                                    uint64_t rowsTicket) {
+  VK_TRY
+    awaiting_ = false;
+    if (!delivered) {
       view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
       return;
     }
-    FinishSend();
-  VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnSendUpdate()")
+    // The rows went elsewhere meanwhile (cleared, or stored while another
+    // controller is shown): they are no longer this queue's to drop.
+    if (rowsTicket != rowsTicket_) return;
+    // Changes queued while the outcome was awaited stay, related anew.
+    std::vector<std::unique_ptr<COnlineUpdateItem>> later;
+    ForEachRow([&](const Row& r) {
+      if (r.item && std::find(sent.begin(), sent.end(), r.item.get()) == sent.end()) {
+        later.push_back(r.item->Duplicate());
+        Release(*later.back());
+      }
+    });
+    if (later.empty()) {
+      FinishSend();
+      return;
+    }
+    ChangeScope scope(*this);
+    DeleteAllUpdates();
+    for (auto& item : later) PlaceItem(std::move(item), false);
+  VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnDelivery()")
 }
 
 void COnlineUpdateQueue::OnClose() { DeleteAllUpdates(); }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vorlign/onlineupdate/OnlineUPDTreeListRow.h"
 #include "vorlign/onlineupdate/OnlineUpdatePaneOperations.h"
@@ -101,10 +102,16 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   Row* FindRelatedItem(Row* start, COnlineUpdateItem* item, int& code);
   void ClearAllUpdates() override;
   bool ConfirmDiscardUpdates() override;
-  // "Send Update": the queue, then the commit. Only when every message, the
-  // commit included, went to a live connection are the rows dropped and the
-  // model marked unmodified; otherwise both stay and the user is told once.
+  // "Send Update": the queue, then the commit. The rows sent are dropped,
+  // and the model marked unmodified, only once the controller has shown it
+  // read the commit (CVkHASystemcontroller::SendCommitAwaitingDelivery);
+  // until then the window goes on. When a message cannot be handed over, or
+  // the connection goes or stays silent before that, the rows, their undo
+  // and the modified mark stay and the user is told once.
   void OnSendUpdate();
+  // Whether a send's outcome is still to come. Meanwhile Send Update, Delete,
+  // Undo and Redo do nothing; new changes are queued.
+  bool IsAwaitingDelivery() const { return awaiting_; }
   // The pane closes: drops the queue without undoing it.
   void OnClose();
 
@@ -136,6 +143,10 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   void ClearRows();
   bool SendQueuedItems();
   void FinishSend();
+  // The outcome of the send of the items, with the rows as they were then.
+  void OnDelivery(bool delivered, const std::vector<const COnlineUpdateItem*>& sent, uint64_t rowsTicket);
+  // Relates the item to the queued ones and inserts it where that puts it.
+  void PlaceItem(std::unique_ptr<COnlineUpdateItem> item, bool clearRedo);
 
   class ChangeScope;
 
@@ -150,4 +161,10 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   std::weak_ptr<CSCCommonCfg> model_;
   bool modelBound_ = false;
   IOnlineUpdateQueueView* view_;
+  // A send's outcome is awaited; the rows change their owner (cleared or
+  // stored away) with every new ticket.
+  bool awaiting_ = false;
+  uint64_t rowsTicket_ = 0;
+  // Lets a late outcome find out whether the queue still exists.
+  std::shared_ptr<COnlineUpdateQueue*> self_ = std::make_shared<COnlineUpdateQueue*>(this);
 };

@@ -1,7 +1,9 @@
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/uiinterfaces/VkHASystemCtrlUIInterface.h"
 
 int CUiInterfaceCalls::AddDeviceIntoList(const CVkDevicePtr& device,
                                          std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
@@ -45,4 +47,8 @@ bool CUiInterfaceCalls::IsDeviceDownloading(int port, const CVkDevicePtr& device
 
 platform::HWND CUiInterfaceCalls::GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) {
   return UIInterfaces().GetBremtDownloadDlgByPort(port, device);
+}
+
+void CUiInterfaceCalls::OnlineUpdateModelReplaced(const CVkDevicePtr& pair, bool /*hadChanges*/) {
+  CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel(std::dynamic_pointer_cast<CVkHASystemcontroller>(pair));
 }

@@ -20,4 +20,5 @@ class CUiInterfaceCalls : public IDeviceUiCalls {
                                      const CVkDevicePtr& device) override;
   bool IsDeviceDownloading(int port, const CVkDevicePtr& device) override;
   platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) override;
+  void OnlineUpdateModelReplaced(const CVkDevicePtr& pair, bool hadChanges) override;
 };

@@ -96,6 +96,10 @@ class CVkHASystemCtrlUIInterface : public CVkP2HADeviceUIInterface {
   // (HASystemController), always the small-scale one (SCinSSSC), else none.
   enum class OnlineUpdateQueue { None, Full, SmallScale };
   static OnlineUpdateQueue QueueClearedOnReload(int32_t deviceType, bool onlineUpdating);
+  // The pair's model in online update was replaced by a new one: the queued
+  // changes go without being undone (from the pane when the pair's view is
+  // the active one, else from the pair's stored lists) and the pane is hidden.
+  static void EndOnlineUpdateOfReplacedModel(const std::shared_ptr<CVkHASystemcontroller>& pair);
 
  protected:
   // The texts a refused or confirmed command shows name the controller by
@@ -106,4 +110,8 @@ class CVkHASystemCtrlUIInterface : public CVkP2HADeviceUIInterface {
   static bool UsesSmallScalePane(const CVkHASystemcontroller& pair);
   // A box with the program's caption.
   static int Box(const std::string& text, unsigned type);
+  // After online update ended by a discard: the model is unmodified when it
+  // is back to the state the controller holds; else it stays modified and
+  // the user is told in which sections.
+  static void SettleDiscardedChanges(CVkHASystemcontroller& pair, CSCCommonCfg& model);
 };

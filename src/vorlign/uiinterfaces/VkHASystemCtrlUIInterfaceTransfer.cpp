@@ -137,9 +137,32 @@ bool CVkHASystemCtrlUIInterface::CheckOnlineUpdateAllowed(const CVkDevicePtr& de
       return false;
     }
   }
+  if (on)
+    pair->MarkControllerState();
+  else
+    SettleDiscardedChanges(*pair, *model);
   frame.ShowOnlineUpdatePane(on, small);
   if (on) frame.SetOnlineUpdateController(pair, small);
   return true;
+}
+
+void CVkHASystemCtrlUIInterface::SettleDiscardedChanges(CVkHASystemcontroller& pair, CSCCommonCfg& model) {
+  VK_TRY
+    // Back to what the controller holds, the model is not modified; what the
+    // discard could not undo (edits that queued nothing) keeps it modified.
+    std::vector<std::string> differing;
+    if (!pair.SectionsChangedSinceMark(differing)) return;
+    if (differing.empty()) {
+      if (model.IsModified()) model.SetModified(0);
+      return;
+    }
+    if (!model.IsModified()) return;  // what the controller itself reported
+    Box("Online update has ended. Changes that were not in the list of changes remain in the " +
+            vkconfig::JoinedNames(differing) +
+            ", so the configuration stays modified: send it to the controller, save it, or get the configuration "
+            "from the controller to drop them.",
+        MB_OK | MB_ICONINFORMATION);
+  VK_CATCH_VOID("CVkHASystemCtrlUIInterface::SettleDiscardedChanges()")
 }
 
 void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& device) {
@@ -183,6 +206,19 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
     frame.ClearOnlineUpdates(small);
     frame.ShowOnlineUpdatePane(false, small);
   }
+}
+
+void CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel(const std::shared_ptr<CVkHASystemcontroller>& pair) {
+  VK_TRY
+    if (!pair || !HasMainFrame()) return;
+    const bool small = UsesSmallScalePane(*pair);
+    IMainFrameOperations& frame = MainFrameOperations();
+    if (frame.IsActiveDeviceChildFrame(pair)) {
+      frame.ClearOnlineUpdates(small);
+      frame.ShowOnlineUpdatePane(false, small);
+    }
+    pair->ClearStoredUpdateStacks();
+  VK_CATCH_VOID("CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel()")
 }
 
 int CVkHASystemCtrlUIInterface::GetConfigurationState(const CVkDevicePtr& device) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,12 @@ class ScriptedP2Peer {
     closeRequested_ = true;
     return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !closeRequested_; });
   }
+  // After reading the next frame of the type the device closes the
+  // connection at once: what the client wrote behind it is never read.
+  void CloseAfter(uint32_t type) {
+    std::lock_guard<std::mutex> g(m_);
+    closeAfter_ = type;
+  }
   // Writes a frame to the connected client on the server thread.
   void Push(const PeerBytes& bytes) {
     std::lock_guard<std::mutex> g(m_);
@@ -170,11 +177,23 @@ class ScriptedP2Peer {
         Frame f{platform::GetBE32(buffer.data()), PeerBytes(buffer.begin() + 8, buffer.begin() + 8 + length)};
         buffer.erase(buffer.begin(), buffer.begin() + 8 + length);
         Script script;
+        bool closing = false;
         {
           std::lock_guard<std::mutex> g(m_);
           frames_.push_back(f);
           script = script_;
+          closing = closeAfter_ && *closeAfter_ == f.type;
+          if (closing) closeAfter_.reset();
           cv_.notify_all();
+        }
+        if (closing) {
+          ::close(conn_);
+          conn_ = -1;
+          buffer.clear();
+          std::lock_guard<std::mutex> g(m_);
+          ++closed_;
+          cv_.notify_all();
+          break;
         }
         if (script)
           for (const auto& reply : script(f)) WriteAll(reply);
@@ -194,6 +213,7 @@ class ScriptedP2Peer {
   int accepted_ = 0;
   int closed_ = 0;
   bool closeRequested_ = false;
+  std::optional<uint32_t> closeAfter_;
   std::thread server_;
 };
 

@@ -96,6 +96,8 @@ inline vktest::ScriptedP2Peer::Script SystemControllerScript(PeerBytes subInfo, 
       }
       case SCMsg::RequestSortNamesState:
         return {PeerFrame(SCMsg::PresentSortNamesState, PeerBytes(4, 0))};
+      case SCMsg::RequestPing:  // answered in turn, as a controller does
+        return {PeerFrame(SCMsg::PresentPing)};
       case SCMsg::RegStatNotify:
       case SCMsg::PresentPing:
       case SCMsg::PresentAnnounce:

@@ -1,7 +1,13 @@
 #pragma once
 // A second-version system controller scripted on 127.0.0.1 that takes
-// change messages and commits silently, as a pair whose model is in place.
+// change messages and commits silently and answers every ping, as a pair
+// whose model is in place. Once the model is in place the test is the UI
+// thread: what the devices hand over waits until it is pumped.
+#include <optional>
+#include <thread>
+
 #include "../devices/ScTransferTestSupport.h"
+#include "vorlign/onlineupdate/OnlineUpdateQueue.h"
 
 namespace outest {
 
@@ -13,6 +19,7 @@ inline vktest::ScriptedP2Peer::Script TakingChanges() {
   auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
   return [base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
     if (IsChangeOrCommit(f.type)) return {};
+    if (f.type == SCMsg::RequestPing) return {vktest::PeerFrame(SCMsg::PresentPing)};
     return base(f);
   };
 }
@@ -24,9 +31,18 @@ struct Controller {
   vktest::ScriptedP2Peer device{TakingChanges()};
   sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
   std::shared_ptr<CSCCommonCfg> model;
+  std::optional<sctest::PumpedUiThread> uiThread;
   Controller() {
     n.pair->QueuePairCheck(nullptr);
     if (frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) model = n.pair->GetConfiguration();
+    uiThread.emplace();
+  }
+  // Runs what was handed to the UI thread until the queue's send has its outcome.
+  void Settle(COnlineUpdateQueue& q) {
+    while (q.IsAwaitingDelivery()) {
+      uiThread->Pump();
+      std::this_thread::yield();
+    }
   }
 };
 

@@ -59,6 +59,7 @@ TEST(ChangeItemNetwork, AddedSalvoGroupGoesBeforeItsEntryThenTheCommit) {
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle(c.q);
   EXPECT_EQ(c.Types({68, 72, kCommitConfig}), (std::vector<uint32_t>{68, 72, kCommitConfig}));
   EXPECT_TRUE(c.q.IsEmpty());
   EXPECT_TRUE(c.view.boxes.empty());
@@ -88,6 +89,7 @@ TEST(ChangeItemNetwork, LevelListMovingLevel3CarriesTheModelsNameAndOtherFlags) 
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle(c.q);
   EXPECT_EQ(c.PayloadOf(76), Payload(51, {{0, {0x00, 0x02}}, {2, Text("Renamed")}, {34, {1, 1, 1}}}));
 }
 
@@ -121,6 +123,7 @@ TEST(ChangeItemNetwork, UpdatedPanelOnASecondVersionModelArrivesWhole) {
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle(c.q);
   EXPECT_EQ(c.Types({104, kCommitConfig}), (std::vector<uint32_t>{104, kCommitConfig}));
   EXPECT_EQ(c.PayloadOf(104), Payload(393, {{0, {0x00, 0x0C}},
                                             {2, Text("Desk")},
@@ -137,6 +140,7 @@ TEST(ChangeItemNetwork, ModelWithoutAPanelMessageSendsNothingAndKeepsTheQueue) {
   QueuedController c;
   ASSERT_NE(c.model, nullptr);
   c.n.pair->CreateConfiguration(SC_CONFIGURE_TARVO);
+  c.uiThread->Pump();  // the new model is put in place on the UI thread
   auto model = c.n.pair->GetConfiguration();
   ASSERT_NE(model, nullptr);
   model->SetOnlineUpdating(1);

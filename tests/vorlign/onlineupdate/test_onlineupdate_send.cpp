@@ -8,7 +8,9 @@
 
 #include "ChangeTakingController.h"
 #include "OnlineUpdateTestSupport.h"
+#include "LogText.h"
 #include "QueueTestSupport.h"
+#include "corvane/model/Archive.h"
 
 using namespace qtest;
 
@@ -60,6 +62,7 @@ TEST(OnlineUpdateSend, TheQueueGoesOutParentsFirstThenTheCommit) {
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.Settle(c.q);
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {29, "b"}, {30, "c"}, {kCommit, ""}}));
   for (const auto& f : c.device.Frames())
     if (f.type == kCommit) {
@@ -88,6 +91,7 @@ TEST(OnlineUpdateSend, AFailedSendKeepsEveryRowAndSendsNoCommit) {
   const_cast<TestItem&>(AsTest(*RowOf(c.q, "b")->item)).sendOk = true;
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.Settle(c.q);
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {28, "a"}, {29, "b"}, {kCommit, ""}}))
       << "the first try's message stays sent, without a commit";
 }
@@ -100,6 +104,7 @@ TEST(OnlineUpdateSend, AnEmptyFirstPaneSendsNothingAnEmptySmallScalePaneOnlyTheC
   EXPECT_EQ(c.model->IsModified(), 1);
   c.sssc.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.Settle(c.sssc);
   EXPECT_EQ(c.Received(), (Received{{kCommit, ""}}));
   EXPECT_EQ(c.model->IsModified(), 0);
 }
@@ -115,6 +120,7 @@ TEST(OnlineUpdateSend, NothingIsSentOutsideOnlineUpdate) {
   c.model->SetOnlineUpdating(1);
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.Settle(c.q);
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {kCommit, ""}}));
 }
 
@@ -225,6 +231,7 @@ TEST(OnlineUpdateSend, APairBackWithANewModelClearsTheChangesItCannotTakeAndSays
   c.n.pair->SetActive(false);
   c.n.pair->QueuePairCheck(nullptr);
   ASSERT_TRUE(SendTestWaitUntil([&] {
+    c.uiThread->Pump();
     auto now = c.n.pair->GetConfiguration();
     return now && now != c.model;
   }));
@@ -244,4 +251,168 @@ TEST(OnlineUpdateSend, APairBackWithANewModelClearsTheChangesItCannotTakeAndSays
   c.view.boxes.clear();
   c.q.OnSendUpdate();
   EXPECT_TRUE(c.view.boxes.empty());
+}
+
+namespace {
+
+// The path a box names between the quotes after "file ".
+std::filesystem::path NamedFile(const std::string& text) {
+  const size_t open = text.find("file \"");
+  if (open == std::string::npos) return {};
+  const size_t from = open + 6;
+  const size_t close = text.find('"', from);
+  return close == std::string::npos ? std::filesystem::path() : std::filesystem::path(text.substr(from, close - from));
+}
+
+p2_com_level_data EditedLevel() {
+  auto r = outest::Record<p2_com_level_data>(7);
+  r.levelNumber = 7;
+  outest::Put(r.nickName, "EDIT");
+  outest::Put(r.name, "Edited level");
+  return r;
+}
+
+}  // namespace
+
+TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheCommit) {
+  enum class Peer {
+    ClosesAfterItem2,
+    NeverAnswers,
+    AnswersOnlyAnEarlierPing,
+    AcksTheCommit,
+    KilledBefore,
+    LosesActive
+  };
+  struct Case {
+    const char* what;
+    Peer peer;
+    Received received;  // what the controller read
+    bool sent;          // the batch counts as sent
+  };
+  const Received all{{28, "a"}, {29, "b"}, {30, "c"}, {kCommit, ""}};
+  const Case cases[] = {
+      {"the controller closes after item 2", Peer::ClosesAfterItem2, {{28, "a"}, {29, "b"}}, false},
+      {"the controller never answers", Peer::NeverAnswers, all, false},
+      {"only an earlier heartbeat ping is answered", Peer::AnswersOnlyAnEarlierPing, all, false},
+      {"the controller acknowledges the commit", Peer::AcksTheCommit, all, true},
+      {"the controller is killed before the send", Peer::KilledBefore, {}, false},
+      {"the pair loses its active member", Peer::LosesActive, {}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    vktest::FreshLog();
+    SendingController c;
+    ASSERT_NE(c.model, nullptr);
+    std::atomic<uint32_t> ticks{1000};
+    c.n.member->SetTickSource([&ticks] { return ticks.load(); });
+    auto base = outest::TakingChanges();
+    switch (k.peer) {
+      case Peer::ClosesAfterItem2:
+        c.device.CloseAfter(29);
+        break;
+      case Peer::NeverAnswers:
+        c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+          if (f.type == SCMsg::RequestPing) return {};
+          return base(f);
+        });
+        break;
+      case Peer::AnswersOnlyAnEarlierPing:
+        // The heartbeat's answer comes only once the commit was read.
+        c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+          if (f.type == SCMsg::RequestPing) return {};
+          if (f.type == kCommit) return {vktest::PeerFrame(SCMsg::PresentPing)};
+          return base(f);
+        });
+        c.n.member->RequestPing();
+        ASSERT_TRUE(c.device.WaitForFrames(SCMsg::RequestPing, 1));
+        break;
+      case Peer::AcksTheCommit:
+        c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+          if (f.type == SCMsg::RequestPing) return {};
+          if (f.type == kCommit) return {vktest::PeerFrame(SCMsg::Ack, vktest::PeerWords32({kCommit, 0}))};
+          return base(f);
+        });
+        break;
+      case Peer::KilledBefore:
+        ASSERT_TRUE(ControllerGoes(c));
+        break;
+      case Peer::LosesActive:
+        c.n.member->SetStatusWord(c.n.member->GetStatusWord() & ~P2_STATUS_ACTIVE);
+        break;
+    }
+    p2_com_level_data level = EditedLevel();
+    ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);  // the edit the items carry
+    c.Add("a", 28);
+    c.Add("b", 29);
+    c.Add("c", 30);
+    c.model->SetModified(1);
+
+    c.q.OnSendUpdate();
+    if (k.peer == Peer::NeverAnswers || k.peer == Peer::AnswersOnlyAnEarlierPing) {
+      ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+      ASSERT_TRUE(c.device.WaitForFrames(SCMsg::RequestPing, k.peer == Peer::NeverAnswers ? 1 : 2));
+      ticks += CVkSystemController::kDeliveryTimeoutMs - 1;
+      c.n.member->CheckDelivery();
+      c.uiThread->Pump();
+      EXPECT_TRUE(c.q.IsAwaitingDelivery()) << "still within the time-out";
+      EXPECT_TRUE(c.view.boxes.empty());
+      c.q.OnSendUpdate();
+      EXPECT_EQ(c.device.Count(kCommit), 1u) << "no second send while the first is awaited";
+      ticks += 1;
+      c.n.member->CheckDelivery();
+    }
+    c.Settle(c.q);
+    if (k.received.size() == 4) {
+      ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+    }
+    EXPECT_EQ(c.Received(), k.received);
+    if (k.sent) {
+      EXPECT_TRUE(c.view.boxes.empty());
+      EXPECT_EQ(Shape(c.q), "");
+      EXPECT_FALSE(c.q.CanUndo());
+      EXPECT_EQ(c.model->IsModified(), 0);
+    } else {
+      ASSERT_EQ(c.view.boxes.size(), 1u) << "told once";
+      EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
+      EXPECT_EQ(c.view.boxes[0].type, MB_OK | MB_ICONERROR);
+      EXPECT_EQ(Shape(c.q), "a b c");
+      EXPECT_TRUE(c.q.CanUndo());
+      EXPECT_EQ(c.model->IsModified(), 1);
+    }
+
+    // The pair comes back (restarted, or its member active again) and takes
+    // the controller's configuration.
+    c.device.SetScript(outest::TakingChanges());
+    if (k.peer == Peer::LosesActive) c.n.member->SetStatusWord(c.n.member->GetStatusWord() | P2_STATUS_ACTIVE);
+    ASSERT_TRUE(ControllerGoes(c));
+    c.n.member->SetActive(false);
+    c.n.pair->SetActive(false);
+    c.n.pair->QueuePairCheck(nullptr);
+    ASSERT_TRUE(SendTestWaitUntil([&] {
+      c.uiThread->Pump();
+      auto now = c.n.pair->GetConfiguration();
+      return now && now != c.model;
+    }));
+    EXPECT_EQ(c.n.pair->GetConfiguration()->IsModified(), 0);
+    const auto boxes = c.ui.BoxTexts();
+    if (k.sent) {
+      EXPECT_TRUE(boxes.empty()) << "nothing to keep";
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::filesystem::path kept = NamedFile(boxes[0]);
+    EXPECT_EQ(kept.parent_path(), CVkWorkSpace::GetInstance()->GetCurRouterConfigPath()) << boxes[0];
+    EXPECT_NE(boxes[0].find("The list of changes has been cleared."), std::string::npos);
+    EXPECT_NE(vktest::LogLineWith("Unsent changes of [10.0.0.21] kept in " + kept.string()), "");
+    auto loaded = CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_V2, nullptr);
+    {
+      corvane::Archive ar(kept, corvane::Archive::load);
+      ASSERT_TRUE(ar.IsOpen());
+      loaded->Serialize(ar);
+    }
+    const p2_com_level_data* back = loaded->Config_Get_Level(7);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->name, "Edited level");
+    EXPECT_EQ(c.model->IsModified(), 1) << "keeping the changes leaves the old model as it was";
+  }
 }

@@ -21,6 +21,7 @@ vktest::ScriptedP2Peer::Script TakingSmallScaleChanges() {
   auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
   return [base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
     if (f.type == kCommitConfig || (f.type >= 25 && f.type <= 105)) return {};
+    if (f.type == SCMsg::RequestPing) return {vktest::PeerFrame(SCMsg::PresentPing)};
     return base(f);
   };
 }
@@ -35,6 +36,7 @@ struct SmallController {
   qtest::ScriptedView view;
   qtest::FrameFake mainFrame;
   COnlineUpdateQueue q{true};
+  std::optional<sctest::PumpedUiThread> uiThread;
 
   explicit SmallController(uint32_t entityClass) : n{device, entityClass, "SC-1", "10.0.0.21"} {
     n.pair->QueuePairCheck(nullptr);
@@ -45,6 +47,14 @@ struct SmallController {
     q.SetController(n.pair);
     q.SetView(&view);
     mainFrame.ssscPane = &q;
+    uiThread.emplace();
+  }
+  // Runs what was handed to the UI thread until the send has its outcome.
+  void Settle() {
+    while (q.IsAwaitingDelivery()) {
+      uiThread->Pump();
+      std::this_thread::yield();
+    }
   }
   // The change messages and commits that arrived, in order.
   std::vector<vktest::ScriptedP2Peer::Frame> Changes() {
@@ -124,6 +134,7 @@ TEST_P(SSSCNetwork, AddedLevelWithItsUpdateAndComponentArriveInQueueOrderThenThe
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle();
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[0].type, 28u);
@@ -170,6 +181,7 @@ TEST_P(SSSCNetwork, OfTwoUpdatesOfOneAttributeOnlyTheSecondArrivesWithTheModelsO
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle();
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].type, 28u);
@@ -249,6 +261,7 @@ TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsO
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle();
   auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[0].type, 25u);
@@ -269,6 +282,7 @@ TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsO
   c.mainFrame.AddOnlineUpdateItem(second, 1, true);
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 2));
+  c.Settle();
   frames = c.Changes();
   ASSERT_EQ(frames.size(), 5u);
   EXPECT_EQ(frames[3].type, 25u);
@@ -309,6 +323,7 @@ TEST_P(SSSCNetwork, DataKeyUpdateTakesOverTheQueuedKeyTypeChangesAndArrivesAlone
 
   c.q.OnSendUpdate();
   ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.Settle();
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].type, 80u);

@@ -4,6 +4,7 @@
 // online-update pane that record, UI services that also answer the save
 // dialog's filter entry and the controller choice, and the workspace
 // settings a test changes put back.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ class RecordingPane : public IVkOnlineUpdatePaneOperations {
   void ClearAllUpdates() override { ++clears; }
   bool ConfirmDiscardUpdates() override {
     ++confirms;
+    if (discard && onDiscard) onDiscard();
     return discard;
   }
   void StoreUpdateStacks(ItemStack& redo, ItemStack& undo) override {
@@ -58,6 +60,7 @@ class RecordingPane : public IVkOnlineUpdatePaneOperations {
   bool discard = true;
   size_t restoredRedo = 0;
   std::vector<std::shared_ptr<COnlineUpdateItem>> queuedUndo;  // oldest first
+  std::function<void()> onDiscard;                             // what undoing the queue does to the model
 };
 
 // Main-frame operations that record, with the two online-update panes.

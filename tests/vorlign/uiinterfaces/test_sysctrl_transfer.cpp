@@ -10,6 +10,7 @@
 #include "LogText.h"
 #include "SysCtrlUiTestSupport.h"
 #include "TestSupport.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
 
@@ -121,6 +122,132 @@ TEST(SysCtrlTransfer, SwitchingOnlineUpdateOnAndOff) {
   EXPECT_TRUE(env.Pairs().CheckOnlineUpdateAllowed(p.pair)) << "without a main frame";
   EXPECT_EQ(p.model->IsOnlineUpdating(), 0);
   CVkWorkSpace::GetInstance()->SetMainFrame(env.mainFrame.Hwnd());
+}
+
+TEST(SysCtrlTransfer, ADiscardEndsUnmodifiedUnlessEditsOutsideTheListRemain) {
+  struct Case {
+    const char* what;
+    bool renamed;     // system parameters edited, the edit queued
+    bool levelAdded;  // a level stored by an edit that queued nothing
+    const char* box;  // what the user is told after the discard
+  } cases[] = {
+      {"every edit queued", true, false, nullptr},
+      {"nothing edited", false, false, nullptr},
+      {"an edit without a queued item", true, true,
+       "Online update has ended. Changes that were not in the list of changes remain in the levels, so the "
+       "configuration stays modified: send it to the controller, save it, or get the configuration from the "
+       "controller to drop them."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScUiEnv env;
+    ScriptedPair p;
+    sctx::Rename(*p.model, "ON THE CONTROLLER");
+    ASSERT_TRUE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+    if (c.renamed) sctx::Rename(*p.model, "EDITED");
+    if (c.levelAdded) {
+      p2_com_level_data level{};
+      level.id = 3;
+      level.levelNumber = 3;
+      std::strcpy(level.name, "Level 3");
+      ASSERT_EQ(p.model->Config_Set_LevelData(&level), 0);
+    }
+    if (c.renamed || c.levelAdded) p.model->SetModified(1);
+    // Discarding undoes the queued edit.
+    env.frame.pane.onDiscard = [&] { sctx::Rename(*p.model, "ON THE CONTROLLER"); };
+    env.ui.Clear();
+    ASSERT_TRUE(env.Pairs().CheckOnlineUpdateAllowed(p.pair));
+    EXPECT_EQ(p.model->IsOnlineUpdating(), 0);
+    EXPECT_EQ(env.ui.BoxTexts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
+    EXPECT_EQ(p.model->IsModified(), c.box ? 1 : 0);
+
+    // Online Update again.
+    env.ui.Clear();
+    EXPECT_EQ(env.Pairs().CheckOnlineUpdateAllowed(p.pair), c.box == nullptr);
+    EXPECT_EQ(p.model->IsOnlineUpdating(), c.box ? 0 : 1);
+    if (!c.box) {
+      EXPECT_TRUE(env.ui.BoxTexts().empty());
+      EXPECT_EQ(p.model->IsModified(), 0) << "nothing modified";
+    }
+  }
+}
+
+TEST(SysCtrlTransfer, AControllerBackWithItsOwnConfigurationKeepsTheReplacedChangesAndEndsOnlineUpdate) {
+  struct Case {
+    const char* what;
+    bool online;
+    bool modified;
+    bool shown;  // the pair's view is the active one
+    bool folderWritable;
+  } cases[] = {
+      {"online update with changes, shown", true, true, true, true},
+      {"online update with changes, not shown", true, true, false, true},
+      {"online update without changes", true, false, true, true},
+      {"changes outside online update", false, true, true, true},
+      {"nothing to keep", false, false, true, true},
+      {"the folder cannot take the file", true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScUiEnv env;
+    CUiInterfaceCalls calls;
+    SetDeviceUiCalls(&calls);
+    vktest::TempDir folder;
+    // A file where the folder should be: nothing can be written below it.
+    const std::filesystem::path target = c.folderWritable ? folder.Path() : folder / "taken";
+    if (!c.folderWritable) std::ofstream(target) << "x";
+    CVkWorkSpace::GetInstance()->SetCurRouterConfigPath(target);
+    ScriptedPair p;
+    env.frame.activeTab = c.shown;
+    p.pair->GetSavedUndoStack().push_back(Item(1));
+    if (c.online) p.model->SetOnlineUpdating(1);
+    sctx::Rename(*p.model, "EDITED");
+    p.model->SetModified(c.modified ? 1 : 0);
+    env.frame.calls.clear();
+    auto old = p.model;
+
+    p.pair->CreateConfiguration(2);
+    SetDeviceUiCalls(nullptr);
+    ASSERT_NE(p.pair->GetConfiguration(), old);
+    EXPECT_EQ(p.pair->GetConfiguration()->IsOnlineUpdating(), 0);
+    // The queue goes with online update: from the pane when shown, else the stored lists.
+    EXPECT_EQ(env.frame.pane.clears, c.online && c.shown ? 1 : 0);
+    EXPECT_EQ(env.frame.calls, c.online && c.shown ? std::vector<std::string>{"HidePane"} : std::vector<std::string>{});
+    EXPECT_EQ(p.pair->GetSavedUndoStack().empty(), c.online);
+
+    const auto boxes = env.ui.BoxTexts();
+    if (!c.modified) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string lead =
+        "The system controller 10.0.0.21 came back with its own configuration, which has replaced the one shown "
+        "here. ";
+    EXPECT_EQ(boxes[0].rfind(lead, 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].find("The list of changes has been cleared.") != std::string::npos, c.online);
+    if (!c.folderWritable) {
+      EXPECT_NE(boxes[0].find("could not be kept"), std::string::npos) << boxes[0];
+      EXPECT_NE(vktest::LogLineWith("Failed to keep the unsent changes of [10.0.0.21]"), "");
+      continue;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path())) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].extension(), ".cfg");
+    EXPECT_EQ(files[0].filename().string().rfind("Unsent changes of 10.0.0.21 ", 0), 0u);
+    EXPECT_NE(boxes[0].find("have been kept in the file \"" + files[0].string() + "\"; Load From File loads them."),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_NE(vktest::LogLineWith("Unsent changes of [10.0.0.21] kept in " + files[0].string()), "");
+    EXPECT_EQ(old->IsModified(), 1) << "the kept model was left as it was";
+
+    // Load From File takes the kept file into the new model.
+    env.ui.Clear();
+    env.ui.QueueFile(files[0].string());
+    ASSERT_TRUE(env.Pairs().LoadConfigurationFromFile(p.pair));
+    EXPECT_STREQ(p.pair->GetConfiguration()->GetSystemParamData()->name, "EDITED");
+  }
 }
 
 TEST(SysCtrlTransfer, ActivationHandsTheStoredItemsBackOldestFirst) {

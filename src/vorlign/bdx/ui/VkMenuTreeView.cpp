@@ -442,6 +442,7 @@ void CVkMenuTreeView::UpdateCommandStates() {
       if (QAction* action = FindCommand(id)) f(action);
     };
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
+    if (fileLabel_ && config && labelledModel_.lock() != config) UpdateFileLabel();
     const bool online = config && config->IsOnlineUpdating() != 0;
     const bool allowed = CVkAuthority::GetInstance()->IsCommandAllowed();
     const bool hasOnlineUpdate = CVkHASystemCtrlUIInterface::HasOnlineUpdate(device_->GetDeviceType());
@@ -608,6 +609,7 @@ void CVkMenuTreeView::UpdateFileLabel() {
     if (!fileLabel_) return;
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
     if (!config) return;
+    labelledModel_ = config;
     const std::string& path = config->GetPathName();
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -130,5 +130,8 @@ class CVkMenuTreeView : public QWidget {
   VkBDXData::CVkBDXMenu* selectedMenu_ = nullptr;
   QDockWidget* dockingPane_ = nullptr;
   QLabel* fileLabel_ = nullptr;
+  // The model the label was last set for: a model put in its place (the
+  // controller came back) has a file name of its own, or none.
+  std::weak_ptr<CSCCommonCfg> labelledModel_;
   QTimer* updateTimer_ = nullptr;
 };

@@ -385,6 +385,27 @@ class MenuTreeTest : public QObject {
     QCOMPARE(indicator->text(), QString("Loaded From File"));
   }
 
+  // The controller came back and its configuration was taken: the label no
+  // longer names the file loaded into the model it replaced.
+  void aModelPutInPlaceLeavesTheLabelWithItsOwnFile() {
+    MenuTreeRig rig(kStatusPages);
+    QVERIFY(rig.Configure(true, true, true, "/srv/configs/saved1.cfg"));
+    rig.Load();
+    rig.ui.ui->loadResult = true;
+    rig.tree.OnCommand(Tree::ID_LOAD_FROM_FILE);
+    auto* label = rig.tree.GetToolBar()->findChild<QLabel*>();
+    QCOMPARE(label->text(), QString("File: saved1.cfg"));
+    rig.tree.UpdateCommandStates();
+    QCOMPARE(label->text(), QString("File: saved1.cfg"));  // the same model keeps its label
+    rig.pair->CreateConfiguration(2);
+    rig.tree.UpdateCommandStates();
+    QCOMPARE(label->text(), QString());
+    rig.pair->CreateConfiguration(2);
+    rig.pair->GetConfiguration()->SetPathName("/srv/configs/next.cfg");
+    rig.tree.UpdateCommandStates();
+    QCOMPARE(label->text(), QString("File: next.cfg"));
+  }
+
   void transferCommandsRefreshOnlyOnSuccess() {
     MenuTreeRig rig(kStatusPages);
     QVERIFY(rig.Configure(true, true, true, "/srv/a.cfg"));

@@ -19,9 +19,15 @@
 #include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
+#include "vorlign/shell/ShellUiExecutor.h"
 #include "vorlign/shell/VkTreeCtrl.h"
 
 namespace pagetest {
+
+// Serves the window's events until the pane's send has its outcome.
+inline void AwaitSendOutcome(CVkOnlineUpdateViewPane* pane) {
+  while (pane && pane->Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
+}
 
 struct ConfigPageShell {
   vktest::ScriptedUiServices services;
@@ -33,6 +39,8 @@ struct ConfigPageShell {
   // The controller's P2 entity class: 4 a system controller, 9 and 13 the
   // pairs of the small-scale chassis.
   uint32_t entityClass = 4;
+  // Once the controller is found, what devices hand over runs on this thread.
+  CShellUiExecutor executor;
 
   // Opens the controller with a copy of the model, unmodified; with
   // `activate` the main frame becomes the active window (for focus).
@@ -43,6 +51,7 @@ struct ConfigPageShell {
       n->pair->QueuePairCheck(nullptr);
       if (!recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return false;
     }
+    SetUiExecutor(&executor);
     // The model tells the main frame about its changes: made after it.
     CP2ChildFrame::RegisterTemplate();
     if (rig.Create() != 0) return false;
@@ -63,6 +72,7 @@ struct ConfigPageShell {
     return frame != nullptr;
   }
   ~ConfigPageShell() {
+    SetUiExecutor(nullptr);
     if (rig.frame && n) rig.frame->DestroyDeviceFrame(n->pair);
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);

@@ -97,6 +97,7 @@ class BlockingSalvosPagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kBlockPageCommit, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<std::vector<uint8_t>> blocks;
     for (const auto& f : s.device.Frames()) {

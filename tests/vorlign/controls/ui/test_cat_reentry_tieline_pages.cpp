@@ -97,6 +97,7 @@ class CatReentryTielinePagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kCatCommit, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setCat;
     for (const auto& f : s.device.Frames()) {

@@ -43,6 +43,7 @@ struct DestShell : pagetest::ConfigPageShell {
     if (!send || send->text() != "Send Update") return false;
     send->click();
     if (!device.WaitForFrames(kDestPageCommit, 1)) return false;
+    pagetest::AwaitSendOutcome(Pane());
     std::vector<uint32_t> types;
     for (const auto& f : device.Frames()) {
       if (f.type == type || f.type == kDestPageCommit) types.push_back(f.type);

@@ -94,6 +94,7 @@ class DKListPagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<std::vector<uint8_t>> setLists;
     for (const auto& f : s.device.Frames()) {
@@ -144,6 +145,7 @@ class DKListPagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setList;
     for (const auto& f : s.device.Frames()) {

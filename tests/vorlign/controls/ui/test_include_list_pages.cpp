@@ -71,6 +71,7 @@ class IncludeListPagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(inclistpages::kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setList;
     for (const auto& f : s.device.Frames()) {

@@ -109,6 +109,7 @@ class PanelsPageTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(panelspage::kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setPanel;
     for (const auto& f : s.device.Frames()) {

@@ -101,6 +101,7 @@ class SalvoKeyListsPageTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(sklistpage::kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> set;
     for (const auto& f : s.device.Frames()) {

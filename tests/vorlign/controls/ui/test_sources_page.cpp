@@ -103,6 +103,7 @@ class SourcesPageTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setSrc;
     for (const auto& f : s.device.Frames()) {

@@ -141,6 +141,7 @@ class SSSCConfigPagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     QCOMPARE(s.ChangeTypes(), (std::vector<uint32_t>{kSetSrc, kCommitConfig}));
     const std::vector<uint8_t> setSrc = s.Payloads(kSetSrc).at(0);
     QCOMPARE(int(setSrc.size()), length);
@@ -190,6 +191,7 @@ class SSSCConfigPagesTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(pane);
     const auto lists = s.Payloads(kSetDataKeyList);
     QVERIFY(!lists.empty());
     QCOMPARE(s.ChangeTypes().back(), kCommitConfig);

@@ -93,6 +93,7 @@ class SysParamPagesTest : public QObject {
 
     s.SendUpdate();
     QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    pagetest::AwaitSendOutcome(s.Pane());
     QCOMPARE(s.SendOrder(), (std::vector<uint32_t>{kSetSysParms, kCommitConfig}));
     const auto sent = s.Received(kSetSysParms);
     QVERIFY(sent[0].size() >= 34);

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include "../ChangeTakingController.h"
 #include "../QueueTestSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -20,6 +21,7 @@
 #include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
+#include "vorlign/shell/ShellUiExecutor.h"
 #include "vorlign/shell/ShellUiServices.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
@@ -248,6 +250,52 @@ class TestOnlineUpdatePane : public QObject {
     QCOMPARE(r.modal.Boxes()[0].text, QString("Failed to send the updated items."));
     QCOMPARE(r.modal.Boxes()[0].type, MB_OK | MB_ICONERROR);
     QCOMPARE(Shape(r.pane.Queue()), std::string("a"));
+  }
+
+  // The controller reads item 2 and closes: the window goes on while the
+  // outcome is awaited, then says so once and keeps everything.
+  void aControllerClosingInTheBatchIsReportedOnceAndTheChangesStay() {
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope{ui};
+    vktest::ScriptedP2Peer device{outest::TakingChanges()};
+    sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
+    {
+      vktest::MainFrameRecorder recorder;
+      n.pair->QueuePairCheck(nullptr);
+      QVERIFY(recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
+    }
+    CShellUiExecutor executor;
+    SetUiExecutor(&executor);
+    vkui::ModalRecorder modal;
+    auto model = n.pair->GetConfiguration();
+    QVERIFY(model);
+    model->SetOnlineUpdating(1);
+    CVkOnlineUpdateViewPane pane;
+    pane.resize(700, 260);
+    pane.SetController(n.pair);
+    for (const auto& [name, type] : {std::pair<const char*, uint32_t>{"Source 7 update", 28},
+                                     {"Destination 3 update", 29},
+                                     {"Level 2 update", 30}}) {
+      TestItem item(name, {});
+      item.type = type;
+      pane.AddUpdateItem(item, 1);
+    }
+    model->SetModified(1);
+    device.CloseAfter(29);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QTest::mouseClick(qobject_cast<QPushButton*>(pane.findControl(60012)), Qt::LeftButton);
+    while (modal.Boxes().empty() || pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text, QString("Failed to send the updated items."));
+    QCOMPARE(modal.Boxes()[0].type, MB_OK | MB_ICONERROR);
+    QCOMPARE(Shape(pane.Queue()), std::string("Source 7 update Destination 3 update Level 2 update"));
+    QVERIFY(pane.Queue().CanUndo());
+    QCOMPARE(model->IsModified(), 1);
+    QCOMPARE(device.Count(29), size_t(1));
+    QCOMPARE(device.Count(30) + device.Count(22), size_t(0));
+    SavePng(pane, "online_update_pane_after_a_lost_batch");
+    SetUiExecutor(nullptr);
   }
 
   void theSmallScalePaneRedoesIntoItself() {
