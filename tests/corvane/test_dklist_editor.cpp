@@ -1,14 +1,16 @@
 // The data-key list editor driven like a user: the lists with their
 // companion salvo-key lists, default names, tabs and both layouts; the pages
 // of the touch panel; assigning keys from the pickers and by typing; a click
-// on the panel picture; and the mends (the 999-key list's salvo column, lists
-// with 18 stored pages, a stored list without a name).
+// on the panel picture; the pickers' numbers as the editors show them; and
+// the mends (the 999-key list's salvo column, lists with 18 stored pages, a
+// stored list without a name).
 #include <QHeaderView>
 #include <QPushButton>
 #include <QtTest>
 
 #include "DKListFixtures.h"
 #include "QtTestMain.h"
+#include "SourceEditorFixtures.h"
 #include "TestPictures.h"
 #include "corvane/TextBitmap.h"
 #include "corvane/listeditors/SelectPanelTypeDlg.h"
@@ -919,6 +921,72 @@ class DKListEditorTest : public QObject {
     p.boxes.Clear();
     p.DoubleClick(P2_KEY_SOURCE, 1, 0);
     QCOMPARE(p.BoxTexts(), QStringList{"No key is selected. Please selected right key to set value."});
+  }
+
+  // "Src #" and "Dest #" of the pickers are the numbers the source and
+  // destination editors show, for records loaded, renamed and added there:
+  // the ids in variant 1, the numbers of their own in variant 2; the
+  // reentries' numbers follow.
+  void pickerNumbersAreTheEditorsNumbers() {
+    const struct {
+      const char* name;
+      SC_CONFIGURE_VERSION version;
+      QStringList sources;  // "number name" in the picker's order
+      QStringList destinations;
+    } cases[] = {
+        {"variant 1",
+         SC_CONFIGURE_V1,
+         {"1 CAM1", "2 CAMB", "3 VTR1", "51 NEW1", "150 RENT1"},
+         {"1 MON1", "2 MONB", "3 REC1", "51 NEW2", "150 RENT1"}},
+        {"variant 2",
+         SC_CONFIGURE_V2,
+         {"1 NEW1", "101 CAM1", "102 CAMB", "103 VTR1", "150 RENT1"},
+         {"1 NEW2", "150 RENT1", "201 MON1", "202 MONB", "203 REC1"}},
+    };
+    for (const auto& c : cases) {
+      // Renamed and added through the editors, which show their numbers.
+      QStringList shownSources, shownDestinations;
+      auto model = srctest::MakeDestModel(c.version);
+      {
+        srctest::Page sources(std::move(model));
+        sources.Type(srctest::kColName, 1, "CAMB");
+        sources.Type(srctest::kColName, 3, "NEW1");
+        for (long r = 0; r < 4; ++r)
+          shownSources << sources.Text(srctest::kColNumber, r) + " " + sources.Text(srctest::kColName, r);
+        sources.editor.reset();
+        model = std::move(sources.cfg);
+      }
+      {
+        srctest::DestPage dests(std::move(model));
+        dests.Type(srctest::kColName, 1, "MONB");
+        dests.Type(srctest::kColName, 3, "NEW2");
+        for (long r = 0; r < 4; ++r)
+          shownDestinations << dests.Text(srctest::kColNumber, r) + " " + dests.Text(srctest::kColName, r);
+        dests.editor.reset();
+        model = std::move(dests.cfg);
+      }
+      DKPage p(std::move(model));
+      auto picked = [&](p2_key_type type) {
+        QStringList rows;
+        MySourceCug* picker = p.Picker(type);
+        for (long r = 0; r < picker->RowCount(); ++r)
+          rows << picker->QuickGetText(0, r) + " " + picker->QuickGetText(1, r);
+        return rows;
+      };
+      const QStringList sources = picked(P2_KEY_SOURCE), destinations = picked(P2_KEY_DESTINATION);
+      QVERIFY2(sources == c.sources, qPrintable(QString("%1: %2").arg(c.name, sources.join(','))));
+      QVERIFY2(destinations == c.destinations, qPrintable(QString("%1: %2").arg(c.name, destinations.join(','))));
+      // The same rows as the editors, the reentry aside.
+      auto records = [](QStringList rows) {
+        rows.removeAll(QStringLiteral("150 RENT1"));
+        rows.sort();
+        return rows;
+      };
+      shownSources.sort();
+      shownDestinations.sort();
+      QVERIFY2(records(sources) == shownSources, qPrintable(shownSources.join(',')));
+      QVERIFY2(records(destinations) == shownDestinations, qPrintable(shownDestinations.join(',')));
+    }
   }
 
   // A click on key 4 of the picture moves the grid to row 4; row 7 selects key 7.

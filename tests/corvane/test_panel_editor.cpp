@@ -444,9 +444,11 @@ class PanelEditorTest : public QObject {
     const long requestor = p.SpecificRow(QStringLiteral("Requestor Code"));
     PanelPage::TypeInto(p.Specific(), 0, requestor, QStringLiteral("0"));
     QCOMPARE(p.Stored(1)->requesterCode, uint16_t(1));
+    QVERIFY(p.editor->calls.isEmpty());
     PanelPage::TypeInto(p.Specific(), 0, requestor, QStringLiteral("33"));
     QCOMPARE(p.Stored(1)->requesterCode, uint16_t(33));
-    QVERIFY(p.editor->calls.isEmpty());
+    QCOMPARE(p.editor->calls, QStringList{"Requester"});
+    p.editor->calls.clear();
 
     // A status panel's second display: the hook sees the old message.
     p.Select(3);

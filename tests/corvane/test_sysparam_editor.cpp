@@ -1,12 +1,14 @@
 // The standard system-parameter page driven like a user: the page as the
 // model and its capability flags fill it (the default requestor codes
-// written while it fills, the fixed third port, the small-scale variants),
+// shown, not written, while it fills, the fixed third port, the small-scale
+// variants), a default code that reaches the model only by the user's edit,
 // one table of edits with what the model stores, the status line and the
 // hook, the "Modify" button, and the mended faults: the Delete key on
 // read-only cells, address texts that are no address, and the online
 // question before a configuration is bound.
 #include <QLabel>
 #include <QtTest>
+#include <functional>
 
 #include "SysParamFixtures.h"
 #include "QtTestMain.h"
@@ -38,7 +40,7 @@ class SysParamEditorTest : public QObject {
  private slots:
   void initTestCase() { QApplication::setActiveWindow(nullptr); }
 
-  void thePageShowsTheParametersAndWritesDefaultRequestorCodes() {
+  void thePageShowsTheParametersAndDefaultRequestorCodesWithoutWritingThem() {
     Page p;
     QVERIFY(p.active);
     QCOMPARE(p.Edit(Dlg::IDC_NAME)->text(), QString("STUDIO A"));
@@ -73,13 +75,13 @@ class SysParamEditorTest : public QObject {
     QCOMPARE(Options(p.Ports(), 8, 0), (QStringList{"None", "RTS/CTS", "XON/XOFF"}));
     QCOMPARE(p.Ports()->QuickGetText(3, -1), QString("Requestor\nCode"));
     QCOMPARE(p.Ports()->QuickGetText(-1, 3), QString("Port 4"));
-    // The defaults went into the model while the page filled, without a hook.
-    QCOMPARE(PortOf(*p.cfg, 0).requestorCode, uint16_t(1024));
-    QCOMPARE(PortOf(*p.cfg, 1).requestorCode, uint16_t(1025));
+    // The defaults are only shown: the model keeps its codes, unmodified.
+    QCOMPARE(PortOf(*p.cfg, 0).requestorCode, uint16_t(0));
+    QCOMPARE(PortOf(*p.cfg, 1).requestorCode, uint16_t(65535));
     QCOMPARE(PortOf(*p.cfg, 2).requestorCode, uint16_t(77));
-    QCOMPARE(PortOf(*p.cfg, 3).requestorCode, uint16_t(1027));
+    QCOMPARE(PortOf(*p.cfg, 3).requestorCode, uint16_t(0));
     QCOMPARE(PortOf(*p.cfg, 0).lockPriority, uint16_t(300));
-    QCOMPARE(p.cfg->IsModified(), 1);
+    QCOMPARE(p.cfg->IsModified(), 0);
     QVERIFY(p.editor->hooks.isEmpty());
     QCOMPARE(RowTexts(p.Net(), 0, 1), QStringList{"192.168.1.10"});
     QCOMPARE(p.Net()->QuickGetText(0, 1), QString("255.255.255.0"));
@@ -149,17 +151,17 @@ class SysParamEditorTest : public QObject {
     QTest::newRow("requestor 0") << "ports 3 0"
                                  << "0"
                                  << "req0"
-                                 << "1024" << false << ""
+                                 << "0" << false << ""
                                  << "Invalid requestor code value.";
     QTest::newRow("requestor 65535") << "ports 3 0"
                                      << "65535"
                                      << "req0"
-                                     << "1024" << false << ""
+                                     << "0" << false << ""
                                      << "Invalid requestor code value.";
     QTest::newRow("requestor 65536") << "ports 3 0"
                                      << "65536"
                                      << "req0"
-                                     << "1024" << false << ""
+                                     << "0" << false << ""
                                      << "Invalid requestor code value.";
     QTest::newRow("lock priority 256") << "ports 4 1"
                                        << "256"
@@ -249,8 +251,43 @@ class SysParamEditorTest : public QObject {
     // The page shows what the model holds: a refused number is put back, a
     // refused cell shows the stored value, a sync name its kept 8 characters.
     if (edit && edit != p.Edit(Dlg::IDC_NAME)) QCOMPARE(edit->text(), stored);
-    if ((t[0] == "ports" && !box.isEmpty()) || t[0] == "sync") QCOMPARE(grid->QuickGetText(col, row), stored);
+    // Port 1's unset requestor code shows as its default.
+    const QString shown = field == "req0" && stored == "0" ? QStringLiteral("1024") : stored;
+    if ((t[0] == "ports" && !box.isEmpty()) || t[0] == "sync") QCOMPARE(grid->QuickGetText(col, row), shown);
     if (field == "sync1name") QCOMPARE(std::memcmp(s.syncRef1Name, "ABCDEFGH", 8), 0);
+  }
+
+  // Port 1 has no requestor code (0) and shows 1024: what reaches the model.
+  void aDefaultRequestorCodeReachesTheModelOnlyByAnEdit() {
+    const struct {
+      const char* name;
+      std::function<void(Page&)> act;
+      int stored;
+      int protocol;  // port 1's
+      bool modified;
+    } cases[] = {
+        {"the default cell current as the page closes",
+         [](Page& p) {
+           p.Ports()->GotoCell(Dlg::kColRequestor, 0);
+           p.editor->CheckForChangedData();
+         },
+         0, 3, false},
+        {"the default typed again", [](Page& p) { TypeCell(p.Ports(), Dlg::kColRequestor, 0, "1024"); }, 1024, 3, true},
+        {"another code typed", [](Page& p) { TypeCell(p.Ports(), Dlg::kColRequestor, 0, "2000"); }, 2000, 3, true},
+        {"another cell of the port chosen", [](Page& p) { Choose(p.Ports(), 0, 0, "P1E"); }, 0, 1, true},
+    };
+    for (const auto& c : cases) {
+      Page p;
+      QVERIFY(p.active);
+      c.act(p);
+      QVERIFY2(PortOf(*p.cfg, 0).requestorCode == c.stored, c.name);
+      QVERIFY2(PortOf(*p.cfg, 0).protocol == c.protocol, c.name);
+      QVERIFY2(p.cfg->IsModified() == (c.modified ? 1 : 0), c.name);
+      // The cell shows the stored code, or the default while there is none.
+      QVERIFY2(p.Ports()->GetCellNumber(Dlg::kColRequestor, 0) == (c.stored ? c.stored : 1024), c.name);
+      QVERIFY2(p.Boxes().isEmpty(), c.name);
+      QVERIFY2(p.editor->hooks.isEmpty(), c.name);
+    }
   }
 
   void modifyOpensTheStatusFilterOfAYsmPortOnly() {

@@ -79,14 +79,18 @@ void CDlgDKListEditor::InitEndpointListGrid(bool destinations) {
     grid.QuickSetText(1, row, RecordFieldText(engName));
     grid.QuickSetText(2, row++, RecordFieldText(nickName));
   };
+  // The number the source and destination editors show: the variants
+  // without numbers of their own show the id, as their records' number
+  // field is not kept there.
+  const auto version = m_pCfg->GetConfigureVersion();
+  const bool numbered = version != SC_CONFIGURE_V1 && version != SC_CONFIGURE_TARVO;
   if (destinations) {
     for (const auto& d : m_pCfg->GetDestinationsInfo())
-      if (d && row < grid.RowCount()) put(d->number, d->engName, d->nickName);
+      if (d && row < grid.RowCount()) put(numbered ? d->number : d->id, d->engName, d->nickName);
   } else {
     for (const auto& s : m_pCfg->GetSourcesInfo())
-      if (s && row < grid.RowCount()) put(s->number, s->engName, s->nickName);
+      if (s && row < grid.RowCount()) put(numbered ? s->number : s->id, s->engName, s->nickName);
   }
-  const auto version = m_pCfg->GetConfigureVersion();
   if (version >= SC_CONFIGURE_V1 && version <= SC_CONFIGURE_V3) {
     grid.SetRowCount(row + static_cast<long>(m_pCfg->GetReentriesInfo().size()));
     for (const auto& r : m_pCfg->GetReentriesInfo())

@@ -37,6 +37,14 @@ bool IsDropListColumn(int col) {
 
 bool IsNumberColumn(int col) { return col == CDlgSysParamEditor::kColRequestor || col == CDlgSysParamEditor::kColLock; }
 
+bool IsUnsetRequestor(uint16_t code) { return code == 0 || code == 65535; }
+
+// What a port without a requestor code of its own shows.
+int DefaultRequestor(long row) { return 1024 + static_cast<int>(row); }
+
+// The requestor code a port's cell shows for its stored code.
+int ShownRequestor(uint16_t code, long row) { return IsUnsetRequestor(code) ? DefaultRequestor(row) : code; }
+
 void CentredDefault(MyCug& grid) {
   vkgrid::GridCell def;
   def.SetAlignment(vkgrid::kAlignCenter | vkgrid::kAlignVCenter);
@@ -264,13 +272,15 @@ void CDlgSysParamEditor::UpdateSerialPortData(long row) {
     grid.QuickSetParam(col, row, PortParamOf(field, settings[col]));
   }
   grid.QuickSetNumber(kColLock, row, port.lockPriority > 255 ? 0 : port.lockPriority);
-  if (port.requestorCode == 0 || port.requestorCode == 65535) {
-    // An unset code gets the port's default, written into the model at once.
-    grid.QuickSetNumber(kColRequestor, row, 1024 + row);
-    CheckPortsGridForCellUpdate(kColRequestor, row);
-  } else {
-    grid.QuickSetNumber(kColRequestor, row, port.requestorCode);
-  }
+  // An unset code shows the port's default; it reaches the model only when
+  // the user edits the cell, so opening the page changes nothing.
+  grid.QuickSetNumber(kColRequestor, row, ShownRequestor(port.requestorCode, row));
+}
+
+bool CDlgSysParamEditor::ShowsUnsetDefault(int col, long row) const {
+  if (col != kColRequestor || row < 0 || row >= PortRecordRows()) return false;
+  const uint16_t code = m_SysParam.serialPorts[row].requestorCode;
+  return IsUnsetRequestor(code) && m_pPortsGrid->GetCellNumber(col, row) == DefaultRequestor(row);
 }
 
 void CDlgSysParamEditor::SetSerialPort3Data() {
@@ -327,7 +337,8 @@ void CDlgSysParamEditor::CheckForChangedData() {
   OnKillfocusChopRate();
   if (!IsSmallScale()) OnKillfocusKRLDelay();
   if (m_pSyncGrid->CurrentCol() == 1) CheckSyncGridForCellUpdate(1, m_pSyncGrid->CurrentRow());
-  if (m_pPortsGrid && IsNumberColumn(m_pPortsGrid->CurrentCol()))
+  if (m_pPortsGrid && IsNumberColumn(m_pPortsGrid->CurrentCol()) &&
+      !ShowsUnsetDefault(m_pPortsGrid->CurrentCol(), m_pPortsGrid->CurrentRow()))
     CheckPortsGridForCellUpdate(m_pPortsGrid->CurrentCol(), m_pPortsGrid->CurrentRow());
   if (!IsSmallScale() && m_bNetworkShown && m_pNetGrid->CurrentRow() >= 0)
     CheckNetInfoGridForCellUpdate(m_pNetGrid->CurrentCol(), m_pNetGrid->CurrentRow());
@@ -386,7 +397,8 @@ bool CDlgSysParamEditor::ChangePortColumnData(p2_com_serial_port_info& port, int
     case PortField::RequestorCode: {
       const auto code = static_cast<uint16_t>(grid.GetCellNumber(col, row) & 0xFFFF);
       if (code == 0 || code == 65535) {
-        RefuseNumberCell(QStringLiteral("Invalid requestor code value."), col, row, port.requestorCode);
+        RefuseNumberCell(QStringLiteral("Invalid requestor code value."), col, row,
+                         ShownRequestor(port.requestorCode, row));
         return false;
       }
       if (code == port.requestorCode) return false;

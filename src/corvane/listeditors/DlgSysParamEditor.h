@@ -74,6 +74,9 @@ class CDlgSysParamEditor : public CSysParamEditorBase {
   void InitNetInfoGrid();
   void UpdateSerialPortData(long row);
   void SetSerialPort3Data();
+  // The requestor cell of a port without a code of its own still shows the
+  // default, which the user has not made theirs.
+  bool ShowsUnsetDefault(int col, long row) const;
   void CheckSyncGridForCellUpdate(int col, long row);
   void CheckNetInfoGridForCellUpdate(int col, long row);
   void OnSyncGridDeleteKey();

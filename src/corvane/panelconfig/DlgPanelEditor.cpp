@@ -55,6 +55,9 @@ const char* const kMaxPanels = "Maximum number of panels already configured, una
 const char* const kNoNewId = "Failed get new Panel ID (Maybe you have added %1 panle items), unable to add panel.";
 const char* const kNoDeleteOnline = "Cannot delete panel data in online mode.";
 const char* const kDeleteFailed = "Failed to delete this panel data from configuration.";
+const char* const kSetRequestorFirst =
+    "This panel has no valid requestor code, so none of its changes can be stored. Set a valid Requestor Code "
+    "first.";
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
@@ -458,13 +461,54 @@ void CDlgPanelEditor::OnGridPanelClick(int col, long row) {
 
 // --- panel-grid edits --------------------------------------------------------------------
 
-bool CDlgPanelEditor::Store(p2_com_panel_data& work) { return m_pConfig->Config_Set_PanelData(&work) != 0; }
+bool CDlgPanelEditor::Store(p2_com_panel_data& work) {
+  if (m_pConfig->Config_Set_PanelData(&work) != 0) return true;
+  // Storing the record unchanged again is no edit the user made.
+  const p2_com_panel_data* stored = m_pConfig->Config_Get_Panel(work.id);
+  if (!stored || std::memcmp(stored, &work, sizeof work) != 0) ++m_nRefused;
+  return false;
+}
+
+bool CDlgPanelEditor::IsUnsetRequestor(uint16_t code) { return code == 0 || code == 0xFFFF; }
+
+void CDlgPanelEditor::ShowRowInProperties(long row) {
+  if (!m_pPropertiesGrid || m_pConfig->GetUseOldInterface()) return;
+  for (long r = 0; r < m_pPropertiesGrid->RowCount(); ++r) {
+    const auto col = static_cast<int>(m_pPropertiesGrid->GetCellParam(-1, r));
+    if (col >= 0 && col < kPanelColumns) m_pPropertiesGrid->QuickSetText(0, r, m_pPanelGrid->QuickGetText(col, row));
+  }
+  SetIPAddressReadOnly();
+  m_pPropertiesGrid->RedrawAll();
+}
+
+QString CDlgPanelEditor::SetRequestorFirstText() { return Latin(kSetRequestorFirst); }
+
+void CDlgPanelEditor::CheckPanelGridCellForUpdate(int col, long row) {
+  const int refused = m_nRefused;
+  ApplyPanelGridCell(col, row);
+  // The address column answers its own refusals.
+  if (m_nRefused == refused || col == kColAddress || !m_pPanelGrid || row < 0) return;
+  const auto address = static_cast<uint16_t>(m_pPanelGrid->GetCellParam(kColAddress, row));
+  const p2_com_panel_data* stored = m_pConfig->Config_Get_Panel(address);
+  if (!stored || !IsUnsetRequestor(stored->requesterCode)) return;
+  // The model refuses every change of a panel without a requestor code:
+  // the row shows what is stored again, and the user learns why.
+  const p2_com_panel_data shown = *stored;
+  UpdateGridRowWithPanelData(row, &shown);
+  m_pPanelGrid->RedrawRow(row);
+  if (row == m_pPanelGrid->CurrentRow()) {
+    BuildPanelSpecificGrid(CurrentTypeText());
+    ShowRowInProperties(row);
+    SelectPanelImage(CurrentTypeText());
+  }
+  MessageBox(SetRequestorFirstText(), QStringLiteral("Warning"), MB_ICONWARNING);
+}
 
 void CDlgPanelEditor::StoreIfCurrent(long row, const p2_com_panel_data& work) {
   if (m_pPanelGrid && row == m_pPanelGrid->CurrentRow()) m_Panel = work;
 }
 
-void CDlgPanelEditor::CheckPanelGridCellForUpdate(int col, long row) {
+void CDlgPanelEditor::ApplyPanelGridCell(int col, long row) {
   if (!m_pConfig || !m_pPanelGrid || row < 0) return;
   const long param = m_pPanelGrid->GetCellParam(kColAddress, row);
   if (param == -1) return;

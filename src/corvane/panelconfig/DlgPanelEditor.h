@@ -165,7 +165,14 @@ class CDlgPanelEditor : public CSCCfgDlg {
   long GetGridRowByAddr(uint16_t address) const;
   bool IsConfigSupportIP() const;
   bool IsSmallScale() const;
+  // Applies a cell and, when the model refused it for the panel's missing
+  // requestor code, says so and shows the stored record again.
   void CheckPanelGridCellForUpdate(int col, long row);
+  void ApplyPanelGridCell(int col, long row);
+  static bool IsUnsetRequestor(uint16_t code);
+  static QString SetRequestorFirstText();
+  // The properties grid shows the panel list's row again.
+  void ShowRowInProperties(long row);
   void UpdateAddress(long row, uint16_t oldAddress, p2_com_panel_data& work);
   // Name and description: cut to the field, stored and reported when changed.
   using TextHook = void (CDlgPanelEditor::*)(p2_com_panel_data*, const QString&, const QString&);
@@ -197,7 +204,10 @@ class CDlgPanelEditor : public CSCCfgDlg {
   void InitGridDataForOtherPanels(const SysConfig_PanelTypeFieldData& fields);
   void InitGridForStatPanels(int displays);
   void InitGridDataForStatPanels(int displays);
+  // As CheckPanelGridCellForUpdate, for the panel-specific grid; a refused
+  // requestor code or lock priority is named too.
   void CheckPanelSpecificGridCellForUpdate(int col, long row);
+  void ApplySpecificGridCell(int col, long row);
   bool CheckSmallScaleListCell(int code, const QString& text, p2_com_panel_data& work);
   bool CheckListCell(int code, const QString& text, p2_com_panel_data& work);
   bool CheckDisplayCell(int col, long row, const QString& text, p2_com_panel_data& work);
@@ -220,6 +230,7 @@ class CDlgPanelEditor : public CSCCfgDlg {
   CPanelDisplay m_PanelDisplay;
   int m_nSortOrder = 1;
   int m_nSortColumn = 0;
+  int m_nRefused = 0;  // records the model refused, counted to tell which edit was
 
   QPushButton* m_btnAdd = nullptr;
   QPushButton* m_btnDelete = nullptr;

@@ -26,11 +26,14 @@ constexpr uint32_t kPanelServer = 37;
 constexpr uint32_t kTouchPanel = 38;
 constexpr size_t kMessageChars = 8;
 constexpr uint16_t kAllIds = 0xFFFF;
+constexpr uint16_t kLockPriorities = 256;
 
 const char* const kNone = "NONE";
 const char* const kNoneAll = "NONE\nALL\n";
 const char* const kNoneLead = "NONE\n";
 const char* const kAllLead = "ALL\n";
+const char* const kInvalidRequestor = "Invalid requestor code value.";
+const char* const kInvalidLockPriority = "Invalid lock priority value.";
 
 struct PropertyRow {
   const char* heading;
@@ -527,6 +530,25 @@ void CDlgPanelEditor::SetPanelGridText(int col, const QString& text) {
 }
 
 void CDlgPanelEditor::CheckPanelSpecificGridCellForUpdate(int col, long row) {
+  const int refused = m_nRefused;
+  ApplySpecificGridCell(col, row);
+  if (m_nRefused == refused || !m_pSpecificGrid || !m_pSpecificGrid->IsValidCell(col, row)) return;
+  const int code = static_cast<int>(m_pSpecificGrid->GetCellParam(-1, row));
+  const auto number = static_cast<uint16_t>(m_pSpecificGrid->GetCellNumber(0, row));
+  QString why;
+  if (code == kRowRequestor && IsUnsetRequestor(number))
+    why = QString::fromLatin1(kInvalidRequestor);
+  else if (code == kRowLockPriority && number >= kLockPriorities)
+    why = QString::fromLatin1(kInvalidLockPriority);
+  else if (IsUnsetRequestor(m_Panel.requesterCode))
+    why = SetRequestorFirstText();
+  if (why.isEmpty()) return;
+  // The grid shows the stored record again, and the user learns why.
+  BuildPanelSpecificGrid(CurrentTypeText());
+  MessageBox(why, QStringLiteral("Warning"), MB_ICONWARNING);
+}
+
+void CDlgPanelEditor::ApplySpecificGridCell(int col, long row) {
   if (!m_pConfig || !m_pSpecificGrid || !m_pSpecificGrid->IsValidCell(col, row)) return;
   p2_com_panel_data work = m_Panel;
   const int code = static_cast<int>(m_pSpecificGrid->GetCellParam(-1, row));
@@ -678,7 +700,14 @@ bool CDlgPanelEditor::CheckListCell(int code, const QString& text, p2_com_panel_
         work.requesterCode = value;
       else
         work.lockPriority = value;
-      return Store(work);
+      if (!Store(work)) return false;
+      // Queued like every other panel field, so that online the controller
+      // gets it with its own item.
+      if (code == kRowRequestor)
+        DoUpdateRequester(&work, old, value);
+      else
+        DoUpdateLockPriority(&work, old, value);
+      return true;
     }
     default:
       return false;

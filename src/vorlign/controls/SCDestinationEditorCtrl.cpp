@@ -61,7 +61,9 @@ void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateLevOutput(p2_com_desti
 template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoAddDest(p2_com_destination_data* dest) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(dest);
+    // The item's initialiser does not take the number: the one the editor
+    // gave the new record goes with it.
+    entitychanges::QueueAdd<Item, Interface>(dest, [&](Item& item) { item.newValues.number = dest->number; });
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoAddDest()")
 }
 

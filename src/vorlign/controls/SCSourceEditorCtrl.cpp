@@ -60,7 +60,9 @@ void CSCSourceEditorHostOf<Interface, Item>::DoUpdateLevInput(p2_com_source_data
 template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoAddSrc(p2_com_source_data* source) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(source);
+    // The item's initialiser does not take the number: the one the editor
+    // gave the new record goes with it.
+    entitychanges::QueueAdd<Item, Interface>(source, [&](Item& item) { item.newValues.number = source->number; });
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoAddSrc()")
 }
 

@@ -93,6 +93,13 @@ class LevelValuesItem : public EntityItem<Final, Traits> {
     const auto it = levelNames.find(static_cast<uint16_t>(a.level));
     return std::string(Traits::kLevelWord) + " on Level \"" + (it == levelNames.end() ? "" : it->second) + "\"";
   }
+  // No initialiser takes a source's or destination's number; an item the
+  // editor gave one (a new record's) rebuilds the record with it, as the
+  // controller receives it.
+  void FillRecord(typename Traits::Record& record) const override {
+    if constexpr (requires { record.number = static_cast<uint16_t>(this->newValues.number); })
+      record.number = static_cast<uint16_t>(this->newValues.number);
+  }
   // Version 1: names two bytes earlier, no number, levels 0 to 15 only.
   size_t PayloadOffset(size_t attribute, int32_t version) const override {
     const auto& a = Traits::Kind().attributes[attribute];

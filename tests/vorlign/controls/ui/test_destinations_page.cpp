@@ -1,8 +1,8 @@
 // Configuration -> Destinations of a system controller opened in the running
 // shell, and the grid commands of both pages in online update: the commands'
 // items go into the "Online Update" pane and "Send Update" sends them to the
-// controller (a scripted controller on 127.0.0.1), then the commit; deleting
-// records stays refused.
+// controller (a scripted controller on 127.0.0.1), then the commit; records
+// added online go with their numbers; deleting records stays refused.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -176,6 +176,64 @@ class DestinationsPageTest : public QObject {
     QStringList names;
     for (const auto& p : sent) names << QString::fromLatin1(reinterpret_cast<const char*>(p.data()) + 44, 4);
     QCOMPARE(names, QStringList({"CAM5", "CAM6", "CAM7"}));
+  }
+
+  // Variant 2: a destination and a source typed into the first empty rows
+  // online get numbers of their own, which the model holds, an undo and redo
+  // keeps, and the controller receives with them.
+  void onlineAddedRecordsAreSentWithTheNumbersTheirGridsShow() {
+    DestShell s;
+    QVERIFY(s.Open());
+    s.GoOnline();
+    auto cfg = s.n->pair->GetConfiguration();
+    MySourceCug* dests = s.Destinations()->GetGrid();
+    srctest::TypeInto(dests, kColName, 3, "MON9");
+    const auto destNumber = static_cast<uint16_t>(dests->GetCellNumber(srctest::kColNumber, 3));
+    const auto destId = static_cast<uint16_t>(dests->GetCellParam(srctest::kColNumber, 3));
+    QVERIFY(s.ShowPage("Sources"));
+    MySourceCug* sources = s.Sources()->GetGrid();
+    srctest::TypeInto(sources, kColName, 3, "CAM9");
+    const auto srcNumber = static_cast<uint16_t>(sources->GetCellNumber(srctest::kColNumber, 3));
+    const auto srcId = static_cast<uint16_t>(sources->GetCellParam(srctest::kColNumber, 3));
+    // Numbers of their own, not the ids.
+    QVERIFY(destNumber != 0 && destNumber != destId);
+    QVERIFY(srcNumber != 0 && srcNumber != srcId);
+    auto& queue = s.Pane()->Queue();
+    QCOMPARE(queue.Root().Children().size(), size_t(2));
+    while (queue.CanUndo()) queue.OnUndoUpdate();
+    while (queue.CanRedo()) queue.OnRedoUpdate();
+    p2_com_destination_data d{};
+    p2_com_source_data src{};
+    QVERIFY(cfg->Config_GetDestData_ById(destId, &d));
+    QVERIFY(cfg->Config_GetSrcData_ById(srcId, &src));
+    QCOMPARE(d.number, destNumber);
+    QCOMPARE(src.number, srcNumber);
+
+    auto* send = s.Pane()->findChild<QPushButton*>();
+    QVERIFY(send && send->text() == "Send Update");
+    send->click();
+    QVERIFY(s.device.WaitForFrames(kDestPageCommit, 1));
+    std::vector<std::vector<uint8_t>> sent;
+    std::vector<uint32_t> types;
+    for (const auto& f : s.device.Frames()) {
+      if (f.type != kDestPageSetDest && f.type != kDestPageSetSrc && f.type != kDestPageCommit) continue;
+      types.push_back(f.type);
+      if (f.type != kDestPageCommit) sent.push_back(f.payload);
+    }
+    QCOMPARE(types, (std::vector<uint32_t>{kDestPageSetDest, kDestPageSetSrc, kDestPageCommit}));
+    // Id at byte 0, number at 2, English name at 44 (big-endian).
+    const struct {
+      uint16_t id, number;
+      const char* name;
+    } expected[] = {{destId, destNumber, "MON9"}, {srcId, srcNumber, "CAM9"}};
+    for (size_t i = 0; i < 2; ++i) {
+      QVERIFY(sent[i].size() >= 52);
+      QCOMPARE(DestPageBe16(sent[i], 0), expected[i].id);
+      QCOMPARE(DestPageBe16(sent[i], 2), expected[i].number);
+      QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(sent[i].data()) + 44, 4), QString(expected[i].name));
+    }
+    QVERIFY(queue.IsEmpty());
+    QVERIFY(s.services.BoxTexts().empty());
   }
 
   void onlineRecordsAreNotDeleted() {

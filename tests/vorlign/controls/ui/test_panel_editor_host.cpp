@@ -2,9 +2,11 @@
 // attribute and its old and new values, the panel model's name stored by
 // the hooks up to the default destination and by Add only; the netmask and
 // gateway hooks and a missing main frame queue nothing; an edit on the page
-// queues one item; the factory knows the page.
+// queues one item; one table of edits with what they store, queue and say;
+// the factory knows the page.
 #include <QtTest>
 #include <cstring>
+#include <memory>
 #include <functional>
 
 #include "../../../corvane/PanelEditorFixtures.h"
@@ -231,6 +233,106 @@ class PanelEditorHostTest : public QObject {
     const auto& item = dynamic_cast<const COnlineUpdatePanelItem&>(*handOff.items[0].item);
     QCOMPARE(item.newValues.name, std::string("DESK"));
     QCOMPARE(item.oldValues.name, std::string("P9"));
+  }
+
+  // What an edit on the page stores, queues and says: requestor code and
+  // lock priority go into panel items like every other field; values the
+  // model refuses are named; while the panel's requestor code is 0 every
+  // other edit is refused with the reason. A refused cell shows the stored
+  // value again at once.
+  void panelEditsStoredQueuedOrExplained() {
+    const QString setFirst = QStringLiteral(
+        "This panel has no valid requestor code, so none of its changes can be stored. Set a valid Requestor Code "
+        "first.");
+    const QString badCode = QStringLiteral("Invalid requestor code value.");
+    const QString badLock = QStringLiteral("Invalid lock priority value.");
+    const struct {
+      const char* name;
+      uint16_t requester;  // panel 1's stored requestor code
+      const char* target;  // "name" (the panel list), or a row of the panel-specific grid
+      const char* typed;   // typed, or chosen in a drop list
+      const char* stored;  // the field afterwards
+      int queued;          // the one queued item's attribute, -1 for none
+      QString box;
+    } cases[] = {
+        {"requestor code", 1, "Requestor Code", "40", "40", PANEL_ATTR_REQUESTER_CODE, {}},
+        {"lock priority", 1, "Lock Priority", "9", "9", PANEL_ATTR_LOCK_PRIORITY, {}},
+        {"requestor code 0", 1, "Requestor Code", "0", "1", -1, badCode},
+        {"requestor code 65535", 1, "Requestor Code", "65535", "1", -1, badCode},
+        {"lock priority 256", 1, "Lock Priority", "256", "5", -1, badLock},
+        {"name", 1, "name", "DESK", "DESK", PANEL_ATTR_NAME, {}},
+        {"name without a requestor code", 0, "name", "DESK", "P9", -1, setFirst},
+        {"data-key list without a requestor code", 0, "Data Key List", "NONE", "DK9", -1, setFirst},
+        {"lock priority without a requestor code", 0, "Lock Priority", "9", "5", -1, setFirst},
+        {"a requestor code given", 0, "Requestor Code", "12", "12", PANEL_ATTR_REQUESTER_CODE, {}},
+    };
+    for (const auto& c : cases) {
+      vkui::ModalRecorder boxes;
+      panelhost::RecordingHandOff handOff;
+      // The old interface edits the panel list in place.
+      std::shared_ptr<CSCCommonCfg> cfg(paneltest::MakePanelModel(SC_CONFIGURE_V3, true));
+      cfg->Config_Get_Panel(1)->requesterCode = c.requester;
+      hosttest::HostPage<VkControl::CSCPanelEditorCtrl> page(cfg);
+      QVERIFY2(page.active, c.name);
+      MySourceCug* list = page.host->GetPanelGrid();
+      long row = -1;
+      for (long r = 0; r < list->RowCount(); ++r)
+        if (list->QuickGetText(0, r) == QStringLiteral("1")) row = r;
+      QVERIFY2(row >= 0, c.name);
+      list->GotoCell(1, row);
+      QCoreApplication::processEvents();
+      const p2_com_panel_data& stored = *cfg->Config_Get_Panel(1);
+      const QString target = QString::fromLatin1(c.target);
+      QString now, shown;
+      if (target == "name") {
+        paneltest::PanelPage::TypeInto(list, 1, row, c.typed);
+        now = QString::fromLatin1(stored.name, static_cast<int>(strnlen(stored.name, sizeof stored.name)));
+        shown = list->QuickGetText(1, row);
+      } else {
+        MyCug* specific = page.host->GetSpecificGrid();
+        auto rowOf = [&] {
+          for (long r = 0; r < specific->RowCount(); ++r)
+            if (specific->QuickGetText(-1, r) == target) return r;
+          return -1L;
+        };
+        QVERIFY2(rowOf() >= 0, c.name);
+        if (target == "Data Key List")
+          paneltest::PanelPage::Choose(specific, 0, rowOf(), c.typed);
+        else
+          paneltest::PanelPage::TypeInto(specific, 0, rowOf(), c.typed);
+        if (target == "Data Key List")
+          now = stored.dataKeyListId
+                    ? QString::fromStdString(cfg->Config_Get_DataKeyListName_ByID(stored.dataKeyListId))
+                    : QStringLiteral("NONE");
+        else
+          now = QString::number(target == "Requestor Code" ? stored.requesterCode : stored.lockPriority);
+        shown = specific->QuickGetText(0, rowOf());
+      }
+      QVERIFY2(now == c.stored, qPrintable(QString("%1: stored %2").arg(c.name, now)));
+      QVERIFY2(shown == c.stored, qPrintable(QString("%1: shown %2").arg(c.name, shown)));
+      QVERIFY2(cfg->Config_Get_Panel(1)->requesterCode ==
+                   (c.queued == int(PANEL_ATTR_REQUESTER_CODE) ? QString(c.stored).toUShort() : c.requester),
+               c.name);
+      if (c.queued < 0) {
+        QVERIFY2(handOff.items.empty(), c.name);
+      } else {
+        QVERIFY2(handOff.items.size() == 1, c.name);
+        const auto& item = dynamic_cast<const COnlineUpdatePanelItem&>(*handOff.items[0].item);
+        QVERIFY2(hosttest::MarkedOf(item.changed) == std::vector<size_t>{size_t(c.queued)}, c.name);
+        if (c.queued == int(PANEL_ATTR_REQUESTER_CODE)) {
+          QVERIFY2(item.oldValues.requesterCode == c.requester, c.name);
+          QVERIFY2(item.newValues.requesterCode == QString(c.stored).toInt(), c.name);
+        }
+        if (c.queued == int(PANEL_ATTR_LOCK_PRIORITY)) {
+          QVERIFY2(item.oldValues.lockPriority == 5, c.name);
+          QVERIFY2(item.newValues.lockPriority == QString(c.stored).toInt(), c.name);
+        }
+      }
+      QStringList texts;
+      for (const auto& b : boxes.Boxes()) texts << b.text;
+      QVERIFY2(texts == (c.box.isEmpty() ? QStringList() : QStringList{c.box}),
+               qPrintable(QString("%1: boxes %2").arg(c.name, texts.join('|'))));
+    }
   }
 
   void theFactoryMakesThePage() {
