@@ -19,7 +19,7 @@ namespace {
 constexpr int kSnmpEdits[3] = {6235, 6236, 6237};
 
 // The user cannot type beyond the limit; text written by the program may be
-// longer and is kept whole (Apply then refuses it).
+// longer and is kept whole (Apply sends it, cut to what the controller takes).
 class CommunityEdit : public QLineEdit {
  public:
   CommunityEdit(int limit, QWidget* parent) : QLineEdit(parent), limit_(limit) {}
@@ -151,17 +151,20 @@ void CDlgFrameControllerSNMPConfig::OnApply() {
   if (MessageBox(QStringLiteral("Do you want to change the SNMP setting?"), QStringLiteral("Change Setting"),
                  MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  // A text longer than the limit (only the program can write one) is
-  // refused and nothing is sent: sending would put the members' stale
-  // values of the later fields into the controller.
-  for (int editId : kSnmpEdits) {
-    if (EditText(editId).size() > kCommunityLimit) {
-      MessageBox(QStringLiteral("Please enter no more than %1 characters.").arg(kCommunityLimit), QString(),
-                 MB_OK | MB_ICONWARNING);
-      if (QWidget* edit = findControl(editId)) edit->setFocus();
-      return;
-    }
-  }
+  // A text longer than the limit (only the program writes one, e.g. what a
+  // controller reported) is still sent as the edit shows it: the user is
+  // told it goes cut, not that Apply failed.
+  const char* labels[3] = {"Read String", "Write String", "Trap String"};
+  QStringList longer;
+  for (int i = 0; i < 3; ++i)
+    if (EditText(kSnmpEdits[i]).size() > kCommunityLimit) longer << QString::fromLatin1(labels[i]);
+  if (!longer.isEmpty())
+    MessageBox(QStringLiteral("More than %1 characters in %2. The text is sent as shown; a text longer than %3 "
+                              "characters is sent cut to its first %3.")
+                   .arg(kCommunityLimit)
+                   .arg(longer.join(QStringLiteral(", ")))
+                   .arg(kSentCommunityLimit),
+               QStringLiteral("Change Setting"), MB_OK | MB_ICONINFORMATION);
   m_strReadCommunity = EditText(6235);
   m_strWriteCommunity = EditText(6236);
   m_strTrapCommunity = EditText(6237);

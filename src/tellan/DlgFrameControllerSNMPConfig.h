@@ -21,6 +21,8 @@ class CDlgFrameControllerSNMPConfig : public CDialogEx {
  public:
   static constexpr unsigned IDD = 1825;
   static constexpr int kCommunityLimit = 16;
+  // The most characters of a community the controller takes.
+  static constexpr int kSentCommunityLimit = 31;
 
   explicit CDlgFrameControllerSNMPConfig(QWidget* parent = nullptr);
   ~CDlgFrameControllerSNMPConfig() override;

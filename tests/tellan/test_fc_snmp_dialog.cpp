@@ -1,5 +1,5 @@
 // The SNMP settings dialog: change tracking and the buttons it enables, the
-// Apply question and what Apply reads, the refused over-long text, Cancel
+// Apply question and what Apply reads, the over-long text sent as shown, Cancel
 // and Reset as messages, and the masked write community.
 #include <QtTest>
 
@@ -117,19 +117,24 @@ class FcSnmpDialogTest : public QObject {
     QVERIFY(d.m_bChanged);                               // only InitData clears it
   }
 
-  void anOverLongTextFromInitDataIsRefusedAndNothingIsSent() {
+  void anOverLongTextFromInitDataIsSentAsShown() {
     SnmpDialog d;
     d.InitData("abcdefghijklmnopqrst", "private", "traps", true, true, "10.0.0.1");
     QCOMPARE(d.Text(6235).size(), 20);  // text written by the program is kept whole
-    d.InitStringsData("abcdefghijklmnopqrstu", "private", "traps");
+    d.InitStringsData("abcdefghijklmnopqrstu", "private", "trapsandmoretrapsandmoretrapsandmore");
     vkui::ModalRecorder boxes;
-    boxes.AnswerBoxes({IDYES});
+    boxes.AnswerBoxes({IDYES, IDOK});
     d.Click(6243);
     QCOMPARE(boxes.Boxes().size(), size_t(2));
-    QCOMPARE(boxes.Boxes()[1].text, QString("Please enter no more than 16 characters."));
-    QVERIFY(d.messages.empty());
-    QVERIFY(d.m_strReadCommunity.isEmpty() && d.m_strWriteCommunity.isEmpty() && d.m_strTrapCommunity.isEmpty());
-    QCOMPARE(d.focusWidget(), d.findControl(6235));
+    QCOMPARE(boxes.Boxes()[1].text, QString("More than 16 characters in Read String, Trap String. The text is sent as "
+                                            "shown; a text longer than 31 characters is sent cut to its first 31."));
+    // Every member from the edits as they are now, the later fields too.
+    QVERIFY((d.messages == std::vector<Received>{{vkmsg::WM_FCDLG_SNMP_APPLY, 0, 0}}));
+    QCOMPARE(d.m_strReadCommunity, QString("abcdefghijklmnopqrstu"));
+    QCOMPARE(d.m_strWriteCommunity, QString("private"));
+    QCOMPARE(d.m_strTrapCommunity, QString("trapsandmoretrapsandmoretrapsandmore"));
+    QVERIFY(d.m_bTrapEnabled && d.m_bAuthTrapEnabled);
+    QCOMPARE(d.m_dwTrapTargetIP, uint32_t(0x0A000001));
   }
 
   void cancelAndResetSendWithoutAsking() {

@@ -13,13 +13,6 @@ namespace {
 // Built-in credentials are settings, with the customary defaults.
 constexpr const char* kSnmpSection = "SNMP";
 
-// A community longer than the block holds is cut in the dialog too.
-std::string CutDialogText(QString& member) {
-  const std::string cut = CutCommunity(member.toStdString());
-  member = QString::fromStdString(cut);
-  return cut;
-}
-
 }  // namespace
 
 CFCFrameSNMPConfigCtrl::CFCFrameSNMPConfigCtrl(QWidget* parent) : CFCFrameHost(parent) {}
@@ -54,13 +47,25 @@ void CFCFrameSNMPConfigCtrl::Apply() {
   auto active = m_pDevice->GetActiveFrameController();
   if (!active || !m_pDevice->HasSNMPConfig()) return;
   FcSnmpSettings s;
-  s.readCommunity = CutDialogText(m_strReadCommunity);
-  s.writeCommunity = CutDialogText(m_strWriteCommunity);
-  s.trapCommunity = CutDialogText(m_strTrapCommunity);
+  s.readCommunity = CutDialogText(6235, m_strReadCommunity);
+  s.writeCommunity = CutDialogText(6236, m_strWriteCommunity);
+  s.trapCommunity = CutDialogText(6237, m_strTrapCommunity);
   s.trapEnabled = m_bTrapEnabled;
   s.authTrapEnabled = m_bAuthTrapEnabled;
   s.trapTarget = m_dwTrapTargetIP;
   active->SetSNMPData(WriteSnmpSettings(m_pDevice->GetSNMPConfig(), s));
+}
+
+// A community longer than the block holds is cut in the dialog too, so the
+// page shows what was sent.
+std::string CFCFrameSNMPConfigCtrl::CutDialogText(int editId, QString& member) {
+  const std::string cut = CutCommunity(member.toStdString());
+  const QString shown = QString::fromStdString(cut);
+  if (shown != member) {
+    member = shown;
+    SetEditText(editId, shown);
+  }
+  return cut;
 }
 
 platform::LRESULT CFCFrameSNMPConfigCtrl::OnMessage(platform::Message& m) {

@@ -2,6 +2,9 @@
 // The frame's SNMP page (control type 46): the active controller's SNMP
 // settings as last reported; Apply sends the edited block, Cancel shows the
 // reported settings again, Reset fills in the default communities.
+#include <QString>
+#include <string>
+
 #include "tellan/DlgFrameControllerSNMPConfig.h"
 #include "vorlign/controls/FCFrameHost.h"
 
@@ -24,6 +27,7 @@ class CFCFrameSNMPConfigCtrl : public CFCFrameHost<CDlgFrameControllerSNMPConfig
 
  private:
   void Apply();
+  std::string CutDialogText(int editId, QString& member);
 };
 
 }  // namespace VkControl

@@ -1,5 +1,6 @@
 #include "vorlign/controls/SCSysInformationActiveStandbyCtrl.h"
 
+#include <QString>
 #include <algorithm>
 
 #include "platform/ByteOrder.h"
@@ -137,9 +138,14 @@ void CSCSysInformationActiveStandbyCtrl::DoPair(const QString& address) {
       }
     }
     const auto partnerActive = partner ? partner->GetActiveSystemController() : nullptr;
-    // Without the partner's record a pair request would ask for no address.
+    // Without the partner's record a pair request would pair this controller
+    // with an empty address; the candidate went away since the list was made.
     if (!partnerActive) {
       sysinfoas::LogNotSent("No redundant controller at the address chosen: Pair controllers not sent");
+      MessageBox(QStringLiteral("The controller %1 is no longer available for pairing. Click \"Add Redundant\" to "
+                                "refresh the list and choose again.")
+                     .arg(address),
+                 QStringLiteral("Add Redundant"), MB_OK | MB_ICONWARNING);
       return;
     }
     const P2PairControllerRecord first = PairRecordOf(*active), second = PairRecordOf(*partnerActive);

@@ -105,6 +105,7 @@ void CVkWorkSpace::BuildPaths() {
   systemAlarmFile_ = workspaceFolder_ / "SystemAlarm.xml";
   alarmDefineFile_ = workspaceFolder_ / "AlarmDefine.xml";
   subnetFile_ = workspaceFolder_ / "Subnet.xml";
+  audioMatrixCfgFile_ = workspaceFolder_ / "AudioMatrixCfg.dat";
   sfpVenderFile_ = workspaceFolder_ / "SFPVender.xml";
   downloadRecordFile_ = workspaceFolder_ / "DownloadStatusRecord.ini";
 

@@ -62,6 +62,8 @@ class CVkWorkSpace {
   const std::filesystem::path& GetTemplatePath() const { return templateFolder_; }
   const std::filesystem::path& GetLogPath() const { return logFolder_; }
   const std::filesystem::path& GetSubnetPath() const { return subnetFile_; }
+  // The audio matrix configuration, kept raw between runs.
+  const std::filesystem::path& GetAudioMatrixCfgPath() const { return audioMatrixCfgFile_; }
   const std::filesystem::path& GetSFPVenderPath() const { return sfpVenderFile_; }
   const std::filesystem::path& GetDownloadRecordFile() const { return downloadRecordFile_; }
   const std::filesystem::path& GetBDXFilesPath() const { return bdxFolder_; }
@@ -192,6 +194,7 @@ class CVkWorkSpace {
   std::filesystem::path templateFolder_;
   std::filesystem::path logFolder_;
   std::filesystem::path subnetFile_;
+  std::filesystem::path audioMatrixCfgFile_;
   std::filesystem::path sfpVenderFile_;
   std::filesystem::path downloadRecordFile_;
   std::filesystem::path routerConfigsFolder_;

@@ -221,6 +221,8 @@ void CMainFrame::LoadData() {
     NetworkCfg::CVkSubnetManager* subnets = NetworkCfg::CVkSubnetManager::GetInstance();
     subnets->SetFilePath(ws->GetSubnetPath());
     subnets->Init();
+    orvikMatrixCfgFile_ = std::make_unique<COrvikMatrixCfgFile>(ws->GetAudioMatrixCfgPath());
+    orvikMatrixCfgFile_->Load(*orvikMatrixCfgData_);
     VkDiscovery::CVkDiscoveryManager* discovery = Discovery();
     if (ws->IsDemonstrationMode()) {
       title_ += kDemoSuffix;
@@ -874,6 +876,8 @@ bool CMainFrame::OnClose() {
     splash->SetText(60, "Saving workspace...");
     Log(LOG_TYPE_INFO, "Ready to save workspace");
     ws->SaveWorkSpace();
+    // The file says itself in the log why it was not written.
+    if (orvikMatrixCfgFile_) orvikMatrixCfgFile_->Save(*orvikMatrixCfgData_);
 
     Log(LOG_TYPE_INFO, "Ready to save position");
     SavePlacement();

@@ -20,6 +20,7 @@
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vkdialog/QtMessageTarget.h"
+#include "vorlign/core/OrvikMatrixCfgFile.h"
 #include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 
@@ -492,4 +493,6 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   std::function<bool(const std::string&, VkSetting::CVkBoardSetting&)> autoRestoreLoad_;
   std::function<void(std::chrono::milliseconds)> autoRestorePause_;
   std::unique_ptr<COrvikMatrixCfgData> orvikMatrixCfgData_;
+  // Its file, read by LoadData and written by the close.
+  std::unique_ptr<COrvikMatrixCfgFile> orvikMatrixCfgFile_;
 };

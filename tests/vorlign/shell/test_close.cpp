@@ -17,6 +17,7 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ScriptedUiServices.h"
 #include "ShellTestSupport.h"
+#include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/Settings.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
@@ -267,6 +268,45 @@ class TestClose : public QObject {
     QVERIFY(!rig.frame->OnFileZip());
     SetUiServices(nullptr);
     QVERIFY(ui.BoxTexts().back().rfind("Failed to write the zip file", 0) == 0);
+  }
+
+  // The audio matrix configuration file of the workspace: read at start,
+  // written at the close with the names set meanwhile; a short file gives
+  // the defaults and is left as it is.
+  void theAudioMatrixConfigurationIsKeptBetweenRuns() {
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    const std::filesystem::path path = ws->GetAudioMatrixCfgPath();
+    // 105,194 bytes: system count 1, system 0's address 10.0.0.5 at 2 + 58.
+    std::string record(105194, '\0');
+    record[1] = 1;
+    record.replace(60, 4, std::string{10, 0, 0, 5});
+    shelltest::WriteFile(path, record);
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      COrvikMatrixCfgData& config = rig.frame->GetOrvikMatrixCfgData();
+      QVERIFY(config.GetOrvikMatrixConfigurationPtr("10.0.0.5", 0) != nullptr);
+      config.SetMuxDemuxNamesArray("10.0.0.5", 0, 2, {"CAM", "VTR"});
+      QVERIFY(rig.frame->close());
+    }
+    ws->SetAppClosing(0);
+    // Port id 2: entry 0 of matrix 0's name table (2 + 1522), names at +2 + 2.
+    std::string expected = record;
+    expected.replace(2 + 1522 + 2 + 2, 7, "CAM,VTR");
+    QVERIFY(shelltest::ReadFile(path) == expected);
+
+    shelltest::WriteFile(path, "short");
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      QVERIFY(rig.frame->GetOrvikMatrixCfgData().GetOrvikMatrixConfigurationPtr("10.0.0.5", 0) == nullptr);
+      QVERIFY(rig.frame->close());
+    }
+    ws->SetAppClosing(0);
+    QCOMPARE(shelltest::ReadFile(path), std::string("short"));
+    QVERIFY(shelltest::LogText().find("Audio matrix configuration file " + path.string() + " is short (5 of") !=
+            std::string::npos);
+    std::filesystem::remove(path);
   }
 
   void aRefusingDeviceKeepsTheProgramRunning() {

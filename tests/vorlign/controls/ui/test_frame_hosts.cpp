@@ -297,6 +297,61 @@ class FrameHostsTest : public QObject {
     QCOMPARE(page.host.m_strReadCommunity, QString::fromStdString(forty.substr(0, 31)));
   }
 
+  void snmpApplySendsOverLongCommunitiesCut() {
+    HostFrame f;
+    QVERIFY(f.Start());
+    const P2FrameSnmpBlock received = DistinctBlock();
+    f.pair->SetSNMPConfig(received);
+    Bound<VkControl::CFCFrameSNMPConfigCtrl> page(f.pair);
+    // n letters from `first` on, round the alphabet: the three fields start
+    // apart, so a field written into another shows.
+    const auto letters = [](size_t n, char first) {
+      std::string text;
+      const char base = first >= 'a' ? 'a' : 'A';
+      for (size_t i = 0; i < n; ++i) text += static_cast<char>(base + (first - base + i) % 26);
+      return text;
+    };
+    const QString told =
+        "More than 16 characters in Read String, Write String, Trap String. The text is sent as shown; a text "
+        "longer than 31 characters is sent cut to its first 31.";
+    const struct {
+      size_t length;
+      size_t sent;  // characters in each 32-byte field, then NUL
+      bool told;
+    } rows[] = {{16, 16, false}, {17, 17, true}, {31, 31, true}, {40, 31, true}};
+    size_t count = 0;
+    for (const auto& row : rows) {
+      const std::string read = letters(row.length, 'a'), write = letters(row.length, 'A'),
+                        trap = letters(row.length, 'k');
+      // What a controller or Reset may put there: the edits take it whole.
+      page.host.InitStringsData(QString::fromStdString(read), QString::fromStdString(write),
+                                QString::fromStdString(trap));
+      QCOMPARE(page.Text(6235).size(), qsizetype(row.length));
+      vkui::ModalRecorder boxes;
+      boxes.AnswerBoxes({IDYES, IDOK});
+      page.Click(6243);
+      QVERIFY(f.primary.WaitForFrames(120, ++count));
+      QCOMPARE(boxes.Boxes().size(), size_t(row.told ? 2 : 1));
+      if (row.told) {
+        QCOMPARE(boxes.Boxes()[1].text, told);
+        QCOMPARE(boxes.Boxes()[1].type, unsigned(MB_OK | MB_ICONINFORMATION));
+      }
+      // The received block with the three 32-byte fields at 72, 104 and 136
+      // written over it, the rest as the page shows it.
+      PeerBytes expected(received.begin(), received.end());
+      std::fill(expected.begin() + 72, expected.begin() + 168, 0);
+      std::memcpy(expected.data() + 72, read.data(), row.sent);
+      std::memcpy(expected.data() + 104, write.data(), row.sent);
+      std::memcpy(expected.data() + 136, trap.data(), row.sent);
+      expected[232] = 0;
+      QCOMPARE(HostFrame::Payloads(f.primary, 120).back(), expected);
+      // The page shows what was sent.
+      QCOMPARE(page.Text(6235), QString::fromStdString(read.substr(0, row.sent)));
+      QCOMPARE(page.Text(6236), QString::fromStdString(write.substr(0, row.sent)));
+      QCOMPARE(page.Text(6237), QString::fromStdString(trap.substr(0, row.sent)));
+    }
+  }
+
   void snmpResetCancelAndNoBlockSendNothing() {
     HostFrame f;
     QVERIFY(f.Start());

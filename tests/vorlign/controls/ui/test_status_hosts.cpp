@@ -396,12 +396,59 @@ class StatusHostsTest : public QObject {
     auto host = MakeHost<ActiveStandbyHost>(p.pair);
     QVERIFY(Shown(host.get(), AS::IDC_ADD_REDUNDANT) && !Shown(host.get(), AS::IDC_UNPAIR));
     QVERIFY(!Shown(host.get(), AS::IDC_MANUAL) && !Shown(host.get(), AS::IDC_RED_POWER_OFF));
-    // An address no candidate has: nothing is sent.
     std::vector<QString> list(5000);
     host->GetUnpairDeviceList(list);
     QCOMPARE(list[0], QString("10.0.0.31"));
     QCOMPARE(list[1], QString());
-    host->DoPair("10.0.0.77");
+
+    // The pair request both controllers get (127 bytes): this controller's
+    // record (address at 1) and MAC at 57, the partner's record (address at
+    // 64) and MAC at 120, the page's change-over choice at 126.
+    const auto check = [](const PeerBytes& sent) {
+      QCOMPARE(sent.size(), size_t(127));
+      QCOMPARE(PeerBytes(sent.begin() + 1, sent.begin() + 5), (PeerBytes{10, 0, 0, 21}));
+      QCOMPARE(PeerBytes(sent.begin() + 57, sent.begin() + 63), (PeerBytes{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 21}));
+      QCOMPARE(PeerBytes(sent.begin() + 64, sent.begin() + 68), (PeerBytes{10, 0, 0, 31}));
+      QCOMPARE(PeerBytes(sent.begin() + 120, sent.begin() + 126), (PeerBytes{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 31}));
+      QCOMPARE(sent[126], uint8_t(1));  // automatic change-over
+    };
+    const QString gone =
+        "The controller %1 is no longer available for pairing. Click \"Add Redundant\" to refresh the list and "
+        "choose again.";
+    // Rows that send nothing come first: the one request of the last row,
+    // once it has arrived, shows that none went before it on the connection.
+    const struct {
+      const char* name;
+      QString address;
+      bool partnerOnline;
+      bool sent;
+    } rows[] = {
+        {"an address no candidate has", "10.0.0.77", true, false},
+        {"the candidate went offline since the list was made", "10.0.0.31", false, false},
+        {"the candidate chosen", "10.0.0.31", true, true},
+    };
+    for (const auto& row : rows) {
+      other.primary.controller->SetActive(row.partnerOnline);
+      vkui::ModalRecorder modal;
+      host->DoPair(row.address);
+      if (row.sent) {
+        QVERIFY2(modal.Boxes().empty(), row.name);
+        QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PairControllers, 1));
+        QVERIFY(other.primary.peer->WaitForFrames(P2Msg::PairControllers, 1));
+      } else {
+        QVERIFY2(modal.Boxes().size() == 1, row.name);
+        QCOMPARE(modal.Boxes()[0].text, gone.arg(row.address));
+        QCOMPARE(modal.Boxes()[0].caption, QString("Add Redundant"));
+      }
+    }
+    QCOMPARE(p.primary.Count(P2Msg::PairControllers), size_t(1));
+    QCOMPARE(other.primary.Count(P2Msg::PairControllers), size_t(1));
+    const PeerBytes sent = p.primary.Payloads(P2Msg::PairControllers)[0];
+    check(sent);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(other.primary.Payloads(P2Msg::PairControllers)[0], sent);
+
+    // The same through the page: "Add Redundant", the candidate chosen.
     vkui::ModalRecorder modal;
     modal.AnswerModal([](QDialog& d) {
       auto& pairing = dynamic_cast<VkControl::CDlgSystemInfoPairSetting&>(d);
@@ -411,16 +458,9 @@ class StatusHostsTest : public QObject {
       return pairing.result();
     });
     Click(host.get(), AS::IDC_ADD_REDUNDANT);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PairControllers, 1));
-    QVERIFY(other.primary.peer->WaitForFrames(P2Msg::PairControllers, 1));
-    QCOMPARE(p.primary.Count(P2Msg::PairControllers), size_t(1));
-    const PeerBytes pairing = p.primary.Payloads(P2Msg::PairControllers)[0];
-    QCOMPARE(pairing.size(), size_t(127));
-    QCOMPARE(PeerBytes(pairing.begin() + 1, pairing.begin() + 5), (PeerBytes{10, 0, 0, 21}));
-    QCOMPARE(PeerBytes(pairing.begin() + 57, pairing.begin() + 63), (PeerBytes{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 21}));
-    QCOMPARE(PeerBytes(pairing.begin() + 64, pairing.begin() + 68), (PeerBytes{10, 0, 0, 31}));
-    QCOMPARE(pairing[126], uint8_t(1));  // automatic change-over, the page's choice
-    QCOMPARE(other.primary.Payloads(P2Msg::PairControllers)[0], pairing);
+    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PairControllers, 2));
+    QCOMPARE(p.primary.Payloads(P2Msg::PairControllers)[1], sent);
+    QVERIFY(modal.Boxes().empty());
   }
 
   void withoutControllersNothingIsSent() {
