@@ -3,7 +3,9 @@
 # (scripts/syntax-only), never linked:
 #   <target>_alone     every source on its own: each includes what it uses;
 #   <target>_together  all sources in one unit: no two of them define the
-#                      same name in an anonymous namespace or as a static.
+#                      same name in an anonymous namespace or as a static,
+#                      and no file-wide using-directive makes a name of
+#                      another file ambiguous.
 # A build holds with any unit size when both pass: a unit is a part of the
 # whole, and what each source needs it includes itself.
 # Call it once the target has its sources, options and libraries.
