@@ -1,6 +1,7 @@
 #include "tellan/DlgPowerSupplyReport.h"
 
 #include <QGroupBox>
+#include <QLineEdit>
 
 #include "tellan/FcDialogSupport.h"
 #include "tellan/PowerRecord.h"

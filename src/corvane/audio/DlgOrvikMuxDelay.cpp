@@ -29,44 +29,44 @@ constexpr int kTimeCodes = 0x2A0;
 constexpr uint8_t kEnabled = 0x80;
 
 // One column of a layout: its kind, heading and width.
-struct Column {
+struct MuxColumn {
   CDlgOrvikMuxDelay::ColumnKind kind;
   const char* heading;
   int width;
 };
-using K = CDlgOrvikMuxDelay::ColumnKind;
+using MuxKind = CDlgOrvikMuxDelay::ColumnKind;
 // The audio layouts by board type; a width of -1 is 0 on the second type
 // of the pair (its mute column is not shown).
 struct AudioLayout {
   uint32_t types[2];
   int cols;
-  Column col[4];
+  MuxColumn col[4];
 };
 constexpr AudioLayout kAudioLayouts[] = {
     {{47, 63},
      3,
-     {{K::kLabel, "Video\nInput Label", 0},
-      {K::kGroup, "Orvik Group Assignment", 200},
-      {K::kMute, "Embedded Mute", 150},
-      {K::kColumnKinds, nullptr, 0}}},
+     {{MuxKind::kLabel, "Video\nInput Label", 0},
+      {MuxKind::kGroup, "Orvik Group Assignment", 200},
+      {MuxKind::kMute, "Embedded Mute", 150},
+      {MuxKind::kColumnKinds, nullptr, 0}}},
     {{59, 65},
      4,
-     {{K::kLabel, "Video\nInput Label", 0},
-      {K::kInputMute, "Orvik Input Mute", 150},
-      {K::kMute, "Embedded Mute", 100},
-      {K::kMapping, "Orvik Input Mapping", 150}}},
+     {{MuxKind::kLabel, "Video\nInput Label", 0},
+      {MuxKind::kInputMute, "Orvik Input Mute", 150},
+      {MuxKind::kMute, "Embedded Mute", 100},
+      {MuxKind::kMapping, "Orvik Input Mapping", 150}}},
     {{48, 64},
      4,
-     {{K::kLabel, "Video\nOutput Label", 0},
-      {K::kPassThrough, "Pass-Through", 100},
-      {K::kGroup, "Orvik Group Assignment", 200},
-      {K::kMute, "Mute", 100}}},
+     {{MuxKind::kLabel, "Video\nOutput Label", 0},
+      {MuxKind::kPassThrough, "Pass-Through", 100},
+      {MuxKind::kGroup, "Orvik Group Assignment", 200},
+      {MuxKind::kMute, "Mute", 100}}},
     {{60, 66},
      4,
-     {{K::kLabel, "Video\nOutput Label", 0},
-      {K::kPassThrough, "Pass-Through", 150},
-      {K::kMute, "Mute", 100},
-      {K::kMapping, "Orvik Output Mapping", 150}}},
+     {{MuxKind::kLabel, "Video\nOutput Label", 0},
+      {MuxKind::kPassThrough, "Pass-Through", 150},
+      {MuxKind::kMute, "Mute", 100},
+      {MuxKind::kMapping, "Orvik Output Mapping", 150}}},
 };
 // The board types whose mute column has no width.
 bool HidesMute(uint32_t type) { return type == 63 || type == 65; }
@@ -250,18 +250,18 @@ void CDlgOrvikMuxDelay::InitMuxDemuxGrid() {
   g->SetColCount(known ? m_nCols : 0);
   g->SetRowCount(known ? m_nRows : 0);
   if (!known) return;
-  std::vector<Column> columns;
+  std::vector<MuxColumn> columns;
   if (IsAudio()) {
     const AudioLayout* layout = AudioLayoutOf(m_nBoardType);
     for (int c = 0; c < layout->cols; ++c) {
-      Column col = layout->col[c];
-      if (col.kind == K::kMute && HidesMute(m_nBoardType)) col.width = 0;
+      MuxColumn col = layout->col[c];
+      if (col.kind == MuxKind::kMute && HidesMute(m_nBoardType)) col.width = 0;
       columns.push_back(col);
     }
   } else {
-    columns = {{K::kLabel, IsDemux() ? "Video\nInput Label" : "Video\nOutput Label", 0},
-               {K::kTCEnable, "Enable", 100},
-               {K::kTCChannel, "Orvik Timecode\nChannel Assignment", 200}};
+    columns = {{MuxKind::kLabel, IsDemux() ? "Video\nInput Label" : "Video\nOutput Label", 0},
+               {MuxKind::kTCEnable, "Enable", 100},
+               {MuxKind::kTCChannel, "Orvik Timecode\nChannel Assignment", 200}};
   }
   for (size_t c = 0; c < columns.size(); ++c) {
     const int col = static_cast<int>(c);

@@ -10,7 +10,7 @@ namespace panel_type_offer {
 constexpr uint32_t kSmallScaleTypes[] = {29, 30, 31, 32, 34, 35, 36};
 constexpr uint32_t kFirstType = 3;
 constexpr uint32_t kLastType = 38;
-constexpr uint32_t kPanelServerType = 37;
+constexpr uint32_t kOfferedPanelServerType = 37;
 constexpr uint32_t kTouchPanelType = 38;
 
 bool IsSmallScale(SC_CONFIGURE_VERSION version) {
@@ -25,7 +25,7 @@ std::vector<uint32_t> Candidates(SC_CONFIGURE_VERSION version, const CSCCommonCf
   for (uint32_t code = kFirstType; code <= kLastType; ++code) {
     if (IsLeftOut(code)) continue;
     if (code == kTouchPanelType && salvoKeyFilter) continue;
-    if (code == kPanelServerType && !(config && config->GetConfigureVersion() == SC_CONFIGURE_V3)) continue;
+    if (code == kOfferedPanelServerType && !(config && config->GetConfigureVersion() == SC_CONFIGURE_V3)) continue;
     codes.push_back(code);
   }
   return codes;

@@ -21,8 +21,8 @@ namespace VkControl {
 
 namespace dlgpaneleditor {
 
-constexpr int kMargin = 20;
-constexpr long kSpareRows = 20;
+constexpr int kEditorMargin = 20;
+constexpr long kEditorSpareRows = 20;
 constexpr short kAlignCentred = vkgrid::kAlignCenter | vkgrid::kAlignVCenter;    // 36
 constexpr short kAlignLeftCentred = vkgrid::kAlignLeft | vkgrid::kAlignVCenter;  // 33
 constexpr long kMultiLineHeading = 2;
@@ -39,7 +39,7 @@ struct ColumnSpec {
   int width;
 };
 // Column 0's heading is "Panel ID" in the small-scale variants.
-constexpr ColumnSpec kColumns[CDlgPanelEditor::kPanelColumns] = {
+constexpr ColumnSpec kEditorColumns[CDlgPanelEditor::kPanelColumns] = {
     {"Address", 50},         {"Name", 80},         {"Type", 100},        {"IP Address", 100}, {"Data Key List", 100},
     {"Salvo Key List", 100}, {"Destination", 100}, {"Description", 200},
 };
@@ -188,13 +188,13 @@ void CDlgPanelEditor::InitPanelGrid() {
   const long panels =
       static_cast<long>(std::count_if(m_pConfig->GetPanelsInfo().begin(), m_pConfig->GetPanelsInfo().end(),
                                       [](const auto& p) { return p != nullptr; }));
-  grid.SetRowCount(panels + kSpareRows);
+  grid.SetRowCount(panels + kEditorSpareRows);
   grid.SetMaxRows(m_pConfig->GetMaxPanelCount());
-  grid.SetRowGrowStep(kSpareRows);
+  grid.SetRowGrowStep(kEditorSpareRows);
   for (int col = 0; col < kPanelColumns; ++col) {
-    QString heading = Latin(kColumns[col].heading);
+    QString heading = Latin(kEditorColumns[col].heading);
     if (col == kColAddress && IsSmallScale()) heading = QStringLiteral("Panel ID");
-    int width = kColumns[col].width;
+    int width = kEditorColumns[col].width;
     if (col == kColIp && !IsConfigSupportIP()) width = 0;
     if (col == kColSalvoKeyList && !m_pConfig->GetUseOldInterface()) width = 0;
     grid.SetColWidth(col, width);
@@ -872,7 +872,7 @@ void CDlgPanelEditor::resizeEvent(QResizeEvent* e) {
 
 void CDlgPanelEditor::OnSize(unsigned, int, int) {
   if (!m_pPanelGrid || !m_pSpecificGrid || !m_btnAdd || !m_btnDelete || !m_pPanelGrid->parentWidget()) return;
-  const int m = kMargin;
+  const int m = kEditorMargin;
   QRect drawing = m_PanelDisplay.geometry();
   drawing = QRect(m, m, std::max(0, width() - 2 * m), drawing.height());
   m_PanelDisplay.setGeometry(drawing);

@@ -21,7 +21,7 @@ namespace panel_display {
 // The colours the pictures are drawn with; recolouring goes by exact value.
 constexpr QRgb kYellow = qRgb(234, 234, 20);
 constexpr QRgb kGreyGreen = qRgb(142, 147, 142);
-constexpr QRgb kLightGrey = qRgb(234, 234, 234);
+constexpr QRgb kDisplayLightGrey = qRgb(234, 234, 234);
 constexpr QRgb kGreen = qRgb(20, 150, 20);
 constexpr int kBlueUnlit = 0xEA;
 constexpr int kBlueLit = 0x14;
@@ -226,7 +226,7 @@ void CPanelDisplay::LightPageButton(int button) {
   if (DrawingStyle() == Style::kNetwork)
     CopyKeyBitmap(true, model->pageButtons[b]);
   else if (IsRangedModel(*model) && !model->buttonLit[b])
-    RecolourExact(picture, model->pageButtons[b], kLightGrey, kGreen);
+    RecolourExact(picture, model->pageButtons[b], kDisplayLightGrey, kGreen);
   model->buttonLit[b] = 1;
 }
 
@@ -236,7 +236,7 @@ void CPanelDisplay::UnlightPageButton(int button) {
   if (DrawingStyle() == Style::kNetwork)
     CopyKeyBitmap(false, model->pageButtons[b]);
   else
-    RecolourExact(picture, model->pageButtons[b], kGreen, kLightGrey);
+    RecolourExact(picture, model->pageButtons[b], kGreen, kDisplayLightGrey);
   model->buttonLit[b] = 0;
 }
 
@@ -249,7 +249,7 @@ void CPanelDisplay::DrawPageLabels(int range) {
     const KeyRect& k = model->keyRects[static_cast<size_t>(s)];
     const int key = r.firstKey + (s - r.firstSlot);
     const QString text = key > r.lastKey ? QString() : PageLabel(key + 1);
-    FillSolid(dc, QRect(k.x + 1, k.y + 1, k.width - 2, k.height - 2), QColor::fromRgb(kLightGrey));
+    FillSolid(dc, QRect(k.x + 1, k.y + 1, k.width - 2, k.height - 2), QColor::fromRgb(kDisplayLightGrey));
     DrawKeyLabel(dc, k.x + 1, k.y + k.height / 4, text, k.height / 4, k.height / 2);
   }
 }

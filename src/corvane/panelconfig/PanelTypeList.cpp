@@ -11,10 +11,10 @@ constexpr uint32_t kNetworkLast = 38;
 constexpr uint32_t kNetworkDuplicate = 33;
 constexpr uint32_t kControlFirst = 3;
 constexpr uint32_t kControlLast = 26;
-constexpr uint32_t kPanelServer = 37;
-constexpr uint32_t kTouchPanel = 38;
+constexpr uint32_t kListedPanelServer = 37;
+constexpr uint32_t kListedTouchPanel = 38;
 
-bool IsSmallScale(SC_CONFIGURE_VERSION version) {
+bool IsSmallScaleVersion(SC_CONFIGURE_VERSION version) {
   return version == SC_CONFIGURE_TARVO || version == SC_CONFIGURE_MELKO;
 }
 
@@ -36,7 +36,7 @@ uint32_t PanelTypeFromText(std::string_view text, uint32_t lastCode) {
 
 std::vector<uint32_t> PanelEditorTypeCodes(SC_CONFIGURE_VERSION version) {
   std::vector<uint32_t> codes;
-  if (IsSmallScale(version)) {
+  if (IsSmallScaleVersion(version)) {
     for (uint32_t code = kNetworkFirst; code <= 36; ++code)
       if (code != kNetworkDuplicate) codes.push_back(code);
     return codes;
@@ -44,13 +44,13 @@ std::vector<uint32_t> PanelEditorTypeCodes(SC_CONFIGURE_VERSION version) {
   for (uint32_t code = kControlFirst; code <= kControlLast; ++code)
     if (code != 8 && code != 13 && code != 18) codes.push_back(code);
   if (version == SC_CONFIGURE_V3) {
-    codes.push_back(kPanelServer);
-    codes.push_back(kTouchPanel);
+    codes.push_back(kListedPanelServer);
+    codes.push_back(kListedTouchPanel);
   }
   return codes;
 }
 
-uint32_t PanelEditorLastTypeCode(SC_CONFIGURE_VERSION version) { return IsSmallScale(version) ? 36 : 38; }
+uint32_t PanelEditorLastTypeCode(SC_CONFIGURE_VERSION version) { return IsSmallScaleVersion(version) ? 36 : 38; }
 
 bool IsNetworkPanelType(uint32_t code) { return code >= kNetworkFirst && code <= kNetworkLast; }
 

@@ -24,8 +24,8 @@ constexpr int kMaxRows = 32;
 constexpr int kDetectStandard = 1024, kDetectEnhanced = 0;
 constexpr int kLockStandard = 1040, kLockEnhanced = 16;
 
-uint8_t* BlockOf(p2_present_board_data& b) { return b.bytes + P2BoardRecord::kData; }
-const uint8_t* BlockOf(const p2_present_board_data& b) { return b.bytes + P2BoardRecord::kData; }
+uint8_t* IoBlockOf(p2_present_board_data& b) { return b.bytes + P2BoardRecord::kData; }
+const uint8_t* IoBlockOf(const p2_present_board_data& b) { return b.bytes + P2BoardRecord::kData; }
 
 // The input's detect bit in the board record's data block, base bytes in.
 int DetectBit(const p2_present_board_data& board, int base, int input) {
@@ -201,7 +201,7 @@ void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* statu
     // The rails of the enhanced layout live in the first board record.
     if (board1) {
       const int type = static_cast<int>(platform::PayloadReader(board1->bytes).BE32(P2BoardRecord::kBoardType));
-      COrvikBoardData view(type, BlockOf(*board1), 1, 0);
+      COrvikBoardData view(type, IoBlockOf(*board1), 1, 0);
       sssckit::SetText(this, 1915, GetPowerStatus(view.GetVIO2Status()));
       sssckit::SetText(this, 1916, GetPowerStatus(view.GetVIO1Status()));
       sssckit::SetText(this, 1917, GetPowerStatus(view.Get24VStatus()));
@@ -246,7 +246,7 @@ void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* statu
 }
 
 uint8_t* CDlgSSSCIOBrdStatus::RateBlock() {
-  return m_bEnhanced ? m_BoardParameterData.bytes + P2BoardRecord::kParamBlock : BlockOf(m_BoardData2);
+  return m_bEnhanced ? m_BoardParameterData.bytes + P2BoardRecord::kParamBlock : IoBlockOf(m_BoardData2);
 }
 
 int CDlgSSSCIOBrdStatus::GetInputSingalData(int input) const {
@@ -254,7 +254,7 @@ int CDlgSSSCIOBrdStatus::GetInputSingalData(int input) const {
 }
 
 int CDlgSSSCIOBrdStatus::GetRelockerStatus(int output) const {
-  return StatusByte(BlockOf(m_BoardData2), m_bEnhanced ? kLockEnhanced : kLockStandard, output);
+  return StatusByte(IoBlockOf(m_BoardData2), m_bEnhanced ? kLockEnhanced : kLockStandard, output);
 }
 
 void CDlgSSSCIOBrdStatus::InitLockRateData() { m_grids.m_mapRate = ssscrates::ReadRates(Column::Status, RateBlock()); }
@@ -427,11 +427,11 @@ void CDlgSSSCIOBrdConfig::UpdateCtrlData(p2_present_board_data* board1, p2_prese
 int CDlgSSSCIOBrdConfig::GetInputSingalData(int input) const { return DetectBit(m_BoardData2, kDetectStandard, input); }
 
 int CDlgSSSCIOBrdConfig::GetRelockerStatus(int output) const {
-  return StatusByte(BlockOf(m_BoardData2), kLockStandard, output);
+  return StatusByte(IoBlockOf(m_BoardData2), kLockStandard, output);
 }
 
 void CDlgSSSCIOBrdConfig::InitLockRateData() {
-  m_grids.m_mapRate = ssscrates::ReadRates(Column::Config, BlockOf(m_BoardData2));
+  m_grids.m_mapRate = ssscrates::ReadRates(Column::Config, IoBlockOf(m_BoardData2));
 }
 
 int CDlgSSSCIOBrdConfig::GetRateLockData(int output) const { return m_grids.GetRate(output); }
@@ -487,7 +487,7 @@ void CDlgSSSCIOBrdConfig::OnGridCellChange() {
 void CDlgSSSCIOBrdConfig::OnCmdApplyChg() {
   if (!TakeRowCodes(m_grids.m_pOutputGrid, Column::Config, m_grids.m_mapRate)) return;
   vkui::WaitCursor wait;
-  ssscrates::WriteRates(Column::Config, m_grids.m_mapRate, BlockOf(m_BoardData2));
+  ssscrates::WriteRates(Column::Config, m_grids.m_mapRate, IoBlockOf(m_BoardData2));
   DoSendBoardData2();
 }
 

@@ -238,7 +238,11 @@ void CVkOrvikZarn::ScanBoardParams(Bytes p, size_t n) {
 void CVkOrvikZarn::OnMatrixConfigurationSingle(Bytes p, size_t n) { HandleMatrixConfiguration(p, n); }
 
 void CVkOrvikZarn::ScanMatrixConfiguration(Bytes p, size_t n) {
-  HandleMatrixConfiguration(p, n);
+  // A new port configuration starts a board scan; the fetch ends once that
+  // scan is through (once per fetch), so its replies are all taken as scan
+  // steps whatever the load.
+  if (HandleMatrixConfiguration(p, n) && !rescanning_.exchange(true)) return;
+  rescanning_ = false;
   EndFetchChain();
 }
 
@@ -275,6 +279,7 @@ void CVkOrvikZarn::HandleNak(uint32_t refused, bool scan) {
 // -------------------------------------------------------------------------------------------------------
 
 void CVkOrvikZarn::HandlePresentNetParams(const uint8_t* payload, size_t length) {
+  rescanning_ = false;
   CVkP2Controller::HandlePresentNetParams(payload, length);
   if (auto matrix = GetOrvikMatrix()) {
     matrix->SetSubNet(GetSubNet());

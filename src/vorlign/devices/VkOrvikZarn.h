@@ -143,4 +143,6 @@ class CVkOrvikZarn : public CVkOrvikZarnBase {
 
   const Profile* profile_;
   std::atomic<int> statusValid_{0};
+  // The fetch is scanning the boards again for the port configuration it got.
+  std::atomic<bool> rescanning_{false};
 };

@@ -406,6 +406,9 @@ void CVkSystemController::HandlePresentAlias(const P2MessageHeader&, const uint8
       } else {
         pair->SetAlias(alias);
       }
+      // The pair passes its name on only to a member it already counts as
+      // online; a transfer started right after discovery shows this one's.
+      SetAlias(pair->CVkDevice::GetAlias());
     } else {
       SetAlias(alias);
     }

@@ -293,11 +293,12 @@ inline ScriptedP2Peer::Script OrvikController(OrvikControllerScript script) {
 inline ScriptedP2Peer::Script ZarnDevice() { return OrvikController({}); }
 
 // The count of frames of the type the peer got, once a ping the controller
-// sends after the action has arrived (every frame sent before it has too).
+// sends after the action has arrived (every frame this thread sent before it
+// has too). A wait that gave up would count short: this one does not.
 inline size_t SettledCount(ScriptedP2Peer& peer, CVkP2Controller& controller, uint32_t type) {
   const size_t pings = peer.Count(P2Msg::RequestPing);
   controller.RequestPing();
-  peer.WaitForFrames(P2Msg::RequestPing, pings + 1);
+  peer.AwaitFrames(P2Msg::RequestPing, pings + 1);
   return peer.Count(type);
 }
 

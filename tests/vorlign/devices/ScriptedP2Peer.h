@@ -2,7 +2,7 @@
 // A scripted P2 device on 127.0.0.1 for the controller and pair tests: it
 // accepts connections on an ephemeral port, reads whole frames, records them
 // and writes back what the script answers (nothing: a silent device). It can
-// also push a frame on its own. Every wait is bounded.
+// also push a frame on its own. Every wait is bounded but AwaitFrames.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -91,6 +91,16 @@ class ScriptedP2Peer {
   bool WaitForFrames(uint32_t type, size_t count, int timeoutMs = 10000) {
     std::unique_lock<std::mutex> lk(m_);
     return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] {
+      size_t n = 0;
+      for (const auto& f : frames_) n += f.type == type;
+      return n >= count;
+    });
+  }
+  // Waits until `count` frames of the type have arrived, however long that
+  // takes: for a barrier the test counts on (CTest's timeout ends a hang).
+  void AwaitFrames(uint32_t type, size_t count) {
+    std::unique_lock<std::mutex> lk(m_);
+    cv_.wait(lk, [&] {
       size_t n = 0;
       for (const auto& f : frames_) n += f.type == type;
       return n >= count;

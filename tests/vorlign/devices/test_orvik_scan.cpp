@@ -51,6 +51,16 @@ TEST(OrvikScan, ActiveMemberFillsThePeltoAndBringsTheChainOnline) {
   auto types = PeerFrameTypes(*f.active.peer);
   auto head = std::vector<uint32_t>(types.begin(), types.begin() + std::min(types.size(), expected.size()));
   EXPECT_EQ(head, expected);
+  // The new port configuration has the boards scanned again before the
+  // fetch ends and the notifications are registered.
+  const std::vector<uint32_t> rescan = {RequestBoardData,      RequestBoardData,         RequestBoardData,
+                                        RequestBoardData,      RequestBoardParamData,    RequestBoardParamData,
+                                        RequestBoardParamData, RequestBoardParamData,    RequestMultiPhysicalRouterStat,
+                                        RequestSfpStat,        RequestOrvikMatrixConfig, RegStatNotify};
+  ASSERT_GE(types.size(), expected.size() + rescan.size());
+  EXPECT_EQ(std::vector<uint32_t>(types.begin() + static_cast<long>(expected.size()),
+                                  types.begin() + static_cast<long>(expected.size() + rescan.size())),
+            rescan);
   EXPECT_EQ(frames[2].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));  // 7 {1, 1}
   EXPECT_EQ(frames[3].payload, (PeerBytes{0, 1, 0, 0, 0, 1}));  // 202 {1, 1}
   // The notifications are registered once the chain has ended.

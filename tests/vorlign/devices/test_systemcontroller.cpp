@@ -343,6 +343,22 @@ TEST(VkSystemController, AliasOfActiveAndStandbyControllers) {
   EXPECT_EQ(chassis->GetAlias(), "Studio A") << "the standby renames only itself";
 }
 
+// The active member named before the pair counts it as online (a transfer
+// may start right then) carries the pair's name too.
+TEST(VkSystemController, AliasReachesAnActiveMemberNotYetOnline) {
+  const std::pair<uint32_t, std::string> cases[] = {{4, "Studio A"}, {13, "Melko 3"}, {9, "Tarvo 3 System Controller"}};
+  for (const auto& [entityClass, name] : cases) {
+    UnitPair u(entityClass);
+    u.primary.controller->SetActive(false);
+    ASSERT_EQ(u.pair->GetActiveController(), nullptr);
+    PeerBytes text(64, 0);
+    std::memcpy(text.data(), "Studio A", 8);
+    u.Deliver(SCMsg::PresentAlias, text);
+    EXPECT_EQ(u.primary.controller->GetAlias(), name) << entityClass;
+    EXPECT_EQ(u.pair->GetAlias(), name) << entityClass;
+  }
+}
+
 TEST(VkSystemController, ControllerEventReportsGoToTheAlarmPane) {
   vktest::MainFrameRecorder frame;
   AlarmPane pane;

@@ -93,13 +93,19 @@ void CDlgCfgUploadProgress::StoreAutoClose() {
 bool CDlgCfgUploadProgress::Prepare() {
   ok_->setEnabled(false);
   autoClose_->setChecked(CVkWorkSpace::GetInstance()->GetMessageMode() == 1);
-  if (device_) {
-    auto pair = device_->GetPair();
-    const int entityClass = pair ? pair->GetEntityClass() : 0;
-    text_->setText(
-        QString::fromStdString(OpeningText(upload_, entityClass, device_->GetAlias(), device_->GetIPAddress())));
-  }
+  if (device_) ShowOpeningText();
   return true;
+}
+
+std::string CDlgCfgUploadProgress::CurrentOpeningText() const {
+  auto pair = device_->GetPair();
+  const int entityClass = pair ? pair->GetEntityClass() : 0;
+  return OpeningText(upload_, entityClass, device_->GetAlias(), device_->GetIPAddress());
+}
+
+void CDlgCfgUploadProgress::ShowOpeningText() {
+  shownAlias_ = device_->GetAlias();
+  text_->setText(QString::fromStdString(CurrentOpeningText()));
 }
 
 int CDlgCfgUploadProgress::Wait() { return device_->WaitForConfigTransfer(upload_, &cancelEvent_); }
@@ -166,7 +172,10 @@ void CDlgCfgUploadProgress::OnTimer(int id) {
   if (id != kTimerId || finished_) return;
   VK_TRY
     if (!done_.load()) {
-      if (device_) progress_->setValue(device_->GetTransferProgress());
+      if (device_) {
+        progress_->setValue(device_->GetTransferProgress());
+        if (device_->GetAlias() != shownAlias_) ShowOpeningText();
+      }
       return;
     }
     KillTimer(kTimerId);

@@ -61,6 +61,11 @@ class CDlgCfgUploadProgress : public vkui::DialogBase {
 
   // The opening text; false when nothing can start (the dialog then ends).
   virtual bool Prepare();
+  // The opening text with the controller's name as it is now.
+  virtual std::string CurrentOpeningText() const;
+  // Shows it, and which name it shows (a transfer may start before the
+  // controller's name has arrived: the timer shows it once it is known).
+  void ShowOpeningText();
   // The worker's wait; the success flag.
   virtual int Wait();
   // The end once the worker is done.
@@ -80,6 +85,7 @@ class CDlgCfgUploadProgress : public vkui::DialogBase {
   std::atomic<bool> done_{false};
   std::atomic<int> success_{0};
   platform::Event cancelEvent_{true, false};
+  std::string shownAlias_;
   bool started_ = false;
   bool finished_ = false;
 };

@@ -26,9 +26,15 @@ bool CDlgSSSCCfgUploadProgress::Prepare() {
   // Without a model nothing can be moved; with no buttons the dialog could
   // never close, so it ends at once.
   if (!model) return false;
-  text_->setText(QString::fromStdString(OpeningText(upload_, static_cast<int>(model->GetConfigureVersion()),
-                                                    device_->GetAlias(), device_->GetIPAddress())));
+  ShowOpeningText();
   return true;
+}
+
+std::string CDlgSSSCCfgUploadProgress::CurrentOpeningText() const {
+  auto pair = device_->GetPair();
+  auto model = pair ? pair->GetConfiguration() : nullptr;
+  const int version = model ? static_cast<int>(model->GetConfigureVersion()) : 0;
+  return OpeningText(upload_, version, device_->GetAlias(), device_->GetIPAddress());
 }
 
 int CDlgSSSCCfgUploadProgress::Wait() { return device_->WaitForConfigTransfer(upload_, nullptr, true); }

@@ -21,6 +21,7 @@ class CDlgSSSCCfgUploadProgress : public CDlgCfgUploadProgress {
 
  protected:
   bool Prepare() override;
+  std::string CurrentOpeningText() const override;
   int Wait() override;
   void OnDone() override;
 };

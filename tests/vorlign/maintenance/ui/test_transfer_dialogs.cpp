@@ -160,6 +160,23 @@ class TestTransferDialogs : public QObject {
     QVERIFY2(!ctl.c->UploadDoneEvent().IsSet(), "the event that woke the worker is reset");
   }
 
+  // A transfer started before the controller's name has arrived shows the
+  // name once it is known.
+  void openingTextTakesTheNameOnceItArrives() {
+    vkui::ModalRecorder recorder;
+    Controller ctl;
+    ctl.c->SetAlias("");
+    CDlgCfgUploadProgress d(ctl.c, true, true);
+    d.show();
+    QCOMPARE(d.GetText()->text(), QString("Uploading configuration from SC: [ - 10.0.0.21]. Please wait..."));
+    ctl.c->SetAlias("SC Main");
+    QTRY_COMPARE_WITH_TIMEOUT(d.GetText()->text(),
+                              QString("Uploading configuration from SC: [SC Main - 10.0.0.21]. Please wait..."), kLong);
+    ctl.c->SetTransferResult(1);
+    ctl.c->UploadDoneEvent().Set();
+    QTRY_VERIFY_WITH_TIMEOUT(d.IsDone(), kLong);
+  }
+
   void cancelDuringUploadEndsTheWorkerAndGivesCancel() {
     vkui::ModalRecorder recorder;
     Controller ctl;
