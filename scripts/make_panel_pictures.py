@@ -46,9 +46,9 @@ def steps(start, step, count):
 ROW2_RECTS = [(59 + 14 * k, 12, 9, 9) for k in range(24)] + [(59 + 14 * (k - 24), 28, 9, 9) for k in range(24, 48)]
 
 ROW10_XS = [33, 50, 66, 83, 99, 116, 132, 149, 166, 182, 199, 215, 232, 248, 265, 281]
+ROW10_FIXED_XS = [404, 421, 437]  # the fixed keys follow the same width rule
 ROW10_RECTS = (stepped_widths(ROW10_XS, 8, 17, 17) + stepped_widths(ROW10_XS, 25, 17, 17) +
-               [(404, 8, 17, 17), (421, 8, 17, 17), (437, 8, 17, 17),
-                (404, 25, 17, 17), (421, 25, 17, 17), (437, 25, 17, 17)])
+               stepped_widths(ROW10_FIXED_XS, 8, 17, 17) + stepped_widths(ROW10_FIXED_XS, 25, 17, 17))
 ROW10_RANGES = [(32, 37, 128, 133)] + [(0, 31, 32 * p, 32 * p + 31) for p in range(4)]
 ROW10_BUTTONS = [(339, y, 7, 7) for y in (10, 18, 26, 34)]
 

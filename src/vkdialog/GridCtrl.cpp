@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/PreTranslate.h"
@@ -748,12 +749,24 @@ QString GridCtrl::SelectionText() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-int GridCtrl::CopySelected() {
-  SetClipboardText(SelectionText());
-  return kSuccess;
+int GridCtrl::CopySelected() { return SetClipboardText(SelectionText()) ? kSuccess : kError; }
+
+namespace gridctrl {
+GridCtrl::ClipboardWriter& Writer() {
+  static GridCtrl::ClipboardWriter writer;
+  return writer;
+}
+}  // namespace gridctrl
+
+bool GridCtrl::SetClipboardText(const QString& text) {
+  if (gridctrl::Writer()) return gridctrl::Writer()(text);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(text);
+  // The clipboard reports no failure; it shows in what it holds afterwards.
+  return clipboard->text() == text;
 }
 
-void GridCtrl::SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void GridCtrl::SetClipboardWriter(ClipboardWriter writer) { gridctrl::Writer() = std::move(writer); }
 
 QString GridCtrl::ClipboardText(bool* hasText) {
   const QString text = QGuiApplication::clipboard()->text();

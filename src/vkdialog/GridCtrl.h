@@ -6,6 +6,7 @@
 // derived grid overrides. Columns and rows are 0-based.
 #include <QTableView>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -155,9 +156,16 @@ class GridCtrl : public QTableView {
   bool IsSelected(int col, long row) const;
   // The selected cells' texts: a tab between cells, a line feed between rows.
   QString SelectionText() const;
+  // kError when the clipboard did not take the text.
   int CopySelected();
-  static void SetClipboardText(const QString& text);
+  // Puts the text on the clipboard; false when the clipboard does not hold it
+  // afterwards (another program kept it).
+  static bool SetClipboardText(const QString& text);
   static QString ClipboardText(bool* hasText = nullptr);
+  // Writes clipboard text instead of the system clipboard (tests); an empty
+  // function restores the system clipboard.
+  using ClipboardWriter = std::function<bool(const QString&)>;
+  static void SetClipboardWriter(ClipboardWriter writer);
 
   // Editing of the current cell, optionally started with a first character.
   int StartEdit(int32_t firstChar = 0);

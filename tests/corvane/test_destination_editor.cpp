@@ -3,6 +3,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 #include "SourceEditorFixtures.h"
 #include "corvane/editors/SyncRefDlg.h"
@@ -279,6 +280,68 @@ class TestDestinationEditor : public QObject {
       // No hook, the grid unchanged.
       QVERIFY2(p.editor->calls.empty(), c.name);
       QVERIFY2(p.Text(kColAud, 1) == "20", c.name);
+    }
+  }
+
+  // The reference the dialog returns is stored as it is: no selection (-1)
+  // is refused by the configuration and the stored reference stays.
+  void aSyncReferenceWithoutAChoiceIsRefusedNotRewritten() {
+    const QString kRefused = QStringLiteral("Unable to save sync reference data.");
+    struct Case {
+      const char* name;
+      const char* second;      // the second sync reference's name
+      int stored;              // MON1's reference on AUD before; -1: no definition
+      int answer;              // the list index chosen; -2: OK on what the dialog shows
+      int choice;              // apply to
+      int shown;               // the list's selection when the dialog opens
+      std::vector<int> after;  // MON1, MON2 references on AUD afterwards (-1: no definition)
+      int refusals;
+    } cases[] = {
+        {"1 shown as nothing, empty second", "", 1, -2, CSyncRefDlg::IDC_CURRENT_DESTINATION, -1, {1, -1}, 1},
+        {"1 chosen away to 0, empty second", "", 1, 0, CSyncRefDlg::IDC_CURRENT_DESTINATION, -1, {0, -1}, 0},
+        {"1 kept, named second", "REF2", 1, -2, CSyncRefDlg::IDC_CURRENT_DESTINATION, 1, {1, -1}, 0},
+        {"0 kept, empty second", "", 0, -2, CSyncRefDlg::IDC_CURRENT_DESTINATION, 0, {0, -1}, 0},
+        {"no definition is 0", "", -1, -2, CSyncRefDlg::IDC_CURRENT_DESTINATION, 0, {0, -1}, 0},
+        {"0 to 1, named second", "REF2", 0, 1, CSyncRefDlg::IDC_CURRENT_DESTINATION, 0, {1, -1}, 0},
+        {"1 to 0, named second", "REF2", 1, 0, CSyncRefDlg::IDC_CURRENT_DESTINATION, 1, {0, -1}, 0},
+        {"nothing for all destinations", "", 1, -1, CSyncRefDlg::IDC_ALL_DESTINATIONS, -1, {1, -1}, 3},
+        {"1 for all destinations", "REF2", 1, 1, CSyncRefDlg::IDC_ALL_DESTINATIONS, 1, {1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+      vkui::ModalRecorder recorder;
+      auto cfg = MakeDestModel(SC_CONFIGURE_V2);
+      std::memset(cfg->GetSystemParamData()->syncRef2Name, 0, 8);
+      std::memcpy(cfg->GetSystemParamData()->syncRef2Name, c.second, std::strlen(c.second));
+      if (c.stored >= 0) {
+        p2_com_sync_reference_def_data def{};
+        def.destId = 1;
+        def.reference[kAud - 1] = static_cast<uint16_t>(c.stored);
+        QVERIFY(cfg->Config_Set_SyncRefData(&def));
+      }
+      DestPage p(std::move(cfg));
+      p.grid->ClearSelections();
+      p.grid->GotoCell(kColAud, 0);
+      int shown = -3;
+      recorder.AnswerModal([&](QDialog& d) {
+        auto& dlg = static_cast<CSyncRefDlg&>(d);
+        dlg.show();
+        shown = dlg.m_cbSyncRef->currentIndex();
+        QTest::mouseClick(dlg.findControl<QRadioButton>(c.choice), Qt::LeftButton);
+        if (c.answer != -2) dlg.m_cbSyncRef->setCurrentIndex(c.answer);
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        return dlg.result();
+      });
+      recorder.AnswerMenus({1000});
+      p.Click(kColAud, 0, Qt::RightButton);
+      QVERIFY2(recorder.Modals().size() == 1, c.name);
+      QVERIFY2(shown == c.shown, qPrintable(QStringLiteral("%1: shown %2").arg(c.name).arg(shown)));
+      for (uint16_t id : {1, 2}) {
+        p2_com_sync_reference_def_data def{};
+        const int got = p.cfg->Config_Get_SyncRefDef_ByDestId(id, &def) ? def.reference[kAud - 1] : -1;
+        QVERIFY2(got == c.after[id - 1u], qPrintable(QStringLiteral("%1: id %2 has %3").arg(c.name).arg(id).arg(got)));
+      }
+      QVERIFY2(static_cast<int>(recorder.Boxes().size()) == c.refusals, c.name);
+      for (const auto& box : recorder.Boxes()) QCOMPARE(box.text, kRefused);
     }
   }
 

@@ -557,6 +557,53 @@ class DKListBlocksTest : public QObject {
     QCOMPARE(p.editor->calls, QStringList{"Multi T{0:1>0} V1{0:1>0} V2{}"});
   }
 
+  // A cut whose text the clipboard did not take keeps the keys, through the
+  // menu and the keyboard; once the clipboard takes it the keys go.
+  void aCutKeepsTheKeysWhenTheClipboardFails() {
+    struct ClipboardScope {
+      explicit ClipboardScope(vkgrid::GridCtrl::ClipboardWriter w) {
+        vkgrid::GridCtrl::SetClipboardWriter(std::move(w));
+      }
+      ~ClipboardScope() { vkgrid::GridCtrl::SetClipboardWriter({}); }
+    };
+    const struct {
+      const char* name;
+      bool takes;
+      bool keyboard;
+    } cases[] = {
+        {"menu, the clipboard refuses", false, false},
+        {"keyboard, the clipboard refuses", false, true},
+        {"menu, the clipboard takes it", true, false},
+        {"keyboard, the clipboard takes it", true, true},
+    };
+    for (const auto& c : cases) {
+      QStringList offered;
+      ClipboardScope scope([&](const QString& text) {
+        offered << text;
+        return c.takes;
+      });
+      DKPage p(MakeDKModel(SC_CONFIGURE_V2));
+      p.editor->calls.clear();
+      SelectBlocks(p.Keys(), {{1, 0, 1, 1}});
+      if (c.keyboard) {
+        QTest::keyClick(p.Keys(), Qt::Key_X, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+      } else {
+        RightClick(p, p.Keys(), 1, 0, kCut);
+      }
+      QVERIFY2(offered == QStringList{QStringLiteral("SRC\tCAM1\t\tSV2\nDST\tMON1\t\tUNDO")},
+               qPrintable(QString(c.name) + ": " + offered.join('|')));
+      const QStringList kept = KeysOf({{0, 1, 1, 0}, {1, 2, 1, 0}});
+      const QStringList cleared = KeysOf({{0, 0, 0, 0}, {1, 0, 0, 0}});
+      QVERIFY2(KeysOf(p.Work(), {0, 1}) == (c.takes ? cleared : kept), c.name);
+      QVERIFY2(KeysOf(*p.Stored(1), {0, 1}) == (c.takes ? cleared : kept), c.name);
+      QVERIFY2(p.editor->calls.isEmpty() == !c.takes, qPrintable(QString(c.name) + ": " + p.editor->calls.join(';')));
+      QVERIFY2(p.Row(0) == (c.takes ? QStringList{"", "", "", ""} : QStringList{"SRC", "CAM1", "", "SV2"}),
+               qPrintable(QString(c.name) + ": " + p.Row(0).join('|')));
+      QVERIFY2(p.BoxTexts().isEmpty(), c.name);
+    }
+  }
+
   // Copy of key-grid rows and picker rows, byte for byte.
   void copyTexts() {
     const struct {

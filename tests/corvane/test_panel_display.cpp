@@ -313,6 +313,36 @@ class TestPanelDisplay : public QObject {
     vktest::SaveShot(d, QStringLiteral("panel_display_stepped_page5"));
   }
 
+  // The fixed keys of the models sharing row 10's rectangles: a click on the
+  // first or last column of each key selects that key and no neighbour
+  // (labels are one higher than the key index: key 130 is labelled 131).
+  void aClickOnAFixedKeysEdgeSelectsThatKey() {
+    const struct {
+      int x;
+      int y;
+      int key;
+    } points[] = {
+        {404, 8, 128},  {420, 8, 128},  {421, 8, 129},  {436, 8, 129},  {437, 8, 130},  {453, 8, 130},  {437, 24, 130},
+        {404, 25, 131}, {420, 41, 131}, {421, 25, 132}, {436, 25, 132}, {437, 25, 133}, {453, 41, 133},
+    };
+    for (int code : {14, 24, 23, 15}) {
+      CPanelDisplay* d = Show(QString::fromStdString(PanelTypeText(code)));
+      QCOMPARE(d->Scale(), 1.0F);
+      for (const auto& p : points) {
+        const QString what = QStringLiteral("code %1 at %2,%3").arg(code).arg(p.x).arg(p.y);
+        const size_t before = host->presses.size();
+        ClickAt(d, QPoint(p.x, p.y));
+        QVERIFY2(host->presses.size() == before + 1, qPrintable(what));
+        QVERIFY2(host->presses.back().second == platform::LPARAM(p.key), qPrintable(what));
+        QVERIFY2(d->SelectedKey() == p.key, qPrintable(what));
+      }
+      // Past the last column of the block: nothing.
+      const size_t before = host->presses.size();
+      ClickAt(d, QPoint(454, 8));
+      QCOMPARE(host->presses.size(), before);
+    }
+  }
+
   void aWidePictureIsShownScaledAndClicksMapThroughTheScale() {
     CPanelDisplay* d = Show(QStringLiteral("Drelm3232"));  // 1280 x 117
     QCOMPARE(d->Picture().width(), 1280);

@@ -45,7 +45,10 @@ void CDlgDestinationEditor::OnSetSyncRef(int col, long row) {
   const uint16_t levelId = static_cast<uint16_t>(grid.GetCellParam(col, -1));
   dlg.m_nLevelId = levelId;
   if (dlg.DoModal() != IDOK) return;
-  const uint16_t reference = static_cast<uint16_t>(std::max(dlg.m_nSyncRef, 0));
+  // No choice (-1: the list offered none or nothing was selected) goes to the
+  // configuration as it is, which refuses it: a stored reference is never
+  // rewritten to the default behind the user's back.
+  const uint16_t reference = static_cast<uint16_t>(dlg.m_nSyncRef);
   switch (dlg.m_nApplyTo) {
     case 0:
       if (grid.QuickGetText(col, row).toInt() > 0 && !SetSyncReferenceDefData(dlg.m_nDestKey, levelId, reference))

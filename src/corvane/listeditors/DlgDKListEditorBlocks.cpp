@@ -191,7 +191,8 @@ void CDlgDKListEditor::OnCutSelected() {
   if (blocks.empty()) return;
   SelectWholeRows(blocks.front());
   const vkgrid::Block rows = grid.SelectedBlocks().front();
-  grid.CopySelected();
+  // The keys go only once they are safe on the clipboard.
+  if (grid.CopySelected() != vkgrid::kSuccess) return;
   DeleteSelected(0, rows.startRow, grid.ColCount() - 1, rows.endRow);
 }
 

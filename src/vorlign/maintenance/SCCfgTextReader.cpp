@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <memory>
 
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Text.h"
@@ -341,12 +343,14 @@ void CSCCfgTextReader::ParseSysRecord() {
   }
 }
 
-void CSCCfgTextReader::ParseLevRecord() {
+void CSCCfgTextReader::ParseLevRecord() { ReadLevel(true); }
+
+void CSCCfgTextReader::ReadLevel(bool numbered) {
   p2_com_level_data level{};
   Copy(level.name, sizeof level.name, F(1));
   Copy(level.nickName, sizeof level.nickName, F(1));
   level.id = Number(2);
-  level.levelNumber = level.id;
+  if (numbered) level.levelNumber = level.id;
   level.numInputs = Number(3);
   level.numOutputs = Number(4);
   if (FieldCount() == 5) {
@@ -358,7 +362,18 @@ void CSCCfgTextReader::ParseLevRecord() {
   model_->Config_Set_LevelData(&level);
 }
 
-void CSCCfgTextReader::ParseCmpRecord() {
+namespace {
+int32_t TextComponentType(const std::string& type) {
+  return Is(type, "KRL") ? 1 : Is(type, "DSK") ? 2 : Is(type, "YTV") ? 3 : 0;
+}
+int32_t SmallScaleTextComponentType(const std::string& type) {
+  return Is(type, "P2C") ? 1 : Is(type, "ORVIK") ? 2 : Is(type, "WMH") ? 3 : 0;
+}
+}  // namespace
+
+void CSCCfgTextReader::ParseCmpRecord() { ReadComponent(TextComponentType, true); }
+
+void CSCCfgTextReader::ReadComponent(int32_t (*type)(const std::string& keyword), bool listOnLevel) {
   p2_com_component_data comp{};
   if (!model_->Config_Get_New_CompID(comp.id)) return;
   Copy(comp.name, sizeof comp.name, F(1));
@@ -366,12 +381,11 @@ void CSCCfgTextReader::ParseCmpRecord() {
   comp.levelId = model_->Config_Get_LevelID_ByName(F(2).c_str());
   comp.inputOffset = Number(3);
   comp.outputOffset = Number(4);
-  const std::string& type = F(5);
-  comp.compType = Is(type, "KRL") ? 1 : Is(type, "DSK") ? 2 : Is(type, "YTV") ? 3 : 0;
+  comp.compType = type(F(5));
   comp.strobe = Number(6);
   model_->Config_Set_ComponentData(&comp);
   p2_com_level_data level{};
-  if (comp.levelId && model_->Config_Get_Level_ByID(comp.levelId, &level)) {
+  if (listOnLevel && comp.levelId && model_->Config_Get_Level_ByID(comp.levelId, &level)) {
     if (level.compCount >= sizeof level.compIds / sizeof level.compIds[0]) {  // packed: no reference to the array
       Skip("the level already lists eight components; the component was not added to it");
       return;
@@ -393,19 +407,23 @@ void CSCCfgTextReader::ParseCatRecord() {
 
 // --- sources, destinations, reentries, tielines, sync references -----------------
 
-void CSCCfgTextReader::ParseSrcRecord() {
+void CSCCfgTextReader::ParseSrcRecord() { ReadSource(true); }
+
+void CSCCfgTextReader::ReadSource(bool numbered) {
   p2_com_source_data src{};
   src.id = Number(2);
-  src.number = src.id;
+  if (numbered) src.number = src.id;
   SetNames(src, F(1));
   PerLevel(3, [&](size_t level, const std::string& field) { src.input[level] = NumberOf(field); });
   model_->Config_Set_SrcData(&src);
 }
 
-void CSCCfgTextReader::ParseDstRecord() {
+void CSCCfgTextReader::ParseDstRecord() { ReadDest(true); }
+
+void CSCCfgTextReader::ReadDest(bool numbered) {
   p2_com_destination_data dst{};
   dst.id = Number(2);
-  dst.number = dst.id;
+  if (numbered) dst.number = dst.id;
   SetNames(dst, F(1));
   PerLevel(3, [&](size_t level, const std::string& field) { dst.output[level] = NumberOf(field); });
   model_->Config_Set_DestData(&dst);
@@ -661,10 +679,20 @@ void CSCCfgTextReader::ParseSalvoIncList() {
   model_->Config_Set_SvIncListData(&list);
 }
 
+int32_t CSCCfgTextReader::DataKeyListPanelType(const std::string& keyword) const {
+  const PanelType* t = PanelTypeOf(KeywordCode(keyword));
+  return t ? t->dataKeyType : 0;
+}
+
+int32_t CSCCfgTextReader::SalvoKeyListPanelType(const std::string& keyword) const {
+  const PanelType* t = PanelTypeOf(KeywordCode(keyword));
+  return t ? t->salvoKeyType : 0;
+}
+
 void CSCCfgTextReader::ParseDataKeyList() {
   auto list = std::make_unique<p2_com_data_key_list_data>();
   if (!model_->Config_GetNewDataKeyListID(list->id)) return;
-  if (const PanelType* t = PanelTypeOf(KeywordCode(F(2)))) list->panelType = t->dataKeyType;
+  list->panelType = DataKeyListPanelType(F(2));
   Copy(list->name, sizeof list->name, F(3));
   size_t key = 0;
   for (size_t k = 4; k < fields_.size(); ++key) {
@@ -709,7 +737,7 @@ void CSCCfgTextReader::ParseDataKeyList() {
 void CSCCfgTextReader::ParseSalvoKeyList() {
   p2_salvo_key_list_data list{};
   if (!model_->Config_GetNewSalvoKeyListID(list.id)) return;
-  if (const PanelType* t = PanelTypeOf(KeywordCode(F(2)))) list.panelType = t->salvoKeyType;
+  list.panelType = SalvoKeyListPanelType(F(2));
   Copy(list.name, sizeof list.name, F(3));
   for (size_t k = 4; k < fields_.size(); ++k) {
     const size_t key = k - 4;
@@ -853,6 +881,123 @@ void CSCCfgTextReader::ParsePnlRecord() {
       ParseStatusPanel(panel);
     else if (const LayoutFieldRow* row = LayoutFieldsOf(type->layout))
       ParsePanelFields(panel, std::span<const PanelField>(row->fields, row->count));
+  }
+  model_->Config_Set_PanelData(&panel);
+}
+
+// --- the reduced reader ----------------------------------------------------------------------
+
+namespace {
+
+// The small-scale family's panel models: their designations as keywords.
+struct SmallScalePanel {
+  int code;
+  const char* keyword;
+  int32_t panelType;
+  bool dataKeys;  // a data-key list knows the model
+};
+constexpr SmallScalePanel kSmallScalePanels[] = {
+    {79, "DRELM3232XY", 29, true}, {80, "DRELM1604", 30, true},    {81, "DRELM1616", 31, true},
+    {82, "DRELM3232", 32, true},   {83, "DRELM6464TP", 34, false}, {84, "DRELM6464XY", 35, false},
+    {85, "DRELM6404", 36, false},  {86, "PANELSERVER", 37, false},
+};
+
+const SmallScalePanel* SmallScalePanelOf(const std::string& keyword) {
+  for (const SmallScalePanel& p : kSmallScalePanels)
+    if (keyword == p.keyword) return &p;
+  return nullptr;
+}
+
+// Every model of the family has one layout from field 6 on.
+constexpr CSCCfgTextReader::PanelField kSmallScalePanelFields[] = {
+    PF::StatusLevel, PF::StatusMethod, PF::DataKeyList, PF::SalvoKeyList, PF::DefaultDest,
+};
+
+}  // namespace
+
+int CSmallScaleCfgTextReader::PanelKeywordCode(const std::string& keyword) {
+  const SmallScalePanel* p = SmallScalePanelOf(keyword);
+  return p ? p->code : 0;
+}
+
+void CSmallScaleCfgTextReader::SetSystemDefaults() { model_->GetSystemParamData()->chopRate = 1; }
+
+void CSmallScaleCfgTextReader::Dispatch(int code) {
+  switch (code) {
+    case 7:   // RTY
+    case 8:   // TIE
+    case 14:  // PRT
+    case 45:  // SFT
+    case 64:  // STL
+      break;  // not kept by this family
+    default:
+      CSCCfgTextReader::Dispatch(code);
+      break;
+  }
+}
+
+size_t CSmallScaleCfgTextReader::RequiredFields(int code) const {
+  switch (code) {
+    case 7:
+    case 8:
+    case 14:
+    case 45:
+    case 64:
+      return 0;  // skipped whatever they hold
+    case 15:
+      return PanelKeywordCode(F(1)) ? 5 + std::size(kSmallScalePanelFields) : 1;
+    default:
+      return CSCCfgTextReader::RequiredFields(code);
+  }
+}
+
+void CSmallScaleCfgTextReader::ParseSysRecord() {
+  p2_com_system_parms_data* p = model_->GetSystemParamData();
+  const std::string& key = F(1);
+  if (Is(key, "CFGID")) {
+    // Written over the old name: a shorter one leaves the old name's tail.
+    const std::string& name = F(2);
+    std::memcpy(p->name, name.data(), std::min(sizeof p->name, name.size()));
+  } else if (Is(key, "CHOPRATE")) {
+    p->chopRate = Number(2);
+  }
+}
+
+void CSmallScaleCfgTextReader::ParseLevRecord() { ReadLevel(false); }
+
+void CSmallScaleCfgTextReader::ParseCmpRecord() { ReadComponent(SmallScaleTextComponentType, false); }
+
+void CSmallScaleCfgTextReader::ParseSrcRecord() { ReadSource(false); }
+
+void CSmallScaleCfgTextReader::ParseDstRecord() { ReadDest(false); }
+
+void CSmallScaleCfgTextReader::ParseLstRecord() {
+  const std::string& kind = F(1);
+  if (Is(kind, "DK"))
+    ParseDataKeyList();
+  else if (Is(kind, "SK"))
+    ParseSalvoKeyList();
+}
+
+int32_t CSmallScaleCfgTextReader::DataKeyListPanelType(const std::string& keyword) const {
+  const SmallScalePanel* p = SmallScalePanelOf(keyword);
+  return p && p->dataKeys ? p->panelType : 0;
+}
+
+int32_t CSmallScaleCfgTextReader::SalvoKeyListPanelType(const std::string& keyword) const {
+  if (const SmallScalePanel* p = SmallScalePanelOf(keyword)) return p->panelType;
+  return CSCCfgTextReader::SalvoKeyListPanelType(keyword);
+}
+
+void CSmallScaleCfgTextReader::ParsePnlRecord() {
+  p2_com_panel_data panel{};
+  if (const SmallScalePanel* type = SmallScalePanelOf(F(1))) {
+    panel.panelType = type->panelType;
+    Copy(panel.name, sizeof panel.name, F(2));
+    panel.id = Number(3);
+    panel.requesterCode = Number(4);
+    panel.lockPriority = Number(5);
+    ParsePanelFields(panel, kSmallScalePanelFields);
   }
   model_->Config_Set_PanelData(&panel);
 }

@@ -23,6 +23,9 @@ struct CSCCfgTextLink {
 class CSCCfgTextReader {
  public:
   CSCCfgTextReader();
+  virtual ~CSCCfgTextReader() = default;
+  CSCCfgTextReader(const CSCCfgTextReader&) = delete;
+  CSCCfgTextReader& operator=(const CSCCfgTextReader&) = delete;
   // The model is not owned; without one an import does nothing.
   void SetConfiguration(CSCCommonCfg* model) { model_ = model; }
 
@@ -53,12 +56,12 @@ class CSCCfgTextReader {
   };
 
   // One parser a record key; they read the current record.
-  void ParseSysRecord();
-  void ParseLevRecord();
-  void ParseCmpRecord();
+  virtual void ParseSysRecord();
+  virtual void ParseLevRecord();
+  virtual void ParseCmpRecord();
   void ParseCatRecord();
-  void ParseSrcRecord();
-  void ParseDstRecord();
+  virtual void ParseSrcRecord();
+  virtual void ParseDstRecord();
   void ParseRtyRecord();
   void ParseTieRecord();
   void ParseStlRecord();
@@ -69,31 +72,42 @@ class CSCCfgTextReader {
   void ParseSveRecord();
   void ParseLnkRecord();
   void ParsePrtRecord();
-  void ParsePnlRecord();
-  void ParseLstRecord();
+  virtual void ParsePnlRecord();
+  virtual void ParseLstRecord();
   void ParseSftRecord();
   void ParseDscRecord();
 
- private:
+ protected:
   void ParseLevelList();
   void ParseSrcIncList();
   void ParseDestIncList();
   void ParseSalvoIncList();
   void ParseDataKeyList();
   void ParseSalvoKeyList();
+  // The panel type a data-key or salvo-key list of the model keyword gets
+  // (0: none).
+  virtual int32_t DataKeyListPanelType(const std::string& keyword) const;
+  virtual int32_t SalvoKeyListPanelType(const std::string& keyword) const;
+  // The record kinds both readers share, the number of a level, source or
+  // destination set from its id when numbered; a component's type keywords
+  // from the function, listed on its level when asked for.
+  void ReadLevel(bool numbered);
+  void ReadSource(bool numbered);
+  void ReadDest(bool numbered);
+  void ReadComponent(int32_t (*type)(const std::string& keyword), bool listOnLevel);
   // The fields of a panel layout from field 6 on, in their order.
   void ParsePanelFields(p2_com_panel_data& panel, std::span<const PanelField> fields);
   void ParseStatusPanel(p2_com_panel_data& panel);
 
-  void SetSystemDefaults();
-  void Dispatch(int code);
+  virtual void SetSystemDefaults();
+  virtual void Dispatch(int code);
   // Field k (1 after the key); empty past the end.
   const std::string& F(size_t k) const;
   uint16_t Number(size_t k) const;
   static uint16_t NumberOf(const std::string& field);
   // Fields a record of the kind reads before any per-level, per-key or
   // per-entry run; a record with fewer is skipped.
-  size_t RequiredFields(int code) const;
+  virtual size_t RequiredFields(int code) const;
   size_t FieldCount() const { return fields_.empty() ? 0 : fields_.size() - 1; }
   // How many per-level fields the model takes.
   size_t LevelRoom() const;
@@ -104,11 +118,38 @@ class CSCCfgTextReader {
   void Skip(const char* why);
   uint16_t ListId(size_t k, int kind);
 
-  std::map<std::string, CSCCfgTextLink> links_;
   std::vector<std::string> fields_;
   CSCCommonCfg* model_ = nullptr;
+
+ private:
+  std::map<std::string, CSCCfgTextLink> links_;
   std::string path_;
   std::string error_;
   std::vector<int> skipped_;
   int line_ = 0;
+};
+
+// The reduced reader of the small-scale controller family: the same file,
+// lexer and splitter, its own panel models and fewer record kinds. LEV, SRC
+// and DST leave the level, source and destination number at 0, so it suits
+// the models that do not number them.
+class CSmallScaleCfgTextReader : public CSCCfgTextReader {
+ public:
+  // The code of one of the family's eight panel models (79 to 86), else 0.
+  static int PanelKeywordCode(const std::string& keyword);
+
+  void ParseSysRecord() override;
+  void ParseLevRecord() override;
+  void ParseCmpRecord() override;
+  void ParseSrcRecord() override;
+  void ParseDstRecord() override;
+  void ParsePnlRecord() override;
+  void ParseLstRecord() override;
+
+ protected:
+  int32_t DataKeyListPanelType(const std::string& keyword) const override;
+  int32_t SalvoKeyListPanelType(const std::string& keyword) const override;
+  void SetSystemDefaults() override;
+  void Dispatch(int code) override;
+  size_t RequiredFields(int code) const override;
 };

@@ -1,5 +1,6 @@
 // The export writes SYS, LEV, CMP, CAT, SRC, DST, RTY, TIE, STL, SRN and SRD
-// blocks in that order; ids are walked up to the model's maximum counts.
+// blocks in that order (the reduced writer leaves out RTY, TIE and STL); ids
+// are walked up to the model's maximum counts.
 #include "vorlign/maintenance/SCCfgTextWriter.h"
 
 #include <algorithm>
@@ -36,6 +37,17 @@ const char* CmpTypeKeyword(int32_t type) {
   }
 }
 
+const char* SmallScaleCmpTypeKeyword(int32_t type) {
+  switch (type) {
+    case 2:
+      return "ORVIK";
+    case 3:
+      return "WMH";
+    default:
+      return "P2C";
+  }
+}
+
 }  // namespace
 
 bool CSCCfgTextWriter::WriteFile(const std::string& path) {
@@ -50,17 +62,7 @@ bool CSCCfgTextWriter::WriteFile(const std::string& path) {
     file_ = &file;
     buffer_.clear();
     try {
-      WriteSysRecords();
-      WriteLevRecords();
-      WriteCmpRecords();
-      WriteCatRecords();
-      WriteSrcRecords();
-      WriteDstRecords();
-      WriteRtyRecords();
-      WriteTieRecords();
-      WriteStlRecords();
-      WriteSrnRecords();
-      WriteSrdRecords();
+      WriteSections();
       Flush();
     } catch (const TextFormatError& e) {
       file_ = nullptr;
@@ -74,6 +76,20 @@ bool CSCCfgTextWriter::WriteFile(const std::string& path) {
     }
     return success_ != 0;
   VK_CATCH_RETURN("CSCCfgTextWriter::WriteFile()", false)
+}
+
+void CSCCfgTextWriter::WriteSections() {
+  WriteSysRecords();
+  WriteLevRecords();
+  WriteCmpRecords();
+  WriteCatRecords();
+  WriteSrcRecords();
+  WriteDstRecords();
+  WriteRtyRecords();
+  WriteTieRecords();
+  WriteStlRecords();
+  WriteSrnRecords();
+  WriteSrdRecords();
 }
 
 void CSCCfgTextWriter::Line(std::string_view text) {
@@ -102,13 +118,15 @@ std::string_view CSCCfgTextWriter::LevelNick(uint16_t levelId) {
   return level ? Name("LEV", level->id, level->nickName, sizeof level->nickName) : std::string_view();
 }
 
-void CSCCfgTextWriter::WriteSysRecords() {
+void CSCCfgTextWriter::WriteSysRecords() { WriteSysLines(true); }
+
+void CSCCfgTextWriter::WriteSysLines(bool krlDelay) {
   if (!model_) return;
   const p2_com_system_parms_data* p = model_->GetSystemParamData();
   Line("(SYS,CFGID," + std::string(Name("SYS", 0, p->name, sizeof p->name)) + ")");
   Line("(SYS,CHOPRATE," + Num(p->chopRate) + ")");
   Line("(SYS,CASE,OFF)");
-  Line("(SYS,KRLDLY," + Num(p->krlDelay) + ")");
+  if (krlDelay) Line("(SYS,KRLDLY," + Num(p->krlDelay) + ")");
 }
 
 void CSCCfgTextWriter::WriteLevRecords() {
@@ -125,7 +143,9 @@ void CSCCfgTextWriter::WriteLevRecords() {
   }
 }
 
-void CSCCfgTextWriter::WriteCmpRecords() {
+void CSCCfgTextWriter::WriteCmpRecords() { WriteCmpLines(CmpTypeKeyword); }
+
+void CSCCfgTextWriter::WriteCmpLines(const char* (*typeKeyword)(int32_t type)) {
   if (!model_) return;
   // Levels list their components unless the lowest level lists none; then
   // the component's own level id is used.
@@ -151,7 +171,7 @@ void CSCCfgTextWriter::WriteCmpRecords() {
     }
     Line("(CMP," + std::string(Name("CMP", comp.id, comp.nickName, sizeof comp.nickName)) + "," +
          std::string(levelNick) + "," + Num(comp.inputOffset) + "," + Num(comp.outputOffset) + "," +
-         CmpTypeKeyword(comp.compType) + "," + Num(comp.strobe) + ")");
+         typeKeyword(comp.compType) + "," + Num(comp.strobe) + ")");
   }
 }
 
@@ -270,3 +290,20 @@ void CSCCfgTextWriter::WriteSrdRecords() {
     Line(line + ")");
   }
 }
+
+// --- the reduced writer ----------------------------------------------------------------
+
+void CSmallScaleCfgTextWriter::WriteSections() {
+  WriteSysRecords();
+  WriteLevRecords();
+  WriteCmpRecords();
+  WriteCatRecords();
+  WriteSrcRecords();
+  WriteDstRecords();
+  WriteSrnRecords();
+  WriteSrdRecords();
+}
+
+void CSmallScaleCfgTextWriter::WriteSysRecords() { WriteSysLines(false); }
+
+void CSmallScaleCfgTextWriter::WriteCmpRecords() { WriteCmpLines(SmallScaleCmpTypeKeyword); }

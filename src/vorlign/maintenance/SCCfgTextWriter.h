@@ -13,6 +13,9 @@ class CSCCfgTextWriter {
  public:
   // The model is not owned; null writes an empty file.
   explicit CSCCfgTextWriter(CSCCommonCfg* model = nullptr) : model_(model) {}
+  virtual ~CSCCfgTextWriter() = default;
+  CSCCfgTextWriter(const CSCCfgTextWriter&) = delete;
+  CSCCfgTextWriter& operator=(const CSCCfgTextWriter&) = delete;
   void SetConfiguration(CSCCommonCfg* model) { model_ = model; }
 
   // Writes every section to the path, replacing the file only once it is
@@ -21,9 +24,9 @@ class CSCCfgTextWriter {
   bool WriteFile(const std::string& path);
   const std::string& GetError() const { return error_; }
 
-  void WriteSysRecords();
+  virtual void WriteSysRecords();
   void WriteLevRecords();
-  void WriteCmpRecords();
+  virtual void WriteCmpRecords();
   void WriteCatRecords();
   void WriteSrcRecords();
   void WriteDstRecords();
@@ -32,6 +35,14 @@ class CSCCfgTextWriter {
   void WriteStlRecords();
   void WriteSrnRecords();
   void WriteSrdRecords();
+
+ protected:
+  // Every section, in file order.
+  virtual void WriteSections();
+  // The SYS lines, the KRL delay's last when asked for.
+  void WriteSysLines(bool krlDelay);
+  // The CMP lines with the type keyword the function gives.
+  void WriteCmpLines(const char* (*typeKeyword)(int32_t type));
 
  private:
   // A name field checked for the characters that end a field or a line.
@@ -45,4 +56,18 @@ class CSCCfgTextWriter {
   std::string buffer_;
   std::string error_;
   uint8_t success_ = 0;
+};
+
+// The reduced writer of the small-scale controller family: SYS without the
+// KRL delay, LEV, CMP with that family's type keywords, CAT, SRC, DST, SRN and
+// SRD; no reentries or tielines.
+class CSmallScaleCfgTextWriter : public CSCCfgTextWriter {
+ public:
+  using CSCCfgTextWriter::CSCCfgTextWriter;
+
+  void WriteSysRecords() override;
+  void WriteCmpRecords() override;
+
+ protected:
+  void WriteSections() override;
 };

@@ -36,17 +36,36 @@ inline PanelModel Row2(const char* name) {
   return m;
 }
 
+// Row 10's key rows: the first slot of the row, its y and the x of each key.
+// Every key is 17 high and as wide as the step to the next x in its row; the
+// last key of a row is 17 wide.
+struct KeyRow {
+  int firstSlot;
+  int y;
+  std::vector<int> xs;
+};
+inline const std::vector<KeyRow>& Row10KeyRows() {
+  static const std::vector<int> paged = {33, 50, 66, 83, 99, 116, 132, 149, 166, 182, 199, 215, 232, 248, 265, 281};
+  static const std::vector<KeyRow> rows = {
+      {0, 8, paged}, {16, 25, paged}, {32, 8, {404, 421, 437}}, {35, 25, {404, 421, 437}}};
+  return rows;
+}
+
+inline KeyRect Row10Rect(int slot) {
+  for (const KeyRow& row : Row10KeyRows()) {
+    const int i = slot - row.firstSlot;
+    if (i < 0 || i >= static_cast<int>(row.xs.size())) continue;
+    const size_t at = static_cast<size_t>(i);
+    const int width = at + 1 < row.xs.size() ? row.xs[at + 1] - row.xs[at] : 17;
+    return Rect(row.xs[at], row.y, 17, width);
+  }
+  return Rect(0, 0, 0, 0);
+}
+
 // Row 10: ranged, four pages of 32 keys and six fixed keys.
 inline PanelModel Row10(const char* name) {
   PanelModel m = Base(name, 917, 1, 38, 134, 4, 1);
-  const int xs[16] = {33, 50, 66, 83, 99, 116, 132, 149, 166, 182, 199, 215, 232, 248, 265, 281};
-  for (int i = 0; i < 16; ++i) {
-    const int w = i < 15 ? xs[i + 1] - xs[i] : 17;
-    m.keyRects[i] = Rect(xs[i], 8, 17, w);
-    m.keyRects[16 + i] = Rect(xs[i], 25, 17, w);
-  }
-  const int fixed[6][2] = {{404, 8}, {421, 8}, {437, 8}, {404, 25}, {421, 25}, {437, 25}};
-  for (int i = 0; i < 6; ++i) m.keyRects[32 + i] = Rect(fixed[i][0], fixed[i][1], 17, 17);
+  for (int s = 0; s < 38; ++s) m.keyRects[s] = Row10Rect(s);
   m.pageRanges[0] = Range(32, 37, 128, 133);
   for (int p = 1; p <= 4; ++p) m.pageRanges[p] = Range(0, 31, 32 * (p - 1), 32 * (p - 1) + 31);
   const int ys[4] = {10, 18, 26, 34};

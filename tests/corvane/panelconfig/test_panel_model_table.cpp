@@ -101,6 +101,40 @@ TEST(PanelModelTable, TheRowsGivenInFullMatchRectangleByRectangle) {
   EXPECT_TRUE(SameRect(tap->keyRects[71], panelfix::Rect(381, 71, 12, 15)));  // column 17, row 3
 }
 
+// Rows 10, 20, 21 and 23 share their rectangles: each slot is as wide as the
+// step to the next x in its row, so neighbours touch and never overlap.
+TEST(PanelModelTable, TheFixedKeyBlockRowsFollowTheWidthRule) {
+  Table t;
+  // The fixed keys written out: x 404, 421, 437 give 17, 16 and the last 17.
+  const struct {
+    int slot;
+    KeyRect rect;
+  } fixed[] = {
+      {32, panelfix::Rect(404, 8, 17, 17)},  {33, panelfix::Rect(421, 8, 17, 16)},
+      {34, panelfix::Rect(437, 8, 17, 17)},  {35, panelfix::Rect(404, 25, 17, 17)},
+      {36, panelfix::Rect(421, 25, 17, 16)}, {37, panelfix::Rect(437, 25, 17, 17)},
+  };
+  for (int code : {14, 24, 23, 15}) {
+    SCOPED_TRACE(code);
+    const PanelModel* m = t.image.Find(PanelTypeText(code));
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->slotCount, 38);
+    for (int s = 0; s < m->slotCount; ++s)
+      EXPECT_TRUE(SameRect(m->keyRects[s], panelfix::Row10Rect(s)))
+          << "slot " << s << " is " << m->keyRects[s].x << "," << m->keyRects[s].y << " h " << m->keyRects[s].height
+          << " w " << m->keyRects[s].width;
+    for (const auto& f : fixed) EXPECT_TRUE(SameRect(m->keyRects[f.slot], f.rect)) << "slot " << f.slot;
+    for (int a = 0; a < m->slotCount; ++a)
+      for (int b = a + 1; b < m->slotCount; ++b) {
+        const KeyRect& ra = m->keyRects[a];
+        const KeyRect& rb = m->keyRects[b];
+        const bool overlap =
+            ra.x < rb.x + rb.width && rb.x < ra.x + ra.width && ra.y < rb.y + rb.height && rb.y < ra.y + ra.height;
+        EXPECT_FALSE(overlap) << "slots " << a << " and " << b;
+      }
+  }
+}
+
 TEST(PanelModelTable, RectanglesLieInsideTheirPictureAndTheRecord) {
   for (const auto& row : VkControl::PanelModelRows()) {
     SCOPED_TRACE(row.bitmapId);
