@@ -8,7 +8,9 @@
 namespace VkControl {
 
 CDlgBoardReport::CDlgBoardReport(QWidget* parent) : CDialogEx(IDD, parent) {
-  resize(MapDialogSize(QSize(459, 179)));
+  // Its own size, as every frame-controller page has: the view places the
+  // page with the description's size, which for this page is none.
+  setFixedSize(MapDialogSize(QSize(459, 179)));
   m_pReport = tellan::MakeReport(
       *this, kReportId, rect(),
       {"Card #", "Active", "Type", "Errors", "Power", "Temperature", "Revision", "Power ON/OFF"}, 40, this);

@@ -96,9 +96,4 @@ inline constexpr size_t kMatrixEntryMarker = 2 + 11;  // 32-bit marker
 inline size_t ParamDataLength(const p2_present_board_parameter_data& params) {
   return std::min<size_t>(platform::PayloadReader(params.bytes).BE16(kParamLength), kDataSize);
 }
-// Carries a parameter record's block, as far as its data length, over the
-// board record's data block, so that the board record holds the parameters.
-inline void CarryParamBlock(const p2_present_board_parameter_data& params, p2_present_board_data& board) {
-  std::memcpy(board.bytes + kData, params.bytes + kParamBlock, ParamDataLength(params));
-}
 }  // namespace P2BoardRecord

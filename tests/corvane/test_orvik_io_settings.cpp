@@ -234,6 +234,48 @@ class OrvikIOSettingsTest : public QObject {
     vktest::SaveShot(&page, "orvik_io_settings_analog_input");
   }
 
+  // The level value cells only show what the slider beside them sets: in
+  // every layout they take no typed value and are drawn in grey text, the
+  // slider cells in the grid's own.
+  void levelValuesLookReadOnly() {
+    const struct {
+      uint32_t type;
+      bool input;
+    } cases[] = {{28, true}, {29, false}, {30, true}, {37, true}, {38, false}, {47, true}, {64, false}};
+    for (const auto& c : cases) {
+      const QByteArray what = QByteArray::number(c.type);
+      Records r = Make(c.type, 16, 32);
+      std::unique_ptr<CDlgOrvikIOBoardSettings> page;
+      Param* grid = nullptr;
+      if (c.input) {
+        auto* p = new InputPage;
+        p->Load(r);
+        grid = p->Grid();
+        page.reset(p);
+      } else {
+        auto* p = new OutputPage;
+        p->Load(r);
+        grid = p->Grid();
+        page.reset(p);
+      }
+      MyCug* g = grid->GetGrid();
+      const int value = grid->ColumnOf(Param::kLevelValue), adjust = grid->ColumnOf(Param::kLevelAdjust);
+      for (long row = 0; row < g->RowCount(); ++row) {
+        vkgrid::GridCell shown, slider;
+        g->GetCellIndirect(value, row, &shown);
+        g->GetCellIndirect(adjust, row, &slider);
+        QVERIFY2(shown.GetReadOnly(), what);
+        QVERIFY2(shown.HasTextColor() && shown.GetTextColor() == RGB(109, 109, 109), what);
+        QVERIFY2(!slider.HasTextColor() || slider.GetTextColor() != RGB(109, 109, 109), what);
+      }
+      page->show();
+      QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+      g->GotoCell(value, 0);
+      QVERIFY2(g->StartEdit('5') != 0 && (!g->EditCtrl() || !g->EditCtrl()->isVisible()), what);
+      QCOMPARE(g->QuickGetText(value, 0), QStringLiteral("0.0"));
+    }
+  }
+
   // AES output: a rate on one pair keeps the other bits; "Set All"; stored 2 or 3.
   void aesSampleRates() {
     Records r = Make(29);
@@ -503,7 +545,7 @@ class OrvikIOSettingsTest : public QObject {
     page.FireCommand(CDlgOrvikIOBoardSettings::IDC_APPLY);
     QCOMPARE(page.applied, 1);
     QCOMPARE(page.sent.params.bytes[kParams + P(68)], uint8_t{0x80});
-    QVERIFY(std::memcmp(page.sent.board.bytes + kBlock, page.sent.params.bytes + kParams, 2048) == 0);
+    QVERIFY(std::memcmp(page.sent.board.bytes + kBlock, page.sent.params.bytes + kParams, 0x400) == 0);
     QVERIFY(!page.IsChangedParameter());
 
     vkui::ModalRecorder boxes;
@@ -531,6 +573,41 @@ class OrvikIOSettingsTest : public QObject {
     other.Load(big);
     other.FireCommand(CDlgOrvikIOBoardSettings::IDC_APPLY);
     QCOMPARE(other.applied, 1);
+  }
+
+  // "Apply" carries the edited block over the board record's block, but the
+  // board record keeps what the board reported of itself: in the standard
+  // layout the per-channel status (0x400), the header (0x500: rails at +6),
+  // the module fields (0x53D) and the serial (0x780); in the enhanced layout
+  // the per-channel status (0), the header and SFP cages (0x100 to 0x13F)
+  // and the serial (0x380).
+  void applyKeepsTheReportedStatus() {
+    const struct {
+      int enhanced;
+      std::vector<int> kept, carried;
+    } cases[] = {
+        {0,
+         {0x400, 0x489, 0x500, 0x506, 0x507, 0x51F, 0x53D, 0x53F, 0x780, 0x79F},
+         {0x100, 0x3FF, 0x48A, 0x520, 0x600, 0x7A0, 0x7FF}},
+        {1, {0x000, 0x089, 0x100, 0x106, 0x107, 0x13F, 0x380, 0x39F}, {0x08A, 0x140, 0x200, 0x500, 0x7FF}},
+    };
+    for (const auto& c : cases) {
+      Records r = Make(29);
+      for (int at = 0; at < 2048; ++at) {
+        r.BoardByte(at) = 0xA5;  // as the board reported it
+        r.ParamByte(at) = 0x5A;  // as the page edits it
+      }
+      OutputPage page;
+      page.Load(r, c.enhanced);
+      page.Cells()->QuickSetNumber(page.Col(Param::kInvertPhase), 40, 1);
+      page.FireCommand(CDlgOrvikIOBoardSettings::IDC_APPLY);
+      QCOMPARE(page.applied, 1);
+      for (int at : c.kept) QCOMPARE(page.sent.board.bytes[kBlock + at], uint8_t{0xA5});
+      for (int at : c.carried) QCOMPARE(page.sent.board.bytes[kBlock + at], page.sent.params.bytes[kParams + at]);
+      // The record sent is the edited one, whole.
+      QCOMPARE(page.sent.params.bytes[kParams + 0x400], uint8_t{0x5A});
+      QCOMPARE(page.sent.params.bytes[kParams + P(41)] & 0x80, 0x80);
+    }
   }
 
   // A type a page refuses hides "Apply" and leaves the grid; the layout on resize.

@@ -19,7 +19,10 @@ class WindowRecorder {
   struct Posted {
     uint32_t msg = 0;
     CVkDevicePtr device;
-    uint32_t code = 0;  // UM_P2_REFRESH record
+    uint32_t code = 0;  // UM_P2_REFRESH record {code, value, flags} and port
+    uint32_t value = 0;
+    uint32_t flags = 0;
+    int32_t port = -1;
     int32_t alarmType = -1;
     std::string text;
     platform::LPARAM lParam = 0;
@@ -35,6 +38,9 @@ class WindowRecorder {
           if (auto* refresh = m.PayloadAs<P2RefreshNotice>()) {
             p.device = refresh->device;
             p.code = refresh->code;
+            p.value = refresh->value;
+            p.flags = refresh->flags;
+            p.port = refresh->port;
           }
           if (auto* alarm = m.PayloadAs<ALARM_NOTIFY_INFO>()) {
             p.device = alarm->device;
@@ -55,6 +61,17 @@ class WindowRecorder {
   bool WaitFor(uint32_t msg, int timeoutMs = 10000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Count(msg) == 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      target_.PumpOne(left.count());
+    }
+    return true;
+  }
+  // Pumps until the condition holds (true) or the time is up.
+  template <class Condition>
+  bool WaitUntil(Condition done, int timeoutMs = 10000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       target_.PumpOne(left.count());

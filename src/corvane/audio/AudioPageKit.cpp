@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <cstring>
 
+#include "corvane/model/OrvikBoardData.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
 #include "platform/Settings.h"
@@ -94,11 +95,11 @@ bool HasPendingEdits(const p2_present_board_data& board, const p2_present_board_
 }
 
 void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_data& edited,
-                     p2_present_board_parameter_data& applied, const std::function<void()>& save,
+                     p2_present_board_parameter_data& applied, int enhanced, const std::function<void()>& save,
                      const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send) {
   if (!HoldsBoardRecords(board, edited)) return;
   save();
-  P2BoardRecord::CarryParamBlock(edited, board);
+  COrvikBoardData::CarrySettings(edited, board, enhanced);
   applied = edited;
   send(&board, &edited);
 }

@@ -33,6 +33,8 @@ inline constexpr COLORREF kErrorEdit = RGB(255, 0, 0);
 // The alternate rows of the editing grids and the cells they grey out.
 inline constexpr COLORREF kLightGrey = RGB(220, 220, 220);
 inline constexpr COLORREF kButtonFace = RGB(240, 240, 240);
+// The text of cells that only show a value set elsewhere (the system's grey text).
+inline constexpr COLORREF kShownOnlyText = RGB(109, 109, 109);
 
 // The profile entry of the delay units the audio pages last used (0 frames
 // at 29.97 Hz, 1 frames at 25 Hz, 2 milliseconds): read by the channel grid,
@@ -83,12 +85,14 @@ bool HasPendingEdits(const p2_present_board_data& board, const p2_present_board_
                      const p2_present_board_parameter_data& applied);
 // The edit pages' "Apply": the page saves its grid into the edited record
 // (save); the edited block, as far as its data length, goes over the board
-// record's block, so that the board record handed on carries the edits; the
+// record's block, so that the board record handed on carries the edits, but
+// the board record keeps its status fields (in the layout the flag names):
+// an Apply changes settings, never the health the board reported. The
 // edited record becomes the applied one, and both go to the board (send).
 // Without the board's records nothing happens: a zeroed record sent would
 // overwrite the board's settings.
 void ApplyBoardEdits(p2_present_board_data& board, p2_present_board_parameter_data& edited,
-                     p2_present_board_parameter_data& applied, const std::function<void()>& save,
+                     p2_present_board_parameter_data& applied, int enhanced, const std::function<void()>& save,
                      const std::function<void(p2_present_board_data*, p2_present_board_parameter_data*)>& send);
 
 // A power supply's two flags: installed when either is set; then its power

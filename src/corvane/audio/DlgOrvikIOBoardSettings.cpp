@@ -135,7 +135,7 @@ bool CDlgOrvikIOBoardSettings::OnCommand(int id) {
 void CDlgOrvikIOBoardSettings::OnCmdApplyParaChg() {
   if (!m_pIOParam || !m_bGridCreated) return;
   audiokit::ApplyBoardEdits(
-      m_BoardData, m_EditedParams, m_ReceivedParams, [this] { m_pIOParam->SaveGridData(); },
+      m_BoardData, m_EditedParams, m_ReceivedParams, m_nEnhanced, [this] { m_pIOParam->SaveGridData(); },
       [this](p2_present_board_data* board, p2_present_board_parameter_data* params) {
         DoAudioDataChange(board, params);
       });

@@ -621,7 +621,7 @@ bool CDlgOrvikIOBrdDelay::OnCommand(int id) {
 
 void CDlgOrvikIOBrdDelay::OnCmdApplyDelayChg() {
   audiokit::ApplyBoardEdits(
-      m_BoardData, m_EditedParams, m_AppliedParams, [this] { SaveDelayGridData(); },
+      m_BoardData, m_EditedParams, m_AppliedParams, m_nEnhanced, [this] { SaveDelayGridData(); },
       [this](p2_present_board_data* board, p2_present_board_parameter_data* params) {
         DoAudioDataChange(board, params);
       });

@@ -20,6 +20,7 @@ namespace dlgorvikioparam {
 
 using audiokit::kButtonFace;
 using audiokit::kLightGrey;
+using audiokit::kShownOnlyText;
 using audiokit::kWhite;
 constexpr int kSideWidth = 60;
 constexpr int kHeadingHeight = 32;
@@ -265,7 +266,9 @@ void CDlgOrvikIOParam::InitGrid() {
     g->QuickSetCellType(adjust, row, g->m_nSliderIndex);
     g->QuickSetNumber(adjust, row, kUnityGain);
     g->QuickSetText(value, row, GetGainText(kUnityGain));
+    // The slider beside it sets the level: the value cell shows it, in grey.
     g->QuickSetReadOnly(value, row, true);
+    g->QuickSetTextColor(value, row, kShownOnlyText);
     g->QuickSetCellType(phase, row, vkgrid::kCellTypeCheckBox);
     g->QuickSetAlignment(phase, row, vkgrid::kAlignCenter | vkgrid::kAlignVCenter);
     g->QuickSetNumber(phase, row, 0);

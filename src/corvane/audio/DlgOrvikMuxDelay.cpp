@@ -557,7 +557,7 @@ bool CDlgOrvikMuxDelay::OnCommand(int id) {
 
 void CDlgOrvikMuxDelay::OnBnClickedCmdApplyChg() {
   audiokit::ApplyBoardEdits(
-      m_BoardData, m_EditedParams, m_AppliedParams,
+      m_BoardData, m_EditedParams, m_AppliedParams, m_nEnhanced,
       [this] {
         SaveGridData();
         SaveVideoLabelGridData();

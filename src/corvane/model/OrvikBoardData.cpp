@@ -1,5 +1,8 @@
 #include "corvane/model/OrvikBoardData.h"
 
+#include <cstring>
+#include <span>
+
 namespace {
 // The boards that keep their time-code and delay fields as 16-bit words.
 constexpr int k256ChannelTypes[] = {59, 60, 65, 66};
@@ -17,6 +20,22 @@ bool COrvikBoardData::Is256ChannelType(int boardType) {
 }
 
 bool COrvikBoardData::Is256Channel() const { return Is256ChannelType(boardType_); }
+
+void COrvikBoardData::CarrySettings(const p2_present_board_parameter_data& params, p2_present_board_data& board,
+                                    int enhanced) {
+  struct Span {
+    int from, to;  // block offsets, to excluded
+  };
+  // The status record's own fields, by layout (bases as the getters read them).
+  static constexpr Span kStandard[] = {{0x400, 0x48A}, {0x500, 0x520}, {0x53D, 0x540}, {0x780, 0x7A0}};
+  static constexpr Span kEnhanced[] = {{0x000, 0x08A}, {0x100, 0x140}, {0x380, 0x3A0}};
+  uint8_t* block = board.bytes + P2BoardRecord::kData;
+  uint8_t reported[kBlockSize];
+  std::memcpy(reported, block, sizeof(reported));
+  std::memcpy(block, params.bytes + P2BoardRecord::kParamBlock, P2BoardRecord::ParamDataLength(params));
+  for (const Span& s : enhanced ? std::span<const Span>(kEnhanced) : std::span<const Span>(kStandard))
+    std::memcpy(block + s.from, reported + s.from, static_cast<size_t>(s.to - s.from));
+}
 
 void COrvikBoardData::Patch(int offset, BYTE mask, BYTE value) {
   block_[offset] = static_cast<uint8_t>((block_[offset] & ~mask) | value);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ByteOrder.h"
+#include "vkshared/P2BoardRecords.h"
 
 class COrvikBoardData {
  public:
@@ -28,6 +29,13 @@ class COrvikBoardData {
   bool Is256Channel() const;
   // The board types that keep their time-code and delay fields as 16-bit words.
   static bool Is256ChannelType(int boardType);
+
+  // Carries a settings record's block, as far as its data length, over a
+  // status record's block (an Apply, a restore), keeping the status record's
+  // own fields: the per-channel status, the header with the module fields,
+  // the serial number, and in the enhanced layout the SFP cages. Settings
+  // change; what the board reported of its health and identity does not.
+  static void CarrySettings(const p2_present_board_parameter_data& params, p2_present_board_data& board, int enhanced);
 
   // --- header ----------------------------------------------------------------
   BYTE GetBoardType() const;

@@ -30,8 +30,10 @@ struct CVkIOCP::WorkGuard {
 };
 
 CVkIOCP* CVkIOCP::GetInstance() {
-  static CVkIOCP instance;
-  return &instance;
+  // Never destroyed: a transport closed during static destruction, in
+  // whatever order, still finds its pool. The program's shut-down stops it.
+  static CVkIOCP* const instance = new CVkIOCP;
+  return instance;
 }
 
 CVkIOCP::CVkIOCP() : context_(std::make_shared<asio::io_context>()) {}
@@ -109,6 +111,11 @@ bool CVkIOCP::RegisterHandle(CVkCommunication* transport, IOCP_COMPLETION comple
 void CVkIOCP::UnregisterHandle(CVkCommunication* transport) {
   std::lock_guard<std::mutex> g(lock_);
   registrations_.erase(transport);
+}
+
+size_t CVkIOCP::RegisteredCount() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return registrations_.size();
 }
 
 bool CVkIOCP::Dispatch(CVkCommunication* transport, uint32_t bytes, IO_REQUEST* request, int32_t error) {

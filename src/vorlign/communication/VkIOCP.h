@@ -4,6 +4,7 @@
 // all transports, so all TCP receive processing and protocol parsing happen
 // on these threads. Inside it is one asio io_context.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@ using IOCP_COMPLETION = int32_t (*)(CVkCommunication* transport, uint32_t bytes,
 
 class CVkIOCP {
  public:
+  // The process's pool; it lives until the process ends.
   static CVkIOCP* GetInstance();
 
   CVkIOCP();
@@ -41,6 +43,8 @@ class CVkIOCP {
   // An existing entry for the same transport is left unchanged.
   bool RegisterHandle(CVkCommunication* transport, IOCP_COMPLETION completion);
   void UnregisterHandle(CVkCommunication* transport);
+  // How many transports are registered: none once every connection is closed.
+  size_t RegisteredCount() const;
   // Stops and joins the workers. Nothing happens when not initialised.
   void Shutdown();
 

@@ -74,7 +74,13 @@ void CFCInputStatusCtrl::RefreshNotify(const P2_STATUS_NOTIFY* notify) {
   VK_TRY
     if (!notify || !m_pDevice) return;
     if (notify->code == kInputSignalChange) {
-      RefreshPortSignal(static_cast<int>(notify->value1));
+      // The arguments are the card's class and signal word; the port comes
+      // apart. Without one every row is redrawn.
+      if (notify->port >= 0) {
+        RefreshPortSignal(notify->port);
+      } else {
+        RefreshSignalRows();
+      }
       return;
     }
     RunNotify<CFCInputStatusCtrl>(*this, kInputStatusNotifySteps, notify);

@@ -94,7 +94,9 @@ FcSfpModuleRow FcSfpModule(const CVkFrameControllerIOCard& card, const CVkFrameC
   if (vendor) {
     row.vendor = vendor->name;
     row.part = vendor->partnumber;
-    row.partFlag = !vendor->rx;
+    // The wrong kind of module: a transmitter on an input card, a receiver on
+    // an output card.
+    row.partFlag = input ? !vendor->rx : vendor->rx;
   } else {
     row.vendor = "N/A";
     char part[40];

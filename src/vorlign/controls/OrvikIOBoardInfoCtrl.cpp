@@ -33,7 +33,7 @@ void COrvikIOBoardInfoCtrl::InitControl() {
                     QString::fromStdString(m_pDevice->GetPortRangeText()));
     std::string fpga = "0";
     m_pDevice->GetVersionInfo(fpga, orvikioboardinfo::kFpgaVersionId);
-    UpdateBoardInfoData(QString::fromStdString(m_pDevice->GetSerialNumber()),
+    UpdateBoardInfoData(OrvikSerialText(m_pDevice->GetSerialNumber()),
                         QString::fromStdString(m_pDevice->GetSyncReferenceText()),
                         QString::fromStdString(m_pDevice->GetCPLDVersionText()), QString::fromStdString(fpga),
                         static_cast<uint32_t>(m_pDevice->GetBoardTemperature()));

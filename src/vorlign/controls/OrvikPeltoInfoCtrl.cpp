@@ -58,9 +58,11 @@ void COrvikPeltoInfoCtrl::FillModule(bool primary, const std::string& range) {
   pelto->GetVersionInfo(fpga, 14);
   const QString cpld = enhanced ? QStringLiteral("0") : Text(pelto->GetCPLDVersionText());
   if (primary)
-    InitPriPeltoInfoData(Text(pelto->GetSerialNumber()), Text(pelto->GetSyncReferenceText()), cpld, Text(fpga));
+    InitPriPeltoInfoData(OrvikSerialText(pelto->GetSerialNumber()), Text(pelto->GetSyncReferenceText()), cpld,
+                         Text(fpga));
   else
-    InitRedPeltoInfoData(Text(pelto->GetSerialNumber()), Text(pelto->GetSyncReferenceText()), cpld, Text(fpga));
+    InitRedPeltoInfoData(OrvikSerialText(pelto->GetSerialNumber()), Text(pelto->GetSyncReferenceText()), cpld,
+                         Text(fpga));
 
   auto zarns = pelto->GetHAZarn();
   const ZarnColumn pri = ColumnOf(zarns, zarns ? zarns->GetPrimaryZarn() : nullptr);

@@ -18,7 +18,7 @@ PeltoRow RowOf(const std::shared_ptr<CVkOrvikPelto>& pelto, const std::shared_pt
   row.present = pelto->IsActive() ? 1 : 0;
   row.ip = QString::fromStdString(pelto->GetIPAddress());
   if (pair) row.range = QString::fromStdString(pair->GetOutputRangeText());
-  row.serial = QString::fromStdString(pelto->GetSerialNumber());
+  row.serial = OrvikSerialText(pelto->GetSerialNumber());
   row.sync = QString::fromStdString(pelto->GetSyncReferenceText());
   row.temperatureGood = pelto->IsTemperatureNormal();
   row.temperature = static_cast<uint16_t>(pelto->GetBoardTemperature());

@@ -294,8 +294,19 @@ void CVkFrameController::HandleSignalChange(uint32_t type, uint32_t value) {
     auto pair = GetPair();
     auto card = pair ? pair->GetInputCard(HighHalf(type)) : nullptr;
     if (!card) return;
+    // The value is the card's whole signal word: the ports whose signal it
+    // changes are found by comparing, and each is named to the pages.
+    const int ports = card->GetInputCount();
+    std::vector<bool> before(static_cast<size_t>(ports));
+    for (int p = 0; p < ports; ++p) before[static_cast<size_t>(p)] = card->GetPortFlag(p);
     card->SetPortSignal(1, LowHalf(value));
-    PostStatChangeNotify(card, Bit::Signal, 1, LowHalf(value));
+    bool named = false;
+    for (int p = 0; p < ports; ++p) {
+      if (card->GetPortFlag(p) == before[static_cast<size_t>(p)]) continue;
+      PostP2Refresh(card, Bit::Signal, 1, LowHalf(value), p);
+      named = true;
+    }
+    if (!named) PostStatChangeNotify(card, Bit::Signal, 1, LowHalf(value));
   VK_CATCH_VOID("CVkFrameController::HandleSignalChange()")
 }
 

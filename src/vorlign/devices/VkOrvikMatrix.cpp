@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Net.h"
+#include "platform/Result.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
@@ -60,6 +61,13 @@ std::vector<std::shared_ptr<CVkOrvikHAPelto>> CVkOrvikMatrix::Pairs() const {
   for (const auto& child : children)
     if (auto pair = std::dynamic_pointer_cast<CVkOrvikHAPelto>(child)) pairs.push_back(pair);
   return pairs;
+}
+
+int CVkOrvikMatrix::Disconnect() {
+  VK_TRY
+    for (const auto& pair : Pairs()) pair->Disconnect();
+    return 0;
+  VK_CATCH_RETURN("CVkOrvikMatrix::Disconnect()", E_FAIL)
 }
 
 // --- lookups ------------------------------------------------------------------------------------

@@ -28,6 +28,8 @@ class CVkOrvikMatrix : public CVkP2Device {
   static CVkDeviceList GetRegistryDevices();
 
   // --- overrides ---------------------------------------------------------------------
+  // Disconnects every frame (Pelto pair), and so their Zarn controllers.
+  int Disconnect() override;
   int CheckActive() override;
   int IsConnectionValid() override;
   int ChangeIPAddress(const std::string& ip, const std::string& subnet, const std::string& gateway,

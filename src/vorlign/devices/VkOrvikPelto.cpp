@@ -586,6 +586,14 @@ void CVkOrvikPelto::PostAlarmRecord(int32_t code, const std::string& text, const
 
 // --- settings -----------------------------------------------------------------------------------------------------
 
+int CVkOrvikPelto::CarriedLayout(uint16_t board) const {
+  auto pair = GetHAPelto();
+  auto boards = pair && board != 1 ? pair->GetSubBoards() : nullptr;
+  auto device = boards ? boards->GetBoard(board) : nullptr;
+  if (device) return device->IsEnhanced() ? 1 : 0;
+  return IsEPelto() ? 1 : 0;
+}
+
 int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
   auto pair = GetHAPelto();
   auto boards = pair ? pair->GetSubBoards() : nullptr;
@@ -615,7 +623,7 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
       SetBoardParamData(board, params);
       p2_present_board_data data{};
       if (GetBoardData(board, &data) != 0) data = {};
-      P2BoardRecord::CarryParamBlock(params, data);
+      COrvikBoardData::CarrySettings(params, data, CarriedLayout(board));
       SetBoardData(board, data);
       SendSetBoardParameterData(params);
     }

@@ -147,6 +147,10 @@ class CVkOrvikPelto : public CVkP2Controller {
   SwitchMap switches_;
   p2_present_orvik_matrix_configuration matrixConfig_{};
   int portCount_ = 8;
+
+  // The layout of a board's status record: the own record's is the module's
+  // (enhanced for an EPelto), an I/O board's the board's own.
+  int CarriedLayout(uint16_t board) const;
 };
 
 // The enhanced Pelto of Saltor1500 systems.

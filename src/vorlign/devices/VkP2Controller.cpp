@@ -38,11 +38,11 @@ bool PostToMainFrame(uint32_t msg, const CVkDevicePtr& device) {
   return PostDeviceMessage(frame, msg, device, 0);
 }
 
-bool PostP2Refresh(const CVkDevicePtr& device, uint32_t code, uint32_t value, uint32_t flags) {
+bool PostP2Refresh(const CVkDevicePtr& device, uint32_t code, uint32_t value, uint32_t flags, int32_t port) {
   platform::HWND frame = CVkWorkSpace::GetInstance()->GetMainFrame();
   if (frame == 0 || !platform::IsWindow(frame)) return false;
   return platform::PostMessage(frame, vkmsg::UM_P2_REFRESH, reinterpret_cast<platform::WPARAM>(device.get()), 0,
-                               platform::MakePayload(P2RefreshNotice{device, code, value, flags}));
+                               platform::MakePayload(P2RefreshNotice{device, code, value, flags, port}));
 }
 
 CVkP2Controller::WaitStopScope::WaitStopScope(const std::atomic<bool>* stop) : previous_(t_waitStop) {

@@ -26,16 +26,18 @@
 #include "vorlign/devices/VkP2Device.h"
 
 // Payload of UM_P2_REFRESH: the device the change is meant for and the
-// record {code, argument 1, argument 2}.
+// record {code, argument 1, argument 2}; a signal change (0x80) also names
+// the input port whose signal changed, which the arguments do not carry.
 struct P2RefreshNotice {
   CVkDevicePtr device;
   uint32_t code = 0;
   uint32_t value = 0;
   uint32_t flags = 0;
+  int32_t port = -1;  // -1: no port named
 };
 
 // Posts UM_P2_REFRESH to the main frame; nothing when there is none. True when posted.
-bool PostP2Refresh(const CVkDevicePtr& device, uint32_t code, uint32_t value, uint32_t flags);
+bool PostP2Refresh(const CVkDevicePtr& device, uint32_t code, uint32_t value, uint32_t flags, int32_t port = -1);
 // Posts a device message to the main frame; nothing when there is none.
 bool PostToMainFrame(uint32_t msg, const CVkDevicePtr& device);
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "vkshared/messages.h"
+#include "vorlign/communication/VkIOCP.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/DeviceUiCalls.h"
+#include "vorlign/devices/VkFrame.h"
 
 CVkDBHarnwell* CVkDBHarnwell::GetInstance() {
   static CVkDBHarnwell registry;
@@ -147,6 +149,34 @@ void CVkDBHarnwell::DisconnectAllDevices() {
     for (const auto& device : GetDeviceList())
       if (device && device->IsActive()) device->Disconnect();
   VK_CATCH_VOID("CVkDBHarnwell::DisconnectAllDevices()")
+}
+
+namespace {
+
+// Closes the device's connections, a Wen frame's view connection too, then
+// those of every device below it.
+void CloseTree(const CVkDevicePtr& device) {
+  if (!device) return;
+  device->Disconnect();
+  if (auto* frame = dynamic_cast<CVkFrame*>(device.get())) frame->ViewDisconnect();
+  CVkDeviceList children;
+  device->GetChildren(children);
+  for (const auto& child : children) CloseTree(child);
+}
+
+}  // namespace
+
+void CVkDBHarnwell::ShutDownConnections() {
+  VK_TRY
+    StopPingThread();
+    // Not under the registry lock: closing waits for pair workers.
+    for (const auto& device : GetDeviceList()) {
+      VK_TRY
+        CloseTree(device);
+      VK_CATCH_VOID("CVkDBHarnwell::ShutDownConnections()")
+    }
+    VkCommunication::CVkIOCP::GetInstance()->Shutdown();
+  VK_CATCH_VOID("CVkDBHarnwell::ShutDownConnections()")
 }
 
 void CVkDBHarnwell::Release() {

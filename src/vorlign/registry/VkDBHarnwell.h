@@ -109,6 +109,12 @@ class CVkDBHarnwell {
   void ClearDeviceAlarmCount();
   // Disconnects every listed device that is active.
   void DisconnectAllDevices();
+  // The program's orderly shut-down of the device model: stops the ping
+  // thread, closes every connection of every listed device and of every
+  // device below it (active or not: a pair's worker and a standby's
+  // connection go too), then stops the completion pool and joins its
+  // workers. The devices stay listed, with nothing open, until Release.
+  void ShutDownConnections();
   // At exit: stops the ping thread, disconnects every listed device (deleted
   // or not, active or not) and empties the list; the devices go when their
   // last holder lets go.

@@ -20,6 +20,7 @@ struct P2_STATUS_NOTIFY {
   uint32_t code = 0;
   uint32_t value1 = 0;
   uint32_t value2 = 0;
+  int32_t port = -1;  // a signal change's (0x80) input port; -1: none named
 };
 
 class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {

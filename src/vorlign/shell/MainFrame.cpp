@@ -897,7 +897,9 @@ bool CMainFrame::OnClose() {
 
     splash->SetText(90, "Disconnecting devices...");
     Log(LOG_TYPE_INFO, "Ready to disconnect all devices.");
-    RunServingMessages([] { CVkDBHarnwell::GetInstance()->DisconnectAllDevices(); });
+    // Every connection of every device closes, and the completion pool ends,
+    // here: nothing is left for the destruction of the program's statics.
+    RunServingMessages([] { CVkDBHarnwell::GetInstance()->ShutDownConnections(); });
 
     hide();
     // The online-update panes close: their queues go without undo.

@@ -452,7 +452,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
     }
     CChildFrame* frame = GetDeviceChildFrame(device);
     if (frame && UIInterfaces().CanRefreshView(device))
-      frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags});
+      frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags, copy.port});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")
 }

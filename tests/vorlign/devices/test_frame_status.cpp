@@ -189,6 +189,8 @@ TEST(FrameStatus, OneNotificationRunsTheHandlerOfItsFirstBit) {
   EXPECT_TRUE(f.Sent().empty());
 }
 
+// The value is the card's whole signal word: each port it changes is named
+// in a refresh of its own, which keeps the class and the word as arguments.
 TEST(FrameStatus, SignalChangeReachesTheInputCard) {
   StatusFrame f;
   Card in;
@@ -196,14 +198,37 @@ TEST(FrameStatus, SignalChangeReachesTheInputCard) {
   f.CardReply(CardRecord(in));
   f.Sent();
   f.ClearMain();
-  f.Note(0x20001, 0x00000006, 0x80);
   auto card = f.frame->GetInputCard(2);
-  EXPECT_FALSE(card->GetPortFlag(0));
-  EXPECT_TRUE(card->GetPortFlag(1));
-  EXPECT_TRUE(card->GetPortFlag(2));
-  EXPECT_EQ(f.Refreshes(), (std::vector<std::pair<uint32_t, CVkDevicePtr>>{{0x80, card}}));
+  // {value word, ports named}; each row starts from the word before it.
+  const struct {
+    uint32_t word;
+    std::vector<int32_t> ports;
+  } steps[] = {
+      {0x00000006, {1, 2}},  // ports 1 and 2 on
+      {0x00000026, {5}},     // port 5 on
+      {0x00000024, {1}},     // port 1 off
+      {0x00000024, {-1}},    // nothing changes: one refresh, no port
+      {0x00010021, {0, 2}},  // port 0 on, port 2 off; the high half is not the word
+  };
+  for (const auto& step : steps) {
+    f.ClearMain();
+    f.Note(0x20001, step.word, 0x80);
+    f.mainFrame.PumpAll();
+    std::vector<int32_t> named;
+    for (const auto& p : f.mainFrame.Posted_()) {
+      if (p.msg != vkmsg::UM_P2_REFRESH) continue;
+      EXPECT_EQ(p.code, 0x80u);
+      EXPECT_EQ(p.device, card);
+      EXPECT_EQ(p.value, 1u);
+      EXPECT_EQ(p.flags, step.word & 0xFFFF);
+      named.push_back(p.port);
+    }
+    EXPECT_EQ(named, step.ports) << std::hex << step.word;
+    for (int port = 0; port < 16; ++port) EXPECT_EQ(card->GetPortFlag(port), ((step.word >> port) & 1) != 0) << port;
+  }
+  f.ClearMain();
   f.Note(0x20002, 0x00000006, 0x80);  // class 2: not a signal
-  EXPECT_EQ(f.Refreshes().size(), 1u);
+  EXPECT_TRUE(f.Refreshes().empty());
 }
 
 TEST(FrameStatus, TemperatureChangesGoToTheAlarmPane) {

@@ -143,6 +143,27 @@ TEST(OrvikScan, SilentDeviceEndsTheFetchWithATimeout) {
 
 // --- Devices.xml of a scanned audio system ---------------------------------------------
 
+// The matrix has no connection of its own; disconnecting it closes its
+// frames: both Zarn connections, and the pair worker ends.
+TEST(OrvikScan, DisconnectingTheMatrixClosesItsZarnControllers) {
+  Panes panes;
+  ScannedFrame f(false, ZarnDevice(), ZarnDevice());
+  f.zarnPair->QueuePairCheck(nullptr);
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, f.zarnPair));
+  ASSERT_TRUE(panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, f.standby.zarn));
+  ASSERT_EQ(f.standby.zarn->Connect(), 0);
+  ASSERT_EQ(f.active.zarn->IsConnectionValid(), 1);
+  ASSERT_EQ(f.standby.zarn->IsConnectionValid(), 1);
+  ASSERT_TRUE(f.zarnPair->IsPairWorkerRunning());
+
+  EXPECT_EQ(f.matrix->Disconnect(), 0);
+  EXPECT_TRUE(f.active.peer->WaitForClientClose());
+  EXPECT_TRUE(f.standby.peer->WaitForClientClose());
+  EXPECT_EQ(f.active.zarn->IsConnectionValid(), 0);
+  EXPECT_EQ(f.standby.zarn->IsConnectionValid(), 0);
+  EXPECT_FALSE(f.zarnPair->IsPairWorkerRunning());
+}
+
 TEST(OrvikScan, ScannedSystemIsSavedAndComesBackOffline) {
   Panes panes;
   vktest::TempDir dir;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "../registry/ScriptedInstallation.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "ScriptedUiServices.h"
 #include "ShellTestSupport.h"
@@ -350,6 +351,35 @@ class TestClose : public QObject {
     QVERIFY(frame.close());
     QCOMPARE(answer, platform::LRESULT(0));
     QCOMPARE(frame.GetStatusPaneText(), QString("Stopping P2 discovery"));
+  }
+
+  // Exit with three P2 families online: every device's connection closes and
+  // the completion pool ends within the close, before the program's statics
+  // go; the devices stay listed, with nothing open, for the process's end.
+  void exitClosesEveryConnectionAndEndsTheCompletionPool() {
+    vktest::PoolWatch watch;
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
+    registry->Release();
+    registry->StopPingThread();  // no pass takes a device offline meanwhile
+    auto site = std::make_unique<vktest::ScriptedInstallation>();
+    QVERIFY(site->ConnectAll());
+    for (const auto& device : site->TopLevel()) registry->AppendDevice(device);
+    QCOMPARE(watch.Pool()->RegisteredCount(), site->Peers().size());
+
+    QVERIFY(frame.OnCommand(57665));  // Exit
+    QVERIFY(frame.IsClosed());
+    QVERIFY(site->AllClosed());
+    QCOMPARE(watch.Running(), 0);
+    QCOMPARE(watch.RegisteredAtEnd(), size_t(0));
+    QCOMPARE(watch.Pool()->RegisteredCount(), size_t(0));
+    QVERIFY(!watch.Pool()->IsInitialised());
+    QCOMPARE(registry->GetDeviceList().size(), site->TopLevel().size());
+    std::vector<std::string> expected(std::begin(kInfoLines), std::end(kInfoLines));
+    QCOMPARE(CloseLines(), expected);
+    CVkWorkSpace::GetInstance()->SetAppClosing(0);
   }
 
   // A window that goes without an orderly close waits for the alarm pane's

@@ -151,11 +151,12 @@ struct Bound {
     if (!host.isVisible()) host.show();
     host.template findControl<QAbstractButton>(id)->click();
   }
-  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0) {
+  void Notify(uint32_t code, uint32_t a = 0, uint32_t b = 0, int32_t port = -1) {
     P2_STATUS_NOTIFY n;
     n.code = code;
     n.value1 = a;
     n.value2 = b;
+    n.port = port;
     host.RefreshNotify(&n);
   }
 };

@@ -1,8 +1,9 @@
 // The matrix-card, power-supply and report hosts against a scripted frame
 // with redundant matrices on 127.0.0.1: the requests each command sends,
 // byte for byte from the message tables; the picture of each frame type;
-// what each notification redraws; the card view a report row opens; the
-// page rebuilt after a power button once the button's handler is done.
+// what each notification redraws; the card view a report row opens; each
+// container's card report as the view places it; the page rebuilt after a
+// power button once the button's handler is done.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QtTest>
@@ -12,12 +13,14 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "vkshared/FcDialogMessages.h"
+#include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/controls/FCBoardReportCtrl.h"
 #include "vorlign/controls/FCMatrixControlCtrl.h"
 #include "vorlign/controls/FCMatrixInfoCtrl.h"
 #include "vorlign/controls/FCMatrixStatusCtrl.h"
 #include "vorlign/controls/FCPowerStatusCtrl.h"
 #include "vorlign/controls/FCPowerSupplyReportCtrl.h"
+#include "vorlign/controls/VkP2ControlFactory.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "QtTestMain.h"
 
@@ -329,6 +332,47 @@ class CardHostsTest : public QObject {
     QCOMPARE(wrong.Text(6233), QString());
     wrong.Notify(0x11111112, 5, 1);
     QCOMPARE(wrong.Text(6233), QString());
+  }
+
+  // The "Cards" page of each container as the view places it: its
+  // description gives the control no size, so the page keeps its own, with
+  // the report over all of it and a row per card.
+  void cardReportsListTheirCardsWhereTheViewPlacesThem() {
+    std::unique_ptr<HostFrame> f(MatrixFrame(7));
+    QVERIFY(f->Start());
+    const struct {
+      const char* group;
+      std::shared_ptr<CVkFrameControllerSubBoards> container;
+      int cards;
+    } cases[] = {
+        {"Inputs", f->pair->GetInputContainer(), 2},
+        {"Outputs", f->pair->GetOutputContainer(), 3},
+        {"Matrices", f->pair->GetMatrixContainer(), 2},
+    };
+    for (const auto& c : cases) {
+      QWidget view;  // the maps go before it
+      VkControl::NamedControlMap byId;
+      VkControl::ControlMap byNumber;
+      view.resize(900, 500);
+      VkBDXData::CVkControlDefine define;
+      define.SetType(57);
+      define.SetControlID(c.group);
+      define.SetPosition(3, 3);
+      QVERIFY2(CVkP2ControlFactory::CreateControl(&view, true, &define, c.container, byId, byNumber), c.group);
+      auto* host = dynamic_cast<VkControl::CFCBoardReportCtrl*>(
+          CVkP2ControlFactory::GetWnd(dynamic_cast<VkControl::IP2Control*>(byId.at(c.group))));
+      QVERIFY2(host, c.group);
+      view.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QVERIFY2(host->width() > 300 && host->height() > 100, c.group);
+      QCOMPARE(host->pos(), QPoint(3, 3));
+      vkreport::ReportControl* report = host->GetReport();
+      QCOMPARE(report->geometry(), host->rect());
+      QVERIFY2(report->isVisibleTo(&view), c.group);
+      QCOMPARE(report->GetRowCount(), c.cards);
+      for (int row = 0; row < c.cards; ++row) QCOMPARE(CellText(report, row, 0), QString::number(row + 1));
+      vktest::SaveShot(&view, QStringLiteral("fc_host_card_report_") + c.group);
+    }
   }
 
   void theTickAsksTheCardsForTheirData() {

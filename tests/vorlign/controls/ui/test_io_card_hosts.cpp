@@ -156,6 +156,45 @@ class IOCardHostsTest : public QObject {
     vktest::SaveShot(&page.host, "fc_host_input_status_off");
   }
 
+  // The frame controller reports a new signal word for a normal input card:
+  // the rows of the ports whose signal it changes are redrawn at once, and
+  // only those (port 3's change, never reported, stays unseen).
+  void aSignalChangeRedrawsTheRowsOfItsPorts() {
+    IOFrame f;
+    QVERIFY(f.Start());
+    auto card = f.pair->GetInputCard(1);
+    IOBound<VkControl::CFCInputStatusCtrl> page(card);
+    vkreport::ReportControl* report = page.host.GetReport();
+    for (int p = 0; p < 16; ++p) QVERIFY(!IOChecked(report, p, 2));
+    card->SetPortSignal(1, 0x0008);
+    f.mainFrame.PumpAll();
+    f.mainFrame.Clear();
+    // {type: board << 16 | class, value, bits}, as the controller sends them.
+    auto note = [](uint32_t type, uint32_t value) {
+      PeerBytes p;
+      fchost::Put32(p, 0, type);
+      fchost::Put32(p, 4, value);
+      fchost::Put32(p, 8, 0x80);
+      return vktest::PeerFrame(P2Msg::StatChangeNotify, p);
+    };
+    f.primary.Push(note(0x10001, 0x0029));  // ports 0, 3 and 5 on
+    f.primary.Push(note(0x20001, 0x0001));  // the other card: its refresh comes after
+    auto other = f.pair->GetInputCard(2);
+    QVERIFY(f.mainFrame.WaitUntil([&] {
+      for (const auto& p : f.mainFrame.Posted_())
+        if (p.msg == vkmsg::UM_P2_REFRESH && p.device == other) return true;
+      return false;
+    }));
+    std::vector<int32_t> ports;
+    for (const auto& p : f.mainFrame.Posted_()) {
+      if (p.msg != vkmsg::UM_P2_REFRESH || p.device != card) continue;
+      ports.push_back(p.port);
+      page.Notify(p.code, p.value, p.flags, p.port);
+    }
+    QCOMPARE(ports, (std::vector<int32_t>{0, 5}));
+    for (int p = 0; p < 16; ++p) QCOMPARE(IOChecked(report, p, 2), p == 0 || p == 5);
+  }
+
   void inputNotificationsAndThePowerCommand() {
     IOFrame f;
     QVERIFY(f.Start());
@@ -163,10 +202,10 @@ class IOCardHostsTest : public QObject {
     IOBound<VkControl::CFCInputStatusCtrl> page(card);
     vkreport::ReportControl* report = page.host.GetReport();
     QVERIFY(!IOChecked(report, 1, 2));
-    // 0x80 redraws one port's signal from the card.
+    // 0x80 redraws the signal of the port it names from the card.
     card->SetPortSignal(1, 0x0000);
     card->SetPortSignal(3, 0x0200);
-    page.Notify(0x80, 1);
+    page.Notify(0x80, 1, 0x0200, 1);
     QVERIFY(IOChecked(report, 1, 2));
     QVERIFY(IOChecked(report, 3, 2));  // not redrawn yet
     page.Notify(0x40000, 1, 2);
@@ -277,7 +316,9 @@ class IOCardHostsTest : public QObject {
     report = out.host.GetReport();
     QCOMPARE(Row(report, 0), QStringList({"1", "Yes", "Ostrel Optics", "OS-3G-TX", "36 " + kIODegrees, "3.30 V",
                                           "0.00 dBm", "", "-5.23 dBm", ""}));
-    QCOMPARE(tellantest::AlarmedCells(report, 0), std::vector<int>({3, 4}));
+    // A transmitter (its vendor without the rx flag) is right on an output
+    // card: only the temperature above 35 C is marked.
+    QCOMPARE(tellantest::AlarmedCells(report, 0), std::vector<int>({4}));
     QCOMPARE(IOBack(report, 0, 8), std::optional<COLORREF>(kIOYellow));
     // The output page never shows a module at 0 degrees as installed.
     QCOMPARE(Row(report, 1)[1], QString("No"));

@@ -109,7 +109,7 @@ class TestOrvikOverviewHosts : public QObject {
     QCOMPARE(RowTexts(report, 0),
              (QStringList{"Pelto1", "Primary", "Yes", QString::fromStdString(f.frame.pelto->GetIPAddress()),
                           QString::fromStdString(f.frame.peltoPair->GetOutputRangeText()),
-                          QString::fromStdString(f.frame.pelto->GetSerialNumber()),
+                          QString(),  // the record holds no serial: zeros, none shown
                           QString::fromStdString(f.frame.pelto->GetSyncReferenceText()), temperature,
                           QString::fromStdString(f.frame.pelto->GetPowerStatusText())}));
     // The inactive redundant Pelto, then three missing pairs.
@@ -140,6 +140,29 @@ class TestOrvikOverviewHosts : public QObject {
     page.host.RefreshOnTimer();
     QCOMPARE(f.Settled(P2Msg::RequestBoardData), before + 1);
     QCOMPARE(Payloads(f.ActivePeer(), P2Msg::RequestBoardData).back(), (PeerBytes{0, 1, 0, 0, 0, 0, 0, 0}));
+  }
+
+  // Serials shorter than their 32-byte field (written pair-swapped at
+  // 0x280 after the header): the pages show them up to the first zero, the
+  // devices keep the whole field.
+  void serialsShowUpToTheirFirstZero() {
+    auto withSerial = [](PeerBytes record, const std::string& serial) {
+      for (size_t i = 0; i < serial.size(); ++i) record[20 + 0x500 + 0x280 + (i ^ 1)] = static_cast<uint8_t>(serial[i]);
+      return record;
+    };
+    const PeerBytes own = withSerial(orvikhost::OwnBoardRecord(false), "PELTO-EMU-080");
+    const PeerBytes board = withSerial(vktest::BoardRecord(2, 28, 0, 0, 16, 16), "AESIN-2");
+    auto script = orvikhost::ReplaceAnswer(orvikhost::HostZarn(false), P2Msg::PresentBoardData, 1, own);
+    HostAudioFrame f(false, orvikhost::ReplaceAnswer(script, P2Msg::PresentBoardData, 2, board));
+    QVERIFY(f.Start());
+    QCOMPARE(f.frame.pelto->GetSerialNumber().size(), size_t(32));
+
+    BoundHost<COrvikPeltoSummaryCtrl> summary(f.frame.matrix);
+    QCOMPARE(RowTexts(summary.host.GetReport(), 0)[5], QStringLiteral("PELTO-EMU-080"));
+    summary.Notify(0x11111112, 0, 0);
+    QCOMPARE(RowTexts(summary.host.GetReport(), 0)[5], QStringLiteral("PELTO-EMU-080"));
+    BoundHost<COrvikIOBoardInfoCtrl> info(f.frame.peltoPair->GetSubBoards()->GetBoard(2));
+    QCOMPARE(info.Text(CDlgOrvikIOBrdInfo::IDC_SERIAL), QStringLiteral("AESIN-2"));
   }
 
   void enhancedPeltoSummary() {

@@ -148,6 +148,67 @@ class OrvikSettingsHostsTest : public QObject {
     QCOMPARE(g->GetCellNumber(phase, 9), 1);  // the page keeps the user's values
   }
 
+  // "Apply" of a full parameter block (2,048 bytes) on a board that reported
+  // its health (header at 0x500 of the block: temperature at +5, rail word at
+  // +6, supplies and fans at +0x0A): the record sent is the page's, byte for
+  // byte; no alarm comes; the board's status stays as reported; the stored
+  // board record carries the applied settings.
+  void applyChangesSettingsNeverTheReportedHealth() {
+    PeerBytes record = vktest::BoardRecord(2, 28, 0, 0, 16, 0);
+    const size_t header = 20 + 0x500;
+    record[header + 5] = 30;
+    platform::PutBE16(&record[header + 6], 0x07FF);  // every rail good
+    record[header + 0x0A] = 0x0F;
+    PeerBytes params(2057, 0);
+    params[1] = 2;
+    params[5] = 28;
+    platform::PutBE16(&params[7], 2048);
+    for (int c = 0; c < 128; ++c) params[9 + 0x100 + c] = 60;
+    auto script = orvikhost::ReplaceAnswer(orvikhost::HostZarn(false), P2Msg::PresentBoardData, 2, record);
+    HostAudioFrame f(false, orvikhost::ReplaceAnswer(script, P2Msg::PresentBoardParamData, 2, params));
+    QVERIFY(f.Start());
+    auto board = f.frame.peltoPair->GetSubBoards()->GetBoard(2);
+    auto status = [&board] {
+      return std::vector<int>{board->IsTemperatureNormal(),
+                              board->IsPowerSupply1OK(),
+                              board->IsPowerSupply2OK(),
+                              board->IsFan1OK(),
+                              board->IsFan2OK(),
+                              board->GetVIO1Status(),
+                              board->GetVIO2Status(),
+                              board->Get1pt2VStatus(),
+                              board->Get3pt3VStatus(),
+                              board->Get24VStatus(),
+                              board->Get2pt5VStatus(),
+                              board->GetBoardTemperature()};
+    };
+    const std::vector<int> reported = status();
+    QCOMPARE(reported[5], 3);
+    f.panes.Alarms();
+
+    BoundHost<COrvikInputSettingsCtrl> page(board);
+    page.host.resize(900, 600);
+    page.host.show();  // its first showing fills the grid
+    Param* dlg = page.host.GetParamDialog();
+    dlg->GetGrid()->QuickSetNumber(dlg->ColumnOf(Param::kInvertPhase), 7, 1);  // channel 8
+    const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
+    page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
+    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    const auto sent = Last(f.ActivePeer(), P2Msg::PresentBoardParamData);
+    QCOMPARE(sent.payload.size(), size_t{2057});
+    QVERIFY(std::equal(sent.payload.begin(), sent.payload.end(), page.host.GetEditedParameters().bytes));
+    QCOMPARE(sent.payload[9 + (7 ^ 1)] & 0x80, 0x80);
+
+    QVERIFY(f.panes.Alarms().empty());
+    QCOMPARE(status(), reported);
+    p2_present_board_data stored{};
+    QCOMPARE(f.frame.pelto->GetBoardData(2, &stored), 0);
+    QCOMPARE(stored.bytes[20 + (7 ^ 1)] & 0x80, 0x80);               // the applied phase
+    QCOMPARE(platform::GetBE16(&stored.bytes[header + 6]), 0x07FF);  // the reported rails
+    QCOMPARE(stored.bytes[header + 5], uint8_t{30});
+    vktest::SaveShot(&page.host, "orvik_settings_host_applied");
+  }
+
   // A pair with both Peltos active: each one's active Zarn sends, both store.
   void bothPeltos() {
     vktest::OrvikBranch b;

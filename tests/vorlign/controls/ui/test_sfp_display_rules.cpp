@@ -100,7 +100,7 @@ class SfpDisplayRulesTest : public QObject {
     } cases[] = {
         {"known vendor", 0x1A2B, 0x2800, true, true, FcSfpFill::kAdd, true, "Ostrel Optics", "OS-3G-LR10", false,
          "40 ˚C"},
-        {"vendor without rx", 0x5E6F, 0x1E00, true, false, FcSfpFill::kAdd, true, "Parlin Photonics", "PP-12G-TX", true,
+        {"vendor without rx", 0x5E6F, 0x1E00, true, true, FcSfpFill::kAdd, true, "Parlin Photonics", "PP-12G-TX", true,
          "30 ˚C"},
         {"unknown vendor, first fill", 0x1234, 0x1E00, true, true, FcSfpFill::kAdd, true, "N/A", "N/A", false, "30 ˚C"},
         {"unknown vendor, refresh", 0x1234, 0x1E00, true, false, FcSfpFill::kRefresh, true, "N/A",
@@ -109,8 +109,8 @@ class SfpDisplayRulesTest : public QObject {
          false, ""},
         {"0 degrees, input refresh", 0x1A2B, 0, true, true, FcSfpFill::kRefresh, true, "Ostrel Optics", "OS-3G-LR10",
          false, ""},
-        {"0 degrees, output refresh", 0x1A2B, 0, true, false, FcSfpFill::kRefresh, false, "Ostrel Optics", "OS-3G-LR10",
-         false, ""},
+        {"0 degrees, output refresh (a receiver: marked)", 0x1A2B, 0, true, false, FcSfpFill::kRefresh, false,
+         "Ostrel Optics", "OS-3G-LR10", true, ""},
         {"no module", 0xFFFF, 0x2800, true, true, FcSfpFill::kRefresh, false, "", "", false, ""},
         {"powered off", 0x1A2B, 0x2800, false, true, FcSfpFill::kRefresh, false, "", "", false, ""},
     };
@@ -130,6 +130,46 @@ class SfpDisplayRulesTest : public QObject {
       QVERIFY2(row.voltage == (readings ? "3.30 V" : ""), c.what);
       // 20000 is above the power limit; 5000 within it.
       QVERIFY2(row.powerFlag[0] == readings && !row.powerFlag[1], c.what);
+    }
+  }
+
+  // A module of the wrong kind is marked: a transmitter (rx flag clear) on an
+  // input card, a receiver (rx flag set) on an output card.
+  void wrongKindOfModule() {
+    const iohost::VenderTable table(kRulesVenders);
+    const struct {
+      bool input;
+      uint16_t vendor;  // 1A2B has the rx flag, 5E6F not, 1234 is not in the table
+      bool marked;
+    } cases[] = {
+        {true, 0x1A2B, false}, {true, 0x5E6F, true},   {true, 0x1234, false},
+        {false, 0x1A2B, true}, {false, 0x5E6F, false}, {false, 0x1234, false},
+    };
+    for (const auto& c : cases) {
+      const QByteArray what = QByteArray(c.input ? "input " : "output ") + QByteArray::number(c.vendor, 16);
+      std::shared_ptr<CVkFrameControllerIOCard> card;
+      std::shared_ptr<const CVkFrameControllerSubbaordSFP> sfp;
+      int module = 0;
+      if (c.input) {
+        auto in = Card36(c.vendor, 0x2800, 5000, 5000, true);
+        sfp = VkControl::FcCardSfp(*in);
+        card = in;
+        module = 2;
+      } else {
+        fctest::Card record = iohost::FiberOutput();
+        record.words.push_back({56, c.vendor});  // module 0's vendor code
+        auto out = std::make_shared<CVkFrameControllerOutput>();
+        out->SetBoardData(fctest::AsRecord(fctest::CardRecord(record)));
+        sfp = VkControl::FcCardSfp(*out);
+        card = out;
+      }
+      QVERIFY2(sfp, what);
+      for (auto fill : {VkControl::FcSfpFill::kAdd, VkControl::FcSfpFill::kRefresh}) {
+        const VkControl::FcSfpModuleRow row =
+            VkControl::FcSfpModule(*card, *sfp, module, {}, table.table.get(), c.input, fill);
+        QVERIFY2(row.installed, what);
+        QVERIFY2(row.partFlag == c.marked, what);
+      }
     }
   }
 };
