@@ -213,6 +213,7 @@ class DestinationsPageTest : public QObject {
     QVERIFY(send && send->text() == "Send Update");
     send->click();
     QVERIFY(s.device.WaitForFrames(kDestPageCommit, 1));
+    pagetest::AwaitSendOutcome(s.Pane());
     std::vector<std::vector<uint8_t>> sent;
     std::vector<uint32_t> types;
     for (const auto& f : s.device.Frames()) {
