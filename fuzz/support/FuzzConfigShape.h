@@ -10,6 +10,7 @@
 
 #include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "FuzzSupport.h"
 
 namespace vkfuzz {
 
@@ -95,6 +96,36 @@ inline std::vector<size_t> ConfigCounts(CSCCommonCfg& c) {
           c.GetSoftFeatsInfo().size(),
           c.GetPanelsInfo().size(),
           c.GetImageList().size()};
+}
+
+// One configuration text import as the text targets run it: any bytes are
+// read into a model with every section and at most 15 records of each. A
+// file the reader refuses leaves the model as it was (checked in full for
+// one input in eight, the record counts every time); for one input in eight
+// an imported file is written as text again.
+template <typename Model, typename Reader, typename Writer>
+int FuzzConfigText(const uint8_t* data, size_t size, const char* inputName, const char* exportName) {
+  Init();
+  const bool full = Sampled(data, size, 8);
+  const auto path = WriteScratch(inputName, data, size);
+  Model model;
+  static constexpr uint8_t kSmall[kShapeSize] = {0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F,
+                                                 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F,
+                                                 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x8F, 0x0F};
+  Shape(model, kSmall);
+  const std::vector<size_t> counts = ConfigCounts(model);
+  const std::vector<uint8_t> before = full ? StoreConfig(model) : std::vector<uint8_t>();
+  Reader reader;
+  reader.SetConfiguration(&model);
+  if (!reader.ReadFile(path.string())) {
+    if (reader.GetError().empty() || ConfigCounts(model) != counts) __builtin_trap();
+    if (full && StoreConfig(model) != before) __builtin_trap();
+    return 0;
+  }
+  if (!full) return 0;
+  Writer writer(&model);
+  writer.WriteFile((Home::Root() / "scratch" / exportName).string());
+  return 0;
 }
 
 }  // namespace vkfuzz
