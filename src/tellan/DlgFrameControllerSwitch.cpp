@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "tellan/FcDialogSupport.h"
@@ -509,7 +510,7 @@ void CDlgFrameControllerSwitch::SaveScratch(const QString& path, bool statusColu
         statusColumn ? static_cast<uint16_t>(platform::ReadInt(r->GetStatusText().toStdString())) : r->GetScratch();
     rows.push_back({r->GetOutput(), input, r->IsSync2()});
   }
-  const std::string text = tellan::WriteScratchpad(rows, tellan::ScratchpadTime(std::time(nullptr)));
+  const std::string text = tellan::WriteScratchpad(rows, tellan::ScratchpadTime(platform::clock::NowTimeT()));
   if (!tellan::SaveScratchpad(std::filesystem::path(path.toStdString()), text))
     MessageBox(QStringLiteral("Open file failed"), QString(), MB_OK);
 }

@@ -1,4 +1,6 @@
-// The program's wall clock: replaced sources nest and restore in order.
+// The program's wall clock: replaced sources nest and restore in order; the
+// calendar seconds follow the source; a steady source stands in for the
+// steady clock only when set.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,6 +35,18 @@ TEST(WallClock, SetSourceReturnsTheSourceItReplaces) {
   auto mine = platform::clock::SetSource(std::move(previous));
   ASSERT_TRUE(mine);
   EXPECT_EQ(mine(), At(7));
+}
+
+TEST(WallClock, CalendarSecondsFollowTheSource) {
+  ScopedSource source([] { return At(1'700'000'000); });
+  EXPECT_EQ(platform::clock::NowTimeT(), 1'700'000'000);
+}
+
+TEST(SteadyClock, ASetSourceIsReadAndAnEmptyOneReadsTheSteadyClock) {
+  const platform::clock::SteadyPoint fixed{std::chrono::hours(5)};
+  EXPECT_EQ(platform::clock::SteadyNow([fixed] { return fixed; }), fixed);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_GE(platform::clock::SteadyNow(nullptr), before);
 }
 
 }  // namespace test_clock

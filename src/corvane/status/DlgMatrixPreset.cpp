@@ -14,6 +14,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/status/MatrixPresetFile.h"
 #include "corvane/status/MatrixRecords.h"
+#include "platform/Clock.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/WaitCursor.h"
@@ -46,7 +47,7 @@ QStringList ClipboardLines(const QString& text) {
 }
 
 std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = platform::clock::NowTimeT();
   std::tm local{};
   localtime_r(&now, &local);
   return local;

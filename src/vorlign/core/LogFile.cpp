@@ -164,6 +164,8 @@ void CLogFile::SetLogLevel(int level) {
 }
 
 int CLogFile::GetTimeStamp(char* buffer) {
+  // Lines are written from every thread, so they never call the wall clock a
+  // test puts in place (platform/Clock.h); the file name has its own source.
   std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace VkZIP {
 
 namespace fs = std::filesystem;
@@ -25,7 +27,7 @@ std::string StripTrailingSlashes(std::string path) {
 // Date and time of the entry: the file's modification time, else now.
 zip_fileinfo EntryInfo(const fs::path* source, uLong externalAttributes) {
   zip_fileinfo info{};
-  std::time_t when = std::time(nullptr);
+  std::time_t when = platform::clock::NowTimeT();
   struct stat st {};
   if (source != nullptr && ::stat(source->c_str(), &st) == 0) when = st.st_mtime;
   std::tm t{};

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/Ansi.h"
 #include "platform/Guid.h"
@@ -85,7 +86,7 @@ int SaturatedDifference(int a, int b) {
 
 // The current local date and time in the user's format.
 std::string LocalDateTimeText() {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = platform::clock::NowTimeT();
   std::tm t{};
   localtime_r(&now, &t);
   char text[128] = {};

@@ -8,6 +8,7 @@
 #include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 
 namespace vkconfig {
 
@@ -94,7 +95,7 @@ std::filesystem::path KeepChanges(CSCCommonCfg& model, const std::filesystem::pa
   try {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = platform::clock::NowTimeT();
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32] = {};

@@ -72,7 +72,8 @@ uint32_t CVkSystemController::Ticks() const {
     std::lock_guard<std::mutex> g(injectLock_);
     ticks = ticks_;
   }
-  return ticks ? ticks() : platform::TickCount();
+  const auto since = platform::clock::SteadyNow(ticks).time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 // --- dispatch ---------------------------------------------------------------------------
@@ -655,7 +656,7 @@ void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const u
     SendPayload(P2Msg::RequestSig, nullptr, 0);
     // 1 to 10 seconds, so that the controllers of an installation do not all
     // fetch at once; spent on a timer, not on this worker.
-    std::mt19937 random(static_cast<uint32_t>(std::time(nullptr)));
+    std::mt19937 random(std::random_device{}());
     const auto delay = std::chrono::milliseconds(1000 * (1 + static_cast<int>(random() % 10)));
     std::weak_ptr<CVkDevice> weak = weak_from_this();
     RunAfterDelay(delay, [weak] {

@@ -27,6 +27,7 @@
 
 #include "corvane/model/ConfigHost.h"
 #include "corvane/model/P2StatusRecords.h"
+#include "platform/Clock.h"
 #include "platform/Sync.h"
 #include "vkshared/MapIdToPtr.h"
 #include "vkshared/P2BoardRecords.h"
@@ -65,7 +66,7 @@ using P2MacAddress = std::array<uint8_t, 6>;
 
 class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
  public:
-  using TickSource = std::function<uint32_t()>;
+  using TickSource = platform::clock::SteadySource;
   // One entry of the dispatch table: the message type and its handler.
   using Handler = void (CVkSystemController::*)(const P2MessageHeader& message, const uint8_t* payload,
                                                 uint32_t length);

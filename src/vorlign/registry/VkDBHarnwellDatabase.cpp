@@ -4,6 +4,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/Clock.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -20,7 +21,7 @@ constexpr int kSystemControllerIdBase = 20000;
 void KeepDamagedFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return;  // a first run: nothing to keep
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  const std::time_t now = platform::clock::NowTimeT();
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];

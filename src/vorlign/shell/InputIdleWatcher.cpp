@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-CInputIdleWatcher::CInputIdleWatcher(Clock clock) : clock_(std::move(clock)), lastInput_(clock_()) {
+CInputIdleWatcher::CInputIdleWatcher(Clock clock)
+    : clock_(std::move(clock)), lastInput_(platform::clock::SteadyNow(clock_)) {
   if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -12,7 +13,7 @@ CInputIdleWatcher::~CInputIdleWatcher() {
 }
 
 std::chrono::milliseconds CInputIdleWatcher::IdleTime() const {
-  auto idle = clock_() - lastInput_;
+  auto idle = platform::clock::SteadyNow(clock_) - lastInput_;
   if (idle.count() < 0) return std::chrono::milliseconds(0);
   return std::chrono::duration_cast<std::chrono::milliseconds>(idle);
 }

@@ -6,17 +6,19 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/Clock.h"
+
 class CInputIdleWatcher : public QObject {
   Q_OBJECT
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  using Clock = platform::clock::SteadySource;
   explicit CInputIdleWatcher(Clock clock);
   ~CInputIdleWatcher() override;
 
   std::chrono::steady_clock::time_point LastInput() const { return lastInput_; }
   // Time since the last input (0 when the clock went back).
   std::chrono::milliseconds IdleTime() const;
-  void NoteInput() { lastInput_ = clock_(); }
+  void NoteInput() { lastInput_ = platform::clock::SteadyNow(clock_); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

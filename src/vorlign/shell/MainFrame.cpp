@@ -20,6 +20,7 @@
 #include <exception>
 #include <pugixml.hpp>
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -122,7 +123,6 @@ CMainFrame::CMainFrame(Options options)
       title_(kAppTitle),
       consoles_(std::make_unique<CVkConsoleList>()),
       orvikMatrixCfgData_(std::make_unique<COrvikMatrixCfgData>()) {
-  if (!options_.clock) options_.clock = [] { return std::chrono::steady_clock::now(); };
   setObjectName("MainFrame");
   setWindowTitle(title_);
   // Every window of the program, device views and dialogs included, carries its icon.
@@ -146,7 +146,7 @@ CMainFrame::~CMainFrame() {
   UninstallShellServices(*this);
 }
 
-std::chrono::steady_clock::time_point CMainFrame::Now() const { return options_.clock(); }
+std::chrono::steady_clock::time_point CMainFrame::Now() const { return platform::clock::SteadyNow(options_.clock); }
 
 VkDiscovery::CVkDiscoveryManager* CMainFrame::Discovery() const {
   return options_.discovery ? options_.discovery : VkDiscovery::CVkDiscoveryManager::GetInstance();
@@ -769,7 +769,7 @@ void CMainFrame::LocateDevice() {
 
 bool CMainFrame::OnFileZip() {
   VK_TRY
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = platform::clock::NowTimeT();
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "corvane/model/OrvikMatrixCfgData.h"
+#include "platform/Clock.h"
 #include "platform/usb/UsbHotPlug.h"
 #include "vkdialog/QtMessageTarget.h"
 #include "vorlign/core/OrvikMatrixCfgFile.h"
@@ -75,7 +76,7 @@ class CDockingPane : public QDockWidget {
 
 // What the program gives the main frame by default and tests replace.
 struct CMainFrameOptions {
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  using Clock = platform::clock::SteadySource;
   Clock clock;                                             // steady clock unless set
   int logoutTimerMs = 10000;                               // timer 1
   int discoveryTimerMs = -1;                               // timer 2; -1: the period of discovery kind 1
@@ -92,7 +93,7 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   Q_OBJECT
 
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  using Clock = platform::clock::SteadySource;
 
   // The module the main frame's events, tabs and tools report failures under.
   static constexpr const char* kLogModule = "MainFrm";

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/Clock.h"
 #include "vorlign/core/VkException.h"
 
 namespace {
@@ -41,8 +42,7 @@ class CVkSplashScreen::SplashWindow : public QWidget {
   CVkSplashScreen& owner_;
 };
 
-CVkSplashScreen::CVkSplashScreen(QWidget* parent, Clock clock)
-    : parent_(parent), clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })) {}
+CVkSplashScreen::CVkSplashScreen(QWidget* parent, Clock clock) : parent_(parent), clock_(std::move(clock)) {}
 
 CVkSplashScreen::~CVkSplashScreen() { Hide(); }
 
@@ -127,7 +127,7 @@ void CVkSplashScreen::SetAutoProgress(int start, int end, int seconds) {
   autoFrom_ = start;
   autoStep_ = (end - start) / steps;
   autoSteps_ = steps;
-  autoStart_ = clock_();
+  autoStart_ = platform::clock::SteadyNow(clock_);
   if (!autoTimer_) {
     autoTimer_ = std::make_unique<QTimer>();
     QObject::connect(autoTimer_.get(), &QTimer::timeout, [this] { AdvanceAutoProgress(); });
@@ -137,7 +137,8 @@ void CVkSplashScreen::SetAutoProgress(int start, int end, int seconds) {
 
 void CVkSplashScreen::AdvanceAutoProgress() {
   if (autoSteps_ <= 0 || !bar_) return;
-  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(clock_() - autoStart_).count();
+  auto elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(platform::clock::SteadyNow(clock_) - autoStart_).count();
   int done = elapsed < 0 ? 0 : (elapsed > autoSteps_ ? autoSteps_ : static_cast<int>(elapsed));
   bar_->setValue(autoFrom_ + done * autoStep_);
   bar_->repaint();

@@ -11,13 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clock.h"
+
 class QProgressBar;
 class QTimer;
 class QWidget;
 
 class CVkSplashScreen {
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  using Clock = platform::clock::SteadySource;
 
   // parent: the owner window (null for the shut-down). clock: steady unless set.
   explicit CVkSplashScreen(QWidget* parent = nullptr, Clock clock = nullptr);

@@ -5,6 +5,7 @@
 
 #include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
@@ -56,7 +57,7 @@ const char* ConfigFilterName(int version) {
 }
 
 std::string DefaultConfigName() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = platform::clock::NowTimeT();
   std::tm local{};
   localtime_r(&now, &local);
   char text[64] = {};

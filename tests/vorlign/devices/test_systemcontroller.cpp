@@ -3,11 +3,13 @@
 // deferred disconnect of an unpaired pair.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 
 #include "TestSupport.h"
 #include "SystemControllerTestSupport.h"
 #include "corvane/model/SystemCtrlConfig_V1.h"
+#include "platform/Clock.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkIOCP.h"
 
@@ -383,7 +385,7 @@ TEST(VkSystemController, ControllerEventReportsGoToTheAlarmPane) {
 TEST(VkSystemController, SubInfoIsAskedAgainWhileVersionsAreMissing) {
   UnitPair u;
   uint32_t now = 1000;
-  u.primary.controller->SetTickSource([&] { return now; });
+  u.primary.controller->SetTickSource([&] { return platform::clock::SteadyPoint(std::chrono::milliseconds(now)); });
   u.Deliver(SCMsg::PresentSubInfo, SubInfo("SC-P", {{7, 0}}));
   u.primary.controller->SetAllDestStatusReceived(1);
   u.primary.protocol->sent.clear();

@@ -11,6 +11,7 @@
 #include "LogText.h"
 #include "QueueTestSupport.h"
 #include "corvane/model/Archive.h"
+#include "platform/Clock.h"
 
 using namespace qtest;
 
@@ -304,7 +305,8 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
     SendingController c;
     ASSERT_NE(c.model, nullptr);
     std::atomic<uint32_t> ticks{1000};
-    c.n.member->SetTickSource([&ticks] { return ticks.load(); });
+    c.n.member->SetTickSource(
+        [&ticks] { return platform::clock::SteadyPoint(std::chrono::milliseconds(ticks.load())); });
     auto base = outest::TakingChanges();
     switch (k.peer) {
       case Peer::ClosesAfterItem2:
