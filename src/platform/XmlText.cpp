@@ -148,9 +148,43 @@ size_t Reference(std::string_view s, size_t at, char32_t& code) {
 }  // namespace
 
 std::string SafeOutput(std::string_view serialized) {
+  // Where we are in the markup: a mended character inside a tag, outside its
+  // quoted values, is part of a name, where '?' is not allowed.
+  enum class Place { Text, Tag, Value, Special };
+  Place place = Place::Text;
+  char quote = 0;
+  std::string_view specialEnd;
+  const auto starts = [&](size_t at, std::string_view mark) { return serialized.compare(at, mark.size(), mark) == 0; };
   std::string out;
   out.reserve(serialized.size());
   for (size_t i = 0; i < serialized.size();) {
+    const char mend = place == Place::Tag ? '_' : '?';
+    const char c = serialized[i];
+    if (place == Place::Special && starts(i, specialEnd)) {
+      out.append(specialEnd);
+      i += specialEnd.size();
+      place = Place::Text;
+      continue;
+    }
+    if (place == Place::Text && c == '<') {
+      for (std::string_view open : {"<!--", "<![CDATA[", "<?", "<!"}) {
+        if (!starts(i, open)) continue;
+        place = Place::Special;
+        specialEnd = open == "<!--" ? "-->" : open == "<![CDATA[" ? "]]>" : open == "<?" ? "?>" : ">";
+        out.append(open);
+        i += open.size();
+        break;
+      }
+      if (place == Place::Special) continue;
+      place = Place::Tag;
+    } else if (place == Place::Tag && (c == '"' || c == '\'')) {
+      place = Place::Value;
+      quote = c;
+    } else if (place == Place::Tag && c == '>') {
+      place = Place::Text;
+    } else if (place == Place::Value && c == quote) {
+      place = Place::Tag;
+    }
     // The serialiser writes control characters as references: as forbidden
     // as the characters themselves.
     char32_t referenced = 0;
@@ -160,20 +194,20 @@ std::string SafeOutput(std::string_view serialized) {
       if (allowed)
         out.append(serialized.substr(i, length));
       else
-        out.push_back('?');
+        out.push_back(mend);
       i += length;
       continue;
     }
     const Decoded d = DecodeOne(serialized, i);
     if (d.length == 0) {
-      out.push_back('?');
+      out.push_back(mend);
       ++i;
       continue;
     }
-    if (d.code == '\r')
+    if (d.code == '\r' && place != Place::Tag)
       out += "&#13;";
     else if (!XmlChar(d.code))
-      out.push_back('?');
+      out.push_back(mend);
     else
       out.append(serialized.substr(i, d.length));
     i += d.length;

@@ -15,8 +15,9 @@ bool IsValidUtf8(std::string_view bytes);
 // A serialised document made safe to write: bytes that are not UTF-8 and
 // characters XML 1.0 forbids (C0 controls other than tab, LF and CR; U+FFFE,
 // U+FFFF) each become '?', and a CR becomes "&#13;" so that it survives the
-// reader's line-end normalisation. The markup itself never holds these, so
-// only text changes.
+// reader's line-end normalisation. Inside a tag, outside its quoted values,
+// such a character belongs to a name read leniently, and becomes '_' so the
+// name stays one the reader accepts.
 std::string SafeOutput(std::string_view serialized);
 
 // The file's bytes as UTF-8 for the parser. A file with a UTF-16 or UTF-32

@@ -33,6 +33,11 @@ TEST(XmlText, SafeOutputKeepsMarkupAndMendsOnlyWhatXmlForbids) {
        "</a>"},
       {"other references and entities stay", "<a>&#13;&#9;&#65;&#x20AC;&amp;&#;&#x;</a>",
        "<a>&#13;&#9;&#65;&#x20AC;&amp;&#;&#x;</a>"},
+      {"bytes that are no UTF-8 in element and attribute names", "<a\xB9 b\xFF=\"\xFF\" c='\x01'>\xFF</a\xB9>",
+       "<a_ b_=\"?\" c='?'>?</a_>"},
+      {"comments, sections and declarations mend with '?', and the text after them too",
+       "<?xml v='1'?><!-- it's \xFF --><![CDATA[\xFF>]]><!DOCTYPE a><a>\xFF</a>",
+       "<?xml v='1'?><!-- it's ? --><![CDATA[?>]]><!DOCTYPE a><a>?</a>"},
       {"other characters stay", "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85",
        "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5 \xC2\x85"},
   };
