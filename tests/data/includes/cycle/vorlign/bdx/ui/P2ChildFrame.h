@@ -1,0 +1,2 @@
+#pragma once
+#include "vorlign/shell/HarnwellApp.h"
