@@ -40,6 +40,20 @@ TEST(FaultGuard, CaughtFaultsStopTheProcess) {
   for (const Case& c : cases) EXPECT_DEATH(c.report(), "vkfuzz: a caught fault was reported") << c.what;
 }
 
+void Refusal(const char* text) {
+  VK_TRY
+    throw std::runtime_error(text);
+  VK_CATCH_VOID("Fuzzed::Read()")
+}
+
+TEST(FaultGuard, ExpectedRefusalIsAnsweredOtherFaultsStop) {
+  vkfuzz::Init();
+  vkfuzz::ExpectRejection("Fuzzed::Read()", "no element");
+  Refusal("no element");
+  EXPECT_DEATH(Refusal("bad state"), "a caught fault was reported");
+  EXPECT_DEATH(CaughtFault(), "a caught fault was reported");
+}
+
 TEST(FaultGuard, ThreadEscapeStopsTheProcess) {
   vkfuzz::Init();
   EXPECT_DEATH(platform::ReportThreadException("CFuzzWorker", "socket gone"), "a caught fault was reported");

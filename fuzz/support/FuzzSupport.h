@@ -17,7 +17,10 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/DialogResults.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
@@ -43,11 +46,37 @@ inline std::string LastFaultLine() {
   return last;
 }
 
+// Reports that are the program's own refusal of bad input: the operation's
+// log line ("FunctionName:<operation>,") and the text it ends with.
+inline std::vector<std::pair<std::string, std::string>>& ExpectedRejections() {
+  static std::vector<std::pair<std::string, std::string>> rejections;
+  return rejections;
+}
+
+// Lets a target accept one such refusal (a target calls it once per run).
+inline void ExpectRejection(const std::string& operation, const std::string& text) {
+  for (const auto& r : ExpectedRejections())
+    if (r.first == "FunctionName:" + operation + "," && r.second == " : " + text) return;
+  ExpectedRejections().emplace_back("FunctionName:" + operation + ",", " : " + text);
+}
+
+inline bool IsExpectedRejection(const std::string& line) {
+  std::string_view trimmed(line);
+  while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) trimmed.remove_suffix(1);
+  for (const auto& [operation, text] : ExpectedRejections())
+    if (trimmed.find(operation) != std::string_view::npos && trimmed.size() >= text.size() &&
+        trimmed.substr(trimmed.size() - text.size()) == text)
+      return true;
+  return false;
+}
+
 // Answers as the headless default does, but stops the process on a fault
 // report so the fuzzer keeps the input.
 class FaultReportGuard : public HeadlessUiServices {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+    // Cancel: the log is saved later, nothing more is asked of the window.
+    if (IsFaultReport(text) && IsExpectedRejection(LastFaultLine())) return IDCANCEL;
     if (IsFaultReport(text)) {
       std::fprintf(stderr, "vkfuzz: a caught fault was reported: %s\n", LastFaultLine().c_str());
       std::abort();
