@@ -2,22 +2,28 @@
 // from senders the input picks, as P2 discovery hands them over. The device
 // kinds start-up registers are registered (frame controllers, the audio
 // system, Bremt boxes, chassis and panel networks), so every announcement
-// reaches its reader. Devices are made and wired but nothing connects (their
-// transports are never opened, and no registry view takes them).
+// reaches its reader. The devices go to the registry through the program's
+// UI interfaces, which merge them with the devices listed before (an input's
+// later datagrams meet its earlier ones); nothing connects: every transport
+// refuses to open, and what is posted to the main frame is dropped. The
+// registry is emptied after each input.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
 #include <cstdint>
 #include <memory>
 
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
-#include "vorlign/communication/VkComEthernet.h"
+#include "vorlign/communication/VkCommunication.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 #include "vorlign/registry/BremtAnnounceKind.h"
 #include "vorlign/registry/OrvikDeviceKinds.h"
 #include "vorlign/registry/VkChassisAnnounceKinds.h"
 #include "vorlign/registry/VkFrameControllerKinds.h"
+#include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
 
@@ -27,12 +33,28 @@ class Discovery : public VkDiscovery::CVkDiscoveryP2Ethernet {
   using CVkDiscoveryP2Ethernet::CVkDiscoveryP2Ethernet;
 };
 
+// A transport that never opens: no announced address is ever reached.
+class ClosedTransport : public VkCommunication::CVkCommunication {
+ public:
+  HRESULT CreateHandle() override { return E_FAIL; }
+  HRESULT CloseHandle() override { return S_OK; }
+  bool IsOpen() override { return false; }
+  bool IsSendPending() override { return false; }
+  bool IsReceivePending() override { return false; }
+  bool IsReady() override { return false; }
+  HRESULT Write(const char*, int) override { return E_FAIL; }
+  int Read(char*, int) override { return -1; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
   // As start-up registers them, before any processor is made.
+  platform::QueueTarget& mainFrame = vkfuzz::DroppingMainFrame();
   static const bool registered = [] {
+    static CUiInterfaceCalls calls;
+    SetDeviceUiCalls(&calls);
     RegisterFrameControllerKinds();
     RegisterOrvikDeviceKinds();
     VkDiscovery::RegisterBremtAnnounceKind();
@@ -42,11 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)registered;
   static Discovery discovery;
   vkfuzz::Input in(data, size);
-  auto processor = std::make_shared<VkDiscovery::CVkP2AnnounceProcessor>([](const std::string& host, int32_t port) {
-    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-    tcp->SetHostAndPort(host, port);
-    return std::unique_ptr<VkCommunication::CVkCommunication>(std::move(tcp));
-  });
+  auto processor = std::make_shared<VkDiscovery::CVkP2AnnounceProcessor>(
+      [](const std::string&, int32_t) -> std::unique_ptr<VkCommunication::CVkCommunication> {
+        return std::make_unique<ClosedTransport>();
+      });
   discovery.SetAnnounceSink(processor);
   // Each datagram: the sender's last address byte, a 16-bit length, the bytes.
   // Senders share 10.0.0.x so pair members meet.
@@ -62,5 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   discovery.SetAnnounceSink(nullptr);
   processor->ClearPendingPairs();
+  CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
+  for (const CVkDevicePtr& device : registry->GetDeviceList()) registry->RemoveDevice(device);
+  mainFrame.PumpAll();
   return 0;
 }

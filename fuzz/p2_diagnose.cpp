@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
-  static VkDiscovery::CVkDiscoveryP2Diagnose diagnose;
+  // A diagnosis of its own per input: nothing an earlier input left shows.
+  VkDiscovery::CVkDiscoveryP2Diagnose diagnose;
   vkfuzz::Input in(data, size);
   diagnose.SetTargetAddress("10.0.0.7");
   sockaddr_in sender{};

@@ -2,7 +2,10 @@
 // and a configuration model of the variant the input names receives the
 // input's messages as its protocol would deliver them; with the first byte's
 // high bit a configuration upload is requested first, so the transfer
-// messages find one running.
+// messages find one running; with bit 6 the pair sits in a small-scale
+// chassis with four boards (keys 1 and 2 of plain boards and of subtype 57;
+// plain board 1 and board 2 of subtype 57 online), so board records reach
+// the chassis boards.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +22,8 @@
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSSSC.h"
+#include "vorlign/devices/VkSSSCSubBoard.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkSystemController.h"
 
@@ -57,10 +62,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   member->SetActive(true);
   pair->SetActive(true);
   pair->CreateConfiguration(version);
+  std::shared_ptr<CVkSSSC> chassis;
+  if (head & 0x40) {
+    chassis = std::make_shared<CVkSSSC>();
+    chassis->AddChildDevice(pair);
+    for (int key : {1, 2, 57 * 256 + 1, 57 * 256 + 2}) {
+      auto board = std::make_shared<CVkSSSCSubBoard>();
+      board->SetBoardKey(key);
+      board->SetActive(key == 1 || key == 57 * 256 + 2);
+      chassis->AddChildDevice(board);
+    }
+  }
   if (head & 0x80) member->RequestConfigNoDlg();
 
   vkfuzz::DeliverMessages(in, *protocol);
-  pair->Disconnect();
+  if (chassis)
+    chassis->Disconnect();
+  else
+    pair->Disconnect();
   mainFrame.PumpAll();
   return 0;
 }

@@ -22,6 +22,9 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
+  // A workspace holding text or a comment beside its elements is refused by
+  // the reader's own throw (reported, and the defaults kept).
+  vkfuzz::ExpectRejection("CVkWorkSpace::LoadWorkSpace()", "a child of workspace is no element");
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
   const std::filesystem::path file = ws->GetWorkSpacePath();
   std::filesystem::create_directories(file.parent_path());

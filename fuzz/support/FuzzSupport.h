@@ -2,20 +2,88 @@
 // Helpers for the fuzz targets: a private data home for the process (so the
 // log and the workspace never reach the user's folders) and scratch files for
 // readers that take a path. Header-only; used by libFuzzer and replay builds.
+//
+// A fault the program catches is logged and reported in a box the user
+// sees; the fuzzer would never notice it. Every target therefore fails on
+// that report. Refusals of bad input (a box that names what was wrong with
+// the file or reply) are answered as the headless default answers them.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/DialogResults.h"
 #include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
+#include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 
 namespace vkfuzz {
+
+// The start of the boxes of a caught fault (the catch convention's report and
+// the unknown-error box).
+inline constexpr std::string_view kFaultReport = "An unknown error has occurred in Vorlign";
+
+// Whether a message box is the report of a caught fault.
+inline bool IsFaultReport(std::string_view text) { return text.substr(0, kFaultReport.size()) == kFaultReport; }
+
+// The last line of the log naming a caught fault's location, for the finding's
+// output.
+inline std::string LastFaultLine() {
+  std::ifstream log(CLogFile::GetInstance()->CurrentFile(), std::ios::binary);
+  std::string line;
+  std::string last;
+  while (std::getline(log, line))
+    if (line.find("Exception at FileName:") != std::string::npos) last = line;
+  return last;
+}
+
+// Reports that are the program's own refusal of bad input: the operation's
+// log line ("FunctionName:<operation>,") and the text it ends with.
+inline std::vector<std::pair<std::string, std::string>>& ExpectedRejections() {
+  static std::vector<std::pair<std::string, std::string>> rejections;
+  return rejections;
+}
+
+// Lets a target accept one such refusal (a target calls it once per run).
+inline void ExpectRejection(const std::string& operation, const std::string& text) {
+  for (const auto& r : ExpectedRejections())
+    if (r.first == "FunctionName:" + operation + "," && r.second == " : " + text) return;
+  ExpectedRejections().emplace_back("FunctionName:" + operation + ",", " : " + text);
+}
+
+inline bool IsExpectedRejection(const std::string& line) {
+  std::string_view trimmed(line);
+  while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == '\n')) trimmed.remove_suffix(1);
+  for (const auto& [operation, text] : ExpectedRejections())
+    if (trimmed.find(operation) != std::string_view::npos && trimmed.size() >= text.size() &&
+        trimmed.substr(trimmed.size() - text.size()) == text)
+      return true;
+  return false;
+}
+
+// Answers as the headless default does, but stops the process on a fault
+// report so the fuzzer keeps the input.
+class FaultReportGuard : public HeadlessUiServices {
+ public:
+  int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
+    // Cancel: the log is saved later, nothing more is asked of the window.
+    if (IsFaultReport(text) && IsExpectedRejection(LastFaultLine())) return IDCANCEL;
+    if (IsFaultReport(text)) {
+      std::fprintf(stderr, "vkfuzz: a caught fault was reported: %s\n", LastFaultLine().c_str());
+      std::abort();
+    }
+    return HeadlessUiServices::MessageBox(text, caption, type);
+  }
+};
 
 // The process's temporary root; XDG_DATA_HOME, XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR point into it and the log is written there. Made on first
@@ -40,8 +108,13 @@ class Home {
     const fs::path log = CVkWorkSpace::GetInstance()->GetLogPath();
     fs::create_directories(log);
     CLogFile::GetInstance()->SetLogFile(log, "VlgLog");
+    static FaultReportGuard guard;
+    SetUiServices(&guard);
+    // An exception escaping a thread is reported the same way.
+    InstallThreadExceptionReporter();
   }
   ~Home() {
+    SetUiServices(nullptr);
     CLogFile::GetInstance()->Close();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
