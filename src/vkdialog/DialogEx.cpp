@@ -1,5 +1,6 @@
 #include "vkdialog/DialogEx.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 
 #include "vkshared/messages.h"
@@ -11,12 +12,20 @@ CDialogEx::CDialogEx(unsigned templateId, QWidget* parent) : vkui::DialogBase(te
   pal.setColor(QPalette::Window, vkui::ToQColor(kDialogWhite));
   setPalette(pal);
   setAutoFillBackground(true);
+}
+
+bool CDialogEx::event(QEvent* e) {
   // Editable fields keep the system colours; read-only and disabled edit
   // fields are light grey. The pseudo-states follow setReadOnly at once.
-  setStyleSheet(
-      QStringLiteral("QLineEdit:read-only, QLineEdit:disabled { background-color: #E6E6E6; }"
-                     "QPlainTextEdit[readOnly=\"true\"], QPlainTextEdit:disabled,"
-                     "QTextEdit[readOnly=\"true\"], QTextEdit:disabled { background-color: #E6E6E6; }"));
+  // The sheet goes on when the dialog is first polished, once a host has
+  // made it a child page: a sheet set while it was still a window cuts the
+  // dialog's font off its controls, which then draw in the default face.
+  if (e->type() == QEvent::Polish && styleSheet().isEmpty())
+    setStyleSheet(
+        QStringLiteral("QLineEdit:read-only, QLineEdit:disabled { background-color: #E6E6E6; }"
+                       "QPlainTextEdit[readOnly=\"true\"], QPlainTextEdit:disabled,"
+                       "QTextEdit[readOnly=\"true\"], QTextEdit:disabled { background-color: #E6E6E6; }"));
+  return vkui::DialogBase::event(e);
 }
 
 CDialogEx::~CDialogEx() = default;

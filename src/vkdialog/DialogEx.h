@@ -28,6 +28,7 @@ class CDialogEx : public vkui::DialogBase {
   bool PreTranslateMessage(QKeyEvent* key) override;
 
  protected:
+  bool event(QEvent* e) override;
   // Enter and IDOK never close a library dialog.
   void OnOK() override;
 };

@@ -548,6 +548,57 @@ class TestGridCommands : public QObject {
     QCOMPARE(blocks[0].endRow, p.grid->RowCount() - 1);
   }
 
+  // A cut whose text the clipboard did not take keeps the rows and the
+  // level cells and says so; once the clipboard takes it they go.
+  void aCutKeepsItsCellsWhenTheClipboardFails() {
+    struct ClipboardScope {
+      explicit ClipboardScope(vkgrid::GridCtrl::ClipboardWriter w) {
+        vkgrid::GridCtrl::SetClipboardWriter(std::move(w));
+      }
+      ~ClipboardScope() { vkgrid::GridCtrl::SetClipboardWriter({}); }
+    };
+    const QString kAsk = QStringLiteral(
+        "The selected area will cause the deletion of the selected destinations.\nDo you wish to continue?");
+    const QString kRefused = QStringLiteral("Unable to copy data to clipboard.");
+    const struct {
+      const char* name;
+      bool rows;  // destination rows, else source level cells
+      bool takes;
+      QStringList boxes;
+      QString written;
+    } cases[] = {
+        {"rows, the clipboard refuses", true, false, {kAsk, kRefused}, QStringLiteral("MON1\nMON2")},
+        {"rows, the clipboard takes", true, true, {kAsk}, QStringLiteral("MON1\nMON2")},
+        {"levels, the clipboard refuses", false, false, {kRefused}, QStringLiteral("1\n2")},
+        {"levels, the clipboard takes", false, true, {}, QStringLiteral("1\n2")},
+    };
+    for (const auto& c : cases) {
+      QStringList written;
+      ClipboardScope scope([&](const QString& text) {
+        written << text;
+        return c.takes;
+      });
+      vkui::ModalRecorder recorder;
+      recorder.AnswerBoxes({IDYES});
+      QStringList boxes;
+      if (c.rows) {
+        DestPage p(MakeDestModel(SC_CONFIGURE_V2));
+        p.Command(recorder, 2008, kColName, 0, kColName, 1);
+        QVERIFY2(p.cfg->GetDestinationsInfo().size() == (c.takes ? 1u : 3u), c.name);
+        QVERIFY2(p.Text(kColName, 0) == QString::fromLatin1(c.takes ? "REC1" : "MON1"), c.name);
+      } else {
+        SourceCommandPage p(MakeDestModel(SC_CONFIGURE_V2));
+        p.Command(recorder, 2008, kColAud, 0, kColAud, 1);
+        QVERIFY2(p.Stored(1).input[kAud - 1] == (c.takes ? 0 : 1), c.name);
+        QVERIFY2(p.Stored(2).input[kAud - 1] == (c.takes ? 0 : 2), c.name);
+        QVERIFY2(c.takes || p.editor->calls.empty(), c.name);
+      }
+      for (const auto& b : recorder.Boxes()) boxes << b.text;
+      QVERIFY2(boxes == c.boxes, qPrintable(QString::fromLatin1(c.name) + ": " + boxes.join(" | ")));
+      QVERIFY2(written == QStringList{c.written}, qPrintable(QString::fromLatin1(c.name) + ": " + written.join(" | ")));
+    }
+  }
+
   void onlineDeletingIsRefusedAndKeysSkipThePermissionTests() {
     vkui::ModalRecorder recorder;
     auto cfg = MakeDestModel(SC_CONFIGURE_V2);

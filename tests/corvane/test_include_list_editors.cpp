@@ -4,11 +4,15 @@
 // rows, empty cells, shared names, nothing selected and cells outside column
 // 0, deleting the last and the only list, the salvo UNDO entry, reentries,
 // items added after the grids were made, and a stored list without a name.
+#include <QAbstractButton>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
 #include "IncludeListFixtures.h"
 #include "QtTestMain.h"
@@ -454,6 +458,54 @@ class IncludeListEditorsTest : public QObject {
     p.editor->close();
     QCOMPARE(p.editor->Hooks(), QStringList{"Name"});
     QCOMPARE(p.cfg->Config_Get_LevelListName_ByID(1), std::string("CLOSING"));
+  }
+
+  // Hosted in a page as the shell hosts it, as in its own window, the
+  // editor's controls draw in the editor's face and its name label shows
+  // its whole text.
+  void theControlsKeepTheEditorsFontWhenHosted() {
+    EachKind([]<class Editor>() {
+      const KindFacts k = Facts<Editor>();
+      for (bool hosted : {false, true}) {
+        const QString where = QString::fromLatin1(k.className) + (hosted ? " hosted" : " window");
+        vkui::ModalRecorder boxes;
+        auto cfg = MakeListModel(SC_CONFIGURE_V2);
+        QWidget host;
+        host.resize(1000, 700);
+        std::unique_ptr<Editor> window;
+        Editor* editor = hosted ? new Editor(&host) : (window = std::make_unique<Editor>()).get();
+        editor->InitData(cfg.get());
+        QWidget* shown = hosted ? &host : static_cast<QWidget*>(editor);
+        shown->show();
+        QVERIFY2(QTest::qWaitForWindowExposed(shown), qPrintable(where));
+        QCOMPARE(editor->isWindow(), !hosted);
+        const QFontInfo face(editor->font());
+        int checked = 0;
+        for (QWidget* w : editor->template findChildren<QWidget*>()) {
+          if (!qobject_cast<QLabel*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+              !qobject_cast<QGroupBox*>(w))
+            continue;
+          const QFontInfo used(w->font());
+          QVERIFY2(used.family() == face.family() && used.pixelSize() == face.pixelSize(),
+                   qPrintable(QStringLiteral("%1: %2 draws in %3 %4 px, the editor in %5 %6 px")
+                                  .arg(where, QString::fromLatin1(w->metaObject()->className()), used.family())
+                                  .arg(used.pixelSize())
+                                  .arg(face.family())
+                                  .arg(face.pixelSize())));
+          ++checked;
+        }
+        QVERIFY2(checked > 5, qPrintable(where));
+        QLabel* label = nullptr;
+        for (QLabel* l : editor->template findChildren<QLabel*>())
+          if (l->text() == QString::fromLatin1(k.label)) label = l;
+        QVERIFY2(label, qPrintable(where));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1: \"%2\" needs %3 px of %4")
+                                .arg(where, label->text())
+                                .arg(label->fontMetrics().horizontalAdvance(label->text()))
+                                .arg(label->contentsRect().width())));
+      }
+    });
   }
 };
 

@@ -1022,7 +1022,11 @@ void CDlgRecordGridEditor<T>::OnCutSelected() {
               .arg(Kind()),
           MB_YESNO) != IDYES)
     return;
-  vkgrid::GridCtrl::SetClipboardText(text);
+  // The rows go only once they are safe on the clipboard.
+  if (!vkgrid::GridCtrl::SetClipboardText(text)) {
+    MessageBox(QStringLiteral("Unable to copy data to clipboard."), QString(), MB_OK);
+    return;
+  }
   IndexScope scope(m_conflicts);
   DeleteSelected(b.startCol, b.startRow, b.endCol, b.endRow);
 }

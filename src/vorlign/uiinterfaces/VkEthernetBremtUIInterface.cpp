@@ -330,7 +330,8 @@ bool CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect(const std::files
   VK_TRY
     if (CVkWorkSpace::GetInstance()->IsDemonstrationMode())
       return RefuseDemonstrationTransfer(record, device ? device->GetAlias() : std::string());
-    return RunConsoleDownload(imageFile, record, std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device)) != 0;
+    // A failed or cancelled transfer closes its dialog with IDCANCEL.
+    return RunConsoleDownload(imageFile, record, std::dynamic_pointer_cast<CVkEthernetBremtDevice>(device)) == IDOK;
   VK_CATCH_RETURN_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::RequestDownloadSoftwareDirect()",
                      false)
 }

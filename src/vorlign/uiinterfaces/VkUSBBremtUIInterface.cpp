@@ -615,7 +615,8 @@ bool CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect(const std::filesystem
     inputs.port = static_cast<uint16_t>(PortOf(box));
     inputs.mode = type == 28 || type == 35 || type == 80 ? 1 : 0;
     inputs.protocolFlag = 1;
-    return RunDialog(inputs) != 0;
+    // A failed or cancelled transfer closes its dialog with IDCANCEL.
+    return RunDialog(inputs) == IDOK;
   VK_CATCH_RETURN_IN("VkUSBBremtUIInterface", "CVkUSBBremtUIInterface::RequestDownloadSoftwareDirect()", false)
 }
 

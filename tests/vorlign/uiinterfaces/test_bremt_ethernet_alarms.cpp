@@ -303,6 +303,24 @@ TEST(EthernetBremtConsole, FailuresReturnZeroAndRestartDiscoveryOfAUsbStandby) {
   }
 }
 
+// Only a transfer whose dialog closes with IDOK counts as done: a failed or
+// cancelled one closes it with IDCANCEL.
+TEST(EthernetBremtConsole, OnlyATransferClosedWithOkIsDone) {
+  struct Case {
+    int dialogResult;
+    bool done;
+  };
+  for (Case c : {Case{IDOK, true}, Case{IDCANCEL, false}, Case{0, false}, Case{-1, false}}) {
+    SCOPED_TRACE(c.dialogResult);
+    ConsoleBox b;
+    b.env.bremtUi.dialogResult = c.dialogResult;
+    b.env.bremtUi.whileRunning = [&](DownloadRecord&) { EXPECT_TRUE(b.console.Accept()); };
+    EXPECT_EQ(b.Request(28), c.done);
+    EXPECT_EQ(b.env.bremtUi.downloads.size(), 1u);
+    EXPECT_TRUE(b.Ui().CanOpenConsole());
+  }
+}
+
 // The demonstration's boxes are simulated: a firmware or EDID transfer tells
 // the user why it cannot run, leaves nothing on the box's connection and
 // opens no dialog.

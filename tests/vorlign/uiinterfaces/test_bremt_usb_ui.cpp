@@ -440,4 +440,25 @@ TEST(UsbBremtUI, DeviceRequestedTransferAndTheDialogsOwnClear) {
   EXPECT_FALSE(env.UsbDorrins().RequestDownloadSoftwareDirect("/tmp/x.kbn", record, box));
 }
 
+// Only a transfer whose dialog closes with IDOK counts as done: a failed or
+// cancelled one closes it with IDCANCEL.
+TEST(UsbBremtUI, OnlyATransferClosedWithOkIsDone) {
+  struct Case {
+    int dialogResult;
+    bool done;
+  };
+  for (Case c : {Case{IDOK, true}, Case{IDCANCEL, false}, Case{0, false}, Case{-1, false}}) {
+    SCOPED_TRACE(c.dialogResult);
+    BremtUiEnv env;
+    auto box = UsbDorrin();
+    box->SetPortNumber(3);
+    env.bremtUi.dialogResult = c.dialogResult;
+    FLASH_IMAGE_INFO record;
+    record.imageType = 35;
+    record.imageLength = 512;
+    EXPECT_EQ(env.UsbDorrins().RequestDownloadSoftwareDirect("/tmp/x.kbn", record, box), c.done);
+    EXPECT_EQ(env.bremtUi.downloads.size(), 1u);
+  }
+}
+
 }  // namespace

@@ -135,9 +135,10 @@ class TestBoxTransferEnds : public QObject {
   int ended = -1;  // the dialog's own result once it closed
 
   void CheckEnd(const boxends::Case& c, bool done, int shown, const vkui::ModalRecorder& recorder, ScriptedBox& box) {
-    // The dialog closed and says the transfer did not go through.
-    (void)done;
+    // The dialog closed and says the transfer did not go through, and the
+    // download is not counted as done.
     QCOMPARE(shown, 1);
+    QVERIFY2(!done, c.what);
     QVERIFY2(ended == 0, qPrintable(QString("%1: %2").arg(c.what).arg(ended)));
     if (c.warning) {
       QCOMPARE(recorder.Boxes().size(), size_t(1));
