@@ -20,7 +20,9 @@ constexpr int32_t kEntityTypeOfVariant = 49;
 
 }  // namespace
 
-// --- the four operations with a default -----------------------------------------
+// --- the operations with a default -----------------------------------------------
+
+bool CVkDeviceUIInterface::NeedDisconnectAlarm(const CVkDevicePtr&) { return alarms_->disconnect; }
 
 std::string CVkDeviceUIInterface::GetPortConfigErrorAlarmMsg(const CVkDevicePtr&) { return {}; }
 

@@ -23,6 +23,7 @@
 #include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
+#include "vorlign/uiinterfaces/UiAlarmFlags.h"
 #include "vorlign/uiinterfaces/VkDevPropertyItem.h"
 
 namespace VkProtocol {
@@ -34,7 +35,8 @@ inline constexpr int UI_COMPARE_UNDECIDED = 255;
 
 class CVkDeviceUIInterface {
  public:
-  CVkDeviceUIInterface() = default;
+  // alarms: the family's row, which outlives the object.
+  explicit CVkDeviceUIInterface(const UiAlarmFlags& alarms) : alarms_(&alarms) {}
   CVkDeviceUIInterface(const CVkDeviceUIInterface&) = delete;
   CVkDeviceUIInterface& operator=(const CVkDeviceUIInterface&) = delete;
   virtual ~CVkDeviceUIInterface() = default;
@@ -86,22 +88,10 @@ class CVkDeviceUIInterface {
   virtual std::string GetAlarmLogDevID(const CVkDevicePtr& device) = 0;
   virtual std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) = 0;
   virtual std::string GetAlarmTypeName(const CVkDevicePtr& device) = 0;
-  virtual bool NeedIPChangedAlarm() = 0;
-  virtual bool NeedDiscoveredByOtherAlarm() = 0;
-  virtual bool NeedIPConflictAlarm() = 0;
-  virtual bool NeedNameConflictAlarm() = 0;
-  virtual bool NeedDisconnectAlarm(const CVkDevicePtr& device) = 0;
-  virtual bool NeedOfflineAlarm() = 0;
-  virtual bool NeedInsertAlarm() = 0;
-  virtual bool NeedReplaceSameAlarm() = 0;
-  virtual bool NeedReplaceUnSameAlarm() = 0;
-  virtual bool NeedLoadParaFailedAlarm() = 0;
-  virtual bool NeedDiscoveryAlarm() = 0;
-  virtual bool NeedConnectAlarm() = 0;
-  virtual bool NeedLoadAutoRestoreFailedAlarm() = 0;
-  virtual bool NeedAutoRestoreFailedAlarm() = 0;
-  virtual bool NeedAutoRestoreStartedAlarm() = 0;
-  virtual bool NeedAutoRestoreFinishedAlarm() = 0;
+  // Which device events this kind logs.
+  const UiAlarmFlags& Alarms() const { return *alarms_; }
+  // The row's disconnect flag; a kind may decide per device.
+  virtual bool NeedDisconnectAlarm(const CVkDevicePtr& device);
   // Stores the event code to log through eventCode and returns its message.
   virtual std::string GetDiscoveryDevAlarmMsg(int* eventCode) = 0;
   virtual std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device, const std::string* savedCardType) = 0;
@@ -225,4 +215,7 @@ class CVkDeviceUIInterface {
   // "Restore", "Save" and "Save for Auto Restore"; the last is also greyed
   // without the auto-restore flag. Nothing for a null argument.
   static void GreyTreeMenuByState(const CVkDevicePtr& device, IVkTreeMenu* menu);
+
+ private:
+  const UiAlarmFlags* alarms_;
 };

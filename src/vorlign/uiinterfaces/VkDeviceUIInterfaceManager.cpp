@@ -356,21 +356,20 @@ std::string CVkDeviceUIInterfaceManager::GetAlarmTypeName(const CVkDevicePtr& de
 }
 
 bool CVkDeviceUIInterfaceManager::NeedIPChangedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedIPChangedAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().ipChanged; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedDiscoveredByOtherAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedDiscoveredByOtherAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().discoveredByOther; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedIPConflictAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedIPConflictAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().ipConflict; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedNameConflictAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedNameConflictAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().nameConflict; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedDisconnectAlarm(const CVkDevicePtr& device) {
@@ -379,54 +378,53 @@ bool CVkDeviceUIInterfaceManager::NeedDisconnectAlarm(const CVkDevicePtr& device
 }
 
 bool CVkDeviceUIInterfaceManager::NeedOfflineAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedOfflineAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().offline; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedInsertAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedInsertAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().insert; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedReplaceSameAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedReplaceSameAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().replaceSame; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedReplaceUnSameAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedReplaceUnSameAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().replaceUnSame; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedLoadParaFailedAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedLoadParaFailedAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().loadParaFailed; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedDiscoveryAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedDiscoveryAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().discovery; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedConnectAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedConnectAlarm(); });
+  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().connect; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedLoadAutoRestoreFailedAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedLoadAutoRestoreFailedAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().loadAutoRestoreFailed; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedAutoRestoreFailedAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedAutoRestoreFailedAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().autoRestoreFailed; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedAutoRestoreStartedAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedAutoRestoreStartedAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().autoRestoreStarted; });
 }
 
 bool CVkDeviceUIInterfaceManager::NeedAutoRestoreFinishedAlarm(const CVkDevicePtr& device) {
   return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedAutoRestoreFinishedAlarm(); });
+                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.Alarms().autoRestoreFinished; });
 }
 
 std::string CVkDeviceUIInterfaceManager::GetDiscoveryDevAlarmMsg(const CVkDevicePtr& device, int* eventCode) {

@@ -125,7 +125,7 @@ bool ChooseUsbPort(CVkUSBBremtUIInterface& ui, uint16_t& port) {
 }  // namespace
 
 CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model)
-    : CVkBremtUIInterface(model, "VkUSBBremtUIInterface", "CVkUSBBremtUIInterface") {
+    : CVkBremtUIInterface(model, "VkUSBBremtUIInterface", "CVkUSBBremtUIInterface", uialarms::kUsbBox) {
   SetPortTransport(nullptr);
 }
 

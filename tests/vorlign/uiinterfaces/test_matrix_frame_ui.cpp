@@ -52,22 +52,22 @@ TEST(MatrixFrameUi, NullDeviceGivesNeutralAnswers) {
     EXPECT_TRUE(ui.CanOpenConsole());
     EXPECT_FALSE(ui.IsSameBatchConfigModel(nullptr, nullptr));
     // Alarm flags, in slot order.
-    const bool flags[] = {ui.NeedIPChangedAlarm(),
-                          ui.NeedDiscoveredByOtherAlarm(),
-                          ui.NeedIPConflictAlarm(),
-                          ui.NeedNameConflictAlarm(),
+    const bool flags[] = {ui.Alarms().ipChanged,
+                          ui.Alarms().discoveredByOther,
+                          ui.Alarms().ipConflict,
+                          ui.Alarms().nameConflict,
                           ui.NeedDisconnectAlarm(nullptr),
-                          ui.NeedOfflineAlarm(),
-                          ui.NeedInsertAlarm(),
-                          ui.NeedReplaceSameAlarm(),
-                          ui.NeedReplaceUnSameAlarm(),
-                          ui.NeedLoadParaFailedAlarm(),
-                          ui.NeedDiscoveryAlarm(),
-                          ui.NeedConnectAlarm(),
-                          ui.NeedLoadAutoRestoreFailedAlarm(),
-                          ui.NeedAutoRestoreFailedAlarm(),
-                          ui.NeedAutoRestoreStartedAlarm(),
-                          ui.NeedAutoRestoreFinishedAlarm()};
+                          ui.Alarms().offline,
+                          ui.Alarms().insert,
+                          ui.Alarms().replaceSame,
+                          ui.Alarms().replaceUnSame,
+                          ui.Alarms().loadParaFailed,
+                          ui.Alarms().discovery,
+                          ui.Alarms().connect,
+                          ui.Alarms().loadAutoRestoreFailed,
+                          ui.Alarms().autoRestoreFailed,
+                          ui.Alarms().autoRestoreStarted,
+                          ui.Alarms().autoRestoreFinished};
     const bool expected[] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), std::begin(expected)));
   }

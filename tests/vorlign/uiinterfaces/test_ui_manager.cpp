@@ -164,9 +164,27 @@ const std::vector<Forwarder>& Forwarders() {
   return table;
 }
 
-// Operations the base implements; the fake keeps them.
-const std::set<std::string> kBaseDefaults = {"GetPortConfigErrorAlarmMsg", "IsConfigCommandEnabled", "CanRefreshView",
-                                             "CheckForChangedConfiguration"};
+// Operations the base implements; the fake keeps them. The alarm flags but
+// the disconnect flag are read from the object's row.
+const std::set<std::string> kBaseDefaults = {"GetPortConfigErrorAlarmMsg",
+                                             "IsConfigCommandEnabled",
+                                             "CanRefreshView",
+                                             "CheckForChangedConfiguration",
+                                             "NeedIPChangedAlarm",
+                                             "NeedDiscoveredByOtherAlarm",
+                                             "NeedIPConflictAlarm",
+                                             "NeedNameConflictAlarm",
+                                             "NeedOfflineAlarm",
+                                             "NeedInsertAlarm",
+                                             "NeedReplaceSameAlarm",
+                                             "NeedReplaceUnSameAlarm",
+                                             "NeedLoadParaFailedAlarm",
+                                             "NeedDiscoveryAlarm",
+                                             "NeedConnectAlarm",
+                                             "NeedLoadAutoRestoreFailedAlarm",
+                                             "NeedAutoRestoreFailedAlarm",
+                                             "NeedAutoRestoreStartedAlarm",
+                                             "NeedAutoRestoreFinishedAlarm"};
 
 }  // namespace
 
@@ -331,4 +349,44 @@ TEST(VkDeviceUIInterfaceManager, ForwardedCallsRunWithoutTheLock) {
   m.OnOpenDevice(MakeDevice("F", DeviceType::Frame));
   EXPECT_TRUE(otherThreadGotIn);
   fake.Ui(DeviceType::Frame)->onCall = nullptr;
+}
+
+// Each family's alarm row, in the order of the alarm pane's predicates: IP
+// changed, found by another, IP conflict, name conflict, disconnect, offline,
+// insert, replaced by the same kind, by another kind, parameter load failed,
+// discovery, connect, auto-restore file failed, auto-restore failed, started,
+// finished.
+TEST(VkDeviceUIInterfaceManager, EachFamilyLogsTheEventsOfItsRow) {
+  auto text = [](const UiAlarmFlags& f) {
+    std::string bits;
+    for (bool b : {f.ipChanged, f.discoveredByOther, f.ipConflict, f.nameConflict, f.disconnect, f.offline, f.insert,
+                   f.replaceSame, f.replaceUnSame, f.loadParaFailed, f.discovery, f.connect, f.loadAutoRestoreFailed,
+                   f.autoRestoreFailed, f.autoRestoreStarted, f.autoRestoreFinished})
+      bits += b ? '1' : '0';
+    return bits;
+  };
+  const struct {
+    int32_t type;
+    const char* row;
+  } cases[] = {
+      {DeviceType::Frame, "1111100001111100"},
+      {DeviceType::Slot, "0001011111001111"},
+      {DeviceType::Panel, "1111100000110000"},
+      {DeviceType::Drelm, "1111100001110000"},
+      {DeviceType::Dorrin, "1001100001110000"},
+      {DeviceType::USBPalvey, "1001100001110000"},
+      {DeviceType::EthernetDorrin, "1111100001110000"},
+      {DeviceType::SystemController, "1111100001110000"},
+      {DeviceType::HASystemController, "1111100001110000"},
+      {DeviceType::MatrixFrame, "1111100001110000"},
+      {DeviceType::FrameControllerPower, "1111100001110000"},
+      {DeviceType::OrvikPelto, "1111100001110000"},
+      {DeviceType::OrvikHAZarn, "1111100001110000"},
+  };
+  CVkDeviceUIInterfaceManager program;
+  for (const auto& c : cases) {
+    CVkDeviceUIInterface* ui = program.GetUIInterfaceByType(c.type);
+    ASSERT_NE(ui, nullptr) << c.type;
+    EXPECT_EQ(text(ui->Alarms()), c.row) << c.type;
+  }
 }
