@@ -569,7 +569,8 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
     Warn("This file is not for Bremt device.");
     return false;
   }
-  if (device && !UIInterfaces().IsMatchedFileType(device, static_cast<int>(board), static_cast<int>(additional))) {
+  if (device && !UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsMatchedFileType, static_cast<int>(board),
+                                                 static_cast<int>(additional))) {
     Warn("This file type is not matched with the device.");
     return false;
   }
@@ -774,7 +775,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
         standby->SetDiscovered(true);
         standby->SetActive(true);
         if (pair->IsActive()) {
-          if (model_.palvey) UIInterfaces().OnDeviceReconnect(standby);
+          if (model_.palvey) UIInterfaces().For(standby).Call(&CVkDeviceUIInterface::OnDeviceReconnect);
         } else {
           pair->SwitchToStandby();
           CBremtUiTools::CopyPairAttributes(*pair, *standby);

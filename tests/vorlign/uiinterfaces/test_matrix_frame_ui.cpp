@@ -797,13 +797,13 @@ TEST(MatrixFrameUi, ManagerRowsAndFallbacks) {
   for (int32_t type : kFamily) EXPECT_NE(env.manager.GetUIInterfaceByType(type), nullptr) << type;
   for (int32_t type : {11, 16, 17}) EXPECT_EQ(env.manager.GetUIInterfaceByType(type), nullptr) << type;
   auto option = std::make_shared<vktest::FakeDevice>("{O}", DeviceType::FrameControllerOutputOption);
-  EXPECT_EQ(env.manager.GetMenuTreeTitle(option), "");
-  EXPECT_EQ(env.manager.GetDeviceShowName(option), "");
-  EXPECT_TRUE(env.manager.ViewClose(option));
+  EXPECT_EQ(env.manager.For(option).Call(&CVkDeviceUIInterface::GetMenuTreeTitle), "");
+  EXPECT_EQ(env.manager.For(option).Call(&CVkDeviceUIInterface::GetDeviceShowName), "");
+  EXPECT_TRUE(env.manager.For(option).Call(&CVkDeviceUIInterface::ViewClose));
   BuiltFrame f;
   EXPECT_FALSE(env.manager.IsSameBatchConfigModel(f.member, f.frame->GetPowerCard(1)));
   EXPECT_FALSE(env.manager.IsSameBatchConfigModel(f.member, f.partner));
-  EXPECT_EQ(env.manager.GetDeviceShowName(f.frame->GetInputContainer()), "Inputs");
+  EXPECT_EQ(env.manager.For(f.frame->GetInputContainer()).Call(&CVkDeviceUIInterface::GetDeviceShowName), "Inputs");
 }
 
 }  // namespace
