@@ -50,7 +50,7 @@ void CVkDeviceConnectThreads::SetDeviceConnectThread(const CVkDevicePtr& device,
     if (!device) return;
     // The connection event is logged on the user-interface thread.
     PostDeviceMessage(pane, vkmsg::UM_CONNECT_DEVICE, device);
-    UIInterfaces().RequestAlarmNotify(device, 1);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::RequestAlarmNotify, 1);
     std::shared_ptr<VkBDXData::CVkBDXPane> description = device->GetBDXPane();
     // Without one the device has posted UM_BDX_FILE_FAILED already.
     if (!description) return;

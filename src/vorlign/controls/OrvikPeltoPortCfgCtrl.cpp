@@ -34,8 +34,9 @@ void COrvikPeltoPortCfgCtrl::InitControl() {
   m_nPortCount = source->GetPortCount();
   const p2_present_orvik_matrix_configuration received = source->GetMatrixConfiguration();
 
-  const QString title = QString::asprintf("Configuring %s [%s]", m_pDevice->GetIPAddress().c_str(),
-                                          UIInterfaces().GetDeviceShowName(m_pDevice).c_str());
+  const QString title =
+      QString::asprintf("Configuring %s [%s]", m_pDevice->GetIPAddress().c_str(),
+                        UIInterfaces().For(m_pDevice).Call(&CVkDeviceUIInterface::GetDeviceShowName).c_str());
   bool rebuild = true;
   if (!m_nConfigReceived) {
     m_nConfigReceived = 1;

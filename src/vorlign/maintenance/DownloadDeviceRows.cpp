@@ -80,10 +80,10 @@ int ControllerEntityTypeOf(const CVkDevicePtr& device) {
 DownloadRowRules DownloadRowRules::Program() {
   DownloadRowRules rules;
   rules.fits = [](const CVkDevicePtr& device, int boardType, int imageType) {
-    return UIInterfaces().IsMatchedFileType(device, boardType, imageType);
+    return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsMatchedFileType, boardType, imageType);
   };
   rules.hasRedundantControllers = [](const CVkDevicePtr& device) {
-    return UIInterfaces().HasRedundantControllers(device);
+    return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::HasRedundantControllers);
   };
   return rules;
 }

@@ -39,7 +39,9 @@ std::string SlotText(int slot, const std::string& type) {
   return text + type;
 }
 
-std::string SelectionShowName(const CVkDevicePtr& device) { return UIInterfaces().GetDeviceShowName(device); }
+std::string SelectionShowName(const CVkDevicePtr& device) {
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName);
+}
 
 // The cards of a frame that take part in its restore.
 CVkDeviceList RestorableCards(const CVkDevicePtr& device) {

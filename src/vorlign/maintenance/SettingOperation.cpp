@@ -36,7 +36,9 @@ namespace {
 bool IsConnected(const CVkDevicePtr& device) { return device && device->IsActive(); }
 bool IsValid(const CVkDevicePtr& device) { return device && device->IsConnectionValid() != 0; }
 
-std::string ShowName(const CVkDevicePtr& device) { return UIInterfaces().GetDeviceShowName(device); }
+std::string ShowName(const CVkDevicePtr& device) {
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName);
+}
 
 bool IsBoxMember(int32_t type) {
   return type == DeviceType::Dorrin || type == DeviceType::EthernetDorrin || type == DeviceType::USBPalvey ||

@@ -117,7 +117,8 @@ void CChildFrame::RefreshView() {}
 
 void CChildFrame::RefreshMenuTreeTitle() {
   if (!menuPane_ || !device_) return;
-  menuPane_->setWindowTitle(QString::fromStdString(UIInterfaces().GetMenuTreeTitle(device_)));
+  menuPane_->setWindowTitle(
+      QString::fromStdString(UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::GetMenuTreeTitle)));
 }
 
 void CChildFrame::SetDefaultLayout() {

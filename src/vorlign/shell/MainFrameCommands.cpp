@@ -659,9 +659,9 @@ void CMainFrame::OnFileCloseAll() {
       CVkDevicePtr device = GetTabDevice(tab);
       if (!device) continue;
       if (tiled) {
-        ui.DisconnectDevice(device);
+        ui.For(device).Call(&CVkDeviceUIInterface::DisconnectDevice);
       } else {
-        ui.ViewDisconnect(device);
+        ui.For(device).Call(&CVkDeviceUIInterface::ViewDisconnect);
       }
     }
     mdi_->closeAllSubWindows();

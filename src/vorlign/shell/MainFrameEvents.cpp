@@ -91,10 +91,11 @@ void CMainFrame::CloseDeviceView(const CVkDevicePtr& device) {
   if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr shown = GetTabDevice(tab);
-      if (shown && ui->GetConnectionDevice(shown) == device) ui->DisconnectDevice(shown);
+      if (shown && ui->For(shown).Call(&CVkDeviceUIInterface::GetConnectionDevice) == device)
+        ui->For(shown).Call(&CVkDeviceUIInterface::DisconnectDevice);
     }
   } else {
-    ui->ViewClose(device);
+    ui->For(device).Call(&CVkDeviceUIInterface::ViewClose);
   }
 }
 
@@ -146,7 +147,7 @@ platform::LRESULT CMainFrame::OnNewDeviceFound(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (InsertOrUpdateDeviceItem(device) != 0) return E_FAIL;
-    UIInterfaces().OnNewDeviceFound(device);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnNewDeviceFound);
     AlarmPane().DiscoveryDevice(device);
     AlarmPane().SetDeviceConnect(device);
     return 0;
@@ -161,13 +162,14 @@ platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
     if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
       for (QMdiSubWindow* tab : tabs) {
         CVkDevicePtr shown = GetTabDevice(tab);
-        if (shown && ui->GetConnectionDevice(shown) == device) ui->ConnectDevice(shown);
+        if (shown && ui->For(shown).Call(&CVkDeviceUIInterface::GetConnectionDevice) == device)
+          ui->For(shown).Call(&CVkDeviceUIInterface::ConnectDevice);
       }
     } else {
       for (QMdiSubWindow* tab : tabs) {
         CVkDevicePtr shown = GetTabDevice(tab);
-        if (shown && ui->GetConnectionDevice(shown) == device) {
-          ui->ViewReconnect(device);
+        if (shown && ui->For(shown).Call(&CVkDeviceUIInterface::GetConnectionDevice) == device) {
+          ui->For(device).Call(&CVkDeviceUIInterface::ViewReconnect);
           break;
         }
       }
@@ -189,7 +191,7 @@ platform::LRESULT CMainFrame::OnDeviceReconnect(platform::Message& m) {
       SetTableViewData(tab, shown);
       if (frame) frame->RefreshWndForAuth(level);
     }
-    ui->OnDeviceReconnect(device);
+    ui->For(device).Call(&CVkDeviceUIInterface::OnDeviceReconnect);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceReconnect()")
 }
@@ -210,21 +212,21 @@ platform::LRESULT CMainFrame::OnDeviceDisconnect(platform::Message& m) {
       }
     }
     DisconnectChildFrames(device);
-    UIInterfaces().OnDeviceDisconnect(device);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnDeviceDisconnect);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDisconnect()")
 }
 
 platform::LRESULT CMainFrame::OnBoardOffLine(platform::Message& m) {
   VK_TRY
-    UIInterfaces().OnBoardOffLine(mainframeevents::DeviceOf(m));
+    UIInterfaces().For(mainframeevents::DeviceOf(m)).Call(&CVkDeviceUIInterface::OnBoardOffLine);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnBoardOffLine()")
 }
 
 platform::LRESULT CMainFrame::OnDeviceNameChanged(platform::Message& m) {
   VK_TRY
-    UIInterfaces().OnDeviceNameChanged(mainframeevents::DeviceOf(m));
+    UIInterfaces().For(mainframeevents::DeviceOf(m)).Call(&CVkDeviceUIInterface::OnDeviceNameChanged);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceNameChanged()")
 }
@@ -280,7 +282,7 @@ platform::LRESULT CMainFrame::OnDeviceIPChanged(platform::Message& m) {
     if (device->GetIPAddress() != notice->oldIP) AlarmPane().IPChanged(device, notice->oldIP);
     SetDeviceFrameDisconnect(device);
     CloseDeviceView(device);
-    UIInterfaces().OnDeviceDisconnect(device);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnDeviceDisconnect);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceIPChanged()")
 }
@@ -289,7 +291,7 @@ platform::LRESULT CMainFrame::OnDeviceDeleted(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = mainframeevents::DeviceOf(m);
     if (GetDeviceChildFrame(device)) DestroyDeviceFrame(device);
-    UIInterfaces().DeleteDeviceUIHandle(device);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::DeleteDeviceUIHandle);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnDeviceDeleted()")
 }
@@ -309,7 +311,7 @@ platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
     if (oldDevice == newDevice) {
       oldDevice->SetActive(true);
       if (deviceView_) deviceView_->ModifyDeviceItem(oldDevice, newDevice);
-      ui->SameDevReplaceUIHandle(oldDevice);
+      ui->For(oldDevice).Call(&CVkDeviceUIInterface::SameDevReplaceUIHandle);
       AlarmPane().ReplaceSameDevice(oldDevice);
       oldDevice->DeviceOnline();
       if (CChildFrame* frame = GetDeviceChildFrame(oldDevice)) frame->SetDeviceConnect();
@@ -318,7 +320,7 @@ platform::LRESULT CMainFrame::OnDeviceReplace(platform::Message& m) {
       newDevice->SetParent(parent);
       if (oldDevice->IsAutoRestore()) newDevice->SetAutoRestore(true);
       if (parent) parent->ReplaceChildDevice(oldDevice.get(), newDevice);
-      ui->UnSameDevReplaceUIHandle(oldDevice);
+      ui->For(oldDevice).Call(&CVkDeviceUIInterface::UnSameDevReplaceUIHandle);
       AlarmPane().ReplaceUnSameDevice(oldDevice, newDevice);
       oldDevice->DeviceOnline(kDeviceOffline);
       newDevice->DeviceOnline();
@@ -395,9 +397,10 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
   info->code = code;
   info->type = catalogue->GetAlarmType(code);
   info->message = catalogue->GetAlarmText(code);
-  info->deviceId = ui->GetAlarmLogDevID(pair);
-  info->location = ui->GetAlarmLogIPAddr(pair) + ui->GetAlarmTypeName(pair);
-  info->name = ui->GetAlarmLogName(pair);
+  info->deviceId = ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
+  info->location = ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr) +
+                   ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmTypeName);
+  info->name = ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmLogName);
   AlarmPane().InsertAlarm(std::move(info));
 }
 
@@ -433,7 +436,8 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
       case 0x11111120:
         FreshDeviceTitle();
         if (deviceView_) {
-          deviceView_->SetDeviceItemText(device, UIInterfaces().GetDeviceShowName(device));
+          deviceView_->SetDeviceItemText(device,
+                                         UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName));
           if (deviceView_->IsSelected(device)) deviceView_->RefreshPropertyViewPane();
         }
         break;
@@ -451,7 +455,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
         break;
     }
     CChildFrame* frame = GetDeviceChildFrame(device);
-    if (frame && UIInterfaces().CanRefreshView(device))
+    if (frame && UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CanRefreshView))
       frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags, copy.port});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")

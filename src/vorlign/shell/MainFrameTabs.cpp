@@ -63,7 +63,7 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
   VK_TRY
     if (!device || !mdi_) return false;
     CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
-    const CVkDevicePtr viewDevice = ui->GetViewDevice(device);
+    const CVkDevicePtr viewDevice = ui->For(device).Call(&CVkDeviceUIInterface::GetViewDevice);
     const int level = CVkAuthority::GetInstance()->GetCurrentUserLevel();
     if (QMdiSubWindow* tab = FindDeviceTab(viewDevice)) {
       if (activate) {
@@ -82,8 +82,8 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
     const CDocTemplateTable::Row* row = templates.Find(TemplateNameFor(viewDevice ? viewDevice->GetDeviceType() : 0));
     if (!row) return false;
     if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) LeaveTiledMode();
-    ui->ViewConnect(viewDevice);
-    const uint32_t iconId = ui->GetChildFrameIconID(viewDevice);
+    ui->For(viewDevice).Call(&CVkDeviceUIInterface::ViewConnect);
+    const uint32_t iconId = ui->For(viewDevice)->GetChildFrameIconID();
     QWidget* made = row->factory ? row->factory(viewDevice, nullptr) : nullptr;
     auto* frame = qobject_cast<CChildFrame*>(made);
     if (!frame) {
@@ -108,7 +108,7 @@ bool CMainFrame::LoadDevice(const CVkDevicePtr& device, bool activate, int menuI
 CChildFrame* CMainFrame::GetDeviceChildFrame(const CVkDevicePtr& device) const {
   VK_TRY
     if (!device) return nullptr;
-    return FrameOf(FindDeviceTab(UIInterfaces().GetViewDevice(device)));
+    return FrameOf(FindDeviceTab(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice)));
   VK_CATCH_RETURN_IN(CMainFrame::kLogModule, "CMainFrame::GetDeviceChildFrame()", nullptr)
 }
 
@@ -133,7 +133,7 @@ void CMainFrame::SetTableViewData(QMdiSubWindow* tab, const CVkDevicePtr& device
 
 std::string CMainFrame::GetDeviceViewTitle(const CVkDevicePtr& device) const {
   VK_TRY
-    std::string title = UIInterfaces().GetDeviceViewTitle(device);
+    std::string title = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceViewTitle);
     // A kind that gives its views no title (a control panel) is named as the
     // tree names it, so that no tab goes without a name.
     if (title.empty() && device) title = device->GetAlias();
@@ -301,7 +301,7 @@ void CMainFrame::DestroyDeviceFrame(const CVkDevicePtr& device) {
   VK_TRY
     CChildFrame* frame = GetDeviceChildFrame(device);
     if (!frame) return;
-    QMdiSubWindow* tab = FindDeviceTab(UIInterfaces().GetViewDevice(device));
+    QMdiSubWindow* tab = FindDeviceTab(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice));
     tabDevices_.erase(tab);
     tabColors_.erase(tab);
     delete tab;
@@ -323,25 +323,26 @@ void CMainFrame::DisconnectCloseView(const CVkDevicePtr& device) {
     if (!device) return;
     CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
     if (CVkWorkSpace::GetInstance()->GetTiledViews() != 0) {
-      ui->DisconnectDevice(device);
+      ui->For(device).Call(&CVkDeviceUIInterface::DisconnectDevice);
       return;
     }
-    const CVkDevicePtr connection = ui->GetConnectionDevice(device);
+    const CVkDevicePtr connection = ui->For(device).Call(&CVkDeviceUIInterface::GetConnectionDevice);
     if (!connection) return;
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr other = GetTabDevice(tab);
-      if (other && other != device && ui->GetConnectionDevice(other) == connection) return;
+      if (other && other != device && ui->For(other).Call(&CVkDeviceUIInterface::GetConnectionDevice) == connection)
+        return;
     }
-    ui->ViewClose(connection);
+    ui->For(connection).Call(&CVkDeviceUIInterface::ViewClose);
   VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::DisconnectCloseView()")
 }
 
 void CMainFrame::LeaveTiledMode() {
   CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
   const QList<QMdiSubWindow*> tabs = mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>();
-  for (QMdiSubWindow* tab : tabs) ui->DisconnectDevice(GetTabDevice(tab));
+  for (QMdiSubWindow* tab : tabs) ui->For(GetTabDevice(tab)).Call(&CVkDeviceUIInterface::DisconnectDevice);
   CVkWorkSpace::GetInstance()->SetTiledViews(0);
-  for (QMdiSubWindow* tab : tabs) ui->ViewConnect(GetTabDevice(tab));
+  for (QMdiSubWindow* tab : tabs) ui->For(GetTabDevice(tab)).Call(&CVkDeviceUIInterface::ViewConnect);
   if (mdi_ && mdi_->viewMode() != QMdiArea::TabbedView) {
     mdi_->setViewMode(QMdiArea::TabbedView);
     WatchTabBar();
@@ -366,12 +367,12 @@ bool CMainFrame::TileView() {
       return false;
     }
     CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
-    for (QMdiSubWindow* tab : tabs) ui->ViewDisconnect(GetTabDevice(tab));
+    for (QMdiSubWindow* tab : tabs) ui->For(GetTabDevice(tab)).Call(&CVkDeviceUIInterface::ViewDisconnect);
     CVkWorkSpace::GetInstance()->SetTiledViews(1);
     for (QMdiSubWindow* tab : tabs) {
       CVkDevicePtr device = GetTabDevice(tab);
       if (!device || !device->IsActive()) continue;
-      ui->ConnectDevice(device);
+      ui->For(device).Call(&CVkDeviceUIInterface::ConnectDevice);
       if (CChildFrame* frame = FrameOf(tab)) frame->ReconnectAndNotify();
     }
     return true;
@@ -439,7 +440,7 @@ void CMainFrame::UpdateBDXPane() {
     for (QMdiSubWindow* tab : mdi_->subWindowList()) {
       CVkDevicePtr device = GetTabDevice(tab);
       if (!device || !device->IsActive() || !device->GetBDXPane()) return;
-      UIInterfaces().OnOpenDevice(device);
+      UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnOpenDevice);
       if (!LoadDevice(device, false, -1)) return;
     }
   VK_CATCH_VOID_IN(CMainFrame::kLogModule, "CMainFrame::UpdateBDXPane()")

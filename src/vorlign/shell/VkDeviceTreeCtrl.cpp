@@ -89,7 +89,8 @@ int CVkDeviceTreeCtrl::OpenItem(HTREEITEM item, int opened) {
     const int previous = data.opened;
     data.opened = opened;
     if (data.device) {
-      if (CVkDevicePtr view = UIInterfaces().GetViewDevice(data.device)) view->SetOpened(opened != 0);
+      if (CVkDevicePtr view = UIInterfaces().For(data.device).Call(&CVkDeviceUIInterface::GetViewDevice))
+        view->SetOpened(opened != 0);
     }
     return previous;
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::OpenItem()", 0)
@@ -392,7 +393,7 @@ bool CVkDeviceTreeCtrl::IsDeviceBelongToItem(const CVkDevicePtr& device, HTREEIT
   VK_TRY
     const CVkDeviceTreeData* data = GetVkItemData(item);
     if (!device || !data) return false;
-    return UIInterfaces().IsDeviceBelongToItem(device, static_cast<uint32_t>(data->key));
+    return UIInterfaces().For(device)->IsDeviceBelongToItem(static_cast<uint32_t>(data->key));
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::IsDeviceBelongToItem()", false)
 }
 
@@ -444,7 +445,7 @@ int CVkDeviceTreeCtrl::DblClick(HTREEITEM item, int flag) {
       if (!device->LoadDefaultBDXPane()) return 0;
       device->LoadLocalBDXFile();
     }
-    UIInterfaces().OnOpenDevice(device);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnOpenDevice);
     if (owner_->LoadDevice(device, flag)) OpenItem(item, 1);
     return 0;
   VK_CATCH_RETURN("CVkDeviceTreeCtrl::DblClick()", 0)

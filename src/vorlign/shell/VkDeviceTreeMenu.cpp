@@ -170,7 +170,7 @@ bool CVkDeviceTreeCtrl::BuildContextMenu(const QPoint& pos, std::vector<vkui::Me
   } else {
     menu.Gray({ID_EDID_DOWNLOAD, ID_EDID_UPLOAD});
   }
-  UIInterfaces().ResetTreeMenuItem(d, &menu);
+  UIInterfaces().For(d).Call(&CVkDeviceUIInterface::ResetTreeMenuItem, &menu);
   for (HTREEITEM next = GetNextSelectedItem(first); next; next = GetNextSelectedItem(next)) {
     menu.Gray({ID_DELETE});
     const CVkDevicePtr e = DeviceOf(GetVkItemData(next));
@@ -217,18 +217,18 @@ void CVkDeviceTreeCtrl::GetSelectDeviceList(int& saveType, std::vector<CVkDevice
     const CVkDevicePtr d = DeviceOf(GetVkItemData(item));
     if (!d) return;
     devices.push_back(d);
-    const int single = ui.GetSingleSaveType(d);
+    const int single = ui.For(d)->GetSingleSaveType();
     if (single == -1) return;
     saveType = single;
-    fileName = ui.GetFirstSelDevSaveRestoreFileName(d);
+    fileName = ui.For(d).Call(&CVkDeviceUIInterface::GetFirstSelDevSaveRestoreFileName);
     for (item = GetNextSelectedItem(item); item; item = GetNextSelectedItem(item)) {
       const CVkDevicePtr e = DeviceOf(GetVkItemData(item));
       if (!e || e->GetDeviceType() != d->GetDeviceType()) break;
       devices.push_back(e);
-      const int multi = ui.GetMultiSaveType(e);
+      const int multi = ui.For(e)->GetMultiSaveType();
       if (multi == -1) break;
       saveType = multi;
-      fileName = ui.GetMultiSelDevSaveRestoreFileName(e);
+      fileName = ui.For(e).Call(&CVkDeviceUIInterface::GetMultiSelDevSaveRestoreFileName);
     }
   VK_CATCH_VOID("CVkDeviceTreeCtrl::GetSelectDeviceList()")
 }

@@ -62,13 +62,13 @@ int CompareRecords(const CVkDeviceTreeData* first, const CVkDeviceTreeData* seco
   CVkDeviceUIInterfaceManager& ui = UIInterfaces();
   int result = 0;
   if (sortKey == 0) {
-    result = ui.CompareItemByIP(first->device, second->device);
+    result = ui.For(first->device).Call(&CVkDeviceUIInterface::CompareItemByIP, second->device);
     if (result == kNoAnswer) result = CompareAddressTexts(first->text, second->text);
   } else if (sortKey == 2) {
-    result = ui.CompareItemByNameAndIP(first->device, second->device);
+    result = ui.For(first->device).Call(&CVkDeviceUIInterface::CompareItemByNameAndIP, second->device);
     if (result == kNoAnswer) result = CompareNameAndAddress(first->text, second->text);
   } else {
-    result = ui.CompareItemByName(first->device, second->device);
+    result = ui.For(first->device).Call(&CVkDeviceUIInterface::CompareItemByName, second->device);
     if (result == kNoAnswer) result = Sign(first->text.compare(second->text));
   }
   return sortOrder == 1 ? -result : result;

@@ -366,7 +366,7 @@ void CVkDeviceViewPane::OnBatchConfig() {
       BatchMessage("The device \"" + firstText + "\" is inactive. Batch configuration failed.");
       return;
     }
-    if (!UIInterfaces().IsBatchConfigSupported(firstDevice)) {
+    if (!UIInterfaces().For(firstDevice)->IsBatchConfigSupported()) {
       BatchMessage("The device \"" + firstText + "\" is not supported for batch configuration.");
       return;
     }
@@ -388,7 +388,7 @@ void CVkDeviceViewPane::OnBatchConfig() {
         BatchMessage("The device \"" + text + "\" is inactive. Batch configuration failed.");
         return;
       }
-      if (!UIInterfaces().IsBatchConfigSupported(device)) {
+      if (!UIInterfaces().For(device)->IsBatchConfigSupported()) {
         BatchMessage(wrongType);
         return;
       }
@@ -465,7 +465,8 @@ bool CVkDeviceViewPane::IsInsertable(const CVkDevicePtr& device) {
     // A device the interface keeps from a type item of its own at two levels
     // (a card frame) keeps the item it has at one level, so that a level
     // change hides neither it, its group nor its children.
-    if (!UIInterfaces().IsInsertable(device, level) && !(level == 1 && UIInterfaces().IsInsertable(device, 0)))
+    if (!UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsInsertable, level) &&
+        !(level == 1 && UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsInsertable, 0)))
       return false;
     return VkDeviceTree::IsShownByDisplay(Ws().GetTreeDisplay(), device->IsActive());
   VK_CATCH_RETURN("CVkDeviceViewPane::IsInsertable()", false)
@@ -474,8 +475,10 @@ bool CVkDeviceViewPane::IsInsertable(const CVkDevicePtr& device) {
 CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::GetRootDirItem(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return nullptr;
-    return FindItemByKey(device, nullptr, UIInterfaces().GetParentItemKey(device, Ws().GetTreeLevel(), false), true,
-                         false);
+    return FindItemByKey(
+        device, nullptr,
+        UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetParentItemKey, Ws().GetTreeLevel(), false), true,
+        false);
   VK_CATCH_RETURN("CVkDeviceViewPane::GetRootDirItem()", nullptr)
 }
 
@@ -513,14 +516,14 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindParentDeviceItem(const CVkDe
     if (!parent) {
       if (level == 0) return GetRootDirItem(device);
       if (level == 1) {
-        const std::string type = UIInterfaces().GetDeviceTypeInfo(device);
+        const std::string type = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceTypeInfo);
         return type.empty() ? GetRootDirItem(device) : FindTypeItem(tree_->GetRootItem(), type);
       }
       return nullptr;
     }
     if (level == 0) return FindItem(parent);
     if (level == 1) {
-      const std::string type = UIInterfaces().GetDeviceTypeInfo(device);
+      const std::string type = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceTypeInfo);
       HTREEITEM start = FindItem(parent);
       if (!start) return FindTypeItem(tree_->GetRootItem(), type);
       // Cards of one type share one type item, wherever their frames are.
@@ -579,8 +582,10 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::FindItemToInsertAfter(HTREEITEM 
       HTREEITEM child = parent->child(i);
       const CVkDeviceTreeData* data = tree_->GetVkItemData(child);
       if (!data || !data->device) continue;
-      const int r = UIInterfaces().CompareTreeDevItem(data->device, device, ws.GetTreeLevel(), ws.GetTreeSortType(),
-                                                      ws.GetTreeSortOrder());
+      const int r = UIInterfaces()
+                        .For(data->device)
+                        .Call(&CVkDeviceUIInterface::CompareTreeDevItem, device, ws.GetTreeLevel(),
+                              ws.GetTreeSortType(), ws.GetTreeSortOrder());
       if (r == kNoPosition) return nullptr;
       if (r > 0) break;
       position = child;
@@ -609,28 +614,31 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::InsertParentItem(const CVkDevice
   VK_TRY
     if (!device) return nullptr;
     const int level = Ws().GetTreeLevel();
-    const uint32_t key = UIInterfaces().GetParentItemKey(device, level, true);
+    const uint32_t key = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetParentItemKey, level, true);
     HTREEITEM group = FindItemByKey(device, nullptr, key, true, true);
     if (!group) {
-      const std::string name = UIInterfaces().GetParentItemName(device);
+      const std::string name = UIInterfaces().For(device)->GetParentItemName();
       if (name.empty()) return nullptr;
       group = tree_->InsertItem(name, nullptr, FindRootInsertPosition(name));
       CVkDeviceTreeData data;
       data.text = name;
       data.key = static_cast<int32_t>(key);
       tree_->SetVkItemData(group, data);
-      const int image = UIInterfaces().GetParentItemImage(device);
+      const int image = UIInterfaces().For(device)->GetParentItemImage();
       tree_->SetItemImage(group, image, image);
     }
-    if (level == 1 && UIInterfaces().IsInsertable(device, 1) && FindItemToInsertAfter(group, device)) {
-      const std::string type = UIInterfaces().GetDeviceTypeInfo(device);
+    if (level == 1 && UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsInsertable, 1) &&
+        FindItemToInsertAfter(group, device)) {
+      const std::string type = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceTypeInfo);
       if (!type.empty()) {
         HTREEITEM item = tree_->InsertItem(type, group, FindItemToInsertAfter(group, type));
         CVkDeviceTreeData data;
         data.text = type;
         data.key = VkDeviceTree::kTypeGroupKey;
         tree_->SetVkItemData(item, data);
-        const int image = device->GetDeviceType() == DeviceType::HAPalvey ? 8 : UIInterfaces().GetItemImage(device);
+        const int image = device->GetDeviceType() == DeviceType::HAPalvey
+                              ? 8
+                              : UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetItemImage);
         tree_->SetItemImage(item, image, image);
         return item;
       }
@@ -658,17 +666,17 @@ HRESULT CVkDeviceViewPane::InsertDeviceItem(HTREEITEM parent, const CVkDevicePtr
     if (!device || !IsInsertable(device)) return E_FAIL;
     HTREEITEM after = FindItemToInsertAfter(parent, device);
     if (!after) return E_FAIL;
-    const std::string text = UIInterfaces().GetDeviceShowName(device);
+    const std::string text = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName);
     HTREEITEM item = tree_->InsertItem(text, parent, after);
     CVkDeviceTreeData data;
     data.opened = device->IsOpened() ? 1 : 0;
     data.text = text;
-    data.key = static_cast<int32_t>(UIInterfaces().GetDeviceItemKey(device));
+    data.key = static_cast<int32_t>(UIInterfaces().For(device)->GetDeviceItemKey());
     data.device = device;
     tree_->SetVkItemData(item, data);
     SetDeviceItemState(device, rebuilding_ ? 0 : 1);
     HRESULT result = S_OK;
-    if (UIInterfaces().NeedInsertChildItems(device)) {
+    if (UIInterfaces().For(device)->NeedInsertChildItems()) {
       CVkDeviceList children;
       device->GetChildren(children);
       for (const CVkDevicePtr& child : children) {
@@ -767,7 +775,7 @@ void CVkDeviceViewPane::SetItemBoldAndCut(HTREEITEM item, const CVkDevicePtr& de
     tree_->ClearItemState(item);
     if (device->IsActive()) {
       tree_->SetItemBold(item, true);
-      if (UIInterfaces().NeedBoldItem(device)) {
+      if (UIInterfaces().For(device)->NeedBoldItem()) {
         if (HTREEITEM parent = item->parent()) {
           tree_->ClearItemState(parent);
           tree_->SetItemBold(parent, true);
@@ -784,7 +792,8 @@ void CVkDeviceViewPane::SetItemColorAndImage(HTREEITEM item, const CVkDevicePtr&
     if (!device || !item) return;
     const VkDeviceTree::ItemLook look = VkDeviceTree::LookOf(*device, Ws().GetShowAlarmedDeviceInRed() != 0);
     tree_->SetItemColor(item, look.color);
-    const int image = look.alarmed ? UIInterfaces().GetItemSelectedImage(device) : UIInterfaces().GetItemImage(device);
+    const int image = look.alarmed ? UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetItemSelectedImage)
+                                   : UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetItemImage);
     tree_->SetItemImage(item, image, image);
   VK_CATCH_VOID("CVkDeviceViewPane::SetItemColorAndImage()")
 }
@@ -792,7 +801,7 @@ void CVkDeviceViewPane::SetItemColorAndImage(HTREEITEM item, const CVkDevicePtr&
 void CVkDeviceViewPane::SetItemText(HTREEITEM item, const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !item) return;
-    const std::string text = UIInterfaces().GetDeviceShowName(device);
+    const std::string text = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName);
     CVkDeviceTreeCtrl::SetItemText(item, text);
   VK_CATCH_VOID("CVkDeviceViewPane::SetItemText()")
 }
@@ -870,7 +879,7 @@ HRESULT CVkDeviceViewPane::CloseDevice(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return E_FAIL;
     CVkDevicePtr target = device;
-    if (Ws().GetTreeLevel() == 1) target = UIInterfaces().GetCloseDevice(device);
+    if (Ws().GetTreeLevel() == 1) target = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetCloseDevice);
     if (HTREEITEM item = FindItem(target)) tree_->OpenItem(item, 0);
     return S_OK;
   VK_CATCH_RETURN("CVkDeviceViewPane::CloseDevice()", E_FAIL)
@@ -951,7 +960,7 @@ int CVkDeviceViewPane::RemoveDeviceFromTree(const CVkDevicePtr& device) {
       item = parent;
     }
     if (const CVkDeviceTreeData* data = tree_->GetVkItemData(item); data && data->device)
-      CloseViewsOf(UIInterfaces().GetViewDevice(data->device));
+      CloseViewsOf(UIInterfaces().For(data->device).Call(&CVkDeviceUIInterface::GetViewDevice));
     tree_->DeleteDeviceItems(item);
     return 1;
   VK_CATCH_RETURN("CVkDeviceViewPane::RemoveDeviceFromTree()", 0)
@@ -982,7 +991,7 @@ platform::LRESULT CVkDeviceViewPane::OnReceivePara(platform::Message& m) {
     const WenParaNotice* notice = m.PayloadAs<WenParaNotice>();
     if (!notice) return 1;
     const VK_PARA_PAIR pair{notice->name, notice->value};
-    return UIInterfaces().OnReceivePara(notice->device, &pair) ? 1 : 0;
+    return UIInterfaces().For(notice->device).Call(&CVkDeviceUIInterface::OnReceivePara, &pair) ? 1 : 0;
   VK_CATCH_RETURN("CVkDeviceViewPane::OnReceivePara()", E_FAIL)
 }
 
@@ -1009,7 +1018,8 @@ platform::LRESULT CVkDeviceViewPane::OnDeviceSetPara(platform::Message& m) {
     if (batchConfig_ && IsSelected(device)) {
       for (HTREEITEM item = tree_->GetFirstSelectedItem(); item; item = tree_->GetNextSelectedItem(item)) {
         const CVkDeviceTreeData* data = tree_->GetVkItemData(item);
-        if (data && data->device) UIInterfaces().OnDeviceSetPara(data->device, name, value, true);
+        if (data && data->device)
+          UIInterfaces().For(data->device).Call(&CVkDeviceUIInterface::OnDeviceSetPara, name, value, true);
       }
     } else if (auto wen = std::dynamic_pointer_cast<CVkWenPDevice>(device)) {
       wen->SetPara(name, value, 1);

@@ -62,7 +62,7 @@ CVkPaneHolder::Context CVkDeviceViewPane::RefreshPropertyGrid(vkprop::PropertyGr
     if (VkDeviceTree::HasGroupBit(data->key)) return reinterpret_cast<Context>(device.get());
     VK_DEV_PROPERTY_GROUP_ARRAY groups;
     VK_DEV_PROPERTY_ITEM* addressRecord = nullptr;
-    UIInterfaces().GetDevPropertyItems(device, groups, addressRecord);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDevPropertyItems, groups, addressRecord);
     const std::string addressName = addressRecord ? addressRecord->name : std::string();
     for (auto& group : groups) {
       if (!group) continue;
@@ -156,8 +156,8 @@ int CVkDeviceViewPane::SetPropertyGridValueChanged(Context context, vkprop::Prop
       return 0;
     }
     const CVkDeviceTreeCtrl::HTREEITEM caret = tree_->GetCaretItem();
-    const bool applied =
-        UIInterfaces().DevPropChangeUIHandle(device, caption, CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
+    const bool applied = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::DevPropChangeUIHandle, caption,
+                                                         CVkDeviceTreeCtrl::HandleOf(caret), device, Trim(value));
     if (!applied && caption == "Name") SetPropertyDeviceName(device, device->GetAlias());
     if (applied && caption == "Name" && CVkWorkSpace::GetInstance()->IsDemonstrationMode())
       VkDiscovery::CVkDiscoveryWenPSimulate::KeepDeviceName(device, Trim(value));
@@ -270,7 +270,7 @@ bool CVkDeviceViewPane::ChangeIPProperties(const CVkDevicePtr& device) {
     if (!item || item != tree_->GetCaretItem() || !tree_->GetVkItemData(item)) return false;
     const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
     if (sort == 0 || sort == 2 || sort == 3)
-      CVkDeviceTreeCtrl::SetItemText(item, UIInterfaces().GetDeviceShowName(device));
+      CVkDeviceTreeCtrl::SetItemText(item, UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName));
     if (!grid_) return true;
     if (ipItem_) ipItem_->SetValue(QString::fromStdString(device->GetIPAddress()));
     if (maskItem_) maskItem_->SetValue(QString::fromStdString(device->GetSubNet()));

@@ -206,7 +206,8 @@ bool CBremtUiTools::Raise(CAlarmRepeatFilter& filter, CVkDeviceUIInterface& ui, 
 int CBremtUiTools::RefreshTree(const CVkDevicePtr& device) {
   if (!device || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return 1;
   MainFrameOperations().FreshDeviceTitle();
-  MainFrameOperations().SetDeviceItemText(device, UIInterfaces().GetDeviceShowName(device));
+  MainFrameOperations().SetDeviceItemText(device,
+                                          UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName));
   MainFrameOperations().SetPropertyDeviceName(device, device->GetAlias());
   return 0;
 }

@@ -9,7 +9,7 @@
 
 std::string COrvikUiTools::ShowNameOf(const CVkDevicePtr& device) {
   if (!device) return {};
-  return UIInterfaces().GetDeviceShowName(device);
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName);
 }
 
 std::string COrvikUiTools::PeltoWord(const std::shared_ptr<CVkOrvikHAPelto>& pair) {

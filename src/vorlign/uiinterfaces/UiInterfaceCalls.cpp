@@ -7,29 +7,35 @@
 
 int CUiInterfaceCalls::AddDeviceIntoList(const CVkDevicePtr& device,
                                          std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
-  return UIInterfaces().AddDeviceIntoList(device, std::move(protocol));
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::AddDeviceIntoList, std::move(protocol));
 }
 
-void CUiInterfaceCalls::SendDiscoveryPackge(const CVkDevicePtr& device) { UIInterfaces().SendDiscoveryPackge(device); }
+void CUiInterfaceCalls::SendDiscoveryPackge(const CVkDevicePtr& device) {
+  UIInterfaces().For(device).Call(&CVkDeviceUIInterface::SendDiscoveryPackge);
+}
 
-void CUiInterfaceCalls::DoPing(const CVkDevicePtr& device) { UIInterfaces().DoPing(device); }
+void CUiInterfaceCalls::DoPing(const CVkDevicePtr& device) {
+  UIInterfaces().For(device).Call(&CVkDeviceUIInterface::DoPing);
+}
 
-void CUiInterfaceCalls::DoPingFail(const CVkDevicePtr& device) { UIInterfaces().DoPingFail(device); }
+void CUiInterfaceCalls::DoPingFail(const CVkDevicePtr& device) {
+  UIInterfaces().For(device).Call(&CVkDeviceUIInterface::DoPingFail);
+}
 
 void CUiInterfaceCalls::CloseDeviceViews(const CVkDevicePtr& device) { MainFrameOperations().CloseDeviceViews(device); }
 
 void CUiInterfaceCalls::RemoveDeviceItem(const CVkDevicePtr& device) { MainFrameOperations().RemoveDeviceItem(device); }
 
 std::string CUiInterfaceCalls::GetAlarmLogDevID(const CVkDevicePtr& device) {
-  return UIInterfaces().GetAlarmLogDevID(device);
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
 }
 
 std::string CUiInterfaceCalls::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  return UIInterfaces().GetAlarmLogIPAddr(device);
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr);
 }
 
 std::string CUiInterfaceCalls::GetAlarmLogName(const CVkDevicePtr& device) {
-  return UIInterfaces().GetAlarmLogName(device);
+  return UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetAlarmLogName);
 }
 
 platform::HWND CUiInterfaceCalls::GetDeviceChildFrame(const CVkDevicePtr& device) {
@@ -38,7 +44,8 @@ platform::HWND CUiInterfaceCalls::GetDeviceChildFrame(const CVkDevicePtr& device
 
 bool CUiInterfaceCalls::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
                                                       const FLASH_IMAGE_INFO& record, const CVkDevicePtr& device) {
-  return UIInterfaces().RequestDownloadSoftwareDirect(imageFile, record, device);
+  const DeviceUI served = UIInterfaces().For(device);
+  return served->RequestDownloadSoftwareDirect(imageFile, record, served.Device());
 }
 
 bool CUiInterfaceCalls::IsDeviceDownloading(int port, const CVkDevicePtr& device) {

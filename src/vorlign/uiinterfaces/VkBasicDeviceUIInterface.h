@@ -7,6 +7,9 @@
 
 class CVkBasicDeviceUIInterface : public CVkDeviceUIInterface {
  public:
+  explicit CVkBasicDeviceUIInterface(const UiAlarmFlags& alarms = uialarms::kNetworked)
+      : CVkDeviceUIInterface(alarms) {}
+
   void ViewDisconnect(const CVkDevicePtr&) override {}
   void DisconnectDevice(const CVkDevicePtr&) override {}
   void ConnectDevice(const CVkDevicePtr&) override {}
@@ -34,22 +37,6 @@ class CVkBasicDeviceUIInterface : public CVkDeviceUIInterface {
   void RequestAlarmNotify(const CVkDevicePtr&, int) override {}
 
   int AlarmRefreshUIHandle(const CVkDevicePtr&, const VK_PARA_PAIR*) override { return 0; }
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
   std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }

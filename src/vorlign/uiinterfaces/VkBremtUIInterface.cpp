@@ -11,8 +11,9 @@
 #include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
 
-CVkBremtUIInterface::CVkBremtUIInterface(const BremtUiModel& model, const char* module, const char* className)
-    : model_(model), module_(module), className_(className) {
+CVkBremtUIInterface::CVkBremtUIInterface(const BremtUiModel& model, const char* module, const char* className,
+                                         const UiAlarmFlags& alarms)
+    : CVkDeviceUIInterface(alarms), model_(model), module_(module), className_(className) {
   SetDiscoveryReset(nullptr);
 }
 

@@ -71,21 +71,8 @@ class CVkBremtUIInterface : public CVkDeviceUIInterface {
   std::string GetAlarmLogName(const CVkDevicePtr& device) override;
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
   // Only the active member of a pair.
   bool NeedDisconnectAlarm(const CVkDevicePtr& device) override;
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override;
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
@@ -150,7 +137,7 @@ class CVkBremtUIInterface : public CVkDeviceUIInterface {
 
  protected:
   // module and className name the family in exception reports.
-  CVkBremtUIInterface(const BremtUiModel& model, const char* module, const char* className);
+  CVkBremtUIInterface(const BremtUiModel& model, const char* module, const char* className, const UiAlarmFlags& alarms);
 
   // The box of the family; null for any other device.
   virtual std::shared_ptr<CVkBremtBox> AsFamilyBox(const CVkDevicePtr& device) const = 0;

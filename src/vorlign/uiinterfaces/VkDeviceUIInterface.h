@@ -4,14 +4,20 @@
 // ping handling and commands.
 //
 // One object per device type code, shared by every device of the kind and
-// owned by CVkDeviceUIInterfaceManager; callers go through the manager with
-// the device, never keep an object. Every operation gets the device it is
+// owned by CVkDeviceUIInterfaceManager; callers ask the manager for the
+// device's object each time (UIInterfaces().For(device)), never keep one. Every operation gets the device it is
 // about, so an object keeps no per-device state (the few kinds that hold data
 // guard it themselves). Operations run on their caller's thread.
 //
 // Results: texts by value, BOOL results as bool, 255 from the comparisons
 // when the kind leaves the order to the device tree. A null device gives the
 // operation's neutral result and no action.
+//
+// Every operation but DoPingFail has its neutral answer here: no action,
+// empty text, false, 0 or null; true from ViewReconnect, ViewClose,
+// OnReceivePara, CanRefreshView and CheckForChangedConfiguration, 1 from
+// AlarmRefreshUIHandle, 129 from GetChildFrameIconID, 255 from the
+// comparisons. A kind overrides what it does otherwise.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +29,7 @@
 #include "vorlign/devices/DownloadRecords.h"
 #include "vorlign/devices/VkDevice.h"
 #include "vorlign/uiinterfaces/DeviceUITypes.h"
+#include "vorlign/uiinterfaces/UiAlarmFlags.h"
 #include "vorlign/uiinterfaces/VkDevPropertyItem.h"
 
 namespace VkProtocol {
@@ -31,10 +38,13 @@ class CVkProtocol;
 
 // The answer of a tree comparison that leaves the order to the device tree.
 inline constexpr int UI_COMPARE_UNDECIDED = 255;
+// The child frame's icon of a kind that names none.
+inline constexpr uint32_t UI_DEFAULT_CHILD_FRAME_ICON = 129;
 
 class CVkDeviceUIInterface {
  public:
-  CVkDeviceUIInterface() = default;
+  // alarms: the family's row, which outlives the object.
+  explicit CVkDeviceUIInterface(const UiAlarmFlags& alarms) : alarms_(&alarms) {}
   CVkDeviceUIInterface(const CVkDeviceUIInterface&) = delete;
   CVkDeviceUIInterface& operator=(const CVkDeviceUIInterface&) = delete;
   virtual ~CVkDeviceUIInterface() = default;
@@ -44,144 +54,132 @@ class CVkDeviceUIInterface {
   static constexpr size_t kMaxNameLength = 64;
 
   // --- menu tree and views ------------------------------------------------
-  virtual std::string GetMenuTreeTitle(const CVkDevicePtr& device) = 0;
-  virtual std::string GetMenuTreeTypeName(const CVkDevicePtr& device) = 0;
-  virtual void ViewDisconnect(const CVkDevicePtr& device) = 0;
-  virtual void DisconnectDevice(const CVkDevicePtr& device) = 0;
-  virtual void ConnectDevice(const CVkDevicePtr& device) = 0;
-  virtual void ViewConnect(const CVkDevicePtr& device) = 0;
+  virtual std::string GetMenuTreeTitle(const CVkDevicePtr& device);
+  virtual std::string GetMenuTreeTypeName(const CVkDevicePtr& device);
+  virtual void ViewDisconnect(const CVkDevicePtr& device);
+  virtual void DisconnectDevice(const CVkDevicePtr& device);
+  virtual void ConnectDevice(const CVkDevicePtr& device);
+  virtual void ViewConnect(const CVkDevicePtr& device);
   // The device whose connection serves this device's view.
-  virtual CVkDevicePtr GetConnectionDevice(const CVkDevicePtr& device) = 0;
-  virtual bool ViewReconnect(const CVkDevicePtr& device) = 0;
-  virtual bool ViewClose(const CVkDevicePtr& device) = 0;
-  virtual std::string GetDeviceViewTitle(const CVkDevicePtr& device) = 0;
+  virtual CVkDevicePtr GetConnectionDevice(const CVkDevicePtr& device);
+  virtual bool ViewReconnect(const CVkDevicePtr& device);
+  virtual bool ViewClose(const CVkDevicePtr& device);
+  virtual std::string GetDeviceViewTitle(const CVkDevicePtr& device);
   // The device whose child frame shows this device.
-  virtual CVkDevicePtr GetViewDevice(const CVkDevicePtr& device) = 0;
-  virtual uint32_t GetChildFrameIconID() = 0;
-  virtual void OnMenuViewDestroy(const CVkDevicePtr& device) = 0;
-  virtual void ActivateOnlineUpdate(const CVkDevicePtr& device) = 0;
-  virtual void DeactivateOnlineUpdate(const CVkDevicePtr& device) = 0;
+  virtual CVkDevicePtr GetViewDevice(const CVkDevicePtr& device);
+  virtual uint32_t GetChildFrameIconID();
+  virtual void OnMenuViewDestroy(const CVkDevicePtr& device);
+  virtual void ActivateOnlineUpdate(const CVkDevicePtr& device);
+  virtual void DeactivateOnlineUpdate(const CVkDevicePtr& device);
   // False refuses an on-line configuration change.
-  virtual bool CheckOnlineUpdateAllowed(const CVkDevicePtr& device) = 0;
-  virtual void OnConfigurationChanged(const CVkDevicePtr& device) = 0;
-  virtual int GetConfigurationState(const CVkDevicePtr& device) = 0;
+  virtual bool CheckOnlineUpdateAllowed(const CVkDevicePtr& device);
+  virtual void OnConfigurationChanged(const CVkDevicePtr& device);
+  virtual int GetConfigurationState(const CVkDevicePtr& device);
 
   // --- device events --------------------------------------------------------
-  virtual void OnNewDeviceFound(const CVkDevicePtr& device) = 0;
-  virtual void OnDeviceReconnect(const CVkDevicePtr& device) = 0;
-  virtual void OnDeviceDisconnect(const CVkDevicePtr& device) = 0;
-  virtual void DeleteDeviceUIHandle(const CVkDevicePtr& device) = 0;
-  virtual void OnBoardOffLine(const CVkDevicePtr& device) = 0;
-  virtual void OnDeviceNameChanged(const CVkDevicePtr& device) = 0;
-  virtual void SameDevReplaceUIHandle(const CVkDevicePtr& device) = 0;
-  virtual void UnSameDevReplaceUIHandle(const CVkDevicePtr& device) = 0;
+  virtual void OnNewDeviceFound(const CVkDevicePtr& device);
+  virtual void OnDeviceReconnect(const CVkDevicePtr& device);
+  virtual void OnDeviceDisconnect(const CVkDevicePtr& device);
+  virtual void DeleteDeviceUIHandle(const CVkDevicePtr& device);
+  virtual void OnBoardOffLine(const CVkDevicePtr& device);
+  virtual void OnDeviceNameChanged(const CVkDevicePtr& device);
+  virtual void SameDevReplaceUIHandle(const CVkDevicePtr& device);
+  virtual void UnSameDevReplaceUIHandle(const CVkDevicePtr& device);
   virtual void OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code, const std::string& value,
-                               bool flag) = 0;
+                               bool flag);
 
   // --- alarms and events ------------------------------------------------------
-  virtual void RequestAlarmNotify(const CVkDevicePtr& device, int judge) = 0;
+  virtual void RequestAlarmNotify(const CVkDevicePtr& device, int judge);
   // The record may be null.
-  virtual int AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) = 0;
-  virtual std::string GetAlarmLogName(const CVkDevicePtr& device) = 0;
-  virtual std::string GetAlarmLogDevID(const CVkDevicePtr& device) = 0;
-  virtual std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) = 0;
-  virtual std::string GetAlarmTypeName(const CVkDevicePtr& device) = 0;
-  virtual bool NeedIPChangedAlarm() = 0;
-  virtual bool NeedDiscoveredByOtherAlarm() = 0;
-  virtual bool NeedIPConflictAlarm() = 0;
-  virtual bool NeedNameConflictAlarm() = 0;
-  virtual bool NeedDisconnectAlarm(const CVkDevicePtr& device) = 0;
-  virtual bool NeedOfflineAlarm() = 0;
-  virtual bool NeedInsertAlarm() = 0;
-  virtual bool NeedReplaceSameAlarm() = 0;
-  virtual bool NeedReplaceUnSameAlarm() = 0;
-  virtual bool NeedLoadParaFailedAlarm() = 0;
-  virtual bool NeedDiscoveryAlarm() = 0;
-  virtual bool NeedConnectAlarm() = 0;
-  virtual bool NeedLoadAutoRestoreFailedAlarm() = 0;
-  virtual bool NeedAutoRestoreFailedAlarm() = 0;
-  virtual bool NeedAutoRestoreStartedAlarm() = 0;
-  virtual bool NeedAutoRestoreFinishedAlarm() = 0;
+  virtual int AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record);
+  virtual std::string GetAlarmLogName(const CVkDevicePtr& device);
+  virtual std::string GetAlarmLogDevID(const CVkDevicePtr& device);
+  virtual std::string GetAlarmLogIPAddr(const CVkDevicePtr& device);
+  virtual std::string GetAlarmTypeName(const CVkDevicePtr& device);
+  // Which device events this kind logs.
+  const UiAlarmFlags& Alarms() const { return *alarms_; }
+  // The row's disconnect flag; a kind may decide per device.
+  virtual bool NeedDisconnectAlarm(const CVkDevicePtr& device);
   // Stores the event code to log through eventCode and returns its message.
-  virtual std::string GetDiscoveryDevAlarmMsg(int* eventCode) = 0;
-  virtual std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device, const std::string* savedCardType) = 0;
-  virtual std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice, const CVkDevicePtr& replacedDevice) = 0;
-  virtual std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device) = 0;
-  virtual std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) = 0;
-  virtual std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device) = 0;
-  virtual std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) = 0;
-  virtual std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr& device) = 0;
+  virtual std::string GetDiscoveryDevAlarmMsg(int* eventCode);
+  virtual std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device, const std::string* savedCardType);
+  virtual std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice, const CVkDevicePtr& replacedDevice);
+  virtual std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device);
+  virtual std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device);
+  virtual std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device);
+  virtual std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr& device);
+  virtual std::string GetFPGADownloadAlarmMsg(const CVkDevicePtr& device);
   virtual std::string GetPortConfigErrorAlarmMsg(const CVkDevicePtr& device);  // empty
-  virtual void ClearAlarmParaMap() = 0;
-  virtual bool ReservedTypeFlag() = 0;
+  virtual void ClearAlarmParaMap();
+  virtual bool ReservedTypeFlag();
 
   // --- device tree ------------------------------------------------------------
-  virtual void ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) = 0;
+  virtual void ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu);
   // Settings-save types: -1 none / not allowed.
-  virtual int GetSingleSaveType() = 0;
-  virtual std::string GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) = 0;
-  virtual int GetMultiSaveType() = 0;
-  virtual std::string GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr& device) = 0;
-  virtual bool IsDeviceBelongToItem(uint32_t itemKey) = 0;
-  virtual bool IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) = 0;
-  virtual bool IsBatchConfigSupported() = 0;
-  virtual CVkDevicePtr GetCloseDevice(const CVkDevicePtr& device) = 0;
-  virtual std::string GetDeviceTypeInfo(const CVkDevicePtr& device) = 0;
-  virtual int GetItemImage(const CVkDevicePtr& device) = 0;
-  virtual int GetItemSelectedImage(const CVkDevicePtr& device) = 0;
-  virtual bool NeedBoldItem() = 0;
-  virtual std::string GetParentItemName() = 0;
-  virtual int GetParentItemImage() = 0;
-  virtual int CompareItemByIP(const CVkDevicePtr& device, const CVkDevicePtr& other) = 0;
-  virtual int CompareItemByName(const CVkDevicePtr& device, const CVkDevicePtr& other) = 0;
-  virtual int CompareItemByNameAndIP(const CVkDevicePtr& device, const CVkDevicePtr& other) = 0;
-  virtual bool IsInsertable(const CVkDevicePtr& device, int level) = 0;
+  virtual int GetSingleSaveType();
+  virtual std::string GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device);
+  virtual int GetMultiSaveType();
+  virtual std::string GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr& device);
+  virtual bool IsDeviceBelongToItem(uint32_t itemKey);
+  virtual bool IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other);
+  virtual bool IsBatchConfigSupported();
+  virtual CVkDevicePtr GetCloseDevice(const CVkDevicePtr& device);
+  virtual std::string GetDeviceTypeInfo(const CVkDevicePtr& device);
+  virtual int GetItemImage(const CVkDevicePtr& device);
+  virtual int GetItemSelectedImage(const CVkDevicePtr& device);
+  virtual bool NeedBoldItem();
+  virtual std::string GetParentItemName();
+  virtual int GetParentItemImage();
+  virtual int CompareItemByIP(const CVkDevicePtr& device, const CVkDevicePtr& other);
+  virtual int CompareItemByName(const CVkDevicePtr& device, const CVkDevicePtr& other);
+  virtual int CompareItemByNameAndIP(const CVkDevicePtr& device, const CVkDevicePtr& other);
+  virtual bool IsInsertable(const CVkDevicePtr& device, int level);
   // Above 0 puts the new device before the existing one, 0 or less goes on,
   // 255 ends the search and the item is not inserted.
   virtual int CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int treeLevel,
-                                 int sortType, int sortOrder) = 0;
-  virtual uint32_t GetParentItemKey(const CVkDevicePtr& device, int treeLevel, bool flag) = 0;
-  virtual uint32_t GetDeviceItemKey() = 0;
-  virtual std::string GetDeviceShowName(const CVkDevicePtr& device) = 0;
+                                 int sortType, int sortOrder);
+  virtual uint32_t GetParentItemKey(const CVkDevicePtr& device, int treeLevel, bool flag);
+  virtual uint32_t GetDeviceItemKey();
+  virtual std::string GetDeviceShowName(const CVkDevicePtr& device);
   // The record may be null.
-  virtual bool OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) = 0;
-  virtual void OnOpenDevice(const CVkDevicePtr& device) = 0;
-  virtual bool NeedInsertChildItems() = 0;
-  virtual std::string GetAdditionalParentItemName(const CVkDevicePtr& device, int first, int second) = 0;
+  virtual bool OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record);
+  virtual void OnOpenDevice(const CVkDevicePtr& device);
+  virtual bool NeedInsertChildItems();
+  virtual std::string GetAdditionalParentItemName(const CVkDevicePtr& device, int first, int second);
 
   // --- properties pane ----------------------------------------------------------
   // Empties groups and refills it; ipItem points at the device's IP-address
   // item inside a group (null when it has none).
   virtual bool GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
-                                   VK_DEV_PROPERTY_ITEM*& ipItem) = 0;
+                                   VK_DEV_PROPERTY_ITEM*& ipItem);
   // False refuses the edit and the pane restores the old value.
   virtual bool DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption, DeviceTreeItem treeItem,
-                                     const CVkDevicePtr& groupDevice, const std::string& newValue) = 0;
+                                     const CVkDevicePtr& groupDevice, const std::string& newValue);
 
   // --- discovery and ping ---------------------------------------------------------
   // Merges a discovered device into the registry; a kind-specific status
   // (0: nothing added).
-  virtual int AddDeviceIntoList(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol) = 0;
-  virtual void DoPing(const CVkDevicePtr& device) = 0;
+  virtual int AddDeviceIntoList(const CVkDevicePtr& device, std::shared_ptr<VkProtocol::CVkProtocol> protocol);
+  virtual void DoPing(const CVkDevicePtr& device);
   // Overrides may call the default handling, CVkDeviceUIInterface::DoPingFail.
   virtual void DoPingFail(const CVkDevicePtr& device) = 0;
-  virtual void SendDiscoveryPackge(const CVkDevicePtr& device) = 0;
+  virtual void SendDiscoveryPackge(const CVkDevicePtr& device);
 
   // --- console, download, configuration --------------------------------------------
-  virtual bool OpenNewConsole(const CVkDevicePtr& device) = 0;
-  virtual bool CanOpenConsole() = 0;
-  virtual void RequestDownloadSoftware() = 0;
+  virtual bool OpenNewConsole(const CVkDevicePtr& device);
+  virtual bool CanOpenConsole();
+  virtual void RequestDownloadSoftware();
   virtual bool RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile, const FLASH_IMAGE_INFO& record,
-                                             const CVkDevicePtr& device) = 0;
-  virtual bool IsDeviceDownloading(int port, const CVkDevicePtr& device) = 0;
+                                             const CVkDevicePtr& device);
+  virtual bool IsDeviceDownloading(int port, const CVkDevicePtr& device);
   // The Bremt download dialog serving the USB port; 0 when none.
   virtual platform::HWND GetBremtDownloadDlgByPort(int /*port*/, const CVkDevicePtr& /*device*/) { return 0; }
-  virtual bool UploadConfiguration(const CVkDevicePtr& device) = 0;
-  virtual bool SaveConfigurationToFile(const CVkDevicePtr& device) = 0;
-  virtual bool LoadConfigurationFromFile(const CVkDevicePtr& device) = 0;
-  virtual bool SendConfigurationToController(const CVkDevicePtr& device) = 0;
-  virtual bool IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) = 0;
-  virtual bool HasRedundantControllers(const CVkDevicePtr& device) = 0;
+  virtual bool UploadConfiguration(const CVkDevicePtr& device);
+  virtual bool SaveConfigurationToFile(const CVkDevicePtr& device);
+  virtual bool LoadConfigurationFromFile(const CVkDevicePtr& device);
+  virtual bool SendConfigurationToController(const CVkDevicePtr& device);
+  virtual bool IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind);
+  virtual bool HasRedundantControllers(const CVkDevicePtr& device);
   virtual bool IsConfigCommandEnabled(const CVkDevicePtr& device);  // false
   virtual bool CanRefreshView(const CVkDevicePtr& device);          // true
   // False stops the close.
@@ -225,4 +223,7 @@ class CVkDeviceUIInterface {
   // "Restore", "Save" and "Save for Auto Restore"; the last is also greyed
   // without the auto-restore flag. Nothing for a null argument.
   static void GreyTreeMenuByState(const CVkDevicePtr& device, IVkTreeMenu* menu);
+
+ private:
+  const UiAlarmFlags* alarms_;
 };

@@ -45,6 +45,16 @@ namespace {
 
 std::atomic<CVkDeviceUIInterfaceManager*> g_installed{nullptr};
 
+// Serves a device no object serves: the neutral answers, no events, no
+// action; a view neither refreshes nor may close on its word.
+class CVkNoDeviceUIInterface final : public CVkDeviceUIInterface {
+ public:
+  CVkNoDeviceUIInterface() : CVkDeviceUIInterface(uialarms::kNone) {}
+  void DoPingFail(const CVkDevicePtr&) override {}
+  bool CanRefreshView(const CVkDevicePtr&) override { return false; }
+  bool CheckForChangedConfiguration(const CVkDevicePtr&) override { return false; }
+};
+
 // The program's UI objects, one per type code, in order of creation. Each
 // device kind adds its row here with its UI class.
 const std::vector<CVkDeviceUIInterfaceManager::UIInterfaceRow>& ProgramUIInterfaces() {
@@ -142,6 +152,14 @@ CVkDeviceUIInterface* CVkDeviceUIInterfaceManager::GetUIInterface(CVkDevicePtr& 
   return GetUIInterfaceByType(type);
 }
 
+DeviceUI CVkDeviceUIInterfaceManager::For(const CVkDevicePtr& device) {
+  static CVkNoDeviceUIInterface none;
+  CVkDevicePtr served = device;
+  CVkDeviceUIInterface* ui = GetUIInterface(served);
+  if (ui == nullptr) return DeviceUI(none, device);
+  return DeviceUI(*ui, std::move(served));
+}
+
 void CVkDeviceUIInterfaceManager::ClearAllAlarmParaMaps() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   for (auto& entry : interfaces_)
@@ -160,13 +178,12 @@ void CVkDeviceUIInterfaceManager::UpdateSlotParaAlarm(const CVkDevicePtr& device
 bool CVkDeviceUIInterfaceManager::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
   if (!device || !other) return false;
   if (device->GetDeviceType() != other->GetDeviceType()) return false;
-  return Forward(device, false,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.IsSameBatchConfigModel(d, other); });
+  return For(device).Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, other);
 }
 
 bool CVkDeviceUIInterfaceManager::CanOpenConsole(const CVkDevicePtr& device) {
   if (!device) return true;
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.CanOpenConsole(); });
+  return For(device)->CanOpenConsole();
 }
 
 bool CVkDeviceUIInterfaceManager::OpenNewConsole(const CVkDevicePtr& device) {
@@ -174,7 +191,7 @@ bool CVkDeviceUIInterfaceManager::OpenNewConsole(const CVkDevicePtr& device) {
     CVkDeviceUIInterface* dorrin = GetUIInterfaceByType(DeviceType::Dorrin);
     return dorrin != nullptr && dorrin->OpenNewConsole(device);
   }
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OpenNewConsole(d); });
+  return For(device).Call(&CVkDeviceUIInterface::OpenNewConsole);
 }
 
 CVkDeviceUIInterface* CVkDeviceUIInterfaceManager::GetUIInterfaceOrDorrin(CVkDevicePtr& device) {
@@ -203,493 +220,4 @@ void CVkDeviceUIInterfaceManager::SetBremtDownloadDlg(IDownloadDialog* dialog, c
   CVkDevicePtr served = device;
   if (auto* usb = dynamic_cast<CVkUSBBremtUIInterface*>(GetUIInterfaceOrDorrin(served)))
     usb->SetDownloadDlg(dialog, dialog != nullptr ? dialog->GetPort() : DOWNLOAD_NO_USB_PORT);
-}
-
-// --- plain forwarders ----------------------------------------------------------------
-
-std::string CVkDeviceUIInterfaceManager::GetMenuTreeTitle(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetMenuTreeTitle(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetMenuTreeTypeName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetMenuTreeTypeName(d); });
-}
-
-void CVkDeviceUIInterfaceManager::ViewDisconnect(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ViewDisconnect(d); });
-}
-
-void CVkDeviceUIInterfaceManager::DisconnectDevice(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.DisconnectDevice(d); });
-}
-
-void CVkDeviceUIInterfaceManager::ConnectDevice(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ConnectDevice(d); });
-}
-
-void CVkDeviceUIInterfaceManager::ViewConnect(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ViewConnect(d); });
-}
-
-CVkDevicePtr CVkDeviceUIInterfaceManager::GetConnectionDevice(const CVkDevicePtr& device) {
-  return Forward(device, CVkDevicePtr(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetConnectionDevice(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::ViewReconnect(const CVkDevicePtr& device) {
-  return Forward(device, true, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ViewReconnect(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::ViewClose(const CVkDevicePtr& device) {
-  return Forward(device, true, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ViewClose(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetDeviceViewTitle(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetDeviceViewTitle(d); });
-}
-
-CVkDevicePtr CVkDeviceUIInterfaceManager::GetViewDevice(const CVkDevicePtr& device) {
-  return Forward(device, CVkDevicePtr(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetViewDevice(d); });
-}
-
-uint32_t CVkDeviceUIInterfaceManager::GetChildFrameIconID(const CVkDevicePtr& device) {
-  return Forward(device, UI_DEFAULT_CHILD_FRAME_ICON,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetChildFrameIconID(); });
-}
-
-void CVkDeviceUIInterfaceManager::OnMenuViewDestroy(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnMenuViewDestroy(d); });
-}
-
-void CVkDeviceUIInterfaceManager::ActivateOnlineUpdate(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ActivateOnlineUpdate(d); });
-}
-
-void CVkDeviceUIInterfaceManager::DeactivateOnlineUpdate(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.DeactivateOnlineUpdate(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::CheckOnlineUpdateAllowed(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.CheckOnlineUpdateAllowed(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnConfigurationChanged(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnConfigurationChanged(d); });
-}
-
-int CVkDeviceUIInterfaceManager::GetConfigurationState(const CVkDevicePtr& device) {
-  return Forward(device, 0,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetConfigurationState(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnNewDeviceFound(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnNewDeviceFound(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnDeviceReconnect(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnDeviceReconnect(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnDeviceDisconnect(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnDeviceDisconnect(d); });
-}
-
-void CVkDeviceUIInterfaceManager::DeleteDeviceUIHandle(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.DeleteDeviceUIHandle(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnBoardOffLine(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnBoardOffLine(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnDeviceNameChanged(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnDeviceNameChanged(d); });
-}
-
-void CVkDeviceUIInterfaceManager::SameDevReplaceUIHandle(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.SameDevReplaceUIHandle(d); });
-}
-
-void CVkDeviceUIInterfaceManager::UnSameDevReplaceUIHandle(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.UnSameDevReplaceUIHandle(d); });
-}
-
-void CVkDeviceUIInterfaceManager::OnDeviceSetPara(const CVkDevicePtr& device, const std::string& code,
-                                                  const std::string& value, bool flag) {
-  ForwardVoid(device, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.OnDeviceSetPara(d, code, value, flag);
-  });
-}
-
-void CVkDeviceUIInterfaceManager::RequestAlarmNotify(const CVkDevicePtr& device, int judge) {
-  ForwardVoid(device, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.RequestAlarmNotify(d, judge); });
-}
-
-int CVkDeviceUIInterfaceManager::AlarmRefreshUIHandle(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
-  return Forward(device, 1,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.AlarmRefreshUIHandle(d, record); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetAlarmLogName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetAlarmLogName(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetAlarmLogDevID(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetAlarmLogDevID(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetAlarmLogIPAddr(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetAlarmLogIPAddr(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetAlarmTypeName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetAlarmTypeName(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedIPChangedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedIPChangedAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedDiscoveredByOtherAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedDiscoveredByOtherAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedIPConflictAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedIPConflictAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedNameConflictAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedNameConflictAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedDisconnectAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.NeedDisconnectAlarm(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedOfflineAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedOfflineAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedInsertAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedInsertAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedReplaceSameAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedReplaceSameAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedReplaceUnSameAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedReplaceUnSameAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedLoadParaFailedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedLoadParaFailedAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedDiscoveryAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedDiscoveryAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedConnectAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedConnectAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedLoadAutoRestoreFailedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedLoadAutoRestoreFailedAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedAutoRestoreFailedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedAutoRestoreFailedAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedAutoRestoreStartedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedAutoRestoreStartedAlarm(); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedAutoRestoreFinishedAlarm(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedAutoRestoreFinishedAlarm(); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetDiscoveryDevAlarmMsg(const CVkDevicePtr& device, int* eventCode) {
-  return Forward(device, std::string(),
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetDiscoveryDevAlarmMsg(eventCode); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device,
-                                                                      const std::string* savedCardType) {
-  return Forward(device, std::string(), [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetAutoRestoreFailedAlarmMsg(d, savedCardType);
-  });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice,
-                                                                  const CVkDevicePtr& replacedDevice) {
-  return Forward(newDevice, std::string(), [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetReplaceUnSameAlarmMsg(d, replacedDevice);
-  });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device) {
-  return Forward(device, std::string(), [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetLoadAutoRestoreFailedAlarmMsg(d);
-  });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetLoadBDXFailedAlarmMsg(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetDevConnectAlarmMsg(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetDevConnectAlarmMsg(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetDevDisconnectAlarmMsg(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetFPGADownloadAlarmMsg(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetFPGADownloadAlarmMsg(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetPortConfigErrorAlarmMsg(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetPortConfigErrorAlarmMsg(d); });
-}
-
-void CVkDeviceUIInterfaceManager::ResetTreeMenuItem(const CVkDevicePtr& device, IVkTreeMenu* menu) {
-  ForwardVoid(device, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.ResetTreeMenuItem(d, menu); });
-}
-
-int CVkDeviceUIInterfaceManager::GetSingleSaveType(const CVkDevicePtr& device) {
-  return Forward(device, 0, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetSingleSaveType(); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetFirstSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(), [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetFirstSelDevSaveRestoreFileName(d);
-  });
-}
-
-int CVkDeviceUIInterfaceManager::GetMultiSaveType(const CVkDevicePtr& device) {
-  return Forward(device, 0, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetMultiSaveType(); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetMultiSelDevSaveRestoreFileName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(), [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetMultiSelDevSaveRestoreFileName(d);
-  });
-}
-
-bool CVkDeviceUIInterfaceManager::IsDeviceBelongToItem(const CVkDevicePtr& device, uint32_t itemKey) {
-  return Forward(device, false,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.IsDeviceBelongToItem(itemKey); });
-}
-
-bool CVkDeviceUIInterfaceManager::IsBatchConfigSupported(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.IsBatchConfigSupported(); });
-}
-
-CVkDevicePtr CVkDeviceUIInterfaceManager::GetCloseDevice(const CVkDevicePtr& device) {
-  return Forward(device, CVkDevicePtr(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetCloseDevice(d); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetDeviceTypeInfo(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetDeviceTypeInfo(d); });
-}
-
-int CVkDeviceUIInterfaceManager::GetItemImage(const CVkDevicePtr& device) {
-  return Forward(device, 0, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetItemImage(d); });
-}
-
-int CVkDeviceUIInterfaceManager::GetItemSelectedImage(const CVkDevicePtr& device) {
-  return Forward(device, 0, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetItemSelectedImage(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedBoldItem(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedBoldItem(); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetParentItemName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetParentItemName(); });
-}
-
-int CVkDeviceUIInterfaceManager::GetParentItemImage(const CVkDevicePtr& device) {
-  return Forward(device, 0, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetParentItemImage(); });
-}
-
-int CVkDeviceUIInterfaceManager::CompareItemByIP(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  return Forward(device, UI_COMPARE_UNDECIDED,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.CompareItemByIP(d, other); });
-}
-
-int CVkDeviceUIInterfaceManager::CompareItemByName(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  return Forward(device, UI_COMPARE_UNDECIDED,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.CompareItemByName(d, other); });
-}
-
-int CVkDeviceUIInterfaceManager::CompareItemByNameAndIP(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  return Forward(device, UI_COMPARE_UNDECIDED,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.CompareItemByNameAndIP(d, other); });
-}
-
-bool CVkDeviceUIInterfaceManager::IsInsertable(const CVkDevicePtr& device, int level) {
-  return Forward(device, false,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.IsInsertable(d, level); });
-}
-
-int CVkDeviceUIInterfaceManager::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice,
-                                                    int treeLevel, int sortType, int sortOrder) {
-  return Forward(existing, UI_COMPARE_UNDECIDED, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.CompareTreeDevItem(d, newDevice, treeLevel, sortType, sortOrder);
-  });
-}
-
-uint32_t CVkDeviceUIInterfaceManager::GetParentItemKey(const CVkDevicePtr& device, int treeLevel, bool flag) {
-  return Forward(device, 0u, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetParentItemKey(d, treeLevel, flag);
-  });
-}
-
-uint32_t CVkDeviceUIInterfaceManager::GetDeviceItemKey(const CVkDevicePtr& device) {
-  return Forward(device, 0u, [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.GetDeviceItemKey(); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetDeviceShowName(const CVkDevicePtr& device) {
-  return Forward(device, std::string(),
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.GetDeviceShowName(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) {
-  return Forward(device, true,
-                 [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnReceivePara(d, record); });
-}
-
-void CVkDeviceUIInterfaceManager::OnOpenDevice(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.OnOpenDevice(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::NeedInsertChildItems(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr&) { return ui.NeedInsertChildItems(); });
-}
-
-std::string CVkDeviceUIInterfaceManager::GetAdditionalParentItemName(const CVkDevicePtr& device, int first,
-                                                                     int second) {
-  return Forward(device, std::string(), [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetAdditionalParentItemName(d, first, second);
-  });
-}
-
-bool CVkDeviceUIInterfaceManager::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,
-                                                      VK_DEV_PROPERTY_ITEM*& ipItem) {
-  return Forward(device, false, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.GetDevPropertyItems(d, groups, ipItem);
-  });
-}
-
-bool CVkDeviceUIInterfaceManager::DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption,
-                                                        DeviceTreeItem treeItem, const CVkDevicePtr& groupDevice,
-                                                        const std::string& newValue) {
-  return Forward(device, false, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.DevPropChangeUIHandle(d, caption, treeItem, groupDevice, newValue);
-  });
-}
-
-int CVkDeviceUIInterfaceManager::AddDeviceIntoList(const CVkDevicePtr& device,
-                                                   std::shared_ptr<VkProtocol::CVkProtocol> protocol) {
-  return Forward(device, 0, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.AddDeviceIntoList(d, std::move(protocol));
-  });
-}
-
-void CVkDeviceUIInterfaceManager::DoPing(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.DoPing(d); });
-}
-
-void CVkDeviceUIInterfaceManager::DoPingFail(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.DoPingFail(d); });
-}
-
-void CVkDeviceUIInterfaceManager::SendDiscoveryPackge(const CVkDevicePtr& device) {
-  ForwardVoid(device, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.SendDiscoveryPackge(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::RequestDownloadSoftwareDirect(const std::filesystem::path& imageFile,
-                                                                const FLASH_IMAGE_INFO& record,
-                                                                const CVkDevicePtr& device) {
-  return Forward(device, false, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.RequestDownloadSoftwareDirect(imageFile, record, d);
-  });
-}
-
-bool CVkDeviceUIInterfaceManager::UploadConfiguration(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.UploadConfiguration(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::SaveConfigurationToFile(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.SaveConfigurationToFile(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::LoadConfigurationFromFile(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.LoadConfigurationFromFile(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::SendConfigurationToController(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.SendConfigurationToController(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::IsMatchedFileType(const CVkDevicePtr& device, int imageType, int imageKind) {
-  return Forward(device, false, [&](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) {
-    return ui.IsMatchedFileType(d, imageType, imageKind);
-  });
-}
-
-bool CVkDeviceUIInterfaceManager::HasRedundantControllers(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.HasRedundantControllers(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::IsConfigCommandEnabled(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.IsConfigCommandEnabled(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::CanRefreshView(const CVkDevicePtr& device) {
-  return Forward(device, false, [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.CanRefreshView(d); });
-}
-
-bool CVkDeviceUIInterfaceManager::CheckForChangedConfiguration(const CVkDevicePtr& device) {
-  return Forward(device, false,
-                 [](CVkDeviceUIInterface& ui, const CVkDevicePtr& d) { return ui.CheckForChangedConfiguration(d); });
 }

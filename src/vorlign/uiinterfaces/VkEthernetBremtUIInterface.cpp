@@ -78,7 +78,7 @@ std::string AliasWenName(CVkDevice& box) {
 }  // namespace
 
 CVkEthernetBremtUIInterface::CVkEthernetBremtUIInterface(const EthernetBremtModel& model)
-    : CVkBremtUIInterface(model, "VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface"),
+    : CVkBremtUIInterface(model, "VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface", uialarms::kNetworked),
       multiSaveType_(model.multiSaveType),
       propertiesTitle_(model.propertiesTitle) {
   SetRestartWait(nullptr, nullptr);

@@ -43,8 +43,6 @@ class CVkEthernetBremtUIInterface : public CVkBremtUIInterface {
                        bool flag) override;
 
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
   std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device) override;
   std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) override;
 

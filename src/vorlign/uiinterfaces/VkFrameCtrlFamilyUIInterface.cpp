@@ -11,7 +11,7 @@
 
 std::string CVkFrameCtrlFamilyUIInterface::ParentShowName(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().For(parent).Call(&CVkDeviceUIInterface::GetDeviceShowName) : std::string();
 }
 
 int CVkFrameCtrlFamilyUIInterface::GuardedCompare(const std::function<int()>& compare) const {
@@ -38,7 +38,8 @@ std::string CVkFrameCtrlFamilyUIInterface::GetDeviceViewTitle(const CVkDevicePtr
   if (!card) return {};
   auto frame = card->GetMatrixFrame();
   if (!frame) return {};
-  return UIInterfaces().GetDeviceShowName(frame) + " - " + table_.word + "[" + Number(card->GetBoardNumber()) + "]";
+  return UIInterfaces().For(frame).Call(&CVkDeviceUIInterface::GetDeviceShowName) + " - " + table_.word + "[" +
+         Number(card->GetBoardNumber()) + "]";
 }
 
 std::string CVkFrameCtrlFamilyUIInterface::GetAlarmLogName(const CVkDevicePtr& device) {

@@ -24,6 +24,8 @@ struct DeviceReplaceNotice {
 
 class CVkFrameUIInterface : public CVkDeviceUIInterface {
  public:
+  CVkFrameUIInterface() : CVkDeviceUIInterface(uialarms::kFrame) {}
+
   std::string GetMenuTreeTitle(const CVkDevicePtr& device) override;
   std::string GetMenuTreeTypeName(const CVkDevicePtr& device) override;
   void ViewDisconnect(const CVkDevicePtr& device) override;
@@ -63,22 +65,6 @@ class CVkFrameUIInterface : public CVkDeviceUIInterface {
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return true; }
-  bool NeedAutoRestoreFailedAlarm() override { return true; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override;
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device, const std::string* savedCardType) override;
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }

@@ -16,7 +16,8 @@ constexpr const char* kPairWord = "Osvar Frame Controller";
 
 std::string CVkHAFrameCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   if (!device) return {};
-  return UIInterfaces().GetDeviceShowName(device->GetParent()) + " - " + GetDeviceShowName(device);
+  return UIInterfaces().For(device->GetParent()).Call(&CVkDeviceUIInterface::GetDeviceShowName) + " - " +
+         GetDeviceShowName(device);
 }
 
 std::string CVkHAFrameCtrlUIInterface::GetDiscoveryDevAlarmMsg(int* eventCode) {
@@ -41,7 +42,7 @@ void CVkHAFrameCtrlUIInterface::ResetTreeMenuItem(const CVkDevicePtr& device, IV
 
 std::string CVkHAFrameCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().For(parent).Call(&CVkDeviceUIInterface::GetDeviceShowName) : std::string();
 }
 
 int CVkHAFrameCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,

@@ -78,7 +78,8 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceViewTitle(const CVkDevicePtr& d
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (!pair) return {};
   if (pair->IsLunetOrSaltor1500()) {
-    const std::string title = UIInterfaces().GetDeviceShowName(pair->GetParent()) + " - " + GetDeviceShowName(device);
+    const std::string title = UIInterfaces().For(pair->GetParent()).Call(&CVkDeviceUIInterface::GetDeviceShowName) +
+                              " - " + GetDeviceShowName(device);
     return IsModified(*pair) ? "*" + title : title;
   }
   if (!pair->GetConfiguration()) return "NO CONFIG - SystemController";
@@ -145,7 +146,7 @@ std::string CVkHASystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& de
   auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(device);
   if (pair && pair->IsLunetOrSaltor1500()) {
     CVkDevicePtr parent = pair->GetParent();
-    return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
+    return parent ? UIInterfaces().For(parent).Call(&CVkDeviceUIInterface::GetDeviceShowName) : std::string();
   }
   return "System Controllers";
 }

@@ -19,7 +19,7 @@
 template <class Base>
 class TVkOrvikUICommon : public Base {
  public:
-  explicit TVkOrvikUICommon(const OrvikUiTable& table) : table_(table) {}
+  explicit TVkOrvikUICommon(const OrvikUiTable& table) : Base(uialarms::kNetworked), table_(table) {}
 
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return table_.alarmTypeName; }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override {
@@ -39,23 +39,6 @@ class TVkOrvikUICommon : public Base {
   std::string GetAlarmLogName(const CVkDevicePtr& device) override { return device ? device->GetAlias() : ""; }
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override { return device ? device->GetGUID() : ""; }
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override { return device ? device->GetIPAddress() : ""; }
-
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
 
   int GetSingleSaveType() override { return table_.singleSaveType; }
   int GetMultiSaveType() override { return table_.multiSaveType; }

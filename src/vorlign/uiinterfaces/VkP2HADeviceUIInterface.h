@@ -19,6 +19,8 @@ class CVkP2HADevice;
 
 class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
  public:
+  explicit CVkP2HADeviceUIInterface(const UiAlarmFlags& alarms = uialarms::kNetworked) : CVkDeviceUIInterface(alarms) {}
+
   using ControllerPtr = std::shared_ptr<CVkP2Controller>;
   using ControllerFactory = std::function<ControllerPtr()>;
 
@@ -49,22 +51,6 @@ class CVkP2HADeviceUIInterface : public CVkDeviceUIInterface {
   std::string GetAlarmLogName(const CVkDevicePtr& device) override;
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }
   std::string GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr&) override { return {}; }

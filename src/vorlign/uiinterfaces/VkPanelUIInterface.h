@@ -11,6 +11,8 @@ class CVkPanel;
 
 class CVkPanelUIInterface : public CVkBasicDeviceUIInterface {
  public:
+  CVkPanelUIInterface() : CVkBasicDeviceUIInterface(uialarms::kPanel) {}
+
   std::string GetMenuTreeTitle(const CVkDevicePtr& device) override;
   std::string GetMenuTreeTypeName(const CVkDevicePtr& device) override;
   CVkDevicePtr GetConnectionDevice(const CVkDevicePtr&) override { return nullptr; }
@@ -22,7 +24,6 @@ class CVkPanelUIInterface : public CVkBasicDeviceUIInterface {
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
-  bool NeedLoadParaFailedAlarm() override { return false; }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override;
   std::string GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) override;
   std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device) override;

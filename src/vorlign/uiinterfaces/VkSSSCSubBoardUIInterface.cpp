@@ -128,7 +128,7 @@ bool CVkSSSCSubBoardUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 std::string CVkSSSCSubBoardUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   auto chassis = ChassisOf(device);
   if (!chassis) return {};
-  return UIInterfaces().GetDeviceShowName(chassis);
+  return UIInterfaces().For(chassis).Call(&CVkDeviceUIInterface::GetDeviceShowName);
 }
 
 std::string CVkSSSCSubBoardUIInterface::GetDeviceShowName(const CVkDevicePtr& device) {
@@ -162,7 +162,9 @@ int CVkSSSCSubBoardUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing,
     int result = -1;  // a controller goes after the boards
     if (type != DeviceType::SCinSSSC) {
       CVkDeviceUIInterfaceManager& manager = UIInterfaces();
-      const int r = manager.GetDeviceShowName(existing).compare(manager.GetDeviceShowName(newDevice));
+      const int r = manager.For(existing)
+                        .Call(&CVkDeviceUIInterface::GetDeviceShowName)
+                        .compare(manager.For(newDevice).Call(&CVkDeviceUIInterface::GetDeviceShowName));
       result = r < 0 ? -1 : (r > 0 ? 1 : 0);
     }
     return sortOrder == 1 ? -result : result;

@@ -187,12 +187,13 @@ int CVkSSSCUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const C
           result = byAddress();
           break;
         case CVkWorkSpace::kSortByName:
-          result = platform::CompareNoCase(GetDeviceShowName(existing), manager.GetDeviceShowName(newDevice));
+          result = platform::CompareNoCase(GetDeviceShowName(existing),
+                                           manager.For(newDevice).Call(&CVkDeviceUIInterface::GetDeviceShowName));
           break;
         case CVkWorkSpace::kSortByNameAndAddress:
-          result =
-              platform::CompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
-                                      manager.GetDeviceShowName(newDevice) + "(" + newDevice->GetIPAddress() + ")");
+          result = platform::CompareNoCase(GetDeviceShowName(existing) + "(" + existing->GetIPAddress() + ")",
+                                           manager.For(newDevice).Call(&CVkDeviceUIInterface::GetDeviceShowName) + "(" +
+                                               newDevice->GetIPAddress() + ")");
           break;
         default:
           break;

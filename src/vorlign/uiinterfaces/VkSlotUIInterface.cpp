@@ -74,7 +74,8 @@ std::string CVkSlotUIInterface::GetDeviceViewTitle(const CVkDevicePtr& device) {
   auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   auto frame = slot ? slot->GetFrame() : nullptr;
   if (!frame) return {};
-  return UIInterfaces().GetDeviceShowName(frame) + "-" + std::to_string(slot->GetSlotNumber()) + "-" + slot->GetAlias();
+  return UIInterfaces().For(frame).Call(&CVkDeviceUIInterface::GetDeviceShowName) + "-" +
+         std::to_string(slot->GetSlotNumber()) + "-" + slot->GetAlias();
 }
 
 CVkDevicePtr CVkSlotUIInterface::GetViewDevice(const CVkDevicePtr& device) {
@@ -311,7 +312,7 @@ int CVkSlotUIInterface::RefreshSlotTreeName(const CVkDevicePtr& device) {
       main.SetDeviceItemText(slot, GetDeviceShowName(slot));
       if (twoLevels) main.SetParentItemText(slot, ModelAndVersion(*slot));
     } else if (frameSlot) {
-      main.SetDeviceItemText(frame, UIInterfaces().GetDeviceShowName(frame));
+      main.SetDeviceItemText(frame, UIInterfaces().For(frame).Call(&CVkDeviceUIInterface::GetDeviceShowName));
       if (twoLevels) main.SetParentItemText(slot, ModelAndVersion(*slot));
     }
     main.SetPropertyDeviceName(slot, alias);
@@ -408,9 +409,9 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
     info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
     info.message = UiAlarmAccess::Message(definition);
-    info.deviceId = ui.GetAlarmLogDevID(alarmDevice);
-    info.location = ui.GetAlarmLogIPAddr(alarmDevice);
-    info.name = ui.GetAlarmLogName(alarmDevice);
+    info.deviceId = ui.For(alarmDevice).Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
+    info.location = ui.For(alarmDevice).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr);
+    info.name = ui.For(alarmDevice).Call(&CVkDeviceUIInterface::GetAlarmLogName);
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });

@@ -18,6 +18,8 @@ class CVkSlot;
 
 class CVkSlotUIInterface : public CVkDeviceUIInterface {
  public:
+  CVkSlotUIInterface() : CVkDeviceUIInterface(uialarms::kSlot) {}
+
   std::string GetMenuTreeTitle(const CVkDevicePtr& device) override;
   std::string GetMenuTreeTypeName(const CVkDevicePtr& device) override;
   void ViewDisconnect(const CVkDevicePtr& device) override;
@@ -54,22 +56,6 @@ class CVkSlotUIInterface : public CVkDeviceUIInterface {
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
-  bool NeedIPChangedAlarm() override { return false; }
-  bool NeedDiscoveredByOtherAlarm() override { return false; }
-  bool NeedIPConflictAlarm() override { return false; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return false; }
-  bool NeedOfflineAlarm() override { return true; }
-  bool NeedInsertAlarm() override { return true; }
-  bool NeedReplaceSameAlarm() override { return true; }
-  bool NeedReplaceUnSameAlarm() override { return true; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return false; }
-  bool NeedConnectAlarm() override { return false; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return true; }
-  bool NeedAutoRestoreFailedAlarm() override { return true; }
-  bool NeedAutoRestoreStartedAlarm() override { return true; }
-  bool NeedAutoRestoreFinishedAlarm() override { return true; }
   std::string GetDiscoveryDevAlarmMsg(int*) override { return {}; }
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device, const std::string* savedCardType) override;
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice, const CVkDevicePtr& replacedDevice) override;

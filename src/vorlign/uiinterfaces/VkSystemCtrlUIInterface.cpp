@@ -70,7 +70,7 @@ bool CVkSystemCtrlUIInterface::IsDeviceBelongToItem(uint32_t itemKey) {
 
 std::string CVkSystemCtrlUIInterface::GetDeviceTypeInfo(const CVkDevicePtr& device) {
   CVkDevicePtr parent = device ? device->GetParent() : nullptr;
-  return parent ? UIInterfaces().GetDeviceShowName(parent) : std::string();
+  return parent ? UIInterfaces().For(parent).Call(&CVkDeviceUIInterface::GetDeviceShowName) : std::string();
 }
 
 int CVkSystemCtrlUIInterface::CompareTreeDevItem(const CVkDevicePtr& existing, const CVkDevicePtr& newDevice, int, int,

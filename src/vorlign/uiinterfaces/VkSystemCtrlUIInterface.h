@@ -7,6 +7,8 @@
 
 class CVkSystemCtrlUIInterface : public CVkDeviceUIInterface {
  public:
+  CVkSystemCtrlUIInterface() : CVkDeviceUIInterface(uialarms::kNetworked) {}
+
   std::string GetMenuTreeTitle(const CVkDevicePtr&) override { return {}; }
   std::string GetMenuTreeTypeName(const CVkDevicePtr&) override { return {}; }
   void ViewDisconnect(const CVkDevicePtr&) override {}
@@ -44,22 +46,6 @@ class CVkSystemCtrlUIInterface : public CVkDeviceUIInterface {
   std::string GetAlarmLogDevID(const CVkDevicePtr& device) override;
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
   std::string GetAlarmTypeName(const CVkDevicePtr&) override { return {}; }
-  bool NeedIPChangedAlarm() override { return true; }
-  bool NeedDiscoveredByOtherAlarm() override { return true; }
-  bool NeedIPConflictAlarm() override { return true; }
-  bool NeedNameConflictAlarm() override { return true; }
-  bool NeedDisconnectAlarm(const CVkDevicePtr&) override { return true; }
-  bool NeedOfflineAlarm() override { return false; }
-  bool NeedInsertAlarm() override { return false; }
-  bool NeedReplaceSameAlarm() override { return false; }
-  bool NeedReplaceUnSameAlarm() override { return false; }
-  bool NeedLoadParaFailedAlarm() override { return true; }
-  bool NeedDiscoveryAlarm() override { return true; }
-  bool NeedConnectAlarm() override { return true; }
-  bool NeedLoadAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreFailedAlarm() override { return false; }
-  bool NeedAutoRestoreStartedAlarm() override { return false; }
-  bool NeedAutoRestoreFinishedAlarm() override { return false; }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override;
   std::string GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&, const std::string*) override { return {}; }
   std::string GetReplaceUnSameAlarmMsg(const CVkDevicePtr&, const CVkDevicePtr&) override { return {}; }

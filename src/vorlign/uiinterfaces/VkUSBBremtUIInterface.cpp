@@ -125,7 +125,7 @@ bool ChooseUsbPort(CVkUSBBremtUIInterface& ui, uint16_t& port) {
 }  // namespace
 
 CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model)
-    : CVkBremtUIInterface(model, "VkUSBBremtUIInterface", "CVkUSBBremtUIInterface") {
+    : CVkBremtUIInterface(model, "VkUSBBremtUIInterface", "CVkUSBBremtUIInterface", uialarms::kUsbBox) {
   SetPortTransport(nullptr);
 }
 
@@ -569,7 +569,8 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
     Warn("This file is not for Bremt device.");
     return false;
   }
-  if (device && !UIInterfaces().IsMatchedFileType(device, static_cast<int>(board), static_cast<int>(additional))) {
+  if (device && !UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsMatchedFileType, static_cast<int>(board),
+                                                 static_cast<int>(additional))) {
     Warn("This file type is not matched with the device.");
     return false;
   }
@@ -775,7 +776,7 @@ int CVkUSBBremtUIInterface::AddDeviceIntoList(const CVkDevicePtr& device,
         standby->SetDiscovered(true);
         standby->SetActive(true);
         if (pair->IsActive()) {
-          if (model_.palvey) UIInterfaces().OnDeviceReconnect(standby);
+          if (model_.palvey) UIInterfaces().For(standby).Call(&CVkDeviceUIInterface::OnDeviceReconnect);
         } else {
           pair->SwitchToStandby();
           CBremtUiTools::CopyPairAttributes(*pair, *standby);

@@ -47,8 +47,6 @@ class CVkUSBBremtUIInterface : public CVkBremtUIInterface {
                        bool flag) override;
 
   std::string GetAlarmLogIPAddr(const CVkDevicePtr& device) override;
-  bool NeedDiscoveredByOtherAlarm() override { return false; }
-  bool NeedIPConflictAlarm() override { return false; }
   std::string GetDevConnectAlarmMsg(const CVkDevicePtr& device) override;
   std::string GetDevDisconnectAlarmMsg(const CVkDevicePtr& device) override;
   bool GetTypeFlag() { return ReservedTypeFlag(); }

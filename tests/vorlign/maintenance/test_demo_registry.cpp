@@ -31,7 +31,7 @@ TEST(DemoRegistry, TheSimulatedFrameStaysInTheRegistryOnce) {
   mainFrame.PumpAll();
   auto first = frames();
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(manager.GetDeviceShowName(first[0]).empty(), false);
+  EXPECT_EQ(manager.For(first[0]).Call(&CVkDeviceUIInterface::GetDeviceShowName).empty(), false);
   ASSERT_EQ(discovery.StartDiscovery(), 0);
   mainFrame.PumpAll();
   EXPECT_EQ(frames(), first) << "found again, kept once";

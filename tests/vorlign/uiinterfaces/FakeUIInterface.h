@@ -59,14 +59,26 @@ class FakeProtocol : public VkProtocol::CVkProtocol {
 
 // Every operation records its name and device; texts answer with the
 // operation's name, BOOLs with `answer`, numbers with `number`, devices with
-// the device given. AddDeviceIntoList answers addResult and, when asked,
-// appends the device to the registry.
+// the device given; the alarm row is alarmFlags (every event at first). AddDeviceIntoList answers addResult and, when
+// asked, appends the device to the registry.
 class FakeUIInterface : public CVkDeviceUIInterface {
  public:
+  FakeUIInterface() : CVkDeviceUIInterface(alarmFlags) {}
+
   struct Call {
     std::string op;
     CVkDevicePtr device;
   };
+
+  static UiAlarmFlags AllAlarms() {
+    UiAlarmFlags all;
+    for (bool* flag :
+         {&all.ipChanged, &all.discoveredByOther, &all.ipConflict, &all.nameConflict, &all.disconnect, &all.offline,
+          &all.insert, &all.replaceSame, &all.replaceUnSame, &all.loadParaFailed, &all.discovery, &all.connect,
+          &all.loadAutoRestoreFailed, &all.autoRestoreFailed, &all.autoRestoreStarted, &all.autoRestoreFinished})
+      *flag = true;
+    return all;
+  }
 
   std::vector<Call> Calls() const {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -83,6 +95,7 @@ class FakeUIInterface : public CVkDeviceUIInterface {
   }
 
   bool answer = true;
+  UiAlarmFlags alarmFlags = AllAlarms();
   int number = 7;
   int discoveryEvent = 0;
   bool useDefaultPingFail = false;
@@ -183,68 +196,8 @@ class FakeUIInterface : public CVkDeviceUIInterface {
     Note("GetAlarmTypeName", device);
     return "GetAlarmTypeName";
   }
-  bool NeedIPChangedAlarm() override {
-    Note("NeedIPChangedAlarm", nullptr);
-    return answer;
-  }
-  bool NeedDiscoveredByOtherAlarm() override {
-    Note("NeedDiscoveredByOtherAlarm", nullptr);
-    return answer;
-  }
-  bool NeedIPConflictAlarm() override {
-    Note("NeedIPConflictAlarm", nullptr);
-    return answer;
-  }
-  bool NeedNameConflictAlarm() override {
-    Note("NeedNameConflictAlarm", nullptr);
-    return answer;
-  }
   bool NeedDisconnectAlarm(const CVkDevicePtr& device) override {
     Note("NeedDisconnectAlarm", device);
-    return answer;
-  }
-  bool NeedOfflineAlarm() override {
-    Note("NeedOfflineAlarm", nullptr);
-    return answer;
-  }
-  bool NeedInsertAlarm() override {
-    Note("NeedInsertAlarm", nullptr);
-    return answer;
-  }
-  bool NeedReplaceSameAlarm() override {
-    Note("NeedReplaceSameAlarm", nullptr);
-    return answer;
-  }
-  bool NeedReplaceUnSameAlarm() override {
-    Note("NeedReplaceUnSameAlarm", nullptr);
-    return answer;
-  }
-  bool NeedLoadParaFailedAlarm() override {
-    Note("NeedLoadParaFailedAlarm", nullptr);
-    return answer;
-  }
-  bool NeedDiscoveryAlarm() override {
-    Note("NeedDiscoveryAlarm", nullptr);
-    return answer;
-  }
-  bool NeedConnectAlarm() override {
-    Note("NeedConnectAlarm", nullptr);
-    return answer;
-  }
-  bool NeedLoadAutoRestoreFailedAlarm() override {
-    Note("NeedLoadAutoRestoreFailedAlarm", nullptr);
-    return answer;
-  }
-  bool NeedAutoRestoreFailedAlarm() override {
-    Note("NeedAutoRestoreFailedAlarm", nullptr);
-    return answer;
-  }
-  bool NeedAutoRestoreStartedAlarm() override {
-    Note("NeedAutoRestoreStartedAlarm", nullptr);
-    return answer;
-  }
-  bool NeedAutoRestoreFinishedAlarm() override {
-    Note("NeedAutoRestoreFinishedAlarm", nullptr);
     return answer;
   }
   std::string GetDiscoveryDevAlarmMsg(int* eventCode) override {

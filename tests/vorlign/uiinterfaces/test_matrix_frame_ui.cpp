@@ -52,22 +52,22 @@ TEST(MatrixFrameUi, NullDeviceGivesNeutralAnswers) {
     EXPECT_TRUE(ui.CanOpenConsole());
     EXPECT_FALSE(ui.IsSameBatchConfigModel(nullptr, nullptr));
     // Alarm flags, in slot order.
-    const bool flags[] = {ui.NeedIPChangedAlarm(),
-                          ui.NeedDiscoveredByOtherAlarm(),
-                          ui.NeedIPConflictAlarm(),
-                          ui.NeedNameConflictAlarm(),
+    const bool flags[] = {ui.Alarms().ipChanged,
+                          ui.Alarms().discoveredByOther,
+                          ui.Alarms().ipConflict,
+                          ui.Alarms().nameConflict,
                           ui.NeedDisconnectAlarm(nullptr),
-                          ui.NeedOfflineAlarm(),
-                          ui.NeedInsertAlarm(),
-                          ui.NeedReplaceSameAlarm(),
-                          ui.NeedReplaceUnSameAlarm(),
-                          ui.NeedLoadParaFailedAlarm(),
-                          ui.NeedDiscoveryAlarm(),
-                          ui.NeedConnectAlarm(),
-                          ui.NeedLoadAutoRestoreFailedAlarm(),
-                          ui.NeedAutoRestoreFailedAlarm(),
-                          ui.NeedAutoRestoreStartedAlarm(),
-                          ui.NeedAutoRestoreFinishedAlarm()};
+                          ui.Alarms().offline,
+                          ui.Alarms().insert,
+                          ui.Alarms().replaceSame,
+                          ui.Alarms().replaceUnSame,
+                          ui.Alarms().loadParaFailed,
+                          ui.Alarms().discovery,
+                          ui.Alarms().connect,
+                          ui.Alarms().loadAutoRestoreFailed,
+                          ui.Alarms().autoRestoreFailed,
+                          ui.Alarms().autoRestoreStarted,
+                          ui.Alarms().autoRestoreFinished};
     const bool expected[] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), std::begin(expected)));
   }
@@ -797,13 +797,13 @@ TEST(MatrixFrameUi, ManagerRowsAndFallbacks) {
   for (int32_t type : kFamily) EXPECT_NE(env.manager.GetUIInterfaceByType(type), nullptr) << type;
   for (int32_t type : {11, 16, 17}) EXPECT_EQ(env.manager.GetUIInterfaceByType(type), nullptr) << type;
   auto option = std::make_shared<vktest::FakeDevice>("{O}", DeviceType::FrameControllerOutputOption);
-  EXPECT_EQ(env.manager.GetMenuTreeTitle(option), "");
-  EXPECT_EQ(env.manager.GetDeviceShowName(option), "");
-  EXPECT_TRUE(env.manager.ViewClose(option));
+  EXPECT_EQ(env.manager.For(option).Call(&CVkDeviceUIInterface::GetMenuTreeTitle), "");
+  EXPECT_EQ(env.manager.For(option).Call(&CVkDeviceUIInterface::GetDeviceShowName), "");
+  EXPECT_TRUE(env.manager.For(option).Call(&CVkDeviceUIInterface::ViewClose));
   BuiltFrame f;
   EXPECT_FALSE(env.manager.IsSameBatchConfigModel(f.member, f.frame->GetPowerCard(1)));
   EXPECT_FALSE(env.manager.IsSameBatchConfigModel(f.member, f.partner));
-  EXPECT_EQ(env.manager.GetDeviceShowName(f.frame->GetInputContainer()), "Inputs");
+  EXPECT_EQ(env.manager.For(f.frame->GetInputContainer()).Call(&CVkDeviceUIInterface::GetDeviceShowName), "Inputs");
 }
 
 }  // namespace

@@ -119,19 +119,18 @@ TEST(OrvikUi, ConstantAnswersOfEachClass) {
     EXPECT_TRUE(ui.CheckForChangedConfiguration(device));
     EXPECT_EQ(ui.GetConnectionDevice(device), device);
     EXPECT_EQ(ui.GetCloseDevice(device), device);
-    const bool yes[] = {ui.NeedIPChangedAlarm(),        ui.NeedDiscoveredByOtherAlarm(),
-                        ui.NeedIPConflictAlarm(),       ui.NeedNameConflictAlarm(),
-                        ui.NeedDisconnectAlarm(device), ui.NeedLoadParaFailedAlarm(),
-                        ui.NeedDiscoveryAlarm(),        ui.NeedConnectAlarm()};
+    const bool yes[] = {
+        ui.Alarms().ipChanged,          ui.Alarms().discoveredByOther, ui.Alarms().ipConflict, ui.Alarms().nameConflict,
+        ui.NeedDisconnectAlarm(device), ui.Alarms().loadParaFailed,    ui.Alarms().discovery,  ui.Alarms().connect};
     for (bool b : yes) EXPECT_TRUE(b);
-    const bool no[] = {ui.NeedOfflineAlarm(),
-                       ui.NeedInsertAlarm(),
-                       ui.NeedReplaceSameAlarm(),
-                       ui.NeedReplaceUnSameAlarm(),
-                       ui.NeedLoadAutoRestoreFailedAlarm(),
-                       ui.NeedAutoRestoreFailedAlarm(),
-                       ui.NeedAutoRestoreStartedAlarm(),
-                       ui.NeedAutoRestoreFinishedAlarm()};
+    const bool no[] = {ui.Alarms().offline,
+                       ui.Alarms().insert,
+                       ui.Alarms().replaceSame,
+                       ui.Alarms().replaceUnSame,
+                       ui.Alarms().loadAutoRestoreFailed,
+                       ui.Alarms().autoRestoreFailed,
+                       ui.Alarms().autoRestoreStarted,
+                       ui.Alarms().autoRestoreFinished};
     for (bool b : no) EXPECT_FALSE(b);
     EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(device), "No configuration file [OrvikSubBoards_1.0.0].");
     EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(nullptr), "");

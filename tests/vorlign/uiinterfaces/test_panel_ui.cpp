@@ -57,8 +57,8 @@ TEST(PanelUi, Answers) {
   EXPECT_EQ(ui.GetDevConnectAlarmMsg(panel), "Panel connected.");
   EXPECT_EQ(ui.GetDevDisconnectAlarmMsg(panel), "Panel Disconnected.");
   EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(panel), "No configuration file [KP-3200].");
-  EXPECT_FALSE(ui.NeedLoadParaFailedAlarm());
-  EXPECT_TRUE(ui.NeedDiscoveryAlarm());
+  EXPECT_FALSE(ui.Alarms().loadParaFailed);
+  EXPECT_TRUE(ui.Alarms().discovery);
   EXPECT_EQ(ui.GetSingleSaveType(), -1);
   EXPECT_EQ(ui.GetMultiSaveType(), -1);
   EXPECT_EQ(ui.GetParentItemName(), "Panels");

@@ -49,22 +49,22 @@ TEST(SysCtrlUi, PairAnswers) {
   EXPECT_EQ(ui.CompareItemByIP(p.pair, p.pair), 255);
   EXPECT_EQ(ui.GetLoadBDXFailedAlarmMsg(nullptr), "");
   // Alarm flags of the pair base, in slot order.
-  const bool flags[] = {ui.NeedIPChangedAlarm(),
-                        ui.NeedDiscoveredByOtherAlarm(),
-                        ui.NeedIPConflictAlarm(),
-                        ui.NeedNameConflictAlarm(),
+  const bool flags[] = {ui.Alarms().ipChanged,
+                        ui.Alarms().discoveredByOther,
+                        ui.Alarms().ipConflict,
+                        ui.Alarms().nameConflict,
                         ui.NeedDisconnectAlarm(p.pair),
-                        ui.NeedOfflineAlarm(),
-                        ui.NeedInsertAlarm(),
-                        ui.NeedReplaceSameAlarm(),
-                        ui.NeedReplaceUnSameAlarm(),
-                        ui.NeedLoadParaFailedAlarm(),
-                        ui.NeedDiscoveryAlarm(),
-                        ui.NeedConnectAlarm(),
-                        ui.NeedLoadAutoRestoreFailedAlarm(),
-                        ui.NeedAutoRestoreFailedAlarm(),
-                        ui.NeedAutoRestoreStartedAlarm(),
-                        ui.NeedAutoRestoreFinishedAlarm()};
+                        ui.Alarms().offline,
+                        ui.Alarms().insert,
+                        ui.Alarms().replaceSame,
+                        ui.Alarms().replaceUnSame,
+                        ui.Alarms().loadParaFailed,
+                        ui.Alarms().discovery,
+                        ui.Alarms().connect,
+                        ui.Alarms().loadAutoRestoreFailed,
+                        ui.Alarms().autoRestoreFailed,
+                        ui.Alarms().autoRestoreStarted,
+                        ui.Alarms().autoRestoreFinished};
   const bool expected[] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0};
   for (size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(flags[i], expected[i]) << i;
   for (uint32_t key : {0x10000u, 0x10030u, 0x10070u, 0x10401u}) EXPECT_FALSE(ui.IsDeviceBelongToItem(key)) << key;

@@ -1,5 +1,5 @@
-// The UI-interface registry: one object per type code, forwarding by the
-// device's type code (a redundant Bremt pair by its active member) and the
+// The UI-interface registry: one object per type code, the object that
+// serves a device (a redundant Bremt pair by its active member) and the
 // answers when no object serves a device.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string R(int i) { return "i:" + std::to_string(i); }
 std::string R(uint32_t i) { return "i:" + std::to_string(i); }
 std::string R(const CVkDevicePtr& d) { return d ? "d:set" : "d:null"; }
 
-// What the forwarders are called with besides the device.
+// What the operations are called with besides the device.
 struct Ctx {
   Ctx(CVkDeviceUIInterfaceManager& manager, CVkDevicePtr otherDevice) : m(manager), other(std::move(otherDevice)) {}
   CVkDeviceUIInterfaceManager& m;
@@ -36,130 +36,136 @@ struct Ctx {
   VK_DEV_PROPERTY_ITEM* ipItem = nullptr;
 };
 
-struct Forwarder {
+struct Operation {
   const char* op;
   std::string (*call)(Ctx&, const CVkDevicePtr&);
   const char* fallback;  // the answer when no object serves the device
 };
 
-// One forwarder: its name, a call with the device d and the context c, and
-// its fallback.
-#define FORWARD(op, args, fallback)                                              \
-  Forwarder {                                                                    \
+// One operation: its name, a call with the device d and the context c, and
+// the answer without an object. CALL hands the served device first, OBJECT
+// reaches an operation that takes none, OWN is the manager's own operation.
+#define CALL(op, fallback, ...)                                                                                   \
+  Operation {                                                                                                     \
+#op, [](Ctx & c,                                                                                              \
+            const CVkDevicePtr&                                                                                   \
+                d) { return R(c.m.For(d).Call(&CVkDeviceUIInterface::op __VA_OPT__(, ) __VA_ARGS__)); }, fallback \
+  }
+#define CALL_VOID(op, ...)                                                                     \
+  Operation {                                                                                  \
+#op,                                                                                         \
+        [](Ctx & c, const CVkDevicePtr& d) {                                                     \
+          c.m.For(d).Call(&CVkDeviceUIInterface::op __VA_OPT__(, ) __VA_ARGS__);                 \
+          return std::string("v");                                                               \
+        },                                                                                       \
+        "v" \
+  }
+#define OBJECT(op, fallback, ...)                                                                \
+  Operation {                                                                                    \
+#op, [](Ctx & c, const CVkDevicePtr& d) { return R(c.m.For(d)->op(__VA_ARGS__)); }, fallback \
+  }
+#define OWN(op, args, fallback)                                                  \
+  Operation {                                                                    \
 #op, [](Ctx & c, const CVkDevicePtr& d) { return R(c.m.op args); }, fallback \
   }
-#define FORWARD_VOID(op, args)                                                               \
-  Forwarder {                                                                                \
-#op, [](Ctx & c, const CVkDevicePtr& d) { return (c.m.op args, std::string("v")); }, "v" \
-  }
 
-// Every forwarder of the manager.
-const std::vector<Forwarder>& Forwarders() {
-  static const std::vector<Forwarder> table = {
-      FORWARD(GetMenuTreeTitle, (d), "s:"),
-      FORWARD(GetMenuTreeTypeName, (d), "s:"),
-      FORWARD_VOID(ViewDisconnect, (d)),
-      FORWARD_VOID(DisconnectDevice, (d)),
-      FORWARD_VOID(ConnectDevice, (d)),
-      FORWARD_VOID(ViewConnect, (d)),
-      FORWARD(GetConnectionDevice, (d), "d:null"),
-      FORWARD(ViewReconnect, (d), "b:1"),
-      FORWARD(ViewClose, (d), "b:1"),
-      FORWARD(GetDeviceViewTitle, (d), "s:"),
-      FORWARD(GetViewDevice, (d), "d:null"),
-      FORWARD(GetChildFrameIconID, (d), "i:129"),
-      FORWARD_VOID(OnMenuViewDestroy, (d)),
-      FORWARD_VOID(ActivateOnlineUpdate, (d)),
-      FORWARD_VOID(DeactivateOnlineUpdate, (d)),
-      FORWARD(CheckOnlineUpdateAllowed, (d), "b:0"),
-      FORWARD_VOID(OnConfigurationChanged, (d)),
-      FORWARD(GetConfigurationState, (d), "i:0"),
-      FORWARD_VOID(OnNewDeviceFound, (d)),
-      FORWARD_VOID(OnDeviceReconnect, (d)),
-      FORWARD_VOID(OnDeviceDisconnect, (d)),
-      FORWARD_VOID(DeleteDeviceUIHandle, (d)),
-      FORWARD_VOID(OnBoardOffLine, (d)),
-      FORWARD_VOID(OnDeviceNameChanged, (d)),
-      FORWARD_VOID(SameDevReplaceUIHandle, (d)),
-      FORWARD_VOID(UnSameDevReplaceUIHandle, (d)),
-      FORWARD_VOID(OnDeviceSetPara, (d, "0x3001", "1", true)),
-      FORWARD_VOID(RequestAlarmNotify, (d, 1)),
-      FORWARD(AlarmRefreshUIHandle, (d, &c.para), "i:1"),
-      FORWARD(GetAlarmLogName, (d), "s:"),
-      FORWARD(GetAlarmLogDevID, (d), "s:"),
-      FORWARD(GetAlarmLogIPAddr, (d), "s:"),
-      FORWARD(GetAlarmTypeName, (d), "s:"),
-      FORWARD(NeedIPChangedAlarm, (d), "b:0"),
-      FORWARD(NeedDiscoveredByOtherAlarm, (d), "b:0"),
-      FORWARD(NeedIPConflictAlarm, (d), "b:0"),
-      FORWARD(NeedNameConflictAlarm, (d), "b:0"),
-      FORWARD(NeedDisconnectAlarm, (d), "b:0"),
-      FORWARD(NeedOfflineAlarm, (d), "b:0"),
-      FORWARD(NeedInsertAlarm, (d), "b:0"),
-      FORWARD(NeedReplaceSameAlarm, (d), "b:0"),
-      FORWARD(NeedReplaceUnSameAlarm, (d), "b:0"),
-      FORWARD(NeedLoadParaFailedAlarm, (d), "b:0"),
-      FORWARD(NeedDiscoveryAlarm, (d), "b:0"),
-      FORWARD(NeedConnectAlarm, (d), "b:0"),
-      FORWARD(NeedLoadAutoRestoreFailedAlarm, (d), "b:0"),
-      FORWARD(NeedAutoRestoreFailedAlarm, (d), "b:0"),
-      FORWARD(NeedAutoRestoreStartedAlarm, (d), "b:0"),
-      FORWARD(NeedAutoRestoreFinishedAlarm, (d), "b:0"),
-      FORWARD(GetDiscoveryDevAlarmMsg, (d, &c.code), "s:"),
-      FORWARD(GetAutoRestoreFailedAlarmMsg, (d, &c.text), "s:"),
-      FORWARD(GetReplaceUnSameAlarmMsg, (d, c.other), "s:"),
-      FORWARD(GetLoadAutoRestoreFailedAlarmMsg, (d), "s:"),
-      FORWARD(GetLoadBDXFailedAlarmMsg, (d), "s:"),
-      FORWARD(GetDevConnectAlarmMsg, (d), "s:"),
-      FORWARD(GetDevDisconnectAlarmMsg, (d), "s:"),
-      FORWARD(GetFPGADownloadAlarmMsg, (d), "s:"),
-      FORWARD(GetPortConfigErrorAlarmMsg, (d), "s:"),
-      FORWARD_VOID(ResetTreeMenuItem, (d, nullptr)),
-      FORWARD(GetSingleSaveType, (d), "i:0"),
-      FORWARD(GetFirstSelDevSaveRestoreFileName, (d), "s:"),
-      FORWARD(GetMultiSaveType, (d), "i:0"),
-      FORWARD(GetMultiSelDevSaveRestoreFileName, (d), "s:"),
-      FORWARD(IsDeviceBelongToItem, (d, 0x10001u), "b:0"),
-      FORWARD(IsBatchConfigSupported, (d), "b:0"),
-      FORWARD(GetCloseDevice, (d), "d:null"),
-      FORWARD(GetDeviceTypeInfo, (d), "s:"),
-      FORWARD(GetItemImage, (d), "i:0"),
-      FORWARD(GetItemSelectedImage, (d), "i:0"),
-      FORWARD(NeedBoldItem, (d), "b:0"),
-      FORWARD(GetParentItemName, (d), "s:"),
-      FORWARD(GetParentItemImage, (d), "i:0"),
-      FORWARD(CompareItemByIP, (d, c.other), "i:255"),
-      FORWARD(CompareItemByName, (d, c.other), "i:255"),
-      FORWARD(CompareItemByNameAndIP, (d, c.other), "i:255"),
-      FORWARD(IsInsertable, (d, 1), "b:0"),
-      FORWARD(CompareTreeDevItem, (d, c.other, 1, 1, 0), "i:255"),
-      FORWARD(GetParentItemKey, (d, 1, true), "i:0"),
-      FORWARD(GetDeviceItemKey, (d), "i:0"),
-      FORWARD(GetDeviceShowName, (d), "s:"),
-      FORWARD(OnReceivePara, (d, &c.para), "b:1"),
-      FORWARD_VOID(OnOpenDevice, (d)),
-      FORWARD(NeedInsertChildItems, (d), "b:0"),
-      FORWARD(GetAdditionalParentItemName, (d, 0, 0), "s:"),
-      FORWARD(GetDevPropertyItems, (d, c.groups, c.ipItem), "b:0"),
-      FORWARD(DevPropChangeUIHandle, (d, "Name", 0, d, "x"), "b:0"),
-      FORWARD(AddDeviceIntoList, (d, nullptr), "i:0"),
-      FORWARD_VOID(DoPing, (d)),
-      FORWARD_VOID(DoPingFail, (d)),
-      FORWARD_VOID(SendDiscoveryPackge, (d)),
-      FORWARD(RequestDownloadSoftwareDirect, ("image.bin", FLASH_IMAGE_INFO{}, d), "b:0"),
-      FORWARD(UploadConfiguration, (d), "b:0"),
-      FORWARD(SaveConfigurationToFile, (d), "b:0"),
-      FORWARD(LoadConfigurationFromFile, (d), "b:0"),
-      FORWARD(SendConfigurationToController, (d), "b:0"),
-      FORWARD(IsMatchedFileType, (d, 49, 0), "b:0"),
-      FORWARD(HasRedundantControllers, (d), "b:0"),
-      FORWARD(IsConfigCommandEnabled, (d), "b:0"),
-      FORWARD(CanRefreshView, (d), "b:0"),
-      FORWARD(CheckForChangedConfiguration, (d), "b:0"),
-      FORWARD(IsSameBatchConfigModel, (d, c.other), "b:0"),
-      FORWARD(CanOpenConsole, (d), "b:0"),
-      FORWARD(OpenNewConsole, (d), "b:0"),
-      FORWARD(IsDeviceDownloading, (3, d), "b:0"),
+// Every operation of an object, reached through the manager.
+const std::vector<Operation>& Operations() {
+  static const std::vector<Operation> table = {
+      CALL(GetMenuTreeTitle, "s:"),
+      CALL(GetMenuTreeTypeName, "s:"),
+      CALL_VOID(ViewDisconnect),
+      CALL_VOID(DisconnectDevice),
+      CALL_VOID(ConnectDevice),
+      CALL_VOID(ViewConnect),
+      CALL(GetConnectionDevice, "d:null"),
+      CALL(ViewReconnect, "b:1"),
+      CALL(ViewClose, "b:1"),
+      CALL(GetDeviceViewTitle, "s:"),
+      CALL(GetViewDevice, "d:null"),
+      OBJECT(GetChildFrameIconID, "i:129"),
+      CALL_VOID(OnMenuViewDestroy),
+      CALL_VOID(ActivateOnlineUpdate),
+      CALL_VOID(DeactivateOnlineUpdate),
+      CALL(CheckOnlineUpdateAllowed, "b:0"),
+      CALL_VOID(OnConfigurationChanged),
+      CALL(GetConfigurationState, "i:0"),
+      CALL_VOID(OnNewDeviceFound),
+      CALL_VOID(OnDeviceReconnect),
+      CALL_VOID(OnDeviceDisconnect),
+      CALL_VOID(DeleteDeviceUIHandle),
+      CALL_VOID(OnBoardOffLine),
+      CALL_VOID(OnDeviceNameChanged),
+      CALL_VOID(SameDevReplaceUIHandle),
+      CALL_VOID(UnSameDevReplaceUIHandle),
+      CALL_VOID(OnDeviceSetPara, "0x3001", "1", true),
+      CALL_VOID(RequestAlarmNotify, 1),
+      CALL(AlarmRefreshUIHandle, "i:1", &c.para),
+      CALL(GetAlarmLogName, "s:"),
+      CALL(GetAlarmLogDevID, "s:"),
+      CALL(GetAlarmLogIPAddr, "s:"),
+      CALL(GetAlarmTypeName, "s:"),
+      CALL(NeedDisconnectAlarm, "b:0"),
+      OBJECT(GetDiscoveryDevAlarmMsg, "s:", &c.code),
+      CALL(GetAutoRestoreFailedAlarmMsg, "s:", &c.text),
+      CALL(GetReplaceUnSameAlarmMsg, "s:", c.other),
+      CALL(GetLoadAutoRestoreFailedAlarmMsg, "s:"),
+      CALL(GetLoadBDXFailedAlarmMsg, "s:"),
+      CALL(GetDevConnectAlarmMsg, "s:"),
+      CALL(GetDevDisconnectAlarmMsg, "s:"),
+      CALL(GetFPGADownloadAlarmMsg, "s:"),
+      CALL(GetPortConfigErrorAlarmMsg, "s:"),
+      CALL_VOID(ResetTreeMenuItem, nullptr),
+      OBJECT(GetSingleSaveType, "i:0"),
+      CALL(GetFirstSelDevSaveRestoreFileName, "s:"),
+      OBJECT(GetMultiSaveType, "i:0"),
+      CALL(GetMultiSelDevSaveRestoreFileName, "s:"),
+      OBJECT(IsDeviceBelongToItem, "b:0", 0x10001u),
+      OBJECT(IsBatchConfigSupported, "b:0"),
+      CALL(GetCloseDevice, "d:null"),
+      CALL(GetDeviceTypeInfo, "s:"),
+      CALL(GetItemImage, "i:0"),
+      CALL(GetItemSelectedImage, "i:0"),
+      OBJECT(NeedBoldItem, "b:0"),
+      OBJECT(GetParentItemName, "s:"),
+      OBJECT(GetParentItemImage, "i:0"),
+      CALL(CompareItemByIP, "i:255", c.other),
+      CALL(CompareItemByName, "i:255", c.other),
+      CALL(CompareItemByNameAndIP, "i:255", c.other),
+      CALL(IsInsertable, "b:0", 1),
+      CALL(CompareTreeDevItem, "i:255", c.other, 1, 1, 0),
+      CALL(GetParentItemKey, "i:0", 1, true),
+      OBJECT(GetDeviceItemKey, "i:0"),
+      CALL(GetDeviceShowName, "s:"),
+      CALL(OnReceivePara, "b:1", &c.para),
+      CALL_VOID(OnOpenDevice),
+      OBJECT(NeedInsertChildItems, "b:0"),
+      CALL(GetAdditionalParentItemName, "s:", 0, 0),
+      CALL(GetDevPropertyItems, "b:0", c.groups, c.ipItem),
+      CALL(DevPropChangeUIHandle, "b:0", "Name", DeviceTreeItem{0}, d, "x"),
+      CALL(AddDeviceIntoList, "i:0", nullptr),
+      CALL_VOID(DoPing),
+      CALL_VOID(DoPingFail),
+      CALL_VOID(SendDiscoveryPackge),
+      Operation{"RequestDownloadSoftwareDirect",
+                [](Ctx& c, const CVkDevicePtr& d) {
+                  const DeviceUI served = c.m.For(d);
+                  return R(served->RequestDownloadSoftwareDirect("image.bin", FLASH_IMAGE_INFO{}, served.Device()));
+                },
+                "b:0"},
+      CALL(UploadConfiguration, "b:0"),
+      CALL(SaveConfigurationToFile, "b:0"),
+      CALL(LoadConfigurationFromFile, "b:0"),
+      CALL(SendConfigurationToController, "b:0"),
+      CALL(IsMatchedFileType, "b:0", 49, 0),
+      CALL(HasRedundantControllers, "b:0"),
+      CALL(IsConfigCommandEnabled, "b:0"),
+      CALL(CanRefreshView, "b:0"),
+      CALL(CheckForChangedConfiguration, "b:0"),
+      OWN(IsSameBatchConfigModel, (d, c.other), "b:0"),
+      OWN(CanOpenConsole, (d), "b:0"),
+      OWN(OpenNewConsole, (d), "b:0"),
+      OWN(IsDeviceDownloading, (3, d), "b:0"),
   };
   return table;
 }
@@ -191,12 +197,12 @@ TEST(VkDeviceUIInterfaceManager, ProgramManagerStartsWithTheProgramsObjects) {
   EXPECT_EQ(CVkDeviceUIInterfaceManager::GetInstance(), program);
 }
 
-TEST(VkDeviceUIInterfaceManager, EveryForwarderReachesTheOperationOfItsName) {
+TEST(VkDeviceUIInterfaceManager, EveryOperationReachesTheObjectOfTheDevice) {
   FakeManager fake({DeviceType::EthernetDorrin});
   FakeUIInterface* ui = fake.Ui(DeviceType::EthernetDorrin);
   auto device = MakeDevice("D", DeviceType::EthernetDorrin);
   Ctx c(*fake.manager, MakeDevice("E", DeviceType::EthernetDorrin));
-  for (const auto& f : Forwarders()) {
+  for (const auto& f : Operations()) {
     SCOPED_TRACE(f.op);
     ui->ClearCalls();
     std::string result = f.call(c, device);
@@ -212,14 +218,14 @@ TEST(VkDeviceUIInterfaceManager, EveryForwarderReachesTheOperationOfItsName) {
     }
   }
   // Answers come back unchanged.
-  EXPECT_EQ(fake.manager->GetMenuTreeTitle(device), "GetMenuTreeTitle");
-  EXPECT_EQ(fake.manager->GetItemImage(device), 7);
-  EXPECT_EQ(fake.manager->CanRefreshView(device), true) << "the base's default";
-  EXPECT_EQ(fake.manager->CheckForChangedConfiguration(device), true);
-  EXPECT_EQ(fake.manager->IsConfigCommandEnabled(device), false);
+  EXPECT_EQ(fake.manager->For(device).Call(&CVkDeviceUIInterface::GetMenuTreeTitle), "GetMenuTreeTitle");
+  EXPECT_EQ(fake.manager->For(device).Call(&CVkDeviceUIInterface::GetItemImage), 7);
+  EXPECT_EQ(fake.manager->For(device).Call(&CVkDeviceUIInterface::CanRefreshView), true) << "the base's default";
+  EXPECT_EQ(fake.manager->For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration), true);
+  EXPECT_EQ(fake.manager->For(device).Call(&CVkDeviceUIInterface::IsConfigCommandEnabled), false);
   ui->discoveryEvent = 303001;
   int code = 0;
-  fake.manager->GetDiscoveryDevAlarmMsg(device, &code);
+  fake.manager->For(device)->GetDiscoveryDevAlarmMsg(&code);
   EXPECT_EQ(code, 303001);
 }
 
@@ -229,7 +235,7 @@ TEST(VkDeviceUIInterfaceManager, FallbackAnswersWithoutAnObject) {
   auto pairWithoutActive = MakeDevice("P", DeviceType::HADorrin);
   Ctx c(*fake.manager, MakeDevice("O", DeviceType::FrameControllerOutputOption));
   for (const CVkDevicePtr& device : std::vector<CVkDevicePtr>{noObject, pairWithoutActive, nullptr}) {
-    for (const auto& f : Forwarders()) {
+    for (const auto& f : Operations()) {
       if (!device && std::string(f.op) == "CanOpenConsole") continue;  // its own rule, below
       SCOPED_TRACE(std::string(f.op) + (device ? " " + device->GetGUID() : " null"));
       EXPECT_EQ(f.call(c, device), f.fallback);
@@ -237,9 +243,17 @@ TEST(VkDeviceUIInterfaceManager, FallbackAnswersWithoutAnObject) {
   }
   EXPECT_TRUE(fake.Ui(DeviceType::Frame)->Calls().empty());
   EXPECT_TRUE(fake.Ui(DeviceType::EthernetDorrin)->Calls().empty()) << "no call without an object";
-  EXPECT_EQ(fake.manager->GetMenuTreeTitle(noObject), "");
-  EXPECT_EQ(fake.manager->GetChildFrameIconID(noObject), 129u);
-  EXPECT_EQ(fake.manager->CompareTreeDevItem(noObject, noObject, 1, 1, 0), 255);
+  EXPECT_EQ(fake.manager->For(noObject).Call(&CVkDeviceUIInterface::GetMenuTreeTitle), "");
+  EXPECT_EQ(fake.manager->For(noObject)->GetChildFrameIconID(), 129u);
+  EXPECT_EQ(fake.manager->For(noObject).Call(&CVkDeviceUIInterface::CompareTreeDevItem, noObject, 1, 1, 0), 255);
+  for (const CVkDevicePtr& device : std::vector<CVkDevicePtr>{noObject, pairWithoutActive, nullptr}) {
+    const UiAlarmFlags& row = fake.manager->For(device)->Alarms();
+    EXPECT_FALSE(row.ipChanged || row.discoveredByOther || row.ipConflict || row.nameConflict || row.disconnect ||
+                 row.offline || row.insert || row.replaceSame || row.replaceUnSame || row.loadParaFailed ||
+                 row.discovery || row.connect || row.loadAutoRestoreFailed || row.autoRestoreFailed ||
+                 row.autoRestoreStarted || row.autoRestoreFinished)
+        << "no event for a device without an object";
+  }
 }
 
 TEST(VkDeviceUIInterfaceManager, RedundantBremtPairIsServedByItsActiveMember) {
@@ -251,9 +265,11 @@ TEST(VkDeviceUIInterfaceManager, RedundantBremtPairIsServedByItsActiveMember) {
   CVkDevicePtr asked = pair;
   EXPECT_EQ(fake.manager->GetUIInterface(asked), dorrin);
   EXPECT_EQ(asked, member) << "the caller's device becomes the member";
+  EXPECT_EQ(&fake.manager->For(pair).Object(), dorrin);
+  EXPECT_EQ(fake.manager->For(pair).Device(), member);
 
   Ctx c(*fake.manager, pair);
-  for (const auto& f : Forwarders()) {
+  for (const auto& f : Operations()) {
     if (kBaseDefaults.count(f.op)) continue;
     SCOPED_TRACE(f.op);
     dorrin->ClearCalls();
@@ -269,7 +285,7 @@ TEST(VkDeviceUIInterfaceManager, RedundantBremtPairIsServedByItsActiveMember) {
   auto palvey = MakeDevice("V", DeviceType::EthernetPalvey);
   auto palveyPair = MakeDevice("Q", DeviceType::HAPalvey);
   palveyPair->activeMember = palvey;
-  fake.manager->OnOpenDevice(palveyPair);
+  fake.manager->For(palveyPair).Call(&CVkDeviceUIInterface::OnOpenDevice);
   ASSERT_EQ(fake.Ui(DeviceType::EthernetPalvey)->Calls().size(), 1u);
   EXPECT_EQ(fake.Ui(DeviceType::EthernetPalvey)->Calls()[0].device, palvey);
 }
@@ -328,7 +344,47 @@ TEST(VkDeviceUIInterfaceManager, ForwardedCallsRunWithoutTheLock) {
     auto lookup = std::async(std::launch::async, [&m] { return m.GetUIInterfaceByType(DeviceType::Frame); });
     otherThreadGotIn = lookup.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
   };
-  m.OnOpenDevice(MakeDevice("F", DeviceType::Frame));
+  m.For(MakeDevice("F", DeviceType::Frame)).Call(&CVkDeviceUIInterface::OnOpenDevice);
   EXPECT_TRUE(otherThreadGotIn);
   fake.Ui(DeviceType::Frame)->onCall = nullptr;
+}
+
+// Each family's alarm row, in the order of the alarm pane's predicates: IP
+// changed, found by another, IP conflict, name conflict, disconnect, offline,
+// insert, replaced by the same kind, by another kind, parameter load failed,
+// discovery, connect, auto-restore file failed, auto-restore failed, started,
+// finished.
+TEST(VkDeviceUIInterfaceManager, EachFamilyLogsTheEventsOfItsRow) {
+  auto text = [](const UiAlarmFlags& f) {
+    std::string bits;
+    for (bool b : {f.ipChanged, f.discoveredByOther, f.ipConflict, f.nameConflict, f.disconnect, f.offline, f.insert,
+                   f.replaceSame, f.replaceUnSame, f.loadParaFailed, f.discovery, f.connect, f.loadAutoRestoreFailed,
+                   f.autoRestoreFailed, f.autoRestoreStarted, f.autoRestoreFinished})
+      bits += b ? '1' : '0';
+    return bits;
+  };
+  const struct {
+    int32_t type;
+    const char* row;
+  } cases[] = {
+      {DeviceType::Frame, "1111100001111100"},
+      {DeviceType::Slot, "0001011111001111"},
+      {DeviceType::Panel, "1111100000110000"},
+      {DeviceType::Drelm, "1111100001110000"},
+      {DeviceType::Dorrin, "1001100001110000"},
+      {DeviceType::USBPalvey, "1001100001110000"},
+      {DeviceType::EthernetDorrin, "1111100001110000"},
+      {DeviceType::SystemController, "1111100001110000"},
+      {DeviceType::HASystemController, "1111100001110000"},
+      {DeviceType::MatrixFrame, "1111100001110000"},
+      {DeviceType::FrameControllerPower, "1111100001110000"},
+      {DeviceType::OrvikPelto, "1111100001110000"},
+      {DeviceType::OrvikHAZarn, "1111100001110000"},
+  };
+  CVkDeviceUIInterfaceManager program;
+  for (const auto& c : cases) {
+    CVkDeviceUIInterface* ui = program.GetUIInterfaceByType(c.type);
+    ASSERT_NE(ui, nullptr) << c.type;
+    EXPECT_EQ(text(ui->Alarms()), c.row) << c.type;
+  }
 }

@@ -98,12 +98,12 @@ void CDlgAlarmDefine::AddFrameInfo() {
       if (!device || device->GetDeviceType() != DeviceType::Frame || device->IsDeleted() ||
           !device->IsConnectionValid())
         continue;
-      auto* frameRow =
-          report_->AddRecord(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_DEVICE, ui.GetDeviceShowName(device)));
+      auto* frameRow = report_->AddRecord(std::make_unique<CVkAlarmRootRecord>(
+          ALARM_RECORD_DEVICE, ui.For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName)));
       frameRow->SetDevice(device);
       for (const CVkDevicePtr& slot : SlotsOf(device)) {
-        auto* slotRow =
-            frameRow->AddChild(std::make_unique<CVkAlarmRootRecord>(ALARM_RECORD_SLOT, ui.GetDeviceShowName(slot)));
+        auto* slotRow = frameRow->AddChild(std::make_unique<CVkAlarmRootRecord>(
+            ALARM_RECORD_SLOT, ui.For(slot).Call(&CVkDeviceUIInterface::GetDeviceShowName)));
         slotRow->SetDevice(slot);
         slotRow->SetLoaded(false);
         // A placeholder, so that the slot row can be opened.

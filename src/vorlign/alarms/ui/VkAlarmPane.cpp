@@ -344,8 +344,9 @@ bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int3
 bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int32_t type, const std::string& message) {
   VK_TRY
     CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
-    return InsertAlarmLog(device, code, type, message, ui->GetAlarmLogDevID(device), ui->GetAlarmLogIPAddr(device),
-                          ui->GetAlarmLogName(device));
+    return InsertAlarmLog(device, code, type, message, ui->For(device).Call(&CVkDeviceUIInterface::GetAlarmLogDevID),
+                          ui->For(device).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr),
+                          ui->For(device).Call(&CVkDeviceUIInterface::GetAlarmLogName));
     VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
 }
 
@@ -427,106 +428,109 @@ void CVkAlarmPane::InsertCatalogueEvent(const CVkDevicePtr& device, int32_t code
 
 void CVkAlarmPane::DeviceIPChanged(const CVkDevicePtr& device, const std::string& oldIP) {
   VK_TRY
-    if (!UIInterfaces().NeedIPChangedAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().ipChanged) return;
     InsertCatalogueEvent(device, vkevent::IpChanged, oldIP, device ? device->GetIPAddress() : std::string(), 2);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPChanged()")
 }
 
 void CVkAlarmPane::DeviceFromOtherSubnet(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().NeedDiscoveredByOtherAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().discoveredByOther) return;
     InsertCatalogueEvent(device, 300002, device ? device->GetIPAddress() : std::string(), {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceFromOtherSubnet()")
 }
 
 void CVkAlarmPane::DeviceIPConflict(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().NeedIPConflictAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().ipConflict) return;
     InsertCatalogueEvent(device, vkevent::IpConflict, device ? device->GetIPAddress() : std::string(), {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceIPConflict()")
 }
 
 void CVkAlarmPane::DeviceNameConflict(const CVkDevicePtr& device, const std::string& name) {
   VK_TRY
-    if (!UIInterfaces().NeedNameConflictAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().nameConflict) return;
     InsertCatalogueEvent(device, 300001, name, {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceNameConflict()")
 }
 
 void CVkAlarmPane::SetDeviceDisconnect(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().NeedDisconnectAlarm(device)) return;
-    InsertEvent(device, vkevent::Disconnected, UIInterfaces().GetDevDisconnectAlarmMsg(device));
+    if (!UIInterfaces().For(device).Call(&CVkDeviceUIInterface::NeedDisconnectAlarm)) return;
+    InsertEvent(device, vkevent::Disconnected,
+                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDevDisconnectAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceDisconnect()")
 }
 
 void CVkAlarmPane::SetDeviceInsert(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || !UIInterfaces().NeedInsertAlarm(device)) return;
+    if (!device || !UIInterfaces().For(device)->Alarms().insert) return;
     InsertCatalogueEvent(device, 301001);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceInsert()")
 }
 
 void CVkAlarmPane::SetDeviceOffline(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || !UIInterfaces().NeedOfflineAlarm(device)) return;
+    if (!device || !UIInterfaces().For(device)->Alarms().offline) return;
     InsertCatalogueEvent(device, 301002);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceOffline()")
 }
 
 void CVkAlarmPane::ReplaceSameDevice(const CVkDevicePtr& device) {
   VK_TRY
-    if (!device || !UIInterfaces().NeedReplaceSameAlarm(device)) return;
+    if (!device || !UIInterfaces().For(device)->Alarms().replaceSame) return;
     InsertCatalogueEvent(device, 301003);
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceSameDevice()")
 }
 
 void CVkAlarmPane::ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) {
   VK_TRY
-    if (!oldDevice || !newDevice || !UIInterfaces().NeedReplaceUnSameAlarm(newDevice)) return;
-    InsertEvent(newDevice, 301003, UIInterfaces().GetReplaceUnSameAlarmMsg(newDevice, oldDevice));
+    if (!oldDevice || !newDevice || !UIInterfaces().For(newDevice)->Alarms().replaceUnSame) return;
+    InsertEvent(newDevice, 301003,
+                UIInterfaces().For(newDevice).Call(&CVkDeviceUIInterface::GetReplaceUnSameAlarmMsg, oldDevice));
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceUnSameDevice()")
 }
 
 void CVkAlarmPane::LoadParaFailed(const CVkDevicePtr& device, const std::string& menu, const std::string& label) {
   VK_TRY
-    if (!UIInterfaces().NeedLoadParaFailedAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().loadParaFailed) return;
     InsertCatalogueEvent(device, vkevent::MenuParameterUnreadable, label, menu, 2);
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadParaFailed()")
 }
 
 void CVkAlarmPane::LoadBDXFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    InsertEvent(UIInterfaces().GetViewDevice(device), vkevent::NoConfigurationFile,
-                UIInterfaces().GetLoadBDXFailedAlarmMsg(device));
+    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::NoConfigurationFile,
+                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetLoadBDXFailedAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadBDXFileFailed()")
 }
 
 void CVkAlarmPane::LoadAutoRestroeFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().NeedLoadAutoRestoreFailedAlarm(device)) return;
-    InsertEvent(UIInterfaces().GetViewDevice(device), 301008, UIInterfaces().GetLoadAutoRestoreFailedAlarmMsg(device));
+    if (!UIInterfaces().For(device)->Alarms().loadAutoRestoreFailed) return;
+    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), 301008,
+                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetLoadAutoRestoreFailedAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadAutoRestroeFileFailed()")
 }
 
 void CVkAlarmPane::AutoRestroeFailed(const CVkDevicePtr& device, const std::string& text) {
   VK_TRY
-    if (!UIInterfaces().NeedAutoRestoreFailedAlarm(device)) return;
-    InsertEvent(UIInterfaces().GetViewDevice(device), 301009,
-                UIInterfaces().GetAutoRestoreFailedAlarmMsg(device, &text));
+    if (!UIInterfaces().For(device)->Alarms().autoRestoreFailed) return;
+    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), 301009,
+                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetAutoRestoreFailedAlarmMsg, &text));
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestroeFailed()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceStarted(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().NeedAutoRestoreStartedAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().autoRestoreStarted) return;
     InsertCatalogueEvent(device, 301005);
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceStarted()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceFinished(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().NeedAutoRestoreFinishedAlarm(device)) return;
+    if (!UIInterfaces().For(device)->Alarms().autoRestoreFinished) return;
     InsertCatalogueEvent(device, 301006);
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceFinished()")
 }
@@ -544,10 +548,10 @@ void CVkAlarmPane::DiscoveryDevice(const CVkDevicePtr& device) {
 }
 
 bool CVkAlarmPane::LogDiscovery(const CVkDevicePtr& device) {
-  if (!UIInterfaces().NeedDiscoveryAlarm(device)) return false;
+  if (!UIInterfaces().For(device)->Alarms().discovery) return false;
   // The UI interface chooses the event.
   int code = 0;
-  const std::string message = UIInterfaces().GetDiscoveryDevAlarmMsg(device, &code);
+  const std::string message = UIInterfaces().For(device)->GetDiscoveryDevAlarmMsg(&code);
   InsertEvent(device, code, message);
   return true;
 }
@@ -555,7 +559,7 @@ bool CVkAlarmPane::LogDiscovery(const CVkDevicePtr& device) {
 void CVkAlarmPane::OrvikPortConfigError(const CVkDevicePtr& device) {
   VK_TRY
     if (!device) return;
-    const std::string message = UIInterfaces().GetPortConfigErrorAlarmMsg(device);
+    const std::string message = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetPortConfigErrorAlarmMsg);
     if (message.empty()) return;
     InsertEvent(device, 403027, message);
     VK_PANE_CATCH_VOID("CVkAlarmPane::OnOrvikPortConfigurationError()")
@@ -570,7 +574,7 @@ void CVkAlarmPane::RemoveExitedThreadHandle() { threads_.RemoveExitedThreadHandl
 void CVkAlarmPane::RequestNotify() {
   VK_TRY
     for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList())
-      if (device && !device->IsDeleted()) UIInterfaces().RequestAlarmNotify(device, 1);
+      if (device && !device->IsDeleted()) UIInterfaces().For(device).Call(&CVkDeviceUIInterface::RequestAlarmNotify, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::RequestNotify()")
 }
 
@@ -634,8 +638,9 @@ platform::LRESULT CVkAlarmPane::OnDiscoveryDevice(platform::Message& m) {
 platform::LRESULT CVkAlarmPane::OnConnectDevice(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = DeviceOf(m);
-    if (!UIInterfaces().NeedConnectAlarm(device)) return 1;
-    InsertEvent(device, vkevent::Connected, UIInterfaces().GetDevConnectAlarmMsg(device));
+    if (!UIInterfaces().For(device)->Alarms().connect) return 1;
+    InsertEvent(device, vkevent::Connected,
+                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDevConnectAlarmMsg));
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnConnectDevice()", E_FAIL)
 }
@@ -702,7 +707,8 @@ platform::LRESULT CVkAlarmPane::OnFPGADownloadNotification(platform::Message& m)
     const int32_t type = status == 0 ? 3 : Catalogue()->GetAlarmType(402040);
     // The format holds the board's own text: it is filled, never formatted.
     const std::string message =
-        FillDownloadNotice(UIInterfaces().GetFPGADownloadAlarmMsg(device), FpgaDownloadStatusText(status));
+        FillDownloadNotice(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetFPGADownloadAlarmMsg),
+                           FpgaDownloadStatusText(status));
     InsertAlarmLog(device, 402040, type, message);
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnFPGADownloadNotification()", E_FAIL)
@@ -719,9 +725,9 @@ platform::LRESULT CVkAlarmPane::OnRefresh(platform::Message& m) {
   VK_TRY
     // The pair goes with the message.
     const auto* pair = m.PayloadAs<WenParaNotice>();
-    if (!pair) return UIInterfaces().AlarmRefreshUIHandle(nullptr, nullptr);
+    if (!pair) return UIInterfaces().For(nullptr).Call(&CVkDeviceUIInterface::AlarmRefreshUIHandle, nullptr);
     const VK_PARA_PAIR values{pair->name, pair->value};
-    return UIInterfaces().AlarmRefreshUIHandle(pair->device, &values);
+    return UIInterfaces().For(pair->device).Call(&CVkDeviceUIInterface::AlarmRefreshUIHandle, &values);
     VK_PANE_CATCH("CVkAlarmPane::OnRefresh()", E_FAIL)
 }
 

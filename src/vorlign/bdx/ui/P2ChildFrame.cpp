@@ -115,9 +115,9 @@ void CP2ChildFrame::OnMDIActivate(bool active) {
   VK_TRY
     mdiActive_ = active;
     if (active) {
-      UIInterfaces().ActivateOnlineUpdate(GetDevice());
+      UIInterfaces().For(GetDevice()).Call(&CVkDeviceUIInterface::ActivateOnlineUpdate);
     } else {
-      UIInterfaces().DeactivateOnlineUpdate(GetDevice());
+      UIInterfaces().For(GetDevice()).Call(&CVkDeviceUIInterface::DeactivateOnlineUpdate);
     }
     if (view_) view_->OnActivateView(active);
   VK_CATCH_VOID("CP2ChildFrame::OnMDIActivate()")
@@ -132,7 +132,8 @@ void CP2ChildFrame::OnTimer() {
 
 platform::LRESULT CP2ChildFrame::HandleMessage(platform::Message& m) {
   VK_TRY
-    if (m.msg == vkmsg::UM_SC_CONFIG_CHANGED) UIInterfaces().OnConfigurationChanged(GetDevice());
+    if (m.msg == vkmsg::UM_SC_CONFIG_CHANGED)
+      UIInterfaces().For(GetDevice()).Call(&CVkDeviceUIInterface::OnConfigurationChanged);
     return 0;
   VK_CATCH_RETURN("CP2ChildFrame::OnSCConfigChanged()", 0)
 }
@@ -142,8 +143,8 @@ void CP2ChildFrame::closeEvent(QCloseEvent* e) {
     if (view_) view_->CheckForChangedData();
     CVkDevicePtr device = GetDevice();
     // A device without a UI interface has nothing that could refuse.
-    const bool mayClose =
-        !device || !UIInterfaces().GetUIInterface(device) || UIInterfaces().CheckForChangedConfiguration(device);
+    const bool mayClose = !device || !UIInterfaces().GetUIInterface(device) ||
+                          UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration);
     if (!mayClose) {
       e->ignore();
       return;

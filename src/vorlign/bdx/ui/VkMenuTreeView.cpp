@@ -206,8 +206,8 @@ void CVkMenuTreeView::RefreshView() {
 void CVkMenuTreeView::CreateMenuTree() {
   VK_TRY
     tree_->clear();
-    root_ =
-        new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(UIInterfaces().GetMenuTreeTypeName(device_))));
+    root_ = new QTreeWidgetItem(tree_, QStringList(QString::fromStdString(UIInterfaces().For(device_).Call(
+                                           &CVkDeviceUIInterface::GetMenuTreeTypeName))));
     root_->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(0));
     pane_ = device_ ? device_->GetBDXPane() : nullptr;
     if (pane_) {
@@ -339,7 +339,7 @@ void CVkMenuTreeView::Refresh() { OnCommand(ID_REFRESH); }
 
 int CVkMenuTreeView::RefreshIfOnlineUpdateAllowed() {
   VK_TRY
-    if (!UIInterfaces().CheckOnlineUpdateAllowed(device_)) return 0;
+    if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::CheckOnlineUpdateAllowed)) return 0;
     Refresh();
     return 1;
   VK_CATCH_RETURN("CVkMenuTreeView::RefreshIfOnlineUpdateAllowed()", 0)
@@ -466,7 +466,9 @@ void CVkMenuTreeView::UpdateCommandStates() {
       if (allowed && hasOnlineUpdate) a->setChecked(config && online && connected_);
     });
     set(ID_SAVE_TO_FILE, [](QAction* a) { a->setEnabled(true); });
-    set(ID_LOADED_FROM_FILE, [this](QAction* a) { a->setChecked(UIInterfaces().IsConfigCommandEnabled(device_)); });
+    set(ID_LOADED_FROM_FILE, [this](QAction* a) {
+      a->setChecked(UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::IsConfigCommandEnabled));
+    });
   VK_CATCH_VOID("CVkMenuTreeView::UpdateCommandStates()")
 }
 
@@ -525,7 +527,7 @@ void CVkMenuTreeView::OnDownloadControl() {
   VK_TRY
     vkui::WaitCursor wait;
     if (!CheckConfiguration(" Send this configuration to the controller?")) return;
-    if (!UIInterfaces().SendConfigurationToController(device_)) return;
+    if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::SendConfigurationToController)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
     resizeEvent(nullptr);
@@ -535,7 +537,7 @@ void CVkMenuTreeView::OnDownloadControl() {
 void CVkMenuTreeView::OnUploadControl() {
   VK_TRY
     vkui::WaitCursor wait;
-    if (!UIInterfaces().UploadConfiguration(device_)) return;
+    if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::UploadConfiguration)) return;
     ClearOnlineUpdateQueue();
     if (fileLabel_) fileLabel_->clear();
     Refresh();
@@ -544,14 +546,14 @@ void CVkMenuTreeView::OnUploadControl() {
 
 void CVkMenuTreeView::OnOnlineUpdate() {
   VK_TRY
-    if (UIInterfaces().CheckOnlineUpdateAllowed(device_)) Refresh();
+    if (UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::CheckOnlineUpdateAllowed)) Refresh();
   VK_CATCH_VOID("CVkMenuTreeView::OnOnlineUpdate()")
 }
 
 void CVkMenuTreeView::OnSaveToFile() {
   VK_TRY
     if (!CheckConfiguration(" Save this configuration?")) return;
-    UIInterfaces().SaveConfigurationToFile(device_);
+    UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::SaveConfigurationToFile);
     // The label follows the configuration's file even when the save was cancelled.
     UpdateFileLabel();
   VK_CATCH_VOID("CVkMenuTreeView::OnSaveToFile()")
@@ -560,7 +562,7 @@ void CVkMenuTreeView::OnSaveToFile() {
 void CVkMenuTreeView::OnLoadFile() {
   VK_TRY
     vkui::WaitCursor wait;
-    if (!UIInterfaces().LoadConfigurationFromFile(device_)) return;
+    if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::LoadConfigurationFromFile)) return;
     ClearOnlineUpdateQueue();
     UpdateFileLabel();
     Refresh();

@@ -102,7 +102,7 @@ void CWenPChildFrame::OnRequestNotify() { RequestNotify(); }
 
 void CWenPChildFrame::ReconnectAndNotify() {
   VK_TRY
-    if (GetDevice()) UIInterfaces().ConnectDevice(GetDevice());
+    if (GetDevice()) UIInterfaces().For(GetDevice()).Call(&CVkDeviceUIInterface::ConnectDevice);
     RequestNotify();
   VK_CATCH_VOID("CWenPChildFrame::ReconnectAndNotify()")
 }

@@ -753,7 +753,7 @@ void CWenPMenuView::OnDestroy() {
     JoinLoaders();
     cancel_ = false;
     DestroyControl();
-    UIInterfaces().OnMenuViewDestroy(device_);
+    UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::OnMenuViewDestroy);
     NotifyViewClosed();
   VK_CATCH_VOID("CWenPMenuView::OnDestroy()")
 }

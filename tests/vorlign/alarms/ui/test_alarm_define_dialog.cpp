@@ -221,8 +221,9 @@ class TestAlarmDefineDialog : public QObject {
       QCOMPARE(slot->GetRecordType(), 1);
       QVERIFY(!slot->IsLoaded());
       QCOMPARE(slot->GetDevice(), CVkDevicePtr(CardOf(frameA_, i == 0 ? 1 : 3)));
-      QCOMPARE(Cell(slot, 0), QString::fromStdString(
-                                  CVkDeviceUIInterfaceManager::GetInstance()->GetDeviceShowName(slot->GetDevice())));
+      QCOMPARE(Cell(slot, 0), QString::fromStdString(CVkDeviceUIInterfaceManager::GetInstance()
+                                                         ->For(slot->GetDevice())
+                                                         .Call(&CVkDeviceUIInterface::GetDeviceShowName)));
       QCOMPARE(slot->GetChildCount(), 1);  // the placeholder
       QCOMPARE(Cell(slot->GetChild(0), 0), QString());
     }

@@ -583,6 +583,7 @@ class TestAlarmPane : public QObject {
     }
     // A predicate that answers no logs nothing; the no-op message answers E_FAIL.
     ui_->answer = false;
+    ui_->alarmFlags = UiAlarmFlags{};
     const size_t before = Stored();
     pane_->SetDeviceInsert(Device("{NO}"));
     platform::SendMessage(pane_->GetSafeHwnd(), vkmsg::UM_CONNECT_DEVICE, 0, 0,
