@@ -100,7 +100,7 @@ class DKListEditorTest : public QObject {
     p.ClickKey(0, 3);
     p.ClickKey(0, 4);
     QCOMPARE(p.Stored(1)->keyType[3], uint32_t(P2_KEY_FEATURE));
-    QCOMPARE(p.cfg->IsModified(), 1);  // the first page DK7 was given
+    QCOMPARE(p.cfg->IsModified(), 1);  // the list made for SKONLY
     // A list without a companion takes copies of the panels' salvo-key lists.
     p.Select("DK2");
     p2_salvo_key_list_data made{};
@@ -317,9 +317,24 @@ class DKListEditorTest : public QObject {
 
   // The pages of a list.
   void pages() {
-    // Any selected list gets its first page and its picture, whatever its type.
+    // Any selected list shows a first page, whatever its type; looking stores
+    // nothing, the list's first edit stores the page and its picture.
     {
       DKPage p(MakeDKModel(SC_CONFIGURE_V2));
+      QCOMPARE(p.Work().pageLimit, uint16_t(1));
+      QCOMPARE(Field(p.Work().pages[0].name, 32), QString("Page 1"));
+      QCOMPARE(p.Stored(1)->pageLimit, uint16_t(0));
+      QVERIFY(PageImage(*p.cfg, 1, 1) == nullptr);
+      p.Select("PSK");
+      p.Select("DK7");
+      QCOMPARE(p.Stored(1)->pageLimit, uint16_t(0));
+      QCOMPARE(p.Stored(10)->pageLimit, uint16_t(0));
+      QVERIFY(PageImage(*p.cfg, 10, 1) == nullptr);
+      QCOMPARE(p.cfg->IsModified(), 0);
+      p.ClickKey(0, 6);
+      p.DoubleClick(P2_KEY_SOURCE, 0, p.PickerRow(P2_KEY_SOURCE, 1, "VTR1"));
+      QCOMPARE(p.Stored(1)->keyType[6], uint32_t(P2_KEY_SOURCE));
+      QCOMPARE(p.cfg->IsModified(), 1);
       QCOMPARE(p.Stored(1)->pageLimit, uint16_t(1));
       QCOMPARE(Field(p.Stored(1)->pages[0].name, 32), QString("Page 1"));
       QCOMPARE(p.Stored(1)->pages[0].pageNumber, uint16_t(1));
@@ -878,7 +893,14 @@ class DKListEditorTest : public QObject {
                               .arg(stored.keyType[k])
                               .arg(stored.value1[k])
                               .arg(stored.value2[k])));
-      QVERIFY2(std::memcmp(&stored, &p.Work(), sizeof stored) == 0, qPrintable(label));
+      // A refused edit leaves a list without pages showing the first page
+      // that only a stored edit keeps.
+      auto shown = std::make_unique<p2_com_data_key_list_data>(p.Work());
+      if (stored.pageLimit == 0) {
+        shown->pageLimit = 0;
+        std::memset(static_cast<void*>(&shown->pages[0]), 0, sizeof shown->pages[0]);
+      }
+      QVERIFY2(std::memcmp(&stored, shown.get(), sizeof stored) == 0, qPrintable(label));
       QVERIFY2(p.Row(c.row) == c.rowTexts, qPrintable(label + ": " + p.Row(c.row).join(',')));
       QVERIFY2(p.BoxTexts() == (c.box.isEmpty() ? QStringList{} : QStringList{c.box}),
                qPrintable(label + ": " + p.BoxTexts().join('|')));

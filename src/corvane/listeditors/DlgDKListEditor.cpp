@@ -443,6 +443,7 @@ void CDlgDKListEditor::InitializeTabCtrl(const QString& name) {
   std::memset(static_cast<void*>(found.get()), 0, sizeof *found);
   if (!m_pCfg->Config_Get_DataKeyList_ByName(name.toStdString(), found.get())) return;
   m_DKListData = *found;
+  m_bFirstPageShownOnly = false;
   m_bFilling = true;
   for (const TabInfo& row : s_TabInfo) {
     if (row.nKeyType == P2_KEY_CATEGORY && !IsHaveCatgaries()) continue;
@@ -630,7 +631,7 @@ void CDlgDKListEditor::OnNameTypeGridEditFinish(int col, long row) {
     m_pNameTypeGrid->RedrawCell(col, row);
   } else if (newName != oldName) {
     DKPutName(copy->name, newName);
-    if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return;
+    if (!StoreList(*copy)) return;
     const int listRow = FindListRowByName(oldName);
     if (listRow >= 0) m_ListDKLists->SetItemText(listRow, 0, newName);
     m_DKListData = *copy;
@@ -668,6 +669,8 @@ int CDlgDKListEditor::AddDataKeyList(p2_com_data_key_list_data& record) {
   if (!m_bUseOldInterface)
     m_ListDKLists->SetItemText(row, 1, GetPanelTypeName(static_cast<p2_panel_subtype>(record.panelType)));
   SelectAndFocusRow(*m_ListDKLists, row);
+  // A new list is stored with the first page it is shown with.
+  if (m_bFirstPageShownOnly && m_DKListData.id == record.id && StoreWorking()) record = m_DKListData;
   DoAddDKList(&record);
   return 1;
 }

@@ -186,6 +186,7 @@ class CDlgDKListEditor : public CSCCfgDlg {
   void UpdatePageGrid();
   static void PutPageNames(p2_data_key_list_page& page, const QString& name);
   bool StoreWorking();
+  bool StoreList(p2_com_data_key_list_data& record);
 
   // Key assignment.
   bool IsKeyAssigned(p2_key_type type, const QString& name, long row) const;
@@ -273,6 +274,9 @@ class CDlgDKListEditor : public CSCCfgDlg {
   QGroupBox* m_grpPages = nullptr;
   QLineEdit* m_edPageName = nullptr;
   bool m_bFilling = false;  // the tab bar is being rebuilt
+  // The working list has no page stored yet; it shows its first page until
+  // an edit stores the list.
+  bool m_bFirstPageShownOnly = false;
 };
 
 }  // namespace VkControl

@@ -258,7 +258,7 @@ struct CDlgDKListEditor::DKBlockEdit {
 // One store for the whole block; the copy becomes the working record, the
 // page shows it (shown), then one report, also of three empty arrays.
 bool CDlgDKListEditor::StoreBlock(DKBlockEdit& edit, const std::function<void()>& shown) {
-  if (!m_pCfg->Config_Set_DataKeyListData(edit.copy.get())) return false;
+  if (!StoreList(*edit.copy)) return false;
   m_DKListData = *edit.copy;
   if (shown) shown();
   DoUpdateMultipleData(&m_DKListData, edit.types, edit.values1, edit.values2);

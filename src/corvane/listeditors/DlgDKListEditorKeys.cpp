@@ -237,7 +237,7 @@ bool CDlgDKListEditor::StoreKey(int k, const DKKey& key, bool report) {
   copy->keyType[k] = key.type;
   copy->value1[k] = key.value1;
   copy->value2[k] = key.value2;
-  if (!m_pCfg->Config_Set_DataKeyListData(copy.get())) return false;
+  if (!StoreList(*copy)) return false;
   const DKKey before = KeyAt(k);
   m_DKListData = *copy;
   if (report) ReportKey(k, before, key);

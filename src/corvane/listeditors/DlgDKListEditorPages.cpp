@@ -35,7 +35,18 @@ int CDlgDKListEditor::PageCount() const {
   return std::min<int>(m_DKListData.pageLimit, static_cast<int>(P2_MAX_KEY_PAGES));
 }
 
-bool CDlgDKListEditor::StoreWorking() { return m_pCfg && m_pCfg->Config_Set_DataKeyListData(&m_DKListData); }
+bool CDlgDKListEditor::StoreWorking() { return StoreList(m_DKListData); }
+
+// Every edit of the working list is stored here; the first such store also
+// keeps the first page it was shown with, and that page's picture.
+bool CDlgDKListEditor::StoreList(p2_com_data_key_list_data& record) {
+  if (!m_pCfg || !m_pCfg->Config_Set_DataKeyListData(&record)) return false;
+  if (m_bFirstPageShownOnly && record.id == m_DKListData.id) {
+    m_bFirstPageShownOnly = false;
+    if (record.pageLimit > 0) UpdateDefaultPageImage(record.id, record.pages[0]);
+  }
+  return true;
+}
 
 void CDlgDKListEditor::PutPageNames(p2_data_key_list_page& page, const QString& name) {
   std::memset(page.name, 0, sizeof page.name);
@@ -48,14 +59,15 @@ void CDlgDKListEditor::InitPageGroup() {
   if (m_DKListData.id == 0) return;
   for (int id : {IDC_ADD_PAGE, IDC_CLONE_PAGE, IDC_DEL_PAGE})
     if (QWidget* b = findControl(id)) b->setEnabled(true);
+  // Looking at a list stores nothing: its first page is shown and stored
+  // with the list's first edit.
   if (m_DKListData.pageLimit == 0) {
     m_DKListData.pageLimit = 1;
     p2_data_key_list_page& first = m_DKListData.pages[0];
     first.pageNumber = 1;
     first.value = 0;
     PutPageNames(first, QStringLiteral("Page 1"));
-    StoreWorking();
-    UpdateDefaultPageImage(m_DKListData.id, first);
+    m_bFirstPageShownOnly = true;
   }
   const int count = PageCount();
   if (count <= 1) findControl(IDC_DEL_PAGE)->setEnabled(false);

@@ -25,7 +25,7 @@ enum OnlineUpdateRelation : int {
 class COnlineUpdateItem {
  public:
   COnlineUpdateItem() = default;
-  // Copies keep the superseded state and the superseding item.
+  // Copies keep the superseded state, the superseding item and the send.
   COnlineUpdateItem(const COnlineUpdateItem&) = default;
   COnlineUpdateItem& operator=(const COnlineUpdateItem&) = default;
   virtual ~COnlineUpdateItem() = default;
@@ -67,6 +67,10 @@ class COnlineUpdateItem {
   // The queued item that superseded this one; only compared, never used.
   const COnlineUpdateItem* GetSupersedingItem() const { return supersedingItem_; }
   void SetSupersedingItem(const COnlineUpdateItem* item) { supersedingItem_ = item; }
+  // The Send Update that last sent this item (0: none). Copies keep it, so
+  // the send's outcome finds the item wherever the queue put it meanwhile.
+  uint64_t GetSendBatch() const { return sendBatch_; }
+  void SetSendBatch(uint64_t batch) { sendBatch_ = batch; }
 
  protected:
   // The same-entity table: this queued item asked about a new item of its
@@ -81,4 +85,5 @@ class COnlineUpdateItem {
   int32_t operation_ = ONLINE_UPDATE_NONE;
   int32_t superseded_ = 0;
   const COnlineUpdateItem* supersedingItem_ = nullptr;
+  uint64_t sendBatch_ = 0;
 };

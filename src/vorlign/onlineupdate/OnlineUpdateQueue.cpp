@@ -24,6 +24,17 @@ void Release(COnlineUpdateItem& item) {
   item.SetSupersedingItem(nullptr);
 }
 
+// Send Updates are told apart by this number across every queue; user-
+// interface thread only.
+uint64_t NextSendBatch() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
+bool SameModel(const std::weak_ptr<CSCCommonCfg>& a, const std::shared_ptr<CSCCommonCfg>& b) {
+  return b && !a.owner_before(b) && !b.owner_before(a);
+}
+
 }  // namespace
 
 // Holds the window still while rows change; the outermost scope lets it go.
@@ -178,7 +189,6 @@ void COnlineUpdateQueue::MoveChildrenUp(Row* oldRow, Row* newParent) {
 }
 
 void COnlineUpdateQueue::ClearRows() {
-  ++rowsTicket_;
   selected_ = nullptr;
   undo_.clear();
   root_.children_.clear();
@@ -463,14 +473,19 @@ void COnlineUpdateQueue::OnSendUpdate() {
     std::shared_ptr<CVkHASystemcontroller> controller = GetController();
     if (!controller || awaiting_ || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
     if (!smallScale_ && IsEmpty()) return;
-    std::vector<const COnlineUpdateItem*> sent;
-    ForEachRow([&sent](const Row& r) {
-      if (r.item) sent.push_back(r.item.get());
+    // The rows sent carry the send's number: the user may store them away
+    // (another view) or bring them back before the outcome comes.
+    const uint64_t batch = NextSendBatch();
+    bool rows = false;
+    ForEachRow([batch, &rows](const Row& r) {
+      if (r.item) r.item->SetSendBatch(batch);
+      rows = rows || r.item != nullptr;
     });
     std::weak_ptr<COnlineUpdateQueue*> alive = self_;
-    const uint64_t ticket = rowsTicket_;
-    auto done = [alive, sent, ticket](bool delivered) {
-      if (auto self = alive.lock()) (*self)->OnDelivery(delivered, sent, ticket);
+    std::weak_ptr<CVkHASystemcontroller> pair = controller;
+    std::weak_ptr<CSCCommonCfg> model = controller->GetConfiguration();
+    auto done = [alive, batch, rows, pair, model](bool delivered) {
+      if (auto self = alive.lock()) (*self)->OnDelivery(delivered, rows ? batch : 0, pair, model);
     };
     // Sent is what the controller read up to the commit; a message that could
     // not be handed over ends it here, with nothing awaited. The outcome may
@@ -490,32 +505,55 @@ void COnlineUpdateQueue::OnSendUpdate() {
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnSendUpdate()")
 }
 
-void COnlineUpdateQueue::OnDelivery(bool delivered, const std::vector<const COnlineUpdateItem*>& sent,
-                                    uint64_t rowsTicket) {
+void COnlineUpdateQueue::OnDelivery(bool delivered, uint64_t batch, const std::weak_ptr<CVkHASystemcontroller>& sentTo,
+                                    const std::weak_ptr<CSCCommonCfg>& sentModel) {
   VK_TRY
     awaiting_ = false;
     if (!delivered) {
       view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
       return;
     }
-    // The rows went elsewhere meanwhile (cleared, or stored while another
-    // controller is shown): they are no longer this queue's to drop.
-    if (rowsTicket != rowsTicket_) return;
-    // Changes queued while the outcome was awaited stay, related anew.
+    const std::shared_ptr<CVkHASystemcontroller> pair = sentTo.lock();
+    const std::shared_ptr<CSCCommonCfg> model = pair ? pair->GetConfiguration() : nullptr;
+    // A new model is no longer the one the rows were made against; the rows
+    // are dropped where that is found.
+    if (!pair || !SameModel(sentModel, model)) return;
+    auto wasSent = [batch](const COnlineUpdateItem* item) {
+      return batch != 0 && item && item->GetSendBatch() == batch;
+    };
+    // The rows sent are where the user left them: in this queue while it
+    // shows the pair, or stored with the pair while another view is shown.
+    const bool shown = GetController() == pair;
+    bool found = false;
     std::vector<std::unique_ptr<COnlineUpdateItem>> later;
-    ForEachRow([&](const Row& r) {
-      if (r.item && std::find(sent.begin(), sent.end(), r.item.get()) == sent.end()) {
-        later.push_back(r.item->Duplicate());
-        Release(*later.back());
-      }
-    });
-    if (later.empty()) {
-      FinishSend();
-      return;
+    if (shown)
+      ForEachRow([&](const Row& r) {
+        if (wasSent(r.item.get())) {
+          found = true;
+        } else if (r.item) {
+          later.push_back(r.item->Duplicate());
+          Release(*later.back());
+        }
+      });
+    auto& stored = pair->GetSavedUndoStack();
+    const size_t storedBefore = stored.size();
+    stored.erase(std::remove_if(stored.begin(), stored.end(), [&](const auto& item) { return wasSent(item.get()); }),
+                 stored.end());
+    found = found || stored.size() != storedBefore;
+    // The rows went elsewhere meanwhile (cleared or discarded): they are no
+    // longer this send's to drop. A commit alone (batch 0) had none.
+    if (!found && batch != 0) return;
+    pair->GetSavedRedoStack().clear();
+    if (shown) {
+      ChangeScope scope(*this);
+      DeleteAllUpdates();
+      // Changes queued while the outcome was awaited stay, related anew.
+      for (auto& item : later) PlaceItem(std::move(item), false);
     }
-    ChangeScope scope(*this);
-    DeleteAllUpdates();
-    for (auto& item : later) PlaceItem(std::move(item), false);
+    if (!later.empty() || !stored.empty()) return;
+    model->SetModified(0);
+    // What a later discard goes back to.
+    pair->MarkControllerState();
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnDelivery()")
 }
 

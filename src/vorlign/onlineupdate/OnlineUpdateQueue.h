@@ -105,7 +105,9 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // "Send Update": the queue, then the commit. The rows sent are dropped,
   // and the model marked unmodified, only once the controller has shown it
   // read the commit (CVkHASystemcontroller::SendCommitAwaitingDelivery);
-  // until then the window goes on. When a message cannot be handed over, or
+  // until then the window goes on, and the outcome applies to the rows
+  // wherever the user put them meanwhile (stored with the pair while another
+  // view is shown, or back in the queue). When a message cannot be handed over, or
   // the connection goes or stays silent before that, the rows, their undo
   // and the modified mark stay and the user is told once.
   void OnSendUpdate();
@@ -143,8 +145,10 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   void ClearRows();
   bool SendQueuedItems();
   void FinishSend();
-  // The outcome of the send of the items, with the rows as they were then.
-  void OnDelivery(bool delivered, const std::vector<const COnlineUpdateItem*>& sent, uint64_t rowsTicket);
+  // The outcome of the send numbered `batch` (0: a commit without rows) to
+  // the pair and its model of then, applied to its rows wherever they are now.
+  void OnDelivery(bool delivered, uint64_t batch, const std::weak_ptr<CVkHASystemcontroller>& sentTo,
+                  const std::weak_ptr<CSCCommonCfg>& sentModel);
   // Relates the item to the queued ones and inserts it where that puts it.
   void PlaceItem(std::unique_ptr<COnlineUpdateItem> item, bool clearRedo);
 
@@ -161,10 +165,8 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   std::weak_ptr<CSCCommonCfg> model_;
   bool modelBound_ = false;
   IOnlineUpdateQueueView* view_;
-  // A send's outcome is awaited; the rows change their owner (cleared or
-  // stored away) with every new ticket.
+  // A send's outcome is awaited.
   bool awaiting_ = false;
-  uint64_t rowsTicket_ = 0;
   // Lets a late outcome find out whether the queue still exists.
   std::shared_ptr<COnlineUpdateQueue*> self_ = std::make_shared<COnlineUpdateQueue*>(this);
 };

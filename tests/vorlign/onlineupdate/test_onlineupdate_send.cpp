@@ -418,3 +418,78 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
     EXPECT_EQ(c.model->IsModified(), 1) << "keeping the changes leaves the old model as it was";
   }
 }
+
+TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile) {
+  struct Case {
+    const char* what;
+    bool delivered;  // the controller answers the ping after the commit
+    bool back;       // the pair's view is shown again before the outcome
+  };
+  const Case cases[] = {
+      {"delivered while another view is shown", true, false},
+      {"delivered after coming back", true, true},
+      {"not delivered while another view is shown", false, false},
+      {"not delivered after coming back", false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SendingController c;
+    ASSERT_NE(c.model, nullptr);
+    std::atomic<uint32_t> ticks{1000};
+    c.n.member->SetTickSource([&ticks] { return ticks.load(); });
+    if (!k.delivered) {
+      auto base = outest::TakingChanges();
+      c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+        if (f.type == SCMsg::RequestPing) return {};
+        return base(f);
+      });
+    }
+    c.Add("a", 28);
+    c.Add("b", 29);
+    c.Add("c", 30);
+    c.q.OnUndoUpdate();  // c waits for Redo
+    c.model->SetModified(1);
+    auto& storedUndo = c.n.pair->GetSavedUndoStack();
+    auto& storedRedo = c.n.pair->GetSavedRedoStack();
+    // What the pair's window does as another view is shown, and as it is
+    // shown again.
+    auto away = [&] { c.q.StoreUpdateStacks(storedRedo, storedUndo); };
+    auto comeBack = [&] {
+      while (!storedUndo.empty() && storedUndo.back()) {
+        c.q.AddUpdateItem(*storedUndo.back(), 1);
+        storedUndo.pop_back();
+      }
+      c.q.RestoreRedoStack(storedRedo);
+    };
+
+    c.q.OnSendUpdate();
+    ASSERT_TRUE(c.device.WaitForFrames(SCMsg::RequestPing, 1));
+    ASSERT_TRUE(c.q.IsAwaitingDelivery());
+    away();
+    EXPECT_EQ(Shape(c.q), "");
+    ASSERT_EQ(storedUndo.size(), 2u);
+    if (k.back) comeBack();
+    if (!k.delivered) {
+      ticks += CVkSystemController::kDeliveryTimeoutMs;
+      c.n.member->CheckDelivery();
+    }
+    c.Settle(c.q);
+    EXPECT_EQ(c.Received(), (Received{{28, "a"}, {29, "b"}, {kCommit, ""}}));
+    if (k.delivered) {
+      EXPECT_TRUE(c.view.boxes.empty());
+      EXPECT_TRUE(storedUndo.empty()) << "nothing sent is stored to be queued again";
+      EXPECT_TRUE(storedRedo.empty());
+      EXPECT_EQ(c.model->IsModified(), 0);
+    } else {
+      ASSERT_EQ(c.view.boxes.size(), 1u) << "told once";
+      EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
+      EXPECT_EQ(c.model->IsModified(), 1);
+    }
+    if (!k.back) comeBack();
+    EXPECT_EQ(Shape(c.q), k.delivered ? "" : "a b");
+    EXPECT_EQ(c.q.CanUndo(), !k.delivered);
+    EXPECT_EQ(c.q.CanRedo(), !k.delivered);
+    EXPECT_EQ(c.model->IsModified(), k.delivered ? 0 : 1);
+    EXPECT_EQ(c.view.boxes.size(), k.delivered ? 0u : 1u);
+  }
+}

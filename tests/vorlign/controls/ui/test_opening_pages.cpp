@@ -51,11 +51,10 @@ class OpeningPagesTest : public QObject {
       const char* name;
       SC_CONFIGURE_VERSION version;
       bool onlineUpdate;  // the tree offers the command
-      QStringList modifiedBy;
     } cases[] = {
-        {"variant 1", SC_CONFIGURE_V1, true, {"Data Key Lists"}},
-        {"variant 2", SC_CONFIGURE_V2, true, {"Data Key Lists"}},
-        {"the third model", SC_CONFIGURE_V3, false, {"Data Key Lists"}},
+        {"variant 1", SC_CONFIGURE_V1, true},
+        {"variant 2", SC_CONFIGURE_V2, true},
+        {"the third model", SC_CONFIGURE_V3, false},
     };
     for (const auto& c : cases) {
       vkui::ModalRecorder kitBoxes;
@@ -75,9 +74,7 @@ class OpeningPagesTest : public QObject {
       // Leaving the last page applies what it holds: nothing either.
       viewtest::ChoosePage(*s.frame, pages.first());
       if (model->IsModified() != 0) modifiedBy << pages.last();
-      // A known fault not mended yet: the data-key list page still writes
-      // into the model as it opens. Every other page leaves it as it is.
-      QVERIFY2(modifiedBy == c.modifiedBy, qPrintable(QString("%1: %2").arg(c.name, modifiedBy.join(','))));
+      QVERIFY2(modifiedBy.isEmpty(), qPrintable(QString("%1: %2").arg(c.name, modifiedBy.join(','))));
       QCOMPARE(model->IsModified(), 0);
       viewtest::ChoosePage(*s.frame, "System Parameters");
       shelltest::SaveShot(s.rig.frame.get(), QString("opened_pages_system_parameters_%1").arg(int(c.version)));
