@@ -17,6 +17,7 @@
 #include "platform/Net.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkSubnetManager.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 
@@ -32,8 +33,6 @@ constexpr int64_t kQueueWaitMs = 1000;
 constexpr size_t kReceiveBufferSize = 16385;
 constexpr size_t kReceiveMax = 16384;
 
-constexpr int32_t kEventAddressNotAvailable = 400006;
-
 // Socket errors of a failed send and their events. The code for "sockets not
 // initialised" has no counterpart here.
 struct SendErrorEvent {
@@ -41,8 +40,13 @@ struct SendErrorEvent {
   int32_t code;
 };
 constexpr SendErrorEvent kSendErrorEvents[] = {
-    {EACCES, 100003},        {EINVAL, 100004},   {ENOTSOCK, 100005},    {EMSGSIZE, 100006},
-    {EADDRNOTAVAIL, 100007}, {ENETDOWN, 100002}, {ENETUNREACH, 100008},
+    {EACCES, vkevent::SendBroadcastNotAllowed},
+    {EINVAL, vkevent::SendHostInvalid},
+    {ENOTSOCK, vkevent::SendNotASocket},
+    {EMSGSIZE, vkevent::SendMessageTooLarge},
+    {EADDRNOTAVAIL, vkevent::SendAddressNotAvailable},
+    {ENETDOWN, vkevent::SendNetworkDown},
+    {ENETUNREACH, vkevent::SendNetworkUnreachable},
 };
 
 int32_t SendErrorCode(int error) {
@@ -180,7 +184,7 @@ int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
       const bool local = address == kAnyAddress || Subnets().IsLocalAddress(address, changed);
       if (!local) {
         if (socket_->IsOpen()) {
-          PostDiscoveryEvent(kEventAddressNotAvailable, address);
+          PostDiscoveryEvent(vkevent::AddressNotAvailable, address);
           socket_->Close();
         }
         return 0;

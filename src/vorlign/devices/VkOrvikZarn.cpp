@@ -10,6 +10,7 @@
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/DeviceDescriptions.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -331,8 +332,8 @@ void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
   const bool now = IsPowerSupplyOK();
   PostStatChangeNotifyToPair(P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
   PostStatChangeNotify(GetHAPelto(), P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
-  if (now && !old) RaiseEvent(402006);
-  if (old && !now) RaiseEvent(402005);
+  if (now && !old) RaiseEvent(vkevent::PowerSupplyRecovered);
+  if (old && !now) RaiseEvent(vkevent::PowerSupplyError);
 }
 
 void CVkOrvikZarn::StoreSwitch(uint16_t output, uint16_t input) {
