@@ -56,10 +56,6 @@ int32_t SendErrorCode(int error) {
   return 0;
 }
 
-// A dotted address as inet_addr takes it; false for a text that is none,
-// which is then not sent to (it would read as the limited broadcast).
-bool ParseAddress(const std::string& text, in_addr& out) { return ::inet_aton(text.c_str(), &out) != 0; }
-
 // Starts a thread and waits for its id, for the log line.
 std::thread StartWithId(const char* name, std::function<void()> body, uint32_t& threadId) {
   auto started = std::make_shared<std::promise<uint32_t>>();
@@ -197,9 +193,9 @@ int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
     s.open(asio::ip::udp::v4(), ec);
     if (ec) return 0;
     if (address != kAnyAddress) {
-      in_addr a{};
-      if (!ParseAddress(address, a)) return 0;
-      s.bind(asio::ip::udp::endpoint(asio::ip::address_v4(ntohl(a.s_addr)), 0), ec);
+      const std::optional<uint32_t> a = platform::net::ParseNetworkOrderAddress(address);
+      if (!a) return 0;
+      s.bind(asio::ip::udp::endpoint(asio::ip::address_v4(ntohl(*a)), 0), ec);
       if (ec) return 0;  // the socket closes with s
     }
     s.set_option(asio::socket_base::broadcast(true), ec);
@@ -411,10 +407,12 @@ void CVkDiscoveryP2Ethernet::SendDiscoveryPacket(const std::string& address, int
 int CVkDiscoveryP2Ethernet::SendDatagram(const std::string& address, uint16_t port, const void* data, size_t size) {
   std::lock_guard<std::mutex> g(socket_->lock);
   if (!socket_->IsOpen()) return -1;
-  in_addr a{};
-  if (!ParseAddress(address, a)) return EINVAL;
+  // A text that is no address is not sent to (inet_addr would read it as
+  // the limited broadcast).
+  const std::optional<uint32_t> a = platform::net::ParseNetworkOrderAddress(address);
+  if (!a) return EINVAL;
   asio::error_code ec;
-  asio::ip::udp::endpoint to(asio::ip::address_v4(ntohl(a.s_addr)), port);
+  asio::ip::udp::endpoint to(asio::ip::address_v4(ntohl(*a)), port);
   socket_->socket->send_to(asio::buffer(data, size), to, 0, ec);
   if (ec) return ec.value() > 0 ? ec.value() : EIO;
   return 0;
