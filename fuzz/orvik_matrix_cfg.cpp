@@ -11,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
+#include "platform/Net.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Input in(data, size);
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t tail = std::min(in.Size() - head, kSize);
   std::memcpy(record + kSize - tail, in.Data() + head, tail);
   const std::string ip =
-      COrvikMatrixCfgData::IPText(record + COrvikMatrixCfgData::kSystemBase + COrvikMatrixCfgData::kSystemIP);
+      platform::net::AddressTextAt(record + COrvikMatrixCfgData::kSystemBase + COrvikMatrixCfgData::kSystemIP);
   unsigned sink = 0;
   if (auto* m = holder->GetOrvikMatrixConfigurationPtr(ip, matrix)) sink += m->bytes[0];
   if (auto* e = holder->GetOrvikConfigurationDataPtr(ip, matrix, port)) sink += e->bytes[14];

@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
+#include "platform/Net.h"
 #include "vorlign/core/OrvikMatrixCfgFile.h"
 
 namespace {
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A change through the lookups of system 0, as the pages make one.
   uint8_t* record = config->GetBulkSystemOrvikMatrixConfigDataPtr()->bytes;
   const std::string ip =
-      COrvikMatrixCfgData::IPText(record + COrvikMatrixCfgData::kSystemBase + COrvikMatrixCfgData::kSystemIP);
+      platform::net::AddressTextAt(record + COrvikMatrixCfgData::kSystemBase + COrvikMatrixCfgData::kSystemIP);
   config->SetMuxDemuxNamesArray(ip, size % 4, static_cast<uint16_t>(2 + size % 8), {"FUZZ", "X"});
   const Save saved = file.Save(*config);
   if (loaded != Load::kLoaded) {

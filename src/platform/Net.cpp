@@ -160,7 +160,20 @@ std::string AddressText(uint32_t address) {
   return text;
 }
 
-uint32_t HostOrderAddress(const std::string& dotted) { return ntohl(::inet_addr(dotted.c_str())); }
+std::string AddressTextAt(const uint8_t* bytes) {
+  uint32_t address = 0;
+  std::memcpy(&address, bytes, sizeof address);
+  return AddressText(address);
+}
+
+uint32_t NetworkOrderAddress(const std::string& text) { return ::inet_addr(text.c_str()); }
+std::optional<uint32_t> ParseNetworkOrderAddress(const std::string& text) {
+  in_addr a{};
+  if (::inet_aton(text.c_str(), &a) == 0) return std::nullopt;
+  return a.s_addr;
+}
+
+uint32_t HostOrderAddress(const std::string& dotted) { return ntohl(NetworkOrderAddress(dotted)); }
 std::optional<uint32_t> ParseHostOrderAddress(const std::string& dotted) {
   in_addr a{};
   if (::inet_pton(AF_INET, dotted.c_str(), &a) != 1) return std::nullopt;

@@ -44,6 +44,16 @@ std::optional<uint32_t> ResolveIPv4(const std::string& host);
 
 // Dotted text of an address in network byte order.
 std::string AddressText(uint32_t address);
+// Dotted text of the four address bytes of a record, the first byte first.
+std::string AddressTextAt(const uint8_t* bytes);
+
+// An address text as inet_addr reads it (also the short, octal and hex
+// forms: "10.1" is 10.0.0.1; text after a blank is ignored) in network byte
+// order; all ones, the same as "255.255.255.255", for a text that is not an
+// address.
+uint32_t NetworkOrderAddress(const std::string& text);
+// The same reading; empty for a text that is not an address.
+std::optional<uint32_t> ParseNetworkOrderAddress(const std::string& text);
 
 // A dotted address in host byte order ("10.0.0.1" is 0x0A000001), as the
 // devices' network-parameter records carry it; all ones for a text that is

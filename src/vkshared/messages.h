@@ -84,23 +84,29 @@ inline constexpr uint32_t UM_DEVICE_CHANGED = 0x7EC;   // payload DeviceRef
 inline constexpr uint32_t UM_DEVICE_SET_PARA = 0x7ED;  // payload WenParaNotice
 
 // --- alarm pane (continued) -----------------------------------------------------
-inline constexpr uint32_t UM_DEVICE_BLOCKED = 0x7EF;              // sent; payload DeviceRef (event 200003)
-inline constexpr uint32_t UM_DEVICE_UNBLOCKED = 0x7F0;            // payload DeviceRef (event 200004)
-inline constexpr uint32_t UM_ALARM_PANE_NOP = 0x808;              // answers a constant
-inline constexpr uint32_t UM_DISCOVERY_DEVICE = 0x809;            // sent; payload DeviceRef
-inline constexpr uint32_t UM_CONNECT_DEVICE = 0x80A;              // payload DeviceRef (event 200008)
-inline constexpr uint32_t UM_TEMPERATURE_CHANGE = 0x80E;          // payload DeviceRef, lParam value (400004)
-inline constexpr uint32_t UM_POWER_TEMPERATURE_CHANGE = 0x80F;    // payload DeviceRef, lParam value (402034)
-inline constexpr uint32_t UM_POWER_RAIL_CHANGE = 0x810;           // payload DeviceRef, lParam value (402036)
-inline constexpr uint32_t UM_POWER_SUPPLY_CHANGE = 0x811;         // payload DeviceRef, lParam value (402005)
-inline constexpr uint32_t UM_FPGA_DOWNLOAD_NOTIFICATION = 0x816;  // payload DeviceRef, lParam value (402040)
-inline constexpr uint32_t UM_ORVIK_PORT_CONFIG_ERROR = 0x828;     // sent; payload DeviceRef (403027)
-inline constexpr uint32_t UM_AUTO_RESTORE_FILE_FAILED = 0xFB8;    // payload DeviceRef: the slot (301008)
-// 0xFB9 to the alarm pane: auto-restore failed (301009), sent; payload the
+inline constexpr uint32_t UM_DEVICE_BLOCKED = 0x7EF;      // sent; payload DeviceRef (vkevent::AlarmsBlocked)
+inline constexpr uint32_t UM_DEVICE_UNBLOCKED = 0x7F0;    // payload DeviceRef (vkevent::AlarmsUnblocked)
+inline constexpr uint32_t UM_ALARM_PANE_NOP = 0x808;      // answers a constant
+inline constexpr uint32_t UM_DISCOVERY_DEVICE = 0x809;    // sent; payload DeviceRef
+inline constexpr uint32_t UM_CONNECT_DEVICE = 0x80A;      // payload DeviceRef (vkevent::Connected)
+inline constexpr uint32_t UM_TEMPERATURE_CHANGE = 0x80E;  // payload DeviceRef, lParam value (vkevent::OverTemperature)
+inline constexpr uint32_t UM_POWER_TEMPERATURE_CHANGE =
+    0x80F;  // payload DeviceRef, lParam value (vkevent::PowerSupplyOverTemperature)
+inline constexpr uint32_t UM_POWER_RAIL_CHANGE = 0x810;  // payload DeviceRef, lParam value (vkevent::PowerRailFailed)
+inline constexpr uint32_t UM_POWER_SUPPLY_CHANGE =
+    0x811;  // payload DeviceRef, lParam value (vkevent::PowerSupplyError)
+inline constexpr uint32_t UM_FPGA_DOWNLOAD_NOTIFICATION =
+    0x816;  // payload DeviceRef, lParam value (vkevent::BoardDownloadComplete)
+inline constexpr uint32_t UM_ORVIK_PORT_CONFIG_ERROR =
+    0x828;  // sent; payload DeviceRef (vkevent::OrvikPortConfigError)
+inline constexpr uint32_t UM_AUTO_RESTORE_FILE_FAILED =
+    0xFB8;  // payload DeviceRef: the slot (vkevent::NoAutoRestoreFile)
+// 0xFB9 to the alarm pane: auto-restore failed (vkevent::AutoRestoreFailed), sent; payload the
 // slot and the settings file's description type.
 inline constexpr uint32_t UM_AUTO_RESTORE_FAILED = UM_P2_REFRESH;
-inline constexpr uint32_t UM_AUTO_RESTORE_STARTED = 0xFBA;   // payload DeviceRef: the slot (301005)
-inline constexpr uint32_t UM_AUTO_RESTORE_FINISHED = 0xFBB;  // payload DeviceRef: the slot (301006)
+inline constexpr uint32_t UM_AUTO_RESTORE_STARTED = 0xFBA;  // payload DeviceRef: the slot (vkevent::AutoRestoreStarted)
+inline constexpr uint32_t UM_AUTO_RESTORE_FINISHED =
+    0xFBB;  // payload DeviceRef: the slot (vkevent::AutoRestoreFinished)
 
 // --- console dialogs ------------------------------------------------------------
 inline constexpr uint32_t UM_CONSOLE_INPUT_CHAR = 0xBD1;   // the typed character

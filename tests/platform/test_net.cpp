@@ -5,8 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <optional>
 
 #include "platform/Net.h"
 
@@ -88,6 +91,60 @@ TEST(Resolve, StrictlyDottedTextOnly) {
   EXPECT_EQ(net::ParseHostOrderAddress("255.255.255.255"), 0xFFFFFFFFu);
   for (const char* text : {"", "no address", "10.1", "10.0.0.256", "10.0.0.1 ", "0x0A.0.0.1"})
     EXPECT_FALSE(net::ParseHostOrderAddress(text).has_value()) << text;
+}
+
+// The four bytes of a network-order address as they lie in memory.
+std::array<uint8_t, 4> BytesOf(uint32_t networkOrder) {
+  std::array<uint8_t, 4> bytes{};
+  std::memcpy(bytes.data(), &networkOrder, bytes.size());
+  return bytes;
+}
+
+TEST(Resolve, AddressTextReadAsInetAddrReadsIt) {
+  using Bytes = std::array<uint8_t, 4>;
+  struct Case {
+    const char* text;
+    std::optional<Bytes> bytes;  // empty: not an address
+  };
+  const Case cases[] = {
+      {"10.0.0.1", Bytes{10, 0, 0, 1}},
+      {"0.0.0.0", Bytes{0, 0, 0, 0}},
+      {"255.255.255.255", Bytes{255, 255, 255, 255}},
+      {"192.168.1.254", Bytes{192, 168, 1, 254}},
+      {"10.1", Bytes{10, 0, 0, 1}},               // the last part fills the rest
+      {"0x0A.010.0.1", Bytes{10, 8, 0, 1}},       // hex and octal parts
+      {"10.0.0.1 trailing", Bytes{10, 0, 0, 1}},  // text after a blank is ignored
+      {"", std::nullopt},
+      {"no address", std::nullopt},
+      {"10.0.0.256", std::nullopt},
+      {"1.2.3.4.5", std::nullopt},
+      {" 10.0.0.1", std::nullopt},
+      {"10..0.1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<uint32_t> parsed = net::ParseNetworkOrderAddress(c.text);
+    ASSERT_EQ(parsed.has_value(), c.bytes.has_value()) << c.text;
+    if (c.bytes) {
+      EXPECT_EQ(BytesOf(*parsed), *c.bytes) << c.text;
+      EXPECT_EQ(BytesOf(net::NetworkOrderAddress(c.text)), *c.bytes) << c.text;
+    } else {
+      // Not an address reads as all ones, like "255.255.255.255".
+      EXPECT_EQ(net::NetworkOrderAddress(c.text), 0xFFFFFFFFu) << c.text;
+    }
+  }
+}
+
+TEST(Resolve, DottedTextOfRecordBytes) {
+  const struct {
+    std::array<uint8_t, 4> bytes;
+    const char* text;
+  } cases[] = {
+      {{192, 168, 1, 20}, "192.168.1.20"},
+      {{0, 0, 0, 0}, "0.0.0.0"},
+      {{255, 255, 255, 255}, "255.255.255.255"},
+      {{10, 0, 0, 1}, "10.0.0.1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::AddressTextAt(c.bytes.data()), c.text);
 }
 
 TEST(Resolve, DottedTextOfAHostOrderAddress) {

@@ -5,6 +5,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 
 namespace orvikmatrixcfgdata {
 
@@ -41,11 +42,6 @@ void COrvikMatrixCfgData::InitOrvikMatrixConfigData() {
   }
 }
 
-std::string COrvikMatrixCfgData::IPText(const uint8_t* address) {
-  return std::to_string(address[0]) + '.' + std::to_string(address[1]) + '.' + std::to_string(address[2]) + '.' +
-         std::to_string(address[3]);
-}
-
 std::vector<uint8_t*> COrvikMatrixCfgData::MatchingSystems(const std::string& ip) {
   std::vector<uint8_t*> found;
   // A count above the layout's four systems sees the four that exist.
@@ -54,7 +50,7 @@ std::vector<uint8_t*> COrvikMatrixCfgData::MatchingSystems(const std::string& ip
     uint8_t* system = System(s);
     // The stored text is the address's dotted form in the code page; digits
     // and points read the same in UTF-8.
-    if (platform::ansi::ToUtf8(IPText(system + kSystemIP)) == ip) found.push_back(system);
+    if (platform::ansi::ToUtf8(platform::net::AddressTextAt(system + kSystemIP)) == ip) found.push_back(system);
   }
   return found;
 }

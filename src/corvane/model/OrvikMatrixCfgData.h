@@ -63,9 +63,6 @@ class COrvikMatrixCfgData {
   // 16 names: empty, then each matching entry's stored names over them.
   void GetMuxDemuxNamesArray(const std::string& ip, int matrix, uint16_t portId, std::vector<std::string>& names);
 
-  // The dotted text of an IPv4 address stored in network order (no leading zeros).
-  static std::string IPText(const uint8_t* address);
-
  protected:
   // Splits the names text at "," into the array from element 0 on; only the
   // last piece is cut to 8 characters. At most the array's elements are filled.

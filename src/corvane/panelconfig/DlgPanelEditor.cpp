@@ -14,6 +14,8 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/DlgSetPanelID.h"
 #include "corvane/panelconfig/PanelTypeList.h"
+#include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkshared/PanelModelNames.h"
 
@@ -67,12 +69,6 @@ uint32_t BlockAddress(const char* block) {
   uint32_t value;
   std::memcpy(&value, block + kIpOffset, sizeof value);
   return value;
-}
-
-QString DottedText(uint32_t networkOrder) {
-  in_addr a{};
-  a.s_addr = networkOrder;
-  return QString::fromLatin1(::inet_ntoa(a));
 }
 
 bool IsStatPanel(uint32_t type) { return type == kStatPanel1 || type == kStatPanel2; }
@@ -252,7 +248,7 @@ void CDlgPanelEditor::UpdateGridRowWithPanelData(long row, const p2_com_panel_da
   grid.QuickSetText(kColType, row, GetPanelTypeName(static_cast<p2_panel_subtype>(rec->panelType)));
   if (IsConfigSupportIP()) {
     if (IsNetworkPanelType(static_cast<uint32_t>(rec->panelType))) {
-      grid.QuickSetText(kColIp, row, DottedText(BlockAddress(rec->net.address)));
+      grid.QuickSetText(kColIp, row, QString::fromLatin1(platform::net::AddressText(BlockAddress(rec->net.address))));
       grid.SetCellReadOnly(kColIp, row, false);
     } else {
       grid.QuickSetText(kColIp, row, QString());
@@ -693,11 +689,12 @@ void CDlgPanelEditor::UpdateIpAddress(long row, uint16_t address, p2_com_panel_d
   // whose panel went behind the page) is handled as address 0.
   const p2_com_panel_data* stored = address ? m_pConfig->Config_Get_Panel(address) : nullptr;
   if (!stored) address = 0;
-  const QString oldText = stored ? DottedText(BlockAddress(stored->net.address)) : QString();
+  const QString oldText =
+      stored ? QString::fromLatin1(platform::net::AddressText(BlockAddress(stored->net.address))) : QString();
   const QString text = grid.QuickGetText(kColIp, row);
   if (text == oldText) return;
   const std::string narrow = Ansi(text);
-  const uint32_t newIp = ::inet_addr(narrow.c_str());
+  const uint32_t newIp = platform::net::NetworkOrderAddress(narrow);
   QString error;
   p2_com_panel_data* user = nullptr;
   if (newIp == INADDR_NONE) {
@@ -769,8 +766,8 @@ void CDlgPanelEditor::OnBnClickedButtonAddPanel() {
     for (auto [from, to] :
          {std::pair{sys->subnetMask, rec.net.netmask}, std::pair{sys->defaultGateway, rec.net.gateway}}) {
       std::memcpy(to, from, sizeof rec.net.netmask);
-      const uint32_t value = htonl(BlockAddress(from));
-      std::memcpy(to + kIpOffset, &value, sizeof value);
+      platform::PutBE32(reinterpret_cast<uint8_t*>(to) + kIpOffset,
+                        platform::GetLE32(reinterpret_cast<const uint8_t*>(from) + kIpOffset));
     }
   }
   rec.statusLevel = m_pConfig->Config_Get_FirstValidLevelId();

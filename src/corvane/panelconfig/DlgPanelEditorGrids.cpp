@@ -11,6 +11,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/DlgPanelEditor.h"
 #include "corvane/panelconfig/PanelTypeList.h"
+#include "platform/Net.h"
 #include "vkdialog/MySourceCug.h"
 
 namespace VkControl {
@@ -94,7 +95,7 @@ QString ListLabel(const char* leading, const Array& records, Filter keep) {
 constexpr auto kAny = [](const auto&) { return true; };
 
 uint32_t InetAddrOrZero(const QString& text) {
-  const uint32_t value = ::inet_addr(corvane::cfgtext::ToAnsi(text.toStdString()).c_str());
+  const uint32_t value = platform::net::NetworkOrderAddress(corvane::cfgtext::ToAnsi(text.toStdString()));
   return value == INADDR_NONE ? 0 : value;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "vkshared/messages.h"
+#include "vorlign/core/EventCodes.h"
 
 namespace VkAlarm {
 
@@ -63,10 +64,10 @@ std::string FillDownloadNotice(const std::string& format, const std::string& sta
 
 const FlagEventRow* FindFlagEvent(uint32_t msg) {
   static constexpr std::array<FlagEventRow, 4> kRows{{
-      {vkmsg::UM_TEMPERATURE_CHANGE, 400004, 400005},
-      {vkmsg::UM_POWER_TEMPERATURE_CHANGE, 402034, 402035},
-      {vkmsg::UM_POWER_RAIL_CHANGE, 402036, 402037},
-      {vkmsg::UM_POWER_SUPPLY_CHANGE, 402005, 402006},
+      {vkmsg::UM_TEMPERATURE_CHANGE, vkevent::OverTemperature, vkevent::TemperatureOk},
+      {vkmsg::UM_POWER_TEMPERATURE_CHANGE, vkevent::PowerSupplyOverTemperature, vkevent::PowerSupplyTemperatureNormal},
+      {vkmsg::UM_POWER_RAIL_CHANGE, vkevent::PowerRailFailed, vkevent::PowerRailRecovered},
+      {vkmsg::UM_POWER_SUPPLY_CHANGE, vkevent::PowerSupplyError, vkevent::PowerSupplyRecovered},
   }};
   for (const FlagEventRow& row : kRows)
     if (row.msg == msg) return &row;

@@ -16,11 +16,11 @@ class IVkAlarmPaneOperations {
   // Starts the device-connect thread for the device (not in demonstration mode).
   virtual void SetDeviceConnect(const CVkDevicePtr& device) = 0;
   virtual void SetDeviceDisconnect(const CVkDevicePtr& device) = 0;
-  // Board inserted (301001) and card offline (301002).
+  // Board inserted (vkevent::CardFound) and card offline (vkevent::CardOffline).
   virtual void SetDeviceInsert(const CVkDevicePtr& device) = 0;
   virtual void SetDeviceOffline(const CVkDevicePtr& device) = 0;
   virtual void ReplaceSameDevice(const CVkDevicePtr& device) = 0;
-  // A device of another kind in a known device's place (301003).
+  // A device of another kind in a known device's place (vkevent::CardOnline).
   virtual void ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) = 0;
   // UM_DISCOVERY_DEVICE: the discovery event of a new device.
   virtual void DiscoveryDevice(const CVkDevicePtr& device) = 0;
@@ -31,9 +31,9 @@ class IVkAlarmPaneOperations {
   virtual void InsertAlarm(std::unique_ptr<ALARM_NOTIFY_INFO> info) = 0;
   // UM_ORVIK_PORT_CONFIG_ERROR.
   virtual void OrvikPortConfigError(const CVkDevicePtr& device) = 0;
-  // A parameter of the shown menu could not be read (200005).
+  // A parameter of the shown menu could not be read (vkevent::MenuParameterUnreadable).
   virtual void LoadParaFailed(const CVkDevicePtr&, const std::string& /*menu*/, const std::string& /*label*/) {}
-  // Name conflict found by a UI interface's rename (300001).
+  // Name conflict found by a UI interface's rename (vkevent::NameConflict).
   virtual void DeviceNameConflict(const CVkDevicePtr&, const std::string&) {}
   // While the program closes: waits for the device-connect threads.
   virtual void Close() {}

@@ -17,6 +17,7 @@
 #include "platform/Net.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkSubnetManager.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 
@@ -32,8 +33,6 @@ constexpr int64_t kQueueWaitMs = 1000;
 constexpr size_t kReceiveBufferSize = 16385;
 constexpr size_t kReceiveMax = 16384;
 
-constexpr int32_t kEventAddressNotAvailable = 400006;
-
 // Socket errors of a failed send and their events. The code for "sockets not
 // initialised" has no counterpart here.
 struct SendErrorEvent {
@@ -41,8 +40,13 @@ struct SendErrorEvent {
   int32_t code;
 };
 constexpr SendErrorEvent kSendErrorEvents[] = {
-    {EACCES, 100003},        {EINVAL, 100004},   {ENOTSOCK, 100005},    {EMSGSIZE, 100006},
-    {EADDRNOTAVAIL, 100007}, {ENETDOWN, 100002}, {ENETUNREACH, 100008},
+    {EACCES, vkevent::SendBroadcastNotAllowed},
+    {EINVAL, vkevent::SendHostInvalid},
+    {ENOTSOCK, vkevent::SendNotASocket},
+    {EMSGSIZE, vkevent::SendMessageTooLarge},
+    {EADDRNOTAVAIL, vkevent::SendAddressNotAvailable},
+    {ENETDOWN, vkevent::SendNetworkDown},
+    {ENETUNREACH, vkevent::SendNetworkUnreachable},
 };
 
 int32_t SendErrorCode(int error) {
@@ -51,10 +55,6 @@ int32_t SendErrorCode(int error) {
   }
   return 0;
 }
-
-// A dotted address as inet_addr takes it; false for a text that is none,
-// which is then not sent to (it would read as the limited broadcast).
-bool ParseAddress(const std::string& text, in_addr& out) { return ::inet_aton(text.c_str(), &out) != 0; }
 
 // Starts a thread and waits for its id, for the log line.
 std::thread StartWithId(const char* name, std::function<void()> body, uint32_t& threadId) {
@@ -180,7 +180,7 @@ int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
       const bool local = address == kAnyAddress || Subnets().IsLocalAddress(address, changed);
       if (!local) {
         if (socket_->IsOpen()) {
-          PostDiscoveryEvent(kEventAddressNotAvailable, address);
+          PostDiscoveryEvent(vkevent::AddressNotAvailable, address);
           socket_->Close();
         }
         return 0;
@@ -193,9 +193,9 @@ int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
     s.open(asio::ip::udp::v4(), ec);
     if (ec) return 0;
     if (address != kAnyAddress) {
-      in_addr a{};
-      if (!ParseAddress(address, a)) return 0;
-      s.bind(asio::ip::udp::endpoint(asio::ip::address_v4(ntohl(a.s_addr)), 0), ec);
+      const std::optional<uint32_t> a = platform::net::ParseNetworkOrderAddress(address);
+      if (!a) return 0;
+      s.bind(asio::ip::udp::endpoint(asio::ip::address_v4(ntohl(*a)), 0), ec);
       if (ec) return 0;  // the socket closes with s
     }
     s.set_option(asio::socket_base::broadcast(true), ec);
@@ -407,10 +407,12 @@ void CVkDiscoveryP2Ethernet::SendDiscoveryPacket(const std::string& address, int
 int CVkDiscoveryP2Ethernet::SendDatagram(const std::string& address, uint16_t port, const void* data, size_t size) {
   std::lock_guard<std::mutex> g(socket_->lock);
   if (!socket_->IsOpen()) return -1;
-  in_addr a{};
-  if (!ParseAddress(address, a)) return EINVAL;
+  // A text that is no address is not sent to (inet_addr would read it as
+  // the limited broadcast).
+  const std::optional<uint32_t> a = platform::net::ParseNetworkOrderAddress(address);
+  if (!a) return EINVAL;
   asio::error_code ec;
-  asio::ip::udp::endpoint to(asio::ip::address_v4(ntohl(a.s_addr)), port);
+  asio::ip::udp::endpoint to(asio::ip::address_v4(ntohl(*a)), port);
   socket_->socket->send_to(asio::buffer(data, size), to, 0, ec);
   if (ec) return ec.value() > 0 ? ec.value() : EIO;
   return 0;

@@ -1,8 +1,6 @@
 #include "vorlign/communication/VkSubnetManager.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
+#include "platform/Net.h"
 #include "vorlign/communication/SubnetEntryText.h"
 #include "vorlign/communication/VkSubnetLoader.h"
 #include "vorlign/core/VkException.h"
@@ -13,14 +11,6 @@ namespace {
 
 constexpr const char* kAnyAddress = "0.0.0.0";
 constexpr const char* kLocalInterfaceText = "Local Network Interface";
-
-// Dotted text to a network-order word, as inet_addr reads it; INADDR_NONE
-// when the text is no address.
-uint32_t ToAddress(const std::string& text) {
-  in_addr a{};
-  if (::inet_aton(text.c_str(), &a) == 0) return INADDR_NONE;
-  return a.s_addr;
-}
 
 }  // namespace
 
@@ -235,7 +225,8 @@ std::string CVkSubnetManager::BuildSubnetEntry(const std::string& localAddress) 
       size_t dot = localAddress.rfind('.');
       return (dot == std::string::npos ? std::string() : localAddress.substr(0, dot + 1)) + "255";
     }
-    const uint32_t broadcast = ToAddress(localAddress) | ~ToAddress(mask);
+    const uint32_t broadcast =
+        platform::net::NetworkOrderAddress(localAddress) | ~platform::net::NetworkOrderAddress(mask);
     return SubnetEntryText{platform::net::AddressText(broadcast), localAddress, mask, kLocalInterfaceText}.Compose();
   VK_CATCH_RETURN("CVkSubnetManager::BuildSubnetEntry()", std::string())
 }

@@ -120,12 +120,6 @@ std::string CreateGUID() {
   VK_CATCH_RETURN("CreateGUID()", std::string())
 }
 
-uint32_t TransIP2Long(const std::string& ip) {
-  VK_TRY
-    return ::inet_addr(platform::ansi::FromUtf8(ip).c_str());
-  VK_CATCH_RETURN("CVkDeviceUIInterface::TransIP2Long()", 0u)
-}
-
 bool IsNetworkConnected() {
   VK_TRY
     return platform::net::IsConnected();
@@ -182,7 +176,7 @@ bool CIcmpPing::Ping(const char* host, PingResult& result, uint8_t ttl, uint32_t
   VK_TRY
     if (!LoadIcmpLibrary() || host == nullptr) return false;
     std::string narrow = platform::ansi::FromUtf8(host);
-    uint32_t address = ::inet_addr(narrow.c_str());
+    uint32_t address = platform::net::NetworkOrderAddress(narrow);
     if (address == INADDR_NONE) {
       std::optional<uint32_t> resolved = platform::net::ResolveIPv4(narrow);
       if (!resolved) return false;

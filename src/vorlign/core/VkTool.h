@@ -28,7 +28,6 @@ IDeviceTemplateAddresses* GetDeviceTemplateAddresses();
 
 // Identifiers and addresses.
 std::string CreateGUID();
-uint32_t TransIP2Long(const std::string& ip);
 bool IsNetworkConnected();
 bool IsInLocalSubnet(const char* host);
 int IsSameIPWithPC(const char* host);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/ByteOrder.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/devices/VkFrameController.h"
@@ -21,9 +22,11 @@ struct EventText {
   const char* text;
 };
 constexpr EventText kEventTexts[] = {
-    {402007, "V1 failed"},     {402008, "V1 recovered"},      {402009, "V2 failed"}, {402010, "V2 recovered"},
-    {402011, "V3 failed"},     {402012, "V3 recovered"},      {402013, "V4 failed"}, {402014, "V4 recovered"},
-    {402015, "Matrix fan OK"}, {402016, "Matrix fan failed"},
+    {vkevent::V1Failed, "V1 failed"},        {vkevent::V1Recovered, "V1 recovered"},
+    {vkevent::V2Failed, "V2 failed"},        {vkevent::V2Recovered, "V2 recovered"},
+    {vkevent::V3Failed, "V3 failed"},        {vkevent::V3Recovered, "V3 recovered"},
+    {vkevent::V4Failed, "V4 failed"},        {vkevent::V4Recovered, "V4 recovered"},
+    {vkevent::MatrixFanOk, "Matrix fan OK"}, {vkevent::MatrixFanFailed, "Matrix fan failed"},
 };
 
 const char* EventTextOf(int32_t id) {
@@ -33,11 +36,15 @@ const char* EventTextOf(int32_t id) {
 }
 
 // V1 to V4: bits 4 to 7, set = rail good.
-constexpr FCRailEvent kCardRails[] = {
-    {0x10, 402008, 402007, 1}, {0x20, 402010, 402009, 2}, {0x40, 402012, 402011, 3}, {0x80, 402014, 402013, 4}};
+constexpr FCRailEvent kCardRails[] = {{0x10, vkevent::V1Recovered, vkevent::V1Failed, 1},
+                                      {0x20, vkevent::V2Recovered, vkevent::V2Failed, 2},
+                                      {0x40, vkevent::V3Recovered, vkevent::V3Failed, 3},
+                                      {0x80, vkevent::V4Recovered, vkevent::V4Failed, 4}};
 // Matrix cards: V1 to V3 as above, bit 7 a fan failure.
-constexpr FCRailEvent kMatrixRails[] = {
-    {0x10, 402008, 402007, 1}, {0x20, 402010, 402009, 2}, {0x40, 402012, 402011, 3}, {0x80, 402016, 402015, 4}};
+constexpr FCRailEvent kMatrixRails[] = {{0x10, vkevent::V1Recovered, vkevent::V1Failed, 1},
+                                        {0x20, vkevent::V2Recovered, vkevent::V2Failed, 2},
+                                        {0x40, vkevent::V3Recovered, vkevent::V3Failed, 3},
+                                        {0x80, vkevent::MatrixFanFailed, vkevent::MatrixFanOk, 4}};
 
 constexpr const char* kMatrixTypeNames[] = {"HD matrix", "Analog",  "128R Digital", "144X Digital", "72X Digital",
                                             "Unknown",   "Unknown", "Unknown",      "3G 144X"};

@@ -9,6 +9,7 @@
 #include "vkshared/SfpVendorCrc.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/EventText.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
@@ -65,23 +66,6 @@ constexpr HandlerRow kLastHandlers[] = {
     {Bit::Changeover, &CVkFrameController::HandleChangeoverModeChange},
 };
 
-// Events of this file.
-namespace Event {
-constexpr int32_t CheckFan = 402017;
-constexpr int32_t FanOk = 402018;
-constexpr int32_t SupplyFanError = 402019;
-constexpr int32_t SupplyFanOk = 402020;
-constexpr int32_t SyncGood = 402021;
-constexpr int32_t SyncBad = 402022;
-constexpr int32_t SyncNone = 402023;
-constexpr int32_t SfpRemoved = 402024;
-constexpr int32_t SfpInserted = 402025;
-constexpr int32_t SignalDetected = 402026;
-constexpr int32_t NoSignal = 402027;
-constexpr int32_t LockRate = 402038;
-constexpr int32_t NoAspectChange = 402039;
-}  // namespace Event
-
 constexpr int32_t kMinor = 2;
 constexpr int32_t kEvent = 3;
 
@@ -91,12 +75,12 @@ struct SfpList {
   int32_t eventId;
 };
 constexpr SfpList kSfpLists[] = {
-    {IVkFrameControllerIOParser::SFP_ALARM_TEMPERATURE, 402028},
-    {IVkFrameControllerIOParser::SFP_ALARM_VOLTAGE_HIGH, 402029},
-    {IVkFrameControllerIOParser::SFP_ALARM_VOLTAGE_LOW, 402030},
-    {IVkFrameControllerIOParser::SFP_ALARM_POWER_HIGH, 402031},
-    {IVkFrameControllerIOParser::SFP_ALARM_POWER_LOW, 402032},
-    {IVkFrameControllerIOParser::SFP_ALARM_WRONG_TYPE, 402033},
+    {IVkFrameControllerIOParser::SFP_ALARM_TEMPERATURE, vkevent::SfpOverTemperature},
+    {IVkFrameControllerIOParser::SFP_ALARM_VOLTAGE_HIGH, vkevent::SfpVoltageHigh},
+    {IVkFrameControllerIOParser::SFP_ALARM_VOLTAGE_LOW, vkevent::SfpVoltageLow},
+    {IVkFrameControllerIOParser::SFP_ALARM_POWER_HIGH, vkevent::SfpPowerHigh},
+    {IVkFrameControllerIOParser::SFP_ALARM_POWER_LOW, vkevent::SfpPowerLow},
+    {IVkFrameControllerIOParser::SFP_ALARM_WRONG_TYPE, vkevent::SfpWrongType},
 };
 
 uint16_t LowHalf(uint32_t word) { return static_cast<uint16_t>(word & 0xFFFF); }
@@ -503,7 +487,7 @@ void CVkFrameController::CheckSFPBoardStatus(uint16_t boardClass, uint16_t board
       const uint16_t code = sfp->GetVendorCode(m);
       if (oldSfp && oldSfp->GetVendorCode(m) != code) {
         const bool inserted = IsValidSfpVendorCrc(code);
-        const int32_t id = inserted ? Event::SfpInserted : Event::SfpRemoved;
+        const int32_t id = inserted ? vkevent::SfpInserted : vkevent::SfpRemoved;
         InsertAlarm(card, EventText(id, {m + 1}), id, inserted ? kEvent : kMinor);
       }
       if (!IsValidSfpVendorCrc(code)) continue;
@@ -533,7 +517,7 @@ void CVkFrameController::CheckSFPBoardStatus(uint16_t boardClass, uint16_t board
         if (input && oldParser) {
           const bool now = parser->GetPortFlag(c);
           if (now != oldParser->GetPortFlag(c)) {
-            const int32_t id = now ? Event::SignalDetected : Event::NoSignal;
+            const int32_t id = now ? vkevent::SfpSignalDetected : vkevent::SfpNoSignal;
             InsertAlarm(card, EventText(id, {c}), id, now ? kEvent : kMinor);
           }
         }
@@ -550,7 +534,7 @@ void CVkFrameController::CheckLockRateBoardStatus(uint16_t boardClass, uint16_t 
                                                   const p2_present_board_data* oldRecord) {
   VK_TRY
     if (boardClass != FCBoardKind::Output) return;
-    const int32_t severity = CatalogueType(Event::LockRate);
+    const int32_t severity = CatalogueType(vkevent::OutputLockRateChanged);
     if (severity == 0) return;
     auto pair = GetPair();
     auto card = pair ? pair->GetOutputCard(board) : nullptr;
@@ -562,7 +546,8 @@ void CVkFrameController::CheckLockRateBoardStatus(uint16_t boardClass, uint16_t 
       const std::string before = oldParser->GetPortStatusText(i);
       const std::string now = card->GetPortStatusText(i);
       if (before == now) continue;
-      InsertAlarm(card, EventText(Event::LockRate, {i + 1, before, now}), Event::LockRate, severity);
+      InsertAlarm(card, EventText(vkevent::OutputLockRateChanged, {i + 1, before, now}), vkevent::OutputLockRateChanged,
+                  severity);
     }
   VK_CATCH_VOID("CVkFrameController::CheckLockRateBoardStatus()")
 }
@@ -580,10 +565,10 @@ void CVkFrameController::InsertFanAlarm(uint32_t bits, int fan, bool flag) {
     int32_t id = 0;
     std::string text;
     if (powers != 0) {
-      id = flag ? Event::SupplyFanOk : Event::SupplyFanError;
+      id = flag ? vkevent::SupplyFanOk : vkevent::SupplyFanError;
       text = EventText(id, {GetPowerFanAlamrString(powers), fan});
     } else {
-      id = flag ? Event::FanOk : Event::CheckFan;
+      id = flag ? vkevent::FanOk : vkevent::CheckFan;
       text = EventText(id, {fan});
     }
     InsertAlarm(GetPairDevice(), text, id, CatalogueType(id));
@@ -592,14 +577,14 @@ void CVkFrameController::InsertFanAlarm(uint32_t bits, int fan, bool flag) {
 
 void CVkFrameController::InsertSyncAlarm(const std::string& input, int state) {
   VK_TRY
-    const int32_t id = state == 1 ? Event::SyncGood : state == 2 ? Event::SyncBad : Event::SyncNone;
+    const int32_t id = state == 1 ? vkevent::SyncGood : state == 2 ? vkevent::SyncBad : vkevent::SyncNone;
     InsertAlarm(GetParent(), input + EventText(id, {}), id, CatalogueType(id));
   VK_CATCH_VOID("CVkFrameController::InsertSyncAlarm()")
 }
 
 void CVkFrameController::InsertAspectAlarm(const CVkFrameControllerOutput& card) {
   VK_TRY
-    const int32_t id = Event::NoAspectChange;
+    const int32_t id = vkevent::OutputNoAspectChange;
     InsertAlarm(GetParent(), EventText(id, {card.GetBoardNumber()}), id, CatalogueType(id));
   VK_CATCH_VOID("CVkFrameController::InsertAspectAlarm()")
 }

@@ -13,6 +13,7 @@
 #include "platform/Net.h"
 #include "platform/Result.h"
 #include "platform/Text.h"
+#include "vkshared/P2BoardRecords.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/ProcessGlobals.h"
 #include "vorlign/core/UiExecutor.h"
@@ -22,6 +23,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/devices/VkCapabilityFile.h"
+#include "vorlign/devices/VkP2Controller.h"
 
 namespace {
 
@@ -250,7 +252,8 @@ bool CVkHASystemcontroller::IsActiveModel62Flagged() const {
     if (!active || active->GetP2EntityType() != 4) return false;
     P2SubInfoRecord record{};
     active->GetSubInfo(&record);
-    return platform::PayloadReader(record).BE32(2) == 62 && (active->GetStatusWord() & 0x10) != 0;
+    return platform::PayloadReader(record).BE32(CVkP2Controller::kSubInfoEntityType) == 62 &&
+           (active->GetStatusWord() & 0x10) != 0;
   VK_CATCH_RETURN("CVkHASystemcontroller::IsActiveModel62Flagged()", false)
 }
 
@@ -632,8 +635,8 @@ bool CVkHASystemcontroller::GetBoardParameterData(uint16_t key, p2_present_board
 uint16_t CVkHASystemcontroller::BoardKey(const uint8_t* record) {
   // Board number and type lead every board record.
   const platform::PayloadReader r(record, 6);
-  const uint16_t board = r.BE16(0);
-  const uint16_t subtype = static_cast<uint16_t>(r.BE32(2) & 0xFFFF);
+  const uint16_t board = r.BE16(P2BoardRecord::kBoardNumber);
+  const uint16_t subtype = static_cast<uint16_t>(r.BE32(P2BoardRecord::kBoardType) & 0xFFFF);
   return (subtype == 56 || subtype == 57) ? static_cast<uint16_t>(board + subtype * 256) : board;
 }
 
@@ -642,7 +645,7 @@ void CVkHASystemcontroller::SendBoardData(const p2_present_board_data& record) {
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return;
     active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardData, record.bytes, sizeof record.bytes));
-    boardDataMap_.SetData(platform::PayloadReader(record.bytes).BE16(0), &record);
+    boardDataMap_.SetData(platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber), &record);
   VK_CATCH_VOID("CVkHASystemcontroller::SendBoardData()")
 }
 
@@ -652,8 +655,8 @@ void CVkHASystemcontroller::SendBoardParameterData(const p2_present_board_parame
     if (!active) return;
     active->SendP2TCPMessage(P2Message::Create(P2Msg::PresentBoardParamData, record.bytes, sizeof record.bytes));
     const platform::PayloadReader r(record.bytes);
-    const uint32_t type = r.BE32(2);
-    uint16_t key = r.BE16(0);
+    const uint32_t type = r.BE32(P2BoardRecord::kBoardType);
+    uint16_t key = r.BE16(P2BoardRecord::kBoardNumber);
     if (type == 56 || type == 57) key = static_cast<uint16_t>(key + type * 256);
     boardParameterMap_.SetData(key, &record);
   VK_CATCH_VOID("CVkHASystemcontroller::SendBoardParameterData()")

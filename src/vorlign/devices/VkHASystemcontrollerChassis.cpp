@@ -3,6 +3,7 @@
 #include "platform/ByteOrder.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkSSSC.h"
 #include "vorlign/devices/VkSSSCSubBoard.h"
 
@@ -27,8 +28,8 @@ void CVkHASystemcontroller::BuildChassisBoards(const SystemControllerPtr& member
 
     if (member->GetP2EntityType() == kOneBoardClass) {
       const platform::PayloadReader info(subInfo);
-      const int boardId = info.BE16(0);
-      const int boardType = static_cast<int>(info.BE32(2) & 0xFFFF);
+      const int boardId = info.BE16(CVkP2Controller::kSubInfoBoardNumber);
+      const int boardType = static_cast<int>(info.BE32(CVkP2Controller::kSubInfoEntityType) & 0xFFFF);
       std::shared_ptr<CVkSSSCSubBoard> board = chassis->GetFirstSubBoard();
       if (board && board->IsActive()) return;
       const bool created = !board;

@@ -7,6 +7,7 @@
 #include "corvane/model/OrvikBoardData.h"
 #include "platform/ByteOrder.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/EventText.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -65,22 +66,32 @@ bool WentGood(bool old, bool now) { return !old && now; }
 bool RailFailed(int old, int now) { return now != 3 && now != old; }
 
 constexpr BoardAlarmRow kBoardAlarms[] = {
-    {403012, kAll,
+    {vkevent::BoardOverTemperature, kAll,
      [](const BoardStates& o, const BoardStates& n) { return WentBad(o.temperatureNormal, n.temperatureNormal); }},
-    {403013, kAll, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.power1, n.power1); }},
-    {403014, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.power1, n.power1); }},
-    {403015, kStandardOnly, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.power2, n.power2); }},
-    {403019, kStandardOnly, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.fan2, n.fan2); }},
-    {403025, kStandardOnly, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v3p3, n.v3p3); }},
-    {403016, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.power2, n.power2); }},
-    {403017, kAll, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.fan1, n.fan1); }},
-    {403018, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.fan1, n.fan1); }},
-    {403020, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.fan2, n.fan2); }},
-    {403021, kRails, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.vio1, n.vio1); }},
-    {403022, kRailsStandardOnly, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.vio2, n.vio2); }},
-    {403026, kRailsStandardOnly, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v24, n.v24); }},
-    {403023, kAll, [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v1p2, n.v1p2); }},
-    {403024, kAll,
+    {vkevent::BoardSupply1FanError, kAll,
+     [](const BoardStates& o, const BoardStates& n) { return WentBad(o.power1, n.power1); }},
+    {vkevent::BoardSupply1FanOk, kAll,
+     [](const BoardStates& o, const BoardStates& n) { return WentGood(o.power1, n.power1); }},
+    {vkevent::BoardSupply2FanError, kStandardOnly,
+     [](const BoardStates& o, const BoardStates& n) { return WentBad(o.power2, n.power2); }},
+    {vkevent::BoardCheckFan2, kStandardOnly,
+     [](const BoardStates& o, const BoardStates& n) { return WentBad(o.fan2, n.fan2); }},
+    {vkevent::BoardPower3V3Failed, kStandardOnly,
+     [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v3p3, n.v3p3); }},
+    {vkevent::BoardSupply2FanOk, kAll,
+     [](const BoardStates& o, const BoardStates& n) { return WentGood(o.power2, n.power2); }},
+    {vkevent::BoardCheckFan1, kAll, [](const BoardStates& o, const BoardStates& n) { return WentBad(o.fan1, n.fan1); }},
+    {vkevent::BoardFan1Ok, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.fan1, n.fan1); }},
+    {vkevent::BoardFan2Ok, kAll, [](const BoardStates& o, const BoardStates& n) { return WentGood(o.fan2, n.fan2); }},
+    {vkevent::BoardVio1Failed, kRails,
+     [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.vio1, n.vio1); }},
+    {vkevent::BoardVio2Failed, kRailsStandardOnly,
+     [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.vio2, n.vio2); }},
+    {vkevent::BoardPower24VFailed, kRailsStandardOnly,
+     [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v24, n.v24); }},
+    {vkevent::BoardPower1V2Failed, kAll,
+     [](const BoardStates& o, const BoardStates& n) { return RailFailed(o.v1p2, n.v1p2); }},
+    {vkevent::BoardPower2V5Failed, kAll,
      [](const BoardStates& o, const BoardStates& n) { return n.lastRail == 0 && n.lastRail != o.lastRail; }},
 };
 
@@ -116,7 +127,7 @@ OwnStates DecodeOwn(const p2_present_board_data& record, bool enhanced) {
 
 std::string CatalogueText(int32_t code) { return VkDiscovery::DiscoveryAlarms().GetAlarmText(code); }
 
-constexpr int32_t kLinkDownCodes[] = {403009, 403010, 403011, 403033};
+constexpr int32_t kLinkDownCodes[] = {vkevent::Link1Down, vkevent::Link2Down, vkevent::Link3Down, vkevent::Link4Down};
 
 }  // namespace
 
@@ -323,14 +334,14 @@ void CVkOrvikPelto::CompareOwnStandard(const p2_present_board_data& oldRecord, c
   const OwnStates n = DecodeOwn(newRecord, false);
   CVkDevicePtr self = shared_from_this();
   auto raise = [&self](int32_t code) { PostAlarmRecord(code, CatalogueText(code), self); };
-  if (newText != "OK" && newText != oldText) raise(402036);
-  if (RailFailed(o.vio1, n.vio1)) raise(403003);
-  if (RailFailed(o.vio2, n.vio2)) raise(403004);
-  if (RailFailed(o.v1p2, n.v1p2)) raise(403005);
-  if (RailFailed(o.v3p3, n.v3p3)) raise(403007);
-  if (RailFailed(o.v24, n.v24)) raise(403008);
-  if (n.v2p5 == 0 && n.v2p5 != o.v2p5) raise(403006);
-  if (n.temperature >= 100 && n.temperature != o.temperature) raise(400004);
+  if (newText != "OK" && newText != oldText) raise(vkevent::PowerRailFailed);
+  if (RailFailed(o.vio1, n.vio1)) raise(vkevent::Vio1Failed);
+  if (RailFailed(o.vio2, n.vio2)) raise(vkevent::Vio2Failed);
+  if (RailFailed(o.v1p2, n.v1p2)) raise(vkevent::Power1V2Failed);
+  if (RailFailed(o.v3p3, n.v3p3)) raise(vkevent::Power3V3Failed);
+  if (RailFailed(o.v24, n.v24)) raise(vkevent::Power24VFailed);
+  if (n.v2p5 == 0 && n.v2p5 != o.v2p5) raise(vkevent::Power2V5Failed);
+  if (n.temperature >= 100 && n.temperature != o.temperature) raise(vkevent::OverTemperature);
   for (int i = 0; i < 3; ++i)
     if (n.links[i] == 0 && o.links[i] != 0) raise(kLinkDownCodes[i]);
 }
@@ -342,13 +353,13 @@ void CVkOrvikPelto::CompareOwnEnhanced(const p2_present_board_data& oldRecord, c
   CVkDevicePtr self = shared_from_this();
   auto raise = [&self](int32_t code) { PostAlarmRecord(code, CatalogueText(code), self); };
   auto failed = [](int old, int now) { return now != 1 && now != old; };
-  if (newText != "OK" && newText != oldText) raise(402036);
-  if (failed(o.e1p0, n.e1p0)) raise(403028);
-  if (failed(o.e2p5, n.e2p5)) raise(403029);
-  if (failed(o.e3p3, n.e3p3)) raise(403030);
-  if (failed(o.serdes1, n.serdes1)) raise(403031);
-  if (failed(o.serdes2, n.serdes2)) raise(403032);
-  if (n.temperature >= 100 && n.temperature != o.temperature) raise(400004);
+  if (newText != "OK" && newText != oldText) raise(vkevent::PowerRailFailed);
+  if (failed(o.e1p0, n.e1p0)) raise(vkevent::EnhancedPower1V0Failed);
+  if (failed(o.e2p5, n.e2p5)) raise(vkevent::EnhancedPower2V5Failed);
+  if (failed(o.e3p3, n.e3p3)) raise(vkevent::EnhancedPower3V3Failed);
+  if (failed(o.serdes1, n.serdes1)) raise(vkevent::EnhancedSerdes1Failed);
+  if (failed(o.serdes2, n.serdes2)) raise(vkevent::EnhancedSerdes2Failed);
+  if (n.temperature >= 100 && n.temperature != o.temperature) raise(vkevent::OverTemperature);
   for (int i = 0; i < 4; ++i)
     if (n.links[i] == 0 && o.links[i] != 0) raise(kLinkDownCodes[i]);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2BoardRecords.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-uint16_t BoardOf(const uint8_t* p, size_t n) { return platform::PayloadReader(p, n).BE16(0); }
+uint16_t BoardOf(const uint8_t* p, size_t n) { return platform::PayloadReader(p, n).BE16(P2BoardRecord::kBoardNumber); }
 
 }  // namespace
 
@@ -148,7 +149,7 @@ void CVkOrvikSAZarn::ScanNetParams(Bytes p, size_t n) {
 }
 
 void CVkOrvikSAZarn::ScanSubInfo(Bytes p, size_t n) {
-  if (platform::PayloadReader(p, n).BE16(0) == 1) SetSubInfo(p, n);
+  if (platform::PayloadReader(p, n).BE16(kSubInfoBoardNumber) == 1) SetSubInfo(p, n);
   SendSubentityStatusRequest(1, 0);
 }
 
@@ -204,7 +205,7 @@ void CVkOrvikSAZarn::StoreSwitch(uint16_t output, uint16_t input) {
 
 void CVkOrvikSAZarn::StoreBoardData(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber);
   auto matrix = GetSAMatrix();
   if (!matrix) return;
   if (board == 1)
@@ -215,7 +216,7 @@ void CVkOrvikSAZarn::StoreBoardData(Bytes p, size_t n) {
 
 void CVkOrvikSAZarn::StoreBoardParams(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_parameter_data>(p, n);
-  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber);
   auto matrix = GetSAMatrix();
   if (board == 1) {
     if (matrix) matrix->SetBoardParamData(record);
@@ -231,7 +232,7 @@ void CVkOrvikSAZarn::StoreBoardParams(Bytes p, size_t n) {
 
 void CVkOrvikSAZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber);
   auto matrix = GetSAMatrix();
   if (board == 1) {
     if (matrix) matrix->SetBoardData(record);

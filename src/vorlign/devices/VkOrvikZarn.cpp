@@ -7,9 +7,11 @@
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "vkshared/P2BoardRecords.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/DeviceDescriptions.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -227,12 +229,12 @@ void CVkOrvikZarn::ScanSfpStatus(Bytes p, size_t n) {
 
 void CVkOrvikZarn::ScanBoardData(Bytes p, size_t n) {
   HandleBoardDataScan(p, n);
-  SendBoardDataRequest(platform::PayloadReader(p, n).BE16(0), 2);
+  SendBoardDataRequest(platform::PayloadReader(p, n).BE16(P2BoardRecord::kBoardNumber), 2);
 }
 
 void CVkOrvikZarn::ScanBoardParams(Bytes p, size_t n) {
   StoreBoardParams(p, n);
-  SendBoardParamDataRequest(platform::PayloadReader(p, n).BE16(0), 2);
+  SendBoardParamDataRequest(platform::PayloadReader(p, n).BE16(P2BoardRecord::kBoardNumber), 2);
 }
 
 void CVkOrvikZarn::OnMatrixConfigurationSingle(Bytes p, size_t n) { HandleMatrixConfiguration(p, n); }
@@ -289,7 +291,7 @@ void CVkOrvikZarn::HandlePresentNetParams(const uint8_t* payload, size_t length)
 }
 
 void CVkOrvikZarn::HandlePresentSubInfo(const uint8_t* payload, size_t length) {
-  if (platform::PayloadReader(payload, length).BE16(0) == 1) SetSubInfo(payload, length);
+  if (platform::PayloadReader(payload, length).BE16(kSubInfoBoardNumber) == 1) SetSubInfo(payload, length);
   SendSubentityStatusRequest(1, GetProfile().scanMode);
 }
 
@@ -331,8 +333,8 @@ void CVkOrvikZarn::StoreSubentityStatus(Bytes p, size_t n) {
   const bool now = IsPowerSupplyOK();
   PostStatChangeNotifyToPair(P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
   PostStatChangeNotify(GetHAPelto(), P2_REFRESH_AUDIO_SUBENTITY, 0, 0);
-  if (now && !old) RaiseEvent(402006);
-  if (old && !now) RaiseEvent(402005);
+  if (now && !old) RaiseEvent(vkevent::PowerSupplyRecovered);
+  if (old && !now) RaiseEvent(vkevent::PowerSupplyError);
 }
 
 void CVkOrvikZarn::StoreSwitch(uint16_t output, uint16_t input) {
@@ -346,7 +348,7 @@ void CVkOrvikZarn::StoreSfpStatus(Bytes p, size_t n) {
 
 void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_parameter_data>(p, n);
-  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber);
   if (auto pelto = GetPelto()) pelto->SetBoardParamData(board, record);
   if (board == 1) {
     PostStatChangeNotify(GetHAPelto(), P2_REFRESH_BOARD_PARAMETERS, 0, 0);
@@ -360,7 +362,7 @@ void CVkOrvikZarn::StoreBoardParams(Bytes p, size_t n) {
 
 void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber);
   auto pelto = GetPelto();
   if (board == 1) {
     if (pelto) pelto->SetBoardData(1, record);
@@ -402,7 +404,7 @@ void CVkOrvikZarn::HandleBoardDataSingle(Bytes p, size_t n) {
 
 void CVkOrvikZarn::HandleBoardDataScan(Bytes p, size_t n) {
   const auto record = P2RecordFromPayload<p2_present_board_data>(p, n);
-  const uint16_t board = platform::PayloadReader(record.bytes).BE16(0);
+  const uint16_t board = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kBoardNumber);
   auto boards = GetSubBoards();
   auto device = boards && board != 1 ? boards->GetBoard(board) : nullptr;
   if (device && IsBoardPresent(record)) {

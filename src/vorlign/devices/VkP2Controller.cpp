@@ -23,13 +23,6 @@ namespace {
 // The stop flag of the pair worker running on this thread, if any.
 thread_local const std::atomic<bool>* t_waitStop = nullptr;
 
-// Dotted text of four address bytes in network order.
-std::string DottedText(const uint8_t* p) {
-  char text[20];
-  std::snprintf(text, sizeof(text), "%u.%u.%u.%u", p[0], p[1], p[2], p[3]);
-  return text;
-}
-
 }  // namespace
 
 bool PostToMainFrame(uint32_t msg, const CVkDevicePtr& device) {
@@ -461,8 +454,8 @@ void CVkP2Controller::HandlePresentNetParams(const uint8_t* payload, size_t leng
     const platform::PayloadReader reply(payload, length);
     uint8_t p[P2_NET_PARAMS_SIZE];
     reply.Copy(0, p, sizeof p);
-    SetSubNet(DottedText(p + 18));
-    SetGateway(DottedText(p + 35));
+    SetSubNet(platform::net::AddressTextAt(p + 18));
+    SetGateway(platform::net::AddressTextAt(p + 35));
     netParamWord_ = reply.BE32(51);
   VK_CATCH_VOID("CVkP2Controller::HandlePresentNetParams()")
 }

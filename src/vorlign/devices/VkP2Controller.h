@@ -89,6 +89,7 @@ class CVkP2Controller : public CVkP2Device {
   static constexpr size_t kOutputOffset = 74;
   static constexpr size_t kCapability = 76;
   // Sub-information record fields.
+  static constexpr size_t kSubInfoBoardNumber = 0;
   static constexpr size_t kSubInfoEntityType = 2;
   static constexpr size_t kVersionCount = 38;
   static constexpr size_t kVersionEntries = 40;

@@ -1,13 +1,12 @@
 #include "vorlign/devices/VkP2HADevice.h"
 
-#include <arpa/inet.h>
-
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <iterator>
 #include <mutex>
 
+#include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/Net.h"
@@ -601,7 +600,7 @@ void CVkP2HADevice::RequestSwitchOver() {
     platform::PutBE32(record.data(), static_cast<uint32_t>(GetRedundancyKind()));
     platform::PutBE32(record.data() + 4, P2_STATUS_ACTIVE);
     // Offset 8: address kind 0; 9: the IPv4 address as it travels.
-    const uint32_t address = TransIP2Long(active->GetIPAddress());
+    const uint32_t address = platform::net::NetworkOrderAddress(platform::ansi::FromUtf8(active->GetIPAddress()));
     std::memcpy(record.data() + 9, &address, sizeof(address));
     standby->SetCtlRedundancy(record);
   VK_CATCH_VOID("CVkP2HADevice::RequestSwitchOver()")

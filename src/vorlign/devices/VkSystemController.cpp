@@ -14,6 +14,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2BoardRecords.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
@@ -831,10 +832,10 @@ void CVkSystemController::HandleBoardDataPresent(const P2MessageHeader&, const u
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   if (!pair) return;
   StoreBoardRecord(false, record.data());
-  const uint16_t board = payload.BE16(0);
-  const uint16_t subtype = static_cast<uint16_t>(payload.BE32(2) & 0xFFFF);
+  const uint16_t board = payload.BE16(P2BoardRecord::kBoardNumber);
+  const uint16_t subtype = static_cast<uint16_t>(payload.BE32(P2BoardRecord::kBoardType) & 0xFFFF);
   const uint16_t key = CVkHASystemcontroller::BoardKey(record.data());
-  if ((payload.BE32(14) & 0x40000000) && pair->GetParent()) {
+  if ((payload.BE32(P2BoardRecord::kFlags) & P2BoardRecord::kFlagPresent) && pair->GetParent()) {
     if (board == 2) {
       if (CVkDevicePtr subBoard = pair->FindChassisSubBoard(static_cast<uint16_t>(key - 1))) {
         if (subBoard->IsActive()) {
@@ -875,8 +876,8 @@ void CVkSystemController::HandleBoardParamDataPresent(const P2MessageHeader&, co
   if (!GetPair()) return;
   StoreBoardRecord(true, record.data());
   if (fetchState_.load() != 6) return;
-  const uint16_t board = payload.BE16(0);
-  const uint16_t subtype = static_cast<uint16_t>(payload.BE32(2) & 0xFFFF);
+  const uint16_t board = payload.BE16(P2BoardRecord::kBoardNumber);
+  const uint16_t subtype = static_cast<uint16_t>(payload.BE32(P2BoardRecord::kBoardType) & 0xFFFF);
   if (!IsSaltor1500()) {
     RequestBoardParameterData(board, 0, 2);
     return;

@@ -17,6 +17,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/KovaCrc32.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
@@ -169,7 +170,7 @@ void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const
     unzipped.shrink_to_fit();
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished uploading configuration from controller [%s/%s]",
                                       GetAlias().c_str(), GetIPAddress().c_str());
-    PostSystemEvent(401003, pair, "Finished uploading configuration.");
+    PostSystemEvent(vkevent::ConfigurationUploaded, pair, "Finished uploading configuration.");
     transferResult_ = 1;
     SetUploadingConfigure(0);
     uploadDoneEvent_.Set();
@@ -272,7 +273,7 @@ void CVkSystemController::OnConfigurationDownloaded() {
   transferProgress_ = 95;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Finished downloading configuration to controller [%s/%s]",
                                     GetAlias().c_str(), GetIPAddress().c_str());
-  PostSystemEvent(401002, pair, "Finished downloading configuration.");
+  PostSystemEvent(vkevent::ConfigurationDownloaded, pair, "Finished downloading configuration.");
   transferResult_ = 1;
   downloadDoneEvent_.Set();
 }

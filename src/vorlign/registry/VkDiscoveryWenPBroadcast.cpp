@@ -42,7 +42,8 @@ std::string_view CVkDiscoveryWenPBroadcast::ReplyText(const uint8_t* data, int l
 }
 
 std::string CVkDiscoveryWenPBroadcast::DirectedBroadcast(const std::string& currentIP, const std::string& newSubnet) {
-  const uint32_t address = ~::inet_addr(newSubnet.c_str()) | ::inet_addr(currentIP.c_str());
+  const uint32_t address =
+      ~platform::net::NetworkOrderAddress(newSubnet) | platform::net::NetworkOrderAddress(currentIP);
   return platform::net::AddressText(address);
 }
 

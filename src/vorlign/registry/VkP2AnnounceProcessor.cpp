@@ -1,9 +1,8 @@
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 
-#include <arpa/inet.h>
-
 #include <cstdio>
 
+#include "platform/ByteOrder.h"
 #include "platform/Net.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
@@ -215,7 +214,7 @@ void CVkP2AnnounceProcessor::AddController(const std::string& address, uint32_t 
   controller->WireProtocol(*protocol);
 
   // Both members of a pair at consecutive addresses, primary first, share a key.
-  const uint32_t ip = ntohl(networkAddress);
+  const uint32_t ip = platform::GetBE32(reinterpret_cast<const uint8_t*>(&networkAddress));
   const uint32_t key = controller->IsPrimaryController() ? ip : ip - 1;
 
   if (controller->IsActiveController()) {

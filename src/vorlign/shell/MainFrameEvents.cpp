@@ -12,6 +12,7 @@
 #include "vorlign/alarms/VkSystemAlarmDataManager.h"
 #include "vorlign/communication/VkProtocolUser.h"
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -407,7 +408,7 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
 platform::LRESULT CMainFrame::OnP2RequestPingFaild(platform::Message& m) {
   VK_TRY
     CVkDevicePtr controller = mainframeevents::DeviceOf(m);
-    PostControllerEvent(controller, 400001, 400002);
+    PostControllerEvent(controller, vkevent::PrimaryCardDisconnected, vkevent::RedundantCardDisconnected);
     InsertOrUpdatePairItems(controller);
     if (deviceView_ && deviceView_->IsSelected(controller)) deviceView_->RefreshPropertyViewPane();
     CVkDevicePtr pair = controller ? controller->GetParent() : nullptr;
@@ -419,7 +420,7 @@ platform::LRESULT CMainFrame::OnP2RequestPingFaild(platform::Message& m) {
 
 platform::LRESULT CMainFrame::OnP2DiscoverStandby(platform::Message& m) {
   VK_TRY
-    PostControllerEvent(mainframeevents::DeviceOf(m), 400007, 400008);
+    PostControllerEvent(mainframeevents::DeviceOf(m), vkevent::PrimaryCardDiscovered, vkevent::RedundantCardDiscovered);
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2DiscoverStandby()")
 }

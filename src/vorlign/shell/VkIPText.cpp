@@ -1,9 +1,9 @@
 #include "vorlign/shell/VkIPText.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/Net.h"
 
 namespace vkiptext {
 
@@ -14,8 +14,6 @@ std::string Format(const char* format, const std::string& arg) {
   return buffer;
 }
 }  // namespace
-
-uint32_t ParseAddress(const std::string& text) { return ::inet_addr(text.c_str()); }
 
 uint32_t ValidateIPText(const std::string& text, int kind, const std::string& fieldName, std::string& error) {
   error.clear();
@@ -29,14 +27,14 @@ uint32_t ValidateIPText(const std::string& text, int kind, const std::string& fi
       return kInvalidAddress;
     }
   }
-  const uint32_t address = ParseAddress(text);
+  const uint32_t address = platform::net::NetworkOrderAddress(text);
   if (address == kInvalidAddress) {
     error = Format("The entered %s value is invalid.", fieldName);
     return kInvalidAddress;
   }
   if (kind == kMask) {
     // The mask's one-bits must run unbroken from the top.
-    uint32_t inverted = ~ntohl(address);
+    uint32_t inverted = ~platform::net::HostOrderAddress(text);
     if (inverted & 1u) {
       while (inverted & 2u) inverted >>= 1;
       inverted >>= 1;
@@ -51,11 +49,12 @@ uint32_t ValidateIPText(const std::string& text, int kind, const std::string& fi
 
 std::string GetNetworkAddressText(const std::string& address, const std::string& mask) {
   static const std::string kHidden = "xxx.xxx.xxx.xxx";
-  const uint32_t parsed = ParseAddress(address);
-  if (parsed == kInvalidAddress || htonl(parsed) == parsed) return kHidden;
+  const uint32_t parsed = platform::net::NetworkOrderAddress(address);
+  const uint32_t host = platform::net::HostOrderAddress(address);
+  // An address whose bytes read the same both ways stays hidden.
+  if (parsed == kInvalidAddress || host == parsed) return kHidden;
   std::string kept = mask;
   while (!kept.empty() && (kept.back() < '1' || kept.back() > '9')) kept.pop_back();
-  const uint32_t host = ntohl(parsed);
   char dotted[32];
   std::snprintf(dotted, sizeof dotted, "%03u.%03u.%03u.%03u", (host >> 24) & 0xFF, (host >> 16) & 0xFF,
                 (host >> 8) & 0xFF, host & 0xFF);

@@ -20,7 +20,4 @@ uint32_t ValidateIPText(const std::string& text, int kind, const std::string& fi
 // "192.168.001.xxx" for 192.168.1.20 under 255.255.255.0.
 std::string GetNetworkAddressText(const std::string& address, const std::string& mask);
 
-// The text parsed as a dotted address (network order); kInvalidAddress when none.
-uint32_t ParseAddress(const std::string& text);
-
 }  // namespace vkiptext

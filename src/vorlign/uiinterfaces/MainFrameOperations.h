@@ -59,7 +59,7 @@ class IMainFrameOperations {
   virtual bool HasDeviceViewPane() = 0;
   // The device view pane: the text of the tree item above the device's item.
   virtual void SetParentItemText(const CVkDevicePtr& device, const std::string& text) = 0;
-  // The alarm pane's card-offline event (301002) for the device.
+  // The alarm pane's card-offline event (vkevent::CardOffline) for the device.
   virtual void SetDeviceOffline(const CVkDevicePtr& device) = 0;
 
   // Whether the device's tab is the selected one.

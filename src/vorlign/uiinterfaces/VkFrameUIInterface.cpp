@@ -169,7 +169,8 @@ std::string CVkFrameUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr
   auto frame = std::dynamic_pointer_cast<CVkFrame>(device);
   auto card = frame ? frame->GetFrameSlot() : nullptr;
   if (!card) return {};
-  return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), card->GetModel(), card->GetVersion()});
+  return EventMessage(vkevent::AutoRestoreFailed,
+                      {savedCardType ? *savedCardType : std::string(), card->GetModel(), card->GetVersion()});
 }
 
 std::string CVkFrameUIInterface::GetDevConnectAlarmMsg(const CVkDevicePtr&) {

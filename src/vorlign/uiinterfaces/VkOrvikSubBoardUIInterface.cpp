@@ -30,8 +30,6 @@ const OrvikUiTable kTable{"CVkOrvikSubBoardUIInterface",
 
 namespace {
 
-constexpr int kEventPortConfigError = 403027;
-
 int PortOf(const CVkOrvikSubBoard& board) { return static_cast<int>(board.GetBoardNumber()) - 1; }
 
 }  // namespace
@@ -100,7 +98,7 @@ std::string CVkOrvikSubBoardUIInterface::GetPortConfigErrorAlarmMsg(const CVkDev
   if (!pair) return {};
   const std::string frame =
       pair->GetBaseIPText() + " - " + COrvikUiTools::PeltoWord(pair) + std::to_string(pair->GetFrameNumber());
-  return EventMessage(kEventPortConfigError, {frame, PortOf(*board)});
+  return EventMessage(vkevent::OrvikPortConfigError, {frame, PortOf(*board)});
 }
 
 bool CVkOrvikSubBoardUIInterface::GetDevPropertyItems(const CVkDevicePtr& device, VK_DEV_PROPERTY_GROUP_ARRAY& groups,

@@ -147,7 +147,7 @@ class TVkOrvikUICommon : public Base {
       return true;
     VK_CATCH_RETURN((std::string(className) + "::GetDevPropertyItems()").c_str(), true)
   }
-  // Event 402040 with the description; its second placeholder stays "%s"
+  // Event vkevent::BoardDownloadComplete with the description; its second placeholder stays "%s"
   // for the alarm pane's download result.
   static std::string BoardDownloadMessage(const CVkDevicePtr& board) {
     if (!board) return {};

@@ -139,7 +139,8 @@ std::string CVkSlotUIInterface::GetAutoRestoreFailedAlarmMsg(const CVkDevicePtr&
                                                              const std::string* savedCardType) {
   auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
   if (!slot) return {};
-  return EventMessage(301009, {savedCardType ? *savedCardType : std::string(), slot->GetModel(), slot->GetVersion()});
+  return EventMessage(vkevent::AutoRestoreFailed,
+                      {savedCardType ? *savedCardType : std::string(), slot->GetModel(), slot->GetVersion()});
 }
 
 std::string CVkSlotUIInterface::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& newDevice,
@@ -147,13 +148,13 @@ std::string CVkSlotUIInterface::GetReplaceUnSameAlarmMsg(const CVkDevicePtr& new
   auto newSlot = std::dynamic_pointer_cast<CVkSlot>(newDevice);
   auto oldSlot = std::dynamic_pointer_cast<CVkSlot>(replacedDevice);
   if (!newSlot || !oldSlot) return {};
-  return EventMessage(
-      301004, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(), newSlot->GetSlotNumber()});
+  return EventMessage(vkevent::CardReplaced, {oldSlot->GetBDXType(), oldSlot->GetSlotNumber(), newSlot->GetBDXType(),
+                                              newSlot->GetSlotNumber()});
 }
 
 std::string CVkSlotUIInterface::GetLoadAutoRestoreFailedAlarmMsg(const CVkDevicePtr& device) {
   auto slot = std::dynamic_pointer_cast<CVkSlot>(device);
-  return slot ? EventMessage(301008, {slot->GetModel(), slot->GetVersion()}) : std::string();
+  return slot ? EventMessage(vkevent::NoAutoRestoreFile, {slot->GetModel(), slot->GetVersion()}) : std::string();
 }
 
 std::string CVkSlotUIInterface::GetLoadBDXFailedAlarmMsg(const CVkDevicePtr& device) {

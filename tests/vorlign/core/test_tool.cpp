@@ -13,6 +13,7 @@
 
 #include "TestSupport.h"
 #include "platform/Ansi.h"
+#include "platform/Net.h"
 #include "vorlign/core/DeviceVocabulary.h"
 #include "vorlign/core/UnicodeSupport.h"
 #include "vorlign/core/VkTool.h"
@@ -233,15 +234,15 @@ TEST(CreateGUID, UpperCaseWithoutBraces) {
   EXPECT_NE(a, CreateGUID());
 }
 
-TEST(TransIP2Long, NetworkByteOrderOrNone) {
-  uint32_t v = TransIP2Long("192.168.1.2");
+TEST(NetworkOrderAddress, NetworkByteOrderOrNone) {
+  uint32_t v = platform::net::NetworkOrderAddress("192.168.1.2");
   const auto* b = reinterpret_cast<const uint8_t*>(&v);
   EXPECT_EQ(b[0], 192);
   EXPECT_EQ(b[1], 168);
   EXPECT_EQ(b[2], 1);
   EXPECT_EQ(b[3], 2);
-  EXPECT_EQ(TransIP2Long("no address"), INADDR_NONE);
-  EXPECT_EQ(TransIP2Long(""), INADDR_NONE);
+  EXPECT_EQ(platform::net::NetworkOrderAddress("no address"), INADDR_NONE);
+  EXPECT_EQ(platform::net::NetworkOrderAddress(""), INADDR_NONE);
 }
 
 TEST(UnicodeSupport, CodePageConversions) {

@@ -307,9 +307,10 @@ bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int3
         const CVkDateTime now = CVkDateTime::GetCurrentTime();
         note->SetRaisedTime(now);
         if (backedUp) {
-          note->SetAlarmCode(100009);
-          note->SetAlarmType(Catalogue()->GetAlarmType(100009));
-          note->SetMessage(FormatEventText(Catalogue()->GetAlarmText(100009), {backupPath.string()}));
+          note->SetAlarmCode(vkevent::AlarmLogBackedUp);
+          note->SetAlarmType(Catalogue()->GetAlarmType(vkevent::AlarmLogBackedUp));
+          note->SetMessage(
+              FormatEventText(Catalogue()->GetAlarmText(vkevent::AlarmLogBackedUp), {backupPath.string()}));
           if (note->GetAlarmType() == 3) {
             note->SetAcknowledged(1);
             note->SetFixed(1);
@@ -436,7 +437,7 @@ void CVkAlarmPane::DeviceIPChanged(const CVkDevicePtr& device, const std::string
 void CVkAlarmPane::DeviceFromOtherSubnet(const CVkDevicePtr& device) {
   VK_TRY
     if (!UIInterfaces().For(device)->Alarms().discoveredByOther) return;
-    InsertCatalogueEvent(device, 300002, device ? device->GetIPAddress() : std::string(), {}, 1);
+    InsertCatalogueEvent(device, vkevent::DifferentSubnet, device ? device->GetIPAddress() : std::string(), {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceFromOtherSubnet()")
 }
 
@@ -450,7 +451,7 @@ void CVkAlarmPane::DeviceIPConflict(const CVkDevicePtr& device) {
 void CVkAlarmPane::DeviceNameConflict(const CVkDevicePtr& device, const std::string& name) {
   VK_TRY
     if (!UIInterfaces().For(device)->Alarms().nameConflict) return;
-    InsertCatalogueEvent(device, 300001, name, {}, 1);
+    InsertCatalogueEvent(device, vkevent::NameConflict, name, {}, 1);
     VK_PANE_CATCH_VOID("CVkAlarmPane::DeviceNameConflict()")
 }
 
@@ -465,28 +466,28 @@ void CVkAlarmPane::SetDeviceDisconnect(const CVkDevicePtr& device) {
 void CVkAlarmPane::SetDeviceInsert(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !UIInterfaces().For(device)->Alarms().insert) return;
-    InsertCatalogueEvent(device, 301001);
+    InsertCatalogueEvent(device, vkevent::CardFound);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceInsert()")
 }
 
 void CVkAlarmPane::SetDeviceOffline(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !UIInterfaces().For(device)->Alarms().offline) return;
-    InsertCatalogueEvent(device, 301002);
+    InsertCatalogueEvent(device, vkevent::CardOffline);
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceOffline()")
 }
 
 void CVkAlarmPane::ReplaceSameDevice(const CVkDevicePtr& device) {
   VK_TRY
     if (!device || !UIInterfaces().For(device)->Alarms().replaceSame) return;
-    InsertCatalogueEvent(device, 301003);
+    InsertCatalogueEvent(device, vkevent::CardOnline);
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceSameDevice()")
 }
 
 void CVkAlarmPane::ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) {
   VK_TRY
     if (!oldDevice || !newDevice || !UIInterfaces().For(newDevice)->Alarms().replaceUnSame) return;
-    InsertEvent(newDevice, 301003,
+    InsertEvent(newDevice, vkevent::CardOnline,
                 UIInterfaces().For(newDevice).Call(&CVkDeviceUIInterface::GetReplaceUnSameAlarmMsg, oldDevice));
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceUnSameDevice()")
 }
@@ -508,7 +509,7 @@ void CVkAlarmPane::LoadBDXFileFailed(const CVkDevicePtr& device) {
 void CVkAlarmPane::LoadAutoRestroeFileFailed(const CVkDevicePtr& device) {
   VK_TRY
     if (!UIInterfaces().For(device)->Alarms().loadAutoRestoreFailed) return;
-    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), 301008,
+    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::NoAutoRestoreFile,
                 UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetLoadAutoRestoreFailedAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadAutoRestroeFileFailed()")
 }
@@ -516,7 +517,7 @@ void CVkAlarmPane::LoadAutoRestroeFileFailed(const CVkDevicePtr& device) {
 void CVkAlarmPane::AutoRestroeFailed(const CVkDevicePtr& device, const std::string& text) {
   VK_TRY
     if (!UIInterfaces().For(device)->Alarms().autoRestoreFailed) return;
-    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), 301009,
+    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::AutoRestoreFailed,
                 UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetAutoRestoreFailedAlarmMsg, &text));
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestroeFailed()")
 }
@@ -524,14 +525,14 @@ void CVkAlarmPane::AutoRestroeFailed(const CVkDevicePtr& device, const std::stri
 void CVkAlarmPane::AutoRestoreDeviceStarted(const CVkDevicePtr& device) {
   VK_TRY
     if (!UIInterfaces().For(device)->Alarms().autoRestoreStarted) return;
-    InsertCatalogueEvent(device, 301005);
+    InsertCatalogueEvent(device, vkevent::AutoRestoreStarted);
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceStarted()")
 }
 
 void CVkAlarmPane::AutoRestoreDeviceFinished(const CVkDevicePtr& device) {
   VK_TRY
     if (!UIInterfaces().For(device)->Alarms().autoRestoreFinished) return;
-    InsertCatalogueEvent(device, 301006);
+    InsertCatalogueEvent(device, vkevent::AutoRestoreFinished);
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestoreDeviceFinished()")
 }
 
@@ -561,7 +562,7 @@ void CVkAlarmPane::OrvikPortConfigError(const CVkDevicePtr& device) {
     if (!device) return;
     const std::string message = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetPortConfigErrorAlarmMsg);
     if (message.empty()) return;
-    InsertEvent(device, 403027, message);
+    InsertEvent(device, vkevent::OrvikPortConfigError, message);
     VK_PANE_CATCH_VOID("CVkAlarmPane::OnOrvikPortConfigurationError()")
 }
 
@@ -694,7 +695,7 @@ platform::LRESULT CVkAlarmPane::OnFlagEvent(platform::Message& m) {
 
 platform::LRESULT CVkAlarmPane::OnP2FetchTimeout(platform::Message& m) {
   VK_TRY
-    if (CVkDevicePtr device = DeviceOf(m)) InsertCatalogueEvent(device, 400003);
+    if (CVkDevicePtr device = DeviceOf(m)) InsertCatalogueEvent(device, vkevent::ResponseTimeout);
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnP2FetchTimeout()", E_FAIL)
 }
@@ -704,12 +705,12 @@ platform::LRESULT CVkAlarmPane::OnFPGADownloadNotification(platform::Message& m)
     CVkDevicePtr device = DeviceOf(m);
     if (!device) return 0;
     const auto status = static_cast<uint16_t>(m.lParam & 0xFFFF);
-    const int32_t type = status == 0 ? 3 : Catalogue()->GetAlarmType(402040);
+    const int32_t type = status == 0 ? 3 : Catalogue()->GetAlarmType(vkevent::BoardDownloadComplete);
     // The format holds the board's own text: it is filled, never formatted.
     const std::string message =
         FillDownloadNotice(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetFPGADownloadAlarmMsg),
                            FpgaDownloadStatusText(status));
-    InsertAlarmLog(device, 402040, type, message);
+    InsertAlarmLog(device, vkevent::BoardDownloadComplete, type, message);
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnFPGADownloadNotification()", E_FAIL)
 }

@@ -14,6 +14,7 @@
 #include "vkshared/P2BoardRecords.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
+#include "vorlign/core/EventCodes.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -31,9 +32,6 @@ namespace VkSetting {
 
 namespace dlgseldownloaddev {
 
-constexpr int kEventCanceled = 201001;
-constexpr int kEventFailed = 201002;
-constexpr int kEventOk = 201003;
 constexpr int kSaltor1500 = 13;
 constexpr size_t kParamBoardType = 4;  // big-endian word of a board-parameter record
 constexpr int kHeaderTop = 10;
@@ -339,19 +337,19 @@ void CDlgSelDownloadDev::OnDownload() {
         if (ok) {
           d->WriteDownloadRecord(path_, info);
           CheckRow(chosen[i].row, false, false);
-          PostEvent(kEventOk, d);
+          PostEvent(vkevent::DownloadOk, d);
           if (melkoChassis && IsMelkoBoardType(info.boardType))
             if (auto pair = melkoChassis->GetHASystemController())
               if (auto active = pair->GetActiveSystemController())
                 active->RequestBoardData(1, static_cast<uint16_t>(info.boardType), 0);
         } else {
-          PostEvent(kEventFailed, d);
+          PostEvent(vkevent::DownloadFailed, d);
         }
         if (last) break;
         CDlgDownloadFinish finish(ok ? "One device download finished." : "One device download failed.", this);
         finish.DoModal();
         if (finish.cancelRequested) {
-          PostEvent(kEventCanceled, nullptr);
+          PostEvent(vkevent::DownloadCanceled, nullptr);
           break;
         }
       }
