@@ -186,7 +186,7 @@ class IncludeListEditorsTest : public QObject {
       QCOMPARE(Rows(p.Lists()), QStringList{p.Name()->text()});
       QCOMPARE(Cells(p.InList()), k.inList);
       QCOMPARE(Cells(p.Available()), k.available);
-      SaveShot(p.editor.get(), QStringLiteral("include_list_%1").arg(k.templateId));
+      vktest::SaveShot(p.editor.get(), QStringLiteral("include_list_%1").arg(k.templateId));
       // Add, rename, move: the hooks in their order.
       p.Click(p.F().addButton);
       QCOMPARE(p.Name()->text(), QString(k.defaultName));

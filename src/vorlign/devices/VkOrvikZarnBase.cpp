@@ -176,7 +176,10 @@ bool CVkOrvikZarnBase::FetchBaseData() {
         PostDeviceMessage(DeviceServices().GetAlarmPaneWindow(), vkmsg::UM_P2_FETCH_TIMEOUT, GetParent());
         return false;
       }
+      // The chain may have ended between the look above and the reset, its
+      // signal taken by the reset: look again, or the fetch waits out a gap.
       ResetSignal(fetchSignal_);
+      if (fetchDone_.load()) break;
     }
     RegisterNotifications();
     fetchMode_ = 1;

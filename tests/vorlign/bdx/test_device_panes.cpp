@@ -50,7 +50,7 @@ std::string FileDump(const std::string& file, const std::string& type) {
 // run starts from an empty cache, as the first one does.
 class DevicePanes : public ::testing::Test {
  protected:
-  void SetUp() override { CVkBDXPaneManager::GetInstance()->ClearMap(); }
+  void SetUp() override { VkBDXData::CVkBDXPaneManager::GetInstance()->ClearMap(); }
 };
 
 }  // namespace

@@ -114,14 +114,20 @@ struct SerialLink {
   platform::usb::PtyBridgeBackend bridges;
   platform::usb::ScopedBackend installed{bridges};
   VkCommunication::CVkComSerialPort port;
-  std::atomic<BremtTransfer*> target{nullptr};
   std::unique_ptr<PtyEnd> end;
 
+  // A delivery holds the lock, so once the target is set back no delivery
+  // still feeds the transfer that is about to go.
+  void SetTarget(BremtTransfer* transfer) {
+    std::lock_guard<std::mutex> g(feeding);
+    target = transfer;
+  }
   static int32_t Deliver(void* owner, void* event) {
     auto* self = static_cast<SerialLink*>(owner);
     auto* record = static_cast<VkCommunication::SERIAL_RECEIVE_DATA*>(event);
-    if (BremtTransfer* t = self->target.load())
-      t->Feed(reinterpret_cast<const uint8_t*>(record->data), static_cast<size_t>(record->length));
+    std::lock_guard<std::mutex> g(self->feeding);
+    if (self->target != nullptr)
+      self->target->Feed(reinterpret_cast<const uint8_t*>(record->data), static_cast<size_t>(record->length));
     return 0;
   }
   bool Open() {
@@ -134,6 +140,10 @@ struct SerialLink {
     return true;
   }
   ~SerialLink() { port.CloseHandle(); }
+
+ private:
+  std::mutex feeding;
+  BremtTransfer* target = nullptr;
 };
 
 // The TCP link: a connection to the scripted peer, owned by the transfer.
@@ -214,13 +224,13 @@ Outcome OverSerial(BremtTransferInputs in, ScriptedBox& box, HostRecord& host) {
   if (!link.Open()) return {};
   in.serialMode = true;
   BremtTransfer transfer(in, &link.port, Generous());
-  link.target = &transfer;
+  link.SetTarget(&transfer);
   box.Start(*link.end);
   Outcome o = Finish(transfer, host);
   if (SentClosingPacket(in, o)) box.Join();
   link.end->stop = true;
   box.Join();
-  link.target = nullptr;
+  link.SetTarget(nullptr);
   return o;
 }
 

@@ -159,8 +159,8 @@ class SettingContainerOpTest : public ::testing::Test {
 
 // --- system controllers on 127.0.0.1 ----------------------------------------------------
 
-// A second-version controller: start-up answers; uploads `image` when set
-// (silent otherwise); acknowledges downloads.
+// A second-version controller: start-up answers; uploads `upload` when set
+// (refuses the upload otherwise); acknowledges downloads.
 struct ScriptedController {
   std::mutex m;
   std::vector<uint8_t> upload;
@@ -179,7 +179,7 @@ struct ScriptedController {
     device.SetScript([this, base](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
       std::lock_guard<std::mutex> g(m);
       if (f.type == P2Msg::RequestBulkConfig) {
-        if (upload.empty()) return {};
+        if (upload.empty()) return {sctest::Nak(P2Msg::RequestBulkConfig, 3)};
         const auto block = sctx::Compress(upload);
         return {vktest::PeerFrame(P2Msg::InitBulkConfig,
                                   sctx::InitPayload(static_cast<uint32_t>(block.size()),
@@ -211,7 +211,7 @@ TEST_F(SettingContainerOpTest, ControllersAreSavedFetchedAndRestoredOverTheNetwo
   ASSERT_FALSE(modelA->IsInitialized());
   ASSERT_FALSE(modelB->IsInitialized());
   {
-    // Controller A holds its own configuration; B never answers an upload.
+    // Controller A holds its own configuration; B refuses an upload.
     CSystemCtrlConfig_V2 source;
     source.CopyFrom(modelA.get(), 1);
     sctx::Rename(source, "ON CONTROLLER A");
@@ -222,8 +222,8 @@ TEST_F(SettingContainerOpTest, ControllersAreSavedFetchedAndRestoredOverTheNetwo
 
   // Listed: the pair, and the pair of a listed member, once each.
   auto save = Operation(kSettingModeSave, 9, {a.n.pair, b.n.member}, path);
-  // Long enough for A's upload on a loaded machine; B's then times out.
-  save->SetControllerWait(std::chrono::milliseconds(5000));
+  // Only a hang meets this bound: no controller here leaves its upload unanswered.
+  save->SetControllerWait(std::chrono::milliseconds(60000));
   EXPECT_EQ(save->GetCaption(), "Save - System Controller Configuration");
   ASSERT_EQ(save->Rows().size(), 2u);
   EXPECT_EQ(save->Rows()[1].Device(), b.n.pair);
@@ -232,11 +232,10 @@ TEST_F(SettingContainerOpTest, ControllersAreSavedFetchedAndRestoredOverTheNetwo
   EXPECT_EQ(Positions(posted), (std::vector<platform::WPARAM>{5, 5, 45, 55, 65, 70, 90, 100, 105, 105}));
   EXPECT_EQ(posted.back().msg, vkmsg::WM_CLOSE);
   EXPECT_TRUE(ui_.Boxes().empty());
-  EXPECT_NE(vktest::LogText().find("Time out when initialize configuration information from [10.0.0.32]"),
-            std::string::npos);
+  EXPECT_EQ(vktest::LogOccurrences("Time out when initialize configuration information from [10.0.0.32]"), 0u);
   EXPECT_EQ(NameOf(*modelA), "ON CONTROLLER A");
   ReadBack file = ReadContainer(path);
-  ASSERT_EQ(file.count, 1) << "the controller whose upload timed out is left out";
+  ASSERT_EQ(file.count, 1) << "the controller that refused its upload is left out";
   EXPECT_EQ(file.entries[0].name, "SC-A - NULL");
   EXPECT_EQ(file.entries[0].content, AsString(sctx::ImageOf(*modelA)));
 
@@ -428,23 +427,34 @@ TEST_F(SettingContainerOpTest, PathWithoutAFolderOrCancelWritesNothing) {
 }
 
 TEST_F(SettingContainerOpTest, RefusedUploadLeavesTheControllerOut) {
-  LocalPair pair("SC-R", "10.0.0.71");
-  ASSERT_FALSE(pair.Model()->IsInitialized());
-  const auto path = dir_.Path() / "refused.vws";
-  auto op = Operation(kSettingModeSave, 0, {pair.pair}, path);
-  op->SetControllerWait(std::chrono::milliseconds(20000));
-  std::thread controller([&] {
-    vktest::Eventually([&] { return pair.Sent(P2Msg::RequestBulkConfig) != 0; });
-    pair.member.protocol->Deliver(sctest::Nak(P2Msg::RequestBulkConfig, 3));
-  });
-  Run(*op);
-  controller.join();
-  EXPECT_EQ(Positions(dialog_.Take()), (std::vector<platform::WPARAM>{5, 20, 25}));
-  EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file has been saved."});
-  // An index alone: 73,732 bytes, no entry.
-  const std::string bytes = vktest::ReadAll(path);
-  ASSERT_EQ(bytes.size(), kContainerTrailer);
-  EXPECT_EQ(bytes, std::string(kContainerTrailer, '\0'));
+  // A refusal ends the wait; a silent controller is waited for until the
+  // bound (short here: nothing has to arrive in time).
+  for (const bool refuses : {true, false}) {
+    SCOPED_TRACE(refuses ? "refused" : "silent");
+    vktest::FreshLog();
+    LocalPair pair("SC-R", "10.0.0.71");
+    ASSERT_FALSE(pair.Model()->IsInitialized());
+    const auto path = dir_.Path() / (refuses ? "refused.vws" : "silent.vws");
+    auto op = Operation(kSettingModeSave, 0, {pair.pair}, path);
+    if (refuses) op->SetControllerWait(std::chrono::milliseconds(20000));
+    std::thread controller([&] {
+      if (!refuses) return;
+      vktest::Eventually([&] { return pair.Sent(P2Msg::RequestBulkConfig) != 0; });
+      pair.member.protocol->Deliver(sctest::Nak(P2Msg::RequestBulkConfig, 3));
+    });
+    Run(*op);
+    controller.join();
+    EXPECT_EQ(Positions(dialog_.Take()), (std::vector<platform::WPARAM>{5, 20, 25}));
+    EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file has been saved."});
+    ui_.Clear();
+    EXPECT_EQ(vktest::LogText().find("Time out when initialize configuration information from [10.0.0.71]") !=
+                  std::string::npos,
+              !refuses);
+    // An index alone: 73,732 bytes, no entry.
+    const std::string bytes = vktest::ReadAll(path);
+    ASSERT_EQ(bytes.size(), kContainerTrailer);
+    EXPECT_EQ(bytes, std::string(kContainerTrailer, '\0'));
+  }
 }
 
 // --- audio routers ---------------------------------------------------------------------------
