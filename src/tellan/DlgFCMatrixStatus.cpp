@@ -1,4 +1,4 @@
-#include "tellan/FCDlgMatrixStatus.h"
+#include "tellan/DlgFCMatrixStatus.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

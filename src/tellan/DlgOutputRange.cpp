@@ -1,4 +1,4 @@
-#include "tellan/OutputRangeDialog.h"
+#include "tellan/DlgOutputRange.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "tellan/CardStatusDialog.h"
+#include "tellan/DlgCardStatus.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
