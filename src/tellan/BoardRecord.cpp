@@ -1,6 +1,7 @@
 #include "tellan/BoardRecord.h"
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 
 namespace VkControl {
@@ -31,7 +32,7 @@ void CBoardRecord::Refresh(int present, bool standby, const QString& type, uint1
     texts[2] = type;
     texts[3] = QString::number(errors);
     texts[4] = powerGood ? QStringLiteral("OK") : QStringLiteral("Alarm");
-    texts[5] = QString::number(temperature) + QLatin1Char(' ') + tellan::Degrees();
+    texts[5] = QString::number(temperature) + QLatin1Char(' ') + vkui::DegreesCelsius();
     texts[6] = revision;
     texts[7] = powered ? QStringLiteral("ON") : QStringLiteral("OFF");
     m_bPowerGood = powerGood ? 1 : 0;

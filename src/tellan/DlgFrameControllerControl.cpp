@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
@@ -41,23 +42,23 @@ CDlgFrameControllerControl::CDlgFrameControllerControl(QWidget* parent) : CDialo
   for (int side = 0; side < 2; ++side) {
     const ControlZone& z = kControlZones[side];
     QGroupBox* group =
-        tellan::Group(*this, -1, QString::fromLatin1(captions[side]), QRect(7 + 174 * side, 7, 166, 118));
-    tellan::Label(*this, group, z.ipLabel, QStringLiteral("IP Address"), QRect(8, 20, 50, 10));
-    tellan::ReadOnlyEdit(*this, group, z.ip, QRect(62, 18, 96, 14));
-    tellan::Label(*this, group, z.modeLabel, QStringLiteral("Mode"), QRect(8, 44, 50, 10));
-    tellan::ReadOnlyEdit(*this, group, z.mode, QRect(62, 42, 96, 14));
-    tellan::Label(*this, group, z.setModeLabel, QStringLiteral("Set Mode"), QRect(8, 72, 50, 10));
-    tellan::Radio(*this, group, z.activeRadio, QStringLiteral("Activce"), QRect(62, 70, 46, 12));
-    tellan::Radio(*this, group, z.standbyRadio, QStringLiteral("Standby"), QRect(110, 70, 50, 12));
-    QLabel* notFound = tellan::Label(*this, group, z.notFound, tellan::kNotFound, QRect(8, 54, 150, 12));
+        vkui::AddGroup(*this, -1, QString::fromLatin1(captions[side]), QRect(7 + 174 * side, 7, 166, 118));
+    vkui::AddLabel(*this, z.ipLabel, QStringLiteral("IP Address"), QRect(8, 20, 50, 10), group);
+    vkui::AddReadOnlyEdit(*this, z.ip, QRect(62, 18, 96, 14), group);
+    vkui::AddLabel(*this, z.modeLabel, QStringLiteral("Mode"), QRect(8, 44, 50, 10), group);
+    vkui::AddReadOnlyEdit(*this, z.mode, QRect(62, 42, 96, 14), group);
+    vkui::AddLabel(*this, z.setModeLabel, QStringLiteral("Set Mode"), QRect(8, 72, 50, 10), group);
+    vkui::AddRadio(*this, z.activeRadio, QStringLiteral("Activce"), QRect(62, 70, 46, 12), group);
+    vkui::AddRadio(*this, z.standbyRadio, QStringLiteral("Standby"), QRect(110, 70, 50, 12), group);
+    QLabel* notFound = vkui::AddLabel(*this, z.notFound, tellan::kNotFound, QRect(8, 54, 150, 12), group);
     notFound->setAlignment(Qt::AlignCenter);
     notFound->hide();
   }
   QGroupBox* takeOver =
-      tellan::Group(*this, 6223, QStringLiteral("Matrix board take over mode setting"), QRect(7, 134, 340, 60));
-  tellan::Label(*this, takeOver, 6024, QStringLiteral("Mode"), QRect(8, 26, 30, 10));
-  tellan::ReadOnlyEdit(*this, takeOver, 6225, QRect(40, 24, 150, 14));
-  tellan::Button(*this, takeOver, 6224, QStringLiteral("Change Mode"), QRect(200, 23, 70, 16));
+      vkui::AddGroup(*this, 6223, QStringLiteral("Matrix board take over mode setting"), QRect(7, 134, 340, 60));
+  vkui::AddLabel(*this, 6024, QStringLiteral("Mode"), QRect(8, 26, 30, 10), takeOver);
+  vkui::AddReadOnlyEdit(*this, 6225, QRect(40, 24, 150, 14), takeOver);
+  vkui::AddButton(*this, 6224, QStringLiteral("Change Mode"), QRect(200, 23, 70, 16), takeOver);
 }
 
 CDlgFrameControllerControl::~CDlgFrameControllerControl() = default;
@@ -72,24 +73,24 @@ void CDlgFrameControllerControl::InitSide(int side, int mode, const QString& ip)
   const ControlZone& z = kControlZones[side];
   const auto zone = {z.ipLabel, z.ip, z.modeLabel, z.mode, z.setModeLabel, z.activeRadio, z.standbyRadio};
   if (mode == kNotFound) {
-    tellan::ShowControls(*this, zone, false);
-    tellan::ShowControls(*this, {z.notFound}, true);
+    vkui::ShowControls(*this, zone, false);
+    vkui::ShowControls(*this, {z.notFound}, true);
     return;
   }
-  tellan::ShowControls(*this, zone, true);
-  tellan::ShowControls(*this, {z.notFound}, false);
-  tellan::SetControlText(*this, z.ip, ip);
+  vkui::ShowControls(*this, zone, true);
+  vkui::ShowControls(*this, {z.notFound}, false);
+  vkui::SetControlText(*this, z.ip, ip);
   switch (mode) {
     case kSingle:
-      tellan::SetControlText(*this, z.mode, tellan::kModeSingle);
-      tellan::ShowControls(*this, {z.setModeLabel, z.activeRadio, z.standbyRadio}, false);
+      vkui::SetControlText(*this, z.mode, tellan::kModeSingle);
+      vkui::ShowControls(*this, {z.setModeLabel, z.activeRadio, z.standbyRadio}, false);
       break;
     case kActive:
-      tellan::SetControlText(*this, z.mode, tellan::kModeActive);
+      vkui::SetControlText(*this, z.mode, tellan::kModeActive);
       tellan::TickRadio(*this, z.activeRadio, z.standbyRadio, z.activeRadio);
       break;
     case kStandby:
-      tellan::SetControlText(*this, z.mode, tellan::kModeStandby);
+      vkui::SetControlText(*this, z.mode, tellan::kModeStandby);
       tellan::TickRadio(*this, z.activeRadio, z.standbyRadio, z.standbyRadio);
       break;
     default:
@@ -101,8 +102,8 @@ void CDlgFrameControllerControl::InitTakeOverData(bool show, bool automatic) {
   for (int id : kTakeOverIds)
     if (QWidget* w = findControl(id)) w->setVisible(show);
   if (show)
-    tellan::SetControlText(*this, 6225,
-                           automatic ? QStringLiteral("Auto Change Over") : QStringLiteral("Manual Change Over"));
+    vkui::SetControlText(*this, 6225,
+                         automatic ? QStringLiteral("Auto Change Over") : QStringLiteral("Manual Change Over"));
 }
 
 void CDlgFrameControllerControl::EnableControl(bool enable) {

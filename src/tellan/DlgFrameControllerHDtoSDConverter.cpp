@@ -4,6 +4,7 @@
 #include <QGroupBox>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -23,10 +24,10 @@ CDlgFrameControllerHDtoSDConverter::CDlgFrameControllerHDtoSDConverter(QWidget* 
     : COutputRangeDialog(IDD, kConverterIds, parent) {
   setFixedSize(MapDialogSize(QSize(229, 246)));
   BuildRange(7, 224);
-  QGroupBox* aspect = tellan::Group(*this, -1, QStringLiteral("Aspect Ratio"), QRect(7, 88, 200, 40));
-  tellan::Radio(*this, aspect, 6214, QStringLiteral("4:3"), QRect(12, 18, 60, 12));
-  tellan::Radio(*this, aspect, 6215, QStringLiteral("16:9"), QRect(90, 18, 60, 12));
-  QGroupBox* options = tellan::Group(*this, -1, QStringLiteral("Options"), QRect(7, 134, 200, 82));
+  QGroupBox* aspect = vkui::AddGroup(*this, -1, QStringLiteral("Aspect Ratio"), QRect(7, 88, 200, 40));
+  vkui::AddRadio(*this, 6214, QStringLiteral("4:3"), QRect(12, 18, 60, 12), aspect);
+  vkui::AddRadio(*this, 6215, QStringLiteral("16:9"), QRect(90, 18, 60, 12), aspect);
+  QGroupBox* options = vkui::AddGroup(*this, -1, QStringLiteral("Options"), QRect(7, 134, 200, 82));
   const struct {
     int id;
     const char* caption;

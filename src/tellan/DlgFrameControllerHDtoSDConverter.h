@@ -1,7 +1,7 @@
 #pragma once
 // How the HD-to-SD down-converters of a range of a frame's outputs format
 // the picture: aspect ratio, safe graticule, side crop and focus mode.
-#include "tellan/OutputRangeDialog.h"
+#include "tellan/DlgOutputRange.h"
 
 namespace VkControl {
 

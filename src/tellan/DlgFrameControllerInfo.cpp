@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -36,17 +37,17 @@ CDlgFrameControllerInfo::CDlgFrameControllerInfo(QWidget* parent) : CDialogEx(ID
   const char* captions[2] = {"Primary", "Redundant"};
   for (int side = 0; side < 2; ++side) {
     const int x = 7 + 238 * side;
-    QGroupBox* group = tellan::Group(*this, -1, QString::fromLatin1(captions[side]), QRect(x, 7, 231, 236));
+    QGroupBox* group = vkui::AddGroup(*this, -1, QString::fromLatin1(captions[side]), QRect(x, 7, 231, 236));
     for (int i = 0; i < 9; ++i) {
       const InfoRow& row = kInfoRows[i];
-      tellan::Label(*this, group, row.labelId[side], QString::fromLatin1(row.label), QRect(8, 16 + 24 * i, 80, 10));
-      tellan::ReadOnlyEdit(*this, group, row.fieldId[side], QRect(90, 14 + 24 * i, 132, 14));
+      vkui::AddLabel(*this, row.labelId[side], QString::fromLatin1(row.label), QRect(8, 16 + 24 * i, 80, 10), group);
+      vkui::AddReadOnlyEdit(*this, row.fieldId[side], QRect(90, 14 + 24 * i, 132, 14), group);
     }
-    QLabel* notFound = tellan::Label(*this, group, kNotFoundId[side], tellan::kNotFound, QRect(8, 110, 215, 12));
+    QLabel* notFound = vkui::AddLabel(*this, kNotFoundId[side], tellan::kNotFound, QRect(8, 110, 215, 12), group);
     notFound->setAlignment(Qt::AlignCenter);
     notFound->hide();
   }
-  QGroupBox* sync = tellan::Group(*this, -1, QStringLiteral("Sync"), QRect(7, 250, 469, 92));
+  QGroupBox* sync = vkui::AddGroup(*this, -1, QStringLiteral("Sync"), QRect(7, 250, 469, 92));
   const struct {
     const char* label;
     int field;
@@ -57,8 +58,8 @@ CDlgFrameControllerInfo::CDlgFrameControllerInfo(QWidget* parent) : CDialogEx(ID
                    {"Sync2 Status", 6019, 8, 50},
                    {"Sync2 Reference", 6020, 240, 50}};
   for (const auto& row : syncRows) {
-    tellan::Label(*this, sync, -1, QString::fromLatin1(row.label), QRect(row.x, row.y + 2, 80, 10));
-    tellan::ReadOnlyEdit(*this, sync, row.field, QRect(row.x + 84, row.y, 130, 14));
+    vkui::AddLabel(*this, -1, QString::fromLatin1(row.label), QRect(row.x, row.y + 2, 80, 10), sync);
+    vkui::AddReadOnlyEdit(*this, row.field, QRect(row.x + 84, row.y, 130, 14), sync);
   }
 }
 
@@ -90,15 +91,15 @@ void CDlgFrameControllerInfo::InitZone(int side, const QString (&texts)[9], bool
   }
   // A missing controller's fields keep what they showed.
   if (!found) return;
-  for (int i = 0; i < 9; ++i) tellan::SetControlText(*this, kInfoRows[i].fieldId[side], texts[i]);
+  for (int i = 0; i < 9; ++i) vkui::SetControlText(*this, kInfoRows[i].fieldId[side], texts[i]);
 }
 
 void CDlgFrameControllerInfo::InitSyncData(const QString& sync1Status, const QString& sync1Reference,
                                            const QString& sync2Status, const QString& sync2Reference) {
-  tellan::SetControlText(*this, 6017, sync1Status);
-  tellan::SetControlText(*this, 6018, sync1Reference);
-  tellan::SetControlText(*this, 6019, sync2Status);
-  tellan::SetControlText(*this, 6020, sync2Reference);
+  vkui::SetControlText(*this, 6017, sync1Status);
+  vkui::SetControlText(*this, 6018, sync1Reference);
+  vkui::SetControlText(*this, 6019, sync2Status);
+  vkui::SetControlText(*this, 6020, sync2Reference);
 }
 
 namespace {

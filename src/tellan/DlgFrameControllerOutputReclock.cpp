@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -25,10 +26,10 @@ CDlgFrameControllerOutputReclock::CDlgFrameControllerOutputReclock(QWidget* pare
     : COutputRangeDialog(IDD, kReclockIds, parent) {
   setFixedSize(MapDialogSize(QSize(245, 228)));
   BuildRange(7, 206);
-  QGroupBox* group = tellan::Group(*this, -1, QStringLiteral("Reclock Selection"), QRect(7, 88, 200, 110));
+  QGroupBox* group = vkui::AddGroup(*this, -1, QStringLiteral("Reclock Selection"), QRect(7, 88, 200, 110));
   for (int i = 0; i < 8; ++i)
-    tellan::Radio(*this, group, kReclockRadios[i].id, QString::fromLatin1(kReclockRadios[i].caption),
-                  QRect(12 + 96 * (i / 4), 16 + 22 * (i % 4), 80, 12));
+    vkui::AddRadio(*this, kReclockRadios[i].id, QString::fromLatin1(kReclockRadios[i].caption),
+                   QRect(12 + 96 * (i / 4), 16 + 22 * (i % 4), 80, 12), group);
   // The dialog's initialisation ticks "AUTO".
   tellan::TickRadio(*this, 6203, 6210, 6210);
 }

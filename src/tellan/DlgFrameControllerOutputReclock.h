@@ -1,6 +1,6 @@
 #pragma once
 // The reclocking rate of a range of a frame's outputs.
-#include "tellan/OutputRangeDialog.h"
+#include "tellan/DlgOutputRange.h"
 
 namespace VkControl {
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vkshared/FcDialogMessages.h"
 
@@ -52,11 +53,11 @@ uint32_t ParseDotted(const QString& text) {
 
 CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(320, 260)));
-  tellan::Group(*this, -1, QStringLiteral("SNMP Configurations"), QRect(7, 7, 306, 222));
-  QGroupBox* strings = tellan::Group(*this, -1, QStringLiteral("Community Strings"), QRect(16, 20, 288, 80));
+  vkui::AddGroup(*this, -1, QStringLiteral("SNMP Configurations"), QRect(7, 7, 306, 222));
+  QGroupBox* strings = vkui::AddGroup(*this, -1, QStringLiteral("Community Strings"), QRect(16, 20, 288, 80));
   const char* labels[3] = {"Read String", "Write String", "Trap String"};
   for (int i = 0; i < 3; ++i) {
-    tellan::Label(*this, strings, -1, QString::fromLatin1(labels[i]), QRect(10, 16 + 20 * i, 60, 10));
+    vkui::AddLabel(*this, -1, QString::fromLatin1(labels[i]), QRect(10, 16 + 20 * i, 60, 10), strings);
     auto* edit = new CommunityEdit(kCommunityLimit, strings);
     vkui::SetCtrlId(edit, kSnmpEdits[i]);
     edit->setGeometry(MapDialogRect(QRect(74, 14 + 20 * i, 130, 14)));
@@ -64,43 +65,41 @@ CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : 
   }
   // The write community is a password: it is not shown.
   findControl<QLineEdit>(6236)->setEchoMode(QLineEdit::Password);
-  tellan::Button(*this, strings, 6245, QStringLiteral("Reset"), QRect(214, 33, 60, 16));
+  vkui::AddButton(*this, 6245, QStringLiteral("Reset"), QRect(214, 33, 60, 16), strings);
 
-  QGroupBox* traps = tellan::Group(*this, -1, QStringLiteral("Trap Configurations"), QRect(16, 108, 288, 112));
+  QGroupBox* traps = vkui::AddGroup(*this, -1, QStringLiteral("Trap Configurations"), QRect(16, 108, 288, 112));
   const struct {
     const char* label;
     int enabled;
     int y;
   } pairs[2] = {{"Trap", 6238, 16}, {"Authentication Traps", 6240, 40}};
   for (const auto& pair : pairs) {
-    tellan::Label(*this, traps, -1, QString::fromLatin1(pair.label), QRect(10, pair.y + 2, 80, 10));
+    vkui::AddLabel(*this, -1, QString::fromLatin1(pair.label), QRect(10, pair.y + 2, 80, 10), traps);
     // Each pair is exclusive on its own.
     auto* holder = new QWidget(traps);
     holder->setGeometry(MapDialogRect(QRect(100, pair.y, 150, 14)));
     for (int k = 0; k < 2; ++k) {
       QRadioButton* radio =
-          tellan::Radio(*this, holder, pair.enabled + k,
-                        k == 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled"), QRect(70 * k, 1, 66, 12));
+          vkui::AddRadio(*this, pair.enabled + k, k == 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled"),
+                         QRect(70 * k, 1, 66, 12), holder);
       connect(radio, &QRadioButton::clicked, this, [this] { SetChangeState(true); });
     }
   }
-  tellan::Label(*this, traps, -1, QStringLiteral("Trap Target IP Address"), QRect(10, 68, 86, 10));
+  vkui::AddLabel(*this, -1, QStringLiteral("Trap Target IP Address"), QRect(10, 68, 86, 10), traps);
   m_ctrlIP = new vkui::IPAddressCtrl(traps);
   vkui::SetCtrlId(m_ctrlIP, 6242);
   m_ctrlIP->setGeometry(MapDialogRect(QRect(100, 65, 110, 15)));
   connect(m_ctrlIP, &vkui::IPAddressCtrl::addressChanged, this, [this] { SetChangeState(true); });
 
-  tellan::Button(*this, nullptr, 6243, QStringLiteral("Apply"), QRect(190, 236, 56, 16));
-  tellan::Button(*this, nullptr, 6244, QStringLiteral("Cancel"), QRect(252, 236, 56, 16));
+  vkui::AddButton(*this, 6243, QStringLiteral("Apply"), QRect(190, 236, 56, 16));
+  vkui::AddButton(*this, 6244, QStringLiteral("Cancel"), QRect(252, 236, 56, 16));
 }
 
 CDlgFrameControllerSNMPConfig::~CDlgFrameControllerSNMPConfig() = default;
 
-QString CDlgFrameControllerSNMPConfig::EditText(int id) const { return tellan::ControlText(*this, id); }
+QString CDlgFrameControllerSNMPConfig::EditText(int id) const { return vkui::ControlText(*this, id); }
 
-void CDlgFrameControllerSNMPConfig::SetEditText(int id, const QString& text) {
-  tellan::SetControlText(*this, id, text);
-}
+void CDlgFrameControllerSNMPConfig::SetEditText(int id, const QString& text) { vkui::SetControlText(*this, id, text); }
 
 void CDlgFrameControllerSNMPConfig::InitData(const QString& readCommunity, const QString& writeCommunity,
                                              const QString& trapCommunity, bool trapEnabled, bool authTrapEnabled,

@@ -6,6 +6,7 @@
 
 #include "tellan/FanStatusRecord.h"
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
 
@@ -17,13 +18,14 @@ CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogE
   const int placeholders[2] = {6071, 6072};
   const int notFound[2] = {6057, 6058};
   for (int side = 0; side < 2; ++side) {
-    QGroupBox* group = tellan::Group(*this, -1, QString::fromLatin1(captions[side]), QRect(7 + 188 * side, 7, 181, 92));
-    tellan::ReadOnlyEdit(*this, group, placeholders[side], QRect(8, 14, 165, 70))->hide();
-    QLabel* label = tellan::Label(*this, group, notFound[side], tellan::kNotFound, QRect(8, 42, 165, 12));
+    QGroupBox* group =
+        vkui::AddGroup(*this, -1, QString::fromLatin1(captions[side]), QRect(7 + 188 * side, 7, 181, 92));
+    vkui::AddReadOnlyEdit(*this, placeholders[side], QRect(8, 14, 165, 70), group)->hide();
+    QLabel* label = vkui::AddLabel(*this, notFound[side], tellan::kNotFound, QRect(8, 42, 165, 12), group);
     label->setAlignment(Qt::AlignCenter);
     label->hide();
   }
-  QGroupBox* threshold = tellan::Group(*this, -1, QStringLiteral("Threshold"), QRect(7, 104, 370, 72));
+  QGroupBox* threshold = vkui::AddGroup(*this, -1, QStringLiteral("Threshold"), QRect(7, 104, 370, 72));
   const struct {
     int id;
     const char* label;
@@ -32,10 +34,10 @@ CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogE
                  {6078, "High RxPower", 130, 34},   {6079, "Low RxPower", 130, 54}, {6080, "High TxPower", 252, 34},
                  {6081, "Low TxPower", 252, 54}};
   for (const auto& f : fields) {
-    tellan::Label(*this, threshold, -1, QString::fromLatin1(f.label), QRect(f.x, f.y + 2, 64, 10));
-    tellan::ReadOnlyEdit(*this, threshold, f.id, QRect(f.x + 66, f.y, 48, 14));
+    vkui::AddLabel(*this, -1, QString::fromLatin1(f.label), QRect(f.x, f.y + 2, 64, 10), threshold);
+    vkui::AddReadOnlyEdit(*this, f.id, QRect(f.x + 66, f.y, 48, 14), threshold);
   }
-  QGroupBox* fanPlace = tellan::Group(*this, 6220, QString(), QRect(7, 182, 370, 84));
+  QGroupBox* fanPlace = vkui::AddGroup(*this, 6220, QString(), QRect(7, 182, 370, 84));
 
   // What the dialog's initialisation creates over the placeholders.
   m_pPrimaryGauge = tellan::MakeGauge(*this, 6071, kPrimaryGaugeId);
@@ -64,7 +66,7 @@ void CDlgFrameControllerStatus::InitThreshold(const QString& highTemperature, co
                                               const QString& lowRxPower, const QString& highTxPower,
                                               const QString& lowTxPower) {
   const QString texts[7] = {highTemperature, highVoltage, lowVoltage, highRxPower, lowRxPower, highTxPower, lowTxPower};
-  for (int i = 0; i < 7; ++i) tellan::SetControlText(*this, 6075 + i, texts[i]);
+  for (int i = 0; i < 7; ++i) vkui::SetControlText(*this, 6075 + i, texts[i]);
 }
 
 void CDlgFrameControllerStatus::InitDataFrameController(int primaryTemperature, bool primaryFound,
@@ -77,12 +79,12 @@ void CDlgFrameControllerStatus::InitDataFrameController(int primaryTemperature, 
 
 void CDlgFrameControllerStatus::SetPriZoneStatus(bool show) {
   m_pPrimaryGauge->setVisible(show);
-  tellan::ShowControls(*this, {6057}, !show);
+  vkui::ShowControls(*this, {6057}, !show);
 }
 
 void CDlgFrameControllerStatus::SetRedZoneStatus(bool show) {
   m_pRedundantGauge->setVisible(show);
-  tellan::ShowControls(*this, {6058}, !show);
+  vkui::ShowControls(*this, {6058}, !show);
 }
 
 void CDlgFrameControllerStatus::AddFanRecord(uint16_t fanId, bool on, const QString& errorText) {

@@ -2,6 +2,7 @@
 
 #include "tellan/FcDialogSupport.h"
 #include "tellan/SummaryRecord.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportControl.h"
 #include "vkshared/FcDialogMessages.h"
 
@@ -28,11 +29,11 @@ CDlgFrameControllerSummary::CDlgFrameControllerSummary(QWidget* parent) : CDialo
   setFixedSize(MapDialogSize(QSize(493, 320)));
   for (int s = 0; s < kSections; ++s) {
     const QRect dlu(7 + 243 * (s % 2), 7 + 142 * (s / 2), 236, 136);
-    tellan::Group(*this, kSummarySections[s].groupId, QString::fromLatin1(kSummarySections[s].caption), dlu);
+    vkui::AddGroup(*this, kSummarySections[s].groupId, QString::fromLatin1(kSummarySections[s].caption), dlu);
   }
-  tellan::Button(*this, nullptr, 6169, QStringLiteral("Listen to Port A"), QRect(7, 294, 80, 16));
-  tellan::Button(*this, nullptr, 6170, QStringLiteral("Listen to Port B"), QRect(95, 294, 80, 16));
-  tellan::Button(*this, nullptr, 6171, QStringLiteral("Clear All Error"), QRect(183, 294, 80, 16));
+  vkui::AddButton(*this, 6169, QStringLiteral("Listen to Port A"), QRect(7, 294, 80, 16));
+  vkui::AddButton(*this, 6170, QStringLiteral("Listen to Port B"), QRect(95, 294, 80, 16));
+  vkui::AddButton(*this, 6171, QStringLiteral("Clear All Error"), QRect(183, 294, 80, 16));
   // The dialog's initialisation: the reports in section order.
   for (int s = 0; s < kSections; ++s)
     m_pReports[s] = CreatReport(kSummarySections[s].groupId, kSummarySections[s].reportId);

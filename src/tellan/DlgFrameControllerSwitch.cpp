@@ -15,6 +15,7 @@
 #include "tellan/FcDialogSupport.h"
 #include "tellan/ScratchRecord.h"
 #include "tellan/ScratchpadFile.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
@@ -89,9 +90,9 @@ QCheckBox* CheckBox(vkui::DialogBase& dlg, int id, const QString& caption, const
 
 // A caption left of an edit, both on one line of the form.
 QLineEdit* Field(vkui::DialogBase& dlg, const char* caption, int id, int x, int y, bool readOnly) {
-  tellan::Label(dlg, nullptr, -1, QString::fromLatin1(caption), QRect(x, y + 2, 44, 8));
-  QLineEdit* edit = readOnly ? tellan::ReadOnlyEdit(dlg, nullptr, id, QRect(x + 46, y, 36, 12))
-                             : tellan::Edit(dlg, nullptr, id, QRect(x + 46, y, 36, 12));
+  vkui::AddLabel(dlg, -1, QString::fromLatin1(caption), QRect(x, y + 2, 44, 8));
+  QLineEdit* edit = readOnly ? vkui::AddReadOnlyEdit(dlg, id, QRect(x + 46, y, 36, 12))
+                             : vkui::AddEdit(dlg, id, QRect(x + 46, y, 36, 12));
   if (!readOnly) vkui::SetDigitsOnly(edit);
   return edit;
 }
@@ -113,16 +114,16 @@ vkui::FileChoice ScratchpadChoice() {
 CDlgFrameControllerSwitch::CDlgFrameControllerSwitch(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(493, 301)));
   // The report takes this hidden group's place.
-  tellan::Group(*this, kReportPlace, QString(), QRect(7, 7, 290, 287))->hide();
+  vkui::AddGroup(*this, kReportPlace, QString(), QRect(7, 7, 290, 287))->hide();
 
   constexpr int x1 = 306, x2 = 400;
-  tellan::Group(*this, -1, QStringLiteral("Matrix"), QRect(x1 - 4, 4, 186, 42));
+  vkui::AddGroup(*this, -1, QStringLiteral("Matrix"), QRect(x1 - 4, 4, 186, 42));
   Field(*this, "First Input", kFirstInput, x1, 14, true);
   Field(*this, "Last Input", kLastInput, x2, 14, true);
   Field(*this, "First Output", kFirstOutput, x1, 30, true);
   Field(*this, "Last Output", kLastOutput, x2, 30, true);
 
-  tellan::Group(*this, -1, QStringLiteral("All Call / Diagonal"), QRect(x1 - 4, 50, 186, 120));
+  vkui::AddGroup(*this, -1, QStringLiteral("All Call / Diagonal"), QRect(x1 - 4, 50, 186, 120));
   Field(*this, "Start Input", kStartInput, x1, 62, false);
   Field(*this, "Block Size", kBlockSize, x2, 62, false);
   Field(*this, "Start Output", kStartOutput, x1, 78, false);
@@ -135,7 +136,7 @@ CDlgFrameControllerSwitch::CDlgFrameControllerSwitch(QWidget* parent) : CDialogE
                     {kAllCallDec, "All Call Dec", 120, 98}, {kDiagonalInc, "Diagonal Inc", 0, 118},
                     {kDiagonal, "Diagonal", 60, 118},       {kDiagonalDec, "Diagonal Dec", 120, 118}};
   for (const auto& g : generators)
-    tellan::Button(*this, nullptr, g.id, QString::fromLatin1(g.caption), QRect(x1 + g.x, g.y, 56, 16));
+    vkui::AddButton(*this, g.id, QString::fromLatin1(g.caption), QRect(x1 + g.x, g.y, 56, 16));
   CheckBox(*this, kUseSynch2, QStringLiteral("Use Synch2"), QRect(x1, 140, 80, 10));
   CheckBox(*this, kDiagonalWrap, QStringLiteral("Diagonal Wrap"), QRect(x2, 140, 80, 10));
   // Kept from the template, hidden and never read.
@@ -156,7 +157,7 @@ CDlgFrameControllerSwitch::CDlgFrameControllerSwitch(QWidget* parent) : CDialogE
                  {kSave, "Save...", 60, 248},
                  {kSaveStatus, "Save Status", 120, 248}};
   for (const auto& b : buttons)
-    tellan::Button(*this, nullptr, b.id, QString::fromLatin1(b.caption), QRect(x1 + b.x, b.y, b.y < 240 ? 86 : 56, 16));
+    vkui::AddButton(*this, b.id, QString::fromLatin1(b.caption), QRect(x1 + b.x, b.y, b.y < 240 ? 86 : 56, 16));
 }
 
 CDlgFrameControllerSwitch::~CDlgFrameControllerSwitch() = default;
@@ -199,7 +200,7 @@ void CDlgFrameControllerSwitch::InitMatrixPara(uint16_t firstInput, uint16_t las
   SetWndNum(kLastOutput, lastOutput);
   SetWndNum(kStartInput, firstInput);
   SetWndNum(kStartOutput, firstOutput);
-  tellan::SetControlText(*this, kBlockSize, QString::number(int(lastOutput) - int(firstOutput) + 1));
+  vkui::SetControlText(*this, kBlockSize, QString::number(int(lastOutput) - int(firstOutput) + 1));
   SetWndNum(kStepSize, 1);
   if (auto* wrap = findControl<QCheckBox>(kDiagonalWrap)) wrap->setChecked(true);
 }
@@ -233,7 +234,7 @@ void CDlgFrameControllerSwitch::EnableControl(bool enable) {
 // --- the fields ------------------------------------------------------------------------------------
 
 int CDlgFrameControllerSwitch::ReadNumber(int id) const {
-  return platform::ReadInt(tellan::ControlText(*this, id).toStdString());
+  return platform::ReadInt(vkui::ControlText(*this, id).toStdString());
 }
 
 int CDlgFrameControllerSwitch::GetInputStart() const { return ReadNumber(kStartInput); }
@@ -249,7 +250,7 @@ bool CDlgFrameControllerSwitch::IsSync2() const {
 int CDlgFrameControllerSwitch::InputLimit() const { return m_bFixedInputRange ? m_nLastInput : 65535; }
 
 void CDlgFrameControllerSwitch::SetWndNum(int id, uint16_t value) {
-  tellan::SetControlText(*this, id, QString::number(value));
+  vkui::SetControlText(*this, id, QString::number(value));
 }
 
 bool CDlgFrameControllerSwitch::CheckParameter() {

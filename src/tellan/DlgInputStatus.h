@@ -4,7 +4,7 @@
 // signal (and, on fiber cards, the SFP power and module).
 #include <cstdint>
 
-#include "tellan/CardStatusDialog.h"
+#include "tellan/DlgCardStatus.h"
 
 namespace VkControl {
 

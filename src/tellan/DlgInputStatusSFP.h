@@ -1,6 +1,6 @@
 #pragma once
 // The SFP modules of one input card, one row per module (see CardSfpDialog).
-#include "tellan/CardSfpDialog.h"
+#include "tellan/DlgCardSfp.h"
 
 namespace VkControl {
 

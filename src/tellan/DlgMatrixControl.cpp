@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
@@ -56,11 +57,11 @@ class MatrixFramePicture : public QWidget {
 
 CDlgMatrixControl::CDlgMatrixControl(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(523, 155)));
-  tellan::Label(*this, nullptr, -1, QStringLiteral("Primary"), QRect(7, 10, 40, 10));
-  QLineEdit* primary = tellan::ReadOnlyEdit(*this, nullptr, 6227, QRect(50, 7, 110, 14));
-  tellan::Label(*this, nullptr, -1, QStringLiteral("Redundant"), QRect(172, 10, 40, 10));
-  QLineEdit* redundant = tellan::ReadOnlyEdit(*this, nullptr, 6228, QRect(215, 7, 110, 14));
-  tellan::Button(*this, nullptr, 6226, QStringLiteral("Change Active State"), QRect(340, 6, 90, 16));
+  vkui::AddLabel(*this, -1, QStringLiteral("Primary"), QRect(7, 10, 40, 10));
+  QLineEdit* primary = vkui::AddReadOnlyEdit(*this, 6227, QRect(50, 7, 110, 14));
+  vkui::AddLabel(*this, -1, QStringLiteral("Redundant"), QRect(172, 10, 40, 10));
+  QLineEdit* redundant = vkui::AddReadOnlyEdit(*this, 6228, QRect(215, 7, 110, 14));
+  vkui::AddButton(*this, 6226, QStringLiteral("Change Active State"), QRect(340, 6, 90, 16));
   auto* frame = new MatrixFramePicture(*this);
   vkui::SetCtrlId(frame, kFrameId);
   frame->setGeometry(MapDialogRect(QRect(7, 28, 509, 120)));
@@ -92,11 +93,11 @@ void CDlgMatrixControl::InitData(enumMode primaryMode, bool primaryValid, enumMo
   for (const auto& side : sides) {
     const QString suffix = side.valid ? QString() : kStateAlarm;
     if (side.mode == kActive) {
-      tellan::SetControlText(*this, side.id, kStateActive + suffix);
+      vkui::SetControlText(*this, side.id, kStateActive + suffix);
     } else if (side.mode == kStandby) {
-      tellan::SetControlText(*this, side.id, kStateStandby + suffix);
+      vkui::SetControlText(*this, side.id, kStateStandby + suffix);
     } else if (side.mode == kNotFound) {
-      tellan::SetControlText(*this, side.id, kStateNotFound);
+      vkui::SetControlText(*this, side.id, kStateNotFound);
     }
   }
   update();

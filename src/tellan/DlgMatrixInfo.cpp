@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -31,13 +32,12 @@ CDlgMatrixInfo::CDlgMatrixInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   for (int side = 0; side < 2; ++side) {
     const MatrixInfoZone& z = kMatrixInfoZones[side];
     const int x = 7 + 150 * side;
-    tellan::Group(*this, z.group, QString::fromLatin1(z.caption), QRect(x, 7, 144, 134));
+    vkui::AddGroup(*this, z.group, QString::fromLatin1(z.caption), QRect(x, 7, 144, 134));
     for (int i = 0; i < 4; ++i) {
-      tellan::Label(*this, nullptr, z.labels[i], QString::fromLatin1(kMatrixInfoLabels[i]),
-                    QRect(x + 8, 24 + 28 * i, 40, 10));
-      tellan::ReadOnlyEdit(*this, nullptr, z.edits[i], QRect(x + 50, 22 + 28 * i, 86, 14));
+      vkui::AddLabel(*this, z.labels[i], QString::fromLatin1(kMatrixInfoLabels[i]), QRect(x + 8, 24 + 28 * i, 40, 10));
+      vkui::AddReadOnlyEdit(*this, z.edits[i], QRect(x + 50, 22 + 28 * i, 86, 14));
     }
-    QLabel* notFound = tellan::Label(*this, nullptr, z.notFound, tellan::kMatrixNotFound, QRect(x + 4, 68, 136, 12));
+    QLabel* notFound = vkui::AddLabel(*this, z.notFound, tellan::kMatrixNotFound, QRect(x + 4, 68, 136, 12));
     notFound->setAlignment(Qt::AlignCenter);
     notFound->hide();
   }
@@ -65,14 +65,14 @@ void CDlgMatrixInfo::InitZone(int side, const QString& type, const QString& mode
   // A missing card's fields keep what they showed.
   if (!found) return;
   const QString texts[4] = {type, mode, port, revision};
-  for (int i = 0; i < 4; ++i) tellan::SetControlText(*this, kMatrixInfoZones[side].edits[i], texts[i]);
+  for (int i = 0; i < 4; ++i) vkui::SetControlText(*this, kMatrixInfoZones[side].edits[i], texts[i]);
 }
 
 namespace {
 
 void ShowMatrixInfoZone(CDialogEx& dlg, const MatrixInfoZone& z, bool visible) {
-  for (int i = 0; i < 4; ++i) tellan::ShowControls(dlg, {z.edits[i], z.labels[i]}, visible);
-  tellan::ShowControls(dlg, {z.notFound}, !visible);
+  for (int i = 0; i < 4; ++i) vkui::ShowControls(dlg, {z.edits[i], z.labels[i]}, visible);
+  vkui::ShowControls(dlg, {z.notFound}, !visible);
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ void CDlgMatrixInfo::SetRedZoneStatus(bool visible) { ShowMatrixInfoZone(*this, 
 void CDlgMatrixInfo::SetSingleStatus() {
   if (auto* group = findControl<QGroupBox>(6082)) group->setTitle(QStringLiteral("Information"));
   SetRedZoneStatus(false);
-  tellan::ShowControls(*this, {6091}, false);
-  tellan::ShowControls(*this, {6058}, false);
+  vkui::ShowControls(*this, {6091}, false);
+  vkui::ShowControls(*this, {6058}, false);
 }
 
 }  // namespace VkControl

@@ -5,7 +5,7 @@
 // the SFP power and module). Refreshes find their row by position.
 #include <cstdint>
 
-#include "tellan/CardStatusDialog.h"
+#include "tellan/DlgCardStatus.h"
 
 namespace VkControl {
 

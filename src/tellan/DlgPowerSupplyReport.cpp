@@ -5,6 +5,7 @@
 
 #include "tellan/FcDialogSupport.h"
 #include "tellan/PowerRecord.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportControl.h"
 #include "vkshared/FcDialogMessages.h"
 
@@ -23,9 +24,9 @@ PowerSupplyValues SupplyValues(int present, uint16_t errors, bool fan1Good, bool
 
 CDlgPowerSupplyReport::CDlgPowerSupplyReport(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(449, 181)));
-  tellan::Label(*this, nullptr, -1, QStringLiteral("Overall Power"), QRect(7, 10, 60, 10));
-  tellan::ReadOnlyEdit(*this, nullptr, 6233, QRect(70, 7, 80, 14))->setAlignment(Qt::AlignCenter);
-  QGroupBox* place = tellan::Group(*this, 6234, QString(), QRect(7, 28, 435, 146));
+  vkui::AddLabel(*this, -1, QStringLiteral("Overall Power"), QRect(7, 10, 60, 10));
+  vkui::AddReadOnlyEdit(*this, 6233, QRect(70, 7, 80, 14))->setAlignment(Qt::AlignCenter);
+  QGroupBox* place = vkui::AddGroup(*this, 6234, QString(), QRect(7, 28, 435, 146));
   // Exactly over the group box.
   m_pReport = tellan::MakeReport(
       *this, kReportId, place->geometry(),
@@ -35,7 +36,7 @@ CDlgPowerSupplyReport::CDlgPowerSupplyReport(QWidget* parent) : CDialogEx(IDD, p
 CDlgPowerSupplyReport::~CDlgPowerSupplyReport() = default;
 
 void CDlgPowerSupplyReport::SetOverAllPower(int watts) {
-  tellan::SetControlText(*this, 6233, QString::asprintf("%d W", watts));
+  vkui::SetControlText(*this, 6233, QString::asprintf("%d W", watts));
 }
 
 void CDlgPowerSupplyReport::AddRecord(uint16_t id, int present, uint16_t errors, bool fan1Good, bool fan2Good,

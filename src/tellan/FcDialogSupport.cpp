@@ -1,87 +1,15 @@
 #include "tellan/FcDialogSupport.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
 
 namespace tellan {
-
-namespace {
-
-// Child rectangles are given in the dialog's units from the parent's corner.
-void PlaceControl(vkui::DialogBase& dlg, QWidget* w, int id, const QRect& dlu) {
-  if (id >= 0) vkui::SetCtrlId(w, id);
-  w->setGeometry(dlg.MapDialogRect(dlu));
-}
-
-}  // namespace
-
-QLabel* Label(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& text, const QRect& dlu) {
-  auto* label = new QLabel(text, parent ? parent : &dlg);
-  PlaceControl(dlg, label, id, dlu);
-  return label;
-}
-
-QLineEdit* ReadOnlyEdit(vkui::DialogBase& dlg, QWidget* parent, int id, const QRect& dlu) {
-  QLineEdit* edit = Edit(dlg, parent, id, dlu);
-  edit->setReadOnly(true);
-  return edit;
-}
-
-QLineEdit* Edit(vkui::DialogBase& dlg, QWidget* parent, int id, const QRect& dlu) {
-  auto* edit = new QLineEdit(parent ? parent : &dlg);
-  PlaceControl(dlg, edit, id, dlu);
-  return edit;
-}
-
-QGroupBox* Group(vkui::DialogBase& dlg, int id, const QString& caption, const QRect& dlu) {
-  auto* group = new QGroupBox(caption, &dlg);
-  PlaceControl(dlg, group, id, dlu);
-  return group;
-}
-
-QPushButton* Button(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& caption, const QRect& dlu) {
-  auto* button = new QPushButton(caption, parent ? parent : &dlg);
-  button->setAutoDefault(false);
-  PlaceControl(dlg, button, id, dlu);
-  return button;
-}
-
-QRadioButton* Radio(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& caption, const QRect& dlu) {
-  auto* radio = new QRadioButton(caption, parent ? parent : &dlg);
-  PlaceControl(dlg, radio, id, dlu);
-  return radio;
-}
-
-void ShowControls(const vkui::DialogBase& dlg, std::initializer_list<int> ids, bool show) {
-  for (int id : ids)
-    if (QWidget* w = dlg.findControl(id)) w->setVisible(show);
-}
-
-QString ControlText(const vkui::DialogBase& dlg, int id) {
-  QWidget* w = dlg.findControl(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
-  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
-  return QString();
-}
-
-void SetControlText(const vkui::DialogBase& dlg, int id, const QString& text) {
-  QWidget* w = dlg.findControl(id);
-  if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    edit->setText(text);
-  } else if (auto* label = qobject_cast<QLabel*>(w)) {
-    label->setText(text);
-  }
-}
 
 void TickRadio(const vkui::DialogBase& dlg, int first, int last, int checked) {
   for (int id = first; id <= last; ++id) {
@@ -100,14 +28,12 @@ int CheckedRadio(const vkui::DialogBase& dlg, int first, int last) {
   return 0;
 }
 
-QString Degrees() { return QString(QChar(0x02DA)) + QStringLiteral("C"); }
-
 CSliderCtrlEx* MakeGauge(vkui::DialogBase& dlg, int placeholderId, int gaugeId) {
   QWidget* placeholder = dlg.findControl(placeholderId);
   auto* gauge = new CSliderCtrlEx(placeholder->parentWidget());
   vkui::SetCtrlId(gauge, gaugeId);
   gauge->setGeometry(placeholder->geometry());
-  gauge->SetScale(0, 0, 100, 100, Degrees(), QStringLiteral("Temperature"));
+  gauge->SetScale(0, 0, 100, 100, vkui::DegreesCelsius(), QStringLiteral("Temperature"));
   gauge->show();
   return gauge;
 }
@@ -168,21 +94,21 @@ void ColourAlarmEdits(vkui::DialogBase& dlg) {
 }
 
 void CardInfoFields(vkui::DialogBase& dlg, int width, const int (&ids)[4], const char* const (&captions)[4]) {
-  dlg.setFixedSize(dlg.MapDialogSize(QSize(width, 68)));
-  Group(dlg, -1, QStringLiteral("Information"), QRect(7, 7, width - 14, 54));
+  vkui::SetTemplateSize(dlg, width, 68);
+  vkui::AddGroup(dlg, -1, QStringLiteral("Information"), QRect(7, 7, width - 14, 54));
   const int half = (width - 14) / 2;
   for (int i = 0; i < 4; ++i) {
     const int x = 14 + half * (i % 2);
     const int y = 22 + 20 * (i / 2);
-    Label(dlg, nullptr, -1, QString::fromLatin1(captions[i]), QRect(x, y + 2, 50, 10));
-    ReadOnlyEdit(dlg, nullptr, ids[i], QRect(x + 52, y, half - 62, 14));
+    vkui::AddLabel(dlg, -1, QString::fromLatin1(captions[i]), QRect(x, y + 2, 50, 10));
+    vkui::AddReadOnlyEdit(dlg, ids[i], QRect(x + 52, y, half - 62, 14));
   }
 }
 
 void SetCardInfo(vkui::DialogBase& dlg, const int (&ids)[4], const QString& a, const QString& b, const QString& c,
                  const QString& d) {
   const QString texts[4] = {a, b, c, d};
-  for (int i = 0; i < 4; ++i) SetControlText(dlg, ids[i], texts[i]);
+  for (int i = 0; i < 4; ++i) vkui::SetControlText(dlg, ids[i], texts[i]);
 }
 
 void SendToSelf(vkui::DialogBase& dlg, uint32_t msg, platform::WPARAM wParam, platform::LPARAM lParam) {

@@ -1,7 +1,8 @@
 #pragma once
-// What the frame-controller dialogs share: their texts, controls placed in
-// dialog units with their template ids, zones shown or hidden together, and
-// the private messages a dialog sends to its own window for its host.
+// What the frame-controller dialogs share beyond the dialog kit
+// (vkdialog/DialogLayout.h): their texts, radio pairs, gauges and reports,
+// card information and power, and the private messages a dialog sends to
+// its own window for its host.
 #include <QString>
 #include <QColor>
 #include <functional>
@@ -11,13 +12,8 @@
 #include "platform/Messages.h"
 
 class CSliderCtrlEx;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QRect;
-class QWidget;
 
 namespace vkui {
 class DialogBase;
@@ -36,27 +32,11 @@ inline const QString kModeStandby = QStringLiteral("Standby");
 inline const QString kNotFound = QStringLiteral("Frame Controller Not Found");
 inline const QString kMatrixNotFound = QStringLiteral("Matrix Card Not Found");
 
-// Controls at a rectangle in dialog units of the dialog, carrying the id
-// (-1: none). The parent is the dialog or one of its group boxes.
-QLabel* Label(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& text, const QRect& dlu);
-QLineEdit* ReadOnlyEdit(vkui::DialogBase& dlg, QWidget* parent, int id, const QRect& dlu);
-QLineEdit* Edit(vkui::DialogBase& dlg, QWidget* parent, int id, const QRect& dlu);
-QGroupBox* Group(vkui::DialogBase& dlg, int id, const QString& caption, const QRect& dlu);
-QPushButton* Button(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& caption, const QRect& dlu);
-QRadioButton* Radio(vkui::DialogBase& dlg, QWidget* parent, int id, const QString& caption, const QRect& dlu);
-
-// Shows or hides the dialog's controls of these ids.
-void ShowControls(const vkui::DialogBase& dlg, std::initializer_list<int> ids, bool show);
-// The text of the dialog's edit (or any widget with text) of that id.
-QString ControlText(const vkui::DialogBase& dlg, int id);
-void SetControlText(const vkui::DialogBase& dlg, int id, const QString& text);
 // Ticks one radio button of a pair and clears the other; id 0 clears both.
 void TickRadio(const vkui::DialogBase& dlg, int first, int last, int checked);
 // The ticked radio of the ids first..last, 0 when none is ticked.
 int CheckedRadio(const vkui::DialogBase& dlg, int first, int last);
 
-// The temperature unit: U+02DA RING ABOVE, then C.
-QString Degrees();
 // A temperature gauge (scale 0, 0, 100, 100, "Temperature") created over the
 // hidden placeholder control, shown, carrying the gauge id.
 CSliderCtrlEx* MakeGauge(vkui::DialogBase& dlg, int placeholderId, int gaugeId);

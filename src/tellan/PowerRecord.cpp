@@ -1,6 +1,7 @@
 #include "tellan/PowerRecord.h"
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 
 namespace VkControl {
@@ -34,7 +35,7 @@ void CPowerRecord::Refresh(const PowerSupplyValues& v) {
     texts[5] = Fixed2(v.power, "W");
     texts[6] = Fixed2(v.current, "A");
     texts[7] = Fixed2(v.voltage, "V");
-    texts[8] = QString::number(v.temperature) + QLatin1Char(' ') + tellan::Degrees();
+    texts[8] = QString::number(v.temperature) + QLatin1Char(' ') + vkui::DegreesCelsius();
     m_bCurrentValid = v.currentValid;
     m_bVoltageValid = v.voltageValid;
     m_bTemperatureValid = v.temperatureValid;

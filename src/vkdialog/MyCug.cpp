@@ -46,8 +46,8 @@ platform::LRESULT MyCug::Notify(int code, intptr_t w1, intptr_t w2, intptr_t w3,
 }
 
 void MyCug::OnCellChange(int oldCol, int newCol, long oldRow, long newRow) {
-  prevCol_ = oldCol;
-  prevRow_ = oldRow;
+  m_nPrevCol = oldCol;
+  m_nPrevRow = oldRow;
   Notify(MYCUG_CELLCHANGE, oldCol, oldRow, newCol, newRow);
 }
 
@@ -377,7 +377,7 @@ int MyCug::SortByColumn(int col, long rows, int flags) {
   const int result = SortBy(col, flags, 0, rows - 1);
   SetRowCount(rows, true);
   RedrawAll();
-  OnCellChange(prevCol_, CurrentCol(), prevRow_, CurrentRow());
+  OnCellChange(m_nPrevCol, CurrentCol(), m_nPrevRow, CurrentRow());
   return result;
 }
 

@@ -109,6 +109,6 @@ class MyCug : public vkgrid::GridCtrl, public vkui::QtMessageTarget {
 
  private:
   bool GoToTarget(int col, long row);
-  int prevCol_ = -1;
-  long prevRow_ = -1;
+  int m_nPrevCol = -1;
+  long m_nPrevRow = -1;
 };

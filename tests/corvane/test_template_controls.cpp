@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "corvane/controls/TemplateControls.h"
 #include "corvane/editors/DlgSalvoEditor.h"
 #include "corvane/editors/DlgTielineEditor.h"
 #include "corvane/listeditors/DlgDestListEditor.h"
@@ -17,13 +16,13 @@
 #include "corvane/listeditors/DlgSlvListEditor.h"
 #include "corvane/listeditors/DlgSrcListEditor.h"
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/DialogLayout.h"
 #include "QtTestMain.h"
 
 using EditorMaker = std::function<std::unique_ptr<QWidget>()>;
 Q_DECLARE_METATYPE(EditorMaker)
 
-using VkControl::LabelAlign;
-using VkControl::TemplateLabel;
+using vkui::LabelAlign;
 
 class TestTemplateControls : public QObject {
   Q_OBJECT
@@ -49,7 +48,7 @@ class TestTemplateControls : public QObject {
     vkui::DialogBase dialog(0);
     // Narrow on purpose: 40 dialog units, as a template gives a label.
     const QRect dlu(100, 20, 40, 11);
-    QLabel* label = TemplateLabel(dialog, 1093, text, dlu, static_cast<LabelAlign>(align));
+    QLabel* label = vkui::AddLabel(dialog, 1093, text, dlu, static_cast<LabelAlign>(align));
     const QRect placed = dialog.MapDialogRect(dlu);
     const QRect got = label->geometry();
     QCOMPARE(got.top(), placed.top());
@@ -115,7 +114,7 @@ class TestTemplateControls : public QObject {
   void aLabelNeverGrowsPastTheDialogsLeftEdge() {
     vkui::DialogBase dialog(0);
     QLabel* label =
-        TemplateLabel(dialog, 1, QStringLiteral("Engineering Name  *"), QRect(2, 2, 10, 11), LabelAlign::Right);
+        vkui::AddLabel(dialog, 1, QStringLiteral("Engineering Name  *"), QRect(2, 2, 10, 11), LabelAlign::Right);
     QCOMPARE(label->geometry().left(), 0);
   }
 };

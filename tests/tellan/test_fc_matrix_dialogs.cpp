@@ -10,7 +10,7 @@
 #include "TellanTestSupport.h"
 #include "tellan/DlgMatrixControl.h"
 #include "tellan/DlgMatrixInfo.h"
-#include "tellan/FCDlgMatrixStatus.h"
+#include "tellan/DlgFCMatrixStatus.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/SliderCtrlEx.h"
 #include "vkshared/FcDialogMessages.h"

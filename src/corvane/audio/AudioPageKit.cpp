@@ -7,6 +7,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
 #include "platform/Settings.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
@@ -123,7 +124,7 @@ CSliderCtrlEx* ReplaceWithTemperatureGauge(VkControl::CDialogEx* dlg, int placeh
     delete place;
   }
   vkui::SetCtrlId(gauge, placeholder);
-  gauge->SetScale(0, 10, 60, 70, Degrees(), QStringLiteral("Temperature"));
+  gauge->SetScale(0, 10, 60, 70, vkui::DegreesCelsius(), QStringLiteral("Temperature"));
   gauge->show();
   return gauge;
 }

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogEx.h"
 #include "vkdialog/MyCug.h"
 #include "vkshared/ColorRef.h"
 #include "vkshared/P2BoardRecords.h"
@@ -43,9 +44,6 @@ inline constexpr char kSettingsSection[] = "Settings";
 inline constexpr char kLastUsedDelayUnits[] = "LastUsedDelayUnits";
 int LastUsedDelayUnits();
 void SaveLastUsedDelayUnits(int units);
-
-// The temperature unit: U+02DA RING ABOVE, then C.
-inline QString Degrees() { return QStringLiteral("\u02DAC"); }
 
 // A grid in place of the placeholder: centred read-only cells by default.
 void AttachStatusGrid(VkControl::CDialogEx* dlg, MyCug* grid, int placeholder);

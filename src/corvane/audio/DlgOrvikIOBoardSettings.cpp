@@ -8,9 +8,9 @@
 
 #include "corvane/audio/AudioPageKit.h"
 #include "corvane/audio/DlgOrvikIOParam.h"
-#include "corvane/status/StatusPageKit.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -50,8 +50,8 @@ CDlgOrvikIOBoardSettings::CDlgOrvikIOBoardSettings(unsigned templateId, QWidget*
   tahoma.setPointSize(8);
   setFont(tahoma);
   resize(MapDialogSize(QSize(512, 270)));
-  sssckit::AddGroup(this, IDC_PARAMETERS, QStringLiteral("Parameters"), QRect(2, 0, 507, 268));
-  QLabel* placeholder = sssckit::AddLabel(this, IDC_PLACEHOLDER, QStringLiteral("Static"), QRect(12, 17, 485, 222));
+  vkui::AddGroup(*this, IDC_PARAMETERS, QStringLiteral("Parameters"), QRect(2, 0, 507, 268));
+  QLabel* placeholder = vkui::AddLabel(*this, IDC_PLACEHOLDER, QStringLiteral("Static"), QRect(12, 17, 485, 222));
   placeholder->hide();
   m_pApply = new QPushButton(QStringLiteral("Apply"), this);
   vkui::SetCtrlId(m_pApply, IDC_APPLY);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportControl.h"
 
 namespace VkControl {
@@ -41,7 +42,7 @@ IOBoardRow RowOf(int present, unsigned boardType, const QString& type, const QSt
 
 CDlgOrvikIOBoardSummary::CDlgOrvikIOBoardSummary(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(476, 339)));
-  sssckit::AddGroup(this, IDC_GROUP, QStringLiteral("I/O Ports Summary"), QRect(1, 0, 471, 328));
+  vkui::AddGroup(*this, IDC_GROUP, QStringLiteral("I/O Ports Summary"), QRect(1, 0, 471, 328));
   OnInitDialog();
 }
 

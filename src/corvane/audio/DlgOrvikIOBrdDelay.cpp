@@ -1,6 +1,7 @@
 #include "corvane/audio/DlgOrvikIOBrdDelay.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "corvane/status/StatusPageKit.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/StatusDisplay.h"
@@ -73,7 +75,7 @@ CDlgOrvikIOBrdDelay::CDlgOrvikIOBrdDelay(QWidget* parent) : CDialogEx(IDD, paren
   };
   m_pFrame = display(IDC_FRAME, "Audio Delay", QRect(2, 2, 508, 259));
   m_pFrame->SetBold(true, false);
-  sssckit::AddLabel(this, IDC_GRID, QStringLiteral("Static"), QRect(20, 25, 300, 215))->hide();
+  vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Static"), QRect(20, 25, 300, 215))->hide();
   m_pModeLabel = display(IDC_MODE_LABEL, "Audio Delay Mode", QRect(345, 25, 120, 10));
   m_pModeLabel->setAlignment(Qt::AlignCenter);
   m_pModeCombo = new QComboBox(this);

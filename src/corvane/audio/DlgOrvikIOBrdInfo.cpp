@@ -8,6 +8,7 @@
 
 #include "corvane/audio/AudioPageKit.h"
 #include "vkdialog/ColorConvert.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/SliderCtrlEx.h"
 
 namespace VkControl {
@@ -74,25 +75,25 @@ CDlgOrvikIOBrdInfo::CDlgOrvikIOBrdInfo(QWidget* parent) : CDialogEx(IDD, parent)
   vkui::SetCtrlId(picture, IDC_PICTURE);
   picture->setGeometry(MapDialogRect(QRect(0, 0, 377, 41)));
 
-  sssckit::AddGroup(this, IDC_LEFT_SUPPLY, QStringLiteral("Power Supply"), QRect(0, 53, 92, 66));
-  sssckit::AddEdit(this, IDC_LEFT_UPPER, QRect(11, 71, 70, dlgorvikiobrdinfo::kEditHeight));
-  sssckit::AddEdit(this, IDC_LEFT_LOWER, QRect(11, 95, 70, dlgorvikiobrdinfo::kEditHeight));
-  sssckit::AddGroup(this, IDC_TYPE_GROUP, QStringLiteral("Board Type"), QRect(107, 55, 162, 66));
-  sssckit::AddGroup(this, IDC_RIGHT_SUPPLY, QStringLiteral("Power Supply"), QRect(284, 55, 92, 66));
-  sssckit::AddEdit(this, IDC_RIGHT_UPPER, QRect(296, 71, 70, dlgorvikiobrdinfo::kEditHeight));
-  sssckit::AddEdit(this, IDC_RIGHT_LOWER, QRect(296, 95, 70, dlgorvikiobrdinfo::kEditHeight));
-  sssckit::AddGroup(this, -1, QStringLiteral("Information"), QRect(0, 131, 376, 134));
-  sssckit::AddGroup(this, -1, QStringLiteral("Temperature"), QRect(49, 202, 278, 50));
-  sssckit::AddLabel(this, IDC_GAUGE, QString(), QRect(55, 215, 266, 30))->hide();
-  sssckit::AddGroup(this, -1, QStringLiteral("Power Rail"), QRect(0, 274, 376, 89));
+  vkui::AddGroup(*this, IDC_LEFT_SUPPLY, QStringLiteral("Power Supply"), QRect(0, 53, 92, 66));
+  vkui::AddReadOnlyEdit(*this, IDC_LEFT_UPPER, QRect(11, 71, 70, dlgorvikiobrdinfo::kEditHeight));
+  vkui::AddReadOnlyEdit(*this, IDC_LEFT_LOWER, QRect(11, 95, 70, dlgorvikiobrdinfo::kEditHeight));
+  vkui::AddGroup(*this, IDC_TYPE_GROUP, QStringLiteral("Board Type"), QRect(107, 55, 162, 66));
+  vkui::AddGroup(*this, IDC_RIGHT_SUPPLY, QStringLiteral("Power Supply"), QRect(284, 55, 92, 66));
+  vkui::AddReadOnlyEdit(*this, IDC_RIGHT_UPPER, QRect(296, 71, 70, dlgorvikiobrdinfo::kEditHeight));
+  vkui::AddReadOnlyEdit(*this, IDC_RIGHT_LOWER, QRect(296, 95, 70, dlgorvikiobrdinfo::kEditHeight));
+  vkui::AddGroup(*this, -1, QStringLiteral("Information"), QRect(0, 131, 376, 134));
+  vkui::AddGroup(*this, -1, QStringLiteral("Temperature"), QRect(49, 202, 278, 50));
+  vkui::AddLabel(*this, IDC_GAUGE, QString(), QRect(55, 215, 266, 30))->hide();
+  vkui::AddGroup(*this, -1, QStringLiteral("Power Rail"), QRect(0, 274, 376, 89));
   for (const dlgorvikiobrdinfo::EditPlace& e : dlgorvikiobrdinfo::kEdits) {
     const bool left = e.x < 200;
     const int labelWidth = left ? e.x - 8 - (e.id == IDC_RANGE ? 107 : 0) : 60;
     const int labelX = left ? e.x - labelWidth - 4 : e.x - 64;
-    sssckit::AddLabel(this, e.labelId, QString::fromLatin1(e.label), QRect(labelX, e.y + 2, labelWidth, 8))
+    vkui::AddLabel(*this, e.labelId, QString::fromLatin1(e.label), QRect(labelX, e.y + 2, labelWidth, 8))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sssckit::AddEdit(
-        this, e.id,
+    vkui::AddReadOnlyEdit(
+        *this, e.id,
         QRect(e.x, e.y, e.id == IDC_RANGE ? 108 : dlgorvikiobrdinfo::kEditWidth, dlgorvikiobrdinfo::kEditHeight))
         ->setAlignment(Qt::AlignCenter);
   }
@@ -120,8 +121,8 @@ void CDlgOrvikIOBrdInfo::SetBoardType(unsigned type) {
   if (auto* picture = findControl<QLabel>(IDC_PICTURE))
     picture->setPixmap(QPixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(m_nPicture)));
   if (kind == dlgorvikiobrdinfo::Kind::kMadi) {
-    sssckit::Show(this, IDC_LEFT_LOWER, false);
-    sssckit::Show(this, IDC_RIGHT_LOWER, false);
+    vkui::ShowControls(*this, {IDC_LEFT_LOWER}, false);
+    vkui::ShowControls(*this, {IDC_RIGHT_LOWER}, false);
     // One text per supply, level with the I/O range.
     const QRect range = findControl(IDC_RANGE)->geometry();
     for (int id : {IDC_LEFT_UPPER, IDC_RIGHT_UPPER}) {
@@ -130,41 +131,41 @@ void CDlgOrvikIOBrdInfo::SetBoardType(unsigned type) {
     }
   } else if (kind == dlgorvikiobrdinfo::Kind::kEmbedder) {
     for (int id : {IDC_LEFT_SUPPLY, IDC_RIGHT_SUPPLY, IDC_LEFT_UPPER, IDC_LEFT_LOWER, IDC_RIGHT_UPPER, IDC_RIGHT_LOWER})
-      sssckit::Show(this, id, false);
+      vkui::ShowControls(*this, {id}, false);
     if (auto* label = findControl<QLabel>(IDC_24V_LABEL)) label->setText(QStringLiteral("+28V"));
   }
 }
 
 void CDlgOrvikIOBrdInfo::UpdateBoardData(const QString& type, const QString& range) {
   if (auto* group = findControl<QGroupBox>(IDC_TYPE_GROUP)) group->setTitle(type);
-  sssckit::SetText(this, IDC_RANGE, range);
+  vkui::SetControlText(*this, IDC_RANGE, range);
 }
 
 void CDlgOrvikIOBrdInfo::UpdateBoardInfoData(const QString& serial, const QString& sync, const QString& cpld,
                                              const QString& fpga, uint32_t temperature) {
-  sssckit::SetText(this, IDC_SERIAL, serial);
-  sssckit::SetText(this, IDC_SYNC, sync);
-  sssckit::SetText(this, IDC_CPLD, cpld);
-  sssckit::SetText(this, IDC_FPGA, fpga);
+  vkui::SetControlText(*this, IDC_SERIAL, serial);
+  vkui::SetControlText(*this, IDC_SYNC, sync);
+  vkui::SetControlText(*this, IDC_CPLD, cpld);
+  vkui::SetControlText(*this, IDC_FPGA, fpga);
   if (m_pGauge) m_pGauge->SetPosValue(static_cast<float>(temperature));
 }
 
 void CDlgOrvikIOBrdInfo::UpdatePowerRailData(const QString& vio1, const QString& vio2, const QString& v1p2,
                                              const QString& v3p3, const QString& v24, const QString& v2p5) {
-  sssckit::SetText(this, IDC_VIO1, vio1);
-  sssckit::SetText(this, IDC_VIO2, vio2);
-  sssckit::SetText(this, IDC_1V2, v1p2);
-  sssckit::SetText(this, IDC_3V3, v3p3);
-  sssckit::SetText(this, IDC_24V, v24);
-  sssckit::SetText(this, IDC_2V5, v2p5);
+  vkui::SetControlText(*this, IDC_VIO1, vio1);
+  vkui::SetControlText(*this, IDC_VIO2, vio2);
+  vkui::SetControlText(*this, IDC_1V2, v1p2);
+  vkui::SetControlText(*this, IDC_3V3, v3p3);
+  vkui::SetControlText(*this, IDC_24V, v24);
+  vkui::SetControlText(*this, IDC_2V5, v2p5);
 }
 
 void CDlgOrvikIOBrdInfo::UpdateFanCtrlData(const QString& leftUpper, const QString& leftLower,
                                            const QString& rightUpper, const QString& rightLower) {
-  sssckit::SetText(this, IDC_LEFT_UPPER, leftUpper);
-  sssckit::SetText(this, IDC_LEFT_LOWER, leftLower);
-  sssckit::SetText(this, IDC_RIGHT_UPPER, rightUpper);
-  sssckit::SetText(this, IDC_RIGHT_LOWER, rightLower);
+  vkui::SetControlText(*this, IDC_LEFT_UPPER, leftUpper);
+  vkui::SetControlText(*this, IDC_LEFT_LOWER, leftLower);
+  vkui::SetControlText(*this, IDC_RIGHT_UPPER, rightUpper);
+  vkui::SetControlText(*this, IDC_RIGHT_LOWER, rightLower);
 }
 
 QString CDlgOrvikIOBrdInfo::GetPowerText(bool first, bool second) { return audiokit::SupplyPowerText(first, second); }

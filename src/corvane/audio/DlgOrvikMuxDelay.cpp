@@ -10,9 +10,9 @@
 #include "corvane/audio/AudioPageKit.h"
 #include "corvane/model/OrvikBoardData.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
-#include "corvane/status/StatusPageKit.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 
@@ -90,8 +90,8 @@ CDlgOrvikMuxDelay::CDlgOrvikMuxDelay(QWidget* parent) : CDialogEx(IDD, parent) {
   tahoma.setPointSize(8);
   setFont(tahoma);
   resize(MapDialogSize(QSize(481, 297)));
-  m_pFrame = sssckit::AddGroup(this, IDC_FRAME, QStringLiteral("Audio Delay"), QRect(0, 2, 454, 292));
-  sssckit::AddLabel(this, IDC_GRID, QStringLiteral("Static"), QRect(25, 25, 405, 225))->hide();
+  m_pFrame = vkui::AddGroup(*this, IDC_FRAME, QStringLiteral("Audio Delay"), QRect(0, 2, 454, 292));
+  vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Static"), QRect(25, 25, 405, 225))->hide();
   auto button = [this](int id, const char* caption, int x) {
     auto* b = new QPushButton(QString::fromLatin1(caption), this);
     vkui::SetCtrlId(b, id);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -61,7 +62,7 @@ std::array<int, 28> CDlgOrvikPeltoInfo::Half::Zone() const {
 namespace dlgorvikpeltoinfo {
 
 QLabel* Picture(CDialogEx* dlg, int id, int bitmap, const QRect& dlu) {
-  auto* label = sssckit::AddLabel(dlg, id, QString(), dlu);
+  auto* label = vkui::AddLabel(*dlg, id, QString(), dlu);
   const QPixmap pixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(bitmap));
   label->setPixmap(pixmap);
   if (!pixmap.isNull()) label->resize(pixmap.size());
@@ -69,13 +70,13 @@ QLabel* Picture(CDialogEx* dlg, int id, int bitmap, const QRect& dlu) {
 }
 
 QLineEdit* CentredEdit(CDialogEx* dlg, int id, const QRect& dlu) {
-  auto* edit = sssckit::AddEdit(dlg, id, dlu);
+  auto* edit = vkui::AddReadOnlyEdit(*dlg, id, dlu);
   edit->setAlignment(Qt::AlignCenter);
   return edit;
 }
 
 QLabel* CentredLabel(CDialogEx* dlg, int id, const QString& text, const QRect& dlu) {
-  auto* label = sssckit::AddLabel(dlg, id, text, dlu);
+  auto* label = vkui::AddLabel(*dlg, id, text, dlu);
   label->setAlignment(Qt::AlignCenter);
   return label;
 }
@@ -97,7 +98,7 @@ CDlgOrvikPeltoInfo::~CDlgOrvikPeltoInfo() = default;
 
 void CDlgOrvikPeltoInfo::BuildHalf(const Half& h, const QString& title, const QString& priTitle,
                                    const QString& redTitle, int top) {
-  sssckit::AddGroup(this, -1, title, QRect(7, top, 402, 260));
+  vkui::AddGroup(*this, -1, title, QRect(7, top, 402, 260));
   Picture(this, h.standardPicture, IDB_STANDARD, QRect(14, top + 12, 388, 46));
   Picture(this, h.enhancedPicture, IDB_ENHANCED, QRect(14, top + 12, 388, 46));
   // The two controllers below the module and its type box.
@@ -111,18 +112,18 @@ void CDlgOrvikPeltoInfo::BuildHalf(const Half& h, const QString& title, const QS
   } columns[2] = {{h.priGroup, "PRIMARY CONTROLLER", h.priEdits, h.priNotFound, &priTitle, 14},
                   {h.redGroup, "REDUNDANT CONTROLLER", h.redEdits, h.redNotFound, &redTitle, 142}};
   for (const auto& c : columns) {
-    sssckit::AddGroup(this, c.group, QString::fromLatin1(c.caption), QRect(c.x, top + 64, 122, 72));
+    vkui::AddGroup(*this, c.group, QString::fromLatin1(c.caption), QRect(c.x, top + 64, 122, 72));
     for (int i = 0; i < 3; ++i) CentredEdit(this, c.edits[i], QRect(c.x + 8, top + 78 + 18 * i, 106, 12));
     CentredLabel(this, c.notFound, *c.notFoundText, QRect(c.x + 8, top + 96, 106, 10));
   }
-  sssckit::AddGroup(this, h.typeGroup, QStringLiteral("Pelto Type"), QRect(270, top + 64, 132, 72));
+  vkui::AddGroup(*this, h.typeGroup, QStringLiteral("Pelto Type"), QRect(270, top + 64, 132, 72));
   const char* const rangeCaptions[3] = {"Output Range", "POWER", "TEMPERATURE"};
   for (int i = 0; i < 3; ++i) {
-    sssckit::AddLabel(this, h.rangeLabels[i], QString::fromLatin1(rangeCaptions[i]),
-                      QRect(276, top + 80 + 18 * i, 54, 8));
+    vkui::AddLabel(*this, h.rangeLabels[i], QString::fromLatin1(rangeCaptions[i]),
+                   QRect(276, top + 80 + 18 * i, 54, 8));
     CentredEdit(this, h.rangeEdits[i], QRect(332, top + 78 + 18 * i, 64, 12));
   }
-  sssckit::AddGroup(this, h.infoGroup, QStringLiteral("Infomation"), QRect(14, top + 142, 388, 72));
+  vkui::AddGroup(*this, h.infoGroup, QStringLiteral("Infomation"), QRect(14, top + 142, 388, 72));
   const struct {
     int label, edit;
     const char* caption;
@@ -132,16 +133,16 @@ void CDlgOrvikPeltoInfo::BuildHalf(const Half& h, const QString& title, const QS
                {h.cpldLabel, h.cpldEdit, "CPLD", 22, 176},
                {h.fpgaLabel, h.fpgaEdit, "FPGA", 214, 176}};
   for (const auto& f : info) {
-    sssckit::AddLabel(this, f.label, QString::fromLatin1(f.caption), QRect(f.x, top + f.y + 2, 56, 8));
+    vkui::AddLabel(*this, f.label, QString::fromLatin1(f.caption), QRect(f.x, top + f.y + 2, 56, 8));
     CentredEdit(this, f.edit, QRect(f.x + 60, top + f.y, 110, 12));
   }
   CentredLabel(this, h.notFound, QStringLiteral("Pelto/EPelto Not Found"), QRect(14, top + 120, 388, 10))->hide();
 }
 
 void CDlgOrvikPeltoInfo::SetZoneStatus(const Half& half, bool found, int enhanced) {
-  for (int id : half.Zone()) sssckit::Show(this, id, found);
-  if (found) sssckit::Show(this, enhanced ? half.standardPicture : half.enhancedPicture, false);
-  sssckit::Show(this, half.notFound, !found);
+  for (int id : half.Zone()) vkui::ShowControls(*this, {id}, found);
+  if (found) vkui::ShowControls(*this, {enhanced ? half.standardPicture : half.enhancedPicture}, false);
+  vkui::ShowControls(*this, {half.notFound}, !found);
 }
 
 void CDlgOrvikPeltoInfo::SetPriZoneStatus(bool found, int enhanced) { SetZoneStatus(kPrimary, found, enhanced); }
@@ -153,9 +154,9 @@ void CDlgOrvikPeltoInfo::InitPeltoData(const Half& half, const QString& prefix, 
   SetZoneStatus(half, found, enhanced);
   if (!found) return;
   if (auto* group = findControl<QGroupBox>(half.typeGroup)) group->setTitle(prefix + type);
-  sssckit::SetText(this, half.rangeEdits[0], range);
-  sssckit::SetText(this, half.rangeEdits[1], power);
-  sssckit::SetText(this, half.rangeEdits[2], temperature);
+  vkui::SetControlText(*this, half.rangeEdits[0], range);
+  vkui::SetControlText(*this, half.rangeEdits[1], power);
+  vkui::SetControlText(*this, half.rangeEdits[2], temperature);
 }
 
 void CDlgOrvikPeltoInfo::InitPriPeltoData(bool found, const QString& type, const QString& range, const QString& power,
@@ -170,10 +171,10 @@ void CDlgOrvikPeltoInfo::InitRedPeltoData(bool found, const QString& type, const
 
 void CDlgOrvikPeltoInfo::InitInfoData(const Half& half, const QString& serial, const QString& sync, const QString& cpld,
                                       const QString& fpga) {
-  sssckit::SetText(this, half.serialEdit, serial);
-  sssckit::SetText(this, half.syncEdit, sync);
-  sssckit::SetText(this, half.cpldEdit, cpld);
-  sssckit::SetText(this, half.fpgaEdit, fpga);
+  vkui::SetControlText(*this, half.serialEdit, serial);
+  vkui::SetControlText(*this, half.syncEdit, sync);
+  vkui::SetControlText(*this, half.cpldEdit, cpld);
+  vkui::SetControlText(*this, half.fpgaEdit, fpga);
 }
 
 void CDlgOrvikPeltoInfo::InitPriPeltoInfoData(const QString& serial, const QString& sync, const QString& cpld,
@@ -188,12 +189,12 @@ void CDlgOrvikPeltoInfo::InitRedPeltoInfoData(const QString& serial, const QStri
 
 void CDlgOrvikPeltoInfo::InitZarnData(int notFound, const int (&edits)[3], bool found, const QString& state,
                                       const QString& power, const QString& fan) {
-  sssckit::Show(this, notFound, !found);
-  for (int id : edits) sssckit::Show(this, id, found);
+  vkui::ShowControls(*this, {notFound}, !found);
+  for (int id : edits) vkui::ShowControls(*this, {id}, found);
   if (!found) return;
-  sssckit::SetText(this, edits[0], state);
-  sssckit::SetText(this, edits[1], power);
-  sssckit::SetText(this, edits[2], fan);
+  vkui::SetControlText(*this, edits[0], state);
+  vkui::SetControlText(*this, edits[1], power);
+  vkui::SetControlText(*this, edits[2], fan);
 }
 
 void CDlgOrvikPeltoInfo::InitPriPeltoPriZarnData(bool found, const QString& state, const QString& power,
@@ -214,8 +215,8 @@ void CDlgOrvikPeltoInfo::InitRedPeltoRedZarnData(bool found, const QString& stat
 }
 
 void CDlgOrvikPeltoInfo::HideCPLD(const Half& half) {
-  sssckit::Show(this, half.cpldLabel, false);
-  sssckit::Show(this, half.cpldEdit, false);
+  vkui::ShowControls(*this, {half.cpldLabel}, false);
+  vkui::ShowControls(*this, {half.cpldEdit}, false);
 }
 
 void CDlgOrvikPeltoInfo::HidePriCPLD() { HideCPLD(kPrimary); }

@@ -7,6 +7,7 @@
 
 #include "corvane/audio/AudioPageKit.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/VkStaticTables.h"
@@ -65,11 +66,11 @@ CDlgOrvikPeltoPortCfg::CDlgOrvikPeltoPortCfg(QWidget* parent) : CDialogEx(IDD, p
   m_header.setAlignment(Qt::AlignCenter);
   m_header.setGeometry(MapDialogRect(QRect(7, 4, 755, 16)));
   m_header.PreSubclassWindow();
-  sssckit::AddGroup(this, IDC_FRAME, QString(), QRect(7, 22, 755, 378));
+  vkui::AddGroup(*this, IDC_FRAME, QString(), QRect(7, 22, 755, 378));
   auto* picture = new RearPanel(this, this);
   vkui::SetCtrlId(picture, IDC_PICTURE);
   picture->setGeometry(MapDialogRect(QRect(14, 30, 500, 60)));
-  sssckit::AddLabel(this, IDC_GRID, QStringLiteral("Pelto Port Configuration"), QRect(14, 96, 741, 278));
+  vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Pelto Port Configuration"), QRect(14, 96, 741, 278));
   const struct {
     int id;
     const char* caption;

@@ -6,6 +6,7 @@
 #include "corvane/audio/AudioPageKit.h"
 #include "corvane/model/OrvikBoardData.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/VkStaticTables.h"
 
@@ -91,21 +92,21 @@ CDlgOrvikPeltoStatus::CDlgOrvikPeltoStatus(QWidget* parent) : CDialogEx(IDD, par
                  {"Redundant Pelto/EPelto", &kRedundantPlaces, IDC_RED_NOT_FOUND, 252}};
   for (int side = 0; side < 2; ++side) {
     const auto& h = halves[side];
-    sssckit::AddGroup(this, -1, QString::fromLatin1(h.caption), QRect(7, h.top, 506, 243));
+    vkui::AddGroup(*this, -1, QString::fromLatin1(h.caption), QRect(7, h.top, 506, 243));
     for (int g = 0; g < kGridsPerSide; ++g) {
       const QRect r = places[g].translated(0, h.top);
       // The port grids' titles stand above them.
       if (g >= kPortConnections) {
         QLabel* title =
-            sssckit::AddLabel(this, -1, QString::fromLatin1(titles[g]), QRect(r.left(), r.top() - 10, r.width(), 9));
+            vkui::AddLabel(*this, -1, QString::fromLatin1(titles[g]), QRect(r.left(), r.top() - 10, r.width(), 9));
         title->setAlignment(Qt::AlignCenter);
         m_titles[side][g - kPortConnections] = title;
       }
-      sssckit::AddLabel(this, (*h.ids)[g], QString::fromLatin1(titles[g]), r);
+      vkui::AddLabel(*this, (*h.ids)[g], QString::fromLatin1(titles[g]), r);
     }
-    sssckit::AddLabel(this, h.notFound, QStringLiteral("Pelto/EPelto Not Found"), QRect(14, h.top + 110, 490, 10))
+    vkui::AddLabel(*this, h.notFound, QStringLiteral("Pelto/EPelto Not Found"), QRect(14, h.top + 110, 490, 10))
         ->setAlignment(Qt::AlignCenter);
-    sssckit::Show(this, h.notFound, false);
+    vkui::ShowControls(*this, {h.notFound}, false);
   }
 }
 
@@ -222,7 +223,7 @@ void CDlgOrvikPeltoStatus::UpdateTemperature(int side, const p2_present_board_da
   p2_present_board_data copy = record;
   const COrvikBoardData view(BoardType(copy), BlockOf(copy), m_nEnhanced, 0);
   const int temperature = view.GetBoardTemp();
-  grid->QuickSetText(0, 0, QStringLiteral("%1 ").arg(temperature) + audiokit::Degrees());
+  grid->QuickSetText(0, 0, QStringLiteral("%1 ").arg(temperature) + vkui::DegreesCelsius());
   grid->QuickSetBackColor(1, 0, audiokit::kWhite);
   if (temperature < 100)
     grid->QuickSetText(1, 0, QStringLiteral("Good"));
@@ -282,7 +283,7 @@ void CDlgOrvikPeltoStatus::UpdateLinkSfpData(int primary) {
                                  : QString::fromLatin1(kNotAvailable);
     grid->QuickSetText(1, r, powerText(rx));
     grid->QuickSetText(2, r, powerText(tx));
-    grid->QuickSetText(3, r, QStringLiteral("%1 ").arg(temperature) + audiokit::Degrees());
+    grid->QuickSetText(3, r, QStringLiteral("%1 ").arg(temperature) + vkui::DegreesCelsius());
     grid->QuickSetText(4, r, waveText);
     const QString status = grid->QuickGetText(0, r);
     const bool blank = status == QLatin1String(kNotInstalled) || status == QLatin1String(kNotAvailable) ||
@@ -325,7 +326,7 @@ void CDlgOrvikPeltoStatus::SetZoneStatus(int side, bool found) {
     if (grid) grid->setVisible(found);
   for (QLabel* title : m_titles[side])
     if (title) title->setVisible(found);
-  sssckit::Show(this, side == 0 ? IDC_PRI_NOT_FOUND : IDC_RED_NOT_FOUND, !found);
+  vkui::ShowControls(*this, {side == 0 ? IDC_PRI_NOT_FOUND : IDC_RED_NOT_FOUND}, !found);
 }
 
 void CDlgOrvikPeltoStatus::SetPriZoneStatus(bool found) { SetZoneStatus(0, found); }

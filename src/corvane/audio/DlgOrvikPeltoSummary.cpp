@@ -3,6 +3,7 @@
 #include <array>
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportControl.h"
 
 namespace VkControl {
@@ -37,7 +38,7 @@ PeltoRow RowOf(int present, const QString& ip, const QString& range, const QStri
 
 CDlgOrvikPeltoSummary::CDlgOrvikPeltoSummary(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(482, 159)));
-  sssckit::AddGroup(this, IDC_GROUP, QStringLiteral("Pelto Summary"), QRect(1, 0, 479, 157));
+  vkui::AddGroup(*this, IDC_GROUP, QStringLiteral("Pelto Summary"), QRect(1, 0, 479, 157));
   OnInitDialog();
 }
 

@@ -1,17 +1,17 @@
 #include "corvane/audio/DlgOrvikSAIOBrdInfo.h"
 
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
 CDlgOrvikSAIOBrdInfo::CDlgOrvikSAIOBrdInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(427, 129)));
-  sssckit::AddGroup(this, -1, QStringLiteral("Information"), QRect(7, 4, 413, 118));
+  vkui::AddGroup(*this, -1, QStringLiteral("Information"), QRect(7, 4, 413, 118));
   const char* const labels[7] = {"Type", "Serial Number", "I/O Range", "Sync Reference", "CPLD", "V4", "Altera"};
   for (int i = 0; i < 7; ++i) {
     const int y = 18 + i * 14;
-    sssckit::AddLabel(this, IDC_TYPE - 1 + 2 * i, QString::fromLatin1(labels[i]), QRect(16, y + 2, 70, 8));
-    sssckit::AddEdit(this, IDC_TYPE + 2 * i, QRect(90, y, 320, 12));
+    vkui::AddLabel(*this, IDC_TYPE - 1 + 2 * i, QString::fromLatin1(labels[i]), QRect(16, y + 2, 70, 8));
+    vkui::AddReadOnlyEdit(*this, IDC_TYPE + 2 * i, QRect(90, y, 320, 12));
   }
 }
 
@@ -19,16 +19,16 @@ CDlgOrvikSAIOBrdInfo::~CDlgOrvikSAIOBrdInfo() = default;
 
 void CDlgOrvikSAIOBrdInfo::InitData(const QString& type, const QString& serial, const QString& range,
                                     const QString& sync) {
-  sssckit::SetText(this, IDC_TYPE, type);
-  sssckit::SetText(this, IDC_SERIAL, serial);
-  sssckit::SetText(this, IDC_RANGE, range);
-  sssckit::SetText(this, IDC_SYNC, sync);
+  vkui::SetControlText(*this, IDC_TYPE, type);
+  vkui::SetControlText(*this, IDC_SERIAL, serial);
+  vkui::SetControlText(*this, IDC_RANGE, range);
+  vkui::SetControlText(*this, IDC_SYNC, sync);
 }
 
 void CDlgOrvikSAIOBrdInfo::InitVersionData(const QString& cpld, const QString& v4, const QString& altera) {
-  sssckit::SetText(this, IDC_CPLD, cpld);
-  sssckit::SetText(this, IDC_V4, v4);
-  sssckit::SetText(this, IDC_ALTERA, altera);
+  vkui::SetControlText(*this, IDC_CPLD, cpld);
+  vkui::SetControlText(*this, IDC_V4, v4);
+  vkui::SetControlText(*this, IDC_ALTERA, altera);
 }
 
 }  // namespace VkControl

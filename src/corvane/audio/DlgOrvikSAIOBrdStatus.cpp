@@ -1,10 +1,13 @@
 #include "corvane/audio/DlgOrvikSAIOBrdStatus.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <array>
 
 #include "corvane/audio/AudioPageKit.h"
 #include "corvane/model/OrvikBoardData.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/SliderCtrlEx.h"
 
@@ -32,17 +35,17 @@ constexpr std::array<RailField, 5> kRails = {{{CDlgOrvikSAIOBrdStatus::IDC_VIO1,
 
 CDlgOrvikSAIOBrdStatus::CDlgOrvikSAIOBrdStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(457, 144)));
-  sssckit::AddGroup(this, -1, QStringLiteral("Power Rail"), QRect(7, 4, 218, 72));
+  vkui::AddGroup(*this, -1, QStringLiteral("Power Rail"), QRect(7, 4, 218, 72));
   const char* const labels[6] = {"+24V", "+3.3V", "+2.5V", "+1.2V", "VIO 1", "VIO 2"};
   for (int i = 0; i < 6; ++i) {
     const int x = 14 + (i / 3) * 106, y = 18 + (i % 3) * 18;
-    sssckit::AddLabel(this, -1, QString::fromLatin1(labels[i]), QRect(x, y + 2, 28, 8));
-    sssckit::AddEdit(this, IDC_24V + i, QRect(x + 30, y, 64, 12))->setAlignment(Qt::AlignCenter);
+    vkui::AddLabel(*this, -1, QString::fromLatin1(labels[i]), QRect(x, y + 2, 28, 8));
+    vkui::AddReadOnlyEdit(*this, IDC_24V + i, QRect(x + 30, y, 64, 12))->setAlignment(Qt::AlignCenter);
   }
-  sssckit::AddGroup(this, -1, QStringLiteral("Temperature"), QRect(232, 4, 218, 72));
-  sssckit::AddLabel(this, IDC_GAUGE, QString(), QRect(238, 14, 206, 56))->hide();
-  sssckit::AddLabel(this, IDC_POWER_GRID, QStringLiteral("Power Supply Status Data"), QRect(7, 84, 218, 40));
-  sssckit::AddLabel(this, IDC_FAN_GRID, QStringLiteral("Fan Status Data"), QRect(232, 84, 218, 40));
+  vkui::AddGroup(*this, -1, QStringLiteral("Temperature"), QRect(232, 4, 218, 72));
+  vkui::AddLabel(*this, IDC_GAUGE, QString(), QRect(238, 14, 206, 56))->hide();
+  vkui::AddLabel(*this, IDC_POWER_GRID, QStringLiteral("Power Supply Status Data"), QRect(7, 84, 218, 40));
+  vkui::AddLabel(*this, IDC_FAN_GRID, QStringLiteral("Fan Status Data"), QRect(232, 84, 218, 40));
   OnInitDialog();
 }
 
@@ -64,9 +67,9 @@ void CDlgOrvikSAIOBrdStatus::UpdateCtrlData(const p2_present_board_data* record)
   const platform::PayloadReader block = platform::PayloadReader(record->bytes).From(P2BoardRecord::kData);
   const uint16_t rails = block.BE16(dlgorviksaiobrdstatus::kRailWordAt);
   for (const dlgorviksaiobrdstatus::RailField& r : dlgorviksaiobrdstatus::kRails)
-    sssckit::SetText(this, r.edit, GetPowerRailStatus((rails >> r.shift) & 0x03));
-  sssckit::SetText(this, IDC_2V5,
-                   (rails & dlgorviksaiobrdstatus::k2V5Good) ? QStringLiteral("Good") : QStringLiteral("Error"));
+    vkui::SetControlText(*this, r.edit, GetPowerRailStatus((rails >> r.shift) & 0x03));
+  vkui::SetControlText(*this, IDC_2V5,
+                       (rails & dlgorviksaiobrdstatus::k2V5Good) ? QStringLiteral("Good") : QStringLiteral("Error"));
   if (m_pGauge) m_pGauge->SetPosValue(static_cast<float>(block.U8(dlgorviksaiobrdstatus::kTemperatureAt)));
 }
 

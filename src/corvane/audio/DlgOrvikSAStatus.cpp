@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -15,9 +15,9 @@ constexpr int kPicture = 921;
 
 // One column of the template: group caption, edits and their not-found text.
 void BuildColumn(CDialogEx* dlg, int groupId, const QString& caption, int left, const int (&edits)[3]) {
-  sssckit::AddGroup(dlg, groupId, caption, QRect(left, 72, 118, 76));
+  vkui::AddGroup(*dlg, groupId, caption, QRect(left, 72, 118, 76));
   for (int i = 0; i < 3; ++i)
-    sssckit::AddEdit(dlg, edits[i], QRect(left + 7, 88 + i * 18, 104, 12))->setAlignment(Qt::AlignCenter);
+    vkui::AddReadOnlyEdit(*dlg, edits[i], QRect(left + 7, 88 + i * 18, 104, 12))->setAlignment(Qt::AlignCenter);
 }
 
 }  // namespace dlgorviksastatus
@@ -30,17 +30,17 @@ CDlgOrvikSAStatus::CDlgOrvikSAStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   picture->setGeometry(QRect(MapDialogRect(QRect(7, 4, 0, 0)).topLeft(), pixmap.size()));
 
   dlgorviksastatus::BuildColumn(this, -1, QStringLiteral("Orvik PRIMARY"), 7, kPrimaryEdits);
-  sssckit::AddGroup(this, IDC_SYSTEM_GROUP, QStringLiteral("Orvik Standalone"), QRect(130, 72, 118, 76));
+  vkui::AddGroup(*this, IDC_SYSTEM_GROUP, QStringLiteral("Orvik Standalone"), QRect(130, 72, 118, 76));
   const char* const captions[3] = {"I/O SIZE", "POWER", "TEMPERATURE"};
   const int edits[3] = {IDC_IO_SIZE, IDC_POWER, IDC_TEMPERATURE};
   for (int i = 0; i < 3; ++i) {
-    sssckit::AddLabel(this, -1, QString::fromLatin1(captions[i]), QRect(136, 90 + i * 18, 50, 8));
-    sssckit::AddEdit(this, edits[i], QRect(188, 88 + i * 18, 54, 12))->setAlignment(Qt::AlignCenter);
+    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(136, 90 + i * 18, 50, 8));
+    vkui::AddReadOnlyEdit(*this, edits[i], QRect(188, 88 + i * 18, 54, 12))->setAlignment(Qt::AlignCenter);
   }
   dlgorviksastatus::BuildColumn(this, -1, QStringLiteral("Orvik REDUNDANT"), 253, kRedundantEdits);
-  sssckit::AddLabel(this, IDC_PRI_NOT_FOUND, QStringLiteral("Primary Controller not found"), QRect(14, 106, 104, 10))
+  vkui::AddLabel(*this, IDC_PRI_NOT_FOUND, QStringLiteral("Primary Controller not found"), QRect(14, 106, 104, 10))
       ->setAlignment(Qt::AlignCenter);
-  sssckit::AddLabel(this, IDC_RED_NOT_FOUND, QStringLiteral("Redundant Controller not found"), QRect(260, 106, 104, 10))
+  vkui::AddLabel(*this, IDC_RED_NOT_FOUND, QStringLiteral("Redundant Controller not found"), QRect(260, 106, 104, 10))
       ->setAlignment(Qt::AlignCenter);
 }
 
@@ -49,18 +49,18 @@ CDlgOrvikSAStatus::~CDlgOrvikSAStatus() = default;
 void CDlgOrvikSAStatus::UpdateCtrlData(const QString& name, const QString& ioSize, const QString& power,
                                        const QString& temperature) {
   if (auto* group = findControl<QGroupBox>(IDC_SYSTEM_GROUP)) group->setTitle(name);
-  sssckit::SetText(this, IDC_IO_SIZE, ioSize);
-  sssckit::SetText(this, IDC_POWER, power);
-  sssckit::SetText(this, IDC_TEMPERATURE, temperature);
+  vkui::SetControlText(*this, IDC_IO_SIZE, ioSize);
+  vkui::SetControlText(*this, IDC_POWER, power);
+  vkui::SetControlText(*this, IDC_TEMPERATURE, temperature);
 }
 
 void CDlgOrvikSAStatus::UpdateController(const int (&edits)[3], int notFound, const QString (&texts)[3], bool found) {
   for (int i = 0; i < 3; ++i) {
-    sssckit::Show(this, edits[i], found);
+    vkui::ShowControls(*this, {edits[i]}, found);
     // A controller that is gone keeps its last texts under the label.
-    if (found) sssckit::SetText(this, edits[i], texts[i]);
+    if (found) vkui::SetControlText(*this, edits[i], texts[i]);
   }
-  sssckit::Show(this, notFound, !found);
+  vkui::ShowControls(*this, {notFound}, !found);
 }
 
 void CDlgOrvikSAStatus::UpdatePrimaryData(const QString& state, const QString& power, const QString& fan, bool found) {

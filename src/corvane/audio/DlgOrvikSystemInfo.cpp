@@ -2,15 +2,15 @@
 
 #include <QLineEdit>
 
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
 CDlgOrvikSystemInfo::CDlgOrvikSystemInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(291, 52)));
-  sssckit::AddGroup(this, -1, QStringLiteral("Set System Controller IP Address"), QRect(7, 4, 277, 41));
-  sssckit::AddLabel(this, -1, QStringLiteral("System Controller IP Address :"), QRect(16, 22, 110, 8));
-  sssckit::AddEdit(this, IDC_SYSCTRL_IP, QRect(130, 20, 144, 12));
+  vkui::AddGroup(*this, -1, QStringLiteral("Set System Controller IP Address"), QRect(7, 4, 277, 41));
+  vkui::AddLabel(*this, -1, QStringLiteral("System Controller IP Address :"), QRect(16, 22, 110, 8));
+  vkui::AddReadOnlyEdit(*this, IDC_SYSCTRL_IP, QRect(130, 20, 144, 12));
 }
 
 CDlgOrvikSystemInfo::~CDlgOrvikSystemInfo() = default;

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -36,47 +37,47 @@ CDlgOrvikZarnInfo::CDlgOrvikZarnInfo(QWidget* parent) : CDialogEx(IDD, parent) {
 CDlgOrvikZarnInfo::~CDlgOrvikZarnInfo() = default;
 
 void CDlgOrvikZarnInfo::BuildSide(const Side& side, const QString& caption, int top) {
-  sssckit::AddGroup(this, -1, caption, QRect(7, top, 389, 132));
+  vkui::AddGroup(*this, -1, caption, QRect(7, top, 389, 132));
   for (int i = 0; i < 10; ++i) {
     // Identity on the left, versions on the right.
     const bool right = i >= kBoot;
     const int row = right ? i - kBoot : i;
     const int x = right ? 204 : 14;
     const int y = top + 16 + 18 * row;
-    auto* label = sssckit::AddLabel(this, side.labels[i], QString::fromLatin1(kCaptions[i]), QRect(x, y + 2, 62, 8));
+    auto* label = vkui::AddLabel(*this, side.labels[i], QString::fromLatin1(kCaptions[i]), QRect(x, y + 2, 62, 8));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* edit = sssckit::AddEdit(this, side.edits[i], QRect(x + 66, y, 112, 12));
+    auto* edit = vkui::AddReadOnlyEdit(*this, side.edits[i], QRect(x + 66, y, 112, 12));
     edit->setAlignment(Qt::AlignCenter);
   }
-  sssckit::AddLabel(this, side.notFound, QStringLiteral("Controller Not Found"), QRect(14, top + 60, 375, 10))
+  vkui::AddLabel(*this, side.notFound, QStringLiteral("Controller Not Found"), QRect(14, top + 60, 375, 10))
       ->setAlignment(Qt::AlignCenter);
-  sssckit::Show(this, side.notFound, false);
+  vkui::ShowControls(*this, {side.notFound}, false);
 }
 
 void CDlgOrvikZarnInfo::InitData(const Side& side, const std::array<QString, 6>& texts, bool found) {
   for (int i = 0; i < 10; ++i) {
-    sssckit::Show(this, side.labels[i], found);
-    sssckit::Show(this, side.edits[i], found);
+    vkui::ShowControls(*this, {side.labels[i]}, found);
+    vkui::ShowControls(*this, {side.edits[i]}, found);
   }
-  sssckit::Show(this, side.notFound, !found);
+  vkui::ShowControls(*this, {side.notFound}, !found);
   if (!found) return;
-  for (int i = 0; i < 6; ++i) sssckit::SetText(this, side.edits[i], texts[i]);
+  for (int i = 0; i < 6; ++i) vkui::SetControlText(*this, side.edits[i], texts[i]);
 }
 
 void CDlgOrvikZarnInfo::InitVersionData(const Side& side, const std::array<QString, 4>& texts, bool present,
                                         bool newLayout) {
   if (!present) return;
-  sssckit::SetText(this, side.edits[kCpld], texts[0]);
-  sssckit::SetText(this, side.edits[kBoot], texts[1]);
-  sssckit::SetText(this, side.edits[kApp], texts[2]);
+  vkui::SetControlText(*this, side.edits[kCpld], texts[0]);
+  vkui::SetControlText(*this, side.edits[kBoot], texts[1]);
+  vkui::SetControlText(*this, side.edits[kApp], texts[2]);
   if (newLayout) {
-    sssckit::SetText(this, side.edits[kRedboot], texts[3]);
+    vkui::SetControlText(*this, side.edits[kRedboot], texts[3]);
     if (auto* l = findControl<QLabel>(side.labels[kCpld])) l->setText(QStringLiteral("Factory APP"));
     if (auto* l = findControl<QLabel>(side.labels[kApp])) l->setText(QStringLiteral("Main APP"));
     if (auto* l = findControl<QLabel>(side.labels[kBoot])) l->setText(QStringLiteral("Bootstrap"));
   } else {
-    sssckit::Show(this, side.labels[kRedboot], false);
-    sssckit::Show(this, side.edits[kRedboot], false);
+    vkui::ShowControls(*this, {side.labels[kRedboot]}, false);
+    vkui::ShowControls(*this, {side.edits[kRedboot]}, false);
   }
 }
 

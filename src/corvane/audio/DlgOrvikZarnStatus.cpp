@@ -1,9 +1,11 @@
 #include "corvane/audio/DlgOrvikZarnStatus.h"
 
+#include <QLabel>
 #include <QStyle>
 #include <algorithm>
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkshared/SubEntityStatus.h"
 
@@ -47,14 +49,14 @@ using namespace dlgorvikzarnstatus;
 
 CDlgOrvikZarnStatus::CDlgOrvikZarnStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(351, 133)));
-  sssckit::AddGroup(this, -1, QStringLiteral("Primary"), QRect(7, 4, 337, 60));
-  sssckit::AddLabel(this, IDC_PRI_POWER, QStringLiteral("Power Supply Status Data"), QRect(14, 16, 160, 40));
-  sssckit::AddLabel(this, IDC_PRI_FAN, QStringLiteral("Fan Status Data"), QRect(180, 16, 160, 40));
-  sssckit::AddLabel(this, IDC_PRI_NOT_FOUND, QStringLiteral("Controller Not Found"), QRect(14, 30, 320, 10))->hide();
-  sssckit::AddGroup(this, -1, QStringLiteral("Redundant"), QRect(7, 68, 337, 60));
-  sssckit::AddLabel(this, IDC_RED_POWER, QStringLiteral("Power Supply Status Data"), QRect(14, 80, 160, 40));
-  sssckit::AddLabel(this, IDC_RED_FAN, QStringLiteral("Fan Status Data"), QRect(180, 80, 160, 40));
-  sssckit::AddLabel(this, IDC_RED_NOT_FOUND, QStringLiteral("Controller Not Found"), QRect(14, 94, 320, 10))->hide();
+  vkui::AddGroup(*this, -1, QStringLiteral("Primary"), QRect(7, 4, 337, 60));
+  vkui::AddLabel(*this, IDC_PRI_POWER, QStringLiteral("Power Supply Status Data"), QRect(14, 16, 160, 40));
+  vkui::AddLabel(*this, IDC_PRI_FAN, QStringLiteral("Fan Status Data"), QRect(180, 16, 160, 40));
+  vkui::AddLabel(*this, IDC_PRI_NOT_FOUND, QStringLiteral("Controller Not Found"), QRect(14, 30, 320, 10))->hide();
+  vkui::AddGroup(*this, -1, QStringLiteral("Redundant"), QRect(7, 68, 337, 60));
+  vkui::AddLabel(*this, IDC_RED_POWER, QStringLiteral("Power Supply Status Data"), QRect(14, 80, 160, 40));
+  vkui::AddLabel(*this, IDC_RED_FAN, QStringLiteral("Fan Status Data"), QRect(180, 80, 160, 40));
+  vkui::AddLabel(*this, IDC_RED_NOT_FOUND, QStringLiteral("Controller Not Found"), QRect(14, 94, 320, 10))->hide();
   m_nGridWidthLimit = MapDialogRect(QRect(0, 0, 160, 40)).width();
   OnInitDialog();
 }
@@ -111,13 +113,13 @@ void CDlgOrvikZarnStatus::UpdateRedundantData(p2_present_subentity_status_data* 
 void CDlgOrvikZarnStatus::SetPriZoneStatus(bool found) {
   m_pPriPowerGrid->setVisible(found);
   m_pPriFanGrid->setVisible(found);
-  sssckit::Show(this, IDC_PRI_NOT_FOUND, !found);
+  vkui::ShowControls(*this, {IDC_PRI_NOT_FOUND}, !found);
 }
 
 void CDlgOrvikZarnStatus::SetRedZoneStatus(bool found) {
   m_pRedPowerGrid->setVisible(found);
   m_pRedFanGrid->setVisible(found);
-  sssckit::Show(this, IDC_RED_NOT_FOUND, !found);
+  vkui::ShowControls(*this, {IDC_RED_NOT_FOUND}, !found);
 }
 
 }  // namespace VkControl

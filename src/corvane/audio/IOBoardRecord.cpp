@@ -1,6 +1,7 @@
 #include "corvane/audio/IOBoardRecord.h"
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 
 namespace VkControl {
@@ -44,7 +45,7 @@ void CIOBoardRecord::Refresh(const IOBoardRow& row, bool refresh) {
     texts[2] = row.type;
     texts[3] = row.range;
     texts[4] = row.sync;
-    texts[5] = QString::number(row.temperature) + QLatin1Char(' ') + audiokit::Degrees();
+    texts[5] = QString::number(row.temperature) + QLatin1Char(' ') + vkui::DegreesCelsius();
     const QString dash = QStringLiteral("-");
     const QString good = QStringLiteral("Good");
     if (ioboardrecord::IsEmbedder(row.boardType)) {

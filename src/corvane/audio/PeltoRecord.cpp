@@ -1,6 +1,7 @@
 #include "corvane/audio/PeltoRecord.h"
 
 #include "corvane/audio/AudioPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 
 namespace VkControl {
@@ -34,7 +35,7 @@ void CPeltoRecord::Refresh(const PeltoRow& row) {
     texts[4] = row.range;
     texts[5] = row.serial;
     texts[6] = row.sync;
-    texts[7] = QString::number(row.temperature) + QLatin1Char(' ') + audiokit::Degrees();
+    texts[7] = QString::number(row.temperature) + QLatin1Char(' ') + vkui::DegreesCelsius();
     texts[8] = row.power;
   }
   for (int i = 2; i < kColumns; ++i) GetItem(i)->SetCaption(texts[i]);

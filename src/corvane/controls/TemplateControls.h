@@ -1,18 +1,13 @@
 #pragma once
-// Controls of a record editor's dialog template, placed by their rectangle
-// in dialog units and carrying their control ids.
+// Controls of a record editor's dialog template that only the editors use,
+// placed by their rectangle in dialog units and carrying their control ids
+// (the others are the dialog kit's, vkdialog/DialogLayout.h).
 #include <QRect>
 #include <QString>
 
-class CListCtrlEx;
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QWidget;
 
 namespace vkui {
 class DialogBase;
@@ -21,17 +16,7 @@ class ListCtrl;
 
 namespace VkControl {
 
-// Which way a label's text goes.
-enum class LabelAlign { Left, Right, Centre };
-
-QLabel* TemplateLabel(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu,
-                      LabelAlign align = LabelAlign::Left);
-QGroupBox* TemplateGroup(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
-// A single-line edit; digits only when asked.
-QLineEdit* TemplateEdit(vkui::DialogBase& dialog, int id, const QRect& dlu, bool digitsOnly = false);
 QPlainTextEdit* TemplateMemo(vkui::DialogBase& dialog, int id, const QRect& dlu);
-QPushButton* TemplateButton(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
-QCheckBox* TemplateCheck(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
 // A drop-down list; the height is the list's when dropped.
 QComboBox* TemplateDropList(vkui::DialogBase& dialog, int id, const QRect& dlu);
 // The bordered static on whose place a grid is attached.

@@ -9,6 +9,7 @@
 #include "corvane/controls/RecordEditorFields.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
@@ -25,18 +26,19 @@ CDlgBlockEditor::CDlgBlockEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(481, 276)));
   CDialogEx& d = *this;
-  m_grpBlocks = TemplateGroup(d, IDC_BLOCKS, QStringLiteral("Blocks"), QRect(2, 1, 153, 251));
-  m_grpInformation = TemplateGroup(d, IDC_INFORMATION, QStringLiteral("Information"), QRect(164, 1, 312, 251));
+  m_grpBlocks = vkui::AddGroup(d, IDC_BLOCKS, QStringLiteral("Blocks"), QRect(2, 1, 153, 251));
+  m_grpInformation = vkui::AddGroup(d, IDC_INFORMATION, QStringLiteral("Information"), QRect(164, 1, 312, 251));
   TemplateGridPlaceholder(d, IDC_BLOCKED, QStringLiteral("Blocked Source Grid"), QRect(174, 65, 100, 175));
-  TemplateButton(d, IDC_UNBLOCK, QStringLiteral(">>"), QRect(304, 106, 40, 21));
-  TemplateButton(d, IDC_BLOCK, QStringLiteral("<<"), QRect(304, 146, 40, 21));
+  vkui::AddButton(d, IDC_UNBLOCK, QStringLiteral(">>"), QRect(304, 106, 40, 21));
+  vkui::AddButton(d, IDC_BLOCK, QStringLiteral("<<"), QRect(304, 146, 40, 21));
   TemplateGridPlaceholder(d, IDC_AVAILABLE, QStringLiteral("Available Sources To Block"), QRect(364, 65, 100, 175));
-  TemplateLabel(d, IDC_DEST_LABEL, QStringLiteral("Destination Name  *"), QRect(174, 19, 72, 12));
+  vkui::AddLabel(d, IDC_DEST_LABEL, QStringLiteral("Destination Name  *"), QRect(174, 19, 72, 12),
+                 vkui::LabelAlign::Left);
   m_cboDest = TemplateDropList(d, IDC_DEST, QRect(174, 33, 72, 70));
-  TemplateButton(d, IDC_CLEAR, QStringLiteral("Clear All Blocked Sources"), QRect(364, 32, 100, 14));
+  vkui::AddButton(d, IDC_CLEAR, QStringLiteral("Clear All Blocked Sources"), QRect(364, 32, 100, 14));
   m_lstDests = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstDests, IDC_DESTLIST, QRect(10, 17, 136, 226));
-  TemplateLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(365, 260, 105, 8), LabelAlign::Right);
+  vkui::AddLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(365, 260, 105, 8), vkui::LabelAlign::Right);
   // Confirming a destination in the combo box refreshes the grids.
   connect(m_cboDest, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSelendokDstNameCbo(); });
   OnInitDialog();

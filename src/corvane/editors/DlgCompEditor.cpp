@@ -14,6 +14,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/StatusDisplay.h"
@@ -92,37 +93,37 @@ CDlgCompEditor::CDlgCompEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(393, 284)));
   CDialogEx& d = *this;
-  TemplateGroup(d, -1, QStringLiteral("Components"), QRect(5, 0, 153, 246));
-  TemplateButton(d, IDC_ADD, QStringLiteral("Add"), QRect(10, 223, 63, 16));
-  TemplateButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(83, 223, 63, 16));
-  TemplateGroup(d, -1, QStringLiteral("Information"), QRect(162, 1, 228, 247));
-  TemplateLabel(d, 1196, QStringLiteral("Nickname  *"), QRect(170, 20, 47, 12), LabelAlign::Right);
-  m_edNickName = TemplateEdit(d, IDC_NICKNAME, QRect(226, 20, 120, 12));
-  TemplateLabel(d, 1018, QStringLiteral("Name  *"), QRect(170, 46, 47, 12), LabelAlign::Right);
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(226, 46, 120, 12));
-  TemplateLabel(d, IDC_IPADDR_LABEL, QStringLiteral("IP Address"), QRect(170, 71, 47, 12), LabelAlign::Right);
-  m_edIpAddr = TemplateEdit(d, IDC_IPADDR, QRect(226, 71, 120, 12));
-  TemplateLabel(d, IDC_NETMASK_LABEL, QStringLiteral("Netmask"), QRect(170, 93, 47, 12), LabelAlign::Right);
-  m_edNetmask = TemplateEdit(d, IDC_NETMASK, QRect(226, 93, 120, 12));
-  TemplateLabel(d, IDC_LEVEL_LABEL, QStringLiteral("Level Name  *"), QRect(164, 93, 53, 12), LabelAlign::Right);
+  vkui::AddGroup(d, -1, QStringLiteral("Components"), QRect(5, 0, 153, 246));
+  vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(10, 223, 63, 16));
+  vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(83, 223, 63, 16));
+  vkui::AddGroup(d, -1, QStringLiteral("Information"), QRect(162, 1, 228, 247));
+  vkui::AddLabel(d, 1196, QStringLiteral("Nickname  *"), QRect(170, 20, 47, 12), vkui::LabelAlign::Right);
+  m_edNickName = vkui::AddEdit(d, IDC_NICKNAME, QRect(226, 20, 120, 12));
+  vkui::AddLabel(d, 1018, QStringLiteral("Name  *"), QRect(170, 46, 47, 12), vkui::LabelAlign::Right);
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(226, 46, 120, 12));
+  vkui::AddLabel(d, IDC_IPADDR_LABEL, QStringLiteral("IP Address"), QRect(170, 71, 47, 12), vkui::LabelAlign::Right);
+  m_edIpAddr = vkui::AddEdit(d, IDC_IPADDR, QRect(226, 71, 120, 12));
+  vkui::AddLabel(d, IDC_NETMASK_LABEL, QStringLiteral("Netmask"), QRect(170, 93, 47, 12), vkui::LabelAlign::Right);
+  m_edNetmask = vkui::AddEdit(d, IDC_NETMASK, QRect(226, 93, 120, 12));
+  vkui::AddLabel(d, IDC_LEVEL_LABEL, QStringLiteral("Level Name  *"), QRect(164, 93, 53, 12), vkui::LabelAlign::Right);
   m_cbLevel = TemplateDropList(d, IDC_LEVEL, QRect(239, 93, 108, 52));
-  TemplateLabel(d, IDC_GATEWAY_LABEL, QStringLiteral("Gateway"), QRect(170, 113, 47, 12), LabelAlign::Right);
-  m_edGateway = TemplateEdit(d, IDC_GATEWAY, QRect(226, 113, 120, 12));
-  TemplateLabel(d, 1034, QStringLiteral("Component Type *"), QRect(185, 132, 65, 12));
+  vkui::AddLabel(d, IDC_GATEWAY_LABEL, QStringLiteral("Gateway"), QRect(170, 113, 47, 12), vkui::LabelAlign::Right);
+  m_edGateway = vkui::AddEdit(d, IDC_GATEWAY, QRect(226, 113, 120, 12));
+  vkui::AddLabel(d, 1034, QStringLiteral("Component Type *"), QRect(185, 132, 65, 12), vkui::LabelAlign::Left);
   m_cbType = TemplateDropList(d, IDC_TYPE, QRect(185, 146, 75, 52));
-  TemplateLabel(d, IDC_STROBE_LABEL, QStringLiteral("Strobe  *"), QRect(285, 132, 65, 12));
-  m_edStrobe = TemplateEdit(d, IDC_STROBE, QRect(283, 146, 65, 12), true);
-  TemplateLabel(d, 1027, QStringLiteral("Input Offset"), QRect(185, 163, 65, 12));
-  m_edInputOffset = TemplateEdit(d, IDC_INPUT_OFFSET, QRect(185, 177, 65, 12), true);
-  TemplateLabel(d, 1029, QStringLiteral("Output Offset"), QRect(285, 163, 65, 12));
-  m_edOutputOffset = TemplateEdit(d, IDC_OUTPUT_OFFSET, QRect(284, 177, 65, 12), true);
-  TemplateLabel(d, 1040, QStringLiteral("Description"), QRect(185, 194, 65, 12));
+  vkui::AddLabel(d, IDC_STROBE_LABEL, QStringLiteral("Strobe  *"), QRect(285, 132, 65, 12), vkui::LabelAlign::Left);
+  m_edStrobe = vkui::AddDigitsEdit(d, IDC_STROBE, QRect(283, 146, 65, 12));
+  vkui::AddLabel(d, 1027, QStringLiteral("Input Offset"), QRect(185, 163, 65, 12), vkui::LabelAlign::Left);
+  m_edInputOffset = vkui::AddDigitsEdit(d, IDC_INPUT_OFFSET, QRect(185, 177, 65, 12));
+  vkui::AddLabel(d, 1029, QStringLiteral("Output Offset"), QRect(285, 163, 65, 12), vkui::LabelAlign::Left);
+  m_edOutputOffset = vkui::AddDigitsEdit(d, IDC_OUTPUT_OFFSET, QRect(284, 177, 65, 12));
+  vkui::AddLabel(d, 1040, QStringLiteral("Description"), QRect(185, 194, 65, 12), vkui::LabelAlign::Left);
   m_edDescription = TemplateMemo(d, IDC_DESCRIPTION, QRect(185, 210, 176, 31));
   m_pStatus = new CStatusDisplay(this);
   vkui::SetCtrlId(m_pStatus, IDC_STATUS);
   m_pStatus->setText(QStringLiteral("Static"));
   m_pStatus->setGeometry(MapDialogRect(QRect(2, 258, 271, 11)));
-  TemplateLabel(d, 1305, QStringLiteral("*=Required"), QRect(312, 267, 79, 8), LabelAlign::Right);
+  vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(312, 267, 79, 8), vkui::LabelAlign::Right);
   m_lstComponents = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstComponents, IDC_COMPONENTS, QRect(10, 17, 136, 197));
   OnInitDialog();

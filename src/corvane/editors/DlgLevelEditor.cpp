@@ -17,6 +17,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/StatusDisplay.h"
@@ -72,37 +73,39 @@ CDlgLevelEditor::CDlgLevelEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(535, 283)));
   CDialogEx& d = *this;
-  TemplateGroup(d, -1, QStringLiteral("Levels"), QRect(1, 0, 153, 246));
-  m_grpInformation = TemplateGroup(d, IDC_INFORMATION, QStringLiteral("Information"), QRect(161, 0, 372, 247));
-  TemplateGroup(d, 1184, QStringLiteral("Level Properties"), QRect(206, 114, 94, 47));
-  TemplateLabel(d, 1192, QStringLiteral("Nickname  *"), QRect(163, 16, 46, 12), LabelAlign::Right);
-  m_edNickName = TemplateEdit(d, IDC_NICKNAME, QRect(217, 16, 120, 12));
-  TemplateLabel(d, 1005, QStringLiteral("Name  *"), QRect(163, 38, 46, 12), LabelAlign::Right);
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(217, 38, 120, 12));
-  TemplateLabel(d, IDC_NUMBER_LABEL, QStringLiteral("Number *"), QRect(163, 56, 46, 12), LabelAlign::Right);
-  m_edNumber = TemplateEdit(d, IDC_NUMBER, QRect(217, 56, 58, 12));
-  TemplateLabel(d, 1011, QStringLiteral("Number Of Inputs  *"), QRect(181, 75, 70, 9));
-  TemplateLabel(d, 1013, QStringLiteral("Number Of Outputs  *"), QRect(267, 75, 75, 9));
-  m_edInputs = TemplateEdit(d, IDC_INPUTS, QRect(181, 88, 65, 12), true);
-  m_edOutputs = TemplateEdit(d, IDC_OUTPUTS, QRect(267, 88, 65, 12), true);
-  m_chkChop = TemplateCheck(d, IDC_CHOPMODE, QStringLiteral("Chop Mode"), QRect(228, 127, 65, 12));
-  m_chkPort = TemplateCheck(d, IDC_PORTLEVEL, QStringLiteral("Port Level"), QRect(228, 143, 65, 12));
-  TemplateLabel(d, 1189, QStringLiteral("Description"), QRect(186, 172, 65, 8));
+  vkui::AddGroup(d, -1, QStringLiteral("Levels"), QRect(1, 0, 153, 246));
+  m_grpInformation = vkui::AddGroup(d, IDC_INFORMATION, QStringLiteral("Information"), QRect(161, 0, 372, 247));
+  vkui::AddGroup(d, 1184, QStringLiteral("Level Properties"), QRect(206, 114, 94, 47));
+  vkui::AddLabel(d, 1192, QStringLiteral("Nickname  *"), QRect(163, 16, 46, 12), vkui::LabelAlign::Right);
+  m_edNickName = vkui::AddEdit(d, IDC_NICKNAME, QRect(217, 16, 120, 12));
+  vkui::AddLabel(d, 1005, QStringLiteral("Name  *"), QRect(163, 38, 46, 12), vkui::LabelAlign::Right);
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(217, 38, 120, 12));
+  vkui::AddLabel(d, IDC_NUMBER_LABEL, QStringLiteral("Number *"), QRect(163, 56, 46, 12), vkui::LabelAlign::Right);
+  m_edNumber = vkui::AddEdit(d, IDC_NUMBER, QRect(217, 56, 58, 12));
+  vkui::AddLabel(d, 1011, QStringLiteral("Number Of Inputs  *"), QRect(181, 75, 70, 9), vkui::LabelAlign::Left);
+  vkui::AddLabel(d, 1013, QStringLiteral("Number Of Outputs  *"), QRect(267, 75, 75, 9), vkui::LabelAlign::Left);
+  m_edInputs = vkui::AddDigitsEdit(d, IDC_INPUTS, QRect(181, 88, 65, 12));
+  m_edOutputs = vkui::AddDigitsEdit(d, IDC_OUTPUTS, QRect(267, 88, 65, 12));
+  m_chkChop = vkui::AddCheck(d, IDC_CHOPMODE, QStringLiteral("Chop Mode"), QRect(228, 127, 65, 12));
+  m_chkPort = vkui::AddCheck(d, IDC_PORTLEVEL, QStringLiteral("Port Level"), QRect(228, 143, 65, 12));
+  vkui::AddLabel(d, 1189, QStringLiteral("Description"), QRect(186, 172, 65, 8), vkui::LabelAlign::Left);
   m_edDescription = TemplateMemo(d, IDC_DESCRIPTION, QRect(181, 188, 157, 46));
-  TemplateButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 221, 63, 16));
-  TemplateButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 221, 63, 16));
+  vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 221, 63, 16));
+  vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 221, 63, 16));
   m_pStatus = new CStatusDisplay(this);
   vkui::SetCtrlId(m_pStatus, IDC_STATUS);
   m_pStatus->setGeometry(MapDialogRect(QRect(9, 256, 251, 22)));
-  TemplateLabel(d, 1305, QStringLiteral("*=Required"), QRect(417, 264, 105, 8), LabelAlign::Right);
+  vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(417, 264, 105, 8), vkui::LabelAlign::Right);
   m_lstLevels = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstLevels, IDC_LEVELS, QRect(10, 18, 136, 197));
   m_lstSelected = new vkui::ListCtrl;
   PlaceTemplateList(d, *m_lstSelected, IDC_SELECTED, QRect(349, 88, 77, 146));
-  TemplateButton(d, IDC_REMOVE, QStringLiteral(">>"), QRect(429, 148, 19, 16));
-  TemplateButton(d, IDC_INSERT, QStringLiteral("<<"), QRect(429, 122, 19, 16));
-  TemplateLabel(d, IDC_AVAILABLE_LABEL, QStringLiteral("Available Component"), QRect(456, 76, 74, 8));
-  TemplateLabel(d, IDC_SELECTED_LABEL, QStringLiteral("Selected Component"), QRect(350, 76, 76, 8));
+  vkui::AddButton(d, IDC_REMOVE, QStringLiteral(">>"), QRect(429, 148, 19, 16));
+  vkui::AddButton(d, IDC_INSERT, QStringLiteral("<<"), QRect(429, 122, 19, 16));
+  vkui::AddLabel(d, IDC_AVAILABLE_LABEL, QStringLiteral("Available Component"), QRect(456, 76, 74, 8),
+                 vkui::LabelAlign::Left);
+  vkui::AddLabel(d, IDC_SELECTED_LABEL, QStringLiteral("Selected Component"), QRect(350, 76, 76, 8),
+                 vkui::LabelAlign::Left);
   m_lstAvailable = new vkui::ListCtrl;
   PlaceTemplateList(d, *m_lstAvailable, IDC_AVAILABLE, QRect(452, 88, 77, 146));
   OnInitDialog();

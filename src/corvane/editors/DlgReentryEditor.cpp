@@ -10,6 +10,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
 
@@ -19,25 +20,25 @@ CDlgReentryEditor::CDlgReentryEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(411, 183)));
   CDialogEx& d = *this;
-  TemplateGroup(d, -1, QStringLiteral("Reentries"), QRect(1, 0, 153, 158));
-  TemplateGroup(d, -1, QStringLiteral("Information"), QRect(160, 0, 241, 158));
-  m_edEngName = TemplateEdit(d, IDC_ENG_NAME, QRect(245, 22, 147, 12));
-  m_edNickName = TemplateEdit(d, IDC_NICKNAME, QRect(245, 45, 147, 12));
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(245, 66, 147, 12));
-  m_edSrcNumber = TemplateEdit(d, IDC_SRC_NUMBER, QRect(245, 91, 42, 12), true);
+  vkui::AddGroup(d, -1, QStringLiteral("Reentries"), QRect(1, 0, 153, 158));
+  vkui::AddGroup(d, -1, QStringLiteral("Information"), QRect(160, 0, 241, 158));
+  m_edEngName = vkui::AddEdit(d, IDC_ENG_NAME, QRect(245, 22, 147, 12));
+  m_edNickName = vkui::AddEdit(d, IDC_NICKNAME, QRect(245, 45, 147, 12));
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(245, 66, 147, 12));
+  m_edSrcNumber = vkui::AddDigitsEdit(d, IDC_SRC_NUMBER, QRect(245, 91, 42, 12));
   m_edSrcNumber->setReadOnly(true);
-  m_edDestNumber = TemplateEdit(d, IDC_DEST_NUMBER, QRect(245, 112, 42, 12), true);
+  m_edDestNumber = vkui::AddDigitsEdit(d, IDC_DEST_NUMBER, QRect(245, 112, 42, 12));
   m_edDestNumber->setReadOnly(true);
-  TemplateLabel(d, 1087, QStringLiteral("Engineering Name  *"), QRect(163, 22, 78, 11), LabelAlign::Right);
-  TemplateLabel(d, 1088, QStringLiteral("Nickname  *"), QRect(163, 45, 78, 11), LabelAlign::Right);
-  TemplateLabel(d, 1070, QStringLiteral("Name  *"), QRect(163, 66, 78, 11), LabelAlign::Right);
-  TemplateLabel(d, 1060, QStringLiteral("Source Number"), QRect(163, 91, 78, 11), LabelAlign::Right);
-  TemplateLabel(d, 1066, QStringLiteral("Destination Number"), QRect(163, 112, 78, 11), LabelAlign::Right);
+  vkui::AddLabel(d, 1087, QStringLiteral("Engineering Name  *"), QRect(163, 22, 78, 11), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, 1088, QStringLiteral("Nickname  *"), QRect(163, 45, 78, 11), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, 1070, QStringLiteral("Name  *"), QRect(163, 66, 78, 11), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, 1060, QStringLiteral("Source Number"), QRect(163, 91, 78, 11), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, 1066, QStringLiteral("Destination Number"), QRect(163, 112, 78, 11), vkui::LabelAlign::Right);
   m_lstReentries = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstReentries, IDC_REENTRIES, QRect(9, 14, 136, 115));
-  TemplateButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 137, 63, 15));
-  TemplateButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 137, 63, 15));
-  TemplateLabel(d, 1305, QStringLiteral("*=Required"), QRect(292, 165, 105, 8), LabelAlign::Right);
+  vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 137, 63, 15));
+  vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 137, 63, 15));
+  vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(292, 165, 105, 8), vkui::LabelAlign::Right);
   OnInitDialog();
 }
 

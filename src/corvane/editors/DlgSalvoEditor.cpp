@@ -15,6 +15,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
@@ -44,28 +45,29 @@ CDlgSalvoEditor::CDlgSalvoEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(569, 283)));
   CDialogEx& d = *this;
-  m_grpSalvos = TemplateGroup(d, IDC_SALVOS, QStringLiteral("Salvos"), QRect(2, 0, 143, 244));
-  m_grpInformation = TemplateGroup(d, IDC_INFORMATION, QStringLiteral("Information"), QRect(159, 1, 405, 241));
-  m_edEngName = TemplateEdit(d, IDC_ENGNAME, QRect(248, 19, 65, 12));
-  m_edNickName = TemplateEdit(d, IDC_NICKNAME, QRect(248, 43, 65, 12));
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(248, 67, 65, 12));
-  m_edNumber = TemplateEdit(d, IDC_NUMBER, QRect(248, 91, 65, 12), true);
+  m_grpSalvos = vkui::AddGroup(d, IDC_SALVOS, QStringLiteral("Salvos"), QRect(2, 0, 143, 244));
+  m_grpInformation = vkui::AddGroup(d, IDC_INFORMATION, QStringLiteral("Information"), QRect(159, 1, 405, 241));
+  m_edEngName = vkui::AddEdit(d, IDC_ENGNAME, QRect(248, 19, 65, 12));
+  m_edNickName = vkui::AddEdit(d, IDC_NICKNAME, QRect(248, 43, 65, 12));
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(248, 67, 65, 12));
+  m_edNumber = vkui::AddDigitsEdit(d, IDC_NUMBER, QRect(248, 91, 65, 12));
   m_edNumber->setReadOnly(true);
   TemplateGridPlaceholder(d, IDC_DSTGRID, QStringLiteral("Destinations"), QRect(350, 19, 92, 81));
   TemplateGridPlaceholder(d, IDC_SRCGRID, QStringLiteral("Sources"), QRect(459, 19, 92, 81));
   TemplateGridPlaceholder(d, IDC_SVEGRID, QStringLiteral("Salvo Entries"), QRect(172, 128, 379, 103));
-  TemplateLabel(d, IDC_ENGNAME_LABEL, QStringLiteral("Engineering Name  *"), QRect(174, 19, 65, 12), LabelAlign::Right);
-  TemplateLabel(d, IDC_NICKNAME_LABEL, QStringLiteral("Nickname  *"), QRect(174, 43, 65, 12), LabelAlign::Right);
-  TemplateLabel(d, IDC_NAME_LABEL, QStringLiteral("Name  *"), QRect(174, 67, 65, 12), LabelAlign::Right);
-  TemplateLabel(d, IDC_NUMBER_LABEL, QStringLiteral("Group Number"), QRect(174, 91, 65, 12), LabelAlign::Right);
+  vkui::AddLabel(d, IDC_ENGNAME_LABEL, QStringLiteral("Engineering Name  *"), QRect(174, 19, 65, 12),
+                 vkui::LabelAlign::Right);
+  vkui::AddLabel(d, IDC_NICKNAME_LABEL, QStringLiteral("Nickname  *"), QRect(174, 43, 65, 12), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, IDC_NAME_LABEL, QStringLiteral("Name  *"), QRect(174, 67, 65, 12), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, IDC_NUMBER_LABEL, QStringLiteral("Group Number"), QRect(174, 91, 65, 12), vkui::LabelAlign::Right);
   m_lstGroups = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstGroups, IDC_GROUPS, QRect(11, 15, 125, 195));
-  TemplateButton(d, IDC_ADD, QStringLiteral("Add"), QRect(17, 220, 50, 16));
-  TemplateButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(76, 220, 50, 16));
+  vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(17, 220, 50, 16));
+  vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(76, 220, 50, 16));
   m_pStatus = new CStatusDisplay(this);
   vkui::SetCtrlId(m_pStatus, IDC_STATUS);
   m_pStatus->setGeometry(MapDialogRect(QRect(2, 257, 429, 11)));
-  TemplateLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(450, 257, 105, 8), LabelAlign::Right);
+  vkui::AddLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(450, 257, 105, 8), vkui::LabelAlign::Right);
   OnInitDialog();
 }
 

@@ -14,6 +14,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/StatusDisplay.h"
@@ -66,26 +67,26 @@ CDlgTielineEditor::CDlgTielineEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(389, 225)));
   CDialogEx& d = *this;
-  TemplateGroup(d, -1, QStringLiteral("Tielines"), QRect(1, 0, 153, 176));
+  vkui::AddGroup(d, -1, QStringLiteral("Tielines"), QRect(1, 0, 153, 176));
   m_lstTielines = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstTielines, IDC_TIELINES, QRect(9, 15, 136, 131));
-  TemplateButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 154, 63, 15));
-  TemplateButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 154, 63, 15));
-  TemplateGroup(d, -1, QStringLiteral("Information"), QRect(163, 1, 221, 176));
-  TemplateLabel(d, 1093, QStringLiteral("Engineering Name  *"), QRect(170, 21, 69, 11), LabelAlign::Right);
-  m_edEngName = TemplateEdit(d, IDC_ENG_NAME, QRect(244, 21, 120, 12));
-  TemplateLabel(d, 1094, QStringLiteral("Nickname  *"), QRect(170, 41, 69, 11), LabelAlign::Right);
-  m_edNickName = TemplateEdit(d, IDC_NICKNAME, QRect(244, 41, 120, 12));
-  TemplateLabel(d, 1075, QStringLiteral("Name  *"), QRect(170, 61, 69, 11), LabelAlign::Right);
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(244, 61, 120, 12));
-  TemplateLabel(d, 1079, QStringLiteral("Output Level Name  *"), QRect(188, 97, 72, 10));
+  vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 154, 63, 15));
+  vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 154, 63, 15));
+  vkui::AddGroup(d, -1, QStringLiteral("Information"), QRect(163, 1, 221, 176));
+  vkui::AddLabel(d, 1093, QStringLiteral("Engineering Name  *"), QRect(170, 21, 69, 11), vkui::LabelAlign::Right);
+  m_edEngName = vkui::AddEdit(d, IDC_ENG_NAME, QRect(244, 21, 120, 12));
+  vkui::AddLabel(d, 1094, QStringLiteral("Nickname  *"), QRect(170, 41, 69, 11), vkui::LabelAlign::Right);
+  m_edNickName = vkui::AddEdit(d, IDC_NICKNAME, QRect(244, 41, 120, 12));
+  vkui::AddLabel(d, 1075, QStringLiteral("Name  *"), QRect(170, 61, 69, 11), vkui::LabelAlign::Right);
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(244, 61, 120, 12));
+  vkui::AddLabel(d, 1079, QStringLiteral("Output Level Name  *"), QRect(188, 97, 72, 10), vkui::LabelAlign::Left);
   m_cbOutputLevel = TemplateDropList(d, IDC_OUTPUT_LEVEL, QRect(188, 111, 75, 52));
-  TemplateLabel(d, 1085, QStringLiteral("Output Number  *"), QRect(290, 97, 65, 11));
-  m_edOutputNumber = TemplateEdit(d, IDC_OUTPUT_NUMBER, QRect(290, 111, 65, 12));
-  TemplateLabel(d, 1080, QStringLiteral("Input Level Name  *"), QRect(188, 135, 73, 9));
+  vkui::AddLabel(d, 1085, QStringLiteral("Output Number  *"), QRect(290, 97, 65, 11), vkui::LabelAlign::Left);
+  m_edOutputNumber = vkui::AddEdit(d, IDC_OUTPUT_NUMBER, QRect(290, 111, 65, 12));
+  vkui::AddLabel(d, 1080, QStringLiteral("Input Level Name  *"), QRect(188, 135, 73, 9), vkui::LabelAlign::Left);
   m_cbInputLevel = TemplateDropList(d, IDC_INPUT_LEVEL, QRect(188, 149, 75, 52));
-  TemplateLabel(d, 1082, QStringLiteral("Input Number  *"), QRect(290, 135, 65, 11));
-  m_edInputNumber = TemplateEdit(d, IDC_INPUT_NUMBER, QRect(290, 149, 65, 12));
+  vkui::AddLabel(d, 1082, QStringLiteral("Input Number  *"), QRect(290, 135, 65, 11), vkui::LabelAlign::Left);
+  m_edInputNumber = vkui::AddEdit(d, IDC_INPUT_NUMBER, QRect(290, 149, 65, 12));
   m_pStatus = new CStatusDisplay(this);
   vkui::SetCtrlId(m_pStatus, IDC_STATUS);
   m_pStatus->setText(QStringLiteral("Static"));
@@ -95,8 +96,8 @@ CDlgTielineEditor::CDlgTielineEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_pLegend->setPixmap(TielineIcon(6).pixmap(16, 16));
   m_pLegend->setGeometry(MapDialogRect(QRect(328, 185, 21, 20)));
   m_pLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  TemplateLabel(d, 1307, QStringLiteral("=Invalid"), QRect(343, 185, 34, 8), LabelAlign::Right);
-  TemplateLabel(d, 1305, QStringLiteral("*=Required"), QRect(272, 206, 105, 8), LabelAlign::Right);
+  vkui::AddLabel(d, 1307, QStringLiteral("=Invalid"), QRect(343, 185, 34, 8), vkui::LabelAlign::Right);
+  vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(272, 206, 105, 8), vkui::LabelAlign::Right);
   OnInitDialog();
 }
 

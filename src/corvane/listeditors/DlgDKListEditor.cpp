@@ -20,6 +20,7 @@
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/PanelTypeList.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
@@ -91,12 +92,12 @@ CDlgDKListEditor::CDlgDKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   std::memset(static_cast<void*>(&m_SKListData), 0, sizeof m_SKListData);
   std::memset(static_cast<void*>(&m_CloneDKListData), 0, sizeof m_CloneDKListData);
   CDialogEx& d = *this;
-  m_grpLists = TemplateGroup(d, IDC_GROUP_DKLISTS, QStringLiteral("Data Key Lists"), QRect(7, 7, 172, 310));
+  m_grpLists = vkui::AddGroup(d, IDC_GROUP_DKLISTS, QStringLiteral("Data Key Lists"), QRect(7, 7, 172, 310));
   m_ListDKLists = new CListCtrlEx;
   PlaceTemplateList(d, *m_ListDKLists, IDC_LIST_DKLISTS, QRect(14, 20, 158, 268));
-  m_btnAdd = TemplateButton(d, IDC_ADD_DKLIST, QStringLiteral("Add"), QRect(14, 296, 48, 14));
-  m_btnClone = TemplateButton(d, IDC_CLONE_DKLIST, QStringLiteral("Clone"), QRect(68, 296, 48, 14));
-  m_btnDelete = TemplateButton(d, IDC_DEL_DKLIST, QStringLiteral("Delete"), QRect(122, 296, 48, 14));
+  m_btnAdd = vkui::AddButton(d, IDC_ADD_DKLIST, QStringLiteral("Add"), QRect(14, 296, 48, 14));
+  m_btnClone = vkui::AddButton(d, IDC_CLONE_DKLIST, QStringLiteral("Clone"), QRect(68, 296, 48, 14));
+  m_btnDelete = vkui::AddButton(d, IDC_DEL_DKLIST, QStringLiteral("Delete"), QRect(122, 296, 48, 14));
   m_PanelDisplay.PlaceOn(d);
   TemplateGridPlaceholder(d, IDC_NAME_TYPE_GRID, QStringLiteral("Name/Panel Type"), QRect(186, 78, 200, 26));
   TemplateGridPlaceholder(d, IDC_DKLIST_GRID, QStringLiteral("DataKey List"), QRect(186, 130, 200, 180));
@@ -120,14 +121,14 @@ CDlgDKListEditor::CDlgDKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   };
   for (const auto& p : placeholders)
     TemplateGridPlaceholder(d, p.id, DKLatin(p.text), QRect(400, 130, 150, 90))->hide();
-  m_grpPages = TemplateGroup(d, IDC_PAGE_GROUP, QStringLiteral("Page List"), QRect(392, 80, 190, 34));
-  TemplateLabel(d, IDC_PAGE_LABEL, QStringLiteral("Page"), QRect(398, 92, 18, 8));
+  m_grpPages = vkui::AddGroup(d, IDC_PAGE_GROUP, QStringLiteral("Page List"), QRect(392, 80, 190, 34));
+  vkui::AddLabel(d, IDC_PAGE_LABEL, QStringLiteral("Page"), QRect(398, 92, 18, 8), vkui::LabelAlign::Left);
   m_ComboPage = TemplateDropList(d, IDC_COMBO_PAGE, QRect(418, 90, 50, 80));
-  TemplateLabel(d, IDC_PAGE_NAME_LABEL, QStringLiteral("Name"), QRect(474, 92, 20, 8));
-  m_edPageName = TemplateEdit(d, IDC_PAGE_NAME, QRect(496, 90, 80, 12));
-  TemplateButton(d, IDC_ADD_PAGE, QStringLiteral("Add"), QRect(418, 103, 36, 10));
-  TemplateButton(d, IDC_CLONE_PAGE, QStringLiteral("Clone"), QRect(458, 103, 36, 10));
-  TemplateButton(d, IDC_DEL_PAGE, QStringLiteral("Delete"), QRect(498, 103, 36, 10));
+  vkui::AddLabel(d, IDC_PAGE_NAME_LABEL, QStringLiteral("Name"), QRect(474, 92, 20, 8), vkui::LabelAlign::Left);
+  m_edPageName = vkui::AddEdit(d, IDC_PAGE_NAME, QRect(496, 90, 80, 12));
+  vkui::AddButton(d, IDC_ADD_PAGE, QStringLiteral("Add"), QRect(418, 103, 36, 10));
+  vkui::AddButton(d, IDC_CLONE_PAGE, QStringLiteral("Clone"), QRect(458, 103, 36, 10));
+  vkui::AddButton(d, IDC_DEL_PAGE, QStringLiteral("Delete"), QRect(498, 103, 36, 10));
   connect(m_TabCtrl, &QTabBar::currentChanged, this, [this](int) {
     if (!m_bFilling) OnSelchange();
   });

@@ -2,7 +2,6 @@
 // clicks, typing into the key grid and applying a cell that was left.
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <memory>
 
 #include "corvane/controls/CorvaneStrings.h"
@@ -11,6 +10,7 @@
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/MySourceCug.h"
+#include "vkdialog/ThreadHandover.h"
 
 namespace VkControl {
 
@@ -524,7 +524,7 @@ void CDlgDKListEditor::OnDKListGridDataChange(int col, long row) {
       SetRowType(row, stored, KeyTypeText(stored));
       // The cell is made current again once the move that left it is over.
       QPointer<MySourceCug> keys(m_pDKListGrid);
-      QTimer::singleShot(0, this, [keys, row] {
+      vkui::InvokeQueued(this, [keys, row] {
         if (keys && row < keys->RowCount() && (keys->CurrentCol() != 0 || keys->CurrentRow() != row))
           keys->GotoCell(0, row);
       });

@@ -12,6 +12,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
 
@@ -24,7 +25,7 @@ constexpr int kIncludeListMargin = 10;  // pixels between the controls the layou
 
 // A bordered placeholder a grid takes the place of.
 QLabel* IncludeListPlaceholder(vkui::DialogBase& dialog, int id, const char* text, const QRect& dlu) {
-  QLabel* label = TemplateLabel(dialog, id, QString::fromLatin1(text), dlu);
+  QLabel* label = vkui::AddLabel(dialog, id, QString::fromLatin1(text), dlu, vkui::LabelAlign::Left);
   label->setFrameStyle(QFrame::Box | QFrame::Plain);
   return label;
 }
@@ -48,23 +49,24 @@ CDlgIncludeListEditor::CDlgIncludeListEditor(const IncludeListFamily& family, QW
   CDialogEx& d = *this;
   // The controls in the template's order; the level template has "Add"
   // after the Information box, the others right after the list control.
-  m_edName = TemplateEdit(d, f.nameField, QRect(252, 20, 140, 12));
+  m_edName = vkui::AddEdit(d, f.nameField, QRect(252, 20, 140, 12));
   includelisteditor::IncludeListPlaceholder(d, f.listGrid, f.listPlaceholder, QRect(172, 42, 100, h - 72));
-  m_btnMoveOut = TemplateButton(d, f.moveOut, QStringLiteral(">>"), QRect(280, 112, 24, 14));
-  m_btnMoveIn = TemplateButton(d, f.moveIn, QStringLiteral("<<"), QRect(280, 90, 24, 14));
+  m_btnMoveOut = vkui::AddButton(d, f.moveOut, QStringLiteral(">>"), QRect(280, 112, 24, 14));
+  m_btnMoveIn = vkui::AddButton(d, f.moveIn, QStringLiteral("<<"), QRect(280, 90, 24, 14));
   includelisteditor::IncludeListPlaceholder(d, f.availableGrid, f.availablePlaceholder, QRect(312, 42, 100, h - 72));
-  TemplateLabel(d, f.nameLabel, QString::fromLatin1(f.nameLabelText), QRect(172, 22, 78, 8));
-  m_grpLists = TemplateGroup(d, f.listsGroup, QString::fromLatin1(f.listsGroupText), QRect(7, 7, 150, h - 30));
+  vkui::AddLabel(d, f.nameLabel, QString::fromLatin1(f.nameLabelText), QRect(172, 22, 78, 8), vkui::LabelAlign::Left);
+  m_grpLists = vkui::AddGroup(d, f.listsGroup, QString::fromLatin1(f.listsGroupText), QRect(7, 7, 150, h - 30));
   m_lstLists = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstLists, f.listCtrl, QRect(14, 20, 136, h - 73));
   const QRect addRect(14, h - 45, 60, 14);
   if (f.templateId != kLevelListFamily.templateId)
-    m_btnAdd = TemplateButton(d, f.addButton, QStringLiteral("Add"), addRect);
+    m_btnAdd = vkui::AddButton(d, f.addButton, QStringLiteral("Add"), addRect);
   m_grpInformation =
-      TemplateGroup(d, f.infoGroup, QString::fromLatin1(f.infoGroupText), QRect(164, 7, w - 171, h - 30));
-  if (!m_btnAdd) m_btnAdd = TemplateButton(d, f.addButton, QStringLiteral("Add"), addRect);
-  m_lblNote = TemplateLabel(d, f.note, QStringLiteral("*=Required"), QRect(w - 80, h - 16, 72, 8), LabelAlign::Right);
-  m_btnDelete = TemplateButton(d, f.deleteButton, QStringLiteral("Delete"), QRect(90, h - 45, 60, 14));
+      vkui::AddGroup(d, f.infoGroup, QString::fromLatin1(f.infoGroupText), QRect(164, 7, w - 171, h - 30));
+  if (!m_btnAdd) m_btnAdd = vkui::AddButton(d, f.addButton, QStringLiteral("Add"), addRect);
+  m_lblNote =
+      vkui::AddLabel(d, f.note, QStringLiteral("*=Required"), QRect(w - 80, h - 16, 72, 8), vkui::LabelAlign::Right);
+  m_btnDelete = vkui::AddButton(d, f.deleteButton, QStringLiteral("Delete"), QRect(90, h - 45, 60, 14));
   OnInitDialog();
 }
 

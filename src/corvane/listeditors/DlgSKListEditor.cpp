@@ -13,6 +13,7 @@
 #include "corvane/listeditors/SelectPanelTypeDlg.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/PanelTypeList.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
@@ -67,11 +68,11 @@ CDlgSKListEditor::CDlgSKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   resize(MapDialogSize(QSize(450, 260)));
   CDialogEx& d = *this;
   // The controls in the template's order.
-  m_grpSKLists = TemplateGroup(d, IDC_GROUP_SKLISTS, QStringLiteral("Salvo Key Lists"), QRect(7, 6, 154, 248));
+  m_grpSKLists = vkui::AddGroup(d, IDC_GROUP_SKLISTS, QStringLiteral("Salvo Key Lists"), QRect(7, 6, 154, 248));
   m_ListSKLists = new CListCtrlEx;
   PlaceTemplateList(d, *m_ListSKLists, IDC_LIST_SKLISTS, QRect(14, 18, 140, 200));
-  m_btnAdd = TemplateButton(d, IDC_ADD_SKLIST, QStringLiteral("Add"), QRect(14, 226, 60, 14));
-  m_btnDelete = TemplateButton(d, IDC_DEL_SKLIST, QStringLiteral("Delete"), QRect(94, 226, 60, 14));
+  m_btnAdd = vkui::AddButton(d, IDC_ADD_SKLIST, QStringLiteral("Add"), QRect(14, 226, 60, 14));
+  m_btnDelete = vkui::AddButton(d, IDC_DEL_SKLIST, QStringLiteral("Delete"), QRect(94, 226, 60, 14));
   m_PanelDisplay.PlaceOn(d);
   TemplateGridPlaceholder(d, IDC_NAME_TYPE_GRID, QStringLiteral("Name/Panel Type"), QRect(168, 84, 200, 28));
   TemplateGridPlaceholder(d, IDC_SKLIST_GRID, QStringLiteral("Salvo Key List"), QRect(168, 120, 130, 130));

@@ -7,6 +7,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkdialog/StatusDisplay.h"
 
@@ -63,16 +64,17 @@ CDlgSysParamEditor::CDlgSysParamEditor(QWidget* parent) : CSysParamEditorBase(ID
   vkui::SetCtrlId(m_pStatus, IDC_STATUS);
   m_pStatus->setText(QStringLiteral("Static"));
   m_pStatus->setGeometry(MapDialogRect(QRect(7, 4, 490, 10)));
-  TemplateLabel(d, IDC_NAME_LABEL, QStringLiteral("Configuration Name  *"), QRect(7, 20, 80, 10));
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(90, 18, 140, 12));
-  TemplateLabel(d, IDC_CHOPRATE_LABEL, QStringLiteral("Chop Rate  *"), QRect(7, 36, 80, 10));
-  m_edChopRate = TemplateEdit(d, IDC_CHOPRATE, QRect(90, 34, 50, 12), true);
-  TemplateLabel(d, IDC_KRLDELAY_LABEL, QStringLiteral("KRL Delay  *"), QRect(7, 52, 80, 10));
-  m_edKRLDelay = TemplateEdit(d, IDC_KRLDELAY, QRect(90, 50, 50, 12), true);
+  vkui::AddLabel(d, IDC_NAME_LABEL, QStringLiteral("Configuration Name  *"), QRect(7, 20, 80, 10),
+                 vkui::LabelAlign::Left);
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(90, 18, 140, 12));
+  vkui::AddLabel(d, IDC_CHOPRATE_LABEL, QStringLiteral("Chop Rate  *"), QRect(7, 36, 80, 10), vkui::LabelAlign::Left);
+  m_edChopRate = vkui::AddDigitsEdit(d, IDC_CHOPRATE, QRect(90, 34, 50, 12));
+  vkui::AddLabel(d, IDC_KRLDELAY_LABEL, QStringLiteral("KRL Delay  *"), QRect(7, 52, 80, 10), vkui::LabelAlign::Left);
+  m_edKRLDelay = vkui::AddDigitsEdit(d, IDC_KRLDELAY, QRect(90, 50, 50, 12));
   TemplateGridPlaceholder(d, IDC_SYNCGRID, QStringLiteral("Sync Ref Definition"), QRect(15, 80, 170, 40));
   TemplateGridPlaceholder(d, IDC_PORTGRID, QStringLiteral("Serial Ports"), QRect(15, 135, 480, 80));
   TemplateGridPlaceholder(d, IDC_NETGRID, QStringLiteral("Network Info"), QRect(15, 230, 170, 60));
-  TemplateLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(420, 300, 80, 8), LabelAlign::Right);
+  vkui::AddLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(420, 300, 80, 8), vkui::LabelAlign::Right);
   OnInitDialog();
 }
 

@@ -9,6 +9,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MySourceCug.h"
 
 namespace VkControl {
@@ -61,22 +62,23 @@ CDlgSysParamEditorSaltor3000::CDlgSysParamEditorSaltor3000(QWidget* parent) : CS
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(534, 380)));
   CDialogEx& d = *this;
-  TemplateGroup(d, IDC_FRAME, QStringLiteral("Configuration Name"), QRect(4, 4, 526, 372));
-  TemplateGroup(d, IDC_NAME_GROUP, QStringLiteral("Configuration Name"), QRect(10, 14, 500, 30));
-  m_edName = TemplateEdit(d, IDC_NAME, QRect(18, 26, 240, 12));
-  TemplateGroup(d, -1, QStringLiteral("Sync Reference 1"), QRect(10, 50, 160, 30));
-  TemplateLabel(d, -1, QStringLiteral("Name"), QRect(18, 63, 30, 10));
-  m_edSync1 = TemplateEdit(d, IDC_SYNC1_NAME, QRect(50, 61, 100, 12));
-  TemplateGroup(d, -1, QStringLiteral("Sync Reference 2"), QRect(180, 50, 160, 30));
-  TemplateLabel(d, -1, QStringLiteral("Name"), QRect(188, 63, 30, 10));
-  m_edSync2 = TemplateEdit(d, IDC_SYNC2_NAME, QRect(220, 61, 100, 12));
-  TemplateGroup(d, -1, QStringLiteral("Panel Chop Rate"), QRect(350, 50, 160, 30));
-  TemplateLabel(d, -1, QStringLiteral("Rate"), QRect(358, 63, 30, 10));
-  m_edChopRate = TemplateEdit(d, IDC_CHOPRATE, QRect(390, 61, 50, 12));
-  TemplateLabel(d, -1, QStringLiteral("Seconds"), QRect(446, 63, 40, 10));
-  TemplateGroup(d, IDC_NET_GROUP, QStringLiteral("Serial Interface IP"), QRect(10, 86, 250, 84));
+  vkui::AddGroup(d, IDC_FRAME, QStringLiteral("Configuration Name"), QRect(4, 4, 526, 372));
+  vkui::AddGroup(d, IDC_NAME_GROUP, QStringLiteral("Configuration Name"), QRect(10, 14, 500, 30));
+  m_edName = vkui::AddEdit(d, IDC_NAME, QRect(18, 26, 240, 12));
+  vkui::AddGroup(d, -1, QStringLiteral("Sync Reference 1"), QRect(10, 50, 160, 30));
+  vkui::AddLabel(d, -1, QStringLiteral("Name"), QRect(18, 63, 30, 10), vkui::LabelAlign::Left);
+  m_edSync1 = vkui::AddEdit(d, IDC_SYNC1_NAME, QRect(50, 61, 100, 12));
+  vkui::AddGroup(d, -1, QStringLiteral("Sync Reference 2"), QRect(180, 50, 160, 30));
+  vkui::AddLabel(d, -1, QStringLiteral("Name"), QRect(188, 63, 30, 10), vkui::LabelAlign::Left);
+  m_edSync2 = vkui::AddEdit(d, IDC_SYNC2_NAME, QRect(220, 61, 100, 12));
+  vkui::AddGroup(d, -1, QStringLiteral("Panel Chop Rate"), QRect(350, 50, 160, 30));
+  vkui::AddLabel(d, -1, QStringLiteral("Rate"), QRect(358, 63, 30, 10), vkui::LabelAlign::Left);
+  m_edChopRate = vkui::AddEdit(d, IDC_CHOPRATE, QRect(390, 61, 50, 12));
+  vkui::AddLabel(d, -1, QStringLiteral("Seconds"), QRect(446, 63, 40, 10), vkui::LabelAlign::Left);
+  vkui::AddGroup(d, IDC_NET_GROUP, QStringLiteral("Serial Interface IP"), QRect(10, 86, 250, 84));
   TemplateGridPlaceholder(d, IDC_NETGRID, QStringLiteral("Network Info"), QRect(18, 98, 230, 50));
-  TemplateLabel(d, -1, QStringLiteral("Set serial interface to this IP configuration"), QRect(18, 154, 230, 10));
+  vkui::AddLabel(d, -1, QStringLiteral("Set serial interface to this IP configuration"), QRect(18, 154, 230, 10),
+                 vkui::LabelAlign::Left);
   TemplateGridPlaceholder(d, IDC_PORTGRID, QStringLiteral("Serial Ports"), QRect(10, 190, 510, 170));
   vkui::LimitText(m_edName, 31);
 }

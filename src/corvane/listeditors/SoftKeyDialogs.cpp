@@ -9,6 +9,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 
 namespace VkControl {
@@ -60,7 +61,7 @@ void CSoftPanelCombo::showPopup() {
 
 CSoftKeyDlgBase::CSoftKeyDlgBase(unsigned templateId, int labelId, int comboId, int keyLabelId, QWidget* parent)
     : vkui::DialogBase(templateId, parent) {
-  TemplateLabel(*this, labelId, QStringLiteral("Panel Address:"), QRect(7, 9, 50, 8));
+  vkui::AddLabel(*this, labelId, QStringLiteral("Panel Address:"), QRect(7, 9, 50, 8), vkui::LabelAlign::Left);
   m_ComboPanel = new CSoftPanelCombo(this);
   vkui::SetCtrlId(m_ComboPanel, comboId);
   m_ComboPanel->setGeometry(MapDialogRect(QRect(60, 7, 50, 12)));
@@ -161,8 +162,8 @@ CSoftSourceDlg::CSoftSourceDlg(QWidget* parent)
   m_KeyNumberLabel->setGeometry(MapDialogRect(QRect(120, 7, 80, 12)));
   TemplateGridPlaceholder(*this, IDC_DEFINE_GRID, QStringLiteral("Soft Src Key Definition"), QRect(7, 26, 138, 144));
   TemplateGridPlaceholder(*this, IDC_AVAILABLE_GRID, QStringLiteral("Available Sources"), QRect(152, 26, 90, 144));
-  TemplateButton(*this, IDOK, QStringLiteral("OK"), QRect(150, 176, 50, 14))->setDefault(true);
-  TemplateButton(*this, IDCANCEL, QStringLiteral("Cancel"), QRect(205, 176, 50, 14));
+  vkui::AddButton(*this, IDOK, QStringLiteral("OK"), QRect(150, 176, 50, 14))->setDefault(true);
+  vkui::AddButton(*this, IDCANCEL, QStringLiteral("Cancel"), QRect(205, 176, 50, 14));
   m_ComboPanel->onDropDown = [this] { StoreShownPanel(); };
 }
 
@@ -297,8 +298,8 @@ CSoftDestDlg::CSoftDestDlg(QWidget* parent)
   setFixedSize(MapDialogSize(QSize(130, 196)));
   m_KeyNumberLabel->setGeometry(MapDialogRect(QRect(7, 24, 103, 12)));
   TemplateGridPlaceholder(*this, IDC_AVAILABLE_GRID, QStringLiteral("Available Destinations"), QRect(7, 42, 103, 128));
-  TemplateButton(*this, IDOK, QStringLiteral("OK"), QRect(7, 176, 50, 14))->setDefault(true);
-  TemplateButton(*this, IDCANCEL, QStringLiteral("Cancel"), QRect(62, 176, 50, 14));
+  vkui::AddButton(*this, IDOK, QStringLiteral("OK"), QRect(7, 176, 50, 14))->setDefault(true);
+  vkui::AddButton(*this, IDCANCEL, QStringLiteral("Cancel"), QRect(62, 176, 50, 14));
 }
 
 CSoftDestDlg::~CSoftDestDlg() = default;

@@ -7,6 +7,7 @@
 
 #include "corvane/TextBitmap.h"
 #include "corvane/controls/TemplateControls.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -68,8 +69,8 @@ CDlgButtonColors::CDlgButtonColors(QWidget* parent) : CSCCfgDlg(IDD, parent) {
       }
     });
   }
-  TemplateButton(d, IDC_RESET, QStringLiteral("Reset"), QRect(14, 100, 50, 14));
-  TemplateButton(d, IDC_BUTTON2, QStringLiteral("Button2"), QRect(90, 100, 50, 14));
+  vkui::AddButton(d, IDC_RESET, QStringLiteral("Reset"), QRect(14, 100, 50, 14));
+  vkui::AddButton(d, IDC_BUTTON2, QStringLiteral("Button2"), QRect(90, 100, 50, 14));
   OnInitDialog();
 }
 

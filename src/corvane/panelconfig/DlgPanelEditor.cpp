@@ -16,6 +16,7 @@
 #include "corvane/panelconfig/PanelTypeList.h"
 #include "platform/ByteOrder.h"
 #include "platform/Net.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkshared/PanelModelNames.h"
 
@@ -85,8 +86,8 @@ CDlgPanelEditor::CDlgPanelEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   TemplateGridPlaceholder(d, IDC_SPECIFIC_GRID, QStringLiteral("Panel Specific Data"), QRect(7, 220, 190, 100));
   TemplateGridPlaceholder(d, IDC_PROPERTIES_GRID, QStringLiteral("Panel Specific Data"), QRect(210, 220, 190, 100));
   m_PanelDisplay.PlaceOn(d);
-  m_btnAdd = TemplateButton(d, IDC_ADD_PANEL, QStringLiteral("Add"), QRect(7, 78, 50, 14));
-  m_btnDelete = TemplateButton(d, IDC_DEL_PANEL, QStringLiteral("Delete"), QRect(64, 78, 50, 14));
+  m_btnAdd = vkui::AddButton(d, IDC_ADD_PANEL, QStringLiteral("Add"), QRect(7, 78, 50, 14));
+  m_btnDelete = vkui::AddButton(d, IDC_DEL_PANEL, QStringLiteral("Delete"), QRect(64, 78, 50, 14));
   std::memset(static_cast<void*>(&m_Panel), 0, sizeof m_Panel);
 }
 

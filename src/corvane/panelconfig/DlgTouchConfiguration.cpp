@@ -22,6 +22,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/CfgFieldText.h"
 #include "platform/AtomicFile.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MySourceCug.h"
 
 namespace VkControl {
@@ -151,7 +152,8 @@ CDlgTouchConfiguration::CDlgTouchConfiguration(QWidget* parent) : CSCCfgDlg(IDD,
     vkui::SetCtrlId(placeholder, t.gridId);
     placeholder->setGeometry(MapDialogRect(QRect(7, 21, 200, 300)));
   }
-  m_typeLabel = TemplateLabel(d, IDC_TYPE_LABEL, QStringLiteral("Button Image Type"), QRect(220, 7, 80, 9));
+  m_typeLabel = vkui::AddLabel(d, IDC_TYPE_LABEL, QStringLiteral("Button Image Type"), QRect(220, 7, 80, 9),
+                               vkui::LabelAlign::Left);
   const char* radioTexts[4] = {"Panel &Name", "Custom &Text", "&Predefined Image", "&User Image"};
   const int radioIds[4] = {IDC_RADIO_DEFNAME, IDC_RADIO_CUSTOMTEXT, IDC_RADIO_STDIMAGE, IDC_RADIO_CUSTOMIMAGE};
   for (int i = 0; i < 4; ++i) {
@@ -174,9 +176,9 @@ CDlgTouchConfiguration::CDlgTouchConfiguration(QWidget* parent) : CSCCfgDlg(IDD,
   m_customText->setGeometry(m_pictureCtrl->geometry());
   m_customText->hide();
   m_stdImage = TemplateDropList(d, IDC_STDIMAGE, QRect(308, 50, 90, 120));
-  m_fileName = TemplateEdit(d, IDC_FILENAME, QRect(310, 68, 90, 12));
+  m_fileName = vkui::AddEdit(d, IDC_FILENAME, QRect(310, 68, 90, 12));
   m_fileName->setReadOnly(true);
-  m_submit = TemplateButton(d, IDC_SUBMIT, QStringLiteral("Submit"), QRect(308, 90, 50, 14));
+  m_submit = vkui::AddButton(d, IDC_SUBMIT, QStringLiteral("Submit"), QRect(308, 90, 50, 14));
   for (MySourceCug*& grid : m_grids) grid = nullptr;
   connect(m_stdImage, qOverload<int>(&QComboBox::activated), this, [this](int) { OnCbnSelchangeComboStdImage(); });
   connect(m_tab, &QTabBar::currentChanged, this, [this](int) {

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "corvane/controls/TemplateControls.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -10,13 +10,14 @@ CDlgDefaultDevice::CDlgDefaultDevice(QWidget* parent) : CDialogEx(IDD, parent) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(342, 108)));
   CDialogEx& d = *this;
-  TemplateLabel(d, IDC_DEVICE_LINE, QStringLiteral("System Controller "), QRect(14, 14, 314, 10));
-  TemplateLabel(d, IDC_BDX_LINE, QStringLiteral("System Controller "), QRect(14, 30, 314, 10));
-  auto* text = TemplateLabel(d, -1,
-                             QStringLiteral("Information about this device cannot be displayed because the BDX file "
-                                            "is missing. This can be caused by installing new devices without "
-                                            "updating Vorlign."),
-                             QRect(14, 52, 314, 40));
+  vkui::AddLabel(d, IDC_DEVICE_LINE, QStringLiteral("System Controller "), QRect(14, 14, 314, 10),
+                 vkui::LabelAlign::Left);
+  vkui::AddLabel(d, IDC_BDX_LINE, QStringLiteral("System Controller "), QRect(14, 30, 314, 10), vkui::LabelAlign::Left);
+  auto* text = vkui::AddLabel(d, -1,
+                              QStringLiteral("Information about this device cannot be displayed because the BDX file "
+                                             "is missing. This can be caused by installing new devices without "
+                                             "updating Vorlign."),
+                              QRect(14, 52, 314, 40), vkui::LabelAlign::Left);
   text->setWordWrap(true);
   text->setGeometry(MapDialogRect(QRect(14, 52, 314, 40)));
 }

@@ -15,6 +15,7 @@
 #include "corvane/status/MatrixPresetFile.h"
 #include "corvane/status/MatrixRecords.h"
 #include "platform/Clock.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/WaitCursor.h"
@@ -65,16 +66,16 @@ CDlgMatrixPreset::CDlgMatrixPreset(QWidget* parent, bool smallScale)
   TemplateGridPlaceholder(d, IDC_PRESET_GRID, QStringLiteral("Matrix Preset"), QRect(7, 7, 370, 240));
   TemplateGridPlaceholder(d, IDC_SOURCE_LIST, QStringLiteral("Sources"), QRect(390, 7, 100, 120));
   TemplateGridPlaceholder(d, IDC_DEST_LIST, QStringLiteral("Destinations"), QRect(390, 135, 100, 120));
-  TemplateButton(d, IDC_SAVE, QStringLiteral("Save"), QRect(440, 270, 72, 14));
-  TemplateButton(d, IDC_LOAD, QStringLiteral("Load"), QRect(440, 295, 72, 14));
-  TemplateButton(d, IDC_CLEAR_ALL, QStringLiteral("Clear All"), QRect(7, 270, 72, 14));
-  TemplateButton(d, IDC_CLEAR_SELECTED, QStringLiteral("Clear Selected"), QRect(7, 295, 72, 14));
-  TemplateButton(d, IDC_TAKE_ALL, QStringLiteral("Take All"), QRect(190, 270, 72, 14));
-  TemplateButton(d, IDC_TAKE_SELECTED, QStringLiteral("Take Selected"), QRect(190, 295, 72, 14));
-  TemplateButton(d, IDC_GET_CURRENT, QStringLiteral("Get Matrix Current"), QRect(130, 270, 72, 14));
-  m_chkOverride = TemplateCheck(d, IDC_OVERRIDE, QStringLiteral("Override Current Lock"), QRect(250, 268, 96, 18));
-  QLabel* label =
-      TemplateLabel(d, IDC_TAKE_LABEL, QStringLiteral("Take switch"), QRect(190, 258, 72, 10), LabelAlign::Centre);
+  vkui::AddButton(d, IDC_SAVE, QStringLiteral("Save"), QRect(440, 270, 72, 14));
+  vkui::AddButton(d, IDC_LOAD, QStringLiteral("Load"), QRect(440, 295, 72, 14));
+  vkui::AddButton(d, IDC_CLEAR_ALL, QStringLiteral("Clear All"), QRect(7, 270, 72, 14));
+  vkui::AddButton(d, IDC_CLEAR_SELECTED, QStringLiteral("Clear Selected"), QRect(7, 295, 72, 14));
+  vkui::AddButton(d, IDC_TAKE_ALL, QStringLiteral("Take All"), QRect(190, 270, 72, 14));
+  vkui::AddButton(d, IDC_TAKE_SELECTED, QStringLiteral("Take Selected"), QRect(190, 295, 72, 14));
+  vkui::AddButton(d, IDC_GET_CURRENT, QStringLiteral("Get Matrix Current"), QRect(130, 270, 72, 14));
+  m_chkOverride = vkui::AddCheck(d, IDC_OVERRIDE, QStringLiteral("Override Current Lock"), QRect(250, 268, 96, 18));
+  QLabel* label = vkui::AddLabel(d, IDC_TAKE_LABEL, QStringLiteral("Take switch"), QRect(190, 258, 72, 10),
+                                 vkui::LabelAlign::Centre);
   label->setAlignment(Qt::AlignCenter);
 
   m_pPresetGrid = new MyCug;

@@ -10,6 +10,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/status/MatrixRecords.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkshared/MatrixTakeRequest.h"
@@ -43,10 +44,10 @@ CDlgMatrixStatus::CDlgMatrixStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   CDialogEx& d = *this;
   TemplateGridPlaceholder(d, IDC_STATUS_GRID, QStringLiteral("Matrix Status"), QRect(7, 7, 290, 230));
   TemplateGridPlaceholder(d, IDC_SOURCE_GRID, QStringLiteral("Sources"), QRect(310, 7, 76, 180));
-  TemplateButton(d, IDC_TAKE, QStringLiteral("Take"), QRect(310, 195, 76, 14));
-  TemplateButton(d, IDC_LOCK, QStringLiteral("Lock"), QRect(310, 215, 76, 14));
-  TemplateButton(d, IDC_UNLOCK, QStringLiteral("UnLock"), QRect(310, 235, 76, 14));
-  TemplateButton(d, IDC_REFRESH, QStringLiteral("Refresh"), QRect(240, 245, 50, 14));
+  vkui::AddButton(d, IDC_TAKE, QStringLiteral("Take"), QRect(310, 195, 76, 14));
+  vkui::AddButton(d, IDC_LOCK, QStringLiteral("Lock"), QRect(310, 215, 76, 14));
+  vkui::AddButton(d, IDC_UNLOCK, QStringLiteral("UnLock"), QRect(310, 235, 76, 14));
+  vkui::AddButton(d, IDC_REFRESH, QStringLiteral("Refresh"), QRect(240, 245, 50, 14));
   // The standard Copy command, from its keys.
   auto* copy = new QShortcut(QKeySequence::Copy, this);
   copy->setContext(Qt::WidgetWithChildrenShortcut);

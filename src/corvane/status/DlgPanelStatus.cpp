@@ -10,6 +10,7 @@
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/status/MatrixRecords.h"
 #include "corvane/status/PanelStatusRecords.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
@@ -25,11 +26,11 @@ CDlgPanelStatus::CDlgPanelStatus(bool networkColumns, QWidget* parent)
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(489, 294)));
   CDialogEx& d = *this;
-  TemplateGroup(d, IDC_PANEL_GROUP, QStringLiteral("Panel Status"), QRect(7, 7, 475, 280));
+  vkui::AddGroup(d, IDC_PANEL_GROUP, QStringLiteral("Panel Status"), QRect(7, 7, 475, 280));
   TemplateGridPlaceholder(d, IDC_PANEL_GRID, QStringLiteral("Panel Status"), QRect(20, 20, 449, 230));
-  TemplateButton(d, IDC_RESET_ALL, QStringLiteral("Reset All Panels"), QRect(20, 260, 80, 14));
-  TemplateButton(d, IDC_REFRESH, QStringLiteral("Refresh Panel Status"), QRect(110, 260, 80, 14));
-  TemplateCheck(d, IDC_SORT_NAMES, QStringLiteral("Sort Panel Lists"), QRect(200, 260, 80, 14));
+  vkui::AddButton(d, IDC_RESET_ALL, QStringLiteral("Reset All Panels"), QRect(20, 260, 80, 14));
+  vkui::AddButton(d, IDC_REFRESH, QStringLiteral("Refresh Panel Status"), QRect(110, 260, 80, 14));
+  vkui::AddCheck(d, IDC_SORT_NAMES, QStringLiteral("Sort Panel Lists"), QRect(200, 260, 80, 14));
   InitPanelStatusGrid();
   ReSizeGrids();
 }

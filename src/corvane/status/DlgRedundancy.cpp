@@ -1,11 +1,11 @@
 #include "corvane/status/DlgRedundancy.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "corvane/controls/TemplateControls.h"
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/messages.h"
 
 namespace VkControl {
@@ -31,12 +31,12 @@ constexpr int kRadios[4] = {CDlgRedundancy::IDC_PRI_ACTIVE, CDlgRedundancy::IDC_
                             CDlgRedundancy::IDC_RED_ACTIVE, CDlgRedundancy::IDC_RED_STANDBY};
 
 void BuildZone(CDialogEx* dlg, const Zone& z, const QString& caption, int left) {
-  TemplateGroup(*dlg, -1, caption, QRect(left, 7, 176, 150));
-  TemplateLabel(*dlg, z.zone[0], QStringLiteral("IP Address"), QRect(left + 10, 25, 50, 8));
-  TemplateEdit(*dlg, z.zone[1], QRect(left + 65, 23, 100, 12))->setReadOnly(true);
-  TemplateLabel(*dlg, z.zone[2], QStringLiteral("Mode"), QRect(left + 10, 45, 50, 8));
-  TemplateEdit(*dlg, z.zone[3], QRect(left + 65, 43, 100, 12))->setReadOnly(true);
-  TemplateLabel(*dlg, z.zone[4], QStringLiteral("Set Mode"), QRect(left + 10, 70, 50, 8));
+  vkui::AddGroup(*dlg, -1, caption, QRect(left, 7, 176, 150));
+  vkui::AddLabel(*dlg, z.zone[0], QStringLiteral("IP Address"), QRect(left + 10, 25, 50, 8), vkui::LabelAlign::Left);
+  vkui::AddEdit(*dlg, z.zone[1], QRect(left + 65, 23, 100, 12))->setReadOnly(true);
+  vkui::AddLabel(*dlg, z.zone[2], QStringLiteral("Mode"), QRect(left + 10, 45, 50, 8), vkui::LabelAlign::Left);
+  vkui::AddEdit(*dlg, z.zone[3], QRect(left + 65, 43, 100, 12))->setReadOnly(true);
+  vkui::AddLabel(*dlg, z.zone[4], QStringLiteral("Set Mode"), QRect(left + 10, 70, 50, 8), vkui::LabelAlign::Left);
   auto* group = new QButtonGroup(dlg);
   const char* const texts[2] = {"Active", "Standby"};
   for (int i = 0; i < 2; ++i) {
@@ -45,7 +45,8 @@ void BuildZone(CDialogEx* dlg, const Zone& z, const QString& caption, int left) 
     radio->setGeometry(dlg->MapDialogRect(QRect(left + 65, 68 + 16 * i, 80, 12)));
     group->addButton(radio);
   }
-  auto* nf = TemplateLabel(*dlg, z.notFound, QStringLiteral("Controller Not Found"), QRect(left + 10, 75, 156, 10));
+  auto* nf = vkui::AddLabel(*dlg, z.notFound, QStringLiteral("Controller Not Found"), QRect(left + 10, 75, 156, 10),
+                            vkui::LabelAlign::Left);
   nf->setAlignment(Qt::AlignCenter);
   nf->hide();
 }
@@ -69,7 +70,7 @@ bool CDlgRedundancy::IsPrimatyActive() const { return false; }
 bool CDlgRedundancy::IsRedauntActive() const { return false; }
 
 void CDlgRedundancy::SetControlsStatus(const int* ids, int count, bool show) {
-  for (int i = 0; i < count; ++i) sssckit::Show(this, ids[i], show);
+  for (int i = 0; i < count; ++i) vkui::ShowControls(*this, {ids[i]}, show);
 }
 
 void CDlgRedundancy::InitData(int primaryMode, const QString& primaryIp, int redundantMode,
@@ -82,23 +83,23 @@ void CDlgRedundancy::InitUnit(int mode, const QString& ip, bool primary) {
   const dlgredundancy::Zone& z = primary ? dlgredundancy::kPrimary : dlgredundancy::kRedundant;
   if (mode == kNotFound) {
     SetControlsStatus(z.zone, 7, false);
-    sssckit::Show(this, z.notFound, true);
+    vkui::ShowControls(*this, {z.notFound}, true);
     return;
   }
   SetControlsStatus(z.zone, 7, true);
-  sssckit::Show(this, z.notFound, false);
-  sssckit::SetText(this, z.zone[1], ip);
+  vkui::ShowControls(*this, {z.notFound}, false);
+  vkui::SetControlText(*this, z.zone[1], ip);
   switch (mode) {
     case kSingle:
-      sssckit::SetText(this, z.zone[3], QStringLiteral("Single"));
+      vkui::SetControlText(*this, z.zone[3], QStringLiteral("Single"));
       SetControlsStatus(z.zone + 4, 3, false);
       break;
     case kActive:
-      sssckit::SetText(this, z.zone[3], QStringLiteral("Active"));
+      vkui::SetControlText(*this, z.zone[3], QStringLiteral("Active"));
       dlgredundancy::Check(this, z.zone[5]);
       break;
     case kStandby:
-      sssckit::SetText(this, z.zone[3], QStringLiteral("Standby"));
+      vkui::SetControlText(*this, z.zone[3], QStringLiteral("Standby"));
       dlgredundancy::Check(this, z.zone[6]);
       break;
     default:

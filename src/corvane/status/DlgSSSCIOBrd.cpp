@@ -1,6 +1,7 @@
 #include "corvane/status/DlgSSSCIOBrd.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "corvane/status/SSSCRates.h"
 #include "corvane/status/StatusPageKit.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/SliderCtrlEx.h"
 #include "vkdialog/WaitCursor.h"
@@ -105,10 +107,10 @@ bool TakeRowCodes(MyCug* grid, Column column, std::map<int, int>& rates) {
 }
 
 void BuildGridGroups(CDialogEx* dlg, const QRect& input, const QRect& output) {
-  sssckit::AddGroup(dlg, 1845, QStringLiteral("Input"), input);
-  sssckit::AddLabel(dlg, 1846, QStringLiteral("Input Param"), input.adjusted(6, 12, -6, -6));
-  sssckit::AddGroup(dlg, 1848, QStringLiteral("Output"), output);
-  sssckit::AddLabel(dlg, 1847, QStringLiteral("Output Param"), output.adjusted(6, 12, -6, -6));
+  vkui::AddGroup(*dlg, 1845, QStringLiteral("Input"), input);
+  vkui::AddLabel(*dlg, 1846, QStringLiteral("Input Param"), input.adjusted(6, 12, -6, -6));
+  vkui::AddGroup(*dlg, 1848, QStringLiteral("Output"), output);
+  vkui::AddLabel(*dlg, 1847, QStringLiteral("Output Param"), output.adjusted(6, 12, -6, -6));
 }
 
 void DeleteDetached(MyCug* grid) {
@@ -155,14 +157,14 @@ int SSSCBoardGrids::GetRate(int output) const {
 
 CDlgSSSCIOBrdStatus::CDlgSSSCIOBrdStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   resize(MapDialogSize(QSize(454, 376)));
-  sssckit::AddGroup(this, -1, QStringLiteral("Power Rail"), QRect(7, 4, 200, 94));
+  vkui::AddGroup(*this, -1, QStringLiteral("Power Rail"), QRect(7, 4, 200, 94));
   const char* const labels[5] = {"+24V", "+12V", "+3.3V", "+2.5V", "+1.2V"};
   for (int i = 0; i < 5; ++i) {
-    sssckit::AddLabel(this, 2044 + i, QString::fromLatin1(labels[i]), QRect(16, 20 + i * 15, 40, 8));
-    sssckit::AddEdit(this, 1915 + i, QRect(60, 18 + i * 15, 138, 12));
+    vkui::AddLabel(*this, 2044 + i, QString::fromLatin1(labels[i]), QRect(16, 20 + i * 15, 40, 8));
+    vkui::AddReadOnlyEdit(*this, 1915 + i, QRect(60, 18 + i * 15, 138, 12));
   }
-  sssckit::AddGroup(this, -1, QStringLiteral("Temperature"), QRect(214, 4, 233, 94));
-  sssckit::AddLabel(this, IDC_GAUGE_PLACE, QString(), QRect(222, 16, 217, 76))->hide();
+  vkui::AddGroup(*this, -1, QStringLiteral("Temperature"), QRect(214, 4, 233, 94));
+  vkui::AddLabel(*this, IDC_GAUGE_PLACE, QString(), QRect(222, 16, 217, 76))->hide();
   BuildGridGroups(this, QRect(7, 102, 150, 268), QRect(164, 102, 283, 268));
   OnInitDialog();
 }
@@ -175,7 +177,7 @@ bool CDlgSSSCIOBrdStatus::OnInitDialog() {
   m_pGauge = new CSliderCtrlEx(this);
   vkui::SetCtrlId(m_pGauge, IDC_GAUGE);
   if (QWidget* place = findControl(IDC_GAUGE_PLACE)) m_pGauge->setGeometry(place->geometry());
-  m_pGauge->SetScale(0, 10, 60, 70, QStringLiteral("\u02DAC"), QStringLiteral("Temperature"));
+  m_pGauge->SetScale(0, 10, 60, 70, vkui::DegreesCelsius(), QStringLiteral("Temperature"));
   m_pGauge->show();
   return true;
 }
@@ -187,8 +189,8 @@ void CDlgSSSCIOBrdStatus::InitDialogControl() {
   const char* const labels[3] = {"2.5V", "3.3V", "1.2V"};
   for (int i = 0; i < 3; ++i)
     if (auto* l = findControl<QLabel>(2044 + i)) l->setText(QString::fromLatin1(labels[i]));
-  sssckit::Show(this, 2047, false);
-  sssckit::Show(this, 2048, false);
+  vkui::ShowControls(*this, {2047}, false);
+  vkui::ShowControls(*this, {2048}, false);
 }
 
 void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* status, p2_present_board_data* board1,
@@ -202,12 +204,12 @@ void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* statu
     if (board1) {
       const int type = static_cast<int>(platform::PayloadReader(board1->bytes).BE32(P2BoardRecord::kBoardType));
       COrvikBoardData view(type, IoBlockOf(*board1), 1, 0);
-      sssckit::SetText(this, 1915, GetPowerStatus(view.GetVIO2Status()));
-      sssckit::SetText(this, 1916, GetPowerStatus(view.GetVIO1Status()));
-      sssckit::SetText(this, 1917, GetPowerStatus(view.Get24VStatus()));
+      vkui::SetControlText(*this, 1915, GetPowerStatus(view.GetVIO2Status()));
+      vkui::SetControlText(*this, 1916, GetPowerStatus(view.GetVIO1Status()));
+      vkui::SetControlText(*this, 1917, GetPowerStatus(view.Get24VStatus()));
     }
-    sssckit::Show(this, 1918, false);
-    sssckit::Show(this, 1919, false);
+    vkui::ShowControls(*this, {1918}, false);
+    vkui::ShowControls(*this, {1919}, false);
   } else {
     p2subentity::RailEntry rail;
     for (size_t i = 0; p2subentity::GetRail(*status, i, &rail); ++i) {
@@ -224,7 +226,7 @@ void CDlgSSSCIOBrdStatus::UpdateCtrlData(p2_present_subentity_status_data* statu
       } targets[] = {{1u << 30, 1915}, {1u << 27, 1916}, {1u << 26, 1917}, {1u << 25, 1918}, {1u << 24, 1919}};
       for (const auto& t : targets)
         if (rail.rails & t.bit) {
-          sssckit::SetText(this, t.edit, text);
+          vkui::SetControlText(*this, t.edit, text);
           break;
         }
     }

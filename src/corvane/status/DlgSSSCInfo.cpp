@@ -5,15 +5,9 @@
 #include <QLineEdit>
 #include <QPixmap>
 
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
-
-using sssckit::AddEdit;
-using sssckit::AddGroup;
-using sssckit::AddLabel;
-using sssckit::SetText;
-using sssckit::Show;
 
 namespace dlgssscinfo {
 
@@ -36,28 +30,29 @@ const char* const kRowLabels[11] = {"Type",        "Mode",        "IP Address", 
                                     "Bootstrap",   "Factory APP", "Redboot"};
 
 void BuildZone(CDialogEx* dlg, const Zone& z, const QString& caption, int top) {
-  auto* group = AddGroup(dlg, -1, caption, QRect(7, top, 391, 155));
+  auto* group = vkui::AddGroup(*dlg, -1, caption, QRect(7, top, 391, 155));
   if (caption == QLatin1String("Primary")) group->setEnabled(false);
   for (int i = 0; i < 11; ++i) {
     const int y = top + 12 + i * 12;
-    AddLabel(dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(16, y + 2, 80, 8));
-    AddEdit(dlg, z.edits[i], QRect(100, y, 290, 11));
+    vkui::AddLabel(*dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(16, y + 2, 80, 8));
+    vkui::AddReadOnlyEdit(*dlg, z.edits[i], QRect(100, y, 290, 11));
   }
-  auto* nf = AddLabel(dlg, z.notFound, QStringLiteral("System Controller Not Found"), QRect(16, top + 70, 374, 10));
+  auto* nf =
+      vkui::AddLabel(*dlg, z.notFound, QStringLiteral("System Controller Not Found"), QRect(16, top + 70, 374, 10));
   nf->setAlignment(Qt::AlignCenter);
   nf->hide();
 }
 
 void SetZone(CDialogEx* dlg, const Zone& z, bool present, bool extended) {
   for (int i = 0; i < 8; ++i) {
-    Show(dlg, z.labels[i], present);
-    Show(dlg, z.edits[i], present);
+    vkui::ShowControls(*dlg, {z.labels[i]}, present);
+    vkui::ShowControls(*dlg, {z.edits[i]}, present);
   }
   for (int i = 8; i < 11; ++i) {
-    Show(dlg, z.labels[i], present && extended);
-    Show(dlg, z.edits[i], present && extended);
+    vkui::ShowControls(*dlg, {z.labels[i]}, present && extended);
+    vkui::ShowControls(*dlg, {z.edits[i]}, present && extended);
   }
-  Show(dlg, z.notFound, !present);
+  vkui::ShowControls(*dlg, {z.notFound}, !present);
 }
 
 }  // namespace dlgssscinfo
@@ -81,10 +76,10 @@ namespace dlgssscinfo {
 void SetIdentity(CDialogEx* dlg, const Zone& z, const QString* texts) {
   // Type, mode, IP, serial, MAC, power supply, fan.
   const int order[7] = {0, 1, 2, 3, 4, 6, 5};
-  for (int i = 0; i < 7; ++i) SetText(dlg, z.edits[order[i]], texts[i]);
+  for (int i = 0; i < 7; ++i) vkui::SetControlText(*dlg, z.edits[order[i]], texts[i]);
 }
 void SetVersions(CDialogEx* dlg, const Zone& z, const QString* texts) {
-  for (int i = 0; i < 4; ++i) SetText(dlg, z.edits[7 + i], texts[i]);
+  for (int i = 0; i < 4; ++i) vkui::SetControlText(*dlg, z.edits[7 + i], texts[i]);
 }
 }  // namespace dlgssscinfo
 
@@ -137,24 +132,24 @@ CDlgSSSCStatus::CDlgSSSCStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   resize(MapDialogSize(QSize(378, 171)));
   AddPicture(this, 2051, 921);
   AddPicture(this, 2052, 933);
-  AddGroup(this, 2049, QStringLiteral("LUNET PRIMARY"), QRect(7, 72, 118, 92));
-  AddEdit(this, 1898, QRect(14, 88, 104, 12));
-  AddEdit(this, 1900, QRect(14, 106, 104, 12));
-  AddEdit(this, 1901, QRect(14, 124, 104, 12));
-  auto* priNf = AddLabel(this, 1913, QStringLiteral("Primary Controller not found"), QRect(14, 112, 104, 10));
+  vkui::AddGroup(*this, 2049, QStringLiteral("LUNET PRIMARY"), QRect(7, 72, 118, 92));
+  vkui::AddReadOnlyEdit(*this, 1898, QRect(14, 88, 104, 12));
+  vkui::AddReadOnlyEdit(*this, 1900, QRect(14, 106, 104, 12));
+  vkui::AddReadOnlyEdit(*this, 1901, QRect(14, 124, 104, 12));
+  auto* priNf = vkui::AddLabel(*this, 1913, QStringLiteral("Primary Controller not found"), QRect(14, 112, 104, 10));
   priNf->setAlignment(Qt::AlignCenter);
-  AddGroup(this, 2050, QStringLiteral("LUNET REDUNDANT"), QRect(130, 72, 118, 92));
-  AddEdit(this, 1903, QRect(137, 88, 104, 12));
-  AddEdit(this, 1905, QRect(137, 106, 104, 12));
-  AddEdit(this, 1907, QRect(137, 124, 104, 12));
-  auto* redNf = AddLabel(this, 1914, QStringLiteral("Redundant Controller not found"), QRect(137, 112, 104, 10));
+  vkui::AddGroup(*this, 2050, QStringLiteral("LUNET REDUNDANT"), QRect(130, 72, 118, 92));
+  vkui::AddReadOnlyEdit(*this, 1903, QRect(137, 88, 104, 12));
+  vkui::AddReadOnlyEdit(*this, 1905, QRect(137, 106, 104, 12));
+  vkui::AddReadOnlyEdit(*this, 1907, QRect(137, 124, 104, 12));
+  auto* redNf = vkui::AddLabel(*this, 1914, QStringLiteral("Redundant Controller not found"), QRect(137, 112, 104, 10));
   redNf->setAlignment(Qt::AlignCenter);
-  AddGroup(this, 1912, QStringLiteral("TARVO 3"), QRect(253, 72, 118, 92));
+  vkui::AddGroup(*this, 1912, QStringLiteral("TARVO 3"), QRect(253, 72, 118, 92));
   const char* const captions[3] = {"I/O SIZE", "POWER", "TEMPERATURE"};
   const int edits[3] = {1909, 1910, 1911};
   for (int i = 0; i < 3; ++i) {
-    AddLabel(this, -1, QString::fromLatin1(captions[i]), QRect(260, 90 + i * 18, 50, 8));
-    AddEdit(this, edits[i], QRect(312, 88 + i * 18, 52, 12))->setAlignment(Qt::AlignCenter);
+    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(260, 90 + i * 18, 50, 8));
+    vkui::AddReadOnlyEdit(*this, edits[i], QRect(312, 88 + i * 18, 52, 12))->setAlignment(Qt::AlignCenter);
   }
   OnInitDialog();
 }
@@ -166,36 +161,36 @@ bool CDlgSSSCStatus::OnInitDialog() { return true; }
 void CDlgSSSCStatus::UpdateCtrlData(const QString& name, const QString& ioSize, const QString& power,
                                     const QString& temperature) {
   if (auto* group = findControl<QGroupBox>(1912)) group->setTitle(name);
-  SetText(this, 1909, ioSize);
-  SetText(this, 1910, power);
-  SetText(this, 1911, temperature);
+  vkui::SetControlText(*this, 1909, ioSize);
+  vkui::SetControlText(*this, 1910, power);
+  vkui::SetControlText(*this, 1911, temperature);
 }
 
 void CDlgSSSCStatus::SetPriZoneStatus(bool present) {
-  for (int id : {1898, 1900, 1901}) Show(this, id, present);
-  Show(this, 1913, !present);
+  for (int id : {1898, 1900, 1901}) vkui::ShowControls(*this, {id}, present);
+  vkui::ShowControls(*this, {1913}, !present);
 }
 
 void CDlgSSSCStatus::SetRedZoneStatus(bool present) {
-  for (int id : {1903, 1905, 1907}) Show(this, id, present);
-  Show(this, 1914, !present);
+  for (int id : {1903, 1905, 1907}) vkui::ShowControls(*this, {id}, present);
+  vkui::ShowControls(*this, {1914}, !present);
 }
 
 void CDlgSSSCStatus::UpdatePrimaryData(const QString& line1, const QString& line2, const QString& line3, bool present) {
   SetPriZoneStatus(present);
   if (!present) return;
-  SetText(this, 1898, line1);
-  SetText(this, 1900, line2);
-  SetText(this, 1901, line3);
+  vkui::SetControlText(*this, 1898, line1);
+  vkui::SetControlText(*this, 1900, line2);
+  vkui::SetControlText(*this, 1901, line3);
 }
 
 void CDlgSSSCStatus::UpdateRedundantData(const QString& line1, const QString& line2, const QString& line3,
                                          bool present) {
   SetRedZoneStatus(present);
   if (!present) return;
-  SetText(this, 1903, line1);
-  SetText(this, 1905, line2);
-  SetText(this, 1907, line3);
+  vkui::SetControlText(*this, 1903, line1);
+  vkui::SetControlText(*this, 1905, line2);
+  vkui::SetControlText(*this, 1907, line3);
 }
 
 void CDlgSSSCStatus::InitDialogControl(bool saltor1500) {
@@ -203,8 +198,8 @@ void CDlgSSSCStatus::InitDialogControl(bool saltor1500) {
     if (auto* g = findControl<QGroupBox>(2049)) g->setTitle(QStringLiteral("SALTOR1500 PRIMARY"));
     if (auto* g = findControl<QGroupBox>(2050)) g->setTitle(QStringLiteral("SALTOR1500 REDUNDANT"));
   }
-  Show(this, 2051, !saltor1500);
-  Show(this, 2052, saltor1500);
+  vkui::ShowControls(*this, {2051}, !saltor1500);
+  vkui::ShowControls(*this, {2052}, saltor1500);
 }
 
 // --- chassis and I/O board identity --------------------------------------------------------------
@@ -214,37 +209,37 @@ CDlgSSSCInfo::CDlgSSSCInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   const char* const captions[3] = {"Type", "Serial Number", "CPLD"};
   const int edits[3] = {1806, 1808, 1810};
   for (int i = 0; i < 3; ++i) {
-    AddLabel(this, -1, QString::fromLatin1(captions[i]), QRect(10, 12 + i * 16, 70, 8));
-    AddEdit(this, edits[i], QRect(84, 10 + i * 16, 290, 12));
+    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(10, 12 + i * 16, 70, 8));
+    vkui::AddReadOnlyEdit(*this, edits[i], QRect(84, 10 + i * 16, 290, 12));
   }
 }
 
 CDlgSSSCInfo::~CDlgSSSCInfo() = default;
 
 void CDlgSSSCInfo::InitData(const QString& type, const QString& serial) {
-  SetText(this, 1806, type);
-  SetText(this, 1808, serial);
+  vkui::SetControlText(*this, 1806, type);
+  vkui::SetControlText(*this, 1808, serial);
 }
 
-void CDlgSSSCInfo::InitVersionData(const QString& cpld) { SetText(this, 1810, cpld); }
+void CDlgSSSCInfo::InitVersionData(const QString& cpld) { vkui::SetControlText(*this, 1810, cpld); }
 
 CDlgSSSCIOBrdInfo::CDlgSSSCIOBrdInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   resize(MapDialogSize(QSize(467, 75)));
-  AddGroup(this, -1, QStringLiteral("Information"), QRect(7, 4, 453, 66));
+  vkui::AddGroup(*this, -1, QStringLiteral("Information"), QRect(7, 4, 453, 66));
   const char* const captions[3] = {"Type", "I/O Range", "FPGA Version"};
   const int edits[3] = {1834, 1838, 1840};
   for (int i = 0; i < 3; ++i) {
-    AddLabel(this, -1, QString::fromLatin1(captions[i]), QRect(16, 20 + i * 16, 70, 8));
-    AddEdit(this, edits[i], QRect(90, 18 + i * 16, 360, 12));
+    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(16, 20 + i * 16, 70, 8));
+    vkui::AddReadOnlyEdit(*this, edits[i], QRect(90, 18 + i * 16, 360, 12));
   }
 }
 
 CDlgSSSCIOBrdInfo::~CDlgSSSCIOBrdInfo() = default;
 
 void CDlgSSSCIOBrdInfo::InitData(const QString& type, const QString& ioRange, const QString& fpgaVersion) {
-  SetText(this, 1834, type);
-  SetText(this, 1838, ioRange);
-  SetText(this, 1840, fpgaVersion);
+  vkui::SetControlText(*this, 1834, type);
+  vkui::SetControlText(*this, 1838, ioRange);
+  vkui::SetControlText(*this, 1840, fpgaVersion);
 }
 
 }  // namespace VkControl

@@ -6,6 +6,7 @@
 #include "corvane/status/MatrixRecords.h"
 #include "corvane/status/PanelStatusRecords.h"
 #include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkshared/PanelModelNames.h"
@@ -17,10 +18,10 @@ CDlgSSSCPanelStatus::CDlgSSSCPanelStatus(QWidget* parent) : CDialogEx(IDD, paren
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(522, 312)));
   CDialogEx& d = *this;
-  TemplateGroup(d, -1, QStringLiteral("Status"), QRect(7, 7, 508, 275));
+  vkui::AddGroup(d, -1, QStringLiteral("Status"), QRect(7, 7, 508, 275));
   TemplateGridPlaceholder(d, IDC_PANEL_GRID, QStringLiteral("Panel Status"), QRect(15, 19, 492, 255));
-  TemplateButton(d, IDC_RESET_ALL, QStringLiteral("Reset All Panels"), QRect(7, 290, 80, 14));
-  TemplateButton(d, IDC_REFRESH, QStringLiteral("Refresh Panel Status"), QRect(95, 290, 80, 14));
+  vkui::AddButton(d, IDC_RESET_ALL, QStringLiteral("Reset All Panels"), QRect(7, 290, 80, 14));
+  vkui::AddButton(d, IDC_REFRESH, QStringLiteral("Refresh Panel Status"), QRect(95, 290, 80, 14));
 
   m_pGrid = new MyCug;
   MyCug& g = *m_pGrid;

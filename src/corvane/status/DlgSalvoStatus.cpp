@@ -8,6 +8,7 @@
 #include "corvane/controls/NameHelpers.h"
 #include "corvane/controls/TemplateControls.h"
 #include "corvane/status/MatrixRecords.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkshared/messages.h"
@@ -37,7 +38,7 @@ CDlgSalvoStatus::CDlgSalvoStatus(const Variant& variant, QWidget* parent) : CDia
   CDialogEx& d = *this;
   TemplateGridPlaceholder(d, IDC_ENTRY_GRID, QStringLiteral("Salvo Status"), QRect(7, 7, 330, 257));
   TemplateGridPlaceholder(d, IDC_GROUP_GRID, QStringLiteral("Salvo Groups"), QRect(350, 7, 87, 220));
-  TemplateButton(d, IDC_FIRE_SALVO, QStringLiteral("Fire Salvo"), QRect(350, 235, 87, 14));
+  vkui::AddButton(d, IDC_FIRE_SALVO, QStringLiteral("Fire Salvo"), QRect(350, 235, 87, 14));
   m_pEntryGrid = new MyCug;
   m_pEntryGrid->AttachGrid(this, IDC_ENTRY_GRID);
   InitStatusGrid();

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -27,24 +27,24 @@ const char* const kRowLabels[13] = {"Type",        "Mode",        "IP Address", 
 constexpr int kRowOf[13] = {0, 3, 1, 4, 2, 5, 6, 7, 8, 9, 10, 11, 12};
 
 void BuildZone(CDialogEx* dlg, const CDlgSystemInfo::Zone& z, int groupId, const QString& caption, int top) {
-  sssckit::AddGroup(dlg, groupId, caption, QRect(7, top, 395, 184));
+  vkui::AddGroup(*dlg, groupId, caption, QRect(7, top, 395, 184));
   for (int i = 0; i < 13; ++i) {
     const int y = top + 12 + kRowOf[i] * 13;
-    sssckit::AddLabel(dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(16, y + 2, 80, 8));
-    sssckit::AddEdit(dlg, z.edits[i], QRect(100, y, 290, 11));
+    vkui::AddLabel(*dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(16, y + 2, 80, 8));
+    vkui::AddReadOnlyEdit(*dlg, z.edits[i], QRect(100, y, 290, 11));
   }
   auto* nf =
-      sssckit::AddLabel(dlg, z.notFound, QStringLiteral("System Controller Not Found"), QRect(16, top + 85, 378, 10));
+      vkui::AddLabel(*dlg, z.notFound, QStringLiteral("System Controller Not Found"), QRect(16, top + 85, 378, 10));
   nf->setAlignment(Qt::AlignCenter);
   nf->hide();
 }
 
 void ShowZone(CDialogEx* dlg, const CDlgSystemInfo::Zone& z, bool show) {
   for (int i = 0; i < 13; ++i) {
-    sssckit::Show(dlg, z.labels[i], show);
-    sssckit::Show(dlg, z.edits[i], show);
+    vkui::ShowControls(*dlg, {z.labels[i]}, show);
+    vkui::ShowControls(*dlg, {z.edits[i]}, show);
   }
-  sssckit::Show(dlg, z.notFound, !show);
+  vkui::ShowControls(*dlg, {z.notFound}, !show);
 }
 
 }  // namespace dlgsysteminfo
@@ -70,7 +70,7 @@ void CDlgSystemInfo::InitUnit(const Zone& zone, const UnitTexts& t, bool found) 
   const QString* values[13] = {&t.type,      &t.mode,      &t.ipAddress,       &t.serialNumber, &t.macAddress,
                                &t.mainBoot,  &t.mainCpld,  &t.mainApplication, &t.mainDebug,    &t.rtCpuBoot,
                                &t.rtCpuCopy, &t.rtCpuBurn, &t.rtCpuApplication};
-  for (int i = 0; i < 13; ++i) sssckit::SetText(this, zone.edits[i], *values[i]);
+  for (int i = 0; i < 13; ++i) vkui::SetControlText(*this, zone.edits[i], *values[i]);
 }
 
 }  // namespace VkControl

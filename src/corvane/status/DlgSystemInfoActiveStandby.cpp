@@ -7,9 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "corvane/controls/TemplateControls.h"
 #include "corvane/status/DlgSystemInfoPairSetting.h"
-#include "corvane/status/StatusPageKit.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/messages.h"
 
 namespace VkControl {
@@ -33,27 +32,27 @@ constexpr int kRowOf[8] = {0, -1, 1, 3, 2, 4, 5, -1};
 
 void BuildZone(CDialogEx* dlg, const Dlg::Zone& z, const QString& caption, int left, int setModeId, const int radios[2],
                int powerId) {
-  sssckit::AddGroup(dlg, -1, caption, QRect(left, 7, 198, 330));
+  vkui::AddGroup(*dlg, -1, caption, QRect(left, 7, 198, 330));
   for (int i = 0; i < 8; ++i) {
     if (kRowOf[i] < 0) continue;
     const int y = 22 + kRowOf[i] * 16;
-    sssckit::AddLabel(dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(left + 8, y + 2, 60, 8));
-    sssckit::AddEdit(dlg, z.edits[i], QRect(left + 70, y, 120, 12));
+    vkui::AddLabel(*dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(left + 8, y + 2, 60, 8));
+    vkui::AddReadOnlyEdit(*dlg, z.edits[i], QRect(left + 70, y, 120, 12));
   }
-  sssckit::AddGroup(dlg, z.pairing, QStringLiteral("Pairing"), QRect(left + 6, 122, 186, 52));
+  vkui::AddGroup(*dlg, z.pairing, QStringLiteral("Pairing"), QRect(left + 6, 122, 186, 52));
   const int pairingRows[2] = {1, 7};
   for (int k = 0; k < 2; ++k) {
     const int i = pairingRows[k];
     const int y = 136 + 18 * k;
-    sssckit::AddLabel(dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(left + 14, y + 2, 54, 8));
-    sssckit::AddEdit(dlg, z.edits[i], QRect(left + 70, y, 114, 12));
+    vkui::AddLabel(*dlg, z.labels[i], QString::fromLatin1(kRowLabels[i]), QRect(left + 14, y + 2, 54, 8));
+    vkui::AddReadOnlyEdit(*dlg, z.edits[i], QRect(left + 70, y, 114, 12));
   }
   auto* nf =
-      sssckit::AddLabel(dlg, z.notFound, QStringLiteral("System Controller Not Found"), QRect(left + 8, 90, 182, 10));
+      vkui::AddLabel(*dlg, z.notFound, QStringLiteral("System Controller Not Found"), QRect(left + 8, 90, 182, 10));
   nf->setAlignment(Qt::AlignCenter);
   nf->hide();
 
-  sssckit::AddGroup(dlg, setModeId, QStringLiteral("Set Mode"), QRect(left + 6, 182, 186, 46));
+  vkui::AddGroup(*dlg, setModeId, QStringLiteral("Set Mode"), QRect(left + 6, 182, 186, 46));
   auto* group = new QButtonGroup(dlg);
   const char* const texts[2] = {"Active", "Standby"};
   for (int i = 0; i < 2; ++i) {
@@ -62,7 +61,7 @@ void BuildZone(CDialogEx* dlg, const Dlg::Zone& z, const QString& caption, int l
     radio->setGeometry(dlg->MapDialogRect(QRect(left + 16, 196 + 14 * i, 100, 12)));
     group->addButton(radio);
   }
-  TemplateButton(*dlg, powerId, QStringLiteral("Power off"), QRect(left + 6, 236, 70, 14));
+  vkui::AddButton(*dlg, powerId, QStringLiteral("Power off"), QRect(left + 6, 236, 70, 14));
 }
 
 void Check(CDialogEx* dlg, int id) {
@@ -80,7 +79,7 @@ void Set(CDialogEx* dlg, std::initializer_list<int> ids, bool shown, bool enable
 }
 
 void ShowOnly(CDialogEx* dlg, std::initializer_list<int> ids, bool shown) {
-  for (int id : ids) sssckit::Show(dlg, id, shown);
+  for (int id : ids) vkui::ShowControls(*dlg, {id}, shown);
 }
 
 }  // namespace dlgsysteminfoactivestandby
@@ -96,7 +95,7 @@ CDlgSystemInfoActiveStandby::CDlgSystemInfoActiveStandby(QWidget* parent) : CDia
                           IDC_PRI_POWER_OFF);
   dlgsysinfoas::BuildZone(this, kRedundantZone, QStringLiteral("Redundant"), 207, IDC_RED_SET_MODE, redRadios,
                           IDC_RED_POWER_OFF);
-  sssckit::AddGroup(this, IDC_CHANGE_OVER, QStringLiteral("Change Over Mode"), QRect(7, 345, 398, 34));
+  vkui::AddGroup(*this, IDC_CHANGE_OVER, QStringLiteral("Change Over Mode"), QRect(7, 345, 398, 34));
   auto* changeOver = new QButtonGroup(this);
   const struct {
     int id;
@@ -109,8 +108,8 @@ CDlgSystemInfoActiveStandby::CDlgSystemInfoActiveStandby(QWidget* parent) : CDia
     radio->setGeometry(MapDialogRect(QRect(m.left, 359, 110, 12)));
     changeOver->addButton(radio);
   }
-  TemplateButton(*this, IDC_ADD_REDUNDANT, QStringLiteral("Add Redundant"), QRect(7, 390, 90, 14));
-  TemplateButton(*this, IDC_UNPAIR, QStringLiteral("Unpair Controllers"), QRect(7, 390, 90, 14));
+  vkui::AddButton(*this, IDC_ADD_REDUNDANT, QStringLiteral("Add Redundant"), QRect(7, 390, 90, 14));
+  vkui::AddButton(*this, IDC_UNPAIR, QStringLiteral("Unpair Controllers"), QRect(7, 390, 90, 14));
   dlgsysinfoas::Check(this, IDC_AUTOMATIC);
 }
 
@@ -149,7 +148,7 @@ void CDlgSystemInfoActiveStandby::InitRedundantData(const UnitTexts& texts, bool
 void CDlgSystemInfoActiveStandby::InitUnit(const Zone& z, const UnitTexts& t, bool) {
   const QString* values[8] = {
       &t.type, &t.mode, &t.ipAddress, &t.serialNumber, &t.macAddress, &t.mainApplication, &t.osVersion, &t.pairedWith};
-  for (int i = 0; i < 8; ++i) sssckit::SetText(this, z.edits[i], *values[i]);
+  for (int i = 0; i < 8; ++i) vkui::SetControlText(*this, z.edits[i], *values[i]);
 }
 
 // --- state setters -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "corvane/controls/TemplateControls.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vkdialog/ListCtrl.h"
 
@@ -14,15 +15,15 @@ CDlgSystemInfoPairSetting::CDlgSystemInfoPairSetting(QWidget* parent) : CDialogE
   setModal(true);
   resize(MapDialogSize(QSize(167, 180)));
   CDialogEx& d = *this;
-  TemplateLabel(d, IDC_LABEL, QString(), QRect(7, 7, 153, 10));
+  vkui::AddLabel(d, IDC_LABEL, QString(), QRect(7, 7, 153, 10), vkui::LabelAlign::Left);
   m_pAddress = new vkui::IPAddressCtrl(this);
   vkui::SetCtrlId(m_pAddress, IDC_ADDRESS);
   m_pAddress->setGeometry(MapDialogRect(QRect(7, 20, 153, 14)));
   m_pList = new vkui::ListCtrl;
   PlaceTemplateList(d, *m_pList, IDC_LIST, QRect(7, 20, 153, 130));
-  auto* ok = TemplateButton(d, IDOK, QStringLiteral("OK"), QRect(56, 159, 50, 14));
+  auto* ok = vkui::AddButton(d, IDOK, QStringLiteral("OK"), QRect(56, 159, 50, 14));
   ok->setDefault(true);
-  TemplateButton(d, IDCANCEL, QStringLiteral("Cancel"), QRect(110, 159, 50, 14));
+  vkui::AddButton(d, IDCANCEL, QStringLiteral("Cancel"), QRect(110, 159, 50, 14));
 }
 
 CDlgSystemInfoPairSetting::~CDlgSystemInfoPairSetting() = default;

@@ -1,37 +1,11 @@
 #pragma once
-// Building blocks of the small-scale status pages' templates: labels, group
-// boxes and read-only edits placed in dialog units, found again by id.
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
+// What the small-scale status pages share beyond the dialog kit
+// (vkdialog/DialogLayout.h): the board rails' state texts and emptied grids.
+#include <QString>
 
-#include "vkdialog/DialogEx.h"
 #include "vkdialog/MyCug.h"
 
 namespace sssckit {
-
-inline QLabel* AddLabel(VkControl::CDialogEx* dlg, int id, const QString& text, const QRect& dlu) {
-  auto* label = new QLabel(text, dlg);
-  if (id >= 0) vkui::SetCtrlId(label, id);
-  label->setGeometry(dlg->MapDialogRect(dlu));
-  return label;
-}
-
-inline QGroupBox* AddGroup(VkControl::CDialogEx* dlg, int id, const QString& caption, const QRect& dlu) {
-  auto* group = new QGroupBox(caption, dlg);
-  if (id >= 0) vkui::SetCtrlId(group, id);
-  group->setGeometry(dlg->MapDialogRect(dlu));
-  group->lower();
-  return group;
-}
-
-inline QLineEdit* AddEdit(VkControl::CDialogEx* dlg, int id, const QRect& dlu) {
-  auto* edit = new QLineEdit(dlg);
-  vkui::SetCtrlId(edit, id);
-  edit->setReadOnly(true);
-  edit->setGeometry(dlg->MapDialogRect(dlu));
-  return edit;
-}
 
 // A board rail's state: 0 "Low", 2 "High", 3 "Good", any other value empty.
 inline QString RailStateText(unsigned state) {
@@ -45,14 +19,6 @@ inline QString RailStateText(unsigned state) {
     default:
       return {};
   }
-}
-
-inline void Show(VkControl::CDialogEx* dlg, int id, bool show) {
-  if (QWidget* w = dlg->findControl(id)) w->setVisible(show);
-}
-
-inline void SetText(VkControl::CDialogEx* dlg, int id, const QString& text) {
-  if (auto* edit = dlg->findControl<QLineEdit>(id)) edit->setText(text);
 }
 
 // Empties a grid: every cell but button cells loses its text, its parameter

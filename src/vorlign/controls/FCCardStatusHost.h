@@ -4,7 +4,7 @@
 // command of the dialog's button.
 #include <memory>
 
-#include "tellan/CardStatusDialog.h"
+#include "tellan/DlgCardStatus.h"
 #include "vkshared/FcDialogMessages.h"
 #include "vorlign/controls/FCCardHost.h"
 #include "vorlign/controls/FCPageRebuild.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/devices/VkFrameController.h"
 
 namespace VkControl {
@@ -12,10 +13,7 @@ std::string FrameTypeText(const CVkFrameController& controller) { return std::to
 int FrameControllerTemperature(const CVkFrameController&) { return 0; }
 
 std::string TemperatureThresholdText(uint16_t raw) {
-  // U+02DA RING ABOVE in UTF-8, then C.
-  return std::to_string(static_cast<int16_t>(raw) / 256) +
-         " \xCB\x9A"
-         "C";
+  return std::to_string(static_cast<int16_t>(raw) / 256) + " " + vkui::kDegreesCelsiusUtf8;
 }
 
 std::string VoltageThresholdText(uint16_t raw) {

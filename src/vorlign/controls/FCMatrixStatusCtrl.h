@@ -1,7 +1,7 @@
 #pragma once
 // A matrix card's Status page (control type 49): both matrix cards'
 // temperature, rails, errors and identity, and their power switches.
-#include "tellan/FCDlgMatrixStatus.h"
+#include "tellan/DlgFCMatrixStatus.h"
 #include "vorlign/controls/FCCardHost.h"
 #include "vorlign/controls/FCMatrixControl.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Text.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/SfpVendorCrc.h"
 #include "vorlign/core/VkSFPVenderManager.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
@@ -109,9 +110,7 @@ FcSfpModuleRow FcSfpModule(const CVkFrameControllerIOCard& card, const CVkFrameC
     if (input) row.signal[c] = card.GetPortFlag(port);
   }
   if (!hasReading) return row;
-  row.temperature = std::to_string(sfp.GetSFPTemperature(module)) +
-                    " \xCB\x9A"
-                    "C";
+  row.temperature = std::to_string(sfp.GetSFPTemperature(module)) + " " + vkui::kDegreesCelsiusUtf8;
   row.voltage = Format("%.2lf V", sfp.GetSFPVoltage(module));
   row.temperatureFlag = sfp.IsTemperatureHigh(module, thresholds.temperatureHigh);
   row.voltageFlag =

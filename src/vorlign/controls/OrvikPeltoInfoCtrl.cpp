@@ -1,5 +1,6 @@
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkOrvikHAZarn.h"
 #include "vorlign/devices/VkOrvikPelto.h"
@@ -49,7 +50,7 @@ void COrvikPeltoInfoCtrl::FillModule(bool primary, const std::string& range) {
     (this->*initPelto)(false, QString(), QString(), QString(), QString(), 0);
     return;
   }
-  const QString temperature = QStringLiteral("%1 \u02DAC").arg(pelto->GetBoardTemperature());
+  const QString temperature = QStringLiteral("%1 ").arg(pelto->GetBoardTemperature()) + vkui::DegreesCelsius();
   (this->*initPelto)(true, Text(pelto->GetBoardTypeName()), Text(range), Text(pelto->GetPowerStatusText()), temperature,
                      pelto->IsEPelto() ? 1 : 0);
 

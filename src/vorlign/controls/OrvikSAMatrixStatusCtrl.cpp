@@ -2,6 +2,7 @@
 
 #include "corvane/audio/AudioPageKit.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/SubEntityStatus.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
@@ -31,7 +32,7 @@ QString COrvikSAMatrixStatusCtrl::PowerTextOf(const p2_present_subentity_status_
 }
 
 QString COrvikSAMatrixStatusCtrl::TemperatureTextOf(const p2_present_subentity_status_data& status) {
-  return QString::number(p2subentity::Temperature(status) & 0x7F) + QLatin1Char(' ') + audiokit::Degrees();
+  return QString::number(p2subentity::Temperature(status) & 0x7F) + QLatin1Char(' ') + vkui::DegreesCelsius();
 }
 
 void COrvikSAMatrixStatusCtrl::FillController(bool primary) {

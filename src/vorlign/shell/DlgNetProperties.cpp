@@ -34,19 +34,20 @@ int RunWhilePainting(const std::function<int()>& work) {
 
 CDlgNetProperties::CDlgNetProperties(const QString& caption, QWidget* parent, int startPage,
                                      const DiagnoseOptions& options)
-    : vkui::DialogBase(0, parent), options_(options), startPage_(startPage) {
+    : vkui::DialogBase(0, parent), m_options(options), m_nStartPage(startPage) {
   setObjectName("DlgNetProperties");
   setWindowTitle(caption);
   // The working objects come before the pages, which use them.
   CreateWorkingObjects();
-  stack_ = new QStackedWidget(this);
+  m_pStack = new QStackedWidget(this);
   const QSize page = MapDialogSize(QSize(kPageWidth, kPageHeight));
-  stack_->setGeometry(QRect(QPoint(0, 0), page));
-  diagnose_ = new CDlgNetworkDiagnose(this);
-  correct_ = new CDlgNetworkCorrect(this);
-  for (vkui::DialogBase* p : {static_cast<vkui::DialogBase*>(diagnose_), static_cast<vkui::DialogBase*>(correct_)}) {
+  m_pStack->setGeometry(QRect(QPoint(0, 0), page));
+  m_pDiagnose = new CDlgNetworkDiagnose(this);
+  m_pCorrect = new CDlgNetworkCorrect(this);
+  for (vkui::DialogBase* p :
+       {static_cast<vkui::DialogBase*>(m_pDiagnose), static_cast<vkui::DialogBase*>(m_pCorrect)}) {
     p->setWindowFlags(Qt::Widget);
-    stack_->addWidget(p);
+    m_pStack->addWidget(p);
   }
   const struct {
     int id;
@@ -63,7 +64,7 @@ CDlgNetProperties::CDlgNetProperties(const QString& caption, QWidget* parent, in
     button->setGeometry(MapDialogRect(QRect(b.x, kPageHeight + 6, 50, 14)));
   }
   setFixedSize(MapDialogSize(QSize(kPageWidth, kPageHeight + 26)));
-  stack_->setCurrentIndex(startPage_ == 1 ? 1 : 0);
+  m_pStack->setCurrentIndex(m_nStartPage == 1 ? 1 : 0);
   UpdateButtons();
 }
 
@@ -83,21 +84,21 @@ void CDlgNetProperties::CreateWorkingObjects() {
   m_pP2Diagnose = std::make_unique<VkDiscovery::CVkDiscoveryP2Diagnose>(subnets);
   m_pController = std::make_shared<CVkDiagnoseP2Controller>();
   m_pBox = std::make_shared<CVkEthernetBremtDevice>();
-  if (options_.p2DiscoveryPort != 0) m_pP2Diagnose->SetDestinationPort(options_.p2DiscoveryPort);
-  if (options_.wenDiscoveryPort != 0) m_pWenPDiagnose->SetDestinationPort(options_.wenDiscoveryPort);
-  if (options_.controllerPort != 0) m_pController->SetAttachPort(options_.controllerPort);
-  if (options_.changeWaitMs > 0) m_pWenPDiagnose->SetChangeWait(options_.changeWaitMs);
-  m_pP2Diagnose->SetWaitStep(options_.waitStepMs);
-  m_pWenPDiagnose->SetWaitStep(options_.waitStepMs);
-  m_pController->SetResponseTimeout(std::chrono::milliseconds(options_.responseTimeoutMs));
+  if (m_options.p2DiscoveryPort != 0) m_pP2Diagnose->SetDestinationPort(m_options.p2DiscoveryPort);
+  if (m_options.wenDiscoveryPort != 0) m_pWenPDiagnose->SetDestinationPort(m_options.wenDiscoveryPort);
+  if (m_options.controllerPort != 0) m_pController->SetAttachPort(m_options.controllerPort);
+  if (m_options.changeWaitMs > 0) m_pWenPDiagnose->SetChangeWait(m_options.changeWaitMs);
+  m_pP2Diagnose->SetWaitStep(m_options.waitStepMs);
+  m_pWenPDiagnose->SetWaitStep(m_options.waitStepMs);
+  m_pController->SetResponseTimeout(std::chrono::milliseconds(m_options.responseTimeoutMs));
 }
 
 CVkSubnetManager& CDlgNetProperties::SubnetManager() const {
-  return options_.subnets ? *options_.subnets : *CVkSubnetManager::GetInstance();
+  return m_options.subnets ? *m_options.subnets : *CVkSubnetManager::GetInstance();
 }
 
 bool CDlgNetProperties::Ping(const std::string& address) const {
-  if (options_.ping) return options_.ping(address);
+  if (m_options.ping) return m_options.ping(address);
   CIcmpPing::PingResult reply;
   return CIcmpPing::GetInstance().Ping(address.c_str(), reply, 10, 2000, 32);
 }
@@ -111,49 +112,49 @@ QPushButton* CDlgNetProperties::Button(int id) const {
 
 void CDlgNetProperties::showEvent(QShowEvent* e) {
   vkui::DialogBase::showEvent(e);
-  if (activated_) return;
-  activated_ = true;
-  SetActivePage(stack_->currentIndex());
+  if (m_bActivated) return;
+  m_bActivated = true;
+  SetActivePage(m_pStack->currentIndex());
 }
 
-int CDlgNetProperties::GetActiveIndex() const { return stack_->currentIndex(); }
+int CDlgNetProperties::GetActiveIndex() const { return m_pStack->currentIndex(); }
 
 void CDlgNetProperties::SetActivePage(int index) {
-  stack_->setCurrentIndex(index);
-  activated_ = true;
+  m_pStack->setCurrentIndex(index);
+  m_bActivated = true;
   if (index == 0) {
-    diagnose_->OnSetActive();
+    m_pDiagnose->OnSetActive();
   } else {
-    correct_->OnSetActive();
+    m_pCorrect->OnSetActive();
   }
 }
 
 void CDlgNetProperties::SetWizardButtons(int flags) {
-  wizardButtons_ = flags;
+  m_nWizardButtons = flags;
   UpdateButtons();
 }
 
 void CDlgNetProperties::SetBusy(bool busy) {
-  busy_ = busy;
+  m_bBusy = busy;
   UpdateButtons();
 }
 
 void CDlgNetProperties::UpdateButtons() {
-  const bool last = stack_->currentIndex() == stack_->count() - 1;
-  Button(ID_WIZBACK)->setEnabled(!busy_ && (wizardButtons_ & PSWIZB_BACK) != 0);
-  Button(ID_WIZNEXT)->setEnabled(!busy_ && !last && (wizardButtons_ & PSWIZB_NEXT) != 0);
-  Button(ID_WIZFINISH)->setEnabled(!busy_);
-  Button(IDCANCEL)->setEnabled(!busy_);
+  const bool last = m_pStack->currentIndex() == m_pStack->count() - 1;
+  Button(ID_WIZBACK)->setEnabled(!m_bBusy && (m_nWizardButtons & PSWIZB_BACK) != 0);
+  Button(ID_WIZNEXT)->setEnabled(!m_bBusy && !last && (m_nWizardButtons & PSWIZB_NEXT) != 0);
+  Button(ID_WIZFINISH)->setEnabled(!m_bBusy);
+  Button(IDCANCEL)->setEnabled(!m_bBusy);
 }
 
 bool CDlgNetProperties::OnCommand(int id) {
-  if (busy_) return true;
+  if (m_bBusy) return true;
   switch (id) {
     case ID_WIZBACK:
-      if (stack_->currentIndex() > 0) SetActivePage(stack_->currentIndex() - 1);
+      if (m_pStack->currentIndex() > 0) SetActivePage(m_pStack->currentIndex() - 1);
       return true;
     case ID_WIZNEXT:
-      if (stack_->currentIndex() + 1 < stack_->count()) SetActivePage(stack_->currentIndex() + 1);
+      if (m_pStack->currentIndex() + 1 < m_pStack->count()) SetActivePage(m_pStack->currentIndex() + 1);
       return true;
     case ID_WIZFINISH:
       EndDialog(ID_WIZFINISH);
@@ -164,11 +165,11 @@ bool CDlgNetProperties::OnCommand(int id) {
 }
 
 void CDlgNetProperties::reject() {
-  if (!busy_) vkui::DialogBase::reject();
+  if (!m_bBusy) vkui::DialogBase::reject();
 }
 
 void CDlgNetProperties::closeEvent(QCloseEvent* e) {
-  if (busy_) {
+  if (m_bBusy) {
     e->ignore();
     return;
   }

@@ -58,16 +58,16 @@ class CDlgNetProperties : public vkui::DialogBase {
 
   // Back (1) and Next (2) enabled as the flags say.
   void SetWizardButtons(int flags);
-  int GetWizardButtons() const { return wizardButtons_; }
+  int GetWizardButtons() const { return m_nWizardButtons; }
   // While a test runs the buttons are disabled and the sheet cannot close.
   void SetBusy(bool busy);
-  bool IsBusy() const { return busy_; }
+  bool IsBusy() const { return m_bBusy; }
 
   int GetActiveIndex() const;
   void SetActivePage(int index);
-  CDlgNetworkDiagnose* DiagnosePage() const { return diagnose_; }
-  CDlgNetworkCorrect* CorrectPage() const { return correct_; }
-  const DiagnoseOptions& Options() const { return options_; }
+  CDlgNetworkDiagnose* DiagnosePage() const { return m_pDiagnose; }
+  CDlgNetworkCorrect* CorrectPage() const { return m_pCorrect; }
+  const DiagnoseOptions& Options() const { return m_options; }
   CVkSubnetManager& SubnetManager() const;
   // One echo through the options' ping or CIcmpPing.
   bool Ping(const std::string& address) const;
@@ -96,14 +96,14 @@ class CDlgNetProperties : public vkui::DialogBase {
   void CreateWorkingObjects();
   void UpdateButtons();
 
-  DiagnoseOptions options_;
-  QStackedWidget* stack_ = nullptr;
-  CDlgNetworkDiagnose* diagnose_ = nullptr;
-  CDlgNetworkCorrect* correct_ = nullptr;
-  int wizardButtons_ = 0;
-  bool busy_ = false;
-  bool activated_ = false;
-  int startPage_ = 0;
+  DiagnoseOptions m_options;
+  QStackedWidget* m_pStack = nullptr;
+  CDlgNetworkDiagnose* m_pDiagnose = nullptr;
+  CDlgNetworkCorrect* m_pCorrect = nullptr;
+  int m_nWizardButtons = 0;
+  bool m_bBusy = false;
+  bool m_bActivated = false;
+  int m_nStartPage = 0;
 };
 
 // Runs the work on a worker thread while the window keeps painting (events

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ListCtrl.h"
 #include "vorlign/communication/SubnetEntryText.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
@@ -27,21 +28,6 @@ QGroupBox* AddGroup(vkui::DialogBase& dialog, const QString& text, const QRect& 
   group->setGeometry(dialog.MapDialogRect(dlu));
   group->lower();
   return group;
-}
-
-QCheckBox* AddCheck(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu) {
-  auto* check = new QCheckBox(text, &dialog);
-  vkui::SetCtrlId(check, id);
-  check->setGeometry(dialog.MapDialogRect(dlu));
-  return check;
-}
-
-QPushButton* AddButton(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu) {
-  auto* button = new QPushButton(text, &dialog);
-  vkui::SetCtrlId(button, id);
-  button->setAutoDefault(false);
-  button->setGeometry(dialog.MapDialogRect(dlu));
-  return button;
 }
 
 vkui::ListCtrl* AddList(vkui::DialogBase& dialog, int id, const QRect& dlu, bool single) {
@@ -63,27 +49,27 @@ CDlgNetworkCfg::CDlgNetworkCfg(QWidget* parent) : vkui::DialogBase(IDD, parent) 
   QFont font("Tahoma");
   font.setPointSize(8);
   setFont(font);
-  shellui::SetTemplateSize(*this, 318, 326);
+  vkui::SetTemplateSize(*this, 318, 326);
   AddGroup(*this, "Network Interfaces", QRect(7, 5, 304, 134));
-  shellui::AddStatic(*this, -1, "To allow Vorlign to discover devices connected to the selected network interface. ",
-                     QRect(14, 17, 290, 9));
-  AddCheck(*this, IDC_ANY_INTERFACE, "Discover device connected to any of the following the network interfaces",
-           QRect(14, 29, 290, 10));
+  vkui::AddLabel(*this, -1, "To allow Vorlign to discover devices connected to the selected network interface. ",
+                 QRect(14, 17, 290, 9));
+  vkui::AddCheck(*this, IDC_ANY_INTERFACE, "Discover device connected to any of the following the network interfaces",
+                 QRect(14, 29, 290, 10));
   AddList(*this, IDC_INTERFACES, QRect(14, 42, 290, 66), false);
-  auto* note = shellui::AddStatic(*this, -1,
-                                  "If the Network Interface selection is changed, devices already discovered on the "
-                                  "previously selected Network Interface will remain until Vorlign is restarted.",
-                                  QRect(14, 112, 290, 22));
+  auto* note = vkui::AddLabel(*this, -1,
+                              "If the Network Interface selection is changed, devices already discovered on the "
+                              "previously selected Network Interface will remain until Vorlign is restarted.",
+                              QRect(14, 112, 290, 22));
   note->setWordWrap(true);
   AddGroup(*this, "Subnet Broadcast Addresses ", QRect(7, 143, 304, 122));
   AddList(*this, IDC_SUBNETS, QRect(14, 156, 236, 102), true);
-  AddButton(*this, IDC_ADD, "Add", QRect(256, 156, 48, 14));
-  AddButton(*this, IDC_EDIT, "Edit", QRect(256, 174, 48, 14));
-  AddButton(*this, IDC_REMOVE, "Remove", QRect(256, 192, 48, 14));
-  AddButton(*this, IDC_DIAGNOSE, "Diagnose", QRect(256, 244, 48, 14))->setVisible(false);
+  vkui::AddButton(*this, IDC_ADD, "Add", QRect(256, 156, 48, 14));
+  vkui::AddButton(*this, IDC_EDIT, "Edit", QRect(256, 174, 48, 14));
+  vkui::AddButton(*this, IDC_REMOVE, "Remove", QRect(256, 192, 48, 14));
+  vkui::AddButton(*this, IDC_DIAGNOSE, "Diagnose", QRect(256, 244, 48, 14))->setVisible(false);
   AddGroup(*this, "Multicast Discovery", QRect(7, 269, 304, 28));
-  AddCheck(*this, IDC_MULTICAST, "Enable multicast device discovery", QRect(14, 281, 290, 10));
-  shellui::AddOkCancel(*this, QRect(206, 305, 50, 14), QRect(261, 305, 50, 14));
+  vkui::AddCheck(*this, IDC_MULTICAST, "Enable multicast device discovery", QRect(14, 281, 290, 10));
+  vkui::AddOkCancel(*this, QRect(206, 305, 50, 14), QRect(261, 305, 50, 14));
 }
 
 CDlgNetworkCfg::~CDlgNetworkCfg() = default;

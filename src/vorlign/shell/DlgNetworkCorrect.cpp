@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "platform/Net.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vorlign/communication/SubnetEntryText.h"
 #include "vorlign/communication/VkCommunication.h"
@@ -53,7 +54,7 @@ std::string BoxLocalAddress(const CVkEthernetBremtDevice& box) {
 
 }  // namespace
 
-CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogBase(IDD, sheet), sheet_(sheet) {
+CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogBase(IDD, sheet), m_pSheet(sheet) {
   setObjectName("DlgNetworkCorrect");
   setWindowTitle("Auto-Discovery Diagnosis");
   QFont font("MS Shell Dlg");
@@ -65,8 +66,8 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
     g->lower();
   };
   const auto field = [this](int id, const QString& label, int x, int y) {
-    shellui::AddStatic(*this, -1, label, QRect(x, y, 56, 9));
-    shellui::AddStatic(*this, id, QString(), QRect(x + 58, y, 120, 9));
+    vkui::AddLabel(*this, -1, label, QRect(x, y, 56, 9));
+    vkui::AddLabel(*this, id, QString(), QRect(x + 58, y, 120, 9));
   };
   group("PC Network Properties", QRect(7, 5, 195, 62));
   field(IDC_PC_IP, "IP Address:", 14, 18);
@@ -78,7 +79,7 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
   field(IDC_DEVICE_MASK, "Subnet Mask:", 213, 48);
 
   group("Link Infomation", QRect(7, 71, 394, 96));
-  shellui::AddStatic(*this, -1, "Link Mode:", QRect(14, 84, 50, 9));
+  vkui::AddLabel(*this, -1, "Link Mode:", QRect(14, 84, 50, 9));
   auto* modes = new QButtonGroup(this);
   const char* modeTexts[] = {"Connected to Same Router", "Directly or Same Switch", "Connected to Different Router"};
   for (int mode = 0; mode < 3; ++mode) {
@@ -87,13 +88,13 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
     radio->setGeometry(MapDialogRect(QRect(66 + 112 * mode, 83, 110, 10)));
     modes->addButton(radio, mode);
   }
-  auto* advice = shellui::AddStatic(*this, IDC_ADVICE, QString(), QRect(14, 100, 380, 62));
+  auto* advice = vkui::AddLabel(*this, IDC_ADVICE, QString(), QRect(14, 100, 380, 62));
   advice->setWordWrap(true);
   advice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   group("Correction Methods", QRect(7, 171, 394, 174));
   const auto note = [this](const QString& text, const QRect& dlu) {
-    shellui::AddStatic(*this, -1, text, dlu)->setWordWrap(true);
+    vkui::AddLabel(*this, -1, text, dlu)->setWordWrap(true);
   };
   const auto button = [this](int id, const QString& text, const QRect& dlu) {
     auto* b = new QPushButton(text, this);
@@ -106,21 +107,21 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
       "* If the subnet broadcast address still not include in Subnet Broadcast Addresses, add it for all the devices "
       "in the subnet.",
       QRect(14, 184, 380, 18));
-  shellui::AddStatic(*this, -1, "Broadcast Address:", QRect(24, 206, 70, 9));
-  shellui::AddStatic(*this, IDC_BROADCAST, QString(), QRect(96, 206, 120, 9));
+  vkui::AddLabel(*this, -1, "Broadcast Address:", QRect(24, 206, 70, 9));
+  vkui::AddLabel(*this, IDC_BROADCAST, QString(), QRect(96, 206, 120, 9));
   button(IDC_ADD_SUBNET, "Add Subnet to List", QRect(300, 203, 90, 14))->setDefault(true);
   note("* If just need to discover this device, only add its IP address to the Subnet Broadcast Addresses list.",
        QRect(14, 226, 380, 18));
-  shellui::AddStatic(*this, -1, "Device IP Address:", QRect(24, 248, 70, 9));
-  shellui::AddStatic(*this, IDC_DEVICE_ADDRESS, QString(), QRect(96, 248, 120, 9));
+  vkui::AddLabel(*this, -1, "Device IP Address:", QRect(24, 248, 70, 9));
+  vkui::AddLabel(*this, IDC_DEVICE_ADDRESS, QString(), QRect(96, 248, 120, 9));
   button(IDC_ADD_IP, "Add IP to List", QRect(300, 245, 90, 14));
   note("* If need to change subnet mask of the device, enter a new subnet mask.", QRect(14, 268, 380, 9));
-  shellui::AddStatic(*this, -1, "New Subnet Mask:", QRect(24, 286, 70, 9));
+  vkui::AddLabel(*this, -1, "New Subnet Mask:", QRect(24, 286, 70, 9));
   auto* mask = new vkui::IPAddressCtrl(this);
   vkui::SetCtrlId(mask, IDC_NEW_MASK);
   mask->setGeometry(MapDialogRect(QRect(96, 284, 100, 13)));
   button(IDC_DOWNLOAD, "Download Subnet Mask", QRect(300, 283, 90, 14));
-  shellui::AddStatic(*this, IDC_RESULT, QString(), QRect(206, 286, 90, 9))->hide();
+  vkui::AddLabel(*this, IDC_RESULT, QString(), QRect(206, 286, 90, 9))->hide();
   note("Device will restart after IP address changed, wait a minute.", QRect(14, 310, 380, 9));
 
   // Opening.
@@ -150,28 +151,28 @@ void CDlgNetworkCorrect::UpdateData() {
 
 void CDlgNetworkCorrect::OnSetActive() {
   VK_TRY
-    if (sheet_ == nullptr) return;
-    const int32_t kind = sheet_->m_nDeviceKind;
-    if (kind == 0 && sheet_->m_pController) {
-      m_strPcIP = sheet_->m_pController->GetConnectionDescription();
-    } else if ((kind == 1 || kind == 2) && sheet_->m_pBox) {
-      m_strPcIP = BoxLocalAddress(*sheet_->m_pBox);
+    if (m_pSheet == nullptr) return;
+    const int32_t kind = m_pSheet->m_nDeviceKind;
+    if (kind == 0 && m_pSheet->m_pController) {
+      m_strPcIP = m_pSheet->m_pController->GetConnectionDescription();
+    } else if ((kind == 1 || kind == 2) && m_pSheet->m_pBox) {
+      m_strPcIP = BoxLocalAddress(*m_pSheet->m_pBox);
     }
     if (kind >= 0 && kind <= 2) {
-      m_strPcMask = sheet_->SubnetManager().GetAdapterSubnetMask(m_strPcIP);
-      m_strPcGateway = sheet_->SubnetManager().GetAdapterGateway(m_strPcIP);
+      m_strPcMask = m_pSheet->SubnetManager().GetAdapterSubnetMask(m_strPcIP);
+      m_strPcGateway = m_pSheet->SubnetManager().GetAdapterGateway(m_strPcIP);
     }
-    m_strBroadcast = sheet_->m_strBroadcast;
-    if (kind == 0 && sheet_->m_pController) {
-      m_strDeviceIP = m_strDeviceAddress = sheet_->m_pController->GetIPAddress();
-      m_strDeviceMask = sheet_->m_pController->GetSubNet();
-      m_strDeviceGateway = sheet_->m_pController->GetGateway();
+    m_strBroadcast = m_pSheet->m_strBroadcast;
+    if (kind == 0 && m_pSheet->m_pController) {
+      m_strDeviceIP = m_strDeviceAddress = m_pSheet->m_pController->GetIPAddress();
+      m_strDeviceMask = m_pSheet->m_pController->GetSubNet();
+      m_strDeviceGateway = m_pSheet->m_pController->GetGateway();
     } else if (kind == 1 || kind == 2) {
-      m_strDeviceIP = m_strDeviceAddress = sheet_->m_changeIP.currentIP;
-      m_strDeviceMask = sheet_->m_changeIP.newSubnet;
-      m_strDeviceGateway = sheet_->m_changeIP.newGateway;
+      m_strDeviceIP = m_strDeviceAddress = m_pSheet->m_changeIP.currentIP;
+      m_strDeviceMask = m_pSheet->m_changeIP.newSubnet;
+      m_strDeviceGateway = m_pSheet->m_changeIP.newGateway;
     }
-    sheet_->SetWizardButtons(CDlgNetProperties::PSWIZB_BACK);
+    m_pSheet->SetWizardButtons(CDlgNetProperties::PSWIZB_BACK);
     UpdateData();
   VK_CATCH_VOID("CDlgNetworkCorrect::OnSetActive()")
 }
@@ -187,12 +188,12 @@ void CDlgNetworkCorrect::RefreshAdvice() {
       m_strAdvice = kDifferentRouterAdvice;
     } else {
       std::string pcMask, deviceMask;
-      if (sheet_) {
-        pcMask = sheet_->SubnetManager().GetAdapterSubnetMask(m_strPcIP);
-        if (sheet_->m_nDeviceKind != 0) {
-          deviceMask = sheet_->m_changeIP.newSubnet;
-        } else if (sheet_->m_pController) {
-          deviceMask = sheet_->m_pController->GetSubNet();
+      if (m_pSheet) {
+        pcMask = m_pSheet->SubnetManager().GetAdapterSubnetMask(m_strPcIP);
+        if (m_pSheet->m_nDeviceKind != 0) {
+          deviceMask = m_pSheet->m_changeIP.newSubnet;
+        } else if (m_pSheet->m_pController) {
+          deviceMask = m_pSheet->m_pController->GetSubNet();
         }
       }
       if (pcMask != deviceMask) {
@@ -230,7 +231,7 @@ bool CDlgNetworkCorrect::OnCommand(int id) {
 
 void CDlgNetworkCorrect::OnOK() {}
 void CDlgNetworkCorrect::OnCancel() {
-  if (sheet_) sheet_->reject();
+  if (m_pSheet) m_pSheet->reject();
 }
 
 std::string CDlgNetworkCorrect::Entry(const std::string& address, const std::string& ip) const {
@@ -239,38 +240,38 @@ std::string CDlgNetworkCorrect::Entry(const std::string& address, const std::str
 
 void CDlgNetworkCorrect::OnAddSubnet() {
   VK_TRY
-    if (sheet_) sheet_->SubnetManager().AddSubnet(Entry(m_strBroadcast, m_strDeviceIP), true);
+    if (m_pSheet) m_pSheet->SubnetManager().AddSubnet(Entry(m_strBroadcast, m_strDeviceIP), true);
   VK_CATCH_VOID("CDlgNetworkCorrect::OnAddSubnet()")
 }
 
 void CDlgNetworkCorrect::OnAddIP() {
   VK_TRY
-    if (sheet_ == nullptr) return;
-    const bool p2 = sheet_->m_nDeviceKind == 0;
+    if (m_pSheet == nullptr) return;
+    const bool p2 = m_pSheet->m_nDeviceKind == 0;
     if (p2)
       MessageBox("Both of the primary and redundant IP addresses will add to the list.", shellui::kAppTitle,
                  MB_OK | MB_ICONINFORMATION);
-    CVkSubnetManager& subnets = sheet_->SubnetManager();
+    CVkSubnetManager& subnets = m_pSheet->SubnetManager();
     subnets.AddSubnet(Entry(m_strDeviceIP, m_strDeviceIP), true);
-    if (!p2 || !sheet_->m_pController) return;
-    const auto& controller = *sheet_->m_pController;
+    if (!p2 || !m_pSheet->m_pController) return;
+    const auto& controller = *m_pSheet->m_pController;
     const uint32_t ip = platform::net::HostOrderAddress(controller.GetIPAddress());
-    sheet_->m_strPartner = platform::net::HostOrderAddressText(controller.IsPrimaryController() ? ip + 1 : ip - 1);
-    subnets.AddSubnet(Entry(sheet_->m_strPartner, sheet_->m_strPartner), true);
+    m_pSheet->m_strPartner = platform::net::HostOrderAddressText(controller.IsPrimaryController() ? ip + 1 : ip - 1);
+    subnets.AddSubnet(Entry(m_pSheet->m_strPartner, m_pSheet->m_strPartner), true);
   VK_CATCH_VOID("CDlgNetworkCorrect::OnAddIP()")
 }
 
 void CDlgNetworkCorrect::OnDownload() {
   VK_TRY
-    if (sheet_ == nullptr) return;
+    if (m_pSheet == nullptr) return;
     if (MessageBox("Are you sure want to change the device subnet mask?", shellui::kAppTitle,
                    MB_YESNO | MB_ICONWARNING) != IDYES)
       return;
     uint32_t mask = 0;
     NewMaskControl()->GetAddress(mask);
-    const int32_t kind = sheet_->m_nDeviceKind;
+    const int32_t kind = m_pSheet->m_nDeviceKind;
     if (kind == 0) {
-      std::shared_ptr<CVkDiagnoseP2Controller> controller = sheet_->m_pController;
+      std::shared_ptr<CVkDiagnoseP2Controller> controller = m_pSheet->m_pController;
       if (!controller) return;
       std::string base;
       controller->GetRouterBaseAddress(base);
@@ -283,9 +284,9 @@ void CDlgNetworkCorrect::OnDownload() {
         return 1;
       });
     } else if (kind == 1 || kind == 2) {
-      sheet_->m_changeIP.newSubnet = platform::net::HostOrderAddressText(mask);
-      VkDiscovery::CVkDiscoveryWenPDiagnose* wen = sheet_->m_pWenPDiagnose.get();
-      CHANGE_IP_PARAM* change = &sheet_->m_changeIP;
+      m_pSheet->m_changeIP.newSubnet = platform::net::HostOrderAddressText(mask);
+      VkDiscovery::CVkDiscoveryWenPDiagnose* wen = m_pSheet->m_pWenPDiagnose.get();
+      CHANGE_IP_PARAM* change = &m_pSheet->m_changeIP;
       const int result = wen ? RunWhilePainting([wen, change] { return wen->ChangeDeviceIP(change); }) : -1;
       m_strResult = result == 0 ? "Succeed" : "Failed";
       UpdateData();

@@ -75,7 +75,7 @@ class CDlgNetworkCorrect : public vkui::DialogBase {
   // "<address>[<ip>/<mask>][]" with the device's mask.
   std::string Entry(const std::string& address, const std::string& ip) const;
 
-  CDlgNetProperties* sheet_;
+  CDlgNetProperties* m_pSheet;
   std::string m_strPcIP;
   std::string m_strPcGateway;
   std::string m_strPcMask;

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 
 #include "platform/Net.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vkdialog/ThreadHandover.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -72,20 +73,20 @@ std::function<void(int)> ProgressFromWorker(QProgressBar* progressBar) {
 
 }  // namespace
 
-CDlgNetworkDiagnose::CDlgNetworkDiagnose(CDlgNetProperties* sheet) : vkui::DialogBase(IDD, sheet), sheet_(sheet) {
+CDlgNetworkDiagnose::CDlgNetworkDiagnose(CDlgNetProperties* sheet) : vkui::DialogBase(IDD, sheet), m_pSheet(sheet) {
   setObjectName("DlgNetworkDiagnose");
   setWindowTitle("Auto-Discovery Diagnosis");
   QFont font("MS Shell Dlg");
   font.setPointSize(8);
   setFont(font);
-  auto* intro = shellui::AddStatic(
+  auto* intro = vkui::AddLabel(
       *this, -1,
       "The device IP address, subnet mask and gateway address must be setup correctly for Vorlign to "
       "automatically discover the device. This test helps you check the IP configuration of the device by",
       QRect(10, 8, 350, 18));
   intro->setWordWrap(true);
-  shellui::AddStatic(*this, -1, "just using its IP address.", QRect(10, 27, 350, 9));
-  shellui::AddStatic(*this, -1, "Device Address:", QRect(10, 44, 60, 9));
+  vkui::AddLabel(*this, -1, "just using its IP address.", QRect(10, 27, 350, 9));
+  vkui::AddLabel(*this, -1, "Device Address:", QRect(10, 44, 60, 9));
   auto* address = new vkui::IPAddressCtrl(this);
   vkui::SetCtrlId(address, IDC_ADDRESS);
   address->setGeometry(MapDialogRect(QRect(74, 42, 100, 13)));
@@ -107,13 +108,13 @@ CDlgNetworkDiagnose::CDlgNetworkDiagnose(CDlgNetProperties* sheet) : vkui::Dialo
                 {IDC_BROADCAST, "Broadcast Address:", QRect(18, 108, 160, 9)},
                 {IDC_DHCP, "DHCP Status:", QRect(190, 108, 160, 9)}};
   for (const auto& f : fields) {
-    shellui::AddStatic(*this, -1, f.label, QRect(f.at.x(), f.at.y(), 66, 9));
-    shellui::AddStatic(*this, f.id, QString(), QRect(f.at.x() + 68, f.at.y(), 92, 9));
+    vkui::AddLabel(*this, -1, f.label, QRect(f.at.x(), f.at.y(), 66, 9));
+    vkui::AddLabel(*this, f.id, QString(), QRect(f.at.x() + 68, f.at.y(), 92, 9));
   }
   // Created hidden.
-  for (int id : {IDC_SUBTYPE, IDC_PROTOCOL}) shellui::AddStatic(*this, id, QString(), QRect(18, 120, 60, 9))->hide();
-  shellui::AddStatic(*this, -1, "Subtype:", QRect(18, 120, 60, 9))->hide();
-  shellui::AddStatic(*this, -1, "Network Protocol:", QRect(18, 120, 60, 9))->hide();
+  for (int id : {IDC_SUBTYPE, IDC_PROTOCOL}) vkui::AddLabel(*this, id, QString(), QRect(18, 120, 60, 9))->hide();
+  vkui::AddLabel(*this, -1, "Subtype:", QRect(18, 120, 60, 9))->hide();
+  vkui::AddLabel(*this, -1, "Network Protocol:", QRect(18, 120, 60, 9))->hide();
   const struct {
     int id;
     const char* text;
@@ -124,7 +125,7 @@ CDlgNetworkDiagnose::CDlgNetworkDiagnose(CDlgNetProperties* sheet) : vkui::Dialo
     radio->hide();
   }
 
-  shellui::AddStatic(*this, -1, "Output:", QRect(10, 138, 60, 9));
+  vkui::AddLabel(*this, -1, "Output:", QRect(10, 138, 60, 9));
   auto* output = new QPlainTextEdit(this);
   vkui::SetCtrlId(output, IDC_OUTPUT);
   output->setReadOnly(true);
@@ -146,7 +147,7 @@ vkui::IPAddressCtrl* CDlgNetworkDiagnose::AddressControl() const {
 QProgressBar* CDlgNetworkDiagnose::Progress() const { return findControl<QProgressBar>(IDC_PROGRESS); }
 
 void CDlgNetworkDiagnose::OnSetActive() {
-  if (sheet_) sheet_->SetWizardButtons(0);
+  if (m_pSheet) m_pSheet->SetWizardButtons(0);
 }
 
 bool CDlgNetworkDiagnose::OnCommand(int id) {
@@ -160,7 +161,7 @@ bool CDlgNetworkDiagnose::OnCommand(int id) {
 // Enter and Escape belong to the sheet.
 void CDlgNetworkDiagnose::OnOK() {}
 void CDlgNetworkDiagnose::OnCancel() {
-  if (sheet_) sheet_->reject();
+  if (m_pSheet) m_pSheet->reject();
 }
 
 void CDlgNetworkDiagnose::ShowOutput() {
@@ -204,12 +205,12 @@ void CDlgNetworkDiagnose::OnDiagnose() {
       return;
     }
     m_strDeviceAddress = AddressControl()->AddressText().toStdString();
-    if (sheet_ == nullptr) return;
+    if (m_pSheet == nullptr) return;
     // The test runs its waits off the window's thread so that the bar moves;
     // until it ends nothing else can be pressed and the sheet cannot close.
     auto* button = findControl(IDC_DIAGNOSE);
     button->setEnabled(false);
-    sheet_->SetBusy(true);
+    m_pSheet->SetBusy(true);
     struct Restore {
       QPointer<QWidget> button;
       CDlgNetProperties* sheet;
@@ -217,11 +218,11 @@ void CDlgNetworkDiagnose::OnDiagnose() {
         if (button) button->setEnabled(true);
         sheet->SetBusy(false);
       }
-    } restore{button, sheet_};
+    } restore{button, m_pSheet};
 
     SetProgress(10);
     const std::string address = m_strDeviceAddress;
-    CDlgNetProperties* sheet = sheet_;
+    CDlgNetProperties* sheet = m_pSheet;
     if (!RunWhilePainting([sheet, address] { return sheet->Ping(address) ? 1 : 0; })) {
       AppendOutput(kPingFailed);
       SetProgress(0);
@@ -235,11 +236,11 @@ void CDlgNetworkDiagnose::OnDiagnose() {
     SetProgress(60);
     if (!identified) identified = IdentifyWen();
     SetProgress(100);
-    sheet_->m_nDeviceKind = m_nDeviceKind;
+    m_pSheet->m_nDeviceKind = m_nDeviceKind;
     if (identified) {
       AppendOutput(kDiscoverOk);
       AppendOutput(kTestComplete);
-      sheet_->SetWizardButtons(CDlgNetProperties::PSWIZB_NEXT);
+      m_pSheet->SetWizardButtons(CDlgNetProperties::PSWIZB_NEXT);
     } else {
       AppendOutput(kRetrieveFailed);
       AppendOutput(kDiscoverFailed);
@@ -250,13 +251,13 @@ void CDlgNetworkDiagnose::OnDiagnose() {
 }
 
 bool CDlgNetworkDiagnose::IdentifyP2() {
-  VkDiscovery::CVkDiscoveryP2Diagnose* p2 = sheet_->m_pP2Diagnose.get();
+  VkDiscovery::CVkDiscoveryP2Diagnose* p2 = m_pSheet->m_pP2Diagnose.get();
   if (p2 == nullptr) return false;
   const auto progress = ProgressFromWorker(Progress());
   p2->SetTargetAddress(m_strDeviceAddress);
   p2->StartDiscovery();
   if (!RunWhilePainting([p2, progress] { return p2->CheckActiveBySync(progress) ? 1 : 0; })) return false;
-  std::shared_ptr<CVkDiagnoseP2Controller> controller = sheet_->m_pController;
+  std::shared_ptr<CVkDiagnoseP2Controller> controller = m_pSheet->m_pController;
   if (!controller) return false;
   const p2_announce_data announce = p2->GetAnnounceData();
   controller->AttachProtocol(&announce, m_strDeviceAddress);
@@ -278,13 +279,13 @@ bool CDlgNetworkDiagnose::IdentifyP2() {
     m_strGateway = controller->GetGateway();
     m_nDeviceKind = 0;
     m_strBroadcast = BroadcastOf(m_strDeviceAddress, m_strSubnetMask);
-    sheet_->m_strBroadcast = m_strBroadcast;
+    m_pSheet->m_strBroadcast = m_strBroadcast;
   }
   return true;
 }
 
 bool CDlgNetworkDiagnose::IdentifyWen() {
-  VkDiscovery::CVkDiscoveryWenPDiagnose* wen = sheet_->m_pWenPDiagnose.get();
+  VkDiscovery::CVkDiscoveryWenPDiagnose* wen = m_pSheet->m_pWenPDiagnose.get();
   if (wen == nullptr) return false;
   const auto progress = ProgressFromWorker(Progress());
   wen->SetTargetAddress(m_strDeviceAddress);
@@ -299,8 +300,8 @@ bool CDlgNetworkDiagnose::IdentifyWen() {
   m_strGateway = answer.gateway;
   m_nDeviceKind = m_strDeviceType == "Palvey" ? 1 : 2;
   m_strBroadcast = BroadcastOf(answer.ip, m_strSubnetMask);
-  sheet_->m_strBroadcast = m_strBroadcast;
-  CHANGE_IP_PARAM& change = sheet_->m_changeIP;
+  m_pSheet->m_strBroadcast = m_strBroadcast;
+  CHANGE_IP_PARAM& change = m_pSheet->m_changeIP;
   change.serial = answer.mac;
   change.currentIP = m_strDeviceAddress;
   change.newIP = m_strDeviceAddress;
@@ -313,7 +314,7 @@ bool CDlgNetworkDiagnose::IdentifyWen() {
   transport->SetHostAndPort(m_strDeviceAddress, answer.port);
   auto protocol = std::make_shared<VkProtocol::CVkProtocolWen>();
   protocol->AttachCommunication(std::move(transport));
-  std::shared_ptr<CVkEthernetBremtDevice> box = sheet_->m_pBox;
+  std::shared_ptr<CVkEthernetBremtDevice> box = m_pSheet->m_pBox;
   if (!box) return false;
   box->SetIPAddress(m_strDeviceAddress);
   box->SetPort(answer.port);

@@ -80,7 +80,7 @@ class CDlgNetworkDiagnose : public vkui::DialogBase {
   bool IdentifyP2();
   bool IdentifyWen();
 
-  CDlgNetProperties* sheet_;
+  CDlgNetProperties* m_pSheet;
   std::string m_strSubnetMask;
   std::string m_strGateway;
   std::string m_strBroadcast;

@@ -5,9 +5,9 @@
 #include <QRadioButton>
 
 #include "platform/Net.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vorlign/core/VkException.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace NetworkCfg {
 
@@ -21,13 +21,6 @@ vkui::IPAddressCtrl* AddIpControl(vkui::DialogBase& dialog, int id, const QRect&
   return control;
 }
 
-QRadioButton* AddRadio(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu) {
-  auto* radio = new QRadioButton(text, &dialog);
-  vkui::SetCtrlId(radio, id);
-  radio->setGeometry(dialog.MapDialogRect(dlu));
-  return radio;
-}
-
 }  // namespace
 
 CDlgNetworkSubnet::CDlgNetworkSubnet(QWidget* parent) : vkui::DialogBase(IDD, parent) {
@@ -36,28 +29,28 @@ CDlgNetworkSubnet::CDlgNetworkSubnet(QWidget* parent) : vkui::DialogBase(IDD, pa
   QFont font("Tahoma");
   font.setPointSize(8);
   setFont(font);
-  shellui::SetTemplateSize(*this, 222, 242);
-  auto* intro = shellui::AddStatic(
+  vkui::SetTemplateSize(*this, 222, 242);
+  auto* intro = vkui::AddLabel(
       *this, -1, "Use or enter the subnet information below for Vorlign to generate the subnet broadcast address.",
       QRect(12, 8, 198, 20));
   intro->setWordWrap(true);
-  AddRadio(*this, IDC_RADIO_GENERATE, "Generate Subnet Broadcast Address", QRect(12, 34, 198, 10));
-  shellui::AddStatic(*this, -1, "Gateway or IP\nAddress", QRect(24, 50, 60, 18));
+  vkui::AddRadio(*this, IDC_RADIO_GENERATE, "Generate Subnet Broadcast Address", QRect(12, 34, 198, 10));
+  vkui::AddLabel(*this, -1, "Gateway or IP\nAddress", QRect(24, 50, 60, 18));
   AddIpControl(*this, IDC_IP, QRect(90, 52, 110, 13));
-  shellui::AddStatic(*this, -1, "Subnet Mask", QRect(24, 74, 60, 10));
+  vkui::AddLabel(*this, -1, "Subnet Mask", QRect(24, 74, 60, 10));
   AddIpControl(*this, IDC_MASK, QRect(90, 72, 110, 13));
   auto* or_ =
-      shellui::AddStatic(*this, -1, "Or, Enter the pre-calculated  subnet broadcast address. Example: 192.168.1.255. ",
-                         QRect(12, 96, 198, 20));
+      vkui::AddLabel(*this, -1, "Or, Enter the pre-calculated  subnet broadcast address. Example: 192.168.1.255. ",
+                     QRect(12, 96, 198, 20));
   or_->setWordWrap(true);
-  AddRadio(*this, IDC_RADIO_USE, "Use this Subnet Broadcast Address", QRect(12, 120, 198, 10));
-  shellui::AddStatic(*this, -1, "Subnet Broadcast \nAddress", QRect(24, 136, 60, 18));
+  vkui::AddRadio(*this, IDC_RADIO_USE, "Use this Subnet Broadcast Address", QRect(12, 120, 198, 10));
+  vkui::AddLabel(*this, -1, "Subnet Broadcast \nAddress", QRect(24, 136, 60, 18));
   AddIpControl(*this, IDC_BROADCAST, QRect(90, 138, 110, 13));
-  auto* note = shellui::AddStatic(*this, -1, "Please enter a description for this configuration (Optional)",
-                                  QRect(12, 164, 198, 18));
+  auto* note = vkui::AddLabel(*this, -1, "Please enter a description for this configuration (Optional)",
+                              QRect(12, 164, 198, 18));
   note->setWordWrap(true);
-  shellui::AddEdit(*this, IDC_DESCRIPTION, QRect(12, 184, 198, 14), false);
-  shellui::AddOkCancel(*this, QRect(106, 218, 50, 14), QRect(160, 218, 50, 14));
+  vkui::AddEdit(*this, IDC_DESCRIPTION, QRect(12, 184, 198, 14));
+  vkui::AddOkCancel(*this, QRect(106, 218, 50, 14), QRect(160, 218, 50, 14));
 }
 
 CDlgNetworkSubnet::~CDlgNetworkSubnet() = default;

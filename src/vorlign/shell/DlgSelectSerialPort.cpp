@@ -6,6 +6,7 @@
 
 #include "platform/DialogResults.h"
 #include "platform/Text.h"
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/communication/VkComSerialPort.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkUsbPortDiscovery.h"
@@ -13,7 +14,6 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkUSBBremtDevice.h"
 #include "vorlign/registry/VkDBHarnwell.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace {
 
@@ -39,20 +39,20 @@ CDlgSelectSerialPort::CDlgSelectSerialPort(std::vector<uint32_t> ports, QWidget*
     : vkui::DialogBase(IDD, parent) {
   setObjectName("DlgSelectSerialPort");
   setWindowTitle("Select");
-  shellui::SetTemplateSize(*this, 412, 188);
-  shellui::AddStatic(*this, -1, "Please select one serial port :", QRect(7, 7, 200, 10));
-  list_ = new QTreeWidget(this);
-  vkui::SetCtrlId(list_, IDC_PORT_LIST);
-  list_->setGeometry(MapDialogRect(QRect(7, 20, 398, 140)));
-  list_->setRootIsDecorated(false);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setHeaderLabels({"Port Number", "Corresponding Device"});
-  list_->setColumnWidth(0, 100);
-  list_->setColumnWidth(1, 300);
-  list_->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-  list_->setStyleSheet("QTreeView::item { border: 1px solid #d0d0d0; }");  // grid lines
+  vkui::SetTemplateSize(*this, 412, 188);
+  vkui::AddLabel(*this, -1, "Please select one serial port :", QRect(7, 7, 200, 10));
+  m_pList = new QTreeWidget(this);
+  vkui::SetCtrlId(m_pList, IDC_PORT_LIST);
+  m_pList->setGeometry(MapDialogRect(QRect(7, 20, 398, 140)));
+  m_pList->setRootIsDecorated(false);
+  m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_pList->setHeaderLabels({"Port Number", "Corresponding Device"});
+  m_pList->setColumnWidth(0, 100);
+  m_pList->setColumnWidth(1, 300);
+  m_pList->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+  m_pList->setStyleSheet("QTreeView::item { border: 1px solid #d0d0d0; }");  // grid lines
   for (uint32_t port : ports) {
-    auto* row = new QTreeWidgetItem(list_);
+    auto* row = new QTreeWidgetItem(m_pList);
     row->setText(0, QString::number(port));
     row->setText(1, QString::fromStdString(DeviceForPort(port)));
     row->setTextAlignment(1, Qt::AlignCenter);
@@ -96,7 +96,7 @@ std::string CDlgSelectSerialPort::DeviceForPort(uint32_t port) {
 
 bool CDlgSelectSerialPort::OnCommand(int id) {
   if (id == IDC_SELECT || id == IDOK) {
-    QTreeWidgetItem* row = list_->currentItem();
+    QTreeWidgetItem* row = m_pList->currentItem();
     if (row == nullptr || !row->isSelected()) {
       MessageBox("A serial port has not been selected.", "Prompt", MB_OK | MB_ICONWARNING);
       return true;

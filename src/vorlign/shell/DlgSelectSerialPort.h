@@ -29,5 +29,5 @@ class CDlgSelectSerialPort : public vkui::DialogBase {
   bool OnCommand(int id) override;
 
  private:
-  QTreeWidget* list_ = nullptr;
+  QTreeWidget* m_pList = nullptr;
 };

@@ -5,15 +5,15 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "vorlign/shell/ShellDialogLayout.h"
+#include "vkdialog/DialogLayout.h"
 
 CDlgYesNoPrompt::CDlgYesNoPrompt(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("DlgYesNoPrompt");
   setWindowTitle("Vorlign");
-  shellui::SetTemplateSize(*this, 235, 75);
-  QLabel* icon = shellui::AddStatic(*this, IDC_ICON, QString(), QRect(10, 10, 20, 20));
+  vkui::SetTemplateSize(*this, 235, 75);
+  QLabel* icon = vkui::AddLabel(*this, IDC_ICON, QString(), QRect(10, 10, 20, 20));
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(MapDialogSize(QSize(20, 20))));
-  QLabel* question = shellui::AddStatic(*this, IDC_QUESTION, QString(), QRect(36, 8, 190, 36));
+  QLabel* question = vkui::AddLabel(*this, IDC_QUESTION, QString(), QRect(36, 8, 190, 36));
   question->setAlignment(Qt::AlignCenter);
   question->setWordWrap(true);
   auto* yes = new QPushButton("Yes", this);

@@ -78,11 +78,11 @@ CVkAuthority* CVkAuthority::GetInstance() {
   return &authority;
 }
 
-CVkAuthority::CVkAuthority(CVkWorkSpace* workspace) : workspace_(workspace) {
+CVkAuthority::CVkAuthority(CVkWorkSpace* workspace) : m_pWorkSpace(workspace) {
   VK_TRY
     ReadINI();
-    if (passwordMode_ != 0) {
-      current_.Set("", "", AUTHORITY_LEVEL_NOBODY);
+    if (m_nPasswordMode != 0) {
+      m_curUser.Set("", "", AUTHORITY_LEVEL_NOBODY);
     } else {
       LoginAsEngineering();
     }
@@ -91,11 +91,11 @@ CVkAuthority::CVkAuthority(CVkWorkSpace* workspace) : workspace_(workspace) {
 
 CVkAuthority::~CVkAuthority() {
   VK_TRY
-    users_.clear();
+    m_mapUsers.clear();
   VK_CATCH_VOID("CVkAuthority::~CVkAuthority()")
 }
 
-CVkWorkSpace* CVkAuthority::Workspace() const { return workspace_ ? workspace_ : CVkWorkSpace::GetInstance(); }
+CVkWorkSpace* CVkAuthority::Workspace() const { return m_pWorkSpace ? m_pWorkSpace : CVkWorkSpace::GetInstance(); }
 
 std::string CVkAuthority::GetMD5(const std::string& text) {
   VK_TRY
@@ -152,16 +152,16 @@ int32_t CVkAuthority::LevelOf(const std::string& name) const {
 
 int32_t CVkAuthority::IsValidUser(const std::string& name, const std::string& password) {
   VK_TRY
-    auto it = users_.find(name);
-    if (it == users_.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
+    auto it = m_mapUsers.find(name);
+    if (it == m_mapUsers.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
     return LevelOf(name);
   VK_CATCH_RETURN("CVkAuthority::IsValidUser()", AUTHORITY_LEVEL_NOBODY)
 }
 
 int32_t CVkAuthority::Login(const std::string& name, const std::string& password) {
   VK_TRY
-    auto it = users_.find(name);
-    if (it == users_.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
+    auto it = m_mapUsers.find(name);
+    if (it == m_mapUsers.end() || !Matches(it->second, password)) return AUTHORITY_LEVEL_NOBODY;
     if (ClassifyStoredText(it->second) != StoredText::Salted) {
       // An old MD5 text is replaced by the salted hash of the password just
       // proven, here and in the workspace's text, so the next save keeps it.
@@ -176,40 +176,40 @@ int32_t CVkAuthority::Login(const std::string& name, const std::string& password
       }
     }
     int32_t level = LevelOf(name);
-    current_.Set(name, it->second, level);
+    m_curUser.Set(name, it->second, level);
     return level;
   VK_CATCH_RETURN("CVkAuthority::Login()", AUTHORITY_LEVEL_NOBODY)
 }
 
 void CVkAuthority::LoginAsEngineering() {
-  auto it = users_.find(kEngineering);
-  current_.Set(kEngineering, it == users_.end() ? std::string() : it->second, AUTHORITY_LEVEL_ENGINEERING);
+  auto it = m_mapUsers.find(kEngineering);
+  m_curUser.Set(kEngineering, it == m_mapUsers.end() ? std::string() : it->second, AUTHORITY_LEVEL_ENGINEERING);
 }
 
-void CVkAuthority::Logout() { current_.Set("", "", AUTHORITY_LEVEL_NOBODY); }
+void CVkAuthority::Logout() { m_curUser.Set("", "", AUTHORITY_LEVEL_NOBODY); }
 
 void CVkAuthority::GetCurrentUser(CVkUser& user) const {
-  user.Set(current_.GetName(), current_.GetPassword(), current_.GetLevel());
+  user.Set(m_curUser.GetName(), m_curUser.GetPassword(), m_curUser.GetLevel());
 }
 
 int32_t CVkAuthority::SetAutoLogoutTime(int32_t minutes) {
-  int32_t previous = autoLogoutMinutes_;
-  autoLogoutMinutes_ = minutes;
+  int32_t previous = m_nAutoLogoutMinutes;
+  m_nAutoLogoutMinutes = minutes;
   return previous;
 }
 
 HRESULT CVkAuthority::AddUser(const std::string& name, const std::string& hashText) {
   VK_TRY
     if (name.empty() || hashText.empty()) return E_FAIL;
-    users_[name] = hashText;
+    m_mapUsers[name] = hashText;
     return S_OK;
   VK_CATCH_RETURN("CVkAuthority::AddUser()", E_FAIL)
 }
 
 HRESULT CVkAuthority::ModifyUser(const std::string& name, const std::string& newPassword) {
   VK_TRY
-    auto it = users_.find(name);
-    if (it == users_.end()) return E_FAIL;
+    auto it = m_mapUsers.find(name);
+    if (it == m_mapUsers.end()) return E_FAIL;
     std::string salted = HashPassword(newPassword);
     if (salted.empty()) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed; not changed.",
@@ -228,10 +228,10 @@ HRESULT CVkAuthority::ReadINI() {
   VK_TRY
     CVkWorkSpace* ws = Workspace();
     std::string mode = ws->GetPasswordMode();
-    if (!mode.empty() && platform::EqualsNoCase(mode, GetMD5("0"))) passwordMode_ = 0;
-    if (passwordMode_ != 0) {
+    if (!mode.empty() && platform::EqualsNoCase(mode, GetMD5("0"))) m_nPasswordMode = 0;
+    if (m_nPasswordMode != 0) {
       m_bAutoLogout = ws->GetTimeOut();
-      if (m_bAutoLogout != 0) autoLogoutMinutes_ = ws->GetAutoLogout();
+      if (m_bAutoLogout != 0) m_nAutoLogoutMinutes = ws->GetAutoLogout();
     }
     for (const char* name : {kEngineering, kFactory}) {
       std::string stored = name == kEngineering ? ws->GetEngineering() : ws->GetFactory();
@@ -240,7 +240,7 @@ HRESULT CVkAuthority::ReadINI() {
           break;  // that user cannot log in
         case StoredText::Salted:
         case StoredText::Legacy:
-          users_[name] = stored;
+          m_mapUsers[name] = stored;
           break;
         case StoredText::Other: {
           // Unknown text: the user starts with the default password.
@@ -248,7 +248,7 @@ HRESULT CVkAuthority::ReadINI() {
           if (salted.empty()) {
             CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
           } else {
-            users_[name] = salted;
+            m_mapUsers[name] = salted;
           }
           break;
         }
@@ -261,11 +261,11 @@ HRESULT CVkAuthority::ReadINI() {
 void CVkAuthority::WriteINI() {
   VK_TRY
     CVkWorkSpace* ws = Workspace();
-    ws->SetPasswordMode(GetMD5(std::to_string(passwordMode_)));
-    if (passwordMode_ != 0) {
+    ws->SetPasswordMode(GetMD5(std::to_string(m_nPasswordMode)));
+    if (m_nPasswordMode != 0) {
       if (m_bAutoLogout != 0) {
         ws->SetTimeOut(m_bAutoLogout);
-        ws->SetAutoLogout(autoLogoutMinutes_);
+        ws->SetAutoLogout(m_nAutoLogoutMinutes);
       } else {
         ws->SetTimeOut(0);
       }
@@ -275,9 +275,9 @@ void CVkAuthority::WriteINI() {
 
 void CVkAuthority::ApplyStoredAutoLogout() {
   VK_TRY
-    if (passwordMode_ == 0) return;
+    if (m_nPasswordMode == 0) return;
     CVkWorkSpace* ws = Workspace();
     m_bAutoLogout = ws->GetTimeOut();
-    if (m_bAutoLogout != 0) autoLogoutMinutes_ = ws->GetAutoLogout();
+    if (m_bAutoLogout != 0) m_nAutoLogoutMinutes = ws->GetAutoLogout();
   VK_CATCH_VOID("CVkAuthority::ApplyStoredAutoLogout()")
 }

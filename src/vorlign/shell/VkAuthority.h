@@ -58,18 +58,18 @@ class CVkAuthority : public IVkAuthority {
   void LoginAsEngineering();
   void Logout();
   void GetCurrentUser(CVkUser& user) const;
-  int32_t GetCurrentUserLevel() const { return current_.GetLevel(); }
-  bool IsLoggedOut() const { return current_.GetLevel() == AUTHORITY_LEVEL_NOBODY; }
+  int32_t GetCurrentUserLevel() const { return m_curUser.GetLevel(); }
+  bool IsLoggedOut() const { return m_curUser.GetLevel() == AUTHORITY_LEVEL_NOBODY; }
 
-  int GetPasswordMode() override { return passwordMode_; }
-  void SetPasswordMode(int mode) { passwordMode_ = mode; }
-  int32_t GetAutoLogoutTime() const { return autoLogoutMinutes_; }
+  int GetPasswordMode() override { return m_nPasswordMode; }
+  void SetPasswordMode(int mode) { m_nPasswordMode = mode; }
+  int32_t GetAutoLogoutTime() const { return m_nAutoLogoutMinutes; }
   int32_t SetAutoLogoutTime(int32_t minutes);
   bool IsCommandAllowed() const { return true; }
 
   HRESULT AddUser(const std::string& name, const std::string& hashText);
   HRESULT ModifyUser(const std::string& name, const std::string& newPassword);
-  std::map<std::string, std::string> GetUserTable() override { return users_; }
+  std::map<std::string, std::string> GetUserTable() override { return m_mapUsers; }
 
   HRESULT ReadINI();
   void WriteINI();
@@ -86,9 +86,9 @@ class CVkAuthority : public IVkAuthority {
   int32_t LevelOf(const std::string& name) const;
   CVkWorkSpace* Workspace() const;
 
-  std::map<std::string, std::string> users_;
-  int passwordMode_ = 1;
-  CVkUser current_{"", "", AUTHORITY_LEVEL_NOBODY};
-  int32_t autoLogoutMinutes_ = 5;
-  CVkWorkSpace* workspace_;
+  std::map<std::string, std::string> m_mapUsers;
+  int m_nPasswordMode = 1;
+  CVkUser m_curUser{"", "", AUTHORITY_LEVEL_NOBODY};
+  int32_t m_nAutoLogoutMinutes = 5;
+  CVkWorkSpace* m_pWorkSpace;
 };

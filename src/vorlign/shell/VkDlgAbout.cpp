@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace {
 QLabel* AddLink(vkui::DialogBase& dialog, int id, const char* target, const QRect& dlu) {
-  QLabel* link = shellui::AddStatic(dialog, id, QString("<a href=\"%1\">%1</a>").arg(target), dlu);
+  QLabel* link = vkui::AddLabel(dialog, id, QString("<a href=\"%1\">%1</a>").arg(target), dlu);
   link->setTextFormat(Qt::RichText);
   link->setOpenExternalLinks(true);
   link->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -35,21 +35,21 @@ std::string CVkDlgAbout::VersionText(const std::string& fileVersion) {
 CVkDlgAbout::CVkDlgAbout(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("VkDlgAbout");
   setWindowTitle("About Vorlign");
-  shellui::SetTemplateSize(*this, 198, 102);
+  vkui::SetTemplateSize(*this, 198, 102);
   CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
-  QLabel* icon = shellui::AddStatic(*this, IDC_ICON, QString(), QRect(11, 10, 21, 20));
+  QLabel* icon = vkui::AddLabel(*this, IDC_ICON, QString(), QRect(11, 10, 21, 20));
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(MapDialogSize(QSize(20, 20))));
-  QLabel* version = shellui::AddStatic(*this, IDC_VERSION, QString::fromStdString(VersionText(ws->GetFileVersion())),
-                                       QRect(40, 8, 150, 16));
+  QLabel* version = vkui::AddLabel(*this, IDC_VERSION, QString::fromStdString(VersionText(ws->GetFileVersion())),
+                                   QRect(40, 8, 150, 16));
   QFont bold = version->font();
   bold.setBold(true);
   bold.setPixelSize(18);
   version->setFont(bold);
-  QLabel* revision = shellui::AddStatic(
+  QLabel* revision = vkui::AddLabel(
       *this, IDC_REVISION, QString::fromStdString("Revision " + ws->GetBuildNumber() + "\n"), QRect(40, 27, 150, 10));
   // The text's line break would centre two lines in a one-line field and cut both.
   revision->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QLabel* notice = shellui::AddStatic(*this, IDC_NOTICE, kNotice, QRect(40, 38, 150, 18));
+  QLabel* notice = vkui::AddLabel(*this, IDC_NOTICE, kNotice, QRect(40, 38, 150, 18));
   notice->setWordWrap(true);
   AddLink(*this, IDC_WEB_LINK, kWebSite, QRect(40, 58, 150, 9));
   AddLink(*this, IDC_MAIL_LINK, kSupportMail, QRect(40, 69, 150, 9));

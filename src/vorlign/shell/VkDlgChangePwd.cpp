@@ -2,20 +2,21 @@
 
 #include <QLineEdit>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/VkAuthority.h"
 
 CVkDlgChangePwd::CVkDlgChangePwd(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("VkDlgChangePwd");
   setWindowTitle("Change Password");
-  shellui::SetTemplateSize(*this, 186, 90);
-  shellui::AddStatic(*this, -1, "Old Password", QRect(10, 11, 52, 8));
-  shellui::AddEdit(*this, IDC_OLD_PASSWORD, QRect(68, 8, 108, 14), true);
-  shellui::AddStatic(*this, -1, "New Password", QRect(10, 30, 52, 8));
-  shellui::AddEdit(*this, IDC_NEW_PASSWORD, QRect(68, 27, 108, 14), true);
-  shellui::AddStatic(*this, -1, "Confirm", QRect(10, 49, 52, 8));
-  shellui::AddEdit(*this, IDC_CONFIRM, QRect(68, 46, 108, 14), true);
-  shellui::AddOkCancel(*this, QRect(72, 69, 50, 14), QRect(126, 69, 50, 14));
+  vkui::SetTemplateSize(*this, 186, 90);
+  vkui::AddLabel(*this, -1, "Old Password", QRect(10, 11, 52, 8));
+  vkui::AddPasswordEdit(*this, IDC_OLD_PASSWORD, QRect(68, 8, 108, 14));
+  vkui::AddLabel(*this, -1, "New Password", QRect(10, 30, 52, 8));
+  vkui::AddPasswordEdit(*this, IDC_NEW_PASSWORD, QRect(68, 27, 108, 14));
+  vkui::AddLabel(*this, -1, "Confirm", QRect(10, 49, 52, 8));
+  vkui::AddPasswordEdit(*this, IDC_CONFIRM, QRect(68, 46, 108, 14));
+  vkui::AddOkCancel(*this, QRect(72, 69, 50, 14), QRect(126, 69, 50, 14));
 }
 
 void CVkDlgChangePwd::OnOK() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/UpDownCtrl.h"
 #include "vorlign/alarms/ui/DlgSysAlarmDefine.h"
 #include "vorlign/core/LogFile.h"
@@ -65,7 +66,7 @@ constexpr int kMaxMinutes = 999;
 CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("VkDlgInit");
   setWindowTitle("General Settings");
-  shellui::SetTemplateSize(*this, 211, 310);
+  vkui::SetTemplateSize(*this, 211, 310);
   vkui::UpDownCtrl* spin = nullptr;
   for (const dlginit::Control& c : dlginit::kControls) {
     QWidget* w = nullptr;
@@ -102,7 +103,7 @@ CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   spin->SetRange(dlginit::kMinMinutes, dlginit::kMaxMinutes);
   for (const char* level : dlginit::kLogLevels) logLevel_->addItem(level);
   connect(minutesEdit_, &QLineEdit::textChanged, this, [this] { OnMinutesChanged(); });
-  shellui::AddOkCancel(*this, QRect(99, 289, 50, 14), QRect(154, 289, 50, 14));
+  vkui::AddOkCancel(*this, QRect(99, 289, 50, 14), QRect(154, 289, 50, 14));
   OnInitDialog();
 }
 

@@ -2,18 +2,19 @@
 
 #include <QLineEdit>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/VkAuthority.h"
 
 CVkDlgLogin::CVkDlgLogin(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("VkDlgLogin");
   setWindowTitle("Login");
-  shellui::SetTemplateSize(*this, 167, 73);
-  shellui::AddStatic(*this, -1, "User", QRect(10, 11, 32, 8));
-  shellui::AddEdit(*this, IDC_USER, QRect(48, 8, 109, 14), false);
-  shellui::AddStatic(*this, -1, "Password", QRect(10, 30, 34, 8));
-  shellui::AddEdit(*this, IDC_PASSWORD, QRect(48, 27, 109, 14), true);
-  shellui::AddOkCancel(*this, QRect(53, 51, 50, 14), QRect(107, 51, 50, 14));
+  vkui::SetTemplateSize(*this, 167, 73);
+  vkui::AddLabel(*this, -1, "User", QRect(10, 11, 32, 8));
+  vkui::AddEdit(*this, IDC_USER, QRect(48, 8, 109, 14));
+  vkui::AddLabel(*this, -1, "Password", QRect(10, 30, 34, 8));
+  vkui::AddPasswordEdit(*this, IDC_PASSWORD, QRect(48, 27, 109, 14));
+  vkui::AddOkCancel(*this, QRect(53, 51, 50, 14), QRect(107, 51, 50, 14));
 }
 
 void CVkDlgLogin::showEvent(QShowEvent* e) {

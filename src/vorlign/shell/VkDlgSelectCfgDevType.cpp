@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "vorlign/shell/ShellDialogLayout.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace {
 constexpr const char* kSaltor3000 = "Saltor3000";
@@ -12,8 +12,8 @@ constexpr const char* kSaltor3000 = "Saltor3000";
 CVkDlgSelectCfgDevType::CVkDlgSelectCfgDevType(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("VkDlgSelectCfgDevType");
   setWindowTitle("Select Type of Device");
-  shellui::SetTemplateSize(*this, 180, 79);
-  shellui::AddStatic(*this, -1, "Please select one device type:", QRect(14, 10, 150, 9));
+  vkui::SetTemplateSize(*this, 180, 79);
+  vkui::AddLabel(*this, -1, "Please select one device type:", QRect(14, 10, 150, 9));
   auto* combo = new QComboBox(this);
   vkui::SetCtrlId(combo, IDC_TYPE);
   combo->setGeometry(MapDialogRect(QRect(14, 24, 152, 14)));
@@ -28,8 +28,8 @@ CVkDlgSelectCfgDevType::CVkDlgSelectCfgDevType(QWidget* parent) : vkui::DialogBa
 
 void CVkDlgSelectCfgDevType::FillModels() {
   auto* combo = findControl<QComboBox>(IDC_TYPE);
-  if (!combo || filled_) return;
-  filled_ = true;
+  if (!combo || m_bFilled) return;
+  m_bFilled = true;
   QStringList names;
   if (m_pModelMap)
     for (const auto& entry : *m_pModelMap) names << QString::fromStdString(entry.first);

@@ -26,5 +26,5 @@ class CVkDlgSelectCfgDevType : public vkui::DialogBase {
 
  private:
   void FillModels();
-  bool filled_ = false;
+  bool m_bFilled = false;
 };

@@ -1,16 +1,13 @@
 #pragma once
-// Controls of the account dialogs placed by dialog units, beyond the shell's
-// labels, edit boxes and OK/Cancel.
+// Controls of the account dialogs placed by dialog units, beyond the dialog
+// kit's (vkdialog/DialogLayout.h).
 #include <QRect>
 #include <QString>
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 
 namespace vkui {
 class DialogBase;
@@ -22,9 +19,6 @@ namespace accountsui {
 // A sorted drop-down list (case ignored, then exact order).
 QComboBox* AddSortedCombo(vkui::DialogBase& dialog, int id, const QRect& dlu);
 void FillSorted(QComboBox& combo, const std::vector<std::string>& names);
-QCheckBox* AddCheck(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
-QGroupBox* AddGroup(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu);
-QPushButton* AddButton(vkui::DialogBase& dialog, int id, const QString& text, const QRect& dlu, bool isDefault);
 // A word-wrapped text control.
 QLabel* AddText(vkui::DialogBase& dialog, int id, const QRect& dlu);
 // Status texts: blue for "Passwords match", else red, or the palette's own

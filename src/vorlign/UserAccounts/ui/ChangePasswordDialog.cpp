@@ -6,28 +6,28 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/PasswordHash.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
 #include "vorlign/UserAccounts/ui/UserAccountManager.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 CChangePasswordDialog::CChangePasswordDialog(const std::string& userName, CUserAccountManager* manager, int mode,
                                              QWidget* parent)
     : vkui::DialogBase(IDD, parent), userName_(userName), manager_(manager), mode_(mode) {
   setObjectName("ChangePasswordDialog");
   setWindowTitle("Change password");
-  shellui::SetTemplateSize(*this, 219, 156);
-  shellui::AddStatic(*this, -1, "User name", QRect(7, 10, 64, 8));
+  vkui::SetTemplateSize(*this, 219, 156);
+  vkui::AddLabel(*this, -1, "User name", QRect(7, 10, 64, 8));
   QComboBox* combo = accountsui::AddSortedCombo(*this, IDC_USER_NAME, QRect(75, 8, 137, 60));
   accountsui::AddText(*this, IDC_REASON, QRect(7, 27, 205, 16));
-  shellui::AddStatic(*this, 1216, "Current Password", QRect(7, 49, 64, 8));
-  shellui::AddEdit(*this, IDC_CURRENT, QRect(75, 47, 137, 14), true);
-  shellui::AddStatic(*this, -1, "Password", QRect(7, 68, 64, 8));
-  shellui::AddEdit(*this, IDC_NEW, QRect(75, 66, 137, 14), true);
-  shellui::AddStatic(*this, -1, "Retype Password", QRect(7, 87, 64, 8));
-  shellui::AddEdit(*this, IDC_RETYPE, QRect(75, 85, 137, 14), true);
+  vkui::AddLabel(*this, 1216, "Current Password", QRect(7, 49, 64, 8));
+  vkui::AddPasswordEdit(*this, IDC_CURRENT, QRect(75, 47, 137, 14));
+  vkui::AddLabel(*this, -1, "Password", QRect(7, 68, 64, 8));
+  vkui::AddPasswordEdit(*this, IDC_NEW, QRect(75, 66, 137, 14));
+  vkui::AddLabel(*this, -1, "Retype Password", QRect(7, 87, 64, 8));
+  vkui::AddPasswordEdit(*this, IDC_RETYPE, QRect(75, 85, 137, 14));
   accountsui::AddText(*this, IDC_STATUS, QRect(7, 105, 205, 22));
-  shellui::AddOkCancel(*this, QRect(107, 135, 50, 14), QRect(162, 135, 50, 14));
+  vkui::AddOkCancel(*this, QRect(107, 135, 50, 14), QRect(162, 135, 50, 14));
 
   // On opening: every name, the one opened for selected.
   std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/PasswordHash.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
 #include "vorlign/UserAccounts/ui/UserAccountManager.h"
@@ -14,16 +15,16 @@ CCreateAccountDialog::CCreateAccountDialog(CUserAccountManager* manager, QWidget
     : vkui::DialogBase(IDD, parent), manager_(manager) {
   setObjectName("CreateAccountDialog");
   setWindowTitle("Create Account");
-  shellui::SetTemplateSize(*this, 223, 151);
-  shellui::AddStatic(*this, -1, "User name", QRect(10, 12, 64, 8));
-  shellui::AddEdit(*this, IDC_USER_NAME, QRect(78, 10, 135, 14), false);
-  shellui::AddStatic(*this, -1, "Password", QRect(10, 32, 64, 8));
-  shellui::AddEdit(*this, IDC_PASSWORD, QRect(78, 30, 135, 14), true);
-  shellui::AddStatic(*this, -1, "Retype Password", QRect(10, 52, 64, 8));
-  shellui::AddEdit(*this, IDC_RETYPE, QRect(78, 50, 135, 14), true);
-  accountsui::AddCheck(*this, IDC_ADMIN, "Administrator account", QRect(78, 70, 135, 10));
+  vkui::SetTemplateSize(*this, 223, 151);
+  vkui::AddLabel(*this, -1, "User name", QRect(10, 12, 64, 8));
+  vkui::AddEdit(*this, IDC_USER_NAME, QRect(78, 10, 135, 14));
+  vkui::AddLabel(*this, -1, "Password", QRect(10, 32, 64, 8));
+  vkui::AddPasswordEdit(*this, IDC_PASSWORD, QRect(78, 30, 135, 14));
+  vkui::AddLabel(*this, -1, "Retype Password", QRect(10, 52, 64, 8));
+  vkui::AddPasswordEdit(*this, IDC_RETYPE, QRect(78, 50, 135, 14));
+  vkui::AddCheck(*this, IDC_ADMIN, "Administrator account", QRect(78, 70, 135, 10));
   accountsui::AddText(*this, IDC_STATUS, QRect(10, 88, 203, 22));
-  shellui::AddOkCancel(*this, QRect(108, 128, 50, 14), QRect(163, 128, 50, 14));
+  vkui::AddOkCancel(*this, QRect(108, 128, 50, 14), QRect(163, 128, 50, 14));
   for (int id : {IDC_PASSWORD, IDC_RETYPE}) findControl(id)->installEventFilter(this);
 }
 

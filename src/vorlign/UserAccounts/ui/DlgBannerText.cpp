@@ -2,8 +2,8 @@
 
 #include <QPlainTextEdit>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 const char* const CDlgBannerText::kBannerText =
     "You are accessing a U.S. Government (USG) Information System (IS) that is provided for USG-authorize"
@@ -23,13 +23,13 @@ const char* const CDlgBannerText::kBannerText =
 CDlgBannerText::CDlgBannerText(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("DlgBannerText");
   setWindowTitle(QString());
-  shellui::SetTemplateSize(*this, 303, 175);
-  accountsui::AddGroup(*this, IDC_GROUP, QString(), QRect(7, 4, 289, 145));
+  vkui::SetTemplateSize(*this, 303, 175);
+  vkui::AddGroup(*this, IDC_GROUP, QString(), QRect(7, 4, 289, 145));
   auto* text = new QPlainTextEdit(this);
   vkui::SetCtrlId(text, IDC_BANNER);
   text->setReadOnly(true);
   text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text->setPlainText(QString::fromUtf8(kBannerText));
   text->setGeometry(MapDialogRect(QRect(14, 13, 275, 130)));
-  shellui::AddOkCancel(*this, QRect(189, 155, 50, 14), QRect(246, 155, 50, 14));
+  vkui::AddOkCancel(*this, QRect(189, 155, 50, 14), QRect(246, 155, 50, 14));
 }

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
 #include "vorlign/core/VkWorkSpace.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace {
 
@@ -46,24 +46,23 @@ bool IsInteger(const QString& text) {
 CDlgTimeoutSetting::CDlgTimeoutSetting(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("DlgTimeoutSetting");
   setWindowTitle("Security Settings");
-  shellui::SetTemplateSize(*this, 322, 243);
+  vkui::SetTemplateSize(*this, 322, 243);
   const int groupTop[3] = {7, 74, 141};
   const char* groupNames[3] = {"Account Locking", "Password", "Other"};
-  for (int g = 0; g < 3; ++g)
-    accountsui::AddGroup(*this, -1, groupNames[g], QRect(7, groupTop[g], 308, g == 2 ? 76 : 62));
+  for (int g = 0; g < 3; ++g) vkui::AddGroup(*this, -1, groupNames[g], QRect(7, groupTop[g], 308, g == 2 ? 76 : 62));
   int rowInGroup[3] = {0, 0, 0};
   const CVkWorkSpace& ws = *CVkWorkSpace::GetInstance();
   for (const NumberRow& row : kRows) {
     const int y = groupTop[row.group] + 14 + 16 * rowInGroup[row.group]++;
-    shellui::AddStatic(*this, -1, row.label, QRect(16, y + 2, 130, 8));
-    QLineEdit* edit = shellui::AddEdit(*this, row.id, QRect(150, y, 50, 14), false);
+    vkui::AddLabel(*this, -1, row.label, QRect(16, y + 2, 130, 8));
+    QLineEdit* edit = vkui::AddEdit(*this, row.id, QRect(150, y, 50, 14));
     edit->setText(QString::number((ws.*row.get)()));
-    if (*row.unit) shellui::AddStatic(*this, -1, row.unit, QRect(206, y + 2, 50, 8));
+    if (*row.unit) vkui::AddLabel(*this, -1, row.unit, QRect(206, y + 2, 50, 8));
   }
-  shellui::AddStatic(*this, -1, "Compliance Warning", QRect(16, 176, 130, 8));
-  QLineEdit* warning = shellui::AddEdit(*this, IDC_WARNING, QRect(16, 188, 290, 14), false);
+  vkui::AddLabel(*this, -1, "Compliance Warning", QRect(16, 176, 130, 8));
+  QLineEdit* warning = vkui::AddEdit(*this, IDC_WARNING, QRect(16, 188, 290, 14));
   warning->setText(QString::fromStdString(ws.GetComplianceWarning()));
-  shellui::AddOkCancel(*this, QRect(210, 222, 50, 14), QRect(265, 222, 50, 14));
+  vkui::AddOkCancel(*this, QRect(210, 222, 50, 14), QRect(265, 222, 50, 14));
 }
 
 void CDlgTimeoutSetting::OnOK() {

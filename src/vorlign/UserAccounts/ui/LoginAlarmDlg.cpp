@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/UserAccount.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
-#include "vorlign/shell/ShellDialogLayout.h"
 
 namespace {
 
@@ -18,16 +18,17 @@ QString LoginTime(const COleDateTime& time) {
 CLoginAlarmDlg::CLoginAlarmDlg(const CUserAccount& account, int days, QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("LoginAlarmDlg");
   setWindowTitle("Successful Login");
-  shellui::SetTemplateSize(*this, 255, 123);
-  shellui::AddStatic(*this, IDC_CURRENT_LABEL, "Current login was:", QRect(7, 9, 115, 8));
+  vkui::SetTemplateSize(*this, 255, 123);
+  vkui::AddLabel(*this, IDC_CURRENT_LABEL, "Current login was:", QRect(7, 9, 115, 8));
   accountsui::AddText(*this, IDC_CURRENT, QRect(125, 9, 123, 8));
-  shellui::AddStatic(*this, -1, "Your last successful login was:", QRect(7, 24, 115, 8));
+  vkui::AddLabel(*this, -1, "Your last successful login was:", QRect(7, 24, 115, 8));
   accountsui::AddText(*this, IDC_LAST_SUCCESS, QRect(125, 24, 123, 8));
-  shellui::AddStatic(*this, -1, "Your last unsuccessful login was:", QRect(7, 39, 115, 8));
+  vkui::AddLabel(*this, -1, "Your last unsuccessful login was:", QRect(7, 39, 115, 8));
   accountsui::AddText(*this, IDC_LAST_FAILURE, QRect(125, 39, 123, 8));
   QLabel* reminder = accountsui::AddText(*this, IDC_REMINDER, QRect(7, 58, 241, 30));
-  QPushButton* now = accountsui::AddButton(*this, IDOK, "Now", QRect(142, 102, 50, 14), false);
-  QPushButton* later = accountsui::AddButton(*this, IDCANCEL, "Later", QRect(198, 102, 50, 14), true);
+  QPushButton* now = vkui::AddButton(*this, IDOK, "Now", QRect(142, 102, 50, 14));
+  QPushButton* later = vkui::AddButton(*this, IDCANCEL, "Later", QRect(198, 102, 50, 14));
+  later->setDefault(true);
 
   if (days <= 0) {
     reminder->clear();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/UserAccounts/ui/AccountDialogLayout.h"
 #include "vorlign/UserAccounts/ui/UserAccountManager.h"
 #include "vorlign/core/LogFile.h"
@@ -15,13 +16,13 @@ CLoginDialog::CLoginDialog(CUserAccountManager* manager, bool timedOut, QWidget*
     : vkui::DialogBase(IDD, parent), manager_(manager), timedOut_(timedOut) {
   setObjectName("LoginDialog");
   setWindowTitle("Login");
-  shellui::SetTemplateSize(*this, 223, 111);
-  shellui::AddStatic(*this, 1218, "User name:", QRect(14, 16, 52, 8));
-  shellui::AddEdit(*this, IDC_USER_NAME, QRect(70, 14, 138, 14), false);
-  shellui::AddStatic(*this, 1219, "Password:", QRect(14, 36, 52, 8));
-  shellui::AddEdit(*this, IDC_PASSWORD, QRect(70, 34, 138, 14), true);
+  vkui::SetTemplateSize(*this, 223, 111);
+  vkui::AddLabel(*this, 1218, "User name:", QRect(14, 16, 52, 8));
+  vkui::AddEdit(*this, IDC_USER_NAME, QRect(70, 14, 138, 14));
+  vkui::AddLabel(*this, 1219, "Password:", QRect(14, 36, 52, 8));
+  vkui::AddPasswordEdit(*this, IDC_PASSWORD, QRect(70, 34, 138, 14));
   accountsui::AddText(*this, IDC_STATUS, QRect(14, 55, 194, 24));
-  shellui::AddOkCancel(*this, QRect(103, 88, 50, 14), QRect(158, 88, 50, 14));
+  vkui::AddOkCancel(*this, QRect(103, 88, 50, 14), QRect(158, 88, 50, 14));
   SetStatus(QString());
   if (timedOut_) {
     SetStatus("The session has timed out.  Login again to continue.");

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
 
@@ -41,26 +42,14 @@ QIcon ApplicationIcon() {
 
 void SetupDialog(vkui::DialogBase& dialog, const QString& caption, int widthDlu, int heightDlu) {
   dialog.setWindowTitle(caption);
-  dialog.setFixedSize(dialog.MapDialogSize(QSize(widthDlu, heightDlu)));
+  vkui::SetTemplateSize(dialog, widthDlu, heightDlu);
   dialog.setWindowIcon(ApplicationIcon());
 }
 
 void AddButtons(vkui::DialogBase& dialog, const QRect& okDlu, const QRect& cancelDlu, const QRect& applyDlu) {
-  struct Button {
-    int id;
-    const char* text;
-    const char* name;
-    QRect dlu;
-  };
-  for (const Button& b : {Button{IDOK, "OK", "IDOK", okDlu}, Button{IDCANCEL, "Cancel", "IDCANCEL", cancelDlu},
-                          Button{kApplyId, "Apply", "1034", applyDlu}}) {
-    auto* button = new QPushButton(b.text, &dialog);
-    vkui::SetCtrlId(button, b.id);
-    button->setObjectName(b.name);
-    button->setDefault(b.id == IDOK);
-    button->setAutoDefault(false);
-    button->setGeometry(dialog.MapDialogRect(b.dlu));
-  }
+  vkui::AddButton(dialog, IDOK, QStringLiteral("OK"), okDlu)->setDefault(true);
+  vkui::AddButton(dialog, IDCANCEL, QStringLiteral("Cancel"), cancelDlu);
+  vkui::AddButton(dialog, kApplyId, QStringLiteral("Apply"), applyDlu);
 }
 
 vkreport::ReportControl* CreateReport(vkui::DialogBase& dialog) {

@@ -1,4 +1,5 @@
 #include "vorlign/bdx/ui/Thermometer.h"
+#include "vkdialog/DialogLayout.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -62,7 +63,7 @@ void CThermometer::InitDefaults() {
   startAngle_ = 225;
   anglePerStep_ = 25;
   minorDivisions_ = 1;
-  unit_ = QString(QChar(0x02DA)) + QLatin1Char('C');
+  unit_ = vkui::DegreesCelsius();
   title_ = QStringLiteral("Thermometer");
   value_ = minimum_;
   integerLabels_ = true;

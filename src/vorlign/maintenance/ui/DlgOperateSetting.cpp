@@ -11,6 +11,7 @@
 #include "vkdialog/MessageRecordItemCheck.h"
 #include "vkdialog/ReportColumn.h"
 #include "vkdialog/ReportControl.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/VkException.h"
 
@@ -22,7 +23,6 @@ constexpr int kOperateBottomStrip = 60;
 constexpr int kOperateButtonWidth = 110;
 constexpr int kOperateButtonHeight = 26;
 constexpr int kOperateRefreshMs = 50;
-constexpr int kWaitSliceMs = 10;
 const QColor kMagenta(255, 0, 255);
 
 // Item indices of a setting row.
@@ -343,11 +343,7 @@ void CDlgOperateSetting::OnOK() {
 }
 
 void CDlgOperateSetting::WaitForRun() {
-  while (op_->IsRunning()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitSliceMs);
-    op_->WaitDone(kWaitSliceMs);
-  }
-  op_->Join();
+  vkui::RunServingEvents([this] { op_->Join(); });
 }
 
 void CDlgOperateSetting::OnCancel() {

@@ -31,11 +31,11 @@ CVkDlgDownloadCfgSelDev::CVkDlgDownloadCfgSelDev(QWidget* parent) : vkui::Dialog
     setWindowTitle("Select Device");
     setWindowIcon(QApplication::windowIcon());
     setFixedSize(MapDialogSize(QSize(230, 150)));
-    list_ = new vkui::ListCtrl(this);
-    vkui::SetCtrlId(list_, IDC_LIST);
-    list_->setGeometry(MapDialogRect(QRect(7, 7, 216, 116)));
-    list_->ModifyStyle(0, vkui::LVS_SINGLESEL | vkui::LVS_SHOWSELALWAYS);
-    list_->SetExtendedStyle(vkui::LVS_EX_FULLROWSELECT | vkui::LVS_EX_GRIDLINES);
+    m_pList = new vkui::ListCtrl(this);
+    vkui::SetCtrlId(m_pList, IDC_LIST);
+    m_pList->setGeometry(MapDialogRect(QRect(7, 7, 216, 116)));
+    m_pList->ModifyStyle(0, vkui::LVS_SINGLESEL | vkui::LVS_SHOWSELALWAYS);
+    m_pList->SetExtendedStyle(vkui::LVS_EX_FULLROWSELECT | vkui::LVS_EX_GRIDLINES);
     auto* ok = new QPushButton("OK", this);
     vkui::SetCtrlId(ok, IDC_SELECT_OK);
     ok->setDefault(true);
@@ -86,23 +86,23 @@ std::vector<CVkDlgDownloadCfgSelDev::Row> CVkDlgDownloadCfgSelDev::BuildRows(int
 
 void CVkDlgDownloadCfgSelDev::showEvent(QShowEvent* e) {
   DialogBase::showEvent(e);
-  if (initialised_) return;
-  initialised_ = true;
+  if (m_bInitialised) return;
+  m_bInitialised = true;
   OnInitDialog();
 }
 
 void CVkDlgDownloadCfgSelDev::OnInitDialog() {
   VK_TRY
-    list_->InsertColumn(0, QString::fromStdString(ColumnTitle(m_nKind, m_nConfigVersion)), vkui::LVCFMT_LEFT,
-                        DluToPixelsX(200));
-    rows_ = BuildRows(m_nKind, m_nConfigVersion);
-    for (size_t i = 0; i < rows_.size(); ++i) {
-      const int row = list_->InsertItem(static_cast<int>(i), QString::fromStdString(rows_[i].text));
-      list_->SetItemData(row, static_cast<intptr_t>(i));
+    m_pList->InsertColumn(0, QString::fromStdString(ColumnTitle(m_nKind, m_nConfigVersion)), vkui::LVCFMT_LEFT,
+                          DluToPixelsX(200));
+    m_rows = BuildRows(m_nKind, m_nConfigVersion);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+      const int row = m_pList->InsertItem(static_cast<int>(i), QString::fromStdString(m_rows[i].text));
+      m_pList->SetItemData(row, static_cast<intptr_t>(i));
     }
-    if (!rows_.empty()) {
-      list_->SetItemState(0, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
-      list_->setFocus();
+    if (!m_rows.empty()) {
+      m_pList->SetItemState(0, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED, vkui::LVIS_SELECTED | vkui::LVIS_FOCUSED);
+      m_pList->setFocus();
     }
   VK_CATCH_VOID("CVkDlgDownloadCfgSelDev::OnInitDialog()")
 }
@@ -122,8 +122,8 @@ bool CVkDlgDownloadCfgSelDev::OnCommand(int id) {
 void CVkDlgDownloadCfgSelDev::OnSelectOk() {
   VK_TRY
     int selected = -1;
-    for (int row = 0; row < list_->GetItemCount(); ++row)
-      if (list_->GetItemState(row, vkui::LVIS_SELECTED) != 0) {
+    for (int row = 0; row < m_pList->GetItemCount(); ++row)
+      if (m_pList->GetItemState(row, vkui::LVIS_SELECTED) != 0) {
         selected = row;
         break;
       }
@@ -131,9 +131,9 @@ void CVkDlgDownloadCfgSelDev::OnSelectOk() {
       MessageBox("Select a device. or Select only one device.");
       return;
     }
-    const auto index = static_cast<size_t>(list_->GetItemData(selected));
-    if (index >= rows_.size()) return;
-    m_pDevice = rows_[index].pair;
+    const auto index = static_cast<size_t>(m_pList->GetItemData(selected));
+    if (index >= m_rows.size()) return;
+    m_pDevice = m_rows[index].pair;
     EndDialog(IDOK);
   VK_CATCH_VOID("CVkDlgDownloadCfgSelDev::OnOK()")
 }

@@ -39,7 +39,7 @@ class CVkDlgDownloadCfgSelDev : public vkui::DialogBase {
   };
   static std::vector<Row> BuildRows(int kind, int version);
 
-  vkui::ListCtrl* GetList() const { return list_; }
+  vkui::ListCtrl* GetList() const { return m_pList; }
 
  protected:
   bool OnCommand(int id) override;
@@ -49,7 +49,7 @@ class CVkDlgDownloadCfgSelDev : public vkui::DialogBase {
   void OnInitDialog();
   void OnSelectOk();
 
-  vkui::ListCtrl* list_ = nullptr;
-  std::vector<Row> rows_;
-  bool initialised_ = false;
+  vkui::ListCtrl* m_pList = nullptr;
+  std::vector<Row> m_rows;
+  bool m_bInitialised = false;
 };

@@ -1,10 +1,11 @@
-#include "tellan/CardStatusDialog.h"
+#include "tellan/DlgCardStatus.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLineEdit>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ReportControl.h"
 #include "vkdialog/SliderCtrlEx.h"
 #include "vkshared/FcDialogMessages.h"
@@ -16,25 +17,25 @@ CardStatusDialog::CardStatusDialog(const CardStatusTemplate& t, QWidget* parent)
   setFixedSize(MapDialogSize(t.size));
   const int w = t.size.width();
   const int h = t.size.height();
-  Label(*this, nullptr, -1, QStringLiteral("Board Type"), QRect(7, 9, 44, 10));
-  ReadOnlyEdit(*this, nullptr, t.boardType, QRect(52, 7, 110, 14));
-  Label(*this, nullptr, -1, QStringLiteral("FPGA Revision"), QRect(172, 9, 52, 10));
-  ReadOnlyEdit(*this, nullptr, t.revision, QRect(226, 7, 70, 14));
-  Button(*this, nullptr, t.powerButton, QStringLiteral("Turn OFF"), QRect(w - 82, 6, 75, 16));
+  vkui::AddLabel(*this, -1, QStringLiteral("Board Type"), QRect(7, 9, 44, 10));
+  vkui::AddReadOnlyEdit(*this, t.boardType, QRect(52, 7, 110, 14));
+  vkui::AddLabel(*this, -1, QStringLiteral("FPGA Revision"), QRect(172, 9, 52, 10));
+  vkui::AddReadOnlyEdit(*this, t.revision, QRect(226, 7, 70, 14));
+  vkui::AddButton(*this, t.powerButton, QStringLiteral("Turn OFF"), QRect(w - 82, 6, 75, 16));
 
-  Group(*this, -1, QStringLiteral("Temperature"), QRect(7, 27, 110, 128));
-  ReadOnlyEdit(*this, nullptr, t.placeholder, QRect(14, 39, 96, 110))->hide();
-  Group(*this, -1, QStringLiteral("Power Rail"), QRect(123, 27, 150, 128));
+  vkui::AddGroup(*this, -1, QStringLiteral("Temperature"), QRect(7, 27, 110, 128));
+  vkui::AddReadOnlyEdit(*this, t.placeholder, QRect(14, 39, 96, 110))->hide();
+  vkui::AddGroup(*this, -1, QStringLiteral("Power Rail"), QRect(123, 27, 150, 128));
   for (int i = 0; i < 4; ++i) {
-    Label(*this, nullptr, -1, QStringLiteral("V%1").arg(i + 1), QRect(131, 44 + 26 * i, 14, 10));
-    ReadOnlyEdit(*this, nullptr, t.rails[i], QRect(149, 42 + 26 * i, 116, 14))->setAlignment(Qt::AlignCenter);
+    vkui::AddLabel(*this, -1, QStringLiteral("V%1").arg(i + 1), QRect(131, 44 + 26 * i, 14, 10));
+    vkui::AddReadOnlyEdit(*this, t.rails[i], QRect(149, 42 + 26 * i, 116, 14))->setAlignment(Qt::AlignCenter);
   }
-  Group(*this, -1, QStringLiteral("Board Communications"), QRect(279, 27, w - 286, 128));
-  Label(*this, nullptr, -1, QStringLiteral("Errors"), QRect(287, 48, 30, 10));
-  ReadOnlyEdit(*this, nullptr, t.errors, QRect(319, 46, w - 334, 14))->setAlignment(Qt::AlignCenter);
-  Label(*this, nullptr, -1, QStringLiteral("Port"), QRect(287, 74, 30, 10));
-  ReadOnlyEdit(*this, nullptr, t.port, QRect(319, 72, w - 334, 14))->setAlignment(Qt::AlignCenter);
-  Group(*this, t.reportGroup, QStringLiteral("Signal Status"), QRect(7, 161, w - 14, h - 168));
+  vkui::AddGroup(*this, -1, QStringLiteral("Board Communications"), QRect(279, 27, w - 286, 128));
+  vkui::AddLabel(*this, -1, QStringLiteral("Errors"), QRect(287, 48, 30, 10));
+  vkui::AddReadOnlyEdit(*this, t.errors, QRect(319, 46, w - 334, 14))->setAlignment(Qt::AlignCenter);
+  vkui::AddLabel(*this, -1, QStringLiteral("Port"), QRect(287, 74, 30, 10));
+  vkui::AddReadOnlyEdit(*this, t.port, QRect(319, 72, w - 334, 14))->setAlignment(Qt::AlignCenter);
+  vkui::AddGroup(*this, t.reportGroup, QStringLiteral("Signal Status"), QRect(7, 161, w - 14, h - 168));
   // Rails in alarm: an edit whose whole text is "Alarm" is drawn on red.
   ColourAlarmEdits(*this);
   m_pGauge = MakeGauge(*this, t.placeholder, kGaugeId);
@@ -48,8 +49,9 @@ void CardStatusDialog::SetStautsData(int temperature, const QString& v1, bool v1
   m_pGauge->SetPosValue(static_cast<float>(temperature));
   const QString texts[4] = {v1, v2, v3, v4};
   const bool valid[4] = {v1Valid, v2Valid, v3Valid, v4Valid};
-  for (int i = 0; i < 4; ++i) SetControlText(*this, m_template.rails[i], valid[i] ? texts[i] : QStringLiteral("Alarm"));
-  SetControlText(*this, m_template.errors, errors);
+  for (int i = 0; i < 4; ++i)
+    vkui::SetControlText(*this, m_template.rails[i], valid[i] ? texts[i] : QStringLiteral("Alarm"));
+  vkui::SetControlText(*this, m_template.errors, errors);
   m_nCard = card;
 }
 
@@ -58,9 +60,9 @@ void CardStatusDialog::SetPowerStatusData(const QString& state) {
 }
 
 void CardStatusDialog::InitData(const QString& boardType, const QString& port, const QString& revision) {
-  SetControlText(*this, m_template.boardType, boardType);
-  SetControlText(*this, m_template.port, port);
-  SetControlText(*this, m_template.revision, revision);
+  vkui::SetControlText(*this, m_template.boardType, boardType);
+  vkui::SetControlText(*this, m_template.port, port);
+  vkui::SetControlText(*this, m_template.revision, revision);
 }
 
 void CardStatusDialog::RefreshDialog() {}
@@ -91,7 +93,7 @@ bool CardStatusDialog::OnCommand(int id) {
 }
 
 void CardStatusDialog::OnBtnPower() {
-  const bool on = ControlText(*this, m_template.powerButton) == QStringLiteral("Turn OFF");
+  const bool on = vkui::ControlText(*this, m_template.powerButton) == QStringLiteral("Turn OFF");
   if (ConfirmCardPower(*this, m_template.cardWord, on, m_nCard))
     SendToSelf(*this, vkmsg::WM_FCDLG_CARD_POWER, 0, on ? 0 : 1);
   RefreshDialog();

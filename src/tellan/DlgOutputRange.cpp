@@ -1,10 +1,11 @@
-#include "tellan/OutputRangeDialog.h"
+#include "tellan/DlgOutputRange.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/FcDialogMessages.h"
 
 namespace VkControl {
@@ -29,17 +30,17 @@ COutputRangeDialog::COutputRangeDialog(unsigned templateId, const RangeIds& ids,
 COutputRangeDialog::~COutputRangeDialog() = default;
 
 void COutputRangeDialog::BuildRange(int groupTop, int buttonTop) {
-  QGroupBox* group = tellan::Group(*this, -1, QStringLiteral("Range of Outputs"), QRect(7, groupTop, 200, 74));
-  tellan::Label(*this, group, -1, QStringLiteral("Enter physical outputs"), QRect(10, 14, 150, 10));
-  tellan::Label(*this, group, -1, QStringLiteral("Start Output"), QRect(10, 32, 60, 10));
-  tellan::Label(*this, group, -1, QStringLiteral("End Output"), QRect(10, 52, 60, 10));
+  QGroupBox* group = vkui::AddGroup(*this, -1, QStringLiteral("Range of Outputs"), QRect(7, groupTop, 200, 74));
+  vkui::AddLabel(*this, -1, QStringLiteral("Enter physical outputs"), QRect(10, 14, 150, 10), group);
+  vkui::AddLabel(*this, -1, QStringLiteral("Start Output"), QRect(10, 32, 60, 10), group);
+  vkui::AddLabel(*this, -1, QStringLiteral("End Output"), QRect(10, 52, 60, 10), group);
   const QRegularExpression digits(QStringLiteral("[0-9]*"));
   for (int k = 0; k < 2; ++k) {
     QLineEdit* edit =
-        tellan::Edit(*this, group, k == 0 ? m_ids.startEdit : m_ids.endEdit, QRect(80, 30 + 20 * k, 60, 14));
+        vkui::AddEdit(*this, k == 0 ? m_ids.startEdit : m_ids.endEdit, QRect(80, 30 + 20 * k, 60, 14), group);
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
   }
-  tellan::Button(*this, nullptr, m_ids.execute, QStringLiteral("Execute"), QRect(150, buttonTop, 56, 16));
+  vkui::AddButton(*this, m_ids.execute, QStringLiteral("Execute"), QRect(150, buttonTop, 56, 16));
 }
 
 void COutputRangeDialog::InitData(uint16_t firstOutput, uint16_t lastOutput) {
@@ -60,8 +61,8 @@ bool COutputRangeDialog::OnCommand(int id) {
 }
 
 void COutputRangeDialog::OnBnClickedButtonExecute() {
-  const QString startText = tellan::ControlText(*this, m_ids.startEdit);
-  const QString endText = tellan::ControlText(*this, m_ids.endEdit);
+  const QString startText = vkui::ControlText(*this, m_ids.startEdit);
+  const QString endText = vkui::ControlText(*this, m_ids.endEdit);
   uint16_t start = OutputNumber(startText);
   uint16_t end = OutputNumber(endText);
   auto refuse = [this](const char* text, int focusId) {
@@ -81,8 +82,8 @@ void COutputRangeDialog::OnBnClickedButtonExecute() {
   }
   if (start > end) return refuse(m_ids.startAboveEnd, m_ids.startEdit);
   if (end > m_nLastOutput) return refuse("The end value is not a valid output.", m_ids.endEdit);
-  tellan::SetControlText(*this, m_ids.startEdit, QString::number(start));
-  tellan::SetControlText(*this, m_ids.endEdit, QString::number(end));
+  vkui::SetControlText(*this, m_ids.startEdit, QString::number(start));
+  vkui::SetControlText(*this, m_ids.endEdit, QString::number(end));
   tellan::SendToSelf(*this, vkmsg::WM_FCDLG_EXECUTE, start, end);
 }
 

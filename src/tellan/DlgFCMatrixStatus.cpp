@@ -1,4 +1,4 @@
-#include "tellan/FCDlgMatrixStatus.h"
+#include "tellan/DlgFCMatrixStatus.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "tellan/FcDialogSupport.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/SliderCtrlEx.h"
 #include "vkshared/FcDialogMessages.h"
 
@@ -67,26 +68,24 @@ CFCDlgMatrixStatus::CFCDlgMatrixStatus(QWidget* parent) : CDialogEx(IDD, parent)
   for (int side = 0; side < 2; ++side) {
     const MatrixStatusZone& z = kMatrixStatusZones[side];
     const int x = 7 + 232 * side;
-    tellan::Group(*this, z.group, QString::fromLatin1(z.caption), QRect(x, 7, 226, 298));
+    vkui::AddGroup(*this, z.group, QString::fromLatin1(z.caption), QRect(x, 7, 226, 298));
     for (int i = 0; i < 4; ++i) {
-      tellan::Label(*this, nullptr, z.labels[i], QString::fromLatin1(kMatrixStatusLabels[i]),
-                    QRect(x + 10, 22 + 18 * i, 40, 10));
-      tellan::ReadOnlyEdit(*this, nullptr, z.edits[i], QRect(x + 54, 20 + 18 * i, 164, 14));
+      vkui::AddLabel(*this, z.labels[i], QString::fromLatin1(kMatrixStatusLabels[i]),
+                     QRect(x + 10, 22 + 18 * i, 40, 10));
+      vkui::AddReadOnlyEdit(*this, z.edits[i], QRect(x + 54, 20 + 18 * i, 164, 14));
     }
-    tellan::Group(*this, z.temperatureGroup, QStringLiteral("Temperature"), QRect(x + 8, 96, 102, 150));
-    tellan::ReadOnlyEdit(*this, nullptr, z.placeholder, QRect(x + 14, 108, 90, 132))->hide();
-    tellan::Group(*this, z.railGroup, QStringLiteral("Power Rail"), QRect(x + 116, 96, 102, 96));
+    vkui::AddGroup(*this, z.temperatureGroup, QStringLiteral("Temperature"), QRect(x + 8, 96, 102, 150));
+    vkui::AddReadOnlyEdit(*this, z.placeholder, QRect(x + 14, 108, 90, 132))->hide();
+    vkui::AddGroup(*this, z.railGroup, QStringLiteral("Power Rail"), QRect(x + 116, 96, 102, 96));
     for (int i = 0; i < 4; ++i) {
-      tellan::Label(*this, nullptr, z.railLabels[i], QStringLiteral("V%1").arg(i + 1),
-                    QRect(x + 122, 112 + 20 * i, 14, 10));
-      tellan::ReadOnlyEdit(*this, nullptr, z.railEdits[i], QRect(x + 138, 110 + 20 * i, 74, 14))
-          ->setAlignment(Qt::AlignCenter);
+      vkui::AddLabel(*this, z.railLabels[i], QStringLiteral("V%1").arg(i + 1), QRect(x + 122, 112 + 20 * i, 14, 10));
+      vkui::AddReadOnlyEdit(*this, z.railEdits[i], QRect(x + 138, 110 + 20 * i, 74, 14))->setAlignment(Qt::AlignCenter);
     }
-    tellan::Group(*this, z.commGroup, QStringLiteral("Board Communications"), QRect(x + 116, 198, 102, 48));
-    tellan::Label(*this, nullptr, z.errorsLabel, QStringLiteral("Errors"), QRect(x + 122, 220, 30, 10));
-    tellan::ReadOnlyEdit(*this, nullptr, z.errors, QRect(x + 154, 218, 58, 14))->setAlignment(Qt::AlignCenter);
-    tellan::Button(*this, nullptr, z.powerButton, QStringLiteral("Turn OFF"), QRect(x + 76, 260, 74, 18));
-    QLabel* notFound = tellan::Label(*this, nullptr, z.notFound, tellan::kMatrixNotFound, QRect(x + 8, 140, 210, 12));
+    vkui::AddGroup(*this, z.commGroup, QStringLiteral("Board Communications"), QRect(x + 116, 198, 102, 48));
+    vkui::AddLabel(*this, z.errorsLabel, QStringLiteral("Errors"), QRect(x + 122, 220, 30, 10));
+    vkui::AddReadOnlyEdit(*this, z.errors, QRect(x + 154, 218, 58, 14))->setAlignment(Qt::AlignCenter);
+    vkui::AddButton(*this, z.powerButton, QStringLiteral("Turn OFF"), QRect(x + 76, 260, 74, 18));
+    QLabel* notFound = vkui::AddLabel(*this, z.notFound, tellan::kMatrixNotFound, QRect(x + 8, 140, 210, 12));
     notFound->setAlignment(Qt::AlignCenter);
     notFound->hide();
   }
@@ -128,10 +127,9 @@ void CFCDlgMatrixStatus::InitZone(int side, int temperature, const RailTexts& ra
   if (!found) return;
   m_pGauges[side]->SetPosValue(static_cast<float>(temperature));
   const QString texts[4] = {type, mode, port, revision};
-  for (int i = 0; i < 4; ++i) tellan::SetControlText(*this, z.edits[i], texts[i]);
-  for (int i = 0; i < 4; ++i)
-    tellan::SetControlText(*this, z.railEdits[i], rails.valid[i] ? rails.text[i] : kRailAlarm);
-  tellan::SetControlText(*this, z.errors, errors);
+  for (int i = 0; i < 4; ++i) vkui::SetControlText(*this, z.edits[i], texts[i]);
+  for (int i = 0; i < 4; ++i) vkui::SetControlText(*this, z.railEdits[i], rails.valid[i] ? rails.text[i] : kRailAlarm);
+  vkui::SetControlText(*this, z.errors, errors);
   m_nCards[side] = card;
 }
 
@@ -146,18 +144,18 @@ void CFCDlgMatrixStatus::SetRedPowerStatusData(const QString& state) {
 void CFCDlgMatrixStatus::SetSingleStatus() {
   if (auto* group = findControl<QGroupBox>(6082)) group->setTitle(QStringLiteral("Staus"));
   SetRedZoneStatus(false);
-  tellan::ShowControls(*this, {6091}, false);
-  tellan::ShowControls(*this, {6058}, false);
+  vkui::ShowControls(*this, {6091}, false);
+  vkui::ShowControls(*this, {6058}, false);
 }
 
 void CFCDlgMatrixStatus::ShowZone(int side, bool visible) {
   const MatrixStatusZone& z = kMatrixStatusZones[side];
-  tellan::ShowControls(*this, {z.temperatureGroup, z.railGroup, z.commGroup, z.errorsLabel, z.errors, z.powerButton},
-                       visible);
+  vkui::ShowControls(*this, {z.temperatureGroup, z.railGroup, z.commGroup, z.errorsLabel, z.errors, z.powerButton},
+                     visible);
   for (int i = 0; i < 4; ++i)
-    tellan::ShowControls(*this, {z.labels[i], z.edits[i], z.railLabels[i], z.railEdits[i]}, visible);
+    vkui::ShowControls(*this, {z.labels[i], z.edits[i], z.railLabels[i], z.railEdits[i]}, visible);
   m_pGauges[side]->setVisible(visible);
-  tellan::ShowControls(*this, {z.notFound}, !visible);
+  vkui::ShowControls(*this, {z.notFound}, !visible);
 }
 
 void CFCDlgMatrixStatus::SetPriZoneStatus(bool visible) { ShowZone(0, visible); }
@@ -174,7 +172,7 @@ bool CFCDlgMatrixStatus::OnCommand(int id) {
 }
 
 void CFCDlgMatrixStatus::OnBtnPower(int side) {
-  const bool on = tellan::ControlText(*this, kMatrixStatusZones[side].powerButton) == QStringLiteral("Turn OFF");
+  const bool on = vkui::ControlText(*this, kMatrixStatusZones[side].powerButton) == QStringLiteral("Turn OFF");
   const int card = m_nCards[side];
   if (tellan::ConfirmCardPower(*this, "Matrix", on, card))
     tellan::SendToSelf(*this, vkmsg::WM_FCDLG_CARD_POWER, static_cast<platform::WPARAM>(card), on ? 0 : 1);

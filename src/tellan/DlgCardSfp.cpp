@@ -1,4 +1,4 @@
-#include "tellan/CardSfpDialog.h"
+#include "tellan/DlgCardSfp.h"
 
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ReportColumn.h"
