@@ -436,7 +436,8 @@ TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile
     SendingController c;
     ASSERT_NE(c.model, nullptr);
     std::atomic<uint32_t> ticks{1000};
-    c.n.member->SetTickSource([&ticks] { return ticks.load(); });
+    c.n.member->SetTickSource(
+        [&ticks] { return platform::clock::SteadyPoint(std::chrono::milliseconds(ticks.load())); });
     if (!k.delivered) {
       auto base = outest::TakingChanges();
       c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
