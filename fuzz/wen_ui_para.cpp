@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pair.name = Until(in, '\t');
     pair.value = Until(in, '\n');
     const std::string before = device->GetAlias();
-    UIInterfaces().OnReceivePara(device, &pair);
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnReceivePara, &pair);
     const std::string after = device->GetAlias();
     // A box ignores every report while its pane names no alias parameter; a
     // card compares the names exactly, empty ones too.
