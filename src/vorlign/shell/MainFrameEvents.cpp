@@ -392,16 +392,16 @@ void CMainFrame::PostControllerEvent(const CVkDevicePtr& controller, int32_t pri
   auto p2 = std::dynamic_pointer_cast<CVkP2Controller>(controller);
   const int32_t code = p2 && p2->IsPrimaryController() ? primaryCode : redundantCode;
   VkAlarm::CVkSystemAlarmDataManager* catalogue = VkAlarm::CVkSystemAlarmDataManager::GetInstance();
-  CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
   auto info = std::make_unique<ALARM_NOTIFY_INFO>();
   info->device = pair;
   info->code = code;
   info->type = catalogue->GetAlarmType(code);
   info->message = catalogue->GetAlarmText(code);
-  info->deviceId = ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
-  info->location = ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr) +
-                   ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmTypeName);
-  info->name = ui->For(pair).Call(&CVkDeviceUIInterface::GetAlarmLogName);
+  const DeviceUI pairUi = UIInterfaces().For(pair);
+  info->deviceId = pairUi.Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
+  info->location =
+      pairUi.Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr) + pairUi.Call(&CVkDeviceUIInterface::GetAlarmTypeName);
+  info->name = pairUi.Call(&CVkDeviceUIInterface::GetAlarmLogName);
   AlarmPane().InsertAlarm(std::move(info));
 }
 

@@ -410,9 +410,10 @@ void CVkSlotUIInterface::UpdateSlotParaAlarm(const CVkDevicePtr& device, const V
     info.type = UiAlarmAccess::Type(definition);
     info.code = 0;
     info.message = UiAlarmAccess::Message(definition);
-    info.deviceId = ui.For(alarmDevice).Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
-    info.location = ui.For(alarmDevice).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr);
-    info.name = ui.For(alarmDevice).Call(&CVkDeviceUIInterface::GetAlarmLogName);
+    const DeviceUI served = ui.For(alarmDevice);
+    info.deviceId = served.Call(&CVkDeviceUIInterface::GetAlarmLogDevID);
+    info.location = served.Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr);
+    info.name = served.Call(&CVkDeviceUIInterface::GetAlarmLogName);
     platform::PostMessage(alarmPane, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     return true;
   });

@@ -344,10 +344,10 @@ bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int3
 
 bool CVkAlarmPane::InsertAlarmLog(const CVkDevicePtr& device, int32_t code, int32_t type, const std::string& message) {
   VK_TRY
-    CVkDeviceUIInterfaceManager* ui = &UIInterfaces();
-    return InsertAlarmLog(device, code, type, message, ui->For(device).Call(&CVkDeviceUIInterface::GetAlarmLogDevID),
-                          ui->For(device).Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr),
-                          ui->For(device).Call(&CVkDeviceUIInterface::GetAlarmLogName));
+    const DeviceUI ui = UIInterfaces().For(device);
+    return InsertAlarmLog(device, code, type, message, ui.Call(&CVkDeviceUIInterface::GetAlarmLogDevID),
+                          ui.Call(&CVkDeviceUIInterface::GetAlarmLogIPAddr),
+                          ui.Call(&CVkDeviceUIInterface::GetAlarmLogName));
     VK_PANE_CATCH("CVkAlarmPane::InsertAlarmLog()", false)
 }
 
