@@ -206,6 +206,9 @@ class KeptChangesShellTest : public QObject {
     const auto model = s.ControllerComesBack();
     QVERIFY(model);
     QCOMPARE(model->IsModified(), 0);
+    p2_com_source_data stored{};
+    model->Config_GetSrcData_ById(1, &stored);
+    QVERIFY(srctest::FieldOf(stored.nickName, 8) != QString("PNL1"));
     // The box comes on the window's thread once the new model is in place.
     while (user.boxes.empty()) QCoreApplication::processEvents();
     QCOMPARE(user.boxes.size(), size_t(1));
@@ -226,7 +229,6 @@ class KeptChangesShellTest : public QObject {
     QVERIFY2(user.boxes.empty(), qPrintable(user.BoxTexts().join('\n')));
     QVERIFY(s.ShowSources());
     QCOMPARE(s.Editor()->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("PNL1"));
-    p2_com_source_data stored{};
     QVERIFY(s.n->pair->GetConfiguration()->Config_GetSrcData_ById(1, &stored));
     QCOMPARE(srctest::FieldOf(stored.nickName, 8), QString("PNL1"));
     Shot(s.rig.frame.get(), "kept_changes_6_loaded_from_file_frame");
