@@ -10,51 +10,50 @@ constexpr std::string_view kLocalPrefix = "LOCAL";
 
 CVkBDXContent::CVkBDXContent() : CVkBDXContent(BDX_CONTENT_TEXT) {}
 
-CVkBDXContent::CVkBDXContent(int32_t type) : m_nType(type) {}
+CVkBDXContent::CVkBDXContent(int32_t type) : type_(type) {}
 
 CVkBDXContent::~CVkBDXContent() = default;
 
 void CVkBDXContent::SetDefault(const std::string& text) {
   auto guard = LockValue();
-  m_strDefault = text;
+  default_ = text;
   SetValue(text);
 }
 
 std::unique_lock<std::recursive_mutex> CVkBDXContent::LockValue() const {
-  return m_pValueLock ? std::unique_lock<std::recursive_mutex>(*m_pValueLock)
-                      : std::unique_lock<std::recursive_mutex>();
+  return valueLock_ ? std::unique_lock<std::recursive_mutex>(*valueLock_) : std::unique_lock<std::recursive_mutex>();
 }
 
 void CVkBDXContent::StoreDefault(const std::string& text) {
   auto guard = LockValue();
-  m_strDefault = text;
+  default_ = text;
 }
 
 std::string CVkBDXContent::GetDefault() const {
   auto guard = LockValue();
-  return m_strDefault;
+  return default_;
 }
 
 bool CVkBDXContent::IsReceived() const {
   auto guard = LockValue();
-  return m_bReceived;
+  return received_;
 }
 
 void CVkBDXContent::SetReceived(bool received) {
   auto guard = LockValue();
-  m_bReceived = received;
+  received_ = received;
 }
 
-void CVkBDXContent::SetText2(const std::string& text) { m_Fixed.Edit().unit = text; }
+void CVkBDXContent::SetText2(const std::string& text) { fixed_.Edit().unit = text; }
 
 void CVkBDXContent::SetValue(const std::string& text) {
   auto guard = LockValue();
-  m_strValue = text;
+  value_ = text;
 }
 
 std::string CVkBDXContent::GetValue() const {
   auto guard = LockValue();
-  return m_strValue;
+  return value_;
 }
 
 double CVkBDXContent::ToDisplayValue(double x) const { return x; }
@@ -62,7 +61,7 @@ double CVkBDXContent::ToDisplayValue(double x) const { return x; }
 std::string CVkBDXContent::GetDisplayText(const std::string& text) const { return text; }
 
 void CVkBDXContent::SetWenName(const std::string& code) {
-  Fixed& fixed = m_Fixed.Edit();
+  Fixed& fixed = fixed_.Edit();
   fixed.wenName = code;
   fixed.isLocal = IsLocalPara(code);
 }

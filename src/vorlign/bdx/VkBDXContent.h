@@ -30,14 +30,14 @@ enum BDX_CONTENT_TYPE : int32_t {
 template <class T>
 class CVkSharedFields {
  public:
-  const T& Get() const { return *m_pFields; }
+  const T& Get() const { return *fields_; }
   T& Edit() {
-    if (m_pFields.use_count() > 1) m_pFields = std::make_shared<T>(*m_pFields);
-    return *m_pFields;
+    if (fields_.use_count() > 1) fields_ = std::make_shared<T>(*fields_);
+    return *fields_;
   }
 
  private:
-  std::shared_ptr<T> m_pFields = std::make_shared<T>();
+  std::shared_ptr<T> fields_ = std::make_shared<T>();
 };
 
 class CVkBDXContent;
@@ -60,30 +60,30 @@ class CVkBDXContent {
   virtual double ToDisplayValue(double x) const;
   virtual std::string GetDisplayText(const std::string& text) const;
 
-  int32_t GetType() const { return m_nType; }
-  const std::string& GetParameter() const { return m_Fixed.Get().parameter; }
-  void SetParameter(const std::string& name) { m_Fixed.Edit().parameter = name; }
-  const std::string& GetWenName() const { return m_Fixed.Get().wenName; }
+  int32_t GetType() const { return type_; }
+  const std::string& GetParameter() const { return fixed_.Get().parameter; }
+  void SetParameter(const std::string& name) { fixed_.Edit().parameter = name; }
+  const std::string& GetWenName() const { return fixed_.Get().wenName; }
   // Also decides whether the content is local.
   void SetWenName(const std::string& code);
-  bool IsSpecial() const { return m_Fixed.Get().special; }
-  void SetSpecial(bool special) { m_Fixed.Edit().special = special; }
-  const std::string& GetLabel() const { return m_Fixed.Get().label; }
-  void SetLabel(const std::string& label) { m_Fixed.Edit().label = label; }
+  bool IsSpecial() const { return fixed_.Get().special; }
+  void SetSpecial(bool special) { fixed_.Edit().special = special; }
+  const std::string& GetLabel() const { return fixed_.Get().label; }
+  void SetLabel(const std::string& label) { fixed_.Edit().label = label; }
   std::string GetDefault() const;
-  const std::string& GetUnit() const { return m_Fixed.Get().unit; }
-  bool IsSettable() const { return m_bSettable; }
-  void SetSettable(bool settable) { m_bSettable = settable; }
+  const std::string& GetUnit() const { return fixed_.Get().unit; }
+  bool IsSettable() const { return settable_; }
+  void SetSettable(bool settable) { settable_ = settable; }
   // Shown in a password box: its value is never written to the log.
-  bool IsSecret() const { return m_bSecret; }
-  void SetSecret(bool secret) { m_bSecret = secret; }
-  bool IsLocal() const { return m_Fixed.Get().isLocal; }
+  bool IsSecret() const { return secret_; }
+  void SetSecret(bool secret) { secret_ = secret; }
+  bool IsLocal() const { return fixed_.Get().isLocal; }
   bool IsReceived() const;
   void SetReceived(bool received);
   // The lock of the pane that holds the content: value, default and received
   // flag are read and written under it (loader, device and UI threads).
-  void SetValueLock(std::shared_ptr<std::recursive_mutex> lock) { m_pValueLock = std::move(lock); }
-  const std::shared_ptr<std::recursive_mutex>& GetValueLock() const { return m_pValueLock; }
+  void SetValueLock(std::shared_ptr<std::recursive_mutex> lock) { valueLock_ = std::move(lock); }
+  const std::shared_ptr<std::recursive_mutex>& GetValueLock() const { return valueLock_; }
   // The current value as the user reads it.
   std::string GetDisplayValue() const { return GetDisplayText(GetValue()); }
 
@@ -105,14 +105,14 @@ class CVkBDXContent {
     bool isLocal = true;
   };
 
-  int32_t m_nType;
-  CVkSharedFields<Fixed> m_Fixed;
-  std::string m_strDefault;
-  bool m_bSettable = false;
-  bool m_bSecret = false;
-  bool m_bReceived = true;
-  std::string m_strValue;
-  std::shared_ptr<std::recursive_mutex> m_pValueLock;
+  int32_t type_;
+  CVkSharedFields<Fixed> fixed_;
+  std::string default_;
+  bool settable_ = false;
+  bool secret_ = false;
+  bool received_ = true;
+  std::string value_;
+  std::shared_ptr<std::recursive_mutex> valueLock_;
 };
 
 // Codes beginning with "LOCAL" (any case) are values the program supplies.

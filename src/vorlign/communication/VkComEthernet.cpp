@@ -135,8 +135,8 @@ void CVkComEthernet::StopCompletions() {
 }
 
 void CVkComEthernet::SetHostAndPort(const std::string& host, int32_t port) {
-  m_strHost = host;
-  m_nPort = port;
+  host_ = host;
+  port_ = port;
 }
 
 bool CVkComEthernet::IsOpen() { return impl_->open.load(); }
@@ -146,7 +146,7 @@ HRESULT CVkComEthernet::CreateHandle() {
     if (impl_->open.load()) return S_OK;
 
     // getaddrinfo: gethostbyname is not safe from several threads.
-    std::string narrow = platform::ansi::FromUtf8(m_strHost);
+    std::string narrow = platform::ansi::FromUtf8(host_);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -161,7 +161,7 @@ HRESULT CVkComEthernet::CreateHandle() {
     std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof(address), found->ai_addrlen));
     ::freeaddrinfo(found);
     asio::ip::tcp::endpoint endpoint(asio::ip::address_v4(ntohl(address.sin_addr.s_addr)),
-                                     static_cast<uint16_t>(m_nPort & 0xFFFF));
+                                     static_cast<uint16_t>(port_ & 0xFFFF));
 
     // The blocking connect runs outside the lock, so a close or a write from
     // another thread does not wait for it.
@@ -187,8 +187,8 @@ HRESULT CVkComEthernet::CreateHandle() {
     if (ec) {
       SetLastSocketError(ec.value());
       socket.close(ignored);
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n",
-                                        m_strHost.c_str(), ec.value(), ErrorText(ec).c_str());
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n", host_.c_str(),
+                                        ec.value(), ErrorText(ec).c_str());
       return E_FAIL;
     }
 
@@ -222,7 +222,7 @@ HRESULT CVkComEthernet::CloseHandle() {
       if (impl_->iocp != nullptr) impl_->iocp->UnregisterHandle(this);
       std::error_code ignored;
       if (impl_->socket) impl_->socket->close(ignored);
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", m_strHost.c_str());
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", host_.c_str());
     }
     // Posted requests stay alive with their completions; the list lets go.
     impl_->requests.clear();
@@ -335,7 +335,7 @@ void CVkComEthernet::OnTransferFailed(IO_REQUEST* request, int32_t error) {
   }
   std::error_code ec(error, std::system_category());
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Transfer with device [%s] failed, error code: %d [%s].",
-                                    m_strHost.c_str(), error, ErrorText(ec).c_str());
+                                    host_.c_str(), error, ErrorText(ec).c_str());
   CloseHandle();
 }
 

@@ -41,7 +41,10 @@ class CVkComEthernet : public CVkCommunication {
   // Posts one receive into the caller's buffer; the result of PostReceive.
   int Read(char* buffer, int length) override;
 
-  std::string GetHost() const { return m_strHost; }
+  // Device host name or dotted IPv4 text, and TCP port (low 16 bits used);
+  // set by the creator before CreateHandle.
+  std::string GetHost() const { return host_; }
+  int32_t GetPort() const { return port_; }
   void SetHostAndPort(const std::string& host, int32_t port);
 
   // 0 when posted; otherwise the transport closes and the result is E_ABORT.
@@ -59,11 +62,6 @@ class CVkComEthernet : public CVkCommunication {
   // The pool this transport uses; the process's one unless set (tests).
   void SetIOCP(CVkIOCP* iocp) { iocp_ = iocp; }
 
-  // Device host name or dotted IPv4 text, and TCP port (low 16 bits used);
-  // set by the creator before CreateHandle.
-  std::string m_strHost;
-  int32_t m_nPort = 0;
-
   // A derived transport calls it first in its destructor, before its own
   // members go.
   void StopCompletions() override;
@@ -74,6 +72,8 @@ class CVkComEthernet : public CVkCommunication {
   void OnTransferFailed(IO_REQUEST* request, int32_t error);
   HRESULT PostTransfer(IO_REQUEST* request, int32_t kind);
 
+  std::string host_;
+  int32_t port_ = 0;
   std::shared_ptr<Impl> impl_;
   CVkIOCP* iocp_ = nullptr;
 };

@@ -50,36 +50,36 @@ CVkDiscoveryManager::FactoryMap CVkDiscoveryManager::RegisteredFactories() {
 CVkDiscoveryManager::CVkDiscoveryManager(const FactoryMap& factories, NetworkCfg::CVkSubnetManager* subnets)
     : subnets_(subnets) {
   VK_TRY
-    std::lock_guard<platform::CriticalSection> g(m_lock);
+    std::lock_guard<platform::CriticalSection> g(lock_);
     for (int type : kCreationOrder) {
       auto it = factories.find(type);
       if (it == factories.end() || !it->second) continue;
-      if (std::unique_ptr<CVkDiscovery> object = it->second()) m_mapDiscovery[type] = std::move(object);
+      if (std::unique_ptr<CVkDiscovery> object = it->second()) discoveries_[type] = std::move(object);
     }
   VK_CATCH_VOID("CVkDiscoveryManager::CVkDiscoveryManager()")
 }
 
 CVkDiscoveryManager::~CVkDiscoveryManager() {
   VK_TRY
-    std::lock_guard<platform::CriticalSection> g(m_lock);
-    m_mapDiscovery.clear();  // each object stops its own threads
+    std::lock_guard<platform::CriticalSection> g(lock_);
+    discoveries_.clear();  // each object stops its own threads
   VK_CATCH_VOID("CVkDiscoveryManager::~CVkDiscoveryManager()")
 }
 
 void CVkDiscoveryManager::EnableDiscovery(int type) {
-  std::lock_guard<platform::CriticalSection> g(m_lock);
-  m_setEnabled.insert(type);
+  std::lock_guard<platform::CriticalSection> g(lock_);
+  enabled_.insert(type);
 }
 
 std::set<int> CVkDiscoveryManager::GetEnabledTypes() const {
-  std::lock_guard<platform::CriticalSection> g(m_lock);
-  return m_setEnabled;
+  std::lock_guard<platform::CriticalSection> g(lock_);
+  return enabled_;
 }
 
 CVkDiscovery* CVkDiscoveryManager::GetDiscovery(int type) {
-  std::lock_guard<platform::CriticalSection> g(m_lock);
-  auto it = m_mapDiscovery.find(type);
-  return it == m_mapDiscovery.end() ? nullptr : it->second.get();
+  std::lock_guard<platform::CriticalSection> g(lock_);
+  auto it = discoveries_.find(type);
+  return it == discoveries_.end() ? nullptr : it->second.get();
 }
 
 CVkDiscoveryP2Ethernet* CVkDiscoveryManager::GetP2EthernetDiscovery() {

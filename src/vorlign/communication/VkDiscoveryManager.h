@@ -61,9 +61,9 @@ class CVkDiscoveryManager {
   std::set<int> GetEnabledTypes() const;
 
  private:
-  std::set<int> m_setEnabled;
-  std::map<int, std::unique_ptr<CVkDiscovery>> m_mapDiscovery;
-  mutable platform::CriticalSection m_lock;
+  std::set<int> enabled_;
+  std::map<int, std::unique_ptr<CVkDiscovery>> discoveries_;
+  mutable platform::CriticalSection lock_;
   NetworkCfg::CVkSubnetManager* subnets_;
 };
 

@@ -88,14 +88,14 @@ struct CVkDiscoveryP2Ethernet::SocketState {
 
 CVkDiscoveryP2Ethernet::CVkDiscoveryP2Ethernet(NetworkCfg::CVkSubnetManager* subnets)
     : socket_(std::make_unique<SocketState>()), subnets_(subnets) {
-  m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 CVkDiscoveryP2Ethernet::~CVkDiscoveryP2Ethernet() {
   VK_TRY
     StopDiscoveryThread();
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::~CVkDiscoveryP2Ethernet()")
-  if (m_wakeFd >= 0) ::close(m_wakeFd);
+  if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 NetworkCfg::CVkSubnetManager& CVkDiscoveryP2Ethernet::Subnets() const {
@@ -103,13 +103,13 @@ NetworkCfg::CVkSubnetManager& CVkDiscoveryP2Ethernet::Subnets() const {
 }
 
 void CVkDiscoveryP2Ethernet::SetAnnounceSink(std::shared_ptr<IP2AnnounceSink> sink) {
-  std::lock_guard<std::mutex> g(m_sinkLock);
-  m_pSink = std::move(sink);
+  std::lock_guard<std::mutex> g(sinkLock_);
+  sink_ = std::move(sink);
 }
 
-void CVkDiscoveryP2Ethernet::SetDestinationPort(uint16_t port) { m_nPort = port; }
+void CVkDiscoveryP2Ethernet::SetDestinationPort(uint16_t port) { port_ = port; }
 
-uint16_t CVkDiscoveryP2Ethernet::GetDestinationPort() const { return m_nPort.load(); }
+uint16_t CVkDiscoveryP2Ethernet::GetDestinationPort() const { return port_.load(); }
 
 bool CVkDiscoveryP2Ethernet::IsSocketOpen() const {
   std::lock_guard<std::mutex> g(socket_->lock);
@@ -118,8 +118,8 @@ bool CVkDiscoveryP2Ethernet::IsSocketOpen() const {
 
 HRESULT CVkDiscoveryP2Ethernet::StartDiscovery() {
   VK_TRY
-    std::lock_guard<std::mutex> g(m_startStopLock);
-    m_bStop = false;
+    std::lock_guard<std::mutex> g(startStopLock_);
+    stop_ = false;
     const std::string address = Subnets().GetLocalAddr();
     if (CreateUDPSocket(address) == 0) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Unable to create UDP Socket, IP[%s]", address.c_str());
@@ -134,16 +134,16 @@ HRESULT CVkDiscoveryP2Ethernet::StartDiscovery() {
 
 HRESULT CVkDiscoveryP2Ethernet::StopDiscoveryThread() {
   VK_TRY
-    std::lock_guard<std::mutex> g(m_startStopLock);
+    std::lock_guard<std::mutex> g(startStopLock_);
     CloseUDPSocket();
-    m_bStop = true;
-    m_hQueueEvent.Set();
+    stop_ = true;
+    queueEvent_.Set();
     WakeReceiver();
     JoinThreads();
     std::shared_ptr<IP2AnnounceSink> sink;
     {
-      std::lock_guard<std::mutex> s(m_sinkLock);
-      sink = m_pSink;
+      std::lock_guard<std::mutex> s(sinkLock_);
+      sink = sink_;
     }
     if (sink) sink->ClearPendingPairs();
     return S_OK;
@@ -153,7 +153,7 @@ HRESULT CVkDiscoveryP2Ethernet::StopDiscoveryThread() {
 void CVkDiscoveryP2Ethernet::JoinThreads() {
   // Handles are cleared by the join, so a later start runs new threads. A
   // thread that stops its own discovery cannot wait for itself.
-  for (std::thread* t : {&m_hRecvThread, &m_hProcessThread}) {
+  for (std::thread* t : {&recvThread_, &processThread_}) {
     if (!t->joinable()) continue;
     if (t->get_id() == std::this_thread::get_id()) {
       t->detach();
@@ -166,15 +166,15 @@ void CVkDiscoveryP2Ethernet::JoinThreads() {
 HRESULT CVkDiscoveryP2Ethernet::ResetDiscovery(const std::shared_ptr<CVkDevice>&) { return S_OK; }
 
 void CVkDiscoveryP2Ethernet::WakeReceiver() {
-  if (m_wakeFd < 0) return;
+  if (wakeFd_ < 0) return;
   uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof(one));
+  [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof(one));
 }
 
 int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
   VK_TRY
     std::lock_guard<std::mutex> g(socket_->lock);
-    if (!m_strLocalAddr.empty()) {
+    if (!localAddr_.empty()) {
       bool changed = false;
       // "0.0.0.0" is any interface and so always available.
       const bool local = address == kAnyAddress || Subnets().IsLocalAddress(address, changed);
@@ -185,7 +185,7 @@ int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
         }
         return 0;
       }
-      if (address == m_strLocalAddr && socket_->IsOpen()) return 1;
+      if (address == localAddr_ && socket_->IsOpen()) return 1;
     }
     socket_->Close();
     asio::error_code ec;
@@ -203,8 +203,8 @@ int CVkDiscoveryP2Ethernet::CreateUDPSocket(const std::string& address) {
     // Receives run under the socket lock and must never block.
     s.non_blocking(true, ec);
     socket_->socket.emplace(std::move(s));
-    m_nFullDiscovery = 1;
-    m_strLocalAddr = address;
+    fullDiscovery_ = 1;
+    localAddr_ = address;
     WakeReceiver();  // the receive thread picks up the new socket at once
     return 1;
   VK_CATCH_RETURN("CVkDiscoveryP2Ethernet::CreateUDPSocket()", 0)
@@ -217,13 +217,13 @@ void CVkDiscoveryP2Ethernet::CloseUDPSocket() {
 
 void CVkDiscoveryP2Ethernet::StartMessageRecvThread() {
   VK_TRY
-    if (m_hRecvThread.joinable() && !m_bRecvRunning) m_hRecvThread.join();  // ended after an exception
-    if (m_hRecvThread.joinable()) return;
+    if (recvThread_.joinable() && !recvRunning_) recvThread_.join();  // ended after an exception
+    if (recvThread_.joinable()) return;
     // A thread started after a stop runs: the stop was for the threads then running.
-    m_bStop = false;
-    m_bRecvRunning = true;
+    stop_ = false;
+    recvRunning_ = true;
     uint32_t id = 0;
-    m_hRecvThread = StartWithId(
+    recvThread_ = StartWithId(
         "CVkDiscoveryP2Ethernet::MessageRecvThread", [this] { MessageRecvThread(); }, id);
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                       "CVkDiscoveryP2Ethernet::StartMessageRecvThread,thread id: 0x%04x", id);
@@ -232,13 +232,13 @@ void CVkDiscoveryP2Ethernet::StartMessageRecvThread() {
 
 void CVkDiscoveryP2Ethernet::StartMessageProcessThread() {
   VK_TRY
-    if (m_hProcessThread.joinable() && !m_bProcessRunning) m_hProcessThread.join();
-    if (m_hProcessThread.joinable()) return;
+    if (processThread_.joinable() && !processRunning_) processThread_.join();
+    if (processThread_.joinable()) return;
     // A thread started after a stop runs: the stop was for the threads then running.
-    m_bStop = false;
-    m_bProcessRunning = true;
+    stop_ = false;
+    processRunning_ = true;
     uint32_t id = 0;
-    m_hProcessThread = StartWithId(
+    processThread_ = StartWithId(
         "CVkDiscoveryP2Ethernet::MessageProcessThread", [this] { MessageProcessThread(); }, id);
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                       "CVkDiscoveryP2Ethernet::StartMessageProcessThread,thread id: 0x%04x", id);
@@ -247,13 +247,13 @@ void CVkDiscoveryP2Ethernet::StartMessageProcessThread() {
 
 void CVkDiscoveryP2Ethernet::MessageRecvThread() {
   VK_TRY
-    while (!m_bStop) {
+    while (!stop_) {
       int fd;
       {
         std::lock_guard<std::mutex> g(socket_->lock);
         fd = socket_->Handle();
       }
-      pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+      pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
       const nfds_t count = fd >= 0 ? 2 : 1;
       int r = ::poll(fds, count, kSelectTimeoutMs);
       if (r <= 0) {
@@ -262,13 +262,13 @@ void CVkDiscoveryP2Ethernet::MessageRecvThread() {
       }
       if (fds[0].revents & POLLIN) {
         uint64_t drained = 0;
-        [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &drained, sizeof(drained));
+        [[maybe_unused]] ssize_t n = ::read(wakeFd_, &drained, sizeof(drained));
         continue;  // stop, or a new socket
       }
       if (count == 2 && (fds[1].revents & POLLIN)) ReceiveOne();
     }
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::MessageRecvThread()")
-  m_bRecvRunning = false;
+  recvRunning_ = false;
 }
 
 void CVkDiscoveryP2Ethernet::ReceiveOne() {
@@ -297,45 +297,45 @@ void CVkDiscoveryP2Ethernet::QueueDatagram(std::unique_ptr<P2_DISCOVERY_DATAGRAM
   const std::string key =
       platform::net::AddressText(datagram->sender.sin_addr.s_addr) + "_" + std::to_string(datagram->length);
   {
-    std::lock_guard<std::mutex> g(m_queueLock);
-    m_mapQueue[key] = std::move(datagram);  // a repeated answer replaces the earlier one
+    std::lock_guard<std::mutex> g(queueLock_);
+    queue_[key] = std::move(datagram);  // a repeated answer replaces the earlier one
   }
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Recv discovery packge - IP: %s", key.c_str());
-  m_hQueueEvent.Set();
+  queueEvent_.Set();
 }
 
 std::vector<std::unique_ptr<P2_DISCOVERY_DATAGRAM>> CVkDiscoveryP2Ethernet::TakeQueuedDatagrams() {
   std::vector<std::unique_ptr<P2_DISCOVERY_DATAGRAM>> out;
-  std::lock_guard<std::mutex> g(m_queueLock);
-  out.reserve(m_mapQueue.size());
-  for (auto& [key, datagram] : m_mapQueue) out.push_back(std::move(datagram));
-  m_mapQueue.clear();
+  std::lock_guard<std::mutex> g(queueLock_);
+  out.reserve(queue_.size());
+  for (auto& [key, datagram] : queue_) out.push_back(std::move(datagram));
+  queue_.clear();
   return out;
 }
 
 void CVkDiscoveryP2Ethernet::MessageProcessThread() {
   VK_TRY
-    while (!m_bStop) {
+    while (!stop_) {
       bool empty;
       {
-        std::lock_guard<std::mutex> g(m_queueLock);
-        empty = m_mapQueue.empty();
+        std::lock_guard<std::mutex> g(queueLock_);
+        empty = queue_.empty();
       }
       if (empty) {
         // A signal left over (from a stop, or a batch already taken) must
         // not turn the wait into a spin.
-        if (m_hQueueEvent.Wait(kQueueWaitMs) && !m_bStop) m_hQueueEvent.Reset();
+        if (queueEvent_.Wait(kQueueWaitMs) && !stop_) queueEvent_.Reset();
         continue;
       }
-      m_hQueueEvent.Reset();
+      queueEvent_.Reset();
       for (std::unique_ptr<P2_DISCOVERY_DATAGRAM>& datagram : TakeQueuedDatagrams()) {
-        if (m_bStop) break;
+        if (stop_) break;
         if (datagram->length > 0) ProcessDiscoveryMessage(datagram->data, datagram->length, datagram->sender);
       }
     }
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::MessageProcessThread()")
   TakeQueuedDatagrams();
-  m_bProcessRunning = false;
+  processRunning_ = false;
 }
 
 int CVkDiscoveryP2Ethernet::ProcessDiscoveryMessage(const uint8_t* data, int length, const sockaddr_in& sender) {
@@ -359,8 +359,8 @@ void CVkDiscoveryP2Ethernet::AddEntityToMap(const std::string& address, uint32_t
   VK_TRY
     std::shared_ptr<IP2AnnounceSink> sink;
     {
-      std::lock_guard<std::mutex> g(m_sinkLock);
-      sink = m_pSink;
+      std::lock_guard<std::mutex> g(sinkLock_);
+      sink = sink_;
     }
     if (sink) sink->AddEntityToMap(address, networkAddress, record);
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::AddEntityToMap()")
@@ -370,7 +370,7 @@ int CVkDiscoveryP2Ethernet::SendDiscoveryToAll() {
   VK_TRY
     // The flag is taken once for the whole sweep, so a request made while the
     // sweep runs is carried by the next one instead of being cleared.
-    const int flag = m_nFullDiscovery.exchange(0);
+    const int flag = fullDiscovery_.exchange(0);
     for (const auto& [entry, selected] : Subnets().GetSubnets()) {
       if (selected) SendDiscoveryToIP(NetworkCfg::CVkSubnetManager::AddressPart(entry), flag);
     }
@@ -378,7 +378,7 @@ int CVkDiscoveryP2Ethernet::SendDiscoveryToAll() {
   VK_CATCH_RETURN("CVkDiscoveryP2Ethernet::SendDiscoveryToAll()", 1)
 }
 
-int CVkDiscoveryP2Ethernet::SetFullDiscovery(int value) { return m_nFullDiscovery.exchange(value); }
+int CVkDiscoveryP2Ethernet::SetFullDiscovery(int value) { return fullDiscovery_.exchange(value); }
 
 void CVkDiscoveryP2Ethernet::SendDiscoveryToIP(const std::string& address, int flag) {
   if (!address.empty()) SendDiscoveryPacket(address, flag);
@@ -399,7 +399,7 @@ std::vector<uint8_t> CVkDiscoveryP2Ethernet::BuildInquiry(int flag) {
 void CVkDiscoveryP2Ethernet::SendDiscoveryPacket(const std::string& address, int flag) {
   VK_TRY
     const std::vector<uint8_t> inquiry = BuildInquiry(flag);
-    const int error = SendDatagram(address, m_nPort.load(), inquiry.data(), inquiry.size());
+    const int error = SendDatagram(address, port_.load(), inquiry.data(), inquiry.size());
     if (error > 0) PostDiscoveryEvent(SendErrorCode(error), address);
   VK_CATCH_VOID("CVkDiscoveryP2Ethernet::SendDiscoveryPacket()")
 }

@@ -95,7 +95,7 @@ class CVkDiscoveryP2Ethernet : public CVkDiscovery {
   void QueueDatagram(std::unique_ptr<P2_DISCOVERY_DATAGRAM> datagram);
   // Empties the queue into a list, in key order.
   std::vector<std::unique_ptr<P2_DISCOVERY_DATAGRAM>> TakeQueuedDatagrams();
-  bool IsStopping() const { return m_bStop.load(); }
+  bool IsStopping() const { return stop_.load(); }
   // Sends bytes from the discovery socket to (address, port): 0 when sent,
   // -1 without an open socket, else the socket error.
   int SendDatagram(const std::string& address, uint16_t port, const void* data, size_t size);
@@ -109,24 +109,24 @@ class CVkDiscoveryP2Ethernet : public CVkDiscovery {
   void WakeReceiver();
   void JoinThreads();
 
-  std::atomic<int> m_nFullDiscovery{1};
+  std::atomic<int> fullDiscovery_{1};
   std::unique_ptr<SocketState> socket_;  // the UDP socket and its lock
-  std::thread m_hRecvThread;
-  std::thread m_hProcessThread;
-  std::atomic<bool> m_bRecvRunning{false};
-  std::atomic<bool> m_bProcessRunning{false};
-  std::atomic<bool> m_bStop{false};
-  std::string m_strLocalAddr;  // guarded by the socket lock
-  platform::Event m_hQueueEvent{true, false};
-  std::mutex m_queueLock;
-  std::map<std::string, std::unique_ptr<P2_DISCOVERY_DATAGRAM>> m_mapQueue;
+  std::thread recvThread_;
+  std::thread processThread_;
+  std::atomic<bool> recvRunning_{false};
+  std::atomic<bool> processRunning_{false};
+  std::atomic<bool> stop_{false};
+  std::string localAddr_;  // guarded by the socket lock
+  platform::Event queueEvent_{true, false};
+  std::mutex queueLock_;
+  std::map<std::string, std::unique_ptr<P2_DISCOVERY_DATAGRAM>> queue_;
   // Start and stop run one at a time.
-  std::mutex m_startStopLock;
-  int m_wakeFd = -1;
-  std::atomic<uint16_t> m_nPort{P2_DISCOVERY_PORT};
+  std::mutex startStopLock_;
+  int wakeFd_ = -1;
+  std::atomic<uint16_t> port_{P2_DISCOVERY_PORT};
   NetworkCfg::CVkSubnetManager* subnets_;
-  mutable std::mutex m_sinkLock;
-  std::shared_ptr<IP2AnnounceSink> m_pSink;
+  mutable std::mutex sinkLock_;
+  std::shared_ptr<IP2AnnounceSink> sink_;
 };
 
 }  // namespace VkDiscovery

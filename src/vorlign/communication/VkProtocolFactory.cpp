@@ -19,7 +19,7 @@ std::unique_ptr<VkCommunication::CVkCommunication> CVkProtocolFactory::CreateCom
     VkCommunication::CVkCommunication* prototype) const {
   if (auto* ethernet = dynamic_cast<VkCommunication::CVkComEthernet*>(prototype)) {
     auto copy = std::make_unique<VkCommunication::CVkComEthernet>();
-    copy->SetHostAndPort(ethernet->GetHost(), ethernet->m_nPort);
+    copy->SetHostAndPort(ethernet->GetHost(), ethernet->GetPort());
     return copy;
   }
   // The serial simulator derives from the TCP one: test it first.

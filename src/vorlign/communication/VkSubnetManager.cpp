@@ -30,12 +30,12 @@ void CVkSubnetManager::SetInterfaceSource(InterfaceSource source) {
 
 void CVkSubnetManager::SetFilePath(const std::filesystem::path& path) {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  m_strFilePath = path;
+  filePath_ = path;
 }
 
 std::filesystem::path CVkSubnetManager::GetFilePath() const {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return m_strFilePath;
+  return filePath_;
 }
 
 bool CVkSubnetManager::Init() {
@@ -43,27 +43,27 @@ bool CVkSubnetManager::Init() {
     std::set<std::string> hosts = GetHostAddresses();
     std::lock_guard<std::recursive_mutex> g(lock_);
     std::error_code ec;
-    if (std::filesystem::exists(m_strFilePath, ec)) {
+    if (std::filesystem::exists(filePath_, ec)) {
       CVkSubnetLoader loader;
-      if (loader.LoadSubnet(m_strFilePath, m_strLocalAddr, m_mapSubnets, m_bMulticast) &&
-          (hosts.count(m_strLocalAddr) != 0 || m_strLocalAddr == kAnyAddress)) {
+      if (loader.LoadSubnet(filePath_, localAddr_, subnets_, multicast_) &&
+          (hosts.count(localAddr_) != 0 || localAddr_ == kAnyAddress)) {
         return true;
       }
     }
     bool first = true;
     for (const std::string& host : hosts) {  // ascending text order
-      if (first) m_strLocalAddr = host;
+      if (first) localAddr_ = host;
       first = false;
       std::string entry = BuildSubnetEntry(host);
       bool covered = false;
-      for (const auto& [existing, selected] : m_mapSubnets) {
+      for (const auto& [existing, selected] : subnets_) {
         if (existing.find('[') == std::string::npos) continue;
         if (entry.find(AddressPart(existing)) != std::string::npos) {
           covered = true;
           break;
         }
       }
-      if (!covered) m_mapSubnets[entry] = true;
+      if (!covered) subnets_[entry] = true;
     }
     return SaveSubnets();
   VK_CATCH_RETURN("CVkSubnetManager::Init()", false)
@@ -73,7 +73,7 @@ bool CVkSubnetManager::SaveSubnets() {
   VK_TRY
     std::lock_guard<std::recursive_mutex> g(lock_);
     CVkSubnetLoader loader;
-    return loader.SaveSubnet(m_strFilePath, m_strLocalAddr, m_mapSubnets, m_bMulticast);
+    return loader.SaveSubnet(filePath_, localAddr_, subnets_, multicast_);
   VK_CATCH_RETURN("CVkSubnetManager::SaveSubnets()", false)
 }
 
@@ -82,11 +82,11 @@ std::string CVkSubnetManager::AddressPart(const std::string& entry) { return ent
 bool CVkSubnetManager::AddSubnetLocked(const std::string& entry, bool selected) {
   if (entry.empty() || entry.find('[') == std::string::npos) return false;
   const std::string address = AddressPart(entry);
-  for (const auto& [existing, existingSelected] : m_mapSubnets) {
+  for (const auto& [existing, existingSelected] : subnets_) {
     if (existing.find('[') == std::string::npos) continue;
     if (address.empty() || address == AddressPart(existing)) return false;
   }
-  m_mapSubnets[entry] = selected;
+  subnets_[entry] = selected;
   return true;
 }
 
@@ -99,37 +99,37 @@ bool CVkSubnetManager::AddSubnet(const std::string& entry, bool selected) {
 
 bool CVkSubnetManager::HasSubnet(const std::string& entry) const {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return m_mapSubnets.count(entry) != 0;
+  return subnets_.count(entry) != 0;
 }
 
 std::string CVkSubnetManager::GetLocalAddr() const {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return m_strLocalAddr;
+  return localAddr_;
 }
 
 void CVkSubnetManager::SetLocalAddr(const std::string& address) {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  m_strLocalAddr = address;
+  localAddr_ = address;
 }
 
 SubnetMap CVkSubnetManager::GetSubnets() const {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return m_mapSubnets;
+  return subnets_;
 }
 
 void CVkSubnetManager::SetSubnets(const SubnetMap& subnets) {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  m_mapSubnets = subnets;
+  subnets_ = subnets;
 }
 
 bool CVkSubnetManager::GetMulticast() const {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  return m_bMulticast;
+  return multicast_;
 }
 
 void CVkSubnetManager::SetMulticast(bool multicast) {
   std::lock_guard<std::recursive_mutex> g(lock_);
-  m_bMulticast = multicast;
+  multicast_ = multicast;
 }
 
 std::vector<CVkSubnetManager::Adapter> CVkSubnetManager::Adapters() const {
@@ -185,8 +185,8 @@ bool CVkSubnetManager::IsLocalAddress(const std::string& address, bool& changed)
     const int32_t count = static_cast<int32_t>(adapters.size());
     {
       std::lock_guard<std::recursive_mutex> g(lock_);
-      changed = count != m_nLastAdapterCount;
-      m_nLastAdapterCount = count;
+      changed = count != lastAdapterCount_;
+      lastAdapterCount_ = count;
     }
     std::map<std::string, std::string> local = GetLocalAdapters();
     return local.count(address) != 0;

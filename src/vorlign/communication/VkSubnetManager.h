@@ -86,11 +86,11 @@ class CVkSubnetManager {
   bool AddSubnetLocked(const std::string& entry, bool selected);
 
   mutable std::recursive_mutex lock_;
-  std::filesystem::path m_strFilePath;
-  std::string m_strLocalAddr;
-  SubnetMap m_mapSubnets;
-  bool m_bMulticast = true;
-  int32_t m_nLastAdapterCount = 0;
+  std::filesystem::path filePath_;
+  std::string localAddr_;
+  SubnetMap subnets_;
+  bool multicast_ = true;
+  int32_t lastAdapterCount_ = 0;
   InterfaceSource source_;
 };
 

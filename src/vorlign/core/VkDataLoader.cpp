@@ -36,14 +36,14 @@ CVkDataLoader::CVkDataLoader() {
 
 CVkDataLoader::~CVkDataLoader() {
   VK_TRY
-    m_pXMLDoc.reset();
+    document_.reset();
   VK_CATCH_VOID("CVkDataLoader::~CVkDataLoader()")
 }
 
 bool CVkDataLoader::Init() {
   VK_TRY
-    if (!m_pXMLDoc) m_pXMLDoc = std::make_unique<pugi::xml_document>();
-    return m_pXMLDoc != nullptr;
+    if (!document_) document_ = std::make_unique<pugi::xml_document>();
+    return document_ != nullptr;
   VK_CATCH_RETURN("CVkDataLoader::Init()", false)
 }
 
@@ -65,22 +65,22 @@ std::string CVkDataLoader::GetAttribute(const pugi::xpath_node& node, const char
 
 bool CVkDataLoader::Load(const std::filesystem::path& path) {
   VK_TRY
-    if (!m_pXMLDoc) return false;
-    return DataLoaderParsed(m_pXMLDoc->load_file(path.c_str(), kParseOptions), *m_pXMLDoc, parseError_);
+    if (!document_) return false;
+    return DataLoaderParsed(document_->load_file(path.c_str(), kParseOptions), *document_, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::Load()", false)
 }
 
 bool CVkDataLoader::LoadXml(std::string_view text) {
   VK_TRY
-    if (!m_pXMLDoc) return false;
-    return DataLoaderParsed(m_pXMLDoc->load_buffer(text.data(), text.size(), kParseOptions), *m_pXMLDoc, parseError_);
+    if (!document_) return false;
+    return DataLoaderParsed(document_->load_buffer(text.data(), text.size(), kParseOptions), *document_, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::LoadXml()", false)
 }
 
 bool CVkDataLoader::LoadConverted(const std::filesystem::path& path, unsigned options) {
   VK_TRY
-    if (!m_pXMLDoc) return false;
-    m_pXMLDoc->reset();
+    if (!document_) return false;
+    document_->reset();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
       parseError_ = "cannot open the file";
@@ -90,9 +90,9 @@ bool CVkDataLoader::LoadConverted(const std::filesystem::path& path, unsigned op
     std::string utf8;
     bool passThrough = false;
     if (!platform::xml::InputToUtf8(bytes, utf8, passThrough, parseError_)) return false;
-    return DataLoaderParsed(m_pXMLDoc->load_buffer(utf8.data(), utf8.size(), options,
+    return DataLoaderParsed(document_->load_buffer(utf8.data(), utf8.size(), options,
                                                    passThrough ? pugi::encoding_auto : pugi::encoding_utf8),
-                            *m_pXMLDoc, parseError_);
+                            *document_, parseError_);
   VK_CATCH_RETURN("CVkDataLoader::LoadConverted()", false)
 }
 
@@ -106,8 +106,8 @@ std::string CVkDataLoader::SaveToString() const { return SaveToString(pugi::form
 
 std::string CVkDataLoader::SaveToString(unsigned format) const {
   VK_TRY
-    if (!m_pXMLDoc) return std::string();
-    return Serialize(*m_pXMLDoc, "\t", format);
+    if (!document_) return std::string();
+    return Serialize(*document_, "\t", format);
   VK_CATCH_RETURN("CVkDataLoader::SaveToString()", std::string())
 }
 
@@ -115,7 +115,7 @@ bool CVkDataLoader::Save(const std::filesystem::path& path) const { return Save(
 
 bool CVkDataLoader::Save(const std::filesystem::path& path, unsigned format) const {
   VK_TRY
-    if (!m_pXMLDoc) return false;
+    if (!document_) return false;
     return platform::WriteFileAtomic(path, SaveToString(format));
   VK_CATCH_RETURN("CVkDataLoader::Save()", false)
 }
@@ -135,20 +135,20 @@ pugi::xpath_node_set CVkDataLoader::SelectNodes(const pugi::xml_node& from, cons
 }
 
 pugi::xml_node CVkDataLoader::SelectSingleNode(const char* xpath) const {
-  if (!m_pXMLDoc) return pugi::xml_node();
-  return SelectSingleNode(*m_pXMLDoc, xpath);
+  if (!document_) return pugi::xml_node();
+  return SelectSingleNode(*document_, xpath);
 }
 
 pugi::xpath_node_set CVkDataLoader::SelectNodes(const char* xpath) const {
-  if (!m_pXMLDoc) return pugi::xpath_node_set();
-  return SelectNodes(*m_pXMLDoc, xpath);
+  if (!document_) return pugi::xpath_node_set();
+  return SelectNodes(*document_, xpath);
 }
 
 void CVkDataLoader::AddDeclaration() {
   VK_TRY
-    if (!m_pXMLDoc) return;
-    if (m_pXMLDoc->first_child().type() == pugi::node_declaration) return;
-    pugi::xml_node decl = m_pXMLDoc->prepend_child(pugi::node_declaration);
+    if (!document_) return;
+    if (document_->first_child().type() == pugi::node_declaration) return;
+    pugi::xml_node decl = document_->prepend_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
   VK_CATCH_VOID("CVkDataLoader::AddDeclaration()")

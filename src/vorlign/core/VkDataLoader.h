@@ -18,7 +18,7 @@ class CVkDataLoader {
 
   // Creates the document. True when it exists afterwards.
   bool Init();
-  bool HasDocument() const { return m_pXMLDoc != nullptr; }
+  bool HasDocument() const { return document_ != nullptr; }
 
   // The attribute's value; empty for a null node, a node without attributes
   // or a missing attribute.
@@ -28,8 +28,8 @@ class CVkDataLoader {
   // Document operations for the derived loaders (and their users). Each replaces or reads the
   // whole document; failures are logged and answered with false or an empty
   // result, never thrown.
-  pugi::xml_document& Document() { return *m_pXMLDoc; }
-  const pugi::xml_document& Document() const { return *m_pXMLDoc; }
+  pugi::xml_document& Document() { return *document_; }
+  const pugi::xml_document& Document() const { return *document_; }
 
   // Parses the file into the document (the old content is dropped). False
   // when the file is missing or not well-formed; the document is then empty.
@@ -65,7 +65,7 @@ class CVkDataLoader {
   void AddDeclaration();
 
  protected:
-  std::unique_ptr<pugi::xml_document> m_pXMLDoc;
+  std::unique_ptr<pugi::xml_document> document_;
 
  private:
   std::string parseError_;

@@ -287,7 +287,7 @@ bool CVkDBDeviceLoader::LoadDevices(const std::filesystem::path& path, CVkDevice
     return false;
   }
   VK_TRY
-    pugi::xml_node root = m_pXMLDoc->document_element();
+    pugi::xml_node root = document_->document_element();
     if (std::string_view(root.name()) != "devicelist") throw std::runtime_error("no devicelist element");
     for (pugi::xml_node record = root.child("device"); record; record = record.next_sibling("device")) {
       const std::string type = GetNodeText(record, "devicetype");
@@ -299,15 +299,15 @@ bool CVkDBDeviceLoader::LoadDevices(const std::filesystem::path& path, CVkDevice
         break;
       }
     }
-    m_pXMLDoc->reset();
+    document_->reset();
     return true;
   VK_CATCH_RETURN("CVkDBDeviceLoader::LoadDevices()", false)
 }
 
 bool CVkDBDeviceLoader::BuildDocument(const CVkDeviceList& devices) {
   VK_TRY
-    m_pXMLDoc->reset();
-    pugi::xml_node root = m_pXMLDoc->append_child("devicelist");
+    document_->reset();
+    pugi::xml_node root = document_->append_child("devicelist");
     AppendText(root, "\n");
     for (const CVkDevicePtr& device : devices) {
       if (!device || device->IsDeleted()) continue;
@@ -329,7 +329,7 @@ bool CVkDBDeviceLoader::BuildDocument(const CVkDeviceList& devices) {
 
 std::string CVkDBDeviceLoader::SaveDevicesToString(const CVkDeviceList& devices) {
   if (!Init() || !BuildDocument(devices)) return std::string();
-  return Serialize(*m_pXMLDoc, "", kSaveFormat);
+  return Serialize(*document_, "", kSaveFormat);
 }
 
 bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVkDeviceList& devices) {
@@ -337,7 +337,7 @@ bool CVkDBDeviceLoader::SaveDevices(const std::filesystem::path& path, const CVk
   if (!Init()) return false;
   if (!BuildDocument(devices)) return false;
   VK_TRY
-    if (!platform::WriteFileAtomic(path, Serialize(*m_pXMLDoc, "", kSaveFormat)))
+    if (!platform::WriteFileAtomic(path, Serialize(*document_, "", kSaveFormat)))
       throw std::runtime_error("cannot write " + path.string());
     return true;
   VK_CATCH_RETURN("CVkDBDeviceLoader::SaveDevices()", false)

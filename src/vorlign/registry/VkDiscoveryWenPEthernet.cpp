@@ -62,28 +62,28 @@ NetworkCfg::CVkSubnetManager& CVkDiscoveryWenPEthernet::Subnets() const {
 }
 
 void CVkDiscoveryWenPEthernet::SetHostAddressSource(HostAddressSource source) {
-  std::lock_guard<std::mutex> g(m_configLock);
+  std::lock_guard<std::mutex> g(configLock_);
   hostAddresses_ = std::move(source);
 }
 
 void CVkDiscoveryWenPEthernet::SetGroup(const std::string& group) {
-  std::lock_guard<std::mutex> g(m_configLock);
-  m_strGroup = group;
+  std::lock_guard<std::mutex> g(configLock_);
+  group_ = group;
 }
 
 std::string CVkDiscoveryWenPEthernet::Group() const {
-  std::lock_guard<std::mutex> g(m_configLock);
-  return m_strGroup;
+  std::lock_guard<std::mutex> g(configLock_);
+  return group_;
 }
 
-bool CVkDiscoveryWenPEthernet::IsSocketOpen() const { return m_socket.load() >= 0; }
+bool CVkDiscoveryWenPEthernet::IsSocketOpen() const { return socket_.load() >= 0; }
 
 HRESULT CVkDiscoveryWenPEthernet::StartDiscovery() {
   VK_TRY
     {
-      std::lock_guard<std::mutex> g(m_startStopLock);
-      if (!m_hThread.joinable()) {
-        m_bStop = false;
+      std::lock_guard<std::mutex> g(startStopLock_);
+      if (!thread_.joinable()) {
+        stop_ = false;
         StartDiscoveryThread();
       }
     }
@@ -93,15 +93,15 @@ HRESULT CVkDiscoveryWenPEthernet::StartDiscovery() {
 
 HRESULT CVkDiscoveryWenPEthernet::StopDiscoveryThread() {
   VK_TRY
-    std::lock_guard<std::mutex> g(m_startStopLock);
-    if (m_hThread.joinable()) {
-      m_bStop = true;
+    std::lock_guard<std::mutex> g(startStopLock_);
+    if (thread_.joinable()) {
+      stop_ = true;
       // The thread wakes within its receive time-out. A thread that stops
       // its own discovery cannot wait for itself.
-      if (m_hThread.get_id() == std::this_thread::get_id()) {
-        m_hThread.detach();
+      if (thread_.get_id() == std::this_thread::get_id()) {
+        thread_.detach();
       } else {
-        m_hThread.join();
+        thread_.join();
       }
     }
     CloseReceiveSocket();
@@ -114,9 +114,9 @@ HRESULT CVkDiscoveryWenPEthernet::ResetDiscovery(const std::shared_ptr<CVkDevice
 HRESULT CVkDiscoveryWenPEthernet::StartDiscoveryThread() {
   VK_TRY
     CloseReceiveSocket();
-    m_socket = CreateReceiveSocket(Subnets().GetLocalAddr());
-    m_bRunning = true;
-    m_hThread = platform::StartThread("CVkDiscoveryWenPEthernet::DiscoveryThread", [this] { DiscoveryThread(); });
+    socket_ = CreateReceiveSocket(Subnets().GetLocalAddr());
+    running_ = true;
+    thread_ = platform::StartThread("CVkDiscoveryWenPEthernet::DiscoveryThread", [this] { DiscoveryThread(); });
     return S_OK;
   VK_CATCH_RETURN("CVkDiscoveryWenPEthernet::StartDiscoveryThread()", S_OK)
 }
@@ -130,10 +130,10 @@ HRESULT CVkDiscoveryWenPEthernet::SendMulticastPackage(const std::string& text) 
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr = group;
-    to.sin_port = htons(m_nSendPort.load());
+    to.sin_port = htons(sendPort_.load());
     HostAddressSource source;
     {
-      std::lock_guard<std::mutex> g(m_configLock);
+      std::lock_guard<std::mutex> g(configLock_);
       source = hostAddresses_;
     }
     std::vector<std::string> addresses;
@@ -188,17 +188,17 @@ int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddres
   at.sin_family = AF_INET;
   at.sin_addr.s_addr = htonl(INADDR_ANY);
   // An ephemeral port, once bound, is kept for the sockets made later.
-  const uint16_t port = m_nReceivePort.load() != 0 ? m_nReceivePort.load() : m_nBoundPort.load();
+  const uint16_t port = receivePort_.load() != 0 ? receivePort_.load() : boundPort_.load();
   at.sin_port = htons(port);
   ip_mreq join{};
   join.imr_multiaddr = group;
   join.imr_interface = local;  // INADDR_ANY for "0.0.0.0"
-  const timeval timeout = discoverywenpethernet::Timeval(m_nReceiveTimeoutMs.load());
+  const timeval timeout = discoverywenpethernet::Timeval(receiveTimeoutMs_.load());
   sockaddr_in bound{};
   socklen_t boundLength = sizeof(bound);
   // The fixed port is shared; an ephemeral one (tests) is not, or another
   // socket that asks for any port could be given it too.
-  const bool reuse = m_nReceivePort.load() != 0;
+  const bool reuse = receivePort_.load() != 0;
   const bool ok = (!reuse || ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one)) == 0) &&
                   ::bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof(at)) == 0 &&
                   ::setsockopt(s, IPPROTO_IP, IP_ADD_MEMBERSHIP, &join, sizeof(join)) == 0 &&
@@ -208,12 +208,12 @@ int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddres
     ::close(s);
     return -1;
   }
-  m_nBoundPort = ntohs(bound.sin_port);
+  boundPort_ = ntohs(bound.sin_port);
   return s;
 }
 
 void CVkDiscoveryWenPEthernet::CloseReceiveSocket() {
-  const int s = m_socket.exchange(-1);
+  const int s = socket_.exchange(-1);
   if (s >= 0) ::close(s);
 }
 
@@ -222,19 +222,19 @@ void CVkDiscoveryWenPEthernet::DiscoveryThread() {
   VK_TRY
     log->WriteLog(LOG_TYPE_EVENT, "Discovery thread started, thread id: 0x%04x", platform::CurrentThreadId());
     std::vector<char> buffer(kMaxMessage + 1);
-    while (!m_bStop) {
-      if (m_bReset.exchange(false)) {
+    while (!stop_) {
+      if (reset_.exchange(false)) {
         CloseReceiveSocket();
-        m_socket = CreateReceiveSocket(Subnets().GetLocalAddr());
+        socket_ = CreateReceiveSocket(Subnets().GetLocalAddr());
       }
       std::fill(buffer.begin(), buffer.end(), 0);
       sockaddr_in sender{};
       socklen_t senderLength = sizeof(sender);
       // A longer datagram arrives cut to the buffer, without an error.
-      const ssize_t n = ::recvfrom(m_socket.load(), buffer.data(), kMaxMessage, 0, reinterpret_cast<sockaddr*>(&sender),
+      const ssize_t n = ::recvfrom(socket_.load(), buffer.data(), kMaxMessage, 0, reinterpret_cast<sockaddr*>(&sender),
                                    &senderLength);
       const int error = errno;
-      if (m_bStop) break;
+      if (stop_) break;
       if (n < 0) {
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR) continue;  // the time-out
         char text[discoverywenpethernet::kErrorTextMax + 1] = {};
@@ -247,20 +247,20 @@ void CVkDiscoveryWenPEthernet::DiscoveryThread() {
       ProcessMessage(buffer.data(), static_cast<size_t>(n));
     }
   VK_CATCH_VOID("CVkDiscoveryWenPEthernet::DiscoveryThread()")
-  m_bRunning = false;
+  running_ = false;
 }
 
 void CVkDiscoveryWenPEthernet::ProcessMessage(const char* data, size_t length) {
   VK_TRY
     const std::string_view text(data, strnlen(data, length));
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Received from: %s\n", platform::ansi::ToUtf8(text).c_str());
-    m_change.HandReply(m_parser, text, DISCOVERY_WENP_ETHERNET);
+    change_.HandReply(parser_, text, DISCOVERY_WENP_ETHERNET);
   VK_CATCH_VOID("CVkDiscoveryWenPEthernet::DiscoveryThread()")
 }
 
 int32_t CVkDiscoveryWenPEthernet::ChangeDeviceIP(CHANGE_IP_PARAM* param) {
   VK_TRY
-    return m_change.Run(param, m_nChangeWaitMs.load(), [&](const std::vector<uint8_t>& request) {
+    return change_.Run(param, changeWaitMs_.load(), [&](const std::vector<uint8_t>& request) {
       SendMulticastPackage(std::string(reinterpret_cast<const char*>(request.data()), request.size() - 1));
       // The receive thread makes its socket anew before its next receive.
       SetResetFlag();

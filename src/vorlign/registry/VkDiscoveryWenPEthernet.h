@@ -57,19 +57,19 @@ class CVkDiscoveryWenPEthernet : public CVkDiscovery, public IVkChangeDeviceIP {
   int32_t ChangeDeviceIP(CHANGE_IP_PARAM* param) override;
 
   // Makes the receive thread re-create its socket before its next receive.
-  void SetResetFlag() { m_bReset = true; }
-  bool IsResetPending() const { return m_bReset.load(); }
+  void SetResetFlag() { reset_ = true; }
+  bool IsResetPending() const { return reset_.load(); }
 
   // Injection for tests and tools.
   void SetHostAddressSource(HostAddressSource source);
   void SetGroup(const std::string& group);
-  void SetSendPort(uint16_t port) { m_nSendPort = port; }
+  void SetSendPort(uint16_t port) { sendPort_ = port; }
   // 0 binds an ephemeral port; GetReceivePort tells which.
-  void SetReceivePort(uint16_t port) { m_nReceivePort = port; }
-  uint16_t GetReceivePort() const { return m_nBoundPort.load(); }
-  void SetReceiveTimeout(int64_t milliseconds) { m_nReceiveTimeoutMs = milliseconds; }
-  void SetChangeWait(int64_t milliseconds) { m_nChangeWaitMs = milliseconds; }
-  bool IsThreadRunning() const { return m_bRunning.load(); }
+  void SetReceivePort(uint16_t port) { receivePort_ = port; }
+  uint16_t GetReceivePort() const { return boundPort_.load(); }
+  void SetReceiveTimeout(int64_t milliseconds) { receiveTimeoutMs_ = milliseconds; }
+  void SetChangeWait(int64_t milliseconds) { changeWaitMs_ = milliseconds; }
+  bool IsThreadRunning() const { return running_.load(); }
   bool IsSocketOpen() const;
 
  private:
@@ -82,22 +82,22 @@ class CVkDiscoveryWenPEthernet : public CVkDiscovery, public IVkChangeDeviceIP {
   void ProcessMessage(const char* data, size_t length);
 
   NetworkCfg::CVkSubnetManager* subnets_;
-  std::atomic<int> m_socket{-1};
-  CVkWenPCmdParser m_parser;  // used on the receive thread only
-  std::thread m_hThread;
-  std::atomic<bool> m_bRunning{false};
-  std::atomic<bool> m_bStop{false};
-  std::atomic<bool> m_bReset{false};
-  CVkWenPChangeIP m_change;
-  std::mutex m_startStopLock;
-  mutable std::mutex m_configLock;
+  std::atomic<int> socket_{-1};
+  CVkWenPCmdParser parser_;  // used on the receive thread only
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> reset_{false};
+  CVkWenPChangeIP change_;
+  std::mutex startStopLock_;
+  mutable std::mutex configLock_;
   HostAddressSource hostAddresses_;
-  std::string m_strGroup = WEN_MULTICAST_GROUP;
-  std::atomic<uint16_t> m_nSendPort{WEN_MULTICAST_SEND_PORT};
-  std::atomic<uint16_t> m_nReceivePort{WEN_MULTICAST_RECEIVE_PORT};
-  std::atomic<uint16_t> m_nBoundPort{0};
-  std::atomic<int64_t> m_nReceiveTimeoutMs{kReceiveTimeoutMs};
-  std::atomic<int64_t> m_nChangeWaitMs{kChangeWaitMs};
+  std::string group_ = WEN_MULTICAST_GROUP;
+  std::atomic<uint16_t> sendPort_{WEN_MULTICAST_SEND_PORT};
+  std::atomic<uint16_t> receivePort_{WEN_MULTICAST_RECEIVE_PORT};
+  std::atomic<uint16_t> boundPort_{0};
+  std::atomic<int64_t> receiveTimeoutMs_{kReceiveTimeoutMs};
+  std::atomic<int64_t> changeWaitMs_{kChangeWaitMs};
 };
 
 }  // namespace VkDiscovery

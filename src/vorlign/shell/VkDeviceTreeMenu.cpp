@@ -217,18 +217,20 @@ void CVkDeviceTreeCtrl::GetSelectDeviceList(int& saveType, std::vector<CVkDevice
     const CVkDevicePtr d = DeviceOf(GetVkItemData(item));
     if (!d) return;
     devices.push_back(d);
-    const int single = ui.For(d)->GetSingleSaveType();
+    const DeviceUI first = ui.For(d);
+    const int single = first->GetSingleSaveType();
     if (single == -1) return;
     saveType = single;
-    fileName = ui.For(d).Call(&CVkDeviceUIInterface::GetFirstSelDevSaveRestoreFileName);
+    fileName = first.Call(&CVkDeviceUIInterface::GetFirstSelDevSaveRestoreFileName);
     for (item = GetNextSelectedItem(item); item; item = GetNextSelectedItem(item)) {
       const CVkDevicePtr e = DeviceOf(GetVkItemData(item));
       if (!e || e->GetDeviceType() != d->GetDeviceType()) break;
       devices.push_back(e);
-      const int multi = ui.For(e)->GetMultiSaveType();
+      const DeviceUI next = ui.For(e);
+      const int multi = next->GetMultiSaveType();
       if (multi == -1) break;
       saveType = multi;
-      fileName = ui.For(e).Call(&CVkDeviceUIInterface::GetMultiSelDevSaveRestoreFileName);
+      fileName = next.Call(&CVkDeviceUIInterface::GetMultiSelDevSaveRestoreFileName);
     }
   VK_CATCH_VOID("CVkDeviceTreeCtrl::GetSelectDeviceList()")
 }

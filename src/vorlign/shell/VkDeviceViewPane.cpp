@@ -465,8 +465,9 @@ bool CVkDeviceViewPane::IsInsertable(const CVkDevicePtr& device) {
     // A device the interface keeps from a type item of its own at two levels
     // (a card frame) keeps the item it has at one level, so that a level
     // change hides neither it, its group nor its children.
-    if (!UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsInsertable, level) &&
-        !(level == 1 && UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsInsertable, 0)))
+    const DeviceUI ui = UIInterfaces().For(device);
+    if (!ui.Call(&CVkDeviceUIInterface::IsInsertable, level) &&
+        !(level == 1 && ui.Call(&CVkDeviceUIInterface::IsInsertable, 0)))
       return false;
     return VkDeviceTree::IsShownByDisplay(Ws().GetTreeDisplay(), device->IsActive());
   VK_CATCH_RETURN("CVkDeviceViewPane::IsInsertable()", false)
@@ -614,31 +615,30 @@ CVkDeviceViewPane::HTREEITEM CVkDeviceViewPane::InsertParentItem(const CVkDevice
   VK_TRY
     if (!device) return nullptr;
     const int level = Ws().GetTreeLevel();
-    const uint32_t key = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetParentItemKey, level, true);
+    const DeviceUI ui = UIInterfaces().For(device);
+    const uint32_t key = ui.Call(&CVkDeviceUIInterface::GetParentItemKey, level, true);
     HTREEITEM group = FindItemByKey(device, nullptr, key, true, true);
     if (!group) {
-      const std::string name = UIInterfaces().For(device)->GetParentItemName();
+      const std::string name = ui->GetParentItemName();
       if (name.empty()) return nullptr;
       group = tree_->InsertItem(name, nullptr, FindRootInsertPosition(name));
       CVkDeviceTreeData data;
       data.text = name;
       data.key = static_cast<int32_t>(key);
       tree_->SetVkItemData(group, data);
-      const int image = UIInterfaces().For(device)->GetParentItemImage();
+      const int image = ui->GetParentItemImage();
       tree_->SetItemImage(group, image, image);
     }
-    if (level == 1 && UIInterfaces().For(device).Call(&CVkDeviceUIInterface::IsInsertable, 1) &&
-        FindItemToInsertAfter(group, device)) {
-      const std::string type = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceTypeInfo);
+    if (level == 1 && ui.Call(&CVkDeviceUIInterface::IsInsertable, 1) && FindItemToInsertAfter(group, device)) {
+      const std::string type = ui.Call(&CVkDeviceUIInterface::GetDeviceTypeInfo);
       if (!type.empty()) {
         HTREEITEM item = tree_->InsertItem(type, group, FindItemToInsertAfter(group, type));
         CVkDeviceTreeData data;
         data.text = type;
         data.key = VkDeviceTree::kTypeGroupKey;
         tree_->SetVkItemData(item, data);
-        const int image = device->GetDeviceType() == DeviceType::HAPalvey
-                              ? 8
-                              : UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetItemImage);
+        const int image =
+            device->GetDeviceType() == DeviceType::HAPalvey ? 8 : ui.Call(&CVkDeviceUIInterface::GetItemImage);
         tree_->SetItemImage(item, image, image);
         return item;
       }
@@ -666,17 +666,18 @@ HRESULT CVkDeviceViewPane::InsertDeviceItem(HTREEITEM parent, const CVkDevicePtr
     if (!device || !IsInsertable(device)) return E_FAIL;
     HTREEITEM after = FindItemToInsertAfter(parent, device);
     if (!after) return E_FAIL;
-    const std::string text = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName);
+    const DeviceUI ui = UIInterfaces().For(device);
+    const std::string text = ui.Call(&CVkDeviceUIInterface::GetDeviceShowName);
     HTREEITEM item = tree_->InsertItem(text, parent, after);
     CVkDeviceTreeData data;
     data.opened = device->IsOpened() ? 1 : 0;
     data.text = text;
-    data.key = static_cast<int32_t>(UIInterfaces().For(device)->GetDeviceItemKey());
+    data.key = static_cast<int32_t>(ui->GetDeviceItemKey());
     data.device = device;
     tree_->SetVkItemData(item, data);
     SetDeviceItemState(device, rebuilding_ ? 0 : 1);
     HRESULT result = S_OK;
-    if (UIInterfaces().For(device)->NeedInsertChildItems()) {
+    if (ui->NeedInsertChildItems()) {
       CVkDeviceList children;
       device->GetChildren(children);
       for (const CVkDevicePtr& child : children) {
@@ -792,8 +793,9 @@ void CVkDeviceViewPane::SetItemColorAndImage(HTREEITEM item, const CVkDevicePtr&
     if (!device || !item) return;
     const VkDeviceTree::ItemLook look = VkDeviceTree::LookOf(*device, Ws().GetShowAlarmedDeviceInRed() != 0);
     tree_->SetItemColor(item, look.color);
-    const int image = look.alarmed ? UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetItemSelectedImage)
-                                   : UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetItemImage);
+    const DeviceUI ui = UIInterfaces().For(device);
+    const int image = look.alarmed ? ui.Call(&CVkDeviceUIInterface::GetItemSelectedImage)
+                                   : ui.Call(&CVkDeviceUIInterface::GetItemImage);
     tree_->SetItemImage(item, image, image);
   VK_CATCH_VOID("CVkDeviceViewPane::SetItemColorAndImage()")
 }

@@ -522,10 +522,10 @@ void CVkEthernetBremtUIInterface::TakeOver(const BoxPtr& member, const BoxPtr& f
   if (!member->GetViewProtocol()) {
     Wire(*member, view);
     member->SetViewProtocol(view);
-    if (viewTcp != nullptr) Retarget(member->GetProtocol(), viewTcp->GetHost(), viewTcp->m_nPort);
+    if (viewTcp != nullptr) Retarget(member->GetProtocol(), viewTcp->GetHost(), viewTcp->GetPort());
   } else if (viewTcp != nullptr) {
-    Retarget(member->GetViewProtocol(), viewTcp->GetHost(), viewTcp->m_nPort);
-    Retarget(member->GetProtocol(), viewTcp->GetHost(), viewTcp->m_nPort);
+    Retarget(member->GetViewProtocol(), viewTcp->GetHost(), viewTcp->GetPort());
+    Retarget(member->GetProtocol(), viewTcp->GetHost(), viewTcp->GetPort());
   }
 }
 

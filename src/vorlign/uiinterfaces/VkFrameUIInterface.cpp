@@ -501,8 +501,8 @@ int CVkFrameUIInterface::MergeKnownFrame(platform::HWND mainFrame, const std::sh
   if (known->GetProtocol()) {
     if (!virtualMode && protocol) {
       if (auto* transport = dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication())) {
-        RetargetTransport(known->GetProtocol(), transport->GetHost(), transport->m_nPort);
-        RetargetTransport(known->GetViewProtocol(), transport->GetHost(), transport->m_nPort);
+        RetargetTransport(known->GetProtocol(), transport->GetHost(), transport->GetPort());
+        RetargetTransport(known->GetViewProtocol(), transport->GetHost(), transport->GetPort());
       }
     }
     protocol.reset();  // the known frame keeps its own

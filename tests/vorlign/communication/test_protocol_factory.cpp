@@ -38,6 +38,6 @@ TEST(CVkProtocolFactory, ClonesWenProtocolWithItsTransportUserAndCallback) {
   auto* ethernet = dynamic_cast<CVkComEthernet*>(wen->GetCommunication());
   ASSERT_NE(ethernet, nullptr);
   EXPECT_EQ(ethernet->GetHost(), "127.0.0.1");
-  EXPECT_EQ(ethernet->m_nPort, 5001);
+  EXPECT_EQ(ethernet->GetPort(), 5001);
   EXPECT_NE(wen->GetCommunication(), prototype.GetCommunication());
 }

@@ -584,7 +584,7 @@ TEST(CVkProtocolFactory, ClonesEthernetTransportsAndNoP2Protocol) {
   auto* ethernet = dynamic_cast<VkCommunication::CVkComEthernet*>(copy.get());
   ASSERT_NE(ethernet, nullptr);
   EXPECT_EQ(ethernet->GetHost(), "10.1.2.3");
-  EXPECT_EQ(ethernet->m_nPort, 18002);
+  EXPECT_EQ(ethernet->GetPort(), 18002);
   EXPECT_FALSE(ethernet->IsOpen());
   EXPECT_EQ(VkProtocol::CVkProtocolFactory::GetInstance()->CreateCommunication(nullptr), nullptr);
   CVkProtocolP2 p2;

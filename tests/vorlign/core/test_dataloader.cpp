@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 // A derived loader as the program's loaders are: it works on the document.
 class TestLoader : public CVkDataLoader {
  public:
-  using CVkDataLoader::m_pXMLDoc;
+  using CVkDataLoader::document_;
 };
 
 constexpr const char* kSample =

@@ -63,7 +63,7 @@ TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
   auto* tcp = dynamic_cast<VkCommunication::CVkComEthernet*>(wen->GetCommunication());
   ASSERT_NE(tcp, nullptr);
   EXPECT_EQ(tcp->GetHost(), "10.0.3.7");
-  EXPECT_EQ(tcp->m_nPort, 5000);
+  EXPECT_EQ(tcp->GetPort(), 5000);
   EXPECT_EQ(wen->m_pfnMsgCallback, &CVkEthernetBremtDevice::DnEthernetParaReceiveCallback);
   EXPECT_EQ(wen->GetUser().lock().get(), static_cast<VkProtocol::IVkProtocolUser*>(box.get()));
 

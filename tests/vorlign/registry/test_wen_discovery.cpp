@@ -63,7 +63,7 @@ size_t CountInLog(const std::string& needle) {
 std::pair<std::string, int32_t> Target(const std::shared_ptr<P::CVkProtocol>& protocol) {
   auto* tcp = protocol ? dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication()) : nullptr;
   if (tcp == nullptr) return {"", -1};
-  return {tcp->GetHost(), tcp->m_nPort};
+  return {tcp->GetHost(), tcp->GetPort()};
 }
 
 // Connects the protocol to the device's address and asks the scripted Wen

@@ -54,7 +54,7 @@ std::vector<std::shared_ptr<CVkSlot>> Slots(const CVkDevicePtr& frame) {
 std::pair<std::string, int32_t> WenTarget(const ProtocolPtr& protocol) {
   auto* tcp = protocol ? dynamic_cast<VkCommunication::CVkComEthernet*>(protocol->GetCommunication()) : nullptr;
   if (tcp == nullptr) return {"", -1};
-  return {tcp->GetHost(), tcp->m_nPort};
+  return {tcp->GetHost(), tcp->GetPort()};
 }
 
 struct ReplyCase {

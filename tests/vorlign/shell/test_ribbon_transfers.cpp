@@ -5,6 +5,7 @@
 // on the way is the program's own, answered like a user would.
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "../maintenance/BremtBoxTestSupport.h"
 #include "../maintenance/FlashImageTestSupport.h"
 #include "../maintenance/ui/TransferDialogTestSupport.h"
+#include "../uiinterfaces/FakeUIInterface.h"
 #include "ShellTestSupport.h"
 #include "platform/usb/PtyBridgeBackend.h"
 #include "vkdialog/ListCtrl.h"

@@ -457,9 +457,9 @@ void CVkAlarmPane::DeviceNameConflict(const CVkDevicePtr& device, const std::str
 
 void CVkAlarmPane::SetDeviceDisconnect(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().For(device).Call(&CVkDeviceUIInterface::NeedDisconnectAlarm)) return;
-    InsertEvent(device, vkevent::Disconnected,
-                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDevDisconnectAlarmMsg));
+    const DeviceUI ui = UIInterfaces().For(device);
+    if (!ui.Call(&CVkDeviceUIInterface::NeedDisconnectAlarm)) return;
+    InsertEvent(device, vkevent::Disconnected, ui.Call(&CVkDeviceUIInterface::GetDevDisconnectAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::SetDeviceDisconnect()")
 }
 
@@ -486,9 +486,10 @@ void CVkAlarmPane::ReplaceSameDevice(const CVkDevicePtr& device) {
 
 void CVkAlarmPane::ReplaceUnSameDevice(const CVkDevicePtr& oldDevice, const CVkDevicePtr& newDevice) {
   VK_TRY
-    if (!oldDevice || !newDevice || !UIInterfaces().For(newDevice)->Alarms().replaceUnSame) return;
-    InsertEvent(newDevice, vkevent::CardOnline,
-                UIInterfaces().For(newDevice).Call(&CVkDeviceUIInterface::GetReplaceUnSameAlarmMsg, oldDevice));
+    if (!oldDevice || !newDevice) return;
+    const DeviceUI ui = UIInterfaces().For(newDevice);
+    if (!ui->Alarms().replaceUnSame) return;
+    InsertEvent(newDevice, vkevent::CardOnline, ui.Call(&CVkDeviceUIInterface::GetReplaceUnSameAlarmMsg, oldDevice));
     VK_PANE_CATCH_VOID("CVkAlarmPane::ReplaceUnSameDevice()")
 }
 
@@ -501,24 +502,27 @@ void CVkAlarmPane::LoadParaFailed(const CVkDevicePtr& device, const std::string&
 
 void CVkAlarmPane::LoadBDXFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::NoConfigurationFile,
-                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetLoadBDXFailedAlarmMsg));
+    const DeviceUI ui = UIInterfaces().For(device);
+    InsertEvent(ui.Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::NoConfigurationFile,
+                ui.Call(&CVkDeviceUIInterface::GetLoadBDXFailedAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadBDXFileFailed()")
 }
 
 void CVkAlarmPane::LoadAutoRestroeFileFailed(const CVkDevicePtr& device) {
   VK_TRY
-    if (!UIInterfaces().For(device)->Alarms().loadAutoRestoreFailed) return;
-    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::NoAutoRestoreFile,
-                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetLoadAutoRestoreFailedAlarmMsg));
+    const DeviceUI ui = UIInterfaces().For(device);
+    if (!ui->Alarms().loadAutoRestoreFailed) return;
+    InsertEvent(ui.Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::NoAutoRestoreFile,
+                ui.Call(&CVkDeviceUIInterface::GetLoadAutoRestoreFailedAlarmMsg));
     VK_PANE_CATCH_VOID("CVkAlarmPane::LoadAutoRestroeFileFailed()")
 }
 
 void CVkAlarmPane::AutoRestroeFailed(const CVkDevicePtr& device, const std::string& text) {
   VK_TRY
-    if (!UIInterfaces().For(device)->Alarms().autoRestoreFailed) return;
-    InsertEvent(UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::AutoRestoreFailed,
-                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetAutoRestoreFailedAlarmMsg, &text));
+    const DeviceUI ui = UIInterfaces().For(device);
+    if (!ui->Alarms().autoRestoreFailed) return;
+    InsertEvent(ui.Call(&CVkDeviceUIInterface::GetViewDevice), vkevent::AutoRestoreFailed,
+                ui.Call(&CVkDeviceUIInterface::GetAutoRestoreFailedAlarmMsg, &text));
     VK_PANE_CATCH_VOID("CVkAlarmPane::AutoRestroeFailed()")
 }
 
@@ -549,10 +553,11 @@ void CVkAlarmPane::DiscoveryDevice(const CVkDevicePtr& device) {
 }
 
 bool CVkAlarmPane::LogDiscovery(const CVkDevicePtr& device) {
-  if (!UIInterfaces().For(device)->Alarms().discovery) return false;
+  const DeviceUI ui = UIInterfaces().For(device);
+  if (!ui->Alarms().discovery) return false;
   // The UI interface chooses the event.
   int code = 0;
-  const std::string message = UIInterfaces().For(device)->GetDiscoveryDevAlarmMsg(&code);
+  const std::string message = ui->GetDiscoveryDevAlarmMsg(&code);
   InsertEvent(device, code, message);
   return true;
 }
@@ -639,9 +644,9 @@ platform::LRESULT CVkAlarmPane::OnDiscoveryDevice(platform::Message& m) {
 platform::LRESULT CVkAlarmPane::OnConnectDevice(platform::Message& m) {
   VK_TRY
     CVkDevicePtr device = DeviceOf(m);
-    if (!UIInterfaces().For(device)->Alarms().connect) return 1;
-    InsertEvent(device, vkevent::Connected,
-                UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDevConnectAlarmMsg));
+    const DeviceUI ui = UIInterfaces().For(device);
+    if (!ui->Alarms().connect) return 1;
+    InsertEvent(device, vkevent::Connected, ui.Call(&CVkDeviceUIInterface::GetDevConnectAlarmMsg));
     return 0;
     VK_PANE_CATCH("CVkAlarmPane::OnConnectDevice()", E_FAIL)
 }
