@@ -7,6 +7,7 @@
 // page an Orvik group chosen for a row reaches it in the group table (entry
 // 0x2C0 + p(n) = 0x80 | row).
 #include <QComboBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include "AudioShellSupport.h"

@@ -15,6 +15,7 @@
 #include "QtTestMain.h"
 #include "SmallScaleModel.h"
 #include "platform/ByteOrder.h"
+#include "vkdialog/ListCtrlEx.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/SCinSSSCEditorCtrls.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateDKListItem.h"
