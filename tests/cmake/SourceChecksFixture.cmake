@@ -1,6 +1,8 @@
-# cmake -DBUILD=<dir> -DCHECK=<target> -DNAMED=<file> -DCXX=<compiler> -P SourceChecksFixture.cmake
+# cmake -DBUILD=<dir> -DCHECK=<target> -DNAMED=<file> [-DPREFIXED=ON] -DCXX=<compiler> -P SourceChecksFixture.cmake
 # Builds the fixture's library behind CHECK (it builds), then the check
-# itself, which must fail and name the file at fault.
+# itself, which must fail and name the file at fault. With PREFIXED, where
+# clang is installed, the check must also have made its shared precompiled
+# prefix, so the failure shows the prefix hides no missing include.
 string(REGEX REPLACE "_(alone|together)$" "" library ${CHECK})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/../data/sourcechecks -B ${BUILD} -G Ninja
                         -DCMAKE_CXX_COMPILER=${CXX}
@@ -21,5 +23,12 @@ endif()
 string(FIND "${out}" "${NAMED}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "${CHECK} failed without naming ${NAMED}:\n${out}")
+endif()
+if(PREFIXED)
+  find_program(clang clang++)
+  file(GLOB_RECURSE made ${BUILD}/CMakeFiles/syntax-only-pch/*.pch)
+  if(clang AND NOT made)
+    message(FATAL_ERROR "${CHECK} made no shared precompiled prefix:\n${out}")
+  endif()
 endif()
 message(STATUS "${CHECK} failed at ${NAMED} as it should")
