@@ -432,13 +432,13 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
     const P2RefreshNotice copy = *notice;
     if (!copy.device) return 0;
     const CVkDevicePtr& device = copy.device;
+    DeviceUI ui = UIInterfaces().For(device);
     switch (copy.code) {
       case 0x1111111C:
       case 0x11111120:
         FreshDeviceTitle();
         if (deviceView_) {
-          deviceView_->SetDeviceItemText(device,
-                                         UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName));
+          deviceView_->SetDeviceItemText(device, ui.Call(&CVkDeviceUIInterface::GetDeviceShowName));
           if (deviceView_->IsSelected(device)) deviceView_->RefreshPropertyViewPane();
         }
         break;
@@ -456,7 +456,7 @@ platform::LRESULT CMainFrame::OnP2Refresh(platform::Message& m) {
         break;
     }
     CChildFrame* frame = GetDeviceChildFrame(device);
-    if (frame && UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CanRefreshView))
+    if (frame && ui.Call(&CVkDeviceUIInterface::CanRefreshView))
       frame->RefreshView(P2_STATUS_NOTIFY{copy.code, copy.value, copy.flags, copy.port});
     return 0;
     VK_EVENT_CATCH("CMainFrame::OnP2Refresh()")
