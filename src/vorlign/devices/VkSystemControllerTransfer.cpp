@@ -228,12 +228,14 @@ int CVkSystemController::StartConfigurationDownload() {
     platform::PutBE32(init + 4, static_cast<uint32_t>(image.size()));
     platform::PutBE32(init + 8, crc);
     platform::PutBE16(init + 12, 256);
+    // Set before the send: the controller's answer may move the progress on
+    // from a worker before the send returns here.
+    transferProgress_ = 50;
     if (SendPayload(P2Msg::InitBulkConfig, init, sizeof init) < 0) {
       std::lock_guard<std::mutex> g(transferLock_);
       downloadBlock_.clear();
       return 0;
     }
-    transferProgress_ = 50;
     return 1;
   VK_CATCH_RETURN("CVkSystemController::StartConfigurationDownload()", 0)
 }
@@ -252,11 +254,12 @@ void CVkSystemController::TransmitConfiguration() {
       return;
     }
     transferProgress_ = 55;
+    // As for the init message: the acknowledgement may come before the send returns.
+    transferProgress_ = 60;
     if (SendPayload(P2Msg::TransmitBulkConfig, block.data(), static_cast<uint32_t>(block.size())) < 0) {
       FailDownload();
       return;
     }
-    transferProgress_ = 60;
     return;
   VK_CATCH_VOID("CVkSystemController::TransmitConfiguration()")
   FailDownload();
