@@ -168,8 +168,13 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   struct ModelSetup;
   void InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup);
   // The model being replaced holds changes: they go to a configuration file
-  // the user is told of, before the model is deleted.
-  void KeepChangesOf(CSCCommonCfg& old);
+  // before the model is deleted. What to tell the user: the box's text and
+  // type.
+  struct KeptNotice {
+    std::string text;
+    unsigned type = 0;
+  };
+  KeptNotice KeepChangesOf(CSCCommonCfg& old);
 
   std::atomic<int32_t> entityClass_{0};
   std::atomic<int32_t> sortNamesState_{0};
@@ -185,6 +190,9 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   std::atomic<int32_t> configureVersion_{1};
   ModelPtr model_;                        // guarded by the state lock
   std::weak_ptr<CSCCommonCfg> declined_;  // the model whose load prompt was declined
+  // While the pages are built again on a model put in place, they do not
+  // offer to load it (UI thread).
+  int loadPromptHeld_ = 0;
   UpdateItemStack savedUndo_;
   UpdateItemStack savedRedo_;
   // The controller's state, and the model it was marked for (UI thread).

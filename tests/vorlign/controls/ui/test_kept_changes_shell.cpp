@@ -142,22 +142,6 @@ struct Shell : pagetest::ConfigPageShell {
       if (b->text() == QLatin1String("Send Update")) return b;
     return nullptr;
   }
-  // The controller goes and comes back (restarted, as the next discovery
-  // announces it); the pair takes the controller's configuration into a new
-  // model. Every wait is for what the scripted controller does at once.
-  std::shared_ptr<CSCCommonCfg> ControllerComesBack() {
-    const auto before = n->pair->GetConfiguration();
-    if (!device.CloseClient()) return nullptr;
-    while (n->member->IsConnectionValid() != 0) QCoreApplication::processEvents();
-    n->member->SetActive(false);
-    n->pair->SetActive(false);
-    n->pair->QueuePairCheck(nullptr);
-    for (;;) {
-      QCoreApplication::processEvents();
-      const auto now = n->pair->GetConfiguration();
-      if (now && now != before) return now;
-    }
-  }
 };
 
 }  // namespace keptchangesshell
@@ -218,6 +202,8 @@ class KeptChangesShellTest : public QObject {
     QVERIFY2(user.boxes[0].text.contains("The list of changes has been cleared."), qPrintable(user.boxes[0].text));
     QVERIFY(!vktest::LogLineWith("Unsent changes of [10.0.0.21] kept in " + kept.toStdString()).empty());
     QVERIFY(pane->Queue().IsEmpty());
+    QVERIFY(!s.PaneShown());
+    QCOMPARE(s.Editor()->GetShownCfg(), model);
     Shot(s.rig.frame.get(), "kept_changes_4_after_return_frame");
 
     // Load From File of the kept file brings the change back.
