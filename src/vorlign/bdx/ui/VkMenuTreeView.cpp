@@ -442,7 +442,8 @@ void CVkMenuTreeView::UpdateCommandStates() {
       if (QAction* action = FindCommand(id)) f(action);
     };
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
-    if (fileLabel_ && config && labelledModel_.lock() != config) UpdateFileLabel();
+    if (fileLabel_ && config && (labelledModel_.lock() != config || labelledPath_ != config->GetPathName()))
+      UpdateFileLabel();
     const bool online = config && config->IsOnlineUpdating() != 0;
     const bool allowed = CVkAuthority::GetInstance()->IsCommandAllowed();
     const bool hasOnlineUpdate = CVkHASystemCtrlUIInterface::HasOnlineUpdate(device_->GetDeviceType());
@@ -613,6 +614,7 @@ void CVkMenuTreeView::UpdateFileLabel() {
     if (!config) return;
     labelledModel_ = config;
     const std::string& path = config->GetPathName();
+    labelledPath_ = path;
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     fileLabel_->setText(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));

@@ -133,5 +133,7 @@ class CVkMenuTreeView : public QWidget {
   // The model the label was last set for: a model put in its place (the
   // controller came back) has a file name of its own, or none.
   std::weak_ptr<CSCCommonCfg> labelledModel_;
+  // The file name the label was set for: a reload from the controller drops it.
+  std::string labelledPath_;
   QTimer* updateTimer_ = nullptr;
 };
