@@ -378,11 +378,7 @@ void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
       // before anything can reach them, so no edit goes to a dropped model.
       // Not as the user's opening of a page: no offer to load the new model.
       {
-        struct Hold {
-          int& count;
-          explicit Hold(int& c) : count(++c) {}
-          ~Hold() { --count; }
-        } hold(loadPromptHeld_);
+        LoadPromptHold hold(*this);
         DeviceUiCalls().ShowReplacedModel(self);
       }
       const bool onlineUpdating = old->IsOnlineUpdating() != 0;

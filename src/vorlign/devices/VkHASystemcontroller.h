@@ -101,6 +101,19 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   intptr_t IsUploadingConfigure() const;
   void SetUploadingConfigure(intptr_t marker);
   void PromptLoadConfiguration();
+  // While one is held, PromptLoadConfiguration offers nothing: the pages are
+  // being built again on a model put in place (UI thread).
+  class LoadPromptHold {
+   public:
+    explicit LoadPromptHold(CVkHASystemcontroller& pair) : pair_(pair) { ++pair_.loadPromptHeld_; }
+    ~LoadPromptHold() { --pair_.loadPromptHeld_; }
+    LoadPromptHold(const LoadPromptHold&) = delete;
+    LoadPromptHold& operator=(const LoadPromptHold&) = delete;
+
+   private:
+    CVkHASystemcontroller& pair_;
+  };
+  bool IsLoadPromptHeld() const { return loadPromptHeld_ > 0; }
   void CopyConfigurationFrom(const CSCCommonCfg* model);
 
   // --- sub-entity status and chassis boards ---------------------------------------------
@@ -190,9 +203,7 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   std::atomic<int32_t> configureVersion_{1};
   ModelPtr model_;                        // guarded by the state lock
   std::weak_ptr<CSCCommonCfg> declined_;  // the model whose load prompt was declined
-  // While the pages are built again on a model put in place, they do not
-  // offer to load it (UI thread).
-  int loadPromptHeld_ = 0;
+  int loadPromptHeld_ = 0;                // LoadPromptHold's count
   UpdateItemStack savedUndo_;
   UpdateItemStack savedRedo_;
   // The controller's state, and the model it was marked for (UI thread).

@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QPainter>
 #include <QFrame>
 #include <QResizeEvent>
@@ -14,6 +15,7 @@
 
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vkdialog/WaitCursor.h"
 #include "vorlign/bdx/AuthorityConditionTool.h"
 #include "vorlign/bdx/VkBDXMenu.h"
@@ -508,8 +510,67 @@ bool CVkMenuTreeView::OnCommand(int id) {
 
 void CVkMenuTreeView::OnRefreshControl() {
   VK_TRY
+    // A modal dialog may run inside the page (its own box, a transfer it
+    // started): the page is not destroyed under it, but built again once the
+    // dialog has gone, as it would have been now.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      RefreshAfter(modal);
+      return;
+    }
     LoadItem(tree_->currentItem());
   VK_CATCH_VOID("CVkMenuTreeView::OnRefreshControl()")
+}
+
+void CVkMenuTreeView::RefreshAfter(QWidget* modal) {
+  auto* pair = dynamic_cast<CVkHASystemcontroller*>(device_.get());
+  const bool held = pair && pair->IsLoadPromptHeld();
+  if (refreshPending_) {
+    refreshHeld_ = refreshHeld_ || held;
+    return;
+  }
+  refreshPending_ = true;
+  refreshHeld_ = held;
+  // Watches the dialog until it is hidden or deleted, then hands the
+  // refresh to the event loop the dialog returns to.
+  class HideWatch : public QObject {
+   public:
+    HideWatch(QWidget* dialog, CVkMenuTreeView* tree) : QObject(dialog), tree_(tree) {
+      dialog->installEventFilter(this);
+    }
+    ~HideWatch() override { Fire(); }
+
+   protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Hide && !fired_) {
+        Fire();
+        deleteLater();
+      }
+      return false;
+    }
+
+   private:
+    void Fire() {
+      if (fired_) return;
+      fired_ = true;
+      QPointer<CVkMenuTreeView> tree = tree_;
+      if (tree) vkui::InvokeQueued(tree, [tree] { tree->RunPendingRefresh(); });
+    }
+    QPointer<CVkMenuTreeView> tree_;
+    bool fired_ = false;
+  };
+  new HideWatch(modal, this);
+}
+
+void CVkMenuTreeView::RunPendingRefresh() {
+  VK_TRY
+    if (!refreshPending_) return;
+    refreshPending_ = false;
+    auto* pair = dynamic_cast<CVkHASystemcontroller*>(device_.get());
+    std::optional<CVkHASystemcontroller::LoadPromptHold> hold;
+    if (refreshHeld_ && pair) hold.emplace(*pair);
+    refreshHeld_ = false;
+    OnCommand(ID_REFRESH);
+  VK_CATCH_VOID("CVkMenuTreeView::RunPendingRefresh()")
 }
 
 void CVkMenuTreeView::OnCancelLoad() {

@@ -109,6 +109,10 @@ class CVkMenuTreeView : public QWidget {
   std::shared_ptr<CSCCommonCfg> GetConfiguration() const;
 
   void OnRefreshControl();
+  // A refresh asked for while a modal dialog runs: done once it has gone,
+  // without the offer to load when it was asked for without one.
+  void RefreshAfter(QWidget* modal);
+  void RunPendingRefresh();
   void OnCancelLoad();
   void OnUserManual();
   void OnDownloadControl();
@@ -136,4 +140,6 @@ class CVkMenuTreeView : public QWidget {
   // The file name the label was set for: a reload from the controller drops it.
   std::string labelledPath_;
   QTimer* updateTimer_ = nullptr;
+  bool refreshPending_ = false;
+  bool refreshHeld_ = false;
 };

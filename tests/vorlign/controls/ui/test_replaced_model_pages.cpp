@@ -1,16 +1,19 @@
 // A system controller (a scripted controller on 127.0.0.1) comes back with
 // its own configuration while the Sources page of its pair is open: the page
 // is built again on the pair's new model at once, without the offer to load
-// it, so nothing typed afterwards can go to the dropped model; the file label
+// it, so nothing typed afterwards can go to the dropped model (with a box
+// open over the page, once the box has gone); the file label
 // no longer names the file the dropped model was loaded from; after online
 // update ended this way its pane is hidden, and the box about kept changes
 // comes only once the list of changes is empty.
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <filesystem>
 
@@ -128,6 +131,32 @@ class ReplacedModelPagesTest : public QObject {
     // Opening a page as the user does still offers to load the new model.
     QVERIFY(s.ShowPage("Levels"));
     QVERIFY(s.Offered());
+  }
+
+  // A box open over the page (one of its own, or a transfer it started) is
+  // not pulled from under: the page is built again once the box has gone.
+  void aReturnWhileABoxIsOpenBuildsThePageAgainOnceTheBoxHasGone() {
+    replacedmodel::Shell s;
+    QVERIFY(s.Open());
+    s.probing.AnswerBoxes({IDNO});
+    VkControl::CSCSourceEditorCtrl* before = s.Editor();
+    std::weak_ptr<CSCCommonCfg> dropped = s.n->pair->GetConfiguration();
+    std::shared_ptr<CSCCommonCfg> model;
+    bool pageKept = false;
+    QMessageBox box(QMessageBox::Information, "Vorlign", "A box over the page", QMessageBox::Ok, s.frame);
+    QTimer::singleShot(0, &box, [&] {
+      model = s.ControllerComesBack();
+      pageKept = s.Editor() == before;
+      box.accept();
+    });
+    box.exec();
+    QVERIFY(model);
+    QVERIFY(pageKept);
+    QCoreApplication::processEvents();
+    QVERIFY(s.Editor());
+    QCOMPARE(s.Editor()->GetShownCfg(), model);
+    QVERIFY2(dropped.expired(), "a page still holds the dropped model");
+    QVERIFY(!s.Offered());
   }
 
   void theFileLabelNoLongerNamesTheFileOfTheDroppedModel() {
