@@ -362,6 +362,7 @@ void CVkMenuTreeView::CreatToolbar() {
     for (QWidget* item : toolbarItems_) delete item;
     toolbarItems_.clear();
     fileLabel_ = nullptr;
+    fileLabelText_.clear();
     const int32_t type = device_->GetDeviceType();
     auto* controller = dynamic_cast<CVkHASystemcontroller*>(device_.get());
     const int version = controller ? controller->GetConfigureVersion() : 0;
@@ -409,6 +410,9 @@ int CVkMenuTreeView::LayoutToolbar(int width) {
   if (!toolbar_) return 0;
   int x = 0, y = 0, rowHeight = 0;
   for (QWidget* item : toolbarItems_) {
+    // A file name longer than the pane is wide is shortened in its middle.
+    if (item == fileLabel_ && isVisible() && width > 0)
+      fileLabel_->setText(fileLabel_->fontMetrics().elidedText(fileLabelText_, Qt::ElideMiddle, width));
     QSize size = item->sizeHint();
     if (qobject_cast<QFrame*>(item) && !qobject_cast<QLabel*>(item)) size.setWidth(6);
     if (x > 0 && x + size.width() > width) {
@@ -591,7 +595,7 @@ void CVkMenuTreeView::OnDownloadControl() {
     if (!CheckConfiguration(" Send this configuration to the controller?")) return;
     if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::SendConfigurationToController)) return;
     ClearOnlineUpdateQueue();
-    if (fileLabel_) fileLabel_->clear();
+    ShowFileLabel(QString());
     resizeEvent(nullptr);
   VK_CATCH_VOID("CVkMenuTreeView::OnDownloadControl()")
 }
@@ -601,7 +605,7 @@ void CVkMenuTreeView::OnUploadControl() {
     vkui::WaitCursor wait;
     if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::UploadConfiguration)) return;
     ClearOnlineUpdateQueue();
-    if (fileLabel_) fileLabel_->clear();
+    ShowFileLabel(QString());
     Refresh();
   VK_CATCH_VOID("CVkMenuTreeView::OnUploadControl()")
 }
@@ -678,7 +682,14 @@ void CVkMenuTreeView::UpdateFileLabel() {
     labelledPath_ = path;
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    fileLabel_->setText(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));
-    resizeEvent(nullptr);
+    ShowFileLabel(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));
   VK_CATCH_VOID("CVkMenuTreeView::UpdateFileLabel()")
+}
+
+void CVkMenuTreeView::ShowFileLabel(const QString& text) {
+  if (!fileLabel_) return;
+  fileLabelText_ = text;
+  fileLabel_->setText(text);
+  fileLabel_->setToolTip(text);
+  resizeEvent(nullptr);
 }

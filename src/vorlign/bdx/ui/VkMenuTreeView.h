@@ -4,6 +4,7 @@
 // conditions. Choosing a menu loads it into the menu view; the toolbar
 // refreshes, cancels, opens the help file and, for system controllers,
 // moves the configuration to and from the controller and files.
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ class CVkMenuTreeView : public QWidget {
   void CreateMenuTree();
   void CreatToolbar();
   void UpdateFileLabel();
+  // The label's text in full (its tooltip too); shortened where it does not fit.
+  void ShowFileLabel(const QString& text);
   bool CheckConfiguration(const std::string& question);
   // The update handlers of every command.
   void UpdateCommandStates();
@@ -134,6 +137,7 @@ class CVkMenuTreeView : public QWidget {
   VkBDXData::CVkBDXMenu* selectedMenu_ = nullptr;
   QDockWidget* dockingPane_ = nullptr;
   QLabel* fileLabel_ = nullptr;
+  QString fileLabelText_;
   // The model the label was last set for: a model put in its place (the
   // controller came back) has a file name of its own, or none.
   std::weak_ptr<CSCCommonCfg> labelledModel_;

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -217,6 +218,13 @@ class KeptChangesShellTest : public QObject {
     QCOMPARE(s.Editor()->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("PNL1"));
     QVERIFY(s.n->pair->GetConfiguration()->Config_GetSrcData_ById(1, &stored));
     QCOMPARE(srctest::FieldOf(stored.nickName, 8), QString("PNL1"));
+    // The kept file's long name fits the menu tree's pane, in full in its tooltip.
+    QLabel* label = nullptr;
+    for (QLabel* l : s.frame->GetMenuTree()->GetToolBar()->findChildren<QLabel*>())
+      if (l->property("ctrlId").toInt() == CVkMenuTreeView::ID_FILE_LABEL) label = l;
+    QVERIFY(label);
+    QCOMPARE(label->toolTip(), "File: " + QFileInfo(kept).fileName());
+    QVERIFY2(label->geometry().right() < s.frame->GetMenuTree()->width(), qPrintable(label->text()));
     Shot(s.rig.frame.get(), "kept_changes_6_loaded_from_file_frame");
   }
 };
