@@ -9,7 +9,9 @@
 // alive, never the transport; once the destructor has returned no completion
 // reaches the transport or its owner, and a completion already running on
 // another thread has finished. So the owner may free its receive buffer as
-// soon as the transport is destroyed.
+// soon as the transport is destroyed. Likewise, once WaitForStaleCompletions
+// has returned no completion of a closed connection runs on another thread,
+// so the owner may reset its receive state before it connects again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ class CVkComEthernet : public CVkCommunication {
   // A derived transport calls it first in its destructor, before its own
   // members go.
   void StopCompletions() override;
+  void WaitForStaleCompletions() override;
 
  private:
   struct Impl;
