@@ -172,8 +172,19 @@ void CVkComEthernet::StopCompletions() {
 void CVkComEthernet::WaitForStaleCompletions() { impl_->gate.WaitBefore(impl_->connection.load()); }
 
 void CVkComEthernet::SetHostAndPort(const std::string& host, int32_t port) {
+  std::lock_guard<std::mutex> g(addressLock_);
   host_ = host;
   port_ = port;
+}
+
+std::string CVkComEthernet::GetHost() const {
+  std::lock_guard<std::mutex> g(addressLock_);
+  return host_;
+}
+
+int32_t CVkComEthernet::GetPort() const {
+  std::lock_guard<std::mutex> g(addressLock_);
+  return port_;
 }
 
 bool CVkComEthernet::IsOpen() { return impl_->open.load(); }
@@ -181,9 +192,11 @@ bool CVkComEthernet::IsOpen() { return impl_->open.load(); }
 HRESULT CVkComEthernet::CreateHandle() {
   VK_TRY
     if (impl_->open.load()) return S_OK;
+    const std::string host = GetHost();
+    const int32_t port = GetPort();
 
     // getaddrinfo: gethostbyname is not safe from several threads.
-    std::string narrow = platform::ansi::FromUtf8(host_);
+    std::string narrow = platform::ansi::FromUtf8(host);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -198,7 +211,7 @@ HRESULT CVkComEthernet::CreateHandle() {
     std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof(address), found->ai_addrlen));
     ::freeaddrinfo(found);
     asio::ip::tcp::endpoint endpoint(asio::ip::address_v4(ntohl(address.sin_addr.s_addr)),
-                                     static_cast<uint16_t>(port_ & 0xFFFF));
+                                     static_cast<uint16_t>(port & 0xFFFF));
 
     // The blocking connect runs outside the lock, so a close or a write from
     // another thread does not wait for it.
@@ -224,7 +237,7 @@ HRESULT CVkComEthernet::CreateHandle() {
     if (ec) {
       SetLastSocketError(ec.value());
       socket.close(ignored);
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n", host_.c_str(),
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n", host.c_str(),
                                         ec.value(), ErrorText(ec).c_str());
       return E_FAIL;
     }
@@ -259,7 +272,7 @@ HRESULT CVkComEthernet::CloseHandle() {
       if (impl_->iocp != nullptr) impl_->iocp->UnregisterHandle(this);
       std::error_code ignored;
       if (impl_->socket) impl_->socket->close(ignored);
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", host_.c_str());
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", GetHost().c_str());
     }
     // Posted requests stay alive with their completions; the list lets go.
     impl_->requests.clear();
@@ -372,7 +385,7 @@ void CVkComEthernet::OnTransferFailed(IO_REQUEST* request, int32_t error) {
   }
   std::error_code ec(error, std::system_category());
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Transfer with device [%s] failed, error code: %d [%s].",
-                                    host_.c_str(), error, ErrorText(ec).c_str());
+                                    GetHost().c_str(), error, ErrorText(ec).c_str());
   CloseHandle();
 }
 

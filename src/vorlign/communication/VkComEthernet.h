@@ -14,6 +14,7 @@
 // so the owner may reset its receive state before it connects again.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "vorlign/communication/VkCommunication.h"
@@ -44,9 +45,10 @@ class CVkComEthernet : public CVkCommunication {
   int Read(char* buffer, int length) override;
 
   // Device host name or dotted IPv4 text, and TCP port (low 16 bits used);
-  // set by the creator before CreateHandle.
-  std::string GetHost() const { return host_; }
-  int32_t GetPort() const { return port_; }
+  // set by the creator before CreateHandle. A merge may set them again while
+  // another thread connects: that connect uses the address it found first.
+  std::string GetHost() const;
+  int32_t GetPort() const;
   void SetHostAndPort(const std::string& host, int32_t port);
 
   // 0 when posted; otherwise the transport closes and the result is E_ABORT.
@@ -75,6 +77,7 @@ class CVkComEthernet : public CVkCommunication {
   void OnTransferFailed(IO_REQUEST* request, int32_t error);
   HRESULT PostTransfer(IO_REQUEST* request, int32_t kind);
 
+  mutable std::mutex addressLock_;  // guards host and port
   std::string host_;
   int32_t port_ = 0;
   std::shared_ptr<Impl> impl_;
