@@ -8,8 +8,11 @@
 #include <asio/ip/tcp.hpp>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <list>
+#include <utility>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -23,44 +26,76 @@ namespace VkCommunication {
 
 namespace {
 
-// Completions that may still reach a transport. Its destructor stops the gate
-// and waits for the completions running on other threads; one running on the
-// destroying thread itself is not waited for.
+// Completions that may still reach a transport, counted by connection. Its
+// destructor stops the gate and waits for the completions running on other
+// threads; a new connection waits for those of the closed ones. One running
+// on the waiting thread itself is not waited for.
 class CallbackGate {
  public:
-  bool Enter() {
+  // Admits a completion of the connection while it is still the current one.
+  bool Enter(uint64_t connection, const std::atomic<uint64_t>& current) {
     {
       std::lock_guard<std::mutex> g(m_);
-      if (stopped_) return false;
-      ++active_;
+      if (stopped_ || connection != current.load()) return false;
+      auto a = std::find_if(active_.begin(), active_.end(), [&](const auto& c) { return c.first == connection; });
+      if (a == active_.end()) {
+        active_.emplace_back(connection, 1);
+      } else {
+        ++a->second;
+      }
     }
-    Inside().push_back(this);
+    Inside().push_back({this, connection});
     return true;
   }
-  void Leave() {
+  void Leave(uint64_t connection) {
     auto& inside = Inside();
-    auto it = std::find(inside.rbegin(), inside.rend(), this);
+    const Entry entry{this, connection};
+    auto it = std::find(inside.rbegin(), inside.rend(), entry);
     if (it != inside.rend()) inside.erase(std::next(it).base());
     std::lock_guard<std::mutex> g(m_);
-    --active_;
+    auto a = std::find_if(active_.begin(), active_.end(), [&](const auto& c) { return c.first == connection; });
+    if (a != active_.end() && --a->second <= 0) active_.erase(a);
     cv_.notify_all();
   }
   void Stop() {
-    auto& inside = Inside();
-    const auto own = std::count(inside.begin(), inside.end(), this);
+    const long own = OwnBefore(UINT64_MAX);
     std::unique_lock<std::mutex> g(m_);
     stopped_ = true;
-    cv_.wait(g, [&] { return active_ <= own; });
+    cv_.wait(g, [&] { return ActiveBefore(UINT64_MAX) <= own; });
+  }
+  // Waits for the completions of connections before `connection`.
+  void WaitBefore(uint64_t connection) {
+    const long own = OwnBefore(connection);
+    std::unique_lock<std::mutex> g(m_);
+    cv_.wait(g, [&] { return ActiveBefore(connection) <= own; });
   }
 
  private:
-  static std::vector<const CallbackGate*>& Inside() {
-    thread_local std::vector<const CallbackGate*> inside;
+  struct Entry {
+    const CallbackGate* gate;
+    uint64_t connection;
+    bool operator==(const Entry& other) const { return gate == other.gate && connection == other.connection; }
+  };
+  static std::vector<Entry>& Inside() {
+    thread_local std::vector<Entry> inside;
     return inside;
+  }
+  long OwnBefore(uint64_t connection) const {
+    const auto& inside = Inside();
+    return static_cast<long>(std::count_if(
+        inside.begin(), inside.end(), [&](const Entry& e) { return e.gate == this && e.connection < connection; }));
+  }
+  long ActiveBefore(uint64_t connection) const {
+    long n = 0;
+    for (const auto& [c, count] : active_)
+      if (c < connection) n += count;
+    return n;
   }
   std::mutex m_;
   std::condition_variable cv_;
-  long active_ = 0;
+  // Running completions by connection; a few entries at most, kept without
+  // an allocation per completion.
+  std::vector<std::pair<uint64_t, long>> active_;
   bool stopped_ = false;
 };
 
@@ -112,13 +147,13 @@ struct CVkComEthernet::Completion {
 
   void operator()(const std::error_code& ec, std::size_t transferred) const {
     CVkIOCP::CompletionScope scope;
-    if (!impl->gate.Enter()) return;
+    // Closed (and unregistered) since it was posted: dropped.
+    if (!impl->gate.Enter(connection, impl->connection)) return;
     struct Leave {
       CallbackGate& gate;
-      ~Leave() { gate.Leave(); }
-    } leave{impl->gate};
-    // Closed (and unregistered) since it was posted: dropped.
-    if (connection != impl->connection.load()) return;
+      uint64_t connection;
+      ~Leave() { gate.Leave(connection); }
+    } leave{impl->gate, connection};
     int32_t error = 0;
     if (ec && ec != asio::error::eof) error = ec.value() != 0 ? ec.value() : -1;
     if (impl->completion != nullptr) impl->completion(self, static_cast<uint32_t>(transferred), request.get(), error);
@@ -134,9 +169,22 @@ void CVkComEthernet::StopCompletions() {
   impl_->gate.Stop();
 }
 
+void CVkComEthernet::WaitForStaleCompletions() { impl_->gate.WaitBefore(impl_->connection.load()); }
+
 void CVkComEthernet::SetHostAndPort(const std::string& host, int32_t port) {
+  std::lock_guard<std::mutex> g(addressLock_);
   host_ = host;
   port_ = port;
+}
+
+std::string CVkComEthernet::GetHost() const {
+  std::lock_guard<std::mutex> g(addressLock_);
+  return host_;
+}
+
+int32_t CVkComEthernet::GetPort() const {
+  std::lock_guard<std::mutex> g(addressLock_);
+  return port_;
 }
 
 bool CVkComEthernet::IsOpen() { return impl_->open.load(); }
@@ -144,9 +192,11 @@ bool CVkComEthernet::IsOpen() { return impl_->open.load(); }
 HRESULT CVkComEthernet::CreateHandle() {
   VK_TRY
     if (impl_->open.load()) return S_OK;
+    const std::string host = GetHost();
+    const int32_t port = GetPort();
 
     // getaddrinfo: gethostbyname is not safe from several threads.
-    std::string narrow = platform::ansi::FromUtf8(host_);
+    std::string narrow = platform::ansi::FromUtf8(host);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -161,7 +211,7 @@ HRESULT CVkComEthernet::CreateHandle() {
     std::memcpy(&address, found->ai_addr, std::min<size_t>(sizeof(address), found->ai_addrlen));
     ::freeaddrinfo(found);
     asio::ip::tcp::endpoint endpoint(asio::ip::address_v4(ntohl(address.sin_addr.s_addr)),
-                                     static_cast<uint16_t>(port_ & 0xFFFF));
+                                     static_cast<uint16_t>(port & 0xFFFF));
 
     // The blocking connect runs outside the lock, so a close or a write from
     // another thread does not wait for it.
@@ -187,7 +237,7 @@ HRESULT CVkComEthernet::CreateHandle() {
     if (ec) {
       SetLastSocketError(ec.value());
       socket.close(ignored);
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n", host_.c_str(),
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Connect to %s failed, error code: %d [%s].\n", host.c_str(),
                                         ec.value(), ErrorText(ec).c_str());
       return E_FAIL;
     }
@@ -222,7 +272,7 @@ HRESULT CVkComEthernet::CloseHandle() {
       if (impl_->iocp != nullptr) impl_->iocp->UnregisterHandle(this);
       std::error_code ignored;
       if (impl_->socket) impl_->socket->close(ignored);
-      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", host_.c_str());
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Disconnected from device [%s].", GetHost().c_str());
     }
     // Posted requests stay alive with their completions; the list lets go.
     impl_->requests.clear();
@@ -335,7 +385,7 @@ void CVkComEthernet::OnTransferFailed(IO_REQUEST* request, int32_t error) {
   }
   std::error_code ec(error, std::system_category());
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Transfer with device [%s] failed, error code: %d [%s].",
-                                    host_.c_str(), error, ErrorText(ec).c_str());
+                                    GetHost().c_str(), error, ErrorText(ec).c_str());
   CloseHandle();
 }
 

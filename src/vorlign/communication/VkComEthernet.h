@@ -9,9 +9,12 @@
 // alive, never the transport; once the destructor has returned no completion
 // reaches the transport or its owner, and a completion already running on
 // another thread has finished. So the owner may free its receive buffer as
-// soon as the transport is destroyed.
+// soon as the transport is destroyed. Likewise, once WaitForStaleCompletions
+// has returned no completion of a closed connection runs on another thread,
+// so the owner may reset its receive state before it connects again.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "vorlign/communication/VkCommunication.h"
@@ -42,9 +45,10 @@ class CVkComEthernet : public CVkCommunication {
   int Read(char* buffer, int length) override;
 
   // Device host name or dotted IPv4 text, and TCP port (low 16 bits used);
-  // set by the creator before CreateHandle.
-  std::string GetHost() const { return host_; }
-  int32_t GetPort() const { return port_; }
+  // set by the creator before CreateHandle. A merge may set them again while
+  // another thread connects: that connect uses the address it found first.
+  std::string GetHost() const;
+  int32_t GetPort() const;
   void SetHostAndPort(const std::string& host, int32_t port);
 
   // 0 when posted; otherwise the transport closes and the result is E_ABORT.
@@ -65,6 +69,7 @@ class CVkComEthernet : public CVkCommunication {
   // A derived transport calls it first in its destructor, before its own
   // members go.
   void StopCompletions() override;
+  void WaitForStaleCompletions() override;
 
  private:
   struct Impl;
@@ -72,6 +77,7 @@ class CVkComEthernet : public CVkCommunication {
   void OnTransferFailed(IO_REQUEST* request, int32_t error);
   HRESULT PostTransfer(IO_REQUEST* request, int32_t kind);
 
+  mutable std::mutex addressLock_;  // guards host and port
   std::string host_;
   int32_t port_ = 0;
   std::shared_ptr<Impl> impl_;

@@ -62,6 +62,10 @@ class CVkCommunication {
   // Closes and waits for completions running on other threads; none reaches
   // this transport afterwards. Safe to call more than once.
   virtual void StopCompletions() {}
+  // Waits for completions of connections closed before the call that still
+  // run on other threads, so the owner can reset what they use before it
+  // connects again. The transport stays usable.
+  virtual void WaitForStaleCompletions() {}
 
   // Wired by whoever pairs the transport with a protocol: the owner is the
   // protocol, the callback VkProtocol::CVkProtocol::ReceiveCallback.

@@ -289,6 +289,10 @@ HRESULT CVkProtocolP2::Connect(const P2_CONNECT_PARAM* param) {
   VK_TRY
     if (!m_pCommunication) return E_FAIL;
     if (!EnsureBuffer()) return E_FAIL;
+    // A send completion of the closed connection may still be on a worker:
+    // starting the receives after this, it would tie them to its own
+    // connection and the new one would hear nothing.
+    m_pCommunication->WaitForStaleCompletions();
     m_bReceiveNotStarted = true;
     {
       std::lock_guard<std::mutex> g(m_addressLock);

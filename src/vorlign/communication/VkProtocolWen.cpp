@@ -172,6 +172,10 @@ HRESULT CVkProtocolWen::Connect(const char* id, const char* host, int32_t port) 
   VK_TRY(void)
     port;  // the transport already has host and port
     if (!m_pCommunication) return E_FAIL;
+    // A completion of the closed connection may still be cutting lines out of
+    // the ring on a worker: it finishes before the receive state starts anew.
+    m_pCommunication->WaitForStaleCompletions();
+    m_nConnects.fetch_add(1);
     std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
     m_nLineBufferSize = kLineBufferSize;
     m_nLineRead = 0;
@@ -570,8 +574,14 @@ int32_t CVkProtocolWen::ReceiveBuff(void* event) {
     if (request == nullptr || transport == nullptr || !IsConnected()) return E_ABORT;
 
     if (request->kind == VkCommunication::IO_KIND_RECEIVE) {
+      const uint64_t connect = m_nConnects.load();
       m_ring.Commit(request->bytesWanted - static_cast<int32_t>(request->wsaBuf.len));
-      while (std::unique_ptr<char[]> line = ReadLine()) HandleLine(line.get());
+      while (std::unique_ptr<char[]> line = ReadLine()) {
+        HandleLine(line.get());
+        // The device connected anew from its callback: the ring is the new
+        // connection's now.
+        if (m_nConnects.load() != connect) return S_OK;
+      }
       if (m_ring.TakeOverflow()) {
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                           "Line from device [%s] longer than %d bytes without a line end; dropped.",
@@ -752,6 +762,7 @@ int32_t CVkProtocolWen::VkInterfaceRecvOneLine(std::unique_ptr<char[]>& line) {
 
 int32_t CVkProtocolWen::VkInterfaceRX() {
   VK_TRY
+    const uint64_t connect = m_nConnects.load();
     for (;;) {
       std::unique_ptr<char[]> line;
       const int32_t r = VkInterfaceRecvOneLine(line);
@@ -761,6 +772,9 @@ int32_t CVkProtocolWen::VkInterfaceRX() {
       }
       CLogFile::GetInstance()->WriteLogA(LOG_TYPE_INFO, "Recv: %s\n", line.get());
       InterpretLine(line.get(), LineSource::Simulator);
+      // The device connected anew from its callback: the buffer is the new
+      // connection's now.
+      if (m_nConnects.load() != connect) return 0;
     }
   VK_CATCH_RETURN("CVkProtocolWen::VkInterfaceRX()", -1)
 }

@@ -215,6 +215,8 @@ class CVkProtocolWen : public CVkProtocol {
   // Receive state.
   CVkWenLineRing m_ring;
   std::atomic<bool> m_bFirstReadPending{true};
+  // Counts the connects: a delivery that connected anew ends its completion.
+  std::atomic<uint64_t> m_nConnects{0};
   // Simulated path: linear line buffer, read position as an offset.
   static constexpr int32_t kLineBufferSize = CVkWenLineRing::kCapacity;
   char m_lineBuffer[kLineBufferSize + 1];

@@ -49,6 +49,9 @@ class IDeviceUiCalls {
   // one (UI thread): its queued changes go, without being undone, and the
   // pane is hidden. The pair has told the user when the model held changes.
   virtual void OnlineUpdateModelReplaced(const CVkDevicePtr& /*pair*/, bool /*hadChanges*/) {}
+  // A system-controller pair's model was replaced (UI thread): the pages open
+  // on the pair are built again on the new one.
+  virtual void ShowReplacedModel(const CVkDevicePtr& /*pair*/) {}
 };
 
 // The calls in force (the headless default until one is installed).

@@ -373,11 +373,22 @@ void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
       model_ = std::move(model);
     }
     if (old) {
+      const CVkDevicePtr self = weak_from_this().lock();
+      // The open pages still show the old model: built again on the new one
+      // before anything can reach them, so no edit goes to a dropped model.
+      // Not as the user's opening of a page: no offer to load the new model.
+      {
+        LoadPromptHold hold(*this);
+        DeviceUiCalls().ShowReplacedModel(self);
+      }
       const bool onlineUpdating = old->IsOnlineUpdating() != 0;
-      if (old->IsModified()) KeepChangesOf(*old);
+      const bool modified = old->IsModified() != 0;
+      KeptNotice notice;
+      if (modified) notice = KeepChangesOf(*old);
       // The changes queued against the old model can never be sent, and its
-      // online update ended with it.
-      if (onlineUpdating) DeviceUiCalls().OnlineUpdateModelReplaced(weak_from_this().lock(), old->IsModified() != 0);
+      // online update ended with it: the list goes before the box says so.
+      if (onlineUpdating) DeviceUiCalls().OnlineUpdateModelReplaced(self, modified);
+      if (!notice.text.empty()) UiServices().MessageBox(notice.text, kBoxCaption, notice.type);
     }
     // The old model goes when its last holder lets go; here, outside the lock.
     old.reset();
@@ -394,7 +405,7 @@ void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
   VK_CATCH_VOID("CVkHASystemcontroller::InstallConfiguration()")
 }
 
-void CVkHASystemcontroller::KeepChangesOf(CSCCommonCfg& old) {
+CVkHASystemcontroller::KeptNotice CVkHASystemcontroller::KeepChangesOf(CSCCommonCfg& old) {
   VK_TRY
     std::string name = GetIPAddress();
     if (name.empty()) name = GetAlias();
@@ -407,16 +418,14 @@ void CVkHASystemcontroller::KeepChangesOf(CSCCommonCfg& old) {
     if (kept.empty()) {
       CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Failed to keep the unsent changes of [%s]: %s", name.c_str(),
                                         error.c_str());
-      UiServices().MessageBox(lead + "Its changes that were not sent could not be kept (" + error + ")." + queue,
-                              kBoxCaption, MB_OK | MB_ICONERROR);
-      return;
+      return {lead + "Its changes that were not sent could not be kept (" + error + ")." + queue, MB_OK | MB_ICONERROR};
     }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Unsent changes of [%s] kept in %s", name.c_str(),
                                       kept.string().c_str());
-    UiServices().MessageBox(lead + "Its changes that were not sent have been kept in the file \"" + kept.string() +
-                                "\"; Load From File loads them." + queue,
-                            kBoxCaption, MB_OK | MB_ICONWARNING);
-  VK_CATCH_VOID("CVkHASystemcontroller::KeepChangesOf()")
+    return {lead + "Its changes that were not sent have been kept in the file \"" + kept.string() +
+                "\"; Load From File loads them." + queue,
+            MB_OK | MB_ICONWARNING};
+  VK_CATCH_RETURN("CVkHASystemcontroller::KeepChangesOf()", KeptNotice{})
 }
 
 void CVkHASystemcontroller::MarkControllerState() {
@@ -570,7 +579,7 @@ void CVkHASystemcontroller::PromptLoadConfiguration() {
     ModelPtr model = GetConfiguration();
     if (!model) return;
     model->SetUseOldInterface(CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle());
-    if (IsUploadingConfigure() != 0 || model->IsInitialized()) return;
+    if (loadPromptHeld_ > 0 || IsUploadingConfigure() != 0 || model->IsInitialized()) return;
     {
       std::lock_guard<std::recursive_mutex> g(StateLock());
       if (declined_.lock() == model) return;

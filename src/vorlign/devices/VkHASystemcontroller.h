@@ -101,6 +101,19 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   intptr_t IsUploadingConfigure() const;
   void SetUploadingConfigure(intptr_t marker);
   void PromptLoadConfiguration();
+  // While one is held, PromptLoadConfiguration offers nothing: the pages are
+  // being built again on a model put in place (UI thread).
+  class LoadPromptHold {
+   public:
+    explicit LoadPromptHold(CVkHASystemcontroller& pair) : pair_(pair) { ++pair_.loadPromptHeld_; }
+    ~LoadPromptHold() { --pair_.loadPromptHeld_; }
+    LoadPromptHold(const LoadPromptHold&) = delete;
+    LoadPromptHold& operator=(const LoadPromptHold&) = delete;
+
+   private:
+    CVkHASystemcontroller& pair_;
+  };
+  bool IsLoadPromptHeld() const { return loadPromptHeld_ > 0; }
   void CopyConfigurationFrom(const CSCCommonCfg* model);
 
   // --- sub-entity status and chassis boards ---------------------------------------------
@@ -168,8 +181,13 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   struct ModelSetup;
   void InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup);
   // The model being replaced holds changes: they go to a configuration file
-  // the user is told of, before the model is deleted.
-  void KeepChangesOf(CSCCommonCfg& old);
+  // before the model is deleted. What to tell the user: the box's text and
+  // type.
+  struct KeptNotice {
+    std::string text;
+    unsigned type = 0;
+  };
+  KeptNotice KeepChangesOf(CSCCommonCfg& old);
 
   std::atomic<int32_t> entityClass_{0};
   std::atomic<int32_t> sortNamesState_{0};
@@ -185,6 +203,7 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   std::atomic<int32_t> configureVersion_{1};
   ModelPtr model_;                        // guarded by the state lock
   std::weak_ptr<CSCCommonCfg> declined_;  // the model whose load prompt was declined
+  int loadPromptHeld_ = 0;                // LoadPromptHold's count
   UpdateItemStack savedUndo_;
   UpdateItemStack savedRedo_;
   // The controller's state, and the model it was marked for (UI thread).

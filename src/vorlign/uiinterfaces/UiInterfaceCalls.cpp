@@ -59,3 +59,8 @@ platform::HWND CUiInterfaceCalls::GetBremtDownloadDlgByPort(int port, const CVkD
 void CUiInterfaceCalls::OnlineUpdateModelReplaced(const CVkDevicePtr& pair, bool /*hadChanges*/) {
   CVkHASystemCtrlUIInterface::EndOnlineUpdateOfReplacedModel(std::dynamic_pointer_cast<CVkHASystemcontroller>(pair));
 }
+
+void CUiInterfaceCalls::ShowReplacedModel(const CVkDevicePtr& pair) {
+  IMainFrameOperations& frame = MainFrameOperations();
+  if (platform::HWND child = frame.GetDeviceChildFrame(pair)) frame.RefreshMenuTree(child);
+}

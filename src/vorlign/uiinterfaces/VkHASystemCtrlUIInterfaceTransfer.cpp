@@ -194,6 +194,9 @@ void CVkHASystemCtrlUIInterface::OnConfigurationChanged(const CVkDevicePtr& devi
   IMainFrameOperations& frame = MainFrameOperations();
   const bool shown = frame.IsActiveDeviceChildFrame(pair);
   if (Box(question, MB_YESNO | MB_ICONWARNING) == IDYES) {
+    // What comes from the controller is no longer the file's.
+    model->SetPathName("");
+    model->SetLoadedFromFile(0);
     pair->RequestConfiguration(1);
     if (shown) {
       frame.ClearOnlineUpdates(small);
@@ -246,7 +249,10 @@ bool CVkHASystemCtrlUIInterface::UploadConfiguration(const CVkDevicePtr& device)
   } else if (Box(kOverwriteOnUpload, MB_YESNO | MB_ICONWARNING) != IDYES) {
     return false;
   }
-  if (model) model->SetLoadedFromFile(0);
+  if (model) {
+    model->SetPathName("");
+    model->SetLoadedFromFile(0);
+  }
   return pair->RequestConfiguration(1) != 0;
 }
 

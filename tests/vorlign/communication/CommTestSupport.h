@@ -33,6 +33,23 @@ class ObservedEthernet : public VkCommunication::CVkComEthernet {
   platform::Event closed{true, false};
 };
 
+// Runs a step when its owner waits for the completions of the closed
+// connection and when it connects.
+class SteppedEthernet : public VkCommunication::CVkComEthernet {
+ public:
+  ~SteppedEthernet() override { StopCompletions(); }
+  void WaitForStaleCompletions() override {
+    if (onWait) onWait();
+    CVkComEthernet::WaitForStaleCompletions();
+  }
+  HRESULT CreateHandle() override {
+    if (onCreate) onCreate();
+    return CVkComEthernet::CreateHandle();
+  }
+  std::function<void()> onWait;
+  std::function<void()> onCreate;
+};
+
 // Keeps a copy of every message it is given, and checks that the buffer reads
 // as zero past the payload.
 class FakeProtocolUser : public VkProtocol::IVkProtocolUser {

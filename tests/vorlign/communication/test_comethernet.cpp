@@ -111,6 +111,23 @@ TEST(CVkComEthernet, ConnectsOnceAndKnowsItsLocalAddress) {
   EXPECT_NE(LogText().find("Disconnected from device [127.0.0.1]."), std::string::npos);
 }
 
+// A merge gives a transport its address again while a device's worker
+// connects it: neither waits for the other, and the connect uses one whole
+// address.
+TEST(CVkComEthernet, TheAddressCanBeSetAgainWhileAnotherThreadConnects) {
+  P2TestPeer peer;
+  ObservedEthernet t;
+  t.SetHostAndPort("127.0.0.1", peer.Port());
+  std::thread connect([&] { EXPECT_EQ(t.CreateHandle(), S_OK); });
+  std::thread merge([&] { t.SetHostAndPort("127.0.0.1", peer.Port()); });
+  connect.join();
+  merge.join();
+  ASSERT_TRUE(peer.Accept());
+  EXPECT_TRUE(t.IsOpen());
+  EXPECT_EQ(t.GetHost(), "127.0.0.1");
+  EXPECT_EQ(t.GetPort(), peer.Port());
+}
+
 TEST(CVkComEthernet, RefusedConnectionIsLoggedAndLeavesTheTransportClosed) {
   RefusingPort refusing;
   ObservedEthernet t;

@@ -360,6 +360,97 @@ TEST(CVkProtocolP2, ReceivingStartsWithTheFirstFinishedSend) {
   EXPECT_EQ(c.device->Messages()[0], early);
 }
 
+// Counts the completions running in the protocol and holds the next send
+// completion, when asked, until it is let go.
+class HeldP2 : public CVkProtocolP2 {
+ public:
+  int32_t ReceiveBuff(void* event) override {
+    bool hold = false;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      ++running_;
+      if (holdSend_ && static_cast<VkCommunication::IO_REQUEST*>(event)->kind == VkCommunication::IO_KIND_SEND) {
+        holdSend_ = false;
+        hold = true;
+      }
+    }
+    if (hold) {
+      held.Set();
+      go.Wait();
+    }
+    const int32_t result = CVkProtocolP2::ReceiveBuff(event);
+    std::lock_guard<std::mutex> g(lock_);
+    --running_;
+    return result;
+  }
+  void HoldNextSend() {
+    std::lock_guard<std::mutex> g(lock_);
+    holdSend_ = true;
+  }
+  int Running() {
+    std::lock_guard<std::mutex> g(lock_);
+    return running_;
+  }
+  platform::Event held{true, false};
+  platform::Event go{true, false};
+
+ private:
+  std::mutex lock_;
+  int running_ = 0;
+  bool holdSend_ = false;
+};
+
+// A reconnect while a send completion of the old connection waits on a
+// worker: the new connection starts only after it, and receives.
+TEST(CVkProtocolP2, ReconnectWaitsForASendCompletionOfTheOldConnection) {
+  platform::Event arrived(true, false);
+  P2TestPeer peer;
+  auto device = std::make_shared<FakeProtocolUser>();
+  auto protocol = std::make_shared<HeldP2>();
+  auto owned = std::make_unique<SteppedEthernet>();
+  SteppedEthernet& transport = *owned;
+  transport.SetHostAndPort("127.0.0.1", peer.Port());
+  protocol->AttachCommunication(std::move(owned));
+  protocol->SetUser(device);
+  protocol->m_pfnMsgCallback = &FakeProtocolUser::MsgReceiveCallback;
+  // A failed step still lets the held completion go before the protocol ends.
+  struct Release {
+    platform::Event& go;
+    ~Release() { go.Set(); }
+  } release{protocol->go};
+  ASSERT_EQ(ConnectP2(*protocol), S_OK);
+  ASSERT_TRUE(peer.Accept());
+
+  protocol->HoldNextSend();
+  ASSERT_EQ(SendMessage(*protocol, 224, {}), S_OK);
+  protocol->held.Wait();
+  int runningAtConnect = -1;
+  transport.onWait = [&] { protocol->go.Set(); };
+  transport.onCreate = [&] {
+    runningAtConnect = protocol->Running();
+    protocol->go.Set();
+  };
+  std::thread reconnect([&] {
+    EXPECT_EQ(protocol->DevIoctrl(VkProtocol::P2_IOCTRL_DISCONNECT, nullptr), S_OK);
+    EXPECT_EQ(ConnectP2(*protocol), S_OK);
+  });
+  reconnect.join();
+  ASSERT_EQ(runningAtConnect, 0);
+
+  ASSERT_TRUE(peer.Accept());
+  const Bytes next = P2Frame(225, {9, 9});
+  Bytes received;
+  device->onMessage = [&](const uint8_t* message) {
+    received.assign(message, message + next.size());
+    arrived.Set();
+  };
+  ASSERT_EQ(SendMessage(*protocol, 224, {}), S_OK);
+  ASSERT_TRUE(peer.ReadFrame().has_value());
+  ASSERT_TRUE(peer.Write(next));
+  arrived.Wait();
+  EXPECT_EQ(received, next);
+}
+
 TEST(CVkProtocolP2, AnEmptyMessageIsDeliveredAsTheBareHeaderWithoutADumpLine) {
   ScopedLogLevel level(2);
   Connection c;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "CommTestSupport.h"
 #include "TestSupport.h"
 #include "platform/Net.h"
+#include "platform/Sync.h"
+#include "vorlign/communication/VkComEthernet.h"
 #include "test_wen_peer.h"
 #include "vorlign/core/VkWorkSpace.h"
 
@@ -315,6 +318,115 @@ TEST(WenProtocol, NewConnectionStartsWithoutSubscriptions) {
   EXPECT_EQ(c.protocol->GetNotifyTableSize(), 0u);
   EXPECT_EQ(c.protocol->RequestNotify("1", "A"), S_OK);
   EXPECT_EQ(c.peer.ReadLine(), "notify 1.A\r\n");
+}
+
+// Counts the completions running in the protocol.
+class CountingWen : public TestableWen {
+ public:
+  int32_t ReceiveBuff(void* event) override {
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      ++running_;
+    }
+    const int32_t result = TestableWen::ReceiveBuff(event);
+    std::lock_guard<std::mutex> g(lock_);
+    --running_;
+    return result;
+  }
+  int Running() {
+    std::lock_guard<std::mutex> g(lock_);
+    return running_;
+  }
+
+ private:
+  std::mutex lock_;
+  int running_ = 0;
+};
+
+// A reconnect while a completion of the old connection is still handing out
+// its lines: the receive state of the new connection is set up only after
+// that completion is done with it.
+TEST(WenProtocol, ReconnectWaitsForTheOldConnectionsCompletion) {
+  platform::Event held{true, false}, go{true, false}, answered{true, false};
+  int runningAtConnect = -1;
+  WenTestPeer peer;
+  auto device = std::make_shared<FakeWenDevice>();
+  auto protocol = std::make_shared<CountingWen>();
+  auto owned = std::make_unique<SteppedEthernet>();
+  SteppedEthernet& transport = *owned;
+  transport.SetHostAndPort("127.0.0.1", peer.Port());
+  protocol->AttachCommunication(std::move(owned));
+  protocol->SetUser(device);
+  protocol->m_pfnMsgCallback = &FakeWenDevice::ParaReceiveCallback;
+  // A failed step still lets the held completion go before the protocol ends.
+  struct Release {
+    platform::Event& go;
+    ~Release() { go.Set(); }
+  } release{go};
+  ASSERT_EQ(ConnectWen(*protocol), S_OK);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(protocol->RequestNotify("9", "Start"), S_OK);
+  ASSERT_EQ(peer.ReadLine(), "notify 9.Start\r\n");
+
+  // The old connection's report holds its completion inside the device until
+  // the reconnect has begun to wait (or, without a wait, has connected).
+  device->onReply = [&](const WEN_PARA_REPLY& reply) {
+    if (reply.name == "Old") {
+      held.Set();
+      go.Wait();
+    } else if (reply.name == "New") {
+      answered.Set();
+    }
+  };
+  transport.onWait = [&] { go.Set(); };
+  transport.onCreate = [&] {
+    runningAtConnect = protocol->Running();
+    go.Set();
+  };
+  ASSERT_TRUE(peer.Write("[get 1.Old = 1]\r\n"));
+  held.Wait();
+  std::thread reconnect([&] {
+    EXPECT_EQ(protocol->DevIoctrl(WEN_IOCTRL_DISCONNECT, nullptr), S_OK);
+    EXPECT_EQ(ConnectWen(*protocol), S_OK);
+  });
+  reconnect.join();
+  EXPECT_EQ(runningAtConnect, 0);
+
+  // The new connection sends and receives.
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(protocol->RequestNotify("1", "New"), S_OK);
+  ASSERT_EQ(peer.ReadLine(), "notify 1.New\r\n");
+  ASSERT_TRUE(peer.Write("[get 1.New = 2]\r\n"));
+  answered.Wait();
+  const auto replies = device->Replies();
+  ASSERT_EQ(replies.size(), 2u);
+  EXPECT_EQ(replies.back().value, "2");
+}
+
+// A device that reconnects from inside its own report: the completion that
+// delivers it is not waited for, and the new connection works.
+TEST(WenProtocol, ReconnectFromTheDevicesOwnReportGoesOn) {
+  platform::Event reconnected{true, false}, answered{true, false};
+  WenConnection c;
+  c.Open();
+  c.StartReceiving();
+  c.device->onReply = [&](const WEN_PARA_REPLY& reply) {
+    if (reply.name == "Old") {
+      EXPECT_EQ(c.protocol->DevIoctrl(WEN_IOCTRL_DISCONNECT, nullptr), S_OK);
+      EXPECT_EQ(ConnectWen(*c.protocol), S_OK);
+      reconnected.Set();
+    } else if (reply.name == "New") {
+      answered.Set();
+    }
+  };
+  ASSERT_TRUE(c.peer.Write("[get 1.Old = 1]\r\n"));
+  reconnected.Wait();
+  ASSERT_TRUE(c.peer.Accept());
+  ASSERT_EQ(c.protocol->RequestNotify("1", "New"), S_OK);
+  ASSERT_EQ(c.peer.ReadLine(), "notify 1.New\r\n");
+  ASSERT_TRUE(c.peer.Write("[get 1.New = 2]\r\n"));
+  answered.Wait();
+  EXPECT_EQ(c.device->Replies().size(), 2u);
 }
 
 TEST(WenProtocol, EveryOperationFailsWhileNotConnected) {

@@ -294,6 +294,8 @@ TEST(SysCtrlTransfer, ChangedOnTheController) {
     env.frame.activeTab = c.activeTab;
     ScriptedPair p(9, 2, "10.0.0.44");
     p.model->SetOnlineUpdating(1);
+    p.model->SetPathName("/cfg/saved1.cfg");
+    p.model->SetLoadedFromFile(1);
     p.pair->GetSavedUndoStack().push_back(Item(1));
     env.ui.QueueAnswer(c.yes ? IDYES : IDNO);
     env.Pairs().OnConfigurationChanged(p.pair);
@@ -302,6 +304,9 @@ TEST(SysCtrlTransfer, ChangedOnTheController) {
                                        "you want to update it from device? If yes, your change will be lost. If no, "
                                        "this Lunet will exit the Online-Update status."});
     EXPECT_EQ(p.member->requests, c.yes ? 1 : 0);
+    // What comes from the controller is no longer the loaded file.
+    EXPECT_EQ(p.model->GetPathName(), c.yes ? "" : "/cfg/saved1.cfg");
+    EXPECT_EQ(p.model->IsLoadedfromFile(), c.yes ? 0 : 1);
     EXPECT_EQ(p.model->IsOnlineUpdating(), c.yes ? 1 : 0);
     EXPECT_EQ(env.frame.smallPane.clears, c.activeTab ? 1 : 0);
     EXPECT_EQ(p.pair->GetSavedUndoStack().empty(), c.yes && !c.activeTab);
@@ -356,8 +361,10 @@ TEST(SysCtrlTransfer, UploadAndSendAskFirst) {
     ScUiEnv env;
     ScriptedPair p(c.entityClass);
     p.model->SetLoadedFromFile(1);
+    p.model->SetPathName("/cfg/saved1.cfg");
     // Declined: nothing happens.
     EXPECT_FALSE(env.Pairs().UploadConfiguration(p.pair));
+    EXPECT_EQ(p.model->GetPathName(), "/cfg/saved1.cfg");
     ASSERT_EQ(env.ui.Prompts().size(), 1u);
     EXPECT_EQ(env.ui.Prompts()[0].text, c.upload);
     EXPECT_EQ(env.ui.Prompts()[0].caption, "Confirm Load Configuration");
@@ -369,6 +376,7 @@ TEST(SysCtrlTransfer, UploadAndSendAskFirst) {
     EXPECT_TRUE(env.Pairs().UploadConfiguration(p.pair));
     EXPECT_EQ(p.member->requests, 1);
     EXPECT_FALSE(env.Pairs().IsConfigCommandEnabled(p.pair)) << "no longer loaded from a file";
+    EXPECT_EQ(p.model->GetPathName(), "");
 
     env.ui.Clear();
     env.ui.QueueAnswer(IDNO);

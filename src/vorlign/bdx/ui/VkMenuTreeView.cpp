@@ -4,6 +4,7 @@
 #include <QDockWidget>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QPainter>
 #include <QFrame>
 #include <QResizeEvent>
@@ -14,6 +15,7 @@
 
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ModalSeam.h"
+#include "vkdialog/ThreadHandover.h"
 #include "vkdialog/WaitCursor.h"
 #include "vorlign/bdx/AuthorityConditionTool.h"
 #include "vorlign/bdx/VkBDXMenu.h"
@@ -360,6 +362,7 @@ void CVkMenuTreeView::CreatToolbar() {
     for (QWidget* item : toolbarItems_) delete item;
     toolbarItems_.clear();
     fileLabel_ = nullptr;
+    fileLabelText_.clear();
     const int32_t type = device_->GetDeviceType();
     auto* controller = dynamic_cast<CVkHASystemcontroller*>(device_.get());
     const int version = controller ? controller->GetConfigureVersion() : 0;
@@ -407,6 +410,9 @@ int CVkMenuTreeView::LayoutToolbar(int width) {
   if (!toolbar_) return 0;
   int x = 0, y = 0, rowHeight = 0;
   for (QWidget* item : toolbarItems_) {
+    // A file name longer than the pane is wide is shortened in its middle.
+    if (item == fileLabel_ && isVisible() && width > 0)
+      fileLabel_->setText(fileLabel_->fontMetrics().elidedText(fileLabelText_, Qt::ElideMiddle, width));
     QSize size = item->sizeHint();
     if (qobject_cast<QFrame*>(item) && !qobject_cast<QLabel*>(item)) size.setWidth(6);
     if (x > 0 && x + size.width() > width) {
@@ -442,7 +448,8 @@ void CVkMenuTreeView::UpdateCommandStates() {
       if (QAction* action = FindCommand(id)) f(action);
     };
     const std::shared_ptr<CSCCommonCfg> config = GetConfiguration();
-    if (fileLabel_ && config && labelledModel_.lock() != config) UpdateFileLabel();
+    if (fileLabel_ && config && (labelledModel_.lock() != config || labelledPath_ != config->GetPathName()))
+      UpdateFileLabel();
     const bool online = config && config->IsOnlineUpdating() != 0;
     const bool allowed = CVkAuthority::GetInstance()->IsCommandAllowed();
     const bool hasOnlineUpdate = CVkHASystemCtrlUIInterface::HasOnlineUpdate(device_->GetDeviceType());
@@ -507,8 +514,67 @@ bool CVkMenuTreeView::OnCommand(int id) {
 
 void CVkMenuTreeView::OnRefreshControl() {
   VK_TRY
+    // A modal dialog may run inside the page (its own box, a transfer it
+    // started): the page is not destroyed under it, but built again once the
+    // dialog has gone, as it would have been now.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      RefreshAfter(modal);
+      return;
+    }
     LoadItem(tree_->currentItem());
   VK_CATCH_VOID("CVkMenuTreeView::OnRefreshControl()")
+}
+
+void CVkMenuTreeView::RefreshAfter(QWidget* modal) {
+  auto* pair = dynamic_cast<CVkHASystemcontroller*>(device_.get());
+  const bool held = pair && pair->IsLoadPromptHeld();
+  if (refreshPending_) {
+    refreshHeld_ = refreshHeld_ || held;
+    return;
+  }
+  refreshPending_ = true;
+  refreshHeld_ = held;
+  // Watches the dialog until it is hidden or deleted, then hands the
+  // refresh to the event loop the dialog returns to.
+  class HideWatch : public QObject {
+   public:
+    HideWatch(QWidget* dialog, CVkMenuTreeView* tree) : QObject(dialog), tree_(tree) {
+      dialog->installEventFilter(this);
+    }
+    ~HideWatch() override { Fire(); }
+
+   protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Hide && !fired_) {
+        Fire();
+        deleteLater();
+      }
+      return false;
+    }
+
+   private:
+    void Fire() {
+      if (fired_) return;
+      fired_ = true;
+      QPointer<CVkMenuTreeView> tree = tree_;
+      if (tree) vkui::InvokeQueued(tree, [tree] { tree->RunPendingRefresh(); });
+    }
+    QPointer<CVkMenuTreeView> tree_;
+    bool fired_ = false;
+  };
+  new HideWatch(modal, this);
+}
+
+void CVkMenuTreeView::RunPendingRefresh() {
+  VK_TRY
+    if (!refreshPending_) return;
+    refreshPending_ = false;
+    auto* pair = dynamic_cast<CVkHASystemcontroller*>(device_.get());
+    std::optional<CVkHASystemcontroller::LoadPromptHold> hold;
+    if (refreshHeld_ && pair) hold.emplace(*pair);
+    refreshHeld_ = false;
+    OnCommand(ID_REFRESH);
+  VK_CATCH_VOID("CVkMenuTreeView::RunPendingRefresh()")
 }
 
 void CVkMenuTreeView::OnCancelLoad() {
@@ -529,7 +595,7 @@ void CVkMenuTreeView::OnDownloadControl() {
     if (!CheckConfiguration(" Send this configuration to the controller?")) return;
     if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::SendConfigurationToController)) return;
     ClearOnlineUpdateQueue();
-    if (fileLabel_) fileLabel_->clear();
+    ShowFileLabel(QString());
     resizeEvent(nullptr);
   VK_CATCH_VOID("CVkMenuTreeView::OnDownloadControl()")
 }
@@ -539,7 +605,7 @@ void CVkMenuTreeView::OnUploadControl() {
     vkui::WaitCursor wait;
     if (!UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::UploadConfiguration)) return;
     ClearOnlineUpdateQueue();
-    if (fileLabel_) fileLabel_->clear();
+    ShowFileLabel(QString());
     Refresh();
   VK_CATCH_VOID("CVkMenuTreeView::OnUploadControl()")
 }
@@ -613,9 +679,17 @@ void CVkMenuTreeView::UpdateFileLabel() {
     if (!config) return;
     labelledModel_ = config;
     const std::string& path = config->GetPathName();
+    labelledPath_ = path;
     const size_t slash = path.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    fileLabel_->setText(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));
-    resizeEvent(nullptr);
+    ShowFileLabel(name.empty() ? QString() : QString("File: %1").arg(QString::fromStdString(name)));
   VK_CATCH_VOID("CVkMenuTreeView::UpdateFileLabel()")
+}
+
+void CVkMenuTreeView::ShowFileLabel(const QString& text) {
+  if (!fileLabel_) return;
+  fileLabelText_ = text;
+  fileLabel_->setText(text);
+  fileLabel_->setToolTip(text);
+  resizeEvent(nullptr);
 }

@@ -4,6 +4,7 @@
 // conditions. Choosing a menu loads it into the menu view; the toolbar
 // refreshes, cancels, opens the help file and, for system controllers,
 // moves the configuration to and from the controller and files.
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ class CVkMenuTreeView : public QWidget {
   void CreateMenuTree();
   void CreatToolbar();
   void UpdateFileLabel();
+  // The label's text in full (its tooltip too); shortened where it does not fit.
+  void ShowFileLabel(const QString& text);
   bool CheckConfiguration(const std::string& question);
   // The update handlers of every command.
   void UpdateCommandStates();
@@ -109,6 +112,10 @@ class CVkMenuTreeView : public QWidget {
   std::shared_ptr<CSCCommonCfg> GetConfiguration() const;
 
   void OnRefreshControl();
+  // A refresh asked for while a modal dialog runs: done once it has gone,
+  // without the offer to load when it was asked for without one.
+  void RefreshAfter(QWidget* modal);
+  void RunPendingRefresh();
   void OnCancelLoad();
   void OnUserManual();
   void OnDownloadControl();
@@ -130,8 +137,13 @@ class CVkMenuTreeView : public QWidget {
   VkBDXData::CVkBDXMenu* selectedMenu_ = nullptr;
   QDockWidget* dockingPane_ = nullptr;
   QLabel* fileLabel_ = nullptr;
+  QString fileLabelText_;
   // The model the label was last set for: a model put in its place (the
   // controller came back) has a file name of its own, or none.
   std::weak_ptr<CSCCommonCfg> labelledModel_;
+  // The file name the label was set for: a reload from the controller drops it.
+  std::string labelledPath_;
   QTimer* updateTimer_ = nullptr;
+  bool refreshPending_ = false;
+  bool refreshHeld_ = false;
 };

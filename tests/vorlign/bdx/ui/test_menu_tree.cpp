@@ -404,6 +404,10 @@ class MenuTreeTest : public QObject {
     rig.pair->GetConfiguration()->SetPathName("/srv/configs/next.cfg");
     rig.tree.UpdateCommandStates();
     QCOMPARE(label->text(), QString("File: next.cfg"));
+    // The same model taken from the controller names no file any more.
+    rig.pair->GetConfiguration()->SetPathName("");
+    rig.tree.UpdateCommandStates();
+    QCOMPARE(label->text(), QString());
   }
 
   void transferCommandsRefreshOnlyOnSuccess() {

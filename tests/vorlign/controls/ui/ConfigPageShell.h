@@ -93,6 +93,24 @@ struct ConfigPageShell {
     QCoreApplication::processEvents();
   }
   CVkOnlineUpdateViewPane* Pane() { return rig.frame->findChild<CVkOnlineUpdateViewPane*>(); }
+  bool PaneShown() { return !rig.frame->GetSpecificPane(CMainFrame::kPaneOnlineUpdate)->isHidden(); }
+  // The controller goes and comes back (restarted, as the next discovery
+  // announces it); the pair takes the controller's configuration into a new
+  // model, returned. Every wait is for what the scripted controller does at
+  // once.
+  std::shared_ptr<CSCCommonCfg> ControllerComesBack() {
+    const auto before = n->pair->GetConfiguration();
+    if (!device.CloseClient()) return nullptr;
+    while (n->member->IsConnectionValid() != 0) QCoreApplication::processEvents();
+    n->member->SetActive(false);
+    n->pair->SetActive(false);
+    n->pair->QueuePairCheck(nullptr);
+    for (;;) {
+      QCoreApplication::processEvents();
+      const auto now = n->pair->GetConfiguration();
+      if (now && now != before) return now;
+    }
+  }
   QString Title() { return frame->parentWidget() ? frame->parentWidget()->windowTitle() : frame->windowTitle(); }
 };
 

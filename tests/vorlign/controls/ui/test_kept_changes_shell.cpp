@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -142,22 +143,6 @@ struct Shell : pagetest::ConfigPageShell {
       if (b->text() == QLatin1String("Send Update")) return b;
     return nullptr;
   }
-  // The controller goes and comes back (restarted, as the next discovery
-  // announces it); the pair takes the controller's configuration into a new
-  // model. Every wait is for what the scripted controller does at once.
-  std::shared_ptr<CSCCommonCfg> ControllerComesBack() {
-    const auto before = n->pair->GetConfiguration();
-    if (!device.CloseClient()) return nullptr;
-    while (n->member->IsConnectionValid() != 0) QCoreApplication::processEvents();
-    n->member->SetActive(false);
-    n->pair->SetActive(false);
-    n->pair->QueuePairCheck(nullptr);
-    for (;;) {
-      QCoreApplication::processEvents();
-      const auto now = n->pair->GetConfiguration();
-      if (now && now != before) return now;
-    }
-  }
 };
 
 }  // namespace keptchangesshell
@@ -218,6 +203,8 @@ class KeptChangesShellTest : public QObject {
     QVERIFY2(user.boxes[0].text.contains("The list of changes has been cleared."), qPrintable(user.boxes[0].text));
     QVERIFY(!vktest::LogLineWith("Unsent changes of [10.0.0.21] kept in " + kept.toStdString()).empty());
     QVERIFY(pane->Queue().IsEmpty());
+    QVERIFY(!s.PaneShown());
+    QCOMPARE(s.Editor()->GetShownCfg(), model);
     Shot(s.rig.frame.get(), "kept_changes_4_after_return_frame");
 
     // Load From File of the kept file brings the change back.
@@ -231,6 +218,13 @@ class KeptChangesShellTest : public QObject {
     QCOMPARE(s.Editor()->GetGrid()->QuickGetText(srctest::kColPanel, 0), QString("PNL1"));
     QVERIFY(s.n->pair->GetConfiguration()->Config_GetSrcData_ById(1, &stored));
     QCOMPARE(srctest::FieldOf(stored.nickName, 8), QString("PNL1"));
+    // The kept file's long name fits the menu tree's pane, in full in its tooltip.
+    QLabel* label = nullptr;
+    for (QLabel* l : s.frame->GetMenuTree()->GetToolBar()->findChildren<QLabel*>())
+      if (l->property("ctrlId").toInt() == CVkMenuTreeView::ID_FILE_LABEL) label = l;
+    QVERIFY(label);
+    QCOMPARE(label->toolTip(), "File: " + QFileInfo(kept).fileName());
+    QVERIFY2(label->geometry().right() < s.frame->GetMenuTree()->width(), qPrintable(label->text()));
     Shot(s.rig.frame.get(), "kept_changes_6_loaded_from_file_frame");
   }
 };
