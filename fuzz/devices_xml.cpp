@@ -11,6 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vkfuzz::Init();
+  // A well-formed file whose root is not the device list is refused by the
+  // loader's own throw (reported, and nothing loaded).
+  vkfuzz::ExpectRejection("CVkDBDeviceLoader::LoadDevices()", "no devicelist element");
   CVkDeviceList devices;
   {
     CVkDBDeviceLoader loader;
