@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,6 +2,7 @@
 // configuration and filter, and what OK and Cancel hand back.
 #include "corvane/model/SCCommonCfg.h"
 
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 #include <vector>

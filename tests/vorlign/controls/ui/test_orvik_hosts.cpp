@@ -10,6 +10,7 @@
 #include "OrvikHostSupport.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "TestSupport.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MyCug.h"
 #include "vorlign/controls/OrvikPeltoInfoCtrl.h"

@@ -3,6 +3,7 @@
 // page shows one row per channel, and "Set All Levels To Unity" chosen from
 // the grid's menu, then "Apply", reach the active Zarn as "Present board
 // param data" (279) whose 128 gain bytes (block offset 0x100 on) are all 60.
+#include <QPushButton>
 #include <QtTest>
 
 #include "../../bdx/ui/ViewTestSupport.h"

@@ -2,6 +2,7 @@
 // 127.0.0.1 through the program's own services: the choice of the
 // controller, the warning, and the progress dialog, answered like a user
 // would; the controller receives the offline configuration.
+#include <QLabel>
 #include <QtTest>
 
 #include "../../devices/ScTransferTestSupport.h"
