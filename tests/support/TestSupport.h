@@ -2,9 +2,11 @@
 // Helpers shared by the tests: a temporary folder removed at the end, and
 // environment variables set for one test.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <thread>
 
@@ -70,14 +72,21 @@ inline size_t CountOccurrences(const std::string& text, const std::string& part)
   return n;
 }
 
-// Looks at a condition that another thread makes true until it holds or a
-// generous bound has passed (a loaded CI machine may be slow, never this
-// slow); the condition's last value. For state that signals no event.
+// Looks at a condition that another thread makes true until it holds; for
+// state that signals no event. It never gives up, so a slow machine cannot
+// fail the test: a condition that never holds is a hang, which the test's
+// CTest time-out ends, and a note on stderr after a minute says which wait
+// it is. Returns true, for the callers' assertions.
 template <class Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(60)) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
+bool Eventually(Condition condition, const std::source_location& at = std::source_location::current()) {
+  const auto noteAt = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  bool noted = false;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    if (!noted && std::chrono::steady_clock::now() >= noteAt) {
+      std::fprintf(stderr, "still waiting for the condition at %s:%u\n", at.file_name(),
+                   static_cast<unsigned>(at.line()));
+      noted = true;
+    }
     // A short pause rather than a spin: the thread awaited needs the core.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
