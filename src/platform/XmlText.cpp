@@ -158,7 +158,9 @@ std::string SafeOutput(std::string_view serialized) {
   std::string out;
   out.reserve(serialized.size());
   for (size_t i = 0; i < serialized.size();) {
-    const char mend = place == Place::Tag ? '_' : '?';
+    // A processing instruction (the declaration among them) holds a target and
+    // names too, and a '?' there could end it early: '_' as in a tag.
+    const char mend = place == Place::Tag || (place == Place::Special && specialEnd == "?>") ? '_' : '?';
     const char c = serialized[i];
     if (place == Place::Special && starts(i, specialEnd)) {
       out.append(specialEnd);
