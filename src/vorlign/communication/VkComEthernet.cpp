@@ -12,9 +12,9 @@
 #include <cstring>
 #include <iterator>
 #include <list>
-#include <utility>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Ansi.h"
@@ -37,7 +37,7 @@ class CallbackGate {
     {
       std::lock_guard<std::mutex> g(m_);
       if (stopped_ || connection != current.load()) return false;
-      auto a = std::find_if(active_.begin(), active_.end(), [&](const auto& c) { return c.first == connection; });
+      auto a = Slot(connection);
       if (a == active_.end()) {
         active_.emplace_back(connection, 1);
       } else {
@@ -53,7 +53,7 @@ class CallbackGate {
     auto it = std::find(inside.rbegin(), inside.rend(), entry);
     if (it != inside.rend()) inside.erase(std::next(it).base());
     std::lock_guard<std::mutex> g(m_);
-    auto a = std::find_if(active_.begin(), active_.end(), [&](const auto& c) { return c.first == connection; });
+    auto a = Slot(connection);
     if (a != active_.end() && --a->second <= 0) active_.erase(a);
     cv_.notify_all();
   }
@@ -84,6 +84,10 @@ class CallbackGate {
     const auto& inside = Inside();
     return static_cast<long>(std::count_if(
         inside.begin(), inside.end(), [&](const Entry& e) { return e.gate == this && e.connection < connection; }));
+  }
+  // The running count of a connection; the caller holds the lock.
+  std::vector<std::pair<uint64_t, long>>::iterator Slot(uint64_t connection) {
+    return std::find_if(active_.begin(), active_.end(), [&](const auto& c) { return c.first == connection; });
   }
   long ActiveBefore(uint64_t connection) const {
     long n = 0;
