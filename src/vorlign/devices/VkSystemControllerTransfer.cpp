@@ -253,8 +253,8 @@ void CVkSystemController::TransmitConfiguration() {
       FailDownload();
       return;
     }
-    transferProgress_ = 55;
-    // As for the init message: the acknowledgement may come before the send returns.
+    // 60 before the send, as for the init message: the acknowledgement may
+    // come before the send returns (55 would be overwritten at once).
     transferProgress_ = 60;
     if (SendPayload(P2Msg::TransmitBulkConfig, block.data(), static_cast<uint32_t>(block.size())) < 0) {
       FailDownload();
