@@ -50,6 +50,13 @@ class SteppedEthernet : public VkCommunication::CVkComEthernet {
   std::function<void()> onCreate;
 };
 
+// Sets an event when the scope ends, so a failed step still lets a held
+// completion go before the protocol holding it is destroyed.
+struct SetOnExit {
+  platform::Event& event;
+  ~SetOnExit() { event.Set(); }
+};
+
 // Keeps a copy of every message it is given, and checks that the buffer reads
 // as zero past the payload.
 class FakeProtocolUser : public VkProtocol::IVkProtocolUser {

@@ -413,11 +413,7 @@ TEST(CVkProtocolP2, ReconnectWaitsForASendCompletionOfTheOldConnection) {
   protocol->AttachCommunication(std::move(owned));
   protocol->SetUser(device);
   protocol->m_pfnMsgCallback = &FakeProtocolUser::MsgReceiveCallback;
-  // A failed step still lets the held completion go before the protocol ends.
-  struct Release {
-    platform::Event& go;
-    ~Release() { go.Set(); }
-  } release{protocol->go};
+  const SetOnExit release{protocol->go};
   ASSERT_EQ(ConnectP2(*protocol), S_OK);
   ASSERT_TRUE(peer.Accept());
 

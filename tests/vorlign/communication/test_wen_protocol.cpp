@@ -358,11 +358,7 @@ TEST(WenProtocol, ReconnectWaitsForTheOldConnectionsCompletion) {
   protocol->AttachCommunication(std::move(owned));
   protocol->SetUser(device);
   protocol->m_pfnMsgCallback = &FakeWenDevice::ParaReceiveCallback;
-  // A failed step still lets the held completion go before the protocol ends.
-  struct Release {
-    platform::Event& go;
-    ~Release() { go.Set(); }
-  } release{go};
+  const SetOnExit release{go};
   ASSERT_EQ(ConnectWen(*protocol), S_OK);
   ASSERT_TRUE(peer.Accept());
   ASSERT_EQ(protocol->RequestNotify("9", "Start"), S_OK);
