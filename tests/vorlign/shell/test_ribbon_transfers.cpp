@@ -43,6 +43,7 @@
 #include "vorlign/shell/ShellStartup.h"
 #include "vorlign/shell/VkDlgSelectCfgDevType.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace test_ribbon_transfers {
 
@@ -87,7 +88,7 @@ int RunUntilClosed(QDialog& shown, int& count, const std::function<void(Dialog&)
   ++count;
   dialog.show();
   if (opened) opened(dialog);
-  if (!QTest::qWaitFor([&] { return dialog.isHidden(); }, 60000)) return int(IDCANCEL);
+  vktest::EventuallyInLoop([&] { return dialog.isHidden(); });
   return dialog.result();
 }
 
@@ -103,7 +104,7 @@ struct Program {
     SetDeviceServices(&services);
     rig.frame->resize(1200, 800);
     rig.frame->show();
-    return QTest::qWaitForWindowExposed(rig.frame.get());
+    return vktest::WaitForWindowExposed(rig.frame.get());
   }
   ~Program() {
     if (!rig.frame) return;
@@ -141,7 +142,7 @@ class TestRibbonTransfers : public QObject {
     n.pair->SetActive(true);
     CVkDBHarnwell::GetInstance()->AppendDevice(n.pair);
     n.pair->QueuePairCheck(nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(n.pair->GetConfiguration() != nullptr, 30000);
+    VK_TRY_VERIFY(n.pair->GetConfiguration() != nullptr);
 
     vkui::ModalRecorder modal;
     modal.AnswerModal([](QDialog& d) {

@@ -6,6 +6,7 @@
 
 #include "../devices/SystemControllerTestSupport.h"
 #include "FrameTestSupport.h"
+#include "QtWait.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/registry/VkDBHarnwell.h"
@@ -68,15 +69,14 @@ class TestSysCtrlTree : public QObject {
     QVERIFY(pair);
     CVkDeviceViewPane* pane = rig.frame->GetDeviceViewPane();
     QVERIFY(pane);
-    QTRY_VERIFY_WITH_TIMEOUT(pane->FindItem(pair) != nullptr, 20000);
+    VK_TRY_VERIFY(pane->FindItem(pair) != nullptr);
 
     QTreeWidget& tree = *pane->GetTree();
     QTreeWidgetItem* routers = Group(tree, "Routers");
     QVERIFY(routers);
     QTreeWidgetItem* item = pane->FindItem(pair);
     QCOMPARE(item->parent(), routers);
-    QTRY_COMPARE_WITH_TIMEOUT(shelltest::ChildTexts(item), QStringList({"Primary - Active", "Redundant - Standby"}),
-                              20000);
+    VK_TRY_COMPARE(shelltest::ChildTexts(item), QStringList({"Primary - Active", "Redundant - Standby"}));
     tree.expandAll();
     shelltest::SaveShot(pane, "sysctrl_tree");
 
