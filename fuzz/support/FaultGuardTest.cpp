@@ -3,12 +3,14 @@
 // other box is answered as headless runs answer it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "FuzzSupport.h"
 #include "platform/DialogResults.h"
 #include "platform/Sync.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 
@@ -52,6 +54,24 @@ TEST(FaultGuard, ExpectedRefusalIsAnsweredOtherFaultsStop) {
   Refusal("no element");
   EXPECT_DEATH(Refusal("bad state"), "a caught fault was reported");
   EXPECT_DEATH(CaughtFault(), "a caught fault was reported");
+}
+
+// The refusal's line that fills a log file is written to it before the log
+// goes on in a new one; the refusal must still be known as expected.
+TEST(FaultGuard, RefusalWhoseLineFillsTheLogFileIsAnswered) {
+  vkfuzz::Init();
+  vkfuzz::ExpectRejection("Fuzzed::Read()", "no element");
+  Refusal("no element");
+  const std::filesystem::path first = CLogFile::GetInstance()->CurrentFile();
+  ASSERT_FALSE(first.empty());
+  // Each input logs one line only, so the line that rolls the log over is a
+  // refusal's.
+  while (CLogFile::GetInstance()->CurrentFile() == first) {
+    vkfuzz::Init();
+    Refusal("no element");
+  }
+  vkfuzz::Init();
+  EXPECT_DEATH(CaughtFault(), "a caught fault was reported: .*Fuzzed::Operation");
 }
 
 TEST(FaultGuard, ThreadEscapeStopsTheProcess) {

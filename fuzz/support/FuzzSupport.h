@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,15 +36,55 @@ inline constexpr std::string_view kFaultReport = "An unknown error has occurred 
 // Whether a message box is the report of a caught fault.
 inline bool IsFaultReport(std::string_view text) { return text.substr(0, kFaultReport.size()) == kFaultReport; }
 
-// The last line of the log naming a caught fault's location, for the finding's
-// output.
+// Where the log stood when the current input began: the open file and its
+// size then (see Init).
+struct LogMark {
+  std::filesystem::path file;
+  std::uintmax_t offset = 0;
+};
+
+inline LogMark& InputStart() {
+  static LogMark mark;
+  return mark;
+}
+
+inline void MarkInputStart() {
+  LogMark& mark = InputStart();
+  mark.file = CLogFile::GetInstance()->CurrentFile();
+  std::error_code ec;
+  mark.offset = mark.file.empty() ? 0 : std::filesystem::file_size(mark.file, ec);
+  if (ec) mark.offset = 0;
+}
+
+// The last line naming a caught fault's location that the current input
+// logged, for the finding's output. The line that fills a log file is
+// written to it before the log goes on in a new file, so the lines are read
+// from the mark on, across every file begun since.
 inline std::string LastFaultLine() {
-  std::ifstream log(CLogFile::GetInstance()->CurrentFile(), std::ios::binary);
-  std::string line;
-  std::string last;
-  while (std::getline(log, line))
-    if (line.find("Exception at FileName:") != std::string::npos) last = line;
-  return last;
+  namespace fs = std::filesystem;
+  const fs::path current = CLogFile::GetInstance()->CurrentFile();
+  if (current.empty()) return {};
+  const LogMark& mark = InputStart();
+  const std::string first = mark.file.empty() ? std::string() : mark.file.filename().string();
+  const std::string last = current.filename().string();
+  // Log files are named by the time they were begun, so the name orders them.
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(current.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("VlgLog", 0) == 0 && it->path().extension() == ".txt" && name >= first && name <= last)
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::string found;
+  for (const std::string& name : names) {
+    std::ifstream log(current.parent_path() / name, std::ios::binary);
+    if (name == first) log.seekg(static_cast<std::streamoff>(mark.offset));
+    std::string line;
+    while (std::getline(log, line))
+      if (line.find("Exception at FileName:") != std::string::npos) found = line;
+  }
+  return found;
 }
 
 // Reports that are the program's own refusal of bad input: the operation's
@@ -123,8 +164,12 @@ class Home {
   std::filesystem::path root_;
 };
 
-// Call first in every target that reaches the log, the workspace or files.
-inline void Init() { (void)Home::Root(); }
+// Call first, for every input, in every target that reaches the log, the
+// workspace or files: it also marks where the input's log lines begin.
+inline void Init() {
+  (void)Home::Root();
+  MarkInputStart();
+}
 
 // A path below the process's root holding the given bytes.
 inline std::filesystem::path WriteScratch(const std::string& name, const uint8_t* data, size_t size) {
