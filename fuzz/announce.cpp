@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
@@ -57,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetDeviceUiCalls(&calls);
     RegisterFrameControllerKinds();
     RegisterOrvikDeviceKinds();
-    VkDiscovery::RegisterBremtAnnounceKind();
+    // A Bremt box's own Wen connection would reach the announced address.
+    VkDiscovery::RegisterBremtAnnounceKind(
+        [](const std::string&, int32_t) -> std::unique_ptr<VkCommunication::CVkCommunication> {
+          return std::make_unique<ClosedTransport>();
+        });
     VkDiscovery::RegisterChassisAndPanelKinds([](int32_t) { return true; });
     return true;
   }();

@@ -1,5 +1,8 @@
 #include "vorlign/registry/BremtAnnounceKind.h"
 
+#include <memory>
+#include <utility>
+
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
 #include "vorlign/core/VkException.h"
@@ -8,10 +11,10 @@
 
 namespace VkDiscovery {
 
-void RegisterBremtAnnounceKind() {
+void RegisterBremtAnnounceKind(CVkP2AnnounceProcessor::TransportFactory transports) {
   P2DeviceKind kind;
   kind.create = []() -> CVkDevicePtr { return std::make_shared<CVkEthernetDorrin>(); };
-  kind.apply = [](const CVkDevicePtr& device, const p2_announce_data& record) {
+  kind.apply = [transports = std::move(transports)](const CVkDevicePtr& device, const p2_announce_data& record) {
     VK_TRY
       auto box = std::dynamic_pointer_cast<CVkEthernetDorrin>(device);
       if (!box) return;
@@ -26,8 +29,14 @@ void RegisterBremtAnnounceKind() {
       box->SetXPntCtrls(info.crosspointControls);
       // A Wen connection to the address and port the box announced; nothing
       // is connected yet.
-      auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
-      transport->SetHostAndPort(info.ip, info.port);
+      std::unique_ptr<VkCommunication::CVkCommunication> transport;
+      if (transports) {
+        transport = transports(info.ip, info.port);
+      } else {
+        auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+        tcp->SetHostAndPort(info.ip, info.port);
+        transport = std::move(tcp);
+      }
       auto protocol = std::make_shared<VkProtocol::CVkProtocolWen>();
       protocol->AttachCommunication(std::move(transport));
       box->WireProtocol(*protocol);

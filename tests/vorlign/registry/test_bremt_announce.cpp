@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "../devices/P2PairTestSupport.h"
@@ -16,16 +20,8 @@ using VkDiscovery::CVkP2AnnounceProcessor;
 
 namespace {
 
-TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
-  RegistryScope registry;
-  std::vector<uint16_t> types;
-  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) types.push_back(static_cast<uint16_t>(i));
-  FakeManager ui{types};
-  ScopedManager uiScope{*ui.manager};
-  VkDiscovery::RegisterBremtAnnounceKind();
-  CVkP2AnnounceProcessor processor;
-
-  // Fields at the offsets of the announcement record.
+// A box's announcement: fields at the offsets of the announcement record.
+p2_announce_data BoxRecord() {
   auto r = AnnounceRecord(10, 0, "DN-77", 0);
   const uint8_t ip[4] = {10, 0, 3, 7};
   std::memcpy(r.bytes + 135, ip, 4);
@@ -35,7 +31,19 @@ TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
   r.bytes[133] = 4;  // SFP ports
   std::memcpy(r.bytes + 92, "HW-1.0-C", 8);
   std::memcpy(r.bytes + 108, "2.1:7", 5);
-  processor.AddEntityToMap("10.0.3.99", NetworkAddress("10.0.3.99"), r);
+  return r;
+}
+
+TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
+  RegistryScope registry;
+  std::vector<uint16_t> types;
+  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) types.push_back(static_cast<uint16_t>(i));
+  FakeManager ui{types};
+  ScopedManager uiScope{*ui.manager};
+  VkDiscovery::RegisterBremtAnnounceKind();
+  CVkP2AnnounceProcessor processor;
+
+  processor.AddEntityToMap("10.0.3.99", NetworkAddress("10.0.3.99"), BoxRecord());
 
   CVkDevicePtr handed;
   bool withProtocol = true;
@@ -68,6 +76,41 @@ TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
   EXPECT_EQ(wen->GetUser().lock().get(), static_cast<VkProtocol::IVkProtocolUser*>(box.get()));
 
   // The kind stays for this process only as long as the test needs it.
+  CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::EthernetDorrin, {});
+}
+
+// A harness that must reach no network hands the kind its own transports;
+// the kind asks for one with the announced address and port.
+TEST(BremtAnnounce, AGivenTransportFactoryMakesTheBoxsTransport) {
+  RegistryScope registry;
+  std::vector<uint16_t> types;
+  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) types.push_back(static_cast<uint16_t>(i));
+  FakeManager ui{types};
+  ScopedManager uiScope{*ui.manager};
+  std::vector<std::pair<std::string, int32_t>> asked;
+  VkCommunication::CVkComEthernet* made = nullptr;
+  VkDiscovery::RegisterBremtAnnounceKind(
+      [&](const std::string& host, int32_t port) -> std::unique_ptr<VkCommunication::CVkCommunication> {
+        asked.emplace_back(host, port);
+        auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
+        made = transport.get();
+        return transport;
+      });
+  CVkP2AnnounceProcessor processor;
+  processor.AddEntityToMap("10.0.3.99", NetworkAddress("10.0.3.99"), BoxRecord());
+
+  CVkDevicePtr handed;
+  for (const auto& c : ui.Ui(DeviceType::EthernetDorrin)->Calls())
+    if (c.op == "AddDeviceIntoList") handed = c.device;
+  auto box = std::dynamic_pointer_cast<CVkEthernetDorrin>(handed);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, int32_t>>{{"10.0.3.7", 5000}}));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetHost(), "") << "the factory's transport is used as it made it";
+  auto wen = std::dynamic_pointer_cast<VkProtocol::CVkProtocolWen>(box->GetViewProtocol());
+  ASSERT_TRUE(wen);
+  EXPECT_EQ(wen->GetCommunication(), static_cast<VkCommunication::CVkCommunication*>(made));
+
   CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::EthernetDorrin, {});
 }
 
