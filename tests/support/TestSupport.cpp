@@ -89,6 +89,7 @@ void WriteAll(const fs::path& path, const std::string& bytes) {
 }
 
 bool WaitReadable(int fd, int timeoutMs, const std::source_location& at) {
+  if (fd < 0) return false;  // nothing ever comes on no descriptor
   const TimeLeft time(timeoutMs);
   const auto noteAt = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   bool noted = false;

@@ -119,8 +119,8 @@ class TimeLeft {
 };
 
 // Waits until the descriptor can be read (true) or the time-out passes
-// (false). With kNoTimeout it never gives up and notes on stderr after a
-// minute which wait hangs.
+// (false; at once for no descriptor). With kNoTimeout it never gives up and
+// notes on stderr after a minute which wait hangs.
 bool WaitReadable(int fd, int timeoutMs, const std::source_location& at = std::source_location::current());
 
 // Waits on `changed` until `condition` holds (true) or the time-out passes

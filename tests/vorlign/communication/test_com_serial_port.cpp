@@ -1,7 +1,7 @@
 // The USB serial transport over the scripted in-memory bridge (exact queue
 // contents) and the pseudo-terminal bridge: opening and its failures, the
 // chunking of received bytes, downloads, writes, and closing while the
-// receive thread polls or a write runs. Every wait is bounded.
+// receive thread polls or a write runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

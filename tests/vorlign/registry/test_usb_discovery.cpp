@@ -1,6 +1,6 @@
 // USB discovery: the chunk handling of one port as a table over the
 // scripted in-memory bridge, then scripted boxes on pseudo-terminal bridges
-// found, connected and re-probed as the shell does it. Every wait is bounded.
+// found, connected and re-probed as the shell does it.
 #include <gtest/gtest.h>
 
 #include <chrono>
