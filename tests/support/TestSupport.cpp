@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -84,6 +86,25 @@ std::string ReadAll(const fs::path& path) {
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+bool WaitReadable(int fd, int timeoutMs, const std::source_location& at) {
+  if (fd < 0) return false;  // nothing ever comes on no descriptor
+  const TimeLeft time(timeoutMs);
+  const auto noteAt = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  bool noted = false;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    // Without a time-out, a minute at a time, so the note can be written.
+    const int r = ::poll(&p, 1, timeoutMs < 0 ? (noted ? -1 : 60000) : time.Ms());
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+    if (timeoutMs >= 0 && time.Over()) return false;
+    if (!noted && timeoutMs < 0 && std::chrono::steady_clock::now() >= noteAt) {
+      std::fprintf(stderr, "still waiting for data at %s:%u\n", at.file_name(), static_cast<unsigned>(at.line()));
+      noted = true;
+    }
+  }
 }
 
 }  // namespace vktest

@@ -2,9 +2,11 @@
 // Helpers shared by the tests: a temporary folder removed at the end, and
 // environment variables set for one test.
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -90,6 +92,46 @@ bool Eventually(Condition condition, const std::source_location& at = std::sourc
     // A short pause rather than a spin: the thread awaited needs the core.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  return true;
+}
+
+// The time-out of a helper's wait for what a test expects: none. An explicit
+// short time-out stays for the checks that nothing comes.
+inline constexpr int kNoTimeout = -1;
+
+// The milliseconds left of a time-out that started when this was made, for
+// waits made of several steps; kNoTimeout stays kNoTimeout.
+class TimeLeft {
+ public:
+  explicit TimeLeft(int timeoutMs)
+      : unbounded_(timeoutMs < 0), end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)) {}
+  // kNoTimeout, or the milliseconds left (0 once the time is up).
+  int Ms() const {
+    if (unbounded_) return kNoTimeout;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+  }
+  bool Over() const { return Ms() == 0; }
+
+ private:
+  bool unbounded_;
+  std::chrono::steady_clock::time_point end_;
+};
+
+// Waits until the descriptor can be read (true) or the time-out passes
+// (false; at once for no descriptor). With kNoTimeout it never gives up and
+// notes on stderr after a minute which wait hangs.
+bool WaitReadable(int fd, int timeoutMs, const std::source_location& at = std::source_location::current());
+
+// Waits on `changed` until `condition` holds (true) or the time-out passes
+// (false); with kNoTimeout as WaitReadable.
+template <class Condition>
+bool WaitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, int timeoutMs, Condition condition,
+               const std::source_location& at = std::source_location::current()) {
+  if (timeoutMs >= 0) return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), condition);
+  if (changed.wait_for(lock, std::chrono::minutes(1), condition)) return true;
+  std::fprintf(stderr, "still waiting for the condition at %s:%u\n", at.file_name(), static_cast<unsigned>(at.line()));
+  changed.wait(lock, condition);
   return true;
 }
 

@@ -3,12 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <stdexcept>
 
 namespace vktest {
@@ -29,8 +27,7 @@ WenTestPeer::WenTestPeer() {
 WenTestPeer::WenTestPeer(Connected, int conn) : conn_(conn) {}
 
 std::unique_ptr<WenTestPeer> WenTestPeer::AcceptAnother(int timeoutMs) {
-  pollfd p{listen_, POLLIN, 0};
-  if (listen_ < 0 || ::poll(&p, 1, timeoutMs) <= 0) return nullptr;
+  if (listen_ < 0 || !WaitReadable(listen_, timeoutMs)) return nullptr;
   int conn = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
   if (conn < 0) return nullptr;
   int one = 1;
@@ -44,19 +41,9 @@ WenTestPeer::~WenTestPeer() {
   if (listen_ >= 0) ::close(listen_);
 }
 
-bool WenTestPeer::WaitReadable(int timeoutMs) {
-  pollfd p{conn_, POLLIN, 0};
-  int r;
-  do {
-    r = ::poll(&p, 1, timeoutMs);
-  } while (r < 0 && errno == EINTR);
-  return r > 0;
-}
-
 bool WenTestPeer::Accept(int timeoutMs) {
   Close();
-  pollfd p{listen_, POLLIN, 0};
-  if (::poll(&p, 1, timeoutMs) <= 0) return false;
+  if (!WaitReadable(listen_, timeoutMs)) return false;
   conn_ = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
   if (conn_ < 0) return false;
   int one = 1;
@@ -79,7 +66,7 @@ bool WenTestPeer::Write(const std::string& text) {
 }
 
 bool WenTestPeer::Fill(int timeoutMs) {
-  if (conn_ < 0 || !WaitReadable(timeoutMs)) return false;
+  if (conn_ < 0 || !WaitReadable(conn_, timeoutMs)) return false;
   char chunk[4096];
   ssize_t r;
   do {
@@ -91,18 +78,16 @@ bool WenTestPeer::Fill(int timeoutMs) {
 }
 
 std::optional<std::string> WenTestPeer::ReadExactly(size_t n, int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (buffer_.size() < n) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !Fill(static_cast<int>(left.count()))) return std::nullopt;
-  }
+  const TimeLeft time(timeoutMs);
+  while (buffer_.size() < n)
+    if (!Fill(time.Ms())) return std::nullopt;
   std::string out = buffer_.substr(0, n);
   buffer_.erase(0, n);
   return out;
 }
 
 std::optional<std::string> WenTestPeer::ReadLine(int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const TimeLeft time(timeoutMs);
   for (;;) {
     size_t lf = buffer_.find('\n');
     if (lf != std::string::npos) {
@@ -110,17 +95,15 @@ std::optional<std::string> WenTestPeer::ReadLine(int timeoutMs) {
       buffer_.erase(0, lf + 1);
       return line;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !Fill(static_cast<int>(left.count()))) return std::nullopt;
+    if (!Fill(time.Ms())) return std::nullopt;
   }
 }
 
 bool WenTestPeer::WaitForClientClose(int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const TimeLeft time(timeoutMs);
   char sink[4096];
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitReadable(static_cast<int>(left.count()))) return false;
+    if (!WaitReadable(conn_, time.Ms())) return false;
     ssize_t r = ::recv(conn_, sink, sizeof(sink), 0);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return true;
@@ -137,7 +120,11 @@ void WenTestPeer::StartServing(Script script) {
   stop_ = false;
   server_ = std::thread([this, script = std::move(script)] {
     while (!stop_) {
-      if (buffer_.find('\n') == std::string::npos && !WaitReadable(50)) continue;  // bounded, so stop is seen
+      if (buffer_.find('\n') == std::string::npos) {
+        // A short wait at a time, so StopServing is seen even inside a line.
+        if (WaitReadable(conn_, 50) && !Fill(0)) return;
+        continue;
+      }
       auto line = ReadLine();
       if (!line) return;
       {

@@ -2,7 +2,8 @@
 // A scripted Wen device on 127.0.0.1 for the tests: it accepts one
 // connection at a time, reads exact bytes or whole command lines, writes
 // reply text whole or in pieces, and can answer each command line from a
-// script on a thread of its own. Every wait is bounded.
+// script on a thread of its own. Its waits have no time-out unless the test
+// gives one (to check that nothing comes).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-namespace vktest {
+#include "TestSupport.h"
 
-inline constexpr int kWenWaitMs = 10000;
+namespace vktest {
 
 class WenTestPeer {
  public:
@@ -25,18 +26,18 @@ class WenTestPeer {
   WenTestPeer& operator=(const WenTestPeer&) = delete;
 
   uint16_t Port() const { return port_; }
-  bool Accept(int timeoutMs = kWenWaitMs);
+  bool Accept(int timeoutMs = kNoTimeout);
   // A further connection to the same port, as a peer of its own (without a
   // listener), while this one keeps its connection; null on time-out.
-  std::unique_ptr<WenTestPeer> AcceptAnother(int timeoutMs = kWenWaitMs);
+  std::unique_ptr<WenTestPeer> AcceptAnother(int timeoutMs = kNoTimeout);
 
   bool Write(const std::string& text);
   // Exactly n bytes; nothing on time-out or when the client closed.
-  std::optional<std::string> ReadExactly(size_t n, int timeoutMs = kWenWaitMs);
+  std::optional<std::string> ReadExactly(size_t n, int timeoutMs = kNoTimeout);
   // One command line, through its LF.
-  std::optional<std::string> ReadLine(int timeoutMs = kWenWaitMs);
+  std::optional<std::string> ReadLine(int timeoutMs = kNoTimeout);
   // True when the client closed the connection within the time.
-  bool WaitForClientClose(int timeoutMs = kWenWaitMs);
+  bool WaitForClientClose(int timeoutMs = kNoTimeout);
   void Close();
 
   // Answers every command line read with the texts the script returns (each
@@ -50,7 +51,6 @@ class WenTestPeer {
  private:
   struct Connected {};
   WenTestPeer(Connected, int conn);
-  bool WaitReadable(int timeoutMs);
   bool Fill(int timeoutMs);  // reads what is there into the buffer
 
   int listen_ = -1;

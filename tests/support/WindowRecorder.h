@@ -3,9 +3,12 @@
 // test: any window (an alarm pane), or the main frame.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <source_location>
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/Messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -57,24 +60,34 @@ class WindowRecorder {
   WindowRecorder& operator=(const WindowRecorder&) = delete;
 
   platform::HWND Hwnd() const { return target_.GetSafeHwnd(); }
-  // Pumps until a message of the number arrived (true) or the time is up.
-  bool WaitFor(uint32_t msg, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Count(msg) == 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      target_.PumpOne(left.count());
-    }
-    return true;
+  // Pumps until a message of the number arrived (true) or the time-out passed
+  // (false); without one it never gives up.
+  bool WaitFor(uint32_t msg, int timeoutMs = kNoTimeout,
+               const std::source_location& at = std::source_location::current()) {
+    return WaitUntil([&] { return Count(msg) != 0; }, timeoutMs, at);
   }
-  // Pumps until the condition holds (true) or the time is up.
+  // Pumps until the condition holds (true) or the time-out passed (false);
+  // without one it never gives up and notes on stderr after a minute which
+  // wait hangs.
   template <class Condition>
-  bool WaitUntil(Condition done, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool WaitUntil(Condition done, int timeoutMs = kNoTimeout,
+                 const std::source_location& at = std::source_location::current()) {
+    const TimeLeft time(timeoutMs);
+    const auto noteAt = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool noted = false;
     while (!done()) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      target_.PumpOne(left.count());
+      if (timeoutMs >= 0) {
+        if (time.Over()) return false;
+        target_.PumpOne(time.Ms());
+        continue;
+      }
+      if (!noted && std::chrono::steady_clock::now() >= noteAt) {
+        std::fprintf(stderr, "still waiting for the condition at %s:%u\n", at.file_name(),
+                     static_cast<unsigned>(at.line()));
+        noted = true;
+      }
+      // A second at a time: a condition may also turn true without a message.
+      target_.PumpOne(1000);
     }
     return true;
   }

@@ -11,6 +11,7 @@
 
 #include "LogText.h"
 #include "P2TestPeer.h"
+#include "TestSupport.h"
 #include "platform/ByteOrder.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -82,9 +83,9 @@ class FakeProtocolUser : public VkProtocol::IVkProtocolUser {
     return 0;
   }
 
-  bool WaitForMessages(size_t n, int timeoutMs = kPeerWaitMs) {
+  bool WaitForMessages(size_t n, int timeoutMs = kNoTimeout) {
     std::unique_lock<std::mutex> g(m_);
-    return cv_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return messages_.size() >= n; });
+    return WaitUntil(cv_, g, timeoutMs, [&] { return messages_.size() >= n; });
   }
   std::vector<Bytes> Messages() {
     std::lock_guard<std::mutex> g(m_);

@@ -3,12 +3,11 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <stdexcept>
 
 #include "platform/ByteOrder.h"
@@ -41,15 +40,6 @@ P2TestPeer::~P2TestPeer() {
   StopServing();
   Close();
   if (listen_ >= 0) ::close(listen_);
-}
-
-bool P2TestPeer::WaitReadable(int fd, int timeoutMs) {
-  pollfd p{fd, POLLIN, 0};
-  int r;
-  do {
-    r = ::poll(&p, 1, timeoutMs);
-  } while (r < 0 && errno == EINTR);
-  return r > 0;
 }
 
 bool P2TestPeer::Accept(int timeoutMs) {
@@ -88,10 +78,9 @@ bool P2TestPeer::WritePieces(const Bytes& bytes, size_t piece, const std::functi
 bool P2TestPeer::ReadExactly(size_t n, Bytes& out, int timeoutMs) {
   out.resize(n);
   size_t done = 0;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const TimeLeft time(timeoutMs);
   while (done < n) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitReadable(conn_, static_cast<int>(left.count()))) return false;
+    if (!WaitReadable(conn_, time.Ms())) return false;
     ssize_t r = ::recv(conn_, out.data() + done, n - done, 0);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
@@ -111,11 +100,10 @@ std::optional<Bytes> P2TestPeer::ReadFrame(int timeoutMs) {
 }
 
 bool P2TestPeer::WaitForClientClose(int timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const TimeLeft time(timeoutMs);
   char sink[65536];
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !WaitReadable(conn_, static_cast<int>(left.count()))) return false;
+    if (!WaitReadable(conn_, time.Ms())) return false;
     ssize_t r = ::recv(conn_, sink, sizeof(sink), 0);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return true;
@@ -143,11 +131,26 @@ void P2TestPeer::StartServing(Script script) {
   StopServing();
   stop_ = false;
   server_ = std::thread([this, script = std::move(script)] {
-    while (!stop_) {
-      if (!WaitReadable(conn_, 50)) continue;  // a bounded wait, so StopServing is seen
-      auto frame = ReadFrame();
-      if (!frame) return;
-      for (const Bytes& chunk : script(*frame))
+    // Short waits at a time, so StopServing is seen even inside a frame.
+    auto read = [this](size_t n, Bytes& out) {
+      out.resize(n);
+      size_t done = 0;
+      while (done < n) {
+        if (stop_) return false;
+        if (!WaitReadable(conn_, 50)) continue;
+        ssize_t r = ::recv(conn_, out.data() + done, n - done, 0);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        done += static_cast<size_t>(r);
+      }
+      return true;
+    };
+    Bytes frame, payload;
+    while (read(8, frame)) {
+      const uint32_t length = platform::GetBE32(frame.data() + 4);
+      if (length != 0 && !read(length, payload)) return;
+      if (length != 0) frame.insert(frame.end(), payload.begin(), payload.end());
+      for (const Bytes& chunk : script(frame))
         if (!Write(chunk)) return;
     }
   });

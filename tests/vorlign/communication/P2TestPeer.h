@@ -1,8 +1,9 @@
 #pragma once
 // A small P2 server on 127.0.0.1 driven by the tests: it accepts one
 // connection at a time, reads whole frames, writes bytes whole, in pieces or
-// from a script of replies, and closes gently (FIN) or abruptly (RST). Every
-// wait is bounded.
+// from a script of replies, and closes gently (FIN) or abruptly (RST). Its
+// waits have no time-out unless the test gives one (to check that nothing
+// comes).
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -11,11 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace vktest {
 
 using Bytes = std::vector<uint8_t>;
-
-inline constexpr int kPeerWaitMs = 10000;
 
 // A P2 frame: big-endian type and payload length, then the payload.
 Bytes P2Frame(uint32_t type, const Bytes& payload);
@@ -30,7 +31,7 @@ class P2TestPeer {
   uint16_t Port() const { return port_; }
 
   // Accepts the next connection (closing the current one). False on time-out.
-  bool Accept(int timeoutMs = kPeerWaitMs);
+  bool Accept(int timeoutMs = kNoTimeout);
 
   // Writes all bytes (as few writes as the kernel allows).
   bool Write(const Bytes& bytes);
@@ -39,12 +40,12 @@ class P2TestPeer {
   bool WritePieces(const Bytes& bytes, size_t piece, const std::function<bool(size_t written)>& afterEach = {});
 
   // Reads one whole frame. Nothing on time-out or when the client closed.
-  std::optional<Bytes> ReadFrame(int timeoutMs = kPeerWaitMs);
-  bool ReadExactly(size_t n, Bytes& out, int timeoutMs = kPeerWaitMs);
+  std::optional<Bytes> ReadFrame(int timeoutMs = kNoTimeout);
+  bool ReadExactly(size_t n, Bytes& out, int timeoutMs = kNoTimeout);
 
   // True when the client closed the connection (end of stream or reset)
   // within the time; bytes still arriving are read and dropped.
-  bool WaitForClientClose(int timeoutMs = kPeerWaitMs);
+  bool WaitForClientClose(int timeoutMs = kNoTimeout);
 
   // Half close: the client reads the end of the stream.
   void ShutdownWrite();
@@ -60,7 +61,6 @@ class P2TestPeer {
   void StopServing();
 
  private:
-  bool WaitReadable(int fd, int timeoutMs);
   int listen_ = -1;
   int conn_ = -1;
   uint16_t port_ = 0;

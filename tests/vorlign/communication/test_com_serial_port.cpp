@@ -1,7 +1,7 @@
 // The USB serial transport over the scripted in-memory bridge (exact queue
 // contents) and the pseudo-terminal bridge: opening and its failures, the
 // chunking of received bytes, downloads, writes, and closing while the
-// receive thread polls or a write runs. Every wait is bounded.
+// receive thread polls or a write runs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 
 #include "CommTestSupport.h"
 #include "LogText.h"
+#include "TestSupport.h"
 #include "platform/Sync.h"
 #include "platform/usb/PtyBridgeBackend.h"
 #include "platform/usb/ScriptedBridgeBackend.h"
@@ -30,8 +31,6 @@ using platform::usb::ScriptedBridgeBackend;
 using VkCommunication::CVkComSerialPort;
 using vktest::LogText;
 using vktest::Occurrences;
-
-constexpr auto kWait = 10s;
 
 // Records the chunks the transport hands its owner, and whether each was
 // followed by a NUL.
@@ -54,7 +53,7 @@ struct ChunkSink {
   }
   bool WaitForBytes(size_t n) {
     std::unique_lock<std::mutex> g(lock);
-    return changed.wait_for(g, kWait, [&] { return bytes >= n; });
+    return vktest::WaitUntil(changed, g, vktest::kNoTimeout, [&] { return bytes >= n; });
   }
   void Wire(CVkComSerialPort& port) {
     port.m_pOwner = this;
@@ -176,7 +175,7 @@ TEST(ComSerialPort, DuringADownloadChunksAreLoggedNotPassedOn) {
   sink.Wire(port);
   port.SetDeviceIndex(1);
   ASSERT_EQ(port.CreateHandle(), 0);
-  ASSERT_TRUE(hooks.asked.Wait(10000));
+  ASSERT_TRUE(hooks.asked.Wait());
   port.CloseHandle();
   EXPECT_TRUE(sink.chunks.empty());
   EXPECT_NE(LogText().find("KovaUSBXPress Device 1 Received: boot block 17"), std::string::npos);
@@ -215,20 +214,20 @@ TEST(ComSerialPort, CloseWaitsForARunningWrite) {
   platform::Event writing{true, false}, closeWaits{true, false}, release{true, false};
   bridges.SetWriteHook([&] {
     writing.Set();
-    release.Wait(10000);
+    release.Wait();
   });
   // The close's busy wait tells the test it is waiting, instead of sleeping.
   port.SetPause([&](uint32_t ms) {
     if (ms == CVkComSerialPort::kBusyPollMs) {
       closeWaits.Set();
-      release.Wait(10000);
+      release.Wait();
     }
   });
   HRESULT written = -1;
   std::thread writer([&] { written = port.Write("slow", 4); });
-  ASSERT_TRUE(writing.Wait(10000));
+  ASSERT_TRUE(writing.Wait());
   std::thread closer([&] { port.CloseHandle(); });
-  ASSERT_TRUE(closeWaits.Wait(10000)) << "the close waits while the write runs";
+  ASSERT_TRUE(closeWaits.Wait()) << "the close waits while the write runs";
   EXPECT_EQ(bridges.OpenCount(), 1u);
   release.Set();
   writer.join();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "CommTestSupport.h"
+#include "TestSupport.h"
 #include "vorlign/communication/VkIOCP.h"
 
 using namespace vktest;
@@ -61,11 +62,11 @@ struct TestOwner {
   }
   bool WaitRetired(int n) {
     std::unique_lock<std::mutex> g(m);
-    return cv.wait_for(g, std::chrono::milliseconds(kPeerWaitMs), [&] { return retired >= n; });
+    return WaitUntil(cv, g, kNoTimeout, [&] { return retired >= n; });
   }
   bool WaitReceived(size_t n) {
     std::unique_lock<std::mutex> g(m);
-    return cv.wait_for(g, std::chrono::milliseconds(kPeerWaitMs), [&] { return received.size() >= n; });
+    return WaitUntil(cv, g, kNoTimeout, [&] { return received.size() >= n; });
   }
 };
 
@@ -203,7 +204,7 @@ TEST(CVkComEthernet, AReceiveOfZeroBytesClosesTheTransport) {
   ASSERT_TRUE(peer.Write({1, 2, 3}));
   ASSERT_TRUE(owner.WaitReceived(3));
   peer.ShutdownWrite();
-  ASSERT_TRUE(t.closed.Wait(kPeerWaitMs));
+  ASSERT_TRUE(t.closed.Wait());
   EXPECT_FALSE(t.IsOpen());
   EXPECT_TRUE(peer.WaitForClientClose());
   EXPECT_EQ(owner.received, (Bytes{1, 2, 3}));
@@ -246,7 +247,7 @@ TEST(CVkComEthernet, AFailedTransferClosesAndTheNextConnectionWorks) {
   ASSERT_EQ(t.Write(reinterpret_cast<const char*>(big.data()), static_cast<int>(big.size())), S_OK);
   ASSERT_EQ(t.Write("queued", 6), S_OK);
   peer.Reset();
-  ASSERT_TRUE(t.closed.Wait(kPeerWaitMs));
+  ASSERT_TRUE(t.closed.Wait());
   EXPECT_FALSE(t.IsOpen());
   EXPECT_NE(LogText().find("Transfer with device [127.0.0.1] failed"), std::string::npos);
 

@@ -37,8 +37,6 @@ using Bytes = std::vector<uint8_t>;
 using VkDiscovery::CVkDiscoveryP2Diagnose;
 using VkDiscovery::CVkDiscoveryP2Ethernet;
 
-constexpr int kWaitMs = 5000;
-
 // Every log file of this run, oldest first: a roll-over between two reads
 // must not hide a line.
 using vktest::LogText;
@@ -60,10 +58,10 @@ class FakeP2Device {
   ~FakeP2Device() { ::close(fd_); }
   uint16_t Port() const { return port_; }
 
-  // The next datagram and who sent it, waiting at most kWaitMs.
-  std::optional<Bytes> Receive(int timeoutMs = kWaitMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) != 1) return std::nullopt;
+  // The next datagram and who sent it; nothing when a time-out is given and
+  // passes.
+  std::optional<Bytes> Receive(int timeoutMs = vktest::kNoTimeout) {
+    if (!vktest::WaitReadable(fd_, timeoutMs)) return std::nullopt;
     Bytes buffer(65536);
     socklen_t len = sizeof(from_);
     ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from_), &len);
@@ -134,7 +132,7 @@ class RecordingSink : public VkDiscovery::IP2AnnounceSink {
   void ClearPendingPairs() override { ++clears; }
   bool WaitFor(size_t n) {
     std::unique_lock<std::mutex> g(m_);
-    return cv_.wait_for(g, std::chrono::milliseconds(kWaitMs), [&] { return calls_.size() >= n; });
+    return vktest::WaitUntil(cv_, g, vktest::kNoTimeout, [&] { return calls_.size() >= n; });
   }
   std::vector<Call> Calls() {
     std::lock_guard<std::mutex> g(m_);
@@ -156,8 +154,8 @@ class FakeAlarms : public VkDiscovery::IDiscoveryAlarms {
   int32_t GetAlarmType(int32_t code) override { return code == 0 ? 0 : 2; }
   std::string GetAlarmText(int32_t code) override { return std::string(GetEventMessageFormat(code)); }
 
-  // The next event posted to the pane.
-  std::optional<ALARM_NOTIFY_INFO> NextEvent(int timeoutMs = kWaitMs) {
+  // The next event posted to the pane (pumping what comes before it).
+  std::optional<ALARM_NOTIFY_INFO> NextEvent() {
     std::optional<ALARM_NOTIFY_INFO> got;
     handler = [&](platform::Message& m) -> platform::LRESULT {
       if (m.msg == vkmsg::UM_INSERT_ALARM && m.wParam == 0 && m.lParam == 0) {
@@ -165,7 +163,11 @@ class FakeAlarms : public VkDiscovery::IDiscoveryAlarms {
       }
       return 0;
     };
-    pane.PumpOne(timeoutMs);
+    vktest::Eventually([&] {
+      while (!got && pane.PumpOne(0)) {
+      }
+      return got.has_value();
+    });
     handler = nullptr;
     return got;
   }

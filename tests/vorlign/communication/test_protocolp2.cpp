@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "CommTestSupport.h"
+#include "TestSupport.h"
 #include "vorlign/communication/VkProtocolFactory.h"
 #include "vorlign/core/VkWorkSpace.h"
 
@@ -76,7 +77,7 @@ struct ReceiveCounter {
   }
   static bool WaitFor(int n) {
     std::unique_lock<std::mutex> g(m);
-    return cv.wait_for(g, std::chrono::milliseconds(kPeerWaitMs), [&] { return completions >= n; });
+    return WaitUntil(cv, g, kNoTimeout, [&] { return completions >= n; });
   }
   static int Count() {
     std::lock_guard<std::mutex> g(m);
@@ -100,15 +101,15 @@ int ResidentPages(const uint8_t* buffer, size_t from) {
   return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](unsigned char v) { return (v & 1) != 0; }));
 }
 
-// Trims idle buffers until none of those pages is resident (or time runs
-// out): a completion may still be finishing after its callback, and a buffer
-// is trimmed by the first pass after one that saw its completion end.
+// Trims idle buffers until none of those pages is resident (or the look
+// fails): a completion may still be finishing after its callback, and a
+// buffer is trimmed by the first pass after one that saw its completion end.
 int TrimUntilNoneResident(const uint8_t* buffer, size_t from) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
-  while (ResidentPages(buffer, from) != 0 && std::chrono::steady_clock::now() < deadline) {
+  Eventually([&] {
+    if (ResidentPages(buffer, from) <= 0) return true;
     CVkProtocolP2::TrimIdleBuffers();
-    std::this_thread::yield();
-  }
+    return false;
+  });
   return ResidentPages(buffer, from);
 }
 
@@ -310,7 +311,7 @@ TEST(CVkProtocolP2, AnOverlongLengthClosesTheConnection) {
   platform::PutBE32(header.data(), 27);
   platform::PutBE32(header.data() + 4, P2_MAX_PAYLOAD + 1);
   ASSERT_TRUE(c.peer.Write(header));
-  ASSERT_TRUE(c.transport->closed.Wait(kPeerWaitMs));
+  ASSERT_TRUE(c.transport->closed.Wait());
   EXPECT_FALSE(IsConnected(*c.protocol));
   EXPECT_TRUE(c.peer.WaitForClientClose());
   EXPECT_EQ(c.device->Messages().size(), 0u);
@@ -331,7 +332,7 @@ TEST(CVkProtocolP2, APeerThatClosesMidFrameClosesTheTransport) {
     } else {
       c.peer.ShutdownWrite();
     }
-    ASSERT_TRUE(c.transport->closed.Wait(kPeerWaitMs));
+    ASSERT_TRUE(c.transport->closed.Wait());
     EXPECT_FALSE(IsConnected(*c.protocol));
     EXPECT_EQ(c.device->Messages().size(), 0u);
     EXPECT_NE(LogText().find("Disconnected from device [127.0.0.1]."), std::string::npos);
@@ -561,11 +562,11 @@ TEST(CVkProtocolP2, ADeviceLetGoDuringItsCallbackIsDestroyedAfterIt) {
   std::atomic<bool> aliveInCallback{false};
   c.device->onMessage = [&](const uint8_t*) {
     inside.Set();
-    release.Wait(kPeerWaitMs);
+    release.Wait();
     aliveInCallback = !watch.expired();
   };
   ASSERT_TRUE(c.peer.Write(P2Frame(19, Counting(16))));
-  ASSERT_TRUE(inside.Wait(kPeerWaitMs));
+  ASSERT_TRUE(inside.Wait());
   // The registry drops the device (and so its protocol and transport) while
   // the callback runs on a worker.
   c.protocol.reset();
@@ -602,13 +603,13 @@ TEST(CVkProtocolP2, DestroyingTheProtocolWaitsForACallbackRunningElsewhere) {
   std::atomic<int> seen{-1};
   device->onMessage = [&](const uint8_t*) {
     inside.Set();
-    release.Wait(kPeerWaitMs);
+    release.Wait();
     int32_t connected = 7;
     raw->DevIoctrl(VkProtocol::P2_IOCTRL_IS_CONNECTED, &connected);
     seen = connected;
   };
   ASSERT_TRUE(peer.Write(P2Frame(19, Counting(16))));
-  ASSERT_TRUE(inside.Wait(kPeerWaitMs));
+  ASSERT_TRUE(inside.Wait());
   std::thread destroyer([&] { protocol.reset(); });
   ASSERT_TRUE(peer.WaitForClientClose());  // the destructor has closed the socket and now waits
   release.Set();

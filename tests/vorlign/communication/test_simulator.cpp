@@ -13,6 +13,7 @@
 
 #include "CommTestSupport.h"
 #include "LogText.h"
+#include "TestSupport.h"
 #include "platform/Guid.h"
 #include "test_wen_peer.h"
 #include "vorlign/communication/VkComSimulate.h"
@@ -44,7 +45,7 @@ class AnswerSink {
 
   bool WaitFor(size_t n) {
     std::unique_lock<std::mutex> g(m_);
-    return cv_.wait_for(g, std::chrono::milliseconds(kWenWaitMs), [&] { return answers_.size() >= n; });
+    return WaitUntil(cv_, g, kNoTimeout, [&] { return answers_.size() >= n; });
   }
   std::vector<std::string> Answers() {
     std::lock_guard<std::mutex> g(m_);
@@ -457,9 +458,7 @@ TEST(SimulatedWen, ProtocolReleasedInItsOwnCallbackIsDestroyedSafely) {
   EXPECT_EQ(raw->SetValue("1", "A", "1", 1), S_OK);
   ASSERT_TRUE(device->WaitForReplies(1));
   // Destroyed after the delivery, on the answer thread.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWenWaitMs);
-  while ((!released.load() || !watch.expired()) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  Eventually([&] { return released.load() && watch.expired(); });
   EXPECT_TRUE(released.load());
   EXPECT_TRUE(watch.expired());
 }

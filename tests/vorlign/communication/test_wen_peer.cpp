@@ -1,6 +1,6 @@
 #include "test_wen_peer.h"
 
-#include <chrono>
+#include <mutex>
 
 namespace vktest {
 
@@ -19,7 +19,7 @@ int32_t FakeWenDevice::ParaReceiveCallback(VkProtocol::IVkProtocolUser* user, co
 
 bool FakeWenDevice::WaitForReplies(size_t n, int timeoutMs) {
   std::unique_lock<std::mutex> g(m_);
-  return cv_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return replies_.size() >= n; });
+  return WaitUntil(cv_, g, timeoutMs, [&] { return replies_.size() >= n; });
 }
 
 std::vector<VkProtocol::WEN_PARA_REPLY> FakeWenDevice::Replies() {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "WenTestPeer.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -24,7 +25,7 @@ class FakeWenDevice : public VkProtocol::IVkProtocolUser {
  public:
   static int32_t ParaReceiveCallback(VkProtocol::IVkProtocolUser* user, const void* message);
 
-  bool WaitForReplies(size_t n, int timeoutMs = kWenWaitMs);
+  bool WaitForReplies(size_t n, int timeoutMs = kNoTimeout);
   std::vector<VkProtocol::WEN_PARA_REPLY> Replies();
 
   // Runs inside the callback, after the copy is kept.

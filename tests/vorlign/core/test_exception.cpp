@@ -244,7 +244,7 @@ class BlockingUi : public vktest::ScriptedUiServices {
   int MessageBox(const std::string& text, const std::string& caption, unsigned type) override {
     int r = ScriptedUiServices::MessageBox(text, caption, type);
     opened.Set();
-    release.Wait(10000);
+    release.Wait();
     return r;
   }
   platform::Event opened{true, false};
@@ -255,7 +255,7 @@ TEST(ExceptionReportBox, OnlyOneBoxAtATime) {
   BlockingUi ui;
   vktest::ScopedUiServices scope(ui);
   std::thread first([] { ReportException(".\\First", 1, "A::First()", nullptr); });
-  ASSERT_TRUE(ui.opened.Wait(10000));
+  ASSERT_TRUE(ui.opened.Wait());
   ReportException(".\\Second", 2, "B::Second()", nullptr);  // logged, no box
   ui.release.Set();
   first.join();

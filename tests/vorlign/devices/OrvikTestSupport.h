@@ -199,14 +199,12 @@ struct Panes {
     return texts;
   }
   // Waits until the main frame got the message for the device.
-  bool WaitForDevice(uint32_t msg, const CVkDevicePtr& device, int timeoutMs = 20000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-      frame.WaitFor(msg, 100);
+  bool WaitForDevice(uint32_t msg, const CVkDevicePtr& device) {
+    return frame.WaitUntil([&] {
       for (const auto& p : frame.Posted_())
         if (p.msg == msg && p.device == device) return true;
-    }
-    return false;
+      return false;
+    });
   }
   std::vector<uint32_t> Refresh(const CVkDevicePtr& device) {
     frame.PumpAll();

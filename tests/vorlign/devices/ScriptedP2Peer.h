@@ -2,7 +2,8 @@
 // A scripted P2 device on 127.0.0.1 for the controller and pair tests: it
 // accepts connections on an ephemeral port, reads whole frames, records them
 // and writes back what the script answers (nothing: a silent device). It can
-// also push a frame on its own. Every wait is bounded but AwaitFrames.
+// also push a frame on its own. Its waits have no time-out unless the test
+// gives one.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/ByteOrder.h"
 
 namespace vktest {
@@ -88,35 +89,27 @@ class ScriptedP2Peer {
     return accepted_;
   }
   // Waits until `count` frames of the type have arrived.
-  bool WaitForFrames(uint32_t type, size_t count, int timeoutMs = 10000) {
+  bool WaitForFrames(uint32_t type, size_t count, int timeoutMs = kNoTimeout) {
     std::unique_lock<std::mutex> lk(m_);
-    return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] {
+    return WaitUntil(cv_, lk, timeoutMs, [&] {
       size_t n = 0;
       for (const auto& f : frames_) n += f.type == type;
       return n >= count;
     });
   }
-  // Waits until `count` frames of the type have arrived, however long that
-  // takes: for a barrier the test counts on (CTest's timeout ends a hang).
-  void AwaitFrames(uint32_t type, size_t count) {
-    std::unique_lock<std::mutex> lk(m_);
-    cv_.wait(lk, [&] {
-      size_t n = 0;
-      for (const auto& f : frames_) n += f.type == type;
-      return n >= count;
-    });
-  }
+  // As WaitForFrames, for a barrier the test counts on.
+  void AwaitFrames(uint32_t type, size_t count) { WaitForFrames(type, count); }
   // Waits until the current client has closed its connection.
-  bool WaitForClientClose(int timeoutMs = 10000) {
+  bool WaitForClientClose(int timeoutMs = kNoTimeout) {
     std::unique_lock<std::mutex> lk(m_);
-    return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return closed_ > 0; });
+    return WaitUntil(cv_, lk, timeoutMs, [&] { return closed_ > 0; });
   }
   // Closes the connection from the device's side, as a controller that goes
   // away, and waits until it is closed. Not from a script.
-  bool CloseClient(int timeoutMs = 10000) {
+  bool CloseClient(int timeoutMs = kNoTimeout) {
     std::unique_lock<std::mutex> lk(m_);
     closeRequested_ = true;
-    return cv_.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !closeRequested_; });
+    return WaitUntil(cv_, lk, timeoutMs, [&] { return !closeRequested_; });
   }
   // After reading the next frame of the type the device closes the
   // connection at once: what the client wrote behind it is never read.

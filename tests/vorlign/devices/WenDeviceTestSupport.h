@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeDeviceServices.h"
+#include "TestSupport.h"
 #include "platform/Messages.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkProtocolWen.h"
@@ -165,15 +166,13 @@ class ParaWindow {
     target_.TakeOwnership();
   }
   platform::HWND Hwnd() const { return target_.GetSafeHwnd(); }
-  // Pumps until n messages arrived (true) or the time is up.
-  bool WaitForCount(size_t n, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (posted_.size() < n) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      target_.PumpOne(left.count());
-    }
-    return true;
+  // Pumps until n messages arrived; never gives up.
+  bool WaitForCount(size_t n) {
+    return Eventually([&] {
+      while (posted_.size() < n && target_.PumpOne(0)) {
+      }
+      return posted_.size() >= n;
+    });
   }
   size_t PumpAll() { return target_.PumpAll(); }
   const std::vector<Posted>& Posted_() const { return posted_; }

@@ -73,15 +73,13 @@ struct CommandedFrame : FrameTree {
     // The fetch ends with the notification masks: the peer has every fetch frame then.
     return device.WaitForFrames(P2Msg::RegStatNotify, 2);
   }
-  // Pumps the main frame until a refresh of the code for the pair arrived (bounded).
+  // Pumps the main frame until a refresh of the code for the pair arrived.
   bool WaitForRefresh(uint32_t code) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
+    return mainFrame.WaitUntil([&] {
       for (const auto& p : mainFrame.Posted_())
         if (p.msg == vkmsg::UM_P2_REFRESH && p.code == code && p.device == pair) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      mainFrame.WaitFor(0, 50);  // pumps what arrives meanwhile
-    }
+      return false;
+    });
   }
   std::vector<PeerBytes> Payloads(uint32_t type) const {
     std::vector<PeerBytes> out;

@@ -57,7 +57,7 @@ TEST(FrameController, AnnouncedFrameIsFetchedWithItsCards) {
   processor.AddEntityToMap("10.0.0.21", vktest::NetworkAddress("10.0.0.21"),
                            FrameAnnounce("FC-P", kActivePrimary, kRedundantMatrices));
 
-  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY, 20000));
+  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY));
   mainFrame.PumpAll();
   auto devices = CVkDBHarnwell::GetInstance()->GetDeviceList();
   ASSERT_EQ(devices.size(), 1u);
@@ -176,7 +176,7 @@ TEST(FrameController, ForeignSerialIsAnIPConflict) {
   ScriptedP2Peer device(script.Script());
   NetworkFrame n(device);
   n.pair->QueuePairCheck(nullptr);
-  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_IP_CONFLICT_FOUND, 20000));
+  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_IP_CONFLICT_FOUND));
   EXPECT_EQ(mainFrame.Posted_().back().device, n.frame);
   EXPECT_TRUE(n.member->IsIPConflict());
   EXPECT_TRUE(n.frame->IsIPConflict());
@@ -224,7 +224,7 @@ TEST(FrameController, RefusedChangeoverModeStallsUntilTheTimeout) {
   NetworkFrame n(device);
   member = n.member.get();
   n.pair->QueuePairCheck(nullptr);
-  ASSERT_TRUE(pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT, 60000));
+  ASSERT_TRUE(pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT));
   EXPECT_EQ(FetchRequests(device).back(), "310");
   EXPECT_EQ(n.member->GetFetchStep(), 9);
 }
@@ -561,7 +561,7 @@ TEST(FrameController, FetchedFrameIsSavedAndComesBackOffline) {
                            FrameAnnounce("FC-R", kStandbyRedundant, kRedundantMatrices));
   processor.AddEntityToMap("10.0.0.21", vktest::NetworkAddress("10.0.0.21"),
                            FrameAnnounce("FC-P", kActivePrimary, kRedundantMatrices));
-  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY, 20000));
+  ASSERT_TRUE(mainFrame.WaitFor(vkmsg::UM_P2_DISCOVER_STANDBY));
   mainFrame.PumpAll();
 
   vktest::TempDir dir;

@@ -104,13 +104,11 @@ TEST(OrvikSAScan, NakOfTheSubInfoRequestWaitsForTheWatchdog) {
   box.active.zarn->SetFetchGap(std::chrono::milliseconds(100));
   box.standby.zarn->SetFetchGap(std::chrono::milliseconds(100));
   box.pair->QueuePairCheck(nullptr);
-  bool seen = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!seen && std::chrono::steady_clock::now() < deadline) {
-    panes.pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT, 100);
-    for (const auto& p : panes.pane.Posted_()) seen |= p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == box.pair;
-  }
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(panes.pane.WaitUntil([&] {
+    for (const auto& p : panes.pane.Posted_())
+      if (p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == box.pair) return true;
+    return false;
+  }));
   auto types = PeerFrameTypes(*box.active.peer);
   EXPECT_EQ(std::count(types.begin(), types.end(), P2Msg::RequestSubentityStat), 0);
   EXPECT_FALSE(box.matrix->IsActive());

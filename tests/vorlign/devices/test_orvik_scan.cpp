@@ -128,13 +128,11 @@ TEST(OrvikScan, SilentDeviceEndsTheFetchWithATimeout) {
   f.active.zarn->SetFetchGap(std::chrono::milliseconds(100));
   f.standby.zarn->SetFetchGap(std::chrono::milliseconds(100));
   f.zarnPair->QueuePairCheck(nullptr);
-  bool seen = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!seen && std::chrono::steady_clock::now() < deadline) {
-    panes.pane.WaitFor(vkmsg::UM_P2_FETCH_TIMEOUT, 100);
-    for (const auto& p : panes.pane.Posted_()) seen |= p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == f.zarnPair;
-  }
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(panes.pane.WaitUntil([&] {
+    for (const auto& p : panes.pane.Posted_())
+      if (p.msg == vkmsg::UM_P2_FETCH_TIMEOUT && p.device == f.zarnPair) return true;
+    return false;
+  }));
   EXPECT_FALSE(f.zarnPair->IsActive());
   EXPECT_FALSE(f.active.zarn->IsActive());
 }

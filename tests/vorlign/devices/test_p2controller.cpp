@@ -307,7 +307,7 @@ TEST(VkP2Controller, HeartbeatAgainstSilentDevice) {
   EXPECT_EQ(c->GetMissCount(), 3);
 
   device.Push(PeerFrame(8, PeerBytes(128, 0)));
-  ASSERT_TRUE(c->received.Wait(10000));
+  ASSERT_TRUE(c->received.Wait());
   EXPECT_EQ(c->GetMissCount(), 0);
   EXPECT_EQ(c->CheckActive(), 1);
   EXPECT_EQ(c->SentCount(224), 1u) << "no ping after a message";
@@ -351,7 +351,6 @@ TEST(VkP2Controller, WaitsOfAStoppedWorkerEndAtOnce) {
   ASSERT_TRUE(device.WaitForFrames(224, 1));
   stop = true;
   c->WakeWaits();
-  ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_EQ(result.get(), 0);
   EXPECT_FALSE(CVkP2Controller::IsWaitStopRequested()) << "only the worker's own thread";
 }

@@ -12,6 +12,7 @@
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "FakeDeviceServices.h"
 #include "P2PairTestSupport.h"
+#include "TestSupport.h"
 #include "platform/Clock.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkP2HADevice.h"
@@ -481,7 +482,7 @@ class OrderPair : public CVkP2HADevice {
   }
   bool WaitFor(size_t n) {
     std::unique_lock<std::mutex> lk(m);
-    return cv.wait_for(lk, std::chrono::seconds(10), [&] { return seen.size() >= n; });
+    return WaitUntil(cv, lk, kNoTimeout, [&] { return seen.size() >= n; });
   }
   std::mutex m;
   std::condition_variable cv;
@@ -536,7 +537,6 @@ TEST(VkP2HADevice, DisconnectStopsAndJoinsABusyWorker) {
   pair->QueuePairCheck(nullptr);
   ASSERT_TRUE(device.WaitForFrames(224, 1)) << "the worker waits inside the member's initialisation";
   auto stopped = std::async(std::launch::async, [&] { return pair->Disconnect(); });
-  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(60)), std::future_status::ready);
   EXPECT_EQ(stopped.get(), 0);
   EXPECT_FALSE(pair->IsPairWorkerRunning());
   EXPECT_FALSE(member->IsActive());
@@ -562,7 +562,7 @@ TEST(VkP2HADevice, DisconnectOnAnIOThreadDoesNotJoin) {
   std::atomic<bool> initEnded{false};
   member->onInitialize = [&](ScriptedController& c) {
     c.RequestPing();
-    bool signalled = c.WaitTestSignal(10 * 60 * 1000);
+    bool signalled = c.WaitTestSignal(-1);
     initEnded = true;
     return signalled;
   };
@@ -579,10 +579,9 @@ TEST(VkP2HADevice, DisconnectOnAnIOThreadDoesNotJoin) {
   pair->QueuePairCheck(nullptr);
 
   auto result = ioStop.get_future();
-  ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_TRUE(result.get()) << "told to stop from the I/O thread";
   auto joined = std::async(std::launch::async, [&] { return pair->Disconnect(); });
-  ASSERT_EQ(joined.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  joined.wait();
   EXPECT_TRUE(initEnded) << "the member's wait ended on the stop";
   EXPECT_FALSE(member->IsActive());
 }
@@ -613,11 +612,11 @@ TEST(VkP2HADevice, PairLetGoWhileItsWorkerRuns) {
     ScriptedUnitPair u(0x1000, 0x2000, pair);
     u.primary->onInitialize = [&, proceedFuture](ScriptedController&) {
       initStarted.set_value();
-      proceedFuture.wait_for(std::chrono::seconds(30));
+      proceedFuture.wait();
       return true;
     };
     pair->QueuePairCheck(nullptr);
-    ASSERT_EQ(initStarted.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    initStarted.get_future().wait();
     std::weak_ptr<CVkP2HADevice> weak = pair;
     pair.reset();
     u.pair.reset();
@@ -626,7 +625,6 @@ TEST(VkP2HADevice, PairLetGoWhileItsWorkerRuns) {
     EXPECT_FALSE(weak.expired()) << "the worker holds it while it reconciles";
     proceed.set_value();
     auto gone = destroyed.get_future();
-    ASSERT_EQ(gone.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_NE(gone.get(), std::this_thread::get_id()) << "destroyed on the worker's thread";
   }
   {
@@ -634,7 +632,7 @@ TEST(VkP2HADevice, PairLetGoWhileItsWorkerRuns) {
     auto pair = std::make_shared<DestroyNotingPair>(destroyed);
     pair->QueuePairCheck(nullptr);
     // Until the worker has handled the entry and let go of the pair.
-    ASSERT_TRUE(pair->WaitPairWorkerIdle(std::chrono::seconds(60)));
+    ASSERT_TRUE(Eventually([&] { return pair->WaitPairWorkerIdle(std::chrono::seconds(1)); }));
     ASSERT_EQ(pair.use_count(), 1);
     auto gone = destroyed.get_future();
     pair.reset();

@@ -172,7 +172,7 @@ TEST(ScTransfer, TwoDownloadsAtOnceEachSendTheirOwnConfiguration) {
     std::unique_lock<std::mutex> lk(m);
     ++inits;
     cv.notify_all();
-    cv.wait_for(lk, std::chrono::seconds(10), [&] { return inits >= 2; });
+    vktest::WaitUntil(cv, lk, vktest::kNoTimeout, [&] { return inits >= 2; });
   };
   ScriptedP2Peer deviceA(AcknowledgingDownloads(bothPrepared, "SC-A"));
   ScriptedP2Peer deviceB(AcknowledgingDownloads(bothPrepared, "SC-B"));

@@ -179,7 +179,6 @@ TEST(VkSystemController, NakOfSubInfoFromAnOlderControllerEndsTheInitialisation)
     ASSERT_TRUE(vktest::Eventually([&] { return u.Sent().size() >= before + 2; }));
     u.Deliver(SCMsg::Nak, Words({SCMsg::RequestSubInfo, 0}));
     if (c.ended) {
-      ASSERT_EQ(init.wait_for(std::chrono::seconds(30)), std::future_status::ready);
       EXPECT_TRUE(init.get());
       EXPECT_TRUE(u.primary.controller->IsInitEnded());
     } else {

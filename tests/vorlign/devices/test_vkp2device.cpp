@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "FakeDeviceServices.h"
 #include "LogText.h"
 #include "ScriptedUiServices.h"
+#include "TestSupport.h"
 #include "platform/Sync.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkIOCP.h"
@@ -268,18 +268,16 @@ class LoopbackServer {
     ::close(listen_);
   }
   int Port() const { return port_; }
-  bool Accept(int timeoutMs) {
-    pollfd p{listen_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) != 1) return false;
+  bool Accept() {
+    if (!vktest::WaitReadable(listen_, vktest::kNoTimeout)) return false;
     peer_ = ::accept(listen_, nullptr, nullptr);
     return peer_ >= 0;
   }
-  bool ReadExactly(size_t n, int timeoutMs) {
+  bool ReadExactly(size_t n) {
     std::vector<uint8_t> buf(n);
     size_t got = 0;
     while (got < n) {
-      pollfd p{peer_, POLLIN, 0};
-      if (::poll(&p, 1, timeoutMs) != 1) return false;
+      if (!vktest::WaitReadable(peer_, vktest::kNoTimeout)) return false;
       ssize_t r = ::recv(peer_, buf.data() + got, n - got, 0);
       if (r <= 0) return false;
       got += static_cast<size_t>(r);
@@ -317,9 +315,9 @@ TEST(VkP2DeviceLoopback, ExceptionInHandlerDoesNotStopTheConnection) {
     protocol.reset();
 
     ASSERT_GE(d->Connect(), 0);
-    ASSERT_TRUE(server.Accept(5000));
+    ASSERT_TRUE(server.Accept());
     ASSERT_GE(d->SendP2TCPMessage(P2Message::Create(224, 0)), 0);  // "Request ping" starts the reads
-    ASSERT_TRUE(server.ReadExactly(8, 5000));
+    ASSERT_TRUE(server.ReadExactly(8));
 
     auto bad = WireFrame(8, std::vector<uint8_t>(128, 0x11));
     auto good = WireFrame(205, {0, 0, 0, 1});
@@ -327,7 +325,7 @@ TEST(VkP2DeviceLoopback, ExceptionInHandlerDoesNotStopTheConnection) {
     both.insert(both.end(), good.begin(), good.end());
     server.Write(both);
 
-    ASSERT_TRUE(d->arrived.Wait(5000)) << "the message after the failing one still arrives";
+    ASSERT_TRUE(d->arrived.Wait()) << "the message after the failing one still arrives";
     {
       std::lock_guard<std::mutex> g(d->mutex);
       ASSERT_EQ(d->received.size(), 1u);

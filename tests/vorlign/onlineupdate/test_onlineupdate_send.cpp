@@ -10,6 +10,7 @@
 #include "OnlineUpdateTestSupport.h"
 #include "LogText.h"
 #include "QueueTestSupport.h"
+#include "TestSupport.h"
 #include "corvane/model/Archive.h"
 #include "platform/Clock.h"
 
@@ -152,20 +153,9 @@ TEST(OnlineUpdateSend, APairWithoutAnActiveMemberKeepsTheQueueAndSaysSo) {
 
 namespace {
 
-// Waits, with a generous bound, until the condition holds.
-template <class Pred>
-bool SendTestWaitUntil(Pred pred) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 // The controller closes the connection; we notice it (the pending read ends).
 bool ControllerGoes(SendingController& c) {
-  return c.device.CloseClient() && SendTestWaitUntil([&] { return c.n.member->IsConnectionValid() == 0; });
+  return c.device.CloseClient() && vktest::Eventually([&] { return c.n.member->IsConnectionValid() == 0; });
 }
 
 }  // namespace
@@ -231,7 +221,7 @@ TEST(OnlineUpdateSend, APairBackWithANewModelClearsTheChangesItCannotTakeAndSays
   c.n.member->SetActive(false);
   c.n.pair->SetActive(false);
   c.n.pair->QueuePairCheck(nullptr);
-  ASSERT_TRUE(SendTestWaitUntil([&] {
+  ASSERT_TRUE(vktest::Eventually([&] {
     c.uiThread->Pump();
     auto now = c.n.pair->GetConfiguration();
     return now && now != c.model;
@@ -390,7 +380,7 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
     c.n.member->SetActive(false);
     c.n.pair->SetActive(false);
     c.n.pair->QueuePairCheck(nullptr);
-    ASSERT_TRUE(SendTestWaitUntil([&] {
+    ASSERT_TRUE(vktest::Eventually([&] {
       c.uiThread->Pump();
       auto now = c.n.pair->GetConfiguration();
       return now && now != c.model;

@@ -3,17 +3,21 @@
 // answers SOH "[Send Discovery]" EOT with its framed INI reply (in three
 // writes, after a line of console text, optionally echoing the request),
 // a framed "get" with the value 5 and a framed "Ping" with its response;
-// it can also stream console text. Its end is non-blocking, so a bridge
-// nobody reads never holds it. Every wait is bounded.
+// it can also stream console text. Its end is non-blocking: an answer waits
+// for the reader as long as it takes, the console text of a bridge nobody
+// reads is dropped, and stopping the box ends every wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "TestSupport.h"
 
 namespace vktest {
 
@@ -33,18 +37,20 @@ class ScriptedUsbBox {
   void SetStreaming(bool on) { streaming_ = on; }
   int Requests() const { return requests_.load(); }
   // True once the box has seen n discovery requests.
-  bool WaitForRequests(int n, int timeoutMs = 10000) {
+  bool WaitForRequests(int n, int timeoutMs = vktest::kNoTimeout) {
     std::unique_lock<std::mutex> g(lock_);
-    return changed_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return requests_.load() >= n; });
+    return vktest::WaitUntil(changed_, g, timeoutMs, [&] { return requests_.load() >= n; });
   }
 
  private:
   void Send(const std::string& bytes) {
+    // Waits for room as long as the reader takes; ends when the line is gone
+    // or the box is stopped.
     size_t done = 0;
-    for (int tries = 0; done < bytes.size() && tries < 1000; ++tries) {
+    while (done < bytes.size() && !stop_.load()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n > 0) done += static_cast<size_t>(n);
-      if (n < 0 && stop_.load()) return;
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return;
       if (n <= 0) {
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, 10);

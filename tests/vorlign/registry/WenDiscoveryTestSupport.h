@@ -1,6 +1,7 @@
 #pragma once
 // Scripted UDP peers on 127.0.0.1 for the Wen discovery tests, and a device
-// UI that records what discovery hands to the registry. Every wait is bounded.
+// UI that records what discovery hands to the registry. Their waits have no
+// time-out unless the test gives one.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,13 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/devices/DeviceUiCalls.h"
 #include "vorlign/devices/VkDevice.h"
 
 namespace vktest {
-
-inline constexpr int kUdpWaitMs = 10000;
 
 struct Datagram {
   std::string bytes;
@@ -64,9 +64,9 @@ class UdpPeer {
     return ::setsockopt(fd_, IPPROTO_IP, IP_ADD_MEMBERSHIP, &join, sizeof(join)) == 0;
   }
 
-  std::optional<Datagram> Receive(int timeoutMs = kUdpWaitMs) {
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
+  // The next datagram; nothing when a time-out is given and passes.
+  std::optional<Datagram> Receive(int timeoutMs = kNoTimeout) {
+    if (!WaitReadable(fd_, timeoutMs)) return std::nullopt;
     Datagram d;
     std::vector<char> buffer(70000);
     iovec io{buffer.data(), buffer.size()};
@@ -130,13 +130,13 @@ class RecordingDeviceUi : public HeadlessDeviceUiCalls {
   }
 
   // True once at least n devices were added.
-  bool WaitForAdded(size_t n, int timeoutMs = kUdpWaitMs) {
+  bool WaitForAdded(size_t n, int timeoutMs = kNoTimeout) {
     std::unique_lock<std::mutex> g(lock_);
-    return changed_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return added_.size() >= n; });
+    return WaitUntil(changed_, g, timeoutMs, [&] { return added_.size() >= n; });
   }
-  bool WaitForMoved(size_t n, int timeoutMs = kUdpWaitMs) {
+  bool WaitForMoved(size_t n, int timeoutMs = kNoTimeout) {
     std::unique_lock<std::mutex> g(lock_);
-    return changed_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return moved_.size() >= n; });
+    return WaitUntil(changed_, g, timeoutMs, [&] { return moved_.size() >= n; });
   }
   std::vector<Added> AddedDevices() {
     std::lock_guard<std::mutex> g(lock_);

@@ -232,7 +232,7 @@ TEST_F(PingTest, TheThreadRunsPassesEvery20SecondsUntilTheEventIsSignalled) {
   registry_->SetPingTiming(timing);
   const std::string before = vktest::LogText();
   EXPECT_EQ(registry_->StartPingThread(), 0);
-  ASSERT_EQ(ended.get_future().wait_for(60s), std::future_status::ready);
+  ended.get_future().wait();
   ASSERT_TRUE(vktest::Eventually([&] { return !registry_->IsPingThreadRunning(); }));
   EXPECT_EQ(device->checks, 3);
 

@@ -1,6 +1,6 @@
 // USB discovery: the chunk handling of one port as a table over the
 // scripted in-memory bridge, then scripted boxes on pseudo-terminal bridges
-// found, connected and re-probed as the shell does it. Every wait is bounded.
+// found, connected and re-probed as the shell does it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LogText.h"
+#include "TestSupport.h"
 #include "UsbBoxTestSupport.h"
 #include "WenDiscoveryTestSupport.h"
 #include "platform/Messages.h"
@@ -223,7 +224,7 @@ TEST(UsbDiscovery, NoRequestToAPortBeingDownloaded) {
   discovery.StartDiscovery();
   EXPECT_TRUE(discovery.IsSenderRunning());
   EXPECT_NE(LogText().find("Send discovery COM thread started, thread id: 0x"), std::string::npos);
-  ASSERT_EQ(firstWrite->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  firstWrite->get_future().wait();
   discovery.StopDiscoveryThread();  // the write under way ends before the sender does
   bridges.SetWriteHook(nullptr);
   EXPECT_EQ(bridges.Written(0), CVkDiscoveryWenPSerialPort::Request());
@@ -343,7 +344,8 @@ TEST(UsbDiscovery, AStreamingPortClosesOnTheMessageThread) {
     CVkDiscoveryWenPSerialPort discovery;
     discovery.SetSendInterval(600000);
     discovery.StartDiscovery();
-    ASSERT_TRUE(mainFrame.PumpOne(10000)) << "console text arrives as a posted message";
+    ASSERT_TRUE(vktest::Eventually([&] { return mainFrame.PumpOne(100); }))
+        << "console text arrives as a posted message";
     EXPECT_GT(texts, 0u);
     discovery.StopOneDiscoveryComThread(0);  // on the message thread, messages unhandled
     EXPECT_FALSE(discovery.GetWenPSerialPortCommunication(0)->IsOpen());
@@ -352,7 +354,7 @@ TEST(UsbDiscovery, AStreamingPortClosesOnTheMessageThread) {
     VkProtocol::CVkProtocolWenSerialPort protocol;
     VkProtocol::WEN_COM_PARAM com{"", 0};
     ASSERT_EQ(protocol.DevIoctrl(VkProtocol::WEN_IOCTRL_CONNECT_COM, &com), S_OK);
-    ASSERT_TRUE(mainFrame.PumpOne(10000));
+    ASSERT_TRUE(vktest::Eventually([&] { return mainFrame.PumpOne(100); }));
     EXPECT_EQ(protocol.DevIoctrl(VkProtocol::WEN_IOCTRL_DISCONNECT_COM, nullptr), S_OK);
     EXPECT_FALSE(protocol.GetCommunication()->IsOpen());
   }

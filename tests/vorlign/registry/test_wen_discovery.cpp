@@ -93,7 +93,7 @@ CVkDevicePtr KnownDevice(const std::string& mac, const std::string& ip) {
 }
 
 // The registry moves a device on a discovery thread, after it closed its
-// views; true once the device has the address (bounded).
+// views; true once the device has the address.
 bool WaitForAddress(const CVkDevicePtr& device, const std::string& ip) {
   return vktest::Eventually([&] { return device->GetIPAddress() == ip; });
 }
@@ -550,8 +550,7 @@ TEST(WenMulticastDiscovery, AReceiveErrorEndsTheThreadUntilStopped) {
   SKIP_WITHOUT_LOOPBACK_MULTICAST(rig);
   rig.discovery.SetGroup("127.0.0.1");  // no group: the receive socket is not made
   rig.discovery.StartDiscovery();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (rig.discovery.IsThreadRunning() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  vktest::Eventually([&] { return !rig.discovery.IsThreadRunning(); });
   EXPECT_FALSE(rig.discovery.IsThreadRunning()) << "the thread ends by itself";
   rig.discovery.StartDiscovery();
   EXPECT_FALSE(rig.discovery.IsThreadRunning()) << "an ended thread is not started again before a stop";

@@ -3,12 +3,12 @@
 // at for one test; the discovery's port and socket are put back after it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
 
+#include "TestSupport.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
 
@@ -46,13 +46,12 @@ class DiscoveryListener {
 
   // Whether the discovery sends to the listener.
   bool Ready() const { return ready_; }
-  // The datagrams that arrive: waits up to 5 s for the first expected ones,
-  // then 100 ms for any more.
+  // The datagrams that arrive: waits for the expected ones as long as they
+  // take, then 100 ms for any more.
   int Count(int expected) {
     int datagrams = 0;
     for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, datagrams >= expected ? 100 : 5000) != 1) break;
+      if (!WaitReadable(fd_, datagrams >= expected ? 100 : kNoTimeout)) break;
       uint8_t buffer[256];
       if (::recv(fd_, buffer, sizeof(buffer), 0) > 0) ++datagrams;
     }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "OrvikUiTestSupport.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class CheckedZarn : public Base {
   }
   bool WaitEntered() {
     std::unique_lock<std::mutex> lock(m);
-    return entered.wait_for(lock, std::chrono::seconds(10), [this] { return checks > 0; });
+    return vktest::WaitUntil(entered, lock, vktest::kNoTimeout, [this] { return checks > 0; });
   }
   std::mutex m;
   std::condition_variable entered, released;
@@ -108,7 +109,7 @@ std::vector<std::shared_ptr<CVkOrvikHAPelto>> Frames(const std::shared_ptr<CVkOr
 void Settle(const std::shared_ptr<CVkP2HADevice>& pair) {
   if (!pair) return;
   // The queue empties when the worker takes a batch, not when it is done.
-  EXPECT_TRUE(pair->WaitPairWorkerIdle(std::chrono::seconds(60)));
+  EXPECT_TRUE(vktest::Eventually([&] { return pair->WaitPairWorkerIdle(std::chrono::seconds(1)); }));
   pair->StopPairWorker();
 }
 
@@ -329,10 +330,11 @@ TEST(OrvikMerge, TheRegistryStaysFreeWhileAKnownControllerIsChecked) {
   auto merge = std::async(std::launch::async, [&] { return again.Add(); });
   ASSERT_TRUE(held->WaitEntered());
   auto list = std::async(std::launch::async, [] { return CVkDBHarnwell::GetInstance()->GetDeviceList().size(); });
-  const bool free = list.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  // The look-up ends while the check is held: a list locked during the check
+  // would hold it until the release.
+  const size_t listed = list.get();
   held->Release();
-  EXPECT_TRUE(free) << "the list was locked during the check";
-  EXPECT_EQ(list.get(), 1u);
+  EXPECT_EQ(listed, 1u);
   EXPECT_EQ(merge.get(), 2);
   Settle(known.pair);
 }

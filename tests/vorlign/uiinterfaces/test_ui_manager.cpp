@@ -3,7 +3,6 @@
 // answers when no object serves a device.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
 #include <set>
 #include <string>
@@ -342,7 +341,8 @@ TEST(VkDeviceUIInterfaceManager, ForwardedCallsRunWithoutTheLock) {
   bool otherThreadGotIn = false;
   fake.Ui(DeviceType::Frame)->onCall = [&](const std::string&) {
     auto lookup = std::async(std::launch::async, [&m] { return m.GetUIInterfaceByType(DeviceType::Frame); });
-    otherThreadGotIn = lookup.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    // A lock held across the call would hold the look-up until it ends.
+    otherThreadGotIn = lookup.get() != nullptr;
   };
   m.For(MakeDevice("F", DeviceType::Frame)).Call(&CVkDeviceUIInterface::OnOpenDevice);
   EXPECT_TRUE(otherThreadGotIn);
