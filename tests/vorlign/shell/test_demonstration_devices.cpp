@@ -91,7 +91,7 @@ class TestDemonstrationDevices : public QObject {
 
     // The discovery timer builds every device again; the registry merges them.
     rig.frame->OnTimer(2);
-    QTest::qWait(300);
+    DeliverPosted();
     tree.expandAll();
     QCOMPARE(TreePaths(tree), first);
 
