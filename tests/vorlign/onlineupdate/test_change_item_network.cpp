@@ -58,7 +58,7 @@ TEST(ChangeItemNetwork, AddedSalvoGroupGoesBeforeItsEntryThenTheCommit) {
   ASSERT_EQ(c.q.Root().Children()[0]->Children().size(), 1u) << "the entry goes below its group";
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle(c.q);
   EXPECT_EQ(c.Types({68, 72, kCommitConfig}), (std::vector<uint32_t>{68, 72, kCommitConfig}));
   EXPECT_TRUE(c.q.IsEmpty());
@@ -88,7 +88,7 @@ TEST(ChangeItemNetwork, LevelListMovingLevel3CarriesTheModelsNameAndOtherFlags) 
   c.q.AddUpdateItem(item, 1);
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle(c.q);
   EXPECT_EQ(c.PayloadOf(76), Payload(51, {{0, {0x00, 0x02}}, {2, Text("Renamed")}, {34, {1, 1, 1}}}));
 }
@@ -122,7 +122,7 @@ TEST(ChangeItemNetwork, UpdatedPanelOnASecondVersionModelArrivesWhole) {
   c.q.AddUpdateItem(item, 1);
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle(c.q);
   EXPECT_EQ(c.Types({104, kCommitConfig}), (std::vector<uint32_t>{104, kCommitConfig}));
   EXPECT_EQ(c.PayloadOf(104), Payload(393, {{0, {0x00, 0x0C}},
@@ -155,6 +155,6 @@ TEST(ChangeItemNetwork, ModelWithoutAPanelMessageSendsNothingAndKeepsTheQueue) {
   // The stream is ordered: a panel message sent before this one would be seen.
   auto group = SalvoGroup(ONLINE_UPDATE_DELETED);
   ASSERT_TRUE(group->SendUpdate(c.n.pair.get()));
-  ASSERT_TRUE(c.device.WaitForFrames(69, 1));
+  c.device.AwaitFrames(69, 1);
   EXPECT_TRUE(c.Types({104, 105, kCommitConfig}).empty());
 }

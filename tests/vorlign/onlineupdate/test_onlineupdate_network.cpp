@@ -45,7 +45,7 @@ TEST(OnlineUpdateNetwork, UpdatedLevelCarriesTheModelsOtherValuesAndKeepsThem) {
   EXPECT_EQ(item.GetDescription(), "Updated the following attributes:   Chop Mode( FALSE --> TRUE ) .");
   ASSERT_TRUE(item.SendUpdate(c.n.pair.get()));
 
-  ASSERT_TRUE(c.device.WaitForFrames(28, 1));
+  c.device.AwaitFrames(28, 1);
   const auto frames = c.device.Frames();
   const auto& f = frames.back();
   EXPECT_EQ(f.type, 28u);
@@ -73,7 +73,7 @@ TEST(OnlineUpdateNetwork, UpdatedItemWhoseEntityLeftTheModelSendsItsOwnValues) {
   item.newValues.srcNumber = 5;
   item.changed[3] = 1;
   ASSERT_TRUE(item.SendUpdate(c.n.pair.get()));
-  ASSERT_TRUE(c.device.WaitForFrames(48, 1));
+  c.device.AwaitFrames(48, 1);
   EXPECT_EQ(c.device.Frames().back().payload,
             Payload(58, {{0, {0x00, 0x28}}, {2, Text("gone")}, {42, Text("GONE")}, {52, {0x00, 0x05}}}));
 }
@@ -95,7 +95,7 @@ TEST(OnlineUpdateNetwork, PairWithoutAnActiveMemberSendsNothingAndAnswersZero) {
   // The stream is ordered: had the first been sent, it would arrive first.
   c.n.member->SetStatusWord(word);
   ASSERT_TRUE(second.SendUpdate(c.n.pair.get()));
-  ASSERT_TRUE(c.device.WaitForFrames(29, 1));
+  c.device.AwaitFrames(29, 1);
   const auto frames = c.device.Frames();
   size_t deletes = 0;
   for (const auto& f : frames)

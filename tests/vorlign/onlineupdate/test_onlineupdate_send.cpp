@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "ChangeTakingController.h"
 #include "OnlineUpdateTestSupport.h"
@@ -63,7 +62,7 @@ TEST(OnlineUpdateSend, TheQueueGoesOutParentsFirstThenTheCommit) {
   ASSERT_EQ(Shape(c.q), "a(b) c");
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.device.AwaitFrames(kCommit, 1);
   c.Settle(c.q);
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {29, "b"}, {30, "c"}, {kCommit, ""}}));
   for (const auto& f : c.device.Frames())
@@ -92,7 +91,7 @@ TEST(OnlineUpdateSend, AFailedSendKeepsEveryRowAndSendsNoCommit) {
 
   const_cast<TestItem&>(AsTest(*RowOf(c.q, "b")->item)).sendOk = true;
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.device.AwaitFrames(kCommit, 1);
   c.Settle(c.q);
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {28, "a"}, {29, "b"}, {kCommit, ""}}))
       << "the first try's message stays sent, without a commit";
@@ -105,7 +104,7 @@ TEST(OnlineUpdateSend, AnEmptyFirstPaneSendsNothingAnEmptySmallScalePaneOnlyTheC
   c.q.OnSendUpdate();
   EXPECT_EQ(c.model->IsModified(), 1);
   c.sssc.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.device.AwaitFrames(kCommit, 1);
   c.Settle(c.sssc);
   EXPECT_EQ(c.Received(), (Received{{kCommit, ""}}));
   EXPECT_EQ(c.model->IsModified(), 0);
@@ -121,7 +120,7 @@ TEST(OnlineUpdateSend, NothingIsSentOutsideOnlineUpdate) {
   EXPECT_EQ(Shape(c.q), "a");
   c.model->SetOnlineUpdating(1);
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+  c.device.AwaitFrames(kCommit, 1);
   c.Settle(c.q);
   EXPECT_EQ(c.Received(), (Received{{28, "a"}, {kCommit, ""}}));
 }
@@ -181,7 +180,7 @@ TEST(OnlineUpdateSend, AConnectionThatClosesBeforeOrDuringTheBatchIsReportedOnce
     c.model->SetModified(1);
     auto closeAfter = [&](const char* name) {
       const_cast<TestItem&>(AsTest(*RowOf(c.q, name)->item)).afterSend = [&c, name] {
-        ASSERT_TRUE(c.device.WaitForFrames(std::string(name) == "a" ? 28 : 29, 1));
+        c.device.AwaitFrames(std::string(name) == "a" ? 28 : 29, 1);
         ASSERT_TRUE(ControllerGoes(c));
       };
     };
@@ -316,7 +315,7 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
           return base(f);
         });
         c.n.member->RequestPing();
-        ASSERT_TRUE(c.device.WaitForFrames(SCMsg::RequestPing, 1));
+        c.device.AwaitFrames(SCMsg::RequestPing, 1);
         break;
       case Peer::AcksTheCommit:
         c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
@@ -341,8 +340,8 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
 
     c.q.OnSendUpdate();
     if (k.peer == Peer::NeverAnswers || k.peer == Peer::AnswersOnlyAnEarlierPing) {
-      ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
-      ASSERT_TRUE(c.device.WaitForFrames(SCMsg::RequestPing, k.peer == Peer::NeverAnswers ? 1 : 2));
+      c.device.AwaitFrames(kCommit, 1);
+      c.device.AwaitFrames(SCMsg::RequestPing, k.peer == Peer::NeverAnswers ? 1 : 2);
       ticks += CVkSystemController::kDeliveryTimeoutMs - 1;
       c.n.member->CheckDelivery();
       c.uiThread->Pump();
@@ -355,7 +354,7 @@ TEST(OnlineUpdateSend, ABatchCountsAsSentOnlyOnceTheControllerShowsItReadTheComm
     }
     c.Settle(c.q);
     if (k.received.size() == 4) {
-      ASSERT_TRUE(c.device.WaitForFrames(kCommit, 1));
+      c.device.AwaitFrames(kCommit, 1);
     }
     EXPECT_EQ(c.Received(), k.received);
     if (k.sent) {
@@ -454,7 +453,7 @@ TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile
     };
 
     c.q.OnSendUpdate();
-    ASSERT_TRUE(c.device.WaitForFrames(SCMsg::RequestPing, 1));
+    c.device.AwaitFrames(SCMsg::RequestPing, 1);
     ASSERT_TRUE(c.q.IsAwaitingDelivery());
     away();
     EXPECT_EQ(Shape(c.q), "");

@@ -133,7 +133,7 @@ TEST_P(SSSCNetwork, AddedLevelWithItsUpdateAndComponentArriveInQueueOrderThenThe
   c.mainFrame.AddOnlineUpdateItem(component, 1, true);
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle();
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 4u);
@@ -180,7 +180,7 @@ TEST_P(SSSCNetwork, OfTwoUpdatesOfOneAttributeOnlyTheSecondArrivesWithTheModelsO
   ASSERT_EQ(c.model->Config_Set_LevelData(&level), 0);
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle();
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 2u);
@@ -209,7 +209,7 @@ TEST_P(SSSCNetwork, PairWithoutAnActiveMemberGivesZeroAndNothingArrives) {
   // The stream is ordered: had anything been sent, it would arrive first.
   c.n.member->SetStatusWord(word);
   ASSERT_TRUE(second.SendUpdate(c.n.pair.get()));
-  ASSERT_TRUE(c.device.WaitForFrames(29, 1));
+  c.device.AwaitFrames(29, 1);
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 1u);
   EXPECT_EQ(frames[0].payload, Payload(GetParam() == 13 ? 325 : 305, {{0, {0x00, 0x02}}}));
@@ -260,7 +260,7 @@ TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsO
   ASSERT_EQ(c.q.Root().Children().size(), 2u) << "unrelated: both top-level";
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle();
   auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 3u);
@@ -281,7 +281,7 @@ TEST_P(SSSCNetwork, ChopRateAndSyncNameChangesBothArriveWholeThenTwoChopRatesAsO
   second.SetNumber(SYS_ATTR_CHOP_RATE, 30, 40);
   c.mainFrame.AddOnlineUpdateItem(second, 1, true);
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 2));
+  c.device.AwaitFrames(kCommitConfig, 2);
   c.Settle();
   frames = c.Changes();
   ASSERT_EQ(frames.size(), 5u);
@@ -322,7 +322,7 @@ TEST_P(SSSCNetwork, DataKeyUpdateTakesOverTheQueuedKeyTypeChangesAndArrivesAlone
             "Updated the following attributes:   Type of Key5( FEAT --> NULL )   Type of Key9( NULL --> SFEAT ) .");
 
   c.q.OnSendUpdate();
-  ASSERT_TRUE(c.device.WaitForFrames(kCommitConfig, 1));
+  c.device.AwaitFrames(kCommitConfig, 1);
   c.Settle();
   const auto frames = c.Changes();
   ASSERT_EQ(frames.size(), 2u);

@@ -12,6 +12,7 @@
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace audio_router_tree {
 
@@ -109,16 +110,15 @@ class TestAudioRouterTree : public QObject {
 
       CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
       CVkDeviceTreeCtrl& tree = *pane.GetTree();
-      QTRY_VERIFY_WITH_TIMEOUT(
-          audio_router_tree::FramedPairs().size() == 2 && shelltest::RegisteredOfType<CVkOrvikSAMatrix>().size() == 1,
-          20000);
+      VK_TRY_VERIFY(audio_router_tree::FramedPairs().size() == 2 &&
+                    shelltest::RegisteredOfType<CVkOrvikSAMatrix>().size() == 1);
       auto router = shelltest::RegisteredOfType<CVkOrvikSAMatrix>()[0];
       // The scan brings the router online with its boards and the controller's alias.
-      QTRY_VERIFY_WITH_TIMEOUT(router->IsActive() && router->FindSubBoard(2) != nullptr, 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(router->GetAlias()), QString("Studio"), 20000);
+      VK_TRY_VERIFY(router->IsActive() && router->FindSubBoard(2) != nullptr);
+      VK_TRY_COMPARE(QString::fromStdString(router->GetAlias()), QString("Studio"));
       const auto pairs = audio_router_tree::FramedPairs();
       for (const auto& pair : pairs) {
-        QTRY_VERIFY_WITH_TIMEOUT(pair->IsActive(), 20000);
+        VK_TRY_VERIFY(pair->IsActive());
       }
 
       // Every announced system has its item; each opens as a tab.
@@ -126,10 +126,10 @@ class TestAudioRouterTree : public QObject {
       for (const auto& m : shelltest::RegisteredOfType<CVkOrvikMatrix>()) shown.push_back(m);
       shown.push_back(router);
       for (const CVkDevicePtr& d : shown) {
-        QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(d) != nullptr, 20000);
+        VK_TRY_VERIFY(pane.FindItem(d) != nullptr);
       }
       for (const auto& pair : pairs) {
-        QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(pair) != nullptr, 20000);
+        VK_TRY_VERIFY(pane.FindItem(pair) != nullptr);
       }
       tree.expandAll();
       qInfo() << "audio routers:" << audio_router_tree::TreePaths(tree);
@@ -138,7 +138,7 @@ class TestAudioRouterTree : public QObject {
       for (const CVkDevicePtr& d : shown) {
         tree.setCurrentItem(pane.FindItem(d));
         pane.OnTreeDblClk();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.frame->GetDeviceChildFrame(d) != nullptr, 20000);
+        VK_TRY_VERIFY(rig.frame->GetDeviceChildFrame(d) != nullptr);
       }
       shelltest::SaveShot(rig.frame.get(), "audio_router_view");
 
@@ -163,7 +163,7 @@ class TestAudioRouterTree : public QObject {
     QVERIFY(!router->IsActive());
     QVERIFY(router->FindSubBoard(2) != nullptr);
     CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(router) != nullptr, 20000);
+    VK_TRY_VERIFY(pane.FindItem(router) != nullptr);
     rig.frame.reset();
     db->Release();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);

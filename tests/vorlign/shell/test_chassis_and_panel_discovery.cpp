@@ -17,6 +17,7 @@
 #include "vorlign/registry/VkDiscoveryWenPBroadcast.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace chassis_and_panel_discovery {
 
@@ -54,24 +55,24 @@ class TestChassisAndPanelDiscovery : public QObject {
     processor.AddEntityToMap("10.0.0.20", vktest::NetworkAddress("10.0.0.20"),
                              sctest::ScRecord(13, "SS-P", sctest::kPrimary | sctest::kActive));
 
-    QTRY_COMPARE_WITH_TIMEOUT(shelltest::RegisteredOfType<CVkSSSC>().size(), size_t(1), 20000);
+    VK_TRY_COMPARE(shelltest::RegisteredOfType<CVkSSSC>().size(), size_t(1));
     auto chassis = shelltest::RegisteredOfType<CVkSSSC>()[0];
-    QTRY_VERIFY_WITH_TIMEOUT(chassis->IsActive(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(chassis->CountSubBoards(), 2, 20000);
+    VK_TRY_VERIFY(chassis->IsActive());
+    VK_TRY_COMPARE(chassis->CountSubBoards(), 2);
     auto pair = chassis->GetHASystemController();
     QVERIFY(pair);
-    QTRY_VERIFY_WITH_TIMEOUT(pair->IsActive(), 20000);
+    VK_TRY_VERIFY(pair->IsActive());
     QVERIFY(primary.Count(SCMsg::RequestSubInfo) >= 1);
 
     CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(chassis) != nullptr, 20000);
+    VK_TRY_VERIFY(pane.FindItem(chassis) != nullptr);
     for (int i = 0; i < 2; ++i) {
       auto board = chassis->GetSubBoard(i);
       QCOMPARE(board->GetBoardType(), 56 + i);
-      QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(board) != nullptr, 20000);
+      VK_TRY_VERIFY(pane.FindItem(board) != nullptr);
       QCOMPARE(pane.FindItem(board)->parent(), pane.FindItem(chassis));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(pair) != nullptr, 20000);
+    VK_TRY_VERIFY(pane.FindItem(pair) != nullptr);
     QCOMPARE(chassis_and_panel_discovery::TopText(pane.FindItem(chassis)), QString("Routers"));
     pane.GetTree()->expandAll();
     qInfo() << "chassis:" << shelltest::ChildTexts(pane.FindItem(chassis));
@@ -107,12 +108,12 @@ class TestChassisAndPanelDiscovery : public QObject {
         "[Panel]\nName=Gallery Panel\nSerial=PN-7\nIP=127.0.0.1\nPort=" + std::to_string(panelWen.Port()) + "\n";
     QVERIFY(peer.SendTo(inquiry->sender, reply));
 
-    QTRY_COMPARE_WITH_TIMEOUT(shelltest::RegisteredOfType<CVkPanel>().size(), size_t(1), 20000);
+    VK_TRY_COMPARE(shelltest::RegisteredOfType<CVkPanel>().size(), size_t(1));
     auto panel = shelltest::RegisteredOfType<CVkPanel>()[0];
     QCOMPARE(QString::fromStdString(panel->GetAlias()), QString("Gallery Panel"));
     QCOMPARE(QString::fromStdString(panel->GetIPAddress()), QString("127.0.0.1"));
     CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(panel) != nullptr, 20000);
+    VK_TRY_VERIFY(pane.FindItem(panel) != nullptr);
     QCOMPARE(pane.FindItem(panel)->text(0), QString("Gallery Panel"));
     QCOMPARE(chassis_and_panel_discovery::TopText(pane.FindItem(panel)), QString("Panels"));
 

@@ -25,6 +25,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
 #include "vorlign/shell/VkAuthority.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class HeldDevice : public vktest::FakeDevice {
     std::unique_lock<std::mutex> lock(mutex);
     entered = true;
     changed.notify_all();
-    changed.wait_for(lock, std::chrono::seconds(60), [this] { return released; });
+    changed.wait(lock, [this] { return released; });
     seen = &DeviceServices();
     return nullptr;
   }
@@ -87,7 +88,8 @@ class HeldDevice : public vktest::FakeDevice {
   }
   bool WaitEntered() {
     std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, std::chrono::seconds(60), [this] { return entered; });
+    changed.wait(lock, [this] { return entered; });
+    return true;
   }
 
   std::mutex mutex;
@@ -206,7 +208,7 @@ class TestClose : public QObject {
         if (entry.path().extension() == ".txt") text += shelltest::ReadFile(entry.path());
       return text;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(log().find("End: CMainFrame::OnCreate()") != std::string::npos, 180000);
+    VK_TRY_VERIFY(log().find("End: CMainFrame::OnCreate()") != std::string::npos);
     for (const char* name : {"VirtualDevices.xml", "WorkspaceLayout.xml"})
       QVERIFY2(!std::filesystem::exists(workspace / name), name);  // written by the close only
     program.terminate();                                           // SIGTERM

@@ -20,6 +20,7 @@
 #include "vorlign/shell/VkConsoleList.h"
 #include "vorlign/shell/VkDlgAbout.h"
 #include "vorlign/shell/VkDlgSelectCfgDevType.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ class TestConsolesAndDialogs : public QObject {
     QCOMPARE(modal.Modals().size(), size_t(1));
     QCOMPARE(modal.Modals()[0].className, QString("CVkDlgAbout"));
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     shelltest::SaveShot(&dialog, "shell_about");
     // No line of text is cut at its field's top or bottom.
     for (int id : {CVkDlgAbout::IDC_VERSION, CVkDlgAbout::IDC_REVISION, CVkDlgAbout::IDC_NOTICE}) {

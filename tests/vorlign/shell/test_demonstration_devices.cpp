@@ -25,6 +25,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -76,11 +77,11 @@ class TestDemonstrationDevices : public QObject {
         VkDiscovery::CVkDiscoveryManager::GetInstance()->GetDiscovery(VkDiscovery::DISCOVERY_WENP_SIMULATE)));
     rig.frame->resize(1100, 700);
     rig.frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
+    QVERIFY(vktest::WaitForWindowExposed(rig.frame.get()));
     CVkDeviceTreeCtrl& tree = *rig.frame->GetDeviceViewPane()->GetTree();
 
     auto has = [&](const QString& path) { return TreePaths(tree).contains(path); };
-    QTRY_VERIFY_WITH_TIMEOUT(has("Dorrines/Dorrin RX 1") && has("Palvey Modules/Palvey TX 1"), 10000);
+    VK_TRY_VERIFY(has("Dorrines/Dorrin RX 1") && has("Palvey Modules/Palvey TX 1"));
     tree.expandAll();
     const QStringList first = TreePaths(tree);
     qInfo() << "device tree:" << first;
@@ -90,7 +91,7 @@ class TestDemonstrationDevices : public QObject {
 
     // The discovery timer builds every device again; the registry merges them.
     rig.frame->OnTimer(2);
-    QTest::qWait(300);
+    DeliverPosted();
     tree.expandAll();
     QCOMPARE(TreePaths(tree), first);
 
@@ -120,7 +121,7 @@ class TestDemonstrationDevices : public QObject {
     CMainFrame& main = *rig.frame;
     main.resize(1280, 860);
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(vktest::WaitForWindowExposed(&main));
     CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
     CVkDeviceTreeCtrl& tree = *pane.GetTree();
 
@@ -128,10 +129,8 @@ class TestDemonstrationDevices : public QObject {
     auto isPanel = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkPanel>(d) != nullptr; };
     auto card = [](int number) { return [number](const CVkDevicePtr& d) { return CardIn(d, number) != nullptr; }; };
     auto named = [](const char* alias) { return [alias](const CVkDevicePtr& d) { return d->GetAlias() == alias; }; };
-    QTRY_VERIFY_WITH_TIMEOUT(FindDeviceItem(tree, card(1)) && FindDeviceItem(tree, card(3)) &&
-                                 FindDeviceItem(tree, isPanel) && FindDeviceItem(tree, named("Dorrin RX 1")) &&
-                                 FindDeviceItem(tree, named("Palvey TX 1")),
-                             10000);
+    VK_TRY_VERIFY(FindDeviceItem(tree, card(1)) && FindDeviceItem(tree, card(3)) && FindDeviceItem(tree, isPanel) &&
+                  FindDeviceItem(tree, named("Dorrin RX 1")) && FindDeviceItem(tree, named("Palvey TX 1")));
     // Opens the item as a double click does; the view device's tab.
     auto open = [&](QTreeWidgetItem* item) -> QMdiSubWindow* {
       tree.setCurrentItem(item);
@@ -206,11 +205,11 @@ class TestDemonstrationDevices : public QObject {
       QCOMPARE(rig.Create(), 0);
       rig.frame->resize(1100, 700);
       rig.frame->show();
-      QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
+      QVERIFY(vktest::WaitForWindowExposed(rig.frame.get()));
       CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
       CVkDeviceTreeCtrl& tree = *pane.GetTree();
       auto palvey = [](const CVkDevicePtr& d) { return d->GetAlias().rfind("Palvey", 0) == 0; };
-      QTRY_VERIFY_WITH_TIMEOUT(FindDeviceItem(tree, palvey), 10000);
+      VK_TRY_VERIFY(FindDeviceItem(tree, palvey));
       QTreeWidgetItem* item = FindDeviceItem(tree, palvey);
       const CVkDevicePtr box = tree.GetVkItemData(item)->device;
       tree.ClearSelection();
@@ -241,7 +240,7 @@ class TestDemonstrationDevices : public QObject {
     restarted.options.discovery = nullptr;
     QCOMPARE(restarted.Create(), 0);
     CVkDeviceTreeCtrl& tree = *restarted.frame->GetDeviceViewPane()->GetTree();
-    QTRY_VERIFY_WITH_TIMEOUT(!palveyItems(tree).isEmpty(), 10000);
+    VK_TRY_VERIFY(!palveyItems(tree).isEmpty());
     QCOMPARE(palveyItems(tree).size(), 1);
     QVERIFY(palveyItems(tree).first().contains("Palvey Studio B"));
     restarted.frame.reset();

@@ -27,6 +27,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace demopages {
 
@@ -84,7 +85,7 @@ class TestDemonstrationPages : public QObject {
     CMainFrame& main = *rig.frame;
     main.resize(1280, 860);
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(vktest::WaitForWindowExposed(&main));
     CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
     CVkDeviceTreeCtrl& tree = *pane.GetTree();
 
@@ -94,10 +95,8 @@ class TestDemonstrationPages : public QObject {
       auto frame = slot ? std::dynamic_pointer_cast<CVkFrame>(slot->GetParent()) : nullptr;
       return frame && frame->GetAlias() == "Studio A Frame" && slot->GetBDXType().find("HDA-1104") != std::string::npos;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(shelltest::FindDeviceItem(tree, named("Dorrin RX 1")) &&
-                                 shelltest::FindDeviceItem(tree, named("Palvey TX 1")) &&
-                                 shelltest::FindDeviceItem(tree, card),
-                             10000);
+    VK_TRY_VERIFY(shelltest::FindDeviceItem(tree, named("Dorrin RX 1")) &&
+                  shelltest::FindDeviceItem(tree, named("Palvey TX 1")) && shelltest::FindDeviceItem(tree, card));
 
     const std::vector<std::pair<const char*, std::function<bool(const CVkDevicePtr&)>>> devices = {
         {"Dorrin RX 1", named("Dorrin RX 1")}, {"Palvey TX 1", named("Palvey TX 1")}, {"HDA-1104 card", card}};
@@ -115,14 +114,13 @@ class TestDemonstrationPages : public QObject {
       for (int i = 0; i < menus.topLevelItemCount(); ++i) demopages::Items(menus.topLevelItem(i), pages);
       QVERIFY2(pages.size() > 1, what);
       // The first page loads as the tab opens.
-      QTRY_VERIFY2_WITH_TIMEOUT(!view.GetControls().empty() && !view.IsBusy() && view.GetLoaderCount() == 0, what,
-                                30000);
+      VK_TRY_VERIFY(!view.GetControls().empty() && !view.IsBusy() && view.GetLoaderCount() == 0);
       int read = 0;
       for (QTreeWidgetItem* page : pages) {
         const QByteArray where = QByteArray(what) + " / " + page->text(0).toUtf8();
         menus.setCurrentItem(page);
         QVERIFY2(menus.currentItem() == page, where);
-        QTRY_VERIFY2_WITH_TIMEOUT(!view.IsBusy() && view.GetLoaderCount() == 0, where, 30000);
+        VK_TRY_VERIFY(!view.IsBusy() && view.GetLoaderCount() == 0);
         QCoreApplication::sendPostedEvents();
         const QStringList missing = demopages::Unread(view, read);
         QVERIFY2(missing.isEmpty(), where + ": " + missing.join(", ").toUtf8());

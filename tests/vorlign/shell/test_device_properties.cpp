@@ -10,6 +10,7 @@
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkIPText.h"
+#include "QtWait.h"
 
 using frametest::Log;
 
@@ -171,7 +172,7 @@ class TestDeviceProperties : public QObject {
   void theGridShowsTheSelectedDevice() {
     PropertyRig r;
     QVERIFY(r.device);
-    QVERIFY(QTest::qWaitForWindowExposed(&r.t.Frame()));
+    QVERIFY(vktest::WaitForWindowExposed(&r.t.Frame()));
     vkprop::PropertyGrid* grid = r.properties->GetGrid();
     QVERIFY(grid->FindItem("Properties"));
     QVERIFY(grid->FindItem("IP Address"));

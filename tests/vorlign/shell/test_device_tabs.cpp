@@ -17,6 +17,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/shell/RibbonBar.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 using frametest::Log;
 using frametest::MakeDevice;
@@ -36,7 +37,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     auto slot = MakeDevice("Slot 1", 2);
     auto controller = MakeDevice("Controller", 7);
     QVERIFY(frame.LoadDevice(slot, true, -1));
@@ -84,7 +85,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QVERIFY(vktest::WaitForWindowActive(&frame));
     auto slot = MakeDevice("Slot 1", 2);
     slot->help = help.toStdString();
     QVERIFY(frame.LoadDevice(slot, true, -1));
@@ -94,12 +95,12 @@ class TestDeviceTabs : public QObject {
     child->setCentralWidget(field);
     field->show();
     field->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    VK_TRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
     vkui::ModalRecorder modal;
     QTest::keyClick(field, Qt::Key_F1);
     // A click into an empty part of the view gives the frame the key as well.
     QTest::mouseClick(child, Qt::LeftButton);
-    QTRY_VERIFY(child->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == child);
+    VK_TRY_VERIFY(child->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == child);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
     QVERIFY(programHelp.empty());
     QVERIFY(modal.Boxes().empty());
@@ -112,7 +113,7 @@ class TestDeviceTabs : public QObject {
     // Outside the view F1 is the program's.
     QWidget* outside = frame.GetRibbonBar()->tabBar();
     outside->setFocus();
-    QTRY_VERIFY(outside->hasFocus());
+    VK_TRY_VERIFY(outside->hasFocus());
     QTest::keyClick(outside, Qt::Key_F1);
     QCOMPARE(deviceHelp.size(), size_t(help.isEmpty() ? 0 : 2));
     QVERIFY(!modal.Boxes().empty() || !programHelp.empty());
@@ -176,7 +177,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     QVERIFY(!QApplication::windowIcon().isNull());
     const QImage icon = QApplication::windowIcon().pixmap(16, 16).toImage();
     QCOMPARE(frame.windowIcon().pixmap(16, 16).toImage(), icon);
@@ -197,7 +198,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(1000, 700);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     auto first = MakeDevice("Slot 1", 2);
     auto second = MakeDevice("Slot 2", 2);
     QVERIFY(frame.LoadDevice(first, true, -1));
@@ -215,14 +216,14 @@ class TestDeviceTabs : public QObject {
     QCOMPARE(mdi->viewMode(), QMdiArea::TabbedView);
     QTabBar* tabs = frame.GetTabBar();
     QVERIFY(tabs);
-    QTRY_VERIFY(tabs->isVisible());
+    VK_TRY_VERIFY(tabs->isVisible());
     QCOMPARE(tabs->count(), 2);
     QVERIFY(!child->GetMenuPane()->isFloating());
     // The shown view fills the area below the tabs: no empty band.
     QMdiSubWindow* shown = mdi->activeSubWindow();
     QVERIFY(shown);
-    QTRY_VERIFY(shown->isMaximized());
-    QTRY_COMPARE(shown->geometry(), mdi->viewport()->rect());
+    VK_TRY_VERIFY(shown->isMaximized());
+    VK_TRY_COMPARE(shown->geometry(), mdi->viewport()->rect());
     shelltest::SaveShot(&frame, "shell_default_layout_after_tiling");
   }
 
@@ -242,7 +243,7 @@ class TestDeviceTabs : public QObject {
     QCOMPARE(t.TabCount(), 2);
     QCOMPARE(pane->GetTree()->IsOpened(pane->FindItem(panel)), 1);
     frame.GetDeviceChildFrame(panel)->close();
-    QTRY_COMPARE(t.TabCount(), 1);
+    VK_TRY_COMPARE(t.TabCount(), 1);
     QCOMPARE(pane->GetTree()->IsOpened(pane->FindItem(panel)), 0);
     QVERIFY(!panel->IsOpened());
     vkui::ModalRecorder modal;
@@ -274,10 +275,10 @@ class TestDeviceTabs : public QObject {
     t.ui[2]->connection[b.get()] = matrix;
     Log().Clear();
     frame.GetDeviceChildFrame(a)->close();
-    QTRY_COMPARE(t.TabCount(), 1);
+    VK_TRY_COMPARE(t.TabCount(), 1);
     QVERIFY(!Log().Has("ui:ViewClose:Frame"));
     frame.GetDeviceChildFrame(b)->close();
-    QTRY_COMPARE(t.TabCount(), 0);
+    VK_TRY_COMPARE(t.TabCount(), 0);
     QCOMPARE(Log().Count("ui:ViewClose:Frame"), 1);
   }
 
@@ -287,7 +288,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     CVkWorkSpace::GetInstance()->SetShowAlarmedDeviceInRed(1);
     auto quiet = MakeDevice("Quiet", 7);
     auto alarmed = MakeDevice("Alarmed", 7);
@@ -348,7 +349,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     auto offline = MakeDevice("SC V1 Offline Configuration", 7);
     offline->virtualController = true;
     QVERIFY(frame.LoadDevice(offline, true, -1));
@@ -388,7 +389,7 @@ class TestDeviceTabs : public QObject {
     QVERIFY(!Log().Has("frame:destroyed:Only"));
     // Close (32843) closes the selected tab.
     QVERIFY(frame.OnCommand(CMainFrame::ID_CLOSE_TAB));
-    QTRY_COMPARE(t.TabCount(), 0);
+    VK_TRY_COMPARE(t.TabCount(), 0);
   }
 
   void tabMenuAndDoubleClickSelectTheDeviceInTheTree() {
@@ -397,7 +398,7 @@ class TestDeviceTabs : public QObject {
     CMainFrame& frame = t.Frame();
     frame.resize(900, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     auto first = MakeDevice("First", 7);
     auto second = MakeDevice("Second", 7);
     CVkDeviceViewPane* pane = frame.GetDeviceViewPane();

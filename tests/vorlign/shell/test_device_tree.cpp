@@ -24,6 +24,7 @@
 #include <thread>
 #include "vorlign/shell/PictureEx.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 using treetest::Make;
 using HTREEITEM = CVkDeviceTreeCtrl::HTREEITEM;
@@ -412,7 +413,7 @@ class TestDeviceTree : public QObject {
     rig.pane->RefreshAllDeviceItemState();
 
     rig.pane->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.pane.get()));
+    QVERIFY(vktest::WaitForWindowExposed(rig.pane.get()));
     QVERIFY(RowHasColour(tree, lostItem, QColor(0x80, 0x40, 0x00)));
     QVERIFY(RowHasColour(tree, alarmedItem, QColor(0x99, 0x00, 0x00)));
     // Selected items that are not the focused caret: white on 0xC56A31.
@@ -422,7 +423,7 @@ class TestDeviceTree : public QObject {
     QVERIFY(tree.IsSelected(onItem) && tree.IsSelected(lostItem));
     rig.pane->activateWindow();
     tree.setFocus();
-    QTRY_VERIFY(tree.hasFocus());
+    VK_TRY_VERIFY(tree.hasFocus());
     QVERIFY(RowHasColour(tree, onItem, kSelectedBack));
     QVERIFY(!RowHasColour(tree, lostItem, kSelectedBack));  // the focused caret
     QVERIFY(!RowHasColour(tree, neverItem, kSelectedBack));
@@ -436,7 +437,7 @@ class TestDeviceTree : public QObject {
     for (auto& x : d) rig.Add(x);
     rig.pane->ReloadDeviceTree();
     rig.pane->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.pane.get()));
+    QVERIFY(vktest::WaitForWindowExposed(rig.pane.get()));
     CVkDeviceTreeCtrl& tree = rig.tree();
     std::vector<HTREEITEM> it;
     for (auto& x : d) it.push_back(rig.pane->FindItem(x));
@@ -627,7 +628,7 @@ class TestDeviceTree : public QObject {
 
     // A plain click ends batch configuration.
     rig.pane->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.pane.get()));
+    QVERIFY(vktest::WaitForWindowExposed(rig.pane.get()));
     rig.Click(item(b));
     QVERIFY(!rig.pane->IsBatchConfig());
     QCOMPARE(rig.pane->GetAction(CVkDeviceViewPane::ID_BATCH_CONFIG)->toolTip(), QString("Batch configure"));
@@ -663,7 +664,7 @@ class TestDeviceTree : public QObject {
     QCOMPARE(platform::SendMessage(pane, vkmsg::UM_SET_ALARM_STATUS), platform::LRESULT(E_FAIL));
     // 0x7EC: the device's item becomes the caret.
     QVERIFY(platform::PostMessage(pane, vkmsg::UM_DEVICE_CHANGED, 0, 0, platform::MakePayload(DeviceRef{other})));
-    QTRY_COMPARE(tree.GetCaretItem(), rig.pane->FindItem(other));
+    VK_TRY_COMPARE(tree.GetCaretItem(), rig.pane->FindItem(other));
     QCOMPARE(rig.pane->IsSelected(other), 1);
     QCOMPARE(rig.pane->IsSelected(card), 0);
     rig.pane->FindItem(box)->setExpanded(true);

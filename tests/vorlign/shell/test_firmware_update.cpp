@@ -20,6 +20,7 @@
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/shell/ShellStartup.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -85,9 +86,8 @@ class TestFirmwareUpdate : public QObject {
     QCOMPARE(devices.size(), size_t(1));
     auto pair = std::dynamic_pointer_cast<CVkHASystemcontroller>(devices[0]);
     QVERIFY(pair);
-    QTRY_VERIFY_WITH_TIMEOUT(pair->GetActiveSystemController() && pair->GetActiveSystemController()->IsActive() &&
-                                 controller.Count(SCMsg::RegStatNotify) > 0,
-                             30000);
+    VK_TRY_VERIFY(pair->GetActiveSystemController() && pair->GetActiveSystemController()->IsActive() &&
+                  controller.Count(SCMsg::RegStatNotify) > 0);
 
     QTemporaryDir dir;
     flashtest::ImageLayout layout;

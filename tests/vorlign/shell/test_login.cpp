@@ -15,6 +15,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/shell/VkDlgChangePwd.h"
 #include "vorlign/shell/VkDlgLogin.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ class TestLogin : public QObject {
     QVERIFY(!frame.GetCommandUI(113).enabled);
     frame.resize(1100, 600);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     shelltest::SaveShot(frame.GetRibbonBar(), "shell_ribbon_login");
 
     // A wrong password first, then the right one in the same dialog.
@@ -142,7 +143,7 @@ class TestLogin : public QObject {
     vkui::ModalRecorder modal;
     CVkDlgLogin dialog(nullptr);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     QCOMPARE(Focused(dialog), dialog.findControl(1021));
     QCOMPARE(dialog.findControl<QLineEdit>(1024)->echoMode(), QLineEdit::Password);
     QCOMPARE(dialog.size(), dialog.MapDialogSize(QSize(167, 73)));
@@ -284,7 +285,7 @@ class TestLogin : public QObject {
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     auto* a = new LevelAwareFrame;
     auto* b = new LevelAwareFrame;
     QMdiSubWindow* tabA = frame.GetMdiArea()->addSubWindow(a);

@@ -13,6 +13,7 @@
 #include "vorlign/registry/VkP2AnnounceProcessor.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class TestMatrixFrameTree : public QObject {
     QVERIFY(frame);
     CVkDeviceViewPane& pane = *rig.frame->GetDeviceViewPane();
     CVkDeviceTreeCtrl& tree = *pane.GetTree();
-    QTRY_VERIFY_WITH_TIMEOUT(pane.FindItem(frame) != nullptr, 20000);
+    VK_TRY_VERIFY(pane.FindItem(frame) != nullptr);
     QTreeWidgetItem* item = pane.FindItem(frame);
     QVERIFY(item->parent());
     QCOMPARE(item->parent()->text(0), QString("Routers"));
@@ -80,7 +81,7 @@ class TestMatrixFrameTree : public QObject {
     // cards, once the active controller's fetch is done.
     auto pair = frame->GetHAFrameController();
     QVERIFY(pair);
-    QTRY_VERIFY_WITH_TIMEOUT(pair->GetStandbyFrameController() && frame->GetOutputCardCount() == 2, 20000);
+    VK_TRY_VERIFY(pair->GetStandbyFrameController() && frame->GetOutputCardCount() == 2);
     CVkDeviceList containers;
     frame->GetChildren(containers);
     int cards = 0;
@@ -90,8 +91,7 @@ class TestMatrixFrameTree : public QObject {
       cards += static_cast<int>(held.size());
     }
     QVERIFY(cards >= 2 + 2 + 8 + 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        BelowPaths(pane.FindItem(frame)).size() >= static_cast<qsizetype>(containers.size()) + cards, 20000);
+    VK_TRY_VERIFY(BelowPaths(pane.FindItem(frame)).size() >= static_cast<qsizetype>(containers.size()) + cards);
     const QStringList below = BelowPaths(pane.FindItem(frame));
     qInfo() << "matrix frame:" << below;
     QVERIFY(!below.filter(QRegularExpression("^Osvar Frame Controller")).isEmpty());
@@ -102,7 +102,7 @@ class TestMatrixFrameTree : public QObject {
     // A double click opens the frame's view as a tab.
     tree.setCurrentItem(pane.FindItem(frame));
     pane.OnTreeDblClk();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.frame->GetDeviceChildFrame(frame) != nullptr, 20000);
+    VK_TRY_VERIFY(rig.frame->GetDeviceChildFrame(frame) != nullptr);
     shelltest::SaveShot(rig.frame.get(), "matrix_frame_view");
 
     pair->Disconnect();

@@ -16,6 +16,7 @@
 #include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkWenPDevice.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ class TestMessages : public QObject {
       for (int i = 0; i <= 100; ++i) frame->SetStatusText("Loading menu " + std::to_string(i));
     });
     worker.join();
-    QTRY_COMPARE(frame->GetStatusPaneText(), QString("Loading menu 100"));
+    VK_TRY_COMPARE(frame->GetStatusPaneText(), QString("Loading menu 100"));
   }
 };
 

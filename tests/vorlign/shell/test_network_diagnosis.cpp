@@ -500,7 +500,7 @@ class TestNetworkDiagnosis : public QObject {
     QCOMPARE(rig.p2Tcp.Count(256), size_t(0));
     modal.AnswerBoxes({IDYES});
     page.FireCommand(CDlgNetworkCorrect::IDC_DOWNLOAD);
-    QVERIFY(rig.p2Tcp.WaitForFrames(256, 1));
+    rig.p2Tcp.AwaitFrames(256, 1);
     vktest::PeerBytes sent;
     for (const auto& f : rig.p2Tcp.Frames())
       if (f.type == 256) sent = f.payload;

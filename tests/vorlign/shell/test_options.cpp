@@ -14,6 +14,7 @@
 #include "vkdialog/UpDownCtrl.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/shell/VkDlgInit.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class TestOptions : public QObject {
     QVERIFY(!Box(dialog, 1040)->isChecked());
     QVERIFY(dialog.findControl(1028)->isEnabled());
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     shelltest::SaveShot(&dialog, "shell_dialog_options");
     // Every box the other way round; "Error" is level 5.
     for (int id : {1036, 1034, 1035, 1037, 1040}) shelltest::Click(dialog, id);

@@ -17,6 +17,7 @@
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/onlineupdate/ui/VkOnlineUpdateViewPane.h"
 #include "vorlign/onlineupdate/ui/VkSSSCOnlineUpdateViewPane.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ class TestPanes : public QObject {
     CMainFrame& frame = *rig.frame;
     frame.resize(1600, 1000);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     for (int id : {54, 55}) {
       CDockingPane* pane = frame.GetSpecificPane(id);
       QVERIFY(pane->isHidden());
@@ -157,16 +158,16 @@ class TestPanes : public QObject {
     CMainFrame& frame = *rig.frame;
     frame.resize(1600, 1000);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QTRY_COMPARE(frame.GetSpecificPane(51)->height(), 220);
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
+    VK_TRY_COMPARE(frame.GetSpecificPane(51)->height(), 220);
     QCOMPARE(frame.GetSpecificPane(50)->width(), 280);
     QCOMPARE(frame.GetSpecificPane(52)->width(), 280);
     shelltest::SaveShot(&frame, "shell_first_start_panes");
     // Moved by the user, then Default Layout: the first sizes again.
     frame.resizeDocks({frame.GetSpecificPane(51)}, {400}, Qt::Vertical);
-    QTRY_VERIFY(frame.GetSpecificPane(51)->height() > 300);
+    VK_TRY_VERIFY(frame.GetSpecificPane(51)->height() > 300);
     QVERIFY(frame.OnCommand(CMainFrame::ID_WINDOW_DEFAULT_LAYOUT));
-    QTRY_COMPARE(frame.GetSpecificPane(51)->height(), 220);
+    VK_TRY_COMPARE(frame.GetSpecificPane(51)->height(), 220);
   }
 
   void defaultLayoutDocksTheThreePanes() {

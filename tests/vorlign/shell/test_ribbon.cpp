@@ -24,6 +24,7 @@
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/shell/ChildFrame.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ class TestRibbon : public QObject {
       if (mode == 1) QVERIFY(shelltest::Control(frame, 93)->isEnabled());
       frame.resize(1100, 700);
       frame.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&frame));
+      QVERIFY(vktest::WaitForWindowExposed(&frame));
       frame.GetRibbonBar()->setCurrentIndex(1);
       shelltest::SaveShot(frame.GetRibbonBar(), mode == 0 ? "shell_ribbon_normal" : "shell_ribbon_demonstration");
       if (mode == 0) shelltest::SaveShot(&frame, "shell_ribbon_frame");
@@ -227,7 +228,7 @@ class TestRibbon : public QObject {
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     QVERIFY(!shelltest::Control(frame, 79)->isEnabled());
     QVERIFY(!shelltest::Control(frame, 81)->isEnabled());
     QMdiArea* mdi = frame.GetMdiArea();
@@ -257,7 +258,7 @@ class TestRibbon : public QObject {
     auto device = vktest::MakeDevice("A", DeviceType::Dorrin);
     frame.SetTabDevice(first, device);
     QVERIFY(frame.OnCommand(79));
-    QTRY_VERIFY(mdi->subWindowList().isEmpty());
+    VK_TRY_VERIFY(mdi->subWindowList().isEmpty());
     QCOMPARE(fakes.Ui(DeviceType::Dorrin)->CallNames(), std::vector<std::string>{"ViewDisconnect"});
     QVERIFY(!shelltest::Control(frame, 79)->isEnabled());
     QVERIFY(!shelltest::Control(frame, 81)->isEnabled());
@@ -269,7 +270,7 @@ class TestRibbon : public QObject {
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     const std::map<int, int> panes = {{76, 50}, {77, 51}, {97, 52}, {102, 53}};
     for (const auto& [command, pane] : panes) QCOMPARE(shelltest::Control(frame, command)->isChecked(), pane != 53);
     frame.GetSpecificPane(51)->close();  // by the pane's own close box
@@ -304,7 +305,7 @@ class TestRibbon : public QObject {
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     CRibbonBar* ribbon = frame.GetRibbonBar();
     QTabBar* tabs = ribbon->tabBar();
     // What a real double click delivers: press, release, double click, release.
@@ -352,7 +353,7 @@ class TestRibbon : public QObject {
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     vkui::ModalRecorder modal;
     // The help file for command 90.
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
@@ -460,7 +461,7 @@ class TestRibbon : public QObject {
     QCOMPARE(rig.Create(), 0);
     CMainFrame& frame = *rig.frame;
     frame.show();
-    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QVERIFY(vktest::WaitForWindowActive(&frame));
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     shelltest::WriteWorkspace("<Configure WorkMode=\"0\" HelpFile=\"missing.chm\"/>");
     ws->LoadWorkSpace();

@@ -22,6 +22,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int PressAndWait(QDialog& d) {
   auto& operate = dynamic_cast<VkSetting::CDlgOperateSetting&>(d);
   operate.show();
   operate.FireCommand(IDOK);
-  return QTest::qWaitFor([&] { return operate.isHidden(); }, 60000) ? IDOK : -1;
+  vktest::EventuallyInLoop([&] { return operate.isHidden(); });
+  return IDOK;
 }
 
 void Select(CVkDeviceTreeCtrl& tree, QTreeWidgetItem* item) {
@@ -53,16 +55,15 @@ class TestSettingEndToEnd : public QObject {
     QCOMPARE(rig.Create(), 0);
     rig.frame->resize(1100, 700);
     rig.frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
+    QVERIFY(vktest::WaitForWindowExposed(rig.frame.get()));
     CVkDeviceTreeCtrl& tree = *rig.frame->GetDeviceViewPane()->GetTree();
     auto isCard3 = [](const CVkDevicePtr& d) {
       auto slot = std::dynamic_pointer_cast<CVkSlot>(d);
       return slot && slot->GetSlotNumber() == 3;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(
-        shelltest::FindDeviceItem(tree, [](const CVkDevicePtr& d) { return d->GetDeviceType() == 1; }), 10000);
+    VK_TRY_VERIFY(shelltest::FindDeviceItem(tree, [](const CVkDevicePtr& d) { return d->GetDeviceType() == 1; }));
     tree.expandAll();
-    QTRY_VERIFY_WITH_TIMEOUT(shelltest::FindDeviceItem(tree, isCard3), 10000);
+    VK_TRY_VERIFY(shelltest::FindDeviceItem(tree, isCard3));
     QTreeWidgetItem* cardItem = shelltest::FindDeviceItem(tree, isCard3);
     auto card = std::dynamic_pointer_cast<CVkSlot>(tree.GetVkItemData(cardItem)->device);
     auto frame = std::dynamic_pointer_cast<CVkFrame>(card->GetParent());

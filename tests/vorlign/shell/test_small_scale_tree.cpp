@@ -16,6 +16,7 @@
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/VkDevicePropertiesPane.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -112,9 +113,9 @@ class TestSmallScaleTree : public QObject {
     }
     CVkDeviceViewPane* pane = rig.frame->GetDeviceViewPane();
     QVERIFY(pane);
-    QTRY_VERIFY_WITH_TIMEOUT(pane->FindItem(site.panel) != nullptr, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pane->FindItem(site.network) != nullptr, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pane->FindItem(site.chassis) != nullptr, 10000);
+    VK_TRY_VERIFY(pane->FindItem(site.panel) != nullptr);
+    VK_TRY_VERIFY(pane->FindItem(site.network) != nullptr);
+    VK_TRY_VERIFY(pane->FindItem(site.chassis) != nullptr);
 
     QTreeWidget& tree = *pane->GetTree();
     tree.expandAll();

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "vorlign/shell/DlgSplashScreen.h"
 #include "vorlign/shell/VkSplashScreen.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ class TestSplash : public QObject {
     shelltest::SaveShot(dialog, "shell_dlgsplash");
     delete dialog.data();
     dialog = DlgSplashScreen::ShowSplashScreen(1);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 5000);
+    VK_TRY_VERIFY(dialog.isNull());
   }
 };
 

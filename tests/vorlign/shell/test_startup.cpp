@@ -16,6 +16,7 @@
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/HarnwellApp.h"
 #include "vorlign/shell/VkAuthority.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class TestStartup : public QObject {
     CMainFrame& frame = *rig.frame;
     frame.resize(1000, 700);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     const struct {
       int id;
       const char* title;

@@ -27,6 +27,7 @@
 #include "vorlign/shell/VkDlgSelectCfgDevType.h"
 #include "vorlign/shell/VkDownloadFileDialog.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class TestToolsCommands : public QObject {
     CMainFrame& frame = *rig.frame;
     frame.resize(1200, 800);
     frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(vktest::WaitForWindowExposed(&frame));
     CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     const std::filesystem::path shipped = ws->GetBDXFilesPath();
 
@@ -164,7 +165,7 @@ class TestToolsCommands : public QObject {
     dialog.setWindowTitle("Open Flash Update File...");
     dialog.resize(900, 420);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     auto* view = dialog.findChild<QTreeView*>("treeView");
     QVERIFY(view);
     QAbstractItemModel* shown = view->model();
@@ -172,7 +173,7 @@ class TestToolsCommands : public QObject {
     QCOMPARE(shown->headerData(2, Qt::Horizontal).toString(), QString("Device Type"));
     QCOMPARE(shown->headerData(3, Qt::Horizontal).toString(), QString("Size"));
     // Rows appear once the file model has read the folder.
-    QTRY_VERIFY(shown->rowCount(view->rootIndex()) >= 4);
+    VK_TRY_VERIFY(shown->rowCount(view->rootIndex()) >= 4);
     bool seen = false;
     for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r) {
       const QModelIndex name = shown->index(r, 0, view->rootIndex());
@@ -265,8 +266,8 @@ class TestToolsCommands : public QObject {
     frame.StartAutoRestore(card);
     frame.JoinAutoRestoreThreads();
     QCoreApplication::processEvents();
-    QTRY_COMPARE(frame.GetProgressControl()->maximum(), 50);
-    QTRY_COMPARE(frame.GetProgressControl()->value(), 50);
+    VK_TRY_COMPARE(frame.GetProgressControl()->maximum(), 50);
+    VK_TRY_COMPARE(frame.GetProgressControl()->value(), 50);
     QVERIFY(frame.GetProgressControl()->isHidden());
     (void)set;
   }

@@ -261,7 +261,7 @@ class TestTreeEdid : public QObject {
       auto& transfer = dynamic_cast<CVkDlgDownloadDnSoftware&>(dialog);
       ++shown;
       transfer.show();
-      if (!QTest::qWaitFor([&] { return transfer.isHidden(); }, 60000)) return int(IDCANCEL);
+      vktest::EventuallyInLoop([&] { return transfer.isHidden(); });
       return transfer.result();
     };
     const auto block = Block();

@@ -13,6 +13,7 @@
 #include "vorlign/maintenance/MaintenanceDialogs.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using treetest::Make;
 using HTREEITEM = CVkDeviceTreeCtrl::HTREEITEM;
@@ -435,7 +436,7 @@ class TestTreeMenu : public QObject {
       menu.addAction(item.text)->setEnabled(item.enabled);
     }
     menu.popup(rig.pane->mapToGlobal(rig.At(rig.Item(a))));
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(vktest::WaitForWindowExposed(&menu));
     shelltest::SaveShot(&menu, "shell_tree_menu");
   }
 };

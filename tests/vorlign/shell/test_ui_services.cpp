@@ -21,6 +21,7 @@
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/shell/ShellUiServices.h"
 #include "vorlign/shell/VkAuthority.h"
+#include "QtWait.h"
 
 class TestUiServices : public QObject {
   Q_OBJECT
@@ -57,7 +58,7 @@ class TestUiServices : public QObject {
     std::unique_ptr<QFileDialog> dialog = CShellUiServices::MakeFileDialog(
         open, "Files", folder.path().toStdString(), CShellUiServices::ToQtFilter("VWS Files(*.vws)|*.vws||"));
     dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(vktest::WaitForWindowExposed(dialog.get()));
     auto* view = dialog->findChild<QTreeView*>("treeView");
     QVERIFY(view);
     QHeaderView* header = view->header();
@@ -86,7 +87,7 @@ class TestUiServices : public QObject {
       boxes.AnswerBoxes({IDNO});
       std::atomic<int> answer{0};
       std::thread worker([&] { answer = UiServices().MessageBox("Proceed?", "Vorlign", MB_YESNO); });
-      QTRY_COMPARE(answer.load(), IDNO);
+      VK_TRY_COMPARE(answer.load(), IDNO);
       worker.join();
       QCOMPARE(boxes.Boxes().size(), size_t(1));
       QCOMPARE(boxes.Boxes()[0].text, QString("Proceed?"));
@@ -95,7 +96,7 @@ class TestUiServices : public QObject {
       std::atomic<bool> onGui{false};
       std::thread device([&] { UiExecutor().Post([&] { onGui = QThread::currentThread() == qApp->thread(); }); });
       device.join();
-      QTRY_VERIFY(onGui.load());
+      VK_TRY_VERIFY(onGui.load());
     }
     // The frame gone, the headless defaults answer again.
     QVERIFY(!dynamic_cast<CShellUiServices*>(&UiServices()));
@@ -128,7 +129,7 @@ class TestUiServices : public QObject {
     // From a worker the updates are queued to the dialog.
     std::thread worker([&] { progress->SetPos(7); });
     worker.join();
-    QTRY_COMPARE(dialog->value(), 7);
+    VK_TRY_COMPARE(dialog->value(), 7);
     progress.reset();
     QCoreApplication::processEvents();
   }

@@ -27,6 +27,7 @@
 #include "vorlign/shell/VkConsoleTab.h"
 #include "vorlign/shell/VkConsoleViewPane.h"
 #include "vorlign/shell/VkDlgConsoleDnSerialPort.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ class TestUsbConsoles : public QObject {
     VkProtocol::CVkProtocolWenSerialPort protocol;
     VkProtocol::WEN_COM_PARAM com{"", 0};
     QCOMPARE(protocol.DevIoctrl(VkProtocol::WEN_IOCTRL_CONNECT_COM, &com), S_OK);
-    QTRY_VERIFY_WITH_TIMEOUT(console->GetTransport() == protocol.GetCommunication(), 10000);
+    VK_TRY_VERIFY(console->GetTransport() == protocol.GetCommunication());
 
     // Typed characters go to the box, its answer shows in the console.
     QTest::keyClicks(console->GetEdit(), "ls");
@@ -204,7 +205,7 @@ class TestUsbConsoles : public QObject {
     QCOMPARE(ReadBox(box, 3), std::string("ls\r"));
     QVERIFY2(ConsoleText(console).isEmpty(), "nothing is echoed locally");
     QCOMPARE(::write(box, "ls\r\nfile.bin\r\n> ", 16), 16);
-    QTRY_VERIFY_WITH_TIMEOUT(ConsoleText(console).contains("file.bin"), 10000);
+    VK_TRY_VERIFY(ConsoleText(console).contains("file.bin"));
     // Pasted text goes in one write with its terminating zero.
     QApplication::clipboard()->setText("ver");
     console->OnCommand(CVkConsoleRichEdit::ID_PASTE_TO_HOST);

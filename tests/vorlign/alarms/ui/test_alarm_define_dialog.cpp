@@ -27,6 +27,7 @@
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkSlotUIInterface.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace fs = std::filesystem;
 using alarmdialogtest::AddFrame;
@@ -243,7 +244,7 @@ class TestAlarmDefineDialog : public QObject {
     vkui::ModalRecorder modal;
     CDlgAlarmDefine dialog(nullptr);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     auto* slot = static_cast<CVkAlarmRootRecord*>(SlotRow(dialog, 0, 0));
     const int before = CardOf(frameA_, 1)->paneCalls;
 
@@ -427,7 +428,7 @@ class TestAlarmDefineDialog : public QObject {
     vkui::ModalRecorder modal;
     CDlgAlarmDefine dialog(nullptr);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     vkreport::ReportRecord* frameRow = dialog.GetReportControl()->GetRecord(0);
     vkreport::ReportRecord* slot = SlotRow(dialog, 0, 1);  // card 3
     KeyOn(dialog, slot, Qt::Key_Right);

@@ -30,6 +30,7 @@
 #include "QtTestMain.h"
 #include "TestPictures.h"
 #include "WallClock.h"
+#include "QtWait.h"
 
 namespace fs = std::filesystem;
 using VkAlarm::CVkAlarmLogData;
@@ -272,7 +273,7 @@ class TestAlarmPane : public QObject {
       platform::PostMessage(window, vkmsg::UM_INSERT_ALARM, 0, 0, platform::MakePayload(std::move(info)));
     });
     sender.join();
-    QTRY_COMPARE(pane_->GetReportControl()->GetRowCount(), 2);
+    VK_TRY_COMPARE(pane_->GetReportControl()->GetRowCount(), 2);
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kMessage), QString("[402005]Power supply error."));
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kType), QString("3-Major"));
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kLocation), QString("10.0.0.9-3"));
@@ -328,7 +329,7 @@ class TestAlarmPane : public QObject {
 
   void fixClickOnAnUnacknowledgedMajorAndBack() {
     pane_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(pane_.get()));
+    QVERIFY(vktest::WaitForWindowExposed(pane_.get()));
     auto device = Device();
     QVERIFY(pane_->InsertAlarmLog(device, 402005, 2, "Power supply error.", "X", "", ""));
     QCOMPARE(device->GetAlarmCount(), 1);
@@ -354,7 +355,7 @@ class TestAlarmPane : public QObject {
 
   void eventRowsIgnoreClicks() {
     pane_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(pane_.get()));
+    QVERIFY(vktest::WaitForWindowExposed(pane_.get()));
     QVERIFY(pane_->InsertAlarmLog(Device(), 200008, 3, "Frame A connected.", "E", "", ""));
     QCOMPARE(Cell(0, CVkAlarmLogRecord::kDuration), QString());
     const std::string file = FileText();
@@ -368,7 +369,7 @@ class TestAlarmPane : public QObject {
 
   void indicatorStaysUntilTheLastMajorIsAcknowledged() {
     pane_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(pane_.get()));
+    QVERIFY(vktest::WaitForWindowExposed(pane_.get()));
     QVERIFY(pane_->InsertAlarmLog(Device("{A}"), 402005, 2, "First major.", "A", "", ""));
     QVERIFY(pane_->InsertAlarmLog(Device("{B}"), 402005, 2, "Second major.", "B", "", ""));
     pane_->OnTimer(2);
@@ -618,12 +619,12 @@ class TestAlarmPane : public QObject {
     pane_->SetDeviceConnect(device);
     pane_->SetDeviceConnect(device);
     QCOMPARE(pane_->GetConnectThreadCount(), size_t(2));
-    QTRY_COMPARE(device->online.load(), 2);
-    QTRY_VERIFY((pane_->OnTimer(3), pane_->GetConnectThreadCount() == 0));
+    VK_TRY_COMPARE(device->online.load(), 2);
+    VK_TRY_VERIFY((pane_->OnTimer(3), pane_->GetConnectThreadCount() == 0));
     QCOMPARE(CountOf(vktest::LogText(), "SetDeviceConnect thread exit and removed."), removed + 2);
     // Both connection events came through the pane's queue; the second, the
     // same text for the same device, only reaches the application log.
-    QTRY_COMPARE(CountOf(vktest::LogText(), "Alarm: 200008,"), connected + 2);
+    VK_TRY_COMPARE(CountOf(vktest::LogText(), "Alarm: 200008,"), connected + 2);
     QCOMPARE(Stored(), size_t(1));
     QCOMPARE(Newest()->GetAlarmCode(), 200008);
     QVERIFY(vktest::LogText().find("SetDeviceConnectThread->DeviceOnline Finished: ") != std::string::npos);
@@ -634,7 +635,7 @@ class TestAlarmPane : public QObject {
     device->paneWindow = pane_->GetSafeHwnd();
     device->Open();
     pane_->SetDeviceConnect(device);
-    QTRY_COMPARE(Stored(), size_t(2));
+    VK_TRY_COMPARE(Stored(), size_t(2));
     std::set<int32_t> codes;
     for (const auto& r : LogData()->GetAlarmLogList()) codes.insert(r->GetAlarmCode());
     QCOMPARE(codes, (std::set<int32_t>{200006, 200008}));
@@ -646,7 +647,7 @@ class TestAlarmPane : public QObject {
     auto device = std::make_shared<ConnectDevice>();
     device->description = std::make_shared<VkBDXData::CVkBDXPane>();
     pane_->SetDeviceConnect(device);
-    QTRY_COMPARE(device->Entered(), 1);
+    VK_TRY_COMPARE(device->Entered(), 1);
     // Released while Close waits and serves messages.
     QTimer::singleShot(0, [device] { device->Open(); });
     pane_->Close();
@@ -659,7 +660,7 @@ class TestAlarmPane : public QObject {
 
   void picturesOfRowsAndFilterMenu() {
     pane_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(pane_.get()));
+    QVERIFY(vktest::WaitForWindowExposed(pane_.get()));
     QVERIFY(pane_->InsertAlarmLog(Device("{P1}"), 400003, 1, "Device response timeout.", "P1", "10.0.0.5", "Frame A"));
     QVERIFY(pane_->InsertAlarmLog(Device("{P2}"), 402005, 2, "Power supply error.", "P2", "10.0.0.6-2", "PSU"));
     QVERIFY(pane_->InsertAlarmLog(Device("{P3}"), 200008, 3, "Frame B connected.", "P3", "10.0.0.7", "Frame B"));
@@ -672,7 +673,7 @@ class TestAlarmPane : public QObject {
     QCOMPARE(int(pane_->GetRow(3)->GetStatusItem()->GetFirstFlag()), 0);
     vktest::SavePng(*pane_, "alarm_pane_rows");
     pane_->GetFilterMenu()->popup(pane_->mapToGlobal(QPoint(150, 30)));
-    QVERIFY(QTest::qWaitForWindowExposed(pane_->GetFilterMenu()));
+    QVERIFY(vktest::WaitForWindowExposed(pane_->GetFilterMenu()));
     QCOMPARE(pane_->GetFilterMenu()->actions()[0]->isChecked(), true);
     vktest::SavePng(*pane_->GetFilterMenu(), "alarm_pane_filter_menu");
     pane_->GetFilterMenu()->hide();

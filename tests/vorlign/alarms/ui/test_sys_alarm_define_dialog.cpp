@@ -20,6 +20,7 @@
 #include "vorlign/alarms/ui/VkSysAlarmRecord.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace fs = std::filesystem;
 using alarmdialogtest::Card;
@@ -117,7 +118,7 @@ class TestSysAlarmDefineDialog : public QObject {
     QCOMPARE(choices, QStringList({"No Alarm", "Minor", "Major", "Event"}));
     QVERIFY(report->GetRecord(0)->GetItem(2)->EditOptions().constraintEdit);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
     vktest::SavePng(dialog, "sys_alarm_define_dialog");
   }
 

@@ -23,6 +23,7 @@
 #include "vorlign/communication/VkProtocolWenSerialPort.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace menuroads {
 
@@ -163,9 +164,8 @@ class TestMenuRoads : public QObject {
         view.resize(800, 600);
         view.SetDevice(slot);
         view.LoadMenu(menu);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            static_cast<int>(view.GetControls().size()) >= kParameters && !view.IsBusy() && view.GetLoaderCount() == 0,
-            road.name, 30000);
+        VK_TRY_VERIFY(static_cast<int>(view.GetControls().size()) >= kParameters && !view.IsBusy() &&
+                      view.GetLoaderCount() == 0);
         for (int i = 0; i < kParameters; ++i) {
           VkBDXData::CVkBDXContent* content = nullptr;
           QVERIFY2(slot->pane->FindContent(Name(i), content) && content, road.name);

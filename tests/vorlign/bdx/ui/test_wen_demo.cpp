@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -38,6 +39,12 @@
 #include "vorlign/shell/VkDeviceTreeData.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtWait.h"
+// The store is plain C++ with a member named as Qt's keyword macro.
+#pragma push_macro("slots")
+#undef slots
+#include "vorlign/communication/VkSimulatorStore.h"
+#pragma pop_macro("slots")
 
 namespace {
 
@@ -89,20 +96,19 @@ class TestWenDemo : public QObject {
     CMainFrame& main = *rig.frame;
     main.resize(1200, 760);
     main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(vktest::WaitForWindowExposed(&main));
     CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
     CVkDeviceTreeCtrl& tree = *pane.GetTree();
     // The frame opens first; its cards are listed once it is connected.
     auto isFrame = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkFrame>(d) != nullptr; };
-    QTRY_VERIFY_WITH_TIMEOUT(FindDeviceItem(tree, isFrame), 10000);
+    VK_TRY_VERIFY(FindDeviceItem(tree, isFrame));
     QTreeWidgetItem* frameItem = FindDeviceItem(tree, isFrame);
     CVkDevicePtr frameDevice = tree.GetVkItemData(frameItem)->device;
     tree.setCurrentItem(frameItem);
     pane.OnTreeDblClk();
     auto* frameView = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(frameDevice));
     QVERIFY(frameView);
-    QTRY_VERIFY_WITH_TIMEOUT(!frameView->GetMenuView()->GetControls().empty() && !frameView->GetMenuView()->IsBusy(),
-                             10000);
+    VK_TRY_VERIFY(!frameView->GetMenuView()->GetControls().empty() && !frameView->GetMenuView()->IsBusy());
     shelltest::SaveShot(&main, "wen_demo_frame");
     // The frame's cards, as its slots list them; opening one (what a double
     // click on it does) shows its description's defaults.
@@ -113,13 +119,13 @@ class TestWenDemo : public QObject {
         if (IsCard(child, type)) return child;
       return CVkDevicePtr();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(cardOf("HDA-1104") != nullptr, 10000);
+    VK_TRY_VERIFY(cardOf("HDA-1104") != nullptr);
     CVkDevicePtr cardDevice = cardOf("HDA-1104");
     QVERIFY(main.LoadDevice(cardDevice, true, -1));
     auto* frame = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(cardDevice));
     QVERIFY(frame);
     CWenPMenuView& view = *frame->GetMenuView();
-    QTRY_VERIFY_WITH_TIMEOUT(!view.GetControls().empty() && !view.IsBusy(), 10000);
+    VK_TRY_VERIFY(!view.GetControls().empty() && !view.IsBusy());
     QCOMPARE(frame->GetMenuTree()->GetTree()->currentItem()->text(0), QString("Information"));
     auto* alias = Find<QLineEdit>(view, "ALIAS");
     QVERIFY(alias);
@@ -131,43 +137,45 @@ class TestWenDemo : public QObject {
     auto items = frame->GetMenuTree()->GetTree()->findItems("Input", Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!items.isEmpty());
     frame->GetMenuTree()->GetTree()->setCurrentItem(items.first());
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(), 10000);
+    VK_TRY_VERIFY(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy());
     auto* mode = Find<QComboBox>(view, "EQ.MODE");
     QCOMPARE(mode->currentText(), QString("Auto"));
     mode->setCurrentIndex(1);
     emit mode->activated(1);
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QSlider>(view, "EQ.CABLE") && !view.IsBusy(), 10000);
+    VK_TRY_VERIFY(Find<QSlider>(view, "EQ.CABLE") && !view.IsBusy());
     auto* cable = Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE");
     QVERIFY(cable);
     cable->StepUp(1);
-    QTRY_COMPARE(cable->value(), 1);
+    VK_TRY_COMPARE(cable->value(), 1);
     cable->StepUp(1);
-    QTRY_COMPARE(cable->value(), 2);
+    VK_TRY_COMPARE(cable->value(), 2);
     // The number typed into the slider's edit goes when the edit is left.
     auto* typed = Find<VkControl::CVkEditNumberEx>(view, "EQ.CABLE");
     QVERIFY(typed);
     typed->OnSetfocus();
     typed->setText("5");
     typed->OnKillfocus();
-    QTRY_COMPARE(cable->value(), 5);
+    VK_TRY_COMPARE(cable->value(), 5);
     // What Refresh reads back from the simulated card is what was set. The
-    // page may still be laid out again while its values come in; on a loaded
-    // machine a read may also be answered before the card took the last set,
-    // so Refresh is pressed again, as a user would, a bounded number of times.
-    auto readBack = [&] {
-      frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
-      if (!QTest::qWaitFor([&] { return Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy(); }, 10000)) return false;
-      return QTest::qWaitFor(
-          [&] {
-            auto* readMode = Find<QComboBox>(view, "EQ.MODE");
-            auto* readCable = Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE");
-            return readMode && readMode->currentIndex() == 1 && readCable && readCable->value() == 5;
-          },
-          10000);
+    // sets travel to the simulator on their own; Refresh is pressed once the
+    // card holds the last of them, so its reads cannot overtake them.
+    auto* slot = dynamic_cast<CVkSlot*>(cardDevice.get());
+    QVERIFY(slot);
+    const auto slotNumber = static_cast<uint8_t>(slot->GetSlotNumber());
+    auto stored = [&](const char* name, VkCommunication::SimulatorParam& param) {
+      return VkCommunication::SimulatorStore::GetInstance().GetParam(frameDevice->GetGUID(), slotNumber, name, param);
     };
-    bool readBackDone = false;
-    for (int attempt = 0; attempt < 4 && !readBackDone; ++attempt) readBackDone = readBack();
-    QVERIFY(readBackDone);
+    vktest::EventuallyInLoop([&] {
+      VkCommunication::SimulatorParam mode, cable;
+      return stored("EQ.MODE", mode) && stored("EQ.CABLE", cable) && std::stod(cable.value) == 5;
+    });
+    frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_REFRESH);
+    VK_TRY_VERIFY(Find<QComboBox>(view, "EQ.MODE") && !view.IsBusy());
+    vktest::EventuallyInLoop([&] {
+      auto* readMode = Find<QComboBox>(view, "EQ.MODE");
+      auto* readCable = Find<VkControl::CWenPSliderEx>(view, "EQ.CABLE");
+      return readMode && readMode->currentIndex() == 1 && readCable && readCable->value() == 5;
+    });
     shelltest::SaveShot(&main, "wen_demo_card_input");
 
     // The frame-controller card opens the frame's view.
@@ -187,8 +195,7 @@ class TestWenDemo : public QObject {
       pane.OnTreeDblClk();
       auto* boxFrame = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(tree.GetVkItemData(item)->device));
       QVERIFY2(boxFrame, box);
-      QTRY_VERIFY_WITH_TIMEOUT(!boxFrame->GetMenuView()->GetControls().empty() && !boxFrame->GetMenuView()->IsBusy(),
-                               10000);
+      VK_TRY_VERIFY(!boxFrame->GetMenuView()->GetControls().empty() && !boxFrame->GetMenuView()->IsBusy());
     }
     auto pictures = main.findChildren<VkControl::CWenPPicture*>();
     QVERIFY(!pictures.isEmpty());

@@ -4,7 +4,6 @@
 // pane, connection and activation of the frame, and closing while a read is
 // still waiting.
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QLineEdit>
@@ -42,6 +41,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkTreeCtrl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ class RecordingAlarms : public CVkNoAlarmPane {
 };
 
 // The device's answers: values by code; silent codes are never answered;
-// a held code waits until released (bounded).
+// a held code waits until released (at the latest when the rig goes).
 class Answers {
  public:
   std::map<std::string, std::string> values;
@@ -144,7 +144,8 @@ class Answers {
   }
   bool WaitReached() {
     std::unique_lock<std::mutex> g(m_);
-    return cv_.wait_for(g, std::chrono::seconds(10), [this] { return reached_; });
+    cv_.wait(g, [this] { return reached_; });
+    return true;
   }
   void Set(const std::string& code, const std::string& value) {
     std::lock_guard<std::mutex> g(m_);
@@ -165,7 +166,7 @@ class Answers {
     if (code == held_) {
       reached_ = true;
       cv_.notify_all();
-      cv_.wait_for(g, std::chrono::seconds(10), [&] { return held_ != code; });
+      cv_.wait(g, [&] { return held_ != code; });
     }
     if (silent.count(code)) return {};
     if (refused_.count(code)) return {"[error 4." + code + " = refused]\n"};
@@ -346,7 +347,7 @@ class WenFrameTest : public QObject {
     const size_t mark = w.Mark();
     w.Show("Mixed");
     w.Settle();
-    QTRY_VERIFY(Has(w.LinesSince(mark), "notify 4.TAB.ONE\r\n"));
+    VK_TRY_VERIFY(Has(w.LinesSince(mark), "notify 4.TAB.ONE\r\n"));
     const auto lines = w.LinesSince(mark);
     QVERIFY(!Has(lines, "get 4.IF.A\r\n"));
     QVERIFY(!Has(lines, "get 4.ELSE.B\r\n"));
@@ -407,8 +408,8 @@ class WenFrameTest : public QObject {
     mark = w.Mark();
     w.frame->RefreshView("MODE", "1");
     w.Settle();
-    QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"get 4.BOTH\r\n", "get 4.ELSE.B\r\n",
-                                                               "notify 4.BOTH\r\n", "notify 4.ELSE.B\r\n"}));
+    VK_TRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"get 4.BOTH\r\n", "get 4.ELSE.B\r\n",
+                                                                 "notify 4.BOTH\r\n", "notify 4.ELSE.B\r\n"}));
     QVERIFY(w.ControlOf("ELSE.B") && w.ControlOf("ELSE.B")->isVisible());
     QVERIFY(w.ControlOf("BOTH") && w.ControlOf("BOTH")->isVisible());
     QVERIFY(!w.ControlOf("IF.A"));
@@ -430,7 +431,7 @@ class WenFrameTest : public QObject {
     w.frame->GetMenuTree()->OnCommand(CVkMenuTreeView::ID_CANCEL);
     w.answers->Release();
     w.Settle();
-    QTRY_VERIFY(peerSawLast(w, mark, "notify clear\r\n"));
+    VK_TRY_VERIFY(peerSawLast(w, mark, "notify clear\r\n"));
     QVERIFY(w.View().GetControls().empty());
     QVERIFY(w.View().GetParaSet().empty());
     QCOMPARE(w.View().GetMessageLabel()->text(), QString("Loading parameter canceled..."));
@@ -451,8 +452,8 @@ class WenFrameTest : public QObject {
     w.Settle();
     // The packet under way was read whole, then the controls came.
     using Run = std::pair<std::string, int>;
-    QTRY_COMPARE(Runs(w.LinesSince(0)),
-                 (std::vector<Run>{{"clear-all", 1}, {"get", 20}, {"notify", 20}, {"clear-all", 1}}));
+    VK_TRY_COMPARE(Runs(w.LinesSince(0)),
+                   (std::vector<Run>{{"clear-all", 1}, {"get", 20}, {"notify", 20}, {"clear-all", 1}}));
     QVERIFY(!w.View().GetControls().empty());
     QVERIFY(!w.View().GetMessageLabel()->isVisible());
   }
@@ -508,7 +509,7 @@ class WenFrameTest : public QObject {
     QVERIFY(combo);
     combo->setCurrentIndex(1);
     emit combo->activated(1);
-    QTRY_VERIFY(Has(w.LinesSince(mark), "set 4.MODE = \"1\"\r\n"));
+    VK_TRY_VERIFY(Has(w.LinesSince(mark), "set 4.MODE = \"1\"\r\n"));
     const std::string log = shelltest::LogText().substr(before.size());
     QVERIFY(log.find("Set device[") != std::string::npos && log.find("'s [Mode] to [Test]") != std::string::npos);
 
@@ -521,7 +522,7 @@ class WenFrameTest : public QObject {
     QCOMPARE(note->GetValue(), std::string("quoted"));
     // A later command arrives; nothing came before it.
     w.slot->CancelAllNotify();
-    QTRY_COMPARE(w.LinesSince(local), (std::vector<std::string>{"notify clear\r\n"}));
+    VK_TRY_COMPARE(w.LinesSince(local), (std::vector<std::string>{"notify clear\r\n"}));
   }
 
   void tabPageChangeReloadsWhileConnected() {
@@ -537,7 +538,7 @@ class WenFrameTest : public QObject {
     size_t mark = w.Mark();
     w.frame->SetDeviceDisconnect();
     w.Settle();
-    QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
+    VK_TRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
     mark = w.Mark();
     tab->OnSelChange(1);
     w.Settle();
@@ -561,16 +562,16 @@ class WenFrameTest : public QObject {
     size_t mark = w.Mark();
     w.frame->SetDeviceDisconnect();
     w.frame->SetDeviceDisconnect();
-    QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
+    VK_TRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
     QVERIFY(!w.ControlOf("N01")->isEnabled());
     mark = w.Mark();
     w.frame->SetDeviceConnect();
     w.frame->SetDeviceConnect();
     w.Settle();
     // The reload's last packets may still be on their way on a loaded machine.
-    QTRY_COMPARE(Runs(w.LinesSince(mark)),
-                 (std::vector<std::pair<std::string, int>>{
-                     {"get", 20}, {"notify", 20}, {"get", 20}, {"notify", 20}, {"get", 5}, {"notify", 5}}));
+    VK_TRY_COMPARE(Runs(w.LinesSince(mark)),
+                   (std::vector<std::pair<std::string, int>>{
+                       {"get", 20}, {"notify", 20}, {"get", 20}, {"notify", 20}, {"get", 5}, {"notify", 5}}));
     QVERIFY(w.ControlOf("N01")->isEnabled());
   }
 
@@ -594,7 +595,7 @@ class WenFrameTest : public QObject {
     // Deactivation stops the notifications.
     mark = w.Mark();
     w.frame->OnMDIActivate(false);
-    QTRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
+    VK_TRY_COMPARE(w.LinesSince(mark), (std::vector<std::string>{"notify clear\r\n"}));
     // After a change of level the tree is built for the new level instead.
     w.Show("Mixed");
     w.Settle();
@@ -665,7 +666,7 @@ class WenFrameTest : public QObject {
     w.Show("Mixed");
     w.Settle();
     w.rig.frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.rig.frame.get()));
+    QVERIFY(vktest::WaitForWindowActive(w.rig.frame.get()));
     auto* note = qobject_cast<QLineEdit*>(w.ControlOf("LOCAL.NOTE"));
     QVERIFY(note);
     QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(5, 5));
@@ -688,7 +689,7 @@ class WenFrameTest : public QObject {
     w.Show("Mixed");
     w.Settle();
     w.rig.frame->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.rig.frame.get()));
+    QVERIFY(vktest::WaitForWindowActive(w.rig.frame.get()));
     auto* slider = w.View().findChildren<VkControl::CWenPSliderEx*>().value(0);
     auto* box = w.View().findChildren<VkControl::CVkEditNumberEx*>().value(0);
     QVERIFY(slider && box);
@@ -743,11 +744,10 @@ class WenFrameTest : public QObject {
     CWenPMenuView* view = &w.View();
     QPointer<CWenPMenuView> guard(view);
     w.ui->ClearCalls();
-    QElapsedTimer timer;
-    timer.start();
+    // The read stays held until after the view is gone: a close that waited
+    // for it would never end.
     w.frame->parentWidget()->close();
-    QTRY_VERIFY(guard.isNull());
-    QVERIFY(timer.elapsed() < 5000);
+    VK_TRY_VERIFY(guard.isNull());
     w.answers->Release();
     const auto names = w.ui->CallNames();
     QVERIFY(std::find(names.begin(), names.end(), "ViewClose") != names.end());
@@ -768,11 +768,10 @@ class WenFrameTest : public QObject {
     w.frame->RefreshView("MODE", "0");
     QCOMPARE(w.View().GetLoaderCount(), size_t(2));
     QPointer<CWenPMenuView> guard(&w.View());
-    QElapsedTimer timer;
-    timer.start();
+    // The read stays held until after the view is gone: a close that waited
+    // for it would never end.
     w.frame->parentWidget()->close();
-    QTRY_VERIFY(guard.isNull());
-    QVERIFY(timer.elapsed() < 5000);
+    VK_TRY_VERIFY(guard.isNull());
     // What the threads posted after the view went is dropped.
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     QVERIFY(w.rig.frame->GetDeviceChildFrame(w.slot) == nullptr);

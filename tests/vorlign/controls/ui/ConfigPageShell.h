@@ -21,6 +21,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellUiExecutor.h"
 #include "vorlign/shell/VkTreeCtrl.h"
+#include "QtWait.h"
 
 namespace pagetest {
 
@@ -65,7 +66,7 @@ struct ConfigPageShell {
     rig.frame->show();
     if (activate) {
       rig.frame->activateWindow();
-      if (!QTest::qWaitForWindowActive(rig.frame.get())) return false;
+      if (!vktest::WaitForWindowActive(rig.frame.get())) return false;
     }
     if (!rig.frame->LoadDevice(n->pair, true, -1)) return false;
     frame = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(n->pair));

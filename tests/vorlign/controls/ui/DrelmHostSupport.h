@@ -18,6 +18,7 @@
 #include "vorlign/communication/VkProtocolP2.h"
 #include "vorlign/controls/DrelmInfoCtrl.h"
 #include "vorlign/devices/VkDrelm.h"
+#include "QtWait.h"
 
 namespace drelmhost {
 
@@ -134,7 +135,7 @@ class Unit {
 inline void TypeAndEnterIn(VkControl::CDlgDrelmInfo& page, int id, const QString& text) {
   page.window()->activateWindow();
   QApplication::setActiveWindow(page.window());
-  QVERIFY(QTest::qWaitForWindowActive(page.window()));
+  QVERIFY(vktest::WaitForWindowActive(page.window()));
   auto* e = page.findControl<QLineEdit>(id);
   e->setFocus();
   QCOMPARE(QApplication::focusWidget(), e);

@@ -98,7 +98,7 @@ struct HostFrame : fctest::FrameTree {
   bool Start() {
     if (member->Connect() < 0 || !member->InitializeController()) return false;
     member->SetActive(true);
-    if (!primary.WaitForFrames(P2Msg::RegStatNotify, 2)) return false;
+    primary.AwaitFrames(P2Msg::RegStatNotify, 2);
     if (partner->Connect() < 0) return false;
     partner->SetActive(true);
     pair->SetActive(true);
@@ -123,7 +123,7 @@ struct HostFrame : fctest::FrameTree {
   static bool NoneAfter(ScriptedP2Peer& peer, CVkFrameController& via, uint32_t type, size_t countBefore) {
     const size_t pings = peer.Count(P2Msg::RequestPing);
     via.RequestPing();
-    if (!peer.WaitForFrames(P2Msg::RequestPing, pings + 1)) return false;
+    peer.AwaitFrames(P2Msg::RequestPing, pings + 1);
     return peer.Count(type) == countBefore;
   }
 };

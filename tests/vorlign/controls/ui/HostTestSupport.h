@@ -16,6 +16,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/onlineupdate/OnlineUpdateItem.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
+#include "QtWait.h"
 
 namespace hosttest {
 
@@ -82,7 +83,7 @@ struct HostPage {
     host->setGeometry(0, 0, 1000, 520);
     view.show();
     view.activateWindow();
-    active = QTest::qWaitForWindowActive(&view);
+    active = vktest::WaitForWindowActive(&view);
   }
   ~HostPage() { delete host; }
   QLineEdit* Edit(int id) const { return host->template findControl<QLineEdit>(id); }

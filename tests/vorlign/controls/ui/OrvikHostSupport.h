@@ -120,7 +120,7 @@ struct HostAudioFrame {
     frame.zarnPair->QueuePairCheck(nullptr);
     if (!panes.WaitForDevice(vkmsg::UM_NEW_DEVICE_FOUND, frame.zarnPair)) return false;
     if (!panes.WaitForDevice(vkmsg::UM_P2_DISCOVER_STANDBY, frame.standby.zarn)) return false;
-    if (!frame.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2)) return false;
+    frame.active.peer->AwaitFrames(P2Msg::RegStatNotify, 2);
     frame.standby.zarn->SetActive(true);
     return frame.pelto->IsActive() && frame.zarnPair->IsActive();
   }

@@ -71,7 +71,7 @@ struct HostSABox {
   // The pair worker's scan, then both controllers online.
   bool Start() {
     if (!box.Scan(panes)) return false;
-    if (!box.active.peer->WaitForFrames(P2Msg::RegStatNotify, 2)) return false;
+    box.active.peer->AwaitFrames(P2Msg::RegStatNotify, 2);
     box.standby.zarn->SetActive(true);
     return box.matrix->IsActive() && box.pair->GetActiveZarn() == box.active.zarn;
   }

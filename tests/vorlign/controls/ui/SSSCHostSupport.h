@@ -21,6 +21,7 @@
 #include "vorlign/devices/VkDrelm.h"
 #include "vorlign/devices/VkSSSC.h"
 #include "vorlign/devices/VkSSSCSubBoard.h"
+#include "QtWait.h"
 
 namespace ssschost {
 
@@ -167,7 +168,7 @@ struct Page {
     host->InitControl();
     host->move(0, 0);
     view.show();
-    shown = QTest::qWaitForWindowExposed(&view);
+    shown = vktest::WaitForWindowExposed(&view);
   }
 };
 

@@ -68,7 +68,7 @@ class AudioFramePagesTest : public QObject {
     shelltest::SaveShot(s.rig.frame.get(), "audio_page_pelto_port_configuration");
     const size_t sent = s.f.ActivePeer().Count(P2Msg::PresentOrvikMatrixConfig);
     ports->FireCommand(VkControl::CDlgOrvikPeltoPortCfg::IDC_SEND);
-    QVERIFY(s.f.ActivePeer().WaitForFrames(P2Msg::PresentOrvikMatrixConfig, sent + 1));
+    s.f.ActivePeer().AwaitFrames(P2Msg::PresentOrvikMatrixConfig, sent + 1);
     const auto frames = s.f.ActivePeer().Frames();
     auto last = std::find_if(frames.rbegin(), frames.rend(),
                              [](const auto& fr) { return fr.type == P2Msg::PresentOrvikMatrixConfig; });

@@ -96,7 +96,7 @@ class BlockingSalvosPagesTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kBlockPageCommit, 1));
+    s.device.AwaitFrames(kBlockPageCommit, 1);
     pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<std::vector<uint8_t>> blocks;

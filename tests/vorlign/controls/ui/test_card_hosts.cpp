@@ -23,6 +23,7 @@
 #include "vorlign/controls/VkP2ControlFactory.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using fchost::HostFrame;
 using fchost::PeerBytes;
@@ -109,13 +110,13 @@ class CardHostsTest : public QObject {
     size_t count = f->primary.Count(292);
     for (const auto& c : cases) {
       QCOMPARE(c.page->Send(vkmsg::WM_FCDLG_CHANGE_MODE), platform::LRESULT(0));
-      QVERIFY(f->primary.WaitForFrames(292, ++count));
+      f->primary.AwaitFrames(292, ++count);
       QCOMPARE(HostFrame::Payloads(f->primary, 292).back(), c.sent);
     }
     // The bound card offline: its online partner takes the command.
     card1->SetActive(false);
     active.Send(vkmsg::WM_FCDLG_CHANGE_MODE);
-    QVERIFY(f->primary.WaitForFrames(292, ++count));
+    f->primary.AwaitFrames(292, ++count);
     QCOMPARE(HostFrame::Payloads(f->primary, 292).back(), SubentityRedundancy(2, 0x1000));
     // Neither online: nothing.
     card2->SetActive(false);
@@ -165,7 +166,7 @@ class CardHostsTest : public QObject {
     // A redundant-side request: the redundant card's number, kind 3.
     size_t count = f->primary.Count(330);
     page.Send(vkmsg::WM_FCDLG_CARD_POWER, 2, 0);
-    QVERIFY(f->primary.WaitForFrames(330, ++count));
+    f->primary.AwaitFrames(330, ++count);
     QCOMPARE(HostFrame::Payloads(f->primary, 330).back(), PowerManagement(2, 3, 0));
     // The button: two Yes, the request, and the page rebuilt only once the
     // button's handler has returned.
@@ -174,7 +175,7 @@ class CardHostsTest : public QObject {
     page.host.show();
     page.host.findControl<QAbstractButton>(6248)->click();
     QCOMPARE(boxes.Boxes()[0].text, QString("Matrix card 1 is currently ON. Do you want to turn it OFF?"));
-    QVERIFY(f->primary.WaitForFrames(330, ++count));
+    f->primary.AwaitFrames(330, ++count);
     QCOMPARE(HostFrame::Payloads(f->primary, 330).back(), PowerManagement(1, 3, 0));
     QVERIFY(views.rebuilt.empty());
     QCoreApplication::processEvents();
@@ -363,7 +364,7 @@ class CardHostsTest : public QObject {
           CVkP2ControlFactory::GetWnd(dynamic_cast<VkControl::IP2Control*>(byId.at(c.group))));
       QVERIFY2(host, c.group);
       view.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QVERIFY(vktest::WaitForWindowExposed(&view));
       QVERIFY2(host->width() > 300 && host->height() > 100, c.group);
       QCOMPARE(host->pos(), QPoint(3, 3));
       vkreport::ReportControl* report = host->GetReport();
@@ -383,11 +384,11 @@ class CardHostsTest : public QObject {
     BoundCard<VkControl::CFCPowerStatusCtrl> power(f->pair->GetPowerCard(1));
     size_t count = f->primary.Count(276);
     info.host.RefreshOnTimer();  // the card and its partner
-    QVERIFY(f->primary.WaitForFrames(276, count + 2));
+    f->primary.AwaitFrames(276, count + 2);
     boards.host.RefreshOnTimer();  // both cards of the container
-    QVERIFY(f->primary.WaitForFrames(276, count + 4));
+    f->primary.AwaitFrames(276, count + 4);
     power.host.RefreshOnTimer();
-    QVERIFY(f->primary.WaitForFrames(276, count + 5));
+    f->primary.AwaitFrames(276, count + 5);
   }
 };
 

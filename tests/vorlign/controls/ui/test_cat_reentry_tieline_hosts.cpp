@@ -163,7 +163,7 @@ class CatReentryTielineHostsTest : public QObject {
     TypeInto(page, ReDlg::IDC_NAME, ReDlg::IDC_REENTRIES, longName);
     QCOMPARE(handOff.items.size(), size_t(1));
     QVERIFY(handOff.items[0].item->SendUpdate(c.n.pair.get()));
-    QVERIFY(c.device.WaitForFrames(48, 1));
+    c.device.AwaitFrames(48, 1);
     std::vector<uint8_t> payload;
     for (const auto& f : c.device.Frames())
       if (f.type == 48) payload.assign(f.payload.begin(), f.payload.end());

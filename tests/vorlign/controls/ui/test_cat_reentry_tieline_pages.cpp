@@ -96,7 +96,7 @@ class CatReentryTielinePagesTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kCatCommit, 1));
+    s.device.AwaitFrames(kCatCommit, 1);
     pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setCat;

@@ -19,6 +19,7 @@
 #include "vorlign/onlineupdate/OnlineUpdateDesItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using hosttest::DestinationHost;
 using hosttest::RecordingHandOff;
@@ -170,7 +171,7 @@ class DestinationEditorHostTest : public QObject {
     host->InitControl();
     host->setGeometry(0, 0, 900, 440);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(vktest::WaitForWindowExposed(&view));
     MySourceCug* grid = host->GetGrid();
     grid->ClearSelections();
     grid->GotoCell(kColName, 1);

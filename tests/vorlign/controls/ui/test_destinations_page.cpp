@@ -42,7 +42,7 @@ struct DestShell : pagetest::ConfigPageShell {
     auto* send = Pane()->findChild<QPushButton*>();
     if (!send || send->text() != "Send Update") return false;
     send->click();
-    if (!device.WaitForFrames(kDestPageCommit, 1)) return false;
+    device.AwaitFrames(kDestPageCommit, 1);
     pagetest::AwaitSendOutcome(Pane());
     std::vector<uint32_t> types;
     for (const auto& f : device.Frames()) {
@@ -212,7 +212,7 @@ class DestinationsPageTest : public QObject {
     auto* send = s.Pane()->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kDestPageCommit, 1));
+    s.device.AwaitFrames(kDestPageCommit, 1);
     pagetest::AwaitSendOutcome(s.Pane());
     std::vector<std::vector<uint8_t>> sent;
     std::vector<uint32_t> types;

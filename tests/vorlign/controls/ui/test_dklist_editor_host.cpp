@@ -12,6 +12,7 @@
 #include "vorlign/controls/SCDKListEditorCtrl.h"
 #include "vorlign/controls/VkP2ControlHosts.h"
 #include "vorlign/onlineupdate/OnlineUpdateDKListItem.h"
+#include "QtWait.h"
 
 namespace dklisthost {
 
@@ -166,7 +167,7 @@ class DKListEditorHostTest : public QObject {
     host->setGeometry(0, 0, 1300, 800);
     view.show();
     view.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(vktest::WaitForWindowActive(&view));
     host->GetKeyGrid()->GotoCell(0, 4);
     MySourceCug* src = host->GetPicker(P2_KEY_SOURCE);
     long row = -1;

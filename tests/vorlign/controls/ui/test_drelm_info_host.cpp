@@ -59,7 +59,7 @@ class DrelmInfoHostTest : public QObject {
     page.SetDevice(drelm);
     page.InitControl();
     page.TypeAndEnter(1010, "Control room");
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::SetUserInfo, 1));
+    unit.Peer().AwaitFrames(P2Msg::SetUserInfo, 1);
     const PeerBytes sent = unit.Payloads(P2Msg::SetUserInfo)[0];
     QCOMPARE(sent.size(), size_t(256));
     QCOMPARE(Field(sent, 0), std::string("Desk"));
@@ -97,7 +97,7 @@ class DrelmInfoHostTest : public QObject {
     page.SetDevice(drelm);
     page.InitControl();
     page.TypeAndEnter(1009, QString(70, 'x'));
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::SetUserInfo, 1));
+    unit.Peer().AwaitFrames(P2Msg::SetUserInfo, 1);
     QCOMPARE(Field(unit.Payloads(P2Msg::SetUserInfo)[0], 0), std::string(62, 'x'));
     drelm->DeleteProtocol();
   }
@@ -110,7 +110,7 @@ class DrelmInfoHostTest : public QObject {
     page.SetDevice(drelm);
     page.InitControl();
     page.findControl<QSlider>(1013)->setValue(3000);
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::SetButtonLedLevels, 1));
+    unit.Peer().AwaitFrames(P2Msg::SetButtonLedLevels, 1);
     QCOMPARE(unit.Payloads(P2Msg::SetButtonLedLevels)[0], (PeerBytes{0x0B, 0xB8, 0x00, 0x64}));
     // The device keeps what it sent, in the record's byte order.
     const uint32_t kept = drelm->GetLedLevels();
@@ -125,7 +125,7 @@ class DrelmInfoHostTest : public QObject {
     Page page;
     page.SetDevice(drelm);
     page.InitControl();
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::RequestAlias, 1));
+    unit.Peer().AwaitFrames(P2Msg::RequestAlias, 1);
     // The device's user information changes; other codes leave the page.
     CVkDrelm::UserInfoRecord changed{};
     std::memcpy(changed.data() + 128, "Hall", 4);
@@ -141,7 +141,7 @@ class DrelmInfoHostTest : public QObject {
     const size_t asked = unit.Peer().Count(P2Msg::RequestSubInfo);
     drelm->SetActive(true);
     page.RefreshOnTimer();
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::RequestSubInfo, asked + 1));
+    unit.Peer().AwaitFrames(P2Msg::RequestSubInfo, asked + 1);
     drelm->DeleteProtocol();
   }
 

@@ -78,7 +78,7 @@ class DrelmInformationPageTest : public QObject {
     shelltest::SaveShot(s.rig.frame.get(), "drelm_page_information");
 
     drelmhost::TypeAndEnterIn(*page, 1012, "Bruno");
-    QVERIFY(s.unit.Peer().WaitForFrames(P2Msg::SetUserInfo, 1));
+    s.unit.Peer().AwaitFrames(P2Msg::SetUserInfo, 1);
     const vktest::PeerBytes sent = s.unit.Payloads(P2Msg::SetUserInfo)[0];
     QCOMPARE(drelmhost::Field(sent, 192), std::string("Bruno"));
     QCOMPARE(drelmhost::Field(sent, 0), std::string("Desk"));

@@ -28,6 +28,7 @@
 #include "vorlign/controls/FCVideoWord.h"
 #include "tellan/ScratchRecord.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using fchost::HostFrame;
 using fchost::PeerBytes;
@@ -128,14 +129,14 @@ class FrameHostsTest : public QObject {
     // no payload to the redundant controller.
     boxes.AnswerBoxes({IDYES});
     page.Click(6047);
-    QVERIFY(f.redundant.WaitForFrames(250, 1));
+    f.redundant.AwaitFrames(250, 1);
     QVERIFY(HostFrame::Payloads(f.redundant, 250)[0].empty());
     // The primary "Activce" while the primary is active: nothing asked or sent.
     page.Click(6045);
     QCOMPARE(boxes.Boxes().size(), size_t(1));
     // Making the primary active goes to the primary.
     page.Send(vkmsg::WM_FCDLG_CHANGE_MODE, 0, 1);
-    QVERIFY(f.primary.WaitForFrames(250, 1));
+    f.primary.AwaitFrames(250, 1);
     QVERIFY(HostFrame::Payloads(f.primary, 250)[0].empty());
     // The display waits for the controllers' report.
     QCOMPARE(page.Text(6044), QString("Standby"));
@@ -162,7 +163,7 @@ class FrameHostsTest : public QObject {
       page.Notify(0x1);
       QCOMPARE(page.Text(6225), QString(c.text));
       QCOMPARE(page.Send(vkmsg::WM_FCDLG_TAKE_OVER), platform::LRESULT(0));
-      QVERIFY(f.primary.WaitForFrames(309, ++count));
+      f.primary.AwaitFrames(309, ++count);
       QCOMPARE(HostFrame::Payloads(f.primary, 309).back(), c.sent);
     }
   }
@@ -182,22 +183,22 @@ class FrameHostsTest : public QObject {
     size_t count = 0;
     for (const auto& [msg, kind] : rows) {
       QCOMPARE(page.Send(msg, 2), platform::LRESULT(0));
-      QVERIFY(f.primary.WaitForFrames(288, ++count));
+      f.primary.AwaitFrames(288, ++count);
       QCOMPARE(HostFrame::Payloads(f.primary, 288).back(), ClearErrors(kind, 2, 2));
     }
     // "Clear All Error": kinds 1, 2, 3, 5 with 0 and 0, then every card is asked.
     const size_t boardRequests = f.primary.Count(P2Msg::RequestBoardData);
     page.host.FireCommand(6171);
-    QVERIFY(f.primary.WaitForFrames(288, count + 4));
+    f.primary.AwaitFrames(288, count + 4);
     const auto clears = HostFrame::Payloads(f.primary, 288);
     QCOMPARE(std::vector<PeerBytes>(clears.end() - 4, clears.end()),
              (std::vector<PeerBytes>{ClearErrors(1, 0, 0), ClearErrors(2, 0, 0), ClearErrors(3, 0, 0),
                                      ClearErrors(5, 0, 0)}));
-    QVERIFY(f.primary.WaitForFrames(P2Msg::RequestBoardData, boardRequests + 8));
+    f.primary.AwaitFrames(P2Msg::RequestBoardData, boardRequests + 8);
     // The ports.
     page.host.FireCommand(6169);
     page.host.FireCommand(6170);
-    QVERIFY(f.primary.WaitForFrames(289, 2));
+    f.primary.AwaitFrames(289, 2);
     QCOMPARE(HostFrame::Payloads(f.primary, 289), (std::vector<PeerBytes>{{0, 0, 0, 1}, {0, 0, 0, 2}}));
   }
 
@@ -227,7 +228,7 @@ class FrameHostsTest : public QObject {
     page.SetText(6213, "20");
     page.Click(6219);
     QVERIFY2(boxes.Boxes().empty(), boxes.Boxes().empty() ? "" : qPrintable(boxes.Boxes()[0].text));
-    QVERIFY(f.primary.WaitForFrames(P2Msg::PresentVideoData, 2));
+    f.primary.AwaitFrames(P2Msg::PresentVideoData, 2);
     const uint32_t all = 0x40000000 | 0x20000000 | 0x10000000 | 0x08000000;
     QCOMPARE(VkControl::FcOutputVideoWord(true, true, true, true), all);
     QCOMPARE(HostFrame::Payloads(f.primary, P2Msg::PresentVideoData),
@@ -238,7 +239,7 @@ class FrameHostsTest : public QObject {
     page.SetText(6212, "33");
     page.SetText(6213, "33");
     page.Click(6219);
-    QVERIFY(f.primary.WaitForFrames(P2Msg::PresentVideoData, 3));
+    f.primary.AwaitFrames(P2Msg::PresentVideoData, 3);
     QCOMPARE(HostFrame::Payloads(f.primary, P2Msg::PresentVideoData).back(), VideoWrite(3, 0, 0, 2, 0x80000000));
     // The page accepts outputs up to the pair's output count.
     QCOMPARE(page.host.GetLastOutput(), f.pair->GetOutputCount());
@@ -254,7 +255,7 @@ class FrameHostsTest : public QObject {
     for (const auto& [radio, code] : codes) {
       page.Click(radio);
       page.Send(vkmsg::WM_FCDLG_EXECUTE, 17, 18);
-      QVERIFY(f.primary.WaitForFrames(P2Msg::PresentVideoData, ++count));
+      f.primary.AwaitFrames(P2Msg::PresentVideoData, ++count);
       QCOMPARE(HostFrame::Payloads(f.primary, P2Msg::PresentVideoData).back(), VideoWrite(2, 0, 1, 1, code));
     }
   }
@@ -280,7 +281,7 @@ class FrameHostsTest : public QObject {
     page.host.m_bAuthTrapEnabled = true;
     page.host.m_dwTrapTargetIP = 0xC0A80114;
     page.Send(vkmsg::WM_FCDLG_SNMP_APPLY);
-    QVERIFY(f.primary.WaitForFrames(120, 1));
+    f.primary.AwaitFrames(120, 1);
     const PeerBytes sent = HostFrame::Payloads(f.primary, 120)[0];
     QCOMPARE(sent.size(), size_t(266));
     // Expected: the received block with the Part's fields written over it.
@@ -330,7 +331,7 @@ class FrameHostsTest : public QObject {
       vkui::ModalRecorder boxes;
       boxes.AnswerBoxes({IDYES, IDOK});
       page.Click(6243);
-      QVERIFY(f.primary.WaitForFrames(120, ++count));
+      f.primary.AwaitFrames(120, ++count);
       QCOMPARE(boxes.Boxes().size(), size_t(row.told ? 2 : 1));
       if (row.told) {
         QCOMPARE(boxes.Boxes()[1].text, told);
@@ -470,7 +471,7 @@ class FrameHostsTest : public QObject {
   void crosspointTakesSendOneRequestEach() {
     HostFrame f;
     QVERIFY(f.Start());
-    QTRY_VERIFY_WITH_TIMEOUT(f.pair->GetSwitchMap().size() == 4, 20000);
+    VK_TRY_VERIFY(f.pair->GetSwitchMap().size() == 4);
     const FCSwitchMap map = f.pair->GetSwitchMap();
     Bound<VkControl::CFCFrameSwitchCtrl> page(f.pair);
     vkreport::ReportControl* report = page.host.GetReport();
@@ -508,7 +509,7 @@ class FrameHostsTest : public QObject {
     page.Click(6194);
     page.Click(6196);
     QVERIFY(boxes.Boxes().empty());
-    QVERIFY(f.primary.WaitForFrames(275, 5));
+    f.primary.AwaitFrames(275, 5);
     QCOMPARE(HostFrame::Payloads(f.primary, 275),
              (std::vector<PeerBytes>{TakeRequest({{1, 1, 3}, {1, 2, 3}, {1, 3, 3}, {1, 4, 3}}),
                                      TakeRequest({{2, 47, 2}, {2, 48, 3}, {2, 1, 4}, {2, 2, 1}}),
@@ -522,14 +523,14 @@ class FrameHostsTest : public QObject {
     // "Get Status": the strobe, the output count and 1.
     const size_t asked = f.primary.Count(226);
     page.host.FireCommand(6192);
-    QVERIFY(f.primary.WaitForFrames(226, asked + 1));
+    f.primary.AwaitFrames(226, asked + 1);
     QCOMPARE(HostFrame::Payloads(f.primary, 226).back(), (PeerBytes{0x07, 0x00, 0x30, 0x00, 0x01}));
   }
 
   void crosspointNotificationsRedrawTheStatus() {
     HostFrame f;
     QVERIFY(f.Start());
-    QTRY_VERIFY_WITH_TIMEOUT(f.pair->GetSwitchMap().size() == 4, 20000);
+    VK_TRY_VERIFY(f.pair->GetSwitchMap().size() == 4);
     Bound<VkControl::CFCFrameSwitchCtrl> page(f.pair);
     vkreport::ReportControl* report = page.host.GetReport();
     auto status = [&](int i) {

@@ -26,6 +26,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkTreeCtrl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ class FramePagesTest : public QObject {
   void allCallFromTheCrosspointPageReachesTheController() {
     FrameShell s;
     QVERIFY(s.Open());
-    QTRY_VERIFY_WITH_TIMEOUT(s.f.pair->GetSwitchMap().size() == 4, 20000);
+    VK_TRY_VERIFY(s.f.pair->GetSwitchMap().size() == 4);
     QVERIFY(s.Show("Crosspoints"));
     auto* page = s.Page<VkControl::CFCFrameSwitchCtrl>();
     QVERIFY(page && page->isVisible());
@@ -151,7 +152,7 @@ class FramePagesTest : public QObject {
     QVERIFY(allCall && allCall->isVisible() && allCall->isEnabled());
     QTest::mouseClick(allCall, Qt::LeftButton);
     QVERIFY(boxes.Boxes().empty());
-    QVERIFY(s.f.primary.WaitForFrames(275, 1));
+    s.f.primary.AwaitFrames(275, 1);
     fchost::PeerBytes sent;
     fchost::Put32(sent, 0, 0xFFFFFFFF);
     fchost::Put16(sent, 4, 4);
@@ -183,7 +184,7 @@ class FramePagesTest : public QObject {
     QTest::mouseClick(activce, Qt::LeftButton, {}, QPoint(6, activce->height() / 2));
     QCOMPARE(boxes.Boxes().size(), size_t(1));
     QCOMPARE(boxes.Boxes()[0].text, QString("Do you want to change the mode?"));
-    QVERIFY(s.f.redundant.WaitForFrames(250, 1));
+    s.f.redundant.AwaitFrames(250, 1);
     QVERIFY(fchost::HostFrame::Payloads(s.f.redundant, 250)[0].empty());
     QCOMPARE(s.f.primary.Count(250), size_t(0));
   }
@@ -211,7 +212,7 @@ class FramePagesTest : public QObject {
     QCOMPARE(boxes.Boxes().size(), size_t(1));
     QCOMPARE(boxes.Boxes()[0].text, QString("Do you want to change the mode?"));
     // The active card is made standby through the active controller.
-    QVERIFY(s.f.primary.WaitForFrames(292, 1));
+    s.f.primary.AwaitFrames(292, 1);
     fchost::PeerBytes sent;
     fchost::Put32(sent, 0, 3);
     fchost::Put16(sent, 4, 1);

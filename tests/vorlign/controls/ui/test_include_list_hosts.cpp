@@ -18,6 +18,7 @@
 #include "vorlign/onlineupdate/OnlineUpdateSVIncListItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcIncListItem.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace inclisthosts {
 
@@ -162,7 +163,7 @@ class IncludeListHostsTest : public QObject {
     host->setGeometry(0, 0, 1000, 520);
     view.show();
     view.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(vktest::WaitForWindowActive(&view));
     host->FireCommand(1226);  // Add
     QCOMPARE(handOff.items.size(), size_t(1));
     QCOMPARE(handOff.items[0].item->GetOperation(), int(ONLINE_UPDATE_ADDED));

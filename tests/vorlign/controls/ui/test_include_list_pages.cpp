@@ -70,7 +70,7 @@ class IncludeListPagesTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(inclistpages::kCommitConfig, 1));
+    s.device.AwaitFrames(inclistpages::kCommitConfig, 1);
     pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setList;

@@ -219,15 +219,15 @@ class IOCardHostsTest : public QObject {
     // The power command: kind 1 and the bound card's number.
     size_t count = f.primary.Count(330);
     page.Send(vkmsg::WM_FCDLG_CARD_POWER, 0, 0);
-    QVERIFY(f.primary.WaitForFrames(330, ++count));
+    f.primary.AwaitFrames(330, ++count);
     QCOMPARE(HostFrame::Payloads(f.primary, 330).back(), IOPowerManagement(2, 1, 0));
     page.Send(vkmsg::WM_FCDLG_CARD_POWER, 0, 1);
-    QVERIFY(f.primary.WaitForFrames(330, ++count));
+    f.primary.AwaitFrames(330, ++count);
     QCOMPARE(HostFrame::Payloads(f.primary, 330).back(), IOPowerManagement(2, 1, 1));
     // The tick asks for the card's data.
     const size_t asked = f.primary.Count(276);
     page.host.RefreshOnTimer();
-    QVERIFY(f.primary.WaitForFrames(276, asked + 1));
+    f.primary.AwaitFrames(276, asked + 1);
   }
 
   void outputStatusRowsCrosspointsAndPower() {
@@ -271,7 +271,7 @@ class IOCardHostsTest : public QObject {
     vktest::SaveShot(&page.host, "fc_host_output_status_fiber");
     size_t count = f.primary.Count(330);
     page.Send(vkmsg::WM_FCDLG_CARD_POWER, 0, 0);
-    QVERIFY(f.primary.WaitForFrames(330, ++count));
+    f.primary.AwaitFrames(330, ++count);
     QCOMPARE(HostFrame::Payloads(f.primary, 330).back(), IOPowerManagement(3, 2, 0));
   }
 

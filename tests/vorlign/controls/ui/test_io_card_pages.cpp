@@ -106,7 +106,7 @@ class IOCardPagesTest : public QObject {
     QTest::mouseClick(power, Qt::LeftButton);
     QCOMPARE(boxes.Boxes().size(), size_t(2));
     QCOMPARE(boxes.Boxes()[0].text, QString("Input card 2 is currently ON. Do you want to turn it OFF?"));
-    QVERIFY(s.f.primary.WaitForFrames(330, before + 1));
+    s.f.primary.AwaitFrames(330, before + 1);
     fchost::PeerBytes sent;
     fchost::Put16(sent, 0, 2);
     fchost::Put32(sent, 2, 1);

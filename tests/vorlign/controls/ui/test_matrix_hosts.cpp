@@ -18,6 +18,7 @@
 #include "vkshared/P2MessageType.h"
 #include "vorlign/controls/SCMatrixPresetCtrl.h"
 #include "vorlign/controls/SCMatrixStatusCtrl.h"
+#include "QtWait.h"
 
 namespace matrixhosttest {
 
@@ -86,7 +87,7 @@ std::unique_ptr<Host> MakeHost(HostPair& p) {
   host->SetDevice(p.pair);
   host->InitControl();
   host->show();
-  if (!QTest::qWaitForWindowExposed(host.get())) return nullptr;
+  if (!vktest::WaitForWindowExposed(host.get())) return nullptr;
   return host;
 }
 
@@ -138,19 +139,19 @@ class MatrixHostsTest : public QObject {
     g->SelectRange(1, RowOf(g, "MON1"), 1, RowOf(g, "MON1"));  // the lock
     host->GetSourceGrid()->GotoCell(0, RowOf(host->GetSourceGrid(), "CAM2"));
     host->FireCommand(VkControl::CDlgMatrixStatus::IDC_TAKE);
-    QVERIFY(p.device.WaitForFrames(P2Msg::TakeSwitch, 2));
+    p.device.AwaitFrames(P2Msg::TakeSwitch, 2);
     QCOMPARE(p.Payloads(P2Msg::TakeSwitch)[0], TakeOnWire(4, {{1, 2}, {2, 2}, {8, 2}, {10, 2}}));
     QCOMPARE(p.Payloads(P2Msg::TakeSwitch)[1], TakeOnWire(1, {}));
     g->ClearSelections();
     g->SelectRange(1, RowOf(g, "MON1"), 1, RowOf(g, "MON1"));
     host->FireCommand(VkControl::CDlgMatrixStatus::IDC_LOCK);
     host->FireCommand(VkControl::CDlgMatrixStatus::IDC_UNLOCK);
-    QVERIFY(p.device.WaitForFrames(P2Msg::UnlockDest, 1));
+    p.device.AwaitFrames(P2Msg::UnlockDest, 1);
     QCOMPARE(p.Payloads(P2Msg::LockDest), (std::vector<PeerBytes>{{0x00, 0x01, 0, 0, 0, 0}}));
     QCOMPARE(p.Payloads(P2Msg::UnlockDest), (std::vector<PeerBytes>{{0x00, 0x01, 0, 0, 0, 0}}));
     // Refresh: grids emptied, the maps too, the level collection asked for.
     host->FireCommand(VkControl::CDlgMatrixStatus::IDC_REFRESH);
-    QVERIFY(p.device.WaitForFrames(P2Msg::RequestLevelColl, 1));
+    p.device.AwaitFrames(P2Msg::RequestLevelColl, 1);
     QCOMPARE(g->QuickGetText(0, 0), QString());
     QCOMPARE(host->GetSourceGrid()->QuickGetText(0, 0), QString());
     QCOMPARE(p.pair->GetLevelMap().GetCount(), 0);
@@ -172,7 +173,7 @@ class MatrixHostsTest : public QObject {
     g->SelectRange(2, RowOf(g, "MON1"), 6, RowOf(g, "MON1"));
     host->GetSourceGrid()->GotoCell(0, RowOf(host->GetSourceGrid(), "VT5"));
     host->FireCommand(VkControl::CDlgMatrixStatus::IDC_TAKE);
-    QVERIFY(p.device.WaitForFrames(P2Msg::TakeSwitch, 1));
+    p.device.AwaitFrames(P2Msg::TakeSwitch, 1);
     QCOMPARE(p.Payloads(P2Msg::TakeSwitch)[0], TakeOnWire(1, {{1, 5}, {2, 5}, {8, 5}}));
   }
 
@@ -189,7 +190,7 @@ class MatrixHostsTest : public QObject {
     g->QuickSetNumber(1, 0, 1);
     g->QuickSetText(2, 0, "CAM1");
     host->FireCommand(VkControl::CDlgMatrixPreset::IDC_TAKE_ALL);
-    QVERIFY(p.device.WaitForFrames(P2Msg::LockDest, 1));
+    p.device.AwaitFrames(P2Msg::LockDest, 1);
     QCOMPARE(p.Payloads(P2Msg::TakeSwitch), (std::vector<PeerBytes>{TakeOnWire(2, {{1, 1}})}));
     QCOMPARE(p.Payloads(P2Msg::LockDest), (std::vector<PeerBytes>{{0x00, 0x02, 0, 0, 0, 0}}));
     QCOMPARE(modal.Boxes().back().text, QString("Take All is complete."));

@@ -15,6 +15,7 @@
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/SCMatrixPresetCtrl.h"
 #include "vorlign/controls/SCMatrixStatusCtrl.h"
+#include "QtWait.h"
 
 namespace test_matrix_pages {
 
@@ -83,13 +84,13 @@ class MatrixPagesTest : public QObject {
     g->ClearSelections();
     g->SelectRange(2, 1, 2, 1);
     salvotest::DoubleClickCell(page->GetSourceGrid(), 0, 1);
-    QVERIFY(s.device.WaitForFrames(P2Msg::TakeSwitch, 1));
+    s.device.AwaitFrames(P2Msg::TakeSwitch, 1);
     PeerBytes take(40, 0);
     take[0] = take[1] = take[2] = take[3] = 0xFF;
     take[5] = 2;
     take[7] = 2;
     QCOMPARE(s.Payloads(P2Msg::TakeSwitch)[0], take);
-    QTRY_COMPARE_WITH_TIMEOUT(g->QuickGetText(2, 1), QString("CAM2"), 10000);
+    VK_TRY_COMPARE(g->QuickGetText(2, 1), QString("CAM2"));
     shelltest::SaveShot(s.rig.frame.get(), "matrix_status_page_main_frame");
   }
 
@@ -117,7 +118,7 @@ class MatrixPagesTest : public QObject {
     QCOMPARE(g->QuickGetText(0, 0), QString("VTR1"));
     QCOMPARE(g->QuickGetText(2, 0), QString("CAM1"));
     page->FireCommand(VkControl::CDlgMatrixPreset::IDC_TAKE_ALL);
-    QVERIFY(s.device.WaitForFrames(P2Msg::TakeSwitch, 1));
+    s.device.AwaitFrames(P2Msg::TakeSwitch, 1);
     PeerBytes take(40, 0);
     take[0] = take[1] = take[2] = take[3] = 0xFF;
     take[5] = 2;

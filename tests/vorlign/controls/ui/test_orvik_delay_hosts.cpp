@@ -87,7 +87,7 @@ class OrvikDelayHostsTest : public QObject {
 
       const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
       page.Click(Delay::IDC_APPLY);
-      QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+      f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
       const auto sent = Last(f.ActivePeer(), P2Msg::PresentBoardParamData);
       QCOMPARE(sent.payload.size(), size_t{2057});
       QCOMPARE(sent.payload[9 + 0x83], uint8_t{0x8A});
@@ -178,7 +178,7 @@ class OrvikDelayHostsTest : public QObject {
     vktest::SaveShot(&page.host, "orvik_mux_host_demux");
     const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
     page.Click(Mux::IDC_APPLY);
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     const auto sent = Last(f.ActivePeer(), P2Msg::PresentBoardParamData);
     QCOMPARE(sent.payload[1], uint8_t{3});
     QCOMPARE(sent.payload[9 + 0x2C0], uint8_t{0x80});  // entry p(2): Orvik group 1 fed by row 0

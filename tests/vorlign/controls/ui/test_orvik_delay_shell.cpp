@@ -62,7 +62,7 @@ class OrvikDelayShellTest : public QObject {
     shelltest::SaveShot(s.rig.frame.get(), "orvik_delay_shell_delay");
     size_t before = s.f.ActivePeer().Count(P2Msg::PresentBoardParamData);
     delay->findControl<QPushButton>(Delay::IDC_APPLY)->click();
-    QVERIFY(s.f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    s.f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     auto sent = LastParams(s.f.ActivePeer());
     QCOMPARE(sent.payload.size(), size_t{2057});
     QCOMPARE(sent.payload[1], uint8_t{2});
@@ -84,7 +84,7 @@ class OrvikDelayShellTest : public QObject {
     shelltest::SaveShot(s.rig.frame.get(), "orvik_delay_shell_mux");
     before = s.f.ActivePeer().Count(P2Msg::PresentBoardParamData);
     mux->findControl<QPushButton>(Mux::IDC_APPLY)->click();
-    QVERIFY(s.f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    s.f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     sent = LastParams(s.f.ActivePeer());
     QCOMPARE(sent.payload[1], uint8_t{3});
     QCOMPARE(sent.payload[9 + 0x2C3], uint8_t{0x85});  // Orvik group 2 (entry p(3)) fed by row 5

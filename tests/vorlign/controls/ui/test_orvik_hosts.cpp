@@ -89,7 +89,7 @@ class TestOrvikHosts : public QObject {
     // The tick: the active Zarn asks for board 1.
     const size_t before = f.ActivePeer().Count(P2Msg::RequestBoardData);
     page.host.RefreshOnTimer();
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestBoardData, before + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::RequestBoardData, before + 1);
     QCOMPARE(f.ActivePeer().Frames().back().payload, (PeerBytes{0, 1, 0, 0, 0, 0, 0, 0}));
   }
 
@@ -120,7 +120,7 @@ class TestOrvikHosts : public QObject {
     const size_t boards = f.ActivePeer().Count(P2Msg::RequestBoardData);
     const size_t sfps = f.ActivePeer().Count(P2Msg::RequestSfpStat);
     page.host.RefreshOnTimer();
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestSfpStat, sfps + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::RequestSfpStat, sfps + 1);
     QVERIFY(vktest::Eventually([&] {
       p2_present_sfp_data stored{};
       f.frame.pelto->GetStatusBlock(&stored);
@@ -166,7 +166,7 @@ class TestOrvikHosts : public QObject {
     host->CollectPortConfigureData(built);
     const size_t sent = f.ActivePeer().Count(P2Msg::PresentOrvikMatrixConfig);
     host->Click(CDlgOrvikPeltoPortCfg::IDC_SEND);
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentOrvikMatrixConfig, sent + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::PresentOrvikMatrixConfig, sent + 1);
     const auto frames = f.ActivePeer().Frames();
     auto last = std::find_if(frames.rbegin(), frames.rend(),
                              [](const auto& fr) { return fr.type == P2Msg::PresentOrvikMatrixConfig; });
@@ -176,10 +176,10 @@ class TestOrvikHosts : public QObject {
     // "Refresh Port Config Data" and the tick ask for the configuration.
     const size_t asked = f.ActivePeer().Count(P2Msg::RequestOrvikMatrixConfig);
     host->Click(CDlgOrvikPeltoPortCfg::IDC_REFRESH);
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestOrvikMatrixConfig, asked + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::RequestOrvikMatrixConfig, asked + 1);
     QVERIFY(f.ActivePeer().Frames().back().payload.empty());
     host->RefreshOnTimer();
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestOrvikMatrixConfig, asked + 2));
+    f.ActivePeer().AwaitFrames(P2Msg::RequestOrvikMatrixConfig, asked + 2);
   }
 
   void portConfigurationRebuildRules() {

@@ -89,7 +89,7 @@ class OrvikSettingsHostsTest : public QObject {
     // "Apply" on the active pair: the active Peltos' Zarn gets 279, both Peltos store.
     const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
     page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     const auto sent = Last(f.ActivePeer(), P2Msg::PresentBoardParamData);
     QCOMPARE(sent.payload.size(), size_t{2057});
     QCOMPARE(sent.payload[1], uint8_t{2});
@@ -118,7 +118,7 @@ class OrvikSettingsHostsTest : public QObject {
     const size_t data = f.ActivePeer().Count(P2Msg::RequestBoardData);
     const size_t params = f.ActivePeer().Count(P2Msg::RequestBoardParamData);
     page.host.RefreshOnTimer();
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::RequestBoardParamData, params + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::RequestBoardParamData, params + 1);
     QCOMPARE(f.ActivePeer().Count(P2Msg::RequestBoardData), data + 1);
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
     QCOMPARE(Last(f.ActivePeer(), P2Msg::RequestBoardParamData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
@@ -193,7 +193,7 @@ class OrvikSettingsHostsTest : public QObject {
     dlg->GetGrid()->QuickSetNumber(dlg->ColumnOf(Param::kInvertPhase), 7, 1);  // channel 8
     const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
     page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     const auto sent = Last(f.ActivePeer(), P2Msg::PresentBoardParamData);
     QCOMPARE(sent.payload.size(), size_t{2057});
     QVERIFY(std::equal(sent.payload.begin(), sent.payload.end(), page.host.GetEditedParameters().bytes));
@@ -291,14 +291,14 @@ class OrvikSettingsHostsTest : public QObject {
     ScriptedP2Peer& peer = *box.active.peer;
     const size_t before = peer.Count(P2Msg::PresentBoardParamData);
     page.Click(CDlgOrvikIOBoardSettings::IDC_APPLY);
-    QVERIFY(peer.WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    peer.AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     const auto sent = Last(peer, P2Msg::PresentBoardParamData);
     QCOMPARE(sent.payload.size(), size_t{2057});
     QCOMPARE(sent.payload[9 + 1] & 0x80, 0x80);
     // Exactly one: a ping sent after it is answered after it.
     const size_t pings = peer.Count(P2Msg::RequestPing);
     box.active.zarn->RequestPing();
-    QVERIFY(peer.WaitForFrames(P2Msg::RequestPing, pings + 1));
+    peer.AwaitFrames(P2Msg::RequestPing, pings + 1);
     QCOMPARE(peer.Count(P2Msg::PresentBoardParamData), before + 1);
     QCOMPARE(box.standby.peer->Count(P2Msg::PresentBoardParamData), size_t{0});
     // The board keeps the records.
@@ -310,7 +310,7 @@ class OrvikSettingsHostsTest : public QObject {
     // The tick: 276 then 278 for board 2.
     const size_t asked = peer.Count(P2Msg::RequestBoardParamData);
     page.host.RefreshOnTimer();
-    QVERIFY(peer.WaitForFrames(P2Msg::RequestBoardParamData, asked + 1));
+    peer.AwaitFrames(P2Msg::RequestBoardParamData, asked + 1);
     QCOMPARE(Last(peer, P2Msg::RequestBoardData).payload, (PeerBytes{0, 2, 0, 0, 0, 0, 0, 0}));
 
     // A standalone board without its board record: the page stays empty.

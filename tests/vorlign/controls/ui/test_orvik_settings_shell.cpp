@@ -18,6 +18,7 @@
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/ShellMainFrameOperations.h"
+#include "QtWait.h"
 
 namespace test_orvik_settings_shell {
 
@@ -64,14 +65,14 @@ class OrvikSettingsShellTest : public QObject {
     const int value = dlg->ColumnOf(Param::kLevelValue);
     const QRect cell = g->CellRect(value, 3);
     QTest::mouseClick(g->viewport(), Qt::RightButton, {}, cell.center());
-    QTRY_COMPARE_WITH_TIMEOUT(g->QuickGetText(value, 127), QStringLiteral("0.0"), 10000);
+    VK_TRY_COMPARE(g->QuickGetText(value, 127), QStringLiteral("0.0"));
     QCOMPARE(menus.Menus().size(), size_t{1});
     QCOMPARE(menus.Menus()[0].items[0].text, QStringLiteral("Set All Levels To Unity"));
     shelltest::SaveShot(rig.frame.get(), "orvik_settings_shell_input_unity");
 
     const size_t before = f.ActivePeer().Count(P2Msg::PresentBoardParamData);
     page->findControl<QPushButton>(VkControl::CDlgOrvikIOBoardSettings::IDC_APPLY)->click();
-    QVERIFY(f.ActivePeer().WaitForFrames(P2Msg::PresentBoardParamData, before + 1));
+    f.ActivePeer().AwaitFrames(P2Msg::PresentBoardParamData, before + 1);
     const auto frames = f.ActivePeer().Frames();
     auto last = std::find_if(frames.rbegin(), frames.rend(),
                              [](const auto& fr) { return fr.type == P2Msg::PresentBoardParamData; });

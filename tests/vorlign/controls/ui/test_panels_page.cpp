@@ -108,7 +108,7 @@ class PanelsPageTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(panelspage::kCommitConfig, 1));
+    s.device.AwaitFrames(panelspage::kCommitConfig, 1);
     pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setPanel;

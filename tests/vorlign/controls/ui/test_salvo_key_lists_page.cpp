@@ -100,7 +100,7 @@ class SalvoKeyListsPageTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(sklistpage::kCommitConfig, 1));
+    s.device.AwaitFrames(sklistpage::kCommitConfig, 1);
     pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> set;

@@ -17,6 +17,7 @@
 #include "vorlign/controls/VkP2ControlFactory.h"
 #include "vorlign/onlineupdate/OnlineUpdateSrcItem.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using hosttest::RecordingHandOff;
 using hosttest::SourceHost;
@@ -71,7 +72,7 @@ struct ModelPage {
     host->InitControl();
     host->setGeometry(0, 0, 900, 440);
     view.show();
-    exposed = QTest::qWaitForWindowExposed(&view);
+    exposed = vktest::WaitForWindowExposed(&view);
   }
   ~ModelPage() { delete host; }
   MySourceCug* Grid() const { return host->GetGrid(); }
@@ -274,7 +275,7 @@ class SourceEditorHostTest : public QObject {
     host->InitControl();
     host->setGeometry(0, 0, 900, 440);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(vktest::WaitForWindowExposed(&view));
     unit.pair->CreateConfiguration(SC_CONFIGURE_V2);
     QVERIFY(unit.pair->GetConfiguration() != first.lock());
     QVERIFY(!first.expired());

@@ -102,7 +102,7 @@ class SourcesPageTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    s.device.AwaitFrames(kCommitConfig, 1);
     pagetest::AwaitSendOutcome(pane);
     std::vector<uint32_t> types;
     std::vector<uint8_t> setSrc;

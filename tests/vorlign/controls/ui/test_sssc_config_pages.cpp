@@ -141,7 +141,7 @@ class SSSCConfigPagesTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    s.device.AwaitFrames(kCommitConfig, 1);
     pagetest::AwaitSendOutcome(pane);
     QCOMPARE(s.ChangeTypes(), (std::vector<uint32_t>{kSetSrc, kCommitConfig}));
     const std::vector<uint8_t> setSrc = s.Payloads(kSetSrc).at(0);
@@ -191,7 +191,7 @@ class SSSCConfigPagesTest : public QObject {
     auto* send = pane->findChild<QPushButton*>();
     QVERIFY(send && send->text() == "Send Update");
     send->click();
-    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    s.device.AwaitFrames(kCommitConfig, 1);
     pagetest::AwaitSendOutcome(pane);
     const auto lists = s.Payloads(kSetDataKeyList);
     QVERIFY(!lists.empty());

@@ -37,6 +37,7 @@
 #include "vorlign/onlineupdate/SSSCOnlineUpdateSvgItem.h"
 #include "vorlign/onlineupdate/SSSCOnlineUpdateSysParamItem.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace test_sssc_editor_hosts {
 
@@ -1231,7 +1232,7 @@ class SSSCEditorHostsTest : public QObject {
     host->InitControl();
     host->setGeometry(0, 0, 1000, 600);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(vktest::WaitForWindowExposed(&view));
     QVERIFY(host->GetSyncGrid()->isVisible());
     QVERIFY(host->GetNetGrid() == nullptr || !host->GetNetGrid()->isVisible());
     delete host;

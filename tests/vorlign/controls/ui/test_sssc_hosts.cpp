@@ -26,6 +26,7 @@
 #include "vorlign/controls/SSSCStatusCtrl.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "QtWait.h"
 
 namespace ssschosttest {
 
@@ -87,7 +88,7 @@ class SsscHostsTest : public QObject {
     statusfix::Put(net.drelm->GetPanelStatusMap(), 20, statusfix::Panel(20, 6, 2, statusfix::Ip(10, 0, 0, 41), 0));
     const P2_STATUS_NOTIFY off{32, 0x8000 | 20, statusfix::Ip(10, 0, 0, 41)};
     panels.host->RefreshNotify(&off);
-    QTRY_COMPARE(g->RowCount(), 1L);
+    VK_TRY_COMPARE(g->RowCount(), 1L);
     QCOMPARE(g->GetCellNumber(0, 0), 12);
   }
 

@@ -24,6 +24,7 @@
 #include "vorlign/devices/VkSSSC.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
+#include "QtWait.h"
 
 namespace test_sssc_pages {
 
@@ -159,9 +160,9 @@ class SsscPagesTest : public QObject {
     QVERIFY(salvo->width() > 100 && salvo->height() > 100);
     QCOMPARE(salvo->GetGroupGrid()->QuickGetText(0, 1), QString("NEWS"));
     salvo->GetGroupGrid()->GotoCell(0, 1);
-    QVERIFY(s.device.WaitForFrames(P2Msg::RequestSalvoEntriesByGroup, 1));
+    s.device.AwaitFrames(P2Msg::RequestSalvoEntriesByGroup, 1);
     salvo->findControl<QPushButton>(VkControl::CDlgSalvoStatus::IDC_FIRE_SALVO)->click();
-    QVERIFY(s.device.WaitForFrames(P2Msg::TakeSalvo, 1));
+    s.device.AwaitFrames(P2Msg::TakeSalvo, 1);
     PeerBytes fired;
     for (const auto& f : s.device.Frames())
       if (f.type == P2Msg::TakeSalvo) fired = f.payload;
@@ -177,8 +178,8 @@ class SsscPagesTest : public QObject {
     auto drelm = unit.Connect(CVkDrelm::kPanelServerSubtype);
     QVERIFY(drelm && drelm->FetchPanelNetworkData());
     drelm->SetActive(true);
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::RequestPanelStatColl, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(drelm->GetPanelStatusMap().GetCount() == 2, 20000);
+    unit.Peer().AwaitFrames(P2Msg::RequestPanelStatColl, 1);
+    VK_TRY_VERIFY(drelm->GetPanelStatusMap().GetCount() == 2);
     CP2ChildFrame::RegisterTemplate();
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
@@ -198,7 +199,7 @@ class SsscPagesTest : public QObject {
     shelltest::SaveShot(rig.frame.get(), "drelm_panel_status_page_main_frame");
     // "Reset" of the second row.
     platform::SendMessage(page->GetSafeHwnd(), UWM_KOVA_CELLTYPE_BUTTON_PRESSED, 4, 1);
-    QVERIFY(unit.Peer().WaitForFrames(P2Msg::ResetPanel, 1));
+    unit.Peer().AwaitFrames(P2Msg::ResetPanel, 1);
     QCOMPARE(unit.Payloads(P2Msg::ResetPanel)[0], (PeerBytes{0x00, 0x14, 0x00, 0x00, 0x00, 0x00}));
     rig.frame->DestroyDeviceFrame(drelm);
     rig.frame.reset();

@@ -24,6 +24,7 @@
 #include "vorlign/controls/SCinSSSCPanelStatusCtrl.h"
 #include "vorlign/controls/SCinSSSCSalvoStatusCtrl.h"
 #include "vorlign/controls/SCinSSSCSysInfoCtrl.h"
+#include "QtWait.h"
 
 namespace ssscpairtest {
 
@@ -111,7 +112,7 @@ class SsscPairHostsTest : public QObject {
     statusfix::Put(site.pair->GetPanelStatusMap(), 12, statusfix::Panel(12, 6, 2, statusfix::Ip(10, 0, 0, 5), 0));
     const P2_STATUS_NOTIFY off{32, 12, statusfix::Ip(10, 0, 0, 5)};
     panels.host->RefreshNotify(&off);
-    QTRY_COMPARE(pg->QuickGetText(3, 1), QString("Off-Line"));
+    VK_TRY_COMPARE(pg->QuickGetText(3, 1), QString("Off-Line"));
     salvo.host->GetGroupGrid()->GotoCell(0, 1);
     statusfix::Put(site.pair->GetSalvoEntryMap(), 10, statusfix::Entry(10, 7, 2, {{1, 2}}));
     const P2_STATUS_NOTIFY entries{0x2000, 0, 0};

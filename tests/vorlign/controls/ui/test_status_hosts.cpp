@@ -32,6 +32,7 @@
 #include "vorlign/controls/SCSysInformationCtrl.h"
 #include "vorlign/controls/VkDefaultInfoCtrl.h"
 #include "vorlign/registry/VkDBHarnwell.h"
+#include "QtWait.h"
 
 namespace statushosttest {
 
@@ -117,7 +118,7 @@ std::unique_ptr<Host> MakeHost(const CVkDevicePtr& device) {
   host->SetDevice(device);
   host->InitControl();
   host->show();
-  if (!QTest::qWaitForWindowExposed(host.get())) return nullptr;
+  if (!vktest::WaitForWindowExposed(host.get())) return nullptr;
   return host;
 }
 
@@ -217,9 +218,9 @@ class StatusHostsTest : public QObject {
     HostPair p(true, false);
     QVERIFY(p.Connected());
     auto host = MakeHost<VkControl::CSCSalvoStatusCtrl>(p.pair);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::RequestSalvoEntriesByGroup, 1));
+    p.primary.peer->AwaitFrames(P2Msg::RequestSalvoEntriesByGroup, 1);
     host->GetGroupGrid()->GotoCell(0, 1);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::RequestSalvoEntriesByGroup, 2));
+    p.primary.peer->AwaitFrames(P2Msg::RequestSalvoEntriesByGroup, 2);
     QCOMPARE(p.primary.Payloads(P2Msg::RequestSalvoEntriesByGroup),
              (std::vector<PeerBytes>{{0, 3, 0, 0, 0, 0, 0, 1}, {0, 7, 0, 0, 0, 0, 0, 1}}));
     // The entries arrive: the page shows them.
@@ -230,7 +231,7 @@ class StatusHostsTest : public QObject {
     QCOMPARE(host->GetEntryGrid()->QuickGetText(1, 0), QString("CAM2"));
     vktest::SavePng(*host, "salvo_status_host");
     Click(host.get(), VkControl::CDlgSalvoStatus::IDC_FIRE_SALVO);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::TakeSalvo, 1));
+    p.primary.peer->AwaitFrames(P2Msg::TakeSalvo, 1);
     QCOMPARE(p.primary.Payloads(P2Msg::TakeSalvo), (std::vector<PeerBytes>{{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x07}}));
     const std::string log = vktest::LogText();
     if (!log.empty()) QVERIFY(log.find("Salvo Name: NEWS") != std::string::npos);
@@ -248,33 +249,33 @@ class StatusHostsTest : public QObject {
     vkui::ModalRecorder modal;
     // "Reset" of panel 8, as the grid reports the click.
     platform::SendMessage(host->GetSafeHwnd(), UWM_KOVA_CELLTYPE_BUTTON_PRESSED, 5, 1);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::ResetPanel, 1));
+    p.primary.peer->AwaitFrames(P2Msg::ResetPanel, 1);
     QCOMPARE(p.primary.Payloads(P2Msg::ResetPanel), (std::vector<PeerBytes>{{0, 8, 0, 0, 0, 0}}));
     // "Reset All Panels": No sends nothing, Yes sends it.
     modal.AnswerBoxes({IDNO, IDYES});
     Click(host.get(), VkControl::CDlgPanelStatus::IDC_RESET_ALL);
     Click(host.get(), VkControl::CDlgPanelStatus::IDC_RESET_ALL);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::ResetAllPanels, 1));
+    p.primary.peer->AwaitFrames(P2Msg::ResetAllPanels, 1);
     QCOMPARE(modal.Boxes().size(), size_t(2));
     QCOMPARE(modal.Boxes()[0].text, QString("Are you sure to reset all panels?"));
     QCOMPARE(modal.Boxes()[0].caption, QString("Warning"));
     QCOMPARE(modal.Boxes()[0].type, MB_YESNO | MB_ICONQUESTION);
     // Unticking "Sort Panel Lists": 0 stored and sent.
     Click(host.get(), VkControl::CDlgPanelStatus::IDC_SORT_NAMES);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::SetSortNamesState, 1));
+    p.primary.peer->AwaitFrames(P2Msg::SetSortNamesState, 1);
     QCOMPARE(p.primary.Payloads(P2Msg::SetSortNamesState), (std::vector<PeerBytes>{{0, 0, 0, 0}}));
     QCOMPARE(p.pair->GetSortNamesState(), 0);
     QCOMPARE(p.primary.Count(P2Msg::ResetAllPanels), size_t(1));
     // The tick and "Refresh Panel Status" ask for the panel status.
     host->RefreshOnTimer();
     Click(host.get(), VkControl::CDlgPanelStatus::IDC_REFRESH);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::RequestPanelStatColl, 2));
+    p.primary.peer->AwaitFrames(P2Msg::RequestPanelStatColl, 2);
     // A status notification reaches the page through its own message.
     const auto off = statusfix::Panel(8, 6, 2, statusfix::Ip(10, 0, 0, 5), 0);
     p.pair->GetPanelStatusMap().SetData(8, &off);
     const P2_STATUS_NOTIFY changed{32, 8 | (2u << 16), statusfix::Ip(10, 0, 0, 5)};
     host->RefreshNotify(&changed);
-    QTRY_COMPARE(g->QuickGetText(3, 1), QString("Off-Line"));
+    VK_TRY_COMPARE(g->QuickGetText(3, 1), QString("Off-Line"));
     vktest::SavePng(*host, "panel_status_host");
   }
 
@@ -289,7 +290,7 @@ class StatusHostsTest : public QObject {
     modal.AnswerBoxes({IDYES});
     Click(host.get(), VkControl::CDlgRedundancy::IDC_RED_ACTIVE);
     // The standby unit is asked to take over: kind 6, mode 0x1000.
-    QVERIFY(p.redundant.peer->WaitForFrames(P2Msg::SetCtlRedundancy, 1));
+    p.redundant.peer->AwaitFrames(P2Msg::SetCtlRedundancy, 1);
     const PeerBytes record = p.redundant.Payloads(P2Msg::SetCtlRedundancy)[0];
     QVERIFY(record.size() >= 8);
     QCOMPARE(PeerBytes(record.begin(), record.begin() + 8), (PeerBytes{0, 0, 0, 6, 0, 0, 0x10, 0}));
@@ -329,21 +330,21 @@ class StatusHostsTest : public QObject {
     // Manual: each unit is set to manual, whatever it had.
     modal.AnswerBoxes({IDYES});
     Click(host.get(), AS::IDC_MANUAL);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::SetAutoSwitchOver, 1));
-    QVERIFY(p.redundant.peer->WaitForFrames(P2Msg::SetAutoSwitchOver, 1));
+    p.primary.peer->AwaitFrames(P2Msg::SetAutoSwitchOver, 1);
+    p.redundant.peer->AwaitFrames(P2Msg::SetAutoSwitchOver, 1);
     QCOMPARE(p.primary.Payloads(P2Msg::SetAutoSwitchOver), (std::vector<PeerBytes>{{0}}));
     QCOMPARE(p.redundant.Payloads(P2Msg::SetAutoSwitchOver), (std::vector<PeerBytes>{{0}}));
     // Active/standby: the standby unit takes over.
     modal.AnswerBoxes({IDYES});
     Click(host.get(), AS::IDC_RED_ACTIVE);
-    QVERIFY(p.redundant.peer->WaitForFrames(P2Msg::SetCtlRedundancy, 1));
+    p.redundant.peer->AwaitFrames(P2Msg::SetCtlRedundancy, 1);
     // Power off: only the unit chosen.
     modal.AnswerBoxes({IDYES, IDNO, IDYES});
     Click(host.get(), AS::IDC_PRI_POWER_OFF);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PowerOffController, 1));
+    p.primary.peer->AwaitFrames(P2Msg::PowerOffController, 1);
     Click(host.get(), AS::IDC_RED_POWER_OFF);
     Click(host.get(), AS::IDC_RED_POWER_OFF);
-    QVERIFY(p.redundant.peer->WaitForFrames(P2Msg::PowerOffController, 1));
+    p.redundant.peer->AwaitFrames(P2Msg::PowerOffController, 1);
     QCOMPARE(p.primary.Count(P2Msg::PowerOffController), size_t(1));
     QCOMPARE(p.redundant.Count(P2Msg::PowerOffController), size_t(1));
     // Unpair: both present units get both records.
@@ -354,8 +355,8 @@ class StatusHostsTest : public QObject {
       return pairing.result();
     });
     Click(host.get(), AS::IDC_UNPAIR);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::UnpairControllers, 1));
-    QVERIFY(p.redundant.peer->WaitForFrames(P2Msg::UnpairControllers, 1));
+    p.primary.peer->AwaitFrames(P2Msg::UnpairControllers, 1);
+    p.redundant.peer->AwaitFrames(P2Msg::UnpairControllers, 1);
     const PeerBytes unpair = p.redundant.Payloads(P2Msg::UnpairControllers)[0];
     QCOMPARE(unpair.size(), size_t(114));
     QCOMPARE(PeerBytes(unpair.begin() + 1, unpair.begin() + 5), (PeerBytes{10, 0, 0, 21}));
@@ -381,7 +382,7 @@ class StatusHostsTest : public QObject {
     modal.AnswerBoxes({IDYES, IDYES});
     host->FireCommand(AS::IDC_RED_POWER_OFF);
     Click(host.get(), AS::IDC_PRI_POWER_OFF);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PowerOffController, 1));
+    p.primary.peer->AwaitFrames(P2Msg::PowerOffController, 1);
     QCOMPARE(p.primary.Count(P2Msg::PowerOffController), size_t(1));
     const std::string log = vktest::LogText();
     if (!log.empty()) QVERIFY(log.find("No redundant system controller: Power off not sent") != std::string::npos);
@@ -433,8 +434,8 @@ class StatusHostsTest : public QObject {
       host->DoPair(row.address);
       if (row.sent) {
         QVERIFY2(modal.Boxes().empty(), row.name);
-        QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PairControllers, 1));
-        QVERIFY(other.primary.peer->WaitForFrames(P2Msg::PairControllers, 1));
+        p.primary.peer->AwaitFrames(P2Msg::PairControllers, 1);
+        other.primary.peer->AwaitFrames(P2Msg::PairControllers, 1);
       } else {
         QVERIFY2(modal.Boxes().size() == 1, row.name);
         QCOMPARE(modal.Boxes()[0].text, gone.arg(row.address));
@@ -458,7 +459,7 @@ class StatusHostsTest : public QObject {
       return pairing.result();
     });
     Click(host.get(), AS::IDC_ADD_REDUNDANT);
-    QVERIFY(p.primary.peer->WaitForFrames(P2Msg::PairControllers, 2));
+    p.primary.peer->AwaitFrames(P2Msg::PairControllers, 2);
     QCOMPARE(p.primary.Payloads(P2Msg::PairControllers)[1], sent);
     QVERIFY(modal.Boxes().empty());
   }

@@ -94,7 +94,7 @@ class StatusPagesTest : public QObject {
     QCOMPARE(salvo->GetEntryGrid()->RowCount(), 4L);
     salvo->GetGroupGrid()->GotoCell(0, 1);
     salvo->findControl<QPushButton>(VkControl::CDlgSalvoStatus::IDC_FIRE_SALVO)->click();
-    QVERIFY(s.device.WaitForFrames(P2Msg::TakeSalvo, 1));
+    s.device.AwaitFrames(P2Msg::TakeSalvo, 1);
     QCOMPARE(s.Payloads(P2Msg::TakeSalvo), (std::vector<PeerBytes>{{0xFF, 0xFF, 0xFF, 0xFF, 0, 7}}));
     QCOMPARE(s.Payloads(P2Msg::RequestSalvoEntriesByGroup).back(), (PeerBytes{0, 7, 0, 0, 0, 0, 0, 1}));
     shelltest::SaveShot(s.rig.frame.get(), "salvo_status_page_main_frame");
@@ -107,7 +107,7 @@ class StatusPagesTest : public QObject {
     QCOMPARE(g->QuickGetText(4, 1), QString("10.0.0.5:2"));
     shelltest::SaveShot(s.rig.frame.get(), "panel_status_page_main_frame");
     platform::SendMessage(panels->GetSafeHwnd(), UWM_KOVA_CELLTYPE_BUTTON_PRESSED, 5, 1);
-    QVERIFY(s.device.WaitForFrames(P2Msg::ResetPanel, 1));
+    s.device.AwaitFrames(P2Msg::ResetPanel, 1);
     QCOMPARE(s.Payloads(P2Msg::ResetPanel), (std::vector<PeerBytes>{{0, 8, 0, 0, 0, 0}}));
     QVERIFY(s.services.BoxTexts().empty());
   }
@@ -132,7 +132,7 @@ class StatusPagesTest : public QObject {
     QVERIFY(!info->findControl(VkControl::CDlgSystemInfoActiveStandby::IDC_ADD_REDUNDANT)->isHidden());
     modal.AnswerBoxes({IDYES});
     info->findControl<QPushButton>(VkControl::CDlgSystemInfoActiveStandby::IDC_RED_POWER_OFF)->click();
-    QVERIFY(s.standbyDevice->WaitForFrames(P2Msg::PowerOffController, 1));
+    s.standbyDevice->AwaitFrames(P2Msg::PowerOffController, 1);
     QCOMPARE(s.device.Count(P2Msg::PowerOffController), size_t(0));
 
     QVERIFY(s.ShowPage("Redundancy"));
@@ -146,7 +146,7 @@ class StatusPagesTest : public QObject {
     modal.AnswerBoxes({IDYES});
     auto* takeOver = redundancy->findControl<QAbstractButton>(VkControl::CDlgRedundancy::IDC_RED_ACTIVE);
     QTest::mouseClick(takeOver, Qt::LeftButton, {}, QPoint(6, takeOver->height() / 2));
-    QVERIFY(s.standbyDevice->WaitForFrames(P2Msg::SetCtlRedundancy, 1));
+    s.standbyDevice->AwaitFrames(P2Msg::SetCtlRedundancy, 1);
     QCOMPARE(modal.Boxes().back().text, QString("Do you want to change the mode?"));
   }
 

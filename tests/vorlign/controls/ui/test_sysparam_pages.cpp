@@ -92,7 +92,7 @@ class SysParamPagesTest : public QObject {
     shelltest::SaveShot(s.rig.frame.get(), "sysparam_page_online_update");
 
     s.SendUpdate();
-    QVERIFY(s.device.WaitForFrames(kCommitConfig, 1));
+    s.device.AwaitFrames(kCommitConfig, 1);
     pagetest::AwaitSendOutcome(s.Pane());
     QCOMPARE(s.SendOrder(), (std::vector<uint32_t>{kSetSysParms, kCommitConfig}));
     const auto sent = s.Received(kSetSysParms);

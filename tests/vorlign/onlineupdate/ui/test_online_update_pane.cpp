@@ -25,6 +25,7 @@
 #include "vorlign/shell/ShellUiServices.h"
 #include "QtTestMain.h"
 #include "TestPictures.h"
+#include "QtWait.h"
 
 using qtest::FrameFake;
 using qtest::Log;
@@ -66,7 +67,7 @@ struct Rig {
   }
   bool Show() {
     pane.show();
-    return QTest::qWaitForWindowExposed(&pane);
+    return vktest::WaitForWindowExposed(&pane);
   }
   COnlineUPDTreeListCtrl& Tree() { return pane.Tree(); }
   QModelIndex Index(const std::string& name, int column = 0) {
@@ -283,7 +284,7 @@ class TestOnlineUpdatePane : public QObject {
     model->SetModified(1);
     device.CloseAfter(29);
     pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QVERIFY(vktest::WaitForWindowExposed(&pane));
     QTest::mouseClick(qobject_cast<QPushButton*>(pane.findControl(60012)), Qt::LeftButton);
     while (modal.Boxes().empty() || pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
     QCOMPARE(modal.Boxes().size(), size_t(1));
