@@ -8,9 +8,14 @@
 #                      another file ambiguous.
 # A build holds with any unit size when both pass: a unit is a part of the
 # whole, and what each source needs it includes itself.
+# vk_check_sources(<target> together) adds only the second.
 # Call it once the target has its sources, options and libraries.
 set(VK_SYNTAX_ONLY ${CMAKE_CURRENT_LIST_DIR}/../scripts/syntax-only)
 function(vk_check_sources target)
+  set(kinds ${ARGN})
+  if(NOT kinds)
+    set(kinds alone together)
+  endif()
   get_target_property(srcs ${target} SOURCES)
   list(FILTER srcs INCLUDE REGEX "\\.(cpp|cc|cxx)$")
   if(NOT srcs)
@@ -24,7 +29,7 @@ function(vk_check_sources target)
       set(${property})
     endif()
   endforeach()
-  foreach(kind alone together)
+  foreach(kind IN LISTS kinds)
     set(check ${target}_${kind})
     add_library(${check} OBJECT ${srcs})
     target_include_directories(${check} PRIVATE ${INCLUDE_DIRECTORIES})
@@ -34,7 +39,22 @@ function(vk_check_sources target)
     set_target_properties(${check} PROPERTIES CXX_COMPILER_LAUNCHER ${VK_SYNTAX_ONLY}
                                               DISABLE_PRECOMPILE_HEADERS ON)
   endforeach()
-  set_target_properties(${target}_alone PROPERTIES UNITY_BUILD OFF)
-  set_target_properties(${target}_together PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
-  target_compile_options(${target}_together PRIVATE -Wno-subobject-linkage)
+  if(alone IN_LIST kinds)
+    set_target_properties(${target}_alone PROPERTIES UNITY_BUILD OFF)
+  endif()
+  if(together IN_LIST kinds)
+    set_target_properties(${target}_together PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    target_compile_options(${target}_together PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# vk_check_test_program(<target>) adds <target>_together only, parsed by the
+# build's own compiler: the test helpers use <source_location>, which clang 14
+# cannot parse with libstdc++ 12. Each test source on its own is left out: a
+# parse per source would cost several times the one parse of all of them.
+function(vk_check_test_program target)
+  vk_check_sources(${target} together)
+  if(TARGET ${target}_together)
+    set_property(TARGET ${target}_together PROPERTY CXX_COMPILER_LAUNCHER ${VK_SYNTAX_ONLY} --own-compiler)
+  endif()
 endfunction()

@@ -13,6 +13,8 @@
 #include "platform/Ansi.h"
 #include "QtTestMain.h"
 
+namespace test_drelm_info_host {
+
 using namespace drelmhost;
 
 class DrelmInfoHostTest : public QObject {
@@ -159,5 +161,7 @@ class DrelmInfoHostTest : public QObject {
   }
 };
 
-VK_QTEST_MAIN(DrelmInfoHostTest)
+}  // namespace test_drelm_info_host
+
+VK_QTEST_MAIN(test_drelm_info_host::DrelmInfoHostTest)
 #include "test_drelm_info_host.moc"
