@@ -3,6 +3,7 @@
 // scripted Wen device, and the dialog's window as a recorder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,10 @@
 #include "vorlign/maintenance/VkSettingData.h"
 
 namespace vktest {
+
+// The time-out of a platform wait that never gives up: for an end the test
+// counts on (a hang is ended by the test's CTest time-out).
+constexpr int64_t kForever = -1;
 
 struct ContentSpec {
   ContentSpec(std::string w, std::string l, bool s = true, bool sp = false, std::string p = {})

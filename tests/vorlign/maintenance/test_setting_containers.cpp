@@ -146,7 +146,7 @@ class SettingContainerOpTest : public ::testing::Test {
   }
   void Run(SettingOperation& op) {
     ASSERT_TRUE(op.GetMode() == kSettingModeRestore ? op.StartRestore() : op.StartSave());
-    ASSERT_TRUE(op.WaitDone(60000));
+    ASSERT_TRUE(op.WaitDone(vktest::kForever));
     op.Join();
   }
 
@@ -174,7 +174,10 @@ struct ScriptedController {
   std::shared_ptr<CSCCommonCfg> StartUp(vktest::MainFrameRecorder& frame) {
     frame.Clear();
     n.pair->QueuePairCheck(nullptr);
-    if (!frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return nullptr;
+    vktest::Eventually([&] {
+      frame.PumpAll();
+      return frame.Count(vkmsg::UM_NEW_DEVICE_FOUND) > 0;
+    });
     auto base = sctest::SystemControllerScript(sctest::SubInfo(serial, {{45, 0x0200}}));
     device.SetScript([this, base](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
       std::lock_guard<std::mutex> g(m);

@@ -12,6 +12,7 @@
 
 #include "../BremtBoxTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestSupport.h"
 #include "WenTestPeer.h"
 #include "WindowRecorder.h"
@@ -120,7 +121,7 @@ class TestBoxTransferEnds : public QObject {
       ++shown;
       started(transfer);
       transfer.show();
-      if (!QTest::qWaitFor([&] { return transfer.isHidden(); }, 60000)) return int(IDCANCEL);
+      vktest::EventuallyInLoop([&] { return transfer.isHidden(); });
       ended = transfer.GetResult();
       return transfer.result();
     });

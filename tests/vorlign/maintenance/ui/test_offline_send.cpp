@@ -7,6 +7,7 @@
 
 #include "../../devices/ScTransferTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TransferDialogTestSupport.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
@@ -54,7 +55,10 @@ class TestOfflineSend : public QObject {
     ScriptedP2Peer device(sctx::AcknowledgingController());
     sctx::NetworkPair n(device, 4, "SC-1", "10.0.0.21");
     n.pair->QueuePairCheck(nullptr);
-    QVERIFY(frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
+    vktest::Eventually([&] {
+      frame.PumpAll();
+      return frame.Count(vkmsg::UM_NEW_DEVICE_FOUND) > 0;
+    });
     QVERIFY(n.pair->GetConfiguration());
     n.pair->SetActive(true);
     CVkDBHarnwell::GetInstance()->AppendDevice(n.pair);
@@ -74,7 +78,7 @@ class TestOfflineSend : public QObject {
       auto& progress = dynamic_cast<CDlgCfgUploadProgress&>(dialog);
       progress.show();
       opening = progress.GetText()->text();
-      if (!QTest::qWaitFor([&] { return progress.isHidden(); }, 60000)) return int(IDCANCEL);
+      vktest::EventuallyInLoop([&] { return progress.isHidden(); });
       return progress.result();
     });
     auto* offlineUi = dynamic_cast<CVkHASystemCtrlVTUIInterface*>(
