@@ -149,7 +149,6 @@ struct ScriptedFrame {
     auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
     transport->SetHostAndPort("127.0.0.1", peer.Port());
     protocol->AttachCommunication(std::move(transport));
-    protocol->SetValueTimeout(300);
     frame->WireProtocol(*protocol);
     frame->SetProtocol(protocol);
     EXPECT_EQ(frame->Connect(), S_OK);
@@ -182,6 +181,11 @@ struct ScriptedFrame {
     values[key] = value;
   }
   CVkDevicePtr Slot(int n) { return frame->GetSlot(n); }
+  // For a test whose frame leaves reads unanswered: those end after a short
+  // wait rather than the program's own. The answered reads of the same batch
+  // then race that wait, so a test whose reads are all answered keeps the
+  // program's.
+  void ShortenTheReadWait() { protocol->SetValueTimeout(300); }
 };
 
 }  // namespace vktest

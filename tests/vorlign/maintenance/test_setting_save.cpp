@@ -183,6 +183,7 @@ TEST_F(SettingSaveTest, RefusedReadIsAskedOnce) {
   f.Answer("3.GAIN", "12");
   f.Answer("5.LEVEL", "1");
   f.Answer("21.NAME", "N");  // 3.MODE never answers
+  f.ShortenTheReadWait();
   const std::string path = (dir_.Path() / "x.xml").string();
   SettingOperation op(kSettingModeSave, 4, {f.frame}, path);
   op.SetDialog(dialog_.Hwnd());

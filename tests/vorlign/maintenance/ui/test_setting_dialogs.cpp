@@ -170,6 +170,7 @@ class TestSettingDialogs : public QObject {
 
   void failedReadsAreFetchedAgainAndASecondSaveWrites() {
     vktest::ScriptedFrame f;
+    f.ShortenTheReadWait();
     f.Answer("3.GAIN", "12");
     f.Answer("5.LEVEL", "4");  // 3.MODE does not answer
     const std::string path = (*dir_ / "frame.xml").string();
@@ -202,6 +203,7 @@ class TestSettingDialogs : public QObject {
 
   void cancelWaitsForTheWorkerAlsoWhileItAsks() {
     vktest::ScriptedFrame f;  // nothing answers: every read fails
+    f.ShortenTheReadWait();
     HeldQuestions held;
     SetUiServices(&held);
     CDlgOperateSetting dialog(kSettingModeSave, 3, {f.frame}, (*dir_ / "c.xml").string());
@@ -391,7 +393,8 @@ class TestSettingDialogs : public QObject {
   // changed on the device and restored through the card selection; then the
   // frame restored through the frame selection.
   void saveAndRestoreThroughTheProgramDialogs() {
-    vktest::ScriptedFrame f;
+    vktest::ScriptedFrame f;  // slots 5 and 21 do not answer
+    f.ShortenTheReadWait();
     f.Answer("3.GAIN", "12");
     f.Answer("3.MODE", "Auto");
     CProgramMaintenanceDialogs dialogs;
