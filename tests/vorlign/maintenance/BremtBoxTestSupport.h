@@ -2,8 +2,8 @@
 // A scripted Bremt box for the transfer tests: the box's end of the USB
 // bridge's pseudo-terminal or of a TCP peer on 127.0.0.1, and a box that
 // echoes console commands, records the packets and answers each from its
-// script. A pseudo-terminal read waits until the program writes or the test
-// stops it; a TCP read is bounded by the peer.
+// script. A read waits until the program writes, the link closes or (on the
+// pseudo-terminal) the test stops it.
 #include <poll.h>
 #include <unistd.h>
 
@@ -22,8 +22,6 @@
 namespace bremttest {
 
 using Bytes = std::vector<uint8_t>;
-
-inline constexpr int kWaitMs = 10000;
 
 inline Bytes Hex(const std::string& text) {
   Bytes out;
@@ -85,7 +83,7 @@ class TcpEnd : public BoxEnd {
  public:
   explicit TcpEnd(vktest::WenTestPeer& peer) : peer_(peer) {}
   bool Read(uint8_t* out, size_t n) override {
-    auto got = peer_.ReadExactly(n, kWaitMs);
+    auto got = peer_.ReadExactly(n);
     if (!got) return false;
     std::memcpy(out, got->data(), n);
     return true;

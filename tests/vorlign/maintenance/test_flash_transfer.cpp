@@ -99,10 +99,7 @@ struct FlashEnv {
     script.imageLength = info.imageLength;
     device.SetScript(WithFlash(script));
     n.pair->QueuePairCheck(nullptr);
-    vktest::Eventually([&] {
-      frame.PumpAll();
-      return frame.Count(vkmsg::UM_NEW_DEVICE_FOUND) > 0;
-    });
+    EXPECT_TRUE(frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
     device.AwaitFrames(SCMsg::RegStatNotify, 1);
   }
   std::unique_ptr<FlashTransfer> Start(FlashTransferTiming timing = Generous()) {

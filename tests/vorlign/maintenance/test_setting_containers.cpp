@@ -174,10 +174,7 @@ struct ScriptedController {
   std::shared_ptr<CSCCommonCfg> StartUp(vktest::MainFrameRecorder& frame) {
     frame.Clear();
     n.pair->QueuePairCheck(nullptr);
-    vktest::Eventually([&] {
-      frame.PumpAll();
-      return frame.Count(vkmsg::UM_NEW_DEVICE_FOUND) > 0;
-    });
+    if (!frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND)) return nullptr;
     auto base = sctest::SystemControllerScript(sctest::SubInfo(serial, {{45, 0x0200}}));
     device.SetScript([this, base](const ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
       std::lock_guard<std::mutex> g(m);

@@ -55,10 +55,7 @@ class TestOfflineSend : public QObject {
     ScriptedP2Peer device(sctx::AcknowledgingController());
     sctx::NetworkPair n(device, 4, "SC-1", "10.0.0.21");
     n.pair->QueuePairCheck(nullptr);
-    vktest::Eventually([&] {
-      frame.PumpAll();
-      return frame.Count(vkmsg::UM_NEW_DEVICE_FOUND) > 0;
-    });
+    QVERIFY(frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
     QVERIFY(n.pair->GetConfiguration());
     n.pair->SetActive(true);
     CVkDBHarnwell::GetInstance()->AppendDevice(n.pair);
