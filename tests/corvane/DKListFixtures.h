@@ -19,6 +19,7 @@
 #include <string>
 
 #include "IncludeListFixtures.h"
+#include "QtWait.h"
 #include "SalvoBlockFixtures.h"
 #include "corvane/listeditors/DlgDKListEditor.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -225,7 +226,7 @@ struct DKPage {
     editor->show();
     editor->InitData(cfg.get());
     editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    active = vktest::WaitForWindowActive(editor.get());
   }
   MySourceCug* Keys() const { return editor->GetKeyGrid(); }
   MySourceCug* Picker(p2_key_type t) const { return editor->GetPicker(t); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LevelCompFixtures.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/listeditors/DlgDestListEditor.h"
 #include "corvane/listeditors/DlgLevelListEditor.h"
@@ -262,7 +263,7 @@ struct ListPage {
     editor->InitData(cfg.get());
     editor->show();
     editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    active = vktest::WaitForWindowActive(editor.get());
   }
   const VkControl::IncludeListFamily& F() const { return editor->Family(); }
   template <class W = QWidget>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "IncludeListFixtures.h"
+#include "QtWait.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/DlgPanelEditor.h"
 #include "vkdialog/ModalRecorder.h"
@@ -221,7 +222,7 @@ struct PanelPage {
     editor->InitData(cfg.get());
     editor->show();
     editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    active = vktest::WaitForWindowActive(editor.get());
   }
   MySourceCug* Grid() const { return editor->GetPanelGrid(); }
   MyCug* Specific() const { return editor->GetSpecificGrid(); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "QtWait.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "vkdialog/ListCtrl.h"
 #include "vkdialog/ModalRecorder.h"
@@ -77,7 +78,7 @@ struct ShownEditor {
   void Show() {
     editor->show();
     editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    active = vktest::WaitForWindowActive(editor.get());
   }
   template <class W = QWidget>
   W* Control(int id) const {

@@ -17,6 +17,7 @@
 
 #include "IncludeListFixtures.h"
 #include "PanelEditorFixtures.h"
+#include "QtWait.h"
 #include "RecordPageSupport.h"
 #include "corvane/listeditors/DlgSKListEditor.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -112,7 +113,7 @@ struct SKPage {
     editor->InitData(cfg.get());
     editor->show();
     editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    active = vktest::WaitForWindowActive(editor.get());
   }
   CListCtrlEx* List() const { return editor->GetListCtrl(); }
   MyCug* NameType() const { return editor->GetNameTypeGrid(); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "QtWait.h"
 #include "SourceEditorFixtures.h"
 #include "corvane/editors/DlgBlockEditor.h"
 #include "corvane/editors/DlgSalvoEditor.h"
@@ -207,7 +208,7 @@ struct ShownEditor {
     editor->InitData(cfg.get());
     editor->show();
     editor->activateWindow();
-    active = QTest::qWaitForWindowActive(editor.get());
+    active = vktest::WaitForWindowActive(editor.get());
   }
   ~ShownEditor() { editor.reset(); }
   template <class W = QWidget>

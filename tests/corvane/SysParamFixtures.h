@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 
+#include "QtWait.h"
 #include "RecordPageSupport.h"
 #include "TestPictures.h"
 #include "corvane/listeditors/DlgSysParamEditor.h"
@@ -189,7 +190,7 @@ inline void Choose(MyCug* grid, int col, long row, const QString& option) {
   // The closed pop-up leaves the page's window to be activated again.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::setActiveWindow(grid->window());
-  QVERIFY(QTest::qWaitForWindowActive(grid->window()));
+  QVERIFY(vktest::WaitForWindowActive(grid->window()));
 }
 
 inline QStringList Options(MyCug* grid, int col, long row) {

@@ -7,6 +7,7 @@
 #include "corvane/editors/DlgAddItemRange.h"
 #include "vkdialog/MyCug.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using srctest::kAud;
 using srctest::kTc;
@@ -61,7 +62,7 @@ class TestAddItemRange : public QObject {
           labels << QStringLiteral("%1=%2").arg(grid->QuickGetText(-1, r)).arg(grid->GetCellParam(-1, r));
         if (levels) {
           dlg.show();
-          (void)QTest::qWaitForWindowExposed(&dlg);  // the picture only; the checks read the grid
+          vktest::WaitForWindowExposed(&dlg);  // the picture only; the checks read the grid
           SaveShot(&dlg, QStringLiteral("add_item_range"));
         }
         return int(IDCANCEL);
@@ -87,7 +88,7 @@ class TestAddItemRange : public QObject {
     QStringList boxes;
     recorder.AnswerModal([&](QDialog&) {
       dlg.show();
-      (void)QTest::qWaitForWindowExposed(&dlg);  // shown as a user sees it
+      vktest::WaitForWindowExposed(&dlg);  // shown as a user sees it
       MyCug* grid = dlg.GetGrid();
       // Letters in a level row are refused, digits taken.
       int32_t letter = 'x';

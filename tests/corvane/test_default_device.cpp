@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/status/DlgDefaultDevice.h"
 
@@ -34,7 +35,7 @@ class DefaultDeviceTest : public QObject {
     QCOMPARE(Line(dlg, Dlg::IDC_DEVICE_LINE), QString("Panel %s Desk %1 (10.0.0.8)"));
     QCOMPARE(Line(dlg, Dlg::IDC_BDX_LINE), QString("BDX file: x%2.xml"));
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "default_device");
   }
 };

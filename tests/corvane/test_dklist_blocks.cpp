@@ -11,6 +11,7 @@
 
 #include "DKListFixtures.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/TextBitmap.h"
 #include "corvane/listeditors/DKPasteText.h"
@@ -148,12 +149,11 @@ class MenuPictures : public vkui::ModalRecorder {
       }
     }
     menu.popup(at);
-    if (QTest::qWaitForWindowExposed(&menu)) {
-      vktest::SavePng(menu, "dklist_key_grid_menu");
-      if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QGuiApplication::primaryScreen()->grabWindow(0).save(
-            QStringLiteral(VK_TEST_OUTPUT_DIR "/dklist_key_grid_menu_screen.png"));
-    }
+    vktest::WaitForWindowExposed(&menu);
+    vktest::SavePng(menu, "dklist_key_grid_menu");
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QStringLiteral(VK_TEST_OUTPUT_DIR "/dklist_key_grid_menu_screen.png"));
     menu.close();
     return ModalRecorder::TrackPopupMenu(parent, items, at);
   }
@@ -985,7 +985,7 @@ class DKListBlocksTest : public QObject {
         auto& dlg = static_cast<VkControl::CSoftKeyDlgBase&>(d);
         dlg.show();
         dlg.activateWindow();
-        active = QTest::qWaitForWindowActive(&dlg);
+        active = vktest::WaitForWindowActive(&dlg);
         shown = dlg.GetPanelCombo()->currentText();
         for (const Act& act : c.acts) act(dlg);
         if (c.command == kSoftSource) {
@@ -1086,7 +1086,7 @@ class DKListBlocksTest : public QObject {
       dlg->m_nPanelType = 2;
       boxes.AnswerModal([&](QDialog& d) {
         d.show();
-        if (!QTest::qWaitForWindowExposed(&d)) return IDCANCEL;
+        vktest::WaitForWindowExposed(&d);
         vktest::SaveShot(&d, which == 0 ? "dklist_soft_source_dialog" : "dklist_soft_dest_dialog");
         return IDCANCEL;
       });

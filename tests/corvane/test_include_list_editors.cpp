@@ -16,6 +16,7 @@
 
 #include "IncludeListFixtures.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace inclisttest {
 
@@ -477,7 +478,7 @@ class IncludeListEditorsTest : public QObject {
         editor->InitData(cfg.get());
         QWidget* shown = hosted ? &host : static_cast<QWidget*>(editor);
         shown->show();
-        QVERIFY2(QTest::qWaitForWindowExposed(shown), qPrintable(where));
+        QVERIFY2(vktest::WaitForWindowExposed(shown), qPrintable(where));
         QCOMPARE(editor->isWindow(), !hosted);
         const QFontInfo face(editor->font());
         int checked = 0;

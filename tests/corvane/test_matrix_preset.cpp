@@ -15,6 +15,7 @@
 
 #include "MatrixFixtures.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/status/DlgMatrixPreset.h"
 #include "vkdialog/GridCellTypes.h"
@@ -64,7 +65,7 @@ struct Page {
     dlg.InitData(&maps.levels, &maps.dests, &maps.sources, &maps.status, flag);
     dlg.show();
     dlg.activateWindow();
-    active = QTest::qWaitForWindowActive(&dlg);
+    active = vktest::WaitForWindowActive(&dlg);
   }
   static const p2_com_destination_data& Keep(const p2_com_destination_data& d) {
     static p2_com_destination_data kept;

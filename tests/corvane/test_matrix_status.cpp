@@ -11,6 +11,7 @@
 
 #include "MatrixFixtures.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "SalvoBlockFixtures.h"
 #include "TestPictures.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -54,7 +55,7 @@ struct Page {
     dlg.InitData(&maps.levels, &maps.dests, &maps.sources, &maps.status, cfg.get());
     dlg.show();
     dlg.activateWindow();
-    active = QTest::qWaitForWindowActive(&dlg);
+    active = vktest::WaitForWindowActive(&dlg);
   }
   MySourceCug* Grid() const { return dlg.GetStatusGrid(); }
   MySourceCug* Sources() const { return dlg.GetSourceGrid(); }

@@ -14,6 +14,7 @@
 
 #include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikIOBrdDelay.h"
 #include "platform/Settings.h"
@@ -208,7 +209,7 @@ class OrvikIODelayTest : public QObject {
     page.Load(r);
     QCOMPARE(page.Title(), QStringLiteral("AES Input/Output Delay - Inputs 513 to 576 / Outputs 513 to 576"));
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(vktest::WaitForWindowExposed(&page));
     vktest::SaveShot(&page, "orvik_io_delay_aes_io");
     Records tc = Make(32, 64, 0);
     page.Load(tc);
@@ -409,7 +410,7 @@ class OrvikIODelayTest : public QObject {
     QCOMPARE(page.Option(Dlg::kChannelCol, 4), 0);
     QCOMPARE(page.Option(Dlg::kDelayCol, 0), 0);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(vktest::WaitForWindowExposed(&page));
     vktest::SaveShot(&page, "orvik_io_delay_input");
   }
 

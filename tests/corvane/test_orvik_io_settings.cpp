@@ -16,6 +16,7 @@
 
 #include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikAESIOSettings.h"
 #include "corvane/audio/DlgOrvikAnalogIOSettings.h"
@@ -196,7 +197,7 @@ class OrvikIOSettingsTest : public QObject {
 
     // The slider moved by the mouse: its text at once, the record only when saved.
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(vktest::WaitForWindowExposed(&page));
     const QRect cell = g->CellRect(adjust, 2);
     QTest::mousePress(g->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 1, cell.center().y()));
     QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 1, cell.center().y()));
@@ -269,7 +270,7 @@ class OrvikIOSettingsTest : public QObject {
         QVERIFY2(!slider.HasTextColor() || slider.GetTextColor() != RGB(109, 109, 109), what);
       }
       page->show();
-      QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+      QVERIFY(vktest::WaitForWindowExposed(page.get()));
       g->GotoCell(value, 0);
       QVERIFY2(g->StartEdit('5') != 0 && (!g->EditCtrl() || !g->EditCtrl()->isVisible()), what);
       QCOMPARE(g->QuickGetText(value, 0), QStringLiteral("0.0"));
@@ -630,7 +631,7 @@ class OrvikIOSettingsTest : public QObject {
     QCOMPARE(page.Grid()->GetFamily(), Param::kAnalogOut);
     page.Load(r);
     page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(vktest::WaitForWindowExposed(&page));
     for (QSize size : {QSize(900, 600), QSize(700, 450)}) {
       page.resize(size);
       QCoreApplication::processEvents();

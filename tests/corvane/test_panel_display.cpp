@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "vkshared/PanelModelNames.h"
 #include "corvane/panelconfig/PanelDisplay.h"
@@ -90,7 +91,7 @@ class TestPanelDisplay : public QObject {
   CPanelDisplay* Show(const QString& model) {
     host = std::make_unique<PanelHost>();
     host->show();
-    if (!QTest::qWaitForWindowExposed(host.get())) qFatal("host not shown");
+    vktest::WaitForWindowExposed(host.get());
     if (host->display->SetPanelModel(model) != 1) qFatal("model not shown");
     return host->display;
   }
@@ -157,7 +158,7 @@ class TestPanelDisplay : public QObject {
     odd.pageRanges[0] = {32, 34, 128, 130};
     QCOMPARE(host->display->Models().Add(&odd), 1);
     host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+    QVERIFY(vktest::WaitForWindowExposed(host.get()));
     CPanelDisplay* d = host->display;
     QCOMPARE(d->SetPanelModel(QString::fromStdString(odd.name)), 1);
     ClickSlot(d, 33);
@@ -209,7 +210,7 @@ class TestPanelDisplay : public QObject {
       loose.pageRanges[0] = {32, 34, 128, 130};
       d->Models().Add(&loose);
       host->show();
-      QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+      QVERIFY(vktest::WaitForWindowExposed(host.get()));
       QCOMPARE(d->SetPanelModel(c.model), 1);
       if (c.preselect >= 0) QCOMPARE(d->SelectKey(c.preselect), 1);
       const QImage before = d->Picture();

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "SalvoPanelFixtures.h"
 #include "TestPictures.h"
 #include "corvane/model/SCCommonCfg.h"
@@ -137,13 +138,13 @@ class PanelStatusTest : public QObject {
     QCOMPARE(Back(g, 0, 1), COLORREF(0xF0FFF0));
     QCOMPARE(Back(g, 5, 1), COLORREF(0xF0FFF0));
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "panel_status");
 
     // "Reset" of row 2, clicked as a user does, and as the grid reports it.
     const QRect cell = g->CellRect(5, 2);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
-    QTRY_COMPARE(dlg.sent, (std::vector<Sent>{{vkmsg::WM_SC_PANEL_STATUS_BUTTON, 7, 0, {}}}));
+    VK_TRY_COMPARE(dlg.sent, (std::vector<Sent>{{vkmsg::WM_SC_PANEL_STATUS_BUTTON, 7, 0, {}}}));
     dlg.sent.clear();
     dlg.Press(0);
     QCOMPARE(dlg.sent, (std::vector<Sent>{{vkmsg::WM_SC_PANEL_STATUS_BUTTON, 5, 0, {}}}));
@@ -211,7 +212,7 @@ class PanelStatusTest : public QObject {
     QCOMPARE(dlg.Status(44, 0), platform::LRESULT(0));
     QCOMPARE(Ids(g), (std::vector<long>{6, 4}));
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "panel_status_network");
   }
 
@@ -259,7 +260,7 @@ class PanelStatusTest : public QObject {
     QCOMPARE(dlg.resetAll, 1);
     dlg.resize(1000, 560);
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "panel_status_small_scale");
   }
 };

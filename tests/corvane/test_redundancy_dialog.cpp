@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "SalvoPanelFixtures.h"
 #include "TestPictures.h"
 #include "corvane/status/DlgRedundancy.h"
@@ -67,7 +68,7 @@ class RedundancyDialogTest : public QObject {
     dlg.EnableControl(1);
     QVERIFY(dlg.findControl(Dlg::IDC_RED_ACTIVE)->isEnabled());
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "redundancy_dialog");
   }
 
@@ -100,7 +101,7 @@ class RedundancyDialogTest : public QObject {
       dlg.InitData(c.primaryActive ? Dlg::kActive : Dlg::kStandby, "10.0.0.21",
                    c.redundantActive ? Dlg::kActive : Dlg::kStandby, "10.0.0.22");
       dlg.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+      QVERIFY(vktest::WaitForWindowExposed(&dlg));
       vkui::ModalRecorder modal;
       if (c.answer) modal.AnswerBoxes({c.answer});
       // On the button's mark, where a user clicks a radio button.

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "SalvoPanelFixtures.h"
 #include "TestPictures.h"
 #include "corvane/status/DlgSalvoStatus.h"
@@ -118,7 +119,7 @@ class SalvoStatusTest : public QObject {
     QCOMPARE(Row(g, 1), (QStringList{"MON3", "RE1", "", "", "", ""}));
     QCOMPARE(Row(g, 2), (QStringList{"", "", "", "", "", ""}));
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "salvo_status_news");
 
     // Written from row 0 without emptying: a shorter salvo leaves the rest.
@@ -229,7 +230,7 @@ class SalvoStatusTest : public QObject {
       QCOMPARE(Row(small.GetEntryGrid(), 0), (QStringList{"VTR1", "CAM2", "", "", "VT5", "", ""}));
       small.resize(1000, 560);
       small.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&small));
+      QVERIFY(vktest::WaitForWindowExposed(&small));
       vktest::SaveShot(&small, "salvo_status_small_scale");
     }
   }

@@ -9,6 +9,7 @@
 #include "corvane/editors/TielineSrcDlg.h"
 #include "platform/Settings.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using srctest::FieldOf;
 using srctest::kAud;
@@ -587,7 +588,7 @@ class TestSourceEditor : public QObject {
   void theLayoutFitsTheGridUnderTheCentredTitle() {
     Page p(SC_CONFIGURE_V2);
     p.editor->resize(1000, 700);
-    QTRY_COMPARE(p.editor->width(), 1000);
+    VK_TRY_COMPARE(p.editor->width(), 1000);
     QCoreApplication::processEvents();
     const int titleH = p.editor->GetTitle().height();
     QCOMPARE(p.grid->geometry().left(), 30);
@@ -598,7 +599,7 @@ class TestSourceEditor : public QObject {
     QVERIFY(qAbs(p.editor->GetTitle().geometry().center().x() - 500) <= 1);
     // A short page cuts the grid to whole rows.
     p.editor->resize(600, 300);
-    QTRY_COMPARE(p.editor->height(), 300);
+    VK_TRY_COMPARE(p.editor->height(), 300);
     QCoreApplication::processEvents();
     const int room = 300 - 60 - titleH - 10;
     QVERIFY(p.grid->height() <= room);

@@ -11,6 +11,7 @@
 #include "corvane/status/DlgSSSCIOBrd.h"
 #include "corvane/status/DlgSSSCInfo.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using VkControl::CDlgSSSCInfo;
 using VkControl::CDlgSSSCIOBrdInfo;
@@ -240,7 +241,7 @@ class TestSsscInfo : public QObject {
       layout->addWidget(page);
       view.resize(800, 620);
       view.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&view));
+      QVERIFY(vktest::WaitForWindowExposed(&view));
       QVERIFY2(page->isVisible(), p.name);
       QVERIFY2(!page->isWindow(), p.name);
       vktest::SaveShot(&view, QStringLiteral("sssc_in_view_%1").arg(QLatin1String(p.name)));

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "SalvoPanelFixtures.h"
 #include "TestPictures.h"
 #include "corvane/status/DlgSystemInfo.h"
@@ -81,7 +82,7 @@ class SystemInfoTest : public QObject {
     QCOMPARE(Text(dlg, 1264), QString());  // the texts of a missing unit are not shown
     QVERIFY(Shown(dlg, Info::IDC_REDUNDANT_GROUP));
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "system_info");
   }
 
@@ -148,7 +149,7 @@ class SystemInfoTest : public QObject {
     dlg.SetPriMode(true);
     dlg.SetPairContorlsStatus(true, 0);
     dlg.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
     vktest::SaveShot(&dlg, "system_info_active_standby");
   }
 
@@ -227,7 +228,7 @@ class SystemInfoTest : public QObject {
       dlg.SetRedMode(c.redActive);
       dlg.SetAutoSwitchOverMode(c.automatic);
       dlg.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+      QVERIFY(vktest::WaitForWindowExposed(&dlg));
       vkui::ModalRecorder modal;
       if (c.answer) modal.AnswerBoxes({c.answer});
       // On the button's left end, where a radio button's mark is.
@@ -307,7 +308,7 @@ class SystemInfoTest : public QObject {
       QCOMPARE(pairing.GetList()->GetItemCount(), 3);
       pairing.resize(pairing.MapDialogSize(QSize(167, 180)));
       pairing.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&pairing));
+      QVERIFY(vktest::WaitForWindowExposed(&pairing));
       vktest::SaveShot(&pairing, "pair_setting_list");
     }
   }
@@ -340,7 +341,7 @@ class SystemInfoTest : public QObject {
     pairing.GetAddressCtrl()->SetAddress(10, 0, 0, 99);
     pairing.resize(pairing.MapDialogSize(QSize(167, 180)));
     pairing.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pairing));
+    QVERIFY(vktest::WaitForWindowExposed(&pairing));
     vktest::SaveShot(&pairing, "pair_setting_address");
   }
 };

@@ -27,6 +27,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace touchconfigtest {
 
@@ -234,7 +235,7 @@ class TouchConfigurationTest : public QObject {
   void theCustomTextEditorOpensOverThePictureAndRefusesLongTexts() {
     TouchPage p;
     p.dlg.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.dlg));
+    QVERIFY(vktest::WaitForWindowActive(&p.dlg));
     p.Click(TouchDlg::IDC_RADIO_CUSTOMTEXT);
     auto* picture = p.dlg.findControl<QLabel>(TouchDlg::IDC_PICTURE);
     auto* editor = p.dlg.findControl<QTextEdit>(TouchDlg::IDC_CUSTOMTEXT);

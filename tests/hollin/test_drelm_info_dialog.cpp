@@ -15,6 +15,7 @@
 #include "hollin/DlgDrelmInfo.h"
 #include "vkdialog/ModalRecorder.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace drelminfotest {
 
@@ -101,7 +102,7 @@ void TypeAndEnter(Dialog& d, int id, const QString& text) {
   if (!d.isVisible()) d.show();
   d.activateWindow();
   QApplication::setActiveWindow(&d);
-  QVERIFY(QTest::qWaitForWindowActive(&d));
+  QVERIFY(vktest::WaitForWindowActive(&d));
   auto* e = d.findControl<QLineEdit>(id);
   e->setFocus();
   QCOMPARE(QApplication::focusWidget(), e);

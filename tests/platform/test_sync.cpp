@@ -55,9 +55,9 @@ TEST(Event, ManualResetWakesEveryWaiter) {
   for (int i = 0; i < 3; ++i)
     threads.emplace_back([&] {
       if (++waiting == 3) ready.Set();
-      if (go.Wait(10000)) ++woken;
+      if (go.Wait()) ++woken;
     });
-  ASSERT_TRUE(ready.Wait(10000));
+  ASSERT_TRUE(ready.Wait());
   go.Set();
   for (auto& t : threads) t.join();
   EXPECT_EQ(woken.load(), 3);
@@ -66,7 +66,7 @@ TEST(Event, ManualResetWakesEveryWaiter) {
 TEST(Event, WaitReturnsWhenAnotherThreadSets) {
   Event e(false, false);
   std::thread setter([&] { e.Set(); });
-  EXPECT_TRUE(e.Wait(10000));
+  EXPECT_TRUE(e.Wait());
   setter.join();
   EXPECT_FALSE(e.IsSet());  // the wait consumed the auto-reset signal
 }

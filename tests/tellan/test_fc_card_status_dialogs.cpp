@@ -18,6 +18,7 @@
 #include "vkdialog/SliderCtrlEx.h"
 #include "vkshared/FcDialogMessages.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using VkControl::CDlgInputStatus;
 using VkControl::CDlgOutputStatus;
@@ -239,7 +240,7 @@ class FcCardStatusDialogsTest : public QObject {
     InputStatusDlg d;
     d.resize(d.size());
     d.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(vktest::WaitForWindowExposed(&d));
     d.InitSignalReport(false);
     d.AddSignalRecord(0, "1", "1", 1);
     d.AddSignalRecord(1, "2", "2", 0);

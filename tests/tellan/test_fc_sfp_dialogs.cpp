@@ -9,6 +9,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using VkControl::CDlgInputStatusSFP;
 using VkControl::CDlgOutputStatusSFP;
@@ -180,7 +181,7 @@ class FcSfpDialogsTest : public QObject {
     OutputSfp d;
     Add(d, {.id = 4, .power1 = true, .power2 = true});
     d.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(vktest::WaitForWindowExposed(&d));
     vkreport::ReportControl* report = d.GetReport();
     // The user shows the hidden ignore columns and ticks the boxes.
     report->GetColumn(7)->SetVisible(true);

@@ -6,6 +6,7 @@
 
 #include "vkdialog/ListCtrlEx.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::SavePng;
@@ -48,7 +49,7 @@ class TestListCtrlEx : public QObject {
     Fill(list);
     list.resize(300, 200);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(vktest::WaitForWindowExposed(&list));
 
     ClickHeader(list, 0);
     QVERIFY(list.IsAscending());
@@ -68,7 +69,7 @@ class TestListCtrlEx : public QObject {
     Fill(list);
     list.resize(300, 200);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(vktest::WaitForWindowExposed(&list));
 
     ClickHeader(list, 0);
     ClickHeader(list, 0);

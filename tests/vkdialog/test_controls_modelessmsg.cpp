@@ -7,6 +7,7 @@
 
 #include "vkdialog/VkModelessMsg.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::SavePng;
@@ -97,7 +98,7 @@ class TestModelessMsg : public QObject {
 
   void EscapeClosesAndFrees() {
     QPointer<CVkModelessMsg> box = CVkModelessMsg::ShowModelessMessage(QStringLiteral("Wait"));
-    QVERIFY(QTest::qWaitForWindowExposed(box.data()));
+    QVERIFY(vktest::WaitForWindowExposed(box.data()));
     QTest::keyClick(box.data(), Qt::Key_Escape);
     FlushDeletes();
     QVERIFY(box.isNull());

@@ -7,6 +7,7 @@
 
 #include "vkdialog/SplitManager.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::SavePng;
@@ -69,7 +70,7 @@ class TestSplitManager : public QObject {
     QCOMPARE(s.first->parentWidget(), &s.parent);
     QVERIFY(!s.first->isWindow());
     s.parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&s.parent));
+    QVERIFY(vktest::WaitForWindowExposed(&s.parent));
     SavePng(s.parent, "split_manager_vertical");
   }
 
@@ -96,7 +97,7 @@ class TestSplitManager : public QObject {
     Setup s(CSplitManager::kVertical);
     s.bar->Create(QString(), kVisible, &s.parent, 55);
     s.parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&s.parent));
+    QVERIFY(vktest::WaitForWindowExposed(&s.parent));
     QTest::mousePress(s.bar, Qt::LeftButton, {}, QPoint(2, 100));
     QVERIFY(s.bar->IsDragging());
     QMouseEvent move(QEvent::MouseMove, QPointF(-58, 100), s.bar->mapToGlobal(QPointF(-58, 100)), Qt::NoButton,
@@ -115,7 +116,7 @@ class TestSplitManager : public QObject {
     Setup s(CSplitManager::kVertical);
     s.bar->Create(QString(), kVisible, &s.parent, 55);
     s.parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&s.parent));
+    QVERIFY(vktest::WaitForWindowExposed(&s.parent));
     QTest::mousePress(s.bar, Qt::LeftButton, {}, QPoint(2, 100));
     const QRect before = s.bar->GetDragRect();
     QMouseEvent move(QEvent::MouseMove, QPointF(-300, 100), s.bar->mapToGlobal(QPointF(-300, 100)), Qt::NoButton,
@@ -131,7 +132,7 @@ class TestSplitManager : public QObject {
     Setup s(CSplitManager::kVertical);
     s.bar->Create(QString(), kVisible, &s.parent, 55);
     s.parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&s.parent));
+    QVERIFY(vktest::WaitForWindowExposed(&s.parent));
     QTest::mousePress(s.bar, Qt::LeftButton, {}, QPoint(2, 100));
     QTest::mouseRelease(s.bar, Qt::LeftButton, {}, QPoint(500, 100));
     QCOMPARE(s.bar->geometry(), QRect(395, 0, 5, 300));

@@ -9,6 +9,7 @@
 #include "vkdialog/VkListCtrlEx.h"
 #include "vkshared/messages.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::Rgb;
@@ -104,7 +105,7 @@ class TestVkListCtrlEx : public QObject {
     CVkListCtrlEx* list = MakeList(&parent);
     parent.resize(400, 200);
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(vktest::WaitForWindowExposed(&parent));
     list->InsertItem(0, QStringLiteral("Frame"));
     list->InsertItem(1, QStringLiteral("Card"));
     list->SetItemText(1, 2, QStringLiteral("Upgrade"));
@@ -133,7 +134,7 @@ class TestVkListCtrlEx : public QObject {
     CVkListCtrlEx* list = MakeList(&parent);
     parent.resize(500, 200);
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(vktest::WaitForWindowExposed(&parent));
     list->InsertItem(0, QStringLiteral("Frame"));
     list->InsertColumn(3, QStringLiteral("Late"), vkui::LVCFMT_LEFT, 80);
     list->SetColumnCheckable(3);
@@ -148,7 +149,7 @@ class TestVkListCtrlEx : public QObject {
     CVkListCtrlEx* list = MakeList(&parent);
     parent.resize(400, 200);
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(vktest::WaitForWindowExposed(&parent));
     list->InsertItem(0, QStringLiteral("Frame"));
     list->SetItemText(0, 2, QStringLiteral("Reload"));
     list->InsertItem(1, QStringLiteral("Card"));
@@ -196,7 +197,7 @@ class TestVkListCtrlEx : public QObject {
     CVkListCtrlEx* list = MakeList(&parent);
     parent.resize(400, 200);
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(vktest::WaitForWindowExposed(&parent));
     const int textTop = 10;
     const int textBottom = textTop + list->fontMetrics().height();
     auto inkInTextBand = [&] {

@@ -7,6 +7,7 @@
 
 #include "vkdialog/XTabCtrl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::SavePng;
@@ -40,7 +41,7 @@ class TestXTabCtrl : public QObject {
   void SelectingShowsTheTabsPage() {
     Tabs t;
     t.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
+    QVERIFY(vktest::WaitForWindowExposed(&t.tabs));
     QCOMPARE(t.tabs.currentIndex(), 0);
     QVERIFY(t.pages[0]->isVisible());
     QVERIFY(!t.pages[1]->isVisible());
@@ -54,7 +55,7 @@ class TestXTabCtrl : public QObject {
   void DisabledTabLeavesThePreviousOneSelected() {
     Tabs t;
     t.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
+    QVERIFY(vktest::WaitForWindowExposed(&t.tabs));
     t.tabs.EnableTab(2, false);
     QVERIFY(!t.tabs.IsTabEnabled(2));
     QVERIFY(!t.tabs.IsTabEnabled(7));
@@ -72,7 +73,7 @@ class TestXTabCtrl : public QObject {
   void PagesFillTheAreaBelowTheTabs() {
     Tabs t;
     t.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
+    QVERIFY(vktest::WaitForWindowExposed(&t.tabs));
     // Corners (4, 24) and (W - 8, H - 28): 308 by 148 in a 320 by 200 control.
     const QRect expected(4, 24, 308, 148);
     for (QLabel* page : t.pages) QCOMPARE(page->geometry(), expected);
@@ -87,7 +88,7 @@ class TestXTabCtrl : public QObject {
     t.tabs.SetNormalColor(RGB(0, 160, 0));
     t.tabs.EnableTab(2, false);
     t.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
+    QVERIFY(vktest::WaitForWindowExposed(&t.tabs));
     const QImage image = t.tabs.grab().toImage().convertToFormat(QImage::Format_RGB32);
     auto tinted = [&](int tab, int r, int g, int b) {
       const QRect area = t.tabs.tabRect(tab);
@@ -109,7 +110,7 @@ class TestXTabCtrl : public QObject {
     Tabs t;
     t.tabs.SetMouseOverColor(RGB(0, 0, 255));
     t.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.tabs));
+    QVERIFY(vktest::WaitForWindowExposed(&t.tabs));
     auto move = [&](QPoint pos) {
       QMouseEvent e(QEvent::MouseMove, QPointF(pos), t.tabs.mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
                     Qt::NoModifier);

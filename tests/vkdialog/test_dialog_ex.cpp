@@ -13,6 +13,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using vktest::RecordingDialog;
 
@@ -103,7 +104,7 @@ class TestDialogEx : public QObject {
   void escapeIsSwallowedBeforeAnyControl() {
     Form f;
     f.dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&f.dialog));
     KeySpy spy;
     f.edit->installEventFilter(&spy);
     f.edit->setFocus();
@@ -151,7 +152,7 @@ class TestDialogEx : public QObject {
   void readOnlyFieldsAreLightGreyOnAWhiteDialog() {
     Form f;
     f.dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+    QVERIFY(vktest::WaitForWindowExposed(&f.dialog));
     const QImage shot = f.dialog.grab().toImage();
     QCOMPARE(shot.pixelColor(5, 5), QColor(255, 255, 255));
     const QPoint inReadOnly = f.readOnly->geometry().topLeft() + QPoint(f.readOnly->width() - 8, 6);
@@ -235,7 +236,7 @@ class TestDialogEx : public QObject {
   void timersFireByTheirId() {
     TimerDialog d;
     d.SetTimer(7, 1);
-    QTRY_COMPARE(d.fired.size(), size_t(1));
+    VK_TRY_COMPARE(d.fired.size(), size_t(1));
     QCOMPARE(d.fired.front(), 7);
   }
 };

@@ -15,6 +15,7 @@
 #include "vkdialog/GridCtrl.h"
 #include "vkdialog/ListCtrl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace dn {
 
@@ -148,7 +149,7 @@ class DialogNotificationsTest : public QObject {
     dn::Dialog d;
     d.show();
     d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(vktest::WaitForWindowActive(&d));
     QTest::mouseClick(d.list->viewport(), Qt::LeftButton, {}, dn::RowPoint(d.list, 1));
     std::vector<dn::Heard> heard = d.Take();
     QVERIFY(!heard.empty());
@@ -179,7 +180,7 @@ class DialogNotificationsTest : public QObject {
     dn::Dialog d;
     d.show();
     d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(vktest::WaitForWindowActive(&d));
     d.edit->setFocus();
     d.Take();
     d.combo->setFocus();
@@ -207,7 +208,7 @@ class DialogNotificationsTest : public QObject {
     dn::Dialog d;
     d.show();
     d.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QVERIFY(vktest::WaitForWindowActive(&d));
     QVERIFY(vkui::IsDigitsOnly(d.digits));
     QVERIFY(!vkui::IsDigitsOnly(d.edit));
     d.digits->setFocus();

@@ -8,6 +8,7 @@
 
 #include "vkdialog/IPAddressCtrl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class TestIPAddressCtrl : public QObject {
     window.resize(180, 44);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(vktest::WaitForWindowActive(&window));
     control->SetFieldFocus(0);
     Type(keys);
     uint32_t value = 1;
@@ -142,7 +143,7 @@ class TestIPAddressCtrl : public QObject {
     window.resize(180, 44);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(vktest::WaitForWindowActive(&window));
     if (!shown.isEmpty()) {
       const QStringList parts = shown.split('.');
       control->SetAddress(uint8_t(parts[0].toInt()), uint8_t(parts[1].toInt()), uint8_t(parts[2].toInt()),

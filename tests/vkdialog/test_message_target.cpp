@@ -12,6 +12,7 @@
 
 #include "vkdialog/QtMessageTarget.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ class TestMessageTarget : public QObject {
     });
     worker.join();
     QVERIFY(w.handled.empty());  // queued, not handled inside PostMessage
-    QTRY_COMPARE(w.handled.size(), size_t(6));
+    VK_TRY_COMPARE(w.handled.size(), size_t(6));
     QCOMPARE(w.handled.front(), 0x401u);
     QCOMPARE(w.handled.back(), 0x500u);
     QVERIFY(w.onGuiThread);
@@ -65,7 +66,7 @@ class TestMessageTarget : public QObject {
     Window w;
     const platform::HWND h = w.GetSafeHwnd();
     auto answer = std::async(std::launch::async, [h] { return platform::SendMessage(h, 0x600, 21); });
-    QTRY_VERIFY(answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+    VK_TRY_VERIFY(answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     QCOMPARE(answer.get(), platform::LRESULT(42));
     QVERIFY(w.onGuiThread);
   }

@@ -14,6 +14,7 @@
 #include "vkdialog/VkRegisteredMessages.h"
 #include "vkshared/messages.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 using vktest::RecordingDialog;
 
@@ -70,7 +71,7 @@ struct MyCugFixture {
     dialog.show();
     dialog.activateWindow();
     // Focus goes only to an active window.
-    active = QTest::qWaitForWindowActive(&dialog);
+    active = vktest::WaitForWindowActive(&dialog);
     dialog.notes.clear();
   }
 
@@ -178,7 +179,7 @@ class TestMyCug : public QObject {
   void movingTheFocusAwayCommitsTheEditAndPostsCode7() {
     MyCugFixture f;
     f.grid->setFocus();
-    QTRY_VERIFY(f.grid->hasFocus());
+    VK_TRY_VERIFY(f.grid->hasFocus());
     f.grid->GotoCell(kText, 4);
     QTest::keyClicks(f.grid, QStringLiteral("n"));
     QTest::keyClicks(f.grid->EditCtrl(), QStringLiteral("ew"));
@@ -188,7 +189,7 @@ class TestMyCug : public QObject {
     QCOMPARE(f.grid->QuickGetText(kText, 4), QStringLiteral("new"));
     QCOMPARE(f.dialog.Count(MYCUG_SETCELL), size_t(1));
     QCOMPARE(f.dialog.Count(MYCUG_EDITFINISH), size_t(0));
-    QTRY_COMPARE(f.dialog.Count(MYCUG_EDITFINISH), size_t(1));
+    VK_TRY_COMPARE(f.dialog.Count(MYCUG_EDITFINISH), size_t(1));
     const auto finish = f.dialog.Codes(MYCUG_EDITFINISH).front();
     QCOMPARE(finish.id, kGridId);
     QCOMPARE(finish.w1, intptr_t(kText));
@@ -207,7 +208,7 @@ class TestMyCug : public QObject {
     QVERIFY(!f.grid->IsEditing());
     f.Current(kDrop, 0);
     QCOMPARE(f.grid->QuickGetText(kText, 0), QStringLiteral("7"));
-    QTRY_COMPARE(f.dialog.Count(MYCUG_EDITFINISH), size_t(1));
+    VK_TRY_COMPARE(f.dialog.Count(MYCUG_EDITFINISH), size_t(1));
   }
 
   void editingANumberCellKeepsItANumber() {
@@ -391,7 +392,7 @@ class TestMyCug : public QObject {
     f.Click(kButton, 2);
     QCOMPARE(f.dialog.Count(MYCUG_CELLTYPE), size_t(0));
     QVERIFY(f.dialog.messages.empty());  // posted, not sent
-    QTRY_COMPARE(f.dialog.messages.size(), size_t(1));
+    VK_TRY_COMPARE(f.dialog.messages.size(), size_t(1));
     QCOMPARE(f.dialog.messages[0].msg, UWM_KOVA_CELLTYPE_BUTTON_PRESSED);
     QCOMPARE(f.dialog.messages[0].wParam, platform::WPARAM(kButton));
     QCOMPARE(f.dialog.messages[0].lParam, platform::LPARAM(2));

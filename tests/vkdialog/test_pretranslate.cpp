@@ -6,6 +6,7 @@
 
 #include "vkdialog/PreTranslate.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class TestPreTranslate : public QObject {
     auto* edit = new QLineEdit(inner);
     (new QVBoxLayout(inner))->addWidget(edit);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(vktest::WaitForWindowExposed(&window));
     int reached = 0;
     struct Spy : QObject {
       int* count;

@@ -8,6 +8,7 @@
 #include "vkdialog/DialogBase.h"
 #include "vkdialog/PropertyGrid.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::SavePng;
@@ -98,7 +99,7 @@ class TestPropertyGrid : public QObject {
 
   static void Show(PropertyGridHost& host) {
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     Flush();
   }
 

@@ -11,6 +11,7 @@
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/ReportControl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::CountColor;
@@ -153,7 +154,7 @@ class TestReportControl : public QObject {
     }
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     auto ids = [&] {
       QList<int64_t> out;
       for (int i = 0; i < r.GetRowCount(); ++i) out << r.GetRowRecord(i)->GetId();
@@ -186,7 +187,7 @@ class TestReportControl : public QObject {
     for (int id = 0; id < 3; ++id) r.AddRecord(std::make_unique<FanRecord>(id, true, QString()));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     // The right click's handler shows its pop-up through the seam.
     int chosen = 0;
     host.action = [&](ReportNotify& n) {
@@ -243,7 +244,7 @@ class TestReportControl : public QObject {
     ReportRecord* row = r.AddRecord(std::move(rec));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
 
     const QRect check = r.GetCheckboxRect(row, 1);
     const QRect cell = r.GetCellRect(row, 1);
@@ -283,7 +284,7 @@ class TestReportControl : public QObject {
     }
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     ReportRecord* second = r.FindRecord(2);
     const QRect button = r.GetButtonRect(second, 1, 0);
     QCOMPARE(button.width(), 70);
@@ -317,7 +318,7 @@ class TestReportControl : public QObject {
     ReportRecord* row = r.AddRecord(std::move(rec));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
 
     QVERIFY(!r.EditItem(row, 1));  // the report does not allow editing yet
     r.AllowEdit(true);
@@ -356,7 +357,7 @@ class TestReportControl : public QObject {
     on->GetItem(2)->SetBackgroundColor(RGB(0, 0, 255));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     r.ClearSelection();
     r.setCurrentIndex(QModelIndex());
     QCoreApplication::processEvents();
@@ -387,7 +388,7 @@ class TestReportControl : public QObject {
     for (int id = 0; id < 40; ++id) r.AddRecord(std::make_unique<FanRecord>(id, true, QString()));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     r.SelectRecord(r.FindRecord(7));
     r.SelectRecord(r.FindRecord(3), true);
     // Display order, whatever the order of selection.
@@ -416,7 +417,7 @@ class TestReportControl : public QObject {
     frame->SetExpanded(true);
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     QVERIFY(r.rootIsDecorated());
     QCOMPARE(r.GetRowCount(), 3);
     QVERIFY(host.got.empty());        // opened by code: nothing told
@@ -454,7 +455,7 @@ class TestReportControl : public QObject {
     }
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     // The clicked row is removed while the click is still being handled.
     host.action = [&](ReportNotify& n) {
       if (n.code == REPORT_NM_CHECKED) r.RemoveRecord(n.record);
@@ -481,7 +482,7 @@ class TestReportControl : public QObject {
     r.AddColumn(std::make_unique<ReportColumn>(2, QStringLiteral("C"), 40, false));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     const int available = r.viewport()->width() - 40;
     QCOMPARE(r.columnWidth(2), 40);
     QCOMPARE(r.columnWidth(0) + r.columnWidth(1), available);

@@ -11,6 +11,7 @@
 #include "vkdialog/MessageRecordItemCombo.h"
 #include "vkdialog/ReportControl.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::SavePng;
@@ -145,7 +146,7 @@ class TestReportItems : public QObject {
     ReportRecord* row = r.AddRecord(std::move(rec));
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
 
     QVERIFY(r.EditItem(row, 2));
     auto* editor = r.viewport()->findChild<QComboBox*>();
@@ -194,7 +195,7 @@ class TestReportItems : public QObject {
     }
     r.Populate();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(vktest::WaitForWindowExposed(&host));
     QCOMPARE(r.model()->data(r.IndexOf(r.FindRecord(2), 2)).toString(), QStringLiteral("Minor"));
     QCOMPARE(r.model()->data(r.IndexOf(r.FindRecord(2), 1)).toString(), QStringLiteral("-1.0 dB"));
     SavePng(host, "report_cells");

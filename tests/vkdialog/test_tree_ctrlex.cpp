@@ -7,6 +7,7 @@
 
 #include "vkdialog/TreeCtrlEx.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "VkDialogPictures.h"
 
 using vktest::CountColor;
@@ -70,7 +71,7 @@ class TestTreeCtrlEx : public QObject {
     tree->SetItemColor(selected, RGB(0, 0, 200));
     tree->setCurrentItem(selected);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(vktest::WaitForWindowExposed(&window));
     other->setFocus();
     QCoreApplication::processEvents();
     QVERIFY(!tree->hasFocus());

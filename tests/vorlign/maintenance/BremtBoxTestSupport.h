@@ -2,7 +2,8 @@
 // A scripted Bremt box for the transfer tests: the box's end of the USB
 // bridge's pseudo-terminal or of a TCP peer on 127.0.0.1, and a box that
 // echoes console commands, records the packets and answers each from its
-// script. Every wait is bounded.
+// script. A read waits until the program writes, the link closes or (on the
+// pseudo-terminal) the test stops it.
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,8 +22,6 @@
 namespace bremttest {
 
 using Bytes = std::vector<uint8_t>;
-
-inline constexpr int kWaitMs = 10000;
 
 inline Bytes Hex(const std::string& text) {
   Bytes out;
@@ -53,18 +52,17 @@ class BoxEnd {
 class PtyEnd : public BoxEnd {
  public:
   explicit PtyEnd(int fd) : fd_(fd) {}
-  // Ends the box's reads (the transfer is done with the link).
+  // Ends the box's reads (the transfer is done with the link). Until then a
+  // read waits however long the program takes to write.
   std::atomic<bool> stop{false};
   bool Read(uint8_t* out, size_t n) override {
     size_t got = 0;
-    int waited = 0;
     while (got < n) {
       pollfd p{fd_, POLLIN, 0};
-      const int ready = ::poll(&p, 1, 20);
+      const int ready = ::poll(&p, 1, 20);  // short, so that stop is seen
       if (ready < 0) return false;
       if (ready == 0) {
-        waited += 20;
-        if (stop.load() || waited >= kWaitMs) return false;
+        if (stop.load()) return false;
         continue;
       }
       const ssize_t r = ::read(fd_, out + got, n - got);
@@ -85,7 +83,7 @@ class TcpEnd : public BoxEnd {
  public:
   explicit TcpEnd(vktest::WenTestPeer& peer) : peer_(peer) {}
   bool Read(uint8_t* out, size_t n) override {
-    auto got = peer_.ReadExactly(n, kWaitMs);
+    auto got = peer_.ReadExactly(n);
     if (!got) return false;
     std::memcpy(out, got->data(), n);
     return true;

@@ -3,6 +3,7 @@
 // scripted Wen device, and the dialog's window as a recorder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,10 @@
 #include "vorlign/maintenance/VkSettingData.h"
 
 namespace vktest {
+
+// The time-out of a platform wait that never gives up: for an end the test
+// counts on (a hang is ended by the test's CTest time-out).
+constexpr int64_t kForever = -1;
 
 struct ContentSpec {
   ContentSpec(std::string w, std::string l, bool s = true, bool sp = false, std::string p = {})
@@ -144,7 +149,6 @@ struct ScriptedFrame {
     auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
     transport->SetHostAndPort("127.0.0.1", peer.Port());
     protocol->AttachCommunication(std::move(transport));
-    protocol->SetValueTimeout(300);
     frame->WireProtocol(*protocol);
     frame->SetProtocol(protocol);
     EXPECT_EQ(frame->Connect(), S_OK);
@@ -177,6 +181,11 @@ struct ScriptedFrame {
     values[key] = value;
   }
   CVkDevicePtr Slot(int n) { return frame->GetSlot(n); }
+  // For a test whose frame leaves reads unanswered: those end after a short
+  // wait rather than the program's own. The answered reads of the same batch
+  // then race that wait, so a test whose reads are all answered keeps the
+  // program's.
+  void ShortenTheReadWait() { protocol->SetValueTimeout(300); }
 };
 
 }  // namespace vktest

@@ -100,7 +100,7 @@ struct FlashEnv {
     device.SetScript(WithFlash(script));
     n.pair->QueuePairCheck(nullptr);
     EXPECT_TRUE(frame.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
-    EXPECT_TRUE(device.WaitForFrames(SCMsg::RegStatNotify, 1));
+    device.AwaitFrames(SCMsg::RegStatNotify, 1);
   }
   std::unique_ptr<FlashTransfer> Start(FlashTransferTiming timing = Generous()) {
     auto t = std::make_unique<FlashTransfer>(n.member, path, info, timing);
@@ -120,15 +120,6 @@ struct FlashEnv {
   }
   std::string DeviceText() const { return n.member->GetDescriptionInfo() + "_" + n.member->GetIPAddress(); }
 };
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + kLong;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // polling a bounded condition
-  }
-  return true;
-}
 
 TEST(FlashTransfer, RequestPayloadAndWaits) {
   FLASH_IMAGE_INFO info;
@@ -162,7 +153,7 @@ TEST(FlashTransfer, SendsTheImageInChunksAndWaitsForTheBurn) {
     SCOPED_TRACE(c.chunkSize);
     FlashEnv env({{Accept(c.chunkSize)}, true, 0, {Frame(P2Msg::FlashBurnCmpld)}});
     auto t = env.Start();
-    ASSERT_TRUE(WaitUntil([&] { return t->IsFinished(); }));
+    ASSERT_TRUE(vktest::Eventually([&] { return t->IsFinished(); }));
     env.Stop(*t);
     EXPECT_FALSE(t->IsFailed()) << t->GetErrorText();
     EXPECT_EQ(t->GetState(), FlashTransfer::kEnded);
@@ -199,7 +190,7 @@ TEST(FlashTransfer, CommitWaitsByImageType) {
     SCOPED_TRACE(type);
     FlashEnv env({{Accept(4096)}, true, 0, {}}, 100, type);
     auto t = env.Start();
-    ASSERT_TRUE(WaitUntil([&] { return t->GetState() == FlashTransfer::kCommitting; }));
+    ASSERT_TRUE(vktest::Eventually([&] { return t->GetState() == FlashTransfer::kCommitting; }));
     EXPECT_EQ(t->GetWaitTime(), type == 5 ? 90000u : 120000u);
     EXPECT_EQ(t->GetStatusText(),
               "Committing in device \"" + env.DeviceText() + "\". This could take several minutes. Please wait...");
@@ -260,10 +251,10 @@ TEST(FlashTransfer, FailuresEndWithTheirText) {
     if (c.action == kWait && text.rfind("Time out", 0) == 0) timing.requestWait = std::chrono::milliseconds(50);
     auto t = env.Start(timing);
     if (c.action == kCancelAfterFirstChunk) {
-      ASSERT_TRUE(env.device.WaitForFrames(P2Msg::FlashChunk, 1));
+      env.device.AwaitFrames(P2Msg::FlashChunk, 1);
       t->Cancel();
     }
-    ASSERT_TRUE(WaitUntil([&] { return t->IsFinished(); }));
+    ASSERT_TRUE(vktest::Eventually([&] { return t->IsFinished(); }));
     env.Stop(*t);
     if (auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, env.DeviceText());
     if (auto at = text.find("%p"); at != std::string::npos) text.replace(at, 2, env.path.string());
@@ -282,7 +273,7 @@ TEST(FlashTransfer, FailuresEndWithTheirText) {
 TEST(FlashTransfer, StatusNotificationOfTheBurnReachesTheAlarmPane) {
   FlashEnv env({{Accept(1024)}, false, 0, {}});
   auto t = env.Start();
-  ASSERT_TRUE(env.device.WaitForFrames(P2Msg::FlashChunk, 1));
+  env.device.AwaitFrames(P2Msg::FlashChunk, 1);
   auto notify = [&](uint32_t value, uint32_t flags, size_t size = 12) {
     PeerBytes p = Words({0, value, flags});
     p.resize(size);
@@ -309,8 +300,8 @@ TEST(FlashTransfer, StatusNotificationOfTheBurnReachesTheAlarmPane) {
 TEST(FlashTransfer, OnlyTheRequestedDeviceSpeaksAndShortRepliesAreIgnored) {
   FlashEnv env({{}, true, 0, {}});
   auto t = env.Start();
-  ASSERT_TRUE(env.device.WaitForFrames(P2Msg::FlashTransferReq, 1));
-  ASSERT_TRUE(WaitUntil([&] { return t->GetState() == FlashTransfer::kRequestSent; }));
+  env.device.AwaitFrames(P2Msg::FlashTransferReq, 1);
+  ASSERT_TRUE(vktest::Eventually([&] { return t->GetState() == FlashTransfer::kRequestSent; }));
   auto other = std::make_shared<CVkSystemController>();
   auto deliver = [&](const CVkP2Device* from, uint32_t type, PeerBytes p) {
     t->HandleDownloadMessage(from, type, p.data(), p.size());
@@ -339,7 +330,7 @@ TEST(FlashTransfer, BurnOnOnePairMemberDisconnectsThePairWhenTheOtherIsInactive)
     auto redundant = AddMember(env.n.pair, ScRecord(4, "SC-R", kRedundant | kStandby), "10.0.0.22", otherActive);
     env.frame.Clear();
     auto t = env.Start();
-    ASSERT_TRUE(WaitUntil([&] { return t->IsFinished(); }));
+    ASSERT_TRUE(vktest::Eventually([&] { return t->IsFinished(); }));
     env.Stop(*t);
     EXPECT_FALSE(t->IsFailed());
     EXPECT_FALSE(env.n.member->IsActive());

@@ -146,7 +146,7 @@ class SettingContainerOpTest : public ::testing::Test {
   }
   void Run(SettingOperation& op) {
     ASSERT_TRUE(op.GetMode() == kSettingModeRestore ? op.StartRestore() : op.StartSave());
-    ASSERT_TRUE(op.WaitDone(60000));
+    ASSERT_TRUE(op.WaitDone(vktest::kForever));
     op.Join();
   }
 

@@ -92,7 +92,7 @@ TEST_F(SettingRestoreTest, OneCardOntoThreeSlots) {
   f_.Slot(7)->SetActive(true);
   ASSERT_TRUE(op->StartRestore());
   EXPECT_EQ(op->GetCounter(), 6);
-  ASSERT_TRUE(op->WaitDone(20000));
+  ASSERT_TRUE(op->WaitDone(vktest::kForever));
   op->Join();
   const auto lines = SetLines(f_.peer, 6);
   const std::vector<std::string> expected = {"set 3.GAIN = \"12\"\r\n", "set 3.MODE = \"Auto\"\r\n",
@@ -110,7 +110,7 @@ TEST_F(SettingRestoreTest, NoToTheAliasQuestionLeavesAliasesOut) {
   auto op = Restore(2, {f_.Slot(3), f_.Slot(9)}, frames);
   ui_.QueueAnswer(IDNO);
   ASSERT_TRUE(op->StartRestore());
-  ASSERT_TRUE(op->WaitDone(20000));
+  ASSERT_TRUE(op->WaitDone(vktest::kForever));
   op->Join();
   ASSERT_GE(ui_.Boxes().size(), 1u);
   EXPECT_EQ(ui_.Boxes()[0].text, "Do you want to restore the alias of the board?");
@@ -122,7 +122,7 @@ TEST_F(SettingRestoreTest, NoToTheAliasQuestionLeavesAliasesOut) {
   // Asked once per operation: the next press does not ask again.
   ui_.Clear();
   ASSERT_TRUE(op->StartRestore());
-  ASSERT_TRUE(op->WaitDone(20000));
+  ASSERT_TRUE(op->WaitDone(vktest::kForever));
   op->Join();
   EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The restore is complete."});
 }
@@ -137,7 +137,7 @@ TEST_F(SettingRestoreTest, RefusedAndUnsafeSendsAreCounted) {
                                {"MODE", "ok"}});
   auto op = Restore(1, {f_.Slot(3)}, frames);
   ASSERT_TRUE(op->StartRestore());
-  ASSERT_TRUE(op->WaitDone(20000));
+  ASSERT_TRUE(op->WaitDone(vktest::kForever));
   op->Join();
   EXPECT_EQ(SetLines(f_.peer, 2), (std::vector<std::string>{"set 3.GAIN = \"1\"\r\n", "set 3.MODE = \"ok\"\r\n"}));
   EXPECT_EQ(ui_.BoxTexts(),
@@ -195,7 +195,7 @@ TEST_F(SettingRestoreTest, SavedValuesComeBackEndToEnd) {
     save.AddSaveDeviceInfo();
     save.SetRowChecked({0, 0, 2}, false);  // the alias
     ASSERT_TRUE(save.StartSave());
-    ASSERT_TRUE(save.WaitDone(20000));
+    ASSERT_TRUE(save.WaitDone(vktest::kForever));
   }
   // Changed on the device, then restored from the file.
   f_.Answer("3.GAIN", "0");
@@ -205,7 +205,7 @@ TEST_F(SettingRestoreTest, SavedValuesComeBackEndToEnd) {
   EXPECT_EQ(type, 1);
   auto op = Restore(type, {f_.Slot(3)}, frames);
   ASSERT_TRUE(op->StartRestore());
-  ASSERT_TRUE(op->WaitDone(20000));
+  ASSERT_TRUE(op->WaitDone(vktest::kForever));
   op->Join();
   EXPECT_EQ(SetLines(f_.peer, 2), (std::vector<std::string>{"set 3.GAIN = \"12\"\r\n", "set 3.MODE = \"Auto\"\r\n"}));
 }

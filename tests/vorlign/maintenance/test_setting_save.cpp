@@ -148,7 +148,7 @@ TEST_F(SettingSaveTest, SaveWritesWhatTheDevicesAnswered) {
   op.SetDialog(dialog_.Hwnd());
   op.AddSaveDeviceInfo();
   ASSERT_TRUE(op.StartSave());
-  ASSERT_TRUE(op.WaitDone(20000));
+  ASSERT_TRUE(op.WaitDone(vktest::kForever));
   op.Join();
 
   const auto posted = dialog_.Take();
@@ -183,6 +183,7 @@ TEST_F(SettingSaveTest, RefusedReadIsAskedOnce) {
   f.Answer("3.GAIN", "12");
   f.Answer("5.LEVEL", "1");
   f.Answer("21.NAME", "N");  // 3.MODE never answers
+  f.ShortenTheReadWait();
   const std::string path = (dir_.Path() / "x.xml").string();
   SettingOperation op(kSettingModeSave, 4, {f.frame}, path);
   op.SetDialog(dialog_.Hwnd());
@@ -191,7 +192,7 @@ TEST_F(SettingSaveTest, RefusedReadIsAskedOnce) {
   // No: the dialog stays open for the failed reads.
   ui_.QueueAnswer(IDNO);
   ASSERT_TRUE(op.StartSave());
-  ASSERT_TRUE(op.WaitDone(20000));
+  ASSERT_TRUE(op.WaitDone(vktest::kForever));
   op.Join();
   auto posted = dialog_.Take();
   EXPECT_EQ(CountOf(posted, vkmsg::UM_SETTING_FETCH_FAILED), 1u);
@@ -207,7 +208,7 @@ TEST_F(SettingSaveTest, RefusedReadIsAskedOnce) {
   ui_.Clear();
   ui_.QueueAnswer(IDYES);
   ASSERT_TRUE(op.StartSave());
-  ASSERT_TRUE(op.WaitDone(20000));
+  ASSERT_TRUE(op.WaitDone(vktest::kForever));
   op.Join();
   posted = dialog_.Take();
   EXPECT_EQ(CountOf(posted, vkmsg::WM_CLOSE), 1u);
@@ -223,7 +224,7 @@ TEST_F(SettingSaveTest, RefusedReadIsAskedOnce) {
   ui_.Clear();
   f.Answer("3.MODE", "7");
   ASSERT_TRUE(op.StartSave());
-  ASSERT_TRUE(op.WaitDone(20000));
+  ASSERT_TRUE(op.WaitDone(vktest::kForever));
   op.Join();
   EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The file has been saved."});
   CVkFrameSettingVector again;

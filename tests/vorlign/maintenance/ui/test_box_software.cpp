@@ -8,6 +8,7 @@
 
 #include "../BremtBoxTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestSupport.h"
 #include "WindowRecorder.h"
 #include "platform/usb/PtyBridgeBackend.h"
@@ -99,7 +100,7 @@ class TestBoxSoftware : public QObject {
       auto& transfer = dynamic_cast<CVkDlgDownloadDnSoftware&>(dialog);
       ++shown;
       transfer.show();
-      if (!QTest::qWaitFor([&] { return transfer.isHidden(); }, 60000)) return int(IDCANCEL);
+      vktest::EventuallyInLoop([&] { return transfer.isHidden(); });
       return transfer.result();
     });
     vktest::TempDir dir;

@@ -12,6 +12,7 @@
 
 #include "../BremtBoxTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestSupport.h"
 #include "WenTestPeer.h"
 #include "WindowRecorder.h"
@@ -62,19 +63,24 @@ std::string WriteImage(const vktest::TempDir& dir) {
   return path;
 }
 
-// The program's hooks the path needs, for one scope. A box that does not
-// answer is given up after a short wait.
+// Whether the case ends by the box falling silent or going away, so that
+// only the transfer's wait for a reply can end it.
+bool EndsInSilence(End end) { return end == End::RefusesAddress || end == End::ClosesMidway; }
+
+// The program's hooks the path needs, for one scope. A box that falls silent
+// is given up after a short wait; otherwise the wait is the program's own, so
+// that no load can outlast it.
 struct ProgramPath {
   CUiInterfaceCalls calls;
   CSerialPortHookCalls serialHooks;
   CShellUiServices ui;
-  ProgramPath() {
+  explicit ProgramPath(bool silentBox) {
     SetDeviceUiCalls(&calls);
     VkCommunication::SetSerialPortHooks(&serialHooks);
     SetUiServices(&ui);
     VkSetting::BremtTransferTiming timing;
     timing.clearPause = timing.finishPause = timing.uploadStep = std::chrono::milliseconds(0);
-    timing.replyWait = std::chrono::milliseconds(1500);
+    if (silentBox) timing.replyWait = std::chrono::milliseconds(1500);
     CVkDlgDownloadDnSoftware::SetTiming(timing);
   }
   ~ProgramPath() {
@@ -120,7 +126,7 @@ class TestBoxTransferEnds : public QObject {
       ++shown;
       started(transfer);
       transfer.show();
-      if (!QTest::qWaitFor([&] { return transfer.isHidden(); }, 60000)) return int(IDCANCEL);
+      vktest::EventuallyInLoop([&] { return transfer.isHidden(); });
       ended = transfer.GetResult();
       return transfer.result();
     });
@@ -160,7 +166,7 @@ class TestBoxTransferEnds : public QObject {
     for (const boxends::Case& c : boxends::kCases) {
       vktest::MainFrameRecorder frame;
       vkui::ModalRecorder recorder;
-      boxends::ProgramPath program;
+      boxends::ProgramPath program(boxends::EndsInSilence(c.end));
       vktest::WenTestPeer monitor;  // the box's monitoring connection
       vktest::WenTestPeer console;  // its console port after the restart
       ui.SetConsolePort(console.Port());
@@ -212,7 +218,7 @@ class TestBoxTransferEnds : public QObject {
       QCOMPARE(bridges.AddDevice(), 0);
       vktest::MainFrameRecorder frame;
       vkui::ModalRecorder recorder;
-      boxends::ProgramPath program;
+      boxends::ProgramPath program(boxends::EndsInSilence(c.end));
 
       auto pair = std::make_shared<CVkHAPalvey>();
       auto palvey = std::make_shared<CVkUSBPalvey>();

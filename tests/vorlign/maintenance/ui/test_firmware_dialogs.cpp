@@ -14,6 +14,7 @@
 #include "../../devices/SystemControllerTestSupport.h"
 #include "../FlashImageTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "ScriptedUiServices.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
@@ -209,10 +210,10 @@ class TestFirmwareDialogs : public QObject {
     const int standbyRow = RowOf(list, "[Standby] Controller");
     QVERIFY(standbyRow >= 0);
     ClickCheck(list, standbyRow);
-    QTRY_COMPARE(Checked(list), (QStringList{"Card U", "[Standby] Controller"}));
+    VK_TRY_COMPARE(Checked(list), (QStringList{"Card U", "[Standby] Controller"}));
     QTest::mouseClick(d.findControl<QRadioButton>(CDlgSelDownloadDev::IDC_MANUAL_SELECT), Qt::LeftButton);
     ClickCheck(list, standbyRow);
-    QTRY_COMPARE(Checked(list), QStringList{"[Standby] Controller"});
+    VK_TRY_COMPARE(Checked(list), QStringList{"[Standby] Controller"});
     QCOMPARE(d.GetRowDevice(RowOf(list, "[Standby] Controller")), CVkDevicePtr(standby));
 
     // Nothing checked: said, nothing downloaded.
@@ -356,7 +357,7 @@ class TestFirmwareDialogs : public QObject {
     QVERIFY(d.findControl<QPushButton>(CDlgDownloadKBNProgress::IDC_CANCEL)->isHidden());
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(d.isVisible() || d.result() == IDCANCEL);
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), 60000);
+    VK_TRY_VERIFY(d.isHidden());
     QCOMPARE(d.result(), int(IDCANCEL));
     QVERIFY(
         rig.recorder.Boxes().back().text.startsWith("Failed downloading flash file. Error cause: Time out during "

@@ -7,6 +7,7 @@
 
 #include "../../devices/ScTransferTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TransferDialogTestSupport.h"
 #include "ScriptedUiServices.h"
 #include "TestSupport.h"
@@ -74,7 +75,7 @@ class TestOfflineSend : public QObject {
       auto& progress = dynamic_cast<CDlgCfgUploadProgress&>(dialog);
       progress.show();
       opening = progress.GetText()->text();
-      if (!QTest::qWaitFor([&] { return progress.isHidden(); }, 60000)) return int(IDCANCEL);
+      vktest::EventuallyInLoop([&] { return progress.isHidden(); });
       return progress.result();
     });
     auto* offlineUi = dynamic_cast<CVkHASystemCtrlVTUIInterface*>(

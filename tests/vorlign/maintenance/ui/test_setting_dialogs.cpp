@@ -15,6 +15,7 @@
 #include "../SettingTestSupport.h"
 #include "ScriptedUiServices.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
 #include "vkdialog/ModalRecorder.h"
@@ -74,7 +75,7 @@ int PressAndWait(QDialog& d) {
   auto& operate = dynamic_cast<CDlgOperateSetting&>(d);
   operate.show();
   operate.FireCommand(IDOK);
-  if (!QTest::qWaitFor([&] { return operate.isHidden(); }, 60000)) return -1;
+  vktest::EventuallyInLoop([&] { return operate.isHidden(); });
   return IDOK;
 }
 
@@ -169,6 +170,7 @@ class TestSettingDialogs : public QObject {
 
   void failedReadsAreFetchedAgainAndASecondSaveWrites() {
     vktest::ScriptedFrame f;
+    f.ShortenTheReadWait();
     f.Answer("3.GAIN", "12");
     f.Answer("5.LEVEL", "4");  // 3.MODE does not answer
     const std::string path = (*dir_ / "frame.xml").string();
@@ -177,7 +179,7 @@ class TestSettingDialogs : public QObject {
     dialog.show();
     ui_->QueueAnswer(IDNO);  // do not save with a failed read
     QTest::mouseClick(dialog.GetActionButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.GetFetchButton()->isVisible(), 60000);
+    VK_TRY_VERIFY(dialog.GetFetchButton()->isVisible());
     QVERIFY(dialog.GetActionButton()->isEnabled());
     QVERIFY(dialog.GetProgressBar()->isHidden());
     QVERIFY(!std::filesystem::exists(path));
@@ -188,11 +190,11 @@ class TestSettingDialogs : public QObject {
     vktest::SaveShot(&dialog, "setting_fetch_failed");
     f.Answer("3.MODE", "2");
     QTest::mouseClick(dialog.GetFetchButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(mode->GetFetchState() == kFetchRead, 60000);
-    QTRY_VERIFY(dialog.GetActionButton()->isEnabled());
+    VK_TRY_VERIFY(mode->GetFetchState() == kFetchRead);
+    VK_TRY_VERIFY(dialog.GetActionButton()->isEnabled());
     QCOMPARE(mode->GetValue(), std::string("2"));
     QTest::mouseClick(dialog.GetActionButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isHidden(), 60000);
+    VK_TRY_VERIFY(dialog.isHidden());
     CVkFrameSettingVector saved;
     int saveType = -1;
     QVERIFY(CVkSettingLoader().LoadSetting(path, saved, saveType));
@@ -201,13 +203,14 @@ class TestSettingDialogs : public QObject {
 
   void cancelWaitsForTheWorkerAlsoWhileItAsks() {
     vktest::ScriptedFrame f;  // nothing answers: every read fails
+    f.ShortenTheReadWait();
     HeldQuestions held;
     SetUiServices(&held);
     CDlgOperateSetting dialog(kSettingModeSave, 3, {f.frame}, (*dir_ / "c.xml").string());
     dialog.OnInitDialog();
     dialog.show();
     dialog.FireCommand(IDOK);
-    QTRY_VERIFY_WITH_TIMEOUT(held.Asked(), 60000);
+    VK_TRY_VERIFY(held.Asked());
     // The question is open on the worker: Cancel must wait for its answer.
     QTimer::singleShot(50, [&] { held.Release(); });
     dialog.FireCommand(IDCANCEL);
@@ -224,7 +227,7 @@ class TestSettingDialogs : public QObject {
       dialog.show();
       QCOMPARE(dialog.GetReportControl()->GetRecordCount(), 0);
       dialog.FireCommand(IDOK);
-      QTRY_VERIFY_WITH_TIMEOUT(dialog.isHidden(), 60000);  // the worker ran and closed it
+      VK_TRY_VERIFY(dialog.isHidden());  // the worker ran and closed it
     }
     vktest::ScriptedFrame f;
     for (int code = 1; code <= 8; ++code) {
@@ -390,7 +393,8 @@ class TestSettingDialogs : public QObject {
   // changed on the device and restored through the card selection; then the
   // frame restored through the frame selection.
   void saveAndRestoreThroughTheProgramDialogs() {
-    vktest::ScriptedFrame f;
+    vktest::ScriptedFrame f;  // slots 5 and 21 do not answer
+    f.ShortenTheReadWait();
     f.Answer("3.GAIN", "12");
     f.Answer("3.MODE", "Auto");
     CProgramMaintenanceDialogs dialogs;
@@ -418,7 +422,7 @@ class TestSettingDialogs : public QObject {
     });
     modal.AnswerModal(PressAndWait);
     MaintenanceDialogs().SelBoardSetting(name, 1, {f.Slot(3)}, *loaded);
-    QTRY_VERIFY_WITH_TIMEOUT(SetLines(f.peer).size() >= 2, 60000);
+    VK_TRY_VERIFY(SetLines(f.peer).size() >= 2);
     QCOMPARE(SetLines(f.peer)[0], std::string("set 3.GAIN = \"12\"\r\n"));
     // The whole frame: its matched card is listed and restored.
     const std::string framePath = (*dir_ / "frame.xml").string();
@@ -445,7 +449,7 @@ class TestSettingDialogs : public QObject {
     MaintenanceDialogs().SelFrameSetting(frameName, 4, {f.frame}, *loaded);
     QVERIFY(!listed.empty());
     QCOMPARE(listed.front(), std::string("Slot:3-SDI-IN_1.0"));
-    QTRY_VERIFY_WITH_TIMEOUT(SetLines(f.peer).size() > before, 60000);
+    VK_TRY_VERIFY(SetLines(f.peer).size() > before);
     SetMaintenanceDialogs(nullptr);
   }
 

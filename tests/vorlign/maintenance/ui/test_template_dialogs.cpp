@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "QtWait.h"
 #include "../../shell/ShellTestSupport.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
@@ -303,12 +304,12 @@ class TestTemplateDialogs : public QObject {
     QCOMPARE(rig.Create(), 0);
     rig.frame->resize(1100, 700);
     rig.frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.frame.get()));
+    QVERIFY(vktest::WaitForWindowExposed(rig.frame.get()));
     CVkDeviceTreeCtrl& tree = *rig.frame->GetDeviceViewPane()->GetTree();
     auto inTree = [&tree](const QString& text) {
       return !tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(inTree("Dorrin RX 1"), 10000);
+    VK_TRY_VERIFY(inTree("Dorrin RX 1"));
     // The registry keeps a deleted device marked as such.
     auto inRegistry = [](const char* id) {
       for (const auto& device : CVkDBHarnwell::GetInstance()->GetDeviceList())
@@ -332,7 +333,7 @@ class TestTemplateDialogs : public QObject {
     QCOMPARE(recorder.Modals()[0].title, QString("Template Manager"));
     QVERIFY(deleted);
     QCOMPARE(TmlFiles(), std::vector<std::string>{kFrameFile});
-    QTRY_VERIFY_WITH_TIMEOUT(!inTree("Dorrin RX 1"), 10000);
+    VK_TRY_VERIFY(!inTree("Dorrin RX 1"));
     QVERIFY(!inRegistry("8A7B6C5D-4E3F-4210-8F9E-A1B2C3D4E5F6"));
     QVERIFY(inRegistry("5C1E2B7A-3D4F-4A81-9B0C-1F2E3D4C5B6A"));
 

@@ -16,6 +16,7 @@
 #include "../BremtBoxTestSupport.h"
 #include "LogText.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
 #include "vkdialog/ListCtrl.h"
@@ -35,8 +36,6 @@
 using namespace bremttest;
 
 namespace test_transfer_dialogs {
-
-constexpr int kLong = 60000;
 
 // A pair with one active controller named "SC Main" at 10.0.0.21.
 struct Controller {
@@ -145,14 +144,14 @@ class TestTransferDialogs : public QObject {
     QCOMPARE(d.findControl<QCheckBox>(CDlgCfgUploadProgress::IDC_AUTO_CLOSE)->text(),
              QString("Close this automatically when the upload completes."));
     ctl.c->SetTransferProgress(40);
-    QTRY_COMPARE_WITH_TIMEOUT(d.GetProgressBar()->value(), 40, kLong);
+    VK_TRY_COMPARE(d.GetProgressBar()->value(), 40);
     vktest::SavePng(d, "cfg_upload_progress");
     // Escape does not close it.
     QTest::keyClick(&d, Qt::Key_Escape);
     QVERIFY(d.isVisible());
     ctl.c->SetTransferResult(1);
     ctl.c->UploadDoneEvent().Set();
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+    VK_TRY_VERIFY(d.isHidden());
     QCOMPARE(d.result(), int(IDOK));
     QCOMPARE(d.GetText()->text(), QString("The configuration has been uploaded."));
     QCOMPARE(d.GetProgressBar()->value(), 100);
@@ -170,11 +169,11 @@ class TestTransferDialogs : public QObject {
     d.show();
     QCOMPARE(d.GetText()->text(), QString("Uploading configuration from SC: [ - 10.0.0.21]. Please wait..."));
     ctl.c->SetAlias("SC Main");
-    QTRY_COMPARE_WITH_TIMEOUT(d.GetText()->text(),
-                              QString("Uploading configuration from SC: [SC Main - 10.0.0.21]. Please wait..."), kLong);
+    VK_TRY_COMPARE(d.GetText()->text(),
+                   QString("Uploading configuration from SC: [SC Main - 10.0.0.21]. Please wait..."));
     ctl.c->SetTransferResult(1);
     ctl.c->UploadDoneEvent().Set();
-    QTRY_VERIFY_WITH_TIMEOUT(d.IsDone(), kLong);
+    VK_TRY_VERIFY(d.IsDone());
   }
 
   void cancelDuringUploadEndsTheWorkerAndGivesCancel() {
@@ -186,15 +185,15 @@ class TestTransferDialogs : public QObject {
     d.show();
     QVERIFY(!d.findControl<QCheckBox>(CDlgCfgUploadProgress::IDC_AUTO_CLOSE)->isChecked());
     QTest::mouseClick(d.findControl<QPushButton>(CDlgCfgUploadProgress::IDC_CANCEL_TRANSFER), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(d.IsDone(), kLong);
-    QTRY_VERIFY_WITH_TIMEOUT(d.findControl<QPushButton>(CDlgCfgUploadProgress::IDC_OK)->isEnabled(), kLong);
+    VK_TRY_VERIFY(d.IsDone());
+    VK_TRY_VERIFY(d.findControl<QPushButton>(CDlgCfgUploadProgress::IDC_OK)->isEnabled());
     QCOMPARE(ctl.c->GetTransferResult(), 0);
     QCOMPARE(d.GetText()->text(), QString("The upload failed."));
     QVERIFY2(d.isVisible(), "without auto-close it waits for OK");
     // The user ticks the box before OK: it is stored.
     d.findControl<QCheckBox>(CDlgCfgUploadProgress::IDC_AUTO_CLOSE)->setChecked(true);
     QTest::mouseClick(d.findControl<QPushButton>(CDlgCfgUploadProgress::IDC_OK), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+    VK_TRY_VERIFY(d.isHidden());
     QCOMPARE(d.result(), int(IDCANCEL));
     QCOMPARE(CVkWorkSpace::GetInstance()->GetMessageMode(), 1);
     CVkWorkSpace::GetInstance()->SetMessageMode(0);
@@ -210,7 +209,7 @@ class TestTransferDialogs : public QObject {
     CDlgCfgUploadProgress d(ctl.c, false, true);
     d.show();
     QCOMPARE(d.GetText()->text(), QString("Downloading configuration to SC: [SC Main - 10.0.0.21]. Please wait..."));
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+    VK_TRY_VERIFY(d.isHidden());
     QCOMPARE(d.result(), int(IDCANCEL));
     QCOMPARE(d.GetText()->text(), QString("The download failed."));
     QCOMPARE(vktest::LogOccurrences("Time out during downloading configuration information to [10.0.0.21]"), size_t(1));
@@ -241,7 +240,7 @@ class TestTransferDialogs : public QObject {
       Controller ctl(9);
       CDlgSSSCCfgUploadProgress d(ctl.c, true, true);
       d.show();
-      QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+      VK_TRY_VERIFY(d.isHidden());
       QCOMPARE(d.result(), int(IDCANCEL));
       QVERIFY(recorder.Boxes().empty());
     }
@@ -255,7 +254,7 @@ class TestTransferDialogs : public QObject {
     vktest::SavePng(d, "cfg_sssc_progress");
     ctl.c->SetTransferResult(1);
     ctl.c->UploadDoneEvent().Set();
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+    VK_TRY_VERIFY(d.isHidden());
     QCOMPARE(d.result(), int(IDOK));
     QCOMPARE(recorder.Boxes().size(), size_t(1));
     QCOMPARE(recorder.Boxes()[0].text, QString("The configuration has been uploaded."));
@@ -360,7 +359,7 @@ class TestTransferDialogs : public QObject {
     QVERIFY(d.findControl<QPushButton>(CVkDlgDownloadDnSoftware::IDC_CANCEL)->isHidden());
     QCOMPARE(d.GetProgressBar()->maximum(), 10000);
     vktest::SavePng(d, "box_transfer");
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+    VK_TRY_VERIFY(d.isHidden());
     rig.box.Join();
     QCOMPARE(d.result(), int(IDOK));
     QCOMPARE(d.GetResult(), 1);
@@ -378,7 +377,7 @@ class TestTransferDialogs : public QObject {
     CVkDlgDownloadDnSoftware d;
     d.SetInputs(rig.EdidInputs());
     d.show();
-    QTRY_VERIFY_WITH_TIMEOUT(d.isHidden(), kLong);
+    VK_TRY_VERIFY(d.isHidden());
     QCOMPARE(d.result(), int(IDCANCEL));
     QCOMPARE(d.GetResult(), 0);
     QCOMPARE(recorder.Boxes().size(), size_t(1));
