@@ -6,13 +6,18 @@
 // UI interfaces, which merge them with the devices listed before (an input's
 // later datagrams meet its earlier ones); nothing connects: every transport
 // refuses to open, and what is posted to the main frame is dropped. The
-// registry is emptied after each input.
+// registry is emptied after each input, and the input ends only when every
+// thread it started (a pair's worker) has ended.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
@@ -27,6 +32,16 @@
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
+
+// The process's threads. A pair whose worker held it last is destroyed on
+// that worker, which then runs out on its own; until it has, libFuzzer's
+// leak check after the input would take the worker's objects for leaks.
+int ThreadCount() {
+  int count = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++count;
+  return count;
+}
 
 // Discovery without its socket or threads: only the datagram path.
 class Discovery : public VkDiscovery::CVkDiscoveryP2Ethernet {
@@ -68,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)registered;
   static Discovery discovery;
+  // The registry's own ping thread lives as long as the process: made first.
+  CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
+  const int threadsBefore = ThreadCount();
   vkfuzz::Input in(data, size);
   auto processor = std::make_shared<VkDiscovery::CVkP2AnnounceProcessor>(
       [](const std::string&, int32_t) -> std::unique_ptr<VkCommunication::CVkCommunication> {
@@ -88,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   discovery.SetAnnounceSink(nullptr);
   processor->ClearPendingPairs();
-  CVkDBHarnwell* registry = CVkDBHarnwell::GetInstance();
   for (const CVkDevicePtr& device : registry->GetDeviceList()) registry->RemoveDevice(device);
   mainFrame.PumpAll();
+  // Not bounded: a thread that never ends is a hang, which -timeout reports.
+  while (ThreadCount() > threadsBefore) std::this_thread::sleep_for(std::chrono::microseconds(100));
   return 0;
 }
