@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <chrono>
-#include <cstdio>
 #include <source_location>
+
+#include "TestSupport.h"
 
 namespace vktest {
 
@@ -18,17 +18,8 @@ namespace vktest {
 // does) until `condition` holds. Returns true, for the callers' assertions.
 template <class Condition>
 bool EventuallyInLoop(Condition condition, const std::source_location& at = std::source_location::current()) {
-  const auto noteAt = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  bool noted = false;
-  while (!condition()) {
-    if (!noted && std::chrono::steady_clock::now() >= noteAt) {
-      std::fprintf(stderr, "still waiting for the condition at %s:%u\n", at.file_name(),
-                   static_cast<unsigned>(at.line()));
-      noted = true;
-    }
-    QTest::qWait(5);
-  }
-  return true;
+  return EventuallyWith(
+      condition, [] { QTest::qWait(5); }, at);
 }
 
 // Qt's own test of activation (which falls back to exposure on a platform

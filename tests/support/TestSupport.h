@@ -74,13 +74,13 @@ inline size_t CountOccurrences(const std::string& text, const std::string& part)
   return n;
 }
 
-// Looks at a condition that another thread makes true until it holds; for
-// state that signals no event. It never gives up, so a slow machine cannot
-// fail the test: a condition that never holds is a hang, which the test's
-// CTest time-out ends, and a note on stderr after a minute says which wait
-// it is. Returns true, for the callers' assertions.
-template <class Condition>
-bool Eventually(Condition condition, const std::source_location& at = std::source_location::current()) {
+// Looks at `condition` until it holds, calling `pause` between two looks. It
+// never gives up, so a slow machine cannot fail the test: a condition that
+// never holds is a hang, which the test's CTest time-out ends, and a note on
+// stderr after a minute says which wait it is. Returns true, for the callers'
+// assertions.
+template <class Condition, class Pause>
+bool EventuallyWith(Condition condition, Pause pause, const std::source_location& at) {
   const auto noteAt = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   bool noted = false;
   while (!condition()) {
@@ -89,10 +89,17 @@ bool Eventually(Condition condition, const std::source_location& at = std::sourc
                    static_cast<unsigned>(at.line()));
       noted = true;
     }
-    // A short pause rather than a spin: the thread awaited needs the core.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pause();
   }
   return true;
+}
+
+// For state that another thread makes true and that signals no event.
+template <class Condition>
+bool Eventually(Condition condition, const std::source_location& at = std::source_location::current()) {
+  // A short pause rather than a spin: the thread awaited needs the core.
+  return EventuallyWith(
+      condition, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, at);
 }
 
 // The time-out of a helper's wait for what a test expects: none. An explicit

@@ -34,12 +34,24 @@ p2_announce_data BoxRecord() {
   return r;
 }
 
-TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
+// The registry and a fake UI interface for every device type; the kind is
+// registered by each test and unregistered at the end, so it stays for this
+// process only as long as the test needs it.
+class BremtAnnounce : public ::testing::Test {
+ protected:
+  static std::vector<uint16_t> AllTypes() {
+    std::vector<uint16_t> types;
+    for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) types.push_back(static_cast<uint16_t>(i));
+    return types;
+  }
+  ~BremtAnnounce() override { CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::EthernetDorrin, {}); }
+
   RegistryScope registry;
-  std::vector<uint16_t> types;
-  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) types.push_back(static_cast<uint16_t>(i));
-  FakeManager ui{types};
+  FakeManager ui{AllTypes()};
   ScopedManager uiScope{*ui.manager};
+};
+
+TEST_F(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
   VkDiscovery::RegisterBremtAnnounceKind();
   CVkP2AnnounceProcessor processor;
 
@@ -74,19 +86,11 @@ TEST(BremtAnnounce, ClassTenBecomesAnEthernetDorrinWithItsWenConnection) {
   EXPECT_EQ(tcp->GetPort(), 5000);
   EXPECT_EQ(wen->m_pfnMsgCallback, &CVkEthernetBremtDevice::DnEthernetParaReceiveCallback);
   EXPECT_EQ(wen->GetUser().lock().get(), static_cast<VkProtocol::IVkProtocolUser*>(box.get()));
-
-  // The kind stays for this process only as long as the test needs it.
-  CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::EthernetDorrin, {});
 }
 
 // A harness that must reach no network hands the kind its own transports;
 // the kind asks for one with the announced address and port.
-TEST(BremtAnnounce, AGivenTransportFactoryMakesTheBoxsTransport) {
-  RegistryScope registry;
-  std::vector<uint16_t> types;
-  for (int32_t i = DeviceType::First; i <= DeviceType::Last; ++i) types.push_back(static_cast<uint16_t>(i));
-  FakeManager ui{types};
-  ScopedManager uiScope{*ui.manager};
+TEST_F(BremtAnnounce, AGivenTransportFactoryMakesTheBoxsTransport) {
   std::vector<std::pair<std::string, int32_t>> asked;
   VkCommunication::CVkComEthernet* made = nullptr;
   VkDiscovery::RegisterBremtAnnounceKind(
@@ -110,8 +114,6 @@ TEST(BremtAnnounce, AGivenTransportFactoryMakesTheBoxsTransport) {
   auto wen = std::dynamic_pointer_cast<VkProtocol::CVkProtocolWen>(box->GetViewProtocol());
   ASSERT_TRUE(wen);
   EXPECT_EQ(wen->GetCommunication(), static_cast<VkCommunication::CVkCommunication*>(made));
-
-  CVkP2AnnounceProcessor::RegisterDeviceKind(DeviceType::EthernetDorrin, {});
 }
 
 }  // namespace
