@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkEthernetDorrin.h"
@@ -29,16 +28,8 @@ void RegisterBremtAnnounceKind(CVkP2AnnounceProcessor::TransportFactory transpor
       box->SetXPntCtrls(info.crosspointControls);
       // A Wen connection to the address and port the box announced; nothing
       // is connected yet.
-      std::unique_ptr<VkCommunication::CVkCommunication> transport;
-      if (transports) {
-        transport = transports(info.ip, info.port);
-      } else {
-        auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-        tcp->SetHostAndPort(info.ip, info.port);
-        transport = std::move(tcp);
-      }
       auto protocol = std::make_shared<VkProtocol::CVkProtocolWen>();
-      protocol->AttachCommunication(std::move(transport));
+      protocol->AttachCommunication(CVkP2AnnounceProcessor::MakeTransport(transports, info.ip, info.port));
       box->WireProtocol(*protocol);
       box->SetViewProtocol(protocol);
     VK_CATCH_VOID("CVkP2AnnounceProcessor::AddEntityToMap()")

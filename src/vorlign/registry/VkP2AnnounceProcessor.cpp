@@ -159,16 +159,17 @@ bool CVkP2AnnounceProcessor::IsStandaloneMatrix64(const p2_announce_data& record
   return record.MatrixInputs() == 64 && record.MatrixOutputs() == 64;
 }
 
+std::unique_ptr<VkCommunication::CVkCommunication> CVkP2AnnounceProcessor::MakeTransport(
+    const TransportFactory& transports, const std::string& host, int32_t port) {
+  if (transports) return transports(host, port);
+  auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
+  tcp->SetHostAndPort(host, port);
+  return tcp;
+}
+
 std::shared_ptr<VkProtocol::CVkProtocol> CVkP2AnnounceProcessor::CreateP2Protocol(const std::string& host,
                                                                                   int32_t port) {
-  std::unique_ptr<VkCommunication::CVkCommunication> transport;
-  if (transports_) {
-    transport = transports_(host, port);
-  } else {
-    auto tcp = std::make_unique<VkCommunication::CVkComEthernet>();
-    tcp->SetHostAndPort(host, port);
-    transport = std::move(tcp);
-  }
+  std::unique_ptr<VkCommunication::CVkCommunication> transport = MakeTransport(transports_, host, port);
   auto protocol = std::make_shared<VkProtocol::CVkProtocolP2>();
   protocol->AttachCommunication(std::move(transport));
   return protocol;

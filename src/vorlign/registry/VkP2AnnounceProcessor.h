@@ -84,6 +84,10 @@ class CVkP2AnnounceProcessor : public IP2AnnounceSink {
   // (called once at start-up); null when there is no P2 discovery.
   static std::shared_ptr<CVkP2AnnounceProcessor> InstallAnnounceSink();
 
+  // A transport to host and port: the factory's when one is given, else TCP.
+  static std::unique_ptr<VkCommunication::CVkCommunication> MakeTransport(const TransportFactory& transports,
+                                                                          const std::string& host, int32_t port);
+
   // The kinds registered so far; transports are TCP unless a factory is given.
   explicit CVkP2AnnounceProcessor(TransportFactory transports = nullptr);
   ~CVkP2AnnounceProcessor() override;
