@@ -2,8 +2,10 @@
 """Fails when a source includes a header its target does not link, when a
 folder includes a folder above it in its target, when the include graph of
 the folders has a cycle, or when code below the user-interface line includes
-Qt. With --links FILE (written by src/CMakeLists.txt) it also fails when the
-table below no longer matches the targets' link graph.
+Qt, or when a folder of ours is not in its table (every folder is a node of
+its own). With --links FILE (written by src/CMakeLists.txt for every target
+it defines) it also fails when the table below no longer matches the
+targets' link graph.
 
 usage: check_includes.py [SRC] [--links FILE]"""
 import pathlib
@@ -16,7 +18,7 @@ import sys
 # the folders below it in its target, and of every target its target links,
 # directly or through them. docs/ARCHITECTURE.md explains the layers.
 TARGETS = {
-    "vkplatform": (["platform"], []),
+    "vkplatform": (["platform", "platform/usb"], []),
     "vkshared": (["vkshared"], ["vkplatform"]),
     "corvane_model": (["corvane/model"], ["vkshared", "vkplatform"]),
     # The program's non-UI folders; the user-accounts module sits on the core
@@ -27,15 +29,22 @@ TARGETS = {
     ], ["vkshared", "vkplatform", "corvane_model"]),
     # The UI kit and the dialog libraries: no device, registry or shell code.
     "vkdialog": (["vkdialog"], ["vkshared", "vkplatform"]),
-    "corvane": (["corvane"], ["vkdialog", "vkshared", "vkplatform", "corvane_model"]),
-    "tellan": (["tellan"], ["vkdialog", "vkshared", "vkplatform"]),
-    "hollin": (["hollin"], ["vkdialog", "vkshared", "vkplatform"]),
+    # Corvane's dialogs: the record editors' controls and the text pictures
+    # first, then the editors and pages built on them, then the pages built
+    # on those.
+    "corvane": ([
+        ("corvane", "corvane/controls", "corvane/pictures"),
+        ("corvane/status", "corvane/editors", "corvane/panelconfig"),
+        ("corvane/audio", "corvane/listeditors"),
+    ], ["vkdialog", "vkshared", "vkplatform", "corvane_model"]),
+    "tellan": ([("tellan", "tellan/pictures")], ["vkdialog", "vkshared", "vkplatform"]),
+    "hollin": ([("hollin", "hollin/pictures")], ["vkdialog", "vkshared", "vkplatform"]),
     # The program's windows: the subsystems' own windows, the shell that
     # opens them, the pages placed in the shell's frames, and the device
     # description views that place those pages.
     "vorlign_ui": ([
         ("vorlign/alarms/ui", "vorlign/maintenance/ui", "vorlign/onlineupdate/ui"),
-        "vorlign/shell",
+        ("vorlign/shell", "vorlign/shell/pictures"),
         ("vorlign/UserAccounts/ui", "vorlign/controls"),
         "vorlign/bdx/ui",
     ], ["vorlign_core", "vkdialog", "corvane", "tellan", "hollin"]),
@@ -73,23 +82,20 @@ def reachable(target):
     return seen
 
 
-def folder_of(relative, is_file_path):
-    """The folder (a FOLDERS key) of a path relative to src/, or None."""
+# The first folder of every path of ours: an include below one of them is
+# one of ours, and its folder must be in the table.
+ROOTS = {folder.split("/")[0] for folder in FOLDERS}
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inc")
+
+
+def folder_of(relative):
+    """The folder of a path relative to src/: None for a path not of ours
+    (a system or library header, or a name without a folder), else the
+    folder, which may be one the table does not know."""
     parts = relative.split("/")
-    if len(parts) < 2:
+    if len(parts) < 2 or parts[0] not in ROOTS:
         return None
-    if parts[0] == "vorlign":
-        if len(parts) == 2:
-            key = "vorlign" if is_file_path else None
-        elif len(parts) >= 4 and parts[2] == "ui":
-            key = "/".join(parts[:3])
-        else:
-            key = "/".join(parts[:2])
-    elif parts[0] == "corvane":
-        key = "corvane/model" if parts[1] == "model" else "corvane"
-    else:
-        key = parts[0]
-    return key if key in FOLDERS else None
+    return "/".join(parts[:-1])
 
 
 def cycles(edges):
@@ -146,13 +152,15 @@ def path_through(group, edges):
 
 def read_links(path):
     """The link graph src/CMakeLists.txt writes: "target: linked;linked" a line."""
-    links = {}
+    lines = {}
     for line in pathlib.Path(path).read_text().splitlines():
         if ":" not in line:
             continue
         target, linked = line.split(":", 1)
-        links[target.strip()] = {name for name in linked.strip().split(";") if name in TARGETS}
-    return links
+        lines[target.strip()] = linked.strip().split(";")
+    # Every target the build defines has a line; what else a target links
+    # (Qt, the system's libraries) is not ours to check.
+    return {target: {name for name in linked if name in lines} for target, linked in lines.items()}
 
 
 def link_faults(path):
@@ -178,12 +186,16 @@ def main(argv):
     src = pathlib.Path(args[0] if args else pathlib.Path(__file__).resolve().parent.parent / "src")
     faults = link_faults(links) if links else []
     edges = {}
+    unknown = set()
     for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".hpp", ".cpp") or not path.is_file():
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
         relative = path.relative_to(src).as_posix()
-        here = folder_of(relative, True)
+        here = folder_of(relative)
         if here is None:
+            continue
+        if here not in FOLDERS:
+            unknown.add(here)
             continue
         target, level = FOLDERS[here]
         allowed = reachable(target)
@@ -192,8 +204,11 @@ def main(argv):
             if target in QT_FREE and QT.match(inc):
                 faults.append(f"{relative}: includes Qt <{inc}>")
                 continue
-            there = folder_of(inc, False)
+            there = folder_of(inc)
             if there is None or there == here:
+                continue
+            if there not in FOLDERS:
+                faults.append(f"{relative}: includes {inc} of {there}, a folder the check does not know")
                 continue
             edges.setdefault(here, set()).add(there)
             there_target, there_level = FOLDERS[there]
@@ -201,6 +216,8 @@ def main(argv):
                 faults.append(f"{relative}: {target} includes {inc} of {there_target}, which it does not link")
             elif there_target == target and there_level >= level:
                 faults.append(f"{relative}: {here} includes {inc}, not below it in {target}")
+    for folder in sorted(unknown):
+        faults.append(f"{folder}: a folder the check does not know; give it its target and level in the table")
     for cycle in cycles(edges):
         faults.append("folder cycle: " + " -> ".join(cycle))
     for f in faults:

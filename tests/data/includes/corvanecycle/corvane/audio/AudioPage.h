@@ -1,0 +1,3 @@
+#pragma once
+// The audio pages are built on the status pages.
+#include "corvane/status/StatusPage.h"
