@@ -1,8 +1,9 @@
 #pragma once
 // Control type codes of a description's controls: 1 to 14 generic controls,
-// 15 to 120 whole-page controls of the P2 device views, 0 for a name the
+// from 15 on the whole-page controls of the P2 device views, 0 for a name the
 // table lacks. The whole-page table also says which host, dialog, library,
-// dialog template and control interface belong to each code; the BDX loader
+// dialog template and control interface belong to each code, whether the
+// view refreshes it and whether the view finds its window; the BDX loader
 // and the control factory both read it.
 #include <cstdint>
 #include <string_view>
@@ -24,7 +25,6 @@ enum BDX_CONTROL_TYPE : uint32_t {
   BDX_CONTROL_CHECKBOX = 12,
   BDX_CONTROL_PICTURE = 14,
   BDX_CONTROL_FIRST_PAGE = 15,
-  BDX_CONTROL_LAST_PAGE = 120,
 };
 
 // One whole-page control type. Code 110 has a name but no host (its other
@@ -38,13 +38,15 @@ struct BDX_PAGE_CONTROL {
   std::string_view library;    // "Corvane", "Tellan" or "Hollin"
   uint32_t templateId;         // dialog template
   std::string_view controlInterface;
+  bool refreshed;  // the view refreshes it with each status notification
+  bool reachable;  // the view finds its window (enabling, the close check)
 };
 
 // The code of a control type name, compared ignoring case; 0 for a name the
 // table lacks.
 uint32_t BDXControlTypeFromName(std::string_view name);
 
-// The whole-page control of a code; null outside 15 to 120.
+// The whole-page control of a code; null for a code the table lacks.
 const BDX_PAGE_CONTROL* FindPageControl(uint32_t code);
 
 }  // namespace VkBDXData

@@ -17,8 +17,16 @@ bool IsHostType(uint32_t type) {
   const VkBDXData::BDX_PAGE_CONTROL* page = VkBDXData::FindPageControl(type);
   return page && !page->host.empty();
 }
-// Types that are refreshed and have a dialog to find: 118 to 120 are not.
-bool IsRefreshedType(uint32_t type) { return type <= 117 && IsHostType(type); }
+// Types the view refreshes, and types whose window it finds: the table's
+// rows say which.
+bool IsRefreshedType(uint32_t type) {
+  const VkBDXData::BDX_PAGE_CONTROL* page = VkBDXData::FindPageControl(type);
+  return page && page->refreshed && !page->host.empty();
+}
+bool IsReachableType(uint32_t type) {
+  const VkBDXData::BDX_PAGE_CONTROL* page = VkBDXData::FindPageControl(type);
+  return page && page->reachable && !page->host.empty();
+}
 
 bool Editable(const VkBDXData::CVkControlDefine& define) { return define.GetEditable() != 0; }
 
@@ -106,7 +114,7 @@ QWidget* CVkP2ControlFactory::GetWnd(VkControl::IP2Control* host) {
   VK_TRY
     if (!host || !host->GetControlDefine()) return nullptr;
     const uint32_t code = host->GetControlDefine()->GetType();
-    if (!IsRefreshedType(code)) return nullptr;
+    if (!IsReachableType(code)) return nullptr;
     const HostType* type = Find(code);
     return type && type->window ? type->window(host) : nullptr;
   VK_CATCH_RETURN_IN(kLogSource, "CVkP2ControlFactory::GetWnd()", nullptr)

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QtTest>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +16,7 @@
 #include "../../shell/ShellTestSupport.h"
 #include "LogText.h"
 #include "ScriptedUiServices.h"
+#include "vkdialog/DialogBase.h"
 #include "vkdialog/DialogEx.h"
 #include "vkshared/SfpVendorCrc.h"
 #include "vorlign/bdx/BDXControlType.h"
@@ -213,6 +217,15 @@ std::unique_ptr<VkBDXData::CVkControlDefine> Define(uint32_t code, const std::st
 }
 
 // Registers the recording host for codes for the life of the scope.
+// The dynamic class of an object, by its full name (not every host is a
+// Q_OBJECT of its own).
+std::string ClassName(const QObject& object) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name());
+}
+
 struct Registered {
   std::vector<uint32_t> codes;
   explicit Registered(std::vector<uint32_t> list) : codes(std::move(list)) {
@@ -251,12 +264,43 @@ class ControlFactoryTest : public QObject {
     QCOMPARE(VkBDXData::BDXControlTypeFromName(""), 0u);
     QCOMPARE(VkBDXData::BDXControlTypeFromName("eDiTbOx"), 4u);
     QVERIFY(!VkBDXData::FindPageControl(14));
-    QVERIFY(!VkBDXData::FindPageControl(121));
     const VkBDXData::BDX_PAGE_CONTROL* source = VkBDXData::FindPageControl(24);
     QCOMPARE(std::string(source->host), std::string("CSCSourceEditorCtrl"));
     QCOMPARE(std::string(source->dialog), std::string("CDlgSourceEditor"));
     QCOMPARE(std::string(source->library), std::string("Corvane"));
     QCOMPARE(std::string(VkBDXData::FindPageControl(110)->host), std::string());
+  }
+
+  // Each row of the page table: its host is the program's registered host
+  // of the code, whose dialog has the row's template; the view refreshes
+  // and reaches exactly the pages of 15 to 117 that have a host.
+  void everyRowsHostIsRegisteredWithItsDialogsTemplate() {
+    const auto hosts = VkControl::ProgramHostTypes();
+    uint32_t code = VkBDXData::BDX_CONTROL_FIRST_PAGE;
+    for (; const VkBDXData::BDX_PAGE_CONTROL* page = VkBDXData::FindPageControl(code); ++code) {
+      const QByteArray tag = QByteArray::number(code);
+      QCOMPARE(page->code, code);
+      const bool fixedRefreshed = code <= 117 && code != 110;
+      QVERIFY2(page->refreshed == fixedRefreshed, tag);
+      QVERIFY2(page->reachable == fixedRefreshed, tag);
+      if (page->host.empty()) {
+        QVERIFY2(!hosts.count(code), tag);
+        continue;
+      }
+      QVERIFY2(hosts.count(code), tag);
+      View v;
+      auto d = Define(code, "page");
+      QVERIFY2(v.Create(*d), tag);
+      auto* host = dynamic_cast<QObject*>(v.byId.at("page"));
+      QVERIFY2(host, tag);
+      QCOMPARE(ClassName(*host), "VkControl::" + std::string(page->host));
+      auto* dialog = dynamic_cast<vkui::DialogBase*>(host);
+      QVERIFY2(dialog, tag);
+      QCOMPARE(dialog->TemplateId(), page->templateId);
+      auto* made = dynamic_cast<VkControl::IP2Control*>(v.byId.at("page"));
+      QCOMPARE(CVkP2ControlFactory::GetWnd(made) != nullptr, page->reachable);
+    }
+    QVERIFY(code > 117);
   }
 
   void aCreatedHostIsBoundRegisteredPlacedAndShown() {
@@ -379,9 +423,12 @@ class ControlFactoryTest : public QObject {
 
   void codesWithoutHostMakeNothing() {
     View v;
-    // 110 names no host; 14 and 121 are no page types; and a page type of
-    // the table for which the program has no host, if any.
-    std::vector<uint32_t> codes = {110u, 14u, 121u, 0u};
+    // 110 names no host; 14 and the code after the table's last row are no
+    // page types; and a page type of the table for which the program has no
+    // host, if any.
+    uint32_t past = VkBDXData::BDX_CONTROL_FIRST_PAGE;
+    while (VkBDXData::FindPageControl(past)) ++past;
+    std::vector<uint32_t> codes = {110u, 14u, past, 0u};
     const auto hosts = VkControl::ProgramHostTypes();
     for (const TypeRow& row : kTypes) {
       if (*row.controlInterface && !hosts.count(row.code)) {
