@@ -248,7 +248,7 @@ bool CVkProtocolWen::ConnectionCheck(const char* host, int32_t port, int32_t mod
 int32_t CVkProtocolWen::ChangeDeviceIP(CHANGE_IP_PARAM* param) {
   VK_TRY
     if (param == nullptr) return -1;
-    if (CVkWorkSpace::GetInstance()->GetWorkMode() == 0 && IsSameIPWithPC(param->newIP.c_str()) > 0) return 5;
+    if (CVkWorkSpace::GetInstance()->IsNormalWorkMode() && IsSameIPWithPC(param->newIP.c_str()) > 0) return 5;
     auto* manager = VkDiscovery::CVkDiscoveryManager::GetInstance();
     VkDiscovery::CVkDiscovery* discovery = param->discoveryType == VkDiscovery::DISCOVERY_WENP_BROADCAST
                                                ? manager->GetWenPBroadcastDiscovery()

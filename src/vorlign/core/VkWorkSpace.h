@@ -81,8 +81,11 @@ class CVkWorkSpace {
   // Settings.
   int GetWorkMode() const { return workMode_; }
   void SetWorkMode(int v) { workMode_ = v; }
-  // Work mode 1: devices are simulated from their templates.
+  // Two readings of the work mode, each with its own rule: the demonstration
+  // files and commands are those of mode 1; devices work normally only in
+  // mode 0, any other mode simulating them.
   bool IsDemonstrationMode() const { return workMode_ == 1; }
+  bool IsNormalWorkMode() const { return workMode_ == 0; }
   int GetIgnoreDeviceXML() const { return ignoreDeviceXml_; }
   void SetIgnoreDeviceXML(int v) { ignoreDeviceXml_ = v; }
   int GetMessageMode() const { return messageMode_; }

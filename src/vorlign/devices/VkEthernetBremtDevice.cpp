@@ -18,8 +18,6 @@ constexpr const char* kSerialParameter = "A004";
 // GetDeviceIndex of a box the broadcast discovery found.
 constexpr int32_t kBroadcastDiscovery = 4;
 
-bool IsNormalWorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode() == 0; }
-
 }  // namespace
 
 CVkEthernetBremtDevice::CVkEthernetBremtDevice() : CVkBremtBox(BremtNamer::Ethernet, "CVkEthernetBremtDevice") {}
@@ -212,7 +210,7 @@ void CVkEthernetBremtDevice::DeviceOnline() {
   VK_TRY
     auto pair = GetPair();
     auto pane = pair ? pair->GetBDXPane() : nullptr;
-    if (!pane || !IsNormalWorkMode()) return;
+    if (!pane || !CVkWorkSpace::GetInstance()->IsNormalWorkMode()) return;
     const std::string aliasName = DeviceServices().GetPaneWenName(*pane);
     if (aliasName.empty()) return;
     std::string value;

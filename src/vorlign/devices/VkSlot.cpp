@@ -170,7 +170,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkSlot::GetBDXPane() {
     if (!pane) return nullptr;
     if (!WalkGuard::IsWalking(this)) {
       bool sendDefaults = false;
-      if (CVkWorkSpace::GetInstance()->GetWorkMode() != 0) {
+      if (!CVkWorkSpace::GetInstance()->IsNormalWorkMode()) {
         std::lock_guard<std::recursive_mutex> guard(StateLock());
         sendDefaults = simulatedDefaultsPane_.lock() != pane;
         if (sendDefaults) simulatedDefaultsPane_ = pane;
@@ -229,7 +229,7 @@ std::string CVkSlot::GetAutoSaveFilePath() {
 
 void CVkSlot::DeviceOnline() {
   VK_TRY
-    if (CVkWorkSpace::GetInstance()->GetWorkMode() != 0) return;
+    if (!CVkWorkSpace::GetInstance()->IsNormalWorkMode()) return;
     auto frame = GetFrame();
     auto pane = GetBDXPane();
     if (!frame || !pane) return;
@@ -247,7 +247,7 @@ void CVkSlot::DeviceOnline() {
 
 void CVkSlot::DeviceOnline(DeviceOfflineNotice) {
   VK_TRY
-    if (CVkWorkSpace::GetInstance()->GetWorkMode() != 0) return;
+    if (!CVkWorkSpace::GetInstance()->IsNormalWorkMode()) return;
     auto frame = GetFrame();
     auto pane = GetBDXPane();
     if (!frame || !pane) return;

@@ -167,7 +167,7 @@ QAction* AddCommandItem(QMenu* menu, int id, const QString& text) {
   return action;
 }
 
-int WorkMode() { return CVkWorkSpace::GetInstance()->GetWorkMode(); }
+bool DemonstrationMode() { return CVkWorkSpace::GetInstance()->IsDemonstrationMode(); }
 
 }  // namespace
 
@@ -237,22 +237,22 @@ const std::vector<CMainFrame::CommandRow>& CMainFrame::Commands() {
       {91, [](F& f, int) { f.OnAbout(); }, nullptr},
       {32798, [](F& f, int id) { f.OnOptionsStyle(id); },
        [](const F& f, CmdUI& ui) {
-         ui.enabled = WorkMode() != 1;
+         ui.enabled = !DemonstrationMode();
          ui.checked = f.currentStyle_ == 32798;
        }},
       {32799, [](F& f, int id) { f.OnOptionsStyle(id); },
        [](const F& f, CmdUI& ui) {
-         ui.enabled = WorkMode() != 1;
+         ui.enabled = !DemonstrationMode();
          ui.checked = f.currentStyle_ == 32799;
        }},
       {32800, [](F& f, int id) { f.OnOptionsStyle(id); },
        [](const F& f, CmdUI& ui) {
-         ui.enabled = WorkMode() != 1;
+         ui.enabled = !DemonstrationMode();
          ui.checked = f.currentStyle_ == 32800;
        }},
       {32801, [](F& f, int id) { f.OnOptionsStyle(id); },
        [](const F& f, CmdUI& ui) {
-         ui.enabled = WorkMode() != 1;
+         ui.enabled = !DemonstrationMode();
          ui.checked = f.currentStyle_ == 32801;
        }},
       {kStyleDemonstration, nullptr, [](const F&, CmdUI& ui) { ui.checked = 0; }},
@@ -413,10 +413,10 @@ bool CMainFrame::CreateRibbonBar() {
     connect(ribbon_, &CRibbonBar::commandFired, this, [this](int id) { OnCommand(id); });
     connect(ribbon_, &CRibbonBar::minimizedChanged, this, [this] { UpdateCommandUI(); });
     BuildSystemMenu();
-    const int workMode = WorkMode();
+    const CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
     for (const RibbonRow& row : kRibbon) {
-      if (row.mode == Mode::Normal && workMode != 0) continue;
-      if (row.mode == Mode::Demonstration && workMode != 1) continue;
+      if (row.mode == Mode::Normal && !ws->IsNormalWorkMode()) continue;
+      if (row.mode == Mode::Demonstration && !ws->IsDemonstrationMode()) continue;
       QWidget* tab = ribbon_->AddTab(row.tab, row.tabCaption);
       QWidget* group = ribbon_->AddGroup(tab, row.group, row.groupCaption);
       const CommandText* t = TextOf(row.id);

@@ -115,7 +115,7 @@ void CVkDlgInit::OnInitDialog() {
   // A workspace without a level (0: every type written) shows the lowest.
   shownLogLevel_ = std::clamp(CLogFile::GetInstance()->GetLogLevel(), 1, 5) - 1;
   logLevel_->setCurrentIndex(shownLogLevel_);
-  Box(IDC_DEMO_MODE)->setChecked(ws->GetWorkMode() != 0);
+  Box(IDC_DEMO_MODE)->setChecked(!ws->IsNormalWorkMode());
   Box(IDC_LOAD_DEVICES)->setChecked(ws->GetIgnoreDeviceXML() != 1);
   Box(IDC_ALARMS_IN_RED)->setChecked(ws->GetShowAlarmInRed() != 0);
   Box(IDC_ALARMED_DEVICE_IN_RED)->setChecked(ws->GetShowAlarmedDeviceInRed() != 0);
@@ -210,7 +210,7 @@ void CVkDlgInit::OnOK() {
   OnMinutesChanged();
   if (logLevel_->currentIndex() != shownLogLevel_) CLogFile::GetInstance()->SetLogLevel(logLevel_->currentIndex() + 1);
   const bool demo = Box(IDC_DEMO_MODE)->isChecked();
-  if (demo != (ws->GetWorkMode() != 0))
+  if (demo != !ws->IsNormalWorkMode())
     MessageBox("The work mode changed. Please restart Vorlign.", shellui::kAppTitle, MB_OK);
   ws->SetWorkMode(demo ? 1 : 0);
   ws->SetIgnoreDeviceXML(Box(IDC_LOAD_DEVICES)->isChecked() ? 0 : 1);

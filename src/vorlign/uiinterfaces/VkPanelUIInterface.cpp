@@ -17,13 +17,11 @@
 
 namespace {
 
-constexpr int kNormalWorkMode = 0;
-
 // Outside the PC's subnets in normal work: flag the panel once and tell the
 // main frame.
 void FlagFromOtherSubnet(platform::HWND mainFrame, const std::shared_ptr<CVkPanel>& panel) {
   if (panel->IsActive() || panel->IsFromOtherSubnet()) return;
-  if (CVkWorkSpace::GetInstance()->GetWorkMode() != kNormalWorkMode) return;
+  if (!CVkWorkSpace::GetInstance()->IsNormalWorkMode()) return;
   panel->SetFromOtherSubnet(true);
   PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_FROM_OTHER_SUBNET, panel, 0);
 }
