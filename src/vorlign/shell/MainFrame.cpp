@@ -463,7 +463,7 @@ void CMainFrame::ShowHidePane(int id) {
       pane->close();
       return;
     }
-    if (id == kPaneConsole && !UIInterfaces().OpenNewConsole(nullptr)) return;
+    if (id == kPaneConsole && !UIInterfaces().ForSerialBox(nullptr).Call(&CVkDeviceUIInterface::OpenNewConsole)) return;
     pane->show();
     pane->raise();
   VK_CATCH_VOID("CMainFrame::ShowHidePane()")

@@ -642,7 +642,7 @@ void CMainFrame::OnHelp() {
 }
 
 void CMainFrame::OnConsole() {
-  if (GetSpecificPane(kPaneConsole)) UIInterfaces().OpenNewConsole(nullptr);
+  if (GetSpecificPane(kPaneConsole)) UIInterfaces().ForSerialBox(nullptr).Call(&CVkDeviceUIInterface::OpenNewConsole);
 }
 
 void CMainFrame::OnAbout() {

@@ -398,7 +398,7 @@ void CVkDeviceViewPane::OnBatchConfig() {
                      "\"!\nPlease select devices of same type and software version numbers.");
         return;
       }
-      if (!UIInterfaces().IsSameBatchConfigModel(firstDevice, device)) {
+      if (!UIInterfaces().ForBatchOf(firstDevice, device).Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, device)) {
         BatchMessage("The device \"" + text + "\" has different device type or model from \"" + firstText + "\".");
         return;
       }

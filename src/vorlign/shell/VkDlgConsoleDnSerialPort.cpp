@@ -32,4 +32,5 @@ void CVkDlgConsoleDnSerialPort::DoConnectedDevice(const CVkDevicePtr& device) {
   SetBoxTitle(device);
 }
 
-bool CVkDlgConsoleDnSerialPort::IsConsoleReady() { return UIInterfaces().CanOpenConsole(device_); }
+// Without a device the port's own console is ready.
+bool CVkDlgConsoleDnSerialPort::IsConsoleReady() { return !device_ || UIInterfaces().For(device_)->CanOpenConsole(); }

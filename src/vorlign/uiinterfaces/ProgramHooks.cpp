@@ -42,7 +42,7 @@ void InstallProgramHooks(const ProgramHooks& hooks) {
   VkDiscovery::RegisterWenDiscoveryKinds();
   if (hooks.announceSink) {
     VkDiscovery::RegisterChassisAndPanelKinds(
-        [](int32_t type) { return UIInterfaces().GetUIInterfaceByType(type) != nullptr; });
+        [](int32_t type) { return UIInterfaces().ForType(type).Get() != nullptr; });
     VkDiscovery::CVkP2AnnounceProcessor::InstallAnnounceSink();
   }
   SetVkAuthorityFactory(hooks.authority);

@@ -49,11 +49,13 @@ bool CUiInterfaceCalls::RequestDownloadSoftwareDirect(const std::filesystem::pat
 }
 
 bool CUiInterfaceCalls::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
-  return UIInterfaces().IsDeviceDownloading(port, device);
+  const DeviceUI served = UIInterfaces().ForSerialBox(device);
+  return served->IsDeviceDownloading(port, served.Device());
 }
 
 platform::HWND CUiInterfaceCalls::GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) {
-  return UIInterfaces().GetBremtDownloadDlgByPort(port, device);
+  const DeviceUI served = UIInterfaces().ForSerialBox(device);
+  return served->GetBremtDownloadDlgByPort(port, served.Device());
 }
 
 void CUiInterfaceCalls::OnlineUpdateModelReplaced(const CVkDevicePtr& pair, bool /*hadChanges*/) {

@@ -46,13 +46,13 @@ namespace {
 std::atomic<CVkDeviceUIInterfaceManager*> g_installed{nullptr};
 
 // Serves a device no object serves: the neutral answers, no events, no
-// action; a view neither refreshes nor may close on its word.
+// action; a view does not refresh on its word, and it has nothing that could
+// refuse a close.
 class CVkNoDeviceUIInterface final : public CVkDeviceUIInterface {
  public:
   CVkNoDeviceUIInterface() : CVkDeviceUIInterface(uialarms::kNone) {}
   void DoPingFail(const CVkDevicePtr&) override {}
   bool CanRefreshView(const CVkDevicePtr&) override { return false; }
-  bool CheckForChangedConfiguration(const CVkDevicePtr&) override { return false; }
 };
 
 // The program's UI objects, one per type code, in order of creation. Each
@@ -152,72 +152,37 @@ CVkDeviceUIInterface* CVkDeviceUIInterfaceManager::GetUIInterface(CVkDevicePtr& 
   return GetUIInterfaceByType(type);
 }
 
-DeviceUI CVkDeviceUIInterfaceManager::For(const CVkDevicePtr& device) {
+DeviceUI CVkDeviceUIInterfaceManager::None(const CVkDevicePtr& device) {
   static CVkNoDeviceUIInterface none;
+  return DeviceUI(none, device, false);
+}
+
+DeviceUI CVkDeviceUIInterfaceManager::For(const CVkDevicePtr& device) {
   CVkDevicePtr served = device;
   CVkDeviceUIInterface* ui = GetUIInterface(served);
-  if (ui == nullptr) return DeviceUI(none, device);
+  if (ui == nullptr) return None(device);
   return DeviceUI(*ui, std::move(served));
+}
+
+DeviceUI CVkDeviceUIInterfaceManager::ForType(int32_t deviceType) {
+  CVkDeviceUIInterface* ui = GetUIInterfaceByType(deviceType);
+  return ui ? DeviceUI(*ui, nullptr) : None(nullptr);
+}
+
+DeviceUI CVkDeviceUIInterfaceManager::ForSerialBox(const CVkDevicePtr& device) {
+  CVkDevicePtr served = device;
+  if (CVkDeviceUIInterface* ui = GetUIInterface(served)) return DeviceUI(*ui, std::move(served));
+  CVkDeviceUIInterface* dorrin = GetUIInterfaceByType(DeviceType::Dorrin);
+  return dorrin ? DeviceUI(*dorrin, device) : None(device);
+}
+
+DeviceUI CVkDeviceUIInterfaceManager::ForBatchOf(const CVkDevicePtr& device, const CVkDevicePtr& other) {
+  if (!device || !other || device->GetDeviceType() != other->GetDeviceType()) return None(device);
+  return For(device);
 }
 
 void CVkDeviceUIInterfaceManager::ClearAllAlarmParaMaps() {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   for (auto& entry : interfaces_)
     if (entry.second) entry.second->ClearAlarmParaMap();
-}
-
-// --- operations with their own rule ----------------------------------------------
-
-void CVkDeviceUIInterfaceManager::UpdateSlotParaAlarm(const CVkDevicePtr& device,
-                                                      const VkAlarm::CVkAlarmData& definition) {
-  if (!device || device->GetDeviceType() != DeviceType::Slot) return;
-  if (auto* slots = dynamic_cast<CVkSlotUIInterface*>(GetUIInterfaceByType(DeviceType::Slot)))
-    slots->UpdateSlotParaAlarm(device, definition);
-}
-
-bool CVkDeviceUIInterfaceManager::IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other) {
-  if (!device || !other) return false;
-  if (device->GetDeviceType() != other->GetDeviceType()) return false;
-  return For(device).Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, other);
-}
-
-bool CVkDeviceUIInterfaceManager::CanOpenConsole(const CVkDevicePtr& device) {
-  if (!device) return true;
-  return For(device)->CanOpenConsole();
-}
-
-bool CVkDeviceUIInterfaceManager::OpenNewConsole(const CVkDevicePtr& device) {
-  if (!device) {
-    CVkDeviceUIInterface* dorrin = GetUIInterfaceByType(DeviceType::Dorrin);
-    return dorrin != nullptr && dorrin->OpenNewConsole(device);
-  }
-  return For(device).Call(&CVkDeviceUIInterface::OpenNewConsole);
-}
-
-CVkDeviceUIInterface* CVkDeviceUIInterfaceManager::GetUIInterfaceOrDorrin(CVkDevicePtr& device) {
-  const CVkDevicePtr asked = device;
-  CVkDeviceUIInterface* ui = GetUIInterface(device);
-  if (ui != nullptr) return ui;
-  // The serial protocol asks with its port and no device, or a box without
-  // an object of its own.
-  device = asked;
-  return GetUIInterfaceByType(DeviceType::Dorrin);
-}
-
-bool CVkDeviceUIInterfaceManager::IsDeviceDownloading(int port, const CVkDevicePtr& device) {
-  CVkDevicePtr served = device;
-  CVkDeviceUIInterface* ui = GetUIInterfaceOrDorrin(served);
-  return ui != nullptr && ui->IsDeviceDownloading(port, served);
-}
-
-platform::HWND CVkDeviceUIInterfaceManager::GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device) {
-  CVkDevicePtr served = device;
-  CVkDeviceUIInterface* ui = GetUIInterfaceOrDorrin(served);
-  return ui != nullptr ? ui->GetBremtDownloadDlgByPort(port, served) : 0;
-}
-
-void CVkDeviceUIInterfaceManager::SetBremtDownloadDlg(IDownloadDialog* dialog, const CVkDevicePtr& device) {
-  CVkDevicePtr served = device;
-  if (auto* usb = dynamic_cast<CVkUSBBremtUIInterface*>(GetUIInterfaceOrDorrin(served)))
-    usb->SetDownloadDlg(dialog, dialog != nullptr ? dialog->GetPort() : DOWNLOAD_NO_USB_PORT);
 }

@@ -5,8 +5,10 @@
 // there is none (a type code without an object, a null device, a redundant
 // Bremt pair without an active member). A redundant Bremt pair (21, 22) is
 // served by its active member's object, which receives the member, not the
-// pair. A new operation goes into CVkDeviceUIInterface with its neutral
-// answer and into the kinds that do something else; nothing here changes.
+// pair. The manager only chooses the object (For, ForType, ForSerialBox,
+// ForBatchOf); every operation is the object's. A new operation goes into
+// CVkDeviceUIInterface with its neutral answer and into the kinds that do
+// something else; nothing here changes.
 //
 // The lock guards only the map and is let go before an operation runs, so UI
 // operations may take the registry lock without a reversed lock order.
@@ -21,12 +23,6 @@
 
 #include "vorlign/uiinterfaces/VkDeviceUIInterface.h"
 
-class IDownloadDialog;
-
-namespace VkAlarm {
-class CVkAlarmData;
-}
-
 // The object that serves a device and the device its operations take:
 //   UIInterfaces().For(device).Call(&CVkDeviceUIInterface::GetDeviceShowName)
 //   UIInterfaces().For(device)->NeedBoldItem()
@@ -34,11 +30,14 @@ class CVkAlarmData;
 // as the first argument; -> reaches the operations that take no device.
 class DeviceUI {
  public:
-  DeviceUI(CVkDeviceUIInterface& ui, CVkDevicePtr device) : ui_(&ui), device_(std::move(device)) {}
+  DeviceUI(CVkDeviceUIInterface& ui, CVkDevicePtr device, bool served = true)
+      : ui_(&ui), device_(std::move(device)), served_(served) {}
 
   CVkDeviceUIInterface* operator->() const { return ui_; }
   CVkDeviceUIInterface& Object() const { return *ui_; }
   const CVkDevicePtr& Device() const { return device_; }
+  // The object that serves, or null where the null object answers.
+  CVkDeviceUIInterface* Get() const { return served_ ? ui_ : nullptr; }
 
   template <class Result, class... Params, class... Args>
   Result Call(Result (CVkDeviceUIInterface::*operation)(const CVkDevicePtr&, Params...), Args&&... args) const {
@@ -48,6 +47,7 @@ class DeviceUI {
  private:
   CVkDeviceUIInterface* ui_;
   CVkDevicePtr device_;
+  bool served_;
 };
 
 class CVkDeviceUIInterfaceManager {
@@ -73,40 +73,33 @@ class CVkDeviceUIInterfaceManager {
   CVkDeviceUIInterfaceManager(const CVkDeviceUIInterfaceManager&) = delete;
   CVkDeviceUIInterfaceManager& operator=(const CVkDeviceUIInterfaceManager&) = delete;
 
+  // The object that serves the device, with the device to hand it (see
+  // DeviceUI). The lock is let go before it returns.
+  DeviceUI For(const CVkDevicePtr& device);
+  // The object of a type code, for a caller that has only the code; its
+  // device is null.
+  DeviceUI ForType(int32_t deviceType);
+  // The serial port asks with its port and no device, or for a box without
+  // an object of its own: the object for the device, else the USB Dorrin
+  // object (the device then as asked).
+  DeviceUI ForSerialBox(const CVkDevicePtr& device);
+  // The object that judges whether two devices share a batch configuration
+  // model: the first device's, or the null object (which says no without
+  // asking) when either is null or their type codes differ.
+  DeviceUI ForBatchOf(const CVkDevicePtr& device, const CVkDevicePtr& other);
+
+  // ClearAlarmParaMap of every object, under the lock: the one operation on
+  // all objects at once.
+  void ClearAllAlarmParaMaps();
+
+ private:
+  void CreateUIInterfaces(const std::vector<UIInterfaceRow>& rows);
   // The object registered for the code, or null.
   CVkDeviceUIInterface* GetUIInterfaceByType(int32_t deviceType);
   // The object for the device, or null. For a redundant Bremt pair it is the
   // active member's object, and device is replaced by that member.
   CVkDeviceUIInterface* GetUIInterface(CVkDevicePtr& device);
-  // ClearAlarmParaMap of every object, under the lock.
-  void ClearAllAlarmParaMaps();
-  // Raises a slot's parameter alarm through the slots' object (type 2 only).
-  void UpdateSlotParaAlarm(const CVkDevicePtr& device, const VkAlarm::CVkAlarmData& definition);
-
-  // The object that serves the device, with the device to hand it (see
-  // DeviceUI). The lock is let go before it returns.
-  DeviceUI For(const CVkDevicePtr& device);
-
-  // --- operations with their own rule -------------------------------------------
-  // False at once when the two type codes differ; else the first device's object.
-  bool IsSameBatchConfigModel(const CVkDevicePtr& device, const CVkDevicePtr& other);
-  // A null device: the USB Dorrin object answers.
-  bool OpenNewConsole(const CVkDevicePtr& device);
-  // True for a null device; false without an object.
-  bool CanOpenConsole(const CVkDevicePtr& device);
-  // When the device has no object, the USB Dorrin object answers.
-  bool IsDeviceDownloading(int port, const CVkDevicePtr& device);
-  // When the device has no object, the USB Dorrin object answers; 0 without either.
-  platform::HWND GetBremtDownloadDlgByPort(int port, const CVkDevicePtr& device);
-  // Makes the dialog the running download dialog of the device's USB box
-  // object (the USB Dorrin's without a device); null: none runs. The dialog
-  // calls it with null when it ends.
-  void SetBremtDownloadDlg(IDownloadDialog* dialog, const CVkDevicePtr& device);
-
- private:
-  void CreateUIInterfaces(const std::vector<UIInterfaceRow>& rows);
-  // The object for the device, else the USB Dorrin object (device then as asked).
-  CVkDeviceUIInterface* GetUIInterfaceOrDorrin(CVkDevicePtr& device);
+  static DeviceUI None(const CVkDevicePtr& device);
 
   std::recursive_mutex lock_;
   std::unordered_map<uint16_t, std::unique_ptr<CVkDeviceUIInterface>> interfaces_;

@@ -20,6 +20,7 @@
 #include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
+#include "vorlign/uiinterfaces/VkSlotUIInterface.h"
 
 namespace {
 
@@ -645,6 +646,7 @@ void CVkFrameUIInterface::JudgeSlotParaValue(const std::shared_ptr<CVkFrame>&, c
     auto pane = slot->GetBDXPane();
     if (!pane) return;
     if (CVkParaAlarmTools::IsConditionMet(*pane, definition, value))
-      UIInterfaces().UpdateSlotParaAlarm(slot, definition);
+      if (auto* slots = dynamic_cast<CVkSlotUIInterface*>(UIInterfaces().For(slot).Get()))
+        slots->UpdateSlotParaAlarm(slot, definition);
   VK_CATCH_VOID("CVkFrameUIInterface::JudgeSlotParaValue()")
 }

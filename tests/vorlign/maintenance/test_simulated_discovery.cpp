@@ -45,7 +45,7 @@ struct RecordingUi {
   }};
   ScopedManager scope{manager};
 
-  FakeUIInterface& Of(int type) { return *dynamic_cast<FakeUIInterface*>(manager.GetUIInterfaceByType(type)); }
+  FakeUIInterface& Of(int type) { return *dynamic_cast<FakeUIInterface*>(manager.ForType(type).Get()); }
   std::vector<CVkDevicePtr> Added(int type) {
     std::vector<CVkDevicePtr> out;
     for (const auto& c : Of(type).Calls())

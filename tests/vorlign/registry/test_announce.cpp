@@ -490,7 +490,7 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   EXPECT_EQ(frame.Posted_()[0].device, redundant);
   now += std::chrono::seconds(20);
   pair->CheckActive();
-  auto* memberUi = dynamic_cast<FakeUIInterface*>(manager.GetUIInterfaceByType(DeviceType::SystemController));
+  auto* memberUi = dynamic_cast<FakeUIInterface*>(manager.ForType(DeviceType::SystemController).Get());
   ASSERT_EQ(memberUi->CallNames(), std::vector<std::string>{"SendDiscoveryPackge"});
   EXPECT_EQ(memberUi->Calls()[0].device, redundant);
   memberUi->ClearCalls();
@@ -498,7 +498,7 @@ TEST(P2Announce, AnnouncedPairComesOnlinePrimaryFirst) {
   // The pair is announced again: the merge hands the announced pair to the
   // known one, whose worker finds nothing to do and deletes it.
   processor.AddEntityToMap("10.0.0.21", NetworkAddress("10.0.0.21"), AnnounceRecord(4, 1, "SC-P", kActivePrimary));
-  auto* ui = dynamic_cast<FakeUIInterface*>(manager.GetUIInterfaceByType(DeviceType::HASystemController));
+  auto* ui = dynamic_cast<FakeUIInterface*>(manager.ForType(DeviceType::HASystemController).Get());
   ASSERT_EQ(ui->Calls().size(), 2u);
   std::weak_ptr<CVkDevice> announced = ui->Calls()[1].device;
   ui->ClearCalls();

@@ -338,6 +338,23 @@ class TestClose : public QObject {
     CVkDeviceUIInterfaceManager::Install(nullptr);
   }
 
+  // A tab whose device no UI interface serves (an option card) has nothing
+  // that could refuse: the program closes.
+  void aTabOfADeviceWithoutAnInterfaceDoesNotStopTheClose() {
+    auto fake = new ClosingUI;
+    CVkDeviceUIInterfaceManager manager({{7, [fake] { return std::unique_ptr<CVkDeviceUIInterface>(fake); }}});
+    CVkDeviceUIInterfaceManager::Install(&manager);
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    frame.show();
+    QMdiSubWindow* tab = frame.GetMdiArea()->addSubWindow(new QWidget);
+    frame.SetTabDevice(tab, vktest::MakeDevice("{OPT}", 16));
+    QVERIFY(frame.close());
+    QVERIFY(fake->asked.empty());
+    CVkDeviceUIInterfaceManager::Install(nullptr);
+  }
+
   // A discovery thread that sends to the frame while the close waits for it
   // to stop is answered; the close does not hang.
   void workersSendingToTheFrameDuringTheCloseAreServed() {

@@ -126,7 +126,7 @@ struct BremtUiEnv : WenUiEnv {
 
   template <class T>
   T& Typed(int32_t type) {
-    return *dynamic_cast<T*>(manager.GetUIInterfaceByType(type));
+    return *dynamic_cast<T*>(manager.ForType(type).Get());
   }
 };
 

@@ -439,9 +439,7 @@ struct FakeManager {
     for (uint16_t type : types) rows.push_back({type, [] { return std::make_unique<FakeUIInterface>(); }});
     manager = std::make_unique<CVkDeviceUIInterfaceManager>(rows);
   }
-  FakeUIInterface* Ui(int32_t type) const {
-    return dynamic_cast<FakeUIInterface*>(manager->GetUIInterfaceByType(type));
-  }
+  FakeUIInterface* Ui(int32_t type) const { return dynamic_cast<FakeUIInterface*>(manager->ForType(type).Get()); }
   std::unique_ptr<CVkDeviceUIInterfaceManager> manager;
 };
 

@@ -19,7 +19,7 @@
 namespace mfui {
 
 struct MfUiEnv : sctui::ScUiEnv {
-  CVkDeviceUIInterface& Ui(int32_t type) { return *manager.GetUIInterfaceByType(type); }
+  CVkDeviceUIInterface& Ui(int32_t type) { return *manager.ForType(type).Get(); }
   CVkTellanInterface& Frames() { return dynamic_cast<CVkTellanInterface&>(Ui(DeviceType::MatrixFrame)); }
   CVkHAFrameCtrlUIInterface& Pairs() {
     return dynamic_cast<CVkHAFrameCtrlUIInterface&>(Ui(DeviceType::HAFrameController));

@@ -27,11 +27,11 @@ namespace orvikui {
 using sctui::Menu;
 using sctui::ScUiEnv;
 
-inline CVkDeviceUIInterface& Ui(ScUiEnv& env, int32_t type) { return *env.manager.GetUIInterfaceByType(type); }
+inline CVkDeviceUIInterface& Ui(ScUiEnv& env, int32_t type) { return *env.manager.ForType(type).Get(); }
 
 template <class T>
 T& UiAs(ScUiEnv& env, int32_t type) {
-  return *dynamic_cast<T*>(env.manager.GetUIInterfaceByType(type));
+  return *dynamic_cast<T*>(env.manager.ForType(type).Get());
 }
 
 // "a.b.c.d" with the last octet moved by d.

@@ -174,15 +174,11 @@ struct ScUiEnv {
     ws->SetCurRouterConfigPath(configPath_);
   }
 
-  CVkHASystemCtrlUIInterface& Pairs() {
-    return *dynamic_cast<CVkHASystemCtrlUIInterface*>(manager.GetUIInterfaceByType(6));
-  }
+  CVkHASystemCtrlUIInterface& Pairs() { return *dynamic_cast<CVkHASystemCtrlUIInterface*>(manager.ForType(6).Get()); }
   CVkHASystemCtrlVTUIInterface& Offline() {
-    return *dynamic_cast<CVkHASystemCtrlVTUIInterface*>(manager.GetUIInterfaceByType(40));
+    return *dynamic_cast<CVkHASystemCtrlVTUIInterface*>(manager.ForType(40).Get());
   }
-  CVkSystemCtrlUIInterface& Controllers() {
-    return *dynamic_cast<CVkSystemCtrlUIInterface*>(manager.GetUIInterfaceByType(7));
-  }
+  CVkSystemCtrlUIInterface& Controllers() { return *dynamic_cast<CVkSystemCtrlUIInterface*>(manager.ForType(7).Get()); }
   static void SortType(int type) {
     auto* ws = CVkWorkSpace::GetInstance();
     ws->SetSortTreeType(type);

@@ -164,8 +164,8 @@ struct WenUiEnv {
     VkAlarm::CVkAlarmDataManager::GetInstance()->ClearData();
   }
 
-  CVkFrameUIInterface& Frames() { return *dynamic_cast<CVkFrameUIInterface*>(manager.GetUIInterfaceByType(1)); }
-  CVkSlotUIInterface& Slots() { return *dynamic_cast<CVkSlotUIInterface*>(manager.GetUIInterfaceByType(2)); }
+  CVkFrameUIInterface& Frames() { return *dynamic_cast<CVkFrameUIInterface*>(manager.ForType(1).Get()); }
+  CVkSlotUIInterface& Slots() { return *dynamic_cast<CVkSlotUIInterface*>(manager.ForType(2).Get()); }
   static void SortType(int type) {
     auto* ws = CVkWorkSpace::GetInstance();
     ws->SetSortTreeType(type);

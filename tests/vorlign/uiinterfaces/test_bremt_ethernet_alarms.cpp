@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ TEST(EthernetBremtConsole, ThePortQuestionsWhileADownloadRuns) {
     EXPECT_TRUE(b.console.Accept());
     answers = {b.Ui().IsDeviceDownloading(3, nullptr), b.Ui().IsDeviceDownloading(4, nullptr),
                b.Ui().IsDeviceDownloading(0, b.box)};
-    window = CVkDeviceUIInterfaceManager::GetInstance()->GetBremtDownloadDlgByPort(3, b.box);
+    window = CUiInterfaceCalls().GetBremtDownloadDlgByPort(3, b.box);
   };
   EXPECT_TRUE(b.Request(28));
   EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));

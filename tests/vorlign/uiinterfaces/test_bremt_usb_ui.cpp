@@ -9,6 +9,8 @@
 #include "LogText.h"
 #include "TestSupport.h"
 #include "platform/usb/UsbDevices.h"
+#include "vorlign/core/DownloadDialog.h"
+#include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
 
@@ -389,8 +391,7 @@ TEST(UsbBremtUI, DownloadOnAChosenPort) {
     std::vector<bool> ports;
     env.bremtUi.whileRunning = [&](DownloadRecord&) {
       ports = {env.UsbDorrins().IsDeviceDownloading(3, nullptr), env.UsbDorrins().IsDeviceDownloading(4, nullptr),
-               CVkDeviceUIInterfaceManager::GetInstance()->IsDeviceDownloading(3, nullptr),
-               env.UsbDorrins().CanOpenConsole()};
+               CUiInterfaceCalls().IsDeviceDownloading(3, nullptr), env.UsbDorrins().CanOpenConsole()};
     };
     env.UsbDorrins().DoDownloadSoftware(transport, 3);
     ASSERT_EQ(env.bremtUi.downloads.size(), 1u);
@@ -413,9 +414,9 @@ TEST(UsbBremtUI, DeviceRequestedTransferAndTheDialogsOwnClear) {
   auto pair = PairWith<CVkHADorrin>(box).first;
   platform::HWND window = 0;
   env.bremtUi.whileRunning = [&](DownloadRecord&) {
-    window = CVkDeviceUIInterfaceManager::GetInstance()->GetBremtDownloadDlgByPort(3, nullptr);
+    window = CUiInterfaceCalls().GetBremtDownloadDlgByPort(3, nullptr);
     EXPECT_TRUE(env.UsbDorrins().IsDeviceDownloading(0, box));
-    CVkDeviceUIInterfaceManager::GetInstance()->SetBremtDownloadDlg(nullptr, nullptr);
+    env.UsbDorrins().SetDownloadDlg(nullptr, DOWNLOAD_NO_USB_PORT);
     EXPECT_TRUE(env.UsbDorrins().CanOpenConsole());
   };
   FLASH_IMAGE_INFO record;

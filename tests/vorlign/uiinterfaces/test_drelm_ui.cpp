@@ -22,7 +22,7 @@ using vktest::PeerBytes;
 using vktest::ScriptedP2Peer;
 
 CVkDrelmUIInterface& DrelmUi(ScUiEnv& env) {
-  return *dynamic_cast<CVkDrelmUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::Drelm));
+  return *dynamic_cast<CVkDrelmUIInterface*>(env.manager.ForType(DeviceType::Drelm).Get());
 }
 
 // An announce record of a panel network: class 3 and the sub type (bytes 0

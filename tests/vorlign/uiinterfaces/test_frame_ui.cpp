@@ -245,8 +245,8 @@ TEST(FrameUI, SlotChildFramesFollowTheFrame) {
 
 TEST(FrameUI, ProgramManagerServesFramesAndSlots) {
   CVkDeviceUIInterfaceManager manager;
-  EXPECT_NE(dynamic_cast<CVkFrameUIInterface*>(manager.GetUIInterfaceByType(DeviceType::Frame)), nullptr);
-  EXPECT_NE(dynamic_cast<CVkSlotUIInterface*>(manager.GetUIInterfaceByType(DeviceType::Slot)), nullptr);
+  EXPECT_NE(dynamic_cast<CVkFrameUIInterface*>(manager.ForType(DeviceType::Frame).Get()), nullptr);
+  EXPECT_NE(dynamic_cast<CVkSlotUIInterface*>(manager.ForType(DeviceType::Slot).Get()), nullptr);
 }
 
 }  // namespace

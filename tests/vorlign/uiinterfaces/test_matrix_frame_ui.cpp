@@ -794,15 +794,17 @@ TEST(MatrixFrameUi, RediscoverySendsOneInquiryPerAddress) {
 
 TEST(MatrixFrameUi, ManagerRowsAndFallbacks) {
   MfUiEnv env;
-  for (int32_t type : kFamily) EXPECT_NE(env.manager.GetUIInterfaceByType(type), nullptr) << type;
-  for (int32_t type : {11, 16, 17}) EXPECT_EQ(env.manager.GetUIInterfaceByType(type), nullptr) << type;
+  for (int32_t type : kFamily) EXPECT_NE(env.manager.ForType(type).Get(), nullptr) << type;
+  for (int32_t type : {11, 16, 17}) EXPECT_EQ(env.manager.ForType(type).Get(), nullptr) << type;
   auto option = std::make_shared<vktest::FakeDevice>("{O}", DeviceType::FrameControllerOutputOption);
   EXPECT_EQ(env.manager.For(option).Call(&CVkDeviceUIInterface::GetMenuTreeTitle), "");
   EXPECT_EQ(env.manager.For(option).Call(&CVkDeviceUIInterface::GetDeviceShowName), "");
   EXPECT_TRUE(env.manager.For(option).Call(&CVkDeviceUIInterface::ViewClose));
   BuiltFrame f;
-  EXPECT_FALSE(env.manager.IsSameBatchConfigModel(f.member, f.frame->GetPowerCard(1)));
-  EXPECT_FALSE(env.manager.IsSameBatchConfigModel(f.member, f.partner));
+  CVkDevicePtr power = f.frame->GetPowerCard(1);
+  EXPECT_FALSE(env.manager.ForBatchOf(f.member, power).Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, power));
+  EXPECT_FALSE(env.manager.ForBatchOf(f.member, f.partner)
+                   .Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, CVkDevicePtr(f.partner)));
   EXPECT_EQ(env.manager.For(f.frame->GetInputContainer()).Call(&CVkDeviceUIInterface::GetDeviceShowName), "Inputs");
 }
 

@@ -18,17 +18,17 @@ using vktest::OrvikBranch;
 
 TEST(OrvikUi, ManagerGivesTheEnhancedKindsSecondObjectsOfTheirClass) {
   ScUiEnv env;
-  auto* pelto = env.manager.GetUIInterfaceByType(DeviceType::OrvikPelto);
-  auto* ePelto = env.manager.GetUIInterfaceByType(DeviceType::OrvikEPelto);
-  auto* zarn = env.manager.GetUIInterfaceByType(DeviceType::OrvikZarn);
-  auto* saltor = env.manager.GetUIInterfaceByType(DeviceType::OrvikSaltor1500);
+  auto* pelto = env.manager.ForType(DeviceType::OrvikPelto).Get();
+  auto* ePelto = env.manager.ForType(DeviceType::OrvikEPelto).Get();
+  auto* zarn = env.manager.ForType(DeviceType::OrvikZarn).Get();
+  auto* saltor = env.manager.ForType(DeviceType::OrvikSaltor1500).Get();
   ASSERT_TRUE(pelto && ePelto && zarn && saltor);
   EXPECT_NE(pelto, ePelto);
   EXPECT_NE(zarn, saltor);
   EXPECT_NE(dynamic_cast<CVkOrvikPeltoUIInterface*>(ePelto), nullptr);
   EXPECT_NE(dynamic_cast<CVkOrvikZarnUIInterface*>(saltor), nullptr);
   for (int32_t type : {23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 41, 42})
-    EXPECT_NE(env.manager.GetUIInterfaceByType(type), nullptr) << type;
+    EXPECT_NE(env.manager.ForType(type).Get(), nullptr) << type;
 }
 
 struct ClassRow {

@@ -17,7 +17,7 @@ namespace {
 using namespace sctui;
 
 CVkPanelUIInterface& Panels(ScUiEnv& env) {
-  return *dynamic_cast<CVkPanelUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::Panel));
+  return *dynamic_cast<CVkPanelUIInterface*>(env.manager.ForType(DeviceType::Panel).Get());
 }
 
 std::shared_ptr<CVkPanel> MakePanel(const std::string& ip, const std::string& mac, const std::string& type = "KP-1600",

@@ -142,7 +142,7 @@ TEST(SlotAlarms, RepeatFilterOnTheClock) {
   auto slot = frame->GetSlot(3);
   auto hot = SlotAlarmDefinition("B001", "Greater", "30", 3, "Hot");
   auto cold = SlotAlarmDefinition("B001", "Less", "5", 1, "Cold");
-  auto raise = [&](const VkAlarm::CVkAlarmData& d) { env.manager.UpdateSlotParaAlarm(slot, d); };
+  auto raise = [&](const VkAlarm::CVkAlarmData& d) { env.Slots().UpdateSlotParaAlarm(slot, d); };
 
   raise(*hot);
   now += 4;
@@ -153,7 +153,7 @@ TEST(SlotAlarms, RepeatFilterOnTheClock) {
   raise(*hot);   // and the first counts as new again
   env.Slots().ClearAlarmParaMap();
   raise(*hot);
-  env.manager.UpdateSlotParaAlarm(frame, *hot);  // a frame is no slot
+  env.Slots().UpdateSlotParaAlarm(frame, *hot);  // a frame is no slot
   env.alarmPane.PumpAll();
   auto alarms = env.alarmPane.Of(vkmsg::UM_INSERT_ALARM);
   ASSERT_EQ(alarms.size(), 5u);

@@ -32,7 +32,7 @@ struct StartUpKinds {
   std::vector<int32_t> registered;
   StartUpKinds() {
     VkDiscovery::RegisterChassisAndPanelKinds([this](int32_t type) {
-      const bool has = CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(type) != nullptr;
+      const bool has = CVkDeviceUIInterfaceManager::GetInstance()->ForType(type).Get() != nullptr;
       if (has) registered.push_back(type);
       return has;
     });

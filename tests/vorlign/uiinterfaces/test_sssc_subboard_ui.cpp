@@ -10,7 +10,7 @@ using namespace sctui;
 using namespace sssctest;
 
 CVkSSSCSubBoardUIInterface& SubBoardUi(ScUiEnv& env) {
-  return *dynamic_cast<CVkSSSCSubBoardUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::SSSCSubBoard));
+  return *dynamic_cast<CVkSSSCSubBoardUIInterface*>(env.manager.ForType(DeviceType::SSSCSubBoard).Get());
 }
 
 // A board-data record: input offset, output offset, input count, output count

@@ -12,7 +12,7 @@ using namespace sctui;
 using namespace sssctest;
 
 CVkSSSCUIInterface& SsscUi(ScUiEnv& env) {
-  return *dynamic_cast<CVkSSSCUIInterface*>(env.manager.GetUIInterfaceByType(DeviceType::SSSC));
+  return *dynamic_cast<CVkSSSCUIInterface*>(env.manager.ForType(DeviceType::SSSC).Get());
 }
 
 using vktest::RegistrySize;

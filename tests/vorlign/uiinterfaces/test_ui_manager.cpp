@@ -43,7 +43,7 @@ struct Operation {
 
 // One operation: its name, a call with the device d and the context c, and
 // the answer without an object. CALL hands the served device first, OBJECT
-// reaches an operation that takes none, OWN is the manager's own operation.
+// reaches an operation that takes none.
 #define CALL(op, fallback, ...)                                                                                   \
   Operation {                                                                                                     \
 #op, [](Ctx & c,                                                                                              \
@@ -62,10 +62,6 @@ struct Operation {
 #define OBJECT(op, fallback, ...)                                                                \
   Operation {                                                                                    \
 #op, [](Ctx & c, const CVkDevicePtr& d) { return R(c.m.For(d)->op(__VA_ARGS__)); }, fallback \
-  }
-#define OWN(op, args, fallback)                                                  \
-  Operation {                                                                    \
-#op, [](Ctx & c, const CVkDevicePtr& d) { return R(c.m.op args); }, fallback \
   }
 
 // Every operation of an object, reached through the manager.
@@ -160,11 +156,26 @@ const std::vector<Operation>& Operations() {
       CALL(HasRedundantControllers, "b:0"),
       CALL(IsConfigCommandEnabled, "b:0"),
       CALL(CanRefreshView, "b:0"),
-      CALL(CheckForChangedConfiguration, "b:0"),
-      OWN(IsSameBatchConfigModel, (d, c.other), "b:0"),
-      OWN(CanOpenConsole, (d), "b:0"),
-      OWN(OpenNewConsole, (d), "b:0"),
-      OWN(IsDeviceDownloading, (3, d), "b:0"),
+      // Nothing could refuse the close of a device without an object.
+      CALL(CheckForChangedConfiguration, "b:1"),
+      // The operations whose object the manager chooses by a rule of its own.
+      Operation{"IsSameBatchConfigModel",
+                [](Ctx& c, const CVkDevicePtr& d) {
+                  return R(c.m.ForBatchOf(d, c.other).Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, c.other));
+                },
+                "b:0"},
+      OBJECT(CanOpenConsole, "b:0"),
+      Operation{"OpenNewConsole",
+                [](Ctx& c, const CVkDevicePtr& d) {
+                  return R((d ? c.m.For(d) : c.m.ForSerialBox(d)).Call(&CVkDeviceUIInterface::OpenNewConsole));
+                },
+                "b:0"},
+      Operation{"IsDeviceDownloading",
+                [](Ctx& c, const CVkDevicePtr& d) {
+                  const DeviceUI served = c.m.ForSerialBox(d);
+                  return R(served->IsDeviceDownloading(3, served.Device()));
+                },
+                "b:0"},
   };
   return table;
 }
@@ -178,9 +189,9 @@ const std::set<std::string> kBaseDefaults = {"GetPortConfigErrorAlarmMsg", "IsCo
 TEST(VkDeviceUIInterfaceManager, ObjectsByTypeCode) {
   FakeManager fake({DeviceType::Frame, DeviceType::Dorrin, DeviceType::OrvikPelto, DeviceType::OrvikEPelto});
   CVkDeviceUIInterfaceManager& m = *fake.manager;
-  EXPECT_NE(m.GetUIInterfaceByType(DeviceType::Frame), nullptr);
-  for (int32_t type : {0, 11, 16, 21, 22, 43, -1, 0x10001}) EXPECT_EQ(m.GetUIInterfaceByType(type), nullptr) << type;
-  EXPECT_NE(m.GetUIInterfaceByType(25), m.GetUIInterfaceByType(41)) << "two codes of one class, two objects";
+  EXPECT_NE(m.ForType(DeviceType::Frame).Get(), nullptr);
+  for (int32_t type : {0, 11, 16, 21, 22, 43, -1, 0x10001}) EXPECT_EQ(m.ForType(type).Get(), nullptr) << type;
+  EXPECT_NE(m.ForType(25).Get(), m.ForType(41).Get()) << "two codes of one class, two objects";
   EXPECT_NE(fake.Ui(41), nullptr);
 }
 
@@ -235,7 +246,6 @@ TEST(VkDeviceUIInterfaceManager, FallbackAnswersWithoutAnObject) {
   Ctx c(*fake.manager, MakeDevice("O", DeviceType::FrameControllerOutputOption));
   for (const CVkDevicePtr& device : std::vector<CVkDevicePtr>{noObject, pairWithoutActive, nullptr}) {
     for (const auto& f : Operations()) {
-      if (!device && std::string(f.op) == "CanOpenConsole") continue;  // its own rule, below
       SCOPED_TRACE(std::string(f.op) + (device ? " " + device->GetGUID() : " null"));
       EXPECT_EQ(f.call(c, device), f.fallback);
     }
@@ -261,9 +271,7 @@ TEST(VkDeviceUIInterfaceManager, RedundantBremtPairIsServedByItsActiveMember) {
   auto member = MakeDevice("M", DeviceType::EthernetDorrin);
   auto pair = MakeDevice("P", DeviceType::HADorrin);
   pair->activeMember = member;
-  CVkDevicePtr asked = pair;
-  EXPECT_EQ(fake.manager->GetUIInterface(asked), dorrin);
-  EXPECT_EQ(asked, member) << "the caller's device becomes the member";
+  EXPECT_EQ(fake.manager->For(pair).Get(), dorrin);
   EXPECT_EQ(&fake.manager->For(pair).Object(), dorrin);
   EXPECT_EQ(fake.manager->For(pair).Device(), member);
 
@@ -293,10 +301,15 @@ TEST(VkDeviceUIInterfaceManager, BatchModelOfDifferentTypesIsRefusedWithoutAskin
   FakeManager fake({DeviceType::FrameController, DeviceType::FrameControllerPower});
   auto controller = MakeDevice("A", DeviceType::FrameController);
   auto power = MakeDevice("B", DeviceType::FrameControllerPower);
-  EXPECT_FALSE(fake.manager->IsSameBatchConfigModel(controller, power));
+  auto same = [&](const CVkDevicePtr& a, const CVkDevicePtr& b) {
+    return fake.manager->ForBatchOf(a, b).Call(&CVkDeviceUIInterface::IsSameBatchConfigModel, b);
+  };
+  EXPECT_FALSE(same(controller, power));
+  EXPECT_FALSE(same(controller, nullptr));
+  EXPECT_FALSE(same(nullptr, controller));
   EXPECT_TRUE(fake.Ui(DeviceType::FrameController)->Calls().empty());
   EXPECT_TRUE(fake.Ui(DeviceType::FrameControllerPower)->Calls().empty());
-  EXPECT_TRUE(fake.manager->IsSameBatchConfigModel(controller, MakeDevice("C", DeviceType::FrameController)));
+  EXPECT_TRUE(same(controller, MakeDevice("C", DeviceType::FrameController)));
   EXPECT_EQ(fake.Ui(DeviceType::FrameController)->CallNames(), std::vector<std::string>{"IsSameBatchConfigModel"});
 }
 
@@ -305,25 +318,29 @@ TEST(VkDeviceUIInterfaceManager, ConsoleAndDownloadWithoutADevice) {
   FakeUIInterface* usb = fake.Ui(DeviceType::Dorrin);
   usb->answer = true;
 
-  EXPECT_TRUE(fake.manager->CanOpenConsole(nullptr));
-  EXPECT_TRUE(usb->Calls().empty()) << "no object is asked for a null device";
+  auto downloading = [](CVkDeviceUIInterfaceManager& m, const CVkDevicePtr& device) {
+    const DeviceUI served = m.ForSerialBox(device);
+    return served->IsDeviceDownloading(3, served.Device());
+  };
+  EXPECT_FALSE(fake.manager->For(nullptr).Get()) << "no object serves a null device";
 
-  EXPECT_TRUE(fake.manager->OpenNewConsole(nullptr));
+  EXPECT_TRUE(fake.manager->ForSerialBox(nullptr).Call(&CVkDeviceUIInterface::OpenNewConsole));
   EXPECT_EQ(usb->CallNames(), std::vector<std::string>{"OpenNewConsole"}) << "the USB Dorrin object opens it";
 
   usb->ClearCalls();
-  EXPECT_TRUE(fake.manager->IsDeviceDownloading(3, nullptr));
-  EXPECT_TRUE(fake.manager->IsDeviceDownloading(3, MakeDevice("C", DeviceType::FrameControllerOutputOption)));
+  EXPECT_TRUE(downloading(*fake.manager, nullptr));
+  EXPECT_TRUE(downloading(*fake.manager, MakeDevice("C", DeviceType::FrameControllerOutputOption)));
   EXPECT_EQ(usb->Calls().size(), 2u) << "a device without an object: the USB Dorrin object answers";
 
   auto ethernet = MakeDevice("E", DeviceType::EthernetDorrin);
   fake.Ui(DeviceType::EthernetDorrin)->answer = false;
-  EXPECT_FALSE(fake.manager->IsDeviceDownloading(3, ethernet));
+  EXPECT_FALSE(downloading(*fake.manager, ethernet));
   EXPECT_EQ(usb->Calls().size(), 2u);
 
   FakeManager noUsb({DeviceType::EthernetDorrin});
-  EXPECT_FALSE(noUsb.manager->IsDeviceDownloading(3, nullptr));
-  EXPECT_FALSE(noUsb.manager->OpenNewConsole(nullptr));
+  EXPECT_FALSE(downloading(*noUsb.manager, nullptr));
+  EXPECT_FALSE(noUsb.manager->ForSerialBox(nullptr).Call(&CVkDeviceUIInterface::OpenNewConsole));
+  EXPECT_FALSE(noUsb.manager->ForSerialBox(nullptr).Get());
 }
 
 TEST(VkDeviceUIInterfaceManager, ClearAllAlarmParaMapsReachesEveryObject) {
@@ -340,7 +357,7 @@ TEST(VkDeviceUIInterfaceManager, ForwardedCallsRunWithoutTheLock) {
   CVkDeviceUIInterfaceManager& m = *fake.manager;
   bool otherThreadGotIn = false;
   fake.Ui(DeviceType::Frame)->onCall = [&](const std::string&) {
-    auto lookup = std::async(std::launch::async, [&m] { return m.GetUIInterfaceByType(DeviceType::Frame); });
+    auto lookup = std::async(std::launch::async, [&m] { return m.ForType(DeviceType::Frame).Get(); });
     // A lock held across the call would hold the look-up until it ends.
     otherThreadGotIn = lookup.get() != nullptr;
   };
@@ -383,7 +400,7 @@ TEST(VkDeviceUIInterfaceManager, EachFamilyLogsTheEventsOfItsRow) {
   };
   CVkDeviceUIInterfaceManager program;
   for (const auto& c : cases) {
-    CVkDeviceUIInterface* ui = program.GetUIInterfaceByType(c.type);
+    CVkDeviceUIInterface* ui = program.ForType(c.type).Get();
     ASSERT_NE(ui, nullptr) << c.type;
     EXPECT_EQ(text(ui->Alarms()), c.row) << c.type;
   }

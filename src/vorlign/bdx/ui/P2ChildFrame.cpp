@@ -143,8 +143,8 @@ void CP2ChildFrame::closeEvent(QCloseEvent* e) {
     if (view_) view_->CheckForChangedData();
     CVkDevicePtr device = GetDevice();
     // A device without a UI interface has nothing that could refuse.
-    const bool mayClose = !device || !UIInterfaces().GetUIInterface(device) ||
-                          UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration);
+    const bool mayClose =
+        !device || UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration);
     if (!mayClose) {
       e->ignore();
       return;

@@ -10,7 +10,9 @@
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/core/VkException.h"
+#include "vorlign/core/DownloadDialog.h"
 #include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
+#include "vorlign/uiinterfaces/VkUSBBremtUIInterface.h"
 
 using VkSetting::BremtTransfer;
 
@@ -146,7 +148,10 @@ void CVkDlgDownloadDnSoftware::StartWorker() {
     host.showMessage = [self](const std::string& text) {
       platform::PostMessage(self, vkmsg::UM_DN_SHOW_MESSAGE, 0, 0, platform::MakePayload(text));
     };
-    host.releaseDialog = [device] { UIInterfaces().SetBremtDownloadDlg(nullptr, device); };
+    host.releaseDialog = [device] {
+      if (auto* usb = dynamic_cast<CVkUSBBremtUIInterface*>(UIInterfaces().ForSerialBox(device).Get()))
+        usb->SetDownloadDlg(nullptr, DOWNLOAD_NO_USB_PORT);
+    };
     runResult_ = transfer_->Execute(host);
     platform::PostMessage(self, vkmsg::WM_CLOSE);
   });

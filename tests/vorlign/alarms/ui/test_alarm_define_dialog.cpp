@@ -514,7 +514,7 @@ class TestAlarmDefineDialog : public QObject {
     CDlgAlarmDefine dialog(nullptr);
     KeyOn(dialog, SlotRow(dialog, 0, 0), Qt::Key_Right);
     std::shared_ptr<Card> card = CardOf(frameA_, 1);
-    CVkDeviceUIInterface* cards = CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(2);
+    CVkDeviceUIInterface* cards = CVkDeviceUIInterfaceManager::GetInstance()->ForType(2).Get();
     QVERIFY(cards != nullptr);
     std::atomic<bool> stop{false};
     std::atomic<int> judged{0};

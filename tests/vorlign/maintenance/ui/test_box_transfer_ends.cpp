@@ -159,8 +159,7 @@ class TestBoxTransferEnds : public QObject {
 
  private slots:
   void anEthernetBoxTransferEndsWithoutTheProgram() {
-    auto& ui =
-        dynamic_cast<CVkEthernetBremtUIInterface&>(*UIInterfaces().GetUIInterfaceByType(DeviceType::EthernetPalvey));
+    auto& ui = dynamic_cast<CVkEthernetBremtUIInterface&>(*UIInterfaces().ForType(DeviceType::EthernetPalvey).Get());
     ui.SetRestartWait([](const std::string&) { return true; }, [](std::chrono::milliseconds) {});
     ui.SetDiscoveryReset([](const CVkDevicePtr&) {});
     for (const boxends::Case& c : boxends::kCases) {

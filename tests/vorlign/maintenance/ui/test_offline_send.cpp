@@ -79,7 +79,7 @@ class TestOfflineSend : public QObject {
       return progress.result();
     });
     auto* offlineUi = dynamic_cast<CVkHASystemCtrlVTUIInterface*>(
-        CVkDeviceUIInterfaceManager::GetInstance()->GetUIInterfaceByType(DeviceType::HASystemControllerVT));
+        CVkDeviceUIInterfaceManager::GetInstance()->ForType(DeviceType::HASystemControllerVT).Get());
     QVERIFY(offlineUi);
     QVERIFY(offlineUi->SendConfigurationToController(offline));
 
