@@ -339,6 +339,12 @@ int CVkP2Controller::Disconnect() {
   VK_CATCH_RETURN("CVkP2Controller::Disconnect()", E_FAIL)
 }
 
+bool CVkP2Controller::IsStartedConnectionOpen() {
+  VK_TRY
+    return startUpEpoch_.load() == connectionEpoch_.load() && P2IsConnected() != 0;
+  VK_CATCH_RETURN("CVkP2Controller::IsStartedConnectionOpen()", false)
+}
+
 int CVkP2Controller::IsConnectionValid() {
   VK_TRY
     if (!GetProtocol()) return 0;

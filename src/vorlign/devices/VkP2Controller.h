@@ -192,6 +192,10 @@ class CVkP2Controller : public CVkP2Device {
   uint64_t GetPingAnswers() const { return pingAnswers_.load(); }
   // Changes with every connection made, so counts of an earlier one are told apart.
   uint64_t GetConnectionEpoch() const { return connectionEpoch_.load(); }
+  // The start-up ran to its end on the connection of the epoch given.
+  void NoteStartUpDone(uint64_t epoch) { startUpEpoch_ = epoch; }
+  // True while the connection the start-up last ran on is still open.
+  bool IsStartedConnectionOpen();
   void RequestNetParams();
   // The reply's payload (length bytes held; the rest reads as zero).
   void HandlePresentNetParams(const uint8_t* payload, size_t length);
@@ -270,6 +274,7 @@ class CVkP2Controller : public CVkP2Device {
   uint64_t pingsWritten_ = 0;
   std::atomic<uint64_t> pingAnswers_{0};
   std::atomic<uint64_t> connectionEpoch_{0};
+  std::atomic<uint64_t> startUpEpoch_{UINT64_MAX};  // none yet
   // Starts the counts of a new connection.
   void StartPingCount();
 

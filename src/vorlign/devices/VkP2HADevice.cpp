@@ -308,15 +308,22 @@ int CVkP2HADevice::UpdateMemberState(const ControllerPtr& member, bool newDevice
     while (CVkDevicePtr parent = root->GetParent()) root = parent;
 
     if (CVkP2Controller::IsWaitStopRequested()) return 0;
-    if (member->Connect() < 0) return 0;
-    // A stop that came while connecting or initialising: leave it offline.
-    if (CVkP2Controller::IsWaitStopRequested()) {
-      member->Disconnect();
-      return 0;
-    }
-    if (!member->InitializeController() || CVkP2Controller::IsWaitStopRequested()) {
-      member->Disconnect();
-      return 0;
+    // Marked offline while the connection its start-up ran on stayed open
+    // (an offline handled after the reconnection): connecting would keep that
+    // connection, so the member comes back without a second start-up on it.
+    if (!member->IsStartedConnectionOpen()) {
+      if (member->Connect() < 0) return 0;
+      const uint64_t connection = member->GetConnectionEpoch();
+      // A stop that came while connecting or initialising: leave it offline.
+      if (CVkP2Controller::IsWaitStopRequested()) {
+        member->Disconnect();
+        return 0;
+      }
+      if (!member->InitializeController() || CVkP2Controller::IsWaitStopRequested()) {
+        member->Disconnect();
+        return 0;
+      }
+      member->NoteStartUpDone(connection);
     }
     // The identity it reports against the one it announced.
     if (member->GetModelName() != member->GetSerialNumber()) {

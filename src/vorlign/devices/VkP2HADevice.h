@@ -50,6 +50,8 @@ class CVkP2HADevice : public CVkP2Device {
   // for a new pair. 1.
   virtual int ReconcilePair(const std::shared_ptr<CVkP2HADevice>& announced);
   // 1 when nothing was to be done or the member came online, 0 when it failed.
+  // The start-up runs once per connection: a member whose start-up ran on the
+  // connection still open comes online without another.
   virtual int UpdateMemberState(const ControllerPtr& member, bool newDevice);
   virtual int GetRedundancyKind() const { return 0; }
 

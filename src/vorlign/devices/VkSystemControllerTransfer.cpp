@@ -29,9 +29,10 @@
 
 namespace {
 
-// The largest configuration image of any variant: an announced size above it
-// is refused before anything is allocated.
-constexpr uint32_t kLargestImage = 4905376;
+// Deflate codes at most 258 bytes in two bits, so a block inflates to at most
+// 1032 times its length: an announced image larger than that cannot come out
+// of the block and is refused before anything is allocated.
+constexpr uint64_t kMostInflation = 1032;
 
 bool IsCompressedClass(int entityClass) { return entityClass == 4; }
 bool IsTransferClass(int entityClass) { return entityClass == 4 || entityClass == 9 || entityClass == 13; }
@@ -120,7 +121,7 @@ void CVkSystemController::HandleTransmitBulkConfig(const P2MessageHeader&, const
         return;
       }
       const uint32_t size = model->GetUnZippedSize();
-      if (size > kLargestImage) {
+      if (size > static_cast<uint64_t>(n) * kMostInflation) {
         EventLog("Upload Configuration Error: Errors during memory allocation.");
         FailUpload();
         return;

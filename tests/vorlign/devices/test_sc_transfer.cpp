@@ -2,16 +2,23 @@
 // 127.0.0.1 an uploaded second-version configuration lands in the model with
 // the controller's signature, a download sends the compressed block with its
 // size and CRC, and two downloads at once each send their own block; corrupt
-// uploads are refused; small controllers move the plain image.
+// uploads are refused; third-variant images larger than the other variants'
+// upload; small controllers move the plain image.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "LogText.h"
 #include "ScTransferTestSupport.h"
 #include "TestSupport.h"
+#include "UiThreadExecutor.h"
+#include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vorlign/devices/DeviceServices.h"
 
 using namespace sctest;
@@ -233,11 +240,14 @@ TEST(ScTransfer, CorruptUploadsAreRefusedAndLeaveTheModelAlone) {
       {"one byte more announced", sctx::InitPayload(size + 1, length, crc), block, 0},
       {"truncated block", sctx::InitPayload(size - 16, length, crc), truncated, 0},
       {"wrong CRC", sctx::InitPayload(size, length, crc ^ 1), block, 0},
-      {"image larger than any variant's", sctx::InitPayload(size, 4905377, crc), block, 0},
+      {"image larger than the block can inflate to", sctx::InitPayload(size, size * 1032 + 1, crc), block, 0},
+      {"image of 4 GiB", sctx::InitPayload(size, 0xFFFFFFFF, crc), block, 0},
+      {"image shorter than announced", sctx::InitPayload(size, length + 1, crc), block, 1},
       {"init without its words", PeerBytes(8, 0), block, 0},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
+    vktest::FreshLog();
     sctx::Rename(*model, "BEFORE");
     auto& c = *u.primary.controller;
     c.UploadDoneEvent().Reset();
@@ -255,9 +265,91 @@ TEST(ScTransfer, CorruptUploadsAreRefusedAndLeaveTheModelAlone) {
     EXPECT_TRUE(c.UploadDoneEvent().IsSet());
     EXPECT_EQ(c.IsUploadingConfigure(), 0);
     EXPECT_EQ(sctx::SystemNameOf(*model), k.result == 1 ? "UPLOADED" : "BEFORE");
+    if (std::string(k.name).starts_with("image larger") || std::string(k.name).starts_with("image of")) {
+      EXPECT_EQ(vktest::LogOccurrences("Upload Configuration Error: Errors during memory allocation."), 1u);
+    }
     if (k.result == 1) {
       EXPECT_EQ(c.GetTransferProgress(), 95);
     }
+  }
+}
+
+// A third-variant image grows with its pictures (305 bytes each) and touch
+// panels (542,300 bytes each) past the size of the first two variants' image;
+// such an upload lands in the model like any other.
+TEST(ScTransfer, ThirdVariantImagesLargerThanTheOtherVariantsUpload) {
+  vktest::UiThreadExecutor window;
+  vktest::MainFrameRecorder frame;
+  UnitPair u(4);
+  u.pair->CreateConfiguration(3);
+  vktest::Eventually([&] { return u.pair->GetConfiguration() != nullptr; });
+  auto model = u.pair->GetConfiguration();
+  ASSERT_TRUE(dynamic_cast<CSystemCtrlConfig_V3*>(model.get()));
+
+  auto onePanel = [](CSystemCtrlConfig_V3& cfg) {
+    auto list = std::make_unique<p2_com_data_key_list_data>();
+    list->id = 1;
+    std::strcpy(list->name, "TOUCH KEYS");
+    list->panelType = P2_PANEL_TAPFIELD72;
+    ASSERT_EQ(cfg.Config_Set_DataKeyListData(list.get()), 1);
+    p2_com_panel_data panel{};
+    panel.id = 5;
+    std::strcpy(panel.name, "TOUCH");
+    panel.panelType = P2_PANEL_TAPFIELD72;
+    panel.requesterCode = 1;
+    panel.dataKeyListId = 1;
+    ASSERT_EQ(cfg.Config_Set_PanelData(&panel), 1);
+  };
+  auto manyPictures = [](CSystemCtrlConfig_V3& cfg) {
+    for (uint16_t id = 1; id <= 200; ++id) {
+      p2_com_source_data src{};
+      src.id = src.number = id;
+      std::snprintf(src.name, sizeof src.name, "SOURCE %u", static_cast<unsigned>(id));
+      std::snprintf(src.nickName, sizeof src.nickName, "S%u", static_cast<unsigned>(id));
+      ASSERT_EQ(cfg.Config_Set_SrcData(&src), 1) << id;
+      p2_com_destination_data dest{};
+      dest.id = dest.number = id;
+      std::snprintf(dest.name, sizeof dest.name, "DESTINATION %u", static_cast<unsigned>(id));
+      std::snprintf(dest.nickName, sizeof dest.nickName, "D%u", static_cast<unsigned>(id));
+      ASSERT_EQ(cfg.Config_Set_DestData(&dest), 1) << id;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(CSystemCtrlConfig_V3&)> fill;
+    std::function<bool(CSCCommonCfg&)> holds;
+  } cases[] = {
+      {"one touch panel", onePanel,
+       [](CSCCommonCfg& m) {
+         const p2_com_panel_data* panel = m.Config_Get_Panel(5);
+         return panel != nullptr && panel->panelType == P2_PANEL_TAPFIELD72;
+       }},
+      {"200 sources and 200 destinations", manyPictures,
+       [](CSCCommonCfg& m) { return m.Config_Get_Source(200) != nullptr && m.Config_Get_Destination(200) != nullptr; }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    CSystemCtrlConfig_V3 source;
+    source.CopyFrom(model.get(), 1);
+    sctx::Rename(source, "LARGE");
+    k.fill(source);
+    if (HasFatalFailure()) return;
+    const auto image = sctx::ImageOf(source);
+    ASSERT_GT(image.size(), 4905376u) << "larger than the other variants' image";
+    const auto block = sctx::Compress(image);
+
+    sctx::Rename(*model, "BEFORE");
+    auto& c = *u.primary.controller;
+    c.UploadDoneEvent().Reset();
+    c.SetUploadingConfigure(1);
+    c.SetTransferResult(-1);
+    u.Deliver(SCMsg::InitBulkConfig, sctx::InitPayload(static_cast<uint32_t>(block.size()),
+                                                       static_cast<uint32_t>(image.size()), sctx::Crc(image)));
+    u.Deliver(SCMsg::TransmitBulkConfig, block);
+    EXPECT_EQ(c.GetTransferResult(), 1);
+    EXPECT_TRUE(c.UploadDoneEvent().IsSet());
+    EXPECT_EQ(sctx::SystemNameOf(*model), "LARGE");
+    EXPECT_TRUE(k.holds(*model));
   }
 }
 
