@@ -20,6 +20,7 @@
 // Reaches: CVkSystemController::FinishInitialization CVkSystemController::RunNextRequest
 // Reaches: CVkSystemController::HandleInitBulkConfig CVkSystemController::HandleTransmitBulkConfig
 // Reaches: CVkSystemController::HandlePresentSubInfo CVkHASystemcontroller::InstallConfiguration
+// Reaches: CSCCommonCfg::SavetoFile
 // Fuzz options: -max_len=16384
 #include <zlib.h>
 
@@ -140,7 +141,7 @@ void DeliverUpload(CountingProtocol& protocol, bool compressed, std::string_view
   const uint32_t length = (static_cast<uint32_t>(in.Word()) << 16 | in.Word()) % (kLargestImage + 1);
   std::vector<uint8_t> image(length, 0);
   const std::string_view start = in.Take(length);
-  std::memcpy(image.data(), start.data(), start.size());
+  if (!start.empty()) std::memcpy(image.data(), start.data(), start.size());
   std::vector<uint8_t> block = image;
   if (compressed) {
     uLongf zipped = compressBound(static_cast<uLong>(image.size()));
