@@ -130,8 +130,9 @@ void DeliverFrame(CountingProtocol& protocol, uint32_t type, const uint8_t* payl
   protocol.Deliver(frame);
 }
 
-// The largest image a controller sends.
-constexpr uint32_t kLargestImage = 4905376;
+// Above any image a controller sends (third-variant images with touch
+// panels pass the 4.9 MB of the older variants).
+constexpr uint32_t kLargestImage = 16 * 1024 * 1024;
 
 // A whole upload of the image (its length, then its first bytes) as the
 // controller sends it: Init bulk config with the sizes and the CRC, then the
