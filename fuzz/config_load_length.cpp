@@ -11,6 +11,7 @@
 // Reaches: CSCCommonCfg::CopyFrom
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
