@@ -4,6 +4,8 @@
 // another variant. A converted model must store and load back unchanged.
 // After the first byte (the choices) come the sections and limits of every
 // model (vkfuzz::kShapeSize bytes, as config_load reads them), then the file.
+// Reaches: CSystemCtrlConfig_V2::ConvertFromOldVersion CSCCommonCfg::IsDuplciatedComponent
+// Reaches: CSCCommonCfg::Config_Delete_Component CSCCommonCfg::CopyFrom
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -63,11 +63,15 @@ inline platform::QueueTarget& DroppingMainFrame() {
 }
 
 // Delivers the rest of the input as messages {type u16, payload length u16, payload}.
-inline void DeliverMessages(Input& in, SilentProtocol& protocol) {
+// A target may take some messages itself (its own steps between messages):
+// step gets each first and returns true for those it took.
+inline void DeliverMessages(Input& in, SilentProtocol& protocol,
+                            const std::function<bool(uint16_t type, std::string_view payload)>& step = {}) {
   std::vector<uint8_t> frame;
   while (in.Size() >= 4) {
     const uint16_t type = in.Word();
     const std::string_view payload = in.Take(in.Word());
+    if (step && step(type, payload)) continue;
     frame.assign(P2_HEADER_SIZE, 0);
     platform::PutBE32(frame.data(), type);
     platform::PutBE32(frame.data() + 4, static_cast<uint32_t>(payload.size()));
