@@ -524,12 +524,37 @@ void ReportControl::SetFocusedRecord(ReportRecord* record) {
 }
 
 int ReportControl::GetTopRowIndex() const {
+  // A hidden view lays out nothing: what lies under its corner is not what
+  // the user saw.
+  if (hiddenTop_ >= 0) return hiddenTop_;
   const ReportRecord* top = RecordOf(indexAt(QPoint(1, 1)));
   return top ? std::max(GetRowIndex(top), 0) : 0;
 }
 
 void ReportControl::SetTopRow(int row) {
+  if (hiddenTop_ >= 0) {
+    hiddenTop_ = std::max(row, 0);
+    return;
+  }
   if (ReportRecord* record = GetRowRecord(row)) scrollTo(IndexOf(record, 0), QAbstractItemView::PositionAtTop);
+}
+
+void ReportControl::hideEvent(QHideEvent* e) {
+  // Still laid out as the user last saw it.
+  if (hiddenTop_ < 0) hiddenTop_ = GetTopRowIndex();
+  QTreeView::hideEvent(e);
+}
+
+void ReportControl::showEvent(QShowEvent* e) {
+  // After the view's own scroll to its current row on showing.
+  QTreeView::showEvent(e);
+  const int top = hiddenTop_;
+  hiddenTop_ = -1;
+  if (top < 0) return;
+  if (top == 0)
+    scrollToTop();
+  else
+    SetTopRow(top);
 }
 
 bool ReportControl::EditItem(ReportRecord* record, int columnIndex) {

@@ -79,6 +79,8 @@ class ReportControl : public QTreeView {
   void ClearSelection();
   ReportRecord* GetFocusedRecord() const;
   void SetFocusedRecord(ReportRecord* record);
+  // The row at the top of the view. A hidden view keeps the top row it had
+  // when it was hidden, as SetTopRow moves it, and shows it again.
   int GetTopRowIndex() const;
   void SetTopRow(int row);
   // Starts the in-place edit of one cell; false when it cannot be edited.
@@ -130,6 +132,8 @@ class ReportControl : public QTreeView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   class Model;
@@ -173,6 +177,8 @@ class ReportControl : public QTreeView {
   int updateDepth_ = 0;
   bool applyingColumns_ = false;
   bool expandingByCode_ = false;
+  // The top row while hidden; -1 while shown.
+  int hiddenTop_ = -1;
   bool destroying_ = false;
   int minimumRowHeight_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "vkdialog/VkModelessMsg.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
-CVkModelessMsg::CVkModelessMsg() : vkui::DialogBase(kTemplateId, nullptr) {
+CVkModelessMsg::CVkModelessMsg(QWidget* owner, const QString& message, const QString& caption)
+    : vkui::DialogBase(kTemplateId, owner) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QStringLiteral("Prompt"));
@@ -17,6 +19,9 @@ CVkModelessMsg::CVkModelessMsg() : vkui::DialogBase(kTemplateId, nullptr) {
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text->setGeometry(MapDialogRect(QRect(23, 15, 161, 16)));
+  text->setText(message);
+  FitText(*text);
+  if (!caption.isNull()) setWindowTitle(caption);
 }
 
 // A text longer than the template's line wraps, and the box grows below it
@@ -33,12 +38,17 @@ CVkModelessMsg::~CVkModelessMsg() = default;
 
 CVkModelessMsg* CVkModelessMsg::ShowModelessMessage(const QString& text, const QString& caption) {
   if (text.isNull()) return nullptr;
-  auto* box = new CVkModelessMsg;
-  if (auto* label = box->findControl<QLabel>(kTextId)) {
-    label->setText(text);
-    box->FitText(*label);
-  }
-  if (!caption.isNull()) box->setWindowTitle(caption);
+  auto* box = new CVkModelessMsg(nullptr, text, caption);
+  box->show();
+  return box;
+}
+
+CVkModelessMsg* CVkModelessMsg::ShowMessageOver(QWidget* owner, const QString& text, const QString& caption) {
+  if (text.isNull()) return nullptr;
+  auto* box = new CVkModelessMsg(owner, text, caption);
+  // A modal window blocks every window shown after it that is not its own:
+  // the box would lie behind it and take no click until it closed.
+  if (QApplication::activeModalWidget()) box->setWindowModality(Qt::ApplicationModal);
   box->show();
   return box;
 }

@@ -1,6 +1,10 @@
 #include "vorlign/controls/VkDefaultInfoCtrl.h"
 
+#include <memory>
+#include <string>
+
 #include "vorlign/core/VkException.h"
+#include "vorlign/devices/VkSlot.h"
 
 namespace VkControl {
 
@@ -14,8 +18,11 @@ void CVkDefaultInfoCtrl::InitControl() {
   VK_TRY
     if (!m_pDevice) return;
     const auto q = [](const std::string& text) { return QString::fromStdString(text); };
-    InitDlgItems(q(CVkDevice::GetTypeName(m_pDevice->GetDeviceType())), q(m_pDevice->GetAlias()),
-                 q(m_pDevice->GetIPAddress()), q(m_pDevice->GetBDXPath()));
+    // A card has no address of its own: it is reached at its frame's, in its slot.
+    const auto slot = std::dynamic_pointer_cast<CVkSlot>(m_pDevice);
+    const std::string address = slot ? slot->GetDisplayName() : m_pDevice->GetIPAddress();
+    InitDlgItems(q(CVkDevice::GetTypeName(m_pDevice->GetDeviceType())), q(m_pDevice->GetAlias()), q(address),
+                 q(m_pDevice->GetBDXPath()));
     UpdateData(false);
   VK_CATCH_VOID("CVkDefaultInfoCtrl::InitControl()")
 }

@@ -314,6 +314,9 @@ std::string CVkFrame::GetBDXType() const {
 
 std::shared_ptr<VkBDXData::CVkBDXPane> CVkFrame::GetBDXPane() {
   VK_TRY
+    // The default description, loaded when the card's own is missing, is the
+    // frame's own, as a card keeps its own.
+    if (HasBDXPane()) return CVkWenPDevice::GetBDXPane();
     auto card = GetFrameSlot();
     return card ? card->GetBDXPane() : nullptr;
   VK_CATCH_RETURN("CVkFrame::GetBDXPane()", nullptr)

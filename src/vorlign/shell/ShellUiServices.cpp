@@ -1,14 +1,18 @@
 #include "vorlign/shell/ShellUiServices.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <deque>
+#include <string>
 
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ThreadHandover.h"
@@ -18,6 +22,29 @@
 #include "vorlign/shell/DlgSelectSerialPort.h"
 #include "vorlign/shell/DlgYesNoPrompt.h"
 #include "vorlign/shell/ShellDialogLayout.h"
+
+namespace shelluiservices {
+
+constexpr unsigned kButtonMask = 0xF;
+
+struct HeldBox {
+  std::string text;
+  std::string caption;
+  unsigned type = 0;
+};
+
+// One queue for the program, whichever services object raised the box.
+struct HeldBoxes {
+  std::deque<HeldBox> boxes;
+  bool showing = false;
+};
+
+HeldBoxes& Held() {
+  static HeldBoxes held;
+  return held;
+}
+
+}  // namespace shelluiservices
 
 namespace {
 
@@ -101,10 +128,56 @@ QString CShellUiServices::ToQtFilter(const std::string& filter) {
 int CShellUiServices::MessageBox(const std::string& text, const std::string& caption, unsigned type) {
   int answer = IDCANCEL;
   RunOnGuiThread([&] {
-    answer = vkui::Modal().MessageBox(QApplication::activeWindow(), QString::fromStdString(text),
-                                      QString::fromStdString(caption), type);
+    // A box opened inside another box's event loop would lie on top of it:
+    // the user would read what came later first. A box that only informs
+    // waits its turn; a question cannot, its caller needs the answer.
+    shelluiservices::HeldBoxes& held = shelluiservices::Held();
+    if ((type & shelluiservices::kButtonMask) == MB_OK && (!held.boxes.empty() || OpenBox())) {
+      held.boxes.push_back({text, caption, type});
+      ShowHeldBoxes();
+      answer = IDOK;
+      return;
+    }
+    answer = ShowBox(text, caption, type);
   });
   return answer;
+}
+
+size_t CShellUiServices::GetHeldBoxCount() { return shelluiservices::Held().boxes.size(); }
+
+QMessageBox* CShellUiServices::OpenBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+int CShellUiServices::ShowBox(const std::string& text, const std::string& caption, unsigned type) {
+  return vkui::Modal().MessageBox(QApplication::activeWindow(), QString::fromStdString(text),
+                                  QString::fromStdString(caption), type);
+}
+
+void CShellUiServices::ShowHeldBoxes() {
+  shelluiservices::HeldBoxes& held = shelluiservices::Held();
+  // Boxes held while a held box is shown follow it from this loop.
+  if (held.showing) return;
+  while (!held.boxes.empty()) {
+    if (QMessageBox* open = OpenBox()) {
+      ShowHeldBoxesAfter(open);
+      return;
+    }
+    const shelluiservices::HeldBox box = held.boxes.front();
+    held.boxes.pop_front();
+    held.showing = true;
+    ShowBox(box.text, box.caption, box.type);
+    held.showing = false;
+  }
+}
+
+void CShellUiServices::ShowHeldBoxesAfter(QMessageBox* open) {
+  // Once the open box's own event loop has ended.
+  const auto next = [] { vkui::InvokeQueued(qApp, &CShellUiServices::ShowHeldBoxes); };
+  QObject::connect(open, &QDialog::finished, qApp, next);
+  QObject::connect(open, &QObject::destroyed, qApp, next);
 }
 
 int CShellUiServices::YesNoPrompt(const std::string& question, const std::string& caption) {

@@ -4,10 +4,12 @@
 // another thread is handed to the GUI thread and waited for.
 #include <QObject>
 #include <memory>
+#include <string>
 
 #include "vorlign/core/UiServices.h"
 
 class QFileDialog;
+class QMessageBox;
 
 class CShellUiServices : public QObject, public IUiServices {
   Q_OBJECT
@@ -15,7 +17,12 @@ class CShellUiServices : public QObject, public IUiServices {
   CShellUiServices();
   ~CShellUiServices() override;
 
+  // An OK-only box asked for while another box is open is held and shown
+  // once that box (and every box held before it) is answered: the answer is
+  // IDOK at once. Any other box is shown at once.
   int MessageBox(const std::string& text, const std::string& caption, unsigned type) override;
+  // The boxes held, for the whole program (GUI thread).
+  static size_t GetHeldBoxCount();
   bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
                       std::string& chosen) override;
   bool SaveFileDialog(const std::string& title, const std::string& filter, const std::string& initialPath,
@@ -41,4 +48,12 @@ class CShellUiServices : public QObject, public IUiServices {
   // Runs work on the GUI thread: inline there, else queued and waited for.
   static void RunOnGuiThread(const std::function<void()>& work);
   static bool IsGuiThread();
+
+ private:
+  // A message box on the screen that waits for its answer; null when none is.
+  static QMessageBox* OpenBox();
+  static int ShowBox(const std::string& text, const std::string& caption, unsigned type);
+  // Shows the held boxes in turn, waiting for any box that is open.
+  static void ShowHeldBoxes();
+  static void ShowHeldBoxesAfter(QMessageBox* open);
 };

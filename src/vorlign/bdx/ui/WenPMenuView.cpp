@@ -21,6 +21,7 @@
 #include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/bdx/VkMultiParaDefine.h"
 #include "vorlign/controls/VkControl.h"
+#include "vorlign/controls/VkP2ControlFactory.h"
 #include "vorlign/bdx/ui/VkStaticEx.h"
 #include "vorlign/bdx/ui/VkTabCtrl.h"
 #include "vorlign/bdx/ui/VkWenPControlFactroy.h"
@@ -138,15 +139,31 @@ CWenPMenuView::ParaSet CWenPMenuView::GetParaSet() const {
 
 // --- controls -----------------------------------------------------------------------------------
 
-QPoint CWenPMenuView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget*, int x, int y, bool enabled) {
+QPoint CWenPMenuView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget* parent, int x, int y, bool enabled) {
   VK_TRY
+    if (define && define->GetType() == kDefaultInfoType) return CreateDefaultInfo(define, parent, x, y, enabled);
     return CVkWenPControlFactroy::CreateControl(define, this, namedControls_, controls_, x, y, enabled, {});
   VK_CATCH_RETURN("CWenPMenuView::CreateControl()", QPoint(x, y))
 }
 
-QPoint CWenPMenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget*, int x, int y, bool enabled,
+QPoint CWenPMenuView::CreateDefaultInfo(VkBDXData::CVkControlDefine* define, QWidget* parent, int x, int y,
+                                        bool enabled) {
+  // The page a device gets when its own description is missing: the same
+  // information page a P2 device view shows, filling the view.
+  define->SetPosition(x, y);
+  if (namedControls_.count(define->GetControlID()) == 0 &&
+      !CVkP2ControlFactory::CreateControl(parent, enabled, define, device_, namedControls_, controls_))
+    return {x, y};
+  StretchControls();
+  return {x + define->GetWidth(), y + define->GetHeight()};
+}
+
+QPoint CWenPMenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget* parent, int x, int y, bool enabled,
                                      bool show, const std::string& filter) {
   VK_TRY
+    // The information page shows nothing that changes.
+    if (define && define->GetType() == kDefaultInfoType)
+      return show ? CreateDefaultInfo(define, parent, x, y, enabled) : QPoint(x, y);
     return CVkWenPControlFactroy::RefreshControl(define, this, namedControls_, controls_, x, y, enabled, show, filter);
   VK_CATCH_RETURN("CWenPMenuView::RefreshControl()", QPoint(x, y))
 }

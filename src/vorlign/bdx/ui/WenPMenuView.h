@@ -10,6 +10,7 @@
 // never touch a widget and never wait for the UI thread: everything they
 // report is posted. The view joins every thread it started.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,10 @@ class CWenPMenuView : public CVkMenuView {
     CWenPMenuView* view = nullptr;
     std::string code;
   };
+
+  // The control type of the information page of a device without its
+  // description (the only control of the default description).
+  static constexpr uint32_t kDefaultInfoType = 118;
 
   explicit CWenPMenuView(QWidget* parent = nullptr);
   ~CWenPMenuView() override;
@@ -112,6 +117,8 @@ class CWenPMenuView : public CVkMenuView {
   void childEvent(QChildEvent* e) override;
 
  private:
+  // Places the information page (kDefaultInfoType) once; refreshes move it.
+  QPoint CreateDefaultInfo(VkBDXData::CVkControlDefine* define, QWidget* parent, int x, int y, bool enabled);
   // Starts a loader thread and logs its start with the line's label.
   void StartLoader(const char* name, std::function<void()> body);
   // Joins the loaders that have ended.

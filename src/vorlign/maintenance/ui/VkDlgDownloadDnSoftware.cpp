@@ -172,8 +172,11 @@ platform::LRESULT CVkDlgDownloadDnSoftware::OnMessage(platform::Message& m) {
           transfer_->Feed(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
         return 0;
       case vkmsg::UM_DN_SHOW_MESSAGE:
+        // Over the window the transfer was started from: this dialog closes
+        // right after and takes its own windows with it.
         if (const std::string* text = m.PayloadAs<std::string>())
-          CVkModelessMsg::ShowModelessMessage(QString::fromStdString(*text));
+          CVkModelessMsg::ShowMessageOver(parentWidget() ? parentWidget()->window() : nullptr,
+                                          QString::fromStdString(*text));
         return 0;
       case vkmsg::WM_CLOSE:
         Finish();
