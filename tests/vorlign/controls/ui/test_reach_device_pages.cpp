@@ -4,7 +4,7 @@
 // visible enabled control of the main frame is the widget under its own
 // centre, no two controls overlap, and no visible label's text is cut. The
 // system controller's pages for both configuration variants and the third
-// model; the frame's, a card's and the audio systems' pages.
+// model; the frame's, its cards' and the audio systems' pages.
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "AudioShellSupport.h"
 #include "ConfigPageShell.h"
 #include "FrameHostSupport.h"
+#include "IOCardHostSupport.h"
 #include "OrvikHostSupport.h"
 #include "OrvikSAHostSupport.h"
 #include "ReachCheck.h"
@@ -138,6 +139,32 @@ class ReachDevicePagesTest : public QObject {
       QVERIFY(view);
       test_reach_device_pages::WalkPages(rig.frame.get(), *view, QString::fromStdString(device->GetAlias()), walk);
       rig.frame->DestroyDeviceFrame(device);
+    }
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    Verify(walk);
+  }
+
+  void cardPages() {
+    vktest::ScriptedUiServices services;
+    vktest::ScopedUiServices servicesScope{services};
+    iohost::IOFrame f;
+    QVERIFY(f.Start());
+    CP2ChildFrame::RegisterTemplate();
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->resize(1280, 800);
+    rig.frame->show();
+    test_reach_device_pages::Walk walk;
+    const std::vector<std::pair<const char*, CVkDevicePtr>> cards = {{"input card", f.pair->GetInputCard(1)},
+                                                                     {"output card", f.pair->GetOutputCard(1)}};
+    for (const auto& [name, card] : cards) {
+      QVERIFY2(card, name);
+      QVERIFY2(rig.frame->LoadDevice(card, true, -1), name);
+      auto* view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(card));
+      QVERIFY2(view, name);
+      test_reach_device_pages::WalkPages(rig.frame.get(), *view, name, walk);
+      rig.frame->DestroyDeviceFrame(card);
     }
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);

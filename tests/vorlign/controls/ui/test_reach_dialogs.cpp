@@ -63,7 +63,15 @@
 #include "tellan/DlgOutputStatusSFP.h"
 #include "tellan/DlgPowerStatus.h"
 #include "tellan/DlgPowerSupplyReport.h"
+#include "vorlign/UserAccounts/UserAccount.h"
+#include "vorlign/UserAccounts/ui/ChangePasswordDialog.h"
+#include "vorlign/UserAccounts/ui/CreateAccountDialog.h"
+#include "vorlign/UserAccounts/ui/DeleteAccountDialog.h"
 #include "vorlign/UserAccounts/ui/DlgBannerText.h"
+#include "vorlign/UserAccounts/ui/LoginAlarmDlg.h"
+#include "vorlign/UserAccounts/ui/LoginDialog.h"
+#include "vorlign/UserAccounts/ui/UnlockAccountDialog.h"
+#include "vorlign/UserAccounts/ui/UserAccountManager.h"
 #include "vorlign/UserAccounts/ui/DlgTimeoutSetting.h"
 #include "vorlign/alarms/ui/DlgAlarmDefine.h"
 #include "vorlign/alarms/ui/DlgSysAlarmDefine.h"
@@ -141,6 +149,16 @@ struct OutputStatus : CDlgOutputStatus {
   using CDlgOutputStatus::InitData;
   using CDlgOutputStatus::InitSignalReport;
 };
+
+// An account dialog on an account list of its own.
+template <class Dialog, class... Args>
+Make Accounts(Args... args) {
+  return [args...] {
+    auto manager = std::make_shared<CUserAccountManager>();
+    auto d = std::make_shared<Dialog>(manager.get(), args...);
+    return Shown{std::make_shared<std::pair<decltype(manager), decltype(d)>>(manager, d), d.get()};
+  };
+}
 
 struct Case {
   const char* name;
@@ -269,6 +287,23 @@ std::vector<Case> Cases() {
        }},
       {"network configuration", Built<NetworkCfg::CDlgNetworkCfg>()},
       {"network subnet", Built<NetworkCfg::CDlgNetworkSubnet>()},
+      {"account login", Accounts<CLoginDialog>(false)},
+      {"account login after a time-out", Accounts<CLoginDialog>(true)},
+      {"create account", Accounts<CCreateAccountDialog>()},
+      {"delete account", Accounts<CDeleteAccountDialog>()},
+      {"unlock account", Accounts<CUnlockAccountDialog>()},
+      {"account change password",
+       [] {
+         auto manager = std::make_shared<CUserAccountManager>();
+         auto d = std::make_shared<CChangePasswordDialog>("anna", manager.get(), 0);
+         return Shown{std::make_shared<std::pair<decltype(manager), decltype(d)>>(manager, d), d.get()};
+       }},
+      {"login summary",
+       [] {
+         auto account = std::make_shared<CUserAccount>("anna", "pw", false, false);
+         auto d = std::make_shared<CLoginAlarmDlg>(*account, 5);
+         return Shown{std::make_shared<std::pair<decltype(account), decltype(d)>>(account, d), d.get()};
+       }},
       {"banner text", Built<CDlgBannerText>()},
       {"time-out setting", Built<CDlgTimeoutSetting>()},
       {"alarm define", Built<VkAlarm::CDlgAlarmDefine>()},
