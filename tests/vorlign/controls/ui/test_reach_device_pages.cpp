@@ -4,7 +4,8 @@
 // visible enabled control of the main frame is the widget under its own
 // centre, no two controls overlap, and no visible label's text is cut. The
 // system controller's pages for both configuration variants and the third
-// model; the frame's, its cards' and the audio systems' pages.
+// model; the frame's, its cards', a small-scale chassis's, a panel
+// network's and the audio systems' pages.
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include "../../../corvane/SysParamFixtures.h"
 #include "AudioShellSupport.h"
 #include "ConfigPageShell.h"
+#include "DrelmHostSupport.h"
+#include "SSSCHostSupport.h"
+#include "vorlign/devices/VkSSSC.h"
 #include "FrameHostSupport.h"
 #include "IOCardHostSupport.h"
 #include "OrvikHostSupport.h"
@@ -72,6 +76,66 @@ void WalkPages(QWidget* main, CP2ChildFrame& view, const QString& device, Walk& 
       if (seen.insert(f).second) walk.controls << f;
     for (const QString& f : found.labels)
       if (seen.insert(f).second) walk.labels << f;
+  }
+}
+
+// Sub-entity 1's status (id at 0): one good power supply (status word at 5),
+// one failed fan (151), one good rail (88), temperature word 0x00A5 at 221.
+vktest::PeerBytes SubStatus() {
+  vktest::PeerBytes r(259, 0);
+  r[1] = 1;
+  r[2] = 1;
+  r[88] = 0x80;
+  r[3] = 1;
+  r[5] = 0x80;
+  r[148] = 1;
+  r[222] = 0xA5;
+  return r;
+}
+
+// A small-scale chassis with its controller pair (class 13): one active unit
+// on a scripted controller, 64 x 32, its sub-entity status reported.
+struct Chassis {
+  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("MELKO", {{26, 0x0103}}))};
+  std::shared_ptr<CVkSSSC> chassis = std::make_shared<CVkSSSC>();
+  std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();
+  std::shared_ptr<CVkSystemController> member = std::make_shared<CVkSystemController>();
+
+  bool Start() {
+    pair->SetEntityClass(13);
+    p2_announce_data record = sctest::ScRecord(13, "SS-1", sctest::kPrimary | sctest::kActive);
+    record.bytes[79] = 64;
+    record.bytes[81] = 32;
+    member->SetEntityRecord(record);
+    member->AttachProtocol(nullptr, "10.0.0.5");
+    vktest::RedirectTransport(*member, device.Port());
+    member->SetDiscovered(true);
+    pair->AddChildDevice(member);
+    chassis->AddChildDevice(pair);
+    chassis->SetIPAddress("10.0.0.5");
+    if (member->Connect() != 0) return false;
+    member->SetActive(true);
+    pair->SetActive(true);
+    chassis->SetActive(true);
+    pair->CreateConfiguration(5);
+    const vktest::PeerBytes status = SubStatus();
+    const auto report = P2Message::Create(P2Msg::PresentSubentityStat, status.data(), status.size());
+    member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(report->Data()));
+    return true;
+  }
+  ~Chassis() { member->Disconnect(); }
+};
+
+// Opens each device in the main frame in turn and walks its pages.
+void WalkDevices(shelltest::FrameRig& rig, const std::vector<std::pair<const char*, CVkDevicePtr>>& devices,
+                 Walk& walk) {
+  for (const auto& [name, device] : devices) {
+    QVERIFY2(device, name);
+    QVERIFY2(rig.frame->LoadDevice(device, true, -1), name);
+    auto* view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(device));
+    QVERIFY2(view, name);
+    WalkPages(rig.frame.get(), *view, name, walk);
+    rig.frame->DestroyDeviceFrame(device);
   }
 }
 
@@ -168,6 +232,31 @@ class ReachDevicePagesTest : public QObject {
     }
     rig.frame.reset();
     CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    Verify(walk);
+  }
+
+  void chassisAndPanelNetworkPages() {
+    // The pair's configuration pages ask to load the configuration: not now.
+    vkui::ModalRecorder kitBoxes;
+    vktest::ScriptedUiServices services;
+    vktest::ScopedUiServices servicesScope{services};
+    test_reach_device_pages::Chassis c;
+    QVERIFY(c.Start());
+    drelmhost::Unit unit;
+    std::shared_ptr<CVkDrelm> drelm = unit.Connect();
+    QVERIFY(drelm && drelm->FetchPanelNetworkData());
+    drelm->SetActive(true);
+    CP2ChildFrame::RegisterTemplate();
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->resize(1280, 800);
+    rig.frame->show();
+    test_reach_device_pages::Walk walk;
+    test_reach_device_pages::WalkDevices(
+        rig, {{"chassis", c.chassis}, {"chassis pair", c.pair}, {"panel network", drelm}}, walk);
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    drelm->DeleteProtocol();
     Verify(walk);
   }
 
