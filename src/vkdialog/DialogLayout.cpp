@@ -8,10 +8,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <vector>
 
 #include "vkdialog/DialogBase.h"
 
 namespace vkui {
+
+namespace dialoglayout {
+// Marks the group boxes placed as frames of a template.
+constexpr char kFrameProperty[] = "vkTemplateFrame";
+}  // namespace dialoglayout
 
 QString DegreesCelsius() { return QString::fromUtf8(kDegreesCelsiusUtf8); }
 
@@ -68,7 +74,21 @@ QLineEdit* AddPasswordEdit(DialogBase& dialog, int id, const QRect& dlu) {
 
 QGroupBox* AddGroup(DialogBase& dialog, int id, const QString& caption, const QRect& dlu) {
   auto* group = PlaceAt(dialog, new QGroupBox(caption, &dialog), id, dlu);
-  group->lower();
+  group->setProperty(dialoglayout::kFrameProperty, true);
+  // Frames lie behind every other control; among themselves the larger lies
+  // lower, so a frame inside another (added before or after it) and what it
+  // holds stay above it and take their clicks.
+  // Children are listed lowest first; taken highest first, so that among
+  // frames of one size the one above stays above.
+  std::vector<QGroupBox*> frames;
+  const QObjectList& children = dialog.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (auto* frame = qobject_cast<QGroupBox*>(*it); frame && frame->property(dialoglayout::kFrameProperty).toBool())
+      frames.push_back(frame);
+  const auto area = [](const QWidget* w) { return static_cast<long long>(w->width()) * w->height(); };
+  std::stable_sort(frames.begin(), frames.end(),
+                   [&](const QGroupBox* a, const QGroupBox* b) { return area(a) < area(b); });
+  for (QGroupBox* frame : frames) frame->lower();
   return group;
 }
 

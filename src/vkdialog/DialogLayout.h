@@ -49,7 +49,7 @@ QLineEdit* AddReadOnlyEdit(DialogBase& dialog, int id, const QRect& dlu, QWidget
 QLineEdit* AddDigitsEdit(DialogBase& dialog, int id, const QRect& dlu);
 // An edit that hides what is typed.
 QLineEdit* AddPasswordEdit(DialogBase& dialog, int id, const QRect& dlu);
-// A frame behind the controls it holds.
+// A frame behind the controls it holds, and above each larger frame.
 QGroupBox* AddGroup(DialogBase& dialog, int id, const QString& caption, const QRect& dlu);
 // A button that Enter does not press while it has the focus.
 QPushButton* AddButton(DialogBase& dialog, int id, const QString& caption, const QRect& dlu, QWidget* parent = nullptr);

@@ -87,6 +87,40 @@ class TestDialogLayout : public QObject {
     QCOMPARE(dialog.children().indexOf(group) < dialog.children().indexOf(before), true);
   }
 
+  // Frames inside frames, added outer first or inner first: a click on a
+  // control held by an inner frame, or lying on the dialog inside both,
+  // reaches the control.
+  void aFrameInsideAnotherLiesAboveIt_data() {
+    QTest::addColumn<bool>("outerFirst");
+    QTest::newRow("outer first") << true;
+    QTest::newRow("inner first") << false;
+  }
+
+  void aFrameInsideAnotherLiesAboveIt() {
+    QFETCH(bool, outerFirst);
+    LayoutDialog dialog;
+    dialog.resize(dialog.MapDialogSize(QSize(220, 120)));
+    const QRect outerRect(5, 5, 200, 100), innerRect(10, 18, 180, 40), lowerRect(10, 62, 180, 36);
+    QGroupBox* outer = nullptr;
+    QGroupBox* inner = nullptr;
+    QGroupBox* lower = nullptr;
+    if (outerFirst) outer = vkui::AddGroup(dialog, 1, QStringLiteral("Outer"), outerRect);
+    inner = vkui::AddGroup(dialog, 2, QStringLiteral("Inner"), innerRect);
+    QLineEdit* held = vkui::AddEdit(dialog, 3, QRect(10, 14, 80, 14), inner);
+    QPushButton* loose = vkui::AddButton(dialog, 4, QStringLiteral("Loose"), QRect(20, 70, 60, 14));
+    lower = vkui::AddGroup(dialog, 5, QStringLiteral("Lower"), lowerRect);
+    if (!outerFirst) outer = vkui::AddGroup(dialog, 1, QStringLiteral("Outer"), outerRect);
+    dialog.show();
+    for (QWidget* control : {static_cast<QWidget*>(held), static_cast<QWidget*>(loose)}) {
+      QWidget* hit = dialog.childAt(control->mapTo(&dialog, control->rect().center()));
+      QVERIFY2(hit == control || control->isAncestorOf(hit), qPrintable(hit ? hit->objectName() : "nothing"));
+    }
+    // The outer frame still shows where nothing lies over it.
+    QCOMPARE(dialog.childAt(outer->geometry().topLeft() + QPoint(2, outer->height() / 2)), outer);
+    QCOMPARE(dialog.childAt(inner->geometry().topLeft() + QPoint(2, 2)), inner);
+    QCOMPARE(dialog.childAt(lower->geometry().bottomRight() - QPoint(2, 2)), lower);
+  }
+
   void okIsTheDefaultAndCancelCloses() {
     LayoutDialog dialog;
     vkui::AddOkCancel(dialog, QRect(10, 50, 50, 14), QRect(70, 50, 50, 14));

@@ -614,8 +614,14 @@ void CDlgMatrixPreset::OnSize() {
   place(IDC_TAKE_ALL, 3 * w + 80, b, w);
   place(IDC_TAKE_SELECTED, 3 * w + 80, b + h + 20, w);
   place(IDC_TAKE_LABEL, 3 * w + 80, b - 1 - h, w);
-  if (m_chkOverride) m_chkOverride->setGeometry(4 * w + 100, b, m_chkOverride->width(), h);
   place(IDC_SAVE, clientW - 20 - w, b, w);
+  // The check box takes the width of its text, and never reaches into Save:
+  // a click on Save must not land on it.
+  if (m_chkOverride) {
+    const int left = 4 * w + 100;
+    const int room = clientW - 20 - w - 10 - left;
+    m_chkOverride->setGeometry(left, b, std::max(std::min(m_chkOverride->sizeHint().width(), room), 0), h);
+  }
   place(IDC_LOAD, clientW - 20 - w, b + h + 20, w);
 
   const int labelTop = b - 1 - h;

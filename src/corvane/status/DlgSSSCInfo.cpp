@@ -148,8 +148,9 @@ CDlgSSSCStatus::CDlgSSSCStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   const char* const captions[3] = {"I/O SIZE", "POWER", "TEMPERATURE"};
   const int edits[3] = {1909, 1910, 1911};
   for (int i = 0; i < 3; ++i) {
-    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(260, 90 + i * 18, 50, 8));
-    vkui::AddReadOnlyEdit(*this, edits[i], QRect(312, 88 + i * 18, 52, 12))->setAlignment(Qt::AlignCenter);
+    // Wide enough for "TEMPERATURE" whole; the values are short.
+    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(260, 90 + i * 18, 56, 8));
+    vkui::AddReadOnlyEdit(*this, edits[i], QRect(317, 88 + i * 18, 47, 12))->setAlignment(Qt::AlignCenter);
   }
   OnInitDialog();
 }

@@ -77,7 +77,12 @@ bool CVkP2ControlFactory::CreateControl(QWidget* parent, bool enable, VkBDXData:
     byNumber[++g_creationCount] = std::move(host);
     if (QWidget* window = type->window ? type->window(made) : nullptr) {
       const VkBDXData::BDX_RECT r = define->GetRect();
-      window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      // A control the description gives no size keeps its own (a page that
+      // keeps its place would otherwise show nothing).
+      if (r.right > r.left && r.bottom > r.top)
+        window->setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      else
+        window->move(r.left, r.top);
       window->update();
       window->show();
     }

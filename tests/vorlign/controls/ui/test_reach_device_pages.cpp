@@ -1,0 +1,297 @@
+// Every page of the devices' menu trees opened one after the other in the
+// running shell (scripted devices on 127.0.0.1), at the size the main frame
+// has on a common screen, and looked at as a mouse and an eye meet it: each
+// visible enabled control of the main frame is the widget under its own
+// centre, no two controls overlap, and no visible label's text is cut. The
+// system controller's pages for both configuration variants and the third
+// model; the frame's, its cards', a small-scale chassis's, a panel
+// network's and the audio systems' pages.
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <cstring>
+#include <set>
+
+#include "../../../corvane/DKListFixtures.h"
+#include "../../../corvane/SysParamFixtures.h"
+#include "AudioShellSupport.h"
+#include "ConfigPageShell.h"
+#include "DrelmHostSupport.h"
+#include "SSSCHostSupport.h"
+#include "vorlign/devices/VkSSSC.h"
+#include "FrameHostSupport.h"
+#include "IOCardHostSupport.h"
+#include "OrvikHostSupport.h"
+#include "OrvikSAHostSupport.h"
+#include "ReachCheck.h"
+#include "vkdialog/ModalRecorder.h"
+#include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "QtTestMain.h"
+
+namespace test_reach_device_pages {
+
+// Pages whose texts are still cut: their layouts are being mended apart.
+// Drop a name here once its page passes.
+// A listed page that no longer fails fails the test until its mark goes.
+const char* const kLabelsStillCut[] = {
+    // The standalone audio router's status page ("TEMPERATURE"), under the
+    // router's own name and as "Status".
+    "router / Studio",
+    "router / Status",
+};
+
+// The data-key list fixture with the standard system parameters.
+std::unique_ptr<CSCCommonCfg> MakeModel(SC_CONFIGURE_VERSION version) {
+  auto cfg = dklisttest::MakeDKModel(version);
+  const systest::SysBytes bytes = systest::StandardBytes();
+  p2_com_system_parms_data record{};
+  std::memcpy(&record, bytes.b.data(), sizeof record);
+  if (!cfg->Config_Set_SysParamData(&record)) qFatal("system parameter fixture refused");
+  cfg->EnableKrlSysParam(1);
+  cfg->EnableSyncSysParam(1);
+  cfg->EnableNetSysParam(1);
+  cfg->SetModified(0);
+  return cfg;
+}
+
+// What every page of the view's menu tree shows: the faults of the main
+// frame, once each, apart for controls and labels.
+struct Walk {
+  QStringList controls;
+  QStringList labels;
+  QStringList pages;
+};
+
+void WalkPages(QWidget* main, CP2ChildFrame& view, const QString& device, Walk& walk) {
+  std::set<QString> seen(walk.controls.begin(), walk.controls.end());
+  seen.insert(walk.labels.begin(), walk.labels.end());
+  QStringList names;
+  for (QTreeWidgetItemIterator it(view.GetMenuTree()->GetTree()); *it; ++it) names << (*it)->text(0);
+  for (const QString& page : names) {
+    if (!viewtest::ChoosePage(view, page)) continue;
+    const QString where = device + QStringLiteral(" / ") + page;
+    walk.pages << where;
+    QCoreApplication::processEvents();
+    const reach::Found found = reach::Faults(main, where);
+    for (const QString& f : found.controls)
+      if (seen.insert(f).second) walk.controls << f;
+    for (const QString& f : found.labels)
+      if (seen.insert(f).second) walk.labels << f;
+  }
+}
+
+// Sub-entity 1's status (id at 0): one good power supply (status word at 5),
+// one failed fan (151), one good rail (88), temperature word 0x00A5 at 221.
+vktest::PeerBytes SubStatus() {
+  vktest::PeerBytes r(259, 0);
+  r[1] = 1;
+  r[2] = 1;
+  r[88] = 0x80;
+  r[3] = 1;
+  r[5] = 0x80;
+  r[148] = 1;
+  r[222] = 0xA5;
+  return r;
+}
+
+// A small-scale chassis with its controller pair (class 13): one active unit
+// on a scripted controller, 64 x 32, its sub-entity status reported.
+struct Chassis {
+  vktest::ScriptedP2Peer device{sctest::SystemControllerScript(sctest::SubInfo("MELKO", {{26, 0x0103}}))};
+  std::shared_ptr<CVkSSSC> chassis = std::make_shared<CVkSSSC>();
+  std::shared_ptr<CVkHASystemcontroller> pair = std::make_shared<CVkHASystemcontroller>();
+  std::shared_ptr<CVkSystemController> member = std::make_shared<CVkSystemController>();
+
+  bool Start() {
+    pair->SetEntityClass(13);
+    p2_announce_data record = sctest::ScRecord(13, "SS-1", sctest::kPrimary | sctest::kActive);
+    record.bytes[79] = 64;
+    record.bytes[81] = 32;
+    member->SetEntityRecord(record);
+    member->AttachProtocol(nullptr, "10.0.0.5");
+    vktest::RedirectTransport(*member, device.Port());
+    member->SetDiscovered(true);
+    pair->AddChildDevice(member);
+    chassis->AddChildDevice(pair);
+    chassis->SetIPAddress("10.0.0.5");
+    if (member->Connect() != 0) return false;
+    member->SetActive(true);
+    pair->SetActive(true);
+    chassis->SetActive(true);
+    pair->CreateConfiguration(5);
+    const vktest::PeerBytes status = SubStatus();
+    const auto report = P2Message::Create(P2Msg::PresentSubentityStat, status.data(), status.size());
+    member->HandleRecvMsg(reinterpret_cast<const P2MessageHeader*>(report->Data()));
+    return true;
+  }
+  ~Chassis() { member->Disconnect(); }
+};
+
+// Opens each device in the main frame in turn and walks its pages.
+void WalkDevices(shelltest::FrameRig& rig, const std::vector<std::pair<const char*, CVkDevicePtr>>& devices,
+                 Walk& walk) {
+  for (const auto& [name, device] : devices) {
+    QVERIFY2(device, name);
+    QVERIFY2(rig.frame->LoadDevice(device, true, -1), name);
+    auto* view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(device));
+    QVERIFY2(view, name);
+    WalkPages(rig.frame.get(), *view, name, walk);
+    rig.frame->DestroyDeviceFrame(device);
+  }
+}
+
+}  // namespace test_reach_device_pages
+
+class ReachDevicePagesTest : public QObject {
+  Q_OBJECT
+
+  static void Verify(const test_reach_device_pages::Walk& walk) {
+    QVERIFY(!walk.pages.isEmpty());
+    QVERIFY2(walk.controls.isEmpty(), qPrintable(walk.controls.join('\n')));
+    // The labels' faults, but those of the pages mended apart; such a page
+    // without a fault has been mended.
+    QStringList labels = walk.labels, mended;
+    for (const char* page : test_reach_device_pages::kLabelsStillCut) {
+      const QString prefix = QLatin1String(page) + QStringLiteral(": ");
+      const auto before = labels.size();
+      labels.erase(std::remove_if(labels.begin(), labels.end(), [&](const QString& f) { return f.startsWith(prefix); }),
+                   labels.end());
+      if (walk.pages.contains(QLatin1String(page)) && labels.size() == before) mended << page;
+    }
+    QVERIFY2(labels.isEmpty(), qPrintable(labels.join('\n')));
+    QVERIFY2(mended.isEmpty(), qPrintable("texts no longer cut, drop the mark: " + mended.join(", ")));
+  }
+
+ private slots:
+  void initTestCase() {
+    shelltest::IsolateFolders();
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
+  }
+
+  void systemControllerPages_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("variant 1") << int(SC_CONFIGURE_V1);
+    QTest::newRow("variant 2") << int(SC_CONFIGURE_V2);
+    QTest::newRow("the third model") << int(SC_CONFIGURE_V3);
+  }
+
+  void systemControllerPages() {
+    QFETCH(int, version);
+    vkui::ModalRecorder kitBoxes;
+    pagetest::ConfigPageShell s;
+    QVERIFY(s.OpenWith(*test_reach_device_pages::MakeModel(static_cast<SC_CONFIGURE_VERSION>(version)),
+                       QSize(1400, 900), true));
+    test_reach_device_pages::Walk walk;
+    test_reach_device_pages::WalkPages(s.rig.frame.get(), *s.frame, "controller", walk);
+    Verify(walk);
+  }
+
+  void framePages() {
+    vktest::ScriptedUiServices services;
+    vktest::ScopedUiServices servicesScope{services};
+    fchost::HostFrame f{fchost::MatrixPairScript("FC-P", 7), fchost::MatrixPairScript("FC-R", 7)};
+    QVERIFY(f.Start());
+    CP2ChildFrame::RegisterTemplate();
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->resize(1280, 800);
+    rig.frame->show();
+    test_reach_device_pages::Walk walk;
+    std::vector<CVkDevicePtr> devices = {f.pair};
+    for (const CVkDevicePtr& device : devices) {
+      QVERIFY(rig.frame->LoadDevice(device, true, -1));
+      auto* view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(device));
+      QVERIFY(view);
+      test_reach_device_pages::WalkPages(rig.frame.get(), *view, QString::fromStdString(device->GetAlias()), walk);
+      rig.frame->DestroyDeviceFrame(device);
+    }
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    Verify(walk);
+  }
+
+  void cardPages() {
+    vktest::ScriptedUiServices services;
+    vktest::ScopedUiServices servicesScope{services};
+    iohost::IOFrame f;
+    QVERIFY(f.Start());
+    CP2ChildFrame::RegisterTemplate();
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->resize(1280, 800);
+    rig.frame->show();
+    test_reach_device_pages::Walk walk;
+    const std::vector<std::pair<const char*, CVkDevicePtr>> cards = {{"input card", f.pair->GetInputCard(1)},
+                                                                     {"output card", f.pair->GetOutputCard(1)}};
+    for (const auto& [name, card] : cards) {
+      QVERIFY2(card, name);
+      QVERIFY2(rig.frame->LoadDevice(card, true, -1), name);
+      auto* view = qobject_cast<CP2ChildFrame*>(rig.frame->GetDeviceChildFrame(card));
+      QVERIFY2(view, name);
+      test_reach_device_pages::WalkPages(rig.frame.get(), *view, name, walk);
+      rig.frame->DestroyDeviceFrame(card);
+    }
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    Verify(walk);
+  }
+
+  void chassisAndPanelNetworkPages() {
+    // The pair's configuration pages ask to load the configuration: not now.
+    vkui::ModalRecorder kitBoxes;
+    vktest::ScriptedUiServices services;
+    vktest::ScopedUiServices servicesScope{services};
+    test_reach_device_pages::Chassis c;
+    QVERIFY(c.Start());
+    drelmhost::Unit unit;
+    std::shared_ptr<CVkDrelm> drelm = unit.Connect();
+    QVERIFY(drelm && drelm->FetchPanelNetworkData());
+    drelm->SetActive(true);
+    CP2ChildFrame::RegisterTemplate();
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    rig.frame->resize(1280, 800);
+    rig.frame->show();
+    test_reach_device_pages::Walk walk;
+    test_reach_device_pages::WalkDevices(
+        rig, {{"chassis", c.chassis}, {"chassis pair", c.pair}, {"panel network", drelm}}, walk);
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("P2Device", nullptr);
+    drelm->DeleteProtocol();
+    Verify(walk);
+  }
+
+  void audioFramePages() {
+    audioshell::AudioShell<orvikhost::HostAudioFrame> s;
+    QVERIFY(s.Start());
+    s.rig.frame->resize(1280, 800);
+    auto boards = s.f.frame.peltoPair->GetSubBoards();
+    test_reach_device_pages::Walk walk;
+    const std::vector<std::pair<const char*, CVkDevicePtr>> devices = {{"matrix", s.f.frame.matrix},
+                                                                       {"Pelto pair", s.f.frame.peltoPair},
+                                                                       {"Zarn pair", s.f.frame.zarnPair},
+                                                                       {"boards", boards},
+                                                                       {"board 2", boards->GetBoard(2)}};
+    for (const auto& [name, device] : devices) {
+      QVERIFY2(s.Open(device), name);
+      test_reach_device_pages::WalkPages(s.rig.frame.get(), *s.view, name, walk);
+    }
+    Verify(walk);
+  }
+
+  void audioStandalonePages() {
+    audioshell::AudioShell<orviksahost::HostSABox> s;
+    QVERIFY(s.Start());
+    s.rig.frame->resize(1280, 800);
+    test_reach_device_pages::Walk walk;
+    const std::vector<std::pair<const char*, CVkDevicePtr>> devices = {
+        {"router", s.f.box.matrix}, {"pair", s.f.box.pair}, {"board 2", s.f.box.matrix->FindSubBoard(2)}};
+    for (const auto& [name, device] : devices) {
+      QVERIFY2(s.Open(device), name);
+      test_reach_device_pages::WalkPages(s.rig.frame.get(), *s.view, name, walk);
+    }
+    Verify(walk);
+  }
+};
+
+VK_QTEST_MAIN(ReachDevicePagesTest)
+#include "test_reach_device_pages.moc"
