@@ -216,6 +216,39 @@ class DKListEditorTest : public QObject {
                           TypeText(36)}));
   }
 
+  // With or without a selected list, the picker stands right of the key grid
+  // and the mouse reaches the key grid's whole heading.
+  void theLayoutHoldsWithoutASelectedList() {
+    for (bool selected : {false, true}) {
+      auto model = MakeDKModel(SC_CONFIGURE_V2);
+      if (!selected) {
+        model->GetDataKeyListsInfo().clear();
+        model->GetSalvoKeyListsInfo().clear();
+      }
+      DKPage p(std::move(model));
+      const QString label = selected ? "selected" : "none";
+      QCOMPARE(p.Lists()->GetItemCount() > 0, selected);
+      if (selected) p.Select("DK7");
+      MySourceCug* keys = p.Keys();
+      const QRect grid = keys->geometry();
+      int shown = 0;
+      for (auto t : {P2_KEY_SOURCE, P2_KEY_DESTINATION, P2_KEY_LEVEL, P2_KEY_CATEGORY, P2_KEY_SALVO}) {
+        MySourceCug* picker = p.Picker(t);
+        if (!picker || !picker->isVisible()) continue;
+        ++shown;
+        QVERIFY2(!picker->geometry().intersects(grid), qPrintable(label));
+        QCOMPARE(picker->x(), grid.right() + 1 + 20);
+        QCOMPARE(picker->y(), grid.y());
+      }
+      QCOMPARE(shown, 1);
+      for (int x = grid.left() + 2; x < grid.right() - 1; x += 8) {
+        QWidget* hit = p.editor->childAt(QPoint(x, grid.top() + 4));
+        QVERIFY2(hit == keys || keys->isAncestorOf(hit), qPrintable(QStringLiteral("%1 at %2").arg(label).arg(x)));
+      }
+      vktest::SaveShot(p.editor.get(), "dklist_editor_layout_" + label);
+    }
+  }
+
   // Adding, naming, cloning and deleting lists.
   void listsEdits() {
     DKPage p(MakeDKModel(SC_CONFIGURE_V2));

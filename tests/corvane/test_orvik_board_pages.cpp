@@ -11,6 +11,7 @@
 
 #include "AudioPageTestSupport.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikIOBrdInfo.h"
 #include "corvane/audio/DlgOrvikSAIOBrdInfo.h"
@@ -82,6 +83,36 @@ class TestOrvikBoardPages : public QObject {
     QVERIFY(Shown(dlg, CDlgOrvikSAStatus::IDC_RED_NOT_FOUND) && !Shown(dlg, 1948));
     dlg.show();
     vktest::SaveShot(&dlg, QStringLiteral("orvik_sa_status"));
+  }
+
+  // Every label of the page shows its text whole, and the system column's
+  // labels and edits stay inside their box without overlapping.
+  void standaloneStatusTextsFit() {
+    CDlgOrvikSAStatus dlg;
+    dlg.UpdateCtrlData(QStringLiteral("128R"), QStringLiteral("128 X 128"), QStringLiteral("OK"),
+                       QStringLiteral("40 \u02DAC"));
+    dlg.show();
+    QVERIFY(vktest::WaitForWindowExposed(&dlg));
+    const QRect box = dlg.findControl<QGroupBox>(CDlgOrvikSAStatus::IDC_SYSTEM_GROUP)->geometry();
+    QStringList labels;
+    for (QLabel* label : dlg.findChildren<QLabel*>()) {
+      if (label->text().isEmpty() || label->isHidden()) continue;
+      labels << label->text();
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+               qPrintable(label->text()));
+      if (label->text() == "TEMPERATURE" || label->text() == "POWER" || label->text() == "I/O SIZE")
+        QVERIFY2(box.contains(label->geometry()), qPrintable(label->text()));
+    }
+    QVERIFY(labels.contains("TEMPERATURE"));
+    QWidget* previous = nullptr;
+    for (int id : {CDlgOrvikSAStatus::IDC_IO_SIZE, CDlgOrvikSAStatus::IDC_POWER, CDlgOrvikSAStatus::IDC_TEMPERATURE}) {
+      QWidget* edit = vkui::FindControl(&dlg, id);
+      QVERIFY(box.contains(edit->geometry()));
+      QCOMPARE(dlg.childAt(edit->geometry().center()), edit);
+      if (previous) QCOMPARE(edit->x(), previous->x());
+      previous = edit;
+    }
+    vktest::SaveShot(&dlg, QStringLiteral("orvik_sa_status_fit"));
   }
 
   void standaloneBoardRails_data() {

@@ -7,12 +7,15 @@
 // the board-type table's order (28 = 1, 29 = 2, 30 = 3, 32 = 5, 40 = 10).
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikPeltoPortCfg.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MyCug.h"
+#include "vkdialog/StatusDisplay.h"
 
 namespace test_orvik_pelto_portcfg {
 
@@ -104,6 +107,33 @@ class TestOrvikPeltoPortCfg : public QObject {
     QVERIFY(page.GetHeader().IsBold());
     CDlgOrvikPeltoPortCfg fresh;
     QCOMPARE(fresh.GetHeader().text(), QStringLiteral("No Pelto Selected for Configuration"));
+  }
+
+  // The title shows whole above the frame with and without the rear panel:
+  // the moved grid stops below it.
+  void theTitleStaysWhole_data() {
+    QTest::addColumn<int>("ports");
+    QTest::newRow("8 ports, no panel") << 8;
+    QTest::newRow("24 ports, panel") << 24;
+  }
+  void theTitleStaysWhole() {
+    QFETCH(int, ports);
+    PortPage page(512, ports);
+    page.LoadImageW();
+    page.show();
+    QVERIFY(vktest::WaitForWindowExposed(&page));
+    const VkControl::CStatusDisplay& header = page.GetHeader();
+    const QFontMetrics metrics(header.GetDrawFont());
+    QVERIFY(metrics.height() <= header.height());
+    QVERIFY(metrics.horizontalAdvance(header.text()) <= header.width());
+    QVERIFY(header.y() >= 0);
+    const QRect frame = page.findControl(CDlgOrvikPeltoPortCfg::IDC_FRAME)->geometry();
+    QVERIFY(frame.top() > header.geometry().bottom());
+    const QRect grid = page.Grid().geometry();
+    QVERIFY(grid.top() > frame.top());
+    QVERIFY(frame.contains(grid));
+    QCOMPARE(page.childAt(header.geometry().center()), static_cast<const QWidget*>(&header));
+    vktest::SaveShot(&page, QStringLiteral("orvik_pelto_portcfg_title_%1").arg(ports));
   }
 
   void rangesRunOnFromPortToPort() {
@@ -271,11 +301,14 @@ class TestOrvikPeltoPortCfg : public QObject {
     QWidget* send = page.findControl(CDlgOrvikPeltoPortCfg::IDC_SEND);
     const int gridTop = grid->y(), sendTop = send->y();
     const int frameHeight = page.findControl(CDlgOrvikPeltoPortCfg::IDC_FRAME)->height();
+    // 122 pixels, but never above the picture's place.
+    const int up = std::min(122, gridTop - page.findControl(CDlgOrvikPeltoPortCfg::IDC_PICTURE)->y());
+    QVERIFY(up > 0);
     page.LoadImageW();
     page.LoadImageW();  // once in the page's life
-    QCOMPARE(grid->y(), gridTop - 122);
-    QCOMPARE(send->y(), sendTop - 122);
-    QCOMPARE(page.findControl(CDlgOrvikPeltoPortCfg::IDC_FRAME)->height(), frameHeight - 122);
+    QCOMPARE(grid->y(), gridTop - up);
+    QCOMPARE(send->y(), sendTop - up);
+    QCOMPARE(page.findControl(CDlgOrvikPeltoPortCfg::IDC_FRAME)->height(), frameHeight - up);
     QVERIFY(page.findControl(CDlgOrvikPeltoPortCfg::IDC_PICTURE)->isHidden());
     QCOMPARE(page.Grid().RowCount(), 24L);
 

@@ -6,10 +6,14 @@
 // byte 0x509, enhanced link bits 0-3 and presence bits 4-7 of byte 0x10A,
 // enhanced rails in bits 0-4 of byte 0x107. SFP records: count at 2, 8-byte
 // entries from 4 {RX, TX, temperature / 256, wavelength}.
+#include <QGroupBox>
 #include <QtTest>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "QtTestMain.h"
+#include "QtWait.h"
 #include "TestPictures.h"
 #include "corvane/audio/DlgOrvikPeltoStatus.h"
 #include "vkdialog/MyCug.h"
@@ -98,6 +102,39 @@ class TestOrvikPeltoStatus : public QObject {
   Q_OBJECT
 
  private slots:
+  // Each side's grids stand inside its box and apart from each other, and the
+  // mouse reaches the middle of every grid.
+  void gridsStayInsideTheirBoxes_data() {
+    QTest::addColumn<int>("enhanced");
+    QTest::newRow("standard") << 0;
+    QTest::newRow("enhanced") << 1;
+  }
+  void gridsStayInsideTheirBoxes() {
+    QFETCH(int, enhanced);
+    StatusPage page;
+    page.InitGrids(enhanced);
+    page.show();
+    QVERIFY(vktest::WaitForWindowExposed(&page));
+    QList<QGroupBox*> boxes = page.findChildren<QGroupBox*>();
+    QCOMPARE(boxes.size(), 2);
+    std::sort(boxes.begin(), boxes.end(), [](QGroupBox* a, QGroupBox* b) { return a->y() < b->y(); });
+    for (int side = 0; side < 2; ++side) {
+      const QRect box = boxes[side]->geometry();
+      QVERIFY(page.rect().contains(box));
+      std::vector<QRect> placed;
+      for (int g = 0; g < CDlgOrvikPeltoStatus::kGridsPerSide; ++g) {
+        MyCug* grid = page.GetGrid(side == 0, static_cast<CDlgOrvikPeltoStatus::Grid>(g));
+        const QString what = QStringLiteral("side %1 grid %2").arg(side).arg(g);
+        QVERIFY2(box.contains(grid->geometry()), qPrintable(what));
+        for (const QRect& other : placed) QVERIFY2(!other.intersects(grid->geometry()), qPrintable(what));
+        placed.push_back(grid->geometry());
+        QWidget* hit = page.childAt(grid->geometry().center());
+        QVERIFY2(hit == grid || grid->isAncestorOf(hit), qPrintable(what));
+      }
+    }
+    vktest::SaveShot(&page, QStringLiteral("orvik_pelto_status_boxes_%1").arg(enhanced));
+  }
+
   void standardModuleTable() {
     StatusPage page;
     page.InitGrids(0);

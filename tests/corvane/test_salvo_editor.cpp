@@ -4,7 +4,10 @@
 // names kept out of the model), double-clicked destinations and sources with
 // blocks respected (never for reentries), group renames and deletes, and the
 // page read-only during an online update.
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyleOption>
 #include <QtTest>
 
 #include "SalvoBlockFixtures.h"
@@ -100,6 +103,41 @@ class SalvoEditorTest : public QObject {
     QCOMPARE(p.Control<QLineEdit>(SalvoDlg::IDC_ENGNAME)->text(), QString("SPORT"));
     if (version == 2) SaveShot(p.editor.get(), "salvo_editor");
     QVERIFY(p.editor->hooks.isEmpty());
+  }
+
+  // The four labels and their edits stand inside the Information box, below
+  // its title; every label shows its text whole and the edits line up.
+  void theInformationFieldsLineUpInsideTheirBox() {
+    SalvoPage p(SC_CONFIGURE_V2);
+    QVERIFY(p.active);
+    auto* box = p.Control<QGroupBox>(SalvoDlg::IDC_INFORMATION);
+    QVERIFY(box);
+    // The box's inside: below the title, within the frame.
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    QRect inside = box->contentsRect().translated(box->pos());
+    inside.setTop(std::max(inside.top(), box->y() + title.bottom() + 1));
+    const int labels[] = {SalvoDlg::IDC_ENGNAME_LABEL, SalvoDlg::IDC_NICKNAME_LABEL, SalvoDlg::IDC_NAME_LABEL,
+                          SalvoDlg::IDC_NUMBER_LABEL};
+    const int edits[] = {SalvoDlg::IDC_ENGNAME, SalvoDlg::IDC_NICKNAME, SalvoDlg::IDC_NAME, SalvoDlg::IDC_NUMBER};
+    for (int i = 0; i < 4; ++i) {
+      auto* label = p.Control<QLabel>(labels[i]);
+      QWidget* edit = p.Control<QWidget>(edits[i]);
+      QVERIFY(label && edit);
+      QVERIFY2(inside.contains(label->geometry()), qPrintable(label->text()));
+      QVERIFY2(label->y() >= box->y() + box->contentsRect().top(), qPrintable(label->text()));
+      QVERIFY2(inside.contains(edit->geometry()), qPrintable(label->text()));
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+               qPrintable(label->text()));
+      QCOMPARE(edit->x(), p.Control<QWidget>(edits[0])->x());
+      QCOMPARE(label->x(), p.Control<QWidget>(labels[0])->x());
+      QCOMPARE(edit->y(), label->y());
+      QVERIFY(label->geometry().right() < edit->x());
+    }
+    SaveShot(p.editor.get(), "salvo_editor_information");
   }
 
   void addingTakesTheFirstUnusedName_data() {

@@ -338,9 +338,15 @@ QImage CDlgOrvikPeltoPortCfg::ComposeRearPanel() const {
 void CDlgOrvikPeltoPortCfg::MoveControls() {
   if (m_bControlsMoved) return;
   m_bControlsMoved = 1;
+  // The grid takes the picture's place at most: with a smaller font than the
+  // template's a full move would put it over the title.
+  int up = kMoveUp;
+  QWidget* grid = findControl(IDC_GRID);
+  QWidget* picture = findControl(IDC_PICTURE);
+  if (grid && picture) up = std::clamp(grid->y() - picture->y(), 0, kMoveUp);
   for (int id : {IDC_GRID, IDC_REFRESH, IDC_SEND, IDC_COPY})
-    if (QWidget* w = findControl(id)) w->move(w->x(), w->y() - kMoveUp);
-  if (QWidget* frame = findControl(IDC_FRAME)) frame->resize(frame->width(), frame->height() - kMoveUp);
+    if (QWidget* w = findControl(id)) w->move(w->x(), w->y() - up);
+  if (QWidget* frame = findControl(IDC_FRAME)) frame->resize(frame->width(), frame->height() - up);
 }
 
 void CDlgOrvikPeltoPortCfg::LoadImageW() {

@@ -1,6 +1,8 @@
 #include "corvane/audio/DlgOrvikPeltoStatus.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "corvane/audio/AudioPageKit.h"
@@ -92,7 +94,7 @@ CDlgOrvikPeltoStatus::CDlgOrvikPeltoStatus(QWidget* parent) : CDialogEx(IDD, par
                  {"Redundant Pelto/EPelto", &kRedundantPlaces, IDC_RED_NOT_FOUND, 252}};
   for (int side = 0; side < 2; ++side) {
     const auto& h = halves[side];
-    vkui::AddGroup(*this, -1, QString::fromLatin1(h.caption), QRect(7, h.top, 506, 243));
+    m_boxes[side] = vkui::AddGroup(*this, -1, QString::fromLatin1(h.caption), QRect(7, h.top, 506, 243));
     for (int g = 0; g < kGridsPerSide; ++g) {
       const QRect r = places[g].translated(0, h.top);
       // The port grids' titles stand above them.
@@ -123,6 +125,7 @@ void CDlgOrvikPeltoStatus::InitGrids(int enhanced) {
   m_nEnhanced = enhanced;
   SetupGrids(0);
   SetupGrids(1);
+  FitBoxesToGrids();
   SetTimer(kSfpTimer, kSfpPeriodMs);
 }
 
@@ -175,6 +178,23 @@ void CDlgOrvikPeltoStatus::SetupGrids(int side) {
                 QStringLiteral("I/O To Pelto Physical Port Connections"));
   SetupPortGrid(this, g[kDataControl], places[kDataControl], PortCount(), width,
                 QStringLiteral("I/O Data Control Port"));
+}
+
+void CDlgOrvikPeltoStatus::FitBoxesToGrids() {
+  const int margin = DluToPixelsX(7);
+  int right = 0;
+  for (int side = 0; side < 2; ++side) {
+    auto& g = m_grids[side];
+    if (!m_boxes[side] || !g[kTemperature] || !g[kLinks]) return;
+    const int besideLinks = g[kLinks]->geometry().right() + 1 + margin;
+    if (g[kTemperature]->x() < besideLinks) g[kTemperature]->move(besideLinks, g[kTemperature]->y());
+    for (MyCug* grid : g)
+      if (grid) right = std::max(right, grid->geometry().right());
+  }
+  const int boxRight = right + margin;
+  for (QWidget* box : m_boxes)
+    if (box->geometry().right() < boxRight) box->resize(boxRight - box->x() + 1, box->height());
+  if (width() < boxRight + 1 + margin) setFixedSize(boxRight + 1 + margin, height());
 }
 
 void CDlgOrvikPeltoStatus::OnTimer(int id) {

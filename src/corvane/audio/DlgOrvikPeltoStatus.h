@@ -60,6 +60,9 @@ class CDlgOrvikPeltoStatus : public CDialogEx {
 
  private:
   void SetupGrids(int side);
+  // The grids' widths are pixels: the temperature grid stands right of the
+  // link grid, and the boxes and the page widen to hold every grid.
+  void FitBoxesToGrids();
   void SetZoneStatus(int side, bool found);
   void UpdateSide(int side, p2_present_board_data* record);
   void UpdateRails(int side, const p2_present_board_data& record);
@@ -72,6 +75,8 @@ class CDlgOrvikPeltoStatus : public CDialogEx {
   std::array<std::array<MyCug*, kGridsPerSide>, 2> m_grids{};
   // The captions above the two port grids of each side.
   std::array<std::array<QLabel*, 2>, 2> m_titles{};
+  // The box of each side.
+  std::array<QWidget*, 2> m_boxes{};
   int m_nEnhanced = 0;
   bool m_bInitialised = false;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <algorithm>
 
 #include "vkdialog/DialogLayout.h"
 
@@ -33,9 +34,22 @@ CDlgOrvikSAStatus::CDlgOrvikSAStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   vkui::AddGroup(*this, IDC_SYSTEM_GROUP, QStringLiteral("Orvik Standalone"), QRect(130, 72, 118, 76));
   const char* const captions[3] = {"I/O SIZE", "POWER", "TEMPERATURE"};
   const int edits[3] = {IDC_IO_SIZE, IDC_POWER, IDC_TEMPERATURE};
+  QLabel* labels[3] = {};
+  QLineEdit* fields[3] = {};
+  int labelWidth = 0;
   for (int i = 0; i < 3; ++i) {
-    vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(136, 90 + i * 18, 50, 8));
-    vkui::AddReadOnlyEdit(*this, edits[i], QRect(188, 88 + i * 18, 54, 12))->setAlignment(Qt::AlignCenter);
+    labels[i] = vkui::AddLabel(*this, -1, QString::fromLatin1(captions[i]), QRect(136, 90 + i * 18, 50, 8));
+    fields[i] = vkui::AddReadOnlyEdit(*this, edits[i], QRect(188, 88 + i * 18, 54, 12));
+    fields[i]->setAlignment(Qt::AlignCenter);
+    labelWidth = std::max({labelWidth, labels[i]->width(), labels[i]->sizeHint().width()});
+  }
+  // The labels take what their texts need; the edits give it up and keep their right edges.
+  for (int i = 0; i < 3; ++i) {
+    const int gap = fields[i]->x() - labels[i]->geometry().right() - 1;
+    const int right = fields[i]->geometry().right();
+    labels[i]->resize(labelWidth, labels[i]->height());
+    const int left = labels[i]->geometry().right() + 1 + gap;
+    fields[i]->setGeometry(left, fields[i]->y(), right - left + 1, fields[i]->height());
   }
   dlgorviksastatus::BuildColumn(this, -1, QStringLiteral("Orvik REDUNDANT"), 253, kRedundantEdits);
   vkui::AddLabel(*this, IDC_PRI_NOT_FOUND, QStringLiteral("Primary Controller not found"), QRect(14, 106, 104, 10))

@@ -39,6 +39,10 @@ const char* const kRefusedAdd = "Required data missing, unable to add salvo entr
 const char* const kDestUsed = "Destination is already used in this salvo group.";
 const char* const kNoEntryDeleteOnline = "Cannot delete salvo entry data in online mode.";
 
+// Where a group box's inside begins: the style draws the title above the
+// frame, so the template's distances count from below the title.
+int InsideTop(const QGroupBox& box) { return std::max(kInside, box.contentsRect().top() + kMargin); }
+
 }  // namespace dlgsalvoeditor
 
 CDlgSalvoEditor::CDlgSalvoEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
@@ -716,14 +720,16 @@ void CDlgSalvoEditor::OnSize() {
   add->move(salvos.left() + dlgsalvoeditor::kMargin, buttonTop);
   del->move(salvos.right() - dlgsalvoeditor::kMargin - del->width(), buttonTop);
   m_lstGroups->setGeometry(
-      QRect(QPoint(salvos.left() + dlgsalvoeditor::kInside, salvos.top() + dlgsalvoeditor::kInside),
+      QRect(QPoint(salvos.left() + dlgsalvoeditor::kInside, salvos.top() + dlgsalvoeditor::InsideTop(*m_grpSalvos)),
             QPoint(salvos.right() - dlgsalvoeditor::kInside, buttonTop - dlgsalvoeditor::kInside)));
 
-  int y = info.top() + dlgsalvoeditor::kInside;
+  // A label never cuts its own text; the labels share the widest one's width
+  // so that the edits stand in one column.
+  int labelWidth = 0;
+  for (QWidget* w : labels) labelWidth = std::max({labelWidth, w->width(), w->sizeHint().width()});
+  int y = info.top() + dlgsalvoeditor::InsideTop(*m_grpInformation);
   for (int i = 0; i < 4; ++i) {
-    // A label never cuts its own text.
-    labels[i]->resize(std::max(labels[i]->width(), labels[i]->sizeHint().width()), labels[i]->height());
-    labels[i]->move(info.left() + dlgsalvoeditor::kInside, y);
+    labels[i]->setGeometry(info.left() + dlgsalvoeditor::kInside, y, labelWidth, labels[i]->height());
     edits[i]->move(labels[i]->geometry().right() + 1 + dlgsalvoeditor::kInside, y);
     y = labels[i]->geometry().bottom() + 1 + dlgsalvoeditor::kInside;
   }

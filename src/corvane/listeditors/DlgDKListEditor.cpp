@@ -925,7 +925,13 @@ void CDlgDKListEditor::OnSize(unsigned, int, int) {
     const int w = m_nTabsWidth - 4 * (tabs - 1);
     const int tabHeight = m_TabCtrl->sizeHint().height();
     m_TabCtrl->setGeometry(keysRight + m, keys.y() - 1 - tabHeight, std::max(w, 0), tabHeight);
-    if (MySourceCug* picker = GetTabSelectedGrid())
+    MySourceCug* picker = GetTabSelectedGrid();
+    // Without a selected list there are no tabs: the picker shown keeps the
+    // place it has with one, beside the key grid.
+    for (MySourceCug* g : {m_pSrcListGrid, m_pDstListGrid, m_pLevListGrid, m_pCatListGrid, m_pSvgListGrid,
+                           m_pPageListGrid, m_pCtrlListGrid})
+      if (!picker && g && !g->isHidden()) picker = g;
+    if (picker)
       picker->setGeometry(keysRight + m, keys.y(), std::max(picker->GetFullWidth(), w),
                           picker->FitHeightToRows(std::max(area, 0)));
     return;

@@ -477,19 +477,38 @@ void CVkDeviceTreeCtrl::DeleteDeviceItems(HTREEITEM item) {
       return;
     }
     const bool twoLevels = CVkWorkSpace::GetInstance()->GetTreeLevel() == 1;
-    while (item) {
-      data = GetVkItemData(item);
-      if (!data || !data->device) break;
-      HTREEITEM next = GetNextSelectedItem(item);
-      // Selected items under this one go with it.
-      auto under = [item](HTREEITEM other) {
-        for (HTREEITEM up = other ? other->parent() : nullptr; up; up = up->parent())
-          if (up == item) return true;
-        return false;
-      };
-      while (next && under(next)) next = GetNextSelectedItem(next);
-      DeleteOneDeviceItem(item, twoLevels);
-      item = next;
-    }
+    DeleteKeepingCaret([&] {
+      while (item) {
+        data = GetVkItemData(item);
+        if (!data || !data->device) break;
+        HTREEITEM next = GetNextSelectedItem(item);
+        // Selected items under this one go with it.
+        auto under = [item](HTREEITEM other) {
+          for (HTREEITEM up = other ? other->parent() : nullptr; up; up = up->parent())
+            if (up == item) return true;
+          return false;
+        };
+        while (next && under(next)) next = GetNextSelectedItem(next);
+        DeleteOneDeviceItem(item, twoLevels);
+        item = next;
+      }
+    });
   VK_CATCH_VOID("CVkDeviceTreeCtrl::DeleteDeviceItems()")
+}
+
+void CVkDeviceTreeCtrl::DeleteKeepingCaret(const std::function<void()>& deletes) {
+  // Deleting only frees items, so a caret that differs afterwards was deleted.
+  HTREEITEM caret = currentItem();
+  {
+    struct Held {
+      bool& flag;
+      ~Held() { flag = false; }
+    } held{selecting_};
+    selecting_ = true;
+    deletes();
+    if (currentItem() == caret) return;
+    if (HTREEITEM moved = currentItem()) moved->setSelected(false);
+    setCurrentIndex(QModelIndex());
+  }
+  if (owner_) owner_->ShowNoProperties();
 }

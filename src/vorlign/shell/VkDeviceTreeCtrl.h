@@ -27,6 +27,8 @@ class IVkDeviceTreeOwner {
   virtual void OnTreeDblClk() = 0;
   // The properties pane shows the devices' new state (after a block).
   virtual void RefreshPropertyPane() {}
+  // The caret's device was deleted: the properties pane shows nothing.
+  virtual void ShowNoProperties() {}
 };
 
 class CVkDeviceTreeCtrl : public CVkTreeCtrl {
@@ -166,6 +168,9 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   // Deletes one device from the registry and its item with the group
   // clean-up; false when the registry refused.
   bool DeleteOneDeviceItem(HTREEITEM item, bool twoLevels);
+  // Runs the deletes without the caret moving to a neighbour; when the
+  // caret's item went, nothing is selected afterwards.
+  void DeleteKeepingCaret(const std::function<void()>& deletes);
 
   void IndexDevice(HTREEITEM item, const CVkDevicePtr& device);
   void UnindexDevice(HTREEITEM item);

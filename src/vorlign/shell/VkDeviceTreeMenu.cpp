@@ -271,10 +271,12 @@ void CVkDeviceTreeCtrl::OnAllDelItem() {
                                 MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
     const bool twoLevels = CVkWorkSpace::GetInstance()->GetTreeLevel() == 1;
-    for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
-      if (!device || device->IsActive()) continue;
-      if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item, twoLevels);
-    }
+    DeleteKeepingCaret([&] {
+      for (const CVkDevicePtr& device : CVkDBHarnwell::GetInstance()->GetDeviceList()) {
+        if (!device || device->IsActive()) continue;
+        if (HTREEITEM item = FindItem(device, TVI_ROOT, 0)) DeleteOneDeviceItem(item, twoLevels);
+      }
+    });
   VK_CATCH_VOID("CVkDeviceTreeCtrl::OnAllDelItem()")
 }
 

@@ -95,6 +95,7 @@ class CVkDeviceViewPane : public CVkPaneHolder, public vkui::QtMessageTarget, pu
   // The tree's whole-system save and restore (commands 84 and 85).
   void SaveSystemSetting();
   void RefreshPropertyPane() override { RefreshPropertyViewPane(); }
+  void ShowNoProperties() override;
   void RestoreSystemSetting();
   bool IsBatchConfig() const override { return batchConfig_; }
   void ClearBatchConfig() override;

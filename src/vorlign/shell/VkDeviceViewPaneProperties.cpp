@@ -51,6 +51,16 @@ CVkDevicePtr CVkDeviceViewPane::CaretDevice() const {
   return data ? data->device : nullptr;
 }
 
+void CVkDeviceViewPane::ShowNoProperties() {
+  VK_TRY
+    if (grid_) grid_->ResetContent();
+    ForgetPropertyItems();
+    // With no caret the properties pane's context becomes none, so edits reach nobody.
+    RefreshPropertyViewPane();
+    ClearBatchConfig();
+  VK_CATCH_VOID("CVkDeviceViewPane::ShowNoProperties()")
+}
+
 CVkPaneHolder::Context CVkDeviceViewPane::RefreshPropertyGrid(vkprop::PropertyGrid* grid) {
   VK_TRY
     const CVkDeviceTreeData* data = tree_ ? tree_->GetVkItemData(tree_->GetCaretItem()) : nullptr;

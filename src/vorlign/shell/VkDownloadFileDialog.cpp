@@ -147,14 +147,45 @@ CVkDownloadFileDialog::CVkDownloadFileDialog(bool openFile, const QString& defau
   RefreshColumns();
   connect(this, &QFileDialog::currentChanged, this, [this](const QString&) { RefreshColumns(); });
   connect(this, &QFileDialog::directoryEntered, this, [this](const QString&) { RefreshColumns(); });
+  // A folder read after the dialog moved to it gets its texts too.
+  if (auto* files = qobject_cast<QFileSystemModel*>(columns_->sourceModel()))
+    connect(files, &QFileSystemModel::directoryLoaded, this, [this](const QString&) { RefreshColumns(); });
   shellui::FitFileDialogColumns(*this);
   if (auto* view = findChild<QTreeView*>("treeView")) {
+    // The view gives new sections its default width when it lays a folder
+    // out again: the two columns get theirs back each time.
     QHeaderView* header = view->header();
+    connect(header, &QHeaderView::sectionCountChanged, this, [this] { KeepColumnWidths(); });
+    connect(header, &QHeaderView::sectionResized, this, [this] { KeepColumnWidths(); });
+    if (QAbstractItemModel* shown = view->model()) {
+      connect(shown, &QAbstractItemModel::layoutChanged, this, [this] { KeepColumnWidths(); });
+      connect(shown, &QAbstractItemModel::modelReset, this, [this] { KeepColumnWidths(); });
+      connect(shown, &QAbstractItemModel::rowsInserted, this, [this] { KeepColumnWidths(); });
+    }
+  }
+  KeepColumnWidths();
+}
+
+void CVkDownloadFileDialog::RefreshColumns() {
+  columns_->RefreshFolder(directory().absolutePath());
+  KeepColumnWidths();
+}
+
+void CVkDownloadFileDialog::showEvent(QShowEvent* e) {
+  QFileDialog::showEvent(e);
+  KeepColumnWidths();
+}
+
+void CVkDownloadFileDialog::KeepColumnWidths() {
+  auto* view = findChild<QTreeView*>("treeView");
+  if (!view || keepingWidths_) return;
+  keepingWidths_ = true;
+  QHeaderView* header = view->header();
+  if (header->count() > CVkDownloadColumnsModel::kTypeColumn) {
     header->resizeSection(CVkDownloadColumnsModel::kVersionColumn,
                           std::max(70, header->sectionSize(CVkDownloadColumnsModel::kVersionColumn)));
     header->resizeSection(CVkDownloadColumnsModel::kTypeColumn,
                           std::max(250, header->sectionSize(CVkDownloadColumnsModel::kTypeColumn)));
   }
+  keepingWidths_ = false;
 }
-
-void CVkDownloadFileDialog::RefreshColumns() { columns_->RefreshFolder(directory().absolutePath()); }

@@ -60,6 +60,13 @@ class CVkDownloadFileDialog : public QFileDialog {
   // The column step for the folder shown.
   void RefreshColumns();
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
+  // "Version" keeps at least 70 pixels and "Device Type" 250.
+  void KeepColumnWidths();
+
   CVkDownloadColumnsModel* columns_;
+  bool keepingWidths_ = false;
 };

@@ -127,6 +127,13 @@ bool ChooseUsbPort(CVkUSBBremtUIInterface& ui, uint16_t& port) {
 CVkUSBBremtUIInterface::CVkUSBBremtUIInterface(const UsbBremtModel& model)
     : CVkBremtUIInterface(model, "VkUSBBremtUIInterface", "CVkUSBBremtUIInterface", uialarms::kUsbBox) {
   SetPortTransport(nullptr);
+  SetImageReader(nullptr);
+}
+
+void CVkUSBBremtUIInterface::SetImageReader(ImageReader reader) {
+  imageReader_ = reader ? std::move(reader) : ImageReader([](const std::string& path, FLASH_IMAGE_INFO& info) {
+    return VkFlashImage::ReadFile(path, info);
+  });
 }
 
 void CVkUSBBremtUIInterface::SetPortTransport(PortTransport transport) {
@@ -543,13 +550,13 @@ bool CVkUSBBremtUIInterface::CheckFlashImageFile(const std::string& path, FlashI
                                                  const CVkDevicePtr& device) {
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   FLASH_IMAGE_INFO info;
-  switch (VkFlashImage::ReadFile(path, info)) {
+  switch (imageReader_(path, info)) {
     case VkFlashImage::Result::Ok:
       break;
     case VkFlashImage::Result::OpenFailed:
       return false;
     case VkFlashImage::Result::NoMemory:
-      Warn("Error during memory allocation.");
+      Warn("Errors during memory allocation.");
       return false;
     case VkFlashImage::Result::BadMagic:
       Warn("Invalid Kova flash image file.");

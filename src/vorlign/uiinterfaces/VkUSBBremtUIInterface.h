@@ -10,6 +10,7 @@
 // merge on the USB discovery's and the alarms on the alarm pane's threads.
 #include <functional>
 
+#include "vorlign/devices/FlashImageFile.h"
 #include "vorlign/uiinterfaces/VkBremtUIInterface.h"
 
 namespace VkCommunication {
@@ -33,6 +34,8 @@ class CVkUSBBremtUIInterface : public CVkBremtUIInterface {
  public:
   // The USB discovery's transport for a port; null when none.
   using PortTransport = std::function<VkCommunication::CVkCommunication*(uint16_t port)>;
+  // Reads a firmware file for the image check.
+  using ImageReader = std::function<VkFlashImage::Result(const std::string& path, FLASH_IMAGE_INFO& info)>;
 
   explicit CVkUSBBremtUIInterface(const UsbBremtModel& model);
 
@@ -100,6 +103,8 @@ class CVkUSBBremtUIInterface : public CVkBremtUIInterface {
 
   // --- seams for tests ---------------------------------------------------------------
   void SetPortTransport(PortTransport transport);
+  // Null restores the file reader.
+  void SetImageReader(ImageReader reader);
 
  protected:
   std::shared_ptr<CVkBremtBox> AsFamilyBox(const CVkDevicePtr& device) const override;
@@ -122,4 +127,5 @@ class CVkUSBBremtUIInterface : public CVkBremtUIInterface {
   void PairUp(platform::HWND mainFrame, const std::shared_ptr<CVkHABremtDevice>& pair);
 
   PortTransport portTransport_;
+  ImageReader imageReader_;
 };

@@ -217,6 +217,63 @@ class TestDeviceProperties : public QObject {
     QVERIFY(r.t.ui[7]->edits.empty());
   }
 
+  // Delete from the tree's menu, as the mouse chooses it: the pane shows
+  // nothing once the shown device is gone, and keeps a device that stays.
+  void aDeletedDeviceLeavesThePaneEmpty_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("shownActive");
+    QTest::addColumn<bool>("shownGoes");
+    QTest::newRow("Delete") << int(CVkDeviceTreeCtrl::ID_DELETE) << true << true;
+    QTest::newRow("Delete All Inactive, shown inactive")
+        << int(CVkDeviceTreeCtrl::ID_DELETE_ALL_INACTIVE) << false << true;
+    QTest::newRow("Delete All Inactive, shown active")
+        << int(CVkDeviceTreeCtrl::ID_DELETE_ALL_INACTIVE) << true << false;
+  }
+  void aDeletedDeviceLeavesThePaneEmpty() {
+    QFETCH(int, command);
+    QFETCH(bool, shownActive);
+    QFETCH(bool, shownGoes);
+    PropertyRig r;
+    QVERIFY(r.device);
+    QVERIFY(vktest::WaitForWindowExposed(&r.t.Frame()));
+    // A neighbour in the same group, inactive, so that Delete All Inactive takes it.
+    auto neighbour = std::make_shared<AddressDevice>("Neighbour", 7, "10.0.0.2");
+    neighbour->SetActive(false);
+    r.device->SetActive(shownActive);
+    CVkDBHarnwell::GetInstance()->AppendDevice(r.device);
+    CVkDBHarnwell::GetInstance()->AppendDevice(neighbour);
+    r.pane->InsertDeviceItem(neighbour);
+    CVkDeviceTreeCtrl* tree = r.pane->GetTree();
+    tree->expandAll();
+    const QPoint at = tree->visualItemRect(r.pane->FindItem(r.device)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(r.Item("Name")->GetValue(), QString("Studio"));
+
+    vkui::ModalRecorder modal;
+    modal.AnswerMenus({command});
+    modal.AnswerBoxes({IDYES});
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &menu);
+    QCOMPARE(modal.Menus().size(), size_t(1));
+    QCOMPARE(neighbour->IsDeleted(), command == CVkDeviceTreeCtrl::ID_DELETE_ALL_INACTIVE);
+    QCOMPARE(r.device->IsDeleted(), shownGoes);
+
+    if (!shownGoes) {
+      QCOMPARE(r.Item("Name")->GetValue(), QString("Studio"));
+      QCOMPARE(r.properties->GetContext(), CVkPaneHolder::Context(reinterpret_cast<uintptr_t>(r.device.get())));
+      return;
+    }
+    QVERIFY(r.properties->GetGrid()->GetItems().empty());
+    QCOMPARE(r.properties->GetContext(), CVkPaneHolder::Context(0));
+    QVERIFY(!tree->GetCaretItem());
+    QVERIFY(!tree->GetFirstSelectedItem());
+    // A rename that was on its way reaches nobody.
+    vkprop::PropertyGridItem loose("Name", "Renamed");
+    QCOMPARE(r.properties->OnPropertyGridNotify(vkprop::PGN_ITEMVALUE_CHANGED, &loose), 0);
+    QVERIFY(r.t.ui[7]->edits.empty());
+    QCOMPARE(modal.Boxes().size(), size_t(command == CVkDeviceTreeCtrl::ID_DELETE ? 0 : 1));
+  }
+
   void editsAreCheckedBeforeTheyApply() {
     PropertyRig r;
     QVERIFY(r.device);

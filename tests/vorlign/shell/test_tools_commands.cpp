@@ -3,6 +3,8 @@
 // table, and the card auto-restore thread as the frame runs it.
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -184,6 +186,46 @@ class TestToolsCommands : public QObject {
     }
     QVERIFY(seen);
     shelltest::SaveShot(&dialog, "shell_firmware_file_dialog");
+  }
+
+  // "Version" keeps at least 70 pixels and "Device Type" 250, with its longest
+  // text whole, after the folder is read, after a selection change and in
+  // another folder.
+  void fileDialogKeepsItsColumnWidths() {
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    QVERIFY(QDir(d).mkdir("more"));
+    QVERIFY(QDir(d).mkdir("empty"));
+    WriteImage(d + "/rx.kbn", 50, 26, {3, 1, 0, 0});
+    WriteImage(d + "/card.kbn", 7, 0, {3, 1, 0, 0});
+    WriteImage(d + "/more/tx.kbn", 49, 28, {1, 2, 3, 4});
+    // Opened on a folder without images, as with no firmware chosen yet.
+    CVkDownloadFileDialog dialog(true, "kbn", d + "/empty", "Flash Update Files (*.kbn)");
+    dialog.show();
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
+    dialog.selectFile(d + "/rx.kbn");
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    QVERIFY(view);
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    auto widthsHold = [&](const QString& folderName) {
+      // Rows appear once the file model has read the folder.
+      QAbstractItemModel* shown = view->model();
+      if (shown->rowCount(view->rootIndex()) < 1) return false;
+      if (!QFileInfo(dialog.directory().absolutePath()).fileName().endsWith(folderName)) return false;
+      int longest = 0;
+      for (int r = 0; r < shown->rowCount(view->rootIndex()); ++r)
+        longest = std::max(longest, metrics.horizontalAdvance(shown->index(r, 2, view->rootIndex()).data().toString()));
+      return longest > 0 && header->sectionSize(1) >= 70 && header->sectionSize(2) >= 250 &&
+             header->sectionSize(2) >= longest + 8;
+    };
+    const QString folder = QFileInfo(d).fileName();
+    VK_TRY_VERIFY(widthsHold(folder));
+    dialog.selectFile(d + "/card.kbn");
+    QVERIFY(widthsHold(folder));
+    shelltest::SaveShot(&dialog, "shell_firmware_file_dialog_widths");
+    dialog.selectFile(d + "/more/tx.kbn");
+    VK_TRY_VERIFY(widthsHold("more"));
   }
 
   void virtualControllerTable() {

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "platform/usb/UsbDevices.h"
 #include "vorlign/core/DownloadDialog.h"
+#include "vorlign/devices/FlashImageFile.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
@@ -349,6 +350,25 @@ TEST(UsbBremtUI, ImageCheck) {
   }
   FlashImageCheck check;
   EXPECT_FALSE(ui.CheckFlashImageFile((dir / "missing.kbn").string(), check, nullptr));
+}
+
+// The USB boxes' own wording; the main frame's image reader keeps "Error during ...".
+TEST(UsbBremtUI, ImageCheckOutOfMemory) {
+  BremtUiEnv env;
+  TempDir dir;
+  auto& ui = env.UsbDorrins();
+  ui.SetImageReader([](const std::string&, FLASH_IMAGE_INFO&) { return VkFlashImage::Result::NoMemory; });
+  FlashImageCheck check;
+  EXPECT_FALSE(ui.CheckFlashImageFile(Write(dir, "image.kbn", Kbn(49, 28)), check, nullptr));
+  const auto boxes = env.bremtUi.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Errors during memory allocation.");
+  EXPECT_EQ(boxes[0].caption, "Warning");
+  EXPECT_EQ(VkFlashImage::MainFrameMessage(VkFlashImage::Result::NoMemory, "x", 0), "Error during memory allocation.");
+
+  env.bremtUi.Clear();
+  ui.SetImageReader(nullptr);
+  EXPECT_TRUE(ui.CheckFlashImageFile(Write(dir, "image.kbn", Kbn(49, 28)), check, nullptr));
 }
 
 TEST(UsbBremtUI, DownloadOnAChosenPort) {

@@ -954,6 +954,12 @@ bool CVkAlarmPane::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void CVkAlarmPane::keyPressEvent(QKeyEvent* e) {
+  if (e->key() != Qt::Key_Delete) return QWidget::keyPressEvent(e);
+  OnDeleteItem();
+  e->accept();
+}
+
 }  // namespace VkAlarm
 
 #undef VK_PANE_CATCH

@@ -153,6 +153,8 @@ class CVkAlarmPane : public QWidget,
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* e) override;
+  // Delete from any child that leaves the key (toolbar buttons, the pane itself).
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   using Handler = platform::LRESULT (CVkAlarmPane::*)(platform::Message&);

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <iterator>
 
 #include "vkdialog/MessageRecordItemCheck.h"
 #include "vkdialog/ReportColumn.h"
@@ -31,6 +35,12 @@ constexpr int kItemCheck = 1;
 constexpr int kItemCaption = 2;
 constexpr int kItemPara = 3;
 constexpr int kItemValue = 4;
+// The template's widths of the columns, in the order they are added.
+constexpr int kColumnWidths[] = {100, 28, 80, 80, 150};
+// Space a cell's caption needs beside its text (the cell's and the caption's margins).
+constexpr int kCaptionMargins = 9;
+// A check box and the gap after it.
+constexpr int kCheckSpace = 18;
 
 QPixmap Masked(const std::function<void(QPainter&)>& draw) {
   QPixmap pixmap(16, 16);
@@ -144,6 +154,7 @@ CDlgOperateSetting::CDlgOperateSetting(std::unique_ptr<SettingOperation> op, QWi
     resize(MapDialogSize(QSize(420, 262)));
     report_ = new vkreport::ReportControl(this);
     vkui::SetCtrlId(report_, IDC_REPORT);
+    report_->viewport()->installEventFilter(this);
     progress_ = new QProgressBar(this);
     vkui::SetCtrlId(progress_, IDC_PROGRESS);
     progress_->setTextVisible(false);
@@ -203,6 +214,62 @@ void CDlgOperateSetting::PlaceControls() {
 void CDlgOperateSetting::resizeEvent(QResizeEvent* e) {
   vkui::DialogBase::resizeEvent(e);
   PlaceControls();
+  FitColumns();
+}
+
+bool CDlgOperateSetting::eventFilter(QObject* watched, QEvent* event) {
+  if (report_ && watched == report_->viewport() && event->type() == QEvent::Resize) FitColumns();
+  return vkui::DialogBase::eventFilter(watched, event);
+}
+
+void CDlgOperateSetting::FitColumns() {
+  using namespace dlgoperatesetting;
+  constexpr int kCount = static_cast<int>(std::size(kColumnWidths));
+  if (!report_ || report_->GetColumnCount() != kCount) return;
+  QFont boldFont = report_->font();
+  boldFont.setBold(true);
+  const QFontMetrics bold(boldFont);
+  int wanted[kCount];
+  for (int i = 0; i < kCount; ++i) {
+    const vkreport::ReportColumn* column = report_->GetColumn(i);
+    wanted[i] = std::max(kColumnWidths[i], bold.horizontalAdvance(column->GetCaption()) + 2 * kCaptionMargins);
+  }
+  // Bold widths, so that a row that draws its captions bold fits too.
+  std::function<void(const vkreport::ReportRecord*, int)> measure = [&](const vkreport::ReportRecord* record,
+                                                                        int depth) {
+    for (int i = 0; i < kCount; ++i) {
+      const vkreport::ReportColumn* column = report_->GetColumn(i);
+      const vkreport::ReportRecordItem* item = record->GetItem(column);
+      if (!item) continue;
+      int need = bold.horizontalAdvance(item->GetCaption(column)) + kCaptionMargins;
+      if (item->GetHasCheckbox()) need += kCheckSpace;
+      if (i == 0) need += report_->indentation() * (depth + 1);
+      wanted[i] = std::max(wanted[i], need);
+    }
+    for (int c = 0; c < record->GetChildCount(); ++c) measure(record->GetChild(c), depth + 1);
+  };
+  for (int r = 0; r < report_->GetRecordCount(); ++r) measure(report_->GetRecord(r), 0);
+  int used = 0;
+  int shared = 0;
+  for (int i = 0; i < kCount; ++i) {
+    used += wanted[i];
+    if (report_->GetColumn(i)->IsAutoSize()) shared += kColumnWidths[i];
+  }
+  int over = std::max(report_->viewport()->width() - used, 0);
+  const int total = over;
+  int lastShared = -1;
+  for (int i = 0; i < kCount; ++i)
+    if (report_->GetColumn(i)->IsAutoSize()) lastShared = i;
+  for (int i = 0; i < kCount; ++i) {
+    vkreport::ReportColumn* column = report_->GetColumn(i);
+    int width = wanted[i];
+    if (column->IsAutoSize() && shared > 0) {
+      const int part = i == lastShared ? over : total * kColumnWidths[i] / shared;
+      width += part;
+      over -= part;
+    }
+    if (column->GetWidth() != width) column->SetWidth(width);
+  }
 }
 
 int CDlgOperateSetting::DoModal() {
@@ -275,6 +342,7 @@ void CDlgOperateSetting::FillReport() {
       };
   for (size_t i = 0; i < rows.size(); ++i) add(nullptr, rows[i], {i});
   report_->Populate();
+  FitColumns();
 }
 
 void CDlgOperateSetting::RefreshRows() {
@@ -288,6 +356,7 @@ void CDlgOperateSetting::RefreshRows() {
   };
   const int n = std::min(report_->GetRecordCount(), static_cast<int>(rows.size()));
   for (int i = 0; i < n; ++i) update(report_->GetRecord(i), rows[static_cast<size_t>(i)]);
+  FitColumns();
   report_->RedrawControl();
 }
 

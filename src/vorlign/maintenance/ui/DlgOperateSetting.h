@@ -104,6 +104,8 @@ class CDlgOperateSetting : public vkui::DialogBase, public vkreport::ReportNotif
   void OnCancel() override;
   platform::LRESULT OnMessage(platform::Message& m) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The report's visible width decides the columns' share.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CDlgOperateSetting(std::unique_ptr<SettingOperation> op, QWidget* parent);
@@ -118,6 +120,10 @@ class CDlgOperateSetting : public vkui::DialogBase, public vkreport::ReportNotif
   // Keeps the event loop running until the worker has ended.
   void WaitForRun();
   void PlaceControls();
+  // The columns' template widths are their least; a column is at least as
+  // wide as its longest text, and what the report has over goes to the text
+  // columns in the template's proportions.
+  void FitColumns();
 
   std::unique_ptr<SettingOperation> op_;
   vkreport::ReportControl* report_ = nullptr;

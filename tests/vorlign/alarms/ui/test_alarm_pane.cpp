@@ -405,6 +405,48 @@ class TestAlarmPane : public QObject {
     QVERIFY(file.find("Minor one.") != std::string::npos);
   }
 
+  // The Delete key deletes the selection wherever the focus is in the pane.
+  void deleteKeyWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("report") << "report";
+    QTest::newRow("Delete button") << "Delete";
+    QTest::newRow("Clear button") << "Clear";
+    QTest::newRow("filter button") << "filter";
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("pane") << "pane";
+  }
+  void deleteKeyWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    auto device = Device();
+    QVERIFY(pane_->InsertAlarmLog(device, 400003, 1, "Minor one.", "D", "", ""));
+    QVERIFY(pane_->InsertAlarmLog(device, 200008, 3, "Event one.", "D", "", ""));
+    pane_->show();
+    pane_->activateWindow();
+    QVERIFY(vktest::WaitForWindowActive(pane_.get()));
+    QWidget* target = pane_.get();
+    auto* toolbar = pane_->findChild<QWidget*>("AlarmToolBar");
+    QVERIFY(toolbar);
+    if (focus == "report") target = pane_->GetReportControl();
+    if (focus == "toolbar") target = toolbar;
+    for (auto* button : toolbar->findChildren<QToolButton*>()) {
+      const int id = button->property("ctrlId").toInt();
+      if ((focus == "Delete" && id == 208) || (focus == "Clear" && id == 206) ||
+          (focus == "filter" && button->popupMode() == QToolButton::MenuButtonPopup))
+        target = button;
+    }
+    QVERIFY(focus == "pane" || target != pane_.get());
+    target->setFocus();
+    QVERIFY(vktest::EventuallyInLoop([&] { return QApplication::focusWidget() == target; }));
+    vkreport::ReportControl* report = pane_->GetReportControl();
+    report->SelectRecord(pane_->GetRow(0));  // the event
+    vkui::ModalRecorder modal;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QVERIFY(modal.Boxes().empty());
+    QCOMPARE(report->GetRowCount(), 1);
+    QCOMPARE(Cell(0, CVkAlarmLogRecord::kMessage), QString("[400003]Minor one."));
+    QCOMPARE(Stored(), size_t(1));
+  }
+
   void clearAllAnsweredYesAndNo() {
     auto device = Device();
     QVERIFY(pane_->InsertAlarmLog(device, 402005, 2, "Major.", "C", "", ""));

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <QHeaderView>
 #include <condition_variable>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 
@@ -166,6 +168,63 @@ class TestSettingDialogs : public QObject {
     QCOMPARE(Caption(frameRow, 2), std::string("UnCheck All"));
     QCOMPARE(Caption(frameRow->GetChild(0), 2), std::string("UnCheck All"));
     QVERIFY(frameRow->GetChild(0)->GetChild(0)->GetItem(1)->IsChecked());
+  }
+
+  // A card and a frame save: every column keeps at least its template width,
+  // every text shows whole, and the report's width is shared out.
+  void columnsShowTheirTextsWhole_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("width");
+    QTest::newRow("card") << 1 << 0;
+    QTest::newRow("frame") << 3 << 0;
+    QTest::newRow("frame, wide dialog") << 3 << 1400;
+    QTest::newRow("frame, narrow dialog") << 3 << 420;
+  }
+  void columnsShowTheirTextsWhole() {
+    QFETCH(int, code);
+    QFETCH(int, width);
+    vktest::ScriptedFrame f;
+    f.frame->SetAlias("Studio A Frame of the East Wing");
+    f.services.panes["SDI-IN_1.0"][0].label = "Card Password and Input Gain";
+    const CVkDevicePtr device = code == 1 ? CVkDevicePtr(f.frame->GetSlot(3)) : CVkDevicePtr(f.frame);
+    QVERIFY(device);
+    CDlgOperateSetting dialog(kSettingModeSave, code, {device}, (*dir_ / "w.xml").string());
+    dialog.OnInitDialog();
+    if (width > 0) dialog.resize(width, dialog.height());
+    dialog.show();
+    QVERIFY(vktest::WaitForWindowExposed(&dialog));
+    vkreport::ReportControl& report = *dialog.GetReportControl();
+    std::function<void(vkreport::ReportRecord*)> open = [&](vkreport::ReportRecord* r) {
+      r->SetExpanded(true);
+      for (int c = 0; c < r->GetChildCount(); ++c) open(r->GetChild(c));
+    };
+    for (int r = 0; r < report.GetRecordCount(); ++r) open(report.GetRecord(r));
+    report.Populate();
+    QCOMPARE(report.GetColumnCount(), 5);
+    const int least[5] = {100, 28, 80, 80, 150};
+    int sum = 0;
+    for (int i = 0; i < 5; ++i) {
+      QVERIFY2(report.header()->sectionSize(i) >= least[i], qPrintable(QString::number(i)));
+      sum += report.header()->sectionSize(i);
+    }
+    VK_TRY_VERIFY(sum >= report.viewport()->width());
+    QFont boldFont = report.font();
+    boldFont.setBold(true);
+    const QFontMetrics metrics(boldFont);
+    QStringList seen;
+    for (int row = 0; row < report.GetRowCount(); ++row) {
+      vkreport::ReportRecord* record = report.GetRowRecord(row);
+      for (int i : {0, 2, 3, 4}) {
+        const QString text = record->GetItem(report.GetColumn(i))->GetCaption(report.GetColumn(i));
+        if (text.isEmpty()) continue;
+        seen << text;
+        // The caption is drawn 4 pixels inside the cell on each side.
+        QVERIFY2(metrics.horizontalAdvance(text) <= report.GetCellRect(record, i).width() - 8, qPrintable(text));
+      }
+    }
+    QVERIFY(!seen.filter("Card Password and Input Gain").isEmpty());
+    QVERIFY(!seen.filter("Studio A Frame of the East Wing").isEmpty());
+    vktest::SaveShot(&dialog, QString("setting_columns_%1_%2").arg(code).arg(width));
   }
 
   void failedReadsAreFetchedAgainAndASecondSaveWrites() {
