@@ -676,7 +676,14 @@ void CDlgTouchConfiguration::OnGridCellChange(int tab, long oldRow, long newRow)
 }
 
 void CDlgTouchConfiguration::OnCtrlNotify(int id, int code) {
-  if (id == IDC_CUSTOMTEXT && code == vkui::EN_KILLFOCUS) OnKillFocusCustomText();
+  if (id == IDC_CUSTOMTEXT && code == vkui::EN_KILLFOCUS && !m_bEndingEdit) OnKillFocusCustomText();
+}
+
+void CDlgTouchConfiguration::CheckForChangedData() {
+  if (!m_customText || !m_customText->isVisible() || m_bEndingEdit) return;
+  m_bEndingEdit = true;
+  OnKillFocusCustomText();
+  m_bEndingEdit = false;
 }
 
 void CDlgTouchConfiguration::OnSelchange() {

@@ -72,6 +72,10 @@ class CDlgTouchConfiguration : public CSCCfgDlg {
 
   MySourceCug* GetGrid(int tab) const;
   int GetCurSelTab() const;
+  // Commits a custom text still being typed, as leaving its edit would: the
+  // view's close check calls it before it asks about the configuration.
+  void CheckForChangedData() override;
+
   // The picture shown (null when none).
   const QImage& GetCurrentPicture() const { return m_picture; }
   // The resource picture of a predefined name; null for a name not in the table.
@@ -190,6 +194,9 @@ class CDlgTouchConfiguration : public CSCCfgDlg {
   QComboBox* m_stdImage = nullptr;
   QLineEdit* m_fileName = nullptr;
   QPushButton* m_submit = nullptr;
+  // Set while the close check ends the custom-text edit: the focus it loses
+  // then ends nothing a second time.
+  bool m_bEndingEdit = false;
 };
 
 }  // namespace VkControl

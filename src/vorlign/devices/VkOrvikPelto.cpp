@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "corvane/model/Archive.h"
 #include "corvane/model/OrvikBoardData.h"
@@ -9,6 +11,7 @@
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/EventCodes.h"
 #include "vorlign/core/EventText.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkTool.h"
 #include "vorlign/devices/OrvikAddress.h"
@@ -605,6 +608,34 @@ int CVkOrvikPelto::CarriedLayout(uint16_t board) const {
   return IsEPelto() ? 1 : 0;
 }
 
+namespace vkorvikpelto {
+
+// A frame's settings entry read whole: the board count (little-endian), that
+// many parameter records and nothing after them, each record for a board of
+// the frame's container. Zero-filled records stand for boards that had no
+// parameters when saved and are passed over. Empty on success, else why not.
+std::string ReadSettingsEntry(corvane::Archive& archive, const CVkOrvikSubBoards& boards,
+                              std::vector<p2_present_board_parameter_data>& records) {
+  records.clear();
+  uint8_t le[4];
+  if (archive.Read(le, sizeof(le)) != sizeof(le)) return "it ends before its board count";
+  const uint32_t count = platform::PayloadReader(le).LE32(0);
+  for (uint32_t i = 0; i < count; ++i) {
+    p2_present_board_parameter_data params{};
+    if (archive.Read(params.bytes, sizeof(params.bytes)) != sizeof(params.bytes))
+      return "it ends after " + std::to_string(i) + " of its " + std::to_string(count) + " boards";
+    if (std::all_of(std::begin(params.bytes), std::end(params.bytes), [](uint8_t b) { return b == 0; })) continue;
+    const uint16_t board = platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kBoardNumber);
+    if (!boards.GetBoard(board)) return "board " + std::to_string(board) + " is not a board of the frame";
+    records.push_back(params);
+  }
+  uint8_t extra = 0;
+  if (archive.Read(&extra, 1) != 0) return "it holds bytes after its last board";
+  return {};
+}
+
+}  // namespace vkorvikpelto
+
 int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
   auto pair = GetHAPelto();
   auto boards = pair ? pair->GetSubBoards() : nullptr;
@@ -624,12 +655,14 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
       }
       return 1;
     }
-    uint8_t le[4];
-    archive.ReadExact(le, 4);
-    const uint32_t count = platform::PayloadReader(le).LE32(0);
-    for (uint32_t i = 0; i < count; ++i) {
-      p2_present_board_parameter_data params{};
-      archive.ReadExact(params.bytes, sizeof(params.bytes));
+    // Checked whole first: a short or foreign entry stores and sends nothing.
+    std::vector<p2_present_board_parameter_data> records;
+    if (const std::string fault = vkorvikpelto::ReadSettingsEntry(archive, *boards, records); !fault.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING, "The settings of frame [%d] are not restored: %s.",
+                                        pair->GetFrameNumber(), fault.c_str());
+      return 0;
+    }
+    for (const p2_present_board_parameter_data& params : records) {
       const uint16_t board = platform::PayloadReader(params.bytes).BE16(P2BoardRecord::kBoardNumber);
       SetBoardParamData(board, params);
       p2_present_board_data data{};
@@ -639,5 +672,5 @@ int CVkOrvikPelto::Serialize(corvane::Archive& archive) {
       SendSetBoardParameterData(params);
     }
     return 1;
-  VK_CATCH_RETURN("CVkOrvikPelto::Serialize()", 1)
+  VK_CATCH_RETURN("CVkOrvikPelto::Serialize()", 0)
 }

@@ -118,7 +118,9 @@ class CVkOrvikPelto : public CVkP2Controller {
   void SendSetOrvikMatrixConfiguration(const p2_present_orvik_matrix_configuration& configuration);
   void SendSetBoardParameterData(const p2_present_board_parameter_data& record);
 
-  // Saves or restores the parameter records of the frame's boards.
+  // Saves or restores the parameter records of the frame's boards. A restore
+  // checks the whole entry first: one that is short, runs on, or names a board
+  // the frame lacks sends nothing and answers 0.
   int Serialize(corvane::Archive& archive);
 
   // Posts an alarm of the event catalogue for the device.

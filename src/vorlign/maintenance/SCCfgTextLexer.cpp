@@ -71,10 +71,16 @@ CSCCfgTextLexer::Token CSCCfgTextLexer::NextToken(const std::string& line) {
 }
 
 void CSCCfgTextLexer::SplitLine(const std::string& line, std::vector<std::string>& fields) {
+  // The line end is cut first: an unclosed record's last word would carry it,
+  // and the writer cannot write it back.
+  size_t length = line.size();
+  if (length > 0 && line[length - 1] == '\n') --length;
+  if (length > 0 && line[length - 1] == '\r') --length;
+  const std::string body = line.substr(0, length);
   pos_ = 0;
   int state = 0;
   while (state != kDone) {
-    const Token token = NextToken(line);
+    const Token token = NextToken(body);
     const Step step = kStates[state][ColumnOf(token)];
     if (step.action == PushWord)
       fields.push_back(token_);

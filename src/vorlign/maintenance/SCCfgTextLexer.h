@@ -14,7 +14,8 @@ class CSCCfgTextLexer {
   const std::string& Text() const { return token_; }
 
   // The fields of a record line: "(A,,B)" gives A, an empty field and B; a
-  // line not starting with "(" gives none.
+  // line not starting with "(" gives none. The line end (LF, CR LF or CR) is
+  // never part of a field.
   void SplitLine(const std::string& line, std::vector<std::string>& fields);
 
  private:

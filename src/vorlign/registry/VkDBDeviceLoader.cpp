@@ -309,7 +309,9 @@ bool CVkDBDeviceLoader::BuildDocument(const CVkDeviceList& devices) {
     document_->reset();
     pugi::xml_node root = document_->append_child("devicelist");
     AppendText(root, "\n");
+    savePosition_ = 0;
     for (const CVkDevicePtr& device : devices) {
+      ++savePosition_;
       if (!device || device->IsDeleted()) continue;
       AppendText(root, "\t");
       if (const RecordKind* kind = FindWriter(device->GetDeviceType())) {

@@ -253,4 +253,6 @@ class CVkDBDeviceLoader : public CVkDataLoader {
   bool BuildDocument(const CVkDeviceList& devices);
 
   int otherFile_ = 0;
+  // 1-based place in the saved list of the device being written, for the log.
+  size_t savePosition_ = 0;
 };

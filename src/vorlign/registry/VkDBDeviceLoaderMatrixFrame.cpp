@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Text.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkFrameController.h"
 #include "vorlign/devices/VkFrameControllerCard.h"
@@ -192,6 +193,15 @@ CVkDevicePtr CVkDBDeviceLoader::ReadMatrixFrameRecord(const pugi::xml_node& node
 }
 
 bool CVkDBDeviceLoader::WriteMatrixFrameRecord(const std::shared_ptr<CVkMatrixFrame>& frame, pugi::xml_node& element) {
+  // Without its pair a frame has nothing to be found by again: it is left out
+  // of the file, and the rest is saved.
+  if (!frame->GetHAFrameController()) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                      "CVkDBDeviceLoader::SaveDevices: the matrix frame at place %zu of the device "
+                                      "list has no frame-controller pair and is not saved.",
+                                      savePosition_);
+    return false;
+  }
   AppendText(element, "\t\t");
   SaveCommonFields(frame, element, "\t\t");
   AppendField(element, "devicetype", "MatrixFrame");

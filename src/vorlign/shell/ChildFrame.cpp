@@ -115,6 +115,8 @@ void CChildFrame::RefreshView(const P2_STATUS_NOTIFY&) {}
 void CChildFrame::RefreshView(const std::string&, const std::string&) {}
 void CChildFrame::RefreshView() {}
 
+void CChildFrame::CheckForChangedData() {}
+
 void CChildFrame::RefreshMenuTreeTitle() {
   if (!menuPane_ || !device_) return;
   menuPane_->setWindowTitle(

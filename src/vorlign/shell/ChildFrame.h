@@ -50,6 +50,9 @@ class CChildFrame : public QMainWindow, public vkui::QtMessageTarget {
   // Wen frames: a parameter's new value; without arguments the menu tree.
   virtual void RefreshView(const std::string& name, const std::string& value);
   virtual void RefreshView();
+  // Commits an edit still open in the view; the closes call it before they
+  // ask about the device's changes.
+  virtual void CheckForChangedData();
 
   // --- the menu-tree pane ----------------------------------------------------------
   void RefreshMenuTreeTitle();

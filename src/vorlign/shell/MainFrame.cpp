@@ -827,6 +827,7 @@ bool CMainFrame::OnClose() {
     // Every tab's device may refuse (its UI interface asks its own question).
     for (QMdiSubWindow* tab : mdi_ ? mdi_->subWindowList() : QList<QMdiSubWindow*>()) {
       CVkDevicePtr device = GetTabDevice(tab);
+      if (auto* frame = qobject_cast<CChildFrame*>(tab->widget())) frame->CheckForChangedData();
       if (device && !UIInterfaces().For(device).Call(&CVkDeviceUIInterface::CheckForChangedConfiguration)) {
         closing_ = false;
         return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeDeviceServices.h"
+#include "LogText.h"
 #include "OrvikTestSupport.h"
 #include "corvane/model/Archive.h"
 #include "platform/Clock.h"
@@ -416,18 +417,61 @@ TEST(OrvikPelto, SettingsRoundTripThroughAMemoryArchive) {
   EXPECT_EQ(data.bytes[20 + 15], 0x44);
   EXPECT_EQ(data.bytes[20 + 16], 0);
 
-  // An archive that ends early keeps the records before it.
-  OrvikBranch early;
-  early.AllOnline();
-  std::vector<uint8_t> cut(three.begin(), three.begin() + 4 + 2057 + 100);
-  {
-    corvane::Archive in(std::span<const uint8_t>(cut.data(), cut.size()));
-    EXPECT_EQ(early.primary.pelto->Serialize(in), 1);
+  // An entry that is not whole, or names a board the frame lacks, is refused
+  // before anything is stored or sent, and nothing is reported as a fault.
+  auto entry = [&](uint32_t count, std::vector<p2_present_board_parameter_data> records) {
+    std::vector<uint8_t> bytes{uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
+    for (const auto& r : records) bytes.insert(bytes.end(), r.bytes, r.bytes + sizeof(r.bytes));
+    return bytes;
+  };
+  auto withExtra = entry(1, {params(2, 16, 0x11)});
+  withExtra.push_back(0);
+  struct Refused {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* why;
+  };
+  const Refused refused[] = {
+      {"two boards announced, one held", entry(2, {params(2, 16, 0x11)}), "it ends after 1 of its 2 boards"},
+      {"a record cut short", std::vector<uint8_t>(three.begin(), three.begin() + 4 + 2057 + 100),
+       "it ends after 1 of its 3 boards"},
+      {"no whole count", {1, 0, 0}, "it ends before its board count"},
+      {"bytes after the last record", withExtra, "it holds bytes after its last board"},
+      {"the Pelto's own board", entry(2, {params(2, 16, 0x11), params(1, 16, 0x11)}),
+       "board 1 is not a board of the frame"},
+      {"a board past the last", entry(1, {params(10, 16, 0x11)}), "board 10 is not a board of the frame"},
+      {"board 0 with parameters", entry(1, {params(0, 16, 0x11)}), "board 0 is not a board of the frame"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.what);
+    OrvikBranch early;
+    early.AllOnline();
+    const std::string before = vktest::LogText();
+    {
+      corvane::Archive in(std::span<const uint8_t>(c.bytes.data(), c.bytes.size()));
+      EXPECT_EQ(early.primary.pelto->Serialize(in), 0);
+    }
+    const std::string log = vktest::LogText().substr(before.size());
+    EXPECT_EQ(vktest::CountOccurrences(log, std::string("are not restored: ") + c.why + "."), 1u) << log;
+    EXPECT_EQ(vktest::CountOccurrences(log, "Exception"), 0u) << log;
+    p2_present_board_parameter_data p{};
+    EXPECT_EQ(early.primary.pelto->GetBoardParamData(2, &p), -1);
+    EXPECT_TRUE(early.primary.activeProtocol->SentTypes().empty());
   }
+
+  // The zero records a save writes for boards without parameters are passed over.
+  OrvikBranch placeholders;
+  placeholders.AllOnline();
+  const auto saved =
+      entry(3, {p2_present_board_parameter_data{}, params(3, 16, 0x33), p2_present_board_parameter_data{}});
+  {
+    corvane::Archive in(std::span<const uint8_t>(saved.data(), saved.size()));
+    EXPECT_EQ(placeholders.primary.pelto->Serialize(in), 1);
+  }
+  EXPECT_EQ(placeholders.primary.activeProtocol->SentTypes(), std::vector<uint32_t>{P2Msg::PresentBoardParamData});
   p2_present_board_parameter_data p{};
-  EXPECT_EQ(early.primary.pelto->GetBoardParamData(2, &p), 0);
-  EXPECT_EQ(early.primary.pelto->GetBoardParamData(4, &p), -1);
-  EXPECT_EQ(early.primary.activeProtocol->SentTypes().size(), 1u);
+  EXPECT_EQ(placeholders.primary.pelto->GetBoardParamData(0, &p), -1);
+  EXPECT_EQ(placeholders.primary.pelto->GetBoardParamData(3, &p), 0);
 
   // Without a board container nothing is read, not even the count.
   auto lone = std::make_shared<CVkOrvikPelto>();

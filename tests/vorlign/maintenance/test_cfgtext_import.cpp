@@ -76,7 +76,12 @@ TEST(CfgTextSplitter, FieldsFollowTheStateTable) {
       {"", {}},
       {"\n", {}},
       {"; comment", {}},
-      {"(A,B\n", {"A", "B\n"}},
+      // The line end is cut before the line is split: never part of a field.
+      {"(A,B\n", {"A", "B"}},
+      {"(A,B\r\n", {"A", "B"}},
+      {"(A,B\r", {"A", "B"}},
+      {"(A,\r\n", {"A"}},
+      {"(A\r\n", {"A"}},
       {"(A B, C )", {"A B", " C "}},
       {"(A)(B)", {"A"}},
       {"(A\rB,C)", {"A\rB", "C"}},
@@ -248,6 +253,18 @@ TEST(CfgTextImport, EdgeCasesOfTheRecordKinds) {
     CSCCfgTextReader reader;
     EXPECT_TRUE(Import(model, c.text, &reader)) << reader.GetError();
     c.check(model);
+  }
+}
+
+TEST(CfgTextImport, AnUnclosedLastRecordReadsWithoutItsLineEndAndWritesAgain) {
+  for (const char* text : {"(CAT,NEWC\r\n", "(CAT,NEWC\n", "(CAT,NEWC\r", "(SYS,CHOPRATE,7)\r\n(CAT,NEWC\r\n"}) {
+    SCOPED_TRACE(text);
+    CSystemCtrlConfig_V2 model;
+    CSCCfgTextReader reader;
+    ASSERT_TRUE(Import(model, text, &reader)) << reader.GetError();
+    ASSERT_NE(model.Config_Get_Category(1), nullptr);
+    EXPECT_EQ(Get(model.Config_Get_Category(1)->name), "NEWC");
+    EXPECT_NE(Export(model).find("\r\n(CAT,NEWC)\r\n"), std::string::npos);
   }
 }
 

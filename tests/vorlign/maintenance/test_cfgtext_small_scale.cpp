@@ -157,6 +157,18 @@ TEST(SmallScaleCfgText, TheReaderReadsTheWritersFileBack) {
   EXPECT_EQ(V(def->reference[1]), 2);
 }
 
+TEST(SmallScaleCfgText, AnUnclosedLastRecordReadsWithoutItsLineEndAndWritesAgain) {
+  for (const char* text : {"(CAT,NEWC\r\n", "(CAT,NEWC\n", "(CAT,NEWC\r"}) {
+    SCOPED_TRACE(text);
+    CSystemCtrlConfig_V1 model;
+    CSmallScaleCfgTextReader reader;
+    ASSERT_TRUE(ImportSmall(model, text, reader)) << reader.GetError();
+    ASSERT_NE(model.Config_Get_Category(1), nullptr);
+    EXPECT_EQ(Get(model.Config_Get_Category(1)->name), "NEWC");
+    EXPECT_NE(ExportSmall(&model).find("\r\n(CAT,NEWC)\r\n"), std::string::npos);
+  }
+}
+
 TEST(SmallScaleCfgText, TheReducedReadersOwnLines) {
   struct Case {
     const char* name;

@@ -531,8 +531,9 @@ TEST_F(SettingContainerOpTest, AudioRouterSettingsRoundTrip) {
   EXPECT_EQ(file.entries[0].content, TwoFrames::Expected({{2, 0x11}}));
   EXPECT_EQ(file.entries[1].content, TwoFrames::Expected({{3, 0x22}}));
 
-  // Restored: each frame's Zarn receives its eight records; an entry that
-  // names no listed frame is passed over.
+  // Restored: each frame's Zarn receives its kept record (the zero records of
+  // boards without parameters are not sent); an entry that names no listed
+  // frame is passed over.
   const size_t before1 = t.Sent(t.first), before2 = t.Sent(t.second);
   WriteContainer(path, {{"no separator", "x"}, file.entries[0], file.entries[1], {"10.1.1.99 - 1", "y"}});
   auto restore = Operation(kSettingModeRestore, 13, {t.first.matrix}, path);
@@ -542,8 +543,8 @@ TEST_F(SettingContainerOpTest, AudioRouterSettingsRoundTrip) {
   Run(*restore);
   EXPECT_EQ(Positions(dialog_.Take()), (std::vector<platform::WPARAM>{10, 100}));
   EXPECT_EQ(ui_.BoxTexts(), std::vector<std::string>{"The restore is complete."});
-  EXPECT_EQ(t.Sent(t.first) - before1, 8u);
-  EXPECT_EQ(t.Sent(t.second) - before2, 8u);
+  EXPECT_EQ(t.Sent(t.first) - before1, 1u);
+  EXPECT_EQ(t.Sent(t.second) - before2, 1u);
   p2_present_board_parameter_data back{};
   ASSERT_EQ(t.second.primary.pelto->GetBoardParamData(3, &back), 0);
   EXPECT_EQ(back.bytes[100], 0x22);
@@ -556,7 +557,22 @@ TEST_F(SettingContainerOpTest, AudioRouterSettingsRoundTrip) {
   Run(*restore);
   EXPECT_EQ(ui_.BoxTexts(),
             (std::vector<std::string>{"The restore is complete.", "Failed to restore [1] parameters."}));
-  EXPECT_EQ(t.Sent(t.first) - before1, 16u);
+  EXPECT_EQ(t.Sent(t.first) - before1, 2u);
+
+  // An entry that announces two boards and holds one fails its frame alone:
+  // nothing of it is sent, and no fault is reported.
+  const auto kept = Params(2, 0x11);
+  std::string shortEntry{2, 0, 0, 0};
+  shortEntry.append(reinterpret_cast<const char*>(kept.bytes), sizeof(kept.bytes));
+  t.second.primary.pelto->SetActive(true);
+  ui_.Clear();
+  WriteContainer(path, {file.entries[0], {file.entries[1].name, shortEntry}});
+  restore = Operation(kSettingModeRestore, 12, {t.first.matrix}, path);
+  Run(*restore);
+  EXPECT_EQ(ui_.BoxTexts(),
+            (std::vector<std::string>{"The restore is complete.", "Failed to restore [1] parameters."}));
+  EXPECT_EQ(t.Sent(t.first) - before1, 3u);
+  EXPECT_EQ(t.Sent(t.second) - before2, 1u);
 
   // A container naming another matrix lists nothing.
   WriteContainer(path, {{"10.1.1.99 - 1", "y"}});

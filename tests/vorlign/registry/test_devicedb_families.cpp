@@ -659,6 +659,39 @@ TEST_F(DeviceFamilyRecords, TheCardCountCheckDropsTheWholeMatrixFrameQuietly) {
   EXPECT_EQ(Load(text).size(), 0u);
 }
 
+TEST_F(DeviceFamilyRecords, AMatrixFrameWithoutItsPairIsLeftOutOfTheFileWithOneLogLine) {
+  const std::string frames = Golden("frames.xml");
+  const struct Case {
+    const char* what;
+    const char* frame;
+  } cases[] = {
+      {"no pair at all", "<device><devicetype>MatrixFrame</devicetype></device>"},
+      {"a misspelled pair",
+       "<device><devicetype>MatrixFrame</devicetype><device><devicetype>HAFrameControler</devicetype>"
+       "<InputCardSize>0</InputCardSize><device><devicetype>FrameController</devicetype></device></device></device>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CVkDeviceList loaded = Load("<devicelist>\n" + Body(frames) + c.frame + "</devicelist>");
+    ASSERT_EQ(loaded.size(), 3u);
+    for (int round = 0; round < 2; ++round) {
+      const std::string before = vktest::LogText();
+      const std::string text = Save({loaded[0], loaded[2], loaded[1]});
+      const std::string log = vktest::LogText().substr(before.size());
+      // The frame's line keeps only its "\t", as any record left out does.
+      const std::string second = "\t<device>\n\t\t<AutoRestore>false</AutoRestore>";
+      EXPECT_EQ(text, Edited(frames, {{second, "\t" + second}}));
+      EXPECT_EQ(vktest::CountOccurrences(log, "\n"), 1u) << log;
+      EXPECT_EQ(vktest::CountOccurrences(log,
+                                         "CVkDBDeviceLoader::SaveDevices: the matrix frame at place 2 of the device "
+                                         "list has no frame-controller pair and is not saved."),
+                1u)
+          << log;
+      EXPECT_EQ(vktest::CountOccurrences(log, "Exception"), 0u) << log;
+    }
+  }
+}
+
 TEST_F(DeviceFamilyRecords, MatrixFrameEdgeCases) {
   const std::string matrix = Golden("matrixframe.xml");
   const CVkDeviceList noAlias = Load(Edited(matrix, {{"<Alias>Frame Controller</Alias>", "<Alias></Alias>"}}));

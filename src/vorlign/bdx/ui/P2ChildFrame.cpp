@@ -138,9 +138,13 @@ platform::LRESULT CP2ChildFrame::HandleMessage(platform::Message& m) {
   VK_CATCH_RETURN("CP2ChildFrame::OnSCConfigChanged()", 0)
 }
 
+void CP2ChildFrame::CheckForChangedData() {
+  if (view_) view_->CheckForChangedData();
+}
+
 void CP2ChildFrame::closeEvent(QCloseEvent* e) {
   VK_TRY
-    if (view_) view_->CheckForChangedData();
+    CheckForChangedData();
     CVkDevicePtr device = GetDevice();
     // A device without a UI interface has nothing that could refuse.
     const bool mayClose =

@@ -30,6 +30,7 @@ class CP2ChildFrame : public CChildFrame {
   void RefreshMenuTree() override;
   int RefreshIfOnlineUpdateAllowed() override;
   void RefreshView(const P2_STATUS_NOTIFY& notify) override;
+  void CheckForChangedData() override;
   using CChildFrame::RefreshView;
 
   // The frame's activation inside the main frame's tabs.

@@ -91,8 +91,11 @@ void CP2MenuView::RefreshView(const P2_STATUS_NOTIFY& notify) {
 void CP2MenuView::CheckForChangedData() {
   VK_TRY
     ForEachHost(namedControls_, [](VkControl::IP2Control* host) {
-      if (auto* editor = dynamic_cast<VkControl::CSCCfgDlg*>(CVkP2ControlFactory::GetWnd(host)))
-        editor->CheckForChangedData();
+      // A page the factory does not refresh (Touch Panels) has no window to
+      // find there, but may still hold an edit to commit: the host is its page.
+      QWidget* window = CVkP2ControlFactory::GetWnd(host);
+      if (!window) window = dynamic_cast<QWidget*>(host);
+      if (auto* editor = dynamic_cast<VkControl::CSCCfgDlg*>(window)) editor->CheckForChangedData();
     });
   VK_CATCH_VOID("CP2MenuView::CheckForChangedData()")
 }

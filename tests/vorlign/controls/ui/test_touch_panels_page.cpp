@@ -7,11 +7,13 @@
 // network's touch page stays empty.
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 
 #include "../../../corvane/TouchPanelFixtures.h"
 #include "ConfigPageShell.h"
 #include "corvane/TextBitmap.h"
+#include "platform/DialogResults.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vkdialog/MySourceCug.h"
 #include "vorlign/controls/ButtonColorsCtrl.h"
@@ -39,6 +41,45 @@ struct TouchShell : pagetest::ConfigPageShell {
     QTest::keyClicks(editor, text);
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() - 5, page->height() - 5));
     QCoreApplication::processEvents();
+  }
+  // The same, but the editor keeps the focus: the text is typed, not left.
+  // Each click lands where the user's would, at the control's centre.
+  bool TypeCustomTextAndStay(const QString& text) {
+    auto* page = Touch();
+    if (!ClickAtCentre(page->findControl<QRadioButton>(TouchPageDlg::IDC_RADIO_CUSTOMTEXT))) return false;
+    if (!ClickAtCentre(page->findControl<QLabel>(TouchPageDlg::IDC_PICTURE))) return false;
+    auto* editor = page->findControl<QTextEdit>(TouchPageDlg::IDC_CUSTOMTEXT);
+    if (!editor->isVisible() || !editor->hasFocus()) return false;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QCoreApplication::processEvents();
+    return editor->hasFocus() && editor->toPlainText() == text;
+  }
+  // Clicks the control where a mouse reaches it: false when something else
+  // is on top there.
+  static bool ClickAtCentre(QWidget* control) {
+    if (!control || !control->isVisible()) return false;
+    QWidget* top = control->window();
+    const QPoint centre = control->mapTo(top, control->rect().center());
+    QWidget* hit = top->childAt(centre);
+    if (hit != control && !control->isAncestorOf(hit)) return false;
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, centre));
+    QCoreApplication::processEvents();
+    return true;
+  }
+  QString StoredText() {
+    const p2_button_image image = touchtest::ImageOf(Model(), P2_KEY_SOURCE, 1);
+    return image.customFlag == 1 ? QString::fromLatin1(image.text) : QString();
+  }
+  // The boxes the program showed, by their text.
+  static std::vector<QString> Texts(const vkui::ModalRecorder& recorder) {
+    std::vector<QString> texts;
+    for (const auto& box : recorder.Boxes()) texts.push_back(box.text);
+    return texts;
+  }
+  static QString Question() {
+    return QStringLiteral(
+        "The Configuration for the System Controller 10.0.0.21 has been Changed. Save it to a local file?");
   }
 };
 
@@ -84,6 +125,49 @@ class TouchPanelsPageTest : public QObject {
     QVERIFY(s.Pane());
     QVERIFY(s.Pane()->Queue().IsEmpty());
     QVERIFY(s.services.BoxTexts().empty());
+  }
+
+  // A custom text typed and not yet left is the model's when the close of the
+  // view's tab asks about the changed configuration (Cancel keeps the view).
+  void aTextStillBeingTypedIsKeptWhenTheViewCloses() {
+    touchpanelspage::TouchShell s;
+    QVERIFY(s.Open());
+    QVERIFY(s.TypeCustomTextAndStay(QStringLiteral("CAM 9")));
+    // Choosing "Custom Text" stored the key's panel name; the typing is not stored yet.
+    QCOMPARE(s.StoredText(), QStringLiteral("CAM1"));
+    QTabBar* bar = s.rig.frame->GetTabBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->count(), 1);
+    QWidget* closeButton = bar->tabButton(0, QTabBar::RightSide);
+    QVERIFY(closeButton);
+    vkui::ModalRecorder recorder;
+    recorder.AnswerBoxes({IDCANCEL, IDNO});
+    QVERIFY(touchpanelspage::TouchShell::ClickAtCentre(closeButton));
+    QCOMPARE(touchpanelspage::TouchShell::Texts(recorder), std::vector<QString>{s.Question()});
+    QCOMPARE(s.StoredText(), QStringLiteral("CAM 9"));
+    QCOMPARE(s.Model().IsModified(), 1);
+    QCOMPARE(bar->count(), 1);
+    // Asked again, No closes the view; the text stays in the model.
+    QVERIFY(touchpanelspage::TouchShell::ClickAtCentre(closeButton));
+    VK_TRY_COMPARE(bar->count(), 0);
+    QCOMPARE(recorder.Boxes().size(), 2u);
+    QCOMPARE(s.StoredText(), QStringLiteral("CAM 9"));
+  }
+
+  // The same when the program is closed: the close stops at the question
+  // (Cancel) and the text is in the model.
+  void aTextStillBeingTypedIsKeptWhenTheProgramCloses() {
+    touchpanelspage::TouchShell s;
+    QVERIFY(s.Open());
+    QVERIFY(s.TypeCustomTextAndStay(QStringLiteral("VTR 2")));
+    QCOMPARE(s.StoredText(), QStringLiteral("CAM1"));
+    vkui::ModalRecorder recorder;
+    recorder.AnswerBoxes({IDCANCEL});
+    QVERIFY(!s.rig.frame->close());
+    QCOMPARE(touchpanelspage::TouchShell::Texts(recorder), std::vector<QString>{s.Question()});
+    QCOMPARE(s.StoredText(), QStringLiteral("VTR 2"));
+    QCOMPARE(s.Model().IsModified(), 1);
+    QVERIFY(s.rig.frame->isVisible());
   }
 
   void inOnlineUpdateThePageQueuesAndSendsNothing() {
