@@ -145,9 +145,15 @@ void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
 
 void CVkSystemController::BeginUpdateBatch() {
   EndDelivery(false);
+  // Answered before any answer to the batch's messages: what comes before
+  // its answer belongs to messages written earlier.
+  const uint64_t fence = SendCountedPing();
   std::lock_guard<std::mutex> g(deliveryLock_);
   batchOpen_ = true;
   batchAnswers_.clear();
+  fencePing_ = fence;
+  fenceSeen_ = false;
+  firstAfterFence_ = 0;
 }
 
 void CVkSystemController::CancelUpdateBatch() {
@@ -156,9 +162,17 @@ void CVkSystemController::CancelUpdateBatch() {
   batchAnswers_.clear();
 }
 
+void CVkSystemController::NoteFence() {
+  if (fenceSeen_ || fencePing_ == 0 || GetPingAnswers() < fencePing_) return;
+  fenceSeen_ = true;
+  firstAfterFence_ = batchAnswers_.size();
+}
+
 void CVkSystemController::RecordUpdateAnswer(uint32_t type, bool refused, uint32_t cause) {
   std::lock_guard<std::mutex> g(deliveryLock_);
-  if (batchOpen_) batchAnswers_.push_back(UpdateAnswer{type, refused, cause});
+  if (!batchOpen_) return;
+  NoteFence();
+  batchAnswers_.push_back(UpdateAnswer{type, refused, cause});
 }
 
 int CVkSystemController::SendCommitAwaitingDelivery(DeliveryDone done) {
@@ -261,7 +275,12 @@ void CVkSystemController::EndDelivery(bool delivered, bool keepBatch) {
     outcome.commitRefused = delivered && awaited_->refused;
     awaited_.reset();
     if (!keepBatch) {
-      // Every answer to the batch came before the one that showed the commit read.
+      // Every answer to the batch came before the one that showed the commit
+      // read. A controller that never answers the fence ping leaves them all.
+      NoteFence();
+      if (fenceSeen_)
+        batchAnswers_.erase(batchAnswers_.begin(),
+                            batchAnswers_.begin() + static_cast<std::ptrdiff_t>(firstAfterFence_));
       if (delivered) outcome.answers = std::move(batchAnswers_);
       batchAnswers_.clear();
       batchOpen_ = false;

@@ -248,7 +248,8 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // On the user-interface thread.
   using DeliveryDone = std::function<void(const CommitOutcome& outcome)>;
   // Starts keeping the Acks and Naks that arrive, for the change messages
-  // about to be written; an awaited commit is lost. The answers go to the
+  // about to be written; an awaited commit is lost. A ping written first
+  // parts late answers to earlier messages from them. The answers go to the
   // outcome of the next commit, or are dropped by CancelUpdateBatch.
   void BeginUpdateBatch();
   void CancelUpdateBatch();
@@ -381,6 +382,8 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void OnCommitAnswered(bool refused);
   // Keeps an Ack or Nak of another message while a batch is open.
   void RecordUpdateAnswer(uint32_t type, bool refused, uint32_t cause);
+  // Notes where the answers after the fence ping begin (deliveryLock_ held).
+  void NoteFence();
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
 
   // Status queues of the model (see above).
@@ -438,6 +441,11 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   // The answers of the open batch (guarded by deliveryLock_).
   bool batchOpen_ = false;
   std::vector<UpdateAnswer> batchAnswers_;
+  // The ping written before the batch; once it is answered, the answers
+  // before batchAnswers_[firstAfterFence_] are older messages'.
+  uint64_t fencePing_ = 0;
+  bool fenceSeen_ = false;
+  size_t firstAfterFence_ = 0;
   std::atomic<bool> deliveryCheckScheduled_{false};
 
   std::atomic<int64_t> initTimeoutMs_{kInitSilenceMs};

@@ -4,6 +4,8 @@
 // them, the items the controller took are cleared. Both panes' queues.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <set>
 
 #include "ChangeTakingController.h"
@@ -212,6 +214,45 @@ TEST(OnlineUpdateRefusals, TheOutcomeFindsRefusedItemsStoredWithThePair) {
   c.q.AddUpdateItem(*storedUndo.back(), 1);
   storedUndo.clear();
   EXPECT_EQ(Shape(c.q), "b");
+}
+
+// The controller answers the a of a batch that ended without a commit only
+// after the next Send Update began: that Nak is not taken for the new a's.
+TEST(OnlineUpdateRefusals, ALateAnswerToAnEarlierBatchRefusesNothing) {
+  RefusingController c(false);
+  ASSERT_NE(c.model, nullptr);
+  auto held = std::make_shared<std::atomic<int>>(0);  // 1: the Nak of the first a waits
+  auto taking = Refusing({}, false, Answers::EveryItem);
+  c.device.SetScript([taking, held](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (f.type == 28 && held->load() == 0) {
+      held->store(1);
+      return {};
+    }
+    if (f.type == SCMsg::RequestPing && held->load() == 1) {
+      held->store(2);
+      return {vktest::PeerFrame(SCMsg::Nak, vktest::PeerWords32({28, kNakCause})),
+              vktest::PeerFrame(SCMsg::PresentPing)};
+    }
+    return taking(f);
+  });
+  c.Add("a", 28);
+  TestItem b("b", {});
+  b.type = 29;
+  b.sendOk = false;  // cannot be handed over: the batch ends without a commit
+  c.q.AddUpdateItem(b, 1);
+  c.model->SetModified(1);
+  c.q.OnSendUpdate();
+  ASSERT_EQ(c.view.boxes.size(), 1u);
+  EXPECT_EQ(c.view.boxes[0].text, "Failed to send the updated items.");
+  c.device.AwaitFrames(28, 1);
+
+  const_cast<TestItem&>(AsTest(*RowOf(c.q, "b")->item)).sendOk = true;
+  c.view.boxes.clear();
+  c.Send();
+  EXPECT_EQ(held->load(), 2) << "the Nak came within the second send";
+  EXPECT_TRUE(c.view.boxes.empty());
+  EXPECT_EQ(Shape(c.q), "");
+  EXPECT_EQ(c.model->IsModified(), 0);
 }
 
 // A real level item: its undo puts the controller's old value back in the model.
