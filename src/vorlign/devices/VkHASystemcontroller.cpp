@@ -600,7 +600,22 @@ void CVkHASystemcontroller::PromptLoadConfiguration() {
   VK_CATCH_VOID("CVkHASystemcontroller::PromptLoadConfiguration()")
 }
 
-int CVkHASystemcontroller::SendCommitAwaitingDelivery(std::function<void(bool delivered)> done) {
+bool CVkHASystemcontroller::BeginUpdateBatch() {
+  VK_TRY
+    SystemControllerPtr active = GetActiveSystemController();
+    if (!active) return false;
+    active->BeginUpdateBatch();
+    return true;
+  VK_CATCH_RETURN("CVkHASystemcontroller::BeginUpdateBatch()", false)
+}
+
+void CVkHASystemcontroller::CancelUpdateBatch() {
+  VK_TRY
+    if (SystemControllerPtr active = GetActiveSystemController()) active->CancelUpdateBatch();
+  VK_CATCH_VOID("CVkHASystemcontroller::CancelUpdateBatch()")
+}
+
+int CVkHASystemcontroller::SendCommitAwaitingDelivery(CVkSystemController::DeliveryDone done) {
   VK_TRY
     SystemControllerPtr active = GetActiveSystemController();
     if (!active) return E_FAIL;

@@ -136,9 +136,13 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // false when none was marked for the current model.
   bool SectionsChangedSinceMark(std::vector<std::string>& differing) const;
 
+  // The active member keeps the answers to the change messages that follow
+  // (CVkSystemController::BeginUpdateBatch); false without one.
+  bool BeginUpdateBatch();
+  void CancelUpdateBatch();
   // Commit config through the active member, its outcome awaited
   // (CVkSystemController::SendCommitAwaitingDelivery); negative without one.
-  int SendCommitAwaitingDelivery(std::function<void(bool delivered)> done);
+  int SendCommitAwaitingDelivery(CVkSystemController::DeliveryDone done);
 
   // --- online-update stacks kept while another controller is shown ---------------------
   UpdateItemStack& GetSavedUndoStack() { return savedUndo_; }

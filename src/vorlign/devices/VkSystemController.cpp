@@ -143,22 +143,67 @@ void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
 
 // --- delivery of an online update -------------------------------------------------------------
 
+void CVkSystemController::BeginUpdateBatch() {
+  EndDelivery(false);
+  // Answered before any answer to the batch's messages: what comes before
+  // its answer belongs to messages written earlier.
+  const uint64_t fence = SendCountedPing();
+  std::lock_guard<std::mutex> g(deliveryLock_);
+  batchOpen_ = true;
+  batchAnswers_.clear();
+  fencePing_ = fence;
+  fenceSeen_ = false;
+  firstAfterFence_ = 0;
+}
+
+void CVkSystemController::CancelUpdateBatch() {
+  std::lock_guard<std::mutex> g(deliveryLock_);
+  batchOpen_ = false;
+  batchAnswers_.clear();
+}
+
+void CVkSystemController::NoteFence() {
+  if (fenceSeen_ || fencePing_ == 0 || GetPingAnswers() < fencePing_) return;
+  fenceSeen_ = true;
+  firstAfterFence_ = batchAnswers_.size();
+}
+
+void CVkSystemController::RecordUpdateAnswer(uint32_t type, bool refused, uint32_t cause) {
+  std::lock_guard<std::mutex> g(deliveryLock_);
+  if (!batchOpen_) return;
+  NoteFence();
+  batchAnswers_.push_back(UpdateAnswer{type, refused, cause});
+}
+
 int CVkSystemController::SendCommitAwaitingDelivery(DeliveryDone done) {
   VK_TRY
-    EndDelivery(false);
+    // A commit still awaited is lost; the batch written for this one stays.
+    EndDelivery(false, true);
     const uint64_t epoch = GetConnectionEpoch();
-    const int sent = SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0));
-    if (sent < 0) return sent;
-    // Written behind the commit: its answer shows the commit was read.
-    const uint64_t ping = SendCountedPing();
+    uint64_t commit = 0;
     {
+      // Counted before it is written: its answer may come before the write returns.
       std::lock_guard<std::mutex> g(deliveryLock_);
       if (commitEpoch_ != epoch) {
         commitEpoch_ = epoch;
         commitsWritten_ = 0;
         commitAcks_ = 0;
+        refusedCommit_ = 0;
       }
-      awaited_ = AwaitedCommit{std::move(done), ping, ++commitsWritten_, epoch, Ticks()};
+      commit = ++commitsWritten_;
+    }
+    const int sent = SendP2TCPMessage(P2Message::Create(P2Msg::CommitConfig, 0));
+    if (sent < 0) {
+      std::lock_guard<std::mutex> g(deliveryLock_);
+      if (commitEpoch_ == epoch && commitsWritten_ == commit) --commitsWritten_;
+      return sent;
+    }
+    // Written behind the commit: its answer shows the commit was read.
+    const uint64_t ping = SendCountedPing();
+    {
+      std::lock_guard<std::mutex> g(deliveryLock_);
+      awaited_ = AwaitedCommit{std::move(done), ping, commit, epoch, Ticks()};
+      awaited_->refused = commitEpoch_ == epoch && refusedCommit_ == commit;
     }
     CheckDelivery();
     ScheduleDeliveryCheck();
@@ -166,11 +211,13 @@ int CVkSystemController::SendCommitAwaitingDelivery(DeliveryDone done) {
   VK_CATCH_RETURN("CVkSystemController::SendCommitAwaitingDelivery()", E_FAIL)
 }
 
-void CVkSystemController::OnCommitAcknowledged() {
+void CVkSystemController::OnCommitAnswered(bool refused) {
   {
     std::lock_guard<std::mutex> g(deliveryLock_);
     if (commitEpoch_ != GetConnectionEpoch()) return;
     ++commitAcks_;
+    if (refused) refusedCommit_ = commitAcks_;
+    if (refused && awaited_ && awaited_->commit == commitAcks_) awaited_->refused = true;
   }
   CheckDelivery();
 }
@@ -217,23 +264,39 @@ void CVkSystemController::ScheduleDeliveryCheck() {
   });
 }
 
-void CVkSystemController::EndDelivery(bool delivered) {
+void CVkSystemController::EndDelivery(bool delivered, bool keepBatch) {
   DeliveryDone done;
+  CommitOutcome outcome;
+  outcome.delivered = delivered;
   {
     std::lock_guard<std::mutex> g(deliveryLock_);
     if (!awaited_) return;
     done = std::move(awaited_->done);
+    outcome.commitRefused = delivered && awaited_->refused;
     awaited_.reset();
+    if (!keepBatch) {
+      // Every answer to the batch came before the one that showed the commit
+      // read. A controller that never answers the fence ping leaves them all.
+      NoteFence();
+      if (fenceSeen_)
+        batchAnswers_.erase(batchAnswers_.begin(),
+                            batchAnswers_.begin() + static_cast<std::ptrdiff_t>(firstAfterFence_));
+      if (delivered) outcome.answers = std::move(batchAnswers_);
+      batchAnswers_.clear();
+      batchOpen_ = false;
+    }
   }
-  if (done) UiExecutor().Post([done = std::move(done), delivered] { done(delivered); });
+  if (done) UiExecutor().Post([done = std::move(done), outcome = std::move(outcome)] { done(outcome); });
 }
 
 // --- Ack and Nak ----------------------------------------------------------------------------
 
 void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  switch (platform::PayloadReader(p, n).BE32(0)) {
+  const uint32_t acknowledged = platform::PayloadReader(p, n).BE32(0);
+  if (acknowledged != P2Msg::CommitConfig) RecordUpdateAnswer(acknowledged, false, 0);
+  switch (acknowledged) {
     case P2Msg::CommitConfig:
-      OnCommitAcknowledged();
+      OnCommitAnswered(false);
       break;
     case P2Msg::InitBulkConfig:
       TransmitConfiguration();
@@ -263,7 +326,11 @@ void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, 
   const platform::PayloadReader payload(p, n);
   const uint32_t refused = payload.BE32(0);
   const uint32_t cause = payload.BE32(4);
+  if (refused != P2Msg::CommitConfig) RecordUpdateAnswer(refused, true, cause);
   switch (refused) {
+    case P2Msg::CommitConfig:
+      OnCommitAnswered(true);
+      break;
     case P2Msg::RequestSubInfo:
       if (!SupportsExtendedFetch())
         FinishInitialization(true);

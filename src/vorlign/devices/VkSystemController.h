@@ -231,14 +231,33 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
     downloadTimeoutMs_ = download.count();
   }
   // --- delivery of an online update -------------------------------------------------
-  // The outcome of a commit, on the user-interface thread: true when the
-  // controller showed that it read the commit.
-  using DeliveryDone = std::function<void(bool delivered)>;
+  // An Ack or Nak of a change message, in the order the controller sent them.
+  struct UpdateAnswer {
+    uint32_t type = 0;  // the answered message type
+    bool refused = false;
+    uint32_t cause = 0;
+  };
+  // The outcome of a commit: whether the controller showed that it read the
+  // commit, whether it refused the commit, and the answers it gave to other
+  // messages since BeginUpdateBatch (those of a read commit only).
+  struct CommitOutcome {
+    bool delivered = false;
+    bool commitRefused = false;
+    std::vector<UpdateAnswer> answers;
+  };
+  // On the user-interface thread.
+  using DeliveryDone = std::function<void(const CommitOutcome& outcome)>;
+  // Starts keeping the Acks and Naks that arrive, for the change messages
+  // about to be written; an awaited commit is lost. A ping written first
+  // parts late answers to earlier messages from them. The answers go to the
+  // outcome of the next commit, or are dropped by CancelUpdateBatch.
+  void BeginUpdateBatch();
+  void CancelUpdateBatch();
   // How long an unanswered commit is waited for (the protocol's response time-out).
   static constexpr uint32_t kDeliveryTimeoutMs = kDefaultResponseTimeoutMs;
   // Writes Commit config, then Request ping on the same connection. The
   // commit counts as read once the controller answers that ping (earlier
-  // pings answered first) or acknowledges the commit; it counts as lost when
+  // pings answered first) or answers the commit; it counts as lost when
   // the connection closes or is made anew first, or when neither comes
   // within kDeliveryTimeoutMs of the tick source. `done` runs once, through
   // the UI executor; never when this returns a negative result (nothing
@@ -355,11 +374,16 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void RunRequestCode(uint32_t code);
   void SignalInit(bool& flag);
   uint32_t Ticks() const;
-  // Ends the awaited commit with the outcome (once).
-  void EndDelivery(bool delivered);
+  // Ends the awaited commit with the outcome (once); a read commit takes the
+  // batch's answers, and unless `keepBatch` the batch ends.
+  void EndDelivery(bool delivered, bool keepBatch = false);
   void ScheduleDeliveryCheck();
-  // An Ack of Commit config: the oldest unacknowledged commit was read.
-  void OnCommitAcknowledged();
+  // An Ack or Nak of Commit config: the oldest unanswered commit was read.
+  void OnCommitAnswered(bool refused);
+  // Keeps an Ack or Nak of another message while a batch is open.
+  void RecordUpdateAnswer(uint32_t type, bool refused, uint32_t cause);
+  // Notes where the answers after the fence ping begin (deliveryLock_ held).
+  void NoteFence();
   int SendPayload(uint32_t type, const uint8_t* payload, uint32_t length);
 
   // Status queues of the model (see above).
@@ -405,13 +429,23 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
     uint64_t commit = 0;  // its number among the commits of the connection
     uint64_t epoch = 0;
     uint32_t start = 0;
+    bool refused = false;  // the controller answered it with a Nak
   };
   mutable std::mutex deliveryLock_;
   std::optional<AwaitedCommit> awaited_;
-  // Commits written and acknowledged on the connection of commitEpoch_.
+  // Commits written and answered on the connection of commitEpoch_.
   uint64_t commitEpoch_ = 0;
   uint64_t commitsWritten_ = 0;
   uint64_t commitAcks_ = 0;
+  uint64_t refusedCommit_ = 0;  // the number of the last commit answered with a Nak
+  // The answers of the open batch (guarded by deliveryLock_).
+  bool batchOpen_ = false;
+  std::vector<UpdateAnswer> batchAnswers_;
+  // The ping written before the batch; once it is answered, the answers
+  // before batchAnswers_[firstAfterFence_] are older messages'.
+  uint64_t fencePing_ = 0;
+  bool fenceSeen_ = false;
+  size_t firstAfterFence_ = 0;
   std::atomic<bool> deliveryCheckScheduled_{false};
 
   std::atomic<int64_t> initTimeoutMs_{kInitSilenceMs};

@@ -75,6 +75,10 @@ int COnlineUpdateItem::OwnerRelation() const {
 }
 
 bool COnlineUpdateItem::Send(CVkHASystemcontroller& controller, std::unique_ptr<P2Message> message) {
+  const uint32_t type = message ? message->Type() : 0;
   // The pair frees a message it cannot pass on and says so.
-  return SUCCEEDED(controller.SendP2TCPMessage(std::move(message)));
+  if (!SUCCEEDED(controller.SendP2TCPMessage(std::move(message)))) return false;
+  // The controller's answer to it names this type.
+  sentType_ = type;
+  return true;
 }

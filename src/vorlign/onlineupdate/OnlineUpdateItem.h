@@ -71,6 +71,13 @@ class COnlineUpdateItem {
   // the send's outcome finds the item wherever the queue put it meanwhile.
   uint64_t GetSendBatch() const { return sendBatch_; }
   void SetSendBatch(uint64_t batch) { sendBatch_ = batch; }
+  // Its place in the send order of that Send Update (1 the first item sent).
+  uint32_t GetSendSlot() const { return sendSlot_; }
+  void SetSendSlot(uint32_t slot) { sendSlot_ = slot; }
+  // The type of the message the last SendUpdate handed over; 0 when it
+  // handed none. The queue clears it before each send.
+  uint32_t GetSentType() const { return sentType_; }
+  void ClearSentType() { sentType_ = 0; }
 
  protected:
   // The same-entity table: this queued item asked about a new item of its
@@ -80,10 +87,12 @@ class COnlineUpdateItem {
   // of its level, an entry of its salvo group).
   int OwnerRelation() const;
   // Hands a message to the pair; false when the pair did not take it.
-  static bool Send(CVkHASystemcontroller& controller, std::unique_ptr<P2Message> message);
+  bool Send(CVkHASystemcontroller& controller, std::unique_ptr<P2Message> message);
 
   int32_t operation_ = ONLINE_UPDATE_NONE;
   int32_t superseded_ = 0;
   const COnlineUpdateItem* supersedingItem_ = nullptr;
   uint64_t sendBatch_ = 0;
+  uint32_t sendSlot_ = 0;
+  uint32_t sentType_ = 0;
 };

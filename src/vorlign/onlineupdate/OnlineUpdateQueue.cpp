@@ -1,6 +1,8 @@
 #include "vorlign/onlineupdate/OnlineUpdateQueue.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "platform/DialogResults.h"
@@ -8,6 +10,7 @@
 #include "vkshared/P2Records.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkSystemController.h"
 #include "vorlign/onlineupdate/OnlineUpdateItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateQueueView.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
@@ -33,6 +36,51 @@ uint64_t NextSendBatch() {
 
 bool SameModel(const std::weak_ptr<CSCCommonCfg>& a, const std::shared_ptr<CSCCommonCfg>& b) {
   return b && !a.owner_before(b) && !b.owner_before(a);
+}
+
+// The slots of the sent items the controller refused. The answers to each
+// message type go to the items that sent that type in sending order, one
+// each; a type whose answers do not come one per item cannot be tied to
+// one, so a Nak among them refuses every item of that type. A superseded
+// item sent nothing and goes with the item that carries its change.
+std::set<uint32_t> RefusedSlots(const std::vector<COnlineUpdateQueue::SentItem>& sent,
+                                const CVkSystemController::CommitOutcome& outcome) {
+  std::set<uint32_t> refused;
+  std::map<uint32_t, std::vector<uint32_t>> slotsOfType;
+  for (const auto& item : sent)
+    if (item.type != 0) slotsOfType[item.type].push_back(item.slot);
+  std::map<uint32_t, std::vector<bool>> answersOfType;
+  for (const auto& answer : outcome.answers)
+    if (slotsOfType.count(answer.type)) answersOfType[answer.type].push_back(answer.refused);
+  for (const auto& [type, slots] : slotsOfType) {
+    const std::vector<bool>& answers = answersOfType[type];
+    const bool tied = answers.size() == slots.size();
+    const bool anyNak = std::find(answers.begin(), answers.end(), true) != answers.end();
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (outcome.commitRefused || (tied ? answers[i] : anyNak)) refused.insert(slots[i]);
+  }
+  for (const auto& item : sent) {
+    uint32_t follows = item.follows;
+    // A chain of superseded items ends at the one that sent its message.
+    for (size_t hops = 0; follows != 0 && hops < sent.size(); ++hops) {
+      const auto& next = sent[follows - 1];
+      if (next.follows == 0) break;
+      follows = next.follows;
+    }
+    if (follows != 0 && refused.count(follows)) refused.insert(item.slot);
+  }
+  return refused;
+}
+
+// Names the refused items that sent a message, one a line, as the list shows them.
+std::string RefusalText(const std::vector<COnlineUpdateQueue::SentItem>& sent, const std::set<uint32_t>& refused,
+                        bool commitRefused) {
+  std::string names;
+  for (const auto& item : sent)
+    if (item.type != 0 && refused.count(item.slot)) names += "\n" + item.operation + ": " + item.description;
+  if (!commitRefused) return "The system controller refused these updated items; they stay in the list:" + names;
+  if (names.empty()) return "The system controller refused the commit.";
+  return "The system controller refused the commit; the updated items stay in the list:" + names;
 }
 
 }  // namespace
@@ -473,19 +521,34 @@ void COnlineUpdateQueue::OnSendUpdate() {
     std::shared_ptr<CVkHASystemcontroller> controller = GetController();
     if (!controller || awaiting_ || DropRowsOfReplacedModel() || !IsControllerOnline()) return;
     if (!smallScale_ && IsEmpty()) return;
-    // The rows sent carry the send's number: the user may store them away
-    // (another view) or bring them back before the outcome comes.
+    // The rows sent carry the send's number and their place in it: the user
+    // may store them away (another view) or bring them back before the
+    // outcome comes.
     const uint64_t batch = NextSendBatch();
-    bool rows = false;
-    ForEachRow([batch, &rows](const Row& r) {
-      if (r.item) r.item->SetSendBatch(batch);
-      rows = rows || r.item != nullptr;
+    auto sent = std::make_shared<std::vector<SentItem>>();
+    std::map<const COnlineUpdateItem*, uint32_t> slotOf;
+    ForEachRow([&](const Row& r) {
+      if (!r.item) return;
+      const auto slot = static_cast<uint32_t>(sent->size() + 1);
+      r.item->SetSendBatch(batch);
+      r.item->SetSendSlot(slot);
+      r.item->ClearSentType();
+      slotOf[r.item.get()] = slot;
+      sent->push_back(SentItem{slot, 0, 0, r.item->GetOperationText(), r.item->GetDescription()});
     });
+    ForEachRow([&](const Row& r) {
+      if (!r.item || !r.item->IsSuperseded()) return;
+      auto it = slotOf.find(r.item->GetSupersedingItem());
+      if (it != slotOf.end()) (*sent)[r.item->GetSendSlot() - 1].follows = it->second;
+    });
+    const bool rows = !sent->empty();
     std::weak_ptr<COnlineUpdateQueue*> alive = self_;
     std::weak_ptr<CVkHASystemcontroller> pair = controller;
     std::weak_ptr<CSCCommonCfg> model = controller->GetConfiguration();
-    auto done = [alive, batch, rows, pair, model](bool delivered) {
-      if (auto self = alive.lock()) (*self)->OnDelivery(delivered, rows ? batch : 0, pair, model);
+    auto done = [alive, batch, rows, pair, model, sent](const CVkSystemController::CommitOutcome& outcome) {
+      if (auto self = alive.lock())
+        (*self)->OnDelivery(outcome.delivered, outcome.commitRefused, RefusedSlots(*sent, outcome), rows ? batch : 0,
+                            *sent, pair, model);
     };
     // Sent is what the controller read up to the commit; a message that could
     // not be handed over ends it here, with nothing awaited. The outcome may
@@ -493,9 +556,19 @@ void COnlineUpdateQueue::OnSendUpdate() {
     awaiting_ = true;
     bool handed = false;
     try {
-      handed = SendQueuedItems() && controller->SendCommitAwaitingDelivery(done) >= 0;
+      // The controller's answers to the items are kept from here on.
+      controller->BeginUpdateBatch();
+      if (SendQueuedItems()) {
+        ForEachRow([&](const Row& r) {
+          if (r.item && r.item->GetSendBatch() == batch)
+            (*sent)[r.item->GetSendSlot() - 1].type = r.item->GetSentType();
+        });
+        handed = controller->SendCommitAwaitingDelivery(done) >= 0;
+      }
+      if (!handed) controller->CancelUpdateBatch();
     } catch (...) {
       awaiting_ = false;
+      controller->CancelUpdateBatch();
       throw;
     }
     if (!handed) {
@@ -505,7 +578,9 @@ void COnlineUpdateQueue::OnSendUpdate() {
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnSendUpdate()")
 }
 
-void COnlineUpdateQueue::OnDelivery(bool delivered, uint64_t batch, const std::weak_ptr<CVkHASystemcontroller>& sentTo,
+void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const std::set<uint32_t>& refused,
+                                    uint64_t batch, const std::vector<SentItem>& sent,
+                                    const std::weak_ptr<CVkHASystemcontroller>& sentTo,
                                     const std::weak_ptr<CSCCommonCfg>& sentModel) {
   VK_TRY
     awaiting_ = false;
@@ -518,39 +593,64 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, uint64_t batch, const std::w
     // A new model is no longer the one the rows were made against; the rows
     // are dropped where that is found.
     if (!pair || !SameModel(sentModel, model)) return;
+    const bool anyRefused = !refused.empty() || commitRefused;
     auto wasSent = [batch](const COnlineUpdateItem* item) {
       return batch != 0 && item && item->GetSendBatch() == batch;
+    };
+    // Taken by the controller: sent and not refused.
+    auto taken = [&](const COnlineUpdateItem* item) { return wasSent(item) && !refused.count(item->GetSendSlot()); };
+    // A refused item is queued as any other from now on.
+    auto unmark = [](COnlineUpdateItem& item) {
+      item.SetSendBatch(0);
+      item.SetSendSlot(0);
     };
     // The rows sent are where the user left them: in this queue while it
     // shows the pair, or stored with the pair while another view is shown.
     const bool shown = GetController() == pair;
     bool found = false;
-    std::vector<std::unique_ptr<COnlineUpdateItem>> later;
+    bool anyTaken = false;
+    std::vector<std::unique_ptr<COnlineUpdateItem>> kept;
     if (shown)
       ForEachRow([&](const Row& r) {
-        if (wasSent(r.item.get())) {
-          found = true;
-        } else if (r.item) {
-          later.push_back(r.item->Duplicate());
-          Release(*later.back());
+        if (!r.item) return;
+        found = found || wasSent(r.item.get());
+        if (taken(r.item.get())) {
+          anyTaken = true;
+          return;
         }
+        if (wasSent(r.item.get())) unmark(*r.item);
+        kept.push_back(r.item->Duplicate());
+        Release(*kept.back());
       });
     auto& stored = pair->GetSavedUndoStack();
-    const size_t storedBefore = stored.size();
-    stored.erase(std::remove_if(stored.begin(), stored.end(), [&](const auto& item) { return wasSent(item.get()); }),
+    for (auto& item : stored) {
+      if (!item) continue;
+      found = found || wasSent(item.get());
+      anyTaken = anyTaken || taken(item.get());
+    }
+    stored.erase(std::remove_if(stored.begin(), stored.end(), [&](const auto& item) { return taken(item.get()); }),
                  stored.end());
-    found = found || stored.size() != storedBefore;
+    for (auto& item : stored)
+      if (wasSent(item.get())) unmark(*item);
     // The rows went elsewhere meanwhile (cleared or discarded): they are no
     // longer this send's to drop. A commit alone (batch 0) had none.
     if (!found && batch != 0) return;
-    pair->GetSavedRedoStack().clear();
-    if (shown) {
+    // Undone changes wait for Redo while the controller refused something.
+    if (!anyRefused) pair->GetSavedRedoStack().clear();
+    if (shown && anyTaken) {
       ChangeScope scope(*this);
+      std::deque<std::unique_ptr<COnlineUpdateItem>> redo;
+      if (anyRefused) redo.swap(redo_);
       DeleteAllUpdates();
-      // Changes queued while the outcome was awaited stay, related anew.
-      for (auto& item : later) PlaceItem(std::move(item), false);
+      redo_.swap(redo);
+      // What the controller refused, and changes queued while the outcome
+      // was awaited, stay, related anew.
+      for (auto& item : kept) PlaceItem(std::move(item), false);
+    } else if (shown && !anyRefused) {
+      ClearRedoStack();
     }
-    if (!later.empty() || !stored.empty()) return;
+    if (anyRefused) view_->MessageBox(RefusalText(sent, refused, commitRefused), "Vorlign", MB_OK | MB_ICONERROR);
+    if (!kept.empty() || !stored.empty() || anyRefused) return;
     model->SetModified(0);
     // What a later discard goes back to.
     pair->MarkControllerState();

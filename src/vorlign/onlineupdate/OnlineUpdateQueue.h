@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // "Send Update": the queue, then the commit. The rows sent are dropped,
   // and the model marked unmodified, only once the controller has shown it
   // read the commit (CVkHASystemcontroller::SendCommitAwaitingDelivery);
+  // rows it refused (a Nak of their message, or of the commit) stay with
+  // their undo, the model stays modified, and one box names them;
   // until then the window goes on, and the outcome applies to the rows
   // wherever the user put them meanwhile (stored with the pair while another
   // view is shown, or back in the queue). When a message cannot be handed over, or
@@ -114,6 +117,16 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // Whether a send's outcome is still to come. Meanwhile Send Update, Delete,
   // Undo and Redo do nothing; new changes are queued.
   bool IsAwaitingDelivery() const { return awaiting_; }
+  // One item of a Send Update: its place in the send order, the type of the
+  // message it sent (0: none), for a superseded item the place of the item
+  // that carries its change (0: none), and its texts in the list.
+  struct SentItem {
+    uint32_t slot = 0;
+    uint32_t type = 0;
+    uint32_t follows = 0;
+    std::string operation;
+    std::string description;
+  };
   // The pane closes: drops the queue without undoing it.
   void OnClose();
 
@@ -146,8 +159,10 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   bool SendQueuedItems();
   void FinishSend();
   // The outcome of the send numbered `batch` (0: a commit without rows) to
-  // the pair and its model of then, applied to its rows wherever they are now.
-  void OnDelivery(bool delivered, uint64_t batch, const std::weak_ptr<CVkHASystemcontroller>& sentTo,
+  // the pair and its model of then, applied to its rows wherever they are
+  // now: the slots in `refused` stay queued, the others sent are dropped.
+  void OnDelivery(bool delivered, bool commitRefused, const std::set<uint32_t>& refused, uint64_t batch,
+                  const std::vector<SentItem>& sent, const std::weak_ptr<CVkHASystemcontroller>& sentTo,
                   const std::weak_ptr<CSCCommonCfg>& sentModel);
   // Relates the item to the queued ones and inserts it where that puts it.
   void PlaceItem(std::unique_ptr<COnlineUpdateItem> item, bool clearRedo);

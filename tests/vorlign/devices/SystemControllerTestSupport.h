@@ -79,11 +79,19 @@ inline PeerBytes Nak(uint32_t type, uint32_t cause = 0) { return PeerFrame(SCMsg
 // A frame as the protocol hands it to the device.
 inline PeerBytes Frame(uint32_t type, const PeerBytes& payload = {}) { return PeerFrame(type, payload); }
 
+// A Set or Del message of the configuration (Set sys parms to Del softdest),
+// or Commit config.
+inline bool IsConfigChange(uint32_t type) {
+  return type == 22 || type == 25 || (type >= 28 && type <= 113 && (type - 26) % 4 >= 2);
+}
+
 // A system controller on 127.0.0.1 as far as the start-up needs it: network
-// parameters, its sub information, its alias and sort-names state; every
-// other request is refused with a Nak.
+// parameters, its sub information, its alias and sort-names state; it
+// acknowledges every configuration change and the commit; every other
+// request is refused with a Nak.
 inline vktest::ScriptedP2Peer::Script SystemControllerScript(PeerBytes subInfo, std::string alias = "Router") {
   return [subInfo = std::move(subInfo), alias](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<PeerBytes> {
+    if (IsConfigChange(f.type)) return {PeerFrame(SCMsg::Ack, Words({f.type, 0}))};
     switch (f.type) {
       case SCMsg::RequestNetParams:
         return {PeerFrame(SCMsg::PresentNetParams, PeerBytes(59, 0))};

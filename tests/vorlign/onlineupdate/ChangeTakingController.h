@@ -14,11 +14,14 @@ namespace outest {
 inline constexpr uint32_t kCommitConfig = 22;
 
 inline bool IsChangeOrCommit(uint32_t type) { return type == kCommitConfig || (type >= 28 && type <= 53); }
+// The configuration messages, from Commit config to the last list message:
+// the controller takes them without a word (a Nak would refuse the change).
+inline bool IsConfigMessage(uint32_t type) { return type >= kCommitConfig && type <= 105; }
 
 inline vktest::ScriptedP2Peer::Script TakingChanges() {
   auto base = sctest::SystemControllerScript(sctest::SubInfo("SC-1", {{45, 0x0200}}));
   return [base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
-    if (IsChangeOrCommit(f.type)) return {};
+    if (IsConfigMessage(f.type)) return {};
     if (f.type == SCMsg::RequestPing) return {vktest::PeerFrame(SCMsg::PresentPing)};
     return base(f);
   };

@@ -160,7 +160,7 @@ TEST(OnlineUpdateQueue, CommandsOfAnItemThatThrowsAreReportedAndKeepTheRow) {
   EXPECT_EQ(Names(t.q.RedoStack()), (std::vector<std::string>{"b"}));
   EXPECT_EQ(t.log, (Log{"undo b", "undo a", "undo a", "redo b", "undo a", "send a"}));
   EXPECT_EQ(t.view.depth, 0);
-  EXPECT_TRUE(t.p.Sent().empty()) << "no commit";
+  for (const auto& [type, payload] : t.p.Sent()) EXPECT_EQ(type, SCMsg::RequestPing) << "no change, no commit";
 }
 
 TEST(OnlineUpdateQueue, DeletingARowAsksThenUndoesItsChildrenLastToFirstThenItself) {

@@ -453,7 +453,8 @@ TEST(OnlineUpdateSend, TheOutcomeAppliesToTheRowsWhereverTheUserPutThemMeanwhile
     };
 
     c.q.OnSendUpdate();
-    c.device.AwaitFrames(SCMsg::RequestPing, 1);
+    // The one before the batch, the one behind the commit.
+    c.device.AwaitFrames(SCMsg::RequestPing, 2);
     ASSERT_TRUE(c.q.IsAwaitingDelivery());
     away();
     EXPECT_EQ(Shape(c.q), "");

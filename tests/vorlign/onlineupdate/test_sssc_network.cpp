@@ -1,8 +1,11 @@
 // Small-scale change items through the small-scale queue to scripted
 // controller pairs of entity class 9 and 13 on 127.0.0.1: the order of the
-// queue, superseded items, the payload of each class's layout, and a pair
-// without an active member.
+// queue, superseded items, the payload of each class's layout, a level the
+// controller refuses, and a pair without an active member.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 #include "ChangeTakingController.h"
 #include "QueueTestSupport.h"
@@ -187,6 +190,53 @@ TEST_P(SSSCNetwork, OfTwoUpdatesOfOneAttributeOnlyTheSecondArrivesWithTheModelsO
   EXPECT_EQ(frames[0].type, 28u);
   EXPECT_EQ(frames[0].payload, LevelPayload(cls, 1, "Audio main", "AUD", "analogue"));
   EXPECT_EQ(frames[1].type, kCommitConfig);
+}
+
+TEST_P(SSSCNetwork, ALevelTheControllerRefusesStaysQueuedAndItsUndoRestoresTheModel) {
+  const uint32_t cls = GetParam();
+  SmallController c(cls);
+  ASSERT_NE(c.model, nullptr);
+  // Set level answered in order: the first taken, the second refused.
+  auto levels = std::make_shared<std::atomic<int>>(0);
+  auto base = TakingSmallScaleChanges();
+  c.device.SetScript([base, levels](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+    if (f.type != 28) return base(f);
+    const bool refuse = ++*levels == 2;
+    return {vktest::PeerFrame(refuse ? SCMsg::Nak : SCMsg::Ack, vktest::PeerWords32({28, refuse ? 9u : 0u}))};
+  });
+  auto audio = SSSCStoredLevel(1, "AUD");
+  auto video = SSSCStoredLevel(2, "VID");
+  for (auto* level : {&audio, &video}) {
+    ASSERT_EQ(c.model->Config_Set_LevelData(level), 0);
+    Put(level->description, "digital");
+    ASSERT_EQ(c.model->Config_Set_LevelData(level), 0);
+    CSSSCOnlineUpdateLevItem updated;
+    updated.InitUpdateItem(level);
+    updated.changed[6] = 1;
+    updated.oldValues.description = "analogue";
+    updated.newValues.description = "digital";
+    c.mainFrame.AddOnlineUpdateItem(updated, 1, true);
+  }
+  ASSERT_EQ(c.q.Root().Children().size(), 2u);
+  const std::string refused =
+      c.q.Root().Children()[1]->item->GetOperationText() + ": " + c.q.Root().Children()[1]->item->GetDescription();
+  c.model->SetModified(1);
+
+  c.q.OnSendUpdate();
+  c.device.AwaitFrames(kCommitConfig, 1);
+  c.Settle();
+  ASSERT_EQ(c.view.boxes.size(), 1u);
+  EXPECT_EQ(c.view.boxes[0].text,
+            "The system controller refused these updated items; they stay in the list:\n" + refused);
+  ASSERT_EQ(c.q.Root().Children().size(), 1u);
+  EXPECT_EQ(
+      c.q.Root().Children()[0]->item->GetOperationText() + ": " + c.q.Root().Children()[0]->item->GetDescription(),
+      refused);
+  EXPECT_EQ(c.model->IsModified(), 1);
+  c.q.OnUndoUpdate();
+  EXPECT_TRUE(c.q.IsEmpty());
+  EXPECT_STREQ(c.model->Config_Get_Level(2)->description, "analogue") << "the controller's value again";
+  EXPECT_STREQ(c.model->Config_Get_Level(1)->description, "digital") << "taken by the controller";
 }
 
 TEST_P(SSSCNetwork, PairWithoutAnActiveMemberGivesZeroAndNothingArrives) {

@@ -1,8 +1,8 @@
 // The online-update pane offscreen: its controls, the context menu's
 // greying, Delete through the "Prompt" box, declining the discard prompt,
 // a "?" inside a text splitting the columns, texts cut with "...", the
-// first column alone toggling rows, and a look at a pane with a red
-// superseding row and a superseded row.
+// first column alone toggling rows, items the controller refuses, and a
+// look at a pane with a red superseding row and a superseded row.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -90,6 +90,59 @@ struct Rig {
 
 class TestOnlineUpdatePane : public QObject {
   Q_OBJECT
+
+  template <class Pane>
+  static void RefusedItemsStayIn(const char* picture) {
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope{ui};
+    auto base = outest::TakingChanges();
+    vktest::ScriptedP2Peer device{[base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+      if (f.type < 28 || f.type > 30) return base(f);
+      const uint32_t answer = f.type == 28 ? SCMsg::Ack : SCMsg::Nak;
+      return {vktest::PeerFrame(answer, vktest::PeerWords32({f.type, f.type == 28 ? 0u : 4u}))};
+    }};
+    sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
+    {
+      vktest::MainFrameRecorder recorder;
+      n.pair->QueuePairCheck(nullptr);
+      QVERIFY(recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
+    }
+    CShellUiExecutor executor;
+    SetUiExecutor(&executor);
+    vkui::ModalRecorder modal;
+    auto model = n.pair->GetConfiguration();
+    QVERIFY(model);
+    model->SetOnlineUpdating(1);
+    Pane pane;
+    pane.resize(700, 260);
+    pane.SetController(n.pair);
+    for (const auto& [name, type] : {std::pair<const char*, uint32_t>{"Source 7 update", 28},
+                                     {"Destination 3 update", 29},
+                                     {"Level 2 update", 30}}) {
+      TestItem item(name, {});
+      item.type = type;
+      pane.AddUpdateItem(item, 1);
+    }
+    model->SetModified(1);
+    pane.show();
+    QVERIFY(vktest::WaitForWindowExposed(&pane));
+    auto* send = qobject_cast<QPushButton*>(pane.findControl(60012));
+    QVERIFY(send);
+    QCOMPARE(pane.childAt(send->mapTo(&pane, send->rect().center())), static_cast<QWidget*>(send));
+    QTest::mouseClick(send, Qt::LeftButton);
+    while (modal.Boxes().empty() || pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text,
+             QString("The system controller refused these updated items; they stay in the list:\n"
+                     "Op Destination 3 update: About Destination 3 update\n"
+                     "Op Level 2 update: About Level 2 update"));
+    QCOMPARE(modal.Boxes()[0].type, MB_OK | MB_ICONERROR);
+    QCOMPARE(Shape(pane.Queue()), std::string("Destination 3 update Level 2 update"));
+    QVERIFY(pane.Queue().CanUndo());
+    QCOMPARE(model->IsModified(), 1);
+    SavePng(pane, picture);
+    SetUiExecutor(nullptr);
+  }
 
  private slots:
   void controlsAndGeometry() {
@@ -297,6 +350,13 @@ class TestOnlineUpdatePane : public QObject {
     QCOMPARE(device.Count(30) + device.Count(22), size_t(0));
     SavePng(pane, "online_update_pane_after_a_lost_batch");
     SetUiExecutor(nullptr);
+  }
+
+  // The controller acknowledges the first item and refuses the other two:
+  // one box names them, they stay with their undo; in both panes.
+  void refusedItemsAreNamedOnceAndStay() {
+    RefusedItemsStayIn<CVkOnlineUpdateViewPane>("online_update_pane_after_refused_items");
+    RefusedItemsStayIn<CVkSSSCOnlineUpdateViewPane>("sssc_online_update_pane_after_refused_items");
   }
 
   void theSmallScalePaneRedoesIntoItself() {
