@@ -29,16 +29,6 @@
 
 namespace test_reach_device_pages {
 
-// Pages whose texts are still cut: their layouts are being mended apart.
-// Drop a name here once its page passes.
-// A listed page that no longer fails fails the test until its mark goes.
-const char* const kLabelsStillCut[] = {
-    // The standalone audio router's status page ("TEMPERATURE"), under the
-    // router's own name and as "Status".
-    "router / Studio",
-    "router / Status",
-};
-
 // The data-key list fixture with the standard system parameters.
 std::unique_ptr<CSCCommonCfg> MakeModel(SC_CONFIGURE_VERSION version) {
   auto cfg = dklisttest::MakeDKModel(version);
@@ -147,18 +137,7 @@ class ReachDevicePagesTest : public QObject {
   static void Verify(const test_reach_device_pages::Walk& walk) {
     QVERIFY(!walk.pages.isEmpty());
     QVERIFY2(walk.controls.isEmpty(), qPrintable(walk.controls.join('\n')));
-    // The labels' faults, but those of the pages mended apart; such a page
-    // without a fault has been mended.
-    QStringList labels = walk.labels, mended;
-    for (const char* page : test_reach_device_pages::kLabelsStillCut) {
-      const QString prefix = QLatin1String(page) + QStringLiteral(": ");
-      const auto before = labels.size();
-      labels.erase(std::remove_if(labels.begin(), labels.end(), [&](const QString& f) { return f.startsWith(prefix); }),
-                   labels.end());
-      if (walk.pages.contains(QLatin1String(page)) && labels.size() == before) mended << page;
-    }
-    QVERIFY2(labels.isEmpty(), qPrintable(labels.join('\n')));
-    QVERIFY2(mended.isEmpty(), qPrintable("texts no longer cut, drop the mark: " + mended.join(", ")));
+    QVERIFY2(walk.labels.isEmpty(), qPrintable(walk.labels.join('\n')));
   }
 
  private slots:

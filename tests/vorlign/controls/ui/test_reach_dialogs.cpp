@@ -349,12 +349,6 @@ std::vector<Case> Cases() {
   };
 }
 
-// Pages whose texts are still cut: their layouts are being mended apart.
-// Drop a name here once its page passes.
-const char* const kLabelsStillCut[] = {
-    "standalone audio status",
-};
-
 }  // namespace test_reach_dialogs
 
 class ReachDialogsTest : public QObject {
@@ -382,8 +376,6 @@ class ReachDialogsTest : public QObject {
     QCoreApplication::processEvents();
     const reach::Found found = reach::Faults(shown.window, c.name);
     QVERIFY2(found.controls.isEmpty(), qPrintable(found.controls.join('\n')));
-    for (const char* cut : test_reach_dialogs::kLabelsStillCut)
-      if (qstrcmp(cut, c.name) == 0) QEXPECT_FAIL("", "its layout is mended apart", Continue);
     QVERIFY2(found.labels.isEmpty(), qPrintable(found.labels.join('\n')));
     shown.window->hide();
   }
