@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <future>
 
 #include "TestSupport.h"
@@ -290,7 +291,8 @@ TEST(VkSystemController, StatusChangeNotifications) {
     ASSERT_TRUE(delayed);
     delayed();
     EXPECT_EQ(u.Sent().back(), SCMsg::RequestLevelColl);
-    EXPECT_EQ(u.primary.controller->GetRequestQueue().size(), 9u);
+    // The level request went at once: the steps after it wait, once each.
+    EXPECT_EQ(u.primary.controller->GetRequestQueue(), (std::deque<uint32_t>{11, 12, 13, 14, 15, 16, 17, 18}));
   }
   {
     // A destination change on a small controller asks for the status.
