@@ -11,6 +11,9 @@
 //
 // Threads: HandleRecvMsg runs on protocol workers; InitializeController on
 // the pair's worker, where it only waits; commands on the user interface.
+// While the pair's new model is on its way to the user-interface thread, the
+// messages that fill it and the request after the sub information wait for
+// it and run there, in order, once it is in place.
 // The request queue, the pending status queues, the transfer marker and the
 // status records each have a lock of their own; flags are atomics.
 #include <array>
