@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <functional>
@@ -350,20 +351,80 @@ void CVkHASystemcontroller::CreateConfiguration(int version) {
         }
       }
     }
+    uint64_t number = 0;
+    {
+      std::lock_guard<std::mutex> g(installLock_);
+      number = ++modelsBuilt_;
+    }
+    // Whatever keeps the model from its place must not keep the work waiting
+    // for it forever.
+    struct Unplaced {
+      CVkHASystemcontroller& pair;
+      uint64_t number;
+      bool handedOver = false;
+      ~Unplaced() {
+        if (!handedOver) pair.RunWorkWaitingForModel(number);
+      }
+    } unplaced{*this, number};
     std::weak_ptr<CVkDevice> weak = weak_from_this();
     if (weak.expired()) {
-      InstallConfiguration(version, std::move(model), setup);
+      unplaced.handedOver = true;
+      InstallConfiguration(version, std::move(model), setup, number);
       return;
     }
-    UiExecutor().Post([weak, version, model = std::move(model), setup]() mutable {
+    UiExecutor().Post([weak, version, model = std::move(model), setup, number]() mutable {
       if (auto self = std::static_pointer_cast<CVkHASystemcontroller>(weak.lock()))
-        self->InstallConfiguration(version, std::move(model), setup);
+        self->InstallConfiguration(version, std::move(model), setup, number);
     });
+    unplaced.handedOver = true;
   VK_CATCH_VOID("CVkHASystemcontroller::CreateConfiguration()")
 }
 
-void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
-                                                 const std::shared_ptr<ModelSetup>& setup) {
+void CVkHASystemcontroller::RunWhenModelInPlace(std::function<void()> work) {
+  if (!work) return;
+  {
+    std::lock_guard<std::mutex> g(installLock_);
+    if (modelsBuilt_ > modelsInstalled_ || runningWaitingWork_ || !waitingForModel_.empty()) {
+      waitingForModel_.emplace_back(modelsBuilt_, std::move(work));
+      return;
+    }
+  }
+  work();
+}
+
+bool CVkHASystemcontroller::IsModelOnItsWay() const {
+  std::lock_guard<std::mutex> g(installLock_);
+  return modelsBuilt_ > modelsInstalled_ || runningWaitingWork_ || !waitingForModel_.empty();
+}
+
+void CVkHASystemcontroller::RunWorkWaitingForModel(uint64_t number) {
+  {
+    std::lock_guard<std::mutex> g(installLock_);
+    modelsInstalled_ = std::max(modelsInstalled_, number);
+    // Work that the waiting work starts (a model put in place at once, more
+    // work given) is taken by the loop that runs already.
+    if (runningWaitingWork_) return;
+    runningWaitingWork_ = true;
+  }
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::lock_guard<std::mutex> g(installLock_);
+      if (waitingForModel_.empty() || waitingForModel_.front().first > modelsInstalled_) {
+        runningWaitingWork_ = false;
+        return;
+      }
+      work = std::move(waitingForModel_.front().second);
+      waitingForModel_.pop_front();
+    }
+    VK_TRY
+      work();
+    VK_CATCH_VOID("CVkHASystemcontroller::RunWorkWaitingForModel()")
+  }
+}
+
+void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup,
+                                                 uint64_t number) {
   VK_TRY
     ModelPtr old;
     {
@@ -372,6 +433,9 @@ void CVkHASystemcontroller::InstallConfiguration(int version, ModelPtr model,
       old = std::move(model_);
       model_ = std::move(model);
     }
+    // The requests and replies that waited for the model go on now, before
+    // any box of this set-up can hold the UI thread.
+    RunWorkWaitingForModel(number);
     if (old) {
       const CVkDevicePtr self = weak_from_this().lock();
       // The open pages still show the old model: built again on the new one

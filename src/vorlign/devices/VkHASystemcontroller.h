@@ -13,12 +13,16 @@
 // change item, a transfer) holds it, so a model replaced meanwhile lives on
 // until its last holder lets go. A new model may be built on any thread, but
 // it is put in place on the user-interface thread (the UI thread executor).
+// What needs the model a member's sub information is having built (the
+// next status request, a reply to be applied) waits until it is in place.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vorlign/devices/ConfigurationState.h"
@@ -89,6 +93,12 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   virtual void BuildChassisBoards(const SystemControllerPtr& member);
   // The chassis's I/O board of a board key; null without a chassis.
   virtual CVkDevicePtr FindChassisSubBoard(uint16_t key) const;
+  // Runs the work at once when no model built is on its way to the UI thread;
+  // otherwise right after the last one built so far is put in place, on the
+  // UI thread, in the order given (work given meanwhile waits behind it).
+  void RunWhenModelInPlace(std::function<void()> work);
+  // Whether a model built is still to be put in place, or work waits for one.
+  bool IsModelOnItsWay() const;
   // Wait of InitializeConfiguration for the upload (600,000 ms).
   void SetInitializeTimeout(std::chrono::milliseconds timeout) { initializeTimeoutMs_ = timeout.count(); }
 
@@ -183,7 +193,10 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // Puts the model in place (on the UI thread) and shows what its set-up
   // asked to show.
   struct ModelSetup;
-  void InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup);
+  void InstallConfiguration(int version, ModelPtr model, const std::shared_ptr<ModelSetup>& setup, uint64_t number);
+  // The model of the number is in place (or never comes): runs the work
+  // waiting for it.
+  void RunWorkWaitingForModel(uint64_t number);
   // The model being replaced holds changes: they go to a configuration file
   // before the model is deleted. What to tell the user: the box's text and
   // type.
@@ -215,4 +228,11 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   vkconfig::SectionImages markedState_;
   std::filesystem::path capabilityFolder_;  // guarded by the state lock
   std::atomic<int64_t> initializeTimeoutMs_{600000};
+  // Models built and put in place, numbered in building order, and the work
+  // waiting for one (with the number it waits for).
+  mutable std::mutex installLock_;
+  uint64_t modelsBuilt_ = 0;
+  uint64_t modelsInstalled_ = 0;
+  bool runningWaitingWork_ = false;
+  std::deque<std::pair<uint64_t, std::function<void()>>> waitingForModel_;
 };

@@ -132,12 +132,51 @@ void CVkSystemController::HandleRecvMsg(const P2MessageHeader* message) {
     }
     const uint32_t type = message->Type();
     if (type == P2Msg::PresentPing) CheckDelivery();
+    // A message for the model that comes while the pair's new model is on
+    // its way to the UI thread is handled once it is in place, in order.
+    std::shared_ptr<CVkHASystemcontroller> pair = FillsModel(type) ? GetPair() : nullptr;
+    if (pair && pair->IsModelOnItsWay()) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(message);
+      auto frame = std::make_shared<std::vector<uint8_t>>(bytes, bytes + P2_HEADER_SIZE + message->Length());
+      std::weak_ptr<CVkDevice> weak = weak_from_this();
+      pair->RunWhenModelInPlace([weak, frame] {
+        if (auto self = std::static_pointer_cast<CVkSystemController>(weak.lock()))
+          self->Dispatch(*reinterpret_cast<const P2MessageHeader*>(frame->data()));
+      });
+      return;
+    }
+    Dispatch(*message);
+  VK_CATCH_VOID("CVkSystemController::HandleRecvMsg()")
+}
+
+bool CVkSystemController::FillsModel(uint32_t type) {
+  switch (type) {
+    case P2Msg::PresentAllDestStat:
+    case P2Msg::PresentDestStat:
+    case P2Msg::StatChangeNotify:
+    case P2Msg::PresentDstSrcStat:
+    case P2Msg::PresentAllDstSrcStat:
+    case P2Msg::PresentDestColl:
+    case P2Msg::PresentSrcColl:
+    case P2Msg::PresentLevelColl:
+    case P2Msg::PresentReentryColl:
+    case P2Msg::PresentPanelStatColl:
+    case P2Msg::PresentSalvoEntriesByGroup:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CVkSystemController::Dispatch(const P2MessageHeader& message) {
+  VK_TRY
+    const uint32_t type = message.Type();
     const auto& table = DispatchTable();
     auto it = std::lower_bound(table.begin(), table.end(), type,
                                [](const DispatchEntry& e, uint32_t t) { return e.type < t; });
     if (it == table.end() || it->type != type) return;
-    const auto* payload = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
-    (this->*(it->handler))(*message, payload, message->Length());
+    const auto* payload = reinterpret_cast<const uint8_t*>(&message) + P2_HEADER_SIZE;
+    (this->*(it->handler))(message, payload, message.Length());
   VK_CATCH_VOID("CVkSystemController::HandleRecvMsg()")
 }
 
@@ -435,10 +474,25 @@ void CVkSystemController::HandlePresentSubInfo(const P2MessageHeader&, const uin
     pair->BuildChassisBoards(self);
     if (int version = GetConfigureVersionForModel()) pair->CreateConfiguration(version);
   }
-  if (GetP2EntityType() == 4 && !SupportsExtendedFetch())
-    FinishInitialization(true);
-  else
+  // The handshake ends here, whenever the UI thread gets to the model; the
+  // requests behind fill the model, so the next one waits until it is in place.
+  if (GetP2EntityType() == 4 && !SupportsExtendedFetch()) {
+    EndInitialization(true);
+    if (!IsActiveController()) return;
+  }
+  RunNextRequestWhenModelInPlace();
+}
+
+void CVkSystemController::RunNextRequestWhenModelInPlace() {
+  std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
+  if (!pair) {
     RunNextRequest();
+    return;
+  }
+  std::weak_ptr<CVkDevice> weak = weak_from_this();
+  pair->RunWhenModelInPlace([weak] {
+    if (auto self = std::static_pointer_cast<CVkSystemController>(weak.lock())) self->RunNextRequest();
+  });
 }
 
 int CVkSystemController::GetConfigureVersionForModel() const {
@@ -1023,10 +1077,14 @@ bool CVkSystemController::InitializeController() {
 }
 
 void CVkSystemController::FinishInitialization(bool succeeded) {
+  EndInitialization(succeeded);
+  if (succeeded && IsActiveController()) RunNextRequest();
+}
+
+void CVkSystemController::EndInitialization(bool succeeded) {
   initEnded_ = 1;
   initializing_ = 0;
   SignalInit(succeeded ? initSucceeded_ : initFailed_);
-  if (succeeded && IsActiveController()) RunNextRequest();
 }
 
 // --- heartbeat ----------------------------------------------------------------------------------
@@ -1251,14 +1309,20 @@ void CVkSystemController::ResetRequestQueue() {
 void CVkSystemController::QueueStatusFetchSteps() {
   const bool small = IsSmallClass(GetP2EntityType());
   std::lock_guard<std::mutex> g(queueLock_);
-  for (uint32_t code = 10; code <= 18; ++code)
-    if (!(small && code == 17)) requestQueue_.push_back(code);
+  // Step 10 is the level request that ReloadCollections sends at once.
+  requestQueue_.erase(std::remove(requestQueue_.begin(), requestQueue_.end(), 10u), requestQueue_.end());
+  for (uint32_t code = 11; code <= 18; ++code) {
+    if (small && code == 17) continue;
+    if (std::find(requestQueue_.begin(), requestQueue_.end(), code) == requestQueue_.end())
+      requestQueue_.push_back(code);
+  }
 }
 
 void CVkSystemController::ReloadCollections() {
   if (auto pair = GetPair()) pair->ClearRecordMaps();
-  RequestCollection(P2Msg::RequestLevelColl, 1, 0, 1);
+  // Set before the request goes: its reply may come on another thread.
   fetchState_ = 10;
+  RequestCollection(P2Msg::RequestLevelColl, 1, 0, 1);
 }
 
 void CVkSystemController::FetchParamData() {
@@ -1268,8 +1332,8 @@ void CVkSystemController::FetchParamData() {
       for (uint32_t code = 3; code <= 9; ++code) requestQueue_.push_back(code);
     }
     if (IsActive()) {
-      RequestSubInfo(1, 1);
       fetchState_ = 1;
+      RequestSubInfo(1, 1);
     }
   VK_CATCH_VOID("CVkSystemController::FetchParamData()")
 }
@@ -1298,11 +1362,13 @@ void CVkSystemController::RunNextRequest() {
   VK_CATCH_VOID("CVkSystemController::RunNextRequest()")
 }
 
+// The awaited reply is noted before the request goes: the request may be
+// sent from the UI thread while its reply comes on a protocol worker.
 void CVkSystemController::RunRequestCode(uint32_t code) {
   switch (code) {
     case 1:
-      RequestSubInfo(1, 1);
       fetchState_ = 1;
+      RequestSubInfo(1, 1);
       break;
     case 2:
       RequestPairControllerStatus();
@@ -1332,16 +1398,16 @@ void CVkSystemController::RunRequestCode(uint32_t code) {
       ReloadCollections();
       break;
     case 11:
-      RequestCollection(P2Msg::RequestDestColl, 1, 1024, 1);
       fetchState_ = 11;
+      RequestCollection(P2Msg::RequestDestColl, 1, 1024, 1);
       break;
     case 12:
-      RequestCollection(P2Msg::RequestSrcColl, 1, 1024, 1);
       fetchState_ = 12;
+      RequestCollection(P2Msg::RequestSrcColl, 1, 1024, 1);
       break;
     case 13:
-      RequestCollection(P2Msg::RequestReentryColl, 1, 0, 1);
       fetchState_ = 13;
+      RequestCollection(P2Msg::RequestReentryColl, 1, 0, 1);
       break;
     case 14:
       RequestAllDstSrcStatus();
@@ -1364,29 +1430,29 @@ void CVkSystemController::RunRequestCode(uint32_t code) {
 }
 
 void CVkSystemController::StartBoardDataRequest(int n) {
+  fetchState_ = 4;
   if (n == 1)
     RequestBoardData(1, 0, 1);
   else
     RequestBoardData(1, 57, 0);
-  fetchState_ = 4;
 }
 
 void CVkSystemController::StartBoardParamDataRequest(int n) {
+  fetchState_ = 6;
   if (n == 1)
     RequestBoardParameterData(1, 0, 1);
   else
     RequestBoardParameterData(1, 57, 0);
-  fetchState_ = 6;
 }
 
 void CVkSystemController::StartBoardSfpDataRequest() {
-  RequestBoardSfpData(1, 0);
   fetchState_ = 8;
+  RequestBoardSfpData(1, 0);
 }
 
 void CVkSystemController::StartSubStatusDataRequest() {
-  RequestSubStatusData(1, 0);
   fetchState_ = 9;
+  RequestSubStatusData(1, 0);
 }
 
 // --- requests ---------------------------------------------------------------------------------------

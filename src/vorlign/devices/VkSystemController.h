@@ -11,6 +11,9 @@
 //
 // Threads: HandleRecvMsg runs on protocol workers; InitializeController on
 // the pair's worker, where it only waits; commands on the user interface.
+// While the pair's new model is on its way to the user-interface thread, the
+// messages that fill it and the request after the sub information wait for
+// it and run there, in order, once it is in place.
 // The request queue, the pending status queues, the transfer marker and the
 // status records each have a lock of their own; flags are atomics.
 #include <array>
@@ -109,6 +112,7 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
 
   // --- added ----------------------------------------------------------------------
   void PresentAnnounce();
+  // Ends the handshake; on success the active controller takes the next request.
   void FinishInitialization(bool succeeded);
 
   // --- queries --------------------------------------------------------------------
@@ -147,7 +151,10 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
 
   // --- request queue ----------------------------------------------------------------
   void ResetRequestQueue();
-  // Queues the status fetch steps 10 to 18 again (17 not for the small classes).
+  // Queues the status fetch steps 11 to 18 (17 not for the small classes)
+  // behind the waiting ones, each only when it is not waiting already, and
+  // takes a waiting step 10 out: ReloadCollections sends it at once. So a
+  // fetch asked for again sends no request twice.
   void QueueStatusFetchSteps();
   // Empties the pair's router maps and asks for the level collection (242).
   void ReloadCollections();
@@ -349,6 +356,15 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   void FailDownload();
 
  private:
+  // The message types whose handlers fill the pair's model.
+  static bool FillsModel(uint32_t type);
+  // Hands the message to its handler of the dispatch table.
+  void Dispatch(const P2MessageHeader& message);
+  // Ends the handshake without taking the next request.
+  void EndInitialization(bool succeeded);
+  // The next request once the pair's model is in place (at once when no
+  // model is on its way to the UI thread).
+  void RunNextRequestWhenModelInPlace();
   // The embedded destination status of a status-change notification.
   void ApplyEmbeddedStatus(const uint8_t* record, uint16_t destination);
   // Hands a received body to the pair's model under its worker lock; false

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <future>
 
 #include "TestSupport.h"
+#include "UiThreadExecutor.h"
 #include "SystemControllerTestSupport.h"
 #include "corvane/model/SystemCtrlConfig_V1.h"
 #include "platform/Clock.h"
@@ -125,9 +127,11 @@ TEST(VkSystemController, DescriptionTypeFollowsVersionAndInterfaceStyle) {
   vktest::ScopedUiServices scope(ui);
   auto* workspace = CVkWorkSpace::GetInstance();
   const int saved = workspace->GetInterfaceUseOldStyle();
+  vktest::UiThreadExecutor window;
   for (const auto& c : cases) {
     UnitPair u;
     u.pair->CreateConfiguration(c.version);
+    window.Drain();
     workspace->SetInterfaceUseOldStyle(1);
     EXPECT_EQ(u.primary.controller->GetBDXType(), c.oldStyle);
     EXPECT_EQ(u.pair->GetBDXType(), c.oldStyle) << "the pair answers with its active member's";
@@ -139,8 +143,10 @@ TEST(VkSystemController, DescriptionTypeFollowsVersionAndInterfaceStyle) {
 }
 
 TEST(VkSystemController, VersionTextsModelNameAndFixedTexts) {
+  vktest::UiThreadExecutor window;
   UnitPair u;
   u.Deliver(SCMsg::PresentSubInfo, SubInfo("SC-P", {{5, 0x0402}, {26, 0x0307}, {45, 0x0300}}, 62));
+  window.Drain();
   std::string text;
   ASSERT_TRUE(u.primary.controller->GetVersionInfo(text, 26));
   EXPECT_EQ(text, "7.0");
@@ -167,10 +173,12 @@ TEST(VkSystemController, NakOfSubInfoFromAnOlderControllerEndsTheInitialisation)
     uint16_t firmware;
     bool ended;
   } cases[] = {{0x0401, true}, {0x0402, false}};
+  vktest::UiThreadExecutor window;
   for (const auto& c : cases) {
     UnitPair u;
     u.primary.controller->SetInitTimeout(std::chrono::minutes(5));
     u.Deliver(SCMsg::PresentSubInfo, SubInfo("SC-P", {{5, c.firmware}}));
+    window.Drain();  // the model in place, and what waited for it sent
     // Counted from here: what the sub info itself made the controller send
     // must not pass for the handshake's requests.
     const size_t before = u.Sent().size();
@@ -290,7 +298,8 @@ TEST(VkSystemController, StatusChangeNotifications) {
     ASSERT_TRUE(delayed);
     delayed();
     EXPECT_EQ(u.Sent().back(), SCMsg::RequestLevelColl);
-    EXPECT_EQ(u.primary.controller->GetRequestQueue().size(), 9u);
+    // The level request went at once: the steps after it wait, once each.
+    EXPECT_EQ(u.primary.controller->GetRequestQueue(), (std::deque<uint32_t>{11, 12, 13, 14, 15, 16, 17, 18}));
   }
   {
     // A destination change on a small controller asks for the status.
@@ -311,8 +320,10 @@ TEST(VkSystemController, StatusChangeNotifications) {
 
 TEST(VkSystemController, PanelStatusNotificationUpdatesAKnownPanel) {
   vktest::MainFrameRecorder frame;
+  vktest::UiThreadExecutor window;
   UnitPair u;
   u.pair->CreateConfiguration(1);
+  window.Drain();
   p2_com_present_panel_status_data status{};
   platform::PutBE16(status.bytes, 5);
   u.pair->GetPanelStatusMap().SetData(5, &status);
@@ -382,10 +393,12 @@ TEST(VkSystemController, ControllerEventReportsGoToTheAlarmPane) {
 }
 
 TEST(VkSystemController, SubInfoIsAskedAgainWhileVersionsAreMissing) {
+  vktest::UiThreadExecutor window;
   UnitPair u;
   uint32_t now = 1000;
   u.primary.controller->SetTickSource([&] { return platform::clock::SteadyPoint(std::chrono::milliseconds(now)); });
   u.Deliver(SCMsg::PresentSubInfo, SubInfo("SC-P", {{7, 0}}));
+  window.Drain();
   u.primary.controller->SetAllDestStatusReceived(1);
   u.primary.protocol->sent.clear();
   auto requests = [&] {

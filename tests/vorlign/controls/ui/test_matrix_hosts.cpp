@@ -5,7 +5,9 @@
 // (maps emptied, the level collection asked for, the fetch steps queued) and
 // nothing at all while the pair has no active controller.
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <set>
 
 #include "../../../corvane/MatrixFixtures.h"
 #include "../../devices/SystemControllerTestSupport.h"
@@ -156,10 +158,13 @@ class MatrixHostsTest : public QObject {
     QCOMPARE(host->GetSourceGrid()->QuickGetText(0, 0), QString());
     QCOMPARE(p.pair->GetLevelMap().GetCount(), 0);
     QCOMPARE(p.pair->GetDestinationMap().GetCount(), 0);
+    // The steps after the level request wait, each once: none goes twice.
     const auto queue = p.controller->GetRequestQueue();
-    QVERIFY(queue.size() >= 9);
-    QCOMPARE(std::vector<uint32_t>(queue.end() - 9, queue.end()),
-             (std::vector<uint32_t>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    QVERIFY(queue.size() >= 8);
+    QCOMPARE(std::vector<uint32_t>(queue.end() - 8, queue.end()),
+             (std::vector<uint32_t>{11, 12, 13, 14, 15, 16, 17, 18}));
+    QCOMPARE(std::set<uint32_t>(queue.begin(), queue.end()).size(), queue.size());
+    QVERIFY(std::find(queue.begin(), queue.end(), 10u) == queue.end());
   }
 
   void anEightLevelTakeIsReadAsItsTwentyTwoBytes() {
