@@ -6,6 +6,7 @@
 
 #include "corvane/controls/NameHelpers.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 
@@ -26,12 +27,9 @@ QString ConfiguredPanelName(const p2_com_panel_data& panel) {
   return QString::fromStdString(CStringFromCharBuf(panel.name, sizeof panel.name));
 }
 
-QString DottedAddress(uint32_t a) {
-  return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
-}
-
 QString PanelPortText(uint32_t address, int port) {
-  if (address != 0) return QStringLiteral("%1:%2").arg(DottedAddress(address)).arg(port);
+  if (address != 0)
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(platform::net::HostOrderAddressText(address))).arg(port);
   return QString::number(port);
 }
 

@@ -1,9 +1,9 @@
 // Router commands of a system controller (take, salvo, locks) and the
 // redundancy controls of its pair (pairing, automatic switch-over, power-off).
-#include <cstdio>
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/devices/DeviceUiCalls.h"
@@ -17,11 +17,7 @@ constexpr uint16_t kMaxLoggedSource = 4800;  // sources 1 to 4,799 are named in 
 constexpr size_t kAutoSwitchByte = 126;
 
 // Bytes 1 to 4 of a controller record as a dotted quad.
-std::string RecordAddress(const P2PairControllerRecord& record) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", record[1], record[2], record[3], record[4]);
-  return text;
-}
+std::string RecordAddress(const P2PairControllerRecord& record) { return platform::net::AddressTextAt(&record[1]); }
 
 // Payload of the lock commands: 16-bit destination, 32-bit owner.
 std::array<uint8_t, 6> DestinationOwner(uint16_t destination, uint32_t owner) {
