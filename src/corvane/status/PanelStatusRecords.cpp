@@ -12,11 +12,11 @@
 
 namespace VkControl {
 
-uint16_t PanelIdOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE16(0); }
-uint32_t PanelTypeOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE32(2); }
-uint8_t PanelPortOf(const p2_com_present_panel_status_data& r) { return r.bytes[6]; }
-uint32_t PanelAddressOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE32(7); }
-uint8_t PanelStatusByteOf(const p2_com_present_panel_status_data& r) { return r.bytes[63]; }
+uint16_t PanelIdOf(const p2_com_present_panel_status_data& r) { return r.Id(); }
+uint32_t PanelTypeOf(const p2_com_present_panel_status_data& r) { return r.Type(); }
+uint8_t PanelPortOf(const p2_com_present_panel_status_data& r) { return r.Port(); }
+uint32_t PanelAddressOf(const p2_com_present_panel_status_data& r) { return r.Address(); }
+uint8_t PanelStatusByteOf(const p2_com_present_panel_status_data& r) { return r.State(); }
 
 uint32_t ConfiguredPanelAddressOf(const p2_com_panel_data& panel) {
   return platform::PayloadReader(reinterpret_cast<const uint8_t*>(&panel), sizeof panel)
