@@ -18,6 +18,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "vkdialog/DataExchange.h"
+#include "vkshared/P2Announce.h"
 
 namespace VkControl {
 
@@ -59,11 +60,11 @@ enum : int {
 };
 
 // The records' offsets.
-constexpr size_t kModelCodeAt = 4;
-constexpr size_t kSerialAt = 8;
-constexpr size_t kSerialSize = 32;
-constexpr size_t kMacAt = 40;
-constexpr size_t kPanelIdAt = 60;
+constexpr size_t kModelCodeAt = p2_announce_data::kEntitySubtype;
+constexpr size_t kSerialAt = p2_announce_data::kSerial;
+constexpr size_t kSerialSize = p2_announce_data::kSerialSize;
+constexpr size_t kMacAt = p2_announce_data::kMac;
+constexpr size_t kPanelIdAt = p2_announce_data::kPanelId;
 constexpr size_t kVersionCountAt = 38;
 constexpr size_t kVersionEntriesAt = 40;
 constexpr size_t kUserFieldSize = 64;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -180,6 +181,34 @@ std::optional<uint32_t> ParseHostOrderAddress(const std::string& dotted) {
   return ntohl(a.s_addr);
 }
 std::string HostOrderAddressText(uint32_t address) { return AddressText(htonl(address)); }
+
+std::optional<uint32_t> ParseTypedHostOrderAddress(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  // inet_aton stops at a blank or a NUL and takes what follows; a typed text
+  // must be the address alone.
+  for (char c : text) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '.') return std::nullopt;
+  }
+  const std::optional<uint32_t> address = ParseNetworkOrderAddress(std::string(text));
+  if (!address) return std::nullopt;
+  return ntohl(*address);
+}
+
+std::optional<uint32_t> ScanHostOrderAddress(const std::string& text) {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (std::sscanf(text.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d) != 4 || a > 255 || b > 255 || c > 255 || d > 255)
+    return std::nullopt;
+  return (a << 24) | (b << 16) | (c << 8) | d;
+}
+
+std::string ShiftLastNumber(const std::string& address, int delta) {
+  const size_t dot = address.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  const int last = std::atoi(address.c_str() + dot + 1);
+  return address.substr(0, dot) + "." + std::to_string(last + delta);
+}
 
 int TcpConnect(uint32_t address, uint16_t port, std::chrono::milliseconds timeout) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);

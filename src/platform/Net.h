@@ -65,6 +65,20 @@ std::optional<uint32_t> ParseHostOrderAddress(const std::string& dotted);
 // The dotted text of an address in host byte order (0x0A000001 is "10.0.0.1").
 std::string HostOrderAddressText(uint32_t address);
 
+// An address the user typed, in host byte order: every form inet_aton takes
+// ("a.b.c.d", "a.b.c", "a.b", "a"; each part decimal, octal with a leading 0
+// or hexadecimal with 0x), with blanks and tabs around it; empty for any
+// other text, also one with text after a blank.
+std::optional<uint32_t> ParseTypedHostOrderAddress(std::string_view text);
+// Four decimal numbers below 256 between dots, as scanf's "%u.%u.%u.%u"
+// reads them (blanks and a sign before a number and text after the fourth
+// are taken), in host byte order; empty for any other text.
+std::optional<uint32_t> ScanHostOrderAddress(const std::string& text);
+
+// "%s.%d" of the text before the last "." and its last number (read as atoi
+// does) plus delta; empty when the text has no ".".
+std::string ShiftLastNumber(const std::string& address, int delta);
+
 // Connects a TCP socket to address:port and closes it again. The attempt is
 // given up after timeout. Result 0 on success, else the errno of the failure
 // (ETIMEDOUT when no answer came in time).

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Net.h"
+
 namespace platform {
 
 namespace {
@@ -118,11 +120,13 @@ EchoMatch MatchEchoReply(std::span<const uint8_t> packet, bool withIpHeader, boo
 
 PingReply Ping(const std::string& address, std::chrono::milliseconds timeout, const PingOptions& options) {
   PingReply reply;
-  in_addr to{};
-  if (::inet_pton(AF_INET, address.c_str(), &to) != 1) {
+  const std::optional<uint32_t> target = net::ParseHostOrderAddress(address);
+  if (!target) {
     reply.status = PingStatus::BadAddress;
     return reply;
   }
+  in_addr to{};
+  to.s_addr = htonl(*target);
   const PingSocketKind kind = AvailablePingSocket();
   if (kind == PingSocketKind::None) {
     reply.status = PingStatus::NoSocket;

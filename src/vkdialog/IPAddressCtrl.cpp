@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/Net.h"
+
 namespace vkui {
 
 IPAddressCtrl::IPAddressCtrl(QWidget* parent) : QFrame(parent) {
@@ -94,9 +96,9 @@ bool IPAddressCtrl::IsBlank() const {
 }
 
 QString IPAddressCtrl::AddressText() const {
-  uint8_t f[4];
-  GetAddress(f[0], f[1], f[2], f[3]);
-  return QString("%1.%2.%3.%4").arg(f[0]).arg(f[1]).arg(f[2]).arg(f[3]);
+  uint32_t address = 0;
+  GetAddress(address);
+  return QString::fromStdString(platform::net::HostOrderAddressText(address));
 }
 
 void IPAddressCtrl::SetFieldFocus(int field) {

@@ -16,12 +16,14 @@ struct p2_announce_data {
   static constexpr size_t kSize = 191;
 
   // Field offsets.
-  static constexpr size_t kEntityClass = 0;     // 4
-  static constexpr size_t kEntitySubtype = 4;   // 4
-  static constexpr size_t kSerial = 8;          // 32, NUL-terminated
+  static constexpr size_t kEntityClass = 0;    // 4
+  static constexpr size_t kEntitySubtype = 4;  // 4
+  static constexpr size_t kSerial = 8;         // kSerialSize, NUL-terminated
+  static constexpr size_t kSerialSize = 32;
   static constexpr size_t kMac = 40;            // 6
   static constexpr size_t kStatus = 46;         // 4
   static constexpr size_t kAlias = 60;          // 32, not necessarily terminated (class 10)
+  static constexpr size_t kPanelId = 60;        // 2 (a panel's)
   static constexpr size_t kMatrixInputs = 66;   // 2 (class 2)
   static constexpr size_t kMatrixOutputs = 68;  // 2 (class 2)
   static constexpr size_t kFlags = 84;          // 4 (class 3)
@@ -64,7 +66,7 @@ struct p2_announce_data {
 
   uint32_t EntityClass() const { return Reader().BE32(kEntityClass); }
   uint32_t EntitySubtype() const { return Reader().BE32(kEntitySubtype); }
-  std::string Serial() const { return platform::ansi::ReadField(bytes + kSerial, 32); }
+  std::string Serial() const { return platform::ansi::ReadField(bytes + kSerial, kSerialSize); }
   const uint8_t* Mac() const { return bytes + kMac; }
   uint32_t Status() const { return ReadStatusWord(bytes); }
   std::string Alias() const { return platform::ansi::ReadField(bytes + kAlias, 32); }

@@ -85,9 +85,13 @@ inline constexpr uint32_t kFlagPresent = 0x40000000;
 // Parameter record.
 inline constexpr size_t kParamLength = 7;
 inline constexpr size_t kParamBlock = 9;
-// Matrix configuration entries.
+// Matrix configuration: the entry count u16, then the entries.
+inline constexpr size_t kMatrixCount = 0;
+inline constexpr size_t kMatrixFirstEntry = 2;
 inline constexpr size_t kMatrixEntries = 24;
 inline constexpr size_t kMatrixEntrySize = 15;
+// Within an entry: what follows the port number and the type.
+inline constexpr size_t kMatrixEntrySettings = 6;
 inline constexpr size_t kMatrixEntryType = 2 + 2;     // after count and port number
 inline constexpr size_t kMatrixEntryMarker = 2 + 11;  // 32-bit marker
 

@@ -465,6 +465,8 @@ class CompEditorTest : public QObject {
     QTest::newRow("a bad octal digit") << "09.1.1.1" << qint64(-1);
     QTest::newRow("a sign") << "-1.0.0.0" << qint64(-1);
     QTest::newRow("inner space") << "1.2 .3.4" << qint64(-1);
+    QTest::newRow("text after a blank") << "1.2.3.4 x" << qint64(-1);
+    QTest::newRow("a trailing newline") << "1.2.3.4\n" << qint64(-1);
     QTest::newRow("above 32 bits") << "4294967296" << qint64(-1);
   }
   void dottedAddressesReadAsTheStandardConversionDoes() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/Net.h"
 
@@ -132,6 +133,81 @@ TEST(Resolve, AddressTextReadAsInetAddrReadsIt) {
       EXPECT_EQ(net::NetworkOrderAddress(c.text), 0xFFFFFFFFu) << c.text;
     }
   }
+}
+
+TEST(Resolve, TypedAddressInEveryFormAloneBetweenBlanks) {
+  const struct {
+    std::string text;
+    std::optional<uint32_t> address;  // host order; empty: not an address
+  } cases[] = {
+      {"10.0.0.1", 0x0A000001u},
+      {"255.255.255.255", 0xFFFFFFFFu},
+      {"10.1", 0x0A000001u},
+      {"10.1.2", 0x0A010002u},
+      {"167772161", 0x0A000001u},
+      {"012.0x10.0.0X1", 0x0A100001u},
+      {" \t10.0.0.1\t ", 0x0A000001u},
+      // inet_aton takes these (it stops at the blank or the end of the C
+      // text); a typed address must stand alone.
+      {"10.0.0.1 trailing", std::nullopt},
+      {"10.0.0.1\n", std::nullopt},
+      {std::string("10.0.0.1\0x", 10), std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"10.0.0.256", std::nullopt},
+      {"256.0.0.1", std::nullopt},
+      {"1.2.3.4.5", std::nullopt},
+      {"1..3.4", std::nullopt},
+      {"1.2.3.", std::nullopt},
+      {"09.1.1.1", std::nullopt},
+      {"0x.1.1.1", std::nullopt},
+      {"-1.0.0.0", std::nullopt},
+      {"+1.0.0.0", std::nullopt},
+      {"1.2 .3.4", std::nullopt},
+      {"4294967296", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::ParseTypedHostOrderAddress(c.text), c.address) << c.text;
+}
+
+TEST(Resolve, ScannedAddressAsScanfReadsFourNumbers) {
+  const struct {
+    const char* text;
+    std::optional<uint32_t> address;  // host order; empty: not an address
+  } cases[] = {
+      {"10.0.0.1", 0x0A000001u},
+      {"255.255.255.255", 0xFFFFFFFFu},
+      {"010.001.0.1", 0x0A010001u},  // decimal, leading zeros and all
+      {" 10. 0.\t0.1", 0x0A000001u},
+      {"+10.0.0.1", 0x0A000001u},
+      {"10.0.0.1 and more", 0x0A000001u},
+      {"10.0.0.1.5", 0x0A000001u},
+      {"", std::nullopt},
+      {"10.1", std::nullopt},
+      {"10.0.0", std::nullopt},
+      {"10.0.0.256", std::nullopt},
+      {"0x0A.0.0.1", std::nullopt},
+      {"-1.0.0.0", std::nullopt},
+      {"no address", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::ScanHostOrderAddress(c.text), c.address) << c.text;
+}
+
+TEST(Resolve, ShiftTheLastNumber) {
+  const struct {
+    const char* text;
+    int delta;
+    const char* shifted;
+  } cases[] = {
+      {"192.168.1.20", 0, "192.168.1.20"},
+      {"192.168.1.20", -1, "192.168.1.19"},
+      {"192.168.1.20", 4, "192.168.1.24"},
+      {"192.168.1.0", -2, "192.168.1.-2"},  // no wrap: the text is only moved
+      {"10.0.0.x", 1, "10.0.0.1"},          // a last part that is no number counts as 0
+      {"10.0.0.", 3, "10.0.0.3"},
+      {"no dots", 1, ""},
+      {"", 1, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::ShiftLastNumber(c.text, c.delta), c.shifted) << c.text << " " << c.delta;
 }
 
 TEST(Resolve, DottedTextOfRecordBytes) {

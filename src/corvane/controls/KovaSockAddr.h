@@ -29,10 +29,9 @@ struct kova_sockaddr {
   bool operator==(const kova_sockaddr&) const = default;
 };
 
-// Reads a dotted IPv4 text in every form the standard conversion takes
-// ("a.b.c.d", "a.b.c", "a.b" and "a", each part decimal, octal with a
-// leading 0 or hexadecimal with 0x), in host order. Empty when the text is
-// no address; a typed "255.255.255.255" is an address like any other.
+// Reads a typed IPv4 text in every form the standard conversion takes, in
+// host order (platform::net::ParseTypedHostOrderAddress). Empty when the text
+// is no address; a typed "255.255.255.255" is an address like any other.
 std::optional<uint32_t> ReadDottedIPv4(std::string_view text);
 // "a.b.c.d" of an address in host order.
 std::string DottedIPv4(uint32_t address);

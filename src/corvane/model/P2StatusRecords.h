@@ -13,12 +13,39 @@
 #include "platform/ByteOrder.h"
 #include "vkshared/P2Records.h"
 
+// A status collection's body (big-endian): the entry count u16 at 2, the
+// entries from 6. A full status's: the count at 0, the entries from 2.
+namespace P2StatusCollection {
+inline constexpr size_t kCount = 2;
+inline constexpr size_t kEntries = 6;
+inline constexpr size_t kFullCount = 0;
+inline constexpr size_t kFullEntries = 2;
+}  // namespace P2StatusCollection
+
 #pragma pack(push, 1)
 // A panel's status as the collection and the panel notifications leave it
 // (big-endian): panel id u16 at 0, panel type u32 at 2, a value byte at 6,
-// IPv4 address u32 at 7, state byte at 63 (bit 0: on line).
+// IPv4 address u32 at 7, state byte at 63 (bit 0: on line). The short
+// collection entry carries the first 23 bytes and the state byte after them.
 struct p2_com_present_panel_status_data {
+  static constexpr size_t kId = 0;
+  static constexpr size_t kType = 2;
+  static constexpr size_t kPort = 6;
+  static constexpr size_t kAddress = 7;
+  static constexpr size_t kState = 63;
+  static constexpr size_t kShortHead = 23;
+  static constexpr size_t kShortState = 23;
+
   uint8_t bytes[64];
+
+  uint16_t Id() const { return platform::PayloadReader(bytes).BE16(kId); }
+  uint32_t Type() const { return platform::PayloadReader(bytes).BE32(kType); }
+  uint8_t Port() const { return platform::PayloadReader(bytes).U8(kPort); }
+  uint32_t Address() const { return platform::PayloadReader(bytes).BE32(kAddress); }
+  uint8_t State() const { return platform::PayloadReader(bytes).U8(kState); }
+  void SetPort(uint8_t port) { bytes[kPort] = port; }
+  void SetAddress(uint32_t address) { platform::PutBE32(bytes + kAddress, address); }
+  void SetState(uint8_t state) { bytes[kState] = state; }
 };
 
 // One destination's status in the PC's byte order: the destination, its lock

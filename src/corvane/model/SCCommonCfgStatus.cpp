@@ -10,11 +10,10 @@
 
 namespace {
 
-// Collections: count at 2, entries from 6. Full statuses: count at 0, entries from 2.
-constexpr size_t kCollectionCount = 2;
-constexpr size_t kCollectionEntries = 6;
-constexpr size_t kStatusCount = 0;
-constexpr size_t kStatusEntries = 2;
+constexpr size_t kCollectionCount = P2StatusCollection::kCount;
+constexpr size_t kCollectionEntries = P2StatusCollection::kEntries;
+constexpr size_t kStatusCount = P2StatusCollection::kFullCount;
+constexpr size_t kStatusEntries = P2StatusCollection::kFullEntries;
 
 // The entries of a body, or none when the count does not fit the bytes that
 // arrived: a count the payload cannot hold is refused whole rather than read
@@ -191,8 +190,8 @@ void CSCCommonCfg::AddPanelStatusToTable(unsigned int word0, unsigned int addres
   if (id == 0) return;
   p2_com_present_panel_status_data record;
   if (map->GetData(id, &record) != 0) return;  // panels are only updated here, never added
-  record.bytes[6] = static_cast<uint8_t>((word0 >> 16) & 0xFF);
-  platform::PutBE32(record.bytes + 7, address);
+  record.SetPort(static_cast<uint8_t>((word0 >> 16) & 0xFF));
+  record.SetAddress(address);
   map->SetData(id, &record);
 }
 
@@ -303,8 +302,8 @@ void CSCCommonCfg::CollectPanelStatus(const protocol2_com_data* body, const Stat
     if (layout.panelStatusFull) {
       entry.Copy(0, r.bytes, sizeof r.bytes);
     } else {
-      entry.Copy(0, r.bytes, 23);  // id, u32, 17 bytes
-      r.bytes[63] = entry.U8(23);
+      entry.Copy(0, r.bytes, p2_com_present_panel_status_data::kShortHead);
+      r.SetState(entry.U8(p2_com_present_panel_status_data::kShortState));
     }
     map->SetData(id, &r);
   }

@@ -89,9 +89,9 @@ void CDlgPanelStatus::SortPanelServer() {
   WalkRecords(m_pStatus, [&](const p2_com_present_panel_status_data& server) {
     if (PanelTypeOf(server) != kPanelServerType) return true;
     InsertPanelStatusByGridRow(n++, server);
-    const QString at = DottedAddress(PanelAddressOf(server));
+    const uint32_t at = PanelAddressOf(server);
     for (size_t i = 0; i < m_otherPanels.size();) {
-      if (DottedAddress(PanelAddressOf(m_otherPanels[i])) == at) {
+      if (PanelAddressOf(m_otherPanels[i]) == at) {
         InsertPanelStatusByGridRow(n++, m_otherPanels[i]);
         m_otherPanels.erase(m_otherPanels.begin() + static_cast<std::ptrdiff_t>(i));
       } else {

@@ -6,6 +6,7 @@
 #include "corvane/status/MatrixRecords.h"
 #include "corvane/status/PanelStatusRecords.h"
 #include "corvane/status/StatusPageKit.h"
+#include "platform/Net.h"
 #include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
@@ -65,7 +66,9 @@ void CDlgSSSCPanelStatus::Fill() {
 
 QString CDlgSSSCPanelStatus::PortCell(uint32_t address, bool online) const {
   if (address == 0) return QStringLiteral("0");
-  return QStringLiteral("%1:%2").arg(DottedAddress(address)).arg(online ? kPanelPort : 0);
+  return QStringLiteral("%1:%2")
+      .arg(QString::fromStdString(platform::net::HostOrderAddressText(address)))
+      .arg(online ? kPanelPort : 0);
 }
 
 void CDlgSSSCPanelStatus::InsertPanelStatusByGridRow(long row, const p2_com_present_panel_status_data& record) {

@@ -6,16 +6,17 @@
 
 #include "corvane/controls/NameHelpers.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 
 namespace VkControl {
 
-uint16_t PanelIdOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE16(0); }
-uint32_t PanelTypeOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE32(2); }
-uint8_t PanelPortOf(const p2_com_present_panel_status_data& r) { return r.bytes[6]; }
-uint32_t PanelAddressOf(const p2_com_present_panel_status_data& r) { return platform::PayloadReader(r.bytes).BE32(7); }
-uint8_t PanelStatusByteOf(const p2_com_present_panel_status_data& r) { return r.bytes[63]; }
+uint16_t PanelIdOf(const p2_com_present_panel_status_data& r) { return r.Id(); }
+uint32_t PanelTypeOf(const p2_com_present_panel_status_data& r) { return r.Type(); }
+uint8_t PanelPortOf(const p2_com_present_panel_status_data& r) { return r.Port(); }
+uint32_t PanelAddressOf(const p2_com_present_panel_status_data& r) { return r.Address(); }
+uint8_t PanelStatusByteOf(const p2_com_present_panel_status_data& r) { return r.State(); }
 
 uint32_t ConfiguredPanelAddressOf(const p2_com_panel_data& panel) {
   return platform::PayloadReader(reinterpret_cast<const uint8_t*>(&panel), sizeof panel)
@@ -26,12 +27,9 @@ QString ConfiguredPanelName(const p2_com_panel_data& panel) {
   return QString::fromStdString(CStringFromCharBuf(panel.name, sizeof panel.name));
 }
 
-QString DottedAddress(uint32_t a) {
-  return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
-}
-
 QString PanelPortText(uint32_t address, int port) {
-  if (address != 0) return QStringLiteral("%1:%2").arg(DottedAddress(address)).arg(port);
+  if (address != 0)
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(platform::net::HostOrderAddressText(address))).arg(port);
   return QString::number(port);
 }
 

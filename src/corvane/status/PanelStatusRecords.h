@@ -27,8 +27,6 @@ uint8_t PanelStatusByteOf(const p2_com_present_panel_status_data& record);
 uint32_t ConfiguredPanelAddressOf(const p2_com_panel_data& panel);
 QString ConfiguredPanelName(const p2_com_panel_data& panel);
 
-// "a.b.c.d" of an address whose first byte is the high byte.
-QString DottedAddress(uint32_t address);
 // "%s:%d" with the address when there is one, else "%d" with the port.
 QString PanelPortText(uint32_t address, int port);
 

@@ -4,6 +4,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkControl {
@@ -42,8 +43,8 @@ void CDrelmInfoCtrl::InitControl() {
 
     CVkDrelm::ConnectedControllerRecord controller{};
     m_pDevice->GetConnectedController(&controller);
-    const uint8_t* a = controller.data() + kControllerAddressAt;
-    const QString address = QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
+    const QString address =
+        QString::fromStdString(platform::net::AddressTextAt(controller.data() + kControllerAddressAt));
     const QString name = QString::fromStdString(
         platform::ansi::ReadField(controller.data() + kControllerNameAt, controller.size() - kControllerNameAt));
     SetSystemCtrlName(controller[kConnectedFlagAt] == 1 ? 1 : 0, name, address);

@@ -1,5 +1,6 @@
 #include "vorlign/controls/FCFrameSNMPConfigCtrl.h"
 
+#include "platform/Net.h"
 #include "platform/Settings.h"
 #include "vkshared/FcDialogMessages.h"
 #include "vorlign/controls/FCSnmpBlock.h"
@@ -33,7 +34,7 @@ void CFCFrameSNMPConfigCtrl::InitControl() {
     const FcSnmpSettings s = ReadSnmpSettings(m_pDevice->GetSNMPConfig());
     InitData(QString::fromStdString(s.readCommunity), QString::fromStdString(s.writeCommunity),
              QString::fromStdString(s.trapCommunity), s.trapEnabled, s.authTrapEnabled,
-             QString::fromStdString(DottedAddress(s.trapTarget)));
+             QString::fromStdString(platform::net::HostOrderAddressText(s.trapTarget)));
   VK_CATCH_VOID("CFCFrameSNMPConfigCtrl::InitControl()")
 }
 

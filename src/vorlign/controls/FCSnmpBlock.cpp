@@ -46,9 +46,4 @@ P2FrameSnmpBlock WriteSnmpSettings(const P2FrameSnmpBlock& block, const FcSnmpSe
   return out;
 }
 
-std::string DottedAddress(uint32_t a) {
-  return std::to_string(a >> 24) + "." + std::to_string((a >> 16) & 0xFF) + "." + std::to_string((a >> 8) & 0xFF) +
-         "." + std::to_string(a & 0xFF);
-}
-
 }  // namespace VkControl

@@ -39,7 +39,5 @@ FcSnmpSettings ReadSnmpSettings(const P2FrameSnmpBlock& block);
 P2FrameSnmpBlock WriteSnmpSettings(const P2FrameSnmpBlock& block, const FcSnmpSettings& settings);
 // The first 31 characters of a UTF-8 text (whole characters).
 std::string CutCommunity(const std::string& text);
-// "a.b.c.d" of an address with the first field in the high byte.
-std::string DottedAddress(uint32_t address);
 
 }  // namespace VkControl

@@ -15,12 +15,13 @@ COrvikPeltoPortCfgCtrl::~COrvikPeltoPortCfgCtrl() = default;
 
 bool COrvikPeltoPortCfgCtrl::SameConfiguration(const p2_present_orvik_matrix_configuration& a,
                                                const p2_present_orvik_matrix_configuration& b) {
-  if (std::memcmp(a.bytes, b.bytes, 2) != 0) return false;
+  using namespace P2BoardRecord;
+  if (std::memcmp(a.bytes, b.bytes, kMatrixFirstEntry) != 0) return false;
   // A count from the module is cut to the entries the record holds.
-  const size_t count = std::min<size_t>(platform::PayloadReader(a.bytes).BE16(0), P2BoardRecord::kMatrixEntries);
+  const size_t count = std::min<size_t>(platform::PayloadReader(a.bytes).BE16(kMatrixCount), kMatrixEntries);
   for (size_t k = 0; k < count; ++k) {
-    const size_t at = 2 + P2BoardRecord::kMatrixEntrySize * k;
-    if (std::memcmp(a.bytes + at + 6, b.bytes + at + 6, 9) != 0) return false;
+    const size_t at = kMatrixFirstEntry + kMatrixEntrySize * k + kMatrixEntrySettings;
+    if (std::memcmp(a.bytes + at, b.bytes + at, kMatrixEntrySize - kMatrixEntrySettings) != 0) return false;
   }
   return true;
 }

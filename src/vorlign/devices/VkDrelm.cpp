@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "corvane/model/P2StatusRecords.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "vorlign/core/DeviceDescriptions.h"
@@ -69,8 +70,8 @@ void CVkDrelm::SetEntityRecord(const p2_announce_data& record) {
       std::memcpy(entity_.data(), record.bytes, entity_.size());
     }
     SetMACAddress(CVkP2Controller::MacText(record.bytes + CVkP2Controller::kMac));
-    SetGUID(platform::ansi::ReadField(record.bytes + CVkP2Controller::kSerial, 32));
-    SetPortText(std::to_string(platform::PayloadReader(record.bytes).BE16(60)));
+    SetGUID(platform::ansi::ReadField(record.bytes + CVkP2Controller::kSerial, CVkP2Controller::kSerialWidth));
+    SetPortText(std::to_string(platform::PayloadReader(record.bytes).BE16(p2_announce_data::kPanelId)));
     SetModelText(std::string(EntitySubTypeDescription(record.EntityClass(), record.EntitySubtype())));
   VK_CATCH_VOID("CVkDrelm::SetEntityRecord()")
 }
@@ -348,10 +349,10 @@ void CVkDrelm::HandleNak(uint32_t refused) {
 
 void CVkDrelm::HandlePanelStatusCollection(const uint8_t* payload, uint32_t length) {
   const platform::PayloadReader collection(payload, length);
-  const uint16_t count = collection.BE16(2);
+  const uint16_t count = collection.BE16(P2StatusCollection::kCount);
   panelStatusMap_.RemoveAll();
   for (size_t i = 0; i < count; ++i) {
-    const size_t offset = 6 + i * kPanelStatusSize;
+    const size_t offset = P2StatusCollection::kEntries + i * kPanelStatusSize;
     if (offset >= length) break;
     p2_com_present_panel_status_data record{};
     collection.Copy(offset, record.bytes, sizeof record.bytes);
@@ -376,9 +377,9 @@ void CVkDrelm::HandleStatChange(const uint8_t* payload, uint32_t length) {
     const uint16_t panel = static_cast<uint16_t>(word0 & 0x7FFF);
     p2_com_present_panel_status_data record{};
     if (panel != 0 && panelStatusMap_.GetData(panel, &record) == 0) {
-      record.bytes[6] = static_cast<uint8_t>((word0 >> 16) & 0xFF);
-      platform::PutBE32(record.bytes + 7, word1);
-      record.bytes[63] = static_cast<uint8_t>((word0 >> 15) & 1);
+      record.SetPort(static_cast<uint8_t>((word0 >> 16) & 0xFF));
+      record.SetAddress(word1);
+      record.SetState(static_cast<uint8_t>((word0 >> 15) & 1));
       panelStatusMap_.SetData(panel, &record);
     }
     PostRefresh(DRELM_REFRESH_PANEL_STATUS, word0, word1);

@@ -36,17 +36,18 @@ inline constexpr uint16_t FrameController = 46;
 inline constexpr uint16_t OutputOption = 51;
 }  // namespace FCBoardKind
 
-// Offsets of the board-data record header.
+// Offsets of the board-data record header: the header every board record
+// shares, and the model code the frame controller's cards add.
 namespace FCBoardRecord {
-inline constexpr size_t kBoardNumber = 0;  // u16
-inline constexpr size_t kKind = 2;         // u32
-inline constexpr size_t kInputOffset = 6;  // u16
-inline constexpr size_t kOutputOffset = 8;
-inline constexpr size_t kInputCount = 10;
-inline constexpr size_t kOutputCount = 12;
-inline constexpr size_t kFlags = 14;      // u32
-inline constexpr size_t kModelCode = 18;  // u16
-inline constexpr size_t kData = 20;
+inline constexpr size_t kBoardNumber = P2BoardRecord::kBoardNumber;  // u16
+inline constexpr size_t kKind = P2BoardRecord::kBoardType;           // u32
+inline constexpr size_t kInputOffset = P2BoardRecord::kInputStart;   // u16
+inline constexpr size_t kOutputOffset = P2BoardRecord::kOutputStart;
+inline constexpr size_t kInputCount = P2BoardRecord::kInputCount;
+inline constexpr size_t kOutputCount = P2BoardRecord::kOutputCount;
+inline constexpr size_t kFlags = P2BoardRecord::kFlags;  // u32
+inline constexpr size_t kModelCode = 18;                 // u16
+inline constexpr size_t kData = P2BoardRecord::kData;
 inline constexpr uint32_t kValid = 0x40000000;
 inline constexpr uint32_t kPoweredOff = 0x20;
 }  // namespace FCBoardRecord

@@ -1,6 +1,7 @@
 #include "vorlign/devices/VkOrvikHAPelto.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
@@ -138,7 +139,7 @@ std::string CVkOrvikHAPelto::GetIORangeText() const {
 std::string CVkOrvikHAPelto::GetBaseIPText() const {
   const int block = GetPeltoIOBlockSize();
   if (block == 0) return std::string();
-  return orvik::ShiftLastNumber(GetIPAddress(), -2 * (GetOutputOffset() / block));
+  return platform::net::ShiftLastNumber(GetIPAddress(), -2 * (GetOutputOffset() / block));
 }
 
 std::string CVkOrvikHAPelto::GetGUID() const {

@@ -86,7 +86,7 @@ std::shared_ptr<CVkOrvikHAPelto> CVkOrvikMatrix::GetHAPeltoDevByIP(int controlle
     const int c = GetMAXControllerCount();
     if (ip.find('.') == std::string::npos || c == 0) return nullptr;
     const int d = controllerIndex & ~1;
-    const std::string wanted = orvik::ShiftLastNumber(ip, d < c / 2 ? d : d - c / 2);
+    const std::string wanted = platform::net::ShiftLastNumber(ip, d < c / 2 ? d : d - c / 2);
     for (const auto& pair : Pairs())
       if (platform::EqualsNoCase(pair->GetIPAddress(), wanted)) return pair;
     return nullptr;

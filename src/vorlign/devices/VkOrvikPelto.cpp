@@ -8,6 +8,7 @@
 #include "corvane/model/Archive.h"
 #include "corvane/model/OrvikBoardData.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/EventCodes.h"
 #include "vorlign/core/EventText.h"
@@ -187,7 +188,7 @@ std::string CVkOrvikPelto::GetBaseIP() const {
   VK_TRY
     auto pair = GetHAZarn();
     if (!pair) return std::string();
-    return orvik::ShiftLastNumber(pair->GetBaseIP(), IsPrimaryController() ? 0 : -GetMAXControllerCount() / 2);
+    return platform::net::ShiftLastNumber(pair->GetBaseIP(), IsPrimaryController() ? 0 : -GetMAXControllerCount() / 2);
   VK_CATCH_RETURN("CVkOrvikPelto::GetBaseIP()", std::string())
 }
 

@@ -6,6 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
+#include "platform/Net.h"
 #include "platform/Text.h"
 #include "vkshared/P2BoardRecords.h"
 #include "vkshared/messages.h"
@@ -16,7 +17,6 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
-#include "vorlign/devices/OrvikAddress.h"
 #include "vorlign/devices/VkOrvikHAPelto.h"
 #include "vorlign/devices/VkOrvikHAZarn.h"
 #include "vorlign/devices/VkOrvikMatrix.h"
@@ -110,12 +110,12 @@ int CVkOrvikZarn::GetControllerOffset() const {
 }
 
 std::string CVkOrvikZarn::GetOrvikBaseIP() const {
-  return orvik::ShiftLastNumber(GetIPAddress(), -GetControllerOffset());
+  return platform::net::ShiftLastNumber(GetIPAddress(), -GetControllerOffset());
 }
 
 std::string CVkOrvikZarn::GetPeltoBaseIP() const {
   const int shift = (IsRedundantController() ? 1 : 0) + (IsRedundantPelto() ? GetMAXControllerCount() / 2 : 0);
-  return orvik::ShiftLastNumber(GetIPAddress(), -shift);
+  return platform::net::ShiftLastNumber(GetIPAddress(), -shift);
 }
 
 int CVkOrvikZarn::FindDiscoverdZarn() const {

@@ -29,9 +29,16 @@ constexpr uint32_t kFlashReplies[] = {P2Msg::FlashTransferAccept, P2Msg::FlashIm
 constexpr size_t kPowerCount = 3, kPowerFirst = 5, kPowerStride = 5;
 constexpr size_t kFanCount = 148, kFanFirst = 151, kFanStride = 6;
 
+// Router status, asked and answered alike: strobe u8 at 0, count u16 at 1,
+// first crosspoint u16 at 3; the answer's sources u16 from 5.
+constexpr size_t kRouterStrobe = 0, kRouterCount = 1, kRouterFirst = 3, kRouterSources = 5;
+// A take: four bytes of 0xFF, the entry count u16 at 4, the entries from 6;
+// the length counts six bytes per entry.
+constexpr size_t kTakeCount = 4, kTakeEntries = 6, kTakeLengthPerEntry = 6;
+
 // True when an entry of the list that lies inside the block has bit 31 set.
 bool AnyGood(const p2_present_subentity_status_data& block, size_t countAt, size_t first, size_t stride) {
-  const size_t count = block.bytes[countAt];
+  const size_t count = platform::PayloadReader(block.bytes).U8(countAt);
   for (size_t i = 0; i < count; ++i) {
     const size_t at = first + stride * i;
     if (at + 4 > sizeof(block.bytes)) break;
@@ -50,7 +57,7 @@ CVkOrvikZarnBase::~CVkOrvikZarnBase() = default;
 std::string CVkOrvikZarnBase::GetModelName() const {
   P2EntityRecord record{};
   GetEntityRecord(record);
-  return platform::ansi::ReadField(record.data() + kSerial, 32);
+  return platform::ansi::ReadField(record.data() + kSerial, kSerialWidth);
 }
 
 bool CVkOrvikZarnBase::IsSingle() const {
@@ -95,10 +102,10 @@ void CVkOrvikZarnBase::RequestAudioConvData(uint16_t entity, uint32_t mode) {
 }
 
 void CVkOrvikZarnBase::SendMultiRouterStatusRequest(uint8_t strobe, uint16_t first, uint16_t count) {
-  uint8_t payload[5];
-  payload[0] = strobe;
-  platform::PutBE16(payload + 1, count);
-  platform::PutBE16(payload + 3, first);
+  uint8_t payload[kRouterSources];
+  payload[kRouterStrobe] = strobe;
+  platform::PutBE16(payload + kRouterCount, count);
+  platform::PutBE16(payload + kRouterFirst, first);
   SendRequest(P2Msg::RequestMultiPhysicalRouterStat, payload, sizeof(payload));
 }
 
@@ -137,14 +144,14 @@ void CVkOrvikZarnBase::SendTake(const std::vector<FcTakeSwitchData>& list, const
                                 size_t stride, int logType, const char* format) {
   const size_t n = list.size();
   // The length field counts six bytes per entry whatever the entry size.
-  auto message = P2Message::Create(takeType, static_cast<uint32_t>(6 + 6 * n));
+  auto message = P2Message::Create(takeType, static_cast<uint32_t>(kTakeEntries + kTakeLengthPerEntry * n));
   if (!message) return;
   uint8_t* p = message->Payload();
-  std::memset(p, 0xFF, 4);
-  platform::PutBE16(p + 4, static_cast<uint16_t>(n));
+  std::memset(p, 0xFF, kTakeCount);
+  platform::PutBE16(p + kTakeCount, static_cast<uint16_t>(n));
   std::string lines;
   for (size_t i = 0; i < n; ++i) {
-    uint8_t* e = p + 6 + stride * i;
+    uint8_t* e = p + kTakeEntries + stride * i;
     e[0] = strobe ? *strobe : GetLevelStrobe();
     platform::PutBE16(e + stride - 4, list[i].output);
     platform::PutBE16(e + stride - 2, list[i].input);
@@ -224,10 +231,10 @@ int CVkOrvikZarnBase::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* mess
 
 void CVkOrvikZarnBase::StoreCrosspoints(Bytes p, size_t n) {
   const platform::PayloadReader r(p, n);
-  const uint16_t count = r.BE16(1);
-  const uint16_t first = r.BE16(3);
-  for (size_t i = 0; i < count && 5 + 2 * i + 2 <= n; ++i)
-    StoreSwitch(static_cast<uint16_t>(first + i), r.BE16(5 + 2 * i));
+  const uint16_t count = r.BE16(kRouterCount);
+  const uint16_t first = r.BE16(kRouterFirst);
+  for (size_t i = 0; i < count && kRouterSources + 2 * i + 2 <= n; ++i)
+    StoreSwitch(static_cast<uint16_t>(first + i), r.BE16(kRouterSources + 2 * i));
   PostStatChangeNotifyToPair(P2_REFRESH_CROSSPOINTS, 0, 0);
 }
 

@@ -288,12 +288,7 @@ std::string CVkP2Controller::GetGUID() const {
 
 std::string CVkP2Controller::GetBaseIP() const {
   VK_TRY
-    const std::string ip = GetIPAddress();
-    const size_t dot = ip.rfind('.');
-    if (dot == std::string::npos) return std::string();
-    int last = std::atoi(ip.c_str() + dot + 1);
-    if (!IsPrimaryController()) --last;
-    return ip.substr(0, dot) + "." + std::to_string(last);
+    return platform::net::ShiftLastNumber(GetIPAddress(), IsPrimaryController() ? 0 : -1);
   VK_CATCH_RETURN("CVkP2Controller::GetBaseIP()", std::string())
 }
 

@@ -73,18 +73,19 @@ inline constexpr size_t P2_NET_PARAMS_SIZE = 59;
 
 class CVkP2Controller : public CVkP2Device {
  public:
-  // Entity record fields.
-  static constexpr size_t kEntityType = 0;
-  static constexpr size_t kEntitySubtype = 4;
-  static constexpr size_t kSerial = 8;
-  static constexpr size_t kSerialWidth = 32;
-  static constexpr size_t kMac = 40;
-  static constexpr size_t kStatus = 46;
+  // Entity record fields: the announced ones are the announce record's, the
+  // rest are the controller family's.
+  static constexpr size_t kEntityType = p2_announce_data::kEntityClass;
+  static constexpr size_t kEntitySubtype = p2_announce_data::kEntitySubtype;
+  static constexpr size_t kSerial = p2_announce_data::kSerial;
+  static constexpr size_t kSerialWidth = p2_announce_data::kSerialSize;
+  static constexpr size_t kMac = p2_announce_data::kMac;
+  static constexpr size_t kStatus = p2_announce_data::kStatus;
   static constexpr size_t kField50 = 50;
   static constexpr size_t kField54 = 54;
   static constexpr size_t kField58 = 58;
-  static constexpr size_t kInputCount = 66;   // router family
-  static constexpr size_t kOutputCount = 68;  // router family
+  static constexpr size_t kInputCount = p2_announce_data::kMatrixInputs;    // router family
+  static constexpr size_t kOutputCount = p2_announce_data::kMatrixOutputs;  // router family
   static constexpr size_t kInputOffset = 72;
   static constexpr size_t kOutputOffset = 74;
   static constexpr size_t kCapability = 76;

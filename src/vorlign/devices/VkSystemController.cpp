@@ -11,6 +11,7 @@
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
+#include "corvane/model/P2StatusRecords.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
@@ -582,7 +583,7 @@ void CVkSystemController::HandlePresentPairControllerStatus(const P2MessageHeade
 
 void CVkSystemController::HandlePresentAutoSwitchOver(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   std::lock_guard<std::mutex> g(recordLock_);
-  pairStatus_[126] = platform::PayloadReader(p, n).U8(0);
+  pairStatus_[kAutoSwitchByte] = platform::PayloadReader(p, n).U8(0);
 }
 
 void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
@@ -674,11 +675,13 @@ void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t de
   }
   // Bytes 0 to 73 are a destination status, bytes 0, 1 and 74 to 107 a
   // destination-source status.
-  if (ApplyConfigParams(P2Msg::PresentDestStat, record, 74))
+  constexpr size_t kDestStatusSize = sizeof(p2_com_present_dest_status_data);
+  constexpr size_t kIdSize = 2;  // the destination id both begin with
+  if (ApplyConfigParams(P2Msg::PresentDestStat, record, kDestStatusSize))
     PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, status.BE16(0));
-  uint8_t dstSrc[36];
-  status.Copy(0, dstSrc, 2);
-  status.Copy(74, dstSrc + 2, 34);
+  uint8_t dstSrc[sizeof(p2_com_present_dst_src_status)];
+  status.Copy(0, dstSrc, kIdSize);
+  status.Copy(kDestStatusSize, dstSrc + kIdSize, sizeof dstSrc - kIdSize);
   if (ApplyConfigParams(P2Msg::PresentDstSrcStat, dstSrc, sizeof dstSrc))
     PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, status.BE16(0));
 }

@@ -83,6 +83,7 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   static constexpr uint32_t kSubInfoRetryMs = 59999;
   static constexpr int kSubInfoRetryLimit = 5;
   static constexpr size_t kPairStatusSize = 127;
+  static constexpr size_t kAutoSwitchByte = 126;  // of the pair status
   static constexpr size_t kSfpStatusSize = 516;
   static constexpr uint32_t kNotifyMask =
       P2StatChange::ConfigChange | P2StatChange::DualChange | P2StatChange::DestChange | P2StatChange::DestLockChange |

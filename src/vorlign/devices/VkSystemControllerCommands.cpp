@@ -1,9 +1,9 @@
 // Router commands of a system controller (take, salvo, locks) and the
 // redundancy controls of its pair (pairing, automatic switch-over, power-off).
-#include <cstdio>
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/devices/DeviceUiCalls.h"
@@ -14,14 +14,9 @@ namespace {
 
 constexpr int kLevels = 17;
 constexpr uint16_t kMaxLoggedSource = 4800;  // sources 1 to 4,799 are named in the log
-constexpr size_t kAutoSwitchByte = 126;
 
 // Bytes 1 to 4 of a controller record as a dotted quad.
-std::string RecordAddress(const P2PairControllerRecord& record) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", record[1], record[2], record[3], record[4]);
-  return text;
-}
+std::string RecordAddress(const P2PairControllerRecord& record) { return platform::net::AddressTextAt(&record[1]); }
 
 // Payload of the lock commands: 16-bit destination, 32-bit owner.
 std::array<uint8_t, 6> DestinationOwner(uint16_t destination, uint32_t owner) {
@@ -78,11 +73,14 @@ int CVkSystemController::PairControllers(const P2PairControllerRecord* first, co
                                          const P2PairControllerRecord* second, const P2MacAddress* secondMac,
                                          bool autoSwitch) {
   if (first == nullptr || firstMac == nullptr || second == nullptr || secondMac == nullptr) return -1;
-  uint8_t p[127];
-  std::memcpy(p, first->data(), 57);
-  std::memcpy(p + 57, firstMac->data(), 6);
-  std::memcpy(p + 63, second->data(), 57);
-  std::memcpy(p + 120, secondMac->data(), 6);
+  // The pair status record: each controller's record and MAC, then the switch.
+  constexpr size_t kRecordSize = sizeof(P2PairControllerRecord), kMacSize = sizeof(P2MacAddress);
+  static_assert(2 * (kRecordSize + kMacSize) == kAutoSwitchByte);
+  uint8_t p[kPairStatusSize];
+  std::memcpy(p, first->data(), kRecordSize);
+  std::memcpy(p + kRecordSize, firstMac->data(), kMacSize);
+  std::memcpy(p + kRecordSize + kMacSize, second->data(), kRecordSize);
+  std::memcpy(p + 2 * kRecordSize + kMacSize, secondMac->data(), kMacSize);
   p[kAutoSwitchByte] = autoSwitch ? 1 : 0;
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "Pair controllers [%s] and [%s], Enable Auto Switch: %d \n",
                                     RecordAddress(*first).c_str(), RecordAddress(*second).c_str(), autoSwitch ? 1 : 0);
@@ -91,7 +89,7 @@ int CVkSystemController::PairControllers(const P2PairControllerRecord* first, co
   // This controller joins another pair: its present pair goes away.
   P2EntityRecord entity;
   GetEntityRecord(entity);
-  if (std::memcmp(secondMac->data(), entity.data() + kMac, 6) != 0) return sent;
+  if (std::memcmp(secondMac->data(), entity.data() + kMac, kMacSize) != 0) return sent;
   std::shared_ptr<CVkHASystemcontroller> pair = GetPair();
   if (!pair) return sent;
   pair->Disconnect();

@@ -22,10 +22,10 @@ namespace downloaddevicerows {
 constexpr int kSaltor1500 = 13;
 constexpr int kLunet = 9;
 // Words of a chassis board-data record.
-constexpr size_t kFirstInput = 6;
-constexpr size_t kFirstOutput = 8;
-constexpr size_t kInputCount = 10;
-constexpr size_t kOutputCount = 12;
+constexpr size_t kFirstInput = P2BoardRecord::kInputStart;
+constexpr size_t kFirstOutput = P2BoardRecord::kOutputStart;
+constexpr size_t kInputCount = P2BoardRecord::kInputCount;
+constexpr size_t kOutputCount = P2BoardRecord::kOutputCount;
 
 std::shared_ptr<CVkSSSC> ChassisOf(const CVkDevicePtr& board) {
   return board ? std::dynamic_pointer_cast<CVkSSSC>(board->GetParent()) : nullptr;

@@ -8,6 +8,7 @@
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "platform/Net.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
@@ -175,11 +176,7 @@ std::string EntityItem<Final, Traits>::Shown(const Attr& a, const Values& v) con
     case AttrKind::Flag:
       return GetBoolText(detail::NumberOf(v, a));
     case AttrKind::Address:
-      if (const auto* block = detail::AddressOf(v, a)) {
-        const auto& b = *block;
-        return std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]) + "." +
-               std::to_string(b[4]);
-      }
+      if (const auto* block = detail::AddressOf(v, a)) return platform::net::AddressTextAt(&(*block)[1]);
       return {};
     default:
       return std::to_string(detail::NumberOf(v, a));

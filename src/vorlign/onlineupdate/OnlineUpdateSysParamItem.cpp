@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Net.h"
 #include "vkshared/P2MessageType.h"
 #include "vorlign/onlineupdate/OnlineUpdateEntityItemImpl.h"
 
@@ -77,9 +78,7 @@ void WriteAttribute(uint8_t* record, size_t a, const OnlineUpdateSysParamValues&
     detail::PutHost(field, info.size, v.numbers[a]);
 }
 
-std::string Dotted(const std::array<uint8_t, 17>& b) {
-  return std::to_string(b[1]) + "." + std::to_string(b[2]) + "." + std::to_string(b[3]) + "." + std::to_string(b[4]);
-}
+std::string Dotted(const std::array<uint8_t, 17>& b) { return platform::net::AddressTextAt(&b[1]); }
 
 }  // namespace onlineupdatesysparamitem
 

@@ -16,10 +16,10 @@
 namespace dbdeviceloadersysctrl {
 
 // Entity record offsets of the stored controller fields.
-constexpr size_t kStatus = 46;
-constexpr size_t kProtocols = 50;
-constexpr size_t kMaxMsgLen = 54;
-constexpr size_t kSubEntityCount = 58;
+constexpr size_t kStatus = CVkP2Controller::kStatus;
+constexpr size_t kProtocols = CVkP2Controller::kField50;
+constexpr size_t kMaxMsgLen = CVkP2Controller::kField54;
+constexpr size_t kSubEntityCount = CVkP2Controller::kField58;
 constexpr size_t kCtrlMac = 60;
 constexpr size_t kCtrlMacBytes = 6;
 constexpr size_t kMaxConfigMem = 66;

@@ -24,7 +24,9 @@ constexpr size_t kErrorTextMax = 128;
 
 // The group as a multicast address; false for a text that is none.
 bool ResolveGroup(const std::string& text, in_addr& group) {
-  if (::inet_aton(text.c_str(), &group) == 0) return false;
+  const std::optional<uint32_t> address = platform::net::ParseNetworkOrderAddress(text);
+  if (!address) return false;
+  group.s_addr = *address;
   return IN_MULTICAST(ntohl(group.s_addr));
 }
 
@@ -143,8 +145,10 @@ HRESULT CVkDiscoveryWenPEthernet::SendMulticastPackage(const std::string& text) 
       for (const std::string& a : Subnets().GetHostAddresses()) addresses.push_back(a);
     }
     for (const std::string& address : addresses) {
+      const std::optional<uint32_t> parsed = platform::net::ParseNetworkOrderAddress(address);
+      if (!parsed) return E_FAIL;
       in_addr local{};
-      if (::inet_aton(address.c_str(), &local) == 0) return E_FAIL;
+      local.s_addr = *parsed;
       const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
       if (s < 0) return E_FAIL;
       sockaddr_in from{};
@@ -177,7 +181,11 @@ int CVkDiscoveryWenPEthernet::CreateReceiveSocket(const std::string& localAddres
   in_addr group{};
   if (!discoverywenpethernet::ResolveGroup(Group(), group)) return -1;
   in_addr local{};
-  if (localAddress != discoverywenpethernet::kAnyAddress && ::inet_aton(localAddress.c_str(), &local) == 0) return -1;
+  if (localAddress != discoverywenpethernet::kAnyAddress) {
+    const std::optional<uint32_t> parsed = platform::net::ParseNetworkOrderAddress(localAddress);
+    if (!parsed) return -1;
+    local.s_addr = *parsed;
+  }
   const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (s < 0) return -1;
   // Before bind: afterwards the option has no effect. Bound to any address,

@@ -1,5 +1,6 @@
 #include "vorlign/uiinterfaces/VkDrelmUIInterface.h"
 
+#include "platform/Net.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
@@ -25,8 +26,7 @@ constexpr size_t kRecordGateway = 123;
 constexpr int kFirmwareImageType = 54;
 
 std::string DottedAt(const P2EntityRecord& record, size_t offset) {
-  return std::to_string(record[offset]) + "." + std::to_string(record[offset + 1]) + "." +
-         std::to_string(record[offset + 2]) + "." + std::to_string(record[offset + 3]);
+  return platform::net::AddressTextAt(record.data() + offset);
 }
 
 int ConnectProtocol(const std::shared_ptr<VkProtocol::CVkProtocol>& protocol, const CVkDrelm& drelm) {

@@ -19,10 +19,10 @@
 namespace {
 
 // Board-data record: big-endian 16-bit offsets and counts.
-constexpr size_t kInputOffset = 6;
-constexpr size_t kOutputOffset = 8;
-constexpr size_t kInputCount = 10;
-constexpr size_t kOutputCount = 12;
+constexpr size_t kInputOffset = P2BoardRecord::kInputStart;
+constexpr size_t kOutputOffset = P2BoardRecord::kOutputStart;
+constexpr size_t kInputCount = P2BoardRecord::kInputCount;
+constexpr size_t kOutputCount = P2BoardRecord::kOutputCount;
 // Board-parameter record: the board type.
 constexpr size_t kParameterBoardType = 4;
 

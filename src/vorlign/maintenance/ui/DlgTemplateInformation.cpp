@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cstdio>
 
+#include "platform/Net.h"
 #include "vkdialog/IPAddressCtrl.h"
 #include "vkdialog/MessageRecordItemCombo.h"
 #include "vkdialog/ReportColumn.h"
@@ -154,11 +154,8 @@ bool CDlgTemplateInformation::OnInitDialog() {
       } else {
         MessageBox("The device type is not supported.");
       }
-      unsigned a = 0, b = 0, c = 0, d = 0;
-      if (std::sscanf(template_->GetIP().c_str(), "%u.%u.%u.%u", &a, &b, &c, &d) == 4 && a < 256 && b < 256 &&
-          c < 256 && d < 256)
-        ip_->SetAddress(static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c),
-                        static_cast<uint8_t>(d));
+      if (const std::optional<uint32_t> ip = platform::net::ScanHostOrderAddress(template_->GetIP()))
+        ip_->SetAddress(*ip);
       name_->setText(QString::fromStdString(template_->GetName()));
     }
     report_->Populate();
@@ -217,10 +214,9 @@ void CDlgTemplateInformation::OnSave() {
     if (!type) return Refuse("Device Type is blank.  Select a Device Type.", type_);
     if (ip_->IsBlank()) return Refuse("Device IP is blank.  Enter a Device IP.", ip_);
     const std::string typeName = type_->currentText().toStdString();
-    uint8_t f0 = 0, f1 = 0, f2 = 0, f3 = 0;
-    ip_->GetAddress(f0, f1, f2, f3);
-    char ip[16];
-    std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", unsigned{f0}, unsigned{f1}, unsigned{f2}, unsigned{f3});
+    uint32_t address = 0;
+    ip_->GetAddress(address);
+    const std::string ip = platform::net::HostOrderAddressText(address);
     std::string name = name_->text().toStdString();
     if (name.empty()) name = typeName;
     if (mode_ == 1) template_->SetID(CreateGUID());
