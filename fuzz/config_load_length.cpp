@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "FuzzConfigShape.h"
+#include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
 #include "corvane/model/SCCommonCfg.h"
-#include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
 #include "vkshared/P2Records.h"
@@ -91,15 +91,6 @@ class User : public vkfuzz::FaultReportGuard {
   std::vector<std::string> boxes;
 };
 
-p2_announce_data Record(uint32_t entityClass) {
-  p2_announce_data r{};
-  platform::PutBE32(r.bytes + 0, entityClass);
-  platform::PutBE32(r.bytes + 4, 1);
-  platform::ansi::FillField(r.bytes + 8, 32, "SC-FUZZ", true);
-  platform::PutBE32(r.bytes + 46, 0x0100 | 0x1000 | 0x8000);
-  return r;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -129,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto pair = std::make_shared<CVkHASystemcontroller>();
   pair->SetEntityClass(static_cast<int32_t>(kClasses[variant - 1]));
   auto member = std::make_shared<CVkSystemController>();
-  member->SetEntityRecord(Record(kClasses[variant - 1]));
+  member->SetEntityRecord(vkfuzz::ActiveControllerRecord(kClasses[variant - 1]));
   pair->AddChildDevice(member);
   member->SetActive(true);
   pair->SetActive(true);

@@ -39,7 +39,6 @@
 
 #include "FuzzP2Protocol.h"
 #include "FuzzSupport.h"
-#include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "vkshared/P2MessageType.h"
@@ -54,16 +53,6 @@
 #include "vorlign/devices/VkSystemController.h"
 
 namespace {
-
-// The entity record of an active primary controller of the class.
-p2_announce_data Record(uint32_t entityClass) {
-  p2_announce_data r{};
-  platform::PutBE32(r.bytes + 0, entityClass);
-  platform::PutBE32(r.bytes + 4, 1);
-  platform::ansi::FillField(r.bytes + 8, 32, "SC-FUZZ", true);
-  platform::PutBE32(r.bytes + 46, 0x0100 | 0x1000 | 0x8000);
-  return r;
-}
 
 // The window thread's queue: what is posted runs when the target pumps it.
 class PumpedExecutor : public IUiExecutor {
@@ -176,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto pair = std::make_shared<CVkHASystemcontroller>();
   pair->SetEntityClass(static_cast<int32_t>(kClasses[version - 1]));
   auto member = std::make_shared<CVkSystemController>();
-  member->SetEntityRecord(Record(kClasses[version - 1]));
+  member->SetEntityRecord(vkfuzz::ActiveControllerRecord(kClasses[version - 1]));
   member->SetIPAddress("10.0.0.21");
   member->SetDiscovered(true);
   // Delayed work waits for the target's step.

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "vorlign/core/VkWorkSpace.h"
 
+#include "vkshared/P2Announce.h"
 #include "vkshared/P2Records.h"
 #include "vorlign/communication/VkProtocol.h"
 #include "vorlign/communication/VkProtocolP2.h"
@@ -78,6 +80,16 @@ inline void DeliverMessages(Input& in, SilentProtocol& protocol,
     frame.insert(frame.end(), payload.begin(), payload.end());
     protocol.Deliver(frame);
   }
+}
+
+// The entity record of an active primary controller of the class.
+inline p2_announce_data ActiveControllerRecord(uint32_t entityClass) {
+  p2_announce_data r{};
+  platform::PutBE32(r.bytes + 0, entityClass);
+  platform::PutBE32(r.bytes + 4, 1);
+  platform::ansi::FillField(r.bytes + 8, 32, "SC-FUZZ", true);
+  platform::PutBE32(r.bytes + 46, 0x0100 | 0x1000 | 0x8000);
+  return r;
 }
 
 }  // namespace vkfuzz
