@@ -112,13 +112,14 @@ int CWenPMenuView::ParameterPackageSize() {
 
 void CWenPMenuView::SetDevice(const CVkDevicePtr& device) {
   std::lock_guard<std::recursive_mutex> guard(lock_);
+  shown_ = device;
   device_ = std::dynamic_pointer_cast<CVkWenPDevice>(device);
   pane_.reset();
   std::lock_guard<std::mutex> unread(unreadLock_);
   unreadConditions_.clear();
 }
 
-CVkDevicePtr CWenPMenuView::GetDevice() const { return device_; }
+CVkDevicePtr CWenPMenuView::GetDevice() const { return shown_; }
 
 void CWenPMenuView::SetMenu(VkBDXData::CVkBDXMenu* menu, const CVkDevicePtr& device) {
   menu_ = menu;
@@ -127,8 +128,8 @@ void CWenPMenuView::SetMenu(VkBDXData::CVkBDXMenu* menu, const CVkDevicePtr& dev
 
 std::string CWenPMenuView::GetDeviceText() {
   VK_TRY
-    if (!device_) return std::string();
-    return CVkDevice::GetTypeName(device_->GetDeviceType()) + ":" + device_->GetAlias() + "/" + device_->GetIPAddress();
+    if (!shown_) return std::string();
+    return CVkDevice::GetTypeName(shown_->GetDeviceType()) + ":" + shown_->GetAlias() + "/" + shown_->GetIPAddress();
   VK_CATCH_RETURN("CWenPMenuView::GetDeviceText()", std::string())
 }
 
@@ -152,7 +153,7 @@ QPoint CWenPMenuView::CreateDefaultInfo(VkBDXData::CVkControlDefine* define, QWi
   // information page a P2 device view shows, filling the view.
   define->SetPosition(x, y);
   if (namedControls_.count(define->GetControlID()) == 0 &&
-      !CVkP2ControlFactory::CreateControl(parent, enabled, define, device_, namedControls_, controls_))
+      !CVkP2ControlFactory::CreateControl(parent, enabled, define, shown_, namedControls_, controls_))
     return {x, y};
   StretchControls();
   return {x + define->GetWidth(), y + define->GetHeight()};
@@ -291,7 +292,7 @@ void CWenPMenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
       menu_ = menu;
       // Asked once per device: a demonstration card sends its defaults to
       // the simulator each time its description is asked for.
-      if (!pane_ && device_) pane_ = device_->GetBDXPane();
+      if (!pane_ && shown_) pane_ = shown_->GetBDXPane();
       ClearPage();
       {
         std::lock_guard<std::mutex> paras(paraLock_);
@@ -299,7 +300,7 @@ void CWenPMenuView::LoadMenu(VkBDXData::CVkBDXMenu* menu) {
       }
       createAfterLoad_ = true;
     }
-    if (!menu_ || !device_ || !pane_) return;
+    if (!menu_ || !shown_ || !pane_) return;
     viewport()->setCursor(Qt::WaitCursor);
     StartLoader("LoadAllThreadFunc", [this] { LoadAllThreadFunc(this); });
   VK_CATCH_VOID("CWenPMenuView::LoadMenu()")
@@ -316,9 +317,9 @@ void CWenPMenuView::RequestNotify() {
         paraSet_.clear();
       }
       createAfterLoad_ = false;
-      if (!pane_ && device_) pane_ = device_->GetBDXPane();
+      if (!pane_ && shown_) pane_ = shown_->GetBDXPane();
     }
-    if (!menu_ || !device_ || !pane_) return;
+    if (!menu_ || !shown_ || !pane_) return;
     RememberTabSelections();
     viewport()->setCursor(Qt::WaitCursor);
     StartLoader("LoadAllThreadFunc", [this] { LoadAllThreadFunc(this); });
@@ -770,7 +771,7 @@ void CWenPMenuView::OnDestroy() {
     JoinLoaders();
     cancel_ = false;
     DestroyControl();
-    UIInterfaces().For(device_).Call(&CVkDeviceUIInterface::OnMenuViewDestroy);
+    UIInterfaces().For(shown_).Call(&CVkDeviceUIInterface::OnMenuViewDestroy);
     NotifyViewClosed();
   VK_CATCH_VOID("CWenPMenuView::OnDestroy()")
 }
@@ -780,7 +781,7 @@ void CWenPMenuView::OnDestroy() {
 void CWenPMenuView::OnLoadParaFailed(const std::string& label) {
   VK_TRY
     CMainFrame* main = GetMainFrame();
-    if (main && menu_) main->AlarmPane().LoadParaFailed(device_, menu_->GetText(), label);
+    if (main && menu_) main->AlarmPane().LoadParaFailed(shown_, menu_->GetText(), label);
   VK_CATCH_VOID("CWenPMenuView::OnLoadParaFailed()")
 }
 

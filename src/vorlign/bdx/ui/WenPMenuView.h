@@ -144,6 +144,9 @@ class CWenPMenuView : public CVkMenuView {
     std::shared_ptr<std::atomic<bool>> done;
   };
 
+  // The device shown. A control panel opens here too, to the default
+  // information page; only a Wen device (device_) has parameters to read.
+  CVkDevicePtr shown_;
   std::shared_ptr<CVkWenPDevice> device_;
   std::shared_ptr<VkBDXData::CVkBDXPane> pane_;
   mutable std::mutex paraLock_;

@@ -1,8 +1,8 @@
 // A Wen device whose version has no description file (a box, a card frame, a
-// card in a slot) opens, as the device tree opens it, to the default
-// description's information page: the device line names its type, alias and
-// address (a card's: its frame's address and its slot), the file line the
-// description looked for.
+// card in a slot), and a control panel, which has none, open as the device
+// tree opens them, to the default description's information page: the
+// device line names its type, alias and address (a card's: its frame's
+// address and its slot), the file line the description looked for.
 #include <QLabel>
 #include <QMdiArea>
 #include <QTreeWidget>
@@ -22,6 +22,7 @@
 #include "vorlign/devices/VkEthernetDorrin.h"
 #include "vorlign/devices/VkFrame.h"
 #include "vorlign/devices/VkHADorrin.h"
+#include "vorlign/devices/VkPanel.h"
 #include "vorlign/devices/VkSlot.h"
 #include "vorlign/shell/DocTemplateTable.h"
 #include "vorlign/shell/MainFrame.h"
@@ -82,6 +83,12 @@ class TestWenDefaultPage : public QObject {
     member->SetIPAddress("10.1.2.9");
     box->SetIPAddress("10.1.2.9");
     member->SetAlias("Dorrin Rx");
+    // A control panel: it has no description of its own and opens in the
+    // same view as the Wen devices.
+    auto panel = std::make_shared<CVkPanel>();
+    panel->SetIPAddress("10.1.2.30");
+    panel->SetAlias("Control Panel 1");
+    panel->SetPanelType("KP-1600");
 
     const std::string folder = CVkWorkSpace::GetInstance()->GetBDXFilesPath().string();
     const Case cases[] = {
@@ -93,6 +100,9 @@ class TestWenDefaultPage : public QObject {
         {"slot", slot,
          QString::fromStdString(CVkDevice::GetTypeName(slot->GetDeviceType())) + " HDA-1199 card (10.1.2.3-3)",
          "HDA-1199_9.9.7.xml"},
+        {"panel", panel,
+         QString::fromStdString(CVkDevice::GetTypeName(panel->GetDeviceType())) + " Control Panel 1 (10.1.2.30)",
+         ".xml"},
     };
     for (const Case& c : cases) {
       // What a double click in the device tree does for a device without
