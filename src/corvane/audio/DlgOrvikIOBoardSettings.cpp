@@ -53,12 +53,9 @@ CDlgOrvikIOBoardSettings::CDlgOrvikIOBoardSettings(unsigned templateId, QWidget*
   vkui::AddGroup(*this, IDC_PARAMETERS, QStringLiteral("Parameters"), QRect(2, 0, 507, 268));
   QLabel* placeholder = vkui::AddLabel(*this, IDC_PLACEHOLDER, QStringLiteral("Static"), QRect(12, 17, 485, 222));
   placeholder->hide();
-  m_pApply = new QPushButton(QStringLiteral("Apply"), this);
-  vkui::SetCtrlId(m_pApply, IDC_APPLY);
-  m_pApply->setGeometry(MapDialogRect(QRect(272, 249, 76, 15)));
-  m_pDefault = new QPushButton(QStringLiteral("Default"), this);
-  vkui::SetCtrlId(m_pDefault, IDC_DEFAULT);
-  m_pDefault->setGeometry(MapDialogRect(QRect(185, 249, 76, 15)));
+  m_pApply = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Apply"), this), IDC_APPLY, QRect(272, 249, 76, 15));
+  m_pDefault =
+      vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Default"), this), IDC_DEFAULT, QRect(185, 249, 76, 15));
   // The grid dialog object; its window comes with the first accepted record.
   m_pIOParam = new CDlgOrvikIOParam;
 }

@@ -67,10 +67,8 @@ CDlgOrvikIOBrdDelay::CDlgOrvikIOBrdDelay(QWidget* parent) : CDialogEx(IDD, paren
   setFont(tahoma);
   resize(MapDialogSize(QSize(512, 263)));
   auto display = [this](int id, const char* text, const QRect& dlu) {
-    auto* d = new CStatusDisplay(this);
-    vkui::SetCtrlId(d, id);
+    auto* d = vkui::PlaceAt(*this, new CStatusDisplay(this), id, dlu);
     d->setText(QString::fromLatin1(text));
-    d->setGeometry(MapDialogRect(dlu));
     return d;
   };
   m_pFrame = display(IDC_FRAME, "Audio Delay", QRect(2, 2, 508, 259));
@@ -78,20 +76,13 @@ CDlgOrvikIOBrdDelay::CDlgOrvikIOBrdDelay(QWidget* parent) : CDialogEx(IDD, paren
   vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Static"), QRect(20, 25, 300, 215))->hide();
   m_pModeLabel = display(IDC_MODE_LABEL, "Audio Delay Mode", QRect(345, 25, 120, 10));
   m_pModeLabel->setAlignment(Qt::AlignCenter);
-  m_pModeCombo = new QComboBox(this);
-  vkui::SetCtrlId(m_pModeCombo, IDC_MODE);
-  m_pModeCombo->setGeometry(MapDialogRect(QRect(345, 38, 120, 14)));
+  m_pModeCombo = vkui::PlaceAt(*this, new QComboBox(this), IDC_MODE, QRect(345, 38, 120, 14));
   m_pUnitsLabel = display(IDC_UNITS_LABEL, "Displayed Delay Units", QRect(345, 58, 120, 10));
   m_pUnitsLabel->setAlignment(Qt::AlignCenter);
-  m_pUnitsCombo = new QComboBox(this);
-  vkui::SetCtrlId(m_pUnitsCombo, IDC_UNITS);
-  m_pUnitsCombo->setGeometry(MapDialogRect(QRect(345, 71, 120, 14)));
-  m_pApply = new QPushButton(QStringLiteral("Apply"), this);
-  vkui::SetCtrlId(m_pApply, IDC_APPLY);
-  m_pApply->setGeometry(MapDialogRect(QRect(365, 225, 80, 15)));
-  m_pDefault = new QPushButton(QStringLiteral("Default"), this);
-  vkui::SetCtrlId(m_pDefault, IDC_DEFAULT);
-  m_pDefault->setGeometry(MapDialogRect(QRect(365, 200, 80, 15)));
+  m_pUnitsCombo = vkui::PlaceAt(*this, new QComboBox(this), IDC_UNITS, QRect(345, 71, 120, 14));
+  m_pApply = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Apply"), this), IDC_APPLY, QRect(365, 225, 80, 15));
+  m_pDefault =
+      vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Default"), this), IDC_DEFAULT, QRect(365, 200, 80, 15));
   connect(m_pModeCombo, &QComboBox::activated, this, [this](int) { OnSelendokDelayModeSel(); });
   connect(m_pUnitsCombo, &QComboBox::activated, this, [this](int) { OnSelendokDelayUnits(); });
   // The grid object; its window takes the placeholder's place at the first fill.

@@ -71,9 +71,7 @@ std::optional<COLORREF> CDlgOrvikIOBrdInfo::AlarmColorOf(const QString& text) {
 
 CDlgOrvikIOBrdInfo::CDlgOrvikIOBrdInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(377, 375)));
-  auto* picture = new QLabel(this);
-  vkui::SetCtrlId(picture, IDC_PICTURE);
-  picture->setGeometry(MapDialogRect(QRect(0, 0, 377, 41)));
+  vkui::PlaceAt(*this, new QLabel(this), IDC_PICTURE, QRect(0, 0, 377, 41));
 
   vkui::AddGroup(*this, IDC_LEFT_SUPPLY, QStringLiteral("Power Supply"), QRect(0, 53, 92, 66));
   vkui::AddReadOnlyEdit(*this, IDC_LEFT_UPPER, QRect(11, 71, 70, dlgorvikiobrdinfo::kEditHeight));

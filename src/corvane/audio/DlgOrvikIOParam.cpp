@@ -1,7 +1,6 @@
 #include "corvane/audio/DlgOrvikIOParam.h"
 
 #include <QHideEvent>
-#include <QLabel>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCellTypes.h"
 #include "vkdialog/MyCug.h"
 
@@ -89,9 +89,7 @@ CDlgOrvikIOParam::CDlgOrvikIOParam() : CDialogEx(IDD, nullptr) {
   setFont(tahoma);
   setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(418, 320)));
-  auto* placeholder = new QLabel(QStringLiteral("Static"), this);
-  vkui::SetCtrlId(placeholder, IDC_GRID);
-  placeholder->setGeometry(MapDialogRect(QRect(0, 0, 415, 316)));
+  vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Static"), QRect(0, 0, 415, 316));
 }
 
 CDlgOrvikIOParam::~CDlgOrvikIOParam() {

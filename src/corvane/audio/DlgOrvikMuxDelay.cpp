@@ -93,10 +93,7 @@ CDlgOrvikMuxDelay::CDlgOrvikMuxDelay(QWidget* parent) : CDialogEx(IDD, parent) {
   m_pFrame = vkui::AddGroup(*this, IDC_FRAME, QStringLiteral("Audio Delay"), QRect(0, 2, 454, 292));
   vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Static"), QRect(25, 25, 405, 225))->hide();
   auto button = [this](int id, const char* caption, int x) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    vkui::SetCtrlId(b, id);
-    b->setGeometry(MapDialogRect(QRect(x, 262, 80, 15)));
-    return b;
+    return vkui::PlaceAt(*this, new QPushButton(QString::fromLatin1(caption), this), id, QRect(x, 262, 80, 15));
   };
   m_pApply = button(IDC_APPLY, "Apply Changes", 110);
   m_pDefault1 = button(IDC_DEFAULT1, "Default Config 1/2", 195);

@@ -25,10 +25,10 @@ void BuildColumn(CDialogEx* dlg, int groupId, const QString& caption, int left, 
 
 CDlgOrvikSAStatus::CDlgOrvikSAStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(378, 154)));
-  auto* picture = new QLabel(this);
+  auto* picture = vkui::PlaceAt(*this, new QLabel(this), -1, QRect(7, 4, 0, 0));
   const QPixmap pixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(dlgorviksastatus::kPicture));
   picture->setPixmap(pixmap);
-  picture->setGeometry(QRect(MapDialogRect(QRect(7, 4, 0, 0)).topLeft(), pixmap.size()));
+  picture->resize(pixmap.size());
 
   dlgorviksastatus::BuildColumn(this, -1, QStringLiteral("Orvik PRIMARY"), 7, kPrimaryEdits);
   vkui::AddGroup(*this, IDC_SYSTEM_GROUP, QStringLiteral("Orvik Standalone"), QRect(130, 72, 118, 76));

@@ -10,6 +10,7 @@
 #include "corvane/controls/RecordEditorFields.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/GridCell.h"
 #include "vkdialog/MySourceCug.h"
 #include "vkdialog/VkRegisteredMessages.h"
@@ -27,10 +28,8 @@ CCategoryGridEditor::CCategoryGridEditor(QWidget* parent, bool smallScale)
     : CSCCfgDlg(IDD, parent), m_bSmallScale(smallScale) {
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(209, 265)));
-  m_pPlaceholder = new QLabel(QStringLiteral("Category List"), this);
+  m_pPlaceholder = vkui::AddLabel(*this, IDC_CATEGORY_LIST, QStringLiteral("Category List"), QRect(20, 27, 183, 230));
   m_pPlaceholder->setFrameShape(QFrame::Box);
-  vkui::SetCtrlId(m_pPlaceholder, IDC_CATEGORY_LIST);
-  m_pPlaceholder->setGeometry(MapDialogRect(QRect(20, 27, 183, 230)));
   if (m_bSmallScale) {
     m_pGrid = new MyCug;
     InitCategoryGrid();

@@ -10,6 +10,7 @@
 #include "corvane/controls/NameHelpers.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MyCug.h"
 
 namespace VkControl {
@@ -18,25 +19,15 @@ CDlgAddItemRange::CDlgAddItemRange(QWidget* parent) : CDialogEx(IDD, parent) {
   setWindowTitle(QStringLiteral("Add a Range of"));
   resize(MapDialogSize(QSize(275, 233)));
 
-  m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(m_btnOK, IDOK);
+  m_btnOK = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("OK"), this), IDOK, QRect(89, 195, 50, 14));
   m_btnOK->setDefault(true);
-  m_btnOK->setGeometry(MapDialogRect(QRect(89, 195, 50, 14)));
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  vkui::SetCtrlId(cancel, IDCANCEL);
-  cancel->setGeometry(MapDialogRect(QRect(162, 195, 50, 14)));
+  vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, QRect(162, 195, 50, 14));
 
-  auto* place = new QLabel(QStringLiteral("Item Definition"), this);
-  vkui::SetCtrlId(place, IDC_ITEM_GRID);
-  place->setGeometry(MapDialogRect(QRect(73, 41, 127, 144)));
-  auto* label = new QLabel(QStringLiteral("How Many?:"), this);
-  vkui::SetCtrlId(label, IDC_COUNT_LABEL);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setGeometry(MapDialogRect(QRect(86, 14, 60, 12)));
-  m_editCount = new QLineEdit(this);
-  vkui::SetCtrlId(m_editCount, IDC_COUNT);
+  vkui::AddLabel(*this, IDC_ITEM_GRID, QStringLiteral("Item Definition"), QRect(73, 41, 127, 144));
+  vkui::AddLabel(*this, IDC_COUNT_LABEL, QStringLiteral("How Many?:"), QRect(86, 14, 60, 12))
+      ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  m_editCount = vkui::AddEdit(*this, IDC_COUNT, QRect(154, 14, 60, 12));
   m_editCount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-  m_editCount->setGeometry(MapDialogRect(QRect(154, 14, 60, 12)));
   m_pGrid = new MyCug;
 }
 

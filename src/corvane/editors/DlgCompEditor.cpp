@@ -119,10 +119,8 @@ CDlgCompEditor::CDlgCompEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_edOutputOffset = vkui::AddDigitsEdit(d, IDC_OUTPUT_OFFSET, QRect(284, 177, 65, 12));
   vkui::AddLabel(d, 1040, QStringLiteral("Description"), QRect(185, 194, 65, 12), vkui::LabelAlign::Left);
   m_edDescription = TemplateMemo(d, IDC_DESCRIPTION, QRect(185, 210, 176, 31));
-  m_pStatus = new CStatusDisplay(this);
-  vkui::SetCtrlId(m_pStatus, IDC_STATUS);
+  m_pStatus = vkui::PlaceAt(d, new CStatusDisplay(this), IDC_STATUS, QRect(2, 258, 271, 11));
   m_pStatus->setText(QStringLiteral("Static"));
-  m_pStatus->setGeometry(MapDialogRect(QRect(2, 258, 271, 11)));
   vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(312, 267, 79, 8), vkui::LabelAlign::Right);
   m_lstComponents = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstComponents, IDC_COMPONENTS, QRect(10, 17, 136, 197));

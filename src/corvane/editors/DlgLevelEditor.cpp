@@ -92,9 +92,7 @@ CDlgLevelEditor::CDlgLevelEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_edDescription = TemplateMemo(d, IDC_DESCRIPTION, QRect(181, 188, 157, 46));
   vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(9, 221, 63, 16));
   vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(82, 221, 63, 16));
-  m_pStatus = new CStatusDisplay(this);
-  vkui::SetCtrlId(m_pStatus, IDC_STATUS);
-  m_pStatus->setGeometry(MapDialogRect(QRect(9, 256, 251, 22)));
+  m_pStatus = vkui::PlaceAt(d, new CStatusDisplay(this), IDC_STATUS, QRect(9, 256, 251, 22));
   vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(417, 264, 105, 8), vkui::LabelAlign::Right);
   m_lstLevels = new CListCtrlEx;
   PlaceTemplateList(d, *m_lstLevels, IDC_LEVELS, QRect(10, 18, 136, 197));

@@ -68,9 +68,7 @@ CDlgSalvoEditor::CDlgSalvoEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   PlaceTemplateList(d, *m_lstGroups, IDC_GROUPS, QRect(11, 15, 125, 195));
   vkui::AddButton(d, IDC_ADD, QStringLiteral("Add"), QRect(17, 220, 50, 16));
   vkui::AddButton(d, IDC_DELETE, QStringLiteral("Delete"), QRect(76, 220, 50, 16));
-  m_pStatus = new CStatusDisplay(this);
-  vkui::SetCtrlId(m_pStatus, IDC_STATUS);
-  m_pStatus->setGeometry(MapDialogRect(QRect(2, 257, 429, 11)));
+  m_pStatus = vkui::PlaceAt(d, new CStatusDisplay(this), IDC_STATUS, QRect(2, 257, 429, 11));
   vkui::AddLabel(d, IDC_REQUIRED, QStringLiteral("*=Required"), QRect(450, 257, 105, 8), vkui::LabelAlign::Right);
   OnInitDialog();
 }

@@ -87,14 +87,10 @@ CDlgTielineEditor::CDlgTielineEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_cbInputLevel = TemplateDropList(d, IDC_INPUT_LEVEL, QRect(188, 149, 75, 52));
   vkui::AddLabel(d, 1082, QStringLiteral("Input Number  *"), QRect(290, 135, 65, 11), vkui::LabelAlign::Left);
   m_edInputNumber = vkui::AddEdit(d, IDC_INPUT_NUMBER, QRect(290, 149, 65, 12));
-  m_pStatus = new CStatusDisplay(this);
-  vkui::SetCtrlId(m_pStatus, IDC_STATUS);
+  m_pStatus = vkui::PlaceAt(d, new CStatusDisplay(this), IDC_STATUS, QRect(1, 187, 251, 26));
   m_pStatus->setText(QStringLiteral("Static"));
-  m_pStatus->setGeometry(MapDialogRect(QRect(1, 187, 251, 26)));
-  m_pLegend = new QLabel(this);
-  vkui::SetCtrlId(m_pLegend, IDC_LEGEND);
+  m_pLegend = vkui::PlaceAt(d, new QLabel(this), IDC_LEGEND, QRect(328, 185, 21, 20));
   m_pLegend->setPixmap(TielineIcon(6).pixmap(16, 16));
-  m_pLegend->setGeometry(MapDialogRect(QRect(328, 185, 21, 20)));
   m_pLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   vkui::AddLabel(d, 1307, QStringLiteral("=Invalid"), QRect(343, 185, 34, 8), vkui::LabelAlign::Right);
   vkui::AddLabel(d, 1305, QStringLiteral("*=Required"), QRect(272, 206, 105, 8), vkui::LabelAlign::Right);

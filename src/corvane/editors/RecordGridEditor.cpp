@@ -11,6 +11,7 @@
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
 #include "platform/Settings.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/MySourceCug.h"
 
 namespace VkControl {
@@ -172,14 +173,12 @@ CDlgRecordGridEditor<T>::CDlgRecordGridEditor(QWidget* parent, const QString& pl
   // An embedded page (child style) when it has a parent.
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(T::kPageWidth, T::kPageHeight)));
-  auto* grid = new QLabel(placeholder, this);
-  grid->setFrameStyle(QFrame::Box | QFrame::Plain);
-  grid->setGeometry(MapDialogRect(QRect(7, 28, T::kPageWidth - 14, T::kPageHeight - 35)));
-  vkui::SetCtrlId(grid, IDC_GRID);
+  vkui::AddLabel(*this, IDC_GRID, placeholder, QRect(7, 28, T::kPageWidth - 14, T::kPageHeight - 35))
+      ->setFrameStyle(QFrame::Box | QFrame::Plain);
   m_Title.setParent(this);
   m_Title.setText(title);
   m_Title.setAlignment(Qt::AlignCenter);
-  m_Title.setGeometry(MapDialogRect(QRect((T::kPageWidth - 150) / 2, 7, 150, 16)));
+  vkui::PlaceAt(*this, &m_Title, -1, QRect((T::kPageWidth - 150) / 2, 7, 150, 16));
   DoDataExchange();
   OnInitDialog();
 }

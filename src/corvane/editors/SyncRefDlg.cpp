@@ -8,47 +8,35 @@
 
 #include "corvane/controls/NameHelpers.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 
 CSyncRefDlg::CSyncRefDlg(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setWindowTitle(QStringLiteral("Sync Reference Assignment"));
   setFixedSize(MapDialogSize(QSize(331, 219)));
 
-  m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(m_btnOK, IDOK);
+  m_btnOK = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("OK"), this), IDOK, QRect(214, 196, 50, 14));
   m_btnOK->setDefault(true);
-  m_btnOK->setGeometry(MapDialogRect(QRect(214, 196, 50, 14)));
-  m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  vkui::SetCtrlId(m_btnCancel, IDCANCEL);
-  m_btnCancel->setGeometry(MapDialogRect(QRect(272, 196, 50, 14)));
+  m_btnCancel =
+      vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, QRect(272, 196, 50, 14));
 
-  m_stLevel = new QLabel(QStringLiteral("Level:"), this);
-  vkui::SetCtrlId(m_stLevel, IDC_LEVEL);
-  m_stLevel->setGeometry(MapDialogRect(QRect(14, 14, 300, 10)));
-  m_stDestination = new QLabel(QStringLiteral("Current Destination:"), this);
-  vkui::SetCtrlId(m_stDestination, IDC_DESTINATION);
-  m_stDestination->setGeometry(MapDialogRect(QRect(14, 30, 300, 10)));
+  m_stLevel = vkui::AddLabel(*this, IDC_LEVEL, QStringLiteral("Level:"), QRect(14, 14, 300, 10));
+  m_stDestination =
+      vkui::AddLabel(*this, IDC_DESTINATION, QStringLiteral("Current Destination:"), QRect(14, 30, 300, 10));
 
-  auto* referenceLabel = new QLabel(QStringLiteral("Sync Reference"), this);
-  vkui::SetCtrlId(referenceLabel, IDC_REFERENCE_LABEL);
-  referenceLabel->setGeometry(MapDialogRect(QRect(14, 52, 120, 10)));
-  m_cbSyncRef = new QComboBox(this);
-  vkui::SetCtrlId(m_cbSyncRef, IDC_REFERENCE_LIST);
-  m_cbSyncRef->setGeometry(MapDialogRect(QRect(14, 64, 140, 14)));
+  vkui::AddLabel(*this, IDC_REFERENCE_LABEL, QStringLiteral("Sync Reference"), QRect(14, 52, 120, 10));
+  m_cbSyncRef = vkui::PlaceAt(*this, new QComboBox(this), IDC_REFERENCE_LIST, QRect(14, 64, 140, 14));
 
-  m_grpApplyTo = new QGroupBox(QStringLiteral("Apply To:"), this);
-  vkui::SetCtrlId(m_grpApplyTo, IDC_APPLY_GROUP);
-  m_grpApplyTo->setGeometry(MapDialogRect(QRect(14, 94, 150, 80)));
+  m_grpApplyTo =
+      vkui::PlaceAt(*this, new QGroupBox(QStringLiteral("Apply To:"), this), IDC_APPLY_GROUP, QRect(14, 94, 150, 80));
   const struct {
     int id;
     const char* text;
   } radios[3] = {{IDC_CURRENT_DESTINATION, "Current Destination"},
                  {IDC_ALL_DESTINATIONS, "All Destinations"},
                  {IDC_SELECTED_DESTINATIONS, "Selected Destinations"}};
-  for (int i = 0; i < 3; ++i) {
-    m_rbApply[i] = new QRadioButton(QString::fromLatin1(radios[i].text), m_grpApplyTo);
-    vkui::SetCtrlId(m_rbApply[i], radios[i].id);
-    m_rbApply[i]->setGeometry(MapDialogRect(QRect(10, 14 + 20 * i, 120, 12)));
-  }
+  for (int i = 0; i < 3; ++i)
+    m_rbApply[i] = vkui::AddRadio(*this, radios[i].id, QString::fromLatin1(radios[i].text),
+                                  QRect(10, 14 + 20 * i, 120, 12), m_grpApplyTo);
 }
 
 CSyncRefDlg::~CSyncRefDlg() = default;

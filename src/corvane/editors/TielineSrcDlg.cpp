@@ -8,6 +8,7 @@
 #include "corvane/controls/NameHelpers.h"
 #include "corvane/model/CfgFieldText.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace {
 
@@ -27,31 +28,18 @@ CTielineSrcDlg::CTielineSrcDlg(QWidget* parent) : CBDialog(IDD, parent) {
   setWindowTitle(QStringLiteral("Tieline Source Definition"));
   setFixedSize(MapDialogSize(QSize(457, 268)));
 
-  m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(m_btnOK, IDOK);
+  m_btnOK = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("OK"), this), IDOK, QRect(338, 244, 50, 14));
   m_btnOK->setDefault(true);
-  m_btnOK->setGeometry(MapDialogRect(QRect(338, 244, 50, 14)));
-  m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  vkui::SetCtrlId(m_btnCancel, IDCANCEL);
-  m_btnCancel->setGeometry(MapDialogRect(QRect(396, 244, 50, 14)));
+  m_btnCancel =
+      vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, QRect(396, 244, 50, 14));
 
-  m_stSourceLevel = new QLabel(QStringLiteral("Level:"), this);
-  vkui::SetCtrlId(m_stSourceLevel, IDC_SOURCE_LEVEL);
-  m_stSourceLevel->setGeometry(MapDialogRect(QRect(30, 60, 120, 10)));
+  m_stSourceLevel = vkui::AddLabel(*this, IDC_SOURCE_LEVEL, QStringLiteral("Level:"), QRect(30, 60, 120, 10));
 
-  auto* levelLabel = new QLabel(QStringLiteral("Level:"), this);
-  vkui::SetCtrlId(levelLabel, IDC_LEVEL_LABEL);
-  levelLabel->setGeometry(MapDialogRect(QRect(250, 42, 60, 10)));
-  m_cbLevel = new QComboBox(this);
-  vkui::SetCtrlId(m_cbLevel, IDC_LEVEL_LIST);
-  m_cbLevel->setGeometry(MapDialogRect(QRect(250, 54, 80, 14)));
+  vkui::AddLabel(*this, IDC_LEVEL_LABEL, QStringLiteral("Level:"), QRect(250, 42, 60, 10));
+  m_cbLevel = vkui::PlaceAt(*this, new QComboBox(this), IDC_LEVEL_LIST, QRect(250, 54, 80, 14));
 
-  auto* inputLabel = new QLabel(QStringLiteral("Input #:"), this);
-  vkui::SetCtrlId(inputLabel, IDC_INPUT_LABEL);
-  inputLabel->setGeometry(MapDialogRect(QRect(350, 42, 60, 10)));
-  m_cbInput = new QComboBox(this);
-  vkui::SetCtrlId(m_cbInput, IDC_INPUT_LIST);
-  m_cbInput->setGeometry(MapDialogRect(QRect(350, 54, 80, 14)));
+  vkui::AddLabel(*this, IDC_INPUT_LABEL, QStringLiteral("Input #:"), QRect(350, 42, 60, 10));
+  m_cbInput = vkui::PlaceAt(*this, new QComboBox(this), IDC_INPUT_LIST, QRect(350, 54, 80, 14));
 
   connect(m_cbLevel, &QComboBox::currentIndexChanged, this, [this] {
     if (!m_bFilling) OnSelchangeLevel();

@@ -101,15 +101,13 @@ CDlgDKListEditor::CDlgDKListEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_PanelDisplay.PlaceOn(d);
   TemplateGridPlaceholder(d, IDC_NAME_TYPE_GRID, QStringLiteral("Name/Panel Type"), QRect(186, 78, 200, 26));
   TemplateGridPlaceholder(d, IDC_DKLIST_GRID, QStringLiteral("DataKey List"), QRect(186, 130, 200, 180));
-  m_TabCtrl = new DKListTabBar(this);
-  vkui::SetCtrlId(m_TabCtrl, IDC_TAB);
+  m_TabCtrl = vkui::PlaceAt(d, new DKListTabBar(this), IDC_TAB, QRect(400, 116, 180, 13));
   m_TabCtrl->setExpanding(false);
   m_TabCtrl->setUsesScrollButtons(false);
   m_TabCtrl->setDrawBase(false);
   m_TabCtrl->setElideMode(Qt::ElideNone);
   // The titles fit the table's widths with the template's small font.
   m_TabCtrl->setStyleSheet(QStringLiteral("QTabBar { font-size: 11px; } QTabBar::tab { padding: 3px 1px; }"));
-  m_TabCtrl->setGeometry(MapDialogRect(QRect(400, 116, 180, 13)));
   const struct {
     int id;
     const char* text;

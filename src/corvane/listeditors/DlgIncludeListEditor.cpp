@@ -23,13 +23,6 @@ namespace includelisteditor {
 
 constexpr int kIncludeListMargin = 10;  // pixels between the controls the layout places
 
-// A bordered placeholder a grid takes the place of.
-QLabel* IncludeListPlaceholder(vkui::DialogBase& dialog, int id, const char* text, const QRect& dlu) {
-  QLabel* label = vkui::AddLabel(dialog, id, QString::fromLatin1(text), dlu, vkui::LabelAlign::Left);
-  label->setFrameStyle(QFrame::Box | QFrame::Plain);
-  return label;
-}
-
 int BottomOf(const QWidget* w) { return w->y() + w->height(); }
 
 void PutBottom(QWidget* w, int bottom, int height) { w->setGeometry(w->x(), bottom - height, w->width(), height); }
@@ -50,10 +43,10 @@ CDlgIncludeListEditor::CDlgIncludeListEditor(const IncludeListFamily& family, QW
   // The controls in the template's order; the level template has "Add"
   // after the Information box, the others right after the list control.
   m_edName = vkui::AddEdit(d, f.nameField, QRect(252, 20, 140, 12));
-  includelisteditor::IncludeListPlaceholder(d, f.listGrid, f.listPlaceholder, QRect(172, 42, 100, h - 72));
+  TemplateGridPlaceholder(d, f.listGrid, QString::fromLatin1(f.listPlaceholder), QRect(172, 42, 100, h - 72));
   m_btnMoveOut = vkui::AddButton(d, f.moveOut, QStringLiteral(">>"), QRect(280, 112, 24, 14));
   m_btnMoveIn = vkui::AddButton(d, f.moveIn, QStringLiteral("<<"), QRect(280, 90, 24, 14));
-  includelisteditor::IncludeListPlaceholder(d, f.availableGrid, f.availablePlaceholder, QRect(312, 42, 100, h - 72));
+  TemplateGridPlaceholder(d, f.availableGrid, QString::fromLatin1(f.availablePlaceholder), QRect(312, 42, 100, h - 72));
   vkui::AddLabel(d, f.nameLabel, QString::fromLatin1(f.nameLabelText), QRect(172, 22, 78, 8), vkui::LabelAlign::Left);
   m_grpLists = vkui::AddGroup(d, f.listsGroup, QString::fromLatin1(f.listsGroupText), QRect(7, 7, 150, h - 30));
   m_lstLists = new CListCtrlEx;

@@ -60,10 +60,8 @@ CDlgSysParamEditor::CDlgSysParamEditor(QWidget* parent) : CSysParamEditorBase(ID
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(507, 314)));
   CDialogEx& d = *this;
-  m_pStatus = new CStatusDisplay(this);
-  vkui::SetCtrlId(m_pStatus, IDC_STATUS);
+  m_pStatus = vkui::PlaceAt(d, new CStatusDisplay(this), IDC_STATUS, QRect(7, 4, 490, 10));
   m_pStatus->setText(QStringLiteral("Static"));
-  m_pStatus->setGeometry(MapDialogRect(QRect(7, 4, 490, 10)));
   vkui::AddLabel(d, IDC_NAME_LABEL, QStringLiteral("Configuration Name  *"), QRect(7, 20, 80, 10),
                  vkui::LabelAlign::Left);
   m_edName = vkui::AddEdit(d, IDC_NAME, QRect(90, 18, 140, 12));

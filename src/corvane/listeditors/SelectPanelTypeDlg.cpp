@@ -5,23 +5,19 @@
 #include "vkshared/PanelModelNames.h"
 #include "corvane/listeditors/PanelTypeOffer.h"
 #include "vkdialog/ListCtrl.h"
+#include "vkdialog/DialogLayout.h"
 
 CSelectPanelTypeDlg::CSelectPanelTypeDlg(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setWindowTitle(QStringLiteral("Select Panel Type"));
   setFixedSize(MapDialogSize(QSize(160, 150)));
 
-  m_listPanelType = new vkui::ListCtrl(this);
-  vkui::SetCtrlId(m_listPanelType, IDC_LIST_PANEL_TYPE);
+  m_listPanelType = vkui::PlaceAt(*this, new vkui::ListCtrl(this), IDC_LIST_PANEL_TYPE, QRect(7, 7, 146, 116));
   m_listPanelType->ModifyStyle(0, vkui::LVS_SINGLESEL | vkui::LVS_SHOWSELALWAYS);
-  m_listPanelType->setGeometry(MapDialogRect(QRect(7, 7, 146, 116)));
 
-  m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(m_btnOK, IDOK);
+  m_btnOK = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("OK"), this), IDOK, QRect(46, 129, 50, 14));
   m_btnOK->setDefault(true);
-  m_btnOK->setGeometry(MapDialogRect(QRect(46, 129, 50, 14)));
-  m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  vkui::SetCtrlId(m_btnCancel, IDCANCEL);
-  m_btnCancel->setGeometry(MapDialogRect(QRect(103, 129, 50, 14)));
+  m_btnCancel =
+      vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, QRect(103, 129, 50, 14));
 }
 
 CSelectPanelTypeDlg::~CSelectPanelTypeDlg() = default;

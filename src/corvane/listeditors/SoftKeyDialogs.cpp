@@ -62,9 +62,7 @@ void CSoftPanelCombo::showPopup() {
 CSoftKeyDlgBase::CSoftKeyDlgBase(unsigned templateId, int labelId, int comboId, int keyLabelId, QWidget* parent)
     : vkui::DialogBase(templateId, parent) {
   vkui::AddLabel(*this, labelId, QStringLiteral("Panel Address:"), QRect(7, 9, 50, 8), vkui::LabelAlign::Left);
-  m_ComboPanel = new CSoftPanelCombo(this);
-  vkui::SetCtrlId(m_ComboPanel, comboId);
-  m_ComboPanel->setGeometry(MapDialogRect(QRect(60, 7, 50, 12)));
+  m_ComboPanel = vkui::PlaceAt(*this, new CSoftPanelCombo(this), comboId, QRect(60, 7, 50, 12));
   connect(m_ComboPanel, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSelchangePanel(); });
   m_KeyNumberLabel = new QLabel(QStringLiteral("Key Number:"), this);
   vkui::SetCtrlId(m_KeyNumberLabel, keyLabelId);
@@ -159,7 +157,7 @@ CSoftSourceDlg::CSoftSourceDlg(QWidget* parent)
     : CSoftKeyDlgBase(IDD, IDC_PANEL_LABEL, IDC_COMBO_PANEL, IDC_KEY_NUMBER, parent) {
   setWindowTitle(QStringLiteral("Soft Source Definition"));
   setFixedSize(MapDialogSize(QSize(262, 196)));
-  m_KeyNumberLabel->setGeometry(MapDialogRect(QRect(120, 7, 80, 12)));
+  vkui::PlaceAt(*this, m_KeyNumberLabel, -1, QRect(120, 7, 80, 12));
   TemplateGridPlaceholder(*this, IDC_DEFINE_GRID, QStringLiteral("Soft Src Key Definition"), QRect(7, 26, 138, 144));
   TemplateGridPlaceholder(*this, IDC_AVAILABLE_GRID, QStringLiteral("Available Sources"), QRect(152, 26, 90, 144));
   vkui::AddButton(*this, IDOK, QStringLiteral("OK"), QRect(150, 176, 50, 14))->setDefault(true);
@@ -296,7 +294,7 @@ CSoftDestDlg::CSoftDestDlg(QWidget* parent)
     : CSoftKeyDlgBase(IDD, IDC_PANEL_LABEL, IDC_COMBO_PANEL, IDC_KEY_NUMBER, parent) {
   setWindowTitle(QStringLiteral("Soft Destination Definition"));
   setFixedSize(MapDialogSize(QSize(130, 196)));
-  m_KeyNumberLabel->setGeometry(MapDialogRect(QRect(7, 24, 103, 12)));
+  vkui::PlaceAt(*this, m_KeyNumberLabel, -1, QRect(7, 24, 103, 12));
   TemplateGridPlaceholder(*this, IDC_AVAILABLE_GRID, QStringLiteral("Available Destinations"), QRect(7, 42, 103, 128));
   vkui::AddButton(*this, IDOK, QStringLiteral("OK"), QRect(7, 176, 50, 14))->setDefault(true);
   vkui::AddButton(*this, IDCANCEL, QStringLiteral("Cancel"), QRect(62, 176, 50, 14));

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "vkdialog/DialogLayout.h"
+
 namespace statusfilterdlg {
 const char* const kCaption = "Status Filter Selection";
 }
@@ -42,18 +44,13 @@ CStatusFilterDlg::CStatusFilterDlg(QWidget* parent) : vkui::DialogBase(IDD, pare
   for (size_t i = 0; i < kBoxes.size(); ++i) {
     const bool left = i < 13;
     const int line = left ? static_cast<int>(i) : static_cast<int>(i) - 13;
-    auto* box = new QCheckBox(QString::fromLatin1(kBoxes[i].text), this);
-    vkui::SetCtrlId(box, kBoxes[i].id);
-    box->setGeometry(MapDialogRect(QRect(left ? 14 : 162, 12 + 16 * line, 140, 10)));
-    m_boxes[i] = box;
+    m_boxes[i] = vkui::AddCheck(*this, kBoxes[i].id, QString::fromLatin1(kBoxes[i].text),
+                                QRect(left ? 14 : 162, 12 + 16 * line, 140, 10));
   }
-  m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(m_btnOK, IDOK);
+  m_btnOK = vkui::PlaceAt(*this, new QPushButton(QStringLiteral("OK"), this), IDOK, QRect(96, 236, 50, 14));
   m_btnOK->setDefault(true);
-  m_btnOK->setGeometry(MapDialogRect(QRect(96, 236, 50, 14)));
-  m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  vkui::SetCtrlId(m_btnCancel, IDCANCEL);
-  m_btnCancel->setGeometry(MapDialogRect(QRect(166, 236, 50, 14)));
+  m_btnCancel =
+      vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL, QRect(166, 236, 50, 14));
 }
 
 CStatusFilterDlg::~CStatusFilterDlg() = default;

@@ -37,13 +37,11 @@ CDlgButtonColors::CDlgButtonColors(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   CDialogEx& d = *this;
   for (int i = 0; i < kClassCount; ++i) {
     const int x = 14 + 76 * i;
-    auto* preview = new QLabel(this);
-    vkui::SetCtrlId(preview, IDC_FIRST_PREVIEW + i);
+    auto* preview = vkui::PlaceAt(d, new QLabel(this), IDC_FIRST_PREVIEW + i, QRect(x, 20, 0, 0));
     preview->setFrameStyle(QFrame::Panel | QFrame::Raised);
     preview->setLineWidth(2);
     preview->setAlignment(Qt::AlignCenter);
-    const QPoint at = MapDialogRect(QRect(x, 20, 0, 0)).topLeft();
-    preview->setGeometry(QRect(at, QSize(kPreviewWidth + 4, kPreviewHeight + 4)));
+    preview->resize(kPreviewWidth + 4, kPreviewHeight + 4);
     m_previews[static_cast<size_t>(i)] = preview;
     QComboBox* list = TemplateDropList(d, IDC_FIRST_LIST + i, QRect(x, 60, 60, 100));
     for (const char* entry : kColorEntries) list->addItem(QString::fromLatin1(entry));

@@ -1,11 +1,9 @@
 #include "corvane/panelconfig/DlgSetPanelID.h"
 
-#include <QLabel>
-#include <QPushButton>
-
 #include "corvane/model/SCCommonCfg.h"
 #include "corvane/panelconfig/NumberEdit.h"
 #include "vkdialog/DataExchange.h"
+#include "vkdialog/DialogLayout.h"
 
 namespace VkControl {
 
@@ -17,19 +15,10 @@ constexpr int kLargestAddress = 0xFFFF;
 CDlgSetPanelID::CDlgSetPanelID(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setWindowTitle(QStringLiteral("Set Panel ID"));
   setFixedSize(MapDialogSize(QSize(172, 67)));
-  auto* label = new QLabel(QStringLiteral("Panel ID"), this);
-  label->setGeometry(MapDialogRect(QRect(14, 16, 40, 10)));
-  m_edId = new CNumberEdit(this);
-  vkui::SetCtrlId(m_edId, IDC_PANEL_ID);
-  m_edId->setGeometry(MapDialogRect(QRect(58, 14, 100, 14)));
+  vkui::AddLabel(*this, -1, QStringLiteral("Panel ID"), QRect(14, 16, 40, 10));
+  m_edId = vkui::PlaceAt(*this, new CNumberEdit(this), IDC_PANEL_ID, QRect(58, 14, 100, 14));
   m_edId->setMaxLength(kMaxDigits);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(ok, IDOK);
-  ok->setDefault(true);
-  ok->setGeometry(MapDialogRect(QRect(50, 42, 50, 14)));
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  vkui::SetCtrlId(cancel, IDCANCEL);
-  cancel->setGeometry(MapDialogRect(QRect(108, 42, 50, 14)));
+  vkui::AddOkCancel(*this, QRect(50, 42, 50, 14), QRect(108, 42, 50, 14));
 }
 
 CDlgSetPanelID::~CDlgSetPanelID() = default;

@@ -144,29 +144,20 @@ CDlgTouchConfiguration::CDlgTouchConfiguration(QWidget* parent) : CSCCfgDlg(IDD,
   if (parent) setWindowFlags(Qt::Widget);
   resize(MapDialogSize(QSize(470, 393)));
   CDialogEx& d = *this;
-  m_tab = new QTabBar(this);
-  vkui::SetCtrlId(m_tab, IDC_TAB);
-  m_tab->setGeometry(MapDialogRect(QRect(7, 7, 200, 14)));
-  for (const TouchTab& t : kTouchTabs) {
-    auto* placeholder = new QLabel(this);
-    vkui::SetCtrlId(placeholder, t.gridId);
-    placeholder->setGeometry(MapDialogRect(QRect(7, 21, 200, 300)));
-  }
+  m_tab = vkui::PlaceAt(d, new QTabBar(this), IDC_TAB, QRect(7, 7, 200, 14));
+  for (const TouchTab& t : kTouchTabs) vkui::PlaceAt(d, new QLabel(this), t.gridId, QRect(7, 21, 200, 300));
   m_typeLabel = vkui::AddLabel(d, IDC_TYPE_LABEL, QStringLiteral("Button Image Type"), QRect(220, 7, 80, 9),
                                vkui::LabelAlign::Left);
   const char* radioTexts[4] = {"Panel &Name", "Custom &Text", "&Predefined Image", "&User Image"};
   const int radioIds[4] = {IDC_RADIO_DEFNAME, IDC_RADIO_CUSTOMTEXT, IDC_RADIO_STDIMAGE, IDC_RADIO_CUSTOMIMAGE};
   for (int i = 0; i < 4; ++i) {
-    m_radios[static_cast<size_t>(i)] = new QRadioButton(QString::fromLatin1(radioTexts[i]), this);
-    vkui::SetCtrlId(m_radios[static_cast<size_t>(i)], radioIds[i]);
-    m_radios[static_cast<size_t>(i)]->setGeometry(MapDialogRect(QRect(220, 20 + 16 * i, 80, 10)));
+    m_radios[static_cast<size_t>(i)] =
+        vkui::AddRadio(d, radioIds[i], QString::fromLatin1(radioTexts[i]), QRect(220, 20 + 16 * i, 80, 10));
   }
-  m_pictureCtrl = new QLabel(this);
-  vkui::SetCtrlId(m_pictureCtrl, IDC_PICTURE);
+  m_pictureCtrl = vkui::PlaceAt(d, new QLabel(this), IDC_PICTURE, QRect(310, 20, 0, 0));
   m_pictureCtrl->setFrameStyle(QFrame::Box | QFrame::Plain);
   m_pictureCtrl->setAlignment(Qt::AlignCenter);
-  m_pictureCtrl->setGeometry(
-      QRect(MapDialogRect(QRect(310, 20, 0, 0)).topLeft(), QSize(kTouchPictureBoxWidth, kTouchPictureBoxHeight)));
+  m_pictureCtrl->resize(kTouchPictureBoxWidth, kTouchPictureBoxHeight);
   m_customText = new QTextEdit(this);
   vkui::SetCtrlId(m_customText, IDC_CUSTOMTEXT);
   m_customText->setAcceptRichText(false);
@@ -176,8 +167,7 @@ CDlgTouchConfiguration::CDlgTouchConfiguration(QWidget* parent) : CSCCfgDlg(IDD,
   m_customText->setGeometry(m_pictureCtrl->geometry());
   m_customText->hide();
   m_stdImage = TemplateDropList(d, IDC_STDIMAGE, QRect(308, 50, 90, 120));
-  m_fileName = vkui::AddEdit(d, IDC_FILENAME, QRect(310, 68, 90, 12));
-  m_fileName->setReadOnly(true);
+  m_fileName = vkui::AddReadOnlyEdit(d, IDC_FILENAME, QRect(310, 68, 90, 12));
   m_submit = vkui::AddButton(d, IDC_SUBMIT, QStringLiteral("Submit"), QRect(308, 90, 50, 14));
   for (MySourceCug*& grid : m_grids) grid = nullptr;
   connect(m_stdImage, qOverload<int>(&QComboBox::activated), this, [this](int) { OnCbnSelchangeComboStdImage(); });

@@ -12,6 +12,7 @@
 #include "vkshared/PanelModelNames.h"
 #include "corvane/panelconfig/PanelModelTable.h"
 #include "vkdialog/DialogBase.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/VkRegisteredMessages.h"
 
 namespace VkControl {
@@ -92,9 +93,8 @@ bool CPanelDisplay::PlaceOn(vkui::DialogBase& dialog) {
   for (const Placement& p : kPlacements) {
     if (p.templateId != dialog.TemplateId()) continue;
     setParent(&dialog);
-    vkui::SetCtrlId(this, p.ctrlId);
     setWindowTitle(QString::fromLatin1(p.caption));
-    setGeometry(dialog.MapDialogRect(QRect(p.x, p.y, p.cx, p.cy)));
+    vkui::PlaceAt(dialog, this, p.ctrlId, QRect(p.x, p.y, p.cx, p.cy));
     return true;
   }
   return false;

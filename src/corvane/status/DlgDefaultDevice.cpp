@@ -13,13 +13,14 @@ CDlgDefaultDevice::CDlgDefaultDevice(QWidget* parent) : CDialogEx(IDD, parent) {
   vkui::AddLabel(d, IDC_DEVICE_LINE, QStringLiteral("System Controller "), QRect(14, 14, 314, 10),
                  vkui::LabelAlign::Left);
   vkui::AddLabel(d, IDC_BDX_LINE, QStringLiteral("System Controller "), QRect(14, 30, 314, 10), vkui::LabelAlign::Left);
+  // Wrapped inside its rectangle, never widened.
   auto* text = vkui::AddLabel(d, -1,
                               QStringLiteral("Information about this device cannot be displayed because the BDX file "
                                              "is missing. This can be caused by installing new devices without "
                                              "updating Vorlign."),
-                              QRect(14, 52, 314, 40), vkui::LabelAlign::Left);
+                              QRect(14, 52, 314, 40));
+  text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text->setWordWrap(true);
-  text->setGeometry(MapDialogRect(QRect(14, 52, 314, 40)));
 }
 
 CDlgDefaultDevice::~CDlgDefaultDevice() = default;

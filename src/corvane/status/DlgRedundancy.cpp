@@ -33,17 +33,15 @@ constexpr int kRadios[4] = {CDlgRedundancy::IDC_PRI_ACTIVE, CDlgRedundancy::IDC_
 void BuildZone(CDialogEx* dlg, const Zone& z, const QString& caption, int left) {
   vkui::AddGroup(*dlg, -1, caption, QRect(left, 7, 176, 150));
   vkui::AddLabel(*dlg, z.zone[0], QStringLiteral("IP Address"), QRect(left + 10, 25, 50, 8), vkui::LabelAlign::Left);
-  vkui::AddEdit(*dlg, z.zone[1], QRect(left + 65, 23, 100, 12))->setReadOnly(true);
+  vkui::AddReadOnlyEdit(*dlg, z.zone[1], QRect(left + 65, 23, 100, 12));
   vkui::AddLabel(*dlg, z.zone[2], QStringLiteral("Mode"), QRect(left + 10, 45, 50, 8), vkui::LabelAlign::Left);
-  vkui::AddEdit(*dlg, z.zone[3], QRect(left + 65, 43, 100, 12))->setReadOnly(true);
+  vkui::AddReadOnlyEdit(*dlg, z.zone[3], QRect(left + 65, 43, 100, 12));
   vkui::AddLabel(*dlg, z.zone[4], QStringLiteral("Set Mode"), QRect(left + 10, 70, 50, 8), vkui::LabelAlign::Left);
   auto* group = new QButtonGroup(dlg);
   const char* const texts[2] = {"Active", "Standby"};
   for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(texts[i]), dlg);
-    vkui::SetCtrlId(radio, z.zone[5 + i]);
-    radio->setGeometry(dlg->MapDialogRect(QRect(left + 65, 68 + 16 * i, 80, 12)));
-    group->addButton(radio);
+    group->addButton(
+        vkui::AddRadio(*dlg, z.zone[5 + i], QString::fromLatin1(texts[i]), QRect(left + 65, 68 + 16 * i, 80, 12)));
   }
   auto* nf = vkui::AddLabel(*dlg, z.notFound, QStringLiteral("Controller Not Found"), QRect(left + 10, 75, 156, 10),
                             vkui::LabelAlign::Left);

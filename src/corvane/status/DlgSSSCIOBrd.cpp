@@ -394,9 +394,7 @@ platform::LRESULT CDlgSSSCIOBrdStatus::OnGridSetCell(MyCugNotify& n) {
 CDlgSSSCIOBrdConfig::CDlgSSSCIOBrdConfig(QWidget* parent) : CDialogEx(IDD, parent) {
   resize(MapDialogSize(QSize(426, 247)));
   BuildGridGroups(this, QRect(7, 4, 150, 236), QRect(164, 4, 255, 214));
-  auto* apply = new QPushButton(QStringLiteral("Apply"), this);
-  vkui::SetCtrlId(apply, IDC_APPLY);
-  apply->setGeometry(MapDialogRect(QRect(369, 224, 50, 14)));
+  vkui::PlaceAt(*this, new QPushButton(QStringLiteral("Apply"), this), IDC_APPLY, QRect(369, 224, 50, 14));
   OnInitDialog();
 }
 

@@ -118,12 +118,12 @@ void CDlgSSSCSystemInfo::InitRedVersionData(const QString& mainApp, const QStrin
 // --- chassis status ------------------------------------------------------------------------------
 
 namespace dlgssscinfo {
+// At the template's corner, as large as its picture.
 QLabel* AddPicture(CDialogEx* dlg, int id, int bitmap) {
-  auto* pic = new QLabel(dlg);
-  vkui::SetCtrlId(pic, id);
+  auto* pic = vkui::PlaceAt(*dlg, new QLabel(dlg), id, QRect(7, 4, 0, 0));
   const QPixmap pixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(bitmap));
   pic->setPixmap(pixmap);
-  pic->setGeometry(QRect(dlg->MapDialogRect(QRect(7, 4, 0, 0)).topLeft(), pixmap.size()));
+  pic->resize(pixmap.size());
   return pic;
 }
 }  // namespace dlgssscinfo

@@ -56,10 +56,8 @@ void BuildZone(CDialogEx* dlg, const Dlg::Zone& z, const QString& caption, int l
   auto* group = new QButtonGroup(dlg);
   const char* const texts[2] = {"Active", "Standby"};
   for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(QString::fromLatin1(texts[i]), dlg);
-    vkui::SetCtrlId(radio, radios[i]);
-    radio->setGeometry(dlg->MapDialogRect(QRect(left + 16, 196 + 14 * i, 100, 12)));
-    group->addButton(radio);
+    group->addButton(
+        vkui::AddRadio(*dlg, radios[i], QString::fromLatin1(texts[i]), QRect(left + 16, 196 + 14 * i, 100, 12)));
   }
   vkui::AddButton(*dlg, powerId, QStringLiteral("Power off"), QRect(left + 6, 236, 70, 14));
 }
@@ -103,10 +101,7 @@ CDlgSystemInfoActiveStandby::CDlgSystemInfoActiveStandby(QWidget* parent) : CDia
     int left;
   } modes[2] = {{IDC_AUTOMATIC, "Automatic (Default)", 20}, {IDC_MANUAL, "Manual", 150}};
   for (const auto& m : modes) {
-    auto* radio = new QRadioButton(QString::fromLatin1(m.text), this);
-    vkui::SetCtrlId(radio, m.id);
-    radio->setGeometry(MapDialogRect(QRect(m.left, 359, 110, 12)));
-    changeOver->addButton(radio);
+    changeOver->addButton(vkui::AddRadio(*this, m.id, QString::fromLatin1(m.text), QRect(m.left, 359, 110, 12)));
   }
   vkui::AddButton(*this, IDC_ADD_REDUNDANT, QStringLiteral("Add Redundant"), QRect(7, 390, 90, 14));
   vkui::AddButton(*this, IDC_UNPAIR, QStringLiteral("Unpair Controllers"), QRect(7, 390, 90, 14));

@@ -16,9 +16,7 @@ CDlgSystemInfoPairSetting::CDlgSystemInfoPairSetting(QWidget* parent) : CDialogE
   resize(MapDialogSize(QSize(167, 180)));
   CDialogEx& d = *this;
   vkui::AddLabel(d, IDC_LABEL, QString(), QRect(7, 7, 153, 10), vkui::LabelAlign::Left);
-  m_pAddress = new vkui::IPAddressCtrl(this);
-  vkui::SetCtrlId(m_pAddress, IDC_ADDRESS);
-  m_pAddress->setGeometry(MapDialogRect(QRect(7, 20, 153, 14)));
+  m_pAddress = vkui::PlaceAt(d, new vkui::IPAddressCtrl(this), IDC_ADDRESS, QRect(7, 20, 153, 14));
   m_pList = new vkui::ListCtrl;
   PlaceTemplateList(d, *m_pList, IDC_LIST, QRect(7, 20, 153, 130));
   auto* ok = vkui::AddButton(d, IDOK, QStringLiteral("OK"), QRect(56, 159, 50, 14));
