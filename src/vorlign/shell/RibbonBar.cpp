@@ -3,12 +3,15 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -135,7 +138,12 @@ QToolButton* CRibbonBar::AddControl(QWidget* group, int id, Kind kind, const QSt
       ++at.column;
     }
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIconSize(QSize(32, 32));
+    const QSize large(32, 32);
+    button->setIconSize(large);
+    // A style picture drawn only small is scaled up, so that every large
+    // command shows its picture at one size.
+    if (const QSize drawn = icon.actualSize(large); !icon.isNull() && std::max(drawn.width(), drawn.height()) < 32)
+      button->setIcon(QIcon(icon.pixmap(drawn).scaled(large, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     button->setMinimumWidth(56);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     at.grid->addWidget(button, 0, at.column, kRowsPerColumn, 1);

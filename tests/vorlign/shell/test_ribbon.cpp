@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -169,6 +170,12 @@ class TestRibbon : public QObject {
       }
       if (mode == 0) QVERIFY(shelltest::Control(frame, 86)->isEnabled());
       if (mode == 1) QVERIFY(shelltest::Control(frame, 93)->isEnabled());
+      // Every large command shows its picture at the full size.
+      for (QToolButton* b : frame.GetRibbonBar()->findChildren<QToolButton*>())
+        if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !b->icon().isNull())
+          QVERIFY2(std::max(b->icon().actualSize(b->iconSize()).width(),
+                            b->icon().actualSize(b->iconSize()).height()) == b->iconSize().width(),
+                   qPrintable(b->text()));
       frame.resize(1100, 700);
       frame.show();
       QVERIFY(vktest::WaitForWindowExposed(&frame));
