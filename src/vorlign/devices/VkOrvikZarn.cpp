@@ -431,7 +431,7 @@ bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
     auto device = boards->GetBoard(static_cast<uint16_t>(i + 2));
     if (!device) continue;
     if (!device->IsActive() && static_cast<size_t>(i) < P2BoardRecord::kMatrixEntries) {
-      const size_t entry = P2BoardRecord::kMatrixEntrySize * i;
+      const size_t entry = P2BoardRecord::MatrixEntryAt(static_cast<size_t>(i));
       device->SetBoardType(matrix.BE32(entry + P2BoardRecord::kMatrixEntryType));
       if (matrix.BE32(entry + P2BoardRecord::kMatrixEntryMarker) != 0)
         PostStatChangeNotify(device, P2_REFRESH_BOARD_MARKER, 0, 0);
