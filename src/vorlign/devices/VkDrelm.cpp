@@ -7,6 +7,7 @@
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2SubInfo.h"
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -175,7 +176,7 @@ bool CVkDrelm::GetVersionInfo(std::string& text, int versionId) const {
   P2SubInfoRecord info;
   GetSubInfo(&info);
   uint16_t value = 0;
-  if (!CVkP2Controller::FindVersionEntry(info, static_cast<uint16_t>(versionId), value)) return false;
+  if (!P2SubInfo::FindVersion(platform::PayloadReader(info), static_cast<uint16_t>(versionId), value)) return false;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%d.%d", value >> 8, value & 0xFF);
   text = buffer;
@@ -197,7 +198,7 @@ int CVkDrelm::SendPayload(uint32_t type, const uint8_t* payload, uint32_t length
 void CVkDrelm::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
-  platform::PutBE16(copy.data(), 1);
+  platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, 1);
   SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 
@@ -272,7 +273,7 @@ bool CVkDrelm::FetchPanelNetworkData() {
 }
 
 void CVkDrelm::StoreSubInfo(const uint8_t* payload, uint32_t length) {
-  SetSubInfo(platform::PayloadReader(payload, length).Array<128>());
+  SetSubInfo(platform::PayloadReader(payload, length).Array<P2SubInfo::kSize>());
 }
 
 void CVkDrelm::StoreConnectedController(const uint8_t* payload, uint32_t length) {

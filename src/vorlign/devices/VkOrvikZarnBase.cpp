@@ -115,9 +115,11 @@ void CVkOrvikZarnBase::SendSetBoardParameterData(const p2_present_board_paramete
 
 void CVkOrvikZarnBase::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   NoteFlashRequestSender();
+  // The audio controller wants the board number of the first word repeated
+  // in the reserved one; the caller's request stays as it was built.
   P2FlashTransferRequest copy = request;
-  copy[16] = copy[0];
-  copy[17] = copy[1];
+  platform::PutBE16(copy.data() + P2FlashRequest::kReserved,
+                    platform::PayloadReader(copy).BE16(P2FlashRequest::kBoardType));
   SendRequest(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 
