@@ -7,6 +7,7 @@
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
 #include "vkshared/P2SubInfo.h"
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/VkException.h"
@@ -365,12 +366,14 @@ void CVkDrelm::HandlePanelStatusCollection(const uint8_t* payload, uint32_t leng
 }
 
 void CVkDrelm::HandleStatChange(const uint8_t* payload, uint32_t length) {
+  // A panel network's notification carries two more words behind the three.
+  constexpr size_t kWord3 = 12, kFlags2 = 24;
   const platform::PayloadReader notice(payload, length);
-  const uint32_t word0 = notice.BE32(0);
-  const uint32_t word1 = notice.BE32(4);
-  const uint32_t flags = notice.BE32(8);
-  const uint32_t word3 = notice.BE32(12);
-  const uint32_t flags2 = notice.BE32(24);
+  const uint32_t word0 = notice.BE32(P2StatChange::kWord0);
+  const uint32_t word1 = notice.BE32(P2StatChange::kWord1);
+  const uint32_t flags = notice.BE32(P2StatChange::kFlags);
+  const uint32_t word3 = notice.BE32(kWord3);
+  const uint32_t flags2 = notice.BE32(kFlags2);
   const uint8_t* data = length > kStatChangeData ? payload + kStatChangeData : nullptr;
   const uint32_t dataLength = length > kStatChangeData ? length - static_cast<uint32_t>(kStatChangeData) : 0;
 
