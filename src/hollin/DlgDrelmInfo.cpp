@@ -1,7 +1,6 @@
 #include "hollin/DlgDrelmInfo.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +17,9 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "vkdialog/DataExchange.h"
+#include "vkdialog/DialogLayout.h"
 #include "vkshared/P2Announce.h"
+#include "vkshared/P2SubInfo.h"
 
 namespace VkControl {
 
@@ -65,9 +66,9 @@ constexpr size_t kSerialAt = p2_announce_data::kSerial;
 constexpr size_t kSerialSize = p2_announce_data::kSerialSize;
 constexpr size_t kMacAt = p2_announce_data::kMac;
 constexpr size_t kPanelIdAt = p2_announce_data::kPanelId;
-constexpr size_t kVersionCountAt = 38;
-constexpr size_t kVersionEntriesAt = 40;
 constexpr size_t kUserFieldSize = 64;
+constexpr size_t kButtonOnLevelAt = 0;   // u16
+constexpr size_t kBackLightLevelAt = 2;  // u16
 // An address text starting so is no address.
 const QString kNoAddressPrefix = QStringLiteral("0.");
 const QString kConnected = QStringLiteral("Connected");
@@ -90,14 +91,6 @@ constexpr int kReducedHidden[] = {2004,        kSerial, 2003,        kRedBoot, 2
 constexpr int kIlluminationIds[] = {kButtonOnSlider, kBackLightSlider, kIlluminationGroup, kButtonOnLabel,
                                     kBackLightLabel, kButtonOnPercent, kBackLightPercent};
 
-// Bytes of a record, zero where the record is shorter.
-uint8_t ByteAt(const std::vector<uint8_t>& r, size_t at) { return at < r.size() ? r[at] : 0; }
-uint16_t Be16At(const std::vector<uint8_t>& r, size_t at) {
-  return static_cast<uint16_t>((ByteAt(r, at) << 8) | ByteAt(r, at + 1));
-}
-uint32_t Be32At(const std::vector<uint8_t>& r, size_t at) {
-  return (uint32_t(Be16At(r, at)) << 16) | Be16At(r, at + 2);
-}
 // A NUL-terminated narrow text in a field of the record.
 QString TextAt(std::span<const uint8_t> r, size_t at, size_t width) {
   if (at >= r.size()) return QString();
@@ -114,34 +107,21 @@ CDlgDrelmInfo::CDlgDrelmInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   // The template's size is the least the page takes; it may grow.
   setMinimumSize(MapDialogSize(QSize(455, 395)));
   resize(minimumSize());
-  auto place = [this](QWidget* w, int id, const QRect& dlu) {
-    vkui::SetCtrlId(w, id);
-    w->setGeometry(MapDialogRect(dlu));
-  };
-  auto group = [&](int id, const char* caption, const QRect& dlu) {
-    place(new QGroupBox(QString::fromLatin1(caption), this), id, dlu);
-  };
   auto label = [&](int id, const char* caption, int x, int y) {
-    auto* l = new QLabel(QString::fromLatin1(caption), this);
-    place(l, id, QRect(x, y + 2, 60, 10));
-    return l;
+    return vkui::AddLabel(*this, id, QString::fromLatin1(caption), QRect(x, y + 2, 60, 10));
   };
   auto edit = [&](int id, bool readOnly, int x, int y, int width = 110) {
-    auto* e = new QLineEdit(this);
-    e->setReadOnly(readOnly);
-    place(e, id, QRect(x, y, width, 12));
-    return e;
+    const QRect dlu(x, y, width, 12);
+    return readOnly ? vkui::AddReadOnlyEdit(*this, id, dlu) : vkui::AddEdit(*this, id, dlu);
   };
   // Group boxes first: the controls drawn over them come later.
-  group(kStatusGroup, "Status Overview", QRect(0, 40, 200, 50));
-  group(kSysCtrlGroup, "System Controller", QRect(202, 40, 200, 50));
-  group(kInformationGroup, "Information", QRect(0, 95, 402, 90));
-  group(kUserGroup, "User Fields", QRect(0, 190, 402, 50));
-  group(kIlluminationGroup, "Button Illumination", QRect(0, 245, 402, 50));
+  vkui::AddGroup(*this, kStatusGroup, QStringLiteral("Status Overview"), QRect(0, 40, 200, 50));
+  vkui::AddGroup(*this, kSysCtrlGroup, QStringLiteral("System Controller"), QRect(202, 40, 200, 50));
+  vkui::AddGroup(*this, kInformationGroup, QStringLiteral("Information"), QRect(0, 95, 402, 90));
+  vkui::AddGroup(*this, kUserGroup, QStringLiteral("User Fields"), QRect(0, 190, 402, 50));
+  vkui::AddGroup(*this, kIlluminationGroup, QStringLiteral("Button Illumination"), QRect(0, 245, 402, 50));
 
-  auto* picture = new QLabel(this);
-  picture->setScaledContents(true);
-  place(picture, kPicture, QRect(0, 0, 336, 32));
+  vkui::PlaceAt(*this, new QLabel(this), kPicture, QRect(0, 0, 336, 32))->setScaledContents(true);
 
   label(kPanelIdLabel, "Panel ID", 10, 52)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit(kPanelId, true, 75, 52);
@@ -172,10 +152,9 @@ CDlgDrelmInfo::CDlgDrelmInfo(QWidget* parent) : CDialogEx(IDD, parent) {
   const int sliderIds[2] = {kButtonOnSlider, kBackLightSlider};
   const int percentIds[2] = {kButtonOnPercent, kBackLightPercent};
   for (int i = 0; i < 2; ++i) {
-    auto* l = new QLabel(QString::fromLatin1(levelLabels[i]), this);
-    place(l, kButtonOnLabel + i, QRect(30, 259 + 18 * i, 80, 10));
-    auto* slider = new QSlider(Qt::Horizontal, this);
-    place(slider, sliderIds[i], QRect(120, 257 + 18 * i, 180, 14));
+    vkui::AddLabel(*this, kButtonOnLabel + i, QString::fromLatin1(levelLabels[i]), QRect(30, 259 + 18 * i, 80, 10));
+    auto* slider =
+        vkui::PlaceAt(*this, new QSlider(Qt::Horizontal, this), sliderIds[i], QRect(120, 257 + 18 * i, 180, 14));
     connect(slider, &QSlider::valueChanged, this, [this] { OnHScroll(); });
     QLineEdit* percent = edit(percentIds[i], false, 310, 257 + 18 * i, 30);
     vkui::SetDigitsOnly(percent);
@@ -216,7 +195,9 @@ void ShowIds(const CDlgDrelmInfo& dlg, std::span<const int> ids, bool show) {
 
 }  // namespace
 
-uint32_t CDlgDrelmInfo::StoredModelCode() const { return m_announce ? Be32At(*m_announce, kModelCodeAt) : 0; }
+uint32_t CDlgDrelmInfo::StoredModelCode() const {
+  return m_announce ? platform::PayloadReader(*m_announce).BE32(kModelCodeAt) : 0;
+}
 
 int CDlgDrelmInfo::InitParameters(int reduced, std::span<const uint8_t> announce, std::span<const uint8_t> subInfo,
                                   std::span<const uint8_t> userInfo, std::span<const uint8_t> levels) {
@@ -236,12 +217,11 @@ int CDlgDrelmInfo::InitParameters(int reduced, std::span<const uint8_t> announce
   if (subInfo.data()) m_subInfo.emplace(subInfo.begin(), subInfo.begin() + std::min(subInfo.size(), kSubInfoSize));
 
   if (announce.data() && subInfo.data() && userInfo.data() && levels.data()) {
-    const std::vector<uint8_t>& a = *m_announce;
-    m_strMAC =
-        QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", ByteAt(a, kMacAt), ByteAt(a, kMacAt + 1),
-                          ByteAt(a, kMacAt + 2), ByteAt(a, kMacAt + 3), ByteAt(a, kMacAt + 4), ByteAt(a, kMacAt + 5));
+    const platform::PayloadReader a(*m_announce);
+    m_strMAC = QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", a.U8(kMacAt), a.U8(kMacAt + 1), a.U8(kMacAt + 2),
+                                 a.U8(kMacAt + 3), a.U8(kMacAt + 4), a.U8(kMacAt + 5));
     m_strSerial = TextAt(announce, kSerialAt, kSerialSize);
-    m_strPanelId = QString::number(Be16At(a, kPanelIdAt));
+    m_strPanelId = QString::number(a.BE16(kPanelIdAt));
 
     const uint32_t code = StoredModelCode();
     const DrelmModel model = DrelmModelOf(code);
@@ -258,7 +238,7 @@ int CDlgDrelmInfo::InitParameters(int reduced, std::span<const uint8_t> announce
       if (auto* l = findControl<QLabel>(kSwitchCardLabel)) l->setText(QStringLiteral("I/O Board FPGA"));
     if (m_bReduced) {
       QString factory;
-      GetVersionInfo(factory, 40);
+      GetVersionInfo(factory, kReducedViewVersionId);
       const int dot = factory.indexOf(QLatin1Char('.'));
       m_strSWMain += QLatin1Char(':') + (dot < 0 ? QString() : factory.mid(dot + 1));
     }
@@ -271,9 +251,9 @@ int CDlgDrelmInfo::InitParameters(int reduced, std::span<const uint8_t> announce
     if (m_bReduced || code == kPanelServerCode) {
       HideIllumination();
     } else {
-      const std::vector<uint8_t> l(levels.begin(), levels.end());
-      const int on = std::clamp<int>(Be16At(l, 0), kButtonOnLevelMin, kLevelMax);
-      const int back = std::clamp<int>(Be16At(l, 2), 0, m_nBackLightLimit);
+      const platform::PayloadReader l(levels.data(), levels.size());
+      const int on = std::clamp<int>(l.BE16(kButtonOnLevelAt), kButtonOnLevelMin, kLevelMax);
+      const int back = std::clamp<int>(l.BE16(kBackLightLevelAt), 0, m_nBackLightLimit);
       SetSliderPos(kButtonOnSlider, on);
       SetSliderPos(kBackLightSlider, back);
       m_nBtnOnPercent = LevelToPercent(on);
@@ -311,15 +291,12 @@ void CDlgDrelmInfo::HideIllumination() { ShowIds(*this, kIlluminationIds, false)
 
 int CDlgDrelmInfo::GetVersionInfo(QString& result, int versionId) const {
   if (!m_subInfo) return 0;
-  const std::vector<uint8_t>& r = *m_subInfo;
-  const size_t count = Be16At(r, kVersionCountAt);
-  for (size_t j = 0; j < count && kVersionEntriesAt + 4 * j + 4 <= r.size(); ++j) {
-    const size_t at = kVersionEntriesAt + 4 * j;
-    if (Be16At(r, at) != versionId) continue;
-    result = QString::asprintf("%d.%d", r[at + 2], r[at + 3]);
-    return 1;
-  }
-  return 0;
+  uint16_t value = 0;
+  if (versionId < 0 || versionId > 0xFFFF ||
+      !P2SubInfo::FindVersion(platform::PayloadReader(*m_subInfo), static_cast<uint16_t>(versionId), value))
+    return 0;
+  result = QString::asprintf("%d.%d", value >> 8, value & 0xFF);
+  return 1;
 }
 
 void CDlgDrelmInfo::SetSystemCtrlName(int connected, const QString& name, const QString& address) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vkdialog/DialogEx.h"
+#include "vkshared/P2SubInfo.h"
 
 class QSlider;
 
@@ -28,7 +29,7 @@ class CDlgDrelmInfo : public CDialogEx {
  public:
   static constexpr unsigned IDD = 2100;
   // The sub-info record as the device keeps it.
-  static constexpr size_t kSubInfoSize = 128;
+  static constexpr size_t kSubInfoSize = P2SubInfo::kSize;
   static constexpr int kLevelMax = 4095;
   static constexpr int kButtonOnLevelMin = 1228;
 

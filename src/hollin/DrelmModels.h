@@ -27,6 +27,9 @@ DrelmVersionIds DrelmVersionIdsOf(uint32_t code);
 
 inline constexpr int kRedBootVersionId = 37;
 inline constexpr int kBootstrapVersionId = 36;
+// The version whose minor part the reduced view appends to SW Main, for every
+// model (the generic models' Factory App version).
+inline constexpr int kReducedViewVersionId = 40;
 inline constexpr uint32_t kPanelServerCode = 37;
 inline constexpr uint32_t kTouchPanelCode = 38;
 inline constexpr int kGenericPictureId = 3011;

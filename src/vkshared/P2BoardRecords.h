@@ -90,10 +90,19 @@ inline constexpr size_t kMatrixCount = 0;
 inline constexpr size_t kMatrixFirstEntry = 2;
 inline constexpr size_t kMatrixEntries = 24;
 inline constexpr size_t kMatrixEntrySize = 15;
-// Within an entry: what follows the port number and the type.
-inline constexpr size_t kMatrixEntrySettings = 6;
-inline constexpr size_t kMatrixEntryType = 2 + 2;     // after count and port number
-inline constexpr size_t kMatrixEntryMarker = 2 + 11;  // 32-bit marker
+// Within an entry.
+inline constexpr size_t kMatrixEntryPort = 0;         // u16 port id
+inline constexpr size_t kMatrixEntryType = 2;         // u32 board type
+inline constexpr size_t kMatrixEntryFirstInput = 6;   // u16
+inline constexpr size_t kMatrixEntryFirstOutput = 8;  // u16
+inline constexpr size_t kMatrixEntryFlag = 10;        // u8, the reserved mark
+inline constexpr size_t kMatrixEntryMarker = 11;      // u32
+// What follows the port number and the type.
+inline constexpr size_t kMatrixEntrySettings = kMatrixEntryFirstInput;
+// Port ids count the board positions from 2.
+inline constexpr uint16_t kMatrixFirstPortId = 2;
+// Where entry k starts.
+constexpr size_t MatrixEntryAt(size_t k) { return kMatrixFirstEntry + kMatrixEntrySize * k; }
 
 // The data length of a parameter record (its big-endian word at 7), never
 // more than the board record's data block holds.

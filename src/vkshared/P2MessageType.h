@@ -2,6 +2,7 @@
 // The P2 message types by the names of the traffic dump's name table
 // (P2DefaultMessageName), and the flag bits of a Stat change notify. Every
 // sender, dispatcher and dump names a type from here.
+#include <cstddef>
 #include <cstdint>
 
 namespace P2Msg {
@@ -351,8 +352,21 @@ enum Type : uint32_t {
 
 }  // namespace P2Msg
 
-// Flag bits of a Stat change notify (the payload's third word).
+// The payload of an Ack and of a Nak: the type of the message answered, then
+// a Nak's cause.
+namespace P2Answer {
+inline constexpr size_t kType = 0;   // u32
+inline constexpr size_t kCause = 4;  // u32
+}  // namespace P2Answer
+
+// A Stat change notify: the payload's fields (big-endian), then the flag bits
+// of its third word.
 namespace P2StatChange {
+inline constexpr size_t kWord0 = 0;  // u32
+inline constexpr size_t kWord1 = 4;  // u32
+inline constexpr size_t kFlags = 8;  // u32
+// The status record some changes carry.
+inline constexpr size_t kEmbedded = 12;
 inline constexpr uint32_t SubentityStatus = 0x10;
 inline constexpr uint32_t PanelStatus = 0x20;
 inline constexpr uint32_t BoardData = 0x80;

@@ -189,6 +189,20 @@ class TestOrvikPeltoPortCfg : public QObject {
     QCOMPARE(page.Range(3, 1), std::make_pair(385, 448));
   }
 
+  // Every field of an entry lands where the table puts it.
+  void collectedEntriesFollowTheTable() {
+    PortPage page;
+    page.Choose(0, kAesOut);              // outputs 1-128
+    page.Choose(1, kAesIO);               // inputs 1-64, outputs 129-192
+    page.Grid().QuickSetNumber(3, 2, 1);  // port 2 reserved
+    p2_present_orvik_matrix_configuration c{};
+    page.CollectPortConfigureData(c);
+    // {port id, board type, first input, first output, flag, reserved}
+    QCOMPARE(std::vector<uint8_t>(c.bytes + 2, c.bytes + 2 + 30),
+             (std::vector<uint8_t>{0, 2, 0, 0, 0, 29, 0, 0, 0, 0,    0, 0, 0, 0, 0,  //
+                                   0, 3, 0, 0, 0, 40, 0, 0, 0, 0x80, 1, 0, 0, 0, 0}));
+  }
+
   void rebuildFromTheStoredConfiguration() {
     PortPage page;
     page.m_StoredConfig = Config({28, 40, 0});

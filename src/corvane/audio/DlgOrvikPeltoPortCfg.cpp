@@ -35,7 +35,7 @@ bool IsTimeCode(int option) {
   return t && (t->type == 32 || t->type == 33);
 }
 
-size_t EntryAt(int k) { return 2 + P2BoardRecord::kMatrixEntrySize * static_cast<size_t>(k); }
+size_t EntryAt(int k) { return P2BoardRecord::MatrixEntryAt(static_cast<size_t>(k)); }
 
 // The picture control: paints what the page composes.
 class RearPanel : public QWidget {
@@ -61,15 +61,12 @@ CDlgOrvikPeltoPortCfg::CDlgOrvikPeltoPortCfg(QWidget* parent) : CDialogEx(IDD, p
   QFont tahoma(QStringLiteral("Tahoma"));
   tahoma.setPointSize(8);
   setFont(tahoma);
-  vkui::SetCtrlId(&m_header, IDC_HEADER);
+  vkui::PlaceAt(*this, &m_header, IDC_HEADER, QRect(7, 4, 755, 16));
   m_header.setText(QStringLiteral("Hardware Configuration"));
   m_header.setAlignment(Qt::AlignCenter);
-  m_header.setGeometry(MapDialogRect(QRect(7, 4, 755, 16)));
   m_header.PreSubclassWindow();
   vkui::AddGroup(*this, IDC_FRAME, QString(), QRect(7, 22, 755, 378));
-  auto* picture = new RearPanel(this, this);
-  vkui::SetCtrlId(picture, IDC_PICTURE);
-  picture->setGeometry(MapDialogRect(QRect(14, 30, 500, 60)));
+  vkui::PlaceAt(*this, new RearPanel(this, this), IDC_PICTURE, QRect(14, 30, 500, 60));
   vkui::AddLabel(*this, IDC_GRID, QStringLiteral("Pelto Port Configuration"), QRect(14, 96, 741, 278));
   const struct {
     int id;
@@ -78,11 +75,8 @@ CDlgOrvikPeltoPortCfg::CDlgOrvikPeltoPortCfg(QWidget* parent) : CDialogEx(IDD, p
   } buttons[3] = {{IDC_REFRESH, "Refresh Port Config Data", QRect(14, 380, 110, 14)},
                   {IDC_SEND, "Send Port Config Data To Pelto", QRect(130, 380, 120, 14)},
                   {IDC_COPY, "Copy Board Type", QRect(256, 380, 80, 14)}};
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-    vkui::SetCtrlId(button, b.id);
-    button->setGeometry(MapDialogRect(b.dlu));
-  }
+  for (const auto& b : buttons)
+    vkui::PlaceAt(*this, new QPushButton(QString::fromLatin1(b.caption), this), b.id, b.dlu);
   OnInitDialog();
 }
 
@@ -170,13 +164,14 @@ int CDlgOrvikPeltoPortCfg::GetConfiguredOption(int port) const {
 bool CDlgOrvikPeltoPortCfg::IsReserved(int port) const { return m_pGrid->GetCellNumber(kReservedCol, 2L * port) == 1; }
 
 int CDlgOrvikPeltoPortCfg::EntriesOf(const p2_present_orvik_matrix_configuration& record) const {
-  const int count = platform::PayloadReader(record.bytes).BE16(0);
+  const int count = platform::PayloadReader(record.bytes).BE16(P2BoardRecord::kMatrixCount);
   return std::min({count, static_cast<int>(P2BoardRecord::kMatrixEntries), m_nPortCount});
 }
 
 int CDlgOrvikPeltoPortCfg::OptionOfEntry(const p2_present_orvik_matrix_configuration* record, int port) const {
   if (!record || port >= EntriesOf(*record)) return -1;
-  return SubEntityTypeToDropListIndex(static_cast<int>(platform::PayloadReader(record->bytes).BE32(EntryAt(port) + 2)));
+  return SubEntityTypeToDropListIndex(
+      static_cast<int>(platform::PayloadReader(record->bytes).BE32(EntryAt(port) + P2BoardRecord::kMatrixEntryType)));
 }
 
 void CDlgOrvikPeltoPortCfg::UpdateVarsData(int ioOffset, const QString& title, bool rebuild, int channelLimit) {
@@ -198,11 +193,11 @@ void CDlgOrvikPeltoPortCfg::UpdateVarsData(int ioOffset, const QString& title, b
     for (int j = 0; j < entries; ++j) {
       const long row = 2L * j;
       const platform::PayloadReader e = stored.From(EntryAt(j));
-      const int option = SubEntityTypeToDropListIndex(static_cast<int>(e.BE32(2)));
+      const int option = SubEntityTypeToDropListIndex(static_cast<int>(e.BE32(P2BoardRecord::kMatrixEntryType)));
       g->SelectDropListItem(kTypeCol, row, option);
       UpdateIODataByRow(row, true, ioOffset, option);
       UpdateIODataByRow(row, false, ioOffset, option);
-      g->QuickSetNumber(kReservedCol, row, e.U8(10) != 0 ? 1 : 0);
+      g->QuickSetNumber(kReservedCol, row, e.U8(P2BoardRecord::kMatrixEntryFlag) != 0 ? 1 : 0);
     }
     g->RedrawAll();
   }
@@ -370,10 +365,11 @@ void CDlgOrvikPeltoPortCfg::LoadImageW() {
 }
 
 void CDlgOrvikPeltoPortCfg::CollectPortConfigureData(p2_present_orvik_matrix_configuration& record) {
+  using namespace P2BoardRecord;
   std::fill(std::begin(record.bytes), std::end(record.bytes), uint8_t{0});
   // The record holds 24 entries, whatever the module counts.
-  const int ports = std::clamp(m_nPortCount, 0, static_cast<int>(P2BoardRecord::kMatrixEntries));
-  platform::PutBE16(record.bytes, static_cast<uint16_t>(ports));
+  const int ports = std::clamp(m_nPortCount, 0, static_cast<int>(kMatrixEntries));
+  platform::PutBE16(record.bytes + kMatrixCount, static_cast<uint16_t>(ports));
   const int offset = GetIOOffset();
   for (int k = 0; k < ports && m_bGridBuilt; ++k) {
     uint8_t* e = record.bytes + EntryAt(k);
@@ -381,11 +377,11 @@ void CDlgOrvikPeltoPortCfg::CollectPortConfigureData(p2_present_orvik_matrix_con
     const AudioBoardType* t = TypeOfOption(GetConfiguredOption(k));
     const int firstIn = m_pGrid->GetCellNumber(kInputCol, row);
     const int firstOut = m_pGrid->GetCellNumber(kOutputCol, row);
-    platform::PutBE16(e, static_cast<uint16_t>(k + 2));
-    platform::PutBE32(e + 2, t ? static_cast<uint32_t>(t->type) : 0);
-    platform::PutBE16(e + 6, static_cast<uint16_t>(firstIn != 0 ? firstIn - offset - 1 : 0));
-    platform::PutBE16(e + 8, static_cast<uint16_t>(firstOut != 0 ? firstOut - offset - 1 : 0));
-    e[10] = IsReserved(k) ? 1 : 0;
+    platform::PutBE16(e + kMatrixEntryPort, static_cast<uint16_t>(kMatrixFirstPortId + k));
+    platform::PutBE32(e + kMatrixEntryType, t ? static_cast<uint32_t>(t->type) : 0);
+    platform::PutBE16(e + kMatrixEntryFirstInput, static_cast<uint16_t>(firstIn != 0 ? firstIn - offset - 1 : 0));
+    platform::PutBE16(e + kMatrixEntryFirstOutput, static_cast<uint16_t>(firstOut != 0 ? firstOut - offset - 1 : 0));
+    e[kMatrixEntryFlag] = IsReserved(k) ? 1 : 0;
   }
 }
 

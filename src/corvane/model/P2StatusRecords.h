@@ -17,6 +17,8 @@
 // entries from 6. A full status's: the count at 0, the entries from 2.
 namespace P2StatusCollection {
 inline constexpr size_t kCount = 2;
+// The u16 that the salvo entries' paging sends back as the next start.
+inline constexpr size_t kNextStart = 4;
 inline constexpr size_t kEntries = 6;
 inline constexpr size_t kFullCount = 0;
 inline constexpr size_t kFullEntries = 2;

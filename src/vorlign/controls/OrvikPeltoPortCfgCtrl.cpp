@@ -20,7 +20,7 @@ bool COrvikPeltoPortCfgCtrl::SameConfiguration(const p2_present_orvik_matrix_con
   // A count from the module is cut to the entries the record holds.
   const size_t count = std::min<size_t>(platform::PayloadReader(a.bytes).BE16(kMatrixCount), kMatrixEntries);
   for (size_t k = 0; k < count; ++k) {
-    const size_t at = kMatrixFirstEntry + kMatrixEntrySize * k + kMatrixEntrySettings;
+    const size_t at = MatrixEntryAt(k) + kMatrixEntrySettings;
     if (std::memcmp(a.bytes + at, b.bytes + at, kMatrixEntrySize - kMatrixEntrySettings) != 0) return false;
   }
   return true;

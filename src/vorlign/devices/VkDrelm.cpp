@@ -7,6 +7,8 @@
 #include "corvane/model/P2StatusRecords.h"
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
+#include "vkshared/P2SubInfo.h"
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -175,7 +177,7 @@ bool CVkDrelm::GetVersionInfo(std::string& text, int versionId) const {
   P2SubInfoRecord info;
   GetSubInfo(&info);
   uint16_t value = 0;
-  if (!CVkP2Controller::FindVersionEntry(info, static_cast<uint16_t>(versionId), value)) return false;
+  if (!P2SubInfo::FindVersion(platform::PayloadReader(info), static_cast<uint16_t>(versionId), value)) return false;
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%d.%d", value >> 8, value & 0xFF);
   text = buffer;
@@ -197,7 +199,7 @@ int CVkDrelm::SendPayload(uint32_t type, const uint8_t* payload, uint32_t length
 void CVkDrelm::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
-  platform::PutBE16(copy.data(), 1);
+  platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, 1);
   SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 
@@ -272,7 +274,7 @@ bool CVkDrelm::FetchPanelNetworkData() {
 }
 
 void CVkDrelm::StoreSubInfo(const uint8_t* payload, uint32_t length) {
-  SetSubInfo(platform::PayloadReader(payload, length).Array<128>());
+  SetSubInfo(platform::PayloadReader(payload, length).Array<P2SubInfo::kSize>());
 }
 
 void CVkDrelm::StoreConnectedController(const uint8_t* payload, uint32_t length) {
@@ -364,12 +366,14 @@ void CVkDrelm::HandlePanelStatusCollection(const uint8_t* payload, uint32_t leng
 }
 
 void CVkDrelm::HandleStatChange(const uint8_t* payload, uint32_t length) {
+  // A panel network's notification carries two more words behind the three.
+  constexpr size_t kWord3 = 12, kFlags2 = 24;
   const platform::PayloadReader notice(payload, length);
-  const uint32_t word0 = notice.BE32(0);
-  const uint32_t word1 = notice.BE32(4);
-  const uint32_t flags = notice.BE32(8);
-  const uint32_t word3 = notice.BE32(12);
-  const uint32_t flags2 = notice.BE32(24);
+  const uint32_t word0 = notice.BE32(P2StatChange::kWord0);
+  const uint32_t word1 = notice.BE32(P2StatChange::kWord1);
+  const uint32_t flags = notice.BE32(P2StatChange::kFlags);
+  const uint32_t word3 = notice.BE32(kWord3);
+  const uint32_t flags2 = notice.BE32(kFlags2);
   const uint8_t* data = length > kStatChangeData ? payload + kStatChangeData : nullptr;
   const uint32_t dataLength = length > kStatChangeData ? length - static_cast<uint32_t>(kStatChangeData) : 0;
 

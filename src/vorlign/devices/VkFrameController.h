@@ -97,7 +97,7 @@ class CVkFrameController : public CVkP2Controller {
   void SetFetchTimeout(std::chrono::milliseconds gap) { fetchGapMs_ = gap.count(); }
 
   // --- accessors ------------------------------------------------------------------------
-  uint16_t GetStrobe() const { return EntityBE16(70); }
+  uint16_t GetStrobe() const { return EntityBE16(kStrobe); }
   uint16_t GetInputCount() const { return EntityBE16(kInputCount); }
   uint16_t GetOutputCount() const { return EntityBE16(kOutputCount); }
   uint16_t GetInputOffset() const { return EntityBE16(kInputOffset); }

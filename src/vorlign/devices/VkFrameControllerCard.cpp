@@ -192,8 +192,8 @@ void CVkFrameControllerSubBoard::SendFlashTransferRequest(const P2FlashTransferR
   auto pair = GetHAFrameController();
   if (!pair) return;
   P2FlashTransferRequest copy = request;
-  platform::PutBE16(copy.data() + 0, GetBoardNumber());
-  platform::PutBE16(copy.data() + 16, GetBoardNumber());
+  platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, GetBoardNumber());
+  platform::PutBE16(copy.data() + P2FlashRequest::kReserved, GetBoardNumber());
   pair->SendFlashTransferRequest(copy);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
 #include "vkshared/SfpVendorCrc.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
@@ -110,9 +111,9 @@ void RaiseOnce(IVkFrameControllerIOParser& parser, int alarm, int key, bool test
 void CVkFrameController::HandleStatusChangeNotify(const uint8_t* payload, uint32_t length) {
   VK_TRY
     const platform::PayloadReader r(payload, length);
-    const uint32_t type = r.BE32(0);
-    const uint32_t value = r.BE32(4);
-    const uint32_t bits = r.BE32(8);
+    const uint32_t type = r.BE32(P2StatChange::kWord0);
+    const uint32_t value = r.BE32(P2StatChange::kWord1);
+    const uint32_t bits = r.BE32(P2StatChange::kFlags);
     for (const HandlerRow& row : kFirstHandlers) {
       if ((bits & row.bit) == 0) continue;
       (this->*row.handler)(type, value);

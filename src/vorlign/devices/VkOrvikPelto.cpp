@@ -257,7 +257,7 @@ int CVkOrvikPelto::SendP2TCPMessage(std::unique_ptr<P2Message> message) {
 void CVkOrvikPelto::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   VK_TRY
     P2FlashTransferRequest copy = request;
-    platform::PutBE16(copy.data(), 1);
+    platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, 1);
     if (auto pair = GetHAZarn()) pair->SendFlashTransferRequest(copy);
   VK_CATCH_VOID("CVkOrvikPelto::SendFlashTransferRequest()")
 }

@@ -204,7 +204,7 @@ int CVkOrvikSASubBoard::SendP2TCPMessage(std::unique_ptr<P2Message> message) {
 void CVkOrvikSASubBoard::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   VK_TRY
     P2FlashTransferRequest copy = request;
-    platform::PutBE16(copy.data(), GetBoardNumber());
+    platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, GetBoardNumber());
     if (auto pair = GetSAHAZarn()) pair->SendFlashTransferRequest(copy);
   VK_CATCH_VOID("CVkOrvikSASubBoard::SendFlashTransferRequest()")
 }

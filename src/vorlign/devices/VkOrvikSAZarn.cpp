@@ -3,6 +3,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "vkshared/P2BoardRecords.h"
+#include "vkshared/P2MessageType.h"
 #include "vkshared/messages.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -89,7 +90,7 @@ void CVkOrvikSAZarn::DispatchReply(uint32_t type, Bytes p, size_t n, bool scan) 
   }
   switch (type) {
     case P2Msg::Nak:
-      HandleNak(platform::PayloadReader(p, n).BE32(0));
+      HandleNak(platform::PayloadReader(p, n).BE32(P2Answer::kType));
       break;
     case P2Msg::PresentNetParams:
       ScanNetParams(p, n);

@@ -380,7 +380,7 @@ int CVkOrvikSubBoard::SendP2TCPMessage(std::unique_ptr<P2Message> message) {
 void CVkOrvikSubBoard::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   VK_TRY
     P2FlashTransferRequest copy = request;
-    platform::PutBE16(copy.data(), GetBoardNumber());
+    platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, GetBoardNumber());
     if (auto zarnPair = GetHAZarn()) zarnPair->SendFlashTransferRequest(copy);
   VK_CATCH_VOID("CVkOrvikSubBoard::SendFlashTransferRequest()")
 }

@@ -9,6 +9,7 @@
 #include "platform/Net.h"
 #include "platform/Text.h"
 #include "vkshared/P2BoardRecords.h"
+#include "vkshared/P2MessageType.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/DeviceDescriptions.h"
@@ -211,11 +212,15 @@ void CVkOrvikZarn::DispatchReply(uint32_t type, Bytes p, size_t n, bool scan) {
 }
 
 void CVkOrvikZarn::OnAckSingle(Bytes p, size_t n) {
-  if (platform::PayloadReader(p, n).BE32(0) == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
+  if (platform::PayloadReader(p, n).BE32(P2Answer::kType) == P2Msg::PresentOrvikMatrixConfig) StartBoardScan();
 }
 
-void CVkOrvikZarn::OnNakSingle(Bytes p, size_t n) { HandleNak(platform::PayloadReader(p, n).BE32(0), false); }
-void CVkOrvikZarn::OnNakScan(Bytes p, size_t n) { HandleNak(platform::PayloadReader(p, n).BE32(0), true); }
+void CVkOrvikZarn::OnNakSingle(Bytes p, size_t n) {
+  HandleNak(platform::PayloadReader(p, n).BE32(P2Answer::kType), false);
+}
+void CVkOrvikZarn::OnNakScan(Bytes p, size_t n) {
+  HandleNak(platform::PayloadReader(p, n).BE32(P2Answer::kType), true);
+}
 
 void CVkOrvikZarn::ScanSubentityStatus(Bytes p, size_t n) {
   StoreSubentityStatus(p, n);
@@ -431,7 +436,7 @@ bool CVkOrvikZarn::HandleMatrixConfiguration(Bytes p, size_t n) {
     auto device = boards->GetBoard(static_cast<uint16_t>(i + 2));
     if (!device) continue;
     if (!device->IsActive() && static_cast<size_t>(i) < P2BoardRecord::kMatrixEntries) {
-      const size_t entry = P2BoardRecord::kMatrixEntrySize * i;
+      const size_t entry = P2BoardRecord::MatrixEntryAt(static_cast<size_t>(i));
       device->SetBoardType(matrix.BE32(entry + P2BoardRecord::kMatrixEntryType));
       if (matrix.BE32(entry + P2BoardRecord::kMatrixEntryMarker) != 0)
         PostStatChangeNotify(device, P2_REFRESH_BOARD_MARKER, 0, 0);

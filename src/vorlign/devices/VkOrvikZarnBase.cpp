@@ -5,6 +5,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
+#include "vkshared/P2MessageType.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryServices.h"
 #include "vorlign/core/DeviceDescriptions.h"
@@ -115,9 +116,11 @@ void CVkOrvikZarnBase::SendSetBoardParameterData(const p2_present_board_paramete
 
 void CVkOrvikZarnBase::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   NoteFlashRequestSender();
+  // The audio controller wants the board number of the first word repeated
+  // in the reserved one; the caller's request stays as it was built.
   P2FlashTransferRequest copy = request;
-  copy[16] = copy[0];
-  copy[17] = copy[1];
+  platform::PutBE16(copy.data() + P2FlashRequest::kReserved,
+                    platform::PayloadReader(copy).BE16(P2FlashRequest::kBoardType));
   SendRequest(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 
@@ -220,7 +223,8 @@ void CVkOrvikZarnBase::HandleRecvMsg(const P2MessageHeader* message) {
 int CVkOrvikZarnBase::HandleFetchDownloadDataRecvMsg(const P2MessageHeader* message) {
   const uint32_t type = message->Type();
   const uint8_t* p = reinterpret_cast<const uint8_t*>(message) + P2_HEADER_SIZE;
-  bool forward = type == P2Msg::Nak && platform::PayloadReader(p, message->Length()).BE32(0) == P2Msg::FlashTransferReq;
+  bool forward = type == P2Msg::Nak &&
+                 platform::PayloadReader(p, message->Length()).BE32(P2Answer::kType) == P2Msg::FlashTransferReq;
   for (uint32_t t : kFlashReplies) forward = forward || t == type;
   if (forward) OfferFlashReply(*message);
   return 0;
@@ -250,9 +254,9 @@ bool CVkOrvikZarnBase::StoreStatusBlock(Bytes p, size_t n) {
 
 void CVkOrvikZarnBase::HandleStatChange(Bytes p, size_t n) {
   const platform::PayloadReader r(p, n);
-  const uint32_t first = r.BE32(0);
-  const uint32_t second = r.BE32(4);
-  const uint32_t flags = r.BE32(8);
+  const uint32_t first = r.BE32(P2StatChange::kWord0);
+  const uint32_t second = r.BE32(P2StatChange::kWord1);
+  const uint32_t flags = r.BE32(P2StatChange::kFlags);
   if (flags & kFlagRedundancy) {
     HandleRedundancyChange(first);
   } else if (flags & kFlagCardChange) {

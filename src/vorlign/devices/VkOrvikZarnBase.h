@@ -42,7 +42,7 @@ class CVkOrvikZarnBase : public CVkP2Controller {
 
   uint16_t GetInputCount() const { return EntityBE16(kInputCount); }
   uint16_t GetOutputCount() const { return EntityBE16(kOutputCount); }
-  uint16_t GetStrobe() const { return EntityBE16(70); }
+  uint16_t GetStrobe() const { return EntityBE16(kStrobe); }
   uint16_t GetInputOffset() const { return EntityBE16(kInputOffset); }
   uint16_t GetOutputOffset() const { return EntityBE16(kOutputOffset); }
   p2_present_subentity_status_data GetSubEntityStatus() const;

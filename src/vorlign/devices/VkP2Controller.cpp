@@ -192,9 +192,9 @@ void CVkP2Controller::SetRedundancyStatus(uint32_t word) {
 
 int CVkP2Controller::GetP2EntityType() const { return static_cast<int>(EntityBE32(kEntityType)); }
 int CVkP2Controller::GetP2EntitySubtype() const { return static_cast<int>(EntityBE32(kEntitySubtype)); }
-int CVkP2Controller::GetEntityField50() const { return static_cast<int>(EntityBE32(kField50)); }
-int CVkP2Controller::GetEntityField54() const { return static_cast<int>(EntityBE32(kField54)); }
-uint16_t CVkP2Controller::GetEntityField58() const { return EntityBE16(kField58); }
+int CVkP2Controller::GetEntityField50() const { return static_cast<int>(EntityBE32(kProtocols)); }
+int CVkP2Controller::GetEntityField54() const { return static_cast<int>(EntityBE32(kMaxMessageLength)); }
+uint16_t CVkP2Controller::GetEntityField58() const { return EntityBE16(kSubEntityCount); }
 
 std::string CVkP2Controller::GetSerialNumber() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
@@ -209,16 +209,7 @@ int32_t CVkP2Controller::GetSubInfoEntityType() const {
 }
 
 bool CVkP2Controller::FindVersionEntry(const P2SubInfoRecord& info, uint16_t id, uint16_t& value) {
-  const platform::PayloadReader r(info);
-  // The count comes from the device: never past the record's 22 entries.
-  const size_t count = std::min<size_t>(r.BE16(kVersionCount), kMaxVersionEntries);
-  for (size_t i = 0; i < count; ++i) {
-    const size_t entry = kVersionEntries + 4 * i;
-    if (r.BE16(entry) != id) continue;
-    value = r.BE16(entry + 2);
-    return true;
-  }
-  return false;
+  return P2SubInfo::FindVersion(platform::PayloadReader(info), id, value);
 }
 
 bool CVkP2Controller::FindVersionEntry(uint16_t id, uint16_t& value) const {

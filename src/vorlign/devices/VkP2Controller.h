@@ -23,6 +23,7 @@
 #include "vkshared/P2Announce.h"
 #include "vkshared/P2MessageType.h"
 #include "vkshared/P2Records.h"
+#include "vkshared/P2SubInfo.h"
 #include "vorlign/devices/VkP2Device.h"
 
 // Payload of UM_P2_REFRESH: the device the change is meant for and the
@@ -67,7 +68,7 @@ inline constexpr uint32_t P2_REFRESH_MATRIX_CONFIGURATION = 0x40000000;
 inline constexpr uint32_t P2_REFRESH_ONE_CROSSPOINT = 0x4000000;
 
 using P2EntityRecord = std::array<uint8_t, p2_announce_data::kSize>;
-using P2SubInfoRecord = std::array<uint8_t, 128>;
+using P2SubInfoRecord = std::array<uint8_t, P2SubInfo::kSize>;
 using P2CtlRedundancyRecord = std::array<uint8_t, 25>;
 inline constexpr size_t P2_NET_PARAMS_SIZE = 59;
 
@@ -81,20 +82,29 @@ class CVkP2Controller : public CVkP2Device {
   static constexpr size_t kSerialWidth = p2_announce_data::kSerialSize;
   static constexpr size_t kMac = p2_announce_data::kMac;
   static constexpr size_t kStatus = p2_announce_data::kStatus;
-  static constexpr size_t kField50 = 50;
-  static constexpr size_t kField54 = 54;
-  static constexpr size_t kField58 = 58;
-  static constexpr size_t kInputCount = p2_announce_data::kMatrixInputs;    // router family
-  static constexpr size_t kOutputCount = p2_announce_data::kMatrixOutputs;  // router family
-  static constexpr size_t kInputOffset = 72;
-  static constexpr size_t kOutputOffset = 74;
-  static constexpr size_t kCapability = 76;
+  static constexpr size_t kProtocols = 50;         // u32
+  static constexpr size_t kMaxMessageLength = 54;  // u32
+  static constexpr size_t kSubEntityCount = 58;    // u16
+  // The class-specific part of the router family (class 2).
+  static constexpr size_t kInputCount = p2_announce_data::kMatrixInputs;    // u16
+  static constexpr size_t kOutputCount = p2_announce_data::kMatrixOutputs;  // u16
+  static constexpr size_t kStrobe = 70;                                     // u16
+  static constexpr size_t kInputOffset = 72;                                // u16
+  static constexpr size_t kOutputOffset = 74;                               // u16
+  static constexpr size_t kCapability = 76;                                 // u32
+  // The same bytes of the system controllers (classes 4, 9 and 13).
+  static constexpr size_t kControllerMac = 60;
+  static constexpr size_t kControllerMacSize = 6;
+  static constexpr size_t kMaxConfigMemory = 66;      // u32
+  static constexpr size_t kMaxLevelCount = 70;        // u16
+  static constexpr size_t kMaxSourceCount = 72;       // u16
+  static constexpr size_t kMaxDestinationCount = 74;  // u16
+  static constexpr size_t kMaxPanelCount = 76;        // u16
+  static constexpr size_t kChassisInputCount = 78;    // u16, small-scale chassis
+  static constexpr size_t kChassisOutputCount = 80;   // u16, small-scale chassis
   // Sub-information record fields.
-  static constexpr size_t kSubInfoBoardNumber = 0;
-  static constexpr size_t kSubInfoEntityType = 2;
-  static constexpr size_t kVersionCount = 38;
-  static constexpr size_t kVersionEntries = 40;
-  static constexpr size_t kMaxVersionEntries = 22;
+  static constexpr size_t kSubInfoBoardNumber = P2SubInfo::kBoardNumber;
+  static constexpr size_t kSubInfoEntityType = P2SubInfo::kEntityType;
 
   static constexpr int kDefaultResponseTimeoutMs = 10000;
 

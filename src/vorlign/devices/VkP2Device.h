@@ -4,6 +4,7 @@
 // around a firmware transfer and a small table of per-condition flags.
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,18 @@
 
 // The 18-byte payload of "Flash transfer req" (206) as the download dialog fills it.
 using P2FlashTransferRequest = std::array<uint8_t, 18>;
+// Its fields, big-endian.
+namespace P2FlashRequest {
+// The image's board type as built; a device that forwards or sends the
+// request writes the number of the board it is meant for there.
+inline constexpr size_t kBoardType = 0;    // u16
+inline constexpr size_t kImageType = 2;    // u16
+inline constexpr size_t kImageLength = 4;  // u32
+inline constexpr size_t kCrc32 = 8;        // u32
+inline constexpr size_t kFlags = 12;       // u32
+inline constexpr size_t kReserved = 16;    // u16, zero as built
+inline constexpr uint32_t kFlagsValue = 0x10000000;
+}  // namespace P2FlashRequest
 
 class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
  public:

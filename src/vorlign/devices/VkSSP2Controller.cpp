@@ -22,12 +22,12 @@ std::string CVkSSP2Controller::GetSerialNumber() const {
 int CVkSSP2Controller::GetP2EntityType() const { return static_cast<int>(OwnBE32(kEntityType)); }
 int CVkSSP2Controller::GetP2EntitySubtype() const { return static_cast<int>(OwnBE32(kEntitySubtype)); }
 uint32_t CVkSSP2Controller::GetStatusWord() const { return OwnBE32(kStatus); }
-int CVkSSP2Controller::GetEntityField50() const { return static_cast<int>(OwnBE32(kField50)); }
-int CVkSSP2Controller::GetEntityField54() const { return static_cast<int>(OwnBE32(kField54)); }
+int CVkSSP2Controller::GetEntityField50() const { return static_cast<int>(OwnBE32(kProtocols)); }
+int CVkSSP2Controller::GetEntityField54() const { return static_cast<int>(OwnBE32(kMaxMessageLength)); }
 
 uint16_t CVkSSP2Controller::GetEntityField58() const {
   std::lock_guard<std::recursive_mutex> g(StateLock());
-  return platform::PayloadReader(own_).BE16(kField58);
+  return platform::PayloadReader(own_).BE16(kSubEntityCount);
 }
 
 void CVkSSP2Controller::SetStatusWord(uint32_t word) {

@@ -8,14 +8,8 @@
 #include "vorlign/core/DeviceDescriptions.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkSSSCSubBoard.h"
-
-namespace {
-
-constexpr size_t kMaxInputs = 78;
-constexpr size_t kMaxOutputs = 80;
-
-}  // namespace
 
 CVkSSSC::CVkSSSC() { SetDeviceType(DeviceType::SSSC); }
 
@@ -141,8 +135,8 @@ int CVkSSSC::ActiveEntityBE16(size_t offset) const {
   return platform::PayloadReader(record).BE16(offset);
 }
 
-int CVkSSSC::GetMaxInputs() const { return ActiveEntityBE16(kMaxInputs); }
-int CVkSSSC::GetMaxOutputs() const { return ActiveEntityBE16(kMaxOutputs); }
+int CVkSSSC::GetMaxInputs() const { return ActiveEntityBE16(CVkP2Controller::kChassisInputCount); }
+int CVkSSSC::GetMaxOutputs() const { return ActiveEntityBE16(CVkP2Controller::kChassisOutputCount); }
 
 int CVkSSSC::GetBoardCount() const {
   auto pair = GetHASystemController();

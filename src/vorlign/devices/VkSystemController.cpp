@@ -16,6 +16,7 @@
 #include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "vkshared/P2BoardRecords.h"
+#include "vkshared/P2SubInfo.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/communication/VkDiscoveryP2Ethernet.h"
@@ -37,6 +38,8 @@ constexpr const char* kControllerModelNames[] = {"Unknown", "Any", "Saltor 2000"
 // The destination and destination-source status a status-change notification
 // carries behind its three words.
 constexpr size_t kEmbeddedStatusSize = 108;
+// The 16-bit id a status or configuration record begins with.
+constexpr size_t kRecordId = 0;
 
 bool IsSmallClass(int entityClass) { return entityClass == 9 || entityClass == 13; }
 
@@ -332,7 +335,7 @@ void CVkSystemController::EndDelivery(bool delivered, bool keepBatch) {
 // --- Ack and Nak ----------------------------------------------------------------------------
 
 void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
-  const uint32_t acknowledged = platform::PayloadReader(p, n).BE32(0);
+  const uint32_t acknowledged = platform::PayloadReader(p, n).BE32(P2Answer::kType);
   if (acknowledged != P2Msg::CommitConfig) RecordUpdateAnswer(acknowledged, false, 0);
   switch (acknowledged) {
     case P2Msg::CommitConfig:
@@ -364,8 +367,8 @@ void CVkSystemController::HandleAck(const P2MessageHeader&, const uint8_t* p, ui
 
 void CVkSystemController::HandleNak(const P2MessageHeader& m, const uint8_t* p, uint32_t n) {
   const platform::PayloadReader payload(p, n);
-  const uint32_t refused = payload.BE32(0);
-  const uint32_t cause = payload.BE32(4);
+  const uint32_t refused = payload.BE32(P2Answer::kType);
+  const uint32_t cause = payload.BE32(P2Answer::kCause);
   if (refused != P2Msg::CommitConfig) RecordUpdateAnswer(refused, true, cause);
   switch (refused) {
     case P2Msg::CommitConfig:
@@ -587,9 +590,12 @@ void CVkSystemController::HandlePresentAutoSwitchOver(const P2MessageHeader&, co
 }
 
 void CVkSystemController::HandleControllerEventReport(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
+  // A severity code u32, then a narrow text of up to 512 bytes.
+  constexpr uint32_t kCode = 0, kText = 4, kTextSize = 512;
   const platform::PayloadReader payload(p, n);
-  const uint32_t code = payload.BE32(0);
-  const std::string text = n > 4 ? platform::ansi::ReadField(p + 4, std::min<uint32_t>(n - 4, 512)) : std::string();
+  const uint32_t code = payload.BE32(kCode);
+  const std::string text =
+      n > kText ? platform::ansi::ReadField(p + kText, std::min<uint32_t>(n - kText, kTextSize)) : std::string();
   int32_t type = 0;
   switch (code) {
     case 1:
@@ -668,7 +674,7 @@ void CVkSystemController::HandlePresentLevelCollection(const P2MessageHeader&, c
 
 void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t destination) {
   const platform::PayloadReader status(record, kEmbeddedStatusSize);
-  if (status.BE16(0) == 0) {
+  if (status.BE16(kRecordId) == 0) {
     RequestDstSrcStatus(destination);
     RequestDestStatus(destination, 0);
     return;
@@ -678,12 +684,12 @@ void CVkSystemController::ApplyEmbeddedStatus(const uint8_t* record, uint16_t de
   constexpr size_t kDestStatusSize = sizeof(p2_com_present_dest_status_data);
   constexpr size_t kIdSize = 2;  // the destination id both begin with
   if (ApplyConfigParams(P2Msg::PresentDestStat, record, kDestStatusSize))
-    PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, status.BE16(0));
+    PostStatChangeNotifyToPair(SC_REFRESH_DEST_STATUS, 0, status.BE16(kRecordId));
   uint8_t dstSrc[sizeof(p2_com_present_dst_src_status)];
-  status.Copy(0, dstSrc, kIdSize);
+  status.Copy(kRecordId, dstSrc, kIdSize);
   status.Copy(kDestStatusSize, dstSrc + kIdSize, sizeof dstSrc - kIdSize);
   if (ApplyConfigParams(P2Msg::PresentDstSrcStat, dstSrc, sizeof dstSrc))
-    PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, status.BE16(0));
+    PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, status.BE16(kRecordId));
 }
 
 void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
@@ -697,19 +703,19 @@ void CVkSystemController::RecordPanelStatus(uint32_t word0, uint32_t word1) {
 
 void CVkSystemController::HandleStatChangeNotify(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
   const platform::PayloadReader payload(p, n);
-  const uint32_t word0 = payload.BE32(0);
-  const uint32_t word1 = payload.BE32(4);
-  const uint32_t flags = payload.BE32(8);
+  const uint32_t word0 = payload.BE32(P2StatChange::kWord0);
+  const uint32_t word1 = payload.BE32(P2StatChange::kWord1);
+  const uint32_t flags = payload.BE32(P2StatChange::kFlags);
   const uint16_t w0 = static_cast<uint16_t>(word0 & 0xFFFF);
   const uint16_t w1 = static_cast<uint16_t>(word1 & 0xFFFF);
-  const std::vector<uint8_t> embedded = payload.Record(kEmbeddedStatusSize, 12);
+  const std::vector<uint8_t> embedded = payload.Record(kEmbeddedStatusSize, P2StatChange::kEmbedded);
   const int entityClass = GetP2EntityType();
 
   if (flags & P2StatChange::DstSrcChange) {
     if (entityClass == 4) {
       ApplyEmbeddedStatus(embedded.data(), w1);
     } else if (ApplyConfigParams(P2Msg::PresentDstSrcStat, embedded.data(), kEmbeddedStatusSize)) {
-      PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, payload.BE16(12));
+      PostStatChangeNotifyToPair(SC_REFRESH_DST_SRC_STATUS, 0, payload.BE16(P2StatChange::kEmbedded + kRecordId));
     }
   } else if (flags & (P2StatChange::DestLockChange | P2StatChange::DestChange)) {
     if (entityClass == 4) {
@@ -879,12 +885,12 @@ void CVkSystemController::HandlePresentSalvoGroupCollection(const P2MessageHeade
   if (!pair) return;
   constexpr uint32_t kRecord = sizeof(p2_salvo_group_data);
   const platform::PayloadReader payload(p, n);
-  const uint32_t count = payload.BE16(2);
+  const uint32_t count = payload.BE16(P2StatusCollection::kCount);
   uint16_t lastId = 0;
   // Only the records the payload holds whole.
-  for (uint32_t i = 0; i < count && payload.Holds(6 + i * kRecord, kRecord); ++i) {
-    const platform::PayloadReader record = payload.From(6 + i * kRecord);
-    const uint16_t id = record.BE16(0);
+  for (uint32_t i = 0; i < count && payload.Holds(P2StatusCollection::kEntries + i * kRecord, kRecord); ++i) {
+    const platform::PayloadReader record = payload.From(P2StatusCollection::kEntries + i * kRecord);
+    const uint16_t id = record.BE16(kRecordId);
     lastId = id;
     if (id == 0) continue;
     p2_salvo_group_data group;
@@ -904,7 +910,7 @@ void CVkSystemController::HandlePresentSalvoEntries(const P2MessageHeader&, cons
     return;
   }
   RequestCollection(P2Msg::RequestSalvoEntriesByGroup, static_cast<uint16_t>(page->group),
-                    platform::PayloadReader(p, n).BE16(4), 2);
+                    platform::PayloadReader(p, n).BE16(P2StatusCollection::kNextStart), 2);
 }
 
 void CVkSystemController::HandleBoardSfpDataPresent(const P2MessageHeader&, const uint8_t* p, uint32_t n) {
@@ -1140,7 +1146,7 @@ std::string CVkSystemController::GetBDXType() const {
 std::string CVkSystemController::GetModelName() const {
   P2SubInfoRecord record{};
   GetSubInfo(&record);
-  return platform::ansi::ReadField(record.data() + 6, 32);
+  return platform::ansi::ReadField(record.data() + P2SubInfo::kModelName, P2SubInfo::kModelNameSize);
 }
 
 bool CVkSystemController::GetVersionInfo(std::string& text, int versionId) const {
@@ -1179,7 +1185,8 @@ void CVkSystemController::RegisterNotifications() {
 void CVkSystemController::SendFlashTransferRequest(const P2FlashTransferRequest& request) {
   NoteFlashRequestSender();
   P2FlashTransferRequest copy = request;
-  platform::PutBE16(copy.data(), platform::PayloadReader(copy).BE16(0) == 57 ? 2 : 1);
+  const uint16_t boardType = platform::PayloadReader(copy).BE16(P2FlashRequest::kBoardType);
+  platform::PutBE16(copy.data() + P2FlashRequest::kBoardType, boardType == 57 ? 2 : 1);
   SendPayload(P2Msg::FlashTransferReq, copy.data(), static_cast<uint32_t>(copy.size()));
 }
 
@@ -1217,7 +1224,7 @@ std::string CVkSystemController::GetPartnerMACText() const {
 
 int CVkSystemController::GetAutoSwitchOver() const {
   std::lock_guard<std::mutex> g(recordLock_);
-  return pairStatus_[126];
+  return pairStatus_[kAutoSwitchByte];
 }
 
 std::array<uint8_t, CVkSystemController::kPairStatusSize> CVkSystemController::GetPairStatus() const {
@@ -1247,13 +1254,12 @@ int CVkSystemController::GetSubStatusData(uint16_t subEntity, p2_present_subenti
 }
 
 namespace {
-// The nickname (8 bytes at byte 36, not always terminated) of a map's record.
+// The nickname (not always terminated) of a map's record.
 template <class Record>
 std::string NickName(const CMapIdToPtr<Record>& map, uint16_t id) {
-  static_assert(sizeof(Record) >= 44);
   Record record;
   if (map.GetData(id, &record) != 0) return std::string();
-  return platform::ansi::ReadField(reinterpret_cast<const uint8_t*>(&record) + 36, 8);
+  return platform::ansi::ReadField(reinterpret_cast<const uint8_t*>(record.nickName), sizeof record.nickName);
 }
 }  // namespace
 

@@ -125,10 +125,10 @@ class CVkSystemController : public CVkP2Controller, public IConfigStatusDevice {
   bool IsSaltor1500() const { return GetP2EntityType() == 13; }
   bool IsModel62Controller() const;
   bool SupportsExtendedFetch() const;
-  int GetMaxLevelNumber() const { return EntityBE16(70); }
-  int GetMaxSourceNumber() const { return EntityBE16(72); }
-  int GetMaxDestinationNumber() const { return EntityBE16(74); }
-  int GetMaxPanelNumber() const { return EntityBE16(76); }
+  int GetMaxLevelNumber() const { return EntityBE16(kMaxLevelCount); }
+  int GetMaxSourceNumber() const { return EntityBE16(kMaxSourceCount); }
+  int GetMaxDestinationNumber() const { return EntityBE16(kMaxDestinationCount); }
+  int GetMaxPanelNumber() const { return EntityBE16(kMaxPanelCount); }
   std::string GetPartnerMACText() const;
   int GetAutoSwitchOver() const;
   std::string GetCPLDVersionString() const;

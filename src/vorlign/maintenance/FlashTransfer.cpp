@@ -56,13 +56,14 @@ FlashTransfer::~FlashTransfer() {
 std::string FlashTransfer::DeviceText() const { return deviceText_; }
 
 P2FlashTransferRequest FlashTransfer::BuildRequest(const FLASH_IMAGE_INFO& image) {
+  using namespace P2FlashRequest;
   P2FlashTransferRequest r{};
-  platform::PutBE16(r.data() + 0, static_cast<uint16_t>(image.boardType));
-  platform::PutBE16(r.data() + 2, static_cast<uint16_t>(image.imageType));
-  platform::PutBE32(r.data() + 4, image.imageLength);
-  platform::PutBE32(r.data() + 8, image.crc32);
-  platform::PutBE32(r.data() + 12, 0x10000000u);
-  platform::PutBE16(r.data() + 16, 0);
+  platform::PutBE16(r.data() + kBoardType, static_cast<uint16_t>(image.boardType));
+  platform::PutBE16(r.data() + kImageType, static_cast<uint16_t>(image.imageType));
+  platform::PutBE32(r.data() + kImageLength, image.imageLength);
+  platform::PutBE32(r.data() + kCrc32, image.crc32);
+  platform::PutBE32(r.data() + kFlags, kFlagsValue);
+  platform::PutBE16(r.data() + kReserved, 0);
   return r;
 }
 

@@ -12,14 +12,18 @@
 #include "vorlign/devices/VkFrameControllerCard.h"
 #include "vorlign/devices/VkHAFramecontroller.h"
 #include "vorlign/devices/VkMatrixFrame.h"
+#include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
 namespace dbdeviceloadermatrixframe {
 
 using RawField = CVkDBDeviceLoader::RawEntityField;
-constexpr RawField kControllerFields[] = {{"Status", 46, 4},      {"NumInputs", 66, 2},   {"NumOutputs", 68, 2},
-                                          {"Strobe", 70, 2},      {"InputOffset", 72, 2}, {"Outputoffset", 74, 2},
-                                          {"Capabilities", 76, 4}};
+using Entity = CVkP2Controller;
+constexpr RawField kControllerFields[] = {
+    {"Status", Entity::kStatus, 4},           {"NumInputs", Entity::kInputCount, 2},
+    {"NumOutputs", Entity::kOutputCount, 2},  {"Strobe", Entity::kStrobe, 2},
+    {"InputOffset", Entity::kInputOffset, 2}, {"Outputoffset", Entity::kOutputOffset, 2},
+    {"Capabilities", Entity::kCapability, 4}};
 
 struct VersionField {
   const char* name;

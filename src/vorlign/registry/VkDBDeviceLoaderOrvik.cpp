@@ -19,6 +19,7 @@
 #include "vorlign/devices/VkOrvikSubBoard.h"
 #include "vorlign/devices/VkOrvikSubBoards.h"
 #include "vorlign/devices/VkOrvikZarn.h"
+#include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
 namespace {
@@ -26,9 +27,12 @@ namespace {
 using Fields = std::vector<std::pair<const char*, std::string>>;
 using RawField = CVkDBDeviceLoader::RawEntityField;
 
-constexpr RawField kZarnFields[] = {{"Status", 46, 4},       {"Strobe", 70, 2},    {"InputOffset", 72, 2},
-                                    {"Outputoffset", 74, 2}, {"NumInputs", 66, 2}, {"NumOutputs", 68, 2},
-                                    {"Capabilities", 76, 4}};
+// "Capabilities" last: a standalone controller's record leaves it out.
+constexpr RawField kZarnFields[] = {
+    {"Status", CVkP2Controller::kStatus, 4},           {"Strobe", CVkP2Controller::kStrobe, 2},
+    {"InputOffset", CVkP2Controller::kInputOffset, 2}, {"Outputoffset", CVkP2Controller::kOutputOffset, 2},
+    {"NumInputs", CVkP2Controller::kInputCount, 2},    {"NumOutputs", CVkP2Controller::kOutputCount, 2},
+    {"Capabilities", CVkP2Controller::kCapability, 4}};
 
 // A record at nesting level `level` (the matrix is 1): its element, appended
 // to the parent after the line that leads to it.

@@ -10,50 +10,41 @@
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/devices/VkP2Controller.h"
 #include "vorlign/devices/VkSystemController.h"
 #include "vorlign/registry/VkDBDeviceLoader.h"
 
 namespace dbdeviceloadersysctrl {
 
-// Entity record offsets of the stored controller fields.
-constexpr size_t kStatus = CVkP2Controller::kStatus;
-constexpr size_t kProtocols = CVkP2Controller::kField50;
-constexpr size_t kMaxMsgLen = CVkP2Controller::kField54;
-constexpr size_t kSubEntityCount = CVkP2Controller::kField58;
-constexpr size_t kCtrlMac = 60;
-constexpr size_t kCtrlMacBytes = 6;
-constexpr size_t kMaxConfigMem = 66;
-constexpr size_t kMaxLevCount = 70;
-constexpr size_t kMaxSrcCount = 72;
-constexpr size_t kMaxDesCount = 74;
-constexpr size_t kMaxPanelCount = 76;
+using Entity = CVkP2Controller;
 
 // Counts and words copied from the device are stored raw.
 using RawField = CVkDBDeviceLoader::RawEntityField;
-constexpr RawField kRawFieldsBeforeMac[] = {{"Status", kStatus, 4},
-                                            {"Protocols", kProtocols, 4},
-                                            {"MaxMsgLen", kMaxMsgLen, 4},
-                                            {"SubEntityCount", kSubEntityCount, 2}};
-constexpr RawField kRawFieldsAfterMac[] = {{"MaxConfigMem", kMaxConfigMem, 4},
-                                           {"MaxLevCount", kMaxLevCount, 2},
-                                           {"MaxSrcCount", kMaxSrcCount, 2},
-                                           {"MaxDesCount", kMaxDesCount, 2},
-                                           {"MaxPanelCount", kMaxPanelCount, 2}};
+constexpr RawField kRawFieldsBeforeMac[] = {{"Status", Entity::kStatus, 4},
+                                            {"Protocols", Entity::kProtocols, 4},
+                                            {"MaxMsgLen", Entity::kMaxMessageLength, 4},
+                                            {"SubEntityCount", Entity::kSubEntityCount, 2}};
+constexpr RawField kRawFieldsAfterMac[] = {{"MaxConfigMem", Entity::kMaxConfigMemory, 4},
+                                           {"MaxLevCount", Entity::kMaxLevelCount, 2},
+                                           {"MaxSrcCount", Entity::kMaxSourceCount, 2},
+                                           {"MaxDesCount", Entity::kMaxDestinationCount, 2},
+                                           {"MaxPanelCount", Entity::kMaxPanelCount, 2}};
 
 // "%03d" per byte; read back three characters at a time, at most six groups.
 std::string CtrlMacText(const P2EntityRecord& record) {
   std::string text;
   char group[8];
-  for (size_t i = 0; i < kCtrlMacBytes; ++i) {
-    std::snprintf(group, sizeof group, "%03d", record[kCtrlMac + i]);
+  for (size_t i = 0; i < Entity::kControllerMacSize; ++i) {
+    std::snprintf(group, sizeof group, "%03d", record[Entity::kControllerMac + i]);
     text += group;
   }
   return text;
 }
 
 void ReadCtrlMac(P2EntityRecord& record, const std::string& text) {
-  for (size_t i = 0; i < kCtrlMacBytes && (i + 1) * 3 <= text.size(); ++i)
-    record[kCtrlMac + i] = static_cast<uint8_t>(platform::ReadInt(std::string_view(text).substr(i * 3, 3)));
+  for (size_t i = 0; i < Entity::kControllerMacSize && (i + 1) * 3 <= text.size(); ++i)
+    record[Entity::kControllerMac + i] =
+        static_cast<uint8_t>(platform::ReadInt(std::string_view(text).substr(i * 3, 3)));
 }
 
 // An 8-byte name up to its first zero byte, each byte one character; bytes

@@ -3,6 +3,7 @@
 // deferred disconnect of an unpaired pair.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <future>
@@ -166,6 +167,21 @@ TEST(VkSystemController, VersionTextsModelNameAndFixedTexts) {
   EXPECT_EQ(CVkSystemController::GetSystemControllerModelName(2, true), "Saltor 3000");
   EXPECT_EQ(CVkSystemController::GetSystemControllerModelName(9, false), "Unknown");
   EXPECT_EQ(CVkSystemController::GetSystemControllerModelName(4, false), "Master");
+}
+
+// A system controller's limits lie in the class-specific part of its entity
+// record, big-endian u16 each: levels at 70, sources at 72, destinations at
+// 74, panels at 76.
+TEST(VkSystemController, MaximumCountsAreReadFromTheEntityRecord) {
+  P2EntityRecord record{};
+  const uint8_t counts[] = {0x00, 0x11, 0x01, 0x00, 0x00, 0x40, 0x00, 0x20};
+  std::copy(std::begin(counts), std::end(counts), record.begin() + 70);
+  auto controller = std::make_shared<CVkSystemController>();
+  controller->SetEntityRecord(record.data(), record.size());
+  EXPECT_EQ(controller->GetMaxLevelNumber(), 17);
+  EXPECT_EQ(controller->GetMaxSourceNumber(), 256);
+  EXPECT_EQ(controller->GetMaxDestinationNumber(), 64);
+  EXPECT_EQ(controller->GetMaxPanelNumber(), 32);
 }
 
 TEST(VkSystemController, NakOfSubInfoFromAnOlderControllerEndsTheInitialisation) {

@@ -5,6 +5,7 @@
 // the edge cases of each record, and failing getters and setters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <filesystem>
@@ -606,6 +607,77 @@ TEST_F(DeviceFamilyRecords, BuiltDevicesSaveToTheirExpectedFiles) {
   ASSERT_TRUE(back);
   EXPECT_EQ(RecordBytes(back->GetPrimaryZarn(), 46, 4), "00009080");
   EXPECT_EQ(RecordBytes(back->GetPrimaryZarn(), 68, 2), "0040");
+}
+
+// Each raw entity field of a frame controller and of a Zarn controller, with
+// bytes of its own, is written under its element (the stored bytes read as a
+// little-endian number) and read back to its offset.
+TEST_F(DeviceFamilyRecords, RouterControllerFieldsLieAtTheirRecordOffsets) {
+  struct Field {
+    const char* element;
+    size_t offset;
+    std::vector<uint8_t> bytes;
+    const char* text;
+  };
+  const Field fields[] = {
+      {"Status", 46, {0x00, 0x00, 0x90, 0x80}, "-2138046464"},
+      {"NumInputs", 66, {0x00, 0x02}, "512"},
+      {"NumOutputs", 68, {0x00, 0x03}, "768"},
+      {"Strobe", 70, {0x00, 0x04}, "1024"},
+      {"InputOffset", 72, {0x00, 0x05}, "1280"},
+      {"Outputoffset", 74, {0x00, 0x06}, "1536"},
+      {"Capabilities", 76, {0x00, 0x00, 0x00, 0x07}, "117440512"},
+  };
+  P2EntityRecord record{};
+  for (const Field& f : fields) std::copy(f.bytes.begin(), f.bytes.end(), record.begin() + f.offset);
+
+  auto frame = std::make_shared<CVkMatrixFrame>();
+  auto framePair = std::make_shared<CVkHAFrameController>();
+  auto frameController = std::make_shared<CVkFrameController>();
+  frameController->SetEntityRecord(record.data(), record.size());
+  frame->AddChildDevice(framePair);
+  framePair->AddChildDevice(frameController);
+
+  auto matrix = std::make_shared<CVkOrvikMatrix>();
+  auto peltos = std::make_shared<CVkOrvikHAPelto>();
+  auto pelto = std::make_shared<CVkOrvikPelto>();
+  auto zarns = std::make_shared<CVkOrvikHAZarn>();
+  auto zarn = std::make_shared<CVkOrvikZarn>();
+  zarn->SetEntityRecord(record.data(), record.size());
+  matrix->AddChildDevice(peltos);
+  peltos->AddChildDevice(pelto);
+  pelto->AddChildDevice(zarns);
+  zarns->AddChildDevice(zarn);
+
+  struct Case {
+    const char* what;
+    CVkDevicePtr top;
+    std::function<CVkDevicePtr(const CVkDevicePtr&)> controllerOf;
+  };
+  const Case cases[] = {
+      {"frame controller", frame,
+       [](const CVkDevicePtr& top) { return Children(As<CVkMatrixFrame>(top)->GetHAFrameController()).at(0); }},
+      {"Zarn controller", matrix,
+       [](const CVkDevicePtr& top) { return Children(Children(Children(top).at(0)).at(0)).at(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = Save({c.top});
+    for (const Field& f : fields)
+      EXPECT_NE(text.find(std::string("<") + f.element + ">" + f.text + "</" + f.element + ">"), std::string::npos)
+          << f.element << "\n"
+          << text;
+    const CVkDeviceList loaded = Load(text);
+    ASSERT_EQ(loaded.size(), 1u);
+    CVkDevicePtr controller = c.controllerOf(loaded[0]);
+    if (auto pair = As<CVkOrvikHAZarn>(controller)) controller = pair->GetPrimaryZarn();
+    ASSERT_TRUE(As<CVkP2Controller>(controller));
+    P2EntityRecord back{};
+    As<CVkP2Controller>(controller)->GetEntityRecord(back);
+    for (const Field& f : fields)
+      EXPECT_EQ(std::vector<uint8_t>(back.begin() + f.offset, back.begin() + f.offset + f.bytes.size()), f.bytes)
+          << f.element;
+  }
 }
 
 TEST_F(DeviceFamilyRecords, TheCardCountCheckDropsTheWholeMatrixFrameQuietly) {
