@@ -33,9 +33,8 @@ CDlgFrameControllerHDtoSDConverter::CDlgFrameControllerHDtoSDConverter(QWidget* 
     const char* caption;
   } boxes[3] = {{6216, "Safe Graticule"}, {6217, "Side Crop"}, {6218, "Focus Mode"}};
   for (int i = 0; i < 3; ++i) {
-    auto* box = new QCheckBox(QString::fromLatin1(boxes[i].caption), options);
-    vkui::SetCtrlId(box, boxes[i].id);
-    box->setGeometry(MapDialogRect(QRect(12, 16 + 20 * i, 120, 12)));
+    vkui::PlaceAt(*this, new QCheckBox(QString::fromLatin1(boxes[i].caption), options), boxes[i].id,
+                  QRect(12, 16 + 20 * i, 120, 12));
   }
   // The dialog's initialisation ticks "4:3".
   tellan::TickRadio(*this, 6214, 6215, 6214);

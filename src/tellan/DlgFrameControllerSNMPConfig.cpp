@@ -58,9 +58,8 @@ CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : 
   const char* labels[3] = {"Read String", "Write String", "Trap String"};
   for (int i = 0; i < 3; ++i) {
     vkui::AddLabel(*this, -1, QString::fromLatin1(labels[i]), QRect(10, 16 + 20 * i, 60, 10), strings);
-    auto* edit = new CommunityEdit(kCommunityLimit, strings);
-    vkui::SetCtrlId(edit, kSnmpEdits[i]);
-    edit->setGeometry(MapDialogRect(QRect(74, 14 + 20 * i, 130, 14)));
+    auto* edit = vkui::PlaceAt(*this, new CommunityEdit(kCommunityLimit, strings), kSnmpEdits[i],
+                               QRect(74, 14 + 20 * i, 130, 14));
     connect(edit, &QLineEdit::textChanged, this, [this] { SetChangeState(true); });
   }
   // The write community is a password: it is not shown.
@@ -76,8 +75,7 @@ CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : 
   for (const auto& pair : pairs) {
     vkui::AddLabel(*this, -1, QString::fromLatin1(pair.label), QRect(10, pair.y + 2, 80, 10), traps);
     // Each pair is exclusive on its own.
-    auto* holder = new QWidget(traps);
-    holder->setGeometry(MapDialogRect(QRect(100, pair.y, 150, 14)));
+    auto* holder = vkui::PlaceAt(*this, new QWidget(traps), -1, QRect(100, pair.y, 150, 14));
     for (int k = 0; k < 2; ++k) {
       QRadioButton* radio =
           vkui::AddRadio(*this, pair.enabled + k, k == 0 ? QStringLiteral("Enabled") : QStringLiteral("Disabled"),
@@ -86,9 +84,7 @@ CDlgFrameControllerSNMPConfig::CDlgFrameControllerSNMPConfig(QWidget* parent) : 
     }
   }
   vkui::AddLabel(*this, -1, QStringLiteral("Trap Target IP Address"), QRect(10, 68, 86, 10), traps);
-  m_ctrlIP = new vkui::IPAddressCtrl(traps);
-  vkui::SetCtrlId(m_ctrlIP, 6242);
-  m_ctrlIP->setGeometry(MapDialogRect(QRect(100, 65, 110, 15)));
+  m_ctrlIP = vkui::PlaceAt(*this, new vkui::IPAddressCtrl(traps), 6242, QRect(100, 65, 110, 15));
   connect(m_ctrlIP, &vkui::IPAddressCtrl::addressChanged, this, [this] { SetChangeState(true); });
 
   vkui::AddButton(*this, 6243, QStringLiteral("Apply"), QRect(190, 236, 56, 16));

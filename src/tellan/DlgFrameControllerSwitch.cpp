@@ -81,13 +81,6 @@ void AppendTakes(const std::vector<CScratchRecord*>& rows, uint16_t firstInput, 
 
 const QString kFileFilter = QStringLiteral("Scratchpad Files(*spd)|*.spd|All Files(*.*)|*.*||");
 
-QCheckBox* CheckBox(vkui::DialogBase& dlg, int id, const QString& caption, const QRect& dlu) {
-  auto* box = new QCheckBox(caption, &dlg);
-  vkui::SetCtrlId(box, id);
-  box->setGeometry(dlg.MapDialogRect(dlu));
-  return box;
-}
-
 // A caption left of an edit, both on one line of the form.
 QLineEdit* Field(vkui::DialogBase& dlg, const char* caption, int id, int x, int y, bool readOnly) {
   vkui::AddLabel(dlg, -1, QString::fromLatin1(caption), QRect(x, y + 2, 44, 8));
@@ -137,11 +130,11 @@ CDlgFrameControllerSwitch::CDlgFrameControllerSwitch(QWidget* parent) : CDialogE
                     {kDiagonal, "Diagonal", 60, 118},       {kDiagonalDec, "Diagonal Dec", 120, 118}};
   for (const auto& g : generators)
     vkui::AddButton(*this, g.id, QString::fromLatin1(g.caption), QRect(x1 + g.x, g.y, 56, 16));
-  CheckBox(*this, kUseSynch2, QStringLiteral("Use Synch2"), QRect(x1, 140, 80, 10));
-  CheckBox(*this, kDiagonalWrap, QStringLiteral("Diagonal Wrap"), QRect(x2, 140, 80, 10));
+  vkui::AddCheck(*this, kUseSynch2, QStringLiteral("Use Synch2"), QRect(x1, 140, 80, 10));
+  vkui::AddCheck(*this, kDiagonalWrap, QStringLiteral("Diagonal Wrap"), QRect(x2, 140, 80, 10));
   // Kept from the template, hidden and never read.
-  CheckBox(*this, 6188, QStringLiteral("Get Status After"), QRect(x1, 154, 80, 10))->hide();
-  CheckBox(*this, 6189, QStringLiteral("Continual Status"), QRect(x2, 154, 80, 10))->hide();
+  vkui::AddCheck(*this, 6188, QStringLiteral("Get Status After"), QRect(x1, 154, 80, 10))->hide();
+  vkui::AddCheck(*this, 6189, QStringLiteral("Continual Status"), QRect(x2, 154, 80, 10))->hide();
 
   const struct {
     int id;

@@ -62,9 +62,7 @@ CDlgMatrixControl::CDlgMatrixControl(QWidget* parent) : CDialogEx(IDD, parent) {
   vkui::AddLabel(*this, -1, QStringLiteral("Redundant"), QRect(172, 10, 40, 10));
   QLineEdit* redundant = vkui::AddReadOnlyEdit(*this, 6228, QRect(215, 7, 110, 14));
   vkui::AddButton(*this, 6226, QStringLiteral("Change Active State"), QRect(340, 6, 90, 16));
-  auto* frame = new MatrixFramePicture(*this);
-  vkui::SetCtrlId(frame, kFrameId);
-  frame->setGeometry(MapDialogRect(QRect(7, 28, 509, 120)));
+  auto* frame = vkui::PlaceAt(*this, new MatrixFramePicture(*this), kFrameId, QRect(7, 28, 509, 120));
   frame->hide();  // no picture yet
   // The state colours by substring, in this order: an active or standby card
   // in alarm is red.

@@ -4,21 +4,18 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "vkdialog/DialogLayout.h"
+
 CVkModelessMsg::CVkModelessMsg(QWidget* owner, const QString& message, const QString& caption)
     : vkui::DialogBase(kTemplateId, owner) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QStringLiteral("Prompt"));
   setFixedSize(MapDialogSize(QSize(205, 62)));
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
-  vkui::SetCtrlId(ok, IDOK);
-  ok->setDefault(true);
-  ok->setGeometry(MapDialogRect(QRect(78, 40, 50, 14)));
-  auto* text = new QLabel(this);
-  vkui::SetCtrlId(text, kTextId);
+  vkui::PlaceAt(*this, new QPushButton(QStringLiteral("OK"), this), IDOK, QRect(78, 40, 50, 14))->setDefault(true);
+  QLabel* text = vkui::AddLabel(*this, kTextId, QString(), QRect(23, 15, 161, 16));
   text->setWordWrap(true);
   text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  text->setGeometry(MapDialogRect(QRect(23, 15, 161, 16)));
   text->setText(message);
   FitText(*text);
   if (!caption.isNull()) setWindowTitle(caption);

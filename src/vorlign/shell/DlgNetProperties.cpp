@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ThreadHandover.h"
 #include "vorlign/communication/VkDiscoveryP2Diagnose.h"
 #include "vorlign/communication/VkSubnetManager.h"
@@ -57,12 +58,7 @@ CDlgNetProperties::CDlgNetProperties(const QString& caption, QWidget* parent, in
                  {ID_WIZNEXT, "&Next >", 240},
                  {ID_WIZFINISH, "Finish", 298},
                  {IDCANCEL, "Cancel", 352}};
-  for (const auto& b : buttons) {
-    auto* button = new QPushButton(b.text, this);
-    vkui::SetCtrlId(button, b.id);
-    button->setAutoDefault(false);
-    button->setGeometry(MapDialogRect(QRect(b.x, kPageHeight + 6, 50, 14)));
-  }
+  for (const auto& b : buttons) vkui::AddButton(*this, b.id, b.text, QRect(b.x, kPageHeight + 6, 50, 14));
   setFixedSize(MapDialogSize(QSize(kPageWidth, kPageHeight + 26)));
   m_pStack->setCurrentIndex(m_nStartPage == 1 ? 1 : 0);
   UpdateButtons();

@@ -4,7 +4,6 @@
 #include "vorlign/shell/DlgNetworkCfg.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <chrono>
@@ -23,17 +22,8 @@ namespace NetworkCfg {
 
 namespace {
 
-QGroupBox* AddGroup(vkui::DialogBase& dialog, const QString& text, const QRect& dlu) {
-  auto* group = new QGroupBox(text, &dialog);
-  group->setGeometry(dialog.MapDialogRect(dlu));
-  group->lower();
-  return group;
-}
-
 vkui::ListCtrl* AddList(vkui::DialogBase& dialog, int id, const QRect& dlu, bool single) {
-  auto* list = new vkui::ListCtrl(&dialog);
-  vkui::SetCtrlId(list, id);
-  list->setGeometry(dialog.MapDialogRect(dlu));
+  auto* list = vkui::PlaceAt(dialog, new vkui::ListCtrl(&dialog), id, dlu);
   list->ModifyStyle(0, vkui::LVS_SHOWSELALWAYS | (single ? vkui::LVS_SINGLESEL : 0));
   list->SetExtendedStyle(vkui::LVS_EX_FULLROWSELECT);
   list->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
@@ -50,7 +40,7 @@ CDlgNetworkCfg::CDlgNetworkCfg(QWidget* parent) : vkui::DialogBase(IDD, parent) 
   font.setPointSize(8);
   setFont(font);
   vkui::SetTemplateSize(*this, 318, 326);
-  AddGroup(*this, "Network Interfaces", QRect(7, 5, 304, 134));
+  vkui::AddGroup(*this, -1, "Network Interfaces", QRect(7, 5, 304, 134));
   vkui::AddLabel(*this, -1, "To allow Vorlign to discover devices connected to the selected network interface. ",
                  QRect(14, 17, 290, 9));
   vkui::AddCheck(*this, IDC_ANY_INTERFACE, "Discover device connected to any of the following the network interfaces",
@@ -61,13 +51,13 @@ CDlgNetworkCfg::CDlgNetworkCfg(QWidget* parent) : vkui::DialogBase(IDD, parent) 
                               "previously selected Network Interface will remain until Vorlign is restarted.",
                               QRect(14, 112, 290, 22));
   note->setWordWrap(true);
-  AddGroup(*this, "Subnet Broadcast Addresses ", QRect(7, 143, 304, 122));
+  vkui::AddGroup(*this, -1, "Subnet Broadcast Addresses ", QRect(7, 143, 304, 122));
   AddList(*this, IDC_SUBNETS, QRect(14, 156, 236, 102), true);
   vkui::AddButton(*this, IDC_ADD, "Add", QRect(256, 156, 48, 14));
   vkui::AddButton(*this, IDC_EDIT, "Edit", QRect(256, 174, 48, 14));
   vkui::AddButton(*this, IDC_REMOVE, "Remove", QRect(256, 192, 48, 14));
   vkui::AddButton(*this, IDC_DIAGNOSE, "Diagnose", QRect(256, 244, 48, 14))->setVisible(false);
-  AddGroup(*this, "Multicast Discovery", QRect(7, 269, 304, 28));
+  vkui::AddGroup(*this, -1, "Multicast Discovery", QRect(7, 269, 304, 28));
   vkui::AddCheck(*this, IDC_MULTICAST, "Enable multicast device discovery", QRect(14, 281, 290, 10));
   vkui::AddOkCancel(*this, QRect(206, 305, 50, 14), QRect(261, 305, 50, 14));
 }

@@ -4,7 +4,6 @@
 #include "vorlign/shell/DlgNetworkCorrect.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,48 +59,33 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
   QFont font("MS Shell Dlg");
   font.setPointSize(8);
   setFont(font);
-  const auto group = [this](const QString& text, const QRect& dlu) {
-    auto* g = new QGroupBox(text, this);
-    g->setGeometry(MapDialogRect(dlu));
-    g->lower();
-  };
   const auto field = [this](int id, const QString& label, int x, int y) {
     vkui::AddLabel(*this, -1, label, QRect(x, y, 56, 9));
     vkui::AddLabel(*this, id, QString(), QRect(x + 58, y, 120, 9));
   };
-  group("PC Network Properties", QRect(7, 5, 195, 62));
+  vkui::AddGroup(*this, -1, "PC Network Properties", QRect(7, 5, 195, 62));
   field(IDC_PC_IP, "IP Address:", 14, 18);
   field(IDC_PC_GATEWAY, "Gateway:", 14, 33);
   field(IDC_PC_MASK, "Subnet Mask:", 14, 48);
-  group("Device Network Properties", QRect(206, 5, 195, 62));
+  vkui::AddGroup(*this, -1, "Device Network Properties", QRect(206, 5, 195, 62));
   field(IDC_DEVICE_IP, "Device IP:", 213, 18);
   field(IDC_DEVICE_GATEWAY, "Gateway:", 213, 33);
   field(IDC_DEVICE_MASK, "Subnet Mask:", 213, 48);
 
-  group("Link Infomation", QRect(7, 71, 394, 96));
+  vkui::AddGroup(*this, -1, "Link Infomation", QRect(7, 71, 394, 96));
   vkui::AddLabel(*this, -1, "Link Mode:", QRect(14, 84, 50, 9));
   auto* modes = new QButtonGroup(this);
   const char* modeTexts[] = {"Connected to Same Router", "Directly or Same Switch", "Connected to Different Router"};
   for (int mode = 0; mode < 3; ++mode) {
-    auto* radio = new QRadioButton(modeTexts[mode], this);
-    vkui::SetCtrlId(radio, kModeIds[mode]);
-    radio->setGeometry(MapDialogRect(QRect(66 + 112 * mode, 83, 110, 10)));
-    modes->addButton(radio, mode);
+    modes->addButton(vkui::AddRadio(*this, kModeIds[mode], modeTexts[mode], QRect(66 + 112 * mode, 83, 110, 10)), mode);
   }
   auto* advice = vkui::AddLabel(*this, IDC_ADVICE, QString(), QRect(14, 100, 380, 62));
   advice->setWordWrap(true);
   advice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  group("Correction Methods", QRect(7, 171, 394, 174));
+  vkui::AddGroup(*this, -1, "Correction Methods", QRect(7, 171, 394, 174));
   const auto note = [this](const QString& text, const QRect& dlu) {
     vkui::AddLabel(*this, -1, text, dlu)->setWordWrap(true);
-  };
-  const auto button = [this](int id, const QString& text, const QRect& dlu) {
-    auto* b = new QPushButton(text, this);
-    vkui::SetCtrlId(b, id);
-    b->setAutoDefault(false);
-    b->setGeometry(MapDialogRect(dlu));
-    return b;
   };
   note(
       "* If the subnet broadcast address still not include in Subnet Broadcast Addresses, add it for all the devices "
@@ -109,18 +93,16 @@ CDlgNetworkCorrect::CDlgNetworkCorrect(CDlgNetProperties* sheet) : vkui::DialogB
       QRect(14, 184, 380, 18));
   vkui::AddLabel(*this, -1, "Broadcast Address:", QRect(24, 206, 70, 9));
   vkui::AddLabel(*this, IDC_BROADCAST, QString(), QRect(96, 206, 120, 9));
-  button(IDC_ADD_SUBNET, "Add Subnet to List", QRect(300, 203, 90, 14))->setDefault(true);
+  vkui::AddButton(*this, IDC_ADD_SUBNET, "Add Subnet to List", QRect(300, 203, 90, 14))->setDefault(true);
   note("* If just need to discover this device, only add its IP address to the Subnet Broadcast Addresses list.",
        QRect(14, 226, 380, 18));
   vkui::AddLabel(*this, -1, "Device IP Address:", QRect(24, 248, 70, 9));
   vkui::AddLabel(*this, IDC_DEVICE_ADDRESS, QString(), QRect(96, 248, 120, 9));
-  button(IDC_ADD_IP, "Add IP to List", QRect(300, 245, 90, 14));
+  vkui::AddButton(*this, IDC_ADD_IP, "Add IP to List", QRect(300, 245, 90, 14));
   note("* If need to change subnet mask of the device, enter a new subnet mask.", QRect(14, 268, 380, 9));
   vkui::AddLabel(*this, -1, "New Subnet Mask:", QRect(24, 286, 70, 9));
-  auto* mask = new vkui::IPAddressCtrl(this);
-  vkui::SetCtrlId(mask, IDC_NEW_MASK);
-  mask->setGeometry(MapDialogRect(QRect(96, 284, 100, 13)));
-  button(IDC_DOWNLOAD, "Download Subnet Mask", QRect(300, 283, 90, 14));
+  vkui::PlaceAt(*this, new vkui::IPAddressCtrl(this), IDC_NEW_MASK, QRect(96, 284, 100, 13));
+  vkui::AddButton(*this, IDC_DOWNLOAD, "Download Subnet Mask", QRect(300, 283, 90, 14));
   vkui::AddLabel(*this, IDC_RESULT, QString(), QRect(206, 286, 90, 9))->hide();
   note("Device will restart after IP address changed, wait a minute.", QRect(14, 310, 380, 9));
 

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -87,16 +86,10 @@ CDlgNetworkDiagnose::CDlgNetworkDiagnose(CDlgNetProperties* sheet) : vkui::Dialo
   intro->setWordWrap(true);
   vkui::AddLabel(*this, -1, "just using its IP address.", QRect(10, 27, 350, 9));
   vkui::AddLabel(*this, -1, "Device Address:", QRect(10, 44, 60, 9));
-  auto* address = new vkui::IPAddressCtrl(this);
-  vkui::SetCtrlId(address, IDC_ADDRESS);
-  address->setGeometry(MapDialogRect(QRect(74, 42, 100, 13)));
-  auto* diagnose = new QPushButton("Diagnose", this);
-  vkui::SetCtrlId(diagnose, IDC_DIAGNOSE);
-  diagnose->setGeometry(MapDialogRect(QRect(184, 41, 60, 15)));
+  vkui::PlaceAt(*this, new vkui::IPAddressCtrl(this), IDC_ADDRESS, QRect(74, 42, 100, 13));
+  vkui::PlaceAt(*this, new QPushButton("Diagnose", this), IDC_DIAGNOSE, QRect(184, 41, 60, 15));
 
-  auto* group = new QGroupBox("Device's Base Information", this);
-  group->setGeometry(MapDialogRect(QRect(10, 62, 351, 70)));
-  group->lower();
+  vkui::AddGroup(*this, -1, "Device's Base Information", QRect(10, 62, 351, 70));
   const struct {
     int id;
     const char* label;
@@ -126,16 +119,11 @@ CDlgNetworkDiagnose::CDlgNetworkDiagnose(CDlgNetProperties* sheet) : vkui::Dialo
   }
 
   vkui::AddLabel(*this, -1, "Output:", QRect(10, 138, 60, 9));
-  auto* output = new QPlainTextEdit(this);
-  vkui::SetCtrlId(output, IDC_OUTPUT);
-  output->setReadOnly(true);
-  output->setGeometry(MapDialogRect(QRect(10, 149, 351, 128)));
-  auto* progress = new QProgressBar(this);
-  vkui::SetCtrlId(progress, IDC_PROGRESS);
+  vkui::PlaceAt(*this, new QPlainTextEdit(this), IDC_OUTPUT, QRect(10, 149, 351, 128))->setReadOnly(true);
+  auto* progress = vkui::PlaceAt(*this, new QProgressBar(this), IDC_PROGRESS, QRect(10, 284, 351, 10));
   progress->setRange(0, 100);
   progress->setValue(0);
   progress->setTextVisible(false);
-  progress->setGeometry(MapDialogRect(QRect(10, 284, 351, 10)));
 }
 
 CDlgNetworkDiagnose::~CDlgNetworkDiagnose() = default;

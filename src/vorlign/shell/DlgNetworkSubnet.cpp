@@ -14,10 +14,8 @@ namespace NetworkCfg {
 namespace {
 
 vkui::IPAddressCtrl* AddIpControl(vkui::DialogBase& dialog, int id, const QRect& dlu) {
-  auto* control = new vkui::IPAddressCtrl(&dialog);
-  vkui::SetCtrlId(control, id);
+  auto* control = vkui::PlaceAt(dialog, new vkui::IPAddressCtrl(&dialog), id, dlu);
   control->setObjectName(QString::number(id));
-  control->setGeometry(dialog.MapDialogRect(dlu));
   return control;
 }
 

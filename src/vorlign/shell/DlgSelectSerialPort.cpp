@@ -41,9 +41,7 @@ CDlgSelectSerialPort::CDlgSelectSerialPort(std::vector<uint32_t> ports, QWidget*
   setWindowTitle("Select");
   vkui::SetTemplateSize(*this, 412, 188);
   vkui::AddLabel(*this, -1, "Please select one serial port :", QRect(7, 7, 200, 10));
-  m_pList = new QTreeWidget(this);
-  vkui::SetCtrlId(m_pList, IDC_PORT_LIST);
-  m_pList->setGeometry(MapDialogRect(QRect(7, 20, 398, 140)));
+  m_pList = vkui::PlaceAt(*this, new QTreeWidget(this), IDC_PORT_LIST, QRect(7, 20, 398, 140));
   m_pList->setRootIsDecorated(false);
   m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_pList->setHeaderLabels({"Port Number", "Corresponding Device"});
@@ -57,12 +55,8 @@ CDlgSelectSerialPort::CDlgSelectSerialPort(std::vector<uint32_t> ports, QWidget*
     row->setText(1, QString::fromStdString(DeviceForPort(port)));
     row->setTextAlignment(1, Qt::AlignCenter);
   }
-  auto* select = new QPushButton("Select", this);
-  vkui::SetCtrlId(select, IDC_SELECT);
-  select->setGeometry(MapDialogRect(QRect(290, 166, 55, 16)));
-  auto* cancel = new QPushButton("Cancel", this);
-  vkui::SetCtrlId(cancel, IDC_CANCEL);
-  cancel->setGeometry(MapDialogRect(QRect(350, 166, 55, 16)));
+  vkui::PlaceAt(*this, new QPushButton("Select", this), IDC_SELECT, QRect(290, 166, 55, 16));
+  vkui::PlaceAt(*this, new QPushButton("Cancel", this), IDC_CANCEL, QRect(350, 166, 55, 16));
 }
 
 std::string CDlgSelectSerialPort::DeviceForPort(uint32_t port) {

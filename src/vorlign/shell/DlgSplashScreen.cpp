@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "vkdialog/DialogLayout.h"
+
 // The pictures live in the shell's library; a static library's resources
 // are registered by hand.
 static void InitShellResources() {
@@ -17,9 +19,7 @@ DlgSplashScreen::DlgSplashScreen(QWidget* parent) : vkui::DialogBase(IDD, parent
   InitShellResources();
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFixedSize(MapDialogSize(QSize(221, 219)));
-  auto* picture = new QLabel(this);
-  picture->setProperty("ctrlId", IDC_PICTURE);
-  picture->setGeometry(MapDialogRect(QRect(7, 7, 207, 207)));
+  auto* picture = vkui::PlaceAt(*this, new QLabel(this), IDC_PICTURE, QRect(7, 7, 207, 207));
   picture->setScaledContents(true);
   picture->setPixmap(QPixmap(":/shell/splash284.png"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -16,12 +16,8 @@ CDlgYesNoPrompt::CDlgYesNoPrompt(QWidget* parent) : vkui::DialogBase(IDD, parent
   QLabel* question = vkui::AddLabel(*this, IDC_QUESTION, QString(), QRect(36, 8, 190, 36));
   question->setAlignment(Qt::AlignCenter);
   question->setWordWrap(true);
-  auto* yes = new QPushButton("Yes", this);
-  vkui::SetCtrlId(yes, IDC_YES);
-  yes->setGeometry(MapDialogRect(QRect(62, 52, 50, 14)));
-  auto* no = new QPushButton("No", this);
-  vkui::SetCtrlId(no, IDC_NO);
-  no->setGeometry(MapDialogRect(QRect(122, 52, 50, 14)));
+  vkui::PlaceAt(*this, new QPushButton("Yes", this), IDC_YES, QRect(62, 52, 50, 14));
+  auto* no = vkui::PlaceAt(*this, new QPushButton("No", this), IDC_NO, QRect(122, 52, 50, 14));
   no->setDefault(true);
   no->setFocus();
 }

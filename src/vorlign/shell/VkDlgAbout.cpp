@@ -53,9 +53,7 @@ CVkDlgAbout::CVkDlgAbout(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   notice->setWordWrap(true);
   AddLink(*this, IDC_WEB_LINK, kWebSite, QRect(40, 58, 150, 9));
   AddLink(*this, IDC_MAIL_LINK, kSupportMail, QRect(40, 69, 150, 9));
-  auto* ok = new QPushButton("OK", this);
-  vkui::SetCtrlId(ok, IDOK);
+  auto* ok = vkui::PlaceAt(*this, new QPushButton("OK", this), IDOK, QRect(141, 83, 50, 14));
   ok->setObjectName("IDOK");
   ok->setDefault(true);
-  ok->setGeometry(MapDialogRect(QRect(141, 83, 50, 14)));
 }

@@ -93,11 +93,9 @@ CVkDlgInit::CVkDlgInit(QWidget* parent) : vkui::DialogBase(IDD, parent) {
         w = spin = new vkui::UpDownCtrl(this);
         break;
     }
-    if (c.id >= 0) {
-      vkui::SetCtrlId(w, c.id);
-      w->setObjectName(QString::number(c.id));
-    }
-    w->setGeometry(MapDialogRect(c.dlu));
+    // Frames stay in the table's order, not lowered behind the rest.
+    vkui::PlaceAt(*this, w, c.id, c.dlu);
+    if (c.id >= 0) w->setObjectName(QString::number(c.id));
   }
   spin->SetBuddy(minutesEdit_);
   spin->SetRange(dlginit::kMinMinutes, dlginit::kMaxMinutes);

@@ -14,16 +14,9 @@ CVkDlgSelectCfgDevType::CVkDlgSelectCfgDevType(QWidget* parent) : vkui::DialogBa
   setWindowTitle("Select Type of Device");
   vkui::SetTemplateSize(*this, 180, 79);
   vkui::AddLabel(*this, -1, "Please select one device type:", QRect(14, 10, 150, 9));
-  auto* combo = new QComboBox(this);
-  vkui::SetCtrlId(combo, IDC_TYPE);
-  combo->setGeometry(MapDialogRect(QRect(14, 24, 152, 14)));
-  auto* ok = new QPushButton("OK", this);
-  vkui::SetCtrlId(ok, IDC_OK);
-  ok->setDefault(true);
-  ok->setGeometry(MapDialogRect(QRect(38, 56, 50, 14)));
-  auto* cancel = new QPushButton("Cancel", this);
-  vkui::SetCtrlId(cancel, IDC_CANCEL);
-  cancel->setGeometry(MapDialogRect(QRect(96, 56, 50, 14)));
+  vkui::PlaceAt(*this, new QComboBox(this), IDC_TYPE, QRect(14, 24, 152, 14));
+  vkui::PlaceAt(*this, new QPushButton("OK", this), IDC_OK, QRect(38, 56, 50, 14))->setDefault(true);
+  vkui::PlaceAt(*this, new QPushButton("Cancel", this), IDC_CANCEL, QRect(96, 56, 50, 14));
 }
 
 void CVkDlgSelectCfgDevType::FillModels() {

@@ -12,12 +12,11 @@
 namespace accountsui {
 
 QComboBox* AddSortedCombo(vkui::DialogBase& dialog, int id, const QRect& dlu) {
-  auto* combo = new QComboBox(&dialog);
-  vkui::SetCtrlId(combo, id);
+  auto* combo = vkui::PlaceAt(dialog, new QComboBox(&dialog), id, dlu);
   combo->setEditable(false);
-  QRect r = dialog.MapDialogRect(dlu);
-  r.setHeight(dialog.DluToPixelsY(14));
-  combo->setGeometry(r);
+  // The template's height is that of the open list; the closed box is one
+  // line high.
+  combo->resize(combo->width(), dialog.DluToPixelsY(14));
   return combo;
 }
 

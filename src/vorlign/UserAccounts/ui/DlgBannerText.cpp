@@ -25,11 +25,9 @@ CDlgBannerText::CDlgBannerText(QWidget* parent) : vkui::DialogBase(IDD, parent) 
   setWindowTitle(QString());
   vkui::SetTemplateSize(*this, 303, 175);
   vkui::AddGroup(*this, IDC_GROUP, QString(), QRect(7, 4, 289, 145));
-  auto* text = new QPlainTextEdit(this);
-  vkui::SetCtrlId(text, IDC_BANNER);
+  auto* text = vkui::PlaceAt(*this, new QPlainTextEdit(this), IDC_BANNER, QRect(14, 13, 275, 130));
   text->setReadOnly(true);
   text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   text->setPlainText(QString::fromUtf8(kBannerText));
-  text->setGeometry(MapDialogRect(QRect(14, 13, 275, 130)));
   vkui::AddOkCancel(*this, QRect(189, 155, 50, 14), QRect(246, 155, 50, 14));
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/core/LogFile.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
@@ -29,15 +30,10 @@ CDlgCfgUploadProgress::CDlgCfgUploadProgress(std::shared_ptr<CVkSystemController
     : vkui::DialogBase(IDD, parent), device_(std::move(device)), upload_(upload), showResult_(showResult) {
   setObjectName("DlgCfgUploadProgress");
   BuildTextAndBar(84, IDC_TEXT, IDC_PROGRESS);
-  autoClose_ = new QCheckBox("Close this automatically when the upload completes.", this);
-  vkui::SetCtrlId(autoClose_, IDC_AUTO_CLOSE);
-  autoClose_->setGeometry(MapDialogRect(QRect(7, 48, 258, 10)));
-  ok_ = new QPushButton("OK", this);
-  vkui::SetCtrlId(ok_, IDC_OK);
-  ok_->setGeometry(MapDialogRect(QRect(158, 64, 50, 14)));
-  cancel_ = new QPushButton("Cancel", this);
-  vkui::SetCtrlId(cancel_, IDC_CANCEL_TRANSFER);
-  cancel_->setGeometry(MapDialogRect(QRect(215, 64, 50, 14)));
+  autoClose_ = vkui::AddCheck(*this, IDC_AUTO_CLOSE, "Close this automatically when the upload completes.",
+                              QRect(7, 48, 258, 10));
+  ok_ = vkui::PlaceAt(*this, new QPushButton("OK", this), IDC_OK, QRect(158, 64, 50, 14));
+  cancel_ = vkui::PlaceAt(*this, new QPushButton("Cancel", this), IDC_CANCEL_TRANSFER, QRect(215, 64, 50, 14));
 }
 
 CDlgCfgUploadProgress::CDlgCfgUploadProgress(unsigned templateId, std::shared_ptr<CVkSystemController> device,
@@ -49,13 +45,9 @@ void CDlgCfgUploadProgress::BuildTextAndBar(int height, int textId, int progress
   setWindowIcon(QApplication::windowIcon());
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   setFixedSize(MapDialogSize(QSize(272, height)));
-  text_ = new QLabel("Updating...", this);
-  vkui::SetCtrlId(text_, textId);
-  text_->setGeometry(MapDialogRect(QRect(7, 7, 258, 22)));
+  text_ = vkui::AddLabel(*this, textId, "Updating...", QRect(7, 7, 258, 22));
   text_->setWordWrap(true);
-  progress_ = new QProgressBar(this);
-  vkui::SetCtrlId(progress_, progressId);
-  progress_->setGeometry(MapDialogRect(QRect(7, 32, 258, 12)));
+  progress_ = vkui::PlaceAt(*this, new QProgressBar(this), progressId, QRect(7, 32, 258, 12));
 }
 
 CDlgCfgUploadProgress::~CDlgCfgUploadProgress() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <atomic>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 
@@ -23,15 +24,9 @@ CDlgDownloadFinish::CDlgDownloadFinish(const std::string& result, QWidget* paren
     setWindowTitle("One device download finished");
     setWindowIcon(QApplication::windowIcon());
     setFixedSize(MapDialogSize(QSize(200, 76)));
-    result_ = new QLabel(QString::fromStdString(result), this);
-    vkui::SetCtrlId(result_, IDC_RESULT);
-    result_->setGeometry(MapDialogRect(QRect(10, 10, 180, 14)));
-    autoNext_ = new QCheckBox("Auto download next device in 5 seconds?", this);
-    vkui::SetCtrlId(autoNext_, IDC_AUTO_NEXT);
-    autoNext_->setGeometry(MapDialogRect(QRect(10, 30, 180, 12)));
-    auto* cancel = new QPushButton("Cancel Download", this);
-    vkui::SetCtrlId(cancel, IDC_CANCEL_DOWNLOAD);
-    cancel->setGeometry(MapDialogRect(QRect(65, 54, 70, 14)));
+    result_ = vkui::AddLabel(*this, IDC_RESULT, QString::fromStdString(result), QRect(10, 10, 180, 14));
+    autoNext_ = vkui::AddCheck(*this, IDC_AUTO_NEXT, "Auto download next device in 5 seconds?", QRect(10, 30, 180, 12));
+    vkui::PlaceAt(*this, new QPushButton("Cancel Download", this), IDC_CANCEL_DOWNLOAD, QRect(65, 54, 70, 14));
   VK_CATCH_VOID("CDlgDownloadFinish::CDlgDownloadFinish()")
 }
 

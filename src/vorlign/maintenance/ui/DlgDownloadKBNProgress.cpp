@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <mutex>
 
+#include "vkdialog/DialogLayout.h"
 #include "vorlign/core/VkException.h"
 
 namespace VkSetting {
@@ -50,18 +51,12 @@ CDlgDownloadKBNProgress::CDlgDownloadKBNProgress(std::shared_ptr<CVkP2Device> de
     setWindowIcon(QApplication::windowIcon());
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setFixedSize(MapDialogSize(QSize(260, 62)));
-    status_ = new QLabel(this);
-    vkui::SetCtrlId(status_, IDC_STATUS);
-    status_->setGeometry(MapDialogRect(QRect(7, 7, 246, 20)));
+    status_ = vkui::AddLabel(*this, IDC_STATUS, QString(), QRect(7, 7, 246, 20));
     status_->setWordWrap(true);
-    progress_ = new QProgressBar(this);
-    vkui::SetCtrlId(progress_, IDC_PROGRESS);
-    progress_->setGeometry(MapDialogRect(QRect(7, 32, 246, 14)));
+    progress_ = vkui::PlaceAt(*this, new QProgressBar(this), IDC_PROGRESS, QRect(7, 32, 246, 14));
     progress_->setRange(0, 100);
     progress_->setValue(0);
-    cancel_ = new QPushButton("Cancel", this);
-    vkui::SetCtrlId(cancel_, IDC_CANCEL);
-    cancel_->setGeometry(MapDialogRect(QRect(203, 48, 50, 12)));
+    cancel_ = vkui::PlaceAt(*this, new QPushButton("Cancel", this), IDC_CANCEL, QRect(203, 48, 50, 12));
     cancel_->hide();
   VK_CATCH_VOID("CDlgDownloadKBNProgress::CDlgDownloadKBNProgress()")
 }

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "vkdialog/DialogLayout.h"
+
 CDlgSelectEdidUpload::CDlgSelectEdidUpload(QWidget* parent) : vkui::DialogBase(IDD, parent) {
   setObjectName("DlgSelectEdidUpload");
   Build(true);
@@ -20,8 +22,8 @@ void CDlgSelectEdidUpload::Build(bool loopMonitor) {
   setWindowIcon(QApplication::windowIcon());
   const int rows = loopMonitor ? 3 : 2;
   setFixedSize(MapDialogSize(QSize(186, 34 + 14 * rows + 10)));
-  auto* group = new QGroupBox("Select EDID Type", this);
-  group->setGeometry(MapDialogRect(QRect(7, 7, 110, 14 + 14 * rows)));
+  // Created first, so it lies behind the radios without being lowered.
+  vkui::PlaceAt(*this, new QGroupBox("Select EDID Type", this), -1, QRect(7, 7, 110, 14 + 14 * rows));
   struct Choice {
     int id;
     const char* text;
@@ -29,19 +31,11 @@ void CDlgSelectEdidUpload::Build(bool loopMonitor) {
   const Choice choices[] = {
       {IDC_DEFAULT, "Default EDID"}, {IDC_CUSTOM, "Custom EDID "}, {IDC_LOOP_MONITOR, "Loop Monitor EDID"}};
   for (int i = 0; i < rows; ++i) {
-    auto* radio = new QRadioButton(choices[i].text, this);
-    vkui::SetCtrlId(radio, choices[i].id);
-    radio->setGeometry(MapDialogRect(QRect(16, 19 + 14 * i, 95, 10)));
+    auto* radio = vkui::AddRadio(*this, choices[i].id, choices[i].text, QRect(16, 19 + 14 * i, 95, 10));
     radio->setChecked(i == 0);
     connect(radio, &QRadioButton::clicked, this, [this, i] { m_nSel = i; });
   }
-  auto* ok = new QPushButton("OK", this);
-  vkui::SetCtrlId(ok, IDOK);
-  ok->setDefault(true);
-  ok->setGeometry(MapDialogRect(QRect(129, 11, 50, 14)));
-  auto* cancel = new QPushButton("Cancel", this);
-  vkui::SetCtrlId(cancel, IDCANCEL);
-  cancel->setGeometry(MapDialogRect(QRect(129, 29, 50, 14)));
+  vkui::AddOkCancel(*this, QRect(129, 11, 50, 14), QRect(129, 29, 50, 14));
 }
 
 bool CDlgSelectEdidUpload::OnCommand(int id) {

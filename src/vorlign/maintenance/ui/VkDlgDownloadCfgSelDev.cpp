@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/ListCtrl.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -31,18 +32,11 @@ CVkDlgDownloadCfgSelDev::CVkDlgDownloadCfgSelDev(QWidget* parent) : vkui::Dialog
     setWindowTitle("Select Device");
     setWindowIcon(QApplication::windowIcon());
     setFixedSize(MapDialogSize(QSize(230, 150)));
-    m_pList = new vkui::ListCtrl(this);
-    vkui::SetCtrlId(m_pList, IDC_LIST);
-    m_pList->setGeometry(MapDialogRect(QRect(7, 7, 216, 116)));
+    m_pList = vkui::PlaceAt(*this, new vkui::ListCtrl(this), IDC_LIST, QRect(7, 7, 216, 116));
     m_pList->ModifyStyle(0, vkui::LVS_SINGLESEL | vkui::LVS_SHOWSELALWAYS);
     m_pList->SetExtendedStyle(vkui::LVS_EX_FULLROWSELECT | vkui::LVS_EX_GRIDLINES);
-    auto* ok = new QPushButton("OK", this);
-    vkui::SetCtrlId(ok, IDC_SELECT_OK);
-    ok->setDefault(true);
-    ok->setGeometry(MapDialogRect(QRect(116, 129, 50, 14)));
-    auto* cancel = new QPushButton("Cancel", this);
-    vkui::SetCtrlId(cancel, IDC_SELECT_CANCEL);
-    cancel->setGeometry(MapDialogRect(QRect(173, 129, 50, 14)));
+    vkui::PlaceAt(*this, new QPushButton("OK", this), IDC_SELECT_OK, QRect(116, 129, 50, 14))->setDefault(true);
+    vkui::PlaceAt(*this, new QPushButton("Cancel", this), IDC_SELECT_CANCEL, QRect(173, 129, 50, 14));
   VK_CATCH_VOID("CVkDlgDownloadCfgSelDev::CVkDlgDownloadCfgSelDev()")
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <mutex>
 
+#include "vkdialog/DialogLayout.h"
 #include "vkdialog/VkModelessMsg.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -40,18 +41,12 @@ CVkDlgDownloadDnSoftware::CVkDlgDownloadDnSoftware(QWidget* parent) : vkui::Dial
   setWindowTitle(QString());
   setWindowFlag(Qt::WindowCloseButtonHint, false);
   setFixedSize(MapDialogSize(QSize(260, 58)));
-  text_ = new QLabel("Start to download the file...", this);
-  vkui::SetCtrlId(text_, IDC_TEXT);
-  text_->setGeometry(MapDialogRect(QRect(7, 7, 246, 20)));
+  text_ = vkui::AddLabel(*this, IDC_TEXT, "Start to download the file...", QRect(7, 7, 246, 20));
   text_->setWordWrap(true);
-  progress_ = new QProgressBar(this);
-  vkui::SetCtrlId(progress_, IDC_PROGRESS);
-  progress_->setGeometry(MapDialogRect(QRect(7, 30, 246, 12)));
+  progress_ = vkui::PlaceAt(*this, new QProgressBar(this), IDC_PROGRESS, QRect(7, 30, 246, 12));
   progress_->setRange(0, BremtTransfer::kProgressMax);
   progress_->setValue(0);
-  cancel_ = new QPushButton("Cancel", this);
-  vkui::SetCtrlId(cancel_, IDC_CANCEL);
-  cancel_->setGeometry(MapDialogRect(QRect(203, 44, 50, 12)));
+  cancel_ = vkui::PlaceAt(*this, new QPushButton("Cancel", this), IDC_CANCEL, QRect(203, 44, 50, 12));
   cancel_->hide();
 }
 
