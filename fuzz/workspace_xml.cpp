@@ -1,5 +1,7 @@
 // WorkSpace.xml: any file read into the settings, written back, and read again
 // to the same file.
+// Reaches: CVkWorkSpace::LoadWorkSpace CVkWorkSpace::ReadWorkSpaceFile CVkWorkSpace::ReadElement
+// Reaches: CVkWorkSpace::SaveWorkSpace
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
