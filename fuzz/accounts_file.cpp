@@ -1,4 +1,7 @@
 // The accounts file: read, written back and read again.
+// Reaches: CUserAccountList::Load CAccountsFile::ReadAccounts CAccountsFile::ReadAccount CAccountsFile::ParseAccount
+// Reaches: CCSVFile::ReadData CCSVFile::SplitLine COleDateTime::ParseDateTime CUserAccountList::Save
+// Reaches: CAccountsFile::WriteAccounts CAccountsFile::AccountFields CCSVFile::JoinLine CUserAccount::CheckPassword
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,9 @@
 // The alarm-definition file: any bytes read into a manager of its own, a
 // board looked up and the definitions written back.
+// Reaches: CVkAlarmDataManager::LoadAlarmDefine CVkAlarmDataLoader::LoadAlarm CVkAlarmDataLoader::LoadFrame
+// Reaches: CVkAlarmDataLoader::LoadBoard CVkFrameAlarm::GetBoardAlarm CVkBoardAlarm::GetAlarmData
+// Reaches: CVkAlarmDataManager::WriteAlarmDefine CVkAlarmDataLoader::WriteAlarm CVkAlarmDataLoader::WriteFrame
+// Reaches: CVkAlarmDataLoader::WriteBoard
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,9 @@
 // The alarm log file: any bytes loaded as a log, then one record
 // acknowledged, one fixed and one deleted in place, and the result reloaded.
+// Reaches: CVkAlarmLogDataManager::SetLogFile CVkAlarmLogDataManager::LoadLog CVkAlarmLogDataLoader::LoadAlarmLog
+// Reaches: CVkAlarmLogDataLoader::ReadAlarmLogData CVkAlarmLogDataLoader::ReadAlarmLogTime
+// Reaches: CVkAlarmLogDataManager::ModifyLog CVkAlarmLogDataLoader::ModifyAlarmLog CVkAlarmLogDataManager::DeleteLog
+// Reaches: CVkAlarmLogDataLoader::DeleteAlarmLog CVkAlarmLogDataLoader::WriteAlarmLogData
 #include <cstdint>
 #include <string_view>
 

@@ -8,6 +8,12 @@
 // refuses to open, and what is posted to the main frame is dropped. The
 // registry is emptied after each input, and the input ends only when every
 // thread it started (a pair's worker) has ended.
+// Reaches: CVkDiscoveryP2Ethernet::ProcessDiscoveryMessage CVkP2AnnounceProcessor::AddEntityToMap
+// Reaches: CVkP2AnnounceProcessor::AddController CVkP2AnnounceProcessor::CreateController
+// Reaches: CVkP2AnnounceProcessor::CreateDevice CVkP2AnnounceProcessor::CreatePairDevice
+// Reaches: CVkP2AnnounceProcessor::CreatePartnerPlaceholder CVkP2AnnounceProcessor::AddPairToRegistry
+// Reaches: CVkP2AnnounceProcessor::AddPanelNetwork CVkP2AnnounceProcessor::ReadBremtAnnounce
+// Reaches: CVkP2AnnounceProcessor::AddBremtBox
 #include <arpa/inet.h>
 #include <netinet/in.h>
 

@@ -1,5 +1,6 @@
 // The "Alarms" element of a BDX description: any bytes read as the file of
 // one BDX type, and the definitions of one code gathered.
+// Reaches: CVkBDXAlarmDataLoader::LoadBDF CVkBoardBDXAlarm::AppendAlarmData CVkBoardBDXAlarm::GetAlarmData
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,10 @@
 // Device description files: the whole reader, then a deep copy of the pane
 // and a pass over its values, as a device would use it.
+// Reaches: CVkBDXPaneLoader::LoadBDF CVkBDXPaneLoader::LoadMenuChildNode CVkBDXPaneLoader::LoadMenuAttribute
+// Reaches: CVkBDXPaneLoader::LoadMenuAssociatedAlarm CVkBDXPaneLoader::LoadMenuConditionChildNode
+// Reaches: CVkBDXPaneLoader::LoadZone CVkBDXPaneLoader::CreateZone CVkBDXPaneLoader::LoadCondition
+// Reaches: CVkBDXPaneLoader::LoadTab CVkBDXPaneLoader::LoadTablePage CVkBDXPaneLoader::LoadControl
+// Reaches: CVkBDXPane::SetParaValue CVkBDXPane::FindMenuByAlarm
 #include <cstdint>
 
 #include "FuzzSupport.h"

@@ -1,5 +1,6 @@
 // Firmware image files offered to a USB Bremt box: the header, the size and
 // CRC checks and the texts of the confirmation.
+// Reaches: CVkUSBBremtUIInterface::CheckFlashImageFile VkFlashImage::ReadFile ParseHeader GetImageTypeName
 #include <cstdint>
 
 #include "FuzzP2Protocol.h"

@@ -1,8 +1,13 @@
 // The Bremt box transfer's reply handling: an EDID download or read over a
 // TCP-like link whose box answers each packet with the input's next reply.
 // Input: a selector byte (bit 0: read, bit 1: application image, bits 2-3:
-// the read's type 129..131), then replies, each a length byte and its bytes.
+// the read's type 129..131, bit 4: the USB serial link, whose console
+// commands the box echoes), then replies, each a length byte and its bytes.
 // The application address is also read from the first four bytes.
+// Reaches: BremtTransfer::Execute BremtTransfer::RunDownload BremtTransfer::RunUpload BremtTransfer::Feed
+// Reaches: BremtTransfer::EvaluateStatus BremtTransfer::GetDownloadDirectResponse BremtTransfer::WaitForEcho
+// Reaches: BremtTransfer::CheckDownloadStatus BremtTransfer::QueryApplicationAddress
+// Reaches: BremtTransfer::ReadApplicationAddress BremtTransfer::DownloadStatusText
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -56,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VkSetting::BremtTransferInputs inputs;
   inputs.imageType = (selector & 1) != 0 ? 129 + ((selector >> 2) & 3) % 3 : 128;
   inputs.applicationImage = (selector & 2) != 0;
+  inputs.serialMode = (selector & 0x10) != 0;
   inputs.edid = edid.data();
   inputs.edidCapacity = edid.size();
   inputs.edidLength = 128;

@@ -1,4 +1,5 @@
 // Controller capability files in both record layouts.
+// Reaches: CVkBDXPaneLoader::LoadSysCtrlCfgBDF CVkBDXPaneLoader::LoadSSSCCtrlCfgBDF
 #include <cstdint>
 
 #include "FuzzSupport.h"

@@ -1,6 +1,12 @@
 // Configuration text files of the small-scale controller family: any bytes
 // are read into a first-version model (its records are not numbered, as this
 // family's reader leaves them) with every section and small limits.
+// Reaches: CSCCfgTextReader::ReadFile CSmallScaleCfgTextReader::Dispatch CSmallScaleCfgTextReader::ParseSysRecord
+// Reaches: CSCCfgTextReader::ReadLevel CSCCfgTextReader::ReadComponent CSCCfgTextReader::ReadSource
+// Reaches: CSCCfgTextReader::ReadDest CSCCfgTextReader::ParseCatRecord CSCCfgTextReader::ParseSrnRecord
+// Reaches: CSCCfgTextReader::ParseSrdRecord CSCCfgTextReader::ParseSvgRecord CSCCfgTextReader::ParseSveRecord
+// Reaches: CSCCfgTextReader::ParseLnkRecord CSmallScaleCfgTextReader::ParseLstRecord
+// Reaches: CSmallScaleCfgTextReader::ParsePnlRecord CSmallScaleCfgTextWriter::WriteSections
 #include <cstddef>
 #include <cstdint>
 

@@ -8,6 +8,18 @@
 // inputs are loaded and their record counts checked every time; the stores
 // and the second load run for one input in 64 (chosen by the input's
 // bytes, so a finding replays). The small variants run every check.
+// Reaches: CSCCommonCfg::Serialize CSCCommonCfg::LoadAtomically CSCCommonCfg::SerializeSections
+// Reaches: CSCCommonCfg::SerializeSysParms CSCCommonCfg::SerializeSNMPData CSCCommonCfg::SerializeComponents
+// Reaches: CSCCommonCfg::SerializeTielines CSCCommonCfg::SerializeSalvoEntries CSCCommonCfg::SerializeDataKeyLists
+// Reaches: CSystemCtrlConfig_V1::SerializeLevels CSystemCtrlConfig_V1::SerializeSources
+// Reaches: CSystemCtrlConfig_V1::SerializePanels CSystemCtrlConfig_V2::SerializeLevels
+// Reaches: CSystemCtrlConfig_V2::SerializeDestinations CSystemCtrlConfig_V2::SerializePanels
+// Reaches: CSystemCtrlConfig_V3::Serialize CSystemCtrlConfig_V3::SerializeMainCfg
+// Reaches: CSystemCtrlConfig_V3::SerializePanels CSystemCtrlConfig_V3::SerializeGlobalOptions
+// Reaches: CSystemCtrlConfig_V3::SerializeOffsetPanelConfig CSystemCtrlConfig_V3::SerializeTouchDatakeyList
+// Reaches: CSystemCtrlConfig_V3::SerializeImageList CSystemCtrlConfig_V3::SerializeTouchPanelConfig
+// Reaches: CSystemCtrlConfig_Melko::SerializeSysParms CSystemCtrlConfig_Melko::SerializePanels
+// Reaches: CSystemCtrlConfig_Tarvo::SerializeSysParms CSystemCtrlConfig_Tarvo::SerializePanels
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,6 @@
 // The packed description archive: any bytes as the archive, a member name
 // from the input's head looked up and extracted.
+// Reaches: CVkZip::GetRealPathName ReadCurrentMember ReadOpenedMember
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -2,6 +2,8 @@
 // that back. A text an XML file cannot hold is written with '?' in place of
 // its control characters, so the first write may change it; from then on a
 // write and a read keep the template as it is.
+// Reaches: CVkDeviceTemplateLoader::LoadTemplate CVkDeviceTemplate::BoardTypeFromText CVkDeviceTemplate::AddSlot
+// Reaches: CVkDeviceTemplateLoader::SaveTemplate CVkDeviceTemplateLoader::BuildDocument
 #include <cstdint>
 #include <string>
 

@@ -2,6 +2,15 @@
 // to the same text. A matrix frame whose file held two frame-controller pairs
 // keeps only the first when written, and the next load may drop the frame
 // on its card counts: such files settle one round later.
+// Reaches: CVkDBDeviceLoader::LoadDevices CVkDBDeviceLoader::LoadDorrin CVkDBDeviceLoader::ReadFrameRecord
+// Reaches: CVkDBDeviceLoader::LoadPanel CVkDBDeviceLoader::LoadHADorrin CVkDBDeviceLoader::LoadHAPalvey
+// Reaches: CVkDBDeviceLoader::LoadHASysCtrl CVkDBDeviceLoader::ReadMatrixFrameRecord
+// Reaches: CVkDBDeviceLoader::ReadOrvikMatrixRecord CVkDBDeviceLoader::ReadOrvikSAMatrixRecord
+// Reaches: CVkDBDeviceLoader::ReadSSSCRecord CVkDBDeviceLoader::LoadDrelm CVkDBDeviceLoader::LoadCommonFields
+// Reaches: CVkDBDeviceLoader::SaveDevicesToString CVkDBDeviceLoader::BuildDocument
+// Reaches: CVkDBDeviceLoader::WriteFrameRecord CVkDBDeviceLoader::WriteMatrixFrameRecord
+// Reaches: CVkDBDeviceLoader::WriteOrvikMatrixRecord CVkDBDeviceLoader::WriteSSSCRecord
+// Reaches: CVkDBDeviceLoader::SaveHASysCtrl
 #include <cstdint>
 #include <string>
 #include <string_view>

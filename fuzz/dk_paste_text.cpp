@@ -1,6 +1,7 @@
 // Text pasted into the data-key list editor's key grid: the first byte gives
 // the number of grid columns, the rest is the clipboard text. Every line keeps
 // at most that many fields, and no field holds a tab or a line break.
+// Reaches: VkControl::SplitDKPasteText
 #include <cstdint>
 #include <string_view>
 

@@ -2,6 +2,9 @@
 // first byte picks (the panel server or another) is in the middle of a fetch
 // at the step the second byte names and receives the input's messages as
 // its protocol would deliver them.
+// Reaches: CVkDrelm::HandleRecvMsg CVkDrelm::HandleReply CVkDrelm::HandleNak CVkDrelm::RequestStep
+// Reaches: CVkDrelm::StoreSubInfo CVkDrelm::StoreConnectedController CVkDrelm::StoreUserInfo CVkDrelm::StoreLedLevels
+// Reaches: CVkDrelm::StoreAlias CVkDrelm::HandlePanelStatusCollection CVkDrelm::HandleStatChange
 #include <cstdint>
 #include <memory>
 #include <string_view>

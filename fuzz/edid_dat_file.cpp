@@ -1,4 +1,5 @@
 // EDID data files: the 128 values of the hexadecimal dump.
+// Reaches: VkEdid::ParseDat VkEdid::ChecksumOk VkEdid::FormatDat
 #include <cstdint>
 #include <string_view>
 

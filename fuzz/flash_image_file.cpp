@@ -1,5 +1,6 @@
 // Firmware image files: the header reader and the whole check (magic, size,
 // CRC of the image).
+// Reaches: VkFlashImage::ReadHeader ParseHeader VkFlashImage::ReadFile FormatVersion VkFlashImage::MainFrameMessage
 #include <cstdint>
 
 #include "FuzzSupport.h"

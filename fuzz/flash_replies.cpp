@@ -2,6 +2,9 @@
 // receives the input's replies, as the device that took the request or as
 // another device. Input: a 16-bit image length, then records of a 32-bit
 // type, a sender byte (odd: another device), a 16-bit length and the payload.
+// Reaches: FlashTransfer::Start FlashTransfer::Run FlashTransfer::HandleDownloadMessage FlashTransfer::SendNextChunk
+// Reaches: FlashTransfer::OnBurnCompleted FlashTransfer::FailLocked FlashTransfer::ProgressAt FlashTransfer::Cancel
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -14,10 +17,17 @@
 
 namespace {
 
-// A device that takes every chunk and sends nothing.
+// A device that takes every chunk and sends nothing. It answers the request
+// itself, and tells when the transfer knows so: replies before that moment
+// would be passed over as another device's.
 class QuietDevice : public CVkP2Device {
  public:
   int SendP2TCPMessage(std::unique_ptr<P2Message>) override { return 0; }
+  void SendFlashTransferRequest(const P2FlashTransferRequest&) override {
+    NoteFlashRequestSender();
+    requested = true;
+  }
+  std::atomic<bool> requested{false};
 };
 
 }  // namespace
@@ -39,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   timing.burnPause = std::chrono::milliseconds(0);
   VkSetting::FlashTransfer transfer(device, path, info, timing);
   transfer.Start();
-  while (transfer.GetState() == VkSetting::FlashTransfer::kStarted && !transfer.IsFinished())
-    std::this_thread::yield();
+  while (!device->requested && !transfer.IsFinished()) std::this_thread::yield();
 
   while (in.Size() > 0) {
     uint8_t head[4];

@@ -2,6 +2,13 @@
 // zero-padded to its 2,068 bytes) stored into an input and an output card
 // twice, once as it is and once with the following bytes, so a model change
 // replaces the parser; every reader of the cards and parsers then runs.
+// Reaches: CVkFrameControllerInput::SetBoardData CVkFrameControllerOutput::SetBoardData
+// Reaches: CVkFrameControllerInputParserFactory::CreateInputParser
+// Reaches: CVkFrameControllerOutputParserFactory::CreateOutputParser
+// Reaches: IVkFrameControllerOutputParser::GetPortStatusText IVkFrameControllerOutputParser::GetLockRateText
+// Reaches: CVkFrameControllerInputFiberParser::GetPortFlag CVkFrameControllerInputFiberParser::SetPortSignal
+// Reaches: IVkFrameControllerIOParser::RailText CVkFrameControllerSubbaordSFP::GetSFPTemperature
+// Reaches: CVkFrameControllerSubbaordSFP::GetSFPPowerText CVkFrameControllerSubbaordSFP::IsPowerLow
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -4,6 +4,16 @@
 // byte, in a single fetch of its own record or of a card. Status
 // notifications run their handlers (a card change without its wait) and
 // the start-up check of syncs and fans can follow.
+// Reaches: CVkFrameController::HandleRecvMsg CVkFrameController::HandleStartUpMessage
+// Reaches: CVkFrameController::StoreOwnRecord CVkFrameController::StoreCardRecord
+// Reaches: CVkFrameController::StoreCrosspoints CVkFrameController::StoreConfidence
+// Reaches: CVkFrameController::HandleSingleFetchMessage CVkFrameController::HandlePresentFetchOtherBoardData
+// Reaches: CVkFrameController::HandlePresentSingleVideoData CVkFrameController::HandleStatusChangeNotify
+// Reaches: CVkFrameController::HandleTemperatureChange CVkFrameController::HandlePowerRailChange
+// Reaches: CVkFrameController::HandleCardChange CVkFrameController::HandleSignalChange
+// Reaches: CVkFrameController::HandleFanStatus CVkFrameController::HandleSFPChange
+// Reaches: CVkFrameController::HandleSyncStatus CVkFrameController::HandleParameterChange
+// Reaches: CVkFrameController::CheckInitialSyncAndFans
 #include <cstdint>
 #include <chrono>
 #include <cstring>

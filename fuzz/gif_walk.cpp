@@ -1,4 +1,6 @@
 // The GIF block walk of the picture control: any bytes, every frame cut.
+// Reaches: CGifWalk::Walk CGifWalk::KindAt CGifWalk::BlockLength CGifWalk::SubBlocks CGifWalk::CountGraphicBlocks
+// Reaches: CGifWalk::CutFrames
 #include <cstddef>
 #include <cstdint>
 

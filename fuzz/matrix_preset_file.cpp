@@ -1,6 +1,7 @@
 // Matrix preset files: any bytes are split into lines and names; each line
 // gets a row no later than its place, and what was read writes back as a
 // file that reads again into the same lines.
+// Reaches: MatrixPresetFile::Parse MatrixPresetFile::AssignRows MatrixPresetFile::Format MatrixPresetFile::HeaderLine
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 // A description file's number format, checked and used with a value.
+// Reaches: platform::FormatDouble IsSafeDoubleFormat platform::FormatWithDecimals platform::TruncToInt32
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

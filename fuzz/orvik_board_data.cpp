@@ -2,6 +2,9 @@
 // enhanced layout (bit 0) and use defaults (bit 1), the next byte the board
 // type from the boards' codes, the rest is the block (zero-filled to 2,048).
 // Every getter and setter runs with the indexes the layout holds.
+// Reaches: COrvikBoardData::COrvikBoardData COrvikBoardData::GetSerialNumber COrvikBoardData::GetPeltoFiberLinkStatus
+// Reaches: COrvikBoardData::GetEPeltoSFPStatus COrvikBoardData::GetAESInputCarrier COrvikBoardData::GetDelayAmount
+// Reaches: COrvikBoardData::GetMuxDemuxTCChannel COrvikBoardData::SetMADISlotCount COrvikBoardData::SetDelayAmount
 #include <algorithm>
 #include <array>
 #include <cstdint>

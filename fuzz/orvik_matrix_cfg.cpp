@@ -2,6 +2,10 @@
 // matrix and the port id, the rest is laid over the record's start (system
 // count, system 0 with its address, port entries and name tables) and over
 // the end of the record; every lookup runs with the address of system 0.
+// Reaches: COrvikMatrixCfgData::InitOrvikMatrixConfigData COrvikMatrixCfgData::MatchingSystems
+// Reaches: COrvikMatrixCfgData::GetOrvikMatrixConfigurationPtr COrvikMatrixCfgData::GetOrvikConfigurationDataPtr
+// Reaches: COrvikMatrixCfgData::GetMuxDemuxNamesArray COrvikMatrixCfgData::SetMuxDemuxNamesArray
+// Reaches: COrvikMatrixCfgData::VideoNamesStringToArray
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

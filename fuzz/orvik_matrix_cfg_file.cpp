@@ -1,6 +1,8 @@
 // The audio matrix configuration file: any file content. A file of exactly
 // one record loads as it is, any other gives the defaults and is never
 // written over; a record that loaded and is changed comes back as saved.
+// Reaches: COrvikMatrixCfgFile::Load COrvikMatrixCfgFile::Save COrvikMatrixCfgData::SetMuxDemuxNamesArray
+// Reaches: COrvikMatrixCfgData::InitOrvikMatrixConfigData
 #include <cstdint>
 #include <cstring>
 #include <filesystem>

@@ -2,6 +2,9 @@
 // built frame of eight I/O boards (boards 2 to 9) as the restore does: the
 // input is the entry. An entry that is refused sends nothing and stores
 // nothing; one that is taken sends no more records than it announces.
+// Reaches: CVkOrvikHAPelto::Serialize CVkOrvikPelto::Serialize vkorvikpelto::ReadSettingsEntry
+// Reaches: CVkOrvikPelto::SetBoardParamData CVkOrvikPelto::CarriedLayout COrvikBoardData::CarrySettings
+// Reaches: CVkOrvikPelto::SendSetBoardParameterData
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -2,6 +2,12 @@
 // built box: the first byte chooses the 128R box (bit 0), the standby member
 // (bit 1) and the scan (bit 2); then messages follow as {type u16, payload
 // length u16, payload}, delivered as the protocol would.
+// Reaches: CVkOrvikZarnBase::HandleRecvMsg CVkOrvikSAZarn::DispatchReply CVkOrvikSAZarn::HandleNak
+// Reaches: CVkOrvikSAZarn::ScanNetParams CVkOrvikSAZarn::ScanSubInfo CVkOrvikSAZarn::ScanSubentityStatus
+// Reaches: CVkOrvikSAZarn::ScanBoardData CVkOrvikSAZarn::ScanBoardParams CVkOrvikSAZarn::ScanCrosspoints
+// Reaches: CVkOrvikSAZarn::ScanSfpStatus CVkOrvikSAZarn::HandlePresentAlias CVkOrvikSAZarn::StoreBoardData
+// Reaches: CVkOrvikSAZarn::StoreBoardParams CVkOrvikSAZarn::HandleBoardDataSingle CVkOrvikZarnBase::HandleStatChange
+// Reaches: CVkOrvikZarnBase::HandleCardChange
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,6 +2,13 @@
 // of the audio system: the first byte chooses a Zarn or a Saltor1500 (bit 0),
 // the standby member (bit 1) and the scan (bit 2); then messages follow as
 // {type u16, payload length u16, payload}, delivered as the protocol would.
+// Reaches: CVkOrvikZarnBase::HandleRecvMsg CVkOrvikZarn::DispatchReply CVkOrvikZarn::HandleNak
+// Reaches: CVkOrvikZarn::HandlePresentNetParams CVkOrvikZarn::HandlePresentSubInfo CVkOrvikZarn::HandlePresentAlias
+// Reaches: CVkOrvikZarn::HandleScanRouterStatus CVkOrvikZarn::StoreSubentityStatus CVkOrvikZarn::StoreSfpStatus
+// Reaches: CVkOrvikZarn::StoreBoardParams CVkOrvikZarn::HandleBoardDataSingle CVkOrvikZarn::HandleBoardDataScan
+// Reaches: CVkOrvikZarn::HandleMatrixConfiguration CVkOrvikZarnBase::StoreCrosspoints
+// Reaches: CVkOrvikZarnBase::HandleStatChange CVkOrvikZarnBase::HandleRedundancyChange
+// Reaches: CVkOrvikZarn::HandlePhysicalSwitch CVkOrvikZarnBase::HandleCardChange
 #include <cstdint>
 #include <memory>
 #include <string>

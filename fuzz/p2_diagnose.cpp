@@ -1,6 +1,8 @@
 // The network diagnosis's announcement reply: datagrams from the target as
 // its discovery hands them over; the device kind, serial and record it keeps
 // are read back as the dialog shows them.
+// Reaches: CVkDiscoveryP2Diagnose::ProcessDiscoveryMessage CVkDiscoveryP2Diagnose::GetSerial
+// Reaches: CVkDiscoveryP2Diagnose::GetResultText CVkDiscoveryP2Diagnose::GetAnnounceData
 #include <arpa/inet.h>
 #include <netinet/in.h>
 

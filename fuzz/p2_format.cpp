@@ -1,5 +1,7 @@
 // P2 message formatting for the traffic dump: any bytes, with the default
 // names or a name set from the input.
+// Reaches: CVkProtocolP2::SetMessageName CVkProtocolP2::GetMessageName CVkProtocolP2::FormatMessage
+// Reaches: CVkProtocolP2::DumpMessage
 #include <cstdint>
 #include <memory>
 #include <string>

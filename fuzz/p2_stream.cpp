@@ -2,6 +2,8 @@
 // a device writes, in pieces; every whole frame must reach the device's
 // callback once, in order and unchanged, with zeros past its payload, until
 // the stream ends or a frame announces more than the buffer holds.
+// Reaches: CVkProtocolP2::Connect CVkProtocolP2::ReceiveBuff CVkProtocolP2::DeliverFrames
+// Reaches: CVkProtocolP2::DeliverAtStart CVkProtocolP2::EnsureBuffer CVkProtocolP2::ClearBuffer CVkProtocolP2::Arm
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>

@@ -9,6 +9,9 @@
 // read from the input; bit 3 the pane has the content; bit 4 it is a
 // control; bit 5 the operator in another case), then the code, the threshold,
 // the value and that operator, each ended by a new line.
+// Reaches: CVkParaAlarmTools::IsConditionMet UiAlarmAccess::IsConditionMet CVkConditionTool::CompareContentValue
+// Reaches: CVkConditionTool::CompareByCode CVkConditionTool::CompareString CVkConditionTool::CompareDouble
+// Reaches: CVkConditionTool::CompareInt
 #include <cctype>
 #include <cmath>
 #include <cstdint>

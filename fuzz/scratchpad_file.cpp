@@ -1,5 +1,6 @@
 // A scratchpad file read into a scratchpad of 16 outputs, and the entries
 // written back.
+// Reaches: tellan::ReadScratchpad tellan::WriteScratchpad
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,5 +1,8 @@
 // The settings container reader: index checks, every entry looked up by its
 // own name and inflated.
+// Reaches: SettingContainerReader::Open SettingContainerReader::Refuse SettingContainerReader::FindName
+// Reaches: SettingContainerReader::FindOrvik SettingContainerReader::OrvikNameMatches
+// Reaches: SettingContainerReader::ReadEntry
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,6 @@
 // The settings file's reader and writer over any text: a section and a name
 // taken from the input's first line, looked up and then written in the rest.
+// Reaches: platform::settings::GetStringFromText platform::settings::SetStringInText SplitLines IsHeader
 #include <cstdint>
 #include <string>
 #include <string_view>

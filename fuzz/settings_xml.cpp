@@ -1,5 +1,11 @@
 // The settings XML reader, from a file and from memory, in every form; what
 // it read is written again and must read back the same.
+// Reaches: CVkSettingLoader::LoadSetting CVkSettingLoader::ReadXml CVkSettingLoader::ReadSettingNode
+// Reaches: CVkSettingLoader::LoadBoard CVkSettingLoader::ReadBoard CVkSettingLoader::LoadFrame
+// Reaches: CVkSettingLoader::LoadDorrin CVkSettingLoader::ReadFramesAndBoxes CVkSettingLoader::LoadVectors
+// Reaches: CVkSettingLoader::LoadSettingFromMemory CVkSettingLoader::WriteSettingToMemory
+// Reaches: CVkSettingLoader::BuildFramesAndBoxes CVkSettingLoader::WriteFrame CVkSettingLoader::WriteBoard
+// Reaches: CVkSettingLoader::WriteDorrin
 #include <cstdint>
 #include <memory>
 #include <string>

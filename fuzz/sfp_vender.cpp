@@ -1,4 +1,6 @@
 // SFPVender.xml: the vendor table read from any file.
+// Reaches: CVkSFPVenderManager::CVkSFPVenderManager CVkSFPVenderLoader::LoadVender CVkSFPVenderLoader::ColorFromName
+// Reaches: CVkSFPVenderManager::FindVender CVkSFPVenderManager::GetRangeColor
 #include <cstdint>
 
 #include "FuzzSupport.h"

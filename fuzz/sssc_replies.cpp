@@ -4,6 +4,13 @@
 // and the chassis builds its I/O boards from them. Then the chassis, its
 // boards (board controllers) and the pair answer what the windows and the
 // device database ask of them.
+// Reaches: CVkSystemController::HandleRecvMsg CVkSystemController::HandlePresentSubInfo
+// Reaches: CVkHASystemcontroller::BuildChassisBoards CVkSystemController::HandleSubStatusDataPresent
+// Reaches: CVkSystemController::HandleBoardDataPresent CVkSystemController::HandleBoardParamDataPresent
+// Reaches: CVkSystemController::HandleBoardSfpDataPresent CVkSystemController::HandleStatChangeNotify
+// Reaches: CVkSSSC::GetAlias CVkSSSC::GetVersionInfo CVkSSSC::GetCPLDVersionString CVkSSSC::GetBoardData
+// Reaches: CVkSSSC::FindChildByGUID CVkSSSCSubBoard::GetOffsetInfo CVkSSSCSubBoard::GetFPGAVersionString
+// Reaches: CVkHASystemcontroller::FindChassisSubBoard
 #include <cstdint>
 #include <cstring>
 #include <memory>

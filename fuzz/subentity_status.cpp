@@ -1,5 +1,9 @@
 // The sub-entity status readers over any record: every entry of every list
 // that they report is read whole, and the chassis pages' texts over it.
+// Reaches: p2subentity::Temperature p2subentity::LayoutOf p2subentity::Entry p2subentity::GetRail
+// Reaches: p2subentity::GetStatusWord p2subentity::FirstStatusWord ssscstatus::UnitPowerText ssscstatus::UnitFanText
+// Reaches: ssscstatus::ChassisPowerText ssscstatus::TemperatureText ssscstatus::PowerSupplyStateText
+// Reaches: ssscstatus::FanStateText
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

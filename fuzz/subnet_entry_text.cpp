@@ -1,4 +1,5 @@
 // Subnet entry texts as Subnet.xml holds them: split, composed, split again.
+// Reaches: NetworkCfg::SubnetEntryText::Split NetworkCfg::SubnetEntryText::Compose CutLast
 #include <cstdint>
 #include <string>
 

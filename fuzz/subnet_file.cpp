@@ -2,6 +2,7 @@
 // same values. Text the writer must make safe (bytes that are not UTF-8,
 // characters XML forbids) comes back as written, not as read: from then on
 // a save and a read change nothing.
+// Reaches: CVkSubnetLoader::LoadSubnet CVkSubnetLoader::SaveSubnet CVkSubnetLoader::FormatSubnet
 #include <algorithm>
 #include <cstdint>
 #include <string>

@@ -1,5 +1,9 @@
 // SystemAlarm.xml: any bytes read into the catalogue, every event's type
 // asked, and the catalogue written back.
+// Reaches: CVkSystemAlarmDataManager::LoadSysAlarmDefine CVkSystemAlarmDataLoader::LoadAlarm
+// Reaches: CVkSystemAlarmContainer::AppendAlarmData CVkSystemAlarmDataManager::GetAlarmType
+// Reaches: CVkSystemAlarmContainer::GetAlarmDataFromIndex CVkSystemAlarmDataManager::WriteSysAlarmDefine
+// Reaches: CVkSystemAlarmDataLoader::WriteAlarm
 #include <cstdint>
 
 #include "FuzzSupport.h"

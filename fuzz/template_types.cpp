@@ -1,5 +1,7 @@
 // The template type file (Template.xml): read any file; every type read keeps
 // its bounds, and each type's slot rows and the split of every choice hold.
+// Reaches: VkTemplate::LoadTemplateTypes TemplateTypesChoices VkTemplate::TemplateSlotRows
+// Reaches: VkTemplate::SplitTemplateChoice VkTemplate::TemplateRowSlot
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,11 @@
 // The USB discovery's handling of what a port receives: the input is a
 // sequence of chunks separated by 0xFF bytes (each cut to the transport's
 // 2,048 bytes), handed in as one port's receive thread would.
+// Reaches: CVkDiscoveryWenPSerialPort::COMRecvMsgCallBack CVkDiscoveryWenPSerialPort::ReceivedDisoveryMsg
+// Reaches: CVkDiscoveryWenPSerialPort::StoreSerialAnswer CVkDiscoveryWenPSerialPort::HandleReply
+// Reaches: CVkDiscoveryWenPSerialPort::ParseComFile CVkWenPReplyReader::ParseText
+// Reaches: ComReplyReader::DiscoverySectionHandler ComReplyReader::DiscoveryParameterHandler
+// Reaches: CVkDiscoveryWenPSerialPort::DoMsgNotifyToUI
 #include <cstdint>
 #include <string>
 

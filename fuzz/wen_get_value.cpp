@@ -4,6 +4,9 @@
 // error reply is matched to a pending parameter or handed to the device's
 // callback. Then the Wen discoveries' receive paths take the same bytes as
 // datagrams: the broadcast discovery and the diagnosis's discovery.
+// Reaches: CVkProtocolWen::HandleLine CVkProtocolWen::InterpretLine CVkProtocolWen::CaptureDeclaration
+// Reaches: VkProtocol::ParseWenReply CVkDiscoveryWenPBroadcast::ProcessDiscoveryMessage CVkWenPChangeIP::HandReply
+// Reaches: CVkDiscoveryWenPDiagnose::ProcessDiscoveryMessage CVkWenPCmdParser::DiscoveryParseMessage
 #include <arpa/inet.h>
 #include <netinet/in.h>
 

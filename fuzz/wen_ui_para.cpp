@@ -6,6 +6,9 @@
 // Input: a choice byte (bits 0-1: a card alone, a card of a frame, an
 // Ethernet box of a pair, a USB box of a pair), the pane's name code ended by
 // a new line, then pairs "code<TAB>value<LF>".
+// Reaches: CVkSlotUIInterface::OnReceivePara CVkSlotUIInterface::RefreshSlotTreeName
+// Reaches: CVkEthernetBremtUIInterface::OnReceivePara CVkEthernetBremtUIInterface::RefreshTreeName
+// Reaches: CVkUSBBremtUIInterface::OnReceivePara CVkUSBBremtUIInterface::RefreshBremtTreeName
 #include <cstdint>
 #include <memory>
 #include <string>

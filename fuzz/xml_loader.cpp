@@ -1,5 +1,7 @@
 // The XML reader every data file goes through: parse, write back, and the
 // XPath selections the loaders use.
+// Reaches: CVkDataLoader::LoadXml CVkDataLoader::SaveToString CVkDataLoader::Serialize CVkDataLoader::SelectNodes
+// Reaches: CVkDataLoader::GetAttribute
 #include <cstdint>
 #include <string>
 #include <string_view>
