@@ -66,7 +66,12 @@ constexpr size_t kSerialAt = p2_announce_data::kSerial;
 constexpr size_t kSerialSize = p2_announce_data::kSerialSize;
 constexpr size_t kMacAt = p2_announce_data::kMac;
 constexpr size_t kPanelIdAt = p2_announce_data::kPanelId;
+// The user information: four texts of one size, one after the other.
 constexpr size_t kUserFieldSize = 64;
+constexpr size_t kLocationAt = 0;
+constexpr size_t kStationAt = kLocationAt + kUserFieldSize;
+constexpr size_t kRoomAt = kStationAt + kUserFieldSize;
+constexpr size_t kUserAt = kRoomAt + kUserFieldSize;
 constexpr size_t kButtonOnLevelAt = 0;   // u16
 constexpr size_t kBackLightLevelAt = 2;  // u16
 // An address text starting so is no address.
@@ -243,10 +248,10 @@ int CDlgDrelmInfo::InitParameters(int reduced, std::span<const uint8_t> announce
       m_strSWMain += QLatin1Char(':') + (dot < 0 ? QString() : factory.mid(dot + 1));
     }
 
-    m_strLocation = TextAt(userInfo, 0, kUserFieldSize);
-    m_strStation = TextAt(userInfo, 64, kUserFieldSize);
-    m_strRoom = TextAt(userInfo, 128, kUserFieldSize);
-    m_strUser = TextAt(userInfo, 192, kUserFieldSize);
+    m_strLocation = TextAt(userInfo, kLocationAt, kUserFieldSize);
+    m_strStation = TextAt(userInfo, kStationAt, kUserFieldSize);
+    m_strRoom = TextAt(userInfo, kRoomAt, kUserFieldSize);
+    m_strUser = TextAt(userInfo, kUserAt, kUserFieldSize);
 
     if (m_bReduced || code == kPanelServerCode) {
       HideIllumination();

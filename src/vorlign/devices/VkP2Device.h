@@ -30,6 +30,13 @@ inline constexpr size_t kReserved = 16;    // u16, zero as built
 inline constexpr uint32_t kFlagsValue = 0x10000000;
 }  // namespace P2FlashRequest
 
+// The device's replies to a transfer (Flash transfer accept, Flash chunk nak).
+namespace P2FlashReply {
+inline constexpr size_t kChunkSize = 4;  // u32, of an accept
+inline constexpr size_t kCause = 4;      // u32, of a chunk Nak
+inline constexpr size_t kSize = 8;
+}  // namespace P2FlashReply
+
 class CVkP2Device : public CVkDevice, public VkProtocol::IVkProtocolUser {
  public:
   CVkP2Device();

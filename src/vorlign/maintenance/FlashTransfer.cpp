@@ -10,6 +10,7 @@
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/VkP2Device.h"
 #include "vorlign/devices/VkP2HADevice.h"
 
 namespace VkSetting {
@@ -209,8 +210,8 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t ty
       if (sender == nullptr || sender != replySource_ || finished_ || burnCompleted_) return;
       switch (type) {
         case P2Msg::FlashTransferAccept: {
-          if (!in.Holds(0, 8) || state_ != kRequestSent) return;
-          const uint32_t chunkSize = in.BE32(4);
+          if (!in.Holds(0, P2FlashReply::kSize) || state_ != kRequestSent) return;
+          const uint32_t chunkSize = in.BE32(P2FlashReply::kChunkSize);
           if (chunkSize == 0) {
             FailLocked("Flash transfer accept with chunk size 0 from device \"" + DeviceText() + "\".");
             return;
@@ -238,21 +239,22 @@ void FlashTransfer::HandleDownloadMessage(const CVkP2Device* sender, uint32_t ty
           FailLocked("Flash burn failed.");
           return;
         case P2Msg::FlashChunkNak: {
-          if (!in.Holds(0, 8)) return;
-          FailLocked("Flash transfer failed for device \"" + DeviceText() +
-                     "\".CauseID: " + std::to_string(static_cast<int32_t>(in.BE32(4))) + ".\nPlease try again.");
+          if (!in.Holds(0, P2FlashReply::kSize)) return;
+          FailLocked("Flash transfer failed for device \"" + DeviceText() + "\".CauseID: " +
+                     std::to_string(static_cast<int32_t>(in.BE32(P2FlashReply::kCause))) + ".\nPlease try again.");
           return;
         }
         case P2Msg::Nak: {
-          if (!in.Holds(0, 8) || in.BE32(0) != P2Msg::FlashTransferReq) return;
-          FailLocked("Flash transfer request failed for device \"" + DeviceText() + "\". Error cause: " +
-                     std::to_string(static_cast<int32_t>(in.BE32(4))) + ".\n\nPlease reboot the device and try again.");
+          if (!in.Holds(0, P2Answer::kCause + 4) || in.BE32(P2Answer::kType) != P2Msg::FlashTransferReq) return;
+          FailLocked("Flash transfer request failed for device \"" + DeviceText() +
+                     "\". Error cause: " + std::to_string(static_cast<int32_t>(in.BE32(P2Answer::kCause))) +
+                     ".\n\nPlease reboot the device and try again.");
           return;
         }
         case P2Msg::StatChangeNotify: {
-          if (!in.Holds(0, 12)) return;
-          const uint32_t value = in.BE32(4);
-          const uint32_t flags = in.BE32(8);
+          if (!in.Holds(0, P2StatChange::kFlags + 4)) return;
+          const uint32_t value = in.BE32(P2StatChange::kWord1);
+          const uint32_t flags = in.BE32(P2StatChange::kFlags);
           const uint32_t status = value >> 16;
           if ((flags & 0x8) == 0 || (status != P2Msg::FlashBurnCmpld && status != P2Msg::FlashBurnFailed)) return;
           PostDeviceMessage(DeviceServices().GetAlarmPaneWindow(), vkmsg::UM_FPGA_DOWNLOAD_NOTIFICATION, device_,
