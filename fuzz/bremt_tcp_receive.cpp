@@ -24,9 +24,7 @@ namespace {
 // One receive of the input; false when the input is used up.
 bool ReceiveOne(vkfuzz::Input& in, vkfuzz::LoopbackEthernet& link) {
   if (in.Size() == 0) return false;
-  const size_t wanted = in.Word();
-  const size_t room = link.Room();
-  link.Receive(in.Take(wanted < room ? wanted : room));
+  link.ReceiveFrom(in, in.Word());
   return true;
 }
 

@@ -26,9 +26,7 @@ int32_t CountReply(VkProtocol::IVkProtocolUser*, const void*) { return 0; }
 // One receive of the input; false when the input is used up.
 bool ReceiveOne(vkfuzz::Input& in, vkfuzz::LoopbackEthernet& link) {
   if (in.Size() == 0) return false;
-  const size_t wanted = static_cast<size_t>(in.Byte()) * 67;
-  const size_t room = link.Room();
-  link.Receive(in.Take(wanted < room ? wanted : room));
+  link.ReceiveFrom(in, static_cast<size_t>(in.Byte()) * 67);
   return true;
 }
 

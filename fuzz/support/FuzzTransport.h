@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkCommunication.h"
 
@@ -53,6 +54,9 @@ class LoopbackEthernet : public VkCommunication::CVkComEthernet {
     CVkComEthernet::OnIOCompletion(this, static_cast<uint32_t>(n), &receive_, 0);
     return n;
   }
+  // Up to `wanted` bytes of the input arrive; the input gives up no more
+  // than the armed receive has room for.
+  size_t ReceiveFrom(Input& in, size_t wanted) { return Receive(in.Take(std::min(wanted, Room()))); }
 
   std::function<void(std::string_view)> onWrite;
 
