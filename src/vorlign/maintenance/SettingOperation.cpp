@@ -57,12 +57,19 @@ std::string SaveCaption(int code) {
   return std::string(SettingDialogCaptions[static_cast<size_t>(kSaveCaptions[static_cast<size_t>(code)])]);
 }
 
+// A device row; it gets its caption with its first child.
 SettingRow DeviceRow(const CVkDevicePtr& device, const std::string& name) {
   SettingRow row;
   row.name = name;
-  row.caption = std::string(SettingUnCheckAllText);
   row.device = device;
   return row;
+}
+
+// Only a row with children offers to check or uncheck them all: a device
+// row without any has nothing for that caption to act on.
+void AddChild(SettingRow& parent, SettingRow child) {
+  parent.caption = std::string(parent.checked ? SettingUnCheckAllText : SettingCheckAllText);
+  parent.children.push_back(std::move(child));
 }
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {}, int n = 0) {
@@ -172,7 +179,7 @@ bool SaveDeviceRow(const CVkDevicePtr& device, const std::string& name, bool box
     para.caption = p.displayName;
     para.para = p.wenName;
     para.saveRow = true;
-    row.children.push_back(std::move(para));
+    AddChild(row, std::move(para));
   }
   row.expanded = !row.children.empty();
   return hasPane;
@@ -183,7 +190,7 @@ bool SaveDeviceRow(const CVkDevicePtr& device, const std::string& name, bool box
 void SettingOperation::AddSaveSlotInfo(SettingRow& parent, const CVkDevicePtr& slot) {
   SettingRow row;
   if (!SaveDeviceRow(slot, ShowName(slot), false, row)) return;
-  parent.children.push_back(std::move(row));
+  AddChild(parent, std::move(row));
   parent.expanded = true;
 }
 
@@ -288,7 +295,7 @@ void SettingOperation::AddSaveDeviceInfo() {
           SettingRow row = DeviceRow(device, ShowName(device));
           for (int n = 1; n <= 8; ++n) {
             auto pair = matrix->GetHAPeltoDev(n);
-            if (IsConnected(pair)) row.children.push_back(DeviceRow(pair, ShowName(pair)));
+            if (IsConnected(pair)) AddChild(row, DeviceRow(pair, ShowName(pair)));
           }
           row.expanded = !row.children.empty();
           rows_.push_back(std::move(row));
@@ -689,7 +696,7 @@ SettingRow SettingOperation::RestoreRow(const CVkDevicePtr& device, const std::s
     if (para.caption.empty()) para.caption = std::string(SettingNoDefineText);
     para.para = entry.GetParaName();
     para.value = entry.GetValue();
-    row.children.push_back(std::move(para));
+    AddChild(row, std::move(para));
   }
   row.expanded = !row.children.empty();
   return row;
@@ -698,7 +705,7 @@ SettingRow SettingOperation::RestoreRow(const CVkDevicePtr& device, const std::s
 void SettingOperation::AddRestoreSlotInfo(SettingRow& frameRow, const CVkDevicePtr& slot,
                                           const CVkBoardSetting& board) {
   if (!slot->GetBDXPane()) return;
-  frameRow.children.push_back(RestoreRow(slot, ShowName(slot), board));
+  AddChild(frameRow, RestoreRow(slot, ShowName(slot), board));
   frameRow.expanded = true;
 }
 
@@ -800,7 +807,7 @@ void SettingOperation::AddRestoreContainerRow(const SettingContainerReader& inde
     for (int n = 1; n <= 8; ++n) {
       auto pair = matrix->GetHAPeltoDev(n);
       if (IsConnected(pair) && index.FindOrvik(pair->GetBaseIPText(), pair->GetFrameNumber()) >= 0)
-        row.children.push_back(DeviceRow(pair, ShowName(pair)));
+        AddChild(row, DeviceRow(pair, ShowName(pair)));
     }
     row.expanded = !row.children.empty();
     rows_.push_back(std::move(row));

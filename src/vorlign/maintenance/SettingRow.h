@@ -18,7 +18,8 @@ inline constexpr int kFetchFailed = 2;
 struct SettingRow {
   std::string name;     // device, slot or member name; empty on parameter rows
   bool checked = true;  // the check box
-  std::string caption;  // "UnCheck All" on rows with children; else the display name
+  std::string caption;  // "UnCheck All" or "Check All" on rows with children; the display name on
+                        // parameter rows; empty on device rows without children
   std::string para;     // parameter name (Wen code)
   std::string value;
   // Null on parameter rows; a device that is gone counts as disconnected.

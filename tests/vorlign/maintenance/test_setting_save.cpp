@@ -119,6 +119,41 @@ TEST_F(SettingSaveTest, ListingsByOperationCode) {
   EXPECT_EQ(op.Rows()[0].children[0].children.size(), 1u);
 }
 
+// "UnCheck All" only where there is something below to uncheck: a card whose
+// description has nothing to save and a frame without a listed card show no
+// caption, and unchecking them leaves it empty.
+TEST_F(SettingSaveTest, OnlyRowsWithChildrenOfferCheckAll) {
+  ScriptedFrame f;
+  f.services.panes["SDI-MON_1.0"] = {{"STATUS", "Status", false}};  // shown read-only only
+  f.AddSlot(9, "SDI-MON", true);
+  SettingOperation op(kSettingModeSave, 3, {f.frame}, "");
+  op.AddSaveDeviceInfo();
+  auto rows = op.Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].caption, "UnCheck All");
+  std::vector<std::pair<std::string, size_t>> slots;
+  for (const auto& slot : rows[0].children) slots.emplace_back(slot.caption, slot.children.size());
+  const std::vector<std::pair<std::string, size_t>> expected = {
+      {"UnCheck All", 2}, {"UnCheck All", 1}, {"UnCheck All", 1}, {"", 0}};
+  EXPECT_EQ(slots, expected);
+  EXPECT_EQ(rows[0].children[3].Device(), f.Slot(9));
+  EXPECT_TRUE(rows[0].children[3].checked);
+  op.SetRowChecked({0, 3}, false);
+  op.SetRowChecked({0}, false);
+  rows = op.Rows();
+  EXPECT_EQ(rows[0].caption, "Check All");
+  EXPECT_FALSE(rows[0].children[3].checked);
+  EXPECT_EQ(rows[0].children[3].caption, "");
+
+  // Every card offline: the frame row stands alone.
+  for (int n : {3, 5, 9, 21}) f.Slot(n)->SetActive(false);
+  SettingOperation bare(kSettingModeSave, 3, {f.frame}, "");
+  bare.AddSaveDeviceInfo();
+  ASSERT_EQ(bare.Rows().size(), 1u);
+  EXPECT_TRUE(bare.Rows()[0].children.empty());
+  EXPECT_EQ(bare.Rows()[0].caption, "");
+}
+
 TEST_F(SettingSaveTest, UncheckingARowUnchecksEverythingBelow) {
   ScriptedFrame f;
   SettingOperation op(kSettingModeSave, 4, {f.frame}, "");
