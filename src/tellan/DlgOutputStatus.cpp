@@ -1,5 +1,6 @@
 #include "tellan/DlgOutputStatus.h"
 
+#include <QHeaderView>
 #include <algorithm>
 
 #include "tellan/OutputSignalRecord.h"
@@ -58,10 +59,12 @@ void CDlgOutputStatus::InitSignalReport(bool withSFP, bool hidePictureColumns, u
     column->SetHeaderAlignment(Qt::AlignCenter);
     column->SetAlignment(Qt::AlignCenter);
     column->SetSortable(false);
+    // The widths were chosen for a narrower face: a heading keeps its whole text.
+    column->SetWidth(std::max(c.width, report->header()->sectionSizeHint(column->GetIndex())));
     const bool hidden = (c.hidden == OutputColumnHidden::kForceLock && forceLockHidden) ||
                         (c.hidden == OutputColumnHidden::kPicture && hidePictureColumns);
     column->SetVisible(!hidden);
-    if (!hidden) visibleWidth += c.width;
+    if (!hidden) visibleWidth += column->GetWidth();
   }
   rect.setWidth(std::min(rect.width(), visibleWidth + 20));
   report->setGeometry(rect);

@@ -4,8 +4,11 @@
 // signal reports' columns and width, rows refreshed by id or by position,
 // and a signal box that a click does not change.
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QImage>
+#include <QStyle>
 #include <QtTest>
+#include <map>
 
 #include "TellanTestSupport.h"
 #include "tellan/DlgInputInfo.h"
@@ -61,6 +64,12 @@ QStringList VisibleCaptions(vkreport::ReportControl* report) {
     if (report->GetColumn(i)->IsVisible()) captions << report->GetColumn(i)->GetCaption();
   return captions;
 }
+
+// The template widths of the output report's columns.
+const std::map<QString, int> kOutputWidths = {{"Board Output", 80},   {"Frame Output", 80}, {"Data Lock", 60},
+                                              {"Frame Input", 70},    {"Force Lock", 70},   {"Aspect", 70},
+                                              {"Safe Graticule", 70}, {"Side Crop", 70},    {"Focus Mode", 70},
+                                              {"SFP Power", 80},      {"SFP", 50}};
 
 void FillOutputRows(OutputStatusDlg& d, bool sfp, int rows) {
   for (int p = 1; p <= rows; ++p) {
@@ -283,13 +292,50 @@ class FcCardStatusDialogsTest : public QObject {
       QCOMPARE(report->GetColumnCount(), c.sfp ? 11 : 9);
       const QRect room = d.findControl(6148)->geometry().adjusted(10, 20, -10, -10);
       QCOMPARE(report->geometry().topLeft(), room.topLeft());
-      QVERIFY2(report->width() == std::min(room.width(), c.visibleWidth + 20), qPrintable(tag));
+      // A column is at least its template width, wider only for its heading.
+      int visibleWidth = 0;
+      for (int i = 0; i < report->GetColumnCount(); ++i) {
+        const vkreport::ReportColumn* column = report->GetColumn(i);
+        QVERIFY2(column->GetWidth() >= kOutputWidths.at(column->GetCaption()), qPrintable(column->GetCaption()));
+        if (column->IsVisible()) visibleWidth += column->GetWidth();
+      }
+      QVERIFY2(visibleWidth >= c.visibleWidth, qPrintable(tag));
+      QVERIFY2(report->width() == std::min(room.width(), visibleWidth + 20), qPrintable(tag));
       if (c.type == 6 && c.hide) {
         FillOutputRows(d, c.sfp, 6);
         d.SetStautsData(38, "1.2 V", true, "2.5 V", true, "3.3 V", true, "28 V", false, "2", 3);
         d.InitData(c.sfp ? "3G Fiber" : "3G BNC", "B", "5");
         vktest::SaveShot(&d, c.sfp ? "tellan_output_status_sfp" : "tellan_output_status");
       }
+    }
+  }
+
+  // Every heading of both reports shows its whole text, in the font the
+  // header draws with, inside the margins the style keeps.
+  void reportHeadingsShowWhole() {
+    auto check = [](vkreport::ReportControl* report) {
+      QHeaderView* header = report->header();
+      const QFontMetrics metrics(header->font());
+      const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int i = 0; i < report->GetColumnCount(); ++i) {
+        if (!report->GetColumn(i)->IsVisible()) continue;
+        const QString caption = report->GetColumn(i)->GetCaption();
+        QVERIFY2(header->sectionSize(i) >= metrics.horizontalAdvance(caption) + 2 * margin, qPrintable(caption));
+      }
+    };
+    for (bool sfp : {false, true}) {
+      OutputStatusDlg out;
+      out.show();
+      out.InitSignalReport(sfp, false, 5);
+      FillOutputRows(out, sfp, 4);
+      check(out.GetReport());
+      vktest::SaveShot(&out, sfp ? "tellan_output_headings_sfp" : "tellan_output_headings");
+      if (QTest::currentTestFailed()) return;
+      InputStatusDlg in;
+      in.show();
+      in.InitSignalReport(sfp);
+      check(in.GetReport());
+      if (QTest::currentTestFailed()) return;
     }
   }
 
