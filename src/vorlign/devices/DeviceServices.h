@@ -45,7 +45,8 @@ struct BDXContentInfo {
 struct ConfigTextImport {
   bool applied = false;
   std::string error;              // why nothing was applied
-  std::vector<int> skippedLines;  // lines skipped or cut, each logged
+  std::vector<int> skippedLines;  // records not imported or cut, by line, each logged
+  int stopLine = 0;               // where reading stopped with text still to come (0: none)
 };
 
 class IDeviceServices {

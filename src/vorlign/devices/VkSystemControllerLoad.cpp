@@ -101,6 +101,22 @@ bool IsTextFile(const std::filesystem::path& path) {
   return platform::EqualsNoCase(ext, ".txt") || platform::EqualsNoCase(ext, ".dat");
 }
 
+// What the user is told of a text import that left lines out: the records
+// not imported, and where reading stopped before the end of the file.
+std::string ImportNotice(const std::string& path, const ConfigTextImport& imported) {
+  std::string text;
+  if (!imported.skippedLines.empty())
+    text = std::to_string(imported.skippedLines.size()) + " lines of [" + path + "] were not imported (first: line " +
+           std::to_string(imported.skippedLines.front()) + "); see the log.";
+  if (imported.stopLine > 0) {
+    if (!text.empty()) text += "\n";
+    text += "Reading of [" + path + "] stopped at line " + std::to_string(imported.stopLine) +
+            ": a blank line, or a line that does not begin with \"(\", ends the records. The rest of the file was "
+            "not read.";
+  }
+  return text;
+}
+
 std::string BoxCaption() { return CVkWorkSpace::GetInstance()->GetProgramName(); }
 
 }  // namespace
@@ -139,11 +155,8 @@ int CVkSystemController::LoadConfiguration() {
       }
       model->SetModified(1);
       model->SetImportedFromText(1);
-      if (!imported.skippedLines.empty())
-        UiServices().MessageBox(std::to_string(imported.skippedLines.size()) + " lines of [" + chosen +
-                                    "] were not imported (first: line " +
-                                    std::to_string(imported.skippedLines.front()) + "); see the log.",
-                                BoxCaption(), MB_OK);
+      const std::string notImported = ImportNotice(chosen, imported);
+      if (!notImported.empty()) UiServices().MessageBox(notImported, BoxCaption(), MB_OK);
     } else {
       model->ClearData();
       std::error_code ec;

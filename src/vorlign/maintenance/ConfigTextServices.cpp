@@ -12,6 +12,7 @@ ConfigTextImport HeadlessDeviceServices::ReadConfigurationText(CSCCommonCfg& mod
   result.applied = reader.ReadFile(path);
   result.error = reader.GetError();
   result.skippedLines = reader.GetSkippedLines();
+  result.stopLine = reader.GetStopLine();
   return result;
 }
 

@@ -33,6 +33,8 @@ class CSCCfgTextFile {
   void ReadRecord(std::vector<std::string>& fields);
 
   int LineCount() const { return lines_; }
+  // The line ReadRecord read last.
+  const std::string& LastLine() const { return line_; }
   const std::string& Error() const { return error_; }
 
  private:

@@ -185,16 +185,28 @@ void CSCCfgTextReader::PerLevel(size_t first, const std::function<void(size_t, c
   }
 }
 
-void CSCCfgTextReader::Skip(const char* why) {
+void CSCCfgTextReader::Skip(const std::string& why) {
   if (!skipped_.empty() && skipped_.back() == line_) return;
   skipped_.push_back(line_);
-  CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING, "Configuration text [%s] line %d: %s", path_.c_str(), line_, why);
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING, "Configuration text [%s] line %d: %s", path_.c_str(), line_,
+                                    why.c_str());
 }
+
+void CSCCfgTextReader::Refused(const char* what) {
+  Skip(std::string("the configuration refused the ") + what + "; the record was not imported");
+}
+
+void CSCCfgTextReader::Full(const char* what) {
+  Skip(std::string("the configuration has no room for another ") + what + "; the record was skipped");
+}
+
+void CSCCfgTextReader::NotRead() { Skip("records of this kind are not read; the record was skipped"); }
 
 bool CSCCfgTextReader::ReadFile(const std::string& path) {
   VK_TRY
     error_.clear();
     skipped_.clear();
+    stoppedAt_ = 0;
     path_ = path;
     {
       CSCCfgTextFile check;
@@ -239,6 +251,7 @@ void CSCCfgTextReader::ImportLines(const std::string& path) {
   VK_TRY
     if (!model_) return;
     path_ = path;
+    stoppedAt_ = 0;
     CSCCfgTextFile file;
     if (!file.Open(path)) {
       error_ = "Failed to read [" + path + "]: " + file.Error();
@@ -255,9 +268,12 @@ void CSCCfgTextReader::ImportLines(const std::string& path) {
         Skip("a field is missing; the record was skipped");
       else
         Dispatch(code);
+      const int before = file.LineCount();
       file.ReadRecord(fields_);
       line_ = file.LineCount();
+      if (line_ == before) line_ = 0;  // the end of the file
     }
+    if (line_ > 0) NoteStop(file);
     file.Close();
   VK_CATCH_VOID("CSCCfgTextReader::ImportLines()")
 }
@@ -324,9 +340,30 @@ void CSCCfgTextReader::Dispatch(int code) {
     case 78:
       ParseDscRecord();
       break;
+    case 0:
+      Skip("the record key is unknown; the record was skipped");
+      break;
     default:
-      break;  // RCT and unknown keys
+      NotRead();  // RCT and the keywords that are no record key
+      break;
   }
+}
+
+namespace {
+bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+}  // namespace
+
+void CSCCfgTextReader::NoteStop(CSCCfgTextFile& file) {
+  // Blank lines at the end lose nothing; any other text from here on is not read.
+  bool rest = !Blank(file.LastLine());
+  std::string line;
+  while (!rest && file.ReadLine(line)) rest = !Blank(line);
+  if (!rest) return;
+  stoppedAt_ = line_;
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_WARNING,
+                                    "Configuration text [%s] line %d: a blank line or a line that does not begin "
+                                    "with \"(\" ends the records; the rest of the file was not read",
+                                    path_.c_str(), line_);
 }
 
 // --- system, levels, components, categories ------------------------------------
@@ -340,6 +377,8 @@ void CSCCfgTextReader::ParseSysRecord() {
     p->chopRate = Number(2);
   } else if (Is(key, "KRLDLY")) {
     p->krlDelay = std::max<uint16_t>(Number(2), 50);
+  } else if (!Is(key, "CASE")) {
+    Skip("the system keyword is unknown; the record was skipped");
   }
 }
 
@@ -359,7 +398,7 @@ void CSCCfgTextReader::ReadLevel(bool numbered) {
     else if (Is(F(5), "P"))
       level.portLevel = 1;
   }
-  model_->Config_Set_LevelData(&level);
+  if (model_->Config_Set_LevelData(&level) != 0) Refused("level");
 }
 
 namespace {
@@ -375,7 +414,10 @@ void CSCCfgTextReader::ParseCmpRecord() { ReadComponent(TextComponentType, true)
 
 void CSCCfgTextReader::ReadComponent(int32_t (*type)(const std::string& keyword), bool listOnLevel) {
   p2_com_component_data comp{};
-  if (!model_->Config_Get_New_CompID(comp.id)) return;
+  if (!model_->Config_Get_New_CompID(comp.id)) {
+    Full("component");
+    return;
+  }
   Copy(comp.name, sizeof comp.name, F(1));
   Copy(comp.nickName, sizeof comp.nickName, F(1));
   comp.levelId = model_->Config_Get_LevelID_ByName(F(2).c_str());
@@ -383,7 +425,11 @@ void CSCCfgTextReader::ReadComponent(int32_t (*type)(const std::string& keyword)
   comp.outputOffset = Number(4);
   comp.compType = type(F(5));
   comp.strobe = Number(6);
-  model_->Config_Set_ComponentData(&comp);
+  // A component the model refuses must not be listed on its level.
+  if (model_->Config_Set_ComponentData(&comp) != 0) {
+    Refused("component");
+    return;
+  }
   p2_com_level_data level{};
   if (listOnLevel && comp.levelId && model_->Config_Get_Level_ByID(comp.levelId, &level)) {
     if (level.compCount >= sizeof level.compIds / sizeof level.compIds[0]) {  // packed: no reference to the array
@@ -391,18 +437,24 @@ void CSCCfgTextReader::ReadComponent(int32_t (*type)(const std::string& keyword)
       return;
     }
     level.compIds[level.compCount++] = comp.id;
-    model_->Config_Set_LevelData(&level);
+    if (model_->Config_Set_LevelData(&level) != 0) {
+      model_->Config_Delete_Component(comp.id);
+      Refused("level of the component");
+    }
   }
 }
 
 void CSCCfgTextReader::ParseCatRecord() {
   p2_category_data cat{};
-  if (!model_->Config_Get_NewCatID(cat.id)) return;
+  if (!model_->Config_Get_NewCatID(cat.id)) {
+    Full("category");
+    return;
+  }
   std::string name = F(1);
   const size_t tilde = name.find('~');
   if (tilde != std::string::npos) name[tilde] = ' ';
   Copy(cat.name, sizeof cat.name, name);
-  model_->Config_Set_CategoryData(&cat);
+  if (!model_->Config_Set_CategoryData(&cat)) Refused("category");
 }
 
 // --- sources, destinations, reentries, tielines, sync references -----------------
@@ -415,7 +467,7 @@ void CSCCfgTextReader::ReadSource(bool numbered) {
   if (numbered) src.number = src.id;
   SetNames(src, F(1));
   PerLevel(3, [&](size_t level, const std::string& field) { src.input[level] = NumberOf(field); });
-  model_->Config_Set_SrcData(&src);
+  if (!model_->Config_Set_SrcData(&src)) Refused("source");
 }
 
 void CSCCfgTextReader::ParseDstRecord() { ReadDest(true); }
@@ -426,37 +478,46 @@ void CSCCfgTextReader::ReadDest(bool numbered) {
   if (numbered) dst.number = dst.id;
   SetNames(dst, F(1));
   PerLevel(3, [&](size_t level, const std::string& field) { dst.output[level] = NumberOf(field); });
-  model_->Config_Set_DestData(&dst);
+  if (!model_->Config_Set_DestData(&dst)) Refused("destination");
 }
 
 void CSCCfgTextReader::ParseRtyRecord() {
   p2_com_reentry_data r{};
-  if (!model_->Config_Get_NewReentryID(r.id)) return;
+  if (!model_->Config_Get_NewReentryID(r.id)) {
+    Full("reentry");
+    return;
+  }
   SetNames(r, F(1));
   r.srcId = r.srcNumber = Number(2);
   r.destId = r.destNumber = Number(3);
-  model_->Config_Set_ReentryData(&r);
+  if (!model_->Config_Set_ReentryData(&r)) Refused("reentry");
 }
 
 void CSCCfgTextReader::ParseTieRecord() {
   p2_tieline_data t{};
-  if (!model_->Config_Get_NewTielineID(t.id)) return;
+  if (!model_->Config_Get_NewTielineID(t.id)) {
+    Full("tieline");
+    return;
+  }
   SetNames(t, F(1));
   t.destLevel = model_->Config_Get_LevelID_ByName(F(2).c_str());
   t.outputNumber = Number(3);
   t.srcLevel = model_->Config_Get_LevelID_ByName(F(4).c_str());
   t.inputNumber = Number(5);
-  model_->Config_Set_TielineData(&t);
+  if (model_->Config_Set_TielineData(&t) != 0) Refused("tieline");
 }
 
 void CSCCfgTextReader::ParseStlRecord() {
   p2_tieline_source_data t{};
-  if (!model_->Config_Get_New_TielineSrcID(t.id)) return;
+  if (!model_->Config_Get_New_TielineSrcID(t.id)) {
+    Full("tieline source");
+    return;
+  }
   t.srcId = model_->Config_GetSrcID_ByName(F(1).c_str());
   t.level = model_->Config_Get_LevelID_ByName(F(2).c_str());
   t.otherLevel = model_->Config_Get_LevelID_ByName(F(3).c_str());
   t.inputNumber = Number(4);
-  model_->Config_Set_TielineSrcData(&t);
+  if (!model_->Config_Set_TielineSrcData(&t)) Refused("tieline source");
 }
 
 void CSCCfgTextReader::ParseSrnRecord() {
@@ -468,6 +529,8 @@ void CSCCfgTextReader::ParseSrnRecord() {
   } else if (number == 2) {
     p->syncRef2Valid = 1;
     Copy(p->syncRef2Name, sizeof p->syncRef2Name, F(1));
+  } else {
+    Skip("a sync reference is numbered 1 or 2; the record was skipped");
   }
 }
 
@@ -480,7 +543,7 @@ void CSCCfgTextReader::ParseSrdRecord() {
   PerLevel(2, [&](size_t level, const std::string& field) {
     def.reference[level] = field == ref1 ? 1 : field == ref2 ? 2 : 0;
   });
-  model_->Config_Set_SyncRefData(&def);
+  if (!model_->Config_Set_SyncRefData(&def)) Refused("sync reference definition");
 }
 
 // --- salvos, blocks, descriptions, soft keys --------------------------------------
@@ -489,48 +552,57 @@ void CSCCfgTextReader::ParseSvgRecord() {
   p2_salvo_group_data group{};
   group.id = Number(2);
   SetNames(group, F(1));
-  model_->Config_Set_SalvoGrpData(&group);
+  if (!model_->Config_Set_SalvoGrpData(&group)) Refused("salvo group");
 }
 
 void CSCCfgTextReader::ParseSveRecord() {
   p2_com_salvo_entry_data entry{};
-  if (!model_->Config_Get_NewSalvoEntryID(entry.id)) return;
+  if (!model_->Config_Get_NewSalvoEntryID(entry.id)) {
+    Full("salvo entry");
+    return;
+  }
   entry.salvoGroupId = model_->Config_Get_SalvoGrpID_ByName(F(1).c_str());
   entry.destId = model_->Config_Get_DestReentryId_ByName(F(3).c_str());
   PerLevel(4, [&](size_t level, const std::string& field) {
     entry.source[level] = model_->Config_Get_SrcReentryID_ByName(field.c_str());
   });
-  model_->Config_Set_SalvoEntryData(&entry);
+  if (!model_->Config_Set_SalvoEntryData(&entry)) Refused("salvo entry");
 }
 
 void CSCCfgTextReader::ParseBlkRecord() {
   const uint16_t destId = model_->Config_Get_DestReentryId_ByName(F(1).c_str());
   for (size_t k = 2; k < fields_.size(); ++k) {
     p2_blocking_data block{};
-    if (!model_->Config_Get_New_BlockingID(block.id)) return;
+    if (!model_->Config_Get_New_BlockingID(block.id)) {
+      Full("block");
+      return;
+    }
     block.destId = destId;
     block.srcId = F(k).empty() ? 0 : model_->Config_Get_SrcReentryID_ByName(F(k).c_str());
-    model_->Config_Set_BlockingData(&block);
+    if (!model_->Config_Set_BlockingData(&block)) Refused("block");
   }
 }
 
 void CSCCfgTextReader::ParseDscRecord() {
   const std::string& kind = F(1);
+  const char* const notFound = "the described item was not found; the record was skipped";
   if (Is(kind, "LEV")) {
     p2_com_level_data level{};
-    if (!model_->Config_Get_Level_ByName(F(2).c_str(), &level)) return;
+    if (!model_->Config_Get_Level_ByName(F(2).c_str(), &level)) return Skip(notFound);
     Copy(level.description, sizeof level.description, F(3));
-    model_->Config_Set_LevelData(&level);
+    if (model_->Config_Set_LevelData(&level) != 0) Refused("description");
   } else if (Is(kind, "CMP")) {
     p2_com_component_data comp{};
-    if (!model_->Config_Get_Component_ByName(F(2).c_str(), &comp)) return;
+    if (!model_->Config_Get_Component_ByName(F(2).c_str(), &comp)) return Skip(notFound);
     Copy(comp.description, sizeof comp.description, F(3));
-    model_->Config_Set_ComponentData(&comp);
+    if (model_->Config_Set_ComponentData(&comp) != 0) Refused("description");
   } else if (Is(kind, "PNL")) {
     p2_com_panel_data panel{};
-    if (!model_->Config_Get_PanelData_ByPhysicalId(Number(2), &panel)) return;
+    if (!model_->Config_Get_PanelData_ByPhysicalId(Number(2), &panel)) return Skip(notFound);
     Copy(panel.description, sizeof panel.description, F(3));
-    model_->Config_Set_PanelData(&panel);
+    if (!model_->Config_Set_PanelData(&panel)) Refused("description");
+  } else {
+    NotRead();
   }
 }
 
@@ -538,20 +610,22 @@ void CSCCfgTextReader::ParseSftRecord() {
   const std::string& kind = F(3);
   if (Is(kind, "SSRC")) {
     p2_com_softsource_data soft{};
-    if (!model_->Config_GetNewSoftSourceID(soft.id)) return;
+    if (!model_->Config_GetNewSoftSourceID(soft.id)) return Full("soft source");
     soft.panelId = Number(1);
     soft.key = Number(2);
     PerLevel(4, [&](size_t level, const std::string& field) {
       soft.source[level] = model_->Config_Get_SrcReentryID_ByName(field.c_str());
     });
-    model_->Config_Set_SoftSourceData(&soft);
+    if (!model_->Config_Set_SoftSourceData(&soft)) Refused("soft source");
   } else if (Is(kind, "SDST")) {
     p2_softdest_data soft{};
-    if (!model_->Config_GetNewSoftDestID(soft.id)) return;
+    if (!model_->Config_GetNewSoftDestID(soft.id)) return Full("soft destination");
     soft.panelId = Number(1);
     soft.key = Number(2);
     soft.destId = model_->Config_Get_DestReentryId_ByName(F(4).c_str());
-    model_->Config_Set_SoftDestData(&soft);
+    if (!model_->Config_Set_SoftDestData(&soft)) Refused("soft destination");
+  } else {
+    NotRead();
   }
 }
 
@@ -566,6 +640,8 @@ void CSCCfgTextReader::ParseLnkRecord() {
     link = {F(2), protocol, F(3), F(4), F(5)};
   } else if (Is(protocol, "TRK")) {
     link = {F(2), protocol, {}, {}, {}};
+  } else {
+    Skip("the link protocol is unknown; the link was not defined");
   }
   // The first definition of a name stays in force.
   links_.emplace(link.name, link);
@@ -573,7 +649,8 @@ void CSCCfgTextReader::ParseLnkRecord() {
 
 void CSCCfgTextReader::ParsePrtRecord() {
   const uint16_t port = Number(2);
-  if (port != 1 && port != 2 && port != 4) return;
+  if (port != 1 && port != 2 && port != 4)
+    return Skip("only ports 1, 2 and 4 are set from a file; the record was skipped");
   CSCCfgTextLink link{"", "P1E", "KOVA", "CL", ""};
   if (auto it = links_.find(F(5)); it != links_.end()) link = it->second;
   p2_com_serial_port_info& info = model_->GetSystemParamData()->serialPorts[port - 1];
@@ -625,47 +702,49 @@ void CSCCfgTextReader::ParseLstRecord() {
     ParseDataKeyList();
   else if (Is(kind, "SK"))
     ParseSalvoKeyList();
+  else
+    NotRead();
 }
 
 void CSCCfgTextReader::ParseLevelList() {
   p2_com_level_list_data list{};
-  if (!model_->Config_Get_NewLevelListID(list.id)) return;
+  if (!model_->Config_Get_NewLevelListID(list.id)) return Full("level list");
   Copy(list.name, sizeof list.name, F(2));
   for (size_t k = 3; k < fields_.size(); ++k) {
     if (F(k).empty()) continue;
     const uint16_t id = model_->Config_Get_LevelID_ByName(F(k).c_str());
     if (id >= 1 && id <= std::size(list.flags)) list.flags[id - 1] = 1;
   }
-  model_->Config_Set_LevelListData(&list);
+  if (!model_->Config_Set_LevelListData(&list)) Refused("level list");
 }
 
 void CSCCfgTextReader::ParseSrcIncList() {
   auto list = std::make_unique<p2_com_source_inc_list_data>();
-  if (!model_->Config_Get_NewSrcIncListID(list->id)) return;
+  if (!model_->Config_Get_NewSrcIncListID(list->id)) return Full("source include list");
   Copy(list->name, sizeof list->name, F(2));
   for (size_t k = 3; k < fields_.size(); ++k) {
     if (F(k).empty()) continue;
     const uint16_t id = model_->Config_GetSrcID_ByName(F(k).c_str());
     if (id >= 1 && id <= std::size(list->flags)) list->flags[id - 1] = 1;
   }
-  model_->Config_Set_SrcIncListData(list.get());
+  if (!model_->Config_Set_SrcIncListData(list.get())) Refused("source include list");
 }
 
 void CSCCfgTextReader::ParseDestIncList() {
   auto list = std::make_unique<p2_com_dest_inc_list_data>();
-  if (!model_->Config_Get_NewDestIncListID(list->id)) return;
+  if (!model_->Config_Get_NewDestIncListID(list->id)) return Full("destination include list");
   Copy(list->name, sizeof list->name, F(2));
   for (size_t k = 3; k < fields_.size(); ++k) {
     if (F(k).empty()) continue;
     const uint16_t id = model_->Config_GetDestID_ByName(F(k).c_str());
     if (id >= 1 && id <= std::size(list->flags)) list->flags[id - 1] = 1;
   }
-  model_->Config_Set_DestIncListData(list.get());
+  if (!model_->Config_Set_DestIncListData(list.get())) Refused("destination include list");
 }
 
 void CSCCfgTextReader::ParseSalvoIncList() {
   p2_salvo_inc_list_data list{};
-  if (!model_->Config_Get_NewSvIncListID(list.id)) return;
+  if (!model_->Config_Get_NewSvIncListID(list.id)) return Full("salvo include list");
   Copy(list.name, sizeof list.name, F(2));
   for (size_t k = 3; k < fields_.size(); ++k) {
     if (F(k).empty()) continue;
@@ -676,7 +755,7 @@ void CSCCfgTextReader::ParseSalvoIncList() {
     const uint16_t id = model_->Config_Get_SalvoGrpID_ByName(F(k).c_str());
     if (id >= 1 && id <= std::size(list.flags)) list.flags[id - 1] = 1;
   }
-  model_->Config_Set_SvIncListData(&list);
+  if (!model_->Config_Set_SvIncListData(&list)) Refused("salvo include list");
 }
 
 int32_t CSCCfgTextReader::DataKeyListPanelType(const std::string& keyword) const {
@@ -691,7 +770,7 @@ int32_t CSCCfgTextReader::SalvoKeyListPanelType(const std::string& keyword) cons
 
 void CSCCfgTextReader::ParseDataKeyList() {
   auto list = std::make_unique<p2_com_data_key_list_data>();
-  if (!model_->Config_GetNewDataKeyListID(list->id)) return;
+  if (!model_->Config_GetNewDataKeyListID(list->id)) return Full("data-key list");
   list->panelType = DataKeyListPanelType(F(2));
   Copy(list->name, sizeof list->name, F(3));
   size_t key = 0;
@@ -731,12 +810,12 @@ void CSCCfgTextReader::ParseDataKeyList() {
     list->value2[key] = value2;
     k += used;
   }
-  model_->Config_Set_DataKeyListData(list.get());
+  if (!model_->Config_Set_DataKeyListData(list.get())) Refused("data-key list");
 }
 
 void CSCCfgTextReader::ParseSalvoKeyList() {
   p2_salvo_key_list_data list{};
-  if (!model_->Config_GetNewSalvoKeyListID(list.id)) return;
+  if (!model_->Config_GetNewSalvoKeyListID(list.id)) return Full("salvo-key list");
   list.panelType = SalvoKeyListPanelType(F(2));
   Copy(list.name, sizeof list.name, F(3));
   for (size_t k = 4; k < fields_.size(); ++k) {
@@ -748,7 +827,7 @@ void CSCCfgTextReader::ParseSalvoKeyList() {
     if (F(k).empty()) continue;
     list.salvoGroupId[key] = Is(F(k), "UNDO") ? 0xFFFF : model_->Config_Get_SalvoGrpID_ByName(F(k).c_str());
   }
-  model_->Config_Set_SalvoKeyListData(&list);
+  if (!model_->Config_Set_SalvoKeyListData(&list)) Refused("salvo-key list");
 }
 
 // --- panels --------------------------------------------------------------------------------
@@ -882,7 +961,7 @@ void CSCCfgTextReader::ParsePnlRecord() {
     else if (const LayoutFieldRow* row = LayoutFieldsOf(type->layout))
       ParsePanelFields(panel, std::span<const PanelField>(row->fields, row->count));
   }
-  model_->Config_Set_PanelData(&panel);
+  if (!model_->Config_Set_PanelData(&panel)) Refused("panel");
 }
 
 // --- the reduced reader ----------------------------------------------------------------------
@@ -924,12 +1003,13 @@ void CSmallScaleCfgTextReader::SetSystemDefaults() { model_->GetSystemParamData(
 
 void CSmallScaleCfgTextReader::Dispatch(int code) {
   switch (code) {
-    case 7:   // RTY
-    case 8:   // TIE
-    case 14:  // PRT
-    case 45:  // SFT
-    case 64:  // STL
-      break;  // not kept by this family
+    case 7:       // RTY
+    case 8:       // TIE
+    case 14:      // PRT
+    case 45:      // SFT
+    case 64:      // STL
+      NotRead();  // not kept by this family
+      break;
     default:
       CSCCfgTextReader::Dispatch(code);
       break;
@@ -960,6 +1040,8 @@ void CSmallScaleCfgTextReader::ParseSysRecord() {
     std::memcpy(p->name, name.data(), std::min(sizeof p->name, name.size()));
   } else if (Is(key, "CHOPRATE")) {
     p->chopRate = Number(2);
+  } else if (!Is(key, "CASE")) {
+    Skip("the system keyword is not read; the record was skipped");
   }
 }
 
@@ -977,6 +1059,8 @@ void CSmallScaleCfgTextReader::ParseLstRecord() {
     ParseDataKeyList();
   else if (Is(kind, "SK"))
     ParseSalvoKeyList();
+  else
+    NotRead();
 }
 
 int32_t CSmallScaleCfgTextReader::DataKeyListPanelType(const std::string& keyword) const {
@@ -999,5 +1083,5 @@ void CSmallScaleCfgTextReader::ParsePnlRecord() {
     panel.lockPriority = Number(5);
     ParsePanelFields(panel, kSmallScalePanelFields);
   }
-  model_->Config_Set_PanelData(&panel);
+  if (!model_->Config_Set_PanelData(&panel)) Refused("panel");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CSCCfgTextFile;
 class CSCCommonCfg;
 struct p2_com_panel_data;
 
@@ -37,8 +38,15 @@ class CSCCfgTextReader {
   void ImportLines(const std::string& path);
 
   const std::string& GetError() const { return error_; }
-  // Lines that were skipped or cut (each also logged), in file order.
+  // Records not imported, or imported only in part (each also logged), by
+  // line in file order, whatever the reason: a missing field, a key or
+  // keyword not read, more fields than the model holds, or a refusal by the
+  // model.
   const std::vector<int>& GetSkippedLines() const { return skipped_; }
+  // The line at which reading stopped with text still to come (a blank line
+  // or one that does not begin with "(" ends the records); 0 when the file
+  // was read to its end.
+  int GetStopLine() const { return stoppedAt_; }
 
   static int KeywordCode(const std::string& keyword);
 
@@ -115,7 +123,13 @@ class CSCCfgTextReader {
   // fields beyond the model's levels are ignored and the line logged.
   void PerLevel(size_t first, const std::function<void(size_t, const std::string&)>& set);
   // Logs a skipped or cut record once per line.
-  void Skip(const char* why);
+  void Skip(const std::string& why);
+  // The model refused the record (what it is, as the log names it).
+  void Refused(const char* what);
+  // The model's section has no free id for the record.
+  void Full(const char* what);
+  // The record's key or kind is one this reader does not read.
+  void NotRead();
   uint16_t ListId(size_t k, int kind);
 
   std::vector<std::string> fields_;
@@ -126,7 +140,11 @@ class CSCCfgTextReader {
   std::string path_;
   std::string error_;
   std::vector<int> skipped_;
+  int stoppedAt_ = 0;
   int line_ = 0;
+
+  // Reading stopped at the current line: notes it when text follows.
+  void NoteStop(CSCCfgTextFile& file);
 };
 
 // The reduced reader of the small-scale controller family: the same file,

@@ -191,11 +191,12 @@ void CDlgNetworkCfg::OnAdd() {
     dialog.SetMode(0);
     if (dialog.DoModal() != IDOK) return;
     vkui::ListCtrl* list = Subnets();
-    // The first row whose address begins with the new one stands for it.
+    // Only a row of the very same address stands for the new one: 10.0.0.1 is
+    // not 10.0.0.10.
     const QString broadcast = QString::fromStdString(dialog.GetBroadcast());
     int found = -1;
     for (int row = 0; row < list->GetItemCount() && found < 0; ++row)
-      if (list->GetItemText(row, 0).startsWith(broadcast)) found = row;
+      if (list->GetItemText(row, 0) == broadcast) found = row;
     if (found < 0) {
       found = InsertSubnetRow(
           list->GetItemCount(),

@@ -194,6 +194,59 @@ TEST(ScLoadFile, TheTextReaderImportsMarksAndFlagsTheModelAndReportsSkippedLines
   EXPECT_NE(log.find("line 2: a field is missing"), std::string::npos);
 }
 
+TEST(ScLoadFile, TheBoxCountsEveryRecordLeftOutAndSaysWhereReadingStopped) {
+  vktest::TempDir dir;
+  std::string wide = "(SRC,WIDE,1";
+  for (int i = 1; i <= 20; ++i) wide += "," + std::to_string(i);
+  const auto mixed = dir / "mixed.txt";
+  vktest::WriteAll(mixed,
+                   "(LEV,VIDEO,1,8,8)\r\n(CMP,VCMP,VIDEO,0,0,KRL,0)\r\n(CMP,GOOD,VIDEO,0,0,KRL,1)\r\n"
+                   "(ZZZ,1,2)\r\n(RCT,1,2)\r\n(LEV,SHORT,2)\r\n" +
+                       wide + ")\r\n(CAT,CAMS)\r\n\r\n(CAT,LOST)\r\n");
+  const auto bom = dir / "bom.txt";
+  vktest::WriteAll(bom, "\xEF\xBB\xBF(SYS,CFGID,BOM)\r\n(LEV,VIDEO,1,8,8)\r\n");
+  const std::string stop =
+      ": a blank line, or a line that does not begin with \"(\", ends the records. The rest of "
+      "the file was not read.";
+  const struct {
+    std::filesystem::path path;
+    std::string box;
+    int listed;  // components the level lists; -1: no level
+  } cases[] = {
+      {mixed,
+       "5 lines of [" + mixed.string() + "] were not imported (first: line 2); see the log.\nReading of [" +
+           mixed.string() + "] stopped at line 9" + stop,
+       1},
+      {bom, "Reading of [" + bom.string() + "] stopped at line 1" + stop, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    UnitPair u(4);
+    u.pair->CreateConfiguration(2);
+    auto model = u.pair->GetConfiguration();
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope(ui);
+    ui.QueueFile(c.path.string());
+    EXPECT_EQ(u.pair->LoadConfiguration(), 1);
+    EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{c.box});
+    const p2_com_level_data* level = model->Config_Get_Level(1);
+    if (c.listed < 0) {
+      EXPECT_EQ(level, nullptr);
+      continue;
+    }
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(int{level->compCount}, c.listed);
+    // No id on the level without its component.
+    for (int k = 0; k < c.listed; ++k) EXPECT_NE(model->Config_Get_Component(level->compIds[k]), nullptr) << k;
+    EXPECT_EQ(model->Config_Get_Category(2), nullptr);
+  }
+  const std::string log = vktest::LogText();
+  EXPECT_NE(log.find("line 2: the configuration refused the component"), std::string::npos);
+  EXPECT_NE(log.find("line 4: the record key is unknown"), std::string::npos);
+  EXPECT_NE(log.find("line 5: records of this kind are not read"), std::string::npos);
+  EXPECT_NE(log.find("line 9: a blank line or a line that does not begin"), std::string::npos);
+}
+
 TEST(ScLoadFile, ATextFileThatCannotBeImportedLeavesTheModelAsItWas) {
   vktest::TempDir dir;
   std::filesystem::create_directory(dir / "folder.txt");

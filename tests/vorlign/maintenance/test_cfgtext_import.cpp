@@ -292,7 +292,9 @@ TEST(CfgTextImport, EveryOtherRecordKindReadsBack) {
       "(DSC,PNL,30,Studio desk)\n";
   CSCCfgTextReader reader;
   ASSERT_TRUE(Import(model, text, &reader)) << reader.GetError();
-  EXPECT_TRUE(reader.GetSkippedLines().empty());
+  // The empty block source the model refuses, an unknown soft-key kind, link
+  // protocol and list kind.
+  EXPECT_EQ(reader.GetSkippedLines(), (std::vector<int>{13, 18, 22, 32}));
 
   const auto* group = model.Config_Get_SalvoGrp(3);
   ASSERT_NE(group, nullptr);
@@ -429,6 +431,76 @@ TEST(CfgTextImport, ShortRecordsAndRunsBeyondTheModelAreSkippedOrCutAndLogged) {
   EXPECT_EQ(V(model.Config_Get_Level(2)->compCount), 8);
   EXPECT_NE(model.Config_Get_Component(9), nullptr) << "the ninth component is kept, not listed";
   EXPECT_EQ(V(model.GetSystemParamData()->chopRate), 9) << "the rest is imported";
+}
+
+namespace {
+
+// One line of each kind the import leaves out, then a blank line with a
+// record after it.
+std::string LeftOutFixture() {
+  std::string wide = "(SRC,WIDE,1";
+  for (int i = 1; i <= 20; ++i) wide += "," + std::to_string(i);
+  return "(LEV,VIDEO,1,8,8)\r\n"           // 1
+         "(CMP,VCMP,VIDEO,0,0,KRL,0)\r\n"  // 2 strobe 0: refused by the model
+         "(CMP,GOOD,VIDEO,0,0,KRL,1)\r\n"  // 3
+         "(ZZZ,1,2)\r\n"                   // 4 unknown key
+         "(RCT,1,2)\r\n"                   // 5 a key not read
+         "(LEV,SHORT,2)\r\n"               // 6 short
+         + wide + ")\r\n" +                // 7 more inputs than levels
+         "(CAT,CAMS)\r\n"                  // 8
+         "\r\n"                            // 9 ends the records
+         "(CAT,LOST)\r\n";                 // 10 not read
+}
+
+}  // namespace
+
+TEST(CfgTextImport, EveryRecordLeftOutIsCountedAndAStopBeforeTheEndIsNoted) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> skipped;
+    int stop;
+  } cases[] = {
+      {"each kind of line", LeftOutFixture(), {2, 4, 5, 6, 7}, 9},
+      {"a byte-order mark ends the records at once", "\xEF\xBB\xBF(SYS,CFGID,BOM)\r\n(CAT,CAMS)\r\n", {}, 1},
+      {"blank lines at the end lose nothing", "(CAT,CAMS)\r\n\r\n \t\r\n", {}, 0},
+      {"an exported file is read to its end", "(SYS,CFGID,A)\r\n(SYS,CASE,OFF)\r\n(CAT,CAMS)\r\n", {}, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool small : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (small ? ", reduced reader" : ", main reader"));
+      // The reduced reader's family does not number its levels.
+      std::unique_ptr<CSCCommonCfg> model;
+      if (small)
+        model = std::make_unique<CSystemCtrlConfig_V1>();
+      else
+        model = std::make_unique<CSystemCtrlConfig_V2>();
+      CSmallScaleCfgTextReader smallReader;
+      CSCCfgTextReader mainReader;
+      CSCCfgTextReader& reader = small ? smallReader : mainReader;
+      ASSERT_TRUE(Import(*model, c.text, &reader)) << reader.GetError();
+      EXPECT_EQ(reader.GetSkippedLines(), c.skipped) << "both readers count alike";
+      EXPECT_EQ(reader.GetStopLine(), c.stop);
+    }
+  }
+
+  // The refused component changes nothing: the level lists only the one stored.
+  CSystemCtrlConfig_V2 model;
+  ASSERT_TRUE(Import(model, LeftOutFixture()));
+  const auto* level = model.Config_Get_Level(1);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(V(level->compCount), 1);
+  const auto* good = model.Config_Get_Component(level->compIds[0]);
+  ASSERT_NE(good, nullptr);
+  EXPECT_EQ(Get(good->name), "GOOD");
+  p2_com_component_data c{};
+  int components = 0;
+  for (int more = model.Get_First_Comp_Data(&c); more; more = model.Get_Next_Comp_Data(&c)) ++components;
+  EXPECT_EQ(components, 1);
+  EXPECT_EQ(model.Config_Get_Level(2), nullptr);
+  EXPECT_NE(model.Config_Get_Source(1), nullptr) << "the cut record keeps what fits";
+  ASSERT_NE(model.Config_Get_Category(1), nullptr);
+  EXPECT_EQ(model.Config_Get_Category(2), nullptr) << "nothing after the blank line";
 }
 
 TEST(CfgTextImport, AFileThatCannotBeReadOrHasAnOverlongLineChangesNothing) {

@@ -192,13 +192,13 @@ TEST(SmallScaleCfgText, TheReducedReadersOwnLines) {
        "(SYS,CFGID,ABCDEF)\n(SYS,CFGID,XY)\n",
        [](CSystemCtrlConfig_V1& m, CSystemCtrlConfig_V1&) { EXPECT_EQ(Get(m.GetSystemParamData()->name), "XYCDEF"); },
        {}},
-      {"KRLDLY is not read",
+      {"KRLDLY is not read, and counted",
        "(SYS,KRLDLY,90)\n(SYS,CHOPRATE,4)\n",
        [](CSystemCtrlConfig_V1& m, CSystemCtrlConfig_V1& fresh) {
          EXPECT_EQ(V(m.GetSystemParamData()->krlDelay), V(fresh.GetSystemParamData()->krlDelay));
          EXPECT_EQ(V(m.GetSystemParamData()->chopRate), 4);
        },
-       {}},
+       {1}},
       {"LEV, SRC and DST set the id only",
        "(LEV,VID,3,8,8,C)\n(SRC,CAM1,5,,12)\n(DST,MON1,6,7)\n",
        [](CSystemCtrlConfig_V1& m, CSystemCtrlConfig_V1&) {
@@ -228,7 +228,7 @@ TEST(SmallScaleCfgText, TheReducedReadersOwnLines) {
          EXPECT_EQ(V(m.Config_Get_Level(1)->compCount), 0);
        },
        {}},
-      {"RTY, TIE, STL, PRT and SFT are skipped, short or not, without a log line",
+      {"RTY, TIE, STL, PRT and SFT are skipped and counted, short or not",
        "(LEV,VID,1,8,8)\n(SRC,CAM1,1,1)\n(DST,MON1,1,1)\n(RTY,LOOP,9,9)\n(TIE,T1,VID,1,VID,2)\n"
        "(STL,CAM1,VID,VID,3)\n(LNK,P1E,L1,HEXA,CR)\n(PRT,,1,7,3,L1,9600,2)\n(SFT,20,3,SSRC,CAM1)\n(RTY)\n(PRT,,2)\n",
        [](CSystemCtrlConfig_V1& m, CSystemCtrlConfig_V1& fresh) {
@@ -240,7 +240,7 @@ TEST(SmallScaleCfgText, TheReducedReadersOwnLines) {
                                sizeof(p2_com_serial_port_info)),
                    0);
        },
-       {}},
+       {4, 5, 6, 8, 9, 10, 11}},
       {"LST knows data-key and salvo-key lists only, each its own panel models",
        "(LEV,VID,1,8,8)\n(LST,LEV,LL1,VID)\n(LST,SRCI,SI1)\n"
        "(LST,DK,DRELM3232XY,DK1)\n(LST,DK,DRELM3232,DK2)\n(LST,DK,DRELM6404,DK3)\n(LST,DK,PANEL53,DK4)\n"
@@ -259,7 +259,7 @@ TEST(SmallScaleCfgText, TheReducedReadersOwnLines) {
            EXPECT_EQ(V(m.Config_Get_SalvoKeyList(id)->panelType), salvoKeyTypes[id - 1]) << id;
          }
        },
-       {}},
+       {2, 3}},
       {"a panel of the family's one layout; a short one is skipped and logged",
        "(LEV,VID,1,8,8)\n(DST,MON1,1,1)\n(LST,DK,DRELM1616,DK1)\n(LST,SK,DRELM1616,SK1)\n"
        "(PNL,DRELM1616,DESK,40,1,2,VID,DEF,DK1,SK1,MON1)\n(PNL,DRELM1604,SHORT,41,1,2,VID,DEF,DK1,SK1)\n",
@@ -282,7 +282,7 @@ TEST(SmallScaleCfgText, TheReducedReadersOwnLines) {
       {"a panel keyword of the main reader gives a zeroed panel, which is refused",
        "(PNL,PANEL47,BASIC,30,1,2,,,,,)\n",
        [](CSystemCtrlConfig_V1& m, CSystemCtrlConfig_V1&) { EXPECT_EQ(m.Config_Get_Panel(30), nullptr); },
-       {}},
+       {1}},
       {"SRN, SRD, SVG, SVE, BLK and DSC as in the main reader",
        "(SRN,R1,1)\n(SRN,R2,2)\n(LEV,VID,1,8,8)\n(SRC,CAM1,1,1)\n(DST,MON1,1,1)\n(SRD,MON1,R2)\n"
        "(SVG,SV1,3)\n(SVE,SV1,,MON1,CAM1)\n(BLK,MON1,CAM1)\n(DSC,LEV,VID,Video)\n",

@@ -201,8 +201,8 @@ class TestNetworkSettings : public QObject {
     QCOMPARE(rig.Subnets()->GetItemCount(), 2);
     QCOMPARE(rig.Row(1), (QStringList{"192.168.1.255", "", "192.168.1.20", "255.255.255.0", "ticked"}));
 
-    // 10.1.1.255 begins with 10.1.1.2: that row is ticked, nothing added.
-    modal.AnswerModal(SubnetAnswer([](CDlgNetworkSubnet& d) { UseBroadcast(d, 0x0A010102, "x"); }));
+    // An address already listed: that row is ticked, nothing added.
+    modal.AnswerModal(SubnetAnswer([](CDlgNetworkSubnet& d) { UseBroadcast(d, 0x0A0101FF, "x"); }));
     rig.dialog->FireCommand(CDlgNetworkCfg::IDC_ADD);
     QCOMPARE(rig.Subnets()->GetItemCount(), 2);
     QCOMPARE(rig.Row(0), (QStringList{"10.1.1.255", "Office", "", "", "ticked"}));
@@ -220,6 +220,38 @@ class TestNetworkSettings : public QObject {
                                             {"192.168.1.255[192.168.1.20/255.255.255.0][]", true},
                                             {"10.1.255.255[/][Lab]", true}};
     QVERIFY(rig.subnets.GetSubnets() == expected);
+  }
+
+  void addTicksOnlyARowOfTheSameAddress() {
+    const struct {
+      const char* listed;
+      uint32_t added;
+      const char* addedText;
+      bool isNew;
+    } cases[] = {
+        {"127.0.0.60", 0x7F000006, "127.0.0.6", true},  // the listed one begins with the new one
+        {"10.0.0.10", 0x0A000001, "10.0.0.1", true},
+        {"10.0.0.1", 0x0A00000A, "10.0.0.10", true},  // the new one begins with the listed one
+        {"127.0.0.6", 0x7F000006, "127.0.0.6", false},
+    };
+    for (const auto& c : cases) {
+      vkui::ModalRecorder modal;
+      SettingsRig rig({Interface("eth0", "192.168.1.20", "255.255.255.0")}, "0.0.0.0",
+                      {{std::string(c.listed) + "[/][Old]", false}});
+      modal.AnswerModal(SubnetAnswer([&c](CDlgNetworkSubnet& d) { UseBroadcast(d, c.added, "New"); }));
+      rig.dialog->FireCommand(CDlgNetworkCfg::IDC_ADD);
+      QStringList rows;
+      for (int row = 0; row < rig.Subnets()->GetItemCount(); ++row) rows << rig.Row(row).join(" ");
+      const QString listed = c.listed;
+      const QStringList expected = c.isNew
+                                       ? QStringList{listed + " Old   clear", QString(c.addedText) + " New   ticked"}
+                                       : QStringList{listed + " Old   ticked"};
+      QCOMPARE(rows, expected);
+      QCOMPARE(rig.Ok(), int(IDOK));
+      NetworkCfg::SubnetMap stored = {{std::string(c.listed) + "[/][Old]", !c.isNew}};
+      if (c.isNew) stored[std::string(c.addedText) + "[/][New]"] = true;
+      QVERIFY2(rig.subnets.GetSubnets() == stored, c.addedText);
+    }
   }
 
   void withoutInterfaceTheAddressesAreZero() {
