@@ -14,6 +14,12 @@ void ReportColumn::SetWidth(int width) {
   Changed();
 }
 
+void ReportColumn::SetMinWidth(int width) {
+  if (minWidth_ == width) return;
+  minWidth_ = width;
+  Changed();
+}
+
 void ReportColumn::SetAlignment(Qt::Alignment alignment) {
   alignment_ = alignment;
   Changed();

@@ -31,7 +31,8 @@ class ReportColumn {
   bool IsAutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize) { autoSize_ = autoSize; }
   int GetMinWidth() const { return minWidth_; }
-  void SetMinWidth(int width) { minWidth_ = width; }
+  // Auto-sized columns are never narrower.
+  void SetMinWidth(int width);
 
   Qt::Alignment GetAlignment() const { return alignment_; }
   void SetAlignment(Qt::Alignment alignment);

@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +11,7 @@
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 #include "vkdialog/DialogBase.h"
 
@@ -610,6 +612,29 @@ void ReportControl::ApplyColumns() {
   ApplyAutoSizing();
 }
 
+int ReportControl::GetColumnTextWidth(int index) const {
+  ReportColumn* column = GetColumn(index);
+  if (!column) return 0;
+  int need = header()->sectionSizeHint(index);
+  std::vector<ReportRecord*> rows;
+  CollectVisible(rows, shownTop_);
+  for (ReportRecord* record : rows) {
+    ReportDrawArgs args;
+    args.control = const_cast<ReportControl*>(this);
+    args.record = record;
+    args.column = column;
+    args.item = record->GetItem(column);
+    if (!args.item) continue;
+    const ReportItemMetrics metrics = GetItemMetrics(args);
+    const QFont font = metrics.bold ? paintManager_->GetBoldTextFont(args) : paintManager_->GetTextFont(args);
+    // The caption is drawn 4 pixels in from each side of the cell, and cut
+    // when its exact width, not the rounded one, is more than that leaves.
+    const qreal text = QFontMetricsF(font).horizontalAdvance(args.item->GetCaption(column));
+    need = std::max(need, static_cast<int>(std::ceil(text)) + 8);
+  }
+  return need;
+}
+
 void ReportControl::ApplyAutoSizing() {
   if (!autoColumnSizing_) return;
   int fixed = 0;
@@ -626,15 +651,39 @@ void ReportControl::ApplyAutoSizing() {
     }
   }
   if (autos.empty() || base <= 0) return;
-  const int available = std::max(viewport()->width() - fixed, 0);
+  int available = std::max(viewport()->width() - fixed, 0);
+  // A column whose share would fall below its least width keeps that width
+  // and the others share the rest (holding a column only shrinks the
+  // others' shares).
+  std::vector<int> held(autos.size(), -1);
+  for (bool again = true; again && base > 0;) {
+    again = false;
+    for (size_t k = 0; k < autos.size(); ++k) {
+      const ReportColumn& c = *columns_[autos[k]];
+      if (held[k] >= 0 || base <= 0) continue;
+      const int share = static_cast<int>(static_cast<int64_t>(std::max(c.GetWidth(), 0)) * available / base);
+      if (share >= c.GetMinWidth()) continue;
+      held[k] = c.GetMinWidth();
+      available = std::max(available - held[k], 0);
+      base -= std::max(c.GetWidth(), 0);
+      again = true;
+    }
+  }
+  size_t last = autos.size();
+  for (size_t k = 0; k < autos.size(); ++k)
+    if (held[k] < 0) last = k;
   applyingColumns_ = true;
   int used = 0;
   for (size_t k = 0; k < autos.size(); ++k) {
     const ReportColumn& c = *columns_[autos[k]];
-    int width = k + 1 == autos.size() ? available - used
-                                      : static_cast<int>(static_cast<int64_t>(c.GetWidth()) * available / base);
-    width = std::max(width, c.GetMinWidth());
-    used += width;
+    int width = held[k];
+    if (width < 0) {
+      width = k == last || base <= 0
+                  ? available - used
+                  : static_cast<int>(static_cast<int64_t>(std::max(c.GetWidth(), 0)) * available / base);
+      width = std::max(width, c.GetMinWidth());
+      used += width;
+    }
     header()->resizeSection(autos[k], width);
   }
   applyingColumns_ = false;

@@ -40,6 +40,9 @@ class ReportControl : public QTreeView {
   ReportColumn* AddColumn(std::unique_ptr<ReportColumn> column);
   int GetColumnCount() const { return static_cast<int>(columns_.size()); }
   ReportColumn* GetColumn(int index) const;
+  // The width the column needs to show its heading and each row's caption
+  // whole, each in the font its cell is drawn with.
+  int GetColumnTextWidth(int index) const;
 
   // --- records ---
   template <class T>

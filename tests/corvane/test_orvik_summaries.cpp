@@ -1,5 +1,9 @@
 // The I/O ports summary and the Pelto summary: their columns, the rows the
 // host adds and refreshes by key, and how their cells are drawn.
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 #include "QtTestMain.h"
@@ -47,6 +51,35 @@ vkreport::ReportItemMetrics MetricsOf(vkreport::ReportControl* report, int row, 
   return metrics;
 }
 
+// The texts of a shown report that its columns cut: a heading needs its
+// text and the header's margin on each side, a cell its caption in the cell's
+// font and four pixels on each side.
+QStringList CutTexts(vkreport::ReportControl* report) {
+  QStringList cut;
+  QHeaderView* header = report->header();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int c = 0; c < report->GetColumnCount(); ++c) {
+    const int width = report->columnWidth(c);
+    const QString heading = report->GetColumn(c)->GetCaption();
+    if (QFontMetricsF(header->font()).horizontalAdvance(heading) + 2 * margin > width)
+      cut << QStringLiteral("heading \"%1\" in %2 pixels").arg(heading).arg(width);
+    for (int row = 0; row < report->GetRecordCount(); ++row) {
+      QFont font = report->font();
+      font.setBold(MetricsOf(report, row, c).bold);
+      const QString text = RowTexts(report, row)[c];
+      if (QFontMetricsF(font).horizontalAdvance(text) + 8 > width)
+        cut << QStringLiteral("row %1 \"%2\" in %3 pixels").arg(row).arg(text).arg(width);
+    }
+  }
+  return cut;
+}
+
+int ColumnsWidth(vkreport::ReportControl* report) {
+  int sum = 0;
+  for (int c = 0; c < report->GetColumnCount(); ++c) sum += report->columnWidth(c);
+  return sum;
+}
+
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
@@ -64,10 +97,13 @@ class TestOrvikSummaries : public QObject {
     for (int c = 0; c < 10; ++c) {
       vkreport::ReportColumn* column = report->GetColumn(c);
       QCOMPARE(column->GetCaption(), QString::fromLatin1(captions[c]));
-      QCOMPARE(column->GetWidth(), widths[c]);
+      // The widths are least widths: a heading that needs more gets it.
+      QVERIFY(column->GetWidth() >= widths[c]);
       QVERIFY(!column->IsSortable());
       QVERIFY(column->GetAlignment().testFlag(Qt::AlignHCenter));
     }
+    QCOMPARE(report->GetColumn(0)->GetWidth(), widths[0]);
+    QVERIFY(!report->IsAutoColumnSizing());
     QVERIFY(!report->IsMultipleSelection());
     QVERIFY(!report->IsAllowEdit());
     QCOMPARE(report->font().pixelSize(), 14);
@@ -163,6 +199,58 @@ class TestOrvikSummaries : public QObject {
     QCOMPARE(MetricsOf(report, 0, 5).textColor, std::optional<COLORREF>(kRed));
   }
 
+  // The longest texts the hosts give: no heading or cell is cut, the Pelto
+  // columns share the report's width, the port columns keep their widths as
+  // least widths and the report scrolls to what does not fit.
+  void noTextIsCut() {
+    Peltos peltos;
+    vkreport::ReportControl* peltoReport = peltos.GetReport();
+    for (uint16_t frame = 0; frame < 2; ++frame)
+      for (uint16_t side = 0; side < 2; ++side)
+        peltos.AddRecord(
+            static_cast<uint16_t>(2 * frame + side), frame ? QStringLiteral("EPelto2") : QStringLiteral("Pelto1"),
+            side ? QStringLiteral("Redundant") : QStringLiteral("Primary"), 1, QStringLiteral("192.168.100.200"),
+            QStringLiteral("1025 to 1536"), QStringLiteral("ORV-PEL-00012345"), QStringLiteral("Redundant_Pelto"),
+            side != 0, 105, side ? QStringLiteral("ERROR") : QStringLiteral("OK"));
+    peltos.show();
+    QCoreApplication::processEvents();
+    QStringList cut = CutTexts(peltoReport);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    QCOMPARE(ColumnsWidth(peltoReport), peltoReport->viewport()->width());
+    QCOMPARE(peltoReport->horizontalScrollBar()->maximum(), 0);
+    // A refresh with a longer text widens its column; the rest give way.
+    peltos.RefreshRecord(0, 1, QStringLiteral("192.168.100.200"), QStringLiteral("1025 to 1536"),
+                         QStringLiteral("ORV-PEL-00012345-A"), QStringLiteral("1080p_29_97"), false, 105,
+                         QStringLiteral("ERROR"));
+    cut = CutTexts(peltoReport);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    QCOMPARE(ColumnsWidth(peltoReport), peltoReport->viewport()->width());
+    vktest::SaveShot(&peltos, QStringLiteral("orvik_pelto_summary_long_texts"));
+
+    Ports ports;
+    vkreport::ReportControl* portReport = ports.GetReport();
+    const struct {
+      unsigned type;
+      const char* name;
+      bool supplies;
+    } boards[] = {{65, "256 Ch. Deembedder II", true}, {37, "MADI", false}, {28, "AES 16 In / 16 Out", false}};
+    uint16_t port = 1;
+    for (const auto& b : boards)
+      ports.AddRecord(port++, 1, b.type, QString::fromLatin1(b.name), QStringLiteral("1025 to 1088 / 1025 to 1088"),
+                      QStringLiteral("1080p_29_97"), false, 105, true, b.supplies, true, true);
+    ports.AddRecord(port++, 0, 0, QString(), QString(), QString(), true, 0, false, false, false, false);
+    ports.show();
+    QCoreApplication::processEvents();
+    cut = CutTexts(portReport);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+    const int partWidths[10] = {50, 40, 120, 120, 80, 70, 40, 50, 40, 50};
+    for (int c = 0; c < 10; ++c) QVERIFY(portReport->columnWidth(c) >= partWidths[c]);
+    // More than the report holds: it scrolls to the last column.
+    QVERIFY(ColumnsWidth(portReport) > portReport->viewport()->width());
+    QCOMPARE(portReport->horizontalScrollBar()->maximum(), ColumnsWidth(portReport) - portReport->viewport()->width());
+    vktest::SaveShot(&ports, QStringLiteral("orvik_port_summary_long_texts"));
+  }
+
   void peltoColumnsAndRows() {
     Peltos dlg;
     vkreport::ReportControl* report = dlg.GetReport();
@@ -173,8 +261,10 @@ class TestOrvikSummaries : public QObject {
     for (int c = 0; c < 9; ++c) {
       QCOMPARE(report->GetColumn(c)->GetCaption(), QString::fromLatin1(captions[c]));
       QCOMPARE(report->GetColumn(c)->GetWidth(), widths[c]);
+      QVERIFY(report->GetColumn(c)->IsAutoSize());
       QVERIFY(!report->GetColumn(c)->IsSortable());
     }
+    QVERIFY(report->IsAutoColumnSizing());
     QCOMPARE(report->font().pixelSize(), 14);
     dlg.AddRecord(0, QStringLiteral("Pelto1"), QStringLiteral("Primary"), 1, QStringLiteral("10.1.1.10"),
                   QStringLiteral("1 - 512"), QStringLiteral("SN"), QStringLiteral("PAL"), false, 75,

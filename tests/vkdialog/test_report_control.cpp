@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "vkdialog/DialogBase.h"
@@ -492,6 +493,34 @@ class TestReportControl : public QObject {
     QCOMPARE(r.columnWidth(1), 150);
     r.GetColumn(1)->SetVisible(false);
     QVERIFY(r.isColumnHidden(1));
+  }
+
+  void AColumnHeldAtItsLeastWidthLeavesTheRestToTheOthers() {
+    ReportHost host;
+    ReportControl& r = *host.report;
+    r.AddColumn(std::make_unique<ReportColumn>(0, QStringLiteral("A"), 100));
+    r.AddColumn(std::make_unique<ReportColumn>(1, QStringLiteral("B"), 100));
+    r.AddColumn(std::make_unique<ReportColumn>(2, QStringLiteral("C"), 200));
+    r.Populate();
+    host.show();
+    QVERIFY(vktest::WaitForWindowExposed(&host));
+    const int available = r.viewport()->width();
+    // A's share would be a quarter; it keeps half and B and C share the rest 1:2.
+    r.GetColumn(0)->SetMinWidth(available / 2);
+    QCOMPARE(r.columnWidth(0), available / 2);
+    QCOMPARE(r.columnWidth(1) + r.columnWidth(2), available - available / 2);
+    QVERIFY(qAbs(r.columnWidth(2) - 2 * r.columnWidth(1)) <= 2);
+    QCoreApplication::processEvents();  // the view takes the new widths on its next turn
+    QCOMPARE(r.horizontalScrollBar()->maximum(), 0);
+    // Least widths past the report: each column keeps its own, the report scrolls.
+    for (int c = 0; c < 3; ++c) r.GetColumn(c)->SetMinWidth(available / 2);
+    for (int c = 0; c < 3; ++c) QCOMPARE(r.columnWidth(c), available / 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(r.horizontalScrollBar()->maximum(), 3 * (available / 2) - available);
+    // Least widths gone: the shares in proportion again.
+    for (int c = 0; c < 3; ++c) r.GetColumn(c)->SetMinWidth(0);
+    QCOMPARE(r.columnWidth(0) + r.columnWidth(1) + r.columnWidth(2), available);
+    QVERIFY(qAbs(r.columnWidth(1) - r.columnWidth(0)) <= 2);
   }
 
   void NumberFormatsFromFilesAreSafe_data() {

@@ -1,5 +1,6 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include <QScrollBar>
 #include <QStyle>
 #include <cstring>
 
@@ -138,13 +139,13 @@ void StateCellMetrics(const QString& text, vkreport::ReportItemMetrics& metrics)
 }
 
 vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int group, int reportId,
-                                             std::span<const SummaryColumn> columns) {
+                                             std::span<const SummaryColumn> columns, SummaryWidths widths) {
   auto* report = new vkreport::ReportControl(dlg);
   vkui::SetCtrlId(report, reportId);
   if (QWidget* box = dlg->findControl(group)) report->setGeometry(box->geometry().adjusted(10, 20, -10, -10));
   report->SetMultipleSelection(false);
   report->AllowEdit(false);
-  report->SetAutoColumnSizing(false);
+  report->SetAutoColumnSizing(widths == SummaryWidths::kShared);
   QFont font = report->font();
   font.setPixelSize(14);
   report->setFont(font);
@@ -156,8 +157,33 @@ vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int grou
     column->SetSortable(false);
   }
   report->Populate();
+  FitSummaryColumns(dlg, group, *report, widths);
   report->show();
   return report;
+}
+
+void FitSummaryColumns(VkControl::CDialogEx* dlg, int group, vkreport::ReportControl& report, SummaryWidths widths) {
+  int total = 0;
+  for (int i = 0; i < report.GetColumnCount(); ++i) {
+    vkreport::ReportColumn* column = report.GetColumn(i);
+    const int need = report.GetColumnTextWidth(i);
+    if (column->IsVisible()) total += need;
+    if (widths == SummaryWidths::kShared)
+      column->SetMinWidth(need);
+    else if (column->GetWidth() < need)
+      column->SetWidth(need);
+  }
+  if (widths != SummaryWidths::kShared) return;
+  // Shared columns never scroll: when their texts need more than the report
+  // holds (room kept for a vertical scroll bar), the report, its group box and
+  // the page grow by the difference.
+  const int room = report.width() - 2 * report.frameWidth() -
+                   report.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, report.verticalScrollBar());
+  const int extra = total - room;
+  if (extra <= 0) return;
+  dlg->setFixedWidth(dlg->width() + extra);
+  if (QWidget* box = dlg->findControl(group)) box->resize(box->width() + extra, box->height());
+  report.resize(report.width() + extra, report.height());
 }
 
 }  // namespace audiokit

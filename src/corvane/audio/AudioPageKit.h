@@ -113,10 +113,22 @@ struct SummaryColumn {
   const char* caption;
   int width;
 };
+// How the columns of a summary report take the report's width.
+enum class SummaryWidths {
+  // The columns share the report's width in proportion to their widths, each
+  // at least as wide as its texts; the page grows when they need more.
+  kShared,
+  // Each column keeps its width, or its texts' width when they need more;
+  // the report scrolls when the columns need more than there is.
+  kAtLeast,
+};
 // A read-only report inside the group box (10 pixels in, 20 at the top):
 // single selection, no editing, centred columns that do not sort, text and
 // captions 14 pixels high.
 vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int group, int reportId,
-                                             std::span<const SummaryColumn> columns);
+                                             std::span<const SummaryColumn> columns, SummaryWidths widths);
+// Widens the columns of the report in the group box to their heading and
+// rows' texts (after rows change): no text of a summary is cut.
+void FitSummaryColumns(VkControl::CDialogEx* dlg, int group, vkreport::ReportControl& report, SummaryWidths widths);
 
 }  // namespace audiokit

@@ -49,7 +49,8 @@ CDlgOrvikIOBoardSummary::CDlgOrvikIOBoardSummary(QWidget* parent) : CDialogEx(ID
 CDlgOrvikIOBoardSummary::~CDlgOrvikIOBoardSummary() = default;
 
 bool CDlgOrvikIOBoardSummary::OnInitDialog() {
-  m_pReport = audiokit::CreateSummaryReport(this, IDC_GROUP, IDC_REPORT, dlgorvikioboardsummary::kColumns);
+  m_pReport = audiokit::CreateSummaryReport(this, IDC_GROUP, IDC_REPORT, dlgorvikioboardsummary::kColumns,
+                                            audiokit::SummaryWidths::kAtLeast);
   return true;
 }
 
@@ -61,6 +62,7 @@ void CDlgOrvikIOBoardSummary::AddRecord(uint16_t portId, int present, unsigned b
       portId, dlgorvikioboardsummary::RowOf(present, boardType, type, range, sync, temperatureGood, temperature,
                                             supply1First, supply1Second, supply2First, supply2Second)));
   m_pReport->Populate();
+  audiokit::FitSummaryColumns(this, IDC_GROUP, *m_pReport, audiokit::SummaryWidths::kAtLeast);
 }
 
 void CDlgOrvikIOBoardSummary::RefreshRecord(uint16_t portId, int present, unsigned boardType, const QString& type,
@@ -72,6 +74,7 @@ void CDlgOrvikIOBoardSummary::RefreshRecord(uint16_t portId, int present, unsign
   record->Refresh(dlgorvikioboardsummary::RowOf(present, boardType, type, range, sync, temperatureGood, temperature,
                                                 supply1First, supply1Second, supply2First, supply2Second));
   m_pReport->UpdateRecord(record);
+  audiokit::FitSummaryColumns(this, IDC_GROUP, *m_pReport, audiokit::SummaryWidths::kAtLeast);
 }
 
 CIOBoardRecord* CDlgOrvikIOBoardSummary::FindRecord(uint16_t portId) const {

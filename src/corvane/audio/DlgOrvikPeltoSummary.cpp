@@ -45,7 +45,8 @@ CDlgOrvikPeltoSummary::CDlgOrvikPeltoSummary(QWidget* parent) : CDialogEx(IDD, p
 CDlgOrvikPeltoSummary::~CDlgOrvikPeltoSummary() = default;
 
 bool CDlgOrvikPeltoSummary::OnInitDialog() {
-  m_pReport = audiokit::CreateSummaryReport(this, IDC_GROUP, IDC_REPORT, dlgorvikpeltosummary::kColumns);
+  m_pReport = audiokit::CreateSummaryReport(this, IDC_GROUP, IDC_REPORT, dlgorvikpeltosummary::kColumns,
+                                            audiokit::SummaryWidths::kShared);
   return true;
 }
 
@@ -57,6 +58,7 @@ void CDlgOrvikPeltoSummary::AddRecord(uint16_t moduleId, const QString& name, co
       moduleId, name, slot,
       dlgorvikpeltosummary::RowOf(present, ip, range, serial, sync, temperatureGood, temperature, power)));
   m_pReport->Populate();
+  audiokit::FitSummaryColumns(this, IDC_GROUP, *m_pReport, audiokit::SummaryWidths::kShared);
 }
 
 void CDlgOrvikPeltoSummary::RefreshRecord(uint16_t moduleId, int present, const QString& ip, const QString& range,
@@ -66,6 +68,7 @@ void CDlgOrvikPeltoSummary::RefreshRecord(uint16_t moduleId, int present, const 
   if (!record) return;
   record->Refresh(dlgorvikpeltosummary::RowOf(present, ip, range, serial, sync, temperatureGood, temperature, power));
   m_pReport->UpdateRecord(record);
+  audiokit::FitSummaryColumns(this, IDC_GROUP, *m_pReport, audiokit::SummaryWidths::kShared);
 }
 
 CPeltoRecord* CDlgOrvikPeltoSummary::FindRecord(uint16_t moduleId) const {
