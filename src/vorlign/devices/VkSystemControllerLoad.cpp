@@ -117,8 +117,6 @@ std::string ImportNotice(const std::string& path, const ConfigTextImport& import
   return text;
 }
 
-std::string BoxCaption() { return CVkWorkSpace::GetInstance()->GetProgramName(); }
-
 }  // namespace
 
 int CVkSystemController::LoadConfiguration() {
@@ -147,7 +145,7 @@ int CVkSystemController::LoadConfiguration() {
     if (IsTextFile(path)) {
       const ConfigTextImport imported = DeviceServices().ReadConfigurationText(*model, chosen);
       if (!imported.applied) {
-        UiServices().MessageBox(imported.error, BoxCaption(), MB_OK);
+        UiServices().MessageBox(imported.error, kProgramTitle, MB_OK);
         CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
                                           "Load Configuration Error: Failed open the configuration file.");
         FailUpload();
@@ -156,7 +154,7 @@ int CVkSystemController::LoadConfiguration() {
       model->SetModified(1);
       model->SetImportedFromText(1);
       const std::string notImported = ImportNotice(chosen, imported);
-      if (!notImported.empty()) UiServices().MessageBox(notImported, BoxCaption(), MB_OK);
+      if (!notImported.empty()) UiServices().MessageBox(notImported, kProgramTitle, MB_OK);
     } else {
       model->ClearData();
       std::error_code ec;
@@ -170,7 +168,7 @@ int CVkSystemController::LoadConfiguration() {
       }
       switch (ActionFor(variant, length)) {
         case LoadAction::Refuse:
-          UiServices().MessageBox(texts->mismatch, BoxCaption(), MB_OK);
+          UiServices().MessageBox(texts->mismatch, kProgramTitle, MB_OK);
           return 0;
         case LoadAction::Read:
           model->SetPathName(chosen);
@@ -178,7 +176,7 @@ int CVkSystemController::LoadConfiguration() {
           model->SetPathName(chosen);
           break;
         case LoadAction::ConvertFromFirst: {
-          if (UiServices().MessageBox(kConvertQuestion, BoxCaption(), MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+          if (UiServices().MessageBox(kConvertQuestion, kProgramTitle, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
           auto* target = dynamic_cast<CSystemCtrlConfig_V2*>(model.get());
           if (target == nullptr) return 0;
           model->SetPathName(chosen);
@@ -190,7 +188,7 @@ int CVkSystemController::LoadConfiguration() {
           break;
         }
         case LoadAction::ConvertFromSecond: {
-          if (UiServices().MessageBox(kConvertQuestion, BoxCaption(), MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+          if (UiServices().MessageBox(kConvertQuestion, kProgramTitle, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
           model->SetPathName(chosen);
           auto old = std::make_unique<CSystemCtrlConfig_V2>();
           old->Serialize(ar);

@@ -25,6 +25,12 @@ void WriteFile(const std::filesystem::path& path, std::vector<uint8_t> bytes, si
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Every box of a load is titled with the program's name, whatever the
+// program file is called.
+void ExpectProgramCaptions(const vktest::ScriptedUiServices& ui) {
+  for (const auto& box : ui.Boxes()) EXPECT_EQ(box.caption, "Vorlign") << box.text;
+}
+
 // The version of the pair's model and the entity class that goes with it.
 uint32_t ClassOf(int version) { return version == 4 ? 9 : version == 5 ? 13 : 4; }
 
@@ -103,6 +109,7 @@ TEST(ScLoadFile, FileLengthDecidesReadConversionOrRefusal) {
     if (k.answer) {
       EXPECT_EQ(ui.Boxes()[0].type, MB_YESNO | MB_ICONWARNING);
     }
+    ExpectProgramCaptions(ui);
     EXPECT_EQ(sctx::SystemNameOf(*model), k.name) << "a refused file leaves the model cleared";
     EXPECT_EQ(model->IsModified(), k.modified);
     EXPECT_EQ(model->IsLoadedfromFile(), k.result);
@@ -229,6 +236,7 @@ TEST(ScLoadFile, TheBoxCountsEveryRecordLeftOutAndSaysWhereReadingStopped) {
     ui.QueueFile(c.path.string());
     EXPECT_EQ(u.pair->LoadConfiguration(), 1);
     EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{c.box});
+    ExpectProgramCaptions(ui);
     const p2_com_level_data* level = model->Config_Get_Level(1);
     if (c.listed < 0) {
       EXPECT_EQ(level, nullptr);
@@ -273,6 +281,7 @@ TEST(ScLoadFile, ATextFileThatCannotBeImportedLeavesTheModelAsItWas) {
     ui.QueueFile(c.path.string());
     EXPECT_EQ(u.pair->LoadConfiguration(), 0);
     EXPECT_EQ(ui.BoxTexts(), std::vector<std::string>{c.box});
+    ExpectProgramCaptions(ui);
     EXPECT_EQ(sctx::ImageOf(*model), before);
     EXPECT_EQ(model->IsModified(), 0);
     EXPECT_EQ(model->IsLoadedfromFile(), 0);

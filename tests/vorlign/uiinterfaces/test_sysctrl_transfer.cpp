@@ -495,6 +495,7 @@ TEST(SysCtrlTransfer, AFailedSaveLeavesEverythingAsItWas) {
   env.ui.QueueFile((folder / "t.txt").string());
   EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
   EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"cannot write"}) << "the writer's text is shown";
+  EXPECT_EQ(env.ui.Boxes()[0].caption, "Vorlign");
   // Cancelled dialog.
   EXPECT_FALSE(env.Pairs().SaveConfigurationToFile(p.pair));
 }
