@@ -12,6 +12,17 @@
 
 namespace VkControl {
 
+namespace {
+
+void ShowTemperature(CSliderCtrlEx& gauge, std::optional<int> temperature) {
+  if (temperature)
+    gauge.SetPosValue(static_cast<float>(*temperature));
+  else
+    gauge.ClearValue();
+}
+
+}  // namespace
+
 CDlgFrameControllerStatus::CDlgFrameControllerStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   setFixedSize(MapDialogSize(QSize(385, 272)));
   const char* captions[2] = {"Primary", "Redundant"};
@@ -69,12 +80,12 @@ void CDlgFrameControllerStatus::InitThreshold(const QString& highTemperature, co
   for (int i = 0; i < 7; ++i) vkui::SetControlText(*this, 6075 + i, texts[i]);
 }
 
-void CDlgFrameControllerStatus::InitDataFrameController(int primaryTemperature, bool primaryFound,
-                                                        int redundantTemperature, bool redundantFound) {
+void CDlgFrameControllerStatus::InitDataFrameController(std::optional<int> primaryTemperature, bool primaryFound,
+                                                        std::optional<int> redundantTemperature, bool redundantFound) {
   SetPriZoneStatus(primaryFound);
-  if (primaryFound) m_pPrimaryGauge->SetPosValue(static_cast<float>(primaryTemperature));
+  if (primaryFound) ShowTemperature(*m_pPrimaryGauge, primaryTemperature);
   SetRedZoneStatus(redundantFound);
-  if (redundantFound) m_pRedundantGauge->SetPosValue(static_cast<float>(redundantTemperature));
+  if (redundantFound) ShowTemperature(*m_pRedundantGauge, redundantTemperature);
 }
 
 void CDlgFrameControllerStatus::SetPriZoneStatus(bool show) {

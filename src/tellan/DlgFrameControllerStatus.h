@@ -2,6 +2,7 @@
 // The health of a frame: both frame controllers' temperatures on gauges, the
 // frame's seven SFP alarm thresholds and one report row per fan.
 #include <cstdint>
+#include <optional>
 
 #include "vkdialog/DialogEx.h"
 
@@ -29,8 +30,9 @@ class CDlgFrameControllerStatus : public CDialogEx {
   void InitThreshold(const QString& highTemperature, const QString& highVoltage, const QString& lowVoltage,
                      const QString& highRxPower, const QString& lowRxPower, const QString& highTxPower,
                      const QString& lowTxPower);
-  void InitDataFrameController(int primaryTemperature, bool primaryFound, int redundantTemperature,
-                               bool redundantFound);
+  // A found side without a temperature reading shows an empty gauge.
+  void InitDataFrameController(std::optional<int> primaryTemperature, bool primaryFound,
+                               std::optional<int> redundantTemperature, bool redundantFound);
   void AddFanRecord(uint16_t fanId, bool on, const QString& errorText);
   void RefreshFanRecord(uint16_t fanId, bool on, const QString& errorText);
 

@@ -120,6 +120,7 @@ void CDlgMatrixControl::LoadImageW(enumImageType type) {
   m_picture = picture.convertToFormat(QImage::Format_RGB32);
   if (QWidget* frame = findControl(kFrameId)) {
     frame->resize(m_picture.size());
+    vkui::GrowToHold(*this, *frame);
     frame->show();
   }
   update();

@@ -115,6 +115,18 @@ void SetTemplateSize(DialogBase& dialog, int widthDlu, int heightDlu) {
   dialog.setFixedSize(dialog.MapDialogSize(QSize(widthDlu, heightDlu)));
 }
 
+void GrowToHold(DialogBase& dialog, const QWidget& control) {
+  const QRect place = control.geometry();
+  const int margin = std::max(place.left(), 0);
+  const QSize size = dialog.size().expandedTo(QSize(place.right() + 1 + margin, place.bottom() + 1 + margin));
+  if (size == dialog.size()) return;
+  // A dialog of fixed size stays fixed, at the larger size.
+  if (dialog.minimumSize() == dialog.maximumSize())
+    dialog.setFixedSize(size);
+  else
+    dialog.resize(size);
+}
+
 void ShowControls(const DialogBase& dialog, std::initializer_list<int> ids, bool show) {
   for (int id : ids)
     if (QWidget* w = dialog.findControl(id)) w->setVisible(show);

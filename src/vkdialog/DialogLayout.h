@@ -59,6 +59,10 @@ QCheckBox* AddCheck(DialogBase& dialog, int id, const QString& caption, const QR
 void AddOkCancel(DialogBase& dialog, const QRect& okDlu, const QRect& cancelDlu);
 // Sizes the dialog to its template.
 void SetTemplateSize(DialogBase& dialog, int widthDlu, int heightDlu);
+// Grows the dialog, never shrinks it, until the control lies inside with its
+// distance from the left edge to spare on the right and below: a picture
+// shown at its own size may be larger than the template's place for it.
+void GrowToHold(DialogBase& dialog, const QWidget& control);
 
 // Shows or hides the dialog's controls of these ids.
 void ShowControls(const DialogBase& dialog, std::initializer_list<int> ids, bool show);

@@ -86,6 +86,12 @@ void CSliderCtrlEx::SetPosValue(float value) {
   else if (value > scaleTop_)
     value = scaleTop_;
   value_ = value;
+  hasValue_ = true;
+  repaint();
+}
+
+void CSliderCtrlEx::ClearValue() {
+  hasValue_ = false;
   repaint();
 }
 
@@ -158,6 +164,7 @@ void CSliderCtrlEx::DrawBackground(QPainter& p, const QRect& r) const {
   p.setFont(ArialBold(10));
   p.drawText(QRect(left + 10, top, std::max(right - left - 10, 0), bottom - top), Qt::AlignLeft | Qt::AlignTop,
              caption_);
+  if (!hasValue_) return;
   const int unitWidth = dcMetrics.horizontalAdvance(unit_);
   p.drawText(QRect(right - unitWidth - 10, top, std::max(unitWidth + 10, 0), bottom - top),
              Qt::AlignLeft | Qt::AlignTop, unit_);
@@ -196,6 +203,7 @@ void CSliderCtrlEx::DrawChannel(QPainter& p, const QRect& r) const {
     return;
   }
   const QRect inner = DrawSunkenEdge(p, QRect(left + 8, top + 18, right - 8 - (left + 8), 7), palette());
+  if (!hasValue_) return;
   p.setRenderHint(QPainter::Antialiasing, true);
   const ARGB color = AlarmColor(value_, false);
   if (showBar_ && HasScale() && inner.width() > 0) {

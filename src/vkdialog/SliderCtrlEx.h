@@ -39,6 +39,10 @@ class CSliderCtrlEx : public QSlider {
                 bool decimalFormat, int decimals);
   // Clamps the value to the drawn range and repaints.
   void SetPosValue(float value);
+  // No reading: the scale without fill, value or unit, until the next
+  // SetPosValue. A meter shows nothing rather than a number that was never read.
+  void ClearValue();
+  bool HasValue() const { return hasValue_; }
 
   float GetValue() const { return value_; }
   float GetScaleTop() const { return scaleTop_; }
@@ -73,6 +77,7 @@ class CSliderCtrlEx : public QSlider {
 
   int showBar_ = 100;
   float value_ = 71.0f;
+  bool hasValue_ = true;
   int background_ = 1;
   int tickCount_ = 10;
   float maximum_ = 100.0f;

@@ -99,6 +99,15 @@ class FcInfoStatusDialogsTest : public QObject {
     QVERIFY(!d.Shown(6058));
     d.InitDataFrameController(0, false, 0, false);
     QVERIFY(d.Shown(6057) && d.Shown(6058));
+    // A found controller without a reading: its gauge shows, empty.
+    d.InitDataFrameController(std::nullopt, true, 41, true);
+    QVERIFY(!d.GetPrimaryGauge()->isHidden() && !d.Shown(6057));
+    QVERIFY(!d.GetPrimaryGauge()->HasValue());
+    QVERIFY(d.GetRedundantGauge()->HasValue());
+    QCOMPARE(d.GetRedundantGauge()->GetValue(), 41.0f);
+    d.InitDataFrameController(45, true, std::nullopt, true);
+    QVERIFY(d.GetPrimaryGauge()->HasValue());
+    QVERIFY(!d.GetRedundantGauge()->HasValue());
   }
 
   void statusThresholdsAndFans() {

@@ -142,6 +142,35 @@ class TestBarMeter : public QObject {
     narrow.grab();
   }
 
+  void NoReadingShowsTheScaleWithoutFillValueOrUnit() {
+    CSliderCtrlEx meter;
+    meter.resize(260, 52);
+    meter.SetRange(0, 5, 95, 100,
+                   QStringLiteral("\u02DA"
+                                  "C"),
+                   QStringLiteral("Temperature"));
+    meter.SetPosValue(50.0f);
+    const QRect fill(10, 20, 240, 3);
+    const QRect valueAndUnit(180, 0, 80, 16);
+    const QImage read = meter.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(HasPixel(read, fill, IsGreen));
+    QVERIFY(HasPixel(read, valueAndUnit, IsGreen));  // the value
+    QVERIFY(HasPixel(read, valueAndUnit, IsBlack));  // the unit
+
+    meter.ClearValue();
+    QVERIFY(!meter.HasValue());
+    SavePng(meter, "bar_meter_no_reading");
+    const QImage empty = meter.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!HasPixel(empty, fill, IsGreen));
+    QVERIFY(!HasPixel(empty, valueAndUnit, [](QColor c) { return IsGreen(c) || IsBlack(c); }));
+    QVERIFY(HasPixel(empty, QRect(6, 27, 4, 6), IsBlack));    // the scale stays
+    QVERIFY(HasPixel(empty, QRect(10, 0, 60, 16), IsBlack));  // and the caption
+
+    meter.SetPosValue(20.0f);
+    QVERIFY(meter.HasValue());
+    QVERIFY(HasPixel(meter.grab().toImage().convertToFormat(QImage::Format_RGB32), fill, IsGreen));
+  }
+
   void RangesWithoutAScaleAreDrawnWithoutOne_data() {
     QTest::addColumn<int>("form");  // 0 integer, 1 float
     QTest::addColumn<float>("minimum");

@@ -116,8 +116,13 @@ void CDlgOrvikIOBrdInfo::OnCtlColor(QLineEdit* edit) {
 void CDlgOrvikIOBrdInfo::SetBoardType(unsigned type) {
   const dlgorvikiobrdinfo::Kind kind = dlgorvikiobrdinfo::KindOf(type);
   m_nPicture = dlgorvikiobrdinfo::PictureOf(kind);
-  if (auto* picture = findControl<QLabel>(IDC_PICTURE))
-    picture->setPixmap(QPixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(m_nPicture)));
+  if (auto* picture = findControl<QLabel>(IDC_PICTURE)) {
+    const QPixmap pixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(m_nPicture));
+    picture->setPixmap(pixmap);
+    // The board's picture is wider than the template's place on some fonts.
+    picture->resize(picture->size().expandedTo(pixmap.size()));
+    vkui::GrowToHold(*this, *picture);
+  }
   if (kind == dlgorvikiobrdinfo::Kind::kMadi) {
     vkui::ShowControls(*this, {IDC_LEFT_LOWER}, false);
     vkui::ShowControls(*this, {IDC_RIGHT_LOWER}, false);

@@ -29,6 +29,7 @@ CDlgOrvikSAStatus::CDlgOrvikSAStatus(QWidget* parent) : CDialogEx(IDD, parent) {
   const QPixmap pixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(dlgorviksastatus::kPicture));
   picture->setPixmap(pixmap);
   picture->resize(pixmap.size());
+  vkui::GrowToHold(*this, *picture);
 
   dlgorviksastatus::BuildColumn(this, -1, QStringLiteral("Orvik PRIMARY"), 7, kPrimaryEdits);
   vkui::AddGroup(*this, IDC_SYSTEM_GROUP, QStringLiteral("Orvik Standalone"), QRect(130, 72, 118, 76));

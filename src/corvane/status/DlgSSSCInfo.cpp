@@ -124,6 +124,7 @@ QLabel* AddPicture(CDialogEx* dlg, int id, int bitmap) {
   const QPixmap pixmap(QStringLiteral(":/corvane/bitmaps/%1.png").arg(bitmap));
   pic->setPixmap(pixmap);
   pic->resize(pixmap.size());
+  vkui::GrowToHold(*dlg, *pic);
   return pic;
 }
 }  // namespace dlgssscinfo

@@ -42,8 +42,8 @@ void CFCFrameStatusCtrl::FillStatus() {
     auto redundant = m_pDevice->GetRedundantFrameController();
     const bool primaryFound = StatusMemberOnline(primary);
     const bool redundantFound = StatusMemberOnline(redundant);
-    InitDataFrameController(primaryFound ? FrameControllerTemperature(*primary) : 0, primaryFound,
-                            redundantFound ? FrameControllerTemperature(*redundant) : 0, redundantFound);
+    InitDataFrameController(primaryFound ? FrameControllerTemperature(*primary) : std::nullopt, primaryFound,
+                            redundantFound ? FrameControllerTemperature(*redundant) : std::nullopt, redundantFound);
     auto active = m_pDevice->GetActiveFrameController();
     if (!active) return;
     InitThreshold(StatusText(TemperatureThresholdText(active->GetSFPTempHighThreshold())),

@@ -10,7 +10,7 @@ namespace VkControl {
 
 std::string FrameTypeText(const CVkFrameController& controller) { return std::to_string(controller.GetFrameType()); }
 
-int FrameControllerTemperature(const CVkFrameController&) { return 0; }
+std::optional<int> FrameControllerTemperature(const CVkFrameController&) { return std::nullopt; }
 
 std::string TemperatureThresholdText(uint16_t raw) {
   return std::to_string(static_cast<int16_t>(raw) / 256) + " " + vkui::kDegreesCelsiusUtf8;

@@ -438,6 +438,20 @@ class FrameHostsTest : public QObject {
     vktest::SaveShot(&summary.host, "fc_host_summary");
   }
 
+  void foundControllersShowNoTemperatureTheyDoNotReport() {
+    HostFrame f;
+    QVERIFY(f.Start());
+    Bound<VkControl::CFCFrameStatusCtrl> status(f.pair);
+    // The controllers' records carry no temperature: empty gauges, not 0.
+    for (CSliderCtrlEx* gauge : {status.host.GetPrimaryGauge(), status.host.GetRedundantGauge()}) {
+      QVERIFY(!gauge->isHidden());
+      QVERIFY(!gauge->HasValue());
+    }
+    QVERIFY(!status.Shown(6057) && !status.Shown(6058));
+    QVERIFY(!VkControl::FrameControllerTemperature(*f.member));
+    vktest::SaveShot(&status.host, "fc_host_status_no_reading");
+  }
+
   void bothControllersOfflineShowBothZonesNotFound() {
     HostFrame f;
     f.member->SetActive(false);
