@@ -267,6 +267,58 @@ TEST(OnlineUpdateDiscard, AChangeTheControllerTookIsNeverNamedAsLeftOverOrUnsent
   }
 }
 
+// The state marked as the controller's after a send it took in part: the
+// model without what it refused, worked out on a copy; left where it was
+// when what it refused cannot be undone there.
+TEST(OnlineUpdateDiscard, TheControllersStateMovesOnByWhatItTookUnlessTheRestCannotBeUndone) {
+  struct Case {
+    const char* what;
+    bool undoable;                       // the refused change can be undone
+    bool away;                           // another view is shown while the outcome is awaited
+    std::vector<std::string> differing;  // from the controller's state, after the outcome
+  };
+  const Case cases[] = {
+      {"shown", true, false, {}},
+      {"stored with the pair", true, true, {}},
+      {"the refused change cannot be undone", false, false, {"levels"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Discarding c(1);
+    ASSERT_NE(c.model, nullptr);
+    auto base = outest::TakingChanges();
+    c.device.SetScript([base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+      if (f.type != kSetLevel && f.type != 29) return base(f);
+      const bool nak = f.type == 29;
+      return {vktest::PeerFrame(nak ? SCMsg::Nak : SCMsg::Ack, vktest::PeerWords32({f.type, nak ? kNakCause : 0}))};
+    });
+    ASSERT_TRUE(c.Toggle());
+    c.Rename(1);
+    TestItem refused("x", {});
+    refused.type = 29;
+    refused.undoOk = k.undoable;
+    c.q.AddUpdateItem(refused, 1);
+    std::vector<std::string> differing;
+    ASSERT_TRUE(c.n.pair->SectionsChangedSinceMark(differing));
+    ASSERT_EQ(differing, std::vector<std::string>{"levels"});
+
+    c.q.OnSendUpdate();
+    if (k.away) c.q.StoreUpdateStacks(c.n.pair->GetSavedRedoStack(), c.n.pair->GetSavedUndoStack());
+    c.device.AwaitFrames(kCommit, 1);
+    c.Settle(c.q);
+    ASSERT_EQ(c.view.boxes.size(), 1u);
+    EXPECT_EQ(c.view.boxes[0].text,
+              "The system controller refused these updated items; they stay in the list:\nOp x: "
+              "About x");
+    EXPECT_EQ(c.n.pair->GetSavedUndoStack().size(), k.away ? 1u : 0u);
+    EXPECT_EQ(c.Rows(), k.away ? 0u : 1u);
+    ASSERT_TRUE(c.n.pair->SectionsChangedSinceMark(differing));
+    EXPECT_EQ(differing, k.differing);
+    EXPECT_EQ(c.Name(1), New(1)) << "the model itself is left as it was";
+    EXPECT_EQ(c.model->IsModified(), 1);
+  }
+}
+
 TEST(OnlineUpdateDiscard, ChangesQueuedWhileTheOutcomeWasAwaitedAreTheOnlyOnesADiscardTakesBack) {
   Discarding c(3);
   ASSERT_NE(c.model, nullptr);
