@@ -500,6 +500,32 @@ void CVkHASystemcontroller::MarkControllerState() {
   VK_CATCH_VOID("CVkHASystemcontroller::MarkControllerState()")
 }
 
+void CVkHASystemcontroller::MarkControllerState(CSCCommonCfg& state) {
+  VK_TRY
+    markedModel_ = GetConfiguration();
+    markedState_ = vkconfig::TakeSectionImages(state);
+  VK_CATCH_VOID("CVkHASystemcontroller::MarkControllerState()")
+}
+
+std::shared_ptr<CVkHASystemcontroller> CVkHASystemcontroller::CopyWithModel() const {
+  VK_TRY
+    const ModelPtr model = GetConfiguration();
+    if (!model) return nullptr;
+    auto copy = std::make_shared<CVkHASystemcontroller>();
+    copy->SetEntityClass(GetEntityClass());
+    copy->configureVersion_ = GetConfigureVersion();
+    // The variant this pair made its model of.
+    ModelPtr held(CSCCommonCfg::CreateConfiguration(static_cast<SC_CONFIGURE_VERSION>(GetConfigureVersion()), nullptr));
+    if (!held) return nullptr;
+    held->SetConfigureVersion(model->GetConfigureVersion());
+    // No window hears of it: it is nobody's to show.
+    held->Initial(0, copy.get(), CVkWorkSpace::GetInstance()->GetInterfaceUseOldStyle());
+    held->CopyFrom(model.get(), 1);
+    copy->model_ = std::move(held);
+    return copy;
+  VK_CATCH_RETURN("CVkHASystemcontroller::CopyWithModel()", nullptr)
+}
+
 bool CVkHASystemcontroller::SectionsChangedSinceMark(std::vector<std::string>& differing) const {
   VK_TRY
     differing.clear();

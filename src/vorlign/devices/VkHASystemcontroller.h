@@ -142,6 +142,14 @@ class CVkHASystemcontroller : public CVkP2HADevice, public IPanelDevice, public 
   // Takes the model's sections as the controller's: when online update starts
   // and when the controller has read a send.
   void MarkControllerState();
+  // Marks, for the current model, the sections of `state` as the
+  // controller's: a copy of the model with the changes the controller did
+  // not take undone.
+  void MarkControllerState(CSCCommonCfg& state);
+  // A pair of its own that holds a copy of this pair's model and nothing
+  // else, for working out a state without touching the model shown; null
+  // without a model.
+  std::shared_ptr<CVkHASystemcontroller> CopyWithModel() const;
   // The sections in which the model differs from the state marked for it;
   // false when none was marked for the current model.
   bool SectionsChangedSinceMark(std::vector<std::string>& differing) const;

@@ -23,7 +23,8 @@ class IVkOnlineUpdatePaneOperations {
   // Deletes every queued item without undoing it.
   virtual void ClearAllUpdates() {}
   // With items queued asks "Exit On-Line Update and Discard all changes ?"
-  // and on Yes undoes them; false when the user declines.
+  // and on Yes undoes them (what the controller took of a send whose outcome
+  // was awaited is kept); false when the user declines or stops that wait.
   virtual bool ConfirmDiscardUpdates() { return true; }
   // Moves copies of the redo and undo stacks into the deques and empties the tree.
   virtual void StoreUpdateStacks(ItemStack& /*redo*/, ItemStack& /*undo*/) {}

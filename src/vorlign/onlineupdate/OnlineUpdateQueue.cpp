@@ -1,8 +1,10 @@
 #include "vorlign/onlineupdate/OnlineUpdateQueue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "platform/DialogResults.h"
@@ -72,16 +74,21 @@ std::set<uint32_t> RefusedSlots(const std::vector<COnlineUpdateQueue::SentItem>&
   return refused;
 }
 
-// Names the refused items that sent a message, one a line, as the list shows them.
+// Names the refused items that sent a message, one a line, as the list shows
+// them; `discarded` when a discard that waited for the outcome drops them.
 std::string RefusalText(const std::vector<COnlineUpdateQueue::SentItem>& sent, const std::set<uint32_t>& refused,
-                        bool commitRefused) {
+                        bool commitRefused, bool discarded) {
   std::string names;
   for (const auto& item : sent)
     if (item.type != 0 && refused.count(item.slot)) names += "\n" + item.operation + ": " + item.description;
-  if (!commitRefused) return "The system controller refused these updated items; they stay in the list:" + names;
+  const std::string stay = discarded ? "have been discarded" : "stay in the list";
+  if (!commitRefused) return "The system controller refused these updated items; they " + stay + ":" + names;
   if (names.empty()) return "The system controller refused the commit.";
-  return "The system controller refused the commit; the updated items stay in the list:" + names;
+  return "The system controller refused the commit; the updated items " + stay + ":" + names;
 }
+
+// How often a discard looks whether the awaited outcome has come.
+constexpr std::chrono::milliseconds kOutcomePoll{20};
 
 }  // namespace
 
@@ -417,7 +424,7 @@ bool COnlineUpdateQueue::OnCommand(int id) {
 
 void COnlineUpdateQueue::RefreshChildFrame() {
   std::shared_ptr<CVkHASystemcontroller> controller = GetController();
-  if (!controller) return;
+  if (!controller || quiet_) return;
   IMainFrameOperations& frame = MainFrameOperations();
   if (platform::HWND child = frame.GetDeviceChildFrame(controller)) frame.RefreshMenuTree(child);
 }
@@ -509,11 +516,41 @@ void COnlineUpdateQueue::ClearAllUpdates() { DeleteAllUpdates(); }
 
 bool COnlineUpdateQueue::ConfirmDiscardUpdates() {
   VK_TRY
+    if (discardWaiting_) return false;  // asked again while it waits
     if (IsEmpty()) return true;
     if (view_->YesNoPrompt("Exit On-Line Update and Discard all changes ?") != IDYES) return false;
+    // The controller may still take what was sent: what it takes must not be undone.
+    if (awaiting_ && !AwaitOutcome()) {
+      view_->MessageBox(
+          "Online update stays on: the system controller has not answered Send Update yet. Switch "
+          "Online Update off again once its answer has come.",
+          "Vorlign", MB_OK | MB_ICONWARNING);
+      return false;
+    }
+    std::pair<std::string, unsigned> notice;
+    notice.swap(discardNotice_);
     DiscardAllUpdates();
+    if (!notice.first.empty()) view_->MessageBox(notice.first, "Vorlign", notice.second);
     return true;
   VK_CATCH_RETURN("CVkOnlineUpdateViewPane::ConfirmDiscardUpdates()", false)
+}
+
+bool COnlineUpdateQueue::AwaitOutcome() {
+  struct Waiting {
+    COnlineUpdateQueue& q;
+    explicit Waiting(COnlineUpdateQueue& queue) : q(queue) {
+      q.discardWaiting_ = true;
+      q.discardNotice_ = {};
+    }
+    ~Waiting() { q.discardWaiting_ = false; }
+  } waiting(*this);
+  std::unique_ptr<IProgress> wait = view_->BeginWait("Waiting for the system controller to answer Send Update...");
+  // The outcome comes through the window thread, which the wait lets run.
+  while (awaiting_) {
+    if (wait && wait->IsCancelled()) break;
+    if (awaiting_) std::this_thread::sleep_for(kOutcomePoll);
+  }
+  return !awaiting_;
 }
 
 void COnlineUpdateQueue::OnSendUpdate() {
@@ -585,7 +622,10 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const st
   VK_TRY
     awaiting_ = false;
     if (!delivered) {
-      view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
+      if (discardWaiting_)
+        discardNotice_ = {"Failed to send the updated items. They have been discarded.", MB_OK | MB_ICONERROR};
+      else
+        view_->MessageBox("Failed to send the updated items.", "Vorlign", MB_OK | MB_ICONERROR);
       return;
     }
     const std::shared_ptr<CVkHASystemcontroller> pair = sentTo.lock();
@@ -637,6 +677,7 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const st
     if (!found && batch != 0) return;
     // Undone changes wait for Redo while the controller refused something.
     if (!anyRefused) pair->GetSavedRedoStack().clear();
+    if (anyTaken && (!kept.empty() || !stored.empty())) MarkTakenState(*pair, kept, stored);
     if (shown && anyTaken) {
       ChangeScope scope(*this);
       std::deque<std::unique_ptr<COnlineUpdateItem>> redo;
@@ -649,12 +690,45 @@ void COnlineUpdateQueue::OnDelivery(bool delivered, bool commitRefused, const st
     } else if (shown && !anyRefused) {
       ClearRedoStack();
     }
-    if (anyRefused) view_->MessageBox(RefusalText(sent, refused, commitRefused), "Vorlign", MB_OK | MB_ICONERROR);
+    if (discardWaiting_ && anyRefused) {
+      discardNotice_ = {RefusalText(sent, refused, commitRefused, true) +
+                            (anyTaken ? "\nThe updated items it took stay in its configuration." : ""),
+                        MB_OK | MB_ICONERROR};
+    } else if (discardWaiting_ && anyTaken) {
+      discardNotice_ = {
+          "The system controller took the updated items before online update ended; they stay in its "
+          "configuration.",
+          MB_OK | MB_ICONINFORMATION};
+    } else if (anyRefused) {
+      view_->MessageBox(RefusalText(sent, refused, commitRefused, false), "Vorlign", MB_OK | MB_ICONERROR);
+    }
     if (!kept.empty() || !stored.empty() || anyRefused) return;
     model->SetModified(0);
     // What a later discard goes back to.
     pair->MarkControllerState();
   VK_CATCH_VOID("CVkOnlineUpdateViewPane::OnDelivery()")
+}
+
+void COnlineUpdateQueue::MarkTakenState(CVkHASystemcontroller& pair,
+                                        const std::vector<std::unique_ptr<COnlineUpdateItem>>& kept,
+                                        const std::deque<std::shared_ptr<COnlineUpdateItem>>& stored) {
+  VK_TRY
+    const std::shared_ptr<CVkHASystemcontroller> copy = pair.CopyWithModel();
+    if (!copy) return;
+    COnlineUpdateQueue untaken(smallScale_);
+    untaken.quiet_ = true;
+    untaken.SetController(copy);
+    // Queued as they were made, so the discard undoes and merges them as the
+    // user's own would.
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+      if (*it) untaken.PlaceItem((*it)->Duplicate(), true);
+    for (const auto& item : kept)
+      if (item) untaken.PlaceItem(item->Duplicate(), true);
+    untaken.DiscardAllUpdates();
+    // A change that cannot be undone leaves the mark where it was.
+    if (!untaken.IsEmpty()) return;
+    if (const std::shared_ptr<CSCCommonCfg> state = copy->GetConfiguration()) pair.MarkControllerState(*state);
+  VK_CATCH_VOID("CVkOnlineUpdateViewPane::MarkTakenState()")
 }
 
 void COnlineUpdateQueue::OnClose() { DeleteAllUpdates(); }

@@ -9,12 +9,14 @@
 // The queue also does what the pane does with it (relating a new item to the
 // queued ones, discarding, Send Update and the commit), so the whole road
 // runs headless. User-interface thread only.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vorlign/onlineupdate/OnlineUPDTreeListRow.h"
@@ -85,9 +87,12 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   void OnUndoUpdate();
   void OnRedoUpdate();
   bool OnCommand(int id);
-  // Whether Undo and Redo have something to take (the menu greys them).
-  bool CanUndo() const { return !undo_.empty(); }
-  bool CanRedo() const { return !redo_.empty(); }
+  // Whether Delete, Undo and Redo can act (the menu greys them): Undo and
+  // Redo need something to take, and none of them acts while a send's
+  // outcome is awaited.
+  bool CanDelete() const { return !awaiting_; }
+  bool CanUndo() const { return !undo_.empty() && !awaiting_; }
+  bool CanRedo() const { return !redo_.empty() && !awaiting_; }
   const std::deque<COnlineUpdateItem*>& UndoStack() const { return undo_; }
   const std::deque<std::unique_ptr<COnlineUpdateItem>>& RedoStack() const { return redo_; }
 
@@ -102,6 +107,11 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   // The queued items may hand changes over to the new item.
   Row* FindRelatedItem(Row* start, COnlineUpdateItem* item, int& code);
   void ClearAllUpdates() override;
+  // Asks, then undoes and drops the whole queue; false when the user
+  // declines. While a send's outcome is awaited, a Yes first waits for it
+  // (it comes within the delivery time-out): what the controller took is
+  // not undone, and one box says what became of the send. Stopping the
+  // wait keeps online update on, with a box that says why.
   bool ConfirmDiscardUpdates() override;
   // "Send Update": the queue, then the commit. The rows sent are dropped,
   // and the model marked unmodified, only once the controller has shown it
@@ -116,7 +126,7 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   void OnSendUpdate();
   // Whether a send's outcome is still to come. Meanwhile Send Update, Delete,
   // Undo and Redo do nothing; new changes are queued.
-  bool IsAwaitingDelivery() const { return awaiting_; }
+  bool IsAwaitingDelivery() const { return awaiting_.load(); }
   // One item of a Send Update: its place in the send order, the type of the
   // message it sent (0: none), for a superseded item the place of the item
   // that carries its change (0: none), and its texts in the list.
@@ -166,6 +176,16 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
                   const std::weak_ptr<CSCCommonCfg>& sentModel);
   // Relates the item to the queued ones and inserts it where that puts it.
   void PlaceItem(std::unique_ptr<COnlineUpdateItem> item, bool clearRedo);
+  // The controller took some of a send and not the rest: what it holds now
+  // is the model without the changes it did not take (`kept`, in the queue's
+  // order, and `stored`, newest first). Worked out on a copy of the model and
+  // marked as the controller's, so a discard of the rest finds the model back
+  // at the controller's state.
+  void MarkTakenState(CVkHASystemcontroller& pair, const std::vector<std::unique_ptr<COnlineUpdateItem>>& kept,
+                      const std::deque<std::shared_ptr<COnlineUpdateItem>>& stored);
+  // Runs the view's wait until the awaited outcome has come; false when the
+  // user stopped it first.
+  bool AwaitOutcome();
 
   class ChangeScope;
 
@@ -181,7 +201,14 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   bool modelBound_ = false;
   IOnlineUpdateQueueView* view_;
   // A send's outcome is awaited.
-  bool awaiting_ = false;
+  std::atomic<bool> awaiting_{false};
+  // A discard waits for that outcome: the outcome leaves what to tell in
+  // `discardNotice_` (text, box type) instead of showing it.
+  bool discardWaiting_ = false;
+  std::pair<std::string, unsigned> discardNotice_;
+  // A queue that only works out a state on a copy of the model: no window
+  // hears of it.
+  bool quiet_ = false;
   // Lets a late outcome find out whether the queue still exists.
   std::shared_ptr<COnlineUpdateQueue*> self_ = std::make_shared<COnlineUpdateQueue*>(this);
 };

@@ -1,8 +1,11 @@
 #pragma once
 // What the online-update queue asks of the window that shows it: to hold
-// still while rows change, and to show its boxes. Without a window the
-// boxes go to the user-interface services.
+// still while rows change, and to show its boxes and its waits. Without a
+// window they go to the user-interface services.
+#include <memory>
 #include <string>
+
+#include "vorlign/core/UiServices.h"
 
 class IOnlineUpdateQueueView {
  public:
@@ -15,4 +18,8 @@ class IOnlineUpdateQueueView {
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned type);
   // The yes/no prompt with the question; IDYES when the user answered Yes.
   virtual int YesNoPrompt(const std::string& question);
+  // Shows that the queue waits, with the text, until the returned object
+  // goes; the queue polls its IsCancelled, which lets the window thread run
+  // what was handed to it meanwhile, and stops waiting when it says so.
+  virtual std::unique_ptr<IProgress> BeginWait(const std::string& text);
 };

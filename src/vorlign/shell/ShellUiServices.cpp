@@ -62,6 +62,8 @@ class ShellProgress : public IProgress {
       dialog_->setAutoClose(false);
       dialog_->setAutoReset(false);
       QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
+      // The loop that polls it lets events through: nothing but the dialog takes input meanwhile.
+      dialog_->setWindowModality(Qt::ApplicationModal);
       dialog_->show();
     });
   }

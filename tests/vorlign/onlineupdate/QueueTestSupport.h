@@ -13,6 +13,7 @@
 
 #include "platform/DialogResults.h"
 #include "vkshared/P2Records.h"
+#include "vorlign/core/UiServices.h"
 #include "vorlign/onlineupdate/OnlineUpdateItem.h"
 #include "vorlign/onlineupdate/OnlineUpdateQueue.h"
 #include "vorlign/onlineupdate/OnlineUpdateQueueView.h"
@@ -126,7 +127,9 @@ std::vector<std::string> Names(const std::deque<P>& stack) {
 }
 
 // Answers the queue's boxes from a script (default: the default button) and
-// checks that its changes nest.
+// checks that its changes nest. A wait runs `whileWaiting` at each look, as
+// the window thread runs posted work while the real wait shows; without it,
+// or with `stopWait`, the user stops the wait.
 class ScriptedView : public IOnlineUpdateQueueView {
  public:
   struct Box {
@@ -139,6 +142,10 @@ class ScriptedView : public IOnlineUpdateQueueView {
   int depth = 0;
   int changes = 0;
   bool boxInsideChange = false;
+  std::vector<std::string> waits;
+  std::function<void()> whileWaiting;
+  bool stopWait = false;
+  int waitLooks = 0;
 
   void BeginChange() override { ++depth; }
   void EndChange() override {
@@ -154,8 +161,29 @@ class ScriptedView : public IOnlineUpdateQueueView {
     prompts.push_back(question);
     return Next(IDNO);
   }
+  std::unique_ptr<IProgress> BeginWait(const std::string& text) override {
+    waits.push_back(text);
+    return std::make_unique<Wait>(*this);
+  }
 
  private:
+  class Wait : public IProgress {
+   public:
+    explicit Wait(ScriptedView& v) : v_(v) {}
+    void SetRange(int, int) override {}
+    void SetPos(int) override {}
+    void SetText(const std::string&) override {}
+    bool IsCancelled() const override {
+      ++v_.waitLooks;
+      if (!v_.whileWaiting || v_.stopWait) return true;
+      v_.whileWaiting();
+      return false;
+    }
+
+   private:
+    ScriptedView& v_;
+  };
+
   int Next(int fallback) {
     if (answers.empty()) return fallback;
     int a = answers.front();

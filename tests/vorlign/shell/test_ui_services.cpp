@@ -114,6 +114,8 @@ class TestUiServices : public QObject {
         if (auto* d = qobject_cast<QProgressDialog*>(w)) dialog = d;
     }
     QVERIFY(dialog);
+    // The loop lets events through: nothing else may take input meanwhile.
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
     progress->SetRange(0, 10);
     progress->SetText("Block 1");
     progress->SetPos(3);

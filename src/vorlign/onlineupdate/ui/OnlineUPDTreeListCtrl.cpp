@@ -134,7 +134,8 @@ void COnlineUPDTreeListCtrl::currentChanged(const QModelIndex& current, const QM
 void COnlineUPDTreeListCtrl::contextMenuEvent(QContextMenuEvent* e) {
   const QModelIndex hit = indexAt(e->pos());
   std::vector<vkui::MenuItem> items = {
-      {COnlineUpdateQueue::ID_ONLINE_UPD_DELETE, "Delete"},
+      // Greyed, as Undo and Redo, while a send's outcome is awaited.
+      {COnlineUpdateQueue::ID_ONLINE_UPD_DELETE, "Delete", queue_.CanDelete()},
       {},
       {COnlineUpdateQueue::ID_ONLINE_UPD_UNDO, "Undo", queue_.CanUndo()},
       {COnlineUpdateQueue::ID_ONLINE_UPD_REDO, "Redo", queue_.CanRedo()},

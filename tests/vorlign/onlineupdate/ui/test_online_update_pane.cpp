@@ -1,7 +1,8 @@
 // The online-update pane offscreen: its controls, the context menu's
 // greying, Delete through the "Prompt" box, declining the discard prompt,
 // a "?" inside a text splitting the columns, texts cut with "...", the
-// first column alone toggling rows, items the controller refuses, and a
+// first column alone toggling rows, items the controller refuses, the menu
+// while a send's outcome is awaited, and a
 // look at a pane with a red superseding row and a superseded row.
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,9 +11,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 
 #include "../ChangeTakingController.h"
 #include "../QueueTestSupport.h"
+#include "platform/Clock.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/onlineupdate/ui/OnlineUPDTreeListCtrl.h"
@@ -349,6 +353,67 @@ class TestOnlineUpdatePane : public QObject {
     QCOMPARE(device.Count(29), size_t(1));
     QCOMPARE(device.Count(30) + device.Count(22), size_t(0));
     SavePng(pane, "online_update_pane_after_a_lost_batch");
+    SetUiExecutor(nullptr);
+  }
+
+  // While the outcome of a Send Update is awaited Delete, Undo and Redo do
+  // nothing: the menu greys them, and gives them back once it has come.
+  void theMenuGreysDeleteUndoAndRedoWhileTheOutcomeIsAwaited() {
+    vktest::ScriptedUiServices ui;
+    vktest::ScopedUiServices uiScope{ui};
+    // The controller never answers a ping: the outcome comes when the test
+    // moves the clock past the time-out.
+    auto base = outest::TakingChanges();
+    vktest::ScriptedP2Peer device{[base](const vktest::ScriptedP2Peer::Frame& f) -> std::vector<vktest::PeerBytes> {
+      if (f.type == SCMsg::RequestPing) return {};
+      return base(f);
+    }};
+    sctx::NetworkPair n{device, 4, "SC-1", "10.0.0.21"};
+    {
+      vktest::MainFrameRecorder recorder;
+      n.pair->QueuePairCheck(nullptr);
+      QVERIFY(recorder.WaitFor(vkmsg::UM_NEW_DEVICE_FOUND));
+    }
+    std::atomic<uint32_t> ticks{1000};
+    n.member->SetTickSource([&ticks] { return platform::clock::SteadyPoint(std::chrono::milliseconds(ticks.load())); });
+    CShellUiExecutor executor;
+    SetUiExecutor(&executor);
+    vkui::ModalRecorder modal;
+    auto model = n.pair->GetConfiguration();
+    QVERIFY(model);
+    model->SetOnlineUpdating(1);
+    CVkOnlineUpdateViewPane pane;
+    pane.resize(700, 260);
+    pane.SetController(n.pair);
+    for (const auto& [name, type] : {std::pair<const char*, uint32_t>{"a", 28}, {"b", 29}}) {
+      TestItem item(name, {});
+      item.type = type;
+      pane.AddUpdateItem(item, 1);
+    }
+    pane.Queue().OnUndoUpdate();  // b waits for Redo
+    pane.show();
+    QVERIFY(vktest::WaitForWindowExposed(&pane));
+    COnlineUPDTreeListCtrl& tree = pane.Tree();
+    auto rightClickA = [&] {
+      const QPoint at = tree.visualRect(tree.Model().IndexOf(RowOf(pane.Queue(), "a"))).center();
+      QContextMenuEvent e(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(tree.viewport(), &e);
+      std::vector<bool> enabled;
+      for (const auto& item : modal.Menus().back().items)
+        if (!item.IsSeparator()) enabled.push_back(item.enabled);
+      return enabled;
+    };
+    QCOMPARE(rightClickA(), (std::vector<bool>{true, true, true}));
+    pane.Queue().OnSendUpdate();
+    device.AwaitFrames(22, 1);
+    QVERIFY(pane.Queue().IsAwaitingDelivery());
+    QCOMPARE(rightClickA(), (std::vector<bool>{false, false, false}));
+    ticks += CVkSystemController::kDeliveryTimeoutMs;
+    n.member->CheckDelivery();
+    while (pane.Queue().IsAwaitingDelivery()) QCoreApplication::processEvents();
+    QCOMPARE(modal.Boxes().size(), size_t(1));
+    QCOMPARE(modal.Boxes()[0].text, QString("Failed to send the updated items."));
+    QCOMPARE(rightClickA(), (std::vector<bool>{true, true, true}));
     SetUiExecutor(nullptr);
   }
 
