@@ -196,7 +196,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkHABremtDevice::GetBDXPane() {
   VK_CATCH_RETURN("CVkHABremtDevice::GetBDXPane()", nullptr)
 }
 
-VkAlarm::CVkBoardBDXAlarm* CVkHABremtDevice::GetBaordBDXAlarm() { return LoadBoardBDXAlarmOnce(); }
+VkAlarm::CVkBoardBDXAlarm* CVkHABremtDevice::GetBaordBDXAlarm() { return LoadBoardBDXAlarm(); }
 
 std::string CVkHABremtDevice::GetHelpFilePath() {
   VK_TRY
