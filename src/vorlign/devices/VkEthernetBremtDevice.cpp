@@ -159,7 +159,7 @@ int CVkEthernetBremtDevice::ChangeIPAddress(const std::string& ip, const std::st
 
 // --- description and identity ------------------------------------------------------------------
 
-VkAlarm::CVkBoardBDXAlarm* CVkEthernetBremtDevice::GetBaordBDXAlarm() { return LoadBoardBDXAlarmOnce(); }
+VkAlarm::CVkBoardBDXAlarm* CVkEthernetBremtDevice::GetBaordBDXAlarm() { return LoadBoardBDXAlarm(); }
 
 bool CVkEthernetBremtDevice::GetVersionInfo(std::string& text, int versionId) const {
   switch (versionId) {

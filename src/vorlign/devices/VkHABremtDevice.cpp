@@ -165,9 +165,15 @@ void CVkHABremtDevice::RestoreParameters() {
     auto pane = CVkWenPDevice::GetBDXPane();
     if (!pane) return;
     const std::string typeCode = GetTypeCode();
+    // The simulated box answers with the name the tree shows, not the
+    // description's placeholder.
+    const std::string aliasName = DeviceServices().GetPaneWenName(*pane);
+    const std::string alias = GetAlias();
     for (const BDXContentInfo& content : DeviceServices().GetContents(*pane)) {
       std::string value = content.defaultValue;
-      if (content.wenName == bremt::kDirectionParameter) {
+      if (!aliasName.empty() && content.wenName == aliasName && !alias.empty()) {
+        value = alias;
+      } else if (content.wenName == bremt::kDirectionParameter) {
         if (typeCode == "00")
           value = "0";
         else if (typeCode == "01")
@@ -196,7 +202,7 @@ std::shared_ptr<VkBDXData::CVkBDXPane> CVkHABremtDevice::GetBDXPane() {
   VK_CATCH_RETURN("CVkHABremtDevice::GetBDXPane()", nullptr)
 }
 
-VkAlarm::CVkBoardBDXAlarm* CVkHABremtDevice::GetBaordBDXAlarm() { return LoadBoardBDXAlarmOnce(); }
+VkAlarm::CVkBoardBDXAlarm* CVkHABremtDevice::GetBaordBDXAlarm() { return LoadBoardBDXAlarm(); }
 
 std::string CVkHABremtDevice::GetHelpFilePath() {
   VK_TRY

@@ -207,7 +207,7 @@ void CVkSlot::FillPane(VkBDXData::CVkBDXPane& pane, bool sendDefaults) {
   }
 }
 
-VkAlarm::CVkBoardBDXAlarm* CVkSlot::GetBaordBDXAlarm() { return LoadBoardBDXAlarmOnce(); }
+VkAlarm::CVkBoardBDXAlarm* CVkSlot::GetBaordBDXAlarm() { return LoadBoardBDXAlarm(); }
 
 std::string CVkSlot::GetAutoSaveFilePath() {
   VK_TRY

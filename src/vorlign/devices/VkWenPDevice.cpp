@@ -98,10 +98,14 @@ std::weak_ptr<VkProtocol::IVkProtocolUser> CVkWenPDevice::ProtocolUser() {
   return self;
 }
 
-VkAlarm::CVkBoardBDXAlarm* CVkWenPDevice::LoadBoardBDXAlarmOnce() {
+VkAlarm::CVkBoardBDXAlarm* CVkWenPDevice::LoadBoardBDXAlarm() {
   VK_TRY
-    std::call_once(alarmOnce_, [this] { bdxAlarm_ = DeviceServices().LoadBDXAlarm(GetBDXPath(), GetBDXType()); });
-    return bdxAlarm_.load();
+    if (auto* kept = bdxAlarm_.load()) return kept;
+    // A file that could not be read is asked again next time: it may have been
+    // put in place since. The manager hands every caller of a type one record.
+    auto* loaded = DeviceServices().LoadBDXAlarm(GetBDXPath(), GetBDXType());
+    if (loaded) bdxAlarm_.store(loaded);
+    return loaded;
   VK_CATCH_RETURN("CVkWenPDevice::GetBaordBDXAlarm()", nullptr)
 }
 

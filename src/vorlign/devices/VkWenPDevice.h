@@ -106,13 +106,12 @@ class CVkWenPDevice : public CVkDevice, public VkProtocol::IVkProtocolUser {
   // The names of the map, in its order.
   static VkProtocol::StringVec NamesOf(const VkProtocol::WenValueMap& values);
 
-  // The card's alarm definitions through the alarm manager, tried once and
-  // kept; null when they cannot be loaded.
-  VkAlarm::CVkBoardBDXAlarm* LoadBoardBDXAlarmOnce();
+  // The card's alarm definitions through the alarm manager, kept once loaded;
+  // null when they cannot be loaded, and tried again at the next call.
+  VkAlarm::CVkBoardBDXAlarm* LoadBoardBDXAlarm();
 
  private:
   std::atomic<int32_t> memberActive_{1};
   std::array<std::string, kAlarmStateCount> alarmStates_;  // guarded by the state lock
-  std::once_flag alarmOnce_;
   std::atomic<VkAlarm::CVkBoardBDXAlarm*> bdxAlarm_{nullptr};
 };

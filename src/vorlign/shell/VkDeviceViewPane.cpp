@@ -19,6 +19,7 @@
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkDeviceType.h"
 #include "vorlign/devices/VkWenPDevice.h"
+#include "vorlign/maintenance/VkDiscoveryWenPSimulate.h"
 #include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/registry/VkDiscoveryWenPEthernet.h"
 #include "vorlign/shell/PictureEx.h"
@@ -993,7 +994,16 @@ platform::LRESULT CVkDeviceViewPane::OnReceivePara(platform::Message& m) {
     const WenParaNotice* notice = m.PayloadAs<WenParaNotice>();
     if (!notice) return 1;
     const VK_PARA_PAIR pair{notice->name, notice->value};
-    return UIInterfaces().For(notice->device).Call(&CVkDeviceUIInterface::OnReceivePara, &pair) ? 1 : 0;
+    const CVkDevicePtr& device = notice->device;
+    const std::string before = device ? device->GetAlias() : std::string();
+    const bool result = UIInterfaces().For(device).Call(&CVkDeviceUIInterface::OnReceivePara, &pair);
+    // A simulated device named anew in its own view keeps the name when its
+    // template builds it again.
+    if (device && CVkWorkSpace::GetInstance()->IsDemonstrationMode()) {
+      const std::string after = device->GetAlias();
+      if (after != before) VkDiscovery::CVkDiscoveryWenPSimulate::KeepDeviceName(device, after);
+    }
+    return result ? 1 : 0;
   VK_CATCH_RETURN("CVkDeviceViewPane::OnReceivePara()", E_FAIL)
 }
 

@@ -543,9 +543,25 @@ void CVkEthernetBremtUIInterface::UpdateInVirtualMode(platform::HWND mainFrame, 
   }
   if (!platform::EqualsNoCase(found->GetAlias(), member->GetAlias())) {
     member->SetAlias(found->GetAlias());
+    // The simulated box answers its alias with the new name from now on.
+    const std::string aliasName = AliasWenName(*member);
+    if (!aliasName.empty()) {
+      member->SetPara(aliasName, member->GetAlias(), 0);
+      member->SetParaByAlarm(aliasName, member->GetAlias(), 0);
+    }
     changed = true;
   }
-  if (changed) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_RECONNECT, member, 0);
+  // The box never went away and has no tree item of its own: its pair's item
+  // takes the new texts, and no connection is reported.
+  if (changed) PostDeviceMessage(mainFrame, vkmsg::UM_DEVICE_NAME_CHANGED, member, 0);
+}
+
+void CVkEthernetBremtUIInterface::OnDeviceNameChanged(const CVkDevicePtr& device) {
+  VK_TRY
+    if (!device) return;
+    const CVkDevicePtr parent = device->GetParent();
+    RefreshTreeName(parent ? parent : device);
+  VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::OnDeviceNameChanged()")
 }
 
 void CVkEthernetBremtUIInterface::BringPairOnline(platform::HWND mainFrame, const PairPtr& pair, const BoxPtr& from,

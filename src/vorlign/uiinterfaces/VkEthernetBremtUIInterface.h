@@ -54,6 +54,8 @@ class CVkEthernetBremtUIInterface : public CVkBremtUIInterface {
   int GetItemImage(const CVkDevicePtr&) override { return 8; }
   int GetItemSelectedImage(const CVkDevicePtr&) override { return 9; }
   bool OnReceivePara(const CVkDevicePtr& device, const VK_PARA_PAIR* record) override;
+  // A member's new name or address shows on its pair's tree item.
+  void OnDeviceNameChanged(const CVkDevicePtr& device) override;
   // Opens the box's second connection for its view.
   void OnOpenDevice(const CVkDevicePtr& device) override;
 

@@ -227,7 +227,7 @@ bool CVkHASystemCtrlUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& devic
   if (newValue.empty()) return false;
   if (!CheckNameConflict(newValue, pair, groupDevice)) return false;
   if (!pair->GetActiveController()) return true;
-  if (newValue.size() >= kMaxNameLength) {
+  if (platform::CharacterCount(newValue) >= kMaxNameLength) {
     Box("The maximum length of name is 64.", MB_OK);
     return false;
   }

@@ -661,4 +661,28 @@ TEST(BremtPair, PaneResetsLocalValuesAndRestoreResendsDefaults) {
   }
 }
 
+// The demonstration's box answers its alias with the name the tree shows, so
+// the view's field and the tree agree from the first open.
+TEST(BremtPair, RestoreSendsThePairNameAsAlias) {
+  ParaReceivers receivers;
+  receivers.services.paneTemplate.aliasName = "A001";
+  receivers.services.paneTemplate.contents = {{"2001", 1, "7"}, {"A001", 2, "Dorrin"}};
+  WorkModeScope mode(1);
+  auto pair = std::make_shared<CVkHADorrin>();
+  auto box = AddMember(pair, std::make_shared<CVkEthernetDorrin>(), true, true);
+  box->SetSWVersion("1.0");
+  box->SetAlias("Dorrin RX 1");
+  auto view = GiveProtocol(*box);
+  auto monitor = std::make_shared<RecordingProtocol>();
+  box->SetMonitorProtocol(monitor);
+  ASSERT_NE(pair->GetBDXPane(), nullptr);
+  pair->RestoreParameters();
+  const std::vector<std::string> expected{"2001=7", "A001=\"Dorrin RX 1\""};
+  std::vector<std::string> sent, alarm;
+  for (const auto& call : view->Commands()) sent.push_back(call.name + "=" + call.value);
+  for (const auto& call : monitor->Commands()) alarm.push_back(call.name + "=" + call.value);
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(alarm, expected);
+}
+
 }  // namespace

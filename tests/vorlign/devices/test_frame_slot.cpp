@@ -3,6 +3,10 @@
 // connection, and how a slot fills its description.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <thread>
+#include <vector>
+
 #include "WenDeviceTestSupport.h"
 
 namespace {
@@ -253,24 +257,43 @@ TEST(WenSlot, ModelLeavingTheBDXFolderIsReportedAsAFailedDescription) {
   EXPECT_EQ(receivers.alarmPane.Posted_()[0].msg, vkmsg::UM_BDX_FILE_FAILED);
 }
 
-TEST(WenSlot, BoardAlarmDefinitionsAreLoadedOnce) {
+TEST(WenSlot, BoardAlarmDefinitionsAreAskedAgainUntilLoadedThenKept) {
   FakeDeviceServices services;
   ScopedDeviceServices scope(services);
   auto frame = MakeFrame({{1, "A", "1"}, {2, "HFC-600", "2.0:1"}}, 2);
   auto card = frame->GetSlot(2);
+  // The file cannot be read yet: null, and every need asks again.
   EXPECT_EQ(card->GetBaordBDXAlarm(), nullptr);
   EXPECT_EQ(frame->GetBaordBDXAlarm(), nullptr);
-  ASSERT_EQ(services.alarmLoads.size(), 1u);
-  EXPECT_EQ(services.alarmLoads[0].second, "HFC-600_2.0");
-  EXPECT_EQ(services.alarmLoads[0].first, card->GetBDXPath());
+  ASSERT_EQ(services.alarmLoads.size(), 2u);
+  for (const auto& load : services.alarmLoads) {
+    EXPECT_EQ(load.second, "HFC-600_2.0");
+    EXPECT_EQ(load.first, card->GetBDXPath());
+  }
 
-  FakeDeviceServices loaded;
-  loaded.bdxAlarm = reinterpret_cast<VkAlarm::CVkBoardBDXAlarm*>(&loaded);  // only handed back
-  ScopedDeviceServices scope2(loaded);
+  // Once it can be read, the record is kept and not asked for again.
+  services.bdxAlarm = reinterpret_cast<VkAlarm::CVkBoardBDXAlarm*>(&services);  // only handed back
+  EXPECT_EQ(card->GetBaordBDXAlarm(), services.bdxAlarm);
+  services.bdxAlarm = nullptr;
+  EXPECT_EQ(card->GetBaordBDXAlarm(), reinterpret_cast<VkAlarm::CVkBoardBDXAlarm*>(&services));
+  EXPECT_EQ(frame->GetBaordBDXAlarm(), reinterpret_cast<VkAlarm::CVkBoardBDXAlarm*>(&services));
+  EXPECT_EQ(services.alarmLoads.size(), 3u);
+}
+
+TEST(WenSlot, BoardAlarmDefinitionsAskedFromManyThreadsGiveTheOneRecord) {
+  FakeDeviceServices services;
+  services.bdxAlarm = reinterpret_cast<VkAlarm::CVkBoardBDXAlarm*>(&services);  // only handed back
+  ScopedDeviceServices scope(services);
   auto slot = MakeFrame({{4, "B", "1"}}, 4)->GetSlot(4);
-  EXPECT_EQ(slot->GetBaordBDXAlarm(), loaded.bdxAlarm);
-  EXPECT_EQ(slot->GetBaordBDXAlarm(), loaded.bdxAlarm);
-  EXPECT_EQ(loaded.alarmLoads.size(), 1u);
+  std::vector<std::thread> threads;
+  std::array<VkAlarm::CVkBoardBDXAlarm*, 4> got{};
+  for (size_t i = 0; i < got.size(); ++i) threads.emplace_back([&, i] { got[i] = slot->GetBaordBDXAlarm(); });
+  for (auto& t : threads) t.join();
+  for (auto* record : got) EXPECT_EQ(record, services.bdxAlarm);
+  const size_t asked = services.alarmLoads.size();
+  EXPECT_GE(asked, 1u);
+  EXPECT_EQ(slot->GetBaordBDXAlarm(), services.bdxAlarm);
+  EXPECT_EQ(services.alarmLoads.size(), asked);
 }
 
 // --- the frame's card answers for the frame ---------------------------------------

@@ -10,7 +10,12 @@
 #include <QtTest>
 
 #include "vkdialog/PropertyGrid.h"
+#include "vorlign/bdx/VkControlDefine.h"
 #include "vorlign/bdx/ui/WenPChildFrame.h"
+#include "vorlign/bdx/ui/WenPEditEx.h"
+#include "vorlign/bdx/ui/WenPMenuView.h"
+#include "vorlign/controls/VkControl.h"
+#include "vorlign/devices/VkHABremtDevice.h"
 #include "vorlign/devices/VkFrame.h"
 #include "vorlign/devices/VkPanel.h"
 #include "vorlign/devices/VkSlot.h"
@@ -25,6 +30,7 @@
 #include "vorlign/shell/MainFrame.h"
 #include "vorlign/shell/VkDeviceTreeCtrl.h"
 #include "vorlign/shell/VkDeviceViewPane.h"
+#include "vorlign/uiinterfaces/VkDeviceUIInterfaceManager.h"
 #include "QtWait.h"
 
 namespace {
@@ -57,6 +63,21 @@ std::shared_ptr<CVkSlot> CardIn(const CVkDevicePtr& device, int number) {
 // Delivers what was posted so far (and what that posts in turn).
 void DeliverPosted() {
   for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The edit of the open view that shows the parameter.
+VkControl::CWenPEditEx* EditOf(CWenPMenuView& view, const std::string& wenName) {
+  for (auto& [id, control] : view.GetControls()) {
+    VkBDXData::CVkControlDefine* define = control ? control->GetControlDefine() : nullptr;
+    if (define && define->GetWenName() == wenName) return dynamic_cast<VkControl::CWenPEditEx*>(control.get());
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -244,6 +265,98 @@ class TestDemonstrationDevices : public QObject {
     QCOMPARE(palveyItems(tree).size(), 1);
     QVERIFY(palveyItems(tree).first().contains("Palvey Studio B"));
     restarted.frame.reset();
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
+
+  // A simulated box opened on a first start shows in its Alias field the name
+  // the tree shows; a new name typed there and left with Tab stays one tree
+  // item under that name when the box is found again, nothing is logged as
+  // connected, and the template keeps the name.
+  void aBoxRenamedInItsViewStaysOneItem() {
+    shelltest::UseExampleTemplates();
+    CWenPChildFrame::RegisterTemplate();
+    std::error_code ec;
+    std::filesystem::copy_file(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "SystemAlarm.xml",
+                               CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "SystemAlarm.xml",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetAlarmLogPath(), ec);
+    shelltest::FrameRig rig;
+    rig.options.discovery = nullptr;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& main = *rig.frame;
+    main.resize(1280, 860);
+    main.show();
+    QVERIFY(vktest::WaitForWindowExposed(&main));
+    CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
+    CVkDeviceTreeCtrl& tree = *pane.GetTree();
+    auto named = [](const std::string& alias) {
+      return [alias](const CVkDevicePtr& d) { return d->GetAlias() == alias; };
+    };
+    VK_TRY_VERIFY(FindDeviceItem(tree, named("Dorrin RX 1")) && FindDeviceItem(tree, named("Palvey TX 1")));
+
+    const struct {
+      const char* group;
+      const char* oldName;
+      const char* newName;
+      const char* connected;
+      const char* id;
+    } cases[] = {
+        {"Palvey Modules", "Palvey TX 1", "Palvey Page", "Palvey connected.", "2F3E4D5C-6B7A-4981-A0B1-C2D3E4F5A6B7"},
+        {"Dorrines", "Dorrin RX 1", "Dorrin Page", "Dorrin connected.", "8A7B6C5D-4E3F-4210-8F9E-A1B2C3D4E5F6"}};
+    for (const auto& c : cases) {
+      QTreeWidgetItem* item = FindDeviceItem(tree, named(c.oldName));
+      QVERIFY2(item, c.oldName);
+      const CVkDevicePtr pair = tree.GetVkItemData(item)->device;
+      tree.setCurrentItem(item);
+      pane.OnTreeDblClk();
+      auto* frame = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(pair));
+      QVERIFY2(frame, c.oldName);
+      CWenPMenuView& view = *frame->GetMenuView();
+      VK_TRY_VERIFY(!view.GetControls().empty() && !view.IsBusy() && view.GetLoaderCount() == 0);
+      VkControl::CWenPEditEx* alias = EditOf(view, "A001");
+      QVERIFY2(alias, c.oldName);
+      VK_TRY_COMPARE(alias->text(), QString(c.oldName));
+      if (std::string(c.group) == "Palvey Modules") shelltest::SaveShot(&main, "demonstration_alias_first_open");
+
+      // Typed and left with Tab.
+      alias->setFocus();
+      alias->OnSetfocus();
+      alias->setText(c.newName);
+      alias->OnKillfocus();
+      VK_TRY_VERIFY(pair->GetAlias() == c.newName);
+      DeliverPosted();
+      const std::string before = shelltest::ReadFile(CVkWorkSpace::GetInstance()->GetAlarmLogPath());
+
+      // Found again, as Refresh or the discovery timer does.
+      main.OnTimer(2);
+      DeliverPosted();
+      tree.expandAll();
+      const QStringList items = TreePaths(tree).filter(QRegularExpression("^" + QString(c.group) + "/"));
+      QCOMPARE(
+          items,
+          QStringList{QString(c.group) + "/" +
+                      QString::fromStdString(UIInterfaces().For(pair).Call(&CVkDeviceUIInterface::GetDeviceShowName))});
+      QVERIFY2(items.first().contains(c.newName), qPrintable(items.join(", ")));
+      QCOMPARE(pair->GetAlias(), std::string(c.newName));
+      CVkDeviceList members;
+      pair->GetChildren(members);
+      for (const CVkDevicePtr& member : members) {
+        QCOMPARE(member->GetAlias(), std::string(c.newName));
+        QVERIFY(!FindDeviceItem(tree, [&](const CVkDevicePtr& d) { return d == member; }));
+      }
+      const std::string after = shelltest::ReadFile(CVkWorkSpace::GetInstance()->GetAlarmLogPath());
+      QCOMPARE(Occurrences(after, c.connected), Occurrences(before, c.connected));
+      const std::string path = VkTemplate::CVkDeviceTemplateManager::TemplateFilePath(
+          CVkWorkSpace::GetInstance()->GetTemplatePath(), std::string(c.id) + ".tml");
+      auto deviceTemplate = VkTemplate::CVkDeviceTemplateManager::GetInstance()->GetTemplate(path);
+      QVERIFY(deviceTemplate);
+      QCOMPARE(deviceTemplate->GetName(), std::string(c.newName));
+      if (std::string(c.group) == "Palvey Modules") shelltest::SaveShot(&main, "demonstration_renamed_in_view");
+    }
+
+    rig.frame.reset();
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
     VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
     CVkDBHarnwell::GetInstance()->Release();
   }

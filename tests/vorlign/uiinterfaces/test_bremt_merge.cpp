@@ -148,11 +148,19 @@ TEST(EthernetBremtMerge, AliasOfAnOnlineMemberInAndOutsideTheVirtualWorkMode) {
     EXPECT_EQ(env.EthernetDorrins().AddDeviceIntoList(f.box, f.view), 2);
     auto member = pair->GetActiveMember();
     EXPECT_EQ(member->GetAlias(), mode == 1 ? "New name" : "Old name");
+    EXPECT_EQ(pair->GetAlias(), member->GetAlias());
     env.mainFrame.PumpAll();
-    auto reconnects = env.mainFrame.Of(vkmsg::UM_DEVICE_RECONNECT);
-    ASSERT_EQ(reconnects.size(), mode == 1 ? 1u : 0u);
+    // The box never went away: no reconnection, only its pair's item renamed.
+    EXPECT_TRUE(env.mainFrame.Of(vkmsg::UM_DEVICE_RECONNECT).empty());
+    auto renamed = env.mainFrame.Of(vkmsg::UM_DEVICE_NAME_CHANGED);
+    ASSERT_EQ(renamed.size(), mode == 1 ? 1u : 0u);
     if (mode == 1) {
-      EXPECT_EQ(reconnects[0].device, member);
+      EXPECT_EQ(renamed[0].device, member);
+      env.consoleOps.Clear();
+      env.EthernetDorrins().OnDeviceNameChanged(member);
+      EXPECT_EQ(env.consoleOps.calls, (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceItemText:New name",
+                                                                "SetPropertyDeviceName:New name"}));
+      EXPECT_EQ(env.consoleOps.devices[1], pair);
     }
     f = {};
     env.mainFrame.Clear();

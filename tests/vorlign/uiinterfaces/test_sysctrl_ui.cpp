@@ -394,6 +394,49 @@ TEST(SysCtrlUi, RenameSendsSetAliasToTheController) {
   EXPECT_EQ(device.Count(305), 1u);
 }
 
+// The limit counts characters, not UTF-8 bytes: "\xC3\xA9" is one letter.
+TEST(SysCtrlUi, PairNameLimitCountsCharacters) {
+  auto repeat = [](const std::string& unit, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  const struct {
+    const char* label;
+    std::string name;
+    bool accepted;
+  } cases[] = {
+      {"63 ASCII", std::string(63, 'a'), true},       {"64 ASCII", std::string(64, 'a'), false},
+      {"32 accented", repeat("\xC3\xA9", 32), true},  {"63 accented", repeat("\xC3\xA9", 63), true},
+      {"64 accented", repeat("\xC3\xA9", 64), false},
+  };
+  for (const auto& c : cases) {
+    ScUiEnv env;
+    ScUiEnv::SortType(1);
+    TestPair p(4, "10.0.0.21");
+    p.pair->SetAlias("Core");
+    EXPECT_EQ(env.Pairs().DevPropChangeUIHandle(p.pair, "Name", 5, p.pair, c.name), c.accepted) << c.label;
+    auto& sent = p.primary.protocol->sent;
+    if (c.accepted) {
+      EXPECT_TRUE(env.ui.BoxTexts().empty()) << c.label;
+      EXPECT_EQ(p.pair->GetAlias(), c.name) << c.label;
+      ASSERT_EQ(sent.size(), 1u) << c.label;
+      EXPECT_EQ(sent[0].first, 305u) << c.label;
+      // The controller gets the name in its code page, one byte a letter.
+      ASSERT_EQ(sent[0].second.size(), 64u) << c.label;
+      const size_t letters = c.name[0] == 'a' ? c.name.size() : c.name.size() / 2;
+      EXPECT_EQ(sent[0].second[0], c.name[0] == 'a' ? 'a' : 0xE9) << c.label;
+      EXPECT_NE(sent[0].second[letters - 1], 0) << c.label;
+      EXPECT_EQ(sent[0].second[letters], 0) << c.label;
+    } else {
+      EXPECT_EQ(env.ui.BoxTexts(), std::vector<std::string>{"The maximum length of name is 64."}) << c.label;
+      EXPECT_EQ(p.pair->GetAlias(), "Core") << c.label;
+      EXPECT_TRUE(sent.empty()) << c.label;
+      EXPECT_TRUE(env.frame.calls.empty()) << c.label;
+    }
+  }
+}
+
 TEST(SysCtrlUi, RenamesThatChangeNothing) {
   ScUiEnv env;
   TestPair p(4, "10.0.0.21");
