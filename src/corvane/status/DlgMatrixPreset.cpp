@@ -87,6 +87,11 @@ CDlgMatrixPreset::CDlgMatrixPreset(QWidget* parent, bool smallScale)
   m_pDestList = new MyCug;
   m_pDestList->AttachGrid(this, IDC_DEST_LIST);
   InitDstListGrid();
+  // Smaller than its template, or narrower than the bottom rows' buttons and
+  // the check box need, the page's controls run into each other: a view
+  // smaller than that scrolls to it instead.
+  if (QWidget* load = findControl(IDC_LOAD))
+    setMinimumSize(std::max(width(), 5 * load->width() + 130 + m_chkOverride->sizeHint().width()), height());
   OnSize();
 }
 

@@ -8,19 +8,13 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
+#include "BDXControls.h"
 #include "BDXDump.h"
 #include "vorlign/bdx/VkBDXControlContent.h"
-#include "vorlign/bdx/VkBDXMenu.h"
 #include "vorlign/bdx/VkBDXPane.h"
 #include "vorlign/bdx/VkBDXPaneLoader.h"
 #include "vorlign/bdx/VkBDXPaneManager.h"
-#include "vorlign/bdx/VkBDXTab.h"
-#include "vorlign/bdx/VkBDXTabPage.h"
-#include "vorlign/bdx/VkBDXZone.h"
-#include "vorlign/bdx/VkConditionDefine.h"
-#include "vorlign/bdx/VkMenuCondition.h"
 #include "vorlign/bdx/VkMultiParaDefine.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -96,51 +90,6 @@ TEST_F(DevicePanes, ATypeLeavingTheFolderOpensNothing) {
 
 namespace {
 
-// Every meter control of a zone and of everything inside it.
-void CollectMeters(const VkBDXData::CVkBDXZone& zone, std::vector<const VkBDXData::CVkControlDefine*>& meters);
-void CollectMeters(const VkBDXData::CVkMenuCondition& condition,
-                   std::vector<const VkBDXData::CVkControlDefine*>& meters);
-
-void CollectMeters(const VkBDXData::CVkBDXMenu& menu, std::vector<const VkBDXData::CVkControlDefine*>& meters) {
-  VkBDXData::CVkBDXZone* zone = nullptr;
-  for (int i = 0; menu.GetZone(i, zone); ++i) CollectMeters(*zone, meters);
-  VkBDXData::CVkBDXMenu* sub = nullptr;
-  for (int i = 0; menu.GetMenu(i, sub); ++i) CollectMeters(*sub, meters);
-  VkBDXData::CVkMenuCondition* condition = nullptr;
-  for (int i = 0; menu.GetMenuCondition(i, condition); ++i) CollectMeters(*condition, meters);
-}
-
-void CollectMeters(const VkBDXData::CVkMenuCondition& condition,
-                   std::vector<const VkBDXData::CVkControlDefine*>& meters) {
-  VkBDXData::CVkBDXMenu* menu = nullptr;
-  for (int i = 0; condition.GetIfMenu(i, menu); ++i) CollectMeters(*menu, meters);
-  for (int i = 0; condition.GetElseMenu(i, menu); ++i) CollectMeters(*menu, meters);
-  VkBDXData::CVkMenuCondition* sub = nullptr;
-  for (int i = 0; condition.GetIfCondition(i, sub); ++i) CollectMeters(*sub, meters);
-  for (int i = 0; condition.GetElseCondition(i, sub); ++i) CollectMeters(*sub, meters);
-}
-
-void CollectMeters(const VkBDXData::CVkBDXZone& zone, std::vector<const VkBDXData::CVkControlDefine*>& meters) {
-  VkBDXData::CVkControlDefine* control = nullptr;
-  for (int i = 0; zone.GetControl(i, control); ++i)
-    if (control->GetType() == 10 || control->GetType() == 11) meters.push_back(control);
-  VkBDXData::CVkConditionDefine* condition = nullptr;
-  for (int i = 0; zone.GetCondition(i, condition); ++i) {
-    if (condition->GetIfZone()) CollectMeters(*condition->GetIfZone(), meters);
-    if (condition->GetElseZone()) CollectMeters(*condition->GetElseZone(), meters);
-  }
-  VkBDXData::CVkBDXZone* sub = nullptr;
-  for (int i = 0; zone.GetZone(i, sub); ++i) CollectMeters(*sub, meters);
-  VkBDXData::CVkBDXTab* tab = nullptr;
-  for (int i = 0; zone.GetTab(i, tab); ++i) {
-    VkBDXData::CVkBDXTabPage* page = nullptr;
-    for (int p = 0; tab->GetPage(p, page); ++p) {
-      VkBDXData::CVkBDXZone* pageZone = nullptr;
-      for (int z = 0; page->GetZone(z, pageZone); ++z) CollectMeters(*pageZone, meters);
-    }
-  }
-}
-
 const VkBDXData::CVkBDXControlContent* Numeric(const VkBDXData::CVkBDXContent* content) {
   if (!content || content->GetType() != VkBDXData::BDX_CONTENT_CONTROL) return nullptr;
   return dynamic_cast<const VkBDXData::CVkBDXControlContent*>(content);
@@ -161,12 +110,7 @@ TEST(ShippedDescriptions, EveryMeterHasItsValueAndFourScaleParameters) {
     SCOPED_TRACE(file);
     CVkBDXPane pane(entry.path().stem().string());
     ASSERT_TRUE(VkBDXData::CVkBDXPaneLoader().LoadBDF(entry.path(), &pane));
-    std::vector<const VkBDXData::CVkControlDefine*> meters;
-    VkBDXData::CVkBDXMenu* menu = nullptr;
-    for (int i = 0; pane.GetMenu(i, menu); ++i) CollectMeters(*menu, meters);
-    VkBDXData::CVkMenuCondition* condition = nullptr;
-    for (int i = 0; pane.GetMenuCondition(i, condition); ++i) CollectMeters(*condition, meters);
-    for (const VkBDXData::CVkControlDefine* meter : meters) {
+    for (const VkBDXData::CVkControlDefine* meter : bdxcontrols::OfTypes(pane, {10, 11})) {
       SCOPED_TRACE(meter->GetOwnLabel());
       if (meter->GetType() == 11) withBarMeters.insert(file);
       EXPECT_NE(Numeric(meter->GetContent()), nullptr) << "the shown value is a numeric parameter";

@@ -1,5 +1,9 @@
 #include "vorlign/bdx/ui/P2MenuView.h"
 
+#include <QEvent>
+#include <QRect>
+#include <QWidget>
+
 #include "corvane/controls/SCCfgDlg.h"
 #include "vkshared/messages.h"
 #include "vorlign/bdx/VkControlDefine.h"
@@ -54,6 +58,7 @@ QPoint CP2MenuView::CreateControl(VkBDXData::CVkControlDefine* define, QWidget* 
                                                   controls_)
             : CVkP2ControlFactory::CreateControl(parent, enabled, define, device_, namedControls_, controls_);
     if (!made) return {x, y};
+    WatchHost(*define);
     StretchControls();
     return {x + define->GetWidth(), y + define->GetHeight()};
   VK_CATCH_RETURN("CP2MenuView::CreateControl()", QPoint(x, y))
@@ -66,6 +71,7 @@ QPoint CP2MenuView::RefreshControl(VkBDXData::CVkControlDefine* define, QWidget*
     define->SetPosition(x, y);
     const bool done = CVkP2ControlFactory::RefreshControl(parent, enabled, show, define, device_, &lastNotify_,
                                                           namedControls_, controls_);
+    if (done) WatchHost(*define);
     if (done && show) return {x + define->GetWidth(), y + define->GetHeight()};
     return {x, y};
   VK_CATCH_RETURN("CP2MenuView::RefreshControl()", QPoint(x, y))
@@ -98,6 +104,44 @@ void CP2MenuView::CheckForChangedData() {
       if (auto* editor = dynamic_cast<VkControl::CSCCfgDlg*>(window)) editor->CheckForChangedData();
     });
   VK_CATCH_VOID("CP2MenuView::CheckForChangedData()")
+}
+
+QSize CP2MenuView::WindowsExtent() const {
+  QSize extent;
+  for (const auto& [id, control] : namedControls_) {
+    const auto* window = dynamic_cast<const QWidget*>(control);
+    if (!window || window->isHidden() || window->parentWidget() != GetContent()) continue;
+    const QRect r = window->geometry();
+    extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
+  }
+  return extent;
+}
+
+void CP2MenuView::WatchHost(const VkBDXData::CVkControlDefine& define) {
+  auto it = namedControls_.find(define.GetControlID());
+  if (it == namedControls_.end()) return;
+  auto* window = dynamic_cast<QWidget*>(it->second);
+  if (!window) return;
+  window->installEventFilter(this);
+  ownSizes_.emplace(define.GetControlID(), window->size());
+}
+
+QSize CP2MenuView::LeastSize(const VkControl::IVkControl& control) const {
+  const VkBDXData::CVkControlDefine* define = control.GetControlDefine();
+  if (!define || (define->GetWidth() > 0 && define->GetHeight() > 0)) return {};
+  auto it = ownSizes_.find(define->GetControlID());
+  return it == ownSizes_.end() ? QSize() : it->second;
+}
+
+void CP2MenuView::DestroyControl() {
+  ownSizes_.clear();
+  CVkMenuView::DestroyControl();
+}
+
+bool CP2MenuView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched->parent() == GetContent())
+    SetScrollSizes(contentWidth_, contentHeight_);
+  return CVkMenuView::eventFilter(watched, event);
 }
 
 void CP2MenuView::OnMenuViewTick() {

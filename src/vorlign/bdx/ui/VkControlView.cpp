@@ -85,8 +85,12 @@ void CVkControlView::ResetOrigin() {
 void CVkControlView::SetScrollSizes(int width, int height) {
   contentWidth_ = width;
   contentHeight_ = height;
-  content_->resize(std::max(width, viewport()->width()), std::max(height, viewport()->height()));
+  const QSize own = WindowsExtent();
+  content_->resize(std::max({width, own.width(), viewport()->width()}),
+                   std::max({height, own.height(), viewport()->height()}));
 }
+
+QSize CVkControlView::WindowsExtent() const { return {}; }
 
 void CVkControlView::DestroyControl() {
   VK_TRY

@@ -7,6 +7,7 @@
 // the content widget; operations return the bottom-right corner of what they
 // placed, or their start point when they placed nothing.
 #include <QPoint>
+#include <QSize>
 #include <QScrollArea>
 #include <cstdint>
 #include <map>
@@ -85,7 +86,8 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
 
   // The widget the frames and controls live on.
   QWidget* GetContent() const { return content_; }
-  // The page size; the content is at least as large as the visible area.
+  // The page size; the content is at least as large as the visible area and
+  // as the windows that size themselves (WindowsExtent).
   void SetScrollSizes(int width, int height);
 
   VkControl::NamedControlMap& GetNamedControls() { return namedControls_; }
@@ -108,6 +110,10 @@ class CVkControlView : public QScrollArea, public vkui::QtMessageTarget {
   ZoneBoxMap zoneBoxes_;
   TabCtrlMap tabCtrls_;
   WindowRectMap windowRects_;
+
+  // The bottom-right corner of the windows that take their own size rather
+  // than their definition's, in content coordinates; empty here.
+  virtual QSize WindowsExtent() const;
 
  private:
   struct Walk;

@@ -100,15 +100,21 @@ void CVkMenuView::ClearPage() {
 }
 
 void CVkMenuView::StretchControls() {
-  SetScrollSizes(contentWidth_, contentHeight_);
   const QSize area = viewport()->size();
   for (auto& [id, control] : controls_) {
     if (!control || !control->GetControlDefine()) continue;
+    const QSize least = LeastSize(*control);
     VkBDXData::BDX_RECT rect{3, 3, area.width(), area.height()};
-    rect.right = std::max(rect.right, rect.left + control->GetControlDefine()->GetWidth());
+    rect.right = std::max({rect.right, rect.left + control->GetControlDefine()->GetWidth(), rect.left + least.width()});
+    rect.bottom = std::max(rect.bottom, rect.top + least.height());
     control->MoveControl(rect);
   }
+  // After the stretch: a control that keeps a size of its own larger than
+  // the view makes the page scroll to it.
+  SetScrollSizes(contentWidth_, contentHeight_);
 }
+
+QSize CVkMenuView::LeastSize(const VkControl::IVkControl&) const { return {}; }
 
 void CVkMenuView::resizeEvent(QResizeEvent* e) {
   CVkControlView::resizeEvent(e);

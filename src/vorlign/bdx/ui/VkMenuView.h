@@ -2,6 +2,7 @@
 // The page of one description menu: lays the menu's zones out, keeps a
 // centred message label (id 0xFFFF), shows the busy cursor while a load runs
 // and colours the device's tab. The P2 and Wen views bind the device and load.
+#include <QSize>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -57,8 +58,11 @@ class CVkMenuView : public CVkControlView {
  protected:
   // Removes the page's controls without flicker before a menu is built.
   void ClearPage();
-  // Stretches every control with a definition to the visible area.
+  // Stretches every control with a definition to the visible area, but not
+  // below its least size, then sets the scroll sizes.
   void StretchControls();
+  // The size a control keeps however small the view; empty here.
+  virtual QSize LeastSize(const VkControl::IVkControl& control) const;
   // The size handling: scroll sizes, the label centred, the controls stretched.
   void resizeEvent(QResizeEvent* e) override;
   bool viewportEvent(QEvent* e) override;

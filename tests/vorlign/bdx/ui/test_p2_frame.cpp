@@ -3,6 +3,7 @@
 // last status change; the 60-second tick; closing through the editors and
 // the UI interface; F1; the docking layout kept between frames.
 #include <QDockWidget>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include "ViewTestSupport.h"
@@ -25,7 +26,33 @@ const char* kHostPages = R"(<Card>
 <Menu Name="Matrix"><UControl Type="SCMatrixStatus" Width="300" Height="200" ReadOnly="True"/></Menu>
 <Menu Name="Both"><UControl Type="SCSourceEditor"/><UControl Type="SCMatrixStatus"/></Menu>
 <Menu Name="Unknown"><UControl Type="SCinSSSCPortConfiguration" Width="300" Height="200"/></Menu>
+<Menu Name="Own size"><UControl Type="OrvikPeltoStatus"/></Menu>
 </Card>)";
+
+// A page whose dialog keeps a fixed size of its own, larger than the view,
+// registered for the code the "Own size" menu names.
+constexpr uint32_t kOwnSizeType = 62;
+class OwnSizeHost : public viewtest::TestHost<VkControl::CDialogEx> {
+ public:
+  explicit OwnSizeHost(QWidget* parent) : TestHost(parent, "own") { setFixedSize(900, 640); }
+};
+struct OwnSizeScope {
+  OwnSizeScope() {
+    CVkP2ControlFactory::RegisterHostType(
+        kOwnSizeType, {[](QWidget* parent) -> VkControl::IP2Control* { return new OwnSizeHost(parent); },
+                       [](VkControl::IP2Control* host) -> QWidget* { return dynamic_cast<OwnSizeHost*>(host); }});
+  }
+  ~OwnSizeScope() { CVkP2ControlFactory::RegisterHostType(kOwnSizeType, {}); }
+};
+
+// Scrolls the view to its far end; whether the widget's bottom-right
+// corner then shows.
+bool CornerReached(CVkControlView& view, QWidget* w) {
+  QCoreApplication::processEvents();
+  view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+  return view.viewport()->rect().contains(w->mapTo(view.viewport(), QPoint(w->width() - 1, w->height() - 1)));
+}
 
 struct P2FrameRig {
   viewtest::UIScope ui;
@@ -124,6 +151,36 @@ class P2FrameTest : public QObject {
     rig.Show("Unknown");
     QVERIFY(rig.View().GetControls().empty());
     QCOMPARE(rig.View().GetContentWidth(), 23);
+  }
+
+  // A page's description that gives no size does not cut the dialog: the
+  // page scrolls to all of it, also after the dialog grows; a page that
+  // stretches to the view gets no scroll bars.
+  void pageScrollsToAllOfADialogWithoutSize() {
+    OwnSizeScope own;
+    P2FrameRig rig;
+    rig.Show("Own size");
+    QWidget* host = rig.Host("own");
+    QVERIFY(host);
+    QCOMPARE(host->size(), QSize(900, 640));
+    QVERIFY(rig.View().viewport()->width() < 900 && rig.View().viewport()->height() < 640);
+    QVERIFY(CornerReached(rig.View(), host));
+    host->setFixedSize(1300, 1000);
+    QVERIFY(CornerReached(rig.View(), host));
+    rig.frame->resize(1800, 1400);
+    QVERIFY(CornerReached(rig.View(), host));
+    QCOMPARE(rig.View().horizontalScrollBar()->maximum(), 0);
+
+    rig.frame->resize(760, 420);
+    rig.Show("Both");
+    QCoreApplication::processEvents();
+    QVERIFY(rig.Host("editor") && rig.Host("status"));
+    QCOMPARE(rig.View().horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(rig.View().verticalScrollBar()->maximum(), 0);
+    rig.frame->resize(600, 360);
+    QCoreApplication::processEvents();
+    QCOMPARE(rig.View().horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(rig.View().verticalScrollBar()->maximum(), 0);
   }
 
   void connectionEnablesHostsWithTheLastStatus() {

@@ -2,7 +2,8 @@
 // What a mouse and an eye reach on a shown window: every visible enabled
 // control (button, check, radio, edit that takes typing, combo, slider,
 // spin, address control; a list or grid) is the widget under its own centre,
-// no two of them overlap, and no visible label's text runs past the label
+// scrolled to where it lies outside its scroll area's view, no two of them
+// overlap, and no visible label's text runs past the label
 // or past what its parents show of it. Each fault is one line naming the
 // window, the control and what lies over it.
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "vkdialog/DialogBase.h"
@@ -104,6 +106,48 @@ inline bool ScrolledAway(const QWidget* w, const QWidget* top) {
   return false;
 }
 
+// The innermost scroll area whose view holds `w`, below `top`; null when none.
+inline const QAbstractScrollArea* AreaOf(const QWidget* w, const QWidget* top) {
+  for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p); area && area->viewport()->isAncestorOf(w))
+      return area;
+  return nullptr;
+}
+
+// What of `w` is on the screen now, its scroll areas' views included.
+inline QRect VisiblePart(const QWidget* w, const QWidget* top) {
+  QRect shown = InTop(w, top);
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    shown &= InTop(p, top);
+    if (p == top) break;
+  }
+  return shown;
+}
+
+// Scrolls every scroll area that holds `w`, the innermost first, so that
+// its centre comes to the middle of the area as far as the scroll bars go,
+// as a user does; the bars' earlier values, to put them back.
+inline std::vector<std::pair<QScrollBar*, int>> ScrollTo(const QWidget* w, const QWidget* top) {
+  std::vector<std::pair<QScrollBar*, int>> before;
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(p);
+    if (!area || !area->viewport()->isAncestorOf(w)) continue;
+    const QPoint off = w->mapTo(area->viewport(), w->rect().center()) - area->viewport()->rect().center();
+    for (auto [bar, by] :
+         {std::pair{area->horizontalScrollBar(), off.x()}, std::pair{area->verticalScrollBar(), off.y()}}) {
+      before.emplace_back(bar, bar->value());
+      bar->setValue(bar->value() + by);
+    }
+  }
+  return before;
+}
+
+// Whether the mouse meets `w` at its centre.
+inline bool Reached(const QWidget* w, QWidget* top) {
+  QWidget* hit = top->childAt(w->mapTo(top, w->rect().center()));
+  return hit == w || w->isAncestorOf(hit);
+}
+
 inline bool RichText(const QLabel* l) {
   return l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
 }
@@ -164,6 +208,13 @@ inline Found Faults(QWidget* top, const QString& where) {
     if (!w->isEnabled()) continue;
     const bool control = IsControl(w);
     if (!control && !IsView(w)) continue;
+    // A control outside its scroll area's view is reached once the user
+    // scrolls to it: the page must scroll that far.
+    std::vector<std::pair<QScrollBar*, int>> scrolled;
+    if (!Reached(w, top) && ScrolledAway(w, top)) {
+      scrolled = ScrollTo(w, top);
+      if (ScrolledAway(w, top)) faults << QStringLiteral("%1: %2 cannot be scrolled into view").arg(where, Describe(w));
+    }
     const QPoint centre = w->mapTo(top, w->rect().center());
     QWidget* hit = top->childAt(centre);
     if (hit != w && !w->isAncestorOf(hit) && !ScrolledAway(w, top)) {
@@ -182,11 +233,16 @@ inline Found Faults(QWidget* top, const QString& where) {
                     .arg(where, Describe(w), hit ? Describe(hit) : QStringLiteral("nothing"),
                          chain.join(QStringLiteral(" < ")));
     }
+    for (auto it = scrolled.rbegin(); it != scrolled.rend(); ++it) it->first->setValue(it->second);
     if (control) controls.push_back(w);
   }
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j) {
-      const QRect a = ShownPart(controls[i], top), b = ShownPart(controls[j], top);
+      // Two controls of one scrolled page overlap wherever the page is
+      // scrolled; a control of a page and one outside it only where both show.
+      const bool onePage = AreaOf(controls[i], top) == AreaOf(controls[j], top);
+      const QRect a = onePage ? ShownPart(controls[i], top) : VisiblePart(controls[i], top);
+      const QRect b = onePage ? ShownPart(controls[j], top) : VisiblePart(controls[j], top);
       if (a.intersects(b))
         faults << QStringLiteral("%1: %2 and %3 overlap").arg(where, Describe(controls[i]), Describe(controls[j]));
     }

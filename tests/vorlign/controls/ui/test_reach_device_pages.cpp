@@ -2,7 +2,9 @@
 // running shell (scripted devices on 127.0.0.1), at the size the main frame
 // has on a common screen, and looked at as a mouse and an eye meet it: each
 // visible enabled control of the main frame is the widget under its own
-// centre, no two controls overlap, and no visible label's text is cut. The
+// centre, once scrolled to where the page is larger than its view, no two
+// controls overlap, and no visible label's text is cut; at a large window
+// and at 1024 x 700 with the alarm pane docked below the pages. The
 // system controller's pages for both configuration variants and the third
 // model; the frame's, its cards', a small-scale chassis's, a panel
 // network's and the audio systems' pages.
@@ -129,6 +131,12 @@ void WalkDevices(shelltest::FrameRig& rig, const std::vector<std::pair<const cha
   }
 }
 
+// The two window sizes every walk runs at: large, and a small screen's.
+void AddSizes(QSize large) {
+  QTest::newRow("large") << large;
+  QTest::newRow("1024x700") << QSize(1024, 700);
+}
+
 }  // namespace test_reach_device_pages
 
 class ReachDevicePagesTest : public QObject {
@@ -148,23 +156,34 @@ class ReachDevicePagesTest : public QObject {
 
   void systemControllerPages_data() {
     QTest::addColumn<int>("version");
-    QTest::newRow("variant 1") << int(SC_CONFIGURE_V1);
-    QTest::newRow("variant 2") << int(SC_CONFIGURE_V2);
-    QTest::newRow("the third model") << int(SC_CONFIGURE_V3);
+    QTest::addColumn<QSize>("size");
+    for (auto [name, version] : {std::pair{"variant 1", SC_CONFIGURE_V1}, std::pair{"variant 2", SC_CONFIGURE_V2},
+                                 std::pair{"the third model", SC_CONFIGURE_V3}}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, large").arg(QString::fromLatin1(name))))
+          << int(version) << QSize(1400, 900);
+      QTest::newRow(qPrintable(QStringLiteral("%1, 1024x700").arg(QString::fromLatin1(name))))
+          << int(version) << QSize(1024, 700);
+    }
   }
 
   void systemControllerPages() {
     QFETCH(int, version);
+    QFETCH(QSize, size);
     vkui::ModalRecorder kitBoxes;
     pagetest::ConfigPageShell s;
-    QVERIFY(s.OpenWith(*test_reach_device_pages::MakeModel(static_cast<SC_CONFIGURE_VERSION>(version)),
-                       QSize(1400, 900), true));
+    QVERIFY(s.OpenWith(*test_reach_device_pages::MakeModel(static_cast<SC_CONFIGURE_VERSION>(version)), size, true));
     test_reach_device_pages::Walk walk;
     test_reach_device_pages::WalkPages(s.rig.frame.get(), *s.frame, "controller", walk);
     Verify(walk);
   }
 
+  void framePages_data() {
+    QTest::addColumn<QSize>("size");
+    test_reach_device_pages::AddSizes(QSize(1280, 800));
+  }
+
   void framePages() {
+    QFETCH(QSize, size);
     vktest::ScriptedUiServices services;
     vktest::ScopedUiServices servicesScope{services};
     fchost::HostFrame f{fchost::MatrixPairScript("FC-P", 7), fchost::MatrixPairScript("FC-R", 7)};
@@ -172,7 +191,7 @@ class ReachDevicePagesTest : public QObject {
     CP2ChildFrame::RegisterTemplate();
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
-    rig.frame->resize(1280, 800);
+    rig.frame->resize(size);
     rig.frame->show();
     test_reach_device_pages::Walk walk;
     std::vector<CVkDevicePtr> devices = {f.pair};
@@ -188,7 +207,10 @@ class ReachDevicePagesTest : public QObject {
     Verify(walk);
   }
 
+  void cardPages_data() { framePages_data(); }
+
   void cardPages() {
+    QFETCH(QSize, size);
     vktest::ScriptedUiServices services;
     vktest::ScopedUiServices servicesScope{services};
     iohost::IOFrame f;
@@ -196,7 +218,7 @@ class ReachDevicePagesTest : public QObject {
     CP2ChildFrame::RegisterTemplate();
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
-    rig.frame->resize(1280, 800);
+    rig.frame->resize(size);
     rig.frame->show();
     test_reach_device_pages::Walk walk;
     const std::vector<std::pair<const char*, CVkDevicePtr>> cards = {{"input card", f.pair->GetInputCard(1)},
@@ -214,7 +236,10 @@ class ReachDevicePagesTest : public QObject {
     Verify(walk);
   }
 
+  void chassisAndPanelNetworkPages_data() { framePages_data(); }
+
   void chassisAndPanelNetworkPages() {
+    QFETCH(QSize, size);
     // The pair's configuration pages ask to load the configuration: not now.
     vkui::ModalRecorder kitBoxes;
     vktest::ScriptedUiServices services;
@@ -228,7 +253,7 @@ class ReachDevicePagesTest : public QObject {
     CP2ChildFrame::RegisterTemplate();
     shelltest::FrameRig rig;
     QCOMPARE(rig.Create(), 0);
-    rig.frame->resize(1280, 800);
+    rig.frame->resize(size);
     rig.frame->show();
     test_reach_device_pages::Walk walk;
     test_reach_device_pages::WalkDevices(
@@ -239,10 +264,13 @@ class ReachDevicePagesTest : public QObject {
     Verify(walk);
   }
 
+  void audioFramePages_data() { framePages_data(); }
+
   void audioFramePages() {
+    QFETCH(QSize, size);
     audioshell::AudioShell<orvikhost::HostAudioFrame> s;
     QVERIFY(s.Start());
-    s.rig.frame->resize(1280, 800);
+    s.rig.frame->resize(size);
     auto boards = s.f.frame.peltoPair->GetSubBoards();
     test_reach_device_pages::Walk walk;
     const std::vector<std::pair<const char*, CVkDevicePtr>> devices = {{"matrix", s.f.frame.matrix},
@@ -257,10 +285,13 @@ class ReachDevicePagesTest : public QObject {
     Verify(walk);
   }
 
+  void audioStandalonePages_data() { framePages_data(); }
+
   void audioStandalonePages() {
+    QFETCH(QSize, size);
     audioshell::AudioShell<orviksahost::HostSABox> s;
     QVERIFY(s.Start());
-    s.rig.frame->resize(1280, 800);
+    s.rig.frame->resize(size);
     test_reach_device_pages::Walk walk;
     const std::vector<std::pair<const char*, CVkDevicePtr>> devices = {
         {"router", s.f.box.matrix}, {"pair", s.f.box.pair}, {"board 2", s.f.box.matrix->FindSubBoard(2)}};
