@@ -1,5 +1,7 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <cstring>
 
@@ -158,6 +160,17 @@ vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int grou
   report->Populate();
   report->show();
   return report;
+}
+
+void FocusIfInFront(QWidget* widget) {
+  if (!widget) return;
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+    auto* tab = qobject_cast<QMdiSubWindow*>(up);
+    if (!tab) continue;
+    if (QMdiArea* area = tab->mdiArea(); area && area->currentSubWindow() != tab) return;
+    break;
+  }
+  widget->setFocus();
 }
 
 }  // namespace audiokit

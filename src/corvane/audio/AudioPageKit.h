@@ -119,4 +119,9 @@ struct SummaryColumn {
 vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int group, int reportId,
                                              std::span<const SummaryColumn> columns);
 
+// Gives the widget the focus when its page is in front: a page in a
+// background tab that took the focus after a refresh would bring its tab to
+// the front over the one the user is looking at.
+void FocusIfInFront(QWidget* widget);
+
 }  // namespace audiokit
