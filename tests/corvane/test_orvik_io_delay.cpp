@@ -8,6 +8,9 @@
 // boards: words 0x400 + 2(c - 1) and 0x600 + 2(c - 1)}; p(c) = (c - 1) XOR 1.
 // All big-endian.
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -415,6 +418,31 @@ class OrvikIODelayTest : public QObject {
   }
 
   // "Default": No keeps the page; Yes reloads with use defaults: mode 0, no assignment.
+  // A delay page in a background tab, refreshed by its board's data, leaves
+  // the tab in front where it is; in front, its grid takes the focus.
+  void aRefreshInABackgroundTabLeavesTheFrontTab() {
+    QMdiArea area;
+    area.setViewMode(QMdiArea::TabbedView);
+    area.resize(1000, 750);
+    auto* page = new Page;
+    QMdiSubWindow* pageTab = area.addSubWindow(page);
+    QMdiSubWindow* front = area.addSubWindow(new QLineEdit);
+    area.show();
+    pageTab->showMaximized();
+    front->showMaximized();
+    area.setActiveSubWindow(front);
+    QVERIFY(vktest::WaitForWindowActive(&area));
+    Records r = Make(28, 128, 0);
+    page->Load(r);
+    QCOMPARE(area.currentSubWindow(), front);
+    QVERIFY(!page->G()->hasFocus());
+
+    area.setActiveSubWindow(pageTab);
+    page->Load(r);
+    QCOMPARE(area.currentSubWindow(), pageTab);
+    VK_TRY_VERIFY(page->G()->hasFocus());
+  }
+
   void defaults() {
     vkui::ModalRecorder boxes;
     Records r = Make(40, 64, 64);

@@ -10,6 +10,9 @@
 // byte 0x280 + p(k), group mutes 0x288 + i, time codes 0x2A0 + i, embedder
 // groups 0x2C0 + i}; p(c) = (c - 1) XOR 1. All big-endian.
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -612,6 +615,33 @@ class OrvikIOSettingsTest : public QObject {
   }
 
   // A type a page refuses hides "Apply" and leaves the grid; the layout on resize.
+  // A page in a background tab, refreshed by its board's data, leaves the
+  // tab in front where it is; in front, its grid takes the focus.
+  void aRefreshInABackgroundTabLeavesTheFrontTab() {
+    QMdiArea area;
+    area.setViewMode(QMdiArea::TabbedView);
+    area.resize(1000, 700);
+    auto* page = new InputPage;
+    QMdiSubWindow* pageTab = area.addSubWindow(page);
+    QMdiSubWindow* front = area.addSubWindow(new QLineEdit);
+    area.show();
+    pageTab->showMaximized();
+    front->showMaximized();
+    area.setActiveSubWindow(front);
+    QVERIFY(vktest::WaitForWindowActive(&area));
+    QCOMPARE(area.currentSubWindow(), front);
+    Records r = Make(30);
+    page->Load(r);
+    page->Load(r);
+    QCOMPARE(area.currentSubWindow(), front);
+    QVERIFY(!page->Cells()->hasFocus());
+
+    area.setActiveSubWindow(pageTab);
+    page->Load(r);
+    QCOMPARE(area.currentSubWindow(), pageTab);
+    VK_TRY_VERIFY(page->Cells()->hasFocus());
+  }
+
   void refusalAndLayout() {
     Records aes = Make(40);
     Recording<CDlgOrvikAESIOSettings> refused;

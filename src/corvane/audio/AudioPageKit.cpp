@@ -1,5 +1,7 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
 #include <cstring>
@@ -184,6 +186,17 @@ void FitSummaryColumns(VkControl::CDialogEx* dlg, int group, vkreport::ReportCon
   dlg->setFixedWidth(dlg->width() + extra);
   if (QWidget* box = dlg->findControl(group)) box->resize(box->width() + extra, box->height());
   report.resize(report.width() + extra, report.height());
+}
+
+void FocusIfInFront(QWidget* widget) {
+  if (!widget) return;
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+    auto* tab = qobject_cast<QMdiSubWindow*>(up);
+    if (!tab) continue;
+    if (QMdiArea* area = tab->mdiArea(); area && area->currentSubWindow() != tab) return;
+    break;
+  }
+  widget->setFocus();
 }
 
 }  // namespace audiokit

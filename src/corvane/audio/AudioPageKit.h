@@ -131,4 +131,9 @@ vkreport::ReportControl* CreateSummaryReport(VkControl::CDialogEx* dlg, int grou
 // rows' texts (after rows change): no text of a summary is cut.
 void FitSummaryColumns(VkControl::CDialogEx* dlg, int group, vkreport::ReportControl& report, SummaryWidths widths);
 
+// Gives the widget the focus when its page is in front: a page in a
+// background tab that took the focus after a refresh would bring its tab to
+// the front over the one the user is looking at.
+void FocusIfInFront(QWidget* widget);
+
 }  // namespace audiokit

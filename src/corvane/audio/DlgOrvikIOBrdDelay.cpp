@@ -204,7 +204,7 @@ void CDlgOrvikIOBrdDelay::InitAudioDelay() {
   RedrawColumn(kChannelCol);
   RedrawColumn(kDelayCol);
   m_pGrid->GotoCell(0, 0);
-  m_pGrid->setFocus();
+  audiokit::FocusIfInFront(m_pGrid);
 }
 
 void CDlgOrvikIOBrdDelay::InitModeCombo() {

@@ -566,7 +566,7 @@ void CDlgOrvikIOParam::InitGridData() {
   }
   g->RedrawAll();
   g->GotoCell(0, 0);
-  g->setFocus();
+  audiokit::FocusIfInFront(g);
 }
 
 void CDlgOrvikIOParam::InitAESGridData(bool input) {

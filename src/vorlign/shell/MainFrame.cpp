@@ -290,9 +290,21 @@ void CMainFrame::ApplyFirstDockSizes() {
 
 void CMainFrame::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
+  // Queued: the main window is mapped first, so that the window manager
+  // stacks each floating pane, its transient, above it.
+  if (!heldFloatingPanes_.empty()) vkui::InvokeQueued(this, [this] { ShowHeldFloatingPanes(); });
   if (!firstDocking_) return;
   firstDocking_ = false;
   ApplyFirstDockSizes();
+}
+
+void CMainFrame::ShowHeldFloatingPanes() {
+  std::vector<CDockingPane*> panes;
+  panes.swap(heldFloatingPanes_);
+  for (CDockingPane* pane : panes) {
+    pane->show();
+    pane->raise();
+  }
 }
 
 HRESULT CMainFrame::Initial() {
@@ -323,6 +335,14 @@ HRESULT CMainFrame::Initial() {
     console->hide();
     panes_[kPaneOnlineUpdate]->hide();
     panes_[kPaneSSSCOnlineUpdate]->hide();
+    // A pane the layout left floating is a window of its own: shown before
+    // the main window, it would be stacked under it. It waits for the main
+    // window to show.
+    for (const auto& [id, pane] : panes_) {
+      if (!pane->isFloating() || pane->isHidden()) continue;
+      heldFloatingPanes_.push_back(pane);
+      pane->hide();
+    }
     CDockingPane* view = panes_[kPaneDeviceView];
     if (!view->isHidden()) view->raise();
 

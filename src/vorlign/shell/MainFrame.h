@@ -418,6 +418,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   void ApplyFirstDocking();
   // The first sizes of the open panes (a new layout, Default Layout).
   void ApplyFirstDockSizes();
+  // Shows the floating panes the saved layout held back until the main window showed.
+  void ShowHeldFloatingPanes();
   bool LoadLayout();
   bool SaveLayout();
   void SavePlacement();
@@ -472,6 +474,8 @@ class CMainFrame : public QMainWindow, public vkui::QtMessageTarget {
   bool closed_ = false;
   // No saved layout: the panes take their first sizes once the window shows.
   bool firstDocking_ = false;
+  // Floating panes of the saved layout, shown after the main window.
+  std::vector<CDockingPane*> heldFloatingPanes_;
   // Device registry and tree.
   CVkDeviceViewPane* deviceView_ = nullptr;
   std::atomic<platform::HWND> deviceViewWindow_{0};

@@ -152,8 +152,15 @@ void CVkDeviceTreeCtrl::DeleteDataMap() {
 }
 
 void CVkDeviceTreeCtrl::DeleteAllItems() {
+  // The owner hears of no caret move while the items go (each would refill
+  // the properties pane from a neighbour): whoever empties the tree puts the
+  // caret back or tells the owner that it is gone.
+  const bool wasSelecting = selecting_;
+  selecting_ = true;
   DeleteDataMap();
   for (int i = topLevelItemCount() - 1; i >= 0; --i) DeleteItem(topLevelItem(i));
+  setCurrentIndex(QModelIndex());
+  selecting_ = wasSelecting;
   anchor_ = nullptr;
 }
 

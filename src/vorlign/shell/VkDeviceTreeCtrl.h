@@ -54,6 +54,7 @@ class CVkDeviceTreeCtrl : public CVkTreeCtrl {
   // their records go with them). E_FAIL for a null item.
   HRESULT RemoveItem(HTREEITEM item, int recursive);
   void DeleteDataMap();
+  // Empties the tree without telling the owner of the caret's move.
   void DeleteAllItems();
   size_t RecordCount() const { return records_.size(); }
 

@@ -432,7 +432,6 @@ void CVkDeviceViewPane::ReloadDeviceTree() {
     // A copy taken under the registry's lock: discovery may append meanwhile.
     const CVkDeviceList list = CVkDBHarnwell::GetInstance()->GetDeviceList();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    tree_->DeleteAllItems();
     ShowDeviceList(list);
     QApplication::restoreOverrideCursor();
   VK_CATCH_VOID("CVkDeviceViewPane::ReloadDeviceTree()")
@@ -441,11 +440,20 @@ void CVkDeviceViewPane::ReloadDeviceTree() {
 void CVkDeviceViewPane::ShowDeviceList(const CVkDeviceList& list) {
   VK_TRY
     if (!tree_) return;
+    // The caret's device is found again in the new tree, so that the
+    // properties pane and its edits go on through the device's new item.
+    const CVkDevicePtr caret = CaretDevice();
     tree_->DeleteAllItems();
     for (const CVkDevicePtr& device : list) {
       if (!device || device->IsDeleted()) continue;
       InsertDeviceItem(device);
       ExpandAllTreeItem();
+    }
+    if (HTREEITEM again = caret ? FindItem(caret) : nullptr) {
+      tree_->SelectItem(again);
+      tree_->scrollToItem(again);
+    } else {
+      ShowNoProperties();
     }
   VK_CATCH_VOID("CVkDeviceViewPane::ShowDeviceList()")
 }

@@ -63,11 +63,14 @@ void CVkDeviceViewPane::ShowNoProperties() {
 
 CVkPaneHolder::Context CVkDeviceViewPane::RefreshPropertyGrid(vkprop::PropertyGrid* grid) {
   VK_TRY
+    if (!grid) return 0;
     const CVkDeviceTreeData* data = tree_ ? tree_->GetVkItemData(tree_->GetCaretItem()) : nullptr;
-    if (!data || !grid) return 0;
     grid->ResetContent();
     grid_ = grid;
     ForgetPropertyItems();
+    // Without a record the grid stays empty: what it showed before would
+    // take edits that reach nobody.
+    if (!data) return 0;
     const CVkDevicePtr device = data->device;
     if (VkDeviceTree::HasGroupBit(data->key)) return reinterpret_cast<Context>(device.get());
     VK_DEV_PROPERTY_GROUP_ARRAY groups;
@@ -128,7 +131,12 @@ int CVkDeviceViewPane::SetPropertyGridValueChanged(Context context, vkprop::Prop
   VK_TRY
     if (!context || !item) return 0;
     const CVkDevicePtr device = CaretDevice();
-    if (!device || reinterpret_cast<Context>(device.get()) != context) return 0;
+    if (!device || reinterpret_cast<Context>(device.get()) != context) {
+      // The grid shows another device than the caret's: it shows the caret's
+      // again rather than keep a value that went nowhere.
+      RefreshPropertyViewPane();
+      return 0;
+    }
     const std::string caption = item->GetCaption().toStdString();
     const std::string value = item->GetValue().toStdString();
     if (caption == "Auto Restore") {

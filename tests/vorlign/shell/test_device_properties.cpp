@@ -274,6 +274,46 @@ class TestDeviceProperties : public QObject {
     QCOMPARE(modal.Boxes().size(), size_t(command == CVkDeviceTreeCtrl::ID_DELETE ? 0 : 1));
   }
 
+  // The tree rebuilt without the shown device (Show Active, the device
+  // inactive): the pane empties, so that no edit can be made that reaches
+  // nobody; a device that stays is shown through its new item.
+  void aRebuildWithoutTheShownDeviceEmptiesThePane() {
+    PropertyRig r;
+    QVERIFY(r.device);
+    auto other = std::make_shared<AddressDevice>("Other", 7, "10.0.0.2");
+    r.device->SetActive(false);
+    CVkDBHarnwell::GetInstance()->AppendDevice(r.device);
+    CVkDBHarnwell::GetInstance()->AppendDevice(other);
+    CVkDeviceTreeCtrl* tree = r.pane->GetTree();
+    r.pane->GetAction(CVkDeviceViewPane::ID_SHOW_ALL)->trigger();
+    QCOMPARE(tree->GetCaretItem(), r.pane->FindItem(r.device));
+    QCOMPARE(r.Item("Name")->GetValue(), QString("Studio"));
+
+    r.pane->GetAction(CVkDeviceViewPane::ID_SHOW_ACTIVE)->trigger();
+    QVERIFY(!r.pane->FindItem(r.device));
+    QVERIFY(r.pane->FindItem(other));
+    QVERIFY(!tree->GetCaretItem());
+    QVERIFY(!tree->GetFirstSelectedItem());
+    QVERIFY(r.properties->GetGrid()->GetItems().empty());
+    QCOMPARE(r.properties->GetContext(), CVkPaneHolder::Context(0));
+
+    // The other device, shown, stays shown through the items of the next rebuild.
+    tree->SelectItem(r.pane->FindItem(other));
+    r.pane->GetAction(CVkDeviceViewPane::ID_SORT_BY_IP)->trigger();
+    QCOMPARE(tree->GetCaretItem(), r.pane->FindItem(other));
+    QCOMPARE(r.properties->GetContext(), CVkPaneHolder::Context(reinterpret_cast<uintptr_t>(other.get())));
+    r.Edit("Name", "Renamed");
+    QCOMPARE(r.t.ui[7]->edits, std::vector<std::string>{"Name=Renamed"});
+    // An edit made for another device than the caret's is not kept as if it
+    // had been applied: the grid shows the caret's device again.
+    r.Item("Name")->SetValue("Stale");
+    const auto elsewhere = CVkPaneHolder::Context(reinterpret_cast<uintptr_t>(r.device.get()));
+    QCOMPARE(r.pane->SetPropertyGridValueChanged(elsewhere, r.Item("Name")), 0);
+    QCOMPARE(r.t.ui[7]->edits.size(), size_t(1));
+    QCOMPARE(r.Item("Name")->GetValue(), QString("Studio"));
+    CVkDBHarnwell::GetInstance()->Release();
+  }
+
   void editsAreCheckedBeforeTheyApply() {
     PropertyRig r;
     QVERIFY(r.device);

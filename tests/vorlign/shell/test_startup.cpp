@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QProgressBar>
+#include <QWindow>
 #include <QtTest>
 
 #include "ShellTestSupport.h"
@@ -25,6 +26,24 @@ std::map<std::string, std::uintmax_t> FolderListing(const std::filesystem::path&
   for (const auto& e : std::filesystem::directory_iterator(folder)) files[e.path().filename()] = e.file_size();
   return files;
 }
+
+// The widgets' Show events in order, of the widgets watched.
+class ShowOrder : public QObject {
+ public:
+  explicit ShowOrder(std::vector<QWidget*> watched) : watched_(std::move(watched)) {}
+  std::vector<QWidget*> shown;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      for (QWidget* w : watched_)
+        if (object == w) shown.push_back(w);
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> watched_;
+};
 
 const char* kNormalWorkspace = "<Configure WorkMode=\"0\"/>";
 const char* kDemoWorkspace = "<Configure WorkMode=\"1\"/>";
@@ -172,6 +191,44 @@ class TestStartup : public QObject {
     QVERIFY(again.frame->GetSpecificPane(54)->isHidden());
     QVERIFY(again.frame->GetSpecificPane(51)->isHidden());  // the user's choice is kept
     QVERIFY(!again.frame->GetSpecificPane(50)->isHidden());
+  }
+
+  // Panes left floating come back in front of the main window: each is a
+  // window of its own, its transient, shown only after the main window, so
+  // that the window manager stacks it above.
+  void floatingPanesComeBackAfterTheMainWindow() {
+    const int ids[] = {CMainFrame::kPaneAlarm, CMainFrame::kPaneProperties};
+    {
+      shelltest::FrameRig rig;
+      QCOMPARE(rig.Create(), 0);
+      rig.frame->show();
+      for (int id : ids) rig.frame->GetSpecificPane(id)->setFloating(true);
+      QVERIFY(rig.frame->close());
+    }
+    shelltest::FrameRig again;
+    QCOMPARE(again.Create(), 0);
+    CMainFrame& frame = *again.frame;
+    CDockingPane* alarm = frame.GetSpecificPane(CMainFrame::kPaneAlarm);
+    CDockingPane* properties = frame.GetSpecificPane(CMainFrame::kPaneProperties);
+    for (CDockingPane* pane : {alarm, properties}) {
+      QVERIFY(pane->isFloating());
+      QVERIFY(!pane->isVisible());
+    }
+    ShowOrder order({&frame, alarm, properties});
+    qApp->installEventFilter(&order);
+    frame.resize(1000, 700);
+    frame.show();
+    VK_TRY_VERIFY(alarm->isVisible() && properties->isVisible());
+    qApp->removeEventFilter(&order);
+    QCOMPARE(order.shown.size(), size_t(3));
+    QCOMPARE(order.shown[0], static_cast<QWidget*>(&frame));
+    for (CDockingPane* pane : {alarm, properties}) {
+      QVERIFY(pane->isFloating());
+      QVERIFY(pane->isWindow());
+      QVERIFY(pane->windowHandle());
+      QCOMPARE(pane->windowHandle()->transientParent(), frame.windowHandle());
+      QVERIFY(pane->toggleViewAction()->isChecked());
+    }
   }
 
   void unreadableLayoutGivesTheFirstDocking() {
