@@ -1,6 +1,7 @@
 #include "hollin/DlgDrelmInfo.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -445,8 +446,7 @@ void CDlgDrelmInfo::PaintStatus() {
   auto* status = findControl<QLineEdit>(kPanelStatus);
   if (!status) return;
   const bool connected = status->text() == kConnected;
-  status->setStyleSheet(connected ? QStringLiteral("QLineEdit { background-color: #00FF00; }")
-                                  : QStringLiteral("QLineEdit { background-color: #FFFF00; }"));
+  vkui::SetEditBackground(status, connected ? QColor(0x00, 0xFF, 0x00) : QColor(0xFF, 0xFF, 0x00));
 }
 
 void CDlgDrelmInfo::resizeEvent(QResizeEvent* e) {

@@ -62,10 +62,7 @@ vkreport::ReportControl* MakeReport(vkui::DialogBase& dlg, int id, const QRect& 
 }
 
 void ColourEditByText(QLineEdit* edit, std::function<std::optional<QColor>(const QString&)> rule) {
-  auto apply = [edit, rule](const QString& text) {
-    const std::optional<QColor> colour = rule(text);
-    edit->setStyleSheet(colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(colour->name()) : QString());
-  };
+  auto apply = [edit, rule](const QString& text) { vkui::SetEditBackground(edit, rule(text)); };
   QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
   apply(edit->text());
 }

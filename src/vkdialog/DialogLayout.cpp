@@ -149,4 +149,11 @@ void SetControlText(const DialogBase& dialog, int id, const QString& text) {
   }
 }
 
+void SetEditBackground(QLineEdit* edit, const std::optional<QColor>& colour) {
+  edit->setStyleSheet(colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(colour->name()) : QString());
+  // A sheet of its own, set or taken off inside a dialog that has one, drops
+  // the edit back to the application's face: it takes its parent's again.
+  if (QWidget* parent = edit->parentWidget()) edit->setFont(parent->font());
+}
+
 }  // namespace vkui

@@ -2,9 +2,11 @@
 // Controls of a dialog template placed at their rectangles in dialog units
 // (from the parent's corner) and carrying their control ids, as every
 // library's dialogs build them.
+#include <QColor>
 #include <QRect>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -70,5 +72,8 @@ void ShowControls(const DialogBase& dialog, std::initializer_list<int> ids, bool
 QString ControlText(const DialogBase& dialog, int id);
 // Writes the text into the dialog's edit or label of that id.
 void SetControlText(const DialogBase& dialog, int id, const QString& text);
+// Fills the edit with its own background colour (none: the dialog's again).
+// The edit keeps the dialog's face and size.
+void SetEditBackground(QLineEdit* edit, const std::optional<QColor>& colour);
 
 }  // namespace vkui

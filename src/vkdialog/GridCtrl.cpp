@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -1360,8 +1361,16 @@ void GridCtrl::OpenDropList(int col, long row) {
   dropCol_ = col;
   dropRow_ = row;
   const QRect r = CellRect(col, row);
-  const int height = std::min(200, std::max(20, dropList_->sizeHintForRow(0) * (dropList_->count() + 1)));
-  dropList_->setGeometry(QRect(viewport()->mapToGlobal(r.bottomLeft()), QSize(r.width(), height)));
+  dropList_->ensurePolished();
+  const int rowHeight = dropList_->sizeHintForRow(0);
+  const int height = std::min(200, std::max(20, rowHeight * (dropList_->count() + 1)));
+  // As wide as its longest entry, and the scroll bar beside it when the
+  // entries do not all fit: an entry cut short cannot be told from another.
+  const int frame = 2 * dropList_->frameWidth();
+  int width = dropList_->sizeHintForColumn(0) + frame;
+  if (rowHeight * dropList_->count() > height - frame)
+    width += dropList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dropList_);
+  dropList_->setGeometry(QRect(viewport()->mapToGlobal(r.bottomLeft()), QSize(std::max(r.width(), width), height)));
   connect(dropList_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ChooseDropListItem(dropCol_, dropRow_, dropList_->row(item)); });
   dropList_->show();

@@ -9,9 +9,11 @@
 // All big-endian.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -178,6 +180,32 @@ class OrvikIODelayTest : public QObject {
     QCOMPARE(page.G()->QuickGetText(Dlg::kDelayCol, 4), QStringLiteral("0.015 Frames"));
     QCOMPARE(platform::settings::GetInt("Settings", "LastUsedDelayUnits", -1), 1);
     QCOMPARE(page.GetUnitsSel(), 1);
+  }
+
+  // The drop lists of both columns show every entry whole ("0.017 Frames",
+  // "Input 144"), whatever the column's width.
+  void dropListsShowEntriesWhole() {
+    Records r = Make(28, 128, 0, 8192, 48, 16);
+    Page page;
+    page.Load(r);
+    page.show();
+    QVERIFY(vktest::WaitForWindowExposed(&page));
+    for (int col : {int(Dlg::kChannelCol), int(Dlg::kDelayCol)}) {
+      page.G()->OpenDropList(col, 0);
+      QListWidget* list = page.G()->DropList();
+      QVERIFY(list && list->isVisible());
+      QCOMPARE(list->count(), page.Options(col).size());
+      const QFontMetrics metrics(list->font());
+      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        const QRect item = list->visualItemRect(list->item(i));
+        QVERIFY2(item.left() >= 0 && item.right() < list->viewport()->width(), qPrintable(text));
+        QVERIFY2(item.width() >= metrics.horizontalAdvance(text) + 2 * margin, qPrintable(text));
+      }
+      if (col == Dlg::kDelayCol) vktest::SaveShot(list, "orvik_io_delay_amount_list");
+      QTest::keyClick(list, Qt::Key_Escape);
+    }
   }
 
   // Titles and I/O options by board type.

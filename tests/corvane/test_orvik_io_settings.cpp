@@ -10,10 +10,12 @@
 // byte 0x280 + p(k), group mutes 0x288 + i, time codes 0x2A0 + i, embedder
 // groups 0x2C0 + i}; p(c) = (c - 1) XOR 1. All big-endian.
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 
@@ -182,6 +184,55 @@ class OrvikIOSettingsTest : public QObject {
     QCOMPARE(aes.Cells()->QuickGetText(0, -1), QStringLiteral("Sample Rate"));
     QCOMPARE(aes.Cells()->QuickGetText(0, 0), QStringLiteral("Auto Convert"));
     QVERIFY(ReadOnly(aes.Cells(), 0, 0));
+  }
+
+  // Every heading of every family shows its whole text in each delay unit
+  // ("(29.97 Hz Frames)" keeps its brackets), and no column is narrower than
+  // the template made it.
+  void headingsShowWhole() {
+    const struct {
+      uint32_t type;
+      bool input;
+    } cases[] = {{28, true},  {29, false}, {30, true}, {31, false}, {37, true}, {38, false}, {39, true},
+                 {39, false}, {40, false}, {43, true}, {43, false}, {47, true}, {66, false}};
+    for (int units : {0, 1, 2}) {
+      QVERIFY(platform::settings::SetInt("Settings", "LastUsedDelayUnits", units));
+      for (const auto& c : cases) {
+        const QByteArray what =
+            QByteArray::number(c.type) + (c.input ? " input" : " output") + " units " + QByteArray::number(units);
+        Records r = Make(c.type, 16, 32);
+        std::unique_ptr<CDlgOrvikIOBoardSettings> page;
+        Param* grid = nullptr;
+        if (c.input) {
+          auto* p = new InputPage;
+          p->Load(r);
+          grid = p->Grid();
+          page.reset(p);
+        } else {
+          auto* p = new OutputPage;
+          p->Load(r);
+          grid = p->Grid();
+          page.reset(p);
+        }
+        page->show();
+        MyCug* g = grid->GetGrid();
+        QHeaderView* header = g->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int col = 0; col < g->ColCount(); ++col) {
+          const QString text = g->QuickGetText(col, -1);
+          const QByteArray where = what + " " + text.toUtf8();
+          QVERIFY2(g->ColWidth(col) >= metrics.size(0, text).width() + 2 * margin, where);
+          QVERIFY2(header->sectionSize(col) == g->ColWidth(col), where);
+        }
+        const int delay = grid->ColumnOf(Param::kAudioDelay);
+        if (delay >= 0) {
+          QVERIFY2(g->QuickGetText(delay, -1).endsWith(QLatin1Char(')')), what);
+          QVERIFY2(g->ColWidth(delay) >= 110, what);
+        }
+        if (c.type == 28 && units == 0) vktest::SaveShot(page.get(), "orvik_io_settings_headings");
+      }
+    }
   }
 
   // Gain above 120, the slider's text before and after saving, both "Set All Levels" items.

@@ -2,10 +2,13 @@
 // (rails in alarm on red whatever their text, the gauge clamped, the power
 // label), the two power questions and RefreshDialog after every button; the
 // signal reports' columns and width, rows refreshed by id or by position,
-// and a signal box that a click does not change.
+// and a signal box that a click does not change; whole headings, and edits
+// that keep the page's face through alarms.
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QStyle>
 #include <QtTest>
 #include <map>
@@ -181,6 +184,42 @@ class FcCardStatusDialogsTest : public QObject {
   void statusBlocksShowAlarmsOnRedAndClampTheGauge() {
     CheckStatusBlock<InputStatusDlg>(kInputIds, "input");
     CheckStatusBlock<OutputStatusDlg>(kOutputIds, "output");
+  }
+
+  // A rail that goes into alarm and out again, before and after the page is
+  // shown, as a page of a view (rebuilt with its data at hand) or on its
+  // own: every edit keeps drawing in the page's face and size.
+  void editsKeepThePagesFaceThroughAlarms() {
+    const auto faces = [](const vkui::DialogBase& d) {
+      QStringList out;
+      for (QLineEdit* edit : d.findChildren<QLineEdit*>()) {
+        const QFontInfo info(edit->font());
+        out << QStringLiteral("%1 %2").arg(info.family()).arg(info.pixelSize());
+      }
+      return out;
+    };
+    for (bool asPage : {true, false}) {
+      QWidget view;
+      view.resize(900, 700);
+      if (asPage) view.show();
+      auto* d = new OutputStatusDlg;
+      if (asPage) {
+        d->setParent(&view);
+        d->setWindowFlags(Qt::Widget);
+      }
+      d->SetStautsData(40, "1.2 V", true, "2.5 V", false, "3.3 V", true, "28 V", true, "0", 4);
+      d->show();
+      QCoreApplication::processEvents();
+      const QFontInfo page(d->font());
+      const QStringList expected(d->findChildren<QLineEdit*>().size(),
+                                 QStringLiteral("%1 %2").arg(page.family()).arg(page.pixelSize()));
+      QCOMPARE(faces(*d), expected);
+      d->SetStautsData(40, "1.2 V", false, "2.5 V", true, "3.3 V", true, "28 V", true, "0", 4);
+      QCOMPARE(faces(*d), expected);
+      d->SetStautsData(40, "1.2 V", true, "2.5 V", true, "3.3 V", true, "28 V", true, "0", 4);
+      QCOMPARE(faces(*d), expected);
+      if (!asPage) delete d;
+    }
   }
 
   void powerQuestionsSendOnlyAfterTwoYesAndAlwaysRefresh() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 #include "VkDialogTestSupport.h"
@@ -340,6 +341,40 @@ class TestMyCug : public QObject {
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(f.grid->QuickGetText(kDrop, 0), QStringLiteral("Beta"));
     QCOMPARE(f.grid->GetCellParam(kDrop, 0), 2L);
+  }
+
+  // The list is as wide as its longest entry, beside its scroll bar when
+  // the entries do not all fit; a narrow list keeps the cell's width.
+  void aDropListShowsEveryEntryWhole() {
+    MyCugFixture f;
+    QString many;
+    for (int k = 1; k <= 64; ++k) many += QStringLiteral("%1 Frames\n").arg(k * 0.017, 0, 'f', 3);
+    const struct {
+      QString options;
+      bool scrolls;
+    } cases[] = {{QStringLiteral("None\n") + many, true},
+                 {QStringLiteral("A much longer entry than the cell\nB\n"), false},
+                 {QStringLiteral("A\nB\n"), false}};
+    for (const auto& c : cases) {
+      f.grid->QuickSetLabelText(kDrop, 0, c.options);
+      f.grid->OpenDropList(kDrop, 0);
+      QListWidget* list = f.grid->DropList();
+      QVERIFY(list && list->isVisible());
+      QVERIFY(list->width() >= f.grid->CellRect(kDrop, 0).width());
+      QCOMPARE(list->verticalScrollBar()->isVisible(), c.scrolls);
+      QVERIFY(!list->horizontalScrollBar()->isVisible());
+      // The item's text keeps the style's margin on either side.
+      const QFontMetrics metrics(list->font());
+      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        const QRect item = list->visualItemRect(list->item(i));
+        QVERIFY2(item.left() >= 0 && item.right() < list->viewport()->width(), qPrintable(text));
+        QVERIFY2(item.width() >= metrics.horizontalAdvance(text) + 2 * margin, qPrintable(text));
+      }
+      QTest::keyClick(list, Qt::Key_Escape);
+      QVERIFY(!f.grid->DropList());
+    }
   }
 
   // A drop list with its button hidden draws the button on the current cell,

@@ -1,10 +1,12 @@
 #include "corvane/audio/AudioPageKit.h"
 
+#include <QColor>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
 #include <cstring>
+#include <optional>
 
 #include "corvane/model/OrvikBoardData.h"
 #include "platform/ByteOrder.h"
@@ -60,8 +62,7 @@ int FullWidthAtHeight(MyCug* grid, int height) {
 void PaintByText(QLineEdit* edit, std::function<std::optional<COLORREF>(const QString&)> colourOf) {
   auto apply = [edit, colourOf](const QString& text) {
     const std::optional<COLORREF> colour = colourOf(text);
-    edit->setStyleSheet(
-        colour ? QStringLiteral("QLineEdit { background-color: %1; }").arg(vkui::ToQColor(*colour).name()) : QString());
+    vkui::SetEditBackground(edit, colour ? std::optional<QColor>(vkui::ToQColor(*colour)) : std::nullopt);
   };
   QObject::connect(edit, &QLineEdit::textChanged, edit, apply);
   apply(edit->text());

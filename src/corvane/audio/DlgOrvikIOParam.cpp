@@ -1,5 +1,6 @@
 #include "corvane/audio/DlgOrvikIOParam.h"
 
+#include <QHeaderView>
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -24,6 +25,10 @@ using audiokit::kShownOnlyText;
 using audiokit::kWhite;
 constexpr int kSideWidth = 60;
 constexpr int kHeadingHeight = 32;
+constexpr int kDelayWidth = 110;
+
+// The width the column's heading needs for its whole text.
+int HeadingWidth(MyCug* g, int col) { return g->horizontalHeader()->sectionSizeHint(col); }
 
 const QString kStereoOptions = QStringLiteral("Normal\nSwap\n(L + R)/2\n(L - R)/2\n");
 const QString kSlotOptions = QStringLiteral("28 Channels\n32 Channels\n56 Channels\n64 Channels\n");
@@ -258,7 +263,7 @@ void CDlgOrvikIOParam::InitGrid() {
   const int phase = m_nColumns[kInvertPhase];
   SetHeading(kInvertPhase, QStringLiteral("Invert\nPhase"), 60);
   SetHeading(kStereo, QStringLiteral("Stereo\nRemedies"));
-  SetHeading(kAudioDelay, QString(), 110);
+  SetHeading(kAudioDelay, QString(), kDelayWidth);
   WriteDelayHeading();
   for (long row = 0; row < m_nRows; ++row) {
     g->QuickSetCellType(adjust, row, g->m_nSliderIndex);
@@ -274,6 +279,9 @@ void CDlgOrvikIOParam::InitGrid() {
     g->QuickSetReadOnly(m_nColumns[kAudioDelay], row, true);
   }
   g->EnableMenu(true);
+  // The widths were chosen for a narrower face: every heading keeps its
+  // whole text.
+  for (int col = 0; col < m_nCols; ++col) g->SetColWidth(col, std::max(g->ColWidth(col), HeadingWidth(g, col)));
   g->RedrawAll();
   OnSize(width(), height());
 }
@@ -290,6 +298,12 @@ void CDlgOrvikIOParam::WriteDelayHeading() {
   m_strDelayUnits = UnitsText(m_nDelayUnits);
   if (col < 0 || !m_pGrid) return;
   m_pGrid->QuickSetText(col, -1, QStringLiteral("Audio Delay\n(") + m_strDelayUnits + QLatin1Char(')'));
+  // The heading keeps its whole text, the units between their brackets.
+  const int width = std::max(kDelayWidth, HeadingWidth(m_pGrid, col));
+  if (m_pGrid->ColWidth(col) != width) {
+    m_pGrid->SetColWidth(col, width);
+    OnSize(this->width(), height());
+  }
   m_pGrid->RedrawCell(col, -1);
 }
 

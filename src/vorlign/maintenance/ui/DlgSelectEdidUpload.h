@@ -2,8 +2,11 @@
 // Which EDID to read from a box (template 277, "EDID Upload Selection"):
 // "Default EDID", "Custom EDID " or "Loop Monitor EDID"; the choice 0, 1 or
 // 2 after OK. Opens with "Default EDID".
+#include <vector>
+
 #include "vkdialog/DialogBase.h"
 
+class QGroupBox;
 class QRadioButton;
 
 class CDlgSelectEdidUpload : public vkui::DialogBase {
@@ -26,4 +29,5 @@ class CDlgSelectEdidUpload : public vkui::DialogBase {
 
  private:
   void Build(bool loopMonitor);
+  void KeepInGroup(QGroupBox* group, const std::vector<QRadioButton*>& radios);
 };

@@ -97,6 +97,22 @@ class IOCardPagesTest : public QObject {
     QVERIFY(status && status->isVisible());
     QCOMPARE(status->GetReport()->GetRowCount(), 16);
     shelltest::SaveShot(s.rig.frame.get(), "io_card_page_input_status");
+    // The rails' texts draw in the page's own face, before and after the
+    // page is rebuilt.
+    const auto railFonts = [](QWidget* page) {
+      QStringList fonts;
+      for (int id : {6132, 6133, 6134, 6135, 6157, 6129}) {
+        auto* edit = static_cast<vkui::DialogBase*>(page)->findControl<QLineEdit>(id);
+        const QFontInfo info(edit->font());
+        fonts << QStringLiteral("%1 %2 %3").arg(id).arg(info.family()).arg(info.pixelSize());
+      }
+      return fonts;
+    };
+    const QFontInfo pageFont(status->font());
+    QStringList expected;
+    for (int id : {6132, 6133, 6134, 6135, 6157, 6129})
+      expected << QStringLiteral("%1 %2 %3").arg(id).arg(pageFont.family()).arg(pageFont.pixelSize());
+    QCOMPARE(railFonts(status), expected);
     auto* power = status->findControl<QAbstractButton>(6247);
     QVERIFY(power && power->isVisible());
     QCOMPARE(power->text(), QString("Turn OFF"));
@@ -120,6 +136,8 @@ class IOCardPagesTest : public QObject {
     auto* rebuilt = s.Page<VkControl::CFCInputStatusCtrl>();
     QVERIFY(rebuilt && rebuilt->isVisible());
     QCOMPARE(rebuilt->GetReport()->GetRowCount(), 16);
+    QCOMPARE(railFonts(rebuilt), expected);
+    shelltest::SaveShot(s.rig.frame.get(), "io_card_page_input_status_rebuilt");
   }
 
   void anOutputCardsPages() {

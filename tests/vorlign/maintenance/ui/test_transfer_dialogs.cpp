@@ -5,10 +5,12 @@
 // transfer would; waits are injected.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QtTest>
 #include <array>
 
@@ -123,6 +125,23 @@ struct BoxRig {
     CVkDlgDownloadDnSoftware::SetTiming({});
   }
 };
+
+// Each radio lies inside its group's content area, clear of the caption and
+// of the frame's line, and the mouse reaches it at its centre; the dialog
+// holds it.
+void RadiosInsideTheirGroup(QDialog& d, int count) {
+  const QList<QGroupBox*> groups = d.findChildren<QGroupBox*>();
+  QCOMPARE(groups.size(), 1);
+  const int line = groups[0]->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, groups[0]);
+  const QRect content = groups[0]->contentsRect().translated(groups[0]->pos()).adjusted(line, line, -line, -line);
+  const QList<QRadioButton*> radios = d.findChildren<QRadioButton*>();
+  QCOMPARE(radios.size(), count);
+  for (QRadioButton* radio : radios) {
+    QVERIFY2(content.contains(radio->geometry()), qPrintable(radio->text()));
+    QVERIFY2(d.rect().contains(radio->geometry()), qPrintable(radio->text()));
+    QCOMPARE(d.childAt(radio->geometry().center()), static_cast<QWidget*>(radio));
+  }
+}
 
 }  // namespace test_transfer_dialogs
 
@@ -328,6 +347,7 @@ class TestTransferDialogs : public QObject {
   void edidChoicesOfferTheirTypes() {
     CDlgSelectEdidUpload all;
     all.show();
+    RadiosInsideTheirGroup(all, 3);
     QCOMPARE(all.windowTitle(), QString("EDID Upload Selection"));
     QVERIFY(all.findControl<QRadioButton>(CDlgSelectEdidUpload::IDC_DEFAULT)->isChecked());
     QCOMPARE(all.findControl<QRadioButton>(CDlgSelectEdidUpload::IDC_CUSTOM)->text(), QString("Custom EDID "));
@@ -341,6 +361,7 @@ class TestTransferDialogs : public QObject {
 
     CDlgSelectEdidNEUpload ne;
     ne.show();
+    RadiosInsideTheirGroup(ne, 2);
     QCOMPARE(ne.TemplateId(), 285u);
     QVERIFY(ne.findControl(CDlgSelectEdidUpload::IDC_LOOP_MONITOR) == nullptr);
     QCOMPARE(ne.m_nSel, 0);
