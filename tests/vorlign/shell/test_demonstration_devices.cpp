@@ -80,6 +80,16 @@ VkControl::CWenPEditEx* EditOf(CWenPMenuView& view, const std::string& wenName) 
   return nullptr;
 }
 
+// The alarm definitions a first start installs, so that alarms are raised and
+// logged as in the program; the alarm log starts empty.
+void InstallFirstStartAlarms() {
+  std::error_code ec;
+  std::filesystem::copy_file(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "SystemAlarm.xml",
+                             CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "SystemAlarm.xml",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::filesystem::remove(CVkWorkSpace::GetInstance()->GetAlarmLogPath(), ec);
+}
+
 }  // namespace
 
 class TestDemonstrationDevices : public QObject {
@@ -129,13 +139,7 @@ class TestDemonstrationDevices : public QObject {
     shelltest::UseExampleTemplates();
     CWenPChildFrame::RegisterTemplate();
     CVkWorkSpace::GetInstance()->SetTreeLevel(0);
-    // The alarm definitions a first start installs, so that alarms are raised
-    // and logged as in the program.
-    std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "SystemAlarm.xml",
-                               CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "SystemAlarm.xml",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetAlarmLogPath(), ec);
+    InstallFirstStartAlarms();
     shelltest::FrameRig rig;
     rig.options.discovery = nullptr;
     QCOMPARE(rig.Create(), 0);
@@ -276,11 +280,7 @@ class TestDemonstrationDevices : public QObject {
   void aBoxRenamedInItsViewStaysOneItem() {
     shelltest::UseExampleTemplates();
     CWenPChildFrame::RegisterTemplate();
-    std::error_code ec;
-    std::filesystem::copy_file(std::filesystem::path(VK_TEST_DATA_DIR) / ".." / ".." / "data" / "SystemAlarm.xml",
-                               CVkWorkSpace::GetInstance()->GetWorkSpaceFolder() / "SystemAlarm.xml",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    std::filesystem::remove(CVkWorkSpace::GetInstance()->GetAlarmLogPath(), ec);
+    InstallFirstStartAlarms();
     shelltest::FrameRig rig;
     rig.options.discovery = nullptr;
     QCOMPARE(rig.Create(), 0);
