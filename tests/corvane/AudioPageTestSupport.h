@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "vkdialog/MyCug.h"
 
@@ -28,5 +30,23 @@ inline QColor EditColour(QLineEdit* edit) {
   const QImage image = edit->grab().toImage();
   return image.pixelColor(image.width() - 5, image.height() / 2);
 }
+
+// A page in a tabbed area behind a front tab (an edit), as a device view's
+// page stands while another view is in front.
+struct BackgroundTab {
+  QMdiArea area;
+  QMdiSubWindow* pageTab = nullptr;
+  QMdiSubWindow* front = nullptr;
+  BackgroundTab(QWidget* page, int height) {
+    area.setViewMode(QMdiArea::TabbedView);
+    area.resize(1000, height);
+    pageTab = area.addSubWindow(page);
+    front = area.addSubWindow(new QLineEdit);
+    area.show();
+    pageTab->showMaximized();
+    front->showMaximized();
+    area.setActiveSubWindow(front);
+  }
+};
 
 }  // namespace audiotest

@@ -445,32 +445,24 @@ class OrvikIODelayTest : public QObject {
     vktest::SaveShot(&page, "orvik_io_delay_input");
   }
 
-  // "Default": No keeps the page; Yes reloads with use defaults: mode 0, no assignment.
   // A delay page in a background tab, refreshed by its board's data, leaves
   // the tab in front where it is; in front, its grid takes the focus.
   void aRefreshInABackgroundTabLeavesTheFrontTab() {
-    QMdiArea area;
-    area.setViewMode(QMdiArea::TabbedView);
-    area.resize(1000, 750);
     auto* page = new Page;
-    QMdiSubWindow* pageTab = area.addSubWindow(page);
-    QMdiSubWindow* front = area.addSubWindow(new QLineEdit);
-    area.show();
-    pageTab->showMaximized();
-    front->showMaximized();
-    area.setActiveSubWindow(front);
-    QVERIFY(vktest::WaitForWindowActive(&area));
+    audiotest::BackgroundTab tabs(page, 750);
+    QVERIFY(vktest::WaitForWindowActive(&tabs.area));
     Records r = Make(28, 128, 0);
     page->Load(r);
-    QCOMPARE(area.currentSubWindow(), front);
+    QCOMPARE(tabs.area.currentSubWindow(), tabs.front);
     QVERIFY(!page->G()->hasFocus());
 
-    area.setActiveSubWindow(pageTab);
+    tabs.area.setActiveSubWindow(tabs.pageTab);
     page->Load(r);
-    QCOMPARE(area.currentSubWindow(), pageTab);
+    QCOMPARE(tabs.area.currentSubWindow(), tabs.pageTab);
     VK_TRY_VERIFY(page->G()->hasFocus());
   }
 
+  // "Default": No keeps the page; Yes reloads with use defaults: mode 0, no assignment.
   void defaults() {
     vkui::ModalRecorder boxes;
     Records r = Make(40, 64, 64);

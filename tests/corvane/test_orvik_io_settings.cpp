@@ -665,34 +665,26 @@ class OrvikIOSettingsTest : public QObject {
     }
   }
 
-  // A type a page refuses hides "Apply" and leaves the grid; the layout on resize.
   // A page in a background tab, refreshed by its board's data, leaves the
   // tab in front where it is; in front, its grid takes the focus.
   void aRefreshInABackgroundTabLeavesTheFrontTab() {
-    QMdiArea area;
-    area.setViewMode(QMdiArea::TabbedView);
-    area.resize(1000, 700);
     auto* page = new InputPage;
-    QMdiSubWindow* pageTab = area.addSubWindow(page);
-    QMdiSubWindow* front = area.addSubWindow(new QLineEdit);
-    area.show();
-    pageTab->showMaximized();
-    front->showMaximized();
-    area.setActiveSubWindow(front);
-    QVERIFY(vktest::WaitForWindowActive(&area));
-    QCOMPARE(area.currentSubWindow(), front);
+    audiotest::BackgroundTab tabs(page, 700);
+    QVERIFY(vktest::WaitForWindowActive(&tabs.area));
+    QCOMPARE(tabs.area.currentSubWindow(), tabs.front);
     Records r = Make(30);
     page->Load(r);
     page->Load(r);
-    QCOMPARE(area.currentSubWindow(), front);
+    QCOMPARE(tabs.area.currentSubWindow(), tabs.front);
     QVERIFY(!page->Cells()->hasFocus());
 
-    area.setActiveSubWindow(pageTab);
+    tabs.area.setActiveSubWindow(tabs.pageTab);
     page->Load(r);
-    QCOMPARE(area.currentSubWindow(), pageTab);
+    QCOMPARE(tabs.area.currentSubWindow(), tabs.pageTab);
     VK_TRY_VERIFY(page->Cells()->hasFocus());
   }
 
+  // A type a page refuses hides "Apply" and leaves the grid; the layout on resize.
   void refusalAndLayout() {
     Records aes = Make(40);
     Recording<CDlgOrvikAESIOSettings> refused;
