@@ -54,6 +54,11 @@ std::tm LocalNow() {
   return local;
 }
 
+// The bottom rows: "Override Current Lock" starts after four buttons and
+// their gaps, and ends 10 pixels before Save, which keeps 20 from the right.
+int OverrideLeft(int buttonWidth) { return 4 * buttonWidth + 100; }
+int OverrideRightMargin(int buttonWidth) { return 10 + buttonWidth + 20; }
+
 }  // namespace dlgmatrixpreset
 
 CDlgMatrixPreset::CDlgMatrixPreset(QWidget* parent) : CDlgMatrixPreset(parent, false) {}
@@ -90,8 +95,12 @@ CDlgMatrixPreset::CDlgMatrixPreset(QWidget* parent, bool smallScale)
   // Smaller than its template, or narrower than the bottom rows' buttons and
   // the check box need, the page's controls run into each other: a view
   // smaller than that scrolls to it instead.
-  if (QWidget* load = findControl(IDC_LOAD))
-    setMinimumSize(std::max(width(), 5 * load->width() + 130 + m_chkOverride->sizeHint().width()), height());
+  if (QWidget* load = findControl(IDC_LOAD)) {
+    const int w = load->width();
+    setMinimumSize(std::max(width(), dlgmatrixpreset::OverrideLeft(w) + m_chkOverride->sizeHint().width() +
+                                         dlgmatrixpreset::OverrideRightMargin(w)),
+                   height());
+  }
   OnSize();
 }
 
@@ -623,8 +632,8 @@ void CDlgMatrixPreset::OnSize() {
   // The check box takes the width of its text, and never reaches into Save:
   // a click on Save must not land on it.
   if (m_chkOverride) {
-    const int left = 4 * w + 100;
-    const int room = clientW - 20 - w - 10 - left;
+    const int left = dlgmatrixpreset::OverrideLeft(w);
+    const int room = clientW - dlgmatrixpreset::OverrideRightMargin(w) - left;
     m_chkOverride->setGeometry(left, b, std::max(std::min(m_chkOverride->sizeHint().width(), room), 0), h);
   }
   place(IDC_LOAD, clientW - 20 - w, b + h + 20, w);
