@@ -70,6 +70,9 @@ struct CfgStatusLayout {
 
 class CSCCommonCfg {
  public:
+  // The least KRL delay the files keep: reading raises a smaller one to it.
+  static constexpr uint16_t kMinKrlDelay = 50;
+
   // The database proper: what ClearData empties, CopyFrom copies and a load
   // replaces as a whole.
   struct Database {
@@ -79,7 +82,7 @@ class CSCCommonCfg {
     Database& operator=(Database&&) noexcept = default;
 
     // Empties every section; system parameters back to chop rate 10 and KRL
-    // delay 50, SNMP settings zero.
+    // delay 50 (every serial port's too), SNMP settings zero.
     void Clear();
     // A deep copy (records and pictures).
     Database Clone() const;
@@ -248,6 +251,9 @@ class CSCCommonCfg {
   // --- whole-model operations ---
   // Empties the database; limits, flags and status words stay, nothing is posted.
   void ClearData();
+  // A new configuration: empties the database as ClearData does and adds what
+  // loading its file back would add, so that it saves as it loads.
+  virtual void ClearAsNew();
   // A deep copy of the other model's database, pictures included; with
   // copyLimits also its limits, enable flags and component type range.
   void CopyFrom(const CSCCommonCfg* other, int copyLimits);

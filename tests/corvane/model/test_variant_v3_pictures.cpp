@@ -303,7 +303,11 @@ TEST_F(VariantV3Pictures, RenamingASourceRedrawsOnlyADefaultPicture) {
   src.number = 1;
   std::strcpy(src.name, "Camera");
   ASSERT_EQ(cfg.Config_Set_SrcData(&src), 1);
-  EXPECT_FALSE(Has(cfg, {P2_KEY_SOURCE, 1, 0})) << "an empty short name draws nothing";
+  // An empty short name gets the blank picture a load would add.
+  p2_button_image blank{};
+  ASSERT_TRUE(Has(cfg, {P2_KEY_SOURCE, 1, 0}, &blank));
+  EXPECT_STREQ(blank.text, "");
+  EXPECT_EQ(TextLengthDrawn(blank), 0);
 
   std::strcpy(src.nickName, "CAM");
   ASSERT_EQ(cfg.Config_Set_SrcData(&src), 1);
