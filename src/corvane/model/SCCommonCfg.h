@@ -630,6 +630,11 @@ class CSCCommonCfg {
   // reentry uses it.
   int Config_IsValid_ReentrySrcID(uint16_t srcId, uint16_t reentryId);
   int Config_IsValid_ReentryDestID(uint16_t destId, uint16_t reentryId);
+  // 1 when the text fits the field and no source, no destination and no
+  // reentry other than the one with the id (0: none) holds it.
+  int Config_IsValidReentryName(const std::string& name, uint16_t id);
+  int Config_IsValidReentryNickName(const std::string& nickName, uint16_t id);
+  int Config_IsValidReentryEngName(const std::string& engName, uint16_t id);
   virtual int Config_IsValidRentrySourceNumber(int number, uint16_t reentryId, std::string& message);
   virtual int Config_IsValidRentryDestNumber(int number, uint16_t reentryId, std::string& message);
   int Config_IsReentryValid(p2_com_reentry_data* reentry);

@@ -28,8 +28,9 @@ struct DestSide {
   static uint16_t* PerLevel(Record& r) { return r.output; }
 };
 
-// Name check over one side and the reentries. A record whose own id is the
-// given id is skipped (with id 0 none is).
+// Name check over one side and the reentries. The id is the side's own: the
+// record of the side with that id is skipped (with id 0 none is), no reentry
+// is, since reentries number their records on their own.
 template <class Side, size_t N, size_t M>
 int IsValidSideName(CfgRecordArray<typename Side::Record>& records, CfgRecordArray<p2_com_reentry_data>& reentries,
                     char (Side::Record::*field)[N], char (p2_com_reentry_data::*reentryField)[M],
@@ -37,7 +38,7 @@ int IsValidSideName(CfgRecordArray<typename Side::Record>& records, CfgRecordArr
   static_assert(N == M);
   if (!LengthOk(text, N)) return 0;
   const std::string ansi = ToAnsi(text);
-  return FieldUsed(records, field, ansi, id) || FieldUsed(reentries, reentryField, ansi, id) ? 0 : 1;
+  return FieldUsed(records, field, ansi, id) || FieldUsed(reentries, reentryField, ansi, 0) ? 0 : 1;
 }
 
 template <class Side>

@@ -384,6 +384,7 @@ TEST_F(VariantV3Pictures, TargetsOfEveryKindKeepTheirPictures) {
   re.destNumber = 51;
   std::strcpy(re.name, "Loop");
   std::strcpy(re.nickName, "LOOP");
+  std::strcpy(re.engName, "LP");  // an empty one would be the sources' empty English names
   ASSERT_EQ(cfg.Config_Set_ReentryData(&re), 1);
   ASSERT_TRUE(Has(cfg, {P2_KEY_SOURCE, 50, 0}, &image));
   EXPECT_STREQ(image.text, "LOOP");
