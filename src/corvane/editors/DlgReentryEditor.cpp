@@ -67,12 +67,12 @@ void CDlgReentryEditor::InitData(CSCCommonCfg* config) {
     m_lstReentries->SetItemData(row, reentry->id);
   }
   if (m_lstReentries->GetItemCount() > 0) SelectAndFocusRow(*m_lstReentries, 0);
-  EnableAllSubCtrls(IsCanUpdate(SCCFG_REENTRY | SCCFG_MODIFY));
   // The first variant shows the ids there, which are not edited.
   if (IsV1()) {
-    m_edSrcNumber->setReadOnly(true);
-    m_edDestNumber->setReadOnly(true);
+    KeepReadOnly(m_edSrcNumber);
+    KeepReadOnly(m_edDestNumber);
   }
+  EnableAllSubCtrls(IsCanUpdate(SCCFG_REENTRY | SCCFG_MODIFY));
 }
 
 void CDlgReentryEditor::UpdateValToCtrl() {
