@@ -387,11 +387,8 @@ void CDlgRecordGridEditor<T>::GetRecordFromGridRow(long row, Record* record) {
 
 template <class T>
 bool CDlgRecordGridEditor<T>::IsValidSourceNumber(uint16_t input, uint16_t levelInputs) const {
-  if (input <= levelInputs) return true;
-  if (input >= 4097 && input <= 4128) return true;
-  if (input >= 8193 && input <= 10241) return true;
-  const auto v = m_pConfig ? m_pConfig->GetConfigureVersion() : SC_CONFIGURE_NONE;
-  return (v == SC_CONFIGURE_V2 || v == SC_CONFIGURE_V3) && input >= 16001 && input <= 16032;
+  // The configuration's rule, which the text import applies too.
+  return m_pConfig ? m_pConfig->Config_IsValidSourceInput(input, levelInputs) != 0 : input <= levelInputs;
 }
 
 template <class T>

@@ -566,6 +566,10 @@ class CSCCommonCfg {
   int Config_IsValidSourceNickName(const std::string& nickName, uint16_t id);
   int Config_IsValidSourceEngName(const std::string& engName, uint16_t id);
   virtual int Config_IsValidSourceNumber(int number, uint16_t id, std::string& message);
+  // 1 when a source may hold the input on a level of levelInputs inputs: up
+  // to that number, or in a range the controller reads otherwise (4097 to
+  // 4128, 8193 to 10241; 16001 to 16032 in the second and third variants).
+  int Config_IsValidSourceInput(uint16_t input, uint16_t levelInputs) const;
   int Config_IsSourceValid(p2_com_source_data* src);
   virtual int Config_Set_SrcData(p2_com_source_data* src);
   // Deletes the source and every reference to it; 0 when absent.

@@ -241,6 +241,14 @@ int CSCCommonCfg::Config_IsValidSourceEngName(const std::string& engName, uint16
 
 int CSCCommonCfg::Config_IsValidSourceNumber(int, uint16_t, std::string&) { return 1; }
 
+int CSCCommonCfg::Config_IsValidSourceInput(uint16_t input, uint16_t levelInputs) const {
+  if (input <= levelInputs) return 1;
+  if (input >= 4097 && input <= 4128) return 1;
+  if (input >= 8193 && input <= 10241) return 1;
+  const bool numbered = configureVersion_ == SC_CONFIGURE_V2 || configureVersion_ == SC_CONFIGURE_V3;
+  return numbered && input >= 16001 && input <= 16032 ? 1 : 0;
+}
+
 int CSCCommonCfg::Config_IsSourceValid(p2_com_source_data* src) {
   return IsSideRecordValid<SourceSide>(db_.sources, db_.reentries, src, maxSrcCount_);
 }
