@@ -23,6 +23,7 @@ using srctest::kColVid;
 using srctest::kTc;
 using srctest::kVid;
 using srctest::MakeDestModel;
+using srctest::Put;
 using srctest::SaveShot;
 
 namespace test_destination_editor {
@@ -205,6 +206,38 @@ class TestDestinationEditor : public QObject {
     // An output in a row without a destination stores nothing.
     p.Type(kColTc, 4, QStringLiteral("5"));
     QCOMPARE(p.cfg->GetDestinationsInfo().size(), size_t(4));
+  }
+
+  // As on the source page: every name a new row stores is checked, and a
+  // refused row keeps no names.
+  void eachNameANewRowStoresIsChecked() {
+    const struct {
+      int col;
+      const char* typed;
+      bool accepted;
+    } cases[] = {{kColName, "MONA", false}, {kColLong, "MON2", false}, {kColPanel, "REC1", false},
+                 {kColName, "DESK", false}, {kColName, "MONB", true},  {kColLong, "MONITOR 9", true}};
+    for (const auto& c : cases) {
+      auto cfg = MakeDestModel(SC_CONFIGURE_V2);
+      Put(cfg->Config_Get_Destination(1)->nickName, "MONA");
+      Put(cfg->Config_Get_Destination(2)->name, "DESK");
+      std::unique_ptr<CSCCommonCfg> model;
+      {
+        vkui::ModalRecorder recorder;
+        DestPage p(std::move(cfg));
+        p.Type(c.col, 3, QString::fromLatin1(c.typed));
+        QCOMPARE(p.cfg->GetDestinationsInfo().size(), size_t(c.accepted ? 4 : 3));
+        QStringList boxes;
+        for (const auto& b : recorder.Boxes()) boxes << b.text;
+        QCOMPARE(boxes, c.accepted ? QStringList() : QStringList{kDestBadName});
+        for (int col : {kColNumber, kColName, kColPanel, kColLong}) QCOMPARE(p.Text(col, 3).isEmpty(), !c.accepted);
+        p.editor.reset();
+        model = std::move(p.cfg);
+      }
+      DestPage again(std::move(model));
+      QCOMPARE(again.Text(kColName, 3).isEmpty(), !c.accepted);
+      QCOMPARE(again.Text(kColPanel, 0), QStringLiteral("MONA"));
+    }
   }
 
   void theKeyFilterTakesDigitsOnlyAndNothingWithoutAConfiguration() {

@@ -114,6 +114,15 @@ class ReentryEditorTest : public QObject {
                                            << "REENTRY 1" << none << none;
     QTest::newRow("name of a source") << int(ReDlg::IDC_NAME) << "SOURCE 2"
                                       << "REENTRY 1" << none << none;
+    // Source 1 and destination 1 share the reentry's id: their names are taken all the same.
+    QTest::newRow("name of source 1") << int(ReDlg::IDC_NAME) << "SOURCE 1"
+                                      << "REENTRY 1" << none << none;
+    QTest::newRow("name of destination 1") << int(ReDlg::IDC_NAME) << "DESTINATION 1"
+                                           << "REENTRY 1" << none << none;
+    QTest::newRow("nickname of source 1") << int(ReDlg::IDC_NICKNAME) << "SRCN1"
+                                          << "REN1" << none << none;
+    QTest::newRow("engineering name of destination 1") << int(ReDlg::IDC_ENG_NAME) << "DST1"
+                                                       << "RE1" << none << none;
     QTest::newRow("name of the other reentry") << int(ReDlg::IDC_NAME) << "REENTRY 2"
                                                << "REENTRY 1" << none << none;
     QTest::newRow("32-character name") << int(ReDlg::IDC_NAME) << longName << longName
@@ -216,6 +225,19 @@ class ReentryEditorTest : public QObject {
     QCOMPARE(Rows(p.List()), (QStringList{"RENT1", "RENT2"}));
     QCOMPARE(p.Stored(2).srcNumber, uint16_t(4));
     QCOMPARE(p.Stored(2).srcId, uint16_t(4));
+  }
+
+  // Add's name is free as each of the three names, a source's ones too.
+  void addSkipsANameASourceHolds() {
+    auto model = MakeCrtModel(SC_CONFIGURE_V2);
+    model->GetReentriesInfo().clear();
+    Fill(model->Config_Get_Source(1)->nickName, "RENT1");
+    RePage p(std::move(model));
+    QVERIFY(p.active);
+    p.editor->FireCommand(ReDlg::IDC_ADD);
+    QCoreApplication::processEvents();
+    QCOMPARE(Rows(p.List()), (QStringList{"RENT2"}));
+    QCOMPARE(TextOf(p.Stored(1).nickName), QString("RENT2"));
   }
 
   void addStopsAtEachStepWithItsMessage_data() {

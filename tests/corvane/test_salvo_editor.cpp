@@ -336,6 +336,33 @@ class SalvoEditorTest : public QObject {
     QCOMPARE(p.Status(), QString());
   }
 
+  // The Group Number is the group's id: whatever enables the page's
+  // controls, typing into it changes nothing, after an Add too.
+  void theGroupNumberStaysReadOnly() {
+    for (auto version : {SC_CONFIGURE_V1, SC_CONFIGURE_V2, SC_CONFIGURE_TARVO}) {
+      SalvoPage p(version);
+      QVERIFY(p.active);
+      for (bool added : {false, true}) {
+        if (added) {
+          p.Click(SalvoDlg::IDC_ADD);
+        }
+        auto* number = p.Control<QLineEdit>(SalvoDlg::IDC_NUMBER);
+        QVERIFY(number->isReadOnly());
+        const QString shown = number->text();
+        QTest::mouseClick(number, Qt::LeftButton, {}, number->rect().center());
+        QTest::keyClicks(number, "999");
+        QTest::keyClick(number, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(number->text(), shown);
+        const int row = SelectedListRow(p.Groups());
+        ClickListRow(p.Groups(), row == 0 ? 1 : 0);
+        ClickListRow(p.Groups(), row);
+        QCOMPARE(number->text(), shown);
+        QVERIFY(number->isReadOnly());
+      }
+    }
+  }
+
   void closingCommitsThePendingName() {
     SalvoPage p(SC_CONFIGURE_V2);
     QVERIFY(p.active);

@@ -71,6 +71,9 @@ class TestSCCfgDlg : public QObject {
     dlg.resize(400, 300);
     auto* edit = new QLineEdit(QStringLiteral("text"), &dlg);
     vkui::SetCtrlId(edit, 1001);
+    auto* kept = new QLineEdit(QStringLiteral("7"), &dlg);
+    vkui::SetCtrlId(kept, 1006);
+    VkControl::CSCCfgDlg::KeepReadOnly(kept);
     auto* button = new QPushButton(QStringLiteral("Add"), &dlg);
     vkui::SetCtrlId(button, 1002);
     auto* label = new QLabel(QStringLiteral("Label"), &dlg);
@@ -98,8 +101,11 @@ class TestSCCfgDlg : public QObject {
     QCOMPARE(edit->selectedText(), QStringLiteral("text"));
     QCOMPARE(edit->grab().toImage().pixelColor(edit->width() - 3, edit->height() / 2), QColor(230, 230, 230));
 
+    QVERIFY(kept->isReadOnly());
+
     dlg.EnableAllSubCtrls(true);
     QVERIFY(!edit->isReadOnly());
+    QVERIFY(kept->isReadOnly());  // kept read-only whatever enables the controls
     QVERIFY(button->isEnabled());
     QVERIFY(grid->isEnabled());
   }

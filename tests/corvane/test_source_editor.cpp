@@ -347,6 +347,54 @@ class TestSourceEditor : public QObject {
     }
   }
 
+  // The names a new row's one name fills in are stored with it: each is
+  // checked as if typed in its own cell, and a refused row keeps no names.
+  void eachNameANewRowStoresIsChecked_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("name of source 1's panel name") << kColName << "CAMA" << false;
+    QTest::newRow("long name of source 2's name") << kColLong << "CAM2" << false;
+    QTest::newRow("panel name of source 3's name") << kColPanel << "VTR1" << false;
+    QTest::newRow("name of source 1's long name") << kColName << "CAMERA 1" << false;
+    QTest::newRow("a free name") << kColName << "CAMB" << true;
+    QTest::newRow("a free long name") << kColLong << "CAMERA 9" << true;
+  }
+  void eachNameANewRowStoresIsChecked() {
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    auto cfg = MakeModel(SC_CONFIGURE_V2);
+    Put(cfg->Config_Get_Source(1)->nickName, "CAMA");
+    std::unique_ptr<CSCCommonCfg> model;
+    {
+      vkui::ModalRecorder recorder;
+      Page p(std::move(cfg));
+      p.Type(col, 3, typed);
+      QCOMPARE(p.cfg->GetSourcesInfo().size(), size_t(accepted ? 4 : 3));
+      QStringList boxes;
+      for (const auto& b : recorder.Boxes()) boxes << b.text;
+      QCOMPARE(boxes, accepted ? QStringList() : QStringList{kBadName});
+      for (int c : {kColNumber, kColName, kColPanel, kColLong}) QCOMPARE(p.Text(c, 3).isEmpty(), !accepted);
+      if (!accepted) {
+        QCOMPARE(p.grid->CurrentCol(), col);
+        QCOMPARE(p.grid->CurrentRow(), 3L);
+        QVERIFY(p.editor->calls.empty());
+      }
+      p.editor.reset();
+      model = std::move(p.cfg);
+    }
+    // Opened again, the page shows what was stored, no two sources alike.
+    Page again(std::move(model));
+    QCOMPARE(again.Text(kColName, 3).isEmpty(), !accepted);
+    QCOMPARE(again.Text(kColPanel, 0), QStringLiteral("CAMA"));
+    if (accepted) {
+      const QString name = again.Text(kColName, 3);
+      for (long row = 0; row < 3; ++row)
+        for (int c : {kColName, kColPanel}) QVERIFY(again.Text(c, row) != name);
+    }
+  }
+
   void aNumberOrInputInAnEmptyRowStoresNothingAndMovesToName() {
     Page p(SC_CONFIGURE_V2);
     p.Type(kColNumber, 4, QStringLiteral("77"));

@@ -18,6 +18,8 @@ namespace test_sysparam_editor {
 using namespace systest;
 using Dlg = VkControl::CDlgSysParamEditor;
 const QString kRefused = QStringLiteral("Required data missing, unable to add system parameters data.");
+const QString kKrlRange = QStringLiteral("The KRL delay must be from 50 to 100.");
+const QString kTelnetRange = QStringLiteral("The Telnet port must be a number from 0 to 65535.");
 
 struct Page : ShownPage<RecordingSysParamEditor> {
   explicit Page(SC_CONFIGURE_VERSION v = SC_CONFIGURE_V1, Flags flags = {}, const SysBytes& bytes = StandardBytes(),
@@ -108,11 +110,27 @@ class SysParamEditorTest : public QObject {
                            << "krl"
                            << "10" << true << ""
                            << "";
+    // Below 50 the files would not keep it: refused with the least value named.
     QTest::newRow("KRL 5") << "krl"
                            << "5"
                            << "krl"
-                           << "5" << false << "KRLDelay 10 5"
+                           << "10" << true << ""
                            << "";
+    QTest::newRow("KRL 40") << "krl"
+                            << "40"
+                            << "krl"
+                            << "10" << true << ""
+                            << "";
+    QTest::newRow("KRL 49") << "krl"
+                            << "49"
+                            << "krl"
+                            << "10" << true << ""
+                            << "";
+    QTest::newRow("KRL 50") << "krl"
+                            << "50"
+                            << "krl"
+                            << "50" << false << "KRLDelay 10 50"
+                            << "";
     QTest::newRow("KRL 100") << "krl"
                              << "100"
                              << "krl"
@@ -203,6 +221,25 @@ class SysParamEditorTest : public QObject {
                                  << "telnet"
                                  << "2323" << false << ""
                                  << "";
+    QTest::newRow("telnet port 65535") << "net 0 3"
+                                       << "65535"
+                                       << "telnet"
+                                       << "65535" << false << ""
+                                       << "";
+    QTest::newRow("telnet port 0") << "net 0 3"
+                                   << "0"
+                                   << "telnet"
+                                   << "0" << false << ""
+                                   << "";
+    // Kept whole or not at all: never its low 16 bits (99999 would be 34463).
+    QTest::newRow("telnet port 65536") << "net 0 3"
+                                       << "65536"
+                                       << "telnet"
+                                       << "23" << false << "" << kTelnetRange;
+    QTest::newRow("telnet port 99999") << "net 0 3"
+                                       << "99999"
+                                       << "telnet"
+                                       << "23" << false << "" << kTelnetRange;
   }
   void edits() {
     QFETCH(QString, target);
@@ -244,7 +281,7 @@ class SysParamEditorTest : public QObject {
     if (field == "sync2defined") now = QString::number(s.syncRef2Valid);
     if (field == "telnet") now = QString::number(s.telnetPort);
     QCOMPARE(now, stored);
-    QCOMPARE(p.Status(), refused ? kRefused : QString());
+    QCOMPARE(p.Status(), !refused ? QString() : field == "krl" ? kKrlRange : kRefused);
     if (refused) QCOMPARE(p.editor->GetStatusLine()->GetTextColor(), COLORREF(RGB(255, 0, 0)));
     QCOMPARE(p.editor->hooks, hook.isEmpty() ? QStringList() : QStringList{hook});
     QCOMPARE(p.Boxes(), box.isEmpty() ? QStringList() : QStringList{box});
@@ -255,6 +292,27 @@ class SysParamEditorTest : public QObject {
     const QString shown = field == "req0" && stored == "0" ? QStringLiteral("1024") : stored;
     if ((t[0] == "ports" && !box.isEmpty()) || t[0] == "sync") QCOMPARE(grid->QuickGetText(col, row), shown);
     if (field == "sync1name") QCOMPARE(std::memcmp(s.syncRef1Name, "ABCDEFGH", 8), 0);
+    if (field == "telnet") QCOMPARE(grid->QuickGetText(col, row), stored);
+  }
+
+  // A Telnet port that is not a number (pasted: the keys take digits only)
+  // is refused with the message; the old value stays, in the model and on
+  // the page opened again.
+  void aTelnetPortThatIsNoNumberIsRefused() {
+    for (const QString& text : {QStringLiteral("abc"), QStringLiteral("12a"), QString(), QStringLiteral("-1")}) {
+      Page p;
+      QVERIFY(p.active);
+      p.Net()->GotoCell(0, 3);
+      p.Net()->QuickSetText(0, 3, text);
+      p.editor->CheckForChangedData();
+      const uint16_t stored = p.Stored().telnetPort;
+      QCOMPARE(stored, uint16_t(23));
+      QCOMPARE(p.Boxes(), QStringList{kTelnetRange});
+      QCOMPARE(p.Net()->QuickGetText(0, 3), QStringLiteral("23"));
+      RecordingSysParamEditor again;
+      again.InitData(p.cfg.get(), true, true, true);
+      QCOMPARE(again.GetNetGrid()->QuickGetText(0, 3), QStringLiteral("23"));
+    }
   }
 
   // Port 1 has no requestor code (0) and shows 1024: what reaches the model.

@@ -11,6 +11,9 @@ namespace {
 
 bool AddOrChange(uint32_t kind) { return (kind & (SCCFG_ADD | SCCFG_MODIFY)) != 0; }
 
+// The property that marks an edit kept read-only.
+constexpr char kKeptReadOnly[] = "vkKeptReadOnly";
+
 void SetReadOnly(QWidget* w, bool readOnly) {
   if (auto* e = qobject_cast<QLineEdit*>(w))
     e->setReadOnly(readOnly);
@@ -84,7 +87,7 @@ void CSCCfgDlg::EnableAllSubCtrls(bool enable) {
   for (QWidget* w : OwnControls()) {
     const QString windowClass = vkui::WindowClassName(w);
     if (windowClass == QLatin1String("Edit")) {
-      SetReadOnly(w, !enable);
+      SetReadOnly(w, !enable || w->property(kKeptReadOnly).toBool());
     } else if (windowClass == QLatin1String("Static")) {
       // Only a plain grid is switched as a window; its subclasses and the
       // labels stay as they are.
@@ -93,6 +96,12 @@ void CSCCfgDlg::EnableAllSubCtrls(bool enable) {
       w->setEnabled(enable);
     }
   }
+}
+
+void CSCCfgDlg::KeepReadOnly(QLineEdit* edit) {
+  if (!edit) return;
+  edit->setProperty(kKeptReadOnly, true);
+  edit->setReadOnly(true);
 }
 
 }  // namespace VkControl

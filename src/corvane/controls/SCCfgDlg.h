@@ -7,6 +7,8 @@
 
 #include "vkdialog/DialogEx.h"
 
+class QLineEdit;
+
 namespace VkControl {
 
 // Change requests of IsCanUpdate: one entity bit or-ed with the kind.
@@ -46,9 +48,12 @@ class CSCCfgDlg : public CDialogEx {
   // Whether a change of that kind may be made now.
   bool IsCanUpdate(uint32_t request);
 
-  // Edits become read-only or editable, a plain MyCug grid and every other
-  // non-static control is disabled or enabled; labels stay as they are.
+  // Edits become read-only or editable (but those kept read-only), a plain
+  // MyCug grid and every other non-static control is disabled or enabled;
+  // labels stay as they are.
   void EnableAllSubCtrls(bool enable);
+  // Makes the edit read-only for good: enabling the controls leaves it so.
+  static void KeepReadOnly(QLineEdit* edit);
 
  private:
   using Rule = bool (CSCCfgDlg::*)(uint32_t kind);

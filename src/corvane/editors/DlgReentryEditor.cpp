@@ -67,12 +67,12 @@ void CDlgReentryEditor::InitData(CSCCommonCfg* config) {
     m_lstReentries->SetItemData(row, reentry->id);
   }
   if (m_lstReentries->GetItemCount() > 0) SelectAndFocusRow(*m_lstReentries, 0);
-  EnableAllSubCtrls(IsCanUpdate(SCCFG_REENTRY | SCCFG_MODIFY));
   // The first variant shows the ids there, which are not edited.
   if (IsV1()) {
-    m_edSrcNumber->setReadOnly(true);
-    m_edDestNumber->setReadOnly(true);
+    KeepReadOnly(m_edSrcNumber);
+    KeepReadOnly(m_edDestNumber);
   }
+  EnableAllSubCtrls(IsCanUpdate(SCCFG_REENTRY | SCCFG_MODIFY));
 }
 
 void CDlgReentryEditor::UpdateValToCtrl() {
@@ -127,17 +127,17 @@ void CDlgReentryEditor::CommitText(Text which) {
   const Field field = which == Text::Name       ? Field{m_Reentry.name, sizeof m_Reentry.name, m_edName}
                       : which == Text::NickName ? Field{m_Reentry.nickName, sizeof m_Reentry.nickName, m_edNickName}
                                                 : Field{m_Reentry.engName, sizeof m_Reentry.engName, m_edEngName};
-  // A name must be free among the sources and among the destinations.
+  // A name must be free among the sources, the destinations and the other reentries.
   const uint16_t id = m_Reentry.id;
   CSCCommonCfg& cfg = *m_pConfig;
   const std::function<bool(const std::string&)> valid = [&cfg, which, id](const std::string& t) {
     switch (which) {
       case Text::Name:
-        return cfg.Config_IsValidSourceName(t, id) && cfg.Config_IsValidDestName(t, id);
+        return cfg.Config_IsValidReentryName(t, id) != 0;
       case Text::NickName:
-        return cfg.Config_IsValidSourceNickName(t, id) && cfg.Config_IsValidDestNickName(t, id);
+        return cfg.Config_IsValidReentryNickName(t, id) != 0;
       default:
-        return cfg.Config_IsValidSourceEngName(t, id) && cfg.Config_IsValidDestEngName(t, id);
+        return cfg.Config_IsValidReentryEngName(t, id) != 0;
     }
   };
   QString stored, text;
@@ -209,11 +209,14 @@ void CDlgReentryEditor::OnBnClickedButtonAddReentry() {
   const int selected = FirstSelectedRow(*m_lstReentries);
   if (selected >= 0) m_lstReentries->SetItemState(selected, 0, vkui::LVIS_SELECTED);
   QString name;
+  // The new reentry takes the text as all three names: it must be free as each.
   for (int n = 1;; ++n) {
     name = QStringLiteral("RENT%1").arg(n);
-    p2_com_reentry_data taken{};
-    if (!m_pConfig->Config_GetReentryData_ByEngName(name.toStdString(), &taken) || n > m_pConfig->GetMaxReentryCount())
-      break;
+    const std::string text = name.toStdString();
+    const bool free = m_pConfig->Config_IsValidReentryEngName(text, 0) &&
+                      m_pConfig->Config_IsValidReentryNickName(text, 0) &&
+                      m_pConfig->Config_IsValidReentryName(text, 0);
+    if (free || n > m_pConfig->GetMaxReentryCount()) break;
   }
   p2_com_reentry_data record{};
   PutRecordText(record.engName, sizeof record.engName, name);

@@ -55,7 +55,7 @@ CDlgSalvoEditor::CDlgSalvoEditor(QWidget* parent) : CSCCfgDlg(IDD, parent) {
   m_edNickName = vkui::AddEdit(d, IDC_NICKNAME, QRect(248, 43, 65, 12));
   m_edName = vkui::AddEdit(d, IDC_NAME, QRect(248, 67, 65, 12));
   m_edNumber = vkui::AddDigitsEdit(d, IDC_NUMBER, QRect(248, 91, 65, 12));
-  m_edNumber->setReadOnly(true);
+  KeepReadOnly(m_edNumber);  // the group's id: never typed
   TemplateGridPlaceholder(d, IDC_DSTGRID, QStringLiteral("Destinations"), QRect(350, 19, 92, 81));
   TemplateGridPlaceholder(d, IDC_SRCGRID, QStringLiteral("Sources"), QRect(459, 19, 92, 81));
   TemplateGridPlaceholder(d, IDC_SVEGRID, QStringLiteral("Salvo Entries"), QRect(172, 128, 379, 103));

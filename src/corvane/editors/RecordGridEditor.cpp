@@ -387,11 +387,8 @@ void CDlgRecordGridEditor<T>::GetRecordFromGridRow(long row, Record* record) {
 
 template <class T>
 bool CDlgRecordGridEditor<T>::IsValidSourceNumber(uint16_t input, uint16_t levelInputs) const {
-  if (input <= levelInputs) return true;
-  if (input >= 4097 && input <= 4128) return true;
-  if (input >= 8193 && input <= 10241) return true;
-  const auto v = m_pConfig ? m_pConfig->GetConfigureVersion() : SC_CONFIGURE_NONE;
-  return (v == SC_CONFIGURE_V2 || v == SC_CONFIGURE_V3) && input >= 16001 && input <= 16032;
+  // The configuration's rule, which the text import applies too.
+  return m_pConfig ? m_pConfig->Config_IsValidSourceInput(input, levelInputs) != 0 : input <= levelInputs;
 }
 
 template <class T>
@@ -480,14 +477,15 @@ bool CDlgRecordGridEditor<T>::SetNewData(int, long row, Record& record) {
 }
 
 template <class T>
-void CDlgRecordGridEditor<T>::CreateNewNumber(long row) {
+bool CDlgRecordGridEditor<T>::CreateNewNumber(long row) {
   const auto v = m_pConfig->GetConfigureVersion();
-  if (v != SC_CONFIGURE_V2 && v != SC_CONFIGURE_V3 && v != SC_CONFIGURE_MELKO) return;
-  if (static_cast<uint16_t>(m_pGrid->GetCellNumber(kNumberCol, row)) != 0) return;
+  if (v != SC_CONFIGURE_V2 && v != SC_CONFIGURE_V3 && v != SC_CONFIGURE_MELKO) return false;
+  if (static_cast<uint16_t>(m_pGrid->GetCellNumber(kNumberCol, row)) != 0) return false;
   uint16_t number = 0;
-  if (!T::NewNumber(*m_pConfig, number)) return;
+  if (!T::NewNumber(*m_pConfig, number)) return false;
   m_pGrid->QuickSetNumber(kNumberCol, row, number);
   m_pGrid->RedrawCell(kNumberCol, row);
+  return true;
 }
 
 template <class T>
@@ -625,7 +623,7 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
   MySourceCug& grid = *m_pGrid;
   const uint16_t id = RowId(row);
   NameToAllNameCells(row);
-  CreateNewNumber(row);
+  const bool numberFilled = CreateNewNumber(row);
   Record stored{};
   const bool storedExists = T::GetById(*m_pConfig, id, &stored) != 0;
   uint16_t* storedValues = T::Values(stored);
@@ -654,16 +652,13 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
 
   QString message;
   bool accept = true;
-  const std::string utf8 = text.toStdString();
   switch (col) {
     case kNameCol:
-      accept = T::ValidEngName(*m_pConfig, utf8, id);
-      break;
     case kPanelNameCol:
-      accept = T::ValidNickName(*m_pConfig, utf8, id);
-      break;
     case kLongNameCol:
-      accept = T::ValidName(*m_pConfig, utf8, id);
+      // The names filled in from the edited one are stored with it: each is
+      // checked as if typed in its own cell.
+      accept = NameCellsValid(row, id, stored, storedExists);
       break;
     case kNumberCol:
       if (HasNumbers()) {
@@ -700,8 +695,31 @@ void CDlgRecordGridEditor<T>::OnGridEditFinish(int col, long row) {
     return;
   }
   MessageBox(message, QString(), MB_OK);
-  RestoreCell(col, row, stored, storedExists);
+  if (col >= kNameCol && col <= kLongNameCol) {
+    // A row without a record keeps no names; a record's row shows its names again.
+    for (int nameCol = kNameCol; nameCol <= kLongNameCol; ++nameCol) RestoreCell(nameCol, row, stored, storedExists);
+    if (!storedExists && HasNumbers() && numberFilled) RestoreCell(kNumberCol, row, stored, storedExists);
+  } else {
+    RestoreCell(col, row, stored, storedExists);
+  }
   grid.GotoCell(col, row);
+}
+
+template <class T>
+bool CDlgRecordGridEditor<T>::NameCellsValid(long row, uint16_t id, const Record& stored, bool storedExists) {
+  const struct {
+    int col;
+    QString held;
+    int (*valid)(CSCCommonCfg&, const std::string&, uint16_t);
+  } cells[] = {{kNameCol, FieldText(stored.engName), &T::ValidEngName},
+               {kPanelNameCol, FieldText(stored.nickName), &T::ValidNickName},
+               {kLongNameCol, FieldText(stored.name), &T::ValidName}};
+  for (const auto& cell : cells) {
+    const QString text = m_pGrid->QuickGetText(cell.col, row);
+    if (storedExists && text == cell.held) continue;
+    if (!cell.valid(*m_pConfig, text.toStdString(), id)) return false;
+  }
+  return true;
 }
 
 template <class T>

@@ -181,7 +181,8 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
 
   // The new-row operations.
   bool SetNewData(int col, long row, Record& record);
-  void CreateNewNumber(long row);
+  // True when it filled in a new number.
+  bool CreateNewNumber(long row);
   void NameToAllNameCells(long row);
 
   // The block commands.
@@ -209,6 +210,8 @@ class CDlgRecordGridEditor : public CSCCfgDlg {
   void RebuildGrid();
   void SetRowColour(int col, long row, bool black);
   void RestoreCell(int col, long row, const Record& stored, bool storedExists);
+  // Every name cell of the row that differs from the stored record passes its own check.
+  bool NameCellsValid(long row, uint16_t id, const Record& stored, bool storedExists);
   void RecordChange(Changes& changes, uint16_t levelId, int oldValue, int newValue);
   bool StoreRow(long row, Record& record);
   void PasteLine(const QStringList& cells, long row, int c0, int cmax, bool& conflict);

@@ -19,6 +19,8 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreyedModify = RGB(0xBC, 0xB1, 0xC6);
 constexpr int kMargin = 30, kSpacing = 20;
 const char* const kRefused = "Required data missing, unable to add system parameters data.";
+// The largest KRL delay the configuration takes.
+constexpr uint16_t kMaxKrlDelay = 100;
 
 // What each port grid column shows.
 constexpr PortField kColumns[10] = {
@@ -328,7 +330,16 @@ void CDlgSysParamEditor::OnKillfocusChopRate() { CommitNumber(m_edChopRate, m_Sy
 
 void CDlgSysParamEditor::OnKillfocusKRLDelay() {
   // A KRL delay the page does not show is not the user's to commit.
-  if (m_bKrlShown) CommitNumber(m_edKRLDelay, m_SysParam.krlDelay, false);
+  if (!m_bKrlShown || !m_pConfig) return;
+  const uint16_t value = EditValue16(m_edKRLDelay->text());
+  // The files keep no delay below the least one: the next load would change it.
+  if (value != m_SysParam.krlDelay && (value < CSCCommonCfg::kMinKrlDelay || value > kMaxKrlDelay)) {
+    ShowStatus(
+        QStringLiteral("The KRL delay must be from %1 to %2.").arg(CSCCommonCfg::kMinKrlDelay).arg(kMaxKrlDelay));
+    m_edKRLDelay->setText(QString::number(m_SysParam.krlDelay));
+    return;
+  }
+  CommitNumber(m_edKRLDelay, m_SysParam.krlDelay, false);
 }
 
 void CDlgSysParamEditor::CheckForChangedData() {
@@ -430,9 +441,20 @@ void CDlgSysParamEditor::CheckNetInfoGridForCellUpdate(int, long row) {
   if (row >= 0 && row <= 2) {
     changed = ApplyAddressCell(row);
   } else if (row == 3) {
-    const auto port = static_cast<uint16_t>(m_pNetGrid->GetCellNumber(0, 3) & 0xFFFF);
+    // A port the field cannot hold is refused, not cut to its low 16 bits.
+    const QString text = m_pNetGrid->QuickGetText(0, 3).trimmed();
+    bool digits = !text.isEmpty() && text.size() <= 5;
+    for (const QChar c : text) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int port = digits ? text.toInt() : -1;
+    if (port < 0 || port > 0xFFFF) {
+      MessageBox(QStringLiteral("The Telnet port must be a number from 0 to 65535."));
+      m_pNetGrid->QuickSetNumber(0, 3, m_SysParam.telnetPort);
+      m_pNetGrid->RedrawCell(0, 3);
+      m_pNetGrid->GotoCell(0, 3);
+      return;
+    }
     changed = port != m_SysParam.telnetPort;
-    m_SysParam.telnetPort = port;
+    m_SysParam.telnetPort = static_cast<uint16_t>(port);
   }
   if (changed) StoreSysParam();
 }

@@ -28,7 +28,9 @@ VariantRegistry& Registry() {
 void ResetSystemParams(p2_com_system_parms_data& p) {
   std::memset(&p, 0, sizeof p);
   p.chopRate = 10;
-  p.krlDelay = 50;
+  p.krlDelay = CSCCommonCfg::kMinKrlDelay;
+  // The files keep no port delay below the least one: a new one starts there.
+  for (auto& port : p.serialPorts) port.krlDelay = CSCCommonCfg::kMinKrlDelay;
 }
 
 template <class T>
@@ -189,6 +191,8 @@ void CSCCommonCfg::SetModified(int modified) {
 // --- whole-model operations ----------------------------------------------------
 
 void CSCCommonCfg::ClearData() { db_.Clear(); }
+
+void CSCCommonCfg::ClearAsNew() { ClearData(); }
 
 void CSCCommonCfg::CopyFrom(const CSCCommonCfg* other, int copyLimits) {
   if (!other || other == this) return;

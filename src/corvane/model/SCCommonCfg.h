@@ -70,6 +70,9 @@ struct CfgStatusLayout {
 
 class CSCCommonCfg {
  public:
+  // The least KRL delay the files keep: reading raises a smaller one to it.
+  static constexpr uint16_t kMinKrlDelay = 50;
+
   // The database proper: what ClearData empties, CopyFrom copies and a load
   // replaces as a whole.
   struct Database {
@@ -79,7 +82,7 @@ class CSCCommonCfg {
     Database& operator=(Database&&) noexcept = default;
 
     // Empties every section; system parameters back to chop rate 10 and KRL
-    // delay 50, SNMP settings zero.
+    // delay 50 (every serial port's too), SNMP settings zero.
     void Clear();
     // A deep copy (records and pictures).
     Database Clone() const;
@@ -248,6 +251,9 @@ class CSCCommonCfg {
   // --- whole-model operations ---
   // Empties the database; limits, flags and status words stay, nothing is posted.
   void ClearData();
+  // A new configuration: empties the database as ClearData does and adds what
+  // loading its file back would add, so that it saves as it loads.
+  virtual void ClearAsNew();
   // A deep copy of the other model's database, pictures included; with
   // copyLimits also its limits, enable flags and component type range.
   void CopyFrom(const CSCCommonCfg* other, int copyLimits);
@@ -560,6 +566,10 @@ class CSCCommonCfg {
   int Config_IsValidSourceNickName(const std::string& nickName, uint16_t id);
   int Config_IsValidSourceEngName(const std::string& engName, uint16_t id);
   virtual int Config_IsValidSourceNumber(int number, uint16_t id, std::string& message);
+  // 1 when a source may hold the input on a level of levelInputs inputs: up
+  // to that number, or in a range the controller reads otherwise (4097 to
+  // 4128, 8193 to 10241; 16001 to 16032 in the second and third variants).
+  int Config_IsValidSourceInput(uint16_t input, uint16_t levelInputs) const;
   int Config_IsSourceValid(p2_com_source_data* src);
   virtual int Config_Set_SrcData(p2_com_source_data* src);
   // Deletes the source and every reference to it; 0 when absent.
@@ -624,6 +634,11 @@ class CSCCommonCfg {
   // reentry uses it.
   int Config_IsValid_ReentrySrcID(uint16_t srcId, uint16_t reentryId);
   int Config_IsValid_ReentryDestID(uint16_t destId, uint16_t reentryId);
+  // 1 when the text fits the field and no source, no destination and no
+  // reentry other than the one with the id (0: none) holds it.
+  int Config_IsValidReentryName(const std::string& name, uint16_t id);
+  int Config_IsValidReentryNickName(const std::string& nickName, uint16_t id);
+  int Config_IsValidReentryEngName(const std::string& engName, uint16_t id);
   virtual int Config_IsValidRentrySourceNumber(int number, uint16_t reentryId, std::string& message);
   virtual int Config_IsValidRentryDestNumber(int number, uint16_t reentryId, std::string& message);
   int Config_IsReentryValid(p2_com_reentry_data* reentry);

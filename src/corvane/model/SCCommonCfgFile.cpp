@@ -11,12 +11,6 @@
 
 using corvane::Archive;
 
-namespace {
-
-constexpr uint16_t kMinKrlDelay = 50;
-
-}  // namespace
-
 // --- whole stream ----------------------------------------------------------------
 
 std::vector<uint8_t> CSCCommonCfg::StoreImage(size_t expectedSize) {

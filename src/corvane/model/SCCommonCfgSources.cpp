@@ -28,8 +28,9 @@ struct DestSide {
   static uint16_t* PerLevel(Record& r) { return r.output; }
 };
 
-// Name check over one side and the reentries. A record whose own id is the
-// given id is skipped (with id 0 none is).
+// Name check over one side and the reentries. The id is the side's own: the
+// record of the side with that id is skipped (with id 0 none is), no reentry
+// is, since reentries number their records on their own.
 template <class Side, size_t N, size_t M>
 int IsValidSideName(CfgRecordArray<typename Side::Record>& records, CfgRecordArray<p2_com_reentry_data>& reentries,
                     char (Side::Record::*field)[N], char (p2_com_reentry_data::*reentryField)[M],
@@ -37,7 +38,7 @@ int IsValidSideName(CfgRecordArray<typename Side::Record>& records, CfgRecordArr
   static_assert(N == M);
   if (!LengthOk(text, N)) return 0;
   const std::string ansi = ToAnsi(text);
-  return FieldUsed(records, field, ansi, id) || FieldUsed(reentries, reentryField, ansi, id) ? 0 : 1;
+  return FieldUsed(records, field, ansi, id) || FieldUsed(reentries, reentryField, ansi, 0) ? 0 : 1;
 }
 
 template <class Side>
@@ -239,6 +240,14 @@ int CSCCommonCfg::Config_IsValidSourceEngName(const std::string& engName, uint16
 }
 
 int CSCCommonCfg::Config_IsValidSourceNumber(int, uint16_t, std::string&) { return 1; }
+
+int CSCCommonCfg::Config_IsValidSourceInput(uint16_t input, uint16_t levelInputs) const {
+  if (input <= levelInputs) return 1;
+  if (input >= 4097 && input <= 4128) return 1;
+  if (input >= 8193 && input <= 10241) return 1;
+  const bool numbered = configureVersion_ == SC_CONFIGURE_V2 || configureVersion_ == SC_CONFIGURE_V3;
+  return numbered && input >= 16001 && input <= 16032 ? 1 : 0;
+}
 
 int CSCCommonCfg::Config_IsSourceValid(p2_com_source_data* src) {
   return IsSideRecordValid<SourceSide>(db_.sources, db_.reentries, src, maxSrcCount_);

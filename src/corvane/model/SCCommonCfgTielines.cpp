@@ -12,15 +12,16 @@ using namespace corvane::cfgtext;
 
 namespace {
 
-// A reentry's name field handed whole to a name check of one side (sources
-// or destinations with the reentries): the length rule sees the full width,
-// so only the comparison counts, with the text up to the first NUL. Records
-// whose own id is the reentry's id are skipped.
-template <class Rec, size_t N>
-bool SideAcceptsField(const CfgRecordArray<Rec>& records, char (Rec::*field)[N],
-                      const CfgRecordArray<p2_com_reentry_data>& reentries,
-                      char (p2_com_reentry_data::*reentryField)[N], std::string_view text, uint16_t id) {
-  return !FieldUsed(records, field, text, id) && !FieldUsed(reentries, reentryField, text, id);
+// A reentry is listed among the sources and among the destinations: its name
+// must be free among both and among the other reentries. The id is the
+// reentry's own; sources and destinations number their records on their own,
+// so none of them is skipped.
+template <size_t N>
+bool ReentryFieldFree(const CSCCommonCfg::Database& db, char (p2_com_source_data::*srcField)[N],
+                      char (p2_com_destination_data::*destField)[N], char (p2_com_reentry_data::*reentryField)[N],
+                      std::string_view ansi, uint16_t id) {
+  return !FieldUsed(db.sources, srcField, ansi, 0) && !FieldUsed(db.destinations, destField, ansi, 0) &&
+         !FieldUsed(db.reentries, reentryField, ansi, id);
 }
 
 }  // namespace
@@ -87,27 +88,40 @@ int CSCCommonCfg::Config_IsValidRentrySourceNumber(int, uint16_t, std::string&) 
 
 int CSCCommonCfg::Config_IsValidRentryDestNumber(int, uint16_t, std::string&) { return 1; }
 
+int CSCCommonCfg::Config_IsValidReentryName(const std::string& name, uint16_t id) {
+  if (!LengthOk(name, sizeof(p2_com_reentry_data::name))) return 0;
+  return ReentryFieldFree(db_, &p2_com_source_data::name, &p2_com_destination_data::name, &p2_com_reentry_data::name,
+                          ToAnsi(name), id)
+             ? 1
+             : 0;
+}
+
+int CSCCommonCfg::Config_IsValidReentryNickName(const std::string& nickName, uint16_t id) {
+  if (!LengthOk(nickName, sizeof(p2_com_reentry_data::nickName))) return 0;
+  return ReentryFieldFree(db_, &p2_com_source_data::nickName, &p2_com_destination_data::nickName,
+                          &p2_com_reentry_data::nickName, ToAnsi(nickName), id)
+             ? 1
+             : 0;
+}
+
+int CSCCommonCfg::Config_IsValidReentryEngName(const std::string& engName, uint16_t id) {
+  if (!LengthOk(engName, sizeof(p2_com_reentry_data::engName))) return 0;
+  return ReentryFieldFree(db_, &p2_com_source_data::engName, &p2_com_destination_data::engName,
+                          &p2_com_reentry_data::engName, ToAnsi(engName), id)
+             ? 1
+             : 0;
+}
+
 int CSCCommonCfg::Config_IsReentryValid(p2_com_reentry_data* reentry) {
   if (!reentry) return 0;
   const uint16_t id = reentry->id;
-  // A name passes when either name space accepts it: one used only by a
-  // source, or only by a destination, is fine; another reentry's fails both.
-  const auto& src = db_.sources;
-  const auto& dst = db_.destinations;
-  const auto& re = db_.reentries;
+  // The fields are compared whole, as they stand (up to the first NUL).
   using R = p2_com_reentry_data;
-  const std::string_view engName = Field(reentry->engName);
-  if (!SideAcceptsField(src, &p2_com_source_data::engName, re, &R::engName, engName, id) &&
-      !SideAcceptsField(dst, &p2_com_destination_data::engName, re, &R::engName, engName, id))
-    return 0;
-  const std::string_view nickName = Field(reentry->nickName);
-  if (!SideAcceptsField(src, &p2_com_source_data::nickName, re, &R::nickName, nickName, id) &&
-      !SideAcceptsField(dst, &p2_com_destination_data::nickName, re, &R::nickName, nickName, id))
-    return 0;
-  const std::string_view name = Field(reentry->name);
-  if (!SideAcceptsField(src, &p2_com_source_data::name, re, &R::name, name, id) &&
-      !SideAcceptsField(dst, &p2_com_destination_data::name, re, &R::name, name, id))
-    return 0;
+  using S = p2_com_source_data;
+  using D = p2_com_destination_data;
+  if (!ReentryFieldFree(db_, &S::engName, &D::engName, &R::engName, Field(reentry->engName), id)) return 0;
+  if (!ReentryFieldFree(db_, &S::nickName, &D::nickName, &R::nickName, Field(reentry->nickName), id)) return 0;
+  if (!ReentryFieldFree(db_, &S::name, &D::name, &R::name, Field(reentry->name), id)) return 0;
   if (!InRange(id, maxReentryCount_)) return 0;
   if (!Config_IsValid_ReentrySrcID(reentry->srcId, id)) return 0;
   if (!Config_IsValid_ReentryDestID(reentry->destId, id)) return 0;

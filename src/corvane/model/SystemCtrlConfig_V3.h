@@ -49,6 +49,9 @@ class CSystemCtrlConfig_V3 : public CSystemCtrlConfig_V2 {
   CSystemCtrlConfig_V3();
   ~CSystemCtrlConfig_V3() override;
 
+  // Also the fixed control pictures, which a load inserts.
+  void ClearAsNew() override;
+
   // --- key pictures ---
   void RecreateImageListWithDefaultName() override;
   bool GetImage(p2_button_image& image) override;

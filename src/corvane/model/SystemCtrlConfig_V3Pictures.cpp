@@ -106,6 +106,11 @@ void CSystemCtrlConfig_V3::UpdateImage(p2_button_image& image) { CSystemCtrlConf
 
 void CSystemCtrlConfig_V3::DeleteImage(_p2_data_key_com& key) { CSystemCtrlConfig_V2::DeleteImage(key); }
 
+void CSystemCtrlConfig_V3::ClearAsNew() {
+  CSystemCtrlConfig_V2::ClearAsNew();
+  InsertDefaultControlButtonImages();
+}
+
 void CSystemCtrlConfig_V3::RecreateImageListWithDefaultName() {
   db_.images.clear();
   InsertDefaultControlButtonImages();
@@ -183,7 +188,9 @@ void CSystemCtrlConfig_V3::KeepPictureInStep(const _p2_data_key_com& key, const 
   p2_button_image image = BlankPicture(key);
   const bool exists = GetImage(image);
   if (exists && image.customFlag != 0) return;
-  if (std::strncmp(image.text, nickName, kShortNameWidth) == 0) return;
+  // A target without a picture gets one even for an empty short name: a load
+  // would add it.
+  if (exists && std::strncmp(image.text, nickName, kShortNameWidth) == 0) return;
   SetText(image, nickName);
   Create72p(ShortNameText(nickName), image.picture);
   UpdateImage(image);

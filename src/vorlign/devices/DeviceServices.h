@@ -119,7 +119,9 @@ class IDeviceServices {
 
   // --- configuration text files written -------------------------------------------
   // Writes a model as a configuration text file (the maintenance tools'
-  // writer); false, with the text to show, when nothing was written.
+  // writer); false, with the text to show, when nothing was written; true,
+  // with a text to show or none, when the file holds something other than
+  // the model (a component type written as another's).
   virtual bool WriteConfigurationText(const CSCCommonCfg& model, const std::string& path, std::string& error) = 0;
 };
 

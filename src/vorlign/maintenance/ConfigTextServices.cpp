@@ -21,6 +21,6 @@ bool HeadlessDeviceServices::WriteConfigurationText(const CSCCommonCfg& model, c
   // The writer only reads; the model's look-ups are not const.
   CSCCfgTextWriter writer(const_cast<CSCCommonCfg*>(&model));
   const bool written = writer.WriteFile(path);
-  error = writer.GetError();
+  error = written ? writer.GetNotice() : writer.GetError();
   return written;
 }

@@ -461,7 +461,47 @@ void CSCCfgTextReader::ParseCatRecord() {
 
 void CSCCfgTextReader::ParseSrcRecord() { ReadSource(true); }
 
+bool CSCCfgTextReader::IsNumberField(const std::string& field) {
+  const size_t first = field.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const size_t last = field.find_last_not_of(" \t");
+  const std::string digits = field.substr(first, last - first + 1);
+  if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  return std::stoul(digits) <= 0xFFFF;
+}
+
+bool CSCCfgTextReader::SideNumbersValid(const char* what, bool inputs) {
+  if (!IsNumberField(F(2))) {
+    Skip(std::string("the ") + what + "'s id \"" + F(2) + "\" is not a number; the record was not imported");
+    return false;
+  }
+  // Each level's value as the editors check a cell: a number its level holds.
+  const size_t room = LevelRoom();
+  for (size_t k = 3; k < fields_.size() && k - 3 < room; ++k) {
+    if (F(k).empty()) continue;
+    const uint16_t levelId = static_cast<uint16_t>(k - 3 + 1);
+    if (!IsNumberField(F(k))) {
+      Skip(std::string("the ") + what + "'s value \"" + F(k) + "\" on level " + std::to_string(levelId) +
+           " is not a number; the record was not imported");
+      return false;
+    }
+    const p2_com_level_data* level = model_->Config_Get_Level(levelId);
+    if (!level) continue;
+    const uint16_t value = NumberOf(F(k));
+    const bool held =
+        inputs ? model_->Config_IsValidSourceInput(value, level->numInputs) != 0 : value <= level->numOutputs;
+    if (!held) {
+      Skip(std::string("the ") + what + "'s value " + std::to_string(value) + " lies outside level " +
+           std::to_string(levelId) + "'s " + std::to_string(inputs ? level->numInputs : level->numOutputs) +
+           (inputs ? " inputs" : " outputs") + "; the record was not imported");
+      return false;
+    }
+  }
+  return true;
+}
+
 void CSCCfgTextReader::ReadSource(bool numbered) {
+  if (!SideNumbersValid("source", true)) return;
   p2_com_source_data src{};
   src.id = Number(2);
   if (numbered) src.number = src.id;
@@ -473,6 +513,7 @@ void CSCCfgTextReader::ReadSource(bool numbered) {
 void CSCCfgTextReader::ParseDstRecord() { ReadDest(true); }
 
 void CSCCfgTextReader::ReadDest(bool numbered) {
+  if (!SideNumbersValid("destination", false)) return;
   p2_com_destination_data dst{};
   dst.id = Number(2);
   if (numbered) dst.number = dst.id;

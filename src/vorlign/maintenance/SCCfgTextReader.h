@@ -126,6 +126,11 @@ class CSCCfgTextReader {
   void Skip(const std::string& why);
   // The model refused the record (what it is, as the log names it).
   void Refused(const char* what);
+  // A field of decimal digits (blanks around them allowed) from 0 to 65535.
+  static bool IsNumberField(const std::string& field);
+  // A source (destination) record's id and per-level values: numbers, each
+  // within its level's inputs (outputs); skips the record when one is not.
+  bool SideNumbersValid(const char* what, bool inputs);
   // The model's section has no free id for the record.
   void Full(const char* what);
   // The record's key or kind is one this reader does not read.

@@ -54,6 +54,8 @@ bool CSCCfgTextWriter::WriteFile(const std::string& path) {
   VK_TRY
     success_ = 1;
     error_.clear();
+    notice_.clear();
+    defaultTyped_.clear();
     platform::AtomicFile file;
     if (!file.Open(path)) {
       error_ = "Failed to open the configuration file.";
@@ -74,6 +76,7 @@ bool CSCCfgTextWriter::WriteFile(const std::string& path) {
       error_ = "Failed to open the configuration file.";
       return false;
     }
+    if (!defaultTyped_.empty()) notice_ = DefaultTypedNotice();
     return success_ != 0;
   VK_CATCH_RETURN("CSCCfgTextWriter::WriteFile()", false)
 }
@@ -111,6 +114,15 @@ std::string_view CSCCfgTextWriter::Name(const char* kind, unsigned id, const cha
                           std::to_string(id) + " \"" + std::string(name) +
                           "\" holds a character the text format cannot carry.");
   return name;
+}
+
+std::string CSCCfgTextWriter::DefaultTypedNotice() const {
+  const size_t count = defaultTyped_.size();
+  std::string names;
+  for (const std::string& name : defaultTyped_) names += (names.empty() ? "" : ", ") + name;
+  return std::to_string(count) + (count == 1 ? " component was" : " components were") + " written as " +
+         defaultKeyword_ + ", a type the text file has no keyword for, and will read back as " + defaultKeyword_ +
+         ": " + names + ".";
 }
 
 std::string_view CSCCfgTextWriter::LevelNick(uint16_t levelId) {
@@ -169,9 +181,14 @@ void CSCCfgTextWriter::WriteCmpLines(const char* (*typeKeyword)(int32_t type)) {
         }
       }
     }
-    Line("(CMP," + std::string(Name("CMP", comp.id, comp.nickName, sizeof comp.nickName)) + "," +
-         std::string(levelNick) + "," + Num(comp.inputOffset) + "," + Num(comp.outputOffset) + "," +
-         typeKeyword(comp.compType) + "," + Num(comp.strobe) + ")");
+    const std::string_view nick = Name("CMP", comp.id, comp.nickName, sizeof comp.nickName);
+    // Types 1 to 3 have keywords; any other is written as type 1's and reads back as it.
+    if (comp.compType < 1 || comp.compType > 3) {
+      defaultKeyword_ = typeKeyword(1);
+      defaultTyped_.emplace_back(nick);
+    }
+    Line("(CMP," + std::string(nick) + "," + std::string(levelNick) + "," + Num(comp.inputOffset) + "," +
+         Num(comp.outputOffset) + "," + typeKeyword(comp.compType) + "," + Num(comp.strobe) + ")");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -23,6 +24,9 @@ class CSCCfgTextWriter {
   // name holds a character the format cannot carry; the old file then stays.
   bool WriteFile(const std::string& path);
   const std::string& GetError() const { return error_; }
+  // After a written file, what it could not carry as it stood (components
+  // written with the keyword of another type); empty when nothing.
+  const std::string& GetNotice() const { return notice_; }
 
   virtual void WriteSysRecords();
   void WriteLevRecords();
@@ -48,6 +52,7 @@ class CSCCfgTextWriter {
   // A name field checked for the characters that end a field or a line.
   std::string_view Name(const char* kind, unsigned id, const char* field, size_t width);
   std::string_view LevelNick(uint16_t levelId);
+  std::string DefaultTypedNotice() const;
   void Line(std::string_view text);
   void Flush();
 
@@ -55,6 +60,10 @@ class CSCCfgTextWriter {
   platform::AtomicFile* file_ = nullptr;
   std::string buffer_;
   std::string error_;
+  std::string notice_;
+  // The nicknames of the components written with the default keyword.
+  std::vector<std::string> defaultTyped_;
+  std::string defaultKeyword_;
   uint8_t success_ = 0;
 };
 

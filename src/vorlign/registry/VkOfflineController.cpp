@@ -34,7 +34,8 @@ std::shared_ptr<CVkHASystemControllerVT> CreateOfflineController(int32_t entityC
       if (auto listed = FindListed(entityClass, version, thirdVariant)) return listed;
     }
     if (auto model = controller->GetConfiguration()) {
-      model->ClearData();
+      // As created it must hold what loading its file back adds.
+      model->ClearAsNew();
       model->SetInitialized(1);
       model->SetModified(0);
     }

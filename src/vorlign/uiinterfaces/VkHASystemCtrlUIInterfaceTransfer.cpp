@@ -306,7 +306,13 @@ bool CVkHASystemCtrlUIInterface::WriteConfigurationTextFile(const std::string& p
                                                             const std::shared_ptr<CSCCommonCfg>& model) {
   if (!model) return false;
   std::string error;
-  if (DeviceServices().WriteConfigurationText(*model, path, error)) return true;
+  if (DeviceServices().WriteConfigurationText(*model, path, error)) {
+    if (!error.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Save configuration to %s: %s", path.c_str(), error.c_str());
+      Box(error, MB_OK | MB_ICONINFORMATION);
+    }
+    return true;
+  }
   CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Save configuration to %s failed: %s", path.c_str(), error.c_str());
   Box(error.empty() ? kOpenFailed : error, MB_OK);
   return false;

@@ -298,18 +298,18 @@ TEST(Sources, NameChecksCoverTheReentries) {
       {0, "Monitor", 3, 1, 1},
       {0, "Loop", 0, 0, 0},
       {0, "Loop", 3, 0, 0},
-      {0, "Loop", 5, 1, 1},  // the reentry's own id is skipped
+      {0, "Loop", 5, 0, 0},  // source 5 is not reentry 5: no reentry is skipped
       {0, std::string(32, 'x'), 0, 1, 1},
       {0, std::string(33, 'x'), 0, 0, 0},
       {1, "CAM", 0, 0, 1},
       {1, "CAM", 3, 1, 1},
       {1, "LP", 9, 0, 0},
-      {1, "LP", 5, 1, 1},
+      {1, "LP", 5, 0, 0},
       {1, std::string(8, 'x'), 0, 1, 1},
       {1, std::string(9, 'x'), 0, 0, 0},
       {2, "M1", 7, 1, 0},
       {2, "L1", 7, 0, 0},
-      {2, "L1", 5, 1, 1},
+      {2, "L1", 5, 0, 0},
       {2, "", 5, 0, 0},
       {2, std::string(9, 'x'), 0, 0, 0},
   };

@@ -62,11 +62,12 @@ TEST_F(Reentries, ValidatorTable) {
   };
   const Case cases[] = {
       {"valid", [](p2_com_reentry_data&) {}, 1},
-      {"name of a source only", [](p2_com_reentry_data& r) { Put(r.name, "Cam 1"); }, 1},
-      {"name of a destination only", [](p2_com_reentry_data& r) { Put(r.name, "Mon 1"); }, 1},
+      {"name of a source only", [](p2_com_reentry_data& r) { Put(r.name, "Cam 1"); }, 0},
+      {"name of a destination only", [](p2_com_reentry_data& r) { Put(r.name, "Mon 1"); }, 0},
       {"name of a source and of a destination", [](p2_com_reentry_data& r) { Put(r.name, "Shared"); }, 0},
       {"name of another reentry", [](p2_com_reentry_data& r) { Put(r.name, "Loop"); }, 0},
-      {"nickname of a source only", [](p2_com_reentry_data& r) { Put(r.nickName, "CAM1"); }, 1},
+      {"nickname of a source only", [](p2_com_reentry_data& r) { Put(r.nickName, "CAM1"); }, 0},
+      {"English name of a destination only", [](p2_com_reentry_data& r) { Put(r.engName, "M1"); }, 0},
       {"nickname of another reentry", [](p2_com_reentry_data& r) { Put(r.nickName, "LP"); }, 0},
       {"English name of both sides", [](p2_com_reentry_data& r) { Put(r.engName, "SH"); }, 0},
       {"English name of another reentry", [](p2_com_reentry_data& r) { Put(r.engName, "L"); }, 0},
@@ -95,28 +96,61 @@ TEST_F(Reentries, ValidatorTable) {
   EXPECT_EQ(cfg.Config_IsReentryValid(nullptr), 0);
 }
 
-TEST_F(Reentries, EmptyNamesConflictOnlyWithEmptyNamesOfBothSides) {
+TEST_F(Reentries, AnEmptyNameConflictsWithAnyOtherEmptyName) {
   p2_com_reentry_data r = Candidate();
   Put(r.nickName, "");
   EXPECT_EQ(cfg.Config_IsReentryValid(&r), 1);
-  Source(3, "Cam 3");  // an empty nickname on the source side only
-  EXPECT_EQ(cfg.Config_IsReentryValid(&r), 1);
-  Dest(3, "Mon 3");  // and now on both sides
+  Source(3, "Cam 3");  // an empty nickname on the source side
   EXPECT_EQ(cfg.Config_IsReentryValid(&r), 0);
   cfg.GetSourcesInfo().pop_back();
+  Dest(3, "Mon 3");  // on the destination side
+  EXPECT_EQ(cfg.Config_IsReentryValid(&r), 0);
   cfg.GetDestinationsInfo().pop_back();
   Put(cfg.Config_Get_Reentry(5)->nickName, "");  // another reentry's empty nickname
   EXPECT_EQ(cfg.Config_IsReentryValid(&r), 0);
 }
 
-TEST_F(Reentries, RecordsWithTheReentrysOwnIdAreSkippedInTheNameChecks) {
-  Source(6, "Twin");
-  Dest(6, "Twin");
-  p2_com_reentry_data r = Candidate();  // id 6
-  Put(r.name, "Twin");
-  EXPECT_EQ(cfg.Config_IsReentryValid(&r), 1);
-  r.id = 7;
-  EXPECT_EQ(cfg.Config_IsReentryValid(&r), 0);
+// Sources, destinations and reentries number their records each on their
+// own: only the reentry itself is skipped, whatever ids coincide.
+TEST_F(Reentries, OnlyTheReentryItselfIsSkippedInTheNameChecks) {
+  struct Case {
+    uint16_t reentryId, sourceId, destId;
+    bool sourceHasTheName, destHasTheName;
+    int expected;
+  };
+  const Case cases[] = {
+      {6, 6, 7, true, false, 0}, {6, 7, 6, false, true, 0},  {6, 6, 6, true, true, 0},   {6, 8, 9, true, false, 0},
+      {6, 8, 9, false, true, 0}, {6, 8, 9, false, false, 1}, {6, 6, 6, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    auto& source = Source(c.sourceId, c.sourceHasTheName ? "Twin" : "Cam X");
+    Put(source.nickName, c.sourceHasTheName ? "TWIN" : "CAMX");
+    Put(source.engName, c.sourceHasTheName ? "TW" : "CX");
+    auto& dest = Dest(c.destId, c.destHasTheName ? "Twin" : "Mon X");
+    Put(dest.nickName, c.destHasTheName ? "TWIN" : "MONX");
+    Put(dest.engName, c.destHasTheName ? "TW" : "MX");
+    const std::string what = std::to_string(c.reentryId) + "/" + std::to_string(c.sourceId) + "/" +
+                             std::to_string(c.destId) + (c.sourceHasTheName ? " source" : "") +
+                             (c.destHasTheName ? " destination" : "");
+    p2_com_reentry_data r = MakeReentry(c.reentryId, "Twin", "TWIN", "TW", 101, 201);
+    EXPECT_EQ(cfg.Config_IsReentryValid(&r), c.expected) << what;
+    EXPECT_EQ(cfg.Config_IsValidReentryName("Twin", c.reentryId), c.expected) << what;
+    EXPECT_EQ(cfg.Config_IsValidReentryNickName("TWIN", c.reentryId), c.expected) << what;
+    EXPECT_EQ(cfg.Config_IsValidReentryEngName("TW", c.reentryId), c.expected) << what;
+    // The source's and the destination's own checks skip no reentry either.
+    Add(cfg.GetReentriesInfo()) = r;
+    EXPECT_EQ(cfg.Config_IsValidSourceName("Twin", c.sourceId), 0) << what;
+    EXPECT_EQ(cfg.Config_IsValidDestEngName("TW", c.destId), 0) << what;
+    cfg.GetReentriesInfo().pop_back();
+    cfg.GetSourcesInfo().pop_back();
+    cfg.GetDestinationsInfo().pop_back();
+  }
+  // The reentry's own record is skipped; with id 0 none is.
+  EXPECT_EQ(cfg.Config_IsValidReentryName("Loop", 5), 1);
+  EXPECT_EQ(cfg.Config_IsValidReentryName("Loop", 0), 0);
+  EXPECT_EQ(cfg.Config_IsValidReentryName("Loop", 6), 0);
+  EXPECT_EQ(cfg.Config_IsValidReentryNickName(std::string(9, 'x'), 6), 0);
+  EXPECT_EQ(cfg.Config_IsValidReentryEngName("", 6), 0);
 }
 
 TEST_F(Reentries, IdSpaceChecks) {

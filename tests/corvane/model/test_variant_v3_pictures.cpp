@@ -303,7 +303,11 @@ TEST_F(VariantV3Pictures, RenamingASourceRedrawsOnlyADefaultPicture) {
   src.number = 1;
   std::strcpy(src.name, "Camera");
   ASSERT_EQ(cfg.Config_Set_SrcData(&src), 1);
-  EXPECT_FALSE(Has(cfg, {P2_KEY_SOURCE, 1, 0})) << "an empty short name draws nothing";
+  // An empty short name gets the blank picture a load would add.
+  p2_button_image blank{};
+  ASSERT_TRUE(Has(cfg, {P2_KEY_SOURCE, 1, 0}, &blank));
+  EXPECT_STREQ(blank.text, "");
+  EXPECT_EQ(TextLengthDrawn(blank), 0);
 
   std::strcpy(src.nickName, "CAM");
   ASSERT_EQ(cfg.Config_Set_SrcData(&src), 1);
@@ -380,6 +384,7 @@ TEST_F(VariantV3Pictures, TargetsOfEveryKindKeepTheirPictures) {
   re.destNumber = 51;
   std::strcpy(re.name, "Loop");
   std::strcpy(re.nickName, "LOOP");
+  std::strcpy(re.engName, "LP");  // an empty one would be the sources' empty English names
   ASSERT_EQ(cfg.Config_Set_ReentryData(&re), 1);
   ASSERT_TRUE(Has(cfg, {P2_KEY_SOURCE, 50, 0}, &image));
   EXPECT_STREQ(image.text, "LOOP");

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CfgTextTestSupport.h"
 #include "TestSupport.h"
 #include "corvane/model/SystemCtrlConfig_V2.h"
+#include "vorlign/devices/DeviceServices.h"
 #include "vorlign/maintenance/SCCfgTextWriter.h"
 
 using namespace textcfg;
@@ -28,6 +30,38 @@ std::string Lines(std::initializer_list<const char*> lines) {
 }
 
 }  // namespace
+
+// A component type without a keyword is written as KRL and reads back as
+// KRL: the export names how many and which, in the order written.
+TEST(CfgTextExport, ComponentsWrittenAsKrlAreNamed) {
+  struct Case {
+    std::vector<int32_t> types;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, ""},
+      {{1, 4, 3},
+       "1 component was written as KRL, a type the text file has no keyword for, and will read back as "
+       "KRL: C2."},
+      {{0, 2, 11},
+       "2 components were written as KRL, a type the text file has no keyword for, and will read back "
+       "as KRL: C1, C3."},
+  };
+  for (const Case& c : cases) {
+    CSystemCtrlConfig_V2 model;
+    AddLevel(model, 1, "VIDEO", 64, 32);
+    for (uint16_t id = 1; id <= c.types.size(); ++id)
+      AddComponent(model, id, "C" + std::to_string(id), c.types[id - 1], 1, 0, 0, 1);
+    vktest::TempDir dir;
+    CSCCfgTextWriter writer(&model);
+    ASSERT_TRUE(writer.WriteFile((dir / "out.txt").string()));
+    EXPECT_EQ(writer.GetNotice(), c.notice);
+    // The device services hand the notice on with a written file.
+    std::string shown;
+    ASSERT_TRUE(HeadlessDeviceServices().WriteConfigurationText(model, (dir / "again.txt").string(), shown));
+    EXPECT_EQ(shown, c.notice);
+  }
+}
 
 TEST(CfgTextExport, EveryRecordKindIsWrittenByTheLineRules) {
   CSystemCtrlConfig_V2 model;

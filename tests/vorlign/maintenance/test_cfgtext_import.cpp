@@ -169,13 +169,14 @@ TEST(CfgTextImport, EdgeCasesOfTheRecordKinds) {
          EXPECT_EQ(V(s->number), 5);
          EXPECT_EQ(Get(s->engName), "CAM1");
        }},
-      {"numbers: blanks and a sign, kept to 16 bits", "(SRC,A,1, 70000,-1,12abc)\n",
+      {"numbers: blanks around the digits are taken; a sign, more than 16 bits or letters refuse the record",
+       "(SRC,A,1, 7 ,12)\n(SRC,B,2, 70000)\n(SRC,C,3,-1)\n(SRC,D,4,12abc)\n",
        [](CSystemCtrlConfig_V2& m) {
          const auto* s = m.Config_Get_Source(1);
          ASSERT_NE(s, nullptr);
-         EXPECT_EQ(V(s->input[0]), static_cast<uint16_t>(70000));
-         EXPECT_EQ(V(s->input[1]), 0xFFFF);
-         EXPECT_EQ(V(s->input[2]), 12);
+         EXPECT_EQ(V(s->input[0]), 7);
+         EXPECT_EQ(V(s->input[1]), 12);
+         EXPECT_EQ(m.GetSourcesInfo().size(), 1u);
        }},
       {"the first LNK of a name stays; an unknown link is P1E KOVA CL; port 3 is kept",
        "(LNK,YSM,L1,HEXA,LF,X)\n(LNK,P1E,L1,NONE,CR)\n(PRT,,1,7,3,L1,9600,2)\n(PRT,,2,1,1,NOLINK,38400,1)\n"
@@ -501,6 +502,32 @@ TEST(CfgTextImport, EveryRecordLeftOutIsCountedAndAStopBeforeTheEndIsNoted) {
   EXPECT_NE(model.Config_Get_Source(1), nullptr) << "the cut record keeps what fits";
   ASSERT_NE(model.Config_Get_Category(1), nullptr);
   EXPECT_EQ(model.Config_Get_Category(2), nullptr) << "nothing after the blank line";
+}
+
+// A source or destination whose numbers are not numbers, or lie outside
+// their level, is refused as the editors refuse the cell: counted and not
+// imported; a level that does not exist is not checked, as in the editors.
+TEST(CfgTextImport, NumbersThatAreNoneOrOutsideTheirLevelAreRefused) {
+  struct Case {
+    const char* line;
+    bool imported;
+  };
+  const Case cases[] = {
+      {"(DST,MON1,1,99)", false},    {"(DST,MON2,2,abc)", false},  {"(DST,MON3,3,32)", true},
+      {"(DST,MON4,4,33)", false},    {"(DST,MON5,5,12a)", false},  {"(DST,MON6,x,1)", false},
+      {"(SRC,CAM1,1,abc)", false},   {"(SRC,CAM2,2,33)", true},    {"(SRC,CAM3,3,65)", false},
+      {"(SRC,CAM4,4,4097)", true},   {"(SRC,CAM5,5,,7)", true},    {"(SRC,CAM6,6,-1)", false},
+      {"(SRC,CAM7,7,70000)", false}, {"(SRC,CAM8,8,16001)", true}, {"(SRC,CAM9,9,16033)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CSystemCtrlConfig_V2 model;
+    CSCCfgTextReader reader;
+    ASSERT_TRUE(Import(model, std::string("(LEV,VID,1,64,32)\n") + c.line + "\n", &reader)) << reader.GetError();
+    EXPECT_EQ(reader.GetSkippedLines(), c.imported ? std::vector<int>{} : std::vector<int>{2});
+    const bool stored = model.GetSourcesInfo().size() + model.GetDestinationsInfo().size() == 1;
+    EXPECT_EQ(stored, c.imported);
+  }
 }
 
 TEST(CfgTextImport, AFileThatCannotBeReadOrHasAnOverlongLineChangesNothing) {

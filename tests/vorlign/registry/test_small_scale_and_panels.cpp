@@ -7,13 +7,17 @@
 
 #include "AnnounceTestSupport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../devices/P2PairTestSupport.h"
 #include "../uiinterfaces/FakeUIInterface.h"
 #include "TestSupport.h"
+#include "corvane/model/Archive.h"
 #include "corvane/model/SCCommonCfg.h"
+#include "corvane/model/SystemCtrlConfig_V3.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkCapabilityFile.h"
 #include "vorlign/devices/VkDeviceType.h"
@@ -190,6 +194,121 @@ TEST(OfflineController, SmallScaleVersionsReadTheirLimitsAgain) {
     EXPECT_EQ(model->GetMaxLevelCount(), limits[c.key]->values[VkBDXData::SSSC_CFG_OPTION::Level]) << c.version;
     EXPECT_EQ(model->GetMaxSrcCount(), limits[c.key]->values[VkBDXData::SSSC_CFG_OPTION::Source]) << c.version;
   }
+}
+
+namespace {
+
+std::vector<uint8_t> SaveModel(CSCCommonCfg& model) {
+  std::vector<uint8_t> bytes;
+  corvane::Archive ar(bytes);
+  model.Serialize(ar);
+  ar.Close();
+  return bytes;
+}
+
+// As the program loads a file: the model emptied, then read.
+void LoadModel(CSCCommonCfg& model, const std::vector<uint8_t>& bytes) {
+  model.ClearData();
+  corvane::Archive ar(bytes.data(), bytes.size());
+  model.Serialize(ar);
+}
+
+template <size_t N>
+void PutText(char (&field)[N], const char* text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+// What the engineer adds first: a level, a source on it (one with a short
+// name, one without) and, on the third variant, a picture of its own text.
+void AddFirstRecords(CSCCommonCfg& model) {
+  p2_com_level_data level{};
+  level.id = 1;
+  level.levelNumber = 1;
+  PutText(level.name, "VIDEO");
+  PutText(level.nickName, "VID");
+  level.numInputs = 32;
+  level.numOutputs = 32;
+  ASSERT_EQ(model.Config_Set_LevelData(&level), 0);
+  for (uint16_t id : {1, 2}) {
+    p2_com_source_data source{};
+    source.id = id;
+    source.number = id;
+    PutText(source.name, id == 1 ? "CAM1" : "CAM2");
+    if (id == 1) PutText(source.nickName, "CAM1");
+    source.input[0] = id;
+    ASSERT_EQ(model.Config_Set_SrcData(&source), 1) << id;
+  }
+  if (!dynamic_cast<CSystemCtrlConfig_V3*>(&model)) return;
+  p2_button_image picture{};
+  picture.key = {P2_KEY_SOURCE, 1, 0};
+  picture.customFlag = 1;
+  PutText(picture.text, "ON AIR");
+  picture.picture[0] = 0x5A;
+  model.UpdateImage(picture);
+}
+
+}  // namespace
+
+// A new configuration holds what loading its file back adds (the third
+// variant's control pictures, the ports' KRL delays the file keeps): saved,
+// loaded and saved again it gives the bytes of its first save, as created
+// and after the first records.
+TEST(OfflineController, EveryVariantSavesLoadsAndSavesAgainToTheSameBytes) {
+  RegistryScope registry;
+  FakeManager ui{AllDeviceTypes()};
+  ScopedManager uiScope{*ui.manager};
+  ui.Ui(DeviceType::HASystemControllerVT)->appendToRegistry = true;
+  struct Case {
+    int32_t entityClass;
+    int version;
+    bool third;
+  };
+  const Case cases[] = {{4, 1, false}, {4, 2, false}, {4, 3, true}, {9, 4, false}, {13, 5, false}};
+  for (const Case& c : cases) {
+    auto vt = CreateOfflineController(c.entityClass, c.version, c.third);
+    ASSERT_NE(vt, nullptr) << c.version;
+    auto model = vt->GetConfiguration();
+    ASSERT_NE(model, nullptr) << c.version;
+    for (const auto& port : model->GetSystemParamData()->serialPorts)
+      EXPECT_EQ(port.krlDelay, CSCCommonCfg::kMinKrlDelay) << c.version;
+    for (bool edited : {false, true}) {
+      if (edited) AddFirstRecords(*model);
+      const std::vector<uint8_t> first = SaveModel(*model);
+      LoadModel(*model, first);
+      const std::vector<uint8_t> second = SaveModel(*model);
+      ASSERT_EQ(second.size(), first.size()) << c.version << (edited ? " edited" : " new");
+      EXPECT_TRUE(second == first) << c.version << (edited ? " edited" : " new");
+    }
+  }
+}
+
+// The third variant's new configuration holds exactly the five control
+// pictures a load inserts.
+TEST(OfflineController, NewThirdVariantHoldsTheControlPictures) {
+  RegistryScope registry;
+  FakeManager ui{AllDeviceTypes()};
+  ScopedManager uiScope{*ui.manager};
+  ui.Ui(DeviceType::HASystemControllerVT)->appendToRegistry = true;
+  auto vt = CreateOfflineController(4, 3, true);
+  ASSERT_NE(vt, nullptr);
+  auto* model = dynamic_cast<CSystemCtrlConfig_V3*>(vt->GetConfiguration().get());
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetImageList().size(), 5u);
+  const _p2_data_key_com keys[] = {{P2_KEY_SALVO, 0xFFFF, 0},
+                                   {P2_KEY_TAKE, 0, 0},
+                                   {P2_KEY_PRESET_MODE, 0, 0},
+                                   {P2_KEY_LOCK, 0, 0},
+                                   {P2_KEY_CLEAR, 0, 0}};
+  for (const auto& key : keys) {
+    p2_button_image picture{};
+    picture.key = key;
+    EXPECT_TRUE(model->GetImage(picture)) << key.keyType;
+  }
+  p2_button_image undo{};
+  undo.key = keys[0];
+  ASSERT_TRUE(model->GetImage(undo));
+  EXPECT_STREQ(undo.text, "UNDO");
 }
 
 // --- Devices.xml ------------------------------------------------------------------------

@@ -132,10 +132,11 @@ class TransferUi : public vktest::ScriptedUiServices {
 class WriterServices : public vktest::FakeDeviceServices {
  public:
   bool writes = true;
+  std::string notice;  // what a written file could not carry
   std::vector<std::string> written;
   bool WriteConfigurationText(const CSCCommonCfg&, const std::string& path, std::string& error) override {
     written.push_back(path);
-    if (!writes) error = "cannot write";
+    error = writes ? notice : "cannot write";
     return writes;
   }
 };

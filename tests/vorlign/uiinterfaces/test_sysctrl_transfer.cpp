@@ -435,6 +435,21 @@ TEST(SysCtrlTransfer, SaveNames) {
   }
 }
 
+// A text file written with what it could not carry says so; one written
+// whole shows nothing.
+TEST(SysCtrlTransfer, ATextExportShowsWhatItCouldNotCarry) {
+  for (const std::string& notice : {std::string(), std::string("1 component was written as KRL")}) {
+    ScUiEnv env;
+    vktest::TempDir folder;
+    ScriptedPair p;
+    env.services.notice = notice;
+    env.ui.filterIndex = 2;
+    env.ui.QueueFile((folder / "router.txt").string());
+    EXPECT_TRUE(env.Pairs().SaveConfigurationToFile(p.pair));
+    EXPECT_EQ(env.ui.BoxTexts(), notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{notice});
+  }
+}
+
 TEST(SysCtrlTransfer, SavedConfigurationLoadsBackUnchanged) {
   ScUiEnv env;
   vktest::TempDir folder;
