@@ -33,6 +33,9 @@ CSliderCtrlEx* MakeGauge(vkui::DialogBase& dlg, int placeholderId, int gaugeId) 
   auto* gauge = new CSliderCtrlEx(placeholder->parentWidget());
   vkui::SetCtrlId(gauge, gaugeId);
   gauge->setGeometry(placeholder->geometry());
+  // Every 20 degrees: eleven labels of a step of 10 run into each other in
+  // a gauge as narrow as these pages give it.
+  gauge->SetTickCount(kGaugeTicks);
   gauge->SetScale(0, 0, 100, 100, vkui::DegreesCelsius(), QStringLiteral("Temperature"));
   gauge->show();
   return gauge;

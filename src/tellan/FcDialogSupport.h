@@ -37,8 +37,11 @@ void TickRadio(const vkui::DialogBase& dlg, int first, int last, int checked);
 // The ticked radio of the ids first..last, 0 when none is ticked.
 int CheckedRadio(const vkui::DialogBase& dlg, int first, int last);
 
-// A temperature gauge (scale 0, 0, 100, 100, "Temperature") created over the
-// hidden placeholder control, shown, carrying the gauge id.
+// The intervals of a temperature gauge's scale.
+inline constexpr int kGaugeTicks = 5;
+// A temperature gauge (scale 0, 0, 100, 100 in kGaugeTicks intervals,
+// "Temperature") created over the hidden placeholder control, shown,
+// carrying the gauge id.
 CSliderCtrlEx* MakeGauge(vkui::DialogBase& dlg, int placeholderId, int gaugeId);
 // A bordered, single-selection, read-only report over the rectangle with the
 // columns (each of the width, header and text centred, not sortable),

@@ -1,5 +1,6 @@
 #include "vkdialog/SliderCtrlEx.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
@@ -219,33 +220,53 @@ void CSliderCtrlEx::DrawChannel(QPainter& p, const QRect& r) const {
   p.drawText(QPoint(x, top + 1 + QFontMetrics(p.font()).ascent()), text);
 }
 
-void CSliderCtrlEx::DrawScale(QPainter& p, const QRect& r) const {
+std::vector<CSliderCtrlEx::ScaleMark> CSliderCtrlEx::ScaleMarks(const QRect& r) const {
+  std::vector<ScaleMark> marks;
   const float t = Tolerance();
-  if (!HasScale() || scaleBottom_ > scaleTop_ + t) return;
+  if (!HasScale() || scaleBottom_ > scaleTop_ + t) return marks;
   const int left = r.left();
   const int top = r.top();
   const int right = r.left() + r.width();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setFont(ArialBold(8));
-  const QFontMetrics fm(p.font());
+  const QFontMetrics fm(ArialBold(8));
   const double spacing = static_cast<double>(right - 18) / tickCount_;
   // Bounded also when a huge tolerance (negative decimals) keeps every number in range.
   for (int count = 0; count <= static_cast<int>(kMaxTicks) + 1; ++count) {
     // Each number from the bottom, not by adding steps: a float sum can stall.
     const float n = static_cast<float>(static_cast<double>(scaleBottom_) + static_cast<double>(count) * step_);
     if (!(n <= scaleTop_ + t)) break;
-    const int x = static_cast<int>(count * spacing + left + 8 + 0.5) - 1;
+    ScaleMark mark;
+    mark.value = n;
+    mark.tickX = static_cast<int>(count * spacing + left + 8 + 0.5) - 1;
+    mark.label = FormatNumber(n);
+    const int width = fm.horizontalAdvance(mark.label);
+    // The tick is drawn, but the scale stops at a label wider than the control.
+    if (width > r.width()) {
+      mark.label.clear();
+      marks.push_back(mark);
+      break;
+    }
+    int lx = mark.tickX + 1 - width / 2;
+    if (lx < left) lx = left;
+    if (lx + width > right) lx = right - width;
+    mark.labelRect = QRect(lx, top + 34, width, fm.height());
+    marks.push_back(mark);
+  }
+  return marks;
+}
+
+void CSliderCtrlEx::DrawScale(QPainter& p, const QRect& r) const {
+  const std::vector<ScaleMark> marks = ScaleMarks(r);
+  if (marks.empty()) return;
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setFont(ArialBold(8));
+  const QFontMetrics fm(p.font());
+  for (const ScaleMark& mark : marks) {
     p.setPen(QPen(ColorOf(kLabel), 1));
     p.setBrush(Qt::NoBrush);
     // Half-pixel offsets keep the 1-pixel outline on whole pixels.
-    p.drawRect(QRectF(x + 0.5, top + 26 + 0.5, 2, 8));
-    const QString label = FormatNumber(n);
-    const int width = fm.horizontalAdvance(label);
-    if (width > r.width()) break;
-    int lx = x + 1 - width / 2;
-    if (lx < left) lx = left;
-    if (lx + width > right) lx = right - width;
-    p.setPen(ColorOf(AlarmColor(n, true)));
-    p.drawText(QPoint(lx, top + 34 + fm.ascent()), label);
+    p.drawRect(QRectF(mark.tickX + 0.5, r.top() + 26 + 0.5, 2, 8));
+    if (mark.label.isEmpty()) break;
+    p.setPen(ColorOf(AlarmColor(mark.value, true)));
+    p.drawText(QPoint(mark.labelRect.left(), mark.labelRect.top() + fm.ascent()), mark.label);
   }
 }

@@ -8,9 +8,11 @@
 // Ranges come from description files. A range whose step or tick count is not
 // positive, or whose scale top is not above its bottom, has no scale: it is
 // drawn without ticks and fill, and reported once with qWarning when it is set.
+#include <QRect>
 #include <QSlider>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 using ARGB = uint32_t;
 
@@ -37,6 +39,9 @@ class CSliderCtrlEx : public QSlider {
   // Float scale with its own label format.
   void SetRange(float minimum, float low, float high, float maximum, const QString& unit, const QString& caption,
                 bool decimalFormat, int decimals);
+  // The number of scale intervals a range whose minimum equals its low
+  // limit is divided into (10 unless set); a later SetRange uses it.
+  void SetTickCount(int count) { tickCount_ = count; }
   // Clamps the value to the drawn range and repaints.
   void SetPosValue(float value);
   // No reading: the scale without fill, value or unit, until the next
@@ -63,6 +68,16 @@ class CSliderCtrlEx : public QSlider {
   ARGB AlarmColor(float x, bool forLabel) const;
   // A number as the labels show it.
   QString FormatNumber(float x) const;
+  // One tick of the scale as drawn in a rectangle: its number, the tick's
+  // left edge and its label's text and box (an empty label ends the scale).
+  struct ScaleMark {
+    float value = 0.0f;
+    int tickX = 0;
+    QString label;
+    QRect labelRect;
+  };
+  // The scale's ticks in the rectangle; empty when there is no scale.
+  std::vector<ScaleMark> ScaleMarks(const QRect& r) const;
 
  protected:
   explicit CSliderCtrlEx(ARGB warningColor, QWidget* parent);

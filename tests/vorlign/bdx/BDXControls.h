@@ -59,15 +59,20 @@ inline void Collect(const VkBDXData::CVkBDXZone& zone, Found& found) {
   }
 }
 
-// Every control definition of the pane whose type is one of `types`.
-inline Found OfTypes(const VkBDXData::CVkBDXPane& pane, std::initializer_list<int> types) {
+// Every control definition of the pane.
+inline Found All(const VkBDXData::CVkBDXPane& pane) {
   Found all;
   VkBDXData::CVkBDXMenu* menu = nullptr;
   for (int i = 0; pane.GetMenu(i, menu); ++i) Collect(*menu, all);
   VkBDXData::CVkMenuCondition* condition = nullptr;
   for (int i = 0; pane.GetMenuCondition(i, condition); ++i) Collect(*condition, all);
+  return all;
+}
+
+// Every control definition of the pane whose type is one of `types`.
+inline Found OfTypes(const VkBDXData::CVkBDXPane& pane, std::initializer_list<int> types) {
   Found found;
-  for (VkBDXData::CVkControlDefine* control : all)
+  for (VkBDXData::CVkControlDefine* control : All(pane))
     for (int type : types)
       if (static_cast<int>(control->GetType()) == type) found.push_back(control);
   return found;

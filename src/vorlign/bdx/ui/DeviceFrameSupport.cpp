@@ -1,7 +1,9 @@
 #include "vorlign/bdx/ui/DeviceFrameSupport.h"
 
 #include <QDockWidget>
+#include <QFrame>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 
 #include "vorlign/bdx/ui/VkMenuTreeView.h"
 #include "vorlign/bdx/ui/VkMenuView.h"
@@ -12,7 +14,15 @@ namespace devframe {
 void PlaceMenuTree(CChildFrame& frame, CVkMenuTreeView* tree) {
   QDockWidget* pane = frame.GetMenuPane();
   QWidget* placeholder = pane->widget();
-  pane->setWidget(tree);
+  // A pane lower than the toolbar and some rows of pages scrolls to them,
+  // as wide as it is.
+  auto* scroll = new QScrollArea(pane);
+  scroll->setObjectName(QStringLiteral("MenuTreeScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(tree);
+  pane->setWidget(scroll);
   delete placeholder;
   tree->SetDockingPane(pane);
 }

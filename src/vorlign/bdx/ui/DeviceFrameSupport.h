@@ -13,7 +13,8 @@ class CVkMenuView;
 
 namespace devframe {
 
-// Puts the tree into the frame's menu pane in place of its placeholder.
+// Puts the tree into the frame's menu pane in place of its placeholder,
+// in a scroll area: a pane lower than the tree's least height scrolls.
 void PlaceMenuTree(CChildFrame& frame, CVkMenuTreeView* tree);
 
 // LoadView of both frames: the view and the tree get the device, the tree

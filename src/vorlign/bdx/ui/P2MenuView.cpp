@@ -1,7 +1,5 @@
 #include "vorlign/bdx/ui/P2MenuView.h"
 
-#include <QEvent>
-#include <QRect>
 #include <QWidget>
 
 #include "corvane/controls/SCCfgDlg.h"
@@ -104,44 +102,6 @@ void CP2MenuView::CheckForChangedData() {
       if (auto* editor = dynamic_cast<VkControl::CSCCfgDlg*>(window)) editor->CheckForChangedData();
     });
   VK_CATCH_VOID("CP2MenuView::CheckForChangedData()")
-}
-
-QSize CP2MenuView::WindowsExtent() const {
-  QSize extent;
-  for (const auto& [id, control] : namedControls_) {
-    const auto* window = dynamic_cast<const QWidget*>(control);
-    if (!window || window->isHidden() || window->parentWidget() != GetContent()) continue;
-    const QRect r = window->geometry();
-    extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
-  }
-  return extent;
-}
-
-void CP2MenuView::WatchHost(const VkBDXData::CVkControlDefine& define) {
-  auto it = namedControls_.find(define.GetControlID());
-  if (it == namedControls_.end()) return;
-  auto* window = dynamic_cast<QWidget*>(it->second);
-  if (!window) return;
-  window->installEventFilter(this);
-  ownSizes_.emplace(define.GetControlID(), window->size());
-}
-
-QSize CP2MenuView::LeastSize(const VkControl::IVkControl& control) const {
-  const VkBDXData::CVkControlDefine* define = control.GetControlDefine();
-  if (!define || (define->GetWidth() > 0 && define->GetHeight() > 0)) return {};
-  auto it = ownSizes_.find(define->GetControlID());
-  return it == ownSizes_.end() ? QSize() : it->second;
-}
-
-void CP2MenuView::DestroyControl() {
-  ownSizes_.clear();
-  CVkMenuView::DestroyControl();
-}
-
-bool CP2MenuView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched->parent() == GetContent())
-    SetScrollSizes(contentWidth_, contentHeight_);
-  return CVkMenuView::eventFilter(watched, event);
 }
 
 void CP2MenuView::OnMenuViewTick() {

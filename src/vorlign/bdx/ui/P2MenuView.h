@@ -4,8 +4,6 @@
 // change for them, enables them with the device's connection, lets them
 // refresh every 60 seconds and, before the frame closes, makes every
 // configuration editor take the values still pending in its fields.
-#include <QSize>
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -27,7 +25,6 @@ class CP2MenuView : public CVkMenuView {
   CVkDevicePtr GetDevice() const override;
   void SetMenu(VkBDXData::CVkBDXMenu* menu, const CVkDevicePtr& device) override;
   void LoadMenu(VkBDXData::CVkBDXMenu* menu) override;
-  void DestroyControl() override;
 
   using CVkMenuView::RefreshView;
   // Keeps the status change for the hosts and refreshes them with it.
@@ -40,25 +37,8 @@ class CP2MenuView : public CVkMenuView {
   const P2_STATUS_NOTIFY& GetLastNotify() const { return lastNotify_; }
   platform::LRESULT HandleMessage(platform::Message& m) override;
 
- protected:
-  // The shown hosts' dialogs: a page whose description gives no size, or a
-  // size smaller than its dialog keeps, scrolls to all of the dialog.
-  QSize WindowsExtent() const override;
-  // A host whose description gives it no size is stretched to the view but
-  // keeps at least its dialog's own size (what it had when made): a smaller
-  // view scrolls to it instead of squeezing its controls together.
-  QSize LeastSize(const VkControl::IVkControl& control) const override;
-  // A host's dialog that changes its own size later moves the page's end.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // Follows the size of the definition's host; the first time, keeps its
-  // dialog's own size.
-  void WatchHost(const VkBDXData::CVkControlDefine& define);
-
   CVkDevicePtr device_;
   std::recursive_mutex p2Lock_;
   P2_STATUS_NOTIFY lastNotify_{};
-  // The hosts' own sizes by definition id.
-  std::map<std::string, QSize> ownSizes_;
 };

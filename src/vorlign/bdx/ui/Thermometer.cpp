@@ -1,6 +1,7 @@
 #include "vorlign/bdx/ui/Thermometer.h"
 #include "vkdialog/DialogLayout.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -159,6 +160,20 @@ std::vector<CThermometer::Tick> CThermometer::MajorTicks() const {
   return ticks;
 }
 
+std::vector<QRectF> CThermometer::LabelRects(const std::vector<Tick>& ticks) const {
+  std::vector<QRectF> rects;
+  if (!Drawable(r2_)) return rects;
+  const QFontMetricsF labelMetrics(DialFont("Arial", 6, true, true));
+  for (const Tick& t : ticks) {
+    const QSizeF s = labelMetrics.size(Qt::TextSingleLine, t.label);
+    const double a = t.angle * 3.1415926 / 180;
+    QPointF at = PointOnEllipse(r2_, t.angle);
+    at -= QPointF((std::cos(a) + 1) * s.width() / 2, (1 - std::sin(a)) * s.height() / 2);
+    rects.emplace_back(at, s);
+  }
+  return rects;
+}
+
 unsigned CThermometer::ValueColor() const {
   if (value_ <= minimum_ || value_ >= maximum_) return kRed;
   if (IsRed(value_)) return kOrange;
@@ -222,18 +237,11 @@ QImage CThermometer::Render() const {
     }
   }
   // 7. Labels just inside the dial.
-  const QFont labelFont = DialFont("Arial", 6, true, true);
-  p.setFont(labelFont);
-  const QFontMetricsF labelMetrics(labelFont);
-  if (Drawable(r2_)) {
-    for (const Tick& t : ticks) {
-      const QSizeF s = labelMetrics.size(Qt::TextSingleLine, t.label);
-      const double a = t.angle * 3.1415926 / 180;
-      QPointF at = PointOnEllipse(r2_, t.angle);
-      at -= QPointF((std::cos(a) + 1) * s.width() / 2, (1 - std::sin(a)) * s.height() / 2);
-      p.setPen(Argb(t.argb));
-      p.drawText(QRectF(at, s), Qt::AlignLeft | Qt::AlignTop, t.label);
-    }
+  p.setFont(DialFont("Arial", 6, true, true));
+  const std::vector<QRectF> labels = LabelRects(ticks);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    p.setPen(Argb(ticks[i].argb));
+    p.drawText(labels[i], Qt::AlignLeft | Qt::AlignTop, ticks[i].label);
   }
   // 8. Centre texts.
   const QPointF centre = r2_.center();

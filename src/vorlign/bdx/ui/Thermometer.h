@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 namespace VkControl {
 
@@ -50,6 +51,9 @@ class CThermometer : public QWidget {
   };
   // The major ticks; empty when the scale cannot be drawn.
   std::vector<Tick> MajorTicks() const;
+  // Where the ticks' labels are drawn, one box each (none when the dial is
+  // too small for them).
+  std::vector<QRectF> LabelRects(const std::vector<Tick>& ticks) const;
   // Whether the scale can be drawn: a positive finite step and a finite
   // range with its maximum above its minimum.
   bool HasScale() const;

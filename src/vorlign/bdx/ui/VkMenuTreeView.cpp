@@ -433,6 +433,11 @@ void CVkMenuTreeView::resizeEvent(QResizeEvent* e) {
     const int barHeight = LayoutToolbar(width());
     if (toolbar_) toolbar_->setGeometry(0, 0, width(), barHeight);
     tree_->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+    // However low the pane, the page list keeps room for some rows below the
+    // toolbar's rows: the pane scrolls to them (PlaceMenuTree) instead.
+    const int row = tree_->sizeHintForRow(0) > 0 ? tree_->sizeHintForRow(0) : tree_->fontMetrics().height() + 4;
+    const int least = barHeight + kLeastTreeRows * row + 2 * tree_->frameWidth();
+    if (minimumHeight() != least) setMinimumHeight(least);
   VK_CATCH_VOID("CVkMenuTreeView::OnSize()")
 }
 

@@ -35,6 +35,8 @@ class CVkMenuTreeView : public QWidget {
   static constexpr int kToolbarId = 0xE800;
   // The end key of an exhausted list of menus or menu conditions.
   static constexpr int64_t MENU_ORDER_END = 29999;
+  // The rows of pages the tree keeps room for under the toolbar.
+  static constexpr int kLeastTreeRows = 4;
 
   enum Command {
     ID_REFRESH = 203,
@@ -98,7 +100,8 @@ class CVkMenuTreeView : public QWidget {
   void OnSelchangedMenuTree(QTreeWidgetItem* item);
 
  protected:
-  // The toolbar takes the rows its width needs; the tree the rest.
+  // The toolbar takes the rows its width needs; the tree the rest, but no
+  // less than kLeastTreeRows rows (the view's least height).
   void resizeEvent(QResizeEvent* e) override;
 
  private:

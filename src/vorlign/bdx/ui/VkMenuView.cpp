@@ -1,6 +1,9 @@
 #include "vorlign/bdx/ui/VkMenuView.h"
 
+#include <QEvent>
+#include <QRect>
 #include <QResizeEvent>
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/Messages.h"
@@ -114,7 +117,44 @@ void CVkMenuView::StretchControls() {
   SetScrollSizes(contentWidth_, contentHeight_);
 }
 
-QSize CVkMenuView::LeastSize(const VkControl::IVkControl&) const { return {}; }
+QSize CVkMenuView::LeastSize(const VkControl::IVkControl& control) const {
+  const VkBDXData::CVkControlDefine* define = control.GetControlDefine();
+  if (!define || (define->GetWidth() > 0 && define->GetHeight() > 0)) return {};
+  auto it = ownSizes_.find(define->GetControlID());
+  return it == ownSizes_.end() ? QSize() : it->second;
+}
+
+void CVkMenuView::WatchHost(const VkBDXData::CVkControlDefine& define) {
+  auto it = namedControls_.find(define.GetControlID());
+  if (it == namedControls_.end()) return;
+  auto* window = dynamic_cast<QWidget*>(it->second);
+  if (!window) return;
+  window->installEventFilter(this);
+  ownSizes_.emplace(define.GetControlID(), window->size());
+}
+
+QSize CVkMenuView::WindowsExtent() const {
+  QSize extent;
+  for (const auto& [id, size] : ownSizes_) {
+    auto it = namedControls_.find(id);
+    const auto* window = it == namedControls_.end() ? nullptr : dynamic_cast<const QWidget*>(it->second);
+    if (!window || window->isHidden() || window->parentWidget() != GetContent()) continue;
+    const QRect r = window->geometry();
+    extent = extent.expandedTo(QSize(r.x() + r.width(), r.y() + r.height()));
+  }
+  return extent;
+}
+
+void CVkMenuView::DestroyControl() {
+  ownSizes_.clear();
+  CVkControlView::DestroyControl();
+}
+
+bool CVkMenuView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched->parent() == GetContent() && !ownSizes_.empty())
+    SetScrollSizes(contentWidth_, contentHeight_);
+  return CVkControlView::eventFilter(watched, event);
+}
 
 void CVkMenuView::resizeEvent(QResizeEvent* e) {
   CVkControlView::resizeEvent(e);

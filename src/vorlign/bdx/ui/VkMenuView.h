@@ -4,6 +4,7 @@
 // and colours the device's tab. The P2 and Wen views bind the device and load.
 #include <QSize>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -39,6 +40,7 @@ class CVkMenuView : public CVkControlView {
   void SetControlEnable(bool enabled) override;
   void CreateView() override;
   void RefreshView(const std::string& name) override;
+  void DestroyControl() override;
 
   // Paints the device's tab (state 0: as its selection says).
   void OnDraw();
@@ -61,8 +63,20 @@ class CVkMenuView : public CVkControlView {
   // Stretches every control with a definition to the visible area, but not
   // below its least size, then sets the scroll sizes.
   void StretchControls();
-  // The size a control keeps however small the view; empty here.
-  virtual QSize LeastSize(const VkControl::IVkControl& control) const;
+  // A whole-page control (a host) whose description gives no size is
+  // stretched to the view but keeps at least its dialog's own size (what it
+  // had when made): a smaller view scrolls to it instead of squeezing its
+  // controls together.
+  QSize LeastSize(const VkControl::IVkControl& control) const;
+  // Follows the size of the definition's whole-page control; the first
+  // time, keeps its dialog's own size. The P2 and Wen views call it for
+  // every host they place.
+  void WatchHost(const VkBDXData::CVkControlDefine& define);
+  // The watched hosts' dialogs: a page whose description gives no size, or
+  // a size smaller than its dialog keeps, scrolls to all of the dialog.
+  QSize WindowsExtent() const override;
+  // A host's dialog that changes its own size later moves the page's end.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The size handling: scroll sizes, the label centred, the controls stretched.
   void resizeEvent(QResizeEvent* e) override;
   bool viewportEvent(QEvent* e) override;
@@ -76,4 +90,6 @@ class CVkMenuView : public CVkControlView {
   VkControl::CVkStaticEx* messageLabel_ = nullptr;
   std::atomic<bool> busy_{false};
   bool closedSent_ = false;
+  // The watched hosts' own sizes by definition id.
+  std::map<std::string, QSize> ownSizes_;
 };

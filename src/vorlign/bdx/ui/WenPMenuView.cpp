@@ -155,6 +155,7 @@ QPoint CWenPMenuView::CreateDefaultInfo(VkBDXData::CVkControlDefine* define, QWi
   if (namedControls_.count(define->GetControlID()) == 0 &&
       !CVkP2ControlFactory::CreateControl(parent, enabled, define, shown_, namedControls_, controls_))
     return {x, y};
+  WatchHost(*define);
   StretchControls();
   return {x + define->GetWidth(), y + define->GetHeight()};
 }

@@ -3,8 +3,11 @@
 // last status change; the 60-second tick; closing through the editors and
 // the UI interface; F1; the docking layout kept between frames.
 #include <QDockWidget>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include "ViewTestSupport.h"
 #include "WindowRecorder.h"
@@ -12,6 +15,7 @@
 #include "vorlign/bdx/ui/P2ChildFrame.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
 #include "vorlign/bdx/ui/P2MenuView.h"
+#include "vorlign/bdx/ui/VkMenuTreeView.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/shell/VkTreeCtrl.h"
 #include "QtTestMain.h"
@@ -286,6 +290,41 @@ class P2FrameTest : public QObject {
     QCOMPARE(opened.size(), size_t(2));
     QCOMPARE(opened[0], QUrl::fromLocalFile("/opt/vorlign/help/controller.pdf"));
     CChildFrame::SetOpenUrl(nullptr);
+  }
+
+  // A low window: the toolbar's rows leave the page list some rows of its
+  // own, and the pane scrolls to them.
+  void menuPaneKeepsRowsOfPagesAndScrolls() {
+    P2FrameRig rig;
+    rig.frame->resize(760, 130);
+    QCoreApplication::processEvents();
+    CVkMenuTreeView& menu = *rig.frame->GetMenuTree();
+    QTreeWidget& pages = *menu.GetTree();
+    auto* scroll = qobject_cast<QScrollArea*>(rig.frame->GetMenuPane()->widget());
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(&menu));
+    const int row = pages.sizeHintForRow(0);
+    QVERIFY(row > 0);
+    QVERIFY2(pages.height() >= CVkMenuTreeView::kLeastTreeRows * row, qPrintable(QString::number(pages.height())));
+    QVERIFY2(scroll->viewport()->height() < menu.height(), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                                          .arg(scroll->viewport()->height())
+                                                                          .arg(menu.height())
+                                                                          .arg(rig.frame->height())
+                                                                          .arg(menu.GetToolBar()->height())));
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QRect shown = scroll->viewport()->rect();
+    QVERIFY(shown.contains(pages.mapTo(scroll->viewport(), QPoint(0, pages.height() - 1))));
+    // Every toolbar button lies above the page list and is reached.
+    for (QToolButton* button : menu.GetToolBar()->findChildren<QToolButton*>())
+      QVERIFY(button->geometry().bottom() < pages.y() || !button->isVisible());
+    shelltest::SaveShot(rig.frame.get(), "p2_frame_low_menu_pane");
+    // A tall window needs no scrolling.
+    rig.frame->resize(760, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(menu.height(), scroll->viewport()->height());
   }
 
   void menuPaneTogglesAndItsLayoutIsKept() {

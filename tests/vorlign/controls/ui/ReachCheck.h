@@ -97,12 +97,15 @@ inline QRect ShownPart(const QWidget* w, const QWidget* top) {
   return shown;
 }
 
-// Whether the point lies outside a scroll area's viewport that holds `w`:
+// Whether the centre of `w` lies outside the viewport of a scroll area that
+// holds it, the page's own or one around it (a tab page's view on a page):
 // the user scrolls to it.
 inline bool ScrolledAway(const QWidget* w, const QWidget* top) {
+  const QPoint centre = w->mapTo(top, w->rect().center());
   for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p))
-      return !InTop(area->viewport(), top).contains(w->mapTo(top, w->rect().center()));
+    if (auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+        area && area->viewport()->isAncestorOf(w) && !InTop(area->viewport(), top).contains(centre))
+      return true;
   return false;
 }
 

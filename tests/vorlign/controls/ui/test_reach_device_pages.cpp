@@ -7,7 +7,8 @@
 // and at 1024 x 700 with the alarm pane docked below the pages. The
 // system controller's pages for both configuration variants and the third
 // model; the frame's, its cards', a small-scale chassis's, a panel
-// network's and the audio systems' pages.
+// network's and the audio systems' pages; the Wen devices' pages of the
+// demonstration and a card's without its description, also at 880 x 620.
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <cstring>
@@ -27,7 +28,18 @@
 #include "ReachCheck.h"
 #include "vkdialog/ModalRecorder.h"
 #include "vorlign/bdx/ui/P2MenuTreeView.h"
+#include "vorlign/bdx/ui/WenPChildFrame.h"
+#include "vorlign/bdx/ui/WenPMenuTreeView.h"
+#include "vorlign/bdx/ui/WenPMenuView.h"
+#include "vorlign/devices/VkFrame.h"
+#include "vorlign/devices/VkSlot.h"
+#include "vorlign/maintenance/VkDeviceTemplateManager.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/shell/VkDeviceTreeCtrl.h"
+#include "vorlign/shell/VkDeviceTreeData.h"
+#include "vorlign/shell/VkDeviceViewPane.h"
 #include "QtTestMain.h"
+#include "QtWait.h"
 
 namespace test_reach_device_pages {
 
@@ -53,21 +65,40 @@ struct Walk {
   QStringList pages;
 };
 
-void WalkPages(QWidget* main, CP2ChildFrame& view, const QString& device, Walk& walk) {
+// Looks at the main frame with the page shown and keeps its new faults.
+void Look(QWidget* main, const QString& where, Walk& walk) {
   std::set<QString> seen(walk.controls.begin(), walk.controls.end());
   seen.insert(walk.labels.begin(), walk.labels.end());
+  walk.pages << where;
+  QCoreApplication::processEvents();
+  const reach::Found found = reach::Faults(main, where);
+  for (const QString& f : found.controls)
+    if (seen.insert(f).second) walk.controls << f;
+  for (const QString& f : found.labels)
+    if (seen.insert(f).second) walk.labels << f;
+}
+
+void WalkPages(QWidget* main, CP2ChildFrame& view, const QString& device, Walk& walk) {
   QStringList names;
   for (QTreeWidgetItemIterator it(view.GetMenuTree()->GetTree()); *it; ++it) names << (*it)->text(0);
   for (const QString& page : names) {
     if (!viewtest::ChoosePage(view, page)) continue;
-    const QString where = device + QStringLiteral(" / ") + page;
-    walk.pages << where;
-    QCoreApplication::processEvents();
-    const reach::Found found = reach::Faults(main, where);
-    for (const QString& f : found.controls)
-      if (seen.insert(f).second) walk.controls << f;
-    for (const QString& f : found.labels)
-      if (seen.insert(f).second) walk.labels << f;
+    Look(main, device + QStringLiteral(" / ") + page, walk);
+  }
+}
+
+// The same for a Wen device's view: each page once its values are read.
+void WalkWenPages(QWidget* main, CWenPChildFrame& frame, const QString& device, Walk& walk) {
+  CWenPMenuView& view = *frame.GetMenuView();
+  QTreeWidget& menus = *frame.GetMenuTree()->GetTree();
+  QList<QTreeWidgetItem*> pages;
+  for (QTreeWidgetItemIterator it(&menus); *it; ++it) pages << *it;
+  for (QTreeWidgetItem* page : pages) {
+    menus.setCurrentItem(page);
+    QVERIFY(menus.currentItem() == page);
+    VK_TRY_VERIFY(!view.IsBusy() && view.GetLoaderCount() == 0);
+    QCoreApplication::sendPostedEvents();
+    Look(main, device + QStringLiteral(" / ") + page->text(0), walk);
   }
 }
 
@@ -135,6 +166,18 @@ void WalkDevices(shelltest::FrameRig& rig, const std::vector<std::pair<const cha
 void AddSizes(QSize large) {
   QTest::newRow("large") << large;
   QTest::newRow("1024x700") << QSize(1024, 700);
+}
+
+// A card of the frame whose model and version name no description file: it
+// opens to the default description's information page.
+CVkDevicePtr CardWithoutDescription(const std::shared_ptr<CVkFrame>& frame) {
+  auto card = std::make_shared<CVkSlot>();
+  card->SetSlotNumber(3);
+  card->SetModel("HDA-1199");
+  card->SetVersion("9.9.7:45");
+  card->SetAlias("HDA-1199 card");
+  frame->AddChildDevice(card);
+  return frame->GetSlot(3);
 }
 
 }  // namespace test_reach_device_pages
@@ -282,6 +325,83 @@ class ReachDevicePagesTest : public QObject {
       QVERIFY2(s.Open(device), name);
       test_reach_device_pages::WalkPages(s.rig.frame.get(), *s.view, name, walk);
     }
+    Verify(walk);
+  }
+
+  // The demonstration's Wen devices (the simulated frame, its cards and
+  // the boxes, each page read from the simulator) and a card without its
+  // description, down to a smaller window than the P2 walks.
+  void wenPages_data() {
+    framePages_data();
+    QTest::newRow("880x620") << QSize(880, 620);
+  }
+
+  void wenPages() {
+    QFETCH(QSize, size);
+    shelltest::UseExampleTemplates();
+    CWenPChildFrame::RegisterTemplate();
+    test_reach_device_pages::Walk walk;
+    {
+      shelltest::FrameRig rig;
+      rig.options.discovery = nullptr;
+      QCOMPARE(rig.Create(), 0);
+      CMainFrame& main = *rig.frame;
+      main.resize(size);
+      main.show();
+      QVERIFY(vktest::WaitForWindowExposed(&main));
+      CVkDeviceTreeCtrl& tree = *main.GetDeviceViewPane()->GetTree();
+      auto isFrame = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkFrame>(d) != nullptr; };
+      auto isBox = [](const char* type) {
+        return [type](const CVkDevicePtr& d) {
+          return d->GetBDXType().find(type) != std::string::npos && !std::dynamic_pointer_cast<CVkSlot>(d);
+        };
+      };
+      VK_TRY_VERIFY(shelltest::FindDeviceItem(tree, isFrame) && shelltest::FindDeviceItem(tree, isBox("Dorrin")) &&
+                    shelltest::FindDeviceItem(tree, isBox("Palvey")));
+      const CVkDevicePtr frame = tree.GetVkItemData(shelltest::FindDeviceItem(tree, isFrame))->device;
+      auto cardOf = [&](const char* type) {
+        CVkDeviceList children;
+        frame->GetChildren(children);
+        for (const CVkDevicePtr& child : children)
+          if (auto slot = std::dynamic_pointer_cast<CVkSlot>(child);
+              slot && slot->GetBDXType().find(type) != std::string::npos)
+            return child;
+        return CVkDevicePtr();
+      };
+      QVERIFY(main.LoadDevice(frame, true, -1));
+      VK_TRY_VERIFY(cardOf("HDA-1104") != nullptr);
+      // A frame of its own, out of the demonstration's reach, for the card
+      // without its description.
+      auto other = std::make_shared<CVkFrame>();
+      other->SetIPAddress("10.1.2.3");
+      other->SetAlias("Studio B");
+      other->SetIncludedSlots(CVkFrame::kSlots600);
+      const CVkDevicePtr bare = test_reach_device_pages::CardWithoutDescription(other);
+      QVERIFY(bare && bare->LoadDefaultBDXPane());
+      const std::vector<std::pair<const char*, CVkDevicePtr>> devices = {
+          {"frame", frame},
+          {"HDA-1104 card", cardOf("HDA-1104")},
+          {"Dorrin", tree.GetVkItemData(shelltest::FindDeviceItem(tree, isBox("Dorrin")))->device},
+          {"Palvey", tree.GetVkItemData(shelltest::FindDeviceItem(tree, isBox("Palvey")))->device},
+          {"card without its description", bare}};
+      for (const auto& [name, device] : devices) {
+        QVERIFY2(device && main.LoadDevice(device, true, -1), name);
+        auto* view = qobject_cast<CWenPChildFrame*>(main.GetDeviceChildFrame(device));
+        QVERIFY2(view, name);
+        VK_TRY_VERIFY(!view->GetMenuView()->GetControls().empty() && !view->GetMenuView()->IsBusy());
+        test_reach_device_pages::WalkWenPages(&main, *view, name, walk);
+        if (QTest::currentTestFailed()) return;
+        shelltest::SaveShot(&main, QStringLiteral("reach_wen_%1_%2x%3")
+                                       .arg(QString::fromLatin1(name).replace(' ', '_'))
+                                       .arg(size.width())
+                                       .arg(size.height()));
+        main.DestroyDeviceFrame(device);
+      }
+    }
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+    shelltest::WriteWorkspace("<Configure WorkMode=\"0\"/>");
     Verify(walk);
   }
 
