@@ -3,12 +3,10 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <mutex>
 
-#include "platform/Ansi.h"
 #include "platform/ByteOrder.h"
 #include "platform/DialogResults.h"
 #include "platform/Net.h"
@@ -207,13 +205,6 @@ bool IsPairClass(int entityClass) { return entityClass == 4 || entityClass == 9 
 // and smaller.
 int Capped(int recordValue, int controllerLimit) {
   return controllerLimit > 0 && controllerLimit < recordValue ? controllerLimit : recordValue;
-}
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  size_t first = 0;
-  while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  return text.substr(first);
 }
 
 }  // namespace
@@ -809,9 +800,10 @@ bool CVkHASystemcontroller::IsChildOrvikComponent(const CVkDevicePtr& device) {
     p2_com_component_data component{};
     for (int more = model->Get_First_Comp_Data(&component); more; more = model->Get_Next_Comp_Data(&component)) {
       if (component.compType != 5) continue;
-      // The component's address as the model holds it: its network block's text.
-      const std::string address =
-          Trimmed(platform::ansi::ReadField(component.net.address, sizeof component.net.address));
+      // The address block is binary, as the component editor writes it: a kind
+      // byte, then the IPv4 address in network byte order.
+      const auto* block = reinterpret_cast<const uint8_t*>(component.net.address);
+      const std::string address = platform::net::HostOrderAddressText(platform::GetBE32(block + 1));
       if (platform::EqualsNoCase(address, ip)) return true;
     }
     return false;

@@ -47,10 +47,13 @@ class CBremtUiTools {
   static bool IsDropped(uint32_t code, bool hwVersionC, const std::array<std::string, 4>& cages, int32_t fourCageGate);
   static std::array<std::string, 4> Cages(const CVkWenPDevice& box);
 
-  // How a family reads and asks for reports of a parameter.
+  // How a family reads, asks for reports of and sets a parameter on the
+  // connection it keeps to a box while the box is online.
   struct Connection {
     std::function<int(const std::string& name, std::string& value)> read;
     std::function<void(const std::string& name)> request;
+    // S_OK once the value went out.
+    std::function<int(const std::string& name, const std::string& value)> set;
   };
   // With enable: asks for the reports of the pane's parameters, reads them and
   // stores the values in the pane. Nothing offline or without a pane.

@@ -1,8 +1,12 @@
 #include "vorlign/uiinterfaces/VkBremtUIInterface.h"
 
+#include "platform/DialogResults.h"
+#include "platform/Result.h"
 #include "platform/Text.h"
 #include "vorlign/communication/VkDiscoveryManager.h"
 #include "vorlign/core/EventCodes.h"
+#include "vorlign/core/LogFile.h"
+#include "vorlign/core/UiServices.h"
 #include "vorlign/core/VkException.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
@@ -10,6 +14,12 @@
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 #include "vorlign/uiinterfaces/UiAlarmAccess.h"
 #include "vorlign/uiinterfaces/VkParaAlarmTools.h"
+
+namespace {
+
+constexpr const char* kNameNotSentText = "Failed to send the new name to the device. The name is not changed.";
+
+}  // namespace
 
 CVkBremtUIInterface::CVkBremtUIInterface(const BremtUiModel& model, const char* module, const char* className,
                                          const UiAlarmFlags& alarms)
@@ -70,8 +80,18 @@ bool CVkBremtUIInterface::DevPropChangeUIHandle(const CVkDevicePtr& device, cons
   if (!box || CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return false;
   if (!platform::EqualsNoCase(caption, "Name")) return true;
   if (!CheckNameConflict(newValue, box->GetParent(), groupDevice)) return false;
+  // The box reports its own name when it comes online: a name it was not
+  // given would come back at the next start, so it is refused instead.
+  auto pane = box->GetBDXPane();
+  const int sent = pane ? AlarmConnection(box).set(DeviceServices().GetPaneWenName(*pane), newValue) : E_FAIL;
+  if (sent != S_OK) {
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "%s: the name \"%s\" could not be sent to %s (%d).",
+                                      Where("DevPropChangeUIHandle").c_str(), newValue.c_str(),
+                                      box->GetIPAddress().c_str(), sent);
+    UiServices().MessageBox(kNameNotSentText, kProgramTitle, MB_OK | MB_ICONWARNING);
+    return false;
+  }
   box->SetAlias(newValue);
-  if (auto pane = box->GetBDXPane()) box->SetPara(DeviceServices().GetPaneWenName(*pane), newValue, 1);
   MainFrameOperations().FreshDeviceTitle();
   const int sort = CVkWorkSpace::GetInstance()->GetTreeSortType();
   if (sort >= 1 && sort <= 3) MainFrameOperations().SetDeviceTreeItemText(treeItem, GetDeviceShowName(box));

@@ -104,8 +104,10 @@ class CVkBremtUIInterface : public CVkDeviceUIInterface {
   bool NeedInsertChildItems() override { return false; }
   std::string GetAdditionalParentItemName(const CVkDevicePtr&, int, int) override { return {}; }
 
-  // The Name edit: renames the box after the name check, tells the box and
-  // shows the name; other captions are left alone.
+  // The Name edit: after the name check, tells the box (over the view's
+  // connection or the family's monitoring one) and then renames and shows
+  // it; a name the box could not be sent is refused with a message. Other
+  // captions are left alone.
   bool DevPropChangeUIHandle(const CVkDevicePtr& device, const std::string& caption, DeviceTreeItem treeItem,
                              const CVkDevicePtr& groupDevice, const std::string& newValue) override;
 

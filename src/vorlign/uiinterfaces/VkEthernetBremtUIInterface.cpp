@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Result.h"
 #include "platform/Text.h"
 #include "vkshared/messages.h"
 #include "vorlign/communication/VkComEthernet.h"
@@ -426,6 +427,12 @@ CBremtUiTools::Connection CVkEthernetBremtUIInterface::AlarmConnection(const std
     return ethernet->GetParaByAlarm(name, value);
   };
   connection.request = [ethernet](const std::string& name) { ethernet->RequestAlarmNotify(name); };
+  // The view's connection while the view is open, else the monitoring one,
+  // which the box keeps whether or not its view is open.
+  connection.set = [ethernet](const std::string& name, const std::string& value) {
+    if (ethernet->GetProtocol() && ethernet->SetPara(name, value, 1) == S_OK) return static_cast<int>(S_OK);
+    return ethernet->SetParaByAlarm(name, value, 1);
+  };
   return connection;
 }
 

@@ -5,6 +5,10 @@
 // active member.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <string>
+
 #include "LogText.h"
 #include "SystemControllerTestSupport.h"
 #include "TestSupport.h"
@@ -401,19 +405,61 @@ TEST(VkHASystemcontroller, PanelsAndSubEntityRequestsGoToTheActiveMember) {
   EXPECT_EQ(u.pair->CVkDevice::GetAlias(), "System Controller");
 }
 
+// A component record as the router database holds it: the 32-bit type at
+// offset 2, the address block at offset 6 (kind byte 0 for IPv4, then the
+// address in network byte order from offset 7).
+namespace {
+
+p2_com_component_data AudioComponent(uint16_t id, int32_t type, std::array<uint8_t, 4> address) {
+  p2_com_component_data c{};
+  c.id = id;
+  c.compType = type;
+  auto* bytes = reinterpret_cast<uint8_t*>(&c);
+  bytes[6] = 0;
+  std::memcpy(bytes + 7, address.data(), address.size());
+  const std::string nick = "A" + std::to_string(id);
+  std::memcpy(c.nickName, nick.data(), nick.size());
+  std::memcpy(c.name, nick.data(), nick.size());
+  c.inputOffset = id;
+  c.outputOffset = id;
+  c.strobe = 1;
+  return c;
+}
+
+}  // namespace
+
 TEST(VkHASystemcontroller, AudioMatrixBelongsToThePairWhoseComponentHasItsAddress) {
   UnitPair u;
   u.pair->CreateConfiguration(2);
   auto model = u.pair->GetConfiguration();
-  auto matrix = std::make_shared<CVkDevice>();
-  matrix->SetDeviceType(DeviceType::OrvikMatrix);
-  matrix->SetIPAddress("10.1.1.9");
-  auto other = std::make_shared<CVkDevice>();
-  other->SetIPAddress("10.1.1.9");
-  EXPECT_FALSE(u.pair->IsChildOrvikComponent(matrix)) << "not before the model is initialised";
+  ASSERT_TRUE(model);
+  auto matrix = [](const std::string& ip, int32_t type = DeviceType::OrvikMatrix) {
+    auto device = std::make_shared<CVkDevice>();
+    device->SetDeviceType(type);
+    device->SetIPAddress(ip);
+    return device;
+  };
+  // A video component at the address first, then the audio one behind it.
+  for (p2_com_component_data c :
+       {AudioComponent(1, 2, {10, 1, 1, 9}), AudioComponent(2, 5, {10, 1, 1, 3}), AudioComponent(3, 5, {10, 1, 1, 9})})
+    ASSERT_EQ(model->Config_Set_ComponentData(&c), 0) << c.id;
+  EXPECT_FALSE(u.pair->IsChildOrvikComponent(matrix("10.1.1.9"))) << "not before the model is initialised";
   model->SetInitialized(1);
-  EXPECT_FALSE(u.pair->IsChildOrvikComponent(matrix)) << "no component";
-  EXPECT_FALSE(u.pair->IsChildOrvikComponent(other)) << "not an audio matrix";
+  const struct {
+    const char* what;
+    CVkDevicePtr device;
+    bool listed;
+  } cases[] = {
+      {"the audio component's address", matrix("10.1.1.9"), true},
+      {"the other audio component", matrix("10.1.1.3"), true},
+      {"an address no component has", matrix("10.1.1.10"), false},
+      {"a video component's address only", matrix("10.1.1.2"), false},
+      {"not an audio matrix", matrix("10.1.1.9", DeviceType::OrvikSAMatrix), false},
+      {"no device", nullptr, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(u.pair->IsChildOrvikComponent(c.device), c.listed) << c.what;
+  model->Clear_Component_Data();
+  EXPECT_FALSE(u.pair->IsChildOrvikComponent(matrix("10.1.1.9"))) << "no component";
 }
 
 TEST(VkHASystemcontroller, AnnouncementsMakeSystemControllerPairsOfTheirClass) {

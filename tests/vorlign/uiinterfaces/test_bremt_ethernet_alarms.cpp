@@ -1,13 +1,22 @@
 // Parameter alarms of the Ethernet Bremt boxes: the code groups, the cage
 // filters, the hardware "C" rule, the four-cage marker and the repeat filter;
-// and the console download with its restart wait.
+// and the console download with its restart wait, after which a box that
+// answers is online again.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "BremtUiTestSupport.h"
+#include "LogText.h"
 #include "WenTestPeer.h"
 #include "platform/Clock.h"
 #include "vorlign/communication/VkComEthernet.h"
 #include "vorlign/communication/VkProtocolWen.h"
+#include "vorlign/registry/VkDBHarnwell.h"
 #include "vorlign/uiinterfaces/UiInterfaceCalls.h"
 
 namespace {
@@ -345,6 +354,76 @@ TEST(EthernetBremtConsole, TheDemonstrationSaysWhyItTransfersNothing) {
     EXPECT_TRUE(b.pinged.empty());
     EXPECT_TRUE(b.box->IsActive()) << "the box stays online";
     EXPECT_FALSE(b.peer.ReadExactly(1, 0).has_value()) << "nothing sent to the box";
+  }
+}
+
+// A scripted box that answers is online after an EDID upload, failed or done,
+// and when it missed a ping meanwhile, the reply to the discovery that follows
+// brings it back, to stay at the next ping.
+TEST(EthernetBremtConsole, AnAnsweringBoxComesBackAfterAnEdidUpload) {
+  for (int dialogResult : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(dialogResult);
+    ConsoleBox b;
+    CUiInterfaceCalls calls;
+    SetDeviceUiCalls(&calls);
+    auto* registry = CVkDBHarnwell::GetInstance();
+    PingThreadTiming timing;
+    timing.isNetworkConnected = [] { return true; };
+    registry->SetPingTiming(timing);
+    CBremtUiTools::CopyPairAttributes(*b.pair, *b.box);
+    b.pair->SetSerialNumber(b.box->GetSerialNumberText());
+    registry->AppendDevice(b.pair);
+    std::atomic<bool> silent{false};
+    auto serve = [&](WenTestPeer& side) {
+      side.StartServing([&](const std::string& line) {
+        if (silent) return std::vector<std::string>{};
+        if (line.find("Ping") != std::string::npos) return std::vector<std::string>{"[Ping Response]\r\n"};
+        if (line.find("get A004") != std::string::npos) return std::vector<std::string>{"[get A004 = DN-7]\r\n"};
+        return std::vector<std::string>{};
+      });
+    };
+    serve(b.peer);
+    auto monitor = std::dynamic_pointer_cast<VkProtocol::CVkProtocolWen>(b.box->GetMonitorProtocol());
+    b.box->WireProtocol(*monitor);
+    b.env.bremtUi.dialogResult = dialogResult;
+    b.env.bremtUi.whileRunning = [&](DownloadRecord&) { EXPECT_TRUE(b.console.Accept()); };
+    EXPECT_EQ(b.Request(129, 128), dialogResult == IDOK);
+    bool network = true;
+    CVkDBHarnwell::PingStopFlag() = 0;  // the scope's Release stopped the thread
+    registry->RunPingPass(network);
+    EXPECT_TRUE(b.box->IsActive()) << "answered the ping";
+
+    // A ping the box does not answer takes it offline.
+    silent = true;
+    const uint32_t wait = monitor->GetPingTimeout();
+    monitor->SetPingTimeout(100);
+    registry->RunPingPass(network);
+    monitor->SetPingTimeout(wait);
+    EXPECT_FALSE(b.box->IsActive());
+    EXPECT_FALSE(b.pair->IsActive());
+    silent = false;
+
+    // Its reply to the discovery brings it back.
+    auto found = NamedBox<CVkEthernetDorrin>("Box", "127.0.0.1", "DN-7");
+    auto view = std::make_shared<VkProtocol::CVkProtocolWen>();
+    auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
+    transport->SetHostAndPort("127.0.0.1", b.peer.Port());
+    view->AttachCommunication(std::move(transport));
+    found->WireProtocol(*view);
+    found->SetViewProtocol(view);
+    std::thread box([&] {
+      if (b.peer.Accept()) serve(b.peer);
+    });
+    registry->AddDevice(found, nullptr);
+    box.join();
+    EXPECT_TRUE(b.box->IsActive());
+    EXPECT_TRUE(b.pair->IsActive());
+    // And stays online at the next ping, which it answers.
+    registry->RunPingPass(network);
+    EXPECT_TRUE(b.box->IsActive()) << LogText();
+    EXPECT_TRUE(b.pair->IsActive());
+    registry->SetPingTiming({});
+    SetDeviceUiCalls(nullptr);
   }
 }
 

@@ -3,6 +3,11 @@
 // the second connection of a view, and the console download.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "BremtUiTestSupport.h"
 #include "LogText.h"
 #include "WenTestPeer.h"
@@ -262,6 +267,63 @@ TEST(EthernetBremtUI, NameEditReachesTheBoxUnderThePanesAliasName) {
   VK_PARA_PAIR other{"B001", "x"};
   EXPECT_TRUE(env.EthernetDorrins().OnReceivePara(box, &other));
   EXPECT_TRUE(env.EthernetDorrins().OnReceivePara(box, nullptr));
+}
+
+// A real box renamed in the properties pane: the name reaches the box over
+// the view's connection while its view is open, and over the monitoring
+// connection while it is closed. A box that cannot be told keeps its name,
+// and the user is told why.
+TEST(EthernetBremtUI, NameEditReachesAScriptedBoxWithItsViewClosedOrOpen) {
+  BremtUiEnv env;
+  env.services.paneTemplate.aliasName = "A001";
+  env.services.paneTemplate.contents = {{"A001", 2}};
+  WenTestPeer peer;
+  auto box = NamedBox<CVkEthernetPalvey>("Palvey Prop", "127.0.0.1", "PV-1");
+  auto pair = PairWith<CVkHAPalvey>(box).first;
+  auto monitor = std::make_shared<VkProtocol::CVkProtocolWen>();
+  auto transport = std::make_unique<VkCommunication::CVkComEthernet>();
+  transport->SetHostAndPort("127.0.0.1", peer.Port());
+  transport->CreateHandle();
+  monitor->AttachCommunication(std::move(transport));
+  box->WireProtocol(*monitor);
+  box->SetMonitorProtocol(monitor);
+  ASSERT_TRUE(peer.Accept());
+  WenUiEnv::SortType(1);
+  auto& ui = env.EthernetPalveys();
+  // The next line the box reads that sets a value.
+  auto nextSet = [](WenTestPeer& side) {
+    for (;;) {
+      std::optional<std::string> line = side.ReadLine();
+      if (!line || line->rfind("set ", 0) == 0) return line.value_or(std::string());
+    }
+  };
+
+  ASSERT_EQ(box->GetProtocol(), nullptr) << "the view is closed";
+  EXPECT_TRUE(ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop2"));
+  EXPECT_EQ(nextSet(peer), "set A001 = \"Palvey Prop2\"\r\n");
+  EXPECT_EQ(box->GetAlias(), "Palvey Prop2");
+  EXPECT_EQ(env.consoleOps.calls,
+            (std::vector<std::string>{"FreshDeviceTitle", "SetDeviceTreeItemText:77=Palvey Prop2"}));
+
+  ui.OnOpenDevice(box);
+  ASSERT_NE(box->GetProtocol(), nullptr);
+  std::unique_ptr<WenTestPeer> view = peer.AcceptAnother();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop3"));
+  EXPECT_EQ(nextSet(*view), "set A001 = \"Palvey Prop3\"\r\n");
+  EXPECT_EQ(box->GetAlias(), "Palvey Prop3");
+  ui.OnMenuViewDestroy(box);
+  EXPECT_TRUE(view->WaitForClientClose());
+
+  // The box cannot be reached: refused, the old name kept and nothing shown.
+  box->Disconnect();
+  EXPECT_TRUE(peer.WaitForClientClose());
+  env.consoleOps.Clear();
+  EXPECT_FALSE(ui.DevPropChangeUIHandle(box, "Name", 77, pair, "Palvey Prop4"));
+  EXPECT_EQ(box->GetAlias(), "Palvey Prop3");
+  EXPECT_TRUE(env.consoleOps.calls.empty());
+  EXPECT_EQ(env.bremtUi.BoxTexts(),
+            (std::vector<std::string>{"Failed to send the new name to the device. The name is not changed."}));
 }
 
 TEST(EthernetBremtUI, OpeningAViewAddsASecondConnectionAndClosingDropsIt) {

@@ -1,0 +1,125 @@
+// An audio matrix and the controller pair whose router database lists it: the
+// address typed into the pair's component page ties the matrix to the pair,
+// through every answer that shows the tie (the owner, the parent shown, the
+// tree's group and the matrix's System Information); a matrix at another
+// address stays untied.
+#include <QLineEdit>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "../../../corvane/RecordPageSupport.h"
+#include "../../devices/SystemControllerTestSupport.h"
+#include "FrameHostSupport.h"
+#include "HostTestSupport.h"
+#include "QtTestMain.h"
+#include "corvane/editors/DlgCompEditor.h"
+#include "corvane/model/P2ConfigRecords.h"
+#include "vorlign/controls/OrvikSystemInfoCtrl.h"
+#include "vorlign/controls/SCCompEditorCtrl.h"
+#include "vorlign/devices/VkOrvikMatrix.h"
+#include "vorlign/registry/OrvikDeviceKinds.h"
+#include "vorlign/registry/VkDBHarnwell.h"
+#include "vorlign/uiinterfaces/VkOrvikMatrixUIInterface.h"
+
+namespace test_audio_matrix_owner {
+
+using CompDlg = VkControl::CDlgCompEditor;
+
+// One level and, in it, one audio component (type 5) at 10.0.0.1: the
+// address block is a kind byte 0 and the address in network byte order.
+void FillRouterDatabase(CSCCommonCfg& model) {
+  p2_com_level_data level{};
+  level.id = 1;
+  level.levelNumber = 1;
+  std::memcpy(level.nickName, "AUD", 3);
+  std::memcpy(level.name, "AUD level", 9);
+  level.numInputs = 64;
+  level.numOutputs = 64;
+  QCOMPARE(model.Config_Set_LevelData(&level), 0);
+  p2_com_component_data c{};
+  c.id = 1;
+  c.compType = 5;
+  const uint8_t block[5] = {0, 10, 0, 0, 1};
+  std::memcpy(c.net.address, block, sizeof block);
+  std::memcpy(c.nickName, "AUDIO", 5);
+  std::memcpy(c.name, "AUDIO ROUTER", 12);
+  c.levelId = 1;
+  c.inputOffset = 1;
+  c.outputOffset = 1;
+  c.strobe = 1;
+  QCOMPARE(model.Config_Set_ComponentData(&c), 0);
+  level.compCount = 1;
+  level.compIds[0] = 1;
+  QCOMPARE(model.Config_Set_LevelData(&level), 0);
+}
+
+class TestAudioMatrixOwner : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void addressTypedOnTheComponentPageTiesTheMatrixToThePair() {
+    CVkDBHarnwell::GetInstance()->Release();
+    RegisterOrvikDeviceKinds();
+    sctest::UnitPair u;
+    u.pair->CreateConfiguration(2);
+    std::shared_ptr<CSCCommonCfg> model = u.pair->GetConfiguration();
+    QVERIFY(model);
+    FillRouterDatabase(*model);
+    QVERIFY(!QTest::currentTestFailed());
+    model->SetInitialized(1);
+    CVkDBHarnwell::GetInstance()->AppendDevice(u.pair);
+    const std::string base = u.pair->GetBaseIP();
+    QVERIFY(!base.empty());
+
+    auto listed = std::make_shared<CVkOrvikMatrix>();
+    listed->SetIPAddress("10.1.1.9");
+    auto other = std::make_shared<CVkOrvikMatrix>();
+    other->SetIPAddress("10.1.1.10");
+    CVkOrvikMatrixUIInterface ui;
+    auto check = [&](const std::shared_ptr<CVkOrvikMatrix>& matrix, bool tied) {
+      const std::string what = matrix->GetIPAddress() + (tied ? " tied" : " untied");
+      QVERIFY2(u.pair->IsChildOrvikComponent(matrix) == tied, what.c_str());
+      QVERIFY2(matrix->GetBelongSysCtrl() == (tied ? CVkDevicePtr(u.pair) : nullptr), what.c_str());
+      QVERIFY2(matrix->GetShowParentDevice() == (tied ? CVkDevicePtr(u.pair) : nullptr), what.c_str());
+      uint32_t key = 0;
+      QCOMPARE(ui.GetAdditionalParentItemName(matrix, 0, &key), tied ? std::string() : "Un-Configured Devices");
+      QCOMPARE(key, tied ? 0u : 2050u);
+      fchost::Bound<VkControl::COrvikSystemInfoCtrl> info(matrix);
+      QCOMPARE(info.Text(VkControl::CDlgOrvikSystemInfo::IDC_SYSCTRL_IP),
+               tied ? QString::fromStdString(base) : QStringLiteral("None"));
+    };
+    check(listed, false);
+    if (QTest::currentTestFailed()) return;
+
+    {
+      hosttest::RecordingHandOff handOff;
+      hosttest::HostPage<VkControl::CSCCompEditorCtrl> page(model);
+      QVERIFY(page.active);
+      QCOMPARE(page.Edit(CompDlg::IDC_IPADDR)->text(), QStringLiteral("10.0.0.1"));
+      recordpage::TypeAndLeave(page.Edit(CompDlg::IDC_IPADDR), QStringLiteral("10.1.1.9"),
+                               page.Elsewhere(CompDlg::IDC_COMPONENTS));
+      QCOMPARE(page.Edit(CompDlg::IDC_IPADDR)->text(), QStringLiteral("10.1.1.9"));
+    }
+    check(listed, true);
+    if (QTest::currentTestFailed()) return;
+    check(other, false);
+    if (QTest::currentTestFailed()) return;
+
+    // A pair taken away lists nothing.
+    u.pair->SetDeleted(true);
+    QCOMPARE(listed->GetBelongSysCtrl(), CVkDevicePtr());
+    QCOMPARE(ui.GetAdditionalParentItemName(listed, 0, 0), std::string("Un-Configured Devices"));
+  }
+
+  void cleanup() {
+    CVkDBHarnwell::GetInstance()->Release();
+    CVkOrvikMatrix::SetDeviceListSource(nullptr);
+  }
+};
+
+}  // namespace test_audio_matrix_owner
+
+VK_QTEST_MAIN(test_audio_matrix_owner::TestAudioMatrixOwner)
+#include "test_audio_matrix_owner.moc"
