@@ -25,7 +25,7 @@ template <class Interface, class Item>
 void CSCSKListEditorHostOf<Interface, Item>::DoUpdateSalvoID(p2_salvo_key_list_data* rec, int key, int oldId,
                                                              int newId) {
   VK_TRY
-    entitychanges::QueueUpdate<Item, Interface>(rec, [&](Item& item) {
+    entitychanges::QueueUpdate<Item, Interface>(*this, rec, [&](Item& item) {
       if (key < 0 || !item.SetSalvoGroup(static_cast<size_t>(key), oldId, newId)) return false;
       SetTypeName(item, rec, TypeName(rec));
       return true;
@@ -37,7 +37,7 @@ template <class Interface, class Item>
 void CSCSKListEditorHostOf<Interface, Item>::DoUpdateName(p2_salvo_key_list_data* rec, const QString& oldName,
                                                           const QString& newName) {
   VK_TRY
-    entitychanges::QueueUpdate<Item, Interface>(rec, [&](Item& item) {
+    entitychanges::QueueUpdate<Item, Interface>(*this, rec, [&](Item& item) {
       item.nameChanged = 1;
       item.oldValues.name = oldName.toStdString();
       item.newValues.name = newName.toStdString();
@@ -49,7 +49,7 @@ void CSCSKListEditorHostOf<Interface, Item>::DoUpdateName(p2_salvo_key_list_data
 template <class Interface, class Item>
 void CSCSKListEditorHostOf<Interface, Item>::DoAddSalvo(p2_salvo_key_list_data* rec) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(rec, [&](Item& item) { SetTypeName(item, rec, TypeName(rec)); });
+    entitychanges::QueueAdd<Item, Interface>(*this, rec, [&](Item& item) { SetTypeName(item, rec, TypeName(rec)); });
   VK_CATCH_VOID("CSCSKListEditorHostOf::DoAddSalvo()")
 }
 

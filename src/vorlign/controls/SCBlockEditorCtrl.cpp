@@ -29,7 +29,7 @@ void CSCBlockEditorHostOf<Interface, Item>::DoAddBlocking(p2_blocking_data* bloc
                                                           const QString& destEngName) {
   VK_TRY
     entitychanges::QueueAdd<Item, Interface>(
-        block, [&](Item& item) { scblockeditorctrl::SetBlockNames(item, srcEngName, destEngName); });
+        *this, block, [&](Item& item) { scblockeditorctrl::SetBlockNames(item, srcEngName, destEngName); });
   VK_CATCH_VOID("CSCBlockEditorHostOf::DoAddBlocking()")
 }
 

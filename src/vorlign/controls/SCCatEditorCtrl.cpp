@@ -17,7 +17,7 @@ void CSCCatEditorHostOf<Dialog, Interface, Item>::DoUpdateCatName(p2_category_da
                                                                   const QString& newName) {
   VK_TRY
     if (record)
-      entitychanges::QueueText<Item, Interface>(record, kCatNameAttribute, &OnlineUpdateCatValues::name, oldName,
+      entitychanges::QueueText<Item, Interface>(*this, record, kCatNameAttribute, &OnlineUpdateCatValues::name, oldName,
                                                 newName);
   VK_CATCH_VOID("CSCCatEditorHostOf::DoUpdateCatName()")
 }
@@ -25,7 +25,7 @@ void CSCCatEditorHostOf<Dialog, Interface, Item>::DoUpdateCatName(p2_category_da
 template <class Dialog, class Interface, class Item>
 void CSCCatEditorHostOf<Dialog, Interface, Item>::DoAddCat(p2_category_data* record) {
   VK_TRY
-    if (record) entitychanges::QueueAdd<Item, Interface>(record);
+    if (record) entitychanges::QueueAdd<Item, Interface>(*this, record);
   VK_CATCH_VOID("CSCCatEditorHostOf::DoAddCat()")
 }
 

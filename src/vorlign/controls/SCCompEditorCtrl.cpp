@@ -21,15 +21,15 @@ constexpr size_t CompAttribute(OnlineUpdateCompAttribute attribute) {
 }
 
 template <class Item, class Pane>
-void QueueComponentText(const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
+void QueueComponentText(const Pane& pane, const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
                         std::string OnlineUpdateCompValues::*field, const QString& oldText, const QString& newText) {
-  entitychanges::QueueText<Item, Pane>(&comp, CompAttribute<Item>(attribute), field, oldText, newText);
+  entitychanges::QueueText<Item, Pane>(pane, &comp, CompAttribute<Item>(attribute), field, oldText, newText);
 }
 
 template <class Item, class Pane>
-void QueueComponentNumber(const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
+void QueueComponentNumber(const Pane& pane, const p2_com_component_data& comp, OnlineUpdateCompAttribute attribute,
                           int32_t OnlineUpdateCompValues::*field, int oldValue, int newValue) {
-  entitychanges::QueueNumber<Item, Pane>(&comp, CompAttribute<Item>(attribute), field, oldValue, newValue);
+  entitychanges::QueueNumber<Item, Pane>(pane, &comp, CompAttribute<Item>(attribute), field, oldValue, newValue);
 }
 
 }  // namespace sccompeditorctrl
@@ -39,7 +39,7 @@ using namespace sccompeditorctrl;
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueComponentText<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_NICKNAME,
+    QueueComponentText<Item, Interface>(*this, this->GetCurrentComponent(), COMP_ATTR_NICKNAME,
                                         &OnlineUpdateCompValues::nickName, oldText, newText);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateNickName()")
 }
@@ -47,8 +47,8 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateNickName(const QString& oldTe
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateName(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueComponentText<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_NAME, &OnlineUpdateCompValues::name,
-                                        oldText, newText);
+    QueueComponentText<Item, Interface>(*this, this->GetCurrentComponent(), COMP_ATTR_NAME,
+                                        &OnlineUpdateCompValues::name, oldText, newText);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateName()")
 }
 
@@ -57,7 +57,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateIpAddr(const kova_sockaddr& o
                                                           const kova_sockaddr& newAddress) {
   VK_TRY
     entitychanges::QueueUpdate<Item, Interface>(
-        &this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_ADDRESS),
+        *this, &this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_ADDRESS),
         [&](typename Item::Values& v, bool isNew) { v.address = (isNew ? newAddress : oldAddress).bytes; });
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateIpAddr()")
 }
@@ -72,7 +72,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateNetmask(const kova_sockaddr& 
   VK_TRY
     if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
       entitychanges::QueueUpdate<Item, Interface>(
-          &this->GetCurrentComponent(), SSSC_COMP_NETMASK,
+          *this, &this->GetCurrentComponent(), SSSC_COMP_NETMASK,
           [&](typename Item::Values& v, bool isNew) { v.moreAddresses[0] = (isNew ? newAddress : oldAddress).bytes; });
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateNetmask()")
 }
@@ -83,7 +83,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateGateway(const kova_sockaddr& 
   VK_TRY
     if constexpr (std::is_same_v<Item, CSSSCOnlineUpdateCompItem>)
       entitychanges::QueueUpdate<Item, Interface>(
-          &this->GetCurrentComponent(), SSSC_COMP_GATEWAY,
+          *this, &this->GetCurrentComponent(), SSSC_COMP_GATEWAY,
           [&](typename Item::Values& v, bool isNew) { v.moreAddresses[1] = (isNew ? newAddress : oldAddress).bytes; });
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateGateway()")
 }
@@ -92,16 +92,16 @@ template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateLevel(int oldLevelId, int newLevelId, const QString& oldLevelName,
                                                          const QString& newLevelName) {
   VK_TRY
-    entitychanges::QueueNamed<Item, Interface>(&this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_LEVEL),
-                                               &OnlineUpdateCompValues::levelId, &OnlineUpdateCompValues::levelName,
-                                               oldLevelId, newLevelId, oldLevelName, newLevelName);
+    entitychanges::QueueNamed<Item, Interface>(
+        *this, &this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_LEVEL), &OnlineUpdateCompValues::levelId,
+        &OnlineUpdateCompValues::levelName, oldLevelId, newLevelId, oldLevelName, newLevelName);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateLevel()")
 }
 
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateInputOffset(int oldOffset, int newOffset) {
   VK_TRY
-    QueueComponentNumber<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_INPUT_OFFSET,
+    QueueComponentNumber<Item, Interface>(*this, this->GetCurrentComponent(), COMP_ATTR_INPUT_OFFSET,
                                           &OnlineUpdateCompValues::inputOffset, oldOffset, newOffset);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateInputOffset()")
 }
@@ -109,7 +109,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateInputOffset(int oldOffset, in
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateOutputOffset(int oldOffset, int newOffset) {
   VK_TRY
-    QueueComponentNumber<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_OUTPUT_OFFSET,
+    QueueComponentNumber<Item, Interface>(*this, this->GetCurrentComponent(), COMP_ATTR_OUTPUT_OFFSET,
                                           &OnlineUpdateCompValues::outputOffset, oldOffset, newOffset);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateOutputOffset()")
 }
@@ -118,7 +118,7 @@ template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateType(int oldType, int newType, const QString& oldTypeText,
                                                         const QString& newTypeText) {
   VK_TRY
-    entitychanges::QueueNamed<Item, Interface>(&this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_TYPE),
+    entitychanges::QueueNamed<Item, Interface>(*this, &this->GetCurrentComponent(), CompAttribute<Item>(COMP_ATTR_TYPE),
                                                &OnlineUpdateCompValues::compType, &OnlineUpdateCompValues::compTypeName,
                                                oldType, newType, oldTypeText, newTypeText);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateType()")
@@ -127,7 +127,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateType(int oldType, int newType
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateStrobe(int oldStrobe, int newStrobe) {
   VK_TRY
-    QueueComponentNumber<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_STROBE,
+    QueueComponentNumber<Item, Interface>(*this, this->GetCurrentComponent(), COMP_ATTR_STROBE,
                                           &OnlineUpdateCompValues::strobe, oldStrobe, newStrobe);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateStrobe()")
 }
@@ -135,7 +135,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateStrobe(int oldStrobe, int new
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& oldText, const QString& newText) {
   VK_TRY
-    QueueComponentText<Item, Interface>(this->GetCurrentComponent(), COMP_ATTR_DESCRIPTION,
+    QueueComponentText<Item, Interface>(*this, this->GetCurrentComponent(), COMP_ATTR_DESCRIPTION,
                                         &OnlineUpdateCompValues::description, oldText, newText);
   VK_CATCH_VOID("CSCCompEditorHostOf::DoUpdateDescription()")
 }
@@ -143,7 +143,7 @@ void CSCCompEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& ol
 template <class Interface, class Item>
 void CSCCompEditorHostOf<Interface, Item>::DoAddComponent() {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(&this->GetCurrentComponent());
+    entitychanges::QueueAdd<Item, Interface>(*this, &this->GetCurrentComponent());
   VK_CATCH_VOID("CSCCompEditorHostOf::DoAddComponent()")
 }
 

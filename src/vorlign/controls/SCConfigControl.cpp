@@ -2,13 +2,16 @@
 
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
+#include "vorlign/onlineupdate/OnlineUpdateItem.h"
 #include "vorlign/uiinterfaces/MainFrameOperations.h"
 
 namespace VkControl {
 
-void HandOnlineUpdateItem(const COnlineUpdateItem& item, bool smallScale) {
+void HandOnlineUpdateItem(const COnlineUpdateItem& item, bool smallScale, const std::shared_ptr<CSCCommonCfg>& model) {
   if (CVkWorkSpace::GetInstance()->GetMainFrame() == 0) return;
-  MainFrameOperations().AddOnlineUpdateItem(item, 1, smallScale);
+  std::unique_ptr<COnlineUpdateItem> marked = item.Duplicate();
+  marked->SetMadeIn(model);
+  MainFrameOperations().AddOnlineUpdateItem(*marked, 1, smallScale);
 }
 
 std::shared_ptr<CSCCommonCfg> OpenPairConfiguration(CVkHASystemcontroller* pair,

@@ -16,10 +16,11 @@ class CVkHASystemcontroller;
 
 namespace VkControl {
 
-// Hands a change item to the online-update pane (the small-scale one when
-// smallScale) through the main frame the workspace holds; without a main
-// frame the item is dropped. The pane keeps its own copy.
-void HandOnlineUpdateItem(const COnlineUpdateItem& item, bool smallScale);
+// Hands a change item made in the model (null: the editor showed none) to
+// the online-update pane (the small-scale one when smallScale) through the
+// main frame the workspace holds; without a main frame the item is dropped.
+// The pane keeps its own copy, and only for the controller of that model.
+void HandOnlineUpdateItem(const COnlineUpdateItem& item, bool smallScale, const std::shared_ptr<CSCCommonCfg>& model);
 
 // The model to fill an editor from: with a pair, after its offer to load the
 // configuration, the pair's model; else the model given; null for neither.
@@ -40,7 +41,8 @@ class CSCConfigControlOf : public PairControl {
   // InitControl or when there was none to show.
   const std::shared_ptr<CSCCommonCfg>& GetShownCfg() const { return m_pShownCfg; }
 
-  static void AddOnlineUpdateItem(const COnlineUpdateItem& item) { HandOnlineUpdateItem(item, SmallScale); }
+  // An edit of the model this editor shows.
+  void AddOnlineUpdateItem(const COnlineUpdateItem& item) const { HandOnlineUpdateItem(item, SmallScale, m_pShownCfg); }
 
  protected:
   std::shared_ptr<CSCCommonCfg> OpenConfiguration() {

@@ -23,8 +23,8 @@ void SetTypeName(Item& item, const p2_com_data_key_list_data* list) {
 // key of the item took the change (items carry no flag of their own for
 // key data), and nothing is queued when none did.
 template <class Item, class Pane, class Mark>
-void QueueDKListChange(const p2_com_data_key_list_data* list, Mark mark) {
-  entitychanges::QueueUpdate<Item, Pane>(list, [&](Item& item) {
+void QueueDKListChange(const Pane& pane, const p2_com_data_key_list_data* list, Mark mark) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, list, [&](Item& item) {
     SetTypeName(item, list);
     return mark(item);
   });
@@ -47,7 +47,7 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyType(p2_com_data_key_lis
                                                              p2_key_type oldType, p2_key_type newType) {
   VK_TRY
     QueueDKListChange<Item, Interface>(
-        list, [&](Item& item) { return item.SetKeyType(DKKeyOf(keyIndex), oldType, newType); });
+        *this, list, [&](Item& item) { return item.SetKeyType(DKKeyOf(keyIndex), oldType, newType); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyType()")
 }
 
@@ -56,7 +56,7 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyVal1(p2_com_data_key_lis
                                                              int oldValue, int newValue) {
   VK_TRY
     QueueDKListChange<Item, Interface>(
-        list, [&](Item& item) { return item.SetValue1(DKKeyOf(keyIndex), oldValue, newValue); });
+        *this, list, [&](Item& item) { return item.SetValue1(DKKeyOf(keyIndex), oldValue, newValue); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyVal1()")
 }
 
@@ -65,7 +65,7 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateKeyVal2(p2_com_data_key_lis
                                                              int oldValue, int newValue) {
   VK_TRY
     QueueDKListChange<Item, Interface>(
-        list, [&](Item& item) { return item.SetValue2(DKKeyOf(keyIndex), oldValue, newValue); });
+        *this, list, [&](Item& item) { return item.SetValue2(DKKeyOf(keyIndex), oldValue, newValue); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoUpdateKeyVal2()")
 }
 
@@ -73,7 +73,7 @@ template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoUpdateName(p2_com_data_key_list_data* list, const QString& oldName,
                                                           const QString& newName) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, [&](Item& item) {
+    QueueDKListChange<Item, Interface>(*this, list, [&](Item& item) {
       item.nameChanged = 1;
       item.oldValues.name = oldName.toStdString();
       item.newValues.name = newName.toStdString();
@@ -88,7 +88,7 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateMultipleData(p2_com_data_ke
                                                                   DKListKeyVal1Changes& values1,
                                                                   DKListKeyVal2Changes& values2) {
   VK_TRY
-    QueueDKListChange<Item, Interface>(list, [&](Item& item) {
+    QueueDKListChange<Item, Interface>(*this, list, [&](Item& item) {
       bool marked = false;
       for (const auto& c : types) marked = item.SetKeyType(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue) || marked;
       for (const auto& c : values1) marked = item.SetValue1(DKKeyOf(c.nKeyIndex), c.nOldValue, c.nNewValue) || marked;
@@ -101,7 +101,7 @@ void CSCDKListEditorHostOf<Interface, Item>::DoUpdateMultipleData(p2_com_data_ke
 template <class Interface, class Item>
 void CSCDKListEditorHostOf<Interface, Item>::DoAddDKList(p2_com_data_key_list_data* list) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(list, [&](Item& item) { SetTypeName(item, list); });
+    entitychanges::QueueAdd<Item, Interface>(*this, list, [&](Item& item) { SetTypeName(item, list); });
   VK_CATCH_VOID("CSCDKListEditorHostOf::DoAddDKList()")
 }
 

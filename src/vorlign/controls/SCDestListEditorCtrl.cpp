@@ -11,7 +11,7 @@ template <class Interface, class Item>
 void CSCDestListEditorHostOf<Interface, Item>::DoUpdateDesIncListName(p2_com_dest_inc_list_data* list,
                                                                       const QString& oldName, const QString& newName) {
   VK_TRY
-    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+    includelistitems::UpdateName<Item, Interface>(*this, list, oldName, newName);
   VK_CATCH_VOID("CSCDestListEditorHostOf::DoUpdateDesIncListName()")
 }
 
@@ -19,14 +19,14 @@ template <class Interface, class Item>
 void CSCDestListEditorHostOf<Interface, Item>::DoUpdateDesFlags(p2_com_dest_inc_list_data* list,
                                                                 DesListChanges& changes) {
   VK_TRY
-    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+    includelistitems::UpdateMembers<Item, Interface>(*this, list, changes);
   VK_CATCH_VOID("CSCDestListEditorHostOf::DoUpdateDesFlags()")
 }
 
 template <class Interface, class Item>
 void CSCDestListEditorHostOf<Interface, Item>::DoAddDesIncList(p2_com_dest_inc_list_data* list) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(*this, list);
   VK_CATCH_VOID("CSCDestListEditorHostOf::DoAddDesIncList()")
 }
 

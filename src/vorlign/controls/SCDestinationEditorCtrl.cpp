@@ -22,7 +22,7 @@ template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateEngName(p2_com_destination_data* dest, const QString& oldName,
                                                                   const QString& newName) {
   VK_TRY
-    srcdesitems::UpdateText<Item, Interface>(dest, srcdesitems::kName, oldName, newName);
+    srcdesitems::UpdateText<Item, Interface>(*this, dest, srcdesitems::kName, oldName, newName);
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateEngName()")
 }
 
@@ -30,7 +30,7 @@ template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateNickName(p2_com_destination_data* dest,
                                                                    const QString& oldName, const QString& newName) {
   VK_TRY
-    srcdesitems::UpdateText<Item, Interface>(dest, srcdesitems::kPanelName, oldName, newName);
+    srcdesitems::UpdateText<Item, Interface>(*this, dest, srcdesitems::kPanelName, oldName, newName);
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateNickName()")
 }
 
@@ -38,7 +38,7 @@ template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateName(p2_com_destination_data* dest, const QString& oldName,
                                                                const QString& newName) {
   VK_TRY
-    srcdesitems::UpdateText<Item, Interface>(dest, srcdesitems::kLongName, oldName, newName);
+    srcdesitems::UpdateText<Item, Interface>(*this, dest, srcdesitems::kLongName, oldName, newName);
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateName()")
 }
 
@@ -46,7 +46,7 @@ template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateOrder(p2_com_destination_data* dest, const int& oldNumber,
                                                                 const int& newNumber) {
   VK_TRY
-    srcdesitems::UpdateOrder<Item, Interface>(dest, oldNumber, newNumber);
+    srcdesitems::UpdateOrder<Item, Interface>(*this, dest, oldNumber, newNumber);
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateOrder()")
 }
 
@@ -54,7 +54,7 @@ template <class Interface, class Item>
 void CSCDestinationEditorHostOf<Interface, Item>::DoUpdateLevOutput(p2_com_destination_data* dest,
                                                                     LevelOutputChanges& changes) {
   VK_TRY
-    srcdesitems::UpdateLevels<Item, Interface>(dest, changes);
+    srcdesitems::UpdateLevels<Item, Interface>(*this, dest, changes);
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoUpdateLevOutput()")
 }
 
@@ -63,7 +63,7 @@ void CSCDestinationEditorHostOf<Interface, Item>::DoAddDest(p2_com_destination_d
   VK_TRY
     // The item's initialiser does not take the number: the one the editor
     // gave the new record goes with it.
-    entitychanges::QueueAdd<Item, Interface>(dest, [&](Item& item) { item.newValues.number = dest->number; });
+    entitychanges::QueueAdd<Item, Interface>(*this, dest, [&](Item& item) { item.newValues.number = dest->number; });
   VK_CATCH_VOID("CSCDestinationEditorHostOf::DoAddDest()")
 }
 

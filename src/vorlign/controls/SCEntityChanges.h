@@ -2,8 +2,9 @@
 // The one way the configuration editor hosts turn an edit into a change
 // item: make an Updated item of the edited record, mark what changed with
 // its old and new values, and hand it to the online-update pane of Pane (the
-// interface whose pane takes the item); or an Added item of a new record.
-// The record may be null, as the editors may pass one.
+// interface whose pane takes the item) as an edit of the model the host
+// shows; or an Added item of a new record. The record may be null, as the
+// editors may pass one.
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace VkControl::entitychanges {
 // false marked nothing (every index it was given lay outside the item's
 // ranges): nothing is queued then.
 template <class Item, class Pane = CSCConfigControl, class Record, class Mark>
-void QueueUpdate(const Record* record, Mark mark) {
+void QueueUpdate(const Pane& pane, const Record* record, Mark mark) {
   Item item;
   item.InitUpdateItem(record);
   if constexpr (std::is_same_v<std::invoke_result_t<Mark&, Item&>, bool>) {
@@ -26,14 +27,14 @@ void QueueUpdate(const Record* record, Mark mark) {
   } else {
     mark(item);
   }
-  Pane::AddOnlineUpdateItem(item);
+  pane.AddOnlineUpdateItem(item);
 }
 
 // One Updated item with the attribute marked; put(values, isNew) stores the
 // old values, then the new.
 template <class Item, class Pane = CSCConfigControl, class Record, class Put>
-void QueueUpdate(const Record* record, size_t attribute, Put put) {
-  QueueUpdate<Item, Pane>(record, [&](Item& item) {
+void QueueUpdate(const Pane& pane, const Record* record, size_t attribute, Put put) {
+  QueueUpdate<Item, Pane>(pane, record, [&](Item& item) {
     item.changed[attribute] = 1;
     put(item.oldValues, false);
     put(item.newValues, true);
@@ -41,22 +42,24 @@ void QueueUpdate(const Record* record, size_t attribute, Put put) {
 }
 
 template <class Item, class Pane = CSCConfigControl, class Record, class Values>
-void QueueText(const Record* record, size_t attribute, std::string Values::*field, const QString& oldText,
-               const QString& newText) {
-  QueueUpdate<Item, Pane>(record, attribute,
+void QueueText(const Pane& pane, const Record* record, size_t attribute, std::string Values::*field,
+               const QString& oldText, const QString& newText) {
+  QueueUpdate<Item, Pane>(pane, record, attribute,
                           [&](Values& v, bool isNew) { v.*field = (isNew ? newText : oldText).toStdString(); });
 }
 
 template <class Item, class Pane = CSCConfigControl, class Record, class Values>
-void QueueNumber(const Record* record, size_t attribute, int32_t Values::*field, int oldValue, int newValue) {
-  QueueUpdate<Item, Pane>(record, attribute, [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
+void QueueNumber(const Pane& pane, const Record* record, size_t attribute, int32_t Values::*field, int oldValue,
+                 int newValue) {
+  QueueUpdate<Item, Pane>(pane, record, attribute,
+                          [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
 }
 
 // A number shown with its name (a level, a type): both go with the item.
 template <class Item, class Pane = CSCConfigControl, class Record, class Values>
-void QueueNamed(const Record* record, size_t attribute, int32_t Values::*id, std::string Values::*name, int oldId,
-                int newId, const QString& oldName, const QString& newName) {
-  QueueUpdate<Item, Pane>(record, attribute, [&](Values& v, bool isNew) {
+void QueueNamed(const Pane& pane, const Record* record, size_t attribute, int32_t Values::*id,
+                std::string Values::*name, int oldId, int newId, const QString& oldName, const QString& newName) {
+  QueueUpdate<Item, Pane>(pane, record, attribute, [&](Values& v, bool isNew) {
     v.*id = isNew ? newId : oldId;
     v.*name = (isNew ? newName : oldName).toStdString();
   });
@@ -65,16 +68,16 @@ void QueueNamed(const Record* record, size_t attribute, int32_t Values::*id, std
 // One Added item of the record; fill(item) adds what the record does not
 // carry (names shown with it).
 template <class Item, class Pane = CSCConfigControl, class Record, class Fill>
-void QueueAdd(const Record* record, Fill fill) {
+void QueueAdd(const Pane& pane, const Record* record, Fill fill) {
   Item item;
   item.InitAddItem(record);
   fill(item);
-  Pane::AddOnlineUpdateItem(item);
+  pane.AddOnlineUpdateItem(item);
 }
 
 template <class Item, class Pane = CSCConfigControl, class Record>
-void QueueAdd(const Record* record) {
-  QueueAdd<Item, Pane>(record, [](Item&) {});
+void QueueAdd(const Pane& pane, const Record* record) {
+  QueueAdd<Item, Pane>(pane, record, [](Item&) {});
 }
 
 }  // namespace VkControl::entitychanges

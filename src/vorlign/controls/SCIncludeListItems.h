@@ -13,8 +13,8 @@
 namespace VkControl::includelistitems {
 
 template <class Item, class Pane = CSCConfigControl, class Record>
-void UpdateName(const Record* list, const QString& oldName, const QString& newName) {
-  entitychanges::QueueUpdate<Item, Pane>(list, [&](Item& item) {
+void UpdateName(const Pane& pane, const Record* list, const QString& oldName, const QString& newName) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, list, [&](Item& item) {
     item.nameChanged = 1;
     item.oldValues.name = oldName.toStdString();
     item.newValues.name = newName.toStdString();
@@ -23,8 +23,8 @@ void UpdateName(const Record* list, const QString& oldName, const QString& newNa
 
 // Nothing for no change, nor when no member of the changes is in the list.
 template <class Item, class Pane = CSCConfigControl, class Record, class Change>
-void UpdateMembers(const Record* list, const std::vector<Change>& changes) {
-  entitychanges::QueueUpdate<Item, Pane>(list, [&](Item& item) {
+void UpdateMembers(const Pane& pane, const Record* list, const std::vector<Change>& changes) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, list, [&](Item& item) {
     bool marked = false;
     for (const Change& c : changes)
       marked = item.SetMember(static_cast<size_t>(c.index), c.oldValue, c.newValue, c.name.toStdString()) || marked;
@@ -33,8 +33,8 @@ void UpdateMembers(const Record* list, const std::vector<Change>& changes) {
 }
 
 template <class Item, class Pane = CSCConfigControl, class Record>
-void UpdateUndo(const Record* list, int oldWord, int newWord) {
-  entitychanges::QueueUpdate<Item, Pane>(list, [&](Item& item) {
+void UpdateUndo(const Pane& pane, const Record* list, int oldWord, int newWord) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, list, [&](Item& item) {
     item.undoChanged = 1;
     item.oldValues.undo = oldWord;
     item.newValues.undo = newWord;

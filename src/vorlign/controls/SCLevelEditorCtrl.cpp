@@ -29,31 +29,31 @@ using namespace scleveleditorctrl;
 template <class Interface, class Item>
 void CSCLevelEditorHostOf<Interface, Item>::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<Item, Interface>(&this->GetCurrentLevel(), kLevNickName, &OnlineUpdateLevValues::nickName,
-                                              oldText, newText);
+    entitychanges::QueueText<Item, Interface>(*this, &this->GetCurrentLevel(), kLevNickName,
+                                              &OnlineUpdateLevValues::nickName, oldText, newText);
   VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateNickName()")
 }
 
 template <class Interface, class Item>
 void CSCLevelEditorHostOf<Interface, Item>::DoUpdateName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<Item, Interface>(&this->GetCurrentLevel(), kLevName, &OnlineUpdateLevValues::name, oldText,
-                                              newText);
+    entitychanges::QueueText<Item, Interface>(*this, &this->GetCurrentLevel(), kLevName, &OnlineUpdateLevValues::name,
+                                              oldText, newText);
   VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateName()")
 }
 
 template <class Interface, class Item>
 void CSCLevelEditorHostOf<Interface, Item>::DoUpdateInput(int oldCount, int newCount) {
   VK_TRY
-    entitychanges::QueueNumber<Item, Interface>(&this->GetCurrentLevel(), kLevInputs, &OnlineUpdateLevValues::numInputs,
-                                                oldCount, newCount);
+    entitychanges::QueueNumber<Item, Interface>(*this, &this->GetCurrentLevel(), kLevInputs,
+                                                &OnlineUpdateLevValues::numInputs, oldCount, newCount);
   VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateInput()")
 }
 
 template <class Interface, class Item>
 void CSCLevelEditorHostOf<Interface, Item>::DoUpdateOutput(int oldCount, int newCount) {
   VK_TRY
-    entitychanges::QueueNumber<Item, Interface>(&this->GetCurrentLevel(), kLevOutputs,
+    entitychanges::QueueNumber<Item, Interface>(*this, &this->GetCurrentLevel(), kLevOutputs,
                                                 &OnlineUpdateLevValues::numOutputs, oldCount, newCount);
   VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateOutput()")
 }
@@ -63,7 +63,7 @@ void CSCLevelEditorHostOf<Interface, Item>::DoUpdateChopMode(int oldChop, int ne
   VK_TRY
     // One item for both flags, which exclude each other; a small-scale
     // pair's level has no port-level flag to record.
-    entitychanges::QueueUpdate<Item, Interface>(&this->GetCurrentLevel(), [&](Item& item) {
+    entitychanges::QueueUpdate<Item, Interface>(*this, &this->GetCurrentLevel(), [&](Item& item) {
       MarkLevelNumber(item, kLevChop, &OnlineUpdateLevValues::chopMode, oldChop, newChop);
       if constexpr (!Interface::kSmallScale)
         MarkLevelNumber(item, kLevPort, &OnlineUpdateLevValues::portLevel, oldPort, newPort);
@@ -74,7 +74,7 @@ void CSCLevelEditorHostOf<Interface, Item>::DoUpdateChopMode(int oldChop, int ne
 template <class Interface, class Item>
 void CSCLevelEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<Item, Interface>(&this->GetCurrentLevel(), kLevDescription,
+    entitychanges::QueueText<Item, Interface>(*this, &this->GetCurrentLevel(), kLevDescription,
                                               &OnlineUpdateLevValues::description, oldText, newText);
   VK_CATCH_VOID("CSCLevelEditorHostOf::DoUpdateDescription()")
 }
@@ -82,7 +82,7 @@ void CSCLevelEditorHostOf<Interface, Item>::DoUpdateDescription(const QString& o
 template <class Interface, class Item>
 void CSCLevelEditorHostOf<Interface, Item>::DoAddLevel() {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(&this->GetCurrentLevel());
+    entitychanges::QueueAdd<Item, Interface>(*this, &this->GetCurrentLevel());
   VK_CATCH_VOID("CSCLevelEditorHostOf::DoAddLevel()")
 }
 

@@ -11,7 +11,7 @@ template <class Interface, class Item>
 void CSCLevelListEditorHostOf<Interface, Item>::DoUpdateLevListName(p2_com_level_list_data* list,
                                                                     const QString& oldName, const QString& newName) {
   VK_TRY
-    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+    includelistitems::UpdateName<Item, Interface>(*this, list, oldName, newName);
   VK_CATCH_VOID("CSCLevelListEditorHostOf::DoUpdateLevListName()")
 }
 
@@ -19,14 +19,14 @@ template <class Interface, class Item>
 void CSCLevelListEditorHostOf<Interface, Item>::DoUpdateLevFlags(p2_com_level_list_data* list,
                                                                  LevelListChanges& changes) {
   VK_TRY
-    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+    includelistitems::UpdateMembers<Item, Interface>(*this, list, changes);
   VK_CATCH_VOID("CSCLevelListEditorHostOf::DoUpdateLevFlags()")
 }
 
 template <class Interface, class Item>
 void CSCLevelListEditorHostOf<Interface, Item>::DoAddLevList(p2_com_level_list_data* list) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(*this, list);
   VK_CATCH_VOID("CSCLevelListEditorHostOf::DoAddLevList()")
 }
 

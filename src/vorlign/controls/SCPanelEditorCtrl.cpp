@@ -35,35 +35,36 @@ struct PanelFamily {
 // marked; the panel model's name goes with the settings up to the default
 // destination.
 template <class Item, class Pane, class Put>
-void QueuePanelChange(const p2_com_panel_data* rec, size_t flag, bool withTypeName, Put put) {
-  entitychanges::QueueUpdate<Item, Pane>(rec, flag, [&](typename Item::Values& v, bool isNew) {
+void QueuePanelChange(const Pane& pane, const p2_com_panel_data* rec, size_t flag, bool withTypeName, Put put) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, rec, flag, [&](typename Item::Values& v, bool isNew) {
     if (withTypeName && rec) v.panelTypeName = TypeName(rec->panelType);
     put(v, isNew);
   });
 }
 
 template <class Item, class Pane>
-void QueueNumber(const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
-                 int32_t Values::*field, int oldValue, int newValue) {
-  QueuePanelChange<Item, Pane>(rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
+void QueueNumber(const Pane& pane, const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute,
+                 bool withTypeName, int32_t Values::*field, int oldValue, int newValue) {
+  QueuePanelChange<Item, Pane>(pane, rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
                                [&](Values& v, bool isNew) { v.*field = isNew ? newValue : oldValue; });
 }
 
 template <class Item, class Pane>
-void QueueText(const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
+void QueueText(const Pane& pane, const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
                std::string Values::*field, const QString& oldText, const QString& newText) {
-  QueuePanelChange<Item, Pane>(rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
+  QueuePanelChange<Item, Pane>(pane, rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
                                [&](Values& v, bool isNew) { v.*field = (isNew ? newText : oldText).toStdString(); });
 }
 
 template <class Item, class Pane>
-void QueueNamedId(const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute, bool withTypeName,
-                  int32_t Values::*id, std::string Values::*name, int oldId, int newId, const QString& oldName,
-                  const QString& newName) {
-  QueuePanelChange<Item, Pane>(rec, PanelFamily<Item>::Attribute(attribute), withTypeName, [&](Values& v, bool isNew) {
-    v.*id = isNew ? newId : oldId;
-    v.*name = (isNew ? newName : oldName).toStdString();
-  });
+void QueueNamedId(const Pane& pane, const p2_com_panel_data* rec, OnlineUpdatePanelAttribute attribute,
+                  bool withTypeName, int32_t Values::*id, std::string Values::*name, int oldId, int newId,
+                  const QString& oldName, const QString& newName) {
+  QueuePanelChange<Item, Pane>(pane, rec, PanelFamily<Item>::Attribute(attribute), withTypeName,
+                               [&](Values& v, bool isNew) {
+                                 v.*id = isNew ? newId : oldId;
+                                 v.*name = (isNew ? newName : oldName).toStdString();
+                               });
 }
 
 // The address block as the item carries it: only the IPv4 address (network
@@ -83,7 +84,7 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateName(p2_com_panel_data* rec, const QString& oldName,
                                                          const QString& newName) {
   VK_TRY
-    QueueText<Item, Interface>(rec, PANEL_ATTR_NAME, true, &Values::name, oldName, newName);
+    QueueText<Item, Interface>(*this, rec, PANEL_ATTR_NAME, true, &Values::name, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateName()")
 }
 
@@ -91,8 +92,8 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdatePanelType(p2_com_panel_data* rec, p2_panel_subtype oldType,
                                                               p2_panel_subtype newType) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_TYPE, false, &Values::panelType, &Values::panelTypeName, oldType,
-                                  newType, this->GetPanelTypeName(oldType), this->GetPanelTypeName(newType));
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_TYPE, false, &Values::panelType, &Values::panelTypeName,
+                                  oldType, newType, this->GetPanelTypeName(oldType), this->GetPanelTypeName(newType));
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdatePanelType()")
 }
 
@@ -101,7 +102,7 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateIPAddr(p2_com_panel_data* re
                                                            unsigned long newAddr) {
   VK_TRY
     QueuePanelChange<Item, Interface>(
-        rec, PanelFamily<Item>::Attribute(PANEL_ATTR_ADDRESS), true,
+        *this, rec, PanelFamily<Item>::Attribute(PANEL_ATTR_ADDRESS), true,
         [&](Values& v, bool isNew) { v.address = AddressBlock(isNew ? newAddr : oldAddr); });
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateIPAddr()")
 }
@@ -113,9 +114,9 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateNetmask(p2_com_panel_data* r
                                                             unsigned long newMask) {
   VK_TRY
     if constexpr (PanelFamily<Item>::kSmallScale)
-      QueuePanelChange<Item, Interface>(rec, SSSC_PANEL_NETMASK, true, [&](typename Item::Values& v, bool isNew) {
-        v.moreAddresses[0] = AddressBlock(isNew ? newMask : oldMask);
-      });
+      QueuePanelChange<Item, Interface>(
+          *this, rec, SSSC_PANEL_NETMASK, true,
+          [&](typename Item::Values& v, bool isNew) { v.moreAddresses[0] = AddressBlock(isNew ? newMask : oldMask); });
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateNetmask()")
 }
 
@@ -124,16 +125,17 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateGateway(p2_com_panel_data* r
                                                             unsigned long newGateway) {
   VK_TRY
     if constexpr (PanelFamily<Item>::kSmallScale)
-      QueuePanelChange<Item, Interface>(rec, SSSC_PANEL_GATEWAY, true, [&](typename Item::Values& v, bool isNew) {
-        v.moreAddresses[1] = AddressBlock(isNew ? newGateway : oldGateway);
-      });
+      QueuePanelChange<Item, Interface>(*this, rec, SSSC_PANEL_GATEWAY, true,
+                                        [&](typename Item::Values& v, bool isNew) {
+                                          v.moreAddresses[1] = AddressBlock(isNew ? newGateway : oldGateway);
+                                        });
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateGateway()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateRequester(p2_com_panel_data* rec, int oldCode, int newCode) {
   VK_TRY
-    QueueNumber<Item, Interface>(rec, PANEL_ATTR_REQUESTER_CODE, true, &Values::requesterCode, oldCode, newCode);
+    QueueNumber<Item, Interface>(*this, rec, PANEL_ATTR_REQUESTER_CODE, true, &Values::requesterCode, oldCode, newCode);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateRequester()")
 }
 
@@ -141,7 +143,8 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateLockPriority(p2_com_panel_data* rec, uint16_t oldPriority,
                                                                  uint16_t newPriority) {
   VK_TRY
-    QueueNumber<Item, Interface>(rec, PANEL_ATTR_LOCK_PRIORITY, true, &Values::lockPriority, oldPriority, newPriority);
+    QueueNumber<Item, Interface>(*this, rec, PANEL_ATTR_LOCK_PRIORITY, true, &Values::lockPriority, oldPriority,
+                                 newPriority);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateLockPriority()")
 }
 
@@ -149,7 +152,7 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDescription(p2_com_panel_data* rec, const QString& oldText,
                                                                 const QString& newText) {
   VK_TRY
-    QueueText<Item, Interface>(rec, PANEL_ATTR_DESCRIPTION, true, &Values::description, oldText, newText);
+    QueueText<Item, Interface>(*this, rec, PANEL_ATTR_DESCRIPTION, true, &Values::description, oldText, newText);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDescription()")
 }
 
@@ -157,16 +160,17 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateStatusLevID(p2_com_panel_data* rec, int oldId, int newId,
                                                                 const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_STATUS_LEVEL, true, &Values::statusLevel, &Values::statusLevelText,
-                                  oldId, newId, oldName, newName);
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_STATUS_LEVEL, true, &Values::statusLevel,
+                                  &Values::statusLevelText, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateStatusLevID()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateStatusMethod(p2_com_panel_data* rec, int oldMethod, int newMethod) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_STATUS_METHOD, true, &Values::statusMethod, &Values::statusMethodText,
-                                  oldMethod, newMethod, this->GetMethodName(oldMethod), this->GetMethodName(newMethod));
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_STATUS_METHOD, true, &Values::statusMethod,
+                                  &Values::statusMethodText, oldMethod, newMethod, this->GetMethodName(oldMethod),
+                                  this->GetMethodName(newMethod));
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateStatusMethod()")
 }
 
@@ -175,8 +179,8 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateLevelList(p2_com_panel_data*
                                                               const QString& oldName, const QString& newName) {
   VK_TRY
     if constexpr (!PanelFamily<Item>::kSmallScale)
-      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_LEVEL_LIST, true, &Values::levelList, &Values::levelListName, oldId,
-                                    newId, oldName, newName);
+      QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_LEVEL_LIST, true, &Values::levelList, &Values::levelListName,
+                                    oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateLevelList()")
 }
 
@@ -185,8 +189,8 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateSourceList(p2_com_panel_data
                                                                const QString& oldName, const QString& newName) {
   VK_TRY
     if constexpr (!PanelFamily<Item>::kSmallScale)
-      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_SRC_INC_LIST, true, &Values::srcIncList, &Values::srcIncListName,
-                                    oldId, newId, oldName, newName);
+      QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_SRC_INC_LIST, true, &Values::srcIncList,
+                                    &Values::srcIncListName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateSourceList()")
 }
 
@@ -195,8 +199,8 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDestinationList(p2_com_panel
                                                                     const QString& oldName, const QString& newName) {
   VK_TRY
     if constexpr (!PanelFamily<Item>::kSmallScale)
-      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEST_INC_LIST, true, &Values::destIncList, &Values::destIncListName,
-                                    oldId, newId, oldName, newName);
+      QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_DEST_INC_LIST, true, &Values::destIncList,
+                                    &Values::destIncListName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDestinationList()")
 }
 
@@ -205,7 +209,7 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateFKList(p2_com_panel_data* re
                                                            const QString& oldName, const QString& newName) {
   VK_TRY
     if constexpr (!PanelFamily<Item>::kSmallScale)
-      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_FEATURE_KEY_LIST, true, &Values::featureKeyList,
+      QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_FEATURE_KEY_LIST, true, &Values::featureKeyList,
                                     &Values::featureKeyListName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateFKList()")
 }
@@ -215,7 +219,7 @@ void CSCPanelEditorHostOf<Interface, Item>::DoUpdateSalvoList(p2_com_panel_data*
                                                               const QString& oldName, const QString& newName) {
   VK_TRY
     if constexpr (!PanelFamily<Item>::kSmallScale)
-      QueueNamedId<Item, Interface>(rec, PANEL_ATTR_SALVO_INC_LIST, true, &Values::salvoIncList,
+      QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_SALVO_INC_LIST, true, &Values::salvoIncList,
                                     &Values::salvoIncListName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateSalvoList()")
 }
@@ -224,8 +228,8 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDKList(p2_com_panel_data* rec, int oldId, int newId,
                                                            const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DATA_KEY_LIST, true, &Values::dataKeyList, &Values::dataKeyListName,
-                                  oldId, newId, oldName, newName);
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_DATA_KEY_LIST, true, &Values::dataKeyList,
+                                  &Values::dataKeyListName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDKList()")
 }
 
@@ -233,7 +237,7 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateSKList(p2_com_panel_data* rec, int oldId, int newId,
                                                            const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_SALVO_KEY_LIST, true, &Values::salvoKeyList,
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_SALVO_KEY_LIST, true, &Values::salvoKeyList,
                                   &Values::salvoKeyListName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateSKList()")
 }
@@ -242,36 +246,38 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDefDesID(p2_com_panel_data* rec, int oldId, int newId,
                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEFAULT_DEST, true, &Values::defaultDest, &Values::defaultDestName,
-                                  oldId, newId, oldName, newName);
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_DEFAULT_DEST, true, &Values::defaultDest,
+                                  &Values::defaultDestName, oldId, newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDefDesID()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdatePanelDisplay1(p2_com_panel_data* rec, int oldType, int newType) {
   VK_TRY
-    QueueNumber<Item, Interface>(rec, PANEL_ATTR_DISPLAY_TYPE1, false, &Values::displayType1, oldType, newType);
+    QueueNumber<Item, Interface>(*this, rec, PANEL_ATTR_DISPLAY_TYPE1, false, &Values::displayType1, oldType, newType);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdatePanelDisplay1()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdatePanelDisplay2(p2_com_panel_data* rec, int oldType, int newType) {
   VK_TRY
-    QueueNumber<Item, Interface>(rec, PANEL_ATTR_DISPLAY_TYPE2, false, &Values::displayType2, oldType, newType);
+    QueueNumber<Item, Interface>(*this, rec, PANEL_ATTR_DISPLAY_TYPE2, false, &Values::displayType2, oldType, newType);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdatePanelDisplay2()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateJustify1(p2_com_panel_data* rec, int oldValue, int newValue) {
   VK_TRY
-    QueueNumber<Item, Interface>(rec, PANEL_ATTR_JUSTIFICATION1, false, &Values::justification1, oldValue, newValue);
+    QueueNumber<Item, Interface>(*this, rec, PANEL_ATTR_JUSTIFICATION1, false, &Values::justification1, oldValue,
+                                 newValue);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateJustify1()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateJustify2(p2_com_panel_data* rec, int oldValue, int newValue) {
   VK_TRY
-    QueueNumber<Item, Interface>(rec, PANEL_ATTR_JUSTIFICATION2, false, &Values::justification2, oldValue, newValue);
+    QueueNumber<Item, Interface>(*this, rec, PANEL_ATTR_JUSTIFICATION2, false, &Values::justification2, oldValue,
+                                 newValue);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateJustify2()")
 }
 
@@ -279,7 +285,7 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispDest1(p2_com_panel_data* rec, int oldId, int newId,
                                                               const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEST1, false, &Values::dest1, &Values::dest1Name, oldId, newId,
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_DEST1, false, &Values::dest1, &Values::dest1Name, oldId, newId,
                                   oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispDest1()")
 }
@@ -288,7 +294,7 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispDest2(p2_com_panel_data* rec, int oldId, int newId,
                                                               const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_DEST2, false, &Values::dest2, &Values::dest2Name, oldId, newId,
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_DEST2, false, &Values::dest2, &Values::dest2Name, oldId, newId,
                                   oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispDest2()")
 }
@@ -297,8 +303,8 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispLev1(p2_com_panel_data* rec, int oldId, int newId,
                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_LEVEL1, false, &Values::level1, &Values::level1Name, oldId, newId,
-                                  oldName, newName);
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_LEVEL1, false, &Values::level1, &Values::level1Name, oldId,
+                                  newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispLev1()")
 }
 
@@ -306,8 +312,8 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateDispLev2(p2_com_panel_data* rec, int oldId, int newId,
                                                              const QString& oldName, const QString& newName) {
   VK_TRY
-    QueueNamedId<Item, Interface>(rec, PANEL_ATTR_LEVEL2, false, &Values::level2, &Values::level2Name, oldId, newId,
-                                  oldName, newName);
+    QueueNamedId<Item, Interface>(*this, rec, PANEL_ATTR_LEVEL2, false, &Values::level2, &Values::level2Name, oldId,
+                                  newId, oldName, newName);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateDispLev2()")
 }
 
@@ -315,7 +321,7 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateCustomMsg1(p2_com_panel_data* rec, const QString& oldText,
                                                                const QString& newText) {
   VK_TRY
-    QueueText<Item, Interface>(rec, PANEL_ATTR_CUSTOM_MSG1, false, &Values::customMsg1, oldText, newText);
+    QueueText<Item, Interface>(*this, rec, PANEL_ATTR_CUSTOM_MSG1, false, &Values::customMsg1, oldText, newText);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateCustomMsg1()")
 }
 
@@ -323,14 +329,14 @@ template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoUpdateCustomMsg2(p2_com_panel_data* rec, const QString& oldText,
                                                                const QString& newText) {
   VK_TRY
-    QueueText<Item, Interface>(rec, PANEL_ATTR_CUSTOM_MSG2, false, &Values::customMsg2, oldText, newText);
+    QueueText<Item, Interface>(*this, rec, PANEL_ATTR_CUSTOM_MSG2, false, &Values::customMsg2, oldText, newText);
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoUpdateCustomMsg2()")
 }
 
 template <class Interface, class Item>
 void CSCPanelEditorHostOf<Interface, Item>::DoAddPanel(p2_com_panel_data* rec) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(rec, [&](Item& item) {
+    entitychanges::QueueAdd<Item, Interface>(*this, rec, [&](Item& item) {
       if (rec) item.oldValues.panelTypeName = item.newValues.panelTypeName = TypeName(rec->panelType);
     });
   VK_CATCH_VOID("CSCPanelEditorHostOf::DoAddPanel()")

@@ -28,8 +28,8 @@ CSCReentryEditorCtrl::~CSCReentryEditorCtrl() = default;
 void CSCReentryEditorCtrl::DoUpdateName(p2_com_reentry_data* record, const QString& oldName, const QString& newName) {
   VK_TRY
     if (record)
-      entitychanges::QueueText<COnlineUpdateReentryItem>(record, kReentryLongName, &ReentryValues::engName, oldName,
-                                                         newName);
+      entitychanges::QueueText<COnlineUpdateReentryItem>(*this, record, kReentryLongName, &ReentryValues::engName,
+                                                         oldName, newName);
   VK_CATCH_VOID("CSCReentryEditorCtrl::DoUpdateName()")
 }
 
@@ -37,8 +37,8 @@ void CSCReentryEditorCtrl::DoUpdateNickName(p2_com_reentry_data* record, const Q
                                             const QString& newName) {
   VK_TRY
     if (record)
-      entitychanges::QueueText<COnlineUpdateReentryItem>(record, kReentryNickName, &ReentryValues::nickName, oldName,
-                                                         newName);
+      entitychanges::QueueText<COnlineUpdateReentryItem>(*this, record, kReentryNickName, &ReentryValues::nickName,
+                                                         oldName, newName);
   VK_CATCH_VOID("CSCReentryEditorCtrl::DoUpdateNickName()")
 }
 
@@ -46,7 +46,7 @@ void CSCReentryEditorCtrl::DoUpdateEngName(p2_com_reentry_data* record, const QS
                                            const QString& newName) {
   VK_TRY
     if (record)
-      entitychanges::QueueText<COnlineUpdateReentryItem>(record, kReentryEngName, &ReentryValues::name, oldName,
+      entitychanges::QueueText<COnlineUpdateReentryItem>(*this, record, kReentryEngName, &ReentryValues::name, oldName,
                                                          newName);
   VK_CATCH_VOID("CSCReentryEditorCtrl::DoUpdateEngName()")
 }
@@ -54,7 +54,7 @@ void CSCReentryEditorCtrl::DoUpdateEngName(p2_com_reentry_data* record, const QS
 void CSCReentryEditorCtrl::DoUpdateSrcNumber(p2_com_reentry_data* record, int oldNumber, int newNumber) {
   VK_TRY
     if (record)
-      entitychanges::QueueNumber<COnlineUpdateReentryItem>(record, kReentrySrcNumber, &ReentryValues::srcNumber,
+      entitychanges::QueueNumber<COnlineUpdateReentryItem>(*this, record, kReentrySrcNumber, &ReentryValues::srcNumber,
                                                            oldNumber, newNumber);
   VK_CATCH_VOID("CSCReentryEditorCtrl::DoUpdateSrcNumber()")
 }
@@ -62,14 +62,14 @@ void CSCReentryEditorCtrl::DoUpdateSrcNumber(p2_com_reentry_data* record, int ol
 void CSCReentryEditorCtrl::DoUpdateDesNumber(p2_com_reentry_data* record, int oldNumber, int newNumber) {
   VK_TRY
     if (record)
-      entitychanges::QueueNumber<COnlineUpdateReentryItem>(record, kReentryDestNumber, &ReentryValues::destNumber,
-                                                           oldNumber, newNumber);
+      entitychanges::QueueNumber<COnlineUpdateReentryItem>(*this, record, kReentryDestNumber,
+                                                           &ReentryValues::destNumber, oldNumber, newNumber);
   VK_CATCH_VOID("CSCReentryEditorCtrl::DoUpdateDesNumber()")
 }
 
 void CSCReentryEditorCtrl::DoAddReentry(p2_com_reentry_data* record) {
   VK_TRY
-    if (record) entitychanges::QueueAdd<COnlineUpdateReentryItem>(record);
+    if (record) entitychanges::QueueAdd<COnlineUpdateReentryItem>(*this, record);
   VK_CATCH_VOID("CSCReentryEditorCtrl::DoAddReentry()")
 }
 

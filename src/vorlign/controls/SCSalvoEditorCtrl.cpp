@@ -59,7 +59,8 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgEngName(p
                                                                                const QString& oldName,
                                                                                const QString& newName) {
   VK_TRY
-    entitychanges::QueueText<GroupItem, Interface>(group, kSvgEngName, &GroupItem::Values::engName, oldName, newName);
+    entitychanges::QueueText<GroupItem, Interface>(*this, group, kSvgEngName, &GroupItem::Values::engName, oldName,
+                                                   newName);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgEngName()")
 }
 
@@ -68,7 +69,8 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgNickName(
                                                                                 const QString& oldName,
                                                                                 const QString& newName) {
   VK_TRY
-    entitychanges::QueueText<GroupItem, Interface>(group, kSvgNickName, &GroupItem::Values::nickName, oldName, newName);
+    entitychanges::QueueText<GroupItem, Interface>(*this, group, kSvgNickName, &GroupItem::Values::nickName, oldName,
+                                                   newName);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgNickName()")
 }
 
@@ -77,14 +79,14 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSvgName(p2_s
                                                                             const QString& oldName,
                                                                             const QString& newName) {
   VK_TRY
-    entitychanges::QueueText<GroupItem, Interface>(group, kSvgName, &GroupItem::Values::name, oldName, newName);
+    entitychanges::QueueText<GroupItem, Interface>(*this, group, kSvgName, &GroupItem::Values::name, oldName, newName);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoUpdateSvgName()")
 }
 
 template <class Interface, class GroupItem, class EntryItem>
 void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoAddSvg(p2_salvo_group_data* group) {
   VK_TRY
-    entitychanges::QueueAdd<GroupItem, Interface>(group);
+    entitychanges::QueueAdd<GroupItem, Interface>(*this, group);
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoAddSvg()")
 }
 
@@ -94,7 +96,7 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSveDesID(p2_
                                                                              int newDest, const QString& oldDestName,
                                                                              const QString& newDestName) {
   VK_TRY
-    entitychanges::QueueUpdate<EntryItem, Interface>(entry, [&](EntryItem& item) {
+    entitychanges::QueueUpdate<EntryItem, Interface>(*this, entry, [&](EntryItem& item) {
       SetGroupName(item, groupEngName);
       SetDestination(item, oldDest, newDest, oldDestName, newDestName);
     });
@@ -108,7 +110,7 @@ void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoUpdateSveSrcID(p2_
   VK_TRY
     // Queued even with no change record, but not when no level of the
     // changes is one of the item's.
-    entitychanges::QueueUpdate<EntryItem, Interface>(entry, [&](EntryItem& item) {
+    entitychanges::QueueUpdate<EntryItem, Interface>(*this, entry, [&](EntryItem& item) {
       SetGroupName(item, groupEngName);
       bool marked = changes.empty();
       for (const SALVO_SRC_CHANGE& change : changes)
@@ -122,7 +124,8 @@ template <class Interface, class GroupItem, class EntryItem>
 void CSCSalvoEditorHostOf<Interface, GroupItem, EntryItem>::DoAddSve(p2_com_salvo_entry_data* entry,
                                                                      const QString& groupEngName) {
   VK_TRY
-    entitychanges::QueueAdd<EntryItem, Interface>(entry, [&](EntryItem& item) { SetGroupName(item, groupEngName); });
+    entitychanges::QueueAdd<EntryItem, Interface>(*this, entry,
+                                                  [&](EntryItem& item) { SetGroupName(item, groupEngName); });
   VK_CATCH_VOID("CSCSalvoEditorHostOf::DoAddSve()")
 }
 

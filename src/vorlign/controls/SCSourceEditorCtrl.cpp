@@ -22,7 +22,7 @@ template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoUpdateEngName(p2_com_source_data* source, const QString& oldName,
                                                              const QString& newName) {
   VK_TRY
-    srcdesitems::UpdateText<Item, Interface>(source, srcdesitems::kName, oldName, newName);
+    srcdesitems::UpdateText<Item, Interface>(*this, source, srcdesitems::kName, oldName, newName);
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateEngName()")
 }
 
@@ -30,7 +30,7 @@ template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoUpdateNickName(p2_com_source_data* source, const QString& oldName,
                                                               const QString& newName) {
   VK_TRY
-    srcdesitems::UpdateText<Item, Interface>(source, srcdesitems::kPanelName, oldName, newName);
+    srcdesitems::UpdateText<Item, Interface>(*this, source, srcdesitems::kPanelName, oldName, newName);
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateNickName()")
 }
 
@@ -38,7 +38,7 @@ template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoUpdateName(p2_com_source_data* source, const QString& oldName,
                                                           const QString& newName) {
   VK_TRY
-    srcdesitems::UpdateText<Item, Interface>(source, srcdesitems::kLongName, oldName, newName);
+    srcdesitems::UpdateText<Item, Interface>(*this, source, srcdesitems::kLongName, oldName, newName);
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateName()")
 }
 
@@ -46,14 +46,14 @@ template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoUpdateOrder(p2_com_source_data* source, const int& oldNumber,
                                                            const int& newNumber) {
   VK_TRY
-    srcdesitems::UpdateOrder<Item, Interface>(source, oldNumber, newNumber);
+    srcdesitems::UpdateOrder<Item, Interface>(*this, source, oldNumber, newNumber);
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateOrder()")
 }
 
 template <class Interface, class Item>
 void CSCSourceEditorHostOf<Interface, Item>::DoUpdateLevInput(p2_com_source_data* source, LevelInputChanges& changes) {
   VK_TRY
-    srcdesitems::UpdateLevels<Item, Interface>(source, changes);
+    srcdesitems::UpdateLevels<Item, Interface>(*this, source, changes);
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoUpdateLevInput()")
 }
 
@@ -62,7 +62,8 @@ void CSCSourceEditorHostOf<Interface, Item>::DoAddSrc(p2_com_source_data* source
   VK_TRY
     // The item's initialiser does not take the number: the one the editor
     // gave the new record goes with it.
-    entitychanges::QueueAdd<Item, Interface>(source, [&](Item& item) { item.newValues.number = source->number; });
+    entitychanges::QueueAdd<Item, Interface>(*this, source,
+                                             [&](Item& item) { item.newValues.number = source->number; });
   VK_CATCH_VOID("CSCSourceEditorHostOf::DoAddSrc()")
 }
 

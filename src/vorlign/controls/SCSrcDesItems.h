@@ -27,23 +27,24 @@ inline int OldValue(const LEVEL_OUTPUT_CHANGE& c) { return c.oldOutput; }
 inline int NewValue(const LEVEL_OUTPUT_CHANGE& c) { return c.newOutput; }
 
 template <class Item, class Pane = CSCConfigControl, class Record>
-void UpdateText(Record* record, size_t attribute, const QString& oldText, const QString& newText) {
+void UpdateText(const Pane& pane, Record* record, size_t attribute, const QString& oldText, const QString& newText) {
   std::string OnlineUpdateSrcDesValues::*field = attribute == kLongName    ? &OnlineUpdateSrcDesValues::longName
                                                  : attribute == kPanelName ? &OnlineUpdateSrcDesValues::panelName
                                                                            : &OnlineUpdateSrcDesValues::name;
-  entitychanges::QueueText<Item, Pane>(record, attribute, field, oldText, newText);
+  entitychanges::QueueText<Item, Pane>(pane, record, attribute, field, oldText, newText);
 }
 
 template <class Item, class Pane = CSCConfigControl, class Record>
-void UpdateOrder(Record* record, int oldNumber, int newNumber) {
-  entitychanges::QueueNumber<Item, Pane>(record, kNumber, &OnlineUpdateSrcDesValues::number, oldNumber, newNumber);
+void UpdateOrder(const Pane& pane, Record* record, int oldNumber, int newNumber) {
+  entitychanges::QueueNumber<Item, Pane>(pane, record, kNumber, &OnlineUpdateSrcDesValues::number, oldNumber,
+                                         newNumber);
 }
 
 // One item for all level changes of a call; nothing for none, nor when no
 // level of the changes is one of the item's.
 template <class Item, class Pane = CSCConfigControl, class Record, class Changes>
-void UpdateLevels(Record* record, const Changes& changes) {
-  entitychanges::QueueUpdate<Item, Pane>(record, [&](Item& item) {
+void UpdateLevels(const Pane& pane, Record* record, const Changes& changes) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, record, [&](Item& item) {
     bool marked = false;
     for (const auto& change : changes) {
       const auto level = static_cast<size_t>(change.levelIndex);

@@ -11,7 +11,7 @@ template <class Interface, class Item>
 void CSCSrcListEditorHostOf<Interface, Item>::DoUpdateSrcIncListName(p2_com_source_inc_list_data* list,
                                                                      const QString& oldName, const QString& newName) {
   VK_TRY
-    includelistitems::UpdateName<Item, Interface>(list, oldName, newName);
+    includelistitems::UpdateName<Item, Interface>(*this, list, oldName, newName);
   VK_CATCH_VOID("CSCSrcListEditorHostOf::DoUpdateSrcIncListName()")
 }
 
@@ -19,14 +19,14 @@ template <class Interface, class Item>
 void CSCSrcListEditorHostOf<Interface, Item>::DoUpdateSrcFlags(p2_com_source_inc_list_data* list,
                                                                SrcListChanges& changes) {
   VK_TRY
-    includelistitems::UpdateMembers<Item, Interface>(list, changes);
+    includelistitems::UpdateMembers<Item, Interface>(*this, list, changes);
   VK_CATCH_VOID("CSCSrcListEditorHostOf::DoUpdateSrcFlags()")
 }
 
 template <class Interface, class Item>
 void CSCSrcListEditorHostOf<Interface, Item>::DoAddSrcIncList(p2_com_source_inc_list_data* list) {
   VK_TRY
-    entitychanges::QueueAdd<Item, Interface>(list);
+    entitychanges::QueueAdd<Item, Interface>(*this, list);
   VK_CATCH_VOID("CSCSrcListEditorHostOf::DoAddSrcIncList()")
 }
 

@@ -17,7 +17,7 @@ void CSCSysParamEditorHostOf<Interface, Item>::InitEditor(CSCCommonCfg* cfg) {
 template <class Interface, class Item>
 void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateCfgName(const QString& oldName, const QString& newName) {
   VK_TRY
-    sysparamitems::QueueText<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_NAME, oldName, newName);
+    sysparamitems::QueueText<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_NAME, oldName, newName);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateCfgName()")
 }
 
@@ -26,42 +26,45 @@ void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateKRLDelay(uint16_t oldValu
   VK_TRY
     // The small-scale page shows no KRL delay.
     if constexpr (!Interface::kSmallScale)
-      sysparamitems::QueueNumber<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_KRL_DELAY, oldValue, newValue);
+      sysparamitems::QueueNumber<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_KRL_DELAY, oldValue,
+                                                  newValue);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateKRLDelay()")
 }
 
 template <class Interface, class Item>
 void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateChopRate(uint16_t oldValue, uint16_t newValue) {
   VK_TRY
-    sysparamitems::QueueNumber<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_CHOP_RATE, oldValue, newValue);
+    sysparamitems::QueueNumber<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_CHOP_RATE, oldValue, newValue);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateChopRate()")
 }
 
 template <class Interface, class Item>
 void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateSyncValid1(int oldValue, int newValue) {
   VK_TRY
-    sysparamitems::QueueNumber<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_SYNC1_DEFINED, oldValue, newValue);
+    sysparamitems::QueueNumber<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_SYNC1_DEFINED, oldValue,
+                                                newValue);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateSyncValid1()")
 }
 
 template <class Interface, class Item>
 void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateSyncValid2(int oldValue, int newValue) {
   VK_TRY
-    sysparamitems::QueueNumber<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_SYNC2_DEFINED, oldValue, newValue);
+    sysparamitems::QueueNumber<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_SYNC2_DEFINED, oldValue,
+                                                newValue);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateSyncValid2()")
 }
 
 template <class Interface, class Item>
 void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateSync1Name(const QString& oldName, const QString& newName) {
   VK_TRY
-    sysparamitems::QueueText<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_SYNC1_NAME, oldName, newName);
+    sysparamitems::QueueText<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_SYNC1_NAME, oldName, newName);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateSync1Name()")
 }
 
 template <class Interface, class Item>
 void CSCSysParamEditorHostOf<Interface, Item>::DoUpdateSync2Name(const QString& oldName, const QString& newName) {
   VK_TRY
-    sysparamitems::QueueText<Item, Interface>(this->GetWorkingCopy(), SYS_ATTR_SYNC2_NAME, oldName, newName);
+    sysparamitems::QueueText<Item, Interface>(*this, this->GetWorkingCopy(), SYS_ATTR_SYNC2_NAME, oldName, newName);
   VK_CATCH_VOID("CSCSysParamEditorHostOf::DoUpdateSync2Name()")
 }
 

@@ -23,25 +23,25 @@ void CSCSysParamEditorSaltor3000Ctrl::InitEditor(CSCCommonCfg* cfg) {
 
 void CSCSysParamEditorSaltor3000Ctrl::DoUpdateCfgName(const QString& oldName, const QString& newName) {
   VK_TRY
-    sysparamitems::QueueText(GetWorkingCopy(), SYS_ATTR_NAME, oldName, newName);
+    sysparamitems::QueueText(*this, GetWorkingCopy(), SYS_ATTR_NAME, oldName, newName);
   VK_CATCH_VOID("CSCSysParamEditorSaltor3000Ctrl::DoUpdateCfgName()")
 }
 
 void CSCSysParamEditorSaltor3000Ctrl::DoUpdateChopRate(uint16_t oldValue, uint16_t newValue) {
   VK_TRY
-    sysparamitems::QueueNumber(GetWorkingCopy(), SYS_ATTR_CHOP_RATE, oldValue, newValue);
+    sysparamitems::QueueNumber(*this, GetWorkingCopy(), SYS_ATTR_CHOP_RATE, oldValue, newValue);
   VK_CATCH_VOID("CSCSysParamEditorSaltor3000Ctrl::DoUpdateChopRate()")
 }
 
 void CSCSysParamEditorSaltor3000Ctrl::DoUpdateSync1Name(const QString& oldName, const QString& newName) {
   VK_TRY
-    sysparamitems::QueueText(GetWorkingCopy(), SYS_ATTR_SYNC1_NAME, oldName, newName);
+    sysparamitems::QueueText(*this, GetWorkingCopy(), SYS_ATTR_SYNC1_NAME, oldName, newName);
   VK_CATCH_VOID("CSCSysParamEditorSaltor3000Ctrl::DoUpdateSync1Name()")
 }
 
 void CSCSysParamEditorSaltor3000Ctrl::DoUpdateSync2Name(const QString& oldName, const QString& newName) {
   VK_TRY
-    sysparamitems::QueueText(GetWorkingCopy(), SYS_ATTR_SYNC2_NAME, oldName, newName);
+    sysparamitems::QueueText(*this, GetWorkingCopy(), SYS_ATTR_SYNC2_NAME, oldName, newName);
   VK_CATCH_VOID("CSCSysParamEditorSaltor3000Ctrl::DoUpdateSync2Name()")
 }
 

@@ -13,15 +13,17 @@
 namespace VkControl::sysparamitems {
 
 template <class Item = COnlineUpdateSysParamItem, class Pane = CSCConfigControl>
-void QueueText(const p2_com_system_parms_data& record, size_t attribute, const QString& oldText,
+void QueueText(const Pane& pane, const p2_com_system_parms_data& record, size_t attribute, const QString& oldText,
                const QString& newText) {
   entitychanges::QueueUpdate<Item, Pane>(
-      &record, [&](Item& item) { item.SetText(attribute, oldText.toStdString(), newText.toStdString()); });
+      pane, &record, [&](Item& item) { item.SetText(attribute, oldText.toStdString(), newText.toStdString()); });
 }
 
 template <class Item = COnlineUpdateSysParamItem, class Pane = CSCConfigControl>
-void QueueNumber(const p2_com_system_parms_data& record, size_t attribute, int oldValue, int newValue) {
-  entitychanges::QueueUpdate<Item, Pane>(&record, [&](Item& item) { item.SetNumber(attribute, oldValue, newValue); });
+void QueueNumber(const Pane& pane, const p2_com_system_parms_data& record, size_t attribute, int oldValue,
+                 int newValue) {
+  entitychanges::QueueUpdate<Item, Pane>(pane, &record,
+                                         [&](Item& item) { item.SetNumber(attribute, oldValue, newValue); });
 }
 
 }  // namespace VkControl::sysparamitems

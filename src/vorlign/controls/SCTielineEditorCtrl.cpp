@@ -26,29 +26,29 @@ CSCTielineEditorCtrl::~CSCTielineEditorCtrl() = default;
 
 void CSCTielineEditorCtrl::DoUpdateEngName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieEngName, &TielineValues::engName,
-                                                       oldText, newText);
+    entitychanges::QueueText<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieEngName,
+                                                       &TielineValues::engName, oldText, newText);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateEngName()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateNickName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieNickName, &TielineValues::nickName,
-                                                       oldText, newText);
+    entitychanges::QueueText<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieNickName,
+                                                       &TielineValues::nickName, oldText, newText);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateNickName()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateName(const QString& oldText, const QString& newText) {
   VK_TRY
-    entitychanges::QueueText<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieName, &TielineValues::name, oldText,
-                                                       newText);
+    entitychanges::QueueText<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieName, &TielineValues::name,
+                                                       oldText, newText);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateName()")
 }
 
 void CSCTielineEditorCtrl::DoUpdateOutputLev(int oldLevelId, int newLevelId, const QString& oldLevelName,
                                              const QString& newLevelName) {
   VK_TRY
-    entitychanges::QueueNamed<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieOutputLevel,
+    entitychanges::QueueNamed<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieOutputLevel,
                                                         &TielineValues::outputLevel, &TielineValues::outputLevelName,
                                                         oldLevelId, newLevelId, oldLevelName, newLevelName);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateOutputLev()")
@@ -56,7 +56,7 @@ void CSCTielineEditorCtrl::DoUpdateOutputLev(int oldLevelId, int newLevelId, con
 
 void CSCTielineEditorCtrl::DoUpdateOutputNum(int oldNumber, int newNumber) {
   VK_TRY
-    entitychanges::QueueNumber<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieOutputNumber,
+    entitychanges::QueueNumber<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieOutputNumber,
                                                          &TielineValues::outputNumber, oldNumber, newNumber);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateOutputNum()")
 }
@@ -64,7 +64,7 @@ void CSCTielineEditorCtrl::DoUpdateOutputNum(int oldNumber, int newNumber) {
 void CSCTielineEditorCtrl::DoUpdateInputLev(int oldLevelId, int newLevelId, const QString& oldLevelName,
                                             const QString& newLevelName) {
   VK_TRY
-    entitychanges::QueueNamed<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieInputLevel,
+    entitychanges::QueueNamed<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieInputLevel,
                                                         &TielineValues::inputLevel, &TielineValues::inputLevelName,
                                                         oldLevelId, newLevelId, oldLevelName, newLevelName);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateInputLev()")
@@ -72,14 +72,14 @@ void CSCTielineEditorCtrl::DoUpdateInputLev(int oldLevelId, int newLevelId, cons
 
 void CSCTielineEditorCtrl::DoUpdateInputNum(int oldNumber, int newNumber) {
   VK_TRY
-    entitychanges::QueueNumber<COnlineUpdateTielineItem>(&GetCurrentTieline(), kTieInputNumber,
+    entitychanges::QueueNumber<COnlineUpdateTielineItem>(*this, &GetCurrentTieline(), kTieInputNumber,
                                                          &TielineValues::inputNumber, oldNumber, newNumber);
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoUpdateInputNum()")
 }
 
 void CSCTielineEditorCtrl::DoAddTieline() {
   VK_TRY
-    entitychanges::QueueAdd<COnlineUpdateTielineItem>(&GetCurrentTieline());
+    entitychanges::QueueAdd<COnlineUpdateTielineItem>(*this, &GetCurrentTieline());
   VK_CATCH_VOID("CSCTielineEditorCtrl::DoAddTieline()")
 }
 

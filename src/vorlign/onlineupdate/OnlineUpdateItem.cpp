@@ -51,6 +51,16 @@ bool COnlineUpdateItem::UndoUpdate(CVkHASystemcontroller*) { return true; }
 bool COnlineUpdateItem::RedoUpdate(CVkHASystemcontroller*) { return true; }
 void COnlineUpdateItem::MergeFrom(const COnlineUpdateItem*) {}
 
+void COnlineUpdateItem::SetMadeIn(const std::shared_ptr<CSCCommonCfg>& model) {
+  madeIn_ = model;
+  madeInSet_ = true;
+}
+
+bool COnlineUpdateItem::IsMadeIn(const std::shared_ptr<CSCCommonCfg>& model) const {
+  // Compared by owner: a new model at a gone one's address is another model.
+  return model && !madeIn_.owner_before(model) && !model.owner_before(madeIn_);
+}
+
 std::string COnlineUpdateItem::GetBoolText(int flag) { return flag ? "TRUE" : "FALSE"; }
 
 int COnlineUpdateItem::SameEntityRelation(const COnlineUpdateItem& added, bool changedInBoth) const {

@@ -11,6 +11,7 @@
 
 #include "vkshared/OnlineUpdateItemLayouts.h"
 
+class CSCCommonCfg;
 class CVkHASystemcontroller;
 class P2Message;
 
@@ -78,6 +79,12 @@ class COnlineUpdateItem {
   // handed none. The queue clears it before each send.
   uint32_t GetSentType() const { return sentType_; }
   void ClearSentType() { sentType_ = 0; }
+  // The configuration an editor made this item in (null: an editor that
+  // showed none). Only a controller with that very configuration may take
+  // it; an item no editor marked (the queue's own copies) has none.
+  void SetMadeIn(const std::shared_ptr<CSCCommonCfg>& model);
+  bool HasMadeIn() const { return madeInSet_; }
+  bool IsMadeIn(const std::shared_ptr<CSCCommonCfg>& model) const;
 
  protected:
   // The same-entity table: this queued item asked about a new item of its
@@ -95,4 +102,6 @@ class COnlineUpdateItem {
   uint64_t sendBatch_ = 0;
   uint32_t sendSlot_ = 0;
   uint32_t sentType_ = 0;
+  std::weak_ptr<CSCCommonCfg> madeIn_;
+  bool madeInSet_ = false;
 };

@@ -13,8 +13,8 @@ class COnlineUpdateItem;
 class IVkOnlineUpdatePaneOperations {
  public:
   virtual ~IVkOnlineUpdatePaneOperations() = default;
-  // Keeps a copy of the item when the bound controller is online; the
-  // caller keeps its item.
+  // Keeps a copy of the item when the bound controller is online and the
+  // item was not made in another configuration; the caller keeps its item.
   virtual void AddUpdateItem(const COnlineUpdateItem& item, int flag) = 0;
   virtual void SetController(const CVkDevicePtr& controller) = 0;
 

@@ -493,6 +493,9 @@ void COnlineUpdateQueue::AddUpdateItem(const COnlineUpdateItem& item, int flag) 
   VK_TRY
     DropRowsOfReplacedModel();
     if (!IsControllerOnline()) return;
+    // An edit of another configuration (an offline one, another
+    // controller's) must never reach this controller.
+    if (item.HasMadeIn() && !item.IsMadeIn(GetController()->GetConfiguration())) return;
     // Relate the copy that is stored: a queued item may hand it changes,
     // and superseded items point at it.
     PlaceItem(item.Duplicate(), flag != 0);

@@ -102,6 +102,8 @@ class COnlineUpdateQueue : public IVkOnlineUpdatePaneOperations {
   std::shared_ptr<CVkHASystemcontroller> GetController() const;
   // Whether a pair is bound and its model is in online update.
   bool IsControllerOnline() const;
+  // Queues a copy while the bound pair is online; an item an editor made in
+  // another configuration than the pair's is dropped.
   void AddUpdateItem(const COnlineUpdateItem& item, int flag) override;
   // The row under which the new item goes (null: top level) and its code.
   // The queued items may hand changes over to the new item.

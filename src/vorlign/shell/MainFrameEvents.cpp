@@ -3,6 +3,7 @@
 // consistent, in the order the events need. Also the console list and the
 // hand-offs to the online-update panes.
 #include <QApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -550,8 +551,13 @@ void CMainFrame::ShowWidePane(CDockingPane* pane, bool show) {
   if (!pane) return;
   pane->setVisible(show);
   // A pane opening in the bottom row gets what its neighbours leave it, about
-  // its minimum: the list's first columns would not be readable.
-  if (!show || pane->isFloating()) return;
+  // its minimum: the list's first columns would not be readable. Only the
+  // first time: shown again, it has the width it was left with (the user's),
+  // and widening it each time would push the alarm pane aside.
+  static const char* const kWidened = "vkWidened";
+  if (!show || pane->isFloating() || pane->property(kWidened).toBool()) return;
+  pane->setProperty(kWidened, true);
+  if (layout()) layout()->activate();
   const int wanted = std::min(kWidePaneWidth, width() / 2);
   if (pane->width() < wanted) resizeDocks({pane}, {wanted}, Qt::Horizontal);
 }

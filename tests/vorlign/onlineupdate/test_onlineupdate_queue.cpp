@@ -133,6 +133,46 @@ TEST(OnlineUpdateQueue, AnItemIsIgnoredWithoutAControllerInOnlineUpdate) {
   EXPECT_TRUE(t.view.boxes.empty());
 }
 
+// An editor marks its item with the configuration it changed: only the bound
+// pair's own configuration reaches its queue, also after the item was stored
+// with the pair and given back; an item no editor marked is the queue's own.
+TEST(OnlineUpdateQueue, OnlyAnEditOfTheBoundPairsConfigurationIsQueued) {
+  Queue t;
+  outest::ModelPair other{2};
+  const std::shared_ptr<CSCCommonCfg> own = t.p.unit.pair->GetConfiguration();
+  const std::shared_ptr<CSCCommonCfg> copyOfOwn(CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_V2, nullptr));
+  struct Case {
+    const char* title;
+    std::shared_ptr<CSCCommonCfg> madeIn;
+    bool marked;
+    bool queued;
+  };
+  const Case cases[] = {
+      {"an edit of the pair's configuration", own, true, true},
+      {"an edit of another controller's configuration", other.unit.pair->GetConfiguration(), true, false},
+      {"an edit of an offline configuration of the same kind", copyOfOwn, true, false},
+      {"an edit in an editor that shows no configuration", nullptr, true, false},
+      {"an item no editor marked", nullptr, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    t.q.ClearAllUpdates();
+    TestItem item = t.Item("a");
+    if (c.marked) item.SetMadeIn(c.madeIn);
+    t.q.AddUpdateItem(item, 1);
+    EXPECT_EQ(Shape(t.q), c.queued ? "a" : "");
+    if (!c.queued) continue;
+    // Stored with the pair and given back, the copy is still the pair's.
+    auto& pair = *t.p.unit.pair;
+    t.q.StoreUpdateStacks(pair.GetSavedRedoStack(), pair.GetSavedUndoStack());
+    EXPECT_EQ(pair.GetSavedUndoStack().front()->HasMadeIn(), c.marked);
+    t.ReAdd(pair.GetSavedUndoStack());
+    EXPECT_EQ(Shape(t.q), "a");
+  }
+  EXPECT_TRUE(t.log.empty()) << "nothing was sent or undone";
+  EXPECT_TRUE(t.view.boxes.empty());
+}
+
 TEST(OnlineUpdateQueue, AnItemThatThrowsIsReportedAndLeavesTheQueueAsItWas) {
   Queue t;
   t.Add("a");

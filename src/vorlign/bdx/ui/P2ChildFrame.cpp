@@ -45,6 +45,9 @@ void CP2ChildFrame::LoadView(const CVkDevicePtr& device, int userLevel, int alar
     SetDevice(device);
     userLevel_ = userLevel;
     devframe::LoadView(*this, view_, tree_, device, alarmCode);
+    // A tab opens in front before it has its device: the activation it had
+    // then reached nobody.
+    if (mdiActive_) TellActivation(true);
   VK_CATCH_VOID("CP2ChildFrame::LoadView()")
 }
 
@@ -114,13 +117,19 @@ void CP2ChildFrame::WatchSubWindow() {
 void CP2ChildFrame::OnMDIActivate(bool active) {
   VK_TRY
     mdiActive_ = active;
-    if (active) {
-      UIInterfaces().For(GetDevice()).Call(&CVkDeviceUIInterface::ActivateOnlineUpdate);
-    } else {
-      UIInterfaces().For(GetDevice()).Call(&CVkDeviceUIInterface::DeactivateOnlineUpdate);
-    }
+    TellActivation(active);
     if (view_) view_->OnActivateView(active);
   VK_CATCH_VOID("CP2ChildFrame::OnMDIActivate()")
+}
+
+void CP2ChildFrame::TellActivation(bool active) {
+  CVkDevicePtr device = GetDevice();
+  if (!device || toldActive_ == active) return;
+  toldActive_ = active;
+  if (active)
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::ActivateOnlineUpdate);
+  else
+    UIInterfaces().For(device).Call(&CVkDeviceUIInterface::DeactivateOnlineUpdate);
 }
 
 void CP2ChildFrame::OnTimer() {
@@ -154,6 +163,9 @@ void CP2ChildFrame::closeEvent(QCloseEvent* e) {
       return;
     }
     timer_->stop();
+    // Closing in front: the changes queued for the device go back to it, and
+    // come back with its next view.
+    TellActivation(false);
     CChildFrame::closeEvent(e);
     return;
   VK_CATCH_VOID("CP2ChildFrame::OnClose()")

@@ -33,7 +33,10 @@ class CP2ChildFrame : public CChildFrame {
   void CheckForChangedData() override;
   using CChildFrame::RefreshView;
 
-  // The frame's activation inside the main frame's tabs.
+  // The frame's activation inside the main frame's tabs. The UI interface
+  // hears of each change once the frame shows a device: a tab opened (or
+  // opened again) in front is activated, and one that closes in front is
+  // deactivated, so a pair in online update takes its changes along.
   void OnMDIActivate(bool active);
   // The refresh timer's tick.
   void OnTimer();
@@ -53,6 +56,9 @@ class CP2ChildFrame : public CChildFrame {
 
  private:
   void WatchSubWindow();
+  // Tells the UI interface the frame's state when it differs from what it
+  // was told last.
+  void TellActivation(bool active);
 
   int userLevel_ = 0;
   QTimer* timer_ = nullptr;
@@ -60,5 +66,7 @@ class CP2ChildFrame : public CChildFrame {
   CP2MenuView* view_ = nullptr;
   bool connected_ = true;
   bool mdiActive_ = true;
+  // What the UI interface was told last: the frame is its device's active view.
+  bool toldActive_ = false;
   QWidget* watched_ = nullptr;
 };

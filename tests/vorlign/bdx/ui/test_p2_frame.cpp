@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 #include "ViewTestSupport.h"
 #include "WindowRecorder.h"
 #include "vkshared/messages.h"
@@ -238,6 +239,40 @@ class P2FrameTest : public QObject {
     rig.frame->OnMDIActivate(false);
     rig.frame->OnMDIActivate(true);
     QCOMPARE(Steps(), (std::vector<std::string>{"ui:DeactivateOnlineUpdate", "ui:ActivateOnlineUpdate"}));
+  }
+
+  // The UI interface hears of the frame in front once the frame has its
+  // device (a tab opens in front before it has one), each change once, and
+  // a deactivation when the frame closes in front: not when the close is
+  // refused, nor when it closes behind another tab, which it left already.
+  void theUiInterfaceHearsOfTheFrontFrameAndOfItsClose() {
+    {
+      CP2ChildFrame bare;
+      Steps().clear();
+      bare.OnMDIActivate(true);
+      bare.OnMDIActivate(false);
+      QCOMPARE(CountSteps("ui:ActivateOnlineUpdate") + CountSteps("ui:DeactivateOnlineUpdate"), 0);
+    }
+    P2FrameRig rig;
+    QCOMPARE(CountSteps("ui:ActivateOnlineUpdate"), 1);
+    rig.frame->OnMDIActivate(true);
+    QCOMPARE(CountSteps("ui:ActivateOnlineUpdate"), 1);
+    rig.ui.ui->mayClose = false;
+    Steps().clear();
+    QVERIFY(!rig.frame->close());
+    QCOMPARE(CountSteps("ui:DeactivateOnlineUpdate"), 0);
+    rig.ui.ui->mayClose = true;
+    Steps().clear();
+    QVERIFY(rig.frame->close());
+    QCOMPARE(CountSteps("ui:DeactivateOnlineUpdate"), 1);
+    const auto asked = std::find(Steps().begin(), Steps().end(), "ui:CheckForChangedConfiguration");
+    QVERIFY(std::find(asked, Steps().end(), "ui:DeactivateOnlineUpdate") != Steps().end());
+
+    P2FrameRig behind;
+    behind.frame->OnMDIActivate(false);
+    Steps().clear();
+    QVERIFY(behind.frame->close());
+    QCOMPARE(CountSteps("ui:DeactivateOnlineUpdate"), 0);
   }
 
   void closingCommitsEditorsThenAsks() {

@@ -22,6 +22,13 @@ class OpeningControl : public VkControl::CSCinSSSCConfigControl {
  public:
   using CSCinSSSCConfigControl::OpenConfiguration;
   void InitControl() override {}
+  void Show(std::shared_ptr<CSCCommonCfg> model) { m_pShownCfg = std::move(model); }
+};
+
+// A stand-alone pair's configuration interface.
+class StandAloneControl : public VkControl::CSCConfigControl {
+ public:
+  void InitControl() override {}
 };
 
 // The status interface, whose notification a page gives.
@@ -63,19 +70,27 @@ class SSSCConfigControlTest : public QObject {
 
   void editsGoToTheSmallScalePaneOnlyWithAMainFrame() {
     CSSSCOnlineUpdateCatItem item;
+    OpeningControl small;
+    StandAloneControl standAlone;
+    std::shared_ptr<CSCCommonCfg> shown(CSCCommonCfg::CreateConfiguration(SC_CONFIGURE_MELKO, nullptr));
+    small.Show(shown);
     {
       RecordingHandOff handOff;
-      VkControl::CSCinSSSCConfigControl::AddOnlineUpdateItem(item);
-      VkControl::CSCConfigControl::AddOnlineUpdateItem(item);
+      small.AddOnlineUpdateItem(item);
+      standAlone.AddOnlineUpdateItem(item);
       QCOMPARE(handOff.items.size(), size_t(2));
       QCOMPARE(handOff.items[0].flag, 1);
       QVERIFY(handOff.items[0].smallScale);
       QVERIFY(dynamic_cast<const CSSSCOnlineUpdateCatItem*>(handOff.items[0].item.get()));
       QCOMPARE(handOff.items[1].flag, 1);
       QVERIFY(!handOff.items[1].smallScale);
+      // Each goes as an edit of the model its page shows (none for the second).
+      QVERIFY(handOff.items[0].item->IsMadeIn(shown));
+      QVERIFY(handOff.items[1].item->HasMadeIn());
+      QVERIFY(!handOff.items[1].item->IsMadeIn(shown));
     }
     RecordingHandOff handOff(/*withMainFrame=*/false);
-    VkControl::CSCinSSSCConfigControl::AddOnlineUpdateItem(item);
+    small.AddOnlineUpdateItem(item);
     QVERIFY(handOff.items.empty());
   }
 
