@@ -218,12 +218,9 @@ bool CVkProtocolWen::ConnectionCheck(const char* host, int32_t port, int32_t mod
     if (mode != WEN_CHECK_TEXT_PING || !m_pCommunication) return false;
 
     CLogFile* log = CLogFile::GetInstance();
-    m_evtPingIdle.Reset();
-    // Whatever happens, whoever waits for the ping to finish is let go.
-    struct Idle {
-      platform::Event& event;
-      ~Idle() { event.Set(); }
-    } idle{m_evtPingIdle};
+    const PingTurn turn(*this);
+    // A late answer to an earlier ping that timed out is not this one's.
+    m_evtPing.Reset();
     log->WriteLog(LOG_TYPE_INFO, "TCP ping started");
     const int32_t n = std::max(length, 0);
     const HRESULT written = (data == nullptr && n > 0) ? E_FAIL : m_pCommunication->Write(data, n);
@@ -243,6 +240,26 @@ bool CVkProtocolWen::ConnectionCheck(const char* host, int32_t port, int32_t mod
     log->WriteLog(LOG_TYPE_INFO, "TCP ping end");
     return result;
   VK_CATCH_RETURN("CVkProtocolWen::ConnectionCheck()", false)
+}
+
+CVkProtocolWen::PingTurn::PingTurn(CVkProtocolWen& wen) : wen_(wen) {
+  {
+    std::lock_guard<std::mutex> g(wen_.m_pingCountLock);
+    ++wen_.m_nPendingPings;
+    wen_.m_evtPingIdle.Reset();
+  }
+  turn_ = std::unique_lock<std::mutex>(wen_.m_pingLock);
+}
+
+CVkProtocolWen::PingTurn::~PingTurn() {
+  // The count drops before the next ping takes its turn (turn_ goes after).
+  std::lock_guard<std::mutex> g(wen_.m_pingCountLock);
+  if (--wen_.m_nPendingPings == 0) wen_.m_evtPingIdle.Set();
+}
+
+int32_t CVkProtocolWen::GetPendingPings() const {
+  std::lock_guard<std::mutex> g(m_pingCountLock);
+  return m_nPendingPings;
 }
 
 int32_t CVkProtocolWen::ChangeDeviceIP(CHANGE_IP_PARAM* param) {

@@ -165,8 +165,11 @@ class CVkProtocolWen : public CVkProtocol {
   int32_t VkInterfaceRecvOneLine(std::unique_ptr<char[]>& line);
   int32_t VkInterfaceRX();
 
-  // Not signalled while a text ping waits for its answer.
+  // Not signalled while a text ping waits for its answer or its turn.
   platform::Event m_evtPingIdle{true, true};
+  // Text pings asked for and not ended: the one on the wire and those
+  // waiting for their turn.
+  int32_t GetPendingPings() const;
 
   // How long a get waits for each answer and a text ping for its answer.
   void SetValueTimeout(uint32_t ms) { m_nValueTimeoutMs = ms; }
@@ -183,6 +186,21 @@ class CVkProtocolWen : public CVkProtocol {
   std::string GetDeviceId() const;
 
  protected:
+  // A ping's turn: counted from the ask to its end, whatever happens, and
+  // holding the wire from its turn on; whoever waits for the pings to end is
+  // let go after the last.
+  class PingTurn {
+   public:
+    explicit PingTurn(CVkProtocolWen& wen);
+    ~PingTurn();
+    PingTurn(const PingTurn&) = delete;
+    PingTurn& operator=(const PingTurn&) = delete;
+
+   private:
+    CVkProtocolWen& wen_;
+    std::unique_lock<std::mutex> turn_;
+  };
+
   // Where a reply line comes from: the log texts name the reader.
   enum class LineSource { Tcp, Simulator };
   void InterpretLine(const char* line, LineSource source);
@@ -238,6 +256,11 @@ class CVkProtocolWen : public CVkProtocol {
   WenValueMap m_mapPending;
   // One get waits at a time.
   std::mutex m_getLock;
+  // One text ping is on the wire at a time: an answer does not say which
+  // ping it answers, so two at once could take each other's.
+  std::mutex m_pingLock;
+  mutable std::mutex m_pingCountLock;  // guards the count and the idle event's changes
+  int32_t m_nPendingPings = 0;
 
   mutable platform::CriticalSection m_notifyLock;
   platform::CriticalSection m_connectionLock;

@@ -147,6 +147,8 @@ bool CVkProtocolWenSerialPort::ConnectionCheck(const char* host, int32_t port, i
       auto* owner = dynamic_cast<IWenSerialOwner*>(user.get());
       if (owner != nullptr && owner->IsSerialPortDownloading(port)) return false;
     }
+    // One ping at a time, as over TCP: an answer does not say whose it is.
+    const PingTurn turn(*this);
     m_evtUsbPing.Reset();
     if (WriteFrames(protocolwenserialport::Frame("Ping")) != S_OK) return false;
     if (m_evtUsbPing.Wait(m_nUsbPingTimeoutMs.load())) {

@@ -1,6 +1,8 @@
 #include "vorlign/maintenance/VkDeviceTemplateLoader.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Text.h"
 #include "vorlign/core/LogFile.h"
@@ -41,9 +43,10 @@ bool CVkDeviceTemplateLoader::LoadTemplate(const std::filesystem::path& path, CV
       if (!code.empty()) deviceTemplate.SetBoardType(code);
     }
     for (pugi::xml_node slot = device.child("Slot"); slot; slot = slot.next_sibling("Slot")) {
-      deviceTemplate.AddSlot(std::make_shared<CVkTemplateSlot>(devicetemplateloader::ReadNumber(slot, "SlotNum"),
-                                                               GetAttribute(slot, "Mode"),
-                                                               GetAttribute(slot, "Version")));
+      auto record = std::make_shared<CVkTemplateSlot>(devicetemplateloader::ReadNumber(slot, "SlotNum"),
+                                                      GetAttribute(slot, "Mode"), GetAttribute(slot, "Version"));
+      record->SetName(GetAttribute(slot, "Name"));
+      deviceTemplate.AddSlot(std::move(record));
     }
     return true;
   VK_CATCH_RETURN("CVkDeviceTemplateLoader::LoadTemplate()", false)
@@ -71,6 +74,8 @@ bool CVkDeviceTemplateLoader::BuildDocument(const CVkDeviceTemplate& deviceTempl
     slot.append_attribute("SlotNum") = std::to_string(record->GetSlotNum()).c_str();
     slot.append_attribute("Mode") = record->GetMode().c_str();
     slot.append_attribute("Version") = record->GetVersion().c_str();
+    // Only a card the user named carries a name: other files stay as they were.
+    if (const std::string name = record->GetName(); !name.empty()) slot.append_attribute("Name") = name.c_str();
     device.append_child(pugi::node_pcdata).set_value("\n");
   }
   return true;

@@ -66,15 +66,19 @@ std::string CVkDiscoveryWenPSimulate::GatewayOf(const std::string& ip) {
 int CVkDiscoveryWenPSimulate::KeepDeviceName(const std::shared_ptr<CVkDevice>& device, const std::string& name) {
   VK_TRY
     if (!device || name.empty()) return 0;
+    // A card keeps its name in its slot's record of its frame's template.
+    auto card = std::dynamic_pointer_cast<CVkSlot>(device);
+    const CVkDevicePtr owner = card ? device->GetParent() : device;
+    if (!owner) return 0;
     // Simulated devices carry their template's ID as identity and MAC text.
     std::vector<std::string> ids;
     auto addIds = [&ids](const CVkDevice& d) {
       for (const std::string& id : {d.GetGUID(), d.GetMACAddress()})
         if (!id.empty()) ids.push_back(id);
     };
-    addIds(*device);
+    addIds(*owner);
     CVkDeviceList members;
-    device->GetChildren(members);
+    if (!card) owner->GetChildren(members);
     for (const CVkDevicePtr& member : members)
       if (member) addIds(*member);
     const std::filesystem::path folder = CVkWorkSpace::GetInstance()->GetTemplatePath();
@@ -83,12 +87,27 @@ int CVkDiscoveryWenPSimulate::KeepDeviceName(const std::shared_ptr<CVkDevice>& d
       const std::string path = VkTemplate::CVkDeviceTemplateManager::TemplateFilePath(folder, file.string());
       auto deviceTemplate = templates->GetTemplate(path);
       if (!deviceTemplate || std::find(ids.begin(), ids.end(), deviceTemplate->GetID()) == ids.end()) continue;
-      if (deviceTemplate->GetName() == name) return 1;
-      deviceTemplate->SetName(name);
-      return templates->SaveTemplate(path);
+      if (!card) {
+        if (deviceTemplate->GetName() == name) return 1;
+        deviceTemplate->SetName(name);
+        return templates->SaveTemplate(path);
+      }
+      for (int32_t i = 0; i < deviceTemplate->GetSlotCount(); ++i) {
+        std::shared_ptr<VkTemplate::CVkTemplateSlot> record = deviceTemplate->GetSlot(i);
+        if (!record || record->GetSlotNum() != card->GetSlotNumber()) continue;
+        if (SlotName(*record) == name) return 1;
+        record->SetName(name);
+        return templates->SaveTemplate(path);
+      }
+      return 0;
     }
     return 0;
   VK_CATCH_RETURN("CVkDiscoveryWenPSimulate::KeepDeviceName()", 0)
+}
+
+std::string CVkDiscoveryWenPSimulate::SlotName(const VkTemplate::CVkTemplateSlot& record) {
+  const std::string name = record.GetName();
+  return name.empty() ? record.GetMode() : name;
 }
 
 HRESULT CVkDiscoveryWenPSimulate::StartDiscovery() {
@@ -175,7 +194,7 @@ void CVkDiscoveryWenPSimulate::AddFrame(const VkTemplate::CVkDeviceTemplate& dev
     const std::string mode = record->GetMode();
     const std::string version = record->GetVersion();
     auto slot = std::make_shared<CVkSlot>();
-    slot->SetAlias(mode);
+    slot->SetAlias(SlotName(*record));
     slot->SetSlotNumber(record->GetSlotNum());
     slot->SetVersion(version);
     slot->SetModel(mode);

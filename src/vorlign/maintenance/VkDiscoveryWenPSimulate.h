@@ -28,9 +28,13 @@ class CVkDiscoveryWenPSimulate : public CVkDiscovery {
   static std::string GatewayOf(const std::string& ip);
   // A renamed simulated device keeps its name when it is made again: the
   // template it is made from (the one whose ID is the identity of the device
-  // or of one of its members) takes the name and is written. 1 when a
-  // template took it, 0 when the device comes from none.
+  // or of one of its members) takes the name and is written; a card's name
+  // goes into its slot's record of its frame's template. 1 when a template
+  // took it, 0 when the device comes from none.
   static int KeepDeviceName(const std::shared_ptr<CVkDevice>& device, const std::string& name);
+  // The name of the card a slot record makes: the one the user gave it, else
+  // its mode.
+  static std::string SlotName(const VkTemplate::CVkTemplateSlot& record);
 
  private:
   static void AddBox(const VkTemplate::CVkDeviceTemplate& deviceTemplate);

@@ -24,6 +24,7 @@ std::string CVkTemplateSlot::GetMode() const {
 
 void CVkTemplateSlot::SetMode(const std::string& mode) {
   std::lock_guard<std::mutex> g(lock_);
+  if (mode != mode_) name_.clear();
   mode_ = mode;
 }
 
@@ -35,6 +36,16 @@ std::string CVkTemplateSlot::GetVersion() const {
 void CVkTemplateSlot::SetVersion(const std::string& version) {
   std::lock_guard<std::mutex> g(lock_);
   version_ = version;
+}
+
+std::string CVkTemplateSlot::GetName() const {
+  std::lock_guard<std::mutex> g(lock_);
+  return name_;
+}
+
+void CVkTemplateSlot::SetName(const std::string& name) {
+  std::lock_guard<std::mutex> g(lock_);
+  name_ = name;
 }
 
 }  // namespace VkTemplate

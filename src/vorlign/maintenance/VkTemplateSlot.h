@@ -1,7 +1,8 @@
 #pragma once
-// One slot of a device template: its number and the card mode and version
-// fitted. A dialog may edit a slot while discovery reads it, so each field is
-// read and written under the slot's own lock.
+// One slot of a device template: its number, the card mode and version
+// fitted, and the name the user gave that card (empty: the card is named
+// after its mode). A dialog may edit a slot while discovery reads it, so each
+// field is read and written under the slot's own lock.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -16,15 +17,19 @@ class CVkTemplateSlot {
   int32_t GetSlotNum() const;
   void SetSlotNum(int32_t number);
   std::string GetMode() const;
+  // Another card forgets the name of the one it replaces.
   void SetMode(const std::string& mode);
   std::string GetVersion() const;
   void SetVersion(const std::string& version);
+  std::string GetName() const;
+  void SetName(const std::string& name);
 
  private:
   mutable std::mutex lock_;
   int32_t slotNum_ = 0;
   std::string mode_;
   std::string version_;
+  std::string name_;
 };
 
 }  // namespace VkTemplate

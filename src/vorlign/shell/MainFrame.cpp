@@ -51,6 +51,7 @@
 #include "vorlign/shell/InputIdleWatcher.h"
 #include "vorlign/shell/ShellDialogLayout.h"
 #include "vorlign/shell/ShellStartup.h"
+#include "vorlign/shell/ShellUiServices.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "vorlign/shell/VkConsoleList.h"
 #include "vorlign/shell/ShellConsoles.h"
@@ -927,6 +928,9 @@ bool CMainFrame::OnClose() {
     for (IVkOnlineUpdatePaneOperations* pane : {onlineUpdatePane_, ssscOnlineUpdatePane_})
       if (pane) pane->ClearAllUpdates();
     Log(LOG_TYPE_INFO, "Ready to close MDIFrameWnd");
+    // The quit ends every event loop, a box's and a dialog's too: a worker
+    // still asking the window would wait for a thread that joins it.
+    CShellUiServices::EndHandOvers();
     closed_ = true;
     emit frameClosed();
 

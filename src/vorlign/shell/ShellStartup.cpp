@@ -64,6 +64,7 @@ void InstallShellServices(CMainFrame& frame) {
   s.frame = &frame;
   InstallQtMessageLog();
   s.ui = std::make_unique<CShellUiServices>();
+  CShellUiServices::ResumeHandOvers();  // a window closed before in this process ended them
   s.executor = std::make_unique<CShellUiExecutor>();
   s.operations = std::make_unique<CShellMainFrameOperations>(frame);
   ProgramHooks hooks;

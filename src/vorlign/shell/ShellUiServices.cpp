@@ -11,11 +11,14 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string>
 
 #include "vkdialog/ModalSeam.h"
 #include "vkdialog/ThreadHandover.h"
+#include "vorlign/core/LogFile.h"
 #include "vorlign/devices/VkHASystemcontroller.h"
 #include "vorlign/maintenance/ui/VkDlgDownloadCfgSelDev.h"
 #include "vorlign/maintenance/ui/VkDlgDownloadDnSoftware.h"
@@ -42,6 +45,26 @@ struct HeldBoxes {
 HeldBoxes& Held() {
   static HeldBoxes held;
   return held;
+}
+
+// One worker's wait for its work on the GUI thread.
+struct HandOver {
+  bool started = false;
+  bool done = false;
+  bool dropped = false;
+};
+
+// Every hand-over's state is under the one lock.
+struct HandOvers {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool ended = false;
+  size_t waiting = 0;
+};
+
+HandOvers& Waits() {
+  static HandOvers waits;
+  return waits;
 }
 
 }  // namespace shelluiservices
@@ -120,7 +143,65 @@ void CShellUiServices::RunOnGuiThread(const std::function<void()>& work) {
     work();
     return;
   }
-  vkui::InvokeQueued(qApp, work, Qt::BlockingQueuedConnection);
+  shelluiservices::HandOvers& waits = shelluiservices::Waits();
+  auto handOver = std::make_shared<shelluiservices::HandOver>();
+  {
+    std::lock_guard<std::mutex> g(waits.lock);
+    if (waits.ended) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO,
+                                        "The program is closing: a worker's request to the window is dropped.");
+      return;
+    }
+    ++waits.waiting;
+  }
+  // Not a blocking queued call: a GUI thread that quits without serving it
+  // must be able to let the worker go.
+  vkui::InvokeQueued(qApp, [handOver, &work, &waits] {
+    {
+      std::lock_guard<std::mutex> g(waits.lock);
+      if (handOver->dropped) return;  // the worker has gone on: work refers to its stack
+      handOver->started = true;
+    }
+    struct Done {
+      shelluiservices::HandOvers& waits;
+      shelluiservices::HandOver& handOver;
+      ~Done() {
+        std::lock_guard<std::mutex> g(waits.lock);
+        handOver.done = true;
+        waits.changed.notify_all();
+      }
+    } done{waits, *handOver};
+    work();
+  });
+  std::unique_lock<std::mutex> lock(waits.lock);
+  // Work the GUI thread has begun is waited for: that thread is running it.
+  waits.changed.wait(lock, [&] { return handOver->done || (waits.ended && !handOver->started); });
+  --waits.waiting;
+  if (!handOver->done) {
+    handOver->dropped = true;
+    lock.unlock();
+    CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO,
+                                      "The program is closing: a worker's request to the window is dropped.");
+  }
+}
+
+void CShellUiServices::EndHandOvers() {
+  shelluiservices::HandOvers& waits = shelluiservices::Waits();
+  std::lock_guard<std::mutex> g(waits.lock);
+  waits.ended = true;
+  waits.changed.notify_all();
+}
+
+void CShellUiServices::ResumeHandOvers() {
+  shelluiservices::HandOvers& waits = shelluiservices::Waits();
+  std::lock_guard<std::mutex> g(waits.lock);
+  waits.ended = false;
+}
+
+size_t CShellUiServices::GetWaitingHandOverCount() {
+  shelluiservices::HandOvers& waits = shelluiservices::Waits();
+  std::lock_guard<std::mutex> g(waits.lock);
+  return waits.waiting;
 }
 
 QString CShellUiServices::ToQtFilter(const std::string& filter) {

@@ -3,6 +3,8 @@
 // boxes through the kit's modal seam, file dialogs and progress. A call from
 // another thread is handed to the GUI thread and waited for.
 #include <QObject>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,7 +48,16 @@ class CShellUiServices : public QObject, public IUiServices {
   static QString ToQtFilter(const std::string& filter);
 
   // Runs work on the GUI thread: inline there, else queued and waited for.
+  // Once the hand-overs have ended, work asked for from another thread and
+  // not yet begun is dropped and the caller goes on with its default answer.
   static void RunOnGuiThread(const std::function<void()>& work);
+  // The program is closing: the GUI thread may join a worker without serving
+  // it (a dialog's loop ended by the quit), so no worker waits for it any more.
+  static void EndHandOvers();
+  // A new main window serves the hand-overs again.
+  static void ResumeHandOvers();
+  // Workers waiting for their work to run on the GUI thread.
+  static size_t GetWaitingHandOverCount();
   static bool IsGuiThread();
 
  private:

@@ -567,6 +567,11 @@ void CVkEthernetBremtUIInterface::OnDeviceNameChanged(const CVkDevicePtr& device
   VK_TRY
     if (!device) return;
     const CVkDevicePtr parent = device->GetParent();
+    // The pair is reached at its active member's address: a new address of
+    // that member is the pair's too.
+    auto pair = std::dynamic_pointer_cast<CVkHABremtDevice>(parent);
+    auto box = std::dynamic_pointer_cast<CVkBremtBox>(device);
+    if (pair && box && pair->GetActiveMember() == device) CBremtUiTools::CopyPairAttributes(*pair, *box);
     RefreshTreeName(parent ? parent : device);
   VK_CATCH_VOID_IN("VkEthernetBremtUIInterface", "CVkEthernetBremtUIInterface::OnDeviceNameChanged()")
 }

@@ -4,12 +4,14 @@
 // commands that are refused.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "CommTestSupport.h"
 #include "TestSupport.h"
@@ -556,6 +558,52 @@ TEST(WenProtocol, TextPingWithoutAnswerClosesTheConnection) {
   EXPECT_FALSE(c.protocol->IsConnected());
   EXPECT_TRUE(c.protocol->m_evtPingIdle.IsSet());
   EXPECT_TRUE(c.peer.WaitForClientClose());
+}
+
+// Two checks at once on one box (the ping thread's and a connect's): the
+// answer does not say which ping it answers, so the second ping goes out only
+// once the first has its answer, and each check waits for its own.
+TEST(WenProtocol, TwoChecksAtOnceEachTakeTheirOwnAnswer) {
+  WenConnection c;
+  c.Open();
+  static const char kPing[] = "Ping\r\n";
+  const std::string wirePing("Ping\r\n\0", 7);
+  std::atomic<int> results[2] = {-1, -1};
+  std::vector<std::thread> checkers;
+  for (auto& result : results)
+    checkers.emplace_back(
+        [&] { result = c.protocol->ConnectionCheck("127.0.0.1", 0, WEN_CHECK_TEXT_PING, 7, kPing) ? 1 : 0; });
+  Eventually([&] { return c.protocol->GetPendingPings() == 2; });
+  EXPECT_EQ(c.peer.ReadExactly(7), wirePing);
+  EXPECT_FALSE(c.peer.ReadExactly(1, 0));  // the other waits for this answer before it sends
+  EXPECT_FALSE(c.protocol->m_evtPingIdle.IsSet());
+  c.peer.Write("[Ping Response]\r\n");
+  // The other's own ping goes out once the first check has ended with the answer.
+  EXPECT_EQ(c.peer.ReadExactly(7), wirePing);
+  EXPECT_EQ(c.protocol->GetPendingPings(), 1);  // the other still waits for its own answer
+  EXPECT_FALSE(c.protocol->m_evtPingIdle.IsSet());
+  c.peer.Write("[Ping Response]\r\n");
+  for (auto& t : checkers) t.join();
+  EXPECT_EQ(results[0], 1);
+  EXPECT_EQ(results[1], 1);
+  EXPECT_EQ(c.protocol->GetPendingPings(), 0);
+  EXPECT_FALSE(c.protocol->m_evtPing.IsSet());
+  EXPECT_TRUE(c.protocol->m_evtPingIdle.IsSet());
+  EXPECT_TRUE(c.protocol->IsConnected());
+}
+
+// An answer that comes when no ping waits (late for one that timed out)
+// does not answer the next check.
+TEST(WenProtocol, ALateAnswerDoesNotAnswerTheNextCheck) {
+  WenConnection c;
+  c.Open();
+  c.StartReceiving();
+  c.peer.Write("[Ping Response]\r\n");
+  Eventually([&] { return c.protocol->m_evtPing.IsSet(); });
+  c.protocol->SetPingTimeout(100);  // this ping is never answered
+  EXPECT_FALSE(c.protocol->ConnectionCheck("127.0.0.1", 0, WEN_CHECK_TEXT_PING, 7, "Ping\r\n"));
+  EXPECT_EQ(c.peer.ReadExactly(7), std::string("Ping\r\n\0", 7));
+  EXPECT_FALSE(c.protocol->IsConnected());
 }
 
 TEST(WenProtocol, AnyCheckSucceedsInDemonstrationMode) {

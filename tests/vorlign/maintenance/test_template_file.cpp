@@ -105,6 +105,29 @@ TEST(TemplateFile, WrittenBytesPutEachSlotOnATabbedLine) {
             "<Device Name=\"Panel\" ID=\"P1\" IP=\"192.0.2.30\" Type=\"KP-1600\" TotalSlots=\"0\">\n</Device>");
 }
 
+// A card the user named carries its name on its slot's line, read back; a
+// card of another mode forgets it; unnamed slots stay as they were.
+TEST(TemplateFile, ANamedCardKeepsItsNameOnItsSlotLine) {
+  TempDir dir;
+  auto t = MakeTemplate("F1", "Harnwell600", "192.0.2.10", "Frame", "", {{1, "HDA-1104", "1.2.0"}, {2, "", ""}});
+  t->GetSlot(0)->SetName("DA \"Left\" & 1");
+  const auto file = dir.Path() / "named.tml";
+  ASSERT_TRUE(CVkDeviceTemplateLoader().SaveTemplate(file, *t));
+  EXPECT_EQ(ReadAll(file),
+            "<Device Name=\"Frame\" ID=\"F1\" IP=\"192.0.2.10\" Type=\"Harnwell600\" TotalSlots=\"2\">\n"
+            "\t<Slot SlotNum=\"1\" Mode=\"HDA-1104\" Version=\"1.2.0\" Name=\"DA &quot;Left&quot; &amp; 1\"/>\n"
+            "\t<Slot SlotNum=\"2\" Mode=\"\" Version=\"\"/>\n"
+            "</Device>");
+  CVkDeviceTemplate read;
+  ASSERT_TRUE(CVkDeviceTemplateLoader().LoadTemplate(file, read));
+  EXPECT_EQ(read.GetSlot(0)->GetName(), "DA \"Left\" & 1");
+  EXPECT_EQ(read.GetSlot(1)->GetName(), "");
+  read.GetSlot(0)->SetMode("HDA-1104");
+  EXPECT_EQ(read.GetSlot(0)->GetName(), "DA \"Left\" & 1");
+  read.GetSlot(0)->SetMode("HVC-2200");
+  EXPECT_EQ(read.GetSlot(0)->GetName(), "");
+}
+
 TEST(TemplateFile, ShippedExamplesAreWhatTheWriterWrites) {
   for (const auto& entry : std::filesystem::directory_iterator(ShippedTemplates())) {
     if (entry.path().extension() != ".tml") continue;

@@ -20,10 +20,14 @@
 #include "ShellTestSupport.h"
 #include "corvane/model/OrvikMatrixCfgData.h"
 #include "platform/Settings.h"
+#include "vkdialog/ModalRecorder.h"
 #include "vkshared/messages.h"
 #include "vorlign/alarms/ui/VkAlarmPane.h"
 #include "vorlign/core/VkWorkSpace.h"
 #include "vorlign/devices/DeviceServices.h"
+#include "vorlign/devices/VkFrame.h"
+#include "vorlign/devices/VkSlot.h"
+#include "vorlign/maintenance/SettingOperation.h"
 #include "vorlign/shell/VkAuthority.h"
 #include "QtWait.h"
 
@@ -97,6 +101,22 @@ class HeldDevice : public vktest::FakeDevice {
   bool entered = false;
   bool released = false;
   IDeviceServices* seen = nullptr;
+};
+
+// Boxes that Ctrl-C interrupts: the close starts while the box with the
+// given text is open, as the signal's close does in the box's own loop.
+class BoxesClosedOnSignal : public vkui::ModalRecorder {
+ public:
+  BoxesClosedOnSignal(QWidget& frame, QString text) : frame_(frame), text_(std::move(text)) {}
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned type) override {
+    const int answer = vkui::ModalRecorder::MessageBox(parent, text, caption, type);
+    if (text == text_) frame_.close();
+    return answer;
+  }
+
+ private:
+  QWidget& frame_;
+  QString text_;
 };
 
 }  // namespace
@@ -370,6 +390,45 @@ class TestClose : public QObject {
     QVERIFY(frame.close());
     QCOMPARE(answer, platform::LRESULT(0));
     QCOMPARE(frame.GetStatusPaneText(), QString("Stopping P2 discovery"));
+  }
+
+  // Ctrl-C while a restore's "The restore is complete." is open: the close
+  // runs inside the box, and once the quit has ended the box's loop the window
+  // thread waits for the restore without serving it. The restore's next box
+  // ("Failed to restore [1] parameters.") is dropped and the restore ends.
+  void aRestoreEndsWhenTheCloseComesWhileItsBoxIsOpen() {
+    shelltest::FrameRig rig;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& frame = *rig.frame;
+    {
+      // No connection is needed: the one parameter is refused before sending.
+      auto site = std::make_shared<CVkFrame>();
+      site->SetGUID("{FRAME-9}");
+      auto slot = std::make_shared<CVkSlot>();
+      slot->SetSlotNumber(3);
+      slot->SetModel("SDI-IN");
+      slot->SetVersion("1.0");
+      slot->SetActive(true);
+      site->AddChildDevice(slot);
+      VkSetting::CVkFrameSettingVector frames;
+      auto saved = std::make_unique<VkSetting::CVkFrameSetting>("{FRAME-9}");
+      auto card = std::make_unique<VkSetting::CVkBoardSetting>("SDI-IN_1.0", 3);
+      card->AddSetting("GAIN", "1\r\n");  // never sent: one failure to report
+      saved->AddBoardSetting(std::move(card));
+      frames.AddFrameSetting(std::move(saved));
+      VkSetting::SettingOperation restore(VkSetting::kSettingModeRestore, 1, {slot});
+      restore.SetParameterPause(std::chrono::milliseconds(0));
+      restore.SetRestoreSettings(&frames, nullptr);
+      restore.AddRestoreDeviceInfo();
+      BoxesClosedOnSignal boxes(frame, "The restore is complete.");
+      QVERIFY(restore.StartRestore());
+      VK_TRY_VERIFY(frame.IsClosed());
+      restore.Join();  // what the dialog's end does once the quit has ended every loop
+      QCOMPARE(boxes.Boxes().size(), size_t(1));
+      QCOMPARE(boxes.Boxes()[0].text, QString("The restore is complete."));
+      QVERIFY(!restore.IsRunning());
+    }
+    CVkWorkSpace::GetInstance()->SetAppClosing(0);
   }
 
   // Exit with three P2 families online: every device's connection closes and

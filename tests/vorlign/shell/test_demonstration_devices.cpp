@@ -360,6 +360,176 @@ class TestDemonstrationDevices : public QObject {
     VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
     CVkDBHarnwell::GetInstance()->Release();
   }
+
+  // A simulated box whose template only moves to another address: the box
+  // and its pair, which is reached at its active member's address, both take
+  // it when the box is found again; still one tree item, under its name.
+  void anAddressOnlyChangeMovesTheBoxAndItsPair() {
+    shelltest::UseExampleTemplates();
+    shelltest::FrameRig rig;
+    rig.options.discovery = nullptr;
+    QCOMPARE(rig.Create(), 0);
+    CMainFrame& main = *rig.frame;
+    CVkDeviceTreeCtrl& tree = *main.GetDeviceViewPane()->GetTree();
+    auto dorrin = [](const CVkDevicePtr& d) { return d->GetAlias() == "Dorrin RX 1"; };
+    VK_TRY_VERIFY(FindDeviceItem(tree, dorrin));
+    const CVkDevicePtr pair = tree.GetVkItemData(FindDeviceItem(tree, dorrin))->device;
+    const CVkDevicePtr member = pair->GetActiveMember();
+    QVERIFY(member);
+    QCOMPARE(pair->GetIPAddress(), std::string("192.0.2.21"));
+    const std::string path = VkTemplate::CVkDeviceTemplateManager::TemplateFilePath(
+        CVkWorkSpace::GetInstance()->GetTemplatePath(), "8A7B6C5D-4E3F-4210-8F9E-A1B2C3D4E5F6.tml");
+    auto deviceTemplate = VkTemplate::CVkDeviceTemplateManager::GetInstance()->GetTemplate(path);
+    QVERIFY(deviceTemplate);
+    deviceTemplate->SetIP("192.0.2.41");
+    QVERIFY(VkTemplate::CVkDeviceTemplateManager::GetInstance()->SaveTemplate(path));
+
+    main.OnTimer(2);
+    DeliverPosted();
+    QCOMPARE(member->GetIPAddress(), std::string("192.0.2.41"));
+    QCOMPARE(pair->GetIPAddress(), std::string("192.0.2.41"));
+    QCOMPARE(pair->GetGateway(), std::string("192.0.2.1"));
+    tree.expandAll();
+    QCOMPARE(TreePaths(tree).filter(QRegularExpression("^Dorrines/")).size(), qsizetype(1));
+    QVERIFY(FindDeviceItem(tree, [&](const CVkDevicePtr& d) { return d == pair; }));
+
+    rig.frame.reset();
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
+
+  // A card of the simulated frame and its controller card, named anew in the
+  // Alias field of their view and left with Tab: after the frame is found
+  // again and after a restart each is one tree item under the new name, its
+  // tab and its menu tree carry it, and the frame's template keeps it.
+  void aRenamedCardStaysOneItemUnderItsName_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("newName");
+    QTest::newRow("HDA-1104 in slot 1") << 1 << "DA Left";
+    QTest::newRow("controller card HFC-600") << 21 << "Main Controller";
+  }
+  void aRenamedCardStaysOneItemUnderItsName() {
+    QFETCH(int, slot);
+    QFETCH(QString, newName);
+    const std::string name = newName.toStdString();
+    shelltest::UseExampleTemplates();
+    CWenPChildFrame::RegisterTemplate();
+    const std::string framePath = VkTemplate::CVkDeviceTemplateManager::TemplateFilePath(
+        CVkWorkSpace::GetInstance()->GetTemplatePath(), "5C1E2B7A-3D4F-4A81-9B0C-1F2E3D4C5B6A.tml");
+    auto isCard = [slot](const CVkDevicePtr& d) { return CardIn(d, slot) != nullptr; };
+    auto isFrame = [](const CVkDevicePtr& d) { return std::dynamic_pointer_cast<CVkFrame>(d) != nullptr; };
+    // The controller card is shown as its frame: the frame's item, tab and menu tree.
+    auto shownBy = [&](CVkDeviceTreeCtrl& tree) {
+      tree.expandAll();
+      return slot == 21 ? FindDeviceItem(tree, isFrame) : FindDeviceItem(tree, isCard);
+    };
+    // Items whose text is the name, or the slot's "Slot n: " and the name.
+    auto itemsNamed = [&](CVkDeviceTreeCtrl& tree, const QString& text) {
+      tree.expandAll();
+      return TreePaths(tree).filter(QRegularExpression("(^|/|: )" + QRegularExpression::escape(text) + "$")).size();
+    };
+    auto openTab = [&](CMainFrame& main, QTreeWidgetItem* item) -> QMdiSubWindow* {
+      CVkDeviceViewPane& pane = *main.GetDeviceViewPane();
+      pane.GetTree()->setCurrentItem(item);
+      pane.OnTreeDblClk();
+      return main.findChild<QMdiArea*>()->activeSubWindow();
+    };
+    {
+      shelltest::FrameRig rig;
+      rig.options.discovery = nullptr;
+      QCOMPARE(rig.Create(), 0);
+      CMainFrame& main = *rig.frame;
+      main.resize(1280, 860);
+      main.show();
+      QVERIFY(vktest::WaitForWindowExposed(&main));
+      CVkDeviceTreeCtrl& tree = *main.GetDeviceViewPane()->GetTree();
+      VK_TRY_VERIFY(FindDeviceItem(tree, isFrame));
+      tree.expandAll();
+      QTreeWidgetItem* frameItem = FindDeviceItem(tree, isFrame);
+      const auto simulated = std::dynamic_pointer_cast<CVkFrame>(tree.GetVkItemData(frameItem)->device);
+      // The controller card has no item of its own: its frame's opens it.
+      if (slot != 21) VK_TRY_VERIFY(FindDeviceItem(tree, isCard));
+      const auto card = slot == 21 ? simulated->GetFrameSlot() : CardIn(simulated->GetSlot(slot), slot);
+      QVERIFY(card);
+      const std::string model = card->GetModel();
+      QMdiSubWindow* tab = openTab(main, slot == 21 ? frameItem : FindDeviceItem(tree, isCard));
+      QVERIFY(tab);
+      auto* frame = qobject_cast<CWenPChildFrame*>(tab->widget());
+      QVERIFY(frame);
+      CWenPMenuView& view = *frame->GetMenuView();
+      VK_TRY_VERIFY(!view.GetControls().empty() && !view.IsBusy() && view.GetLoaderCount() == 0);
+      VkControl::CWenPEditEx* alias = EditOf(view, "ALIAS");
+      QVERIFY(alias);
+      alias->setFocus();
+      alias->OnSetfocus();
+      alias->setText(newName);
+      alias->OnKillfocus();
+      VK_TRY_VERIFY(card->GetAlias() == name);
+      DeliverPosted();
+
+      // Refresh and the discovery timer build the frame again from its template.
+      for (int round = 0; round < 2; ++round) {
+        main.OnTimer(2);
+        DeliverPosted();
+        QCOMPARE(card->GetAlias(), name);
+        QTreeWidgetItem* shown = shownBy(tree);
+        QVERIFY(shown);
+        QCOMPARE(itemsNamed(tree, QString::fromStdString(model)), qsizetype(0));
+        if (slot != 21) {
+          QVERIFY2(shown->text(0).contains(newName), qPrintable(shown->text(0)));
+          QCOMPARE(itemsNamed(tree, newName), qsizetype(1));
+          QVERIFY2(tab->windowTitle().contains(newName), qPrintable(tab->windowTitle()));
+        } else {
+          // The frame keeps its own item and tab ("<frame> - HFC-600"), once.
+          QCOMPARE(tab->windowTitle(), shown->text(0) + " - " + QString::fromStdString(model));
+          QCOMPARE(TreePaths(tree).filter(QRegularExpression("^Harnwell Frames/[^/]+$")).size(), qsizetype(1));
+        }
+        QVERIFY2(frame->GetMenuPane()->windowTitle().contains(newName),
+                 qPrintable(frame->GetMenuPane()->windowTitle()));
+        QCOMPARE(alias->text(), newName);
+      }
+      auto deviceTemplate = VkTemplate::CVkDeviceTemplateManager::GetInstance()->GetTemplate(framePath);
+      QVERIFY(deviceTemplate);
+      bool kept = false;
+      for (int32_t i = 0; i < deviceTemplate->GetSlotCount(); ++i)
+        if (deviceTemplate->GetSlot(i)->GetSlotNum() == slot) kept = deviceTemplate->GetSlot(i)->GetName() == name;
+      QVERIFY(kept);
+      shelltest::SaveShot(&main, slot == 21 ? "demonstration_controller_renamed" : "demonstration_card_renamed");
+    }
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+
+    // A restart: the saved tree and the template agree on the name.
+    {
+      shelltest::FrameRig restarted;
+      restarted.options.discovery = nullptr;
+      QCOMPARE(restarted.Create(), 0);
+      CMainFrame& main = *restarted.frame;
+      main.resize(1280, 860);
+      main.show();
+      QVERIFY(vktest::WaitForWindowExposed(&main));
+      CVkDeviceTreeCtrl& tree = *main.GetDeviceViewPane()->GetTree();
+      VK_TRY_VERIFY(shownBy(tree));
+      if (slot != 21) VK_TRY_VERIFY(shownBy(tree)->text(0).contains(newName));
+      main.OnTimer(2);
+      DeliverPosted();
+      if (slot != 21) QCOMPARE(itemsNamed(tree, newName), qsizetype(1));
+      QMdiSubWindow* tab = openTab(main, shownBy(tree));
+      QVERIFY(tab);
+      auto* frame = qobject_cast<CWenPChildFrame*>(tab->widget());
+      QVERIFY(frame);
+      VK_TRY_VERIFY(!frame->GetMenuView()->GetControls().empty() && !frame->GetMenuView()->IsBusy());
+      DeliverPosted();
+      if (slot != 21) {
+        QVERIFY2(shownBy(tree)->text(0).contains(newName), qPrintable(shownBy(tree)->text(0)));
+        QVERIFY2(tab->windowTitle().contains(newName), qPrintable(tab->windowTitle()));
+      }
+      QVERIFY2(frame->GetMenuPane()->windowTitle().contains(newName), qPrintable(frame->GetMenuPane()->windowTitle()));
+    }
+    CDocTemplateTable::Instance().RegisterChildFrameFactory("WenPDevice", nullptr);
+    VkTemplate::CVkDeviceTemplateManager::GetInstance()->ClearMap();
+    CVkDBHarnwell::GetInstance()->Release();
+  }
 };
 
 VK_SHELL_TEST_MAIN(TestDemonstrationDevices)

@@ -103,6 +103,41 @@ class TestUiServices : public QObject {
     QCOMPARE(CVkDBHarnwell::GetInstance()->GetMainWnd(), platform::HWND(0));
   }
 
+  // Once the program closes, a worker asking the window goes on with the
+  // default answer rather than wait for a GUI thread that joins it without
+  // serving (a dialog's loop ended by the quit): the one asking already and
+  // every later one. Its work never runs; a new window serves again.
+  void workersAreNotKeptWaitingOnceTheHandOversEnd() {
+    CShellUiServices services;
+    vkui::ModalRecorder boxes;
+    boxes.AnswerBoxes({IDYES, IDYES});
+    std::atomic<int> waiting{0};
+    std::atomic<int> later{0};
+    std::thread asking([&] { waiting = services.MessageBox("Proceed?", "Vorlign", MB_YESNO); });
+    // Queued and waiting: this thread serves nothing from here on.
+    while (CShellUiServices::GetWaitingHandOverCount() == 0) std::this_thread::yield();
+    CShellUiServices::EndHandOvers();
+    asking.join();
+    std::thread after([&] { later = services.MessageBox("Again?", "Vorlign", MB_YESNO); });
+    after.join();
+    QCOMPARE(waiting.load(), IDCANCEL);
+    QCOMPARE(later.load(), IDCANCEL);
+    QCOMPARE(CShellUiServices::GetWaitingHandOverCount(), size_t(0));
+    // The dropped request stays dropped when the events are served.
+    QCoreApplication::processEvents();
+    QVERIFY(boxes.Boxes().empty());
+    // On the GUI thread itself nothing waits: the box is shown.
+    QCOMPARE(services.MessageBox("Here?", "Vorlign", MB_YESNO), IDYES);
+    QCOMPARE(boxes.Boxes().size(), size_t(1));
+
+    CShellUiServices::ResumeHandOvers();
+    std::atomic<int> served{0};
+    std::thread resumed([&] { served = services.MessageBox("Now?", "Vorlign", MB_YESNO); });
+    VK_TRY_COMPARE(served.load(), IDYES);
+    resumed.join();
+    QCOMPARE(boxes.Boxes().size(), size_t(2));
+  }
+
   // A loop on the GUI thread that polls the progress keeps the dialog alive:
   // its Cancel works.
   void progressPolledOnTheGuiThread() {
