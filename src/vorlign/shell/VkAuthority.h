@@ -5,8 +5,11 @@
 // (level 0); 999 means nobody.
 //
 // Passwords are held as salted slow hashes (Argon2id strings). A stored text
-// of 32 hex digits is an old MD5 text: it is still accepted and replaced by
-// the salted form at its first successful login. The built-in users' default
+// of 32 hex digits is an old MD5 text, which also accepts near-misses of the
+// password (it hashes only its first half and its length): at its first
+// successful login it is replaced by a salted hash of that old text itself
+// ("md5:" and the Argon2id string), checked through the old form, so a login
+// never changes which passwords are the user's. The built-in users' default
 // passwords are the settings [Authority] EngineeringPassword and
 // FactoryPassword of Vorlign.ini, which the program never writes.
 //
@@ -29,7 +32,7 @@ inline constexpr int32_t AUTHORITY_LEVEL_NOBODY = 999;
 class CVkAuthority : public IVkAuthority {
  public:
   // What a stored password text is.
-  enum class StoredText { Empty, Salted, Legacy, Other };
+  enum class StoredText { Empty, Salted, SaltedLegacy, Legacy, Other };
 
   // The program's authority, built on first use from the workspace's texts.
   static CVkAuthority* GetInstance();
