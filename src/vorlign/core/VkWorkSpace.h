@@ -19,10 +19,19 @@ class CVkWorkSpace {
 
   // Reads WorkSpace.xml: S_OK; E_ABORT (after its message box) when the
   // workspace folder cannot be read and written; E_FAIL when the file or its
-  // workspace element is missing or malformed (the defaults stay).
+  // workspace element is missing or malformed (the defaults stay). A file
+  // that is there but cannot be read is damaged: it is copied aside, the
+  // user is told which file and where the copy is, and the authority starts
+  // this run with the password mode off and the default passwords.
   HRESULT LoadWorkSpace();
-  // Writes WorkSpace.xml whole: S_OK or E_FAIL.
+  // Writes WorkSpace.xml whole: S_OK or E_FAIL, after a box naming the file
+  // and the reason. A damaged file of which no copy could be kept is never
+  // written over.
   HRESULT SaveWorkSpace();
+  // The last load found the file damaged; the copy kept of it (empty when
+  // none could be kept).
+  bool IsWorkSpaceFileDamaged() const { return damaged_; }
+  const std::filesystem::path& GetDamagedWorkSpaceCopy() const { return damagedCopy_; }
 
   // True when one of the arguments is exactly "/n".
   static bool HasNoDeviceLoadArgument(const std::vector<std::string>& args);
@@ -171,6 +180,9 @@ class CVkWorkSpace {
   void BuildPaths();
   void ChooseWorkModeFiles();
   HRESULT ReadWorkSpaceFile();
+  HRESULT KeepDamagedWorkSpace(const std::string& reason);
+  bool CanSaveOverDamagedFile();
+  void ReportSaveFailure(const std::string& reason);
   void ReadElement(const pugi::xml_node& element);
 
   int workMode_ = 0;
@@ -231,4 +243,6 @@ class CVkWorkSpace {
   int rightToLeft_ = 0;
   std::filesystem::path bdxZip_;
   std::atomic<int> appClosing_{0};
+  bool damaged_ = false;
+  std::filesystem::path damagedCopy_;
 };

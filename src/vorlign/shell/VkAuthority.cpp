@@ -250,6 +250,7 @@ HRESULT CVkAuthority::ModifyUser(const std::string& name, const std::string& new
 HRESULT CVkAuthority::ReadINI() {
   VK_TRY
     CVkWorkSpace* ws = Workspace();
+    if (ws->IsWorkSpaceFileDamaged()) return UseDefaultsForDamagedWorkspace();
     std::string mode = ws->GetPasswordMode();
     if (!mode.empty() && platform::EqualsNoCase(mode, GetMD5("0"))) m_nPasswordMode = 0;
     if (m_nPasswordMode != 0) {
@@ -280,6 +281,28 @@ HRESULT CVkAuthority::ReadINI() {
     }
     return S_OK;
   VK_CATCH_RETURN("CVkAuthority::ReadINI()", E_FAIL)
+}
+
+// Nothing of a damaged file is trusted, and nobody is locked out by it: the
+// password mode is off and each built-in user has the default password,
+// also in the workspace's texts, so the next save keeps them.
+HRESULT CVkAuthority::UseDefaultsForDamagedWorkspace() {
+  CVkWorkSpace* ws = Workspace();
+  m_nPasswordMode = 0;
+  ws->SetPasswordMode(GetMD5("0"));
+  for (const char* name : {kEngineering, kFactory}) {
+    std::string salted = HashPassword(GetDefaultPassword(name));
+    if (salted.empty()) {
+      CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT, "Password of user [%s] could not be hashed.", name);
+      continue;
+    }
+    m_mapUsers[name] = salted;
+    if (name == kEngineering) ws->SetEngineering(salted);
+    if (name == kFactory) ws->SetFactory(salted);
+  }
+  CLogFile::GetInstance()->WriteLog(LOG_TYPE_EVENT,
+                                    "The workspace file could not be read: password mode off, default passwords.");
+  return S_OK;
 }
 
 void CVkAuthority::WriteINI() {

@@ -74,6 +74,8 @@ class CVkAuthority : public IVkAuthority {
   HRESULT ModifyUser(const std::string& name, const std::string& newPassword);
   std::map<std::string, std::string> GetUserTable() override { return m_mapUsers; }
 
+  // The stored texts; after a workspace file that could not be read, the
+  // password mode off and the default passwords instead.
   HRESULT ReadINI();
   void WriteINI();
   // The stored auto-logout flag and minutes, once the workspace has read
@@ -85,6 +87,7 @@ class CVkAuthority : public IVkAuthority {
   int m_bAutoLogout = 0;
 
  private:
+  HRESULT UseDefaultsForDamagedWorkspace();
   bool Matches(const std::string& stored, const std::string& password) const;
   int32_t LevelOf(const std::string& name) const;
   CVkWorkSpace* Workspace() const;

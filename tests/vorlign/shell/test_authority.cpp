@@ -203,6 +203,57 @@ class TestAuthority : public QObject {
             std::string::npos);
   }
 
+  // A workspace file that cannot be read locks nobody out: the password mode
+  // is off, Engineering is current, and both built-in users have their
+  // default passwords (the settings' keys, else the README's), which the save
+  // keeps.
+  void damagedWorkspaceGivesTheDefaults_data() {
+    QTest::addColumn<bool>("keys");
+    QTest::addColumn<QString>("engineering");
+    QTest::addColumn<QString>("factory");
+    QTest::newRow("no keys") << false << "752"
+                             << "5148670";
+    QTest::newRow("keys of the settings") << true << "9999"
+                                          << "42";
+  }
+  void damagedWorkspaceGivesTheDefaults() {
+    QFETCH(bool, keys);
+    QFETCH(QString, engineering);
+    QFETCH(QString, factory);
+    if (keys) {
+      platform::settings::SetString("Authority", "EngineeringPassword", "9999");
+      platform::settings::SetString("Authority", "FactoryPassword", "42");
+    }
+    // Truncated inside the Authority element: password mode on, users' texts.
+    const std::string whole = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<workspace>\n") +
+                              "<Authority PasswordMode=\"" + kMd5One + "\" Engineering=\"" + kMd5Eng + "\" Factory=\"" +
+                              kMd5Fac + "\"/>\n</workspace>\n";
+    shelltest::WriteFile(shelltest::WorkspaceFile(), whole.substr(0, whole.find("Engineering")));
+    CVkWorkSpace* ws = CVkWorkSpace::GetInstance();
+    QCOMPARE(ws->LoadWorkSpace(), E_FAIL);
+    QVERIFY(ws->IsWorkSpaceFileDamaged());
+    const std::filesystem::path copy = ws->GetDamagedWorkSpaceCopy();
+    QVERIFY(!copy.empty());
+    {
+      CVkAuthority authority;
+      QCOMPARE(authority.GetPasswordMode(), 0);
+      QCOMPARE(authority.GetCurrentUserLevel(), 1);
+      QCOMPARE(authority.IsValidUser("Engineering", engineering.toStdString()), 1);
+      QCOMPARE(authority.IsValidUser("Factory", factory.toStdString()), 0);
+      QCOMPARE(authority.IsValidUser("Engineering", "751"), 999);  // salted: no near-miss
+      authority.WriteINI();
+      QCOMPARE(ws->SaveWorkSpace(), S_OK);
+    }
+    QCOMPARE(ws->LoadWorkSpace(), S_OK);
+    QVERIFY(!ws->IsWorkSpaceFileDamaged());
+    CVkAuthority reloaded;
+    QCOMPARE(reloaded.GetPasswordMode(), 0);
+    reloaded.SetPasswordMode(1);  // turned on later, the defaults are the passwords
+    QCOMPARE(reloaded.Login("Engineering", engineering.toStdString()), 1);
+    QCOMPARE(reloaded.Login("Factory", factory.toStdString()), 0);
+    std::filesystem::remove(copy);
+  }
+
   void defaultsComeFromTheSettings() {
     platform::settings::SetString("Authority", "EngineeringPassword", "9999");
     platform::settings::SetString("Authority", "FactoryPassword", "42");
