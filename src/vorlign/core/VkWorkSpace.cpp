@@ -82,6 +82,13 @@ std::string ReadFailureReason(const fs::path& file, const std::string& parseErro
   return parseError.empty() ? std::string("it is not a workspace file") : parseError;
 }
 
+// Why the workspace file could not be written, in words for the user.
+std::string SaveFailureReason(const fs::path& file, int error) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "it is a folder";
+  return error != 0 ? std::strerror(error) : "it could not be written";
+}
+
 constexpr const char* kNoAccessText =
     "Vorlign cannot start because it cannot access the Vorlign Workspace directory.  Possible causes are \r\nthat "
     "the Worksapce directory does not exisit or that you do not have sufficient priviilges to access it.\r\nEnsure "
@@ -401,9 +408,12 @@ HRESULT CVkWorkSpace::SaveWorkSpace() {
       }
     }
 
+    errno = 0;
     if (!platform::WriteFileAtomic(workspaceFile_,
-                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration)))
-      throw std::runtime_error("cannot write WorkSpace.xml");
+                                   CVkDataLoader::Serialize(d, "", pugi::format_raw | pugi::format_no_declaration))) {
+      ReportSaveFailure(SaveFailureReason(workspaceFile_, errno));
+      return E_FAIL;
+    }
     CLogFile::GetInstance()->WriteLog(LOG_TYPE_INFO, "End: CVkWorkSpace::SaveWorkSpace()");
     return S_OK;
   VK_CATCH_RETURN("CVkWorkSpace::SaveWorkSpace()", E_FAIL)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -269,6 +270,41 @@ TEST_F(WorkSpaceTest, FileThatCannotBeKeptIsNeverSavedOver) {
   fs::remove_all(ws_.GetWorkSpacePath());
   EXPECT_EQ(ws_.SaveWorkSpace(), S_OK);
   EXPECT_TRUE(fs::is_regular_file(ws_.GetWorkSpacePath()));
+}
+
+// A save that fails names the file and the reason in its box (no report
+// box) and leaves what is there as it was.
+TEST_F(WorkSpaceTest, FailedSaveNamesTheFileAndTheReason) {
+  Write("<workspace/>");
+  EXPECT_EQ(ws_.LoadWorkSpace(), S_OK);
+  fs::remove(ws_.GetWorkSpacePath());
+  fs::create_directory(ws_.GetWorkSpacePath());  // a folder where the file belongs
+  ws_.SetAlarmFilter(2);
+  EXPECT_EQ(ws_.SaveWorkSpace(), E_FAIL);
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].text, "The workspace file " + ws_.GetWorkSpacePath().string() +
+                                     " could not be saved (it is a folder).\nThe settings of this run are not kept.");
+  EXPECT_EQ(ui_.Boxes()[0].type & 0xF0, MB_ICONERROR);
+  EXPECT_TRUE(fs::is_directory(ws_.GetWorkSpacePath()));
+  const std::string log = vktest::LogText();
+  EXPECT_NE(log.find("CVkWorkSpace::SaveWorkSpace: Failed to save xml file: [" + ws_.GetWorkSpacePath().string() +
+                     "]: it is a folder"),
+            std::string::npos);
+  EXPECT_EQ(log.find("FunctionName:CVkWorkSpace::SaveWorkSpace()"), std::string::npos);
+
+  // A file that may not be written (only a user other than root is refused).
+  fs::remove(ws_.GetWorkSpacePath());
+  Write("<workspace/>");
+  fs::permissions(ws_.GetWorkSpacePath(), fs::perms::owner_read);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(ws_.SaveWorkSpace(), E_FAIL);
+    ASSERT_EQ(ui_.Boxes().size(), 2u);
+    EXPECT_EQ(ui_.Boxes()[1].text, "The workspace file " + ws_.GetWorkSpacePath().string() +
+                                       " could not be saved (Permission denied).\nThe settings of this run are not "
+                                       "kept.");
+    EXPECT_EQ(vktest::ReadAll(ws_.GetWorkSpacePath()), "<workspace/>");
+  }
+  fs::permissions(ws_.GetWorkSpacePath(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(WorkSpaceTest, InaccessibleFolderAborts) {
